@@ -18,4 +18,10 @@ public:
     using std::out_of_range::out_of_range;
 };
 
+// A division or modulo by zero.
+class ZeroDivisionError : public std::domain_error {
+public:
+    using std::domain_error::domain_error;
+};
+
 }  // namespace base
