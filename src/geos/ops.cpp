@@ -1,0 +1,144 @@
+#include "geos/ops.h"
+
+#include "geos/build.h"
+#include "geos/context.h"
+
+namespace geos {
+
+using detail::check;
+using detail::check_predicate;
+using detail::ctx;
+
+Geometry intersection(const GeomRef& a, const GeomRef& b) {
+    return Geometry(check(GEOSIntersection_r(ctx(), a.handle(), b.handle()), "intersection"));
+}
+
+Geometry difference(const GeomRef& a, const GeomRef& b) {
+    return Geometry(check(GEOSDifference_r(ctx(), a.handle(), b.handle()), "difference"));
+}
+
+Geometry sym_difference(const GeomRef& a, const GeomRef& b) {
+    return Geometry(check(GEOSSymDifference_r(ctx(), a.handle(), b.handle()), "symmetric difference"));
+}
+
+Geometry union_of(const GeomRef& a, const GeomRef& b) {
+    return Geometry(check(GEOSUnion_r(ctx(), a.handle(), b.handle()), "union"));
+}
+
+Geometry unary_union(const GeomRef& g) {
+    return Geometry(check(GEOSUnaryUnion_r(ctx(), g.handle()), "unary union"));
+}
+
+Geometry unary_union(std::vector<Geometry> parts) {
+    Geometry all = collection(std::move(parts));
+    return unary_union(all);
+}
+
+Geometry buffer(const GeomRef& g, double distance, const BufferStyle& style) {
+    return Geometry(check(GEOSBufferWithStyle_r(ctx(), g.handle(), distance, style.quad_segs,
+                                                static_cast<int>(style.cap),
+                                                static_cast<int>(style.join), style.mitre_limit),
+                          "buffer"));
+}
+
+Geometry offset_curve(const GeomRef& line, double distance, const BufferStyle& style) {
+    return Geometry(check(GEOSOffsetCurve_r(ctx(), line.handle(), distance, style.quad_segs,
+                                            static_cast<int>(style.join), style.mitre_limit),
+                          "offset curve"));
+}
+
+Geometry make_valid(const GeomRef& g) {
+    return Geometry(check(GEOSMakeValid_r(ctx(), g.handle()), "make valid"));
+}
+
+Geometry simplify(const GeomRef& g, double tolerance) {
+    return Geometry(check(GEOSSimplify_r(ctx(), g.handle(), tolerance), "simplify"));
+}
+
+Geometry normalized(const GeomRef& g) {
+    Geometry copy = g.clone();
+    if (GEOSNormalize_r(ctx(), const_cast<GEOSGeometry*>(copy.handle())) != 0)
+        detail::fail("normalize");
+    return copy;
+}
+
+namespace {
+
+// The single point a GEOS call returned, or nothing when it is empty.
+std::optional<base::Pt> first_point(const Geometry& g) {
+    if (g.is_empty()) return std::nullopt;
+    return g.coords().front();
+}
+
+}  // namespace
+
+std::optional<base::Pt> point_on_surface(const GeomRef& g) {
+    return first_point(Geometry(check(GEOSPointOnSurface_r(ctx(), g.handle()), "point on surface")));
+}
+
+std::optional<base::Pt> centroid(const GeomRef& g) {
+    return first_point(Geometry(check(GEOSGetCentroid_r(ctx(), g.handle()), "centroid")));
+}
+
+std::optional<base::Pt> pole_of_inaccessibility(const GeomRef& g, double tolerance) {
+    if (g.is_empty()) return std::nullopt;
+    // The result is a line from the circle's centre to the nearest boundary point.
+    Geometry radius_line(check(GEOSMaximumInscribedCircle_r(ctx(), g.handle(), tolerance),
+                               "maximum inscribed circle"));
+    return first_point(radius_line);
+}
+
+double distance(const GeomRef& a, const GeomRef& b) {
+    double value = 0.0;
+    detail::check_status(GEOSDistance_r(ctx(), a.handle(), b.handle(), &value), "distance");
+    return value;
+}
+
+std::optional<std::pair<base::Pt, base::Pt>> nearest_points(const GeomRef& a, const GeomRef& b) {
+    if (a.is_empty() || b.is_empty()) return std::nullopt;
+    GEOSCoordSequence* seq = check(GEOSNearestPoints_r(ctx(), a.handle(), b.handle()), "nearest points");
+    double ax = 0, ay = 0, bx = 0, by = 0;
+    bool ok = GEOSCoordSeq_getXY_r(ctx(), seq, 0, &ax, &ay) != 0 &&
+              GEOSCoordSeq_getXY_r(ctx(), seq, 1, &bx, &by) != 0;
+    GEOSCoordSeq_destroy_r(ctx(), seq);
+    if (!ok) detail::fail("nearest points");
+    return std::pair{base::Pt{ax, ay}, base::Pt{bx, by}};
+}
+
+bool contains(const GeomRef& a, const GeomRef& b) {
+    return check_predicate(GEOSContains_r(ctx(), a.handle(), b.handle()), "contains");
+}
+
+bool covers(const GeomRef& a, const GeomRef& b) {
+    return check_predicate(GEOSCovers_r(ctx(), a.handle(), b.handle()), "covers");
+}
+
+bool within(const GeomRef& a, const GeomRef& b) {
+    return check_predicate(GEOSWithin_r(ctx(), a.handle(), b.handle()), "within");
+}
+
+bool intersects(const GeomRef& a, const GeomRef& b) {
+    return check_predicate(GEOSIntersects_r(ctx(), a.handle(), b.handle()), "intersects");
+}
+
+bool disjoint(const GeomRef& a, const GeomRef& b) {
+    return check_predicate(GEOSDisjoint_r(ctx(), a.handle(), b.handle()), "disjoint");
+}
+
+bool touches(const GeomRef& a, const GeomRef& b) {
+    return check_predicate(GEOSTouches_r(ctx(), a.handle(), b.handle()), "touches");
+}
+
+bool overlaps(const GeomRef& a, const GeomRef& b) {
+    return check_predicate(GEOSOverlaps_r(ctx(), a.handle(), b.handle()), "overlaps");
+}
+
+bool equals(const GeomRef& a, const GeomRef& b) {
+    return check_predicate(GEOSEquals_r(ctx(), a.handle(), b.handle()), "equals");
+}
+
+bool equals_exact(const GeomRef& a, const GeomRef& b, double tolerance) {
+    return check_predicate(GEOSEqualsExact_r(ctx(), a.handle(), b.handle(), tolerance), "equalsExact");
+}
+
+}  // namespace geos

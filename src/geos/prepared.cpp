@@ -1,0 +1,70 @@
+#include "geos/prepared.h"
+
+#include <utility>
+
+#include "geos/build.h"
+#include "geos/context.h"
+
+namespace geos {
+
+using detail::check;
+using detail::check_predicate;
+using detail::ctx;
+
+PreparedGeometry::PreparedGeometry(Geometry g)
+    : geometry_(std::move(g)),
+      prepared_(check(GEOSPrepare_r(ctx(), geometry_.handle()), "prepare")) {}
+
+PreparedGeometry::~PreparedGeometry() { reset(); }
+
+PreparedGeometry::PreparedGeometry(PreparedGeometry&& other) noexcept
+    : geometry_(std::move(other.geometry_)), prepared_(std::exchange(other.prepared_, nullptr)) {}
+
+PreparedGeometry& PreparedGeometry::operator=(PreparedGeometry&& other) noexcept {
+    if (this != &other) {
+        reset();
+        geometry_ = std::move(other.geometry_);
+        prepared_ = std::exchange(other.prepared_, nullptr);
+    }
+    return *this;
+}
+
+void PreparedGeometry::reset() {
+    // The prepared form points into the geometry, so it goes first.
+    if (prepared_ != nullptr) GEOSPreparedGeom_destroy_r(ctx(), std::exchange(prepared_, nullptr));
+}
+
+namespace {
+
+const GEOSPreparedGeometry* live(const GEOSPrepGeom_t* prepared) {
+    if (prepared == nullptr) throw GeosError("GEOS predicate on a moved-from prepared geometry");
+    return prepared;
+}
+
+}  // namespace
+
+bool PreparedGeometry::contains(const GeomRef& other) const {
+    return check_predicate(GEOSPreparedContains_r(ctx(), live(prepared_), other.handle()),
+                           "prepared contains");
+}
+
+bool PreparedGeometry::contains_properly(const GeomRef& other) const {
+    return check_predicate(GEOSPreparedContainsProperly_r(ctx(), live(prepared_), other.handle()),
+                           "prepared containsProperly");
+}
+
+bool PreparedGeometry::covers(const GeomRef& other) const {
+    return check_predicate(GEOSPreparedCovers_r(ctx(), live(prepared_), other.handle()),
+                           "prepared covers");
+}
+
+bool PreparedGeometry::intersects(const GeomRef& other) const {
+    return check_predicate(GEOSPreparedIntersects_r(ctx(), live(prepared_), other.handle()),
+                           "prepared intersects");
+}
+
+bool PreparedGeometry::contains(base::Pt p) const { return contains(point(p)); }
+
+bool PreparedGeometry::covers(base::Pt p) const { return covers(point(p)); }
+
+}  // namespace geos

@@ -1,0 +1,39 @@
+#pragma once
+// A geometry prepared for many predicate tests against it (indexed edges and
+// point location). It owns the geometry it was made from.
+#include "base/pt.h"
+#include "geos/geometry.h"
+
+struct GEOSPrepGeom_t;
+
+namespace geos {
+
+class PreparedGeometry {
+public:
+    explicit PreparedGeometry(Geometry g);
+    ~PreparedGeometry();
+    PreparedGeometry(PreparedGeometry&& other) noexcept;
+    PreparedGeometry& operator=(PreparedGeometry&& other) noexcept;
+    PreparedGeometry(const PreparedGeometry&) = delete;
+    PreparedGeometry& operator=(const PreparedGeometry&) = delete;
+
+    const Geometry& geometry() const { return geometry_; }
+
+    bool contains(const GeomRef& other) const;
+    // Contains with no contact of boundaries: other lies in the interior.
+    bool contains_properly(const GeomRef& other) const;
+    bool covers(const GeomRef& other) const;
+    bool intersects(const GeomRef& other) const;
+    // The point lies in the interior (a boundary point does not count).
+    bool contains(base::Pt p) const;
+    // The point lies in the interior or on the boundary.
+    bool covers(base::Pt p) const;
+
+private:
+    void reset();
+
+    Geometry geometry_;
+    const GEOSPrepGeom_t* prepared_ = nullptr;
+};
+
+}  // namespace geos

@@ -1,0 +1,246 @@
+// The GEOS wrapper: construction, overlay, buffers, repair, points, predicates,
+// prepared geometry, the STR tree and per-thread contexts. Reference figures
+// come from python3-shapely 1.8.5 on the same GEOS 3.11.1.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "geos/geos.h"
+
+using base::Box;
+using base::Pt;
+
+namespace {
+
+geos::Geometry square(double x0, double y0, double x1, double y1) { return geos::box(x0, y0, x1, y1); }
+
+TEST(GeosBuild, RingsCloseThemselvesAndBoxesStartLowerRight) {
+    std::vector<Pt> open{{0, 0}, {2, 0}, {2, 1}};
+    geos::Geometry ring = geos::linear_ring(open);
+    EXPECT_EQ(ring.coords().size(), 4u);
+    EXPECT_EQ(ring.coords().back(), (Pt{0, 0}));
+
+    std::vector<Pt> closed{{0, 0}, {2, 0}, {2, 1}, {0, 0}};
+    EXPECT_EQ(geos::polygon(closed).exterior().coords().size(), 4u);
+    EXPECT_DOUBLE_EQ(geos::polygon(closed).area(), 1.0);
+
+    EXPECT_EQ(square(0, 0, 2, 2).wkt(), "POLYGON ((2 0, 2 2, 0 2, 0 0, 2 0))");
+}
+
+TEST(GeosBuild, RejectedConstructionsThrowOneLineErrors) {
+    std::vector<Pt> two{{0, 0}, {1, 0}};
+    try {
+        geos::polygon(two);
+        FAIL() << "a ring of two points was built";
+    } catch (const geos::GeosError& e) {
+        std::string text = e.what();
+        EXPECT_NE(text.find("at least 4 coordinates"), std::string::npos) << text;
+        EXPECT_EQ(text.find('\n'), std::string::npos);
+    }
+    std::vector<Pt> one{{0, 0}};
+    EXPECT_THROW(geos::line_string(one), geos::GeosError);
+    std::vector<geos::Geometry> members;
+    members.push_back(geos::point({0, 0}));
+    EXPECT_THROW(geos::multipolygon(std::move(members)), geos::GeosError);
+    EXPECT_THROW(geos::from_wkt("POLYGON ((0 0, 1"), geos::GeosError);
+    EXPECT_THROW(geos::Geometry().area(), geos::GeosError);
+}
+
+TEST(GeosBuild, CollectionsOwnTheirMembers) {
+    std::vector<geos::Geometry> polys;
+    polys.push_back(square(0, 0, 1, 1));
+    polys.push_back(square(2, 0, 3, 2));
+    geos::Geometry mp = geos::multipolygon(std::move(polys));
+    EXPECT_EQ(mp.type(), geos::GeomType::MultiPolygon);
+    EXPECT_EQ(mp.num_parts(), 2);
+    EXPECT_DOUBLE_EQ(mp.part(1).area(), 2.0);
+    EXPECT_EQ(mp.bounds(), (Box{0, 0, 3, 2}));
+
+    geos::Geometry empty = geos::multipolygon({});
+    EXPECT_TRUE(empty.is_empty());
+    EXPECT_EQ(empty.type(), geos::GeomType::MultiPolygon);
+    EXPECT_TRUE(empty.bounds().empty());
+}
+
+TEST(GeosBuild, PolygonHolesAndRingAccess) {
+    std::vector<Pt> shell{{0, 0}, {4, 0}, {4, 4}, {0, 4}};
+    std::vector<std::vector<Pt>> holes{{{1, 1}, {2, 1}, {2, 2}, {1, 2}}};
+    geos::Geometry p = geos::polygon(shell, holes);
+    EXPECT_DOUBLE_EQ(p.area(), 15.0);
+    ASSERT_EQ(p.num_holes(), 1);
+    EXPECT_EQ(p.hole(0).coords().front(), (Pt{1, 1}));
+    EXPECT_THROW(p.hole(1), geos::GeosError);
+    EXPECT_TRUE(p.is_valid());
+}
+
+TEST(GeosOverlay, AreasOfTwoOverlappingSquares) {
+    geos::Geometry a = square(0, 0, 2, 2), b = square(1, 1, 3, 3);
+    EXPECT_DOUBLE_EQ(geos::intersection(a, b).area(), 1.0);
+    EXPECT_DOUBLE_EQ(geos::difference(a, b).area(), 3.0);
+    geos::Geometry x = geos::sym_difference(a, b);
+    EXPECT_DOUBLE_EQ(x.area(), 6.0);
+    EXPECT_EQ(x.type(), geos::GeomType::MultiPolygon);
+    EXPECT_DOUBLE_EQ(geos::union_of(a, b).area(), 7.0);
+
+    std::vector<geos::Geometry> parts;
+    parts.push_back(a.clone());
+    parts.push_back(b.clone());
+    parts.push_back(square(5, 5, 6, 6));
+    geos::Geometry u = geos::unary_union(std::move(parts));
+    EXPECT_DOUBLE_EQ(u.area(), 8.0);
+    EXPECT_EQ(u.num_parts(), 2);
+    EXPECT_TRUE(geos::unary_union(std::vector<geos::Geometry>{}).is_empty());
+}
+
+TEST(GeosBuffer, JoinsAndCapsMatchReference) {
+    geos::Geometry r = square(0, 0, 4, 2);
+    geos::Geometry round = geos::buffer(r, 0.5);  // 16 segments per quarter
+    EXPECT_NEAR(round.area(), 14.784137122636483, 1e-12);
+    EXPECT_EQ(round.exterior().coords().size(), 69u);
+    EXPECT_DOUBLE_EQ(geos::buffer(r, 0.5, {.join = geos::JoinStyle::Mitre}).area(), 15.0);
+    EXPECT_DOUBLE_EQ(geos::buffer(r, 0.5, {.join = geos::JoinStyle::Bevel}).area(), 14.5);
+
+    std::vector<Pt> seg{{0, 0}, {1, 0}};
+    geos::Geometry strip = geos::buffer(geos::line_string(seg), 0.05, {.cap = geos::CapStyle::Flat});
+    EXPECT_EQ(strip.bounds(), (Box{0, -0.05, 1, 0.05}));
+    EXPECT_DOUBLE_EQ(strip.area(), 0.1);
+}
+
+TEST(GeosBuffer, OffsetCurveSides) {
+    std::vector<Pt> path{{0, 0}, {2, 0}, {2, 2}};
+    geos::Geometry line = geos::line_string(path);
+    EXPECT_EQ(geos::offset_curve(line, 0.5).wkt(), "LINESTRING (0 0.5, 1.5 0.5, 1.5 2)");
+    EXPECT_EQ(geos::offset_curve(line, -0.5, {.join = geos::JoinStyle::Mitre}).wkt(),
+              "LINESTRING (0 -0.5, 2.5 -0.5, 2.5 2)");
+}
+
+TEST(GeosRepair, MakeValidSplitsABowTie) {
+    std::vector<Pt> bow{{0, 0}, {1, 1}, {1, 0}, {0, 1}};
+    geos::Geometry p = geos::polygon(bow);
+    EXPECT_FALSE(p.is_valid());
+    EXPECT_NE(p.validity_reason().find("Self-intersection"), std::string::npos);
+    geos::Geometry fixed = geos::make_valid(p);
+    EXPECT_TRUE(fixed.is_valid());
+    EXPECT_EQ(fixed.type(), geos::GeomType::MultiPolygon);
+    EXPECT_DOUBLE_EQ(fixed.area(), 0.5);
+}
+
+TEST(GeosRepair, SimplifyAndNormalForm) {
+    std::vector<Pt> zigzag{{0, 0}, {1, 0.01}, {2, -0.01}, {3, 0}, {3, 1}};
+    EXPECT_EQ(geos::simplify(geos::line_string(zigzag), 0.05).wkt(), "LINESTRING (0 0, 3 0, 3 1)");
+
+    std::vector<Pt> ccw{{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    std::vector<Pt> cw_other_start{{1, 1}, {1, 0}, {0, 0}, {0, 1}};
+    geos::Geometry a = geos::polygon(ccw), b = geos::polygon(cw_other_start);
+    EXPECT_FALSE(geos::equals_exact(a, b, 0.0));
+    EXPECT_TRUE(geos::equals_exact(geos::normalized(a), geos::normalized(b), 0.0));
+    EXPECT_TRUE(geos::equals(a, b));
+}
+
+TEST(GeosPoints, RepresentativePointsAndDistance) {
+    std::vector<Pt> ell{{0, 0}, {4, 0}, {4, 1}, {1, 1}, {1, 4}, {0, 4}};
+    geos::Geometry l = geos::polygon(ell);
+    EXPECT_EQ(geos::point_on_surface(l), (Pt{0.5, 2.5}));
+    Pt c = *geos::centroid(l);
+    EXPECT_DOUBLE_EQ(c.x, 1.3571428571428572);
+    EXPECT_DOUBLE_EQ(c.y, 1.3571428571428572);
+    EXPECT_FALSE(geos::point_on_surface(geos::empty_multipolygon()).has_value());
+
+    Pt pole = *geos::pole_of_inaccessibility(square(0, 0, 2, 2), 1e-6);
+    EXPECT_NEAR(pole.x, 1.0, 1e-5);
+    EXPECT_NEAR(pole.y, 1.0, 1e-5);
+
+    geos::Geometry unit = square(0, 0, 1, 1), far = geos::point({3, 2});
+    EXPECT_DOUBLE_EQ(geos::distance(unit, far), std::sqrt(5.0));
+    auto nearest = geos::nearest_points(unit, far);
+    ASSERT_TRUE(nearest.has_value());
+    EXPECT_EQ(nearest->first, (Pt{1, 1}));
+    EXPECT_EQ(nearest->second, (Pt{3, 2}));
+    EXPECT_FALSE(geos::nearest_points(unit, geos::empty_polygon()).has_value());
+}
+
+TEST(GeosPredicates, BoundaryRulesAndUndecidableTests) {
+    geos::Geometry unit = square(0, 0, 1, 1);
+    geos::Geometry edge_point = geos::point({1, 0.5}), inner = geos::point({0.5, 0.5});
+    EXPECT_FALSE(geos::contains(unit, edge_point));
+    EXPECT_TRUE(geos::covers(unit, edge_point));
+    EXPECT_TRUE(geos::contains(unit, inner));
+    EXPECT_TRUE(geos::within(inner, unit));
+    EXPECT_TRUE(geos::touches(unit, square(1, 0, 2, 1)));
+    EXPECT_TRUE(geos::disjoint(unit, square(2, 0, 3, 1)));
+    EXPECT_TRUE(geos::overlaps(unit, square(0.5, 0, 2, 1)));
+    EXPECT_TRUE(geos::intersects(unit, edge_point));
+
+    // GEOS cannot decide contains for a polygon with a NaN vertex: the answer
+    // 2 must become an exception, never "true".
+    std::vector<Pt> broken{{0, 0}, {1, 0}, {std::nan(""), 1}};
+    EXPECT_THROW(geos::contains(geos::polygon(broken), unit), geos::GeosError);
+    EXPECT_THROW(geos::touches(unit, geos::polygon(broken)), geos::GeosError);
+}
+
+TEST(GeosPrepared, ProperContainmentAndPoints) {
+    geos::PreparedGeometry plate(square(0, 0, 10, 10));
+    EXPECT_TRUE(plate.contains_properly(square(1, 1, 2, 2)));
+    EXPECT_TRUE(plate.contains(square(0, 1, 2, 2)));
+    EXPECT_FALSE(plate.contains_properly(square(0, 1, 2, 2)));
+    EXPECT_TRUE(plate.intersects(square(9, 9, 11, 11)));
+    EXPECT_FALSE(plate.covers(square(9, 9, 11, 11)));
+    EXPECT_TRUE(plate.contains(Pt{5, 5}));
+    EXPECT_FALSE(plate.contains(Pt{10, 5}));
+    EXPECT_TRUE(plate.covers(Pt{10, 5}));
+    EXPECT_DOUBLE_EQ(plate.geometry().area(), 100.0);
+
+    geos::PreparedGeometry moved = std::move(plate);
+    EXPECT_TRUE(moved.contains(Pt{5, 5}));
+}
+
+TEST(GeosStrTree, HitsAreSortedAndIncludeBoundaries) {
+    std::vector<Box> boxes;
+    for (int i = 9; i >= 0; --i) boxes.push_back({0.0, 0.0, double(i + 1), double(i + 1)});
+    boxes.push_back(Box{});  // empty: never hit
+    geos::StrTree tree(boxes);
+    EXPECT_EQ(tree.size(), 11u);
+
+    std::vector<std::size_t> hits = tree.query(Pt{5, 5});
+    EXPECT_EQ(hits, (std::vector<std::size_t>{0, 1, 2, 3, 4, 5}));  // sizes 10..5, 5 on its edge
+    EXPECT_TRUE(tree.query(Pt{20, 20}).empty());
+    EXPECT_EQ(tree.query(Box{9.5, 0, 12, 1}), (std::vector<std::size_t>{0}));
+
+    std::vector<geos::Geometry> shapes;
+    shapes.push_back(square(0, 0, 1, 1));
+    shapes.push_back(square(3, 3, 4, 4));
+    shapes.push_back(square(0.5, 0.5, 3.5, 3.5));
+    geos::StrTree by_shape(shapes);
+    shapes.clear();  // the tree keeps envelopes, not the geometries
+    EXPECT_EQ(by_shape.query(Pt{3.2, 3.2}), (std::vector<std::size_t>{1, 2}));
+}
+
+TEST(GeosContext, EachThreadHasItsOwnContextAndErrors) {
+    auto work = [](double size, double& area, bool& failed_cleanly) {
+        for (int k = 0; k < 200; ++k) {
+            geos::Geometry g = geos::buffer(square(0, 0, size, size), 0.1);
+            area = g.area();
+            try {
+                std::vector<Pt> two{{0, 0}, {size, 0}};
+                geos::linear_ring(two);
+            } catch (const geos::GeosError& e) {
+                failed_cleanly = std::string(e.what()).find("at least 4") != std::string::npos;
+            }
+        }
+    };
+    double area1 = 0, area2 = 0;
+    bool ok1 = false, ok2 = false;
+    std::thread t1(work, 1.0, std::ref(area1), std::ref(ok1));
+    std::thread t2(work, 2.0, std::ref(area2), std::ref(ok2));
+    t1.join();
+    t2.join();
+    EXPECT_NEAR(area1, geos::buffer(square(0, 0, 1, 1), 0.1).area(), 1e-12);
+    EXPECT_NEAR(area2, geos::buffer(square(0, 0, 2, 2), 0.1).area(), 1e-12);
+    EXPECT_TRUE(ok1);
+    EXPECT_TRUE(ok2);
+}
+
+}  // namespace
