@@ -1,0 +1,50 @@
+#pragma once
+// An SVG file read into the elements it draws, in document order, with their
+// geometry in user pixels of the root at a chosen number of pixels per inch.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <QString>
+
+#include "svg/errors.h"
+#include "svg/geometry.h"
+
+namespace svg {
+
+// Limits on outside data: a file, the elements it holds, and what <use> may expand to.
+inline constexpr qint64 MAX_FILE_BYTES = 256LL * 1024 * 1024;
+inline constexpr std::size_t MAX_ELEMENTS = 2'000'000;
+inline constexpr int MAX_USE_DEPTH = 16;
+inline constexpr int MAX_NESTING = 512;
+
+struct Element {
+    std::string tag;  // local name, e.g. "path", "g", "circle"
+    std::string id;
+    // The shape's geometry with every transform applied, in root user pixels
+    // (empty for elements that are not shapes).
+    Path path;
+
+    bool is_shape() const;
+    const Path& to_path() const { return path; }
+};
+
+struct Document {
+    // The root's size in user pixels at the chosen ppi (0 when the file gives neither
+    // width/height nor a viewBox).
+    double width = 0.0;
+    double height = 0.0;
+    // Every drawn element in document order, group contents and <use> expansions included;
+    // definitions (defs, symbol, clipPath, mask, marker, pattern) and elements with
+    // display none are left out.
+    std::vector<Element> elements;
+};
+
+// Parses SVG text at `ppi` pixels per inch; throws SvgError on malformed XML, a root
+// that is not <svg>, or input beyond the limits above.
+Document parse_bytes(std::string_view bytes, double ppi = 96.0);
+
+// Reads and parses a file; throws SvgError when it cannot be read or parsed.
+Document parse_file(const QString& path, double ppi = 96.0);
+
+}  // namespace svg

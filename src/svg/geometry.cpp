@@ -1,0 +1,93 @@
+#include "svg/geometry.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace svg {
+
+namespace {
+
+double radians(double degrees) { return degrees * std::numbers::pi / 180.0; }
+
+Pt lerp(Pt a, Pt b, double s) { return {a.x + (b.x - a.x) * s, a.y + (b.y - a.y) * s}; }
+
+}  // namespace
+
+Matrix Matrix::rotate_deg(double degrees)
+{
+    const double r = radians(degrees);
+    const double cs = std::cos(r);
+    const double sn = std::sin(r);
+    return {cs, sn, -sn, cs, 0.0, 0.0};
+}
+
+Matrix Matrix::skew_x_deg(double degrees) { return {1.0, 0.0, std::tan(radians(degrees)), 1.0, 0.0, 0.0}; }
+
+Matrix Matrix::skew_y_deg(double degrees) { return {1.0, std::tan(radians(degrees)), 0.0, 1.0, 0.0, 0.0}; }
+
+Matrix operator*(const Matrix& m, const Matrix& n)
+{
+    return {m.a * n.a + m.c * n.b,       m.b * n.a + m.d * n.b,       m.a * n.c + m.c * n.d,
+            m.b * n.c + m.d * n.d,       m.a * n.e + m.c * n.f + m.e, m.b * n.e + m.d * n.f + m.f};
+}
+
+Pt Segment::point(double s) const
+{
+    switch (kind) {
+    case SegKind::Line:
+        return lerp(p0, p1, s);
+    case SegKind::Quad: {
+        const double r = 1.0 - s;
+        return {r * r * p0.x + 2.0 * r * s * c1.x + s * s * p1.x,
+                r * r * p0.y + 2.0 * r * s * c1.y + s * s * p1.y};
+    }
+    case SegKind::Cubic: {
+        const double r = 1.0 - s;
+        const double w0 = r * r * r;
+        const double w1 = 3.0 * r * r * s;
+        const double w2 = 3.0 * r * s * s;
+        const double w3 = s * s * s;
+        return {w0 * p0.x + w1 * c1.x + w2 * c2.x + w3 * p1.x, w0 * p0.y + w1 * c1.y + w2 * c2.y + w3 * p1.y};
+    }
+    case SegKind::Arc: {
+        // The ends are stored exactly, so the evaluation keeps them bit for bit.
+        if (s <= 0.0) return p0;
+        if (s >= 1.0) return p1;
+        const double theta = arc.theta0 + arc.dtheta * s;
+        const double cs = std::cos(theta);
+        const double sn = std::sin(theta);
+        return {arc.centre.x + arc.u.x * cs + arc.v.x * sn, arc.centre.y + arc.u.y * cs + arc.v.y * sn};
+    }
+    }
+    return p1;
+}
+
+Segment Segment::transformed(const Matrix& m) const
+{
+    Segment out = *this;
+    out.p0 = m.apply(p0);
+    out.c1 = m.apply(c1);
+    out.c2 = m.apply(c2);
+    out.p1 = m.apply(p1);
+    out.arc.centre = m.apply(arc.centre);
+    out.arc.u = m.apply_vector(arc.u);
+    out.arc.v = m.apply_vector(arc.v);
+    return out;
+}
+
+Path Path::transformed(const Matrix& m) const
+{
+    Path out;
+    out.error = error;
+    out.subpaths.reserve(subpaths.size());
+    for (const Subpath& sp : subpaths) {
+        Subpath t;
+        t.start = m.apply(sp.start);
+        t.segments.reserve(sp.segments.size());
+        for (const Segment& seg : sp.segments) t.segments.push_back(seg.transformed(m));
+        out.subpaths.push_back(std::move(t));
+    }
+    return out;
+}
+
+}  // namespace svg

@@ -1,0 +1,107 @@
+#include "svg/measure.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace svg {
+
+namespace {
+
+// Bound on the pieces one curve is cut into, so hostile numbers cannot exhaust memory.
+constexpr int MAX_PIECES_PER_SEGMENT = 20000;
+
+double distance(Pt a, Pt b) { return std::hypot(b.x - a.x, b.y - a.y); }
+
+double norm(Pt v) { return std::hypot(v.x, v.y); }
+
+int clamp_pieces(double n)
+{
+    if (!(n >= 1.0)) return 1;
+    return n > MAX_PIECES_PER_SEGMENT ? MAX_PIECES_PER_SEGMENT : static_cast<int>(std::ceil(n));
+}
+
+// How many equal parameter steps keep the chords within `tol` of the curve.
+int pieces_for(const Segment& seg, double tol)
+{
+    switch (seg.kind) {
+    case SegKind::Line:
+        return 1;
+    case SegKind::Quad: {
+        const Pt dd{seg.p0.x - 2 * seg.c1.x + seg.p1.x, seg.p0.y - 2 * seg.c1.y + seg.p1.y};
+        return clamp_pieces(std::sqrt(norm(dd) / (4.0 * tol)));
+    }
+    case SegKind::Cubic: {
+        const Pt d1{seg.p0.x - 2 * seg.c1.x + seg.c2.x, seg.p0.y - 2 * seg.c1.y + seg.c2.y};
+        const Pt d2{seg.c1.x - 2 * seg.c2.x + seg.p1.x, seg.c1.y - 2 * seg.c2.y + seg.p1.y};
+        return clamp_pieces(std::sqrt(0.75 * std::max(norm(d1), norm(d2)) / tol));
+    }
+    case SegKind::Arc: {
+        const double r = std::max(norm(seg.arc.u), norm(seg.arc.v));
+        if (r <= tol) return clamp_pieces(std::fabs(seg.arc.dtheta) / 0.5);
+        const double step = 2.0 * std::acos(std::clamp(1.0 - tol / r, -1.0, 1.0));
+        return clamp_pieces(std::fabs(seg.arc.dtheta) / std::min(step, 0.5));
+    }
+    }
+    return 1;
+}
+
+}  // namespace
+
+SubpathMeasure::SubpathMeasure(const Subpath& subpath, double precision) : subpath_(&subpath)
+{
+    const double tol = precision > 0.0 ? precision : 1e-3;
+    tables_.reserve(subpath.segments.size());
+    segment_end_length_.reserve(subpath.segments.size());
+    for (const Segment& seg : subpath.segments) {
+        const int n = pieces_for(seg, tol);
+        std::vector<Sample> table;
+        table.reserve(static_cast<std::size_t>(n) + 1);
+        table.push_back({0.0, total_});
+        Pt prev = seg.p0;
+        for (int i = 1; i <= n; ++i) {
+            const double s = static_cast<double>(i) / n;
+            const Pt p = seg.point(s);
+            total_ += distance(prev, p);
+            table.push_back({s, total_});
+            prev = p;
+        }
+        segment_end_length_.push_back(total_);
+        tables_.push_back(std::move(table));
+    }
+}
+
+Pt SubpathMeasure::point_at(double t) const
+{
+    const auto& segs = subpath_->segments;
+    if (segs.empty()) return subpath_->start;
+    if (!(t > 0.0)) return segs.front().p0;
+    if (t >= 1.0) return segs.back().p1;
+    const double target = t * total_;
+    auto seg_it = std::lower_bound(segment_end_length_.begin(), segment_end_length_.end(), target);
+    if (seg_it == segment_end_length_.end()) return segs.back().p1;
+    const std::size_t index = static_cast<std::size_t>(seg_it - segment_end_length_.begin());
+    const auto& table = tables_[index];
+    auto hi = std::lower_bound(table.begin(), table.end(), target,
+                               [](const Sample& s, double len) { return s.length < len; });
+    if (hi == table.begin()) return segs[index].point(0.0);
+    if (hi == table.end()) return segs[index].p1;
+    const auto lo = hi - 1;
+    const double span = hi->length - lo->length;
+    const double f = span > 0.0 ? (target - lo->length) / span : 0.0;
+    return segs[index].point(lo->param + (hi->param - lo->param) * f);
+}
+
+std::vector<double> SubpathMeasure::segment_end_positions() const
+{
+    std::vector<double> out;
+    out.reserve(segment_end_length_.size());
+    for (double len : segment_end_length_) out.push_back(total_ > 0.0 ? len / total_ : 0.0);
+    if (!out.empty() && total_ > 0.0) out.back() = 1.0;
+    return out;
+}
+
+double length(const Subpath& subpath, double precision) { return SubpathMeasure(subpath, precision).length(); }
+
+Pt point_at(const Subpath& subpath, double t) { return SubpathMeasure(subpath, 1e-3).point_at(t); }
+
+}  // namespace svg
