@@ -1,21 +1,9 @@
 #include "zorncad/geom/entity_circle.h"
 
-#include <charconv>
-
+#include "base/numbers.h"
 #include "zorncad/geom/entity_poly.h"
 
 namespace zorncad::geom {
-
-namespace {
-
-// Fixed-point text with 4 decimals, independent of the process locale.
-std::string fixed4(double v) {
-    char buf[64];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 4);
-    return ec == std::errc{} ? std::string(buf, end) : std::string("nan");
-}
-
-}  // namespace
 
 Circle::Circle(Pt centre, double radius, std::string layer)
     : Entity(std::move(layer)), c(centre), r(radius) {}
@@ -52,7 +40,7 @@ Record Circle::to_dict() const {
 
 std::string Circle::describe() const {
     const char* label = is_drill_layer(layer) ? "Drill mark  \u00d8" : "Circle  \u00d8";
-    return label + fixed4(2 * r);
+    return label + base::format_fixed(2 * r, 4);
 }
 
 }  // namespace zorncad::geom

@@ -1,0 +1,143 @@
+#include "zorncad/document/document.h"
+
+#include <limits>
+#include <unordered_set>
+
+namespace zorncad::document {
+
+void Document::changed() {
+    std::string failures;
+    int failed = 0;
+    for (const auto& listener : listeners) {
+        try {
+            listener();
+        } catch (const std::exception& error) {
+            failures += (failed++ ? "; " : "") + std::string(error.what());
+        } catch (...) {
+            failures += (failed++ ? "; " : "") + std::string("unknown error");
+        }
+    }
+    if (failed == 1) throw ListenerError("A change listener failed: " + failures);
+    if (failed > 1) throw ListenerError(std::to_string(failed) + " change listeners failed: " + failures);
+}
+
+void Document::ensure_layer(std::string_view name) {
+    if (!layers.contains(name)) layers.set(std::string(name), new_layer_record(name));
+}
+
+std::vector<EntityPtr> Document::add(const std::vector<EntityPtr>& ents, bool take_checkpoint) {
+    std::vector<EntityPtr> added;
+    for (const EntityPtr& e : ents) {
+        if (e) added.push_back(e);
+    }
+    if (added.empty()) return added;
+    if (take_checkpoint) checkpoint();
+    for (const EntityPtr& e : added) {
+        ensure_layer(e->layer);
+        entities.push_back(e);
+    }
+    changed();
+    return added;
+}
+
+namespace {
+
+std::unordered_set<std::string> ids_of(const std::vector<EntityPtr>& ents) {
+    std::unordered_set<std::string> ids;
+    for (const EntityPtr& e : ents) ids.insert(e->id);
+    return ids;
+}
+
+std::vector<EntityPtr> without_ids(const std::vector<EntityPtr>& ents,
+                                   const std::unordered_set<std::string>& ids) {
+    std::vector<EntityPtr> kept;
+    kept.reserve(ents.size());
+    for (const EntityPtr& e : ents) {
+        if (!ids.contains(e->id)) kept.push_back(e);
+    }
+    return kept;
+}
+
+}  // namespace
+
+void Document::remove(const std::vector<EntityPtr>& ents, bool take_checkpoint) {
+    std::unordered_set<std::string> ids = ids_of(ents);
+    if (ids.empty()) return;
+    if (take_checkpoint) checkpoint();
+    entities = without_ids(entities, ids);
+    changed();
+}
+
+void Document::replace(const std::vector<EntityPtr>& old, const std::vector<EntityPtr>& fresh,
+                       bool take_checkpoint) {
+    if (take_checkpoint) checkpoint();
+    entities = without_ids(entities, ids_of(old));
+    for (const EntityPtr& e : fresh) {
+        if (!e) continue;
+        ensure_layer(e->layer);
+        entities.push_back(e);
+    }
+    changed();
+}
+
+void Document::update_entities(const std::unordered_map<std::string, EntityPtr>& mapping,
+                               bool take_checkpoint) {
+    if (take_checkpoint) checkpoint();
+    std::vector<EntityPtr> updated;
+    updated.reserve(entities.size());
+    for (const EntityPtr& e : entities) {
+        auto it = mapping.find(e->id);
+        updated.push_back(it == mapping.end() ? e : it->second);
+    }
+    entities = std::move(updated);
+    changed();
+}
+
+bool Document::editable(const geom::Entity& e) const {
+    const Layer* layer = layers.find(e.layer);
+    return layer == nullptr || (layer->visible && !layer->locked);
+}
+
+bool Document::visible(const geom::Entity& e) const {
+    const Layer* layer = layers.find(e.layer);
+    return layer == nullptr || layer->visible;
+}
+
+std::vector<EntityPtr> Document::export_entities(const std::optional<std::vector<EntityPtr>>& only) const {
+    const std::vector<EntityPtr>& source = only ? *only : entities;
+    std::vector<EntityPtr> out;
+    for (const EntityPtr& e : source) {
+        const Layer* layer = layers.find(e->layer);
+        if (layer == nullptr || (layer->exported && layer->visible)) out.push_back(e);
+    }
+    return out;
+}
+
+std::optional<geom::Box> Document::extents(const std::optional<std::vector<EntityPtr>>& ents) const {
+    const std::vector<EntityPtr>& source = ents ? *ents : entities;
+    if (source.empty()) return std::nullopt;
+    geom::Box box;
+    for (const EntityPtr& e : source) {
+        geom::Box b = e->bbox();
+        if (b.x0 < box.x0) box.x0 = b.x0;
+        if (b.y0 < box.y0) box.y0 = b.y0;
+        if (b.x1 > box.x1) box.x1 = b.x1;
+        if (b.y1 > box.y1) box.y1 = b.y1;
+    }
+    if (box.x0 == std::numeric_limits<double>::infinity()) return std::nullopt;
+    return box;
+}
+
+void Document::clear() {
+    entities = {};
+    layers = default_layer_table();
+    current_layer = "CUT";
+    undo_stack.clear();
+    redo_stack.clear();
+    modified = false;
+    path.reset();
+    meta = nlohmann::ordered_json::object();
+    changed();
+}
+
+}  // namespace zorncad::document

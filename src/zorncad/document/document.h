@@ -1,0 +1,113 @@
+#pragma once
+// The one open drawing: entities, layers, units, sheet, meta, and the undo and
+// redo history of whole-state snapshots.
+//
+// Every change to the entities goes through add, remove, replace and
+// update_entities. Each first takes an undo snapshot (checkpoint) unless the
+// caller passes false because it took one for the same command, makes its
+// change, then tells the listeners through changed(). Used on the GUI thread only.
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include <QString>
+#include <nlohmann/json.hpp>
+
+#include "zorncad/document/layers.h"
+#include "zorncad/document/snapshot_stack.h"
+#include "zorncad/geom/entity.h"
+
+namespace zorncad::document {
+
+using geom::EntityPtr;
+
+// Undo keeps this many snapshots at most.
+inline constexpr std::size_t UNDO_LIMIT = 300;
+
+// The plate in inches: from (0, 0) to (width, height).
+struct Sheet {
+    double width = 48.0;
+    double height = 96.0;
+    friend bool operator==(const Sheet&, const Sheet&) = default;
+};
+
+// Raised by changed() after every listener has run when one or more of them
+// failed; what() names each failure.
+class ListenerError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class Document {
+public:
+    std::vector<EntityPtr> entities;          // drawing order
+    LayerTable layers = default_layer_table();
+    std::string current_layer = "CUT";        // layer of newly created entities
+    std::string units = "in";                 // display unit; coordinates stay inches
+    Sheet sheet;
+    std::optional<QString> path;              // file opened from or last saved to
+    nlohmann::ordered_json meta = nlohmann::ordered_json::object();  // saved with the drawing
+    bool modified = false;                    // unsaved changes
+    SnapshotStack undo_stack;                 // earlier states, newest last
+    SnapshotStack redo_stack;                 // undone states, newest last
+    std::vector<std::function<void()>> listeners;  // told of every change
+
+    // Undo and redo.
+    // The JSON text {"e": records each with "id", "l": layers, "cl": current layer}.
+    std::string snapshot() const;
+    // Rebuilds entities, layers and current layer from a snapshot text. Stores
+    // nothing unless every part reads; texts that are unchanged keep their
+    // cached outlines. Tells nobody and touches neither the stacks nor `modified`.
+    void restore(std::string_view snap);
+    // Call BEFORE a modification: pushes the current state (at most UNDO_LIMIT
+    // kept), empties the redo stack, sets modified.
+    void checkpoint();
+    // Returns to the newest undo state; false when there is none. A restore that
+    // fails leaves drawing and both stacks as they were and passes the error on.
+    bool undo();
+    bool redo();
+
+    // Calls every listener in order, each to completion, even when one fails;
+    // afterwards throws ListenerError naming the failures.
+    void changed();
+
+    // Editing. Null entries are skipped; an entity whose layer is missing gets
+    // a new layer record (new_layer_record) at the end of the table.
+    // Appends; with nothing to add takes no snapshot and tells nobody.
+    std::vector<EntityPtr> add(const std::vector<EntityPtr>& ents, bool take_checkpoint = true);
+    // Drops the entities of these ids; with an empty list does nothing at all.
+    void remove(const std::vector<EntityPtr>& ents, bool take_checkpoint = true);
+    // Drops `old` by id and appends `fresh` at the end; always snapshots and notifies.
+    void replace(const std::vector<EntityPtr>& old, const std::vector<EntityPtr>& fresh,
+                 bool take_checkpoint = true);
+    // id -> new entity, keeping positions; creates no layers; always snapshots and notifies.
+    void update_entities(const std::unordered_map<std::string, EntityPtr>& mapping,
+                         bool take_checkpoint = true);
+
+    // Layer questions. A missing layer reads as visible, unlocked, exported.
+    bool editable(const geom::Entity& e) const;
+    bool visible(const geom::Entity& e) const;
+    // The entities of `only` (or the whole drawing) on visible, exported layers.
+    std::vector<EntityPtr> export_entities(
+        const std::optional<std::vector<EntityPtr>>& only = std::nullopt) const;
+    // Box of `ents` (or the whole drawing), hidden ones included; nothing when
+    // there is no entity or no geometry.
+    std::optional<geom::Box> extents(
+        const std::optional<std::vector<EntityPtr>>& ents = std::nullopt) const;
+
+    // New and open: empties entities, layers (to the defaults), history, path
+    // and meta; keeps units, sheet and listeners; tells the listeners.
+    void clear();
+
+private:
+    void ensure_layer(std::string_view name);
+    // Moves the drawing to the newest state of `from`, saving the current one on
+    // `to`; when the restore fails nothing changes and the error passes on.
+    void step_history(SnapshotStack& from, SnapshotStack& to);
+};
+
+}  // namespace zorncad::document

@@ -1,0 +1,116 @@
+// Undo and redo of the Document: whole-state snapshots as JSON text.
+#include <unordered_map>
+
+#include "base/errors.h"
+#include "zorncad/document/document.h"
+#include "zorncad/geom/entity_record.h"
+#include "zorncad/geom/entity_text.h"
+
+namespace zorncad::document {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// Texts of the state being left, by id: an unchanged text lends its outlines
+// to its rebuilt twin so that undo does not lay the text out again.
+void hand_on_text_outlines(const std::vector<EntityPtr>& leaving,
+                           const std::vector<geom::MutableEntityPtr>& rebuilt) {
+    std::unordered_map<std::string_view, const geom::Text*> texts;
+    for (const EntityPtr& e : leaving) {
+        if (const auto* text = e->as<geom::Text>()) texts.emplace(text->id, text);
+    }
+    if (texts.empty()) return;
+    for (const geom::MutableEntityPtr& e : rebuilt) {
+        auto* text = e->as<geom::Text>();
+        if (text == nullptr) continue;
+        auto it = texts.find(text->id);
+        if (it != texts.end() && it->second->params == text->params) {
+            text->set_cached_local(it->second->cached_local());
+        }
+    }
+}
+
+}  // namespace
+
+std::string Document::snapshot() const {
+    // Records are written one by one rather than as one tree: the text is the
+    // same and a large drawing needs no second copy of itself in memory.
+    std::string text = "{\"e\":[";
+    bool first = true;
+    for (const EntityPtr& e : entities) {
+        Json record = e->to_dict();
+        record["id"] = e->id;
+        if (!first) text += ',';
+        first = false;
+        text += record.dump();
+    }
+    text += "],\"l\":";
+    text += layers.to_dict().dump();
+    text += ",\"cl\":";
+    text += Json(current_layer).dump();
+    text += '}';
+    return text;
+}
+
+void Document::restore(std::string_view snap) {
+    Json state = Json::parse(snap);
+    if (!state.is_object()) throw base::ValueError("An undo snapshot must be a mapping.");
+    const Json& records = state.at("e");
+    if (!records.is_array()) throw base::ValueError("An undo snapshot's entities must be a list.");
+    std::vector<geom::MutableEntityPtr> rebuilt;
+    rebuilt.reserve(records.size());
+    for (const Json& record : records) {
+        geom::MutableEntityPtr e = geom::entity_from_dict(record);
+        if (!e) continue;
+        if (auto id = record.find("id"); id != record.end()) {
+            if (!id->is_string()) throw base::ValueError("An undo snapshot holds an entity id that is not text.");
+            e->id = id->get<std::string>();
+        }
+        rebuilt.push_back(std::move(e));
+    }
+    LayerTable restored_layers = LayerTable::from_dict(state.at("l"));
+    const Json& current = state.at("cl");
+    if (!current.is_string()) throw base::ValueError("An undo snapshot's current layer must be text.");
+
+    hand_on_text_outlines(entities, rebuilt);
+    entities.assign(rebuilt.begin(), rebuilt.end());
+    layers = std::move(restored_layers);
+    current_layer = current.get<std::string>();
+}
+
+void Document::checkpoint() {
+    undo_stack.push_back(snapshot());
+    if (undo_stack.size() > UNDO_LIMIT) undo_stack.pop_front();
+    redo_stack.clear();
+    modified = true;
+}
+
+void Document::step_history(SnapshotStack& from, SnapshotStack& to) {
+    std::string current = snapshot();
+    std::string target = from.back();
+    to.push_back(current);
+    try {
+        restore(target);
+    } catch (...) {
+        to.pop_back();
+        throw;
+    }
+    from.pop_back();
+    modified = true;
+    changed();
+}
+
+bool Document::undo() {
+    if (undo_stack.empty()) return false;
+    step_history(undo_stack, redo_stack);
+    return true;
+}
+
+bool Document::redo() {
+    if (redo_stack.empty()) return false;
+    step_history(redo_stack, undo_stack);
+    return true;
+}
+
+}  // namespace zorncad::document
