@@ -1,0 +1,22 @@
+#pragma once
+// Sampling of one SVG subpath into drawing points for the SVG import.
+#include <optional>
+#include <vector>
+
+#include "svg/geometry.h"
+#include "zorncad/geom/points.h"
+
+namespace zorncad::files {
+
+struct SampledContour {
+    std::vector<geom::Pt> pts;  // inches, Y up; a closed contour does not repeat its start
+    bool closed = false;
+};
+
+// Points along `subpath` (user pixels at `ppi`, Y down) in inches with Y up: about one
+// per 0.01 inch at even steps of length (8 to 4000 steps), plus the exact end point of
+// every segment, so corners between two even steps are kept. Closed when a Z ends the
+// subpath or its ends lie within 1e-5 inch. Nothing for a subpath without length.
+std::optional<SampledContour> sample_subpath(const svg::Subpath& subpath, double ppi);
+
+}  // namespace zorncad::files
