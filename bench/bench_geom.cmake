@@ -1,0 +1,1 @@
+mendrel_add_bench(bench_geom SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/bench_geom.cpp LIBS zorncad_core)
