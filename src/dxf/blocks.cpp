@@ -1,0 +1,290 @@
+#include "dxf/blocks.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace dxf {
+namespace {
+
+bool finite(const Matrix& m) {
+    for (const auto& row : m.linear)
+        for (double v : row)
+            if (!std::isfinite(v)) return false;
+    return m.offset.is_finite();
+}
+
+// Conformal in the plane spanned by u and v: equal lengths, at right angles.
+bool conformal(Vec3 u, Vec3 v) {
+    const double lu = u.length(), lv = v.length();
+    const double scale = std::max(lu, lv);
+    if (scale == 0.0) return true;
+    return std::fabs(lu - lv) <= 1e-9 * scale && std::fabs(u.dot(v)) <= 1e-9 * scale * scale;
+}
+
+double angle_in(const Ocs& ocs, Vec3 direction) {
+    const Vec3 local = ocs.from_wcs(direction);
+    return degrees(std::atan2(local.y, local.x));
+}
+
+// The ellipse c + u cos t + v sin t (conjugate semi-diameters u, v) for t in [t0, t1].
+Entity ellipse_from_conjugates(const Entity& base, Vec3 c, Vec3 u, Vec3 v, double t0, double t1) {
+    const double shift = 0.5 * std::atan2(2.0 * u.dot(v), u.dot(u) - v.dot(v));
+    Vec3 major = u * std::cos(shift) + v * std::sin(shift);
+    Vec3 minor = v * std::cos(shift) - u * std::sin(shift);
+    double start_shift = shift;
+    if (minor.length() > major.length()) {
+        const Vec3 old_major = major;
+        major = minor;
+        minor = old_major * -1.0;
+        start_shift += PI / 2.0;
+    }
+    Entity out = base;
+    out.type = "ELLIPSE";
+    out.extrusion = major.cross(minor).normalized();
+    EllipseData d;
+    d.center = c;
+    d.major_axis = major;
+    d.ratio = major.length() > 0.0 ? minor.length() / major.length() : 1.0;
+    d.start_param = t0 - start_shift;
+    d.end_param = t1 - start_shift;
+    out.data = d;
+    return out;
+}
+
+// A 2D polyline (its OCS vertices with bulges) as LINE and ARC entities.
+std::vector<Entity> polyline_pieces(const Entity& e, const std::vector<LwVertex>& vertices, bool closed, double elevation) {
+    std::vector<Entity> pieces;
+    const Ocs ocs(e.extrusion);
+    const std::size_t n = vertices.size();
+    const std::size_t count = closed ? n : (n == 0 ? 0 : n - 1);
+    for (std::size_t i = 0; i < count; ++i) {
+        const LwVertex& a = vertices[i];
+        const LwVertex& b = vertices[(i + 1) % n];
+        Entity piece = e;
+        if (a.bulge == 0.0) {
+            piece.type = "LINE";
+            piece.extrusion = {0, 0, 1};
+            piece.data = LineData{ocs.to_wcs({a.x, a.y, elevation}), ocs.to_wcs({b.x, b.y, elevation})};
+        } else {
+            const double dx = b.x - a.x, dy = b.y - a.y;
+            const double chord = std::hypot(dx, dy);
+            if (chord == 0.0) continue;
+            const double sweep = 4.0 * std::atan(a.bulge);
+            const double radius = chord / (2.0 * std::sin(std::fabs(sweep) / 2.0));
+            const double offset = (chord / 2.0) * (1.0 - a.bulge * a.bulge) / (2.0 * a.bulge);
+            const double cx = (a.x + b.x) / 2.0 - dy / chord * offset;
+            const double cy = (a.y + b.y) / 2.0 + dx / chord * offset;
+            double start = degrees(std::atan2(a.y - cy, a.x - cx));
+            double end = degrees(std::atan2(b.y - cy, b.x - cx));
+            if (sweep < 0.0) std::swap(start, end);
+            piece.type = "ARC";
+            piece.data = ArcData{{cx, cy, elevation}, radius, start, end};
+        }
+        pieces.push_back(std::move(piece));
+    }
+    return pieces;
+}
+
+void transform_text(Entity& out, const TextData& d, const Matrix& m, bool world_insert) {
+    const Ocs ocs(out.extrusion);
+    const Vec3 x_dir = ocs.to_wcs({std::cos(radians(d.rotation)), std::sin(radians(d.rotation)), 0});
+    const Vec3 y_dir = ocs.to_wcs({-std::sin(radians(d.rotation)), std::cos(radians(d.rotation)), 0});
+    const Vec3 new_x = m.apply_direction(x_dir), new_y = m.apply_direction(y_dir);
+    const Vec3 normal = new_x.cross(new_y).normalized();
+    TextData t = d;
+    if (world_insert) {
+        t.insert = m.apply(d.insert);
+    } else {
+        const Ocs new_ocs(normal);
+        t.insert = new_ocs.from_wcs(m.apply(ocs.to_wcs(d.insert)));
+        t.align_point = new_ocs.from_wcs(m.apply(ocs.to_wcs(d.align_point)));
+        t.rotation = angle_in(new_ocs, new_x);
+        out.extrusion = normal;
+    }
+    t.height = d.height * new_y.length();
+    out.data = std::move(t);
+}
+
+}  // namespace
+
+void ExpansionBudget::take(std::size_t n) {
+    if (n > left_) {
+        left_ = 0;
+        throw ExpansionLimitError("Block expansion stopped: the drawing expands to too many entities.");
+    }
+    left_ -= n;
+}
+
+void transform_entity(const Entity& e, const Matrix& m, std::vector<Entity>& out) {
+    Entity result = e;
+    if (const auto* d = e.get<LineData>()) {
+        result.data = LineData{m.apply(d->start), m.apply(d->end)};
+    } else if (const auto* d = e.get<PointData>()) {
+        result.data = PointData{m.apply(d->location)};
+    } else if (e.get<CircleData>() || e.get<ArcData>()) {
+        const auto* circle = e.get<CircleData>();
+        const auto* arc = e.get<ArcData>();
+        const Vec3 center = circle ? circle->center : arc->center;
+        const double r = circle ? circle->radius : arc->radius;
+        const Ocs ocs(e.extrusion);
+        const Vec3 c = m.apply(ocs.to_wcs(center));
+        const Vec3 u = m.apply_direction(ocs.ux() * r), v = m.apply_direction(ocs.uy() * r);
+        const double a0 = arc ? arc->start_angle : 0.0, a1 = arc ? arc->end_angle : 360.0;
+        if (!conformal(u, v)) {
+            double sweep = a1 - a0;
+            if (arc) sweep = std::fmod(std::fmod(sweep, 360.0) + 360.0, 360.0);
+            if (arc && sweep == 0.0) sweep = 360.0;
+            if (!arc) sweep = 360.0;
+            out.push_back(ellipse_from_conjugates(e, c, u, v, radians(a0), radians(a0 + sweep)));
+            return;
+        }
+        const Vec3 normal = u.cross(v).normalized();
+        const Ocs new_ocs(normal);
+        result.extrusion = normal;
+        if (circle) {
+            result.data = CircleData{new_ocs.from_wcs(c), u.length()};
+        } else {
+            const Vec3 start_dir = u * std::cos(radians(a0)) + v * std::sin(radians(a0));
+            const double start = angle_in(new_ocs, start_dir);
+            result.data = ArcData{new_ocs.from_wcs(c), u.length(), start, start + (a1 - a0)};
+        }
+    } else if (const auto* d = e.get<EllipseData>()) {
+        const Vec3 minor = e.extrusion.normalized().cross(d->major_axis) * d->ratio;
+        out.push_back(ellipse_from_conjugates(e, m.apply(d->center), m.apply_direction(d->major_axis),
+                                              m.apply_direction(minor), d->start_param, d->end_param));
+        return;
+    } else if (e.get<LwPolylineData>() || (e.get<PolylineData>() && e.get<PolylineData>()->is_2d())) {
+        const Ocs ocs(e.extrusion);
+        const Vec3 u = m.apply_direction(ocs.ux()), v = m.apply_direction(ocs.uy());
+        std::vector<LwVertex> vertices;
+        bool closed = false;
+        double elevation = 0.0;
+        if (const auto* lw = e.get<LwPolylineData>()) {
+            vertices = lw->vertices;
+            closed = lw->closed;
+            elevation = lw->elevation;
+        } else {
+            const auto* poly = e.get<PolylineData>();
+            closed = poly->closed();
+            elevation = poly->vertices.empty() ? poly->elevation : poly->vertices.front().location.z;
+            for (const PolyVertex& pv : poly->vertices)
+                vertices.push_back({pv.location.x, pv.location.y, pv.start_width, pv.end_width, pv.bulge});
+        }
+        const bool any_bulge = std::any_of(vertices.begin(), vertices.end(), [](const LwVertex& v) { return v.bulge != 0.0; });
+        if (any_bulge && !conformal(u, v)) {
+            for (const Entity& piece : polyline_pieces(e, vertices, closed, elevation)) transform_entity(piece, m, out);
+            return;
+        }
+        const Vec3 normal = u.cross(v).normalized();
+        const Ocs new_ocs(normal);
+        const double width_scale = std::sqrt(u.length() * v.length());
+        double new_elevation = 0.0;
+        for (std::size_t i = 0; i < vertices.size(); ++i) {
+            LwVertex& vx = vertices[i];
+            const Vec3 p = new_ocs.from_wcs(m.apply(ocs.to_wcs({vx.x, vx.y, elevation})));
+            vx.x = p.x;
+            vx.y = p.y;
+            vx.start_width *= width_scale;
+            vx.end_width *= width_scale;
+            if (i == 0) new_elevation = p.z;
+        }
+        result.extrusion = normal;
+        if (auto* lw = result.get<LwPolylineData>()) {
+            lw->vertices = std::move(vertices);
+            lw->elevation = new_elevation;
+            lw->constant_width *= width_scale;
+        } else {
+            auto* poly = result.get<PolylineData>();
+            for (std::size_t i = 0; i < vertices.size(); ++i) {
+                PolyVertex& pv = poly->vertices[i];
+                pv.location = {vertices[i].x, vertices[i].y, new_elevation};
+                pv.start_width = vertices[i].start_width;
+                pv.end_width = vertices[i].end_width;
+            }
+            poly->elevation = new_elevation;
+        }
+    } else if (auto* d = result.get<PolylineData>()) {
+        for (PolyVertex& v : d->vertices) v.location = m.apply(v.location);
+    } else if (auto* d = result.get<SplineData>()) {
+        for (Vec3& p : d->control_points) p = m.apply(p);
+        for (Vec3& p : d->fit_points) p = m.apply(p);
+        if (d->start_tangent) d->start_tangent = m.apply_direction(*d->start_tangent);
+        if (d->end_tangent) d->end_tangent = m.apply_direction(*d->end_tangent);
+        result.extrusion = m.apply_direction(e.extrusion).normalized();
+    } else if (const auto* d = e.get<TextData>()) {
+        transform_text(result, *d, m, e.type == "MTEXT");
+    } else if (auto* d = result.get<InsertData>()) {
+        d->placement = m * d->placement;
+    }
+    out.push_back(std::move(result));
+}
+
+Matrix insert_matrix(const Document& doc, const Entity& insert, int column, int row) {
+    const auto* d = insert.get<InsertData>();
+    if (!d) throw DxfError("Not a block reference: " + insert.type + ".");
+    const Block* block = doc.find_block(d->block);
+    const Vec3 base = block ? block->base_point : Vec3{};
+    const Matrix local = Matrix::translation(d->insert) * Matrix::rotation_z(radians(d->rotation)) *
+                         Matrix::translation({column * d->column_spacing, row * d->row_spacing, 0.0}) *
+                         Matrix::scaling(d->scale) * Matrix::translation(base * -1.0);
+    return d->placement * Ocs(insert.extrusion).to_wcs_matrix() * local;
+}
+
+std::vector<Entity> virtual_entities(const Document& doc, const Entity& insert, ExpansionBudget* budget) {
+    const auto* d = insert.get<InsertData>();
+    if (!d) throw DxfError("Not a block reference: " + insert.type + ".");
+    const Block* block = doc.find_block(d->block);
+    if (!block) throw DxfError("Block '" + d->block + "' is not defined.");
+    const std::string key = ascii_upper(d->block);
+    if (std::find(d->enclosing_blocks.begin(), d->enclosing_blocks.end(), key) != d->enclosing_blocks.end())
+        throw DxfError("Block '" + d->block + "' contains a reference to itself.");
+    const auto cells = static_cast<std::size_t>(std::max(1, d->columns)) * static_cast<std::size_t>(std::max(1, d->rows));
+    if (budget) budget->take(block->entities.size() * cells + d->attribs.size());
+
+    std::vector<Entity> out;
+    out.reserve(block->entities.size() * cells);
+    for (int row = 0; row < std::max(1, d->rows); ++row) {
+        for (int column = 0; column < std::max(1, d->columns); ++column) {
+            const Matrix m = insert_matrix(doc, insert, column, row);
+            if (!finite(m)) throw DxfError("Block reference to '" + d->block + "' has a placement that is not finite.");
+            const std::size_t first = out.size();
+            for (const Entity& e : block->entities) transform_entity(e, m, out);
+            for (std::size_t i = first; i < out.size(); ++i) {
+                if (auto* nested = out[i].get<InsertData>()) {
+                    nested->enclosing_blocks = d->enclosing_blocks;
+                    nested->enclosing_blocks.push_back(key);
+                }
+            }
+        }
+    }
+    for (const AttribData& a : d->attribs) {
+        Entity attrib;
+        attrib.type = "ATTRIB";
+        attrib.layer = a.layer;
+        attrib.extrusion = insert.extrusion;
+        attrib.data = a.text;
+        out.push_back(std::move(attrib));
+    }
+    return out;
+}
+
+namespace {
+
+void decompose_into(const Document& doc, const Entity& e, const std::function<void(const Entity&)>& visit,
+                    ExpansionBudget& budget, int depth, int max_depth) {
+    if (!e.get<InsertData>()) {
+        visit(e);
+        return;
+    }
+    if (depth >= max_depth) throw DxfError("Block references are nested deeper than " + std::to_string(max_depth) + " levels.");
+    for (const Entity& part : virtual_entities(doc, e, &budget)) decompose_into(doc, part, visit, budget, depth + 1, max_depth);
+}
+
+}  // namespace
+
+void decompose(const Document& doc, const std::vector<Entity>& entities, const std::function<void(const Entity&)>& visit,
+               ExpansionBudget& budget, int max_depth) {
+    for (const Entity& e : entities) decompose_into(doc, e, visit, budget, 0, max_depth);
+}
+
+}  // namespace dxf

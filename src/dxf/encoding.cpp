@@ -1,0 +1,197 @@
+#include "dxf/encoding.h"
+
+#include <iconv.h>
+
+#include <cerrno>
+#include <charconv>
+
+namespace dxf {
+namespace {
+
+constexpr char32_t REPLACEMENT = 0xFFFD;
+
+bool is_plain_ascii(std::string_view raw) {
+    for (unsigned char c : raw)
+        if (c >= 0x80 || c == '\\') return false;
+    return true;
+}
+
+// Decodes one UTF-8 sequence at raw[i]; returns the code point and advances i.
+char32_t next_utf8(std::string_view raw, std::size_t& i) {
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(raw[k]); };
+    const unsigned char lead = byte(i);
+    int extra = 0;
+    char32_t cp = 0;
+    if (lead < 0x80) {
+        ++i;
+        return lead;
+    } else if ((lead & 0xE0) == 0xC0) {
+        extra = 1;
+        cp = lead & 0x1F;
+    } else if ((lead & 0xF0) == 0xE0) {
+        extra = 2;
+        cp = lead & 0x0F;
+    } else if ((lead & 0xF8) == 0xF0) {
+        extra = 3;
+        cp = lead & 0x07;
+    } else {
+        ++i;
+        return REPLACEMENT;
+    }
+    if (i + extra >= raw.size()) {
+        i = raw.size();
+        return REPLACEMENT;
+    }
+    for (int k = 1; k <= extra; ++k) {
+        if ((byte(i + k) & 0xC0) != 0x80) {
+            i += k;
+            return REPLACEMENT;
+        }
+        cp = (cp << 6) | (byte(i + k) & 0x3F);
+    }
+    i += extra + 1;
+    static constexpr char32_t MIN_FOR_LENGTH[] = {0, 0x80, 0x800, 0x10000};
+    if (cp < MIN_FOR_LENGTH[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return REPLACEMENT;
+    return cp;
+}
+
+// Valid UTF-8 in, with "\U+XXXX" escapes replaced by their characters.
+std::string resolve_escapes(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        if (text[i] == '\\' && i + 7 <= text.size() && (text[i + 1] == 'U' || text[i + 1] == 'u') && text[i + 2] == '+') {
+            unsigned value = 0;
+            const char* first = text.data() + i + 3;
+            auto [ptr, ec] = std::from_chars(first, first + 4, value, 16);
+            if (ec == std::errc() && ptr == first + 4) {
+                append_utf8(out, static_cast<char32_t>(value));
+                i += 7;
+                continue;
+            }
+        }
+        out += text[i++];
+    }
+    return out;
+}
+
+std::string sanitize_utf8(std::string_view raw) {
+    std::string out;
+    out.reserve(raw.size());
+    for (std::size_t i = 0; i < raw.size();) append_utf8(out, next_utf8(raw, i));
+    return out;
+}
+
+}  // namespace
+
+void append_utf8(std::string& out, char32_t cp) {
+    if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = REPLACEMENT;
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+struct TextDecoder::Converter {
+    iconv_t handle;
+    explicit Converter(iconv_t h) : handle(h) {}
+    ~Converter() { iconv_close(handle); }
+
+    std::string to_utf8(std::string_view raw) const {
+        std::string out;
+        out.reserve(raw.size() * 2);
+        char* in = const_cast<char*>(raw.data());
+        std::size_t in_left = raw.size();
+        iconv(handle, nullptr, nullptr, nullptr, nullptr);
+        char buffer[256];
+        while (in_left > 0) {
+            char* dst = buffer;
+            std::size_t dst_left = sizeof buffer;
+            const std::size_t done = iconv(handle, &in, &in_left, &dst, &dst_left);
+            out.append(buffer, static_cast<std::size_t>(dst - buffer));
+            if (done == static_cast<std::size_t>(-1) && errno != E2BIG) {
+                // A byte the code page does not define: mark it and go on.
+                append_utf8(out, REPLACEMENT);
+                ++in;
+                --in_left;
+                iconv(handle, nullptr, nullptr, nullptr, nullptr);
+            }
+        }
+        return out;
+    }
+};
+
+TextDecoder::TextDecoder() { configure(Version::R2000, "ANSI_1252"); }
+TextDecoder::~TextDecoder() = default;
+
+void TextDecoder::configure(Version version, std::string_view dwgcodepage) {
+    converter_.reset();
+    if (version >= Version::R2007) return;
+    std::string page = ascii_upper(dwgcodepage);
+    std::string number;
+    if (page.rfind("ANSI_", 0) == 0) number = page.substr(5);
+    else if (page.rfind("DOS", 0) == 0) number = page.substr(3);
+    const bool digits = !number.empty() && number.find_first_not_of("0123456789") == std::string::npos;
+    if (page == "UTF8" || page == "UTF-8") return;
+    std::string iconv_name = digits ? "CP" + number : "CP1252";
+    iconv_t handle = iconv_open("UTF-8", iconv_name.c_str());
+    if (handle == reinterpret_cast<iconv_t>(-1)) handle = iconv_open("UTF-8", "CP1252");
+    if (handle != reinterpret_cast<iconv_t>(-1)) converter_ = std::make_unique<Converter>(handle);
+}
+
+std::string TextDecoder::decode(std::string_view raw) const {
+    if (is_plain_ascii(raw)) return std::string(raw);
+    const std::string utf8 = converter_ ? converter_->to_utf8(raw) : sanitize_utf8(raw);
+    return resolve_escapes(utf8);
+}
+
+namespace {
+
+// Windows-1252 byte for a code point, or 0 when the code page has none.
+unsigned char cp1252_byte(char32_t cp) {
+    if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return static_cast<unsigned char>(cp);
+    static constexpr char16_t HIGH[32] = {0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                          0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0, 0x017D, 0,
+                                          0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                          0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178};
+    for (unsigned i = 0; i < 32; ++i)
+        if (HIGH[i] != 0 && HIGH[i] == cp) return static_cast<unsigned char>(0x80 + i);
+    return 0;
+}
+
+}  // namespace
+
+std::string encode_for_version(std::string_view utf8, Version version) {
+    std::string clean = sanitize_utf8(utf8);
+    if (version >= Version::R2007) return clean;
+    // Older versions: Windows-1252 (the "$DWGCODEPAGE" the writer declares), and
+    // "\U+XXXX" for characters that code page lacks.
+    std::string out;
+    out.reserve(clean.size());
+    static constexpr char HEX[] = "0123456789ABCDEF";
+    for (std::size_t i = 0; i < clean.size();) {
+        const char32_t cp = next_utf8(clean, i);
+        if (const unsigned char byte = cp1252_byte(cp); byte != 0 || cp == 0) {
+            out += static_cast<char>(byte);
+        } else if (cp <= 0xFFFF) {
+            out += "\\U+";
+            for (int shift = 12; shift >= 0; shift -= 4) out += HEX[(cp >> shift) & 0xF];
+        } else {
+            out += '?';  // beyond the escape's four digits
+        }
+    }
+    return out;
+}
+
+}  // namespace dxf

@@ -1,0 +1,245 @@
+#include "dxf/entity_parser.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "dxf/error.h"
+
+namespace dxf {
+namespace {
+
+// Sets one coordinate of a point from a code of the family base (10, 11, ...):
+// base is x, base + 10 is y, base + 20 is z.
+void set_coord(Vec3& p, int code, int base, double v) {
+    if (code == base) p.x = v;
+    else if (code == base + 10) p.y = v;
+    else if (code == base + 20) p.z = v;
+}
+
+bool in_family(int code, int base) { return code == base || code == base + 10 || code == base + 20; }
+
+}  // namespace
+
+void EntityParser::collect(std::vector<Tag>& tags) {
+    tags.clear();
+    Tag tag;
+    while (reader_.peek(tag) && tag.code != 0) {
+        reader_.next(tag);
+        tags.push_back(tag);
+    }
+}
+
+bool EntityParser::common(const Tag& t, Entity& e, bool& paper_space, bool& layer_seen) {
+    switch (t.code) {
+    case 8:
+        if (!layer_seen) e.layer = text(t.value);
+        layer_seen = true;
+        return true;
+    case 62: e.color = integer(t); return true;
+    case 420: {
+        const auto rgb = static_cast<std::uint32_t>(reader_.to_int(t));
+        e.true_color = Rgb{static_cast<int>((rgb >> 16) & 0xFF), static_cast<int>((rgb >> 8) & 0xFF),
+                           static_cast<int>(rgb & 0xFF)};
+        return true;
+    }
+    case 67: paper_space = integer(t) != 0; return true;
+    case 210: e.extrusion.x = num(t); return true;
+    case 220: e.extrusion.y = num(t); return true;
+    case 230: e.extrusion.z = num(t); return true;
+    default: return false;
+    }
+}
+
+void EntityParser::read_entity(Entity& out, bool& paper_space) {
+    Tag head;
+    reader_.next(head);
+    out = Entity{};
+    out.type = ascii_upper(head.value);
+    while (!out.type.empty() && (out.type.back() == ' ' || out.type.back() == '\t')) out.type.pop_back();
+    paper_space = false;
+    collect(tags_);
+    fill(out, out.type, tags_, paper_space);
+}
+
+void EntityParser::fill(Entity& e, std::string_view type, const std::vector<Tag>& tags, bool& paper_space) {
+    bool layer_seen = false;
+    if (type == "LINE") {
+        LineData d;
+        for (const Tag& t : tags)
+            if (in_family(t.code, 10)) set_coord(d.start, t.code, 10, num(t));
+            else if (in_family(t.code, 11)) set_coord(d.end, t.code, 11, num(t));
+            else common(t, e, paper_space, layer_seen);
+        e.data = d;
+    } else if (type == "CIRCLE" || type == "ARC") {
+        ArcData d;
+        for (const Tag& t : tags)
+            if (in_family(t.code, 10)) set_coord(d.center, t.code, 10, num(t));
+            else if (t.code == 40) d.radius = num(t);
+            else if (t.code == 50) d.start_angle = num(t);
+            else if (t.code == 51) d.end_angle = num(t);
+            else common(t, e, paper_space, layer_seen);
+        if (type == "ARC") e.data = d;
+        else e.data = CircleData{d.center, d.radius};
+    } else if (type == "LWPOLYLINE") {
+        LwPolylineData d;
+        for (const Tag& t : tags) {
+            switch (t.code) {
+            case 10: d.vertices.emplace_back().x = num(t); break;
+            case 20: if (!d.vertices.empty()) d.vertices.back().y = num(t); break;
+            case 40: if (!d.vertices.empty()) d.vertices.back().start_width = num(t); break;
+            case 41: if (!d.vertices.empty()) d.vertices.back().end_width = num(t); break;
+            case 42: if (!d.vertices.empty()) d.vertices.back().bulge = num(t); break;
+            case 38: d.elevation = num(t); break;
+            case 43: d.constant_width = num(t); break;
+            case 70: d.closed = (integer(t) & 1) != 0; break;
+            default: common(t, e, paper_space, layer_seen);
+            }
+        }
+        e.data = std::move(d);
+    } else if (type == "POLYLINE") {
+        PolylineData d;
+        for (const Tag& t : tags)
+            if (t.code == 70) d.flags = integer(t);
+            else if (t.code == 30) d.elevation = num(t);
+            else common(t, e, paper_space, layer_seen);
+        read_vertices(d);
+        e.data = std::move(d);
+    } else if (type == "SPLINE") {
+        SplineData d;
+        Vec3 start_tangent, end_tangent;
+        bool has_start = false, has_end = false;
+        for (const Tag& t : tags) {
+            if (t.code == 10) d.control_points.emplace_back().x = num(t);
+            else if ((t.code == 20 || t.code == 30) && !d.control_points.empty())
+                set_coord(d.control_points.back(), t.code, 10, num(t));
+            else if (t.code == 11) d.fit_points.emplace_back().x = num(t);
+            else if ((t.code == 21 || t.code == 31) && !d.fit_points.empty())
+                set_coord(d.fit_points.back(), t.code, 11, num(t));
+            else if (in_family(t.code, 12)) set_coord(start_tangent, t.code, 12, num(t)), has_start = true;
+            else if (in_family(t.code, 13)) set_coord(end_tangent, t.code, 13, num(t)), has_end = true;
+            else if (t.code == 40) d.knots.push_back(num(t));
+            else if (t.code == 41) d.weights.push_back(num(t));
+            else if (t.code == 70) d.flags = integer(t);
+            else if (t.code == 71) d.degree = integer(t);
+            else common(t, e, paper_space, layer_seen);
+        }
+        if (has_start) d.start_tangent = start_tangent;
+        if (has_end) d.end_tangent = end_tangent;
+        e.data = std::move(d);
+    } else if (type == "ELLIPSE") {
+        EllipseData d;
+        for (const Tag& t : tags)
+            if (in_family(t.code, 10)) set_coord(d.center, t.code, 10, num(t));
+            else if (in_family(t.code, 11)) set_coord(d.major_axis, t.code, 11, num(t));
+            else if (t.code == 40) d.ratio = num(t);
+            else if (t.code == 41) d.start_param = num(t);
+            else if (t.code == 42) d.end_param = num(t);
+            else common(t, e, paper_space, layer_seen);
+        e.data = d;
+    } else if (type == "TEXT" || type == "ATTRIB" || type == "ATTDEF" || type == "MTEXT") {
+        TextData d;
+        std::string chunks;
+        const bool mtext = type == "MTEXT";
+        for (const Tag& t : tags) {
+            if (in_family(t.code, 10)) set_coord(d.insert, t.code, 10, num(t));
+            else if (!mtext && in_family(t.code, 11)) set_coord(d.align_point, t.code, 11, num(t));
+            else if (t.code == 40) d.height = num(t);
+            else if (t.code == 50) d.rotation = num(t);
+            else if (t.code == 1) d.text = text(t.value);
+            else if (t.code == 3 && mtext) chunks += text(t.value);
+            else if (t.code == 7) d.style = text(t.value);
+            else if (t.code == 72 && !mtext) d.halign = integer(t);
+            else if ((t.code == 73 && type == "TEXT") || (t.code == 74 && type != "TEXT")) d.valign = integer(t);
+            else common(t, e, paper_space, layer_seen);
+        }
+        if (mtext) d.text = chunks + d.text;
+        e.data = std::move(d);
+    } else if (type == "INSERT") {
+        InsertData d;
+        bool has_attribs = false;
+        for (const Tag& t : tags) {
+            if (in_family(t.code, 10)) set_coord(d.insert, t.code, 10, num(t));
+            else if (t.code == 2) d.block = text(t.value);
+            else if (t.code == 41) d.scale.x = num(t);
+            else if (t.code == 42) d.scale.y = num(t);
+            else if (t.code == 43) d.scale.z = num(t);
+            else if (t.code == 50) d.rotation = num(t);
+            else if (t.code == 70) d.columns = std::max(1, integer(t));
+            else if (t.code == 71) d.rows = std::max(1, integer(t));
+            else if (t.code == 44) d.column_spacing = num(t);
+            else if (t.code == 45) d.row_spacing = num(t);
+            else if (t.code == 66) has_attribs = integer(t) != 0;
+            else common(t, e, paper_space, layer_seen);
+        }
+        if (d.columns > 1 || d.rows > 1) e.type = "MINSERT";
+        if (has_attribs) read_attribs(d);
+        e.data = std::move(d);
+    } else if (type == "POINT") {
+        PointData d;
+        for (const Tag& t : tags)
+            if (in_family(t.code, 10)) set_coord(d.location, t.code, 10, num(t));
+            else common(t, e, paper_space, layer_seen);
+        e.data = d;
+    } else {
+        for (const Tag& t : tags) common(t, e, paper_space, layer_seen);
+        e.data = OtherData{};
+    }
+}
+
+void EntityParser::read_vertices(PolylineData& poly) {
+    Tag tag;
+    std::vector<Tag> tags;
+    while (reader_.peek(tag) && tag.code == 0) {
+        const std::string type = ascii_upper(tag.value);
+        if (type == "SEQEND") {
+            reader_.next(tag);
+            collect(tags);
+            return;
+        }
+        if (type != "VERTEX") {
+            if (reader_.strict()) throw DxfError("POLYLINE without SEQEND before line " + std::to_string(tag.line) + ".");
+            reader_.note("Closed a POLYLINE that had no SEQEND.");
+            return;
+        }
+        reader_.next(tag);
+        collect(tags);
+        PolyVertex& v = poly.vertices.emplace_back();
+        for (const Tag& t : tags) {
+            if (in_family(t.code, 10)) set_coord(v.location, t.code, 10, num(t));
+            else if (t.code == 42) v.bulge = num(t);
+            else if (t.code == 40) v.start_width = num(t);
+            else if (t.code == 41) v.end_width = num(t);
+            else if (t.code == 70) v.flags = integer(t);
+        }
+        // Face records of a polyface mesh carry no location of their own.
+        if ((poly.flags & PolylineData::POLYFACE_MESH) && (v.flags & 128) && !(v.flags & 64)) poly.vertices.pop_back();
+    }
+    if (reader_.strict()) throw DxfError("POLYLINE without SEQEND at the end of the file.");
+    reader_.note("Closed a POLYLINE that had no SEQEND.");
+}
+
+void EntityParser::read_attribs(InsertData& insert) {
+    Tag tag;
+    while (reader_.peek(tag) && tag.code == 0) {
+        const std::string type = ascii_upper(tag.value);
+        if (type == "SEQEND") {
+            reader_.next(tag);
+            std::vector<Tag> tags;
+            collect(tags);
+            return;
+        }
+        if (type != "ATTRIB") {
+            if (reader_.strict()) throw DxfError("INSERT attributes without SEQEND before line " + std::to_string(tag.line) + ".");
+            reader_.note("Closed the attributes of an INSERT that had no SEQEND.");
+            return;
+        }
+        Entity attrib;
+        bool paper_space = false;
+        read_entity(attrib, paper_space);
+        if (auto* d = attrib.get<TextData>()) insert.attribs.push_back({attrib.layer, std::move(*d)});
+    }
+    if (reader_.strict()) throw DxfError("INSERT attributes without SEQEND at the end of the file.");
+    reader_.note("Closed the attributes of an INSERT that had no SEQEND.");
+}
+
+}  // namespace dxf

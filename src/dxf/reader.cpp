@@ -1,0 +1,301 @@
+#include "dxf/reader.h"
+
+#include <fstream>
+#include <iterator>
+
+#include "dxf/encoding.h"
+#include "dxf/entity_parser.h"
+#include "dxf/error.h"
+
+namespace dxf {
+namespace {
+
+bool is_type(const Tag& tag, std::string_view type) { return tag.code == 0 && ascii_upper(tag.value) == type; }
+
+std::string value_text(std::string_view v) {
+    while (!v.empty() && (v.back() == ' ' || v.back() == '\t')) v.remove_suffix(1);
+    return std::string(v);
+}
+
+class DocumentReader {
+public:
+    DocumentReader(std::string_view text, bool strict, AuditReport* audit) : tags_(text, strict, audit) {}
+
+    Document read() {
+        if (tags_.at_end()) throw DxfError("Not a DXF file: it holds no group codes.");
+        Tag tag;
+        bool saw_eof = false;
+        bool saw_section = false;
+        while (tags_.next(tag)) {
+            if (tag.code == 999) continue;
+            if (is_type(tag, "EOF")) {
+                saw_eof = true;
+                break;
+            }
+            if (is_type(tag, "SECTION")) {
+                saw_section = true;
+                read_section();
+                continue;
+            }
+            if (tags_.strict())
+                throw DxfError("Unexpected group code " + std::to_string(tag.code) + " outside a section at line " +
+                               std::to_string(tag.line) + ".");
+            tags_.note("Skipped a group code outside any section at line " + std::to_string(tag.line) + ".");
+        }
+        if (!saw_section) throw DxfError("Not a DXF file: it has no SECTION.");
+        if (!saw_eof) {
+            if (tags_.strict()) throw DxfError("The DXF file is truncated: it has no EOF marker.");
+            tags_.note("Added the missing EOF marker.");
+        }
+        if (!doc_.find_layer("0")) doc_.add_layer("0");
+        return std::move(doc_);
+    }
+
+private:
+    [[noreturn]] void truncated(std::string_view where) {
+        throw DxfError("The DXF file is truncated inside the " + std::string(where) + " section.");
+    }
+
+    void read_section() {
+        Tag tag;
+        if (!tags_.next(tag)) {
+            if (tags_.strict()) throw DxfError("The DXF file is truncated after SECTION.");
+            return;
+        }
+        if (tag.code != 2) {
+            if (tags_.strict()) throw DxfError("SECTION without a name at line " + std::to_string(tag.line) + ".");
+            tags_.note("Skipped a SECTION without a name at line " + std::to_string(tag.line) + ".");
+            skip_to_endsec("unnamed");
+            return;
+        }
+        const std::string name = ascii_upper(value_text(tag.value));
+        if (name == "HEADER") read_header();
+        else if (name == "TABLES") read_tables();
+        else if (name == "BLOCKS") read_blocks();
+        else if (name == "ENTITIES") read_entities();
+        else skip_to_endsec(name);
+    }
+
+    void skip_to_endsec(std::string_view name) {
+        Tag tag;
+        while (tags_.next(tag))
+            if (is_type(tag, "ENDSEC")) return;
+        if (tags_.strict()) truncated(name);
+        tags_.note("Closed the " + std::string(name) + " section cut off by the end of the file.");
+    }
+
+    void read_header() {
+        Tag tag;
+        std::string name;
+        HeaderValue value;
+        bool have = false;
+        bool closed = false;
+        const auto flush = [&] {
+            if (have && !name.empty()) doc_.set_header(name, std::move(value));
+            have = false;
+        };
+        while (tags_.peek(tag)) {
+            if (tag.code == 0) {
+                flush();
+                if (is_type(tag, "ENDSEC")) {
+                    tags_.next(tag);
+                    closed = true;
+                    break;
+                }
+                if (tags_.strict()) throw DxfError("Unexpected entity in the HEADER section at line " + std::to_string(tag.line) + ".");
+                tags_.next(tag);
+                continue;
+            }
+            tags_.next(tag);
+            if (tag.code == 9) {
+                flush();
+                name = value_text(tag.value);
+                continue;
+            }
+            have = true;
+            if (tag.code == 10 || tag.code == 20 || tag.code == 30) {
+                Vec3 p = std::holds_alternative<Vec3>(value) ? std::get<Vec3>(value) : Vec3{};
+                const double v = tags_.to_double(tag);
+                (tag.code == 10 ? p.x : tag.code == 20 ? p.y : p.z) = v;
+                value = p;
+            } else if ((tag.code >= 60 && tag.code <= 99) || (tag.code >= 160 && tag.code <= 179) ||
+                       (tag.code >= 270 && tag.code <= 299) || (tag.code >= 370 && tag.code <= 389)) {
+                value = tags_.to_int(tag);
+            } else if ((tag.code >= 10 && tag.code <= 59) || (tag.code >= 110 && tag.code <= 149)) {
+                value = tags_.to_double(tag);
+            } else {
+                value = value_text(tag.value);
+            }
+        }
+        if (!closed) {
+            flush();
+            if (tags_.strict()) truncated("HEADER");
+            tags_.note("Closed the HEADER section cut off by the end of the file.");
+        }
+        doc_.version = version_from_acad(header_string("$ACADVER"));
+        decoder_.configure(doc_.version, header_string("$DWGCODEPAGE"));
+    }
+
+    std::string header_string(std::string_view name) const {
+        const HeaderValue* v = doc_.header_value(name);
+        const auto* s = v ? std::get_if<std::string>(v) : nullptr;
+        return s ? *s : std::string();
+    }
+
+    void read_tables() {
+        Tag tag;
+        while (tags_.peek(tag)) {
+            if (is_type(tag, "ENDSEC")) {
+                tags_.next(tag);
+                return;
+            }
+            tags_.next(tag);
+            if (is_type(tag, "LAYER")) read_layer();
+        }
+        if (tags_.strict()) truncated("TABLES");
+        tags_.note("Closed the TABLES section cut off by the end of the file.");
+    }
+
+    void read_layer() {
+        Tag tag;
+        Layer layer;
+        bool named = false;
+        while (tags_.peek(tag) && tag.code != 0) {
+            tags_.next(tag);
+            switch (tag.code) {
+            case 2: layer.name = decoder_.decode(value_text(tag.value)); named = true; break;
+            case 62: layer.color = static_cast<int>(tags_.to_int(tag, 7)); break;
+            case 70: layer.flags = static_cast<int>(tags_.to_int(tag)); break;
+            case 6: layer.linetype = decoder_.decode(value_text(tag.value)); break;
+            case 420: {
+                const auto rgb = static_cast<std::uint32_t>(tags_.to_int(tag));
+                layer.true_color = Rgb{static_cast<int>((rgb >> 16) & 0xFF), static_cast<int>((rgb >> 8) & 0xFF),
+                                       static_cast<int>(rgb & 0xFF)};
+                break;
+            }
+            default: break;
+            }
+        }
+        if (!named) return;
+        Layer& stored = doc_.add_layer(layer.name);
+        stored = std::move(layer);
+    }
+
+    void read_blocks() {
+        Tag tag;
+        while (tags_.peek(tag)) {
+            if (is_type(tag, "ENDSEC")) {
+                tags_.next(tag);
+                return;
+            }
+            tags_.next(tag);
+            if (is_type(tag, "BLOCK")) read_block();
+            else if (tag.code == 0 && tags_.strict() && !is_type(tag, "ENDBLK"))
+                throw DxfError("Unexpected " + value_text(tag.value) + " outside a block at line " + std::to_string(tag.line) + ".");
+        }
+        if (tags_.strict()) truncated("BLOCKS");
+        tags_.note("Closed the BLOCKS section cut off by the end of the file.");
+    }
+
+    void read_block() {
+        Tag tag;
+        std::string name;
+        Vec3 base;
+        while (tags_.peek(tag) && tag.code != 0) {
+            tags_.next(tag);
+            if (tag.code == 2) name = decoder_.decode(value_text(tag.value));
+            else if (tag.code == 10) base.x = tags_.to_double(tag);
+            else if (tag.code == 20) base.y = tags_.to_double(tag);
+            else if (tag.code == 30) base.z = tags_.to_double(tag);
+        }
+        std::vector<Entity> entities;
+        read_entity_list(entities, "BLOCKS", [](const Tag& t) {
+            return t.code == 0 && (ascii_upper(t.value) == "ENDBLK" || ascii_upper(t.value) == "ENDSEC" ||
+                                   ascii_upper(t.value) == "BLOCK");
+        });
+        if (tags_.peek(tag) && is_type(tag, "ENDBLK")) {
+            tags_.next(tag);
+            while (tags_.peek(tag) && tag.code != 0) tags_.next(tag);
+        } else if (tags_.strict()) {
+            throw DxfError("Block '" + name + "' has no ENDBLK.");
+        } else {
+            tags_.note("Closed block '" + name + "' that had no ENDBLK.");
+        }
+        if (name.empty()) {
+            if (tags_.strict()) throw DxfError("A BLOCK without a name.");
+            tags_.note("Dropped a block without a name.");
+            return;
+        }
+        Block& block = doc_.add_block(name, base);
+        block.entities = std::move(entities);
+    }
+
+    void read_entities() {
+        read_entity_list(doc_.modelspace(), "ENTITIES", [](const Tag& t) { return is_type(t, "ENDSEC"); });
+        Tag tag;
+        if (tags_.peek(tag)) {
+            tags_.next(tag);
+        } else {
+            if (tags_.strict()) truncated("ENTITIES");
+            tags_.note("Closed the ENTITIES section cut off by the end of the file.");
+        }
+    }
+
+    template <class IsEnd> void read_entity_list(std::vector<Entity>& out, std::string_view section, IsEnd is_end) {
+        EntityParser parser(tags_, decoder_);
+        Tag tag;
+        // Stray tags before the first entity (damaged files) are skipped.
+        while (tags_.peek(tag) && tag.code != 0) {
+            tags_.next(tag);
+            if (tags_.strict()) throw DxfError("Unexpected group code " + std::to_string(tag.code) + " in the " +
+                                               std::string(section) + " section at line " + std::to_string(tag.line) + ".");
+        }
+        Entity entity;
+        bool paper_space = false;
+        while (parser.read(entity, paper_space, is_end))
+            if (!paper_space) out.push_back(std::move(entity));
+    }
+
+    TagReader tags_;
+    TextDecoder decoder_;
+    Document doc_;
+};
+
+std::string load(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) throw DxfFileError("Cannot open the DXF file '" + path + "'.");
+    std::string text;
+    file.seekg(0, std::ios::end);
+    const auto size = file.tellg();
+    if (size < 0) throw DxfFileError("Cannot read the DXF file '" + path + "'.");
+    text.resize(static_cast<std::size_t>(size));
+    file.seekg(0, std::ios::beg);
+    if (!file.read(text.data(), size)) throw DxfFileError("Cannot read the DXF file '" + path + "'.");
+    return text;
+}
+
+void reject_binary(std::string_view text) {
+    if (text.rfind("AutoCAD Binary DXF", 0) == 0) throw DxfError("Binary DXF files are not supported.");
+}
+
+}  // namespace
+
+Document read_text(std::string_view text) {
+    reject_binary(text);
+    DocumentReader reader(text, true, nullptr);
+    return reader.read();
+}
+
+Document read_file(const std::string& path) { return read_text(load(path)); }
+
+Recovered recover_text(std::string_view text) {
+    reject_binary(text);
+    Recovered result;
+    DocumentReader reader(text, false, &result.audit);
+    result.document = reader.read();
+    return result;
+}
+
+Recovered recover_file(const std::string& path) { return recover_text(load(path)); }
+
+}  // namespace dxf

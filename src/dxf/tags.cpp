@@ -1,0 +1,148 @@
+#include "dxf/tags.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "dxf/error.h"
+
+namespace dxf {
+namespace {
+
+std::string_view trim(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+    return s;
+}
+
+std::string_view number_text(std::string_view text) {
+    text = trim(text);
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    return text;
+}
+
+std::string shown(std::string_view value) {
+    constexpr std::size_t MAX = 40;
+    std::string out(value.substr(0, MAX));
+    for (char& c : out)
+        if (static_cast<unsigned char>(c) < 0x20) c = '?';
+    return value.size() > MAX ? out + "..." : out;
+}
+
+}  // namespace
+
+bool parse_double(std::string_view text, double& out) {
+    text = number_text(text);
+    if (text.empty()) return false;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out, std::chars_format::general);
+    return ec == std::errc() && ptr == end;
+}
+
+bool parse_int(std::string_view text, std::int64_t& out) {
+    text = number_text(text);
+    if (text.empty()) return false;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    if (ec == std::errc() && ptr == end) return true;
+    // Some writers put integers as "1.0".
+    double d = 0.0;
+    if (parse_double(text, d) && std::isfinite(d) && d == std::floor(d) && std::fabs(d) < 9e18) {
+        out = static_cast<std::int64_t>(d);
+        return true;
+    }
+    return false;
+}
+
+TagReader::TagReader(std::string_view text, bool strict, AuditReport* audit)
+    : text_(text), strict_(strict), audit_(audit) {
+    if (text_.substr(0, 3) == "\xEF\xBB\xBF") text_.remove_prefix(3);
+}
+
+void TagReader::note(std::string fix) {
+    if (audit_) audit_->fixes.push_back(std::move(fix));
+}
+
+bool TagReader::read_line(std::string_view& line) {
+    if (pos_ >= text_.size()) return false;
+    const std::size_t end = text_.find('\n', pos_);
+    const std::size_t stop = end == std::string_view::npos ? text_.size() : end;
+    line = text_.substr(pos_, stop - pos_);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    pos_ = end == std::string_view::npos ? text_.size() : end + 1;
+    ++line_;
+    return true;
+}
+
+bool TagReader::read_pair(Tag& tag) {
+    for (;;) {
+        std::string_view code_line;
+        if (!read_line(code_line)) return false;
+        const std::size_t code_at = line_;
+        std::int64_t code = 0;
+        const std::string_view code_text = trim(code_line);
+        auto [ptr, ec] = std::from_chars(code_text.data(), code_text.data() + code_text.size(), code);
+        const bool code_ok = !code_text.empty() && ec == std::errc() && ptr == code_text.data() + code_text.size() &&
+                             code >= -5 && code <= 1071;
+        if (!code_ok) {
+            if (strict_)
+                throw DxfError("Invalid group code '" + shown(code_line) + "' at line " + std::to_string(code_at) + ".");
+            note("Skipped the invalid group code '" + shown(code_line) + "' at line " + std::to_string(code_at) + ".");
+            continue;  // resynchronise on the next line
+        }
+        std::string_view value;
+        if (!read_line(value)) {
+            if (strict_) throw DxfError("Unexpected end of file after group code at line " + std::to_string(code_at) + ".");
+            note("Dropped a group code without value at the end of the file.");
+            return false;
+        }
+        tag.code = static_cast<int>(code);
+        tag.value = value;
+        tag.line = code_at;
+        return true;
+    }
+}
+
+bool TagReader::peek(Tag& tag) {
+    if (!has_lookahead_) {
+        if (!read_pair(lookahead_)) return false;
+        has_lookahead_ = true;
+    }
+    tag = lookahead_;
+    return true;
+}
+
+bool TagReader::next(Tag& tag) {
+    if (has_lookahead_) {
+        has_lookahead_ = false;
+        tag = lookahead_;
+        return true;
+    }
+    return read_pair(tag);
+}
+
+bool TagReader::at_end() {
+    Tag ignored;
+    return !peek(ignored);
+}
+
+double TagReader::to_double(const Tag& tag, double fallback) {
+    double value = 0.0;
+    if (parse_double(tag.value, value)) return value;
+    if (strict_)
+        throw DxfError("Invalid number '" + shown(tag.value) + "' for group code " + std::to_string(tag.code) +
+                       " at line " + std::to_string(tag.line) + ".");
+    note("Replaced the invalid number '" + shown(tag.value) + "' at line " + std::to_string(tag.line) + ".");
+    return fallback;
+}
+
+std::int64_t TagReader::to_int(const Tag& tag, std::int64_t fallback) {
+    std::int64_t value = 0;
+    if (parse_int(tag.value, value)) return value;
+    if (strict_)
+        throw DxfError("Invalid integer '" + shown(tag.value) + "' for group code " + std::to_string(tag.code) +
+                       " at line " + std::to_string(tag.line) + ".");
+    note("Replaced the invalid integer '" + shown(tag.value) + "' at line " + std::to_string(tag.line) + ".");
+    return fallback;
+}
+
+}  // namespace dxf
