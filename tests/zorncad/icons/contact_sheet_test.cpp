@@ -1,8 +1,7 @@
 // Writes every icon onto one PNG for a person to look at, when MENDREL_ICON_SHEET names the
-// file. Each cell shows the 24 and the 48 pixel picture and, for close inspection, the drawing
-// painted at 4 pixels per grid unit.
+// file. Each cell shows the 24 and the 48 pixel picture and, for close inspection, the 24 pixel
+// picture enlarged four times, pixel for pixel.
 #include "zorncad/icons/icons.h"
-#include "zorncad/icons/recipes.h"
 
 #include "icon_test_support.h"
 
@@ -20,11 +19,11 @@ constexpr int COLUMNS = 6;
 constexpr int CELL_WIDTH = 200;
 constexpr int CELL_HEIGHT = 122;
 
-void draw_cell(QPainter& sheet, QPoint origin, const QString& label, const QIcon& shown,
-               const std::function<void(QPainter&)>& paint_large) {
-    sheet.drawPixmap(origin + QPoint(6, 6), shown.pixmap(QSize(24, 24)));
+void draw_cell(QPainter& sheet, QPoint origin, const QString& label, const QIcon& shown) {
+    const QPixmap small = shown.pixmap(QSize(24, 24));
+    sheet.drawPixmap(origin + QPoint(6, 6), small);
     sheet.drawPixmap(origin + QPoint(36, 6), shown.pixmap(QSize(48, 48)));
-    sheet.drawImage(origin + QPoint(92, 6), testing::paint_on_grid(4, paint_large));
+    sheet.drawPixmap(origin + QPoint(92, 6), small.scaled(96, 96, Qt::IgnoreAspectRatio, Qt::FastTransformation));
     sheet.setPen(QColor("#9aa3b2"));
     sheet.drawText(QRect(origin + QPoint(6, 58), QSize(84, 40)), Qt::AlignLeft | Qt::TextWordWrap, label);
 }
@@ -50,10 +49,8 @@ TEST(IconContactSheet, WritesTheSheetWhenAsked) {
             if (key == QLatin1String("hatch (none)")) {
                 key = QStringLiteral("hatch");
             }
-            const bool is_app_icon = key == QLatin1String("app icon");
-            const QIcon shown = is_app_icon ? app_icon() : icon(key);
-            const QString drawn_key = is_app_icon ? QStringLiteral("star") : key;
-            draw_cell(sheet, origin, labels[i], shown, [&](QPainter& p) { _draw(p, drawn_key); });
+            const QIcon shown = key == QLatin1String("app icon") ? app_icon() : icon(key);
+            draw_cell(sheet, origin, labels[i], shown);
         }
     }
     QSaveFile file(target);
