@@ -7,13 +7,17 @@
 #include <fstream>
 #include <string>
 
+#include <unistd.h>
+
 namespace dxf_test {
 
 // The script's standard output; a failing script fails the test.
 inline std::string run_python(const std::string& script) {
     const std::filesystem::path dir = MENDREL_TEST_TMP;
     std::filesystem::create_directories(dir);
-    const auto script_path = dir / "oracle.py";
+    // ctest runs tests in parallel processes: one script file per process and call.
+    static int calls = 0;
+    const auto script_path = dir / ("oracle_" + std::to_string(getpid()) + "_" + std::to_string(++calls) + ".py");
     std::ofstream(script_path) << script;
     const std::string command = "/usr/bin/python3 '" + script_path.string() + "' 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
@@ -25,6 +29,7 @@ inline std::string run_python(const std::string& script) {
     char buffer[4096];
     while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
     const int status = pclose(pipe);
+    std::filesystem::remove(script_path);
     EXPECT_EQ(status, 0) << output;
     return output;
 }

@@ -1,0 +1,155 @@
+// The strict read rejects damage; the recovering read keeps what it can.
+#include <gtest/gtest.h>
+
+#include "dxf/error.h"
+#include "dxf/reader.h"
+#include "python_oracle.h"
+
+namespace {
+
+using namespace dxf;
+
+std::string lines(std::initializer_list<const char*> parts, const char* eol = "\n") {
+    std::string out;
+    for (const char* p : parts) {
+        out += p;
+        out += eol;
+    }
+    return out;
+}
+
+const std::string GOOD_BODY = lines({"0", "SECTION", "2", "HEADER", "9", "$INSUNITS", "70", "4", "9", "$EXTMIN", "10", "1.5",
+                                     "20", "2.5", "30", "0.0", "0", "ENDSEC", "0", "SECTION", "2", "ENTITIES", "0", "LINE",
+                                     "8", "Parts", "10", "0", "20", "0", "11", "3", "21", "4"});
+const std::string GOOD = GOOD_BODY + lines({"0", "ENDSEC", "0", "EOF"});
+
+TEST(Reader, ReadsHeaderVariablesAndEntitiesWithLfOrCrLfAndPaddedCodes) {
+    std::string crlf = GOOD;
+    for (std::size_t at = 0; (at = crlf.find('\n', at)) != std::string::npos; at += 2) crlf.insert(at, "\r");
+    std::string padded;
+    bool code = true;
+    for (std::size_t start = 0, end; (end = GOOD.find('\n', start)) != std::string::npos; start = end + 1, code = !code)
+        padded += (code ? "  " : "") + GOOD.substr(start, end - start) + (code ? "  \n" : "\n");
+    for (const std::string& text : {GOOD, crlf, padded}) {
+        const Document doc = read_text(text);
+        EXPECT_EQ(doc.header_int("$INSUNITS"), 4);
+        EXPECT_EQ(doc.header_int("$MISSING", -7), -7);
+        EXPECT_EQ(std::get<Vec3>(*doc.header_value("$EXTMIN")), (Vec3{1.5, 2.5, 0}));
+        ASSERT_EQ(doc.modelspace().size(), 1u);
+        EXPECT_EQ(doc.modelspace()[0].layer, "Parts");
+        EXPECT_EQ(doc.modelspace()[0].get<LineData>()->end, (Vec3{3, 4, 0}));
+    }
+}
+
+TEST(Reader, DamagedFilesFailTheStrictReadAndRecover) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::size_t lines_kept;
+    };
+    const std::vector<Case> cases = {
+        {"no EOF", GOOD_BODY + lines({"0", "ENDSEC"}), 1},
+        {"truncated in an entity", GOOD_BODY.substr(0, GOOD_BODY.size() - 4), 1},
+        {"code without value", GOOD_BODY + "0\n", 1},
+        {"bad group code", GOOD_BODY + lines({"xx", "junk", "0", "LINE", "10", "1", "0", "ENDSEC", "0", "EOF"}), 2},
+        {"bad number", GOOD_BODY + lines({"0", "LINE", "10", "1,5", "0", "ENDSEC", "0", "EOF"}), 2},
+        {"entity outside sections", lines({"0", "LINE"}) + GOOD, 1},
+        {"POLYLINE without SEQEND", GOOD_BODY + lines({"0", "POLYLINE", "0", "VERTEX", "10", "1", "0", "ENDSEC", "0", "EOF"}), 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_THROW(read_text(c.text), DxfError);
+        const Recovered fixed = recover_text(c.text);
+        EXPECT_EQ(fixed.document.modelspace().size(), c.lines_kept);
+        EXPECT_FALSE(fixed.audit.fixes.empty());
+        EXPECT_EQ(fixed.document.header_int("$INSUNITS"), 4);
+    }
+}
+
+TEST(Reader, WhatIsNotDxfFailsBothReads) {
+    for (const std::string& text : {std::string(), std::string("hello\nworld\n"), std::string("AutoCAD Binary DXF\r\n\x1a")}) {
+        EXPECT_THROW(read_text(text), DxfError);
+        EXPECT_THROW(recover_text(text), DxfError);
+    }
+    EXPECT_THROW(read_file("/nonexistent/drawing.dxf"), DxfFileError);
+    EXPECT_THROW(recover_file("/nonexistent/drawing.dxf"), DxfFileError);
+}
+
+TEST(Reader, MissingSectionsAreFine) {
+    // Many small writers give an ENTITIES section only.
+    const Document doc = read_text(lines({"0", "SECTION", "2", "ENTITIES", "0", "CIRCLE", "10", "1", "20", "2", "40", "3",
+                                          "0", "ENDSEC", "0", "EOF"}));
+    ASSERT_EQ(doc.modelspace().size(), 1u);
+    EXPECT_EQ(doc.modelspace()[0].get<CircleData>()->radius, 3.0);
+    EXPECT_EQ(doc.modelspace()[0].layer, "");  // none given
+    EXPECT_TRUE(doc.has_layer("0"));
+    EXPECT_EQ(doc.header_int("$INSUNITS", 0), 0);
+}
+
+TEST(Reader, TruncatedFixtureRecoversTheEntitiesBeforeTheCut) {
+    const std::string path = dxf_test::fixture("truncated.dxf");
+    EXPECT_THROW(read_file(path), DxfError);
+    const Recovered fixed = recover_file(path);
+    ASSERT_EQ(fixed.document.modelspace().size(), 3u);  // the third LINE is cut after its layer
+    EXPECT_EQ(fixed.document.modelspace()[1].get<LineData>()->start, (Vec3{1, 0, 0}));
+}
+
+TEST(Reader, TextEncodings) {
+    // A code-page file (Windows-1252 bytes) before R2007.
+    const Document legacy = read_file(dxf_test::fixture("legacy_text.dxf"));
+    EXPECT_TRUE(legacy.has_layer("Café"));
+    ASSERT_EQ(legacy.modelspace().size(), 2u);
+    EXPECT_EQ(legacy.modelspace()[0].get<TextData>()->text, "Prix 5 €");
+    EXPECT_EQ(legacy.modelspace()[0].layer, "Café");
+
+    const auto file = [](const char* acadver, const char* codepage, const std::string& text) {
+        return lines({"0", "SECTION", "2", "HEADER", "9", "$ACADVER", "1", acadver, "9", "$DWGCODEPAGE", "3", codepage, "0",
+                      "ENDSEC", "0", "SECTION", "2", "ENTITIES", "0", "TEXT", "1", text.c_str(), "0", "ENDSEC", "0", "EOF"});
+    };
+    const auto text_of = [](const std::string& dxf) { return read_text(dxf).modelspace()[0].get<TextData>()->text; };
+    EXPECT_EQ(text_of(file("AC1024", "ANSI_1252", "Ω \\U+00E9")), "Ω é");             // UTF-8 from R2007
+    EXPECT_EQ(text_of(file("AC1015", "ANSI_1251", "\xC4\xE0")), "Да");                  // Cyrillic code page
+    EXPECT_EQ(text_of(file("AC1015", "ANSI_1252", "\\U+20AC \\U+zz")), "€ \\U+zz");    // escapes; a bad one stays
+    EXPECT_EQ(text_of(file("AC1024", "ANSI_1252", "bad \xFF")), "bad \xEF\xBF\xBD");     // invalid UTF-8 marked
+}
+
+TEST(Reader, EntityDetails) {
+    const Document doc = read_text(lines({
+        "0", "SECTION", "2", "TABLES", "0", "TABLE", "2", "LAYER", "0", "LAYER", "2", "Red", "62", "-1", "420", "16711680",
+        "70", "4", "0", "ENDTAB", "0", "ENDSEC",
+        "0", "SECTION", "2", "BLOCKS", "0", "BLOCK", "2", "B", "10", "1", "20", "2", "0", "ENDBLK", "0", "ENDSEC",
+        "0", "SECTION", "2", "ENTITIES",
+        "0", "LWPOLYLINE", "8", "Red", "90", "2", "70", "1", "10", "0", "20", "0", "42", "1", "10", "2", "20", "0",
+        "210", "0", "220", "0", "230", "-1",
+        "0", "POLYLINE", "66", "1", "70", "8", "0", "VERTEX", "10", "1", "20", "2", "30", "3", "0", "VERTEX", "10", "4",
+        "20", "5", "30", "6", "0", "SEQEND",
+        "0", "INSERT", "2", "B", "66", "1", "70", "2", "71", "3", "44", "5", "45", "6", "0", "ATTRIB", "8", "T", "1",
+        "tag", "0", "SEQEND",
+        "0", "LINE", "67", "1", "10", "9", "0", "HATCH", "8", "H",
+        "0", "ENDSEC", "0", "EOF"}));
+    const Layer* red = doc.find_layer("RED");
+    ASSERT_TRUE(red);
+    EXPECT_EQ(red->color, -1);
+    EXPECT_EQ(red->true_color, (Rgb{255, 0, 0}));
+    EXPECT_EQ(red->flags, 4);
+    EXPECT_EQ(doc.find_block("b")->base_point, (Vec3{1, 2, 0}));
+    ASSERT_EQ(doc.modelspace().size(), 4u);  // the paper-space LINE is left out
+    const Entity& lw = doc.modelspace()[0];
+    EXPECT_EQ(lw.extrusion, (Vec3{0, 0, -1}));
+    EXPECT_TRUE(lw.get<LwPolylineData>()->closed);
+    EXPECT_EQ(lw.get<LwPolylineData>()->vertices[0].bulge, 1.0);
+    const auto* poly = doc.modelspace()[1].get<PolylineData>();
+    EXPECT_FALSE(poly->is_2d());
+    ASSERT_EQ(poly->vertices.size(), 2u);
+    EXPECT_EQ(poly->vertices[1].location, (Vec3{4, 5, 6}));
+    const Entity& minsert = doc.modelspace()[2];
+    EXPECT_EQ(minsert.type, "MINSERT");
+    EXPECT_EQ(minsert.get<InsertData>()->columns, 2);
+    EXPECT_EQ(minsert.get<InsertData>()->rows, 3);
+    ASSERT_EQ(minsert.get<InsertData>()->attribs.size(), 1u);
+    EXPECT_EQ(minsert.get<InsertData>()->attribs[0].text.text, "tag");
+    EXPECT_EQ(doc.modelspace()[3].type, "HATCH");
+    EXPECT_EQ(doc.modelspace()[3].layer, "H");
+}
+
+}  // namespace
