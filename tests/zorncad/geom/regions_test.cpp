@@ -1,0 +1,231 @@
+// Regions from entities: even-odd regions, the weld, single contours, texts
+// and the reduction of any geometry to its polygons.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "region_shapes.h"
+#include "zorncad/geom/paths.h"
+#include "zorncad/geom/regions.h"
+
+namespace zorncad::geom {
+namespace {
+
+using namespace testing;
+
+// The spec's definition of the even-odd region, for comparison: one symmetric
+// difference per further part, left to right.
+geos::Geometry chained_sym_difference(const std::vector<EntityPtr>& ents) {
+    std::optional<geos::Geometry> acc;
+    for (const EntityPtr& e : ents)
+        for (const Path& path : e->paths()) {
+            std::vector<Pt> pts = flatten_segs(path.segs, 0.0005);
+            pts.pop_back();
+            geos::Geometry part = geos::polygon(pts);
+            acc = acc ? geos::sym_difference(*acc, part) : std::move(part);
+        }
+    return _polys_only(*acc);
+}
+
+TEST(RegionOf, NoClosedContourGivesNoRegion) {
+    std::vector<std::vector<EntityPtr>> cases = {
+        {},
+        {std::make_shared<Line>(Pt{0, 0}, Pt{1, 1}), std::make_shared<Arc>(Pt{0, 0}, 1.0, 0.0, 1.0),
+         std::make_shared<Poly>(std::vector<Pt>{{0, 0}, {1, 0}, {1, 1}}, std::nullopt, false)},
+        {rect(0, 0, 1, 1, "DRILL"), circle({0, 0}, 1, "drill holes"), rect(0, 0, 1, 1, "Drill2")},
+        {closed_poly({{0, 0}, {1, 1}, {2, 2}})},                 // collinear
+        {closed_poly({{0, 0}, {1e-6, 0}, {1e-6, 1e-5}})},        // 5e-12 square inches
+        {closed_poly({{0, 0}, {1, 0}})},                         // two vertices
+    };
+    for (std::size_t k = 0; k < cases.size(); ++k) {
+        EXPECT_FALSE(region_of(cases[k]).has_value()) << "case " << k;
+        EXPECT_FALSE(union_region(cases[k]).has_value()) << "case " << k;
+    }
+}
+
+TEST(RegionOf, DegenerateContoursNeverCostTheOthers) {
+    // A two-vertex closed polyline, a collinear one and a spike whose repair is
+    // a collection (polygon plus line) next to a good square.
+    std::vector<EntityPtr> ents = {
+        closed_poly({{5, 5}, {6, 5}}),
+        closed_poly({{0, 0}, {2, 0}, {2, 2}, {1, 2}, {1, 3}, {1, 2}, {0, 2}}),
+        closed_poly({{7, 0}, {8, 0}, {9, 0}}),
+        rect(10, 0, 11, 1),
+    };
+    std::optional<Region> r = region_of(ents);
+    ASSERT_TRUE(r.has_value());
+    EXPECT_EQ(r->num_parts(), 2);
+    EXPECT_DOUBLE_EQ(r->area(), 4.0 + 1.0);
+}
+
+TEST(RegionOf, EvenOddAgainstTheWeld) {
+    const double ngon = flattened_circle_area(1.0, 0.0005);
+    struct Case {
+        const char* name;
+        std::vector<EntityPtr> ents;
+        double even_odd_area;
+        int even_odd_rings;
+        double weld_area;
+        int weld_rings;
+    };
+    std::vector<Case> cases = {
+        {"circle in a rectangle", {rect(0, 0, 4, 2), circle({2, 1}, 0.5)}, 8 - flattened_circle_area(0.5, 0.0005), 2,
+         8, 1},
+        {"overlapping rectangles", {rect(0, 0, 2, 2), rect(1, 1, 3, 3)}, 6, 2, 7, 1},
+        {"identical rectangles", {rect(0, 0, 2, 2), rect(0, 0, 2, 2)}, 0, 0, 4, 1},
+        {"figure of eight", {closed_poly({{0, 0}, {2, 2}, {2, 0}, {0, 2}})}, 2, 2, 2, 2},
+        {"full circle", {circle({0, 0}, 1)}, ngon, 1, ngon, 1},
+    };
+    for (const Case& c : cases) {
+        std::optional<Region> r = region_of(c.ents);
+        ASSERT_TRUE(r.has_value()) << c.name;
+        EXPECT_EQ(r->type(), geos::GeomType::MultiPolygon) << c.name;
+        EXPECT_NEAR(r->area(), c.even_odd_area, 1e-9) << c.name;
+        EXPECT_EQ(ring_count(*r), c.even_odd_rings) << c.name;
+        std::optional<Region> w = union_region(c.ents);
+        ASSERT_TRUE(w.has_value()) << c.name;
+        EXPECT_NEAR(w->area(), c.weld_area, 1e-9) << c.name;
+        EXPECT_EQ(ring_count(*w), c.weld_rings) << c.name;
+    }
+}
+
+TEST(RegionOf, FullCircleDropsItsRepeatedClosingPoint) {
+    std::optional<Region> r = region_of({circle({0, 0}, 1)});
+    ASSERT_TRUE(r.has_value());
+    std::vector<Pt> shell = r->part(0).exterior().coords();
+    std::vector<Pt> flat = flatten_segs(circle({0, 0}, 1)->paths()[0].segs, 0.0005);
+    EXPECT_EQ(shell.size(), flat.size());  // n distinct points plus GEOS's own closing copy
+}
+
+TEST(RegionOf, DepthParityOfNestedContoursMatchesTheChain) {
+    // Five nested squares with a ring of small circles between two of them:
+    // no contour touches another, so the result is read from nesting depth.
+    std::vector<EntityPtr> nested;
+    for (int k = 0; k < 5; ++k) nested.push_back(rect(k, k, 20 - k, 20 - k));
+    for (int k = 0; k < 8; ++k) nested.push_back(circle({1.5 + 2 * k, 1.5}, 0.25));
+    std::optional<Region> r = region_of(nested);
+    ASSERT_TRUE(r.has_value());
+    geos::Geometry chain = chained_sym_difference(nested);
+    EXPECT_TRUE(same_geometry(*r, chain));
+    EXPECT_EQ(r->num_parts(), 3 + 8);  // depths 0, 2, 4 and the circles at depth 2
+    EXPECT_NEAR(r->area(), chain.area(), 1e-9);
+
+    // Crossing and touching contours take the overlay path: same answer.
+    std::vector<EntityPtr> crossing = nested;
+    crossing.push_back(rect(18.5, 9, 21, 11));   // crosses three squares
+    crossing.push_back(rect(0, 0, 1, 1));        // shares a corner and edges with the outer square
+    std::optional<Region> rc = region_of(crossing);
+    ASSERT_TRUE(rc.has_value());
+    EXPECT_NEAR(rc->area(), chained_sym_difference(crossing).area(), 1e-9);
+    EXPECT_TRUE(geos::equals(*rc, chained_sym_difference(crossing)));
+}
+
+TEST(RegionOf, OverlayOrientationInBothPaths) {
+    // Shells clockwise, holes counter-clockwise, whichever way they were drawn.
+    auto ccw = [](const geos::GeomRef& ring) {
+        std::vector<Pt> pts = ring.coords();
+        double sum = 0;
+        for (std::size_t k = 0; k + 1 < pts.size(); ++k) sum += pts[k].x * pts[k + 1].y - pts[k + 1].x * pts[k].y;
+        return sum > 0;
+    };
+    for (auto ents : {std::vector<EntityPtr>{rect(0, 0, 4, 4), rect(1, 1, 2, 2)},
+                      std::vector<EntityPtr>{rect(0, 0, 4, 4), rect(0, 1, 2, 2)}}) {
+        std::optional<Region> r = region_of(ents);
+        ASSERT_TRUE(r.has_value());
+        geos::GeomRef poly = r->part(0);
+        EXPECT_FALSE(ccw(poly.exterior()));
+        for (int h = 0; h < poly.num_holes(); ++h) EXPECT_TRUE(ccw(poly.hole(h)));
+    }
+}
+
+class TextRegion : public ::testing::Test {
+protected:
+    // "O": a 2 x 3 outline with a 1 x 1 counter; any other letter a square.
+    void SetUp() override {
+        set_text_builder([](const Record& params) {
+            Rings rings;
+            double x = 0;
+            for (char ch : params["text"].get<std::string>()) {
+                rings.push_back({{x, 0}, {x + 2, 0}, {x + 2, 3}, {x, 3}});
+                if (ch == 'O') rings.push_back({{x + 0.5, 1}, {x + 1.5, 1}, {x + 1.5, 2}, {x + 0.5, 2}});
+                x += 3;
+            }
+            return rings;
+        });
+    }
+    void TearDown() override { set_text_builder(nullptr); }
+
+    static std::shared_ptr<Text> text(const std::string& words, const std::string& layer = "CUT") {
+        return std::make_shared<Text>(Record{{"text", words}}, std::nullopt, layer);
+    }
+};
+
+TEST_F(TextRegion, CountersAreHolesAndDrillTextsAreLeftOut) {
+    std::optional<geos::Geometry> o = text_region(*text("O"));
+    ASSERT_TRUE(o.has_value());
+    EXPECT_DOUBLE_EQ(o->area(), 5.0);
+    std::optional<Region> r = region_of({text("O")});
+    ASSERT_TRUE(r.has_value());
+    ASSERT_EQ(r->num_parts(), 1);
+    EXPECT_EQ(r->part(0).num_holes(), 1);
+
+    EXPECT_FALSE(region_of({text("O", "DRILL")}).has_value());
+
+    // Text cut into a plate: the counter becomes material again.
+    std::optional<Region> plate = region_of({rect(-1, -1, 10, 5), text("OL")});
+    ASSERT_TRUE(plate.has_value());
+    EXPECT_EQ(plate->num_parts(), 2);
+    EXPECT_DOUBLE_EQ(plate->area(), 66.0 - 5.0 - 6.0);
+
+    // Welded alone, a text keeps its counters.
+    std::optional<Region> welded = union_region({text("O")});
+    ASSERT_TRUE(welded.has_value());
+    EXPECT_EQ(ring_count(*welded), 2);
+}
+
+TEST(PolysOnly, KeepsPolygonsInOrderAndDropsTheRest) {
+    std::vector<geos::Geometry> pair;
+    pair.push_back(geos::box(10, 0, 11, 1));
+    pair.push_back(geos::box(20, 0, 21, 1));
+    std::vector<geos::Geometry> members;
+    members.push_back(geos::box(0, 0, 1, 1));
+    std::vector<Pt> seg{{0, 0}, {5, 5}};
+    members.push_back(geos::line_string(seg));
+    members.push_back(geos::multipolygon(std::move(pair)));
+    geos::Geometry mixed = geos::collection(std::move(members));
+
+    geos::Geometry kept = _polys_only(mixed);
+    ASSERT_EQ(kept.num_parts(), 3);
+    EXPECT_EQ(kept.part(0).bounds().x0, 0);
+    EXPECT_EQ(kept.part(1).bounds().x0, 10);
+    EXPECT_EQ(kept.part(2).bounds().x0, 20);
+
+    EXPECT_TRUE(_polys_only(geos::line_string(seg)).is_empty());
+    EXPECT_TRUE(_polys_only(geos::GeomRef()).is_empty());
+    EXPECT_EQ(_polys_only(geos::GeomRef()).type(), geos::GeomType::MultiPolygon);
+    EXPECT_EQ(_polys_only(geos::box(0, 0, 1, 1)).num_parts(), 1);
+}
+
+TEST(RingPolygon, ValidRepairedAndRejected) {
+    std::optional<geos::Geometry> tri = ring_polygon({{0, 0}, {1, 0}, {0, 1}});
+    ASSERT_TRUE(tri.has_value());
+    EXPECT_EQ(tri->type(), geos::GeomType::Polygon);
+    EXPECT_DOUBLE_EQ(tri->area(), 0.5);
+
+    EXPECT_FALSE(ring_polygon({{0, 0}, {1, 0}}).has_value());
+    EXPECT_FALSE(ring_polygon({{0, 0}, {1, 0}, {0, 0}}).has_value());
+
+    std::optional<geos::Geometry> eight = ring_polygon({{0, 0}, {2, 2}, {2, 0}, {0, 2}});
+    ASSERT_TRUE(eight.has_value());
+    EXPECT_EQ(eight->type(), geos::GeomType::MultiPolygon);
+    EXPECT_DOUBLE_EQ(eight->area(), 2.0);
+
+    // The smallest part kept is 1e-10 square inches.
+    EXPECT_TRUE(ring_polygon({{0, 0}, {1.1e-5, 0}, {1.1e-5, 1e-5}, {0, 1e-5}}).has_value());
+    EXPECT_FALSE(ring_polygon({{0, 0}, {0.9e-5, 0}, {0.9e-5, 1e-5}, {0, 1e-5}}).has_value());
+}
+
+}  // namespace
+}  // namespace zorncad::geom
