@@ -44,6 +44,12 @@ TEST(IconPrimitives, ArrowBarbsLeanBackFromTheTip) {
             EXPECT_TRUE(inked(image, along(c.tip, end, 0.95)));
             EXPECT_FALSE(inked(image, along(c.tip, end, 1.4)));  // 4 units long, no more
             EXPECT_FALSE(inked(image, along(c.tip, end, -0.8)));  // leans back, not forward
+            for (const double turn : {0.25, -0.25}) {  // at 0.625 rad from the shaft, not more or less
+                const QPointF from_tip = end - c.tip;
+                const QPointF turned(from_tip.x() * std::cos(turn) - from_tip.y() * std::sin(turn),
+                                     from_tip.x() * std::sin(turn) + from_tip.y() * std::cos(turn));
+                EXPECT_FALSE(inked(image, c.tip + turned));
+            }
         }
         EXPECT_EQ(at_grid(image, c.tip.x(), c.tip.y(), SCALE).rgb(), ACC.rgb());
     }
