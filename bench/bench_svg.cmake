@@ -1,0 +1,1 @@
+mendrel_add_bench(bench_svg SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/bench_svg.cpp LIBS zorncad_core)

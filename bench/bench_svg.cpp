@@ -1,0 +1,110 @@
+// SVG import of 10k subpaths (reader alone and the whole import), and the bitmap
+// trace of a 4000 x 3000 picture, stage by stage.
+#include <string>
+#include <vector>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
+
+#include "svg/document.h"
+#include "zorncad/files/svg_import.h"
+#include "zorncad/files/trace.h"
+
+namespace {
+
+QTemporaryDir& scratch()
+{
+    static QTemporaryDir dir;
+    return dir;
+}
+
+// 10k subpaths in 2.5k path elements: rounded squares of arcs, cubic blobs,
+// straight zig-zags and quadratic waves, a grid of them 0.2 inch apart.
+QString make_svg()
+{
+    const QString path = scratch().filePath(QStringLiteral("bench.svg"));
+    if (QFile::exists(path)) return path;
+    std::string text = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"2000\" height=\"2000\">\n";
+    for (int i = 0; i < 2500; ++i) {
+        const int x = (i % 50) * 20;
+        const int y = (i / 50) * 20;
+        const std::string at = "M" + std::to_string(x) + " " + std::to_string(y);
+        text += "<path d=\"" + at + "m2 0h8a2 2 0 0 1 2 2v8a2 2 0 0 1-2 2h-8a2 2 0 0 1-2-2v-8a2 2 0 0 1 2-2z " + at +
+                "m14 2c4 0 4 6 0 6s-4-6 0-6z " + at + "m0 14l2 4 2-4 2 4 2-4 2 4 " + at +
+                "m0 19q2-2 4 0t4 0 4 0 4 0\"/>\n";
+    }
+    text += "</svg>\n";
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(text.data(), static_cast<qint64>(text.size()));
+    return path;
+}
+
+// A 4000 x 3000 grey picture: discs, rings and bars on white with a little noise,
+// written as PNG.
+QString make_picture()
+{
+    const QString path = scratch().filePath(QStringLiteral("bench.png"));
+    if (QFile::exists(path)) return path;
+    cv::Mat img(3000, 4000, CV_8UC1, cv::Scalar(255));
+    cv::RNG rng(7);
+    for (int i = 0; i < 400; ++i) {
+        const cv::Point c(rng.uniform(0, 4000), rng.uniform(0, 3000));
+        const int r = rng.uniform(10, 120);
+        if (i % 3 == 0) cv::circle(img, c, r, cv::Scalar(0), cv::FILLED, cv::LINE_AA);
+        else if (i % 3 == 1) cv::circle(img, c, r, cv::Scalar(30), r / 4 + 2, cv::LINE_AA);
+        else cv::rectangle(img, c, c + cv::Point(r * 2, r / 2), cv::Scalar(60), cv::FILLED);
+    }
+    cv::Mat noise(img.size(), CV_8UC1);
+    rng.fill(noise, cv::RNG::UNIFORM, 0, 20);
+    cv::subtract(img, noise, img);
+    cv::imwrite(path.toStdString(), img);
+    return path;
+}
+
+void BM_SvgParse10kSubpaths(benchmark::State& state)
+{
+    const QString path = make_svg();
+    for (auto _ : state) benchmark::DoNotOptimize(svg::parse_file(path));
+}
+BENCHMARK(BM_SvgParse10kSubpaths)->Unit(benchmark::kMillisecond);
+
+void BM_SvgImport10kSubpaths(benchmark::State& state)
+{
+    const QString path = make_svg();
+    for (auto _ : state) {
+        const auto polys = zorncad::files::import_svg(path);
+        state.counters["contours"] = static_cast<double>(polys.size());
+    }
+}
+BENCHMARK(BM_SvgImport10kSubpaths)->Unit(benchmark::kMillisecond);
+
+void BM_TraceLoadGray(benchmark::State& state)
+{
+    const QString path = make_picture();
+    for (auto _ : state) benchmark::DoNotOptimize(zorncad::files::load_gray(path));
+}
+BENCHMARK(BM_TraceLoadGray)->Unit(benchmark::kMillisecond);
+
+void BM_TraceThreshold(benchmark::State& state)
+{
+    const cv::Mat gray = zorncad::files::load_gray(make_picture());
+    for (auto _ : state) benchmark::DoNotOptimize(zorncad::files::threshold(gray, 128, false, 1, true));
+}
+BENCHMARK(BM_TraceThreshold)->Unit(benchmark::kMillisecond);
+
+void BM_TraceOutlines(benchmark::State& state)
+{
+    const cv::Mat mask = zorncad::files::threshold(zorncad::files::load_gray(make_picture()), 128, false, 1, true);
+    for (auto _ : state) {
+        const auto outlines = zorncad::files::trace(mask, 40.0);
+        state.counters["outlines"] = static_cast<double>(outlines.size());
+    }
+}
+BENCHMARK(BM_TraceOutlines)->Unit(benchmark::kMillisecond);
+
+}  // namespace
