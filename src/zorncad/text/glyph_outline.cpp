@@ -35,9 +35,9 @@ void _flatten_cubic(base::Pt p0, base::Pt p1, base::Pt p2, base::Pt p3, double t
     _flatten_cubic(m, p123, p23, p3, tol, out, depth + 1);
 }
 
-std::vector<GlyphRing> path_rings(const QPainterPath& path, double tol) {
-    std::vector<GlyphRing> contours;
-    GlyphRing current;
+std::vector<Ring> path_rings(const QPainterPath& path, double tol) {
+    std::vector<Ring> contours;
+    Ring current;
     base::Pt last{};
     const int count = path.elementCount();
     int i = 0;
@@ -77,8 +77,8 @@ std::vector<GlyphRing> path_rings(const QPainterPath& path, double tol) {
     }
     if (current.size() > 2) contours.push_back(std::move(current));
 
-    std::vector<GlyphRing> rings;
-    for (GlyphRing& ring : contours) {
+    std::vector<Ring> rings;
+    for (Ring& ring : contours) {
         const base::Pt first = ring.front();
         const base::Pt end = ring.back();
         if (geom::dist(first, end) < 1e-09) ring.pop_back();

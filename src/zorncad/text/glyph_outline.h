@@ -12,11 +12,11 @@ namespace zorncad::text {
 
 // One closed contour; the closing edge is implied, the first point is not
 // repeated at the end.
-using GlyphRing = std::vector<base::Pt>;
+using Ring = std::vector<base::Pt>;
 
 // The rings of `path` in path order, each of at least 3 points, curves
 // flattened to within `tol` (path units).
-std::vector<GlyphRing> path_rings(const QPainterPath& path, double tol);
+std::vector<Ring> path_rings(const QPainterPath& path, double tol);
 
 // Appends to `out` the points that approximate the cubic p0..p3 after p0 (the
 // last one appended is always p3). Splits in halves until the control points
