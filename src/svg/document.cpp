@@ -174,6 +174,9 @@ private:
     {
         if (++emitted_ > MAX_ELEMENTS)
             throw SvgError("SVG file expands to more than " + std::to_string(MAX_ELEMENTS) + " elements.");
+        for (const Subpath& sp : path.subpaths) segments_ += sp.segments.size();
+        if (segments_ > MAX_TOTAL_SEGMENTS)
+            throw SvgError("SVG file has more than " + std::to_string(MAX_TOTAL_SEGMENTS) + " path segments.");
         doc_.elements.push_back({node.tag, std::string(node.attr("id").value_or("")), std::move(path)});
     }
 
@@ -268,6 +271,7 @@ private:
     std::unordered_map<std::string, std::size_t> ids_;
     Document doc_;
     std::size_t emitted_ = 0;
+    std::size_t segments_ = 0;
 };
 
 }  // namespace

@@ -15,6 +15,7 @@ namespace svg {
 // Limits on outside data: a file, the elements it holds, and what <use> may expand to.
 inline constexpr qint64 MAX_FILE_BYTES = 256LL * 1024 * 1024;
 inline constexpr std::size_t MAX_ELEMENTS = 2'000'000;
+inline constexpr std::size_t MAX_TOTAL_SEGMENTS = 4'000'000;
 inline constexpr int MAX_USE_DEPTH = 16;
 inline constexpr int MAX_NESTING = 512;
 

@@ -7,8 +7,10 @@ namespace svg {
 
 namespace {
 
-// Bound on the pieces one curve is cut into, so hostile numbers cannot exhaust memory.
+// Bounds on the pieces one curve, and one whole subpath, are cut into, so hostile
+// numbers or millions of curves cannot exhaust memory.
 constexpr int MAX_PIECES_PER_SEGMENT = 20000;
+constexpr std::size_t MAX_PIECES_PER_SUBPATH = 2'000'000;
 
 double distance(Pt a, Pt b) { return std::hypot(b.x - a.x, b.y - a.y); }
 
@@ -18,6 +20,13 @@ int clamp_pieces(double n)
 {
     if (!(n >= 1.0)) return 1;
     return n > MAX_PIECES_PER_SEGMENT ? MAX_PIECES_PER_SEGMENT : static_cast<int>(std::ceil(n));
+}
+
+// A subpath of very many curves measures each with fewer pieces.
+int piece_cap(std::size_t segments)
+{
+    const std::size_t share = MAX_PIECES_PER_SUBPATH / std::max<std::size_t>(segments, 1);
+    return static_cast<int>(std::clamp<std::size_t>(share, 2, MAX_PIECES_PER_SEGMENT));
 }
 
 // How many equal parameter steps keep the chords within `tol` of the curve.
@@ -52,8 +61,9 @@ SubpathMeasure::SubpathMeasure(const Subpath& subpath, double precision) : subpa
     const double tol = precision > 0.0 ? precision : 1e-3;
     tables_.reserve(subpath.segments.size());
     segment_end_length_.reserve(subpath.segments.size());
+    const int cap = piece_cap(subpath.segments.size());
     for (const Segment& seg : subpath.segments) {
-        const int n = pieces_for(seg, tol);
+        const int n = std::min(pieces_for(seg, tol), cap);
         std::vector<Sample> table;
         table.reserve(static_cast<std::size_t>(n) + 1);
         table.push_back({0.0, total_});

@@ -33,8 +33,11 @@ public:
         current_ = p;
         started_ = true;
     }
+    std::size_t segment_count() const { return count_; }
+
     void add(Segment seg)
     {
+        ++count_;
         begin_after_close();
         current_ = seg.p1;
         open_.segments.push_back(seg);
@@ -49,6 +52,7 @@ public:
     }
     void close()
     {
+        ++count_;
         begin_after_close();
         Segment seg;
         seg.kind = SegKind::Line;
@@ -90,6 +94,7 @@ private:
     std::vector<Subpath> done_;
     Subpath open_;
     bool has_open_ = false;
+    std::size_t count_ = 0;
     Pt current_;
     Pt closed_start_;
     bool started_ = false;
@@ -113,6 +118,8 @@ public:
                 return fail(std::string("unexpected character '") + scan_.peek() + "'");
             }
             if (!builder_.started() && cmd != 'M' && cmd != 'm') return fail("path data must begin with a move-to");
+            if (builder_.segment_count() >= MAX_PATH_SEGMENTS)
+                return fail("more than " + std::to_string(MAX_PATH_SEGMENTS) + " segments");
             std::string error = command(cmd);
             if (!error.empty()) return fail(error);
             last_cmd_ = cmd;

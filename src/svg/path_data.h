@@ -6,6 +6,10 @@
 
 namespace svg {
 
+// Segments one path may hold; path data beyond it ends with an error, as a bound on
+// the memory a single attribute can take.
+inline constexpr std::size_t MAX_PATH_SEGMENTS = 1'000'000;
+
 // Parses path data: every command absolute and relative, implicit repeats, compact
 // numbers ("-.5.5") and arc flags without separators. On an error the path holds the
 // subpaths completed before it and Path::error names the fault; it never throws.

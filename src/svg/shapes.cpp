@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <string>
 
 #include "svg/path_data.h"
 
@@ -127,13 +128,20 @@ Path points_path(const AttributeLookup& attr, bool closed)
     const auto text = attr("points");
     if (!text) return {};
     const std::vector<double> n = parse_number_list(*text);
-    const std::size_t pairs = n.size() / 2;  // an odd last number is ignored
+    std::size_t pairs = n.size() / 2;  // an odd last number is ignored
     if (pairs < 1) return {};
+    std::string error;
+    if (pairs > MAX_PATH_SEGMENTS) {
+        pairs = MAX_PATH_SEGMENTS;
+        error = "Bad SVG points: more than " + std::to_string(MAX_PATH_SEGMENTS) + " points.";
+    }
     Subpath sp;
     sp.start = {n[0], n[1]};
     for (std::size_t i = 1; i < pairs; ++i) sp.segments.push_back(line_seg({n[2 * i - 2], n[2 * i - 1]}, {n[2 * i], n[2 * i + 1]}));
     if (closed) close_subpath(sp);
-    return single(std::move(sp));
+    Path path = single(std::move(sp));
+    path.error = std::move(error);
+    return path;
 }
 
 }  // namespace

@@ -96,6 +96,15 @@ TEST(PathData, ErrorsKeepTheSubpathsCompletedBeforeThem)
     }
 }
 
+TEST(PathData, HugePathDataStopsAtTheSegmentLimit)
+{
+    std::string d = "M0 0";
+    for (std::size_t i = 0; i < MAX_PATH_SEGMENTS + 10; ++i) d += "h1";
+    const Path p = parse_path_data(d);
+    EXPECT_FALSE(p.error.empty());
+    EXPECT_TRUE(p.subpaths.empty());  // the subpath the limit interrupted is dropped
+}
+
 TEST(PathData, ArcCentreFollowsTheFlags)
 {
     // From (0,0) to (20,0) with radius 10: the centre is the midpoint and the sweep

@@ -45,6 +45,9 @@ std::optional<SampledContour> sample_subpath(const svg::Subpath& subpath, double
             out.pts.push_back(to_inches(measure.point_at(t)));
         }
     }
+    // Coordinates that overflowed (huge numbers, extreme transforms) give no contour.
+    for (const geom::Pt& p : out.pts)
+        if (!std::isfinite(p.x) || !std::isfinite(p.y)) return std::nullopt;
     out.closed = subpath.closed() || geom::dist(out.pts.front(), out.pts.back()) < CLOSE_GAP_IN;
     if (out.closed) out.pts.pop_back();
     return out;

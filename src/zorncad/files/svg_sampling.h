@@ -16,7 +16,8 @@ struct SampledContour {
 // Points along `subpath` (user pixels at `ppi`, Y down) in inches with Y up: about one
 // per 0.01 inch at even steps of length (8 to 4000 steps), plus the exact end point of
 // every segment, so corners between two even steps are kept. Closed when a Z ends the
-// subpath or its ends lie within 1e-5 inch. Nothing for a subpath without length.
+// subpath or its ends lie within 1e-5 inch. Nothing for a subpath without length or
+// with coordinates beyond the range of doubles.
 std::optional<SampledContour> sample_subpath(const svg::Subpath& subpath, double ppi);
 
 }  // namespace zorncad::files

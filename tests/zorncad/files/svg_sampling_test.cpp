@@ -46,6 +46,7 @@ TEST(SvgSampling, StepCountFollowsLengthWithinItsBounds)
     EXPECT_EQ(slanted->pts.front(), (geom::Pt{0.0, -0.5}));  // Y turned up, inches
     EXPECT_EQ(slanted->pts.back(), (geom::Pt{1.0, -0.0}));
     EXPECT_FALSE(sample_subpath(first_subpath("M5 5L5 5"), 96.0));
+    EXPECT_FALSE(sample_subpath(first_subpath("M0 0L1e308 0L-1e308 0"), 96.0));
 }
 
 TEST(SvgSampling, EverySegmentEndIsAmongTheSamples)
