@@ -1,9 +1,6 @@
 #include "zorncad/files/native_file.h"
 
-#include <unistd.h>
-
 #include <QFile>
-#include <QSaveFile>
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -12,6 +9,7 @@
 
 #include "base/errors.h"
 #include "base/json_text.h"
+#include "zorncad/files/save_file.h"
 #include "zorncad/files/units.h"
 #include "zorncad/geom/entity_record.h"
 
@@ -112,15 +110,7 @@ void save_native(const QString& path, const document::Document& doc) {
     data["entities"] = std::move(records);
     const std::string text = base::json_dumps(data);
 
-    QSaveFile file(path);
-    const auto fail = [&](const QString& why) {
-        throw std::runtime_error("Cannot save '" + path.toStdString() + "': " + why.toStdString());
-    };
-    if (!file.open(QIODevice::WriteOnly)) fail(file.errorString());
-    if (file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()))
-        fail(file.errorString());
-    if (!file.flush() || ::fsync(file.handle()) != 0) fail(QStringLiteral("the data did not reach the disk"));
-    if (!file.commit()) fail(file.errorString());
+    save_file_atomically(path, text);
 }
 
 NativeContent load_native(const QString& path) {

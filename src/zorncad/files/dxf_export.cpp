@@ -1,0 +1,182 @@
+#include "zorncad/files/dxf_export.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+#include "base/errors.h"
+#include "base/numbers.h"
+#include "dxf/writer.h"
+#include "zorncad/annotate/dim.h"
+#include "zorncad/files/dxf_contour_writer.h"
+#include "zorncad/files/save_file.h"
+#include "zorncad/files/units.h"
+#include "zorncad/geom/arc_fit.h"
+#include "zorncad/geom/entity_kinds.h"
+
+namespace zorncad::files {
+namespace {
+
+const std::map<std::string, std::string> DEFAULT_SIDE_COLORS{
+    {"inside", "#ff0000"}, {"outside", "#0000ff"}, {"online", "#00ff00"}};
+
+dxf::Vec3 v3(geom::Pt p) { return {p.x, p.y, 0.0}; }
+
+bool starts_with_upper(const std::string& layer, std::string_view prefix) {
+    if (layer.size() < prefix.size()) return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i)
+        if (std::toupper(static_cast<unsigned char>(layer[i])) != prefix[i]) return false;
+    return true;
+}
+
+class DxfExport {
+public:
+    DxfExport(const DxfExportOptions& options, double k)
+        : options_(options),
+          k_(k),
+          doc_(dxf::Document::new_document(dxf::version_from_name(options.version))),
+          contours_(doc_, k, options.explode, options.flatten) {}
+
+    int run(const std::vector<geom::EntityPtr>& entities, const document::LayerTable& layers, std::string& text) {
+        const bool inches = options_.units == "in";
+        doc_.set_units(inches ? 1 : 4);
+        doc_.set_header("$MEASUREMENT", std::int64_t{inches ? 0 : 1});
+        add_drawing_layers(layers);
+        if (has_sides()) add_side_layers();
+        const geom::Affine scaling = geom::Affine::scale(k_);
+        for (const geom::EntityPtr& e : entities) {
+            const geom::EntityPtr scaled = k_ != 1.0 ? geom::EntityPtr(e->transformed(scaling)) : e;
+            write_entity(e->id, *scaled);
+        }
+        text = dxf::write_text(doc_);
+        return contours_.count;
+    }
+
+private:
+    bool has_sides() const { return options_.sides && !options_.sides->empty(); }
+
+    void add_drawing_layers(const document::LayerTable& layers) {
+        for (const auto& [name, record] : layers) {
+            if (doc_.has_layer(name)) continue;
+            dxf::Layer& entry = doc_.add_layer(name);
+            try {
+                const Rgb rgb = hex_to_rgb(record.color.empty() ? "#ffffff" : record.color);
+                entry.color = nearest_aci(rgb);
+                entry.true_color = dxf::Rgb{rgb.r, rgb.g, rgb.b};
+            } catch (const base::ValueError&) {
+                // A malformed colour: the entry keeps the writer's default colour.
+            }
+        }
+    }
+
+    void add_side_layers() {
+        const auto& cols = options_.side_colors && !options_.side_colors->empty() ? *options_.side_colors : DEFAULT_SIDE_COLORS;
+        for (const auto& [side, layer_name] : SIDE_LAYER) {
+            if (doc_.has_layer(layer_name)) continue;
+            dxf::Layer& entry = doc_.add_layer(layer_name);
+            entry.color = SIDE_ACI.at(side);
+            const auto colour = cols.find(std::string(side));
+            try {
+                const Rgb rgb = hex_to_rgb(colour == cols.end() ? "#ffffff" : colour->second);
+                entry.true_color = dxf::Rgb{rgb.r, rgb.g, rgb.b};
+            } catch (const base::ValueError&) {
+                // The entry keeps its colour index.
+            }
+        }
+    }
+
+    dxf::Attribs side_att(const std::string& eid, int idx, const std::string& layer) const {
+        if (!has_sides() || starts_with_upper(layer, "MARK") || starts_with_upper(layer, "DRILL")) return {layer, std::nullopt};
+        const auto it = options_.sides->find({eid, idx});
+        if (it == options_.sides->end()) return {layer, std::nullopt};
+        return {std::string(SIDE_LAYER.at(it->second)), SIDE_ACI.at(it->second)};
+    }
+
+    void write_entity(const std::string& eid, const geom::Entity& s) {
+        const dxf::Attribs att = side_att(eid, 0, s.layer);
+        if (const auto* line = s.as<geom::Line>()) {
+            doc_.add_line(v3(line->p0), v3(line->p1), att);
+            ++contours_.count;
+        } else if (const auto* circle = s.as<geom::Circle>()) {
+            doc_.add_circle(v3(circle->c), circle->r, att);
+            ++contours_.count;
+        } else if (const auto* arc = s.as<geom::Arc>()) {
+            doc_.add_arc(v3(arc->c), arc->r, radians_to_degrees(arc->a0), radians_to_degrees(arc->a1), att);
+            ++contours_.count;
+        } else if (const auto* poly = s.as<geom::Poly>()) {
+            write_poly(*poly, att);
+        } else if (const auto* dim = s.as<annotate::Dim>()) {
+            write_dim(*dim);
+        } else if (const auto* text = s.as<geom::Text>()) {
+            write_text_rings(eid, *text);
+        }
+    }
+
+    void write_poly(const geom::Poly& poly, const dxf::Attribs& att) {
+        if (options_.flatten > 0.0) {
+            const auto segs = poly.segs();
+            if (!segs.empty()) contours_.write_segs(segs, poly.closed, poly.layer, att);
+            return;
+        }
+        const bool straight = std::all_of(poly.bulges.begin(), poly.bulges.end(), [](double b) { return std::fabs(b) <= 1e-12; });
+        if (options_.arc_fit && straight && poly.pts.size() > 6) {
+            const geom::ArcFit fit = geom::arc_fit(poly.pts, poly.closed, 0.0005 * k_);
+            const geom::Poly refit(fit.pts, fit.bulges, poly.closed, poly.layer);
+            const auto segs = refit.segs();
+            if (!segs.empty()) contours_.write_segs(segs, poly.closed, poly.layer, att);
+            return;
+        }
+        const auto segs = poly.segs();
+        if (!segs.empty()) contours_.write_segs(segs, poly.closed, poly.layer, att);
+    }
+
+    void write_dim(const annotate::Dim& dim) {
+        const dxf::Attribs att{dim.layer, std::nullopt};
+        for (const geom::Path& path : dim.paths())
+            for (const geom::Seg& seg : path.segs)
+                doc_.add_line(v3(std::visit([](const auto& x) { return x.start(); }, seg)),
+                              v3(std::visit([](const auto& x) { return x.end(); }, seg)), att);
+        const annotate::DimLayout layout = dim.layout();
+        const int decimals = options_.units == "in" ? 3 : 2;
+        const std::string label = dim.text([decimals](double v) { return base::format_fixed(v, decimals); });
+        doc_.add_text(label, v3(layout.text_pos), {0.15 * k_, layout.text_angle_deg, 1, 1}, att);
+        ++contours_.count;
+    }
+
+    void write_text_rings(const std::string& eid, const geom::Text& text) {
+        const geom::Rings rings = text.rings();
+        for (std::size_t i = 0; i < rings.size(); ++i) {
+            const geom::Ring& ring = rings[i];
+            if (ring.size() < 3) continue;
+            std::vector<geom::Pt> points = ring;
+            std::vector<double> bulges(ring.size(), 0.0);
+            if (options_.arc_fit && options_.flatten <= 0.0) {
+                geom::ArcFit fit = geom::arc_fit(ring, true, 0.0005 * k_);
+                points = std::move(fit.pts);
+                bulges = std::move(fit.bulges);
+            }
+            const geom::Poly contour(std::move(points), std::move(bulges), true, text.layer);
+            const auto segs = contour.segs();
+            if (!segs.empty()) contours_.write_segs(segs, true, text.layer, side_att(eid, static_cast<int>(i), text.layer));
+        }
+    }
+
+    const DxfExportOptions& options_;
+    double k_;
+    dxf::Document doc_;
+    DxfContourWriter contours_;
+};
+
+}  // namespace
+
+int export_dxf(const QString& path, const std::vector<geom::EntityPtr>& entities, const document::LayerTable& layers,
+               const DxfExportOptions& options) {
+    const double k = 1.0 / UNIT_TO_IN.at(options.units);
+    DxfExport exporter(options, k);
+    std::string text;
+    const int count = exporter.run(entities, layers, text);
+    save_file_atomically(path, text);
+    return count;
+}
+
+}  // namespace zorncad::files

@@ -1,0 +1,38 @@
+#pragma once
+// DXF export of drawing entities, with cut sides carried on layers of their own.
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QString>
+
+#include "zorncad/document/layers.h"
+#include "zorncad/geom/cut_sides.h"
+#include "zorncad/geom/entity.h"
+
+namespace zorncad::files {
+
+struct DxfExportOptions {
+    std::string units = "in";       // output unit: "in" or "mm"
+    bool arc_fit = true;            // refit straight polylines (7+ vertices) and text outlines into arcs
+    bool explode = false;           // LINE and ARC entities instead of lightweight polylines
+    std::string version = "R2000";  // "R12", "R2000", "R2010", "R2018"
+    // Cut side of each contour, (entity id, path index) -> "inside", "outside" or
+    // "online"; none or empty: no side layers.
+    std::optional<geom::SideMap> sides;
+    // Side -> "#rrggbb" true colour of its layer; none or empty: red, blue, green.
+    std::optional<std::map<std::string, std::string>> side_colors;
+    double flatten = 0.0;  // inches; above 0: curves as chords within it, no arc fitting
+};
+
+// Writes `entities` (lines, circles, arcs, polylines, texts and dimensions; other
+// kinds are skipped) into a new DXF file at `path`, with a layer entry for every row
+// of `layers`. Returns the number of DXF entities written (a dimension counts 1).
+// Throws base::KeyError for an unknown unit or side before anything is written,
+// dxf::DxfError for a version the writer does not know or a value it cannot write,
+// std::runtime_error when the file cannot be saved; a file at `path` is then unchanged.
+int export_dxf(const QString& path, const std::vector<geom::EntityPtr>& entities, const document::LayerTable& layers,
+               const DxfExportOptions& options = {});
+
+}  // namespace zorncad::files
