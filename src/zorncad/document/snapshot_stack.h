@@ -1,9 +1,14 @@
 #pragma once
-// A stack of undo snapshots. Each snapshot is the JSON text of a whole
-// drawing state; it is held deflated (zlib), since 300 snapshots of a large
-// drawing would otherwise take gigabytes. Newest last.
+// A stack of undo snapshots, newest last. Each snapshot is the JSON text of a
+// whole drawing state; 300 of them for a large drawing would take gigabytes
+// as plain text. Consecutive states differ in a few entities, so the text is
+// cut into content-defined chunks (the cut points depend only on the bytes
+// around them, so an edit disturbs only the chunks it touches); each chunk
+// is deflated once and shared with the snapshot below it when unchanged.
 #include <cstddef>
+#include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,18 +25,21 @@ public:
     // Removes the oldest snapshot; the stack must not be empty.
     void pop_front();
 
-    std::size_t size() const { return items_.size(); }
-    bool empty() const { return items_.empty(); }
-    void clear() { items_.clear(); }
-    // Bytes held by the compressed snapshots.
+    std::size_t size() const { return snapshots_.size(); }
+    bool empty() const { return snapshots_.empty(); }
+    void clear() { snapshots_.clear(); }
+    // Bytes held by the deflated chunks, each shared chunk counted once.
     std::size_t stored_bytes() const;
 
 private:
-    struct Packed {
-        std::vector<unsigned char> bytes;
+    struct Chunk {
+        std::uint64_t hash_a = 0;  // two independent 64-bit hashes of the text
+        std::uint64_t hash_b = 0;
         std::size_t text_size = 0;
+        std::vector<unsigned char> deflated;
     };
-    std::deque<Packed> items_;
+    using Snapshot = std::vector<std::shared_ptr<const Chunk>>;
+    std::deque<Snapshot> snapshots_;
 };
 
 }  // namespace zorncad::document

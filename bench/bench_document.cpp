@@ -1,0 +1,126 @@
+// Undo history cost: checkpoint, undo and redo on drawings of 1k, 10k and 50k
+// entities, and the memory that 300 checkpoints of a 50k drawing hold.
+#include <benchmark/benchmark.h>
+
+#include <fstream>
+#include <random>
+#include <string>
+
+#include "zorncad/document/document.h"
+#include "zorncad/geom/entity_kinds.h"
+
+namespace {
+
+using zorncad::document::Document;
+using zorncad::geom::Pt;
+
+// A drawing of n entities mixing the kinds a cut drawing holds: lines,
+// circles, arcs and six-vertex polylines with some bulges, at full-precision
+// coordinates on a 48 x 96 sheet.
+Document make_drawing(int n) {
+    Document doc;
+    std::mt19937_64 random(42);
+    std::uniform_real_distribution<double> x(0, 48), y(0, 96), size(0.05, 3), angle(0, 6.283185307179586);
+    std::vector<zorncad::geom::EntityPtr> ents;
+    ents.reserve(n);
+    for (int i = 0; i < n; ++i) {
+        Pt at{x(random), y(random)};
+        switch (i % 8) {
+        case 0: case 1: case 2:
+            ents.push_back(std::make_shared<zorncad::geom::Line>(at, Pt{at.x + size(random), at.y + size(random)}));
+            break;
+        case 3: case 4:
+            ents.push_back(std::make_shared<zorncad::geom::Circle>(at, size(random), i % 16 == 3 ? "DRILL" : "CUT"));
+            break;
+        case 5:
+            ents.push_back(std::make_shared<zorncad::geom::Arc>(at, size(random), angle(random), angle(random)));
+            break;
+        default: {
+            std::vector<Pt> pts;
+            std::vector<double> bulges;
+            for (int k = 0; k < 6; ++k) {
+                pts.push_back({at.x + size(random), at.y + size(random)});
+                bulges.push_back(k % 3 == 0 ? 0.25 : 0.0);
+            }
+            ents.push_back(std::make_shared<zorncad::geom::Poly>(pts, bulges, true));
+        }
+        }
+    }
+    doc.add(ents, false);
+    return doc;
+}
+
+long resident_kib() {
+    std::ifstream status("/proc/self/status");
+    std::string word;
+    while (status >> word) {
+        if (word == "VmRSS:") {
+            long kib = 0;
+            status >> kib;
+            return kib;
+        }
+    }
+    return 0;
+}
+
+void BM_Checkpoint(benchmark::State& state) {
+    Document doc = make_drawing(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        doc.checkpoint();
+        if (doc.undo_stack.size() >= 50) {
+            state.PauseTiming();
+            doc.undo_stack.clear();
+            state.ResumeTiming();
+        }
+    }
+    state.counters["entities"] = static_cast<double>(state.range(0));
+    state.counters["ns_per_entity"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * static_cast<double>(state.range(0)),
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void BM_Undo(benchmark::State& state) {
+    Document doc = make_drawing(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        doc.checkpoint();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(doc.undo());
+    }
+}
+
+void BM_Redo(benchmark::State& state) {
+    Document doc = make_drawing(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        doc.checkpoint();
+        doc.undo();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(doc.redo());
+    }
+}
+
+// 300 edits of a 50k drawing, each after its checkpoint: the whole history.
+void BM_History300(benchmark::State& state) {
+    for (auto _ : state) {
+        Document doc = make_drawing(static_cast<int>(state.range(0)));
+        long before = resident_kib();
+        for (int i = 0; i < 300; ++i) {
+            doc.checkpoint();
+            auto moved = doc.entities[static_cast<std::size_t>(i)]->transformed(
+                zorncad::geom::Affine::translate(0.5, 0.5));
+            moved->id = doc.entities[static_cast<std::size_t>(i)]->id;
+            doc.update_entities({{moved->id, moved}}, false);
+        }
+        state.counters["history_MiB"] = static_cast<double>(doc.undo_stack.stored_bytes()) / (1 << 20);
+        state.counters["rss_growth_MiB"] = static_cast<double>(resident_kib() - before) / 1024;
+        state.counters["snapshot_text_MiB"] = static_cast<double>(doc.snapshot().size()) / (1 << 20);
+    }
+}
+
+BENCHMARK(BM_Checkpoint)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Undo)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Redo)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_History300)->Arg(50000)->Iterations(1)->Unit(benchmark::kSecond);
+
+}  // namespace
