@@ -1,6 +1,8 @@
 #include "zorncad/geom/auto_bridge.h"
 
 #include <algorithm>
+#include <array>
+#include <map>
 #include <cmath>
 #include <utility>
 
@@ -53,22 +55,36 @@ geos::Geometry normalised_island(const geos::GeomRef& island) {
     return island.clone();
 }
 
-bool same_strip(const geos::Geometry& a, const geos::Geometry& b) {
-    return a.bounds() == b.bounds() && geos::equals_exact(geos::normalized(a), geos::normalized(b), 0.0);
-}
+// The strips found so far, kept once each: a strip equal to one already kept
+// (same box, same normalised vertices) is dropped.
+class StripSet {
+public:
+    explicit StripSet(std::vector<geos::Geometry>& strips) : strips_(strips) {}
 
-void add_strips(std::vector<std::optional<geos::Geometry>> made, std::vector<geos::Geometry>& strips) {
-    for (std::optional<geos::Geometry>& s : made) {
-        if (!s) continue;
-        bool seen = false;
-        for (const geos::Geometry& kept : strips)
-            if (same_strip(kept, *s)) {
-                seen = true;
-                break;
-            }
-        if (!seen) strips.push_back(std::move(*s));
+    void add(std::vector<std::optional<geos::Geometry>> made) {
+        for (std::optional<geos::Geometry>& s : made) {
+            if (!s) continue;
+            const Box b = s->bounds();
+            std::vector<std::size_t>& same_box = by_box_[{b.x0, b.y0, b.x1, b.y1}];
+            geos::Geometry normal = geos::normalized(*s);
+            bool seen = false;
+            for (std::size_t k : same_box)
+                if (geos::equals_exact(normal_[k], normal, 0.0)) {
+                    seen = true;
+                    break;
+                }
+            if (seen) continue;
+            same_box.push_back(strips_.size());
+            normal_.push_back(std::move(normal));
+            strips_.push_back(std::move(*s));
+        }
     }
-}
+
+private:
+    std::vector<geos::Geometry>& strips_;
+    std::vector<geos::Geometry> normal_;
+    std::map<std::array<double, 4>, std::vector<std::size_t>> by_box_;
+};
 
 // Plate reading: every polygon lying in a hole, with the hole that holds it
 // most tightly. Empty when no hole holds a polygon (stencil reading).
@@ -188,6 +204,7 @@ std::vector<std::optional<geos::Geometry>> _strips_for_island(const geos::GeomRe
 BridgeStrips auto_bridge_region(const geos::GeomRef& reg, double width, const std::string& mode, bool both) {
     geos::Geometry polys = _polys_only(reg);
     BridgeStrips result;
+    StripSet kept(result.strips);
     std::vector<Frame> frames = find_frames(polys);
     if (!frames.empty()) {
         result.op = "union";
@@ -196,8 +213,7 @@ BridgeStrips auto_bridge_region(const geos::GeomRef& reg, double width, const st
             for (std::size_t q : frame.inside) held.push_back(polys.part(static_cast<int>(q)).clone());
             geos::Geometry zone = geos::difference(frame.hole, geos::unary_union(std::move(held)));
             for (std::size_t q : frame.islands)
-                add_strips(_strips_for_island(zone, polys.part(static_cast<int>(q)), width, mode, both),
-                           result.strips);
+                kept.add(_strips_for_island(zone, polys.part(static_cast<int>(q)), width, mode, both));
         }
         return result;
     }
@@ -206,7 +222,7 @@ BridgeStrips auto_bridge_region(const geos::GeomRef& reg, double width, const st
         geos::GeomRef poly = polys.part(p);
         for (int h = 0; h < poly.num_holes(); ++h)
             if (std::optional<geos::Geometry> hole = hole_polygon(poly, h))
-                add_strips(_strips_for_island(poly, *hole, width, mode, both), result.strips);
+                kept.add(_strips_for_island(poly, *hole, width, mode, both));
     }
     return result;
 }

@@ -106,6 +106,16 @@ TEST(AutoBridge, NestedIslandIsBridgedOnceToItsInnermostHole) {
     EXPECT_EQ(auto_bridge(nested, 0.2).count, 4);
 }
 
+TEST(AutoBridge, StackedIslandsShareTheirMiddleStrip) {
+    // Two islands above each other in one hole: the gap between them is the
+    // upper gap of one and the lower gap of the other, bridged once.
+    std::vector<EntityPtr> plate{rect(0, 0, 10, 20), rect(2, 2, 8, 18), rect(4, 4, 6, 8), rect(4, 12, 6, 16)};
+    std::vector<Box> boxes = strip_boxes(auto_bridge_region(*region_of(plate), 0.2).strips);
+    ASSERT_EQ(boxes.size(), 3u);
+    expect_box(boxes[1], {4.9, 7.98, 5.1, 12.02}, "shared middle strip");
+    EXPECT_EQ(auto_bridge(plate, 0.2).count, 3);
+}
+
 TEST(AutoBridge, NothingToBridge) {
     std::optional<Region> solid = region_of({rect(0, 0, 1, 1), rect(2, 0, 3, 1)});
     BridgeStrips none = auto_bridge_region(*solid, 0.2);

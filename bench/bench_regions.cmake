@@ -1,0 +1,1 @@
+mendrel_add_bench(bench_regions SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/bench_regions.cpp LIBS zorncad_core)

@@ -1,0 +1,111 @@
+// Cost of regions on large drawings: region_of and classify_cuts on a
+// perforated plate and on a sign of glyph-like letters (100 to 5000
+// contours), and auto_bridge_region on a plate with 50 to 1000 letters cut in.
+// Cost should grow no faster than n log n. bench_regions_shapely.py beside
+// this file times the same contours combined the classic way (one symmetric
+// difference per contour) with python3-shapely on the same GEOS.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "zorncad/geom/auto_bridge.h"
+#include "zorncad/geom/cut_sides.h"
+#include "zorncad/geom/entity_kinds.h"
+#include "zorncad/geom/regions.h"
+
+namespace {
+
+using namespace zorncad::geom;
+
+const double QUARTER_BULGE = std::tan(3.141592653589793 / 8);
+
+EntityPtr rect(double x0, double y0, double x1, double y1) {
+    return std::make_shared<Poly>(std::vector<Pt>{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}, std::nullopt, true);
+}
+
+// A rectangle with quarter-circle corners of radius r, as bulges.
+EntityPtr rounded_rect(double x0, double y0, double x1, double y1, double r) {
+    std::vector<Pt> pts{{x0 + r, y0}, {x1 - r, y0}, {x1, y0 + r}, {x1, y1 - r},
+                        {x1 - r, y1}, {x0 + r, y1}, {x0, y1 - r}, {x0, y0 + r}};
+    std::vector<double> bulges{0, QUARTER_BULGE, 0, QUARTER_BULGE, 0, QUARTER_BULGE, 0, QUARTER_BULGE};
+    return std::make_shared<Poly>(std::move(pts), std::move(bulges), true);
+}
+
+// A plate with n - 1 round holes in a square grid: n contours.
+std::vector<EntityPtr> perforated_plate(int n) {
+    const int holes = n - 1;
+    const int cols = static_cast<int>(std::ceil(std::sqrt(holes)));
+    std::vector<EntityPtr> ents{rect(-0.5, -0.5, cols * 0.5, cols * 0.5)};
+    for (int k = 0; k < holes; ++k)
+        ents.push_back(std::make_shared<Circle>(Pt{(k % cols) * 0.5, (k / cols) * 0.5}, 0.15));
+    return ents;
+}
+
+// Letter k of a sign: an "O" (outline and counter) on even k, an "L" on odd k.
+void add_letter(std::vector<EntityPtr>& ents, double x, double y, bool o) {
+    if (o) {
+        ents.push_back(rounded_rect(x, y, x + 0.7, y + 1.0, 0.2));
+        ents.push_back(rounded_rect(x + 0.2, y + 0.2, x + 0.5, y + 0.8, 0.1));
+    } else {
+        ents.push_back(std::make_shared<Poly>(
+            std::vector<Pt>{{x, y}, {x + 0.7, y}, {x + 0.7, y + 0.2}, {x + 0.2, y + 0.2}, {x + 0.2, y + 1.0}, {x, y + 1.0}},
+            std::nullopt, true));
+    }
+}
+
+// A plate with letters cut in until it has n contours.
+std::vector<EntityPtr> text_sign(int n) {
+    const int cols = static_cast<int>(std::ceil(std::sqrt(n / 1.5)));
+    std::vector<EntityPtr> ents{rect(-0.5, -0.5, cols * 1.0, cols * 1.4)};
+    for (int k = 0; static_cast<int>(ents.size()) < n; ++k)
+        add_letter(ents, (k % cols) * 1.0, (k / cols) * 1.4, k % 2 == 0 && static_cast<int>(ents.size()) + 2 <= n);
+    return ents;
+}
+
+// A plate with `letters` O's cut in: every counter is an island.
+std::vector<EntityPtr> plate_with_os(int letters) {
+    const int cols = static_cast<int>(std::ceil(std::sqrt(letters)));
+    std::vector<EntityPtr> ents{rect(-0.5, -0.5, cols * 1.0, cols * 1.4)};
+    for (int k = 0; k < letters; ++k) add_letter(ents, (k % cols) * 1.0, (k / cols) * 1.4, true);
+    return ents;
+}
+
+void BM_region_of_plate(benchmark::State& state) {
+    std::vector<EntityPtr> ents = perforated_plate(static_cast<int>(state.range(0)));
+    for (auto _ : state) benchmark::DoNotOptimize(region_of(ents));
+    state.SetComplexityN(state.range(0));
+}
+
+void BM_region_of_sign(benchmark::State& state) {
+    std::vector<EntityPtr> ents = text_sign(static_cast<int>(state.range(0)));
+    for (auto _ : state) benchmark::DoNotOptimize(region_of(ents));
+    state.SetComplexityN(state.range(0));
+}
+
+void BM_classify_cuts_plate(benchmark::State& state) {
+    std::vector<EntityPtr> ents = perforated_plate(static_cast<int>(state.range(0)));
+    for (auto _ : state) benchmark::DoNotOptimize(classify_cuts(ents));
+    state.SetComplexityN(state.range(0));
+}
+
+void BM_classify_cuts_sign(benchmark::State& state) {
+    std::vector<EntityPtr> ents = text_sign(static_cast<int>(state.range(0)));
+    for (auto _ : state) benchmark::DoNotOptimize(classify_cuts(ents));
+    state.SetComplexityN(state.range(0));
+}
+
+void BM_auto_bridge_region(benchmark::State& state) {
+    std::optional<Region> reg = region_of(plate_with_os(static_cast<int>(state.range(0))));
+    for (auto _ : state) benchmark::DoNotOptimize(auto_bridge_region(*reg, 0.125));
+    state.SetComplexityN(state.range(0));
+}
+
+}  // namespace
+
+BENCHMARK(BM_region_of_plate)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_region_of_sign)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_classify_cuts_plate)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_classify_cuts_sign)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_auto_bridge_region)->Arg(50)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond)->Complexity();
