@@ -77,7 +77,7 @@ bool skipped_tag(std::string_view tag)
     return false;
 }
 
-bool container_tag(std::string_view tag) { return tag == "g" || tag == "a" || tag == "switch"; }
+bool container_tag(std::string_view tag) { return tag == "g" || tag == "a"; }
 
 std::vector<Node> read_tree(std::string_view bytes)
 {
@@ -193,28 +193,36 @@ private:
             record(node, shape_to_path(node.tag, lookup, state.lengths).transformed(state.ctm));
         } else if (node.tag == "svg") {
             record(node, {});
-            enter_viewport(node, node, state, std::nullopt, std::nullopt);
+            enter_viewport(node, state, len_of(node, "x", state, LengthAxis::X), len_of(node, "y", state, LengthAxis::Y),
+                           node.attr("width"), node.attr("height"));
         } else if (node.tag == "use") {
             record(node, {});
             expand_use(node, state);
+        } else if (node.tag == "switch") {
+            // Only the first alternative is drawn; those that need extensions we lack are passed over.
+            record(node, {});
+            for (std::size_t child : node.children) {
+                const Node& alt = nodes_[child];
+                if (alt.foreign || alt.tag == "foreignObject" || alt.attr("requiredExtensions")) continue;
+                walk(alt, state);
+                break;
+            }
         } else {
             record(node, {});
             if (container_tag(node.tag)) walk_children(node, state);
         }
     }
 
-    // A nested svg, or a symbol drawn by a use: a new viewport at (x, y) of the
-    // given size, with its own viewBox. `sizer` carries x/y/width/height.
-    void enter_viewport(const Node& sizer, const Node& content, WalkState state, std::optional<std::string_view> width,
-                        std::optional<std::string_view> height)
+    // A new viewport with its top left at (x, y): a nested svg, or a symbol or svg
+    // drawn by a use. A missing or malformed size is the whole outer viewport.
+    void enter_viewport(const Node& content, WalkState state, double x, double y,
+                        std::optional<std::string_view> width, std::optional<std::string_view> height)
     {
-        const auto len = [&](std::optional<std::string_view> text, LengthAxis axis, double fallback) {
-            return text ? parse_length(*text, state.lengths, axis).value_or(fallback) : fallback;
+        const auto size = [&](std::optional<std::string_view> text, LengthAxis axis, double whole) {
+            return text ? parse_length(*text, state.lengths, axis).value_or(whole) : whole;
         };
-        const double x = sizer.tag == "use" ? 0.0 : len(sizer.attr("x"), LengthAxis::X, 0.0);
-        const double y = sizer.tag == "use" ? 0.0 : len(sizer.attr("y"), LengthAxis::Y, 0.0);
-        const double w = len(width ? width : content.attr("width"), LengthAxis::X, state.lengths.viewport_w);
-        const double h = len(height ? height : content.attr("height"), LengthAxis::Y, state.lengths.viewport_h);
+        const double w = size(width, LengthAxis::X, state.lengths.viewport_w);
+        const double h = size(height, LengthAxis::Y, state.lengths.viewport_h);
         if (!(w > 0.0) || !(h > 0.0)) return;
         state.ctm = state.ctm * Matrix::translate(x, y);
         const auto vb = content.attr("viewBox") ? parse_view_box(*content.attr("viewBox")) : std::nullopt;
@@ -241,23 +249,20 @@ private:
         if (++state.use_depth > MAX_USE_DEPTH) return;
         const Node& target = nodes_[found->second];
         if (target.foreign || hidden(target)) return;
-        const auto len = [&](std::string_view name, LengthAxis axis) {
-            const auto text = use.attr(name);
-            return text ? parse_length(*text, state.lengths, axis).value_or(0.0) : 0.0;
-        };
-        state.ctm = state.ctm * Matrix::translate(len("x", LengthAxis::X), len("y", LengthAxis::Y));
-        if (target.tag == "symbol" || target.tag == "svg") {
-            if (const auto text = target.attr("transform"))
-                if (const auto t = parse_transform(*text)) state.ctm = state.ctm * *t;
-            if (target.tag == "svg") {
-                record(target, {});
-                state.ctm = state.ctm * Matrix::translate(len_of(target, "x", state, LengthAxis::X),
-                                                          len_of(target, "y", state, LengthAxis::Y));
-            }
-            enter_viewport(use, target, state, use.attr("width"), use.attr("height"));
+        state.ctm = state.ctm * Matrix::translate(len_of(use, "x", state, LengthAxis::X),
+                                                  len_of(use, "y", state, LengthAxis::Y));
+        if (target.tag != "symbol" && target.tag != "svg") {
+            walk(target, state);
             return;
         }
-        walk(target, state);
+        if (const auto text = target.attr("transform"))
+            if (const auto t = parse_transform(*text)) state.ctm = state.ctm * *t;
+        if (target.tag == "svg") record(target, {});
+        // The use's width and height, when given, replace those of the target.
+        enter_viewport(target, state, len_of(target, "x", state, LengthAxis::X),
+                       len_of(target, "y", state, LengthAxis::Y),
+                       use.attr("width") ? use.attr("width") : target.attr("width"),
+                       use.attr("height") ? use.attr("height") : target.attr("height"));
     }
 
     static double len_of(const Node& node, std::string_view name, const WalkState& state, LengthAxis axis)

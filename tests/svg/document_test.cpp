@@ -124,8 +124,14 @@ TEST(Document, HiddenAndDefinitionContentIsNotDrawn)
       <rect id="hidden-style" style="fill:red; display : none" width="1" height="1"/>
       <rect id="shown" style="display:inline" width="1" height="1"/>
       <foo:thing xmlns:foo="urn:example"><rect id="foreign" width="1" height="1"/></foo:thing>
+      <switch>
+        <foreignObject><rect id="in-foreign-object" width="1" height="1"/></foreignObject>
+        <g requiredExtensions="urn:example"><rect id="needs-extension" width="1" height="1"/></g>
+        <g><rect id="first-alternative" width="1" height="1"/></g>
+        <rect id="second-alternative" width="1" height="1"/>
+      </switch>
     )svg"));
-    EXPECT_EQ(shape_ids(doc), (std::vector<std::string>{"shown"}));
+    EXPECT_EQ(shape_ids(doc), (std::vector<std::string>{"shown", "first-alternative"}));
 }
 
 TEST(Document, UseDrawsItsTargetMovedAndNested)
