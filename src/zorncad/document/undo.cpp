@@ -34,21 +34,28 @@ void hand_on_text_outlines(const std::vector<EntityPtr>& leaving,
 }  // namespace
 
 std::string Document::snapshot() const {
-    // Records are written one by one rather than as one tree: the text is the
-    // same and a large drawing needs no second copy of itself in memory.
-    std::string text = "{\"e\":[";
+    // Records are written one by one straight into the text rather than as one
+    // tree: the text is the same, and a large drawing needs no second copy of
+    // itself in memory. About 190 bytes per record is typical.
+    std::string text;
+    text.reserve(entities.size() * 192 + 1024);
+    text += "{\"e\":[";
+    // Text that is not valid UTF-8 (a layer name from a damaged file, say) is
+    // written with replacement characters rather than making every edit fail.
+    nlohmann::detail::serializer<Json> writer(nlohmann::detail::output_adapter<char>(text), ' ',
+                                              nlohmann::detail::error_handler_t::replace);
     bool first = true;
     for (const EntityPtr& e : entities) {
         Json record = e->to_dict();
         record["id"] = e->id;
         if (!first) text += ',';
         first = false;
-        text += record.dump();
+        writer.dump(record, false, false, 0);
     }
     text += "],\"l\":";
-    text += layers.to_dict().dump();
+    writer.dump(layers.to_dict(), false, false, 0);
     text += ",\"cl\":";
-    text += Json(current_layer).dump();
+    writer.dump(Json(current_layer), false, false, 0);
     text += '}';
     return text;
 }

@@ -125,6 +125,15 @@ TEST(Undo, FailingRestoreChangesNothing) {
     EXPECT_TRUE(doc.entities.empty());
 }
 
+TEST(Undo, InvalidUtf8DoesNotBlockEditing) {
+    Document doc;
+    doc.add({std::make_shared<Line>(Pt{0, 0}, Pt{1, 0}, "BAD\xff")});
+    doc.add({std::make_shared<Line>(Pt{0, 0}, Pt{1, 0})});
+    ASSERT_TRUE(doc.undo());
+    ASSERT_EQ(doc.entities.size(), 1u);
+    EXPECT_EQ(doc.entities[0]->layer, "BAD\xef\xbf\xbd");
+}
+
 TEST(Undo, RecordsWithoutIdOrOfUnknownKind) {
     Document doc;
     doc.restore(R"({"e":[{"t":"line","p0":[0,0],"p1":[1,0]},{"t":"blob"},)"
