@@ -171,7 +171,6 @@ void EntityParser::fill(Entity& e, std::string_view type, const std::vector<Tag>
             else if (t.code == 66) has_attribs = integer(t) != 0;
             else common(t, e, paper_space, layer_seen);
         }
-        if (d.columns > 1 || d.rows > 1) e.type = "MINSERT";
         if (has_attribs) read_attribs(d);
         e.data = std::move(d);
     } else if (type == "POINT") {

@@ -143,7 +143,7 @@ TEST(Reader, EntityDetails) {
     ASSERT_EQ(poly->vertices.size(), 2u);
     EXPECT_EQ(poly->vertices[1].location, (Vec3{4, 5, 6}));
     const Entity& minsert = doc.modelspace()[2];
-    EXPECT_EQ(minsert.type, "MINSERT");
+    EXPECT_EQ(minsert.type, "INSERT");  // a multiple insert is an INSERT with rows and columns
     EXPECT_EQ(minsert.get<InsertData>()->columns, 2);
     EXPECT_EQ(minsert.get<InsertData>()->rows, 3);
     ASSERT_EQ(minsert.get<InsertData>()->attribs.size(), 1u);

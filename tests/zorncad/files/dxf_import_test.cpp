@@ -1,0 +1,190 @@
+// DXF import: scale, object coordinates, blocks, side layers and the report.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <cmath>
+
+#include "dxf/error.h"
+#include "zorncad/files/dxf_import.h"
+#include "zorncad/geom/entity_kinds.h"
+
+namespace {
+
+using namespace zorncad;
+using Json = nlohmann::ordered_json;
+
+// A DXF text from header variables and entity group-code lines.
+std::string dxf_text(const std::string& header, const std::string& entities, const std::string& blocks = "") {
+    std::string text = "0\nSECTION\n2\nHEADER\n" + header + "0\nENDSEC\n";
+    if (!blocks.empty()) text += "0\nSECTION\n2\nBLOCKS\n" + blocks + "0\nENDSEC\n";
+    return text + "0\nSECTION\n2\nENTITIES\n" + entities + "0\nENDSEC\n0\nEOF\n";
+}
+
+class Import : public ::testing::Test {
+protected:
+    files::DxfImport run(const std::string& text, const std::string& assume = "in") {
+        const QString path = dir_.filePath("in.dxf");
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text.data(), static_cast<qint64>(text.size()));
+        f.close();
+        return files::import_dxf(path, assume);
+    }
+    QTemporaryDir dir_;
+};
+
+const std::string ARC = "0\nARC\n10\n2\n20\n1\n40\n1\n50\n0\n51\n90\n";
+const std::string FLIP = "210\n0\n220\n0\n230\n-1\n";
+
+TEST_F(Import, ObjectCoordinatesAndMirroring) {
+    const auto out = run(dxf_text("9\n$INSUNITS\n70\n1\n",
+                                  ARC + ARC + FLIP + ARC + "210\n0\n220\n0.6\n230\n0.8\n" +
+                                      "0\nCIRCLE\n10\n3\n20\n4\n40\n1\n" + FLIP +
+                                      "0\nLWPOLYLINE\n90\n2\n70\n1\n10\n0\n20\n0\n42\n1\n10\n2\n20\n0\n" + FLIP +
+                                      "0\nLINE\n10\n1\n20\n2\n11\n3\n21\n4\n" + FLIP +
+                                      "0\nLWPOLYLINE\n90\n1\n10\n5\n20\n5\n"));
+    ASSERT_EQ(out.entities.size(), 6u);  // the one-vertex polyline makes nothing
+    const auto* plain = out.entities[0]->as<geom::Arc>();
+    EXPECT_EQ(plain->c, (geom::Pt{2, 1}));
+    EXPECT_EQ(plain->a0, 0.0);
+    EXPECT_EQ(plain->a1, M_PI / 2);
+    const auto* mirrored = out.entities[1]->as<geom::Arc>();
+    EXPECT_EQ(mirrored->c, (geom::Pt{-2, 1}));
+    EXPECT_NEAR(mirrored->a0, M_PI / 2, 1e-12);
+    EXPECT_NEAR(mirrored->a1, M_PI, 1e-12);
+    EXPECT_EQ(out.entities[2]->as<geom::Arc>()->c, (geom::Pt{2, 1}));  // tilted: taken as it stands
+    EXPECT_EQ(out.entities[3]->as<geom::Circle>()->c, (geom::Pt{-3, 4}));
+    const auto* poly = out.entities[4]->as<geom::Poly>();
+    ASSERT_EQ(poly->pts.size(), 2u);
+    EXPECT_EQ(poly->pts[1], (geom::Pt{-2, 0}));
+    EXPECT_EQ(poly->bulges, (std::vector<double>{-1, 0}));
+    EXPECT_TRUE(poly->closed);
+    EXPECT_EQ(out.entities[5]->as<geom::Line>()->p0, (geom::Pt{1, 2}));
+    EXPECT_EQ(out.report.dump(), R"({"units":1,"skipped":{},"count":6})");
+}
+
+TEST_F(Import, UnitsFromTheFileOrAssumed) {
+    const std::string circle = "0\nCIRCLE\n10\n10\n20\n0\n40\n2\n";
+    struct Case {
+        std::string header;
+        std::string assume;
+        double k;
+        int code;
+    };
+    const std::vector<Case> cases = {
+        {"", "mm", 0.03937007874015748, 0},
+        {"9\n$INSUNITS\n70\n4\n", "in", 0.03937007874015748, 4},
+        {"9\n$INSUNITS\n70\n6\n", "mm", 39.37007874015748, 6},
+        {"9\n$INSUNITS\n70\n3\n", "mm", 0.03937007874015748, 3},
+        {"9\n$INSUNITS\n70\n7\n", "in", 1.0, 7},
+        {"9\n$INSUNITS\n70\n0\n", "cm", 1.0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.header + c.assume);
+        const auto out = run(dxf_text(c.header, circle), c.assume);
+        const auto* made = out.entities.at(0)->as<geom::Circle>();
+        EXPECT_EQ(made->c.x, 10 * c.k);
+        EXPECT_EQ(made->r, 2 * c.k);
+        EXPECT_EQ(out.report["units"], c.code);
+    }
+}
+
+TEST_F(Import, SideLayersAndSkippedKinds) {
+    const auto line_on = [](const std::string& layer) { return "0\nLINE\n8\n" + layer + "\n10\n0\n20\n0\n11\n1\n21\n1\n"; };
+    const auto out = run(dxf_text("", line_on("inside") + line_on("On-Line") + line_on("ON LINE") + line_on("Parts") +
+                                          line_on("oUtSiDe") + "0\nLINE\n10\n0\n20\n0\n11\n1\n21\n1\n" +
+                                          "0\nTEXT\n1\nhello\n0\nHATCH\n0\nDIMENSION\n0\nTEXT\n1\nagain\n"));
+    ASSERT_EQ(out.entities.size(), 6u);
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"CUT", "inside"}, {"CUT", "online"}, {"ON LINE", "auto"}, {"Parts", "auto"}, {"CUT", "outside"}, {"CUT", "auto"}};
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(out.entities[i]->layer, expected[i].first) << i;
+        EXPECT_EQ(out.entities[i]->cut, expected[i].second) << i;
+    }
+    EXPECT_EQ(out.report.dump(), R"({"units":0,"skipped":{"TEXT":2,"HATCH":1,"DIMENSION":1},"count":6})");
+
+    const auto only_text = run(dxf_text("", "0\nTEXT\n1\nx\n"));
+    EXPECT_TRUE(only_text.entities.empty());
+    EXPECT_EQ(only_text.report.dump(), R"({"units":0,"skipped":{"TEXT":1},"count":0})");
+    const auto empty = run(dxf_text("9\n$INSUNITS\n70\n4\n", ""));
+    EXPECT_EQ(empty.report.dump(), R"({"units":4,"skipped":{},"count":0})");
+}
+
+TEST_F(Import, BrokenEntitiesAreCountedAndTheRestImported) {
+    const auto out = run(dxf_text("", "0\nLINE\n10\nnan\n20\n0\n11\n1\n21\n1\n"
+                                      "0\nSPLINE\n71\n3\n40\n0\n40\n1\n10\n0\n20\n0\n10\n1\n20\n1\n"
+                                      "0\nINSERT\n2\nNOWHERE\n"
+                                      "0\nLINE\n10\n0\n20\n0\n11\n1\n21\n1\n"));
+    ASSERT_EQ(out.entities.size(), 1u);
+    EXPECT_EQ(out.report["skipped"].dump(), R"x({"LINE (error)":1,"SPLINE (error)":1,"INSERT (error)":1})x");
+}
+
+// Nine references, each inside the one before: eight are expanded, the ninth is counted.
+TEST_F(Import, NestingDepthCyclesAndRunawayBlocks) {
+    std::string blocks;
+    for (int level = 1; level <= 9; ++level) {
+        blocks += "0\nBLOCK\n2\nB" + std::to_string(level) + "\n10\n0\n20\n0\n0\nLINE\n8\nL" + std::to_string(level) +
+                  "\n10\n0\n20\n0\n11\n1\n21\n0\n";
+        if (level < 9) blocks += "0\nINSERT\n2\nB" + std::to_string(level + 1) + "\n10\n1\n20\n0\n";
+        blocks += "0\nENDBLK\n";
+    }
+    const auto nested = run(dxf_text("", "0\nINSERT\n2\nB1\n10\n0\n20\n0\n", blocks));
+    ASSERT_EQ(nested.entities.size(), 8u);
+    EXPECT_EQ(nested.entities[7]->layer, "L8");
+    EXPECT_EQ(nested.entities[7]->as<geom::Line>()->p0, (geom::Pt{7, 0}));
+    EXPECT_EQ(nested.report["skipped"].dump(), R"({"INSERT":1})");
+
+    const std::string loop = "0\nBLOCK\n2\nLOOP\n0\nLINE\n8\nOUTSIDE\n10\n0\n20\n0\n11\n1\n21\n0\n0\nINSERT\n2\nloop\n10\n2\n20\n0\n0\nENDBLK\n";
+    const auto cycle = run(dxf_text("", "0\nINSERT\n2\nLOOP\n", loop));
+    ASSERT_EQ(cycle.entities.size(), 1u);
+    EXPECT_EQ(cycle.entities[0]->cut, "outside");  // block content reaches the side pass too
+    EXPECT_EQ(cycle.report["skipped"].dump(), R"x({"INSERT (error)":1})x");
+
+    // 40^5 lines from five levels of forty references: stopped by the expansion budget.
+    std::string fan;
+    for (int level = 0; level < 6; ++level) {
+        fan += "0\nBLOCK\n2\nF" + std::to_string(level) + "\n";
+        for (int i = 0; i < 40; ++i)
+            fan += level == 5 ? std::string("0\nLINE\n10\n0\n20\n0\n11\n1\n21\n0\n")
+                              : "0\nINSERT\n2\nF" + std::to_string(level + 1) + "\n";
+        fan += "0\nENDBLK\n";
+    }
+    const auto limited = run(dxf_text("", "0\nINSERT\n2\nF0\n", fan));
+    EXPECT_LT(limited.entities.size(), 2'000'001u);
+    EXPECT_TRUE(limited.report["skipped"].contains("INSERT (limit)"));
+}
+
+TEST_F(Import, FixtureFiles) {
+    const std::string fixtures = std::string(MENDREL_FIXTURES) + "/dxf/";
+    const auto blocks = files::import_dxf(QString::fromStdString(fixtures + "blocks.dxf"));
+    // OUTER (circle, INNER's line and arc, polyline) twice, INNER alone twice, and six cells of INNER.
+    EXPECT_EQ(blocks.report["count"], 4 * 2 + 2 * 2 + 2 * 6);
+    EXPECT_EQ(blocks.report["skipped"].dump(), R"({"TEXT":1})");
+    int outside_circles = 0;
+    for (const auto& e : blocks.entities)
+        if (const auto* c = e->as<geom::Circle>(); c && e->cut == "outside" && e->layer == "CUT") {
+            ++outside_circles;
+            EXPECT_TRUE(c->c == (geom::Pt{10, 10}) || c->c == (geom::Pt{20, 0}));
+        }
+    EXPECT_EQ(outside_circles, 2);
+
+    // Millimetres by the file's own unit; the full ellipse closes, the half one stays open.
+    const auto curves = files::import_dxf(QString::fromStdString(fixtures + "curves.dxf"));
+    EXPECT_EQ(curves.report["units"], 4);
+    const auto* ellipse = curves.entities.at(0)->as<geom::Poly>();
+    ASSERT_TRUE(ellipse);
+    EXPECT_TRUE(ellipse->closed);
+    const geom::Box box = ellipse->bbox();
+    EXPECT_NEAR(box.x1 - box.x0, 40 * 0.03937007874015748, 1e-4);
+    EXPECT_NEAR(box.y1 - box.y0, 20 * 0.03937007874015748, 1e-4);
+    EXPECT_FALSE(curves.entities.at(1)->as<geom::Poly>()->closed);
+    EXPECT_EQ(curves.report["count"], 6);
+
+    // A damaged file is repaired silently; a missing one is the reader's error.
+    const auto truncated = files::import_dxf(QString::fromStdString(fixtures + "truncated.dxf"));
+    EXPECT_EQ(truncated.report["count"], 3);
+    EXPECT_THROW(files::import_dxf("/nonexistent/x.dxf"), dxf::DxfFileError);
+}
+
+}  // namespace
