@@ -1,6 +1,6 @@
 // Cost of regions on large drawings: region_of and classify_cuts on a
 // perforated plate and on a sign of glyph-like letters (100 to 5000
-// contours), and auto_bridge_region on a plate with 50 to 1000 letters cut in.
+// contours), region_of on crossing circles (the overlay path), and auto_bridge_region on a plate with 50 to 1000 letters cut in.
 // Cost should grow no faster than n log n. bench_regions_shapely.py beside
 // this file times the same contours combined the classic way (one symmetric
 // difference per contour) with python3-shapely on the same GEOS.
@@ -64,6 +64,14 @@ std::vector<EntityPtr> text_sign(int n) {
     return ents;
 }
 
+// Circles in a grid, each crossing its neighbours: the overlay path.
+std::vector<EntityPtr> crossing_circles(int n) {
+    const int cols = static_cast<int>(std::ceil(std::sqrt(n)));
+    std::vector<EntityPtr> ents;
+    for (int k = 0; k < n; ++k) ents.push_back(std::make_shared<Circle>(Pt{(k % cols) * 0.5, (k / cols) * 0.5}, 0.3));
+    return ents;
+}
+
 // A plate with `letters` O's cut in: every counter is an island.
 std::vector<EntityPtr> plate_with_os(int letters) {
     const int cols = static_cast<int>(std::ceil(std::sqrt(letters)));
@@ -80,6 +88,12 @@ void BM_region_of_plate(benchmark::State& state) {
 
 void BM_region_of_sign(benchmark::State& state) {
     std::vector<EntityPtr> ents = text_sign(static_cast<int>(state.range(0)));
+    for (auto _ : state) benchmark::DoNotOptimize(region_of(ents));
+    state.SetComplexityN(state.range(0));
+}
+
+void BM_region_of_crossing(benchmark::State& state) {
+    std::vector<EntityPtr> ents = crossing_circles(static_cast<int>(state.range(0)));
     for (auto _ : state) benchmark::DoNotOptimize(region_of(ents));
     state.SetComplexityN(state.range(0));
 }
@@ -106,6 +120,7 @@ void BM_auto_bridge_region(benchmark::State& state) {
 
 BENCHMARK(BM_region_of_plate)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_region_of_sign)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_region_of_crossing)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_classify_cuts_plate)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_classify_cuts_sign)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_auto_bridge_region)->Arg(50)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond)->Complexity();

@@ -94,7 +94,7 @@ struct Frame {
     std::vector<std::size_t> islands;  // those for which this is the innermost hole
 };
 
-std::vector<Frame> find_frames(const geos::Geometry& polys) {
+std::vector<Frame> find_frames(const geos::GeomRef& polys) {
     const std::size_t n = static_cast<std::size_t>(polys.num_parts());
     std::vector<Box> boxes(n);
     std::vector<std::optional<Pt>> inner(n);
@@ -202,7 +202,8 @@ std::vector<std::optional<geos::Geometry>> _strips_for_island(const geos::GeomRe
 }
 
 BridgeStrips auto_bridge_region(const geos::GeomRef& reg, double width, const std::string& mode, bool both) {
-    geos::Geometry polys = _polys_only(reg);
+    geos::Geometry owned;
+    geos::GeomRef polys = polygons_of(reg, owned);
     BridgeStrips result;
     StripSet kept(result.strips);
     std::vector<Frame> frames = find_frames(polys);

@@ -27,7 +27,8 @@ std::shared_ptr<Poly> ring_entity(const geos::GeomRef& ring, const std::string& 
 std::vector<std::shared_ptr<Poly>> region_to_entities(const geos::GeomRef& g, const std::string& layer,
                                                       double simplify, bool fit) {
     std::vector<std::shared_ptr<Poly>> out;
-    geos::Geometry polys = _polys_only(g);
+    geos::Geometry owned;
+    geos::GeomRef polys = polygons_of(g, owned);
     for (int p = 0; p < polys.num_parts(); ++p) {
         geos::GeomRef poly = polys.part(p);
         if (auto e = ring_entity(poly.exterior(), layer, simplify, fit)) out.push_back(std::move(e));

@@ -61,6 +61,17 @@ geos::Geometry _polys_only(const geos::GeomRef& g) {
     }
 }
 
+geos::Geometry _polys_only(geos::Geometry&& g) {
+    if (!g.is_null() && g.type() == geos::GeomType::MultiPolygon) return std::move(g);
+    return _polys_only(static_cast<const geos::GeomRef&>(g));
+}
+
+geos::GeomRef polygons_of(const geos::GeomRef& g, geos::Geometry& owned) {
+    if (!g.is_null() && g.type() == geos::GeomType::MultiPolygon) return g;
+    owned = _polys_only(g);
+    return owned;
+}
+
 std::optional<geos::Geometry> ring_polygon(const std::vector<Pt>& pts) {
     if (pts.size() < 3) return std::nullopt;
     try {
