@@ -46,10 +46,11 @@ TEST(RegionOf, NoClosedContourGivesNoRegion) {
 }
 
 TEST(RegionOf, DegenerateContoursNeverCostTheOthers) {
-    // A two-vertex closed polyline, a collinear one and a spike whose repair is
-    // a collection (polygon plus line) next to a good square.
+    // A two-vertex closed polyline, a collinear one, one with a NaN vertex and
+    // a spike whose repair is a collection (polygon plus line) next to a good square.
     std::vector<EntityPtr> ents = {
         closed_poly({{5, 5}, {6, 5}}),
+        closed_poly({{20, 0}, {21, 0}, {std::nan(""), 1}}),
         closed_poly({{0, 0}, {2, 0}, {2, 2}, {1, 2}, {1, 3}, {1, 2}, {0, 2}}),
         closed_poly({{7, 0}, {8, 0}, {9, 0}}),
         rect(10, 0, 11, 1),
