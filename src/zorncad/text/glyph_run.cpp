@@ -13,8 +13,7 @@ GlyphRun glyph_run(const TextParams& params) {
     if (!font) {
         return {{}, 0.0, std::max(MIN_CAP_HEIGHT, param_real(params, "height", 1.0))};
     }
-    const TextParams* text_value = param_value(params, "text");
-    QString line = QString::fromStdString(text_value ? param_text(*text_value) : "");
+    QString line = text_of(params);
     line.replace(QChar('\n'), QChar(' '));
 
     const LineLayout layout = layout_line(*font, line, spacing_factor * font->height, 0.0);

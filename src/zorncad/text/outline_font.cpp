@@ -1,5 +1,6 @@
 #include "zorncad/text/outline_font.h"
 
+#include "base/errors.h"
 #include "zorncad/text/fonts.h"
 #include "zorncad/text/glyph_outline.h"
 
@@ -7,6 +8,7 @@
 #include <QPainterPath>
 
 #include <algorithm>
+#include <string>
 
 namespace zorncad::text {
 
@@ -15,6 +17,11 @@ namespace {
 // UTF-16 units of the code point starting at `i`: 2 for a surrogate pair.
 qsizetype code_point_units(const QString& s, qsizetype i) {
     return i + 1 < s.size() && s[i].isHighSurrogate() && s[i + 1].isLowSurrogate() ? 2 : 1;
+}
+
+// Characters, not UTF-16 units: the second half of a surrogate pair does not count.
+qsizetype code_points(const QString& s) {
+    return s.size() - std::count_if(s.begin(), s.end(), [](QChar c) { return c.isLowSurrogate(); });
 }
 
 }  // namespace
@@ -40,8 +47,22 @@ std::optional<OutlineFont> open_outline_font(const TextParams& params) {
     return OutlineFont{std::move(font), metrics, height, scale, FLATTEN_TOLERANCE_IN / scale};
 }
 
+QString text_of(const TextParams& params) {
+    const TextParams* value = param_value(params, "text");
+    const QString text = QString::fromStdString(value ? param_text(*value) : "");
+    if (const qsizetype characters = code_points(text); characters > MAX_TEXT_CHARACTERS) {
+        throw base::ValueError("Text is too long to cut: " + std::to_string(characters) +
+                               " characters (at most " + std::to_string(MAX_TEXT_CHARACTERS) + ").");
+    }
+    return text;
+}
+
 LineLayout layout_line(const OutlineFont& font, const QString& line, double letter_spacing,
                        double word_spacing) {
+    if (const qsizetype characters = code_points(line); characters > MAX_LINE_CHARACTERS) {
+        throw base::ValueError("Text line is too long to cut: " + std::to_string(characters) +
+                               " characters (at most " + std::to_string(MAX_LINE_CHARACTERS) + ").");
+    }
     LineLayout layout{{}, 0.0};
     double x_extra = 0.0;
     for (qsizetype start = 0; start < line.size();) {

@@ -37,6 +37,16 @@ struct OutlineFont {
 // finite number.
 std::optional<OutlineFont> open_outline_font(const TextParams& params);
 
+// Most characters one text, and one line of it, may hold. A drawing may carry
+// any text, and each line is measured prefix by prefix (its cost grows with
+// the square of its length): these keep the worst case under a second.
+inline constexpr qsizetype MAX_TEXT_CHARACTERS = 10000;
+inline constexpr qsizetype MAX_LINE_CHARACTERS = 1000;
+
+// The "text" value in its text form ("" when absent). ValueError when it
+// holds more than MAX_TEXT_CHARACTERS characters.
+QString text_of(const TextParams& params);
+
 // One character of a line: its text (one code point, one or two UTF-16
 // units), its left position along the line and its own advance, in inches.
 struct Placement {
@@ -54,7 +64,7 @@ struct LineLayout {
 // Lays out one line as the font sets it (kerning included), adding
 // `letter_spacing` after every character and `word_spacing` after every
 // U+0020, both in inches; the spacing after the last character is not part
-// of the width.
+// of the width. ValueError for a line of more than MAX_LINE_CHARACTERS characters.
 LineLayout layout_line(const OutlineFont& font, const QString& line, double letter_spacing,
                        double word_spacing);
 

@@ -88,7 +88,8 @@ TEST(FontRegistry, OnlyRegularLocalFontFilesUnderTheCapAreOpened) {
 }
 
 TEST(FontRegistry, LoadFontFolderRegistersFontFilesDirectlyInIt) {
-    QTemporaryDir dir;
+    // Registered files must outlive the test: Qt opens them when it draws.
+    static QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     copy_file(LIBERATION + "LiberationMono-Regular.ttf", dir.filePath("A.TTF"));
     copy_file(DEJAVU + "DejaVuSerif.ttf", dir.filePath("b.otf"));

@@ -1,0 +1,1 @@
+mendrel_add_bench(bench_text SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/bench_text.cpp LIBS zorncad_core)

@@ -1,0 +1,198 @@
+#include "zorncad/text/text_build.h"
+
+#include "base/numbers.h"
+#include "geos/geos.h"
+#include "zorncad/geom/affine.h"
+#include "zorncad/geom/auto_bridge.h"
+#include "zorncad/geom/entity_text.h"
+#include "zorncad/geom/regions.h"
+#include "zorncad/geom/simplify.h"
+#include "zorncad/text/glyph_region.h"
+#include "zorncad/text/lru_cache.h"
+#include "zorncad/text/outline_font.h"
+#include "zorncad/text/weld.h"
+
+#include <QStringList>
+
+#include <cmath>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+namespace zorncad::text {
+
+namespace {
+
+constexpr std::size_t CACHE_ENTRIES = 256;
+// Text with a radius up to this is straight.
+constexpr double STRAIGHT_RADIUS = 1e-06;
+constexpr double MIN_ARC_RADIUS = 0.001;
+// Points left redundant by the union and the bridges go within this (inches).
+constexpr double RING_SIMPLIFY_TOL = 0.00015;
+constexpr double PI = 3.141592653589793;
+
+using geom::Affine;
+
+struct TextCache {
+    LruCache<std::string, std::shared_ptr<const Rings>> entries{CACHE_ENTRIES};
+    std::size_t builds = 0;
+};
+
+TextCache& text_cache() {
+    static TextCache cache;
+    return cache;
+}
+
+std::vector<base::Pt> placed_points(std::vector<base::Pt> pts, std::initializer_list<Affine> steps) {
+    for (base::Pt& p : pts) {
+        for (const Affine& step : steps) p = step.apply(p);
+    }
+    return pts;
+}
+
+geos::Geometry placed_polygon(const geos::GeomRef& polygon, std::initializer_list<Affine> steps) {
+    std::vector<std::vector<base::Pt>> holes;
+    for (int k = 0; k < polygon.num_holes(); ++k) {
+        holes.push_back(placed_points(polygon.hole(k).coords(), steps));
+    }
+    return geos::polygon(placed_points(polygon.exterior().coords(), steps), holes);
+}
+
+// A glyph region moved by the plain affine steps, applied one after another
+// to every coordinate.
+geos::Geometry placed_region(const geos::GeomRef& region, std::initializer_list<Affine> steps) {
+    if (region.type() == geos::GeomType::Polygon) return placed_polygon(region, steps);
+    std::vector<geos::Geometry> parts;
+    for (int k = 0; k < region.num_parts(); ++k) {
+        parts.push_back(placed_polygon(region.part(k), steps));
+    }
+    return geos::multipolygon(std::move(parts));
+}
+
+geos::Geometry place_on_arc(const geos::GeomRef& glyph, const Placement& p, double line_width,
+                            double radius, bool over_top) {
+    const double cx = p.x + p.adv / 2 - line_width / 2;
+    const double th = over_top ? PI / 2 - cx / radius : -PI / 2 + cx / radius;
+    const double turn = over_top ? th - PI / 2 : th + PI / 2;
+    return placed_region(glyph, {Affine::translate(-p.adv / 2, 0), Affine::rotate(turn),
+                                 Affine::translate(radius * std::cos(th), radius * std::sin(th))});
+}
+
+// The region with stencil bridges: strips that keep the islands of the
+// letters (the middle of an O) joined to the plate, cut out of the letters,
+// or added where the region is material around islands of its own.
+geos::Geometry stencil_bridged(geos::Geometry region, double bridge_width) {
+    geom::BridgeStrips bridges = geom::auto_bridge_region(region, bridge_width, "vertical", true);
+    if (bridges.strips.empty()) return region;
+    const geos::Geometry strips = geos::unary_union(std::move(bridges.strips));
+    return bridges.op == "union" ? geos::union_of(region, strips) : geos::difference(region, strips);
+}
+
+// Appends the boundaries of `region` (outer, then holes, polygon by polygon)
+// thinned and rounded to 6 decimals.
+void append_rings(const geos::GeomRef& region, Rings& out) {
+    const geos::Geometry polygons = geom::_polys_only(region);
+    auto append = [&out](std::vector<base::Pt> pts) {
+        if (pts.empty()) return;
+        pts.pop_back();  // the closing repeat
+        pts = geom::simplify_poly_pts(pts, true, RING_SIMPLIFY_TOL);
+        if (pts.size() < 3) return;
+        for (base::Pt& p : pts) p = {base::py_round(p.x, 6), base::py_round(p.y, 6)};
+        out.push_back(std::move(pts));
+    };
+    for (int k = 0; k < polygons.num_parts(); ++k) {
+        const geos::GeomRef polygon = polygons.part(k);
+        append(polygon.exterior().coords());
+        for (int h = 0; h < polygon.num_holes(); ++h) append(polygon.hole(h).coords());
+    }
+}
+
+Rings build(const TextParams& p) {
+    const std::optional<OutlineFont> font = open_outline_font(p);
+    const double spacing = param_real(p, "spacing", 0.0);
+    const double word_spacing = param_real(p, "word_spacing", 0.0);
+    const double line_spacing = param_real(p, "line_spacing", 1.4);
+    const double arc_radius = param_real(p, "arc_radius", 0.0);
+    const bool stencil = param_flag(p, "stencil", false);
+    const double bridge_width = stencil ? param_real(p, "bridge_width", 0.125) : 0.0;
+    // A font without cap height or ascent has no scale: nothing to draw.
+    if (!font) return {};
+
+    const double letter_sp = spacing * font->height;
+    const double word_sp = word_spacing * font->height;
+    const double pitch = line_spacing * font->height;
+    const std::string align = param_text_or(p, "align", "left");
+    const bool on_arc = arc_radius > STRAIGHT_RADIUS;
+    const bool over_top = param_text_or(p, "arc_mode", "top") == "top";
+    const QString text = text_of(p);
+
+    // Each character is outlined once per build, however often it occurs.
+    std::unordered_map<char32_t, std::optional<geos::Geometry>> outlines;
+    auto outline_of = [&](const Placement& pl) -> const std::optional<geos::Geometry>& {
+        auto found = outlines.find(pl.code_point);
+        if (found == outlines.end()) {
+            found = outlines.emplace(pl.code_point,
+                                     glyph_region(glyph_rings(*font, pl.code_point, pl.ch)))
+                        .first;
+        }
+        return found->second;
+    };
+
+    std::vector<geos::Geometry> glyphs;
+    const QStringList lines = text.split(QChar('\n'));
+    for (qsizetype li = 0; li < lines.size(); ++li) {
+        const LineLayout layout = layout_line(*font, lines[li], letter_sp, word_sp);
+        const double y_base = -static_cast<double>(li) * pitch;
+        const double shift = align == "center" ? -layout.width / 2
+                             : align == "right" ? -layout.width
+                                                : 0.0;
+        const double radius = std::max(
+            MIN_ARC_RADIUS, over_top ? arc_radius - static_cast<double>(li) * pitch
+                                     : arc_radius + static_cast<double>(li) * pitch);
+        for (const Placement& pl : layout.placements) {
+            if (is_white_space(pl.code_point)) continue;
+            const std::optional<geos::Geometry>& outline = outline_of(pl);
+            if (!outline || outline->is_empty()) continue;
+            glyphs.push_back(on_arc ? place_on_arc(*outline, pl, layout.width, radius, over_top)
+                                    : placed_region(*outline, {Affine::translate(pl.x + shift, y_base)}));
+        }
+    }
+    if (glyphs.empty()) return {};
+
+    std::vector<geos::Geometry> regions;
+    if (param_flag(p, "weld", true)) {
+        regions.push_back(weld_regions(std::move(glyphs)));
+    } else {
+        regions = std::move(glyphs);
+    }
+    if (stencil) {
+        for (geos::Geometry& region : regions) region = stencil_bridged(std::move(region), bridge_width);
+    }
+    Rings rings;
+    for (const geos::Geometry& region : regions) append_rings(region, rings);
+    return rings;
+}
+
+}  // namespace
+
+Rings build_text(const TextParams& params) {
+    const std::string key = params_cache_key(params);
+    TextCache& cache = text_cache();
+    const std::shared_ptr<const Rings>* cached = cache.entries.find(key);
+    if (cached == nullptr) {
+        auto built = std::make_shared<const Rings>(build(params));
+        ++cache.builds;
+        cache.entries.put(key, built);
+        return *built;
+    }
+    return **cached;
+}
+
+std::size_t text_builds_done() { return text_cache().builds; }
+
+void install_text_builder() {
+    geom::set_text_builder([](const geom::Record& params) { return build_text(params); });
+}
+
+}  // namespace zorncad::text
