@@ -214,7 +214,9 @@ void transform_entity(const Entity& e, const Matrix& m, std::vector<Entity>& out
     } else if (const auto* d = e.get<TextData>()) {
         transform_text(result, *d, m, e.type == "MTEXT");
     } else if (auto* d = result.get<InsertData>()) {
-        d->placement = m * d->placement;
+        auto nesting = std::make_shared<Nesting>(d->nesting ? *d->nesting : Nesting{});
+        nesting->placement = m * nesting->placement;
+        d->nesting = std::move(nesting);
     }
     out.push_back(std::move(result));
 }
@@ -227,7 +229,8 @@ Matrix insert_matrix(const Document& doc, const Entity& insert, int column, int 
     const Matrix local = Matrix::translation(d->insert) * Matrix::rotation_z(radians(d->rotation)) *
                          Matrix::translation({column * d->column_spacing, row * d->row_spacing, 0.0}) *
                          Matrix::scaling(d->scale) * Matrix::translation(base * -1.0);
-    return d->placement * Ocs(insert.extrusion).to_wcs_matrix() * local;
+    const Matrix own = Ocs(insert.extrusion).to_wcs_matrix() * local;
+    return d->nesting ? d->nesting->placement * own : own;
 }
 
 std::vector<Entity> virtual_entities(const Document& doc, const Entity& insert, ExpansionBudget* budget) {
@@ -236,8 +239,10 @@ std::vector<Entity> virtual_entities(const Document& doc, const Entity& insert, 
     const Block* block = doc.find_block(d->block);
     if (!block) throw DxfError("Block '" + d->block + "' is not defined.");
     const std::string key = ascii_upper(d->block);
-    if (std::find(d->enclosing_blocks.begin(), d->enclosing_blocks.end(), key) != d->enclosing_blocks.end())
+    std::vector<std::string> enclosing = d->nesting ? d->nesting->enclosing_blocks : std::vector<std::string>{};
+    if (std::find(enclosing.begin(), enclosing.end(), key) != enclosing.end())
         throw DxfError("Block '" + d->block + "' contains a reference to itself.");
+    enclosing.push_back(key);
     const auto cells = static_cast<std::size_t>(std::max(1, d->columns)) * static_cast<std::size_t>(std::max(1, d->rows));
     if (budget) budget->take(block->entities.size() * cells + d->attribs.size());
 
@@ -251,8 +256,9 @@ std::vector<Entity> virtual_entities(const Document& doc, const Entity& insert, 
             for (const Entity& e : block->entities) transform_entity(e, m, out);
             for (std::size_t i = first; i < out.size(); ++i) {
                 if (auto* nested = out[i].get<InsertData>()) {
-                    nested->enclosing_blocks = d->enclosing_blocks;
-                    nested->enclosing_blocks.push_back(key);
+                    auto nesting = std::make_shared<Nesting>(*nested->nesting);
+                    nesting->enclosing_blocks = enclosing;
+                    nested->nesting = std::move(nesting);
                 }
             }
         }

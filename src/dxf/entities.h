@@ -4,6 +4,7 @@
 // entity's object coordinate system (OCS) the comment says so; angles in degrees
 // where DXF stores degrees.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <variant>
@@ -95,6 +96,13 @@ struct AttribData {
     TextData text;
 };
 
+// Where a block reference that came out of another block sits: the world transform
+// of the block that holds it and the names of the blocks around it.
+struct Nesting {
+    Matrix placement;
+    std::vector<std::string> enclosing_blocks;  // upper-case names, outermost first
+};
+
 struct InsertData {
     std::string block;
     Vec3 insert;  // OCS
@@ -102,10 +110,8 @@ struct InsertData {
     double rotation = 0.0;  // degrees
     int columns = 1, rows = 1;  // a multiple insert (MINSERT) has more than one
     double column_spacing = 0.0, row_spacing = 0.0;
-    // Placement of the reference's own parent when it came out of another block:
-    // the world transform of the block that holds it.
-    Matrix placement;
-    std::vector<std::string> enclosing_blocks;  // upper-case names, outermost first
+    // Null for a reference of the model space or of a block definition.
+    std::shared_ptr<const Nesting> nesting;
     std::vector<AttribData> attribs;
 };
 
