@@ -3,11 +3,13 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QHash>
 #include <QRegularExpression>
 
 #include <algorithm>
 #include <filesystem>
+#include <stdexcept>
 #include <set>
 #include <string>
 #include <vector>
@@ -15,6 +17,14 @@
 namespace zorncad::text {
 
 namespace {
+
+// Qt aborts the process when its font database is touched without a GUI
+// application; a clear error lets the caller report it instead.
+void require_gui_application() {
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) {
+        throw std::logic_error("Fonts need a QGuiApplication, and none has been created.");
+    }
+}
 
 // Absolute path of a font file -> the family registering it gave (or nothing).
 QHash<QString, std::optional<QString>>& loaded_files() {
@@ -98,6 +108,7 @@ bool is_acceptable_font_file(const QString& path) {
 }
 
 std::optional<QString> load_font_file(const QString& path) {
+    require_gui_application();
     const QString absolute = QDir::cleanPath(QDir::current().absoluteFilePath(path));
     auto& files = loaded_files();
     if (const auto found = files.constFind(absolute); found != files.constEnd()) return *found;
@@ -133,6 +144,7 @@ int load_font_folder(const QString& folder) {
 }
 
 QStringList families() {
+    require_gui_application();
     QStringList names = QFontDatabase::families();
     std::sort(names.begin(), names.end(), code_point_less);
     names.erase(std::unique(names.begin(), names.end()), names.end());
@@ -140,6 +152,7 @@ QStringList families() {
 }
 
 QString resolve_family(const QString& family) {
+    require_gui_application();
     const QStringList known = QFontDatabase::families();
     if (known_family(known, family)) return family;
     for (const StandIn& stand_in : STAND_INS) {
@@ -152,12 +165,14 @@ QString resolve_family(const QString& family) {
 }
 
 QStringList styles(const QString& family) {
+    require_gui_application();
     const QStringList listed = QFontDatabase::styles(resolve_family(family));
     if (listed.isEmpty()) return {QStringLiteral("Regular")};
     return listed;
 }
 
 QFont make_font(const QString& family, const QString& style) {
+    require_gui_application();
     const QString resolved = resolve_family(family);
     QFont font = QFontDatabase::font(resolved, matched_style(resolved, style),
                                      static_cast<int>(BASE_PT));

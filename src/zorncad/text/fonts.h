@@ -2,7 +2,7 @@
 // The font registry: font files registered with Qt's font database, the
 // families and styles a user can choose from, and the one outline font every
 // glyph is taken from. Everything here runs on the user-interface thread and
-// needs a QGuiApplication.
+// needs a QGuiApplication (std::logic_error without one).
 #include <QFont>
 #include <QString>
 #include <QStringList>
