@@ -3,6 +3,8 @@
 #include <limits>
 #include <unordered_set>
 
+#include "base/errors.h"
+
 namespace zorncad::document {
 
 void Document::changed() {
@@ -44,7 +46,9 @@ namespace {
 
 std::unordered_set<std::string> ids_of(const std::vector<EntityPtr>& ents) {
     std::unordered_set<std::string> ids;
-    for (const EntityPtr& e : ents) ids.insert(e->id);
+    for (const EntityPtr& e : ents) {
+        if (e) ids.insert(e->id);
+    }
     return ids;
 }
 
@@ -82,6 +86,10 @@ void Document::replace(const std::vector<EntityPtr>& old, const std::vector<Enti
 
 void Document::update_entities(const std::unordered_map<std::string, EntityPtr>& mapping,
                                bool take_checkpoint) {
+    // A null entity would end up in the drawing: refuse before changing anything.
+    for (const auto& [id, e] : mapping) {
+        if (!e) throw base::ValueError("No entity was given to take the place of '" + id + "'.");
+    }
     if (take_checkpoint) checkpoint();
     std::vector<EntityPtr> updated;
     updated.reserve(entities.size());

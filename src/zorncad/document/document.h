@@ -79,12 +79,15 @@ public:
     // a new layer record (new_layer_record) at the end of the table.
     // Appends; with nothing to add takes no snapshot and tells nobody.
     std::vector<EntityPtr> add(const std::vector<EntityPtr>& ents, bool take_checkpoint = true);
-    // Drops the entities of these ids; with an empty list does nothing at all.
+    // Drops the entities of these ids (null entries ignored); with no entity
+    // given does nothing at all.
     void remove(const std::vector<EntityPtr>& ents, bool take_checkpoint = true);
-    // Drops `old` by id and appends `fresh` at the end; always snapshots and notifies.
+    // Drops `old` by id (null entries ignored) and appends `fresh` at the end;
+    // always snapshots and notifies.
     void replace(const std::vector<EntityPtr>& old, const std::vector<EntityPtr>& fresh,
                  bool take_checkpoint = true);
-    // id -> new entity, keeping positions; creates no layers; always snapshots and notifies.
+    // id -> new entity, keeping positions; creates no layers; always snapshots and
+    // notifies. A null entity in the mapping is a ValueError, raised before any change.
     void update_entities(const std::unordered_map<std::string, EntityPtr>& mapping,
                          bool take_checkpoint = true);
 

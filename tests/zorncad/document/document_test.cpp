@@ -77,6 +77,7 @@ TEST(Document, RemoveReplaceUpdateByIdAndOrder) {
     w.told = 0;
 
     w.doc.remove({});
+    w.doc.remove({nullptr});
     EXPECT_EQ(w.told, 0);
     EXPECT_EQ(w.doc.undo_stack.size(), 0u);
 
@@ -101,6 +102,8 @@ TEST(Document, RemoveReplaceUpdateByIdAndOrder) {
     w.doc.update_entities({{c->id, c2}});
     EXPECT_EQ(w.doc.entities, (std::vector<EntityPtr>{a, c2, d}));
     EXPECT_FALSE(w.doc.layers.contains("ELSEWHERE"));
+    EXPECT_THROW(w.doc.update_entities({{a->id, nullptr}}), std::invalid_argument);
+    EXPECT_EQ(w.told, 4);
     w.doc.update_entities({{"nothing", c}});
     EXPECT_EQ(w.doc.entities, (std::vector<EntityPtr>{a, c2, d}));
     EXPECT_EQ(w.told, 5);
