@@ -8,6 +8,7 @@ namespace svg {
 
 // A subpath flattened finely enough for its length to be within `precision` user
 // pixels; positions t in [0, 1] map to points at t times the length along it.
+// It refers to the subpath, which must outlive it.
 class SubpathMeasure {
 public:
     SubpathMeasure(const Subpath& subpath, double precision);
