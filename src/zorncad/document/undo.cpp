@@ -61,20 +61,25 @@ std::string Document::snapshot() const {
 }
 
 void Document::restore(std::string_view snap) {
-    Json state = Json::parse(snap);
-    if (!state.is_object()) throw base::ValueError("An undo snapshot must be a mapping.");
-    const Json& records = state.at("e");
-    if (!records.is_array()) throw base::ValueError("An undo snapshot's entities must be a list.");
+    // Each entity record is read as soon as the parser has it and then
+    // dropped, so a large drawing is never held twice as a JSON tree.
     std::vector<geom::MutableEntityPtr> rebuilt;
-    rebuilt.reserve(records.size());
-    for (const Json& record : records) {
-        geom::MutableEntityPtr e = geom::entity_from_dict(record);
-        if (!e) continue;
-        if (auto id = record.find("id"); id != record.end()) {
+    std::string top_key;
+    auto read_record = [&](int depth, Json::parse_event_t event, Json& parsed) {
+        if (event == Json::parse_event_t::key && depth == 1) top_key = parsed.get<std::string>();
+        if (event != Json::parse_event_t::object_end || depth != 2 || top_key != "e") return true;
+        geom::MutableEntityPtr e = geom::entity_from_dict(parsed);
+        if (!e) return false;
+        if (auto id = parsed.find("id"); id != parsed.end()) {
             if (!id->is_string()) throw base::ValueError("An undo snapshot holds an entity id that is not text.");
             e->id = id->get<std::string>();
         }
         rebuilt.push_back(std::move(e));
+        return false;
+    };
+    Json state = Json::parse(snap, read_record);
+    if (!state.is_object() || !state.contains("e") || !state["e"].is_array()) {
+        throw base::ValueError("An undo snapshot must be a mapping with a list of entities.");
     }
     LayerTable restored_layers = LayerTable::from_dict(state.at("l"));
     const Json& current = state.at("cl");
