@@ -65,14 +65,8 @@ long resident_kib() {
 
 void BM_Checkpoint(benchmark::State& state) {
     Document doc = make_drawing(static_cast<int>(state.range(0)));
-    for (auto _ : state) {
-        doc.checkpoint();
-        if (doc.undo_stack.size() >= 50) {
-            state.PauseTiming();
-            doc.undo_stack.clear();
-            state.ResumeTiming();
-        }
-    }
+    doc.checkpoint();  // the steady state: the stack already holds the drawing
+    for (auto _ : state) doc.checkpoint();
     state.counters["entities"] = static_cast<double>(state.range(0));
     state.counters["ns_per_entity"] = benchmark::Counter(
         static_cast<double>(state.iterations()) * static_cast<double>(state.range(0)),

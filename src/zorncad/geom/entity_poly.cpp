@@ -41,20 +41,22 @@ void Poly::clean() {
 
 namespace {
 
+constexpr double HALF_TURN = TAU / 2;
+
 // Appends the start and bulge of s, split into equal arcs of at most a half
 // turn: a bulge cannot carry a full turn (tan(pi/2)).
 void append_vertices(const Seg& s, std::vector<Pt>& pts, std::vector<double>& bulges) {
     const ArcSeg* arc = std::get_if<ArcSeg>(&s);
-    if (arc == nullptr || std::abs(arc->sw) <= 3.141592653589793) {
+    if (arc == nullptr || std::abs(arc->sw) <= HALF_TURN) {
         pts.push_back(start(s));
         bulges.push_back(bulge(s));
         return;
     }
-    int parts = static_cast<int>(std::ceil(std::abs(arc->sw) / 3.141592653589793));
+    int parts = static_cast<int>(std::ceil(std::abs(arc->sw) / HALF_TURN));
     double step = arc->sw / parts;
     for (int k = 0; k < parts; ++k) {
         ArcSeg piece{arc->c, arc->r, arc->a0 + k * step, step};
-        pts.push_back(k == 0 ? arc->start() : piece.start());
+        pts.push_back(piece.start());
         bulges.push_back(piece.bulge());
     }
 }
