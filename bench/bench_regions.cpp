@@ -92,6 +92,15 @@ void BM_region_of_sign(benchmark::State& state) {
     state.SetComplexityN(state.range(0));
 }
 
+// The perforated plate with one extra circle crossing two holes: only those
+// three contours need the overlay.
+void BM_region_of_plate_one_crossing(benchmark::State& state) {
+    std::vector<EntityPtr> ents = perforated_plate(static_cast<int>(state.range(0)) - 1);
+    ents.push_back(std::make_shared<Circle>(Pt{0.25, 0.0}, 0.2));
+    for (auto _ : state) benchmark::DoNotOptimize(region_of(ents));
+    state.SetComplexityN(state.range(0));
+}
+
 void BM_region_of_crossing(benchmark::State& state) {
     std::vector<EntityPtr> ents = crossing_circles(static_cast<int>(state.range(0)));
     for (auto _ : state) benchmark::DoNotOptimize(region_of(ents));
@@ -120,6 +129,7 @@ void BM_auto_bridge_region(benchmark::State& state) {
 
 BENCHMARK(BM_region_of_plate)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_region_of_sign)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_region_of_plate_one_crossing)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_region_of_crossing)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_classify_cuts_plate)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_classify_cuts_sign)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Complexity();

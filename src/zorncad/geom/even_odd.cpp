@@ -1,6 +1,7 @@
 #include "zorncad/geom/even_odd.h"
 
 #include <algorithm>
+#include <numeric>
 #include <optional>
 #include <utility>
 
@@ -32,36 +33,62 @@ std::vector<Pt> oriented(std::vector<Pt> ring, bool ccw) {
 
 struct RingNode {
     std::vector<Pt> coords;
+    std::size_t part = 0;  // index of the part the ring bounds
     Box box;
     double area = 0.0;
-    int depth = 0;                   // rings that properly contain this one
+    int depth = 0;                      // rings whose area holds this one
     std::optional<std::size_t> parent;  // the smallest of them
 };
 
-// Every boundary ring of every part, each as a filled ring polygon.
+// Every boundary ring of every part.
 std::vector<RingNode> rings_of(const std::vector<geos::Geometry>& parts) {
     std::vector<RingNode> rings;
-    auto add = [&](const geos::GeomRef& ring) {
+    auto add = [&](const geos::GeomRef& ring, std::size_t part) {
         RingNode node;
         node.coords = ring.coords();
+        node.part = part;
         node.box = ring.bounds();
         rings.push_back(std::move(node));
     };
-    for (const geos::Geometry& part : parts) {
-        for (int p = 0; p < part.num_parts(); ++p) {
-            geos::GeomRef poly = part.part(p);
-            if (poly.is_empty()) continue;
-            add(poly.exterior());
-            for (int h = 0; h < poly.num_holes(); ++h) add(poly.hole(h));
+    for (std::size_t k = 0; k < parts.size(); ++k) {
+        for (int p = 0; p < parts[k].num_parts(); ++p) {
+            geos::GeomRef poly = parts[k].part(p);
+            if (poly.type() != geos::GeomType::Polygon || poly.is_empty()) continue;
+            add(poly.exterior(), k);
+            for (int h = 0; h < poly.num_holes(); ++h) add(poly.hole(h), k);
         }
     }
     return rings;
 }
 
-// Fills in depth and parent of every ring when the rings nest as a tree (any
-// two are disjoint or one lies in the other's interior). False as soon as two
-// rings touch or cross.
-bool nest_rings(std::vector<RingNode>& rings) {
+// Parts whose boundaries touch or cross, joined into groups.
+class PartGroups {
+public:
+    explicit PartGroups(std::size_t parts) : root_(parts) { std::iota(root_.begin(), root_.end(), 0); }
+    std::size_t find(std::size_t k) {
+        while (root_[k] != k) k = root_[k] = root_[root_[k]];
+        return k;
+    }
+    void join(std::size_t a, std::size_t b) {
+        a = find(a);
+        b = find(b);
+        if (a == b) return;
+        root_[std::max(a, b)] = std::min(a, b);
+        joined_ = true;
+    }
+    bool any_joined() const { return joined_; }
+
+private:
+    std::vector<std::size_t> root_;
+    bool joined_ = false;
+};
+
+// Fills in depth and parent of every ring from containment. Rings of one part
+// never cross (the part is valid) and may touch at points, so there the test
+// is covering; rings of different parts must lie apart or one strictly inside
+// the other, and parts whose rings touch or cross are joined in `groups`
+// (depths are then meaningless).
+void nest_rings(std::vector<RingNode>& rings, PartGroups& groups) {
     std::vector<geos::PreparedGeometry> filled;
     filled.reserve(rings.size());
     std::vector<Box> boxes;
@@ -71,20 +98,22 @@ bool nest_rings(std::vector<RingNode>& rings) {
         ring.area = filled.back().geometry().area();
         boxes.push_back(ring.box);
     }
+    auto holds = [&](std::size_t outer, std::size_t inner) {
+        if (!box_within(rings[inner].box, rings[outer].box)) return false;
+        if (rings[outer].part == rings[inner].part)
+            return rings[outer].area > rings[inner].area && filled[outer].covers(filled[inner].geometry());
+        return filled[outer].contains_properly(filled[inner].geometry());
+    };
     geos::StrTree tree(boxes);
     for (std::size_t i = 0; i < rings.size(); ++i) {
         for (std::size_t j : tree.query(rings[i].box)) {
             if (j <= i) continue;
-            auto contains_properly = [&](std::size_t outer, std::size_t inner) {
-                return box_within(rings[inner].box, rings[outer].box) &&
-                       filled[outer].contains_properly(filled[inner].geometry());
-            };
             std::size_t outer = i, inner = j;
-            if (contains_properly(j, i)) {
-                outer = j;
-                inner = i;
-            } else if (!contains_properly(i, j)) {
-                if (filled[i].intersects(filled[j].geometry())) return false;
+            if (holds(j, i)) {
+                std::swap(outer, inner);
+            } else if (!holds(i, j)) {
+                if (rings[i].part != rings[j].part && filled[i].intersects(filled[j].geometry()))
+                    groups.join(rings[i].part, rings[j].part);
                 continue;
             }
             RingNode& child = rings[inner];
@@ -92,7 +121,6 @@ bool nest_rings(std::vector<RingNode>& rings) {
             if (!child.parent || rings[outer].area < rings[*child.parent].area) child.parent = outer;
         }
     }
-    return true;
 }
 
 // Polygons at even depth, each with its direct children as holes.
@@ -123,14 +151,32 @@ geos::Geometry balanced_sym_difference(std::vector<geos::Geometry> parts) {
     return std::move(parts.front());
 }
 
+// Each group of parts combined into one part by overlay, in the order of the
+// groups' first parts.
+std::vector<geos::Geometry> combine_groups(std::vector<geos::Geometry> parts, PartGroups& groups) {
+    std::vector<std::vector<geos::Geometry>> members(parts.size());
+    for (std::size_t k = 0; k < parts.size(); ++k) members[groups.find(k)].push_back(std::move(parts[k]));
+    std::vector<geos::Geometry> combined;
+    for (std::vector<geos::Geometry>& group : members)
+        if (!group.empty()) combined.push_back(balanced_sym_difference(std::move(group)));
+    return combined;
+}
+
 }  // namespace
 
 geos::Geometry even_odd(std::vector<geos::Geometry> parts) {
     if (parts.empty()) return geos::empty_multipolygon();
     if (parts.size() == 1) return std::move(parts.front());
-    std::vector<RingNode> rings = rings_of(parts);
-    if (nest_rings(rings)) return from_nesting(rings);
-    return balanced_sym_difference(std::move(parts));
+    // Only parts whose boundaries meet need the overlay; the result of each
+    // such group meets no other part, so nesting finishes the job. A group's
+    // overlay can only shrink the boundaries, so this settles in a round or two.
+    while (true) {
+        std::vector<RingNode> rings = rings_of(parts);
+        PartGroups groups(parts.size());
+        nest_rings(rings, groups);
+        if (!groups.any_joined()) return from_nesting(rings);
+        parts = combine_groups(std::move(parts), groups);
+    }
 }
 
 }  // namespace zorncad::geom

@@ -15,7 +15,8 @@ namespace zorncad::geom {
 //
 // When no two boundary rings of the parts touch or cross, rings nest like a
 // tree and the result is read off the nesting depth (O(n log n)); otherwise
-// the parts are combined by a balanced tree of symmetric differences.
+// only the parts whose boundaries meet are combined by a balanced tree of
+// symmetric differences, and nesting depth places the rest.
 geos::Geometry even_odd(std::vector<geos::Geometry> parts);
 
 }  // namespace zorncad::geom
