@@ -1,0 +1,115 @@
+#include "zorncad/canvas/canvas.h"
+
+#include <QPointer>
+#include <QTimer>
+#include <unordered_set>
+
+#include "zorncad/annotate/underlay.h"
+#include "zorncad/canvas/underlay_images.h"
+#include "zorncad/tools/tool.h"
+
+namespace zorncad::canvas {
+
+SnapSwitches::SnapSwitches()
+    : items_{{"end", true},  {"mid", true},     {"center", true}, {"quad", true}, {"int", true},
+             {"nearest", false}, {"insert", true}, {"perp", true},   {"tan", true}} {}
+
+bool SnapSwitches::on(std::string_view kind) const {
+    for (const auto& [name, value] : items_)
+        if (name == kind) return value;
+    return false;
+}
+
+void SnapSwitches::set(std::string_view kind, bool value) {
+    for (auto& [name, current] : items_)
+        if (name == kind) {
+            current = value;
+            return;
+        }
+    items_.emplace_back(std::string(kind), value);
+}
+
+Canvas::Canvas(document::Document& document, QWidget* parent) : QWidget(parent), doc(document) {
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    setCursor(Qt::BlankCursor);
+    setMinimumSize(400, 300);
+    load_cut_colors();
+    // The listener outlives nothing: a destroyed canvas leaves a harmless no-op.
+    doc.listeners.push_back([self = QPointer<Canvas>(this)] {
+        if (self) self->_doc_changed();
+    });
+    load_new_underlays();
+    QTimer::singleShot(0, this, [this] {
+        try {
+            zoom_sheet();
+        } catch (const std::exception& e) {
+            report("zoom", e);
+        }
+    });
+}
+
+Canvas::~Canvas() = default;
+
+void Canvas::set_host(CanvasHost* host) {
+    if (host_log_) disconnect(host_log_);
+    host_ = host;
+    if (host_ != nullptr)
+        host_log_ = connect(this, &Canvas::message, this, [this](const QString& text) {
+            if (host_ != nullptr) host_->log(text);
+        });
+}
+
+std::vector<EntityPtr> Canvas::selected() const {
+    std::vector<EntityPtr> out;
+    if (sel.empty()) return out;
+    const std::unordered_set<std::string> ids(sel.begin(), sel.end());
+    for (const EntityPtr& e : doc.entities)
+        if (e && ids.count(e->id)) out.push_back(e);
+    return out;
+}
+
+void Canvas::_doc_changed() {
+    std::unordered_set<const geom::Entity*> present;
+    std::unordered_set<std::string> ids;
+    present.reserve(doc.entities.size());
+    for (const EntityPtr& e : doc.entities) {
+        if (!e) continue;
+        present.insert(e.get());
+        ids.insert(e->id);
+    }
+    std::erase_if(path_cache_, [&](const auto& entry) { return !present.count(entry.first); });
+    std::erase_if(sub_cache_, [&](const auto& entry) { return !present.count(entry.first); });
+    _fill_cache.reset();
+    _cls.reset();
+    _kerf_cache.reset();
+    index_.reset();
+    load_new_underlays();
+    bool vanished = false;
+    for (const std::string& id : sel)
+        if (!ids.count(id)) vanished = true;
+    if (vanished) {
+        std::erase_if(sel, [&](const std::string& id) { return !ids.count(id); });
+        emit selectionChanged();
+    }
+    update();
+}
+
+void Canvas::load_new_underlays() {
+    for (const EntityPtr& e : doc.entities) {
+        const auto* u = e ? e->as<annotate::Underlay>() : nullptr;
+        if (u == nullptr || _images.count(u->path)) continue;
+        _images.emplace(u->path, read_underlay_image(QString::fromStdString(u->path)));
+    }
+}
+
+const EntityIndex& Canvas::index() const {
+    if (!index_ || !index_->matches(doc.entities)) index_ = std::make_unique<EntityIndex>(doc.entities);
+    return *index_;
+}
+
+void Canvas::report(const char* where, const std::exception& e) {
+    emit message(QStringLiteral("Error in the canvas (%1): %2").arg(QLatin1String(where), QString::fromUtf8(e.what())));
+}
+
+}  // namespace zorncad::canvas

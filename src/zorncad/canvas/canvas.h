@@ -1,0 +1,243 @@
+#pragma once
+// The drawing widget: shows one Document in inches with Y up under a pan and
+// zoom view, hosts the active tool, and turns mouse and key input into picked
+// points, hover highlights, selections, move drags and grip edits.
+//
+// The canvas changes the document only through update_entities (grip edits);
+// everything else reaches the window through CanvasHost and the signals.
+// GUI thread only. No exception leaves an event handler or the paint handler:
+// they report the failure on `message` instead.
+#include <QImage>
+#include <QPainterPath>
+#include <QPen>
+#include <QTransform>
+#include <QWidget>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "geos/geometry.h"
+#include "zorncad/canvas/canvas_host.h"
+#include "zorncad/canvas/canvas_types.h"
+#include "zorncad/canvas/entity_index.h"
+#include "zorncad/document/document.h"
+#include "zorncad/geom/cut_sides.h"
+
+class QPainter;
+
+namespace zorncad::tools {
+class Tool;
+}
+
+namespace zorncad::canvas {
+
+class Canvas : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit Canvas(document::Document& doc, QWidget* parent = nullptr);
+    ~Canvas() override;
+
+    // The window the canvas reaches through; null leaves those requests undone.
+    // The host's log receives every `message`.
+    void set_host(CanvasHost* host);
+    CanvasHost* host() const { return host_; }
+
+    document::Document& doc;
+
+    // --- view (inches <-> pixels) ---
+    double scale = 12.0;  // pixels per inch
+    double ox = 80.0;     // screen x of world x = 0
+    double oy = 600.0;    // screen y of world y = 0
+    double grid_step = 0.0;  // fixed minor grid step in display units; 0: automatic
+
+    // --- cursor and interaction state (nothing while idle) ---
+    QPointF mouse_s;
+    Pt cur_w;
+    std::optional<SnapHit> snap_hit;
+    std::optional<PolarHit> polar_hit;
+    EntityPtr hover;
+    std::optional<CanvasGrip> hover_grip;
+    std::optional<Pt> last_point;
+    std::optional<PanStart> pan_start;
+    std::optional<WinStart> win_start;
+    std::optional<Drag> drag;
+    std::optional<GripDrag> grip_drag;
+
+    // --- switches set by the window ---
+    SnapSwitches snaps;
+    bool osnap = true;
+    bool ortho = false;
+    bool polar = false;
+    double polar_step = 15.0;  // degrees
+    bool grid_on = true;
+    bool grid_snap = false;
+    bool fill_preview = false;
+    bool show_sheet = true;
+    bool kerf_preview = false;
+    double kerf_w = 0.06;  // inches
+    bool show_cut_colors = true;
+    bool show_dims = true;
+    std::vector<geos::Geometry> markers;  // cut-check polygons, drawn highlighted
+
+    // --- tool host, selection, shared lists ---
+    std::shared_ptr<tools::Tool> tool;
+    std::map<std::string, nlohmann::json> opts;  // tool NAME -> {option key: value}
+    std::vector<std::string> sel;                // selected ids, in selection order
+    std::vector<nlohmann::ordered_json> clipboard;
+    std::map<std::string, QColor> cut_colors;    // "inside", "outside", "online"
+
+    // --- caches (cleared by the document hook) ---
+    std::optional<QPainterPath> _fill_cache;
+    std::optional<geom::SideMap> _cls;
+    std::optional<QPainterPath> _kerf_cache;
+    // Underlay pictures by path, read when an underlay arrives in the drawing
+    // (never while painting); a picture that could not be read is a null image.
+    std::map<std::string, QImage> _images;
+
+    // The document's entities whose id is selected, in document order.
+    std::vector<EntityPtr> selected() const;
+    void _doc_changed();
+
+    // --- view: canvas_view.cpp ---
+    // The document's unit when it is a known display unit, else "in": a drawing
+    // that names an unknown unit is shown in inches rather than failing to paint.
+    std::string_view display_unit() const;
+    double ufac() const;  // inches per display unit
+    std::string fmt(double v_in, std::optional<int> nd = std::nullopt) const;
+    double to_in(double v) const;
+    double to_in(std::string_view text) const;  // ValueError when not a number
+    QPointF w2s(Pt p) const;
+    Pt s2w(QPointF q) const;
+    double px(double n) const;
+    QTransform world_transform() const;
+    void zoom_at(double factor, QPointF spt);
+    void zoom_box(double x0, double y0, double x1, double y1, double margin = 0.08);
+    void zoom_extents();
+    void zoom_sheet();
+    void zoom_selection();
+    // (minor spacing in inches, major count).
+    std::pair<double, int> grid_spacing() const;
+
+    // --- selection: canvas_select.cpp ---
+    void set_selection(const std::vector<std::string>& ids);
+    void clear_selection();
+    void select_all();
+    EntityPtr hit(Pt wp, double tol_px = 7.0, bool editable_only = true);
+    std::vector<std::string> window_select(Pt a, Pt b, bool crossing);
+    std::vector<CanvasGrip> grip_list() const;
+    std::optional<CanvasGrip> grip_at(QPointF sp) const;
+
+    // --- snaps and constraints: canvas_snap.cpp ---
+    std::optional<SnapHit> find_snap(Pt wp);
+    Pt apply_constraints(Pt wp, bool raw_snap = true);
+    static bool shift_down();
+
+    // --- tool host: canvas_input.cpp ---
+    void set_tool(std::shared_ptr<tools::Tool> new_tool);
+    void finish_tool();
+    void prompt();
+    std::optional<Pt> parse_point(const std::string& text) const;
+    bool command_input(const std::string& text);
+    void feed_point(Pt p);
+    void enter();
+    void cancel();
+
+    // --- keyboard menu: canvas_keys.cpp ---
+    void context_menu(QPoint gpos);
+    // The entries context_menu shows, in order; "" is a separator.
+    std::vector<QString> context_menu_labels() const;
+
+    // --- painter paths and cut sides: canvas_paths.cpp ---
+    void load_cut_colors();
+    const geom::SideMap& cut_sides();
+    const std::vector<QPainterPath>& subpaths(const EntityPtr& e);
+    const QPainterPath& qpath(const EntityPtr& e);
+
+    // --- overlays: canvas_overlays.cpp, canvas_labels.cpp ---
+    static QPen ghost_pen(const QColor& color = PREVIEW, double w = 1.4, Qt::PenStyle style = Qt::SolidLine);
+    static QPen _dim_pen();
+    static void _arrowhead(QPainter& qp, QPointF p, double dx, double dy);
+    static void _dim_text(QPainter& qp, QPointF p, const QString& txt, const QColor& col);
+    void _paint_drill(QPainter& qp, const EntityPtr& e, bool is_sel, bool hovered) const;
+    void draw_drill_labels(QPainter& qp) const;
+    void draw_dim_labels(QPainter& qp) const;
+    void draw_legend(QPainter& qp) const;
+    static void draw_snap(QPainter& qp, QPointF c, const QString& kind);
+    void draw_grips(QPainter& qp) const;
+    void draw_dimensions(QPainter& qp) const;
+
+    // The spatial index of the current entity list (built on first use).
+    const EntityIndex& index() const;
+
+signals:
+    void cursorMoved(double x, double y);
+    void selectionChanged();
+    void promptChanged(const QString& text);
+    void message(const QString& text);
+    void toolFinished();
+    void viewChanged();
+
+protected:
+    void paintEvent(QPaintEvent* ev) override;
+    void resizeEvent(QResizeEvent* ev) override;
+    void wheelEvent(QWheelEvent* ev) override;
+    void mousePressEvent(QMouseEvent* ev) override;
+    void mouseDoubleClickEvent(QMouseEvent* ev) override;
+    void mouseMoveEvent(QMouseEvent* ev) override;
+    void mouseReleaseEvent(QMouseEvent* ev) override;
+    void leaveEvent(QEvent* ev) override;
+    void keyPressEvent(QKeyEvent* ev) override;
+
+private:
+    // The parts of the handlers; each may throw, the handlers catch.
+    void press(QMouseEvent* ev);
+    void move(QMouseEvent* ev);
+    void release(QMouseEvent* ev);
+    void double_click(QMouseEvent* ev);
+    void key_press(QKeyEvent* ev);
+    void nudge(int key, bool shift);
+    void emit_cursor();
+    // Reports a failure caught at an event boundary on `message`.
+    void report(const char* where, const std::exception& e);
+
+    // paintEvent stages (canvas_paint.cpp, canvas_paint_world.cpp).
+    void paint_all(QPainter& qp);
+    void paint_grid(QPainter& qp, const geom::Box& vis) const;
+    void paint_underlays(QPainter& qp) const;
+    void paint_fill_preview(QPainter& qp);
+    void paint_kerf_preview(QPainter& qp);
+    void paint_entities(QPainter& qp, const geom::Box& vis);
+    void paint_move_ghost(QPainter& qp);
+    void paint_grip_ghost(QPainter& qp);
+    void paint_markers(QPainter& qp) const;
+    void paint_polar_ray(QPainter& qp) const;
+    void paint_window(QPainter& qp) const;
+    void paint_cursor(QPainter& qp) const;
+
+    // Reads the pictures of underlays that are not loaded yet.
+    void load_new_underlays();
+
+    CanvasHost* host_ = nullptr;
+    QMetaObject::Connection host_log_;
+    std::unordered_map<const geom::Entity*, std::pair<EntityPtr, QPainterPath>> path_cache_;
+    std::unordered_map<const geom::Entity*, std::pair<EntityPtr, std::vector<QPainterPath>>> sub_cache_;
+    mutable std::unique_ptr<EntityIndex> index_;
+    std::set<std::string> paint_errors_;  // paint failures already reported
+};
+
+// Painter paths of world geometry (inches, Y up), shared by the canvas, tool
+// previews, dialog previews and picture export.
+// Appends the segments as one new sub-path of `path`, closed when asked; an
+// empty list adds nothing. Keeps the path's fill rule.
+void segs_qpath(QPainterPath& path, const std::vector<geom::Seg>& segs, bool closed);
+// A new odd-even painter path with one sub-path per non-empty path of e.
+QPainterPath entity_qpath(const geom::Entity& e);
+
+}  // namespace zorncad::canvas

@@ -1,0 +1,245 @@
+// The paint pass: background, sheet, grid, axes, underlays, previews, then
+// the entities (canvas_paint_world.cpp) and the screen overlays in fixed order.
+#include <QPaintEvent>
+#include <QPainter>
+#include <cmath>
+#include <numbers>
+
+#include "base/numbers.h"
+#include "zorncad/annotate/underlay.h"
+#include "zorncad/canvas/canvas.h"
+#include "zorncad/geom/kerf_bands.h"
+#include "zorncad/geom/regions.h"
+#include "zorncad/tools/tool.h"
+
+namespace zorncad::canvas {
+namespace {
+
+// Grids finer than this many pixels are not drawn; more lines than this per
+// direction are not drawn either.
+constexpr double GRID_MIN_PX = 6.0;
+constexpr double GRID_MAX_LINES = 600;
+const QColor FILL_PREVIEW{150, 160, 175, 70};
+const QColor KERF_PREVIEW{255, 122, 26, 110};
+const QColor MARKER_FILL{255, 40, 40, 150};
+const QColor MARKER_EDGE{0xff, 0x28, 0x28};
+const QColor POLAR_RAY{61, 255, 138, 110};
+const QColor MISSING_PICTURE{0x8a, 0x93, 0xa6};
+
+}  // namespace
+
+void Canvas::paintEvent(QPaintEvent*) {
+    QPainter qp(this);
+    try {
+        paint_all(qp);
+    } catch (const std::exception& e) {
+        // A repaint runs on every cursor move: report each distinct failure once.
+        if (paint_errors_.insert(e.what()).second) report("paint", e);
+    }
+}
+
+void Canvas::paint_all(QPainter& qp) {
+    qp.setRenderHint(QPainter::Antialiasing, true);
+    qp.fillRect(rect(), BG);
+    const Pt top_left = s2w(QPointF(0, 0));
+    const Pt bottom_right = s2w(QPointF(width(), height()));
+    const geom::Box vis{top_left.x, bottom_right.y, bottom_right.x, top_left.y};
+
+    if (show_sheet) {
+        const QRectF sheet(w2s({0.0, doc.sheet.height}), w2s({doc.sheet.width, 0.0}));
+        qp.fillRect(sheet, SHEET);
+        qp.setPen(QPen(SHEET_EDGE, 1));
+        qp.setBrush(Qt::NoBrush);
+        qp.drawRect(sheet);
+    }
+    if (grid_on) paint_grid(qp, vis);
+    const QPointF o = w2s({0.0, 0.0});
+    qp.setPen(QPen(QColor(255, 80, 80, 120), 1));
+    qp.drawLine(o, o + QPointF(40, 0));
+    qp.setPen(QPen(QColor(80, 255, 120, 120), 1));
+    qp.drawLine(o, o + QPointF(0, -40));
+    paint_underlays(qp);
+
+    qp.save();
+    qp.setTransform(world_transform());
+    if (fill_preview) paint_fill_preview(qp);
+    if (kerf_preview) paint_kerf_preview(qp);
+    paint_entities(qp, vis);
+    paint_move_ghost(qp);
+    const std::shared_ptr<tools::Tool> t = tool;
+    if (t && !t->selecting) t->paint(qp);
+    qp.restore();
+
+    draw_dim_labels(qp);
+    draw_drill_labels(qp);
+    paint_grip_ghost(qp);
+    if (!tool && !sel.empty()) draw_grips(qp);
+    if (show_dims && !sel.empty() && !(drag && drag->active) && !grip_drag) draw_dimensions(qp);
+    if (show_cut_colors) draw_legend(qp);
+    if (t && !t->selecting) t->paint_screen(qp);
+    paint_markers(qp);
+    paint_polar_ray(qp);
+    paint_window(qp);
+    if (snap_hit && (tool || drag || grip_drag))
+        draw_snap(qp, w2s(snap_hit->pt), QString::fromStdString(snap_hit->kind));
+    paint_cursor(qp);
+}
+
+void Canvas::paint_grid(QPainter& qp, const geom::Box& vis) const {
+    const auto [g, major] = grid_spacing();
+    if (g * scale < GRID_MIN_PX) return;
+    const QPen pen_min(GRID_MINOR, 1);
+    const QPen pen_maj(GRID_MAJOR, 1);
+    const double i0 = std::floor(vis.x0 / g), i1 = std::ceil(vis.x1 / g);
+    if (i1 - i0 < GRID_MAX_LINES)
+        for (double i = i0; i <= i1; ++i) {
+            const double x = ox + i * g * scale;
+            qp.setPen(std::fmod(i, major) == 0 ? pen_maj : pen_min);
+            qp.drawLine(QPointF(x, 0), QPointF(x, height()));
+        }
+    const double j0 = std::floor(vis.y0 / g), j1 = std::ceil(vis.y1 / g);
+    if (j1 - j0 < GRID_MAX_LINES)
+        for (double j = j0; j <= j1; ++j) {
+            const double y = oy - j * g * scale;
+            qp.setPen(std::fmod(j, major) == 0 ? pen_maj : pen_min);
+            qp.drawLine(QPointF(0, y), QPointF(width(), y));
+        }
+}
+
+void Canvas::paint_underlays(QPainter& qp) const {
+    for (const EntityPtr& e : doc.entities) {
+        const auto* u = e ? e->as<annotate::Underlay>() : nullptr;
+        if (u == nullptr || !doc.visible(*e)) continue;
+        const QRectF target(w2s({u->x, u->y + u->h}), w2s({u->x + u->w, u->y}));
+        const auto found = _images.find(u->path);
+        if (found != _images.end() && !found->second.isNull()) {
+            qp.setOpacity(u->opacity);
+            qp.drawImage(target, found->second);
+            qp.setOpacity(1.0);
+            continue;
+        }
+        // A picture that could not be read shows where it would lie, and why it is empty.
+        qp.setPen(QPen(MISSING_PICTURE, 1, Qt::DashLine));
+        qp.setBrush(Qt::NoBrush);
+        qp.drawRect(target.normalized());
+        QFont font;
+        font.setPointSize(8);
+        qp.setFont(font);
+        const QString name = QString::fromStdString(u->path).section(QLatin1Char('/'), -1);
+        qp.drawText(target.normalized().adjusted(4, 4, -4, -4), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+                    QStringLiteral("Picture not available: ") + name);
+    }
+}
+
+void Canvas::paint_fill_preview(QPainter& qp) {
+    if (!_fill_cache) {
+        QPainterPath fill;
+        fill.setFillRule(Qt::OddEvenFill);
+        for (const EntityPtr& e : doc.entities) {
+            if (!e || !doc.visible(*e)) continue;
+            const document::Layer* layer = doc.layers.find(e->layer);
+            if (layer != nullptr && !layer->exported) continue;
+            for (const geom::Path& p : e->paths())
+                if (p.closed) segs_qpath(fill, p.segs, true);
+        }
+        _fill_cache = std::move(fill);
+    }
+    qp.fillPath(*_fill_cache, FILL_PREVIEW);
+}
+
+void Canvas::paint_kerf_preview(QPainter& qp) {
+    if (!_kerf_cache) {
+        QPainterPath kp;
+        kp.setFillRule(Qt::WindingFill);
+        try {
+            const std::optional<geos::Geometry> g = geom::kerf_bands(doc.export_entities(), cut_sides(), kerf_w);
+            const geos::Geometry polys = geom::_polys_only(g ? geos::GeomRef(*g) : geos::GeomRef());
+            for (int i = 0; i < polys.num_parts(); ++i) {
+                const geos::GeomRef poly = polys.part(i);
+                std::vector<geos::GeomRef> rings{poly.exterior()};
+                for (int h = 0; h < poly.num_holes(); ++h) rings.push_back(poly.hole(h));
+                for (const geos::GeomRef& ring : rings) {
+                    const std::vector<Pt> pts = ring.coords();
+                    if (pts.empty()) continue;
+                    kp.moveTo(pts[0].x, pts[0].y);
+                    for (std::size_t k = 1; k < pts.size(); ++k) kp.lineTo(pts[k].x, pts[k].y);
+                    kp.closeSubpath();
+                }
+            }
+            kp.setFillRule(Qt::OddEvenFill);
+        } catch (const std::exception&) {
+            // The preview shows what was built before the failure, without a message.
+        }
+        _kerf_cache = std::move(kp);
+    }
+    qp.fillPath(*_kerf_cache, KERF_PREVIEW);
+}
+
+void Canvas::paint_markers(QPainter& qp) const {
+    if (markers.empty()) return;
+    qp.save();
+    qp.setTransform(world_transform());
+    QPainterPath path;
+    for (const geos::Geometry& m : markers) {
+        const std::vector<Pt> pts = m.exterior().coords();
+        if (pts.empty()) continue;
+        path.moveTo(pts[0].x, pts[0].y);
+        for (std::size_t k = 1; k < pts.size(); ++k) path.lineTo(pts[k].x, pts[k].y);
+        path.closeSubpath();
+    }
+    qp.fillPath(path, MARKER_FILL);
+    qp.strokePath(path, ghost_pen(MARKER_EDGE, 2.0));
+    qp.restore();
+    qp.setPen(QPen(MARKER_EDGE, 2));
+    qp.setBrush(Qt::NoBrush);
+    for (const geos::Geometry& m : markers) {
+        const geom::Box b = m.bounds();
+        if (b.empty()) continue;
+        qp.drawEllipse(w2s({(b.x0 + b.x1) / 2, (b.y0 + b.y1) / 2}), 16.0, 16.0);
+    }
+}
+
+void Canvas::paint_polar_ray(QPainter& qp) const {
+    if (!polar_hit || !tool) return;
+    const QPointF sa = w2s(polar_hit->base);
+    const double r = polar_hit->angle * std::numbers::pi / 180.0;
+    qp.setPen(QPen(POLAR_RAY, 1, Qt::DashLine));
+    qp.drawLine(sa, QPointF(sa.x() + 4000 * std::cos(r), sa.y() - 4000 * std::sin(r)));
+    QFont font;
+    font.setPointSize(8);
+    qp.setFont(font);
+    const QPointF c = w2s(cur_w);
+    qp.drawText(QPointF(c.x() + 14, c.y() - 10),
+                QStringLiteral("Polar ") + QString::fromStdString(base::format_fixed(polar_hit->angle, 0)) +
+                    QStringLiteral("\u00b0"));
+}
+
+void Canvas::paint_window(QPainter& qp) const {
+    if (!win_start) return;
+    const QPointF s0 = win_start->s;
+    const QRectF box = QRectF(s0, mouse_s).normalized();
+    if (mouse_s.x() < s0.x()) {
+        qp.setPen(QPen(QColor(0x3d, 0xff, 0x8a), 1, Qt::DashLine));
+        qp.fillRect(box, QColor(61, 255, 138, 30));
+    } else {
+        qp.setPen(QPen(QColor(0x3f, 0xa9, 0xff), 1));
+        qp.fillRect(box, QColor(63, 169, 255, 30));
+    }
+    qp.setBrush(Qt::NoBrush);
+    qp.drawRect(box);
+}
+
+void Canvas::paint_cursor(QPainter& qp) const {
+    if (!underMouse()) return;
+    const QPointF p = tool || drag || grip_drag ? w2s(cur_w) : mouse_s;
+    qp.setPen(QPen(QColor(255, 255, 255, 150), 1));
+    qp.drawLine(QPointF(p.x() - 30, p.y()), QPointF(p.x() + 30, p.y()));
+    qp.drawLine(QPointF(p.x(), p.y() - 30), QPointF(p.x(), p.y() + 30));
+    if (!tool || tool->selecting) {
+        qp.setPen(QPen(QColor(255, 255, 255, 200), 1));
+        qp.setBrush(Qt::NoBrush);
+        qp.drawRect(QRectF(p.x() - 5, p.y() - 5, 10, 10));
+    }
+}
+
+}  // namespace zorncad::canvas

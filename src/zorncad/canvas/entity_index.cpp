@@ -1,0 +1,89 @@
+#include "zorncad/canvas/entity_index.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
+#include "zorncad/geom/entity_arc.h"
+#include "zorncad/geom/entity_circle.h"
+
+namespace zorncad::canvas {
+namespace {
+
+bool finite_box(const geom::Box& b) {
+    return std::isfinite(b.x0) && std::isfinite(b.y0) && std::isfinite(b.x1) && std::isfinite(b.y1);
+}
+
+// The query grown by a relative hair, so that the exact tests of the callers
+// (which pad with their own rounding) never see a candidate go missing.
+geom::Box widened(const geom::Box& q) {
+    const double hair = 1e-9 * (1.0 + std::max({std::fabs(q.x0), std::fabs(q.y0), std::fabs(q.x1),
+                                                std::fabs(q.y1), q.x1 - q.x0, q.y1 - q.y0}));
+    return {q.x0 - hair, q.y0 - hair, q.x1 + hair, q.y1 + hair};
+}
+
+}  // namespace
+
+EntityIndex::EntityIndex(const std::vector<geom::EntityPtr>& entities) : entities_(entities) {
+    boxes_.resize(entities_.size());
+    failed_.assign(entities_.size(), 0);
+    std::vector<geom::Box> tree_boxes(entities_.size());
+    std::vector<geom::Box> centre_boxes;
+    for (std::size_t i = 0; i < entities_.size(); ++i) {
+        const geom::EntityPtr& e = entities_[i];
+        if (!e) {
+            failed_[i] = 1;
+            continue;
+        }
+        try {
+            boxes_[i] = e->bbox();
+        } catch (const std::exception&) {
+            failed_[i] = 1;
+            continue;
+        }
+        if (finite_box(boxes_[i]))
+            tree_boxes[i] = boxes_[i];
+        else if (boxes_[i].empty())
+            empty_.push_back(i);
+        else
+            unbounded_.push_back(i);
+        const geom::Pt* centre = nullptr;
+        if (const auto* c = e->as<geom::Circle>()) centre = &c->c;
+        if (const auto* a = e->as<geom::Arc>()) centre = &a->c;
+        if (centre != nullptr && std::isfinite(centre->x) && std::isfinite(centre->y)) {
+            centre_boxes.push_back({centre->x, centre->y, centre->x, centre->y});
+            centre_owner_.push_back(i);
+        }
+    }
+    tree_ = std::make_unique<geos::StrTree>(tree_boxes);
+    centres_ = std::make_unique<geos::StrTree>(centre_boxes);
+}
+
+bool EntityIndex::matches(const std::vector<geom::EntityPtr>& entities) const {
+    if (entities.size() != entities_.size()) return false;
+    if (entities.empty()) return true;
+    // Every change of the list goes through the document, which tells the canvas;
+    // this guards against a list swapped without notice, cheaply.
+    return entities.front() == entities_.front() && entities.back() == entities_.back() &&
+           entities[entities.size() / 2] == entities_[entities_.size() / 2];
+}
+
+std::vector<std::size_t> EntityIndex::near(const geom::Box& query) const {
+    std::vector<std::size_t> hits = tree_->query(widened(query));
+    if (!unbounded_.empty()) {
+        std::vector<std::size_t> merged;
+        merged.reserve(hits.size() + unbounded_.size());
+        std::merge(hits.begin(), hits.end(), unbounded_.begin(), unbounded_.end(), std::back_inserter(merged));
+        hits = std::move(merged);
+    }
+    return hits;
+}
+
+std::vector<std::size_t> EntityIndex::centres_near(const geom::Box& query) const {
+    std::vector<std::size_t> hits;
+    for (std::size_t slot : centres_->query(widened(query))) hits.push_back(centre_owner_[slot]);
+    std::sort(hits.begin(), hits.end());
+    return hits;
+}
+
+}  // namespace zorncad::canvas

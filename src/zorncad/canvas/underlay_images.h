@@ -1,0 +1,19 @@
+#pragma once
+// Reading underlay pictures named inside a drawing. The path comes from the
+// drawing file, so only an existing regular local file of modest size is read,
+// and the decoder may allocate only a bounded amount.
+#include <QImage>
+#include <QString>
+
+namespace zorncad::canvas {
+
+// Largest picture file read, bytes.
+inline constexpr qint64 UNDERLAY_MAX_FILE_BYTES = 256LL * 1024 * 1024;
+// Largest decoded picture, megabytes of pixels.
+inline constexpr int UNDERLAY_ALLOCATION_LIMIT_MB = 512;
+
+// The picture, or a null image when the path is not an existing regular local
+// file within the size cap or the file does not decode within the limit.
+QImage read_underlay_image(const QString& path);
+
+}  // namespace zorncad::canvas
