@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -121,6 +122,29 @@ TEST(RegionOf, DepthParityOfNestedContoursMatchesTheChain) {
     ASSERT_TRUE(rc.has_value());
     EXPECT_NEAR(rc->area(), chained_sym_difference(crossing).area(), 1e-9);
     EXPECT_TRUE(geos::equals(*rc, chained_sym_difference(crossing)));
+}
+
+TEST(RegionOf, RandomNestedAndCrossingContoursMatchTheChain) {
+    // Seeded rectangles and circles of many sizes: some nest, some cross,
+    // some touch the grid lines of others.
+    std::mt19937 gen(20261217);
+    auto coord = [&](int steps) { return static_cast<int>(gen() % static_cast<unsigned>(steps)) * 0.25; };
+    for (int round = 0; round < 5; ++round) {
+        std::vector<EntityPtr> ents;
+        for (int k = 0; k < 30; ++k) {
+            double x = coord(40), y = coord(40), size = 0.25 + coord(16);
+            if (gen() % 3 == 0)
+                ents.push_back(circle({x, y}, size / 2));
+            else
+                ents.push_back(rect(x, y, x + size, y + size * (1 + coord(4))));
+        }
+        std::optional<Region> r = region_of(ents);
+        ASSERT_TRUE(r.has_value());
+        geos::Geometry chain = chained_sym_difference(ents);
+        EXPECT_TRUE(r->is_valid()) << round;
+        EXPECT_NEAR(r->area(), chain.area(), 1e-9) << round;
+        EXPECT_LT(geos::sym_difference(*r, chain).area(), 1e-9) << round;
+    }
 }
 
 TEST(RegionOf, OverlayOrientationInBothPaths) {
