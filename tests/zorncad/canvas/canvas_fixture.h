@@ -16,6 +16,9 @@
 #include "zorncad/geom/entity_kinds.h"
 #include "zorncad/tools/tool.h"
 
+// Readable QString values in failure messages.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
 namespace zorncad::canvas::testing {
 
 using geom::Pt;
