@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace dxf {
 namespace {
@@ -243,11 +244,15 @@ std::vector<Entity> virtual_entities(const Document& doc, const Entity& insert, 
     if (std::find(enclosing.begin(), enclosing.end(), key) != enclosing.end())
         throw DxfError("Block '" + d->block + "' contains a reference to itself.");
     enclosing.push_back(key);
+    // A reference expands to (entities x cells); saturate rather than wrap around.
     const auto cells = static_cast<std::size_t>(std::max(1, d->columns)) * static_cast<std::size_t>(std::max(1, d->rows));
-    if (budget) budget->take(block->entities.size() * cells + d->attribs.size());
+    const std::size_t per_cell = std::max<std::size_t>(block->entities.size(), 1);
+    const std::size_t total = cells > SIZE_MAX / per_cell ? SIZE_MAX : per_cell * cells;
+    ExpansionBudget single_use;  // without a shared budget, one reference still has a cap
+    (budget ? *budget : single_use).take(total > SIZE_MAX - d->attribs.size() ? SIZE_MAX : total + d->attribs.size());
 
     std::vector<Entity> out;
-    out.reserve(block->entities.size() * cells);
+    out.reserve(total);
     for (int row = 0; row < std::max(1, d->rows); ++row) {
         for (int column = 0; column < std::max(1, d->columns); ++column) {
             const Matrix m = insert_matrix(doc, insert, column, row);

@@ -38,7 +38,8 @@ Matrix insert_matrix(const Document& doc, const Entity& insert, int column = 0, 
 // attributes as ATTRIB entities. A reference inside the block comes back as a block
 // reference that carries its placement. Throws DxfError for a missing block, a block
 // that contains itself or a placement that is not finite; ExpansionLimitError when
-// `budget` runs out.
+// `budget` runs out (without one, a single reference may still make at most
+// ExpansionBudget::DEFAULT_MAX_ENTITIES).
 std::vector<Entity> virtual_entities(const Document& doc, const Entity& insert, ExpansionBudget* budget = nullptr);
 
 // Every entity of `entities` with block references replaced by their content,
