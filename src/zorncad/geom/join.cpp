@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdint>
 #include <deque>
-#include <optional>
 #include <limits>
+#include <optional>
 #include <utility>
 #include <variant>
 
@@ -128,14 +128,16 @@ private:
     static constexpr double CELL_TOLERANCES = 8.0;
     // Cell coordinates are clamped here (over 4e6 in at the default tolerance):
     // farther points share the border cells, which costs time but never misses
-    // a neighbour, and a non-finite coordinate (which joins nothing) stays in range.
+    // a neighbour.
     static constexpr double CELL_LIMIT = 1073741824.0;  // 2^30
 
     std::int32_t cell_of(double v) const {
-        double q = std::floor(v / cell_);
-        if (!(q > -CELL_LIMIT)) q = -CELL_LIMIT;
-        if (q > CELL_LIMIT) q = CELL_LIMIT;
-        return static_cast<std::int32_t>(q);
+        const double q = std::floor(v / cell_);
+        // Not a number only for an infinite tolerance (its window bounds divided
+        // by an infinite cell; every finite point lies in cell 0 then) and for a
+        // coordinate that is not a number, which joins nothing anyway.
+        if (std::isnan(q)) return 0;
+        return static_cast<std::int32_t>(std::clamp(q, -CELL_LIMIT, CELL_LIMIT));
     }
     static std::uint64_t pack(std::int32_t x, std::int32_t y) {
         return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(x)) << 32) | static_cast<std::uint32_t>(y);
@@ -203,7 +205,7 @@ std::vector<Seg> close_gaps(const std::deque<Seg>& chain, bool closed) {
 JoinResult join_entities(const std::vector<EntityPtr>& ents, double tol) {
     JoinResult out;
     const Pieces pieces = collect_pieces(ents);
-    if (pieces.size() == 0) return out;
+    if (pieces.ents.empty()) return out;
     // No distance is below a tolerance of 0 or less (or not a number).
     const bool can_touch = tol > 0;
     EndGrid grid(pieces, can_touch ? tol : 1.0);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <map>
 #include <numbers>
 #include <random>
@@ -103,6 +105,20 @@ TEST(Join, NothingToJoin) {
         EXPECT_TRUE(got.result.empty()) << name;
         EXPECT_TRUE(got.consumed.empty()) << name;
     }
+}
+
+TEST(Join, ToleranceLimits) {
+    const std::vector<EntityPtr> apart{line({0, 0}, {1, 0}), line({50, 0}, {60, 0})};
+    const double inf = std::numeric_limits<double>::infinity();
+    EXPECT_EQ(join_entities(apart, inf).result.size(), 1u);  // everything touches
+    for (double tol : {0.0, -1.0, std::nan("")}) {
+        EXPECT_TRUE(join_entities({line({0, 0}, {1, 0}), line({1, 0}, {2, 0})}, tol).result.empty()) << tol;
+    }
+    // A point that is not a number joins nothing and disturbs nothing.
+    const double nan = std::nan("");
+    JoinResult got = join_entities({line({0, 0}, {1, 0}), line({nan, nan}, {5, 5}), line({1, 0}, {2, 0})});
+    ASSERT_EQ(got.result.size(), 1u);
+    EXPECT_EQ(got.consumed.size(), 2u);
 }
 
 // The plain scan in input order, as a reference for the chain membership the
