@@ -1,0 +1,203 @@
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <cmath>
+
+#include "canvas_fixture.h"
+#include "zorncad/annotate/dim.h"
+#include "zorncad/annotate/underlay.h"
+#include "zorncad/geom/drill.h"
+
+namespace zorncad::canvas::testing {
+namespace {
+
+using geom::Circle;
+using geom::Line;
+using geom::Poly;
+
+// An entity whose geometry fails: it must neither stop nor break the paint.
+struct BrokenLine : Line {
+    using Line::Line;
+    std::vector<geom::Path> paths() const override { throw std::runtime_error("broken geometry"); }
+    geom::Box bbox() const override { return {0, 0, 1, 1}; }
+};
+
+// World heights whose screen rows (at 40 px per inch, origin row 500) lie on
+// pixel centres, so a thin antialiased line covers one row fully.
+constexpr double Y1 = 1.0125;
+constexpr double Y3 = 3.0125;
+
+int channel_distance(QColor a, QColor b) {
+    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+}
+
+class PaintTest : public CanvasTest {
+protected:
+    void SetUp() override {
+        CanvasTest::SetUp();
+        view(40, 100, 500);
+        canvas->grid_on = false;
+    }
+    QImage grab() {
+        QImage image(canvas->size(), QImage::Format_ARGB32);
+        image.fill(Qt::black);
+        canvas->render(&image);
+        return image;
+    }
+    // The colour nearest to `want` within `radius` pixels of the world point.
+    static int best_match(const QImage& img, QPointF at, QColor want, int radius = 2) {
+        int best = 1000;
+        for (int dx = -radius; dx <= radius; ++dx)
+            for (int dy = -radius; dy <= radius; ++dy) {
+                const QPoint p(int(std::lround(at.x())) + dx, int(std::lround(at.y())) + dy);
+                if (img.rect().contains(p)) best = std::min(best, channel_distance(img.pixelColor(p), want));
+            }
+        return best;
+    }
+};
+
+TEST_F(PaintTest, BackgroundSheetAndEntitiesInTheirColours) {
+    const auto open_line = add<Line>(Pt{1, Y1}, Pt{5, Y1});
+    (void)open_line;
+    QImage img = grab();
+    EXPECT_EQ(img.pixelColor(canvas->w2s({10, 10}).toPoint()), SHEET);
+    EXPECT_EQ(img.pixelColor(50, 10), BG);  // left of the sheet
+    // An open path is cut on the line: the "online" colour while cut colours show.
+    EXPECT_LT(best_match(img, canvas->w2s({3, Y1}), QColor(0x33, 0xdd, 0x66)), 40);
+    canvas->show_cut_colors = false;
+    img = grab();
+    EXPECT_LT(best_match(img, canvas->w2s({3, Y1}), QColor(0xff, 0xb2, 0x3f)), 40);
+}
+
+TEST_F(PaintTest, MissingLayerPaintsWithTheCutPenThenAPlainOne) {
+    canvas->show_cut_colors = false;
+    add<Line>(Pt{1, Y1}, Pt{5, Y1}, "GONE");
+    doc.layers.erase("GONE");
+    QImage img = grab();
+    EXPECT_LT(best_match(img, canvas->w2s({3, Y1}), QColor(0xff, 0xb2, 0x3f)), 40);
+    doc.layers.erase("CUT");
+    img = grab();
+    EXPECT_LT(best_match(img, canvas->w2s({3, Y1}), QColor(0xff, 0xff, 0xff)), 40);
+}
+
+TEST_F(PaintTest, HiddenAndCulledEntitiesAreNotDrawn) {
+    canvas->show_cut_colors = false;
+    add<Line>(Pt{1, Y1}, Pt{5, Y1}, "HID");
+    doc.layers.find("HID")->visible = false;
+    const QImage img = grab();
+    EXPECT_EQ(img.pixelColor(canvas->w2s({3, Y1}).toPoint()), SHEET);
+}
+
+TEST_F(PaintTest, BrokenGeometryNeitherThrowsNorStopsThePaint) {
+    canvas->show_cut_colors = false;
+    doc.add({std::make_shared<BrokenLine>(Pt{0, 0}, Pt{1, 1})});
+    add<Line>(Pt{1, Y3}, Pt{5, Y3});
+    QImage img;
+    EXPECT_NO_THROW(img = grab());
+    EXPECT_LT(best_match(img, canvas->w2s({3, Y3}), QColor(0xff, 0xb2, 0x3f)), 40);
+}
+
+TEST_F(PaintTest, DrillMarkDrawsItsCentreDotAndLabel) {
+    doc.add({geom::drill_mark({3, 3}, 0.5)});
+    const QImage img = grab();
+    EXPECT_LT(best_match(img, canvas->w2s({3, 3}), DRILL_COLOR, 1), 30);
+}
+
+TEST_F(PaintTest, LegendSitsInTheBottomLeftCorner) {
+    QImage img = grab();
+    const int h = canvas->height();
+    EXPECT_LT(channel_distance(img.pixelColor(16, h - 18), QColor(0xff, 0x3b, 0x3b)), 10);
+    EXPECT_LT(channel_distance(img.pixelColor(98, h - 18), QColor(0x3f, 0x8c, 0xff)), 10);
+    canvas->show_cut_colors = false;
+    img = grab();
+    EXPECT_NE(img.pixelColor(16, h - 18), QColor(0xff, 0x3b, 0x3b));
+}
+
+TEST_F(PaintTest, KerfPreviewShadesOutsideAPart) {
+    add<Poly>(std::vector<Pt>{{2, 2}, {6, 2}, {6, 6}, {2, 6}}, std::nullopt, true);
+    view(100, 0, 600);
+    canvas->kerf_w = 0.1;
+    const QPointF just_outside = canvas->w2s({4, 1.95});
+    const QColor before = grab().pixelColor(just_outside.toPoint());
+    canvas->kerf_preview = true;
+    const QColor after = grab().pixelColor(just_outside.toPoint());
+    EXPECT_GT(after.red(), before.red() + 60);
+}
+
+TEST_F(PaintTest, UnderlaysDrawTheirPictureOrALabelledFrame) {
+    const QString dir = QStringLiteral(MENDREL_TEST_TMP);
+    QDir().mkpath(dir);
+    const QString good = dir + QStringLiteral("/underlay_red.png");
+    QImage red(10, 10, QImage::Format_ARGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(good));
+    auto picture = std::make_shared<annotate::Underlay>(good.toStdString(), 1, 1, 2, 2, 1.0);
+    auto missing = std::make_shared<annotate::Underlay>((dir + "/nope.png").toStdString(), 5, 1, 2, 2);
+    auto folder = std::make_shared<annotate::Underlay>(dir.toStdString(), 8, 1, 2, 2);
+    doc.add({picture, missing, folder});
+    // Pictures are read when they arrive, not while painting.
+    ASSERT_EQ(canvas->_images.size(), 3u);
+    EXPECT_FALSE(canvas->_images[good.toStdString()].isNull());
+    EXPECT_TRUE(canvas->_images[dir.toStdString()].isNull());
+    const QImage img = grab();
+    EXPECT_EQ(img.pixelColor(canvas->w2s({2, 2}).toPoint()), QColor(Qt::red));
+    // The frame of a picture that could not be read is drawn.
+    EXPECT_LT(best_match(img, canvas->w2s({6, 1}), QColor(0x8a, 0x93, 0xa6), 1), 60);
+}
+
+TEST_F(PaintTest, SelectionShowsGripsAndDimensions) {
+    const auto line = add<Line>(Pt{1, Y1}, Pt{5, Y1});
+    canvas->set_selection({line->id});
+    const QImage img = grab();
+    EXPECT_EQ(img.pixelColor(canvas->w2s({1, Y1}).toPoint() + QPoint(-3, 2)), QColor(0x3f, 0xa9, 0xff));
+    // The width dimension line 14 px above the box.
+    EXPECT_LT(best_match(img, canvas->w2s({2, Y1}) - QPointF(0, 14), QColor(0xff, 0xd2, 0x7a), 1), 40);
+}
+
+TEST_F(PaintTest, OverlayPrimitivesKeepTheirPixelSizes) {
+    const QPen pen = Canvas::ghost_pen();
+    EXPECT_TRUE(pen.isCosmetic());
+    EXPECT_EQ(pen.widthF(), 1.4);
+    EXPECT_EQ(pen.color(), PREVIEW);
+    QImage img(300, 200, QImage::Format_ARGB32);
+    img.fill(Qt::black);
+    QPainter qp(&img);
+    qp.setPen(QPen(Qt::green, 1));
+    qp.setBrush(Qt::blue);
+    Canvas::_arrowhead(qp, QPointF(100, 50), 1, 0);
+    EXPECT_EQ(qp.brush().style(), Qt::NoBrush);
+    QFont font;
+    font.setPointSize(9);
+    qp.setFont(font);
+    Canvas::_dim_text(qp, QPointF(200, 100), QString(), Qt::yellow);
+    EXPECT_EQ(qp.pen().color(), QColor(Qt::yellow));
+    Canvas::draw_snap(qp, QPointF(50, 150), QStringLiteral("grid"));
+    EXPECT_EQ(qp.pen().widthF(), 1.0);
+    qp.end();
+    EXPECT_EQ(img.pixelColor(104, 50), QColor(Qt::green));  // inside the filled triangle
+    EXPECT_NE(img.pixelColor(200, 90), QColor(Qt::black));  // the empty label's 8-px box
+}
+
+TEST_F(PaintTest, SampleDrawingRendersToPicture) {
+    canvas->grid_on = true;
+    canvas->resize(900, 640);
+    add<Poly>(std::vector<Pt>{{2, 2}, {14, 2}, {14, 10}, {2, 10}}, std::vector<double>{0, 0.4, 0, 0}, true);
+    add<Circle>(Pt{5, 6}, 1.5);
+    add<Poly>(std::vector<Pt>{{9, 4}, {12, 4}, {12, 8}, {9, 8}}, std::nullopt, true);
+    add<Line>(Pt{1, 12}, Pt{15, 12}, "MARK");
+    doc.add({geom::drill_mark({10.5, 6}, 0.5)});
+    doc.add({std::make_shared<annotate::Dim>("horizontal", Pt{2, 2}, Pt{14, 2}, Pt{8, 0.5})});
+    const auto sel = add<Circle>(Pt{5, 6}, 0.75);
+    canvas->set_selection({sel->id});
+    canvas->kerf_preview = true;
+    canvas->zoom_box(0, 0, 16, 13);
+    const QImage img = grab();
+    const QString out = QStringLiteral(MENDREL_TEST_TMP) + QStringLiteral("/canvas_sample.png");
+    QDir().mkpath(QStringLiteral(MENDREL_TEST_TMP));
+    ASSERT_TRUE(img.save(out));
+    EXPECT_EQ(img.size(), QSize(900, 640));
+}
+
+}  // namespace
+}  // namespace zorncad::canvas::testing
