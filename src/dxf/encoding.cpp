@@ -194,4 +194,20 @@ std::string encode_for_version(std::string_view utf8, Version version) {
     return out;
 }
 
+std::string encode_name_for_version(std::string_view utf8, Version version) {
+    const std::string clean = sanitize_utf8(utf8);
+    std::string named;
+    named.reserve(clean.size());
+    constexpr std::string_view FORBIDDEN = "<>/\\\":;?*|=`";
+    for (std::size_t i = 0; i < clean.size();) {
+        const std::size_t start = i;
+        const char32_t cp = next_utf8(clean, i);
+        const bool forbidden = cp < 0x20 || (cp < 0x80 && FORBIDDEN.find(static_cast<char>(cp)) != std::string_view::npos);
+        const bool unencodable = version < Version::R2007 && cp1252_byte(cp) == 0;
+        if (forbidden || unencodable) named += '_';
+        else named.append(clean, start, i - start);
+    }
+    return encode_for_version(named, version);
+}
+
 }  // namespace dxf

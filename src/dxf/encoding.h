@@ -32,6 +32,11 @@ private:
 // ASCII with every other character as "\U+XXXX".
 std::string encode_for_version(std::string_view utf8, Version version);
 
+// A table entry name (a layer name, say) as a string of the given version: like
+// encode_for_version, but the characters DXF forbids in names (< > / \ " : ; ? * | = `,
+// control characters) and, before R2007, characters the code page lacks become "_".
+std::string encode_name_for_version(std::string_view utf8, Version version);
+
 // Appends the UTF-8 form of a code point.
 void append_utf8(std::string& out, char32_t code_point);
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <set>
+#include <vector>
 
 #include "dxf/encoding.h"
 #include "dxf/error.h"
@@ -27,6 +29,7 @@ public:
         text_ += '\n';
     }
     void str(int code, std::string_view utf8) { tag(code, encode_for_version(utf8, version_)); }
+    void name(int code, std::string_view utf8) { tag(code, encode_name_for_version(utf8, version_)); }
     void integer(int code, long long value) {
         char buf[24];
         auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
@@ -192,10 +195,11 @@ private:
         }
         table_end();
 
-        table_start("LAYER", layer_table_, static_cast<int>(doc_.layers().size()));
-        for (const Layer& layer : doc_.layers()) {
+        const std::vector<Layer> layers = layer_table();
+        table_start("LAYER", layer_table_, static_cast<int>(layers.size()));
+        for (const Layer& layer : layers) {
             record("LAYER", layer_table_, "AcDbLayerTableRecord");
-            out_.str(2, layer.name);
+            out_.name(2, layer.name);
             out_.integer(70, layer.flags);
             out_.integer(62, layer.color == 0 ? 7 : layer.color);
             if (layer.true_color && doc_.version >= Version::R2004) out_.integer(420, rgb_value(*layer.true_color));
@@ -244,6 +248,21 @@ private:
             table_end();
         }
         out_.tag(0, "ENDSEC");
+    }
+
+    // The document's layers, then an entry for every layer an entity names that the
+    // table lacks: other programs expect every layer in the table.
+    std::vector<Layer> layer_table() const {
+        std::vector<Layer> layers = doc_.layers();
+        std::set<std::string> known;
+        for (const Layer& layer : layers) known.insert(ascii_upper(encode_name_for_version(layer.name, doc_.version)));
+        for (const Entity& e : doc_.modelspace()) {
+            const std::string& name = e.layer.empty() ? std::string("0") : e.layer;
+            if (!known.insert(ascii_upper(encode_name_for_version(name, doc_.version))).second) continue;
+            Layer& added = layers.emplace_back();
+            added.name = name;
+        }
+        return layers;
     }
 
     void block_record(std::string_view name, Handle handle, Handle layout) {
@@ -300,7 +319,7 @@ private:
             out_.handle(330, model_record_);
             out_.tag(100, "AcDbEntity");
         }
-        out_.str(8, e.layer.empty() ? "0" : e.layer);
+        out_.name(8, e.layer.empty() ? "0" : e.layer);
         if (e.color != COLOR_BY_LAYER) out_.integer(62, e.color);
         if (e.true_color && doc_.version >= Version::R2004) out_.integer(420, rgb_value(*e.true_color));
         if (modern_ && !subclass.empty()) out_.tag(100, subclass);

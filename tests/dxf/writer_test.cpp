@@ -26,6 +26,10 @@ Document sample(Version version) {
     doc.add_lwpolyline({{0, 0, 0, 0, 0.41421356237309503}, {2, 0, 0.5, 0.25, -1}, {2, 2, 0, 0, 0}}, true, {"INSIDE", std::nullopt});
     doc.add_lwpolyline({{5, 5}, {6, 5}}, false);
     doc.add_text("Ø 25.40 €", {1, 2}, {3.81, 30, 1, 1});
+    // Names other programs refuse or an old code page lacks, and a layer the table does not list.
+    doc.add_layer("Ω a/b");
+    doc.add_line({0, 0}, {1, 1}, {"Ω a/b", std::nullopt});
+    doc.add_line({0, 0}, {1, 1}, {"Unlisted", std::nullopt});
     return doc;
 }
 
@@ -47,17 +51,21 @@ TEST_P(WriterVersions, PassesEzdxfAuditAndReadsBackTheSameGeometry) {
         "print('types', ' '.join(e.dxftype() for e in doc.modelspace()))\n"
         "print('layer', doc.layers.get('INSIDE').dxf.color, doc.layers.get('INSIDE').rgb)\n"
         "print('named', doc.layers.has_entry('Café €'))\n"
+        "print('unlisted', doc.layers.has_entry('Unlisted'))\n"
+        "print('odd', [e.dxf.layer for e in doc.modelspace()][-2])\n"
         "print('insunits', doc.header['$INSUNITS'])\n"
         "t = [e for e in doc.modelspace() if e.dxftype() == 'TEXT'][0]\n"
         "print('text', t.dxf.text)\n");
     EXPECT_NE(report.find("errors 0 []"), std::string::npos) << report;
     EXPECT_NE(report.find("version " + std::string(acad_version(version))), std::string::npos) << report;
     const bool r12 = version == Version::R12;
-    EXPECT_NE(report.find(r12 ? "types LINE CIRCLE ARC POLYLINE POLYLINE TEXT" : "types LINE CIRCLE ARC LWPOLYLINE LWPOLYLINE TEXT"),
+    EXPECT_NE(report.find(r12 ? "types LINE CIRCLE ARC POLYLINE POLYLINE TEXT LINE LINE" : "types LINE CIRCLE ARC LWPOLYLINE LWPOLYLINE TEXT LINE LINE"),
               std::string::npos) << report;
     // True colour exists from R2004 on.
     EXPECT_NE(report.find(version >= Version::R2004 ? "layer 1 (255, 16, 0)" : "layer 1 None"), std::string::npos) << report;
     EXPECT_NE(report.find("named True"), std::string::npos) << report;
+    EXPECT_NE(report.find("unlisted True"), std::string::npos) << report;
+    EXPECT_NE(report.find(version >= Version::R2007 ? "odd Ω a_b" : "odd _ a_b"), std::string::npos) << report;
     EXPECT_NE(report.find("insunits 4"), std::string::npos) << report;
     EXPECT_NE(report.find("text Ø 25.40 €"), std::string::npos) << report;
 
