@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <cmath>
+#include <cstdio>
 
 #include "base/errors.h"
 #include "dxf/reader.h"
@@ -184,6 +185,46 @@ TEST(DxfExport, TextRingsAreContoursAddressedByTheirIndex) {
     EXPECT_EQ(out.doc.modelspace()[0].layer, "OUTSIDE");
     EXPECT_EQ(out.doc.modelspace()[1].layer, "INSIDE");
     EXPECT_TRUE(out.doc.modelspace()[1].get<dxf::LwPolylineData>()->closed);
+}
+
+// Every version the export offers opens cleanly in an independent reader.
+TEST(DxfExport, EveryVersionPassesEzdxfAudit) {
+    FakeTextBuilder builder;
+    const auto text = std::make_shared<geom::Text>(nullptr, std::nullopt, "CUT");
+    const auto poly = std::make_shared<geom::Poly>(std::vector<Pt>{{0, 0}, {2, 0}, {2, 2}}, std::vector<double>{0, 0.5, 0}, true, "CUT");
+    const std::vector<geom::EntityPtr> ents{
+        std::make_shared<geom::Line>(Pt{0, 0}, Pt{1, 0}, "Other layer"), std::make_shared<geom::Circle>(Pt{0, 0}, 1, "DRILL"),
+        std::make_shared<geom::Arc>(Pt{0, 0}, 1, 0, 1, "MARK"), poly, text,
+        std::make_shared<annotate::Dim>("diameter", Pt{0, 0}, Pt{1, 0}, Pt{2, 2})};
+    QTemporaryDir dir;
+    std::string script = "import ezdxf\n";
+    for (const char* version : {"R12", "R2000", "R2010", "R2018"}) {
+        for (bool explode : {false, true}) {
+            DxfExportOptions options;
+            options.version = version;
+            options.units = "mm";
+            options.explode = explode;
+            options.sides = geom::SideMap{{{poly->id, 0}, "outside"}, {{text->id, 2}, "inside"}};
+            const QString path = dir.filePath(QString("%1_%2.dxf").arg(version).arg(explode));
+            files::export_dxf(path, ents, document::default_layer_table(), options);
+            script += "a = ezdxf.readfile(r'" + path.toStdString() + "').audit()\n"
+                      "print(len(a.errors), [e.message for e in a.errors])\n";
+        }
+    }
+    const QString script_path = dir.filePath("audit.py");
+    QFile f(script_path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(script.data(), static_cast<qint64>(script.size()));
+    f.close();
+    FILE* pipe = popen(("/usr/bin/python3 '" + script_path.toStdString() + "' 2>&1").c_str(), "r");
+    ASSERT_TRUE(pipe);
+    std::string output;
+    char buffer[4096];
+    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
+    EXPECT_EQ(pclose(pipe), 0) << output;
+    std::string clean;
+    for (int i = 0; i < 8; ++i) clean += "0 []\n";
+    EXPECT_EQ(output, clean);
 }
 
 // The contour writer's three modes.
