@@ -248,5 +248,22 @@ TEST(Fit, DegenerateAxesAreNotScaled) {
     EXPECT_THROW(_fit({}, 2, 8, "L"), base::ValueError);
 }
 
+TEST(MakeShape, ZeroAndNegativeSizesGiveBoundedResults) {
+    for (const auto& [W, H] : std::vector<std::pair<double, double>>{{0, 0}, {0, 2}, {2, 0}, {-2, 3}, {3, -2}, {-1, -1}}) {
+        for (std::string_view kind : SHAPES) {
+            SCOPED_TRACE(std::string(kind) + " " + std::to_string(W) + " x " + std::to_string(H));
+            std::vector<geom::EntityPtr> ents;
+            ASSERT_NO_THROW(ents = make_shape(kind, W, H));
+            EXPECT_FALSE(ents.empty());
+            for (const auto& e : ents) {
+                for (const geom::Seg& s : e->all_segs()) {
+                    const geom::Pt a = geom::start(s), b = geom::end(s);
+                    EXPECT_TRUE(std::isfinite(a.x) && std::isfinite(a.y) && std::isfinite(b.x) && std::isfinite(b.y));
+                }
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace zorncad::generators
