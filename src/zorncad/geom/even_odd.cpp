@@ -1,6 +1,7 @@
 #include "zorncad/geom/even_odd.h"
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 #include <optional>
 #include <utility>
@@ -89,20 +90,29 @@ private:
 // the other, and parts whose rings touch or cross are joined in `groups`
 // (depths are then meaningless).
 void nest_rings(std::vector<RingNode>& rings, PartGroups& groups) {
-    std::vector<geos::PreparedGeometry> filled;
-    filled.reserve(rings.size());
+    // A ring's filled polygon, prepared only once it is tested as the outer one.
+    struct Filled {
+        geos::Geometry plain;
+        std::optional<geos::PreparedGeometry> prepared;
+        const geos::Geometry& geometry() const { return prepared ? prepared->geometry() : plain; }
+        const geos::PreparedGeometry& prepare() {
+            if (!prepared) prepared.emplace(std::move(plain));
+            return *prepared;
+        }
+    };
+    std::vector<Filled> filled(rings.size());
     std::vector<Box> boxes;
     boxes.reserve(rings.size());
-    for (RingNode& ring : rings) {
-        filled.emplace_back(geos::polygon(ring.coords));
-        ring.area = filled.back().geometry().area();
-        boxes.push_back(ring.box);
+    for (std::size_t k = 0; k < rings.size(); ++k) {
+        filled[k].plain = geos::polygon(rings[k].coords);
+        rings[k].area = std::abs(signed_area2(rings[k].coords)) / 2.0;
+        boxes.push_back(rings[k].box);
     }
     auto holds = [&](std::size_t outer, std::size_t inner) {
         if (!box_within(rings[inner].box, rings[outer].box)) return false;
         if (rings[outer].part == rings[inner].part)
-            return rings[outer].area > rings[inner].area && filled[outer].covers(filled[inner].geometry());
-        return filled[outer].contains_properly(filled[inner].geometry());
+            return rings[outer].area > rings[inner].area && filled[outer].prepare().covers(filled[inner].geometry());
+        return filled[outer].prepare().contains_properly(filled[inner].geometry());
     };
     geos::StrTree tree(boxes);
     for (std::size_t i = 0; i < rings.size(); ++i) {
@@ -112,7 +122,7 @@ void nest_rings(std::vector<RingNode>& rings, PartGroups& groups) {
             if (holds(j, i)) {
                 std::swap(outer, inner);
             } else if (!holds(i, j)) {
-                if (rings[i].part != rings[j].part && filled[i].intersects(filled[j].geometry()))
+                if (rings[i].part != rings[j].part && filled[i].prepare().intersects(filled[j].geometry()))
                     groups.join(rings[i].part, rings[j].part);
                 continue;
             }
