@@ -32,7 +32,7 @@ void EntityParser::collect(std::vector<Tag>& tags) {
 bool EntityParser::common(const Tag& t, Entity& e, bool& paper_space, bool& layer_seen) {
     switch (t.code) {
     case 8:
-        if (!layer_seen) e.layer = text(t.value);
+        if (!layer_seen) e.layer = text(trim_trailing_blanks(t.value));
         layer_seen = true;
         return true;
     case 62: e.color = integer(t); return true;
@@ -54,8 +54,7 @@ void EntityParser::read_entity(Entity& out, bool& paper_space) {
     Tag head;
     reader_.next(head);
     out = Entity{};
-    out.type = ascii_upper(head.value);
-    while (!out.type.empty() && (out.type.back() == ' ' || out.type.back() == '\t')) out.type.pop_back();
+    out.type = ascii_upper(trim_trailing_blanks(head.value));
     paper_space = false;
     collect(tags_);
     fill(out, out.type, tags_, paper_space);
@@ -159,7 +158,7 @@ void EntityParser::fill(Entity& e, std::string_view type, const std::vector<Tag>
         bool has_attribs = false;
         for (const Tag& t : tags) {
             if (in_family(t.code, 10)) set_coord(d.insert, t.code, 10, num(t));
-            else if (t.code == 2) d.block = text(t.value);
+            else if (t.code == 2) d.block = text(trim_trailing_blanks(t.value));
             else if (t.code == 41) d.scale.x = num(t);
             else if (t.code == 42) d.scale.y = num(t);
             else if (t.code == 43) d.scale.z = num(t);
@@ -189,7 +188,7 @@ void EntityParser::read_vertices(PolylineData& poly) {
     Tag tag;
     std::vector<Tag> tags;
     while (reader_.peek(tag) && tag.code == 0) {
-        const std::string type = ascii_upper(tag.value);
+        const std::string type = ascii_upper(trim_trailing_blanks(tag.value));
         if (type == "SEQEND") {
             reader_.next(tag);
             collect(tags);
@@ -220,7 +219,7 @@ void EntityParser::read_vertices(PolylineData& poly) {
 void EntityParser::read_attribs(InsertData& insert) {
     Tag tag;
     while (reader_.peek(tag) && tag.code == 0) {
-        const std::string type = ascii_upper(tag.value);
+        const std::string type = ascii_upper(trim_trailing_blanks(tag.value));
         if (type == "SEQEND") {
             reader_.next(tag);
             std::vector<Tag> tags;

@@ -1,5 +1,6 @@
 #include "dxf/reader.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -10,12 +11,11 @@
 namespace dxf {
 namespace {
 
-bool is_type(const Tag& tag, std::string_view type) { return tag.code == 0 && ascii_upper(tag.value) == type; }
-
-std::string value_text(std::string_view v) {
-    while (!v.empty() && (v.back() == ' ' || v.back() == '\t')) v.remove_suffix(1);
-    return std::string(v);
+bool is_type(const Tag& tag, std::string_view type) {
+    return tag.code == 0 && ascii_upper(trim_trailing_blanks(tag.value)) == type;
 }
+
+std::string value_text(std::string_view v) { return std::string(trim_trailing_blanks(v)); }
 
 class DocumentReader {
 public:
@@ -210,8 +210,7 @@ private:
         }
         std::vector<Entity> entities;
         read_entity_list(entities, "BLOCKS", [](const Tag& t) {
-            return t.code == 0 && (ascii_upper(t.value) == "ENDBLK" || ascii_upper(t.value) == "ENDSEC" ||
-                                   ascii_upper(t.value) == "BLOCK");
+            return is_type(t, "ENDBLK") || is_type(t, "ENDSEC") || is_type(t, "BLOCK");
         });
         if (tags_.peek(tag) && is_type(tag, "ENDBLK")) {
             tags_.next(tag);
@@ -262,15 +261,17 @@ private:
 };
 
 std::string load(const std::string& path) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec))
+        throw DxfFileError("Cannot open the DXF file '" + path + "': it is not a regular file.");
+    const auto size = std::filesystem::file_size(path, ec);
+    if (ec) throw DxfFileError("Cannot read the DXF file '" + path + "'.");
+    if (size > MAX_FILE_BYTES) throw DxfFileError("The DXF file '" + path + "' is too large to read.");
     std::ifstream file(path, std::ios::binary);
     if (!file) throw DxfFileError("Cannot open the DXF file '" + path + "'.");
-    std::string text;
-    file.seekg(0, std::ios::end);
-    const auto size = file.tellg();
-    if (size < 0) throw DxfFileError("Cannot read the DXF file '" + path + "'.");
-    text.resize(static_cast<std::size_t>(size));
-    file.seekg(0, std::ios::beg);
-    if (!file.read(text.data(), size)) throw DxfFileError("Cannot read the DXF file '" + path + "'.");
+    std::string text(static_cast<std::size_t>(size), '\0');
+    if (!file.read(text.data(), static_cast<std::streamsize>(size)))
+        throw DxfFileError("Cannot read the DXF file '" + path + "'.");
     return text;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 // Reading DXF files (ASCII DXF of any version) into a Document.
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -8,9 +9,12 @@
 
 namespace dxf {
 
+// Files are read whole into memory; larger ones are refused with DxfFileError.
+inline constexpr std::uintmax_t MAX_FILE_BYTES = std::uintmax_t{1} << 31;
+
 // The ordinary read: any damage (a bad group code or number, a truncated file,
 // an unclosed section, a missing EOF) throws DxfError. A file that cannot be
-// opened throws DxfFileError.
+// opened (missing, a folder, too large) throws DxfFileError.
 Document read_file(const std::string& path);
 Document read_text(std::string_view text);
 

@@ -30,6 +30,11 @@ std::string shown(std::string_view value) {
 
 }  // namespace
 
+std::string_view trim_trailing_blanks(std::string_view text) {
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+    return text;
+}
+
 bool parse_double(std::string_view text, double& out) {
     text = number_text(text);
     if (text.empty()) return false;

@@ -47,6 +47,9 @@ private:
     bool has_lookahead_ = false;
 };
 
+// A name without the blanks some writers pad it with at the end.
+std::string_view trim_trailing_blanks(std::string_view text);
+
 // Parses a DXF number: blanks around it and a leading "+" are allowed.
 bool parse_double(std::string_view text, double& out);
 bool parse_int(std::string_view text, std::int64_t& out);

@@ -73,6 +73,7 @@ TEST(Reader, WhatIsNotDxfFailsBothReads) {
     }
     EXPECT_THROW(read_file("/nonexistent/drawing.dxf"), DxfFileError);
     EXPECT_THROW(recover_file("/nonexistent/drawing.dxf"), DxfFileError);
+    EXPECT_THROW(read_file(MENDREL_FIXTURES), DxfFileError);  // a folder
 }
 
 TEST(Reader, MissingSectionsAreFine) {
