@@ -1,0 +1,19 @@
+#include "zorncad/tools/tool_options.h"
+
+namespace zorncad::tools {
+
+namespace {
+nlohmann::json read(const Tool& t, const std::string& key) { return const_cast<Tool&>(t).opt(key); }
+}  // namespace
+
+double opt_num(const Tool& t, const std::string& key) {
+    const nlohmann::json v = read(t, key);
+    return v.is_number() ? v.get<double>() : 0.0;
+}
+
+std::string opt_text(const Tool& t, const std::string& key) {
+    const nlohmann::json v = read(t, key);
+    return v.is_string() ? v.get<std::string>() : std::string();
+}
+
+}  // namespace zorncad::tools
