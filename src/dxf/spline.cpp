@@ -82,38 +82,95 @@ ParametricCurve from_control_points(const SplineData& s) {
     return curve;
 }
 
-// Through the fit points: cubic Hermite pieces with chord-length tangents, the
-// file's end tangents where given.
+// The cubic B-spline basis functions that are non-zero at u in knot span `span`.
+void cubic_basis(const std::vector<double>& knots, std::size_t span, double u, double out[4]) {
+    double left[4], right[4];
+    out[0] = 1.0;
+    for (int j = 1; j <= 3; ++j) {
+        left[j] = u - knots[span + 1 - j];
+        right[j] = knots[span + j] - u;
+        double saved = 0.0;
+        for (int r = 0; r < j; ++r) {
+            const double denom = right[r + 1] + left[j - r];
+            const double temp = denom == 0.0 ? 0.0 : out[r] / denom;
+            out[r] = saved + right[r + 1] * temp;
+            saved = left[j - r] * temp;
+        }
+        out[j] = saved;
+    }
+}
+
+// Direction of the curve at the first of three points a, b, c met at chord
+// parameters 0, t1, t2 (the parabola through them).
+Vec3 end_direction(Vec3 a, Vec3 b, Vec3 c, double t1, double t2) {
+    if (t2 <= t1 || t1 <= 0.0) return b - a;
+    // Derivative at 0 of the quadratic through (0, a), (t1, b), (t2, c).
+    const Vec3 d1 = (b - a) * (1.0 / t1), d2 = (c - a) * (1.0 / t2);
+    return (d1 * (t2 / (t2 - t1))) - (d2 * (t1 / (t2 - t1)));
+}
+
+// Through the fit points: the cubic B-spline of global interpolation with chord-length
+// parameters and given or estimated end tangents, as CAD programs build fit-point
+// splines. The band of equations is tridiagonal and solved in linear time.
 ParametricCurve from_fit_points(const SplineData& s) {
-    std::vector<Vec3> pts;
+    std::vector<Vec3> q;
     for (const Vec3& p : s.fit_points) {
         if (!p.is_finite()) throw DxfError("SPLINE has a fit point that is not finite.");
-        if (pts.empty() || !(pts.back() == p)) pts.push_back(p);
+        if (q.empty() || (p - q.back()).length() > 0.0) q.push_back(p);
     }
-    if (pts.size() < 2) throw DxfError("SPLINE has fewer than 2 distinct fit points.");
-    const std::size_t n = pts.size();
-    std::vector<Vec3> tangents(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        const Vec3 prev = pts[i == 0 ? 0 : i - 1], next = pts[i + 1 == n ? n - 1 : i + 1];
-        tangents[i] = (next - prev) * ((i == 0 || i + 1 == n) ? 1.0 : 0.5);
+    if (q.size() < 2) throw DxfError("SPLINE has fewer than 2 distinct fit points.");
+    const std::size_t n = q.size() - 1;  // last fit point index
+    std::vector<double> u(n + 1, 0.0);
+    double total = 0.0;
+    for (std::size_t k = 1; k <= n; ++k) total += (q[k] - q[k - 1]).length();
+    for (std::size_t k = 1; k <= n; ++k) u[k] = u[k - 1] + (q[k] - q[k - 1]).length() / total;
+    u[n] = 1.0;
+
+    Vec3 d0 = n >= 2 ? end_direction(q[0], q[1], q[2], u[1], u[2]) : q[1] - q[0];
+    Vec3 dn = n >= 2 ? end_direction(q[n], q[n - 1], q[n - 2], 1.0 - u[n - 1], 1.0 - u[n - 2]) * -1.0 : q[1] - q[0];
+    if (s.start_tangent && s.start_tangent->length() > 0.0) d0 = *s.start_tangent;
+    if (s.end_tangent && s.end_tangent->length() > 0.0) dn = *s.end_tangent;
+    d0 = d0.normalized() * total;
+    dn = dn.normalized() * total;
+
+    SplineData nurbs;
+    nurbs.degree = 3;
+    nurbs.knots.assign(4, 0.0);
+    for (std::size_t k = 1; k < n; ++k) nurbs.knots.push_back(u[k]);
+    nurbs.knots.insert(nurbs.knots.end(), 4, 1.0);
+
+    std::vector<Vec3> p(n + 3);
+    p[0] = q[0];
+    p[1] = q[0] + d0 * (nurbs.knots[4] / 3.0);
+    p[n + 1] = q[n] - dn * ((1.0 - nurbs.knots[n + 2]) / 3.0);
+    p[n + 2] = q[n];
+    if (n >= 2) {
+        // Row k (1 .. n-1): a P[k] + b P[k+1] + c P[k+2] = Q[k]; unknowns P[2] .. P[n].
+        const std::size_t rows = n - 1;
+        std::vector<double> a(rows), b(rows), c(rows);
+        std::vector<Vec3> rhs(rows);
+        for (std::size_t k = 1; k <= rows; ++k) {
+            double basis[4];
+            cubic_basis(nurbs.knots, k + 3, u[k], basis);
+            a[k - 1] = basis[0];
+            b[k - 1] = basis[1];
+            c[k - 1] = basis[2];
+            rhs[k - 1] = q[k];
+        }
+        rhs.front() = rhs.front() - p[1] * a.front();
+        rhs.back() = rhs.back() - p[n + 1] * c.back();
+        for (std::size_t i = 1; i < rows; ++i) {
+            if (b[i - 1] == 0.0) throw DxfError("SPLINE fit points cannot be interpolated.");
+            const double f = a[i] / b[i - 1];
+            b[i] -= f * c[i - 1];
+            rhs[i] = rhs[i] - rhs[i - 1] * f;
+        }
+        if (b[rows - 1] == 0.0) throw DxfError("SPLINE fit points cannot be interpolated.");
+        p[rows + 1] = rhs[rows - 1] * (1.0 / b[rows - 1]);
+        for (std::size_t i = rows - 1; i-- > 0;) p[i + 2] = (rhs[i] - p[i + 3] * c[i]) * (1.0 / b[i]);
     }
-    const auto scaled = [](Vec3 dir, double len) { return dir.normalized() * len; };
-    if (s.start_tangent && s.start_tangent->length() > 0.0) tangents.front() = scaled(*s.start_tangent, (pts[1] - pts[0]).length());
-    if (s.end_tangent && s.end_tangent->length() > 0.0) tangents.back() = scaled(*s.end_tangent, (pts[n - 1] - pts[n - 2]).length());
-    auto data = std::make_shared<std::pair<std::vector<Vec3>, std::vector<Vec3>>>(pts, tangents);
-    ParametricCurve curve;
-    curve.start = 0.0;
-    curve.end = static_cast<double>(n - 1);
-    for (std::size_t i = 1; i + 1 < n; ++i) curve.breaks.push_back(static_cast<double>(i));
-    curve.at = [data](double t) {
-        const auto& [p, m] = *data;
-        const std::size_t last = p.size() - 1;
-        std::size_t i = static_cast<std::size_t>(std::clamp(std::floor(t), 0.0, static_cast<double>(last - 1)));
-        const double u = t - static_cast<double>(i);
-        const double u2 = u * u, u3 = u2 * u;
-        return p[i] * (2 * u3 - 3 * u2 + 1) + m[i] * (u3 - 2 * u2 + u) + p[i + 1] * (-2 * u3 + 3 * u2) + m[i + 1] * (u3 - u2);
-    };
-    return curve;
+    nurbs.control_points = std::move(p);
+    return from_control_points(nurbs);
 }
 
 }  // namespace

@@ -80,25 +80,26 @@ TEST(Flatten, SplinesAgreeWithEzdxfWithinTheBound) {
         "import ezdxf\n"
         "doc = ezdxf.readfile(r'" + path + "')\n"
         "for e in doc.modelspace().query('SPLINE'):\n"
-        "    if e.control_point_count() == 0: continue\n"
         "    pts = list(e.construction_tool().approximate(2000))\n"
         "    print(len(pts), ' '.join(f'{p.x!r} {p.y!r}' for p in pts))\n");
     std::istringstream in(text);
     std::size_t checked = 0;
     for (const Entity& e : doc.modelspace()) {
         const auto* spline = e.get<SplineData>();
-        if (!spline || spline->control_points.empty()) continue;
+        if (!spline) continue;
         std::size_t n = 0;
         ASSERT_TRUE(in >> n);
         std::vector<Vec3> truth(n);
         for (Vec3& p : truth) in >> p.x >> p.y;
         const auto pts = flatten_entity(e, 0.0005)[0].points;
-        EXPECT_LE(deviation(pts, truth), 0.0005);
+        // A spline given by fit points alone is interpolated the way CAD programs do;
+        // the estimate of its end tangents may differ a little.
+        EXPECT_LE(deviation(pts, truth), spline->control_points.empty() ? 0.002 : 0.0005);
         EXPECT_NEAR((pts.front() - truth.front()).length(), 0.0, 1e-9);
         EXPECT_NEAR((pts.back() - truth.back()).length(), 0.0, 1e-9);
         ++checked;
     }
-    EXPECT_EQ(checked, 2u);
+    EXPECT_EQ(checked, 3u);
 }
 
 TEST(Flatten, FitPointSplinePassesThroughItsPoints) {
