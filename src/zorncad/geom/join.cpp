@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <deque>
 #include <limits>
 #include <optional>
 #include <utility>
@@ -16,23 +15,32 @@ namespace zorncad::geom {
 
 namespace {
 
-// The joinable pieces in input order, their segments in one buffer.
+// The joinable pieces in input order, their segments in one buffer. Pieces
+// name their entities by position in the input, so chaining never touches the
+// entities' shared counts.
 struct Pieces {
-    std::vector<EntityPtr> ents;
+    std::vector<std::size_t> source;     // position of each piece's entity in the input
     std::vector<Seg> segs;               // piece after piece
     std::vector<std::size_t> seg_begin;  // piece i: segs[seg_begin[i], seg_begin[i + 1])
     std::vector<Pt> heads;               // start of each piece's first segment
     std::vector<Pt> tails;               // end of each piece's last segment
 
-    std::size_t size() const { return ents.size(); }
+    std::size_t size() const { return source.size(); }
     auto segs_begin(std::size_t i) const { return segs.begin() + static_cast<std::ptrdiff_t>(seg_begin[i]); }
     auto segs_end(std::size_t i) const { return segs.begin() + static_cast<std::ptrdiff_t>(seg_begin[i + 1]); }
 };
 
 Pieces collect_pieces(const std::vector<EntityPtr>& ents) {
     Pieces pieces;
+    // Most pieces are single lines or arcs: one segment each.
+    pieces.source.reserve(ents.size());
+    pieces.segs.reserve(ents.size());
+    pieces.seg_begin.reserve(ents.size() + 1);
+    pieces.heads.reserve(ents.size());
+    pieces.tails.reserve(ents.size());
     pieces.seg_begin.push_back(0);
-    for (const EntityPtr& e : ents) {
+    for (std::size_t k = 0; k < ents.size(); ++k) {
+        const EntityPtr& e = ents[k];
         if (e == nullptr) continue;
         const Poly* poly = e->as<Poly>();
         // A polyline without a segment has no ends to chain by.
@@ -40,7 +48,7 @@ Pieces collect_pieces(const std::vector<EntityPtr>& ents) {
         if (!(e->is<Line>() || e->is<Arc>() || open_poly)) continue;
         std::vector<Seg> segs = e->all_segs();
         if (segs.empty()) continue;
-        pieces.ents.push_back(e);
+        pieces.source.push_back(k);
         pieces.heads.push_back(start(segs.front()));
         pieces.tails.push_back(end(segs.back()));
         pieces.segs.insert(pieces.segs.end(), segs.begin(), segs.end());
@@ -163,37 +171,50 @@ private:
     std::vector<std::uint32_t> order_;  // piece indices, cell after cell
 };
 
+// The segments of a growing chain in travel order: those put in front of the
+// first piece are kept reversed in `front`, so both ends grow at a vector's end.
+struct Chain {
+    std::vector<Seg> front;  // travel order read backwards
+    std::vector<Seg> back;   // travel order, beginning with the first piece
+
+    Pt head() const { return front.empty() ? start(back.front()) : start(front.back()); }
+    Pt tail() const { return end(back.back()); }
+    std::size_t size() const { return front.size() + back.size(); }
+};
+
 // Attaches piece i, which touches a chain end, by the first test that holds.
 // A piece put in reversed runs backwards: its segments in reverse order, each
 // reversed.
-void attach(std::deque<Seg>& chain, const Pieces& pieces, std::size_t i, double tol) {
-    const Pt a = start(chain.front());
-    const Pt b = end(chain.back());
+void attach(Chain& chain, const Pieces& pieces, std::size_t i, double tol) {
+    const Pt a = chain.head();
+    const Pt b = chain.tail();
     if (dist(b, pieces.heads[i]) < tol) {
-        chain.insert(chain.end(), pieces.segs_begin(i), pieces.segs_end(i));
+        chain.back.insert(chain.back.end(), pieces.segs_begin(i), pieces.segs_end(i));
     } else if (dist(b, pieces.tails[i]) < tol) {
-        for (auto s = pieces.segs_end(i); s != pieces.segs_begin(i);) chain.push_back(reversed(*--s));
+        for (auto s = pieces.segs_end(i); s != pieces.segs_begin(i);) chain.back.push_back(reversed(*--s));
     } else if (dist(a, pieces.tails[i]) < tol) {
-        chain.insert(chain.begin(), pieces.segs_begin(i), pieces.segs_end(i));
+        for (auto s = pieces.segs_end(i); s != pieces.segs_begin(i);) chain.front.push_back(*--s);
     } else {  // its start at the chain's start
-        for (auto s = pieces.segs_begin(i); s != pieces.segs_end(i); ++s) chain.push_front(reversed(*s));
+        for (auto s = pieces.segs_begin(i); s != pieces.segs_end(i); ++s) chain.front.push_back(reversed(*s));
     }
 }
 
-// The chain with each line's start moved onto the end before it (arcs stay).
-// A closed chain's last line also ends exactly on the first start, so the
-// closing gap is absorbed rather than kept as an extra corner.
-std::vector<Seg> close_gaps(const std::deque<Seg>& chain, bool closed) {
-    std::vector<Seg> fixed{chain.front()};
-    for (std::size_t i = 1; i < chain.size(); ++i) {
-        const LineSeg* line = std::get_if<LineSeg>(&chain[i]);
-        const Pt prev_end = end(fixed.back());
-        if (line != nullptr && dist(line->p0, prev_end) > 1e-9) {
-            fixed.push_back(LineSeg{prev_end, line->p1});
+// The chain in travel order, each line's start moved onto the end before it
+// (arcs stay). A closed chain's last line also ends exactly on the first
+// start, so the closing gap is absorbed rather than kept as an extra corner.
+std::vector<Seg> close_gaps(const Chain& chain, bool closed) {
+    std::vector<Seg> fixed;
+    fixed.reserve(chain.size());
+    auto take = [&](const Seg& s) {
+        const LineSeg* line = std::get_if<LineSeg>(&s);
+        if (!fixed.empty() && line != nullptr && dist(line->p0, end(fixed.back())) > 1e-9) {
+            fixed.push_back(LineSeg{end(fixed.back()), line->p1});
         } else {
-            fixed.push_back(chain[i]);
+            fixed.push_back(s);
         }
-    }
+    };
+    for (auto s = chain.front.rbegin(); s != chain.front.rend(); ++s) take(*s);
+    for (const Seg& s : chain.back) take(s);
     if (closed && fixed.size() > 1) {
         if (LineSeg* last = std::get_if<LineSeg>(&fixed.back())) last->p1 = start(fixed.front());
     }
@@ -205,7 +226,7 @@ std::vector<Seg> close_gaps(const std::deque<Seg>& chain, bool closed) {
 JoinResult join_entities(const std::vector<EntityPtr>& ents, double tol) {
     JoinResult out;
     const Pieces pieces = collect_pieces(ents);
-    if (pieces.ents.empty()) return out;
+    if (pieces.source.empty()) return out;
     // No distance is below a tolerance of 0 or less (or not a number).
     const bool can_touch = tol > 0;
     EndGrid grid(pieces, can_touch ? tol : 1.0);
@@ -213,8 +234,8 @@ JoinResult join_entities(const std::vector<EntityPtr>& ents, double tol) {
     for (std::size_t first = 0; first < pieces.size(); ++first) {
         if (!grid.is_free(first)) continue;
         grid.take(first);
-        std::deque<Seg> chain(pieces.segs_begin(first), pieces.segs_end(first));
-        std::vector<EntityPtr> members{pieces.ents[first]};
+        Chain chain{{}, std::vector<Seg>(pieces.segs_begin(first), pieces.segs_end(first))};
+        std::vector<std::size_t> members{first};
 
         // One pass takes, in input order, every free piece that touches the
         // chain's ends as they stand when the scan reaches it; passes repeat
@@ -222,21 +243,21 @@ JoinResult join_entities(const std::vector<EntityPtr>& ents, double tol) {
         for (bool grew = can_touch; grew;) {
             grew = false;
             std::size_t from = 0;
-            while (auto next = grid.first_touching(from, start(chain.front()), end(chain.back()))) {
+            while (auto next = grid.first_touching(from, chain.head(), chain.tail())) {
                 attach(chain, pieces, *next, tol);
                 grid.take(*next);
-                members.push_back(pieces.ents[*next]);
+                members.push_back(*next);
                 from = *next + 1;
                 grew = true;
             }
         }
 
-        const bool closed = dist(start(chain.front()), end(chain.back())) < tol;
+        const bool closed = dist(chain.head(), chain.tail()) < tol;
         // A lone piece stays unless it is a polyline closing on itself: a lone
         // line or arc would become a polyline of one vertex.
         if (members.size() == 1 && !(closed && chain.size() > 1)) continue;
-        out.result.push_back(Poly::from_segs(close_gaps(chain, closed), closed, pieces.ents[first]->layer));
-        out.consumed.insert(out.consumed.end(), members.begin(), members.end());
+        out.result.push_back(Poly::from_segs(close_gaps(chain, closed), closed, ents[pieces.source[first]]->layer));
+        for (std::size_t member : members) out.consumed.push_back(ents[pieces.source[member]]);
     }
     return out;
 }
