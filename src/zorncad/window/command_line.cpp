@@ -1,0 +1,117 @@
+// The command area under the canvas: history, prompt and command entry, and
+// the dispatch of a typed line to the running tool, a tool alias or an
+// action alias.
+#include <QAction>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include "zorncad/tools/tool.h"
+#include "zorncad/window/aliases.h"
+#include "zorncad/window/main_window.h"
+
+namespace zorncad::window {
+
+QWidget* MainWindow::_build_command_area() {
+    auto* area = new QFrame(this);
+    area->setObjectName(QStringLiteral("cmdArea"));
+    auto* layout = new QVBoxLayout(area);
+    layout->setContentsMargins(6, 4, 6, 6);
+    layout->setSpacing(3);
+    history = new QPlainTextEdit(area);
+    history->setReadOnly(true);
+    history->setFixedHeight(74);
+    history->setObjectName(QStringLiteral("history"));
+    auto* row = new QHBoxLayout();
+    prompt_label = new QLabel(QStringLiteral("Command:"), area);
+    prompt_label->setObjectName(QStringLiteral("prompt"));
+    cmd = new QLineEdit(area);
+    cmd->setObjectName(QStringLiteral("cmd"));
+    cmd->setPlaceholderText(
+        QStringLiteral("Type a command or value and press Enter  (e.g.  L   C   REC   4,2   @3<45   d2.5)"));
+    connect(cmd, &QLineEdit::returnPressed, this, &MainWindow::on_command);
+    cmd->installEventFilter(this);
+    row->addWidget(prompt_label);
+    row->addWidget(cmd, 1);
+    layout->addWidget(history);
+    layout->addLayout(row);
+    return area;
+}
+
+void MainWindow::log(const QString& text) {
+    history->appendPlainText(text);
+    history->verticalScrollBar()->setValue(history->verticalScrollBar()->maximum());
+}
+
+void MainWindow::focus_command(const QString& ch) {
+    cmd->setFocus();
+    cmd->setText(cmd->text() + ch);
+}
+
+bool MainWindow::eventFilter(QObject* obj, QEvent* ev) {
+    if (obj == cmd && ev->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(ev);
+        if (key->key() == Qt::Key_Escape) {
+            cmd->clear();
+            canvas->cancel();
+            canvas->setFocus();
+            return true;
+        }
+        if (key->key() == Qt::Key_Space && !cmd->text().trimmed().isEmpty() && !canvas->tool) {
+            on_command();
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(obj, ev);
+}
+
+bool MainWindow::_tool_accepts(const QString& text) const {
+    const std::shared_ptr<tools::Tool> t = canvas->tool;
+    if (!t) return false;
+    const QString u = text.trimmed().toUpper();
+    // The tool registry gives each class one display name, and no other class
+    // derives from these three, so the name tells the class.
+    if (t->NAME == "Polyline" || t->NAME == "Line")
+        return u == QStringLiteral("A") || u == QStringLiteral("L") || u == QStringLiteral("C") ||
+               u == QStringLiteral("U");
+    if (t->NAME == "Circle") return u == QStringLiteral("D") || u == QStringLiteral("DIA");
+    return false;
+}
+
+void MainWindow::on_command() {
+    const QString t = cmd->text().trimmed();
+    cmd->clear();
+    if (t.isEmpty()) {
+        if (canvas->tool) canvas->enter();
+        else repeat_last();
+        canvas->setFocus();
+        return;
+    }
+    log(QStringLiteral("> ") + t);
+    const QString u = t.toUpper();
+    if (canvas->tool) {
+        const std::optional<QString> tool_name = lookup_alias(ALIASES, u);
+        if (tool_name && !_tool_accepts(t)) start_tool(*tool_name);
+        else canvas->command_input(t.toStdString());
+        canvas->setFocus();
+        return;
+    }
+    if (const std::optional<QString> tool_name = lookup_alias(ALIASES, u)) {
+        start_tool(*tool_name);
+    } else if (const std::optional<QString> label = lookup_alias(ACTION_ALIASES, u)) {
+        if (QAction* a = action_by_name(*label)) {
+            if (a->isEnabled()) a->trigger();
+            else log(*label + QStringLiteral(" is not available yet."));
+        }
+    } else {
+        log(QStringLiteral("Unknown command: ") + t);
+    }
+    canvas->setFocus();
+}
+
+}  // namespace zorncad::window

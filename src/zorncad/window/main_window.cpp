@@ -1,0 +1,170 @@
+#include "zorncad/window/main_window.h"
+
+#include <QByteArray>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLocalServer>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "base/numbers.h"
+#include "zorncad/icons/icons.h"
+#include "zorncad/platform/folders.h"
+#include "zorncad/platform/local_socket.h"
+#include "zorncad/text/fonts.h"
+#include "zorncad/window/constants.h"
+#include "zorncad/window/tool_factory.h"
+
+namespace zorncad::window {
+
+MainWindow::MainWindow()
+    : QMainWindow(nullptr), settings(QStringLiteral("Halvane"), QStringLiteral("Mendrel")), tool_maker(make_tool) {
+    doc.units = settings.value(QStringLiteral("units"), QStringLiteral("in")).toString().toStdString();
+    canvas = new canvas::Canvas(doc, this);
+    canvas->set_host(this);
+    setWindowIcon(icons::app_icon());
+    resize(1500, 920);
+
+    // Fonts before any widget that lists families or builds text; a folder
+    // registered twice would list its families twice.
+    QStringList font_dirs;
+    for (const QString& dir : {default_font_dir(), settings.value(QStringLiteral("font_dir"), QString()).toString(),
+                               QDir(platform::program_dir()).filePath(QStringLiteral("fonts"))}) {
+        const QString clean = dir.isEmpty() ? dir : QDir::cleanPath(QFileInfo(dir).absoluteFilePath());
+        if (clean.isEmpty() || font_dirs.contains(clean)) continue;
+        font_dirs << clean;
+        text::load_font_folder(clean);
+    }
+
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(canvas, 1);
+    layout->addWidget(_build_command_area());
+    setCentralWidget(central);
+
+    bind_commands();
+    _build_actions();
+    _build_menus();
+    _build_toolbars();
+    _build_status();
+
+    connect(canvas, &canvas::Canvas::cursorMoved, this, &MainWindow::on_cursor);
+    connect(canvas, &canvas::Canvas::promptChanged, prompt_label, &QLabel::setText);
+    connect(canvas, &canvas::Canvas::toolFinished, this, &MainWindow::on_tool_finished);
+    doc.listeners.push_back([this] { on_doc_changed(); });
+    canvas->prompt();
+
+    server = new QLocalServer(this);
+    platform::listen_private(*server, LINK_CAD);
+    connect(server, &QLocalServer::newConnection, this, &MainWindow::on_link_connection);
+
+    const QVariant geometry = settings.value(QStringLiteral("geometry"));
+    if (geometry.typeId() == QMetaType::QByteArray) restoreGeometry(geometry.toByteArray());
+    const QVariant state = settings.value(QStringLiteral("state"));
+    if (state.typeId() == QMetaType::QByteArray) restoreState(state.toByteArray());
+
+    update_title();
+    log(APP_NAME + QStringLiteral(" v") + APP_VERSION);
+    log(QStringLiteral("Type a command (L, C, REC, T, M, TR, O\u2026) or pick a tool. Right-click = Enter. "
+                       "Middle-drag = pan."));
+}
+
+MainWindow::~MainWindow() {
+    // The canvas is destroyed with the window's children; it must not call
+    // back into a half-destroyed window, and the document outlives it.
+    canvas->set_host(nullptr);
+    doc.listeners.clear();
+    delete canvas;
+    canvas = nullptr;
+}
+
+QString MainWindow::default_font_dir() {
+    return QDir(platform::home_dir()).filePath(QStringLiteral("Documents/Halvane/Fonts"));
+}
+
+QString MainWindow::default_handoff() { return platform::writable_dir(QStringLiteral("handoff")); }
+
+QVariantMap MainWindow::settings_text_defaults() {
+    QVariantMap out;
+    for (const char* name : {"family", "style"}) {
+        const QString value = settings.value(QStringLiteral("text_") + QLatin1String(name)).toString();
+        if (!value.isEmpty()) out.insert(QLatin1String(name), value);
+    }
+    for (const char* name : {"height", "spacing", "line_spacing", "bridge_width"}) {
+        const QVariant stored = settings.value(QStringLiteral("text_") + QLatin1String(name));
+        if (!stored.isValid()) continue;
+        if (const std::optional<double> v = base::try_parse_float(stored.toString().trimmed().toStdString()))
+            out.insert(QLatin1String(name), *v);
+    }
+    return out;
+}
+
+void MainWindow::update_title() {
+    QString name = QStringLiteral("Untitled");
+    if (doc.path && !doc.path->isEmpty()) name = QFileInfo(*doc.path).fileName();
+    if (doc.modified) name += QStringLiteral(" *");
+    setWindowTitle(name + QStringLiteral(" \u2014 ") + APP_NAME + QStringLiteral(" v") + APP_VERSION);
+}
+
+void MainWindow::on_doc_changed() { update_title(); }
+
+void MainWindow::closeEvent(QCloseEvent* ev) {
+    if (!maybe_save()) {
+        ev->ignore();
+        return;
+    }
+    settings.setValue(QStringLiteral("geometry"), saveGeometry());
+    settings.setValue(QStringLiteral("state"), saveState());
+    server->close();
+    ev->accept();
+}
+
+void MainWindow::bind_commands() {
+    const auto plain = [](std::function<void()> f) { return [f](const QString&, bool) { f(); }; };
+    const auto toggle = [](std::function<void(bool)> f) { return [f](const QString&, bool on) { f(on); }; };
+    commands_ = {
+        {"close", plain([this] { close(); })},
+        {"select_all", plain([this] { canvas->select_all(); })},
+        {"repeat_last", plain([this] { repeat_last(); })},
+        {"start_tool", [this](const QString& name, bool) { start_tool(name); }},
+        {"zoom_extents", plain([this] { canvas->zoom_extents(); })},
+        {"zoom_sheet", plain([this] { canvas->zoom_sheet(); })},
+        {"zoom_selection", plain([this] { canvas->zoom_selection(); })},
+        {"toggle_dims", toggle([this](bool on) { toggle_dims(on); })},
+        {"toggle_cut_colors", toggle([this](bool on) { toggle_cut_colors(on); })},
+        {"toggle_kerf", toggle([this](bool on) { toggle_kerf(on); })},
+        {"toggle_osnap", toggle([this](bool on) { toggle_osnap(on); })},
+        {"toggle_grid", toggle([this](bool on) { toggle_grid(on); })},
+        {"toggle_ortho", toggle([this](bool on) { toggle_ortho(on); })},
+        {"toggle_polar", toggle([this](bool on) { toggle_polar(on); })},
+        {"toggle_gridsnap", toggle([this](bool on) { toggle_gridsnap(on); })},
+        {"toggle_fill", toggle([this](bool on) { toggle_fill(on); })},
+        {"toggle_sheet", toggle([this](bool on) { toggle_sheet(on); })},
+        {"set_kerf", plain([this] { set_kerf(); })},
+        {"show_help", plain([this] { show_help(); })},
+        {"show_about", plain([this] { show_about(); })},
+    };
+}
+
+bool MainWindow::command_available(const QString& command) const { return commands_.count(command) > 0; }
+
+QAction* MainWindow::action_by_name(const QString& label) {
+    const auto found = actions_by_name.find(label);
+    return found == actions_by_name.end() ? nullptr : found->second;
+}
+
+// Moving, deleting and text editing arrive with the edit commands and the
+// docks; until then the canvas's requests are answered in the history.
+void MainWindow::transform_selection(const geom::Affine&, const QString& label, bool) {
+    log(label + QStringLiteral(" is not available yet."));
+}
+
+void MainWindow::delete_selection() { log(QStringLiteral("Delete is not available yet.")); }
+
+void MainWindow::edit_text(const geom::EntityPtr&) { log(QStringLiteral("Text editing is not available yet.")); }
+
+}  // namespace zorncad::window

@@ -1,0 +1,96 @@
+#include "zorncad/window/startup.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSplashScreen>
+
+#include "zorncad/annotate/annotation_reader.h"
+#include "zorncad/icons/icons.h"
+#include "zorncad/platform/folders.h"
+#include "zorncad/platform/local_socket.h"
+#include "zorncad/text/text_build.h"
+#include "zorncad/window/application.h"
+#include "zorncad/window/constants.h"
+#include "zorncad/window/error_log.h"
+#include "zorncad/window/link_lines.h"
+#include "zorncad/window/main_window.h"
+#include "zorncad/window/selftest.h"
+#include "zorncad/window/splash.h"
+#include "zorncad/window/theme.h"
+
+namespace zorncad::window {
+
+namespace {
+
+constexpr int CONNECT_MS = 300;
+constexpr int WRITE_MS = 500;
+
+QStringList arguments_of(int argc, char** argv) {
+    QStringList out;
+    for (int i = 0; i < argc; ++i) out << QString::fromLocal8Bit(argv[i]);
+    return out;
+}
+
+// Readers that every drawing, clipboard and undo record passes through.
+void install_entity_services() {
+    annotate::install_annotation_reader();
+    text::install_text_builder();
+}
+
+}  // namespace
+
+std::optional<QString> choose_file_argument(const QStringList& args) {
+    for (qsizetype i = 1; i < args.size(); ++i)
+        if (!args[i].isEmpty() && QFileInfo::exists(args[i]))
+            return QDir::cleanPath(QFileInfo(args[i]).absoluteFilePath());
+    return std::nullopt;
+}
+
+bool selftest_requested(const QStringList& args) {
+    return args.size() >= 3 && args[1] == QStringLiteral("--selftest");
+}
+
+bool hand_off_to_running_copy(const std::optional<QString>& file) {
+    QByteArray line = show_line();
+    if (file) {
+        const std::optional<QByteArray> open = open_line(*file);
+        if (!open) return false;
+        line = *open;
+    }
+    return platform::send_bytes(LINK_CAD, line, CONNECT_MS, WRITE_MS);
+}
+
+int run_program(int& argc, char** argv) {
+    const QStringList args = arguments_of(argc, argv);
+    install_entity_services();
+    if (selftest_requested(args)) return selftest(args[2], platform::program_dir());
+
+    QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    Application app(argc, argv);
+    QCoreApplication::setApplicationName(APP_NAME);
+    QCoreApplication::setOrganizationName(QStringLiteral("Halvane"));
+    QGuiApplication::setDesktopFileName(LINK_CAD);
+
+    const std::optional<QString> file = choose_file_argument(args);
+    if (hand_off_to_running_copy(file)) return 0;
+
+    // Start-up failures are reported while the application object can still show a box.
+    std::unique_ptr<QSplashScreen> splash;
+    std::unique_ptr<MainWindow> window;
+    try {
+        splash = show_splash();
+        QApplication::setWindowIcon(icons::app_icon());
+        apply_theme(app);
+        window = std::make_unique<MainWindow>();
+        window->show();
+        if (splash) splash->finish(window.get());
+        if (file) window->file_open(*file);
+    } catch (const std::exception& e) {
+        if (splash) splash->close();
+        fatal(failure_report(e));
+        return 1;
+    }
+    return QApplication::exec();
+}
+
+}  // namespace zorncad::window
