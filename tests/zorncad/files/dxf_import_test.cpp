@@ -64,6 +64,23 @@ TEST_F(Import, ObjectCoordinatesAndMirroring) {
     EXPECT_EQ(out.report.dump(), R"({"units":1,"skipped":{},"count":6})");
 }
 
+TEST_F(Import, OldStylePolylines) {
+    const std::string vertex_a = "0\nVERTEX\n10\n0\n20\n0\n42\n1\n";
+    const std::string vertex_b = "0\nVERTEX\n10\n2\n20\n0\n30\n5\n";
+    const auto out = run(dxf_text("", "0\nPOLYLINE\n66\n1\n70\n1\n" + FLIP + vertex_a + vertex_b + "0\nSEQEND\n" +
+                                          "0\nPOLYLINE\n66\n1\n70\n8\n" + FLIP + vertex_a + vertex_b + "0\nSEQEND\n" +
+                                          "0\nPOLYLINE\n66\n1\n70\n0\n" + vertex_a + "0\nSEQEND\n"));
+    ASSERT_EQ(out.entities.size(), 2u);  // one vertex makes nothing
+    const auto* flat = out.entities[0]->as<geom::Poly>();
+    EXPECT_EQ(flat->pts, (std::vector<geom::Pt>{{0, 0}, {-2, 0}}));
+    EXPECT_EQ(flat->bulges, (std::vector<double>{-1, 0}));
+    EXPECT_TRUE(flat->closed);
+    const auto* spatial = out.entities[1]->as<geom::Poly>();  // a 3D polyline: world points, straight
+    EXPECT_EQ(spatial->pts, (std::vector<geom::Pt>{{0, 0}, {2, 0}}));
+    EXPECT_EQ(spatial->bulges, (std::vector<double>{0, 0}));
+    EXPECT_FALSE(spatial->closed);
+}
+
 TEST_F(Import, UnitsFromTheFileOrAssumed) {
     const std::string circle = "0\nCIRCLE\n10\n10\n20\n0\n40\n2\n";
     struct Case {
