@@ -27,6 +27,7 @@
 #include "zorncad/canvas/canvas_types.h"
 #include "zorncad/canvas/entity_index.h"
 #include "zorncad/document/document.h"
+#include "zorncad/files/print_paths.h"
 #include "zorncad/geom/cut_sides.h"
 
 class QPainter;
@@ -232,12 +233,9 @@ private:
     std::set<std::string> paint_errors_;  // paint failures already reported
 };
 
-// Painter paths of world geometry (inches, Y up), shared by the canvas, tool
-// previews, dialog previews and picture export.
-// Appends the segments as one new sub-path of `path`, closed when asked; an
-// empty list adds nothing. Keeps the path's fill rule.
-void segs_qpath(QPainterPath& path, const std::vector<geom::Seg>& segs, bool closed);
-// A new odd-even painter path with one sub-path per non-empty path of e.
-QPainterPath entity_qpath(const geom::Entity& e);
+// Painter paths of world geometry; they live with the printing code, which
+// has no widgets.
+using files::entity_qpath;
+using files::segs_qpath;
 
 }  // namespace zorncad::canvas

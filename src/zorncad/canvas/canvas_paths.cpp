@@ -1,13 +1,10 @@
 // Painter paths of entities, their caches, and the cut-side data.
 #include <QSettings>
-#include <numbers>
 
 #include "zorncad/canvas/canvas.h"
 
 namespace zorncad::canvas {
 namespace {
-
-constexpr double RAD_TO_DEG = 180.0 / std::numbers::pi;
 
 struct SideColour {
     const char* side;
@@ -21,29 +18,6 @@ constexpr SideColour SIDE_COLOURS[] = {
 };
 
 }  // namespace
-
-void segs_qpath(QPainterPath& path, const std::vector<geom::Seg>& segs, bool closed) {
-    if (segs.empty()) return;
-    const Pt s = geom::start(segs.front());
-    path.moveTo(s.x, s.y);
-    for (const geom::Seg& seg : segs) {
-        if (const auto* line = std::get_if<geom::LineSeg>(&seg)) {
-            path.lineTo(line->p1.x, line->p1.y);
-        } else {
-            const auto& arc = std::get<geom::ArcSeg>(seg);
-            path.arcTo(QRectF(arc.c.x - arc.r, arc.c.y - arc.r, 2 * arc.r, 2 * arc.r), -arc.a0 * RAD_TO_DEG,
-                       -arc.sw * RAD_TO_DEG);
-        }
-    }
-    if (closed) path.closeSubpath();
-}
-
-QPainterPath entity_qpath(const geom::Entity& e) {
-    QPainterPath path;
-    path.setFillRule(Qt::OddEvenFill);
-    for (const geom::Path& p : e.paths()) segs_qpath(path, p.segs, p.closed);
-    return path;
-}
 
 const QPainterPath& Canvas::qpath(const EntityPtr& e) {
     const auto found = path_cache_.find(e.get());

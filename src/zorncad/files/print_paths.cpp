@@ -1,0 +1,36 @@
+#include "zorncad/files/print_paths.h"
+
+#include <numbers>
+#include <variant>
+
+namespace zorncad::files {
+namespace {
+
+constexpr double RAD_TO_DEG = 180.0 / std::numbers::pi;
+
+}  // namespace
+
+void segs_qpath(QPainterPath& path, const std::vector<geom::Seg>& segs, bool closed) {
+    if (segs.empty()) return;
+    const geom::Pt s = geom::start(segs.front());
+    path.moveTo(s.x, s.y);
+    for (const geom::Seg& seg : segs) {
+        if (const auto* line = std::get_if<geom::LineSeg>(&seg)) {
+            path.lineTo(line->p1.x, line->p1.y);
+        } else {
+            const auto& arc = std::get<geom::ArcSeg>(seg);
+            path.arcTo(QRectF(arc.c.x - arc.r, arc.c.y - arc.r, 2 * arc.r, 2 * arc.r), -arc.a0 * RAD_TO_DEG,
+                       -arc.sw * RAD_TO_DEG);
+        }
+    }
+    if (closed) path.closeSubpath();
+}
+
+QPainterPath entity_qpath(const geom::Entity& e) {
+    QPainterPath path;
+    path.setFillRule(Qt::OddEvenFill);
+    for (const geom::Path& p : e.paths()) segs_qpath(path, p.segs, p.closed);
+    return path;
+}
+
+}  // namespace zorncad::files

@@ -1,0 +1,18 @@
+#pragma once
+// Painter paths of world geometry (inches, Y up), shared by the canvas, tool
+// previews, dialog previews and picture and PDF output.
+#include <vector>
+
+#include <QPainterPath>
+
+#include "zorncad/geom/entity.h"
+
+namespace zorncad::files {
+
+// Appends the segments as one new sub-path of `path`, closed when asked; an
+// empty list adds nothing. Arcs stay true arcs. Keeps the path's fill rule.
+void segs_qpath(QPainterPath& path, const std::vector<geom::Seg>& segs, bool closed);
+// A new odd-even painter path with one sub-path per non-empty path of e.
+QPainterPath entity_qpath(const geom::Entity& e);
+
+}  // namespace zorncad::files

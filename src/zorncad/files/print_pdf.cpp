@@ -1,0 +1,202 @@
+#include "zorncad/files/print_pdf.h"
+
+#include <QDate>
+#include <QFont>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSaveFile>
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "base/errors.h"
+#include "base/numbers.h"
+#include "base/pt.h"
+
+namespace zorncad::files {
+namespace {
+
+constexpr int PDF_DPI = 600;
+constexpr double MARGIN_IN = 0.4;
+constexpr double OVERLAP_IN = 0.5;
+constexpr double LABEL_STRIP_IN = 0.3;
+const QString PROGRAM_NAME = QStringLiteral("Halvane Mendrel");
+
+QPageSize::PageSizeId page_size_id(const std::string& page) {
+    if (page == "Legal") return QPageSize::Legal;
+    if (page == "Tabloid") return QPageSize::Tabloid;
+    if (page == "A4") return QPageSize::A4;
+    if (page == "A3") return QPageSize::A3;
+    return QPageSize::Letter;
+}
+
+QPageLayout page_layout(const std::string& page, bool landscape) {
+    return QPageLayout(QPageSize(page_size_id(page)), landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                       QMarginsF(MARGIN_IN, MARGIN_IN, MARGIN_IN, MARGIN_IN), QPageLayout::Inch);
+}
+
+QFont arial(int pixel_size, bool bold = false) {
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(pixel_size);
+    font.setBold(bold);
+    return font;
+}
+
+std::runtime_error write_error(const QString& path, const QString& reason) {
+    return std::runtime_error(QStringLiteral("Cannot write the PDF '%1': %2.").arg(path, reason).toStdString());
+}
+
+// What every page is painted from.
+struct Sheet {
+    QPainter& qp;
+    QPdfWriter& writer;
+    const std::vector<geom::EntityPtr>& ents;
+    base::Box ext;
+    double dpi;
+    double pw;  // printable area, device units
+    double ph;
+};
+
+struct Decor {
+    const std::string& title;
+    const LengthFormat& fmt;
+    const SideColors* colors;
+    const geom::SideMap* sides;
+    const std::string& units;
+};
+
+QString scale_label(double r) {
+    if (std::abs(r - 1.0) < 0.001) return QStringLiteral("1:1");
+    return QString::fromStdString(base::format_fixed(r, 3)) + QStringLiteral(":1");
+}
+
+int paint_fit(const Sheet& sh, const Decor& d) {
+    const double bw = sh.ext.x1 - sh.ext.x0;
+    const double bh = sh.ext.y1 - sh.ext.y0;
+    const double tb = 0.55 * sh.dpi;
+    const double s = 0.95 * std::min(sh.pw / std::max(bw, 1e-6), (sh.ph - tb) / std::max(bh, 1e-6));
+    const double ox = (sh.pw - bw * s) / 2 - sh.ext.x0 * s;
+    const double oy = (sh.ph - tb - bh * s) / 2 + sh.ext.y1 * s;
+    _draw_drawing(sh.qp, sh.ents, QTransform(s, 0, 0, -s, ox, oy), std::max(1.0, sh.dpi / 200), d.fmt, d.colors,
+                  d.sides);
+
+    QPainter& qp = sh.qp;
+    qp.setPen(QPen(QColor(QStringLiteral("#000000")), sh.dpi / 150));
+    qp.setBrush(Qt::NoBrush);
+    qp.drawRect(QRectF(0, sh.ph - tb, sh.pw, tb));
+    qp.setFont(arial(static_cast<int>(0.16 * sh.dpi), true));
+    qp.drawText(QRectF(0.1 * sh.dpi, sh.ph - tb, 0.5 * sh.pw, tb), Qt::AlignVCenter | Qt::AlignLeft,
+                d.title.empty() ? QStringLiteral("Drawing") : QString::fromStdString(d.title));
+
+    const double k = d.units == "mm" ? 25.4 : 1.0;
+    const QString info = QStringLiteral("Size ") + QString::fromStdString(base::format_fixed(bw * k, 3)) +
+                         QStringLiteral(" x ") + QString::fromStdString(base::format_fixed(bh * k, 3)) +
+                         QStringLiteral(" ") + QString::fromStdString(d.units) + QStringLiteral("    Scale ") +
+                         scale_label(s / sh.dpi) + QStringLiteral("    ") +
+                         QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy")) + QStringLiteral("    ") +
+                         PROGRAM_NAME;
+    qp.setFont(arial(static_cast<int>(0.12 * sh.dpi)));
+    qp.drawText(QRectF(0.45 * sh.pw, sh.ph - tb, 0.55 * sh.pw - 0.1 * sh.dpi, tb), Qt::AlignVCenter | Qt::AlignRight,
+                info);
+    return 1;
+}
+
+void paint_tile_marks(QPainter& qp, const Sheet& sh, const QString& label) {
+    qp.setPen(QPen(QColor(QStringLiteral("#888888")), 1));
+    qp.setBrush(Qt::NoBrush);
+    qp.setFont(arial(static_cast<int>(0.14 * sh.dpi)));
+    qp.drawText(QPointF(0, 0.18 * sh.dpi), label);
+    const double x = sh.pw - OVERLAP_IN * sh.dpi / 2;
+    for (const double y : {0.3 * sh.ph, 0.7 * sh.ph}) {
+        qp.drawLine(QPointF(x - 20, y), QPointF(x + 20, y));
+        qp.drawLine(QPointF(x, y - 20), QPointF(x, y + 20));
+    }
+    const QRectF square(sh.pw - 1.1 * sh.dpi, sh.ph - 1.1 * sh.dpi, sh.dpi, sh.dpi);
+    qp.drawRect(square);
+    qp.drawText(square, Qt::AlignCenter, QStringLiteral("1 in"));
+}
+
+int paint_tiles(const Sheet& sh, const Decor& d, const TileGrid& grid) {
+    int pages = 0;
+    const QString title = QString::fromStdString(d.title);
+    const QString overlap = QString::fromStdString(base::format_g(OVERLAP_IN));
+    for (int r = 0; r < grid.ny; ++r) {
+        for (int c = 0; c < grid.nx; ++c) {
+            if (pages > 0 && !sh.writer.newPage()) throw std::runtime_error("Cannot start a new PDF page.");
+            ++pages;
+            const double sx = sh.ext.x0 + c * grid.step_x;
+            const double sy = sh.ext.y1 - r * grid.step_y;
+            const QTransform world_to_dev(sh.dpi, 0, 0, -sh.dpi, -sx * sh.dpi, sy * sh.dpi + LABEL_STRIP_IN * sh.dpi);
+            _draw_drawing(sh.qp, sh.ents, world_to_dev, std::max(1.0, sh.dpi / 150), d.fmt, d.colors, d.sides);
+            const QString label = title + QStringLiteral("   page %1-%2 of %3x%4").arg(r + 1).arg(c + 1).arg(grid.ny).arg(grid.nx) +
+                                  QStringLiteral("   1:1 scale \u2014 overlap pages by ") + overlap +
+                                  QStringLiteral(" in, match the + marks");
+            paint_tile_marks(sh.qp, sh, label);
+        }
+    }
+    return pages;
+}
+
+}  // namespace
+
+TileGrid tile_grid(double bw, double bh, double pw_in, double ph_in) {
+    TileGrid grid;
+    grid.step_x = pw_in - OVERLAP_IN;
+    grid.step_y = ph_in - OVERLAP_IN - LABEL_STRIP_IN;
+    if (bw > OVERLAP_IN) grid.nx = std::max(1, static_cast<int>(std::ceil((bw - OVERLAP_IN) / grid.step_x)));
+    if (bh > OVERLAP_IN) grid.ny = std::max(1, static_cast<int>(std::ceil((bh - OVERLAP_IN) / grid.step_y)));
+    return grid;
+}
+
+QSizeF printable_area_in(const std::string& page, bool landscape) {
+    // As the PDF writer reports it: Qt rounds the margins to whole points.
+    return QSizeF(page_layout(page, landscape).paintRectPixels(PDF_DPI).size()) / PDF_DPI;
+}
+
+int export_pdf(const QString& path, const std::vector<geom::EntityPtr>& ents, const std::string& mode,
+               const std::string& page, bool landscape, const std::string& title, const LengthFormat& fmt,
+               const SideColors* colors, const geom::SideMap* sides, const std::string& units,
+               const std::function<bool(int sheets)>& allow_sheets) {
+    base::Box ext;
+    for (const geom::EntityPtr& e : ents) {
+        const base::Box b = e->bbox();
+        ext.x0 = std::min(ext.x0, b.x0);
+        ext.y0 = std::min(ext.y0, b.y0);
+        ext.x1 = std::max(ext.x1, b.x1);
+        ext.y1 = std::max(ext.y1, b.y1);
+    }
+    // Entities without geometry widen nothing; with nothing else there is no page.
+    if (ents.empty() || ext.empty()) throw base::ValueError("Nothing to print");
+
+    const bool tile = mode == "tile";
+    TileGrid grid;
+    if (tile) {
+        const QSizeF area = printable_area_in(page, landscape);
+        grid = tile_grid(ext.x1 - ext.x0, ext.y1 - ext.y0, area.width(), area.height());
+        if (grid.sheets() > MAX_SHEETS_UNASKED && !(allow_sheets && allow_sheets(grid.sheets()))) return 0;
+    }
+
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) throw write_error(path, file.errorString());
+    int pages = 0;
+    {
+        QPdfWriter writer(&file);
+        writer.setResolution(PDF_DPI);
+        writer.setPageLayout(page_layout(page, landscape));
+        writer.setTitle(title.empty() ? PROGRAM_NAME + QStringLiteral(" drawing") : QString::fromStdString(title));
+        writer.setCreator(PROGRAM_NAME);
+        QPainter qp;  // ended when it goes out of scope, errors included
+        if (!qp.begin(&writer)) throw write_error(path, QStringLiteral("the PDF writer did not start"));
+        const Sheet sheet{qp, writer, ents, ext, double(writer.resolution()), double(writer.width()),
+                          double(writer.height())};
+        const Decor decor{title, fmt, colors, sides, units};
+        pages = tile ? paint_tiles(sheet, decor, grid) : paint_fit(sheet, decor);
+        if (!qp.end()) throw write_error(path, QStringLiteral("the PDF could not be completed"));
+    }
+    if (!file.commit()) throw write_error(path, file.errorString());
+    return pages;
+}
+
+}  // namespace zorncad::files

@@ -1,0 +1,87 @@
+#include "zorncad/files/print_png.h"
+
+#include <QFileInfo>
+#include <QImage>
+#include <QPainter>
+#include <QSaveFile>
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "base/errors.h"
+#include "zorncad/annotate/underlay.h"
+#include "zorncad/files/print_painter.h"
+#include "zorncad/files/print_paths.h"
+
+namespace zorncad::files {
+namespace {
+
+std::runtime_error write_error(const QString& path, const QString& reason) {
+    return std::runtime_error(
+        QStringLiteral("Cannot write the image '%1': %2.").arg(path, reason).toStdString());
+}
+
+// Encodes the picture into `path` through a temporary file beside it.
+void save_image(const QImage& image, const QString& path) {
+    const QByteArray format = QFileInfo(path).suffix().toLower().toLatin1();
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) throw write_error(path, file.errorString());
+    if (!image.save(&file, format.isEmpty() ? "png" : format.constData()))
+        throw write_error(path, QStringLiteral("the picture could not be encoded"));
+    if (!file.commit()) throw write_error(path, file.errorString());
+}
+
+}  // namespace
+
+std::pair<int, int> export_png(const QString& path, const std::vector<geom::EntityPtr>& ents, double dpi, bool white,
+                               bool fill, double margin_in) {
+    std::vector<geom::EntityPtr> drawn;
+    for (const geom::EntityPtr& e : ents)
+        if (!e->is<annotate::Underlay>()) drawn.push_back(e);
+
+    geom::Box ext;
+    for (const geom::EntityPtr& e : drawn) {
+        const geom::Box b = e->bbox();
+        ext.x0 = std::min(ext.x0, b.x0);
+        ext.y0 = std::min(ext.y0, b.y0);
+        ext.x1 = std::max(ext.x1, b.x1);
+        ext.y1 = std::max(ext.y1, b.y1);
+    }
+    // Entities without geometry widen nothing; with nothing else they leave no picture.
+    if (drawn.empty() || ext.empty()) throw base::ValueError("Nothing to export");
+
+    const double W = (ext.x1 - ext.x0 + 2 * margin_in) * dpi;
+    const double H = (ext.y1 - ext.y0 + 2 * margin_in) * dpi;
+    if (!(W * H <= PNG_PIXEL_BUDGET)) throw base::ValueError("Image too large - lower the DPI");
+
+    QImage image(static_cast<int>(W), static_cast<int>(H), QImage::Format_ARGB32);
+    if (image.isNull()) throw write_error(path, QStringLiteral("the picture has no pixels"));
+    image.fill(white ? QColor(QStringLiteral("#ffffff")) : QColor(Qt::transparent));
+
+    QTransform world_to_px;
+    world_to_px.translate(-(ext.x0 - margin_in) * dpi, (ext.y1 + margin_in) * dpi);
+    world_to_px.scale(dpi, -dpi);
+    {
+        QPainter qp(&image);  // ended when it goes out of scope, errors included
+        qp.setRenderHint(QPainter::Antialiasing);
+        if (fill) {
+            QPainterPath silhouette;
+            silhouette.setFillRule(Qt::OddEvenFill);
+            for (const geom::EntityPtr& e : drawn)
+                for (const geom::Path& p : e->paths())
+                    if (p.closed) segs_qpath(silhouette, p.segs, true);
+            qp.setTransform(world_to_px);
+            qp.fillPath(silhouette, QColor(QStringLiteral("#000000")));
+            qp.resetTransform();
+        } else {
+            _draw_drawing(qp, drawn, world_to_px, std::max(1.0, dpi / 100.0));
+        }
+    }
+    const int dots_per_metre = static_cast<int>(dpi / 0.0254);
+    image.setDotsPerMeterX(dots_per_metre);
+    image.setDotsPerMeterY(dots_per_metre);
+    save_image(image, path);
+    return {image.width(), image.height()};
+}
+
+}  // namespace zorncad::files
