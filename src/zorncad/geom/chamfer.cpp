@@ -10,7 +10,7 @@ namespace zorncad::geom {
 
 std::shared_ptr<const Poly> chamfer_poly(const std::shared_ptr<const Poly>& p, double d) {
     const std::size_t n = p->pts.size();
-    if (n < 3 || d <= 0) return p;
+    if (n < 3 || !(d > 0)) return p;  // a distance that is not a number cuts nothing
     const std::vector<Pt>& pts = p->pts;
     const std::vector<double>& bul = p->bulges;
     std::vector<Pt> out_pts;

@@ -33,7 +33,7 @@ std::optional<Pt> corner_of(const Line& l1, const Line& l2) {
 
 std::shared_ptr<const Poly> fillet_poly(const std::shared_ptr<const Poly>& p, double r) {
     const std::size_t n = p->pts.size();
-    if (n < 3 || r <= 0) return p;
+    if (n < 3 || !(r > 0)) return p;  // a radius that is not a number rounds nothing
     const std::vector<Pt>& pts = p->pts;
     const std::vector<double>& bul = p->bulges;
     std::vector<Pt> out_pts;
@@ -99,6 +99,7 @@ Pt keep_far(const Line& l, Pt pick, Pt X) {
 }
 
 std::optional<LineFillet> fillet_lines(const Line& l1, Pt pick1, const Line& l2, Pt pick2, double r) {
+    if (std::isnan(r)) return std::nullopt;
     const std::optional<Pt> corner = corner_of(l1, l2);
     if (!corner) return std::nullopt;
     const Pt X = *corner;

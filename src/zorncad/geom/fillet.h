@@ -14,8 +14,8 @@ namespace zorncad::geom {
 // that cannot take r gets the largest arc that fits into half of each adjacent
 // segment. Corners touching an arc, straight-through or turned-back corners and
 // the ends of an open polyline stay. Returns p itself when it has fewer than 3
-// vertices or r <= 0; otherwise a new polyline with p's id, layer, closed flag,
-// cut side and lead override (so a replacement by id loses nothing).
+// vertices or r is not above 0; otherwise a new polyline with p's id, layer,
+// closed flag, cut side and lead override (so a replacement by id loses nothing).
 std::shared_ptr<const Poly> fillet_poly(const std::shared_ptr<const Poly>& p, double r);
 
 // The end of l that survives when l is brought to the corner X: the end on the
@@ -37,9 +37,10 @@ struct LineFillet {
 // the end chosen by keep_far. With r <= 1e-9: line1 runs from l1's kept end to
 // X and line2 from l2's kept end to X, no arc. Otherwise line1 runs from l1's
 // kept end to the tangent point T1, line2 from T2 to l2's kept end, and the arc
-// of radius r joins T1 to T2. Nothing for parallel lines, and (with an arc) for
-// a kept end on the corner, a straight or turned-back corner, a radius whose
-// tangent length exceeds either kept part, or a chord T1-T2 shorter than 1e-9.
+// of radius r joins T1 to T2. Nothing for parallel lines, a radius that is not
+// a number, and (with an arc) for a kept end on the corner, a straight or
+// turned-back corner, a radius whose tangent length exceeds either kept part,
+// or a chord T1-T2 shorter than 1e-9.
 std::optional<LineFillet> fillet_lines(const Line& l1, Pt pick1, const Line& l2, Pt pick2, double r);
 
 }  // namespace zorncad::geom

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "curve_edit_test_util.h"
 
 namespace zorncad::geom {
@@ -68,6 +70,7 @@ TEST(ChamferPoly, KeepsIdentityCutSideAndLead) {
     // Trivial cases hand back the very object.
     EXPECT_EQ(chamfer_poly(p, 0.0), p);
     EXPECT_EQ(chamfer_poly(p, -1.0), p);
+    EXPECT_EQ(chamfer_poly(p, std::nan("")), p);
     auto two = testing::poly({{0, 0}, {1, 0}});
     EXPECT_EQ(chamfer_poly(two, 0.25), two);
 }
@@ -105,6 +108,7 @@ TEST(ChamferLines, Refusals) {
         {"parallel", Line({0, 0}, {2, 0}), Line({0, 1}, {2, 1}), 0.5},
         {"zero distance", Line({0, 0}, {2, 0}), Line({0, 0}, {0, 3}), 0.0},
         {"negative distance", Line({0, 0}, {2, 0}), Line({0, 0}, {0, 3}), -0.5},
+        {"distance not a number", Line({0, 0}, {2, 0}), Line({0, 0}, {0, 3}), std::nan("")},
     };
     for (const Case& c : cases) {
         EXPECT_FALSE(chamfer_lines(c.l1, {1.5, 0}, c.l2, {0, 2}, c.d)) << c.name;

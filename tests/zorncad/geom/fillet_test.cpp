@@ -76,6 +76,7 @@ TEST(FilletPoly, TrivialCasesReturnTheSameObject) {
     auto square = testing::poly({{0, 0}, {1, 0}, {1, 1}, {0, 1}}, {}, true);
     EXPECT_EQ(fillet_poly(square, 0.0), square);
     EXPECT_EQ(fillet_poly(square, -1.0), square);
+    EXPECT_EQ(fillet_poly(square, std::nan("")), square);
     // Nothing qualifies: a new polyline, same geometry and id.
     auto straight = testing::poly({{0, 0}, {1, 0}, {2, 0}});
     auto got = fillet_poly(straight, 0.25);
@@ -182,6 +183,7 @@ TEST(FilletLines, Refusals) {
         {"kept end on the corner", Line({0, 0}, {1, 0}), Line({0, 0}, {0, 1}), {-1, 0}, {0, 0.5}, 0.25},
         {"kept parts point the same way", Line({0, 0}, {2, 0}), Line({0, 0}, {2 * std::cos(5e-7), 2 * std::sin(5e-7)}),
          {1, 0}, {1, 0}, 0.1},
+        {"radius not a number", Line({0, 0}, {1, 0}), Line({0, 0}, {0, 1}), {0.5, 0}, {0, 0.5}, std::nan("")},
         {"chord shorter than EPS", Line({-1, 0}, {0, 0}), Line({0, 0}, {std::cos(a), std::sin(a)}), {-0.5, 0},
          {0.5, 0}, 1e-4},
     };
