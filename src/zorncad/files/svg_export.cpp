@@ -4,9 +4,9 @@
 #include <numbers>
 #include <stdexcept>
 
-#include <QSaveFile>
 
 #include "base/numbers.h"
+#include "zorncad/files/save_file.h"
 #include "zorncad/files/units.h"
 #include "zorncad/geom/points.h"
 
@@ -108,11 +108,7 @@ int export_svg(const QString& path, const std::vector<geom::EntityPtr>& entities
     if (lines.empty()) text += "\n";
     text += "</g>\n</svg>\n";
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text.data(), static_cast<qint64>(text.size())) !=
-                                                static_cast<qint64>(text.size()) ||
-        !file.commit())
-        throw std::runtime_error("Cannot write " + path.toStdString() + ": " + file.errorString().toStdString());
+    save_file_atomically(path, text);
     return static_cast<int>(lines.size());
 }
 
