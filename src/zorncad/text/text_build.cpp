@@ -5,6 +5,7 @@
 #include "zorncad/geom/affine.h"
 #include "zorncad/geom/auto_bridge.h"
 #include "zorncad/geom/entity_text.h"
+#include "zorncad/geom/region_transform.h"
 #include "zorncad/geom/regions.h"
 #include "zorncad/geom/simplify.h"
 #include "zorncad/text/glyph_region.h"
@@ -44,30 +45,13 @@ TextCache& text_cache() {
     return cache;
 }
 
-std::vector<base::Pt> placed_points(std::vector<base::Pt> pts, std::initializer_list<Affine> steps) {
-    for (base::Pt& p : pts) {
-        for (const Affine& step : steps) p = step.apply(p);
-    }
-    return pts;
-}
-
-geos::Geometry placed_polygon(const geos::GeomRef& polygon, std::initializer_list<Affine> steps) {
-    std::vector<std::vector<base::Pt>> holes;
-    for (int k = 0; k < polygon.num_holes(); ++k) {
-        holes.push_back(placed_points(polygon.hole(k).coords(), steps));
-    }
-    return geos::polygon(placed_points(polygon.exterior().coords(), steps), holes);
-}
-
 // A glyph region moved by the plain affine steps, applied one after another
-// to every coordinate.
+// (not composed), so every coordinate is rounded the way each step rounds it.
 geos::Geometry placed_region(const geos::GeomRef& region, std::initializer_list<Affine> steps) {
-    if (region.type() == geos::GeomType::Polygon) return placed_polygon(region, steps);
-    std::vector<geos::Geometry> parts;
-    for (int k = 0; k < region.num_parts(); ++k) {
-        parts.push_back(placed_polygon(region.part(k), steps));
-    }
-    return geos::multipolygon(std::move(parts));
+    auto step = steps.begin();
+    geos::Geometry placed = geom::transformed_region(region, *step);
+    for (++step; step != steps.end(); ++step) placed = geom::transformed_region(placed, *step);
+    return placed;
 }
 
 geos::Geometry place_on_arc(const geos::GeomRef& glyph, const Placement& p, double line_width,
