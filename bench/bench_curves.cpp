@@ -1,6 +1,8 @@
 // Cost of joining shuffled segments into polylines. The grid of chain-end
-// neighbours keeps it close to linear: 10k segments should cost at most about
-// ten times 1k, never the hundred times of a scan over every piece per step.
+// neighbours keeps the work linear: 10k segments take about ten times the
+// instructions of 1k, where a scan over every piece per step would take a
+// hundred times. Time grows somewhat faster once the entities no longer fit
+// the processor's cache; the read benchmark shows how much on this machine.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
