@@ -1,7 +1,7 @@
 // Cost of joining shuffled segments into polylines. The grid of chain-end
 // neighbours keeps the work linear: 10k segments take about ten times the
-// instructions of 1k, where a scan over every piece per step would take a
-// hundred times. Time grows somewhat faster once the entities no longer fit
+// instructions of 1k, where a scan over every piece per step grows with the
+// square of the count. Time grows somewhat faster once the entities no longer fit
 // the processor's cache; the read benchmark shows how much on this machine.
 #include <benchmark/benchmark.h>
 
