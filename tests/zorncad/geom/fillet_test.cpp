@@ -190,6 +190,8 @@ TEST(FilletLines, Refusals) {
     for (const Case& c : cases) {
         EXPECT_FALSE(fillet_lines(c.l1, c.pick1, c.l2, c.pick2, c.r)) << c.name;
     }
+    // The same nearly straight corner takes a radius whose chord is long enough.
+    EXPECT_TRUE(fillet_lines(Line({-1, 0}, {0, 0}), {-0.5, 0}, Line({0, 0}, {std::cos(a), std::sin(a)}), {0.5, 0}, 1e-2));
 }
 
 }  // namespace
