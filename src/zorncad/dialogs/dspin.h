@@ -1,0 +1,18 @@
+#pragma once
+// The factory of the dialogs' decimal fields, above all their length fields.
+// A length field shows inches divided by the canvas's ufac, carries the
+// display unit as suffix, and is read back as value() * ufac.
+#include <QString>
+
+class QDoubleSpinBox;
+
+namespace zorncad::dialogs {
+
+// A new parentless spin box: range lo..hi, dec decimals, single step `step`,
+// starting at val (held within the range, shown to dec decimals), reporting
+// changes only when an edit is finished; " " + suffix after the number when a
+// suffix is given.
+QDoubleSpinBox* dspin(double val, double lo = -1000000.0, double hi = 1000000.0, int dec = 4, double step = 0.0625,
+                      const QString& suffix = QString());
+
+}  // namespace zorncad::dialogs

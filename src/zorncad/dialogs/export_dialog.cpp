@@ -1,0 +1,69 @@
+#include "zorncad/dialogs/export_dialog.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QSettings>
+
+#include "zorncad/canvas/canvas.h"
+#include "zorncad/dialogs/settings_text.h"
+
+namespace zorncad::dialogs {
+
+void ExportChoices::save(QSettings& settings) const {
+    settings.setValue(QStringLiteral("exp_units"), units);
+    settings.setValue(QStringLiteral("exp_ver"), ver);
+    settings.setValue(QStringLiteral("exp_fit"), bool_text(fit));
+    settings.setValue(QStringLiteral("exp_explode"), bool_text(explode));
+    settings.setValue(QStringLiteral("exp_sides"), bool_text(sides));
+}
+
+ExportDialog::ExportDialog(canvas::Canvas& cv, bool has_sel, QWidget* parent) : QDialog(parent) {
+    setWindowTitle(QStringLiteral("Export DXF"));
+    const QSettings settings(QStringLiteral("Halvane"), QStringLiteral("Mendrel"));
+    auto* form = new QFormLayout(this);
+
+    units = new QComboBox;
+    units->addItems({QStringLiteral("in"), QStringLiteral("mm")});
+    units->setCurrentText(
+        settings.value(QStringLiteral("exp_units"), QString::fromStdString(cv.doc.units)).toString());
+    ver = new QComboBox;
+    ver->addItems({QStringLiteral("R2000"), QStringLiteral("R2010"), QStringLiteral("R2018"), QStringLiteral("R12")});
+    ver->setCurrentText(settings.value(QStringLiteral("exp_ver"), QStringLiteral("R2000")).toString());
+
+    fit = new QCheckBox(QStringLiteral("Arc-fit curves (smoother cuts, smaller file)"));
+    fit->setChecked(stored_flag(settings, QStringLiteral("exp_fit"), true));
+    explode = new QCheckBox(QStringLiteral("Explode to LINE / ARC only (older controllers)"));
+    explode->setChecked(stored_flag(settings, QStringLiteral("exp_explode"), false));
+    sides = new QCheckBox(QStringLiteral("Cut side as layers + colors (INSIDE red / OUTSIDE blue / ONLINE green)"));
+    sides->setChecked(stored_flag(settings, QStringLiteral("exp_sides"), true));
+    sel = new QCheckBox(QStringLiteral("Selected objects only"));
+    sel->setEnabled(has_sel);
+    sel->setChecked(has_sel);
+
+    form->addRow(QStringLiteral("Units"), units);
+    form->addRow(QStringLiteral("DXF version"), ver);
+    form->addRow(fit);
+    form->addRow(explode);
+    form->addRow(sides);
+    form->addRow(sel);
+    form->addRow(new QLabel(QStringLiteral("Layers with Export unchecked (e.g. REFERENCE) are left out.")));
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    form->addRow(buttons);
+}
+
+ExportChoices ExportDialog::choices() const {
+    return {units->currentText(), ver->currentText(), fit->isChecked(), explode->isChecked(), sides->isChecked(),
+            sel->isChecked()};
+}
+
+void ExportDialog::save() const {
+    QSettings settings(QStringLiteral("Halvane"), QStringLiteral("Mendrel"));
+    choices().save(settings);
+}
+
+}  // namespace zorncad::dialogs

@@ -1,0 +1,46 @@
+#pragma once
+// Everything a command asks the user, behind one interface: the window gives
+// the commands a WidgetPrompter (modal Qt dialogs and message boxes), tests a
+// scripted fake, so commands run without modal windows.
+#include <QString>
+#include <optional>
+
+#include "zorncad/dialogs/export_dialog.h"
+#include "zorncad/dialogs/print_dialog.h"
+
+namespace zorncad::canvas {
+class Canvas;
+}
+
+namespace zorncad::dialogs {
+
+enum class SaveAnswer { Save, Discard, Cancel };
+
+class Prompter {
+public:
+    virtual ~Prompter() = default;
+
+    // Question with the buttons Save, Discard and Cancel; a closed box is Cancel.
+    virtual SaveAnswer ask_save(const QString& title, const QString& text) = 0;
+    // Question with Yes and No; true for Yes.
+    virtual bool confirm(const QString& title, const QString& text) = 0;
+    virtual void critical(const QString& title, const QString& text) = 0;
+    virtual void warning(const QString& title, const QString& text) = 0;
+
+    // File dialogs; an empty text when cancelled.
+    virtual QString open_file(const QString& title, const QString& dir, const QString& filter) = 0;
+    virtual QString save_file(const QString& title, const QString& proposal, const QString& filter) = 0;
+
+    // A decimal number; nothing when cancelled.
+    virtual std::optional<double> get_double(const QString& title, const QString& label, double value, double lo,
+                                             double hi, int decimals) = 0;
+
+    // The option dialogs; nothing when cancelled.
+    virtual std::optional<ExportChoices> export_options(canvas::Canvas& cv, bool has_sel) = 0;
+    virtual std::optional<PrintChoices> print_options(canvas::Canvas& cv, bool has_sel) = 0;
+
+    // Hands a written file to the desktop's default application for its type.
+    virtual void open_file_externally(const QString& path) = 0;
+};
+
+}  // namespace zorncad::dialogs

@@ -1,0 +1,72 @@
+#include "zorncad/dialogs/widget_prompter.h"
+
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QUrl>
+
+namespace zorncad::dialogs {
+
+SaveAnswer WidgetPrompter::ask_save(const QString& title, const QString& text) {
+    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
+                    parent_);
+    box.setTextFormat(Qt::PlainText);
+    const int answer = box.exec();
+    if (answer == QMessageBox::Save) return SaveAnswer::Save;
+    if (answer == QMessageBox::Discard) return SaveAnswer::Discard;
+    return SaveAnswer::Cancel;
+}
+
+bool WidgetPrompter::confirm(const QString& title, const QString& text) {
+    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, parent_);
+    box.setTextFormat(Qt::PlainText);
+    return box.exec() == QMessageBox::Yes;
+}
+
+void WidgetPrompter::critical(const QString& title, const QString& text) {
+    // Error texts carry file names and reader messages from outside: plain text.
+    QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok, parent_);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+void WidgetPrompter::warning(const QString& title, const QString& text) {
+    QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Ok, parent_);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+QString WidgetPrompter::open_file(const QString& title, const QString& dir, const QString& filter) {
+    return QFileDialog::getOpenFileName(parent_, title, dir, filter);
+}
+
+QString WidgetPrompter::save_file(const QString& title, const QString& proposal, const QString& filter) {
+    return QFileDialog::getSaveFileName(parent_, title, proposal, filter);
+}
+
+std::optional<double> WidgetPrompter::get_double(const QString& title, const QString& label, double value, double lo,
+                                                 double hi, int decimals) {
+    bool ok = false;
+    const double v = QInputDialog::getDouble(parent_, title, label, value, lo, hi, decimals, &ok);
+    if (!ok) return std::nullopt;
+    return v;
+}
+
+std::optional<ExportChoices> WidgetPrompter::export_options(canvas::Canvas& cv, bool has_sel) {
+    ExportDialog dialog(cv, has_sel, parent_);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.choices();
+}
+
+std::optional<PrintChoices> WidgetPrompter::print_options(canvas::Canvas& cv, bool has_sel) {
+    PrintDialog dialog(cv, has_sel, parent_);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.choices();
+}
+
+void WidgetPrompter::open_file_externally(const QString& path) {
+    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+}  // namespace zorncad::dialogs

@@ -1,0 +1,111 @@
+// The dialog frame: the live preview's picture and the spin box factory.
+#include <QDoubleSpinBox>
+#include <QImage>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "zorncad/dialogs/dspin.h"
+#include "zorncad/dialogs/preview.h"
+#include "zorncad/geom/entity_line.h"
+#include "zorncad/geom/entity_poly.h"
+
+namespace zorncad::dialogs {
+namespace {
+
+using geom::EntityPtr;
+using geom::Pt;
+
+const QColor BACKGROUND(0x16, 0x19, 0x1f);
+
+EntityPtr rect(double x0, double y0, double x1, double y1) {
+    return std::make_shared<geom::Poly>(std::vector<Pt>{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}, std::nullopt, true);
+}
+
+QImage picture(const std::vector<EntityPtr>& ents, int w, int h, const QString& info = QString()) {
+    Preview preview;
+    preview.resize(w, h);
+    preview.set_ents(ents, info);
+    return preview.grab().toImage();
+}
+
+bool is_fill(const QColor& c) { return c != BACKGROUND && c.red() > c.blue() && c.red() < 0xff; }
+
+TEST(Preview, FitsAndCentresWithYUp) {
+    // Bounds (0, 0)-(10, 5) in 400 x 170: scale 25.2, world (0, 0) at (74, 142), (10, 5) at (326, 16).
+    const QImage img = picture({rect(0, 0, 10, 5)}, 400, 170);
+    EXPECT_EQ(img.pixelColor(200, 79), img.pixelColor(100, 130)) << "inside is filled evenly";
+    EXPECT_TRUE(is_fill(img.pixelColor(200, 79)));
+    EXPECT_EQ(img.pixelColor(70, 79), BACKGROUND) << "left of x = 74";
+    EXPECT_EQ(img.pixelColor(330, 79), BACKGROUND) << "right of x = 326";
+    EXPECT_EQ(img.pixelColor(200, 12), BACKGROUND) << "above y = 16";
+    EXPECT_EQ(img.pixelColor(200, 146), BACKGROUND) << "below y = 142";
+    EXPECT_NE(img.pixelColor(74, 79), BACKGROUND) << "the left outline";
+    // Taller than wide: 300 x 400 gives scale 27.2, x from 14 to 286, y from 126 to 262.
+    const QImage tall = picture({rect(100, 100, 110, 105)}, 300, 400);
+    EXPECT_EQ(tall.pixelColor(10, 194), BACKGROUND);
+    EXPECT_TRUE(is_fill(tall.pixelColor(20, 194))) << "far from the origin, centred all the same";
+    EXPECT_EQ(tall.pixelColor(150, 120), BACKGROUND);
+    EXPECT_TRUE(is_fill(tall.pixelColor(150, 130)));
+}
+
+TEST(Preview, EvenOddAcrossEntitiesAndOpenPathsOnlyStroked) {
+    // An outer square with a square hole given as a second entity, and an open
+    // diagonal across both that must not change the filling.
+    const auto diagonal = std::make_shared<geom::Line>(Pt{0, 0}, Pt{10, 10});
+    const QImage img = picture({rect(0, 0, 10, 10), rect(3, 3, 7, 7), diagonal}, 300, 300);
+    // Scale min(272/10, 256/10) = 25.6; centre (150, 144); world y = 8.5 -> 144 - 25.6 * 3.5 = 54.4.
+    EXPECT_TRUE(is_fill(img.pixelColor(60, 100))) << "the ring is filled";
+    EXPECT_EQ(img.pixelColor(170, 110), BACKGROUND) << "the hole stays open";
+}
+
+TEST(Preview, DegenerateBoundsAndEmptyListShowOnlyTheCaption) {
+    const std::vector<std::vector<EntityPtr>> lists{
+        {}, {std::make_shared<geom::Line>(Pt{0, 1}, Pt{5, 1})}, {std::make_shared<geom::Line>(Pt{2, 0}, Pt{2, 5})}};
+    for (const auto& ents : lists) {
+        const QImage img = picture(ents, 300, 200, QStringLiteral("caption text"));
+        int caption = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) {
+                if (img.pixelColor(x, y) == BACKGROUND) continue;
+                ASSERT_GE(y, 200 - 20) << "only the caption band is painted";
+                ++caption;
+            }
+        EXPECT_GT(caption, 0);
+    }
+}
+
+TEST(Dspin, SetsRangeDecimalsStepValueAndSuffix) {
+    struct Case {
+        QDoubleSpinBox* box;
+        double lo, hi;
+        int dec;
+        double step, value;
+        QString text;
+    };
+    const Case cases[] = {
+        {dspin(1.5), -1000000.0, 1000000.0, 4, 0.0625, 1.5, QStringLiteral("1.5000")},
+        {dspin(-5, 0, 10), 0, 10, 4, 0.0625, 0, QStringLiteral("0.0000")},
+        {dspin(50, 0, 10), 0, 10, 4, 0.0625, 10, QStringLiteral("10.0000")},
+        {dspin(12.3456, 0, 100, 2, 1), 0, 100, 2, 1, 12.35, QStringLiteral("12.35")},
+        {dspin(0.135 * 25.4, 0, 100, 4, 0.01, QStringLiteral("mm")), 0, 100, 4, 0.01, 3.429,
+         QStringLiteral("3.4290 mm")},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<QDoubleSpinBox> box(c.box);
+        EXPECT_EQ(box->parent(), nullptr);
+        EXPECT_EQ(box->minimum(), c.lo);
+        EXPECT_EQ(box->maximum(), c.hi);
+        EXPECT_EQ(box->decimals(), c.dec);
+        EXPECT_EQ(box->singleStep(), c.step);
+        EXPECT_DOUBLE_EQ(box->value(), c.value);
+        EXPECT_EQ(box->text(), c.text);
+        EXPECT_FALSE(box->keyboardTracking());
+    }
+    std::unique_ptr<QDoubleSpinBox> mm(dspin(0.135 * 25.4, 0, 100, 4, 0.01, QStringLiteral("mm")));
+    EXPECT_NEAR(mm->value() / 25.4, 0.135, 1e-12) << "read back as inches";
+}
+
+}  // namespace
+}  // namespace zorncad::dialogs
