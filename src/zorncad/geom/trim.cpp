@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "base/numbers.h"
 #include "zorncad/geom/entity_intersections.h"
@@ -39,6 +40,27 @@ std::vector<double> cut_positions(const Entity& ent, const std::vector<Seg>& seg
     return cuts;
 }
 
+// Drops the cuts at or within END_TOL of the path's two ends.
+void keep_inner(std::vector<double>& cuts, double L) {
+    std::erase_if(cuts, [&](double c) { return !(c > END_TOL && c < L - END_TOL); });
+}
+
+// The nearest cuts strictly below and strictly above the pick position, when
+// there are such; a cut at the pick itself is neither.
+struct CutsAround {
+    std::optional<double> below;
+    std::optional<double> above;
+};
+
+CutsAround cuts_around(const std::vector<double>& cuts, double pick_pos) {
+    CutsAround around;
+    auto below = std::find_if(cuts.rbegin(), cuts.rend(), [&](double c) { return c < pick_pos; });
+    auto above = std::find_if(cuts.begin(), cuts.end(), [&](double c) { return c > pick_pos; });
+    if (below != cuts.rend()) around.below = *below;
+    if (above != cuts.end()) around.above = *above;
+    return around;
+}
+
 void append_piece(std::vector<MutableEntityPtr>& pieces, const std::vector<Seg>& segs, const std::string& layer) {
     if (MutableEntityPtr piece = segs_to_entity(segs, layer, false)) pieces.push_back(std::move(piece));
 }
@@ -48,16 +70,16 @@ EditResult trim_closed(const std::vector<Seg>& segs, double L, std::vector<doubl
     const bool seam = std::any_of(cuts.begin(), cuts.end(), [&](double c) {
         return std::abs(c) < END_TOL || std::abs(c - L) < END_TOL;
     });
-    std::erase_if(cuts, [&](double c) { return !(c > END_TOL && c < L - END_TOL); });
+    keep_inner(cuts, L);
     if (seam) cuts.push_back(0.0);
     sort_unique(cuts);
     if (cuts.empty()) return std::vector<MutableEntityPtr>{};
     if (cuts.size() == 1) return std::nullopt;
 
-    auto below = std::find_if(cuts.rbegin(), cuts.rend(), [&](double c) { return c < pick_pos; });
-    auto above = std::find_if(cuts.begin(), cuts.end(), [&](double c) { return c > pick_pos; });
-    const double a = below != cuts.rend() ? *below : cuts.back();
-    const double b = above != cuts.end() ? *above : cuts.front();
+    // The removed piece runs from a forward to b, through the seam when b < a.
+    const CutsAround around = cuts_around(cuts, pick_pos);
+    const double a = around.below.value_or(cuts.back());
+    const double b = around.above.value_or(cuts.front());
     std::vector<Seg> kept;
     if (b < a) {
         kept = path_slice(segs, b, a);
@@ -73,11 +95,10 @@ EditResult trim_closed(const std::vector<Seg>& segs, double L, std::vector<doubl
 
 EditResult trim_open(const std::vector<Seg>& segs, double L, std::vector<double> cuts, double pick_pos,
                      const std::string& layer) {
-    std::erase_if(cuts, [&](double c) { return !(c > END_TOL && c < L - END_TOL); });
-    auto below = std::find_if(cuts.rbegin(), cuts.rend(), [&](double c) { return c < pick_pos; });
-    auto above = std::find_if(cuts.begin(), cuts.end(), [&](double c) { return c > pick_pos; });
-    const double a = below != cuts.rend() ? *below : 0.0;
-    const double b = above != cuts.end() ? *above : L;
+    keep_inner(cuts, L);
+    const CutsAround around = cuts_around(cuts, pick_pos);
+    const double a = around.below.value_or(0.0);
+    const double b = around.above.value_or(L);
     std::vector<MutableEntityPtr> pieces;
     if (a <= END_TOL && b >= L - END_TOL) return pieces;
     if (a > END_TOL) append_piece(pieces, path_slice(segs, 0.0, a), layer);
