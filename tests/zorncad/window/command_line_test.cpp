@@ -1,0 +1,134 @@
+// Typed commands: aliases while idle, the running tool first while one runs.
+#include <QAction>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+#include "window_fixture.h"
+
+namespace zorncad::window::testing {
+namespace {
+
+TEST_F(WindowTest, IdleWordsStartToolsOrTriggerActions) {
+    struct Case {
+        const char* typed;
+        const char* tool;  // tool started, or "" when none
+    };
+    for (const Case& c : std::vector<Case>{{"l", "Line"}, {"LiNe", "Line"}, {"cp", "Copy"}, {"DI", "Measure"},
+                                           {"dli", "Dimension"}, {"drill", "Drill Mark"}}) {
+        type(QString::fromUtf8(c.typed));
+        ASSERT_NE(running(), nullptr) << c.typed;
+        EXPECT_EQ(running()->NAME, c.tool) << c.typed;
+        w->canvas->cancel();
+    }
+    EXPECT_TRUE(history().contains(QStringLiteral("> LiNe")));
+    type("POLAR");
+    EXPECT_TRUE(w->actions_by_name.at("Polar Tracking")->isChecked());
+    EXPECT_TRUE(w->canvas->polar);
+}
+
+TEST_F(WindowTest, UnknownWordsAndLaterCommandsAreReported) {
+    type("4,2");
+    EXPECT_EQ(history().last(), QStringLiteral("Unknown command: 4,2"));
+    type("  lin  ");
+    EXPECT_EQ(history().last(), QStringLiteral("Unknown command: lin"));
+    type("u");
+    EXPECT_EQ(history().last(), QStringLiteral("Undo is not available yet."));
+    type("slot");
+    EXPECT_EQ(history().last(), QStringLiteral("Slot is not available yet."));
+    EXPECT_EQ(w->canvas->tool, nullptr);
+    EXPECT_FALSE(w->last_action);
+    EXPECT_TRUE(w->cmd->text().isEmpty());
+}
+
+TEST_F(WindowTest, RunningToolGetsItsLettersAndPoints) {
+    type("PL");
+    ProbeTool* pl = running();
+    ASSERT_NE(pl, nullptr);
+    pl->takes = {"c", "u"};
+    type("c");  // close, not the Circle tool
+    type("u");  // undo the last point, not the Undo command
+    EXPECT_EQ(running(), pl);
+    EXPECT_EQ(pl->texts, (std::vector<std::string>{"c", "u"}));
+    type("4,2");
+    ASSERT_EQ(pl->points.size(), 1u);
+    EXPECT_DOUBLE_EQ(pl->points[0].x, 4.0);
+    EXPECT_DOUBLE_EQ(pl->points[0].y, 2.0);
+    type("zz");
+    EXPECT_EQ(history().last(), QStringLiteral("Invalid input: zz"));
+}
+
+TEST_F(WindowTest, AnAliasOutsideTheToolsLettersStartsAnotherTool) {
+    type("REC");
+    type("c");
+    const QStringList h = history();
+    EXPECT_TRUE(h.contains(QStringLiteral("*Cancel*")));
+    ASSERT_NE(running(), nullptr);
+    EXPECT_EQ(running()->NAME, "Circle");
+    running()->takes = {"D"};
+    type("D");  // diameter, also with the Circle tool running
+    EXPECT_EQ(running()->texts, (std::vector<std::string>{"D"}));
+    type("E");  // an action word goes to the tool while one runs
+    EXPECT_EQ(running()->NAME, "Circle");
+    EXPECT_EQ(history().last(), QStringLiteral("Invalid input: E"));
+}
+
+TEST_F(WindowTest, EmptyEnterFinishesTheStepOrRepeatsTheLastCommand) {
+    type("   ");
+    EXPECT_EQ(w->canvas->tool, nullptr);  // nothing to repeat yet
+    type("L");
+    ProbeTool* first = running();
+    type("");
+    EXPECT_EQ(first->enters, 1);
+    w->canvas->finish_tool();
+    type("");
+    ASSERT_NE(running(), nullptr);
+    EXPECT_NE(running(), first);
+    EXPECT_EQ(running()->NAME, "Line");
+    EXPECT_EQ(started.size(), 2u);
+}
+
+TEST_F(WindowTest, RepeatLastRunsTheRecordedAction) {
+    w->last_action = std::make_pair(QStringLiteral("action"), QStringLiteral("Grid"));
+    w->repeat_last();
+    EXPECT_FALSE(w->canvas->grid_on);
+    w->last_action = std::make_pair(QStringLiteral("action"), QStringLiteral("No Such Label"));
+    w->repeat_last();  // nothing happens
+    EXPECT_FALSE(w->canvas->grid_on);
+}
+
+TEST_F(WindowTest, SpaceEndsAWordOnlyWhileIdle) {
+    const auto press = [&](Qt::Key key, const QString& text) {
+        QKeyEvent ev(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QCoreApplication::sendEvent(w->cmd, &ev);
+    };
+    w->cmd->setText("REC");
+    press(Qt::Key_Space, " ");
+    ASSERT_NE(running(), nullptr);
+    EXPECT_EQ(running()->NAME, "Rectangle");
+    EXPECT_TRUE(w->cmd->text().isEmpty());
+    w->cmd->setText("4,");
+    press(Qt::Key_Space, " ");  // a blank inside a value
+    EXPECT_EQ(w->cmd->text(), QStringLiteral("4, "));
+    w->cmd->setText("abc");
+    press(Qt::Key_Escape, {});
+    EXPECT_TRUE(w->cmd->text().isEmpty());
+    EXPECT_EQ(w->canvas->tool, nullptr);
+    EXPECT_EQ(history().last(), QStringLiteral("*Cancel*"));
+}
+
+TEST_F(WindowTest, StartingAToolRecordsItAndCancelsTheRunningOne) {
+    w->start_tool("Circle");
+    w->start_tool("Circle");
+    EXPECT_EQ(history().last(), QStringLiteral("*Cancel*"));
+    EXPECT_EQ(started.size(), 2u);
+    EXPECT_EQ(w->last_action, std::make_pair(QStringLiteral("tool"), QStringLiteral("Circle")));
+    ProbeTool* current = running();
+    w->start_tool("Tool");  // not a registered name
+    EXPECT_EQ(running(), current);
+    EXPECT_EQ(w->last_action->second, QStringLiteral("Circle"));
+}
+
+}  // namespace
+}  // namespace zorncad::window::testing

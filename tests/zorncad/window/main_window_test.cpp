@@ -1,0 +1,140 @@
+// The window as built: title, prompt, history, menus, toolbars, status bar,
+// and the switches that actions, buttons and the canvas share.
+#include <QAction>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "window_fixture.h"
+
+namespace zorncad::window::testing {
+namespace {
+
+TEST_F(WindowTest, StartsWithTitlePromptAndTwoHistoryLines) {
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Untitled \u2014 Halvane Mendrel v14.9.0"));
+    EXPECT_EQ(w->prompt_label->text(), QStringLiteral("Command:"));
+    EXPECT_EQ(history(), QStringList({"Halvane Mendrel v14.9.0",
+                                      "Type a command (L, C, REC, T, M, TR, O\u2026) or pick a tool. Right-click = "
+                                      "Enter. Middle-drag = pan."}));
+    EXPECT_EQ(w->size(), QSize(1500, 920));
+    EXPECT_EQ(w->actions_by_name.size(), 136u);
+    EXPECT_EQ(w->coord->text(), QStringLiteral("0.0000, 0.0000"));
+    EXPECT_EQ(w->units_lbl->text(), QStringLiteral("  Units: inches   Sheet: 48.0 x 96.0"));
+}
+
+TEST_F(WindowTest, TitleMarksUnsavedChangesAfterTheFileName) {
+    w->doc.path = QStringLiteral("/x/bracket.zorncad");
+    w->doc.modified = true;
+    w->update_title();
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("bracket.zorncad * \u2014 Halvane Mendrel v14.9.0"));
+}
+
+TEST_F(WindowTest, MenusAndToolbarsAreBuiltFromTheActions) {
+    QStringList titles;
+    for (QAction* m : w->menuBar()->actions()) titles << m->text();
+    EXPECT_EQ(titles, QStringList({"&File", "&Edit", "&Draw", "&Modify", "&Plasma", "Arvix &AI", "&View", "&Help"}));
+    const QList<QAction*> file = w->menuBar()->actions()[0]->menu()->actions();
+    EXPECT_EQ(file[2]->menu(), w->recent_menu);
+    EXPECT_EQ(file[3], w->actions_by_name.at("Save"));
+    for (const char* name : {"tb_main", "tb_draw", "tb_modify"})
+        EXPECT_NE(w->findChild<QToolBar*>(QString::fromLatin1(name)), nullptr) << name;
+    const auto* send = w->findChild<QToolButton*>(QStringLiteral("sendBtn"));
+    ASSERT_NE(send, nullptr);
+    EXPECT_EQ(send->defaultAction(), w->actions_by_name.at("Send to Torvane"));
+}
+
+TEST_F(WindowTest, LaterCommandsAreListedButDisabled) {
+    for (const char* later : {"Undo", "Save", "Export DXF\u2026", "Shape Wizard\u2026", "Cut Inside", "Settings\u2026"})
+        EXPECT_FALSE(w->actions_by_name.at(QString::fromUtf8(later))->isEnabled()) << later;
+    for (const char* now : {"Line", "Object Snap", "Zoom Extents", "Keyboard Commands", "Exit", "Repeat Last"})
+        EXPECT_TRUE(w->actions_by_name.at(QString::fromUtf8(now))->isEnabled()) << now;
+}
+
+TEST_F(WindowTest, StatusButtonActionAndCanvasSwitchTogether) {
+    QToolButton* osnap = w->snap_buttons.at("Object Snap");
+    EXPECT_TRUE(osnap->isChecked());
+    osnap->click();
+    EXPECT_FALSE(w->actions_by_name.at("Object Snap")->isChecked());
+    EXPECT_FALSE(w->canvas->osnap);
+    w->actions_by_name.at("Object Snap")->trigger();
+    EXPECT_TRUE(osnap->isChecked());
+    EXPECT_TRUE(w->canvas->osnap);
+}
+
+TEST_F(WindowTest, PolarTrackingSwitchesOrthoOffEverywhere) {
+    w->actions_by_name.at("Ortho")->trigger();
+    ASSERT_TRUE(w->canvas->ortho);
+    w->actions_by_name.at("Polar Tracking")->trigger();
+    EXPECT_TRUE(w->canvas->polar);
+    EXPECT_FALSE(w->canvas->ortho);
+    EXPECT_FALSE(w->actions_by_name.at("Ortho")->isChecked());
+    EXPECT_FALSE(w->snap_buttons.at("Ortho")->isChecked());
+    w->actions_by_name.at("Ortho")->trigger();  // ortho on again leaves polar on
+    EXPECT_TRUE(w->canvas->ortho && w->canvas->polar);
+}
+
+TEST_F(WindowTest, KerfPreviewReadsTheStoredWidth) {
+    w->settings.setValue("kerf", 0.09);
+    type("KERF");
+    EXPECT_TRUE(w->canvas->kerf_preview);
+    EXPECT_DOUBLE_EQ(w->canvas->kerf_w, 0.09);
+    EXPECT_TRUE(w->snap_buttons.at("Kerf Preview")->isChecked());
+}
+
+TEST_F(WindowTest, KerfLimitsFollowTheDisplayUnit) {
+    const auto [lo_in, hi_in] = w->kerf_limits();
+    EXPECT_DOUBLE_EQ(lo_in, 0.001);
+    EXPECT_DOUBLE_EQ(hi_in, 1.0);
+    w->doc.units = "mm";
+    const auto [lo_mm, hi_mm] = w->kerf_limits();
+    EXPECT_NEAR(lo_mm, 0.0254, 1e-12);
+    EXPECT_NEAR(hi_mm, 25.4, 1e-12);
+    EXPECT_LT(lo_mm, 0.06 * 25.4);  // the default kerf fits
+}
+
+TEST_F(WindowTest, CursorAndUnitReadoutsFollowTheUnit) {
+    w->on_cursor(12.5, -3.25);
+    EXPECT_EQ(w->coord->text(), QStringLiteral("X 12.5000   Y -3.2500"));
+    w->doc.units = "mm";
+    w->on_cursor(317.5, 82.55);
+    EXPECT_EQ(w->coord->text(), QStringLiteral("X 317.500   Y 82.550"));
+    w->update_units_label();
+    EXPECT_EQ(w->units_lbl->text(), QStringLiteral("  Units: millimeters   Sheet: 1219.2 x 2438.4"));
+}
+
+TEST_F(WindowTest, NudgeStepAndTextDefaultsReadTheStore) {
+    EXPECT_DOUBLE_EQ(w->nudge_step(), 0.0625);
+    w->settings.setValue("nudge", "0.125");
+    EXPECT_DOUBLE_EQ(w->nudge_step(), 0.125);
+    w->settings.setValue("text_family", "");
+    w->settings.setValue("text_style", "Bold");
+    w->settings.setValue("text_height", "abc");
+    w->settings.setValue("text_spacing", "0");
+    const QVariantMap d = w->settings_text_defaults();
+    EXPECT_FALSE(d.contains("family"));
+    EXPECT_FALSE(d.contains("height"));
+    EXPECT_EQ(d.value("style").toString(), QStringLiteral("Bold"));
+    EXPECT_EQ(d.value("spacing").toDouble(), 0.0);
+}
+
+TEST_F(WindowTest, StoredMillimetresReachTheDocumentBeforeTheCanvas) {
+    w.reset();
+    QSettings(QStringLiteral("Halvane"), QStringLiteral("Mendrel")).setValue("units", "mm");
+    w = std::make_unique<MainWindow>();
+    EXPECT_EQ(w->doc.units, "mm");
+    EXPECT_EQ(w->units_lbl->text(), QStringLiteral("  Units: millimeters   Sheet: 1219.2 x 2438.4"));
+}
+
+TEST_F(WindowTest, HelpTableEscapesMarkup) {
+    const QString html = MainWindow::help_html();
+    EXPECT_TRUE(html.startsWith(QStringLiteral("<table cellspacing=4><tr><td><b>L</b></td><td>Line</td></tr>")));
+    EXPECT_TRUE(html.contains(QStringLiteral("Trophy &amp; award maker")));
+    EXPECT_TRUE(html.contains(QStringLiteral("@len&lt;angle")));
+    EXPECT_TRUE(html.contains(QStringLiteral("<tr><td><b></b></td><td></td></tr>")));
+    EXPECT_EQ(html.count(QStringLiteral("<tr>")), 70);
+}
+
+}  // namespace
+}  // namespace zorncad::window::testing

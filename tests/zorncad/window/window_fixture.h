@@ -1,0 +1,67 @@
+#pragma once
+// A main window on a fresh settings store, with recording tools in place of
+// the tool registry.
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSettings>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "zorncad/canvas/canvas.h"
+#include "zorncad/tools/tool.h"
+#include "zorncad/window/main_window.h"
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace zorncad::window::testing {
+
+// A tool that keeps what it was given; takes the texts listed in `takes`.
+struct ProbeTool : tools::Tool {
+    ProbeTool(canvas::Canvas& cv, const std::string& name) : Tool(cv, name) {}
+    std::vector<std::string> takes;
+    std::vector<std::string> texts;
+    std::vector<geom::Pt> points;
+    int enters = 0;
+    bool on_text(const std::string& t) override {
+        texts.push_back(t);
+        for (const std::string& k : takes)
+            if (k == t) return true;
+        return false;
+    }
+    void on_point(geom::Pt p) override { points.push_back(p); }
+    void on_enter() override { ++enters; }
+};
+
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QSettings(QStringLiteral("Halvane"), QStringLiteral("Mendrel")).clear();
+        w = std::make_unique<MainWindow>();
+        w->tool_maker = [this](const QString& name, canvas::Canvas& cv) -> std::shared_ptr<tools::Tool> {
+            if (name == QStringLiteral("Slot")) return nullptr;  // one tool not registered yet
+            auto t = std::make_shared<ProbeTool>(cv, name.toStdString());
+            started.push_back(t);
+            return t;
+        };
+    }
+    void TearDown() override {
+        w.reset();
+        QSettings(QStringLiteral("Halvane"), QStringLiteral("Mendrel")).clear();
+    }
+
+    // Types a line into the command entry and presses Enter.
+    void type(const QString& line) {
+        w->cmd->setText(line);
+        w->on_command();
+    }
+    QStringList history() const { return w->history->toPlainText().split('\n'); }
+    ProbeTool* running() const { return dynamic_cast<ProbeTool*>(w->canvas->tool.get()); }
+
+    std::unique_ptr<MainWindow> w;
+    std::vector<std::shared_ptr<ProbeTool>> started;
+};
+
+}  // namespace zorncad::window::testing
