@@ -2,6 +2,7 @@
 
 #include <QPointer>
 #include <QTimer>
+#include <algorithm>
 #include <unordered_set>
 
 #include "zorncad/annotate/underlay.h"
@@ -63,9 +64,13 @@ void Canvas::set_host(CanvasHost* host) {
 std::vector<EntityPtr> Canvas::selected() const {
     std::vector<EntityPtr> out;
     if (sel.empty()) return out;
-    const std::unordered_set<std::string> ids(sel.begin(), sel.end());
-    for (const EntityPtr& e : doc.entities)
-        if (e && ids.count(e->id)) out.push_back(e);
+    // Through the index: a small selection of a big drawing costs its own size.
+    const EntityIndex& idx = index();
+    std::vector<std::size_t> positions;
+    for (const std::string& id : std::unordered_set<std::string>(sel.begin(), sel.end()))
+        for (std::size_t i : idx.positions_of(id)) positions.push_back(i);
+    std::sort(positions.begin(), positions.end());
+    for (std::size_t i : positions) out.push_back(doc.entities[i]);
     return out;
 }
 

@@ -210,6 +210,9 @@ private:
 
     // paintEvent stages (canvas_paint.cpp, canvas_paint_world.cpp).
     void paint_all(QPainter& qp);
+    // Background, sheet, grid and axis marks for the current view, redrawn
+    // only when the view or one of their switches changes.
+    const QImage& backdrop(const geom::Box& vis, qreal dpr);
     void paint_grid(QPainter& qp, const geom::Box& vis) const;
     void paint_underlays(QPainter& qp) const;
     void paint_fill_preview(QPainter& qp);
@@ -230,6 +233,8 @@ private:
     std::unordered_map<const geom::Entity*, std::pair<EntityPtr, QPainterPath>> path_cache_;
     std::unordered_map<const geom::Entity*, std::pair<EntityPtr, std::vector<QPainterPath>>> sub_cache_;
     mutable std::unique_ptr<EntityIndex> index_;
+    QImage backdrop_;
+    std::vector<double> backdrop_key_;
     std::set<std::string> paint_errors_;  // paint failures already reported
 };
 

@@ -40,24 +40,10 @@ void Canvas::paintEvent(QPaintEvent*) {
 
 void Canvas::paint_all(QPainter& qp) {
     qp.setRenderHint(QPainter::Antialiasing, true);
-    qp.fillRect(rect(), BG);
     const Pt top_left = s2w(QPointF(0, 0));
     const Pt bottom_right = s2w(QPointF(width(), height()));
     const geom::Box vis{top_left.x, bottom_right.y, bottom_right.x, top_left.y};
-
-    if (show_sheet) {
-        const QRectF sheet(w2s({0.0, doc.sheet.height}), w2s({doc.sheet.width, 0.0}));
-        qp.fillRect(sheet, SHEET);
-        qp.setPen(QPen(SHEET_EDGE, 1));
-        qp.setBrush(Qt::NoBrush);
-        qp.drawRect(sheet);
-    }
-    if (grid_on) paint_grid(qp, vis);
-    const QPointF o = w2s({0.0, 0.0});
-    qp.setPen(QPen(QColor(255, 80, 80, 120), 1));
-    qp.drawLine(o, o + QPointF(40, 0));
-    qp.setPen(QPen(QColor(80, 255, 120, 120), 1));
-    qp.drawLine(o, o + QPointF(0, -40));
+    qp.drawImage(QPointF(0, 0), backdrop(vis, qp.device()->devicePixelRatioF()));
     paint_underlays(qp);
 
     qp.save();
@@ -83,6 +69,36 @@ void Canvas::paint_all(QPainter& qp) {
     if (snap_hit && (tool || drag || grip_drag))
         draw_snap(qp, w2s(snap_hit->pt), QString::fromStdString(snap_hit->kind));
     paint_cursor(qp);
+}
+
+const QImage& Canvas::backdrop(const geom::Box& vis, qreal dpr) {
+    // Everything below the drawing depends only on the view, the size, the
+    // sheet, the grid switches and the unit; the cursor moves repaint far more
+    // often than any of them changes.
+    const std::vector<double> key{scale,       ox,          oy,          double(width()), double(height()), dpr,
+                                  doc.sheet.width, doc.sheet.height, double(show_sheet), double(grid_on), grid_step,
+                                  ufac()};
+    if (key == backdrop_key_ && !backdrop_.isNull()) return backdrop_;
+    backdrop_ = QImage((QSizeF(size()) * dpr).toSize(), QImage::Format_RGB32);
+    backdrop_.setDevicePixelRatio(dpr);
+    QPainter qp(&backdrop_);
+    qp.setRenderHint(QPainter::Antialiasing, true);
+    qp.fillRect(rect(), BG);
+    if (show_sheet) {
+        const QRectF sheet(w2s({0.0, doc.sheet.height}), w2s({doc.sheet.width, 0.0}));
+        qp.fillRect(sheet, SHEET);
+        qp.setPen(QPen(SHEET_EDGE, 1));
+        qp.setBrush(Qt::NoBrush);
+        qp.drawRect(sheet);
+    }
+    if (grid_on) paint_grid(qp, vis);
+    const QPointF o = w2s({0.0, 0.0});
+    qp.setPen(QPen(QColor(255, 80, 80, 120), 1));
+    qp.drawLine(o, o + QPointF(40, 0));
+    qp.setPen(QPen(QColor(80, 255, 120, 120), 1));
+    qp.drawLine(o, o + QPointF(0, -40));
+    backdrop_key_ = key;
+    return backdrop_;
 }
 
 void Canvas::paint_grid(QPainter& qp, const geom::Box& vis) const {

@@ -79,6 +79,19 @@ std::vector<std::size_t> EntityIndex::near(const geom::Box& query) const {
     return hits;
 }
 
+std::vector<std::size_t> EntityIndex::positions_of(const std::string& id) const {
+    if (ids_.empty() && !entities_.empty()) {
+        ids_.reserve(entities_.size());
+        for (std::size_t i = 0; i < entities_.size(); ++i)
+            if (entities_[i]) ids_.emplace(entities_[i]->id, i);
+    }
+    std::vector<std::size_t> found;
+    const auto [first, last] = ids_.equal_range(id);
+    for (auto it = first; it != last; ++it) found.push_back(it->second);
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
 std::vector<std::size_t> EntityIndex::centres_near(const geom::Box& query) const {
     std::vector<std::size_t> hits;
     for (std::size_t slot : centres_->query(widened(query))) hits.push_back(centre_owner_[slot]);

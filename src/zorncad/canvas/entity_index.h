@@ -5,6 +5,8 @@
 // ascending (document) order, so callers keep the order rules of a full walk.
 #include <cstddef>
 #include <memory>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "geos/strtree.h"
@@ -28,6 +30,8 @@ public:
     // ascending. The query is widened by a hair so that callers that then apply
     // their own exact test lose nothing to rounding.
     std::vector<std::size_t> near(const geom::Box& query) const;
+    // Positions of the entities carrying this id (one, unless ids repeat), ascending.
+    std::vector<std::size_t> positions_of(const std::string& id) const;
     // Positions of the entities without geometry (the empty box), ascending.
     const std::vector<std::size_t>& without_geometry() const { return empty_; }
     // Positions of the Circle and Arc entities whose centre lies in `query`, ascending.
@@ -40,6 +44,7 @@ private:
     std::vector<std::size_t> empty_;
     std::vector<std::size_t> unbounded_;     // boxes with a non-finite side: always candidates
     std::vector<std::size_t> centre_owner_;  // centre tree slot -> document position
+    mutable std::unordered_multimap<std::string, std::size_t> ids_;  // filled on first use
     std::unique_ptr<geos::StrTree> tree_;
     std::unique_ptr<geos::StrTree> centres_;
 };

@@ -1,0 +1,1 @@
+mendrel_add_bench(bench_canvas SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/bench_canvas.cpp LIBS zorncad_ui)

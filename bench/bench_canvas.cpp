@@ -1,0 +1,111 @@
+// Canvas costs on big drawings, painted offscreen into a QImage: a whole paint,
+// and the per-move queries (object snap plus hit test) and grip lookup, at the
+// fit view and zoomed in so that 1 % of the drawing's area is visible.
+#include <QApplication>
+#include <QImage>
+#include <benchmark/benchmark.h>
+#include <cmath>
+#include <memory>
+
+#include "zorncad/canvas/canvas.h"
+#include "zorncad/geom/entity_kinds.h"
+
+namespace {
+
+using zorncad::canvas::Canvas;
+using zorncad::geom::Pt;
+
+void ensure_app() {
+    static std::unique_ptr<QApplication> app = [] {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char name[] = "bench_canvas";
+        static char* argv[] = {name, nullptr};
+        return std::make_unique<QApplication>(argc, argv);
+    }();
+}
+
+// n entities on a square grid of 1.5-inch cells, cycling through a line, a
+// circle, a closed polyline with an arc and an arc.
+void fill(zorncad::document::Document& doc, int n) {
+    const int side = static_cast<int>(std::ceil(std::sqrt(n)));
+    std::vector<zorncad::geom::EntityPtr> ents;
+    for (int i = 0; i < n; ++i) {
+        const double x = (i % side) * 1.5, y = (i / side) * 1.5;
+        switch (i % 4) {
+        case 0: ents.push_back(std::make_shared<zorncad::geom::Line>(Pt{x, y}, Pt{x + 1, y + 0.7})); break;
+        case 1: ents.push_back(std::make_shared<zorncad::geom::Circle>(Pt{x + 0.5, y + 0.5}, 0.4)); break;
+        case 2:
+            ents.push_back(std::make_shared<zorncad::geom::Poly>(
+                std::vector<Pt>{{x, y}, {x + 1, y}, {x + 1, y + 1}, {x, y + 1}},
+                std::vector<double>{0, 0.3, 0, 0}, true));
+            break;
+        default: ents.push_back(std::make_shared<zorncad::geom::Arc>(Pt{x + 0.5, y + 0.5}, 0.45, 0.2, 2.5)); break;
+        }
+    }
+    doc.add(ents);
+}
+
+struct Scene {
+    explicit Scene(int n, bool deep) : canvas(doc), image(1200, 800, QImage::Format_ARGB32_Premultiplied) {
+        ensure_app();
+        fill(doc, n);
+        canvas.resize(1200, 800);
+        canvas.zoom_extents();
+        if (deep) {
+            const auto ext = *doc.extents();
+            const double w = (ext.x1 - ext.x0) * 0.1, h = (ext.y1 - ext.y0) * 0.1;
+            const double cx = (ext.x0 + ext.x1) / 2, cy = (ext.y0 + ext.y1) / 2;
+            canvas.zoom_box(cx - w / 2, cy - h / 2, cx + w / 2, cy + h / 2, 0.0);
+        }
+        paint();  // path caches and the index, as after the first repaint
+    }
+    void paint() { canvas.render(&image); }
+    zorncad::document::Document doc;
+    Canvas canvas;
+    QImage image;
+};
+
+void BM_Paint(benchmark::State& state) {
+    ensure_app();
+    Scene scene(static_cast<int>(state.range(0)), state.range(1) != 0);
+    for (auto _ : state) scene.paint();
+    state.SetLabel(state.range(1) ? "deep zoom" : "fit");
+}
+
+void BM_SnapAndHit(benchmark::State& state) {
+    ensure_app();
+    Scene scene(static_cast<int>(state.range(0)), state.range(1) != 0);
+    const Pt centre = scene.canvas.s2w(QPointF(600, 400));
+    int i = 0;
+    for (auto _ : state) {
+        const Pt wp{centre.x + 0.01 * (i % 50), centre.y};
+        ++i;
+        benchmark::DoNotOptimize(scene.canvas.find_snap(wp));
+        benchmark::DoNotOptimize(scene.canvas.hit(wp));
+    }
+    state.SetLabel(state.range(1) ? "deep zoom" : "fit");
+}
+
+void BM_GripAt(benchmark::State& state) {
+    ensure_app();
+    Scene scene(static_cast<int>(state.range(0)), state.range(1) != 0);
+    std::vector<std::string> ids;
+    for (std::size_t k = 0; k < scene.doc.entities.size() && ids.size() < 40; k += 7)
+        ids.push_back(scene.doc.entities[k]->id);
+    scene.canvas.set_selection(ids);
+    for (auto _ : state) benchmark::DoNotOptimize(scene.canvas.grip_at(QPointF(600, 400)));
+    state.SetLabel(state.range(1) ? "deep zoom" : "fit");
+}
+
+void sizes(benchmark::internal::Benchmark* b) {
+    for (int n : {1000, 10000, 50000})
+        for (int deep : {0, 1}) b->Args({n, deep});
+    b->Unit(benchmark::kMicrosecond);
+}
+
+BENCHMARK(BM_Paint)->Apply(sizes);
+BENCHMARK(BM_SnapAndHit)->Apply(sizes);
+BENCHMARK(BM_GripAt)->Apply(sizes);
+
+}  // namespace
