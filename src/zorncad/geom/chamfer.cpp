@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "zorncad/geom/curve_edit.h"
 #include "zorncad/geom/fillet.h"
 
 namespace zorncad::geom {
@@ -42,11 +43,9 @@ std::shared_ptr<const Poly> chamfer_poly(const std::shared_ptr<const Poly>& p, d
         append(lerp(cur, prev, dd / l1), 0.0);
         append(lerp(cur, nxt, dd / l2), 0.0);
     }
-    auto cut = std::make_shared<Poly>(std::move(out_pts), std::move(out_bulges), p->closed, p->layer);
-    cut->id = p->id;
-    cut->cut = p->cut;
-    cut->lead = p->lead;
-    return cut;
+    auto chamfered = std::make_shared<Poly>(std::move(out_pts), std::move(out_bulges), p->closed, p->layer);
+    take_identity(*chamfered, *p);
+    return chamfered;
 }
 
 std::optional<LineChamfer> chamfer_lines(const Line& l1, Pt pick1, const Line& l2, Pt pick2, double d) {

@@ -4,6 +4,12 @@
 
 namespace zorncad::geom {
 
+void take_identity(Entity& replacement, const Entity& original) {
+    replacement.id = original.id;
+    replacement.cut = original.cut;
+    replacement.lead = original.lead;
+}
+
 double nearest_path_position(const std::vector<Seg>& segs, Pt p) {
     double best_distance = std::numeric_limits<double>::infinity();
     double best_position = 0.0;

@@ -12,6 +12,10 @@ namespace zorncad::geom {
 // entity is to be removed, otherwise the new entities that replace it.
 using EditResult = std::optional<std::vector<MutableEntityPtr>>;
 
+// Makes replacement stand in for original under original's id, keeping the
+// user's cut side and lead override: an edit never loses them.
+void take_identity(Entity& replacement, const Entity& original);
+
 // Path position (inches from the path's start) of the point of the path nearest
 // to p, however far p lies from it: the segment with the strictly smallest
 // projection distance wins, so a point at a joint belongs to the segment that

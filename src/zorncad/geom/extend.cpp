@@ -56,7 +56,7 @@ EditResult extend_entity(const Entity& ent, Pt pick, const std::vector<EntityPtr
     if (!best) return std::nullopt;
 
     MutableEntityPtr extended = ent.copy();
-    extended->id = ent.id;
+    take_identity(*extended, ent);
     if (Line* line = extended->as<Line>()) {
         (at_end ? line->p1 : line->p0) = *best;
     } else {

@@ -6,6 +6,7 @@
 #include <variant>
 #include <vector>
 
+#include "zorncad/geom/curve_edit.h"
 #include "zorncad/geom/intersections.h"
 
 namespace zorncad::geom {
@@ -80,9 +81,7 @@ std::shared_ptr<const Poly> fillet_poly(const std::shared_ptr<const Poly>& p, do
         out_bulges.push_back(0.0);
     }
     auto rounded = std::make_shared<Poly>(std::move(out_pts), std::move(out_bulges), p->closed, p->layer);
-    rounded->id = p->id;
-    rounded->cut = p->cut;
-    rounded->lead = p->lead;
+    take_identity(*rounded, *p);
     return rounded;
 }
 
