@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "canvas_fixture.h"
 
 namespace zorncad::canvas::testing {
@@ -146,6 +148,62 @@ TEST_F(CanvasTest, CircleQuadrantGripsShareTheirKeyAndTiesGoToTheEarlierEntity) 
     EXPECT_EQ(g->ent, circle);
     EXPECT_EQ(g->key, "q");
     EXPECT_EQ(canvas->grip_list().size(), 5u + 3u);
+}
+
+}  // namespace
+}  // namespace zorncad::canvas::testing
+
+namespace zorncad::canvas::testing {
+namespace {
+
+// Texts in these tests are one 2-inch square letter with a 1-inch square hole.
+class TextHitTest : public CanvasTest {
+protected:
+    void SetUp() override {
+        CanvasTest::SetUp();
+        geom::set_text_builder([](const geom::Record&) {
+            return geom::Rings{{{0, 0}, {2, 0}, {2, 2}, {0, 2}}, {{0.5, 0.5}, {1.5, 0.5}, {1.5, 1.5}, {0.5, 1.5}}};
+        });
+    }
+    void TearDown() override {
+        CanvasTest::TearDown();
+        geom::set_text_builder({});
+    }
+};
+
+TEST_F(TextHitTest, InsideTheLetterHitsInsideItsHoleMeasuresToTheOutline) {
+    view(100);  // tolerance 0.07 inch
+    const auto text = add<geom::Text>(nullptr);
+    EXPECT_EQ(canvas->hit({0.25, 1.0}), text);  // in the fill, 0.25 from the nearest edge
+    EXPECT_EQ(canvas->hit({1.0, 1.0}), nullptr);  // in the hole, 0.5 from its edges
+    EXPECT_EQ(canvas->hit({1.0, 0.56}), text);  // in the hole, near its edge
+    const auto later = add<geom::Text>(nullptr);
+    EXPECT_EQ(canvas->hit({0.25, 1.0}), later);  // both contain the point: the later wins
+    // Its insertion point snaps, but only near its outline box.
+    const std::optional<SnapHit> s = canvas->find_snap({0.01, 0.01});
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->kind, "insert");
+}
+
+TEST_F(CanvasTest, CutColoursDefaultWithoutSettings) {
+    EXPECT_EQ(canvas->cut_colors.at("inside"), QColor(0xff, 0x3b, 0x3b));
+    EXPECT_EQ(canvas->cut_colors.at("outside"), QColor(0x3f, 0x8c, 0xff));
+    EXPECT_EQ(canvas->cut_colors.at("online"), QColor(0x33, 0xdd, 0x66));
+}
+
+TEST_F(CanvasTest, PainterPathsAreCachedPerEntityObjectAndFollowArcs) {
+    const auto arc = add<geom::Arc>(Pt{0, 0}, 1.0, 0.0, M_PI / 2);
+    const QPainterPath& first = canvas->qpath(arc);
+    EXPECT_EQ(&first, &canvas->qpath(arc));
+    EXPECT_NEAR(first.pointAtPercent(0).x(), 1.0, 1e-9);
+    EXPECT_NEAR(first.pointAtPercent(1).y(), 1.0, 1e-9);
+    EXPECT_NEAR(first.pointAtPercent(0.5).x(), std::sqrt(0.5), 1e-6);
+    QPainterPath path;
+    segs_qpath(path, {}, true);
+    EXPECT_TRUE(path.isEmpty());
+    const geom::Seg cw = geom::ArcSeg{{0, 0}, 1.0, 0.0, -M_PI / 2};
+    segs_qpath(path, {cw}, false);
+    EXPECT_NEAR(path.pointAtPercent(1).y(), -1.0, 1e-9);
 }
 
 }  // namespace

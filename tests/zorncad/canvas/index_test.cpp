@@ -1,0 +1,96 @@
+// The spatial index must give exactly the answers of a walk over every entity.
+#include <cmath>
+#include <limits>
+#include <random>
+
+#include "canvas_fixture.h"
+#include "zorncad/annotate/annotation_reader.h"
+#include "zorncad/geom/paths.h"
+
+namespace zorncad::canvas::testing {
+namespace {
+
+using geom::Arc;
+using geom::Circle;
+using geom::Line;
+
+// hit() as a plain walk over the document, newest first.
+geom::EntityPtr hit_by_walk(const Canvas& cv, Pt wp, double tol_px) {
+    const double tol = cv.px(tol_px);
+    geom::EntityPtr best;
+    double best_d = 0;
+    for (auto it = cv.doc.entities.rbegin(); it != cv.doc.entities.rend(); ++it) {
+        const geom::EntityPtr& e = *it;
+        if (!cv.doc.editable(*e)) continue;
+        const geom::Box b = e->bbox();
+        if (wp.x < b.x0 - tol || wp.x > b.x1 + tol || wp.y < b.y0 - tol || wp.y > b.y1 + tol) continue;
+        double d = std::numeric_limits<double>::infinity();
+        for (const geom::Seg& s : e->all_segs()) d = std::min(d, geom::project(s, wp).distance);
+        if (d <= tol && (!best || d < best_d)) {
+            best = e;
+            best_d = d;
+        }
+    }
+    return best;
+}
+
+TEST_F(CanvasTest, IndexedQueriesMatchAFullWalk) {
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<double> coord(0.0, 40.0), size(0.05, 3.0), angle(-3.0, 3.0);
+    std::vector<geom::EntityPtr> ents;
+    for (int i = 0; i < 1500; ++i) {
+        const Pt p{coord(rng), coord(rng)};
+        switch (i % 3) {
+        case 0: ents.push_back(std::make_shared<Line>(p, Pt{p.x + size(rng), p.y + angle(rng)})); break;
+        case 1: ents.push_back(std::make_shared<Circle>(p, size(rng))); break;
+        default: ents.push_back(std::make_shared<Arc>(p, size(rng), angle(rng), angle(rng))); break;
+        }
+    }
+    doc.add(ents);
+    doc.layers.set("LOCKED", {"#ffffff", true, true, true});
+    for (std::size_t i = 0; i < ents.size(); i += 11) {
+        auto moved = ents[i]->copy();
+        moved->layer = "LOCKED";
+        moved->id = ents[i]->id;
+        doc.update_entities({{ents[i]->id, moved}});
+    }
+    view(30, 0, 1300);
+    int hits = 0;
+    for (int k = 0; k < 3000; ++k) {
+        const Pt wp{coord(rng), coord(rng)};
+        const geom::EntityPtr walked = hit_by_walk(*canvas, wp, 7);
+        EXPECT_EQ(canvas->hit(wp), walked) << wp.x << ", " << wp.y;
+        hits += walked != nullptr;
+    }
+    EXPECT_GT(hits, 300);  // the sample exercises real picks, not only misses
+
+    // Window selection: every entity whose box lies inside, in document order.
+    for (int k = 0; k < 200; ++k) {
+        const Pt a{coord(rng), coord(rng)}, b{coord(rng), coord(rng)};
+        std::vector<std::string> walked;
+        for (const geom::EntityPtr& e : doc.entities) {
+            if (!doc.editable(*e)) continue;
+            const geom::Box bb = e->bbox();
+            if (bb.x0 >= std::min(a.x, b.x) && bb.x1 <= std::max(a.x, b.x) && bb.y0 >= std::min(a.y, b.y) &&
+                bb.y1 <= std::max(a.y, b.y))
+                walked.push_back(e->id);
+        }
+        EXPECT_EQ(canvas->window_select(a, b, false), walked);
+    }
+}
+
+TEST_F(CanvasTest, IndexFollowsEveryDocumentChange) {
+    view(50);
+    const auto line = add<Line>(Pt{0, 0}, Pt{2, 0});
+    EXPECT_EQ(canvas->hit({1, 0}), line);
+    auto moved = line->transformed(geom::Affine::translate(0, 5));
+    moved->id = line->id;
+    doc.update_entities({{line->id, moved}});
+    EXPECT_EQ(canvas->hit({1, 0}), nullptr);
+    EXPECT_EQ(canvas->hit({1, 5}), moved);
+    doc.undo();
+    EXPECT_NE(canvas->hit({1, 0}), nullptr);
+}
+
+}  // namespace
+}  // namespace zorncad::canvas::testing
