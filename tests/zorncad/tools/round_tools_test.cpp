@@ -1,5 +1,7 @@
 #include <cmath>
 
+#include <QKeyEvent>
+
 #include "tools_fixture.h"
 #include "zorncad/tools/circle_tool.h"
 
@@ -227,6 +229,39 @@ TEST_F(ToolTest, EllipseWithAZeroAxisIsRefused) {
     picks({{1, 1}, {1, 1}});
     EXPECT_EQ(last_message(), "Ellipse axes must be longer than 0: pick a point away from the center.");
     EXPECT_EQ(canvas->tool->pts.size(), 1u);
+}
+
+}  // namespace
+}  // namespace zorncad::tools::testing
+
+namespace zorncad::tools::testing {
+namespace {
+
+TEST_F(ToolTest, MouseAndKeysDriveATool) {
+    view(100);  // world (x, y) at pixel (100 + 100x, 500 - 100y)
+    auto tool = start("Circle");
+    press({100, 500});
+    release({100, 500});
+    move_to({250, 500});
+    ASSERT_TRUE(tool->cur);
+    expect_near(*tool->cur, {1.5, 0});
+    canvas->repaint();  // the paint pass calls the preview and the label
+    QKeyEvent enter_key(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(canvas.get(), &enter_key);
+    EXPECT_FALSE(running()) << "Enter ends the circle tool without a circle";
+    EXPECT_TRUE(doc.entities.empty());
+
+    start("Line");
+    for (QPointF at : {QPointF(100, 500), QPointF(200, 500), QPointF(200, 400)}) {
+        press(at);
+        release(at);
+    }
+    press({300, 300}, Qt::RightButton);
+    EXPECT_FALSE(running());
+    ASSERT_EQ(doc.entities.size(), 2u);
+    auto second = std::dynamic_pointer_cast<const geom::Line>(doc.entities[1]);
+    expect_near(second->p0, {1, 0});
+    expect_near(second->p1, {1, 1});
 }
 
 }  // namespace
