@@ -147,6 +147,7 @@ void MainWindow::bind_commands() {
         {"set_kerf", plain([this] { set_kerf(); })},
         {"show_help", plain([this] { show_help(); })},
         {"show_about", plain([this] { show_about(); })},
+        {"send_to_torvane", plain([this] { send_to_torvane(); })},
     };
 }
 

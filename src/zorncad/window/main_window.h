@@ -16,6 +16,7 @@
 #include "zorncad/canvas/canvas.h"
 #include "zorncad/canvas/canvas_host.h"
 #include "zorncad/document/document.h"
+#include "zorncad/geom/cut_sides.h"
 #include "zorncad/window/link_lines.h"
 
 class QAction;
@@ -104,6 +105,8 @@ public:
     void start_tool(const QString& name);
     void on_tool_finished();
     void repeat_last() override;
+    // Records a repeatable command under its action label.
+    void _action(const QString& name);
 
     // --- help and about (help_about.cpp) ---
     void show_help();
@@ -113,6 +116,13 @@ public:
     // --- hand-off server (link_server.cpp) ---
     void on_link_connection();
     void handle_link_command(const LinkCommand& command);
+
+    // --- program link (send_to_torvane.cpp) ---
+    void send_to_torvane();
+    // Cut side of every closed contour of the exportable entities.
+    geom::SideMap export_sides();
+    // "inside", "outside", "online" -> the canvas's colour as "#rrggbb".
+    std::map<std::string, std::string> side_colors();
 
     // --- opening a drawing (file_open.cpp) ---
     bool maybe_save();

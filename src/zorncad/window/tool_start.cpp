@@ -34,6 +34,8 @@ void MainWindow::start_tool(const QString& name) {
 // The tool options panel arrives with the docks; nothing to refresh until then.
 void MainWindow::on_tool_finished() {}
 
+void MainWindow::_action(const QString& name) { last_action = std::make_pair(QStringLiteral("action"), name); }
+
 void MainWindow::repeat_last() {
     if (!last_action) return;
     const auto [kind, name] = *last_action;
