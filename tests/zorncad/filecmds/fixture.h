@@ -1,0 +1,69 @@
+#pragma once
+// One drawing, canvas, settings store and scripted prompter for the file commands.
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "fake_prompter.h"
+#include "zorncad/canvas/canvas.h"
+#include "zorncad/document/document.h"
+#include "zorncad/geom/entity_circle.h"
+#include "zorncad/geom/entity_poly.h"
+#include "zorncad/window/file_commands.h"
+
+namespace zorncad::window {
+
+class FileCommandsTest : public testing::Test {
+protected:
+    FileCommandsTest() { settings.clear(); }
+
+    // A fresh, empty folder for this test's files.
+    QString folder() {
+        const QString dir = QStringLiteral(MENDREL_TEST_TMP "/") +
+                            QString::fromUtf8(testing::UnitTest::GetInstance()->current_test_info()->name());
+        if (!made_) {
+            QDir(dir).removeRecursively();
+            QDir().mkpath(dir);
+            made_ = true;
+        }
+        return dir;
+    }
+    QString file(const QString& name) { return folder() + QLatin1Char('/') + name; }
+    void write(const QString& path, const QByteArray& bytes) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    QByteArray read(const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    static geom::EntityPtr rect(double x0, double y0, double w, double h, const std::string& layer = "CUT") {
+        return std::make_shared<geom::Poly>(
+            std::vector<geom::Pt>{{x0, y0}, {x0 + w, y0}, {x0 + w, y0 + h}, {x0, y0 + h}}, std::nullopt, true, layer);
+    }
+    static geom::EntityPtr circle(double x, double y, double r, const std::string& layer = "CUT") {
+        return std::make_shared<geom::Circle>(geom::Pt{x, y}, r, layer);
+    }
+
+    document::Document doc;
+    canvas::Canvas cv{doc};
+    QSettings settings{QStringLiteral("Halvane"), QStringLiteral("Mendrel")};
+    FakePrompter prompter;
+    QStringList history;
+    int title_updates = 0;
+    FileCommands cmds{cv, settings, prompter,
+                      FileCommandHooks{[this](const QString& line) { history << line; }, [this] { ++title_updates; },
+                                       [] {}}};
+
+private:
+    bool made_ = false;
+};
+
+}  // namespace zorncad::window
