@@ -11,6 +11,7 @@
 #include "zorncad/geom/entity_circle.h"
 #include "zorncad/geom/entity_text.h"
 #include "zorncad/geom/intersections.h"
+#include "zorncad/geom/path_snaps.h"
 #include "zorncad/tools/tool.h"
 
 namespace zorncad::canvas {
@@ -21,6 +22,8 @@ constexpr double SNAP_APERTURE_PX = 12.0;
 constexpr std::size_t TEXT_SEGMENT_CUTOFF = 400;
 // Intersections are looked for among this many nearest segments.
 constexpr std::size_t INTERSECTION_SEGMENTS = 40;
+// The perpendicular and tangent search stops collecting past this many segments.
+constexpr std::size_t PERP_TAN_SEGMENTS = 60;
 // Polar tracking captures directions within this many degrees of a step.
 constexpr double POLAR_CAPTURE_DEG = 2.5;
 constexpr double RAD_TO_DEG = 180.0 / std::numbers::pi;
@@ -105,6 +108,20 @@ std::optional<SnapHit> Canvas::find_snap(Pt wp) {
         const geom::Seg& s = near_segs.front().seg;
         const Pt p = geom::point_at_len(s, geom::project(s, wp).along);
         cands.push_back({5, geom::dist(p, wp), p, "nearest"});
+    }
+
+    // Perpendicular feet and tangent points, seen from the active tool's base point.
+    std::optional<Pt> base;
+    if (tool && !tool->selecting) base = tool->anchor();
+    if (base && (snaps.on("perp") || snaps.on("tan"))) {
+        std::vector<geom::Seg> segs;
+        for (const EntityPtr& e : near_ents) {
+            for (const geom::Seg& s : e->all_segs())
+                if (geom::project(s, wp).distance <= ap) segs.push_back(s);
+            if (segs.size() > PERP_TAN_SEGMENTS) break;
+        }
+        for (const geom::SnapPoint& sp : geom::perp_tangent_snaps(*base, segs, wp, ap))
+            if (snaps.on(sp.kind)) cands.push_back({3, geom::dist(sp.pt, wp), sp.pt, sp.kind});
     }
 
     if (cands.empty()) return std::nullopt;

@@ -154,3 +154,37 @@ TEST_F(CanvasTest, SnapWinsOverEveryConstraintAndGridRoundsLast) {
 
 }  // namespace
 }  // namespace zorncad::canvas::testing
+
+namespace zorncad::canvas::testing {
+namespace {
+
+TEST_F(CanvasTest, PerpendicularAndTangentNeedAToolWithABasePoint) {
+    view(100);
+    add<geom::Line>(Pt{0, 0}, Pt{10, 0});
+    add<geom::Circle>(Pt{5, 5}, 1.0);
+    canvas->snaps.set("end", false);
+    canvas->snaps.set("mid", false);
+    const Pt near_foot{3.02, 0.03};
+    EXPECT_FALSE(canvas->find_snap(near_foot));
+    auto tool = std::make_shared<RecordingTool>(*canvas, false, Pt{3, 4});
+    canvas->set_tool(tool);
+    std::optional<SnapHit> s = canvas->find_snap(near_foot);
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->kind, "perp");
+    EXPECT_EQ(s->pt, (Pt{3, 0}));
+    // From (5, 2), 3 below the circle's centre, the tangent points lie at 1/3 of the radius up.
+    canvas->set_tool(std::make_shared<RecordingTool>(*canvas, false, Pt{5, 2}));
+    const double tx = 5 + std::sqrt(8.0) / 3, ty = 5 - 1.0 / 3;
+    s = canvas->find_snap({tx + 0.02, ty});
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->kind, "tan");
+    EXPECT_NEAR(s->pt.x, tx, 1e-12);
+    EXPECT_NEAR(s->pt.y, ty, 1e-12);
+    // A tool in its selection phase offers none.
+    canvas->set_tool(std::make_shared<RecordingTool>(*canvas, true, Pt{3, 4}));
+    ASSERT_TRUE(canvas->tool->selecting);
+    EXPECT_FALSE(canvas->find_snap(near_foot));
+}
+
+}  // namespace
+}  // namespace zorncad::canvas::testing
