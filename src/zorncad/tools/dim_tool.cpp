@@ -1,5 +1,6 @@
 #include "zorncad/tools/dim_tool.h"
 
+#include <cctype>
 #include <cmath>
 
 #include "zorncad/annotate/dim.h"

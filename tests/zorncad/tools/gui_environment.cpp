@@ -1,6 +1,7 @@
 // Tools run on a canvas widget, which needs the application object: one for
 // the whole test program.
 #include <QApplication>
+#include <QFontDatabase>
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,8 @@ public:
         static char name[] = "test_tools";
         static char* argv[] = {name, nullptr};
         app_ = std::make_unique<QApplication>(argc, argv);
+        // Label texts must really be drawn for the label comparisons to see them.
+        QFontDatabase::addApplicationFont("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
     }
     void TearDown() override { app_.reset(); }
 

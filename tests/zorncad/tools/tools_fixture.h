@@ -23,6 +23,16 @@ struct ToolHost : canvas::testing::FakeHost, ToolWindow {
     void refresh_tool_options() override { ++option_refreshes; }
 };
 
+template <class Draw>
+QImage screen_image(Draw draw) {
+    QImage image(800, 600, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter qp(&image);
+    draw(qp);
+    qp.end();
+    return image;
+}
+
 class ToolTest : public canvas::testing::CanvasTest {
 protected:
     void SetUp() override {
@@ -45,7 +55,7 @@ protected:
         return std::dynamic_pointer_cast<T>(tool);
     }
     void pick(Pt p) { canvas->feed_point(p); }
-    void picks(std::initializer_list<Pt> ps) {
+    void picks(const std::vector<Pt>& ps) {
         for (Pt p : ps) pick(p);
     }
     // The cursor at world point p, as the canvas reports it to the tool.
@@ -86,6 +96,13 @@ protected:
             for (int x = 0; x < image.width(); ++x)
                 if (qAlpha(image.pixel(x, y)) != 0) ++count;
         return count;
+    }
+
+    // The tool's screen overlay alone, and a label of `text` drawn by the tool:
+    // equal images mean the overlay is exactly that label.
+    QImage screen_overlay() { return screen_image([&](QPainter& qp) { canvas->tool->paint_screen(qp); }); }
+    QImage label_image(const std::string& text) {
+        return screen_image([&](QPainter& qp) { canvas->tool->label(qp, QString::fromStdString(text)); });
     }
 
     ToolHost tools_host;
