@@ -3,7 +3,7 @@
 #include "zorncad/canvas/canvas.h"
 #include "zorncad/geom/entity_circle.h"
 #include "zorncad/tools/tool_options.h"
-#include "zorncad/tools/typed_letters.h"
+#include "zorncad/tools/typed_input.h"
 
 namespace zorncad::tools {
 
@@ -55,7 +55,7 @@ void CircleTool::on_point(Pt p) {
 }
 
 bool CircleTool::on_text(const std::string& s) {
-    const std::optional<double> v = num(s);
+    const std::optional<double> v = typed_number(s);
     if (v && !pts.empty() && centre_mode()) {
         double r = cv.to_in(*v);
         if (mode() == "Center-Diameter") r /= 2;

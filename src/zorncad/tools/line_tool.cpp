@@ -4,7 +4,7 @@
 
 #include "zorncad/canvas/canvas.h"
 #include "zorncad/geom/entity_line.h"
-#include "zorncad/tools/typed_letters.h"
+#include "zorncad/tools/typed_input.h"
 
 namespace zorncad::tools {
 

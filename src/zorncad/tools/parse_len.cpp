@@ -1,9 +1,10 @@
 #include "zorncad/tools/parse_len.h"
 
+#include <cmath>
 #include <string>
 
 #include "zorncad/tools/tool.h"
-#include "zorncad/tools/typed_letters.h"
+#include "zorncad/tools/typed_input.h"
 
 namespace zorncad::tools {
 
@@ -30,7 +31,7 @@ std::string normalised(std::string_view text) {
 std::optional<double> parse_len(std::string_view text) {
     const std::string t = normalised(text);
     if (t.empty()) return std::nullopt;
-    if (t.find('/') == std::string::npos) return Tool::num(t);
+    if (t.find('/') == std::string::npos) return typed_number(t);
 
     double whole = 0.0;
     std::string fraction = t;
@@ -46,7 +47,9 @@ std::optional<double> parse_len(std::string_view text) {
     const std::optional<double> numerator = Tool::num(fraction.substr(0, slash));
     const std::optional<double> denominator = Tool::num(fraction.substr(slash + 1));
     if (!numerator || !denominator || *denominator == 0.0) return std::nullopt;
-    return whole + *numerator / *denominator;
+    const double length = whole + *numerator / *denominator;
+    if (!std::isfinite(length)) return std::nullopt;
+    return length;
 }
 
 }  // namespace zorncad::tools

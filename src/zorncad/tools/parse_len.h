@@ -9,7 +9,8 @@ namespace zorncad::tools {
 // a plain decimal (2, .5, -0.5, 1e3) or a fraction, optionally after a whole
 // number joined by a hyphen or blanks (1/2, 1-1/2, 1 1/2), with inch marks and
 // the letters "in" ignored anywhere. Nothing for anything else, for a zero
-// denominator and for negative fractions (the minus reads as the separator).
+// denominator, for values too large to be finite and for negative fractions
+// (the minus reads as the separator).
 std::optional<double> parse_len(std::string_view text);
 
 }  // namespace zorncad::tools

@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "zorncad/canvas/canvas.h"
+#include "zorncad/tools/typed_input.h"
 #include "zorncad/generators/shapes.h"
 #include "zorncad/tools/tool_options.h"
 
@@ -30,7 +31,7 @@ geom::EntityPtr PolygonTool::make(Pt p) {
 }
 
 bool PolygonTool::on_text(const std::string& s) {
-    const std::optional<double> v = num(s);
+    const std::optional<double> v = typed_number(s);
     if (!v || pts.empty()) return false;
     const Pt c = pts.front();
     const double r = cv.to_in(*v);

@@ -5,7 +5,7 @@
 #include "zorncad/canvas/canvas.h"
 #include "zorncad/generators/shapes.h"
 #include "zorncad/tools/tool_options.h"
-#include "zorncad/tools/typed_letters.h"
+#include "zorncad/tools/typed_input.h"
 
 namespace zorncad::tools {
 
@@ -44,7 +44,7 @@ bool RectTool::on_text(const std::string& s) {
         if (comma == std::string::npos) break;
         from = comma + 1;
     }
-    if (sizes.size() != 2) return false;
+    if (sizes.size() != 2 || !std::isfinite(sizes[0]) || !std::isfinite(sizes[1])) return false;
     const Pt a = pts.front();
     if (centred())
         on_point({a.x + sizes[0] / 2, a.y + sizes[1] / 2});

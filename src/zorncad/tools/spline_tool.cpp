@@ -5,7 +5,7 @@
 #include "zorncad/canvas/canvas.h"
 #include "zorncad/geom/entity_poly.h"
 #include "zorncad/geom/splines.h"
-#include "zorncad/tools/typed_letters.h"
+#include "zorncad/tools/typed_input.h"
 
 namespace zorncad::tools {
 

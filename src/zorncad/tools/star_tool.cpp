@@ -1,6 +1,7 @@
 #include "zorncad/tools/star_tool.h"
 
 #include "zorncad/canvas/canvas.h"
+#include "zorncad/tools/typed_input.h"
 #include "zorncad/generators/shapes.h"
 #include "zorncad/tools/tool_options.h"
 
@@ -21,7 +22,7 @@ geom::EntityPtr StarTool::make(Pt p) {
 }
 
 bool StarTool::on_text(const std::string& s) {
-    const std::optional<double> v = num(s);
+    const std::optional<double> v = typed_number(s);
     if (!v || pts.empty()) return false;
     const Pt c = pts.front();
     on_point({c.x, c.y + cv.to_in(*v)});

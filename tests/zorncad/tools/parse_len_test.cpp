@@ -56,6 +56,8 @@ TEST(ParseLen, ReadsDecimalsAndShopFractions) {
         {"   ", std::nullopt},
         {"\"", std::nullopt},
         {"in", std::nullopt},
+        {"1e999", std::nullopt},
+        {"1e999 1/2", std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("typed [" + c.typed + "]");

@@ -63,6 +63,7 @@ TEST_F(ToolTest, CircleTypedRadiusDiameterAndLetters) {
         {"millimetres", "mm", "Center-Radius", {"10"}, 10 / 25.4, "Center-Radius"},
         {"D then a diameter", "in", "Center-Radius", {" Dia ", "3"}, 1.5, "Center-Diameter"},
         {"zero is ignored", "in", "Center-Radius", {"0", "-1"}, std::nullopt, "Center-Radius"},
+        {"no infinite circle", "in", "Center-Radius", {"1e999"}, std::nullopt, "Center-Radius"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

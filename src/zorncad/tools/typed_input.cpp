@@ -1,4 +1,8 @@
-#include "zorncad/tools/typed_letters.h"
+#include "zorncad/tools/typed_input.h"
+
+#include <cmath>
+
+#include "zorncad/tools/tool.h"
 
 namespace zorncad::tools {
 
@@ -11,6 +15,12 @@ std::string typed_letter(std::string_view s) {
     for (char& ch : out)
         if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
     return out;
+}
+
+std::optional<double> typed_number(std::string_view s) {
+    const std::optional<double> v = Tool::num(std::string(s));
+    if (!v || !std::isfinite(*v)) return std::nullopt;
+    return v;
 }
 
 }  // namespace zorncad::tools
