@@ -114,7 +114,11 @@ void Canvas::resizeEvent(QResizeEvent* ev) {
 void Canvas::wheelEvent(QWheelEvent* ev) {
     const int d = ev->angleDelta().y();
     if (d == 0) return;
-    zoom_at(std::pow(1.2, d / 120.0), ev->position());
+    try {
+        zoom_at(std::pow(1.2, d / 120.0), ev->position());
+    } catch (const std::exception& e) {
+        report("wheel", e);  // a failing viewChanged listener
+    }
 }
 
 }  // namespace zorncad::canvas
