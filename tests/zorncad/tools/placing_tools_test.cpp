@@ -210,3 +210,45 @@ TEST_F(PlacingTest, TextEndsOnTheInsertionPointAndHandsItToTheWindow) {
 
 }  // namespace
 }  // namespace zorncad::tools::testing
+
+namespace zorncad::tools::testing {
+namespace {
+
+TEST_F(PlacingTest, DrillPreviewArmsNeverShrinkBelowEightPixels) {
+    struct Case {
+        double scale;
+        double half_width_px;  // the crosshair arm in pixels
+    };
+    const Case cases[] = {{100, 1.35 * 0.125 * 100}, {10, 8}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scale);
+        view(c.scale, 400, 300);
+        start("Drill Mark");
+        EXPECT_FALSE(preview_bounds().isValid()) << "nothing before the cursor enters";
+        hover({0, 0});
+        const QRect box = preview_bounds();
+        EXPECT_NEAR(box.width() / 2.0, c.half_width_px, 1.5);
+        EXPECT_NEAR(box.height() / 2.0, c.half_width_px, 1.5);
+        canvas->cancel();
+    }
+}
+
+TEST_F(PlacingTest, SplinePreviewRunsThroughThePointsAndTheCursor) {
+    view(100, 100, 500);
+    start("Spline");
+    pick({0, 0});
+    EXPECT_FALSE(preview_bounds().isValid()) << "one point and no cursor";
+    hover({2, 0});
+    const QRect straight = preview_bounds();
+    EXPECT_NEAR(straight.left(), 100, 2);
+    EXPECT_NEAR(straight.right(), 300, 2);
+    EXPECT_LE(straight.height(), 3) << "two points: a straight curve";
+    picks({{2, 0}, {2, 2}});
+    hover({0, 2});
+    const QRect bent = preview_bounds();
+    EXPECT_LE(bent.top(), 301) << "it reaches the points at y = 2";
+    EXPECT_GT(bent.right(), 300) << "the curve swings out past the middle points";
+}
+
+}  // namespace
+}  // namespace zorncad::tools::testing

@@ -81,21 +81,30 @@ protected:
     // Paints the active tool's world preview and screen overlay as the canvas
     // does; returns how many pixels were painted.
     int painted_pixels() {
-        QImage image(800, 600, QImage::Format_ARGB32);
-        image.fill(Qt::transparent);
-        {
-            QPainter qp(&image);
+        const QImage image = screen_image([&](QPainter& qp) {
             qp.save();
             qp.setTransform(canvas->world_transform());
             canvas->tool->paint(qp);
             qp.restore();
             canvas->tool->paint_screen(qp);
-        }
+        });
         int count = 0;
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x)
                 if (qAlpha(image.pixel(x, y)) != 0) ++count;
         return count;
+    }
+    // The pixel box of the tool's world preview alone (empty when none).
+    QRect preview_bounds() {
+        const QImage image = screen_image([&](QPainter& qp) {
+            qp.setTransform(canvas->world_transform());
+            canvas->tool->paint(qp);
+        });
+        QRect box;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qAlpha(image.pixel(x, y)) != 0) box |= QRect(x, y, 1, 1);
+        return box;
     }
 
     // The tool's screen overlay alone, and a label of `text` drawn by the tool:
