@@ -17,9 +17,9 @@ public:
     void paint(QPainter& qp) override;
 
 protected:
-    // Why the second point at p cannot give a shape, or empty when it can (or
-    // when the shape is simply absent and the tool should end quietly). A
-    // refusal is reported and the tool keeps waiting for another point.
+    // Why a second point at p is refused, or empty to go on. A refusal is
+    // reported and the tool keeps waiting; going on adds make(p) (nothing when
+    // it is null) and ends the tool.
     virtual std::string refusal(Pt) { return {}; }
 };
 
