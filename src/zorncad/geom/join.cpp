@@ -28,6 +28,7 @@ struct Pieces {
     std::size_t size() const { return source.size(); }
     auto segs_begin(std::size_t i) const { return segs.begin() + static_cast<std::ptrdiff_t>(seg_begin[i]); }
     auto segs_end(std::size_t i) const { return segs.begin() + static_cast<std::ptrdiff_t>(seg_begin[i + 1]); }
+    std::size_t seg_count(std::size_t i) const { return seg_begin[i + 1] - seg_begin[i]; }
 };
 
 Pieces collect_pieces(const std::vector<EntityPtr>& ents) {
@@ -171,54 +172,68 @@ private:
     std::vector<std::uint32_t> order_;  // piece indices, cell after cell
 };
 
-// The segments of a growing chain in travel order: those put in front of the
-// first piece are kept reversed in `front`, so both ends grow at a vector's end.
-struct Chain {
-    std::vector<Seg> front;  // travel order read backwards
-    std::vector<Seg> back;   // travel order, beginning with the first piece
+// A growing chain as the pieces it is made of, each with the direction it
+// runs in; its segments are laid out once, when it is complete.
+struct Link {
+    std::size_t piece;
+    bool reversed;
+};
 
-    Pt head() const { return front.empty() ? start(back.front()) : start(front.back()); }
-    Pt tail() const { return end(back.back()); }
-    std::size_t size() const { return front.size() + back.size(); }
+struct Chain {
+    std::vector<Link> front;  // put in front, in the order they came
+    std::vector<Link> back;   // the first piece, then those appended
+    Pt head;                  // where the chain starts
+    Pt tail;                  // where it ends
 };
 
 // Attaches piece i, which touches a chain end, by the first test that holds.
 // A piece put in reversed runs backwards: its segments in reverse order, each
-// reversed.
+// reversed; the chain's new end is read off that reversed segment.
 void attach(Chain& chain, const Pieces& pieces, std::size_t i, double tol) {
-    const Pt a = chain.head();
-    const Pt b = chain.tail();
-    if (dist(b, pieces.heads[i]) < tol) {
-        chain.back.insert(chain.back.end(), pieces.segs_begin(i), pieces.segs_end(i));
-    } else if (dist(b, pieces.tails[i]) < tol) {
-        for (auto s = pieces.segs_end(i); s != pieces.segs_begin(i);) chain.back.push_back(reversed(*--s));
-    } else if (dist(a, pieces.tails[i]) < tol) {
-        for (auto s = pieces.segs_end(i); s != pieces.segs_begin(i);) chain.front.push_back(*--s);
+    if (dist(chain.tail, pieces.heads[i]) < tol) {
+        chain.back.push_back({i, false});
+        chain.tail = pieces.tails[i];
+    } else if (dist(chain.tail, pieces.tails[i]) < tol) {
+        chain.back.push_back({i, true});
+        chain.tail = end(reversed(*pieces.segs_begin(i)));
+    } else if (dist(chain.head, pieces.tails[i]) < tol) {
+        chain.front.push_back({i, false});
+        chain.head = pieces.heads[i];
     } else {  // its start at the chain's start
-        for (auto s = pieces.segs_begin(i); s != pieces.segs_end(i); ++s) chain.front.push_back(reversed(*s));
+        chain.front.push_back({i, true});
+        chain.head = start(reversed(*(pieces.segs_end(i) - 1)));
     }
 }
 
-// The chain in travel order, each line's start moved onto the end before it
-// (arcs stay). A closed chain's last line also ends exactly on the first
-// start, so the closing gap is absorbed rather than kept as an extra corner.
-std::vector<Seg> close_gaps(const Chain& chain, bool closed) {
-    std::vector<Seg> fixed;
-    fixed.reserve(chain.size());
-    auto take = [&](const Seg& s) {
-        const LineSeg* line = std::get_if<LineSeg>(&s);
-        if (!fixed.empty() && line != nullptr && dist(line->p0, end(fixed.back())) > 1e-9) {
-            fixed.push_back(LineSeg{end(fixed.back()), line->p1});
-        } else {
-            fixed.push_back(s);
+// The chain's segments in travel order, each line's start moved onto the end
+// before it (arcs stay). A closed chain's last line also ends exactly on the
+// first start, so the closing gap is absorbed rather than kept as an extra corner.
+std::vector<Seg> laid_out(const Chain& chain, const Pieces& pieces, bool closed) {
+    std::vector<Seg> segs;
+    auto lay = [&](const Link& link) {
+        if (!link.reversed) {
+            segs.insert(segs.end(), pieces.segs_begin(link.piece), pieces.segs_end(link.piece));
+            return;
         }
+        for (auto s = pieces.segs_end(link.piece); s != pieces.segs_begin(link.piece);) segs.push_back(reversed(*--s));
     };
-    for (auto s = chain.front.rbegin(); s != chain.front.rend(); ++s) take(*s);
-    for (const Seg& s : chain.back) take(s);
-    if (closed && fixed.size() > 1) {
-        if (LineSeg* last = std::get_if<LineSeg>(&fixed.back())) last->p1 = start(fixed.front());
+    std::size_t count = 0;
+    for (const std::vector<Link>* side : {&chain.front, &chain.back}) {
+        for (const Link& link : *side) count += pieces.seg_count(link.piece);
     }
-    return fixed;
+    segs.reserve(count);
+    for (auto link = chain.front.rbegin(); link != chain.front.rend(); ++link) lay(*link);
+    for (const Link& link : chain.back) lay(link);
+
+    for (std::size_t i = 1; i < segs.size(); ++i) {
+        LineSeg* line = std::get_if<LineSeg>(&segs[i]);
+        const Pt prev_end = end(segs[i - 1]);
+        if (line != nullptr && dist(line->p0, prev_end) > 1e-9) line->p0 = prev_end;
+    }
+    if (closed && segs.size() > 1) {
+        if (LineSeg* last = std::get_if<LineSeg>(&segs.back())) last->p1 = start(segs.front());
+    }
+    return segs;
 }
 
 }  // namespace
@@ -234,7 +249,7 @@ JoinResult join_entities(const std::vector<EntityPtr>& ents, double tol) {
     for (std::size_t first = 0; first < pieces.size(); ++first) {
         if (!grid.is_free(first)) continue;
         grid.take(first);
-        Chain chain{{}, std::vector<Seg>(pieces.segs_begin(first), pieces.segs_end(first))};
+        Chain chain{{}, {{first, false}}, pieces.heads[first], pieces.tails[first]};
         std::vector<std::size_t> members{first};
 
         // One pass takes, in input order, every free piece that touches the
@@ -243,7 +258,7 @@ JoinResult join_entities(const std::vector<EntityPtr>& ents, double tol) {
         for (bool grew = can_touch; grew;) {
             grew = false;
             std::size_t from = 0;
-            while (auto next = grid.first_touching(from, chain.head(), chain.tail())) {
+            while (auto next = grid.first_touching(from, chain.head, chain.tail)) {
                 attach(chain, pieces, *next, tol);
                 grid.take(*next);
                 members.push_back(*next);
@@ -252,11 +267,11 @@ JoinResult join_entities(const std::vector<EntityPtr>& ents, double tol) {
             }
         }
 
-        const bool closed = dist(chain.head(), chain.tail()) < tol;
+        const bool closed = dist(chain.head, chain.tail) < tol;
         // A lone piece stays unless it is a polyline closing on itself: a lone
         // line or arc would become a polyline of one vertex.
-        if (members.size() == 1 && !(closed && chain.size() > 1)) continue;
-        out.result.push_back(Poly::from_segs(close_gaps(chain, closed), closed, ents[pieces.source[first]]->layer));
+        if (members.size() == 1 && !(closed && pieces.seg_count(first) > 1)) continue;
+        out.result.push_back(Poly::from_segs(laid_out(chain, pieces, closed), closed, ents[pieces.source[first]]->layer));
         for (std::size_t member : members) out.consumed.push_back(ents[pieces.source[member]]);
     }
     return out;
