@@ -201,3 +201,80 @@ TEST_F(PaintTest, SampleDrawingRendersToPicture) {
 
 }  // namespace
 }  // namespace zorncad::canvas::testing
+
+namespace zorncad::canvas::testing {
+namespace {
+
+// Paints one overlay into a black picture the size of the canvas.
+template <class Draw>
+QImage overlay(const Canvas& cv, Draw draw) {
+    QImage img(cv.size(), QImage::Format_ARGB32);
+    img.fill(Qt::black);
+    QPainter qp(&img);
+    qp.setRenderHint(QPainter::Antialiasing, true);
+    draw(qp);
+    return img;
+}
+
+TEST_F(CanvasTest, DrillLabelsNeedSizeOnScreenAndAtMostSixHundredMarks) {
+    view(10, 0, 600);
+    const auto big = geom::drill_mark({10, 10}, 1.4);  // radius 7 px
+    const auto small = geom::drill_mark({30, 10}, 1.398);  // radius 6.99 px
+    doc.add({big, small});
+    const auto label_box_at = [&](Pt centre, double r) {
+        return canvas->w2s({centre.x + 0.72 * r, centre.y + 0.72 * r}) + QPointF(5, -2);
+    };
+    QImage img = overlay(*canvas, [&](QPainter& qp) { canvas->draw_drill_labels(qp); });
+    EXPECT_NE(img.pixelColor(label_box_at({10, 10}, 0.7).toPoint()), QColor(Qt::black));
+    EXPECT_EQ(img.pixelColor(label_box_at({30, 10}, 0.699).toPoint()), QColor(Qt::black));
+    std::vector<geom::EntityPtr> many;
+    for (int i = 0; i < 599; ++i) many.push_back(geom::drill_mark({50.0 + i, 50}, 0.1));
+    doc.add(many);
+    img = overlay(*canvas, [&](QPainter& qp) { canvas->draw_drill_labels(qp); });
+    EXPECT_EQ(img.pixelColor(label_box_at({10, 10}, 0.7).toPoint()), QColor(Qt::black));
+}
+
+TEST_F(CanvasTest, SnapMarkersDrawTheirGlyphs) {
+    struct Case {
+        const char* kind;
+        QPoint probe;  // offset from the snap point
+        bool lit;
+    };
+    const Case cases[] = {
+        {"end", {0, 0}, false},    {"end", {-7, 0}, true},    {"insert", {0, 0}, true},
+        {"center", {7, 0}, true},  {"int", {0, 0}, true},     {"grid", {3, 0}, true},
+        {"grid", {0, 0}, false},   {"perp", {0, 7}, true},    {"END", {0, 0}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        const QPointF at(100, 100);
+        const QImage img =
+            overlay(*canvas, [&](QPainter& qp) { Canvas::draw_snap(qp, at, QString::fromLatin1(c.kind)); });
+        const QColor seen = img.pixelColor(at.toPoint() + c.probe);
+        // Lit pixels carry the snap green (antialiased edges only part of it).
+        EXPECT_EQ(seen.green() > 40 && seen.green() > 2 * seen.red(), c.lit) << seen.name().toStdString();
+    }
+}
+
+TEST_F(CanvasTest, SelectedDimensionLabelsTurnWhite) {
+    view(20, 50, 500);
+    const auto dim = std::make_shared<annotate::Dim>("horizontal", Pt{2, 2}, Pt{12, 2}, Pt{7, 4});
+    doc.add({dim});
+    const QPointF text = canvas->w2s(dim->layout().text_pos) + QPointF(0, -6);
+    const auto brightest_near = [&](const QImage& img) {
+        int best = 0;
+        for (int dx = -30; dx <= 30; ++dx)
+            for (int dy = -6; dy <= 6; ++dy) {
+                const QColor c = img.pixelColor(text.toPoint() + QPoint(dx, dy));
+                best = std::max(best, c.blue());
+            }
+        return best;
+    };
+    // Plain: "#ffd27a" text (blue 122 at most); selected: white.
+    EXPECT_LT(brightest_near(overlay(*canvas, [&](QPainter& qp) { canvas->draw_dim_labels(qp); })), 130);
+    canvas->set_selection({dim->id});
+    EXPECT_GT(brightest_near(overlay(*canvas, [&](QPainter& qp) { canvas->draw_dim_labels(qp); })), 200);
+}
+
+}  // namespace
+}  // namespace zorncad::canvas::testing
