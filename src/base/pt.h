@@ -1,5 +1,6 @@
 #pragma once
 // Plane points and boxes. Lengths are inches, Y points up.
+#include <algorithm>
 #include <limits>
 
 namespace base {
@@ -20,5 +21,10 @@ struct Box {
     bool empty() const { return x0 > x1 || y0 > y1; }
     friend bool operator==(const Box&, const Box&) = default;
 };
+
+// The smallest box holding both; merging with the box of nothing changes nothing.
+inline Box merged(const Box& a, const Box& b) {
+    return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+}
 
 }  // namespace base

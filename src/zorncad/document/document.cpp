@@ -124,14 +124,7 @@ std::vector<EntityPtr> Document::export_entities(const std::optional<std::vector
 std::optional<geom::Box> Document::extents(const std::optional<std::vector<EntityPtr>>& ents) const {
     const std::vector<EntityPtr>& source = ents ? *ents : entities;
     if (source.empty()) return std::nullopt;
-    geom::Box box;
-    for (const EntityPtr& e : source) {
-        geom::Box b = e->bbox();
-        if (b.x0 < box.x0) box.x0 = b.x0;
-        if (b.y0 < box.y0) box.y0 = b.y0;
-        if (b.x1 > box.x1) box.x1 = b.x1;
-        if (b.y1 > box.y1) box.y1 = b.y1;
-    }
+    const geom::Box box = geom::entities_bbox(source);
     if (box.x0 == std::numeric_limits<double>::infinity()) return std::nullopt;
     return box;
 }

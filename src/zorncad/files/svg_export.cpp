@@ -78,14 +78,7 @@ std::string xml_attribute_text(const std::string& text)
 int export_svg(const QString& path, const std::vector<geom::EntityPtr>& entities, const std::string& units,
                const std::string& stroke)
 {
-    geom::Box ext;
-    for (const geom::EntityPtr& e : entities) {
-        const geom::Box b = e->bbox();
-        ext.x0 = std::min(ext.x0, b.x0);
-        ext.y0 = std::min(ext.y0, b.y0);
-        ext.x1 = std::max(ext.x1, b.x1);
-        ext.y1 = std::max(ext.y1, b.y1);
-    }
+    geom::Box ext = geom::entities_bbox(entities);
     if (std::isinf(ext.x0) && ext.x0 > 0) ext = {0.0, 0.0, 1.0, 1.0};
     const double k = 1.0 / UNIT_TO_IN.at(units);
     const double width = (ext.x1 - ext.x0) * k;

@@ -52,6 +52,12 @@ std::vector<Seg> Entity::all_segs() const {
 
 Box Entity::bbox() const { return segs_bbox(all_segs()); }
 
+Box entities_bbox(const std::vector<EntityPtr>& ents) {
+    Box box;
+    for (const EntityPtr& e : ents) box = base::merged(box, e->bbox());
+    return box;
+}
+
 bool Entity::is_closed() const {
     std::vector<Path> all = paths();
     if (all.empty()) return false;

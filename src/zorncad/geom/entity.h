@@ -107,6 +107,9 @@ protected:
     Record record_head(std::string_view tag, bool with_lead = true) const;
 };
 
+// The box of all the entities' geometry; the empty box when there is none.
+Box entities_bbox(const std::vector<EntityPtr>& ents);
+
 // copy() typed as the entity's own class.
 template <class T>
 std::shared_ptr<T> copy_of(const T& e) {

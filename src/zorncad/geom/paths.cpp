@@ -30,13 +30,7 @@ double segs_len(const std::vector<Seg>& segs) {
 
 Box segs_bbox(const std::vector<Seg>& segs) {
     Box box;
-    for (const Seg& s : segs) {
-        const Box b = bbox(s);
-        box.x0 = std::min(box.x0, b.x0);
-        box.y0 = std::min(box.y0, b.y0);
-        box.x1 = std::max(box.x1, b.x1);
-        box.y1 = std::max(box.y1, b.y1);
-    }
+    for (const Seg& s : segs) box = base::merged(box, bbox(s));
     return box;
 }
 
