@@ -98,6 +98,18 @@ void BM_GripAt(benchmark::State& state) {
     state.SetLabel(state.range(1) ? "deep zoom" : "fit");
 }
 
+// The first cursor move after an edit: the index is rebuilt for the new entity list.
+void BM_FirstMoveAfterEdit(benchmark::State& state) {
+    ensure_app();
+    Scene scene(static_cast<int>(state.range(0)), state.range(1) != 0);
+    const Pt centre = scene.canvas.s2w(QPointF(600, 400));
+    for (auto _ : state) {
+        scene.canvas._doc_changed();
+        benchmark::DoNotOptimize(scene.canvas.find_snap(centre));
+    }
+    state.SetLabel(state.range(1) ? "deep zoom" : "fit");
+}
+
 void sizes(benchmark::internal::Benchmark* b) {
     for (int n : {1000, 10000, 50000})
         for (int deep : {0, 1}) b->Args({n, deep});
@@ -107,5 +119,6 @@ void sizes(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_Paint)->Apply(sizes);
 BENCHMARK(BM_SnapAndHit)->Apply(sizes);
 BENCHMARK(BM_GripAt)->Apply(sizes);
+BENCHMARK(BM_FirstMoveAfterEdit)->Apply(sizes);
 
 }  // namespace

@@ -76,12 +76,13 @@ std::vector<EntityPtr> Canvas::selected() const {
 
 void Canvas::_doc_changed() {
     std::unordered_set<const geom::Entity*> present;
-    std::unordered_set<std::string> ids;
     present.reserve(doc.entities.size());
+    // Only the selected ids need looking for: a small set, however big the drawing.
+    std::unordered_set<std::string> missing(sel.begin(), sel.end());
     for (const EntityPtr& e : doc.entities) {
         if (!e) continue;
         present.insert(e.get());
-        ids.insert(e->id);
+        if (!missing.empty()) missing.erase(e->id);
     }
     std::erase_if(path_cache_, [&](const auto& entry) { return !present.count(entry.first); });
     std::erase_if(sub_cache_, [&](const auto& entry) { return !present.count(entry.first); });
@@ -90,11 +91,8 @@ void Canvas::_doc_changed() {
     _kerf_cache.reset();
     index_.reset();
     load_new_underlays();
-    bool vanished = false;
-    for (const std::string& id : sel)
-        if (!ids.count(id)) vanished = true;
-    if (vanished) {
-        std::erase_if(sel, [&](const std::string& id) { return !ids.count(id); });
+    if (!missing.empty()) {
+        std::erase_if(sel, [&](const std::string& id) { return missing.count(id) > 0; });
         emit selectionChanged();
     }
     update();
