@@ -134,7 +134,7 @@ private:
         std::uint32_t end = 0;
     };
 
-    static constexpr double CELL_TOLERANCES = 8.0;
+    static constexpr double CELL_TOLERANCES = 32.0;
     // Cell coordinates are clamped here (over 4e6 in at the default tolerance):
     // farther points share the border cells, which costs time but never misses
     // a neighbour.
@@ -245,6 +245,7 @@ JoinResult join_entities(const std::vector<EntityPtr>& ents, double tol) {
     // No distance is below a tolerance of 0 or less (or not a number).
     const bool can_touch = tol > 0;
     EndGrid grid(pieces, can_touch ? tol : 1.0);
+    out.consumed.reserve(pieces.size());
 
     for (std::size_t first = 0; first < pieces.size(); ++first) {
         if (!grid.is_free(first)) continue;
