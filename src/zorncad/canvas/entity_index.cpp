@@ -26,20 +26,15 @@ geom::Box widened(const geom::Box& q) {
 
 EntityIndex::EntityIndex(const std::vector<geom::EntityPtr>& entities) : entities_(entities) {
     boxes_.resize(entities_.size());
-    failed_.assign(entities_.size(), 0);
     std::vector<geom::Box> tree_boxes(entities_.size());
     std::vector<geom::Box> centre_boxes;
     for (std::size_t i = 0; i < entities_.size(); ++i) {
         const geom::EntityPtr& e = entities_[i];
-        if (!e) {
-            failed_[i] = 1;
-            continue;
-        }
+        if (!e) continue;
         try {
             boxes_[i] = e->bbox();
         } catch (const std::exception&) {
-            failed_[i] = 1;
-            continue;
+            continue;  // keeps the empty box, but is not listed as without geometry
         }
         if (finite_box(boxes_[i]))
             tree_boxes[i] = boxes_[i];

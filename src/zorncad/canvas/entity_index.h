@@ -24,7 +24,6 @@ public:
     // The entity's box as bbox() gave it when the index was built; the empty
     // box when bbox() failed (such an entity is never found by a query).
     const geom::Box& box(std::size_t i) const { return boxes_[i]; }
-    bool box_failed(std::size_t i) const { return failed_[i] != 0; }
 
     // Positions of the entities whose box meets `query` (edges included),
     // ascending. The query is widened by a hair so that callers that then apply
@@ -40,7 +39,6 @@ public:
 private:
     std::vector<geom::EntityPtr> entities_;
     std::vector<geom::Box> boxes_;
-    std::vector<char> failed_;
     std::vector<std::size_t> empty_;
     std::vector<std::size_t> unbounded_;     // boxes with a non-finite side: always candidates
     std::vector<std::size_t> centre_owner_;  // centre tree slot -> document position
