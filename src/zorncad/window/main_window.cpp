@@ -24,6 +24,10 @@ MainWindow::MainWindow()
     doc.units = settings.value(QStringLiteral("units"), QStringLiteral("in")).toString().toStdString();
     canvas = new canvas::Canvas(doc, this);
     canvas->set_host(this);
+    files = std::make_unique<FileCommands>(
+        *canvas, settings, prompter,
+        FileCommandHooks{[this](const QString& text) { log(text); }, [this] { update_title(); },
+                         [this] { update_units_label(); }});
     setWindowIcon(icons::app_icon());
     resize(1500, 920);
 
@@ -49,6 +53,7 @@ MainWindow::MainWindow()
     bind_commands();
     _build_actions();
     _build_menus();
+    files->set_recent_menu(recent_menu);
     _build_toolbars();
     _build_status();
 
@@ -76,6 +81,7 @@ MainWindow::MainWindow()
 MainWindow::~MainWindow() {
     // The canvas is destroyed with the window's children; it must not call
     // back into a half-destroyed window, and the document outlives it.
+    files.reset();
     canvas->set_host(nullptr);
     doc.listeners.clear();
     delete canvas;
@@ -148,6 +154,15 @@ void MainWindow::bind_commands() {
         {"show_help", plain([this] { show_help(); })},
         {"show_about", plain([this] { show_about(); })},
         {"send_to_torvane", plain([this] { send_to_torvane(); })},
+        {"file_new", plain([this] { files->file_new(); })},
+        {"file_open", plain([this] { files->file_open(); })},
+        {"file_save", plain([this] { files->file_save(); })},
+        {"file_save_as", plain([this] { files->file_save_as(); })},
+        {"file_import", plain([this] { files->file_import(); })},
+        {"file_export_dxf", plain([this] { files->file_export_dxf(); })},
+        {"file_export_svg", plain([this] { files->file_export_svg(); })},
+        {"do_underlay", plain([this] { files->do_underlay(); })},
+        {"do_print", plain([this] { files->do_print(); })},
     };
 }
 

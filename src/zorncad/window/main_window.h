@@ -15,7 +15,9 @@
 
 #include "zorncad/canvas/canvas.h"
 #include "zorncad/canvas/canvas_host.h"
+#include "zorncad/dialogs/widget_prompter.h"
 #include "zorncad/document/document.h"
+#include "zorncad/window/file_commands.h"
 #include "zorncad/geom/cut_sides.h"
 #include "zorncad/window/link_lines.h"
 
@@ -124,9 +126,11 @@ public:
     // "inside", "outside", "online" -> the canvas's colour as "#rrggbb".
     std::map<std::string, std::string> side_colors();
 
-    // --- opening a drawing (file_open.cpp) ---
-    bool maybe_save();
-    void file_open(const QString& path);
+    // --- the File menu's commands (file_commands.h); made in the constructor ---
+    dialogs::WidgetPrompter prompter{this};
+    std::unique_ptr<FileCommands> files;
+    bool maybe_save() { return files->maybe_save(); }
+    void file_open(const QString& path) { files->file_open(path); }
 
     // --- canvas host requests served by later commands ---
     QAction* action_by_name(const QString& label) override;
@@ -142,7 +146,6 @@ private:
     using Command = std::function<void(const QString& arg, bool on)>;
     void bind_commands();
     void bring_to_front();
-    void load_drawing(const QString& path);
 
     std::map<QString, Command> commands_;
     std::map<QLocalSocket*, std::unique_ptr<LinkLineReader>> link_readers_;

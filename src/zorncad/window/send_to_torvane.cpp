@@ -23,13 +23,9 @@ constexpr int SIBLING_WRITE_MS = 400;
 
 }  // namespace
 
-geom::SideMap MainWindow::export_sides() { return geom::classify_cuts(doc.export_entities()); }
+geom::SideMap MainWindow::export_sides() { return files->export_sides(); }
 
-std::map<std::string, std::string> MainWindow::side_colors() {
-    std::map<std::string, std::string> out;
-    for (const auto& [side, colour] : canvas->cut_colors) out[side] = colour.name(QColor::HexRgb).toStdString();
-    return out;
-}
+std::map<std::string, std::string> MainWindow::side_colors() { return files->side_colors(); }
 
 void MainWindow::send_to_torvane() {
     _action(QStringLiteral("Send to Torvane"));
