@@ -10,7 +10,7 @@ namespace zorncad::canvas {
 // Largest picture file read, bytes.
 inline constexpr qint64 UNDERLAY_MAX_FILE_BYTES = 256LL * 1024 * 1024;
 // Largest decoded picture, megabytes of pixels.
-inline constexpr int UNDERLAY_ALLOCATION_LIMIT_MB = 512;
+inline constexpr int UNDERLAY_ALLOCATION_LIMIT_MB = 256;
 
 // The picture, or a null image when the path is not an existing regular local
 // file within the size cap or the file does not decode within the limit.

@@ -7,6 +7,7 @@
 #include "canvas_fixture.h"
 #include "zorncad/annotate/dim.h"
 #include "zorncad/annotate/underlay.h"
+#include "zorncad/canvas/underlay_images.h"
 #include "zorncad/geom/drill.h"
 
 namespace zorncad::canvas::testing {
@@ -274,6 +275,53 @@ TEST_F(CanvasTest, SelectedDimensionLabelsTurnWhite) {
     EXPECT_LT(brightest_near(overlay(*canvas, [&](QPainter& qp) { canvas->draw_dim_labels(qp); })), 130);
     canvas->set_selection({dim->id});
     EXPECT_GT(brightest_near(overlay(*canvas, [&](QPainter& qp) { canvas->draw_dim_labels(qp); })), 200);
+}
+
+}  // namespace
+}  // namespace zorncad::canvas::testing
+
+namespace zorncad::canvas::testing {
+namespace {
+
+std::uint32_t crc32_of(const QByteArray& data) {
+    std::uint32_t crc = 0xffffffffu;
+    for (const char byte : data) {
+        crc ^= static_cast<unsigned char>(byte);
+        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+QByteArray big_endian(std::uint32_t v) {
+    QByteArray out(4, '\0');
+    for (int i = 0; i < 4; ++i) out[i] = static_cast<char>((v >> (24 - 8 * i)) & 0xff);
+    return out;
+}
+
+QByteArray png_chunk(const char* type, const QByteArray& body) {
+    const QByteArray typed = QByteArray(type) + body;
+    return big_endian(static_cast<std::uint32_t>(body.size())) + typed + big_endian(crc32_of(typed));
+}
+
+TEST(UnderlayImages, ReadsOnlyModestRegularFiles) {
+    const QString dir = QStringLiteral(MENDREL_TEST_TMP) + QStringLiteral("/underlays");
+    QDir().mkpath(dir);
+    // A tiny file that claims 40000 by 40000 pixels: refused before any decoding.
+    QByteArray header = big_endian(40000) + big_endian(40000);
+    header.append(char(8)).append(char(6)).append(char(0)).append(char(0)).append(char(0));
+    const QByteArray bomb = QByteArray("\x89PNG\r\n\x1a\n", 8) + png_chunk("IHDR", header) + png_chunk("IEND", {});
+    QFile file(dir + QStringLiteral("/bomb.png"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bomb);
+    file.close();
+    EXPECT_TRUE(read_underlay_image(file.fileName()).isNull());
+    EXPECT_TRUE(read_underlay_image(dir).isNull());
+    EXPECT_TRUE(read_underlay_image(dir + QStringLiteral("/missing.png")).isNull());
+    EXPECT_TRUE(read_underlay_image(QStringLiteral("http://example.com/a.png")).isNull());
+    QImage small(4, 4, QImage::Format_ARGB32);
+    small.fill(Qt::blue);
+    ASSERT_TRUE(small.save(dir + QStringLiteral("/small.png")));
+    EXPECT_EQ(read_underlay_image(dir + QStringLiteral("/small.png")).size(), QSize(4, 4));
 }
 
 }  // namespace
