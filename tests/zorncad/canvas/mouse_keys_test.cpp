@@ -196,3 +196,90 @@ TEST_F(MouseTest, FailingHandlersReportInsteadOfThrowing) {
 
 }  // namespace
 }  // namespace zorncad::canvas::testing
+
+namespace zorncad::canvas::testing {
+namespace {
+
+class GripEditTest : public CanvasTest {
+protected:
+    void SetUp() override {
+        CanvasTest::SetUp();
+        view(50, 100, 500);
+        canvas->osnap = false;
+    }
+};
+
+TEST_F(GripEditTest, FailedGripEditKeepsTheShapeAndSaysWhy) {
+    // A polyline grip key that names no vertex cannot be applied.
+    const auto poly = add<geom::Poly>(std::vector<Pt>{{0, 0}, {2, 0}, {2, 2}});
+    canvas->set_selection({poly->id});
+    Signals sig(*canvas);
+    canvas->grip_drag = GripDrag{{0, 0}, poly, "v9", false};
+    move_to(canvas->w2s({1, 1}));
+    release(canvas->w2s({1, 1}));
+    ASSERT_FALSE(sig.messages.empty());
+    EXPECT_TRUE(sig.messages.back().startsWith("Grip edit failed: "));
+    EXPECT_EQ(doc.entities[0], poly);
+    EXPECT_EQ(sig.selection, 0);
+}
+
+TEST_F(GripEditTest, EscapeDuringAGripEditClearsTheSelectionButTheEditGoesOn) {
+    const auto line = add<geom::Line>(Pt{0, 0}, Pt{2, 0});
+    canvas->set_selection({line->id});
+    press(canvas->w2s({2, 0}));
+    ASSERT_TRUE(canvas->grip_drag);
+    canvas->cancel();
+    EXPECT_TRUE(canvas->sel.empty());
+    move_to(canvas->w2s({3, 0}));
+    release(canvas->w2s({3, 0}));
+    EXPECT_EQ(doc.entities[0]->as<geom::Line>()->p1, (Pt{3, 0}));
+}
+
+TEST_F(GripEditTest, ShiftOnAGripPicksTheEntityInstead) {
+    const auto line = add<geom::Line>(Pt{0, 0}, Pt{2, 0});
+    canvas->set_selection({line->id});
+    press(canvas->w2s({2, 0}), Qt::LeftButton, Qt::ShiftModifier);
+    EXPECT_FALSE(canvas->grip_drag);
+    EXPECT_TRUE(canvas->sel.empty());  // shift toggled the line off
+}
+
+TEST_F(GripEditTest, SelectionPhaseWindowsAddAndClicksOnNothingKeep) {
+    const auto a = add<geom::Line>(Pt{0, 0}, Pt{1, 0});
+    const auto b = add<geom::Line>(Pt{0, 3}, Pt{1, 3});
+    auto tool = std::make_shared<RecordingTool>(*canvas, true);
+    canvas->set_tool(tool);
+    ASSERT_TRUE(tool->selecting);
+    press(canvas->w2s({0.5, 0}));
+    release(canvas->w2s({0.5, 0}));
+    EXPECT_EQ(canvas->sel, (std::vector<std::string>{a->id}));
+    press(canvas->w2s({5, 5}));
+    release(canvas->w2s({5, 5}));
+    EXPECT_EQ(canvas->sel, (std::vector<std::string>{a->id}));
+    press(canvas->w2s({-1, 4}));
+    release(canvas->w2s({2, 2}));
+    EXPECT_EQ(canvas->sel, (std::vector<std::string>{a->id, b->id}));
+    EXPECT_TRUE(tool->points.empty());
+}
+
+TEST_F(GripEditTest, ToolPreviewsArePaintedOnlyOutsideTheSelectionPhase) {
+    struct Painting : RecordingTool {
+        using RecordingTool::RecordingTool;
+        int world = 0, screen = 0;
+        void paint(QPainter&) override { ++world; }
+        void paint_screen(QPainter&) override { ++screen; }
+    };
+    auto tool = std::make_shared<Painting>(*canvas, true);
+    canvas->set_tool(tool);
+    QImage img(canvas->size(), QImage::Format_ARGB32);
+    canvas->render(&img);
+    EXPECT_EQ(tool->world + tool->screen, 0);
+    const auto line = add<geom::Line>(Pt{0, 0}, Pt{1, 0});
+    canvas->set_selection({line->id});
+    canvas->enter();
+    canvas->render(&img);
+    EXPECT_EQ(tool->world, 1);
+    EXPECT_EQ(tool->screen, 1);
+}
+
+}  // namespace
+}  // namespace zorncad::canvas::testing
