@@ -22,7 +22,6 @@ constexpr double LIFT = 6.0;           // the picture's centre sits this far abo
 
 Preview::Preview(QWidget* parent) : QWidget(parent) {
     setMinimumHeight(170);
-    setWhatsThis(QStringLiteral("Shows a set of entities filled even-odd."));
 }
 
 void Preview::set_ents(std::vector<geom::EntityPtr> new_ents, const QString& new_info) {

@@ -159,14 +159,7 @@ int export_pdf(const QString& path, const std::vector<geom::EntityPtr>& ents, co
                const std::string& page, bool landscape, const std::string& title, const LengthFormat& fmt,
                const SideColors* colors, const geom::SideMap* sides, const std::string& units,
                const std::function<bool(int sheets)>& allow_sheets) {
-    base::Box ext;
-    for (const geom::EntityPtr& e : ents) {
-        const base::Box b = e->bbox();
-        ext.x0 = std::min(ext.x0, b.x0);
-        ext.y0 = std::min(ext.y0, b.y0);
-        ext.x1 = std::max(ext.x1, b.x1);
-        ext.y1 = std::max(ext.y1, b.y1);
-    }
+    const base::Box ext = geom::entities_bbox(ents);
     // Entities without geometry widen nothing; with nothing else there is no page.
     if (ents.empty() || ext.empty()) throw base::ValueError("Nothing to print");
 

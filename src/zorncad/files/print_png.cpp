@@ -39,14 +39,7 @@ std::pair<int, int> export_png(const QString& path, const std::vector<geom::Enti
     for (const geom::EntityPtr& e : ents)
         if (!e->is<annotate::Underlay>()) drawn.push_back(e);
 
-    geom::Box ext;
-    for (const geom::EntityPtr& e : drawn) {
-        const geom::Box b = e->bbox();
-        ext.x0 = std::min(ext.x0, b.x0);
-        ext.y0 = std::min(ext.y0, b.y0);
-        ext.x1 = std::max(ext.x1, b.x1);
-        ext.y1 = std::max(ext.y1, b.y1);
-    }
+    const geom::Box ext = geom::entities_bbox(drawn);
     // Entities without geometry widen nothing; with nothing else they leave no picture.
     if (drawn.empty() || ext.empty()) throw base::ValueError("Nothing to export");
 

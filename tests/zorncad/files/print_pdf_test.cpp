@@ -185,3 +185,47 @@ TEST(PdfOutput, FailuresAreReportedAndTouchNoFile) {
 
 }  // namespace
 }  // namespace zorncad::files
+
+namespace zorncad::files {
+namespace {
+
+// An entity with a box whose geometry fails when it is painted.
+class FailingEntity : public geom::Entity {
+public:
+    FailingEntity() : geom::Entity("CUT") {}
+    geom::EntityType type() const override { return geom::EntityType::Poly; }
+    std::string_view kind() const override { return "Failing"; }
+    std::vector<geom::Path> paths() const override { throw std::runtime_error("broken geometry"); }
+    geom::Box bbox() const override { return {0, 0, 2, 2}; }
+    geom::MutableEntityPtr transformed(const geom::Affine&) const override { return nullptr; }
+    geom::Record to_dict() const override { return {}; }
+
+protected:
+    geom::MutableEntityPtr clone() const override { return std::make_shared<FailingEntity>(*this); }
+};
+
+TEST(PdfOutput, AFailureWhilePaintingEndsThePainterAndKeepsTheOldFile) {
+    const QString path = out_path(QStringLiteral("kept.pdf"));
+    {
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old");
+    }
+    const std::vector<EntityPtr> ents{rect(0, 0, 1, 1), std::make_shared<FailingEntity>()};
+    for (const char* mode : {"fit", "tile"}) {
+        try {
+            export_pdf(path, ents, mode);
+            ADD_FAILURE() << mode << ": no error";
+        } catch (const std::runtime_error& e) {
+            EXPECT_STREQ(e.what(), "broken geometry");
+        }
+        QFile check(path);
+        ASSERT_TRUE(check.open(QIODevice::ReadOnly));
+        EXPECT_EQ(check.readAll(), QByteArray("old")) << mode;
+    }
+    // The program carries on painting afterwards.
+    EXPECT_EQ(export_pdf(path, {rect(0, 0, 1, 1)}), 1);
+}
+
+}  // namespace
+}  // namespace zorncad::files
