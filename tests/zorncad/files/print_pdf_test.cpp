@@ -229,3 +229,41 @@ TEST(PdfOutput, AFailureWhilePaintingEndsThePainterAndKeepsTheOldFile) {
 
 }  // namespace
 }  // namespace zorncad::files
+
+namespace zorncad::files {
+namespace {
+
+TEST(PdfOutput, TiledSheetsAreTrueToScale) {
+    // A 2 x 1 in rectangle and the calibration square, rendered at 100 pixels per inch.
+    const QString path = out_path(QStringLiteral("scale.pdf"));
+    ASSERT_EQ(export_pdf(path, {rect(0, 0, 2, 1)}, "tile"), 1);
+    const QString base = out_path(QStringLiteral("scale_render"));
+    run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-gray"),
+                                     QStringLiteral("-png"), QStringLiteral("-singlefile"), path, base});
+    const QImage page(base + QStringLiteral(".png"));
+    ASSERT_EQ(page.size(), QSize(1100, 850));
+    // Columns of dark pixels along a row, each run of neighbours counted once.
+    auto edges = [&](int row, int from, int to) {
+        std::vector<int> out;
+        for (int x = from; x < to; ++x)
+            if (page.pixelColor(x, row).lightness() < 220 && (out.empty() || x > out.back() + 2)) out.push_back(x);
+        return out;
+    };
+    // The square's sides, 0.2 in below its top edge, far from its "1 in" label.
+    const int top = [&] {
+        for (int y = 600; y < 850; ++y)
+            if (page.pixelColor(1000, y).lightness() < 220) return y;
+        return -1;
+    }();
+    ASSERT_GT(top, 0);
+    const std::vector<int> square = edges(top + 20, 900, 1100);
+    ASSERT_EQ(square.size(), 2u);
+    EXPECT_NEAR(square[1] - square[0], 100, 2) << "the calibration square is 1 in";
+    // The rectangle's sides, halfway down it.
+    const std::vector<int> part = edges(110, 0, 600);
+    ASSERT_EQ(part.size(), 2u);
+    EXPECT_NEAR(part[1] - part[0], 200, 2) << "the 2 in rectangle is 2 in on paper";
+}
+
+}  // namespace
+}  // namespace zorncad::files
