@@ -231,6 +231,21 @@ TEST_F(FileCommandsTest, ImportAddsOneUndoStepNewLayersAndSelectsTheNewObjects) 
     EXPECT_EQ(doc.entities.size(), 1u);
 }
 
+TEST_F(FileCommandsTest, ImportOfOnlySkippedEntitiesChangesNothingButTheSelection) {
+    const QString path = file(QStringLiteral("hatch.dxf"));
+    write(path, "0\nSECTION\n2\nENTITIES\n0\nHATCH\n8\nFILL\n0\nHATCH\n8\nFILL\n0\nENDSEC\n0\nEOF\n");
+    const auto before = rect(0, 0, 1, 1);
+    doc.entities = {before};
+    cv.set_selection({before->id});
+    prompter.open_answer = path;
+    cmds.file_import();
+    EXPECT_EQ(history.last(), QStringLiteral("Imported 0 objects from DXF (skipped: 2 HATCH)"));
+    EXPECT_TRUE(doc.undo_stack.empty());
+    EXPECT_FALSE(doc.modified);
+    EXPECT_FALSE(doc.layers.contains("FILL"));
+    EXPECT_TRUE(cv.sel.empty());
+}
+
 TEST_F(FileCommandsTest, ImportSvgReportsItsContours) {
     const QString path = file(QStringLiteral("two.svg"));
     write(path, R"(<svg xmlns="http://www.w3.org/2000/svg" width="2in" height="1in" viewBox="0 0 192 96">)"
