@@ -57,5 +57,21 @@ TEST(ErrorLog, AppendsToTheFirstFolderThatTakesIt) {
     qunsetenv("PROGRAMDATA");
 }
 
+TEST(ErrorLog, HookLogsAndTheProgramGoesOn) {
+    const QString root = QStringLiteral(MENDREL_TEST_TMP "/hook");
+    QDir(root).removeRecursively();
+    qputenv("PROGRAMDATA", root.toUtf8());
+    hook(QStringLiteral("Boom"), QStringLiteral("std::runtime_error: Boom\n"));
+    QFile log(root + "/Halvane/Torvane/mendrel_error.log");
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(log.readAll());
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\r\n===== \\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d =====\r\n"
+                                                  "std::runtime_error: Boom\r\n$"))
+                    .match(text)
+                    .hasMatch())
+        << text.toStdString();
+    qunsetenv("PROGRAMDATA");
+}
+
 }  // namespace
 }  // namespace zorncad::window
