@@ -50,8 +50,9 @@ void Canvas::_paint_drill(QPainter& qp, const EntityPtr& e, bool is_sel, bool ho
 
 void Canvas::draw_drill_labels(QPainter& qp) const {
     std::vector<const geom::Circle*> marks;
-    for (const EntityPtr& e : doc.entities) {
-        if (!e || !geom::is_drill(*e) || !doc.visible(*e)) continue;
+    for (std::size_t i : index().drills()) {
+        const EntityPtr& e = doc.entities[i];
+        if (!doc.visible(*e)) continue;
         marks.push_back(e->as<geom::Circle>());
         if (marks.size() > DRILL_LABEL_CAP) return;
     }
@@ -81,9 +82,10 @@ void Canvas::draw_dim_labels(QPainter& qp) const {
     const QFontMetricsF metrics(font);
     const std::unordered_set<std::string> chosen(sel.begin(), sel.end());
     const auto format = [this](double v) { return fmt(v); };
-    for (const EntityPtr& e : doc.entities) {
-        const auto* dim = e ? e->as<annotate::Dim>() : nullptr;
-        if (dim == nullptr || !doc.visible(*e)) continue;
+    for (std::size_t i : index().dims()) {
+        const EntityPtr& e = doc.entities[i];
+        const auto* dim = e->as<annotate::Dim>();
+        if (!doc.visible(*e)) continue;
         const QColor colour = chosen.count(e->id) ? QColor(0xff, 0xff, 0xff) : layer_colour(doc, *e, DIM_FALLBACK);
         const annotate::DimLayout layout = dim->layout();
         qp.setPen(QPen(colour, 1));

@@ -123,9 +123,10 @@ void Canvas::paint_grid(QPainter& qp, const geom::Box& vis) const {
 }
 
 void Canvas::paint_underlays(QPainter& qp) const {
-    for (const EntityPtr& e : doc.entities) {
-        const auto* u = e ? e->as<annotate::Underlay>() : nullptr;
-        if (u == nullptr || !doc.visible(*e)) continue;
+    for (std::size_t i : index().underlays()) {
+        const EntityPtr& e = doc.entities[i];
+        const auto* u = e->as<annotate::Underlay>();
+        if (!doc.visible(*e)) continue;
         const QRectF target(w2s({u->x, u->y + u->h}), w2s({u->x + u->w, u->y}));
         const auto found = _images.find(u->path);
         if (found != _images.end() && !found->second.isNull()) {

@@ -58,10 +58,12 @@ void Canvas::paint_entities(QPainter& qp, const geom::Box& vis) {
             _paint_drill(qp, e, is_sel, hovered);
             continue;
         }
-        if (show_cut_colors && sides.count({e->id, 0})) {
+        geom::SideKey key{e->id, 0};  // one copy of the id for all the entity's lookups
+        if (show_cut_colors && sides.count(key)) {
             const std::vector<QPainterPath>& paths = subpaths(e);
             for (std::size_t k = 0; k < paths.size(); ++k) {
-                const auto found = sides.find({e->id, static_cast<int>(k)});
+                key.second = static_cast<int>(k);
+                const auto found = sides.find(key);
                 const std::string side = found != sides.end() ? found->second : "outside";
                 qp.setPen(is_sel ? side_pen(side + "_sel") : hovered ? hov_pen : side_pen(side));
                 qp.drawPath(paths[k]);

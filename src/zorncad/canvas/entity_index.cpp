@@ -4,6 +4,9 @@
 #include <cmath>
 #include <iterator>
 
+#include "zorncad/annotate/dim.h"
+#include "zorncad/annotate/underlay.h"
+#include "zorncad/geom/drill.h"
 #include "zorncad/geom/entity_arc.h"
 #include "zorncad/geom/entity_circle.h"
 
@@ -31,6 +34,9 @@ EntityIndex::EntityIndex(const std::vector<geom::EntityPtr>& entities) : entitie
     for (std::size_t i = 0; i < entities_.size(); ++i) {
         const geom::EntityPtr& e = entities_[i];
         if (!e) continue;
+        if (geom::is_drill(*e)) drills_.push_back(i);
+        if (e->is<annotate::Dim>()) dims_.push_back(i);
+        if (e->is<annotate::Underlay>()) underlays_.push_back(i);
         try {
             boxes_[i] = e->bbox();
         } catch (const std::exception&) {

@@ -33,12 +33,17 @@ public:
     std::vector<std::size_t> positions_of(const std::string& id) const;
     // Positions of the entities without geometry (the empty box), ascending.
     const std::vector<std::size_t>& without_geometry() const { return empty_; }
+    // Positions of the drill marks, the dimensions and the image underlays, ascending.
+    const std::vector<std::size_t>& drills() const { return drills_; }
+    const std::vector<std::size_t>& dims() const { return dims_; }
+    const std::vector<std::size_t>& underlays() const { return underlays_; }
     // Positions of the Circle and Arc entities whose centre lies in `query`, ascending.
     std::vector<std::size_t> centres_near(const geom::Box& query) const;
 
 private:
     std::vector<geom::EntityPtr> entities_;
     std::vector<geom::Box> boxes_;
+    std::vector<std::size_t> drills_, dims_, underlays_;
     std::vector<std::size_t> empty_;
     std::vector<std::size_t> unbounded_;     // boxes with a non-finite side: always candidates
     std::vector<std::size_t> centre_owner_;  // centre tree slot -> document position
