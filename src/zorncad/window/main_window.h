@@ -19,6 +19,7 @@
 #include "zorncad/document/document.h"
 #include "zorncad/window/file_commands.h"
 #include "zorncad/geom/cut_sides.h"
+#include "zorncad/tools/tool_window.h"
 #include "zorncad/window/link_lines.h"
 
 class QAction;
@@ -34,7 +35,7 @@ namespace zorncad::window {
 
 struct ActionSpec;
 
-class MainWindow : public QMainWindow, public canvas::CanvasHost {
+class MainWindow : public QMainWindow, public canvas::CanvasHost, public tools::ToolWindow {
     Q_OBJECT
 
 public:
@@ -106,6 +107,8 @@ public:
     std::function<std::shared_ptr<tools::Tool>(const QString&, canvas::Canvas&)> tool_maker;
     void start_tool(const QString& name);
     void on_tool_finished();
+    void refresh_tool_options() override;
+    void new_text_at(geom::Pt p) override;
     void repeat_last() override;
     // Records a repeatable command under its action label.
     void _action(const QString& name);

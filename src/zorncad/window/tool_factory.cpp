@@ -1,9 +1,12 @@
 #include "zorncad/window/tool_factory.h"
 
 #include "zorncad/tools/tool.h"
+#include "zorncad/tools/tools_registry.h"
 
 namespace zorncad::window {
 
-std::shared_ptr<tools::Tool> make_tool(const QString&, canvas::Canvas&) { return nullptr; }
+std::shared_ptr<tools::Tool> make_tool(const QString& name, canvas::Canvas& cv) {
+    return tools::make_tool(name.toStdString(), cv);
+}
 
 }  // namespace zorncad::window

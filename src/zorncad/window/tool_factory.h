@@ -12,9 +12,8 @@ class Tool;
 
 namespace zorncad::window {
 
-// A new tool of that name for the canvas; null when no tool of that name is
-// registered. The drawing and modify tools join the registry with their own
-// part of the program; until then every name answers null.
+// A new tool of that name for the canvas, from the tool registry; null when no
+// tool of that name is registered (yet).
 std::shared_ptr<tools::Tool> make_tool(const QString& name, canvas::Canvas& cv);
 
 }  // namespace zorncad::window

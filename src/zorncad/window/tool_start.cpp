@@ -27,12 +27,17 @@ void MainWindow::start_tool(const QString& name) {
     if (canvas->tool) canvas->cancel();
     last_action = std::make_pair(QStringLiteral("tool"), name);
     canvas->set_tool(std::move(fresh));
-    on_tool_finished();
+    refresh_tool_options();
     canvas->setFocus();
 }
 
-// The tool options panel arrives with the docks; nothing to refresh until then.
-void MainWindow::on_tool_finished() {}
+void MainWindow::on_tool_finished() { refresh_tool_options(); }
+
+// The Tool Options dock arrives with the docks; until then there is no form to rebuild.
+void MainWindow::refresh_tool_options() {}
+
+// Placing a text asks for its words in the text dialog, which arrives with the docks.
+void MainWindow::new_text_at(geom::Pt) { log(QStringLiteral("Text placement is not available yet.")); }
 
 void MainWindow::_action(const QString& name) { last_action = std::make_pair(QStringLiteral("action"), name); }
 

@@ -130,5 +130,22 @@ TEST_F(WindowTest, StartingAToolRecordsItAndCancelsTheRunningOne) {
     EXPECT_EQ(w->last_action->second, QStringLiteral("Circle"));
 }
 
+TEST(RegisteredTools, TypedWordsStartTheRegisteredTools) {
+    MainWindow w;
+    w.cmd->setText("l");
+    w.on_command();
+    ASSERT_NE(w.canvas->tool, nullptr);
+    EXPECT_EQ(w.canvas->tool->NAME, "Line");
+    w.cmd->setText("4,2");
+    w.on_command();
+    EXPECT_EQ(w.canvas->tool->pts.size(), 1u);
+    w.cmd->setText("c");  // stays with the line tool
+    w.on_command();
+    EXPECT_EQ(w.canvas->tool->NAME, "Line");
+    w.cmd->setText("REC");
+    w.on_command();
+    EXPECT_EQ(w.canvas->tool->NAME, "Rectangle");
+}
+
 }  // namespace
 }  // namespace zorncad::window::testing
