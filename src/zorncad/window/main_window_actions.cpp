@@ -9,7 +9,10 @@
 namespace zorncad::window {
 
 QAction* MainWindow::act(const ActionSpec& spec) {
-    auto* a = new QAction(spec.label, this);
+    // Qt reads a single '&' as the mark of a mnemonic letter: the shown text
+    // doubles it so "Trophy & Award Maker…" reads as written; the registry key
+    // stays the label itself.
+    auto* a = new QAction(QString(spec.label).replace(QLatin1Char('&'), QStringLiteral("&&")), this);
     if (!spec.icon.isEmpty()) a->setIcon(icons::icon(spec.icon));
     if (!spec.shortcut.isEmpty()) {
         a->setShortcut(QKeySequence(spec.shortcut));

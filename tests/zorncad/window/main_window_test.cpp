@@ -45,6 +45,12 @@ TEST_F(WindowTest, MenusAndToolbarsAreBuiltFromTheActions) {
     EXPECT_EQ(send->defaultAction(), w->actions_by_name.at("Send to Torvane"));
 }
 
+TEST_F(WindowTest, AmpersandsShowAsWrittenNotAsMnemonics) {
+    const QAction* trophy = w->actions_by_name.at(QStringLiteral("Trophy & Award Maker\u2026"));
+    EXPECT_EQ(trophy->text(), QStringLiteral("Trophy && Award Maker\u2026"));
+    EXPECT_EQ(trophy->iconText(), QStringLiteral("Trophy & Award Maker\u2026"));
+}
+
 TEST_F(WindowTest, LaterCommandsAreListedButDisabled) {
     for (const char* later : {"Undo", "Shape Wizard\u2026", "Cut Inside", "Settings\u2026"})
         EXPECT_FALSE(w->actions_by_name.at(QString::fromUtf8(later))->isEnabled()) << later;
