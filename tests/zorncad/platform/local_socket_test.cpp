@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -16,14 +17,13 @@ namespace {
 class SocketTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        runtime = QStringLiteral(MENDREL_TEST_TMP "/rt");
-        QDir(runtime).removeRecursively();
-        QDir().mkpath(runtime);
-        QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        ASSERT_TRUE(dir.isValid());
+        runtime = dir.path();
         old_runtime = qgetenv("XDG_RUNTIME_DIR");
         qputenv("XDG_RUNTIME_DIR", runtime.toUtf8());
     }
     void TearDown() override { qputenv("XDG_RUNTIME_DIR", old_runtime); }
+    QTemporaryDir dir{QStringLiteral("/tmp/mendrel-test-XXXXXX")};  // short: socket paths are limited
     QString runtime;
     QByteArray old_runtime;
 };

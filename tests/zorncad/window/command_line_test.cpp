@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 
 #include "window_fixture.h"
+#include "zorncad/window/tool_factory.h"
 
 namespace zorncad::window::testing {
 namespace {
@@ -130,8 +131,9 @@ TEST_F(WindowTest, StartingAToolRecordsItAndCancelsTheRunningOne) {
     EXPECT_EQ(w->last_action->second, QStringLiteral("Circle"));
 }
 
-TEST(RegisteredTools, TypedWordsStartTheRegisteredTools) {
-    MainWindow w;
+TEST_F(WindowTest, TypedWordsStartTheRegisteredTools) {
+    w->tool_maker = make_tool;
+    MainWindow& w = *this->w;
     w.cmd->setText("l");
     w.on_command();
     ASSERT_NE(w.canvas->tool, nullptr);

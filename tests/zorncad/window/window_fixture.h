@@ -1,9 +1,11 @@
 #pragma once
 // A main window on a fresh settings store, with recording tools in place of
 // the tool registry.
+#include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,6 +40,10 @@ struct ProbeTool : tools::Tool {
 class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // Each test process listens on its own sockets: tests run in parallel.
+        ASSERT_TRUE(runtime.isValid());
+        old_runtime = qgetenv("XDG_RUNTIME_DIR");
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
         QSettings(QStringLiteral("Halvane"), QStringLiteral("Mendrel")).clear();
         w = std::make_unique<MainWindow>();
         w->tool_maker = [this](const QString& name, canvas::Canvas& cv) -> std::shared_ptr<tools::Tool> {
@@ -50,6 +56,7 @@ protected:
     void TearDown() override {
         w.reset();
         QSettings(QStringLiteral("Halvane"), QStringLiteral("Mendrel")).clear();
+        qputenv("XDG_RUNTIME_DIR", old_runtime);
     }
 
     // Types a line into the command entry and presses Enter.
@@ -60,6 +67,8 @@ protected:
     QStringList history() const { return w->history->toPlainText().split('\n'); }
     ProbeTool* running() const { return dynamic_cast<ProbeTool*>(w->canvas->tool.get()); }
 
+    QTemporaryDir runtime{QStringLiteral("/tmp/mendrel-test-XXXXXX")};  // short: socket paths are limited
+    QByteArray old_runtime;
     std::unique_ptr<MainWindow> w;
     std::vector<std::shared_ptr<ProbeTool>> started;
 };
