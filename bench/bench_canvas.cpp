@@ -66,7 +66,21 @@ struct Scene {
     QImage image;
 };
 
+// A full repaint of the drawing: the hovered entity changes every time, so the
+// kept drawing layer is painted anew.
 void BM_Paint(benchmark::State& state) {
+    ensure_app();
+    Scene scene(static_cast<int>(state.range(0)), state.range(1) != 0);
+    int i = 0;
+    for (auto _ : state) {
+        scene.canvas.hover = (i++ % 2) ? scene.doc.entities.front() : nullptr;
+        scene.paint();
+    }
+    state.SetLabel(state.range(1) ? "deep zoom" : "fit");
+}
+
+// A repaint for a cursor move that changes nothing in the drawing.
+void BM_PaintCursorMove(benchmark::State& state) {
     ensure_app();
     Scene scene(static_cast<int>(state.range(0)), state.range(1) != 0);
     for (auto _ : state) scene.paint();
@@ -117,6 +131,7 @@ void sizes(benchmark::internal::Benchmark* b) {
 }
 
 BENCHMARK(BM_Paint)->Apply(sizes);
+BENCHMARK(BM_PaintCursorMove)->Apply(sizes);
 BENCHMARK(BM_SnapAndHit)->Apply(sizes);
 BENCHMARK(BM_GripAt)->Apply(sizes);
 BENCHMARK(BM_FirstMoveAfterEdit)->Apply(sizes);

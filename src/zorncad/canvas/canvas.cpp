@@ -86,6 +86,7 @@ void Canvas::_doc_changed() {
     }
     std::erase_if(path_cache_, [&](const auto& entry) { return !present.count(entry.first); });
     std::erase_if(sub_cache_, [&](const auto& entry) { return !present.count(entry.first); });
+    ++doc_version_;
     _fill_cache.reset();
     _cls.reset();
     _kerf_cache.reset();

@@ -12,6 +12,7 @@
 #include <QPen>
 #include <QTransform>
 #include <QWidget>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -215,6 +216,10 @@ private:
     const QImage& backdrop(const geom::Box& vis, qreal dpr);
     void paint_grid(QPainter& qp, const geom::Box& vis) const;
     void paint_underlays(QPainter& qp) const;
+    // The fill and kerf previews and the entities, painted on a transparent
+    // layer that is kept while nothing it shows has changed: cursor moves,
+    // tool previews and drags then repaint without walking the drawing.
+    const QImage& drawing_layer(const geom::Box& vis, qreal dpr);
     void paint_fill_preview(QPainter& qp);
     void paint_kerf_preview(QPainter& qp);
     void paint_entities(QPainter& qp, const geom::Box& vis);
@@ -235,6 +240,21 @@ private:
     mutable std::unique_ptr<EntityIndex> index_;
     QImage backdrop_;
     std::vector<double> backdrop_key_;
+    // Everything the drawing layer depends on besides the entity objects,
+    // which never change in place.
+    struct LayerKey {
+        std::vector<double> view;             // scale, origin, size, pixel ratio, kerf width
+        std::uint64_t doc_version = 0;
+        std::string layers;                   // colour, visibility and export of every layer
+        std::vector<std::string> sel;
+        const geom::Entity* hover = nullptr;
+        std::vector<int> switches;            // previews, cut colours, caches present
+        std::vector<QRgb> colours;
+        friend bool operator==(const LayerKey&, const LayerKey&) = default;
+    };
+    QImage layer_;
+    std::optional<LayerKey> layer_key_;
+    std::uint64_t doc_version_ = 0;  // counts document changes
     std::set<std::string> paint_errors_;  // paint failures already reported
 };
 

@@ -43,14 +43,13 @@ void Canvas::paint_all(QPainter& qp) {
     const Pt top_left = s2w(QPointF(0, 0));
     const Pt bottom_right = s2w(QPointF(width(), height()));
     const geom::Box vis{top_left.x, bottom_right.y, bottom_right.x, top_left.y};
-    qp.drawImage(QPointF(0, 0), backdrop(vis, qp.device()->devicePixelRatioF()));
+    const qreal dpr = qp.device()->devicePixelRatioF();
+    qp.drawImage(QPointF(0, 0), backdrop(vis, dpr));
     paint_underlays(qp);
+    qp.drawImage(QPointF(0, 0), drawing_layer(vis, dpr));
 
     qp.save();
     qp.setTransform(world_transform());
-    if (fill_preview) paint_fill_preview(qp);
-    if (kerf_preview) paint_kerf_preview(qp);
-    paint_entities(qp, vis);
     paint_move_ghost(qp);
     const std::shared_ptr<tools::Tool> t = tool;
     if (t && !t->selecting) t->paint(qp);

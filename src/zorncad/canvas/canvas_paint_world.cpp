@@ -23,6 +23,39 @@ QPen cosmetic(const QColor& colour, double w, Qt::PenStyle style = Qt::SolidLine
 
 }  // namespace
 
+const QImage& Canvas::drawing_layer(const geom::Box& vis, qreal dpr) {
+    LayerKey key;
+    key.view = {scale, ox, oy, double(width()), double(height()), dpr, kerf_w};
+    key.doc_version = doc_version_;
+    for (const auto& [name, layer] : doc.layers)
+        key.layers += name + '\n' + layer.color + (layer.visible ? '1' : '0') + (layer.exported ? '1' : '0') + '\n';
+    key.sel = sel;
+    key.hover = hover.get();
+    key.switches = {fill_preview, kerf_preview, show_cut_colors, _fill_cache.has_value(), _kerf_cache.has_value(),
+                    _cls.has_value()};
+    for (const auto& [side, colour] : cut_colors) key.colours.push_back(colour.rgba());
+    if (layer_key_ && *layer_key_ == key) return layer_;
+
+    layer_key_.reset();
+    const QSize pixels = (QSizeF(size()) * dpr).toSize();
+    if (layer_.size() != pixels) layer_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    layer_.setDevicePixelRatio(dpr);
+    layer_.fill(Qt::transparent);
+    {
+        QPainter qp(&layer_);
+        qp.setRenderHint(QPainter::Antialiasing, true);
+        qp.setTransform(world_transform(), true);
+        if (fill_preview) paint_fill_preview(qp);
+        if (kerf_preview) paint_kerf_preview(qp);
+        paint_entities(qp, vis);
+    }
+    // Building the previews filled their caches: the key records them as present.
+    key.switches = {fill_preview, kerf_preview, show_cut_colors, _fill_cache.has_value(), _kerf_cache.has_value(),
+                    _cls.has_value()};
+    layer_key_ = std::move(key);
+    return layer_;
+}
+
 void Canvas::paint_entities(QPainter& qp, const geom::Box& vis) {
     std::unordered_map<std::string, QPen> layer_pens;
     for (const auto& [name, layer] : doc.layers)

@@ -326,3 +326,30 @@ TEST(UnderlayImages, ReadsOnlyModestRegularFiles) {
 
 }  // namespace
 }  // namespace zorncad::canvas::testing
+
+namespace zorncad::canvas::testing {
+namespace {
+
+TEST_F(PaintTest, KeptDrawingLayerFollowsEverythingItShows) {
+    canvas->show_cut_colors = false;
+    const auto line = add<Line>(Pt{1, Y1}, Pt{5, Y1});
+    const QPointF on_line = canvas->w2s({3, Y1});
+    EXPECT_LT(best_match(grab(), on_line, QColor(0xff, 0xb2, 0x3f)), 40);
+    // A layer colour set in the table, without a document change.
+    doc.layers.find("CUT")->color = "#00ff00";
+    EXPECT_LT(best_match(grab(), on_line, QColor(0x00, 0xff, 0x00)), 40);
+    canvas->hover = line;
+    EXPECT_LT(best_match(grab(), on_line, HOVER), 40);
+    canvas->hover.reset();
+    canvas->show_cut_colors = true;
+    EXPECT_LT(best_match(grab(), on_line, QColor(0x33, 0xdd, 0x66)), 40);
+    canvas->cut_colors["online"] = QColor(0, 0, 255);
+    EXPECT_LT(best_match(grab(), on_line, QColor(0, 0, 255)), 40);
+    // A pan moves the drawing with it.
+    canvas->ox += 7;
+    EXPECT_LT(best_match(grab(), on_line + QPointF(7, 0), QColor(0, 0, 255)), 40);
+    EXPECT_EQ(grab().pixelColor((canvas->w2s({0.5, Y1}) - QPointF(0, 0)).toPoint()), SHEET);
+}
+
+}  // namespace
+}  // namespace zorncad::canvas::testing
