@@ -166,8 +166,6 @@ void MainWindow::bind_commands() {
     };
 }
 
-bool MainWindow::command_available(const QString& command) const { return commands_.count(command) > 0; }
-
 QAction* MainWindow::action_by_name(const QString& label) {
     const auto found = actions_by_name.find(label);
     return found == actions_by_name.end() ? nullptr : found->second;

@@ -69,8 +69,6 @@ public:
     // --- action table (main_window_actions.cpp) ---
     QAction* act(const ActionSpec& spec);
     void _build_actions();
-    // True when the action's command is built and the action enabled.
-    bool command_available(const QString& command) const;
 
     // --- menus, toolbars, status bar ---
     void _build_menus();
