@@ -2,6 +2,7 @@
 // and the switches that actions, buttons and the canvas share.
 #include <QAction>
 #include <QLabel>
+#include <QLocalServer>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QToolBar>
@@ -132,6 +133,14 @@ TEST_F(WindowTest, StoredMillimetresReachTheDocumentBeforeTheCanvas) {
     w = std::make_unique<MainWindow>();
     EXPECT_EQ(w->doc.units, "mm");
     EXPECT_EQ(w->units_lbl->text(), QStringLiteral("  Units: millimeters   Sheet: 1219.2 x 2438.4"));
+}
+
+TEST_F(WindowTest, ClosingStoresTheLayoutAndStopsListening) {
+    w->doc.modified = true;  // modified but empty: no question
+    EXPECT_TRUE(w->close());
+    EXPECT_EQ(w->settings.value("geometry").typeId(), QMetaType::QByteArray);
+    EXPECT_EQ(w->settings.value("state").typeId(), QMetaType::QByteArray);
+    EXPECT_FALSE(w->server->isListening());
 }
 
 TEST_F(WindowTest, HelpTableEscapesMarkup) {
