@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
 
@@ -56,6 +57,8 @@ void MainWindow::send_to_torvane() {
         QMessageBox::critical(this, QStringLiteral("Send failed"), QString::fromUtf8(e.what()));
         return;
     }
+    // The drawing is the user's: readable by the user (and the sibling running as the user) only.
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     log(QStringLiteral("DXF for Torvane: ") + path);
 
     if (const std::optional<QByteArray> line = open_line(path)) {

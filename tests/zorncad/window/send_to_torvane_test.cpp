@@ -72,6 +72,7 @@ TEST_F(SendTest, RunningSiblingGetsAnOpenLine) {
     ASSERT_EQ(dxf_files().size(), 1);
     const QString path = handoff + "/" + dxf_files()[0];
     EXPECT_TRUE(dxf_files()[0].startsWith(QStringLiteral("drawing_")));
+    EXPECT_EQ(QFile::permissions(path) & (QFileDevice::ReadGroup | QFileDevice::ReadOther), 0);
     EXPECT_EQ(received, ("OPEN " + path + "\n").toUtf8());
     EXPECT_EQ(history().last(), QStringLiteral("Sent 1 entities to running Torvane: ") + dxf_files()[0]);
 }
