@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QLocalServer>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QToolBar>
@@ -69,6 +70,22 @@ TEST_F(WindowTest, StatusButtonActionAndCanvasSwitchTogether) {
     w->actions_by_name.at("Object Snap")->trigger();
     EXPECT_TRUE(osnap->isChecked());
     EXPECT_TRUE(w->canvas->osnap);
+}
+
+TEST_F(WindowTest, SnapMenuWritesKindsAndPolarStepIntoTheCanvas) {
+    auto* snaps = w->findChildren<QToolButton*>(QStringLiteral("statusToggle")).last();
+    ASSERT_EQ(snaps->text(), QStringLiteral("Snaps \u25be"));
+    const QList<QAction*> entries = snaps->menu()->actions();
+    ASSERT_EQ(entries.size(), 17);  // nine kinds, a separator, seven steps
+    EXPECT_FALSE(entries[5]->isChecked());  // Nearest
+    entries[0]->setChecked(false);          // Endpoint
+    EXPECT_FALSE(w->canvas->snaps.on("end"));
+    EXPECT_EQ(entries[13]->text(), QStringLiteral("Polar every 22.5\u00b0"));
+    EXPECT_TRUE(entries[12]->isChecked());  // 15 at start
+    entries[13]->trigger();
+    EXPECT_DOUBLE_EQ(w->canvas->polar_step, 22.5);
+    EXPECT_FALSE(entries[12]->isChecked());
+    EXPECT_FALSE(w->canvas->polar);
 }
 
 TEST_F(WindowTest, PolarTrackingSwitchesOrthoOffEverywhere) {
