@@ -198,6 +198,8 @@ protected:
     void keyPressEvent(QKeyEvent* ev) override;
 
 private:
+    // parse_point before its check that the point is finite.
+    std::optional<Pt> parse_point_unchecked(const std::string& text) const;
     // The parts of the handlers; each may throw, the handlers catch.
     void press(QMouseEvent* ev);
     void move(QMouseEvent* ev);

@@ -51,6 +51,13 @@ void Canvas::prompt() {
 }
 
 std::optional<Pt> Canvas::parse_point(const std::string& text) const {
+    const std::optional<Pt> p = parse_point_unchecked(text);
+    // An overflowing digit string reads as infinity: such a point is no point.
+    if (p && !(std::isfinite(p->x) && std::isfinite(p->y))) return std::nullopt;
+    return p;
+}
+
+std::optional<Pt> Canvas::parse_point_unchecked(const std::string& text) const {
     static const std::regex polar_form(R"(@?([-+]?[\d.]+)<([-+]?[\d.]+))");
     static const std::regex cartesian_form(R"((@?)([-+]?[\d.]+),([-+]?[\d.]+))");
     static const std::regex distance_form(R"([-+]?[\d.]+)");

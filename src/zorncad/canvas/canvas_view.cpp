@@ -3,7 +3,9 @@
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
+#include <string>
 
+#include "base/errors.h"
 #include "base/numbers.h"
 #include "zorncad/canvas/canvas.h"
 #include "zorncad/files/units.h"
@@ -31,7 +33,12 @@ std::string Canvas::fmt(double v_in, std::optional<int> nd) const {
 
 double Canvas::to_in(double v) const { return v * ufac(); }
 
-double Canvas::to_in(std::string_view text) const { return base::parse_float(text) * ufac(); }
+double Canvas::to_in(std::string_view text) const {
+    // "inf", "nan" and overflowing digit strings parse as numbers, but no length is infinite.
+    const double v = base::parse_float(text) * ufac();
+    if (!std::isfinite(v)) throw base::ValueError("Not a finite length: '" + std::string(text) + "'");
+    return v;
+}
 
 QPointF Canvas::w2s(Pt p) const { return {ox + p.x * scale, oy - p.y * scale}; }
 

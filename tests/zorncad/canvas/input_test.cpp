@@ -11,6 +11,9 @@ TEST_F(CanvasTest, ParsePointReadsTheTypedGrammar) {
         std::optional<Pt> expected;
         Pt cursor = {5, 2};
     };
+    // Digit strings too long for a double read as infinity.
+    const std::string overflowing_x = std::string(400, '9') + ",1";
+    const std::string overflowing_length = "@" + std::string(400, '9') + "<0";
     const Case cases[] = {
         {"3,4", Pt{3, 4}},
         {"@3,4", Pt{4, 6}},
@@ -31,6 +34,8 @@ TEST_F(CanvasTest, ParsePointReadsTheTypedGrammar) {
         {"1.2.3,4", std::nullopt},
         {"3\t,4", std::nullopt},
         {"abc", std::nullopt},
+        {overflowing_x.c_str(), std::nullopt},
+        {overflowing_length.c_str(), std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

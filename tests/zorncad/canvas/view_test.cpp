@@ -37,6 +37,7 @@ TEST_F(CanvasTest, UnitsFormatAndConvert) {
     EXPECT_EQ(canvas->fmt(1.0), "25.400");
     EXPECT_EQ(canvas->to_in("25.4"), 0.9999999999999999);
     EXPECT_THROW(canvas->to_in("abc"), base::ValueError);
+    for (const char* endless : {"inf", "-inf", "nan", "1e400"}) EXPECT_THROW(canvas->to_in(endless), base::ValueError) << endless;
 }
 
 TEST_F(CanvasTest, UnknownUnitsShowAsInchesInsteadOfFailing) {
