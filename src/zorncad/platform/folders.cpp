@@ -33,7 +33,11 @@ QString program_data_dir() {
 
 QString home_dir() { return QDir::homePath(); }
 
-QString temp_dir() { return QDir::tempPath(); }
+QString temp_dir() {
+    // Qt answers an empty text when TMPDIR names a missing folder.
+    const QString t = QDir::tempPath();
+    return QDir::isAbsolutePath(t) ? t : QStringLiteral("/tmp");
+}
 
 QString program_dir() {
     if (QCoreApplication::instance() != nullptr) return QCoreApplication::applicationDirPath();
@@ -43,6 +47,18 @@ QString program_dir() {
 
 QString user_temp_dir() {
     return QDir(temp_dir()).filePath(QStringLiteral("Halvane-%1").arg(::getuid()));
+}
+
+bool is_private_dir(const QString& folder) {
+    struct stat st {};
+    if (folder.isEmpty() || ::lstat(QFile::encodeName(folder).constData(), &st) != 0) return false;
+    return S_ISDIR(st.st_mode) && st.st_uid == ::getuid() && (st.st_mode & 077) == 0;
+}
+
+QString private_user_temp_dir() {
+    const QString dir = user_temp_dir();
+    if (make_private_dirs(dir) && is_private_dir(dir)) return dir;
+    return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
 }
 
 bool make_private_dirs(const QString& folder) {
@@ -79,7 +95,7 @@ QStringList writable_dir_candidates(const QString& sub, const QString& preferred
     const auto join = [](QStringList parts) { return parts.join(QLatin1Char('/')); };
     out << join({program_data_dir(), "Halvane", "Torvane", sub});
     out << join({home_dir(), "Documents", "Halvane", sub});
-    out << join({user_temp_dir(), sub});
+    out << join({private_user_temp_dir(), sub});
     return out;
 }
 

@@ -24,13 +24,22 @@ QString user_temp_dir();
 // False when a level cannot be made or is not a folder.
 bool make_private_dirs(const QString& folder);
 
+// True when `folder` is a folder that belongs to this user and that nobody
+// else may read, write or enter (mode 0700 or stricter).
+bool is_private_dir(const QString& folder);
+
+// user_temp_dir(), created with mode 0700 when missing; when that name is
+// taken and not private (another user may have made it first), Qt's runtime
+// folder, whose owner and mode Qt checks.
+QString private_user_temp_dir();
+
 // True when `folder` exists or could be created and a
 // probe file ".zorn_write_test" could be written into it and removed again.
 bool can_write(const QString& folder);
 
 // The candidates of writable_dir in the order they are tried: `preferred`
 // (when not empty), program data/Halvane/Torvane/sub, home/Documents/Halvane/sub,
-// the per-user temporary folder/sub.
+// private_user_temp_dir()/sub.
 QStringList writable_dir_candidates(const QString& sub, const QString& preferred = {});
 
 // The first candidate that can_write accepts (a standard one only when it

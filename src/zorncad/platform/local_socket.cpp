@@ -28,9 +28,7 @@ bool private_runtime_dir(const QString& dir) {
 QString socket_path(const QString& name) {
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (private_runtime_dir(runtime)) return QDir(runtime).filePath(name);
-    const QString fallback = user_temp_dir();
-    make_private_dirs(fallback);
-    return QDir(fallback).filePath(name);
+    return QDir(private_user_temp_dir()).filePath(name);
 }
 
 bool peer_is_same_user(const QLocalSocket& socket) {

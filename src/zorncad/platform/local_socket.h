@@ -12,7 +12,7 @@ class QLocalSocket;
 namespace zorncad::platform {
 
 // The socket file for `name`: XDG_RUNTIME_DIR/name when that folder is set
-// and belongs to the user, else user_temp_dir()/name (created with mode 0700).
+// and belongs to the user, else in private_user_temp_dir().
 QString socket_path(const QString& name);
 
 // True when the peer of this connected socket runs as the same user.

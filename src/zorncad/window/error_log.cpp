@@ -41,7 +41,7 @@ bool gui_available() {
 
 QStringList error_log_folders() {
     return {QDir(platform::program_data_dir()).filePath(QStringLiteral("Halvane/Torvane")),
-            platform::user_temp_dir()};
+            platform::private_user_temp_dir()};
 }
 
 QByteArray error_log_entry(const QDateTime& when, const QString& report, bool startup, const QString& executable) {

@@ -11,7 +11,7 @@
 namespace zorncad::window {
 
 // Folders tried for the log, in order: program data/Halvane/Torvane, then the
-// per-user temporary folder.
+// private per-user temporary folder.
 QStringList error_log_folders();
 
 // One entry: an empty line, "===== [STARTUP ]<time> =====", for start-up

@@ -35,7 +35,7 @@ TEST_F(FoldersTest, CandidatesInOrder) {
     EXPECT_EQ(c[0], QStringLiteral("rel/pref"));
     EXPECT_EQ(c[1], root + "/pd/Halvane/Torvane/handoff");
     EXPECT_EQ(c[2], home_dir() + "/Documents/Halvane/handoff");
-    EXPECT_EQ(c[3], user_temp_dir() + "/handoff");
+    EXPECT_EQ(c[3], private_user_temp_dir() + "/handoff");
     EXPECT_TRUE(user_temp_dir().contains(QStringLiteral("Halvane-")));
     EXPECT_EQ(writable_dir_candidates("x").size(), 3);
 }
@@ -68,6 +68,22 @@ TEST_F(FoldersTest, FallsBackWhenAFileStandsWhereAFolderIsExpected) {
     EXPECT_FALSE(got.startsWith(root + "/pd"));
     EXPECT_TRUE(can_write(got));
     EXPECT_FALSE(can_write(blocked_pref));
+}
+
+TEST_F(FoldersTest, TakenTemporaryNameIsNotUsed) {
+    const QByteArray old_tmp = qgetenv("TMPDIR");
+    QDir().mkpath(root + "/tmp");
+    qputenv("TMPDIR", (root + "/tmp").toUtf8());
+    QDir().mkpath(user_temp_dir());
+    ASSERT_TRUE(user_temp_dir().startsWith(root + "/tmp/Halvane-"));
+    QFile::setPermissions(user_temp_dir(), QFileDevice::Permissions(0x7777));  // everyone may write
+    EXPECT_FALSE(is_private_dir(user_temp_dir()));
+    EXPECT_NE(private_user_temp_dir(), user_temp_dir());
+    EXPECT_TRUE(is_private_dir(private_user_temp_dir()));
+    QDir(user_temp_dir()).removeRecursively();
+    EXPECT_EQ(private_user_temp_dir(), user_temp_dir());  // made afresh, private
+    EXPECT_EQ(mode_of(user_temp_dir()), 0700);
+    qputenv("TMPDIR", old_tmp);
 }
 
 }  // namespace

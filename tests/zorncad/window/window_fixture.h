@@ -40,10 +40,12 @@ struct ProbeTool : tools::Tool {
 class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        // Each test process listens on its own sockets: tests run in parallel.
+        // Each test process listens on its own sockets and, when it runs on its
+        // own, keeps its own settings file: tests run in parallel.
         ASSERT_TRUE(runtime.isValid());
         old_runtime = qgetenv("XDG_RUNTIME_DIR");
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(runtime.path() + "/config"));
         QSettings(QStringLiteral("Halvane"), QStringLiteral("Mendrel")).clear();
         w = std::make_unique<MainWindow>();
         w->tool_maker = [this](const QString& name, canvas::Canvas& cv) -> std::shared_ptr<tools::Tool> {
