@@ -67,7 +67,10 @@ QString build_qss() {
                .arg(a) +
            QStringLiteral("QScrollBar:vertical { background:#14171c; width:10px; }\n"
                           "QScrollBar::handle:vertical { background:#333a46; border-radius:4px; min-height:20px; }\n") +
-           QStringLiteral("QToolTip { background:#1f242c; color:#e6e9ef; border:1px solid %1; padding:4px; }\n").arg(a);
+           QStringLiteral("QToolTip { background:#1f242c; color:#e6e9ef; border:1px solid %1; padding:4px; }\n").arg(a) +
+           // The plain QWidget colour above would otherwise paint disabled
+           // entries exactly like enabled ones.
+           QStringLiteral("QWidget:disabled, QMenu::item:disabled { color:#5c6473; }\n");
 }
 
 }  // namespace

@@ -11,10 +11,11 @@ namespace {
 
 TEST(Theme, StyleSheetCarriesTheAccentAndTheNamedWidgets) {
     const QString& qss = QSS();
-    EXPECT_EQ(qss.count(QLatin1Char('{')), 43);
+    EXPECT_EQ(qss.count(QLatin1Char('{')), 44);
     EXPECT_EQ(qss.count(ACCENT), 13);
     for (const char* rule : {"QToolButton#sendBtn {", "QToolButton#statusToggle:checked {", "QFrame#cmdArea {",
-                             "QPlainTextEdit#history {", "QLabel#prompt {", "QLineEdit#cmd:focus {"})
+                             "QPlainTextEdit#history {", "QLabel#prompt {", "QLineEdit#cmd:focus {",
+                             "QMenu::item:disabled {"})
         EXPECT_TRUE(qss.contains(QString::fromLatin1(rule))) << rule;
     EXPECT_LT(qss.indexOf("QLineEdit#cmd {"), qss.indexOf("QLineEdit, QPlainTextEdit,"));
 }
