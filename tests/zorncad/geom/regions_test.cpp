@@ -16,7 +16,7 @@ namespace {
 
 using namespace testing;
 
-// The spec's definition of the even-odd region, for comparison: one symmetric
+// The plain definition of the even-odd region, for comparison: one symmetric
 // difference per further part, left to right.
 geos::Geometry chained_sym_difference(const std::vector<EntityPtr>& ents) {
     std::optional<geos::Geometry> acc;
