@@ -1,5 +1,7 @@
 #include "base/json_text.h"
 
+#include "base/utf8.h"
+
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -17,33 +19,6 @@ constexpr char HEX[] = "0123456789abcdef";
 void escape_unit(std::string& out, unsigned unit) {
     out += "\\u";
     for (int shift = 12; shift >= 0; shift -= 4) out += HEX[(unit >> shift) & 0xF];
-}
-
-// Decodes one UTF-8 sequence; U+FFFD for a malformed one.
-char32_t next_code_point(std::string_view s, std::size_t& i) {
-    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-    const unsigned char lead = byte(i);
-    if (lead < 0x80) {
-        ++i;
-        return lead;
-    }
-    int extra = (lead & 0xE0) == 0xC0 ? 1 : (lead & 0xF0) == 0xE0 ? 2 : (lead & 0xF8) == 0xF0 ? 3 : -1;
-    if (extra < 0 || i + static_cast<std::size_t>(extra) >= s.size()) {
-        ++i;
-        return 0xFFFD;
-    }
-    char32_t cp = lead & (extra == 1 ? 0x1F : extra == 2 ? 0x0F : 0x07);
-    for (int k = 1; k <= extra; ++k) {
-        if ((byte(i + k) & 0xC0) != 0x80) {
-            i += k;
-            return 0xFFFD;
-        }
-        cp = (cp << 6) | (byte(i + k) & 0x3F);
-    }
-    i += extra + 1;
-    static constexpr char32_t MIN[] = {0, 0x80, 0x800, 0x10000};
-    if (cp < MIN[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0xFFFD;
-    return cp;
 }
 
 void dump_string(std::string& out, std::string_view s) {
@@ -239,24 +214,6 @@ private:
         return v;
     }
 
-    static void append_utf8(std::string& out, char32_t cp) {
-        if (cp < 0x80) {
-            out += static_cast<char>(cp);
-        } else if (cp < 0x800) {
-            out += static_cast<char>(0xC0 | (cp >> 6));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        } else if (cp < 0x10000) {
-            out += static_cast<char>(0xE0 | (cp >> 12));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (cp >> 18));
-            out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        }
-    }
-
     std::string parse_string() {
         ++pos_;
         std::string out;
@@ -270,7 +227,7 @@ private:
             if (c < 0x20) fail("Invalid control character");
             if (c >= 0x80) {
                 const std::size_t start = pos_;
-                if (next_code_point(s_, pos_) == 0xFFFD && s_.substr(start, 3) != "\xEF\xBF\xBD") fail("Invalid UTF-8");
+                if (next_code_point(s_, pos_) == REPLACEMENT_CHARACTER && s_.substr(start, 3) != "\xEF\xBF\xBD") fail("Invalid UTF-8");
                 out.append(s_.substr(start, pos_ - start));
                 continue;
             }
@@ -299,9 +256,7 @@ private:
                     if (low >= 0xDC00 && low <= 0xDFFF) cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
                     else pos_ = back;
                 }
-                // A lone surrogate cannot be held in UTF-8.
-                if (cp >= 0xD800 && cp <= 0xDFFF) cp = 0xFFFD;
-                append_utf8(out, cp);
+                append_utf8(out, cp);  // a lone surrogate becomes U+FFFD
                 break;
             }
             default: fail("Invalid \\escape");

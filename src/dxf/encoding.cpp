@@ -1,5 +1,7 @@
 #include "dxf/encoding.h"
 
+#include "base/utf8.h"
+
 #include <iconv.h>
 
 #include <cerrno>
@@ -8,51 +10,10 @@
 namespace dxf {
 namespace {
 
-constexpr char32_t REPLACEMENT = 0xFFFD;
-
 bool is_plain_ascii(std::string_view raw) {
     for (unsigned char c : raw)
         if (c >= 0x80 || c == '\\') return false;
     return true;
-}
-
-// Decodes one UTF-8 sequence at raw[i]; returns the code point and advances i.
-char32_t next_utf8(std::string_view raw, std::size_t& i) {
-    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(raw[k]); };
-    const unsigned char lead = byte(i);
-    int extra = 0;
-    char32_t cp = 0;
-    if (lead < 0x80) {
-        ++i;
-        return lead;
-    } else if ((lead & 0xE0) == 0xC0) {
-        extra = 1;
-        cp = lead & 0x1F;
-    } else if ((lead & 0xF0) == 0xE0) {
-        extra = 2;
-        cp = lead & 0x0F;
-    } else if ((lead & 0xF8) == 0xF0) {
-        extra = 3;
-        cp = lead & 0x07;
-    } else {
-        ++i;
-        return REPLACEMENT;
-    }
-    if (i + extra >= raw.size()) {
-        i = raw.size();
-        return REPLACEMENT;
-    }
-    for (int k = 1; k <= extra; ++k) {
-        if ((byte(i + k) & 0xC0) != 0x80) {
-            i += k;
-            return REPLACEMENT;
-        }
-        cp = (cp << 6) | (byte(i + k) & 0x3F);
-    }
-    i += extra + 1;
-    static constexpr char32_t MIN_FOR_LENGTH[] = {0, 0x80, 0x800, 0x10000};
-    if (cp < MIN_FOR_LENGTH[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return REPLACEMENT;
-    return cp;
 }
 
 // Valid UTF-8 in, with "\U+XXXX" escapes replaced by their characters.
@@ -65,7 +26,7 @@ std::string resolve_escapes(std::string_view text) {
             const char* first = text.data() + i + 3;
             auto [ptr, ec] = std::from_chars(first, first + 4, value, 16);
             if (ec == std::errc() && ptr == first + 4) {
-                append_utf8(out, static_cast<char32_t>(value));
+                base::append_utf8(out, static_cast<char32_t>(value));
                 i += 7;
                 continue;
             }
@@ -78,30 +39,12 @@ std::string resolve_escapes(std::string_view text) {
 std::string sanitize_utf8(std::string_view raw) {
     std::string out;
     out.reserve(raw.size());
-    for (std::size_t i = 0; i < raw.size();) append_utf8(out, next_utf8(raw, i));
+    for (std::size_t i = 0; i < raw.size();) base::append_utf8(out, base::next_code_point(raw, i));
     return out;
 }
 
 }  // namespace
 
-void append_utf8(std::string& out, char32_t cp) {
-    if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = REPLACEMENT;
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
 
 struct TextDecoder::Converter {
     iconv_t handle;
@@ -122,7 +65,7 @@ struct TextDecoder::Converter {
             out.append(buffer, static_cast<std::size_t>(dst - buffer));
             if (done == static_cast<std::size_t>(-1) && errno != E2BIG) {
                 // A byte the code page does not define: mark it and go on.
-                append_utf8(out, REPLACEMENT);
+                base::append_utf8(out, base::REPLACEMENT_CHARACTER);
                 ++in;
                 --in_left;
                 iconv(handle, nullptr, nullptr, nullptr, nullptr);
@@ -181,7 +124,7 @@ std::string encode_for_version(std::string_view utf8, Version version) {
     out.reserve(clean.size());
     static constexpr char HEX[] = "0123456789ABCDEF";
     for (std::size_t i = 0; i < clean.size();) {
-        const char32_t cp = next_utf8(clean, i);
+        const char32_t cp = base::next_code_point(clean, i);
         if (const unsigned char byte = cp1252_byte(cp); byte != 0 || cp == 0) {
             out += static_cast<char>(byte);
         } else if (cp <= 0xFFFF) {
@@ -201,7 +144,7 @@ std::string encode_name_for_version(std::string_view utf8, Version version) {
     constexpr std::string_view FORBIDDEN = "<>/\\\":;?*|=`";
     for (std::size_t i = 0; i < clean.size();) {
         const std::size_t start = i;
-        const char32_t cp = next_utf8(clean, i);
+        const char32_t cp = base::next_code_point(clean, i);
         const bool forbidden = cp < 0x20 || (cp < 0x80 && FORBIDDEN.find(static_cast<char>(cp)) != std::string_view::npos);
         const bool unencodable = version < Version::R2007 && cp1252_byte(cp) == 0;
         if (forbidden || unencodable) named += '_';

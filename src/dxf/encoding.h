@@ -37,7 +37,4 @@ std::string encode_for_version(std::string_view utf8, Version version);
 // control characters) and, before R2007, characters the code page lacks become "_".
 std::string encode_name_for_version(std::string_view utf8, Version version);
 
-// Appends the UTF-8 form of a code point.
-void append_utf8(std::string& out, char32_t code_point);
-
 }  // namespace dxf
