@@ -41,7 +41,7 @@ EditResult break_entity(const Entity& e, Pt pick) {
     if (paths.size() != 1) return std::nullopt;
     const std::vector<Seg>& segs = paths.front().segs;
     const double total = segs_len(segs);
-    const double s0 = nearest_path_position(segs, pick);
+    const double s0 = path_projection(segs, pick).along;
 
     std::vector<MutableEntityPtr> pieces;
     if (paths.front().closed) {

@@ -16,10 +16,4 @@ using EditResult = std::optional<std::vector<MutableEntityPtr>>;
 // user's cut side and lead override: an edit never loses them.
 void take_identity(Entity& replacement, const Entity& original);
 
-// Path position (inches from the path's start) of the point of the path nearest
-// to p, however far p lies from it: the segment with the strictly smallest
-// projection distance wins, so a point at a joint belongs to the segment that
-// ends there. 0.0 for an empty path.
-double nearest_path_position(const std::vector<Seg>& segs, Pt p);
-
 }  // namespace zorncad::geom

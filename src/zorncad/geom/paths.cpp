@@ -50,25 +50,24 @@ std::vector<Seg> path_slice(const std::vector<Seg>& segs, double s0, double s1) 
     return pieces;
 }
 
+Projection path_projection(const std::vector<Seg>& segs, Pt p) {
+    Projection best{std::numeric_limits<double>::infinity(), 0.0};
+    double acc = 0.0;
+    for (const Seg& s : segs) {
+        const Projection pr = project(s, p);
+        // Strict: at a joint the earlier segment keeps the point.
+        if (pr.distance < best.distance) best = {pr.distance, acc + pr.along};
+        acc = acc + length(s);
+    }
+    return best;
+}
+
 std::vector<double> path_positions(const std::vector<Seg>& segs, const std::vector<Pt>& pts) {
     constexpr double on_path = 1e-6;  // inches from the nearest segment
     std::vector<double> positions;
     for (const Pt& p : pts) {
-        double best_distance = std::numeric_limits<double>::infinity();
-        double best_position = 0.0;
-        double acc = 0.0;
-        for (const Seg& s : segs) {
-            const Projection pr = project(s, p);
-            // Strict: at a joint the earlier segment keeps the point.
-            if (pr.distance < best_distance) {
-                best_distance = pr.distance;
-                best_position = acc + pr.along;
-            }
-            acc = acc + length(s);
-        }
-        if (best_distance < on_path) {
-            positions.push_back(best_position);
-        }
+        const Projection nearest = path_projection(segs, p);
+        if (nearest.distance < on_path) positions.push_back(nearest.along);
     }
     return positions;
 }

@@ -24,6 +24,12 @@ Box segs_bbox(const std::vector<Seg>& segs);
 // overlaps [s0, s1] by more than 1e-9. Empty when s1 - s0 <= 1e-9.
 std::vector<Seg> path_slice(const std::vector<Seg>& segs, double s0, double s1);
 
+// The point of the path nearest to p, however far p lies from it: its distance
+// from p, and its path position (inches from the path's start) as `along`. The
+// segment with the strictly smallest projection distance wins, so a point at a
+// joint belongs to the segment that ends there. {inf, 0.0} for an empty path.
+Projection path_projection(const std::vector<Seg>& segs, Pt p);
+
 // Map points lying on a path (within 1e-6) to path distances, in the order of
 // pts; points off the path are dropped, so the result may be shorter than pts.
 // At a joint the earlier segment wins.

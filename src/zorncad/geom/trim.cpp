@@ -115,7 +115,7 @@ EditResult trim_entity(const Entity& ent, Pt pick, const std::vector<EntityPtr>&
     const std::vector<Seg>& segs = paths.front().segs;
     const double L = segs_len(segs);
     std::vector<double> cuts = cut_positions(ent, segs, others);
-    const double pick_pos = nearest_path_position(segs, pick);
+    const double pick_pos = path_projection(segs, pick).along;
     if (paths.front().closed) return trim_closed(segs, L, std::move(cuts), pick_pos, ent.layer);
     return trim_open(segs, L, std::move(cuts), pick_pos, ent.layer);
 }
