@@ -12,12 +12,6 @@ namespace {
 
 using namespace testing;
 
-double area_of(const std::vector<std::shared_ptr<Poly>>& polys) {
-    std::vector<EntityPtr> ents(polys.begin(), polys.end());
-    std::optional<Region> r = region_of(ents);
-    return r ? r->area() : 0.0;
-}
-
 TEST(Boolean, OperationsOnRectanglesAndCircles) {
     const double small_disc = flattened_circle_area(0.5, 0.0005);
     EntityPtr plate = rect(0, 0, 4, 2, "PLATE");

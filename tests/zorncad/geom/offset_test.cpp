@@ -13,12 +13,6 @@ namespace {
 
 using namespace testing;
 
-double area_of(const std::vector<std::shared_ptr<Poly>>& polys) {
-    std::vector<EntityPtr> ents(polys.begin(), polys.end());
-    std::optional<Region> r = region_of(ents);
-    return r ? r->area() : 0.0;
-}
-
 TEST(OffsetEntities, RectangleCornersByJoin) {
     const double w = 4, h = 2, d = 0.25, pi = 3.141592653589793;
     struct Case {

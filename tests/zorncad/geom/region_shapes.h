@@ -2,11 +2,13 @@
 // Small entity fixtures shared by the region tests.
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "geos/geos.h"
 #include "zorncad/geom/entity_kinds.h"
+#include "zorncad/geom/regions.h"
 
 namespace zorncad::geom::testing {
 
@@ -28,6 +30,13 @@ inline double flattened_circle_area(double r, double tol) {
     double step = std::min(2.0 * std::acos(1.0 - tol / r), 3.141592653589793 / 8);
     double n = std::ceil(TAU / step);
     return 0.5 * n * r * r * std::sin(TAU / n);
+}
+
+// Area of the even-odd region of polylines; 0 when they make none.
+inline double area_of(const std::vector<std::shared_ptr<Poly>>& polys) {
+    std::vector<EntityPtr> ents(polys.begin(), polys.end());
+    std::optional<Region> r = region_of(ents);
+    return r ? r->area() : 0.0;
 }
 
 // Number of rings (outlines and holes) of a polygonal geometry.
