@@ -1,8 +1,9 @@
 // Cost of joining shuffled segments into polylines. The grid of chain-end
-// neighbours keeps the work linear: 10k segments take about ten times the
-// instructions of 1k, where a scan over every piece per step grows with the
-// square of the count. Time grows somewhat faster once the entities no longer fit
-// the processor's cache; the read benchmark shows how much on this machine.
+// neighbours keeps the work linear: 10k segments should take at most 15 times
+// 1k, where a scan over every piece per step grows with the square of the
+// count. What remains above tenfold is the processor's cache: 1k pieces fit
+// its nearest levels and 10k do not; the read benchmark shows how much that
+// alone adds on this machine.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

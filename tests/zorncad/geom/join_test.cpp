@@ -7,6 +7,7 @@
 #include <map>
 #include <numbers>
 #include <random>
+#include <string>
 
 #include "curve_edit_test_util.h"
 
@@ -111,6 +112,9 @@ TEST(Join, ToleranceLimits) {
     const std::vector<EntityPtr> apart{line({0, 0}, {1, 0}), line({50, 0}, {60, 0})};
     const double inf = std::numeric_limits<double>::infinity();
     EXPECT_EQ(join_entities(apart, inf).result.size(), 1u);  // everything touches
+    // The smallest tolerance still joins ends that coincide, on the axis too.
+    const double tiny = std::numeric_limits<double>::denorm_min();
+    EXPECT_EQ(join_entities({line({0, 0}, {1, 0}), line({1, 0}, {2, 0})}, tiny).result.size(), 1u);
     for (double tol : {0.0, -1.0, std::nan("")}) {
         EXPECT_TRUE(join_entities({line({0, 0}, {1, 0}), line({1, 0}, {2, 0})}, tol).result.empty()) << tol;
     }
@@ -159,33 +163,43 @@ std::vector<std::vector<std::size_t>> scan_chains(const std::vector<std::pair<Pt
 }
 
 TEST(Join, GridTakesThePiecesThePlainScanTakes) {
-    // Short lines between the points of a small lattice, each end jittered
-    // within tol / 4: many ends meet several pieces, so the order decides.
+    // Short lines between the points of a small lattice, each end jittered:
+    // many ends meet several pieces, so the order decides. A lattice step of
+    // 32 tolerances puts every lattice point on a border of the grid's cells,
+    // and the wider jitter leaves some ends just beyond tol of each other.
     const double tol = 0.01;
+    struct Layout {
+        double step;
+        double jitter;
+    };
     std::mt19937 random(20261217);
     std::uniform_int_distribution<int> cell(0, 5);
-    std::uniform_real_distribution<double> jitter(-tol / 4, tol / 4);
-    for (int round = 0; round < 50; ++round) {
-        std::vector<EntityPtr> ents;
-        std::vector<std::pair<Pt, Pt>> ends;
-        for (int k = 0; k < 60; ++k) {
-            const int x = cell(random), y = cell(random);
-            const int dx = (k % 2 == 0) ? 1 : 0;
-            const Pt p0{x + jitter(random), y + jitter(random)};
-            const Pt p1{x + dx + jitter(random), y + (1 - dx) + jitter(random)};
-            ents.push_back(line(p0, p1));
-            ends.emplace_back(p0, p1);
+    for (const Layout layout : {Layout{1.0, tol / 4}, Layout{32 * tol, tol / 4}, Layout{32 * tol, 0.6 * tol}}) {
+        std::uniform_real_distribution<double> jitter(-layout.jitter, layout.jitter);
+        for (int round = 0; round < 50; ++round) {
+            std::vector<EntityPtr> ents;
+            std::vector<std::pair<Pt, Pt>> ends;
+            for (int k = 0; k < 60; ++k) {
+                const int x = cell(random), y = cell(random);
+                const int dx = (k % 2 == 0) ? 1 : 0;
+                const Pt p0{x * layout.step + jitter(random), y * layout.step + jitter(random)};
+                const Pt p1{(x + dx) * layout.step + jitter(random), (y + 1 - dx) * layout.step + jitter(random)};
+                ents.push_back(line(p0, p1));
+                ends.emplace_back(p0, p1);
+            }
+            const std::vector<std::vector<std::size_t>> want = scan_chains(ends, tol);
+            std::map<const Entity*, std::size_t> index;
+            for (std::size_t i = 0; i < ents.size(); ++i) index[ents[i].get()] = i;
+            JoinResult got = join_entities(ents, tol);
+            const std::string where = "step " + std::to_string(layout.step) + " jitter " +
+                                      std::to_string(layout.jitter) + " round " + std::to_string(round);
+            ASSERT_EQ(got.result.size(), want.size()) << where;
+            std::vector<std::size_t> want_flat;
+            for (const auto& chain : want) want_flat.insert(want_flat.end(), chain.begin(), chain.end());
+            std::vector<std::size_t> got_flat;
+            for (const EntityPtr& e : got.consumed) got_flat.push_back(index.at(e.get()));
+            EXPECT_EQ(got_flat, want_flat) << where;
         }
-        const std::vector<std::vector<std::size_t>> want = scan_chains(ends, tol);
-        std::map<const Entity*, std::size_t> index;
-        for (std::size_t i = 0; i < ents.size(); ++i) index[ents[i].get()] = i;
-        JoinResult got = join_entities(ents, tol);
-        ASSERT_EQ(got.result.size(), want.size()) << "round " << round;
-        std::vector<std::size_t> want_flat;
-        for (const auto& chain : want) want_flat.insert(want_flat.end(), chain.begin(), chain.end());
-        std::vector<std::size_t> got_flat;
-        for (const EntityPtr& e : got.consumed) got_flat.push_back(index.at(e.get()));
-        EXPECT_EQ(got_flat, want_flat) << "round " << round;
     }
 }
 
