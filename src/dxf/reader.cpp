@@ -52,8 +52,11 @@ public:
     }
 
 private:
-    [[noreturn]] void truncated(std::string_view where) {
-        throw DxfError("The DXF file is truncated inside the " + std::string(where) + " section.");
+    // A section the end of the file cut off: an error when strict, else closed
+    // with a note.
+    void cut_off(std::string_view section) {
+        if (tags_.strict()) throw DxfError("The DXF file is truncated inside the " + std::string(section) + " section.");
+        tags_.note("Closed the " + std::string(section) + " section cut off by the end of the file.");
     }
 
     void read_section() {
@@ -76,12 +79,21 @@ private:
         else skip_to_endsec(name);
     }
 
+    // Passes over a section this reader has no use for.
     void skip_to_endsec(std::string_view name) {
+        each_tag(name, [](const Tag&) {});
+    }
+
+    // Hands each tag of a section to visit, which may read on past it, until
+    // the section's ENDSEC (consumed).
+    template <class Visit>
+    void each_tag(std::string_view section, Visit visit) {
         Tag tag;
-        while (tags_.next(tag))
+        while (tags_.next(tag)) {
             if (is_type(tag, "ENDSEC")) return;
-        if (tags_.strict()) truncated(name);
-        tags_.note("Closed the " + std::string(name) + " section cut off by the end of the file.");
+            visit(tag);
+        }
+        cut_off(section);
     }
 
     void read_header() {
@@ -129,8 +141,7 @@ private:
         }
         if (!closed) {
             flush();
-            if (tags_.strict()) truncated("HEADER");
-            tags_.note("Closed the HEADER section cut off by the end of the file.");
+            cut_off("HEADER");
         }
         doc_.version = version_from_acad(header_string("$ACADVER"));
         decoder_.configure(doc_.version, header_string("$DWGCODEPAGE"));
@@ -143,17 +154,9 @@ private:
     }
 
     void read_tables() {
-        Tag tag;
-        while (tags_.peek(tag)) {
-            if (is_type(tag, "ENDSEC")) {
-                tags_.next(tag);
-                return;
-            }
-            tags_.next(tag);
+        each_tag("TABLES", [this](const Tag& tag) {
             if (is_type(tag, "LAYER")) read_layer();
-        }
-        if (tags_.strict()) truncated("TABLES");
-        tags_.note("Closed the TABLES section cut off by the end of the file.");
+        });
     }
 
     void read_layer() {
@@ -182,19 +185,11 @@ private:
     }
 
     void read_blocks() {
-        Tag tag;
-        while (tags_.peek(tag)) {
-            if (is_type(tag, "ENDSEC")) {
-                tags_.next(tag);
-                return;
-            }
-            tags_.next(tag);
+        each_tag("BLOCKS", [this](const Tag& tag) {
             if (is_type(tag, "BLOCK")) read_block();
             else if (tag.code == 0 && tags_.strict() && !is_type(tag, "ENDBLK"))
                 throw DxfError("Unexpected " + value_text(tag.value) + " outside a block at line " + std::to_string(tag.line) + ".");
-        }
-        if (tags_.strict()) truncated("BLOCKS");
-        tags_.note("Closed the BLOCKS section cut off by the end of the file.");
+        });
     }
 
     void read_block() {
@@ -235,8 +230,7 @@ private:
         if (tags_.peek(tag)) {
             tags_.next(tag);
         } else {
-            if (tags_.strict()) truncated("ENTITIES");
-            tags_.note("Closed the ENTITIES section cut off by the end of the file.");
+            cut_off("ENTITIES");
         }
     }
 

@@ -279,29 +279,25 @@ private:
     }
 
     void block_pair(std::string_view name, Handle record, Handle begin, Handle end, bool paper) {
-        out_.tag(0, "BLOCK");
-        if (modern_) {
-            out_.handle(5, begin);
-            out_.handle(330, record);
-            out_.tag(100, "AcDbEntity");
-            if (paper) out_.integer(67, 1);
-        }
-        out_.tag(8, "0");
-        if (modern_) out_.tag(100, "AcDbBlockBegin");
+        // BLOCK and ENDBLK open alike: type, own handle, owner, layer "0".
+        auto open = [&](std::string_view type, Handle handle, std::string_view subclass) {
+            out_.tag(0, type);
+            if (modern_) {
+                out_.handle(5, handle);
+                out_.handle(330, record);
+                out_.tag(100, "AcDbEntity");
+                if (paper) out_.integer(67, 1);
+            }
+            out_.tag(8, "0");
+            if (modern_) out_.tag(100, subclass);
+        };
+        open("BLOCK", begin, "AcDbBlockBegin");
         out_.tag(2, name);
         out_.integer(70, 0);
         out_.point(10, {});
         out_.tag(3, name);
         out_.tag(1, "");
-        out_.tag(0, "ENDBLK");
-        if (modern_) {
-            out_.handle(5, end);
-            out_.handle(330, record);
-            out_.tag(100, "AcDbEntity");
-            if (paper) out_.integer(67, 1);
-        }
-        out_.tag(8, "0");
-        if (modern_) out_.tag(100, "AcDbBlockEnd");
+        open("ENDBLK", end, "AcDbBlockEnd");
     }
 
     void blocks() {

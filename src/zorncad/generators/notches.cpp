@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <string>
 
 #include "base/errors.h"
@@ -18,7 +19,6 @@ using geom::Pt;
 
 namespace {
 
-constexpr double PI = 3.141592653589793;
 // Discs of the round notches: segments per quarter circle.
 constexpr int NOTCH_DISC_QUAD_SEGS = 64;
 constexpr int HALF_ELLIPSE_STEPS = 64;
@@ -82,7 +82,7 @@ std::optional<EdgeFrame> edge_frame(const geom::Entity& ent, Pt pick) {
 geos::Geometry _half_ellipse(double w, double d, double e) {
     std::vector<Pt> ring{{-w / 2, -e}};
     for (int i = 0; i <= HALF_ELLIPSE_STEPS; ++i) {
-        const double a = PI - PI * i / HALF_ELLIPSE_STEPS;
+        const double a = std::numbers::pi - std::numbers::pi * i / HALF_ELLIPSE_STEPS;
         ring.push_back({w / 2 * std::cos(a), d * std::sin(a)});
     }
     ring.push_back({w / 2, -e});

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <optional>
 #include <string>
 
@@ -19,7 +20,6 @@ using geom::Record;
 
 namespace {
 
-constexpr double PI = 3.141592653589793;
 constexpr int HEART_SAMPLES = 400;
 // The heart's arcs may stray this fraction of the box's larger side from its samples.
 constexpr double HEART_FIT_REL_TOL = 0.0004;
@@ -93,7 +93,7 @@ std::vector<EntityPtr> polygon(double W, double H, const Record& p, const std::s
     const int n = param_count(p, "sides", 6);
     std::vector<geom::Pt> pts;
     for (int i = 0; i < n; ++i) {
-        const double a = PI / 2 + geom::TAU * i / n;
+        const double a = std::numbers::pi / 2 + geom::TAU * i / n;
         pts.push_back({std::cos(a), std::sin(a)});
     }
     return {_fit(pts, W, H, layer)};
@@ -105,7 +105,7 @@ std::vector<EntityPtr> star(double W, double H, const Record& p, const std::stri
     std::vector<geom::Pt> pts;
     for (int i = 0; i < 2 * n; ++i) {
         const double rr = i % 2 == 0 ? 1.0 : ratio;
-        const double a = PI / 2 + PI * i / n;
+        const double a = std::numbers::pi / 2 + std::numbers::pi * i / n;
         pts.push_back({rr * std::cos(a), rr * std::sin(a)});
     }
     return {_fit(pts, W, H, layer)};

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,6 @@ using geom::Poly;
 
 namespace {
 
-constexpr double PI = 3.141592653589793;
 constexpr int ELLIPSE_SAMPLES = 256;
 constexpr double ELLIPSE_FIT_TOL = 0.0003;
 
@@ -56,7 +56,7 @@ std::shared_ptr<Poly> star_poly(Pt c, double r_out, double r_in, int points, dou
     std::vector<Pt> pts;
     for (int i = 0; i < 2 * points; ++i) {
         const double radius = i % 2 == 0 ? r_out : r_in;
-        const double a = rot + (PI * i) / points;
+        const double a = rot + (std::numbers::pi * i) / points;
         pts.push_back({c.x + radius * std::cos(a), c.y + radius * std::sin(a)});
     }
     return std::make_shared<Poly>(std::move(pts), std::nullopt, true, layer);

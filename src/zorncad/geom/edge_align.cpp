@@ -1,6 +1,7 @@
 #include "zorncad/geom/edge_align.h"
 
 #include <cmath>
+#include <numbers>
 
 #include "base/numbers.h"
 
@@ -8,15 +9,14 @@ namespace zorncad::geom {
 
 namespace {
 
-constexpr double PI = 3.141592653589793;
 
 }  // namespace
 
 Affine align_edge(Pt p0, Pt p1, double target_deg) {
     const double a = std::atan2(p1.y - p0.y, p1.x - p0.x);
-    double r = target_deg * (PI / 180.0) - a;
+    double r = target_deg * (std::numbers::pi / 180.0) - a;
     if (!std::isfinite(r) || !std::isfinite(p0.x) || !std::isfinite(p0.y)) return Affine{};
-    r = base::py_mod(r + PI / 2, PI) - PI / 2;
+    r = base::py_mod(r + std::numbers::pi / 2, std::numbers::pi) - std::numbers::pi / 2;
     return Affine::rotate(r, p0);
 }
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numeric>
 #include <optional>
 #include <utility>
 
+#include "base/disjoint_sets.h"
 #include "geos/geos.h"
 
 namespace zorncad::geom {
@@ -62,34 +62,12 @@ std::vector<RingNode> rings_of(const std::vector<geos::Geometry>& parts) {
     return rings;
 }
 
-// Parts whose boundaries touch or cross, joined into groups.
-class PartGroups {
-public:
-    explicit PartGroups(std::size_t parts) : root_(parts) { std::iota(root_.begin(), root_.end(), 0); }
-    std::size_t find(std::size_t k) {
-        while (root_[k] != k) k = root_[k] = root_[root_[k]];
-        return k;
-    }
-    void join(std::size_t a, std::size_t b) {
-        a = find(a);
-        b = find(b);
-        if (a == b) return;
-        root_[std::max(a, b)] = std::min(a, b);
-        joined_ = true;
-    }
-    bool any_joined() const { return joined_; }
-
-private:
-    std::vector<std::size_t> root_;
-    bool joined_ = false;
-};
-
 // Fills in depth and parent of every ring from containment. Rings of one part
 // never cross (the part is valid) and may touch at points, so there the test
 // is covering; rings of different parts must lie apart or one strictly inside
 // the other, and parts whose rings touch or cross are joined in `groups`
-// (depths are then meaningless).
-void nest_rings(std::vector<RingNode>& rings, PartGroups& groups) {
+// (depths are then meaningless). True when it joined any.
+bool nest_rings(std::vector<RingNode>& rings, base::DisjointSets& groups) {
     // A ring's filled polygon, prepared only once it is tested as the outer one.
     struct Filled {
         geos::Geometry plain;
@@ -115,6 +93,7 @@ void nest_rings(std::vector<RingNode>& rings, PartGroups& groups) {
         return filled[outer].prepare().contains_properly(filled[inner].geometry());
     };
     geos::StrTree tree(boxes);
+    bool joined = false;
     for (std::size_t i = 0; i < rings.size(); ++i) {
         for (std::size_t j : tree.query(rings[i].box)) {
             if (j <= i) continue;
@@ -123,7 +102,7 @@ void nest_rings(std::vector<RingNode>& rings, PartGroups& groups) {
                 std::swap(outer, inner);
             } else if (!holds(i, j)) {
                 if (rings[i].part != rings[j].part && filled[i].prepare().intersects(filled[j].geometry()))
-                    groups.join(rings[i].part, rings[j].part);
+                    joined |= groups.join(rings[i].part, rings[j].part);
                 continue;
             }
             RingNode& child = rings[inner];
@@ -131,6 +110,7 @@ void nest_rings(std::vector<RingNode>& rings, PartGroups& groups) {
             if (!child.parent || rings[outer].area < rings[*child.parent].area) child.parent = outer;
         }
     }
+    return joined;
 }
 
 // Polygons at even depth, each with its direct children as holes.
@@ -163,12 +143,10 @@ geos::Geometry balanced_sym_difference(std::vector<geos::Geometry> parts) {
 
 // Each group of parts combined into one part by overlay, in the order of the
 // groups' first parts.
-std::vector<geos::Geometry> combine_groups(std::vector<geos::Geometry> parts, PartGroups& groups) {
-    std::vector<std::vector<geos::Geometry>> members(parts.size());
-    for (std::size_t k = 0; k < parts.size(); ++k) members[groups.find(k)].push_back(std::move(parts[k]));
+std::vector<geos::Geometry> combine_groups(std::vector<geos::Geometry> parts, base::DisjointSets& groups) {
     std::vector<geos::Geometry> combined;
-    for (std::vector<geos::Geometry>& group : members)
-        if (!group.empty()) combined.push_back(balanced_sym_difference(std::move(group)));
+    for (std::vector<geos::Geometry>& group : groups.grouped(std::move(parts)))
+        combined.push_back(balanced_sym_difference(std::move(group)));
     return combined;
 }
 
@@ -182,9 +160,8 @@ geos::Geometry even_odd(std::vector<geos::Geometry> parts) {
     // overlay can only shrink the boundaries, so this settles in a round or two.
     while (true) {
         std::vector<RingNode> rings = rings_of(parts);
-        PartGroups groups(parts.size());
-        nest_rings(rings, groups);
-        if (!groups.any_joined()) return from_nesting(rings);
+        base::DisjointSets groups(parts.size());
+        if (!nest_rings(rings, groups)) return from_nesting(rings);
         parts = combine_groups(std::move(parts), groups);
     }
 }

@@ -13,7 +13,6 @@ namespace zorncad::geom {
 
 namespace {
 
-constexpr double PI = std::numbers::pi;
 
 // A bulge this small or smaller draws a straight segment.
 bool is_arc_bulge(double b) { return std::abs(b) > 1e-12; }
@@ -65,7 +64,7 @@ std::shared_ptr<const Poly> fillet_poly(const std::shared_ptr<const Poly>& p, do
         const Pt u1{(prev.x - cur.x) / l1, (prev.y - cur.y) / l1};
         const Pt u2{(nxt.x - cur.x) / l2, (nxt.y - cur.y) / l2};
         const double theta = std::acos(std::clamp(u1.x * u2.x + u1.y * u2.y, -1.0, 1.0));
-        if (theta < 1e-6 || std::abs(theta - PI) < 1e-6) {
+        if (theta < 1e-6 || std::abs(theta - std::numbers::pi) < 1e-6) {
             keep();
             continue;
         }
@@ -73,7 +72,7 @@ std::shared_ptr<const Poly> fillet_poly(const std::shared_ptr<const Poly>& p, do
         // Never more than half of either adjacent segment, so neighbouring
         // fillets cannot overlap; a clamped corner gets a smaller radius.
         if (t > std::min(l1, l2) * 0.5 + 1e-9) t = std::min(l1, l2) * 0.5;
-        const double sweep = PI - theta;
+        const double sweep = std::numbers::pi - theta;
         const double sign = cross(prev, cur, nxt) > 0 ? 1.0 : -1.0;
         out_pts.push_back(Pt{cur.x + u1.x * t, cur.y + u1.y * t});
         out_pts.push_back(Pt{cur.x + u2.x * t, cur.y + u2.y * t});
@@ -113,12 +112,12 @@ std::optional<LineFillet> fillet_lines(const Line& l1, Pt pick1, const Line& l2,
     const Pt u1{(a.x - X.x) / da, (a.y - X.y) / da};
     const Pt u2{(b.x - X.x) / db, (b.y - X.y) / db};
     const double ang = std::acos(std::clamp(u1.x * u2.x + u1.y * u2.y, -1.0, 1.0));
-    if (ang < 1e-6 || std::abs(ang - PI) < 1e-6) return std::nullopt;
+    if (ang < 1e-6 || std::abs(ang - std::numbers::pi) < 1e-6) return std::nullopt;
     const double t = r / std::tan(ang / 2);
     if (t > std::min(da, db)) return std::nullopt;
     const Pt T1{X.x + u1.x * t, X.y + u1.y * t};
     const Pt T2{X.x + u2.x * t, X.y + u2.y * t};
-    const double sw = PI - ang;
+    const double sw = std::numbers::pi - ang;
     const double bulge = cross(a, X, b) > 0 ? std::tan(sw / 4) : -std::tan(sw / 4);
     // A chord shorter than EPS gives a straight span, which no Arc can carry.
     const Seg span = ArcSeg::from_bulge(T1, T2, bulge);

@@ -2,6 +2,7 @@
 // Points, angles and the two constants the geometry core is built on.
 // Lengths are inches, Y points up, angles are radians counter-clockwise from +X.
 // Every function is pure and fails on no finite input.
+#include <numbers>
 #include <optional>
 #include <utility>
 
@@ -13,7 +14,7 @@ using Pt = base::Pt;
 using Box = base::Box;
 
 // The full turn: 2.0 times the double nearest pi.
-inline constexpr double TAU = 2.0 * 3.141592653589793;
+inline constexpr double TAU = 2.0 * std::numbers::pi;
 // Lengths (inches) below this count as zero.
 inline constexpr double EPS = 1e-9;
 

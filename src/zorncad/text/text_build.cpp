@@ -18,6 +18,7 @@
 #include <cmath>
 #include <initializer_list>
 #include <memory>
+#include <numbers>
 #include <string>
 #include <unordered_map>
 
@@ -31,7 +32,6 @@ constexpr double STRAIGHT_RADIUS = 1e-06;
 constexpr double MIN_ARC_RADIUS = 0.001;
 // Points left redundant by the union and the bridges go within this (inches).
 constexpr double RING_SIMPLIFY_TOL = 0.00015;
-constexpr double PI = 3.141592653589793;
 
 using geom::Affine;
 
@@ -57,8 +57,8 @@ geos::Geometry placed_region(const geos::GeomRef& region, std::initializer_list<
 geos::Geometry place_on_arc(const geos::GeomRef& glyph, const Placement& p, double line_width,
                             double radius, bool over_top) {
     const double cx = p.x + p.adv / 2 - line_width / 2;
-    const double th = over_top ? PI / 2 - cx / radius : -PI / 2 + cx / radius;
-    const double turn = over_top ? th - PI / 2 : th + PI / 2;
+    const double th = over_top ? std::numbers::pi / 2 - cx / radius : -std::numbers::pi / 2 + cx / radius;
+    const double turn = over_top ? th - std::numbers::pi / 2 : th + std::numbers::pi / 2;
     return placed_region(glyph, {Affine::translate(-p.adv / 2, 0), Affine::rotate(turn),
                                  Affine::translate(radius * std::cos(th), radius * std::sin(th))});
 }

@@ -1,5 +1,6 @@
 #include "zorncad/text/weld.h"
 
+#include "base/disjoint_sets.h"
 #include "geos/geos.h"
 
 #include <algorithm>
@@ -8,22 +9,6 @@
 namespace zorncad::text {
 
 namespace {
-
-struct Clusters {
-    std::vector<std::size_t> parent;
-
-    explicit Clusters(std::size_t n) : parent(n) { std::iota(parent.begin(), parent.end(), 0); }
-
-    std::size_t root(std::size_t i) {
-        while (parent[i] != i) i = parent[i] = parent[parent[i]];
-        return i;
-    }
-    void join(std::size_t a, std::size_t b) {
-        a = root(a);
-        b = root(b);
-        if (a != b) parent[std::max(a, b)] = std::min(a, b);
-    }
-};
 
 bool boxes_touch(const base::Box& a, const base::Box& b) {
     return a.x0 <= b.x1 && b.x0 <= a.x1 && a.y0 <= b.y1 && b.y0 <= a.y1;
@@ -49,7 +34,7 @@ geos::Geometry weld_regions(std::vector<geos::Geometry> glyphs) {
     std::iota(by_left.begin(), by_left.end(), 0);
     std::sort(by_left.begin(), by_left.end(),
               [&](std::size_t a, std::size_t b) { return boxes[a].x0 < boxes[b].x0; });
-    Clusters clusters(n);
+    base::DisjointSets clusters(n);
     for (std::size_t i = 0; i < n; ++i) {
         const base::Box& a = boxes[by_left[i]];
         for (std::size_t j = i + 1; j < n && boxes[by_left[j]].x0 <= a.x1; ++j) {
@@ -58,11 +43,8 @@ geos::Geometry weld_regions(std::vector<geos::Geometry> glyphs) {
     }
 
     // Clusters in the order of their first glyph; disjoint from each other.
-    std::vector<std::vector<geos::Geometry>> members(n);
-    for (std::size_t i = 0; i < n; ++i) members[clusters.root(i)].push_back(std::move(glyphs[i]));
     std::vector<geos::Geometry> polygons;
-    for (std::vector<geos::Geometry>& cluster : members) {
-        if (cluster.empty()) continue;
+    for (std::vector<geos::Geometry>& cluster : clusters.grouped(std::move(glyphs))) {
         if (cluster.size() == 1) {
             append_polygons(cluster.front(), polygons);
         } else {

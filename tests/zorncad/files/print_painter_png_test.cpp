@@ -1,5 +1,4 @@
 // The drawing painter and the PNG output, checked on the pixels they produce.
-#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
@@ -17,17 +16,13 @@
 #include "zorncad/geom/entity_circle.h"
 #include "zorncad/geom/entity_line.h"
 #include "zorncad/geom/entity_poly.h"
+#include "scratch_path.h"
 
 namespace zorncad::files {
 namespace {
 
 using geom::EntityPtr;
 using geom::Pt;
-
-QString out_path(const QString& name) {
-    QDir().mkpath(QStringLiteral(MENDREL_TEST_TMP));
-    return QStringLiteral(MENDREL_TEST_TMP "/") + name;
-}
 
 EntityPtr square(double x0, double y0, double side, const std::string& layer = "CUT") {
     return std::make_shared<geom::Poly>(
@@ -128,7 +123,7 @@ TEST(PngOutput, SizeResolutionAndSilhouette) {
         int dots_per_metre;
     };
     for (const Case& c : {Case{72, 324, 2834}, Case{100, 450, 3937}, Case{300, 1350, 11811}}) {
-        const QString path = out_path(QStringLiteral("washer_%1.png").arg(c.dpi));
+        const QString path = testing::scratch_path(QStringLiteral("washer_%1.png").arg(c.dpi));
         const auto [w, h] = export_png(path, washer, c.dpi, true, true);
         EXPECT_EQ(w, c.size);
         EXPECT_EQ(h, c.size);
@@ -147,7 +142,7 @@ TEST(PngOutput, SizeResolutionAndSilhouette) {
 }
 
 TEST(PngOutput, TransparentBackgroundAndOutlines) {
-    const QString path = out_path(QStringLiteral("outline.png"));
+    const QString path = testing::scratch_path(QStringLiteral("outline.png"));
     const auto [w, h] = export_png(path, {square(0, 0, 2)}, 100, false, false);
     const QImage img(path);
     ASSERT_EQ(img.size(), QSize(w, h));
@@ -157,7 +152,7 @@ TEST(PngOutput, TransparentBackgroundAndOutlines) {
 }
 
 TEST(PngOutput, RefusalsTouchNoFile) {
-    const QString path = out_path(QStringLiteral("refused.png"));
+    const QString path = testing::scratch_path(QStringLiteral("refused.png"));
     QFile::remove(path);
     const auto under = std::make_shared<annotate::Underlay>("/x.png", 0, 0, 5, 5);
     struct Case {
@@ -184,14 +179,14 @@ TEST(PngOutput, RefusalsTouchNoFile) {
 
 TEST(PngOutput, FailedWriteIsReportedAndKeepsTheOldFile) {
     // A file where a folder is expected: the write fails even for root.
-    const QString blocker = out_path(QStringLiteral("not_a_folder"));
+    const QString blocker = testing::scratch_path(QStringLiteral("not_a_folder"));
     QFile f(blocker);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("x");
     f.close();
     EXPECT_THROW(export_png(blocker + QStringLiteral("/part.png"), {square(0, 0, 1)}), std::runtime_error);
 
-    const QString existing = out_path(QStringLiteral("unknown.format_xyz"));
+    const QString existing = testing::scratch_path(QStringLiteral("unknown.format_xyz"));
     QFile old(existing);
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
     old.write("old");

@@ -1,5 +1,4 @@
 // PDF output, checked from outside with poppler's pdfinfo, pdftotext and pdftoppm.
-#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -14,17 +13,13 @@
 #include "zorncad/files/print_pdf.h"
 #include "zorncad/geom/entity_circle.h"
 #include "zorncad/geom/entity_poly.h"
+#include "scratch_path.h"
 
 namespace zorncad::files {
 namespace {
 
 using geom::EntityPtr;
 using geom::Pt;
-
-QString out_path(const QString& name) {
-    QDir().mkpath(QStringLiteral(MENDREL_TEST_TMP));
-    return QStringLiteral(MENDREL_TEST_TMP "/") + name;
-}
 
 EntityPtr rect(double x0, double y0, double w, double h) {
     return std::make_shared<geom::Poly>(std::vector<Pt>{{x0, y0}, {x0 + w, y0}, {x0 + w, y0 + h}, {x0, y0 + h}},
@@ -49,7 +44,7 @@ QString info_field(const QString& info, const QString& key) {
 }
 
 TEST(PdfOutput, FitPageHasTitleBlockAndRenders) {
-    const QString path = out_path(QStringLiteral("fit.pdf"));
+    const QString path = testing::scratch_path(QStringLiteral("fit.pdf"));
     const std::vector<EntityPtr> ents{rect(0, 0, 12, 8.5), std::make_shared<geom::Circle>(Pt{6, 4.25}, 2.0)};
     EXPECT_EQ(export_pdf(path, ents, "fit", "Letter", true, "bracket"), 1);
 
@@ -65,7 +60,7 @@ TEST(PdfOutput, FitPageHasTitleBlockAndRenders) {
     // 29 pt), so the 12 x 8.5 in drawing is scaled by 0.95 * (4616 - 330) / 8.5 / 600.
     EXPECT_TRUE(text.contains(QStringLiteral("Size 12.000 x 8.500 in Scale 0.798:1"))) << text.toStdString();
 
-    const QString png_base = out_path(QStringLiteral("fit_render"));
+    const QString png_base = testing::scratch_path(QStringLiteral("fit_render"));
     run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("50"), QStringLiteral("-png"),
                                      QStringLiteral("-singlefile"), path, png_base});
     const QImage page(png_base + QStringLiteral(".png"));
@@ -78,7 +73,7 @@ TEST(PdfOutput, FitPageHasTitleBlockAndRenders) {
 }
 
 TEST(PdfOutput, TitleBlockUnitsAndEmptyTitle) {
-    const QString path = out_path(QStringLiteral("fit_mm.pdf"));
+    const QString path = testing::scratch_path(QStringLiteral("fit_mm.pdf"));
     // 100 x 50 mm drawn in inches.
     EXPECT_EQ(export_pdf(path, {rect(0, 0, 100 / 25.4, 50 / 25.4)}, "FIT", "a4", false, "", {}, nullptr, nullptr, "mm"),
               1);
@@ -107,7 +102,7 @@ TEST(PdfOutput, TiledSheetCountsPageSizesAndLabels) {
         {"Tabloid", true, 20, 9, 2, "1224 x 792 pts", "of 1x2"},
     };
     for (const Case& c : cases) {
-        const QString path = out_path(QStringLiteral("tile_%1_%2_%3.pdf").arg(c.page).arg(c.landscape).arg(c.w));
+        const QString path = testing::scratch_path(QStringLiteral("tile_%1_%2_%3.pdf").arg(c.page).arg(c.landscape).arg(c.w));
         EXPECT_EQ(export_pdf(path, {rect(3, -2, c.w, c.h)}, "tile", c.page, c.landscape, "gate"), c.pages) << c.page;
         const QString info = run(QStringLiteral("pdfinfo"), {path});
         EXPECT_EQ(info_field(info, QStringLiteral("Pages")), QString::number(c.pages));
@@ -119,14 +114,14 @@ TEST(PdfOutput, TiledSheetCountsPageSizesAndLabels) {
         EXPECT_FALSE(text.contains(QStringLiteral("Size "))) << "no title block on tiled sheets";
     }
     // Sheets run row by row from the top: the sixth of a 3 x 4 grid is row 2, column 2.
-    const QString path = out_path(QStringLiteral("tile_order.pdf"));
+    const QString path = testing::scratch_path(QStringLiteral("tile_order.pdf"));
     ASSERT_EQ(export_pdf(path, {rect(0, 0, 30, 20)}, "tile"), 12);
     const QString sixth = run(QStringLiteral("pdftotext"),
                               {QStringLiteral("-f"), QStringLiteral("6"), QStringLiteral("-l"), QStringLiteral("6"),
                                path, QStringLiteral("-")});
     EXPECT_TRUE(sixth.contains(QStringLiteral("page 2-2 of 3x4"))) << sixth.toStdString();
 
-    const QString png_base = out_path(QStringLiteral("tile_render"));
+    const QString png_base = testing::scratch_path(QStringLiteral("tile_render"));
     run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("30"), QStringLiteral("-png"),
                                      QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-singlefile"), path,
                                      png_base});
@@ -144,7 +139,7 @@ TEST(PdfOutput, TileGridEdges) {
 }
 
 TEST(PdfOutput, ManySheetsAreWrittenOnlyWhenTheCallerAgrees) {
-    const QString path = out_path(QStringLiteral("many.pdf"));
+    const QString path = testing::scratch_path(QStringLiteral("many.pdf"));
     QFile::remove(path);
     // 15 x 15 sheets of Letter landscape.
     const std::vector<EntityPtr> huge{rect(0, 0, 15 * 9.7, 15 * 6.9)};
@@ -166,7 +161,7 @@ TEST(PdfOutput, ManySheetsAreWrittenOnlyWhenTheCallerAgrees) {
 }
 
 TEST(PdfOutput, FailuresAreReportedAndTouchNoFile) {
-    const QString path = out_path(QStringLiteral("empty.pdf"));
+    const QString path = testing::scratch_path(QStringLiteral("empty.pdf"));
     QFile::remove(path);
     try {
         export_pdf(path, {});
@@ -176,7 +171,7 @@ TEST(PdfOutput, FailuresAreReportedAndTouchNoFile) {
     }
     EXPECT_FALSE(QFile::exists(path));
 
-    const QString blocker = out_path(QStringLiteral("pdf_blocker"));
+    const QString blocker = testing::scratch_path(QStringLiteral("pdf_blocker"));
     QFile f(blocker);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.close();
@@ -205,7 +200,7 @@ protected:
 };
 
 TEST(PdfOutput, AFailureWhilePaintingEndsThePainterAndKeepsTheOldFile) {
-    const QString path = out_path(QStringLiteral("kept.pdf"));
+    const QString path = testing::scratch_path(QStringLiteral("kept.pdf"));
     {
         QFile old(path);
         ASSERT_TRUE(old.open(QIODevice::WriteOnly));
@@ -235,9 +230,9 @@ namespace {
 
 TEST(PdfOutput, TiledSheetsAreTrueToScale) {
     // A 2 x 1 in rectangle and the calibration square, rendered at 100 pixels per inch.
-    const QString path = out_path(QStringLiteral("scale.pdf"));
+    const QString path = testing::scratch_path(QStringLiteral("scale.pdf"));
     ASSERT_EQ(export_pdf(path, {rect(0, 0, 2, 1)}, "tile"), 1);
-    const QString base = out_path(QStringLiteral("scale_render"));
+    const QString base = testing::scratch_path(QStringLiteral("scale_render"));
     run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-gray"),
                                      QStringLiteral("-png"), QStringLiteral("-singlefile"), path, base});
     const QImage page(base + QStringLiteral(".png"));

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
@@ -17,18 +16,13 @@
 #include "zorncad/geom/entity_circle.h"
 #include "zorncad/geom/entity_line.h"
 #include "zorncad/geom/entity_poly.h"
+#include "scratch_path.h"
 
 namespace zorncad::files {
 namespace {
 
 using geom::EntityPtr;
 constexpr double PI = std::numbers::pi;
-
-QString out_path(const char* name)
-{
-    QDir().mkpath(QStringLiteral(MENDREL_TEST_TMP));
-    return QStringLiteral(MENDREL_TEST_TMP "/") + QString::fromUtf8(name);
-}
 
 std::string read_all(const QString& path)
 {
@@ -46,18 +40,18 @@ std::string document(const std::string& size_and_box, const std::string& stroke_
 TEST(SvgExport, WritesTheExactTextForLinesInBothUnits)
 {
     const std::vector<EntityPtr> line{std::make_shared<geom::Line>(geom::Pt{0, 0}, geom::Pt{2, 1})};
-    const QString in_file = out_path("line_in.svg");
+    const QString in_file = testing::scratch_path("line_in.svg");
     EXPECT_EQ(export_svg(in_file, line), 1);
     EXPECT_EQ(read_all(in_file),
               document("width=\"2.00000in\" height=\"1.00000in\" viewBox=\"0 0 2.00000 1.00000\"", "0.0100",
                        "  <path d=\"M0.00000,1.00000 L2.00000,0.00000\"/>\n"));
-    const QString mm_file = out_path("line_mm.svg");
+    const QString mm_file = testing::scratch_path("line_mm.svg");
     EXPECT_EQ(export_svg(mm_file, line, "mm"), 1);
     EXPECT_EQ(read_all(mm_file),
               document("width=\"50.80000mm\" height=\"25.40000mm\" viewBox=\"0 0 50.80000 25.40000\"", "0.2540",
                        "  <path d=\"M0.00000,25.40000 L50.80000,0.00000\"/>\n"));
 
-    const QString empty = out_path("empty.svg");
+    const QString empty = testing::scratch_path("empty.svg");
     EXPECT_EQ(export_svg(empty, {}), 0);
     EXPECT_EQ(read_all(empty),
               document("width=\"1.00000in\" height=\"1.00000in\" viewBox=\"0 0 1.00000 1.00000\"", "0.0100", "\n"));
@@ -84,7 +78,7 @@ TEST(SvgExport, ArcsCarryTheirFlagsAndFullTurnsSplitInTwo)
          "M0.00000,1.00000 L1.00000,1.00000 L1.00000,0.00000 L0.00000,0.00000 L0.00000,1.00000 Z"},
     };
     for (const Case& c : cases) {
-        const QString file = out_path("arc.svg");
+        const QString file = testing::scratch_path("arc.svg");
         EXPECT_EQ(export_svg(file, {c.entity}), 1) << c.name;
         const std::string text = read_all(file);
         EXPECT_NE(text.find("  <path d=\"" + c.d + "\"/>\n"), std::string::npos) << c.name << "\n" << text;
@@ -93,13 +87,13 @@ TEST(SvgExport, ArcsCarryTheirFlagsAndFullTurnsSplitInTwo)
 
 TEST(SvgExport, BadArgumentsNeverTouchTheFileAndTheStrokeIsEscaped)
 {
-    const QString file = out_path("refused.svg");
+    const QString file = testing::scratch_path("refused.svg");
     QFile::remove(file);
     const std::vector<EntityPtr> line{std::make_shared<geom::Line>(geom::Pt{0, 0}, geom::Pt{1, 1})};
     EXPECT_THROW(export_svg(file, line, "cm"), base::KeyError);
     EXPECT_FALSE(QFile::exists(file));
 
-    const QString hostile = out_path("stroke.svg");
+    const QString hostile = testing::scratch_path("stroke.svg");
     export_svg(hostile, line, "in", "red\"/><script>alert(1)</script><g x=\"&");
     const std::string text = read_all(hostile);
     EXPECT_EQ(text.find("<script"), std::string::npos);
@@ -122,7 +116,7 @@ std::vector<EntityPtr> mixed_drawing()
 
 TEST(SvgExport, OutputPassesXmllintAndRenders)
 {
-    const QString file = out_path("mixed.svg");
+    const QString file = testing::scratch_path("mixed.svg");
     EXPECT_EQ(export_svg(file, mixed_drawing(), "mm", "#ff0000"), 4);
     const QString xmllint = QStandardPaths::findExecutable(QStringLiteral("xmllint"));
     const QString rsvg = QStandardPaths::findExecutable(QStringLiteral("rsvg-convert"));
@@ -132,7 +126,7 @@ TEST(SvgExport, OutputPassesXmllintAndRenders)
     ASSERT_TRUE(lint.waitForFinished(30000));
     EXPECT_EQ(lint.exitCode(), 0) << lint.readAllStandardError().toStdString();
     QProcess render;
-    const QString png = out_path("mixed.png");
+    const QString png = testing::scratch_path("mixed.png");
     render.start(rsvg, {QStringLiteral("-o"), png, file});
     ASSERT_TRUE(render.waitForFinished(30000));
     EXPECT_EQ(render.exitCode(), 0) << render.readAllStandardError().toStdString();
@@ -142,7 +136,7 @@ TEST(SvgExport, OutputPassesXmllintAndRenders)
 TEST(SvgExport, ImportReadsTheExportBack)
 {
     for (const char* units : {"in", "mm"}) {
-        const QString file = out_path("roundtrip.svg");
+        const QString file = testing::scratch_path("roundtrip.svg");
         export_svg(file, mixed_drawing(), units);
         const auto polys = import_svg(file);
         ASSERT_EQ(polys.size(), 4u) << units;

@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -11,6 +10,7 @@
 #include "svg/errors.h"
 #include "zorncad/files/svg_import.h"
 #include "zorncad/geom/paths.h"
+#include "scratch_path.h"
 
 namespace zorncad::files {
 namespace {
@@ -21,8 +21,7 @@ QString fixture(const char* name) { return QStringLiteral(MENDREL_FIXTURES "/svg
 
 QString write_svg(const char* name, const std::string& body)
 {
-    QDir().mkpath(QStringLiteral(MENDREL_TEST_TMP));
-    const QString path = QStringLiteral(MENDREL_TEST_TMP "/") + QString::fromUtf8(name);
+    const QString path = testing::scratch_path(QString::fromUtf8(name));
     QFile f(path);
     EXPECT_TRUE(f.open(QIODevice::WriteOnly));
     const std::string text = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"2000\" height=\"200\">" + body + "</svg>";

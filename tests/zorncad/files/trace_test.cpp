@@ -2,7 +2,6 @@
 #include <string>
 #include <vector>
 
-#include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 #include <opencv2/imgcodecs.hpp>
@@ -11,21 +10,16 @@
 #include "base/errors.h"
 #include "zorncad/files/trace.h"
 #include "zorncad/geom/paths.h"
+#include "scratch_path.h"
 
 namespace zorncad::files {
 namespace {
-
-QString temp_file(const char* name)
-{
-    QDir().mkpath(QStringLiteral(MENDREL_TEST_TMP));
-    return QStringLiteral(MENDREL_TEST_TMP "/") + QString::fromUtf8(name);
-}
 
 QString write_png(const char* name, const cv::Mat& image)
 {
     std::vector<uchar> bytes;
     EXPECT_TRUE(cv::imencode(".png", image, bytes));
-    const QString path = temp_file(name);
+    const QString path = testing::scratch_path(QString::fromUtf8(name));
     QFile f(path);
     EXPECT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
@@ -80,7 +74,7 @@ TEST(Trace, LoadGrayReadsEveryKindOfPictureAsEightBitGrey)
 
 TEST(Trace, LoadGrayRefusesWhatItCannotOrShouldNotDecode)
 {
-    const QString garbage = temp_file("garbage.png");
+    const QString garbage = testing::scratch_path("garbage.png");
     QFile f(garbage);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("this is no picture");
@@ -91,7 +85,7 @@ TEST(Trace, LoadGrayRefusesWhatItCannotOrShouldNotDecode)
     } catch (const base::ValueError& e) {
         EXPECT_STREQ(e.what(), "Could not read image");
     }
-    EXPECT_THROW(load_gray(temp_file("missing.png")), std::runtime_error);
+    EXPECT_THROW(load_gray(testing::scratch_path("missing.png")), std::runtime_error);
     // The header alone says 100 megapixels: refused before any pixel is decoded.
     try {
         load_gray(QStringLiteral(MENDREL_FIXTURES "/images/huge_header.png"));
