@@ -1,0 +1,45 @@
+#pragma once
+// How far a long read or computation running off the GUI thread has come, and
+// the user's wish to stop it. The worker reports and checks; the GUI thread
+// reads the fraction and may cancel. Safe to share between the two threads.
+#include <atomic>
+#include <cstdint>
+#include <stdexcept>
+
+namespace base {
+
+// Thrown by Progress::step and Progress::check once the work was cancelled.
+class Cancelled : public std::runtime_error {
+public:
+    Cancelled() : std::runtime_error("Cancelled.") {}
+};
+
+class Progress {
+public:
+    // `done` of `total` units of work (bytes, entities...); throws Cancelled
+    // when the work was cancelled, so a worker stops at its next step.
+    void step(std::uint64_t done, std::uint64_t total) {
+        done_.store(done, std::memory_order_relaxed);
+        total_.store(total, std::memory_order_relaxed);
+        check();
+    }
+    void check() const {
+        if (cancelled()) throw Cancelled();
+    }
+    void cancel() { cancelled_.store(true, std::memory_order_relaxed); }
+    bool cancelled() const { return cancelled_.load(std::memory_order_relaxed); }
+    // 0 to 1; 0 before the first step.
+    double fraction() const {
+        const std::uint64_t total = total_.load(std::memory_order_relaxed);
+        const std::uint64_t done = done_.load(std::memory_order_relaxed);
+        if (total == 0) return 0.0;
+        return done >= total ? 1.0 : static_cast<double>(done) / static_cast<double>(total);
+    }
+
+private:
+    std::atomic<bool> cancelled_{false};
+    std::atomic<std::uint64_t> done_{0};
+    std::atomic<std::uint64_t> total_{0};
+};
+
+}  // namespace base
