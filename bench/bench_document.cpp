@@ -1,10 +1,11 @@
 // Undo history cost: checkpoint, undo and redo on drawings of 1k, 10k and 50k
-// entities, and the memory that 300 checkpoints of a 50k drawing hold.
+// entities, and the memory that the checkpoints of a 50k drawing hold.
 #include <benchmark/benchmark.h>
 
 #include <fstream>
 #include <random>
 #include <string>
+#include <unordered_map>
 
 #include "zorncad/document/document.h"
 #include "zorncad/geom/entity_kinds.h"
@@ -94,21 +95,49 @@ void BM_Redo(benchmark::State& state) {
     }
 }
 
-// 300 edits of a 50k drawing, each after its checkpoint: the whole history.
+// 300 edits of a 50k drawing, each moving one entity after its checkpoint:
+// the whole history. Resident growth counts the states and the moved-away
+// entities they keep alive; stored bytes count the states alone.
 void BM_History300(benchmark::State& state) {
+    constexpr int EDITS = 300;
     for (auto _ : state) {
         Document doc = make_drawing(static_cast<int>(state.range(0)));
         long before = resident_kib();
-        for (int i = 0; i < 300; ++i) {
+        for (int i = 0; i < EDITS; ++i) {
             doc.checkpoint();
             auto moved = doc.entities[static_cast<std::size_t>(i)]->transformed(
                 zorncad::geom::Affine::translate(0.5, 0.5));
             moved->id = doc.entities[static_cast<std::size_t>(i)]->id;
             doc.update_entities({{moved->id, moved}}, false);
         }
-        state.counters["history_MiB"] = static_cast<double>(doc.undo_stack.stored_bytes()) / (1 << 20);
-        state.counters["rss_growth_MiB"] = static_cast<double>(resident_kib() - before) / 1024;
-        state.counters["snapshot_text_MiB"] = static_cast<double>(doc.snapshot().size()) / (1 << 20);
+        const double stored = static_cast<double>(doc.undo_stack.stored_bytes());
+        const double grown = static_cast<double>(resident_kib() - before) * 1024;
+        state.counters["history_MiB"] = stored / (1 << 20);
+        state.counters["stored_B_per_checkpoint"] = stored / EDITS;
+        state.counters["rss_growth_MiB"] = grown / (1 << 20);
+        state.counters["rss_B_per_checkpoint"] = grown / EDITS;
+        state.counters["record_text_MiB"] = static_cast<double>(doc.snapshot().size()) / (1 << 20);
+    }
+}
+
+// The costly case for memory: every edit moves the whole drawing, so every
+// state keeps a whole drawing of entities of its own.
+void BM_HistoryMoveAll(benchmark::State& state) {
+    constexpr int EDITS = 10;
+    for (auto _ : state) {
+        Document doc = make_drawing(static_cast<int>(state.range(0)));
+        long before = resident_kib();
+        for (int i = 0; i < EDITS; ++i) {
+            doc.checkpoint();
+            std::unordered_map<std::string, zorncad::geom::EntityPtr> moves;
+            for (const auto& e : doc.entities) {
+                auto moved = e->transformed(zorncad::geom::Affine::translate(0.5, 0.5));
+                moved->id = e->id;
+                moves.emplace(e->id, std::move(moved));
+            }
+            doc.update_entities(moves, false);
+        }
+        state.counters["rss_B_per_checkpoint"] = static_cast<double>(resident_kib() - before) * 1024 / EDITS;
     }
 }
 
@@ -116,5 +145,6 @@ BENCHMARK(BM_Checkpoint)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMi
 BENCHMARK(BM_Undo)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Redo)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_History300)->Arg(50000)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_HistoryMoveAll)->Arg(50000)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
