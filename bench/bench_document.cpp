@@ -95,56 +95,42 @@ void BM_Redo(benchmark::State& state) {
     }
 }
 
-// 300 edits of a 50k drawing, each moving one entity after its checkpoint:
-// the whole history. Resident growth counts the states and the moved-away
-// entities they keep alive; stored bytes count the states alone.
-void BM_History300(benchmark::State& state) {
-    constexpr int EDITS = 300;
+// The whole history of a drawing of range(0) entities: range(2) edits, each
+// moving range(1) entities after its checkpoint. Resident growth counts the
+// states and the moved-away entities they keep alive; stored bytes count the
+// states alone. Moving one entity per edit is the common case; moving every
+// entity makes every state keep a whole drawing of entities of its own.
+void BM_History(benchmark::State& state) {
+    const auto count = static_cast<std::size_t>(state.range(0));
+    const auto moved_per_edit = static_cast<std::size_t>(state.range(1));
+    const auto edits = static_cast<std::size_t>(state.range(2));
     for (auto _ : state) {
-        Document doc = make_drawing(static_cast<int>(state.range(0)));
+        Document doc = make_drawing(static_cast<int>(count));
         long before = resident_kib();
-        for (int i = 0; i < EDITS; ++i) {
-            doc.checkpoint();
-            auto moved = doc.entities[static_cast<std::size_t>(i)]->transformed(
-                zorncad::geom::Affine::translate(0.5, 0.5));
-            moved->id = doc.entities[static_cast<std::size_t>(i)]->id;
-            doc.update_entities({{moved->id, moved}}, false);
-        }
-        const double stored = static_cast<double>(doc.undo_stack.stored_bytes());
-        const double grown = static_cast<double>(resident_kib() - before) * 1024;
-        state.counters["history_MiB"] = stored / (1 << 20);
-        state.counters["stored_B_per_checkpoint"] = stored / EDITS;
-        state.counters["rss_growth_MiB"] = grown / (1 << 20);
-        state.counters["rss_B_per_checkpoint"] = grown / EDITS;
-        state.counters["record_text_MiB"] = static_cast<double>(doc.snapshot().size()) / (1 << 20);
-    }
-}
-
-// The costly case for memory: every edit moves the whole drawing, so every
-// state keeps a whole drawing of entities of its own.
-void BM_HistoryMoveAll(benchmark::State& state) {
-    constexpr int EDITS = 10;
-    for (auto _ : state) {
-        Document doc = make_drawing(static_cast<int>(state.range(0)));
-        long before = resident_kib();
-        for (int i = 0; i < EDITS; ++i) {
+        for (std::size_t i = 0; i < edits; ++i) {
             doc.checkpoint();
             std::unordered_map<std::string, zorncad::geom::EntityPtr> moves;
-            for (const auto& e : doc.entities) {
+            for (std::size_t k = 0; k < moved_per_edit; ++k) {
+                const auto& e = doc.entities[(i * moved_per_edit + k) % count];
                 auto moved = e->transformed(zorncad::geom::Affine::translate(0.5, 0.5));
                 moved->id = e->id;
                 moves.emplace(e->id, std::move(moved));
             }
             doc.update_entities(moves, false);
         }
-        state.counters["rss_B_per_checkpoint"] = static_cast<double>(resident_kib() - before) * 1024 / EDITS;
+        const double stored = static_cast<double>(doc.undo_stack.stored_bytes());
+        const double grown = static_cast<double>(resident_kib() - before) * 1024;
+        state.counters["history_MiB"] = stored / (1 << 20);
+        state.counters["stored_B_per_checkpoint"] = stored / static_cast<double>(edits);
+        state.counters["rss_growth_MiB"] = grown / (1 << 20);
+        state.counters["rss_B_per_checkpoint"] = grown / static_cast<double>(edits);
+        state.counters["record_text_MiB"] = static_cast<double>(doc.snapshot().size()) / (1 << 20);
     }
 }
 
 BENCHMARK(BM_Checkpoint)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Undo)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Redo)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_History300)->Arg(50000)->Iterations(1)->Unit(benchmark::kSecond);
-BENCHMARK(BM_HistoryMoveAll)->Arg(50000)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_History)->Args({50000, 1, 300})->Args({50000, 50000, 10})->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace

@@ -3,11 +3,13 @@
 // run out of memory.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <deque>
 #include <functional>
 #include <new>
 #include <random>
+#include <unordered_map>
 
 #include "zorncad/document/document.h"
 #include "zorncad/geom/entity_kinds.h"
@@ -66,6 +68,12 @@ public:
         default: return std::make_shared<geom::Arc>(at, 2, 0.5, 2.5, layer());
         }
     }
+    // A drawing of `count` new entities, with no history.
+    void fill(Document& doc, int count) {
+        std::vector<EntityPtr> ents;
+        for (int i = 0; i < count; ++i) ents.push_back(fresh());
+        doc.add(ents, false);
+    }
     // Up to `most` entities of the drawing, repeats possible; none when it is empty.
     std::vector<EntityPtr> some(const Document& doc, int most) {
         std::vector<EntityPtr> out;
@@ -75,6 +83,7 @@ public:
         }
         return out;
     }
+    // Moved images of `ents`, each under the id of the entity it replaces.
     std::unordered_map<std::string, EntityPtr> moved(const std::vector<EntityPtr>& ents) {
         std::unordered_map<std::string, EntityPtr> mapping;
         for (const EntityPtr& e : ents) {
@@ -98,9 +107,7 @@ private:
 TEST(UndoHistory, RandomEditsUndoAndRedoGiveBackEachEarlierState) {
     RandomDrawing random(20240518);
     Document doc;
-    std::vector<EntityPtr> start;
-    for (int i = 0; i < 500; ++i) start.push_back(random.fresh());
-    doc.add(start, false);
+    random.fill(doc, 500);
     std::deque<Seen> undo, redo;
     std::size_t dropped = 0;
     // Weights of the cases below: edits outweigh undos, so the limit is reached.
@@ -173,9 +180,7 @@ TEST(UndoHistory, RandomEditsUndoAndRedoGiveBackEachEarlierState) {
 TEST(UndoHistory, StatesShareWhatDidNotChange) {
     RandomDrawing random(7);
     Document doc;
-    std::vector<EntityPtr> start;
-    for (int i = 0; i < 20000; ++i) start.push_back(random.fresh());
-    doc.add(start, false);
+    random.fill(doc, 20000);
     doc.checkpoint();
     const long whole = static_cast<long>(doc.undo_stack.stored_bytes());
     ASSERT_GT(whole, static_cast<long>(20000 * sizeof(EntityPtr)));
