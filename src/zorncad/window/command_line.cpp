@@ -16,6 +16,13 @@
 #include "zorncad/window/main_window.h"
 
 namespace zorncad::window {
+namespace {
+
+// Room for any command word, value or point a person types; a paste of
+// thousands of characters is cut here instead of reaching the parsers and the history.
+constexpr int MAX_COMMAND_CHARS = 256;
+
+}  // namespace
 
 QWidget* MainWindow::_build_command_area() {
     auto* area = new QFrame(this);
@@ -32,6 +39,7 @@ QWidget* MainWindow::_build_command_area() {
     prompt_label->setObjectName(QStringLiteral("prompt"));
     cmd = new QLineEdit(area);
     cmd->setObjectName(QStringLiteral("cmd"));
+    cmd->setMaxLength(MAX_COMMAND_CHARS);
     cmd->setPlaceholderText(
         QStringLiteral("Type a command or value and press Enter  (e.g.  L   C   REC   4,2   @3<45   d2.5)"));
     connect(cmd, &QLineEdit::returnPressed, this, &MainWindow::on_command);

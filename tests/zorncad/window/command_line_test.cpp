@@ -75,6 +75,18 @@ TEST_F(WindowTest, AnAliasOutsideTheToolsLettersStartsAnotherTool) {
     EXPECT_EQ(history().last(), QStringLiteral("Invalid input: E"));
 }
 
+TEST_F(WindowTest, AnEndlessPasteIsCutToALineThatStillRuns) {
+    w->tool_maker = make_tool;
+    type("L");
+    w->cmd->insert(QString(30000, QLatin1Char('9')));  // what a paste does
+    const qsizetype kept = w->cmd->text().size();
+    EXPECT_GE(kept, 64);  // room for any real value
+    EXPECT_LT(kept, 1000);
+    w->on_command();
+    EXPECT_EQ(history().last(), QStringLiteral("Invalid input: ") + QString(kept, QLatin1Char('9')));
+    EXPECT_EQ(w->canvas->tool->NAME, "Line");
+}
+
 TEST_F(WindowTest, EmptyEnterFinishesTheStepOrRepeatsTheLastCommand) {
     type("   ");
     EXPECT_EQ(w->canvas->tool, nullptr);  // nothing to repeat yet
