@@ -9,7 +9,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QStringList>
 #include <QVBoxLayout>
+#include <map>
 
 #include "zorncad/tools/tool.h"
 #include "zorncad/window/aliases.h"
@@ -79,16 +81,18 @@ bool MainWindow::eventFilter(QObject* obj, QEvent* ev) {
 }
 
 bool MainWindow::_tool_accepts(const QString& text) const {
+    // The sub-command words of each tool that takes typed letters, by the tool's
+    // display name: the registry gives each class one name, so the name tells the class.
+    static const std::map<std::string, QStringList> words = {
+        {"Line", {"A", "L", "C", "U"}},
+        {"Polyline", {"A", "L", "C", "U"}},
+        {"Spline", {"C", "U"}},
+        {"Circle", {"D", "DIA"}},
+    };
     const std::shared_ptr<tools::Tool> t = canvas->tool;
     if (!t) return false;
-    const QString u = text.trimmed().toUpper();
-    // The tool registry gives each class one display name, and no other class
-    // derives from these three, so the name tells the class.
-    if (t->NAME == "Polyline" || t->NAME == "Line")
-        return u == QStringLiteral("A") || u == QStringLiteral("L") || u == QStringLiteral("C") ||
-               u == QStringLiteral("U");
-    if (t->NAME == "Circle") return u == QStringLiteral("D") || u == QStringLiteral("DIA");
-    return false;
+    const auto found = words.find(t->NAME);
+    return found != words.end() && found->second.contains(text.trimmed().toUpper());
 }
 
 void MainWindow::on_command() {

@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 
 #include "window_fixture.h"
+#include "zorncad/geom/entity_poly.h"
 #include "zorncad/window/tool_factory.h"
 
 namespace zorncad::window::testing {
@@ -85,6 +86,20 @@ TEST_F(WindowTest, AnEndlessPasteIsCutToALineThatStillRuns) {
     w->on_command();
     EXPECT_EQ(history().last(), QStringLiteral("Invalid input: ") + QString(kept, QLatin1Char('9')));
     EXPECT_EQ(w->canvas->tool->NAME, "Line");
+}
+
+TEST_F(WindowTest, ARunningSplineKeepsItsCloseAndUndoLetters) {
+    w->tool_maker = make_tool;
+    type("SPL");
+    for (const char* typed : {"0,0", "4,0", "9,9", "u", "2,3"}) type(QString::fromLatin1(typed));
+    EXPECT_EQ(w->canvas->tool->pts, (std::vector<geom::Pt>{{0, 0}, {4, 0}, {2, 3}}));
+    type("C");  // close, not the Circle tool
+    EXPECT_EQ(w->canvas->tool, nullptr);
+    EXPECT_FALSE(history().contains(QStringLiteral("*Cancel*")));
+    ASSERT_EQ(w->doc.entities.size(), 1u);
+    const auto* curve = w->doc.entities[0]->as<geom::Poly>();
+    ASSERT_NE(curve, nullptr);
+    EXPECT_TRUE(curve->closed);
 }
 
 TEST_F(WindowTest, EmptyEnterFinishesTheStepOrRepeatsTheLastCommand) {
