@@ -5,6 +5,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -23,6 +24,13 @@ namespace {
 // Room for any command word, value or point a person types; a paste of
 // thousands of characters is cut here instead of reaching the parsers and the history.
 constexpr int MAX_COMMAND_CHARS = 256;
+
+// True when `keys` triggers one of the enabled actions.
+bool is_shortcut_of(const std::map<QString, QAction*>& actions, const QKeySequence& keys) {
+    for (const auto& [label, action] : actions)
+        if (action->isEnabled() && action->shortcuts().contains(keys)) return true;
+    return false;
+}
 
 }  // namespace
 
@@ -64,6 +72,13 @@ void MainWindow::focus_command(const QString& ch) {
 }
 
 bool MainWindow::eventFilter(QObject* obj, QEvent* ev) {
+    // The entry claims editing keys such as Ctrl+A, Ctrl+Z or Ctrl+V for itself;
+    // the window's shortcuts work wherever the focus is, the command line included.
+    if (obj == cmd && ev->type() == QEvent::ShortcutOverride &&
+        is_shortcut_of(actions_by_name, QKeySequence(static_cast<QKeyEvent*>(ev)->keyCombination()))) {
+        ev->ignore();
+        return true;
+    }
     if (obj == cmd && ev->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(ev);
         if (key->key() == Qt::Key_Escape) {

@@ -1,11 +1,15 @@
 // Typed commands: aliases while idle, the running tool first while one runs.
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTest>
 
 #include "window_fixture.h"
+#include "zorncad/geom/entity_kinds.h"
 #include "zorncad/geom/entity_poly.h"
 #include "zorncad/window/tool_factory.h"
 
@@ -100,6 +104,26 @@ TEST_F(WindowTest, ARunningSplineKeepsItsCloseAndUndoLetters) {
     const auto* curve = w->doc.entities[0]->as<geom::Poly>();
     ASSERT_NE(curve, nullptr);
     EXPECT_TRUE(curve->closed);
+}
+
+TEST_F(WindowTest, WindowShortcutsWorkInTheCommandLine) {
+    w->doc.add({std::make_shared<geom::Line>(geom::Pt{0, 0}, geom::Pt{1, 0}),
+                std::make_shared<geom::Line>(geom::Pt{0, 1}, geom::Pt{1, 1})});
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    w->cmd->setFocus();
+    w->cmd->setText(QStringLiteral("abc"));
+    QTest::keyClick(w->cmd, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(w->canvas->sel.size(), 2u);
+    EXPECT_EQ(w->prompt_label->text(), QStringLiteral("2 selected - type a command or pick a tool"));
+    EXPECT_TRUE(w->cmd->selectedText().isEmpty());
+    // The key of an action that is off stays with the entry.
+    w->actions_by_name.at(QStringLiteral("Select All"))->setEnabled(false);
+    w->canvas->clear_selection();
+    QTest::keyClick(w->cmd, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_TRUE(w->canvas->sel.empty());
+    EXPECT_EQ(w->cmd->selectedText(), QStringLiteral("abc"));
 }
 
 TEST_F(WindowTest, EmptyEnterFinishesTheStepOrRepeatsTheLastCommand) {
