@@ -114,7 +114,10 @@ std::optional<double> Tool::num(const std::string& s) {
     const auto first = s.find_first_not_of(blanks);
     if (first == std::string::npos) return std::nullopt;
     const auto last = s.find_last_not_of(blanks);
-    return base::try_parse_decimal(std::string_view(s).substr(first, last - first + 1));
+    const std::optional<double> v = base::try_parse_decimal(std::string_view(s).substr(first, last - first + 1));
+    // A digit string too long for a double reads as infinity: no size, count or angle is infinite.
+    if (!v || !std::isfinite(*v)) return std::nullopt;
+    return v;
 }
 
 }  // namespace zorncad::tools

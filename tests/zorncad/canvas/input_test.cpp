@@ -1,4 +1,3 @@
-#include <limits>
 #include <string>
 
 #include "canvas_fixture.h"
@@ -67,7 +66,7 @@ TEST_F(CanvasTest, TypedTextOfAnyLengthIsReadInOnePass) {
     EXPECT_FALSE(canvas->parse_point(nines + "1.2.3,4"));
     EXPECT_FALSE(canvas->parse_point(nines + "x"));
     EXPECT_EQ(tools::Tool::num(" " + tiny + "e100001 "), 1.0);
-    EXPECT_EQ(tools::Tool::num(nines), std::numeric_limits<double>::infinity());
+    EXPECT_FALSE(tools::Tool::num(nines));  // infinite: no size
     EXPECT_FALSE(tools::Tool::num(nines + "/2"));
 }
 
@@ -173,7 +172,9 @@ TEST(ToolNumbers, NumAndFractions) {
     };
     for (const NumCase& c : {NumCase{" 2.5 ", 2.5}, {"-3", -3.0}, {"1e2", 100.0}, {"5.", 5.0}, {".5", 0.5},
                              {"1/2", std::nullopt}, {"", std::nullopt}, {"abc", std::nullopt}, {"1,5", std::nullopt},
-                             {"1 2", std::nullopt}, {"2in", std::nullopt}}) {
+                             {"1 2", std::nullopt}, {"2in", std::nullopt}, {"1e400", std::nullopt},
+                             {"10e9223372036854775807", std::nullopt}, {"-1e9223372036854775808", std::nullopt},
+                             {"1e-9223372036854775808", 0.0}}) {
         EXPECT_EQ(tools::Tool::num(c.text), c.value) << c.text;
     }
     struct FracCase {
