@@ -63,7 +63,6 @@ TEST(SvgImport, HandMadeFilesGiveTheExpectedAreas)
         {"transforms.svg", {0.125, 1.0, 1.0}, 1e-3},
         {"units_viewbox.svg", {1.0}, 1e-3},
         {"use.svg", {1.0, 1.0, 1.0, M_PI / 4}, 2e-3},
-        {"broken.svg", {1.0, 1.0, 0.5}, 1e-3},
     };
     for (const Case& c : cases) {
         const Polys polys = import_svg(fixture(c.file));
@@ -77,6 +76,18 @@ TEST(SvgImport, HandMadeFilesGiveTheExpectedAreas)
         }
         EXPECT_NEAR(lowest_y(polys), 0.0, 1e-12) << c.file;
     }
+}
+
+TEST(SvgImport, APathInErrorKeepsWhatItDrew)
+{
+    // The third subpath breaks after three sides: it stays as an open outline.
+    const Polys broken = import_svg(fixture("broken.svg"));
+    ASSERT_EQ(broken.size(), 4u);
+    EXPECT_NEAR(area(*broken[0]), 1.0, 1e-3);
+    EXPECT_NEAR(area(*broken[1]), 1.0, 1e-3);
+    EXPECT_FALSE(broken[2]->closed);
+    EXPECT_NEAR(broken[2]->length(), 3.0, 1e-9);
+    EXPECT_NEAR(area(*broken[3]), 0.5, 1e-3);
 }
 
 TEST(SvgImport, ArcsComeBackAsBulgesAndUnitsAtTrueSize)
