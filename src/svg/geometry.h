@@ -72,7 +72,9 @@ struct Path {
     std::vector<Subpath> subpaths;
     std::string error;
 
-    Path transformed(const Matrix& m) const;
+    Path transformed(const Matrix& m) const&;
+    // The same, reusing this path's storage.
+    Path transformed(const Matrix& m) &&;
 };
 
 }  // namespace svg
