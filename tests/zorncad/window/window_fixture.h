@@ -1,6 +1,6 @@
 #pragma once
 // A main window on a fresh settings store, with recording tools in place of
-// the tool registry.
+// the tool registry and a strict scripted prompter in place of modal boxes.
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -15,6 +15,7 @@
 #include "zorncad/canvas/canvas.h"
 #include "zorncad/tools/tool.h"
 #include "zorncad/window/main_window.h"
+#include "../filecmds/fake_prompter.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
@@ -47,7 +48,7 @@ protected:
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(runtime.path() + "/config"));
         QSettings(QStringLiteral("Halvane"), QStringLiteral("Mendrel")).clear();
-        w = std::make_unique<MainWindow>();
+        w = std::make_unique<MainWindow>(&prompter);
         w->tool_maker = [this](const QString& name, canvas::Canvas& cv) -> std::shared_ptr<tools::Tool> {
             if (name == QStringLiteral("Slot")) return nullptr;  // one tool not registered yet
             auto t = std::make_shared<ProbeTool>(cv, name.toStdString());
@@ -71,6 +72,7 @@ protected:
 
     QTemporaryDir runtime{QStringLiteral("/tmp/mendrel-test-XXXXXX")};  // short: socket paths are limited
     QByteArray old_runtime;
+    FakePrompter prompter;  // outlives the window
     std::unique_ptr<MainWindow> w;
     std::vector<std::shared_ptr<ProbeTool>> started;
 };
