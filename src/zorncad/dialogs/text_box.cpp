@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace zorncad::dialogs {
 
@@ -31,9 +32,12 @@ TextBox::TextBox(const QString& title, const QString& html, QWidget* parent)
     layout->addWidget(view_, 1);
     layout->addWidget(buttons);
 
-    // The whole text when it fits, else as much as the screen allows.
-    QTextDocument* doc = view_->document();
-    doc->setTextWidth(doc->idealWidth());
+    // The whole text when it fits, else as much as the screen allows. A copy
+    // laid out without a width takes the text's natural size (the view's own
+    // document always follows the view's width).
+    const std::unique_ptr<QTextDocument> doc(view_->document()->clone());
+    doc->setDefaultFont(view_->font());
+    doc->setTextWidth(-1);
     const QScreen* screen = parent != nullptr ? parent->screen() : QGuiApplication::primaryScreen();
     const QRect free = screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 800, 600);
     const int chrome_w = layout->contentsMargins().left() + layout->contentsMargins().right() +
