@@ -13,31 +13,27 @@ namespace {
 // Pixels along the toolbar that the overflow button takes: a full button.
 constexpr int OVERFLOW_EXTENT = 24;
 
-// A double chevron pointing right (horizontal toolbars) or down (vertical ones).
+// A double chevron pointing right (horizontal toolbars) or down (vertical
+// ones), in the text colour; drawn at 32 pixels, scaled down where smaller.
 QIcon overflow_icon(bool down) {
-    QIcon icon;
-    for (const int px : {16, 32}) {
-        QPixmap pm(px, px);
-        pm.fill(Qt::transparent);
-        QPainter p(&pm);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.scale(px / 16.0, px / 16.0);
-        if (down) {
-            p.translate(16, 0);
-            p.rotate(90);
-        }
-        QPainterPath chevrons;
-        for (const double x : {3.5, 8.5}) {
-            chevrons.moveTo(x, 3.5);
-            chevrons.lineTo(x + 4.5, 8);
-            chevrons.lineTo(x, 12.5);
-        }
-        p.setPen(QPen(QColor(QStringLiteral("#d7dce5")), 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        p.drawPath(chevrons);
-        p.end();
-        icon.addPixmap(pm);
+    QPixmap picture(32, 32);
+    picture.fill(Qt::transparent);
+    QPainter p(&picture);
+    p.setRenderHint(QPainter::Antialiasing);
+    if (down) {
+        p.translate(32, 0);
+        p.rotate(90);
     }
-    return icon;
+    QPainterPath chevrons;
+    for (const double x : {7.0, 17.0}) {
+        chevrons.moveTo(x, 7);
+        chevrons.lineTo(x + 9, 16);
+        chevrons.lineTo(x, 25);
+    }
+    p.setPen(QPen(QColor(QStringLiteral("#d7dce5")), 4.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawPath(chevrons);
+    p.end();
+    return QIcon(picture);
 }
 
 }  // namespace
