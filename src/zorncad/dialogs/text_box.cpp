@@ -5,6 +5,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -14,8 +15,8 @@ namespace zorncad::dialogs {
 
 namespace {
 
-// Share of the screen's free height the box may take, so its frame and the
-// taskbar stay clear.
+// Share of the screen's free width and height the box may take, so its frame
+// and the taskbar stay clear.
 constexpr double MAX_SCREEN_SHARE = 0.85;
 
 }  // namespace
@@ -35,6 +36,7 @@ TextBox::TextBox(const QString& title, const QString& html, QWidget* parent)
     // The whole text when it fits, else as much as the screen allows. A copy
     // laid out without a width takes the text's natural size (the view's own
     // document always follows the view's width).
+    view_->ensurePolished();  // the style sheet's font
     const std::unique_ptr<QTextDocument> doc(view_->document()->clone());
     doc->setDefaultFont(view_->font());
     doc->setTextWidth(-1);
