@@ -1,17 +1,20 @@
 // An exception that escapes a slot reaches the error hook through the
-// application object, and the event loop carries on.
+// application object: it is logged, its box opens once the handler has
+// returned, and the event loop carries on.
 #include <QDir>
 #include <QFile>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
+#include "../zorncad/filecmds/fake_prompter.h"
 #include "zorncad/window/application.h"
+#include "zorncad/window/error_log.h"
 
 namespace zorncad::window {
 namespace {
 
-TEST(ErrorHook, EscapedExceptionIsLoggedAndTheLoopGoesOn) {
+TEST(ErrorHook, EscapedExceptionIsLoggedShownOnceAndTheLoopGoesOn) {
     const QString root = QStringLiteral(MENDREL_TEST_TMP "/hook");
     QDir(root).removeRecursively();
     qputenv("PROGRAMDATA", root.toUtf8());
@@ -19,17 +22,32 @@ TEST(ErrorHook, EscapedExceptionIsLoggedAndTheLoopGoesOn) {
     char name[] = "test_app";
     char* argv[] = {name, nullptr};
     Application app(argc, argv);
+    FakePrompter prompter;
+    QObject window;
+    set_failure_prompter(&window, &prompter);
+
+    // Two failures before the box opens: both logged, one box.
     bool ran_after = false;
     QTimer::singleShot(0, [] { throw std::runtime_error("Boom in a slot"); });
-    QTimer::singleShot(10, [&] {
-        ran_after = true;
-        QCoreApplication::exit(7);
-    });
+    QTimer::singleShot(0, [] { throw std::logic_error("Second boom"); });
+    QTimer::singleShot(0, [&] { ran_after = true; });
+    prompter.expect(Ask::Warning);
+    prompter.while_asking = [] { QCoreApplication::exit(7); };
+    QTimer::singleShot(5000, [] { QCoreApplication::exit(1); });  // the box never came
     EXPECT_EQ(Application::exec(), 7);
     EXPECT_TRUE(ran_after);
-    QFile log(root + "/Halvane/Torvane/mendrel_error.log");
+
+    const QString log_path = root + "/Halvane/Torvane/mendrel_error.log";
+    QFile log(log_path);
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(log.readAll().contains("std::runtime_error: Boom in a slot\r\n"));
+    const QByteArray entries = log.readAll();
+    EXPECT_TRUE(entries.contains("std::runtime_error: Boom in a slot\r\n"));
+    EXPECT_TRUE(entries.contains("std::logic_error: Second boom\r\n"));
+    ASSERT_EQ(prompter.warnings.size(), 1u);
+    EXPECT_EQ(prompter.warnings[0],
+              (std::pair{QStringLiteral("Mendrel \u2014 action failed"),
+                         "Boom in a slot\n\nThe program is still running.\n\nDetails: " + log_path}));
+    set_failure_prompter(nullptr, nullptr);
     qunsetenv("PROGRAMDATA");
 }
 

@@ -2,6 +2,7 @@
 // Everything a command asks the user, behind one interface: the window gives
 // the commands a WidgetPrompter (modal Qt dialogs and message boxes), tests a
 // scripted fake, so commands run without modal windows.
+#include <QIcon>
 #include <QString>
 #include <optional>
 
@@ -38,6 +39,11 @@ public:
     // The option dialogs; nothing when cancelled.
     virtual std::optional<ExportChoices> export_options(canvas::Canvas& cv, bool has_sel) = 0;
     virtual std::optional<PrintChoices> print_options(canvas::Canvas& cv, bool has_sel) = 0;
+
+    // A read-only rich text with one OK button; a text taller than the screen scrolls.
+    virtual void show_text(const QString& title, const QString& html) = 0;
+    // The about box: the program's icon beside a rich text.
+    virtual void about(const QString& title, const QIcon& icon, const QString& html) = 0;
 
     // Hands a written file to the desktop's default application for its type.
     virtual void open_file_externally(const QString& path) = 0;

@@ -6,6 +6,8 @@
 #include <QMessageBox>
 #include <QUrl>
 
+#include "zorncad/dialogs/text_box.h"
+
 namespace zorncad::dialogs {
 
 SaveAnswer WidgetPrompter::ask_save(const QString& title, const QString& text) {
@@ -63,6 +65,20 @@ std::optional<PrintChoices> WidgetPrompter::print_options(canvas::Canvas& cv, bo
     PrintDialog dialog(cv, has_sel, parent_);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     return dialog.choices();
+}
+
+void WidgetPrompter::show_text(const QString& title, const QString& html) {
+    TextBox box(title, html, parent_);
+    box.exec();
+}
+
+void WidgetPrompter::about(const QString& title, const QIcon& icon, const QString& html) {
+    QMessageBox box(parent_);
+    box.setWindowTitle(title);
+    box.setIconPixmap(icon.pixmap(96, 96));
+    box.setTextFormat(Qt::RichText);
+    box.setText(html);
+    box.exec();
 }
 
 void WidgetPrompter::open_file_externally(const QString& path) {

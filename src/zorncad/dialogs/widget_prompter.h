@@ -20,6 +20,8 @@ public:
                                      int decimals) override;
     std::optional<ExportChoices> export_options(canvas::Canvas& cv, bool has_sel) override;
     std::optional<PrintChoices> print_options(canvas::Canvas& cv, bool has_sel) override;
+    void show_text(const QString& title, const QString& html) override;
+    void about(const QString& title, const QIcon& icon, const QString& html) override;
     void open_file_externally(const QString& path) override;
 
 private:

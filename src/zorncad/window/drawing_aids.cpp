@@ -1,6 +1,5 @@
 // The drawing-aid and view switches: each action's slot sets its canvas field.
 #include <QAction>
-#include <QInputDialog>
 
 #include "base/errors.h"
 #include "base/numbers.h"
@@ -82,13 +81,12 @@ std::pair<double, double> MainWindow::kerf_limits() const {
 void MainWindow::set_kerf() {
     const double u = canvas->ufac();
     const auto [lo, hi] = kerf_limits();
-    bool ok = false;
-    const double value = QInputDialog::getDouble(
-        this, QStringLiteral("Kerf width"),
+    const std::optional<double> value = prompter.get_double(
+        QStringLiteral("Kerf width"),
         QStringLiteral("Torch kerf width (") + QString::fromStdString(doc.units) + QStringLiteral("):"),
-        stored_number(settings, QStringLiteral("kerf"), KERF_DEFAULT) / u, lo, hi, 4, &ok);
-    if (!ok) return;
-    settings.setValue(QStringLiteral("kerf"), value * u);
+        stored_number(settings, QStringLiteral("kerf"), KERF_DEFAULT) / u, lo, hi, 4);
+    if (!value) return;
+    settings.setValue(QStringLiteral("kerf"), *value * u);
     toggle_kerf(true);
     actions_by_name.at(QStringLiteral("Kerf Preview"))->setChecked(true);
 }

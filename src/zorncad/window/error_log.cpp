@@ -4,11 +4,13 @@
 #include <QDir>
 #include <QFile>
 #include <QMessageBox>
+#include <QPointer>
 #include <cstdio>
 #include <cxxabi.h>
 #include <memory>
 #include <typeinfo>
 
+#include "zorncad/dialogs/prompter.h"
 #include "zorncad/platform/folders.h"
 
 namespace zorncad::window {
@@ -31,13 +33,49 @@ void write_stderr(const QString& text) {
     std::fflush(stderr);
 }
 
+QPointer<QObject> failure_owner;
+dialogs::Prompter* failure_prompter = nullptr;
+bool failure_box_open = false;  // later failures while a box is open are logged only
+
 bool gui_available() {
     return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr &&
            QGuiApplication::platformName() != QStringLiteral("offscreen") &&
            QGuiApplication::platformName() != QStringLiteral("minimal");
 }
 
+// A modal box inside the handler that failed would run a nested event loop
+// while that handler's objects may be deleted under it: the box is posted and
+// opens from the event loop.
+void queue_failure_box(const QString& text) {
+    QObject* context = failure_owner ? failure_owner.data() : QCoreApplication::instance();
+    if (context == nullptr || failure_box_open) return;
+    // Open from now until the posted call is done with, whether it ran or was
+    // dropped with its context.
+    struct OpenBox {
+        OpenBox() { failure_box_open = true; }
+        ~OpenBox() { failure_box_open = false; }
+    };
+    const auto open = std::make_shared<OpenBox>();
+    const QPointer<QObject> owner = failure_owner;
+    dialogs::Prompter* prompter = failure_prompter;
+    QMetaObject::invokeMethod(
+        context,
+        [open, owner, prompter, text] {
+            const QString title = QStringLiteral("Mendrel \u2014 action failed");
+            if (owner && prompter != nullptr)
+                prompter->warning(title, text);
+            else if (gui_available())
+                QMessageBox::warning(nullptr, title, text);
+        },
+        Qt::QueuedConnection);
+}
+
 }  // namespace
+
+void set_failure_prompter(QObject* owner, dialogs::Prompter* prompter) {
+    failure_owner = owner;
+    failure_prompter = prompter;
+}
 
 QStringList error_log_folders() {
     return {QDir(platform::program_data_dir()).filePath(QStringLiteral("Halvane/Torvane")),
@@ -90,19 +128,14 @@ QString fatal_box_text(const QString& report, const std::optional<QString>& log_
 }
 
 void hook(const QString& message, const QString& report) {
-    static bool busy = false;
-    if (busy) return;
-    busy = true;
     try {
         const std::optional<QString> log_path =
             append_error_log(error_log_entry(QDateTime::currentDateTime(), report, false));
-        if (gui_available())
-            QMessageBox::warning(nullptr, QStringLiteral("Mendrel \u2014 action failed"), hook_box_text(message, log_path));
         write_stderr(report);
+        queue_failure_box(hook_box_text(message, log_path));
     } catch (...) {
         // Reporting failed; the program keeps running all the same.
     }
-    busy = false;
 }
 
 void fatal(const QString& report) {

@@ -8,6 +8,12 @@
 #include <exception>
 #include <optional>
 
+class QObject;
+
+namespace zorncad::dialogs {
+class Prompter;
+}
+
 namespace zorncad::window {
 
 // Folders tried for the log, in order: program data/Halvane/Torvane, then the
@@ -32,10 +38,16 @@ QString failure_report_unknown();
 QString hook_box_text(const QString& message, const std::optional<QString>& log_path);
 QString fatal_box_text(const QString& report, const std::optional<QString>& log_path);
 
-// Logs a failure that escaped a command, slot, timer or event handler, shows
-// the warning box (when a GUI application exists) and copies the report to
-// standard error. Never throws; a failure while reporting is not reported again.
+// Logs a failure that escaped a command, slot, timer or event handler, copies
+// the report to standard error and queues the warning box: it opens once the
+// failing handler has returned to the event loop, never inside it. Never
+// throws; a failure while reporting is not reported again.
 void hook(const QString& message, const QString& report);
+
+// The hook's box goes through `prompter` for as long as `owner` lives (the main
+// window registers itself and its prompter); otherwise a plain message box
+// opens when a display exists.
+void set_failure_prompter(QObject* owner, dialogs::Prompter* prompter);
 
 // Logs a start-up failure and shows it in an error box, or on standard error
 // when no display is available.

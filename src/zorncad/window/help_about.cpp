@@ -1,5 +1,4 @@
 // The keyboard-commands box and the about box.
-#include <QMessageBox>
 #include <QtGlobal>
 
 #include "zorncad/icons/icons.h"
@@ -94,25 +93,19 @@ QString MainWindow::help_html() {
     return html + QStringLiteral("</table>");
 }
 
-void MainWindow::show_help() {
-    QMessageBox::information(this, QStringLiteral("Keyboard commands"), help_html());
-}
+void MainWindow::show_help() { prompter.show_text(QStringLiteral("Keyboard commands"), help_html()); }
 
 void MainWindow::show_about() {
-    QMessageBox box(this);
-    box.setWindowTitle(QStringLiteral("About ") + APP_NAME);
-    box.setIconPixmap(icons::app_icon().pixmap(96, 96));
-    box.setTextFormat(Qt::RichText);
     const QString name = APP_NAME.toHtmlEscaped();
-    box.setText(QStringLiteral("<h2 style=\"margin-bottom:2px\">") + name + QStringLiteral("</h2>") +
-                QStringLiteral("<p style=\"color:#ff9a3c;margin-top:0\">Version ") + APP_VERSION.toHtmlEscaped() +
-                QStringLiteral("</p><p>Plasma-focused 2D CAD \u2014 draw, text in any font, bridge, trace, check, and "
-                               "export clean DXF for Halvane Torvane.</p>"
-                               "<p style=\"color:#8a93a6;font-size:9pt\">Built with Qt ") +
-                QString::fromLatin1(qVersion()) +
-                QStringLiteral("<br>Uses Qt (LGPLv3), GEOS (LGPL), OpenCV (Apache 2.0), OpenSSL (Apache 2.0) and "
-                               "zlib (zlib licence), each under its own licence.</p>"));
-    box.exec();
+    prompter.about(QStringLiteral("About ") + APP_NAME, icons::app_icon(),
+                   QStringLiteral("<h2 style=\"margin-bottom:2px\">") + name + QStringLiteral("</h2>") +
+                       QStringLiteral("<p style=\"color:#ff9a3c;margin-top:0\">Version ") + APP_VERSION.toHtmlEscaped() +
+                       QStringLiteral("</p><p>Plasma-focused 2D CAD \u2014 draw, text in any font, bridge, trace, check, "
+                                      "and export clean DXF for Halvane Torvane.</p>"
+                                      "<p style=\"color:#8a93a6;font-size:9pt\">Built with Qt ") +
+                       QString::fromLatin1(qVersion()) +
+                       QStringLiteral("<br>Uses Qt (LGPLv3), GEOS (LGPL), OpenCV (Apache 2.0), OpenSSL (Apache 2.0) "
+                                      "and zlib (zlib licence), each under its own licence.</p>"));
 }
 
 }  // namespace zorncad::window

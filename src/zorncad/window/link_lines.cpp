@@ -87,11 +87,15 @@ std::optional<QByteArray> open_line(const QString& absolute_path) {
 
 QByteArray show_line() { return QByteArrayLiteral("SHOW\n"); }
 
-bool openable_drawing(const QString& path) {
+std::optional<QString> refuse_to_open(const QString& path) {
     const QFileInfo info(path);
-    if (path.isEmpty() || !info.isAbsolute() || !info.isFile()) return false;
+    if (path.isEmpty() || !info.isAbsolute()) return QStringLiteral("Not an absolute path: ") + path;
+    if (!info.exists()) return QStringLiteral("File not found: ") + path;
     const QString suffix = info.suffix().toLower();
-    return suffix == QStringLiteral("zorncad") || suffix == QStringLiteral("dxf") || suffix == QStringLiteral("svg");
+    if (!info.isFile() || (suffix != QStringLiteral("zorncad") && suffix != QStringLiteral("dxf") &&
+                           suffix != QStringLiteral("svg")))
+        return QStringLiteral("Not a drawing file (.zorncad, .dxf or .svg): ") + path;
+    return std::nullopt;
 }
 
 }  // namespace zorncad::window

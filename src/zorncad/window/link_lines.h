@@ -38,8 +38,9 @@ private:
 std::optional<QByteArray> open_line(const QString& absolute_path);
 QByteArray show_line();
 
-// True for an absolute path naming an existing regular file whose extension is
-// one the program opens (.zorncad, .dxf, .svg, any letter case).
-bool openable_drawing(const QString& path);
+// Nothing for an absolute path naming an existing regular file whose extension
+// is one the program opens (.zorncad, .dxf, .svg, any letter case); otherwise
+// the history line that says why it is not opened.
+std::optional<QString> refuse_to_open(const QString& path);
 
 }  // namespace zorncad::window

@@ -10,17 +10,23 @@
 #include <QVBoxLayout>
 
 #include "base/numbers.h"
+#include "zorncad/dialogs/widget_prompter.h"
 #include "zorncad/icons/icons.h"
 #include "zorncad/platform/folders.h"
 #include "zorncad/platform/local_socket.h"
 #include "zorncad/text/fonts.h"
 #include "zorncad/window/constants.h"
+#include "zorncad/window/error_log.h"
 #include "zorncad/window/tool_factory.h"
 
 namespace zorncad::window {
 
-MainWindow::MainWindow()
-    : QMainWindow(nullptr), settings(QStringLiteral("Halvane"), QStringLiteral("Mendrel")), tool_maker(make_tool) {
+MainWindow::MainWindow(dialogs::Prompter* given)
+    : QMainWindow(nullptr),
+      own_prompter_(given != nullptr ? nullptr : std::make_unique<dialogs::WidgetPrompter>(this)),
+      prompter(given != nullptr ? *given : *own_prompter_),
+      settings(QStringLiteral("Halvane"), QStringLiteral("Mendrel")),
+      tool_maker(make_tool) {
     doc.units = settings.value(QStringLiteral("units"), QStringLiteral("in")).toString().toStdString();
     canvas = new canvas::Canvas(doc, this);
     canvas->set_host(this);
@@ -28,6 +34,7 @@ MainWindow::MainWindow()
         *canvas, settings, prompter,
         FileCommandHooks{[this](const QString& text) { log(text); }, [this] { update_title(); },
                          [this] { update_units_label(); }});
+    set_failure_prompter(this, &prompter);
     setWindowIcon(icons::app_icon());
     resize(1500, 920);
 

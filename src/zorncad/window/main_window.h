@@ -7,6 +7,7 @@
 #include <QSettings>
 #include <QString>
 #include <QVariantMap>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -15,7 +16,7 @@
 
 #include "zorncad/canvas/canvas.h"
 #include "zorncad/canvas/canvas_host.h"
-#include "zorncad/dialogs/widget_prompter.h"
+#include "zorncad/dialogs/prompter.h"
 #include "zorncad/document/document.h"
 #include "zorncad/window/file_commands.h"
 #include "zorncad/geom/cut_sides.h"
@@ -38,10 +39,15 @@ struct ActionSpec;
 class MainWindow : public QMainWindow, public canvas::CanvasHost, public tools::ToolWindow {
     Q_OBJECT
 
+    std::unique_ptr<dialogs::Prompter> own_prompter_;  // when the constructor was given none
+
 public:
-    MainWindow();
+    // Every question of the window and its commands goes to `prompter` (the
+    // caller keeps it alive); without one, to modal Qt boxes over the window.
+    explicit MainWindow(dialogs::Prompter* prompter = nullptr);
     ~MainWindow() override;
 
+    dialogs::Prompter& prompter;
     QSettings settings;
     document::Document doc;
     canvas::Canvas* canvas = nullptr;
@@ -128,7 +134,6 @@ public:
     std::map<std::string, std::string> side_colors();
 
     // --- the File menu's commands (file_commands.h); made in the constructor ---
-    dialogs::WidgetPrompter prompter{this};
     std::unique_ptr<FileCommands> files;
     bool maybe_save() { return files->maybe_save(); }
     void file_open(const QString& path) { files->file_open(path); }
@@ -149,7 +154,14 @@ private:
     void bring_to_front();
 
     std::map<QString, Command> commands_;
+    // Link lines are handled from the event loop, one after the other, in the order received.
+    void queue_link_command(const LinkCommand& command);
+    void run_link_queue();
+
     std::map<QLocalSocket*, std::unique_ptr<LinkLineReader>> link_readers_;
+    std::deque<LinkCommand> link_queue_;
+    bool link_run_posted_ = false;
+    bool link_running_ = false;  // a line is being handled; its questions may be open
 };
 
 }  // namespace zorncad::window

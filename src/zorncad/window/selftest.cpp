@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLibraryInfo>
 #include <QLocalServer>
 #include <QSaveFile>
 #include <QWidget>
@@ -74,14 +75,35 @@ void check_data_files(const QString& program_dir) {
             throw std::runtime_error("file not found: " + rel.toStdString());
 }
 
-void check_main_window() {
+// True when a platform plugin whose file name holds `name` is where Qt looks.
+bool platform_plugin_present(const QString& name, const QString& program_dir) {
+    QStringList dirs = {QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms"),
+                        program_dir + QStringLiteral("/platforms")};
+    for (const QString& dir : qEnvironmentVariable("QT_PLUGIN_PATH").split(QLatin1Char(':'), Qt::SkipEmptyParts))
+        dirs << dir + QStringLiteral("/platforms");
+    if (qEnvironmentVariableIsSet("QT_QPA_PLATFORM_PLUGIN_PATH"))
+        dirs << qEnvironmentVariable("QT_QPA_PLATFORM_PLUGIN_PATH");
+    for (const QString& dir : dirs)
+        if (!QDir(dir).entryList({QStringLiteral("*") + name + QStringLiteral("*")}, QDir::Files).isEmpty())
+            return true;
+    return false;
+}
+
+void check_main_window(const QString& program_dir) {
     std::unique_ptr<QApplication> own;
     if (QCoreApplication::instance() == nullptr) {
+        // The window is built and never shown: the off-screen platform needs no
+        // display, and Qt ends the process outright when a platform fails to start.
+        require(platform_plugin_present(QStringLiteral("qoffscreen"), program_dir),
+                "the Qt platform plugin 'offscreen' is missing");
+        qputenv("QT_QPA_PLATFORM", "offscreen");
         static int argc = 1;
         static char name[] = "Mendrel";
         static char* argv[] = {name, nullptr};
         own = std::make_unique<QApplication>(argc, argv);
     }
+    require(qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr,
+            "the application object has no widgets");
     {
         MainWindow w;
         w.close();
@@ -105,7 +127,7 @@ SelftestResult run_selftest(const QString& program_dir) {
     const std::vector<std::pair<QString, std::function<void()>>> checks = {
         {"ok    DXF write", check_dxf_write},
         {"ok    data files", [&] { check_data_files(program_dir); }},
-        {"ok    main window builds (Mendrel " + APP_VERSION + ")", check_main_window},
+        {"ok    main window builds (Mendrel " + APP_VERSION + ")", [&] { check_main_window(program_dir); }},
     };
     for (const auto& [ok_line, run] : checks) {
         try {

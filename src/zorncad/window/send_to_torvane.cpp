@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMessageBox>
 
 #include "zorncad/files/dxf_export.h"
 #include "zorncad/platform/folders.h"
@@ -54,7 +53,7 @@ void MainWindow::send_to_torvane() {
         options.flatten = 0.001;
         count = files::export_dxf(path, ents, doc.layers, options);
     } catch (const std::exception& e) {
-        QMessageBox::critical(this, QStringLiteral("Send failed"), QString::fromUtf8(e.what()));
+        prompter.critical(QStringLiteral("Send failed"), QString::fromUtf8(e.what()));
         return;
     }
     // The drawing is the user's: readable by the user (and the sibling running as the user) only.
@@ -71,14 +70,18 @@ void MainWindow::send_to_torvane() {
     QString prog = settings.value(QStringLiteral("torvane_path")).toString().trimmed();
     if (prog.isEmpty()) prog = platform::default_torvane();
     if (prog.isEmpty() || !QFileInfo::exists(prog)) {
-        const auto answer = QMessageBox::question(
-            this, QStringLiteral("Torvane not set"),
-            QStringLiteral("DXF saved to:\n") + path +
-                QStringLiteral("\n\nTorvane isn't running and its location isn't set.\nSet it now in Settings?"),
-            QMessageBox::Yes | QMessageBox::No);
-        if (answer != QMessageBox::Yes) return;
-        if (QAction* open_settings = action_by_name(QStringLiteral("Settings\u2026")); open_settings && open_settings->isEnabled())
-            open_settings->trigger();
+        const QString not_set = QStringLiteral("DXF saved to:\n") + path +
+                                QStringLiteral("\n\nTorvane isn't running and its location isn't set.");
+        // Offer the settings only where they can be changed.
+        QAction* open_settings = action_by_name(QStringLiteral("Settings\u2026"));
+        if (open_settings == nullptr || !open_settings->isEnabled()) {
+            prompter.warning(QStringLiteral("Torvane not set"),
+                             not_set + QStringLiteral("\nStart Torvane and send again, or open the file in it."));
+            return;
+        }
+        if (!prompter.confirm(QStringLiteral("Torvane not set"), not_set + QStringLiteral("\nSet it now in Settings?")))
+            return;
+        open_settings->trigger();
         prog = settings.value(QStringLiteral("torvane_path")).toString().trimmed();
         if (prog.isEmpty() || !QFileInfo::exists(prog)) return;
     }
@@ -86,7 +89,7 @@ void MainWindow::send_to_torvane() {
         platform::launch(prog, {path});
         log(QStringLiteral("Launched Torvane with ") + name);
     } catch (const std::exception& e) {
-        QMessageBox::critical(this, QStringLiteral("Launch failed"), prog + QStringLiteral("\n\n") + QString::fromUtf8(e.what()));
+        prompter.critical(QStringLiteral("Launch failed"), prog + QStringLiteral("\n\n") + QString::fromUtf8(e.what()));
     }
 }
 

@@ -31,6 +31,8 @@ QStringList arguments_of(int argc, char** argv) {
     return out;
 }
 
+QString absolute(const QString& arg) { return QDir::cleanPath(QFileInfo(arg).absoluteFilePath()); }
+
 // Readers that every drawing, clipboard and undo record passes through.
 void install_entity_services() {
     annotate::install_annotation_reader();
@@ -41,9 +43,30 @@ void install_entity_services() {
 
 std::optional<QString> choose_file_argument(const QStringList& args) {
     for (qsizetype i = 1; i < args.size(); ++i)
-        if (!args[i].isEmpty() && QFileInfo::exists(args[i]))
-            return QDir::cleanPath(QFileInfo(args[i]).absoluteFilePath());
+        if (!args[i].isEmpty() && QFileInfo::exists(args[i])) return absolute(args[i]);
     return std::nullopt;
+}
+
+QStringList missing_file_arguments(const QStringList& args) {
+    QStringList out;
+    for (qsizetype i = 1; i < args.size(); ++i) {
+        if (!args[i].isEmpty() && QFileInfo::exists(args[i])) break;
+        if (!args[i].isEmpty() && !args[i].startsWith(QLatin1Char('-'))) out << absolute(args[i]);
+    }
+    return out;
+}
+
+std::optional<QString> hand_off_target(const QStringList& args) {
+    if (std::optional<QString> file = choose_file_argument(args)) return file;
+    const QStringList missing = missing_file_arguments(args);
+    if (missing.isEmpty()) return std::nullopt;
+    return missing.first();
+}
+
+void open_start_files(MainWindow& window, const QStringList& args) {
+    for (const QString& path : missing_file_arguments(args))
+        if (const std::optional<QString> line = refuse_to_open(path)) window.log(*line);
+    if (const std::optional<QString> file = choose_file_argument(args)) window.file_open(*file);
 }
 
 bool selftest_requested(const QStringList& args) {
@@ -71,8 +94,9 @@ int run_program(int& argc, char** argv) {
     QCoreApplication::setOrganizationName(QStringLiteral("Halvane"));
     QGuiApplication::setDesktopFileName(LINK_CAD);
 
-    const std::optional<QString> file = choose_file_argument(args);
-    if (hand_off_to_running_copy(file)) return 0;
+    // Qt has taken its own options out of the argument list by now.
+    const QStringList start_args = QCoreApplication::arguments();
+    if (hand_off_to_running_copy(hand_off_target(start_args))) return 0;
 
     // Start-up failures are reported while the application object can still show a box.
     std::unique_ptr<QSplashScreen> splash;
@@ -84,7 +108,7 @@ int run_program(int& argc, char** argv) {
         window = std::make_unique<MainWindow>();
         window->show();
         if (splash) splash->finish(window.get());
-        if (file) window->file_open(*file);
+        open_start_files(*window, start_args);
     } catch (const std::exception& e) {
         if (splash) splash->close();
         fatal(failure_report(e));

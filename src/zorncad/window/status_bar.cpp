@@ -58,8 +58,10 @@ void MainWindow::_build_status() {
     snaps_button->setPopupMode(QToolButton::InstantPopup);
     snaps_button->setObjectName(QStringLiteral("statusToggle"));
     auto* menu = new QMenu(snaps_button);
-    for (const auto& [text, key] : SNAP_KINDS) {
-        QAction* entry = menu->addAction(text);
+    for (const auto& kind : SNAP_KINDS) {
+        // A plain variable for the lambda: older compilers refuse to capture a structured binding.
+        const std::string key = kind.second;
+        QAction* entry = menu->addAction(kind.first);
         entry->setCheckable(true);
         entry->setChecked(canvas->snaps.on(key));
         connect(entry, &QAction::toggled, this, [this, key](bool on) { canvas->snaps.set(key, on); });

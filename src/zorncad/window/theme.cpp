@@ -2,7 +2,8 @@
 
 #include <QApplication>
 #include <QPalette>
-#include <QStyleFactory>
+
+#include "zorncad/window/theme_style.h"
 
 namespace zorncad::window {
 
@@ -70,7 +71,11 @@ QString build_qss() {
            QStringLiteral("QToolTip { background:#1f242c; color:#e6e9ef; border:1px solid %1; padding:4px; }\n").arg(a) +
            // The plain QWidget colour above would otherwise paint disabled
            // entries exactly like enabled ones.
-           QStringLiteral("QWidget:disabled, QMenu::item:disabled { color:#5c6473; }\n");
+           QStringLiteral("QWidget:disabled, QMenu::item:disabled { color:#5c6473; }\n") +
+           // A menu entry with an icon shows its icon in place of the check mark:
+           // framed like a checked tool button, so a switch shows that it is on.
+           QStringLiteral("QMenu::icon:checked { background:#3a2a1c; border:1px solid %1; border-radius:3px; }\n")
+               .arg(a);
 }
 
 }  // namespace
@@ -81,7 +86,7 @@ const QString& QSS() {
 }
 
 void apply_theme(QApplication& app) {
-    app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    app.setStyle(new ThemeStyle);
     QPalette p;
     const std::vector<std::pair<QPalette::ColorRole, const char*>> roles = {
         {QPalette::Window, "#1b1f26"},       {QPalette::WindowText, "#d7dce5"}, {QPalette::Base, "#12151a"},

@@ -146,20 +146,20 @@ TEST(ApplyGrip, TextDimUnderlay) {
     EXPECT_EQ(dragged->cut, "online");
     EXPECT_EQ(dragged->as<Dim>()->p1, (Pt{5, 0}));
 
+    // The placement of a grip result, read while the result is still held.
+    const auto placement = [](const geom::MutableEntityPtr& e) {
+        const auto* u = e->as<Underlay>();
+        return geom::Box{u->x, u->y, u->w, u->h};
+    };
     auto picture = marked(std::make_shared<Underlay>("a.png", 0, 0, 2, 1));
     auto bigger = apply_grip(*picture, "ur", {3, 1}, {2, 1});
     expect_same_identity(*bigger, *picture);
-    const auto* u = bigger->as<Underlay>();
-    EXPECT_EQ((geom::Box{u->x, u->y, u->w, u->h}), (geom::Box{0, 0, 3, 1.5}));
-    auto from_ll = apply_grip(*picture, "ll", {-2, -5}, {0, 0})->as<Underlay>();
-    EXPECT_EQ((geom::Box{from_ll->x, from_ll->y, from_ll->w, from_ll->h}), (geom::Box{-2, -1, 4, 2}));  // top edge stays
-    auto too_small = apply_grip(*picture, "ll", {1.9995, 0.5}, {0, 0})->as<Underlay>();
-    EXPECT_EQ((geom::Box{too_small->x, too_small->y, too_small->w, too_small->h}), (geom::Box{0, 0, 2, 1}));
-    auto shifted = apply_grip(*picture, "move", {2, 2}, {1, 0.5})->as<Underlay>();
-    EXPECT_EQ((Pt{shifted->x, shifted->y}), (Pt{1, 1.5}));
+    EXPECT_EQ(placement(bigger), (geom::Box{0, 0, 3, 1.5}));
+    EXPECT_EQ(placement(apply_grip(*picture, "ll", {-2, -5}, {0, 0})), (geom::Box{-2, -1, 4, 2}));  // top edge stays
+    EXPECT_EQ(placement(apply_grip(*picture, "ll", {1.9995, 0.5}, {0, 0})), (geom::Box{0, 0, 2, 1}));
+    EXPECT_EQ(placement(apply_grip(*picture, "move", {2, 2}, {1, 0.5})), (geom::Box{1, 1.5, 2, 1}));
     Underlay flat("a.png", 0, 0, 0, 1);
-    auto grown = apply_grip(flat, "ur", {2, 3}, {0, 1})->as<Underlay>();
-    EXPECT_EQ((geom::Box{grown->x, grown->y, grown->w, grown->h}), (geom::Box{0, 0, 2, 3}));
+    EXPECT_EQ(placement(apply_grip(flat, "ur", {2, 3}, {0, 1})), (geom::Box{0, 0, 2, 3}));
     EXPECT_EQ(picture->w, 2);
 }
 

@@ -40,11 +40,14 @@ TEST_F(FileCommandsTest, MaybeSaveAsksOnlyWhenThereIsWorkToLose) {
         doc.modified = c.modified;
         prompter.save_questions = 0;
         prompter.save_answer = c.answer;
+        prompter.expect(Ask::Save, c.questions);
+        if (c.answer == SaveAnswer::Save) prompter.expect(Ask::SaveFile);
         EXPECT_EQ(cmds.maybe_save(), c.want) << c.name;
         EXPECT_EQ(prompter.save_questions, c.questions) << c.name;
     }
     // Save on a drawing with a path writes it.
     doc.path = file(QStringLiteral("kept.zorncad"));
+    prompter.expect(Ask::Save);
     EXPECT_TRUE(cmds.maybe_save());
     EXPECT_FALSE(doc.modified);
     EXPECT_TRUE(QFileInfo::exists(*doc.path));
@@ -57,6 +60,7 @@ TEST_F(FileCommandsTest, NewEmptiesTheDrawingAndTakesTheStoredUnit) {
     doc.path = QStringLiteral("/x/a.zorncad");
     cv.set_selection({doc.entities[0]->id});
     prompter.save_answer = SaveAnswer::Discard;
+    prompter.expect(Ask::Save);
     cmds.file_new();
     EXPECT_TRUE(doc.entities.empty());
     EXPECT_FALSE(doc.path);
@@ -77,6 +81,7 @@ TEST_F(FileCommandsTest, SaveAsNamesTheFileAndRemembersItOnlyAfterTheWrite) {
         doc.path.reset();
         doc.add({rect(0, 0, 1, 1)});
         prompter.save_answers = {file(QString::fromUtf8(c.typed))};
+        prompter.expect(Ask::SaveFile);
         ASSERT_TRUE(cmds.file_save_as()) << c.typed;
         EXPECT_EQ(doc.path, file(QString::fromUtf8(c.written)));
         EXPECT_TRUE(QFileInfo::exists(file(QString::fromUtf8(c.written))));
@@ -93,6 +98,7 @@ TEST_F(FileCommandsTest, SaveAsNamesTheFileAndRemembersItOnlyAfterTheWrite) {
     doc.modified = true;
     write(file(QStringLiteral("blocker")), "x");
     prompter.save_answers = {file(QStringLiteral("blocker/new"))};
+    prompter.expect(Ask::SaveFile).expect(Ask::Critical);
     EXPECT_FALSE(cmds.file_save_as());
     EXPECT_FALSE(doc.path);
     EXPECT_TRUE(doc.modified);
@@ -162,6 +168,7 @@ TEST_F(FileCommandsTest, FailedOpenLeavesTheDrawingAsItWas) {
     doc.modified = false;
     for (const Case& c : cases) {
         prompter.criticals.clear();
+        prompter.expect(Ask::Critical);
         const QString path = file(QString::fromUtf8(c.name));
         cmds.file_open(path);
         ASSERT_EQ(prompter.criticals.size(), 1u) << c.name;
@@ -185,6 +192,7 @@ TEST_F(FileCommandsTest, OpenDxfGivesAnUntitledDrawingWithOneUndoStep) {
     doc.add({rect(5, 5, 1, 1)});
     doc.path = QStringLiteral("/old.zorncad");
     prompter.save_answer = SaveAnswer::Discard;
+    prompter.expect(Ask::Save);
     doc.units = "mm";
     cmds.file_open(path);
     ASSERT_TRUE(prompter.criticals.empty()) << prompter.criticals[0].second.toStdString();
@@ -207,6 +215,7 @@ TEST_F(FileCommandsTest, ImportAddsOneUndoStepNewLayersAndSelectsTheNewObjects) 
     doc.path = QStringLiteral("/stays.zorncad");
     cv.set_selection({before->id});
     prompter.open_answer = path;
+    prompter.expect(Ask::OpenFile);
     cmds.file_import();
     ASSERT_TRUE(prompter.criticals.empty()) << prompter.criticals[0].second.toStdString();
     ASSERT_EQ(doc.entities.size(), 3u);
@@ -225,6 +234,7 @@ TEST_F(FileCommandsTest, ImportAddsOneUndoStepNewLayersAndSelectsTheNewObjects) 
     // An unsupported type changes nothing.
     prompter.open_answer = file(QStringLiteral("notes.txt"));
     write(prompter.open_answer, "x");
+    prompter.expect(Ask::OpenFile).expect(Ask::Critical);
     cmds.file_import();
     ASSERT_EQ(prompter.criticals.size(), 1u);
     EXPECT_EQ(prompter.criticals[0], (std::pair{QStringLiteral("Import failed"), QStringLiteral("Unsupported file type")}));
@@ -238,6 +248,7 @@ TEST_F(FileCommandsTest, ImportOfOnlySkippedEntitiesChangesNothingButTheSelectio
     doc.entities = {before};
     cv.set_selection({before->id});
     prompter.open_answer = path;
+    prompter.expect(Ask::OpenFile);
     cmds.file_import();
     EXPECT_EQ(history.last(), QStringLiteral("Imported 0 objects from DXF (skipped: 2 HATCH)"));
     EXPECT_TRUE(doc.undo_stack.empty());

@@ -32,6 +32,7 @@ TEST_F(FileCommandsTest, ExportDxfStoresOptionsNamesTheFileAndKeepsSidesOfTheWho
     doc.path = QStringLiteral("/shop/bracket.zorncad");
     settings.setValue(QStringLiteral("last_dir"), folder());
     cv.set_selection({hole->id});
+    prompter.expect(Ask::ExportOptions, 3).expect(Ask::SaveFile, 3).expect(Ask::Critical);
 
     // Options accepted, file dialog cancelled: the options are stored, nothing is written.
     ExportChoices choices;
@@ -68,6 +69,7 @@ TEST_F(FileCommandsTest, ExportSvgWritesTheExportedEntitiesInTheDrawingUnit) {
     doc.units = "mm";
     doc.add({rect(0, 0, 1, 1), rect(2, 0, 1, 1, "REFERENCE")});
     prompter.save_answers = {file(QStringLiteral("out"))};
+    prompter.expect(Ask::SaveFile);
     cmds.file_export_svg();
     EXPECT_EQ(prompter.save_dialogs.back().second, QStringLiteral("drawing.svg"));
     EXPECT_EQ(history.last(), QStringLiteral("Exported 1 paths to ") + file(QStringLiteral("out")));
@@ -82,6 +84,7 @@ TEST_F(FileCommandsTest, UnderlayIsSizedByItsPictureAndPlacedAtTheViewCentre) {
     cv.ox = 199 - 200;  // the widget centre (199, 149) shows the drawing point (20, 10)
     cv.oy = 149 + 100;
     doc.current_layer = "MARK";
+    prompter.expect(Ask::OpenFile, 3).expect(Ask::Number, 2).expect(Ask::Warning);
     prompter.open_answer = picture;
     prompter.double_answer = 12.0;
     cmds.do_underlay();
@@ -122,6 +125,7 @@ TEST_F(FileCommandsTest, PrintChoosesEntitiesNamesTheFileAndReportsPages) {
                                                                   geom::Pt{6, -1})});
     PrintChoices choices;  // fit to one page
     prompter.print_answer = choices;
+    prompter.expect(Ask::PrintOptions, 4).expect(Ask::SaveFile, 4);
 
     // File dialog cancelled: the options are stored all the same.
     cmds.do_print();
@@ -158,6 +162,7 @@ TEST_F(FileCommandsTest, PrintFiltersLayersAndDimensions) {
     PrintChoices choices;
     choices.dims = false;
     prompter.print_answer = choices;
+    prompter.expect(Ask::PrintOptions, 3).expect(Ask::SaveFile, 2);
     cmds.do_print();
     EXPECT_EQ(history.last(), QStringLiteral("Nothing to print."));
     EXPECT_TRUE(prompter.save_dialogs.empty());
@@ -187,6 +192,7 @@ TEST_F(FileCommandsTest, PrintFailuresAndDeclinedSheetsWriteNothing) {
     choices.kind = dialogs::PNG_FILLED;
     choices.dpi = 1200;
     prompter.print_answer = choices;
+    prompter.expect(Ask::PrintOptions, 2).expect(Ask::SaveFile, 2).expect(Ask::Critical).expect(Ask::Confirm);
     prompter.save_answers = {file(QStringLiteral("big.png"))};
     cmds.do_print();
     EXPECT_EQ(prompter.criticals, (std::vector<std::pair<QString, QString>>{

@@ -49,6 +49,7 @@ TEST_F(FileCommandsTest, RecentEntryOpensItsFileAndAMissingOneStaysListed) {
     cmds.set_recent_menu(&menu);
     const QString missing = file(QStringLiteral("gone.zorncad"));
     cmds.add_recent(missing);
+    prompter.expect(Ask::Critical);
     menu.actions()[0]->trigger();
     ASSERT_EQ(prompter.criticals.size(), 1u);
     EXPECT_EQ(prompter.criticals[0].first, QStringLiteral("Open failed"));

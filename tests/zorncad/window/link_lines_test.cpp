@@ -85,20 +85,23 @@ TEST(LinkLines, SendersNeverSendLineBreaks) {
     EXPECT_EQ(show_line(), QByteArray("SHOW\n"));
 }
 
-TEST(LinkLines, OpensOnlyExistingDrawingFiles) {
+TEST(LinkLines, OpensOnlyExistingDrawingFilesAndSaysWhyNot) {
     const QString dir = QStringLiteral(MENDREL_TEST_TMP "/link");
     QDir().mkpath(dir + "/folder.dxf");
     for (const char* name : {"a.DXF", "b.zorncad", "c.svg", "d.txt"}) {
         QFile f(dir + "/" + name);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
-    EXPECT_TRUE(openable_drawing(dir + "/a.DXF"));
-    EXPECT_TRUE(openable_drawing(dir + "/b.zorncad"));
-    EXPECT_TRUE(openable_drawing(dir + "/c.svg"));
-    EXPECT_FALSE(openable_drawing(dir + "/d.txt"));
-    EXPECT_FALSE(openable_drawing(dir + "/missing.dxf"));
-    EXPECT_FALSE(openable_drawing(dir + "/folder.dxf"));
-    EXPECT_FALSE(openable_drawing(QStringLiteral("relative/a.DXF")));
+    const std::vector<std::pair<QString, std::optional<QString>>> cases = {
+        {dir + "/a.DXF", std::nullopt},
+        {dir + "/b.zorncad", std::nullopt},
+        {dir + "/c.svg", std::nullopt},
+        {dir + "/d.txt", "Not a drawing file (.zorncad, .dxf or .svg): " + dir + "/d.txt"},
+        {dir + "/folder.dxf", "Not a drawing file (.zorncad, .dxf or .svg): " + dir + "/folder.dxf"},
+        {dir + "/missing.dxf", "File not found: " + dir + "/missing.dxf"},
+        {"relative/a.DXF", QStringLiteral("Not an absolute path: relative/a.DXF")},
+    };
+    for (const auto& [path, refusal] : cases) EXPECT_EQ(refuse_to_open(path), refusal) << path.toStdString();
 }
 
 }  // namespace

@@ -6,9 +6,13 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTextBrowser>
 #include <QToolBar>
 #include <QToolButton>
 
+#include "zorncad/dialogs/text_box.h"
 #include "window_fixture.h"
 
 namespace zorncad::window::testing {
@@ -108,6 +112,21 @@ TEST_F(WindowTest, KerfPreviewReadsTheStoredWidth) {
     EXPECT_TRUE(w->snap_buttons.at("Kerf Preview")->isChecked());
 }
 
+TEST_F(WindowTest, KerfWidthIsAskedInTheDisplayUnitAndSwitchesThePreviewOn) {
+    w->doc.units = "mm";
+    prompter.expect(Ask::Number, 2);
+    w->set_kerf();  // cancelled: nothing changes
+    EXPECT_FALSE(w->settings.contains("kerf"));
+    EXPECT_FALSE(w->canvas->kerf_preview);
+    prompter.double_answer = 2.54;
+    w->actions_by_name.at("Kerf Width\u2026")->trigger();
+    EXPECT_NEAR(prompter.double_proposals[0], 0.06 * 25.4, 1e-12);
+    EXPECT_NEAR(w->settings.value("kerf").toDouble(), 0.1, 1e-12);
+    EXPECT_NEAR(w->canvas->kerf_w, 0.1, 1e-12);
+    EXPECT_TRUE(w->canvas->kerf_preview);
+    EXPECT_TRUE(w->snap_buttons.at("Kerf Preview")->isChecked());
+}
+
 TEST_F(WindowTest, KerfLimitsFollowTheDisplayUnit) {
     const auto [lo_in, hi_in] = w->kerf_limits();
     EXPECT_DOUBLE_EQ(lo_in, 0.001);
@@ -147,7 +166,7 @@ TEST_F(WindowTest, NudgeStepAndTextDefaultsReadTheStore) {
 TEST_F(WindowTest, StoredMillimetresReachTheDocumentBeforeTheCanvas) {
     w.reset();
     QSettings(QStringLiteral("Halvane"), QStringLiteral("Mendrel")).setValue("units", "mm");
-    w = std::make_unique<MainWindow>();
+    w = std::make_unique<MainWindow>(&prompter);
     EXPECT_EQ(w->doc.units, "mm");
     EXPECT_EQ(w->units_lbl->text(), QStringLiteral("  Units: millimeters   Sheet: 1219.2 x 2438.4"));
 }
@@ -158,6 +177,28 @@ TEST_F(WindowTest, ClosingStoresTheLayoutAndStopsListening) {
     EXPECT_EQ(w->settings.value("geometry").typeId(), QMetaType::QByteArray);
     EXPECT_EQ(w->settings.value("state").typeId(), QMetaType::QByteArray);
     EXPECT_FALSE(w->server->isListening());
+}
+
+TEST_F(WindowTest, HelpBoxScrollsInsideTheScreen) {
+    prompter.expect(Ask::Text);
+    w->actions_by_name.at("Keyboard Commands")->trigger();
+    ASSERT_EQ(prompter.texts.size(), 1u);
+    EXPECT_EQ(prompter.texts[0].first, QStringLiteral("Keyboard commands"));
+    dialogs::TextBox box(prompter.texts[0].first, prompter.texts[0].second, w.get());
+    box.show();
+    const QRect screen = box.screen()->availableGeometry();
+    EXPECT_LE(box.frameGeometry().height(), screen.height());
+    EXPECT_LE(box.frameGeometry().width(), screen.width());
+    EXPECT_GT(box.view()->verticalScrollBar()->maximum(), 0) << "the table is taller than the screen";
+    EXPECT_TRUE(box.view()->toPlainText().contains(QStringLiteral("Trophy & award maker")));
+}
+
+TEST_F(WindowTest, AboutNamesTheProgramAndItsVersion) {
+    prompter.expect(Ask::About);
+    w->actions_by_name.at("About")->trigger();
+    ASSERT_EQ(prompter.texts.size(), 1u);
+    EXPECT_EQ(prompter.texts[0].first, QStringLiteral("About Halvane Mendrel"));
+    EXPECT_TRUE(prompter.texts[0].second.contains(QStringLiteral(">Version 14.9.0</p>")));
 }
 
 TEST_F(WindowTest, HelpTableEscapesMarkup) {

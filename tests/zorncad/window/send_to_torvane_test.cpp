@@ -97,5 +97,28 @@ TEST_F(SendTest, SiblingNotRunningIsStartedWithTheFile) {
     EXPECT_EQ(got, handoff + "/" + dxf_files()[0]);
 }
 
+TEST_F(SendTest, NoSiblingAndNoWayToSetItWarnsWithoutOfferingSettings) {
+    ASSERT_FALSE(w->actions_by_name.at(QStringLiteral("Settings\u2026"))->isEnabled());
+    w->doc.add({std::make_shared<geom::Circle>(geom::Pt{1, 1}, 0.5)});
+    prompter.expect(Ask::Warning);
+    w->send_to_torvane();
+    ASSERT_EQ(dxf_files().size(), 1u);
+    ASSERT_EQ(prompter.warnings.size(), 1u);
+    EXPECT_EQ(prompter.warnings[0].first, QStringLiteral("Torvane not set"));
+    EXPECT_TRUE(prompter.warnings[0].second.startsWith("DXF saved to:\n" + handoff + "/" + dxf_files()[0] + "\n\n"))
+        << prompter.warnings[0].second.toStdString();
+    EXPECT_FALSE(prompter.warnings[0].second.contains(QStringLiteral("in Settings")));
+}
+
+TEST_F(SendTest, AnExportFailureIsShownAndNothingIsHandedOver) {
+    w->doc.add({std::make_shared<geom::Circle>(geom::Pt{1, 1}, 0.5)});
+    w->settings.setValue("exp_units", "ft");
+    prompter.expect(Ask::Critical);
+    w->send_to_torvane();
+    ASSERT_EQ(prompter.criticals.size(), 1u);
+    EXPECT_EQ(prompter.criticals[0].first, QStringLiteral("Send failed"));
+    EXPECT_FALSE(history().last().startsWith(QStringLiteral("DXF for Torvane")));
+}
+
 }  // namespace
 }  // namespace zorncad::window::testing

@@ -1,7 +1,11 @@
 #pragma once
 // A main window on a fresh settings store, with recording tools in place of
-// the tool registry.
+// the tool registry and a strict scripted prompter in place of modal boxes.
+#include <QApplication>
+#include <QColor>
 #include <QFile>
+#include <QPalette>
+#include <QStyle>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSettings>
@@ -15,8 +19,11 @@
 #include "zorncad/canvas/canvas.h"
 #include "zorncad/tools/tool.h"
 #include "zorncad/window/main_window.h"
+#include "zorncad/window/theme.h"
+#include "../filecmds/fake_prompter.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QColor& c, std::ostream* os) { *os << c.name(QColor::HexArgb).toStdString(); }
 
 namespace zorncad::window::testing {
 
@@ -37,6 +44,26 @@ struct ProbeTool : tools::Tool {
     void on_enter() override { ++enters; }
 };
 
+// The program's theme on the application while it lives; the plain look
+// afterwards, for the tests that run after it in the same process.
+class ThemeOn {
+public:
+    ThemeOn() : style_(QApplication::style()->name()), palette_(QApplication::palette()) {
+        apply_theme(*qobject_cast<QApplication*>(QCoreApplication::instance()));
+    }
+    ~ThemeOn() {
+        qApp->setStyleSheet(QString());
+        QApplication::setStyle(style_);
+        QApplication::setPalette(palette_);
+    }
+    ThemeOn(const ThemeOn&) = delete;
+    ThemeOn& operator=(const ThemeOn&) = delete;
+
+private:
+    QString style_;
+    QPalette palette_;
+};
+
 class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -47,7 +74,7 @@ protected:
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(runtime.path() + "/config"));
         QSettings(QStringLiteral("Halvane"), QStringLiteral("Mendrel")).clear();
-        w = std::make_unique<MainWindow>();
+        w = std::make_unique<MainWindow>(&prompter);
         w->tool_maker = [this](const QString& name, canvas::Canvas& cv) -> std::shared_ptr<tools::Tool> {
             if (name == QStringLiteral("Slot")) return nullptr;  // one tool not registered yet
             auto t = std::make_shared<ProbeTool>(cv, name.toStdString());
@@ -71,6 +98,7 @@ protected:
 
     QTemporaryDir runtime{QStringLiteral("/tmp/mendrel-test-XXXXXX")};  // short: socket paths are limited
     QByteArray old_runtime;
+    FakePrompter prompter;  // outlives the window
     std::unique_ptr<MainWindow> w;
     std::vector<std::shared_ptr<ProbeTool>> started;
 };
