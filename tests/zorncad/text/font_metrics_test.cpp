@@ -1,11 +1,8 @@
 // Fonts whose reported metrics leave no usable cap height. The fixtures are
-// made by fixtures/make_metric_fonts.py.
+// made by tests/fixtures/fonts/make_metric_fonts.py.
 #include "zorncad/text/glyph_run.h"
 #include "zorncad/text/outline_font.h"
 #include "zorncad/text/text_build.h"
-
-#include <QDir>
-#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -13,7 +10,7 @@ namespace zorncad::text {
 namespace {
 
 std::string fixture(const char* name) {
-    return QFileInfo(__FILE__).dir().filePath(QString("fixtures/") + name).toStdString();
+    return std::string(MENDREL_FIXTURES "/fonts/") + name;
 }
 
 TEST(FontMetrics, NegativeCapHeightFallsBackToTheAscentNotAMirror) {
