@@ -64,7 +64,7 @@ void MainWindow::_build_status() {
         QAction* entry = menu->addAction(kind.first);
         entry->setCheckable(true);
         entry->setChecked(canvas->snaps.on(key));
-        connect(entry, &QAction::toggled, this, [this, key = key](bool on) { canvas->snaps.set(key, on); });
+        connect(entry, &QAction::toggled, this, [this, key](bool on) { canvas->snaps.set(key, on); });
     }
     menu->addSeparator();
     auto* group = new QActionGroup(menu);
