@@ -19,7 +19,8 @@ std::string value_text(std::string_view v) { return std::string(trim_trailing_bl
 
 class DocumentReader {
 public:
-    DocumentReader(std::string_view text, bool strict, AuditReport* audit) : tags_(text, strict, audit) {}
+    DocumentReader(std::string_view text, bool strict, AuditReport* audit, const ReadOptions& options)
+        : tags_(text, strict, audit, options.progress), model_space_(options.model_space) {}
 
     Document read() {
         if (tags_.at_end()) throw DxfError("Not a DXF file: it holds no group codes.");
@@ -72,6 +73,7 @@ private:
             return;
         }
         const std::string name = ascii_upper(value_text(tag.value));
+        if ((name == "HEADER" || name == "BLOCKS") && saw_entities_) doc_.defined_after_entities = true;
         if (name == "HEADER") read_header();
         else if (name == "TABLES") read_tables();
         else if (name == "BLOCKS") read_blocks();
@@ -102,9 +104,13 @@ private:
         HeaderValue value;
         bool have = false;
         bool closed = false;
+        std::size_t losses = tags_.losses();
+        // A variable with an unreadable value is left out rather than guessed.
         const auto flush = [&] {
-            if (have && !name.empty()) doc_.set_header(name, std::move(value));
+            if (have && !name.empty() && tags_.losses() == losses) doc_.set_header(name, std::move(value));
+            value = HeaderValue{};
             have = false;
+            losses = tags_.losses();
         };
         while (tags_.peek(tag)) {
             if (tag.code == 0) {
@@ -225,7 +231,7 @@ private:
     }
 
     void read_entities() {
-        read_entity_list(doc_.modelspace(), "ENTITIES", [](const Tag& t) { return is_type(t, "ENDSEC"); });
+        read_entity_list(doc_.modelspace(), "ENTITIES", [](const Tag& t) { return is_type(t, "ENDSEC"); }, true);
         Tag tag;
         if (tags_.peek(tag)) {
             tags_.next(tag);
@@ -234,7 +240,8 @@ private:
         }
     }
 
-    template <class IsEnd> void read_entity_list(std::vector<Entity>& out, std::string_view section, IsEnd is_end) {
+    template <class IsEnd>
+    void read_entity_list(std::vector<Entity>& out, std::string_view section, IsEnd is_end, bool model_space = false) {
         EntityParser parser(tags_, decoder_);
         Tag tag;
         // Stray tags before the first entity (damaged files) are skipped.
@@ -245,13 +252,23 @@ private:
         }
         Entity entity;
         bool paper_space = false;
-        while (parser.read(entity, paper_space, is_end))
-            if (!paper_space) out.push_back(std::move(entity));
+        while (parser.read(entity, paper_space, is_end)) {
+            if (paper_space) continue;
+            if (!parser.damage().empty()) {
+                tags_.drop(entity.type, parser.line(), parser.damage());
+                continue;
+            }
+            saw_entities_ = saw_entities_ || model_space;
+            if (model_space && model_space_) model_space_(doc_, entity);
+            else out.push_back(std::move(entity));
+        }
     }
 
     TagReader tags_;
     TextDecoder decoder_;
     Document doc_;
+    const std::function<void(const Document&, const Entity&)>& model_space_;
+    bool saw_entities_ = false;
 };
 
 std::string load(const std::string& path) {
@@ -275,22 +292,22 @@ void reject_binary(std::string_view text) {
 
 }  // namespace
 
-Document read_text(std::string_view text) {
+Document read_text(std::string_view text, const ReadOptions& options) {
     reject_binary(text);
-    DocumentReader reader(text, true, nullptr);
+    DocumentReader reader(text, true, nullptr, options);
     return reader.read();
 }
 
-Document read_file(const std::string& path) { return read_text(load(path)); }
+Document read_file(const std::string& path, const ReadOptions& options) { return read_text(load(path), options); }
 
-Recovered recover_text(std::string_view text) {
+Recovered recover_text(std::string_view text, const ReadOptions& options) {
     reject_binary(text);
     Recovered result;
-    DocumentReader reader(text, false, &result.audit);
+    DocumentReader reader(text, false, &result.audit, options);
     result.document = reader.read();
     return result;
 }
 
-Recovered recover_file(const std::string& path) { return recover_text(load(path)); }
+Recovered recover_file(const std::string& path, const ReadOptions& options) { return recover_text(load(path), options); }
 
 }  // namespace dxf

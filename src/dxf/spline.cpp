@@ -2,49 +2,41 @@
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 
 #include "dxf/error.h"
 
 namespace dxf {
 namespace {
 
-struct Homogeneous {
-    double x, y, z, w;
-};
+Homogeneous lerp(const Homogeneous& a, const Homogeneous& b, double t) {
+    const double u = 1.0 - t;
+    return {u * a.x + t * b.x, u * a.y + t * b.y, u * a.z + t * b.z, u * a.w + t * b.w};
+}
 
-struct Nurbs {
-    int degree;
-    std::vector<double> knots;
-    std::vector<Homogeneous> points;  // weighted control points
+constexpr int MAX_DEGREE = 15;
 
-    Vec3 at(double t) const {
-        const int n = static_cast<int>(points.size());
-        const double lo = knots[degree], hi = knots[n];
-        t = std::clamp(t, lo, hi);
-        // The span k with knots[k] <= t < knots[k + 1], within [degree, n - 1].
-        int k = static_cast<int>(std::upper_bound(knots.begin() + degree, knots.begin() + n, t) - knots.begin()) - 1;
-        k = std::clamp(k, degree, n - 1);
-        std::vector<Homogeneous> d(points.begin() + (k - degree), points.begin() + k + 1);
-        for (int r = 1; r <= degree; ++r) {
-            for (int j = degree; j >= r; --j) {
-                const int i = k - degree + j;
-                const double denom = knots[i + degree - r + 1] - knots[i];
-                const double a = denom == 0.0 ? 0.0 : (t - knots[i]) / denom;
-                Homogeneous& p = d[j];
-                const Homogeneous& q = d[j - 1];
-                p = {(1 - a) * q.x + a * p.x, (1 - a) * q.y + a * p.y, (1 - a) * q.z + a * p.z, (1 - a) * q.w + a * p.w};
-            }
+// The blossom of span k (knots[k] < knots[k + 1]) at the arguments `args`
+// (degree of them): de Boor's scheme with one argument per level. With the span's
+// ends as arguments it gives the span's Bezier control points.
+Homogeneous blossom(const std::vector<double>& knots, const std::vector<Homogeneous>& points, int degree, std::size_t k,
+                    const double* args) {
+    Homogeneous d[MAX_DEGREE + 1];
+    for (int j = 0; j <= degree; ++j) d[j] = points[k - static_cast<std::size_t>(degree) + static_cast<std::size_t>(j)];
+    for (int r = 1; r <= degree; ++r) {
+        for (int j = degree; j >= r; --j) {
+            const std::size_t i = k - static_cast<std::size_t>(degree) + static_cast<std::size_t>(j);
+            const double denom = knots[i + static_cast<std::size_t>(degree - r + 1)] - knots[i];
+            const double alpha = denom == 0.0 ? 0.0 : (args[r - 1] - knots[i]) / denom;
+            d[j] = lerp(d[j - 1], d[j], alpha);
         }
-        const Homogeneous& r = d[degree];
-        return {r.x / r.w, r.y / r.w, r.z / r.w};
     }
-};
+    return d[degree];
+}
 
-ParametricCurve from_control_points(const SplineData& s) {
+BezierPieces from_control_points(const SplineData& s) {
     const int degree = s.degree;
     const std::size_t n = s.control_points.size();
-    if (degree < 1 || degree > 15) throw DxfError("SPLINE has an invalid degree " + std::to_string(degree) + ".");
+    if (degree < 1 || degree > MAX_DEGREE) throw DxfError("SPLINE has an invalid degree " + std::to_string(degree) + ".");
     if (n < static_cast<std::size_t>(degree) + 1)
         throw DxfError("SPLINE has too few control points for its degree.");
     std::vector<double> knots = s.knots;
@@ -57,29 +49,33 @@ ParametricCurve from_control_points(const SplineData& s) {
     if (knots.size() != n + degree + 1)
         throw DxfError("SPLINE has " + std::to_string(knots.size()) + " knots where " + std::to_string(n + degree + 1) +
                        " are needed.");
-    for (std::size_t i = 1; i < knots.size(); ++i)
-        if (!(knots[i] >= knots[i - 1])) throw DxfError("SPLINE knots are not in ascending order.");
+    for (std::size_t i = 0; i < knots.size(); ++i)
+        if (!std::isfinite(knots[i]) || (i > 0 && !(knots[i] >= knots[i - 1])))
+            throw DxfError("SPLINE knots are not in ascending order.");
     if (!(knots[n] > knots[degree])) throw DxfError("SPLINE has an empty parameter range.");
     if (!s.weights.empty() && s.weights.size() != n) throw DxfError("SPLINE has a weight count that does not match its control points.");
 
-    auto nurbs = std::make_shared<Nurbs>();
-    nurbs->degree = degree;
-    nurbs->knots = knots;
+    std::vector<Homogeneous> weighted;
+    weighted.reserve(n);
     for (std::size_t i = 0; i < n; ++i) {
         const double w = s.weights.empty() ? 1.0 : s.weights[i];
         if (!(w > 0.0) || !std::isfinite(w)) throw DxfError("SPLINE has a weight that is not above 0.");
         const Vec3& p = s.control_points[i];
         if (!p.is_finite()) throw DxfError("SPLINE has a control point that is not finite.");
-        nurbs->points.push_back({p.x * w, p.y * w, p.z * w, w});
+        weighted.push_back({p.x * w, p.y * w, p.z * w, w});
     }
-    ParametricCurve curve;
-    curve.start = knots[degree];
-    curve.end = knots[n];
-    for (std::size_t i = degree + 1; i < n; ++i)
-        if (knots[i] > curve.start && knots[i] < curve.end && (curve.breaks.empty() || curve.breaks.back() != knots[i]))
-            curve.breaks.push_back(knots[i]);
-    curve.at = [nurbs](double t) { return nurbs->at(t); };
-    return curve;
+    BezierPieces pieces;
+    pieces.degree = degree;
+    for (std::size_t k = static_cast<std::size_t>(degree); k < n; ++k) {
+        const double a = knots[k], b = knots[k + 1];
+        if (!(b > a)) continue;
+        double args[MAX_DEGREE];
+        for (int j = 0; j <= degree; ++j) {
+            for (int r = 0; r < degree; ++r) args[r] = r < degree - j ? a : b;
+            pieces.points.push_back(blossom(knots, weighted, degree, k, args));
+        }
+    }
+    return pieces;
 }
 
 // The cubic B-spline basis functions that are non-zero at u in knot span `span`.
@@ -112,7 +108,7 @@ Vec3 end_direction(Vec3 a, Vec3 b, Vec3 c, double t1, double t2) {
 // Through the fit points: the cubic B-spline of global interpolation with chord-length
 // parameters and given or estimated end tangents, as CAD programs build fit-point
 // splines. The band of equations is tridiagonal and solved in linear time.
-ParametricCurve from_fit_points(const SplineData& s) {
+BezierPieces from_fit_points(const SplineData& s) {
     std::vector<Vec3> q;
     for (const Vec3& p : s.fit_points) {
         if (!p.is_finite()) throw DxfError("SPLINE has a fit point that is not finite.");
@@ -175,7 +171,7 @@ ParametricCurve from_fit_points(const SplineData& s) {
 
 }  // namespace
 
-ParametricCurve spline_curve(const SplineData& spline) {
+BezierPieces spline_pieces(const SplineData& spline) {
     if (!spline.control_points.empty()) return from_control_points(spline);
     if (!spline.fit_points.empty()) return from_fit_points(spline);
     throw DxfError("SPLINE has neither control points nor fit points.");
