@@ -4,8 +4,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <cmath>
+#include <sstream>
 #include <optional>
 
+#include "../../dxf/python_oracle.h"
 #include "dxf/error.h"
 #include "zorncad/files/dxf_import.h"
 #include "zorncad/geom/entity_kinds.h"
@@ -277,6 +279,77 @@ TEST(ImportSummary, SaysWhatWasLeftOutRepairedAndAssumed) {
     import.repairs.clear();
     EXPECT_EQ(files::import_summary(import).toStdString(),
               "Imported 1 objects from DXF; the file's unit code 99 names no length, so it was read in inches");
+}
+
+// Survey files: mirrored and tilted object coordinate systems at coordinates in the
+// millions, in metres and in US survey feet. Every entity lands where ezdxf's own
+// arbitrary-axis and path code puts it, seen from above, in inches.
+TEST(ImportSurvey, EntitiesLandWhereEzdxfPlacesThem) {
+    struct Case {
+        const char* name;
+        double k;
+        const char* k_in_python;
+    };
+    for (const Case& c : {Case{"survey_metres.dxf", 1 / 0.0254, "1 / 0.0254"},
+                          Case{"survey_feet.dxf", 1200.0 / 3937.0 / 0.0254, "1200.0 / 3937.0 / 0.0254"}}) {
+        const char* name = c.name;
+        const double k = c.k;
+        SCOPED_TRACE(name);
+        const std::string path = dxf_test::fixture(name);
+        const auto out = files::import_dxf(QString::fromStdString(path));
+        EXPECT_FALSE(out.assumed_units);
+        const std::string text = dxf_test::run_python(
+            "import math, ezdxf\nfrom ezdxf import path as P\nfrom ezdxf.math import Vec3\n"
+            "doc = ezdxf.readfile(r'" + path + "')\n"
+            "k = " + c.k_in_python + "\n"
+            "def sampled(e):\n"  // ezdxf's paths lose precision for round shapes this far out
+            "    ocs, c, r = e.ocs(), e.dxf.center, e.dxf.radius\n"
+            "    a0 = math.radians(e.dxf.start_angle) if e.dxftype() == 'ARC' else 0.0\n"
+            "    sweep = math.radians((e.dxf.end_angle - e.dxf.start_angle) % 360) if e.dxftype() == 'ARC' else 2 * math.pi\n"
+            "    return [ocs.to_wcs(Vec3(c.x + r * math.cos(a0 + sweep * i / 20000), c.y + r * math.sin(a0 + sweep * i / 20000), c.z))\n"
+            "            for i in range(20001)]\n"
+            "for e in doc.modelspace():\n"
+            "    round_shape = e.dxftype() in ('CIRCLE', 'ARC')\n"
+            "    pts = sampled(e) if round_shape else list(P.make_path(e).flattening(0.0001 / k))\n"
+            "    xs = [p.x * k for p in pts]; ys = [p.y * k for p in pts]\n"
+            "    print(repr(min(xs)), repr(min(ys)), repr(max(xs)), repr(max(ys)))\n");
+        std::istringstream in(text);
+        std::vector<geom::Box> expected;
+        geom::Box b;
+        while (in >> b.x0 >> b.y0 >> b.x1 >> b.y1) expected.push_back(b);
+        ASSERT_EQ(out.entities.size(), expected.size());
+        ASSERT_EQ(out.report["skipped"].dump(), "{}");
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            SCOPED_TRACE(i);
+            const geom::Box got = out.entities[i]->bbox();
+            for (auto [ours, theirs] : {std::pair{got.x0, expected[i].x0}, {got.y0, expected[i].y0}, {got.x1, expected[i].x1},
+                                        {got.y1, expected[i].y1}})
+                EXPECT_NEAR(ours, theirs, 0.0011);
+        }
+        // The steep circle is an ellipse from above: 10 units wide one way, 8 the other.
+        const geom::Box steep = out.entities.back()->bbox();
+        EXPECT_NEAR((steep.x1 - steep.x0) / k, 8.0, 1e-3);
+        EXPECT_NEAR((steep.y1 - steep.y0) / k, 10.0, 1e-3);
+    }
+}
+
+// Parts drawn on layer 0 inside blocks take the layer of their reference, down a
+// chain of references, so the cut side their layer names survives; meshes are faces,
+// left out and counted rather than drawn as zig-zag polylines.
+TEST(ImportBlocks, LayerZeroTakesTheReferencesLayerAndMeshesAreLeftOut) {
+    const auto out = files::import_dxf(QString::fromStdString(dxf_test::fixture("cad_blocks.dxf")));
+    EXPECT_EQ(out.report["skipped"].dump(), R"x({"TEXT":2,"POLYLINE (mesh)":2})x");
+    int outside_plates = 0, outside_holes = 0, inside_holes = 0;
+    for (const auto& e : out.entities) {
+        EXPECT_EQ(e->layer, "CUT");
+        if (e->is<geom::Poly>() && e->cut == "outside") ++outside_plates;
+        if (e->is<geom::Circle>() && e->cut == "outside") ++outside_holes;
+        if (e->is<geom::Circle>() && e->cut == "inside") ++inside_holes;
+    }
+    EXPECT_EQ(out.entities.size(), 6u);
+    EXPECT_EQ(outside_plates, 2);
+    EXPECT_EQ(outside_holes, 2);  // on layer 0 in a reference on layer 0 in a plate on OUTSIDE
+    EXPECT_EQ(inside_holes, 2);
 }
 
 }  // namespace
