@@ -19,9 +19,18 @@ public:
         if (progress_ && (out_.size() & 0xFFFF) == 0) progress_->check();
         out_.push_back(p);
     }
-    // Refuses a piece of `n` more points before any of them is computed.
+    void reserve(std::size_t n) { out_.reserve(std::min(n, max_)); }
+    // Refuses a piece of `n` more points before any of them is computed; after
+    // it, the piece's points, finite by construction, go in through add_expected.
     void expect(double n) const {
         if (!(n < static_cast<double>(max_ - std::min(max_, out_.size())))) too_many();
+        if (progress_) progress_->check();
+    }
+    // Room for n expected points at the end, to be written in order.
+    Vec3* extend(std::size_t n) {
+        const std::size_t at = out_.size();
+        out_.resize(at + n);
+        return out_.data() + at;
     }
 
 private:
@@ -137,71 +146,120 @@ void flatten_polyline2d(const Entity& e, const std::vector<LwVertex>& vertices, 
 
 constexpr int MAX_DEGREE = 15;
 
-Vec3 lerp(Vec3 a, Vec3 b, double t) { return a * (1.0 - t) + b * t; }
-Homogeneous lerp(const Homogeneous& a, const Homogeneous& b, double t) {
+// Scratch points of the Bezier arithmetic; without initialisers, so arrays of them
+// cost nothing until written.
+struct Point3 {
+    double x, y, z;
+};
+
+Point3 mix(const Point3& a, const Point3& b, double t) {
+    const double u = 1.0 - t;
+    return {u * a.x + t * b.x, u * a.y + t * b.y, u * a.z + t * b.z};
+}
+Homogeneous mix(const Homogeneous& a, const Homogeneous& b, double t) {
     const double u = 1.0 - t;
     return {u * a.x + t * b.x, u * a.y + t * b.y, u * a.z + t * b.z, u * a.w + t * b.w};
 }
 
-// The point at t of the Bezier curve with control points q[0..degree].
-template <class P> P de_casteljau(const P* q, int degree, double t) {
-    P d[MAX_DEGREE + 1];
-    std::copy(q, q + degree + 1, d);
-    for (int r = 1; r <= degree; ++r)
-        for (int j = 0; j <= degree - r; ++j) d[j] = lerp(d[j], d[j + 1], t);
-    return d[0];
-}
-
-// The two halves of a Bezier curve, split at t = 0.5.
+// The two halves of a Bezier curve, split at t = 0.5 (de Casteljau).
 template <class P> void split(const P* q, int degree, P* left, P* right) {
     P d[MAX_DEGREE + 1];
     std::copy(q, q + degree + 1, d);
     left[0] = d[0];
     right[degree] = d[degree];
     for (int r = 1; r <= degree; ++r) {
-        for (int j = 0; j <= degree - r; ++j) d[j] = lerp(d[j], d[j + 1], 0.5);
+        for (int j = 0; j <= degree - r; ++j) d[j] = mix(d[j], d[j + 1], 0.5);
         left[r] = d[0];
         right[degree - r] = d[degree - r];
+    }
+}
+
+// Squared lengths of the second differences of the control points; C'' of the
+// curve is degree (degree - 1) times a blend of them.
+void second_differences(const Point3* q, int degree, double* out) {
+    for (int j = 0; j + 2 <= degree; ++j) {
+        const double dx = q[j + 2].x - 2.0 * q[j + 1].x + q[j].x, dy = q[j + 2].y - 2.0 * q[j + 1].y + q[j].y,
+                     dz = q[j + 2].z - 2.0 * q[j + 1].z + q[j].z;
+        out[j] = dx * dx + dy * dy + dz * dz;
     }
 }
 
 // Chords that keep a polynomial Bezier curve within the tolerance when its parameter
 // is cut evenly: the chord error is at most max|C''| / (8 n^2), and max|C''| is at
 // most degree (degree - 1) times the largest second difference of the control points.
-double even_chords(const Vec3* q, int degree, double tolerance) {
-    double second = 0.0;
-    for (int j = 0; j + 2 <= degree; ++j) second = std::max(second, (q[j + 2] - q[j + 1] * 2.0 + q[j]).length());
-    const double bound = degree * (degree - 1) * second;
+// `even_bend` tells whether the second differences are alike, so that halving the
+// curve would not save chords.
+double even_chords(const Point3* q, int degree, double tolerance, bool* even_bend = nullptr) {
+    double second[MAX_DEGREE];
+    second_differences(q, degree, second);
+    double low = degree >= 2 ? second[0] : 0.0, high = low;
+    for (int j = 1; j + 2 <= degree; ++j) low = std::min(low, second[j]), high = std::max(high, second[j]);
+    if (even_bend) *even_bend = high <= 2.25 * low;  // within a factor 1.5 in length
+    const double bound = degree * (degree - 1) * std::sqrt(high);
     return std::max(1.0, std::ceil(std::sqrt(bound / (8.0 * tolerance))));
 }
 
-// A polynomial piece: cut evenly, or in halves first where its bend is uneven.
-void flatten_polynomial(const Vec3* q, int degree, double tolerance, int depth, PointSink& sink) {
-    const double n = even_chords(q, degree, tolerance);
-    if (n > 2.0 && depth < 16) {
-        Vec3 left[MAX_DEGREE + 1], right[MAX_DEGREE + 1];
+// Points at t = i / n (i = 1 .. n) of a polynomial Bezier curve: its power form about
+// the first control point, evaluated by Horner's rule; the last point is the curve's
+// end. The caller has made room for them with PointSink::expect.
+void emit_even(const Point3* q, int degree, int n, PointSink& sink) {
+    Point3 c[MAX_DEGREE + 1];  // power-form coefficients of C(t) - q[0], c[0] unused
+    double binom = 1.0;
+    for (int k = 1; k <= degree; ++k) {
+        binom = binom * (degree - k + 1) / k;
+        // k-th forward difference of the control points, times binom(degree, k).
+        Point3 diff{0.0, 0.0, 0.0};
+        double sign = (k % 2 == 0) ? 1.0 : -1.0, choose = 1.0;
+        for (int i = 0; i <= k; ++i) {
+            diff.x += sign * choose * (q[i].x - q[0].x);
+            diff.y += sign * choose * (q[i].y - q[0].y);
+            diff.z += sign * choose * (q[i].z - q[0].z);
+            choose = choose * (k - i) / (i + 1);
+            sign = -sign;
+        }
+        c[k] = {binom * diff.x, binom * diff.y, binom * diff.z};
+    }
+    for (int k = 1; k <= degree; ++k)
+        if (!std::isfinite(c[k].x) || !std::isfinite(c[k].y) || !std::isfinite(c[k].z))
+            throw DxfError("A curve has a point that is not finite.");
+    Vec3* out = sink.extend(static_cast<std::size_t>(n));
+    const double step = 1.0 / n;
+    for (int i = 1; i < n; ++i) {
+        const double t = i * step;
+        Point3 p = c[degree];
+        for (int k = degree - 1; k >= 1; --k) p = {p.x * t + c[k].x, p.y * t + c[k].y, p.z * t + c[k].z};
+        *out++ = {q[0].x + p.x * t, q[0].y + p.y * t, q[0].z + p.z * t};
+    }
+    *out = {q[degree].x, q[degree].y, q[degree].z};
+}
+
+// A polynomial piece needing n even chords: cut evenly, or in halves first where
+// its bend is uneven and halving saves chords.
+void flatten_polynomial(const Point3* q, int degree, double n, bool even_bend, double tolerance, int depth, PointSink& sink) {
+    if (n > 2.0 && !even_bend && depth < 16) {
+        Point3 left[MAX_DEGREE + 1], right[MAX_DEGREE + 1];
         split(q, degree, left, right);
-        if (even_chords(left, degree, tolerance) + even_chords(right, degree, tolerance) < n) {
-            flatten_polynomial(left, degree, tolerance, depth + 1, sink);
-            flatten_polynomial(right, degree, tolerance, depth + 1, sink);
+        bool left_even = false, right_even = false;
+        const double n_left = even_chords(left, degree, tolerance, &left_even);
+        const double n_right = even_chords(right, degree, tolerance, &right_even);
+        if (n_left + n_right < n) {
+            flatten_polynomial(left, degree, n_left, left_even, tolerance, depth + 1, sink);
+            flatten_polynomial(right, degree, n_right, right_even, tolerance, depth + 1, sink);
             return;
         }
     }
     sink.expect(n);
-    const auto chords = static_cast<int>(n);
-    for (int i = 1; i < chords; ++i) sink.add(de_casteljau(q, degree, static_cast<double>(i) / chords));
-    sink.add(q[degree]);
+    emit_even(q, degree, static_cast<int>(n), sink);
 }
 
 // A rational piece lies in the hull of its control points: halve it until they
 // all lie within the tolerance of the chord.
 void flatten_rational(const Homogeneous* h, int degree, double tolerance, int depth, PointSink& sink) {
-    Vec3 q[MAX_DEGREE + 1];
-    for (int j = 0; j <= degree; ++j) q[j] = h[j].cartesian();
+    const Vec3 first = h[0].cartesian(), last = h[degree].cartesian();
     double off = 0.0;
-    for (int j = 1; j < degree; ++j) off = std::max(off, distance_to_chord(q[j], q[0], q[degree]));
+    for (int j = 1; j < degree; ++j) off = std::max(off, distance_to_chord(h[j].cartesian(), first, last));
     if (off <= tolerance || depth >= 48) {
-        sink.add(q[degree]);
+        sink.add(last);
         return;
     }
     Homogeneous left[MAX_DEGREE + 1], right[MAX_DEGREE + 1];
@@ -220,6 +278,7 @@ void flatten_spline(const SplineData& spline, double tolerance, PointSink& sink)
         high = {std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z)};
     }
     tolerance = curve_tolerance(tolerance, (high - low).length(), std::max(magnitude(low), magnitude(high)));
+    sink.reserve(pieces.count() * 16);
     sink.add(pieces.points.front().cartesian());
     for (std::size_t i = 0; i < pieces.count(); ++i) {
         const Homogeneous* h = pieces.piece(i);
@@ -228,9 +287,11 @@ void flatten_spline(const SplineData& spline, double tolerance, PointSink& sink)
             flatten_rational(h, degree, tolerance, 0, sink);
             continue;
         }
-        Vec3 q[MAX_DEGREE + 1];
-        for (int j = 0; j <= degree; ++j) q[j] = h[j].cartesian();
-        flatten_polynomial(q, degree, tolerance, 0, sink);
+        Point3 q[MAX_DEGREE + 1];
+        for (int j = 0; j <= degree; ++j) q[j] = {h[j].x / h[j].w, h[j].y / h[j].w, h[j].z / h[j].w};
+        bool even_bend = false;
+        const double n = even_chords(q, degree, tolerance, &even_bend);
+        flatten_polynomial(q, degree, n, even_bend, tolerance, 0, sink);
     }
 }
 

@@ -39,13 +39,14 @@ BezierPieces from_control_points(const SplineData& s) {
     if (degree < 1 || degree > MAX_DEGREE) throw DxfError("SPLINE has an invalid degree " + std::to_string(degree) + ".");
     if (n < static_cast<std::size_t>(degree) + 1)
         throw DxfError("SPLINE has too few control points for its degree.");
-    std::vector<double> knots = s.knots;
-    if (knots.empty()) {
+    std::vector<double> uniform;
+    if (s.knots.empty()) {
         // No knot vector: a clamped uniform one.
-        for (int i = 0; i <= degree; ++i) knots.push_back(0.0);
-        for (std::size_t i = 1; i < n - degree; ++i) knots.push_back(static_cast<double>(i));
-        for (int i = 0; i <= degree; ++i) knots.push_back(static_cast<double>(n - degree));
+        for (int i = 0; i <= degree; ++i) uniform.push_back(0.0);
+        for (std::size_t i = 1; i < n - degree; ++i) uniform.push_back(static_cast<double>(i));
+        for (int i = 0; i <= degree; ++i) uniform.push_back(static_cast<double>(n - degree));
     }
+    const std::vector<double>& knots = s.knots.empty() ? uniform : s.knots;
     if (knots.size() != n + degree + 1)
         throw DxfError("SPLINE has " + std::to_string(knots.size()) + " knots where " + std::to_string(n + degree + 1) +
                        " are needed.");
@@ -66,6 +67,7 @@ BezierPieces from_control_points(const SplineData& s) {
     }
     BezierPieces pieces;
     pieces.degree = degree;
+    pieces.points.reserve((n - static_cast<std::size_t>(degree)) * static_cast<std::size_t>(degree + 1));
     for (std::size_t k = static_cast<std::size_t>(degree); k < n; ++k) {
         const double a = knots[k], b = knots[k + 1];
         if (!(b > a)) continue;
