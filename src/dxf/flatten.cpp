@@ -194,7 +194,7 @@ double even_chords(const Point3* q, int degree, double tolerance, bool* even_ben
     second_differences(q, degree, second);
     double low = degree >= 2 ? second[0] : 0.0, high = low;
     for (int j = 1; j + 2 <= degree; ++j) low = std::min(low, second[j]), high = std::max(high, second[j]);
-    if (even_bend) *even_bend = high <= 2.25 * low;  // within a factor 1.5 in length
+    if (even_bend) *even_bend = high <= 1.44 * low;  // within a factor 1.2 in length
     const double bound = degree * (degree - 1) * std::sqrt(high);
     return std::max(1.0, std::ceil(std::sqrt(bound / (8.0 * tolerance))));
 }
