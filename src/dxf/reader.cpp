@@ -1,8 +1,12 @@
 #include "dxf/reader.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "dxf/encoding.h"
 #include "dxf/entity_parser.h"
@@ -19,7 +23,8 @@ std::string value_text(std::string_view v) { return std::string(trim_trailing_bl
 
 class DocumentReader {
 public:
-    DocumentReader(std::string_view text, bool strict, AuditReport* audit, const ReadOptions& options)
+    template <class Text>
+    DocumentReader(Text& text, bool strict, AuditReport* audit, const ReadOptions& options)
         : tags_(text, strict, audit, options.progress), model_space_(options.model_space) {}
 
     Document read() {
@@ -261,6 +266,7 @@ private:
             saw_entities_ = saw_entities_ || model_space;
             if (model_space && model_space_) model_space_(doc_, entity);
             else out.push_back(std::move(entity));
+            tags_.release_passed();  // the entity holds copies of what it needs
         }
     }
 
@@ -271,20 +277,71 @@ private:
     bool saw_entities_ = false;
 };
 
-std::string load(const std::string& path) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec))
-        throw DxfFileError("Cannot open the DXF file '" + path + "': it is not a regular file.");
-    const auto size = std::filesystem::file_size(path, ec);
-    if (ec) throw DxfFileError("Cannot read the DXF file '" + path + "'.");
-    if (size > MAX_FILE_BYTES) throw DxfFileError("The DXF file '" + path + "' is too large to read.");
-    std::ifstream file(path, std::ios::binary);
-    if (!file) throw DxfFileError("Cannot open the DXF file '" + path + "'.");
-    std::string text(static_cast<std::size_t>(size), '\0');
-    if (!file.read(text.data(), static_cast<std::streamsize>(size)))
-        throw DxfFileError("Cannot read the DXF file '" + path + "'.");
-    return text;
-}
+// A DXF file read in chunks as the reader goes, into one range of address space
+// reserved for the whole file: views into it stay valid as it grows, and the pages
+// the reader has passed are given back, so a large file never sits in memory whole.
+class FileText final : public TextSource {
+public:
+    explicit FileText(const std::string& path) : path_(path) {
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(path, ec))
+            throw DxfFileError("Cannot open the DXF file '" + path + "': it is not a regular file.");
+        const auto size = std::filesystem::file_size(path, ec);
+        if (ec) throw DxfFileError("Cannot read the DXF file '" + path + "'.");
+        if (size > MAX_FILE_BYTES) throw DxfFileError("The DXF file '" + path + "' is too large to read.");
+        size_ = static_cast<std::size_t>(size);
+        fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd_ < 0) throw DxfFileError("Cannot open the DXF file '" + path + "'.");
+        if (size_ > 0) {
+            void* range = ::mmap(nullptr, size_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+            if (range == MAP_FAILED) {
+                ::close(fd_);
+                throw DxfFileError("The DXF file '" + path + "' is too large to read.");
+            }
+            data_ = static_cast<char*>(range);
+            read_more();
+        }
+    }
+    ~FileText() override {
+        if (data_) ::munmap(data_, size_);
+        if (fd_ >= 0) ::close(fd_);
+    }
+    FileText(const FileText&) = delete;
+    FileText& operator=(const FileText&) = delete;
+
+    std::string_view text() const override { return {data_, read_}; }
+    std::size_t expected_size() const override { return size_; }
+
+    bool read_more() override {
+        if (read_ >= size_) return false;
+        const std::size_t want = std::min(CHUNK, size_ - read_);
+        ssize_t got = 0;
+        do got = ::read(fd_, data_ + read_, want);
+        while (got < 0 && errno == EINTR);
+        if (got < 0) throw DxfFileError("Cannot read the DXF file '" + path_ + "'.");
+        if (got == 0) size_ = read_;  // the file became shorter while being read
+        read_ += static_cast<std::size_t>(got);
+        return got > 0;
+    }
+
+    void release_before(std::size_t offset) override {
+        const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+        const std::size_t end = std::min(offset, read_) / page * page;
+        if (end < released_ + RELEASE_STEP) return;
+        ::madvise(data_ + released_, end - released_, MADV_DONTNEED);
+        released_ = end;
+    }
+
+private:
+    static constexpr std::size_t CHUNK = std::size_t{1} << 20;
+    static constexpr std::size_t RELEASE_STEP = std::size_t{4} << 20;
+    std::string path_;
+    int fd_ = -1;
+    char* data_ = nullptr;
+    std::size_t size_ = 0;
+    std::size_t read_ = 0;
+    std::size_t released_ = 0;
+};
 
 void reject_binary(std::string_view text) {
     if (text.rfind("AutoCAD Binary DXF", 0) == 0) throw DxfError("Binary DXF files are not supported.");
@@ -298,7 +355,12 @@ Document read_text(std::string_view text, const ReadOptions& options) {
     return reader.read();
 }
 
-Document read_file(const std::string& path, const ReadOptions& options) { return read_text(load(path), options); }
+Document read_file(const std::string& path, const ReadOptions& options) {
+    FileText file(path);
+    reject_binary(file.text());
+    DocumentReader reader(file, true, nullptr, options);
+    return reader.read();
+}
 
 Recovered recover_text(std::string_view text, const ReadOptions& options) {
     reject_binary(text);
@@ -308,6 +370,13 @@ Recovered recover_text(std::string_view text, const ReadOptions& options) {
     return result;
 }
 
-Recovered recover_file(const std::string& path, const ReadOptions& options) { return recover_text(load(path), options); }
+Recovered recover_file(const std::string& path, const ReadOptions& options) {
+    FileText file(path);
+    reject_binary(file.text());
+    Recovered result;
+    DocumentReader reader(file, false, &result.audit, options);
+    result.document = reader.read();
+    return result;
+}
 
 }  // namespace dxf

@@ -72,7 +72,16 @@ bool parse_int(std::string_view text, std::int64_t& out) {
 
 TagReader::TagReader(std::string_view text, bool strict, AuditReport* audit, base::Progress* progress)
     : text_(text), strict_(strict), audit_(audit), progress_(progress) {
-    if (text_.substr(0, 3) == "\xEF\xBB\xBF") text_.remove_prefix(3);
+    if (text_.substr(0, 3) == "\xEF\xBB\xBF") pos_ = 3;
+}
+
+TagReader::TagReader(TextSource& source, bool strict, AuditReport* audit, base::Progress* progress)
+    : TagReader(source.text(), strict, audit, progress) {
+    source_ = &source;
+}
+
+void TagReader::release_passed() {
+    if (source_) source_->release_before(has_lookahead_ ? lookahead_at_ : pos_);
 }
 
 void AuditReport::count_dropped(const std::string& type) {
@@ -99,12 +108,18 @@ void TagReader::lose(std::string fix) {
 }
 
 bool TagReader::read_line(std::string_view& line) {
-    if (pos_ >= text_.size()) return false;
     if (progress_ && pos_ >= next_report_) {
-        progress_->step(pos_, text_.size());
+        progress_->step(pos_, source_ ? source_->expected_size() : text_.size());
         next_report_ = pos_ + (std::size_t{1} << 16);
     }
-    const std::size_t end = text_.find('\n', pos_);
+    std::size_t end = text_.find('\n', pos_);
+    while (end == std::string_view::npos && source_) {
+        const std::size_t searched = text_.size();
+        if (!source_->read_more()) break;
+        text_ = source_->text();
+        end = text_.find('\n', searched);
+    }
+    if (pos_ >= text_.size()) return false;
     const std::size_t stop = end == std::string_view::npos ? text_.size() : end;
     line = text_.substr(pos_, stop - pos_);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
@@ -158,6 +173,7 @@ bool TagReader::read_pair(Tag& tag) {
 
 bool TagReader::peek(Tag& tag) {
     if (!has_lookahead_) {
+        lookahead_at_ = pos_;
         if (!read_pair(lookahead_)) return false;
         has_lookahead_ = true;
     }

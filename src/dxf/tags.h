@@ -24,12 +24,32 @@ struct AuditReport {
     void count_dropped(const std::string& type);
 };
 
+// A text that arrives as it is read, for a TagReader that reads a file as it goes.
+class TextSource {
+public:
+    virtual ~TextSource() = default;
+    // The bytes read so far, from the start; the data does not move as it grows.
+    virtual std::string_view text() const = 0;
+    // Reads on; false at the end of the text.
+    virtual bool read_more() = 0;
+    // The bytes before `offset` are no longer needed.
+    virtual void release_before(std::size_t offset) = 0;
+    // The size the whole text is expected to have.
+    virtual std::size_t expected_size() const = 0;
+};
+
 // In strict mode a malformed pair throws DxfError; otherwise it is skipped and
 // noted in the audit report. The buffer must outlive the reader and its tags.
 class TagReader {
 public:
     // `progress`, when given, is stepped by the bytes passed (and may throw base::Cancelled).
     TagReader(std::string_view text, bool strict, AuditReport* audit, base::Progress* progress = nullptr);
+    // Reads `source` as it goes.
+    TagReader(TextSource& source, bool strict, AuditReport* audit, base::Progress* progress = nullptr);
+
+    // Tells the source that the text before the next tag is no longer needed: the
+    // caller keeps no tag read before it.
+    void release_passed();
 
     // The next pair without consuming it; false at the end of the text.
     bool peek(Tag& tag);
@@ -51,7 +71,6 @@ public:
 
     // Bytes of the text passed so far, and the text's size.
     std::size_t position() const { return pos_; }
-    std::size_t size() const { return text_.size(); }
 
 private:
     bool read_pair(Tag& tag);
@@ -59,8 +78,10 @@ private:
     void lose(std::string fix);
     [[noreturn]] void bad_value(const Tag& tag, const char* what) const;
 
-    std::string_view text_;
+    std::string_view text_;  // what has been read of the text
+    TextSource* source_ = nullptr;
     std::size_t pos_ = 0;
+    std::size_t lookahead_at_ = 0;  // where the pair in lookahead_ starts
     std::size_t line_ = 0;
     bool strict_;
     AuditReport* audit_;
