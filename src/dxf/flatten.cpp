@@ -20,6 +20,7 @@ public:
         out_.push_back(p);
     }
     void reserve(std::size_t n) { out_.reserve(std::min(n, max_)); }
+    bool empty() const { return out_.empty(); }
     // Refuses a piece of `n` more points before any of them is computed; after
     // it, the piece's points, finite by construction, go in through add_expected.
     void expect(double n) const {
@@ -269,30 +270,29 @@ void flatten_rational(const Homogeneous* h, int degree, double tolerance, int de
 }
 
 void flatten_spline(const SplineData& spline, double tolerance, PointSink& sink) {
-    const BezierPieces pieces = spline_pieces(spline);
-    const int degree = pieces.degree;
-    Vec3 low = pieces.points.front().cartesian(), high = low;
-    for (const Homogeneous& h : pieces.points) {
+    const SplineCurve curve(spline);
+    const int degree = curve.degree();
+    Vec3 low = curve.points().front().cartesian(), high = low;
+    for (const Homogeneous& h : curve.points()) {
         const Vec3 p = h.cartesian();
         low = {std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z)};
         high = {std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z)};
     }
     tolerance = curve_tolerance(tolerance, (high - low).length(), std::max(magnitude(low), magnitude(high)));
-    sink.reserve(pieces.count() * 16);
-    sink.add(pieces.points.front().cartesian());
-    for (std::size_t i = 0; i < pieces.count(); ++i) {
-        const Homogeneous* h = pieces.piece(i);
+    sink.reserve(std::min<std::size_t>(curve.points().size() * 16, 1 << 16));
+    curve.for_each_piece([&](const Homogeneous* h) {
+        if (sink.empty()) sink.add(h[0].cartesian());  // the curve's start
         const bool polynomial = std::all_of(h, h + degree + 1, [&](const Homogeneous& p) { return p.w == h[0].w; });
         if (!polynomial) {
             flatten_rational(h, degree, tolerance, 0, sink);
-            continue;
+            return;
         }
         Point3 q[MAX_DEGREE + 1];
         for (int j = 0; j <= degree; ++j) q[j] = {h[j].x / h[j].w, h[j].y / h[j].w, h[j].z / h[j].w};
         bool even_bend = false;
         const double n = even_chords(q, degree, tolerance, &even_bend);
         flatten_polynomial(q, degree, n, even_bend, tolerance, 0, sink);
-    }
+    });
 }
 
 void flatten_ellipse(const Entity& e, const EllipseData& d, double tolerance, PointSink& sink, FlatPath& path) {

@@ -33,53 +33,6 @@ Homogeneous blossom(const std::vector<double>& knots, const std::vector<Homogene
     return d[degree];
 }
 
-BezierPieces from_control_points(const SplineData& s) {
-    const int degree = s.degree;
-    const std::size_t n = s.control_points.size();
-    if (degree < 1 || degree > MAX_DEGREE) throw DxfError("SPLINE has an invalid degree " + std::to_string(degree) + ".");
-    if (n < static_cast<std::size_t>(degree) + 1)
-        throw DxfError("SPLINE has too few control points for its degree.");
-    std::vector<double> uniform;
-    if (s.knots.empty()) {
-        // No knot vector: a clamped uniform one.
-        for (int i = 0; i <= degree; ++i) uniform.push_back(0.0);
-        for (std::size_t i = 1; i < n - degree; ++i) uniform.push_back(static_cast<double>(i));
-        for (int i = 0; i <= degree; ++i) uniform.push_back(static_cast<double>(n - degree));
-    }
-    const std::vector<double>& knots = s.knots.empty() ? uniform : s.knots;
-    if (knots.size() != n + degree + 1)
-        throw DxfError("SPLINE has " + std::to_string(knots.size()) + " knots where " + std::to_string(n + degree + 1) +
-                       " are needed.");
-    for (std::size_t i = 0; i < knots.size(); ++i)
-        if (!std::isfinite(knots[i]) || (i > 0 && !(knots[i] >= knots[i - 1])))
-            throw DxfError("SPLINE knots are not in ascending order.");
-    if (!(knots[n] > knots[degree])) throw DxfError("SPLINE has an empty parameter range.");
-    if (!s.weights.empty() && s.weights.size() != n) throw DxfError("SPLINE has a weight count that does not match its control points.");
-
-    std::vector<Homogeneous> weighted;
-    weighted.reserve(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        const double w = s.weights.empty() ? 1.0 : s.weights[i];
-        if (!(w > 0.0) || !std::isfinite(w)) throw DxfError("SPLINE has a weight that is not above 0.");
-        const Vec3& p = s.control_points[i];
-        if (!p.is_finite()) throw DxfError("SPLINE has a control point that is not finite.");
-        weighted.push_back({p.x * w, p.y * w, p.z * w, w});
-    }
-    BezierPieces pieces;
-    pieces.degree = degree;
-    pieces.points.reserve((n - static_cast<std::size_t>(degree)) * static_cast<std::size_t>(degree + 1));
-    for (std::size_t k = static_cast<std::size_t>(degree); k < n; ++k) {
-        const double a = knots[k], b = knots[k + 1];
-        if (!(b > a)) continue;
-        double args[MAX_DEGREE];
-        for (int j = 0; j <= degree; ++j) {
-            for (int r = 0; r < degree; ++r) args[r] = r < degree - j ? a : b;
-            pieces.points.push_back(blossom(knots, weighted, degree, k, args));
-        }
-    }
-    return pieces;
-}
-
 // The cubic B-spline basis functions that are non-zero at u in knot span `span`.
 void cubic_basis(const std::vector<double>& knots, std::size_t span, double u, double out[4]) {
     double left[4], right[4];
@@ -110,7 +63,7 @@ Vec3 end_direction(Vec3 a, Vec3 b, Vec3 c, double t1, double t2) {
 // Through the fit points: the cubic B-spline of global interpolation with chord-length
 // parameters and given or estimated end tangents, as CAD programs build fit-point
 // splines. The band of equations is tridiagonal and solved in linear time.
-BezierPieces from_fit_points(const SplineData& s) {
+SplineData through_fit_points(const SplineData& s) {
     std::vector<Vec3> q;
     for (const Vec3& p : s.fit_points) {
         if (!p.is_finite()) throw DxfError("SPLINE has a fit point that is not finite.");
@@ -168,15 +121,59 @@ BezierPieces from_fit_points(const SplineData& s) {
         for (std::size_t i = rows - 1; i-- > 0;) p[i + 2] = (rhs[i] - p[i + 3] * c[i]) * (1.0 / b[i]);
     }
     nurbs.control_points = std::move(p);
-    return from_control_points(nurbs);
+    return nurbs;
 }
 
 }  // namespace
 
-BezierPieces spline_pieces(const SplineData& spline) {
-    if (!spline.control_points.empty()) return from_control_points(spline);
-    if (!spline.fit_points.empty()) return from_fit_points(spline);
-    throw DxfError("SPLINE has neither control points nor fit points.");
+SplineCurve::SplineCurve(const SplineData& s) {
+    if (s.control_points.empty()) {
+        if (s.fit_points.empty()) throw DxfError("SPLINE has neither control points nor fit points.");
+        *this = SplineCurve(through_fit_points(s));
+        return;
+    }
+    degree_ = s.degree;
+    const std::size_t n = s.control_points.size();
+    if (degree_ < 1 || degree_ > MAX_DEGREE) throw DxfError("SPLINE has an invalid degree " + std::to_string(degree_) + ".");
+    if (n < static_cast<std::size_t>(degree_) + 1) throw DxfError("SPLINE has too few control points for its degree.");
+    knots_ = s.knots;
+    if (knots_.empty()) {
+        // No knot vector: a clamped uniform one.
+        for (int i = 0; i <= degree_; ++i) knots_.push_back(0.0);
+        for (std::size_t i = 1; i < n - degree_; ++i) knots_.push_back(static_cast<double>(i));
+        for (int i = 0; i <= degree_; ++i) knots_.push_back(static_cast<double>(n - degree_));
+    }
+    if (knots_.size() != n + degree_ + 1)
+        throw DxfError("SPLINE has " + std::to_string(knots_.size()) + " knots where " + std::to_string(n + degree_ + 1) +
+                       " are needed.");
+    for (std::size_t i = 0; i < knots_.size(); ++i)
+        if (!std::isfinite(knots_[i]) || (i > 0 && !(knots_[i] >= knots_[i - 1])))
+            throw DxfError("SPLINE knots are not in ascending order.");
+    if (!(knots_[n] > knots_[degree_])) throw DxfError("SPLINE has an empty parameter range.");
+    if (!s.weights.empty() && s.weights.size() != n) throw DxfError("SPLINE has a weight count that does not match its control points.");
+    points_.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const double w = s.weights.empty() ? 1.0 : s.weights[i];
+        if (!(w > 0.0) || !std::isfinite(w)) throw DxfError("SPLINE has a weight that is not above 0.");
+        const Vec3& p = s.control_points[i];
+        if (!p.is_finite()) throw DxfError("SPLINE has a control point that is not finite.");
+        points_.push_back({p.x * w, p.y * w, p.z * w, w});
+    }
+}
+
+void SplineCurve::for_each_piece(const std::function<void(const Homogeneous*)>& visit) const {
+    const auto degree = static_cast<std::size_t>(degree_);
+    Homogeneous piece[MAX_DEGREE + 1];
+    double args[MAX_DEGREE];
+    for (std::size_t k = degree; k < points_.size(); ++k) {
+        const double a = knots_[k], b = knots_[k + 1];
+        if (!(b > a)) continue;
+        for (int j = 0; j <= degree_; ++j) {
+            for (int r = 0; r < degree_; ++r) args[r] = r < degree_ - j ? a : b;
+            piece[j] = blossom(knots_, points_, degree_, k, args);
+        }
+        visit(piece);
+    }
 }
 
 }  // namespace dxf
