@@ -11,7 +11,8 @@
 
 namespace dxf {
 
-// Files are read whole into memory; larger ones are refused with DxfFileError.
+// Files are read in chunks as the reader goes, never held whole; larger ones are
+// refused with DxfFileError.
 inline constexpr std::uintmax_t MAX_FILE_BYTES = std::uintmax_t{1} << 31;
 
 struct ReadOptions {

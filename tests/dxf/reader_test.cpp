@@ -133,6 +133,36 @@ TEST(Reader, NumbersOutsideTheDoubleRangeAreNotNumbers) {
     EXPECT_EQ(std::get<double>(*fixed.document.header_value("$LTSCALE")), 2.0);
 }
 
+// Files are read in chunks and the pages passed are given back: lines cut by a
+// chunk's end and entities far past the first chunks read as from one text.
+TEST(Reader, LargeFilesReadInChunksAsFromOneText) {
+    std::string text = lines({"0", "SECTION", "2", "ENTITIES"});
+    for (int i = 0; text.size() < 12'000'000; ++i) {
+        const std::string v = std::to_string(i) + ".125";
+        text += lines({"0", "LINE", "8", "Layer with a long name to fill the file", "10", v.c_str(), "20", "1", "11", "2", "21",
+                       v.c_str()});
+    }
+    text += lines({"0", "ENDSEC", "0", "EOF"});
+    const auto path = dxf_test::temp_file("large.dxf");
+    dxf_test::write_file(path, text);
+    std::size_t streamed = 0;
+    double last_x = 0.0;
+    const Document from_file = read_file(path.string(), {nullptr, [&](const Document&, const Entity& e) {
+                                                             ++streamed;
+                                                             last_x = e.get<LineData>()->start.x;
+                                                         }});
+    const Document from_text = read_text(text);
+    ASSERT_GT(from_text.modelspace().size(), 100'000u);
+    EXPECT_EQ(streamed, from_text.modelspace().size());
+    EXPECT_EQ(last_x, from_text.modelspace().back().get<LineData>()->start.x);
+    EXPECT_TRUE(from_file.modelspace().empty());  // handed to the callback instead
+    const Recovered recovered = recover_file(path.string());
+    ASSERT_EQ(recovered.document.modelspace().size(), from_text.modelspace().size());
+    for (std::size_t i : {std::size_t{0}, from_text.modelspace().size() / 2, from_text.modelspace().size() - 1})
+        EXPECT_EQ(recovered.document.modelspace()[i].get<LineData>()->end, from_text.modelspace()[i].get<LineData>()->end);
+    std::filesystem::remove(path);
+}
+
 TEST(Reader, WhatIsNotDxfFailsBothReads) {
     for (const std::string& text : {std::string(), std::string("hello\nworld\n"), std::string("AutoCAD Binary DXF\r\n\x1a")}) {
         EXPECT_THROW(read_text(text), DxfError);
