@@ -1,6 +1,7 @@
 #include "dxf/flatten.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "dxf/error.h"
@@ -147,6 +148,16 @@ void flatten_polyline2d(const Entity& e, const std::vector<LwVertex>& vertices, 
 
 constexpr int MAX_DEGREE = 15;
 
+// Binomial coefficients up to the highest degree.
+constexpr auto BINOMIAL = [] {
+    std::array<std::array<double, MAX_DEGREE + 1>, MAX_DEGREE + 1> table{};
+    for (int n = 0; n <= MAX_DEGREE; ++n) {
+        table[n][0] = 1.0;
+        for (int k = 1; k <= n; ++k) table[n][k] = table[n - 1][k - 1] + (k < n ? table[n - 1][k] : 0.0);
+    }
+    return table;
+}();
+
 // Scratch points of the Bezier arithmetic; without initialisers, so arrays of them
 // cost nothing until written.
 struct Point3 {
@@ -205,20 +216,16 @@ double even_chords(const Point3* q, int degree, double tolerance, bool* even_ben
 // end. The caller has made room for them with PointSink::expect.
 void emit_even(const Point3* q, int degree, int n, PointSink& sink) {
     Point3 c[MAX_DEGREE + 1];  // power-form coefficients of C(t) - q[0], c[0] unused
-    double binom = 1.0;
     for (int k = 1; k <= degree; ++k) {
-        binom = binom * (degree - k + 1) / k;
         // k-th forward difference of the control points, times binom(degree, k).
         Point3 diff{0.0, 0.0, 0.0};
-        double sign = (k % 2 == 0) ? 1.0 : -1.0, choose = 1.0;
-        for (int i = 0; i <= k; ++i) {
-            diff.x += sign * choose * (q[i].x - q[0].x);
-            diff.y += sign * choose * (q[i].y - q[0].y);
-            diff.z += sign * choose * (q[i].z - q[0].z);
-            choose = choose * (k - i) / (i + 1);
-            sign = -sign;
+        for (int i = 1; i <= k; ++i) {
+            const double w = ((k - i) % 2 == 0 ? 1.0 : -1.0) * BINOMIAL[k][i];
+            diff.x += w * (q[i].x - q[0].x);
+            diff.y += w * (q[i].y - q[0].y);
+            diff.z += w * (q[i].z - q[0].z);
         }
-        c[k] = {binom * diff.x, binom * diff.y, binom * diff.z};
+        c[k] = {BINOMIAL[degree][k] * diff.x, BINOMIAL[degree][k] * diff.y, BINOMIAL[degree][k] * diff.z};
     }
     for (int k = 1; k <= degree; ++k)
         if (!std::isfinite(c[k].x) || !std::isfinite(c[k].y) || !std::isfinite(c[k].z))
@@ -235,9 +242,10 @@ void emit_even(const Point3* q, int degree, int n, PointSink& sink) {
 }
 
 // A polynomial piece needing n even chords: cut evenly, or in halves first where
-// its bend is uneven and halving saves chords.
+// its bend is uneven and halving saves chords (a piece of a few chords has little
+// to save).
 void flatten_polynomial(const Point3* q, int degree, double n, bool even_bend, double tolerance, int depth, PointSink& sink) {
-    if (n > 2.0 && !even_bend && depth < 16) {
+    if (n > 8.0 && !even_bend && depth < 16) {
         Point3 left[MAX_DEGREE + 1], right[MAX_DEGREE + 1];
         split(q, degree, left, right);
         bool left_even = false, right_even = false;
