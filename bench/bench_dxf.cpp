@@ -2,10 +2,12 @@
 // splines, 500 references to a block that holds further references), made once by
 // make_bench_dxf.py with python3-ezdxf. Times and peak memory of:
 //   our read plus a model-space walk that expands every block reference,
-//   the program's whole import (conversion, flattening and arc fitting),
+//   the flattening of the file's 5,000 splines at the import's tolerance,
+//   the program's whole import (read, conversion, flattening and arc fitting),
 //   ezdxf.readfile plus the same walk, in the same run, for comparison.
-// Targets: the read and walk at least 20 times faster than ezdxf, peak memory
-// below 4 times the file size. Peak memory is measured in a child process.
+// Targets: the read and walk at least 20 times faster than ezdxf, the import well
+// under 2 s with peak memory below 4 times the file size. Peak memory is measured
+// in a child process.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -21,6 +23,7 @@
 #include <string>
 
 #include "dxf/blocks.h"
+#include "dxf/flatten.h"
 #include "dxf/reader.h"
 #include "zorncad/files/dxf_import.h"
 
@@ -90,6 +93,24 @@ void BM_ReadAndWalk(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadAndWalk)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// Splines as the import flattens them: 0.0005 inch in this inch file.
+void BM_SplineFlattening(benchmark::State& state) {
+    if (!ensure_input(state)) return;
+    const dxf::Document doc = dxf::read_file(INPUT);
+    std::vector<const dxf::Entity*> splines;
+    for (const dxf::Entity& e : doc.modelspace())
+        if (e.get<dxf::SplineData>()) splines.push_back(&e);
+    std::size_t points = 0;
+    for (auto _ : state) {
+        points = 0;
+        for (const dxf::Entity* e : splines) points += dxf::flatten_entity(*e, 0.0005).front().points.size();
+        benchmark::DoNotOptimize(points);
+    }
+    state.counters["splines"] = static_cast<double>(splines.size());
+    state.counters["points_per_spline"] = static_cast<double>(points) / static_cast<double>(splines.size());
+}
+BENCHMARK(BM_SplineFlattening)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
 void BM_ProgramImport(benchmark::State& state) {
     if (!ensure_input(state)) return;
     std::size_t made = 0;
@@ -97,8 +118,9 @@ void BM_ProgramImport(benchmark::State& state) {
     const double peak = child_peak_mb([] { zorncad::files::import_dxf(QString::fromStdString(INPUT)); });
     state.counters["entities"] = static_cast<double>(made);
     state.counters["peak_MB"] = peak;
+    state.counters["peak_per_file_size"] = peak / file_mb();
 }
-BENCHMARK(BM_ProgramImport)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ProgramImport)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // ezdxf.readfile and the same walk; its own timing and peak memory, printed by the script.
 void BM_EzdxfReadAndWalk(benchmark::State& state) {

@@ -167,7 +167,7 @@ void transform_entity(const Entity& e, const Matrix& m, std::vector<Entity>& out
         } else {
             const auto* poly = e.get<PolylineData>();
             closed = poly->closed();
-            elevation = poly->vertices.empty() ? poly->elevation : poly->vertices.front().location.z;
+            elevation = poly->elevation;
             for (const PolyVertex& pv : poly->vertices)
                 vertices.push_back({pv.location.x, pv.location.y, pv.start_width, pv.end_width, pv.bulge});
         }
@@ -234,48 +234,63 @@ Matrix insert_matrix(const Document& doc, const Entity& insert, int column, int 
     return d->nesting ? d->nesting->placement * own : own;
 }
 
-std::vector<Entity> virtual_entities(const Document& doc, const Entity& insert, ExpansionBudget* budget) {
-    const auto* d = insert.get<InsertData>();
-    if (!d) throw DxfError("Not a block reference: " + insert.type + ".");
-    const Block* block = doc.find_block(d->block);
-    if (!block) throw DxfError("Block '" + d->block + "' is not defined.");
-    const std::string key = ascii_upper(d->block);
-    std::vector<std::string> enclosing = d->nesting ? d->nesting->enclosing_blocks : std::vector<std::string>{};
-    if (std::find(enclosing.begin(), enclosing.end(), key) != enclosing.end())
-        throw DxfError("Block '" + d->block + "' contains a reference to itself.");
-    enclosing.push_back(key);
-    // A reference expands to (entities x cells); saturate rather than wrap around.
-    const auto cells = static_cast<std::size_t>(std::max(1, d->columns)) * static_cast<std::size_t>(std::max(1, d->rows));
-    const std::size_t per_cell = std::max<std::size_t>(block->entities.size(), 1);
-    const std::size_t total = cells > SIZE_MAX / per_cell ? SIZE_MAX : per_cell * cells;
-    ExpansionBudget single_use;  // without a shared budget, one reference still has a cap
-    (budget ? *budget : single_use).take(total > SIZE_MAX - d->attribs.size() ? SIZE_MAX : total + d->attribs.size());
+BlockReference::BlockReference(const Document& doc, const Entity& insert)
+    : doc_(doc), insert_(insert), data_([&]() -> const InsertData& {
+          const auto* d = insert.get<InsertData>();
+          if (!d) throw DxfError("Not a block reference: " + insert.type + ".");
+          return *d;
+      }()) {
+    block_ = doc.find_block(data_.block);
+    if (!block_) throw DxfError("Block '" + data_.block + "' is not defined.");
+    const std::string key = ascii_upper(data_.block);
+    if (data_.nesting) enclosing_ = data_.nesting->enclosing_blocks;
+    if (std::find(enclosing_.begin(), enclosing_.end(), key) != enclosing_.end())
+        throw DxfError("Block '" + data_.block + "' contains a reference to itself.");
+    enclosing_.push_back(key);
+    cells_ = static_cast<std::size_t>(std::max(1, data_.columns)) * static_cast<std::size_t>(std::max(1, data_.rows));
+}
 
-    std::vector<Entity> out;
-    out.reserve(total);
-    for (int row = 0; row < std::max(1, d->rows); ++row) {
-        for (int column = 0; column < std::max(1, d->columns); ++column) {
-            const Matrix m = insert_matrix(doc, insert, column, row);
-            if (!finite(m)) throw DxfError("Block reference to '" + d->block + "' has a placement that is not finite.");
-            const std::size_t first = out.size();
-            for (const Entity& e : block->entities) transform_entity(e, m, out);
-            for (std::size_t i = first; i < out.size(); ++i) {
-                if (auto* nested = out[i].get<InsertData>()) {
-                    auto nesting = std::make_shared<Nesting>(*nested->nesting);
-                    nesting->enclosing_blocks = enclosing;
-                    nested->nesting = std::move(nesting);
-                }
-            }
+std::size_t BlockReference::entity_count() const {
+    const std::size_t per_cell = std::max<std::size_t>(block_->entities.size(), 1);
+    const std::size_t total = cells_ > SIZE_MAX / per_cell ? SIZE_MAX : per_cell * cells_;
+    return total > SIZE_MAX - data_.attribs.size() ? SIZE_MAX : total + data_.attribs.size();
+}
+
+void BlockReference::place_cell(std::size_t cell, std::vector<Entity>& out) const {
+    const auto columns = static_cast<std::size_t>(std::max(1, data_.columns));
+    const Matrix m = insert_matrix(doc_, insert_, static_cast<int>(cell % columns), static_cast<int>(cell / columns));
+    if (!finite(m)) throw DxfError("Block reference to '" + data_.block + "' has a placement that is not finite.");
+    const std::size_t first = out.size();
+    for (const Entity& e : block_->entities) transform_entity(e, m, out);
+    for (std::size_t i = first; i < out.size(); ++i) {
+        Entity& placed = out[i];
+        if (placed.layer.empty() || placed.layer == "0") placed.layer = insert_.layer;
+        if (auto* nested = placed.get<InsertData>()) {
+            auto nesting = std::make_shared<Nesting>(*nested->nesting);
+            nesting->enclosing_blocks = enclosing_;
+            nested->nesting = std::move(nesting);
         }
     }
-    for (const AttribData& a : d->attribs) {
+}
+
+void BlockReference::place_attribs(std::vector<Entity>& out) const {
+    for (const AttribData& a : data_.attribs) {
         Entity attrib;
         attrib.type = "ATTRIB";
         attrib.layer = a.layer;
-        attrib.extrusion = insert.extrusion;
+        attrib.extrusion = insert_.extrusion;
         attrib.data = a.text;
         out.push_back(std::move(attrib));
     }
+}
+
+std::vector<Entity> virtual_entities(const Document& doc, const Entity& insert, ExpansionBudget* budget) {
+    const BlockReference ref(doc, insert);
+    ExpansionBudget single_use;  // without a shared budget, one reference still has a cap
+    (budget ? *budget : single_use).take(ref.entity_count());
+    std::vector<Entity> out;
+    for (std::size_t cell = 0; cell < ref.cells(); ++cell) ref.place_cell(cell, out);
+    ref.place_attribs(out);
     return out;
 }
 
@@ -288,7 +303,15 @@ void decompose_into(const Document& doc, const Entity& e, const std::function<vo
         return;
     }
     if (depth >= max_depth) throw DxfError("Block references are nested deeper than " + std::to_string(max_depth) + " levels.");
-    for (const Entity& part : virtual_entities(doc, e, &budget)) decompose_into(doc, part, visit, budget, depth + 1, max_depth);
+    const BlockReference ref(doc, e);
+    budget.take(ref.entity_count());
+    std::vector<Entity> parts;
+    for (std::size_t cell = 0; cell <= ref.cells(); ++cell) {
+        parts.clear();
+        if (cell < ref.cells()) ref.place_cell(cell, parts);
+        else ref.place_attribs(parts);
+        for (const Entity& part : parts) decompose_into(doc, part, visit, budget, depth + 1, max_depth);
+    }
 }
 
 }  // namespace

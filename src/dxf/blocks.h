@@ -13,9 +13,9 @@
 namespace dxf {
 
 // The expansion budget is spent; the reference's content was dropped.
-class ExpansionLimitError : public DxfError {
+class ExpansionLimitError : public LimitError {
 public:
-    using DxfError::DxfError;
+    using LimitError::LimitError;
 };
 
 // Total entities that expansions may make, shared by every expansion of one walk.
@@ -33,11 +33,39 @@ private:
 // The world transform of one cell of a block reference (a plain INSERT has one cell).
 Matrix insert_matrix(const Document& doc, const Entity& insert, int column = 0, int row = 0);
 
+// A block reference checked once and then placed cell by cell, so that a large
+// grid (MINSERT) never sits in memory whole. Entities the block keeps on layer
+// "0" take the layer of the reference, as in every DXF reader. A reference
+// inside the block comes back as a block reference that carries its placement.
+class BlockReference {
+public:
+    // Throws DxfError for a missing block or a block that contains itself.
+    BlockReference(const Document& doc, const Entity& insert);
+
+    // Columns times rows; 1 for a plain INSERT.
+    std::size_t cells() const { return cells_; }
+    // Entities the whole reference makes one level deep (cells times the block's
+    // entities, plus the attributes); saturates rather than wraps around.
+    std::size_t entity_count() const;
+    // Appends the block's entities placed for one cell (cells count row by row).
+    // Throws DxfError when the cell's placement is not finite.
+    void place_cell(std::size_t cell, std::vector<Entity>& out) const;
+    // Appends the reference's attributes as ATTRIB entities.
+    void place_attribs(std::vector<Entity>& out) const;
+
+private:
+    const Document& doc_;
+    const Entity& insert_;
+    const InsertData& data_;
+    const Block* block_ = nullptr;
+    std::vector<std::string> enclosing_;  // blocks around the content, this one last
+    std::size_t cells_ = 1;
+};
+
 // The content of a block reference, one level deep: the block's entities in block
 // order for each cell (row by row), placed in world coordinates, then the reference's
-// attributes as ATTRIB entities. A reference inside the block comes back as a block
-// reference that carries its placement. Throws DxfError for a missing block, a block
-// that contains itself or a placement that is not finite; ExpansionLimitError when
+// attributes as ATTRIB entities. Throws DxfError for a missing block, a block that
+// contains itself or a placement that is not finite; ExpansionLimitError when
 // `budget` runs out (without one, a single reference may still make at most
 // ExpansionBudget::DEFAULT_MAX_ENTITIES).
 std::vector<Entity> virtual_entities(const Document& doc, const Entity& insert, ExpansionBudget* budget = nullptr);

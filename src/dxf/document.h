@@ -58,6 +58,9 @@ public:
     static Document new_document(Version version = Version::R2000);
 
     Version version = Version::R2000;
+    // The file defines header variables or blocks after model-space entities, so a
+    // reader that took the entities as they came saw them before their definitions.
+    bool defined_after_entities = false;
 
     // Header variables in file order (names with their "$").
     const std::vector<std::pair<std::string, HeaderValue>>& header() const { return header_; }

@@ -137,7 +137,7 @@ std::string encode_for_version(std::string_view utf8, Version version) {
     return out;
 }
 
-std::string encode_name_for_version(std::string_view utf8, Version version) {
+std::string name_for_version(std::string_view utf8, Version version) {
     const std::string clean = sanitize_utf8(utf8);
     std::string named;
     named.reserve(clean.size());
@@ -146,11 +146,15 @@ std::string encode_name_for_version(std::string_view utf8, Version version) {
         const std::size_t start = i;
         const char32_t cp = base::next_code_point(clean, i);
         const bool forbidden = cp < 0x20 || (cp < 0x80 && FORBIDDEN.find(static_cast<char>(cp)) != std::string_view::npos);
-        const bool unencodable = version < Version::R2007 && cp1252_byte(cp) == 0;
-        if (forbidden || unencodable) named += '_';
+        const bool unescapable = version < Version::R2007 && cp > 0xFFFF;
+        if (forbidden || unescapable) named += '_';
         else named.append(clean, start, i - start);
     }
-    return encode_for_version(named, version);
+    return named;
+}
+
+std::string encode_name_for_version(std::string_view utf8, Version version) {
+    return encode_for_version(name_for_version(utf8, version), version);
 }
 
 }  // namespace dxf

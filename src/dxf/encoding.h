@@ -32,9 +32,13 @@ private:
 // ASCII with every other character as "\U+XXXX".
 std::string encode_for_version(std::string_view utf8, Version version);
 
-// A table entry name (a layer name, say) as a string of the given version: like
-// encode_for_version, but the characters DXF forbids in names (< > / \ " : ; ? * | = `,
-// control characters) and, before R2007, characters the code page lacks become "_".
+// A table entry name (a layer name, say) as a file of the given version can hold it,
+// in UTF-8: the characters DXF forbids in names (< > / \ " : ; ? * | = `, control
+// characters) and, before R2007, characters beyond U+FFFF (which its escapes cannot
+// carry) become "_". Equal to `utf8` when the file keeps the name as it is.
+std::string name_for_version(std::string_view utf8, Version version);
+
+// name_for_version, encoded as a string of the given version (encode_for_version).
 std::string encode_name_for_version(std::string_view utf8, Version version);
 
 }  // namespace dxf

@@ -55,7 +55,7 @@ struct PolylineData {
     static constexpr int CLOSED = 1, POLYLINE_3D = 8, POLYGON_MESH = 16, POLYFACE_MESH = 64;
     std::vector<PolyVertex> vertices;
     int flags = 0;
-    double elevation = 0.0;
+    double elevation = 0.0;  // OCS z of a 2D polyline: its own, else its first vertex's
     bool closed() const { return (flags & CLOSED) != 0; }
     bool is_2d() const { return (flags & (POLYLINE_3D | POLYGON_MESH | POLYFACE_MESH)) == 0; }
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 #include "dxf/error.h"
 
@@ -18,15 +19,30 @@ void set_coord(Vec3& p, int code, int base, double v) {
 
 bool in_family(int code, int base) { return code == base || code == base + 10 || code == base + 20; }
 
+bool has_codes(const std::vector<Tag>& tags, std::initializer_list<int> codes) {
+    for (int code : codes)
+        if (std::none_of(tags.begin(), tags.end(), [code](const Tag& t) { return t.code == code; })) return false;
+    return true;
+}
+
+std::size_t count_code(const std::vector<Tag>& tags, int code) {
+    return static_cast<std::size_t>(std::count_if(tags.begin(), tags.end(), [code](const Tag& t) { return t.code == code; }));
+}
+
+constexpr std::string_view INCOMPLETE = "its group codes are incomplete";
+constexpr std::string_view CUT_SHORT = "the file ends inside it";
+
 }  // namespace
 
-void EntityParser::collect(std::vector<Tag>& tags) {
+bool EntityParser::collect(std::vector<Tag>& tags) {
     tags.clear();
     Tag tag;
-    while (reader_.peek(tag) && tag.code != 0) {
+    while (reader_.peek(tag)) {
+        if (tag.code == 0) return true;
         reader_.next(tag);
         tags.push_back(tag);
     }
+    return false;
 }
 
 bool EntityParser::common(const Tag& t, Entity& e, bool& paper_space, bool& layer_seen) {
@@ -56,8 +72,15 @@ void EntityParser::read_entity(Entity& out, bool& paper_space) {
     out = Entity{};
     out.type = ascii_upper(trim_trailing_blanks(head.value));
     paper_space = false;
-    collect(tags_);
+    line_ = head.line;
+    damage_.clear();
+    const std::size_t losses = reader_.losses();
+    if (!collect(tags_)) damaged(CUT_SHORT);
     fill(out, out.type, tags_, paper_space);
+    if (reader_.losses() != losses) damaged("part of its data is unreadable");
+    // Paper-space entities are left out anyway; their damage fails nothing.
+    if (!damage_.empty() && reader_.strict() && !paper_space)
+        throw DxfError("The " + out.type + " at line " + std::to_string(line_) + " is damaged: " + damage_ + ".");
 }
 
 void EntityParser::fill(Entity& e, std::string_view type, const std::vector<Tag>& tags, bool& paper_space) {
@@ -68,6 +91,7 @@ void EntityParser::fill(Entity& e, std::string_view type, const std::vector<Tag>
             if (in_family(t.code, 10)) set_coord(d.start, t.code, 10, num(t));
             else if (in_family(t.code, 11)) set_coord(d.end, t.code, 11, num(t));
             else common(t, e, paper_space, layer_seen);
+        if (!has_codes(tags, {10, 20, 11, 21})) damaged(INCOMPLETE);
         e.data = d;
     } else if (type == "CIRCLE" || type == "ARC") {
         ArcData d;
@@ -77,10 +101,12 @@ void EntityParser::fill(Entity& e, std::string_view type, const std::vector<Tag>
             else if (t.code == 50) d.start_angle = num(t);
             else if (t.code == 51) d.end_angle = num(t);
             else common(t, e, paper_space, layer_seen);
+        if (!has_codes(tags, {10, 20, 40}) || (type == "ARC" && !has_codes(tags, {50, 51}))) damaged(INCOMPLETE);
         if (type == "ARC") e.data = d;
         else e.data = CircleData{d.center, d.radius};
     } else if (type == "LWPOLYLINE") {
         LwPolylineData d;
+        std::optional<std::int64_t> count;
         for (const Tag& t : tags) {
             switch (t.code) {
             case 10: d.vertices.emplace_back().x = num(t); break;
@@ -91,9 +117,12 @@ void EntityParser::fill(Entity& e, std::string_view type, const std::vector<Tag>
             case 38: d.elevation = num(t); break;
             case 43: d.constant_width = num(t); break;
             case 70: d.closed = (integer(t) & 1) != 0; break;
+            case 90: count = reader_.to_int(t); break;
             default: common(t, e, paper_space, layer_seen);
             }
         }
+        if (count_code(tags, 20) != d.vertices.size() || (count && *count != static_cast<std::int64_t>(d.vertices.size())))
+            damaged("its vertices do not match its vertex count");
         e.data = std::move(d);
     } else if (type == "POLYLINE") {
         PolylineData d;
@@ -102,6 +131,8 @@ void EntityParser::fill(Entity& e, std::string_view type, const std::vector<Tag>
             else if (t.code == 30) d.elevation = num(t);
             else common(t, e, paper_space, layer_seen);
         read_vertices(d);
+        // Without its own elevation a 2D polyline lies at the height of its first vertex.
+        if (!has_codes(tags, {30}) && !d.vertices.empty()) d.elevation = d.vertices.front().location.z;
         e.data = std::move(d);
     } else if (type == "SPLINE") {
         SplineData d;
@@ -124,6 +155,14 @@ void EntityParser::fill(Entity& e, std::string_view type, const std::vector<Tag>
         }
         if (has_start) d.start_tangent = start_tangent;
         if (has_end) d.end_tangent = end_tangent;
+        const auto declared = [&](int code, std::size_t have) {
+            for (const Tag& t : tags)
+                if (t.code == code && reader_.to_int(t) != static_cast<std::int64_t>(have)) return false;
+            return true;
+        };
+        if (count_code(tags, 20) != d.control_points.size() || count_code(tags, 21) != d.fit_points.size() ||
+            !declared(72, d.knots.size()) || !declared(73, d.control_points.size()) || !declared(74, d.fit_points.size()))
+            damaged("its knots or points do not match their counts");
         e.data = std::move(d);
     } else if (type == "ELLIPSE") {
         EllipseData d;
@@ -134,6 +173,7 @@ void EntityParser::fill(Entity& e, std::string_view type, const std::vector<Tag>
             else if (t.code == 41) d.start_param = num(t);
             else if (t.code == 42) d.end_param = num(t);
             else common(t, e, paper_space, layer_seen);
+        if (!has_codes(tags, {10, 20, 11, 21, 40})) damaged(INCOMPLETE);
         e.data = d;
     } else if (type == "TEXT" || type == "ATTRIB" || type == "ATTDEF" || type == "MTEXT") {
         TextData d;
@@ -170,6 +210,7 @@ void EntityParser::fill(Entity& e, std::string_view type, const std::vector<Tag>
             else if (t.code == 66) has_attribs = integer(t) != 0;
             else common(t, e, paper_space, layer_seen);
         }
+        if (!has_codes(tags, {2})) damaged(INCOMPLETE);
         if (has_attribs) read_attribs(d);
         e.data = std::move(d);
     } else if (type == "POINT") {
@@ -191,7 +232,7 @@ void EntityParser::read_vertices(PolylineData& poly) {
         const std::string type = ascii_upper(trim_trailing_blanks(tag.value));
         if (type == "SEQEND") {
             reader_.next(tag);
-            collect(tags);
+            if (!collect(tags)) damaged(CUT_SHORT);
             return;
         }
         if (type != "VERTEX") {
@@ -200,7 +241,7 @@ void EntityParser::read_vertices(PolylineData& poly) {
             return;
         }
         reader_.next(tag);
-        collect(tags);
+        if (!collect(tags)) damaged(CUT_SHORT);
         PolyVertex& v = poly.vertices.emplace_back();
         for (const Tag& t : tags) {
             if (in_family(t.code, 10)) set_coord(v.location, t.code, 10, num(t));
@@ -211,9 +252,10 @@ void EntityParser::read_vertices(PolylineData& poly) {
         }
         // Face records of a polyface mesh carry no location of their own.
         if ((poly.flags & PolylineData::POLYFACE_MESH) && (v.flags & 128) && !(v.flags & 64)) poly.vertices.pop_back();
+        else if (!has_codes(tags, {10, 20})) damaged(INCOMPLETE);
     }
     if (reader_.strict()) throw DxfError("POLYLINE without SEQEND at the end of the file.");
-    reader_.note("Closed a POLYLINE that had no SEQEND.");
+    damaged(CUT_SHORT);
 }
 
 void EntityParser::read_attribs(InsertData& insert) {
@@ -223,7 +265,7 @@ void EntityParser::read_attribs(InsertData& insert) {
         if (type == "SEQEND") {
             reader_.next(tag);
             std::vector<Tag> tags;
-            collect(tags);
+            if (!collect(tags)) damaged(CUT_SHORT);
             return;
         }
         if (type != "ATTRIB") {
@@ -233,11 +275,17 @@ void EntityParser::read_attribs(InsertData& insert) {
         }
         Entity attrib;
         bool paper_space = false;
+        std::string outer_damage = std::move(damage_);
+        const std::size_t outer_line = line_;
         read_entity(attrib, paper_space);
+        const std::string attrib_damage = std::move(damage_);
+        damage_ = std::move(outer_damage);
+        line_ = outer_line;
+        if (!attrib_damage.empty()) damaged(attrib_damage);  // the attribute's damage is the reference's
         if (auto* d = attrib.get<TextData>()) insert.attribs.push_back({attrib.layer, std::move(*d)});
     }
     if (reader_.strict()) throw DxfError("INSERT attributes without SEQEND at the end of the file.");
-    reader_.note("Closed the attributes of an INSERT that had no SEQEND.");
+    damaged(CUT_SHORT);
 }
 
 }  // namespace dxf

@@ -1,8 +1,12 @@
 #include "dxf/reader.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "dxf/encoding.h"
 #include "dxf/entity_parser.h"
@@ -19,7 +23,9 @@ std::string value_text(std::string_view v) { return std::string(trim_trailing_bl
 
 class DocumentReader {
 public:
-    DocumentReader(std::string_view text, bool strict, AuditReport* audit) : tags_(text, strict, audit) {}
+    template <class Text>
+    DocumentReader(Text& text, bool strict, AuditReport* audit, const ReadOptions& options)
+        : tags_(text, strict, audit, options.progress), model_space_(options.model_space) {}
 
     Document read() {
         if (tags_.at_end()) throw DxfError("Not a DXF file: it holds no group codes.");
@@ -72,6 +78,7 @@ private:
             return;
         }
         const std::string name = ascii_upper(value_text(tag.value));
+        if ((name == "HEADER" || name == "BLOCKS") && saw_entities_) doc_.defined_after_entities = true;
         if (name == "HEADER") read_header();
         else if (name == "TABLES") read_tables();
         else if (name == "BLOCKS") read_blocks();
@@ -102,9 +109,13 @@ private:
         HeaderValue value;
         bool have = false;
         bool closed = false;
+        std::size_t losses = tags_.losses();
+        // A variable with an unreadable value is left out rather than guessed.
         const auto flush = [&] {
-            if (have && !name.empty()) doc_.set_header(name, std::move(value));
+            if (have && !name.empty() && tags_.losses() == losses) doc_.set_header(name, std::move(value));
+            value = HeaderValue{};
             have = false;
+            losses = tags_.losses();
         };
         while (tags_.peek(tag)) {
             if (tag.code == 0) {
@@ -225,7 +236,7 @@ private:
     }
 
     void read_entities() {
-        read_entity_list(doc_.modelspace(), "ENTITIES", [](const Tag& t) { return is_type(t, "ENDSEC"); });
+        read_entity_list(doc_.modelspace(), "ENTITIES", [](const Tag& t) { return is_type(t, "ENDSEC"); }, true);
         Tag tag;
         if (tags_.peek(tag)) {
             tags_.next(tag);
@@ -234,7 +245,8 @@ private:
         }
     }
 
-    template <class IsEnd> void read_entity_list(std::vector<Entity>& out, std::string_view section, IsEnd is_end) {
+    template <class IsEnd>
+    void read_entity_list(std::vector<Entity>& out, std::string_view section, IsEnd is_end, bool model_space = false) {
         EntityParser parser(tags_, decoder_);
         Tag tag;
         // Stray tags before the first entity (damaged files) are skipped.
@@ -245,29 +257,91 @@ private:
         }
         Entity entity;
         bool paper_space = false;
-        while (parser.read(entity, paper_space, is_end))
-            if (!paper_space) out.push_back(std::move(entity));
+        while (parser.read(entity, paper_space, is_end)) {
+            if (paper_space) continue;
+            if (!parser.damage().empty()) {
+                tags_.drop(entity.type, parser.line(), parser.damage());
+                continue;
+            }
+            saw_entities_ = saw_entities_ || model_space;
+            if (model_space && model_space_) model_space_(doc_, entity);
+            else out.push_back(std::move(entity));
+            tags_.release_passed();  // the entity holds copies of what it needs
+        }
     }
 
     TagReader tags_;
     TextDecoder decoder_;
     Document doc_;
+    const std::function<void(const Document&, const Entity&)>& model_space_;
+    bool saw_entities_ = false;
 };
 
-std::string load(const std::string& path) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec))
-        throw DxfFileError("Cannot open the DXF file '" + path + "': it is not a regular file.");
-    const auto size = std::filesystem::file_size(path, ec);
-    if (ec) throw DxfFileError("Cannot read the DXF file '" + path + "'.");
-    if (size > MAX_FILE_BYTES) throw DxfFileError("The DXF file '" + path + "' is too large to read.");
-    std::ifstream file(path, std::ios::binary);
-    if (!file) throw DxfFileError("Cannot open the DXF file '" + path + "'.");
-    std::string text(static_cast<std::size_t>(size), '\0');
-    if (!file.read(text.data(), static_cast<std::streamsize>(size)))
-        throw DxfFileError("Cannot read the DXF file '" + path + "'.");
-    return text;
-}
+// A DXF file read in chunks as the reader goes, into one range of address space
+// reserved for the whole file: views into it stay valid as it grows, and the pages
+// the reader has passed are given back, so a large file never sits in memory whole.
+class FileText final : public TextSource {
+public:
+    explicit FileText(const std::string& path) : path_(path) {
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(path, ec))
+            throw DxfFileError("Cannot open the DXF file '" + path + "': it is not a regular file.");
+        const auto size = std::filesystem::file_size(path, ec);
+        if (ec) throw DxfFileError("Cannot read the DXF file '" + path + "'.");
+        if (size > MAX_FILE_BYTES) throw DxfFileError("The DXF file '" + path + "' is too large to read.");
+        size_ = static_cast<std::size_t>(size);
+        fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd_ < 0) throw DxfFileError("Cannot open the DXF file '" + path + "'.");
+        if (size_ > 0) {
+            void* range = ::mmap(nullptr, size_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+            if (range == MAP_FAILED) {
+                ::close(fd_);
+                throw DxfFileError("The DXF file '" + path + "' is too large to read.");
+            }
+            data_ = static_cast<char*>(range);
+            read_more();
+        }
+    }
+    ~FileText() override {
+        if (data_) ::munmap(data_, size_);
+        if (fd_ >= 0) ::close(fd_);
+    }
+    FileText(const FileText&) = delete;
+    FileText& operator=(const FileText&) = delete;
+
+    std::string_view text() const override { return {data_, read_}; }
+    std::size_t expected_size() const override { return size_; }
+
+    bool read_more() override {
+        if (read_ >= size_) return false;
+        const std::size_t want = std::min(CHUNK, size_ - read_);
+        ssize_t got = 0;
+        do got = ::read(fd_, data_ + read_, want);
+        while (got < 0 && errno == EINTR);
+        if (got < 0) throw DxfFileError("Cannot read the DXF file '" + path_ + "'.");
+        if (got == 0) size_ = read_;  // the file became shorter while being read
+        read_ += static_cast<std::size_t>(got);
+        return got > 0;
+    }
+
+    void release_before(std::size_t offset) override {
+        const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+        const std::size_t end = std::min(offset, read_) / page * page;
+        if (end < released_ + RELEASE_STEP) return;
+        ::madvise(data_ + released_, end - released_, MADV_DONTNEED);
+        released_ = end;
+    }
+
+private:
+    static constexpr std::size_t CHUNK = std::size_t{1} << 20;
+    static constexpr std::size_t RELEASE_STEP = std::size_t{4} << 20;
+    std::string path_;
+    int fd_ = -1;
+    char* data_ = nullptr;
+    std::size_t size_ = 0;
+    std::size_t read_ = 0;
+    std::size_t released_ = 0;
+};
 
 void reject_binary(std::string_view text) {
     if (text.rfind("AutoCAD Binary DXF", 0) == 0) throw DxfError("Binary DXF files are not supported.");
@@ -275,22 +349,34 @@ void reject_binary(std::string_view text) {
 
 }  // namespace
 
-Document read_text(std::string_view text) {
+Document read_text(std::string_view text, const ReadOptions& options) {
     reject_binary(text);
-    DocumentReader reader(text, true, nullptr);
+    DocumentReader reader(text, true, nullptr, options);
     return reader.read();
 }
 
-Document read_file(const std::string& path) { return read_text(load(path)); }
+Document read_file(const std::string& path, const ReadOptions& options) {
+    FileText file(path);
+    reject_binary(file.text());
+    DocumentReader reader(file, true, nullptr, options);
+    return reader.read();
+}
 
-Recovered recover_text(std::string_view text) {
+Recovered recover_text(std::string_view text, const ReadOptions& options) {
     reject_binary(text);
     Recovered result;
-    DocumentReader reader(text, false, &result.audit);
+    DocumentReader reader(text, false, &result.audit, options);
     result.document = reader.read();
     return result;
 }
 
-Recovered recover_file(const std::string& path) { return recover_text(load(path)); }
+Recovered recover_file(const std::string& path, const ReadOptions& options) {
+    FileText file(path);
+    reject_binary(file.text());
+    Recovered result;
+    DocumentReader reader(file, false, &result.audit, options);
+    result.document = reader.read();
+    return result;
+}
 
 }  // namespace dxf

@@ -1,32 +1,46 @@
 #pragma once
 // Reading DXF files (ASCII DXF of any version) into a Document.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
+#include "base/progress.h"
 #include "dxf/document.h"
 #include "dxf/tags.h"
 
 namespace dxf {
 
-// Files are read whole into memory; larger ones are refused with DxfFileError.
+// Files are read in chunks as the reader goes, never held whole; larger ones are
+// refused with DxfFileError.
 inline constexpr std::uintmax_t MAX_FILE_BYTES = std::uintmax_t{1} << 31;
 
-// The ordinary read: any damage (a bad group code or number, a truncated file,
-// an unclosed section, a missing EOF) throws DxfError. A file that cannot be
-// opened (missing, a folder, too large) throws DxfFileError.
-Document read_file(const std::string& path);
-Document read_text(std::string_view text);
+struct ReadOptions {
+    // Stepped by the bytes read of the text; its Cancel stops the read with base::Cancelled.
+    base::Progress* progress = nullptr;
+    // When set, each model-space entity goes here, in file order, instead of into
+    // the document's model space, with the document as far as it has been read.
+    // Files define their header and blocks first; one that does not is marked
+    // `defined_after_entities`.
+    std::function<void(const Document&, const Entity&)> model_space;
+};
+
+// The ordinary read: any damage (a bad group code or number, a truncated file or
+// entity, an unclosed section, a missing EOF) throws DxfError. A file that cannot
+// be opened (missing, a folder, too large) throws DxfFileError.
+Document read_file(const std::string& path, const ReadOptions& options = {});
+Document read_text(std::string_view text, const ReadOptions& options = {});
 
 struct Recovered {
     Document document;
     AuditReport audit;
 };
 
-// The recovering read: skips what it cannot read, keeps what came before a
-// truncation, accepts missing sections, and notes each repair. Throws
-// DxfFileError when the file cannot be opened and DxfError when nothing in it is DXF.
-Recovered recover_file(const std::string& path);
-Recovered recover_text(std::string_view text);
+// The recovering read: skips what it cannot read, leaves out entities whose data
+// was cut short or is unreadable (never completing them with made-up numbers),
+// accepts missing sections, and notes each repair. Throws DxfFileError when the
+// file cannot be opened and DxfError when nothing in it is DXF.
+Recovered recover_file(const std::string& path, const ReadOptions& options = {});
+Recovered recover_text(std::string_view text, const ReadOptions& options = {});
 
 }  // namespace dxf

@@ -2,84 +2,35 @@
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 
 #include "dxf/error.h"
 
 namespace dxf {
 namespace {
 
-struct Homogeneous {
-    double x, y, z, w;
-};
+Homogeneous lerp(const Homogeneous& a, const Homogeneous& b, double t) {
+    const double u = 1.0 - t;
+    return {u * a.x + t * b.x, u * a.y + t * b.y, u * a.z + t * b.z, u * a.w + t * b.w};
+}
 
-struct Nurbs {
-    int degree;
-    std::vector<double> knots;
-    std::vector<Homogeneous> points;  // weighted control points
+constexpr int MAX_DEGREE = 15;
 
-    Vec3 at(double t) const {
-        const int n = static_cast<int>(points.size());
-        const double lo = knots[degree], hi = knots[n];
-        t = std::clamp(t, lo, hi);
-        // The span k with knots[k] <= t < knots[k + 1], within [degree, n - 1].
-        int k = static_cast<int>(std::upper_bound(knots.begin() + degree, knots.begin() + n, t) - knots.begin()) - 1;
-        k = std::clamp(k, degree, n - 1);
-        std::vector<Homogeneous> d(points.begin() + (k - degree), points.begin() + k + 1);
-        for (int r = 1; r <= degree; ++r) {
-            for (int j = degree; j >= r; --j) {
-                const int i = k - degree + j;
-                const double denom = knots[i + degree - r + 1] - knots[i];
-                const double a = denom == 0.0 ? 0.0 : (t - knots[i]) / denom;
-                Homogeneous& p = d[j];
-                const Homogeneous& q = d[j - 1];
-                p = {(1 - a) * q.x + a * p.x, (1 - a) * q.y + a * p.y, (1 - a) * q.z + a * p.z, (1 - a) * q.w + a * p.w};
-            }
+// The blossom of span k (knots[k] < knots[k + 1]) at the arguments `args`
+// (degree of them): de Boor's scheme with one argument per level. With the span's
+// ends as arguments it gives the span's Bezier control points.
+Homogeneous blossom(const std::vector<double>& knots, const std::vector<Homogeneous>& points, int degree, std::size_t k,
+                    const double* args) {
+    Homogeneous d[MAX_DEGREE + 1];
+    for (int j = 0; j <= degree; ++j) d[j] = points[k - static_cast<std::size_t>(degree) + static_cast<std::size_t>(j)];
+    for (int r = 1; r <= degree; ++r) {
+        for (int j = degree; j >= r; --j) {
+            const std::size_t i = k - static_cast<std::size_t>(degree) + static_cast<std::size_t>(j);
+            const double denom = knots[i + static_cast<std::size_t>(degree - r + 1)] - knots[i];
+            const double alpha = denom == 0.0 ? 0.0 : (args[r - 1] - knots[i]) / denom;
+            d[j] = lerp(d[j - 1], d[j], alpha);
         }
-        const Homogeneous& r = d[degree];
-        return {r.x / r.w, r.y / r.w, r.z / r.w};
     }
-};
-
-ParametricCurve from_control_points(const SplineData& s) {
-    const int degree = s.degree;
-    const std::size_t n = s.control_points.size();
-    if (degree < 1 || degree > 15) throw DxfError("SPLINE has an invalid degree " + std::to_string(degree) + ".");
-    if (n < static_cast<std::size_t>(degree) + 1)
-        throw DxfError("SPLINE has too few control points for its degree.");
-    std::vector<double> knots = s.knots;
-    if (knots.empty()) {
-        // No knot vector: a clamped uniform one.
-        for (int i = 0; i <= degree; ++i) knots.push_back(0.0);
-        for (std::size_t i = 1; i < n - degree; ++i) knots.push_back(static_cast<double>(i));
-        for (int i = 0; i <= degree; ++i) knots.push_back(static_cast<double>(n - degree));
-    }
-    if (knots.size() != n + degree + 1)
-        throw DxfError("SPLINE has " + std::to_string(knots.size()) + " knots where " + std::to_string(n + degree + 1) +
-                       " are needed.");
-    for (std::size_t i = 1; i < knots.size(); ++i)
-        if (!(knots[i] >= knots[i - 1])) throw DxfError("SPLINE knots are not in ascending order.");
-    if (!(knots[n] > knots[degree])) throw DxfError("SPLINE has an empty parameter range.");
-    if (!s.weights.empty() && s.weights.size() != n) throw DxfError("SPLINE has a weight count that does not match its control points.");
-
-    auto nurbs = std::make_shared<Nurbs>();
-    nurbs->degree = degree;
-    nurbs->knots = knots;
-    for (std::size_t i = 0; i < n; ++i) {
-        const double w = s.weights.empty() ? 1.0 : s.weights[i];
-        if (!(w > 0.0) || !std::isfinite(w)) throw DxfError("SPLINE has a weight that is not above 0.");
-        const Vec3& p = s.control_points[i];
-        if (!p.is_finite()) throw DxfError("SPLINE has a control point that is not finite.");
-        nurbs->points.push_back({p.x * w, p.y * w, p.z * w, w});
-    }
-    ParametricCurve curve;
-    curve.start = knots[degree];
-    curve.end = knots[n];
-    for (std::size_t i = degree + 1; i < n; ++i)
-        if (knots[i] > curve.start && knots[i] < curve.end && (curve.breaks.empty() || curve.breaks.back() != knots[i]))
-            curve.breaks.push_back(knots[i]);
-    curve.at = [nurbs](double t) { return nurbs->at(t); };
-    return curve;
+    return d[degree];
 }
 
 // The cubic B-spline basis functions that are non-zero at u in knot span `span`.
@@ -112,7 +63,7 @@ Vec3 end_direction(Vec3 a, Vec3 b, Vec3 c, double t1, double t2) {
 // Through the fit points: the cubic B-spline of global interpolation with chord-length
 // parameters and given or estimated end tangents, as CAD programs build fit-point
 // splines. The band of equations is tridiagonal and solved in linear time.
-ParametricCurve from_fit_points(const SplineData& s) {
+SplineData through_fit_points(const SplineData& s) {
     std::vector<Vec3> q;
     for (const Vec3& p : s.fit_points) {
         if (!p.is_finite()) throw DxfError("SPLINE has a fit point that is not finite.");
@@ -170,15 +121,59 @@ ParametricCurve from_fit_points(const SplineData& s) {
         for (std::size_t i = rows - 1; i-- > 0;) p[i + 2] = (rhs[i] - p[i + 3] * c[i]) * (1.0 / b[i]);
     }
     nurbs.control_points = std::move(p);
-    return from_control_points(nurbs);
+    return nurbs;
 }
 
 }  // namespace
 
-ParametricCurve spline_curve(const SplineData& spline) {
-    if (!spline.control_points.empty()) return from_control_points(spline);
-    if (!spline.fit_points.empty()) return from_fit_points(spline);
-    throw DxfError("SPLINE has neither control points nor fit points.");
+SplineCurve::SplineCurve(const SplineData& s) {
+    if (s.control_points.empty()) {
+        if (s.fit_points.empty()) throw DxfError("SPLINE has neither control points nor fit points.");
+        *this = SplineCurve(through_fit_points(s));
+        return;
+    }
+    degree_ = s.degree;
+    const std::size_t n = s.control_points.size();
+    if (degree_ < 1 || degree_ > MAX_DEGREE) throw DxfError("SPLINE has an invalid degree " + std::to_string(degree_) + ".");
+    if (n < static_cast<std::size_t>(degree_) + 1) throw DxfError("SPLINE has too few control points for its degree.");
+    knots_ = s.knots;
+    if (knots_.empty()) {
+        // No knot vector: a clamped uniform one.
+        for (int i = 0; i <= degree_; ++i) knots_.push_back(0.0);
+        for (std::size_t i = 1; i < n - degree_; ++i) knots_.push_back(static_cast<double>(i));
+        for (int i = 0; i <= degree_; ++i) knots_.push_back(static_cast<double>(n - degree_));
+    }
+    if (knots_.size() != n + degree_ + 1)
+        throw DxfError("SPLINE has " + std::to_string(knots_.size()) + " knots where " + std::to_string(n + degree_ + 1) +
+                       " are needed.");
+    for (std::size_t i = 0; i < knots_.size(); ++i)
+        if (!std::isfinite(knots_[i]) || (i > 0 && !(knots_[i] >= knots_[i - 1])))
+            throw DxfError("SPLINE knots are not in ascending order.");
+    if (!(knots_[n] > knots_[degree_])) throw DxfError("SPLINE has an empty parameter range.");
+    if (!s.weights.empty() && s.weights.size() != n) throw DxfError("SPLINE has a weight count that does not match its control points.");
+    points_.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const double w = s.weights.empty() ? 1.0 : s.weights[i];
+        if (!(w > 0.0) || !std::isfinite(w)) throw DxfError("SPLINE has a weight that is not above 0.");
+        const Vec3& p = s.control_points[i];
+        if (!p.is_finite()) throw DxfError("SPLINE has a control point that is not finite.");
+        points_.push_back({p.x * w, p.y * w, p.z * w, w});
+    }
+}
+
+void SplineCurve::for_each_piece(const std::function<void(const Homogeneous*)>& visit) const {
+    const auto degree = static_cast<std::size_t>(degree_);
+    Homogeneous piece[MAX_DEGREE + 1];
+    double args[MAX_DEGREE];
+    for (std::size_t k = degree; k < points_.size(); ++k) {
+        const double a = knots_[k], b = knots_[k + 1];
+        if (!(b > a)) continue;
+        for (int j = 0; j <= degree_; ++j) {
+            for (int r = 0; r < degree_; ++r) args[r] = r < degree_ - j ? a : b;
+            piece[j] = blossom(knots_, points_, degree_, k, args);
+        }
+        visit(piece);
+    }
 }
 
 }  // namespace dxf

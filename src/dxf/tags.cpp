@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 
 #include "dxf/error.h"
 
@@ -39,8 +40,19 @@ bool parse_double(std::string_view text, double& out) {
     text = number_text(text);
     if (text.empty()) return false;
     const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, out, std::chars_format::general);
-    return ec == std::errc() && ptr == end;
+    double value = 0.0;
+    auto [ptr, ec] = std::from_chars(text.data(), end, value, std::chars_format::general);
+    if (ptr != end) return false;
+    if (ec == std::errc::result_out_of_range) {
+        // Too small for a double is 0; too large is no number at all.
+        const std::size_t e = text.find_first_of("eE");
+        if (e == std::string_view::npos || e + 1 >= text.size() || text[e + 1] != '-') return false;
+        out = text.front() == '-' ? -0.0 : 0.0;
+        return true;
+    }
+    if (ec != std::errc() || !std::isfinite(value)) return false;
+    out = value;
+    return true;
 }
 
 bool parse_int(std::string_view text, std::int64_t& out) {
@@ -58,18 +70,56 @@ bool parse_int(std::string_view text, std::int64_t& out) {
     return false;
 }
 
-TagReader::TagReader(std::string_view text, bool strict, AuditReport* audit)
-    : text_(text), strict_(strict), audit_(audit) {
-    if (text_.substr(0, 3) == "\xEF\xBB\xBF") text_.remove_prefix(3);
+TagReader::TagReader(std::string_view text, bool strict, AuditReport* audit, base::Progress* progress)
+    : text_(text), strict_(strict), audit_(audit), progress_(progress) {
+    if (text_.substr(0, 3) == "\xEF\xBB\xBF") pos_ = 3;
+}
+
+TagReader::TagReader(TextSource& source, bool strict, AuditReport* audit, base::Progress* progress)
+    : TagReader(source.text(), strict, audit, progress) {
+    source_ = &source;
+}
+
+void TagReader::release_passed() {
+    if (source_) source_->release_before(has_lookahead_ ? lookahead_at_ : pos_);
+}
+
+void AuditReport::count_dropped(const std::string& type) {
+    for (auto& [known, count] : dropped)
+        if (known == type) {
+            ++count;
+            return;
+        }
+    dropped.emplace_back(type, 1);
 }
 
 void TagReader::note(std::string fix) {
     if (audit_) audit_->fixes.push_back(std::move(fix));
 }
 
+void TagReader::drop(const std::string& type, std::size_t line, std::string_view why) {
+    note("Dropped the " + shown(type) + " at line " + std::to_string(line) + ": " + std::string(why) + ".");
+    if (audit_) audit_->count_dropped(type);
+}
+
+void TagReader::lose(std::string fix) {
+    ++losses_;
+    note(std::move(fix));
+}
+
 bool TagReader::read_line(std::string_view& line) {
+    if (progress_ && pos_ >= next_report_) {
+        progress_->step(pos_, source_ ? source_->expected_size() : text_.size());
+        next_report_ = pos_ + (std::size_t{1} << 16);
+    }
+    std::size_t end = text_.find('\n', pos_);
+    while (end == std::string_view::npos && source_) {
+        const std::size_t searched = text_.size();
+        if (!source_->read_more()) break;
+        text_ = source_->text();
+        end = text_.find('\n', searched);
+    }
     if (pos_ >= text_.size()) return false;
-    const std::size_t end = text_.find('\n', pos_);
     const std::size_t stop = end == std::string_view::npos ? text_.size() : end;
     line = text_.substr(pos_, stop - pos_);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
@@ -91,15 +141,29 @@ bool TagReader::read_pair(Tag& tag) {
         if (!code_ok) {
             if (strict_)
                 throw DxfError("Invalid group code '" + shown(code_line) + "' at line " + std::to_string(code_at) + ".");
-            note("Skipped the invalid group code '" + shown(code_line) + "' at line " + std::to_string(code_at) + ".");
+            // A line lost before this one shifts codes and values: a "0" taken as a
+            // value, then a name such as LINE taken as a code. That pair starts the
+            // next entity, so read it as one and lose nothing more.
+            if (trim(last_value_) == "0" && !code_text.empty() && code_text.front() != '-' &&
+                (code_text.front() < '0' || code_text.front() > '9')) {
+                lose("Resynchronised on '" + shown(code_line) + "' at line " + std::to_string(code_at) + ".");
+                last_value_ = {};
+                tag.code = 0;
+                tag.value = code_line;
+                tag.line = code_at - 1;
+                return true;
+            }
+            lose("Skipped the invalid group code '" + shown(code_line) + "' at line " + std::to_string(code_at) + ".");
+            last_value_ = code_line;
             continue;  // resynchronise on the next line
         }
         std::string_view value;
         if (!read_line(value)) {
             if (strict_) throw DxfError("Unexpected end of file after group code at line " + std::to_string(code_at) + ".");
-            note("Dropped a group code without value at the end of the file.");
+            lose("Dropped a group code without value at the end of the file.");
             return false;
         }
+        last_value_ = value;
         tag.code = static_cast<int>(code);
         tag.value = value;
         tag.line = code_at;
@@ -109,6 +173,7 @@ bool TagReader::read_pair(Tag& tag) {
 
 bool TagReader::peek(Tag& tag) {
     if (!has_lookahead_) {
+        lookahead_at_ = pos_;
         if (!read_pair(lookahead_)) return false;
         has_lookahead_ = true;
     }
@@ -130,23 +195,32 @@ bool TagReader::at_end() {
     return !peek(ignored);
 }
 
+void TagReader::bad_value(const Tag& tag, const char* what) const {
+    throw DxfError(std::string("Invalid ") + what + " '" + shown(tag.value) + "' for group code " + std::to_string(tag.code) +
+                   " at line " + std::to_string(tag.line) + ".");
+}
+
 double TagReader::to_double(const Tag& tag, double fallback) {
     double value = 0.0;
     if (parse_double(tag.value, value)) return value;
-    if (strict_)
-        throw DxfError("Invalid number '" + shown(tag.value) + "' for group code " + std::to_string(tag.code) +
-                       " at line " + std::to_string(tag.line) + ".");
-    note("Replaced the invalid number '" + shown(tag.value) + "' at line " + std::to_string(tag.line) + ".");
+    if (strict_) bad_value(tag, "number");
+    lose("Unreadable number '" + shown(tag.value) + "' at line " + std::to_string(tag.line) + ".");
     return fallback;
 }
 
 std::int64_t TagReader::to_int(const Tag& tag, std::int64_t fallback) {
     std::int64_t value = 0;
     if (parse_int(tag.value, value)) return value;
-    if (strict_)
-        throw DxfError("Invalid integer '" + shown(tag.value) + "' for group code " + std::to_string(tag.code) +
-                       " at line " + std::to_string(tag.line) + ".");
-    note("Replaced the invalid integer '" + shown(tag.value) + "' at line " + std::to_string(tag.line) + ".");
+    if (strict_) bad_value(tag, "integer");
+    lose("Unreadable integer '" + shown(tag.value) + "' at line " + std::to_string(tag.line) + ".");
+    return fallback;
+}
+
+int TagReader::to_int32(const Tag& tag, int fallback) {
+    std::int64_t value = 0;
+    if (parse_int(tag.value, value) && value >= INT32_MIN && value <= INT32_MAX) return static_cast<int>(value);
+    if (strict_) bad_value(tag, "integer");
+    lose("Unreadable integer '" + shown(tag.value) + "' at line " + std::to_string(tag.line) + ".");
     return fallback;
 }
 

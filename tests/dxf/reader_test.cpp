@@ -49,12 +49,10 @@ TEST(Reader, DamagedFilesFailTheStrictReadAndRecover) {
     };
     const std::vector<Case> cases = {
         {"no EOF", GOOD_BODY + lines({"0", "ENDSEC"}), 1},
-        {"truncated in an entity", GOOD_BODY.substr(0, GOOD_BODY.size() - 4), 1},
-        {"code without value", GOOD_BODY + "0\n", 1},
-        {"bad group code", GOOD_BODY + lines({"xx", "junk", "0", "LINE", "10", "1", "0", "ENDSEC", "0", "EOF"}), 2},
-        {"bad number", GOOD_BODY + lines({"0", "LINE", "10", "1,5", "0", "ENDSEC", "0", "EOF"}), 2},
+        {"bad group code between sections", GOOD_BODY + lines({"0", "ENDSEC", "xx", "junk", "0", "EOF"}), 1},
         {"entity outside sections", lines({"0", "LINE"}) + GOOD, 1},
-        {"POLYLINE without SEQEND", GOOD_BODY + lines({"0", "POLYLINE", "0", "VERTEX", "10", "1", "0", "ENDSEC", "0", "EOF"}), 2},
+        {"POLYLINE without SEQEND", GOOD_BODY + lines({"0", "POLYLINE", "0", "VERTEX", "10", "1", "20", "2", "0", "ENDSEC",
+                                                       "0", "EOF"}), 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -62,8 +60,107 @@ TEST(Reader, DamagedFilesFailTheStrictReadAndRecover) {
         const Recovered fixed = recover_text(c.text);
         EXPECT_EQ(fixed.document.modelspace().size(), c.lines_kept);
         EXPECT_FALSE(fixed.audit.fixes.empty());
+        EXPECT_TRUE(fixed.audit.dropped.empty());
         EXPECT_EQ(fixed.document.header_int("$INSUNITS"), 4);
     }
+}
+
+// An entity whose data was cut short or cannot be read is left out and counted,
+// never completed with made-up numbers; the entities around it are kept.
+TEST(Reader, DamagedEntitiesAreDroppedNotGuessed) {
+    const std::string tail = lines({"0", "CIRCLE", "10", "5", "20", "5", "40", "1", "0", "ENDSEC", "0", "EOF"});
+    struct Case {
+        const char* name;
+        std::string damaged;  // after GOOD_BODY's line
+        bool circle_follows;
+        const char* dropped_type;
+    };
+    const std::vector<Case> cases = {
+        {"polyline cut by the end of the file",
+         lines({"0", "LWPOLYLINE", "90", "4", "70", "1", "10", "0", "20", "0", "42", "1", "10", "2", "20", "0", "42", "1",
+                "10", "2"}), false, "LWPOLYLINE"},
+        {"polyline with fewer vertices than its count",
+         lines({"0", "LWPOLYLINE", "90", "4", "70", "1", "10", "0", "20", "0", "42", "1", "10", "2", "20", "0", "42", "1"}),
+         true, "LWPOLYLINE"},
+        {"line cut after its start point", lines({"0", "LINE", "10", "0", "20", "0"}), false, "LINE"},
+        {"line without its end point", lines({"0", "LINE", "10", "0", "20", "0"}), true, "LINE"},
+        {"number too large", lines({"0", "LINE", "10", "1e400", "20", "0", "11", "1", "21", "1"}), true, "LINE"},
+        {"not a number", lines({"0", "CIRCLE", "10", "nan", "20", "0", "40", "1"}), true, "CIRCLE"},
+        {"infinite radius", lines({"0", "CIRCLE", "10", "0", "20", "0", "40", "-Infinity"}), true, "CIRCLE"},
+        {"huge exponent", lines({"0", "ARC", "10", "0", "20", "0", "40", "1e99999999999999999999", "50", "0", "51", "9"}),
+         true, "ARC"},
+        {"damaged group code", lines({"0", "LINE", "10", "0", "20", "0", "1x", "3", "21", "4"}), true, "LINE"},
+        {"old polyline cut inside a vertex",
+         lines({"0", "POLYLINE", "66", "1", "70", "1", "0", "VERTEX", "10", "1", "20", "1", "0", "VERTEX", "10", "2"}),
+         false, "POLYLINE"},
+        {"spline with fewer control points than declared",
+         lines({"0", "SPLINE", "71", "1", "72", "4", "73", "3", "40", "0", "40", "0", "40", "1", "40", "1", "10", "0", "20",
+                "0", "10", "1", "20", "1"}), true, "SPLINE"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string text = GOOD_BODY + c.damaged + (c.circle_follows ? tail : "");
+        EXPECT_THROW(read_text(text), DxfError);
+        const Recovered fixed = recover_text(text);
+        const auto& kept = fixed.document.modelspace();
+        ASSERT_EQ(kept.size(), c.circle_follows ? 2u : 1u);
+        EXPECT_EQ(kept[0].get<LineData>()->end, (Vec3{3, 4, 0}));
+        if (c.circle_follows) {
+            EXPECT_EQ(kept[1].get<CircleData>()->center, (Vec3{5, 5, 0}));
+        }
+        ASSERT_EQ(fixed.audit.dropped.size(), 1u);
+        EXPECT_EQ(fixed.audit.dropped[0], (std::pair<std::string, std::size_t>{c.dropped_type, 1}));
+    }
+}
+
+TEST(Reader, NumbersOutsideTheDoubleRangeAreNotNumbers) {
+    for (const char* text : {"1e400", "-1e309", "nan", "NaN", "inf", "-inf", "infinity", "1e99999999999999999999", "0x10", ""}) {
+        double value = 7.0;
+        EXPECT_FALSE(parse_double(text, value)) << text;
+        EXPECT_EQ(value, 7.0) << text;
+    }
+    const std::vector<std::pair<const char*, double>> readable = {
+        {"1e-400", 0.0}, {" +2.5 ", 2.5}, {"-1e-310", -1e-310}, {"1.7976931348623157e308", 1.7976931348623157e308}};
+    for (const auto& [text, expected] : readable) {
+        double value = 7.0;
+        EXPECT_TRUE(parse_double(text, value)) << text;
+        EXPECT_EQ(value, expected) << text;
+    }
+    // A header variable with an unreadable value is left out, not read as 0.
+    const Recovered fixed = recover_text(lines({"0", "SECTION", "2", "HEADER", "9", "$INSUNITS", "70", "1e400", "9",
+                                                "$LTSCALE", "40", "2", "0", "ENDSEC", "0", "EOF"}));
+    EXPECT_EQ(fixed.document.header_value("$INSUNITS"), nullptr);
+    EXPECT_EQ(std::get<double>(*fixed.document.header_value("$LTSCALE")), 2.0);
+}
+
+// Files are read in chunks and the pages passed are given back: lines cut by a
+// chunk's end and entities far past the first chunks read as from one text.
+TEST(Reader, LargeFilesReadInChunksAsFromOneText) {
+    std::string text = lines({"0", "SECTION", "2", "ENTITIES"});
+    for (int i = 0; text.size() < 12'000'000; ++i) {
+        const std::string v = std::to_string(i) + ".125";
+        text += lines({"0", "LINE", "8", "Layer with a long name to fill the file", "10", v.c_str(), "20", "1", "11", "2", "21",
+                       v.c_str()});
+    }
+    text += lines({"0", "ENDSEC", "0", "EOF"});
+    const auto path = dxf_test::temp_file("large.dxf");
+    dxf_test::write_file(path, text);
+    std::size_t streamed = 0;
+    double last_x = 0.0;
+    const Document from_file = read_file(path.string(), {nullptr, [&](const Document&, const Entity& e) {
+                                                             ++streamed;
+                                                             last_x = e.get<LineData>()->start.x;
+                                                         }});
+    const Document from_text = read_text(text);
+    ASSERT_GT(from_text.modelspace().size(), 100'000u);
+    EXPECT_EQ(streamed, from_text.modelspace().size());
+    EXPECT_EQ(last_x, from_text.modelspace().back().get<LineData>()->start.x);
+    EXPECT_TRUE(from_file.modelspace().empty());  // handed to the callback instead
+    const Recovered recovered = recover_file(path.string());
+    ASSERT_EQ(recovered.document.modelspace().size(), from_text.modelspace().size());
+    for (std::size_t i : {std::size_t{0}, from_text.modelspace().size() / 2, from_text.modelspace().size() - 1})
+        EXPECT_EQ(recovered.document.modelspace()[i].get<LineData>()->end, from_text.modelspace()[i].get<LineData>()->end);
+    std::filesystem::remove(path);
 }
 
 TEST(Reader, WhatIsNotDxfFailsBothReads) {
@@ -91,8 +188,9 @@ TEST(Reader, TruncatedFixtureRecoversTheEntitiesBeforeTheCut) {
     const std::string path = dxf_test::fixture("truncated.dxf");
     EXPECT_THROW(read_file(path), DxfError);
     const Recovered fixed = recover_file(path);
-    ASSERT_EQ(fixed.document.modelspace().size(), 3u);  // the third LINE is cut after its layer
+    ASSERT_EQ(fixed.document.modelspace().size(), 2u);  // the third LINE, cut after its layer, is dropped
     EXPECT_EQ(fixed.document.modelspace()[1].get<LineData>()->start, (Vec3{1, 0, 0}));
+    EXPECT_EQ(fixed.audit.dropped, (std::vector<std::pair<std::string, std::size_t>>{{"LINE", 1}}));
 }
 
 TEST(Reader, TextEncodings) {

@@ -46,7 +46,10 @@ TEST_P(WriterVersions, PassesEzdxfAuditAndReadsBackTheSameGeometry) {
         "import ezdxf\n"
         "doc = ezdxf.readfile(r'" + path.string() + "')\n"
         "audit = doc.audit()\n"
-        "print('errors', len(audit.errors), [e.message for e in audit.errors])\n"
+        // Its audit does not decode the "\U+" escapes of names before R2007 (which it
+        // writes itself) and calls them invalid characters.
+        "errors = [e.message for e in audit.errors if '\\\\U+' not in e.message]\n"
+        "print('errors', len(errors), errors)\n"
         "print('version', doc.dxfversion)\n"
         "print('types', ' '.join(e.dxftype() for e in doc.modelspace()))\n"
         "print('layer', doc.layers.get('INSIDE').dxf.color, doc.layers.get('INSIDE').rgb)\n"
@@ -65,7 +68,8 @@ TEST_P(WriterVersions, PassesEzdxfAuditAndReadsBackTheSameGeometry) {
     EXPECT_NE(report.find(version >= Version::R2004 ? "layer 1 (255, 16, 0)" : "layer 1 None"), std::string::npos) << report;
     EXPECT_NE(report.find("named True"), std::string::npos) << report;
     EXPECT_NE(report.find("unlisted True"), std::string::npos) << report;
-    EXPECT_NE(report.find(version >= Version::R2007 ? "odd Ω a_b" : "odd _ a_b"), std::string::npos) << report;
+    // Forbidden characters are replaced; a character the code page lacks is escaped.
+    EXPECT_NE(report.find(version >= Version::R2007 ? "odd Ω a_b" : "odd \\U+03A9 a_b"), std::string::npos) << report;
     EXPECT_NE(report.find("insunits 4"), std::string::npos) << report;
     EXPECT_NE(report.find("text Ø 25.40 €"), std::string::npos) << report;
 

@@ -1,5 +1,6 @@
 #include "zorncad/files/dxf_entity_conversion.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "dxf/error.h"
@@ -9,6 +10,10 @@
 
 namespace zorncad::files {
 namespace {
+
+// Rough memory of one made entity and of each of its points, for the byte limit.
+constexpr std::size_t ENTITY_BYTES = 256;
+constexpr std::size_t POINT_BYTES = 24;
 
 // As Python's math.radians computes it.
 double to_radians(double degrees) { return degrees * (3.141592653589793 / 180.0); }
@@ -29,99 +34,181 @@ bool all_finite(const geom::Entity& e) {
     return true;
 }
 
+std::size_t points_of(const geom::Entity& e) {
+    if (const auto* poly = e.as<geom::Poly>()) return poly->pts.size();
+    return e.is<geom::Line>() ? 2 : 1;
+}
+
+// True when a shape of this size (inches) in the plane of `ocs` looks the same
+// from above, up to a rotation or a mirror image: its plane is the drawing plane
+// or tilted too little to matter. Otherwise circles look like ellipses.
+bool flat_from_above(const dxf::Ocs& ocs, double size) {
+    return ocs.is_world() || size * (1.0 - std::fabs(ocs.uz().z)) <= 1e-6;
+}
+
+double extent(const std::vector<dxf::LwVertex>& vertices) {
+    double x0 = vertices.front().x, x1 = x0, y0 = vertices.front().y, y1 = y0;
+    for (const dxf::LwVertex& v : vertices) {
+        x0 = std::min(x0, v.x), x1 = std::max(x1, v.x);
+        y0 = std::min(y0, v.y), y1 = std::max(y1, v.y);
+    }
+    return std::hypot(x1 - x0, y1 - y0);
+}
+
+bool exceeds(std::size_t per_cell, std::size_t cells, std::size_t left) { return per_cell > 0 && cells > left / per_cell; }
+
 }  // namespace
 
-void DxfConversion::skip(const std::string& key) {
+DxfConversion::DxfConversion(const dxf::Document& doc, double k, base::Progress* progress, const ConversionLimits& limits)
+    : doc_(doc), k_(k), progress_(progress), expansion_(limits.expanded_entities), points_left_(limits.points),
+      bytes_left_(limits.bytes) {}
+
+void DxfConversion::skip(const std::string& key, std::size_t n) {
     auto it = skipped.find(key);
-    if (it == skipped.end()) skipped[key] = 1;
-    else *it = it->get<int>() + 1;
+    if (it == skipped.end()) skipped[key] = n;
+    else *it = it->get<std::size_t>() + n;
 }
 
 void DxfConversion::add(geom::MutableEntityPtr e) {
     if (!all_finite(*e)) throw dxf::DxfError("A coordinate is not finite.");
+    const std::size_t points = points_of(*e);
+    const std::size_t bytes = ENTITY_BYTES + points * POINT_BYTES;
+    if (points > points_left_ || bytes > bytes_left_) throw dxf::LimitError("The drawing is too large to import whole.");
+    points_left_ -= points;
+    bytes_left_ -= bytes;
     entities.push_back(std::move(e));
 }
 
 void DxfConversion::handle(const dxf::Entity& e, int depth) {
-    const std::string& type = e.type;
+    if (progress_) progress_->check();
     const std::string layer = e.layer.empty() ? std::string("CUT") : e.layer;
     try {
-        convert(e, type, layer, depth);
-    } catch (const dxf::ExpansionLimitError&) {
-        skip(type + " (limit)");
+        convert(e, layer, depth);
+    } catch (const base::Cancelled&) {
+        throw;
+    } catch (const dxf::LimitError&) {
+        skip(e.type + " (limit)");
     } catch (const std::exception&) {
-        skip(type + " (error)");
+        skip(e.type + " (error)");
     }
 }
 
-void DxfConversion::convert(const dxf::Entity& e, const std::string& type, const std::string& layer, int depth) {
-    const dxf::Vec3 ext = e.extrusion;
-    const bool flip = ext.z < 0.0;
-    const dxf::Ocs ocs(ext);
-
+void DxfConversion::convert(const dxf::Entity& e, const std::string& layer, int depth) {
     if (const auto* d = e.get<dxf::LineData>()) {
         add(std::make_shared<geom::Line>(P(d->start), P(d->end), layer));
-    } else if (const auto* d = e.get<dxf::CircleData>()) {
-        const dxf::Vec3 c = flip ? ocs.to_wcs(d->center) : d->center;
-        add(std::make_shared<geom::Circle>(P(c), d->radius * k_, layer));
-    } else if (const auto* d = e.get<dxf::ArcData>()) {
-        const dxf::Vec3 c = d->center;
-        const double r = d->radius;
-        const double a0 = to_radians(d->start_angle), a1 = to_radians(d->end_angle);
-        if (!flip) {
-            add(std::make_shared<geom::Arc>(P(c), r * k_, a0, a1, layer));
-        } else {
-            // The mirrored arc runs from the image of the old end to the image of the old start.
-            const geom::Pt w = P(ocs.to_wcs(c));
-            const geom::Pt s = P(ocs.to_wcs({c.x + r * std::cos(a0), c.y + r * std::sin(a0), c.z}));
-            const geom::Pt end = P(ocs.to_wcs({c.x + r * std::cos(a1), c.y + r * std::sin(a1), c.z}));
-            add(std::make_shared<geom::Arc>(w, r * k_, geom::ang_of(w, end), geom::ang_of(w, s), layer));
-        }
+    } else if (e.get<dxf::CircleData>() || e.get<dxf::ArcData>()) {
+        convert_round(e, layer);
     } else if (const auto* d = e.get<dxf::LwPolylineData>()) {
-        if (d->vertices.size() < 2) return;
-        std::vector<geom::Pt> pts;
-        std::vector<double> bulges;
-        for (const dxf::LwVertex& v : d->vertices) {
-            if (flip) {
-                pts.push_back(P(ocs.to_wcs({v.x, v.y, d->elevation})));
-                bulges.push_back(-v.bulge);
-            } else {
-                pts.push_back(P({v.x, v.y, 0.0}));
-                bulges.push_back(v.bulge);
-            }
-        }
-        add(std::make_shared<geom::Poly>(std::move(pts), std::move(bulges), d->closed, layer));
+        convert_polyline(e, d->vertices, d->closed, d->elevation, layer);
     } else if (const auto* d = e.get<dxf::PolylineData>()) {
-        if (d->vertices.size() < 2) return;
-        std::vector<geom::Pt> pts;
-        std::vector<double> bulges;
-        for (const dxf::PolyVertex& v : d->vertices) {
-            if (d->is_2d() && flip) {
-                pts.push_back(P(ocs.to_wcs(v.location)));
-                bulges.push_back(-v.bulge);
-            } else {
-                pts.push_back(P(v.location));
-                bulges.push_back(d->is_2d() ? v.bulge : 0.0);
-            }
+        if (d->flags & (dxf::PolylineData::POLYGON_MESH | dxf::PolylineData::POLYFACE_MESH)) {
+            skip(e.type + " (mesh)");  // faces, not a contour
+        } else if (d->is_2d()) {
+            std::vector<dxf::LwVertex> vertices;
+            vertices.reserve(d->vertices.size());
+            for (const dxf::PolyVertex& v : d->vertices) vertices.push_back({v.location.x, v.location.y, 0, 0, v.bulge});
+            convert_polyline(e, vertices, d->closed(), d->elevation, layer);
+        } else if (d->vertices.size() >= 2) {
+            std::vector<geom::Pt> pts;
+            for (const dxf::PolyVertex& v : d->vertices) pts.push_back(P(v.location));
+            std::vector<double> bulges(pts.size(), 0.0);
+            add(std::make_shared<geom::Poly>(std::move(pts), std::move(bulges), d->closed(), layer));
         }
-        add(std::make_shared<geom::Poly>(std::move(pts), std::move(bulges), d->closed(), layer));
     } else if (e.get<dxf::SplineData>() || e.get<dxf::EllipseData>()) {
-        const auto flat = dxf::flatten_entity(e, 0.0005 / k_);
-        const auto& world = flat.front().points;
-        if (world.size() > points_left_) throw dxf::ExpansionLimitError("The drawing needs too many curve points.");
-        points_left_ -= world.size();
-        std::vector<geom::Pt> pts;
-        pts.reserve(world.size());
-        for (const dxf::Vec3& v : world) pts.push_back(P(v));
-        const bool closed = pts.size() > 2 && geom::dist(pts.front(), pts.back()) < 1e-06;
-        if (closed) pts.pop_back();
-        if (pts.size() < 2) return;
-        geom::ArcFit fit = geom::arc_fit(pts, closed, 0.0005);
-        add(std::make_shared<geom::Poly>(std::move(fit.pts), std::move(fit.bulges), closed, layer));
+        add_flattened(e, layer);
     } else if (e.get<dxf::InsertData>() && depth < MAX_DEPTH) {
-        for (const dxf::Entity& part : dxf::virtual_entities(doc_, e, &budget_)) handle(part, depth + 1);
+        expand(e, depth);
     } else {
-        skip(type);
+        skip(e.type);
+    }
+}
+
+void DxfConversion::convert_round(const dxf::Entity& e, const std::string& layer) {
+    const auto* circle = e.get<dxf::CircleData>();
+    const auto* arc = e.get<dxf::ArcData>();
+    const dxf::Vec3 c = circle ? circle->center : arc->center;
+    const double r = circle ? circle->radius : arc->radius;
+    const dxf::Ocs ocs(e.extrusion);
+    if (!flat_from_above(ocs, std::fabs(r) * k_)) {
+        add_flattened(e, layer);  // a tilted circle is an ellipse from above
+        return;
+    }
+    const geom::Pt w = P(ocs.to_wcs(c));
+    if (circle) {
+        add(std::make_shared<geom::Circle>(w, r * k_, layer));
+        return;
+    }
+    const double a0 = to_radians(arc->start_angle), a1 = to_radians(arc->end_angle);
+    if (ocs.is_world()) {
+        add(std::make_shared<geom::Arc>(w, r * k_, a0, a1, layer));
+        return;
+    }
+    const geom::Pt s = P(ocs.to_wcs({c.x + r * std::cos(a0), c.y + r * std::sin(a0), c.z}));
+    const geom::Pt end = P(ocs.to_wcs({c.x + r * std::cos(a1), c.y + r * std::sin(a1), c.z}));
+    // Seen from below, a mirror image: the arc runs from the image of its end to the image of its start.
+    if (ocs.uz().z < 0.0) add(std::make_shared<geom::Arc>(w, r * k_, geom::ang_of(w, end), geom::ang_of(w, s), layer));
+    else add(std::make_shared<geom::Arc>(w, r * k_, geom::ang_of(w, s), geom::ang_of(w, end), layer));
+}
+
+void DxfConversion::convert_polyline(const dxf::Entity& e, const std::vector<dxf::LwVertex>& vertices, bool closed,
+                                     double elevation, const std::string& layer) {
+    if (vertices.size() < 2) return;
+    const dxf::Ocs ocs(e.extrusion);
+    const bool bulged = std::any_of(vertices.begin(), vertices.end(), [](const dxf::LwVertex& v) { return v.bulge != 0.0; });
+    // Straight pieces stay straight from above whatever the tilt; arcs need it flat.
+    if (bulged && !flat_from_above(ocs, extent(vertices) * k_)) {
+        add_flattened(e, layer);
+        return;
+    }
+    const bool mirrored = ocs.uz().z < 0.0;
+    std::vector<geom::Pt> pts;
+    std::vector<double> bulges;
+    pts.reserve(vertices.size());
+    bulges.reserve(vertices.size());
+    for (const dxf::LwVertex& v : vertices) {
+        pts.push_back(ocs.is_world() ? P({v.x, v.y, 0.0}) : P(ocs.to_wcs({v.x, v.y, elevation})));
+        bulges.push_back(mirrored ? -v.bulge : v.bulge);
+    }
+    add(std::make_shared<geom::Poly>(std::move(pts), std::move(bulges), closed, layer));
+}
+
+void DxfConversion::add_flattened(const dxf::Entity& e, const std::string& layer) {
+    const std::size_t cap = std::min(points_left_, dxf::MAX_CURVE_POINTS);
+    const auto flat = dxf::flatten_entity(e, TOLERANCE / k_, cap, progress_);
+    const auto& world = flat.front().points;
+    std::vector<geom::Pt> pts;
+    pts.reserve(world.size());
+    for (const dxf::Vec3& v : world) pts.push_back(P(v));
+    const bool closed = pts.size() > 2 && geom::dist(pts.front(), pts.back()) < 1e-06;
+    if (closed) pts.pop_back();
+    if (pts.size() < 2) return;
+    geom::ArcFit fit = geom::arc_fit(pts, closed, TOLERANCE);
+    add(std::make_shared<geom::Poly>(std::move(fit.pts), std::move(fit.bulges), closed, layer));
+}
+
+void DxfConversion::expand(const dxf::Entity& insert, int depth) {
+    const dxf::BlockReference ref(doc_, insert);
+    expansion_.take(ref.entity_count());
+    const std::size_t made = entities.size(), points = points_left_, bytes = bytes_left_;
+    try {
+        std::vector<dxf::Entity> parts;
+        for (std::size_t cell = 0; cell < ref.cells(); ++cell) {
+            parts.clear();
+            ref.place_cell(cell, parts);
+            for (const dxf::Entity& part : parts) handle(part, depth + 1);
+            // The cells of a grid are alike: the first one tells what the rest will cost.
+            const std::size_t rest = ref.cells() - 1;
+            if (cell == 0 && (exceeds(points - points_left_, rest, points_left_) || exceeds(bytes - bytes_left_, rest, bytes_left_)))
+                throw dxf::LimitError("The block grid is too large to import.");
+        }
+        parts.clear();
+        ref.place_attribs(parts);
+        for (const dxf::Entity& part : parts) handle(part, depth + 1);
+    } catch (const dxf::LimitError&) {
+        // Nothing of a reference cut short stays; the work done stays counted.
+        entities.resize(made);
+        bytes_left_ = bytes;
+        throw;
     }
 }
 

@@ -4,6 +4,8 @@
 #include <cctype>
 #include <cmath>
 
+#include <QStringList>
+
 #include "base/errors.h"
 #include "base/numbers.h"
 #include "dxf/writer.h"
@@ -31,11 +33,15 @@ bool starts_with_upper(const std::string& layer, std::string_view prefix) {
 
 class DxfExport {
 public:
-    DxfExport(const DxfExportOptions& options, double k)
+    DxfExport(const DxfExportOptions& options, double k, const std::vector<geom::EntityPtr>& entities,
+              const document::LayerTable& layers)
         : options_(options),
           k_(k),
           doc_(dxf::Document::new_document(dxf::version_from_name(options.version))),
+          names_(layer_names(entities, layers), doc_.version),
           contours_(doc_, k, options.explode, options.flatten) {}
+
+    const std::vector<LayerRename>& renamed() const { return names_.renamed(); }
 
     int run(const std::vector<geom::EntityPtr>& entities, const document::LayerTable& layers, std::string& text) {
         const bool inches = options_.units == "in";
@@ -55,10 +61,21 @@ public:
 private:
     bool has_sides() const { return options_.sides && !options_.sides->empty(); }
 
+    // Every layer name the file will hold, the fixed ones first: layer "0", which every
+    // file has, and the side layers the cutting engine looks for.
+    std::vector<std::string> layer_names(const std::vector<geom::EntityPtr>& entities, const document::LayerTable& layers) const {
+        std::vector<std::string> names{"0"};
+        if (has_sides())
+            for (const auto& [side, layer] : SIDE_LAYER) names.emplace_back(layer);
+        for (const auto& [name, record] : layers) names.push_back(name);
+        for (const geom::EntityPtr& e : entities) names.push_back(e->layer);
+        return names;
+    }
+
     void add_drawing_layers(const document::LayerTable& layers) {
         for (const auto& [name, record] : layers) {
-            if (doc_.has_layer(name)) continue;
-            dxf::Layer& entry = doc_.add_layer(name);
+            if (doc_.has_layer(names_(name))) continue;
+            dxf::Layer& entry = doc_.add_layer(names_(name));
             try {
                 const Rgb rgb = hex_to_rgb(record.color.empty() ? "#ffffff" : record.color);
                 entry.color = nearest_aci(rgb);
@@ -86,9 +103,9 @@ private:
     }
 
     dxf::Attribs side_att(const std::string& eid, int idx, const std::string& layer) const {
-        if (!has_sides() || starts_with_upper(layer, "MARK") || starts_with_upper(layer, "DRILL")) return {layer, std::nullopt};
+        if (!has_sides() || starts_with_upper(layer, "MARK") || starts_with_upper(layer, "DRILL")) return {names_(layer), std::nullopt};
         const auto it = options_.sides->find({eid, idx});
-        if (it == options_.sides->end()) return {layer, std::nullopt};
+        if (it == options_.sides->end()) return {names_(layer), std::nullopt};
         return {std::string(SIDE_LAYER.at(it->second)), SIDE_ACI.at(it->second)};
     }
 
@@ -131,7 +148,7 @@ private:
     }
 
     void write_dim(const annotate::Dim& dim) {
-        const dxf::Attribs att{dim.layer, std::nullopt};
+        const dxf::Attribs att{names_(dim.layer), std::nullopt};
         for (const geom::Path& path : dim.paths())
             for (const geom::Seg& seg : path.segs)
                 doc_.add_line(v3(std::visit([](const auto& x) { return x.start(); }, seg)),
@@ -164,19 +181,30 @@ private:
     const DxfExportOptions& options_;
     double k_;
     dxf::Document doc_;
+    DxfLayerNames names_;
     DxfContourWriter contours_;
 };
 
 }  // namespace
 
 int export_dxf(const QString& path, const std::vector<geom::EntityPtr>& entities, const document::LayerTable& layers,
-               const DxfExportOptions& options) {
+               const DxfExportOptions& options, std::vector<LayerRename>* renamed) {
     const double k = 1.0 / UNIT_TO_IN.at(options.units);
-    DxfExport exporter(options, k);
+    DxfExport exporter(options, k, entities, layers);
     std::string text;
     const int count = exporter.run(entities, layers, text);
     save_file_atomically(path, text);
+    if (renamed) *renamed = exporter.renamed();
     return count;
+}
+
+QString renamed_layers_summary(const std::vector<LayerRename>& renamed) {
+    if (renamed.empty()) return {};
+    QStringList pairs;
+    for (const LayerRename& r : renamed)
+        pairs << QStringLiteral("'%1' as '%2'").arg(QString::fromStdString(r.from), QString::fromStdString(r.to));
+    return QStringLiteral("Layers renamed in the DXF file, which cannot hold their names as they are: ") +
+           pairs.join(QStringLiteral(", "));
 }
 
 }  // namespace zorncad::files

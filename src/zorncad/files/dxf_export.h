@@ -8,6 +8,7 @@
 #include <QString>
 
 #include "zorncad/document/layers.h"
+#include "zorncad/files/dxf_layer_names.h"
 #include "zorncad/geom/cut_sides.h"
 #include "zorncad/geom/entity.h"
 
@@ -28,11 +29,17 @@ struct DxfExportOptions {
 
 // Writes `entities` (lines, circles, arcs, polylines, texts and dimensions; other
 // kinds are skipped) into a new DXF file at `path`, with a layer entry for every row
-// of `layers`. Returns the number of DXF entities written (a dimension counts 1).
-// Throws base::KeyError for an unknown unit or side before anything is written,
-// dxf::DxfError for a version the writer does not know or a value it cannot write,
-// std::runtime_error when the file cannot be saved; a file at `path` is then unchanged.
+// of `layers`. Distinct layers stay distinct in the file: a layer whose name the
+// version cannot hold as it is, or which DXF would take for another, is written
+// under a new name, listed in `renamed` when given. Returns the number of DXF
+// entities written (a dimension counts 1). Throws base::KeyError for an unknown
+// unit or side before anything is written, dxf::DxfError for a version the writer
+// does not know or a value it cannot write, std::runtime_error when the file cannot
+// be saved; a file at `path` is then unchanged.
 int export_dxf(const QString& path, const std::vector<geom::EntityPtr>& entities, const document::LayerTable& layers,
-               const DxfExportOptions& options = {});
+               const DxfExportOptions& options = {}, std::vector<LayerRename>* renamed = nullptr);
+
+// One line for the history naming the layers written under other names; empty when none.
+QString renamed_layers_summary(const std::vector<LayerRename>& renamed);
 
 }  // namespace zorncad::files

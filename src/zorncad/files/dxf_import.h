@@ -1,12 +1,14 @@
 #pragma once
 // DXF import: the model space of a DXF file as new entities in inches, with a
 // report of what was made and what was left out.
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <QString>
 #include <nlohmann/json.hpp>
 
+#include "base/progress.h"
 #include "zorncad/geom/entity.h"
 
 namespace zorncad::files {
@@ -16,17 +18,30 @@ struct DxfImport {
     // block reference at the reference's place. Each carries its DXF layer name, or
     // layer "CUT" with the side as `cut` when its layer names a cut side.
     std::vector<geom::EntityPtr> entities;
-    // {"units": the file's "$INSUNITS" code (0 when absent), "skipped": DXF type
-    // (or type + " (error)", type + " (limit)") -> count in order of first
-    // occurrence, "count": number of entities}.
+    // {"units": the file's "$INSUNITS" code (0 when absent), "skipped": key ->
+    // count in order of first occurrence, "count": number of entities}. A key is a
+    // DXF type left out (such as "TEXT"), or a type followed by " (error)" when its
+    // conversion failed, " (limit)" when a safety limit cut it, " (damaged)" when the
+    // file's data for it was cut short or unreadable, " (mesh)" for mesh polylines.
     nlohmann::ordered_json report;
+    // What the recovering read repaired, one line each; empty when the file read cleanly.
+    std::vector<std::string> repairs;
+    // The unit the coordinates were taken in ("in" or "mm") when the file names no
+    // unit, or one without a known length; nothing when the file's own unit was used.
+    std::optional<std::string> assumed_units;
 };
 
-// Reads `path` (a damaged file through the reader's recovery, silently) and
-// converts it. The file's unit, when "$INSUNITS" names a known one, else
-// `assume_units` ("in" or "mm"; anything else counts as inches), gives the scale.
-// Throws the reader's error (dxf::DxfError, dxf::DxfFileError) when even the
-// recovering read fails. Single entities that fail are counted, not thrown.
-DxfImport import_dxf(const QString& path, const std::string& assume_units = "in");
+// Reads `path` (a damaged file through the reader's recovery) and converts it. The
+// file's unit, when "$INSUNITS" names a length, else `assume_units` ("in" or "mm";
+// anything else counts as inches), gives the scale. `progress`, when given, is
+// stepped by the bytes read and checked for every entity made, also inside block
+// references; its Cancel ends the import with base::Cancelled. Throws the reader's
+// error (dxf::DxfError, dxf::DxfFileError) when even the recovering read fails.
+// Single entities that fail are counted, not thrown.
+DxfImport import_dxf(const QString& path, const std::string& assume_units = "in", base::Progress* progress = nullptr);
+
+// One line for the history: how many objects were imported, what was left out and
+// why, whether the file was damaged and what was repaired, and the unit assumed.
+QString import_summary(const DxfImport& import);
 
 }  // namespace zorncad::files

@@ -42,17 +42,35 @@ inline constexpr LookupTable<std::string_view, double, 2> UNIT_TO_IN{{{
     {"mm", 0.03937007874015748},
 }}};
 
-// Inches per unit of a DXF "$INSUNITS" code. Codes without a row (0 unitless,
-// 3 miles, 7 kilometres, 11 and up) fall back on the unit the user assumes.
-inline constexpr LookupTable<int, double, 8> INSUNITS_TO_IN{{{
-    {1, 1.0},                   // inches
-    {2, 12.0},                  // feet
-    {4, 0.03937007874015748},   // millimetres
-    {5, 0.39370078740157477},   // centimetres
-    {6, 39.37007874015748},     // metres
-    {8, 1e-06},                 // microinches
-    {9, 0.001},                 // mils
-    {10, 36.0},                 // yards
+// Inches per unit of every DXF "$INSUNITS" code that names a length: the metric
+// units by the international inch (25.4 mm), the astronomical ones by their IAU
+// definitions in metres, the US survey units by the survey foot (1200/3937 m).
+// Code 0 (unitless) and codes beyond 24 fall back on the unit the user assumes.
+inline constexpr LookupTable<int, double, 24> INSUNITS_TO_IN{{{
+    {1, 1.0},                     // inches
+    {2, 12.0},                    // feet
+    {3, 63360.0},                 // miles
+    {4, 0.03937007874015748},     // millimetres
+    {5, 0.39370078740157477},     // centimetres
+    {6, 39.37007874015748},       // metres
+    {7, 1e3 / 0.0254},            // kilometres
+    {8, 1e-06},                   // microinches
+    {9, 0.001},                   // mils
+    {10, 36.0},                   // yards
+    {11, 1e-10 / 0.0254},         // angstroms
+    {12, 1e-9 / 0.0254},          // nanometres
+    {13, 1e-6 / 0.0254},          // microns
+    {14, 0.1 / 0.0254},           // decimetres
+    {15, 10.0 / 0.0254},          // decametres
+    {16, 100.0 / 0.0254},         // hectometres
+    {17, 1e9 / 0.0254},           // gigametres
+    {18, 149597870700.0 / 0.0254},              // astronomical units
+    {19, 9460730472580800.0 / 0.0254},          // light years
+    {20, 149597870700.0 * 648000.0 / 3.141592653589793 / 0.0254},  // parsecs
+    {21, 1200.0 / 3937.0 / 0.0254},             // US survey feet
+    {22, 100.0 / 3937.0 / 0.0254},              // US survey inches
+    {23, 3600.0 / 3937.0 / 0.0254},             // US survey yards
+    {24, 6336000.0 / 3937.0 / 0.0254},          // US survey miles
 }}};
 
 // DXF layer and colour index of a contour by its cut side ("auto" has no row).

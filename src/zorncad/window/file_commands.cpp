@@ -190,13 +190,8 @@ FileCommands::ImportRead FileCommands::read_import(const QString& path) const {
     ImportRead read;
     if (ext == QStringLiteral(".dxf")) {
         files::DxfImport dxf = files::import_dxf(path, doc_.units);
+        read.history_line = files::import_summary(dxf);
         read.entities = std::move(dxf.entities);
-        read.history_line = QStringLiteral("Imported %1 objects from DXF").arg(dxf.report["count"].get<long long>());
-        QStringList skipped;
-        for (const auto& [kind, count] : dxf.report["skipped"].items())
-            skipped << QString::number(count.get<long long>()) + QLatin1Char(' ') + QString::fromStdString(kind);
-        if (!skipped.isEmpty())
-            read.history_line += QStringLiteral(" (skipped: ") + skipped.join(QStringLiteral(", ")) + QLatin1Char(')');
     } else if (ext == QStringLiteral(".svg")) {
         const files::SvgImport svg = files::import_svg_counted(path);
         read.entities.assign(svg.contours.begin(), svg.contours.end());

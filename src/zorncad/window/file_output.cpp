@@ -54,8 +54,10 @@ void FileCommands::file_export_dxf() {
         options.version = choices->ver.toStdString();
         if (choices->sides) options.sides = export_sides();
         options.side_colors = side_colors();
-        const int written = files::export_dxf(path, ents, doc_.layers, options);
+        std::vector<files::LayerRename> renamed;
+        const int written = files::export_dxf(path, ents, doc_.layers, options, &renamed);
         log(QStringLiteral("Exported %1 entities to ").arg(written) + path);
+        if (!renamed.empty()) log(files::renamed_layers_summary(renamed));
     } catch (const std::exception& e) {
         prompter_.critical(QStringLiteral("Export failed"), what(e));
     }

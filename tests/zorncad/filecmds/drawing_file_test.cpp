@@ -201,7 +201,8 @@ TEST_F(FileCommandsTest, OpenDxfGivesAnUntitledDrawingWithOneUndoStep) {
     EXPECT_FALSE(doc.path);
     EXPECT_FALSE(doc.modified);
     ASSERT_GE(history.size(), 2);
-    EXPECT_EQ(history[history.size() - 2], QStringLiteral("Imported 2 objects from DXF (skipped: 1 HATCH)"));
+    EXPECT_EQ(history[history.size() - 2],
+              QStringLiteral("Imported 2 objects from DXF (skipped: 1 HATCH); the file names no unit, so it was read in millimetres"));
     EXPECT_EQ(history.last(), QStringLiteral("Opened ") + path);
     ASSERT_TRUE(doc.undo());
     EXPECT_TRUE(doc.entities.empty());
@@ -226,7 +227,8 @@ TEST_F(FileCommandsTest, ImportAddsOneUndoStepNewLayersAndSelectsTheNewObjects) 
     EXPECT_EQ(*wood, (document::Layer{"#ffb23f", true, false, true}));
     EXPECT_EQ(doc.path, QStringLiteral("/stays.zorncad"));
     EXPECT_TRUE(doc.modified);
-    EXPECT_EQ(history.last(), QStringLiteral("Imported 2 objects from DXF (skipped: 1 HATCH)"));
+    EXPECT_EQ(history.last(),
+              QStringLiteral("Imported 2 objects from DXF (skipped: 1 HATCH); the file names no unit, so it was read in inches"));
     ASSERT_TRUE(doc.undo());
     EXPECT_EQ(doc.entities.size(), 1u);
     EXPECT_NE(doc.layers.find("WOOD"), nullptr) << "the new layer survives the undo";
@@ -250,7 +252,8 @@ TEST_F(FileCommandsTest, ImportOfOnlySkippedEntitiesChangesNothingButTheSelectio
     prompter.open_answer = path;
     prompter.expect(Ask::OpenFile);
     cmds.file_import();
-    EXPECT_EQ(history.last(), QStringLiteral("Imported 0 objects from DXF (skipped: 2 HATCH)"));
+    EXPECT_EQ(history.last(),
+              QStringLiteral("Imported 0 objects from DXF (skipped: 2 HATCH); the file names no unit, so it was read in inches"));
     EXPECT_TRUE(doc.undo_stack.empty());
     EXPECT_FALSE(doc.modified);
     EXPECT_FALSE(doc.layers.contains("FILL"));

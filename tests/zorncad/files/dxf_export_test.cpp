@@ -5,7 +5,9 @@
 #include <QTemporaryDir>
 #include <cmath>
 #include <cstdio>
+#include <set>
 
+#include "../../dxf/python_oracle.h"
 #include "base/errors.h"
 #include "dxf/reader.h"
 #include "zorncad/annotate/dim.h"
@@ -109,7 +111,7 @@ TEST(DxfExport, LayersAndCutSides) {
     EXPECT_EQ(ms[1].color, 1);
     EXPECT_EQ(ms[2].layer, "mark_text");  // marking and drill layers keep theirs
     EXPECT_EQ(ms[2].color, dxf::COLOR_BY_LAYER);
-    EXPECT_EQ(ms[3].layer, "Drill");
+    EXPECT_EQ(ms[3].layer, "Drill (2)");  // not the drawing's layer DRILL, which DXF would take it for
     EXPECT_EQ(ms[4].layer, "CUT");
     EXPECT_EQ(sided.doc.find_layer("CUT")->true_color, (dxf::Rgb{0xff, 0xb2, 0x3f}));
     EXPECT_EQ(sided.doc.find_layer("INSIDE")->true_color, (dxf::Rgb{0x12, 0x34, 0x56}));  // the drawing's own layer
@@ -225,6 +227,59 @@ TEST(DxfExport, EveryVersionPassesEzdxfAudit) {
     std::string clean;
     for (int i = 0; i < 8; ++i) clean += "0 []\n";
     EXPECT_EQ(output, clean);
+}
+
+// Layers that are distinct in the drawing stay distinct in the file: names DXF
+// would take for one another (in any letter case, or after replacing the characters
+// it forbids) are told apart by a suffix, characters the code page lacks are
+// escaped, and every renaming is reported.
+TEST(DxfExport, DistinctLayersKeepDistinctNames) {
+    const std::vector<std::string> layers{"MARK 1_2", "MARK 1/2", "MARK 1:2", "Parts", "PARTS", "\u03A9mega", "\u03A9:mega",
+                                          "\U0001F600 smile"};
+    std::vector<geom::EntityPtr> lines;
+    for (std::size_t i = 0; i < layers.size(); ++i)
+        lines.push_back(std::make_shared<geom::Line>(Pt{0, double(i)}, Pt{1, double(i)}, layers[i]));
+    struct Case {
+        const char* version;
+        std::vector<files::LayerRename> renamed;
+    };
+    const std::vector<Case> cases = {
+        {"R2000", {{"MARK 1/2", "MARK 1_2 (2)"}, {"MARK 1:2", "MARK 1_2 (3)"}, {"PARTS", "PARTS (2)"},
+                   {"\u03A9:mega", "\u03A9_mega"}, {"\U0001F600 smile", "_ smile"}}},
+        {"R2018", {{"MARK 1/2", "MARK 1_2 (2)"}, {"MARK 1:2", "MARK 1_2 (3)"}, {"PARTS", "PARTS (2)"},
+                   {"\u03A9:mega", "\u03A9_mega"}}},
+    };
+    QTemporaryDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.version);
+        DxfExportOptions options;
+        options.version = c.version;
+        const QString path = dir.filePath(QString("%1.dxf").arg(c.version));
+        std::vector<files::LayerRename> renamed;
+        files::export_dxf(path, lines, document::default_layer_table(), options, &renamed);
+        EXPECT_EQ(renamed, c.renamed);
+        const dxf::Document doc = dxf::read_file(path.toStdString());
+        std::set<std::string> seen;
+        for (std::size_t i = 0; i < layers.size(); ++i) {
+            const std::string& written = doc.modelspace()[i].layer;
+            EXPECT_TRUE(seen.insert(dxf::ascii_upper(written)).second) << written;
+            EXPECT_TRUE(doc.has_layer(written)) << written;
+            const auto r = std::find_if(c.renamed.begin(), c.renamed.end(), [&](const auto& x) { return x.from == layers[i]; });
+            EXPECT_EQ(written, r == c.renamed.end() ? layers[i] : r->to);
+        }
+        // An independent reader sees as many distinct layers, and a sound file. (Its
+        // audit does not decode the "\U+" escapes of names before R2007, which it
+        // writes itself, and calls them invalid characters.)
+        const std::string out = dxf_test::run_python(
+            "import ezdxf\ndoc = ezdxf.readfile(r'" + path.toStdString() + "')\n"
+            "errors = [e for e in doc.audit().errors if '\\\\U+' not in e.message]\n"
+            "print(len({e.dxf.layer.upper() for e in doc.modelspace()}), len(errors))\n");
+        EXPECT_EQ(out, "8 0\n");
+    }
+    EXPECT_EQ(files::renamed_layers_summary({{"MARK 1/2", "MARK 1_2 (2)"}, {"A:B", "A_B"}}).toStdString(),
+              "Layers renamed in the DXF file, which cannot hold their names as they are: 'MARK 1/2' as 'MARK 1_2 (2)', "
+              "'A:B' as 'A_B'");
+    EXPECT_TRUE(files::renamed_layers_summary({}).isEmpty());
 }
 
 // The contour writer's three modes.

@@ -4,7 +4,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <cmath>
+#include <sstream>
+#include <optional>
 
+#include "../../dxf/python_oracle.h"
 #include "dxf/error.h"
 #include "zorncad/files/dxf_import.h"
 #include "zorncad/geom/entity_kinds.h"
@@ -53,7 +56,13 @@ TEST_F(Import, ObjectCoordinatesAndMirroring) {
     EXPECT_EQ(mirrored->c, (geom::Pt{-2, 1}));
     EXPECT_NEAR(mirrored->a0, M_PI / 2, 1e-12);
     EXPECT_NEAR(mirrored->a1, M_PI, 1e-12);
-    EXPECT_EQ(out.entities[2]->as<geom::Arc>()->c, (geom::Pt{2, 1}));  // tilted: taken as it stands
+    // Tilted: by the arbitrary-axis rule the OCS x axis is world -x and its y axis
+    // (0, -0.8, 0.6); the arc from (3, 1) to (2, 2) in the OCS runs from (-3, -0.8)
+    // to (-2, -1.6) seen from above, a quarter ellipse.
+    const auto* tilted = out.entities[2]->as<geom::Poly>();
+    ASSERT_TRUE(tilted);
+    EXPECT_NEAR(geom::dist(tilted->pts.front(), {-3, -0.8}), 0.0, 1e-12);
+    EXPECT_NEAR(geom::dist(tilted->pts.back(), {-2, -1.6}), 0.0, 1e-12);
     EXPECT_EQ(out.entities[3]->as<geom::Circle>()->c, (geom::Pt{-3, 4}));
     const auto* poly = out.entities[4]->as<geom::Poly>();
     ASSERT_EQ(poly->pts.size(), 2u);
@@ -83,27 +92,38 @@ TEST_F(Import, OldStylePolylines) {
 
 TEST_F(Import, UnitsFromTheFileOrAssumed) {
     const std::string circle = "0\nCIRCLE\n10\n10\n20\n0\n40\n2\n";
+    const auto insunits = [](int code) { return "9\n$INSUNITS\n70\n" + std::to_string(code) + "\n"; };
     struct Case {
         std::string header;
         std::string assume;
-        double k;
+        double k;  // inches per file unit
         int code;
+        std::optional<std::string> assumed;
     };
+    const double metre = 1 / 0.0254;
     const std::vector<Case> cases = {
-        {"", "mm", 0.03937007874015748, 0},
-        {"9\n$INSUNITS\n70\n4\n", "in", 0.03937007874015748, 4},
-        {"9\n$INSUNITS\n70\n6\n", "mm", 39.37007874015748, 6},
-        {"9\n$INSUNITS\n70\n3\n", "mm", 0.03937007874015748, 3},
-        {"9\n$INSUNITS\n70\n7\n", "in", 1.0, 7},
-        {"9\n$INSUNITS\n70\n0\n", "cm", 1.0, 0},
+        {"", "mm", 0.03937007874015748, 0, "mm"},
+        {insunits(4), "in", 0.03937007874015748, 4, {}},
+        {insunits(6), "mm", 39.37007874015748, 6, {}},
+        {insunits(3), "mm", 63360.0, 3, {}},                    // miles
+        {insunits(7), "in", 1000 * metre, 7, {}},               // kilometres
+        {insunits(11), "in", 1e-10 * metre, 11, {}},            // angstroms
+        {insunits(13), "in", 1e-6 * metre, 13, {}},             // microns
+        {insunits(14), "in", 0.1 * metre, 14, {}},              // decimetres
+        {insunits(21), "mm", 1200.0 / 3937.0 * metre, 21, {}},  // US survey feet
+        {insunits(24), "in", 6336000.0 / 3937.0 * metre, 24, {}},
+        {insunits(0), "cm", 1.0, 0, "in"},
+        {insunits(25), "mm", 0.03937007874015748, 25, "mm"},
+        {insunits(-3), "in", 1.0, -3, "in"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.header + c.assume);
         const auto out = run(dxf_text(c.header, circle), c.assume);
         const auto* made = out.entities.at(0)->as<geom::Circle>();
-        EXPECT_EQ(made->c.x, 10 * c.k);
-        EXPECT_EQ(made->r, 2 * c.k);
+        EXPECT_DOUBLE_EQ(made->c.x, 10 * c.k);
+        EXPECT_DOUBLE_EQ(made->r, 2 * c.k);
         EXPECT_EQ(out.report["units"], c.code);
+        EXPECT_EQ(out.assumed_units, c.assumed);
     }
 }
 
@@ -134,7 +154,9 @@ TEST_F(Import, BrokenEntitiesAreCountedAndTheRestImported) {
                                       "0\nINSERT\n2\nNOWHERE\n"
                                       "0\nLINE\n10\n0\n20\n0\n11\n1\n21\n1\n"));
     ASSERT_EQ(out.entities.size(), 1u);
-    EXPECT_EQ(out.report["skipped"].dump(), R"x({"LINE (error)":1,"SPLINE (error)":1,"INSERT (error)":1})x");
+    // The line's "nan" is damage the recovering read leaves out, not a conversion error.
+    EXPECT_EQ(out.report["skipped"].dump(), R"x({"SPLINE (error)":1,"INSERT (error)":1,"LINE (damaged)":1})x");
+    EXPECT_FALSE(out.repairs.empty());
 }
 
 // Nine references, each inside the one before: eight are expanded, the ninth is counted.
@@ -198,10 +220,136 @@ TEST_F(Import, FixtureFiles) {
     EXPECT_FALSE(curves.entities.at(1)->as<geom::Poly>()->closed);
     EXPECT_EQ(curves.report["count"], 6);
 
-    // A damaged file is repaired silently; a missing one is the reader's error.
-    const auto truncated = files::import_dxf(QString::fromStdString(fixtures + "truncated.dxf"));
-    EXPECT_EQ(truncated.report["count"], 3);
+    // A missing file is the reader's error.
     EXPECT_THROW(files::import_dxf("/nonexistent/x.dxf"), dxf::DxfFileError);
+}
+
+// What the recovering read cannot trust is left out and counted, never completed
+// with made-up numbers (a polyline cut after two vertices used to come back as a
+// lens, a line with an unreadable end as a line to the origin); the summary says so.
+TEST_F(Import, DamagedFilesLoseOnlyWhatWasDamagedAndSayItWasDamaged) {
+    struct Case {
+        const char* file;
+        int count;
+        const char* skipped;
+        bool polyline_kept;
+    };
+    const std::vector<Case> cases = {
+        {"truncated.dxf", 2, R"x({"LINE (damaged)":1})x", false},
+        {"damaged_polyline.dxf", 3, R"x({"LWPOLYLINE (damaged)":1})x", false},
+        {"damaged_numbers.dxf", 2, R"x({"LINE (damaged)":1,"CIRCLE (damaged)":1})x", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const auto out = files::import_dxf(QString::fromStdString(std::string(MENDREL_FIXTURES) + "/dxf/" + c.file));
+        EXPECT_EQ(out.report["count"], c.count);
+        EXPECT_EQ(out.report["skipped"].dump(), c.skipped);
+        ASSERT_FALSE(out.repairs.empty());
+        int polylines = 0;
+        for (const auto& e : out.entities) {
+            if (const auto* line = e->as<geom::Line>()) {
+                EXPECT_GT(geom::dist(line->p0, line->p1), 1.0);
+            }
+            if (const auto* poly = e->as<geom::Poly>()) {
+                ++polylines;
+                EXPECT_EQ(poly->pts.size(), 4u);
+            }
+        }
+        EXPECT_EQ(polylines, c.polyline_kept ? 1 : 0);
+        const QString summary = files::import_summary(out);
+        EXPECT_TRUE(summary.startsWith(QStringLiteral("Imported %1 objects from DXF (skipped: ").arg(c.count))) << summary.toStdString();
+        EXPECT_TRUE(summary.contains(QStringLiteral("; the file is damaged and was repaired: "))) << summary.toStdString();
+    }
+    const auto clean = files::import_dxf(QString::fromStdString(std::string(MENDREL_FIXTURES) + "/dxf/blocks.dxf"));
+    EXPECT_TRUE(clean.repairs.empty());
+    EXPECT_FALSE(files::import_summary(clean).contains(QStringLiteral("damaged")));
+}
+
+TEST(ImportSummary, SaysWhatWasLeftOutRepairedAndAssumed) {
+    files::DxfImport import;
+    import.report = Json::parse(R"x({"units":0,"skipped":{"TEXT":2,"LINE (damaged)":1},"count":5})x");
+    import.assumed_units = "mm";
+    import.repairs = {"Dropped the LINE at line 40: the file ends inside it.", "b.", "c.", "d.", "e."};
+    EXPECT_EQ(files::import_summary(import).toStdString(),
+              "Imported 5 objects from DXF (skipped: 2 TEXT, 1 LINE (damaged)); the file names no unit, so it was read in "
+              "millimetres; the file is damaged and was repaired: Dropped the LINE at line 40: the file ends inside it. b. "
+              "c. (2 more repairs)");
+    import.report = Json::parse(R"({"units":99,"skipped":{},"count":1})");
+    import.assumed_units = "in";
+    import.repairs.clear();
+    EXPECT_EQ(files::import_summary(import).toStdString(),
+              "Imported 1 objects from DXF; the file's unit code 99 names no length, so it was read in inches");
+}
+
+// Survey files: mirrored and tilted object coordinate systems at coordinates in the
+// millions, in metres and in US survey feet. Every entity lands where ezdxf's own
+// arbitrary-axis and path code puts it, seen from above, in inches.
+TEST(ImportSurvey, EntitiesLandWhereEzdxfPlacesThem) {
+    struct Case {
+        const char* name;
+        double k;
+        const char* k_in_python;
+    };
+    for (const Case& c : {Case{"survey_metres.dxf", 1 / 0.0254, "1 / 0.0254"},
+                          Case{"survey_feet.dxf", 1200.0 / 3937.0 / 0.0254, "1200.0 / 3937.0 / 0.0254"}}) {
+        const char* name = c.name;
+        const double k = c.k;
+        SCOPED_TRACE(name);
+        const std::string path = dxf_test::fixture(name);
+        const auto out = files::import_dxf(QString::fromStdString(path));
+        EXPECT_FALSE(out.assumed_units);
+        const std::string text = dxf_test::run_python(
+            "import math, ezdxf\nfrom ezdxf import path as P\nfrom ezdxf.math import Vec3\n"
+            "doc = ezdxf.readfile(r'" + path + "')\n"
+            "k = " + c.k_in_python + "\n"
+            "def sampled(e):\n"  // ezdxf's paths lose precision for round shapes this far out
+            "    ocs, c, r = e.ocs(), e.dxf.center, e.dxf.radius\n"
+            "    a0 = math.radians(e.dxf.start_angle) if e.dxftype() == 'ARC' else 0.0\n"
+            "    sweep = math.radians((e.dxf.end_angle - e.dxf.start_angle) % 360) if e.dxftype() == 'ARC' else 2 * math.pi\n"
+            "    return [ocs.to_wcs(Vec3(c.x + r * math.cos(a0 + sweep * i / 20000), c.y + r * math.sin(a0 + sweep * i / 20000), c.z))\n"
+            "            for i in range(20001)]\n"
+            "for e in doc.modelspace():\n"
+            "    round_shape = e.dxftype() in ('CIRCLE', 'ARC')\n"
+            "    pts = sampled(e) if round_shape else list(P.make_path(e).flattening(0.0001 / k))\n"
+            "    xs = [p.x * k for p in pts]; ys = [p.y * k for p in pts]\n"
+            "    print(repr(min(xs)), repr(min(ys)), repr(max(xs)), repr(max(ys)))\n");
+        std::istringstream in(text);
+        std::vector<geom::Box> expected;
+        geom::Box b;
+        while (in >> b.x0 >> b.y0 >> b.x1 >> b.y1) expected.push_back(b);
+        ASSERT_EQ(out.entities.size(), expected.size());
+        ASSERT_EQ(out.report["skipped"].dump(), "{}");
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            SCOPED_TRACE(i);
+            const geom::Box got = out.entities[i]->bbox();
+            for (auto [ours, theirs] : {std::pair{got.x0, expected[i].x0}, {got.y0, expected[i].y0}, {got.x1, expected[i].x1},
+                                        {got.y1, expected[i].y1}})
+                EXPECT_NEAR(ours, theirs, 0.0011);
+        }
+        // The steep circle is an ellipse from above: 10 units wide one way, 8 the other.
+        const geom::Box steep = out.entities.back()->bbox();
+        EXPECT_NEAR((steep.x1 - steep.x0) / k, 8.0, 1e-3);
+        EXPECT_NEAR((steep.y1 - steep.y0) / k, 10.0, 1e-3);
+    }
+}
+
+// Parts drawn on layer 0 inside blocks take the layer of their reference, down a
+// chain of references, so the cut side their layer names survives; meshes are faces,
+// left out and counted rather than drawn as zig-zag polylines.
+TEST(ImportBlocks, LayerZeroTakesTheReferencesLayerAndMeshesAreLeftOut) {
+    const auto out = files::import_dxf(QString::fromStdString(dxf_test::fixture("cad_blocks.dxf")));
+    EXPECT_EQ(out.report["skipped"].dump(), R"x({"TEXT":2,"POLYLINE (mesh)":2})x");
+    int outside_plates = 0, outside_holes = 0, inside_holes = 0;
+    for (const auto& e : out.entities) {
+        EXPECT_EQ(e->layer, "CUT");
+        if (e->is<geom::Poly>() && e->cut == "outside") ++outside_plates;
+        if (e->is<geom::Circle>() && e->cut == "outside") ++outside_holes;
+        if (e->is<geom::Circle>() && e->cut == "inside") ++inside_holes;
+    }
+    EXPECT_EQ(out.entities.size(), 6u);
+    EXPECT_EQ(outside_plates, 2);
+    EXPECT_EQ(outside_holes, 2);  // on layer 0 in a reference on layer 0 in a plate on OUTSIDE
+    EXPECT_EQ(inside_holes, 2);
 }
 
 }  // namespace

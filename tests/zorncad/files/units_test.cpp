@@ -14,7 +14,7 @@ TEST(Units, TablesHoldExactlyTheirRows) {
     EXPECT_EQ(25.4 * UNIT_TO_IN.at("mm"), 0.9999999999999999);
     EXPECT_THROW(UNIT_TO_IN.at("cm"), base::KeyError);
     EXPECT_FALSE(UNIT_TO_IN.contains("ft"));
-    for (int code : {0, 3, 7, 11, 20}) EXPECT_FALSE(INSUNITS_TO_IN.contains(code)) << code;
+    for (int code : {0, 25, -1}) EXPECT_FALSE(INSUNITS_TO_IN.contains(code)) << code;
     EXPECT_EQ(INSUNITS_TO_IN.at(6), 39.37007874015748);
     EXPECT_EQ(INSUNITS_TO_IN.at(5), 0.39370078740157477);
     EXPECT_EQ(SIDE_LAYER.at("online"), "ONLINE");

@@ -1,0 +1,96 @@
+// Small hostile files cannot make an import run for hours or fill the memory: the
+// limits are checked before the work, what they cut is reported, and Cancel takes
+// effect inside a block reference.
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <atomic>
+#include <fstream>
+#include <thread>
+
+#include "../../dxf/python_oracle.h"
+#include "zorncad/files/dxf_import.h"
+#include "scratch_path.h"
+#include "zorncad/geom/entity_kinds.h"
+
+namespace {
+
+using namespace zorncad;
+
+double peak_mb() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1e3;
+}
+
+double resident_mb() {
+    std::ifstream statm("/proc/self/statm");
+    double size = 0, resident = 0;
+    statm >> size >> resident;
+    return resident * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1e6;
+}
+
+// An ellipse and a 100-vertex polyline, each in a 1000 x 1000 grid of a few hundred
+// bytes: a million copies would take hours to flatten and gigabytes to hold.
+TEST(ImportLimits, GridsThatWouldTakeHoursOrGigabytesAreRefusedFromTheirFirstCell) {
+    for (const char* name : {"grid_of_ellipses.dxf", "grid_of_polylines.dxf"}) {
+        SCOPED_TRACE(name);
+        const double before = peak_mb();
+        const auto out = files::import_dxf(QString::fromStdString(dxf_test::fixture(name)));
+        EXPECT_LT(peak_mb() - before, 200.0);
+        EXPECT_TRUE(out.entities.empty());
+        EXPECT_EQ(out.report["skipped"].dump(), R"x({"INSERT (limit)":1})x");
+        EXPECT_TRUE(files::import_summary(out).contains(QStringLiteral("1 INSERT (limit)")));
+    }
+}
+
+// Control points near 1e20, where doubles are 16384 apart: the spline is followed to
+// what its size and coordinates allow and comes back as a few points, not a failure
+// after a million of them.
+TEST(ImportLimits, CurvesFarOutFlattenToWhatTheirCoordinatesCanCarry) {
+    const auto out = files::import_dxf(QString::fromStdString(dxf_test::fixture("far_spline.dxf")));
+    ASSERT_EQ(out.entities.size(), 1u);
+    const auto* poly = out.entities[0]->as<geom::Poly>();
+    ASSERT_TRUE(poly);
+    EXPECT_LT(poly->pts.size(), 1000u);
+    EXPECT_EQ(poly->pts.front(), (geom::Pt{1e20, 0}));
+    EXPECT_EQ(poly->pts.back(), (geom::Pt{2e20, 1e19}));
+}
+
+TEST(ImportLimits, CancelStopsTheImportInsideABlockReference) {
+    // A block grid of 160,000 lines after 70 KB of comments. The reader reports most
+    // of the file read before it reaches the one reference; the memory that grows
+    // after that is the lines of the grid being made.
+    std::string text;
+    while (text.size() < 70'000) text += "999\ncomment line of a file written by a long-winded program\n";
+    text += "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nB\n10\n0\n20\n0\n0\nLINE\n10\n0\n20\n0\n11\n1\n21\n0\n0\nENDBLK\n0\nENDSEC\n"
+            "0\nSECTION\n2\nENTITIES\n0\nINSERT\n2\nB\n10\n0\n20\n0\n70\n400\n71\n400\n44\n2\n45\n2\n0\nENDSEC\n0\nEOF\n";
+    const QString path = files::testing::scratch_path(QStringLiteral("cancel_grid.dxf"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text.data(), static_cast<qint64>(text.size()));
+    file.close();
+
+    base::Progress progress;
+    std::atomic<bool> done{false};
+    bool cancelled = false;
+    std::thread worker([&] {
+        try {
+            files::import_dxf(path, "in", &progress);
+        } catch (const base::Cancelled&) {
+            cancelled = true;
+        }
+        done = true;
+    });
+    while (!done && progress.fraction() < 0.5) std::this_thread::yield();
+    const double before = resident_mb();
+    while (!done && resident_mb() < before + 8.0) std::this_thread::yield();
+    progress.cancel();
+    worker.join();
+    EXPECT_TRUE(cancelled);
+}
+
+}  // namespace
