@@ -27,8 +27,9 @@ dxf::Document read_any(const std::string& path) {
 
 }  // namespace
 
-DxfImport import_dxf(const QString& path, const std::string& assume_units) {
+DxfImport import_dxf(const QString& path, const std::string& assume_units, base::Progress* progress) {
     const dxf::Document doc = read_any(path.toStdString());
+    if (progress) progress->check();
     const std::int64_t code = doc.header_int("$INSUNITS", 0);
 
     double k = 1.0;
@@ -38,7 +39,12 @@ DxfImport import_dxf(const QString& path, const std::string& assume_units) {
         k = *assumed;
 
     DxfConversion conversion(doc, k);
-    for (const dxf::Entity& e : doc.modelspace()) conversion.handle(e);
+    const auto& modelspace = doc.modelspace();
+    std::uint64_t done = 0;
+    for (const dxf::Entity& e : modelspace) {
+        if (progress) progress->step(done++, modelspace.size());
+        conversion.handle(e);
+    }
 
     DxfImport result;
     for (geom::MutableEntityPtr& made : conversion.entities) {

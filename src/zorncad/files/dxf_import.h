@@ -7,6 +7,7 @@
 #include <QString>
 #include <nlohmann/json.hpp>
 
+#include "base/progress.h"
 #include "zorncad/geom/entity.h"
 
 namespace zorncad::files {
@@ -27,6 +28,9 @@ struct DxfImport {
 // `assume_units` ("in" or "mm"; anything else counts as inches), gives the scale.
 // Throws the reader's error (dxf::DxfError, dxf::DxfFileError) when even the
 // recovering read fails. Single entities that fail are counted, not thrown.
-DxfImport import_dxf(const QString& path, const std::string& assume_units = "in");
+// `progress`, when given, counts the entities converted and stops the import
+// with base::Cancelled once cancelled.
+DxfImport import_dxf(const QString& path, const std::string& assume_units = "in",
+                     base::Progress* progress = nullptr);
 
 }  // namespace zorncad::files

@@ -39,13 +39,16 @@ void import_shape(const svg::Element& element, double ppi, std::vector<std::shar
 
 }  // namespace
 
-std::vector<std::shared_ptr<geom::Poly>> import_svg(const QString& path, double ppi)
+std::vector<std::shared_ptr<geom::Poly>> import_svg(const QString& path, double ppi, base::Progress* progress)
 {
     if (!(ppi > 0.0) || !std::isfinite(ppi)) throw base::ValueError("Pixels per inch must be above 0.");
     const svg::Document doc = svg::parse_file(path, ppi);
     std::vector<std::shared_ptr<geom::Poly>> result;
-    for (const svg::Element& element : doc.elements)
+    std::uint64_t done = 0;
+    for (const svg::Element& element : doc.elements) {
+        if (progress) progress->step(done++, doc.elements.size());
         if (element.is_shape()) import_shape(element, ppi, result);
+    }
     if (result.empty()) return result;
 
     double lowest = std::numeric_limits<double>::infinity();

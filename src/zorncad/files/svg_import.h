@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include "base/progress.h"
 #include "zorncad/geom/entity_poly.h"
 
 namespace zorncad::files {
@@ -15,7 +16,9 @@ namespace zorncad::files {
 // The result is moved up or down so its lowest point lies on y = 0; x is kept.
 // A shape that fails part way keeps the contours it gave before the failure.
 // Throws svg::SvgError when the file cannot be read or parsed, base::ValueError for a
-// `ppi` not above 0.
-std::vector<std::shared_ptr<geom::Poly>> import_svg(const QString& path, double ppi = 96.0);
+// `ppi` not above 0. `progress`, when given, counts the elements converted and stops
+// the import with base::Cancelled once cancelled.
+std::vector<std::shared_ptr<geom::Poly>> import_svg(const QString& path, double ppi = 96.0,
+                                                    base::Progress* progress = nullptr);
 
 }  // namespace zorncad::files
