@@ -50,6 +50,7 @@ TEST_F(FileCommandsTest, RecentEntryOpensItsFileAndAMissingOneStaysListed) {
     const QString missing = file(QStringLiteral("gone.zorncad"));
     cmds.add_recent(missing);
     menu.actions()[0]->trigger();
+    finish_reading();
     ASSERT_EQ(prompter.criticals.size(), 1u);
     EXPECT_EQ(prompter.criticals[0].first, QStringLiteral("Open failed"));
     EXPECT_EQ(cmds.recent(), QStringList{missing});
