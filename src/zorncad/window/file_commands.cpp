@@ -353,16 +353,28 @@ void FileCommands::refresh_recent() {
 
 void FileCommands::do_autosave() {
     if (!doc_.modified || doc_.entities.empty()) return;
-    const QString folder = platform::writable_dir(AUTOSAVE_DIR);
+    // Runs from the timer: nothing may escape, since an escaped error would be
+    // shown in a modal box in the middle of whatever the user is doing.
+    QString failure;
     try {
+        const QString folder = platform::writable_dir(AUTOSAVE_DIR);
         if (!platform::make_private_dirs(folder))
             throw std::runtime_error("Cannot create the folder '" + folder.toStdString() + "'.");
         files::save_native(QDir(folder).filePath(AUTOSAVE_FILE), doc_);
         autosave_failing_ = false;
+        return;
     } catch (const std::exception& e) {
-        // Reported once per run of failures; the next tick tries again.
-        if (!autosave_failing_) log(QStringLiteral("Autosave failed: ") + what(e));
+        failure = what(e);
+    } catch (...) {
+        failure = QStringLiteral("unknown error");
+    }
+    // Reported once per run of failures, in the history only; the next tick tries again.
+    if (!autosave_failing_) {
         autosave_failing_ = true;
+        try {
+            log(QStringLiteral("Autosave failed: ") + failure);
+        } catch (...) {
+        }
     }
 }
 
