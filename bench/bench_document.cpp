@@ -1,10 +1,11 @@
 // Undo history cost: checkpoint, undo and redo on drawings of 1k, 10k and 50k
-// entities, and the memory that 300 checkpoints of a 50k drawing hold.
+// entities, and the memory that the checkpoints of a 50k drawing hold.
 #include <benchmark/benchmark.h>
 
 #include <fstream>
 #include <random>
 #include <string>
+#include <unordered_map>
 
 #include "zorncad/document/document.h"
 #include "zorncad/geom/entity_kinds.h"
@@ -94,27 +95,42 @@ void BM_Redo(benchmark::State& state) {
     }
 }
 
-// 300 edits of a 50k drawing, each after its checkpoint: the whole history.
-void BM_History300(benchmark::State& state) {
+// The whole history of a drawing of range(0) entities: range(2) edits, each
+// moving range(1) entities after its checkpoint. Resident growth counts the
+// states and the moved-away entities they keep alive; stored bytes count the
+// states alone. Moving one entity per edit is the common case; moving every
+// entity makes every state keep a whole drawing of entities of its own.
+void BM_History(benchmark::State& state) {
+    const auto count = static_cast<std::size_t>(state.range(0));
+    const auto moved_per_edit = static_cast<std::size_t>(state.range(1));
+    const auto edits = static_cast<std::size_t>(state.range(2));
     for (auto _ : state) {
-        Document doc = make_drawing(static_cast<int>(state.range(0)));
+        Document doc = make_drawing(static_cast<int>(count));
         long before = resident_kib();
-        for (int i = 0; i < 300; ++i) {
+        for (std::size_t i = 0; i < edits; ++i) {
             doc.checkpoint();
-            auto moved = doc.entities[static_cast<std::size_t>(i)]->transformed(
-                zorncad::geom::Affine::translate(0.5, 0.5));
-            moved->id = doc.entities[static_cast<std::size_t>(i)]->id;
-            doc.update_entities({{moved->id, moved}}, false);
+            std::unordered_map<std::string, zorncad::geom::EntityPtr> moves;
+            for (std::size_t k = 0; k < moved_per_edit; ++k) {
+                const auto& e = doc.entities[(i * moved_per_edit + k) % count];
+                auto moved = e->transformed(zorncad::geom::Affine::translate(0.5, 0.5));
+                moved->id = e->id;
+                moves.emplace(e->id, std::move(moved));
+            }
+            doc.update_entities(moves, false);
         }
-        state.counters["history_MiB"] = static_cast<double>(doc.undo_stack.stored_bytes()) / (1 << 20);
-        state.counters["rss_growth_MiB"] = static_cast<double>(resident_kib() - before) / 1024;
-        state.counters["snapshot_text_MiB"] = static_cast<double>(doc.snapshot().size()) / (1 << 20);
+        const double stored = static_cast<double>(doc.undo_stack.stored_bytes());
+        const double grown = static_cast<double>(resident_kib() - before) * 1024;
+        state.counters["history_MiB"] = stored / (1 << 20);
+        state.counters["stored_B_per_checkpoint"] = stored / static_cast<double>(edits);
+        state.counters["rss_growth_MiB"] = grown / (1 << 20);
+        state.counters["rss_B_per_checkpoint"] = grown / static_cast<double>(edits);
+        state.counters["record_text_MiB"] = static_cast<double>(doc.snapshot().size()) / (1 << 20);
     }
 }
 
 BENCHMARK(BM_Checkpoint)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Undo)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Redo)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_History300)->Arg(50000)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_History)->Args({50000, 1, 300})->Args({50000, 50000, 10})->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace

@@ -1,5 +1,5 @@
-// SVG import of 10k subpaths (reader alone and the whole import), and the bitmap
-// trace of a 4000 x 3000 picture, stage by stage.
+// SVG import of 10k subpaths (reader alone and the whole import), of <use> fan-outs
+// (imported and refused), and the bitmap trace of a 4000 x 3000 picture, stage by stage.
 #include <string>
 #include <vector>
 
@@ -82,6 +82,67 @@ void BM_SvgImport10kSubpaths(benchmark::State& state)
     }
 }
 BENCHMARK(BM_SvgImport10kSubpaths)->Unit(benchmark::kMillisecond);
+
+// About 1 KB of nested <use>: ten copies a level, `levels` levels, of one circle of
+// radius `r` user units, so 10^(levels - 1) circles.
+QString make_use_fan_out(int levels, int r)
+{
+    const QString path = scratch().filePath(QStringLiteral("fan_%1_%2.svg").arg(levels).arg(r));
+    if (QFile::exists(path)) return path;
+    const std::string radius = std::to_string(r);
+    std::string text = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"2000\" height=\"2000\"><defs>"
+                       "<circle id=\"c0\" cx=\"" + radius + "\" cy=\"" + radius + "\" r=\"" + radius + "\"/>";
+    for (int level = 1; level < levels; ++level) {
+        text += "<g id=\"c" + std::to_string(level) + "\">";
+        for (int i = 0; i < 10; ++i)
+            text += "<use href=\"#c" + std::to_string(level - 1) + "\" x=\"" + std::to_string(i) + "\"/>";
+        text += "</g>";
+    }
+    text += "</defs><use href=\"#c" + std::to_string(levels - 1) + "\"/></svg>\n";
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(text.data(), static_cast<qint64>(text.size()));
+    return path;
+}
+
+// 100,000 small circles from 1 KB: within the limits, imported whole.
+void BM_SvgImportUseFanOut100kCircles(benchmark::State& state)
+{
+    const QString path = make_use_fan_out(6, 4);
+    for (auto _ : state) {
+        const auto polys = zorncad::files::import_svg(path);
+        state.counters["contours"] = static_cast<double>(polys.size());
+    }
+}
+BENCHMARK(BM_SvgImportUseFanOut100kCircles)->Unit(benchmark::kMillisecond);
+
+// 100,000 circles an inch across from 1 KB: beyond the points limit, refused.
+void BM_SvgRefuseUseFanOut100kLargeCircles(benchmark::State& state)
+{
+    const QString path = make_use_fan_out(6, 48);
+    for (auto _ : state) {
+        try {
+            zorncad::files::import_svg(path);
+            state.SkipWithError("the fan-out was imported");
+        } catch (const svg::SvgError&) {
+        }
+    }
+}
+BENCHMARK(BM_SvgRefuseUseFanOut100kLargeCircles)->Unit(benchmark::kMillisecond);
+
+// 10^12 elements from 1.5 KB: refused by the count before anything is drawn.
+void BM_SvgRefuseUseFanOutTrillion(benchmark::State& state)
+{
+    const QString path = make_use_fan_out(13, 4);
+    for (auto _ : state) {
+        try {
+            svg::parse_file(path);
+            state.SkipWithError("the fan-out was read");
+        } catch (const svg::SvgError&) {
+        }
+    }
+}
+BENCHMARK(BM_SvgRefuseUseFanOutTrillion)->Unit(benchmark::kMicrosecond);
 
 void BM_TraceLoadGray(benchmark::State& state)
 {

@@ -143,11 +143,26 @@ std::optional<std::string> without_digit_underscores(std::string_view s) {
     return out;
 }
 
-// For a well-formed decimal number whose value is out of double range: true
-// when it is too large (rather than too small).
+// For a well-formed decimal number without sign whose value is out of double
+// range: true when it is too large (rather than too small). Exponents reach the
+// 64-bit limits and mantissas any length, so nothing here may overflow.
 bool is_overflow(std::string_view number) {
     const size_t e_pos = number.find_first_of("eE");
     const std::string_view mantissa = number.substr(0, e_pos);
+    // Decimal exponent of the leading non-zero digit; its size is bounded by the text's length.
+    const size_t point = mantissa.find('.');
+    const std::string_view whole = mantissa.substr(0, point);
+    const size_t first_whole = whole.find_first_not_of('0');
+    long long lead = 0;
+    if (first_whole != std::string_view::npos) {
+        lead = static_cast<long long>(whole.size() - first_whole) - 1;
+    } else {
+        const size_t first_frac = point == std::string_view::npos ? point : mantissa.find_first_not_of('0', point + 1);
+        if (first_frac == std::string_view::npos) {
+            return false;  // zero is never too large
+        }
+        lead = -static_cast<long long>(first_frac - point);
+    }
     long long exponent = 0;
     if (e_pos != std::string_view::npos) {
         std::string_view exp_text = number.substr(e_pos + 1);
@@ -157,22 +172,39 @@ bool is_overflow(std::string_view number) {
         }
         const auto res = std::from_chars(exp_text.data(), exp_text.data() + exp_text.size(), exponent);
         if (res.ec == std::errc::result_out_of_range) {
-            return !negative;
+            return !negative;  // beyond 64 bits no mantissa length can make up for it
         }
         exponent = negative ? -exponent : exponent;
     }
-    // Decimal exponent of the leading non-zero digit.
-    const size_t point = mantissa.find('.');
-    const std::string_view whole = mantissa.substr(0, point);
-    const size_t first_whole = whole.find_first_not_of('0');
-    long long lead = 0;
-    if (first_whole != std::string_view::npos) {
-        lead = static_cast<long long>(whole.size() - first_whole) - 1;
-    } else if (point != std::string_view::npos) {
-        const size_t first_frac = mantissa.find_first_not_of('0', point + 1);
-        lead = -static_cast<long long>(first_frac - point);
+    // lead + exponent > 0, written so that neither side can overflow: |exponent| < 2^63.
+    return lead > -exponent;
+}
+
+// sign times a decimal number without sign (is_decimal_number): +-inf when too
+// large, +-0.0 when too small; nothing when the text is no such number.
+std::optional<double> signed_decimal(double sign, std::string_view number) {
+    if (!is_decimal_number(number)) {
+        return std::nullopt;
     }
-    return lead + exponent > 0;
+    double value = 0.0;
+    const char* const last = number.data() + number.size();
+    const auto res = std::from_chars(number.data(), last, value);
+    if (res.ec == std::errc::result_out_of_range) {
+        value = is_overflow(number) ? std::numeric_limits<double>::infinity() : 0.0;
+    } else if (res.ec != std::errc{} || res.ptr != last) {
+        return std::nullopt;
+    }
+    return sign * value;
+}
+
+// Removes a leading "+" or "-" from `body`; gives -1.0 for "-", else 1.0.
+double take_sign(std::string_view& body) {
+    if (body.empty() || (body.front() != '+' && body.front() != '-')) {
+        return 1.0;
+    }
+    const double sign = body.front() == '-' ? -1.0 : 1.0;
+    body.remove_prefix(1);
+    return sign;
 }
 
 // Rounds |x| to a multiple of 10^k (k >= 1), half to even on the exact value,
@@ -309,12 +341,7 @@ std::string format_g(double x, int precision) {
 
 std::optional<double> try_parse_float(std::string_view text) {
     std::string_view body = strip_ascii_space(text);
-    bool negative = false;
-    if (!body.empty() && (body.front() == '+' || body.front() == '-')) {
-        negative = body.front() == '-';
-        body.remove_prefix(1);
-    }
-    const double sign = negative ? -1.0 : 1.0;
+    const double sign = take_sign(body);
     if (equals_ignoring_case(body, "inf") || equals_ignoring_case(body, "infinity")) {
         return sign * std::numeric_limits<double>::infinity();
     }
@@ -322,18 +349,15 @@ std::optional<double> try_parse_float(std::string_view text) {
         return std::copysign(std::numeric_limits<double>::quiet_NaN(), sign);
     }
     const auto number = without_digit_underscores(body);
-    if (!number || !is_decimal_number(*number)) {
+    if (!number) {
         return std::nullopt;
     }
-    const char* const last = number->data() + number->size();
-    double value = 0.0;
-    const auto res = std::from_chars(number->data(), last, value);
-    if (res.ec == std::errc::result_out_of_range) {
-        value = is_overflow(*number) ? std::numeric_limits<double>::infinity() : 0.0;
-    } else if (res.ec != std::errc{} || res.ptr != last) {
-        return std::nullopt;
-    }
-    return sign * value;
+    return signed_decimal(sign, *number);
+}
+
+std::optional<double> try_parse_decimal(std::string_view text) {
+    const double sign = take_sign(text);
+    return signed_decimal(sign, text);
 }
 
 double parse_float(std::string_view text) {
@@ -345,11 +369,7 @@ double parse_float(std::string_view text) {
 
 std::optional<std::int64_t> try_parse_int(std::string_view text) {
     std::string_view body = strip_ascii_space(text);
-    bool negative = false;
-    if (!body.empty() && (body.front() == '+' || body.front() == '-')) {
-        negative = body.front() == '-';
-        body.remove_prefix(1);
-    }
+    const bool negative = take_sign(body) < 0;
     const auto digits = without_digit_underscores(body);
     if (!digits || digits->empty()) {
         return std::nullopt;

@@ -35,6 +35,12 @@ double parse_float(std::string_view text);
 // The same, giving nothing instead of throwing.
 std::optional<double> try_parse_float(std::string_view text);
 
+// A plain decimal number as a person types it: optional sign, digits with at
+// most one point and at least one digit, optional exponent ("-.5", "5.",
+// "2.5E-2"). No surrounding space, words, underscores or separators; any
+// length. Too large gives +-inf, too small +-0.0; nothing when not a number.
+std::optional<double> try_parse_decimal(std::string_view text);
+
 // int(text): optional surrounding whitespace, optional sign, decimal digits
 // (single underscores between digits allowed).
 // Throws ValueError "invalid literal for int() with base 10: '...'" (also for

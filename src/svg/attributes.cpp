@@ -131,7 +131,7 @@ Matrix view_box_transform(const ViewBox& vb, double width, double height, std::s
     return Matrix{s, 0.0, 0.0, s, tx, ty};
 }
 
-std::vector<double> parse_number_list(std::string_view text)
+std::vector<double> parse_number_list(std::string_view text, bool* complete)
 {
     std::vector<double> out;
     NumberScan scan(text);
@@ -142,6 +142,7 @@ std::vector<double> parse_number_list(std::string_view text)
         out.push_back(*v);
         scan.skip_comma_wsp();
     }
+    if (complete) *complete = scan.at_end();
     return out;
 }
 

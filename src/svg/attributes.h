@@ -41,7 +41,8 @@ std::optional<ViewBox> parse_view_box(std::string_view text);
 // following the preserveAspectRatio value (default "xMidYMid meet").
 Matrix view_box_transform(const ViewBox& vb, double width, double height, std::string_view preserve_aspect_ratio);
 
-// All numbers of a list ("1,2 3 4"); reading stops at the first malformed item.
-std::vector<double> parse_number_list(std::string_view text);
+// All numbers of a list ("1,2 3 4"); reading stops at the first malformed item, and
+// `complete`, when given, tells whether the whole text was read.
+std::vector<double> parse_number_list(std::string_view text, bool* complete = nullptr);
 
 }  // namespace svg

@@ -1,6 +1,7 @@
 #pragma once
 // An SVG file read into the elements it draws, in document order, with their
 // geometry in user pixels of the root at a chosen number of pixels per inch.
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,6 +10,7 @@
 
 #include "svg/errors.h"
 #include "svg/geometry.h"
+#include "svg/progress_share.h"
 
 namespace svg {
 
@@ -39,13 +41,18 @@ struct Document {
     // definitions (defs, symbol, clipPath, mask, marker, pattern) and elements with
     // display none are left out.
     std::vector<Element> elements;
+    // What the file draws that this reading gives no geometry for, by tag: text, image
+    // and foreignObject elements, and <use> references that are circular, nested
+    // deeper than MAX_USE_DEPTH or point into another file.
+    std::map<std::string, std::size_t> skipped;
 };
 
 // Parses SVG text at `ppi` pixels per inch; throws SvgError on malformed XML, a root
-// that is not <svg>, or input beyond the limits above.
-Document parse_bytes(std::string_view bytes, double ppi = 96.0);
+// that is not <svg>, or input beyond the limits above, which are checked before the
+// drawing is made. Reports to `progress` and stops with base::Cancelled when cancelled.
+Document parse_bytes(std::string_view bytes, double ppi = 96.0, const ProgressShare& progress = ProgressShare());
 
 // Reads and parses a file; throws SvgError when it cannot be read or parsed.
-Document parse_file(const QString& path, double ppi = 96.0);
+Document parse_file(const QString& path, double ppi = 96.0, const ProgressShare& progress = ProgressShare());
 
 }  // namespace svg

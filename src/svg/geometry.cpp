@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 namespace svg {
 
@@ -75,7 +76,16 @@ Segment Segment::transformed(const Matrix& m) const
     return out;
 }
 
-Path Path::transformed(const Matrix& m) const
+Path Path::transformed(const Matrix& m) &&
+{
+    for (Subpath& sp : subpaths) {
+        sp.start = m.apply(sp.start);
+        for (Segment& seg : sp.segments) seg = seg.transformed(m);
+    }
+    return std::move(*this);
+}
+
+Path Path::transformed(const Matrix& m) const&
 {
     Path out;
     out.error = error;

@@ -66,13 +66,15 @@ struct Subpath {
     bool closed() const { return !segments.empty() && segments.back().close; }
 };
 
-// A path's subpaths in order. When the path data had an error, `subpaths` holds the
-// subpaths completed before it and `error` says what was wrong (SVG draws up to the error).
+// A path's subpaths in order. When the path data had an error, `subpaths` holds what
+// was drawn before it and `error` says what was wrong (SVG draws up to the error).
 struct Path {
     std::vector<Subpath> subpaths;
     std::string error;
 
-    Path transformed(const Matrix& m) const;
+    Path transformed(const Matrix& m) const&;
+    // The same, reusing this path's storage.
+    Path transformed(const Matrix& m) &&;
 };
 
 }  // namespace svg

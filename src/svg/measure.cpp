@@ -110,6 +110,29 @@ std::vector<double> SubpathMeasure::segment_end_positions() const
     return out;
 }
 
+double length_bound(const Subpath& subpath)
+{
+    double total = 0.0;
+    for (const Segment& seg : subpath.segments) {
+        switch (seg.kind) {
+        case SegKind::Line:
+            total += distance(seg.p0, seg.p1);
+            break;
+        case SegKind::Quad:
+            total += distance(seg.p0, seg.c1) + distance(seg.c1, seg.p1);
+            break;
+        case SegKind::Cubic:
+            total += distance(seg.p0, seg.c1) + distance(seg.c1, seg.c2) + distance(seg.c2, seg.p1);
+            break;
+        case SegKind::Arc:
+            // The speed |v cos - u sin| of the arc never exceeds the hypotenuse of |u| and |v|.
+            total += std::fabs(seg.arc.dtheta) * std::hypot(norm(seg.arc.u), norm(seg.arc.v));
+            break;
+        }
+    }
+    return total;
+}
+
 double length(const Subpath& subpath, double precision) { return SubpathMeasure(subpath, precision).length(); }
 
 Pt point_at(const Subpath& subpath, double t) { return SubpathMeasure(subpath, 1e-3).point_at(t); }

@@ -31,6 +31,10 @@ private:
     double total_ = 0.0;
 };
 
+// A quick upper bound on the subpath's length, from its control polygons and arc
+// spans, with nothing flattened; infinite or NaN when coordinates overflow.
+double length_bound(const Subpath& subpath);
+
 // Convenience forms of the queries for a single use.
 double length(const Subpath& subpath, double precision);
 Pt point_at(const Subpath& subpath, double t);

@@ -65,10 +65,11 @@ public:
         closed_start_ = current_;
     }
     bool started() const { return started_; }
-    // Ends the path; after an error the subpath it interrupted is dropped.
+    // Ends the path. After an error it holds everything drawn before the command in
+    // error, the subpath that the error interrupted included.
     Path result(std::string error)
     {
-        if (error.empty()) finish();
+        finish();
         Path path;
         path.subpaths = std::move(done_);
         path.error = std::move(error);
@@ -86,7 +87,10 @@ private:
     }
     void finish()
     {
-        if (has_open_) done_.push_back(std::move(open_));
+        if (has_open_) {
+            open_.segments.shrink_to_fit();
+            done_.push_back(std::move(open_));
+        }
         open_ = Subpath{};
         has_open_ = false;
     }
@@ -111,6 +115,7 @@ public:
             char cmd = scan_.peek();
             if (is_command(cmd)) {
                 scan_.advance();
+                scan_.skip_wsp();
             } else if (last_cmd_ != 0 && last_cmd_ != 'Z' && last_cmd_ != 'z' && scan_.number_ahead()) {
                 // Implicit repeat; the pairs after a move-to are line-tos.
                 cmd = last_cmd_ == 'M' ? 'L' : last_cmd_ == 'm' ? 'l' : last_cmd_;
@@ -123,12 +128,23 @@ public:
             std::string error = command(cmd);
             if (!error.empty()) return fail(error);
             last_cmd_ = cmd;
-            scan_.skip_comma_wsp();
+            if (!skip_separator()) return fail("a comma must stand between two numbers");
         }
         return builder_.result({});
     }
 
 private:
+    // White space after a command's numbers, or a comma that leads on to the numbers
+    // of its implicit repeat; false for a comma before a command letter or at the end.
+    bool skip_separator()
+    {
+        scan_.skip_wsp();
+        if (scan_.peek() != ',') return true;
+        scan_.advance();
+        scan_.skip_wsp();
+        return scan_.number_ahead();
+    }
+
     Path fail(const std::string& what)
     {
         return builder_.result("Bad SVG path data at character " + std::to_string(scan_.pos() + 1) + ": " + what +

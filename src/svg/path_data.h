@@ -10,9 +10,11 @@ namespace svg {
 // the memory a single attribute can take.
 inline constexpr std::size_t MAX_PATH_SEGMENTS = 1'000'000;
 
-// Parses path data: every command absolute and relative, implicit repeats, compact
-// numbers ("-.5.5") and arc flags without separators. On an error the path holds the
-// subpaths completed before it and Path::error names the fault; it never throws.
+// Parses path data as the SVG grammar allows: every command absolute and relative,
+// white space and commas between numbers, implicit repeats, compact numbers ("-.5.5",
+// "1e-3-2") and arc flags without separators. On an error the path holds everything
+// drawn before the command in error, as renderers draw it, and Path::error names the
+// fault; it never throws.
 Path parse_path_data(std::string_view d);
 
 // The SVG elliptical arc from p0 to p1 (radii, x-axis rotation in degrees, flags), with

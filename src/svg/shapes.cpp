@@ -127,13 +127,20 @@ Path points_path(const AttributeLookup& attr, bool closed)
 {
     const auto text = attr("points");
     if (!text) return {};
-    const std::vector<double> n = parse_number_list(*text);
-    std::size_t pairs = n.size() / 2;  // an odd last number is ignored
-    if (pairs < 1) return {};
+    bool complete = false;
+    const std::vector<double> n = parse_number_list(*text, &complete);
+    // A list in error is drawn up to the last whole pair before the error.
+    std::size_t pairs = n.size() / 2;
     std::string error;
+    if (!complete || n.size() % 2 != 0) error = "Bad SVG points: a malformed list of coordinates.";
     if (pairs > MAX_PATH_SEGMENTS) {
         pairs = MAX_PATH_SEGMENTS;
         error = "Bad SVG points: more than " + std::to_string(MAX_PATH_SEGMENTS) + " points.";
+    }
+    if (pairs < 1) {
+        Path nothing;
+        nothing.error = std::move(error);
+        return nothing;
     }
     Subpath sp;
     sp.start = {n[0], n[1]};
@@ -151,6 +158,8 @@ bool is_shape_tag(std::string_view tag)
     return tag == "path" || tag == "rect" || tag == "circle" || tag == "ellipse" || tag == "line" ||
            tag == "polyline" || tag == "polygon";
 }
+
+bool context_free_shape(std::string_view tag) { return tag == "path" || tag == "polyline" || tag == "polygon"; }
 
 Path shape_to_path(std::string_view tag, const AttributeLookup& attr, const LengthContext& ctx)
 {

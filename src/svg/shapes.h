@@ -16,6 +16,10 @@ using AttributeLookup = std::function<std::optional<std::string_view>(std::strin
 // True for path, rect, circle, ellipse, line, polyline and polygon.
 bool is_shape_tag(std::string_view tag);
 
+// Shapes whose path depends on no lengths context (path, polyline, polygon): their
+// path can be read once and reused wherever the element is drawn.
+bool context_free_shape(std::string_view tag);
+
 // The element as a path; an empty path for a shape that draws nothing (zero size).
 Path shape_to_path(std::string_view tag, const AttributeLookup& attr, const LengthContext& ctx);
 

@@ -45,6 +45,12 @@ TEST(JsonText, LoadsWhatItDumpsAndPythonsWords) {
     EXPECT_EQ(base::json_dumps(base::json_loads(base::json_dumps(v["v"]))), base::json_dumps(v["v"]));
 }
 
+TEST(JsonText, NumbersBeyondRangeAreInfiniteOrZeroAsInPython) {
+    const Json v =
+        base::json_loads("[10e9223372036854775807, -1E9223372036854775808, 0.01e-9223372036854775807, 1e400, -1e-400]");
+    EXPECT_EQ(base::json_dumps(v), "[Infinity, -Infinity, 0.0, Infinity, -0.0]");
+}
+
 TEST(JsonText, RefusesWhatPythonRefuses) {
     const std::vector<std::string> bad = {
         "",          "\xEF\xBB\xBF{}", "{} x",         "[1,]",       "{'a': 1}", "\"tab\there\"", "01",

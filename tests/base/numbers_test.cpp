@@ -226,6 +226,50 @@ TEST(ParseFloat, RejectsWhatPythonFloatRejects) {
     }
 }
 
+TEST(ParseFloat, ExponentsAtTheSixtyFourBitLimitsAndEndlessDigits) {
+    // The exponent and the place of the first digit add up beyond 64 bits here.
+    const std::string zeros(400, '0');
+    struct Case {
+        std::string text;
+        double want;
+    };
+    const Case cases[] = {
+        {"10e9223372036854775807", inf},
+        {"-10e9223372036854775807", -inf},
+        {"1e9223372036854775808", inf},
+        {"0." + zeros + "1e9223372036854775807", inf},
+        {"0.01e-9223372036854775807", 0.0},
+        {"-0.01e-9223372036854775807", -0.0},
+        {"1e-9223372036854775808", 0.0},
+        {"1" + zeros + "e-9223372036854775807", 0.0},
+        {"0e9223372036854775807", 0.0},
+        {"0.0e99999999999999999999", 0.0},
+        {std::string(30000, '9'), inf},
+        {"1" + std::string(30000, '0') + "e-30000", 1.0},
+        {"0." + std::string(30000, '0') + "1e30001", 1.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 40));
+        EXPECT_TRUE(same_bits(base::parse_float(c.text), c.want));
+        EXPECT_TRUE(same_bits(base::try_parse_decimal(c.text).value_or(-1.0), c.want));
+    }
+}
+
+TEST(ParseDecimal, TakesOnlyThePlainTypedGrammar) {
+    struct Case {
+        const char* text;
+        double want;
+    };
+    for (const Case& c : {Case{"7", 7.0}, {"-3", -3.0}, {"+1.5", 1.5}, {".5", 0.5}, {"5.", 5.0}, {"1e3", 1000.0},
+                          {"2.5E-2", 0.025}, {"-0", -0.0}, {"1e400", inf}}) {
+        EXPECT_TRUE(same_bits(base::try_parse_decimal(c.text).value_or(-1.0), c.want)) << c.text;
+    }
+    for (const char* text : {"", " 1", "1 ", "inf", "nan", "1_000", "1/2", "1,5", "1.2.3", ".", "+", "e3", "1e",
+                             "1e+", "--1", "0x10", "2in"}) {
+        EXPECT_FALSE(base::try_parse_decimal(text).has_value()) << "'" << text << "'";
+    }
+}
+
 TEST(ParseInt, AcceptsDecimalIntegersInSixtyFourBits) {
     EXPECT_EQ(base::parse_int("42"), 42);
     EXPECT_EQ(base::parse_int(" -7 "), -7);

@@ -1,5 +1,6 @@
 #include <chrono>
 #include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -10,15 +11,12 @@
 
 #include "svg/document.h"
 #include "svg/measure.h"
+#include "test_documents.h"
 
 namespace svg {
 namespace {
 
-std::string wrap(const std::string& body, const std::string& root_attrs = "")
-{
-    return "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" " + root_attrs +
-           ">" + body + "</svg>";
-}
+using testing::wrap;
 
 std::vector<const Element*> shapes(const Document& doc)
 {
@@ -151,13 +149,44 @@ TEST(Document, UseDrawsItsTargetMovedAndNested)
     expect_near(s[2]->to_path().subpaths[0].segments[0].p1, {70, 0}, "symbol viewBox scales by 2");
 }
 
-TEST(Document, UseCyclesAndFanOutStopSafely)
+TEST(Document, CircularUseDrawsNothingAndIsCounted)
 {
-    // A use inside its own target stops at the depth guard.
-    const Document cyc = parse_bytes(wrap(R"svg(<g id="loop"><path d="M0 0h1"/><use href="#loop" x="1"/></g>)svg"));
-    EXPECT_EQ(shapes(cyc).size(), static_cast<std::size_t>(MAX_USE_DEPTH + 1));
+    struct Case {
+        const char* name;
+        std::string body;
+        std::vector<std::string> drawn;  // ids of the shapes drawn
+    };
+    const std::vector<Case> cases = {
+        {"use inside its own target", R"svg(<g id="loop"><path id="p" d="M0 0h1"/><use href="#loop" x="1"/></g>)svg",
+         {"p"}},
+        {"use of itself", R"svg(<use id="me" href="#me"/><path id="p" d="M0 0h1"/>)svg", {"p"}},
+        {"two groups using each other",
+         R"svg(<defs><g id="a"><path id="pa" d="M0 0h1"/><use href="#b"/></g>
+                     <g id="b"><path id="pb" d="M0 0h1"/><use href="#a"/></g></defs><use href="#a"/>)svg",
+         {"pa", "pb"}},
+        {"use of an ancestor reached through another use",
+         R"svg(<defs><g id="A"><g id="B"><path id="pb" d="M0 0h1"/><use href="#A"/></g></g></defs>
+               <use href="#B"/>)svg",
+         {"pb"}},
+    };
+    for (const Case& c : cases) {
+        const Document doc = parse_bytes(wrap(c.body));
+        EXPECT_EQ(shape_ids(doc), c.drawn) << c.name;
+        EXPECT_EQ(doc.skipped, (std::map<std::string, std::size_t>{{"use", 1}})) << c.name;
+    }
+}
 
-    // Ten uses of ten uses of ... would expand to 10^12 elements: refused, quickly.
+TEST(Document, UseChainsStopAtTheDepthLimit)
+{
+    // Each level draws its own path and uses the next: the first MAX_USE_DEPTH uses are followed.
+    const Document doc = parse_bytes(wrap(testing::use_chain(MAX_USE_DEPTH + 4, R"(<use href="#g0"/>)")));
+    EXPECT_EQ(shapes(doc).size(), static_cast<std::size_t>(MAX_USE_DEPTH));
+    EXPECT_EQ(doc.skipped.at("use"), 1u);
+}
+
+TEST(Document, UseFanOutIsRefusedBeforeItIsDrawn)
+{
+    // Ten uses of ten uses of ... would expand to 10^12 elements.
     std::string body = "<defs><path id=\"l0\" d=\"M0 0h1\"/>";
     for (int level = 1; level <= 12; ++level) {
         body += "<g id=\"l" + std::to_string(level) + "\">";
@@ -168,6 +197,24 @@ TEST(Document, UseCyclesAndFanOutStopSafely)
     const auto started = std::chrono::steady_clock::now();
     EXPECT_THROW(parse_bytes(wrap(body)), SvgError);
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
+}
+
+TEST(Document, WhatCannotBeDrawnIsCounted)
+{
+    const Document doc = parse_bytes(wrap(R"svg(
+      <text x="1" y="1">Part <tspan>A</tspan></text>
+      <g><text>B</text><image href="photo.png" width="5" height="5"/></g>
+      <foreignObject width="5" height="5"><p>html</p></foreignObject>
+      <use href="parts.svg#bolt"/>
+      <use href="#missing"/>
+      <defs><text id="label">C</text></defs>
+      <use href="#label"/>
+      <text style="display:none">hidden</text>
+      <switch><foreignObject><p>html</p></foreignObject><rect width="1" height="1"/></switch>
+    )svg"));
+    const std::map<std::string, std::size_t> expected = {{"foreignObject", 1}, {"image", 1}, {"text", 3}, {"use", 1}};
+    EXPECT_EQ(doc.skipped, expected);
+    EXPECT_EQ(shapes(doc).size(), 1u);
 }
 
 TEST(Document, NestedSvgOpensAViewport)

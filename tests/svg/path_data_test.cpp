@@ -52,6 +52,17 @@ TEST(PathData, CommandsGiveTheExpectedSubpathsAndLengths)
         {"arc to its own start is omitted", "M3 3A5 5 0 0 1 3 3", 1, 0.0},
         {"quadratic straight", "M0 0Q5 0 10 0T20 0", 1, 20.0},
         {"empty data", "", 0, 0.0},
+        {"white space after every command letter", "M 30 40 L 100 150", 1, std::hypot(70, 110)},
+        {"one command a line, indented", "\n\tm 10,10\r\n\th 20\n\tv 20\n\th -20\n\tz\n", 1, 80.0},
+        {"commas between all numbers", "M0,0,10,0,10,10", 1, 20.0},
+        {"white space around commas", "M 0 , 0 L 10 , 0", 1, 10.0},
+        {"repeated point with a decimal", "M0 0L1.5.5", 1, std::hypot(1.5, 0.5)},
+        {"exponent followed by a sign", "M0 0l3e1-4e1", 1, 50.0},
+        {"arc flags packed against the end point", "M0 0 a 10 10 0 0120,0", 1, 10 * PI},
+        {"arc with every separator a comma", "M0,0a10,10,0,0,1,20,0", 1, 10 * PI},
+        {"implicit repeated arcs", "M0 0 a5 5 0 0 1 10 0 5 5 0 0 1 10 0", 1, 10 * PI},
+        {"implicit repeated cubics", "M0 0 c 0 0 10 0 10 0 0 0 10 0 10 0", 1, 20.0},
+        {"relative move after close", "M0 0 h10 v10 z m 0 20 h 5", 2, 10 + 10 + std::hypot(10, 10) + 5},
     };
     for (const Case& c : cases) {
         const Path p = parse_path_data(c.d);
@@ -75,24 +86,31 @@ TEST(PathData, RelativeCommandsAndSmoothCurvesEndWhereExpected)
     EXPECT_EQ(p.subpaths[0].segments[3].c1, (Pt{45, 5}));
 }
 
-TEST(PathData, ErrorsKeepTheSubpathsCompletedBeforeThem)
+TEST(PathData, ErrorsKeepEverythingDrawnBeforeThem)
 {
     struct Case {
         const char* d;
-        std::size_t kept;
+        std::vector<std::size_t> kept;
     };
+    // Segments of each subpath kept: everything before the command in error, as renderers draw it.
     const std::vector<Case> cases = {
-        {"L10 10", 0},                       // no move-to first
-        {"M0 0 L10", 0},                     // missing coordinate
-        {"M0 0h10 M5 5h1 M7 7 L8 x", 2},     // third subpath breaks
-        {"M0 0 A1 1 0 2 0 5 5", 0},          // flag must be 0 or 1
-        {"M0 0 L1 1 Z 5 5", 1},              // numbers after Z
-        {"M0 0 L1e999 0", 0},                // not a finite number
+        {"L10 10", {}},                                    // no move-to first
+        {"M0 0 L10", {0}},                                 // missing coordinate
+        {"M0 0h10 M5 5h1 M7 7 L8 x", {1, 1, 0}},          // third subpath breaks at its first line
+        {"M0 0h96v96h-96 L x", {3}},                       // an open outline up to the error
+        {"M0 0 A1 1 0 2 0 5 5", {0}},                      // flag must be 0 or 1
+        {"M0 0 L1 1 Z 5 5", {2}},                          // numbers after Z
+        {"M0 0 L1 1 L1e999 0", {1}},                       // not a finite number
+        {"M,0 0 L10 10", {}},                              // a comma after a command letter
+        {"M0 0 L10 0, L10 10", {1}},                       // a comma before a command letter
+        {"M0 0 L10 0 ,", {1}},                             // a trailing comma
     };
     for (const Case& c : cases) {
         const Path p = parse_path_data(c.d);
         EXPECT_FALSE(p.error.empty()) << c.d;
-        EXPECT_EQ(p.subpaths.size(), c.kept) << c.d;
+        std::vector<std::size_t> kept;
+        for (const Subpath& sp : p.subpaths) kept.push_back(sp.segments.size());
+        EXPECT_EQ(kept, c.kept) << c.d;
     }
 }
 
@@ -102,7 +120,8 @@ TEST(PathData, HugePathDataStopsAtTheSegmentLimit)
     for (std::size_t i = 0; i < MAX_PATH_SEGMENTS + 10; ++i) d += "h1";
     const Path p = parse_path_data(d);
     EXPECT_FALSE(p.error.empty());
-    EXPECT_TRUE(p.subpaths.empty());  // the subpath the limit interrupted is dropped
+    ASSERT_EQ(p.subpaths.size(), 1u);  // drawn up to the limit
+    EXPECT_EQ(p.subpaths[0].segments.size(), MAX_PATH_SEGMENTS);
 }
 
 TEST(PathData, ArcCentreFollowsTheFlags)

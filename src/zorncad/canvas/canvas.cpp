@@ -41,6 +41,8 @@ Canvas::Canvas(document::Document& document, QWidget* parent) : QWidget(parent),
         if (self) self->_doc_changed();
     });
     load_new_underlays();
+    // The idle prompt counts the selection, so it follows every change of it.
+    connect(this, &Canvas::selectionChanged, this, &Canvas::prompt);
     QTimer::singleShot(0, this, [this] {
         try {
             zoom_sheet();

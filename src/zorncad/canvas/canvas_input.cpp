@@ -1,7 +1,9 @@
 // The tool host and typed point input.
+#include <algorithm>
 #include <cmath>
 #include <numbers>
-#include <regex>
+#include <string_view>
+#include <utility>
 
 #include "base/numbers.h"
 #include "zorncad/canvas/canvas.h"
@@ -18,6 +20,24 @@ std::string strip(const std::string& s) {
     const auto first = s.find_first_not_of(ws);
     if (first == std::string::npos) return {};
     return s.substr(first, s.find_last_not_of(ws) - first + 1);
+}
+
+// A number of the typed-point grammar: an optional sign, then one or more
+// digits and points in any order. "1.2.3" is one, but does not convert.
+bool is_point_number(std::string_view s) {
+    if (!s.empty() && (s.front() == '+' || s.front() == '-')) s.remove_prefix(1);
+    return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return (c >= '0' && c <= '9') || c == '.'; });
+}
+
+// The two numbers of a text that is exactly number, separator, number.
+std::optional<std::pair<double, double>> number_pair(std::string_view t, char separator) {
+    const std::size_t at = t.find(separator);
+    if (at == std::string_view::npos) return std::nullopt;
+    const std::string_view first = t.substr(0, at), second = t.substr(at + 1);
+    if (!is_point_number(first) || !is_point_number(second)) return std::nullopt;
+    const std::optional<double> a = base::try_parse_decimal(first), b = base::try_parse_decimal(second);
+    if (!a || !b) return std::nullopt;
+    return std::make_pair(*a, *b);
 }
 
 }  // namespace
@@ -57,10 +77,9 @@ std::optional<Pt> Canvas::parse_point(const std::string& text) const {
     return p;
 }
 
+// Scanned by hand, not by a regular expression: typed and pasted text can be
+// any length, and the recursive matchers run out of stack on long digit runs.
 std::optional<Pt> Canvas::parse_point_unchecked(const std::string& text) const {
-    static const std::regex polar_form(R"(@?([-+]?[\d.]+)<([-+]?[\d.]+))");
-    static const std::regex cartesian_form(R"((@?)([-+]?[\d.]+),([-+]?[\d.]+))");
-    static const std::regex distance_form(R"([-+]?[\d.]+)");
     std::string t = strip(text);
     std::erase(t, ' ');
     // Plain values rather than an optional: the distance form reads the anchor again.
@@ -73,24 +92,21 @@ std::optional<Pt> Canvas::parse_point_unchecked(const std::string& text) const {
         }
     }
     const Pt base = has_anchor ? anchor : last_point ? *last_point : Pt{0.0, 0.0};
-    std::smatch m;
-    if (std::regex_match(t, m, polar_form)) {
-        const std::optional<double> L = base::try_parse_float(m.str(1));
-        const std::optional<double> A = base::try_parse_float(m.str(2));
-        if (!L || !A) return std::nullopt;
-        const double len = to_in(*L);
-        return Pt{base.x + len * std::cos(*A * DEG_TO_RAD), base.y + len * std::sin(*A * DEG_TO_RAD)};
+    const bool at_sign = !t.empty() && t.front() == '@';
+    const std::string_view body = std::string_view(t).substr(at_sign ? 1 : 0);
+    // Polar, L<A: relative whether or not the "@" is written.
+    if (const auto polar = number_pair(body, '<')) {
+        const double len = to_in(polar->first);
+        const double angle = polar->second * DEG_TO_RAD;
+        return Pt{base.x + len * std::cos(angle), base.y + len * std::sin(angle)};
     }
-    if (std::regex_match(t, m, cartesian_form)) {
-        const std::optional<double> X = base::try_parse_float(m.str(2));
-        const std::optional<double> Y = base::try_parse_float(m.str(3));
-        if (!X || !Y) return std::nullopt;
-        const double x = to_in(*X), y = to_in(*Y);
-        if (m.str(1) == "@") return Pt{base.x + x, base.y + y};
+    if (const auto xy = number_pair(body, ',')) {
+        const double x = to_in(xy->first), y = to_in(xy->second);
+        if (at_sign) return Pt{base.x + x, base.y + y};
         return Pt{x, y};
     }
-    if (has_anchor && std::regex_match(t, distance_form)) {
-        const std::optional<double> D = base::try_parse_float(t);
+    if (has_anchor && is_point_number(t)) {
+        const std::optional<double> D = base::try_parse_decimal(t);
         if (!D) return std::nullopt;
         const double d = to_in(*D);
         const double dx = cur_w.x - anchor.x, dy = cur_w.y - anchor.y;

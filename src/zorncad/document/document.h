@@ -56,18 +56,22 @@ public:
     SnapshotStack redo_stack;                 // undone states, newest last
     std::vector<std::function<void()>> listeners;  // told of every change
 
-    // Undo and redo.
-    // The JSON text {"e": records each with "id", "l": layers, "cl": current layer}.
+    // Undo and redo. The stacks keep each state as the entity objects
+    // themselves (entities never change once in a drawing), so undo gives back
+    // exactly the objects of that time.
+    // The record of the state undo keeps, as JSON text: {"e": entity records
+    // each with "id", "l": layers, "cl": current layer}.
     std::string snapshot() const;
-    // Rebuilds entities, layers and current layer from a snapshot text. Stores
+    // Rebuilds entities, layers and current layer from such a text. Stores
     // nothing unless every part reads; texts that are unchanged keep their
     // cached outlines. Tells nobody and touches neither the stacks nor `modified`.
     void restore(std::string_view snap);
     // Call BEFORE a modification: pushes the current state (at most UNDO_LIMIT
     // kept), empties the redo stack, sets modified.
     void checkpoint();
-    // Returns to the newest undo state; false when there is none. A restore that
-    // fails leaves drawing and both stacks as they were and passes the error on.
+    // Returns to the newest undo state; false when there is none. When memory
+    // runs out on the way, drawing and both stacks stay as they were and the
+    // error passes on.
     bool undo();
     bool redo();
 
@@ -109,7 +113,7 @@ public:
 private:
     void ensure_layer(std::string_view name);
     // Moves the drawing to the newest state of `from`, saving the current one on
-    // `to`; when the restore fails nothing changes and the error passes on.
+    // `to`; when that fails nothing changes and the error passes on.
     void step_history(SnapshotStack& from, SnapshotStack& to);
 };
 

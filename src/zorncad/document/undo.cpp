@@ -1,4 +1,5 @@
-// Undo and redo of the Document: whole-state snapshots as JSON text.
+// Undo and redo of the Document: whole states kept on two stacks, and the
+// state's record as JSON text.
 #include <unordered_map>
 
 #include "base/errors.h"
@@ -92,22 +93,20 @@ void Document::restore(std::string_view snap) {
 }
 
 void Document::checkpoint() {
-    undo_stack.push_back(snapshot());
+    undo_stack.push_back(entities, layers, current_layer, &redo_stack);
     if (undo_stack.size() > UNDO_LIMIT) undo_stack.pop_front();
     redo_stack.clear();
     modified = true;
 }
 
 void Document::step_history(SnapshotStack& from, SnapshotStack& to) {
-    std::string current = snapshot();
-    std::string target = from.back();
-    to.push_back(current);
-    try {
-        restore(target);
-    } catch (...) {
-        to.pop_back();
-        throw;
-    }
+    // Everything that can fail (taking memory) happens before the drawing
+    // changes; what follows cannot fail.
+    DrawingState target = from.back();
+    to.push_back(entities, layers, current_layer, &from);
+    entities = std::move(target.entities);
+    layers = std::move(target.layers);
+    current_layer = std::move(target.current_layer);
     from.pop_back();
     modified = true;
     changed();

@@ -5,6 +5,8 @@
 #include <exception>
 #include <limits>
 
+#include <QStringList>
+
 #include "base/errors.h"
 #include "svg/document.h"
 #include "zorncad/files/svg_sampling.h"
@@ -17,11 +19,18 @@ namespace {
 
 constexpr double THIN_TOLERANCE_IN = 0.0003;
 constexpr double ARC_FIT_TOLERANCE_IN = 0.0006;
+// Sample points one import may take: about ten seconds of thinning and arc fitting.
+constexpr std::uint64_t MAX_SAMPLE_POINTS = 10'000'000;
+// Reading the file takes this part of the progress bar; sampling and fitting the rest.
+constexpr double READ_SHARE = 0.15;
 
 // Appends the contours of one shape; stops at the first subpath that fails, keeping
-// those before it, and at an error in the shape's path data.
-void import_shape(const svg::Element& element, double ppi, std::vector<std::shared_ptr<geom::Poly>>& out)
+// those before it. A shape whose data had an error or whose conversion failed is
+// counted as skipped, or as cut short when it gave some contours.
+void import_shape(const svg::Element& element, double ppi, SvgImport& out)
 {
+    const std::size_t before = out.contours.size();
+    bool whole = element.path.error.empty();
     try {
         for (const svg::Subpath& subpath : element.to_path().subpaths) {
             auto sampled = sample_subpath(subpath, ppi);
@@ -29,33 +38,85 @@ void import_shape(const svg::Element& element, double ppi, std::vector<std::shar
             std::vector<geom::Pt> pts = geom::simplify_poly_pts(sampled->pts, sampled->closed, THIN_TOLERANCE_IN);
             if (pts.size() < 2) continue;
             geom::ArcFit fitted = geom::arc_fit(pts, sampled->closed, ARC_FIT_TOLERANCE_IN);
-            out.push_back(
+            out.contours.push_back(
                 std::make_shared<geom::Poly>(std::move(fitted.pts), std::move(fitted.bulges), sampled->closed));
         }
     } catch (const std::exception&) {
-        // A shape that cannot be converted is left out from that point; the rest of the file is read.
+        whole = false;  // the rest of this shape is left out; the rest of the file is read
     }
+    if (!whole) ++(out.contours.size() == before ? out.skipped : out.cut_short)[element.tag];
+}
+
+// The sample points each shape may take, counted before any is sampled; throws when
+// the whole file would take more than the limit.
+std::vector<std::uint64_t> sampling_work(const svg::Document& doc, double ppi)
+{
+    std::vector<std::uint64_t> work(doc.elements.size(), 0);
+    std::uint64_t total = 0;
+    for (std::size_t i = 0; i < doc.elements.size(); ++i) {
+        if (!doc.elements[i].is_shape()) continue;
+        for (const svg::Subpath& subpath : doc.elements[i].to_path().subpaths)
+            work[i] += sample_count_bound(subpath, ppi);
+        total += work[i];
+        if (total > MAX_SAMPLE_POINTS)
+            throw svg::SvgError("SVG file needs more than " + std::to_string(MAX_SAMPLE_POINTS) +
+                                " points to import; it is too detailed.");
+    }
+    return work;
+}
+
+QString entries(const std::map<std::string, std::size_t>& counts)
+{
+    QStringList out;
+    for (const auto& [tag, count] : counts)
+        out << QString::number(count) + QLatin1Char(' ') + QString::fromStdString(tag);
+    return out.join(QStringLiteral(", "));
 }
 
 }  // namespace
 
-std::vector<std::shared_ptr<geom::Poly>> import_svg(const QString& path, double ppi, base::Progress* progress)
+SvgImport import_svg_counted(const QString& path, double ppi, base::Progress* progress)
 {
     if (!(ppi > 0.0) || !std::isfinite(ppi)) throw base::ValueError("Pixels per inch must be above 0.");
-    const svg::Document doc = svg::parse_file(path, ppi);
-    std::vector<std::shared_ptr<geom::Poly>> result;
+    const svg::ProgressShare bar(progress);
+    const svg::Document doc = svg::parse_file(path, ppi, bar.part(0.0, READ_SHARE));
+    const std::vector<std::uint64_t> work = sampling_work(doc, ppi);
+    const svg::ProgressShare sampling = bar.part(READ_SHARE, 1.0);
+    std::uint64_t total = 0;
+    for (std::uint64_t w : work) total += w;
+
+    SvgImport result;
+    result.skipped = doc.skipped;
     std::uint64_t done = 0;
-    for (const svg::Element& element : doc.elements) {
-        if (progress) progress->step(done++, doc.elements.size());
-        if (element.is_shape()) import_shape(element, ppi, result);
+    for (std::size_t i = 0; i < doc.elements.size(); ++i) {
+        if (!doc.elements[i].is_shape()) continue;
+        sampling.step(done, total);
+        import_shape(doc.elements[i], ppi, result);
+        done += work[i];
     }
-    if (result.empty()) return result;
+    sampling.step(total, total);
+    if (result.contours.empty()) return result;
 
     double lowest = std::numeric_limits<double>::infinity();
-    for (const auto& poly : result) lowest = std::min(lowest, poly->bbox().y0);
+    for (const auto& poly : result.contours) lowest = std::min(lowest, poly->bbox().y0);
     const geom::Affine lift = geom::Affine::translate(0.0, -lowest);
-    for (auto& poly : result) poly = std::static_pointer_cast<geom::Poly>(poly->transformed(lift));
+    for (auto& poly : result.contours) poly = std::static_pointer_cast<geom::Poly>(poly->transformed(lift));
     return result;
+}
+
+std::vector<std::shared_ptr<geom::Poly>> import_svg(const QString& path, double ppi, base::Progress* progress)
+{
+    return import_svg_counted(path, ppi, progress).contours;
+}
+
+QString svg_import_history_line(const SvgImport& import)
+{
+    QString line = QStringLiteral("Imported %1 contours from SVG").arg(import.contours.size());
+    QStringList losses;
+    if (!import.skipped.empty()) losses << QStringLiteral("skipped: ") + entries(import.skipped);
+    if (!import.cut_short.empty()) losses << QStringLiteral("cut short: ") + entries(import.cut_short);
+    if (!losses.isEmpty()) line += QStringLiteral(" (") + losses.join(QStringLiteral("; ")) + QLatin1Char(')');
+    return line;
 }
 
 }  // namespace zorncad::files

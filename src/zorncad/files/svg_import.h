@@ -1,7 +1,10 @@
 #pragma once
 // SVG import: every shape of an SVG file as polylines in inches, Y up, with arcs
 // fitted back where the samples lie on circles.
+#include <cstddef>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <QString>
@@ -11,14 +14,33 @@
 
 namespace zorncad::files {
 
+// The contours of an SVG file and what of the file did not come in whole.
+struct SvgImport {
+    std::vector<std::shared_ptr<geom::Poly>> contours;
+    // Elements that gave nothing, by tag: text, images and the like, references that
+    // could not be followed, and shapes whose data failed before any contour.
+    std::map<std::string, std::size_t> skipped;
+    // Shapes that gave some contours before their data or conversion failed, by tag.
+    std::map<std::string, std::size_t> cut_short;
+};
+
 // The shapes of the file at `path`, one closed or open Poly per subpath on layer "CUT",
 // in file order; user units count 1/`ppi` inch unless the file's size says otherwise.
 // The result is moved up or down so its lowest point lies on y = 0; x is kept.
-// A shape that fails part way keeps the contours it gave before the failure.
-// Throws svg::SvgError when the file cannot be read or parsed, base::ValueError for a
-// `ppi` not above 0. `progress`, when given, counts the elements converted and stops
-// the import with base::Cancelled once cancelled.
+// A shape whose data has an error keeps what it drew before the error, and a shape
+// that fails part way keeps the contours it gave before the failure; both are counted.
+// The work the file asks for (elements, segments, points) is counted against limits
+// before it is done. Throws svg::SvgError when the file cannot be read or parsed or
+// is beyond the limits, base::ValueError for a `ppi` not above 0, and base::Cancelled
+// once `progress` is cancelled.
+SvgImport import_svg_counted(const QString& path, double ppi = 96.0, base::Progress* progress = nullptr);
+
+// The contours of import_svg_counted alone.
 std::vector<std::shared_ptr<geom::Poly>> import_svg(const QString& path, double ppi = 96.0,
                                                     base::Progress* progress = nullptr);
+
+// The command history's line for an import: "Imported 3 contours from SVG", followed
+// by what was skipped and cut short when anything was ("(skipped: 2 text; cut short: 1 path)").
+QString svg_import_history_line(const SvgImport& import);
 
 }  // namespace zorncad::files

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "svg/errors.h"
 #include "svg/measure.h"
 
 namespace zorncad::files {
@@ -17,15 +18,25 @@ constexpr double CLOSE_GAP_IN = 1e-5;
 // Two positions this close count as the same place on the subpath.
 constexpr double SAME_POSITION = 1e-12;
 
+// Even steps along a subpath of `length` user pixels; the most for a length that is
+// not a finite number.
+int step_count(double length, double ppi)
+{
+    const double steps = std::trunc(length / (SAMPLE_STEP_IN * ppi)) + MIN_STEPS;
+    return steps <= MAX_STEPS ? static_cast<int>(steps) : MAX_STEPS;
+}
+
+[[noreturn]] void throw_overflow() { throw svg::SvgError("SVG shape has coordinates beyond the range of numbers."); }
+
 }  // namespace
 
 std::optional<SampledContour> sample_subpath(const svg::Subpath& subpath, double ppi)
 {
     const svg::SubpathMeasure measure(subpath, LENGTH_PRECISION);
     const double length = measure.length();
+    if (!std::isfinite(length)) throw_overflow();
     if (!(length > 0.0)) return std::nullopt;
-    const double steps = std::trunc(length / (SAMPLE_STEP_IN * ppi)) + MIN_STEPS;
-    const int n = steps > MAX_STEPS ? MAX_STEPS : static_cast<int>(steps);
+    const int n = step_count(length, ppi);
 
     const double s = 1.0 / ppi;
     const auto to_inches = [s](svg::Pt p) { return geom::Pt{p.x * s, -p.y * s}; };
@@ -45,12 +56,20 @@ std::optional<SampledContour> sample_subpath(const svg::Subpath& subpath, double
             out.pts.push_back(to_inches(measure.point_at(t)));
         }
     }
-    // Coordinates that overflowed (huge numbers, extreme transforms) give no contour.
+    // Coordinates that overflowed on the way to inches (extreme transforms) give no contour.
     for (const geom::Pt& p : out.pts)
-        if (!std::isfinite(p.x) || !std::isfinite(p.y)) return std::nullopt;
+        if (!std::isfinite(p.x) || !std::isfinite(p.y)) throw_overflow();
     out.closed = subpath.closed() || geom::dist(out.pts.front(), out.pts.back()) < CLOSE_GAP_IN;
     if (out.closed) out.pts.pop_back();
     return out;
+}
+
+std::uint64_t sample_count_bound(const svg::Subpath& subpath, double ppi)
+{
+    if (subpath.segments.empty()) return 0;
+    const double bound = svg::length_bound(subpath);
+    const int n = std::isfinite(bound) ? step_count(bound, ppi) : MAX_STEPS;
+    return static_cast<std::uint64_t>(n) + 1 + subpath.segments.size();
 }
 
 }  // namespace zorncad::files

@@ -1,5 +1,6 @@
 #pragma once
 // Sampling of one SVG subpath into drawing points for the SVG import.
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -16,8 +17,11 @@ struct SampledContour {
 // Points along `subpath` (user pixels at `ppi`, Y down) in inches with Y up: about one
 // per 0.01 inch at even steps of length (8 to 4000 steps), plus the exact end point of
 // every segment, so corners between two even steps are kept. Closed when a Z ends the
-// subpath or its ends lie within 1e-5 inch. Nothing for a subpath without length or
-// with coordinates beyond the range of doubles.
+// subpath or its ends lie within 1e-5 inch. Nothing for a subpath without length;
+// throws svg::SvgError for coordinates beyond the range of doubles.
 std::optional<SampledContour> sample_subpath(const svg::Subpath& subpath, double ppi);
+
+// The most points sample_subpath can give for `subpath`, found without sampling it.
+std::uint64_t sample_count_bound(const svg::Subpath& subpath, double ppi);
 
 }  // namespace zorncad::files

@@ -55,7 +55,7 @@ void CircleTool::on_point(Pt p) {
 }
 
 bool CircleTool::on_text(const std::string& s) {
-    const std::optional<double> v = typed_number(s);
+    const std::optional<double> v = num(s);
     if (v && !pts.empty() && centre_mode()) {
         double r = cv.to_in(*v);
         if (mode() == "Center-Diameter") r /= 2;

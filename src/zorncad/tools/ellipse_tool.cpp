@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "zorncad/canvas/canvas.h"
-#include "zorncad/tools/typed_input.h"
 #include "zorncad/generators/shapes.h"
 
 namespace zorncad::tools {
@@ -75,7 +74,7 @@ void EllipseTool::on_point(Pt p) {
 }
 
 bool EllipseTool::on_text(const std::string& s) {
-    const std::optional<double> v = typed_number(s);
+    const std::optional<double> v = num(s);
     if (!v || pts.size() != 2) return false;
     const double ry = cv.to_in(*v);
     if (!(std::fabs(ry) > geom::EPS)) {

@@ -31,7 +31,7 @@ std::string normalised(std::string_view text) {
 std::optional<double> parse_len(std::string_view text) {
     const std::string t = normalised(text);
     if (t.empty()) return std::nullopt;
-    if (t.find('/') == std::string::npos) return typed_number(t);
+    if (t.find('/') == std::string::npos) return Tool::num(t);
 
     double whole = 0.0;
     std::string fraction = t;

@@ -4,7 +4,6 @@
 #include <numbers>
 
 #include "zorncad/canvas/canvas.h"
-#include "zorncad/tools/typed_input.h"
 #include "zorncad/generators/shapes.h"
 #include "zorncad/tools/tool_options.h"
 
@@ -31,7 +30,7 @@ geom::EntityPtr PolygonTool::make(Pt p) {
 }
 
 bool PolygonTool::on_text(const std::string& s) {
-    const std::optional<double> v = typed_number(s);
+    const std::optional<double> v = num(s);
     if (!v || pts.empty()) return false;
     const Pt c = pts.front();
     const double r = cv.to_in(*v);

@@ -1,7 +1,6 @@
 #include "zorncad/tools/star_tool.h"
 
 #include "zorncad/canvas/canvas.h"
-#include "zorncad/tools/typed_input.h"
 #include "zorncad/generators/shapes.h"
 #include "zorncad/tools/tool_options.h"
 
@@ -22,7 +21,7 @@ geom::EntityPtr StarTool::make(Pt p) {
 }
 
 bool StarTool::on_text(const std::string& s) {
-    const std::optional<double> v = typed_number(s);
+    const std::optional<double> v = num(s);
     if (!v || pts.empty()) return false;
     const Pt c = pts.front();
     on_point({c.x, c.y + cv.to_in(*v)});

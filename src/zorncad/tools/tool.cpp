@@ -4,7 +4,6 @@
 #include <cmath>
 #include <numbers>
 #include <numeric>
-#include <regex>
 
 #include "base/numbers.h"
 #include "zorncad/canvas/canvas.h"
@@ -111,13 +110,14 @@ std::string Tool::layer() const { return cv.doc.current_layer; }
 void Tool::add(const std::vector<geom::EntityPtr>& ents) { cv.doc.add(ents); }
 
 std::optional<double> Tool::num(const std::string& s) {
-    static const std::regex grammar(R"([+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?)");
-    const auto first = s.find_first_not_of(" \t\r\n\f\v");
+    constexpr std::string_view blanks = " \t\r\n\f\v";
+    const auto first = s.find_first_not_of(blanks);
     if (first == std::string::npos) return std::nullopt;
-    const auto last = s.find_last_not_of(" \t\r\n\f\v");
-    const std::string t = s.substr(first, last - first + 1);
-    if (!std::regex_match(t, grammar)) return std::nullopt;
-    return base::try_parse_float(t);
+    const auto last = s.find_last_not_of(blanks);
+    const std::optional<double> v = base::try_parse_decimal(std::string_view(s).substr(first, last - first + 1));
+    // A digit string too long for a double reads as infinity: no size, count or angle is infinite.
+    if (!v || !std::isfinite(*v)) return std::nullopt;
+    return v;
 }
 
 }  // namespace zorncad::tools

@@ -95,7 +95,8 @@ public:
     // Adds the non-null entities as one undo step.
     void add(const std::vector<geom::EntityPtr>& ents);
     // A plain decimal number (sign, digits with one point, optional exponent),
-    // surrounding blanks allowed; nothing otherwise.
+    // surrounding blanks allowed; nothing otherwise, and nothing for a number
+    // too large to be finite (1e999).
     static std::optional<double> num(const std::string& s);
 };
 

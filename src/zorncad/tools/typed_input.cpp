@@ -1,9 +1,5 @@
 #include "zorncad/tools/typed_input.h"
 
-#include <cmath>
-
-#include "zorncad/tools/tool.h"
-
 namespace zorncad::tools {
 
 std::string typed_letter(std::string_view s) {
@@ -15,12 +11,6 @@ std::string typed_letter(std::string_view s) {
     for (char& ch : out)
         if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
     return out;
-}
-
-std::optional<double> typed_number(std::string_view s) {
-    const std::optional<double> v = Tool::num(std::string(s));
-    if (!v || !std::isfinite(*v)) return std::nullopt;
-    return v;
 }
 
 }  // namespace zorncad::tools

@@ -5,17 +5,34 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QStringList>
 #include <QVBoxLayout>
+#include <map>
 
 #include "zorncad/tools/tool.h"
 #include "zorncad/window/aliases.h"
 #include "zorncad/window/main_window.h"
 
 namespace zorncad::window {
+namespace {
+
+// Room for any command word, value or point a person types; a paste of
+// thousands of characters is cut here instead of reaching the parsers and the history.
+constexpr int MAX_COMMAND_CHARS = 256;
+
+// True when `keys` triggers one of the enabled actions.
+bool is_shortcut_of(const std::map<QString, QAction*>& actions, const QKeySequence& keys) {
+    for (const auto& [label, action] : actions)
+        if (action->isEnabled() && action->shortcuts().contains(keys)) return true;
+    return false;
+}
+
+}  // namespace
 
 QWidget* MainWindow::_build_command_area() {
     auto* area = new QFrame(this);
@@ -32,6 +49,7 @@ QWidget* MainWindow::_build_command_area() {
     prompt_label->setObjectName(QStringLiteral("prompt"));
     cmd = new QLineEdit(area);
     cmd->setObjectName(QStringLiteral("cmd"));
+    cmd->setMaxLength(MAX_COMMAND_CHARS);
     cmd->setPlaceholderText(
         QStringLiteral("Type a command or value and press Enter  (e.g.  L   C   REC   4,2   @3<45   d2.5)"));
     connect(cmd, &QLineEdit::returnPressed, this, &MainWindow::on_command);
@@ -54,6 +72,13 @@ void MainWindow::focus_command(const QString& ch) {
 }
 
 bool MainWindow::eventFilter(QObject* obj, QEvent* ev) {
+    // The entry claims editing keys such as Ctrl+A, Ctrl+Z or Ctrl+V for itself;
+    // the window's shortcuts work wherever the focus is, the command line included.
+    if (obj == cmd && ev->type() == QEvent::ShortcutOverride &&
+        is_shortcut_of(actions_by_name, QKeySequence(static_cast<QKeyEvent*>(ev)->keyCombination()))) {
+        ev->ignore();
+        return true;
+    }
     if (obj == cmd && ev->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(ev);
         if (key->key() == Qt::Key_Escape) {
@@ -71,16 +96,18 @@ bool MainWindow::eventFilter(QObject* obj, QEvent* ev) {
 }
 
 bool MainWindow::_tool_accepts(const QString& text) const {
+    // The sub-command words of each tool that takes typed letters, by the tool's
+    // display name: the registry gives each class one name, so the name tells the class.
+    static const std::map<std::string, QStringList> words = {
+        {"Line", {"A", "L", "C", "U"}},
+        {"Polyline", {"A", "L", "C", "U"}},
+        {"Spline", {"C", "U"}},
+        {"Circle", {"D", "DIA"}},
+    };
     const std::shared_ptr<tools::Tool> t = canvas->tool;
     if (!t) return false;
-    const QString u = text.trimmed().toUpper();
-    // The tool registry gives each class one display name, and no other class
-    // derives from these three, so the name tells the class.
-    if (t->NAME == "Polyline" || t->NAME == "Line")
-        return u == QStringLiteral("A") || u == QStringLiteral("L") || u == QStringLiteral("C") ||
-               u == QStringLiteral("U");
-    if (t->NAME == "Circle") return u == QStringLiteral("D") || u == QStringLiteral("DIA");
-    return false;
+    const auto found = words.find(t->NAME);
+    return found != words.end() && found->second.contains(text.trimmed().toUpper());
 }
 
 void MainWindow::on_command() {

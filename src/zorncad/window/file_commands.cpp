@@ -61,8 +61,9 @@ ImportRead read_import(const QString& path, const std::string& units, base::Prog
         if (!skipped.isEmpty())
             read.history_line += QStringLiteral(" (skipped: ") + skipped.join(QStringLiteral(", ")) + QLatin1Char(')');
     } else if (ext == QStringLiteral(".svg")) {
-        for (auto& poly : files::import_svg(path, 96.0, &progress)) read.entities.push_back(std::move(poly));
-        read.history_line = QStringLiteral("Imported %1 contours from SVG").arg(read.entities.size());
+        const files::SvgImport svg = files::import_svg_counted(path, 96.0, &progress);
+        read.entities.assign(svg.contours.begin(), svg.contours.end());
+        read.history_line = files::svg_import_history_line(svg);
     } else {
         throw base::ValueError("Unsupported file type");
     }

@@ -1,3 +1,5 @@
+#include <string>
+
 #include "canvas_fixture.h"
 
 namespace zorncad::canvas::testing {
@@ -47,6 +49,25 @@ TEST_F(CanvasTest, ParsePointReadsTheTypedGrammar) {
             EXPECT_NEAR(p->y, c.expected->y, 1e-15);
         }
     }
+}
+
+TEST_F(CanvasTest, TypedTextOfAnyLengthIsReadInOnePass) {
+    // A pasted number of some ten thousand digits once exhausted the stack.
+    const std::string nines(100000, '9');
+    const std::string tiny = "0." + std::string(100000, '0') + "1";  // 1e-100001
+    const std::string one = "1." + std::string(100000, '0');
+    canvas->set_tool(std::make_shared<RecordingTool>(*canvas, false, Pt{1, 2}));
+    canvas->cur_w = {5, 2};
+    EXPECT_EQ(canvas->parse_point("@" + tiny + "," + tiny), (Pt{1, 2}));
+    EXPECT_EQ(canvas->parse_point(one + "<90"), (Pt{1, 3}));
+    EXPECT_EQ(canvas->parse_point(one), (Pt{2, 2}));
+    for (const std::string& endless : {nines + "<0", nines + ",1", "1," + nines, nines})
+        EXPECT_FALSE(canvas->parse_point(endless)) << endless.size();
+    EXPECT_FALSE(canvas->parse_point(nines + "1.2.3,4"));
+    EXPECT_FALSE(canvas->parse_point(nines + "x"));
+    EXPECT_EQ(tools::Tool::num(" " + tiny + "e100001 "), 1.0);
+    EXPECT_FALSE(tools::Tool::num(nines));  // infinite: no size
+    EXPECT_FALSE(tools::Tool::num(nines + "/2"));
 }
 
 TEST_F(CanvasTest, ParsePointWithoutAnchorUsesTheLastPointOrTheOrigin) {
@@ -151,7 +172,9 @@ TEST(ToolNumbers, NumAndFractions) {
     };
     for (const NumCase& c : {NumCase{" 2.5 ", 2.5}, {"-3", -3.0}, {"1e2", 100.0}, {"5.", 5.0}, {".5", 0.5},
                              {"1/2", std::nullopt}, {"", std::nullopt}, {"abc", std::nullopt}, {"1,5", std::nullopt},
-                             {"1 2", std::nullopt}, {"2in", std::nullopt}}) {
+                             {"1 2", std::nullopt}, {"2in", std::nullopt}, {"1e400", std::nullopt},
+                             {"10e9223372036854775807", std::nullopt}, {"-1e9223372036854775808", std::nullopt},
+                             {"1e-9223372036854775808", 0.0}}) {
         EXPECT_EQ(tools::Tool::num(c.text), c.value) << c.text;
     }
     struct FracCase {

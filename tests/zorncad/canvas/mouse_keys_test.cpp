@@ -84,6 +84,30 @@ TEST_F(MouseTest, EmptyPressMakesAClickOrAWindow) {
     EXPECT_EQ(canvas->sel, (std::vector<std::string>{other->id}));
 }
 
+TEST_F(MouseTest, PromptFollowsEveryChangeOfTheSelection) {
+    const auto third = add<Line>(Pt{0, 4}, Pt{4, 4});
+    Signals sig(*canvas);
+    const auto prompt = [&] { return sig.prompts.empty() ? QString() : sig.prompts.back(); };
+    const QString two = QStringLiteral("2 selected - type a command or pick a tool");
+    const QString three = QStringLiteral("3 selected - type a command or pick a tool");
+    canvas->set_selection({line->id, other->id, third->id});
+    EXPECT_EQ(prompt(), three);
+    press(at({2, 7}));  // a click on nothing clears the selection
+    release(at({2, 7}));
+    EXPECT_EQ(prompt(), QStringLiteral("Command:"));
+    canvas->select_all();
+    EXPECT_EQ(prompt(), three);
+    doc.remove({third});
+    EXPECT_EQ(prompt(), two);
+    press(at({2, 0}), Qt::LeftButton, Qt::ShiftModifier);
+    EXPECT_EQ(prompt(), QStringLiteral("1 selected - type a command or pick a tool"));
+    // While a tool waits for a selection, the prompt stays the tool's own.
+    canvas->clear_selection();
+    canvas->set_tool(std::make_shared<RecordingTool>(*canvas, true));
+    canvas->select_all();
+    EXPECT_EQ(prompt(), QStringLiteral("Probe: Select objects, then press Enter"));
+}
+
 TEST_F(MouseTest, GripDragReshapesAsOneUndoStep) {
     canvas->set_selection({line->id});
     const std::size_t undo_before = doc.undo_stack.size();

@@ -1,4 +1,4 @@
-// Undo and redo: snapshots, the 300-step limit, restores that fail, text outlines.
+// Undo and redo: the record text, the 300-step limit, restores that fail, text outlines.
 #include <gtest/gtest.h>
 
 #include "zorncad/document/document.h"
@@ -90,48 +90,36 @@ TEST(Undo, UndoRedoRoundTripKeepsIdsOrderLayersAndCurrentLayer) {
     EXPECT_FALSE(doc.redo());
 }
 
-TEST(Undo, FailingRestoreChangesNothing) {
+TEST(Undo, RestoreOfABadTextChangesNothing) {
     Document doc;
     doc.add({std::make_shared<Line>(Pt{0, 0}, Pt{1, 0})});
-    doc.add({std::make_shared<Line>(Pt{2, 0}, Pt{3, 0})});
-    ASSERT_TRUE(doc.undo());
+    doc.current_layer = "MARK";
+    const std::vector<EntityPtr> entities = doc.entities;
     const std::string drawing = doc.snapshot();
 
     for (std::string bad : {std::string("{broken"),
                             std::string(R"({"e":[{"t":"circle","c":[0,0],"r":"x"}],"l":{},"cl":"CUT"})"),
+                            std::string(R"({"e":[{"t":"line","p0":[0,0],"p1":[1,0],"id":7}],"l":{},"cl":"CUT"})"),
                             std::string(R"({"e":[],"l":{"CUT":7},"cl":"CUT"})"),
                             std::string(R"({"e":[],"l":{}})")}) {
-        for (SnapshotStack* stack : {&doc.undo_stack, &doc.redo_stack}) {
-            stack->push_back(bad);
-            const std::size_t undo_size = doc.undo_stack.size();
-            const std::size_t redo_size = doc.redo_stack.size();
-            if (stack == &doc.undo_stack) {
-                EXPECT_ANY_THROW(doc.undo()) << bad;
-            } else {
-                EXPECT_ANY_THROW(doc.redo()) << bad;
-            }
-            EXPECT_EQ(doc.snapshot(), drawing);
-            EXPECT_EQ(doc.undo_stack.size(), undo_size);
-            EXPECT_EQ(doc.redo_stack.size(), redo_size);
-            EXPECT_EQ(stack->back(), bad);  // still there to try again
-            stack->pop_back();
-        }
+        EXPECT_ANY_THROW(doc.restore(bad)) << bad;
+        EXPECT_EQ(doc.entities, entities) << bad;
+        EXPECT_EQ(doc.snapshot(), drawing) << bad;
     }
-    // The good history still works.
-    EXPECT_TRUE(doc.redo());
-    EXPECT_EQ(doc.entities.size(), 2u);
-    EXPECT_TRUE(doc.undo());
-    EXPECT_TRUE(doc.undo());
-    EXPECT_TRUE(doc.entities.empty());
 }
 
-TEST(Undo, InvalidUtf8DoesNotBlockEditing) {
+// Entities and layer names keep their exact bytes through undo, even where
+// they are not valid UTF-8 (a layer name from a damaged file, say); only the
+// record text shows replacement characters.
+TEST(Undo, TextThatIsNotUtf8ComesBackUnchanged) {
     Document doc;
     doc.add({std::make_shared<Line>(Pt{0, 0}, Pt{1, 0}, "BAD\xff")});
+    EXPECT_NE(doc.snapshot().find("BAD\xef\xbf\xbd"), std::string::npos);
     doc.add({std::make_shared<Line>(Pt{0, 0}, Pt{1, 0})});
     ASSERT_TRUE(doc.undo());
     ASSERT_EQ(doc.entities.size(), 1u);
-    EXPECT_EQ(doc.entities[0]->layer, "BAD\xef\xbf\xbd");
+    EXPECT_EQ(doc.entities[0]->layer, "BAD\xff");
+    EXPECT_TRUE(doc.layers.contains("BAD\xff"));
 }
 
 TEST(Undo, RecordsWithoutIdOrOfUnknownKind) {
@@ -182,16 +170,41 @@ TEST_F(UndoTextOutlines, MovedTextKeepsOutlinesEditedTextDoesNot) {
     doc.update_entities({{back->id, edited}});
     edited->local_rings();
     EXPECT_EQ(builds, 2);
-    ASSERT_TRUE(doc.undo());  // back to "AB": the "ABC" outlines must not be taken over
-    EXPECT_EQ(doc.entities[0]->as<Text>()->cached_local(), nullptr);
+    ASSERT_TRUE(doc.undo());  // back to "AB", with the "AB" outlines
+    const auto* ab = doc.entities[0]->as<Text>();
+    EXPECT_EQ(ab->params["text"], "AB");
+    EXPECT_NE(ab->cached_local(), edited->cached_local());
+    ab->paths();
+    EXPECT_EQ(builds, 2);
 }
 
-TEST_F(UndoTextOutlines, OnlyTextsLendTheirOutlines) {
-    Document doc;
+TEST_F(UndoTextOutlines, RestoreHandsOnOutlinesOfUnchangedTextsOnly) {
+    auto text = std::make_shared<Text>(Record{{"text", "AB"}});
+    text->local_rings();
     auto line = std::make_shared<Line>(Pt{0, 0}, Pt{1, 0});
-    doc.entities = {line};
-    doc.restore(R"({"e":[{"t":"text","id":")" + line->id + R"("}],"l":{},"cl":"CUT"})");
-    EXPECT_EQ(doc.entities[0]->as<Text>()->cached_local(), nullptr);
+    auto text_record = [](const char* words, const std::string& id) {
+        return R"({"t":"text","params":{"text":")" + std::string(words) +
+               R"("},"M":[1.0,0.0,0.0,1.0,5.0,0.0],"id":")" + id + R"("})";
+    };
+    struct Case {
+        const char* name;
+        std::string record;
+        bool takes_outlines;
+    };
+    for (const Case& c : {Case{"moved", text_record("AB", text->id), true},
+                          {"edited", text_record("ABC", text->id), false},
+                          {"other id", text_record("AB", "0123456789ab"), false},
+                          {"id of a line", text_record("AB", line->id), false}}) {
+        Document doc;
+        doc.entities = {text, line};
+        doc.restore(R"({"e":[)" + c.record + R"(],"l":{},"cl":"CUT"})");
+        ASSERT_EQ(doc.entities.size(), 1u) << c.name;
+        const auto* rebuilt = doc.entities[0]->as<Text>();
+        ASSERT_NE(rebuilt, nullptr) << c.name;
+        EXPECT_NE(rebuilt, text.get()) << c.name;
+        EXPECT_EQ(rebuilt->cached_local(), c.takes_outlines ? text->cached_local() : nullptr) << c.name;
+    }
+    EXPECT_EQ(builds, 1);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <map>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -7,35 +8,20 @@
 #include <gtest/gtest.h>
 
 #include "base/errors.h"
+#include "base/progress.h"
 #include "svg/errors.h"
 #include "zorncad/files/svg_import.h"
-#include "zorncad/geom/paths.h"
-#include "scratch_path.h"
+#include "svg_test_files.h"
 
 namespace zorncad::files {
 namespace {
 
 using Polys = std::vector<std::shared_ptr<geom::Poly>>;
 
-QString fixture(const char* name) { return QStringLiteral(MENDREL_FIXTURES "/svg/") + QString::fromUtf8(name); }
+using testing::area;
+using testing::write_svg;
 
-QString write_svg(const char* name, const std::string& body)
-{
-    const QString path = testing::scratch_path(QString::fromUtf8(name));
-    QFile f(path);
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-    const std::string text = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"2000\" height=\"200\">" + body + "</svg>";
-    f.write(text.data(), static_cast<qint64>(text.size()));
-    return path;
-}
-
-double area(const geom::Poly& poly)
-{
-    const std::vector<geom::Pt> pts = geom::flatten_segs(poly.segs(), 1e-6);
-    double twice = 0.0;
-    for (std::size_t i = 0; i + 1 < pts.size(); ++i) twice += pts[i].x * pts[i + 1].y - pts[i + 1].x * pts[i].y;
-    return std::fabs(twice / 2.0);
-}
+using testing::svg_fixture;
 
 std::vector<double> areas(const Polys& polys)
 {
@@ -63,10 +49,9 @@ TEST(SvgImport, HandMadeFilesGiveTheExpectedAreas)
         {"transforms.svg", {0.125, 1.0, 1.0}, 1e-3},
         {"units_viewbox.svg", {1.0}, 1e-3},
         {"use.svg", {1.0, 1.0, 1.0, M_PI / 4}, 2e-3},
-        {"broken.svg", {1.0, 1.0, 0.5}, 1e-3},
     };
     for (const Case& c : cases) {
-        const Polys polys = import_svg(fixture(c.file));
+        const Polys polys = import_svg(svg_fixture(c.file));
         ASSERT_EQ(polys.size(), c.areas.size()) << c.file;
         const std::vector<double> got = areas(polys);
         for (std::size_t i = 0; i < got.size(); ++i) {
@@ -81,7 +66,7 @@ TEST(SvgImport, HandMadeFilesGiveTheExpectedAreas)
 
 TEST(SvgImport, ArcsComeBackAsBulgesAndUnitsAtTrueSize)
 {
-    const Polys arcs = import_svg(fixture("arcs.svg"));
+    const Polys arcs = import_svg(svg_fixture("arcs.svg"));
     ASSERT_FALSE(arcs.empty());
     const auto& disc = *arcs[0];
     EXPECT_LT(disc.pts.size(), 12u);  // fitted arcs, not hundreds of samples
@@ -90,7 +75,7 @@ TEST(SvgImport, ArcsComeBackAsBulgesAndUnitsAtTrueSize)
     EXPECT_NEAR(disc.bbox().x0, 0.0, 1e-9);
     EXPECT_NEAR(disc.bbox().x1, 1.0, 1e-6);
 
-    const Polys units = import_svg(fixture("units.svg"));
+    const Polys units = import_svg(svg_fixture("units.svg"));
     ASSERT_EQ(units.size(), 3u);
     EXPECT_NEAR(area(*units[0]), 1.0, 1e-6);
     EXPECT_NEAR(area(*units[1]), M_PI / 4, 2e-3);
@@ -101,7 +86,7 @@ TEST(SvgImport, ArcsComeBackAsBulgesAndUnitsAtTrueSize)
 
 TEST(SvgImport, SharpCornersAreNeverCutOff)
 {
-    const Polys polys = import_svg(fixture("corners.svg"));
+    const Polys polys = import_svg(svg_fixture("corners.svg"));
     ASSERT_EQ(polys.size(), 2u);
     const double lift = 190.9 / 96.0;  // the star's lowest tip is moved to y = 0
     const auto has = [lift](const geom::Poly& p, double x, double y) {
@@ -146,14 +131,107 @@ TEST(SvgImport, LinesStandOnTheBaseAndKeepTheirX)
 
 TEST(SvgImport, UnreadableFilesFailClearly)
 {
-    EXPECT_THROW(import_svg(fixture("no-such-file.svg")), svg::SvgError);
+    EXPECT_THROW(import_svg(svg_fixture("no-such-file.svg")), svg::SvgError);
     const QString html = QStringLiteral(MENDREL_TEST_TMP "/page.svg");
     QFile f(html);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("<html><body/></html>");
     f.close();
     EXPECT_THROW(import_svg(html), svg::SvgError);
-    EXPECT_THROW(import_svg(fixture("arcs.svg"), 0.0), base::ValueError);
+    EXPECT_THROW(import_svg(svg_fixture("arcs.svg"), 0.0), base::ValueError);
+}
+
+TEST(SvgImport, PathsThatBreakKeepWhatTheyDrewAndAreCounted)
+{
+    // The third subpath breaks after three sides: it stays as an open outline.
+    const SvgImport broken = import_svg_counted(svg_fixture("broken.svg"));
+    ASSERT_EQ(broken.contours.size(), 4u);
+    EXPECT_NEAR(area(*broken.contours[0]), 1.0, 1e-3);
+    EXPECT_NEAR(area(*broken.contours[1]), 1.0, 1e-3);
+    EXPECT_FALSE(broken.contours[2]->closed);
+    EXPECT_NEAR(broken.contours[2]->length(), 3.0, 1e-9);
+    EXPECT_NEAR(area(*broken.contours[3]), 0.5, 1e-3);
+    EXPECT_TRUE(broken.skipped.empty());
+    EXPECT_EQ(broken.cut_short, (std::map<std::string, std::size_t>{{"path", 1}}));
+
+    struct Case {
+        const char* name;
+        const char* body;
+        std::size_t contours;
+        std::map<std::string, std::size_t> skipped;
+        std::map<std::string, std::size_t> cut_short;
+    };
+    const std::vector<Case> cases = {
+        {"whole", R"(<path d="M 10 10 L 100 10 L 100 100 Z"/>)", 1, {}, {}},
+        {"no move-to", R"(<path d="L 10 10 L 100 100"/><rect width="9" height="9"/>)", 1, {{"path", 1}}, {}},
+        {"second subpath breaks", R"(<path d="M0 0h10v10z M20 0 h10 v10 h"/>)", 2, {}, {{"path", 1}}},
+        {"bad point list", R"(<polygon points="0,0 10,0 10,10 oops 0,10"/>)", 1, {}, {{"polygon", 1}}},
+        {"overflowing transform", R"svg(<g transform="scale(1e308)"><rect width="9" height="9"/></g>)svg", 0,
+         {{"rect", 1}}, {}},
+        {"text, image and circular use",
+         R"(<text>Hi</text><image width="5" height="5" href="a.png"/><g id="g"><use href="#g"/></g>)", 0,
+         {{"image", 1}, {"text", 1}, {"use", 1}}, {}},
+        {"empty and zero-size shapes lose nothing", R"(<path d=""/><rect width="0" height="5"/><path d="M5 5z"/>)", 0,
+         {}, {}},
+    };
+    for (const Case& c : cases) {
+        const SvgImport got = import_svg_counted(write_svg("losses.svg", c.body));
+        EXPECT_EQ(got.contours.size(), c.contours) << c.name;
+        EXPECT_EQ(got.skipped, c.skipped) << c.name;
+        EXPECT_EQ(got.cut_short, c.cut_short) << c.name;
+    }
+}
+
+TEST(SvgImport, HistoryLineSaysWhatWasLost)
+{
+    const auto contours = [](std::size_t n) {
+        return std::vector<std::shared_ptr<geom::Poly>>(
+            n, std::make_shared<geom::Poly>(std::vector<geom::Pt>{{0, 0}, {1, 0}}, std::nullopt, false));
+    };
+    struct Case {
+        SvgImport import;
+        const char* line;
+    };
+    const std::vector<Case> cases = {
+        {{contours(2), {}, {}}, "Imported 2 contours from SVG"},
+        {{contours(0), {{"text", 2}, {"image", 1}}, {}}, "Imported 0 contours from SVG (skipped: 1 image, 2 text)"},
+        {{contours(5), {}, {{"path", 1}}}, "Imported 5 contours from SVG (cut short: 1 path)"},
+        {{contours(3), {{"use", 1}}, {{"path", 2}, {"polygon", 1}}},
+         "Imported 3 contours from SVG (skipped: 1 use; cut short: 2 path, 1 polygon)"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(svg_import_history_line(c.import).toStdString(), c.line);
+}
+
+// About 1 KB of nested <use> that asks for 100,000 circles of an inch across: far
+// more points than one import may take, so it is refused before any is sampled.
+TEST(SvgImport, UseFanOutIsRefusedBeforeTheWork)
+{
+    std::string body = "<defs><circle id=\"c0\" cx=\"50\" cy=\"50\" r=\"48\"/>";
+    for (int level = 1; level <= 5; ++level) {
+        body += "<g id=\"c" + std::to_string(level) + "\">";
+        for (int i = 0; i < 10; ++i)
+            body += "<use href=\"#c" + std::to_string(level - 1) + "\" x=\"" + std::to_string(i) + "\"/>";
+        body += "</g>";
+    }
+    body += "</defs><use href=\"#c5\"/>";
+    ASSERT_LT(body.size(), 1500u);
+    try {
+        import_svg(write_svg("fan.svg", body));
+        ADD_FAILURE() << "the fan-out was imported";
+    } catch (const svg::SvgError& e) {
+        EXPECT_NE(std::string(e.what()).find("points"), std::string::npos) << e.what();
+    }
+}
+
+TEST(SvgImport, ReportsProgressAndStopsWhenCancelled)
+{
+    base::Progress progress;
+    EXPECT_EQ(import_svg(svg_fixture("arcs.svg"), 96.0, &progress).size(), 4u);
+    EXPECT_EQ(progress.fraction(), 1.0);
+
+    base::Progress cancelled;
+    cancelled.cancel();
+    EXPECT_THROW(import_svg(svg_fixture("arcs.svg"), 96.0, &cancelled), base::Cancelled);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "svg/errors.h"
 #include "svg/path_data.h"
 #include "zorncad/files/svg_sampling.h"
 
@@ -46,7 +47,30 @@ TEST(SvgSampling, StepCountFollowsLengthWithinItsBounds)
     EXPECT_EQ(slanted->pts.front(), (geom::Pt{0.0, -0.5}));  // Y turned up, inches
     EXPECT_EQ(slanted->pts.back(), (geom::Pt{1.0, -0.0}));
     EXPECT_FALSE(sample_subpath(first_subpath("M5 5L5 5"), 96.0));
-    EXPECT_FALSE(sample_subpath(first_subpath("M0 0L1e308 0L-1e308 0"), 96.0));
+    // A length beyond the range of doubles is an error, not an empty contour.
+    EXPECT_THROW(sample_subpath(first_subpath("M0 0L1e308 0L-1e308 0"), 96.0), svg::SvgError);
+}
+
+TEST(SvgSampling, CountBoundIsNeverBelowTheSamples)
+{
+    const char* const paths[] = {
+        "M0 48L96 0",
+        "M0 0L100000 0",
+        "M0 0C0 50 100 50 100 0",
+        "M0 0C100 0 0 0 100 0",               // control polygon three times the chord
+        "M0 0Q50 80 100 0T200 0",
+        "M0 0A40 10 30 1 1 30 20",            // rotated ellipse, large arc
+        "M0 0A5 5 0 0 1 10 0 5 5 0 0 1 0 0z", // full circle and a close
+        "M0 0H10V10L0 0",
+    };
+    for (const char* d : paths) {
+        const svg::Subpath sp = first_subpath(d);
+        const auto sampled = sample_subpath(sp, 96.0);
+        ASSERT_TRUE(sampled) << d;
+        const std::uint64_t bound = sample_count_bound(sp, 96.0);
+        EXPECT_GE(bound, sampled->pts.size() + (sampled->closed ? 1 : 0)) << d;
+        EXPECT_LE(bound, 3 * (sampled->pts.size() + 1) + sp.segments.size()) << d;  // and not far above
+    }
 }
 
 TEST(SvgSampling, EverySegmentEndIsAmongTheSamples)

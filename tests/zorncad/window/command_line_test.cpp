@@ -1,11 +1,16 @@
 // Typed commands: aliases while idle, the running tool first while one runs.
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTest>
 
 #include "window_fixture.h"
+#include "zorncad/geom/entity_kinds.h"
+#include "zorncad/geom/entity_poly.h"
 #include "zorncad/window/tool_factory.h"
 
 namespace zorncad::window::testing {
@@ -73,6 +78,52 @@ TEST_F(WindowTest, AnAliasOutsideTheToolsLettersStartsAnotherTool) {
     type("E");  // an action word goes to the tool while one runs
     EXPECT_EQ(running()->NAME, "Circle");
     EXPECT_EQ(history().last(), QStringLiteral("Invalid input: E"));
+}
+
+TEST_F(WindowTest, AnEndlessPasteIsCutToALineThatStillRuns) {
+    w->tool_maker = make_tool;
+    type("L");
+    w->cmd->insert(QString(30000, QLatin1Char('9')));  // what a paste does
+    const qsizetype kept = w->cmd->text().size();
+    EXPECT_GE(kept, 64);  // room for any real value
+    EXPECT_LT(kept, 1000);
+    w->on_command();
+    EXPECT_EQ(history().last(), QStringLiteral("Invalid input: ") + QString(kept, QLatin1Char('9')));
+    EXPECT_EQ(w->canvas->tool->NAME, "Line");
+}
+
+TEST_F(WindowTest, ARunningSplineKeepsItsCloseAndUndoLetters) {
+    w->tool_maker = make_tool;
+    type("SPL");
+    for (const char* typed : {"0,0", "4,0", "9,9", "u", "2,3"}) type(QString::fromLatin1(typed));
+    EXPECT_EQ(w->canvas->tool->pts, (std::vector<geom::Pt>{{0, 0}, {4, 0}, {2, 3}}));
+    type("C");  // close, not the Circle tool
+    EXPECT_EQ(w->canvas->tool, nullptr);
+    EXPECT_FALSE(history().contains(QStringLiteral("*Cancel*")));
+    ASSERT_EQ(w->doc.entities.size(), 1u);
+    const auto* curve = w->doc.entities[0]->as<geom::Poly>();
+    ASSERT_NE(curve, nullptr);
+    EXPECT_TRUE(curve->closed);
+}
+
+TEST_F(WindowTest, WindowShortcutsWorkInTheCommandLine) {
+    w->doc.add({std::make_shared<geom::Line>(geom::Pt{0, 0}, geom::Pt{1, 0}),
+                std::make_shared<geom::Line>(geom::Pt{0, 1}, geom::Pt{1, 1})});
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    w->cmd->setFocus();
+    w->cmd->setText(QStringLiteral("abc"));
+    QTest::keyClick(w->cmd, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(w->canvas->sel.size(), 2u);
+    EXPECT_EQ(w->prompt_label->text(), QStringLiteral("2 selected - type a command or pick a tool"));
+    EXPECT_TRUE(w->cmd->selectedText().isEmpty());
+    // The key of an action that is off stays with the entry.
+    w->actions_by_name.at(QStringLiteral("Select All"))->setEnabled(false);
+    w->canvas->clear_selection();
+    QTest::keyClick(w->cmd, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_TRUE(w->canvas->sel.empty());
+    EXPECT_EQ(w->cmd->selectedText(), QStringLiteral("abc"));
 }
 
 TEST_F(WindowTest, EmptyEnterFinishesTheStepOrRepeatsTheLastCommand) {

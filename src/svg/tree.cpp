@@ -1,0 +1,177 @@
+#include "svg/tree.h"
+
+#include <QXmlStreamReader>
+
+#include "svg/document.h"
+#include "svg/number_scan.h"
+
+namespace svg {
+
+namespace {
+
+// Elements whose contents are drawn only when referenced, or not at all.
+bool skipped_tag(std::string_view tag)
+{
+    static constexpr std::string_view SKIPPED[] = {
+        "defs",   "symbol", "clipPath", "mask",  "marker", "pattern", "linearGradient", "radialGradient",
+        "filter", "style",  "script",   "title", "desc",   "metadata"};
+    for (std::string_view s : SKIPPED)
+        if (tag == s) return true;
+    return false;
+}
+
+const QString SVG_NS = QStringLiteral("http://www.w3.org/2000/svg");
+const QString XLINK_NS = QStringLiteral("http://www.w3.org/1999/xlink");
+
+// Elements read between two progress reports.
+constexpr std::size_t REPORT_EVERY = 1024;
+
+// The value of one property in a style attribute ("fill:none; display : none").
+std::optional<std::string_view> style_property(std::string_view style, std::string_view name)
+{
+    std::optional<std::string_view> found;
+    while (!style.empty()) {
+        const std::size_t semi = style.find(';');
+        const std::string_view decl = style.substr(0, semi);
+        style = semi == std::string_view::npos ? std::string_view{} : style.substr(semi + 1);
+        const std::size_t colon = decl.find(':');
+        if (colon == std::string_view::npos) continue;
+        if (trimmed(decl.substr(0, colon)) != name) continue;
+        std::string_view value = trimmed(decl.substr(colon + 1));
+        if (const std::size_t bang = value.find('!'); bang != std::string_view::npos) value = trimmed(value.substr(0, bang));
+        found = value;  // the last declaration wins
+    }
+    return found;
+}
+
+Node read_node(const QXmlStreamReader& xml)
+{
+    Node node;
+    const QStringView ns = xml.namespaceUri();
+    node.foreign = !(ns.isEmpty() || ns == SVG_NS);
+    node.tag = xml.name().toString().toStdString();
+    for (const QXmlStreamAttribute& a : xml.attributes()) {
+        const QStringView ans = a.namespaceUri();
+        if (!ans.isEmpty() && ans != XLINK_NS) continue;
+        node.attributes.emplace_back(a.name().toString().toStdString(), a.value().toString().toStdString());
+    }
+    return node;
+}
+
+}  // namespace
+
+std::vector<Node> read_tree(std::string_view bytes, const ProgressShare& progress)
+{
+    QXmlStreamReader xml(QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    // Only entities declared inside the file exist here (nothing external is fetched);
+    // their expansion is capped so a small file cannot grow into a huge one.
+    xml.setEntityExpansionLimit(65536);
+    std::vector<Node> nodes;
+    std::vector<std::size_t> open;
+    while (!xml.atEnd()) {
+        const auto token = xml.readNext();
+        if (token == QXmlStreamReader::StartElement) {
+            if (nodes.size() >= MAX_ELEMENTS)
+                throw SvgError("SVG file has more than " + std::to_string(MAX_ELEMENTS) + " elements.");
+            if (open.size() >= static_cast<std::size_t>(MAX_NESTING)) throw_nested_too_deep();
+            if (nodes.size() % REPORT_EVERY == 0)
+                progress.step(static_cast<std::uint64_t>(xml.characterOffset()), bytes.size());
+            const std::size_t index = nodes.size();
+            if (!open.empty()) nodes[open.back()].children.push_back(index);
+            nodes.push_back(read_node(xml));
+            open.push_back(index);
+        } else if (token == QXmlStreamReader::EndElement) {
+            nodes[open.back()].end = nodes.size();
+            open.pop_back();
+        }
+    }
+    if (xml.hasError())
+        throw SvgError("Bad SVG file: " + xml.errorString().toStdString() + " (line " +
+                       std::to_string(xml.lineNumber()) + ").");
+    if (nodes.empty()) throw SvgError("Bad SVG file: it holds no elements.");
+    if (nodes.front().tag != "svg" || nodes.front().foreign)
+        throw SvgError("Not an SVG file: the root element is <" + nodes.front().tag + ">.");
+    progress.step(1, 1);
+    return nodes;
+}
+
+IdIndex::IdIndex(const std::vector<Node>& nodes)
+{
+    for (std::size_t i = 0; i < nodes.size(); ++i)
+        if (const auto id = nodes[i].attr("id")) ids_.try_emplace(std::string(*id), i);
+}
+
+UseRef IdIndex::follow(const Node& use) const
+{
+    const auto href = use.attr("href");
+    if (!href) return {};
+    const std::string_view ref = trimmed(*href);
+    if (ref.empty()) return {};
+    if (!ref.starts_with('#')) return {UseRef::Kind::External};
+    const auto found = ids_.find(std::string(ref.substr(1)));
+    if (found == ids_.end()) return {UseRef::Kind::Missing};
+    return {UseRef::Kind::Found, found->second};
+}
+
+std::vector<bool> referenced_elements(const std::vector<Node>& nodes, const IdIndex& ids)
+{
+    // Each target opens a range of the document order that its end closes.
+    std::vector<int> opened(nodes.size() + 1, 0);
+    for (const Node& node : nodes) {
+        if (node.tag != "use") continue;
+        const UseRef ref = ids.follow(node);
+        if (ref.kind != UseRef::Kind::Found) continue;
+        ++opened[ref.target];
+        --opened[nodes[ref.target].end];
+    }
+    std::vector<bool> out(nodes.size());
+    int open = 0;
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        open += opened[i];
+        out[i] = open > 0;
+    }
+    return out;
+}
+
+std::string_view trimmed(std::string_view s)
+{
+    while (!s.empty() && is_svg_space(s.front())) s.remove_prefix(1);
+    while (!s.empty() && is_svg_space(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+void throw_nested_too_deep()
+{
+    throw SvgError("SVG elements are nested more than " + std::to_string(MAX_NESTING) + " levels deep.");
+}
+
+bool hidden(const Node& node)
+{
+    if (const auto style = node.attr("style"))
+        if (const auto display = style_property(*style, "display")) return *display == "none";
+    const auto display = node.attr("display");
+    return display && trimmed(*display) == "none";
+}
+
+bool drawn_here(const Node& node) { return !node.foreign && !skipped_tag(node.tag) && !hidden(node); }
+
+bool drawable_target(const Node& node) { return !node.foreign && !hidden(node); }
+
+bool viewport_target(const Node& node) { return node.tag == "symbol" || node.tag == "svg"; }
+
+std::optional<std::size_t> switch_choice(const std::vector<Node>& nodes, const Node& node)
+{
+    // Alternatives that need extensions this reading lacks are passed over.
+    for (std::size_t child : node.children) {
+        const Node& alt = nodes[child];
+        if (alt.foreign || alt.tag == "foreignObject" || alt.attr("requiredExtensions")) continue;
+        return child;
+    }
+    return std::nullopt;
+}
+
+bool undrawable_tag(std::string_view tag) { return tag == "text" || tag == "image" || tag == "foreignObject"; }
+
+bool container_tag(std::string_view tag) { return tag == "g" || tag == "a"; }
+
+}  // namespace svg
