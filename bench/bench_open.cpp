@@ -9,7 +9,6 @@
 // building the imported drawing beside the big one.
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,7 +16,10 @@
 #include <QEventLoop>
 #include <QSettings>
 #include <algorithm>
+#include <charconv>
 #include <chrono>
+#include <cstdio>
+#include <fstream>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -106,17 +108,42 @@ bool ensure_inputs(benchmark::State& state) {
     return true;
 }
 
+// Peak resident memory in kB of this process so far (a fresh process after exec
+// starts its own count, unlike the rusage of a child, which keeps the parent's).
+long long own_peak_kb() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) != 0) continue;
+        const std::size_t digits = line.find_first_of("0123456789");
+        long long kb = -1;
+        if (digits != std::string::npos) std::from_chars(line.data() + digits, line.data() + line.size(), kb);
+        return kb;
+    }
+    return -1;
+}
+
 // Peak resident memory in MB of one open of `path` in a fresh copy of this program.
 double peak_mb_of_open(const std::string& path) {
+    int fds[2];
+    if (pipe(fds) != 0) return -1.0;
     const pid_t pid = fork();
     if (pid == 0) {
+        dup2(fds[1], STDOUT_FILENO);
+        close(fds[0]);
         execl("/proc/self/exe", "bench_open", "--open-once", path.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
+    close(fds[1]);
+    char buffer[64] = {};
+    const ssize_t n = read(fds[0], buffer, sizeof buffer - 1);
+    close(fds[0]);
     int status = 0;
-    rusage usage{};
-    if (pid < 0 || wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1.0;
-    return static_cast<double>(usage.ru_maxrss) / 1e3;
+    long long kb = -1;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0 || n <= 0)
+        return -1.0;
+    std::from_chars(buffer, buffer + n, kb);
+    return kb < 0 ? -1.0 : static_cast<double>(kb) / 1e3;
 }
 
 double seconds_since(std::chrono::steady_clock::time_point start) {
@@ -200,6 +227,7 @@ int main(int argc, char** argv) {
     if (argc == 3 && std::string(argv[1]) == "--open-once") {
         Window window;
         window.open(argv[2]);
+        std::printf("%lld\n", own_peak_kb());
         return window.prompter.failure.empty() ? 0 : 1;
     }
     benchmark::Initialize(&argc, argv);
