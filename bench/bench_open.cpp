@@ -9,11 +9,9 @@
 // building the imported drawing beside the big one.
 #include <benchmark/benchmark.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <QApplication>
 #include <QEventLoop>
+#include <QProcess>
 #include <QSettings>
 #include <algorithm>
 #include <charconv>
@@ -81,22 +79,10 @@ struct Window {
     window::FileCommands commands{canvas, settings, prompter, {}};
 };
 
-bool run_program(const std::vector<std::string>& argv) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-        std::vector<char*> args;
-        for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
-        execv(args[0], args.data());
-        _exit(127);
-    }
-    int status = 0;
-    return pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
 // Makes the DXF (with python3-ezdxf) and the native copy of its drawing when missing.
 bool ensure_inputs(benchmark::State& state) {
-    if (!std::filesystem::exists(DXF) && !run_program({"/usr/bin/python3", BENCH_DXF_MAKER, DXF})) {
+    if (!std::filesystem::exists(DXF) &&
+        QProcess::execute(QStringLiteral("/usr/bin/python3"), {QStringLiteral(BENCH_DXF_MAKER), QString::fromStdString(DXF)}) != 0) {
         state.SkipWithError("cannot make the input file with /usr/bin/python3 and python3-ezdxf");
         return false;
     }
@@ -125,25 +111,12 @@ long long own_peak_kb() {
 
 // Peak resident memory in MB of one open of `path` in a fresh copy of this program.
 double peak_mb_of_open(const std::string& path) {
-    int fds[2];
-    if (pipe(fds) != 0) return -1.0;
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(fds[1], STDOUT_FILENO);
-        close(fds[0]);
-        execl("/proc/self/exe", "bench_open", "--open-once", path.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(fds[1]);
-    char buffer[64] = {};
-    const ssize_t n = read(fds[0], buffer, sizeof buffer - 1);
-    close(fds[0]);
-    int status = 0;
-    long long kb = -1;
-    if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0 || n <= 0)
-        return -1.0;
-    std::from_chars(buffer, buffer + n, kb);
-    return kb < 0 ? -1.0 : static_cast<double>(kb) / 1e3;
+    QProcess child;
+    child.start(QStringLiteral("/proc/self/exe"), {QStringLiteral("--open-once"), QString::fromStdString(path)});
+    if (!child.waitForFinished(-1) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) return -1.0;
+    bool ok = false;
+    const long long kb = child.readAllStandardOutput().trimmed().toLongLong(&ok);
+    return ok ? static_cast<double>(kb) / 1e3 : -1.0;
 }
 
 double seconds_since(std::chrono::steady_clock::time_point start) {

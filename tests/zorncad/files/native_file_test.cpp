@@ -119,9 +119,25 @@ TEST(NativeFile, LoadsLooseButValidFiles) {
     EXPECT_THROW(files::load_native(dir.filePath("absent.zorncad")), std::runtime_error);
 }
 
+// The real text builder and its check, for the tests that read texts.
+struct RealTextBuilder {
+    RealTextBuilder() { text::install_text_builder(); }
+    ~RealTextBuilder() { geom::set_text_builder({}); }
+};
+
 TEST(NativeFile, BadFilesAreRefusedWhole) {
+    const RealTextBuilder builder;
     const std::string line = R"({"t": "line", "layer": "A", "p0": [0, 0], "p1": [1, 1]})";
-    const std::vector<std::pair<const char*, std::string>> cases = {
+    // A text whose parameters cannot be laid out, after a good record.
+    const auto text_with = [&line](const std::string& params) {
+        return "{\"entities\": [" + line + R"(, {"t": "text", "params": )" + params + "}]}";
+    };
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* reason = "";  // the end of "Not a valid drawing: <reason>", in part
+    };
+    const std::vector<Case> cases = {
         {"byte-order mark", "\xEF\xBB\xBF{}"},
         {"array", "[]"},
         {"not JSON", "{\"units\": "},
@@ -140,25 +156,27 @@ TEST(NativeFile, BadFilesAreRefusedWhole) {
         {"cut word", R"({"entities": [{"t": "line", "cut": "sideways", "layer": "A", "p0": [0, 0], "p1": [1, 1]}]})"},
         {"missing key", "{\"entities\": [" + line + R"(, {"t": "circle", "c": [0, 0]}]})"},
         {"infinite number", R"({"entities": [{"t": "line", "layer": "A", "p0": [Infinity, 0], "p1": [1, 1]}]})"},
+        {"empty text height", text_with(R"({"height": ""})"), "entity 2: Text parameter 'height' is not a number"},
+        {"word spacing", text_with(R"({"spacing": "wide"})"), "entity 2: Text parameter 'spacing' is not a number"},
+        {"null bridge", text_with(R"({"bridge_width": null})"), "'bridge_width' is not a number"},
+        {"list parameter", text_with(R"({"custom": [1, 2]})"), "'custom' must be text, a number or true/false"},
+        {"long text", text_with(R"({"text": ")" + std::string(10001, 'A') + "\"}"), "Text is too long to cut"},
+        {"long line", text_with(R"({"text": "A\n)" + std::string(1001, 'B') + "\"}"), "Text line is too long to cut"},
     };
     QTemporaryDir dir;
     const QString path = dir.filePath("bad.zorncad");
-    for (const auto& [name, text] : cases) {
-        write_all(path, text);
+    for (const Case& c : cases) {
+        write_all(path, c.text);
         try {
             files::load_native(path);
-            ADD_FAILURE() << name << " was accepted";
+            ADD_FAILURE() << c.name << " was accepted";
         } catch (const base::ValueError& e) {
-            EXPECT_EQ(std::string(e.what()).rfind("Not a valid drawing: ", 0), 0u) << name << ": " << e.what();
+            const std::string message = e.what();
+            EXPECT_EQ(message.rfind("Not a valid drawing: ", 0), 0u) << c.name << ": " << message;
+            EXPECT_NE(message.find(c.reason), std::string::npos) << c.name << ": " << message;
         }
     }
 }
-
-// The real text builder and its check, for the tests that read texts.
-struct RealTextBuilder {
-    RealTextBuilder() { text::install_text_builder(); }
-    ~RealTextBuilder() { geom::set_text_builder({}); }
-};
 
 std::vector<Json> records_of(const std::vector<geom::EntityPtr>& entities) {
     std::vector<Json> records;
@@ -207,33 +225,6 @@ TEST(NativeFile, WhateverLoadsSavesAndLoadsBackEqual) {
         EXPECT_EQ(again.current_layer, loaded.current_layer);
         EXPECT_EQ(again.meta, loaded.meta);
         EXPECT_EQ(records_of(again.entities), records_of(loaded.entities));
-    }
-}
-
-TEST(NativeFile, TextsThatCannotBeLaidOutAreRefused) {
-    const RealTextBuilder builder;
-    const auto text_with = [](const std::string& params) {
-        return R"({"entities": [{"t": "line", "p0": [0, 0], "p1": [1, 1]}, {"t": "text", "params": )" + params + "}]}";
-    };
-    const std::vector<std::pair<std::string, std::string>> cases = {
-        {text_with(R"({"height": ""})"), "'height' is not a number"},
-        {text_with(R"({"spacing": "wide"})"), "'spacing' is not a number"},
-        {text_with(R"({"bridge_width": null})"), "'bridge_width' is not a number"},
-        {text_with(R"({"custom": [1, 2]})"), "'custom' must be text, a number or true/false"},
-        {text_with(R"({"text": ")" + std::string(10001, 'A') + "\"}"), "Text is too long to cut"},
-        {text_with(R"({"text": "A\n)" + std::string(1001, 'B') + "\"}"), "Text line is too long to cut"},
-    };
-    const QString path = files::testing::scratch_path("text.zorncad");
-    for (const auto& [text, reason] : cases) {
-        write_all(path, text);
-        try {
-            files::load_native(path);
-            ADD_FAILURE() << reason << ": accepted";
-        } catch (const base::ValueError& e) {
-            const std::string message = e.what();
-            EXPECT_EQ(message.rfind("Not a valid drawing: entity 2: ", 0), 0u) << message;
-            EXPECT_NE(message.find(reason), std::string::npos) << message;
-        }
     }
 }
 
