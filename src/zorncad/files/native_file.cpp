@@ -6,6 +6,8 @@
 #include <cctype>
 #include <cmath>
 #include <stdexcept>
+#include <string>
+#include <unordered_set>
 
 #include "base/errors.h"
 #include "base/json_text.h"
@@ -29,55 +31,65 @@ bool is_colour_text(const std::string& text) {
     return true;
 }
 
-void check_units(const Json& data) {
+std::string units_of(const Json& data) {
     const auto it = data.find("units");
-    if (it == data.end()) return;
+    if (it == data.end()) return "in";
     if (!it->is_string() || !UNIT_TO_IN.contains(it->get_ref<const std::string&>()))
         invalid("the unit " + it->dump() + " is not \"in\" or \"mm\".");
+    return it->get<std::string>();
 }
 
-void check_sheet(const Json& data) {
+document::Sheet sheet_of(const Json& data) {
     const auto it = data.find("sheet");
-    if (it == data.end()) return;
+    if (it == data.end()) return {};
     const bool ok = it->is_array() && it->size() == 2 &&
                     std::all_of(it->begin(), it->end(), [](const Json& v) {
                         return v.is_number() && std::isfinite(v.get<double>()) && v.get<double>() > 0.0;
                     });
     if (!ok) invalid("the sheet must be two sizes above 0.");
+    return {(*it)[0].get<double>(), (*it)[1].get<double>()};
 }
 
-void check_layers(const Json& data) {
-    const auto layers = data.find("layers");
-    if (layers != data.end()) {
-        try {
-            document::LayerTable::from_dict(*layers);
-        } catch (const std::exception& e) {
-            invalid(e.what());
-        }
-        for (const auto& [name, record] : layers->items())
-            if (const auto c = record.find("color"); c != record.end() && !is_colour_text(c->get<std::string>()))
-                invalid("layer \"" + name + "\" has the colour " + c->dump() + ".");
+document::LayerTable layers_of(const Json& data) {
+    const auto it = data.find("layers");
+    if (it == data.end()) return document::default_layer_table();
+    document::LayerTable layers;
+    try {
+        layers = document::LayerTable::from_dict(*it);
+    } catch (const std::exception& e) {
+        invalid(e.what());
     }
-    const auto current = data.find("current_layer");
-    if (current == data.end()) return;
-    if (!current->is_string()) invalid("the current layer is not text.");
-    if (layers != data.end() && !layers->contains(current->get_ref<const std::string&>()))
-        invalid("the current layer \"" + current->get<std::string>() + "\" is not in the layer table.");
+    for (const auto& [name, layer] : layers)
+        if (!is_colour_text(layer.color)) invalid("layer \"" + name + "\" has the colour \"" + layer.color + "\".");
+    return layers;
 }
 
-void check_meta(const Json& data) {
+std::string current_layer_of(const Json& data) {
+    const auto it = data.find("current_layer");
+    if (it == data.end()) return "CUT";
+    if (!it->is_string()) invalid("the current layer is not text.");
+    return it->get<std::string>();
+}
+
+Json meta_of(const Json& data) {
     const auto it = data.find("meta");
-    if (it != data.end() && !it->is_object() && !it->is_null()) invalid("\"meta\" is not a mapping.");
+    if (it == data.end() || it->is_null()) return Json::object();
+    if (!it->is_object()) invalid("\"meta\" is not a mapping.");
+    return *it;
 }
 
-std::vector<geom::EntityPtr> read_entities(const Json& data) {
+// Converts the records one by one and frees each as soon as its entity exists,
+// so a large file is not held twice.
+std::vector<geom::EntityPtr> take_entities(Json& data, base::Progress* progress) {
     std::vector<geom::EntityPtr> entities;
     const auto it = data.find("entities");
     if (it == data.end()) return entities;
     if (!it->is_array()) invalid("\"entities\" is not a list.");
-    std::size_t index = 0;
-    for (const Json& record : *it) {
-        ++index;
+    const std::size_t total = it->size();
+    entities.reserve(total);
+    for (std::size_t index = 1; index <= total; ++index) {
+        if (progress) progress->step(index - 1, total);
+        Json& record = (*it)[index - 1];
         if (!record.is_object()) invalid("entity " + std::to_string(index) + " is not a record.");
         if (const auto cut = record.find("cut"); cut != record.end()) {
             const bool known = cut->is_string() && std::find(CUT_WORDS.begin(), CUT_WORDS.end(),
@@ -89,8 +101,22 @@ std::vector<geom::EntityPtr> read_entities(const Json& data) {
         } catch (const std::exception& e) {
             invalid("entity " + std::to_string(index) + ": " + e.what());
         }
+        record = nullptr;
     }
+    data.erase(it);
     return entities;
+}
+
+// Gives every layer name in use a record, so that the drawing saves and reads
+// back as it is.
+void add_missing_layers(NativeContent& content) {
+    std::unordered_set<std::string> known;
+    for (const auto& row : content.layers) known.insert(row.first);
+    const auto ensure = [&](const std::string& name) {
+        if (known.insert(name).second) content.layers.set(name, document::new_layer_record(name));
+    };
+    ensure(content.current_layer);
+    for (const geom::EntityPtr& e : content.entities) ensure(e->layer);
 }
 
 }  // namespace
@@ -113,14 +139,15 @@ void save_native(const QString& path, const document::Document& doc) {
     save_file_atomically(path, text);
 }
 
-NativeContent load_native(const QString& path) {
+NativeContent load_native(const QString& path, base::Progress* progress) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw std::runtime_error("Cannot open '" + path.toStdString() + "': " + file.errorString().toStdString());
-    const QByteArray bytes = file.readAll();
+    QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw std::runtime_error("Cannot read '" + path.toStdString() + "': " + file.errorString().toStdString());
     file.close();
+    if (progress) progress->check();
 
     NativeContent content;
     try {
@@ -128,12 +155,15 @@ NativeContent load_native(const QString& path) {
     } catch (const base::ValueError& e) {
         invalid(e.what());
     }
+    bytes = QByteArray();
     if (!content.data.is_object()) invalid("the file does not hold one JSON object.");
-    check_units(content.data);
-    check_sheet(content.data);
-    check_layers(content.data);
-    check_meta(content.data);
-    content.entities = read_entities(content.data);
+    content.units = units_of(content.data);
+    content.sheet = sheet_of(content.data);
+    content.layers = layers_of(content.data);
+    content.current_layer = current_layer_of(content.data);
+    content.meta = meta_of(content.data);
+    content.entities = take_entities(content.data, progress);
+    add_missing_layers(content);
     return content;
 }
 

@@ -2,21 +2,34 @@
 // The native drawing file (".zorncad"): one JSON object, written as Python's
 // json.dumps writes it, holding the display unit, sheet, layer table, current
 // layer, metadata and every entity record.
+#include <string>
 #include <vector>
 
 #include <QString>
 #include <nlohmann/json.hpp>
 
+#include "base/progress.h"
 #include "zorncad/document/document.h"
 #include "zorncad/geom/entity.h"
 
 namespace zorncad::files {
 
-// What load_native read: the whole decoded object ("entities" still as records,
-// members no caller uses included) and the entities made from the records, in
-// file order, without records of kinds the entity model does not know.
+// What load_native read, checked, with the defaults in place of missing members:
+// everything a drawing takes from the file, each value one the program can draw
+// and save again.
 struct NativeContent {
+    // The decoded object without its "entities" (members no caller uses included).
     nlohmann::ordered_json data;
+    std::string units = "in";
+    document::Sheet sheet;
+    // The stored table (the default table without one), then a record
+    // (document::new_layer_record) for every layer that the current layer or an
+    // entity names and the table lacks, in order of first use.
+    document::LayerTable layers = document::default_layer_table();
+    std::string current_layer = "CUT";
+    nlohmann::ordered_json meta = nlohmann::ordered_json::object();  // {} for a null one
+    // Made from the records, in file order, without records of kinds the entity
+    // model does not know.
     std::vector<geom::EntityPtr> entities;
 };
 
@@ -31,7 +44,9 @@ void save_native(const QString& path, const document::Document& doc);
 // (not UTF-8 JSON, a top-level value that is not an object, a unit other than "in"
 // or "mm", a bad sheet, layer table or current layer, "entities" that is not a list
 // of records, a cut side that is not a known word, a record the entity reader
-// refuses, a number that is not finite). std::runtime_error when it cannot be read.
-NativeContent load_native(const QString& path);
+// refuses (texts that cannot be built among them), a number that is not finite).
+// std::runtime_error when it cannot be read. `progress`, when given, counts the
+// records converted and stops the read with base::Cancelled once cancelled.
+NativeContent load_native(const QString& path, base::Progress* progress = nullptr);
 
 }  // namespace zorncad::files

@@ -79,7 +79,9 @@ MutableEntityPtr read_entity_record(const Record& d) {
             params = *it;
         }
         Affine placement = placement_of(d);
-        return std::make_shared<Text>(params, placement, record_text_or(d, "layer", "CUT"));
+        auto text = std::make_shared<Text>(params, placement, record_text_or(d, "layer", "CUT"));
+        check_text_params(text->params);
+        return text;
     }
     return nullptr;
 }

@@ -17,7 +17,8 @@ using EntityReader = std::function<MutableEntityPtr(const Record& d)>;
 
 // The reader of "line", "circle", "arc", "poly" and "text" records; null for
 // any other "t" or none. A missing required key is a KeyError, a value of the
-// wrong type or a non-finite number a ValueError, each naming the key.
+// wrong type or a non-finite number a ValueError, each naming the key; so are
+// text parameters that the installed text check refuses.
 MutableEntityPtr read_entity_record(const Record& d);
 
 // The reader now in the slot.

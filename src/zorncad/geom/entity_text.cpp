@@ -14,6 +14,11 @@ TextBuilder& builder_slot() {
     return builder;
 }
 
+TextParamsCheck& check_slot() {
+    static TextParamsCheck check;
+    return check;
+}
+
 // The first `count` code points of UTF-8 text (a broken sequence counts its
 // bytes one by one rather than running past the end).
 std::string first_code_points(const std::string& text, std::size_t count) {
@@ -36,7 +41,14 @@ std::string param_text(const Record& params, const char* key) {
 
 }  // namespace
 
-void set_text_builder(TextBuilder builder) { builder_slot() = std::move(builder); }
+void set_text_builder(TextBuilder builder, TextParamsCheck check) {
+    builder_slot() = std::move(builder);
+    check_slot() = std::move(check);
+}
+
+void check_text_params(const Record& params) {
+    if (const TextParamsCheck& check = check_slot()) check(params);
+}
 
 const Record& Text::DEFAULTS() {
     static const Record defaults = {

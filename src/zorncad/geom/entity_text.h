@@ -21,8 +21,19 @@ using Rings = std::vector<Ring>;
 // boundaries, to be combined even-odd). The text subsystem installs the real one.
 using TextBuilder = std::function<Rings(const Record& params)>;
 
-// Installs the builder every Text uses from now on (an empty function removes it).
-void set_text_builder(TextBuilder builder);
+// Throws a ValueError naming the parameter when the builder could not turn a
+// parameter mapping into outlines (a size that is not a number, a list among
+// the values, more text than may be cut). The text subsystem installs the real
+// one with the builder.
+using TextParamsCheck = std::function<void(const Record& params)>;
+
+// Installs the builder every Text uses from now on and the check of what it
+// can build (an empty function removes either).
+void set_text_builder(TextBuilder builder, TextParamsCheck check = {});
+
+// Runs the installed check; without one every mapping passes. Readers of
+// outside records call it, so that every text they accept can be drawn.
+void check_text_params(const Record& params);
 
 class Text : public Entity {
 public:

@@ -57,12 +57,16 @@ QString text_of(const TextParams& params) {
     return text;
 }
 
-LineLayout layout_line(const OutlineFont& font, const QString& line, double letter_spacing,
-                       double word_spacing) {
+void check_line_length(const QString& line) {
     if (const qsizetype characters = code_points(line); characters > MAX_LINE_CHARACTERS) {
         throw base::ValueError("Text line is too long to cut: " + std::to_string(characters) +
                                " characters (at most " + std::to_string(MAX_LINE_CHARACTERS) + ").");
     }
+}
+
+LineLayout layout_line(const OutlineFont& font, const QString& line, double letter_spacing,
+                       double word_spacing) {
+    check_line_length(line);
     LineLayout layout{{}, 0.0};
     double x_extra = 0.0;
     for (qsizetype start = 0; start < line.size();) {

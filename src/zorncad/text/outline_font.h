@@ -47,6 +47,9 @@ inline constexpr qsizetype MAX_LINE_CHARACTERS = 1000;
 // holds more than MAX_TEXT_CHARACTERS characters.
 QString text_of(const TextParams& params);
 
+// ValueError for a line of more than MAX_LINE_CHARACTERS characters.
+void check_line_length(const QString& line);
+
 // One character of a line: its text (one code point, one or two UTF-16
 // units), its left position along the line and its own advance, in inches.
 struct Placement {
@@ -64,7 +67,7 @@ struct LineLayout {
 // Lays out one line as the font sets it (kerning included), adding
 // `letter_spacing` after every character and `word_spacing` after every
 // U+0020, both in inches; the spacing after the last character is not part
-// of the width. ValueError for a line of more than MAX_LINE_CHARACTERS characters.
+// of the width. ValueError for a line that check_line_length refuses.
 LineLayout layout_line(const OutlineFont& font, const QString& line, double letter_spacing,
                        double word_spacing);
 

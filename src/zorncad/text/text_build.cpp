@@ -173,10 +173,18 @@ Rings build_text(const TextParams& params) {
     return **cached;
 }
 
+void check_text_params(const TextParams& params) {
+    params_cache_key(params);  // refuses lists and mappings
+    for (const char* key : {"height", "spacing", "word_spacing", "line_spacing", "arc_radius", "bridge_width"})
+        param_real(params, key, 0.0);
+    for (const QString& line : text_of(params).split(QChar('\n'))) check_line_length(line);
+}
+
 std::size_t text_builds_done() { return text_cache().builds; }
 
 void install_text_builder() {
-    geom::set_text_builder([](const geom::Record& params) { return build_text(params); });
+    geom::set_text_builder([](const geom::Record& params) { return build_text(params); },
+                           [](const geom::Record& params) { check_text_params(params); });
 }
 
 }  // namespace zorncad::text

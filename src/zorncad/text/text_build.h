@@ -31,10 +31,16 @@ using Rings = std::vector<std::vector<base::Pt>>;
 // User-interface thread only.
 Rings build_text(const TextParams& params);
 
+// Throws the ValueError that build_text would throw for `params` without
+// opening a font: a list or mapping among the values, a size or spacing that
+// is not a finite number, a text or a line longer than may be cut. Any thread.
+void check_text_params(const TextParams& params);
+
 // How many parameter sets build_text has built rather than taken from its cache.
 std::size_t text_builds_done();
 
-// Makes build_text the outline builder of every drawing text. Called once at
+// Makes build_text the outline builder of every drawing text, and
+// check_text_params the check of texts read from outside. Called once at
 // start-up, before any text is drawn.
 void install_text_builder();
 

@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMenu>
+#include <stdexcept>
+#include <unordered_set>
 #include <utility>
 
 #include "base/errors.h"
@@ -38,11 +40,67 @@ QString what(const std::exception& e) { return QString::fromUtf8(e.what()); }
 // Layer record of a layer that arrives with imported entities.
 document::Layer imported_layer() { return {"#ffb23f", true, false, true}; }
 
+struct ImportRead {
+    std::vector<geom::EntityPtr> entities;
+    QString history_line;
+};
+
+// Reads a DXF or SVG file without touching any drawing; a DXF without a unit of
+// its own is read in `units`. ValueError "Unsupported file type" for any other
+// extension.
+ImportRead read_import(const QString& path, const std::string& units, base::Progress& progress) {
+    const QString ext = extension(path);
+    ImportRead read;
+    if (ext == QStringLiteral(".dxf")) {
+        files::DxfImport dxf = files::import_dxf(path, units, &progress);
+        read.history_line = files::import_summary(dxf);
+        read.entities = std::move(dxf.entities);
+    } else if (ext == QStringLiteral(".svg")) {
+        const files::SvgImport svg = files::import_svg_counted(path, 96.0, &progress);
+        read.entities.assign(svg.contours.begin(), svg.contours.end());
+        read.history_line = files::svg_import_history_line(svg);
+    } else {
+        throw base::ValueError("Unsupported file type");
+    }
+    return read;
+}
+
+// Adds entities read from outside to `doc` as one undo step, with a record for
+// every layer `doc` lacks. The new layers enter before the undo snapshot, so
+// undoing the import keeps them.
+void add_imported(document::Document& doc, const std::vector<geom::EntityPtr>& entities) {
+    std::unordered_set<std::string_view> seen;
+    for (const geom::EntityPtr& e : entities)
+        if (seen.insert(e->layer).second && !doc.layers.contains(e->layer)) doc.layers.set(e->layer, imported_layer());
+    doc.add(entities);
+}
+
+// The drawing of a native file, untitled and unchanged, with no undo history.
+document::Document native_drawing(files::NativeContent content, const QString& path) {
+    document::Document drawing;
+    drawing.units = std::move(content.units);
+    drawing.sheet = content.sheet;
+    drawing.layers = std::move(content.layers);
+    drawing.current_layer = std::move(content.current_layer);
+    drawing.meta = std::move(content.meta);
+    drawing.entities = std::move(content.entities);
+    drawing.path = path;
+    return drawing;
+}
+
+// Exchanges two drawings; each document keeps its own listeners.
+void swap_drawings(document::Document& a, document::Document& b) {
+    std::swap(a, b);
+    std::swap(a.listeners, b.listeners);
+}
+
 }  // namespace
 
 FileCommands::FileCommands(canvas::Canvas& canvas, QSettings& settings, dialogs::Prompter& prompter,
                            FileCommandHooks hooks)
-    : canvas_(canvas), doc_(canvas.doc), settings_(settings), prompter_(prompter), hooks_(std::move(hooks)) {
+    : reading(&canvas), canvas_(canvas), doc_(canvas.doc), settings_(settings), prompter_(prompter),
+      hooks_(std::move(hooks)) {
+    doc_.listeners.push_back([changes = changes_] { ++*changes; });
     autosave.setInterval(AUTOSAVE_MS);
     QObject::connect(&autosave, &QTimer::timeout, [this] { do_autosave(); });
     autosave.start();
@@ -81,6 +139,7 @@ bool FileCommands::maybe_save() {
 
 void FileCommands::file_new() {
     if (!maybe_save()) return;
+    reading.cancel();
     canvas_.set_tool(nullptr);
     doc_.clear();
     doc_.units = settings_.value(QStringLiteral("units"), QStringLiteral("in")).toString().toStdString();
@@ -90,41 +149,6 @@ void FileCommands::file_new() {
     if (hooks_.update_units_label) hooks_.update_units_label();
 }
 
-void FileCommands::open_native(const QString& path) {
-    files::NativeContent content = files::load_native(path);
-    // Everything is read before the drawing is cleared; load_native checked the values.
-    const nlohmann::ordered_json& d = content.data;
-    const std::string units = d.contains("units") ? d["units"].get<std::string>() : "in";
-    document::Sheet sheet;
-    if (d.contains("sheet")) sheet = {d["sheet"][0].get<double>(), d["sheet"][1].get<double>()};
-    std::optional<document::LayerTable> layers;
-    if (d.contains("layers")) layers = document::LayerTable::from_dict(d["layers"]);
-    const std::string current = d.contains("current_layer") ? d["current_layer"].get<std::string>() : "CUT";
-    nlohmann::ordered_json meta = nlohmann::ordered_json::object();
-    if (d.contains("meta") && d["meta"].is_object()) meta = d["meta"];
-
-    doc_.clear();
-    doc_.units = units;
-    doc_.sheet = sheet;
-    if (layers) doc_.layers = std::move(*layers);
-    doc_.current_layer = current;
-    doc_.meta = std::move(meta);
-    doc_.entities = std::move(content.entities);
-    doc_.path = path;
-    doc_.modified = false;
-    doc_.changed();
-}
-
-void FileCommands::open_foreign(const QString& path) {
-    // Read first: a file that cannot be read leaves the drawing as it was.
-    const ImportRead read = read_import(path);
-    doc_.clear();
-    log(read.history_line);
-    add_imported(read.entities);
-    doc_.modified = false;
-    doc_.path.reset();
-}
-
 void FileCommands::file_open(const QString& path_in) {
     QString path = path_in;
     if (path.isEmpty()) {
@@ -132,20 +156,90 @@ void FileCommands::file_open(const QString& path_in) {
                                    OPEN_FILTER);
         if (path.isEmpty()) return;
     }
+    // The newest request wins: a read still running is given up before the question.
+    reading.cancel();
     if (!maybe_save()) return;
     remember_folder(path);
-    try {
-        if (extension(path) == NATIVE_EXT)
-            open_native(path);
+    start_open(path);
+}
+
+void FileCommands::start_open(const QString& path) {
+    const bool native = extension(path) == NATIVE_EXT;
+    // Opening a DXF or SVG file keeps the unit and sheet, as New does.
+    document::Document kept;
+    kept.units = doc_.units;
+    kept.sheet = doc_.sheet;
+    const std::uint64_t changes_at_start = *changes_;
+    reading.start(
+        QStringLiteral("Opening ") + QFileInfo(path).fileName(),
+        [this, path, native, kept = std::move(kept), changes_at_start](base::Progress& progress) mutable {
+            auto fresh = std::make_shared<document::Document>();
+            QString import_line;
+            if (native) {
+                *fresh = native_drawing(files::load_native(path, &progress), path);
+            } else {
+                ImportRead read = read_import(path, kept.units, progress);
+                *fresh = std::move(kept);
+                add_imported(*fresh, read.entities);
+                fresh->modified = false;
+                import_line = read.history_line;
+            }
+            return BackgroundRead::Apply([this, path, fresh, import_line, changes_at_start] {
+                finish_open(path, *fresh, import_line, changes_at_start);
+            });
+        },
+        read_failure(QStringLiteral("Open"), path, path + QStringLiteral("\n\n")));
+}
+
+BackgroundRead::Failed FileCommands::read_failure(const QString& action, const QString& path, const QString& lead) {
+    return [this, action, path, lead](const std::exception& error) {
+        if (dynamic_cast<const base::Cancelled*>(&error) != nullptr)
+            log(action + QStringLiteral(" cancelled: ") + path);
         else
-            open_foreign(path);
-        add_recent(path);
-        canvas_.zoom_extents();
+            prompter_.critical(action + QStringLiteral(" failed"), lead + what(error));
+    };
+}
+
+void FileCommands::finish_open(const QString& path, document::Document& fresh, const QString& import_line,
+                               std::uint64_t changes_at_start) {
+    // The question before the read covered the drawing as it was then.
+    if (*changes_ != changes_at_start && !maybe_save()) {
+        log(QStringLiteral("Open cancelled: ") + path);
+        return;
+    }
+    commit(fresh, [this] { canvas_.zoom_extents(); });
+    if (!import_line.isEmpty()) log(import_line);
+    add_recent(path);
+    log(QStringLiteral("Opened ") + path);
+}
+
+void FileCommands::commit(document::Document& next, const std::function<void()>& show) {
+    const double scale = canvas_.scale;
+    const double ox = canvas_.ox;
+    const double oy = canvas_.oy;
+    const std::vector<std::string> selection = canvas_.sel;
+    const auto refresh = [this] {
+        doc_.changed();
         if (hooks_.update_title) hooks_.update_title();
         if (hooks_.update_units_label) hooks_.update_units_label();
-        log(QStringLiteral("Opened ") + path);
-    } catch (const std::exception& e) {
-        prompter_.critical(QStringLiteral("Open failed"), path + QStringLiteral("\n\n") + what(e));
+    };
+    swap_drawings(doc_, next);
+    try {
+        refresh();
+        show();
+    } catch (...) {
+        swap_drawings(doc_, next);
+        canvas_.scale = scale;
+        canvas_.ox = ox;
+        canvas_.oy = oy;
+        try {
+            refresh();
+            canvas_.set_selection(selection);
+        } catch (...) {
+            // The drawing is back; the first failure is the one to report.
+        }
+        canvas_.update();
+        throw;
     }
 }
 
@@ -185,51 +279,38 @@ bool FileCommands::file_save_as() {
     return true;
 }
 
-FileCommands::ImportRead FileCommands::read_import(const QString& path) const {
-    const QString ext = extension(path);
-    ImportRead read;
-    if (ext == QStringLiteral(".dxf")) {
-        files::DxfImport dxf = files::import_dxf(path, doc_.units);
-        read.history_line = files::import_summary(dxf);
-        read.entities = std::move(dxf.entities);
-    } else if (ext == QStringLiteral(".svg")) {
-        const files::SvgImport svg = files::import_svg_counted(path);
-        read.entities.assign(svg.contours.begin(), svg.contours.end());
-        read.history_line = files::svg_import_history_line(svg);
-    } else {
-        throw base::ValueError("Unsupported file type");
-    }
-    return read;
-}
-
-void FileCommands::add_imported(const std::vector<geom::EntityPtr>& entities) {
-    // The new layers enter before the undo snapshot, so undoing the import keeps them.
-    for (const geom::EntityPtr& e : entities)
-        if (!doc_.layers.contains(e->layer)) doc_.layers.set(e->layer, imported_layer());
-    doc_.add(entities);
-}
-
-std::vector<geom::EntityPtr> FileCommands::_import_into(const QString& path) {
-    const ImportRead read = read_import(path);
-    log(read.history_line);
-    add_imported(read.entities);
-    return read.entities;
-}
-
 void FileCommands::file_import() {
     const QString path = prompter_.open_file(
         QStringLiteral("Import"), settings_.value(QStringLiteral("last_dir"), QString()).toString(),
         QStringLiteral("Drawings (*.dxf *.svg)"));
     if (path.isEmpty()) return;
     remember_folder(path);
-    try {
-        std::vector<std::string> ids;
-        for (const geom::EntityPtr& e : _import_into(path)) ids.push_back(e->id);
+    reading.start(
+        QStringLiteral("Importing ") + QFileInfo(path).fileName(),
+        [this, path, units = doc_.units](base::Progress& progress) {
+            auto read = std::make_shared<ImportRead>(read_import(path, units, progress));
+            return BackgroundRead::Apply([this, read] { finish_import(read->entities, read->history_line); });
+        },
+        read_failure(QStringLiteral("Import"), path, QString()));
+}
+
+void FileCommands::finish_import(const std::vector<geom::EntityPtr>& entities, const QString& history_line) {
+    std::vector<std::string> ids;
+    ids.reserve(entities.size());
+    for (const geom::EntityPtr& e : entities) ids.push_back(e->id);
+    if (!entities.empty()) {
+        // Built beside the drawing: it shares the entities and the undo history.
+        document::Document next = doc_;
+        next.listeners.clear();
+        add_imported(next, entities);
+        commit(next, [&] {
+            canvas_.set_selection(ids);
+            canvas_.zoom_selection();
+        });
+    } else {
         canvas_.set_selection(ids);
-        canvas_.zoom_selection();
-    } catch (const std::exception& e) {
-        prompter_.critical(QStringLiteral("Import failed"), what(e));
     }
+    log(history_line);
 }
 
 QStringList FileCommands::recent() const {
@@ -268,16 +349,28 @@ void FileCommands::refresh_recent() {
 
 void FileCommands::do_autosave() {
     if (!doc_.modified || doc_.entities.empty()) return;
-    const QString folder = platform::writable_dir(AUTOSAVE_DIR);
+    // Runs from the timer: nothing may escape, since an escaped error would be
+    // shown in a modal box in the middle of whatever the user is doing.
+    QString failure;
     try {
+        const QString folder = platform::writable_dir(AUTOSAVE_DIR);
         if (!platform::make_private_dirs(folder))
             throw std::runtime_error("Cannot create the folder '" + folder.toStdString() + "'.");
         files::save_native(QDir(folder).filePath(AUTOSAVE_FILE), doc_);
         autosave_failing_ = false;
+        return;
     } catch (const std::exception& e) {
-        // Reported once per run of failures; the next tick tries again.
-        if (!autosave_failing_) log(QStringLiteral("Autosave failed: ") + what(e));
+        failure = what(e);
+    } catch (...) {
+        failure = QStringLiteral("unknown error");
+    }
+    // Reported once per run of failures, in the history only; the next tick tries again.
+    if (!autosave_failing_) {
         autosave_failing_ = true;
+        try {
+            log(QStringLiteral("Autosave failed: ") + failure);
+        } catch (...) {
+        }
     }
 }
 

@@ -38,6 +38,10 @@ void MainWindow::on_link_connection() {
 
 void MainWindow::queue_link_command(const LinkCommand& command) {
     link_queue_.push_back(command);
+    queue_link_command_run();
+}
+
+void MainWindow::queue_link_command_run() {
     if (link_run_posted_) return;
     link_run_posted_ = true;
     QMetaObject::invokeMethod(this, &MainWindow::run_link_queue, Qt::QueuedConnection);
@@ -49,6 +53,9 @@ void MainWindow::run_link_queue() {
     if (link_running_) return;
     const QScopedValueRollback running(link_running_, true);
     while (!link_queue_.empty()) {
+        // A drawing still being read goes in before the next line replaces it;
+        // the queue goes on when the read has finished.
+        if (files->reading.busy()) return;
         const LinkCommand command = link_queue_.front();
         link_queue_.pop_front();
         handle_link_command(command);

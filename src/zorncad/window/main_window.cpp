@@ -34,6 +34,10 @@ MainWindow::MainWindow(dialogs::Prompter* given)
         *canvas, settings, prompter,
         FileCommandHooks{[this](const QString& text) { log(text); }, [this] { update_title(); },
                          [this] { update_units_label(); }});
+    // Hand-off lines that waited for a drawing being read go on once it is in.
+    connect(&files->reading, &BackgroundRead::finished, this, [this] {
+        if (!link_queue_.empty()) queue_link_command_run();
+    });
     set_failure_prompter(this, &prompter);
     setWindowIcon(icons::app_icon());
     resize(1500, 920);

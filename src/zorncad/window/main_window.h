@@ -156,6 +156,7 @@ private:
     std::map<QString, Command> commands_;
     // Link lines are handled from the event loop, one after the other, in the order received.
     void queue_link_command(const LinkCommand& command);
+    void queue_link_command_run();
     void run_link_queue();
 
     std::map<QLocalSocket*, std::unique_ptr<LinkLineReader>> link_readers_;

@@ -10,14 +10,6 @@ namespace {
 
 using dialogs::SaveAnswer;
 
-// A LINE and a CIRCLE on layer WOOD and one HATCH the reader skips; no unit in the file.
-const QByteArray WOOD_DXF =
-    "0\nSECTION\n2\nENTITIES\n"
-    "0\nLINE\n8\nWOOD\n10\n0\n20\n0\n30\n0\n11\n10\n21\n0\n31\n0\n"
-    "0\nCIRCLE\n8\nWOOD\n10\n5\n20\n5\n30\n0\n40\n2\n"
-    "0\nHATCH\n8\nWOOD\n"
-    "0\nENDSEC\n0\nEOF\n";
-
 TEST_F(FileCommandsTest, MaybeSaveAsksOnlyWhenThereIsWorkToLose) {
     struct Case {
         const char* name;
@@ -123,7 +115,7 @@ TEST_F(FileCommandsTest, OpenNativeReplacesTheDrawingAndAppliesItsSettings) {
     }
     doc.add({rect(5, 5, 1, 1)});
     doc.modified = false;
-    cmds.file_open(path);
+    open(path);
     ASSERT_TRUE(prompter.criticals.empty()) << prompter.criticals[0].second.toStdString();
     EXPECT_EQ(doc.entities.size(), 2u);
     EXPECT_EQ(doc.units, "mm");
@@ -139,7 +131,7 @@ TEST_F(FileCommandsTest, OpenNativeReplacesTheDrawingAndAppliesItsSettings) {
     // Missing keys take their defaults.
     const QString bare = file(QStringLiteral("bare.zorncad"));
     write(bare, R"({"entities": [], "meta": null})");
-    cmds.file_open(bare);
+    open(bare);
     ASSERT_TRUE(prompter.criticals.empty()) << prompter.criticals[0].second.toStdString();
     EXPECT_EQ(doc.units, "in");
     EXPECT_EQ(doc.sheet, (document::Sheet{48, 96}));
@@ -170,7 +162,7 @@ TEST_F(FileCommandsTest, FailedOpenLeavesTheDrawingAsItWas) {
         prompter.criticals.clear();
         prompter.expect(Ask::Critical);
         const QString path = file(QString::fromUtf8(c.name));
-        cmds.file_open(path);
+        open(path);
         ASSERT_EQ(prompter.criticals.size(), 1u) << c.name;
         EXPECT_EQ(prompter.criticals[0].first, QStringLiteral("Open failed"));
         EXPECT_TRUE(prompter.criticals[0].second.startsWith(path + QStringLiteral("\n\n"))) << c.name;
@@ -194,7 +186,7 @@ TEST_F(FileCommandsTest, OpenDxfGivesAnUntitledDrawingWithOneUndoStep) {
     prompter.save_answer = SaveAnswer::Discard;
     prompter.expect(Ask::Save);
     doc.units = "mm";
-    cmds.file_open(path);
+    open(path);
     ASSERT_TRUE(prompter.criticals.empty()) << prompter.criticals[0].second.toStdString();
     ASSERT_EQ(doc.entities.size(), 2u);
     EXPECT_NEAR(doc.entities[0]->bbox().x1, 10 / 25.4, 1e-12) << "a DXF without unit is read in the drawing's unit";
@@ -215,9 +207,7 @@ TEST_F(FileCommandsTest, ImportAddsOneUndoStepNewLayersAndSelectsTheNewObjects) 
     doc.add({before});
     doc.path = QStringLiteral("/stays.zorncad");
     cv.set_selection({before->id});
-    prompter.open_answer = path;
-    prompter.expect(Ask::OpenFile);
-    cmds.file_import();
+    import(path);
     ASSERT_TRUE(prompter.criticals.empty()) << prompter.criticals[0].second.toStdString();
     ASSERT_EQ(doc.entities.size(), 3u);
     EXPECT_EQ(doc.entities[0], before);
@@ -234,10 +224,9 @@ TEST_F(FileCommandsTest, ImportAddsOneUndoStepNewLayersAndSelectsTheNewObjects) 
     EXPECT_NE(doc.layers.find("WOOD"), nullptr) << "the new layer survives the undo";
 
     // An unsupported type changes nothing.
-    prompter.open_answer = file(QStringLiteral("notes.txt"));
-    write(prompter.open_answer, "x");
-    prompter.expect(Ask::OpenFile).expect(Ask::Critical);
-    cmds.file_import();
+    write(file(QStringLiteral("notes.txt")), "x");
+    prompter.expect(Ask::Critical);
+    import(file(QStringLiteral("notes.txt")));
     ASSERT_EQ(prompter.criticals.size(), 1u);
     EXPECT_EQ(prompter.criticals[0], (std::pair{QStringLiteral("Import failed"), QStringLiteral("Unsupported file type")}));
     EXPECT_EQ(doc.entities.size(), 1u);
@@ -249,9 +238,7 @@ TEST_F(FileCommandsTest, ImportOfOnlySkippedEntitiesChangesNothingButTheSelectio
     const auto before = rect(0, 0, 1, 1);
     doc.entities = {before};
     cv.set_selection({before->id});
-    prompter.open_answer = path;
-    prompter.expect(Ask::OpenFile);
-    cmds.file_import();
+    import(path);
     EXPECT_EQ(history.last(),
               QStringLiteral("Imported 0 objects from DXF (skipped: 2 HATCH); the file names no unit, so it was read in inches"));
     EXPECT_TRUE(doc.undo_stack.empty());
@@ -264,10 +251,10 @@ TEST_F(FileCommandsTest, ImportSvgReportsItsContours) {
     const QString path = file(QStringLiteral("two.svg"));
     write(path, R"(<svg xmlns="http://www.w3.org/2000/svg" width="2in" height="1in" viewBox="0 0 192 96">)"
                 R"(<rect x="0" y="0" width="50" height="50"/><circle cx="120" cy="48" r="20"/></svg>)");
-    const auto added = cmds._import_into(path);
-    EXPECT_EQ(added.size(), 2u);
+    import(path);
+    ASSERT_TRUE(prompter.criticals.empty()) << prompter.criticals[0].second.toStdString();
+    EXPECT_EQ(doc.entities.size(), 2u);
     EXPECT_EQ(history.last(), QStringLiteral("Imported 2 contours from SVG"));
-    EXPECT_THROW(cmds._import_into(file(QStringLiteral("x.zorncad"))), base::ValueError);
 }
 
 }  // namespace

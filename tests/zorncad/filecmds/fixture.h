@@ -1,8 +1,10 @@
 #pragma once
 // One drawing, canvas, settings store and scripted prompter for the file commands.
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QSettings>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -21,6 +23,14 @@
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace zorncad::window {
+
+// A LINE and a CIRCLE on layer WOOD and one HATCH the reader skips; no unit in the file.
+inline const QByteArray WOOD_DXF =
+    "0\nSECTION\n2\nENTITIES\n"
+    "0\nLINE\n8\nWOOD\n10\n0\n20\n0\n30\n0\n11\n10\n21\n0\n31\n0\n"
+    "0\nCIRCLE\n8\nWOOD\n10\n5\n20\n5\n30\n0\n40\n2\n"
+    "0\nHATCH\n8\nWOOD\n"
+    "0\nENDSEC\n0\nEOF\n";
 
 class FileCommandsTest : public testing::Test {
 protected:
@@ -46,6 +56,29 @@ protected:
     QByteArray read(const QString& path) {
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    // Runs the event loop until the running open or import has ended.
+    void finish_reading() {
+        if (!cmds.reading.busy()) return;
+        QEventLoop loop;
+        QObject::connect(&cmds.reading, &BackgroundRead::finished, &loop, [&] {
+            if (!cmds.reading.busy()) loop.quit();
+        });
+        QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+        loop.exec();
+        ASSERT_FALSE(cmds.reading.busy()) << "the read did not end within a minute";
+    }
+    void open(const QString& path) {
+        cmds.file_open(path);
+        finish_reading();
+    }
+    // Answers the Import dialog with `path`.
+    void import(const QString& path) {
+        prompter.open_answer = path;
+        prompter.expect(Ask::OpenFile);
+        cmds.file_import();
+        finish_reading();
     }
 
     static geom::EntityPtr rect(double x0, double y0, double w, double h, const std::string& layer = "CUT") {

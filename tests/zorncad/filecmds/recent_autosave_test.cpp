@@ -10,6 +10,21 @@
 namespace zorncad::window {
 namespace {
 
+// An entity whose record cannot be written: it fails with something that is
+// not a std::exception, as a foreign library might.
+class Unwritable : public geom::Entity {
+public:
+    Unwritable() : Entity("CUT") {}
+    geom::EntityType type() const override { return geom::EntityType::Poly; }
+    std::string_view kind() const override { return "Unwritable"; }
+    std::vector<geom::Path> paths() const override { return {}; }
+    geom::MutableEntityPtr transformed(const geom::Affine&) const override { return clone(); }
+    geom::Record to_dict() const override { throw 42; }
+
+protected:
+    geom::MutableEntityPtr clone() const override { return std::make_shared<Unwritable>(*this); }
+};
+
 QStringList menu_texts(const QMenu& menu) {
     QStringList out;
     for (const QAction* a : menu.actions()) out << a->text();
@@ -51,6 +66,7 @@ TEST_F(FileCommandsTest, RecentEntryOpensItsFileAndAMissingOneStaysListed) {
     cmds.add_recent(missing);
     prompter.expect(Ask::Critical);
     menu.actions()[0]->trigger();
+    finish_reading();
     ASSERT_EQ(prompter.criticals.size(), 1u);
     EXPECT_EQ(prompter.criticals[0].first, QStringLiteral("Open failed"));
     EXPECT_EQ(cmds.recent(), QStringList{missing});
@@ -90,6 +106,12 @@ TEST_F(FileCommandsTest, AutosaveWritesOnlyModifiedDrawingsAndReportsTheFirstFai
     ASSERT_TRUE(QDir(target).removeRecursively());
     cmds.do_autosave();
     EXPECT_TRUE(QFileInfo(target).isFile());
+
+    // Whatever the failure, it stays inside the timer's handler and in the history.
+    history.clear();
+    doc.entities.push_back(std::make_shared<Unwritable>());
+    EXPECT_NO_THROW(cmds.do_autosave());
+    EXPECT_EQ(history, QStringList{QStringLiteral("Autosave failed: unknown error")});
     qunsetenv("PROGRAMDATA");
 }
 

@@ -7,8 +7,10 @@
 #include <cstdio>
 
 #include "base/errors.h"
+#include "scratch_path.h"
 #include "zorncad/files/native_file.h"
 #include "zorncad/geom/entity_kinds.h"
+#include "zorncad/text/text_build.h"
 
 namespace {
 
@@ -67,8 +69,12 @@ TEST(NativeFile, SavesPythonJsonTextAndReadsBackTheSame) {
     EXPECT_STREQ(answer, "same");
 
     const files::NativeContent back = files::load_native(path);
-    EXPECT_EQ(back.data["units"], "mm");
-    EXPECT_EQ(back.data["current_layer"], "Caf\xC3\xA9 \xE2\x82\xAC");
+    EXPECT_EQ(back.units, "mm");
+    EXPECT_EQ(back.sheet, doc.sheet);
+    EXPECT_EQ(back.layers, doc.layers);
+    EXPECT_EQ(back.current_layer, "Caf\xC3\xA9 \xE2\x82\xAC");
+    EXPECT_EQ(back.meta, doc.meta);
+    EXPECT_EQ(back.data["app"], "Halvane Mendrel");
     ASSERT_EQ(back.entities.size(), doc.entities.size());
     for (std::size_t i = 0; i < doc.entities.size(); ++i) EXPECT_EQ(back.entities[i]->to_dict(), doc.entities[i]->to_dict());
     EXPECT_EQ(back.entities[1]->cut, "inside");
@@ -101,6 +107,10 @@ TEST(NativeFile, LoadsLooseButValidFiles) {
         "entities":[{"t":"line","layer":"A","p0":[0,0],"p1":[1,1]},{"t":"spaceship"},{"t":"circle","layer":"B","c":[0,0],"r":1}]})");
     const files::NativeContent content = files::load_native(path);
     EXPECT_FALSE(content.data.contains("units"));
+    EXPECT_EQ(content.units, "in");
+    EXPECT_EQ(content.sheet, document::Sheet{});
+    EXPECT_EQ(content.current_layer, "CUT");
+    EXPECT_EQ(content.meta, Json::object());
     ASSERT_EQ(content.entities.size(), 2u);
     EXPECT_EQ(content.entities[0]->layer, "A");
     EXPECT_EQ(content.entities[1]->layer, "B");
@@ -109,9 +119,25 @@ TEST(NativeFile, LoadsLooseButValidFiles) {
     EXPECT_THROW(files::load_native(dir.filePath("absent.zorncad")), std::runtime_error);
 }
 
+// The real text builder and its check, for the tests that read texts.
+struct RealTextBuilder {
+    RealTextBuilder() { text::install_text_builder(); }
+    ~RealTextBuilder() { geom::set_text_builder({}); }
+};
+
 TEST(NativeFile, BadFilesAreRefusedWhole) {
+    const RealTextBuilder builder;
     const std::string line = R"({"t": "line", "layer": "A", "p0": [0, 0], "p1": [1, 1]})";
-    const std::vector<std::pair<const char*, std::string>> cases = {
+    // A text whose parameters cannot be laid out, after a good record.
+    const auto text_with = [&line](const std::string& params) {
+        return "{\"entities\": [" + line + R"(, {"t": "text", "params": )" + params + "}]}";
+    };
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* reason = "";  // the end of "Not a valid drawing: <reason>", in part
+    };
+    const std::vector<Case> cases = {
         {"byte-order mark", "\xEF\xBB\xBF{}"},
         {"array", "[]"},
         {"not JSON", "{\"units\": "},
@@ -122,7 +148,7 @@ TEST(NativeFile, BadFilesAreRefusedWhole) {
         {"sheet NaN", R"({"sheet": [NaN, 48]})"},
         {"layer table", R"({"layers": [1, 2]})"},
         {"layer colour", R"({"layers": {"A": {"color": "red"}}})"},
-        {"current layer", R"({"layers": {"A": {}}, "current_layer": "B"})"},
+        {"current layer", R"({"current_layer": 7})"},
         {"meta", R"({"meta": 5})"},
         {"entities null", R"({"entities": null})"},
         {"entities object", R"({"entities": {"a": 1}})"},
@@ -130,18 +156,86 @@ TEST(NativeFile, BadFilesAreRefusedWhole) {
         {"cut word", R"({"entities": [{"t": "line", "cut": "sideways", "layer": "A", "p0": [0, 0], "p1": [1, 1]}]})"},
         {"missing key", "{\"entities\": [" + line + R"(, {"t": "circle", "c": [0, 0]}]})"},
         {"infinite number", R"({"entities": [{"t": "line", "layer": "A", "p0": [Infinity, 0], "p1": [1, 1]}]})"},
+        {"empty text height", text_with(R"({"height": ""})"), "entity 2: Text parameter 'height' is not a number"},
+        {"word spacing", text_with(R"({"spacing": "wide"})"), "entity 2: Text parameter 'spacing' is not a number"},
+        {"null bridge", text_with(R"({"bridge_width": null})"), "'bridge_width' is not a number"},
+        {"list parameter", text_with(R"({"custom": [1, 2]})"), "'custom' must be text, a number or true/false"},
+        {"long text", text_with(R"({"text": ")" + std::string(10001, 'A') + "\"}"), "Text is too long to cut"},
+        {"long line", text_with(R"({"text": "A\n)" + std::string(1001, 'B') + "\"}"), "Text line is too long to cut"},
     };
     QTemporaryDir dir;
     const QString path = dir.filePath("bad.zorncad");
-    for (const auto& [name, text] : cases) {
-        write_all(path, text);
+    for (const Case& c : cases) {
+        write_all(path, c.text);
         try {
             files::load_native(path);
-            ADD_FAILURE() << name << " was accepted";
+            ADD_FAILURE() << c.name << " was accepted";
         } catch (const base::ValueError& e) {
-            EXPECT_EQ(std::string(e.what()).rfind("Not a valid drawing: ", 0), 0u) << name << ": " << e.what();
+            const std::string message = e.what();
+            EXPECT_EQ(message.rfind("Not a valid drawing: ", 0), 0u) << c.name << ": " << message;
+            EXPECT_NE(message.find(c.reason), std::string::npos) << c.name << ": " << message;
         }
     }
+}
+
+std::vector<Json> records_of(const std::vector<geom::EntityPtr>& entities) {
+    std::vector<Json> records;
+    for (const geom::EntityPtr& e : entities) records.push_back(e->to_dict());
+    return records;
+}
+
+TEST(NativeFile, WhateverLoadsSavesAndLoadsBackEqual) {
+    const RealTextBuilder builder;
+    const std::vector<std::pair<const char*, std::string>> cases = {
+        {"current layer alone", R"({"current_layer": "X"})"},
+        {"current layer outside the table", R"({"layers": {"A": {}}, "current_layer": "B\u00e9"})"},
+        {"entity layers outside the table",
+         R"({"layers": {"A": {"color": "#00ff00"}}, "entities": [{"t": "line", "layer": "WOOD", "p0": [0, 0], "p1": [1, 1]},
+             {"t": "circle", "layer": "A", "c": [0, 0], "r": 1}, {"t": "arc", "c": [0, 0], "r": 1, "a0": 0, "a1": 3}]})"},
+        {"polyline to clean", R"({"entities": [{"t": "poly", "pts": [[0, 0], [0, 0], [1, 0]], "b": [0.5, 0, 0, 7]}]})"},
+        {"texts", R"({"entities": [{"t": "text"}, {"t": "text", "params": {"text": "A\nB", "height": "2.5", "weld": 0,
+             "custom": "kept"}, "M": [2, 0, 0, 2, 1, 1]}]})"},
+        {"odd members", R"({"app": "Other", "version": 7, "units": "mm", "sheet": [10, 20.5], "meta": null, "extra": [1]})"},
+        {"leads and an unknown kind", R"({"entities": [{"lead": {"type": "arc"}, "cut": "inside", "t": "line", "p0": [0, 0],
+             "p1": [1, 0]}, {"t": "spaceship"}, {"lead": "none", "t": "line", "p0": [0, 0], "p1": [0, 1]}]})"},
+    };
+    for (const auto& [name, text] : cases) {
+        SCOPED_TRACE(name);
+        const QString first = files::testing::scratch_path("first.zorncad");
+        const QString second = files::testing::scratch_path("second.zorncad");
+        write_all(first, text);
+        const files::NativeContent loaded = files::load_native(first);
+        // Every layer in use has a record, and every text can be laid out.
+        EXPECT_TRUE(loaded.layers.contains(loaded.current_layer));
+        for (const geom::EntityPtr& e : loaded.entities) EXPECT_TRUE(loaded.layers.contains(e->layer)) << e->layer;
+        EXPECT_NO_THROW(geom::entities_bbox(loaded.entities));
+
+        document::Document doc;
+        doc.units = loaded.units;
+        doc.sheet = loaded.sheet;
+        doc.layers = loaded.layers;
+        doc.current_layer = loaded.current_layer;
+        doc.meta = loaded.meta;
+        doc.entities = loaded.entities;
+        files::save_native(second, doc);
+        const files::NativeContent again = files::load_native(second);
+        EXPECT_EQ(again.units, loaded.units);
+        EXPECT_EQ(again.sheet, loaded.sheet);
+        EXPECT_EQ(again.layers, loaded.layers);
+        EXPECT_EQ(again.current_layer, loaded.current_layer);
+        EXPECT_EQ(again.meta, loaded.meta);
+        EXPECT_EQ(records_of(again.entities), records_of(loaded.entities));
+    }
+}
+
+TEST(NativeFile, ReadCountsTheRecordsAndStopsWhenCancelled) {
+    const QString path = files::testing::scratch_path("count.zorncad");
+    files::save_native(path, sample());
+    base::Progress progress;
+    EXPECT_EQ(files::load_native(path, &progress).entities.size(), 3u);
+    EXPECT_GT(progress.fraction(), 0.0);
+    progress.cancel();
+    EXPECT_THROW(files::load_native(path, &progress), base::Cancelled);
 }
 
 }  // namespace

@@ -133,6 +133,20 @@ TEST(EntityRecord, BadRecordsFailNamingTheKey) {
     EXPECT_THROW(entity_from_dict(Record::array({1})), base::ValueError);
 }
 
+TEST(EntityRecord, TextsPassTheInstalledCheck) {
+    std::vector<Record> checked;
+    set_text_builder(nullptr, [&checked](const Record& params) {
+        checked.push_back(params);
+        if (params["height"] == "") throw base::ValueError("Text parameter 'height' is not a number: \"\"");
+    });
+    EXPECT_TRUE(entity_from_dict(Record{{"t", "text"}, {"params", {{"text", "A"}}}}));
+    EXPECT_THROW(entity_from_dict(Record{{"t", "text"}, {"params", {{"height", ""}}}}), base::ValueError);
+    set_text_builder(nullptr);
+    ASSERT_EQ(checked.size(), 2u);
+    EXPECT_EQ(checked[0]["family"], "Arial") << "the check sees the parameters with the defaults laid under them";
+    EXPECT_TRUE(entity_from_dict(Record{{"t", "text"}, {"params", {{"height", ""}}}})) << "no check, no refusal";
+}
+
 TEST(EntityRecord, ReaderSlotIsReadAtEveryCall) {
     int seen = 0;
     EntityReader previous = set_entity_reader([&seen, &previous](const Record& d) -> MutableEntityPtr {
