@@ -4,16 +4,17 @@
 #include "zorncad/text/outline_font.h"
 #include "zorncad/text/text_build.h"
 
-#include <QDir>
-#include <QFileInfo>
+#include <string>
 
 #include <gtest/gtest.h>
 
 namespace zorncad::text {
 namespace {
 
+// An absolute path: the source file's own name may be relative to wherever
+// the compiler ran (a compiler cache rewrites it), not to the test's folder.
 std::string fixture(const char* name) {
-    return QFileInfo(__FILE__).dir().filePath(QString("fixtures/") + name).toStdString();
+    return std::string(MENDREL_FIXTURES) + "/../zorncad/text/fixtures/" + name;
 }
 
 TEST(FontMetrics, NegativeCapHeightFallsBackToTheAscentNotAMirror) {
