@@ -1,9 +1,11 @@
 // Cost of regions on large drawings: region_of and classify_cuts on a
 // perforated plate and on a sign of glyph-like letters (100 to 5000
-// contours), region_of on crossing circles (the overlay path), and auto_bridge_region on a plate with 50 to 1000 letters cut in.
-// Cost should grow no faster than n log n. bench_regions_shapely.py beside
-// this file times the same contours combined the classic way (one symmetric
-// difference per contour) with python3-shapely on the same GEOS.
+// contours), region_of on frames nested one inside the next and on crossing
+// circles (the overlay path), and auto_bridge_region on a plate with 50 to
+// 1000 letters cut in. Cost should grow no faster than n log n.
+// bench_regions_shapely.py beside this file times the same contours combined
+// the classic way (one symmetric difference per contour) with python3-shapely
+// on the same GEOS.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -72,6 +74,16 @@ std::vector<EntityPtr> crossing_circles(int n) {
     return ents;
 }
 
+// n rounded frames, each inside the one before: every contour nests in all
+// the larger ones.
+std::vector<EntityPtr> nested_frames(int n) {
+    std::vector<EntityPtr> ents;
+    const double outer = n * 0.1;
+    for (int k = 0; k < n; ++k)
+        ents.push_back(rounded_rect(k * 0.05, k * 0.05, outer - k * 0.05, outer - k * 0.04, 0.02));
+    return ents;
+}
+
 // A plate with `letters` O's cut in: every counter is an island.
 std::vector<EntityPtr> plate_with_os(int letters) {
     const int cols = static_cast<int>(std::ceil(std::sqrt(letters)));
@@ -97,6 +109,12 @@ void BM_region_of_sign(benchmark::State& state) {
 void BM_region_of_plate_one_crossing(benchmark::State& state) {
     std::vector<EntityPtr> ents = perforated_plate(static_cast<int>(state.range(0)) - 1);
     ents.push_back(std::make_shared<Circle>(Pt{0.25, 0.0}, 0.2));
+    for (auto _ : state) benchmark::DoNotOptimize(region_of(ents));
+    state.SetComplexityN(state.range(0));
+}
+
+void BM_region_of_nested(benchmark::State& state) {
+    std::vector<EntityPtr> ents = nested_frames(static_cast<int>(state.range(0)));
     for (auto _ : state) benchmark::DoNotOptimize(region_of(ents));
     state.SetComplexityN(state.range(0));
 }
@@ -130,6 +148,7 @@ void BM_auto_bridge_region(benchmark::State& state) {
 BENCHMARK(BM_region_of_plate)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_region_of_sign)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_region_of_plate_one_crossing)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_region_of_nested)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_region_of_crossing)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_classify_cuts_plate)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_classify_cuts_sign)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Complexity();
