@@ -1,6 +1,6 @@
 // Cost of regions on large drawings: region_of and classify_cuts on a
 // perforated plate and on a sign of glyph-like letters (100 to 5000
-// contours), region_of on frames nested one inside the next and on crossing
+// contours) and on frames nested one inside the next, region_of on crossing
 // circles (the overlay path), and auto_bridge_region on a plate with 50 to
 // 1000 letters cut in. Cost should grow no faster than n log n.
 // bench_regions_shapely.py beside this file times the same contours combined
@@ -137,6 +137,12 @@ void BM_classify_cuts_sign(benchmark::State& state) {
     state.SetComplexityN(state.range(0));
 }
 
+void BM_classify_cuts_nested(benchmark::State& state) {
+    std::vector<EntityPtr> ents = nested_frames(static_cast<int>(state.range(0)));
+    for (auto _ : state) benchmark::DoNotOptimize(classify_cuts(ents));
+    state.SetComplexityN(state.range(0));
+}
+
 void BM_auto_bridge_region(benchmark::State& state) {
     std::optional<Region> reg = region_of(plate_with_os(static_cast<int>(state.range(0))));
     for (auto _ : state) benchmark::DoNotOptimize(auto_bridge_region(*reg, 0.125));
@@ -152,4 +158,5 @@ BENCHMARK(BM_region_of_nested)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::
 BENCHMARK(BM_region_of_crossing)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_classify_cuts_plate)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_classify_cuts_sign)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_classify_cuts_nested)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_auto_bridge_region)->Arg(50)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond)->Complexity();

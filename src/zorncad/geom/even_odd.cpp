@@ -12,14 +12,12 @@ namespace zorncad::geom {
 
 namespace {
 
-// Every boundary ring of every part, without repeated points; rings that
-// collapse to fewer than three points are left out.
+// Every boundary ring of every part; rings that collapse to fewer than three
+// points are left out.
 std::vector<PartRing> rings_of(const std::vector<geos::Geometry>& parts) {
     std::vector<PartRing> rings;
     auto add = [&](const geos::GeomRef& ring, std::size_t part) {
-        std::vector<Pt> coords = ring.coords();
-        coords.erase(std::unique(coords.begin(), coords.end()), coords.end());
-        if (coords.size() >= 4) rings.push_back({std::move(coords), part});
+        if (std::optional<PartRing> r = part_ring(ring, part)) rings.push_back(std::move(*r));
     };
     for (std::size_t k = 0; k < parts.size(); ++k) {
         for (int p = 0; p < parts[k].num_parts(); ++p) {

@@ -314,6 +314,13 @@ std::vector<int> depths(const std::vector<std::optional<std::size_t>>& parent) {
 
 }  // namespace
 
+std::optional<PartRing> part_ring(const geos::GeomRef& ring, std::size_t part) {
+    std::vector<Pt> coords = ring.coords();
+    coords.erase(std::unique(coords.begin(), coords.end()), coords.end());
+    if (coords.size() < 4) return std::nullopt;
+    return PartRing{std::move(coords), part};
+}
+
 RingNesting nest_rings(const std::vector<PartRing>& rings, std::size_t parts) {
     RingNesting out(parts);
     const Chains chains = chains_of(rings, out.ccw);

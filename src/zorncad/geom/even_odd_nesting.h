@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/disjoint_sets.h"
+#include "geos/geometry.h"
 #include "zorncad/geom/points.h"
 
 namespace zorncad::geom {
@@ -38,6 +39,10 @@ struct RingNesting {
     // Per part: two of its rings touch.
     std::vector<bool> pinched;
 };
+
+// A ring of a valid polygon as a PartRing of `part`: its coordinates without
+// repeated points; nothing when fewer than three distinct points are left.
+std::optional<PartRing> part_ring(const geos::GeomRef& ring, std::size_t part);
 
 // rings: the rings of valid polygonal parts 0..parts-1, so rings of one part
 // never cross each other (they may touch at points) and none crosses itself.
