@@ -2,7 +2,8 @@
 // perforated plate and on a sign of glyph-like letters (100 to 5000
 // contours) and on frames nested one inside the next, region_of on crossing
 // circles (the overlay path), and auto_bridge_region on a plate with 50 to
-// 1000 letters cut in. Cost should grow no faster than n log n.
+// 1000 letters cut in and on 100 to 5000 nested frames. Cost should grow no
+// faster than n log n.
 // bench_regions_shapely.py beside this file times the same contours combined
 // the classic way (one symmetric difference per contour) with python3-shapely
 // on the same GEOS.
@@ -149,6 +150,14 @@ void BM_auto_bridge_region(benchmark::State& state) {
     state.SetComplexityN(state.range(0));
 }
 
+// Nested frames read as a plate: every ring of material is an island in the
+// hole of the ring around it.
+void BM_auto_bridge_nested(benchmark::State& state) {
+    std::optional<Region> reg = region_of(nested_frames(static_cast<int>(state.range(0))));
+    for (auto _ : state) benchmark::DoNotOptimize(auto_bridge_region(*reg, 0.01));
+    state.SetComplexityN(state.range(0));
+}
+
 }  // namespace
 
 BENCHMARK(BM_region_of_plate)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Complexity();
@@ -160,3 +169,4 @@ BENCHMARK(BM_classify_cuts_plate)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmar
 BENCHMARK(BM_classify_cuts_sign)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_classify_cuts_nested)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_auto_bridge_region)->Arg(50)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_auto_bridge_nested)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Complexity();
