@@ -219,6 +219,17 @@ std::vector<Frame> find_frames(const geos::GeomRef& polys) {
     return frames;
 }
 
+// Stencil reading: each hole of each polygon held across that polygon.
+void add_stencil_strips(const geos::GeomRef& polys, double width, const std::string& mode, bool both,
+                        StripSet& kept) {
+    for (int p = 0; p < polys.num_parts(); ++p) {
+        geos::GeomRef poly = polys.part(p);
+        for (int h = 0; h < poly.num_holes(); ++h)
+            if (std::optional<geos::Geometry> hole = hole_polygon(poly, h))
+                kept.add(_strips_for_island(poly, *hole, width, mode, both));
+    }
+}
+
 }  // namespace
 
 std::vector<std::optional<geos::Geometry>> _strips_for_island(const geos::GeomRef& zone, const geos::GeomRef& island,
@@ -302,13 +313,16 @@ BridgeStrips auto_bridge_region(const geos::GeomRef& reg, double width, const st
         return result;
     }
     result.op = "subtract";
-    for (int p = 0; p < polys.num_parts(); ++p) {
-        geos::GeomRef poly = polys.part(p);
-        for (int h = 0; h < poly.num_holes(); ++h)
-            if (std::optional<geos::Geometry> hole = hole_polygon(poly, h))
-                kept.add(_strips_for_island(poly, *hole, width, mode, both));
-    }
+    add_stencil_strips(polys, width, mode, both, kept);
     return result;
+}
+
+std::vector<geos::Geometry> stencil_strips(const geos::GeomRef& reg, double width, const std::string& mode, bool both) {
+    geos::Geometry owned;
+    std::vector<geos::Geometry> strips;
+    StripSet kept(strips);
+    add_stencil_strips(polygons_of(reg, owned), width, mode, both, kept);
+    return strips;
 }
 
 AutoBridgeResult auto_bridge(const std::vector<EntityPtr>& ents, double width, const std::string& mode, bool both) {
