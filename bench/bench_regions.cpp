@@ -1,9 +1,12 @@
 // Cost of regions on large drawings: region_of and classify_cuts on a
 // perforated plate and on a sign of glyph-like letters (100 to 5000
-// contours), region_of on crossing circles (the overlay path), and auto_bridge_region on a plate with 50 to 1000 letters cut in.
-// Cost should grow no faster than n log n. bench_regions_shapely.py beside
-// this file times the same contours combined the classic way (one symmetric
-// difference per contour) with python3-shapely on the same GEOS.
+// contours) and on frames nested one inside the next, region_of on crossing
+// circles (the overlay path), and auto_bridge_region on a plate with 50 to
+// 1000 letters cut in and on 100 to 5000 nested frames. Cost should grow no
+// faster than n log n.
+// bench_regions_shapely.py beside this file times the same contours combined
+// the classic way (one symmetric difference per contour) with python3-shapely
+// on the same GEOS.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -72,6 +75,16 @@ std::vector<EntityPtr> crossing_circles(int n) {
     return ents;
 }
 
+// n rounded frames, each inside the one before: every contour nests in all
+// the larger ones.
+std::vector<EntityPtr> nested_frames(int n) {
+    std::vector<EntityPtr> ents;
+    const double outer = n * 0.1;
+    for (int k = 0; k < n; ++k)
+        ents.push_back(rounded_rect(k * 0.05, k * 0.05, outer - k * 0.05, outer - k * 0.04, 0.02));
+    return ents;
+}
+
 // A plate with `letters` O's cut in: every counter is an island.
 std::vector<EntityPtr> plate_with_os(int letters) {
     const int cols = static_cast<int>(std::ceil(std::sqrt(letters)));
@@ -101,6 +114,12 @@ void BM_region_of_plate_one_crossing(benchmark::State& state) {
     state.SetComplexityN(state.range(0));
 }
 
+void BM_region_of_nested(benchmark::State& state) {
+    std::vector<EntityPtr> ents = nested_frames(static_cast<int>(state.range(0)));
+    for (auto _ : state) benchmark::DoNotOptimize(region_of(ents));
+    state.SetComplexityN(state.range(0));
+}
+
 void BM_region_of_crossing(benchmark::State& state) {
     std::vector<EntityPtr> ents = crossing_circles(static_cast<int>(state.range(0)));
     for (auto _ : state) benchmark::DoNotOptimize(region_of(ents));
@@ -119,9 +138,23 @@ void BM_classify_cuts_sign(benchmark::State& state) {
     state.SetComplexityN(state.range(0));
 }
 
+void BM_classify_cuts_nested(benchmark::State& state) {
+    std::vector<EntityPtr> ents = nested_frames(static_cast<int>(state.range(0)));
+    for (auto _ : state) benchmark::DoNotOptimize(classify_cuts(ents));
+    state.SetComplexityN(state.range(0));
+}
+
 void BM_auto_bridge_region(benchmark::State& state) {
     std::optional<Region> reg = region_of(plate_with_os(static_cast<int>(state.range(0))));
     for (auto _ : state) benchmark::DoNotOptimize(auto_bridge_region(*reg, 0.125));
+    state.SetComplexityN(state.range(0));
+}
+
+// Nested frames read as a plate: every ring of material is an island in the
+// hole of the ring around it.
+void BM_auto_bridge_nested(benchmark::State& state) {
+    std::optional<Region> reg = region_of(nested_frames(static_cast<int>(state.range(0))));
+    for (auto _ : state) benchmark::DoNotOptimize(auto_bridge_region(*reg, 0.01));
     state.SetComplexityN(state.range(0));
 }
 
@@ -130,7 +163,10 @@ void BM_auto_bridge_region(benchmark::State& state) {
 BENCHMARK(BM_region_of_plate)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_region_of_sign)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_region_of_plate_one_crossing)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_region_of_nested)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_region_of_crossing)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_classify_cuts_plate)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_classify_cuts_sign)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_classify_cuts_nested)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_auto_bridge_region)->Arg(50)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_auto_bridge_nested)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Complexity();

@@ -141,4 +141,10 @@ bool equals_exact(const GeomRef& a, const GeomRef& b, double tolerance) {
     return check_predicate(GEOSEqualsExact_r(ctx(), a.handle(), b.handle(), tolerance), "equalsExact");
 }
 
+int orientation_index(base::Pt a, base::Pt b, base::Pt p) {
+    const int side = GEOSOrientationIndex_r(ctx(), a.x, a.y, b.x, b.y, p.x, p.y);
+    if (side == 2) detail::fail("orientation");
+    return side;
+}
+
 }  // namespace geos

@@ -74,4 +74,8 @@ bool equals(const GeomRef& a, const GeomRef& b);
 // Same structure and vertices, each within tolerance.
 bool equals_exact(const GeomRef& a, const GeomRef& b, double tolerance);
 
+// Which side of the directed line a -> b the point p lies on, by GEOS's robust
+// predicate: 1 left (counter-clockwise turn), -1 right, 0 on the line.
+int orientation_index(base::Pt a, base::Pt b, base::Pt p);
+
 }  // namespace geos

@@ -8,6 +8,7 @@
 
 #include "geos/geos.h"
 #include "zorncad/geom/bridges.h"
+#include "zorncad/geom/even_odd_nesting.h"
 #include "zorncad/geom/region_entities.h"
 #include "zorncad/geom/regions.h"
 
@@ -86,54 +87,147 @@ private:
     std::map<std::array<double, 4>, std::vector<std::size_t>> by_box_;
 };
 
-// Plate reading: every polygon lying in a hole, with the hole that holds it
-// most tightly. Empty when no hole holds a polygon (stencil reading).
+// A hole of a region polygon: polygon index, ring index among its holes.
+struct HoleRef {
+    std::size_t poly = 0;
+    int hole = 0;
+    friend auto operator<=>(const HoleRef&, const HoleRef&) = default;
+};
+
+// The hole polygons, made once each, and whether a hole holds a polygon: the
+// hole polygon holds a point inside the polygon, and the hole grown by the
+// containment tolerance holds all of it.
+class HoleTest {
+public:
+    explicit HoleTest(const geos::GeomRef& polys)
+        : polys_(polys), inner_(static_cast<std::size_t>(polys.num_parts())) {}
+
+    // The hole polygon; nothing for a degenerate ring.
+    const std::optional<geos::Geometry>& polygon(HoleRef ref) {
+        auto found = holes_.find(ref);
+        if (found == holes_.end())
+            found = holes_.emplace(ref, Hole{hole_polygon(part(ref.poly), ref.hole), std::nullopt, std::nullopt}).first;
+        return found->second.polygon;
+    }
+
+    bool holds(HoleRef ref, std::size_t q) {
+        if (!polygon(ref)) return false;
+        Hole& hole = holes_.at(ref);
+        if (!inner_[q]) inner_[q] = geos::point_on_surface(part(q));
+        if (!*inner_[q]) return false;
+        if (!hole.prepared) hole.prepared.emplace(hole.polygon->clone());
+        if (!hole.prepared->contains(**inner_[q])) return false;
+        if (!hole.grown) hole.grown.emplace(geos::buffer(*hole.polygon, CONTAINMENT_TOL));
+        return hole.grown->contains(part(q));
+    }
+
+private:
+    struct Hole {
+        std::optional<geos::Geometry> polygon;
+        std::optional<geos::PreparedGeometry> prepared, grown;
+    };
+    geos::GeomRef part(std::size_t k) const { return polys_.part(static_cast<int>(k)); }
+
+    geos::GeomRef polys_;
+    std::vector<std::optional<std::optional<Pt>>> inner_;  // per polygon, once asked for
+    std::map<HoleRef, Hole> holes_;
+};
+
+using Innermost = std::vector<std::optional<HoleRef>>;
+
+// The hole that holds each polygon most tightly, every hole tested against
+// every polygon in its box.
+Innermost innermost_by_search(const geos::GeomRef& polys, HoleTest& test) {
+    const std::size_t n = static_cast<std::size_t>(polys.num_parts());
+    std::vector<Box> boxes(n);
+    for (std::size_t q = 0; q < n; ++q) boxes[q] = polys.part(static_cast<int>(q)).bounds();
+    geos::StrTree tree(boxes);
+    Innermost innermost(n);
+    std::vector<double> hole_area(n);
+    for (std::size_t p = 0; p < n; ++p) {
+        for (int h = 0; h < polys.part(static_cast<int>(p)).num_holes(); ++h) {
+            const HoleRef ref{p, h};
+            const std::optional<geos::Geometry>& hole = test.polygon(ref);
+            if (!hole) continue;
+            const double area = hole->area();
+            for (std::size_t q : tree.query(hole->bounds())) {
+                if (q == p || (innermost[q] && hole_area[q] <= area) || !test.holds(ref, q)) continue;
+                innermost[q] = ref;
+                hole_area[q] = area;
+            }
+        }
+    }
+    return innermost;
+}
+
+// The same from the ring nesting, when no two polygons touch: the ring just
+// around a polygon's outline, when it is a hole, holds all of the polygon
+// and so passes the test. Nothing when polygons touch (or one strays out of
+// its hole) or that hole is degenerate.
+std::optional<Innermost> innermost_by_nesting(const geos::GeomRef& polys, HoleTest& test) {
+    const std::size_t n = static_cast<std::size_t>(polys.num_parts());
+    std::vector<PartRing> rings;
+    std::vector<std::size_t> shell(n);            // per polygon: its outline's ring
+    std::vector<std::optional<HoleRef>> hole_of;  // per ring
+    auto add = [&](const geos::GeomRef& ring, std::size_t p, std::optional<HoleRef> ref) {
+        std::optional<PartRing> r = part_ring(ring, p);
+        if (!r) return false;
+        rings.push_back(std::move(*r));
+        hole_of.push_back(ref);
+        return true;
+    };
+    for (std::size_t p = 0; p < n; ++p) {
+        const geos::GeomRef poly = polys.part(static_cast<int>(p));
+        if (!add(poly.exterior(), p, std::nullopt)) return std::nullopt;
+        shell[p] = rings.size() - 1;
+        for (int h = 0; h < poly.num_holes(); ++h)
+            if (!add(poly.hole(h), p, HoleRef{p, h})) return std::nullopt;
+    }
+    const RingNesting nesting = nest_rings(rings, n);
+    if (nesting.parts_meet) return std::nullopt;
+    Innermost innermost(n);
+    for (std::size_t q = 0; q < n; ++q) {
+        const std::optional<std::size_t> around = nesting.parent[shell[q]];
+        if (!around) continue;
+        const std::optional<HoleRef> ref = hole_of[*around];
+        if (!ref) continue;
+        if (!test.polygon(*ref)) return std::nullopt;
+        innermost[q] = ref;
+    }
+    return innermost;
+}
+
+// Plate reading: each hole that holds polygons, with the polygons for which
+// it is the innermost hole, in the order of the polygons and their holes.
+// Every polygon inside such a hole lies inside one of those islands, so they
+// alone shape the cut-away zone that the island's strips cross. Empty when
+// no hole holds a polygon (stencil reading).
 struct Frame {
     geos::Geometry hole;
-    std::vector<std::size_t> inside;   // every polygon in the hole: they leave the zone
-    std::vector<std::size_t> islands;  // those for which this is the innermost hole
+    std::vector<std::size_t> islands;
 };
 
 std::vector<Frame> find_frames(const geos::GeomRef& polys) {
-    const std::size_t n = static_cast<std::size_t>(polys.num_parts());
-    std::vector<Box> boxes(n);
-    std::vector<std::optional<Pt>> inner(n);
-    for (std::size_t q = 0; q < n; ++q) boxes[q] = polys.part(static_cast<int>(q)).bounds();
-    geos::StrTree tree(boxes);
-
+    HoleTest test(polys);
+    std::optional<Innermost> innermost = innermost_by_nesting(polys, test);
+    if (!innermost) innermost = innermost_by_search(polys, test);
+    std::map<HoleRef, std::vector<std::size_t>> islands;
+    for (std::size_t q = 0; q < innermost->size(); ++q)
+        if ((*innermost)[q]) islands[*(*innermost)[q]].push_back(q);
     std::vector<Frame> frames;
-    for (std::size_t p = 0; p < n; ++p) {
-        geos::GeomRef poly = polys.part(static_cast<int>(p));
-        for (int h = 0; h < poly.num_holes(); ++h) {
-            std::optional<geos::Geometry> hole = hole_polygon(poly, h);
-            if (!hole) continue;
-            std::optional<geos::PreparedGeometry> hole_prep, grown;
-            Frame frame{std::move(*hole), {}, {}};
-            for (std::size_t q : tree.query(frame.hole.bounds())) {
-                if (q == p) continue;
-                geos::GeomRef candidate = polys.part(static_cast<int>(q));
-                if (!inner[q]) inner[q] = geos::point_on_surface(candidate);
-                if (!inner[q]) continue;
-                if (!hole_prep) hole_prep.emplace(frame.hole.clone());
-                if (!hole_prep->contains(*inner[q])) continue;
-                if (!grown) grown.emplace(geos::buffer(frame.hole, CONTAINMENT_TOL));
-                if (grown->contains(candidate)) frame.inside.push_back(q);
-            }
-            if (!frame.inside.empty()) frames.push_back(std::move(frame));
-        }
-    }
-    // Each polygon is an island of the smallest hole holding it, so one nested
-    // inside several holes is bridged once, across its own gap.
-    std::vector<std::optional<std::size_t>> innermost(n);
-    std::vector<double> hole_area(frames.size());
-    for (std::size_t f = 0; f < frames.size(); ++f) hole_area[f] = frames[f].hole.area();
-    for (std::size_t f = 0; f < frames.size(); ++f)
-        for (std::size_t q : frames[f].inside)
-            if (!innermost[q] || hole_area[f] < hole_area[*innermost[q]]) innermost[q] = f;
-    for (std::size_t f = 0; f < frames.size(); ++f)
-        for (std::size_t q : frames[f].inside)
-            if (innermost[q] == f) frames[f].islands.push_back(q);
+    for (auto& [ref, held] : islands) frames.push_back({test.polygon(ref)->clone(), std::move(held)});
     return frames;
+}
+
+// Stencil reading: each hole of each polygon held across that polygon.
+void add_stencil_strips(const geos::GeomRef& polys, double width, const std::string& mode, bool both,
+                        StripSet& kept) {
+    for (int p = 0; p < polys.num_parts(); ++p) {
+        geos::GeomRef poly = polys.part(p);
+        for (int h = 0; h < poly.num_holes(); ++h)
+            if (std::optional<geos::Geometry> hole = hole_polygon(poly, h))
+                kept.add(_strips_for_island(poly, *hole, width, mode, both));
+    }
 }
 
 }  // namespace
@@ -211,7 +305,7 @@ BridgeStrips auto_bridge_region(const geos::GeomRef& reg, double width, const st
         result.op = "union";
         for (const Frame& frame : frames) {
             std::vector<geos::Geometry> held;
-            for (std::size_t q : frame.inside) held.push_back(polys.part(static_cast<int>(q)).clone());
+            for (std::size_t q : frame.islands) held.push_back(polys.part(static_cast<int>(q)).clone());
             geos::Geometry zone = geos::difference(frame.hole, geos::unary_union(std::move(held)));
             for (std::size_t q : frame.islands)
                 kept.add(_strips_for_island(zone, polys.part(static_cast<int>(q)), width, mode, both));
@@ -219,13 +313,16 @@ BridgeStrips auto_bridge_region(const geos::GeomRef& reg, double width, const st
         return result;
     }
     result.op = "subtract";
-    for (int p = 0; p < polys.num_parts(); ++p) {
-        geos::GeomRef poly = polys.part(p);
-        for (int h = 0; h < poly.num_holes(); ++h)
-            if (std::optional<geos::Geometry> hole = hole_polygon(poly, h))
-                kept.add(_strips_for_island(poly, *hole, width, mode, both));
-    }
+    add_stencil_strips(polys, width, mode, both, kept);
     return result;
+}
+
+std::vector<geos::Geometry> stencil_strips(const geos::GeomRef& reg, double width, const std::string& mode, bool both) {
+    geos::Geometry owned;
+    std::vector<geos::Geometry> strips;
+    StripSet kept(strips);
+    add_stencil_strips(polygons_of(reg, owned), width, mode, both, kept);
+    return strips;
 }
 
 AutoBridgeResult auto_bridge(const std::vector<EntityPtr>& ents, double width, const std::string& mode, bool both) {

@@ -27,6 +27,13 @@ struct BridgeStrips {
 BridgeStrips auto_bridge_region(const geos::GeomRef& reg, double width, const std::string& mode = "vertical",
                                 bool both = true);
 
+// The stencil reading alone, for a region known to be the area cut away:
+// every hole of every polygon of reg is an island of sheet (whatever lies
+// inside it), held by strips to be cut out of reg across the polygon around
+// the hole.
+std::vector<geos::Geometry> stencil_strips(const geos::GeomRef& reg, double width, const std::string& mode = "vertical",
+                                           bool both = true);
+
 struct AutoBridgeResult {
     // Closed polylines of the bridged region on the first entity's layer;
     // nothing when there was nothing to bridge.

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "geos/geos.h"
+#include "zorncad/geom/even_odd_nesting.h"
 #include "zorncad/geom/paths.h"
 
 namespace zorncad::geom {
@@ -39,6 +40,53 @@ struct Contour {
     geos::PreparedGeometry area;
 };
 
+// Depths by the rule itself: the larger contours whose interior holds a
+// point inside the contour. Nothing for a contour without such a point.
+std::vector<std::optional<int>> containment_depths(const std::vector<Contour>& contours) {
+    std::vector<Box> boxes;
+    std::vector<double> areas;
+    boxes.reserve(contours.size());
+    areas.reserve(contours.size());
+    for (const Contour& c : contours) {
+        boxes.push_back(c.area.geometry().bounds());
+        areas.push_back(c.area.geometry().area());
+    }
+    geos::StrTree tree(boxes);
+    std::vector<std::optional<int>> depths(contours.size());
+    for (std::size_t i = 0; i < contours.size(); ++i) {
+        std::optional<Pt> inner;
+        try {
+            inner = geos::point_on_surface(contours[i].area.geometry());
+        } catch (const geos::GeosError&) {
+        }
+        if (!inner) continue;
+        int depth = 0;
+        for (std::size_t j : tree.query(*inner))
+            if (j != i && areas[j] > areas[i] && contours[j].area.contains(*inner)) ++depth;
+        depths[i] = depth;
+    }
+    return depths;
+}
+
+// The same depths for simple outlines of which no two meet: then a larger
+// contour holds a point inside another exactly when it encloses it, and the
+// depth is the contour's place in the tree of enclosing outlines, found
+// without testing every contour against every larger one around it. Nothing
+// when an outline has holes or several pieces, or two outlines meet.
+std::optional<std::vector<std::optional<int>>> nesting_depths(const std::vector<Contour>& contours) {
+    std::vector<PartRing> rings;
+    for (std::size_t k = 0; k < contours.size(); ++k) {
+        const geos::GeomRef area = contours[k].area.geometry();
+        if (area.type() != geos::GeomType::Polygon || area.num_holes() != 0) return std::nullopt;
+        std::optional<PartRing> ring = part_ring(area.exterior(), k);
+        if (!ring) return std::nullopt;
+        rings.push_back(std::move(*ring));
+    }
+    const RingNesting nesting = nest_rings(rings, rings.size());
+    if (nesting.parts_meet) return std::nullopt;
+    return std::vector<std::optional<int>>(nesting.depth.begin(), nesting.depth.end());
+}
+
 }  // namespace
 
 SideMap classify_cuts(const std::vector<EntityPtr>& ents, const std::set<std::string>& mark_layers) {
@@ -64,29 +112,11 @@ SideMap classify_cuts(const std::vector<EntityPtr>& ents, const std::set<std::st
     }
     if (contours.empty()) return sides;
 
-    std::vector<Box> boxes;
-    std::vector<double> areas;
-    boxes.reserve(contours.size());
-    areas.reserve(contours.size());
-    for (const Contour& c : contours) {
-        boxes.push_back(c.area.geometry().bounds());
-        areas.push_back(c.area.geometry().area());
-    }
-    geos::StrTree tree(boxes);
+    std::optional<std::vector<std::optional<int>>> depths = nesting_depths(contours);
+    if (!depths) depths = containment_depths(contours);
     for (std::size_t i = 0; i < contours.size(); ++i) {
-        std::optional<Pt> inner;
-        try {
-            inner = geos::point_on_surface(contours[i].area.geometry());
-        } catch (const geos::GeosError&) {
-        }
-        if (!inner) {
-            sides[contours[i].key] = "outside";
-            continue;
-        }
-        int depth = 0;
-        for (std::size_t j : tree.query(*inner))
-            if (j != i && areas[j] > areas[i] && contours[j].area.contains(*inner)) ++depth;
-        sides[contours[i].key] = depth % 2 == 0 ? "outside" : "inside";
+        const std::optional<int> depth = (*depths)[i];
+        sides[contours[i].key] = depth && *depth % 2 == 1 ? "inside" : "outside";
     }
     return sides;
 }

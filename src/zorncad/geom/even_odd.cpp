@@ -1,55 +1,23 @@
 #include "zorncad/geom/even_odd.h"
 
 #include <algorithm>
-#include <cmath>
 #include <optional>
 #include <utility>
 
 #include "base/disjoint_sets.h"
 #include "geos/geos.h"
+#include "zorncad/geom/even_odd_nesting.h"
 
 namespace zorncad::geom {
 
 namespace {
 
-bool box_within(const Box& inner, const Box& outer) {
-    return inner.x0 >= outer.x0 && inner.y0 >= outer.y0 && inner.x1 <= outer.x1 && inner.y1 <= outer.y1;
-}
-
-// Twice the signed area of a closed coordinate list (last = first): positive
-// counter-clockwise.
-double signed_area2(const std::vector<Pt>& ring) {
-    double sum = 0.0;
-    for (std::size_t k = 0; k + 1 < ring.size(); ++k)
-        sum += ring[k].x * ring[k + 1].y - ring[k + 1].x * ring[k].y;
-    return sum;
-}
-
-// A ring's coordinates without consecutive repeats, turned to run the wanted way.
-std::vector<Pt> oriented(std::vector<Pt> ring, bool ccw) {
-    ring.erase(std::unique(ring.begin(), ring.end()), ring.end());
-    if ((signed_area2(ring) > 0) != ccw) std::reverse(ring.begin(), ring.end());
-    return ring;
-}
-
-struct RingNode {
-    std::vector<Pt> coords;
-    std::size_t part = 0;  // index of the part the ring bounds
-    Box box;
-    double area = 0.0;
-    int depth = 0;                      // rings whose area holds this one
-    std::optional<std::size_t> parent;  // the smallest of them
-};
-
-// Every boundary ring of every part.
-std::vector<RingNode> rings_of(const std::vector<geos::Geometry>& parts) {
-    std::vector<RingNode> rings;
+// Every boundary ring of every part; rings that collapse to fewer than three
+// points are left out.
+std::vector<PartRing> rings_of(const std::vector<geos::Geometry>& parts) {
+    std::vector<PartRing> rings;
     auto add = [&](const geos::GeomRef& ring, std::size_t part) {
-        RingNode node;
-        node.coords = ring.coords();
-        node.part = part;
-        node.box = ring.bounds();
-        rings.push_back(std::move(node));
+        if (std::optional<PartRing> r = part_ring(ring, part)) rings.push_back(std::move(*r));
     };
     for (std::size_t k = 0; k < parts.size(); ++k) {
         for (int p = 0; p < parts[k].num_parts(); ++p) {
@@ -62,72 +30,115 @@ std::vector<RingNode> rings_of(const std::vector<geos::Geometry>& parts) {
     return rings;
 }
 
-// Fills in depth and parent of every ring from containment. Rings of one part
-// never cross (the part is valid) and may touch at points, so there the test
-// is covering; rings of different parts must lie apart or one strictly inside
-// the other, and parts whose rings touch or cross are joined in `groups`
-// (depths are then meaningless). True when it joined any.
-bool nest_rings(std::vector<RingNode>& rings, base::DisjointSets& groups) {
-    // A ring's filled polygon, prepared only once it is tested as the outer one.
-    struct Filled {
-        geos::Geometry plain;
-        std::optional<geos::PreparedGeometry> prepared;
-        const geos::Geometry& geometry() const { return prepared ? prepared->geometry() : plain; }
-        const geos::PreparedGeometry& prepare() {
-            if (!prepared) prepared.emplace(std::move(plain));
-            return *prepared;
-        }
-    };
-    std::vector<Filled> filled(rings.size());
-    std::vector<Box> boxes;
-    boxes.reserve(rings.size());
-    for (std::size_t k = 0; k < rings.size(); ++k) {
-        filled[k].plain = geos::polygon(rings[k].coords);
-        rings[k].area = std::abs(signed_area2(rings[k].coords)) / 2.0;
-        boxes.push_back(rings[k].box);
+void append_polygons(const geos::GeomRef& g, std::vector<geos::Geometry>& out) {
+    if (g.type() == geos::GeomType::Polygon) {
+        if (!g.is_empty()) out.push_back(g.clone());
+        return;
     }
-    auto holds = [&](std::size_t outer, std::size_t inner) {
-        if (!box_within(rings[inner].box, rings[outer].box)) return false;
-        if (rings[outer].part == rings[inner].part)
-            return rings[outer].area > rings[inner].area && filled[outer].prepare().covers(filled[inner].geometry());
-        return filled[outer].prepare().contains_properly(filled[inner].geometry());
-    };
-    geos::StrTree tree(boxes);
-    bool joined = false;
-    for (std::size_t i = 0; i < rings.size(); ++i) {
-        for (std::size_t j : tree.query(rings[i].box)) {
-            if (j <= i) continue;
-            std::size_t outer = i, inner = j;
-            if (holds(j, i)) {
-                std::swap(outer, inner);
-            } else if (!holds(i, j)) {
-                if (rings[i].part != rings[j].part && filled[i].prepare().intersects(filled[j].geometry()))
-                    joined |= groups.join(rings[i].part, rings[j].part);
-                continue;
-            }
-            RingNode& child = rings[inner];
-            ++child.depth;
-            if (!child.parent || rings[outer].area < rings[*child.parent].area) child.parent = outer;
-        }
-    }
-    return joined;
+    for (int k = 0; k < g.num_parts(); ++k) append_polygons(g.part(k), out);
 }
 
-// Polygons at even depth, each with its direct children as holes.
-geos::Geometry from_nesting(const std::vector<RingNode>& rings) {
-    std::vector<std::vector<std::size_t>> children(rings.size());
-    for (std::size_t k = 0; k < rings.size(); ++k)
-        if (rings[k].parent) children[*rings[k].parent].push_back(k);
-    std::vector<geos::Geometry> polygons;
-    for (std::size_t k = 0; k < rings.size(); ++k) {
-        if (rings[k].depth % 2 != 0) continue;
-        std::vector<geos::Geometry> holes;
-        for (std::size_t child : children[k]) holes.push_back(geos::linear_ring(oriented(rings[child].coords, true)));
-        polygons.push_back(geos::polygon(geos::linear_ring(oriented(rings[k].coords, false)), std::move(holes)));
+// Builds the polygons of the region from the ring tree: each ring at even
+// depth is a shell with its direct children as holes.
+class NestedPolygons {
+public:
+    NestedPolygons(const std::vector<PartRing>& rings, const RingNesting& nesting)
+        : rings_(rings), nesting_(nesting), children_(rings.size()) {
+        for (std::size_t k = 0; k < rings.size(); ++k)
+            if (nesting.parent[k]) children_[*nesting.parent[k]].push_back(k);
     }
-    if (polygons.size() == 1) return std::move(polygons.front());
-    return geos::multipolygon(std::move(polygons));
-}
+
+    geos::Geometry build() const {
+        std::vector<geos::Geometry> polygons;
+        for (std::size_t k = 0; k < rings_.size(); ++k)
+            if (nesting_.depth[k] % 2 == 0) append_polygons(polygon_of(k), polygons);
+        if (polygons.size() == 1) return std::move(polygons.front());
+        return geos::multipolygon(std::move(polygons));
+    }
+
+private:
+    // Shells clockwise, holes counter-clockwise, as the overlay writes them.
+    geos::Geometry ring(std::size_t k, bool ccw) const {
+        if (nesting_.ccw[k] == ccw) return geos::linear_ring(rings_[k].coords);
+        std::vector<Pt> reversed(rings_[k].coords.rbegin(), rings_[k].coords.rend());
+        return geos::linear_ring(reversed);
+    }
+
+    std::vector<geos::Geometry> holes(const std::vector<std::size_t>& ks) const {
+        std::vector<geos::Geometry> out;
+        for (std::size_t k : ks) out.push_back(ring(k, true));
+        return out;
+    }
+
+    // Shell `shell` with its children as holes. Rings of one part may touch;
+    // holes that touch each other or the shell can enclose pieces (the lens
+    // between two crossing cut-outs) that no single ring bounds.
+    geos::Geometry polygon_of(std::size_t shell) const {
+        std::vector<std::size_t> touching, apart;
+        split_holes(shell, touching, apart);
+        if (!touching.empty() && !geos::polygon(ring(shell, false), holes(touching)).is_valid())
+            return pieces(shell, touching, apart);
+        return geos::polygon(ring(shell, false), holes(children_[shell]));
+    }
+
+    // The children of `shell` that may touch another ring of the polygon
+    // (from a part whose rings touch and that has another ring here), and the rest.
+    void split_holes(std::size_t shell, std::vector<std::size_t>& touching, std::vector<std::size_t>& apart) const {
+        std::vector<std::size_t> pinched;  // parts, once per ring of the polygon
+        auto note = [&](std::size_t k) {
+            if (nesting_.pinched[rings_[k].part]) pinched.push_back(rings_[k].part);
+        };
+        note(shell);
+        for (std::size_t child : children_[shell]) note(child);
+        std::sort(pinched.begin(), pinched.end());
+        auto shared = [&](std::size_t part) {
+            auto [lo, hi] = std::equal_range(pinched.begin(), pinched.end(), part);
+            return hi - lo > 1;
+        };
+        for (std::size_t child : children_[shell])
+            (shared(rings_[child].part) ? touching : apart).push_back(child);
+    }
+
+    // The pieces of the shell minus the filled touching holes, each with the
+    // holes that lie apart from every other ring and inside it. Such a hole
+    // lies inside exactly one piece, so a piece alone around one of its
+    // points holds it.
+    geos::Geometry pieces(std::size_t shell, const std::vector<std::size_t>& touching,
+                          const std::vector<std::size_t>& apart) const {
+        std::vector<geos::Geometry> filled;
+        for (std::size_t k : touching) filled.push_back(geos::polygon(ring(k, false), {}));
+        std::vector<geos::Geometry> faces;
+        append_polygons(geos::difference(geos::polygon(ring(shell, false), {}), geos::multipolygon(std::move(filled))),
+                        faces);
+        std::vector<std::vector<geos::Geometry>> face_holes(faces.size());
+        for (std::size_t f = 0; f < faces.size(); ++f)
+            for (int h = 0; h < faces[f].num_holes(); ++h) face_holes[f].push_back(faces[f].hole(h).clone());
+        const geos::StrTree tree(faces);
+        std::vector<std::optional<geos::PreparedGeometry>> prepared(faces.size());
+        for (std::size_t k : apart) {
+            const Pt p = rings_[k].coords.front();
+            const std::vector<std::size_t> hits = tree.query(p);
+            std::size_t face = hits.empty() ? 0 : hits.front();
+            for (std::size_t hit : hits) {
+                if (hits.size() == 1) break;
+                if (!prepared[hit]) prepared[hit].emplace(faces[hit].clone());
+                if (prepared[hit]->contains(p)) {
+                    face = hit;
+                    break;
+                }
+            }
+            face_holes[face].push_back(ring(k, true));
+        }
+        std::vector<geos::Geometry> polygons;
+        for (std::size_t f = 0; f < faces.size(); ++f)
+            polygons.push_back(geos::polygon(faces[f].exterior().clone(), std::move(face_holes[f])));
+        return geos::multipolygon(std::move(polygons));
+    }
+
+    const std::vector<PartRing>& rings_;
+    const RingNesting& nesting_;
+    std::vector<std::vector<std::size_t>> children_;
+};
 
 geos::Geometry balanced_sym_difference(std::vector<geos::Geometry> parts) {
     while (parts.size() > 1) {
@@ -156,13 +167,14 @@ geos::Geometry even_odd(std::vector<geos::Geometry> parts) {
     if (parts.empty()) return geos::empty_multipolygon();
     if (parts.size() == 1) return std::move(parts.front());
     // Only parts whose boundaries meet need the overlay; the result of each
-    // such group meets no other part, so nesting finishes the job. A group's
-    // overlay can only shrink the boundaries, so this settles in a round or two.
+    // such group meets no other part, so nesting finishes the job. Each round
+    // with meetings combines parts, so the rounds end.
     while (true) {
-        std::vector<RingNode> rings = rings_of(parts);
-        base::DisjointSets groups(parts.size());
-        if (!nest_rings(rings, groups)) return from_nesting(rings);
-        parts = combine_groups(std::move(parts), groups);
+        const std::vector<PartRing> rings = rings_of(parts);
+        RingNesting nesting = nest_rings(rings, parts.size());
+        if (!nesting.parts_meet) return NestedPolygons(rings, nesting).build();
+        parts = combine_groups(std::move(parts), nesting.groups);
+        if (parts.size() == 1) return std::move(parts.front());
     }
 }
 

@@ -10,13 +10,14 @@
 namespace zorncad::geom {
 
 // parts: valid polygons or multipolygons, at least one. A single part comes
-// back unchanged. Otherwise the result is polygonal geometry (shells
+// back unchanged. Otherwise the result is valid polygonal geometry (shells
 // clockwise, holes counter-clockwise, as the overlay writes them).
 //
-// When no two boundary rings of the parts touch or cross, rings nest like a
-// tree and the result is read off the nesting depth (O(n log n)); otherwise
-// only the parts whose boundaries meet are combined by a balanced tree of
-// symmetric differences, and nesting depth places the rest.
+// Parts whose boundaries touch or cross are combined by a balanced tree of
+// symmetric differences; the rings of what is left nest like a tree, found by
+// a plane sweep, and the result is read off their nesting depth. Without
+// crossings the cost is O(n log n) in the number of vertices, however deeply
+// the contours nest.
 geos::Geometry even_odd(std::vector<geos::Geometry> parts);
 
 }  // namespace zorncad::geom

@@ -63,14 +63,15 @@ geos::Geometry place_on_arc(const geos::GeomRef& glyph, const Placement& p, doub
                                  Affine::translate(radius * std::cos(th), radius * std::sin(th))});
 }
 
-// The region with stencil bridges: strips that keep the islands of the
-// letters (the middle of an O) joined to the plate, cut out of the letters,
-// or added where the region is material around islands of its own.
+// The region with stencil bridges: strips cut out of the letters that keep
+// every island of sheet (the middle of an O, also around the dot of a dotted
+// zero or a letter standing in a ring) joined to the plate. The letters are
+// always what is cut away, so pieces lying in a counter are never taken for
+// material to be joined to the letter around them.
 geos::Geometry stencil_bridged(geos::Geometry region, double bridge_width) {
-    geom::BridgeStrips bridges = geom::auto_bridge_region(region, bridge_width, "vertical", true);
-    if (bridges.strips.empty()) return region;
-    const geos::Geometry strips = geos::unary_union(std::move(bridges.strips));
-    return bridges.op == "union" ? geos::union_of(region, strips) : geos::difference(region, strips);
+    std::vector<geos::Geometry> strips = geom::stencil_strips(region, bridge_width, "vertical", true);
+    if (strips.empty()) return region;
+    return geos::difference(region, geos::unary_union(std::move(strips)));
 }
 
 // Appends the boundaries of `region` (outer, then holes, polygon by polygon)

@@ -91,6 +91,22 @@ TEST(AutoBridge, PlateIslandsAreJoinedToTheMaterial) {
     EXPECT_EQ(bridged.ents->size(), 4u);
 }
 
+TEST(AutoBridge, LensBetweenOverlappingCutOutsIsHeldToThePlate) {
+    // Two overlapping round cut-outs leave their lens-shaped overlap as an
+    // island, to be joined to the plate, not cut out of it.
+    std::vector<EntityPtr> plate{rect(0, 0, 10, 10, "PLATE"), circle({4, 5}, 2), circle({6, 5}, 2)};
+    BridgeStrips found = auto_bridge_region(*region_of(plate), 0.2);
+    EXPECT_EQ(found.op, "union");
+    EXPECT_EQ(found.strips.size(), 2u);
+
+    AutoBridgeResult bridged = auto_bridge(plate, 0.2);
+    EXPECT_EQ(bridged.count, 2);
+    ASSERT_TRUE(bridged.ents.has_value());
+    std::optional<Region> held = region_of({bridged.ents->begin(), bridged.ents->end()});
+    ASSERT_TRUE(held.has_value());
+    EXPECT_EQ(held->num_parts(), 1);  // nothing falls out
+}
+
 TEST(AutoBridge, NestedIslandIsBridgedOnceToItsInnermostHole) {
     // Plate hole 2..18 holds a ring 4..16 (its hole 6..14), which holds a disc 8..12.
     std::vector<EntityPtr> nested{rect(0, 0, 20, 20), rect(2, 2, 18, 18), rect(4, 4, 16, 16), rect(6, 6, 14, 14),

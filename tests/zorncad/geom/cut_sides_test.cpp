@@ -1,6 +1,9 @@
 // Cut-side classification of every path.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -34,6 +37,55 @@ TEST(ClassifyCuts, NestingDepthDecidesInsideAndOutside) {
     EXPECT_EQ(side(sides, part), "outside");
     EXPECT_EQ(side(sides, inner_hole), "inside");
     EXPECT_EQ(side(sides, touching), "inside");
+}
+
+TEST(ClassifyCuts, ManyLevelsOfNestingFollowTheContainmentRule) {
+    // Circles and triangles placed at random inside each other, each kept
+    // only where it stays clear of every other contour. A contour is "inside"
+    // when an odd number of larger contours hold a point inside it.
+    struct Shape {
+        Pt c;
+        double outer, inner;  // radii of circles around and inside the shape
+    };
+    std::mt19937 gen(7);
+    std::uniform_real_distribution<double> unit(0, 1);
+    std::vector<EntityPtr> ents;
+    std::vector<Shape> kept;
+    auto place = [&](Pt c, double r) {
+        const bool round = kept.size() % 4 != 0;
+        const Shape shape{c, round ? r : 0.99 * r, round ? r : 0.3 * r};
+        auto clear = [&](const Shape& other) {
+            const double d = dist(c, other.c), margin = 0.01;
+            return d + shape.outer < other.inner - margin || d + other.outer < shape.inner - margin ||
+                   d > shape.outer + other.outer + margin;
+        };
+        if (!std::all_of(kept.begin(), kept.end(), clear)) return;
+        kept.push_back(shape);
+        const double s = 0.7 * r;
+        ents.push_back(round ? circle(c, r) : closed_poly({{c.x - s, c.y - s}, {c.x + s, c.y - s}, {c.x, c.y + s}}));
+    };
+    for (int k = 0; k < 20; ++k) place({10 * unit(gen), 10 * unit(gen)}, 1 + 2 * unit(gen));
+    for (std::size_t parent = 0; parent < kept.size() && kept.size() < 150; ++parent) {
+        for (int k = 0; k < 10; ++k) {
+            const Shape p = kept[parent];
+            const double r = p.inner * (0.25 + 0.3 * unit(gen));
+            const double reach = std::max(0.0, p.inner - r) * unit(gen), turn = TAU * unit(gen);
+            place({p.c.x + reach * std::cos(turn), p.c.y + reach * std::sin(turn)}, r);
+        }
+    }
+    std::vector<geos::Geometry> areas;
+    for (const EntityPtr& e : ents) areas.push_back(region_of({e}, 0.002)->part(0).clone());
+    SideMap sides = classify_cuts(ents);
+    int deepest = 0;
+    for (std::size_t i = 0; i < ents.size(); ++i) {
+        const geos::Geometry inner = geos::point(*geos::point_on_surface(areas[i]));
+        int depth = 0;
+        for (std::size_t j = 0; j < ents.size(); ++j)
+            if (areas[j].area() > areas[i].area() && geos::contains(areas[j], inner)) ++depth;
+        deepest = std::max(deepest, depth);
+        EXPECT_EQ(side(sides, ents[i]), depth % 2 ? "inside" : "outside") << i;
+    }
+    EXPECT_GE(deepest, 4);  // what the fixture is for
 }
 
 TEST(ClassifyCuts, LayersAndExplicitSides) {

@@ -82,6 +82,26 @@ TEST(OffsetEntities, ClosedShapesOffsetAsOneRegion) {
     EXPECT_EQ(same[0]->pts.size(), 4u);
 }
 
+TEST(OffsetEntities, LensBetweenOverlappingCutOutsIsOffsetToo) {
+    // The plate's material is the plate minus both cut-outs plus their lens;
+    // shrunk by 1 with mitred corners, the lens still leaves a sliver.
+    const std::vector<EntityPtr> plate{rect(0, 0, 10, 10), circle({4.5, 5}, 2), circle({5.5, 5}, 2)};
+    auto disc = [&](std::size_t k) { return *region_of({plate[k]}); };
+    geos::Geometry material = geos::union_of(geos::difference(disc(0), geos::union_of(disc(1), disc(2))),
+                                             geos::intersection(disc(1), disc(2)));
+    struct Case {
+        const char* join;
+        geos::JoinStyle style;
+    };
+    for (Case c : {Case{"miter", geos::JoinStyle::Mitre}, Case{"bevel", geos::JoinStyle::Bevel},
+                   Case{"round", geos::JoinStyle::Round}}) {
+        for (double d : {-1.0, -0.1, 0.05}) {
+            const double want = geos::buffer(material, d, {64, geos::CapStyle::Round, c.style, 10.0}).area();
+            EXPECT_NEAR(area_of(offset_entities(plate, d, c.join)), want, 0.01) << c.join << " " << d;
+        }
+    }
+}
+
 TEST(OffsetEntities, OpenPathsGoLeftForPositiveDistances) {
     EntityPtr line = std::make_shared<Line>(Pt{0, 0}, Pt{2, 0}, "SCRIBE");
     for (double d : {0.5, -0.5}) {

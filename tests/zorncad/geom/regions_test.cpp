@@ -4,9 +4,12 @@
 
 #include <cmath>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "../../dxf/python_oracle.h"
+#include "base/numbers.h"
 #include "region_shapes.h"
 #include "zorncad/geom/paths.h"
 #include "zorncad/geom/regions.h"
@@ -144,6 +147,123 @@ TEST(RegionOf, RandomNestedAndCrossingContoursMatchTheChain) {
         EXPECT_TRUE(r->is_valid()) << round;
         EXPECT_NEAR(r->area(), chain.area(), 1e-9) << round;
         EXPECT_LT(geos::sym_difference(*r, chain).area(), 1e-9) << round;
+    }
+}
+
+TEST(RegionOf, CrossingContoursInsideAnotherKeepTheirIslands) {
+    // Two round cut-outs that overlap inside a plate: the plate gets one hole,
+    // their lens-shaped overlap is material again. The overlay of the two
+    // circles alone is two crescents touching at two points; as holes of the
+    // plate they would cut the lens off inside an invalid polygon.
+    const std::vector<EntityPtr> plate_and_lens = {rect(0, 0, 10, 10), circle({4, 5}, 2), circle({6, 5}, 2)};
+    struct Case {
+        const char* name;
+        std::vector<EntityPtr> ents;
+        int polygons;
+    };
+    auto with = [&](std::vector<EntityPtr> more) {
+        std::vector<EntityPtr> all = plate_and_lens;
+        all.insert(all.end(), more.begin(), more.end());
+        return all;
+    };
+    std::vector<Case> cases = {
+        {"plate and two crossing circles", plate_and_lens, 2},
+        {"a dot inside the lens", with({circle({5, 5}, 0.3)}), 2},
+        {"three circles crossing in a ring", with({circle({5, 6.8}, 2)}), 4},
+        {"the plate inside a frame", with({rect(-2, -2, 12, 12)}), 3},
+        {"the plate inside two frames", with({rect(-2, -2, 12, 12), rect(-1, -1, 11, 11)}), 3},
+    };
+    for (const Case& c : cases) {
+        std::optional<Region> r = region_of(c.ents);
+        ASSERT_TRUE(r.has_value()) << c.name;
+        geos::Geometry chain = chained_sym_difference(c.ents);
+        EXPECT_TRUE(r->is_valid()) << c.name << ": " << r->validity_reason();
+        EXPECT_EQ(r->num_parts(), c.polygons) << c.name;
+        EXPECT_NEAR(r->area(), chain.area(), 1e-9) << c.name;
+        EXPECT_LT(geos::sym_difference(*r, chain).area(), 1e-9) << c.name;
+    }
+}
+
+TEST(RegionOf, ContoursCrossingPastTheLastStartAreCombined) {
+    // Left to right, the last contour starts at (3, 0); the first two cross
+    // only further right, once the small triangle between them has ended.
+    std::vector<EntityPtr> ents = {closed_poly({{6, 6}, {4, 1}, {3, 0}}), closed_poly({{2, 4}, {6, 1}, {1, 2}, {3, 2}}),
+                                   closed_poly({{0, 2}, {3, 1}, {0, 1}})};
+    std::optional<Region> r = region_of(ents);
+    ASSERT_TRUE(r.has_value());
+    geos::Geometry chain = chained_sym_difference(ents);
+    EXPECT_TRUE(r->is_valid()) << r->validity_reason();
+    EXPECT_LT(geos::sym_difference(*r, chain).area(), 1e-9);
+}
+
+// The closed contours of ents flattened as region_of flattens them, as a
+// Python list of point lists.
+std::string python_rings(const std::vector<EntityPtr>& ents) {
+    std::string out = "[";
+    for (const EntityPtr& e : ents)
+        for (const Path& path : e->paths()) {
+            out += "[";
+            for (Pt p : flatten_segs(path.segs, 0.0005))
+                out += "(" + base::py_repr(p.x) + ", " + base::py_repr(p.y) + "), ";
+            out += "], ";
+        }
+    return out + "]";
+}
+
+TEST(RegionOf, RandomNestedCrossingContoursMatchShapely) {
+    // Plates nested in frames, with circles, squares, diamonds and triangles
+    // on a coarse grid: they nest, cross, coincide and leave lens-shaped
+    // islands inside other contours. Shapely, on the same GEOS, chains one
+    // symmetric difference per contour.
+    std::mt19937 gen(20261218);
+    auto pick = [&](int n) { return static_cast<int>(gen() % static_cast<unsigned>(n)); };
+    const double radii[] = {0.5, 1.0, 1.5, 2.0, 3.0};
+    std::vector<std::vector<EntityPtr>> rounds;
+    for (int round = 0; round < 24; ++round) {
+        std::vector<EntityPtr> ents;
+        for (int k = pick(3); k >= 0; --k) ents.push_back(rect(-k, -k, 20 + k, 20 + k));
+        for (int k = 0; k < 14; ++k) {
+            const Pt c{1.0 + 2 * pick(9), 1.0 + 2 * pick(9)};
+            const double r = radii[pick(5)];
+            const Pt w{c.x - r, c.y}, e{c.x + r, c.y}, s{c.x, c.y - r}, n{c.x, c.y + r};
+            switch (pick(5)) {
+            case 0: ents.push_back(rect(c.x - r, c.y - r, c.x + r, c.y + r)); break;
+            case 1: ents.push_back(closed_poly({w, s, e, n})); break;
+            case 2: ents.push_back(closed_poly({w, {c.x + 2 * r, c.y + r}, {c.x, c.y - 2 * r}})); break;
+            default: ents.push_back(circle(c, r)); break;
+            }
+        }
+        rounds.push_back(std::move(ents));
+    }
+    std::ostringstream script;
+    script << "from shapely.geometry import Polygon\nfrom shapely import wkt\ncases = [\n";
+    std::vector<std::optional<Region>> ours;
+    for (const auto& ents : rounds) {
+        ours.push_back(region_of(ents));
+        ASSERT_TRUE(ours.back().has_value());
+        script << "(" << python_rings(ents) << ", '" << ours.back()->wkt() << "'),\n";
+    }
+    script << "]\n"
+              "for rings, mine in cases:\n"
+              "    chain = Polygon(rings[0])\n"
+              "    for ring in rings[1:]:\n"
+              "        chain = chain.symmetric_difference(Polygon(ring))\n"
+              "    mine = wkt.loads(mine)\n"
+              "    try:\n"
+              "        apart = chain.symmetric_difference(mine).area\n"
+              "    except Exception:\n"
+              "        apart = 1e300\n"
+              "    print(repr(chain.area), int(chain.is_valid), repr(apart))\n";
+    std::istringstream answers(dxf_test::run_python(script.str()));
+    for (std::size_t k = 0; k < rounds.size(); ++k) {
+        double chain_area = -1, apart = -1;
+        int chain_valid = 0;
+        answers >> chain_area >> chain_valid >> apart;
+        ASSERT_TRUE(answers) << "no answer for round " << k;
+        EXPECT_TRUE(chain_valid) << k;
+        EXPECT_TRUE(ours[k]->is_valid()) << k << ": " << ours[k]->validity_reason();
+        EXPECT_NEAR(ours[k]->area(), chain_area, 1e-8) << k;
+        EXPECT_LT(apart, 1e-8) << k;
     }
 }
 

@@ -4,6 +4,8 @@
 #include "zorncad/text/outline_font.h"
 #include "zorncad/text/text_build.h"
 
+#include <string>
+
 #include <gtest/gtest.h>
 
 namespace zorncad::text {

@@ -1,6 +1,7 @@
 #include "zorncad/text/text_build.h"
 
 #include "base/errors.h"
+#include "geos/geos.h"
 #include "zorncad/geom/entity_text.h"
 #include "zorncad/text/outline_font.h"
 
@@ -223,6 +224,38 @@ TEST(BuildText, StencilBridgesHoldTheIslands) {
               build_text(params({{"text", "I"}})));
     // Unwelded, each glyph is bridged on its own.
     EXPECT_EQ(build_text(params({{"text", "OO"}, {"stencil", true}, {"weld", false}})).size(), 4u);
+}
+
+// Pieces of sheet left when the rings are cut out of a plate around them:
+// 1 when every island is held.
+int sheet_pieces(const Rings& rings) {
+    geos::Geometry cut;
+    for (const auto& ring : rings) {
+        geos::Geometry part = geos::polygon(ring);
+        cut = cut.is_null() ? std::move(part) : geos::sym_difference(cut, part);
+    }
+    const base::Box b = cut.bounds();
+    return geos::difference(geos::box(b.x0 - 1, b.y0 - 1, b.x1 + 1, b.y1 + 1), cut).num_parts();
+}
+
+TEST(BuildText, StencilHoldsACounterWithAPieceInside) {
+    // The dotted or slashed zero of monospace fonts: the dot is cut away
+    // inside the counter, and the counter around it is held to the plate.
+    for (const std::string& font : {DEJAVU + "DejaVuSansMono.ttf", DEJAVU + "DejaVuSansMono-Bold.ttf",
+                                   LIBERATION + "LiberationMono-Regular.ttf", LIBERATION + "LiberationMono-Bold.ttf"}) {
+        for (bool weld : {true, false}) {
+            const TextParams zero = {{"font_file", font}, {"text", "0"}, {"weld", weld}};
+            ASSERT_EQ(sheet_pieces(build_text(zero)), 2) << font;  // the counter falls out unbridged
+            TextParams stencil = zero;
+            stencil["stencil"] = true;
+            const Rings rings = build_text(stencil);
+            EXPECT_EQ(sheet_pieces(rings), 1) << font << " weld " << weld;
+            EXPECT_EQ(rings.size(), 3u) << font;  // the stroke in two halves, and the dot
+        }
+    }
+    // A bullseye: a ring in the counter of a ring, both counters held.
+    const TextParams bullseye = {{"font_file", DEJAVU + "DejaVuSans.ttf"}, {"text", "\u25ce"}, {"stencil", true}};
+    EXPECT_EQ(sheet_pieces(build_text(bullseye)), 1);
 }
 
 TEST(BuildText, WeldUnitesOverlappingLetters) {
