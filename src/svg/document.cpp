@@ -241,7 +241,9 @@ Document parse_file(const QString& path, double ppi, const ProgressShare& progre
                         " MB.");
     };
     if (file.size() > MAX_FILE_BYTES) throw too_large();
-    const QByteArray bytes = file.read(MAX_FILE_BYTES + 1);
+    // One byte past the size seen, to notice a file that grew meanwhile; asking
+    // for the limit itself would allocate all of it for every small file.
+    const QByteArray bytes = file.read(file.size() + 1);
     if (bytes.size() > MAX_FILE_BYTES) throw too_large();
     return parse_bytes(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), ppi, progress);
 }
