@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "zorncad/canvas/canvas.h"
-#include "zorncad/geom/entity_kinds.h"
+#include "geom/entities/entity_kinds.h"
 
 namespace {
 

@@ -17,8 +17,8 @@
 #include <utility>
 #include <vector>
 
-#include "zorncad/geom/entity_line.h"
-#include "zorncad/geom/join.h"
+#include "geom/entities/entity_line.h"
+#include "geom/edit/join.h"
 
 namespace {
 

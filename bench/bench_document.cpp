@@ -8,7 +8,7 @@
 #include <unordered_map>
 
 #include "zorncad/document/document.h"
-#include "zorncad/geom/entity_kinds.h"
+#include "geom/entities/entity_kinds.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "zorncad/geom/intersections.h"
-#include "zorncad/geom/paths.h"
+#include "geom/core/intersections.h"
+#include "geom/core/paths.h"
 
 namespace {
 

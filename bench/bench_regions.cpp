@@ -13,10 +13,10 @@
 #include <memory>
 #include <vector>
 
-#include "zorncad/geom/auto_bridge.h"
-#include "zorncad/geom/cut_sides.h"
-#include "zorncad/geom/entity_kinds.h"
-#include "zorncad/geom/regions.h"
+#include "geom/regions/auto_bridge.h"
+#include "geom/regions/cut_sides.h"
+#include "geom/entities/entity_kinds.h"
+#include "geom/regions/regions.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // Binds the annotation kinds (Dim, Underlay) into the entity model: their
 // record reader, chained in front of the reader slot at start-up, and the
 // test that tells annotations from all other entities.
-#include "zorncad/geom/entity_record.h"
+#include "geom/entities/entity_record.h"
 
 namespace zorncad::annotate {
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "zorncad/geom/entity_record_fields.h"
+#include "geom/entities/entity_record_fields.h"
 
 namespace zorncad::annotate {
 

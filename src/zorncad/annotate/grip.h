@@ -3,7 +3,7 @@
 // to apply_grip.
 #include <string>
 
-#include "zorncad/geom/points.h"
+#include "geom/core/points.h"
 
 namespace zorncad::annotate {
 

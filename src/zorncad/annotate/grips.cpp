@@ -7,7 +7,7 @@
 #include "base/errors.h"
 #include "zorncad/annotate/dim.h"
 #include "zorncad/annotate/underlay.h"
-#include "zorncad/geom/entity_kinds.h"
+#include "geom/entities/entity_kinds.h"
 
 namespace zorncad::annotate {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "zorncad/annotate/grip.h"
-#include "zorncad/geom/entity.h"
+#include "geom/entities/entity.h"
 
 namespace zorncad::annotate {
 

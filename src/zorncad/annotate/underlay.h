@@ -4,7 +4,7 @@
 // "online", no snaps, length 0, its outline path flagged open.
 #include <string>
 
-#include "zorncad/geom/entity.h"
+#include "geom/entities/entity.h"
 
 namespace zorncad::annotate {
 

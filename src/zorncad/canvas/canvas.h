@@ -29,7 +29,7 @@
 #include "zorncad/canvas/entity_index.h"
 #include "zorncad/document/document.h"
 #include "zorncad/files/print_paths.h"
-#include "zorncad/geom/cut_sides.h"
+#include "geom/regions/cut_sides.h"
 
 class QPainter;
 

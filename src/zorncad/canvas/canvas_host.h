@@ -3,8 +3,8 @@
 // tests give the canvas a small fake, so the canvas runs without a main window.
 #include <QString>
 
-#include "zorncad/geom/affine.h"
-#include "zorncad/geom/entity.h"
+#include "geom/core/affine.h"
+#include "geom/entities/entity.h"
 
 class QAction;
 

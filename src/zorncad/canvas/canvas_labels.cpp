@@ -6,7 +6,7 @@
 
 #include "zorncad/annotate/dim.h"
 #include "zorncad/canvas/canvas.h"
-#include "zorncad/geom/drill.h"
+#include "geom/entities/drill.h"
 #include "zorncad/tools/tool.h"
 
 namespace zorncad::canvas {

@@ -7,7 +7,7 @@
 
 #include "zorncad/annotate/grips.h"
 #include "zorncad/canvas/canvas.h"
-#include "zorncad/geom/entity_text.h"
+#include "geom/entities/entity_text.h"
 #include "zorncad/tools/tool.h"
 
 namespace zorncad::canvas {

@@ -4,7 +4,7 @@
 #include <QPolygonF>
 
 #include "zorncad/canvas/canvas.h"
-#include "zorncad/geom/entity_circle.h"
+#include "geom/entities/entity_circle.h"
 
 namespace zorncad::canvas {
 namespace {

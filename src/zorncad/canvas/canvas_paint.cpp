@@ -8,8 +8,8 @@
 #include "base/numbers.h"
 #include "zorncad/annotate/underlay.h"
 #include "zorncad/canvas/canvas.h"
-#include "zorncad/geom/kerf_bands.h"
-#include "zorncad/geom/regions.h"
+#include "geom/regions/kerf_bands.h"
+#include "geom/regions/regions.h"
 #include "zorncad/tools/tool.h"
 
 namespace zorncad::canvas {

@@ -6,8 +6,8 @@
 
 #include "zorncad/annotate/grips.h"
 #include "zorncad/canvas/canvas.h"
-#include "zorncad/geom/drill.h"
-#include "zorncad/geom/paths.h"
+#include "geom/entities/drill.h"
+#include "geom/core/paths.h"
 
 namespace zorncad::canvas {
 namespace {

@@ -9,8 +9,8 @@
 #include "geos/prepared.h"
 #include "zorncad/annotate/grips.h"
 #include "zorncad/canvas/canvas.h"
-#include "zorncad/geom/entity_text.h"
-#include "zorncad/geom/paths.h"
+#include "geom/entities/entity_text.h"
+#include "geom/core/paths.h"
 
 namespace zorncad::canvas {
 namespace {

@@ -7,11 +7,11 @@
 
 #include "zorncad/annotate/annotation_reader.h"
 #include "zorncad/canvas/canvas.h"
-#include "zorncad/geom/entity_arc.h"
-#include "zorncad/geom/entity_circle.h"
-#include "zorncad/geom/entity_text.h"
-#include "zorncad/geom/intersections.h"
-#include "zorncad/geom/path_snaps.h"
+#include "geom/entities/entity_arc.h"
+#include "geom/entities/entity_circle.h"
+#include "geom/entities/entity_text.h"
+#include "geom/core/intersections.h"
+#include "geom/edit/path_snaps.h"
 #include "zorncad/tools/tool.h"
 
 namespace zorncad::canvas {

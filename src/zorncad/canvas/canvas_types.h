@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "zorncad/geom/entity.h"
+#include "geom/entities/entity.h"
 
 namespace zorncad::canvas {
 

@@ -6,9 +6,9 @@
 
 #include "zorncad/annotate/dim.h"
 #include "zorncad/annotate/underlay.h"
-#include "zorncad/geom/drill.h"
-#include "zorncad/geom/entity_arc.h"
-#include "zorncad/geom/entity_circle.h"
+#include "geom/entities/drill.h"
+#include "geom/entities/entity_arc.h"
+#include "geom/entities/entity_circle.h"
 
 namespace zorncad::canvas {
 namespace {

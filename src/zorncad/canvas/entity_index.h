@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "geos/strtree.h"
-#include "zorncad/geom/entity.h"
+#include "geom/entities/entity.h"
 
 namespace zorncad::canvas {
 

@@ -6,7 +6,7 @@
 #include <QWidget>
 #include <vector>
 
-#include "zorncad/geom/entity.h"
+#include "geom/entities/entity.h"
 
 namespace zorncad::dialogs {
 

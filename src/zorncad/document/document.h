@@ -19,7 +19,7 @@
 
 #include "zorncad/document/layers.h"
 #include "zorncad/document/snapshot_stack.h"
-#include "zorncad/geom/entity.h"
+#include "geom/entities/entity.h"
 
 namespace zorncad::document {
 

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "zorncad/document/layers.h"
-#include "zorncad/geom/entity.h"
+#include "geom/entities/entity.h"
 
 namespace zorncad::document {
 

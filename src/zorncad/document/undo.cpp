@@ -4,8 +4,8 @@
 
 #include "base/errors.h"
 #include "zorncad/document/document.h"
-#include "zorncad/geom/entity_record.h"
-#include "zorncad/geom/entity_text.h"
+#include "geom/entities/entity_record.h"
+#include "geom/entities/entity_text.h"
 
 namespace zorncad::document {
 

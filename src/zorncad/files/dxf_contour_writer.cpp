@@ -1,7 +1,7 @@
 #include "zorncad/files/dxf_contour_writer.h"
 
-#include "zorncad/geom/entity_arc.h"
-#include "zorncad/geom/paths.h"
+#include "geom/entities/entity_arc.h"
+#include "geom/core/paths.h"
 
 namespace zorncad::files {
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "dxf/document.h"
-#include "zorncad/geom/segments.h"
+#include "geom/core/segments.h"
 
 namespace zorncad::files {
 

@@ -5,8 +5,8 @@
 
 #include "dxf/error.h"
 #include "dxf/flatten.h"
-#include "zorncad/geom/arc_fit.h"
-#include "zorncad/geom/entity_kinds.h"
+#include "geom/core/arc_fit.h"
+#include "geom/entities/entity_kinds.h"
 
 namespace zorncad::files {
 namespace {

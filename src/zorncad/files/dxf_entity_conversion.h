@@ -10,7 +10,7 @@
 #include "base/progress.h"
 #include "dxf/blocks.h"
 #include "dxf/document.h"
-#include "zorncad/geom/entity.h"
+#include "geom/entities/entity.h"
 
 namespace zorncad::files {
 

@@ -13,8 +13,8 @@
 #include "zorncad/files/dxf_contour_writer.h"
 #include "zorncad/files/save_file.h"
 #include "zorncad/files/units.h"
-#include "zorncad/geom/arc_fit.h"
-#include "zorncad/geom/entity_kinds.h"
+#include "geom/core/arc_fit.h"
+#include "geom/entities/entity_kinds.h"
 
 namespace zorncad::files {
 namespace {

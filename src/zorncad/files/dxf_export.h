@@ -9,8 +9,8 @@
 
 #include "zorncad/document/layers.h"
 #include "zorncad/files/dxf_layer_names.h"
-#include "zorncad/geom/cut_sides.h"
-#include "zorncad/geom/entity.h"
+#include "geom/regions/cut_sides.h"
+#include "geom/entities/entity.h"
 
 namespace zorncad::files {
 

@@ -9,7 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "base/progress.h"
-#include "zorncad/geom/entity.h"
+#include "geom/entities/entity.h"
 
 namespace zorncad::files {
 

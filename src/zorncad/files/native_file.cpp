@@ -13,7 +13,7 @@
 #include "base/json_text.h"
 #include "zorncad/files/save_file.h"
 #include "zorncad/files/units.h"
-#include "zorncad/geom/entity_record.h"
+#include "geom/entities/entity_record.h"
 
 namespace zorncad::files {
 namespace {

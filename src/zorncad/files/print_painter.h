@@ -8,8 +8,8 @@
 
 #include <QTransform>
 
-#include "zorncad/geom/cut_sides.h"
-#include "zorncad/geom/entity.h"
+#include "geom/regions/cut_sides.h"
+#include "geom/entities/entity.h"
 
 class QPainter;
 

@@ -5,7 +5,7 @@
 
 #include <QPainterPath>
 
-#include "zorncad/geom/entity.h"
+#include "geom/entities/entity.h"
 
 namespace zorncad::files {
 

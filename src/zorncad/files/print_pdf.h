@@ -10,8 +10,8 @@
 #include <QString>
 
 #include "zorncad/files/print_painter.h"
-#include "zorncad/geom/cut_sides.h"
-#include "zorncad/geom/entity.h"
+#include "geom/regions/cut_sides.h"
+#include "geom/entities/entity.h"
 
 namespace zorncad::files {
 

@@ -8,7 +8,7 @@
 #include "base/numbers.h"
 #include "zorncad/files/save_file.h"
 #include "zorncad/files/units.h"
-#include "zorncad/geom/points.h"
+#include "geom/core/points.h"
 
 namespace zorncad::files {
 

@@ -6,7 +6,7 @@
 
 #include <QString>
 
-#include "zorncad/geom/entity.h"
+#include "geom/entities/entity.h"
 
 namespace zorncad::files {
 

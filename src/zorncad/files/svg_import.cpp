@@ -10,8 +10,8 @@
 #include "base/errors.h"
 #include "svg/document.h"
 #include "zorncad/files/svg_sampling.h"
-#include "zorncad/geom/arc_fit.h"
-#include "zorncad/geom/simplify.h"
+#include "geom/core/arc_fit.h"
+#include "geom/core/simplify.h"
 
 namespace zorncad::files {
 

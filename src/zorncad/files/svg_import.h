@@ -10,7 +10,7 @@
 #include <QString>
 
 #include "base/progress.h"
-#include "zorncad/geom/entity_poly.h"
+#include "geom/entities/entity_poly.h"
 
 namespace zorncad::files {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "svg/geometry.h"
-#include "zorncad/geom/points.h"
+#include "geom/core/points.h"
 
 namespace zorncad::files {
 

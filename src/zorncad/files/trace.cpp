@@ -13,8 +13,8 @@
 #include <opencv2/imgproc.hpp>
 
 #include "base/errors.h"
-#include "zorncad/geom/arc_fit.h"
-#include "zorncad/geom/simplify.h"
+#include "geom/core/arc_fit.h"
+#include "geom/core/simplify.h"
 
 namespace zorncad::files {
 

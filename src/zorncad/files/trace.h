@@ -9,7 +9,7 @@
 #include <QString>
 #include <opencv2/core.hpp>
 
-#include "zorncad/geom/entity_poly.h"
+#include "geom/entities/entity_poly.h"
 
 namespace zorncad::files {
 

@@ -9,9 +9,9 @@
 #include "base/numbers.h"
 #include "geos/build.h"
 #include "geos/ops.h"
-#include "zorncad/geom/region_entities.h"
-#include "zorncad/geom/region_transform.h"
-#include "zorncad/geom/regions.h"
+#include "geom/regions/region_entities.h"
+#include "geom/regions/region_transform.h"
+#include "geom/regions/regions.h"
 
 namespace zorncad::generators {
 

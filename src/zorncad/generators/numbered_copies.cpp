@@ -4,8 +4,8 @@
 #include <string>
 
 #include "base/errors.h"
-#include "zorncad/geom/entity_text.h"
-#include "zorncad/geom/paths.h"
+#include "geom/entities/entity_text.h"
+#include "geom/core/paths.h"
 
 namespace zorncad::generators {
 

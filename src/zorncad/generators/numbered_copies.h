@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "zorncad/geom/entity.h"
+#include "geom/entities/entity.h"
 
 namespace zorncad::generators {
 

@@ -9,7 +9,7 @@
 #include "geos/build.h"
 #include "geos/ops.h"
 #include "geos/prepared.h"
-#include "zorncad/geom/regions.h"
+#include "geom/regions/regions.h"
 
 namespace zorncad::generators {
 

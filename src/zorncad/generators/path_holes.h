@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "geos/geometry.h"
-#include "zorncad/geom/entity_circle.h"
+#include "geom/entities/entity_circle.h"
 
 namespace zorncad::generators {
 

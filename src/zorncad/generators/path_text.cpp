@@ -7,9 +7,9 @@
 #include "base/errors.h"
 #include "base/numbers.h"
 #include "geos/ops.h"
-#include "zorncad/geom/paths.h"
-#include "zorncad/geom/region_entities.h"
-#include "zorncad/geom/region_transform.h"
+#include "geom/core/paths.h"
+#include "geom/regions/region_entities.h"
+#include "geom/regions/region_transform.h"
 #include "zorncad/text/glyph_run.h"
 
 namespace zorncad::generators {

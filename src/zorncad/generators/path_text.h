@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "zorncad/geom/entity_poly.h"
+#include "geom/entities/entity_poly.h"
 #include "zorncad/text/text_params.h"
 
 namespace zorncad::generators {

@@ -9,8 +9,8 @@
 #include "base/errors.h"
 #include "base/numbers.h"
 #include "zorncad/generators/shapes.h"
-#include "zorncad/geom/arc_fit.h"
-#include "zorncad/geom/entity_circle.h"
+#include "geom/core/arc_fit.h"
+#include "geom/entities/entity_circle.h"
 
 namespace zorncad::generators {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "zorncad/geom/entity_poly.h"
+#include "geom/entities/entity_poly.h"
 
 namespace zorncad::generators {
 

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "base/errors.h"
-#include "zorncad/geom/arc_fit.h"
-#include "zorncad/geom/entity_circle.h"
-#include "zorncad/geom/fillet.h"
+#include "geom/core/arc_fit.h"
+#include "geom/entities/entity_circle.h"
+#include "geom/edit/fillet.h"
 
 namespace zorncad::generators {
 

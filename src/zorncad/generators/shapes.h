@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "zorncad/geom/entity_poly.h"
+#include "geom/entities/entity_poly.h"
 
 namespace zorncad::generators {
 

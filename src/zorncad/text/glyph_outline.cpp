@@ -1,6 +1,6 @@
 #include "zorncad/text/glyph_outline.h"
 
-#include "zorncad/geom/points.h"
+#include "geom/core/points.h"
 
 #include <cmath>
 #include <cstddef>

@@ -1,6 +1,6 @@
 #include "zorncad/text/glyph_region.h"
 
-#include "zorncad/geom/regions.h"
+#include "geom/regions/regions.h"
 #include "zorncad/text/glyph_outline.h"
 
 #include "geos/ops.h"

@@ -1,7 +1,7 @@
 #include "zorncad/tools/arc_tool.h"
 
 #include "zorncad/canvas/canvas.h"
-#include "zorncad/geom/entity_arc.h"
+#include "geom/entities/entity_arc.h"
 #include "zorncad/tools/tool_options.h"
 
 namespace zorncad::tools {

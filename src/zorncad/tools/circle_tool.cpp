@@ -1,7 +1,7 @@
 #include "zorncad/tools/circle_tool.h"
 
 #include "zorncad/canvas/canvas.h"
-#include "zorncad/geom/entity_circle.h"
+#include "geom/entities/entity_circle.h"
 #include "zorncad/tools/tool_options.h"
 #include "zorncad/tools/typed_input.h"
 

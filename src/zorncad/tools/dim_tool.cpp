@@ -5,8 +5,8 @@
 
 #include "zorncad/annotate/dim.h"
 #include "zorncad/canvas/canvas.h"
-#include "zorncad/geom/entity_arc.h"
-#include "zorncad/geom/entity_circle.h"
+#include "geom/entities/entity_arc.h"
+#include "geom/entities/entity_circle.h"
 #include "zorncad/tools/tool_options.h"
 
 namespace zorncad::tools {

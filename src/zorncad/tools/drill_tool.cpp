@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "zorncad/canvas/canvas.h"
-#include "zorncad/geom/drill.h"
+#include "geom/entities/drill.h"
 #include "zorncad/tools/parse_len.h"
 #include "zorncad/tools/tool_options.h"
 #include "zorncad/tools/tool_window.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "zorncad/geom/entity_circle.h"
+#include "geom/entities/entity_circle.h"
 #include "zorncad/tools/tool.h"
 
 namespace zorncad::tools {

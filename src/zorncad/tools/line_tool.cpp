@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "zorncad/canvas/canvas.h"
-#include "zorncad/geom/entity_line.h"
+#include "geom/entities/entity_line.h"
 #include "zorncad/tools/typed_input.h"
 
 namespace zorncad::tools {

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "zorncad/canvas/canvas.h"
-#include "zorncad/geom/entity_poly.h"
+#include "geom/entities/entity_poly.h"
 #include "zorncad/tools/typed_input.h"
 
 namespace zorncad::tools {

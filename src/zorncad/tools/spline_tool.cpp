@@ -3,8 +3,8 @@
 #include <QPainter>
 
 #include "zorncad/canvas/canvas.h"
-#include "zorncad/geom/entity_poly.h"
-#include "zorncad/geom/splines.h"
+#include "geom/entities/entity_poly.h"
+#include "geom/edit/splines.h"
 #include "zorncad/tools/typed_input.h"
 
 namespace zorncad::tools {

@@ -7,7 +7,7 @@
 
 #include "base/numbers.h"
 #include "zorncad/canvas/canvas.h"
-#include "zorncad/geom/points.h"
+#include "geom/core/points.h"
 
 namespace zorncad::tools {
 

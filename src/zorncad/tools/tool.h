@@ -11,7 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "zorncad/canvas/canvas_types.h"
-#include "zorncad/geom/entity.h"
+#include "geom/entities/entity.h"
 
 class QPainter;
 

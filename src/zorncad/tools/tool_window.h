@@ -2,7 +2,7 @@
 // What some tools ask of the main window beyond the canvas's CanvasHost. The
 // main window implements it beside CanvasHost; a canvas whose host does not
 // (tests, a bare canvas) simply leaves these requests undone.
-#include "zorncad/geom/points.h"
+#include "geom/core/points.h"
 
 namespace zorncad::canvas {
 class Canvas;

@@ -15,8 +15,8 @@
 
 #include "zorncad/dialogs/prompter.h"
 #include "zorncad/files/print_painter.h"
-#include "zorncad/geom/cut_sides.h"
-#include "zorncad/geom/entity.h"
+#include "geom/regions/cut_sides.h"
+#include "geom/entities/entity.h"
 #include "zorncad/window/background_read.h"
 
 class QMenu;

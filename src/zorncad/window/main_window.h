@@ -19,7 +19,7 @@
 #include "zorncad/dialogs/prompter.h"
 #include "zorncad/document/document.h"
 #include "zorncad/window/file_commands.h"
-#include "zorncad/geom/cut_sides.h"
+#include "geom/regions/cut_sides.h"
 #include "zorncad/tools/tool_window.h"
 #include "zorncad/window/link_lines.h"
 

@@ -7,7 +7,7 @@
 #include "zorncad/annotate/part_tables.h"
 #include "zorncad/annotate/underlay.h"
 #include "zorncad/document/document.h"
-#include "zorncad/geom/entity_kinds.h"
+#include "geom/entities/entity_kinds.h"
 
 namespace zorncad::annotate {
 namespace {

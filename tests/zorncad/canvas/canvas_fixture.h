@@ -13,7 +13,7 @@
 
 #include "base/errors.h"
 #include "zorncad/canvas/canvas.h"
-#include "zorncad/geom/entity_kinds.h"
+#include "geom/entities/entity_kinds.h"
 #include "zorncad/tools/tool.h"
 
 // Readable QString values in failure messages.

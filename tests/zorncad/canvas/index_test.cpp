@@ -5,7 +5,7 @@
 
 #include "canvas_fixture.h"
 #include "zorncad/annotate/annotation_reader.h"
-#include "zorncad/geom/paths.h"
+#include "geom/core/paths.h"
 
 namespace zorncad::canvas::testing {
 namespace {

@@ -8,7 +8,7 @@
 #include "zorncad/annotate/dim.h"
 #include "zorncad/annotate/underlay.h"
 #include "zorncad/canvas/underlay_images.h"
-#include "zorncad/geom/drill.h"
+#include "geom/entities/drill.h"
 
 namespace zorncad::canvas::testing {
 namespace {

@@ -8,8 +8,8 @@
 
 #include "zorncad/dialogs/dspin.h"
 #include "zorncad/dialogs/preview.h"
-#include "zorncad/geom/entity_line.h"
-#include "zorncad/geom/entity_poly.h"
+#include "geom/entities/entity_line.h"
+#include "geom/entities/entity_poly.h"
 
 namespace zorncad::dialogs {
 namespace {

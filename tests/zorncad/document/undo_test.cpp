@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "zorncad/document/document.h"
-#include "zorncad/geom/entity_kinds.h"
+#include "geom/entities/entity_kinds.h"
 
 namespace zorncad::document {
 namespace {

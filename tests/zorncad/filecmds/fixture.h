@@ -15,8 +15,8 @@
 #include "fake_prompter.h"
 #include "zorncad/canvas/canvas.h"
 #include "zorncad/document/document.h"
-#include "zorncad/geom/entity_circle.h"
-#include "zorncad/geom/entity_poly.h"
+#include "geom/entities/entity_circle.h"
+#include "geom/entities/entity_poly.h"
 #include "zorncad/window/file_commands.h"
 
 // Readable QString values in test failures.

@@ -7,7 +7,7 @@
 #include "base/errors.h"
 #include "fixture.h"
 #include "zorncad/files/native_file.h"
-#include "zorncad/geom/entity_text.h"
+#include "geom/entities/entity_text.h"
 
 namespace zorncad::window {
 namespace {

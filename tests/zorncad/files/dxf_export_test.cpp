@@ -13,7 +13,7 @@
 #include "zorncad/annotate/dim.h"
 #include "zorncad/files/dxf_contour_writer.h"
 #include "zorncad/files/dxf_export.h"
-#include "zorncad/geom/entity_kinds.h"
+#include "geom/entities/entity_kinds.h"
 
 namespace {
 

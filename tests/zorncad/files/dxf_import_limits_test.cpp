@@ -14,7 +14,7 @@
 #include "../../dxf/python_oracle.h"
 #include "zorncad/files/dxf_import.h"
 #include "scratch_path.h"
-#include "zorncad/geom/entity_kinds.h"
+#include "geom/entities/entity_kinds.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "../../dxf/python_oracle.h"
 #include "dxf/error.h"
 #include "zorncad/files/dxf_import.h"
-#include "zorncad/geom/entity_kinds.h"
+#include "geom/entities/entity_kinds.h"
 
 namespace {
 

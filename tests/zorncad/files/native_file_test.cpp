@@ -9,7 +9,7 @@
 #include "base/errors.h"
 #include "scratch_path.h"
 #include "zorncad/files/native_file.h"
-#include "zorncad/geom/entity_kinds.h"
+#include "geom/entities/entity_kinds.h"
 #include "zorncad/text/text_build.h"
 
 namespace {

@@ -13,9 +13,9 @@
 #include "zorncad/annotate/underlay.h"
 #include "zorncad/files/print_painter.h"
 #include "zorncad/files/print_png.h"
-#include "zorncad/geom/entity_circle.h"
-#include "zorncad/geom/entity_line.h"
-#include "zorncad/geom/entity_poly.h"
+#include "geom/entities/entity_circle.h"
+#include "geom/entities/entity_line.h"
+#include "geom/entities/entity_poly.h"
 #include "scratch_path.h"
 
 namespace zorncad::files {

@@ -11,8 +11,8 @@
 
 #include "base/errors.h"
 #include "zorncad/files/print_pdf.h"
-#include "zorncad/geom/entity_circle.h"
-#include "zorncad/geom/entity_poly.h"
+#include "geom/entities/entity_circle.h"
+#include "geom/entities/entity_poly.h"
 #include "scratch_path.h"
 
 namespace zorncad::files {

@@ -12,10 +12,10 @@
 #include "base/errors.h"
 #include "zorncad/files/svg_export.h"
 #include "zorncad/files/svg_import.h"
-#include "zorncad/geom/entity_arc.h"
-#include "zorncad/geom/entity_circle.h"
-#include "zorncad/geom/entity_line.h"
-#include "zorncad/geom/entity_poly.h"
+#include "geom/entities/entity_arc.h"
+#include "geom/entities/entity_circle.h"
+#include "geom/entities/entity_line.h"
+#include "geom/entities/entity_poly.h"
 #include "scratch_path.h"
 
 namespace zorncad::files {

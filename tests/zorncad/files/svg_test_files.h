@@ -9,8 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "scratch_path.h"
-#include "zorncad/geom/entity_poly.h"
-#include "zorncad/geom/paths.h"
+#include "geom/entities/entity_poly.h"
+#include "geom/core/paths.h"
 
 namespace zorncad::files::testing {
 

@@ -9,7 +9,7 @@
 
 #include "base/errors.h"
 #include "zorncad/files/trace.h"
-#include "zorncad/geom/paths.h"
+#include "geom/core/paths.h"
 #include "scratch_path.h"
 
 namespace zorncad::files {

@@ -10,8 +10,8 @@
 #include "geos/build.h"
 #include "geos/ops.h"
 #include "shape_test_support.h"
-#include "zorncad/geom/entity_circle.h"
-#include "zorncad/geom/entity_line.h"
+#include "geom/entities/entity_circle.h"
+#include "geom/entities/entity_line.h"
 
 namespace zorncad::generators {
 namespace {

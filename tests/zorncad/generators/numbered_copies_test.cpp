@@ -8,8 +8,8 @@
 #include <set>
 
 #include "base/errors.h"
-#include "zorncad/geom/entity_poly.h"
-#include "zorncad/geom/entity_text.h"
+#include "geom/entities/entity_poly.h"
+#include "geom/entities/entity_text.h"
 
 namespace zorncad::generators {
 namespace {

@@ -8,8 +8,8 @@
 
 #include "base/errors.h"
 #include "geos/geometry.h"
-#include "zorncad/geom/entity_line.h"
-#include "zorncad/geom/entity_poly.h"
+#include "geom/entities/entity_line.h"
+#include "geom/entities/entity_poly.h"
 
 namespace zorncad::generators {
 namespace {

@@ -7,9 +7,9 @@
 #include <cmath>
 
 #include "base/errors.h"
-#include "zorncad/geom/entity_circle.h"
-#include "zorncad/geom/entity_line.h"
-#include "zorncad/geom/paths.h"
+#include "geom/entities/entity_circle.h"
+#include "geom/entities/entity_line.h"
+#include "geom/core/paths.h"
 #include "zorncad/text/glyph_run.h"
 
 namespace zorncad::generators {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "zorncad/geom/entity_poly.h"
-#include "zorncad/geom/regions.h"
+#include "geom/entities/entity_poly.h"
+#include "geom/regions/regions.h"
 
 namespace zorncad::generators::testing {
 

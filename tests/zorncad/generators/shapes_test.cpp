@@ -8,7 +8,7 @@
 
 #include "base/errors.h"
 #include "shape_test_support.h"
-#include "zorncad/geom/entity_circle.h"
+#include "geom/entities/entity_circle.h"
 
 namespace zorncad::generators {
 namespace {

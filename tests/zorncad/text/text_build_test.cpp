@@ -2,7 +2,7 @@
 
 #include "base/errors.h"
 #include "geos/geos.h"
-#include "zorncad/geom/entity_text.h"
+#include "geom/entities/entity_text.h"
 #include "zorncad/text/outline_font.h"
 
 #include <QFile>

@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "../canvas/canvas_fixture.h"
-#include "zorncad/geom/entity_kinds.h"
+#include "geom/entities/entity_kinds.h"
 #include "zorncad/tools/tool_window.h"
 #include "zorncad/tools/tools_registry.h"
 

@@ -9,8 +9,8 @@
 #include <QTest>
 
 #include "window_fixture.h"
-#include "zorncad/geom/entity_kinds.h"
-#include "zorncad/geom/entity_poly.h"
+#include "geom/entities/entity_kinds.h"
+#include "geom/entities/entity_poly.h"
 #include "zorncad/window/tool_factory.h"
 
 namespace zorncad::window::testing {

@@ -12,7 +12,7 @@
 #include <QTimer>
 #include <malloc.h>
 
-#include "zorncad/geom/entity_circle.h"
+#include "geom/entities/entity_circle.h"
 #include "zorncad/platform/local_socket.h"
 #include "zorncad/window/constants.h"
 #include "zorncad/window/startup.h"

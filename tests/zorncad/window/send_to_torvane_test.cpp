@@ -8,7 +8,7 @@
 #include <QLocalSocket>
 #include <QThread>
 
-#include "zorncad/geom/entity_circle.h"
+#include "geom/entities/entity_circle.h"
 #include "zorncad/platform/local_socket.h"
 #include "zorncad/window/constants.h"
 #include "zorncad/window/handoff_file.h"

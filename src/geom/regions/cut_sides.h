@@ -1,0 +1,26 @@
+#pragma once
+// Cut-side classification: on which side of every path the torch cuts.
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "geom/entities/entity.h"
+
+namespace zorncad::geom {
+
+// (entity id, index of the path in the entity's paths()).
+using SideKey = std::pair<std::string, int>;
+// Side of every path: "outside", "inside", "online", or an entity's explicit
+// cut side copied unchanged.
+using SideMap = std::map<SideKey, std::string>;
+
+// An entity's explicit side wins for all its paths. Otherwise paths on a mark
+// layer (upper-cased name equal to one of mark_layers) or a drill layer, and
+// open paths, are "online"; closed paths are "outside" at even containment
+// depth among all auto closed contours of ents and "inside" at odd depth. A
+// contour that cannot be made into an area is "outside".
+SideMap classify_cuts(const std::vector<EntityPtr>& ents, const std::set<std::string>& mark_layers = {"MARK"});
+
+}  // namespace zorncad::geom

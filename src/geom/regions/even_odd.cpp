@@ -1,0 +1,181 @@
+#include "geom/regions/even_odd.h"
+
+#include <algorithm>
+#include <optional>
+#include <utility>
+
+#include "base/disjoint_sets.h"
+#include "geos/geos.h"
+#include "geom/regions/even_odd_nesting.h"
+
+namespace zorncad::geom {
+
+namespace {
+
+// Every boundary ring of every part; rings that collapse to fewer than three
+// points are left out.
+std::vector<PartRing> rings_of(const std::vector<geos::Geometry>& parts) {
+    std::vector<PartRing> rings;
+    auto add = [&](const geos::GeomRef& ring, std::size_t part) {
+        if (std::optional<PartRing> r = part_ring(ring, part)) rings.push_back(std::move(*r));
+    };
+    for (std::size_t k = 0; k < parts.size(); ++k) {
+        for (int p = 0; p < parts[k].num_parts(); ++p) {
+            geos::GeomRef poly = parts[k].part(p);
+            if (poly.type() != geos::GeomType::Polygon || poly.is_empty()) continue;
+            add(poly.exterior(), k);
+            for (int h = 0; h < poly.num_holes(); ++h) add(poly.hole(h), k);
+        }
+    }
+    return rings;
+}
+
+void append_polygons(const geos::GeomRef& g, std::vector<geos::Geometry>& out) {
+    if (g.type() == geos::GeomType::Polygon) {
+        if (!g.is_empty()) out.push_back(g.clone());
+        return;
+    }
+    for (int k = 0; k < g.num_parts(); ++k) append_polygons(g.part(k), out);
+}
+
+// Builds the polygons of the region from the ring tree: each ring at even
+// depth is a shell with its direct children as holes.
+class NestedPolygons {
+public:
+    NestedPolygons(const std::vector<PartRing>& rings, const RingNesting& nesting)
+        : rings_(rings), nesting_(nesting), children_(rings.size()) {
+        for (std::size_t k = 0; k < rings.size(); ++k)
+            if (nesting.parent[k]) children_[*nesting.parent[k]].push_back(k);
+    }
+
+    geos::Geometry build() const {
+        std::vector<geos::Geometry> polygons;
+        for (std::size_t k = 0; k < rings_.size(); ++k)
+            if (nesting_.depth[k] % 2 == 0) append_polygons(polygon_of(k), polygons);
+        if (polygons.size() == 1) return std::move(polygons.front());
+        return geos::multipolygon(std::move(polygons));
+    }
+
+private:
+    // Shells clockwise, holes counter-clockwise, as the overlay writes them.
+    geos::Geometry ring(std::size_t k, bool ccw) const {
+        if (nesting_.ccw[k] == ccw) return geos::linear_ring(rings_[k].coords);
+        std::vector<Pt> reversed(rings_[k].coords.rbegin(), rings_[k].coords.rend());
+        return geos::linear_ring(reversed);
+    }
+
+    std::vector<geos::Geometry> holes(const std::vector<std::size_t>& ks) const {
+        std::vector<geos::Geometry> out;
+        for (std::size_t k : ks) out.push_back(ring(k, true));
+        return out;
+    }
+
+    // Shell `shell` with its children as holes. Rings of one part may touch;
+    // holes that touch each other or the shell can enclose pieces (the lens
+    // between two crossing cut-outs) that no single ring bounds.
+    geos::Geometry polygon_of(std::size_t shell) const {
+        std::vector<std::size_t> touching, apart;
+        split_holes(shell, touching, apart);
+        if (!touching.empty() && !geos::polygon(ring(shell, false), holes(touching)).is_valid())
+            return pieces(shell, touching, apart);
+        return geos::polygon(ring(shell, false), holes(children_[shell]));
+    }
+
+    // The children of `shell` that may touch another ring of the polygon
+    // (from a part whose rings touch and that has another ring here), and the rest.
+    void split_holes(std::size_t shell, std::vector<std::size_t>& touching, std::vector<std::size_t>& apart) const {
+        std::vector<std::size_t> pinched;  // parts, once per ring of the polygon
+        auto note = [&](std::size_t k) {
+            if (nesting_.pinched[rings_[k].part]) pinched.push_back(rings_[k].part);
+        };
+        note(shell);
+        for (std::size_t child : children_[shell]) note(child);
+        std::sort(pinched.begin(), pinched.end());
+        auto shared = [&](std::size_t part) {
+            auto [lo, hi] = std::equal_range(pinched.begin(), pinched.end(), part);
+            return hi - lo > 1;
+        };
+        for (std::size_t child : children_[shell])
+            (shared(rings_[child].part) ? touching : apart).push_back(child);
+    }
+
+    // The pieces of the shell minus the filled touching holes, each with the
+    // holes that lie apart from every other ring and inside it. Such a hole
+    // lies inside exactly one piece, so a piece alone around one of its
+    // points holds it.
+    geos::Geometry pieces(std::size_t shell, const std::vector<std::size_t>& touching,
+                          const std::vector<std::size_t>& apart) const {
+        std::vector<geos::Geometry> filled;
+        for (std::size_t k : touching) filled.push_back(geos::polygon(ring(k, false), {}));
+        std::vector<geos::Geometry> faces;
+        append_polygons(geos::difference(geos::polygon(ring(shell, false), {}), geos::multipolygon(std::move(filled))),
+                        faces);
+        std::vector<std::vector<geos::Geometry>> face_holes(faces.size());
+        for (std::size_t f = 0; f < faces.size(); ++f)
+            for (int h = 0; h < faces[f].num_holes(); ++h) face_holes[f].push_back(faces[f].hole(h).clone());
+        const geos::StrTree tree(faces);
+        std::vector<std::optional<geos::PreparedGeometry>> prepared(faces.size());
+        for (std::size_t k : apart) {
+            const Pt p = rings_[k].coords.front();
+            const std::vector<std::size_t> hits = tree.query(p);
+            std::size_t face = hits.empty() ? 0 : hits.front();
+            for (std::size_t hit : hits) {
+                if (hits.size() == 1) break;
+                if (!prepared[hit]) prepared[hit].emplace(faces[hit].clone());
+                if (prepared[hit]->contains(p)) {
+                    face = hit;
+                    break;
+                }
+            }
+            face_holes[face].push_back(ring(k, true));
+        }
+        std::vector<geos::Geometry> polygons;
+        for (std::size_t f = 0; f < faces.size(); ++f)
+            polygons.push_back(geos::polygon(faces[f].exterior().clone(), std::move(face_holes[f])));
+        return geos::multipolygon(std::move(polygons));
+    }
+
+    const std::vector<PartRing>& rings_;
+    const RingNesting& nesting_;
+    std::vector<std::vector<std::size_t>> children_;
+};
+
+geos::Geometry balanced_sym_difference(std::vector<geos::Geometry> parts) {
+    while (parts.size() > 1) {
+        std::vector<geos::Geometry> next;
+        next.reserve((parts.size() + 1) / 2);
+        for (std::size_t k = 0; k + 1 < parts.size(); k += 2)
+            next.push_back(geos::sym_difference(parts[k], parts[k + 1]));
+        if (parts.size() % 2 == 1) next.push_back(std::move(parts.back()));
+        parts = std::move(next);
+    }
+    return std::move(parts.front());
+}
+
+// Each group of parts combined into one part by overlay, in the order of the
+// groups' first parts.
+std::vector<geos::Geometry> combine_groups(std::vector<geos::Geometry> parts, base::DisjointSets& groups) {
+    std::vector<geos::Geometry> combined;
+    for (std::vector<geos::Geometry>& group : groups.grouped(std::move(parts)))
+        combined.push_back(balanced_sym_difference(std::move(group)));
+    return combined;
+}
+
+}  // namespace
+
+geos::Geometry even_odd(std::vector<geos::Geometry> parts) {
+    if (parts.empty()) return geos::empty_multipolygon();
+    if (parts.size() == 1) return std::move(parts.front());
+    // Only parts whose boundaries meet need the overlay; the result of each
+    // such group meets no other part, so nesting finishes the job. Each round
+    // with meetings combines parts, so the rounds end.
+    while (true) {
+        const std::vector<PartRing> rings = rings_of(parts);
+        RingNesting nesting = nest_rings(rings, parts.size());
+        if (!nesting.parts_meet) return NestedPolygons(rings, nesting).build();
+        parts = combine_groups(std::move(parts), nesting.groups);
+        if (parts.size() == 1) return std::move(parts.front());
+    }
+}
+
+}  // namespace zorncad::geom

@@ -1,0 +1,334 @@
+#include "geom/regions/even_odd_nesting.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <numeric>
+#include <set>
+
+#include "geos/ops.h"
+
+namespace zorncad::geom {
+
+namespace {
+
+// Bound on the rounding error of the orientation determinant, relative to
+// the sum of the magnitudes of its two products.
+constexpr double ORIENTATION_ERROR = (3.0 + 16.0 * 0x1p-53) * 0x1p-53;
+
+// +1 when a -> b -> c turns counter-clockwise, -1 clockwise, 0 on one line.
+// Doubles decide where their rounding cannot flip the sign; GEOS's robust
+// predicate decides the rest, so near-degenerate cases agree with its overlay.
+int orientation(Pt a, Pt b, Pt c) {
+    const double left = (a.x - c.x) * (b.y - c.y);
+    const double right = (a.y - c.y) * (b.x - c.x);
+    const double det = left - right;
+    const int sign = (det > 0) - (det < 0);
+    if (left == 0 || right == 0 || (left > 0) != (right > 0)) return sign;
+    if (std::abs(det) > ORIENTATION_ERROR * (std::abs(left) + std::abs(right))) return sign;
+    return geos::orientation_index(a, b, c);
+}
+
+// The sweep order: by x, then by y. Walking it, a vertical step goes upward.
+bool lex_less(Pt a, Pt b) { return a.x < b.x || (a.x == b.x && a.y < b.y); }
+
+struct Chain {
+    std::size_t ring = 0;
+    std::size_t begin = 0;  // its points are [begin, end) of Chains::pts
+    std::size_t end = 0;
+    bool interior_above = false;  // the ring's inside lies just above it
+};
+
+// Every ring cut into chains that are monotone in the sweep order and in y,
+// each listed from its first point in the sweep order. Such a chain's box is
+// the box of its two ends, and a vertical line meets it at most once.
+struct Chains {
+    std::vector<Pt> pts;
+    std::vector<Chain> list;
+    // Per ring: the lower of the two chains leaving its first point.
+    std::vector<std::size_t> lowest;
+
+    Pt first(std::size_t c) const { return pts[list[c].begin]; }
+    Pt last(std::size_t c) const { return pts[list[c].end - 1]; }
+};
+
+// Which side of chain `base` chain `probe` leaves its first point to: +1
+// above, -1 below, 0 along it. base must run on past that point.
+int side(const Chains& chains, std::size_t base, std::size_t probe) {
+    const Chain& b = chains.list[base];
+    const Pt p = chains.first(probe);
+    const Pt* from = chains.pts.data() + b.begin;
+    const Pt* next = std::upper_bound(from + 1, chains.pts.data() + b.end - 1, p, lex_less);
+    const int o = orientation(next[-1], next[0], p);
+    return o != 0 ? o : orientation(next[-1], next[0], chains.pts[chains.list[probe].begin + 1]);
+}
+
+// Chain a lies below chain b where both run. Chains that do not cross keep
+// this order all along; only chains overlapping along a stretch tie, and the
+// index breaks the tie.
+bool below(const Chains& chains, std::size_t a, std::size_t b) {
+    if (a == b) return false;
+    if (!lex_less(chains.first(a), chains.first(b))) {
+        const int s = side(chains, b, a);
+        return s != 0 ? s < 0 : a < b;
+    }
+    const int s = side(chains, a, b);
+    return s != 0 ? s > 0 : a < b;
+}
+
+void add_chains(Chains& chains, const std::vector<Pt>& c, std::size_t ring, bool ccw) {
+    const std::size_t n = c.size() - 1;  // segments; c[n] repeats c[0]
+    auto point = [&](std::size_t k) { return c[k % n]; };
+    auto up = [&](std::size_t k) { return lex_less(point(k), point(k + 1)); };
+    // Direction of y along segment k walked in the sweep order.
+    auto rise = [&](std::size_t k) {
+        const double dy = point(k + 1).y - point(k).y;
+        const int s = (dy > 0) - (dy < 0);
+        return up(k) ? s : -s;
+    };
+    auto emit = [&](std::size_t from, std::size_t to, bool forward) {
+        const std::size_t begin = chains.pts.size();
+        for (std::size_t k = from; k <= to; ++k) chains.pts.push_back(point(k));
+        if (!forward) std::reverse(chains.pts.begin() + static_cast<std::ptrdiff_t>(begin), chains.pts.end());
+        chains.list.push_back({ring, begin, chains.pts.size(), forward == ccw});
+    };
+    // Start where the sweep direction turns, so that no chain wraps past it.
+    std::size_t k0 = 0;
+    while (k0 < n && up(k0) == up(k0 + n - 1)) ++k0;
+    std::size_t from = k0;
+    bool forward = up(k0);
+    int chain_rise = rise(k0);
+    for (std::size_t k = k0 + 1; k < k0 + n; ++k) {
+        const int r = rise(k);
+        if (up(k) == forward && (r == 0 || chain_rise == 0 || r == chain_rise)) {
+            if (chain_rise == 0) chain_rise = r;
+            continue;
+        }
+        emit(from, k, forward);
+        from = k;
+        forward = up(k);
+        chain_rise = r;
+    }
+    emit(from, k0 + n, forward);
+}
+
+Chains chains_of(const std::vector<PartRing>& rings, std::vector<bool>& ccw) {
+    Chains chains;
+    chains.lowest.resize(rings.size());
+    ccw.resize(rings.size());
+    for (std::size_t r = 0; r < rings.size(); ++r) {
+        const std::vector<Pt>& c = rings[r].coords;
+        const std::size_t n = c.size() - 1;
+        std::size_t m = 0;
+        for (std::size_t k = 1; k < n; ++k)
+            if (lex_less(c[k], c[m])) m = k;
+        // The first point in the sweep order is a corner of the convex hull:
+        // the turn there tells the ring's direction.
+        ccw[r] = orientation(c[(m + n - 1) % n], c[m], c[m + 1]) > 0;
+        const std::size_t first_chain = chains.list.size();
+        add_chains(chains, c, r, ccw[r]);
+        std::optional<std::size_t> lowest;
+        for (std::size_t k = first_chain; k < chains.list.size(); ++k)
+            if (chains.first(k) == c[m] && (!lowest || below(chains, k, *lowest))) lowest = k;
+        chains.lowest[r] = lowest.value_or(first_chain);
+    }
+    return chains;
+}
+
+// Both chains are monotone in x and y, so every run of them has the box of
+// its two ends.
+bool boxes_meet(Pt a0, Pt a1, Pt b0, Pt b1) {
+    return std::max(a0.x, a1.x) >= std::min(b0.x, b1.x) && std::max(b0.x, b1.x) >= std::min(a0.x, a1.x) &&
+           std::max(a0.y, a1.y) >= std::min(b0.y, b1.y) && std::max(b0.y, b1.y) >= std::min(a0.y, a1.y);
+}
+
+// Segments whose boxes meet share a point.
+bool segments_meet(Pt p1, Pt p2, Pt q1, Pt q2) {
+    const int o1 = orientation(p1, p2, q1);
+    const int o2 = orientation(p1, p2, q2);
+    if (o1 != 0 && o1 == o2) return false;
+    const int o3 = orientation(q1, q2, p1);
+    const int o4 = orientation(q1, q2, p2);
+    return o3 == 0 || o3 != o4;
+}
+
+// Runs a[0..na) and b[0..nb) of monotone chains (at least two points each)
+// share a point: halved until their boxes part or single segments remain.
+bool runs_meet(const Pt* a, std::size_t na, const Pt* b, std::size_t nb) {
+    if (!boxes_meet(a[0], a[na - 1], b[0], b[nb - 1])) return false;
+    if (na == 2 && nb == 2) return segments_meet(a[0], a[1], b[0], b[1]);
+    if (na >= nb) {
+        const std::size_t mid = na / 2;
+        return runs_meet(a, mid + 1, b, nb) || runs_meet(a + mid, na - mid, b, nb);
+    }
+    const std::size_t mid = nb / 2;
+    return runs_meet(a, na, b, mid + 1) || runs_meet(a, na, b + mid, nb - mid);
+}
+
+// The sweep: a vertical line moving in the sweep order over the chain ends,
+// holding the chains it crosses ordered from bottom to top. Chains become
+// neighbours there before any two of them can meet, so testing each pair of
+// new neighbours finds a meeting if there is one; and a chain's lower
+// neighbour where it starts tells which ring lies just below it.
+class Sweep {
+public:
+    Sweep(const Chains& chains, const std::vector<PartRing>& rings, RingNesting& out)
+        : chains_(chains), rings_(rings), out_(out), status_(Below{&chains}), where_(chains.list.size()) {}
+
+    // Per ring: the chain just below its lowest chain where that starts.
+    std::vector<std::optional<std::size_t>> run() {
+        const std::size_t n = chains_.list.size();
+        std::vector<std::size_t> by_start(n), by_end(n);
+        std::iota(by_start.begin(), by_start.end(), std::size_t{0});
+        std::iota(by_end.begin(), by_end.end(), std::size_t{0});
+        std::stable_sort(by_start.begin(), by_start.end(),
+                         [&](std::size_t a, std::size_t b) { return lex_less(chains_.first(a), chains_.first(b)); });
+        std::stable_sort(by_end.begin(), by_end.end(),
+                         [&](std::size_t a, std::size_t b) { return lex_less(chains_.last(a), chains_.last(b)); });
+        std::vector<std::optional<std::size_t>> under(rings_.size());
+        std::vector<std::size_t> ending_here;  // rings
+        std::size_t i = 0, j = 0;
+        while (i < n) {
+            const Pt at = chains_.first(by_start[i]);
+            ending_here.clear();
+            for (; j < n && !lex_less(at, chains_.last(by_end[j])); ++j) {
+                if (chains_.last(by_end[j]) == at) ending_here.push_back(chains_.list[by_end[j]].ring);
+                remove(by_end[j]);
+            }
+            // A chain that ends where another starts is never its neighbour.
+            const std::size_t from = i;
+            for (; i < n && chains_.first(by_start[i]) == at; ++i) {
+                insert(by_start[i]);
+                for (std::size_t ring : ending_here) meet(ring, chains_.list[by_start[i]].ring);
+            }
+            for (std::size_t k = from; k < i; ++k) {
+                const std::size_t c = by_start[k];
+                const std::size_t ring = chains_.list[c].ring;
+                if (chains_.lowest[ring] == c && where_[c] != status_.begin()) under[ring] = *std::prev(where_[c]);
+            }
+        }
+        // Chains that end past the last start still become neighbours.
+        for (; j < n; ++j) remove(by_end[j]);
+        return under;
+    }
+
+private:
+    struct Below {
+        const Chains* chains;
+        bool operator()(std::size_t a, std::size_t b) const { return below(*chains, a, b); }
+    };
+    using Status = std::set<std::size_t, Below>;
+
+    void insert(std::size_t c) {
+        const Status::iterator at = status_.insert(c).first;
+        where_[c] = at;
+        if (at != status_.begin()) check(*std::prev(at), c);
+        if (std::next(at) != status_.end()) check(c, *std::next(at));
+    }
+
+    void remove(std::size_t c) {
+        const Status::iterator at = where_[c];
+        const Status::iterator after = std::next(at);
+        if (at != status_.begin() && after != status_.end()) check(*std::prev(at), *after);
+        status_.erase(at);
+    }
+
+    // Tests new neighbours a and b unless what their meeting would tell is
+    // known already.
+    void check(std::size_t a, std::size_t b) {
+        const Chain& ca = chains_.list[a];
+        const Chain& cb = chains_.list[b];
+        if (ca.ring == cb.ring) return;
+        const std::size_t pa = rings_[ca.ring].part, pb = rings_[cb.ring].part;
+        const bool known = pa == pb ? out_.pinched[pa] : out_.groups.find(pa) == out_.groups.find(pb);
+        if (!known && chains_meet(ca, cb)) meet(ca.ring, cb.ring);
+    }
+
+    // Rings a and b share a point: their parts are to be combined, or, for
+    // rings of one part, that part's rings touch.
+    void meet(std::size_t a, std::size_t b) {
+        if (a == b) return;
+        const std::size_t pa = rings_[a].part, pb = rings_[b].part;
+        if (pa == pb) {
+            out_.pinched[pa] = true;
+        } else {
+            out_.groups.join(pa, pb);
+            out_.parts_meet = true;
+        }
+    }
+
+    bool chains_meet(const Chain& a, const Chain& b) const {
+        return runs_meet(chains_.pts.data() + a.begin, a.end - a.begin, chains_.pts.data() + b.begin, b.end - b.begin);
+    }
+
+    const Chains& chains_;
+    const std::vector<PartRing>& rings_;
+    RingNesting& out_;
+    Status status_;
+    std::vector<Status::iterator> where_;
+};
+
+// A ring with the inside of another just below its lowest chain lies in that
+// ring; with the outside of another there, it lies where that ring lies.
+std::vector<std::optional<std::size_t>> parents(const Chains& chains,
+                                                const std::vector<std::optional<std::size_t>>& under) {
+    const std::size_t n = under.size();
+    std::vector<std::optional<std::size_t>> parent(n), beside(n);
+    for (std::size_t r = 0; r < n; ++r) {
+        if (!under[r]) continue;
+        const Chain& c = chains.list[*under[r]];
+        (c.interior_above ? parent : beside)[r] = c.ring;
+    }
+    std::vector<std::size_t> path;
+    for (std::size_t r = 0; r < n; ++r) {
+        std::size_t k = r;
+        while (beside[k] && path.size() <= n) {
+            path.push_back(k);
+            k = *beside[k];
+        }
+        for (std::size_t s : path) {
+            parent[s] = parent[k];
+            beside[s].reset();
+        }
+        path.clear();
+    }
+    return parent;
+}
+
+std::vector<int> depths(const std::vector<std::optional<std::size_t>>& parent) {
+    const std::size_t n = parent.size();
+    std::vector<int> depth(n, -1);
+    std::vector<std::size_t> path;
+    for (std::size_t r = 0; r < n; ++r) {
+        std::size_t k = r;
+        while (depth[k] < 0 && parent[k] && path.size() < n) {
+            path.push_back(k);
+            k = *parent[k];
+        }
+        if (depth[k] < 0) depth[k] = 0;
+        for (auto it = path.rbegin(); it != path.rend(); ++it) depth[*it] = depth[*parent[*it]] + 1;
+        path.clear();
+    }
+    return depth;
+}
+
+}  // namespace
+
+std::optional<PartRing> part_ring(const geos::GeomRef& ring, std::size_t part) {
+    std::vector<Pt> coords = ring.coords();
+    coords.erase(std::unique(coords.begin(), coords.end()), coords.end());
+    if (coords.size() < 4) return std::nullopt;
+    return PartRing{std::move(coords), part};
+}
+
+RingNesting nest_rings(const std::vector<PartRing>& rings, std::size_t parts) {
+    RingNesting out(parts);
+    const Chains chains = chains_of(rings, out.ccw);
+    const std::vector<std::optional<std::size_t>> under = Sweep(chains, rings, out).run();
+    if (out.parts_meet) return out;
+    out.parent = parents(chains, under);
+    out.depth = depths(out.parent);
+    return out;
+}
+
+}  // namespace zorncad::geom

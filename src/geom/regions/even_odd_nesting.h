@@ -1,0 +1,51 @@
+#pragma once
+// How the boundary rings of polygonal parts lie relative to each other, found
+// by one plane sweep over their monotone chains in O(n log n) for n vertices,
+// however deeply the rings nest: whether rings of different parts meet (touch
+// or cross) and, when none do, which ring holds which.
+#include <cstddef>
+#include <optional>
+#include <vector>
+
+#include "base/disjoint_sets.h"
+#include "geos/geometry.h"
+#include "geom/core/points.h"
+
+namespace zorncad::geom {
+
+struct PartRing {
+    // Closed (the last point repeats the first), no point repeated in a row,
+    // at least three distinct points that do not all lie on one line.
+    std::vector<Pt> coords;
+    std::size_t part = 0;  // index of the part the ring bounds
+};
+
+struct RingNesting {
+    explicit RingNesting(std::size_t parts) : groups(parts), pinched(parts, false) {}
+
+    // Parts with rings that meet a ring of another part, joined. Once rings
+    // cross, the sweep may miss further meetings, so a sweep that finds some
+    // may not find them all; one that finds none proves there are none, and
+    // only then are parent, depth and pinched filled in.
+    base::DisjointSets groups;
+    bool parts_meet = false;
+    // Per ring: it runs counter-clockwise.
+    std::vector<bool> ccw;
+    // Per ring: the smallest ring that holds it (rings of one part may touch
+    // at points: a ring covered by a larger one of its part lies inside it),
+    // and the number of rings that hold it.
+    std::vector<std::optional<std::size_t>> parent;
+    std::vector<int> depth;
+    // Per part: two of its rings touch.
+    std::vector<bool> pinched;
+};
+
+// A ring of a valid polygon as a PartRing of `part`: its coordinates without
+// repeated points; nothing when fewer than three distinct points are left.
+std::optional<PartRing> part_ring(const geos::GeomRef& ring, std::size_t part);
+
+// rings: the rings of valid polygonal parts 0..parts-1, so rings of one part
+// never cross each other (they may touch at points) and none crosses itself.
+RingNesting nest_rings(const std::vector<PartRing>& rings, std::size_t parts);
+
+}  // namespace zorncad::geom

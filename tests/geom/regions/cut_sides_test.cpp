@@ -1,0 +1,159 @@
+// Cut-side classification of every path.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "region_shapes.h"
+#include "geom/regions/cut_sides.h"
+
+namespace zorncad::geom {
+namespace {
+
+using namespace testing;
+
+EntityPtr with_cut(EntityPtr e, const std::string& cut) {
+    auto copy = std::const_pointer_cast<Entity>(e);
+    copy->cut = cut;
+    return copy;
+}
+
+std::string side(const SideMap& sides, const EntityPtr& e, int path = 0) {
+    auto it = sides.find({e->id, path});
+    return it == sides.end() ? "<none>" : it->second;
+}
+
+TEST(ClassifyCuts, NestingDepthDecidesInsideAndOutside) {
+    EntityPtr plate = rect(0, 0, 10, 10), hole = circle({5, 5}, 3), part = rect(4, 4, 6, 6);
+    EntityPtr inner_hole = circle({5, 5}, 0.5);
+    EntityPtr touching = rect(0, 0, 1, 1);  // inside the plate, touching its outline
+    SideMap sides = classify_cuts({plate, hole, part, inner_hole, touching});
+    EXPECT_EQ(sides.size(), 5u);
+    EXPECT_EQ(side(sides, plate), "outside");
+    EXPECT_EQ(side(sides, hole), "inside");
+    EXPECT_EQ(side(sides, part), "outside");
+    EXPECT_EQ(side(sides, inner_hole), "inside");
+    EXPECT_EQ(side(sides, touching), "inside");
+}
+
+TEST(ClassifyCuts, ManyLevelsOfNestingFollowTheContainmentRule) {
+    // Circles and triangles placed at random inside each other, each kept
+    // only where it stays clear of every other contour. A contour is "inside"
+    // when an odd number of larger contours hold a point inside it.
+    struct Shape {
+        Pt c;
+        double outer, inner;  // radii of circles around and inside the shape
+    };
+    std::mt19937 gen(7);
+    std::uniform_real_distribution<double> unit(0, 1);
+    std::vector<EntityPtr> ents;
+    std::vector<Shape> kept;
+    auto place = [&](Pt c, double r) {
+        const bool round = kept.size() % 4 != 0;
+        const Shape shape{c, round ? r : 0.99 * r, round ? r : 0.3 * r};
+        auto clear = [&](const Shape& other) {
+            const double d = dist(c, other.c), margin = 0.01;
+            return d + shape.outer < other.inner - margin || d + other.outer < shape.inner - margin ||
+                   d > shape.outer + other.outer + margin;
+        };
+        if (!std::all_of(kept.begin(), kept.end(), clear)) return;
+        kept.push_back(shape);
+        const double s = 0.7 * r;
+        ents.push_back(round ? circle(c, r) : closed_poly({{c.x - s, c.y - s}, {c.x + s, c.y - s}, {c.x, c.y + s}}));
+    };
+    for (int k = 0; k < 20; ++k) place({10 * unit(gen), 10 * unit(gen)}, 1 + 2 * unit(gen));
+    for (std::size_t parent = 0; parent < kept.size() && kept.size() < 150; ++parent) {
+        for (int k = 0; k < 10; ++k) {
+            const Shape p = kept[parent];
+            const double r = p.inner * (0.25 + 0.3 * unit(gen));
+            const double reach = std::max(0.0, p.inner - r) * unit(gen), turn = TAU * unit(gen);
+            place({p.c.x + reach * std::cos(turn), p.c.y + reach * std::sin(turn)}, r);
+        }
+    }
+    std::vector<geos::Geometry> areas;
+    for (const EntityPtr& e : ents) areas.push_back(region_of({e}, 0.002)->part(0).clone());
+    SideMap sides = classify_cuts(ents);
+    int deepest = 0;
+    for (std::size_t i = 0; i < ents.size(); ++i) {
+        const geos::Geometry inner = geos::point(*geos::point_on_surface(areas[i]));
+        int depth = 0;
+        for (std::size_t j = 0; j < ents.size(); ++j)
+            if (areas[j].area() > areas[i].area() && geos::contains(areas[j], inner)) ++depth;
+        deepest = std::max(deepest, depth);
+        EXPECT_EQ(side(sides, ents[i]), depth % 2 ? "inside" : "outside") << i;
+    }
+    EXPECT_GE(deepest, 4);  // what the fixture is for
+}
+
+TEST(ClassifyCuts, LayersAndExplicitSides) {
+    EntityPtr plate = rect(0, 0, 10, 10);
+    struct Case {
+        const char* name;
+        EntityPtr e;
+        std::string want;
+    };
+    std::vector<Case> cases = {
+        {"mark layer, any case", rect(1, 1, 2, 2, "mark"), "online"},
+        {"MARK2 is not a mark layer", rect(1, 1, 2, 2, "MARK2"), "inside"},
+        {"drill prefix", circle({3, 3}, 0.1, "Drill holes"), "online"},
+        {"open polyline", std::make_shared<Poly>(std::vector<Pt>{{1, 1}, {2, 2}, {3, 1}}), "online"},
+        {"open with explicit side", with_cut(std::make_shared<Line>(Pt{1, 1}, Pt{2, 2}), "outside"), "outside"},
+        {"drill with explicit side", with_cut(circle({3, 3}, 0.1, "DRILL"), "inside"), "inside"},
+        {"explicit text copied", with_cut(rect(1, 1, 2, 2), "pierce"), "pierce"},
+        {"two-vertex closed polyline", closed_poly({{1, 1}, {2, 2}}), "outside"},
+        {"figure of eight repaired", closed_poly({{1, 1}, {3, 3}, {3, 1}, {1, 3}}), "inside"},
+    };
+    std::vector<EntityPtr> ents{plate};
+    for (const Case& c : cases) ents.push_back(c.e);
+    SideMap sides = classify_cuts(ents);
+    for (const Case& c : cases) EXPECT_EQ(side(sides, c.e), c.want) << c.name;
+
+    // Other mark layers can be named.
+    EXPECT_EQ(side(classify_cuts({plate, cases[1].e}, {"MARK2"}), cases[1].e), "online");
+}
+
+TEST(ClassifyCuts, ExcludedContoursDoNotCountAsContainers) {
+    EntityPtr plate = with_cut(rect(0, 0, 10, 10), "outside");
+    EntityPtr hole = rect(2, 2, 4, 4);
+    SideMap sides = classify_cuts({plate, hole});
+    EXPECT_EQ(side(sides, plate), "outside");
+    EXPECT_EQ(side(sides, hole), "outside");
+
+    // Identical contours do not contain each other; neighbours sharing an edge neither.
+    EntityPtr a = rect(0, 0, 1, 1), b = rect(0, 0, 1, 1), c = rect(1, 0, 2, 1);
+    SideMap same = classify_cuts({a, b, c});
+    EXPECT_EQ(side(same, a), "outside");
+    EXPECT_EQ(side(same, b), "outside");
+    EXPECT_EQ(side(same, c), "outside");
+
+    EXPECT_TRUE(classify_cuts({}).empty());
+}
+
+class ClassifyText : public ::testing::Test {
+protected:
+    void SetUp() override {
+        set_text_builder([](const Record&) {
+            return Rings{{{0, 0}, {2, 0}, {2, 3}, {0, 3}}, {{0.5, 1}, {1.5, 1}, {1.5, 2}, {0.5, 2}}};
+        });
+    }
+    void TearDown() override { set_text_builder(nullptr); }
+};
+
+TEST_F(ClassifyText, OneEntryPerGlyphRing) {
+    EntityPtr o = std::make_shared<Text>(Record{{"text", "O"}});
+    SideMap alone = classify_cuts({o});
+    EXPECT_EQ(side(alone, o, 0), "outside");
+    EXPECT_EQ(side(alone, o, 1), "inside");
+
+    // Inside a plate every ring is one level deeper.
+    EntityPtr plate = rect(-1, -1, 5, 5);
+    SideMap cut_in = classify_cuts({plate, o});
+    EXPECT_EQ(side(cut_in, o, 0), "inside");
+    EXPECT_EQ(side(cut_in, o, 1), "outside");
+}
+
+}  // namespace
+}  // namespace zorncad::geom

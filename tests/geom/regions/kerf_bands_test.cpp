@@ -1,0 +1,92 @@
+#include "geom/regions/kerf_bands.h"
+
+#include <gtest/gtest.h>
+
+#include "geos/ops.h"
+#include "geom/entities/entity_kinds.h"
+
+namespace zorncad::geom {
+namespace {
+
+std::shared_ptr<Poly> unit_square(std::string layer = "CUT") {
+    return std::make_shared<Poly>(std::vector<Pt>{{0, 0}, {1, 0}, {1, 1}, {0, 1}}, std::nullopt, true, layer);
+}
+
+TEST(KerfBands, BandAreaFollowsTheCutSide) {
+    struct Case {
+        const char* side;  // nullptr: no entry in the map
+        double area;
+        double tol;
+    };
+    const Case cases[] = {
+        {"outside", 4 * 0.06 + 3.141592653589793 * 0.06 * 0.06, 2e-4},
+        {"inside", 1.0 - 0.88 * 0.88, 1e-9},
+        {"online", 0.2392, 2e-3},
+        {nullptr, 0.2392, 2e-3},
+        {"sideways", 0.2392, 2e-3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.side ? c.side : "missing");
+        const auto sq = unit_square();
+        SideMap sides;
+        if (c.side) sides[{sq->id, 0}] = c.side;
+        const std::optional<geos::Geometry> band = kerf_bands({sq}, sides, 0.06);
+        ASSERT_TRUE(band);
+        EXPECT_NEAR(band->area(), c.area, c.tol);
+    }
+}
+
+TEST(KerfBands, OutsideBandReachesKerfBeyondTheEdges) {
+    const auto sq = unit_square();
+    const std::optional<geos::Geometry> band = kerf_bands({sq}, {{{sq->id, 0}, "outside"}}, 0.06);
+    ASSERT_TRUE(band);
+    const Box b = band->bounds();
+    EXPECT_NEAR(b.x0, -0.06, 1e-9);
+    EXPECT_NEAR(b.y1, 1.06, 1e-9);
+}
+
+TEST(KerfBands, NothingForNoKerfOrNoUsablePath) {
+    const auto sq = unit_square();
+    EXPECT_FALSE(kerf_bands({sq}, {}, 0.0));
+    EXPECT_FALSE(kerf_bands({sq}, {}, -0.06));
+    EXPECT_FALSE(kerf_bands({}, {}, 0.06));
+}
+
+TEST(KerfBands, SmallHoleCutInsideIsRemovedWhole) {
+    const auto hole = std::make_shared<Circle>(Pt{0, 0}, 0.05);
+    const std::optional<geos::Geometry> band = kerf_bands({hole}, {{{hole->id, 0}, "inside"}}, 0.06);
+    ASSERT_TRUE(band);
+    EXPECT_NEAR(band->area(), 3.141592653589793 * 0.05 * 0.05, 3e-4);  // the flattened hole, whole
+}
+
+TEST(KerfBands, DrillLayersGiveOnlyDiscsAtCircleCentres) {
+    const auto mark = std::make_shared<Circle>(Pt{5, 5}, 0.5, "drill_holes");
+    const auto line_on_drill = std::make_shared<Line>(Pt{0, 0}, Pt{3, 0}, "DRILL");
+    const std::optional<geos::Geometry> band = kerf_bands({mark, line_on_drill}, {}, 0.06);
+    ASSERT_TRUE(band);
+    EXPECT_NEAR(band->area(), 3.141592653589793 * 0.03 * 0.03, 1e-5);
+    const Box b = band->bounds();
+    EXPECT_NEAR(b.x0, 4.97, 1e-9);
+}
+
+TEST(KerfBands, OpenPathGetsRoundEndsWhateverItsSide) {
+    const auto line = std::make_shared<Line>(Pt{0, 0}, Pt{2, 0});
+    const std::optional<geos::Geometry> band = kerf_bands({line}, {{{line->id, 0}, "outside"}}, 0.06);
+    ASSERT_TRUE(band);
+    const Box b = band->bounds();
+    EXPECT_NEAR(b.x0, -0.03, 1e-9);
+    EXPECT_NEAR(b.x1, 2.03, 1e-9);
+    EXPECT_NEAR(band->area(), 2 * 0.06 + 3.141592653589793 * 0.03 * 0.03, 1e-4);
+}
+
+TEST(KerfBands, NeighbouringBandsMergeIntoOneArea) {
+    const auto a = unit_square();
+    const auto b = std::make_shared<Poly>(std::vector<Pt>{{1.1, 0}, {2.1, 0}, {2.1, 1}, {1.1, 1}}, std::nullopt, true);
+    const std::optional<geos::Geometry> band =
+        kerf_bands({a, b}, {{{a->id, 0}, "outside"}, {{b->id, 0}, "outside"}}, 0.06);
+    ASSERT_TRUE(band);
+    EXPECT_EQ(band->type(), geos::GeomType::Polygon);
+}
+
+}  // namespace
+}  // namespace zorncad::geom
