@@ -8,6 +8,7 @@
 #include "geom/entities/entity_circle.h"
 #include "geom/regions/auto_bridge.h"
 #include "geom/regions/region_entities.h"
+#include "geom/regions/regions.h"
 #include "zorncad/generators/signs/sign_outline.h"
 #include "zorncad/generators/signs/white_space.h"
 
@@ -64,6 +65,20 @@ std::vector<geom::EntityPtr> border_band(const SignSpec& s, const geos::GeomRef&
     return {band.begin(), band.end()};
 }
 
+// The blank with every cut-out taken away. The cut-outs are united, not
+// combined even-odd: a mounting hole that reaches into the border band stays
+// open where the two overlap instead of turning back into metal.
+geos::Geometry cut_plate(const geos::GeomRef& blank, const std::vector<geom::EntityPtr>& holes,
+                         const std::vector<geom::EntityPtr>& band, const Texts& texts) {
+    std::vector<geos::Geometry> voids;
+    for (const auto& hole : holes) {
+        if (auto disc = geom::region_of({hole})) voids.push_back(std::move(*disc));
+    }
+    if (auto groove = geom::region_of(band)) voids.push_back(std::move(*groove));
+    if (auto letters = geom::union_region({texts.begin(), texts.end()})) voids.push_back(std::move(*letters));
+    return geos::difference(blank, geos::unary_union(std::move(voids)));
+}
+
 }  // namespace
 
 std::vector<Pt> _hole_spots(std::string_view mode, double W, double H, double ins) {
@@ -72,6 +87,15 @@ std::vector<Pt> _hole_spots(std::string_view mode, double W, double H, double in
     if (mode == "Top center (hang)") return {{W / 2, H - ins}};
     if (mode == "2 sides middle") return {{ins, H / 2}, {W - ins, H / 2}};
     return {};
+}
+
+std::optional<std::vector<std::shared_ptr<geom::Poly>>> bridge_islands(const geos::GeomRef& plate, double bridge_w,
+                                                                     const std::string& layer) {
+    geom::BridgeStrips found = geom::auto_bridge_region(plate, bridge_w, "vertical", true);
+    // Without an island the bridge search reads the region as stencil letters
+    // and would cut strips through the plate across its cut-outs.
+    if (found.strips.empty() || found.op != "union") return std::nullopt;
+    return geom::region_to_entities(geos::union_of(plate, geos::unary_union(std::move(found.strips))), layer);
 }
 
 std::vector<geom::EntityPtr> closed_only(const std::vector<geom::EntityPtr>& ents) {
@@ -88,10 +112,12 @@ std::vector<geom::EntityPtr> make_sign(const SignSpec& s) {
 
     const auto plate = geom::region_to_entities(blank, s.layer);
     std::vector<geom::EntityPtr> all(plate.begin(), plate.end());
+    std::vector<geom::EntityPtr> holes;
     for (const Pt& p : spots) {
         if (geos::contains(blank, geos::buffer(geos::point(p), s.hole_d / 2 + HOLE_RIM)))
-            all.push_back(std::make_shared<geom::Circle>(p, s.hole_d / 2, s.layer));
+            holes.push_back(std::make_shared<geom::Circle>(p, s.hole_d / 2, s.layer));
     }
+    all.insert(all.end(), holes.begin(), holes.end());
     const std::vector<geom::EntityPtr> band = border_band(s, blank);
     all.insert(all.end(), band.begin(), band.end());
     for (const auto& t : texts) {
@@ -100,8 +126,8 @@ std::vector<geom::EntityPtr> make_sign(const SignSpec& s) {
     }
     if (!s.text_cut) return all;
 
-    const geom::AutoBridgeResult bridged = geom::auto_bridge(closed_only(all), s.bridge_w, "vertical", true);
-    if (bridged.ents && !bridged.ents->empty()) return {bridged.ents->begin(), bridged.ents->end()};
+    const auto bridged = bridge_islands(cut_plate(blank, holes, band, texts), s.bridge_w, s.layer);
+    if (bridged && !bridged->empty()) return {bridged->begin(), bridged->end()};
     return all;
 }
 

@@ -3,12 +3,16 @@
 // mounting holes, text lines fitted into the free area of the plate, and
 // either the letters cut out and held by bridges or the text left as text.
 #include <array>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "geom/core/points.h"
+#include "geos/geometry.h"
 #include "geom/entities/entity.h"
+#include "geom/entities/entity_poly.h"
 #include "zorncad/generators/signs/text_fit.h"
 
 namespace zorncad::generators::signs {
@@ -46,10 +50,18 @@ std::vector<geom::Pt> _hole_spots(std::string_view mode, double W, double H, dou
 // The entities of the list whose every path is closed, in order.
 std::vector<geom::EntityPtr> closed_only(const std::vector<geom::EntityPtr>& ents);
 
+// The plate region with each island (a letter's counter, the panel inside a
+// border band) joined to the metal around it by vertical strips bridge_w wide
+// on both sides, as closed outlines on `layer`. Nothing when no island needs
+// a bridge: cut-outs that hold nothing are left alone.
+std::optional<std::vector<std::shared_ptr<geom::Poly>>> bridge_islands(const geos::GeomRef& plate, double bridge_w,
+                                                                     const std::string& layer);
+
 // The sign on spec.layer. Without cut-out, or when nothing needs a bridge:
 // plate outlines, hole circles (a hole that would come within 0.05 of the
 // blank's edge is left out), border band outlines, then the fitted Texts.
-// With cut-out and a bridge: the closed outlines of the bridged sign. The
+// With cut-out and a bridge: the closed outlines of the bridged sign, whose
+// cut-outs are united where they overlap. The
 // text area is the blank inset by the margin (and the border), the whole
 // blank when that leaves nothing, less a disc of hole radius + margin around
 // every spot. ValueError for a blank size that is not above 0, for text

@@ -7,12 +7,12 @@
 #include "geos/build.h"
 #include "geos/ops.h"
 #include "geom/core/affine.h"
-#include "geom/regions/auto_bridge.h"
 #include "geom/regions/region_entities.h"
 #include "geom/regions/region_transform.h"
 #include "geom/regions/regions.h"
 #include "zorncad/generators/clipart/clipart_table.h"
 #include "zorncad/generators/decorative/customer_art.h"
+#include "zorncad/generators/signs/complete_sign.h"
 #include "zorncad/generators/signs/sign_outline.h"
 #include "zorncad/generators/signs/text_fit.h"
 #include "zorncad/generators/signs/white_space.h"
@@ -181,8 +181,7 @@ Trophy make_trophy(const TrophySpec& t) {
     std::vector<geos::Geometry> cut = cut_outs(t, w, blank, texts, icon);
     const geos::Geometry metal = cut.empty() ? blank.clone() : geos::difference(blank, geos::unary_union(std::move(cut)));
     Polys plate = geom::region_to_entities(metal, t.layer);
-    geom::AutoBridgeResult bridged = geom::auto_bridge({plate.begin(), plate.end()}, t.bridge_w, "vertical", true);
-    if (bridged.ents) plate = std::move(*bridged.ents);
+    if (auto bridged = bridge_islands(metal, t.bridge_w, t.layer)) plate = std::move(*bridged);
 
     if (!(t.tab_w > 0) || !(t.tab_h > 0)) return {plate, {}};
     plate = with_tab(t, blank, plate);
