@@ -42,7 +42,7 @@ geos::Geometry text_area(const SignSpec& s, const geos::GeomRef& blank, const st
 
 // The lines fitted into the box of the text area, then shrunk onto the
 // area's middle until the letters lie inside it.
-Texts fitted_text(const SignSpec& s, const geos::GeomRef& inner) {
+Lettering fitted_text(const SignSpec& s, const geos::GeomRef& inner) {
     if (!has_text(s.lines)) return {};
     if (inner.is_empty()) {
         throw base::ValueError("The mounting holes leave no room for the text; use smaller holes or margins.");
@@ -69,13 +69,13 @@ std::vector<geom::EntityPtr> border_band(const SignSpec& s, const geos::GeomRef&
 // combined even-odd: a mounting hole that reaches into the border band stays
 // open where the two overlap instead of turning back into metal.
 geos::Geometry cut_plate(const geos::GeomRef& blank, const std::vector<geom::EntityPtr>& holes,
-                         const std::vector<geom::EntityPtr>& band, const Texts& texts) {
+                         const std::vector<geom::EntityPtr>& band, const std::optional<geom::Region>& letters) {
     std::vector<geos::Geometry> voids;
     for (const auto& hole : holes) {
         if (auto disc = geom::region_of({hole})) voids.push_back(std::move(*disc));
     }
     if (auto groove = geom::region_of(band)) voids.push_back(std::move(*groove));
-    if (auto letters = geom::union_region({texts.begin(), texts.end()})) voids.push_back(std::move(*letters));
+    if (letters) voids.push_back(letters->clone());
     return geos::difference(blank, geos::unary_union(std::move(voids)));
 }
 
@@ -108,7 +108,7 @@ std::vector<geom::EntityPtr> make_sign(const SignSpec& s) {
     const geos::Geometry blank = sign_outline(s.kind, s.W, s.H, s.radius);
     const std::vector<Pt> spots =
         s.hole_mode != "None" && s.hole_d > 0 ? _hole_spots(s.hole_mode, s.W, s.H, s.hole_inset) : std::vector<Pt>{};
-    const Texts texts = fitted_text(s, text_area(s, blank, spots));
+    const Lettering lettering = fitted_text(s, text_area(s, blank, spots));
 
     const auto plate = geom::region_to_entities(blank, s.layer);
     std::vector<geom::EntityPtr> all(plate.begin(), plate.end());
@@ -120,13 +120,13 @@ std::vector<geom::EntityPtr> make_sign(const SignSpec& s) {
     all.insert(all.end(), holes.begin(), holes.end());
     const std::vector<geom::EntityPtr> band = border_band(s, blank);
     all.insert(all.end(), band.begin(), band.end());
-    for (const auto& t : texts) {
+    for (const auto& t : lettering.texts) {
         t->layer = s.layer;
         all.push_back(t);
     }
     if (!s.text_cut) return all;
 
-    const auto bridged = bridge_islands(cut_plate(blank, holes, band, texts), s.bridge_w, s.layer);
+    const auto bridged = bridge_islands(cut_plate(blank, holes, band, lettering.outline), s.bridge_w, s.layer);
     if (bridged && !bridged->empty()) return {bridged->begin(), bridged->end()};
     return all;
 }

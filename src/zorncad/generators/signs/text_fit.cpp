@@ -113,10 +113,10 @@ std::optional<Pt> inside_point(const geos::GeomRef& area) {
     return geos::point_on_surface(area);
 }
 
-Texts shrink_into(Texts texts, const geos::GeomRef& area, Pt anchor) {
-    if (texts.empty()) return texts;
+Lettering shrink_into(Texts texts, const geos::GeomRef& area, Pt anchor) {
+    if (texts.empty()) return {};
     std::optional<geom::Region> welded = geom::union_region(as_entities(texts));
-    if (!welded || welded->is_empty()) return texts;
+    if (!welded || welded->is_empty()) return {std::move(texts), std::nullopt};
     const geos::PreparedGeometry grown(geos::buffer(area, CONTAIN_GROWTH));
     // The welded outline follows the block through every pass, so the
     // letters are outlined and welded once, not once per pass.
@@ -131,11 +131,11 @@ Texts shrink_into(Texts texts, const geos::GeomRef& area, Pt anchor) {
         total = M * total;
         moved = true;
     }
-    return moved ? transformed_texts(texts, total) : texts;
+    return {moved ? transformed_texts(texts, total) : std::move(texts), std::move(welded)};
 }
 
-Texts _fit_in(const TextLines& lines, const geos::GeomRef& region, const std::string& family,
-              const std::string& style) {
+Lettering _fit_in(const TextLines& lines, const geos::GeomRef& region, const std::string& family,
+                  const std::string& style) {
     const std::optional<Pt> anchor = inside_point(region);
     if (!anchor) return {};
     const geom::Box b = region.bounds();

@@ -12,6 +12,7 @@
 
 #include "geos/geometry.h"
 #include "geom/entities/entity_text.h"
+#include "geom/regions/regions.h"
 
 namespace zorncad::generators::signs {
 
@@ -23,6 +24,13 @@ struct TextLine {
 };
 using TextLines = std::vector<TextLine>;
 using Texts = std::vector<std::shared_ptr<geom::Text>>;
+
+// Fitted texts with the weld of their outlines as placed (nothing when no
+// text has an outline), so callers need not outline and weld them again.
+struct Lettering {
+    Texts texts;
+    std::optional<geom::Region> outline;
+};
 
 // One Text per line that is not blank (its text kept untrimmed), on "CUT",
 // centred ("align" "center", "weld" true) on x = box_w / 2 with its baseline
@@ -39,14 +47,14 @@ Texts fit_text_lines(const TextLines& lines, const std::string& family, const st
 // region grown by 1e-6; otherwise moved so the centre of its box lies on
 // inside_point(region) and shrunk by 5 % until it fits, at most 60 times.
 // Empty for an empty region or blank lines.
-Texts _fit_in(const TextLines& lines, const geos::GeomRef& region, const std::string& family,
-              const std::string& style);
+Lettering _fit_in(const TextLines& lines, const geos::GeomRef& region, const std::string& family,
+                  const std::string& style);
 
 // The texts as one block shrunk into `area`: as long as their welded outline
 // does not lie inside `area` grown by 1e-6, the block is scaled by 0.95 about
 // the centre of its box and that centre put on `anchor`; at most 60 times,
 // the last without a further test. Texts that already fit come back unmoved.
-Texts shrink_into(Texts texts, const geos::GeomRef& area, geom::Pt anchor);
+Lettering shrink_into(Texts texts, const geos::GeomRef& area, geom::Pt anchor);
 
 // A point inside the area to centre things on: its centroid when the area
 // contains it, else a point on its surface. Nothing for an empty area.

@@ -76,15 +76,12 @@ Icon place_icon(const TrophySpec& t, const geos::GeomRef& inner) {
     return {geos::intersection(art, inner), ab.y1 - ab.y0};
 }
 
-double covered_area(const Texts& texts) {
-    const std::optional<geom::Region> r = geom::union_region({texts.begin(), texts.end()});
-    return r ? r->area() : 0.0;
-}
+double covered_area(const Lettering& lettering) { return lettering.outline ? lettering.outline->area() : 0.0; }
 
 // The place text on one line, and, when it has several words, one word a line;
 // the second layout wins only when its letters cover strictly more area.
-Texts fitted_lines(const TrophySpec& t, const geos::GeomRef& text_box) {
-    Texts best = _fit_in({{t.event, 0.7}, {t.place_text, 1.5}, {t.category, 1.25}, {t.year, 0.6}}, text_box,
+Lettering fitted_lines(const TrophySpec& t, const geos::GeomRef& text_box) {
+    Lettering best = _fit_in({{t.event, 0.7}, {t.place_text, 1.5}, {t.category, 1.25}, {t.year, 0.6}}, text_box,
                          t.family, t.style);
     const std::vector<std::string> words = split_words(t.place_text);
     if (words.size() < 2) return best;
@@ -92,17 +89,15 @@ Texts fitted_lines(const TrophySpec& t, const geos::GeomRef& text_box) {
     for (const std::string& w : words) stacked.push_back({w, 1.4});
     stacked.push_back({t.category, 1.2});
     stacked.push_back({t.year, 0.6});
-    Texts other = _fit_in(stacked, text_box, t.family, t.style);
-    return covered_area(other) > covered_area(best) ? other : best;
+    Lettering other = _fit_in(stacked, text_box, t.family, t.style);
+    return covered_area(other) > covered_area(best) ? std::move(other) : std::move(best);
 }
 
 // Everything cut through the plate: the letters, the icon and the border groove.
 std::vector<geos::Geometry> cut_outs(const TrophySpec& t, const Widths& w, const geos::GeomRef& blank,
-                                     const Texts& texts, std::optional<Icon>& icon) {
+                                     Lettering& lettering, std::optional<Icon>& icon) {
     std::vector<geos::Geometry> cut;
-    for (const auto& text : texts) {
-        if (std::optional<geos::Geometry> r = geom::text_region(*text)) cut.push_back(std::move(*r));
-    }
+    if (lettering.outline) cut.push_back(std::move(*lettering.outline));
     if (icon) cut.push_back(std::move(icon->region));
     if (t.border && w.groove > 0) {
         geos::Geometry outer = geos::buffer(blank, -w.binset);
@@ -176,9 +171,9 @@ Trophy make_trophy(const TrophySpec& t) {
                                                          ib.x1 + 1, ib.y1 + 1));
         }
     }
-    const Texts texts = any_text ? fitted_lines(t, text_box) : Texts{};
+    Lettering lettering = any_text ? fitted_lines(t, text_box) : Lettering{};
 
-    std::vector<geos::Geometry> cut = cut_outs(t, w, blank, texts, icon);
+    std::vector<geos::Geometry> cut = cut_outs(t, w, blank, lettering, icon);
     const geos::Geometry metal = cut.empty() ? blank.clone() : geos::difference(blank, geos::unary_union(std::move(cut)));
     Polys plate = geom::region_to_entities(metal, t.layer);
     if (auto bridged = bridge_islands(metal, t.bridge_w, t.layer)) plate = std::move(*bridged);
