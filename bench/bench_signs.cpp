@@ -49,23 +49,19 @@ signs::TrophySpec award() {
     return t;
 }
 
-void BM_CompleteSign(benchmark::State& state) {
-    signs::SignSpec s = three_line_sign();
+// Makes the piece of `spec` every iteration; cold runs widen it a little each time.
+template <class Spec, class Make>
+void run_maker(benchmark::State& state, Spec spec, Make make) {
     const bool cold = state.range(0) != 0;
     for (auto _ : state) {
-        if (cold) s.W += 1e-3;
-        benchmark::DoNotOptimize(signs::make_sign(s));
+        if (cold) spec.W += 1e-3;
+        benchmark::DoNotOptimize(make(spec));
     }
 }
 
-void BM_TrophyWithMotif(benchmark::State& state) {
-    signs::TrophySpec t = award();
-    const bool cold = state.range(0) != 0;
-    for (auto _ : state) {
-        if (cold) t.W += 1e-3;
-        benchmark::DoNotOptimize(signs::make_trophy(t));
-    }
-}
+void BM_CompleteSign(benchmark::State& state) { run_maker(state, three_line_sign(), signs::make_sign); }
+
+void BM_TrophyWithMotif(benchmark::State& state) { run_maker(state, award(), signs::make_trophy); }
 
 void BM_EveryMotif(benchmark::State& state) {
     for (auto _ : state) {
