@@ -1,0 +1,1 @@
+mendrel_add_bench(bench_signs SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/bench_signs.cpp LIBS zorncad_core)

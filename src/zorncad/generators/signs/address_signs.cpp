@@ -1,0 +1,165 @@
+#include "zorncad/generators/signs/address_signs.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/errors.h"
+#include "base/numbers.h"
+#include "geos/build.h"
+#include "geos/ops.h"
+#include "geom/core/paths.h"
+#include "geom/regions/region_entities.h"
+#include "zorncad/generators/signs/complete_sign.h"
+#include "zorncad/generators/signs/numbers_on_bar.h"
+#include "zorncad/generators/signs/white_space.h"
+
+namespace zorncad::generators::signs {
+
+namespace {
+
+using geom::Pt;
+
+// How far a tab or a stake reaches up into the plate, so the union welds them.
+constexpr double WELD_OVERLAP = 0.05;
+constexpr int HOLE_QUAD_SEGS = 48;
+
+// The plate of a style: make_sign with the shop's margins, border band and
+// hole inset derived from the plate size, letters always cut out.
+std::vector<geom::EntityPtr> plate(const AddressSpec& a, TextLines lines, const std::string& shape,
+                                   const std::string& hole_mode) {
+    const double m = std::min(a.W, a.H);
+    return make_sign({.kind = shape,
+                      .W = a.W,
+                      .H = a.H,
+                      .radius = a.radius,
+                      .lines = std::move(lines),
+                      .family = a.family,
+                      .style = a.style,
+                      .margin = std::max(0.4, 0.08 * m),
+                      .hole_mode = hole_mode,
+                      .hole_d = a.hole_d,
+                      .hole_inset = std::max(0.5, 2.4 * a.hole_d),
+                      .border_w = a.border ? std::max(0.15, 0.025 * m) : 0.0,
+                      .border_inset = a.border ? std::max(0.3, 0.05 * m) : 0.0,
+                      .bridge_w = a.bridge_w,
+                      .text_cut = true,
+                      .layer = a.layer});
+}
+
+// Name above and street below the number, each only when it is not empty.
+TextLines name_number_street(const AddressSpec& a, double name_w, double number_w, double street_w) {
+    TextLines lines;
+    if (!a.name.empty()) lines.push_back({a.name, name_w});
+    lines.push_back({a.number, number_w});
+    if (!a.street.empty()) lines.push_back({a.street, street_w});
+    return lines;
+}
+
+void check_positive(const char* what, double w, double h) {
+    if (!(w > 0) || !(h > 0) || !std::isfinite(w) || !std::isfinite(h)) {
+        throw base::ValueError(std::string(what) + " needs a width and length above 0, not " + base::py_repr(w) +
+                               " x " + base::py_repr(h) + ".");
+    }
+}
+
+std::vector<geom::EntityPtr> entities_of(const geos::GeomRef& metal, const std::string& layer) {
+    const auto polys = geom::region_to_entities(metal, layer);
+    return {polys.begin(), polys.end()};
+}
+
+}  // namespace
+
+std::vector<geom::EntityPtr> make_address_sign(const AddressSpec& spec) {
+    AddressSpec a = spec;
+    a.number = strip(spec.number);
+    a.street = strip(spec.street);
+    a.name = strip(spec.name);
+    if (a.number.empty()) return {};
+
+    if (a.kind == "Numbers on a bar") {
+        return numbers_on_bar(a.number, a.family, a.style, a.W, a.H, 0.16, a.hole_d, a.layer);
+    }
+    if (a.kind == "Vertical address plaque") {
+        TextLines lines;
+        for (std::string& c : visible_characters(a.number)) lines.push_back({std::move(c), 1.0});
+        return plate(a, std::move(lines), a.shape, a.holes);
+    }
+    if (a.kind == "Mailbox topper") {
+        const std::string shape = a.shape == "Rectangle" ? "Arch top" : a.shape;
+        return _with_tab(plate(a, name_number_street(a, 0.8, 1.6, 0.8), shape, "None"), a.W,
+                         std::min(a.tab_w, 0.8 * a.W), a.tab_h, a.hole_d, a.layer);
+    }
+    if (a.kind == "Mailbox side plates (pair)") {
+        TextLines lines{{a.number, 2.0}};
+        if (!a.street.empty()) lines.push_back({a.street, 0.8});
+        std::vector<geom::EntityPtr> pair = plate(a, std::move(lines), a.shape, a.holes);
+        const geom::Affine below = geom::Affine::translate(0, -(a.H + a.gap));
+        const std::size_t first = pair.size();
+        for (std::size_t i = 0; i < first; ++i) pair.push_back(pair[i]->transformed(below));
+        return pair;
+    }
+    if (a.kind == "Yard stake sign") {
+        return _with_stakes(plate(a, name_number_street(a, 0.8, 1.8, 0.8), a.shape, "None"), a.W, a.stake_w,
+                            a.stake_len, a.layer);
+    }
+    return plate(a, name_number_street(a, 0.7, 2.2, 0.8), a.shape, a.holes);
+}
+
+std::vector<geom::EntityPtr> _with_tab(const std::vector<geom::EntityPtr>& sign_ents, double W, double tab_w,
+                                       double tab_h, double hole_d, const std::string& layer) {
+    check_positive("A mailbox tab", tab_w, tab_h);
+    std::optional<geom::Region> metal = _metal(sign_ents);
+    if (!metal) return sign_ents;
+    const double r = std::min(0.25, tab_h / 4);
+    const geos::Geometry tab = geos::buffer(
+        geos::buffer(geos::box((W - tab_w) / 2, -tab_h, (W + tab_w) / 2, WELD_OVERLAP), -r), r);
+    geos::Geometry joined = geos::union_of(*metal, tab);
+    if (hole_d > 0) {
+        const std::vector<Pt> spots{{(W - tab_w) / 2 + 0.22 * tab_w, -tab_h / 2},
+                                    {(W + tab_w) / 2 - 0.22 * tab_w, -tab_h / 2}};
+        joined = geos::difference(joined, _holes(spots, hole_d));
+    }
+    return entities_of(joined, layer);
+}
+
+std::vector<geom::EntityPtr> _with_stakes(const std::vector<geom::EntityPtr>& sign_ents, double W, double stake_w,
+                                          double stake_len, const std::string& layer) {
+    check_positive("A yard stake", stake_w, stake_len);
+    std::optional<geom::Region> metal = _metal(sign_ents);
+    if (!metal) return sign_ents;
+    // A point longer than the stake would put the shank's lower end above its
+    // top and the outline would cross itself.
+    const double tip = std::min(1.6 * stake_w, stake_len);
+    geos::Geometry joined = std::move(*metal);
+    for (double cx : {0.22 * W, 0.78 * W}) {
+        const double x0 = cx - stake_w / 2, x1 = cx + stake_w / 2;
+        const std::vector<Pt> stake{{x0, WELD_OVERLAP}, {x1, WELD_OVERLAP}, {x1, tip - stake_len},
+                                    {cx, -stake_len}, {x0, tip - stake_len}};
+        joined = geos::union_of(joined, geos::polygon(stake));
+    }
+    return entities_of(joined, layer);
+}
+
+std::optional<geom::Region> _metal(const std::vector<geom::EntityPtr>& ents) {
+    return geom::region_of(closed_only(ents));
+}
+
+geos::Geometry _holes(const std::vector<Pt>& spots, double d) {
+    std::vector<geos::Geometry> discs;
+    for (const Pt& p : spots) discs.push_back(geos::buffer(geos::point(p), d / 2, {.quad_segs = HOLE_QUAD_SEGS}));
+    return geos::unary_union(std::move(discs));
+}
+
+std::pair<double, double> describe_size(const std::vector<geom::EntityPtr>& ents) {
+    if (ents.empty()) return {0.0, 0.0};
+    std::vector<geom::Seg> segs;
+    for (const auto& e : ents) {
+        const std::vector<geom::Seg> own = e->all_segs();
+        segs.insert(segs.end(), own.begin(), own.end());
+    }
+    const geom::Box b = geom::segs_bbox(segs);
+    if (b.empty()) return {0.0, 0.0};
+    return {b.x1 - b.x0, b.y1 - b.y0};
+}
+
+}  // namespace zorncad::generators::signs

@@ -1,0 +1,134 @@
+#include "zorncad/generators/signs/complete_sign.h"
+
+#include <algorithm>
+
+#include "base/errors.h"
+#include "geos/build.h"
+#include "geos/ops.h"
+#include "geom/entities/entity_circle.h"
+#include "geom/regions/auto_bridge.h"
+#include "geom/regions/region_entities.h"
+#include "geom/regions/regions.h"
+#include "zorncad/generators/signs/sign_outline.h"
+#include "zorncad/generators/signs/white_space.h"
+
+namespace zorncad::generators::signs {
+
+namespace {
+
+using geom::Affine;
+using geom::Pt;
+
+// Smallest side of the box the lines are first fitted into.
+constexpr double MIN_TEXT_BOX = 0.1;
+// Metal kept between a mounting hole and the blank's edge.
+constexpr double HOLE_RIM = 0.05;
+
+bool has_text(const TextLines& lines) {
+    return std::any_of(lines.begin(), lines.end(), [](const TextLine& l) { return !is_blank(l.text); });
+}
+
+// The text area: the blank inset by the margin and border (the whole blank
+// when that leaves nothing), less a disc around every hole spot.
+geos::Geometry text_area(const SignSpec& s, const geos::GeomRef& blank, const std::vector<Pt>& spots) {
+    const double d = s.margin + (s.border_w > 0 ? s.border_w + s.border_inset : 0.0);
+    geos::Geometry inner = geos::buffer(blank, -d);
+    if (inner.is_empty()) inner = blank.clone();
+    if (spots.empty()) return inner;
+    std::vector<geos::Geometry> discs;
+    for (const Pt& p : spots) discs.push_back(geos::buffer(geos::point(p), s.hole_d / 2 + s.margin));
+    return geos::difference(inner, geos::unary_union(std::move(discs)));
+}
+
+// The lines fitted into the box of the text area, then shrunk onto the
+// area's middle until the letters lie inside it.
+Lettering fitted_text(const SignSpec& s, const geos::GeomRef& inner) {
+    if (!has_text(s.lines)) return {};
+    if (inner.is_empty()) {
+        throw base::ValueError("The mounting holes leave no room for the text; use smaller holes or margins.");
+    }
+    const geom::Box b = inner.bounds();
+    const Texts boxed = transformed_texts(fit_text_lines(s.lines, s.family, s.style, std::max(b.x1 - b.x0, MIN_TEXT_BOX),
+                                                         std::max(b.y1 - b.y0, MIN_TEXT_BOX)),
+                                          Affine::translate(b.x0, b.y0));
+    const double cx = (b.x0 + b.x1) / 2;
+    const std::optional<Pt> middle = inside_point(inner);
+    return shrink_into(boxed, inner, {cx, middle ? middle->y : (b.y0 + b.y1) / 2});
+}
+
+std::vector<geom::EntityPtr> border_band(const SignSpec& s, const geos::GeomRef& blank) {
+    if (!(s.border_w > 0)) return {};
+    const geos::Geometry outer = geos::buffer(blank, -s.border_inset);
+    const geos::Geometry inner = geos::buffer(blank, -(s.border_inset + s.border_w));
+    if (outer.is_empty() || inner.is_empty()) return {};
+    const auto band = geom::region_to_entities(geos::difference(outer, inner), s.layer);
+    return {band.begin(), band.end()};
+}
+
+// The blank with every cut-out taken away. The cut-outs are united, not
+// combined even-odd: a mounting hole that reaches into the border band stays
+// open where the two overlap instead of turning back into metal.
+geos::Geometry cut_plate(const geos::GeomRef& blank, const std::vector<geom::EntityPtr>& holes,
+                         const std::vector<geom::EntityPtr>& band, const std::optional<geom::Region>& letters) {
+    std::vector<geos::Geometry> voids;
+    for (const auto& hole : holes) {
+        if (auto disc = geom::region_of({hole})) voids.push_back(std::move(*disc));
+    }
+    if (auto groove = geom::region_of(band)) voids.push_back(std::move(*groove));
+    if (letters) voids.push_back(letters->clone());
+    return geos::difference(blank, geos::unary_union(std::move(voids)));
+}
+
+}  // namespace
+
+std::vector<Pt> _hole_spots(std::string_view mode, double W, double H, double ins) {
+    if (mode == "4 corners") return {{ins, ins}, {W - ins, ins}, {ins, H - ins}, {W - ins, H - ins}};
+    if (mode == "2 top corners") return {{ins, H - ins}, {W - ins, H - ins}};
+    if (mode == "Top center (hang)") return {{W / 2, H - ins}};
+    if (mode == "2 sides middle") return {{ins, H / 2}, {W - ins, H / 2}};
+    return {};
+}
+
+std::optional<std::vector<std::shared_ptr<geom::Poly>>> bridge_islands(const geos::GeomRef& plate, double bridge_w,
+                                                                     const std::string& layer) {
+    geom::BridgeStrips found = geom::auto_bridge_region(plate, bridge_w, "vertical", true);
+    // Without an island the bridge search reads the region as stencil letters
+    // and would cut strips through the plate across its cut-outs.
+    if (found.strips.empty() || found.op != "union") return std::nullopt;
+    return geom::region_to_entities(geos::union_of(plate, geos::unary_union(std::move(found.strips))), layer);
+}
+
+std::vector<geom::EntityPtr> closed_only(const std::vector<geom::EntityPtr>& ents) {
+    std::vector<geom::EntityPtr> closed;
+    std::copy_if(ents.begin(), ents.end(), std::back_inserter(closed), [](const auto& e) { return e->is_closed(); });
+    return closed;
+}
+
+std::vector<geom::EntityPtr> make_sign(const SignSpec& s) {
+    const geos::Geometry blank = sign_outline(s.kind, s.W, s.H, s.radius);
+    const std::vector<Pt> spots =
+        s.hole_mode != "None" && s.hole_d > 0 ? _hole_spots(s.hole_mode, s.W, s.H, s.hole_inset) : std::vector<Pt>{};
+    const Lettering lettering = fitted_text(s, text_area(s, blank, spots));
+
+    const auto plate = geom::region_to_entities(blank, s.layer);
+    std::vector<geom::EntityPtr> all(plate.begin(), plate.end());
+    std::vector<geom::EntityPtr> holes;
+    for (const Pt& p : spots) {
+        if (geos::contains(blank, geos::buffer(geos::point(p), s.hole_d / 2 + HOLE_RIM)))
+            holes.push_back(std::make_shared<geom::Circle>(p, s.hole_d / 2, s.layer));
+    }
+    all.insert(all.end(), holes.begin(), holes.end());
+    const std::vector<geom::EntityPtr> band = border_band(s, blank);
+    all.insert(all.end(), band.begin(), band.end());
+    for (const auto& t : lettering.texts) {
+        t->layer = s.layer;
+        all.push_back(t);
+    }
+    if (!s.text_cut) return all;
+
+    const auto bridged = bridge_islands(cut_plate(blank, holes, band, lettering.outline), s.bridge_w, s.layer);
+    if (bridged && !bridged->empty()) return {bridged->begin(), bridged->end()};
+    return all;
+}
+
+}  // namespace zorncad::generators::signs
