@@ -65,8 +65,8 @@ struct GridAxis {
 
 GridAxis grid_axis(double span, double pitch) {
     const double n = std::trunc(span / pitch) + 2;
-    // Bounded before the conversion; the caller refuses the grid when it is this large.
-    const long long whole = static_cast<long long>(std::min(n, MAX_PATTERN_POSITIONS + 1));
+    // Bounded before the conversion (NaN too); the caller refuses a grid this large.
+    const long long whole = static_cast<long long>(n <= MAX_PATTERN_POSITIONS ? n : MAX_PATTERN_POSITIONS + 1);
     return {-(whole + 1) / 2 - 1, whole / 2 + 1};
 }
 
