@@ -13,7 +13,7 @@
 #include "geom/regions/regions.h"
 #include "geos/build.h"
 #include "geos/ops.h"
-#include "zorncad/generators/parts/part_geometry.h"
+#include "../shape_test_support.h"
 
 namespace zorncad::generators::parts {
 namespace {
@@ -31,12 +31,8 @@ std::vector<Pt> circle_centres(const PatternFill& fill) {
     return out;
 }
 
-void expect_points(const std::vector<Pt>& got, const std::vector<Pt>& want, double tol = 1e-12) {
-    ASSERT_EQ(got.size(), want.size());
-    for (std::size_t k = 0; k < got.size(); ++k) {
-        EXPECT_NEAR(got[k].x, want[k].x, tol) << k;
-        EXPECT_NEAR(got[k].y, want[k].y, tol) << k;
-    }
+void expect_points(const std::vector<Pt>& got, const std::vector<Pt>& want) {
+    EXPECT_TRUE(testing::same_points(got, want, 1e-12));
 }
 
 TEST(HoleShape, OutlinesOfEveryKind) {
