@@ -39,6 +39,10 @@ long long number_of_copy(long long start, long long i, long long step) {
 
 std::string numbered_text(std::string_view txt, long long n, std::optional<long long> pad) {
     const bool padded = pad && *pad != 0;
+    if (padded && *pad > MAX_NUMBER_WIDTH) {
+        throw base::ValueError("Number width must be at most " + std::to_string(MAX_NUMBER_WIDTH) + ": " +
+                               std::to_string(*pad) + ".");
+    }
     std::size_t best_at = std::string_view::npos, best_len = 0;
     for (std::size_t i = 0; i < txt.size();) {
         if (txt[i] != '#') {

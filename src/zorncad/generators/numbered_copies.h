@@ -16,6 +16,10 @@ namespace zorncad::generators {
 // a group of 100 entities stay below it.
 inline constexpr long long MAX_NUMBERED_ENTITIES = 500000;
 
+// Widest zero fill a number gets; a wider `pad` is refused with a ValueError
+// rather than building a text of that size.
+inline constexpr long long MAX_NUMBER_WIDTH = 1000;
+
 // txt with its longest run of "#" (the leftmost of equally long runs) replaced
 // by n zero-filled to `pad` (when given and not 0) or to the run's length; the
 // other runs stay. Without "#", the bare number (zero-filled to `pad`). The
@@ -40,8 +44,9 @@ struct NumberedCopies {
 // without one are copied as they are. No copies for an empty group or a count
 // of 0 or less; none, with `problem` set, for a group without any segment (it
 // has no size to lay copies out by). ValueError for cols below 1, gaps or
-// positions that are not finite, numbers beyond 64 bits, or more than
-// MAX_NUMBERED_ENTITIES entities. The sources are never changed.
+// positions that are not finite, numbers beyond 64 bits, a pad above
+// MAX_NUMBER_WIDTH, or more than MAX_NUMBERED_ENTITIES entities. The sources
+// are never changed.
 NumberedCopies sequence_copies(const std::vector<geom::EntityPtr>& ents, long long start, long long count,
                                long long step, long long cols, double gap_x, double gap_y,
                                std::optional<long long> pad = std::nullopt);

@@ -73,6 +73,8 @@ TEST(NumberedText, RunsAndPadding) {
     for (const Case& c : cases) {
         EXPECT_EQ(numbered_text(c.txt, c.n, c.pad), c.want) << c.txt << " " << c.n;
     }
+    // A runaway fill width is refused instead of allocating it.
+    EXPECT_THROW(numbered_text("TAG #", 1, 1LL << 40), base::ValueError);
 }
 
 TEST_F(SequenceCopies, EmptyGroupsAndCounts) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
+#include <utility>
 
 #include "base/errors.h"
 #include "geom/regions/region_entities.h"
@@ -23,6 +25,10 @@ std::string lid_mode(const BoxLid& lid) {
     return text.empty() ? "none" : text;
 }
 
+void check_sizes(std::initializer_list<std::pair<double, const char*>> sizes) {
+    for (const auto& [value, what] : sizes) finite(value, what);
+}
+
 // One piece of the flat layout: its region, placed with its lower-left corner at (x, y).
 struct Placed {
     const geos::Geometry* region;
@@ -35,21 +41,15 @@ std::vector<std::shared_ptr<geom::Poly>> make_box(double W, double D, double H, 
                                                   const BoxLid& lid, double gap, const std::string& layer,
                                                   double screw_d, double tap_d, double block, double block_layers,
                                                   bool locator, double clearance, ScrewLidFigures* info) {
-    finite(W, "Box width");
-    finite(D, "Box depth");
-    finite(H, "Box height");
-    finite(t, "Sheet thickness");
-    finite(gap, "Gap between pieces");
-    finite(screw_d, "Screw hole diameter");
-    finite(tap_d, "Tap drill diameter");
-    finite(block, "Screw block size");
-    finite(clearance, "Locator clearance");
+    check_sizes({{W, "Box width"}, {D, "Box depth"}, {H, "Box height"}, {t, "Sheet thickness"},
+                 {gap, "Gap between pieces"}, {screw_d, "Screw hole diameter"}, {tap_d, "Tap drill diameter"},
+                 {block, "Screw block size"}, {clearance, "Locator clearance"}});
     if (finite(finger, "Finger width") == 0) throw base::ValueError("Finger width must not be 0.");
     const std::string mode = lid_mode(lid);
     const bool finger_lid = mode == "finger";
     const bool screw_lid = mode == "screw";
     const long long layers =
-        screw_lid ? whole_part(std::max(block_layers, 1.0), 1, static_cast<long long>(MAX_BLOCK_LAYERS), "Block layers")
+        screw_lid ? whole_part(std::max(block_layers, 1.0), 1, MAX_BLOCK_LAYERS, "Block layers")
                   : 1;
 
     const double wall_h = screw_lid ? H - t : H;

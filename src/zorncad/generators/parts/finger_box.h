@@ -19,7 +19,7 @@ namespace zorncad::generators::parts {
 using BoxLid = std::variant<bool, std::string>;
 
 // Most block layers stacked per screw; more is refused.
-inline constexpr double MAX_BLOCK_LAYERS = 1000;
+inline constexpr long long MAX_BLOCK_LAYERS = 1000;
 
 // What a screw-on lid needs besides its pieces.
 struct ScrewLidFigures {
