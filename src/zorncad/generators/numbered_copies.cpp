@@ -20,6 +20,13 @@ std::string zero_filled(long long n, long long width) {
     return digits;
 }
 
+// The "text" parameter as written (a value that is not text as its JSON form).
+std::string text_of(const geom::Text& t) {
+    const auto it = t.params.find("text");
+    if (it == t.params.end()) return {};
+    return it->is_string() ? it->get<std::string>() : it->dump();
+}
+
 long long number_of_copy(long long start, long long i, long long step) {
     long long offset = 0, n = 0;
     if (__builtin_mul_overflow(i, step, &offset) || __builtin_add_overflow(start, offset, &n)) {
@@ -32,6 +39,10 @@ long long number_of_copy(long long start, long long i, long long step) {
 
 std::string numbered_text(std::string_view txt, long long n, std::optional<long long> pad) {
     const bool padded = pad && *pad != 0;
+    if (padded && *pad > MAX_NUMBER_WIDTH) {
+        throw base::ValueError("Number width must be at most " + std::to_string(MAX_NUMBER_WIDTH) + ": " +
+                               std::to_string(*pad) + ".");
+    }
     std::size_t best_at = std::string_view::npos, best_len = 0;
     for (std::size_t i = 0; i < txt.size();) {
         if (txt[i] != '#') {
@@ -51,9 +62,9 @@ std::string numbered_text(std::string_view txt, long long n, std::optional<long 
     return std::string(txt.substr(0, best_at)) + zero_filled(n, width) + std::string(txt.substr(best_at + best_len));
 }
 
-std::vector<geom::MutableEntityPtr> sequence_copies(const std::vector<geom::EntityPtr>& ents, long long start,
-                                                    long long count, long long step, long long cols, double gap_x,
-                                                    double gap_y, std::optional<long long> pad) {
+NumberedCopies sequence_copies(const std::vector<geom::EntityPtr>& ents, long long start, long long count,
+                               long long step, long long cols, double gap_x, double gap_y,
+                               std::optional<long long> pad) {
     if (ents.empty() || count <= 0) return {};
     if (cols < 1) throw base::ValueError("Copies per row must be at least 1: " + std::to_string(cols) + ".");
     if (!std::isfinite(gap_x) || !std::isfinite(gap_y)) {
@@ -71,11 +82,19 @@ std::vector<geom::MutableEntityPtr> sequence_copies(const std::vector<geom::Enti
         segs.insert(segs.end(), own.begin(), own.end());
     }
     const geom::Box box = geom::segs_bbox(segs);
-    // A group without segments has no finite box: its copies are stacked.
-    const double w = box.empty() ? 0.0 : box.x1 - box.x0;
-    const double h = box.empty() ? 0.0 : box.y1 - box.y0;
+    if (box.empty()) return {{}, "The tag has no outline to measure."};
+    const double w = box.x1 - box.x0;
+    const double h = box.y1 - box.y0;
 
-    std::vector<geom::MutableEntityPtr> out;
+    // A group with a marked text numbers only its marked texts: a maker's name
+    // beside the serial stays a name.
+    bool any_marked = false;
+    for (const geom::EntityPtr& e : ents) {
+        if (const auto* t = e->as<geom::Text>()) any_marked = any_marked || text_of(*t).find('#') != std::string::npos;
+    }
+
+    NumberedCopies result;
+    std::vector<geom::MutableEntityPtr>& out = result.copies;
     out.reserve(static_cast<std::size_t>(count) * ents.size());
     for (long long i = 0; i < count; ++i) {
         const long long n = number_of_copy(start, i, step);
@@ -93,19 +112,18 @@ std::vector<geom::MutableEntityPtr> sequence_copies(const std::vector<geom::Enti
             c->cut = e->cut;
             c->lead = e->lead;
             if (auto* t = c->as<geom::Text>()) {
-                const auto it = t->params.find("text");
-                const std::string old = it == t->params.end() ? std::string{}
-                                        : it->is_string()     ? it->get<std::string>()
-                                                              : it->dump();
-                geom::Record params = t->params;
-                params["text"] = numbered_text(old, n, pad);
-                t->params = std::move(params);
-                t->invalidate();
+                const std::string old = text_of(*t);
+                if (!any_marked || old.find('#') != std::string::npos) {
+                    geom::Record params = t->params;
+                    params["text"] = numbered_text(old, n, pad);
+                    t->params = std::move(params);
+                    t->invalidate();
+                }
             }
             out.push_back(std::move(c));
         }
     }
-    return out;
+    return result;
 }
 
 }  // namespace zorncad::generators

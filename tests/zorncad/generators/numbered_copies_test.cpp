@@ -21,7 +21,7 @@ using geom::Text;
 
 // Texts are outlined by a stand-in builder: one box 0.5 wide per character
 // that is not a space, 1 high, so tests need no fonts.
-class NumberedCopies : public ::testing::Test {
+class SequenceCopies : public ::testing::Test {
 protected:
     void SetUp() override {
         geom::set_text_builder([](const Record& params) {
@@ -39,6 +39,12 @@ protected:
 
     static std::shared_ptr<Text> tag_text(const std::string& t, Pt at = {0, 0}) {
         return std::make_shared<Text>(Record{{"text", t}, {"height", 1.0}}, geom::Affine::translate(at.x, at.y));
+    }
+    template <class... Args>
+    static std::vector<geom::MutableEntityPtr> copies_of(const std::vector<EntityPtr>& ents, Args... args) {
+        NumberedCopies made = sequence_copies(ents, args...);
+        EXPECT_EQ(made.problem, "");
+        return std::move(made.copies);
     }
     static std::string text_of(const geom::MutableEntityPtr& e) { return e->as<Text>()->params["text"]; }
 };
@@ -67,20 +73,22 @@ TEST(NumberedText, RunsAndPadding) {
     for (const Case& c : cases) {
         EXPECT_EQ(numbered_text(c.txt, c.n, c.pad), c.want) << c.txt << " " << c.n;
     }
+    // A runaway fill width is refused instead of allocating it.
+    EXPECT_THROW(numbered_text("TAG #", 1, 1LL << 40), base::ValueError);
 }
 
-TEST_F(NumberedCopies, EmptyGroupsAndCounts) {
-    EXPECT_TRUE(sequence_copies({}, 1, 5, 1, 1, 0, 0).empty());
+TEST_F(SequenceCopies, EmptyGroupsAndCounts) {
+    EXPECT_TRUE(copies_of({}, 1, 5, 1, 1, 0, 0).empty());
     const EntityPtr tag = tag_text("T#");
-    EXPECT_TRUE(sequence_copies({tag}, 1, 0, 1, 1, 0, 0).empty());
-    EXPECT_TRUE(sequence_copies({tag}, 1, -3, 1, 1, 0, 0).empty());
+    EXPECT_TRUE(copies_of({tag}, 1, 0, 1, 1, 0, 0).empty());
+    EXPECT_TRUE(copies_of({tag}, 1, -3, 1, 1, 0, 0).empty());
 }
 
-TEST_F(NumberedCopies, GridLayout) {
+TEST_F(SequenceCopies, GridLayout) {
     auto plate = std::make_shared<geom::Poly>(std::vector<Pt>{{0, 0}, {2, 0}, {2, 1}, {0, 1}}, std::nullopt, true, "TAGS");
     plate->cut = "outside";
     plate->lead = Record{{"lead_in", 0.1}};
-    const auto copies = sequence_copies({plate}, 1, 7, 1, 3, 0.5, 0.25);
+    const auto copies = copies_of({plate}, 1, 7, 1, 3, 0.5, 0.25);
     ASSERT_EQ(copies.size(), 7u);
     const std::vector<Pt> origins = {{0, 0}, {2.5, 0}, {5, 0}, {0, -1.25}, {2.5, -1.25}, {5, -1.25}, {0, -2.5}};
     std::set<std::string> ids{plate->id};
@@ -96,13 +104,13 @@ TEST_F(NumberedCopies, GridLayout) {
     }
 }
 
-TEST_F(NumberedCopies, TextsCarryTheCopyNumber) {
+TEST_F(SequenceCopies, TextsCarryTheCopyNumber) {
     auto plate = std::make_shared<geom::Poly>(std::vector<Pt>{{0, 0}, {4, 0}, {4, 2}, {0, 2}}, std::nullopt, true);
     auto label = tag_text("TAG ###", {0.5, 0.5});
     auto second = tag_text("#", {3, 0.5});
     label->cut = "online";
     const auto source_cache = label->local_rings();
-    const auto copies = sequence_copies({plate, label, second}, 998, 3, 1, 1, 0, 0.5);
+    const auto copies = copies_of({plate, label, second}, 998, 3, 1, 1, 0, 0.5);
     ASSERT_EQ(copies.size(), 9u);
     const std::vector<std::string> labels = {"TAG 998", "TAG 999", "TAG 1000"};
     const std::vector<std::string> seconds = {"998", "999", "1000"};
@@ -122,27 +130,36 @@ TEST_F(NumberedCopies, TextsCarryTheCopyNumber) {
     EXPECT_EQ(label->cached_local(), source_cache);
 }
 
-TEST_F(NumberedCopies, StepsAndPadding) {
+TEST_F(SequenceCopies, StepsAndPadding) {
     const EntityPtr tag = tag_text("###");
     std::vector<std::string> got;
-    for (const auto& c : sequence_copies({tag}, 3, 5, -1, 5, 0, 0)) got.push_back(text_of(c));
+    for (const auto& c : copies_of({tag}, 3, 5, -1, 5, 0, 0)) got.push_back(text_of(c));
     EXPECT_EQ(got, (std::vector<std::string>{"003", "002", "001", "000", "-01"}));
     got.clear();
-    for (const auto& c : sequence_copies({tag}, 7, 3, 0, 2, 0, 0, 5)) got.push_back(text_of(c));
+    for (const auto& c : copies_of({tag}, 7, 3, 0, 2, 0, 0, 5)) got.push_back(text_of(c));
     EXPECT_EQ(got, (std::vector<std::string>{"00007", "00007", "00007"}));
 }
 
-TEST_F(NumberedCopies, GroupWithoutSegmentsGetsFinitePositions) {
-    const auto copies = sequence_copies({tag_text("   ")}, 1, 4, 1, 2, 0.5, 0.5);
-    ASSERT_EQ(copies.size(), 4u);
-    for (const auto& c : copies) {
-        for (double v : c->as<Text>()->M.tolist()) EXPECT_TRUE(std::isfinite(v));
-    }
-    EXPECT_EQ(copies[3]->as<Text>()->M.e, 0.5);
-    EXPECT_EQ(copies[3]->as<Text>()->M.f, -0.5);
+TEST_F(SequenceCopies, TextsWithoutMarkStayWhenAnotherTextIsMarked) {
+    const EntityPtr maker = tag_text("ACME", {0, 2});
+    const EntityPtr serial = tag_text("SN ###");
+    std::vector<std::string> got;
+    for (const auto& c : copies_of({maker, serial}, 5, 2, 1, 2, 0, 0)) got.push_back(text_of(c));
+    EXPECT_EQ(got, (std::vector<std::string>{"ACME", "SN 005", "ACME", "SN 006"}));
+    // Without any mark in the group, every text becomes the number.
+    got.clear();
+    for (const auto& c : copies_of({maker, tag_text("NO")}, 5, 1, 1, 1, 0, 0)) got.push_back(text_of(c));
+    EXPECT_EQ(got, (std::vector<std::string>{"5", "5"}));
 }
 
-TEST_F(NumberedCopies, RefusesWhatItCannotLayOut) {
+TEST_F(SequenceCopies, GroupWithoutOutlineGivesNoCopies) {
+    const NumberedCopies made = sequence_copies({tag_text("   ")}, 1, 4, 1, 2, 0.5, 0.5);
+    EXPECT_TRUE(made.copies.empty());
+    EXPECT_EQ(made.problem, "The tag has no outline to measure.");
+    EXPECT_EQ(sequence_copies({tag_text("T#")}, 1, 4, 1, 2, 0.5, 0.5).problem, "");
+}
+
+TEST_F(SequenceCopies, RefusesWhatItCannotLayOut) {
     const EntityPtr tag = tag_text("#");
     EXPECT_THROW(sequence_copies({tag}, 1, 3, 1, 0, 0, 0), base::ValueError);
     EXPECT_THROW(sequence_copies({tag}, 1, 3, 1, -2, 0, 0), base::ValueError);
