@@ -143,7 +143,10 @@ NativeContent load_native(const QString& path, base::Progress* progress) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw std::runtime_error("Cannot open '" + path.toStdString() + "': " + file.errorString().toStdString());
-    QByteArray bytes = file.readAll();
+    if (file.size() > MAX_NATIVE_BYTES)
+        throw std::runtime_error("'" + path.toStdString() + "' is larger than " + std::to_string(MAX_NATIVE_BYTES >> 20) +
+                                 " MB.");
+    QByteArray bytes = file.read(file.size() + 1);
     if (file.error() != QFileDevice::NoError)
         throw std::runtime_error("Cannot read '" + path.toStdString() + "': " + file.errorString().toStdString());
     file.close();

@@ -14,6 +14,10 @@
 
 namespace zorncad::files {
 
+// Larger drawing files are refused before they are read: the decoded text
+// takes several times the file's size in memory.
+inline constexpr qint64 MAX_NATIVE_BYTES = 256LL * 1024 * 1024;
+
 // What load_native read, checked, with the defaults in place of missing members:
 // everything a drawing takes from the file, each value one the program can draw
 // and save again.

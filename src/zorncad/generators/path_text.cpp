@@ -23,6 +23,7 @@ namespace {
 constexpr double TANGENT_HALF_CHORD = 0.0001;
 // Sampling step of the search for the highest point, inches.
 constexpr double TOP_SAMPLE_STEP = 0.05;
+constexpr double MAX_TOP_SAMPLES = 1e6;
 
 std::vector<Seg> reversed_path(const std::vector<Seg>& segs) {
     std::vector<Seg> out;
@@ -72,7 +73,10 @@ double _top_s(const std::vector<Seg>& segs) {
     double acc = 0.0;
     for (const Seg& seg : segs) {
         const double Ls = geom::length(seg);
-        const int n = std::max(2, static_cast<int>(std::min(Ls / TOP_SAMPLE_STEP, 1e9)));
+        // One sample every 0.05 in, but a bounded number of them: a segment
+        // thousands of feet long (or of no finite length) must not stall the window.
+        const double wanted = Ls / TOP_SAMPLE_STEP;
+        const int n = std::isfinite(wanted) ? std::max(2, static_cast<int>(std::min(wanted, MAX_TOP_SAMPLES))) : 2;
         for (int i = 0; i <= n; ++i) {
             const double d = (Ls * i) / n;
             const Pt q = geom::point_at_len(seg, d);

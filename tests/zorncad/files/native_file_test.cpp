@@ -117,6 +117,17 @@ TEST(NativeFile, LoadsLooseButValidFiles) {
     write_all(path, "{}");
     EXPECT_TRUE(files::load_native(path).entities.empty());
     EXPECT_THROW(files::load_native(dir.filePath("absent.zorncad")), std::runtime_error);
+
+    // A file past the limit is refused before anything is read (a sparse file: no disk used).
+    QFile huge(dir.filePath("huge.zorncad"));
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly) && huge.resize(files::MAX_NATIVE_BYTES + 1));
+    huge.close();
+    try {
+        files::load_native(huge.fileName());
+        ADD_FAILURE() << "a file over the limit was read";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("is larger than 256 MB."), std::string::npos) << e.what();
+    }
 }
 
 // The real text builder and its check, for the tests that read texts.

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <cmath>
 
 #include "base/errors.h"
@@ -92,6 +94,10 @@ TEST(TopS, HighestPointAlongThePath) {
                                 LineSeg{{0, 2}, {0, 0}}};
     EXPECT_EQ(_top_s(rect), 6.0);
     EXPECT_NEAR(_top_s({ArcSeg{{0, 0}, 1, 0, geom::TAU}}), PI / 2, 0.05);
+    // Segments of absurd or no finite length are sampled a bounded number of times.
+    EXPECT_EQ(_top_s({LineSeg{{0, 0}, {1e12, 1}}}), 1e12);
+    const double inf = std::numeric_limits<double>::infinity();
+    EXPECT_EQ(_top_s({LineSeg{{0, 0}, {inf, 1}}, LineSeg{{0, 2}, {1, 2}}}), inf);
 }
 
 TEST(TextOnPath, TextWithoutGlyphsNeedsNoPath) {
