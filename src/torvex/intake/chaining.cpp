@@ -12,10 +12,20 @@ namespace {
 
 double distance(Pt a, Pt b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
+double squared_distance(Pt a, Pt b) { return (a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y); }
+
+// distance(a, b) <= tol, decided by squares unless they lie too close to the
+// bound to tell.
+bool within(Pt a, Pt b, double tol) {
+    const double squared = squared_distance(a, b), bound = tol * tol;
+    if (squared < bound * (1.0 - 1e-9)) return true;
+    if (squared > bound * (1.0 + 1e-9)) return false;
+    return distance(a, b) <= tol;
+}
+
 bool finite(Pt p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
-// The free end nearest to `tip` within tol: path number and whether it is the
-// path's last point. Between ends at equal distance the one seen last wins.
+// A free end near a chain's tip: its path, and whether it is the path's last point.
 struct Hit {
     std::size_t path = 0;
     bool last = false;
@@ -23,6 +33,11 @@ struct Hit {
 
 class Chainer {
 public:
+    // Where more ends than this crowd around a tip (a cluster no drawing
+    // needs), the nearest of those met first joins, so that each step stays
+    // bounded however many pieces meet at one spot.
+    static constexpr std::size_t MAX_EXAMINED = 64;
+
     Chainer(std::span<const Points> paths, double tol, std::span<const std::uint32_t> groups) : paths_(paths), tol_(tol) {
         for (std::size_t i = 0; i < paths.size(); ++i)
             if (paths[i].size() >= 2) taking_part_.push_back(i);
@@ -79,17 +94,22 @@ private:
     }
 
     Pt first_point() const { return front_.empty() ? back_.front() : front_.back(); }
-    bool closes() const { return front_.size() + back_.size() > 2 && distance(first_point(), back_.back()) <= tol_; }
+    bool closes() const { return front_.size() + back_.size() > 2 && within(first_point(), back_.back(), tol_); }
 
+    // The nearest free end within tol; between ends at equal distance the one met last.
     std::optional<Hit> nearest(Pt tip, std::uint32_t group) const {
         std::optional<Hit> best;
-        double best_distance = tol_;
+        double best_squared = 0.0;
+        std::size_t examined = 0;
         grid_->near(tip, group, [&](std::size_t end, Pt at) {
-            if (std::fabs(at.x - tip.x) > best_distance || std::fabs(at.y - tip.y) > best_distance) return;
-            const double d = distance(at, tip);
-            if (d > best_distance) return;
-            best_distance = d;
-            best = Hit{end / 2, end % 2 == 1};
+            if (within(at, tip, tol_)) {
+                const double squared = squared_distance(at, tip);
+                if (!best || squared <= best_squared) {
+                    best_squared = squared;
+                    best = Hit{end / 2, end % 2 == 1};
+                }
+            }
+            return ++examined < MAX_EXAMINED;
         });
         return best;
     }

@@ -56,7 +56,10 @@ std::size_t merge(std::vector<DrillMark>& marks, double tol) {
     std::vector<DrillMark> out;
     for (std::size_t i = 0; i < marks.size(); ++i) {
         bool duplicate = false;
-        grid.near(centres[i], 0, [&](std::size_t, Pt at) { duplicate = duplicate || distance(at, centres[i]) <= tol; });
+        grid.near(centres[i], 0, [&](std::size_t, Pt at) {
+            duplicate = distance(at, centres[i]) <= tol;
+            return !duplicate;
+        });
         if (duplicate) continue;
         grid.restore(i);
         out.push_back(std::move(marks[i]));

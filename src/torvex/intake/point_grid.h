@@ -1,8 +1,8 @@
 #pragma once
 // Points binned in square cells, so that the points within a distance of
 // another are found by looking into the few cells around it instead of at
-// every point. Built once from all points; a point can be taken out (it is
-// then passed over) but not added.
+// every point. Built once from all points; a point can be taken out and put
+// back, and a query passes over the points taken out without looking at them.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -20,40 +20,42 @@ public:
     // of the group it names.
     PointGrid(std::span<const base::Pt> points, double reach, std::span<const std::uint32_t> groups = {});
 
-    // The point stays, but no query sees it until it is restored.
-    void remove(std::size_t point) { members_[member_of_[point]].point = GONE; }
-    void restore(std::size_t point) { members_[member_of_[point]].point = static_cast<std::uint32_t>(point); }
+    void remove(std::size_t point);
+    void restore(std::size_t point);
 
-    // Calls visit(point, position) for every point still in the grid of
-    // group `group` that may lie within `reach` of p: all those that do lie
-    // within it (by the distance of their coordinates), and some farther ones.
+    // Calls visit(point, position) for the points still in the grid of group
+    // `group` that may lie within `reach` of p: all those that do lie within
+    // it (by the distance of their coordinates), and some farther ones, until
+    // visit returns false.
     template <class Visit> void near(base::Pt p, std::uint32_t group, Visit&& visit) const {
         const double margin = reach_ * (1.0 + 1e-12);
         const std::int64_t x0 = cell(p.x - margin), x1 = cell(p.x + margin);
         const std::int64_t y0 = cell(p.y - margin), y1 = cell(p.y + margin);
         for (std::int64_t kx = x0; kx <= x1; ++kx) {
             for (std::int64_t ky = y0; ky <= y1; ++ky) {
-                const Slot* slot = find(kx, ky);
+                const Slot* slot = find({kx, ky, group});
                 if (!slot) continue;
-                for (std::uint32_t m = slot->begin; m < slot->end; ++m) {
-                    const Member& member = members_[m];
-                    if (member.point != GONE && member.group == group) visit(std::size_t{member.point}, member.at);
-                }
+                for (std::uint32_t m = slot->begin; m < slot->live_end; ++m)
+                    if (!visit(std::size_t{members_[m].point}, members_[m].at)) return;
             }
         }
     }
 
 private:
-    static constexpr std::uint32_t GONE = UINT32_MAX;
-
+    struct Key {
+        std::int64_t kx, ky;  // the cell
+        std::uint32_t group;
+        friend bool operator==(const Key&, const Key&) = default;
+    };
     struct Member {
         base::Pt at;
         std::uint32_t point;
-        std::uint32_t group;
     };
     struct Slot {
-        std::int64_t kx = 0, ky = 0;
-        std::uint32_t begin = 0, end = 0;  // members [begin, end); none in a free slot
+        Key key{0, 0, 0};
+        // Members [begin, end), those in the grid first: [begin, live_end).
+        // A free slot has none.
+        std::uint32_t begin = 0, live_end = 0, end = 0;
     };
 
     std::int64_t cell(double v) const {
@@ -64,14 +66,16 @@ private:
         if (std::isnan(k)) return 0;
         return static_cast<std::int64_t>(k < -LIMIT ? -LIMIT : (k > LIMIT ? LIMIT : k));
     }
-    std::size_t slot_index(std::int64_t kx, std::int64_t ky) const;
-    const Slot* find(std::int64_t kx, std::int64_t ky) const;
+    std::size_t slot_index(const Key& key) const;
+    const Slot* find(const Key& key) const;
+    void swap_members(std::uint32_t a, std::uint32_t b);
 
     double reach_;
     double side_;
     std::vector<Slot> slots_;  // open addressing, a power of two long
     std::vector<Member> members_;
     std::vector<std::uint32_t> member_of_;
+    std::vector<std::uint32_t> slot_of_;
 };
 
 }  // namespace torvex::intake

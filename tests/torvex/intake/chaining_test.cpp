@@ -139,6 +139,28 @@ TEST(ChainOpenPaths, EndsExactlyTolApartJoinWhereverTheyLieOnTheGrid) {
     EXPECT_EQ(chain_open_paths(loop, tol).closed.size(), 1u);
 }
 
+TEST(ChainOpenPaths, EndsCrowdedAtOneSpotAllFindAPartner) {
+    // Spokes whose inner ends crowd within a tenth of tol of one point: each
+    // chain is two spokes joined at the hub, and no spoke is lost or used twice.
+    std::mt19937 gen(3);
+    std::uniform_real_distribution<double> jitter(0.0, 0.0005);
+    std::vector<Points> spokes;
+    for (int k = 0; k < 500; ++k) {
+        const double a = 2 * std::numbers::pi * k / 500;
+        spokes.push_back({{jitter(gen), jitter(gen)}, {std::cos(a), std::sin(a)}});
+    }
+    const ChainResult r = chain_open_paths(spokes, 0.005);
+    EXPECT_TRUE(r.closed.empty());
+    ASSERT_EQ(r.still_open.size(), 250u);
+    std::vector<int> seen(spokes.size(), 0);
+    for (const Chain& chain : r.still_open) {
+        ASSERT_EQ(chain.pts.size(), 3u);
+        for (std::size_t k = 0; k < spokes.size(); ++k)
+            seen[k] += static_cast<int>(occurrences(chain.pts, spokes[k][1]));
+    }
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), 1), 500);
+}
+
 TEST(ChainOpenPaths, GroupsNeverJoin) {
     const std::vector<Points> paths = {{{0, 0}, {1, 0}}, {{1, 0}, {2, 0}}, {{2, 0}, {3, 0}}};
     const std::vector<std::uint32_t> groups = {0, 1, 0};
