@@ -221,8 +221,12 @@ TEST(LoadDoc, HostileDrawingsStopAtTheLimits) {
         EXPECT_STREQ(e.what(), "The drawing is too large for the cutting engine: its curves flatten to more than 5000 points.");
     }
 
-    // A flattening tolerance of nothing would never end.
+    // A flattening tolerance of nothing would never end; a tiny one is held
+    // to a fraction of each curve's size.
     EXPECT_THROW(load_doc(circles, rules::CutRules(0.1345, 0.072, {.flatten_tol = 0.0})), base::ValueError);
+    const LoadResult fine = load_doc(circles, rules::CutRules(0.1345, 0.072, {.flatten_tol = 1e-15}));
+    ASSERT_EQ(fine.polylines.size(), 100u);
+    EXPECT_LT(fine.polylines[0].pts.size(), 3000u);
 }
 
 TEST(LoadDxf, ReadsAFileAsItsDocument) {

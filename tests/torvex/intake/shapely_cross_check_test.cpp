@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -125,6 +126,24 @@ TEST(IntakeCrossCheck, NestedPartsAgreeWithShapely) {
                                  "drawing program first.",
                                  "1 HATCH entities ignored (not cut geometry).",
                              }));
+}
+
+TEST(IntakeCrossCheck, RunsSideBySideInThreadsAlike) {
+    // Everything a run needs is passed or returned: runs on several threads
+    // at once give what one run gives alone.
+    const auto run = [] {
+        LoadResult load = load_dxf(NESTED_PARTS);
+        const DrillMarks drills = extract_drill_marks(load);
+        BuiltContours built = build_contours(load, rules::CutRules());
+        return hierarchy_rows(build_hierarchy(built.contours)).dump() + built.stats.dump() +
+               std::to_string(drills.marks.size());
+    };
+    const std::string alone = run();
+    std::vector<std::string> results(4);
+    std::vector<std::thread> threads;
+    for (std::string& result : results) threads.emplace_back([&result, &run] { result = run(); });
+    for (std::thread& t : threads) t.join();
+    for (const std::string& result : results) EXPECT_EQ(result, alone);
 }
 
 }  // namespace
