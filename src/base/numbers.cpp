@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/errors.h"
+#include "base/utf8.h"
 
 namespace base {
 
@@ -33,34 +34,6 @@ std::string non_finite_text(double x) {
         return "nan";
     }
     return x < 0 ? "-inf" : "inf";
-}
-
-// The text as Python's repr() of a str would show it in a message, without
-// the quote-choice subtleties: control characters escaped, so it stays one line.
-std::string quoted(std::string_view text) {
-    static constexpr char hex[] = "0123456789abcdef";
-    std::string out = "'";
-    for (const char ch : text) {
-        const auto u = static_cast<unsigned char>(ch);
-        if (ch == '\\' || ch == '\'') {
-            out += '\\';
-            out += ch;
-        } else if (ch == '\n') {
-            out += "\\n";
-        } else if (ch == '\r') {
-            out += "\\r";
-        } else if (ch == '\t') {
-            out += "\\t";
-        } else if (u < 0x20 || u == 0x7f) {
-            out += "\\x";
-            out += hex[u >> 4];
-            out += hex[u & 15];
-        } else {
-            out += ch;
-        }
-    }
-    out += '\'';
-    return out;
 }
 
 bool is_digit(char ch) { return ch >= '0' && ch <= '9'; }
@@ -364,7 +337,7 @@ double parse_float(std::string_view text) {
     if (const auto value = try_parse_float(text)) {
         return *value;
     }
-    throw ValueError("could not convert string to float: " + quoted(text));
+    throw ValueError("could not convert string to float: " + py_str_repr(text));
 }
 
 std::optional<std::int64_t> try_parse_int(std::string_view text) {
@@ -402,7 +375,7 @@ std::int64_t parse_int(std::string_view text) {
     if (const auto value = try_parse_int(text)) {
         return *value;
     }
-    throw ValueError("invalid literal for int() with base 10: " + quoted(text));
+    throw ValueError("invalid literal for int() with base 10: " + py_str_repr(text));
 }
 
 double py_mod(double a, double b) {

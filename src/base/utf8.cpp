@@ -51,4 +51,32 @@ void append_utf8(std::string& out, char32_t cp) {
     }
 }
 
+std::string py_str_repr(std::string_view text) {
+    static constexpr char HEX[] = "0123456789abcdef";
+    const bool double_quotes = text.find('\'') != std::string_view::npos && text.find('"') == std::string_view::npos;
+    const char quote = double_quotes ? '"' : '\'';
+    std::string out(1, quote);
+    for (std::size_t i = 0; i < text.size();) {
+        const char32_t cp = next_code_point(text, i);
+        if (cp == '\\' || cp == static_cast<char32_t>(quote)) {
+            out += '\\';
+            out += static_cast<char>(cp);
+        } else if (cp == '\n') {
+            out += "\\n";
+        } else if (cp == '\r') {
+            out += "\\r";
+        } else if (cp == '\t') {
+            out += "\\t";
+        } else if (cp < 0x20 || (cp >= 0x7F && cp <= 0xA0) || cp == 0xAD) {
+            out += "\\x";
+            out += HEX[cp >> 4];
+            out += HEX[cp & 15];
+        } else {
+            append_utf8(out, cp);
+        }
+    }
+    out += quote;
+    return out;
+}
+
 }  // namespace base

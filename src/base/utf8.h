@@ -17,4 +17,11 @@ char32_t next_code_point(std::string_view text, std::size_t& i);
 // UTF-8 cannot hold, is appended as U+FFFD.
 void append_utf8(std::string& out, char32_t cp);
 
+// The text as Python's repr() of a str shows it, so a message names a value
+// on one line: between single quotes, or double quotes when the text holds a
+// single quote and no double quote; backslashes, that quote and the
+// characters below U+0100 that do not print written as escapes. Malformed
+// UTF-8 shows as U+FFFD.
+std::string py_str_repr(std::string_view text);
+
 }  // namespace base

@@ -284,7 +284,10 @@ class FileText final : public TextSource {
 public:
     explicit FileText(const std::string& path) : path_(path) {
         std::error_code ec;
-        if (!std::filesystem::is_regular_file(path, ec))
+        const std::filesystem::file_status status = std::filesystem::status(path, ec);
+        if (status.type() == std::filesystem::file_type::not_found)
+            throw DxfFileError("Cannot open the DXF file '" + path + "': there is no such file.");
+        if (status.type() != std::filesystem::file_type::regular)
             throw DxfFileError("Cannot open the DXF file '" + path + "': it is not a regular file.");
         const auto size = std::filesystem::file_size(path, ec);
         if (ec) throw DxfFileError("Cannot read the DXF file '" + path + "'.");

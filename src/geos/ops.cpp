@@ -147,4 +147,11 @@ int orientation_index(base::Pt a, base::Pt b, base::Pt p) {
     return side;
 }
 
+bool is_ccw(const GeomRef& ring) {
+    const GEOSCoordSequence* seq = check(GEOSGeom_getCoordSeq_r(ctx(), ring.handle()), "ring orientation");
+    char ccw = 0;
+    detail::check_status(GEOSCoordSeq_isCCW_r(ctx(), seq, &ccw), "ring orientation");
+    return ccw != 0;
+}
+
 }  // namespace geos

@@ -78,4 +78,8 @@ bool equals_exact(const GeomRef& a, const GeomRef& b, double tolerance);
 // predicate: 1 left (counter-clockwise turn), -1 right, 0 on the line.
 int orientation_index(base::Pt a, base::Pt b, base::Pt p);
 
+// The closed ring (a linear ring, or a line string whose last point repeats
+// its first) runs counter-clockwise, by GEOS's robust test.
+bool is_ccw(const GeomRef& ring);
+
 }  // namespace geos

@@ -42,5 +42,19 @@ TEST(Utf8, EncodesEveryLengthAndReplacesWhatUtf8CannotHold) {
     EXPECT_EQ(out, "x\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80\xEF\xBF\xBD\xEF\xBF\xBD");
 }
 
+TEST(PyStrRepr, QuotesAndEscapesAsPython) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"", "''"},
+        {"abc", "'abc'"},
+        {"it's", "\"it's\""},
+        {"say \"hi\"", "'say \"hi\"'"},
+        {"it's \"x\"", "'it\\'s \"x\"'"},
+        {"back\\slash", "'back\\\\slash'"},
+        {"a\nb\r\tc\x01\x7f", "'a\\nb\\r\\tc\\x01\\x7f'"},
+        {"\xC2\x85 \xC2\xA0 \xC2\xAD \xC3\xA9 \xE2\x82\xAC", "'\\x85 \\xa0 \\xad \xC3\xA9 \xE2\x82\xAC'"},
+    };
+    for (const auto& [text, repr] : cases) EXPECT_EQ(py_str_repr(text), repr) << text;
+}
+
 }  // namespace
 }  // namespace base

@@ -181,6 +181,14 @@ TEST(GeosPredicates, BoundaryRulesAndUndecidableTests) {
     EXPECT_THROW(geos::touches(unit, geos::polygon(broken)), geos::GeosError);
 }
 
+TEST(GeosPredicates, RingOrientation) {
+    const std::vector<Pt> ccw{{0, 0}, {4, 0}, {4, 3}, {0, 3}, {0, 0}};
+    const std::vector<Pt> cw(ccw.rbegin(), ccw.rend());
+    EXPECT_TRUE(geos::is_ccw(geos::linear_ring(ccw)));
+    EXPECT_FALSE(geos::is_ccw(geos::linear_ring(cw)));
+    EXPECT_TRUE(geos::is_ccw(geos::polygon(ccw).exterior()));
+}
+
 TEST(GeosPrepared, ProperContainmentAndPoints) {
     geos::PreparedGeometry plate(square(0, 0, 10, 10));
     EXPECT_TRUE(plate.contains_properly(square(1, 1, 2, 2)));

@@ -1,0 +1,38 @@
+#pragma once
+// The flattened shapes of a load as clean closed contours: points that nearly
+// coincide thinned, loose pieces of one layer chained into loops, loops too
+// small to cut dropped, self-intersecting loops repaired, every outline
+// counter-clockwise, outlines stacked on top of each other removed.
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "torvex/intake/records.h"
+#include "torvex/rules/cut_rules.h"
+
+namespace torvex::intake {
+
+struct OpenPath {
+    Points pts;
+    std::string layer;
+};
+
+struct BuiltContours {
+    // Numbered 0, 1, ... in order: those of the closed shapes in load order,
+    // then the loops joined from open pieces in chaining order.
+    std::vector<Contour> contours;
+    // The chains that stayed open, each with the layer of its pieces.
+    std::vector<OpenPath> open_paths;
+    // "tiny_segments", "degenerate_removed", "duplicates_removed",
+    // "self_intersections_repaired" and "joined_segments", in this order.
+    nlohmann::ordered_json stats;
+    std::vector<std::string> warnings;  // always empty: the counts and notes say it all
+};
+
+inline constexpr const char* REPAIRED_NOTE = "self-intersecting contour (repaired)";
+
+// Reads only load.polylines and rules.join_tol; changes neither.
+BuiltContours build_contours(const LoadResult& load, const rules::CutRules& rules);
+
+}  // namespace torvex::intake

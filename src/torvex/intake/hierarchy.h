@@ -1,0 +1,37 @@
+#pragma once
+// Which contour lies inside which: every contour's parent, depth, children and
+// role, and the tree laid out as report rows. An even depth bounds steel (a
+// plate, an island), an odd depth a void (a hole).
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "torvex/intake/records.h"
+
+namespace torvex::intake {
+
+// Roles of depths 0 to 3; a deeper contour is "ISLAND(L4)", "HOLE(L5)", ...
+inline constexpr std::array<std::string_view, 4> ROLES{"OUTER", "HOLE", "ISLAND", "HOLE_IN_ISLAND"};
+
+std::string role_for_depth(int depth);
+
+// Gives every contour its parent (the position of the smallest contour of
+// strictly greater area whose interior holds a point inside it; nothing when
+// none does), depth, children (in decreasing area, equal areas in list order)
+// and role, in place, and returns the list. Nesting is decided by that one
+// point, also where outlines cross. The list must be as build_contours
+// numbered it: every id its position, every contour with its polygon; any
+// other list throws base::ValueError. Costs about n log n for outlines that
+// do not meet, however deep they nest.
+std::vector<Contour>& build_hierarchy(std::vector<Contour>& contours);
+
+// One row per contour, each followed at once by the rows of its subtree:
+// "id", "role", "depth", "layer", "area" (4 decimals), "indent" (its level in
+// the walk), "bbox" (3 decimals) and "notes". Top-level contours and the
+// children of each go in decreasing area, ties in list order.
+nlohmann::ordered_json hierarchy_rows(const std::vector<Contour>& contours);
+
+}  // namespace torvex::intake

@@ -1,0 +1,24 @@
+#include "torvex/intake/records.h"
+
+#include "base/numbers.h"
+#include "geos/ops.h"
+
+namespace torvex::intake {
+
+nlohmann::ordered_json Finding::to_dict() const {
+    nlohmann::ordered_json d = nlohmann::ordered_json::object();
+    d["status"] = status;
+    d["kind"] = kind;
+    d["message"] = message;
+    d["contours"] = contour_ids;
+    if (geom.is_null() || geom.is_empty()) return d;
+    const auto r3 = [](double v) { return base::py_round(v, 3); };
+    const Pt at = *geos::point_on_surface(geom);
+    const base::Box b = geom.bounds();
+    d["at"] = {r3(at.x), r3(at.y)};
+    d["bbox"] = {r3(b.x0), r3(b.y0), r3(b.x1), r3(b.y1)};
+    d["area_sq_in"] = base::py_round(geom.area(), 4);
+    return d;
+}
+
+}  // namespace torvex::intake

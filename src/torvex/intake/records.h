@@ -1,0 +1,89 @@
+#pragma once
+// The records the engine passes a drawing from stage to stage in: what the
+// intake read (LoadResult), one closed outline (Contour), one drill mark
+// (DrillMark) and one result of the survivability check (Finding).
+// Lengths are inches, areas square inches, y up.
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "base/pt.h"
+#include "geos/geometry.h"
+
+namespace torvex::intake {
+
+using Pt = base::Pt;
+using Points = std::vector<Pt>;
+
+// One flattened shape to be cut or checked.
+struct Polyline {
+    Points pts;
+    bool closed = false;  // a closed list does not repeat its first point at the end
+    std::string layer;    // as written in the file
+};
+
+// A point entity on a drill layer.
+struct DrillPoint {
+    double x = 0.0;
+    double y = 0.0;
+    std::string layer;
+    friend bool operator==(const DrillPoint&, const DrillPoint&) = default;
+};
+
+struct LoadResult {
+    std::vector<Polyline> polylines;
+    std::vector<DrillPoint> drill_points;
+    std::vector<geos::Geometry> bridges;  // closed shapes drawn on bridge layers
+    std::string units = "inches";         // the drawing's unit, for reports
+    double scale = 1.0;                   // inches per drawing unit, already applied to every coordinate
+    // The intake's counts: "entities" (cut type -> count), "skipped" (type ->
+    // count) and "annotation_skipped" (layer -> count).
+    nlohmann::ordered_json stats = nlohmann::ordered_json::object();
+    std::vector<std::string> warnings;  // sentences for the user, in the order found
+};
+
+struct DrillMark {
+    double x = 0.0;
+    double y = 0.0;
+    double dia = 0.0;  // 0.0: a mark without size (made from a point)
+    std::string layer = "DRILL";
+    friend bool operator==(const DrillMark&, const DrillMark&) = default;
+};
+
+struct Contour {
+    std::size_t id = 0;  // the contour's position in the builder's list
+    Points pts;          // the closed ring, first point not repeated
+    std::string layer = "0";
+    geos::Geometry poly;  // the ring's polygon; null when there is none
+    double area = 0.0;
+    // Filled by build_hierarchy: the smallest enclosing contour's position,
+    // the containment depth (even: bounds steel; odd: bounds a void), the
+    // directly enclosed contours and the role label.
+    int depth = 0;
+    std::optional<std::size_t> parent;
+    std::vector<std::size_t> children;
+    std::string role;
+    // The cut side the user chose ("outside", "inside", "on-line"); empty
+    // when the role decides.
+    std::string kerf_override;
+    std::vector<std::string> notes;  // remarks for reports
+
+    bool is_material_boundary() const { return depth % 2 == 0; }
+};
+
+struct Finding {
+    std::string status;   // RED, YELLOW or GREEN
+    std::string kind;     // code of the check that found it
+    std::string message;  // one line for the user
+    geos::Geometry geom;  // where it is; null when nowhere in particular
+    std::vector<std::size_t> contour_ids;
+
+    // "status", "kind", "message", "contours", and, for a geometry that is
+    // not empty, "at" (a point on it), "bbox" (3 decimals) and "area_sq_in" (4).
+    nlohmann::ordered_json to_dict() const;
+};
+
+}  // namespace torvex::intake

@@ -1,0 +1,170 @@
+// Clean closed contours from the flattened shapes of a load.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "torvex/intake/contours.h"
+
+namespace torvex::intake {
+namespace {
+
+const rules::CutRules RULES;  // join_tol 0.005
+
+Polyline closed(Points pts, std::string layer = "CUT") { return {std::move(pts), true, std::move(layer)}; }
+Polyline open(Points pts, std::string layer = "CUT") { return {std::move(pts), false, std::move(layer)}; }
+
+Points square(double x, double y, double side) { return {{x, y}, {x + side, y}, {x + side, y + side}, {x, y + side}}; }
+
+Points half_circle(Pt c, double r, double from) {
+    Points pts;
+    for (int i = 0; i <= 24; ++i) {
+        const double a = from + std::numbers::pi * i / 24;
+        pts.push_back({c.x + r * std::cos(a), c.y + r * std::sin(a)});
+    }
+    return pts;
+}
+
+BuiltContours build(std::vector<Polyline> polylines) {
+    LoadResult load;
+    load.polylines = std::move(polylines);
+    return build_contours(load, RULES);
+}
+
+int stat(const BuiltContours& b, const char* key) { return b.stats.at(key).get<int>(); }
+
+double signed_area(const Points& pts) {
+    double twice = 0.0;
+    for (std::size_t i = 0; i < pts.size(); ++i) {
+        const Pt a = pts[i], b = pts[(i + 1) % pts.size()];
+        twice += a.x * b.y - b.x * a.y;
+    }
+    return twice / 2.0;
+}
+
+TEST(BuildContours, AnEmptyLoadGivesNothingAndZeroCounts) {
+    const BuiltContours b = build({});
+    EXPECT_TRUE(b.contours.empty());
+    EXPECT_TRUE(b.open_paths.empty());
+    EXPECT_TRUE(b.warnings.empty());
+    EXPECT_EQ(b.stats.dump(), R"({"tiny_segments":0,"degenerate_removed":0,"duplicates_removed":0,)"
+                              R"("self_intersections_repaired":0,"joined_segments":0})");
+}
+
+TEST(BuildContours, ThinsPointsAndDropsLoopsTooSmallToCut) {
+    const BuiltContours b = build({
+        closed({{0, 0}, {1, 0}, {1, 0.0005}, {1, 1}, {0, 1}}),  // (1, 0.0005) lies 0.0005 from the point before
+        closed(square(5, 5, 0.009)),                            // 0.000081 square inches
+        closed(square(7, 7, 0.02)),                             // 0.0004 square inches
+        closed({{9, 9}, {10, 9}}),
+    });
+    EXPECT_EQ(stat(b, "tiny_segments"), 1);
+    EXPECT_EQ(stat(b, "degenerate_removed"), 2);
+    ASSERT_EQ(b.contours.size(), 2u);
+    EXPECT_EQ(b.contours[0].pts.size(), 4u);
+    EXPECT_DOUBLE_EQ(b.contours[0].area, 1.0);
+    EXPECT_NEAR(b.contours[1].area, 0.0004, 1e-15);
+    EXPECT_EQ(b.contours[1].id, 1u);
+}
+
+TEST(BuildContours, OutlinesRunCounterClockwise) {
+    const BuiltContours b = build({closed({{0, 0}, {0, 2}, {3, 2}, {3, 0}})});
+    ASSERT_EQ(b.contours.size(), 1u);
+    const Contour& c = b.contours[0];
+    EXPECT_GT(signed_area(c.pts), 0.0);
+    EXPECT_EQ(c.area, 6.0);
+    EXPECT_EQ(c.pts.size(), 4u);
+    EXPECT_EQ(c.poly.exterior().coords().size(), 5u);
+    EXPECT_TRUE(c.notes.empty());
+}
+
+TEST(BuildContours, RepairsSelfIntersectingLoopsIntoEveryPieceWorthCutting) {
+    struct Case {
+        const char* name;
+        Points pts;
+        std::vector<double> areas;
+    };
+    const std::vector<Case> cases = {
+        {"figure eight", {{0, 0}, {2, 2}, {2, 0}, {0, 2}}, {1.0, 1.0}},
+        // Repaired into a collection of two triangles and the spike's line.
+        {"figure eight with a spike", {{0, 0}, {2, 2}, {2, 0}, {0, 2}, {0, 1}, {-1, 1}, {0, 1}}, {1.0, 1.0}},
+        {"small figure eight", {{0, 0}, {0.006, 0.006}, {0.006, 0}, {0, 0.006}}, {}},
+        {"three points on a line", {{0, 0}, {1, 0}, {2, 0}}, {}},
+    };
+    for (const Case& c : cases) {
+        const BuiltContours b = build({closed(c.pts)});
+        EXPECT_EQ(stat(b, "self_intersections_repaired"), 1) << c.name;
+        EXPECT_EQ(stat(b, "degenerate_removed"), 0) << c.name;
+        ASSERT_EQ(b.contours.size(), c.areas.size()) << c.name;
+        for (std::size_t k = 0; k < c.areas.size(); ++k) {
+            EXPECT_NEAR(b.contours[k].area, c.areas[k], 1e-12) << c.name;
+            EXPECT_EQ(b.contours[k].notes, std::vector<std::string>{REPAIRED_NOTE}) << c.name;
+            EXPECT_GT(signed_area(b.contours[k].pts), 0.0) << c.name;
+            EXPECT_EQ(b.contours[k].id, k);
+        }
+    }
+}
+
+TEST(BuildContours, OpenPiecesOfOneLayerChainIntoLoops) {
+    const BuiltContours b = build({
+        open(half_circle({5, 5}, 1, 0), "Plate"),
+        open(half_circle({5, 5}, 1, std::numbers::pi), "PLATE"),  // one layer to DXF, written otherwise
+    });
+    EXPECT_EQ(stat(b, "joined_segments"), 2);
+    ASSERT_EQ(b.contours.size(), 1u);
+    EXPECT_EQ(b.contours[0].layer, "Plate");
+    EXPECT_NEAR(b.contours[0].area, std::numbers::pi, 0.02);
+    EXPECT_TRUE(b.open_paths.empty());
+}
+
+TEST(BuildContours, PiecesOfDifferentLayersNeverJoinAndKeepTheirLayers) {
+    // Three sides of a square to cut and its fourth side on a marking layer,
+    // listed first: no loop is closed, and the marking line stays a marking line.
+    const BuiltContours b = build({
+        open({{0, 0}, {1, 0}}, "MARK"),
+        open({{1, 0}, {1, 1}}, "CUT"),
+        open({{1, 1}, {0, 1}}, "CUT"),
+        open({{0, 1}, {0, 0}}, "CUT"),
+        open({{5, 5}, {6, 6}}, "ETCH"),
+    });
+    EXPECT_TRUE(b.contours.empty());
+    ASSERT_EQ(b.open_paths.size(), 3u);
+    EXPECT_EQ(b.open_paths[0].layer, "MARK");
+    EXPECT_EQ(b.open_paths[0].pts.size(), 2u);
+    EXPECT_EQ(b.open_paths[1].layer, "CUT");
+    EXPECT_EQ(b.open_paths[1].pts, (Points{{1, 0}, {1, 1}, {0, 1}, {0, 0}}));
+    EXPECT_EQ(b.open_paths[2].layer, "ETCH");
+    EXPECT_EQ(stat(b, "joined_segments"), 2);
+}
+
+TEST(BuildContours, StackedDuplicatesKeepTheFirst) {
+    const Points unit = square(0, 0, 1);
+    const Points nudged = {{0, 0}, {1, 0}, {1.0001, 1}, {0, 1}};  // symmetric difference 0.00005
+    const Points beside = square(0.004, 0, 1);                   // same signature, 0.008 apart
+    const BuiltContours b = build({
+        closed(unit, "FIRST"), closed(unit, "SECOND"), closed(nudged), closed(beside), closed(square(3, 0, 1)),
+    });
+    EXPECT_EQ(stat(b, "duplicates_removed"), 2);
+    ASSERT_EQ(b.contours.size(), 3u);
+    EXPECT_EQ(b.contours[0].layer, "FIRST");
+    EXPECT_EQ(b.contours[1].poly.bounds().x0, 0.004);
+    for (std::size_t k = 0; k < b.contours.size(); ++k) EXPECT_EQ(b.contours[k].id, k);
+}
+
+TEST(BuildContours, JoinedLoopsFollowTheClosedShapes) {
+    const BuiltContours b = build({
+        open(half_circle({10, 0}, 1, 0)),
+        closed(square(0, 0, 1)),
+        open(half_circle({10, 0}, 1, std::numbers::pi)),
+        closed(square(3, 0, 1)),
+    });
+    ASSERT_EQ(b.contours.size(), 3u);
+    EXPECT_EQ(b.contours[0].poly.bounds().x0, 0.0);
+    EXPECT_EQ(b.contours[1].poly.bounds().x0, 3.0);
+    EXPECT_NEAR(b.contours[2].poly.bounds().x0, 9.0, 1e-12);
+}
+
+}  // namespace
+}  // namespace torvex::intake
