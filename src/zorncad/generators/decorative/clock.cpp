@@ -74,7 +74,7 @@ Numerals place_numerals(const std::array<std::string, 12>& labels, const ClockSp
                          : R - spec.rim_w - 0.85 * out.nh - (spec.ticks ? 0.35 : 0.15);
         if (widest > 0) out.nh = std::min(out.nh, 2 * out.r_num * std::sin(std::numbers::pi / 12) * share / widest);
     }
-    if (widest > 0 && !(out.r_num > 0)) throw base::ValueError("The numbers find no room inside the rim.");
+    if (widest > 0 && !(out.r_num > 0 && out.nh > 0)) throw base::ValueError("The numbers find no room inside the rim.");
     for (int i = 0; i < 12; ++i) {
         if (!shapes[i]) continue;
         const base::Box b = shapes[i]->bounds();

@@ -19,14 +19,6 @@ constexpr double TOUCH = 1e-9;
 // How far a bridge runs into each piece, in bridge widths.
 constexpr double OVERRUN = 0.75;
 
-// The outer ring and every hole ring of a polygon, as lines.
-geos::Geometry boundary_of(const geos::GeomRef& polygon) {
-    std::vector<geos::Geometry> rings;
-    rings.push_back(geos::line_string(polygon.exterior().coords()));
-    for (int k = 0; k < polygon.num_holes(); ++k) rings.push_back(geos::line_string(polygon.hole(k).coords()));
-    return geos::collection(std::move(rings));
-}
-
 // The indices of the polygons, biggest area first, equal areas in their order.
 std::vector<int> by_area(const geos::GeomRef& polys) {
     std::vector<double> areas(static_cast<std::size_t>(polys.num_parts()));
@@ -41,7 +33,7 @@ std::vector<int> by_area(const geos::GeomRef& polys) {
 
 // The bridge or joint disc that ties `piece` to the boundary of `main_body`.
 geos::Geometry bridge_between(const geos::GeomRef& piece, const geos::GeomRef& main_body, double width) {
-    const auto near = geos::nearest_points(piece, boundary_of(main_body));
+    const auto near = geos::nearest_points(piece, boundary_lines(main_body));
     const Pt a = near->first;
     const Pt b = near->second;
     const double dx = b.x - a.x;
@@ -106,6 +98,13 @@ geos::Geometry disc(Pt c, double r, int quad_segs) {
 
 geos::Geometry grown(const geos::GeomRef& g, double d, int quad_segs) {
     return geos::buffer(g, d, {.quad_segs = quad_segs});
+}
+
+geos::Geometry boundary_lines(const geos::GeomRef& polygon) {
+    std::vector<geos::Geometry> rings;
+    rings.push_back(geos::line_string(polygon.exterior().coords()));
+    for (int k = 0; k < polygon.num_holes(); ++k) rings.push_back(geos::line_string(polygon.hole(k).coords()));
+    return geos::collection(std::move(rings));
 }
 
 geos::Geometry filled(const geos::GeomRef& g) {

@@ -51,6 +51,9 @@ geos::Geometry disc(Pt c, double r, int quad_segs = 16);
 // quad_segs segments per quarter circle.
 geos::Geometry grown(const geos::GeomRef& g, double d, int quad_segs = 16);
 
+// The outer ring and every hole ring of a polygon, as lines.
+geos::Geometry boundary_lines(const geos::GeomRef& polygon);
+
 // The union of the polygons bounded by the outer ring of each polygon of g:
 // g with every hole filled.
 geos::Geometry filled(const geos::GeomRef& g);

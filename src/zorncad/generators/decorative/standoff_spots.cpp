@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "geos/build.h"
 #include "geos/ops.h"
@@ -31,6 +32,19 @@ geos::GeomRef biggest(const geos::GeomRef& polys) {
     return polys.part(best);
 }
 
+// The centre of the largest circle inside the polygon, to within the
+// tolerance. Where centres are equally good within it (along the middle line
+// of a bar) the polygon's centroid is taken, so symmetric pieces are held in
+// their middle.
+Pt pole(const geos::GeomRef& polygon) {
+    const Pt best = *geos::pole_of_inaccessibility(polygon, POLE_TOLERANCE);
+    const std::optional<Pt> c = geos::centroid(polygon);
+    if (!c || !geos::contains(polygon, geos::point(*c))) return best;
+    const geos::Geometry edge = boundary_lines(polygon);
+    const double clearance = geos::distance(edge, geos::point(best));
+    return geos::distance(edge, geos::point(*c)) >= clearance - POLE_TOLERANCE ? *c : best;
+}
+
 }  // namespace
 
 std::vector<Pt> _hole_spots_in(const geos::GeomRef& piece, double d, double edge, double two_if_long) {
@@ -52,7 +66,7 @@ std::vector<Pt> _hole_spots_in(const geos::GeomRef& piece, double d, double edge
     }
     geos::Geometry owned;
     const geos::GeomRef parts = geom::polygons_of(ok, owned);
-    return {*geos::pole_of_inaccessibility(biggest(parts), POLE_TOLERANCE)};
+    return {pole(biggest(parts))};
 }
 
 }  // namespace zorncad::generators::decorative
