@@ -119,6 +119,14 @@ TEST(LayeredSign, WhatIsMadeOnlyWhenAskedAndWhatIsRefused) {
     EXPECT_EQ(bare.info->mounts, 0);
     EXPECT_EQ(circles(bare.backer).size(), 1u);
 
+    // Mount holes keep six diameters apart: the corners of a 2 by 1 art are 2.0
+    // apart up and down, which is exactly six of 1/3 but less than six of 0.34.
+    for (const auto& [mount_d, mounts] : std::vector<std::pair<double, int>>{{1.0 / 3.0, 4}, {0.34, 2}}) {
+        LayeredSignSpec mounting;
+        mounting.mount_d = mount_d;
+        EXPECT_EQ(make_layered_sign({rect(0, 0, 2, 1)}, mounting).info->mounts, mounts) << mount_d;
+    }
+
     const auto line = std::make_shared<geom::Line>(Pt{0, 0}, Pt{5, 0});
     const LayeredSign none = make_layered_sign({line});
     EXPECT_FALSE(none.info);
