@@ -6,6 +6,7 @@
 #include "geom/regions/region_entities.h"
 #include "geom/regions/region_transform.h"
 #include "geom/regions/regions.h"
+#include "zorncad/generators/decorative/metal.h"
 #include "zorncad/generators/path_holes.h"
 #include "zorncad/generators/signs/complete_sign.h"
 
@@ -21,19 +22,9 @@ geos::JoinStyle join_of(const std::string& corner) {
     return geos::JoinStyle::Round;
 }
 
-// The union of the outer boundaries of every polygon of g: g with every inside filled.
-geos::Geometry filled(const geos::GeomRef& g) {
-    geos::Geometry owned;
-    const geos::GeomRef polys = geom::polygons_of(g, owned);
-    std::vector<geos::Geometry> outers;
-    for (int k = 0; k < polys.num_parts(); ++k) {
-        const geos::GeomRef p = polys.part(k);
-        if (!p.is_empty()) outers.push_back(geos::polygon(p.exterior().coords()));
-    }
-    return geos::unary_union(std::move(outers));
-}
-
 }  // namespace
+
+using decorative::filled;
 
 Backer make_backer(const std::vector<geom::EntityPtr>& top_ents, double border, const std::string& corner,
                    double rivet_dia, double rivet_inset, double rivet_spacing, double min_web,
