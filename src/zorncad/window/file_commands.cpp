@@ -84,7 +84,7 @@ document::Document native_drawing(files::NativeContent content, const QString& p
     drawing.current_layer = std::move(content.current_layer);
     drawing.meta = std::move(content.meta);
     drawing.entities = std::move(content.entities);
-    drawing.path = path;
+    drawing.path = path.toStdString();
     return drawing;
 }
 
@@ -119,9 +119,12 @@ void FileCommands::remember_folder(const QString& path) {
     settings_.setValue(QStringLiteral("last_dir"), QFileInfo(path).path());
 }
 
+QString FileCommands::drawing_path() const { return doc_.path ? QString::fromStdString(*doc_.path) : QString(); }
+
 QString FileCommands::base_name() const {
-    if (!doc_.path || doc_.path->isEmpty()) return QStringLiteral("drawing");
-    return QFileInfo(*doc_.path).completeBaseName();
+    const QString path = drawing_path();
+    if (path.isEmpty()) return QStringLiteral("drawing");
+    return QFileInfo(path).completeBaseName();
 }
 
 bool FileCommands::maybe_save() {
@@ -244,22 +247,23 @@ void FileCommands::commit(document::Document& next, const std::function<void()>&
 }
 
 bool FileCommands::file_save() {
-    if (!doc_.path || doc_.path->isEmpty()) return file_save_as();
+    const QString path = drawing_path();
+    if (path.isEmpty()) return file_save_as();
     try {
-        files::save_native(*doc_.path, doc_);
+        files::save_native(path, doc_);
     } catch (const std::exception& e) {
         prompter_.critical(QStringLiteral("Save failed"), what(e));
         return false;
     }
     doc_.modified = false;
     if (hooks_.update_title) hooks_.update_title();
-    log(QStringLiteral("Saved ") + *doc_.path);
+    log(QStringLiteral("Saved ") + path);
     return true;
 }
 
 bool FileCommands::file_save_as() {
-    const QString proposal =
-        doc_.path && !doc_.path->isEmpty() ? *doc_.path : in_last_dir(QStringLiteral("drawing.zorncad"));
+    const QString current = drawing_path();
+    const QString proposal = current.isEmpty() ? in_last_dir(QStringLiteral("drawing.zorncad")) : current;
     QString path = prompter_.save_file(QStringLiteral("Save As"), proposal, NATIVE_FILTER);
     if (path.isEmpty()) return false;
     if (!path.toLower().endsWith(NATIVE_EXT)) path += NATIVE_EXT;
@@ -270,7 +274,7 @@ bool FileCommands::file_save_as() {
         prompter_.critical(QStringLiteral("Save failed"), what(e));
         return false;
     }
-    doc_.path = path;
+    doc_.path = path.toStdString();
     doc_.modified = false;
     remember_folder(path);
     add_recent(path);

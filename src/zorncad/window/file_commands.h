@@ -77,6 +77,9 @@ public:
     void do_autosave();
     QTimer autosave;
 
+    // The drawing's own file, or "" for a drawing without one.
+    QString drawing_path() const;
+
     // --- output (file_output.cpp) ---
     // Cut side of every path of the exported drawing, computed afresh.
     geom::SideMap export_sides() const;

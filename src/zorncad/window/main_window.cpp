@@ -122,7 +122,7 @@ QVariantMap MainWindow::settings_text_defaults() {
 
 void MainWindow::update_title() {
     QString name = QStringLiteral("Untitled");
-    if (doc.path && !doc.path->isEmpty()) name = QFileInfo(*doc.path).fileName();
+    if (doc.path && !doc.path->empty()) name = QFileInfo(QString::fromStdString(*doc.path)).fileName();
     if (doc.modified) name += QStringLiteral(" *");
     setWindowTitle(name + QStringLiteral(" \u2014 ") + APP_NAME + QStringLiteral(" v") + APP_VERSION);
 }

@@ -36,7 +36,7 @@ void MainWindow::send_to_torvane() {
     }
     const QString folder =
         platform::writable_dir(QStringLiteral("handoff"), settings.value(QStringLiteral("handoff_dir")).toString());
-    const QString path = QDir(folder).filePath(handoff_file_name(doc.path, QDateTime::currentDateTime()));
+    const QString path = QDir(folder).filePath(handoff_file_name(files->drawing_path(), QDateTime::currentDateTime()));
     const QString name = QFileInfo(path).fileName();
 
     int count = 0;

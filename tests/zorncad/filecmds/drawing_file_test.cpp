@@ -38,18 +38,18 @@ TEST_F(FileCommandsTest, MaybeSaveAsksOnlyWhenThereIsWorkToLose) {
         EXPECT_EQ(prompter.save_questions, c.questions) << c.name;
     }
     // Save on a drawing with a path writes it.
-    doc.path = file(QStringLiteral("kept.zorncad"));
+    doc.path = file(QStringLiteral("kept.zorncad")).toStdString();
     prompter.expect(Ask::Save);
     EXPECT_TRUE(cmds.maybe_save());
     EXPECT_FALSE(doc.modified);
-    EXPECT_TRUE(QFileInfo::exists(*doc.path));
+    EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(*doc.path)));
 }
 
 TEST_F(FileCommandsTest, NewEmptiesTheDrawingAndTakesTheStoredUnit) {
     settings.setValue(QStringLiteral("units"), QStringLiteral("mm"));
     doc.add({rect(0, 0, 1, 1)});
     doc.sheet = {60, 120};
-    doc.path = QStringLiteral("/x/a.zorncad");
+    doc.path = "/x/a.zorncad";
     cv.set_selection({doc.entities[0]->id});
     prompter.save_answer = SaveAnswer::Discard;
     prompter.expect(Ask::Save);
@@ -69,20 +69,24 @@ TEST_F(FileCommandsTest, SaveAsNamesTheFileAndRemembersItOnlyAfterTheWrite) {
         const char* written;
     };
     for (const Case& c : {Case{"part", "part.zorncad"}, Case{"PART.ZorNCAD", "PART.ZorNCAD"},
-                          Case{"part.dxf", "part.dxf.zorncad"}}) {
+                          Case{"part.dxf", "part.dxf.zorncad"}, Case{"Schild \u00e4", "Schild \u00e4.zorncad"}}) {
         doc.path.reset();
         doc.add({rect(0, 0, 1, 1)});
         prompter.save_answers = {file(QString::fromUtf8(c.typed))};
         prompter.expect(Ask::SaveFile);
         ASSERT_TRUE(cmds.file_save_as()) << c.typed;
-        EXPECT_EQ(doc.path, file(QString::fromUtf8(c.written)));
+        EXPECT_EQ(doc.path, file(QString::fromUtf8(c.written)).toStdString());
         EXPECT_TRUE(QFileInfo::exists(file(QString::fromUtf8(c.written))));
         EXPECT_FALSE(doc.modified);
         EXPECT_EQ(settings.value("last_dir").toString(), folder());
         EXPECT_EQ(cmds.recent().value(0), file(QString::fromUtf8(c.written)));
         EXPECT_EQ(history.last(), QStringLiteral("Saved ") + file(QString::fromUtf8(c.written)));
     }
-    EXPECT_EQ(prompter.save_dialogs.size(), 3u);
+    EXPECT_EQ(prompter.save_dialogs.size(), 4u);
+    // Save goes back to the file the drawing was last saved as, name and all.
+    doc.modified = true;
+    ASSERT_TRUE(cmds.file_save());
+    EXPECT_EQ(history.last(), QStringLiteral("Saved ") + file(QStringLiteral("Schild \u00e4.zorncad")));
 
     // A failed write (a file stands where the folder should be) changes none of them.
     settings.clear();
@@ -122,7 +126,7 @@ TEST_F(FileCommandsTest, OpenNativeReplacesTheDrawingAndAppliesItsSettings) {
     EXPECT_EQ(doc.sheet, (document::Sheet{10, 20}));
     EXPECT_EQ(doc.current_layer, "MARK");
     EXPECT_EQ(doc.meta["job"], "A-1");
-    EXPECT_EQ(doc.path, path);
+    EXPECT_EQ(doc.path, path.toStdString());
     EXPECT_FALSE(doc.modified);
     EXPECT_TRUE(doc.undo_stack.empty());
     EXPECT_EQ(cmds.recent(), QStringList{path});
@@ -156,7 +160,7 @@ TEST_F(FileCommandsTest, FailedOpenLeavesTheDrawingAsItWas) {
     };
     const auto kept = rect(5, 5, 1, 1);
     doc.add({kept});
-    doc.path = QStringLiteral("/keep/me.zorncad");
+    doc.path = "/keep/me.zorncad";
     doc.modified = false;
     for (const Case& c : cases) {
         prompter.criticals.clear();
@@ -171,7 +175,7 @@ TEST_F(FileCommandsTest, FailedOpenLeavesTheDrawingAsItWas) {
         }
         ASSERT_EQ(doc.entities.size(), 1u) << c.name;
         EXPECT_EQ(doc.entities[0], kept) << c.name;
-        EXPECT_EQ(doc.path, QStringLiteral("/keep/me.zorncad")) << c.name;
+        EXPECT_EQ(doc.path, "/keep/me.zorncad") << c.name;
         EXPECT_EQ(doc.undo_stack.size(), 1u) << c.name;
     }
     EXPECT_EQ(settings.value("last_dir").toString(), folder()) << "the folder is remembered all the same";
@@ -182,7 +186,7 @@ TEST_F(FileCommandsTest, OpenDxfGivesAnUntitledDrawingWithOneUndoStep) {
     const QString path = file(QStringLiteral("wood.dxf"));
     write(path, WOOD_DXF);
     doc.add({rect(5, 5, 1, 1)});
-    doc.path = QStringLiteral("/old.zorncad");
+    doc.path = "/old.zorncad";
     prompter.save_answer = SaveAnswer::Discard;
     prompter.expect(Ask::Save);
     doc.units = "mm";
@@ -205,7 +209,7 @@ TEST_F(FileCommandsTest, ImportAddsOneUndoStepNewLayersAndSelectsTheNewObjects) 
     write(path, WOOD_DXF);
     const auto before = rect(50, 50, 1, 1);
     doc.add({before});
-    doc.path = QStringLiteral("/stays.zorncad");
+    doc.path = "/stays.zorncad";
     cv.set_selection({before->id});
     import(path);
     ASSERT_TRUE(prompter.criticals.empty()) << prompter.criticals[0].second.toStdString();
@@ -215,7 +219,7 @@ TEST_F(FileCommandsTest, ImportAddsOneUndoStepNewLayersAndSelectsTheNewObjects) 
     const document::Layer* wood = doc.layers.find("WOOD");
     ASSERT_NE(wood, nullptr);
     EXPECT_EQ(*wood, (document::Layer{"#ffb23f", true, false, true}));
-    EXPECT_EQ(doc.path, QStringLiteral("/stays.zorncad"));
+    EXPECT_EQ(doc.path, "/stays.zorncad");
     EXPECT_TRUE(doc.modified);
     EXPECT_EQ(history.last(),
               QStringLiteral("Imported 2 objects from DXF (skipped: 1 HATCH); the file names no unit, so it was read in inches"));

@@ -27,7 +27,7 @@ protected:
         QCoreApplication::processEvents();  // the canvas's first zoom, queued when it was made
         Kept kept{rect(5, 5, 1, 1), {}};
         doc.add({kept.entity});
-        doc.path = QStringLiteral("/keep/me.zorncad");
+        doc.path = "/keep/me.zorncad";
         cv.set_selection({kept.entity->id});
         cv.scale = 3.0;
         cv.ox = 10.0;
@@ -40,7 +40,7 @@ protected:
         EXPECT_EQ(doc.entities[0], kept.entity) << what;
         EXPECT_EQ(doc.undo_stack.size(), 1u) << what;
         EXPECT_TRUE(doc.modified) << what;
-        EXPECT_EQ(doc.path, QStringLiteral("/keep/me.zorncad")) << what;
+        EXPECT_EQ(doc.path, "/keep/me.zorncad") << what;
         EXPECT_EQ(doc.layers, document::default_layer_table()) << what;
         EXPECT_EQ(cv.sel, std::vector<std::string>{kept.entity->id}) << what;
         EXPECT_EQ((std::vector<double>{cv.scale, cv.ox, cv.oy}), kept.view) << what;

@@ -29,7 +29,7 @@ TEST_F(FileCommandsTest, ExportDxfStoresOptionsNamesTheFileAndKeepsSidesOfTheWho
     const auto plate = rect(0, 0, 10, 10);
     const auto hole = circle(5, 5, 1);
     doc.add({plate, hole});
-    doc.path = QStringLiteral("/shop/bracket.zorncad");
+    doc.path = "/shop/bracket.zorncad";
     settings.setValue(QStringLiteral("last_dir"), folder());
     cv.set_selection({hole->id});
     prompter.expect(Ask::ExportOptions, 3).expect(Ask::SaveFile, 3).expect(Ask::Critical);
@@ -120,7 +120,7 @@ TEST_F(FileCommandsTest, UnderlayIsSizedByItsPictureAndPlacedAtTheViewCentre) {
 }
 
 TEST_F(FileCommandsTest, PrintChoosesEntitiesNamesTheFileAndReportsPages) {
-    doc.path = QStringLiteral("/jobs/Gate Panel.zorncad");
+    doc.path = "/jobs/Gate Panel.zorncad";
     doc.add({rect(0, 0, 12, 8.5), std::make_shared<annotate::Dim>("horizontal", geom::Pt{0, 0}, geom::Pt{12, 0},
                                                                   geom::Pt{6, -1})});
     PrintChoices choices;  // fit to one page

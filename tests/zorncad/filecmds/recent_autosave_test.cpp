@@ -88,12 +88,12 @@ TEST_F(FileCommandsTest, AutosaveWritesOnlyModifiedDrawingsAndReportsTheFirstFai
     EXPECT_FALSE(QFileInfo::exists(target)) << "nothing unsaved";
 
     doc.modified = true;
-    doc.path = QStringLiteral("/mine.zorncad");
+    doc.path = "/mine.zorncad";
     cmds.do_autosave();
     ASSERT_TRUE(QFileInfo::exists(target));
     EXPECT_EQ(files::load_native(target).entities.size(), 1u);
     EXPECT_TRUE(doc.modified);
-    EXPECT_EQ(doc.path, QStringLiteral("/mine.zorncad"));
+    EXPECT_EQ(doc.path, "/mine.zorncad");
     EXPECT_TRUE(cmds.recent().isEmpty());
 
     // A folder where the file should be: each tick fails, only the first says so.

@@ -31,7 +31,7 @@ TEST_F(WindowTest, StartsWithTitlePromptAndTwoHistoryLines) {
 }
 
 TEST_F(WindowTest, TitleMarksUnsavedChangesAfterTheFileName) {
-    w->doc.path = QStringLiteral("/x/bracket.zorncad");
+    w->doc.path = "/x/bracket.zorncad";
     w->doc.modified = true;
     w->update_title();
     EXPECT_EQ(w->windowTitle(), QStringLiteral("bracket.zorncad * \u2014 Halvane Mendrel v14.9.0"));
