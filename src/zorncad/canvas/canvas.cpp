@@ -7,7 +7,6 @@
 
 #include "zorncad/annotate/underlay.h"
 #include "zorncad/canvas/underlay_images.h"
-#include "zorncad/tools/tool.h"
 
 namespace zorncad::canvas {
 

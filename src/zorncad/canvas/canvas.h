@@ -27,15 +27,12 @@
 #include "zorncad/canvas/canvas_host.h"
 #include "zorncad/canvas/canvas_types.h"
 #include "zorncad/canvas/entity_index.h"
+#include "zorncad/canvas/hosted_tool.h"
 #include "zorncad/document/document.h"
 #include "zorncad/files/print_paths.h"
 #include "geom/regions/cut_sides.h"
 
 class QPainter;
-
-namespace zorncad::tools {
-class Tool;
-}
 
 namespace zorncad::canvas {
 
@@ -89,7 +86,7 @@ public:
     std::vector<geos::Geometry> markers;  // cut-check polygons, drawn highlighted
 
     // --- tool host, selection, shared lists ---
-    std::shared_ptr<tools::Tool> tool;
+    std::shared_ptr<HostedTool> tool;
     std::map<std::string, nlohmann::json> opts;  // tool NAME -> {option key: value}
     std::vector<std::string> sel;                // selected ids, in selection order
     std::vector<nlohmann::ordered_json> clipboard;
@@ -142,7 +139,7 @@ public:
     static bool shift_down();
 
     // --- tool host: canvas_input.cpp ---
-    void set_tool(std::shared_ptr<tools::Tool> new_tool);
+    void set_tool(std::shared_ptr<HostedTool> new_tool);
     void finish_tool();
     void prompt();
     std::optional<Pt> parse_point(const std::string& text) const;

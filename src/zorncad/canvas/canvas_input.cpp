@@ -7,7 +7,6 @@
 
 #include "base/numbers.h"
 #include "zorncad/canvas/canvas.h"
-#include "zorncad/tools/tool.h"
 
 namespace zorncad::canvas {
 namespace {
@@ -42,12 +41,12 @@ std::optional<std::pair<double, double>> number_pair(std::string_view t, char se
 
 }  // namespace
 
-void Canvas::set_tool(std::shared_ptr<tools::Tool> new_tool) {
-    if (const std::shared_ptr<tools::Tool> old = tool) old->cancel();
+void Canvas::set_tool(std::shared_ptr<HostedTool> new_tool) {
+    if (const std::shared_ptr<HostedTool> old = tool) old->cancel();
     tool = std::move(new_tool);
     drag.reset();
     win_start.reset();
-    if (const std::shared_ptr<tools::Tool> t = tool) t->start();
+    if (const std::shared_ptr<HostedTool> t = tool) t->start();
     prompt();
     update();
 }
@@ -117,7 +116,7 @@ std::optional<Pt> Canvas::parse_point_unchecked(const std::string& text) const {
 }
 
 bool Canvas::command_input(const std::string& text) {
-    const std::shared_ptr<tools::Tool> t = tool;
+    const std::shared_ptr<HostedTool> t = tool;
     if (!t) return false;
     if (t->on_text(text)) {
         update();
@@ -133,7 +132,7 @@ bool Canvas::command_input(const std::string& text) {
 }
 
 void Canvas::feed_point(Pt p) {
-    const std::shared_ptr<tools::Tool> t = tool;
+    const std::shared_ptr<HostedTool> t = tool;
     if (!t || t->selecting) return;
     t->on_point(p);
     last_point = p;
@@ -142,7 +141,7 @@ void Canvas::feed_point(Pt p) {
 }
 
 void Canvas::enter() {
-    const std::shared_ptr<tools::Tool> t = tool;
+    const std::shared_ptr<HostedTool> t = tool;
     if (!t) return;
     if (t->selecting) {
         if (!sel.empty()) {
@@ -159,7 +158,7 @@ void Canvas::enter() {
 }
 
 void Canvas::cancel() {
-    if (const std::shared_ptr<tools::Tool> old = tool) {
+    if (const std::shared_ptr<HostedTool> old = tool) {
         tool.reset();
         old->cancel();
         emit message(QStringLiteral("*Cancel*"));

@@ -8,7 +8,6 @@
 #include "zorncad/annotate/grips.h"
 #include "zorncad/canvas/canvas.h"
 #include "geom/entities/entity_text.h"
-#include "zorncad/tools/tool.h"
 
 namespace zorncad::canvas {
 namespace {
@@ -148,7 +147,7 @@ void Canvas::move(QMouseEvent* ev) {
     if (drag) {
         if (!drag->active && manhattan(drag->start_s, sp) > MOVE_THRESHOLD_PX) drag->active = true;
         if (drag->active) cur_w = apply_constraints(wp);
-    } else if (const std::shared_ptr<tools::Tool> t = tool; t && !t->selecting) {
+    } else if (const std::shared_ptr<HostedTool> t = tool; t && !t->selecting) {
         cur_w = apply_constraints(wp);
         t->on_move(cur_w);
     } else {

@@ -10,7 +10,6 @@
 #include "zorncad/canvas/canvas.h"
 #include "geom/regions/kerf_bands.h"
 #include "geom/regions/regions.h"
-#include "zorncad/tools/tool.h"
 
 namespace zorncad::canvas {
 namespace {
@@ -51,7 +50,7 @@ void Canvas::paint_all(QPainter& qp) {
     qp.save();
     qp.setTransform(world_transform());
     paint_move_ghost(qp);
-    const std::shared_ptr<tools::Tool> t = tool;
+    const std::shared_ptr<HostedTool> t = tool;
     if (t && !t->selecting) t->paint(qp);
     qp.restore();
 

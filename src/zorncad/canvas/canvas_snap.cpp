@@ -12,7 +12,6 @@
 #include "geom/entities/entity_text.h"
 #include "geom/core/intersections.h"
 #include "geom/edit/path_snaps.h"
-#include "zorncad/tools/tool.h"
 
 namespace zorncad::canvas {
 namespace {

@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <algorithm>
 
+#include "base/numbers.h"
 #include "zorncad/canvas/canvas.h"
 #include "geom/entities/drill.h"
 #include "zorncad/tools/parse_len.h"
@@ -21,7 +22,7 @@ DrillMarkTool::DrillMarkTool(canvas::Canvas& cv)
 std::string DrillMarkTool::size_text(const std::string& before_fraction, const std::string& after_fraction) const {
     const double dia = opt_num(*this, "dia");
     std::string text = cv.fmt(dia);
-    if (cv.doc.units == "in") text += before_fraction + _frac(dia) + after_fraction;
+    if (cv.doc.units == "in") text += before_fraction + base::format_inch_fraction(dia) + after_fraction;
     return text;
 }
 

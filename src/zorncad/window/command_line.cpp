@@ -104,8 +104,8 @@ bool MainWindow::_tool_accepts(const QString& text) const {
         {"Spline", {"C", "U"}},
         {"Circle", {"D", "DIA"}},
     };
-    const std::shared_ptr<tools::Tool> t = canvas->tool;
-    if (!t) return false;
+    const auto* t = dynamic_cast<const tools::Tool*>(canvas->tool.get());
+    if (t == nullptr) return false;
     const auto found = words.find(t->NAME);
     return found != words.end() && found->second.contains(text.trimmed().toUpper());
 }

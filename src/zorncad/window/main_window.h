@@ -32,6 +32,10 @@ class QMenu;
 class QPlainTextEdit;
 class QToolButton;
 
+namespace zorncad::tools {
+class Tool;
+}
+
 namespace zorncad::window {
 
 struct ActionSpec;

@@ -171,7 +171,7 @@ TEST_F(PlacingTest, SplineCurvesThroughThePoints) {
     EXPECT_EQ(last_message(), "Invalid input: c") << "closing needs three points";
     hover({3, 1});
     EXPECT_GT(painted_pixels(), 0);
-    ASSERT_EQ(canvas->tool->pts.size(), 2u);
+    ASSERT_EQ(active()->pts.size(), 2u);
     enter();
     EXPECT_FALSE(running());
     auto line = only<geom::Line>();

@@ -215,7 +215,7 @@ TEST_F(ToolTest, EllipseWithAZeroAxisIsRefused) {
     pick({0, 0});
     EXPECT_TRUE(type("2")) << "a distance toward the cursor gives the axis end";
     pick({0, 0});
-    EXPECT_EQ(canvas->tool->pts.size(), 2u) << "the typed distance was a point";
+    EXPECT_EQ(active()->pts.size(), 2u) << "the typed distance was a point";
     EXPECT_TRUE(type("0"));
     EXPECT_EQ(last_message(), "Ellipse axes must be longer than 0: type a non-zero distance.");
     pick({-5, 0});  // on the line of the first axis
@@ -229,7 +229,7 @@ TEST_F(ToolTest, EllipseWithAZeroAxisIsRefused) {
     start("Ellipse");
     picks({{1, 1}, {1, 1}});
     EXPECT_EQ(last_message(), "Ellipse axes must be longer than 0: pick a point away from the center.");
-    EXPECT_EQ(canvas->tool->pts.size(), 1u);
+    EXPECT_EQ(active()->pts.size(), 1u);
 }
 
 }  // namespace

@@ -56,7 +56,7 @@ TEST_F(ToolTest, RectangleFromPickedOrTypedCorners) {
 TEST_F(ToolTest, RectangleDeclinesTextThatIsNoSize) {
     start("Rectangle");
     EXPECT_TRUE(type("4,2"));  // before the anchor: an absolute first corner
-    EXPECT_EQ(canvas->tool->pts.at(0).x, 4.0);
+    EXPECT_EQ(active()->pts.at(0).x, 4.0);
     for (const char* text : {"1/2,3", "3,2,1", "1e999,2"}) {
         EXPECT_TRUE(type(text));
         EXPECT_EQ(last_message(), std::string("Invalid input: ") + text);

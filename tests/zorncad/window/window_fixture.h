@@ -95,6 +95,7 @@ protected:
     }
     QStringList history() const { return w->history->toPlainText().split('\n'); }
     ProbeTool* running() const { return dynamic_cast<ProbeTool*>(w->canvas->tool.get()); }
+    tools::Tool* active_tool() const { return dynamic_cast<tools::Tool*>(w->canvas->tool.get()); }
 
     QTemporaryDir runtime{QStringLiteral("/tmp/mendrel-test-XXXXXX")};  // short: socket paths are limited
     QByteArray old_runtime;
