@@ -176,7 +176,7 @@ TEST_F(WindowTest, ClosingStoresTheLayoutAndStopsListening) {
     EXPECT_TRUE(w->close());
     EXPECT_EQ(w->settings.value("geometry").typeId(), QMetaType::QByteArray);
     EXPECT_EQ(w->settings.value("state").typeId(), QMetaType::QByteArray);
-    EXPECT_FALSE(w->server->isListening());
+    EXPECT_FALSE(w->hand_off->server()->isListening());
 }
 
 TEST_F(WindowTest, HelpBoxScrollsInsideTheScreen) {
