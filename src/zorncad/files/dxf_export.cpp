@@ -135,7 +135,7 @@ private:
             if (!segs.empty()) contours_.write_segs(segs, poly.closed, poly.layer, att);
             return;
         }
-        const bool straight = std::all_of(poly.bulges.begin(), poly.bulges.end(), [](double b) { return std::fabs(b) <= 1e-12; });
+        const bool straight = std::none_of(poly.bulges.begin(), poly.bulges.end(), geom::is_arc_bulge);
         if (options_.arc_fit && straight && poly.pts.size() > 6) {
             const geom::ArcFit fit = geom::arc_fit(poly.pts, poly.closed, 0.0005 * k_);
             const geom::Poly refit(fit.pts, fit.bulges, poly.closed, poly.layer);
