@@ -1,17 +1,15 @@
 // The tool host and typed point input.
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <string_view>
 #include <utility>
 
+#include "base/angles.h"
 #include "base/numbers.h"
 #include "zorncad/canvas/canvas.h"
 
 namespace zorncad::canvas {
 namespace {
-
-constexpr double DEG_TO_RAD = std::numbers::pi / 180.0;
 
 // Python's str.strip() for the white space a command line can hold.
 std::string strip(const std::string& s) {
@@ -96,7 +94,7 @@ std::optional<Pt> Canvas::parse_point_unchecked(const std::string& text) const {
     // Polar, L<A: relative whether or not the "@" is written.
     if (const auto polar = number_pair(body, '<')) {
         const double len = to_in(polar->first);
-        const double angle = polar->second * DEG_TO_RAD;
+        const double angle = base::radians(polar->second);
         return Pt{base.x + len * std::cos(angle), base.y + len * std::sin(angle)};
     }
     if (const auto xy = number_pair(body, ',')) {

@@ -3,8 +3,8 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <cmath>
-#include <numbers>
 
+#include "base/angles.h"
 #include "base/numbers.h"
 #include "zorncad/annotate/underlay.h"
 #include "zorncad/canvas/canvas.h"
@@ -217,7 +217,7 @@ void Canvas::paint_markers(QPainter& qp) const {
 void Canvas::paint_polar_ray(QPainter& qp) const {
     if (!polar_hit || !tool) return;
     const QPointF sa = w2s(polar_hit->base);
-    const double r = polar_hit->angle * std::numbers::pi / 180.0;
+    const double r = base::radians(polar_hit->angle);
     qp.setPen(QPen(POLAR_RAY, 1, Qt::DashLine));
     qp.drawLine(sa, QPointF(sa.x() + 4000 * std::cos(r), sa.y() - 4000 * std::sin(r)));
     QFont font;

@@ -6,6 +6,7 @@
 
 #include <QStringList>
 
+#include "base/angles.h"
 #include "base/errors.h"
 #include "base/numbers.h"
 #include "dxf/writer.h"
@@ -118,7 +119,7 @@ private:
             doc_.add_circle(v3(circle->c), circle->r, att);
             ++contours_.count;
         } else if (const auto* arc = s.as<geom::Arc>()) {
-            doc_.add_arc(v3(arc->c), arc->r, radians_to_degrees(arc->a0), radians_to_degrees(arc->a1), att);
+            doc_.add_arc(v3(arc->c), arc->r, base::degrees(arc->a0), base::degrees(arc->a1), att);
             ++contours_.count;
         } else if (const auto* poly = s.as<geom::Poly>()) {
             write_poly(*poly, att);

@@ -2,8 +2,8 @@
 
 #include <QPainter>
 #include <cmath>
-#include <numbers>
 
+#include "base/angles.h"
 #include "base/numbers.h"
 #include "zorncad/canvas/canvas.h"
 #include "geom/core/points.h"
@@ -37,7 +37,7 @@ void Tool::paint_screen(QPainter& qp) {
     const std::optional<Pt> a = anchor();
     if (!a || !cur) return;
     const double d = geom::dist(*a, *cur);
-    const double deg = std::atan2(cur->y - a->y, cur->x - a->x) * 180.0 / std::numbers::pi;
+    const double deg = base::degrees(std::atan2(cur->y - a->y, cur->x - a->x));
     const std::string text = cv.fmt(d) + "  <" + base::format_fixed(deg, 1) + "\u00b0";
     label(qp, QString::fromStdString(text));
 }

@@ -2,8 +2,8 @@
 
 #include <QPainter>
 #include <cmath>
-#include <numbers>
 
+#include "base/angles.h"
 #include "base/numbers.h"
 #include "zorncad/canvas/canvas.h"
 
@@ -21,7 +21,7 @@ void MeasureTool::on_point(Pt p) {
     const Pt a = pts.front();
     const double dx = p.x - a.x;
     const double dy = p.y - a.y;
-    const double deg = std::atan2(dy, dx) * 180.0 / std::numbers::pi;
+    const double deg = base::degrees(std::atan2(dy, dx));
     const std::string report = "Distance = " + cv.fmt(std::hypot(dx, dy)) + "   \u0394X = " + cv.fmt(dx) +
                                "   \u0394Y = " + cv.fmt(dy) + "   Angle = " + base::format_fixed(deg, 3) + "\u00b0";
     pts.clear();
