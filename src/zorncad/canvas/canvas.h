@@ -30,6 +30,7 @@
 #include "zorncad/canvas/hosted_tool.h"
 #include "zorncad/document/document.h"
 #include "zorncad/files/print_paths.h"
+#include "zorncad/platform/settings.h"
 #include "geom/regions/cut_sides.h"
 
 class QPainter;
@@ -80,7 +81,7 @@ public:
     bool fill_preview = false;
     bool show_sheet = true;
     bool kerf_preview = false;
-    double kerf_w = 0.06;  // inches
+    double kerf_w = platform::KERF_DEFAULT;  // inches
     bool show_cut_colors = true;
     bool show_dims = true;
     std::vector<geos::Geometry> markers;  // cut-check polygons, drawn highlighted

@@ -18,6 +18,7 @@
 #include "zorncad/files/svg_import.h"
 #include "zorncad/platform/folders.h"
 #include "zorncad/platform/identity.h"
+#include "zorncad/platform/settings.h"
 
 namespace zorncad::commands {
 namespace {
@@ -155,7 +156,7 @@ void FileCommands::file_new() {
     reading.cancel();
     canvas_.set_tool(nullptr);
     doc_.clear();
-    doc_.units = settings_.value(QStringLiteral("units"), QStringLiteral("in")).toString().toStdString();
+    doc_.units = platform::new_drawing_units(settings_);
     canvas_.clear_selection();
     canvas_.zoom_sheet();
     context_.refresh_title();

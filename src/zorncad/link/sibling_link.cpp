@@ -17,6 +17,7 @@
 #include "zorncad/platform/folders.h"
 #include "zorncad/platform/identity.h"
 #include "zorncad/platform/local_socket.h"
+#include "zorncad/platform/settings.h"
 #include "zorncad/platform/sibling.h"
 
 namespace zorncad::link {
@@ -53,13 +54,11 @@ void SiblingLink::send_to_torvane() {
     int count = 0;
     try {
         files::DxfExportOptions options;
-        options.units =
-            settings.value(QStringLiteral("exp_units"), QString::fromStdString(doc.units)).toString().toStdString();
+        options.units = platform::export_units(settings, doc.units).toStdString();
         options.arc_fit = false;
         options.explode = false;
-        options.version = settings.value(QStringLiteral("exp_ver"), QStringLiteral("R2000")).toString().toStdString();
-        if (settings.value(QStringLiteral("exp_sides"), QStringLiteral("true")).toString() == QStringLiteral("true"))
-            options.sides = commands::export_sides(doc);
+        options.version = platform::export_version(settings).toStdString();
+        if (platform::export_cut_sides(settings)) options.sides = commands::export_sides(doc);
         options.side_colors = commands::side_colors(context_.canvas);
         options.flatten = 0.001;
         count = files::export_dxf(path, ents, doc.layers, options);

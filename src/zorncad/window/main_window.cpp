@@ -22,9 +22,8 @@ MainWindow::MainWindow(dialogs::Prompter* given)
     : QMainWindow(nullptr),
       own_prompter_(given != nullptr ? nullptr : std::make_unique<dialogs::WidgetPrompter>(this)),
       prompter(given != nullptr ? *given : *own_prompter_),
-      settings(QStringLiteral("Halvane"), QStringLiteral("Mendrel")),
       tool_maker(make_tool) {
-    doc.units = settings.value(QStringLiteral("units"), QStringLiteral("in")).toString().toStdString();
+    doc.units = platform::new_drawing_units(settings);
     canvas = new canvas::Canvas(doc, this);
     canvas->set_host(this);
     files = std::make_unique<commands::FileCommands>(command_context(), prompter);

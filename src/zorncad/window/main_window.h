@@ -6,7 +6,6 @@
 // binds to its actions by the command names of the action table; the hand-off
 // server takes the files of later starts.
 #include <QMainWindow>
-#include <QSettings>
 #include <QString>
 #include <QVariantMap>
 #include <functional>
@@ -23,6 +22,7 @@
 #include "zorncad/document/document.h"
 #include "zorncad/link/hand_off_server.h"
 #include "zorncad/link/sibling_link.h"
+#include "zorncad/platform/settings.h"
 #include "zorncad/tools/tool_window.h"
 
 class QAction;
@@ -52,7 +52,7 @@ public:
     ~MainWindow() override;
 
     dialogs::Prompter& prompter;
-    QSettings settings;
+    platform::Settings settings;
     document::Document doc;
     canvas::Canvas* canvas = nullptr;
     std::map<QString, QAction*> actions_by_name;

@@ -1,11 +1,11 @@
 #include "zorncad/tools/create/hole_tool.h"
 
-#include <QSettings>
 #include <algorithm>
 
 #include "base/errors.h"
 #include "base/numbers.h"
 #include "zorncad/canvas/canvas.h"
+#include "zorncad/platform/settings.h"
 #include "zorncad/tools/parse_len.h"
 #include "zorncad/tools/tool_options.h"
 #include "zorncad/tools/tool_window.h"
@@ -31,17 +31,6 @@ std::shared_ptr<geom::Circle> exact_hole(Pt center, double finished_d, int mode,
     }
     return hole;
 }
-
-namespace {
-
-// The torch kerf width in inches from the settings, 0.06 when unset or unreadable.
-double kerf_width() {
-    bool ok = false;
-    const double kerf = QSettings("Halvane", "Mendrel").value("kerf", 0.06).toDouble(&ok);
-    return ok ? kerf : 0.06;
-}
-
-}  // namespace
 
 HoleTool::HoleTool(canvas::Canvas& cv)
     : Tool(cv, "Hole", false,
@@ -71,7 +60,7 @@ geom::EntityPtr HoleTool::make(Pt p) const {
     if (!(dia + corr > 0.0)) return nullptr;
     const auto found = std::find(HOLE_MODES.begin(), HOLE_MODES.end(), opt_text(*this, "mode"));
     const int mode = found == HOLE_MODES.end() ? 0 : static_cast<int>(found - HOLE_MODES.begin());
-    return exact_hole(p, dia, mode, kerf_width(), corr, layer());
+    return exact_hole(p, dia, mode, platform::kerf_width(platform::Settings()), corr, layer());
 }
 
 void HoleTool::on_point(Pt p) {

@@ -69,6 +69,22 @@ TEST_F(PlacingTest, HolesUseTheKerfSettingAndStayActive) {
     EXPECT_EQ(std::dynamic_pointer_cast<const geom::Circle>(doc.entities.back())->cut, "inside");
 }
 
+// A kerf that does not read as a number is not replaced by the default: a
+// kerf-built-in hole of the wrong size would be cut without a word.
+TEST_F(PlacingTest, AKerfSettingThatIsNoNumberPlacesNoHole) {
+    auto tool = start("Hole");
+    tool->set_opt("mode", HOLE_MODES[1]);
+    QSettings("Halvane", "Mendrel").setValue("kerf", "0,1");
+    try {
+        pick({1, 1});
+        ADD_FAILURE() << "a hole was placed";
+    } catch (const base::ValueError& e) {
+        EXPECT_STREQ(e.what(), "Setting 'kerf' is not a number: '0,1'");
+    }
+    EXPECT_TRUE(doc.entities.empty());
+    EXPECT_TRUE(running());
+}
+
 TEST_F(PlacingTest, TypedSizesForHolesAndDrillMarks) {
     struct Case {
         std::string tool, units, typed;
