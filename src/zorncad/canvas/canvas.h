@@ -208,6 +208,16 @@ private:
     void emit_cursor();
     // Reports a failure caught at an event boundary on `message`.
     void report(const char* where, const std::exception& e);
+    // Runs `step` of an event handler; a failure is reported (as `where`)
+    // instead of leaving the handler.
+    template <class Step>
+    void guarded(const char* where, Step&& step) {
+        try {
+            step();
+        } catch (const std::exception& e) {
+            report(where, e);
+        }
+    }
 
     // paintEvent stages (canvas_paint.cpp, canvas_paint_world.cpp).
     void paint_all(QPainter& qp);

@@ -28,35 +28,19 @@ bool contains(const std::vector<std::string>& ids, const std::string& id) {
 }  // namespace
 
 void Canvas::mousePressEvent(QMouseEvent* ev) {
-    try {
-        press(ev);
-    } catch (const std::exception& e) {
-        report("mouse press", e);
-    }
+    guarded("mouse press", [&] { press(ev); });
 }
 
 void Canvas::mouseMoveEvent(QMouseEvent* ev) {
-    try {
-        move(ev);
-    } catch (const std::exception& e) {
-        report("mouse move", e);
-    }
+    guarded("mouse move", [&] { move(ev); });
 }
 
 void Canvas::mouseReleaseEvent(QMouseEvent* ev) {
-    try {
-        release(ev);
-    } catch (const std::exception& e) {
-        report("mouse release", e);
-    }
+    guarded("mouse release", [&] { release(ev); });
 }
 
 void Canvas::mouseDoubleClickEvent(QMouseEvent* ev) {
-    try {
-        double_click(ev);
-    } catch (const std::exception& e) {
-        report("double click", e);
-    }
+    guarded("double click", [&] { double_click(ev); });
 }
 
 void Canvas::leaveEvent(QEvent* ev) {
