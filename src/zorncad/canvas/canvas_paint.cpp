@@ -168,7 +168,7 @@ void Canvas::paint_kerf_preview(QPainter& qp) {
         kp.setFillRule(Qt::WindingFill);
         try {
             const std::optional<geos::Geometry> g = geom::kerf_bands(doc.export_entities(), cut_sides(), kerf_w);
-            const geos::Geometry polys = geom::_polys_only(g ? geos::GeomRef(*g) : geos::GeomRef());
+            const geos::Geometry polys = geom::polys_only(g ? geos::GeomRef(*g) : geos::GeomRef());
             for (int i = 0; i < polys.num_parts(); ++i) {
                 const geos::GeomRef poly = polys.part(i);
                 std::vector<geos::GeomRef> rings{poly.exterior()};

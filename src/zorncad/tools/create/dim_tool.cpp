@@ -21,27 +21,27 @@ DimTool::DimTool(canvas::Canvas& cv)
 
 std::string DimTool::mode() const { return opt_text(*this, "mode"); }
 
-bool DimTool::_radial() const {
+bool DimTool::radial() const {
     const std::string m = mode();
     return m == "Radius" || m == "Diameter";
 }
 
 std::string DimTool::prompt() const {
-    if (_radial()) return circ ? "Click where the label goes" : "Click a circle or arc";
+    if (radial()) return circ ? "Click where the label goes" : "Click a circle or arc";
     if (pts.empty()) return "Click first point";
     if (pts.size() == 1) return "Click second point";
     return "Click where the dimension line goes";
 }
 
 std::optional<Pt> DimTool::anchor() const {
-    if (!_radial() && pts.size() == 1) return pts.front();
+    if (!radial() && pts.size() == 1) return pts.front();
     return std::nullopt;
 }
 
 geom::EntityPtr DimTool::make(Pt p) const {
     std::string kind = mode();
     for (char& ch : kind) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    if (_radial()) {
+    if (radial()) {
         if (!circ) return nullptr;
         const auto [c, r] = *circ;
         const Pt v{p.x - c.x, p.y - c.y};
@@ -66,7 +66,7 @@ std::optional<std::pair<Pt, double>> DimTool::pick_circle(Pt p) {
 }
 
 void DimTool::on_point(Pt p) {
-    if (_radial()) {
+    if (radial()) {
         if (!circ) {
             circ = pick_circle(p);
             if (!circ) emit cv.message("Click on a circle or an arc.");
@@ -88,7 +88,7 @@ void DimTool::paint(QPainter& qp) {
     if (!cur) return;
     if (const geom::EntityPtr dim = make(*cur))
         draw_ents(qp, {dim}, DIM);
-    else if (!pts.empty() && !_radial())
+    else if (!pts.empty() && !radial())
         rubber(qp, pts.back(), *cur);
 }
 

@@ -13,8 +13,6 @@ public:
     // The circle or arc picked for a radial dimension: (centre, radius).
     std::optional<std::pair<Pt, double>> circ;
 
-    // True in the "Radius" and "Diameter" modes.
-    bool _radial() const;
     std::string prompt() const override;
     // The first point while the second is picked in a linear mode; else none.
     std::optional<Pt> anchor() const override;
@@ -27,6 +25,8 @@ public:
 
 private:
     std::string mode() const;
+    // True in the "Radius" and "Diameter" modes.
+    bool radial() const;
     // The circle of the circle, arc or arc segment within 10 pixels of p.
     std::optional<std::pair<Pt, double>> pick_circle(Pt p);
 };

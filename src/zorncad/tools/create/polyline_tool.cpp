@@ -26,7 +26,7 @@ Pt PolylineTool::travel_direction() const {
     return {1.0, 0.0};
 }
 
-double PolylineTool::_arc_bulge(Pt p0, Pt p1) const {
+double PolylineTool::arc_bulge(Pt p0, Pt p1) const {
     const Pt t = travel_direction();
     const Pt c{p1.x - p0.x, p1.y - p0.y};
     if (std::hypot(c.x, c.y) < 1e-12) return 0.0;
@@ -51,7 +51,7 @@ void PolylineTool::on_point(Pt p) {
             emit cv.message("A tangent arc cannot end straight behind its start direction; pick another point.");
             return;
         }
-        bul.push_back(arc_mode ? _arc_bulge(pts.back(), p) : 0.0);
+        bul.push_back(arc_mode ? arc_bulge(pts.back(), p) : 0.0);
     }
     pts.push_back(p);
 }
@@ -92,7 +92,7 @@ void PolylineTool::paint(QPainter& qp) {
     std::vector<Pt> vertices = pts;
     std::vector<double> bulges = bul;
     if (cur && !(arc_mode && behind_tangent(pts.back(), *cur))) {
-        bulges.push_back(arc_mode ? _arc_bulge(pts.back(), *cur) : 0.0);
+        bulges.push_back(arc_mode ? arc_bulge(pts.back(), *cur) : 0.0);
         vertices.push_back(*cur);
     }
     bulges.push_back(0.0);

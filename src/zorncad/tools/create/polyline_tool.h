@@ -16,7 +16,7 @@ public:
     // Bulge of the arc from p0 to p1 that leaves p0 along the direction in which
     // the polyline so far arrives there (+X before any segment): tan(turn / 2).
     // Not clamped: a p1 straight behind gives about 1.6e16.
-    double _arc_bulge(Pt p0, Pt p1) const;
+    double arc_bulge(Pt p0, Pt p1) const;
     void on_point(Pt p) override;
     bool on_text(const std::string& s) override;
     // Adds the polyline when it has two vertices or more, then ends the tool.

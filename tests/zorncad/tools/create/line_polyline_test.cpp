@@ -89,7 +89,7 @@ TEST_F(ToolTest, TangentArcBulgesFromPlusX) {
     pick({0, 0});
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.p1.x << "," << c.p1.y);
-        EXPECT_NEAR(tool->_arc_bulge({0, 0}, c.p1), c.bulge, 1e-12);
+        EXPECT_NEAR(tool->arc_bulge({0, 0}, c.p1), c.bulge, 1e-12);
     }
 }
 
@@ -104,13 +104,13 @@ TEST_F(ToolTest, PolylineArcsFollowTheLastSegment) {
     pick({1, 3});  // repeated vertex: zero-length, bulge 0
     EXPECT_EQ(tool->bul.back(), 0.0);
     // The arc ended heading +X at (1, 3): a point straight ahead is straight.
-    EXPECT_NEAR(tool->_arc_bulge({1, 3}, {5, 3}), 0.0, 1e-12);
+    EXPECT_NEAR(tool->arc_bulge({1, 3}, {5, 3}), 0.0, 1e-12);
     EXPECT_TRUE(type("u"));
     EXPECT_TRUE(type("u"));
     EXPECT_EQ(tool->pts.size(), 2u);
     EXPECT_EQ(tool->bul, std::vector<double>{0.0});
     // After the straight segment up, an arc to its left turns counter-clockwise.
-    EXPECT_GT(tool->_arc_bulge({0, 2}, {-1, 3}), 0.0);
+    EXPECT_GT(tool->arc_bulge({0, 2}, {-1, 3}), 0.0);
     type("l");
     pick({3, 2});
     enter();
