@@ -9,13 +9,13 @@
 #include "zorncad/annotate/dim.h"
 #include "zorncad/annotate/underlay.h"
 #include "zorncad/canvas/canvas.h"
+#include "zorncad/commands/cut_side_export.h"
+#include "zorncad/commands/file_commands.h"
 #include "zorncad/document/document.h"
 #include "zorncad/files/dxf_export.h"
 #include "zorncad/files/print_pdf.h"
 #include "zorncad/files/print_png.h"
 #include "zorncad/files/svg_export.h"
-#include "zorncad/commands/cut_side_export.h"
-#include "zorncad/commands/file_commands.h"
 
 namespace zorncad::commands {
 namespace {

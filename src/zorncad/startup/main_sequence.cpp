@@ -6,17 +6,17 @@
 
 #include "zorncad/annotate/annotation_reader.h"
 #include "zorncad/icons/icons.h"
-#include "zorncad/platform/folders.h"
-#include "zorncad/text/text_build.h"
-#include "zorncad/startup/application.h"
-#include "zorncad/platform/identity.h"
-#include "zorncad/startup/error_log.h"
 #include "zorncad/link/link_lines.h"
 #include "zorncad/link/single_instance.h"
-#include "zorncad/window/main_window.h"
+#include "zorncad/platform/folders.h"
+#include "zorncad/platform/identity.h"
+#include "zorncad/startup/application.h"
+#include "zorncad/startup/error_log.h"
 #include "zorncad/startup/selftest.h"
 #include "zorncad/startup/splash.h"
 #include "zorncad/startup/theme.h"
+#include "zorncad/text/text_build.h"
+#include "zorncad/window/main_window.h"
 
 namespace zorncad::startup {
 

@@ -19,9 +19,9 @@
 #include "geos/build.h"
 #include "geos/ops.h"
 #include "svg/document.h"
-#include "zorncad/window/action_table.h"
 #include "zorncad/platform/identity.h"
 #include "zorncad/startup/error_log.h"
+#include "zorncad/window/action_table.h"
 #include "zorncad/window/main_window.h"
 
 namespace zorncad::startup {

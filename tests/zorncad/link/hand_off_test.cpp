@@ -12,10 +12,10 @@
 #include <malloc.h>
 
 #include "geom/entities/entity_circle.h"
-#include "zorncad/platform/local_socket.h"
-#include "zorncad/platform/identity.h"
 #include "zorncad/link/hand_off_server.h"
 #include "zorncad/link/single_instance.h"
+#include "zorncad/platform/identity.h"
+#include "zorncad/platform/local_socket.h"
 #include "zorncad/startup/main_sequence.h"
 #include "../window/window_fixture.h"
 

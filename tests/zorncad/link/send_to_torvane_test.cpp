@@ -9,9 +9,9 @@
 #include <QThread>
 
 #include "geom/entities/entity_circle.h"
-#include "zorncad/platform/local_socket.h"
-#include "zorncad/platform/identity.h"
 #include "zorncad/link/handoff_file.h"
+#include "zorncad/platform/identity.h"
+#include "zorncad/platform/local_socket.h"
 #include "../window/window_fixture.h"
 
 namespace zorncad::link::testing {
