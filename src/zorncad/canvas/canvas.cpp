@@ -7,7 +7,6 @@
 
 #include "zorncad/annotate/underlay.h"
 #include "zorncad/canvas/underlay_images.h"
-#include "zorncad/tools/tool.h"
 
 namespace zorncad::canvas {
 
@@ -43,13 +42,7 @@ Canvas::Canvas(document::Document& document, QWidget* parent) : QWidget(parent),
     load_new_underlays();
     // The idle prompt counts the selection, so it follows every change of it.
     connect(this, &Canvas::selectionChanged, this, &Canvas::prompt);
-    QTimer::singleShot(0, this, [this] {
-        try {
-            zoom_sheet();
-        } catch (const std::exception& e) {
-            report("zoom", e);
-        }
-    });
+    QTimer::singleShot(0, this, [this] { guarded("zoom", [this] { zoom_sheet(); }); });
 }
 
 Canvas::~Canvas() = default;

@@ -27,15 +27,13 @@
 #include "zorncad/canvas/canvas_host.h"
 #include "zorncad/canvas/canvas_types.h"
 #include "zorncad/canvas/entity_index.h"
+#include "zorncad/canvas/hosted_tool.h"
 #include "zorncad/document/document.h"
 #include "zorncad/files/print_paths.h"
+#include "zorncad/platform/settings.h"
 #include "geom/regions/cut_sides.h"
 
 class QPainter;
-
-namespace zorncad::tools {
-class Tool;
-}
 
 namespace zorncad::canvas {
 
@@ -83,13 +81,13 @@ public:
     bool fill_preview = false;
     bool show_sheet = true;
     bool kerf_preview = false;
-    double kerf_w = 0.06;  // inches
+    double kerf_w = platform::KERF_DEFAULT;  // inches
     bool show_cut_colors = true;
     bool show_dims = true;
     std::vector<geos::Geometry> markers;  // cut-check polygons, drawn highlighted
 
     // --- tool host, selection, shared lists ---
-    std::shared_ptr<tools::Tool> tool;
+    std::shared_ptr<HostedTool> tool;
     std::map<std::string, nlohmann::json> opts;  // tool NAME -> {option key: value}
     std::vector<std::string> sel;                // selected ids, in selection order
     std::vector<nlohmann::ordered_json> clipboard;
@@ -142,7 +140,7 @@ public:
     static bool shift_down();
 
     // --- tool host: canvas_input.cpp ---
-    void set_tool(std::shared_ptr<tools::Tool> new_tool);
+    void set_tool(std::shared_ptr<HostedTool> new_tool);
     void finish_tool();
     void prompt();
     std::optional<Pt> parse_point(const std::string& text) const;
@@ -210,6 +208,16 @@ private:
     void emit_cursor();
     // Reports a failure caught at an event boundary on `message`.
     void report(const char* where, const std::exception& e);
+    // Runs `step` of an event handler; a failure is reported (as `where`)
+    // instead of leaving the handler.
+    template <class Step>
+    void guarded(const char* where, Step&& step) {
+        try {
+            step();
+        } catch (const std::exception& e) {
+            report(where, e);
+        }
+    }
 
     // paintEvent stages (canvas_paint.cpp, canvas_paint_world.cpp).
     void paint_all(QPainter& qp);

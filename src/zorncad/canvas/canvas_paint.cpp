@@ -3,14 +3,13 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <cmath>
-#include <numbers>
 
+#include "base/angles.h"
 #include "base/numbers.h"
 #include "zorncad/annotate/underlay.h"
 #include "zorncad/canvas/canvas.h"
 #include "geom/regions/kerf_bands.h"
 #include "geom/regions/regions.h"
-#include "zorncad/tools/tool.h"
 
 namespace zorncad::canvas {
 namespace {
@@ -51,7 +50,7 @@ void Canvas::paint_all(QPainter& qp) {
     qp.save();
     qp.setTransform(world_transform());
     paint_move_ghost(qp);
-    const std::shared_ptr<tools::Tool> t = tool;
+    const std::shared_ptr<HostedTool> t = tool;
     if (t && !t->selecting) t->paint(qp);
     qp.restore();
 
@@ -169,7 +168,7 @@ void Canvas::paint_kerf_preview(QPainter& qp) {
         kp.setFillRule(Qt::WindingFill);
         try {
             const std::optional<geos::Geometry> g = geom::kerf_bands(doc.export_entities(), cut_sides(), kerf_w);
-            const geos::Geometry polys = geom::_polys_only(g ? geos::GeomRef(*g) : geos::GeomRef());
+            const geos::Geometry polys = geom::polys_only(g ? geos::GeomRef(*g) : geos::GeomRef());
             for (int i = 0; i < polys.num_parts(); ++i) {
                 const geos::GeomRef poly = polys.part(i);
                 std::vector<geos::GeomRef> rings{poly.exterior()};
@@ -218,7 +217,7 @@ void Canvas::paint_markers(QPainter& qp) const {
 void Canvas::paint_polar_ray(QPainter& qp) const {
     if (!polar_hit || !tool) return;
     const QPointF sa = w2s(polar_hit->base);
-    const double r = polar_hit->angle * std::numbers::pi / 180.0;
+    const double r = base::radians(polar_hit->angle);
     qp.setPen(QPen(POLAR_RAY, 1, Qt::DashLine));
     qp.drawLine(sa, QPointF(sa.x() + 4000 * std::cos(r), sa.y() - 4000 * std::sin(r)));
     QFont font;

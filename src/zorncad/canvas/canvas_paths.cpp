@@ -1,7 +1,7 @@
 // Painter paths of entities, their caches, and the cut-side data.
-#include <QSettings>
 
 #include "zorncad/canvas/canvas.h"
+#include "zorncad/platform/settings.h"
 
 namespace zorncad::canvas {
 namespace {
@@ -65,7 +65,7 @@ const geom::SideMap& Canvas::cut_sides() {
 }
 
 void Canvas::load_cut_colors() {
-    QSettings settings(QStringLiteral("Halvane"), QStringLiteral("Mendrel"));
+    const platform::Settings settings;
     std::map<std::string, QColor> colours;
     for (const SideColour& sc : SIDE_COLOURS)
         colours[sc.side] = QColor(settings.value(QLatin1String(sc.key), QLatin1String(sc.fallback)).toString());

@@ -1,14 +1,10 @@
 #include "zorncad/files/print_paths.h"
 
-#include <numbers>
 #include <variant>
 
+#include "base/angles.h"
+
 namespace zorncad::files {
-namespace {
-
-constexpr double RAD_TO_DEG = 180.0 / std::numbers::pi;
-
-}  // namespace
 
 void segs_qpath(QPainterPath& path, const std::vector<geom::Seg>& segs, bool closed) {
     if (segs.empty()) return;
@@ -19,8 +15,8 @@ void segs_qpath(QPainterPath& path, const std::vector<geom::Seg>& segs, bool clo
             path.lineTo(line->p1.x, line->p1.y);
         } else {
             const auto& arc = std::get<geom::ArcSeg>(seg);
-            path.arcTo(QRectF(arc.c.x - arc.r, arc.c.y - arc.r, 2 * arc.r, 2 * arc.r), -arc.a0 * RAD_TO_DEG,
-                       -arc.sw * RAD_TO_DEG);
+            path.arcTo(QRectF(arc.c.x - arc.r, arc.c.y - arc.r, 2 * arc.r, 2 * arc.r), base::degrees(-arc.a0),
+                       base::degrees(-arc.sw));
         }
     }
     if (closed) path.closeSubpath();

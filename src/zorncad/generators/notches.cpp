@@ -50,7 +50,7 @@ void check_notch_args(std::string_view kind, double w, double d, int count, doub
 }
 
 std::vector<geos::Geometry> polygons_of(const geos::GeomRef& g) {
-    const geos::Geometry polys = geom::_polys_only(g);
+    const geos::Geometry polys = geom::polys_only(g);
     std::vector<geos::Geometry> out;
     for (int k = 0; k < polys.num_parts(); ++k) out.push_back(polys.part(k).clone());
     return out;
@@ -79,7 +79,7 @@ std::optional<EdgeFrame> edge_frame(const geom::Entity& ent, Pt pick) {
     return EdgeFrame{q, t};
 }
 
-geos::Geometry _half_ellipse(double w, double d, double e) {
+geos::Geometry detail::half_ellipse(double w, double d, double e) {
     std::vector<Pt> ring{{-w / 2, -e}};
     for (int i = 0; i <= HALF_ELLIPSE_STEPS; ++i) {
         const double a = std::numbers::pi - std::numbers::pi * i / HALF_ELLIPSE_STEPS;
@@ -97,7 +97,7 @@ geos::Geometry notch_polygon(std::string_view kind, double w, double d, double o
         return geos::polygon(std::vector<Pt>{{-k * w / 2, -e}, {k * w / 2, -e}, {0, d}});
     }
     if (kind.starts_with("U")) {
-        if (d <= r) return _half_ellipse(w, d, e);
+        if (d <= r) return detail::half_ellipse(w, d, e);
         std::vector<geos::Geometry> parts;
         parts.push_back(geos::box(-r, -e, r, d - r));
         parts.push_back(disc({0, d - r}, r));

@@ -41,9 +41,13 @@ std::optional<EdgeFrame> edge_frame(const geom::Entity& ent, geom::Pt pick);
 // the rectangle.
 geos::Geometry notch_polygon(std::string_view kind, double w, double d, double overshoot = NOTCH_OVERSHOOT);
 
+namespace detail {
+
 // The round-bottom outline of a shallow U notch: 67 vertices from (-w/2, -e)
 // over the half-ellipse through (0, d) to (w/2, -e).
-geos::Geometry _half_ellipse(double w, double d, double e);
+geos::Geometry half_ellipse(double w, double d, double e);
+
+}  // namespace detail
 
 // What notch_entity gives back.
 struct NotchResult {

@@ -98,8 +98,8 @@ std::vector<Pt> points_along_ring(const std::vector<Pt>& coords, std::optional<d
     return out;
 }
 
-std::vector<std::vector<Pt>> _rings_of(const geos::GeomRef& reg, bool outer_only) {
-    const geos::Geometry polys = geom::_polys_only(reg);
+std::vector<std::vector<Pt>> detail::rings_of(const geos::GeomRef& reg, bool outer_only) {
+    const geos::Geometry polys = geom::polys_only(reg);
     std::vector<std::vector<Pt>> rings;
     for (int k = 0; k < polys.num_parts(); ++k) {
         const geos::GeomRef poly = polys.part(k);
@@ -126,14 +126,14 @@ std::vector<std::shared_ptr<geom::Circle>> holes_along(const std::vector<geom::E
     if (!region || region->is_empty()) return {};
 
     std::vector<geos::Geometry> shells;
-    for (const std::vector<Pt>& ring : _rings_of(*region, true)) shells.push_back(geos::polygon(ring));
+    for (const std::vector<Pt>& ring : detail::rings_of(*region, true)) shells.push_back(geos::polygon(ring));
     const geos::Geometry outline = geos::unary_union(std::move(shells));
     const geos::Geometry hole_path = inset > 0 ? geos::buffer(outline, -inset) : outline.clone();
     const geos::PreparedGeometry test_region(min_web > 0 ? geos::buffer(*region, -min_web) : std::move(*region));
 
     std::vector<std::vector<Pt>> ring_points;
     long long positions = 0;
-    for (const std::vector<Pt>& ring : _rings_of(hole_path, true)) {
+    for (const std::vector<Pt>& ring : detail::rings_of(hole_path, true)) {
         ring_points.push_back(points_along_ring(ring, spacing, count));
         positions += static_cast<long long>(ring_points.back().size());
         if (positions > MAX_HOLE_POSITIONS) too_many(static_cast<double>(positions));

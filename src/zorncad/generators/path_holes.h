@@ -42,8 +42,12 @@ std::vector<geom::Pt> points_along_ring(const std::vector<geom::Pt>& coords,
                                         std::optional<double> spacing = std::nullopt,
                                         std::optional<long long> count = std::nullopt, bool start_corner = true);
 
+namespace detail {
+
 // The rings of every polygon of reg, in order, each closed (last point repeats
 // the first): exterior rings only, or each exterior followed by its holes.
-std::vector<std::vector<geom::Pt>> _rings_of(const geos::GeomRef& reg, bool outer_only);
+std::vector<std::vector<geom::Pt>> rings_of(const geos::GeomRef& reg, bool outer_only);
+
+}  // namespace detail
 
 }  // namespace zorncad::generators

@@ -49,7 +49,7 @@ std::optional<geom::Path> path_of(const geom::Entity& e) {
     return std::move(paths[best]);
 }
 
-PathPoint _point_tangent(const std::vector<Seg>& segs, double s) {
+PathPoint detail::point_tangent(const std::vector<Seg>& segs, double s) {
     if (segs.empty()) throw base::ValueError("A path without segments has no points.");
     double acc = 0.0;
     for (std::size_t i = 0; i < segs.size(); ++i) {
@@ -67,7 +67,7 @@ PathPoint _point_tangent(const std::vector<Seg>& segs, double s) {
     return {};  // not reached: the last segment always holds s
 }
 
-double _top_s(const std::vector<Seg>& segs) {
+double detail::top_s(const std::vector<Seg>& segs) {
     double best_y = -std::numeric_limits<double>::infinity();
     double best_s = 0.0;
     double acc = 0.0;
@@ -105,13 +105,13 @@ PathTextResult text_on_path(const text::TextParams& params, const std::vector<Se
     if (closed && !(L > 0)) throw base::ValueError("Cannot lay text along a closed path of length 0.");
 
     if (auto_flip) {
-        const double s_ref = closed ? _top_s(work) : L / 2;
-        if (std::cos(_point_tangent(work, s_ref).angle) < -1e-06) work = reversed_path(work);
+        const double s_ref = closed ? detail::top_s(work) : L / 2;
+        if (std::cos(detail::point_tangent(work, s_ref).angle) < -1e-06) work = reversed_path(work);
     }
     if (flip) work = reversed_path(work);
 
     double s0;
-    if (closed && align == "center") s0 = _top_s(work) - w / 2 + start;
+    if (closed && align == "center") s0 = detail::top_s(work) - w / 2 + start;
     else if (align == "center") s0 = (L - w) / 2 + start;
     else if (align == "end") s0 = L - w - start;
     else s0 = start;
@@ -122,7 +122,7 @@ PathTextResult text_on_path(const text::TextParams& params, const std::vector<Se
         double s = s0 + g.x + g.advance / 2;
         if (closed) s = base::py_mod(s, L);
         s = std::max(0.0, std::min(L, s));
-        const PathPoint at = _point_tangent(work, s);
+        const PathPoint at = detail::point_tangent(work, s);
         const geom::Affine M = geom::Affine::translate(at.p.x, at.p.y) * geom::Affine::rotate(at.angle) *
                                geom::Affine::translate(-g.advance / 2, offset);
         placed.push_back(geom::transformed_region(g.region, M));

@@ -24,15 +24,19 @@ struct PathPoint {
     double angle;
 };
 
+namespace detail {
+
 // The point at path distance s (clamped to the path's ends) and the direction
 // of the chord 0.0001 in either side of it within the holding segment; at a
 // joint the incoming segment holds s. ValueError for an empty path.
-PathPoint _point_tangent(const std::vector<geom::Seg>& segs, double s);
+PathPoint point_tangent(const std::vector<geom::Seg>& segs, double s);
 
 // The path distance of the path's highest point, sampled every 0.05 in (at
 // least both ends of every segment); the first of equally high samples wins.
 // 0.0 for an empty path.
-double _top_s(const std::vector<geom::Seg>& segs);
+double top_s(const std::vector<geom::Seg>& segs);
+
+}  // namespace detail
 
 struct PathTextResult {
     std::vector<std::shared_ptr<geom::Poly>> entities;

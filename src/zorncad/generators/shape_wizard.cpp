@@ -96,7 +96,7 @@ std::vector<EntityPtr> polygon(double W, double H, const Record& p, const std::s
         const double a = std::numbers::pi / 2 + geom::TAU * i / n;
         pts.push_back({std::cos(a), std::sin(a)});
     }
-    return {_fit(pts, W, H, layer)};
+    return {detail::fit(pts, W, H, layer)};
 }
 
 std::vector<EntityPtr> star(double W, double H, const Record& p, const std::string& layer) {
@@ -108,7 +108,7 @@ std::vector<EntityPtr> star(double W, double H, const Record& p, const std::stri
         const double a = std::numbers::pi / 2 + std::numbers::pi * i / n;
         pts.push_back({rr * std::cos(a), rr * std::sin(a)});
     }
-    return {_fit(pts, W, H, layer)};
+    return {detail::fit(pts, W, H, layer)};
 }
 
 std::vector<EntityPtr> slot(double W, double H, const std::string& layer) {
@@ -125,7 +125,7 @@ std::vector<EntityPtr> heart(double W, double H, const std::string& layer) {
         const double y = 13 * std::cos(t) - 5 * std::cos(2 * t) - 2 * std::cos(3 * t) - std::cos(4 * t);
         samples.push_back({x, y});
     }
-    const auto fitted_box = _fit(samples, W, H, layer);
+    const auto fitted_box = detail::fit(samples, W, H, layer);
     geom::ArcFit fitted = geom::arc_fit(fitted_box->pts, true, HEART_FIT_REL_TOL * std::max(W, H));
     return {std::make_shared<Poly>(std::move(fitted.pts), std::move(fitted.bulges), true, layer)};
 }
@@ -150,7 +150,7 @@ std::vector<EntityPtr> plate(double W, double H, double r, const Record& p, cons
 
 }  // namespace
 
-std::shared_ptr<Poly> _fit(const std::vector<geom::Pt>& pts, double W, double H, const std::string& layer) {
+std::shared_ptr<Poly> detail::fit(const std::vector<geom::Pt>& pts, double W, double H, const std::string& layer) {
     if (pts.empty()) throw base::ValueError("No points to fit into the shape's box.");
     double x0 = pts.front().x, x1 = x0, y0 = pts.front().y, y1 = y0;
     for (const geom::Pt& q : pts) {

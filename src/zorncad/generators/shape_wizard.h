@@ -35,10 +35,13 @@ inline constexpr std::array<std::string_view, 15> SHAPES{
 std::vector<geom::EntityPtr> make_shape(std::string_view kind, double W, double H,
                                         const geom::Record& p = nullptr, const std::string& layer = "CUT");
 
+namespace detail {
+
 // pts scaled and shifted, X and Y independently, to span [0, W] x [0, H], as a
 // closed polyline on `layer`. An axis along which all points agree is not
 // scaled (every point lands on 0). ValueError for an empty list.
-std::shared_ptr<geom::Poly> _fit(const std::vector<geom::Pt>& pts, double W, double H,
-                                 const std::string& layer);
+std::shared_ptr<geom::Poly> fit(const std::vector<geom::Pt>& pts, double W, double H, const std::string& layer);
+
+}  // namespace detail
 
 }  // namespace zorncad::generators

@@ -67,7 +67,7 @@ TEST(NotchPolygon, VOpensExactlyTheWidthAtTheEdge) {
 }
 
 TEST(NotchPolygon, ShallowUIsAHalfEllipse) {
-    const geos::Geometry he = _half_ellipse(1.0, 0.2, 0.03);
+    const geos::Geometry he = detail::half_ellipse(1.0, 0.2, 0.03);
     const std::vector<Pt> ring = he.exterior().coords();
     ASSERT_EQ(ring.size(), 68u);  // 67 vertices and the closing repeat
     EXPECT_EQ(ring[0], (Pt{-0.5, -0.03}));

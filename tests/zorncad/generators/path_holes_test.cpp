@@ -168,14 +168,14 @@ TEST(PointsAlongRing, StartsOnTheLowerLeftVertexWhicheverWayTheRingRuns) {
 TEST(RingsOf, OuterAndInnerRings) {
     const geos::Geometry g = geos::from_wkt(
         "MULTIPOLYGON (((0 0, 10 0, 10 10, 0 10, 0 0), (2 2, 2 4, 4 4, 4 2, 2 2)), ((20 0, 21 0, 21 1, 20 0)))");
-    const auto outer = _rings_of(g, true);
-    const auto all = _rings_of(g, false);
+    const auto outer = detail::rings_of(g, true);
+    const auto all = detail::rings_of(g, false);
     ASSERT_EQ(outer.size(), 2u);
     ASSERT_EQ(all.size(), 3u);
     EXPECT_EQ(all[1].front(), (Pt{2, 2}));
     for (const auto& ring : all) EXPECT_EQ(ring.front(), ring.back());
-    EXPECT_TRUE(_rings_of(geos::from_wkt("POLYGON EMPTY"), false).empty());
-    EXPECT_TRUE(_rings_of(geos::from_wkt("LINESTRING (0 0, 1 1)"), false).empty());
+    EXPECT_TRUE(detail::rings_of(geos::from_wkt("POLYGON EMPTY"), false).empty());
+    EXPECT_TRUE(detail::rings_of(geos::from_wkt("LINESTRING (0 0, 1 1)"), false).empty());
 }
 
 }  // namespace

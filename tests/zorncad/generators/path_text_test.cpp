@@ -78,26 +78,26 @@ TEST(PointTangent, PointsAndDirectionsAlongThePath) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const PathPoint at = _point_tangent(*c.segs, c.s);
+        const PathPoint at = detail::point_tangent(*c.segs, c.s);
         EXPECT_NEAR(at.p.x, c.p.x, 1e-12);
         EXPECT_NEAR(at.p.y, c.p.y, 1e-12);
         EXPECT_NEAR(at.angle, c.angle, 1e-9);
     }
-    EXPECT_EQ(_point_tangent({LineSeg{{2, 2}, {2, 2}}}, 0).angle, 0.0);
-    EXPECT_THROW(_point_tangent({}, 0), base::ValueError);
+    EXPECT_EQ(detail::point_tangent({LineSeg{{2, 2}, {2, 2}}}, 0).angle, 0.0);
+    EXPECT_THROW(detail::point_tangent({}, 0), base::ValueError);
 }
 
 TEST(TopS, HighestPointAlongThePath) {
-    EXPECT_EQ(_top_s({}), 0.0);
+    EXPECT_EQ(detail::top_s({}), 0.0);
     // A flat top: the first highest sample is the corner where the path arrives.
     const std::vector<Seg> rect{LineSeg{{0, 0}, {4, 0}}, LineSeg{{4, 0}, {4, 2}}, LineSeg{{4, 2}, {0, 2}},
                                 LineSeg{{0, 2}, {0, 0}}};
-    EXPECT_EQ(_top_s(rect), 6.0);
-    EXPECT_NEAR(_top_s({ArcSeg{{0, 0}, 1, 0, geom::TAU}}), PI / 2, 0.05);
+    EXPECT_EQ(detail::top_s(rect), 6.0);
+    EXPECT_NEAR(detail::top_s({ArcSeg{{0, 0}, 1, 0, geom::TAU}}), PI / 2, 0.05);
     // Segments of absurd or no finite length are sampled a bounded number of times.
-    EXPECT_EQ(_top_s({LineSeg{{0, 0}, {1e12, 1}}}), 1e12);
+    EXPECT_EQ(detail::top_s({LineSeg{{0, 0}, {1e12, 1}}}), 1e12);
     const double inf = std::numeric_limits<double>::infinity();
-    EXPECT_EQ(_top_s({LineSeg{{0, 0}, {inf, 1}}, LineSeg{{0, 2}, {1, 2}}}), inf);
+    EXPECT_EQ(detail::top_s({LineSeg{{0, 0}, {inf, 1}}, LineSeg{{0, 2}, {1, 2}}}), inf);
 }
 
 TEST(TextOnPath, TextWithoutGlyphsNeedsNoPath) {

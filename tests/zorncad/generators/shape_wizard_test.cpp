@@ -242,10 +242,10 @@ TEST(MakeShape, BadValuesAreRefused) {
 }
 
 TEST(Fit, DegenerateAxesAreNotScaled) {
-    EXPECT_TRUE(same_points(_fit({{3, 1}, {3, 5}, {3, 2}}, 7, 8, "L")->pts, {{0, 0}, {0, 8}, {0, 2}}));
-    EXPECT_TRUE(same_points(_fit({{1, 4}, {5, 4}}, 2, 8, "L")->pts, {{0, 0}, {2, 0}}));
-    EXPECT_TRUE(same_points(_fit({{9, 9}}, 2, 8, "L")->pts, {{0, 0}}));
-    EXPECT_THROW(_fit({}, 2, 8, "L"), base::ValueError);
+    EXPECT_TRUE(same_points(detail::fit({{3, 1}, {3, 5}, {3, 2}}, 7, 8, "L")->pts, {{0, 0}, {0, 8}, {0, 2}}));
+    EXPECT_TRUE(same_points(detail::fit({{1, 4}, {5, 4}}, 2, 8, "L")->pts, {{0, 0}, {2, 0}}));
+    EXPECT_TRUE(same_points(detail::fit({{9, 9}}, 2, 8, "L")->pts, {{0, 0}}));
+    EXPECT_THROW(detail::fit({}, 2, 8, "L"), base::ValueError);
 }
 
 TEST(MakeShape, ZeroAndNegativeSizesGiveBoundedResults) {
