@@ -20,7 +20,7 @@ constexpr const char* CANT_OPEN = "Can't open that picture.";
 
 // The grey picture, with the reader's refusals told as this program's words:
 // only a picture over the reader's size limits keeps the reader's reason.
-cv::Mat read_gray(const std::string& path) {
+files::GrayImage read_gray(const std::string& path) {
     try {
         return files::load_gray(QString::fromStdString(path));
     } catch (const base::ValueError& e) {
@@ -49,7 +49,8 @@ int grid_index(double t, int n) {
 }  // namespace
 
 BrightnessGrid load_gray(const std::string& path, int max_side) {
-    cv::Mat gray = read_gray(path);
+    files::GrayImage picture = read_gray(path);
+    cv::Mat gray(picture.height, picture.width, CV_8UC1, picture.pixels.data());
     if (max_side < 1) max_side = 1;
     if (std::max(gray.cols, gray.rows) > max_side) {
         cv::Mat small;

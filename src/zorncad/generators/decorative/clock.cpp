@@ -111,7 +111,7 @@ geos::Geometry open_ring(const geos::GeomRef& face, const Numerals& nums, const 
     }
     for (const geos::Geometry& n : nums.regions) parts.push_back(grown(n, NUMERAL_GROWTH));
     if (std::optional<geos::Geometry> art = centre_art(spec, -0.42 * R)) parts.push_back(std::move(*art));
-    return geom::_polys_only(geos::intersection(geos::unary_union(std::move(parts)), face));
+    return geom::polys_only(geos::intersection(geos::unary_union(std::move(parts)), face));
 }
 
 // One minute tick per k from 0 to 59, 12 o'clock first.
@@ -139,7 +139,7 @@ geos::Geometry solid_face(const geos::GeomRef& face, const Numerals& nums, bool 
     if (std::optional<geos::Geometry> art = centre_art(spec, -0.4 * spec.D / 2)) {
         const geos::Geometry zone = geos::difference(disc({0, 0}, nums.r_num - 0.9 * nums.nh),
                                                      disc({0, 0}, 3 * spec.center_d));
-        cuts.push_back(geom::_polys_only(geos::intersection(*art, zone)));
+        cuts.push_back(geom::polys_only(geos::intersection(*art, zone)));
     }
     return geos::difference(face, geos::unary_union(std::move(cuts)));
 }

@@ -65,7 +65,7 @@ geos::Geometry connect_pieces(const geos::GeomRef& g, double width) {
 std::vector<std::shared_ptr<geom::Poly>> finish_metal(const geos::GeomRef& metal, double bridge_w,
                                                       const std::string& layer, bool auto_bridge) {
     if (metal.is_null() || metal.is_empty()) return {};
-    geos::Geometry bridged = geom::_polys_only(metal);
+    geos::Geometry bridged = geom::polys_only(metal);
     if (auto_bridge) {
         geom::BridgeStrips found = geom::auto_bridge_region(bridged, bridge_w, "vertical", true);
         // "union": some piece sits in a hole of another and the strips tie it
