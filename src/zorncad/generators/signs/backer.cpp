@@ -7,7 +7,7 @@
 #include "geom/regions/region_transform.h"
 #include "geom/regions/regions.h"
 #include "zorncad/generators/decorative/metal.h"
-#include "zorncad/generators/path_holes.h"
+#include "zorncad/generators/paths/path_holes.h"
 #include "zorncad/generators/signs/complete_sign.h"
 
 namespace zorncad::generators::signs {
@@ -41,7 +41,7 @@ Backer make_backer(const std::vector<geom::EntityPtr>& top_ents, double border, 
     Backer out;
     if (rivet_dia > 0) {
         const std::string top_layer = top_ents.front() ? top_ents.front()->layer : std::string("CUT");
-        out.top_holes = holes_along(top_ents, rivet_dia, rivet_inset, rivet_spacing, std::nullopt, min_web, top_layer);
+        out.top_holes = paths::holes_along(top_ents, rivet_dia, rivet_inset, rivet_spacing, std::nullopt, min_web, top_layer);
     }
     const geom::Box b = back.bounds();
     const double dx = beside_gap ? (b.x1 - b.x0) + *beside_gap : 0.0;

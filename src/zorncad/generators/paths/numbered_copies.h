@@ -9,7 +9,7 @@
 
 #include "geom/entities/entity.h"
 
-namespace zorncad::generators {
+namespace zorncad::generators::paths {
 
 // Most entities one call makes (copies times group size); more is refused
 // with a ValueError rather than exhausting memory. The dialog's 2000 copies of
@@ -51,4 +51,4 @@ NumberedCopies sequence_copies(const std::vector<geom::EntityPtr>& ents, long lo
                                long long step, long long cols, double gap_x, double gap_y,
                                std::optional<long long> pad = std::nullopt);
 
-}  // namespace zorncad::generators
+}  // namespace zorncad::generators::paths

@@ -1,5 +1,5 @@
 // Numbered copies: the grid layout, the renumbered texts and the limits.
-#include "zorncad/generators/numbered_copies.h"
+#include "zorncad/generators/paths/numbered_copies.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include "geom/entities/entity_poly.h"
 #include "geom/entities/entity_text.h"
 
-namespace zorncad::generators {
+namespace zorncad::generators::paths {
 namespace {
 
 using geom::EntityPtr;
@@ -172,4 +172,4 @@ TEST_F(SequenceCopies, RefusesWhatItCannotLayOut) {
 }
 
 }  // namespace
-}  // namespace zorncad::generators
+}  // namespace zorncad::generators::paths

@@ -10,7 +10,7 @@
 #include "geos/geometry.h"
 #include "geom/entities/entity_circle.h"
 
-namespace zorncad::generators {
+namespace zorncad::generators::paths {
 
 // Most hole positions one call tries (over all rings); more is refused with a
 // ValueError rather than hanging the preview.
@@ -50,4 +50,4 @@ std::vector<std::vector<geom::Pt>> rings_of(const geos::GeomRef& reg, bool outer
 
 }  // namespace detail
 
-}  // namespace zorncad::generators
+}  // namespace zorncad::generators::paths

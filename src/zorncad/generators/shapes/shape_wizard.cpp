@@ -1,4 +1,4 @@
-#include "zorncad/generators/shape_wizard.h"
+#include "zorncad/generators/shapes/shape_wizard.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,11 +8,11 @@
 
 #include "base/errors.h"
 #include "base/numbers.h"
-#include "zorncad/generators/shapes.h"
+#include "zorncad/generators/shapes/shapes.h"
 #include "geom/core/arc_fit.h"
 #include "geom/entities/entity_circle.h"
 
-namespace zorncad::generators {
+namespace zorncad::generators::shapes {
 
 using geom::EntityPtr;
 using geom::Poly;
@@ -197,4 +197,4 @@ std::vector<EntityPtr> make_shape(std::string_view kind, double W, double H, con
     return {};
 }
 
-}  // namespace zorncad::generators
+}  // namespace zorncad::generators::shapes

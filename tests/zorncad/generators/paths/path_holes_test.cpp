@@ -1,5 +1,5 @@
 // Holes spaced along the inside of the outer edge of shapes.
-#include "zorncad/generators/path_holes.h"
+#include "zorncad/generators/paths/path_holes.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include "geom/entities/entity_line.h"
 #include "geom/entities/entity_poly.h"
 
-namespace zorncad::generators {
+namespace zorncad::generators::paths {
 namespace {
 
 using geom::EntityPtr;
@@ -179,4 +179,4 @@ TEST(RingsOf, OuterAndInnerRings) {
 }
 
 }  // namespace
-}  // namespace zorncad::generators
+}  // namespace zorncad::generators::paths

@@ -1,4 +1,4 @@
-#include "zorncad/generators/numbered_copies.h"
+#include "zorncad/generators/paths/numbered_copies.h"
 
 #include <cmath>
 #include <string>
@@ -7,7 +7,7 @@
 #include "geom/entities/entity_text.h"
 #include "geom/core/paths.h"
 
-namespace zorncad::generators {
+namespace zorncad::generators::paths {
 
 namespace {
 
@@ -126,4 +126,4 @@ NumberedCopies sequence_copies(const std::vector<geom::EntityPtr>& ents, long lo
     return result;
 }
 
-}  // namespace zorncad::generators
+}  // namespace zorncad::generators::paths

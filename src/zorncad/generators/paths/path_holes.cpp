@@ -1,4 +1,4 @@
-#include "zorncad/generators/path_holes.h"
+#include "zorncad/generators/paths/path_holes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,7 +11,7 @@
 #include "geos/prepared.h"
 #include "geom/regions/regions.h"
 
-namespace zorncad::generators {
+namespace zorncad::generators::paths {
 
 using geom::Pt;
 
@@ -152,4 +152,4 @@ std::vector<std::shared_ptr<geom::Circle>> holes_along(const std::vector<geom::E
     return holes;
 }
 
-}  // namespace zorncad::generators
+}  // namespace zorncad::generators::paths

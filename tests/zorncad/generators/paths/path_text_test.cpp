@@ -1,6 +1,6 @@
 // Text laid along lines, polylines and circles: where the glyphs stand, which
 // way they read, and whether the text fits.
-#include "zorncad/generators/path_text.h"
+#include "zorncad/generators/paths/path_text.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 #include "geom/core/paths.h"
 #include "zorncad/text/glyph_run.h"
 
-namespace zorncad::generators {
+namespace zorncad::generators::paths {
 namespace {
 
 using geom::ArcSeg;
@@ -228,4 +228,4 @@ TEST(TextOnPath, BadPathsAreRefused) {
 }
 
 }  // namespace
-}  // namespace zorncad::generators
+}  // namespace zorncad::generators::paths

@@ -1,6 +1,6 @@
 // Edge notches: the local outlines, the edge frame at the pick, and the cut
 // into (or out of) a closed shape.
-#include "zorncad/generators/notches.h"
+#include "zorncad/generators/shapes/notches.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 #include "geom/entities/entity_circle.h"
 #include "geom/entities/entity_line.h"
 
-namespace zorncad::generators {
+namespace zorncad::generators::shapes {
 namespace {
 
 using geom::EntityPtr;
@@ -222,4 +222,4 @@ TEST(NotchEntity, CircleGetsANotchAtTheTop) {
 }
 
 }  // namespace
-}  // namespace zorncad::generators
+}  // namespace zorncad::generators::shapes

@@ -10,7 +10,7 @@
 
 #include "geom/entities/entity_poly.h"
 
-namespace zorncad::generators {
+namespace zorncad::generators::shapes {
 
 using geom::Pt;
 
@@ -47,4 +47,4 @@ geom::MutableEntityPtr slot_poly(Pt c0, Pt c1, double width, const std::string& 
 std::shared_ptr<geom::Poly> ellipse_poly(Pt c, double rx, double ry, double rot = 0.0,
                                          const std::string& layer = "CUT");
 
-}  // namespace zorncad::generators
+}  // namespace zorncad::generators::shapes

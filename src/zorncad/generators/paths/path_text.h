@@ -12,7 +12,7 @@
 #include "geom/entities/entity_poly.h"
 #include "zorncad/text/text_params.h"
 
-namespace zorncad::generators {
+namespace zorncad::generators::paths {
 
 // The guide path of an entity: its longest path (the first of equally long
 // ones); nothing for an entity without paths.
@@ -61,4 +61,4 @@ PathTextResult text_on_path(const text::TextParams& params, const std::vector<ge
                             double start = 0.0, const std::string& layer = "CUT", bool weld = true,
                             bool auto_flip = true);
 
-}  // namespace zorncad::generators
+}  // namespace zorncad::generators::paths

@@ -1,4 +1,4 @@
-#include "zorncad/generators/shapes.h"
+#include "zorncad/generators/shapes/shapes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,7 +11,7 @@
 #include "geom/entities/entity_circle.h"
 #include "geom/edit/fillet.h"
 
-namespace zorncad::generators {
+namespace zorncad::generators::shapes {
 
 using geom::Poly;
 
@@ -90,4 +90,4 @@ std::shared_ptr<Poly> ellipse_poly(Pt c, double rx, double ry, double rot, const
     return std::make_shared<Poly>(std::move(fitted.pts), std::move(fitted.bulges), true, layer);
 }
 
-}  // namespace zorncad::generators
+}  // namespace zorncad::generators::shapes

@@ -1,4 +1,4 @@
-#include "zorncad/generators/notches.h"
+#include "zorncad/generators/shapes/notches.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,7 +13,7 @@
 #include "geom/regions/region_transform.h"
 #include "geom/regions/regions.h"
 
-namespace zorncad::generators {
+namespace zorncad::generators::shapes {
 
 using geom::Pt;
 
@@ -143,4 +143,4 @@ NotchResult notch_entity(const geom::EntityPtr& ent, Pt pick, std::string_view s
     return {std::move(pieces), {}};
 }
 
-}  // namespace zorncad::generators
+}  // namespace zorncad::generators::shapes

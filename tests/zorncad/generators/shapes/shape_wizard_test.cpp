@@ -1,6 +1,6 @@
 // The shape wizard: every stock shape fills its W x H box from the origin,
 // with the exact vertices where the shape is made of straight edges.
-#include "zorncad/generators/shape_wizard.h"
+#include "zorncad/generators/shapes/shape_wizard.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include "shape_test_support.h"
 #include "geom/entities/entity_circle.h"
 
-namespace zorncad::generators {
+namespace zorncad::generators::shapes {
 namespace {
 
 using geom::Circle;
@@ -266,4 +266,4 @@ TEST(MakeShape, ZeroAndNegativeSizesGiveBoundedResults) {
 }
 
 }  // namespace
-}  // namespace zorncad::generators
+}  // namespace zorncad::generators::shapes

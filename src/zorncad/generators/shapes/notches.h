@@ -10,7 +10,7 @@
 #include "geos/geometry.h"
 #include "geom/entities/entity_poly.h"
 
-namespace zorncad::generators {
+namespace zorncad::generators::shapes {
 
 // The notch kinds, as offered: "Square" first (the default).
 inline constexpr std::array<std::string_view, 4> NOTCH_TYPES{"Square", "V", "U (round bottom)", "Half-round"};
@@ -69,4 +69,4 @@ NotchResult notch_entity(const geom::EntityPtr& ent, geom::Pt pick, std::string_
                          std::string_view kind = "Square", double w = 0.5, double d = 0.5, int count = 1,
                          double pitch = 1.0, bool preview = false);
 
-}  // namespace zorncad::generators
+}  // namespace zorncad::generators::shapes

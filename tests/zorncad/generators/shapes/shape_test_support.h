@@ -9,7 +9,7 @@
 #include "geom/entities/entity_poly.h"
 #include "geom/regions/regions.h"
 
-namespace zorncad::generators::testing {
+namespace zorncad::generators::shapes::testing {
 
 inline ::testing::AssertionResult same_points(const std::vector<geom::Pt>& got, const std::vector<geom::Pt>& want,
                                               double tol = 1e-9) {
@@ -42,4 +42,4 @@ inline double chord_area(const std::vector<geom::Pt>& pts) {
     return twice / 2;
 }
 
-}  // namespace zorncad::generators::testing
+}  // namespace zorncad::generators::shapes::testing

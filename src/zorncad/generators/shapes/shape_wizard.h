@@ -9,7 +9,7 @@
 
 #include "geom/entities/entity_poly.h"
 
-namespace zorncad::generators {
+namespace zorncad::generators::shapes {
 
 // The shape names in the order the wizard lists them; compared exactly.
 inline constexpr std::array<std::string_view, 15> SHAPES{
@@ -44,4 +44,4 @@ std::shared_ptr<geom::Poly> fit(const std::vector<geom::Pt>& pts, double W, doub
 
 }  // namespace detail
 
-}  // namespace zorncad::generators
+}  // namespace zorncad::generators::shapes

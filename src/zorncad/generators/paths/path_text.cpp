@@ -1,4 +1,4 @@
-#include "zorncad/generators/path_text.h"
+#include "zorncad/generators/paths/path_text.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,7 +12,7 @@
 #include "geom/regions/region_transform.h"
 #include "zorncad/text/glyph_run.h"
 
-namespace zorncad::generators {
+namespace zorncad::generators::paths {
 
 using geom::Pt;
 using geom::Seg;
@@ -139,4 +139,4 @@ PathTextResult text_on_path(const text::TextParams& params, const std::vector<Se
     return result;
 }
 
-}  // namespace zorncad::generators
+}  // namespace zorncad::generators::paths

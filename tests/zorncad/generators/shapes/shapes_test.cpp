@@ -1,6 +1,6 @@
 // The basic shape builders: exact vertices and bulges, degenerate sizes and
 // the filled areas of the curved outlines.
-#include "zorncad/generators/shapes.h"
+#include "zorncad/generators/shapes/shapes.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include "shape_test_support.h"
 #include "geom/entities/entity_circle.h"
 
-namespace zorncad::generators {
+namespace zorncad::generators::shapes {
 namespace {
 
 using geom::Poly;
@@ -153,4 +153,4 @@ TEST(EllipsePoly, StartsOnTheMajorAxisAndKeepsItsArea) {
 }
 
 }  // namespace
-}  // namespace zorncad::generators
+}  // namespace zorncad::generators::shapes
