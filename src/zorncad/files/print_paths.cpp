@@ -1,5 +1,7 @@
 #include "zorncad/files/print_paths.h"
 
+#include <algorithm>
+#include <cmath>
 #include <numbers>
 #include <variant>
 
@@ -19,8 +21,12 @@ void segs_qpath(QPainterPath& path, const std::vector<geom::Seg>& segs, bool clo
             path.lineTo(line->p1.x, line->p1.y);
         } else {
             const auto& arc = std::get<geom::ArcSeg>(seg);
-            path.arcTo(QRectF(arc.c.x - arc.r, arc.c.y - arc.r, 2 * arc.r, 2 * arc.r), -arc.a0 * RAD_TO_DEG,
-                       -arc.sw * RAD_TO_DEG);
+            // Angles are stored as given; the painter loses an angle far from
+            // zero (it draws a chord), and no arc turns more than once.
+            const double start = std::fabs(arc.a0) > geom::TAU ? std::atan2(std::sin(arc.a0), std::cos(arc.a0)) : arc.a0;
+            const double sweep = std::clamp(arc.sw, -geom::TAU, geom::TAU);
+            path.arcTo(QRectF(arc.c.x - arc.r, arc.c.y - arc.r, 2 * arc.r, 2 * arc.r), -start * RAD_TO_DEG,
+                       -sweep * RAD_TO_DEG);
         }
     }
     if (closed) path.closeSubpath();
