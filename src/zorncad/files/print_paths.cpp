@@ -21,15 +21,19 @@ void segs_qpath(QPainterPath& path, const std::vector<geom::Seg>& segs, bool clo
             path.lineTo(line->p1.x, line->p1.y);
         } else {
             const auto& arc = std::get<geom::ArcSeg>(seg);
-            // Angles are stored as given; the painter loses an angle far from
-            // zero (it draws a chord), and no arc turns more than once.
-            const double start = std::fabs(arc.a0) > geom::TAU ? std::atan2(std::sin(arc.a0), std::cos(arc.a0)) : arc.a0;
+            // The painter draws a chord for a start angle far from zero, and
+            // no arc turns more than once.
+            const double start = arc_start_near_zero(arc.a0);
             const double sweep = std::clamp(arc.sw, -geom::TAU, geom::TAU);
             path.arcTo(QRectF(arc.c.x - arc.r, arc.c.y - arc.r, 2 * arc.r, 2 * arc.r), -start * RAD_TO_DEG,
                        -sweep * RAD_TO_DEG);
         }
     }
     if (closed) path.closeSubpath();
+}
+
+double arc_start_near_zero(double a0) {
+    return std::fabs(a0) > geom::TAU ? std::atan2(std::sin(a0), std::cos(a0)) : a0;
 }
 
 QPainterPath entity_qpath(const geom::Entity& e) {
