@@ -30,7 +30,7 @@ public:
 
     // Bands worth cutting a picture of this height into: a few per thread, none under MIN_BAND_ROWS.
     int bands_for(int height) const;
-    static constexpr int MIN_BAND_ROWS = 32;
+    static constexpr int MIN_BAND_ROWS = 24;
 
 private:
     QThreadPool pool_;

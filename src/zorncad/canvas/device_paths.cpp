@@ -17,6 +17,9 @@ constexpr int MAX_ARC_DEPTH = 40;
 // most MAX_LINE_DEPTH times: enough to bring 1e300 pixels down to 1e9.
 constexpr double LONG_LINE_PX = 1e9;
 constexpr int MAX_LINE_DEPTH = 1100;
+// Beyond this distance along a path (pixels) steps of a fraction of a pixel
+// can no longer be told apart.
+constexpr double PRECISE_ALONG_PX = 1e12;
 
 bool finite(QPointF p) { return std::isfinite(p.x()) && std::isfinite(p.y()); }
 
@@ -56,8 +59,8 @@ void DeviceFlattener::add_polyline(const std::vector<geom::Pt>& pts, const std::
         const geom::Pt a = pts[i], b = pts[(i + 1) % n];
         const double bulge = i < bulges.size() ? bulges[i] : 0.0;
         // A bulge b lifts the arc's middle |b| * chord / 2 off the chord.
-        const double lift_px = std::fabs(bulge) * geom::dist(a, b) * view_.scale / 2;
-        if (std::fabs(bulge) <= 1e-12 || lift_px <= tol_) {
+        const double lift = bulge * view_.scale / 2, dx = b.x - a.x, dy = b.y - a.y;
+        if (std::fabs(bulge) <= 1e-12 || lift * lift * (dx * dx + dy * dy) <= tol_ * tol_) {
             line_to(b, out);
             continue;
         }
@@ -164,7 +167,20 @@ void DeviceFlattener::line(QPointF p, QPointF q, double length, Polylines& out) 
         out.begin(t0 > 0.0 ? QPointF(p.x() + t0 * dx, p.y() + t0 * dy) : p, along_p + t0 * length);
         open_ = true;
     }
-    out.add(t1 < 1.0 ? QPointF(p.x() + t1 * dx, p.y() + t1 * dy) : q, along_p + t1 * length);
+    const QPointF end = t1 < 1.0 ? QPointF(p.x() + t1 * dx, p.y() + t1 * dy) : q;
+    const double end_along = along_p + t1 * length;
+    // Points within one step of tol along the path are one point to the eye:
+    // a run keeps the last of each step, chosen by the distance along the
+    // path alone, so that it does not depend on where clipping began.
+    const std::size_t n = out.points.size();
+    const bool same_step = n - static_cast<std::size_t>(out.starts.back()) >= 2 && end_along < PRECISE_ALONG_PX &&
+                           std::floor(end_along / tol_) == std::floor(out.along[n - 1] / tol_);
+    if (same_step) {
+        out.points[n - 1] = end;
+        out.along[n - 1] = end_along;
+    } else {
+        out.add(end, end_along);
+    }
     if (t1 < 1.0) {
         clipped_ = true;
         cut(out);

@@ -80,6 +80,7 @@ void SmallStrokes::segment(QPointF a, QPointF b, double ext_a, double ext_b) {
     const double dx = bx - ax, dy = by - ay;
     const double len = std::sqrt(dx * dx + dy * dy);
     const double ux = len > 1e-12 ? dx / len : 1.0, uy = len > 1e-12 ? dy / len : 0.0;
+    const double inv_uy = std::fabs(uy) > 1e-9 ? 1.0 / uy : 0.0;
     // Pixels whose centre lies within half a pixel of the stroke's outline.
     const double reach = half_ + 0.5;
     const double reach_a = ext_a + 0.5, reach_b = ext_b + 0.5;
@@ -96,7 +97,7 @@ void SmallStrokes::segment(QPointF a, QPointF b, double ext_a, double ext_b) {
             // The pixels of this row whose centre lies within `reach` across the stroke.
             int xa = x0, xb = x1;
             if (std::fabs(uy) > 1e-9) {
-                const double u = (py * ux - reach) / uy, v = (py * ux + reach) / uy;
+                const double u = (py * ux - reach) * inv_uy, v = (py * ux + reach) * inv_uy;
                 xa = std::max(xa, static_cast<int>(std::floor(ax + std::min(u, v) - 0.5)));
                 xb = std::min(xb, static_cast<int>(std::ceil(ax + std::max(u, v) - 0.5)));
             }
