@@ -137,8 +137,8 @@ TEST(DeviceFlattener, HugeAndFarGeometryStaysPreciseAndBounded) {
 }
 
 TEST(DeviceFlattener, PolylinesMatchTheirSegments) {
-    // Read from vertices and bulges, a polyline gives what its segments give,
-    // except that an arc bent less than the tolerance is its chord.
+    // Read from vertices and bulges, a polyline gives what its segments give;
+    // an arc bent less than the tolerance is its chord either way.
     const std::vector<Pt> pts{{1, 1}, {6, 1}, {6, 5}, {1, 5}};
     const std::vector<double> bulges{0.0, 0.5, 1e-6, -0.3};
     Polylines direct;
@@ -149,12 +149,10 @@ TEST(DeviceFlattener, PolylinesMatchTheirSegments) {
     const Polylines via_segments = flatten({segs, true});
     ASSERT_EQ(direct.count(), 1);
     EXPECT_TRUE(direct.closed.front());
-    EXPECT_LT(direct.points.size(), via_segments.points.size());  // the flat arc is one chord
-    for (const QPointF& p : direct.points) {
-        double nearest = 1e300;
-        for (const QPointF& q : via_segments.points)
-            nearest = std::min(nearest, std::hypot(p.x() - q.x(), p.y() - q.y()));
-        EXPECT_LT(nearest, 1e-9);
+    ASSERT_EQ(direct.points.size(), via_segments.points.size());
+    for (std::size_t k = 0; k < direct.points.size(); ++k) {
+        const QPointF d = direct.points[k] - via_segments.points[k];
+        EXPECT_LT(std::hypot(d.x(), d.y()), 1e-6) << k;
     }
 }
 

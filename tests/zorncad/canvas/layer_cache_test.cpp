@@ -4,10 +4,13 @@
 
 #include <atomic>
 #include <functional>
+#include <stdexcept>
+#include <thread>
 #include <cmath>
 
 #include "paint_fixture.h"
 #include "zorncad/geom/drill.h"
+#include "zorncad/geom/entity_text.h"
 
 namespace zorncad::canvas::testing {
 namespace {
@@ -161,6 +164,39 @@ TEST_F(LayerCacheTest, EntitiesUnderAPixelAreDotsWithoutTheirGeometry) {
     view(400, 100, 500);  // 4 pixels long: drawn from their geometry
     grab();
     EXPECT_GT(calls.load(), 0);
+}
+
+TEST_F(LayerCacheTest, TextOutlinesAreBuiltOnTheGuiThreadOnly) {
+    // Fonts may be used on the GUI thread only, and the bands are painted on
+    // several: the outlines are built with the spatial index, and a text
+    // whose outlines fail has no box, so no band asks for them again.
+    const std::thread::id gui = std::this_thread::get_id();
+    std::atomic<int> calls{0}, elsewhere{0};
+    geom::set_text_builder([&](const geom::Record& params) {
+        ++calls;
+        if (std::this_thread::get_id() != gui) ++elsewhere;
+        if (params.value("text", "") == "bad") throw std::runtime_error("no such glyph");
+        return geom::Rings{{{0, 0}, {0.5, 0}, {0.5, 0.5}, {0, 0.5}}};
+    });
+    std::vector<geom::EntityPtr> texts;
+    for (int i = 0; i < 200; ++i) {
+        geom::Record params = {{"text", i % 2 ? "bad" : "ok"}};
+        texts.push_back(
+            std::make_shared<geom::Text>(params, geom::Affine::translate((i % 20) * 0.8, Y1 + (i / 20) * 0.8)));
+    }
+    doc.add(texts);
+    canvas->show_cut_colors = false;
+    const QImage img = grab();
+    const QPointF good_edge = canvas->w2s({0.25, Y1});
+    canvas->ox += 10;
+    grab();
+    canvas->scale *= 1.3;
+    grab();
+    geom::set_text_builder({});
+    EXPECT_GT(calls.load(), 0);
+    EXPECT_EQ(elsewhere.load(), 0);
+    // The good ones show.
+    EXPECT_LT(best_match(img, good_edge, QColor(0xff, 0xb2, 0x3f), 2), 60);
 }
 
 // Bytes in use on the heap.
