@@ -73,6 +73,13 @@ void DeviceFlattener::add_polyline(const std::vector<geom::Pt>& pts, const std::
     end_path(closed, pts[0], runs_before, out);
 }
 
+void DeviceFlattener::add_line(geom::Pt a, geom::Pt b, Polylines& out) {
+    const int runs_before = out.count();
+    begin_path(a);
+    line_to(b, out);
+    end_path(false, a, runs_before, out);
+}
+
 void DeviceFlattener::begin_path(geom::Pt first) {
     open_ = false;
     clipped_ = false;

@@ -35,6 +35,8 @@ public:
     // (bulges[i] on the span leaving vertex i) without building segments:
     // an arc whose bulge bends it less than tol from its chord is the chord.
     void add_polyline(const std::vector<geom::Pt>& pts, const std::vector<double>& bulges, bool closed, Polylines& out);
+    // The same for a lone segment.
+    void add_line(geom::Pt a, geom::Pt b, Polylines& out);
     // True when the pixel point lies in the keep box.
     bool keeps(QPointF p) const;
 

@@ -2,11 +2,13 @@
 
 #include <QPainter>
 #include <algorithm>
+#include <typeinfo>
 
 #include "zorncad/canvas/canvas.h"
 #include "zorncad/canvas/dashes.h"
 #include "zorncad/canvas/small_strokes.h"
 #include "zorncad/geom/entity_circle.h"
+#include "zorncad/geom/entity_line.h"
 #include "zorncad/geom/entity_poly.h"
 #include "zorncad/geom/paths.h"
 
@@ -186,10 +188,13 @@ void LayerPainter::paint_one(QPainter& qp, std::size_t i, const LayerLook& look,
     }
     const bool small = !is_sel && size_px < SMALL_PX;
     scratch.lines.clear();
-    // Polylines, the commonest entities, are read without building their segments.
-    const auto* poly = e.as<geom::Poly>();
-    if (poly != nullptr && !is_sel) {
-        flattener.add_polyline(poly->pts, poly->bulges, poly->closed, scratch.lines);
+    // Lines and polylines, the commonest entities, are read without building
+    // their segments (unless a kind of their own answers its geometry).
+    if (!is_sel && (typeid(e) == typeid(geom::Line) || typeid(e) == typeid(geom::Poly))) {
+        if (const auto* line = e.as<geom::Line>())
+            flattener.add_line(line->p0, line->p1, scratch.lines);
+        else if (const auto* poly = e.as<geom::Poly>())
+            flattener.add_polyline(poly->pts, poly->bulges, poly->closed, scratch.lines);
         scratch.stroke(qp, hovered ? hover_pen_ : coloured ? side_pen(first, false) : look.pen, small);
         return;
     }

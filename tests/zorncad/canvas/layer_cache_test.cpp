@@ -2,13 +2,17 @@
 // kept picture always equals a fresh paint, and what the canvas keeps in memory.
 #include <malloc.h>
 
+#include <QPainter>
 #include <atomic>
+#include <cmath>
 #include <functional>
 #include <stdexcept>
 #include <thread>
-#include <cmath>
 
 #include "paint_fixture.h"
+#include "zorncad/canvas/band_painter.h"
+#include "zorncad/canvas/layer_painter.h"
+#include "zorncad/canvas/small_strokes.h"
 #include "zorncad/geom/drill.h"
 #include "zorncad/geom/entity_text.h"
 
@@ -117,6 +121,35 @@ TEST_F(LayerCacheTest, KeptPictureFollowsEveryChangeLikeAFreshPaint) {
         step.change();
         EXPECT_EQ(differing_pixels(grab(), fresh()), 0);
     }
+}
+
+TEST_F(LayerCacheTest, BandsPaintWhatOnePainterPaints) {
+    // Entities of every size cross the seams between bands.
+    doc.add(mixed(600));
+    canvas->set_selection({doc.entities[3]->id, doc.entities[8]->id});
+    const geom::Box vis{-2.5, -12.5, 17.5, 2.5};  // the 800 by 600 view at 40 px per inch
+    const LayerPainter painter(*canvas, nullptr, vis, 1.0);
+    const QRectF keep(-16, -16, 832, 632);
+    const std::vector<std::size_t> all = canvas->index().near({-5, -15, 20, 5});
+    QImage whole(800, 600, QImage::Format_ARGB32_Premultiplied);
+    whole.fill(Qt::transparent);
+    {
+        QPainter qp(&whole);
+        qp.setRenderHint(QPainter::Antialiasing, true);
+        SmallStrokes strokes(whole, QPoint(0, 0), 1.0, {whole.rect()});
+        painter.paint(qp, strokes, all, keep);
+    }
+    QImage banded(800, 600, QImage::Format_ARGB32_Premultiplied);
+    banded.fill(Qt::transparent);
+    BandPainter bands;
+    bands.paint(banded, 13, [&](QImage& rows, QPoint origin, int) {
+        QPainter qp(&rows);
+        qp.translate(-QPointF(origin));
+        qp.setRenderHint(QPainter::Antialiasing, true);
+        SmallStrokes strokes(rows, origin, 1.0, {QRect(origin, rows.size())});
+        painter.paint(qp, strokes, all, keep);
+    });
+    EXPECT_EQ(differing_pixels(whole, banded, 0), 0);
 }
 
 TEST_F(LayerCacheTest, HoverAndPansRepaintOnlyWhatTheyTouch) {
