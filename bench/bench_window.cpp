@@ -100,9 +100,10 @@ struct Bench {
     Canvas& canvas;
     PaintCounter counter;
 
-    // Runs `step`, then the event loop until the canvas has repainted; milliseconds.
-    double timed(const std::function<void()>& step) {
-        QApplication::processEvents();
+    // Runs `step`, then the event loop until the canvas has repainted;
+    // milliseconds. Pending events are handled first unless `settle` is off.
+    double timed(const std::function<void()>& step, bool settle = true) {
+        if (settle) QApplication::processEvents();
         const int before = counter.paints;
         QElapsedTimer t;
         t.start();
@@ -175,11 +176,19 @@ void pans(Bench& b, const std::string& where, std::vector<Row>& rows) {
     rows.push_back(row);
 }
 
+// Repaints with nothing kept: a layer's colour changes (as from the layers
+// table), so the whole drawing is painted anew.
 void full_repaints(Bench& b, const std::string& where, std::vector<Row>& rows) {
-    Row row{"full repaint, cut colours toggled (" + where + ")", {}};
-    for (int i = 0; i < 6; ++i)
-        row.ms.push_back(b.timed([&] { b.window.toggle_cut_colors(!b.canvas.show_cut_colors); }));
-    if (!b.canvas.show_cut_colors) b.timed([&] { b.window.toggle_cut_colors(true); });
+    Row row{"full repaint, layer colour changed (" + where + ")", {}};
+    zorncad::document::Layer* layer = b.window.doc.layers.find("CUT");
+    if (layer == nullptr) return;
+    const std::string colour = layer->color;
+    for (int i = 0; i < 8; ++i)
+        row.ms.push_back(b.timed([&] {
+            layer->color = i % 2 ? colour : "#fefefe";
+            b.canvas.update();
+        }));
+    layer->color = colour;
     rows.push_back(row);
 }
 
@@ -214,7 +223,15 @@ int run(int argc, char** argv) {
     // The open may finish on a worker: wait for the drawing, then for its first paint.
     while (window.doc.entities.empty() && t.elapsed() < 300000) QApplication::processEvents();
     const double loaded_s = static_cast<double>(t.nsecsElapsed()) / 1e9;
-    b.timed([&] { b.canvas.update(); });
+    // What the first paint needs before it draws, timed apart.
+    QElapsedTimer part;
+    part.start();
+    b.canvas.index();
+    const double index_s = static_cast<double>(part.nsecsElapsed()) / 1e9;
+    part.restart();
+    b.canvas.cut_sides();
+    const double sides_s = static_cast<double>(part.nsecsElapsed()) / 1e9;
+    const double first_paint_ms = b.timed([&] { b.canvas.update(); }, false);
     const double open_s = static_cast<double>(t.nsecsElapsed()) / 1e9;
     const double rss_after = resident_mb();
 
@@ -236,6 +253,9 @@ int run(int argc, char** argv) {
     std::printf("  %-40s %8.2f s, peak %.0f MB (%.1f x file)\n", "import alone (child process)", import_s, import_peak,
                 import_peak / file_mb);
     std::printf("  %-40s %8.2f s\n", "open until the drawing is in", loaded_s);
+    std::printf("  %-40s %8.2f s\n", "  then the spatial index", index_s);
+    std::printf("  %-40s %8.2f s\n", "  then the cut side of every path", sides_s);
+    std::printf("  %-40s %8.2f s\n", "  then the first paint", first_paint_ms / 1e3);
     std::printf("  %-40s %8.2f s\n", "open until its first paint", open_s);
     std::printf("  %-40s %8.0f MB (%.1f x file); resident %.0f MB before, %.0f MB after\n", "peak resident memory",
                 peak_mb(), peak_mb() / file_mb, rss_before, rss_after);
