@@ -243,6 +243,9 @@ private:
     // `after` leaves to repaint, after shifting the kept picture for a pan;
     // nothing when all of it must be repainted.
     std::optional<QRegion> layer_change(const LayerState& before, const LayerState& after, qreal dpr);
+    // Adds to `region` pixel boxes that cover every stroke the entity paints;
+    // returns how many.
+    std::size_t add_stroke_region(const geom::Entity& e, QRegion& region) const;
     // Repaints the entities within `region` of the layer, or all of it.
     void repaint_layer(const geom::Box& vis, qreal dpr, const CutSideTable* sides,
                        const std::optional<QRegion>& region);

@@ -8,16 +8,24 @@
 #include "zorncad/canvas/band_painter.h"
 #include "zorncad/canvas/canvas.h"
 #include "zorncad/canvas/cut_side_table.h"
+#include "zorncad/canvas/device_paths.h"
 #include "zorncad/canvas/layer_painter.h"
 #include "zorncad/canvas/small_strokes.h"
 #include "zorncad/geom/drill.h"
+#include "zorncad/geom/entity_circle.h"
 #include "zorncad/geom/paths.h"
 
 namespace zorncad::canvas {
 namespace {
 
-// A change of look of more entities than this repaints the whole layer.
+// A change of look of more entities than this, or over more pieces of
+// outline, repaints the whole layer.
 constexpr std::size_t PARTIAL_ENTITY_LIMIT = 64;
+constexpr std::size_t PARTIAL_PIECE_LIMIT = 2000;
+// An entity's outline is covered by boxes at most this big, pixels.
+constexpr double REGION_PIECE_PX = 48.0;
+// Largest distance between an arc and its chords, pixels.
+constexpr double FLATTEN_TOL_PX = 0.2;
 // A repaint of more than this share of the layer paints all of it.
 constexpr double PARTIAL_AREA_LIMIT = 0.5;
 // How far, in pixels, strokes may reach beyond an entity's box (the widest
@@ -121,24 +129,69 @@ std::optional<QRegion> Canvas::layer_change(const LayerState& before, const Laye
         for (std::size_t i : idx.positions_of(id)) changed.push_back(doc.entities[i]);
     if (changed.size() > PARTIAL_ENTITY_LIMIT) return std::nullopt;
     QRegion region;
+    std::size_t pieces = 0;
     for (const geom::EntityPtr& e : changed) {
-        geom::Box box;
         try {
-            box = e->bbox();
-        } catch (const std::exception&) { return std::nullopt; }
-        if (box.empty()) continue;
-        if (geom::is_drill(*e)) {
-            const double r = (box.x1 - box.x0) / 2;
-            box = grown(box, std::max(DRILL_CROSS_FACTOR * r, px(DRILL_CROSS_MIN_PX)) - r);
+            pieces += add_stroke_region(*e, region);
+        } catch (const std::exception&) {
+            return std::nullopt;
         }
-        box = grown(box, px(STROKE_REACH_PX));
-        const QRectF rect = QRectF(w2s({box.x0, box.y1}), w2s({box.x1, box.y0})).intersected(QRectF(all));
-        if (!rect.isEmpty()) region += rect.toAlignedRect();
+        if (pieces > PARTIAL_PIECE_LIMIT) return std::nullopt;
     }
+    region &= all;
     double area = 0.0;
     for (const QRect& r : region) area += double(r.width()) * r.height();
     if (area > PARTIAL_AREA_LIMIT * all.width() * all.height()) return std::nullopt;
     return region;
+}
+
+std::size_t Canvas::add_stroke_region(const geom::Entity& e, QRegion& region) const {
+    std::vector<geom::Path> paths = e.paths();
+    if (const auto* mark = geom::is_drill(e) ? e.as<geom::Circle>() : nullptr) {
+        const double k = std::max(DRILL_CROSS_FACTOR * mark->r, px(DRILL_CROSS_MIN_PX));
+        paths.push_back({{geom::LineSeg{{mark->c.x - k, mark->c.y}, {mark->c.x + k, mark->c.y}}}, false});
+        paths.push_back({{geom::LineSeg{{mark->c.x, mark->c.y - k}, {mark->c.x, mark->c.y + k}}}, false});
+    }
+    Polylines lines;
+    DeviceFlattener flattener({scale, ox, oy}, keep_box(), FLATTEN_TOL_PX);
+    for (const geom::Path& p : paths) flattener.add(p, lines);
+    // Boxes of runs of the outline no more than REGION_PIECE_PX across, so
+    // that a long thin outline covers little of the picture; consecutive
+    // boxes share a point, so every segment lies in one of them.
+    std::size_t pieces = 0;
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // the box being grown
+    const auto start = [&](QPointF a) {
+        x0 = x1 = a.x();
+        y0 = y1 = a.y();
+    };
+    const auto add_box = [&] {
+        const double r = STROKE_REACH_PX;
+        region += QRectF(QPointF(x0 - r, y0 - r), QPointF(x1 + r, y1 + r)).toAlignedRect();
+        ++pieces;
+    };
+    for (int k = 0; k < lines.count(); ++k) {
+        const QPointF* p = lines.begin_of(k);
+        start(p[0]);
+        QPointF last = p[0];
+        for (int j = 1; j < lines.size_of(k); ++j) {
+            const QPointF d = p[j] - p[j - 1];
+            const int steps = std::max(1, static_cast<int>(std::ceil(std::max(std::fabs(d.x()), std::fabs(d.y())) /
+                                                                     REGION_PIECE_PX)));
+            for (int s = 1; s <= steps; ++s) {
+                const QPointF q = p[j - 1] + d * (double(s) / steps);
+                if (std::max(x1, q.x()) - std::min(x0, q.x()) > REGION_PIECE_PX ||
+                    std::max(y1, q.y()) - std::min(y0, q.y()) > REGION_PIECE_PX) {
+                    add_box();
+                    start(last);
+                }
+                x0 = std::min(x0, q.x()), x1 = std::max(x1, q.x());
+                y0 = std::min(y0, q.y()), y1 = std::max(y1, q.y());
+                last = q;
+            }
+        }
+        add_box();
+    }
+    return pieces;
 }
 
 void Canvas::repaint_layer(const geom::Box& vis, qreal dpr, const CutSideTable* sides,

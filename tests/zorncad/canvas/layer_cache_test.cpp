@@ -160,6 +160,9 @@ TEST_F(LayerCacheTest, HoverAndPansRepaintOnlyWhatTheyTouch) {
         for (int j = 0; j < 20; ++j)
             ents.push_back(
                 std::make_shared<CountingLine>(Pt{i * 0.7, j * 0.7}, Pt{i * 0.7 + 0.5, j * 0.7 + 0.3}, calls));
+    // A frame round most of the view, whose box covers most of the picture.
+    const auto frame = std::make_shared<Poly>(std::vector<Pt>{{1, 1}, {16, 1}, {16, 11}, {1, 11}}, std::nullopt, true);
+    ents.push_back(frame);
     doc.add(ents);
     grab();
     const int all = calls.exchange(0);
@@ -170,6 +173,9 @@ TEST_F(LayerCacheTest, HoverAndPansRepaintOnlyWhatTheyTouch) {
     canvas->hover = ents[300];
     grab();
     EXPECT_LE(calls.exchange(0), 12);
+    canvas->hover = frame;
+    grab();
+    EXPECT_LE(calls.exchange(0), 200) << "hovering a long thin outline repaints along it, not its box";
     canvas->ox += 8;  // 8 pixels uncovered on the left
     grab();
     EXPECT_LE(calls.exchange(0), 40) << "a pan paints only the strip it uncovers";
