@@ -24,8 +24,6 @@ constexpr std::size_t PARTIAL_ENTITY_LIMIT = 64;
 constexpr std::size_t PARTIAL_PIECE_LIMIT = 2000;
 // An entity's outline is covered by boxes at most this big, pixels.
 constexpr double REGION_PIECE_PX = 48.0;
-// Largest distance between an arc and its chords, pixels.
-constexpr double FLATTEN_TOL_PX = 0.2;
 // A repaint of more than this share of the layer paints all of it.
 constexpr double PARTIAL_AREA_LIMIT = 0.5;
 // How far, in pixels, strokes may reach beyond an entity's box (the widest
@@ -33,8 +31,6 @@ constexpr double PARTIAL_AREA_LIMIT = 0.5;
 constexpr double STROKE_REACH_PX = 6.0;
 // Strokes are kept this far beyond the widget's edges, pixels.
 constexpr double KEEP_MARGIN_PX = 16.0;
-// Drill marks carry a cross of at least this half-length beyond the circle.
-constexpr double DRILL_CROSS_FACTOR = 1.35, DRILL_CROSS_MIN_PX = 7.0;
 
 geom::Box grown(const geom::Box& b, double d) { return {b.x0 - d, b.y0 - d, b.x1 + d, b.y1 + d}; }
 
@@ -147,11 +143,8 @@ std::optional<QRegion> Canvas::layer_change(const LayerState& before, const Laye
 
 std::size_t Canvas::add_stroke_region(const geom::Entity& e, QRegion& region) const {
     std::vector<geom::Path> paths = e.paths();
-    if (const auto* mark = geom::is_drill(e) ? e.as<geom::Circle>() : nullptr) {
-        const double k = std::max(DRILL_CROSS_FACTOR * mark->r, px(DRILL_CROSS_MIN_PX));
-        paths.push_back({{geom::LineSeg{{mark->c.x - k, mark->c.y}, {mark->c.x + k, mark->c.y}}}, false});
-        paths.push_back({{geom::LineSeg{{mark->c.x, mark->c.y - k}, {mark->c.x, mark->c.y + k}}}, false});
-    }
+    if (const auto* mark = geom::is_drill(e) ? e.as<geom::Circle>() : nullptr)
+        for (geom::Path& arm : drill_cross(mark->c, mark->r, scale)) paths.push_back(std::move(arm));
     Polylines lines;
     DeviceFlattener flattener({scale, ox, oy}, keep_box(), FLATTEN_TOL_PX);
     for (const geom::Path& p : paths) flattener.add(p, lines);
@@ -175,8 +168,8 @@ std::size_t Canvas::add_stroke_region(const geom::Entity& e, QRegion& region) co
         QPointF last = p[0];
         for (int j = 1; j < lines.size_of(k); ++j) {
             const QPointF d = p[j] - p[j - 1];
-            const int steps = std::max(1, static_cast<int>(std::ceil(std::max(std::fabs(d.x()), std::fabs(d.y())) /
-                                                                     REGION_PIECE_PX)));
+            const double span = std::max(std::fabs(d.x()), std::fabs(d.y()));
+            const int steps = std::max(1, static_cast<int>(std::ceil(span / REGION_PIECE_PX)));
             for (int s = 1; s <= steps; ++s) {
                 const QPointF q = p[j - 1] + d * (double(s) / steps);
                 if (std::max(x1, q.x()) - std::min(x0, q.x()) > REGION_PIECE_PX ||
@@ -247,7 +240,7 @@ std::vector<std::size_t> Canvas::layer_entities_in(const geom::Box& area) const 
         const geom::Box& box = idx.box(i);
         if (box.empty()) continue;
         const double r = (box.x1 - box.x0) / 2;
-        const double reach = std::max(DRILL_CROSS_FACTOR * r, px(DRILL_CROSS_MIN_PX)) - r + px(STROKE_REACH_PX);
+        const double reach = drill_cross_half(r, scale) - r + px(STROKE_REACH_PX);
         if (geom::bbox_overlap(box, area, reach)) crosses.push_back(i);
     }
     if (crosses.empty()) return found;

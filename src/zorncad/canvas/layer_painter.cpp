@@ -21,8 +21,6 @@ constexpr double CULL_PAD_PX = 4.0;
 // than the second, separate strokes, whose joins nobody can see at that size.
 constexpr double DOT_PX = 1.0;
 constexpr double SMALL_PX = 32.0;
-// Largest distance between an arc and its chords, device pixels.
-constexpr double FLATTEN_TOL_PX = 0.2;
 // Pen widths in pixels.
 constexpr double LAYER_W = 1.4, SEL_LAYER_W = 3.2, SEL_DASH_W = 1.3, SIDE_W = 1.6, SIDE_SEL_W = 3.4, HOVER_W = 2.0;
 // Drill marks: circle, cross and centre dot.
@@ -32,8 +30,6 @@ constexpr double DRILL_CROSS_FACTOR = 1.35, DRILL_CROSS_MIN_PX = 7.0, DRILL_DOT_
 QPen cosmetic(const QColor& colour, double w, Qt::PenStyle style = Qt::SolidLine) {
     return Canvas::ghost_pen(colour, w, style);
 }
-
-geom::Path line_path(geom::Pt a, geom::Pt b) { return {{geom::LineSeg{a, b}}, false}; }
 
 // The dash pattern of a pen in pen widths. Read from a table for the
 // standard styles: QPen::dashPattern() fills a cache inside the pen on first
@@ -236,10 +232,8 @@ void LayerPainter::paint_drill(QPainter& qp, const geom::Entity& e, const LayerL
                                       : 1.2,
                             Qt::DashLine),
                    false);
-    const double k = std::max(DRILL_CROSS_FACTOR * mark.r, DRILL_CROSS_MIN_PX / view_.scale);
     scratch.lines.clear();
-    flattener.add(line_path({mark.c.x - k, mark.c.y}, {mark.c.x + k, mark.c.y}), scratch.lines);
-    flattener.add(line_path({mark.c.x, mark.c.y - k}, {mark.c.x, mark.c.y + k}), scratch.lines);
+    for (const geom::Path& arm : drill_cross(mark.c, mark.r, view_.scale)) flattener.add(arm, scratch.lines);
     scratch.stroke(qp, cosmetic(hovered ? HOVER : colour, is_sel ? 2.4 : 1.6), true);
     const QPointF c = view_(mark.c);
     if (!flattener.keeps(c)) return;
@@ -247,6 +241,14 @@ void LayerPainter::paint_drill(QPainter& qp, const geom::Entity& e, const LayerL
     qp.setBrush(colour);
     qp.drawEllipse(c, DRILL_DOT_PX, DRILL_DOT_PX);
     qp.setBrush(Qt::NoBrush);
+}
+
+double drill_cross_half(double r, double scale) { return std::max(DRILL_CROSS_FACTOR * r, DRILL_CROSS_MIN_PX / scale); }
+
+std::vector<geom::Path> drill_cross(const geom::Pt& c, double r, double scale) {
+    const double k = drill_cross_half(r, scale);
+    return {{{geom::LineSeg{{c.x - k, c.y}, {c.x + k, c.y}}}, false},
+            {{geom::LineSeg{{c.x, c.y - k}, {c.x, c.y + k}}}, false}};
 }
 
 void stroke_world_paths(QPainter& qp, const std::vector<geom::Path>& paths, const QPen& pen, const ViewMap& view,

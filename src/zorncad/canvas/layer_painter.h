@@ -81,6 +81,15 @@ private:
     QPen side_pens_[5], side_sel_pens_[5];  // by CutSide
 };
 
+// Largest distance between an arc and its chords, device pixels.
+inline constexpr double FLATTEN_TOL_PX = 0.2;
+
+// Half the length of a drill mark's cross arms (inches) at `scale` pixels per
+// inch: beyond the circle, and never under a few pixels.
+double drill_cross_half(double r, double scale);
+// The two arms of a drill mark's cross.
+std::vector<geom::Path> drill_cross(const geom::Pt& c, double r, double scale);
+
 // Strokes world paths with `pen` on a painter in widget pixels, as joined
 // polylines clipped to `keep` (pixels), at `dpr` device pixels per pixel.
 void stroke_world_paths(QPainter& qp, const std::vector<geom::Path>& paths, const QPen& pen, const ViewMap& view,
