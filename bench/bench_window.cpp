@@ -5,6 +5,7 @@
 //   xvfb-run -s "-screen 0 1600x1000x24" build/bench/bench_window [file.dxf]
 // It prints one table: open time and peak memory, then per interaction the
 // median and the worst of its samples.
+#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -57,17 +58,13 @@ double peak_mb() {
     return static_cast<double>(usage.ru_maxrss) / 1e3;
 }
 
-bool run_program(const std::vector<std::string>& argv) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-        std::vector<char*> args;
-        for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
-        execv(args[0], args.data());
-        _exit(127);
-    }
+// Writes the input file with the generator script; false when that fails.
+bool make_input(const std::string& path) {
+    const char* argv[] = {"/usr/bin/python3", BENCH_DXF_MAKER, path.c_str(), nullptr};
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0) return false;
     int status = 0;
-    return pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 // The import alone (read and conversion), in a child process: seconds and peak MB.
@@ -194,8 +191,7 @@ void full_repaints(Bench& b, const std::string& where, std::vector<Row>& rows) {
 
 int run(int argc, char** argv) {
     const QString input = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(BENCH_DXF_FILE);
-    if (!std::filesystem::exists(input.toStdString()) &&
-        !run_program({"/usr/bin/python3", BENCH_DXF_MAKER, input.toStdString()})) {
+    if (!std::filesystem::exists(input.toStdString()) && !make_input(input.toStdString())) {
         std::fprintf(stderr, "cannot make %s with /usr/bin/python3 and python3-ezdxf\n", qPrintable(input));
         return 1;
     }
