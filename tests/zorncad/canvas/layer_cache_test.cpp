@@ -238,8 +238,19 @@ TEST_F(LayerCacheTest, TextOutlinesAreBuiltOnTheGuiThreadOnly) {
     EXPECT_LT(best_match(img, good_edge, QColor(0xff, 0xb2, 0x3f), 2), 60);
 }
 
-// Bytes in use on the heap.
-std::size_t heap_in_use() { return mallinfo2().uordblks; }
+#if defined(__SANITIZE_ADDRESS__)
+// The address sanitizer's own count (GCC installs no header declaring it).
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
+// Bytes in use on the heap (the sanitizer's heap when it replaces malloc).
+std::size_t heap_in_use() {
+#if defined(__SANITIZE_ADDRESS__)
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    return mallinfo2().uordblks;
+#endif
+}
 
 TEST_F(LayerCacheTest, PaintingKeepsFarLessThanTheDrawing) {
     canvas->resize(400, 300);
