@@ -234,14 +234,13 @@ void Canvas::repaint_layer(const geom::Box& vis, qreal dpr, const CutSideTable* 
 std::vector<std::size_t> Canvas::layer_entities_in(const geom::Box& area) const {
     const EntityIndex& idx = index();
     std::vector<std::size_t> found = idx.near(grown(area, px(STROKE_REACH_PX)));
-    // A drill mark's cross reaches beyond its circle.
+    // A drill mark's cross reaches beyond its circle, the more the larger it is.
     std::vector<std::size_t> crosses;
-    for (std::size_t i : idx.drills()) {
+    const double overhang = drill_cross_half(idx.largest_drill_radius(), scale) + px(STROKE_REACH_PX);
+    for (std::size_t i : idx.drills_near(grown(area, overhang))) {
         const geom::Box& box = idx.box(i);
-        if (box.empty()) continue;
         const double r = (box.x1 - box.x0) / 2;
-        const double reach = drill_cross_half(r, scale) - r + px(STROKE_REACH_PX);
-        if (geom::bbox_overlap(box, area, reach)) crosses.push_back(i);
+        if (geom::bbox_overlap(box, area, drill_cross_half(r, scale) - r + px(STROKE_REACH_PX))) crosses.push_back(i);
     }
     if (crosses.empty()) return found;
     std::vector<std::size_t> merged;

@@ -134,6 +134,13 @@ const LayerPainter::LayerLook& LayerPainter::look_of(const std::string& layer, L
     return missing;
 }
 
+bool LayerPainter::in_view(const geom::Entity& e, const LayerLook& look, const geom::Box& box) const {
+    // A drill mark's cross reaches beyond its circle.
+    const double r = (box.x1 - box.x0) / 2;
+    const double overhang = look.drill && e.is<geom::Circle>() ? drill_cross_half(r, view_.scale) - r : 0.0;
+    return geom::bbox_overlap(box, cull_box_, overhang);
+}
+
 const QPen& LayerPainter::side_pen(CutSide side, bool selected) const {
     return (selected ? side_sel_pens_ : side_pens_)[static_cast<int>(side)];
 }
@@ -154,7 +161,7 @@ void LayerPainter::paint(QPainter& qp, SmallStrokes& small_strokes, const std::v
             look = &look_of(e->layer, missing);
             last_layer = &e->layer;
         }
-        if (!look->visible || !geom::bbox_overlap(index_.box(i), cull_box_)) continue;
+        if (!look->visible || !in_view(*e, *look, index_.box(i))) continue;
         try {
             paint_one(qp, i, *look, flattener, scratch);
         } catch (const std::exception&) {

@@ -61,6 +61,8 @@ private:
     };
 
     const LayerLook& look_of(const std::string& layer, LayerLook& missing) const;
+    // True when what the entity paints may meet the visible area.
+    bool in_view(const geom::Entity& e, const LayerLook& look, const geom::Box& box) const;
     void paint_one(QPainter& qp, std::size_t i, const LayerLook& look, DeviceFlattener& flattener,
                    StrokeBuffers& buffers) const;
     void paint_drill(QPainter& qp, const geom::Entity& e, const LayerLook& look, bool is_sel, bool hovered,

@@ -84,7 +84,9 @@ protected:
 };
 
 TEST_F(LayerCacheTest, KeptPictureFollowsEveryChangeLikeAFreshPaint) {
-    const std::vector<geom::EntityPtr> ents = mixed(400);
+    std::vector<geom::EntityPtr> ents = mixed(400);
+    // A big drill mark, whose cross reaches well beyond its circle.
+    ents.push_back(geom::drill_mark({9, -3}, 8));
     doc.add(ents);
     canvas->grid_on = true;
     struct Step {
