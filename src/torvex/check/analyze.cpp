@@ -200,15 +200,17 @@ Analysis analyze(ContourList contours, std::vector<intake::OpenPath> open_paths,
     a.stats = std::move(stats);
     a.warnings = std::move(warnings);
 
-    geos::Geometry material = material_from_contours(cs);
+    Steel steel = steel_of(cs);
     if (!bridges.empty()) {
         std::vector<geos::Geometry> strips;
         for (const geos::Geometry& b : bridges) strips.push_back(b.clone());
         const geos::Geometry bridge_geom = geos::intersection(geos::unary_union(std::move(strips)), outer_outline(cs));
-        material = geos::union_of(material, bridge_geom);
+        steel = {geos::union_of(steel.geom, bridge_geom), false};
     }
     a.stats["bridges"] = bridges.size();
-    a.material = geos::buffer(material, 0.0);
+    // Overlay results are cleaned by a zero buffer; steel read off a proper
+    // nesting is clean as built, and the buffer would cost more than all else.
+    a.material = steel.nested ? std::move(steel.geom) : geos::buffer(steel.geom, 0.0);
 
     const ContourTree tree(cs);
     const Pieces s = split_pieces(a.material);

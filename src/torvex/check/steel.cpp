@@ -1,6 +1,9 @@
 #include "torvex/check/steel.h"
 
+#include <algorithm>
+
 #include "base/numbers.h"
+#include "geom/regions/even_odd_nesting.h"
 #include "geos/build.h"
 #include "geos/ops.h"
 
@@ -22,9 +25,58 @@ void append_polygons(const geos::GeomRef& g, std::vector<geos::GeomRef>& out) {
     }
 }
 
-}  // namespace
+// Every contour's ring, when each contour is a valid polygon of one ring
+// with area: what the nesting sweep needs.
+std::optional<std::vector<zorncad::geom::PartRing>> simple_rings(const std::vector<intake::Contour>& contours) {
+    std::vector<zorncad::geom::PartRing> rings;
+    rings.reserve(contours.size());
+    for (std::size_t k = 0; k < contours.size(); ++k) {
+        const geos::GeomRef poly = contours[k].poly;
+        if (poly.type() != geos::GeomType::Polygon || poly.num_holes() != 0 || !(poly.area() > 0.0) || !poly.is_valid())
+            return std::nullopt;
+        std::optional<zorncad::geom::PartRing> ring = zorncad::geom::part_ring(poly.exterior(), k);
+        if (!ring) return std::nullopt;
+        rings.push_back(std::move(*ring));
+    }
+    return rings;
+}
 
-geos::Geometry material_from_contours(const std::vector<intake::Contour>& contours) {
+// The tree as given (parents, depths and children) is the one the outlines form.
+bool tree_matches(const std::vector<intake::Contour>& contours, const zorncad::geom::RingNesting& nesting) {
+    std::vector<std::vector<std::size_t>> children(contours.size());
+    for (std::size_t k = 0; k < contours.size(); ++k) {
+        if (contours[k].parent != nesting.parent[k] || contours[k].depth != nesting.depth[k]) return false;
+        if (nesting.parent[k]) children[*nesting.parent[k]].push_back(k);
+    }
+    for (std::size_t k = 0; k < contours.size(); ++k) {
+        std::vector<std::size_t> given = contours[k].children;
+        std::sort(given.begin(), given.end());
+        if (given != children[k]) return false;
+    }
+    return true;
+}
+
+// Each steel outline with the outlines directly inside it as holes: valid by
+// construction when the outlines nest properly. Nothing when they do not.
+std::optional<geos::Geometry> nested_steel(const std::vector<intake::Contour>& contours) {
+    const std::optional<std::vector<zorncad::geom::PartRing>> rings = simple_rings(contours);
+    if (!rings) return std::nullopt;
+    const zorncad::geom::RingNesting nesting = zorncad::geom::nest_rings(*rings, rings->size());
+    if (nesting.parts_meet || !tree_matches(contours, nesting)) return std::nullopt;
+    std::vector<geos::Geometry> regions;
+    for (const intake::Contour& c : contours) {
+        if (!c.is_material_boundary()) continue;
+        std::vector<geos::Geometry> holes;
+        holes.reserve(c.children.size());
+        for (std::size_t id : c.children) holes.push_back(contours[id].poly.exterior().clone());
+        regions.push_back(geos::polygon(c.poly.exterior().clone(), std::move(holes)));
+    }
+    if (regions.size() == 1) return std::move(regions.front());
+    return geos::multipolygon(std::move(regions));
+}
+
+// The same by overlay, for outlines that touch or cross.
+geos::Geometry overlay_steel(const std::vector<intake::Contour>& contours) {
     std::vector<geos::Geometry> regions;
     for (const intake::Contour& c : contours) {
         if (!c.is_material_boundary()) continue;
@@ -37,6 +89,18 @@ geos::Geometry material_from_contours(const std::vector<intake::Contour>& contou
     }
     if (regions.empty()) return geos::empty_polygon();
     return geos::unary_union(std::move(regions));
+}
+
+}  // namespace
+
+Steel steel_of(const std::vector<intake::Contour>& contours) {
+    if (contours.empty()) return {geos::empty_polygon(), true};
+    if (std::optional<geos::Geometry> nested = nested_steel(contours)) return {std::move(*nested), true};
+    return {overlay_steel(contours), false};
+}
+
+geos::Geometry material_from_contours(const std::vector<intake::Contour>& contours) {
+    return steel_of(contours).geom;
 }
 
 geos::Geometry outer_outline(const std::vector<intake::Contour>& contours) {

@@ -19,6 +19,19 @@ namespace torvex::check {
 // nothing is left. contours: in id order, with depth and children filled in.
 geos::Geometry material_from_contours(const std::vector<intake::Contour>& contours);
 
+struct Steel {
+    geos::Geometry geom;
+    // Read off a proper nesting (every outline a valid ring, no two touching
+    // or crossing, the tree as they nest) without overlay: valid as built,
+    // its pieces in contour order.
+    bool nested = false;
+};
+
+// material_from_contours, saying how it was found. A proper nesting costs
+// one plane sweep, n log n in the outlines' points however many there are;
+// anything else goes through overlay.
+Steel steel_of(const std::vector<intake::Contour>& contours);
+
 // The job's outer outlines filled: the contours of depth 0, joined. An empty
 // polygon for no contours (and an empty geometry when none has depth 0).
 geos::Geometry outer_outline(const std::vector<intake::Contour>& contours);

@@ -67,6 +67,9 @@ TEST(CheckVoid, WordingByHowNarrowTheWholeOpeningIs) {
         {rect(0, 0, 1, 0.1), {"NARROW_HOLE"},
          "Hole/slot in part 1 1.00\" x 0.10\" at (0.50, 0.05) is narrower than min hole 0.135\" - may not cut cleanly."},
         {rect(0, 0, 1, 1), {}, ""},
+        // Convex, but its sharp corner is a narrow gap of its own.
+        {{{0, 0}, {3, 0}, {0, 0.5}}, {"NARROW_GAP"},
+         "Narrow gap in part 1 0.82\" x 0.13\" at (2.59, 0.07) is under 0.135\" - detail may be lost or bridge across."},
         {notched, {"NARROW_GAP"},
          "Narrow gap in part 1 0.50\" x 0.05\" at (1.25, 0.50) is under 0.135\" - detail may be lost or bridge across."},
     };
