@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "geos/build.h"
-#include "geos/ops.h"
 #include "torvex/check/analyze.h"
 #include "torvex/check/crossing.h"
 #include "torvex/check/narrow_checks.h"
@@ -65,29 +64,33 @@ void BM_steel(benchmark::State& state) {
     per_hole(state);
 }
 
+// The plate's one part, as the check hands it to the web and void checks.
+struct Part {
+    check::ContourList contours;
+    geos::Geometry steel;
+    rules::CutRules rules;
+    explicit Part(int holes) : contours(perforated_plate(holes)), steel(check::material_from_contours(*contours)) {}
+};
+
 void BM_webs(benchmark::State& state) {
-    const check::ContourList plate = perforated_plate(static_cast<int>(state.range(0)));
-    const geos::Geometry part = geos::buffer(check::material_from_contours(*plate), 0.0);
-    const rules::CutRules rules;
+    const Part part(static_cast<int>(state.range(0)));
+    const double mw = part.rules.min_web;
     for (auto _ : state) {
         std::vector<intake::Finding> found;
-        check::_check_webs(part, "part 1", rules.min_web, 0.5 * rules.min_web * rules.min_web,
-                           check::ContourTree(*plate), found);
+        check::_check_webs(part.steel, "part 1", mw, 0.5 * mw * mw, check::ContourTree(*part.contours), found);
         benchmark::DoNotOptimize(found);
     }
     per_hole(state);
 }
 
 void BM_voids(benchmark::State& state) {
-    const check::ContourList plate = perforated_plate(static_cast<int>(state.range(0)));
-    const geos::Geometry part = geos::buffer(check::material_from_contours(*plate), 0.0);
-    const rules::CutRules rules;
+    const Part part(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        const check::ContourTree tree(*plate);
+        const check::ContourTree tree(*part.contours);
         std::vector<intake::Finding> found;
-        for (int h = 0; h < part.num_holes(); ++h)
-            check::_check_void(geos::polygon(part.hole(h).clone(), {}), "part 1", rules.min_hole, rules.kerf, tree,
-                               found);
+        for (int h = 0; h < part.steel.num_holes(); ++h)
+            check::_check_void(geos::polygon(part.steel.hole(h).clone(), {}), "part 1", part.rules.min_hole,
+                               part.rules.kerf, tree, found);
         benchmark::DoNotOptimize(found);
     }
     per_hole(state);

@@ -144,6 +144,9 @@ void check_voids(const Pieces& s, const rules::CutRules& rules, const ContourTre
 void check_open_paths(const std::vector<intake::OpenPath>& open_paths, double mw, std::vector<Finding>& findings) {
     const auto f2 = [](double v) { return base::format_fixed(v, 2); };
     for (const intake::OpenPath& path : open_paths) {
+        if (path.pts.size() < 2)
+            throw base::ValueError("Open path on layer " + path.layer + " has " + std::to_string(path.pts.size()) +
+                                   " point(s); a path needs two.");
         const geos::Geometry line = geos::line_string(path.pts);
         const base::Pt a = path.pts.front(), b = path.pts.back();
         geos::Geometry band = geos::buffer(line, std::max(0.02, mw / 4));

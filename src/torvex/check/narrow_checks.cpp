@@ -33,6 +33,17 @@ intake::Finding yellow(std::string kind, std::string message, geos::Geometry geo
     return {std::string(rules::YELLOW), std::move(kind), std::move(message), std::move(geom), std::move(ids)};
 }
 
+// One finding for each polygon of `lost` of at least `least` square inches:
+// `say` words it from the polygon's description, `ids` names its contours.
+template <class Say, class Ids>
+void report_regions(const geos::GeomRef& lost, double least, const char* kind, Say say, Ids ids,
+                    std::vector<intake::Finding>& findings) {
+    for (const geos::GeomRef& g : _polys(lost)) {
+        if (g.area() < least) continue;
+        findings.push_back(yellow(kind, say(_describe(g)), g.clone(), ids(g)));
+    }
+}
+
 // A closed ring whose turns all go one way (straight runs allowed).
 bool is_convex(const std::vector<base::Pt>& ring) {
     if (ring.size() < 4) return false;
@@ -129,10 +140,8 @@ void _check_webs(const geos::GeomRef& piece, const std::string& label, double mw
     geos::Geometry reduced;
     if (!apart.empty()) {
         std::vector<geos::Geometry> kept;
-        for (int h = 0, a = 0; h < piece.num_holes(); ++h) {
-            if (a < static_cast<int>(apart.size()) && apart[static_cast<std::size_t>(a)] == h) ++a;
-            else kept.push_back(piece.hole(h).clone());
-        }
+        for (int h = 0; h < piece.num_holes(); ++h)
+            if (!std::binary_search(apart.begin(), apart.end(), h)) kept.push_back(piece.hole(h).clone());
         reduced = geos::polygon(piece.exterior().clone(), std::move(kept));
     }
     const geos::GeomRef body = apart.empty() ? piece : geos::GeomRef(reduced);
@@ -153,14 +162,13 @@ void _check_webs(const geos::GeomRef& piece, const std::string& label, double mw
                               " is held on only by steel narrower than " + inches(mw) + " (weak bridge/neck).";
         findings.push_back(yellow("WEAK_CONNECTION", std::move(message), std::move(section), std::move(ids)));
     }
-    const geos::Geometry thin = lost_to_opening(body, opened);
-    for (const geos::GeomRef& g : _polys(thin)) {
-        if (g.area() < floor) continue;
-        findings.push_back(yellow("THIN_WEB",
-                                  "Thin steel in " + label + ": " + _describe(g) + " narrower than " + inches(mw) +
-                                      " - may burn through or distort.",
-                                  g.clone(), contours._contours_at(g)));
-    }
+    report_regions(
+        lost_to_opening(body, opened), floor, "THIN_WEB",
+        [&](const std::string& region) {
+            return "Thin steel in " + label + ": " + region + " narrower than " + inches(mw) +
+                   " - may burn through or distort.";
+        },
+        [&](const geos::GeomRef& g) { return contours._contours_at(g); }, findings);
 }
 
 void _check_void(const geos::GeomRef& void_area, const std::string& label, double mh, double kerf,
@@ -189,14 +197,13 @@ void _check_void(const geos::GeomRef& void_area, const std::string& label, doubl
     const double least = 0.5 * mh * mh;
     if (void_area.num_holes() == 0 && is_convex(void_area.exterior().coords()) && void_area.area() - opened.area() < least)
         return;
-    const geos::Geometry narrow = lost_to_opening(void_area, opened);
-    for (const geos::GeomRef& g : _polys(narrow)) {
-        if (g.area() < least) continue;
-        findings.push_back(yellow("NARROW_GAP",
-                                  "Narrow gap in " + label + " " + _describe(g) + " is under " + inches(mh) +
-                                      " - detail may be lost or bridge across.",
-                                  g.clone(), hole_ids()));
-    }
+    report_regions(
+        lost_to_opening(void_area, opened), least, "NARROW_GAP",
+        [&](const std::string& region) {
+            return "Narrow gap in " + label + " " + region + " is under " + inches(mh) +
+                   " - detail may be lost or bridge across.";
+        },
+        [&](const geos::GeomRef&) { return hole_ids(); }, findings);
 }
 
 }  // namespace torvex::check

@@ -6,6 +6,7 @@
 #include "geom/regions/even_odd_nesting.h"
 #include "geos/build.h"
 #include "geos/ops.h"
+#include "torvex/intake/hierarchy.h"
 
 namespace torvex::check {
 namespace {
@@ -23,22 +24,6 @@ void append_polygons(const geos::GeomRef& g, std::vector<geos::GeomRef>& out) {
     default:
         return;
     }
-}
-
-// Every contour's ring, when each contour is a valid polygon of one ring
-// with area: what the nesting sweep needs.
-std::optional<std::vector<zorncad::geom::PartRing>> simple_rings(const std::vector<intake::Contour>& contours) {
-    std::vector<zorncad::geom::PartRing> rings;
-    rings.reserve(contours.size());
-    for (std::size_t k = 0; k < contours.size(); ++k) {
-        const geos::GeomRef poly = contours[k].poly;
-        if (poly.type() != geos::GeomType::Polygon || poly.num_holes() != 0 || !(poly.area() > 0.0) || !poly.is_valid())
-            return std::nullopt;
-        std::optional<zorncad::geom::PartRing> ring = zorncad::geom::part_ring(poly.exterior(), k);
-        if (!ring) return std::nullopt;
-        rings.push_back(std::move(*ring));
-    }
-    return rings;
 }
 
 // The tree as given (parents, depths and children) is the one the outlines form.
@@ -59,7 +44,7 @@ bool tree_matches(const std::vector<intake::Contour>& contours, const zorncad::g
 // Each steel outline with the outlines directly inside it as holes: valid by
 // construction when the outlines nest properly. Nothing when they do not.
 std::optional<geos::Geometry> nested_steel(const std::vector<intake::Contour>& contours) {
-    const std::optional<std::vector<zorncad::geom::PartRing>> rings = simple_rings(contours);
+    const std::optional<std::vector<zorncad::geom::PartRing>> rings = intake::outline_rings(contours);
     if (!rings) return std::nullopt;
     const zorncad::geom::RingNesting nesting = zorncad::geom::nest_rings(*rings, rings->size());
     if (nesting.parts_meet || !tree_matches(contours, nesting)) return std::nullopt;

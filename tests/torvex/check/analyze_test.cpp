@@ -132,7 +132,9 @@ TEST(Analyze, CountersAndWarningsKeepWhatWasGivenApart) {
     EXPECT_EQ(empty.stats.dump(), R"({"bridges":1,"parts":0,"islands":0})");
 }
 
-TEST(Analyze, RefusesAContourListItCannotTrust) {
+TEST(Analyze, RefusesInputItCannotTrust) {
+    for (const intake::Points& pts : {intake::Points{}, intake::Points{{1, 1}}})
+        EXPECT_THROW(analyze(test::ranked({}), {{pts, "CUT"}}), base::ValueError) << pts.size();
     auto shuffled = test::ranked({rect(0, 0, 1, 1), rect(2, 2, 3, 3)});
     std::swap((*shuffled)[0], (*shuffled)[1]);
     EXPECT_THROW(analyze(shuffled), base::ValueError);
