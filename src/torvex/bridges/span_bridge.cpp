@@ -1,6 +1,5 @@
 #include "torvex/bridges/span_bridge.h"
 
-#include <utility>
 
 #include "geos/build.h"
 #include "geos/ops.h"

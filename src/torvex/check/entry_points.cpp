@@ -1,6 +1,5 @@
 #include "torvex/check/entry_points.h"
 
-#include <algorithm>
 #include <optional>
 
 #include "base/numbers.h"

@@ -8,6 +8,7 @@
 #include "geos/build.h"
 #include "torvex/bridges/auto_bridge.h"
 #include "torvex/check/analyze.h"
+#include "torvex/check/entry_points.h"
 #include "../job_fixtures.h"
 
 namespace torvex::bridges {
@@ -107,6 +108,18 @@ TEST(AutoBridge, RechecksTheJobWithItsBridges) {
     EXPECT_EQ(result.warnings, (std::vector<std::string>{"read with care", "2 duplicate (stacked) contours removed."}));
     EXPECT_EQ(a.to_dict().dump(), before);
     EXPECT_FALSE(a.auto_bridges);
+}
+
+TEST(AutoBridge, DrawingFromAFileTurnsGreenAndSaysEachWarningOnce) {
+    const check::Analysis a = check::analyze_dxf(std::string(MENDREL_FIXTURES) + "/torvex/plate_with_island.dxf");
+    const auto [result, bridges] = auto_bridge(a);
+    EXPECT_EQ(a.verdict(), "RED");
+    EXPECT_EQ(result.verdict(), "GREEN");
+    EXPECT_EQ(test::kinds(result), std::vector<std::string>{"PART_OK"});
+    // The counter lines once, and the drill point in the gap still off the steel.
+    EXPECT_EQ(result.warnings, a.warnings);
+    EXPECT_EQ(result.warnings.size(), 3u);
+    EXPECT_EQ(result.drill_marks, a.drill_marks);
 }
 
 }  // namespace
