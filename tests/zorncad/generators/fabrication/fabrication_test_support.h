@@ -1,0 +1,40 @@
+#pragma once
+// What the fabrication generator tests share: results looked at as regions
+// and paths, and the closed-form numbers they are checked against.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "geom/core/paths.h"
+#include "geom/entities/entity_kinds.h"
+#include "geos/geos.h"
+#include "../decorative/decorative_test_support.h"
+#include "../shape_test_support.h"
+
+namespace zorncad::generators::fabrication::testing {
+
+using namespace decorative::testing;
+using generators::testing::same_points;
+
+// How far p lies from the nearest point of the entity's outline.
+inline double off_outline(const geom::Entity& e, Pt p) {
+    return geom::path_projection(e.all_segs(), p).distance;
+}
+
+// The entities on one layer, in their order.
+inline std::vector<geom::EntityPtr> on_layer(const std::vector<geom::EntityPtr>& ents, const std::string& layer) {
+    std::vector<geom::EntityPtr> out;
+    for (const auto& e : ents) {
+        if (e->layer == layer) out.push_back(e);
+    }
+    return out;
+}
+
+inline double seg_length(const geom::Seg& s) {
+    return std::visit([](const auto& seg) { return seg.length(); }, s);
+}
+
+}  // namespace zorncad::generators::fabrication::testing
