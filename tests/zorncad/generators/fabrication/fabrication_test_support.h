@@ -33,8 +33,21 @@ inline std::vector<geom::EntityPtr> on_layer(const std::vector<geom::EntityPtr>&
     return out;
 }
 
-inline double seg_length(const geom::Seg& s) {
-    return std::visit([](const auto& seg) { return seg.length(); }, s);
+// The signed area a closed polyline encloses, its arcs exactly (positive
+// counter-clockwise): the chords' area plus each arc's circular segment.
+inline double signed_area(const geom::Poly& p) {
+    double twice = 0.0;
+    for (std::size_t i = 0; i < p.pts.size(); ++i) {
+        const Pt a = p.pts[i];
+        const Pt b = p.pts[(i + 1) % p.pts.size()];
+        twice += a.x * b.y - b.x * a.y;
+        if (p.bulges[i] != 0) {
+            const double sweep = 4 * std::atan(p.bulges[i]);
+            const double r = dist(a, b) / (2 * std::sin(std::abs(sweep) / 2));
+            twice += r * r * (sweep - std::sin(sweep));
+        }
+    }
+    return twice / 2;
 }
 
 }  // namespace zorncad::generators::fabrication::testing
