@@ -28,7 +28,11 @@ void BM_FireRing(benchmark::State& state) {
     }
     state.counters["sections"] = sections;
 }
-BENCHMARK(BM_FireRing)->Args({36, 8, 95, 4})->Args({72, 24, 95, 4})->Args({120, 60, 24, 1})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FireRing)
+    ->Args({36, 8, 95, 4})
+    ->Args({72, 24, 95, 4})
+    ->Args({120, 60, 24, 1})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_SquareToRound(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));

@@ -74,13 +74,18 @@ Layout base_plate(const BracketSpec& s, double e) {
     add_region(out, parts::rounded_box(0, 0, s.W, s.H, s.radius, PLATE_QUAD_SEGS), s.layer);
     const double W = s.W, H = s.H;
     switch (s.holes_n) {
-        case 4: out.spots = {{e, e}, {W - e, e}, {e, H - e}, {W - e, H - e}}; break;
-        case 6: out.spots = {{e, e}, {W / 2, e}, {W - e, e}, {e, H - e}, {W / 2, H - e}, {W - e, H - e}}; break;
-        case 8:
-            out.spots = {{e, e},         {W / 2, e},     {W - e, e},     {e, H / 2},
-                         {W - e, H / 2}, {e, H - e},     {W / 2, H - e}, {W - e, H - e}};
+        case 4:
+            out.spots = {{e, e}, {W - e, e}, {e, H - e}, {W - e, H - e}};
             break;
-        default: out.spots = {{e, H / 2}, {W - e, H / 2}};
+        case 6:
+            out.spots = {{e, e}, {W / 2, e}, {W - e, e}, {e, H - e}, {W / 2, H - e}, {W - e, H - e}};
+            break;
+        case 8:
+            out.spots = {{e, e},         {W / 2, e}, {W - e, e},     {e, H / 2},
+                         {W - e, H / 2}, {e, H - e}, {W / 2, H - e}, {W - e, H - e}};
+            break;
+        default:
+            out.spots = {{e, H / 2}, {W - e, H / 2}};
     }
     if (s.column > 0) {
         const double c = s.column / 2;
@@ -136,8 +141,7 @@ Layout weld_tab(const BracketSpec& s, double hd, double e_min, std::vector<std::
     const double r = s.W / 2;
     const double y_c = std::max(s.H - r, 0.01);
     Layout out;
-    add_region(out, geos::union_of(geos::box(0, 0, s.W, y_c), decorative::disc({r, y_c}, r, TAB_QUAD_SEGS)),
-               s.layer);
+    add_region(out, geos::union_of(geos::box(0, 0, s.W, y_c), decorative::disc({r, y_c}, r, TAB_QUAD_SEGS)), s.layer);
     out.spots = {{r, y_c}};
     if (r - hd / 2 < TAB_METAL_RATIO * e_min) warn.push_back("not much metal around the hole - make the tab wider");
     return out;

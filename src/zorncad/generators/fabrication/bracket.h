@@ -17,8 +17,9 @@ namespace zorncad::generators::fabrication {
 
 // The part kinds, in the order of the kind picker; matched exactly.
 inline constexpr std::array<std::string_view, 6> BRACKETS{
-    "Base plate",           "Gusset", "Flat plate - hole pattern", "Strap / flat bar", "Weld tab (round end)",
-    "Slotted strap (adjustable)"};
+    "Base plate", "Gusset", "Flat plate - hole pattern", "Strap / flat bar", "Weld tab (round end)",
+    "Slotted strap (adjustable)",
+};
 
 // Most bolt holes or slots one part may have; more is refused.
 inline constexpr long long MAX_BRACKET_HOLES = 100000;

@@ -33,8 +33,11 @@ std::shared_ptr<geom::Poly> _sector(double R_out, double R_in, double theta, con
             std::vector<Pt>{{0, 0}, {R_out, 0}, polar(R_out, theta / 2), polar(R_out, theta)},
             std::vector<double>{0, b, b, 0}, true, layer);
     }
-    return std::make_shared<geom::Poly>(std::vector<Pt>{{R_in, 0}, {R_out, 0}, polar(R_out, theta / 2),
-                                                        polar(R_out, theta), polar(R_in, theta),
+    return std::make_shared<geom::Poly>(std::vector<Pt>{{R_in, 0},
+                                                        {R_out, 0},
+                                                        polar(R_out, theta / 2),
+                                                        polar(R_out, theta),
+                                                        polar(R_in, theta),
                                                         polar(R_in, theta / 2)},
                                         std::vector<double>{0, b, b, 0, -b, -b}, true, layer);
 }
@@ -42,9 +45,10 @@ std::shared_ptr<geom::Poly> _sector(double R_out, double R_in, double theta, con
 Generated<ConeOrCylinderInfo> cone_pattern(double D1, double D2, double h, double t, const std::string& mode,
                                            double pieces, const std::string& layer) {
     const double d1 = working_dia(D1, t, mode, "The big end's working diameter");
-    const double d2 = parts::finite(D2, "Small end diameter") > 0
+    const double d2 = parts::finite(D2, "The small end diameter") > 0
                           ? working_dia(D2, t, mode, "The small end's working diameter")
                           : 0.0;
+    const double height = parts::finite(h, "The height");
     double R1 = d1 / 2;
     double R2 = d2 / 2;
     if (std::abs(R1 - R2) < SAME_RADIUS) {
@@ -52,7 +56,7 @@ Generated<ConeOrCylinderInfo> cone_pattern(double D1, double D2, double h, doubl
         return {std::move(cylinder.entities), cylinder.info};
     }
     if (R2 > R1) std::swap(R1, R2);
-    const double s = std::sqrt(parts::finite(h, "Height") * h + (R1 - R2) * (R1 - R2));
+    const double s = std::sqrt(height * height + (R1 - R2) * (R1 - R2));
     const double R_out = s * R1 / (R1 - R2);
     const double R_in = R_out - s;
     const double theta = 2 * std::numbers::pi * R1 / R_out;
@@ -62,11 +66,12 @@ Generated<ConeOrCylinderInfo> cone_pattern(double D1, double D2, double h, doubl
     Generated<ConeOrCylinderInfo> out{
         {}, ConeInfo{s, R_out, R_in, theta * (180.0 / std::numbers::pi), n, d1, d2, theta * R_out}};
     // Every piece is the same: stand it on its middle and place copies of it.
-    const auto piece = _sector(R_out, R_in, piece_theta, layer)
-                           ->transformed(Affine::rotate(std::numbers::pi / 2 - piece_theta / 2));
+    const auto piece =
+        _sector(R_out, R_in, piece_theta, layer)->transformed(Affine::rotate(std::numbers::pi / 2 - piece_theta / 2));
     const geom::Box box = piece->bbox();
     for (int i = 0; i < n; ++i) {
-        out.entities.push_back(piece->transformed(Affine::translate(-box.x0 + i * (box.x1 - box.x0 + PIECE_GAP), -box.y0)));
+        out.entities.push_back(
+            piece->transformed(Affine::translate(-box.x0 + i * (box.x1 - box.x0 + PIECE_GAP), -box.y0)));
     }
     return out;
 }

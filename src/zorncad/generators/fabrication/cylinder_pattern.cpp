@@ -16,7 +16,7 @@ int piece_count(double pieces) {
 Generated<CylinderInfo> cylinder_pattern(double D, double h, double t, const std::string& mode, double pieces,
                                          const std::string& layer) {
     const double md = working_dia(D, t, mode);
-    const double height = parts::finite(h, "Height");
+    const double height = parts::finite(h, "The height");
     const double L = std::numbers::pi * md;
     const int n = piece_count(pieces);
     const double s = L / n;

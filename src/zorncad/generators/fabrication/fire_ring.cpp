@@ -124,12 +124,12 @@ Generated<FireRingInfo> make_fire_ring(const FireRingSpec& s) {
     above_zero(s.art_frac, "The picture size");
     above_zero(s.max_len, "The longest piece");
     const double length = std::numbers::pi * mean_d;
-    const int sections = count_of(std::max(std::ceil(length / s.max_len - SECTION_SLACK), 1.0), MAX_RING_SECTIONS,
-                                  "Sections");
+    const int sections =
+        count_of(std::max(std::ceil(length / s.max_len - SECTION_SLACK), 1.0), MAX_RING_SECTIONS, "Sections");
     const double section_len = length / sections;
     const double per_section = base::py_round(static_cast<double>(s.repeats) / sections);
-    const int pictures = count_of(std::max(per_section * sections, static_cast<double>(sections)), MAX_RING_PICTURES,
-                                  "Pictures");
+    const int pictures =
+        count_of(std::max(per_section * sections, static_cast<double>(sections)), MAX_RING_PICTURES, "Pictures");
     const geos::Geometry cuts = cut_outs(s, length, pictures);
 
     const double y0 = s.band > BAND_BOLTS * s.bolt_d ? s.band * 0.5 : s.H * LOW_BOLT_ROW;
@@ -144,8 +144,8 @@ Generated<FireRingInfo> make_fire_ring(const FireRingSpec& s) {
         std::vector<geos::Geometry> rings;
         for (const Pt c : centres) rings.push_back(decorative::disc(c, s.bolt_d / 2 + BOLT_RING, BOLT_RING_QUAD_SEGS));
         const geos::Geometry keep = geos::unary_union(std::move(rings));
-        const geos::Geometry piece = geos::union_of(geos::difference(geos::difference(rect, cuts), keep),
-                                                    geos::intersection(keep, rect));
+        const geos::Geometry piece =
+            geos::union_of(geos::difference(geos::difference(rect, cuts), keep), geos::intersection(keep, rect));
         std::vector<geom::EntityPtr> section;
         for (auto& poly : decorative::finish_metal(piece, BRIDGE_W, s.layer)) section.push_back(std::move(poly));
         add_holes(section, centres, s.bolt_d, s.layer);
@@ -158,7 +158,9 @@ Generated<FireRingInfo> make_fire_ring(const FireRingSpec& s) {
         plate.push_back(std::move(poly));
     }
     add_holes(plate, bolt_centres(0, s.splice_w, inset, y0, s.H), s.bolt_d, s.layer);
-    for (int k = 0; k < sections; ++k) add_moved(out.entities, plate, section_len + s.gap + k * (s.splice_w + s.gap), 0);
+    for (int k = 0; k < sections; ++k) {
+        add_moved(out.entities, plate, section_len + s.gap + k * (s.splice_w + s.gap), 0);
+    }
     return out;
 }
 

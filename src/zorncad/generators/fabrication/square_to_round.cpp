@@ -64,8 +64,7 @@ struct Transition {
 
 }  // namespace
 
-Generated<SquareToRoundInfo> square_to_round(double A, double B, double d, double h, int n,
-                                             const std::string& layer) {
+Generated<SquareToRoundInfo> square_to_round(double A, double B, double d, double h, int n, const std::string& layer) {
     const Transition shape{parts::finite(A, "Side A"), parts::finite(B, "Side B"),
                            parts::finite(d, "The round diameter") / 2, parts::finite(h, "The height"),
                            static_cast<int>(parts::whole_part(n, 1, MAX_FAN_DIVISIONS, "Divisions per corner"))};

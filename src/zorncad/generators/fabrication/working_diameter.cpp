@@ -18,8 +18,8 @@ double working_dia(double D, double t, std::string_view mode, std::string_view w
     const double md = mean_dia(D, t, mode);
     if (!(md > 0) || !std::isfinite(md)) {
         throw base::ValueError(std::string(what) + " must be above 0, not " + base::format_g(md) + " (" +
-                               base::format_g(D) + " measured " + std::string(mode) + ", metal " +
-                               base::format_g(t) + ").");
+                               base::format_g(D) + " measured " + std::string(mode) + ", metal " + base::format_g(t) +
+                               ").");
     }
     return md;
 }

@@ -52,7 +52,8 @@ TEST(Bracket, HoleLayoutsInTheirOrder) {
     };
     const double third = 0.75 + 6.5 / 3;
     const Case cases[] = {
-        {{.kind = "Base plate", .holes_n = 6}, {{0.75, 0.75}, {4, 0.75}, {7.25, 0.75}, {0.75, 7.25}, {4, 7.25}, {7.25, 7.25}}},
+        {{.kind = "Base plate", .holes_n = 6},
+         {{0.75, 0.75}, {4, 0.75}, {7.25, 0.75}, {0.75, 7.25}, {4, 7.25}, {7.25, 7.25}}},
         {{.kind = "Base plate", .holes_n = 8},
          {{0.75, 0.75}, {4, 0.75}, {7.25, 0.75}, {0.75, 4}, {7.25, 4}, {0.75, 7.25}, {4, 7.25}, {7.25, 7.25}}},
         {{.kind = "Base plate", .holes_n = 2}, {{0.75, 4}, {7.25, 4}}},
@@ -65,7 +66,8 @@ TEST(Bracket, HoleLayoutsInTheirOrder) {
         {{.kind = "Strap / flat bar", .holes_n = 0}, {{4, 4}}},
         {{.kind = "Base plate", .edge = 0.5}, {{0.5, 0.5}, {7.5, 0.5}, {0.5, 7.5}, {7.5, 7.5}}},
         // Raised to keep 1/8 of metal past the hole.
-        {{.kind = "Base plate", .edge = 0.3}, {{0.40625, 0.40625}, {7.59375, 0.40625}, {0.40625, 7.59375}, {7.59375, 7.59375}}},
+        {{.kind = "Base plate", .edge = 0.3},
+         {{0.40625, 0.40625}, {7.59375, 0.40625}, {0.40625, 7.59375}, {7.59375, 7.59375}}},
     };
     for (const Case& c : cases) {
         const auto [ents, info] = make_bracket(c.spec);
@@ -158,7 +160,8 @@ TEST(Bracket, WarningsInTheOrderTheyArise) {
           "hole 0.562\" is smaller than the 0.750\" plate - plasma holes come out tapered; drill it or go bigger",
           "not much metal around the hole - make the tab wider"}},
         // An unknown kind builds nothing but still warns.
-        {{.kind = "Shelf bracket", .edge = 0.5}, {"edge distance 0.500\" is under the 0.750\" minimum for a 1/2\" bolt"}},
+        {{.kind = "Shelf bracket", .edge = 0.5},
+         {"edge distance 0.500\" is under the 0.750\" minimum for a 1/2\" bolt"}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(make_bracket(c.spec).info.warn, c.want) << c.spec.kind << " edge " << c.spec.edge.value_or(-1);

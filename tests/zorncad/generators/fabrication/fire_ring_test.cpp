@@ -133,14 +133,10 @@ TEST(FireRing, SectionsAndPictureCounts) {
     const double length = PI * 30;
     const Case cases[] = {
         {30, length / 2, 8, 2, 8},  // exactly twice the table: two sections, not three
-        {30, length, 8, 1, 8},
-        {30, length + 1, 1, 1, 1},
-        {30, length / 2, 3, 2, 4},
+        {30, length, 8, 1, 8},     {30, length + 1, 1, 1, 1}, {30, length / 2, 3, 2, 4},
         {30, length / 2, 5, 2, 4},  // 2.5 per section rounds to 2
         {30, length / 2, 7, 2, 8},  // 3.5 rounds to 4
-        {30, length / 3, 1, 3, 3},
-        {30, length / 3, 0, 3, 3},
-        {30, length / 3, -4, 3, 3},
+        {30, length / 3, 1, 3, 3}, {30, length / 3, 0, 3, 3}, {30, length / 3, -4, 3, 3},
     };
     for (const Case& c : cases) {
         const auto [ents, info] = make_fire_ring(quick(c.D, c.max_len, c.repeats));

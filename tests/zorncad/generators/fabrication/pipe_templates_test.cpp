@@ -25,8 +25,8 @@ constexpr double ON_CURVE = 0.0021;
         const Pt p{C * deg / 360, height(deg * PI / 180)};
         const double off = off_outline(outline, p);
         if (off > ON_CURVE) {
-            return ::testing::AssertionFailure() << "(" << p.x << ", " << p.y << ") at " << deg << " degrees is " << off
-                                                 << " off the outline";
+            return ::testing::AssertionFailure()
+                   << "(" << p.x << ", " << p.y << ") at " << deg << " degrees is " << off << " off the outline";
         }
     }
     return ::testing::AssertionSuccess();
@@ -85,13 +85,10 @@ TEST(SaddleTemplate, CopeCurveAndDepthInClosedForm) {
         double depth;
     };
     const Case cases[] = {
-        {2.375, 4.5, 90, 0.338889},
-        {4.5, 4.5, 90, 2.25},
+        {2.375, 4.5, 90, 0.338889}, {4.5, 4.5, 90, 2.25},
         {6, 4.5, 90, 2.25},  // profiled at the header's size
-        {2.375, 4.5, 45, 2.375},
-        {2.375, 4.5, 60, 1.372568},
-        {2.375, 0, 90, 0},
-        {1.0, 24, 30, 1.0 / std::tan(PI / 6)},  // 2r / tan(angle) between seam and opposite
+        {2.375, 4.5, 45, 2.375},    {2.375, 4.5, 60, 1.372568},
+        {2.375, 0, 90, 0},          {1.0, 24, 30, 1.0 / std::tan(PI / 6)},  // 2r / tan(angle) between seam and opposite
     };
     for (const Case& c : cases) {
         const auto [ents, info] = saddle_template(c.branch, c.header, c.angle, 6.0);

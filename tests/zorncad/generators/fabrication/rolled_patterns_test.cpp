@@ -113,12 +113,8 @@ TEST(ConePattern, DevelopsTheFrustumInClosedForm) {
         double pieces;
     };
     const Case cases[] = {
-        {24, 12, 10, 0.125, "Inside", 1},
-        {24, 12, 10, 0.125, "Inside", 3},
-        {24, 0, 10, 0, "Centerline (mean)", 1},
-        {24, 0, 10, 0.5, "Outside", 2.7},
-        {10, 30, 4, 0.25, "Outside", 4},
-        {36, 35, 0.5, 0, "Centerline (mean)", 1},
+        {24, 12, 10, 0.125, "Inside", 1}, {24, 12, 10, 0.125, "Inside", 3}, {24, 0, 10, 0, "Centerline (mean)", 1},
+        {24, 0, 10, 0.5, "Outside", 2.7}, {10, 30, 4, 0.25, "Outside", 4},  {36, 35, 0.5, 0, "Centerline (mean)", 1},
     };
     for (const Case& c : cases) {
         const auto [ents, info_or] = cone_pattern(c.D1, c.D2, c.h, c.t, c.mode, c.pieces);

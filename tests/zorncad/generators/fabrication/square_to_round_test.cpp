@@ -18,7 +18,9 @@ struct Pt3d {
     double x, y, z;
 };
 
-double d3d(Pt3d a, Pt3d b) { return std::sqrt(std::pow(b.x - a.x, 2) + std::pow(b.y - a.y, 2) + std::pow(b.z - a.z, 2)); }
+double d3d(Pt3d a, Pt3d b) {
+    return std::sqrt(std::pow(b.x - a.x, 2) + std::pow(b.y - a.y, 2) + std::pow(b.z - a.z, 2));
+}
 
 TEST(SquareToRound, FlatEdgesKeepTheirTrueLengths) {
     struct Case {
@@ -31,8 +33,11 @@ TEST(SquareToRound, FlatEdgesKeepTheirTrueLengths) {
         const auto& outline = *ents[0]->as<geom::Poly>();
         EXPECT_EQ(outline.layer, "DUCT");
         const double r = c.d / 2;
-        const Pt3d corners[] = {{c.A / 2, -c.B / 2, 0}, {c.A / 2, c.B / 2, 0}, {-c.A / 2, c.B / 2, 0}, {-c.A / 2, -c.B / 2, 0}};
-        const auto top = [&](double deg) { return Pt3d{r * std::cos(deg * PI / 180), r * std::sin(deg * PI / 180), c.h}; };
+        const Pt3d corners[] = {
+            {c.A / 2, -c.B / 2, 0}, {c.A / 2, c.B / 2, 0}, {-c.A / 2, c.B / 2, 0}, {-c.A / 2, -c.B / 2, 0}};
+        const auto top = [&](double deg) {
+            return Pt3d{r * std::cos(deg * PI / 180), r * std::sin(deg * PI / 180), c.h};
+        };
         // Bend lines: each corner to its quarter of the circle.
         std::vector<Pt> top_points;
         for (int i = 0; i < 4; ++i) {
