@@ -64,7 +64,7 @@ void add_region(Layout& out, const geos::GeomRef& region, const std::string& lay
     for (auto& poly : geom::region_to_entities(region, layer)) out.entities.push_back(std::move(poly));
 }
 
-// v evenly from e to `length` - e over n places, the middle when n is 1.
+// The i-th of n places spread evenly from e to `length` - e; the middle when n is 1.
 double spread(int i, int n, double e, double length) {
     return n == 1 ? length / 2 : e + (length - 2 * e) * i / (n - 1);
 }
