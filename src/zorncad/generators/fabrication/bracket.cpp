@@ -13,7 +13,7 @@
 #include "zorncad/generators/fabrication/bolt_holes.h"
 #include "zorncad/generators/parts/argument_checks.h"
 #include "zorncad/generators/parts/part_geometry.h"
-#include "zorncad/generators/shapes.h"
+#include "zorncad/generators/shapes/shapes.h"
 
 namespace zorncad::generators::fabrication {
 
@@ -89,7 +89,7 @@ Layout base_plate(const BracketSpec& s, double e) {
     }
     if (s.column > 0) {
         const double c = s.column / 2;
-        out.entities.push_back(rect_poly({W / 2 - c, H / 2 - c}, {W / 2 + c, H / 2 + c}, 0.0, "MARK"));
+        out.entities.push_back(shapes::rect_poly({W / 2 - c, H / 2 - c}, {W / 2 + c, H / 2 + c}, 0.0, "MARK"));
     }
     return out;
 }
@@ -184,7 +184,7 @@ Generated<BracketInfo> make_bracket(const BracketSpec& s) {
 
     for (const Pt c : part.spots) part.entities.push_back(decorative::hole(c, hd, s.layer));
     for (const Pt c : part.slots) {
-        geom::MutableEntityPtr slot = slot_poly({c.x - s.slot_len / 2, c.y}, {c.x + s.slot_len / 2, c.y}, hd, s.layer);
+        geom::MutableEntityPtr slot = shapes::slot_poly({c.x - s.slot_len / 2, c.y}, {c.x + s.slot_len / 2, c.y}, hd, s.layer);
         slot->cut = "inside";
         part.entities.push_back(std::move(slot));
     }

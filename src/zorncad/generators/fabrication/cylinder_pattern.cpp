@@ -5,7 +5,7 @@
 
 #include "zorncad/generators/fabrication/working_diameter.h"
 #include "zorncad/generators/parts/argument_checks.h"
-#include "zorncad/generators/shapes.h"
+#include "zorncad/generators/shapes/shapes.h"
 
 namespace zorncad::generators::fabrication {
 
@@ -23,7 +23,7 @@ Generated<CylinderInfo> cylinder_pattern(double D, double h, double t, const std
     Generated<CylinderInfo> out{{}, {L, md, n}};
     for (int i = 0; i < n; ++i) {
         const double x0 = i * (s + PIECE_GAP);
-        out.entities.push_back(rect_poly({x0, 0}, {x0 + s, height}, 0.0, layer));
+        out.entities.push_back(shapes::rect_poly({x0, 0}, {x0 + s, height}, 0.0, layer));
     }
     return out;
 }

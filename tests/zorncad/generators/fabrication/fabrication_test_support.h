@@ -12,12 +12,12 @@
 #include "geom/entities/entity_kinds.h"
 #include "geos/geos.h"
 #include "../decorative/decorative_test_support.h"
-#include "../shape_test_support.h"
+#include "../shapes/shape_test_support.h"
 
 namespace zorncad::generators::fabrication::testing {
 
 using namespace decorative::testing;
-using generators::testing::same_points;
+using shapes::testing::same_points;
 
 // How far p lies from the nearest point of the entity's outline.
 inline double off_outline(const geom::Entity& e, Pt p) {
