@@ -78,7 +78,7 @@ std::vector<geos::Geometry> BridgeEditor::geometries() const {
         const std::optional<std::size_t> island = island_of(b);
         const geos::Geometry area =
             b.polygon(outline_, parent, island ? geos::GeomRef(base_->islands[*island].poly) : geos::GeomRef());
-        for (const geos::GeomRef& piece : check::_polys(area)) out.push_back(piece.clone());
+        for (const geos::GeomRef& piece : check::detail::_polys(area)) out.push_back(piece.clone());
     }
     return out;
 }

@@ -42,7 +42,7 @@ geos::Geometry ManualBridge::polygon(const geos::GeomRef& outline, const geos::G
     const std::string axis = _axis();
     if (mode == "span" && axis != "angled" && !island.is_null()) {
         if (std::optional<SpanBridge> fit =
-                _span_bridge(island, parent_union, outline, width, width, axis, base::Pt{cx, cy}))
+                detail::_span_bridge(island, parent_union, outline, width, width, axis, base::Pt{cx, cy}))
             return std::move(fit->poly);
     }
     const double l = length != 0.0 ? length : std::max(width, 1.0);

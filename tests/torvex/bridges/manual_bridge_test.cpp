@@ -72,7 +72,7 @@ TEST(ManualBridge, SpanFitsAcrossTheGapElseTheRectangleAsSet) {
     // Without an outline nothing clips; wholly outside one, nothing is left.
     const ManualBridge far = bridge(50, 50, 0.25, 0, 2.0, "fixed");
     EXPECT_DOUBLE_EQ(far.polygon(geos::empty_polygon(), steel, island).area(), 0.5);
-    EXPECT_TRUE(check::_polys(far.polygon(outline, steel, island)).empty());
+    EXPECT_TRUE(check::detail::_polys(far.polygon(outline, steel, island)).empty());
 }
 
 TEST(ManualBridge, ReportRoundsTheNumbers) {
