@@ -99,7 +99,7 @@ std::vector<Island> find_islands(const Pieces& s, const ContourTree& tree, std::
         findings.push_back({std::string(rules::RED), "ISLAND",
                             "Island will FALL OUT: " + detail::_describe(s.pieces[i]) + " - not connected to part " +
                                 std::to_string(part + 1) + ". Needs a bridge.",
-                            s.pieces[i].clone(), tree._contours_at(s.pieces[i])});
+                            s.pieces[i].clone(), tree.contours_at(s.pieces[i])});
     }
     return islands;
 }
@@ -233,7 +233,7 @@ Analysis analyze(ContourList contours, std::vector<intake::OpenPath> open_paths,
         for (std::size_t n = 0; n < a.parts.size(); ++n)
             a.findings.push_back({std::string(rules::GREEN), "PART_OK",
                                   "Part " + std::to_string(n + 1) + " is plasma safe: " + detail::_describe(a.parts[n]),
-                                  a.parts[n].clone(), tree._contours_at(a.parts[n])});
+                                  a.parts[n].clone(), tree.contours_at(a.parts[n])});
     a.stats["parts"] = a.parts.size();
     a.stats["islands"] = a.islands.size();
     return a;

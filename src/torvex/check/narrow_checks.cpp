@@ -151,13 +151,13 @@ void detail::_check_webs(const geos::GeomRef& piece, const std::string& label, d
         findings.push_back(yellow("THIN_PART",
                                   "Entire " + label + " is narrower than min web " + inches(mw) + " (" +
                                       detail::_describe(piece) + ") - may burn away or warp.",
-                                  piece.clone(), contours._contours_at(piece)));
+                                  piece.clone(), contours.contours_at(piece)));
         return;
     }
     const std::vector<Section> sections = sections_of(opened, piece, apart);
     for (std::size_t k = 1; k < sections.size(); ++k) {
         geos::Geometry section = without_holes(sections[k], piece);
-        std::vector<std::size_t> ids = contours._contours_at(section);
+        std::vector<std::size_t> ids = contours.contours_at(section);
         std::string message = "Section of " + label + " " + detail::_describe(section) +
                               " is held on only by steel narrower than " + inches(mw) + " (weak bridge/neck).";
         findings.push_back(yellow("WEAK_CONNECTION", std::move(message), std::move(section), std::move(ids)));
@@ -168,7 +168,7 @@ void detail::_check_webs(const geos::GeomRef& piece, const std::string& label, d
             return "Thin steel in " + label + ": " + region + " narrower than " + inches(mw) +
                    " - may burn through or distort.";
         },
-        [&](const geos::GeomRef& g) { return contours._contours_at(g); }, findings);
+        [&](const geos::GeomRef& g) { return contours.contours_at(g); }, findings);
 }
 
 void detail::_check_void(const geos::GeomRef& void_area, const std::string& label, double mh, double kerf,
@@ -177,7 +177,7 @@ void detail::_check_void(const geos::GeomRef& void_area, const std::string& labe
     // The hole outline around the area, asked once and only when there is a finding.
     std::optional<std::vector<std::size_t>> ids;
     const auto hole_ids = [&] {
-        if (!ids) ids = contours._contours_at(void_area, false);
+        if (!ids) ids = contours.contours_at(void_area, false);
         return *ids;
     };
     if (geos::buffer(void_area, -r).is_empty()) {

@@ -117,7 +117,7 @@ std::string detail::_describe(const geos::GeomRef& g) {
            f2((b.y0 + b.y1) / 2) + ")";
 }
 
-std::vector<std::size_t> ContourTree::_contours_at(const geos::GeomRef& g, bool even) const {
+std::vector<std::size_t> ContourTree::contours_at(const geos::GeomRef& g, bool even) const {
     if (contours_.empty()) return {};
     if (!tree_) {
         std::vector<base::Box> boxes;

@@ -64,7 +64,7 @@ public:
     // point strictly inside, among the steel outlines (even) or the hole
     // outlines (not even); the first in list order among equally deep ones.
     // Empty when there is none.
-    std::vector<std::size_t> _contours_at(const geos::GeomRef& g, bool even = true) const;
+    std::vector<std::size_t> contours_at(const geos::GeomRef& g, bool even = true) const;
 
 private:
     const std::vector<intake::Contour>& contours_;

@@ -37,7 +37,7 @@ TEST(ManualBridge, AxisFromTheAngleWithinAMillionthOfADegree) {
         {9.99e-7, "horizontal"}, {90.000002, "angled"}, {45, "angled"}, {1e-6, "angled"},
         {179.9999999, "angled"},  // a hair below a half turn is not horizontal
     };
-    for (const Case& c : cases) EXPECT_EQ(bridge(0, 0, 0.1, c.angle)._axis(), c.axis) << c.angle;
+    for (const Case& c : cases) EXPECT_EQ(bridge(0, 0, 0.1, c.angle).axis(), c.axis) << c.angle;
 }
 
 TEST(ManualBridge, SpanFitsAcrossTheGapElseTheRectangleAsSet) {

@@ -67,13 +67,13 @@ TEST(ContourTree, NamesTheDeepestOutlineOfTheAskedKind) {
     const ContourTree tree(*job);
     const geos::Geometry in_island = geos::box(4.8, 4.8, 5.2, 5.2);
     const geos::Geometry in_gap = geos::box(4.1, 4.1, 4.3, 5.9);
-    EXPECT_EQ(tree._contours_at(in_island), std::vector<std::size_t>{2});  // depth 2 beats the plate
-    EXPECT_EQ(tree._contours_at(in_gap, false), std::vector<std::size_t>{1});
-    EXPECT_EQ(tree._contours_at(in_gap, true), std::vector<std::size_t>{0});
-    EXPECT_TRUE(tree._contours_at(geos::box(20, 20, 21, 21)).empty());
-    EXPECT_TRUE(tree._contours_at(geos::box(0.5, 0.5, 1, 1), false).empty());  // in steel only
+    EXPECT_EQ(tree.contours_at(in_island), std::vector<std::size_t>{2});  // depth 2 beats the plate
+    EXPECT_EQ(tree.contours_at(in_gap, false), std::vector<std::size_t>{1});
+    EXPECT_EQ(tree.contours_at(in_gap, true), std::vector<std::size_t>{0});
+    EXPECT_TRUE(tree.contours_at(geos::box(20, 20, 21, 21)).empty());
+    EXPECT_TRUE(tree.contours_at(geos::box(0.5, 0.5, 1, 1), false).empty());  // in steel only
     const std::vector<intake::Contour> none;
-    EXPECT_TRUE(ContourTree(none)._contours_at(in_island).empty());
+    EXPECT_TRUE(ContourTree(none).contours_at(in_island).empty());
 }
 
 }  // namespace
