@@ -22,6 +22,7 @@ constexpr int MODEL_LIST_READ_TIMEOUT_S = 8;
 ArvixServerDialog::ArvixServerDialog(SecretStore& secrets, dialogs::Prompter& prompter, QWidget* parent)
     : QDialog(parent), secrets_(secrets), prompter_(prompter) {
     setWindowTitle(QStringLiteral("Arvix Chat Server"));
+    setMinimumWidth(480);  // room for an address and a model name
     const ArvixConfig cfg = arvix_config(secrets_);
     auto* form = new QFormLayout(this);
     server = new QLineEdit(cfg.server);
