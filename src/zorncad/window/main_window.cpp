@@ -29,6 +29,10 @@ MainWindow::MainWindow(dialogs::Prompter* given)
     files = std::make_unique<commands::FileCommands>(command_context(), prompter);
     selection = std::make_unique<commands::SelectionCommands>(command_context());
     sibling = std::make_unique<link::SiblingLink>(command_context(), prompter);
+    assist = std::make_unique<assist::ui::AssistLaunchers>(
+        *this, assist::ui::AssistHost{*canvas, prompter, assist::default_secret_store(),
+                                      [this](const QString& text) { log(text); }},
+        [this](const QString& name) { record_action(name); });
     setWindowIcon(icons::app_icon());
     resize(1500, 920);
 
@@ -170,6 +174,9 @@ void MainWindow::bind_commands() {
         {"set_kerf", plain([this] { set_kerf(); })},
         {"show_help", plain([this] { show_help(); })},
         {"show_about", plain([this] { show_about(); })},
+        {"do_ai_fix", plain([this] { assist->do_ai_fix(); })},
+        {"do_cut_check", plain([this] { assist->do_cut_check(); })},
+        {"do_arvix_server", plain([this] { assist->do_arvix_server(); })},
     };
     files->bind(commands_);
     selection->bind(commands_);

@@ -14,6 +14,7 @@
 #include <optional>
 #include <utility>
 
+#include "zorncad/assist/ui/assist_launchers.h"
 #include "zorncad/canvas/canvas.h"
 #include "zorncad/canvas/canvas_host.h"
 #include "zorncad/commands/command_table.h"
@@ -125,6 +126,8 @@ public:
     // Undo, redo, delete and the transform of the selection.
     std::unique_ptr<commands::SelectionCommands> selection;
     std::unique_ptr<link::SiblingLink> sibling;
+    // The drawing check windows and the chat-server settings; made in the constructor.
+    std::unique_ptr<assist::ui::AssistLaunchers> assist;
     bool maybe_save() { return files->maybe_save(); }
     void file_open(const QString& path) { files->file_open(path); }
 
