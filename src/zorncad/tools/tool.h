@@ -70,6 +70,9 @@ public:
     void on_enter() override { done(); }
     bool on_text(const std::string&) override { return false; }
     void paint(QPainter&) override {}
+    // A button of a "buttons" option row was clicked, with its label; tools
+    // that declare such a row act on it.
+    virtual void quick(const std::string&) {}
     // The length and angle from the anchor to the cursor.
     void paint_screen(QPainter& qp) override;
 
