@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <optional>
-#include <unordered_set>
+#include <string_view>
 #include <utility>
 
 #include "geom/entities/entity_circle.h"
@@ -37,11 +37,14 @@ QDoubleSpinBox* number_field(double lo) {
 
 // The p_cut index of one cut word: a word that is none of the four (a record
 // from elsewhere) counts as no single side, like a mixed selection.
-int cut_index(const std::string& word) {
+int cut_index(std::string_view word) {
     for (std::size_t i = 0; i < CUT_WORDS.size(); ++i)
         if (word == CUT_WORDS[i]) return static_cast<int>(i);
     return MIXED;
 }
+
+// An entity without a cut word is cut as "auto".
+std::string_view cut_word(const geom::Entity& e) { return e.cut.empty() ? std::string_view("auto") : e.cut; }
 
 // A text's cap height as drawn, inches; nothing when its "height" is no number.
 std::optional<double> cap_height(const geom::Text& t) {
@@ -150,17 +153,21 @@ void PropertiesPanel::refresh_properties() {
             p_layer->setEnabled(true);
             p_cut->setEnabled(true);
 
-            std::unordered_set<std::string> words, layers;
+            // One pass without copies: a selection of every entity of a big
+            // drawing refreshes the panel at each change.
+            const std::string_view first_word = cut_word(*sel.front());
+            const std::string& first_layer = sel.front()->layer;
+            bool one_word = true, one_layer = true;
             for (const geom::EntityPtr& e : sel) {
-                words.insert(e->cut.empty() ? std::string("auto") : e->cut);
-                layers.insert(e->layer);
+                one_word = one_word && cut_word(*e) == first_word;
+                one_layer = one_layer && e->layer == first_layer;
             }
             {
                 const QSignalBlocker quiet(p_cut);
-                p_cut->setCurrentIndex(words.size() == 1 ? cut_index(*words.begin()) : MIXED);
+                p_cut->setCurrentIndex(one_word ? cut_index(first_word) : MIXED);
             }
-            if (layers.size() == 1)
-                if (const int index = p_layer->findText(QString::fromStdString(*layers.begin())); index >= 0)
+            if (one_layer)
+                if (const int index = p_layer->findText(QString::fromStdString(first_layer)); index >= 0)
                     p_layer->setCurrentIndex(index);
             // A selection without any outline (texts of blanks) has no box to show.
             const geom::Box shown = box.value_or(geom::Box{0.0, 0.0, 0.0, 0.0});
