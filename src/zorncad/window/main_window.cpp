@@ -33,6 +33,7 @@ MainWindow::MainWindow(dialogs::Prompter* given)
     canvas = new canvas::Canvas(doc, this);
     canvas->set_host(this);
     files = std::make_unique<commands::FileCommands>(command_context(), prompter);
+    selection = std::make_unique<commands::SelectionCommands>(command_context());
     sibling = std::make_unique<link::SiblingLink>(command_context(), prompter);
     texts = std::make_unique<commands::TextCommands>(command_context(), prompter);
     cuts = std::make_unique<commands::CutSideCommands>(command_context());
@@ -95,6 +96,7 @@ MainWindow::~MainWindow() {
     // The canvas is destroyed with the window's children; it must not call
     // back into a half-destroyed window, and the document outlives it.
     files.reset();
+    selection.reset();
     sibling.reset();
     texts.reset();
     cuts.reset();
@@ -185,6 +187,7 @@ void MainWindow::bind_commands() {
         {"show_about", plain([this] { show_about(); })},
     };
     files->bind(commands_);
+    selection->bind(commands_);
     sibling->bind(commands_);
     texts->bind(commands_);
     cuts->bind(commands_);
@@ -201,13 +204,11 @@ QAction* MainWindow::action_by_name(const QString& label) {
     return found == actions_by_name.end() ? nullptr : found->second;
 }
 
-// Moving and deleting arrive with the edit commands; until then the canvas's
-// requests are answered in the history.
-void MainWindow::transform_selection(const geom::Affine&, const QString& label, bool) {
-    log(label + QStringLiteral(" is not available yet."));
+void MainWindow::transform_selection(const geom::Affine& M, const QString& label, bool copy) {
+    selection->transform_selection(M, label, copy);
 }
 
-void MainWindow::delete_selection() { log(QStringLiteral("Delete is not available yet.")); }
+void MainWindow::delete_selection() { selection->delete_selection(); }
 
 void MainWindow::edit_text(const geom::EntityPtr& e) { texts->edit_text(e); }
 
