@@ -51,6 +51,11 @@ struct QuietPrompter : dialogs::Prompter {
     void show_text(const QString&, const QString&) override {}
     void about(const QString&, const QIcon&, const QString&) override {}
     void open_file_externally(const QString&) override {}
+    std::optional<QString> get_text(const QString&, const QString&, const QString&) override { return {}; }
+    std::optional<QColor> get_color(const QColor&, const QString&) override { return {}; }
+    std::optional<QString> choose_font_family(const QString&, const QString&) override { return {}; }
+    std::optional<dialogs::TextChoice> text_params(canvas::Canvas&, const std::optional<geom::Record>&) override { return {}; }
+    std::optional<dialogs::TextOnPathChoice> text_on_path(canvas::Canvas&, const geom::EntityPtr&) override { return {}; }
 
     QString answer;
     std::string failure;

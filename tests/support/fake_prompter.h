@@ -19,7 +19,10 @@
 namespace zorncad::test_support {
 
 // The kinds of question, one per Prompter call that opens a box or dialog.
-enum class Ask { Save, Confirm, Critical, Warning, OpenFile, SaveFile, Number, ExportOptions, PrintOptions, Text, About };
+enum class Ask {
+    Save, Confirm, Critical, Warning, OpenFile, SaveFile, Number, ExportOptions, PrintOptions, Text, About,
+    Name, Color, FontFamily, TextParams, TextOnPath
+};
 
 struct FakePrompter : dialogs::Prompter {
     // `times` more questions of this kind may come.
@@ -39,6 +42,13 @@ struct FakePrompter : dialogs::Prompter {
     std::optional<double> double_answer;
     std::optional<dialogs::ExportChoices> export_answer;
     std::optional<dialogs::PrintChoices> print_answer;
+    std::optional<QString> name_answer;
+    std::optional<QColor> color_answer;
+    std::optional<QString> font_answer;
+    // The text dialog's answer, from the parameters it was opened with
+    // (nothing for a new text); no function: cancelled.
+    std::function<std::optional<dialogs::TextChoice>(const std::optional<geom::Record>&)> text_answer;
+    std::optional<dialogs::TextOnPathChoice> text_on_path_answer;
 
     // Records.
     int save_questions = 0;
@@ -50,6 +60,12 @@ struct FakePrompter : dialogs::Prompter {
     std::vector<bool> has_sel_given;
     QStringList opened_externally;
     std::vector<std::pair<QString, QString>> texts;  // show_text and about: (title, html)
+    std::vector<std::pair<QString, QString>> names_asked;  // get_text: (title, proposed value)
+    QStringList color_titles;
+    std::vector<QColor> colors_proposed;
+    std::vector<std::pair<QString, QString>> fonts_asked;  // (sample, current family)
+    std::vector<std::optional<geom::Record>> text_params_given;
+    std::vector<geom::EntityPtr> guides_given;
 
     dialogs::SaveAnswer ask_save(const QString& title, const QString& text) override {
         asked(Ask::Save, title, text);
@@ -106,6 +122,33 @@ struct FakePrompter : dialogs::Prompter {
         texts.emplace_back(title, html);
     }
     void open_file_externally(const QString& path) override { opened_externally << path; }
+    std::optional<QString> get_text(const QString& title, const QString& label, const QString& value) override {
+        asked(Ask::Name, title, label);
+        names_asked.emplace_back(title, value);
+        return name_answer;
+    }
+    std::optional<QColor> get_color(const QColor& initial, const QString& title) override {
+        asked(Ask::Color, title, {});
+        color_titles << title;
+        colors_proposed.push_back(initial);
+        return color_answer;
+    }
+    std::optional<QString> choose_font_family(const QString& sample, const QString& current) override {
+        asked(Ask::FontFamily, QStringLiteral("font browser"), sample);
+        fonts_asked.emplace_back(sample, current);
+        return font_answer;
+    }
+    std::optional<dialogs::TextChoice> text_params(canvas::Canvas&, const std::optional<geom::Record>& params) override {
+        asked(Ask::TextParams, QStringLiteral("text dialog"), {});
+        text_params_given.push_back(params);
+        if (!text_answer) return std::nullopt;
+        return text_answer(params);
+    }
+    std::optional<dialogs::TextOnPathChoice> text_on_path(canvas::Canvas&, const geom::EntityPtr& guide) override {
+        asked(Ask::TextOnPath, QStringLiteral("text on path dialog"), {});
+        guides_given.push_back(guide);
+        return text_on_path_answer;
+    }
 
 private:
     void asked(Ask kind, const QString& title, const QString& text) {

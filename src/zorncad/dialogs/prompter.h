@@ -2,12 +2,15 @@
 // Everything a command asks the user, behind one interface: the window gives
 // the commands a WidgetPrompter (modal Qt dialogs and message boxes), tests a
 // scripted fake, so commands run without modal windows.
+#include <QColor>
 #include <QIcon>
 #include <QString>
 #include <optional>
 
+#include "geom/entities/entity.h"
 #include "zorncad/dialogs/export_dialog.h"
 #include "zorncad/dialogs/print_dialog.h"
+#include "zorncad/dialogs/text_choices.h"
 
 namespace zorncad::canvas {
 class Canvas;
@@ -47,6 +50,19 @@ public:
 
     // Hands a written file to the desktop's default application for its type.
     virtual void open_file_externally(const QString& path) = 0;
+
+    // A line of text, the field starting at `value`; nothing when cancelled.
+    virtual std::optional<QString> get_text(const QString& title, const QString& label, const QString& value) = 0;
+    // A colour from the colour dialog starting at `initial`; nothing when cancelled.
+    virtual std::optional<QColor> get_color(const QColor& initial, const QString& title) = 0;
+    // A font family from the font browser, its rows showing `sample`, the row
+    // of `current` preselected; nothing when cancelled or accepted without a row.
+    virtual std::optional<QString> choose_font_family(const QString& sample, const QString& current) = 0;
+    // The text dialog, started from `params` (nothing: a new text from the
+    // remembered defaults); nothing when cancelled.
+    virtual std::optional<TextChoice> text_params(canvas::Canvas& cv, const std::optional<geom::Record>& params) = 0;
+    // The text-on-path dialog along `guide`; nothing when cancelled.
+    virtual std::optional<TextOnPathChoice> text_on_path(canvas::Canvas& cv, const geom::EntityPtr& guide) = 0;
 };
 
 }  // namespace zorncad::dialogs

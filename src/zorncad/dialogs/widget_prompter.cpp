@@ -1,12 +1,18 @@
 #include "zorncad/dialogs/widget_prompter.h"
 
+#include <QCheckBox>
+#include <QColorDialog>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QUrl>
 
+#include "zorncad/dialogs/font_browser_dialog.h"
 #include "zorncad/dialogs/text_box.h"
+#include "zorncad/dialogs/text_dialog.h"
+#include "zorncad/dialogs/text_on_path_dialog.h"
 
 namespace zorncad::dialogs {
 
@@ -83,6 +89,37 @@ void WidgetPrompter::about(const QString& title, const QIcon& icon, const QStrin
 
 void WidgetPrompter::open_file_externally(const QString& path) {
     QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+std::optional<QString> WidgetPrompter::get_text(const QString& title, const QString& label, const QString& value) {
+    bool ok = false;
+    const QString text = QInputDialog::getText(parent_, title, label, QLineEdit::Normal, value, &ok);
+    if (!ok) return std::nullopt;
+    return text;
+}
+
+std::optional<QColor> WidgetPrompter::get_color(const QColor& initial, const QString& title) {
+    const QColor picked = QColorDialog::getColor(initial, parent_, title);
+    if (!picked.isValid()) return std::nullopt;
+    return picked;
+}
+
+std::optional<QString> WidgetPrompter::choose_font_family(const QString& sample, const QString& current) {
+    FontBrowserDialog dialog(sample, current, parent_);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.chosen;
+}
+
+std::optional<TextChoice> WidgetPrompter::text_params(canvas::Canvas& cv, const std::optional<geom::Record>& params) {
+    TextDialog dialog(cv, params, parent_);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return TextChoice{dialog.params(), dialog.cb_default->isChecked()};
+}
+
+std::optional<TextOnPathChoice> WidgetPrompter::text_on_path(canvas::Canvas& cv, const geom::EntityPtr& guide) {
+    TextOnPathDialog dialog(cv, guide, parent_);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return TextOnPathChoice{{dialog.result.begin(), dialog.result.end()}, dialog.values()};
 }
 
 }  // namespace zorncad::dialogs

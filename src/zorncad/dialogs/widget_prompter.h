@@ -23,6 +23,11 @@ public:
     void show_text(const QString& title, const QString& html) override;
     void about(const QString& title, const QIcon& icon, const QString& html) override;
     void open_file_externally(const QString& path) override;
+    std::optional<QString> get_text(const QString& title, const QString& label, const QString& value) override;
+    std::optional<QColor> get_color(const QColor& initial, const QString& title) override;
+    std::optional<QString> choose_font_family(const QString& sample, const QString& current) override;
+    std::optional<TextChoice> text_params(canvas::Canvas& cv, const std::optional<geom::Record>& params) override;
+    std::optional<TextOnPathChoice> text_on_path(canvas::Canvas& cv, const geom::EntityPtr& guide) override;
 
 private:
     QWidget* parent_;

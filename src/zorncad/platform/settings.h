@@ -4,6 +4,7 @@
 // that several parts of the program share, with its default and range.
 #include <QSettings>
 #include <QString>
+#include <optional>
 #include <string>
 
 namespace zorncad::platform {
@@ -27,6 +28,11 @@ int stored_int(const QSettings& settings, const QString& key, int fallback);
 // read as a number is a ValueError naming the key: a command must not go on
 // with a width or step the user never set.
 double stored_number(const QSettings& settings, const QString& key, double fallback);
+
+// The stored number when it reads as a finite number; nothing when the key is
+// absent or holds anything else. For values a dialog only starts from: a
+// damaged entry gives way to the dialog's default.
+std::optional<double> stored_real(const QSettings& settings, const QString& key);
 
 // "kerf": the torch kerf width in inches, set by the Kerf Width command and
 // read by the kerf preview and the hole tool; KERF_DEFAULT when absent.

@@ -4,12 +4,18 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
+#include <QDockWidget>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include "base/numbers.h"
+#include "zorncad/dialogs/text_defaults.h"
 #include "zorncad/dialogs/widget_prompter.h"
+#include "zorncad/docks/layers_panel.h"
+#include "zorncad/docks/properties_panel.h"
 #include "zorncad/icons/icons.h"
 #include "zorncad/platform/folders.h"
 #include "zorncad/platform/identity.h"
@@ -33,6 +39,8 @@ MainWindow::MainWindow(dialogs::Prompter* given)
         *this, assist::ui::AssistHost{*canvas, prompter, assist::default_secret_store(),
                                       [this](const QString& text) { log(text); }},
         [this](const QString& name) { record_action(name); });
+    texts = std::make_unique<commands::TextCommands>(command_context(), prompter);
+    cuts = std::make_unique<commands::CutSideCommands>(command_context());
     setWindowIcon(icons::app_icon());
     resize(1500, 920);
 
@@ -60,11 +68,13 @@ MainWindow::MainWindow(dialogs::Prompter* given)
     build_menus();
     files->set_recent_menu(recent_menu);
     build_toolbars();
+    build_docks();
     build_status();
 
     connect(canvas, &canvas::Canvas::cursorMoved, this, &MainWindow::on_cursor);
     connect(canvas, &canvas::Canvas::promptChanged, prompt_label, &QLabel::setText);
     connect(canvas, &canvas::Canvas::toolFinished, this, &MainWindow::on_tool_finished);
+    connect(canvas, &canvas::Canvas::selectionChanged, panels.properties, &docks::PropertiesPanel::refresh_properties);
     doc.listeners.push_back([this] { on_doc_changed(); });
     canvas->prompt();
 
@@ -92,6 +102,8 @@ MainWindow::~MainWindow() {
     files.reset();
     selection.reset();
     sibling.reset();
+    texts.reset();
+    cuts.reset();
     canvas->set_host(nullptr);
     doc.listeners.clear();
     delete canvas;
@@ -104,20 +116,7 @@ QString MainWindow::default_font_dir() {
 
 QString MainWindow::default_handoff() { return platform::writable_dir(QStringLiteral("handoff")); }
 
-QVariantMap MainWindow::settings_text_defaults() {
-    QVariantMap out;
-    for (const char* name : {"family", "style"}) {
-        const QString value = settings.value(QStringLiteral("text_") + QLatin1String(name)).toString();
-        if (!value.isEmpty()) out.insert(QLatin1String(name), value);
-    }
-    for (const char* name : {"height", "spacing", "line_spacing", "bridge_width"}) {
-        const QVariant stored = settings.value(QStringLiteral("text_") + QLatin1String(name));
-        if (!stored.isValid()) continue;
-        if (const std::optional<double> v = base::try_parse_float(stored.toString().trimmed().toStdString()))
-            out.insert(QLatin1String(name), *v);
-    }
-    return out;
-}
+geom::Record MainWindow::settings_text_defaults() { return dialogs::settings_text_defaults(settings); }
 
 void MainWindow::update_title() {
     QString name = QStringLiteral("Untitled");
@@ -126,7 +125,23 @@ void MainWindow::update_title() {
     setWindowTitle(name + QStringLiteral(" \u2014 ") + platform::APP_NAME + QStringLiteral(" v") + platform::APP_VERSION);
 }
 
-void MainWindow::on_doc_changed() { update_title(); }
+void MainWindow::on_doc_changed() {
+    update_title();
+    panels.properties->refresh_properties();
+    panels.layers->refresh_layers();
+}
+
+void MainWindow::build_docks() {
+    panels = docks::build_docks(*this, *canvas, prompter);
+    panels.properties->set_cut = [this](const std::string& side) { cuts->set_cut(side); };
+    panels.layers->update_title = [this] { update_title(); };
+    for (QAction* entry : menuBar()->actions()) {
+        if (entry->text() != QStringLiteral("&View") || entry->menu() == nullptr) continue;
+        entry->menu()->addSeparator();
+        for (QDockWidget* dock : {panels.opt_dock, panels.prop_dock, panels.layer_dock})
+            entry->menu()->addAction(dock->toggleViewAction());
+    }
+}
 
 void MainWindow::closeEvent(QCloseEvent* ev) {
     if (!maybe_save()) {
@@ -181,6 +196,8 @@ void MainWindow::bind_commands() {
     files->bind(commands_);
     selection->bind(commands_);
     sibling->bind(commands_);
+    texts->bind(commands_);
+    cuts->bind(commands_);
 }
 
 void MainWindow::bring_to_front() {
@@ -200,7 +217,6 @@ void MainWindow::transform_selection(const geom::Affine& M, const QString& label
 
 void MainWindow::delete_selection() { selection->delete_selection(); }
 
-// Text editing arrives with the docks; until then the canvas's request is answered in the history.
-void MainWindow::edit_text(const geom::EntityPtr&) { log(QStringLiteral("Text editing is not available yet.")); }
+void MainWindow::edit_text(const geom::EntityPtr& e) { texts->edit_text(e); }
 
 }  // namespace zorncad::window

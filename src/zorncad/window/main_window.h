@@ -7,7 +7,6 @@
 // server takes the files of later starts.
 #include <QMainWindow>
 #include <QString>
-#include <QVariantMap>
 #include <functional>
 #include <map>
 #include <memory>
@@ -18,9 +17,12 @@
 #include "zorncad/canvas/canvas.h"
 #include "zorncad/canvas/canvas_host.h"
 #include "zorncad/commands/command_table.h"
+#include "zorncad/commands/cut_side_commands.h"
 #include "zorncad/commands/file_commands.h"
 #include "zorncad/commands/selection_commands.h"
+#include "zorncad/commands/text_commands.h"
 #include "zorncad/dialogs/prompter.h"
+#include "zorncad/docks/docks.h"
 #include "zorncad/document/document.h"
 #include "zorncad/link/hand_off_server.h"
 #include "zorncad/link/sibling_link.h"
@@ -71,11 +73,13 @@ public:
     QLabel* units_lbl = nullptr;
     std::map<QString, QToolButton*> snap_buttons;
     QMenu* recent_menu = nullptr;
+    // The Tool Options, Properties and Layers docks.
+    docks::Docks panels;
 
     // --- construction and lifecycle (main_window.cpp) ---
     static QString default_font_dir();
     static QString default_handoff();
-    QVariantMap settings_text_defaults();
+    geom::Record settings_text_defaults();
     void update_title();
     void on_doc_changed();
 
@@ -128,6 +132,9 @@ public:
     std::unique_ptr<link::SiblingLink> sibling;
     // The drawing check windows and the chat-server settings; made in the constructor.
     std::unique_ptr<assist::ui::AssistLaunchers> assist;
+    // The text and cut-side commands; made in the constructor.
+    std::unique_ptr<commands::TextCommands> texts;
+    std::unique_ptr<commands::CutSideCommands> cuts;
     bool maybe_save() { return files->maybe_save(); }
     void file_open(const QString& path) { files->file_open(path); }
 
@@ -149,6 +156,8 @@ private:
     void build_menus();
     void build_toolbars();
     void build_status();
+    // The docks, wired to the commands, with their show/hide switches in the View menu.
+    void build_docks();
     QWidget* build_command_area();
     // True when the running tool takes the typed word as one of its sub-commands.
     bool tool_accepts(const QString& text) const;

@@ -1,6 +1,7 @@
 // Starting tools and repeating the last command.
 #include <QAction>
 
+#include "zorncad/docks/tool_options_form.h"
 #include "zorncad/tools/tool.h"
 #include "zorncad/window/action_table.h"
 #include "zorncad/window/main_window.h"
@@ -33,11 +34,14 @@ void MainWindow::start_tool(const QString& name) {
 
 void MainWindow::on_tool_finished() { refresh_tool_options(); }
 
-// The Tool Options dock arrives with the docks; until then there is no form to rebuild.
-void MainWindow::refresh_tool_options() {}
+void MainWindow::refresh_tool_options() {
+    if (panels.opt_form != nullptr) docks::refresh_tool_options(*panels.opt_form, *canvas);
+}
 
-// Placing a text asks for its words in the text dialog, which arrives with the docks.
-void MainWindow::new_text_at(geom::Pt) { log(QStringLiteral("Text placement is not available yet.")); }
+void MainWindow::new_text_at(geom::Pt p) {
+    // Repeat Last then starts the Text tool again.
+    if (texts->new_text_at(p)) last_action = std::make_pair(QStringLiteral("tool"), QStringLiteral("Text"));
+}
 
 void MainWindow::record_action(const QString& name) { last_action = std::make_pair(QStringLiteral("action"), name); }
 

@@ -58,7 +58,7 @@ TEST_F(WindowTest, AmpersandsShowAsWrittenNotAsMnemonics) {
 }
 
 TEST_F(WindowTest, LaterCommandsAreListedButDisabled) {
-    for (const char* later : {"Shape Wizard\u2026", "Cut Inside", "Settings\u2026"})
+    for (const char* later : {"Shape Wizard\u2026", "Settings\u2026"})
         EXPECT_FALSE(w->actions_by_name.at(QString::fromUtf8(later))->isEnabled()) << later;
     for (const char* now : {"Line", "Object Snap", "Zoom Extents", "Keyboard Commands", "Exit", "Repeat Last", "Save",
                             "Export DXF\u2026", "Print / PDF / Image\u2026", "Undo", "Redo", "Delete"})
@@ -156,11 +156,11 @@ TEST_F(WindowTest, NudgeStepAndTextDefaultsReadTheStore) {
     w->settings.setValue("text_style", "Bold");
     w->settings.setValue("text_height", "abc");
     w->settings.setValue("text_spacing", "0");
-    const QVariantMap d = w->settings_text_defaults();
+    const geom::Record d = w->settings_text_defaults();
     EXPECT_FALSE(d.contains("family"));
     EXPECT_FALSE(d.contains("height"));
-    EXPECT_EQ(d.value("style").toString(), QStringLiteral("Bold"));
-    EXPECT_EQ(d.value("spacing").toDouble(), 0.0);
+    EXPECT_EQ(d.value("style", ""), "Bold");
+    EXPECT_EQ(d.value("spacing", -1.0), 0.0);
 }
 
 TEST_F(WindowTest, StoredMillimetresReachTheDocumentBeforeTheCanvas) {

@@ -1,0 +1,128 @@
+// The docks in the window, the cut-side shortcuts and text placed with the Text tool.
+#include <QAction>
+#include <QComboBox>
+#include <QDockWidget>
+#include <QFormLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTableWidget>
+
+#include "geom/entities/entity_kinds.h"
+#include "window_fixture.h"
+#include "zorncad/docks/layers_panel.h"
+#include "zorncad/docks/properties_panel.h"
+#include "zorncad/text/text_build.h"
+
+namespace zorncad::window::testing {
+namespace {
+
+class DocksWindowTest : public WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        text::install_text_builder();
+    }
+    geom::EntityPtr line(double y, const std::string& layer = "CUT") {
+        auto e = std::make_shared<geom::Line>(geom::Pt{0, y}, geom::Pt{2, y}, layer);
+        w->doc.add({e});
+        return e;
+    }
+    geom::EntityPtr in_doc(const std::string& id) const {
+        for (const geom::EntityPtr& e : w->doc.entities)
+            if (e->id == id) return e;
+        return nullptr;
+    }
+};
+
+TEST_F(DocksWindowTest, ThreeDocksOnTheRightFollowTheSelectionAndTheViewMenu) {
+    const std::vector<QDockWidget*> docks{w->panels.opt_dock, w->panels.prop_dock, w->panels.layer_dock};
+    QStringList names;
+    for (QDockWidget* dock : docks) {
+        names << dock->objectName();
+        EXPECT_EQ(w->dockWidgetArea(dock), Qt::RightDockWidgetArea);
+    }
+    EXPECT_EQ(names, QStringList({"dock_opts", "dock_props", "dock_layers"}));
+    EXPECT_EQ(w->panels.layers->layer_table->rowCount(), 5);
+
+    const auto a = line(0);
+    const auto b = line(1, "MARK");
+    w->canvas->set_selection({a->id, b->id});
+    EXPECT_EQ(w->panels.properties->p_info->text(), QStringLiteral("2 objects: 2 Line"));
+
+    QMenu* view = nullptr;
+    for (QAction* entry : w->menuBar()->actions())
+        if (entry->text() == QStringLiteral("&View")) view = entry->menu();
+    ASSERT_NE(view, nullptr);
+    QAction* toggle = nullptr;
+    for (QAction* entry : view->actions())
+        if (entry->text() == QStringLiteral("Layers")) toggle = entry;
+    ASSERT_NE(toggle, nullptr);
+    w->show();
+    toggle->trigger();
+    EXPECT_TRUE(w->panels.layer_dock->isHidden());
+    toggle->trigger();
+    EXPECT_FALSE(w->panels.layer_dock->isHidden());
+}
+
+TEST_F(DocksWindowTest, CutSideShortcutsChangeTheEditableSelectionInOneStep) {
+    const auto a = line(0);
+    const auto b = line(1);
+    const auto locked = line(2, "MARK");
+    w->doc.layers.find("MARK")->locked = true;
+    w->canvas->set_selection({a->id, b->id, locked->id});
+    struct Case {
+        const char* action;
+        const char* shortcut;
+        const char* side;
+        const char* label;
+    };
+    for (const Case& c : {Case{"Cut Inside", "Ctrl+1", "inside", "INSIDE (red)"},
+                          Case{"Cut Outside", "Ctrl+2", "outside", "OUTSIDE (blue)"},
+                          Case{"Cut On Line", "Ctrl+3", "online", "ON LINE (green)"},
+                          Case{"Cut Auto", "Ctrl+4", "auto", "AUTO"}}) {
+        SCOPED_TRACE(c.action);
+        QAction* action = w->actions_by_name.at(QString::fromLatin1(c.action));
+        EXPECT_EQ(action->shortcut().toString(), QString::fromLatin1(c.shortcut));
+        action->trigger();
+        EXPECT_EQ(history().back(), QStringLiteral("Cut side \u2192 ") + QString::fromLatin1(c.label) +
+                                        QStringLiteral(" for 2 object(s)."));
+        EXPECT_EQ(in_doc(a->id)->cut, c.side);
+        EXPECT_EQ(in_doc(locked->id)->cut, "auto");
+    }
+    ASSERT_TRUE(w->doc.undo());
+    EXPECT_EQ(in_doc(b->id)->cut, "online");
+    EXPECT_EQ(w->canvas->selected().size(), 3u);
+    EXPECT_EQ(w->panels.properties->p_cut->currentText(), QStringLiteral("(mixed)"));
+
+    w->canvas->set_selection({locked->id});
+    const std::size_t steps = w->doc.undo_stack.size();
+    w->actions_by_name.at(QStringLiteral("Cut Inside"))->trigger();
+    EXPECT_EQ(history().back(), QStringLiteral("Select an object first."));
+    EXPECT_EQ(w->doc.undo_stack.size(), steps);
+}
+
+TEST_F(DocksWindowTest, TheTextToolPlacesATextThatRepeatLastStartsAgain) {
+    prompter.expect(Ask::TextParams);
+    prompter.text_answer = [](const std::optional<geom::Record>& given) {
+        EXPECT_FALSE(given.has_value());
+        return dialogs::TextChoice{geom::Record{{"text", "HI"}, {"height", 0.5}}, false};
+    };
+    w->doc.current_layer = "MARK";
+    w->new_text_at({5, 2});
+    ASSERT_EQ(w->doc.entities.size(), 1u);
+    const geom::EntityPtr& t = w->doc.entities.front();
+    EXPECT_EQ(t->layer, "MARK");
+    EXPECT_EQ(t->as<geom::Text>()->M.apply({0, 0}).x, 5.0);
+    EXPECT_EQ(w->canvas->sel, std::vector<std::string>{t->id});
+    EXPECT_EQ(w->last_action, std::make_pair(QStringLiteral("tool"), QStringLiteral("Text")));
+    EXPECT_EQ(w->panels.properties->p_extra_lbl->text(), QStringLiteral("Cap height"));
+
+    prompter.expect(Ask::TextParams);
+    prompter.text_answer = nullptr;  // cancelled
+    w->new_text_at({1, 1});
+    EXPECT_EQ(w->doc.entities.size(), 1u);
+}
+
+}  // namespace
+}  // namespace zorncad::window::testing
