@@ -3,6 +3,7 @@
 // Strict: a question of a kind the test did not expect() fails the test, so a
 // command that starts asking where it should not is caught at once (a real
 // program would stop there on a modal box).
+#include <QDialog>
 #include <QString>
 #include <QStringList>
 #include <deque>
@@ -19,7 +20,20 @@
 namespace zorncad::test_support {
 
 // The kinds of question, one per Prompter call that opens a box or dialog.
-enum class Ask { Save, Confirm, Critical, Warning, OpenFile, SaveFile, Number, ExportOptions, PrintOptions, Text, About };
+enum class Ask {
+    Save,
+    Confirm,
+    Critical,
+    Warning,
+    OpenFile,
+    SaveFile,
+    Number,
+    ExportOptions,
+    PrintOptions,
+    Dialog,
+    Text,
+    About
+};
 
 struct FakePrompter : dialogs::Prompter {
     // `times` more questions of this kind may come.
@@ -39,6 +53,10 @@ struct FakePrompter : dialogs::Prompter {
     std::optional<double> double_answer;
     std::optional<dialogs::ExportChoices> export_answer;
     std::optional<dialogs::PrintChoices> print_answer;
+    // One per dialog a command runs, in order: works the dialog as a user
+    // would and returns true to press its OK button, false for Cancel. With
+    // none left the dialog is cancelled.
+    std::deque<std::function<bool(QDialog&)>> dialog_answers;
 
     // Records.
     int save_questions = 0;
@@ -48,6 +66,7 @@ struct FakePrompter : dialogs::Prompter {
     std::vector<std::pair<QString, QString>> save_dialogs;  // (title, proposal)
     std::vector<double> double_proposals;
     std::vector<bool> has_sel_given;
+    QStringList dialog_titles;
     QStringList opened_externally;
     std::vector<std::pair<QString, QString>> texts;  // show_text and about: (title, html)
 
@@ -96,6 +115,22 @@ struct FakePrompter : dialogs::Prompter {
         asked(Ask::PrintOptions, QStringLiteral("print options"), {});
         has_sel_given.push_back(has_sel);
         return print_answer;
+    }
+    bool run_dialog(QDialog& dialog) override {
+        asked(Ask::Dialog, dialog.windowTitle(), {});
+        dialog_titles << dialog.windowTitle();
+        bool ok = false;
+        if (!dialog_answers.empty()) {
+            const std::function<bool(QDialog&)> answer = std::move(dialog_answers.front());
+            dialog_answers.pop_front();
+            ok = answer(dialog);
+        }
+        // The button press: accept() runs whatever the dialog does on OK.
+        if (ok)
+            dialog.accept();
+        else
+            dialog.reject();
+        return dialog.result() == QDialog::Accepted;
     }
     void show_text(const QString& title, const QString& html) override {
         asked(Ask::Text, title, {});

@@ -1,5 +1,6 @@
 #include "zorncad/platform/settings.h"
 
+#include <cmath>
 #include <limits>
 
 #include "base/errors.h"
@@ -28,6 +29,13 @@ double stored_number(const QSettings& settings, const QString& key, double fallb
     const std::string text = v.toString().trimmed().toStdString();
     if (const std::optional<double> d = base::try_parse_float(text)) return *d;
     throw base::ValueError("Setting '" + key.toStdString() + "' is not a number: '" + text + "'");
+}
+
+double stored_float(const QSettings& settings, const QString& key, double fallback) {
+    const QVariant v = settings.value(key);
+    if (!v.isValid()) return fallback;
+    const std::optional<double> d = base::try_parse_float(v.toString().trimmed().toStdString());
+    return d && std::isfinite(*d) ? *d : fallback;
 }
 
 double kerf_width(const QSettings& settings) { return stored_number(settings, QStringLiteral("kerf"), KERF_DEFAULT); }

@@ -28,6 +28,11 @@ int stored_int(const QSettings& settings, const QString& key, int fallback);
 // with a width or step the user never set.
 double stored_number(const QSettings& settings, const QString& key, double fallback);
 
+// The stored number; `fallback` when the key is absent or does not hold a
+// finite number. For the values a dialog remembers: a damaged one must not
+// keep the dialog from opening, nor put NaN into a field.
+double stored_float(const QSettings& settings, const QString& key, double fallback);
+
 // "kerf": the torch kerf width in inches, set by the Kerf Width command and
 // read by the kerf preview and the hole tool; KERF_DEFAULT when absent.
 inline constexpr double KERF_DEFAULT = 0.06;

@@ -28,6 +28,8 @@ MainWindow::MainWindow(dialogs::Prompter* given)
     canvas->set_host(this);
     files = std::make_unique<commands::FileCommands>(command_context(), prompter);
     sibling = std::make_unique<link::SiblingLink>(command_context(), prompter);
+    launchers = std::make_unique<launchers::Launchers>(command_context(), prompter, this,
+                                                       [this](geom::Pt base) { start_move(base); });
     setWindowIcon(icons::app_icon());
     resize(1500, 920);
 
@@ -86,6 +88,7 @@ MainWindow::~MainWindow() {
     // back into a half-destroyed window, and the document outlives it.
     files.reset();
     sibling.reset();
+    launchers.reset();
     canvas->set_host(nullptr);
     doc.listeners.clear();
     delete canvas;
@@ -171,6 +174,7 @@ void MainWindow::bind_commands() {
     };
     files->bind(commands_);
     sibling->bind(commands_);
+    launchers->bind(commands_);
 }
 
 void MainWindow::bring_to_front() {
