@@ -47,6 +47,7 @@ PatternFillDialog::PatternFillDialog(canvas::Canvas& canvas, std::vector<geom::E
     rot = dialogs::dspin(platform::stored_float(s, QStringLiteral("pf_rot"), 0.0), -180, 180, 1, 15,
                          QStringLiteral("\u00b0"));
     info = new QLabel;
+    info->setWordWrap(true);  // the limit note is longer than the panel is wide
 
     auto* panel = new QWidget;
     panel->setFixedWidth(330);
@@ -59,8 +60,10 @@ PatternFillDialog::PatternFillDialog(canvas::Canvas& canvas, std::vector<geom::E
     form->addRow(QStringLiteral("Keep away from edges"), margin);
     form->addRow(QStringLiteral("Hole rotation"), rot);
     form->addRow(info);
-    form->addRow(new QLabel(QStringLiteral("Only whole holes are made. Keep web between holes\n"
-                                           "\u2265 material thickness for clean plasma cuts.")));
+    auto* note = new QLabel(QStringLiteral("Only whole holes are made. Keep web between holes "
+                                           "\u2265 material thickness for clean plasma cuts."));
+    note->setWordWrap(true);
+    form->addRow(note);
 
     auto* top = new QHBoxLayout(this);
     top->addWidget(panel);
