@@ -27,6 +27,7 @@ MainWindow::MainWindow(dialogs::Prompter* given)
     canvas = new canvas::Canvas(doc, this);
     canvas->set_host(this);
     files = std::make_unique<commands::FileCommands>(command_context(), prompter);
+    selection = std::make_unique<commands::SelectionCommands>(command_context());
     sibling = std::make_unique<link::SiblingLink>(command_context(), prompter);
     launchers = std::make_unique<launchers::Launchers>(command_context(), prompter, this,
                                                        [this](geom::Pt base) { start_move(base); });
@@ -87,6 +88,7 @@ MainWindow::~MainWindow() {
     // The canvas is destroyed with the window's children; it must not call
     // back into a half-destroyed window, and the document outlives it.
     files.reset();
+    selection.reset();
     sibling.reset();
     launchers.reset();
     canvas->set_host(nullptr);
@@ -173,6 +175,7 @@ void MainWindow::bind_commands() {
         {"show_about", plain([this] { show_about(); })},
     };
     files->bind(commands_);
+    selection->bind(commands_);
     sibling->bind(commands_);
     launchers->bind(commands_);
 }
@@ -188,14 +191,13 @@ QAction* MainWindow::action_by_name(const QString& label) {
     return found == actions_by_name.end() ? nullptr : found->second;
 }
 
-// Moving, deleting and text editing arrive with the edit commands and the
-// docks; until then the canvas's requests are answered in the history.
-void MainWindow::transform_selection(const geom::Affine&, const QString& label, bool) {
-    log(label + QStringLiteral(" is not available yet."));
+void MainWindow::transform_selection(const geom::Affine& M, const QString& label, bool copy) {
+    selection->transform_selection(M, label, copy);
 }
 
-void MainWindow::delete_selection() { log(QStringLiteral("Delete is not available yet.")); }
+void MainWindow::delete_selection() { selection->delete_selection(); }
 
+// Text editing arrives with the docks; until then the canvas's request is answered in the history.
 void MainWindow::edit_text(const geom::EntityPtr&) { log(QStringLiteral("Text editing is not available yet.")); }
 
 }  // namespace zorncad::window
