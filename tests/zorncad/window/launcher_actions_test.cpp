@@ -4,8 +4,11 @@
 #include <QAction>
 #include <QTabWidget>
 
+#include <QLabel>
+
 #include "window_fixture.h"
 #include "zorncad/generators/parts/ui/generator_dialog.h"
+#include "zorncad/window/tool_factory.h"
 
 namespace zorncad::window::testing {
 namespace {
@@ -56,6 +59,24 @@ TEST_F(WindowTest, PlacedPartsHangOnTheMoveTool) {
     EXPECT_EQ(w->last_action, std::make_pair(QStringLiteral("tool"), QStringLiteral("Move")));
     EXPECT_EQ(history().last(), QStringLiteral("Generated part: click to place (Esc leaves it where it is)."));
     EXPECT_EQ(w->canvas->sel.size(), w->doc.entities.size());
+}
+
+TEST_F(WindowTest, TypedDestinationMovesThePlacedPartsAsASecondStep) {
+    w->tool_maker = [](const QString& name, canvas::Canvas& cv) { return make_tool(name, cv); };
+    prompter.expect(Ask::Dialog);
+    prompter.dialog_answers.push_back([](QDialog&) { return true; });
+    w->actions_by_name.at(QStringLiteral("Washers\u2026"))->trigger();
+    EXPECT_EQ(w->prompt_label->text(), QStringLiteral("Move: Specify destination (or @dx,dy)"));
+    const std::optional<geom::Box> centred = w->doc.extents();
+    ASSERT_TRUE(centred);
+    type(QStringLiteral("@3,1"));
+    EXPECT_EQ(w->canvas->tool, nullptr);
+    EXPECT_NEAR(w->doc.extents()->x0, centred->x0 + 3, 1e-9);
+    EXPECT_NEAR(w->doc.extents()->y0, centred->y0 + 1, 1e-9);
+    ASSERT_TRUE(w->doc.undo());
+    EXPECT_NEAR(w->doc.extents()->x0, centred->x0, 1e-9);
+    ASSERT_TRUE(w->doc.undo());
+    EXPECT_TRUE(w->doc.entities.empty());
 }
 
 }  // namespace
