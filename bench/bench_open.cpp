@@ -48,6 +48,7 @@ struct QuietPrompter : dialogs::Prompter {
     std::optional<double> get_double(const QString&, const QString&, double, double, double, int) override { return {}; }
     std::optional<dialogs::ExportChoices> export_options(canvas::Canvas&, bool) override { return {}; }
     std::optional<dialogs::PrintChoices> print_options(canvas::Canvas&, bool) override { return {}; }
+    bool run_dialog(QDialog&) override { return false; }
     void show_text(const QString&, const QString&) override {}
     void about(const QString&, const QIcon&, const QString&) override {}
     void open_file_externally(const QString&) override {}

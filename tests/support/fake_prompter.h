@@ -3,6 +3,7 @@
 // Strict: a question of a kind the test did not expect() fails the test, so a
 // command that starts asking where it should not is caught at once (a real
 // program would stop there on a modal box).
+#include <QDialog>
 #include <QString>
 #include <QStringList>
 #include <deque>
@@ -20,7 +21,7 @@ namespace zorncad::test_support {
 
 // The kinds of question, one per Prompter call that opens a box or dialog.
 enum class Ask {
-    Save, Confirm, Critical, Warning, OpenFile, SaveFile, Number, ExportOptions, PrintOptions, Text, About,
+    Save, Confirm, Critical, Warning, OpenFile, SaveFile, Number, ExportOptions, PrintOptions, Dialog, Text, About,
     Name, Color, FontFamily, TextParams, TextOnPath
 };
 
@@ -49,6 +50,10 @@ struct FakePrompter : dialogs::Prompter {
     // (nothing for a new text); no function: cancelled.
     std::function<std::optional<dialogs::TextChoice>(const std::optional<geom::Record>&)> text_answer;
     std::optional<dialogs::TextOnPathChoice> text_on_path_answer;
+    // One per dialog a command runs, in order: works the dialog as a user
+    // would and returns true to press its OK button, false for Cancel. With
+    // none left the dialog is cancelled.
+    std::deque<std::function<bool(QDialog&)>> dialog_answers;
 
     // Records.
     int save_questions = 0;
@@ -58,6 +63,7 @@ struct FakePrompter : dialogs::Prompter {
     std::vector<std::pair<QString, QString>> save_dialogs;  // (title, proposal)
     std::vector<double> double_proposals;
     std::vector<bool> has_sel_given;
+    QStringList dialog_titles;
     QStringList opened_externally;
     std::vector<std::pair<QString, QString>> texts;  // show_text and about: (title, html)
     std::vector<std::pair<QString, QString>> names_asked;  // get_text: (title, proposed value)
@@ -112,6 +118,22 @@ struct FakePrompter : dialogs::Prompter {
         asked(Ask::PrintOptions, QStringLiteral("print options"), {});
         has_sel_given.push_back(has_sel);
         return print_answer;
+    }
+    bool run_dialog(QDialog& dialog) override {
+        asked(Ask::Dialog, dialog.windowTitle(), {});
+        dialog_titles << dialog.windowTitle();
+        bool ok = false;
+        if (!dialog_answers.empty()) {
+            const std::function<bool(QDialog&)> answer = std::move(dialog_answers.front());
+            dialog_answers.pop_front();
+            ok = answer(dialog);
+        }
+        // The button press: accept() runs whatever the dialog does on OK.
+        if (ok)
+            dialog.accept();
+        else
+            dialog.reject();
+        return dialog.result() == QDialog::Accepted;
     }
     void show_text(const QString& title, const QString& html) override {
         asked(Ask::Text, title, {});

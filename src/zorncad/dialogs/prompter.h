@@ -12,6 +12,8 @@
 #include "zorncad/dialogs/print_dialog.h"
 #include "zorncad/dialogs/text_choices.h"
 
+class QDialog;
+
 namespace zorncad::canvas {
 class Canvas;
 }
@@ -42,6 +44,11 @@ public:
     // The option dialogs; nothing when cancelled.
     virtual std::optional<ExportChoices> export_options(canvas::Canvas& cv, bool has_sel) = 0;
     virtual std::optional<PrintChoices> print_options(canvas::Canvas& cv, bool has_sel) = 0;
+
+    // Shows a dialog that the command built (a generator or selection dialog)
+    // and waits until it closes; true when it was accepted. The command reads
+    // the dialog's result afterwards.
+    virtual bool run_dialog(QDialog& dialog) = 0;
 
     // A read-only rich text with one OK button; a text taller than the screen scrolls.
     virtual void show_text(const QString& title, const QString& html) = 0;

@@ -73,6 +73,8 @@ std::optional<PrintChoices> WidgetPrompter::print_options(canvas::Canvas& cv, bo
     return dialog.choices();
 }
 
+bool WidgetPrompter::run_dialog(QDialog& dialog) { return dialog.exec() == QDialog::Accepted; }
+
 void WidgetPrompter::show_text(const QString& title, const QString& html) {
     TextBox box(title, html, parent_);
     box.exec();

@@ -20,6 +20,7 @@ public:
                                      int decimals) override;
     std::optional<ExportChoices> export_options(canvas::Canvas& cv, bool has_sel) override;
     std::optional<PrintChoices> print_options(canvas::Canvas& cv, bool has_sel) override;
+    bool run_dialog(QDialog& dialog) override;
     void show_text(const QString& title, const QString& html) override;
     void about(const QString& title, const QIcon& icon, const QString& html) override;
     void open_file_externally(const QString& path) override;

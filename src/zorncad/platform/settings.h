@@ -33,6 +33,10 @@ double stored_number(const QSettings& settings, const QString& key, double fallb
 // absent or holds anything else. For values a dialog only starts from: a
 // damaged entry gives way to the dialog's default.
 std::optional<double> stored_real(const QSettings& settings, const QString& key);
+// The stored number; `fallback` when the key is absent or does not hold a
+// finite number. For the values a dialog remembers: a damaged one must not
+// keep the dialog from opening, nor put NaN into a field.
+double stored_float(const QSettings& settings, const QString& key, double fallback);
 
 // "kerf": the torch kerf width in inches, set by the Kerf Width command and
 // read by the kerf preview and the hole tool; KERF_DEFAULT when absent.

@@ -41,6 +41,8 @@ MainWindow::MainWindow(dialogs::Prompter* given)
         [this](const QString& name) { record_action(name); });
     texts = std::make_unique<commands::TextCommands>(command_context(), prompter);
     cuts = std::make_unique<commands::CutSideCommands>(command_context());
+    launchers = std::make_unique<launchers::Launchers>(command_context(), prompter, this,
+                                                       [this](geom::Pt base) { start_move(base); });
     setWindowIcon(icons::app_icon());
     resize(1500, 920);
 
@@ -104,6 +106,7 @@ MainWindow::~MainWindow() {
     sibling.reset();
     texts.reset();
     cuts.reset();
+    launchers.reset();
     canvas->set_host(nullptr);
     doc.listeners.clear();
     delete canvas;
@@ -198,6 +201,7 @@ void MainWindow::bind_commands() {
     sibling->bind(commands_);
     texts->bind(commands_);
     cuts->bind(commands_);
+    launchers->bind(commands_);
 }
 
 void MainWindow::bring_to_front() {

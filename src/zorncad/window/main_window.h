@@ -24,6 +24,7 @@
 #include "zorncad/dialogs/prompter.h"
 #include "zorncad/docks/docks.h"
 #include "zorncad/document/document.h"
+#include "zorncad/launchers/launchers.h"
 #include "zorncad/link/hand_off_server.h"
 #include "zorncad/link/sibling_link.h"
 #include "zorncad/platform/settings.h"
@@ -119,6 +120,9 @@ public:
     void refresh_tool_options() override;
     void new_text_at(geom::Pt p) override;
     void repeat_last() override;
+    // Starts the Move tool on the selection with its base point already
+    // picked, so that parts just placed follow the mouse until a click.
+    void start_move(geom::Pt base);
 
     // --- help and about (help_about.cpp) ---
     void show_help();
@@ -135,6 +139,8 @@ public:
     // The text and cut-side commands; made in the constructor.
     std::unique_ptr<commands::TextCommands> texts;
     std::unique_ptr<commands::CutSideCommands> cuts;
+    // The commands that open the generator and selection dialogs.
+    std::unique_ptr<launchers::Launchers> launchers;
     bool maybe_save() { return files->maybe_save(); }
     void file_open(const QString& path) { files->file_open(path); }
 

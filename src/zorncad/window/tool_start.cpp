@@ -32,6 +32,14 @@ void MainWindow::start_tool(const QString& name) {
     canvas->setFocus();
 }
 
+void MainWindow::start_move(geom::Pt base) {
+    start_tool(QStringLiteral("Move"));
+    auto* move = dynamic_cast<tools::Tool*>(canvas->tool.get());
+    if (move == nullptr || move->NAME != "Move") return;  // not available: the parts stay where they are
+    move->pts = {base};
+    canvas->prompt();
+}
+
 void MainWindow::on_tool_finished() { refresh_tool_options(); }
 
 void MainWindow::refresh_tool_options() {

@@ -1,0 +1,132 @@
+#include "zorncad/generators/parts/ui/pattern_fill_dialog.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <exception>
+#include <utility>
+
+#include "base/numbers.h"
+#include "zorncad/canvas/canvas.h"
+#include "zorncad/dialogs/dspin.h"
+#include "zorncad/dialogs/preview.h"
+#include "zorncad/dialogs/preview_column.h"
+#include "zorncad/generators/parts/pattern_fill.h"
+#include "zorncad/platform/settings.h"
+
+namespace zorncad::generators::parts::ui {
+
+PatternFillDialog::PatternFillDialog(canvas::Canvas& canvas, std::vector<geom::EntityPtr> shapes, QWidget* parent)
+    : QDialog(parent), cv(canvas), ents(std::move(shapes)), ufac_(canvas.ufac()) {
+    setWindowTitle(QStringLiteral("Pattern Fill / Perforate"));
+    resize(820, 520);
+    const platform::Settings s;
+    const QString unit = QString::fromUtf8(cv.display_unit());
+    const double k = 1.0 / ufac_;
+    auto length = [&](const char* key, double inches, double lo) {
+        return dialogs::dspin(platform::stored_float(s, QString::fromLatin1(key), inches) * k, lo, 1000.0, 4, 0.0625,
+                              unit);
+    };
+
+    kind = new QComboBox;
+    for (std::string_view shape : HOLE_SHAPES) kind->addItem(QString::fromUtf8(shape.data(), qsizetype(shape.size())));
+    if (const int at = kind->findText(s.value(QStringLiteral("pf_kind"), QStringLiteral("Circle")).toString()); at >= 0)
+        kind->setCurrentIndex(at);
+    size = length("pf_size", 0.25, 0.01);
+    px = length("pf_px", 0.5, 0.02);
+    py = length("pf_py", 0.5, 0.02);
+    stagger = new QCheckBox(QStringLiteral("Staggered rows (honeycomb)"));
+    stagger->setChecked(platform::stored_flag(s, QStringLiteral("pf_stag"), true));
+    margin = length("pf_margin", 0.375, 0.0);
+    rot = dialogs::dspin(platform::stored_float(s, QStringLiteral("pf_rot"), 0.0), -180, 180, 1, 15,
+                         QStringLiteral("\u00b0"));
+    info = new QLabel;
+    info->setWordWrap(true);  // the limit note is longer than the panel is wide
+
+    auto* panel = new QWidget;
+    panel->setFixedWidth(330);
+    auto* form = new QFormLayout(panel);
+    form->addRow(QStringLiteral("Hole shape"), kind);
+    form->addRow(QStringLiteral("Hole size"), size);
+    form->addRow(QStringLiteral("Spacing X (center-center)"), px);
+    form->addRow(QStringLiteral("Spacing Y (center-center)"), py);
+    form->addRow(stagger);
+    form->addRow(QStringLiteral("Keep away from edges"), margin);
+    form->addRow(QStringLiteral("Hole rotation"), rot);
+    form->addRow(info);
+    auto* note = new QLabel(QStringLiteral("Only whole holes are made. Keep web between holes "
+                                           "\u2265 material thickness for clean plasma cuts."));
+    note->setWordWrap(true);
+    form->addRow(note);
+
+    auto* top = new QHBoxLayout(this);
+    top->addWidget(panel);
+    top->addLayout(dialogs::preview_column(*this, prev, QStringLiteral("Add holes")), 1);
+
+    timer = new QTimer(this);
+    timer->setSingleShot(true);
+    timer->setInterval(250);
+    connect(timer, &QTimer::timeout, this, [this] { refresh(); });
+    auto restart = [this] { timer->start(); };
+    for (QDoubleSpinBox* box : {size, px, py, margin, rot}) connect(box, &QDoubleSpinBox::valueChanged, this, restart);
+    connect(kind, &QComboBox::currentIndexChanged, this, restart);
+    connect(stagger, &QCheckBox::toggled, this, restart);
+    refresh();
+}
+
+void PatternFillDialog::refresh() {
+    const QString unit = QString::fromUtf8(cv.display_unit());
+    std::vector<geom::EntityPtr> shown = ents;
+    try {
+        PatternFill fill = pattern_fill(ents, kind->currentText().toStdString(), size->value() * ufac_,
+                                        px->value() * ufac_, py->value() * ufac_, stagger->isChecked(),
+                                        margin->value() * ufac_, rot->value(), cv.doc.current_layer);
+        holes = std::move(fill.holes);
+        // The web between neighbours along the closer spacing, in the display unit.
+        const double web = std::min(px->value(), py->value()) - size->value();
+        const QString count = QString::number(holes.size()) + QStringLiteral(" holes");
+        QString line = count + QStringLiteral("   web \u2248 ") + QString::fromStdString(base::format_fixed(web, 3)) +
+                       QStringLiteral(" ") + unit;
+        QString caption = count;
+        if (fill.stopped_at_limit) {
+            line += QStringLiteral("\nStopped at the %1-hole limit: part of the shape is left unfilled.")
+                        .arg(PATTERN_HOLE_LIMIT);
+            caption += QStringLiteral(" (stopped at the limit)");
+        }
+        info->setText(line);
+        shown.insert(shown.end(), holes.begin(), holes.end());
+        prev->set_ents(std::move(shown), caption);
+    } catch (const std::exception& e) {
+        // Nothing is added from values that cannot be filled.
+        holes.clear();
+        const QString message = dialogs::check_the_numbers(e);
+        info->setText(message);
+        prev->set_ents(std::move(shown), message);
+    }
+}
+
+void PatternFillDialog::accept() {
+    // A pending rebuild runs first: what is added is what was typed.
+    if (timer->isActive()) refresh();
+    timer->stop();
+    QDialog::accept();
+}
+
+void PatternFillDialog::save() const {
+    platform::Settings s;
+    s.setValue(QStringLiteral("pf_kind"), kind->currentText());
+    s.setValue(QStringLiteral("pf_size"), size->value() * ufac_);
+    s.setValue(QStringLiteral("pf_px"), px->value() * ufac_);
+    s.setValue(QStringLiteral("pf_py"), py->value() * ufac_);
+    s.setValue(QStringLiteral("pf_stag"), platform::bool_text(stagger->isChecked()));
+    s.setValue(QStringLiteral("pf_margin"), margin->value() * ufac_);
+    s.setValue(QStringLiteral("pf_rot"), rot->value());
+}
+
+}  // namespace zorncad::generators::parts::ui

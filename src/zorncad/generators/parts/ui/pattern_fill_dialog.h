@@ -1,0 +1,63 @@
+#pragma once
+// "Pattern Fill / Perforate": the closed shapes handed in filled with a grid
+// of equal whole holes, previewed 250 ms after the last change with the hole
+// count and the web between neighbours. The values live under "pf_" keys
+// (lengths in inches); save() writes them when the opening command calls it.
+// Accepting runs a rebuild that is still pending.
+#include <QDialog>
+#include <QString>
+#include <vector>
+
+#include "geom/entities/entity.h"
+
+class QCheckBox;
+class QComboBox;
+class QDoubleSpinBox;
+class QLabel;
+class QTimer;
+
+namespace zorncad::canvas {
+class Canvas;
+}
+namespace zorncad::dialogs {
+class Preview;
+}
+
+namespace zorncad::generators::parts::ui {
+
+class PatternFillDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    PatternFillDialog(canvas::Canvas& cv, std::vector<geom::EntityPtr> ents, QWidget* parent = nullptr);
+
+    canvas::Canvas& cv;
+    const std::vector<geom::EntityPtr> ents;  // the shapes to fill; never changed
+    QComboBox* kind = nullptr;                // the rows of HOLE_SHAPES
+    QDoubleSpinBox* size = nullptr;           // display unit
+    QDoubleSpinBox* px = nullptr;
+    QDoubleSpinBox* py = nullptr;
+    QCheckBox* stagger = nullptr;
+    QDoubleSpinBox* margin = nullptr;
+    QDoubleSpinBox* rot = nullptr;  // degrees
+    QLabel* info = nullptr;         // count and web, and why a fill stopped or failed
+    dialogs::Preview* prev = nullptr;
+    QTimer* timer = nullptr;  // single shot, 250 ms, runs refresh()
+    // The holes of the latest fill, on the document's current layer; empty
+    // after a fill that failed.
+    std::vector<geom::EntityPtr> holes;
+
+    // Fills again from the values shown. A fill that stops at the hole limit
+    // says so in `info` and the caption; one that fails empties `holes` and
+    // shows its message.
+    void refresh();
+    // Stores the seven values.
+    void save() const;
+
+    void accept() override;
+
+private:
+    double ufac_;  // inches per display unit
+};
+
+}  // namespace zorncad::generators::parts::ui

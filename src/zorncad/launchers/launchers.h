@@ -1,0 +1,85 @@
+#pragma once
+// The main window's launchers: the commands that open the shape wizard, the
+// part generators and the selection dialogs (pattern fill, holes along an
+// edge, numbered copies) and put what the dialogs made into the drawing, each
+// as one undo step. Dialogs run through the Prompter, so the commands run in
+// tests without modal windows. Warnings go to the command history only.
+#include <QString>
+#include <functional>
+#include <vector>
+
+#include "geom/core/points.h"
+#include "geom/entities/entity.h"
+#include "zorncad/commands/command_table.h"
+#include "zorncad/commands/context.h"
+#include "zorncad/dialogs/prompter.h"
+#include "zorncad/launchers/launcher_rows.h"
+
+class QWidget;
+
+namespace zorncad::launchers {
+
+// Hands the parts just placed and selected to the Move tool, waiting for their
+// destination from `base`, so that they follow the mouse until the user clicks.
+using MoveStart = std::function<void(geom::Pt base)>;
+
+// Copies of ents moved by (dx, dy), in order, each with a fresh id and its
+// source's layer, cut side and lead; the sources are not changed.
+std::vector<geom::EntityPtr> moved_copies(const std::vector<geom::EntityPtr>& ents, double dx, double dy);
+
+class Launchers {
+public:
+    // `parent` owns the dialogs while they run; `start_move` may be null (the
+    // parts then stay where they were placed).
+    Launchers(commands::Context context, dialogs::Prompter& prompter, QWidget* parent, MoveStart start_move);
+
+    // Adds do_shape_wizard, the commands of launcher_rows(), do_pattern_fill,
+    // do_holes_along and do_sequence.
+    void bind(commands::CommandTable& table);
+
+    // --- placing new parts (placement.cpp) ---
+    // Adds copies of ents (at least one) centred on the view as one undo step,
+    // selects them, hands them to the Move tool and logs `what` followed by
+    // ": click to place (Esc leaves it where it is).".
+    void place_new(const std::vector<geom::EntityPtr>& ents, const QString& what);
+    // place_new without its history line; gives the entities added.
+    std::vector<geom::EntityPtr> hang_on_cursor(const std::vector<geom::EntityPtr>& ents);
+
+    // --- generator dialogs (launcher_rows.h) ---
+    // Records the row's action, runs its dialog with the action's argument and
+    // places what it made.
+    void gen(const LauncherRow& row, const QString& arg);
+
+    // --- the shape wizard (shape_wizard_launcher.cpp) ---
+    void do_shape_wizard();
+
+    // --- selection launchers (selection_launchers.cpp) ---
+    void do_pattern_fill();
+    void do_holes_along();
+    void do_sequence();
+
+private:
+    // Makes the action of this label the one Repeat Last runs again.
+    void record(const QString& label);
+    // The selected entities on visible, unlocked layers, in drawing order;
+    // with none, logs "Select an object first." and gives nothing.
+    std::vector<geom::EntityPtr> editable_selection();
+    // The closed ones of editable_selection(); with none, logs `warning`.
+    std::vector<geom::EntityPtr> closed_selection(const QString& warning);
+    // Makes these entities the canvas's selection.
+    void select(const std::vector<geom::EntityPtr>& ents);
+    // Records `label`, runs a hole dialog (with `holes` and save()) on the
+    // closed shapes of the selection and adds its holes as one undo step; the
+    // history line is `done` with %1 the number of holes.
+    template <class Dialog>
+    void add_holes(const QString& label, const QString& warning, const QString& done);
+
+    commands::Context context_;
+    canvas::Canvas& canvas_;
+    document::Document& doc_;
+    dialogs::Prompter& prompter_;
+    QWidget* parent_;
+    MoveStart start_move_;
+};
+
+}  // namespace zorncad::launchers

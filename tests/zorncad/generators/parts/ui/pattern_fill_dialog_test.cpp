@@ -1,0 +1,97 @@
+// The pattern fill dialog: its values in the drawing's unit, the count and web
+// line, the hole limit shown, and that "Add holes" adds what was last typed.
+#include "zorncad/generators/parts/ui/pattern_fill_dialog.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QTimer>
+
+#include "zorncad/dialogs/preview.h"
+#include "zorncad/generators/dialog_fixture.h"
+#include "zorncad/generators/parts/pattern_fill.h"
+
+namespace zorncad::generators::parts::ui {
+namespace {
+
+using PatternFillDialogTest = test_support::DialogTest;
+
+TEST_F(PatternFillDialogTest, CountAndWebInTheDrawingsUnit) {
+    struct Case {
+        const char* unit;
+        double size, pitch, margin;
+        const char* web;
+    };
+    for (const Case& c : {Case{"in", 0.25, 0.5, 0.375, "web \u2248 0.250 in"},
+                          Case{"mm", 6.35, 12.7, 9.525, "web \u2248 6.350 mm"}}) {
+        use_unit(c.unit);
+        PatternFillDialog d(cv, {rect(0, 0, 4, 3)});
+        EXPECT_NEAR(d.size->value(), c.size, 1e-9) << c.unit;
+        EXPECT_NEAR(d.px->value(), c.pitch, 1e-9) << c.unit;
+        EXPECT_NEAR(d.margin->value(), c.margin, 1e-9) << c.unit;
+        ASSERT_FALSE(d.holes.empty());
+        EXPECT_EQ(d.info->text(), QString::number(d.holes.size()) + QStringLiteral(" holes   ") +
+                                      QString::fromUtf8(c.web));
+        // The preview shows the shape and its holes.
+        EXPECT_EQ(d.prev->ents.size(), d.holes.size() + 1);
+        for (const geom::EntityPtr& h : d.holes) EXPECT_EQ(h->layer, doc.current_layer);
+    }
+}
+
+TEST_F(PatternFillDialogTest, FillStoppedAtTheLimitSaysSo) {
+    PatternFillDialog d(cv, {rect(0, 0, 100, 100)});
+    EXPECT_TRUE(d.info->text().contains(QStringLiteral("Stopped at the 20000-hole limit")))
+        << d.info->text().toStdString();
+    EXPECT_TRUE(d.prev->info.endsWith(QStringLiteral("(stopped at the limit)")));
+    EXPECT_GE(d.holes.size(), PATTERN_HOLE_LIMIT);
+    // A coarser grid fills the plate and the note goes.
+    d.px->setValue(1.0);
+    d.py->setValue(1.0);
+    d.refresh();
+    EXPECT_FALSE(d.info->text().contains(QStringLiteral("limit")));
+    EXPECT_LT(d.holes.size(), PATTERN_HOLE_LIMIT);
+}
+
+TEST_F(PatternFillDialogTest, AcceptRunsThePendingFill) {
+    PatternFillDialog d(cv, {rect(0, 0, 4, 3)});
+    const std::size_t before = d.holes.size();
+    d.px->setValue(1.0);
+    ASSERT_TRUE(d.timer->isActive());
+    EXPECT_EQ(d.holes.size(), before);
+    d.accept();
+    EXPECT_LT(d.holes.size(), before);
+    EXPECT_FALSE(d.timer->isActive());
+}
+
+TEST_F(PatternFillDialogTest, NothingFitsGivesNoHoles) {
+    PatternFillDialog d(cv, {rect(0, 0, 0.5, 0.5)});
+    EXPECT_TRUE(d.holes.empty());
+    EXPECT_TRUE(d.info->text().startsWith(QStringLiteral("0 holes")));
+}
+
+TEST_F(PatternFillDialogTest, ValuesStoredInInchesAndReadBackOrDefaulted) {
+    use_unit("mm");
+    {
+        PatternFillDialog d(cv, {rect(0, 0, 4, 3)});
+        d.size->setValue(10.0);
+        d.kind->setCurrentText(QStringLiteral("Hexagon"));
+        d.stagger->setChecked(false);
+        d.save();
+    }
+    EXPECT_NEAR(stored(QStringLiteral("pf_size")).toDouble(), 10 / 25.4, 1e-12);
+    EXPECT_EQ(stored(QStringLiteral("pf_kind")).toString(), QStringLiteral("Hexagon"));
+    EXPECT_EQ(stored(QStringLiteral("pf_stag")).toString(), QStringLiteral("false"));
+    store(QStringLiteral("pf_px"), QStringLiteral("wide"));
+    store(QStringLiteral("pf_rot"), QStringLiteral("nan"));
+    use_unit("in");
+    PatternFillDialog again(cv, {rect(0, 0, 4, 3)});
+    EXPECT_NEAR(again.size->value(), 0.3937, 1e-9);  // four decimals
+    EXPECT_EQ(again.kind->currentText(), QStringLiteral("Hexagon"));
+    EXPECT_FALSE(again.stagger->isChecked());
+    EXPECT_EQ(again.px->value(), 0.5);
+    EXPECT_EQ(again.rot->value(), 0.0);
+}
+
+}  // namespace
+}  // namespace zorncad::generators::parts::ui

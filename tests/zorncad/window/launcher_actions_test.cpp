@@ -1,0 +1,83 @@
+// The generator menu entries in the real window: each opens its dialog through
+// the prompter, a placement leaves the Move tool waiting for the destination,
+// and Repeat Last after a cancel opens the dialog again.
+#include <QAction>
+#include <QTabWidget>
+
+#include <QLabel>
+
+#include "window_fixture.h"
+#include "zorncad/generators/parts/ui/generator_dialog.h"
+#include "zorncad/window/tool_factory.h"
+
+namespace zorncad::window::testing {
+namespace {
+
+using generators::parts::ui::GeneratorDialog;
+
+TEST_F(WindowTest, GeneratorEntriesOpenTheirTab) {
+    const std::vector<std::pair<const char*, int>> entries = {
+        {"Part Generators\u2026", 0}, {"Gear\u2026", 0},           {"Sprocket\u2026", 1},
+        {"Flange / Bolt Circle\u2026", 2}, {"Finger-Joint Box\u2026", 3}, {"Washers\u2026", 4}};
+    for (const auto& [label, tab] : entries) {
+        QAction* action = w->actions_by_name.at(QString::fromUtf8(label));
+        ASSERT_TRUE(action->isEnabled()) << label;
+        int opened_on = -1;
+        prompter.expect(Ask::Dialog);
+        prompter.dialog_answers.push_back([&opened_on](QDialog& d) {
+            opened_on = dynamic_cast<GeneratorDialog&>(d).tabs->currentIndex();
+            return false;
+        });
+        action->trigger();
+        EXPECT_EQ(opened_on, tab) << label;
+        EXPECT_EQ(w->last_action, std::make_pair(QStringLiteral("action"), QStringLiteral("Part Generators\u2026")));
+    }
+    // Repeat Last after the cancelled "Washers…" opens the first tab.
+    int opened_on = -1;
+    prompter.expect(Ask::Dialog);
+    prompter.dialog_answers.push_back([&opened_on](QDialog& d) {
+        opened_on = dynamic_cast<GeneratorDialog&>(d).tabs->currentIndex();
+        return false;
+    });
+    w->repeat_last();
+    EXPECT_EQ(opened_on, 0);
+    EXPECT_TRUE(w->doc.entities.empty());
+}
+
+TEST_F(WindowTest, PlacedPartsHangOnTheMoveTool) {
+    prompter.expect(Ask::Dialog);
+    prompter.dialog_answers.push_back([](QDialog&) { return true; });
+    w->actions_by_name.at(QStringLiteral("Flange / Bolt Circle\u2026"))->trigger();
+    ASSERT_FALSE(w->doc.entities.empty());
+    ProbeTool* move = running();
+    ASSERT_NE(move, nullptr);
+    EXPECT_EQ(move->NAME, "Move");
+    const geom::Pt view_centre = w->canvas->s2w(QPointF(w->canvas->rect().center()));
+    ASSERT_EQ(move->pts.size(), 1u);
+    EXPECT_NEAR(move->pts[0].x, view_centre.x, 1e-9);
+    EXPECT_NEAR(move->pts[0].y, view_centre.y, 1e-9);
+    EXPECT_EQ(w->last_action, std::make_pair(QStringLiteral("tool"), QStringLiteral("Move")));
+    EXPECT_EQ(history().last(), QStringLiteral("Generated part: click to place (Esc leaves it where it is)."));
+    EXPECT_EQ(w->canvas->sel.size(), w->doc.entities.size());
+}
+
+TEST_F(WindowTest, TypedDestinationMovesThePlacedPartsAsASecondStep) {
+    w->tool_maker = [](const QString& name, canvas::Canvas& cv) { return make_tool(name, cv); };
+    prompter.expect(Ask::Dialog);
+    prompter.dialog_answers.push_back([](QDialog&) { return true; });
+    w->actions_by_name.at(QStringLiteral("Washers\u2026"))->trigger();
+    EXPECT_EQ(w->prompt_label->text(), QStringLiteral("Move: Specify destination (or @dx,dy)"));
+    const std::optional<geom::Box> centred = w->doc.extents();
+    ASSERT_TRUE(centred);
+    type(QStringLiteral("@3,1"));
+    EXPECT_EQ(w->canvas->tool, nullptr);
+    EXPECT_NEAR(w->doc.extents()->x0, centred->x0 + 3, 1e-9);
+    EXPECT_NEAR(w->doc.extents()->y0, centred->y0 + 1, 1e-9);
+    ASSERT_TRUE(w->doc.undo());
+    EXPECT_NEAR(w->doc.extents()->x0, centred->x0, 1e-9);
+    ASSERT_TRUE(w->doc.undo());
+    EXPECT_TRUE(w->doc.entities.empty());
+}
+
+}  // namespace
+}  // namespace zorncad::window::testing
