@@ -37,11 +37,10 @@ std::optional<double> stored_real(const QSettings& settings, const QString& key)
     const std::optional<double> d = base::try_parse_float(v.toString().trimmed().toStdString());
     if (!d || !std::isfinite(*d)) return std::nullopt;
     return d;
+}
+
 double stored_float(const QSettings& settings, const QString& key, double fallback) {
-    const QVariant v = settings.value(key);
-    if (!v.isValid()) return fallback;
-    const std::optional<double> d = base::try_parse_float(v.toString().trimmed().toStdString());
-    return d && std::isfinite(*d) ? *d : fallback;
+    return stored_real(settings, key).value_or(fallback);
 }
 
 double kerf_width(const QSettings& settings) { return stored_number(settings, QStringLiteral("kerf"), KERF_DEFAULT); }

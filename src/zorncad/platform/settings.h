@@ -33,6 +33,7 @@ double stored_number(const QSettings& settings, const QString& key, double fallb
 // absent or holds anything else. For values a dialog only starts from: a
 // damaged entry gives way to the dialog's default.
 std::optional<double> stored_real(const QSettings& settings, const QString& key);
+
 // The stored number; `fallback` when the key is absent or does not hold a
 // finite number. For the values a dialog remembers: a damaged one must not
 // keep the dialog from opening, nor put NaN into a field.
