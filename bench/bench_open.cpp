@@ -50,6 +50,7 @@ struct QuietPrompter : dialogs::Prompter {
     std::optional<dialogs::PrintChoices> print_options(canvas::Canvas&, bool) override { return {}; }
     void show_text(const QString&, const QString&) override {}
     void about(const QString&, const QIcon&, const QString&) override {}
+    bool run_dialog(QDialog&) override { return false; }
     void open_file_externally(const QString&) override {}
 
     QString answer;

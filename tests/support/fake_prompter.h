@@ -3,6 +3,7 @@
 // Strict: a question of a kind the test did not expect() fails the test, so a
 // command that starts asking where it should not is caught at once (a real
 // program would stop there on a modal box).
+#include <QDialog>
 #include <QString>
 #include <QStringList>
 #include <deque>
@@ -19,7 +20,20 @@
 namespace zorncad::test_support {
 
 // The kinds of question, one per Prompter call that opens a box or dialog.
-enum class Ask { Save, Confirm, Critical, Warning, OpenFile, SaveFile, Number, ExportOptions, PrintOptions, Text, About };
+enum class Ask {
+    Save,
+    Confirm,
+    Critical,
+    Warning,
+    OpenFile,
+    SaveFile,
+    Number,
+    ExportOptions,
+    PrintOptions,
+    Text,
+    About,
+    Dialog
+};
 
 struct FakePrompter : dialogs::Prompter {
     // `times` more questions of this kind may come.
@@ -37,8 +51,12 @@ struct FakePrompter : dialogs::Prompter {
     QString open_answer;
     std::deque<QString> save_answers;  // one per save dialog; empty: cancelled
     std::optional<double> double_answer;
+    std::deque<std::optional<double>> double_answers;  // one per number question, before double_answer
     std::optional<dialogs::ExportChoices> export_answer;
     std::optional<dialogs::PrintChoices> print_answer;
+    // Plays the user in a dialog the command built (sets its fields) and
+    // answers accepted (true) or cancelled; without it, every dialog is cancelled.
+    std::function<bool(QDialog&)> dialog_answer;
 
     // Records.
     int save_questions = 0;
@@ -47,6 +65,8 @@ struct FakePrompter : dialogs::Prompter {
     std::vector<std::pair<QString, QString>> warnings;
     std::vector<std::pair<QString, QString>> save_dialogs;  // (title, proposal)
     std::vector<double> double_proposals;
+    std::vector<std::pair<QString, QString>> double_questions;  // (title, label)
+    QStringList dialog_titles;
     std::vector<bool> has_sel_given;
     QStringList opened_externally;
     std::vector<std::pair<QString, QString>> texts;  // show_text and about: (title, html)
@@ -85,7 +105,11 @@ struct FakePrompter : dialogs::Prompter {
                                      int) override {
         asked(Ask::Number, title, label);
         double_proposals.push_back(value);
-        return double_answer;
+        double_questions.emplace_back(title, label);
+        if (double_answers.empty()) return double_answer;
+        const std::optional<double> answer = double_answers.front();
+        double_answers.pop_front();
+        return answer;
     }
     std::optional<dialogs::ExportChoices> export_options(canvas::Canvas&, bool has_sel) override {
         asked(Ask::ExportOptions, QStringLiteral("export options"), {});
@@ -104,6 +128,11 @@ struct FakePrompter : dialogs::Prompter {
     void about(const QString& title, const QIcon&, const QString& html) override {
         asked(Ask::About, title, {});
         texts.emplace_back(title, html);
+    }
+    bool run_dialog(QDialog& dialog) override {
+        asked(Ask::Dialog, dialog.windowTitle(), {});
+        dialog_titles << dialog.windowTitle();
+        return dialog_answer ? dialog_answer(dialog) : false;
     }
     void open_file_externally(const QString& path) override { opened_externally << path; }
 

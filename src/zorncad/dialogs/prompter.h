@@ -9,6 +9,8 @@
 #include "zorncad/dialogs/export_dialog.h"
 #include "zorncad/dialogs/print_dialog.h"
 
+class QDialog;
+
 namespace zorncad::canvas {
 class Canvas;
 }
@@ -44,6 +46,9 @@ public:
     virtual void show_text(const QString& title, const QString& html) = 0;
     // The about box: the program's icon beside a rich text.
     virtual void about(const QString& title, const QIcon& icon, const QString& html) = 0;
+
+    // Runs a dialog the command built, modally; true when it was accepted.
+    virtual bool run_dialog(QDialog& dialog) = 0;
 
     // Hands a written file to the desktop's default application for its type.
     virtual void open_file_externally(const QString& path) = 0;

@@ -1,6 +1,7 @@
 #include "zorncad/dialogs/widget_prompter.h"
 
 #include <QDesktopServices>
+#include <QDialog>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -83,6 +84,11 @@ void WidgetPrompter::about(const QString& title, const QIcon& icon, const QStrin
 
 void WidgetPrompter::open_file_externally(const QString& path) {
     QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+bool WidgetPrompter::run_dialog(QDialog& dialog) {
+    if (!dialog.parentWidget()) dialog.setParent(parent_, dialog.windowFlags());
+    return dialog.exec() == QDialog::Accepted;
 }
 
 }  // namespace zorncad::dialogs

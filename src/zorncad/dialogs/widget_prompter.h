@@ -22,6 +22,7 @@ public:
     std::optional<PrintChoices> print_options(canvas::Canvas& cv, bool has_sel) override;
     void show_text(const QString& title, const QString& html) override;
     void about(const QString& title, const QIcon& icon, const QString& html) override;
+    bool run_dialog(QDialog& dialog) override;
     void open_file_externally(const QString& path) override;
 
 private:

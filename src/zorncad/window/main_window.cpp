@@ -28,6 +28,11 @@ MainWindow::MainWindow(dialogs::Prompter* given)
     canvas->set_host(this);
     files = std::make_unique<commands::FileCommands>(command_context(), prompter);
     sibling = std::make_unique<link::SiblingLink>(command_context(), prompter);
+    holes = std::make_unique<commands::HoleCommands>(command_context(), prompter);
+    tiling = std::make_unique<launchers::TileLauncher>(command_context(), prompter);
+    settings_command = std::make_unique<commands::SettingsCommand>(
+        command_context(), prompter, dialogs::SettingsDefaults{&MainWindow::default_handoff, &MainWindow::default_font_dir},
+        [this] { refresh_tool_options(); });
     setWindowIcon(icons::app_icon());
     resize(1500, 920);
 
@@ -171,6 +176,9 @@ void MainWindow::bind_commands() {
     };
     files->bind(commands_);
     sibling->bind(commands_);
+    holes->bind(commands_);
+    tiling->bind(commands_);
+    settings_command->bind(commands_);
 }
 
 void MainWindow::bring_to_front() {

@@ -18,8 +18,11 @@
 #include "zorncad/canvas/canvas_host.h"
 #include "zorncad/commands/command_table.h"
 #include "zorncad/commands/file_commands.h"
+#include "zorncad/commands/hole_commands.h"
+#include "zorncad/commands/settings_command.h"
 #include "zorncad/dialogs/prompter.h"
 #include "zorncad/document/document.h"
+#include "zorncad/launchers/tile_launcher.h"
 #include "zorncad/link/hand_off_server.h"
 #include "zorncad/link/sibling_link.h"
 #include "zorncad/platform/settings.h"
@@ -122,6 +125,10 @@ public:
     // --- the commands of the File menu and the sibling link; made in the constructor ---
     std::unique_ptr<commands::FileCommands> files;
     std::unique_ptr<link::SiblingLink> sibling;
+    // --- drill marks, hole sizes, punch marks, tiling and settings ---
+    std::unique_ptr<commands::HoleCommands> holes;
+    std::unique_ptr<launchers::TileLauncher> tiling;
+    std::unique_ptr<commands::SettingsCommand> settings_command;
     bool maybe_save() { return files->maybe_save(); }
     void file_open(const QString& path) { files->file_open(path); }
 
