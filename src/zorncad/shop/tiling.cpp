@@ -13,6 +13,7 @@
 #include "geos/build.h"
 #include "geos/ops.h"
 #include "geos/prepared.h"
+#include "zorncad/shop/box_clip.h"
 
 namespace zorncad::shop {
 namespace {
@@ -90,14 +91,23 @@ void add_bolt_holes(const geos::Geometry& piece, const Seam& seam, const TileOpt
     }
 }
 
+// The design shrunk by MATERIAL_MARGIN, as far as it matters inside `band`.
+// Only the material around the band is shrunk (a large design can hold
+// thousands of cut-outs): the clip edges stay a full margin outside the band,
+// so they never reach into it.
+geos::Geometry material_near(const geom::Region& region, const geos::GeomRef& band) {
+    const base::Box b = band.bounds();
+    const double m = 2 * MATERIAL_MARGIN + 1.0;
+    return geos::buffer(clip_to_box(region, {b.x0 - m, b.y0 - m, b.x1 + m, b.y1 + m}).piece, -MATERIAL_MARGIN);
+}
+
 Plates make_plates(const geom::Region& region, const std::vector<Seam>& seams, const base::Box& box,
                    const TileOptions& o) {
     Plates out;
-    const geos::Geometry material = geos::buffer(region, -MATERIAL_MARGIN);
     const geos::BufferStyle flat{.cap = geos::CapStyle::Flat};
     for (const Seam& seam : seams) {
-        const geos::Geometry strip =
-            geom::polys_only(geos::intersection(geos::buffer(seam_line(seam, box), o.splice_w / 2, flat), material));
+        const geos::Geometry band = geos::buffer(seam_line(seam, box), o.splice_w / 2, flat);
+        const geos::Geometry strip = geom::polys_only(geos::intersection(band, material_near(region, band)));
         for (int i = 0; i < strip.num_parts(); ++i) {
             const geos::Geometry piece = strip.part(i).clone();
             if (piece.area() < 0.5 * o.splice_w) continue;
@@ -157,17 +167,18 @@ Tiling tile_design(const std::vector<geom::EntityPtr>& ents, double max_w, doubl
         plates = make_plates(*region, seams, box, o);
     }
     const int bolts = static_cast<int>(plates.holes.size());
+    std::vector<base::Box> hole_boxes;
+    for (const geos::Geometry& hole : plates.holes) hole_boxes.push_back(hole.bounds());
     std::optional<geos::Geometry> cutout;
     if (!plates.holes.empty()) cutout = geos::unary_union(std::move(plates.holes));
 
     for (int j = 0; j < ny; ++j) {
         for (int i = 0; i < nx; ++i) {
-            geos::Geometry piece =
-                geom::polys_only(geos::intersection(*region, geos::box(xs[i], ys[j], xs[i + 1], ys[j + 1])));
-            if (piece.is_empty() || piece.area() < MIN_PIECE_AREA) continue;
-            if (cutout) piece = geom::polys_only(geos::difference(piece, *cutout));
-            append_outlines(geom::transformed_region(piece, geom::Affine::translate(i * o.gap, j * o.gap)), o.layer,
-                            result.tiles);
+            const BoxPiece cell = clip_to_box(*region, {xs[i], ys[j], xs[i + 1], ys[j + 1]},
+                                              cutout ? geos::GeomRef(*cutout) : geos::GeomRef(), hole_boxes);
+            if (!(cell.area >= MIN_PIECE_AREA)) continue;
+            append_outlines(geom::transformed_region(cell.piece, geom::Affine::translate(i * o.gap, j * o.gap)),
+                            o.layer, result.tiles);
         }
     }
     for (const geom::EntityPtr& e : ents) {
