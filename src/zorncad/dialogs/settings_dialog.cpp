@@ -76,9 +76,9 @@ SettingsDialog::SettingsDialog(canvas::Canvas& cv, const SettingsDefaults& defau
     auto* sheet = new QWidget;
     auto* sheet_row = new QHBoxLayout(sheet);
     sheet_row->setContentsMargins(0, 0, 0, 0);
-    sheet_row->addWidget(sw);
-    sheet_row->addWidget(new QLabel(QStringLiteral("x")));
-    sheet_row->addWidget(sh);
+    sheet_row->addWidget(sw, 1);
+    sheet_row->addWidget(new QLabel(QStringLiteral("x")), 0);
+    sheet_row->addWidget(sh, 1);
 
     form->addRow(QStringLiteral("Drawing units"), units);
     form->addRow(QStringLiteral("Sheet size (W x H)"), sheet);
