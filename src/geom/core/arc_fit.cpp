@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace zorncad::geom {
 
@@ -23,6 +24,8 @@ bool on_circle(Pt p, const ArcRun& run, double tol) {
     const double lo = run.r - tol, hi = run.r + tol;
     const double lo2 = lo > 0 ? lo * lo : -1.0;
     const double hi2 = hi * hi;
+    const bool squares_exact_enough = !(lo > 0 && lo2 < std::numeric_limits<double>::min()) && std::isfinite(hi2);
+    if (!squares_exact_enough) return !(std::abs(dist(p, run.c) - run.r) > tol);
     if (d2 > hi2 * (1 + 1e-9) || d2 < lo2 * (1 - 1e-9)) return false;
     if (d2 < hi2 * (1 - 1e-9) && d2 > lo2 * (1 + 1e-9)) return true;
     return !(std::abs(dist(p, run.c) - run.r) > tol);
