@@ -93,11 +93,12 @@ void add_bolt_holes(const geos::Geometry& piece, const Seam& seam, const TileOpt
 
 // The design shrunk by MATERIAL_MARGIN, as far as it matters inside `band`.
 // Only the material around the band is shrunk (a large design can hold
-// thousands of cut-outs): the clip edges stay a full margin outside the band,
-// so they never reach into it.
+// thousands of cut-outs): the clip edges, and any cut-out left out beyond
+// them, lie more than two margins outside the band, so shrinking never
+// brings them into it.
 geos::Geometry material_near(const geom::Region& region, const geos::GeomRef& band) {
     const base::Box b = band.bounds();
-    const double m = 2 * MATERIAL_MARGIN + 1.0;
+    const double m = 3 * MATERIAL_MARGIN;
     return geos::buffer(clip_to_box(region, {b.x0 - m, b.y0 - m, b.x1 + m, b.y1 + m}).piece, -MATERIAL_MARGIN);
 }
 
