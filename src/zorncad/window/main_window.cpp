@@ -43,6 +43,11 @@ MainWindow::MainWindow(dialogs::Prompter* given)
     cuts = std::make_unique<commands::CutSideCommands>(command_context());
     launchers = std::make_unique<launchers::Launchers>(command_context(), prompter, this,
                                                        [this](geom::Pt base) { start_move(base); });
+    holes = std::make_unique<commands::HoleCommands>(command_context(), prompter);
+    tiling = std::make_unique<launchers::TileLauncher>(command_context(), prompter);
+    settings_command = std::make_unique<commands::SettingsCommand>(
+        command_context(), prompter, dialogs::SettingsDefaults{&MainWindow::default_handoff, &MainWindow::default_font_dir},
+        [this] { refresh_tool_options(); });
     setWindowIcon(icons::app_icon());
     resize(1500, 920);
 
@@ -202,6 +207,9 @@ void MainWindow::bind_commands() {
     texts->bind(commands_);
     cuts->bind(commands_);
     launchers->bind(commands_);
+    holes->bind(commands_);
+    tiling->bind(commands_);
+    settings_command->bind(commands_);
 }
 
 void MainWindow::bring_to_front() {
