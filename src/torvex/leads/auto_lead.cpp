@@ -31,14 +31,6 @@ struct Best {
     double gap;
 };
 
-// The ring's polygon, repaired when invalid; null unless that is one polygon.
-geos::Geometry ring_polygon(const std::vector<Pt>& pts) {
-    geos::Geometry poly = geos::polygon(pts);
-    if (!poly.is_valid()) poly = geos::buffer(poly, 0.0);
-    if (poly.is_empty() || poly.type() != geos::GeomType::Polygon) return {};
-    return poly;
-}
-
 // The centre pierce of a small hole, or nothing for a larger one.
 std::optional<LeadChoice> centre_pierce(const geos::GeomRef& scrap, const geos::GeomRef& ring_line,
                                         double center_pierce_below, const LeadTest* island_test) {

@@ -8,6 +8,15 @@
 
 namespace torvex::leads {
 
+geos::Geometry ring_polygon(std::span<const base::Pt> pts) {
+    geos::Geometry poly = geos::polygon(pts);
+    if (poly.is_valid()) return poly.is_empty() ? geos::Geometry() : std::move(poly);
+    const geos::Geometry repaired = geos::make_valid(poly);
+    const std::vector<geos::GeomRef> pieces = check::_polys(repaired);
+    if (pieces.size() != 1) return {};
+    return pieces.front().clone();
+}
+
 geos::Geometry hole_scrap(const geos::GeomRef& ring_poly, const geos::GeomRef& keep_out) {
     if (keep_out.is_null()) return ring_poly.clone();
     return geos::difference(ring_poly, keep_out);

@@ -31,7 +31,13 @@ double _turn(Pt prev, Pt cur, Pt nxt) {
 Pt _scrap_normal(Pt p0, Pt p1, const geos::PreparedGeometry& poly, bool is_hole) {
     const Pt t = _unit(p1.x - p0.x, p1.y - p0.y);
     const Pt n{-t.y, t.x};
-    const bool inside = poly.contains(Pt{p0.x + 0.01 * n.x, p0.y + 0.01 * n.y});
+    // Probed beside the middle of the first segment: beside p0 itself the
+    // probe of a square corner lands on the incoming edge and reads as
+    // outside, which would lay the lead along the part's own edge.
+    const double d = std::hypot(p1.x - p0.x, p1.y - p0.y);
+    const double off = std::min(0.01, 0.25 * d);
+    const Pt mid{(p0.x + p1.x) / 2.0, (p0.y + p1.y) / 2.0};
+    const bool inside = poly.contains(Pt{mid.x + off * n.x, mid.y + off * n.y});
     const bool keep = is_hole ? inside : !inside;
     return keep ? n : Pt{-n.x, -n.y};
 }

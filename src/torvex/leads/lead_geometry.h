@@ -27,7 +27,8 @@ double _turn(Pt prev, Pt cur, Pt nxt);
 
 // The unit normal at p0 of the direction p0 -> p1 that points into the
 // scrap: into the hole for a hole, out of poly for an outside cut, judged by
-// one probe 0.01 from p0. Zero when p1 equals p0.
+// one probe beside the middle of the segment p0 -> p1 (0.01 off it, less on
+// very short segments). Zero when p1 equals p0.
 Pt _scrap_normal(Pt p0, Pt p1, const geos::PreparedGeometry& poly, bool is_hole);
 
 // A lead-in from the pierce point to p0 (last point exactly p0) on the side

@@ -42,9 +42,8 @@ std::pair<double, std::optional<Pt>> inscribed(const geos::GeomRef& poly) {
 
 std::pair<double, std::optional<Pt>> _hole_room(const Points& ring_pts, const geos::GeomRef& keep_out) {
     try {
-        geos::Geometry poly = geos::polygon(ring_pts);
-        if (!poly.is_valid()) poly = geos::buffer(poly, 0.0);
-        if (poly.is_empty() || poly.type() != geos::GeomType::Polygon) return {0.0, std::nullopt};
+        const geos::Geometry poly = leads::ring_polygon(ring_pts);
+        if (poly.is_null()) return {0.0, std::nullopt};
         const geos::Geometry scrap = leads::hole_scrap(poly, keep_out);
         if (scrap.type() == geos::GeomType::Polygon && !scrap.is_empty()) return inscribed(scrap);
         const std::vector<geos::GeomRef> pieces = check::_polys(scrap);

@@ -27,6 +27,18 @@ struct LeadSetup {
     leads::Context ctx;
 };
 
+// The ring's start splits the piece that runs through it in two; cutting
+// them apart would add a pierce on the part's edge, so the piece that ends
+// there and the one that starts there become one, cut first.
+void join_at_ring_start(std::vector<Points>& pieces, Pt ring_start) {
+    if (pieces.size() < 2 || pieces.front().empty() || pieces.back().empty()) return;
+    if (!(pieces.front().front() == ring_start) || !(pieces.back().back() == ring_start)) return;
+    Points joined = std::move(pieces.back());
+    joined.insert(joined.end(), pieces.front().begin() + 1, pieces.front().end());
+    pieces.pop_back();
+    pieces.front() = std::move(joined);
+}
+
 struct Planner {
     const check::Analysis& analysis;
     const PlanOptions& opt;
@@ -70,6 +82,7 @@ void Planner::cut_ring(const intake::Contour& c, const geos::Geometry& ring, con
     }
     std::vector<Points> pieces = _coords(line);
     if (pieces.empty()) return;  // wholly under bridges
+    if (bridged) join_at_ring_start(pieces, ring_pts.front());
     double length = 0.0;
     for (const Points& piece : pieces)
         if (piece.size() >= 2) length += polyline_length(piece);

@@ -1,0 +1,36 @@
+#pragma once
+// Shapes and jobs for the toolpath and lead tests.
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include "geos/build.h"
+#include "geos/ops.h"
+#include "job_fixtures.h"
+#include "torvex/check/analysis.h"
+
+namespace torvex::test {
+
+// A circle of `sides` points, counter-clockwise from angle 0.
+inline Points circle(double cx, double cy, double r, int sides = 64) {
+    Points pts;
+    for (int k = 0; k < sides; ++k) {
+        const double a = 2 * std::numbers::pi * k / sides;
+        pts.push_back({cx + r * std::cos(a), cy + r * std::sin(a)});
+    }
+    return pts;
+}
+
+inline check::Analysis job(std::vector<Points> rings) {
+    check::Analysis a;
+    a.contours = ranked(std::move(rings));
+    return a;
+}
+
+// The lead polyline, as a line (or a point for one point).
+inline bool touches(const Points& lead, const geos::GeomRef& area) {
+    if (lead.size() == 1) return geos::intersects(geos::point(lead[0]), area);
+    return geos::intersects(geos::line_string(lead), area);
+}
+
+}  // namespace torvex::test
