@@ -7,9 +7,10 @@
 
 #include <cmath>
 #include <memory>
-#include <numbers>
 #include <vector>
 
+#include "geos/build.h"
+#include "geos/ops.h"
 #include "torvex/check/analysis.h"
 #include "torvex/intake/contours.h"
 #include "torvex/intake/hierarchy.h"
@@ -19,13 +20,11 @@ namespace {
 
 using namespace torvex;
 
-intake::Points circle(base::Pt c, double r, int sides = 32) {
-    intake::Points pts;
-    for (int k = 0; k < sides; ++k) {
-        const double a = 2 * std::numbers::pi * k / sides;
-        pts.push_back({c.x + r * std::cos(a), c.y + r * std::sin(a)});
-    }
-    return pts;
+// A round hole as the plate's outline meets it: a buffered point's ring.
+intake::Points round_hole(base::Pt c, double r) {
+    intake::Points ring = geos::buffer(geos::point(c), r).exterior().coords();
+    ring.pop_back();
+    return ring;
 }
 
 // cuts / 2 parts of 1.5 x 1 inch on a grid, each with a hole 0.5 across.
@@ -37,7 +36,7 @@ check::Analysis nested_sheet(int cuts) {
         const double x = (k % cols) * 1.8;
         const double y = (k / cols) * 1.3;
         load.polylines.push_back({{{x, y}, {x + 1.5, y}, {x + 1.5, y + 1}, {x, y + 1}}, true, "CUT"});
-        load.polylines.push_back({circle({x + 0.75, y + 0.5}, 0.25), true, "CUT"});
+        load.polylines.push_back({round_hole({x + 0.75, y + 0.5}, 0.25), true, "CUT"});
     }
     intake::BuiltContours built = intake::build_contours(load, rules::CutRules());
     intake::build_hierarchy(built.contours);

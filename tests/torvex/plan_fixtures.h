@@ -4,6 +4,8 @@
 #include <numbers>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "geos/build.h"
 #include "geos/ops.h"
 #include "job_fixtures.h"
@@ -19,6 +21,11 @@ inline Points circle(double cx, double cy, double r, int sides = 64) {
         pts.push_back({cx + r * std::cos(a), cy + r * std::sin(a)});
     }
     return pts;
+}
+
+inline void expect_near(base::Pt a, base::Pt b, double tol = 5e-7) {
+    EXPECT_NEAR(a.x, b.x, tol);
+    EXPECT_NEAR(a.y, b.y, tol);
 }
 
 inline check::Analysis job(std::vector<Points> rings) {

@@ -1,6 +1,5 @@
 #include "torvex/leads/lead_review.h"
 
-#include <cctype>
 #include <cmath>
 #include <optional>
 
@@ -38,8 +37,7 @@ std::string mode_text(const Json& v) {
     if (v.is_null()) text = "none";
     else if (v.is_boolean()) text = v.get<bool>() ? "true" : "false";
     else if (v.is_string() || v.is_number()) text = python_text(v);
-    for (char& ch : text) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    return text;
+    return ascii_lower(text);
 }
 
 // A length from the reply, capped at 0.5 (NaN too); nothing when it is not a number.

@@ -1,6 +1,5 @@
 #include "torvex/leads/lead_settings.h"
 
-#include <cctype>
 #include <optional>
 
 #include "torvex/leads/value_text.h"
@@ -8,11 +7,6 @@
 namespace torvex::leads {
 
 namespace {
-
-std::string lower(std::string text) {
-    for (char& ch : text) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    return text;
-}
 
 // min(upper, max(...)) in the stored order: NaN lands on the upper bound.
 double clamp_stored(double v, double lo, double hi) {
@@ -41,11 +35,11 @@ LeadSettings LeadSettings::from_dict(const nlohmann::ordered_json& d) {
     LeadSettings s;
     if (!d.is_object() || d.empty()) return s;
     const auto style = [&](const char* key, std::string& field) {
-        if (d.contains(key)) field = lower(python_text(d[key])).starts_with("str") ? "straight" : "arc";
+        if (d.contains(key)) field = ascii_lower(python_text(d[key])).starts_with("str") ? "straight" : "arc";
     };
     const auto flag = [&](const char* key, bool& field) {
         if (!d.contains(key)) return;
-        const std::string text = lower(python_text(d[key]));
+        const std::string text = ascii_lower(python_text(d[key]));
         field = text == "1" || text == "true" || text == "yes";
     };
     const auto number = [&](const char* key, double& field, double lo, double hi) {

@@ -1,6 +1,5 @@
 #include "torvex/leads/overrides.h"
 
-#include <cctype>
 #include <cmath>
 #include <string>
 
@@ -36,16 +35,11 @@ double to_float(const Override& v, const char* key) {
     throw base::ValueError(std::string(key) + " is not a number");
 }
 
-std::string lower(std::string text) {
-    for (char& ch : text) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    return text;
-}
-
 }  // namespace
 
 Override clean_override(const Override& d) {
     const auto has = [&](const char* key) { return d.is_object() && d.contains(key) && !d[key].is_null(); };
-    const std::string mode = d.is_object() && d.contains("mode") ? lower(python_text(d["mode"])) : "auto";
+    const std::string mode = d.is_object() && d.contains("mode") ? ascii_lower(python_text(d["mode"])) : "auto";
     if (!is_mode(mode)) throw base::ValueError("bad lead mode");
     Override out = Override::object();
     out["mode"] = mode;

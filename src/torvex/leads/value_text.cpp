@@ -1,5 +1,7 @@
 #include "torvex/leads/value_text.h"
 
+#include <cctype>
+
 #include "base/numbers.h"
 
 namespace torvex::leads {
@@ -14,6 +16,11 @@ std::string python_text(const nlohmann::ordered_json& v) {
         case nlohmann::ordered_json::value_t::string: return v.get<std::string>();
         default: return "[" + v.dump() + "]";
     }
+}
+
+std::string ascii_lower(std::string text) {
+    for (char& ch : text) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return text;
 }
 
 std::optional<double> python_float(const nlohmann::ordered_json& v) {

@@ -13,6 +13,9 @@ namespace torvex::leads {
 // a bracketed form for lists and objects.
 std::string python_text(const nlohmann::ordered_json& v);
 
+// ASCII letters lower-cased; other bytes kept.
+std::string ascii_lower(std::string text);
+
 // A value as a float: numbers as they are, booleans 1.0/0.0, text read as a
 // decimal number with optional blanks (inf and nan accepted); nothing for
 // anything else.

@@ -6,6 +6,7 @@
 #include "geos/ops.h"
 #include "torvex/check/steel.h"
 #include "torvex/leads/overrides.h"
+#include "torvex/leads/value_text.h"
 
 namespace torvex::toolpaths {
 
@@ -17,9 +18,7 @@ std::string side_word(const std::string& text) {
     std::size_t e = text.size();
     while (b < e && std::isspace(static_cast<unsigned char>(text[b]))) ++b;
     while (e > b && std::isspace(static_cast<unsigned char>(text[e - 1]))) --e;
-    std::string out = text.substr(b, e - b);
-    for (char& ch : out) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    return out;
+    return leads::ascii_lower(text.substr(b, e - b));
 }
 
 const char* role_of_side(const std::string& side) {

@@ -15,13 +15,8 @@ using namespace torvex::leads;
 using torvex::test::circle;
 using torvex::test::rect;
 
-void expect_near(Pt a, Pt b, double tol = 5e-7) {
-    EXPECT_NEAR(a.x, b.x, tol);
-    EXPECT_NEAR(a.y, b.y, tol);
-}
-
 TEST(LeadGeometry, UnitRingPointsAndTurns) {
-    expect_near(_unit(3, 4), {0.6, 0.8});
+    torvex::test::expect_near(_unit(3, 4), {0.6, 0.8});
     EXPECT_EQ(_unit(0, 0), (Pt{0, 0}));
     EXPECT_EQ(_unit(1e-12, 0), (Pt{0, 0}));
     EXPECT_EQ(ring_points(Points{{0, 0}, {1, 0}, {1, 1}, {0, 0}}), (Points{{0, 0}, {1, 0}, {1, 1}}));
@@ -51,8 +46,8 @@ TEST(LeadGeometry, ScrapNormalByProbe) {
 TEST(LeadGeometry, ArcLeadArrivesAlongTheCut) {
     const Points arc = lead_geometry({0, 0}, {1, 0}, {0, 1}, 0.2, "arc");
     ASSERT_EQ(arc.size(), 11u);
-    expect_near(arc[0], {-0.2, 0.2});
-    expect_near(arc[5], {-0.141421, 0.058579});
+    torvex::test::expect_near(arc[0], {-0.2, 0.2});
+    torvex::test::expect_near(arc[5], {-0.141421, 0.058579});
     EXPECT_EQ(arc[10], (Pt{0, 0}));
     for (const Pt& p : arc) EXPECT_NEAR(std::hypot(p.x, p.y - 0.2), 0.2, 1e-12);  // on the circle about p0 + r n
     EXPECT_GT(arc[10].x - arc[9].x, 0.0);                                         // travelling along +t
@@ -61,7 +56,7 @@ TEST(LeadGeometry, ArcLeadArrivesAlongTheCut) {
     EXPECT_NEAR(length / (std::numbers::pi / 2), 0.2, 0.001);  // the editor's read-back of the radius
 
     EXPECT_EQ(lead_geometry({0, 0}, {1, 0}, {0, 1}, 0.2, "straight"), (Points{{0, 0.2}, {0, 0}}));
-    expect_near(lead_geometry({0, 0}, {1, 0}, {0, 1}, 0.2, "straight", 30.0)[0], {0.1, 0.173205});
+    torvex::test::expect_near(lead_geometry({0, 0}, {1, 0}, {0, 1}, 0.2, "straight", 30.0)[0], {0.1, 0.173205});
     EXPECT_EQ(lead_geometry({0, 0}, {1, 0}, {0, 1}, 0.2, "ARC").size(), 2u);
     EXPECT_TRUE(lead_geometry({0, 0}, {1, 0}, {0, 1}, 0.0, "arc").empty());
     EXPECT_TRUE(lead_geometry({0, 0}, {1, 0}, {0, 1}, -1.0, "straight").empty());

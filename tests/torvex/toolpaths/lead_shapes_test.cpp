@@ -12,13 +12,8 @@ namespace {
 
 using namespace torvex::toolpaths;
 
-void expect_near(Pt a, Pt b, double tol = 5e-7) {
-    EXPECT_NEAR(a.x, b.x, tol);
-    EXPECT_NEAR(a.y, b.y, tol);
-}
-
 TEST(LeadShapes, UnitAndScrapNormal) {
-    expect_near(_unit(3, 4), {0.6, 0.8});
+    torvex::test::expect_near(_unit(3, 4), {0.6, 0.8});
     EXPECT_EQ(_unit(0, 0), (Pt{0, 0}));
     EXPECT_EQ(_unit(1e-300, 0), (Pt{1, 0}));
     EXPECT_EQ(_scrap_normal({0, 0}, {1, 0}, {0, -1}), (Pt{-0.0, -1}));
@@ -31,16 +26,16 @@ TEST(LeadShapes, UnitAndScrapNormal) {
 TEST(LeadShapes, ArcLeadInPoints) {
     const Points arc = _make_lead({0, 0}, {1, 0}, {0, -1}, 0.15, "arc", 45.0);
     ASSERT_EQ(arc.size(), 11u);
-    expect_near(arc[0], {-0.15, -0.15});
-    expect_near(arc[5], {-0.106066, -0.043934});
-    expect_near(arc[9], {-0.023465, -0.001847});
+    torvex::test::expect_near(arc[0], {-0.15, -0.15});
+    torvex::test::expect_near(arc[5], {-0.106066, -0.043934});
+    torvex::test::expect_near(arc[9], {-0.023465, -0.001847});
     EXPECT_EQ(arc[10], (Pt{0, 0}));
     for (const Pt& p : arc) EXPECT_NEAR(std::hypot(p.x, p.y + 0.15), 0.15, 1e-12);
     for (std::size_t i = 1; i < arc.size(); ++i) EXPECT_GT(arc[i].x, arc[i - 1].x);  // always moving along +t
 
     EXPECT_EQ(_make_lead({0, 0}, {1, 0}, {0, -1}, 0.1, "straight", 0.0), (Points{{0, -0.1}, {0, 0}}));
-    expect_near(_make_lead({0, 0}, {1, 0}, {0, -1}, 0.1, "straight", 30.0)[0], {0.05, -0.086603});
-    expect_near(_make_lead({0, 0}, {1, 0}, {0, -1}, 0.1, "center", -30.0)[0], {-0.05, -0.086603});
+    torvex::test::expect_near(_make_lead({0, 0}, {1, 0}, {0, -1}, 0.1, "straight", 30.0)[0], {0.05, -0.086603});
+    torvex::test::expect_near(_make_lead({0, 0}, {1, 0}, {0, -1}, 0.1, "center", -30.0)[0], {-0.05, -0.086603});
     EXPECT_TRUE(_make_lead({0, 0}, {1, 0}, {0, -1}, 0.0, "arc", 0.0).empty());
     // The last point is the given start itself, not a recomputed one.
     const Pt odd{0.1 + 0.2, 1.0 / 3.0};
