@@ -104,6 +104,9 @@ TEST(LeadChoice, OverridesAutomaticChoiceAndEntryPoints) {
     LeadSettings off;
     off.ai = false;
     EXPECT_FALSE(_lead_choice(hole, ring, true, off, nullptr, ctx, nullptr));
+    // A ring GEOS cannot place (a NaN point) leaves the plain settings.
+    const Points broken{{1, 1}, {std::nan(""), 1}, {3, 3}, {1, 3}, {1, 1}};
+    EXPECT_FALSE(_lead_choice(hole, broken, true, LeadSettings(), nullptr, ctx, nullptr));
 
     const leads::Override straight{{"mode", "straight"}, {"source", "manual"}};
     const auto plain = _lead_choice(hole, ring, true, off, &straight, ctx, nullptr);
