@@ -77,7 +77,7 @@ void BM_webs(benchmark::State& state) {
     const double mw = part.rules.min_web;
     for (auto _ : state) {
         std::vector<intake::Finding> found;
-        check::_check_webs(part.steel, "part 1", mw, 0.5 * mw * mw, check::ContourTree(*part.contours), found);
+        check::detail::_check_webs(part.steel, "part 1", mw, 0.5 * mw * mw, check::ContourTree(*part.contours), found);
         benchmark::DoNotOptimize(found);
     }
     per_hole(state);
@@ -89,7 +89,7 @@ void BM_voids(benchmark::State& state) {
         const check::ContourTree tree(*part.contours);
         std::vector<intake::Finding> found;
         for (int h = 0; h < part.steel.num_holes(); ++h)
-            check::_check_void(geos::polygon(part.steel.hole(h).clone(), {}), "part 1", part.rules.min_hole,
+            check::detail::_check_void(geos::polygon(part.steel.hole(h).clone(), {}), "part 1", part.rules.min_hole,
                                part.rules.kerf, tree, found);
         benchmark::DoNotOptimize(found);
     }
@@ -100,7 +100,7 @@ void BM_crossing(benchmark::State& state) {
     const check::ContourList plate = perforated_plate(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         std::vector<intake::Finding> found;
-        check::_check_crossing(*plate, found);
+        check::detail::_check_crossing(*plate, found);
         benchmark::DoNotOptimize(found);
     }
     per_hole(state);

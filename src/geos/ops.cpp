@@ -129,6 +129,8 @@ bool disjoint(const GeomRef& a, const GeomRef& b) {
     return check_predicate(GEOSDisjoint_r(ctx(), a.handle(), b.handle()), "disjoint");
 }
 
+bool is_simple(const GeomRef& g) { return check_predicate(GEOSisSimple_r(ctx(), g.handle()), "is_simple"); }
+
 bool touches(const GeomRef& a, const GeomRef& b) {
     return check_predicate(GEOSTouches_r(ctx(), a.handle(), b.handle()), "touches");
 }

@@ -73,6 +73,8 @@ bool intersects(const GeomRef& a, const GeomRef& b);
 bool disjoint(const GeomRef& a, const GeomRef& b);
 bool touches(const GeomRef& a, const GeomRef& b);
 bool overlaps(const GeomRef& a, const GeomRef& b);
+// No self-crossing or self-touching (a ring that crosses itself is not simple).
+bool is_simple(const GeomRef& g);
 // Same point set.
 bool equals(const GeomRef& a, const GeomRef& b);
 // Same structure and vertices, each within tolerance.

@@ -55,7 +55,7 @@ std::vector<Bridge> suggest_bridges(const check::Analysis& analysis, const std::
         std::optional<RankKey> best_key;
         std::optional<Bridge> best;
         for (std::string_view o : tries) {
-            std::optional<SpanBridge> span = _span_bridge(island.poly, parent, outline, w, overlap, o);
+            std::optional<SpanBridge> span = detail::_span_bridge(island.poly, parent, outline, w, overlap, o);
             if (!span) continue;
             const RankKey key{-span->anchors, base::py_round(span->added_area, 3), o == "vertical" ? 0 : 1};
             if (best_key && !(key < *best_key)) continue;

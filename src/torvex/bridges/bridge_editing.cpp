@@ -10,7 +10,7 @@ namespace torvex::bridges {
 
 ManualBridge& BridgeEditor::add_at(double x, double y, const std::string& orientation, std::optional<double> width,
                                    const std::string& mode) {
-    const std::optional<std::size_t> island = _island_near(x, y);
+    const std::optional<std::size_t> island = island_near(x, y);
     base::Pt centre{x, y};
     // The centroid of a concave island may lie outside it, even on another
     // island: the bridge keeps the island that was clicked.
@@ -23,7 +23,7 @@ ManualBridge& BridgeEditor::add_at(double x, double y, const std::string& orient
 ManualBridge& BridgeEditor::add(double cx, double cy, const std::string& orientation, std::optional<double> width,
                                 double length, std::optional<double> angle, const std::string& mode) {
     ManualBridge b;
-    b.id = _take_id();
+    b.id = take_id();
     b.cx = cx;
     b.cy = cy;
     b.width = width && *width != 0.0 ? *width : rules_.bridge_width;
@@ -59,9 +59,9 @@ ManualBridge& BridgeEditor::resize(int bid, std::optional<double> width, std::op
 ManualBridge& BridgeEditor::rotate(int bid, double degrees) {
     ManualBridge& b = get(bid);
     b.angle = base::py_mod(b.angle + degrees, 180.0);
-    if (b.mode == "span" && b._axis() == "angled") {
+    if (b.mode == "span" && b.axis() == "angled") {
         // Span fitting is for axis-aligned strips: keep a sensible size instead.
-        if (b.length == 0.0) b.length = _span_length(b);
+        if (b.length == 0.0) b.length = span_length(b);
         b.mode = "fixed";
     }
     return b;
@@ -80,17 +80,17 @@ void BridgeEditor::remove(int bid) {
 void BridgeEditor::set_enabled(int bid, bool enabled) { get(bid).enabled = enabled; }
 
 void BridgeEditor::disable_auto_on(double x, double y) {
-    const std::optional<std::size_t> island = _island_near(x, y);
+    const std::optional<std::size_t> island = island_near(x, y);
     if (!island) return;
     for (ManualBridge& b : bridges_)
         if (b.source == "auto" && island_of(b) == island) b.enabled = false;
 }
 
-double BridgeEditor::_span_length(const ManualBridge& b) const {
+double BridgeEditor::span_length(const ManualBridge& b) const {
     const std::optional<std::size_t> island = island_of(b);
     if (!island) return std::max(b.width, 1.0);
     const base::Box box = base_->islands[*island].poly.bounds();
-    const double extent = b._axis() == "vertical" ? box.y1 - box.y0 : box.x1 - box.x0;
+    const double extent = b.axis() == "vertical" ? box.y1 - box.y0 : box.x1 - box.x0;
     return extent + 4 * b.width;
 }
 

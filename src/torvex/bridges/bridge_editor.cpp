@@ -23,7 +23,7 @@ BridgeEditor BridgeEditor::from_auto(std::shared_ptr<const check::Analysis> anal
     const std::vector<Bridge> suggested = suggest_bridges(editor.base(), editor.rules_, orientation);
     for (const Bridge& s : suggested) {
         ManualBridge b;
-        b.id = editor._take_id();
+        b.id = editor.take_id();
         b.cx = s.island_at.x;
         b.cy = s.island_at.y;
         b.width = s.width;
@@ -45,11 +45,11 @@ const ManualBridge& BridgeEditor::get(int bid) const {
     return *it;
 }
 
-geos::Geometry BridgeEditor::_parent_union(const check::Analysis* analysis) const {
+geos::Geometry BridgeEditor::parent_union(const check::Analysis* analysis) const {
     return check::parts_union((analysis ? *analysis : *base_).parts);
 }
 
-std::optional<std::size_t> BridgeEditor::_island_near(double x, double y) const {
+std::optional<std::size_t> BridgeEditor::island_near(double x, double y) const {
     const geos::Geometry point = geos::point({x, y});
     std::optional<std::size_t> best;
     double best_distance = 1e18;
@@ -67,18 +67,18 @@ std::optional<std::size_t> BridgeEditor::_island_near(double x, double y) const 
 
 std::optional<std::size_t> BridgeEditor::island_of(const ManualBridge& b) const {
     if (b.island && *b.island < base_->islands.size()) return b.island;
-    return _island_near(b.cx, b.cy);
+    return island_near(b.cx, b.cy);
 }
 
 std::vector<geos::Geometry> BridgeEditor::geometries() const {
-    const geos::Geometry parent = _parent_union();
+    const geos::Geometry parent = parent_union();
     std::vector<geos::Geometry> out;
     for (const ManualBridge& b : bridges_) {
         if (!b.enabled) continue;
         const std::optional<std::size_t> island = island_of(b);
         const geos::Geometry area =
             b.polygon(outline_, parent, island ? geos::GeomRef(base_->islands[*island].poly) : geos::GeomRef());
-        for (const geos::GeomRef& piece : check::_polys(area)) out.push_back(piece.clone());
+        for (const geos::GeomRef& piece : check::detail::_polys(area)) out.push_back(piece.clone());
     }
     return out;
 }

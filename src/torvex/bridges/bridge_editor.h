@@ -38,16 +38,14 @@ public:
     // The union of the base job's outermost outlines.
     const geos::Geometry& outline() const { return outline_; }
 
-    int _take_id() { return next_++; }
     // The bridge with that id; base::KeyError "no bridge <id>" when there is none.
     ManualBridge& get(int bid);
     const ManualBridge& get(int bid) const;
-    // The parts of `analysis` (the base when null), joined.
-    geos::Geometry _parent_union(const check::Analysis* analysis = nullptr) const;
+
     // Position in the base's islands of the island that covers (x, y) (the
     // first such), else of the nearest (the first at equal distance); nothing
     // when the job has no islands.
-    std::optional<std::size_t> _island_near(double x, double y) const;
+    std::optional<std::size_t> island_near(double x, double y) const;
 
     // The polygons of the enabled bridges, in set order, a bridge of several
     // pieces giving each.
@@ -82,12 +80,16 @@ public:
     void set_enabled(int bid, bool enabled);
     // Switches off every "auto" bridge serving the island at or nearest (x, y).
     void disable_auto_on(double x, double y);
+
     // The height of the bridge's island for a vertical bridge, else its
     // width, plus four bridge widths; without islands the larger of the
     // bridge width and 1.0.
-    double _span_length(const ManualBridge& b) const;
+    double span_length(const ManualBridge& b) const;
 
 private:
+    int take_id() { return next_++; }
+    // The parts of `analysis` (the base when null), joined.
+    geos::Geometry parent_union(const check::Analysis* analysis = nullptr) const;
     // The island a bridge serves: its own, else the one at or nearest its centre.
     std::optional<std::size_t> island_of(const ManualBridge& b) const;
     nlohmann::ordered_json bridge_dicts() const;

@@ -30,7 +30,7 @@ geos::Geometry turned_rectangle(double length, double width, double degrees, dou
 
 }  // namespace
 
-std::string ManualBridge::_axis() const {
+std::string ManualBridge::axis() const {
     const double a = base::py_mod(angle, 180.0);
     if (std::fabs(a - 90.0) < 1e-6) return "vertical";
     if (a < 1e-6) return "horizontal";
@@ -39,10 +39,10 @@ std::string ManualBridge::_axis() const {
 
 geos::Geometry ManualBridge::polygon(const geos::GeomRef& outline, const geos::GeomRef& parent_union,
                                      const geos::GeomRef& island) const {
-    const std::string axis = _axis();
-    if (mode == "span" && axis != "angled" && !island.is_null()) {
+    const std::string along = axis();
+    if (mode == "span" && along != "angled" && !island.is_null()) {
         if (std::optional<SpanBridge> fit =
-                _span_bridge(island, parent_union, outline, width, width, axis, base::Pt{cx, cy}))
+                detail::_span_bridge(island, parent_union, outline, width, width, along, base::Pt{cx, cy}))
             return std::move(fit->poly);
     }
     const double l = length != 0.0 ? length : std::max(width, 1.0);

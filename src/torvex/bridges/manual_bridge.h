@@ -30,7 +30,7 @@ struct ManualBridge {
 
     // "vertical", "horizontal" or "angled", from the angle reduced into
     // [0, 180) by the floored remainder, within 1e-6 degree.
-    std::string _axis() const;
+    std::string axis() const;
 
     // The bridge's area. A span bridge at an axis angle with an island is
     // fitted by _span_bridge through its centre (the width doubling as the

@@ -24,7 +24,7 @@ struct Axis {
 
 }  // namespace
 
-std::optional<SpanBridge> _span_bridge(const geos::GeomRef& isl, const geos::GeomRef& parent_union,
+std::optional<SpanBridge> detail::_span_bridge(const geos::GeomRef& isl, const geos::GeomRef& parent_union,
                                        const geos::GeomRef& outline, double w, double overlap,
                                        std::string_view orientation, std::optional<base::Pt> center) {
     if (outline.is_empty() || parent_union.is_empty()) return std::nullopt;
@@ -46,7 +46,7 @@ std::optional<SpanBridge> _span_bridge(const geos::GeomRef& isl, const geos::Geo
     const int anchors = (beyond.is_empty() ? 0 : 1) + (before.is_empty() ? 0 : 1);
 
     const geos::Geometry strip = geos::intersection(axis.box(end_low, end_high, c - h, c + h), outline);
-    for (const geos::GeomRef& piece : check::_polys(strip)) {
+    for (const geos::GeomRef& piece : check::detail::_polys(strip)) {
         if (!geos::intersects(piece, isl)) continue;
         const double added = geos::difference(piece, isl).area();
         return SpanBridge{piece.clone(), anchors, added};

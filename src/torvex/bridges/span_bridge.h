@@ -16,6 +16,8 @@ struct SpanBridge {
     double added_area = 0.0;  // square inches of the strip outside the island
 };
 
+namespace detail {
+
 // isl: the island; parent_union: the steel that stays (the parts, joined);
 // outline: the job's outer outlines, filled. A column (orientation
 // "vertical") or a row (any other word) w wide through the middle of the
@@ -28,5 +30,7 @@ struct SpanBridge {
 std::optional<SpanBridge> _span_bridge(const geos::GeomRef& isl, const geos::GeomRef& parent_union,
                                        const geos::GeomRef& outline, double w, double overlap,
                                        std::string_view orientation, std::optional<base::Pt> center = std::nullopt);
+
+}  // namespace detail
 
 }  // namespace torvex::bridges

@@ -77,7 +77,7 @@ std::vector<std::optional<std::size_t>> direct_enclosers(const std::vector<geos:
 
 Pieces split_pieces(const geos::GeomRef& material) {
     Pieces s;
-    s.pieces = _polys(material);
+    s.pieces = detail::_polys(material);
     s.parent_of = direct_enclosers(s.pieces);
     s.part_index.assign(s.pieces.size(), 0);
     for (std::size_t i = 0; i < s.pieces.size(); ++i) {
@@ -97,9 +97,9 @@ std::vector<Island> find_islands(const Pieces& s, const ContourTree& tree, std::
         const std::size_t part = s.part_index[top];
         islands.push_back({s.pieces[i].clone(), part});
         findings.push_back({std::string(rules::RED), "ISLAND",
-                            "Island will FALL OUT: " + _describe(s.pieces[i]) + " - not connected to part " +
+                            "Island will FALL OUT: " + detail::_describe(s.pieces[i]) + " - not connected to part " +
                                 std::to_string(part + 1) + ". Needs a bridge.",
-                            s.pieces[i].clone(), tree._contours_at(s.pieces[i])});
+                            s.pieces[i].clone(), tree.contours_at(s.pieces[i])});
     }
     return islands;
 }
@@ -135,8 +135,8 @@ void check_voids(const Pieces& s, const rules::CutRules& rules, const ContourTre
             std::vector<geos::Geometry> inside = pieces_in_hole(hole, s, piece_tree);
             const geos::Geometry void_area =
                 inside.empty() ? hole.clone() : geos::difference(hole, geos::unary_union(std::move(inside)));
-            for (const geos::GeomRef& v : _polys(void_area))
-                _check_void(v, part_label(n), rules.min_hole, rules.kerf, tree, findings);
+            for (const geos::GeomRef& v : detail::_polys(void_area))
+                detail::_check_void(v, part_label(n), rules.min_hole, rules.kerf, tree, findings);
         }
     }
 }
@@ -222,18 +222,18 @@ Analysis analyze(ContourList contours, std::vector<intake::OpenPath> open_paths,
 
     const double mw = rules.min_web;
     for (std::size_t n = 0; n < a.parts.size(); ++n)
-        _check_webs(a.parts[n], part_label(n), mw, 0.5 * mw * mw, tree, a.findings);
+        detail::_check_webs(a.parts[n], part_label(n), mw, 0.5 * mw * mw, tree, a.findings);
     check_voids(s, rules, tree, a.findings);
     check_open_paths(a.open_paths, mw, a.findings);
     check_contour_notes(cs, a.findings);
-    _check_crossing(cs, a.findings);
+    detail::_check_crossing(cs, a.findings);
     add_counter_warnings(a.stats, a.warnings);
 
     if (a.findings.empty())
         for (std::size_t n = 0; n < a.parts.size(); ++n)
             a.findings.push_back({std::string(rules::GREEN), "PART_OK",
-                                  "Part " + std::to_string(n + 1) + " is plasma safe: " + _describe(a.parts[n]),
-                                  a.parts[n].clone(), tree._contours_at(a.parts[n])});
+                                  "Part " + std::to_string(n + 1) + " is plasma safe: " + detail::_describe(a.parts[n]),
+                                  a.parts[n].clone(), tree.contours_at(a.parts[n])});
     a.stats["parts"] = a.parts.size();
     a.stats["islands"] = a.islands.size();
     return a;

@@ -9,7 +9,7 @@
 
 namespace torvex::check {
 
-void _check_crossing(const std::vector<intake::Contour>& contours, std::vector<intake::Finding>& findings) {
+void detail::_check_crossing(const std::vector<intake::Contour>& contours, std::vector<intake::Finding>& findings) {
     if (contours.size() < 2) return;
     std::vector<geos::Geometry> rings;
     rings.reserve(contours.size());

@@ -7,10 +7,14 @@
 
 namespace torvex::check {
 
+namespace detail {
+
 // One YELLOW "CROSSING" finding per pair of contours whose outlines share a
 // point, ids [i, j] with i < j, found from the lower position. Its geometry
 // is where the outlines meet, grown by 0.03 inch. A contour lying inside
 // another without touching it is no crossing.
 void _check_crossing(const std::vector<intake::Contour>& contours, std::vector<intake::Finding>& findings);
+
+}  // namespace detail
 
 }  // namespace torvex::check

@@ -38,9 +38,9 @@ intake::Finding yellow(std::string kind, std::string message, geos::Geometry geo
 template <class Say, class Ids>
 void report_regions(const geos::GeomRef& lost, double least, const char* kind, Say say, Ids ids,
                     std::vector<intake::Finding>& findings) {
-    for (const geos::GeomRef& g : _polys(lost)) {
+    for (const geos::GeomRef& g : detail::_polys(lost)) {
         if (g.area() < least) continue;
-        findings.push_back(yellow(kind, say(_describe(g)), g.clone(), ids(g)));
+        findings.push_back(yellow(kind, say(detail::_describe(g)), g.clone(), ids(g)));
     }
 }
 
@@ -102,7 +102,7 @@ struct Section {
 // The sections, largest first (a stable sort: equal areas keep their order).
 std::vector<Section> sections_of(const geos::GeomRef& opened, const geos::GeomRef& piece, const std::vector<int>& apart) {
     std::vector<Section> sections;
-    for (const geos::GeomRef& comp : _polys(opened)) sections.push_back({comp, comp.area(), {}});
+    for (const geos::GeomRef& comp : detail::_polys(opened)) sections.push_back({comp, comp.area(), {}});
     if (!apart.empty()) {
         std::vector<base::Box> boxes;
         for (const Section& s : sections) boxes.push_back(s.comp.bounds());
@@ -132,7 +132,7 @@ geos::Geometry without_holes(const Section& s, const geos::GeomRef& piece) {
 
 }  // namespace
 
-void _check_webs(const geos::GeomRef& piece, const std::string& label, double mw, double floor,
+void detail::_check_webs(const geos::GeomRef& piece, const std::string& label, double mw, double floor,
                  const ContourTree& contours, std::vector<intake::Finding>& findings) {
     const double r = mw / 2;
     // The buffers see the piece without its isolated holes.
@@ -150,15 +150,15 @@ void _check_webs(const geos::GeomRef& piece, const std::string& label, double mw
     if (opened.is_empty()) {
         findings.push_back(yellow("THIN_PART",
                                   "Entire " + label + " is narrower than min web " + inches(mw) + " (" +
-                                      _describe(piece) + ") - may burn away or warp.",
-                                  piece.clone(), contours._contours_at(piece)));
+                                      detail::_describe(piece) + ") - may burn away or warp.",
+                                  piece.clone(), contours.contours_at(piece)));
         return;
     }
     const std::vector<Section> sections = sections_of(opened, piece, apart);
     for (std::size_t k = 1; k < sections.size(); ++k) {
         geos::Geometry section = without_holes(sections[k], piece);
-        std::vector<std::size_t> ids = contours._contours_at(section);
-        std::string message = "Section of " + label + " " + _describe(section) +
+        std::vector<std::size_t> ids = contours.contours_at(section);
+        std::string message = "Section of " + label + " " + detail::_describe(section) +
                               " is held on only by steel narrower than " + inches(mw) + " (weak bridge/neck).";
         findings.push_back(yellow("WEAK_CONNECTION", std::move(message), std::move(section), std::move(ids)));
     }
@@ -168,16 +168,16 @@ void _check_webs(const geos::GeomRef& piece, const std::string& label, double mw
             return "Thin steel in " + label + ": " + region + " narrower than " + inches(mw) +
                    " - may burn through or distort.";
         },
-        [&](const geos::GeomRef& g) { return contours._contours_at(g); }, findings);
+        [&](const geos::GeomRef& g) { return contours.contours_at(g); }, findings);
 }
 
-void _check_void(const geos::GeomRef& void_area, const std::string& label, double mh, double kerf,
+void detail::_check_void(const geos::GeomRef& void_area, const std::string& label, double mh, double kerf,
                  const ContourTree& contours, std::vector<intake::Finding>& findings) {
     const double r = mh / 2;
     // The hole outline around the area, asked once and only when there is a finding.
     std::optional<std::vector<std::size_t>> ids;
     const auto hole_ids = [&] {
-        if (!ids) ids = contours._contours_at(void_area, false);
+        if (!ids) ids = contours.contours_at(void_area, false);
         return *ids;
     };
     if (geos::buffer(void_area, -r).is_empty()) {
@@ -185,7 +185,7 @@ void _check_void(const geos::GeomRef& void_area, const std::string& label, doubl
         const std::string limit = tight ? "the kerf " + inches(kerf) : "min hole " + inches(mh);
         const std::string outcome = tight ? " - cannot be cut, will be lost." : " - may not cut cleanly.";
         findings.push_back(yellow("NARROW_HOLE",
-                                  "Hole/slot in " + label + " " + _describe(void_area) + " is narrower than " + limit +
+                                  "Hole/slot in " + label + " " + detail::_describe(void_area) + " is narrower than " + limit +
                                       outcome,
                                   void_area.clone(), hole_ids()));
         return;

@@ -12,6 +12,8 @@
 
 namespace torvex::check {
 
+namespace detail {
+
 // One piece of steel (a part), named `label` in messages: "THIN_PART" when
 // all of it is narrower than mw, and then nothing else; otherwise one
 // "WEAK_CONNECTION" per section hanging on the main body by steel narrower
@@ -26,5 +28,7 @@ void _check_webs(const geos::GeomRef& piece, const std::string& label, double mw
 // least half mh squared. The findings carry the hole outline around the area.
 void _check_void(const geos::GeomRef& void_area, const std::string& label, double mh, double kerf,
                  const ContourTree& contours, std::vector<intake::Finding>& findings);
+
+}  // namespace detail
 
 }  // namespace torvex::check

@@ -104,20 +104,20 @@ geos::Geometry parts_union(const std::vector<geos::Geometry>& parts) {
     return geos::unary_union(std::move(all));
 }
 
-std::vector<geos::GeomRef> _polys(const geos::GeomRef& g) {
+std::vector<geos::GeomRef> detail::_polys(const geos::GeomRef& g) {
     std::vector<geos::GeomRef> out;
     append_polygons(g, out);
     return out;
 }
 
-std::string _describe(const geos::GeomRef& g) {
+std::string detail::_describe(const geos::GeomRef& g) {
     const base::Box b = g.bounds();
     const auto f2 = [](double v) { return base::format_fixed(v, 2); };
     return f2(b.x1 - b.x0) + "\" x " + f2(b.y1 - b.y0) + "\" at (" + f2((b.x0 + b.x1) / 2) + ", " +
            f2((b.y0 + b.y1) / 2) + ")";
 }
 
-std::vector<std::size_t> ContourTree::_contours_at(const geos::GeomRef& g, bool even) const {
+std::vector<std::size_t> ContourTree::contours_at(const geos::GeomRef& g, bool even) const {
     if (contours_.empty()) return {};
     if (!tree_) {
         std::vector<base::Box> boxes;

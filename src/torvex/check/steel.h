@@ -39,6 +39,8 @@ geos::Geometry outer_outline(const std::vector<intake::Contour>& contours);
 // The steel that stays in place: the parts, joined; an empty polygon for none.
 geos::Geometry parts_union(const std::vector<geos::Geometry>& parts);
 
+namespace detail {
+
 // The non-empty polygons of g in member order, as views into g: g itself when
 // it is a polygon, the members of a multipolygon, and the polygons of a
 // collection, those inside its multipolygon members included. Empty for a
@@ -48,6 +50,8 @@ std::vector<geos::GeomRef> _polys(const geos::GeomRef& g);
 // Width and height of g's bounds and their centre, two decimals each:
 // 2.00" x 0.10" at (1.00, 0.05). g must not be empty.
 std::string _describe(const geos::GeomRef& g);
+
+}  // namespace detail
 
 // Which contour outline bounds a region, for naming it in a finding. One tree
 // per analysis over that analysis's contour list (which must outlive it and
@@ -60,7 +64,7 @@ public:
     // point strictly inside, among the steel outlines (even) or the hole
     // outlines (not even); the first in list order among equally deep ones.
     // Empty when there is none.
-    std::vector<std::size_t> _contours_at(const geos::GeomRef& g, bool even = true) const;
+    std::vector<std::size_t> contours_at(const geos::GeomRef& g, bool even = true) const;
 
 private:
     const std::vector<intake::Contour>& contours_;

@@ -69,6 +69,9 @@ public:
     void on_move(Pt p) override { cur = p; }
     void on_enter() override { done(); }
     bool on_text(const std::string&) override { return false; }
+    // A button of a "buttons" option row was clicked (its label); tools
+    // without such a row have nothing to do.
+    virtual void quick(const std::string&) {}
     void paint(QPainter&) override {}
     // The length and angle from the anchor to the cursor.
     void paint_screen(QPainter& qp) override;

@@ -16,4 +16,6 @@ std::string opt_text(const Tool& t, const std::string& key) {
     return v.is_string() ? v.get<std::string>() : std::string();
 }
 
+bool opt_bool(const Tool& t, const std::string& key) { return read(t, key) == true; }
+
 }  // namespace zorncad::tools

@@ -12,5 +12,7 @@ namespace zorncad::tools {
 double opt_num(const Tool& t, const std::string& key);
 // The option as text; empty when it holds no text.
 std::string opt_text(const Tool& t, const std::string& key);
+// True only when the option holds the truth value true.
+bool opt_bool(const Tool& t, const std::string& key);
 
 }  // namespace zorncad::tools

@@ -15,6 +15,22 @@
 #include "zorncad/tools/create/spline_tool.h"
 #include "zorncad/tools/create/star_tool.h"
 #include "zorncad/tools/create/text_tool.h"
+#include "zorncad/tools/modify/align_edge_tool.h"
+#include "zorncad/tools/modify/break_tool.h"
+#include "zorncad/tools/modify/bridge_tool.h"
+#include "zorncad/tools/modify/chamfer_tool.h"
+#include "zorncad/tools/modify/copy_tool.h"
+#include "zorncad/tools/modify/extend_tool.h"
+#include "zorncad/tools/modify/fillet_tool.h"
+#include "zorncad/tools/modify/mirror_tool.h"
+#include "zorncad/tools/modify/move_tool.h"
+#include "zorncad/tools/modify/notch_tool.h"
+#include "zorncad/tools/modify/offset_tool.h"
+#include "zorncad/tools/modify/ref_scale_tool.h"
+#include "zorncad/tools/modify/rotate_tool.h"
+#include "zorncad/tools/modify/scale_tool.h"
+#include "zorncad/tools/modify/subtract_tool.h"
+#include "zorncad/tools/modify/trim_tool.h"
 
 namespace zorncad::tools {
 
@@ -25,17 +41,20 @@ ToolEntry entry(std::string name) {
     return {std::move(name), [](canvas::Canvas& cv) -> std::shared_ptr<Tool> { return std::make_shared<T>(cv); }};
 }
 
-// Menu order. The selection-modify tools take their places between these as
-// they are built: Move, Copy, Rotate, Scale, Mirror, Offset, Trim, Extend,
-// Fillet and Bridge after Text; Subtract and Notch after Measure; Chamfer and
-// Break after Dimension; Scale to Size and Align Edge at the end.
+// Menu order.
 std::vector<ToolEntry> build_registry() {
     return {
-        entry<LineTool>("Line"),       entry<PolylineTool>("Polyline"),  entry<RectTool>("Rectangle"),
-        entry<CircleTool>("Circle"),   entry<ArcTool>("Arc"),            entry<EllipseTool>("Ellipse"),
-        entry<PolygonTool>("Polygon"), entry<StarTool>("Star"),          entry<SlotTool>("Slot"),
-        entry<TextTool>("Text"),       entry<MeasureTool>("Measure"),    entry<DimTool>("Dimension"),
-        entry<HoleTool>("Hole"),       entry<DrillMarkTool>("Drill Mark"), entry<SplineTool>("Spline"),
+        entry<LineTool>("Line"),           entry<PolylineTool>("Polyline"),  entry<RectTool>("Rectangle"),
+        entry<CircleTool>("Circle"),       entry<ArcTool>("Arc"),            entry<EllipseTool>("Ellipse"),
+        entry<PolygonTool>("Polygon"),     entry<StarTool>("Star"),          entry<SlotTool>("Slot"),
+        entry<TextTool>("Text"),           entry<MoveTool>("Move"),          entry<CopyTool>("Copy"),
+        entry<RotateTool>("Rotate"),       entry<ScaleTool>("Scale"),        entry<MirrorTool>("Mirror"),
+        entry<OffsetTool>("Offset"),       entry<TrimTool>("Trim"),          entry<ExtendTool>("Extend"),
+        entry<FilletTool>("Fillet"),       entry<BridgeTool>("Bridge"),      entry<MeasureTool>("Measure"),
+        entry<SubtractTool>("Subtract"),   entry<NotchTool>("Notch"),        entry<DimTool>("Dimension"),
+        entry<ChamferTool>("Chamfer"),     entry<BreakTool>("Break"),        entry<HoleTool>("Hole"),
+        entry<DrillMarkTool>("Drill Mark"), entry<SplineTool>("Spline"),     entry<RefScaleTool>("Scale to Size"),
+        entry<AlignEdgeTool>("Align Edge"),
     };
 }
 

@@ -28,9 +28,8 @@ struct ToolEntry {
     ToolFactory make;
 };
 
-// The registered tools in menu order. Drawing and annotation tools are here;
-// the selection-modify tools join the same list, at their menu places, as
-// they are built.
+// The registered tools in menu order: the drawing and annotation tools and,
+// at their menu places among them, the modify tools.
 const std::vector<ToolEntry>& TOOLS();
 
 // The entry registered under `name` (exact display name), or null.

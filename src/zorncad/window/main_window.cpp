@@ -27,7 +27,12 @@ MainWindow::MainWindow(dialogs::Prompter* given)
     canvas = new canvas::Canvas(doc, this);
     canvas->set_host(this);
     files = std::make_unique<commands::FileCommands>(command_context(), prompter);
+    selection = std::make_unique<commands::SelectionCommands>(command_context());
     sibling = std::make_unique<link::SiblingLink>(command_context(), prompter);
+    assist = std::make_unique<assist::ui::AssistLaunchers>(
+        *this, assist::ui::AssistHost{*canvas, prompter, assist::default_secret_store(),
+                                      [this](const QString& text) { log(text); }},
+        [this](const QString& name) { record_action(name); });
     setWindowIcon(icons::app_icon());
     resize(1500, 920);
 
@@ -85,6 +90,7 @@ MainWindow::~MainWindow() {
     // The canvas is destroyed with the window's children; it must not call
     // back into a half-destroyed window, and the document outlives it.
     files.reset();
+    selection.reset();
     sibling.reset();
     canvas->set_host(nullptr);
     doc.listeners.clear();
@@ -168,8 +174,12 @@ void MainWindow::bind_commands() {
         {"set_kerf", plain([this] { set_kerf(); })},
         {"show_help", plain([this] { show_help(); })},
         {"show_about", plain([this] { show_about(); })},
+        {"do_ai_fix", plain([this] { assist->do_ai_fix(); })},
+        {"do_cut_check", plain([this] { assist->do_cut_check(); })},
+        {"do_arvix_server", plain([this] { assist->do_arvix_server(); })},
     };
     files->bind(commands_);
+    selection->bind(commands_);
     sibling->bind(commands_);
 }
 
@@ -184,14 +194,13 @@ QAction* MainWindow::action_by_name(const QString& label) {
     return found == actions_by_name.end() ? nullptr : found->second;
 }
 
-// Moving, deleting and text editing arrive with the edit commands and the
-// docks; until then the canvas's requests are answered in the history.
-void MainWindow::transform_selection(const geom::Affine&, const QString& label, bool) {
-    log(label + QStringLiteral(" is not available yet."));
+void MainWindow::transform_selection(const geom::Affine& M, const QString& label, bool copy) {
+    selection->transform_selection(M, label, copy);
 }
 
-void MainWindow::delete_selection() { log(QStringLiteral("Delete is not available yet.")); }
+void MainWindow::delete_selection() { selection->delete_selection(); }
 
+// Text editing arrives with the docks; until then the canvas's request is answered in the history.
 void MainWindow::edit_text(const geom::EntityPtr&) { log(QStringLiteral("Text editing is not available yet.")); }
 
 }  // namespace zorncad::window

@@ -14,10 +14,12 @@
 #include <optional>
 #include <utility>
 
+#include "zorncad/assist/ui/assist_launchers.h"
 #include "zorncad/canvas/canvas.h"
 #include "zorncad/canvas/canvas_host.h"
 #include "zorncad/commands/command_table.h"
 #include "zorncad/commands/file_commands.h"
+#include "zorncad/commands/selection_commands.h"
 #include "zorncad/dialogs/prompter.h"
 #include "zorncad/document/document.h"
 #include "zorncad/link/hand_off_server.h"
@@ -121,11 +123,15 @@ public:
 
     // --- the commands of the File menu and the sibling link; made in the constructor ---
     std::unique_ptr<commands::FileCommands> files;
+    // Undo, redo, delete and the transform of the selection.
+    std::unique_ptr<commands::SelectionCommands> selection;
     std::unique_ptr<link::SiblingLink> sibling;
+    // The drawing check windows and the chat-server settings; made in the constructor.
+    std::unique_ptr<assist::ui::AssistLaunchers> assist;
     bool maybe_save() { return files->maybe_save(); }
     void file_open(const QString& path) { files->file_open(path); }
 
-    // --- canvas host requests served by later commands ---
+    // --- canvas host requests ---
     QAction* action_by_name(const QString& label) override;
     void transform_selection(const geom::Affine& M, const QString& label, bool copy = false) override;
     void delete_selection() override;

@@ -77,8 +77,8 @@ TEST(BridgeEditor, JobWithoutIslandsOrContours) {
     bare.add(50, 50, "horizontal", 0.25, 2.0, std::nullopt, "fixed");
     ASSERT_EQ(bare.geometries().size(), 1u);
     EXPECT_DOUBLE_EQ(bare.geometries()[0].area(), 0.5);
-    EXPECT_FALSE(bare._island_near(1, 1));
-    EXPECT_DOUBLE_EQ(bare._span_length(bare.get(1)), 1.0);
+    EXPECT_FALSE(bare.island_near(1, 1));
+    EXPECT_DOUBLE_EQ(bare.span_length(bare.get(1)), 1.0);
 }
 
 TEST(BridgeEditor, IdsAreNeverHandedOutAgain) {
@@ -106,10 +106,10 @@ TEST(BridgeEditor, IslandAtOrNearestAPoint) {
     const Job job = two_islands();
     const BridgeEditor editor(job);
     const std::size_t wide = island_at(*job, {5, 5}), square = island_at(*job, {11, 5});
-    EXPECT_EQ(editor._island_near(4, 5), wide);  // on its edge
-    EXPECT_EQ(editor._island_near(9.5, 5), square);
-    EXPECT_EQ(editor._island_near(8.5, 5), 0u);  // as near to both: the first
-    EXPECT_EQ(editor._island_near(100, 100), square);  // however far
+    EXPECT_EQ(editor.island_near(4, 5), wide);  // on its edge
+    EXPECT_EQ(editor.island_near(9.5, 5), square);
+    EXPECT_EQ(editor.island_near(8.5, 5), 0u);  // as near to both: the first
+    EXPECT_EQ(editor.island_near(100, 100), square);  // however far
 }
 
 TEST(BridgeEditor, AddingBridges) {
@@ -149,7 +149,7 @@ TEST(BridgeEditor, MovingResizingAndTurning) {
 
     editor.rotate(id, 90);  // to another axis: still fitted
     EXPECT_EQ(b.angle, 0.0);
-    EXPECT_EQ(b._axis(), "horizontal");
+    EXPECT_EQ(b.axis(), "horizontal");
     EXPECT_EQ(b.mode, "span");
     EXPECT_EQ(b.length, 0.0);
     editor.rotate(id, -30);  // off the axes: a fixed strip the island's width and four widths long
@@ -186,9 +186,9 @@ TEST(BridgeEditor, MovingResizingAndTurning) {
 TEST(BridgeEditor, SpanLengthEstimate) {
     BridgeEditor editor(two_islands());
     const ManualBridge& v = editor.add(5.5, 5, "vertical", 0.125);
-    EXPECT_DOUBLE_EQ(editor._span_length(v), 2.0 + 0.5);
+    EXPECT_DOUBLE_EQ(editor.span_length(v), 2.0 + 0.5);
     const ManualBridge& a = editor.add(5.5, 5, "vertical", 0.125, 0.0, 30.0);
-    EXPECT_DOUBLE_EQ(editor._span_length(a), 3.0 + 0.5);
+    EXPECT_DOUBLE_EQ(editor.span_length(a), 3.0 + 0.5);
 }
 
 // A C-shaped island open to the right, whose centroid lies in its mouth,

@@ -37,7 +37,7 @@ TEST(ManualBridge, AxisFromTheAngleWithinAMillionthOfADegree) {
         {9.99e-7, "horizontal"}, {90.000002, "angled"}, {45, "angled"}, {1e-6, "angled"},
         {179.9999999, "angled"},  // a hair below a half turn is not horizontal
     };
-    for (const Case& c : cases) EXPECT_EQ(bridge(0, 0, 0.1, c.angle)._axis(), c.axis) << c.angle;
+    for (const Case& c : cases) EXPECT_EQ(bridge(0, 0, 0.1, c.angle).axis(), c.axis) << c.angle;
 }
 
 TEST(ManualBridge, SpanFitsAcrossTheGapElseTheRectangleAsSet) {
@@ -72,7 +72,7 @@ TEST(ManualBridge, SpanFitsAcrossTheGapElseTheRectangleAsSet) {
     // Without an outline nothing clips; wholly outside one, nothing is left.
     const ManualBridge far = bridge(50, 50, 0.25, 0, 2.0, "fixed");
     EXPECT_DOUBLE_EQ(far.polygon(geos::empty_polygon(), steel, island).area(), 0.5);
-    EXPECT_TRUE(check::_polys(far.polygon(outline, steel, island)).empty());
+    EXPECT_TRUE(check::detail::_polys(far.polygon(outline, steel, island)).empty());
 }
 
 TEST(ManualBridge, ReportRoundsTheNumbers) {

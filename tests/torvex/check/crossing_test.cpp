@@ -28,7 +28,7 @@ std::vector<intake::Finding> crossings(std::vector<intake::Points> rings) {
         contours.push_back(std::move(c));
     }
     std::vector<intake::Finding> found;
-    _check_crossing(contours, found);
+    detail::_check_crossing(contours, found);
     return found;
 }
 
@@ -67,7 +67,7 @@ TEST(CheckCrossing, PlaceIsTheMeetingGrownByThirtyThousandths) {
     EXPECT_EQ(found[0].message,
               "Contours 0 and 1 touch or cross - overlapping artwork; the cut result may differ from the preview.");
     // Two discs of radius 0.03 around the crossing points (1, 0.5) and (0.5, 1).
-    const std::vector<geos::GeomRef> discs = _polys(found[0].geom);
+    const std::vector<geos::GeomRef> discs = detail::_polys(found[0].geom);
     ASSERT_EQ(discs.size(), 2u);
     for (const geos::GeomRef& disc : discs) {
         const base::Pt c = *geos::centroid(disc);

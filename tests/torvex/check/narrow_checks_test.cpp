@@ -18,7 +18,7 @@ constexpr double MW = 0.125, FLOOR = 0.0078125, MH = 0.135, KERF = 0.072;
 std::vector<intake::Finding> webs(const intake::Points& outline) {
     const ContourList job = test::ranked({outline});
     std::vector<intake::Finding> found;
-    _check_webs(job->at(0).poly, "part 1", MW, FLOOR, ContourTree(*job), found);
+    detail::_check_webs(job->at(0).poly, "part 1", MW, FLOOR, ContourTree(*job), found);
     return found;
 }
 
@@ -77,7 +77,7 @@ TEST(CheckVoid, WordingByHowNarrowTheWholeOpeningIs) {
         // The opening as the hole of a plate: the findings name the hole outline.
         const ContourList job = test::ranked({rect(-5, -5, 5, 5), c.hole});
         std::vector<intake::Finding> found;
-        _check_void(job->at(1).poly, "part 1", MH, KERF, ContourTree(*job), found);
+        detail::_check_void(job->at(1).poly, "part 1", MH, KERF, ContourTree(*job), found);
         std::vector<std::string> kinds;
         for (const intake::Finding& f : found) kinds.push_back(f.kind);
         EXPECT_EQ(kinds, c.kinds) << c.message;
@@ -91,7 +91,7 @@ TEST(CheckVoid, WordingByHowNarrowTheWholeOpeningIs) {
 TEST(CheckVoid, OpeningInNoHoleOutlineNamesNoContour) {
     const ContourList job = test::ranked({rect(-5, -5, 5, 5)});
     std::vector<intake::Finding> found;
-    _check_void(geos::polygon(rect(0, 0, 1, 0.05)), "part 1", MH, KERF, ContourTree(*job), found);
+    detail::_check_void(geos::polygon(rect(0, 0, 1, 0.05)), "part 1", MH, KERF, ContourTree(*job), found);
     ASSERT_EQ(found.size(), 1u);
     EXPECT_TRUE(found[0].contour_ids.empty());
 }

@@ -1,4 +1,5 @@
 #include <nlohmann/json.hpp>
+#include <set>
 
 #include "tools_fixture.h"
 #include "zorncad/tools/create/hole_tool.h"
@@ -6,10 +7,15 @@
 namespace zorncad::tools::testing {
 namespace {
 
-TEST_F(ToolTest, RegistryMakesEachCreateToolUnderItsNameInMenuOrder) {
-    const std::vector<std::string> expected = {"Line",    "Polyline", "Rectangle", "Circle",    "Arc",
-                                               "Ellipse", "Polygon",  "Star",      "Slot",      "Text",
-                                               "Measure", "Dimension", "Hole",     "Drill Mark", "Spline"};
+TEST_F(ToolTest, RegistryMakesEachToolUnderItsNameInMenuOrder) {
+    const std::vector<std::string> expected = {
+        "Line",    "Polyline", "Rectangle", "Circle",   "Arc",        "Ellipse",   "Polygon", "Star",
+        "Slot",    "Text",     "Move",      "Copy",     "Rotate",     "Scale",     "Mirror",  "Offset",
+        "Trim",    "Extend",   "Fillet",    "Bridge",   "Measure",    "Subtract",  "Notch",   "Dimension",
+        "Chamfer", "Break",    "Hole",      "Drill Mark", "Spline",   "Scale to Size", "Align Edge"};
+    // The tools that act on the selection as a whole ask for one first.
+    const std::set<std::string> need_selection = {"Move",   "Copy",          "Rotate",    "Scale",
+                                                  "Mirror", "Scale to Size", "Align Edge"};
     std::vector<std::string> names;
     for (const ToolEntry& e : TOOLS()) {
         names.push_back(e.name);
@@ -17,7 +23,7 @@ TEST_F(ToolTest, RegistryMakesEachCreateToolUnderItsNameInMenuOrder) {
         const std::shared_ptr<Tool> b = make_tool(e.name, *canvas);
         ASSERT_TRUE(a && b) << e.name;
         EXPECT_EQ(a->NAME, e.name);
-        EXPECT_FALSE(a->NEEDS_SEL) << e.name;
+        EXPECT_EQ(a->NEEDS_SEL, need_selection.count(e.name) == 1) << e.name;
         EXPECT_NE(a.get(), b.get()) << "every start makes a new instance";
     }
     EXPECT_EQ(names, expected);
@@ -48,6 +54,24 @@ TEST_F(ToolTest, OptionRowsAndDefaults) {
         {"Hole", "mode", "How", "choice", HOLE_MODES[0], HOLE_MODES},
         {"Hole", "corr", "Hole correction (+ makes holes bigger)", "len", 0.0, nullptr},
         {"Drill Mark", "dia", "Drill size (finished hole)", "len", 0.25, nullptr},
+        {"Rotate", "copy", "Keep original", "bool", false, nullptr},
+        {"Rotate", "quick", "Rotate by", "buttons", nullptr, {"90\u00b0", "180\u00b0", "270\u00b0", "360\u00b0", "Custom"}},
+        {"Rotate", "custom", "Custom angle", "float", 45.0, {-360.0, 360.0}},
+        {"Rotate", "cw", "Clockwise", "bool", false, nullptr},
+        {"Rotate", "pivot", "Pivot", "choice", "Selection center", {"Selection center", "Base point"}},
+        {"Scale", "copy", "Keep original", "bool", false, nullptr},
+        {"Mirror", "copy", "Keep original", "bool", true, nullptr},
+        {"Offset", "dist", "Distance", "len", 0.25, nullptr},
+        {"Offset", "join", "Corners", "choice", "round", {"round", "miter", "bevel"}},
+        {"Fillet", "radius", "Radius", "len", 0.25, nullptr},
+        {"Chamfer", "dist", "Distance", "len", 0.25, nullptr},
+        {"Bridge", "width", "Bridge width", "len", 0.125, nullptr},
+        {"Notch", "kind", "Type", "choice", "Square", {"Square", "V", "U (round bottom)", "Half-round"}},
+        {"Notch", "width", "Width", "len", 0.5, nullptr},
+        {"Notch", "depth", "Depth", "len", 0.5, nullptr},
+        {"Notch", "count", "Count", "int", 1, {1, 500}},
+        {"Notch", "pitch", "Spacing (center-center)", "len", 1.0, nullptr},
+        {"Align Edge", "angle", "Make edge", "choice", "Horizontal", {"Horizontal", "Vertical"}},
     };
     std::map<std::string, std::vector<std::string>> keys_of;
     for (const Row& r : rows) keys_of[r.tool].push_back(r.key);

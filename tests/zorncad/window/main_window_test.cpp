@@ -58,10 +58,10 @@ TEST_F(WindowTest, AmpersandsShowAsWrittenNotAsMnemonics) {
 }
 
 TEST_F(WindowTest, LaterCommandsAreListedButDisabled) {
-    for (const char* later : {"Undo", "Shape Wizard\u2026", "Cut Inside", "Settings\u2026"})
+    for (const char* later : {"Shape Wizard\u2026", "Cut Inside", "Settings\u2026"})
         EXPECT_FALSE(w->actions_by_name.at(QString::fromUtf8(later))->isEnabled()) << later;
     for (const char* now : {"Line", "Object Snap", "Zoom Extents", "Keyboard Commands", "Exit", "Repeat Last", "Save",
-                            "Export DXF\u2026", "Print / PDF / Image\u2026"})
+                            "Export DXF\u2026", "Print / PDF / Image\u2026", "Undo", "Redo", "Delete"})
         EXPECT_TRUE(w->actions_by_name.at(QString::fromUtf8(now))->isEnabled()) << now;
 }
 

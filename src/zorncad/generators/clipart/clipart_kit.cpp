@@ -16,15 +16,15 @@ constexpr int ELLIPSE_QUAD_SEGS = 64;
 
 }  // namespace
 
-geos::Geometry _ell(double cx, double cy, double rx, double ry, double rot) {
+geos::Geometry detail::_ell(double cx, double cy, double rx, double ry, double rot) {
     geos::Geometry shape = scaled(disc({0.0, 0.0}, 1.0, ELLIPSE_QUAD_SEGS), rx, ry);
     if (rot != 0.0) shape = rotated(shape, rot);
     return moved(shape, cx, cy);
 }
 
-geos::Geometry _poly(const Points& pts) { return geos::polygon(pts); }
+geos::Geometry detail::_poly(const Points& pts) { return geos::polygon(pts); }
 
-Points _bez(Pt p0, Pt c1, Pt c2, Pt p3, int n) {
+Points detail::_bez(Pt p0, Pt c1, Pt c2, Pt p3, int n) {
     Points out;
     out.reserve(static_cast<std::size_t>(n) + 1);
     for (int i = 0; i <= n; ++i) {

@@ -15,6 +15,8 @@ namespace zorncad::generators::clipart {
 using geom::Pt;
 using Points = std::vector<Pt>;
 
+namespace detail {
+
 // Ellipse about (cx, cy) with semi-axes rx along x and ry along y, turned by
 // rot degrees about its centre: the unit disc of 64 segments per quarter
 // circle scaled and moved (a zero rot turns nothing).
@@ -27,6 +29,8 @@ geos::Geometry _poly(const Points& pts);
 // n + 1 points of the cubic Bezier curve from p0 to p3 with control points
 // c1 and c2, at t = i / n; the first is p0 and the last p3.
 Points _bez(Pt p0, Pt c1, Pt c2, Pt p3, int n = 24);
+
+}  // namespace detail
 
 // The point lists one after the other; `without_first` leaves out a curve's
 // first point where it would repeat the joint with the curve before.

@@ -25,7 +25,7 @@ Points wave(double y) {
 // wave at y_second right to left.
 geos::Geometry band(double y_first, double y_second) {
     const Points second = wave(y_second);
-    return _poly(concat({wave(y_first), Points(second.rbegin(), second.rend())}));
+    return detail::_poly(concat({wave(y_first), Points(second.rbegin(), second.rend())}));
 }
 
 }  // namespace
@@ -35,7 +35,7 @@ geos::Geometry art_sun() {
     parts.push_back(disc({0, 0}, 0.5, 64));
     for (int i = 0; i < 12; ++i) {
         const double a = 2 * pi * i / 12;
-        parts.push_back(_poly({{0.45 * std::cos(a + 0.12), 0.45 * std::sin(a + 0.12)},
+        parts.push_back(detail::_poly({{0.45 * std::cos(a + 0.12), 0.45 * std::sin(a + 0.12)},
                                {1.0 * std::cos(a), 1.0 * std::sin(a)},
                                {0.45 * std::cos(a - 0.12), 0.45 * std::sin(a - 0.12)}}));
     }
@@ -63,8 +63,8 @@ geos::Geometry art_anchor() {
     geos::Geometry eye = minus(disc({0, 0.85}, 0.2, 48), disc({0, 0.85}, 0.1, 48));
     geos::Geometry arms =
         minus(minus(disc({0, -0.25}, 0.68, 96), disc({0, -0.25}, 0.55, 96)), geos::box(-1, -0.25, 1, 1));
-    geos::Geometry flukes = unite(_poly({{-0.72, -0.25}, {-0.5, -0.25}, {-0.62, -0.05}}),
-                                  _poly({{0.72, -0.25}, {0.5, -0.25}, {0.62, -0.05}}));
+    geos::Geometry flukes = unite(detail::_poly({{-0.72, -0.25}, {-0.5, -0.25}, {-0.62, -0.05}}),
+                                  detail::_poly({{0.72, -0.25}, {0.5, -0.25}, {0.62, -0.05}}));
     return unite(std::move(eye), geos::box(-0.07, -0.75, 0.07, 0.66), geos::box(-0.42, 0.42, 0.42, 0.54),
                  std::move(arms), std::move(flukes));
 }

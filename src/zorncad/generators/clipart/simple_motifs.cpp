@@ -17,7 +17,7 @@ geos::Geometry art_star() {
         const double a = pi / 2 + i * pi / 5;
         pts.push_back({r * std::cos(a), r * std::sin(a)});
     }
-    return _poly(pts);
+    return detail::_poly(pts);
 }
 
 geos::Geometry art_heart() {
@@ -28,7 +28,7 @@ geos::Geometry art_heart() {
         const double s = std::sin(t);
         pts.push_back({16 * s * s * s, 13 * std::cos(t) - 5 * std::cos(2 * t) - 2 * std::cos(3 * t) - std::cos(4 * t)});
     }
-    return _poly(pts);
+    return detail::_poly(pts);
 }
 
 geos::Geometry art_cross() {
@@ -36,12 +36,12 @@ geos::Geometry art_cross() {
 }
 
 geos::Geometry art_tree() {
-    return unite(_poly({{-0.8, -0.35}, {0.8, -0.35}, {0, 0.35}}), _poly({{-0.62, 0.05}, {0.62, 0.05}, {0, 0.7}}),
-                 _poly({{-0.44, 0.42}, {0.44, 0.42}, {0, 1.0}}), geos::box(-0.12, -0.75, 0.12, -0.3));
+    return unite(detail::_poly({{-0.8, -0.35}, {0.8, -0.35}, {0, 0.35}}), detail::_poly({{-0.62, 0.05}, {0.62, 0.05}, {0, 0.7}}),
+                 detail::_poly({{-0.44, 0.42}, {0.44, 0.42}, {0, 1.0}}), geos::box(-0.12, -0.75, 0.12, -0.3));
 }
 
 geos::Geometry art_mountains() {
-    return unite(_poly({{-1.4, 0}, {-0.45, 0.95}, {0.3, 0}}), _poly({{-0.3, 0}, {0.55, 0.7}, {1.4, 0}}),
+    return unite(detail::_poly({{-1.4, 0}, {-0.45, 0.95}, {0.3, 0}}), detail::_poly({{-0.3, 0}, {0.55, 0.7}, {1.4, 0}}),
                  geos::box(-1.4, -0.12, 1.4, 0));
 }
 

@@ -18,7 +18,7 @@ constexpr double MIN_EXTENT = 1e-9;
 
 }  // namespace
 
-std::optional<geos::Geometry> _text_reg(const std::string& text, const std::string& family, const std::string& style,
+std::optional<geos::Geometry> detail::_text_reg(const std::string& text, const std::string& family, const std::string& style,
                                         double height) {
     if (QString::fromStdString(text).trimmed().isEmpty()) return std::nullopt;
     const geom::Record params{{"text", text},     {"family", family},   {"style", style},
@@ -26,7 +26,7 @@ std::optional<geos::Geometry> _text_reg(const std::string& text, const std::stri
     return geom::text_region(geom::Text(params));
 }
 
-geos::Geometry _fit_reg(const geos::GeomRef& g, double box_w, double box_h, double cx, double cy) {
+geos::Geometry detail::_fit_reg(const geos::GeomRef& g, double box_w, double box_h, double cx, double cy) {
     if (g.is_empty()) return g.clone();
     const base::Box b = g.bounds();
     const double s = std::min(box_w / std::max(b.x1 - b.x0, MIN_EXTENT), box_h / std::max(b.y1 - b.y0, MIN_EXTENT));

@@ -8,6 +8,8 @@
 
 namespace zorncad::generators::decorative {
 
+namespace detail {
+
 // The even-odd region of `text` (several lines allowed) set centred with welded
 // letters, capitals `height` inches tall, the first baseline on y = 0, in the
 // text's own frame. Nothing for a text of white space only, or one whose
@@ -19,5 +21,7 @@ std::optional<geos::Geometry> _text_reg(const std::string& text, const std::stri
 // box (a side of no extent taken as 1e-9), then moved so the centre of its box
 // lies on (cx, cy). An empty region comes back empty.
 geos::Geometry _fit_reg(const geos::GeomRef& g, double box_w, double box_h, double cx, double cy);
+
+}  // namespace detail
 
 }  // namespace zorncad::generators::decorative

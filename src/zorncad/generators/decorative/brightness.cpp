@@ -66,7 +66,7 @@ BrightnessGrid load_gray(const std::string& path, int max_side) {
     return grid;
 }
 
-double _sample(const BrightnessGrid& gray, double u, double v) {
+double detail::_sample(const BrightnessGrid& gray, double u, double v) {
     const int x = grid_index(u, gray.width);
     const int y = grid_index(v, gray.height);
     double sum = 0.0;

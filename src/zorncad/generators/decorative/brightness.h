@@ -25,10 +25,14 @@ struct BrightnessGrid {
 // picture reader's ValueError for one over its size limits.
 BrightnessGrid load_gray(const std::string& path, int max_side = 900);
 
+namespace detail {
+
 // The mean brightness of the 3 by 3 block (cut at the grid's edges) around
 // column trunc(u * (width - 1)) and row trunc(v * (height - 1)), both held
 // inside the grid; u runs from the left column (0) to the right (1), v from
 // the top row (0) to the bottom (1). The grid must hold at least one value.
 double _sample(const BrightnessGrid& gray, double u, double v);
+
+}  // namespace detail
 
 }  // namespace zorncad::generators::decorative

@@ -60,7 +60,7 @@ Numerals place_numerals(const std::array<std::string, 12>& labels, const ClockSp
     double widest = 0.0;
     for (int i = 0; i < 12; ++i) {
         if (labels[i].empty()) continue;
-        shapes[i] = _text_reg(labels[i], spec.family, spec.fstyle);
+        shapes[i] = detail::_text_reg(labels[i], spec.family, spec.fstyle);
         if (!shapes[i]) continue;
         const base::Box b = shapes[i]->bounds();
         widest = std::max(widest, std::min((b.x1 - b.x0) / std::max(b.y1 - b.y0, MIN_EXTENT), MAX_NUMERAL_RATIO));

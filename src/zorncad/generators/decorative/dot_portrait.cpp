@@ -137,7 +137,7 @@ DotPortrait make_dot_portrait(const BrightnessGrid& gray, double W, const DotPor
         for (const double x : row_xs(r, W, plate.img_w, spec)) {
             const double u = (x - pic_x0) / plate.img_w;
             if (u < 0 || u > 1) continue;
-            const double d = hole_size(_sample(gray, u, v), spec, dmin, dmax);
+            const double d = hole_size(detail::_sample(gray, u, v), spec, dmin, dmax);
             if (d <= 0 || !zone.contains(disc({x, y}, d / 2 + spec.min_web, FIT_DISC_SEGS))) continue;
             out.entities.push_back(hole({x, y}, d, spec.layer));
             ++out.info.holes;

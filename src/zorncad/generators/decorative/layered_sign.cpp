@@ -116,7 +116,7 @@ LayeredSign make_layered_sign(const std::vector<geom::EntityPtr>& ents, const La
     geos::Geometry owned;
     const geos::GeomRef pieces = geom::polygons_of(*reg, owned);
     for (int k = 0; k < pieces.num_parts(); ++k) {
-        const std::vector<Pt> s = _hole_spots_in(pieces.part(k), spec.standoff_d, spec.edge);
+        const std::vector<Pt> s = detail::_hole_spots_in(pieces.part(k), spec.standoff_d, spec.edge);
         info.too_small += s.empty();
         spots.insert(spots.end(), s.begin(), s.end());
     }

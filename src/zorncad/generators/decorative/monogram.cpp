@@ -97,7 +97,7 @@ Layout framed(geos::Geometry letter, double D, const MonogramSpec& spec) {
     const double bh = D * spec.band_frac;
     Layout out;
     out.parts.push_back(geos::difference(outer, inner));
-    out.parts.push_back(_fit_reg(letter, LETTER_WIDTH_SHARE * (ib.x1 - ib.x0), LETTER_HEIGHT_SHARE * (ib.y1 - ib.y0),
+    out.parts.push_back(detail::_fit_reg(letter, LETTER_WIDTH_SHARE * (ib.x1 - ib.x0), LETTER_HEIGHT_SHARE * (ib.y1 - ib.y0),
                                  (ib.x0 + ib.x1) / 2, cy));
     out.parts.push_back(geos::intersection(geos::box(ib.x0 - rw / 2, cy - bh / 2, ib.x1 + rw / 2, cy + bh / 2),
                                            grown(outer, -rw / 3)));
@@ -136,7 +136,7 @@ std::vector<std::shared_ptr<geom::Poly>> make_monogram(const MonogramSpec& spec)
     if (!spec.art.empty()) {
         letter = clipart::clipart_region(spec.art, ART_START_HEIGHT);
     } else {
-        letter = _text_reg(initial_of(spec.initial), spec.family, spec.style);
+        letter = detail::_text_reg(initial_of(spec.initial), spec.family, spec.style);
     }
     if (!letter) return {};
 

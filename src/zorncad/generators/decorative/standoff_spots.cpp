@@ -47,7 +47,7 @@ Pt pole(const geos::GeomRef& polygon) {
 
 }  // namespace
 
-std::vector<Pt> _hole_spots_in(const geos::GeomRef& piece, double d, double edge, double two_if_long) {
+std::vector<Pt> detail::_hole_spots_in(const geos::GeomRef& piece, double d, double edge, double two_if_long) {
     const geos::Geometry ok = grown(piece, -(d / 2 + edge));
     if (ok.is_empty()) return {};
 

@@ -8,6 +8,8 @@
 
 namespace zorncad::generators::decorative {
 
+namespace detail {
+
 // The hole centres for a screw hole of diameter d in `piece` (a polygon, holes
 // allowed) with at least `edge` of metal between the hole and every boundary:
 // none when the piece shrunk by d / 2 + edge is empty; two when the long side
@@ -16,5 +18,7 @@ namespace zorncad::generators::decorative {
 // point, end up more than 3 * d apart; else one, at the pole of
 // inaccessibility (to 0.01 inch) of the biggest allowed part.
 std::vector<base::Pt> _hole_spots_in(const geos::GeomRef& piece, double d, double edge, double two_if_long = 4.0);
+
+}  // namespace detail
 
 }  // namespace zorncad::generators::decorative

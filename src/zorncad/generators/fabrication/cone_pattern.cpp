@@ -26,7 +26,7 @@ Pt polar(double r, double a) { return {r * std::cos(a), r * std::sin(a)}; }
 
 }  // namespace
 
-std::shared_ptr<geom::Poly> _sector(double R_out, double R_in, double theta, const std::string& layer) {
+std::shared_ptr<geom::Poly> detail::_sector(double R_out, double R_in, double theta, const std::string& layer) {
     const double b = std::tan(theta / 8);
     if (R_in <= POINT_RADIUS) {
         return std::make_shared<geom::Poly>(
@@ -67,7 +67,7 @@ Generated<ConeOrCylinderInfo> cone_pattern(double D1, double D2, double h, doubl
         {}, ConeInfo{s, R_out, R_in, theta * (180.0 / std::numbers::pi), n, d1, d2, theta * R_out}};
     // Every piece is the same: stand it on its middle and place copies of it.
     const auto piece =
-        _sector(R_out, R_in, piece_theta, layer)->transformed(Affine::rotate(std::numbers::pi / 2 - piece_theta / 2));
+        detail::_sector(R_out, R_in, piece_theta, layer)->transformed(Affine::rotate(std::numbers::pi / 2 - piece_theta / 2));
     const geom::Box box = piece->bbox();
     for (int i = 0; i < n; ++i) {
         out.entities.push_back(

@@ -25,6 +25,8 @@ struct ConeInfo {
 // A cone pattern, or the cylinder pattern when both ends roll to one diameter.
 using ConeOrCylinderInfo = std::variant<ConeInfo, CylinderInfo>;
 
+namespace detail {
+
 // The closed outline of the ring sector between radii R_in and R_out about
 // the origin, from angle 0 counter-clockwise through theta. Each circular edge
 // is two arcs of theta / 2 (bulge tan(theta / 8)), so no arc passes a half
@@ -33,6 +35,8 @@ using ConeOrCylinderInfo = std::variant<ConeInfo, CylinderInfo>;
 // inner arc; with R_in <= 1e-9 the pie slice (0, 0), (R_out, 0), the middle
 // and the end of the outer arc.
 std::shared_ptr<geom::Poly> _sector(double R_out, double R_in, double theta, const std::string& layer);
+
+}  // namespace detail
 
 // The cone from a D1 end to a D2 end (0 or less: a point) h apart, sized on
 // the working diameters, cut into piece_count(pieces) equal sectors. Each

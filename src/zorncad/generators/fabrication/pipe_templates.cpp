@@ -41,7 +41,7 @@ std::vector<double> wrap_positions(double C, int n) {
 
 }  // namespace
 
-std::shared_ptr<geom::Poly> _curve_poly(const std::vector<double>& xs, const std::vector<double>& ys_top,
+std::shared_ptr<geom::Poly> detail::_curve_poly(const std::vector<double>& xs, const std::vector<double>& ys_top,
                                         const std::string& layer) {
     const std::size_t count = std::min(xs.size(), ys_top.size());
     std::vector<Pt> pts{{xs.front(), 0.0}, {xs.back(), 0.0}};
@@ -64,7 +64,7 @@ Generated<MiterInfo> miter_template(double OD, double angle_deg, double length, 
         for (double& y : ys) y = y + MIN_MITER_SIDE - lo;
     }
     const auto [low, high] = std::minmax_element(ys.begin(), ys.end());
-    return {{_curve_poly(xs, ys, layer)}, {C, 2 * k, *low, *high}};
+    return {{detail::_curve_poly(xs, ys, layer)}, {C, 2 * k, *low, *high}};
 }
 
 Generated<SaddleInfo> saddle_template(double branch_OD, double header_OD, double angle_deg, double length, int n,
@@ -91,7 +91,7 @@ Generated<SaddleInfo> saddle_template(double branch_OD, double header_OD, double
     ys.reserve(samples.size());
     for (const double z : samples) ys.push_back(length + (z - lo));
     const auto [low, high] = std::minmax_element(ys.begin(), ys.end());
-    return {{_curve_poly(xs, ys, layer)}, {C, *high - *low}};
+    return {{detail::_curve_poly(xs, ys, layer)}, {C, *high - *low}};
 }
 
 }  // namespace zorncad::generators::fabrication

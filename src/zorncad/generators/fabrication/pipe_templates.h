@@ -30,6 +30,8 @@ struct SaddleInfo {
     double depth = 0;  // greatest less least height
 };
 
+namespace detail {
+
 // The strip under a sampled curve: the straight bottom edge from (xs[0], 0)
 // to (xs.back(), 0), up the right end, along the curve from right to left
 // (as many samples as the shorter list holds) and down the left end; runs of
@@ -37,6 +39,8 @@ struct SaddleInfo {
 // rising xs and heights above 0.
 std::shared_ptr<geom::Poly> _curve_poly(const std::vector<double>& xs, const std::vector<double>& ys_top,
                                         const std::string& layer);
+
+}  // namespace detail
 
 // The template for a pipe end cut angle_deg from square: the curve is `length`
 // + (OD / 2) tan(angle) cos(2 pi x / C) over n + 1 samples, raised as a whole

@@ -68,7 +68,7 @@ Generated<SquareToRoundInfo> square_to_round(double A, double B, double d, doubl
     const Transition shape{parts::finite(A, "Side A"), parts::finite(B, "Side B"),
                            parts::finite(d, "The round diameter") / 2, parts::finite(h, "The height"),
                            static_cast<int>(parts::whole_part(n, 1, MAX_FAN_DIVISIONS, "Divisions per corner"))};
-    const FlatLayout pos = _unfold(shape.strip());
+    const FlatLayout pos = detail::_unfold(shape.strip());
 
     std::vector<Pt> pts;
     for (const char* key : {"b_start", "c0", "c1", "c2", "c3", "b_end"}) pts.push_back(pos.at(key));

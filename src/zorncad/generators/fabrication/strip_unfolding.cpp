@@ -40,7 +40,7 @@ double d3(const Pt3& a, const Pt3& b) {
     return std::sqrt(dx * dx + dy * dy + dz * dz);
 }
 
-Pt _third(Pt a, Pt b, double ra, double rb, std::optional<Pt> away) {
+Pt detail::_third(Pt a, Pt b, double ra, double rb, std::optional<Pt> away) {
     const double dx = b.x - a.x, dy = b.y - a.y;
     const double d = std::hypot(dx, dy);
     if (d < MIN_HINGE) return a;
@@ -53,7 +53,7 @@ Pt _third(Pt a, Pt b, double ra, double rb, std::optional<Pt> away) {
     return dist2d(left, *away) > dist2d(right, *away) ? left : right;
 }
 
-FlatLayout _unfold(const std::vector<StripTriangle>& tris) {
+FlatLayout detail::_unfold(const std::vector<StripTriangle>& tris) {
     if (tris.empty()) throw base::ValueError("There is no triangle to lay flat.");
     FlatLayout pos;
     const auto& [ka, A] = tris[0][0];
@@ -61,7 +61,7 @@ FlatLayout _unfold(const std::vector<StripTriangle>& tris) {
     const auto& [kc, C] = tris[0][2];
     pos.add(ka, {0.0, 0.0});
     pos.add(kb, {d3(A, B), 0.0});
-    pos.add(kc, _third(pos.at(ka), pos.at(kb), d3(A, C), d3(B, C), std::nullopt));
+    pos.add(kc, detail::_third(pos.at(ka), pos.at(kb), d3(A, C), d3(B, C), std::nullopt));
 
     const StripTriangle* previous = &tris[0];
     for (std::size_t t = 1; t < tris.size(); ++t) {
@@ -89,7 +89,7 @@ FlatLayout _unfold(const std::vector<StripTriangle>& tris) {
                 break;
             }
         }
-        pos.add(fresh->first, _third(pos.at(k1), pos.at(k2), d3(hinge[0]->second, fresh->second),
+        pos.add(fresh->first, detail::_third(pos.at(k1), pos.at(k2), d3(hinge[0]->second, fresh->second),
                                      d3(hinge[1]->second, fresh->second), away));
         previous = &tri;
     }

@@ -44,6 +44,8 @@ private:
 // The straight-line distance between two 3D points.
 double d3(const Pt3& a, const Pt3& b);
 
+namespace detail {
+
 // The point ra from a and rb from b on the side of the line a-b away from
 // `away`; with no `away`, the left of the direction a -> b. The farther of
 // the two mirror candidates from `away` wins, the right one on a tie. Lengths
@@ -60,5 +62,7 @@ Pt _third(Pt a, Pt b, double ra, double rb, std::optional<Pt> away);
 // skipped. ValueError for an empty strip or a triangle with a new vertex but
 // fewer than two laid ones.
 FlatLayout _unfold(const std::vector<StripTriangle>& tris);
+
+}  // namespace detail
 
 }  // namespace zorncad::generators::fabrication

@@ -53,9 +53,9 @@ std::vector<std::shared_ptr<geom::Poly>> make_box(double W, double D, double H, 
                   : 1;
 
     const double wall_h = screw_lid ? H - t : H;
-    const long long nW = _odd(W / finger);
-    const long long nD = _odd(D / finger);
-    const long long nH = _odd(wall_h / finger);
+    const long long nW = detail::_odd(W / finger);
+    const long long nD = detail::_odd(D / finger);
+    const long long nH = detail::_odd(wall_h / finger);
 
     std::vector<EdgeFingers> front_edges{{"b", nW, "odd"}, {"l", nH, "odd"}, {"r", nH, "odd"}};
     std::vector<EdgeFingers> side_edges{{"b", nD, "odd"}, {"l", nH, "even"}, {"r", nH, "even"}};

@@ -17,7 +17,7 @@ constexpr double OVERCUT = 0.01;
 
 }  // namespace
 
-long long _odd(double n) {
+long long detail::_odd(double n) {
     if (!(n <= MAX_FINGERS_PER_EDGE)) {
         throw base::ValueError("Too many fingers on one edge: " + base::format_g(n, 6) + " finger widths (at most " +
                                base::format_g(MAX_FINGERS_PER_EDGE) + "); use a wider finger.");
@@ -26,7 +26,7 @@ long long _odd(double n) {
     return k % 2 == 1 ? k : k + 1;
 }
 
-std::vector<geos::Geometry> _finger_cuts(double x0, double y0, double length, bool horizontal, double t, long long n,
+std::vector<geos::Geometry> detail::_finger_cuts(double x0, double y0, double length, bool horizontal, double t, long long n,
                                          std::string_view which, int inward) {
     const double fw = length / static_cast<double>(n);
     const bool even = which == "even";
@@ -48,10 +48,10 @@ geos::Geometry panel(double w, double h, const std::vector<EdgeFingers>& edges, 
     std::vector<geos::Geometry> slots;
     for (const EdgeFingers& e : edges) {
         std::vector<geos::Geometry> cuts;
-        if (e.code == "b") cuts = _finger_cuts(0, 0, w, true, t, e.n, e.which, +1);
-        else if (e.code == "t") cuts = _finger_cuts(0, h, w, true, t, e.n, e.which, -1);
-        else if (e.code == "l") cuts = _finger_cuts(0, 0, h, false, t, e.n, e.which, +1);
-        else if (e.code == "r") cuts = _finger_cuts(w, 0, h, false, t, e.n, e.which, -1);
+        if (e.code == "b") cuts = detail::_finger_cuts(0, 0, w, true, t, e.n, e.which, +1);
+        else if (e.code == "t") cuts = detail::_finger_cuts(0, h, w, true, t, e.n, e.which, -1);
+        else if (e.code == "l") cuts = detail::_finger_cuts(0, 0, h, false, t, e.n, e.which, +1);
+        else if (e.code == "r") cuts = detail::_finger_cuts(w, 0, h, false, t, e.n, e.which, -1);
         for (geos::Geometry& c : cuts) slots.push_back(std::move(c));
     }
     geos::Geometry rect = geos::box(0, 0, w, h);

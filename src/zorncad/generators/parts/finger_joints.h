@@ -14,6 +14,8 @@ namespace zorncad::generators::parts {
 // refused rather than building millions of slots.
 inline constexpr double MAX_FINGERS_PER_EDGE = 1000;
 
+namespace detail {
+
 // The finger count for an edge of n finger widths: n rounded half to even,
 // at least 3, made odd by going up (2.5 -> 3, 3.5 -> 5, 8.0 -> 9). ValueError
 // for n above MAX_FINGERS_PER_EDGE or not a number.
@@ -27,6 +29,8 @@ long long _odd(double n);
 // the end positions overcut 0.01 past the corners, so no sliver is left.
 std::vector<geos::Geometry> _finger_cuts(double x0, double y0, double length, bool horizontal, double t, long long n,
                                          std::string_view which, int inward);
+
+}  // namespace detail
 
 // The fingers of one panel edge: "b" (y = 0), "t" (y = h), "l" (x = 0) or "r"
 // (x = w); other codes are ignored.

@@ -33,7 +33,7 @@ geom::Record GearRecord::to_dict() const {
     return {{"pitch_dia", pitch_dia}, {"outside_dia", outside_dia}, {"root_dia", root_dia}};
 }
 
-double _inv(double a) { return std::tan(a) - a; }
+double detail::_inv(double a) { return std::tan(a) - a; }
 
 GearOutline gear_outline(double teeth, double dp, double pa_deg, int steps) {
     const long long N = whole_part(teeth, 1, MAX_GEAR_TEETH, "Tooth count");
@@ -55,10 +55,10 @@ GearOutline gear_outline(double teeth, double dp, double pa_deg, int steps) {
     const double Ra = R + 1.0 / dp;
     const double Rr = std::max(R - 1.25 / dp, 0.05 * R);
     const double Rb = R * std::cos(pa);
-    const double half = PI / (2 * n) + _inv(pa);
+    const double half = PI / (2 * n) + detail::_inv(pa);
     const double r_start = std::max(Rb, Rr);
     // Half the tooth's angular thickness at radius r: the involute flank.
-    const auto theta = [&](double r) { return r <= Rb ? half : half - _inv(std::acos(Rb / r)); };
+    const auto theta = [&](double r) { return r <= Rb ? half : half - detail::_inv(std::acos(Rb / r)); };
 
     std::vector<double> radii;
     for (int k = 0; k <= steps; ++k) {
@@ -95,7 +95,7 @@ Gear make_gear(double teeth, double dp, double pa, double bore, double key_w, do
     return {geom::region_to_entities(cut, layer), gear.record};
 }
 
-std::shared_ptr<geom::Poly> _poly_from_pts(const std::vector<Pt>& pts, const std::string& layer, double fit_tol) {
+std::shared_ptr<geom::Poly> detail::_poly_from_pts(const std::vector<Pt>& pts, const std::string& layer, double fit_tol) {
     geom::ArcFit fit = geom::arc_fit(pts, true, fit_tol);
     return std::make_shared<geom::Poly>(std::move(fit.pts), std::move(fit.bulges), true, layer);
 }

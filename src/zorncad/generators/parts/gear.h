@@ -38,8 +38,12 @@ struct Gear {
     GearRecord record;
 };
 
+namespace detail {
+
 // The involute function tan(a) - a, a in radians.
 double _inv(double a);
+
+}  // namespace detail
 
 // The toothed outline of the gear with the whole part of `teeth` teeth. Each
 // flank has steps + 1 points, closer together near the root; when the root
@@ -57,9 +61,13 @@ GearOutline gear_outline(double teeth, double dp, double pa_deg = 20.0, int step
 Gear make_gear(double teeth, double dp, double pa, double bore, double key_w, double key_d,
                const std::string& layer = "CUT");
 
+namespace detail {
+
 // A closed polyline through the ring pts with runs on a circle fitted as arcs
 // at fit_tol, without going through a region.
 std::shared_ptr<geom::Poly> _poly_from_pts(const std::vector<geom::Pt>& pts, const std::string& layer = "CUT",
                                            double fit_tol = 0.0006);
+
+}  // namespace detail
 
 }  // namespace zorncad::generators::parts

@@ -110,15 +110,21 @@ geos::Geometry notch_polygon(std::string_view kind, double w, double d, double o
 NotchResult notch_entity(const geom::EntityPtr& ent, Pt pick, std::string_view side, std::string_view kind, double w,
                          double d, int count, double pitch, bool preview) {
     check_notch_args(kind, w, d, count, pitch);
-    const std::optional<EdgeFrame> frame = edge_frame(*ent, pick);
-    if (!frame) return {};
     const std::optional<geom::Region> area = geom::region_of({ent});
-    if (!area || area->is_empty()) return {};
+    if (!area) return {};
+    return notch_entity(ent, *area, pick, side, kind, w, d, count, pitch, preview);
+}
+
+NotchResult notch_entity(const geom::EntityPtr& ent, const geos::GeomRef& area, Pt pick, std::string_view side,
+                         std::string_view kind, double w, double d, int count, double pitch, bool preview) {
+    check_notch_args(kind, w, d, count, pitch);
+    const std::optional<EdgeFrame> frame = edge_frame(*ent, pick);
+    if (!frame || area.is_empty()) return {};
 
     const auto [q, t] = *frame;
     const Pt n{-t.y, t.x};
     const double eps = std::max(0.0001, 0.02 * std::min(w, d));
-    const bool n_points_inward = geos::contains(*area, geos::point({q.x + eps * n.x, q.y + eps * n.y}));
+    const bool n_points_inward = geos::contains(area, geos::point({q.x + eps * n.x, q.y + eps * n.y}));
     Pt m = n_points_inward ? n : Pt{-n.x, -n.y};
     if (side == "inside") m = {-m.x, -m.y};
 
@@ -134,7 +140,7 @@ NotchResult notch_entity(const geom::EntityPtr& ent, Pt pick, std::string_view s
     const geos::Geometry notches = geos::unary_union(std::move(placed));
     if (preview) return {std::nullopt, polygons_of(notches)};
 
-    const geos::Geometry cut = side == "inside" ? geos::union_of(*area, notches) : geos::difference(*area, notches);
+    const geos::Geometry cut = side == "inside" ? geos::union_of(area, notches) : geos::difference(area, notches);
     std::vector<std::shared_ptr<geom::Poly>> pieces = geom::region_to_entities(cut, ent->layer);
     for (auto& piece : pieces) {
         piece->cut = ent->cut;

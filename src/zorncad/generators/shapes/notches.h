@@ -69,4 +69,9 @@ NotchResult notch_entity(const geom::EntityPtr& ent, geom::Pt pick, std::string_
                          std::string_view kind = "Square", double w = 0.5, double d = 0.5, int count = 1,
                          double pitch = 1.0, bool preview = false);
 
+// The same with the entity's own region (region_of({ent})) made beforehand, for
+// a caller that notches or previews one entity many times.
+NotchResult notch_entity(const geom::EntityPtr& ent, const geos::GeomRef& area, geom::Pt pick, std::string_view side,
+                         std::string_view kind, double w, double d, int count, double pitch, bool preview);
+
 }  // namespace zorncad::generators::shapes

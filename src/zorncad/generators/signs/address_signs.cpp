@@ -86,7 +86,7 @@ std::vector<geom::EntityPtr> make_address_sign(const AddressSpec& spec) {
     }
     if (a.kind == "Mailbox topper") {
         const std::string shape = a.shape == "Rectangle" ? "Arch top" : a.shape;
-        return _with_tab(plate(a, name_number_street(a, 0.8, 1.6, 0.8), shape, "None"), a.W,
+        return detail::_with_tab(plate(a, name_number_street(a, 0.8, 1.6, 0.8), shape, "None"), a.W,
                          std::min(a.tab_w, 0.8 * a.W), a.tab_h, a.hole_d, a.layer);
     }
     if (a.kind == "Mailbox side plates (pair)") {
@@ -99,16 +99,16 @@ std::vector<geom::EntityPtr> make_address_sign(const AddressSpec& spec) {
         return pair;
     }
     if (a.kind == "Yard stake sign") {
-        return _with_stakes(plate(a, name_number_street(a, 0.8, 1.8, 0.8), a.shape, "None"), a.W, a.stake_w,
+        return detail::_with_stakes(plate(a, name_number_street(a, 0.8, 1.8, 0.8), a.shape, "None"), a.W, a.stake_w,
                             a.stake_len, a.layer);
     }
     return plate(a, name_number_street(a, 0.7, 2.2, 0.8), a.shape, a.holes);
 }
 
-std::vector<geom::EntityPtr> _with_tab(const std::vector<geom::EntityPtr>& sign_ents, double W, double tab_w,
+std::vector<geom::EntityPtr> detail::_with_tab(const std::vector<geom::EntityPtr>& sign_ents, double W, double tab_w,
                                        double tab_h, double hole_d, const std::string& layer) {
     check_positive("A mailbox tab", tab_w, tab_h);
-    std::optional<geom::Region> metal = _metal(sign_ents);
+    std::optional<geom::Region> metal = detail::_metal(sign_ents);
     if (!metal) return sign_ents;
     const double r = std::min(0.25, tab_h / 4);
     const geos::Geometry tab = geos::buffer(
@@ -117,15 +117,15 @@ std::vector<geom::EntityPtr> _with_tab(const std::vector<geom::EntityPtr>& sign_
     if (hole_d > 0) {
         const std::vector<Pt> spots{{(W - tab_w) / 2 + 0.22 * tab_w, -tab_h / 2},
                                     {(W + tab_w) / 2 - 0.22 * tab_w, -tab_h / 2}};
-        joined = geos::difference(joined, _holes(spots, hole_d));
+        joined = geos::difference(joined, detail::_holes(spots, hole_d));
     }
     return entities_of(joined, layer);
 }
 
-std::vector<geom::EntityPtr> _with_stakes(const std::vector<geom::EntityPtr>& sign_ents, double W, double stake_w,
+std::vector<geom::EntityPtr> detail::_with_stakes(const std::vector<geom::EntityPtr>& sign_ents, double W, double stake_w,
                                           double stake_len, const std::string& layer) {
     check_positive("A yard stake", stake_w, stake_len);
-    std::optional<geom::Region> metal = _metal(sign_ents);
+    std::optional<geom::Region> metal = detail::_metal(sign_ents);
     if (!metal) return sign_ents;
     // A point longer than the stake would put the shank's lower end above its
     // top and the outline would cross itself.
@@ -140,11 +140,11 @@ std::vector<geom::EntityPtr> _with_stakes(const std::vector<geom::EntityPtr>& si
     return entities_of(joined, layer);
 }
 
-std::optional<geom::Region> _metal(const std::vector<geom::EntityPtr>& ents) {
+std::optional<geom::Region> detail::_metal(const std::vector<geom::EntityPtr>& ents) {
     return geom::region_of(closed_only(ents));
 }
 
-geos::Geometry _holes(const std::vector<Pt>& spots, double d) {
+geos::Geometry detail::_holes(const std::vector<Pt>& spots, double d) {
     std::vector<geos::Geometry> discs;
     for (const Pt& p : spots) discs.push_back(geos::buffer(geos::point(p), d / 2, {.quad_segs = HOLE_QUAD_SEGS}));
     return geos::unary_union(std::move(discs));

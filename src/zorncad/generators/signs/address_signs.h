@@ -67,6 +67,8 @@ struct AddressSpec {
 // blank size not above 0, and for a tab or stake not above 0 in either size.
 std::vector<geom::EntityPtr> make_address_sign(const AddressSpec& spec);
 
+namespace detail {
+
 // The sign with a tab welded under its middle (tab_w by tab_h, reaching 0.05
 // into the plate, corners rounded by min(0.25, tab_h / 4)) and two bolt holes
 // 22 % of the tab width in from its ends; the sign unchanged when it has no
@@ -87,6 +89,8 @@ std::optional<geom::Region> _metal(const std::vector<geom::EntityPtr>& ents);
 // One disc of diameter d (48 segments per quarter circle) per spot, united;
 // empty for no spots.
 geos::Geometry _holes(const std::vector<geom::Pt>& spots, double d);
+
+}  // namespace detail
 
 // Width and height of the box of every segment of the entities; (0, 0) for none.
 std::pair<double, double> describe_size(const std::vector<geom::EntityPtr>& ents);

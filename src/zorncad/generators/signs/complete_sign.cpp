@@ -81,7 +81,7 @@ geos::Geometry cut_plate(const geos::GeomRef& blank, const std::vector<geom::Ent
 
 }  // namespace
 
-std::vector<Pt> _hole_spots(std::string_view mode, double W, double H, double ins) {
+std::vector<Pt> detail::_hole_spots(std::string_view mode, double W, double H, double ins) {
     if (mode == "4 corners") return {{ins, ins}, {W - ins, ins}, {ins, H - ins}, {W - ins, H - ins}};
     if (mode == "2 top corners") return {{ins, H - ins}, {W - ins, H - ins}};
     if (mode == "Top center (hang)") return {{W / 2, H - ins}};
@@ -107,7 +107,7 @@ std::vector<geom::EntityPtr> closed_only(const std::vector<geom::EntityPtr>& ent
 std::vector<geom::EntityPtr> make_sign(const SignSpec& s) {
     const geos::Geometry blank = sign_outline(s.kind, s.W, s.H, s.radius);
     const std::vector<Pt> spots =
-        s.hole_mode != "None" && s.hole_d > 0 ? _hole_spots(s.hole_mode, s.W, s.H, s.hole_inset) : std::vector<Pt>{};
+        s.hole_mode != "None" && s.hole_d > 0 ? detail::_hole_spots(s.hole_mode, s.W, s.H, s.hole_inset) : std::vector<Pt>{};
     const Lettering lettering = fitted_text(s, text_area(s, blank, spots));
 
     const auto plate = geom::region_to_entities(blank, s.layer);

@@ -41,11 +41,15 @@ struct SignSpec {
     std::string layer = "CUT";
 };
 
+namespace detail {
+
 // The mounting-hole centres of a mode for a W by H blank, `ins` in from the
 // box's edges: "4 corners" lower left, lower right, upper left, upper right;
 // "2 top corners"; "Top center (hang)"; "2 sides middle" left then right;
 // none for any other text.
 std::vector<geom::Pt> _hole_spots(std::string_view mode, double W, double H, double ins);
+
+}  // namespace detail
 
 // The entities of the list whose every path is closed, in order.
 std::vector<geom::EntityPtr> closed_only(const std::vector<geom::EntityPtr>& ents);

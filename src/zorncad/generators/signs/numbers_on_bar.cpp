@@ -53,7 +53,7 @@ std::vector<geom::EntityPtr> numbers_on_bar(const std::string& number, const std
     geos::Geometry metal = geos::union_of(placed, bar);
     if (hole_d > 0) {
         const geom::Box hb = bar.bounds();
-        metal = geos::difference(metal, _holes({{hb.x0 + 0.45 * pad, bar_h / 2}, {hb.x1 - 0.45 * pad, bar_h / 2}}, hole_d));
+        metal = geos::difference(metal, detail::_holes({{hb.x0 + 0.45 * pad, bar_h / 2}, {hb.x1 - 0.45 * pad, bar_h / 2}}, hole_d));
     }
     const auto outlines = geom::region_to_entities(metal, layer);
     return {outlines.begin(), outlines.end()};

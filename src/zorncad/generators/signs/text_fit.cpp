@@ -133,7 +133,7 @@ Lettering shrink_into(Texts texts, const geos::GeomRef& area, Pt anchor, int max
     return {moved ? transformed_texts(texts, total) : std::move(texts), std::move(welded)};
 }
 
-Lettering _fit_in(const TextLines& lines, const geos::GeomRef& region, const std::string& family,
+Lettering detail::_fit_in(const TextLines& lines, const geos::GeomRef& region, const std::string& family,
                   const std::string& style) {
     const std::optional<Pt> anchor = inside_point(region);
     if (!anchor) return {};

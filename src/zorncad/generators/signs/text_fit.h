@@ -42,6 +42,8 @@ struct Lettering {
 Texts fit_text_lines(const TextLines& lines, const std::string& family, const std::string& style, double box_w,
                      double box_h, double gap = 0.18, std::optional<double> max_h = std::nullopt);
 
+namespace detail {
+
 // The lines fitted into `region` (a polygon or multipolygon with area): the
 // box fit of its bounds, kept as it is when every letter lies inside the
 // region grown by 1e-6; otherwise moved so the centre of its box lies on
@@ -49,6 +51,8 @@ Texts fit_text_lines(const TextLines& lines, const std::string& family, const st
 // Empty for an empty region or blank lines.
 Lettering _fit_in(const TextLines& lines, const geos::GeomRef& region, const std::string& family,
                   const std::string& style);
+
+}  // namespace detail
 
 // The texts as one block shrunk into `area`: as long as their welded outline
 // does not lie inside `area` grown by 1e-6, the block is scaled by 0.95 about

@@ -81,7 +81,7 @@ double covered_area(const Lettering& lettering) { return lettering.outline ? let
 // The place text on one line, and, when it has several words, one word a line;
 // the second layout wins only when its letters cover strictly more area.
 Lettering fitted_lines(const TrophySpec& t, const geos::GeomRef& text_box) {
-    Lettering best = _fit_in({{t.event, 0.7}, {t.place_text, 1.5}, {t.category, 1.25}, {t.year, 0.6}}, text_box,
+    Lettering best = detail::_fit_in({{t.event, 0.7}, {t.place_text, 1.5}, {t.category, 1.25}, {t.year, 0.6}}, text_box,
                          t.family, t.style);
     const std::vector<std::string> words = split_words(t.place_text);
     if (words.size() < 2) return best;
@@ -89,7 +89,7 @@ Lettering fitted_lines(const TrophySpec& t, const geos::GeomRef& text_box) {
     for (const std::string& w : words) stacked.push_back({w, 1.4});
     stacked.push_back({t.category, 1.2});
     stacked.push_back({t.year, 0.6});
-    Lettering other = _fit_in(stacked, text_box, t.family, t.style);
+    Lettering other = detail::_fit_in(stacked, text_box, t.family, t.style);
     return covered_area(other) > covered_area(best) ? std::move(other) : std::move(best);
 }
 

@@ -11,10 +11,10 @@ using namespace testing;
 class TextRegion : public SignTest {};
 
 TEST_F(TextRegion, BlankTextsHaveNoRegionAndSpacesAreKept) {
-    EXPECT_FALSE(_text_reg("", FAMILY, STYLE));
-    EXPECT_FALSE(_text_reg("   ", FAMILY, STYLE));
-    const std::optional<geos::Geometry> a = _text_reg("A", FAMILY, STYLE, 2.0);
-    const std::optional<geos::Geometry> spaced = _text_reg(" A ", FAMILY, STYLE, 2.0);
+    EXPECT_FALSE(detail::_text_reg("", FAMILY, STYLE));
+    EXPECT_FALSE(detail::_text_reg("   ", FAMILY, STYLE));
+    const std::optional<geos::Geometry> a = detail::_text_reg("A", FAMILY, STYLE, 2.0);
+    const std::optional<geos::Geometry> spaced = detail::_text_reg(" A ", FAMILY, STYLE, 2.0);
     ASSERT_TRUE(a && spaced);
     // Capitals stand cap height tall on the baseline; the spaces move nothing of a centred letter.
     EXPECT_NEAR(a->bounds().y0, 0.0, 1e-3);
@@ -35,13 +35,13 @@ TEST(FitRegion, ScalesAboutTheOriginToTheLimitingSideAndCentres) {
         {geos::box(5, 7, 7, 8), 1, 4, 0, 0, {-0.5, -0.25, 0.5, 0.25}},  // far from the origin
     };
     for (const Case& c : cases) {
-        const base::Box b = _fit_reg(c.g, c.box_w, c.box_h, c.cx, c.cy).bounds();
+        const base::Box b = detail::_fit_reg(c.g, c.box_w, c.box_h, c.cx, c.cy).bounds();
         EXPECT_NEAR(b.x0, c.want.x0, 1e-12);
         EXPECT_NEAR(b.y0, c.want.y0, 1e-12);
         EXPECT_NEAR(b.x1, c.want.x1, 1e-12);
         EXPECT_NEAR(b.y1, c.want.y1, 1e-12);
     }
-    EXPECT_TRUE(_fit_reg(geos::empty_multipolygon(), 4, 4, 1, 1).is_empty());
+    EXPECT_TRUE(detail::_fit_reg(geos::empty_multipolygon(), 4, 4, 1, 1).is_empty());
 }
 
 }  // namespace

@@ -104,10 +104,10 @@ TEST(Sample, MeansTheBlockAroundThePositionCutAtTheEdges) {
         {0.74, 0.5, 22.0},                        // ... and 2.96 to column 2
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(_sample(g, c.u, c.v), c.want) << c.u << ", " << c.v;
+        EXPECT_EQ(detail::_sample(g, c.u, c.v), c.want) << c.u << ", " << c.v;
     }
     const BrightnessGrid one{1, 1, {0.25}};
-    EXPECT_EQ(_sample(one, 0.7, -3), 0.25);
+    EXPECT_EQ(detail::_sample(one, 0.7, -3), 0.25);
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ TEST(HoleSpots, LongPiecesGetTwoSpotsAndShortOrThinOnesOneOrNone) {
         {"too thin for the hole", geos::box(0, 0, 10, 0.5), {}},
     };
     for (const Case& c : cases) {
-        const std::vector<Pt> got = sorted(_hole_spots_in(c.piece, D, EDGE));
+        const std::vector<Pt> got = sorted(detail::_hole_spots_in(c.piece, D, EDGE));
         ASSERT_EQ(got.size(), c.want.size()) << c.what;
         for (std::size_t i = 0; i < got.size(); ++i) {
             EXPECT_NEAR(got[i].x, c.want[i].x, 0.01) << c.what;
@@ -45,7 +45,7 @@ TEST(HoleSpots, LongPiecesGetTwoSpotsAndShortOrThinOnesOneOrNone) {
 TEST(HoleSpots, SpotsKeepTheirBandOfMetalInsidePiecesWithHoles) {
     // A ring: both centre-line points fall in its hole and move out to the metal.
     const geos::Geometry ring = geos::difference(disc({0, 0}, 3, 64), disc({0, 0}, 2, 64));
-    const std::vector<Pt> spots = _hole_spots_in(ring, D, EDGE);
+    const std::vector<Pt> spots = detail::_hole_spots_in(ring, D, EDGE);
     ASSERT_EQ(spots.size(), 2u);
     for (const Pt s : spots) {
         EXPECT_NEAR(dist(s, {0, 0}), 2.2505, 0.01);
@@ -59,7 +59,7 @@ TEST(HoleSpots, SpotsKeepTheirBandOfMetalInsidePiecesWithHoles) {
     parts.push_back(geos::box(0, 0, 2, 2));
     parts.push_back(geos::box(2, 0.9, 2.5, 1.1));  // a neck too thin to hold a hole
     parts.push_back(geos::box(2.5, 0, 3.5, 1.0));
-    const std::vector<Pt> one = _hole_spots_in(geos::unary_union(std::move(parts)), D, EDGE);
+    const std::vector<Pt> one = detail::_hole_spots_in(geos::unary_union(std::move(parts)), D, EDGE);
     ASSERT_EQ(one.size(), 1u);
     EXPECT_NEAR(one[0].x, 1.0, 0.02);
     EXPECT_NEAR(one[0].y, 1.0, 0.02);

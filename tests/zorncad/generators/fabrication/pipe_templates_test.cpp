@@ -33,13 +33,13 @@ constexpr double ON_CURVE = 0.0021;
 }
 
 TEST(CurvePoly, StraightBottomThenTheCurveFromRightToLeft) {
-    const auto strip = _curve_poly({0, 2}, {1, 3}, "T");
+    const auto strip = detail::_curve_poly({0, 2}, {1, 3}, "T");
     EXPECT_TRUE(same_points(strip->pts, {{0, 0}, {2, 0}, {2, 3}, {0, 1}}));
     EXPECT_EQ(strip->bulges, (std::vector<double>{0, 0, 0, 0}));
     EXPECT_TRUE(strip->closed);
     EXPECT_EQ(strip->layer, "T");
     // Only as many samples as the shorter list holds.
-    EXPECT_TRUE(same_points(_curve_poly({0, 1, 2}, {1}, "T")->pts, {{0, 0}, {2, 0}, {0, 1}}));
+    EXPECT_TRUE(same_points(detail::_curve_poly({0, 1, 2}, {1}, "T")->pts, {{0, 0}, {2, 0}, {0, 1}}));
 }
 
 TEST(MiterTemplate, CurveAndFiguresInClosedForm) {

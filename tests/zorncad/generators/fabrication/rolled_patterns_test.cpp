@@ -61,19 +61,19 @@ TEST(CylinderPattern, StripsAsLongAsTheCentrelineCircumference) {
 
 TEST(Sector, OutlineAndBulges) {
     const double b = std::tan(PI / 16);
-    const auto ring = _sector(10, 4, PI / 2, "CUT");
+    const auto ring = detail::_sector(10, 4, PI / 2, "CUT");
     const double s = std::sqrt(0.5);
     EXPECT_TRUE(same_points(ring->pts, {{4, 0}, {10, 0}, {10 * s, 10 * s}, {0, 10}, {0, 4}, {4 * s, 4 * s}}, 1e-12));
     EXPECT_EQ(ring->bulges, (std::vector<double>{0, b, b, 0, -b, -b}));
     EXPECT_TRUE(ring->closed);
 
-    const auto pie = _sector(10, 0, PI / 2, "CUT");
+    const auto pie = detail::_sector(10, 0, PI / 2, "CUT");
     EXPECT_TRUE(same_points(pie->pts, {{0, 0}, {10, 0}, {10 * s, 10 * s}, {0, 10}}, 1e-12));
     EXPECT_EQ(pie->bulges, (std::vector<double>{0, b, b, 0}));
     // Inner radii at or below 1e-9 are the cone's point, whatever their sign.
-    for (const double r_in : {1e-9, 0.0, -1e-7}) EXPECT_EQ(_sector(10, r_in, 1, "CUT")->pts.size(), 4u) << r_in;
-    EXPECT_EQ(_sector(10, 2e-9, PI / 2, "CUT")->pts.size(), 6u);
-    EXPECT_NEAR(_sector(10, 4, 2 * PI, "CUT")->bulges[1], 1.0, 1e-15);
+    for (const double r_in : {1e-9, 0.0, -1e-7}) EXPECT_EQ(detail::_sector(10, r_in, 1, "CUT")->pts.size(), 4u) << r_in;
+    EXPECT_EQ(detail::_sector(10, 2e-9, PI / 2, "CUT")->pts.size(), 6u);
+    EXPECT_NEAR(detail::_sector(10, 4, 2 * PI, "CUT")->bulges[1], 1.0, 1e-15);
 }
 
 TEST(Sector, EnclosesTheRingSectorCounterClockwise) {
@@ -82,7 +82,7 @@ TEST(Sector, EnclosesTheRingSectorCounterClockwise) {
     };
     for (const Case c : {Case{10, 4, PI / 2}, Case{10, 4, PI}, Case{10, 4, 1.9 * PI}, Case{10, 0, 0.3},
                          Case{10, 0, 1.5 * PI}, Case{3, 2.5, 0.01}}) {
-        const auto outline = _sector(c.R_out, c.R_in, c.theta, "CUT");
+        const auto outline = detail::_sector(c.R_out, c.R_in, c.theta, "CUT");
         const double want = c.theta / 2 * (c.R_out * c.R_out - c.R_in * c.R_in);
         EXPECT_NEAR(signed_area(*outline), want, 1e-12 * want) << c.R_out << " " << c.R_in << " " << c.theta;
         // Every arc is centred on the origin and turns the way the outline goes round.

@@ -35,7 +35,7 @@ TEST(Third, ThePointAtTwoDistancesAwayFromASide) {
         {"left of an upward edge", {0, 0}, {0, 4}, 3, 5, std::nullopt, {-3, 0}},
     };
     for (const Case& c : cases) {
-        const Pt got = _third(c.a, c.b, c.ra, c.rb, c.away);
+        const Pt got = detail::_third(c.a, c.b, c.ra, c.rb, c.away);
         EXPECT_NEAR(got.x, c.want.x, 1e-12) << c.what;
         EXPECT_NEAR(got.y, c.want.y, 1e-12) << c.what;
     }
@@ -44,14 +44,14 @@ TEST(Third, ThePointAtTwoDistancesAwayFromASide) {
 
 TEST(Unfold, FirstTriangleThenEachAcrossItsHinge) {
     // A triangle with sides 5, 3 and sqrt(10), tilted in space.
-    const FlatLayout one = _unfold({{v("A", 1, 1, 1), v("B", 1, 4, 5), v("C", 1, 1, 4)}});
+    const FlatLayout one = detail::_unfold({{v("A", 1, 1, 1), v("B", 1, 4, 5), v("C", 1, 1, 4)}});
     ASSERT_EQ(one.in_order().size(), 3u);
     EXPECT_EQ(one.in_order()[2].first, "C");
     EXPECT_TRUE(same_points({one.at("A"), one.at("B"), one.at("C")}, {{0, 0}, {5, 0}, {2.4, 1.8}}, 1e-12));
 
     // A flat unit square split along b-c comes back as itself.
     const FlatLayout square =
-        _unfold({{v("a", 0, 0), v("b", 1, 0), v("c", 0, 1)}, {v("b", 1, 0), v("c", 0, 1), v("d", 1, 1)}});
+        detail::_unfold({{v("a", 0, 0), v("b", 1, 0), v("c", 0, 1)}, {v("b", 1, 0), v("c", 0, 1), v("d", 1, 1)}});
     EXPECT_TRUE(same_points({square.at("d")}, {{1, 1}}, 1e-12));
     EXPECT_THROW(square.at("e"), base::KeyError);
 }
@@ -65,7 +65,7 @@ TEST(Unfold, SkippedTrianglesLeaveTheReferenceAlone) {
         // vertex), so e lands on c's side of the diagonal, where it is in 3D.
         {v("a", 0, 0), v("d", 1, 1), v("e", 0, 2)},
     };
-    const FlatLayout flat = _unfold(tris);
+    const FlatLayout flat = detail::_unfold(tris);
     EXPECT_EQ(flat.in_order().size(), 5u);
     EXPECT_TRUE(same_points({flat.at("e")}, {{0, 2}}, 1e-12));
 }
@@ -83,7 +83,7 @@ TEST(Unfold, ConeFanOpensWithTrueLengths) {
     };
     std::vector<StripTriangle> fan;
     for (int i = 0; i < steps; ++i) fan.push_back({StripVertex{"apex", {0, 0, 4}}, base(i), base(i + 1)});
-    const FlatLayout flat = _unfold(fan);
+    const FlatLayout flat = detail::_unfold(fan);
     const Pt apex = flat.at("apex");
     double previous = -1;
     for (int i = 0; i <= steps; ++i) {
@@ -106,12 +106,12 @@ TEST(Unfold, ConeFanOpensWithTrueLengths) {
 TEST(Unfold, SeamKeysAreLaidApartAndBrokenStripsRefused) {
     // One 3D point under two keys opens a seam: s2 is s1 mirrored across a-b.
     const FlatLayout opened =
-        _unfold({{v("s1", 0, 1), v("a", 0, 0), v("b", 1, 0)}, {v("a", 0, 0), v("b", 1, 0), v("s2", 0, 1)}});
+        detail::_unfold({{v("s1", 0, 1), v("a", 0, 0), v("b", 1, 0)}, {v("a", 0, 0), v("b", 1, 0), v("s2", 0, 1)}});
     EXPECT_TRUE(same_points({opened.at("s1"), opened.at("a"), opened.at("b"), opened.at("s2")},
                             {{0, 0}, {1, 0}, {1, 1}, {2, 0}}, 1e-12));
 
-    EXPECT_THROW(_unfold({}), base::ValueError);
-    EXPECT_THROW(_unfold({{v("a", 0, 0), v("b", 1, 0), v("c", 0, 1)}, {v("c", 0, 1), v("x", 5, 5), v("y", 6, 5)}}),
+    EXPECT_THROW(detail::_unfold({}), base::ValueError);
+    EXPECT_THROW(detail::_unfold({{v("a", 0, 0), v("b", 1, 0), v("c", 0, 1)}, {v("c", 0, 1), v("x", 5, 5), v("y", 6, 5)}}),
                  base::ValueError);
 }
 

@@ -84,14 +84,14 @@ TEST(FingerJoints, FingerCounts) {
     const std::vector<std::pair<double, long long>> cases = {{2.5, 3},  {3.5, 5},   {4.5, 5}, {5.33, 5}, {6.5, 7},
                                                              {8.0, 9},  {10.67, 11}, {0, 3},  {-4, 3},   {-1e300, 3},
                                                              {1000, 1001}};
-    for (const auto& [n, want] : cases) EXPECT_EQ(_odd(n), want) << n;
-    EXPECT_THROW(_odd(1000.5), base::ValueError);
-    EXPECT_THROW(_odd(NAN), base::ValueError);
+    for (const auto& [n, want] : cases) EXPECT_EQ(detail::_odd(n), want) << n;
+    EXPECT_THROW(detail::_odd(1000.5), base::ValueError);
+    EXPECT_THROW(detail::_odd(NAN), base::ValueError);
 }
 
 TEST(FingerJoints, SlotsOfOneEdge) {
     const double fw = 8.0 / 11;
-    const auto odd = _finger_cuts(0, 0, 8, true, T, 11, "odd", +1);
+    const auto odd = detail::_finger_cuts(0, 0, 8, true, T, 11, "odd", +1);
     ASSERT_EQ(odd.size(), 5u);
     for (std::size_t k = 0; k < odd.size(); ++k) {
         const Box b = odd[k].bounds();
@@ -100,14 +100,14 @@ TEST(FingerJoints, SlotsOfOneEdge) {
         EXPECT_DOUBLE_EQ(b.y0, -0.01);
         EXPECT_DOUBLE_EQ(b.y1, T);
     }
-    const auto even = _finger_cuts(0, 0, 8, true, T, 11, "even", +1);
+    const auto even = detail::_finger_cuts(0, 0, 8, true, T, 11, "even", +1);
     ASSERT_EQ(even.size(), 6u);
     EXPECT_DOUBLE_EQ(even.front().bounds().x0, -0.01);
     EXPECT_NEAR(even.back().bounds().x1, 8.01, 1e-12);
-    const Box top = _finger_cuts(0, 6, 8, true, T, 11, "even", -1)[0].bounds();
+    const Box top = detail::_finger_cuts(0, 6, 8, true, T, 11, "even", -1)[0].bounds();
     EXPECT_DOUBLE_EQ(top.y0, 6 - T);
     EXPECT_DOUBLE_EQ(top.y1, 6.01);
-    const Box right = _finger_cuts(8, 0, 4, false, T, 5, "even", -1)[1].bounds();
+    const Box right = detail::_finger_cuts(8, 0, 4, false, T, 5, "even", -1)[1].bounds();
     EXPECT_DOUBLE_EQ(right.x0, 8 - T);
     EXPECT_DOUBLE_EQ(right.x1, 8.01);
     EXPECT_NEAR(right.y0, 1.6, 1e-12);

@@ -202,7 +202,7 @@ TEST(MakeGear, RefusesValuesThatBuildNoGear) {
 TEST(PolyFromPts, FitsArcsWithoutARegion) {
     std::vector<Pt> ring;
     for (int i = 0; i < 256; ++i) ring.push_back({std::cos(i * PI / 128), std::sin(i * PI / 128)});
-    const auto poly = _poly_from_pts(ring, "X");
+    const auto poly = detail::_poly_from_pts(ring, "X");
     EXPECT_TRUE(poly->closed);
     EXPECT_EQ(poly->layer, "X");
     EXPECT_LT(poly->pts.size(), 8u);

@@ -123,19 +123,19 @@ TEST_F(AddressSign, MailboxTopperStandsOnATabWithTwoBoltHoles) {
 }
 
 TEST_F(AddressSign, TabCornersAndTabsTooNarrowToRound) {
-    const geos::Geometry low = region(_with_tab(plate_10x4(), 10, 6, 0.6, 0, "CUT"));
+    const geos::Geometry low = region(detail::_with_tab(plate_10x4(), 10, 6, 0.6, 0, "CUT"));
     // Radius 0.15: the lower corner is cut off, the bottom edge is straight past it.
     EXPECT_FALSE(covers(low, {2.01, -0.59}));
     EXPECT_TRUE(covers(low, {2.2, -0.59}));
     // A tab no wider than twice its rounding vanishes.
-    const std::vector<geom::EntityPtr> none = _with_tab(plate_10x4(), 10, 0.4, 1, 0.25, "CUT");
+    const std::vector<geom::EntityPtr> none = detail::_with_tab(plate_10x4(), 10, 0.4, 1, 0.25, "CUT");
     EXPECT_NEAR(region(none).area(), 40, 1e-9);
     // Sizes must be sizes.
-    EXPECT_THROW(_with_tab(plate_10x4(), 10, 6, 0, 0.25, "CUT"), base::ValueError);
-    EXPECT_THROW(_with_tab(plate_10x4(), 10, -1, 2, 0.25, "CUT"), base::ValueError);
+    EXPECT_THROW(detail::_with_tab(plate_10x4(), 10, 6, 0, 0.25, "CUT"), base::ValueError);
+    EXPECT_THROW(detail::_with_tab(plate_10x4(), 10, -1, 2, 0.25, "CUT"), base::ValueError);
     // Nothing closed to weld to: the sign comes back as it was.
     const std::vector<geom::EntityPtr> open{std::make_shared<geom::Line>(Pt{0, 0}, Pt{1, 1})};
-    EXPECT_EQ(_with_tab(open, 10, 6, 2, 0.25, "CUT"), open);
+    EXPECT_EQ(detail::_with_tab(open, 10, 6, 2, 0.25, "CUT"), open);
 }
 
 TEST_F(AddressSign, YardSignStandsOnTwoPointedStakes) {
@@ -158,14 +158,14 @@ TEST_F(AddressSign, YardSignStandsOnTwoPointedStakes) {
 
 TEST_F(AddressSign, StakesShorterThanTheirPointNeverCrossThemselves) {
     // A point of 1.2 on a stake 0.5 long is cut to the stake's length.
-    const geos::Geometry metal = region(_with_stakes(plate_10x4(), 10, 0.75, 0.5, "CUT"));
+    const geos::Geometry metal = region(detail::_with_stakes(plate_10x4(), 10, 0.75, 0.5, "CUT"));
     EXPECT_TRUE(metal.is_valid());
     EXPECT_EQ(piece_count(metal), 1);
     EXPECT_NEAR(metal.bounds().y0, -0.5, 1e-12);
     EXPECT_NEAR(area_below(metal, 0), 2 * (0.75 * 0.5 / 2), 1e-9);
     EXPECT_NEAR(area_below(metal, 4), 40 + 2 * (0.75 * 0.5 / 2), 1e-9);
-    EXPECT_THROW(_with_stakes(plate_10x4(), 10, 0.75, 0, "CUT"), base::ValueError);
-    EXPECT_THROW(_with_stakes(plate_10x4(), 10, 0, 3, "CUT"), base::ValueError);
+    EXPECT_THROW(detail::_with_stakes(plate_10x4(), 10, 0.75, 0, "CUT"), base::ValueError);
+    EXPECT_THROW(detail::_with_stakes(plate_10x4(), 10, 0, 3, "CUT"), base::ValueError);
 }
 
 TEST_F(AddressSign, SidePlatesAreAPairTheSecondBelowTheFirst) {
@@ -203,10 +203,10 @@ TEST(DescribeSize, BoxOfEverySegment) {
 }
 
 TEST(AddressHoles, DiscsOfTheGivenDiameter) {
-    const geos::Geometry holes = _holes({{0, 0}, {5, 0}}, 0.5);
+    const geos::Geometry holes = detail::_holes({{0, 0}, {5, 0}}, 0.5);
     EXPECT_EQ(piece_count(holes), 2);
     EXPECT_NEAR(holes.bounds().x1, 5.25, 1e-12);
-    EXPECT_TRUE(_holes({}, 0.5).is_empty());
+    EXPECT_TRUE(detail::_holes({}, 0.5).is_empty());
 }
 
 }  // namespace

@@ -45,12 +45,12 @@ std::vector<geom::EntityPtr> texts_of(const std::vector<geom::EntityPtr>& ents) 
 
 TEST(HoleSpots, EachModeInItsOrder) {
     using Spots = std::vector<Pt>;
-    EXPECT_EQ(_hole_spots("4 corners", 12, 6, 0.5), (Spots{{0.5, 0.5}, {11.5, 0.5}, {0.5, 5.5}, {11.5, 5.5}}));
-    EXPECT_EQ(_hole_spots("2 top corners", 12, 6, 0.5), (Spots{{0.5, 5.5}, {11.5, 5.5}}));
-    EXPECT_EQ(_hole_spots("Top center (hang)", 12, 6, 0.5), (Spots{{6, 5.5}}));
-    EXPECT_EQ(_hole_spots("2 sides middle", 12, 6, 0.5), (Spots{{0.5, 3}, {11.5, 3}}));
-    EXPECT_TRUE(_hole_spots("None", 12, 6, 0.5).empty());
-    EXPECT_TRUE(_hole_spots("4 Corners", 12, 6, 0.5).empty());
+    EXPECT_EQ(detail::_hole_spots("4 corners", 12, 6, 0.5), (Spots{{0.5, 0.5}, {11.5, 0.5}, {0.5, 5.5}, {11.5, 5.5}}));
+    EXPECT_EQ(detail::_hole_spots("2 top corners", 12, 6, 0.5), (Spots{{0.5, 5.5}, {11.5, 5.5}}));
+    EXPECT_EQ(detail::_hole_spots("Top center (hang)", 12, 6, 0.5), (Spots{{6, 5.5}}));
+    EXPECT_EQ(detail::_hole_spots("2 sides middle", 12, 6, 0.5), (Spots{{0.5, 3}, {11.5, 3}}));
+    EXPECT_TRUE(detail::_hole_spots("None", 12, 6, 0.5).empty());
+    EXPECT_TRUE(detail::_hole_spots("4 Corners", 12, 6, 0.5).empty());
 }
 
 TEST_F(MakeSign, PlateHolesBorderAndTextInThatOrder) {
@@ -59,7 +59,7 @@ TEST_F(MakeSign, PlateHolesBorderAndTextInThatOrder) {
     const std::vector<geom::EntityPtr> sign = make_sign(s);
     ASSERT_EQ(sign.size(), 1u + 4u + 2u + 2u);
     EXPECT_EQ(sign[0]->type(), EntityType::Poly);
-    const std::vector<Pt> spots = _hole_spots("4 corners", 24, 12, 0.6);
+    const std::vector<Pt> spots = detail::_hole_spots("4 corners", 24, 12, 0.6);
     for (int i = 0; i < 4; ++i) {
         const auto* hole = sign[1 + i]->as<geom::Circle>();
         ASSERT_TRUE(hole);

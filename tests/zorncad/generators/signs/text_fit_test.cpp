@@ -92,7 +92,7 @@ TEST_F(FitTextLines, WeightsMustBeSizes) {
 
 TEST_F(FitIn, TextThatFitsStaysWhereTheBoxFitPutsIt) {
     const geos::Geometry region = geos::box(2, 3, 12, 5);
-    const Texts texts = _fit_in({{"HI", 1}}, region, FAMILY, STYLE).texts;
+    const Texts texts = detail::_fit_in({{"HI", 1}}, region, FAMILY, STYLE).texts;
     const Texts boxed = fit_text_lines({{"HI", 1}}, FAMILY, STYLE, 10, 2);
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(texts[0]->M.e, boxed[0]->M.e + 2);
@@ -115,7 +115,7 @@ TEST_F(FitIn, TextIsShrunkOntoTheMiddleUntilItLiesInside) {
     cases.push_back({"rectangle", geos::box(0, 0, 20, 2)});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Lettering fitted = _fit_in({{"Spring", 1}, {"gala", 1}}, c.region, FAMILY, STYLE);
+        const Lettering fitted = detail::_fit_in({{"Spring", 1}, {"gala", 1}}, c.region, FAMILY, STYLE);
         const Texts& texts = fitted.texts;
         ASSERT_EQ(texts.size(), 2u);
         const std::optional<geom::Region> letters = geom::union_region({texts.begin(), texts.end()});
@@ -136,17 +136,17 @@ TEST_F(FitIn, TextIsShrunkOntoTheMiddleUntilItLiesInside) {
 TEST_F(FitIn, ARegionTooNarrowForAnyLetterStopsAfterSixtyShrinks) {
     const geos::Geometry hoop =
         geos::difference(geos::buffer(geos::point({0, 0}), 5), geos::buffer(geos::point({0, 0}), 4.99));
-    const Texts texts = _fit_in({{"WIDE", 1}}, hoop, FAMILY, STYLE).texts;
+    const Texts texts = detail::_fit_in({{"WIDE", 1}}, hoop, FAMILY, STYLE).texts;
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_NEAR(texts[0]->M.scale_factor(), std::pow(0.95, 60), 1e-12);
 }
 
 TEST_F(FitIn, NothingToFitGivesNothing) {
-    EXPECT_TRUE(_fit_in({{"A", 1}}, geos::empty_polygon(), FAMILY, STYLE).texts.empty());
-    EXPECT_TRUE(_fit_in({{"A", 1}}, geos::empty_multipolygon(), FAMILY, STYLE).texts.empty());
-    EXPECT_TRUE(_fit_in({{" ", 1}}, geos::box(0, 0, 5, 5), FAMILY, STYLE).texts.empty());
+    EXPECT_TRUE(detail::_fit_in({{"A", 1}}, geos::empty_polygon(), FAMILY, STYLE).texts.empty());
+    EXPECT_TRUE(detail::_fit_in({{"A", 1}}, geos::empty_multipolygon(), FAMILY, STYLE).texts.empty());
+    EXPECT_TRUE(detail::_fit_in({{" ", 1}}, geos::box(0, 0, 5, 5), FAMILY, STYLE).texts.empty());
     // Text without any outline is returned as the box fit placed it.
-    const Texts blank_glyphs = _fit_in({{"\u200b", 1}}, geos::box(0, 0, 5, 5), FAMILY, STYLE).texts;
+    const Texts blank_glyphs = detail::_fit_in({{"\u200b", 1}}, geos::box(0, 0, 5, 5), FAMILY, STYLE).texts;
     ASSERT_EQ(blank_glyphs.size(), 1u);
     EXPECT_EQ(blank_glyphs[0]->M.a, 1.0);
 }

@@ -1,0 +1,68 @@
+#include "geom/regions/thin_areas.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "geom/core/points.h"
+#include "geom/regions/regions.h"
+#include "geos/ops.h"
+
+namespace zorncad::geom {
+
+namespace {
+
+// Reach of the opened region grown by this much, so the subtraction does not
+// leave slivers along every edge the opening kept.
+constexpr double OPENING_GROWTH = 0.0001;
+
+// The long side of the polygon's minimum rotated rectangle: the longer of its
+// first two edges; infinite when the rectangle cannot be made.
+double long_side(const geos::GeomRef& poly) {
+    try {
+        const geos::Geometry rect = geos::minimum_rotated_rectangle(poly);
+        if (rect.type() == geos::GeomType::Polygon) {
+            const std::vector<Pt> c = rect.exterior().coords();
+            if (c.size() >= 3) return std::max(dist(c[0], c[1]), dist(c[1], c[2]));
+        } else if (rect.type() == geos::GeomType::LineString) {
+            return rect.length();
+        }
+    } catch (const geos::GeosError&) {
+    }
+    return std::numeric_limits<double>::infinity();
+}
+
+}  // namespace
+
+std::vector<geos::Geometry> thin_areas(const std::vector<EntityPtr>& ents, double min_web) {
+    if (!(min_web > 0.0)) return {};
+    std::vector<EntityPtr> closed;
+    for (const EntityPtr& e : ents) {
+        if (e && e->is_closed()) closed.push_back(e);
+    }
+    const std::optional<Region> region = region_of(closed);
+    if (!region || region->is_empty()) return {};
+    const geos::Geometry opened = geos::buffer(geos::buffer(*region, -min_web / 2.0), min_web / 2.0);
+    const geos::Geometry reached = geos::buffer(opened, OPENING_GROWTH);
+    const geos::Geometry rest = polys_only(geos::difference(*region, reached));
+    const double min_area = min_web * min_web * 0.15;
+    std::vector<geos::Geometry> kept;
+    for (int i = 0; i < rest.num_parts(); ++i) {
+        const geos::GeomRef poly = rest.part(i);
+        if (poly.area() <= min_area) continue;
+        if (long_side(poly) > 3.0 * min_web) kept.push_back(poly.clone());
+    }
+    return kept;
+}
+
+std::vector<EntityPtr> vanishing_features(const std::vector<EntityPtr>& ents, double kerf) {
+    std::vector<EntityPtr> found;
+    for (const EntityPtr& e : ents) {
+        if (!e || is_drill_layer(e->layer) || !e->is_closed()) continue;
+        const Box b = e->bbox();
+        if (std::min(b.x1 - b.x0, b.y1 - b.y0) < 1.5 * kerf) found.push_back(e);
+    }
+    return found;
+}
+
+}  // namespace zorncad::geom

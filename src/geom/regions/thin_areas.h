@@ -1,0 +1,22 @@
+#pragma once
+// Metal the plasma cut will spoil: webs narrower than a minimum width, and
+// closed shapes too small for the kerf. Pure: nothing is changed or kept.
+#include <vector>
+
+#include "geom/entities/entity.h"
+#include "geos/geometry.h"
+
+namespace zorncad::geom {
+
+// The spots of the metal region (the even-odd region of the closed entities,
+// drill layers left out) that no disc of diameter min_web reaches, as
+// polygons in inches: those larger than 0.15 * min_web^2 and longer than
+// 3 * min_web (minimum rotated rectangle). Empty for min_web <= 0 or when
+// nothing encloses area. Geometry failures pass on to the caller.
+std::vector<geos::Geometry> thin_areas(const std::vector<EntityPtr>& ents, double min_web);
+
+// The closed entities off drill layers whose bounding box is narrower than
+// 1.5 * kerf in x or y, in the order of ents.
+std::vector<EntityPtr> vanishing_features(const std::vector<EntityPtr>& ents, double kerf);
+
+}  // namespace zorncad::geom

@@ -1,0 +1,213 @@
+#include "net/http_client.h"
+
+#include <QEventLoop>
+#include <QHostAddress>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QTimer>
+#include <memory>
+#include <optional>
+
+namespace net {
+
+namespace {
+
+// How often a running exchange looks at the caller's Cancel.
+constexpr int CANCEL_POLL_MS = 25;
+// Bytes of an error reply kept for the caller.
+constexpr qint64 ERROR_BODY_CAP = 64 * 1024;
+
+bool same_origin(const QUrl& a, const QUrl& b) {
+    return a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0 &&
+           a.host().compare(b.host(), Qt::CaseInsensitive) == 0 &&
+           a.port(a.scheme() == QLatin1String("https") ? 443 : 80) ==
+               b.port(b.scheme() == QLatin1String("https") ? 443 : 80);
+}
+
+// What the server's address looks like in a message: no user name or password.
+std::string shown(const QUrl& url) {
+    return url.toDisplayString(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment).toStdString();
+}
+
+ErrorKind kind_of(QNetworkReply::NetworkError code) {
+    switch (code) {
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::RemoteHostClosedError:
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyConnectionClosedError:
+    case QNetworkReply::ProxyNotFoundError:
+        return ErrorKind::ConnectFailure;
+    case QNetworkReply::SslHandshakeFailedError:
+        return ErrorKind::Tls;
+    case QNetworkReply::TimeoutError:
+    case QNetworkReply::ProxyTimeoutError:
+        return ErrorKind::ReadTimeout;
+    default:
+        return ErrorKind::Other;
+    }
+}
+
+// One exchange without redirects: the reply as it came, or an HttpError.
+struct Hop {
+    int status = 0;
+    QByteArray body;
+    QByteArray content_type;
+    QUrl location;  // resolved Location of a 3xx reply
+};
+
+// The standard verbs go through their own calls: Qt reports "request sent",
+// which ends the connect time-out, only on those paths.
+QNetworkReply* send(QNetworkAccessManager& nam, const QNetworkRequest& qr, const QByteArray& method,
+                    const QByteArray& body) {
+    if (method == "GET") return nam.get(qr);
+    if (method == "POST") return nam.post(qr, body);
+    if (method == "PUT") return nam.put(qr, body);
+    if (method == "HEAD") return nam.head(qr);
+    if (method == "DELETE") return nam.deleteResource(qr);
+    return nam.sendCustomRequest(qr, method, body);
+}
+
+Hop exchange(QNetworkAccessManager& nam, const Request& rq, const QByteArray& method, const QUrl& url,
+             const QByteArray& body, const Cancel* cancel) {
+    QNetworkRequest qr(url);
+    qr.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    for (const auto& [name, value] : rq.headers) qr.setRawHeader(name, value);
+    std::unique_ptr<QNetworkReply> reply(send(nam, qr, method, body));
+
+    QEventLoop loop;
+    QTimer deadline;  // connect time-out, then the read time-out of inactivity
+    deadline.setSingleShot(true);
+    QTimer cancel_poll;
+    bool connected = false;
+    bool tls_failed = false;
+    std::optional<ErrorKind> stopped;  // why we aborted, when we did
+    QByteArray data;
+    const qint64 cap = rq.max_body;
+
+    auto stop = [&](ErrorKind why) {
+        if (!stopped) stopped = why;
+        reply->abort();
+    };
+    auto activity = [&] {
+        connected = true;
+        deadline.start(static_cast<int>(rq.read_timeout.count()));
+    };
+    QObject::connect(&deadline, &QTimer::timeout, &loop,
+                     [&] { stop(connected ? ErrorKind::ReadTimeout : ErrorKind::ConnectTimeout); });
+    QObject::connect(&cancel_poll, &QTimer::timeout, &loop, [&] {
+        if (cancel && cancel->cancelled()) stop(ErrorKind::Cancelled);
+    });
+    QObject::connect(reply.get(), &QNetworkReply::requestSent, &loop, activity);
+    QObject::connect(reply.get(), &QNetworkReply::uploadProgress, &loop, activity);
+    QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, &loop, [&] {
+        activity();
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (length.isValid() && length.toLongLong() > cap) stop(ErrorKind::TooLarge);
+    });
+    QObject::connect(reply.get(), &QNetworkReply::readyRead, &loop, [&] {
+        activity();
+        data += reply->readAll();
+        if (data.size() > cap) stop(ErrorKind::TooLarge);
+    });
+    QObject::connect(reply.get(), &QNetworkReply::sslErrors, &loop, [&] { tls_failed = true; });
+    QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
+
+    if (cancel && cancel->cancelled()) throw HttpError(ErrorKind::Cancelled, "Request cancelled.");
+    deadline.start(static_cast<int>(rq.connect_timeout.count()));
+    if (cancel) cancel_poll.start(CANCEL_POLL_MS);
+    // A GUI thread waiting here takes no clicks or keys: the caller is not re-entered.
+    if (!reply->isFinished()) loop.exec(QEventLoop::ExcludeUserInputEvents);
+    deadline.stop();
+    cancel_poll.stop();
+    if (!stopped) data += reply->readAll();
+
+    const std::string where = shown(url);
+    if (stopped) {
+        switch (*stopped) {
+        case ErrorKind::ConnectTimeout:
+            throw HttpError(*stopped, "No connection to " + where + " within " +
+                                          std::to_string(rq.connect_timeout.count()) + " ms.");
+        case ErrorKind::ReadTimeout:
+            throw HttpError(*stopped, "No data from " + where + " for " + std::to_string(rq.read_timeout.count()) +
+                                          " ms.");
+        case ErrorKind::TooLarge:
+            throw HttpError(*stopped, "The reply from " + where + " is larger than " + std::to_string(cap) +
+                                          " bytes.");
+        default:
+            throw HttpError(ErrorKind::Cancelled, "Request cancelled.");
+        }
+    }
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (status >= 400) {
+        throw HttpError(ErrorKind::HttpStatus, "HTTP " + std::to_string(status) + " from " + where, status,
+                        data.left(ERROR_BODY_CAP));
+    }
+    if (reply->error() != QNetworkReply::NoError && status == 0) {
+        const ErrorKind kind = tls_failed ? ErrorKind::Tls : kind_of(reply->error());
+        throw HttpError(kind, reply->errorString().toStdString());
+    }
+    Hop hop{status, std::move(data), reply->header(QNetworkRequest::ContentTypeHeader).toByteArray(), {}};
+    if (status >= 300 && status < 400) {
+        const QVariant target = reply->attribute(QNetworkRequest::RedirectionTargetAttribute);
+        if (target.isValid()) hop.location = url.resolved(target.toUrl());
+    }
+    return hop;
+}
+
+}  // namespace
+
+std::string_view kind_name(ErrorKind kind) {
+    switch (kind) {
+    case ErrorKind::ConnectTimeout: return "connect timeout";
+    case ErrorKind::ReadTimeout: return "read timeout";
+    case ErrorKind::ConnectFailure: return "connection failure";
+    case ErrorKind::Tls: return "TLS error";
+    case ErrorKind::HttpStatus: return "HTTP status";
+    case ErrorKind::TooLarge: return "reply too large";
+    case ErrorKind::Cancelled: return "cancelled";
+    case ErrorKind::Other: break;
+    }
+    return "request error";
+}
+
+HttpError::HttpError(ErrorKind kind, const std::string& message, int status, QByteArray body)
+    : std::runtime_error(message), kind_(kind), status_(status), body_(std::move(body)) {}
+
+bool is_loopback_host(const QString& host) {
+    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0) return true;
+    QString bare = host;
+    if (bare.startsWith(QLatin1Char('[')) && bare.endsWith(QLatin1Char(']'))) bare = bare.mid(1, bare.size() - 2);
+    const QHostAddress address(bare);
+    return !address.isNull() && address.isLoopback();
+}
+
+Response fetch(const Request& request, const Cancel* cancel) {
+    if (!request.url.isValid() || request.url.host().isEmpty() ||
+        (request.url.scheme() != QLatin1String("http") && request.url.scheme() != QLatin1String("https"))) {
+        throw HttpError(ErrorKind::Other, "Not an http or https address: '" + shown(request.url) + "'");
+    }
+    QNetworkAccessManager nam;
+    nam.setAutoDeleteReplies(false);
+    QByteArray method = request.method;
+    QByteArray body = request.body;
+    QUrl url = request.url;
+    for (int hops = 0;; ++hops) {
+        Hop hop = exchange(nam, request, method, url, body, cancel);
+        if (hop.location.isEmpty()) return Response{hop.status, std::move(hop.body), std::move(hop.content_type)};
+        if (!same_origin(url, hop.location)) {
+            throw HttpError(ErrorKind::Other, "Redirect to another site refused: " + shown(hop.location));
+        }
+        if (hops >= request.max_redirects) throw HttpError(ErrorKind::Other, "Too many redirects from " + shown(url));
+        if (hop.status != 307 && hop.status != 308) {  // 301, 302, 303: the follow-up is a plain GET
+            method = "GET";
+            body.clear();
+        }
+        url = hop.location;
+    }
+}
+
+}  // namespace net

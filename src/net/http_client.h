@@ -1,0 +1,84 @@
+#pragma once
+// One HTTP exchange at a time, blocking the calling thread until it is over.
+// Each call runs its own network manager and event loop, so it may be made
+// from any thread (a worker QThread above all) and shares nothing with others.
+//
+// Every failure is an HttpError of one kind; a reply status of 400 or more is
+// a failure too (kind HttpStatus, with the status and the start of the body).
+// Redirects are followed only within the same origin (scheme, host, port):
+// headers such as Authorization must never travel to a site the user did not
+// name.
+#include <QByteArray>
+#include <QUrl>
+#include <atomic>
+#include <chrono>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace net {
+
+enum class ErrorKind {
+    ConnectTimeout,  // no connection within the connect time-out
+    ReadTimeout,     // connected, then nothing for the read time-out
+    ConnectFailure,  // refused, host not found, unreachable, connection broken
+    Tls,             // the TLS handshake or the certificate failed
+    HttpStatus,      // the server answered with a status of 400 or more
+    TooLarge,        // the reply body passed the request's cap
+    Cancelled,       // the caller's Cancel was set
+    Other,           // anything else (bad URL, protocol error, refused redirect)
+};
+
+// A short stable name of the kind ("read timeout", "HTTP status", ...).
+std::string_view kind_name(ErrorKind kind);
+
+class HttpError : public std::runtime_error {
+public:
+    HttpError(ErrorKind kind, const std::string& message, int status = 0, QByteArray body = {});
+    ErrorKind kind() const { return kind_; }
+    int status() const { return status_; }  // 0 unless kind() is HttpStatus
+    const QByteArray& body() const { return body_; }  // the reply body of an HttpStatus failure
+
+private:
+    ErrorKind kind_;
+    int status_;
+    QByteArray body_;
+};
+
+struct Request {
+    QByteArray method = "GET";
+    QUrl url;
+    std::vector<std::pair<QByteArray, QByteArray>> headers;
+    QByteArray body;
+    std::chrono::milliseconds connect_timeout{10'000};
+    // Longest silence once connected: restarted by every piece of data.
+    std::chrono::milliseconds read_timeout{30'000};
+    qint64 max_body = 16 * 1024 * 1024;  // bytes of reply body kept at most
+    int max_redirects = 5;               // same-origin redirects followed
+};
+
+struct Response {
+    int status = 0;
+    QByteArray body;
+    QByteArray content_type;
+};
+
+// Set from any thread to end a running fetch() soon (within about 25 ms).
+class Cancel {
+public:
+    void cancel() { flag_.store(true, std::memory_order_release); }
+    bool cancelled() const { return flag_.load(std::memory_order_acquire); }
+
+private:
+    std::atomic<bool> flag_{false};
+};
+
+// Sends the request and returns the final reply of status below 400.
+Response fetch(const Request& request, const Cancel* cancel = nullptr);
+
+// True for the loopback names and addresses (localhost, 127.0.0.0/8, ::1).
+bool is_loopback_host(const QString& host);
+
+}  // namespace net

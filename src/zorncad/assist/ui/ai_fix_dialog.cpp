@@ -1,0 +1,279 @@
+#include "zorncad/assist/ui/ai_fix_dialog.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSet>
+#include <QTimer>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "base/numbers.h"
+#include "zorncad/assist/apply_plan.h"
+#include "zorncad/assist/ui/arvix_server_dialog.h"
+#include "zorncad/assist/ui/stored_lengths.h"
+#include "zorncad/canvas/canvas.h"
+#include "zorncad/dialogs/dspin.h"
+#include "zorncad/dialogs/prompter.h"
+#include "zorncad/platform/settings.h"
+
+namespace zorncad::assist::ui {
+
+namespace {
+
+constexpr int POLL_MS = 150;
+constexpr double LENGTH_MAX = 10000.0;
+
+QDoubleSpinBox* length_box(double val, const QString& unit, double lo) {
+    return dialogs::dspin(val, lo, LENGTH_MAX, 4, 0.005, unit);
+}
+
+QString qs(const std::string& s) { return QString::fromStdString(s); }
+
+}  // namespace
+
+bool key_may_be_sent(const ArvixConfig& cfg, dialogs::Prompter& prompter) {
+    static QSet<QString> agreed;  // servers the user allowed this run
+    if (!key_needs_consent(cfg)) return true;
+    const QString server = base_url(cfg.server);
+    if (agreed.contains(server)) return true;
+    const QString host = QUrl(server).host();
+    if (!prompter.confirm(QStringLiteral("Arvix Chat Server"),
+                          QStringLiteral("The API key would go to ") + host +
+                              QStringLiteral(" over plain http, readable by anyone on the network. Send it?"))) {
+        return false;
+    }
+    agreed.insert(server);
+    return true;
+}
+
+AiFixDialog::AiFixDialog(AssistHost h, QWidget* parent) : QDialog(parent), host(std::move(h)) {
+    setWindowTitle(QStringLiteral("Arvix AI \u2014 Fix and Bridge"));
+    resize(640, 640);
+    platform::Settings settings;
+    const QString unit = qs(std::string(host.cv.display_unit()));
+    const double ufac = host.cv.ufac();
+
+    auto* lay = new QVBoxLayout(this);
+    auto* intro = new QLabel(QStringLiteral(
+        "Mendrel checks the whole drawing and proposes fixes. <b>ASK ARVIX</b> lets your Arvix Chat server pick the "
+        "fixes and bridge size. Nothing changes until you press <b>APPLY</b>, and one <b>Ctrl+Z</b> undoes it all."));
+    intro->setTextFormat(Qt::RichText);
+    intro->setWordWrap(true);
+    lay->addWidget(intro);
+
+    auto* row = new QHBoxLayout;
+    minhole = length_box(stored_length(settings, QStringLiteral("min_hole"), MIN_HOLE_DEFAULT) / ufac, unit, 0.0);
+    gaptol = length_box(stored_length(settings, QStringLiteral("gap_tol"), GAP_TOL_DEFAULT) / ufac, unit, 0.0001);
+    auto* recheck = new QPushButton(QStringLiteral("RE-CHECK"));
+    connect(recheck, &QPushButton::clicked, this, [this] { check(); });
+    row->addWidget(new QLabel(QStringLiteral("Min hole:")));
+    row->addWidget(minhole);
+    row->addWidget(new QLabel(QStringLiteral("Gap tolerance:")));
+    row->addWidget(gaptol);
+    row->addWidget(recheck);
+    lay->addLayout(row);
+
+    found = new QPlainTextEdit;
+    found->setReadOnly(true);
+    found->setMaximumHeight(150);
+    lay->addWidget(found);
+
+    auto* fixes = new QGroupBox(QStringLiteral("FIXES TO RUN"));
+    auto* fixes_lay = new QVBoxLayout(fixes);
+    for (std::size_t i = 0; i < FIXES.size(); ++i) {
+        auto* box = new QCheckBox(QString::fromUtf8(LABELS[i].data(), static_cast<qsizetype>(LABELS[i].size())));
+        boxes[std::string(FIXES[i])] = box;
+        fixes_lay->addWidget(box);
+    }
+    auto* bridge_row = new QHBoxLayout;
+    bw = length_box(stored_length(settings, QStringLiteral("bridge_width"), BRIDGE_WIDTH_DEFAULT) / ufac, unit, 0.001);
+    bdir = new QComboBox;
+    bdir->addItems({QStringLiteral("vertical"), QStringLiteral("horizontal")});
+    bdir->setCurrentText(settings.value(QStringLiteral("bridge_dir"), QStringLiteral("vertical")).toString());
+    bboth = new QCheckBox(QStringLiteral("both sides"));
+    bboth->setChecked(settings.value(QStringLiteral("bridge_both"), QStringLiteral("true")).toString() ==
+                      QLatin1String("true"));
+    bridge_row->addWidget(new QLabel(QStringLiteral("Bridge width")));
+    bridge_row->addWidget(bw);
+    bridge_row->addWidget(bdir);
+    bridge_row->addWidget(bboth);
+    bridge_row->addStretch();
+    fixes_lay->addLayout(bridge_row);
+    stencil = new QCheckBox(
+        QStringLiteral("Stencil: the shapes are cut OUT of the sheet (no border) - bridge their islands too"));
+    stencil->setToolTip(QStringLiteral("Off: only material sitting inside a hole of a plate/frame is bridged.\n"
+                                       "Ordinary holes in a plate are never bridged either way."));
+    fixes_lay->addWidget(stencil);
+    lay->addWidget(fixes);
+
+    auto* ai = new QGroupBox(QStringLiteral("ARVIX AI"));
+    auto* ai_lay = new QVBoxLayout(ai);
+    note = new QLineEdit;
+    note->setPlaceholderText(
+        QStringLiteral("Optional: tell Arvix about the job, e.g. '1/4 plate sign, keep letters separate'"));
+    ai_lay->addWidget(note);
+    auto* ask_row = new QHBoxLayout;
+    ask_btn = new QPushButton(QStringLiteral("ASK ARVIX"));
+    ask_btn->setStyleSheet(QStringLiteral("background:#3a2a6a;border-color:#b79bff;font-weight:900"));
+    connect(ask_btn, &QPushButton::clicked, this, [this] { ask(); });
+    auto* server_btn = new QPushButton(QStringLiteral("SETTINGS\u2026"));
+    connect(server_btn, &QPushButton::clicked, this, [this] { open_server_settings(); });
+    ask_row->addWidget(ask_btn);
+    ask_row->addWidget(server_btn);
+    ask_row->addStretch();
+    ai_lay->addLayout(ask_row);
+    ai_msg = new QLabel;
+    ai_msg->setTextFormat(Qt::PlainText);  // server text is never read as markup
+    ai_msg->setWordWrap(true);
+    ai_msg->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    ai_lay->addWidget(ai_msg);
+    lay->addWidget(ai);
+
+    auto* bottom = new QHBoxLayout;
+    bottom->addStretch();
+    apply_btn = new QPushButton(QStringLiteral("APPLY"));
+    apply_btn->setStyleSheet(QStringLiteral("background:#0d7540;border-color:#49ff92;font-weight:900"));
+    connect(apply_btn, &QPushButton::clicked, this, [this] { apply(); });
+    auto* close_btn = new QPushButton(QStringLiteral("CLOSE"));
+    connect(close_btn, &QPushButton::clicked, this, &QDialog::reject);
+    bottom->addWidget(apply_btn);
+    bottom->addWidget(close_btn);
+    lay->addLayout(bottom);
+
+    _poll = new QTimer(this);
+    _poll->setInterval(POLL_MS);
+    connect(_poll, &QTimer::timeout, this, [this] { _ask_done(); });
+    check();
+}
+
+// The worker is cancelled and joined by its own destructor.
+AiFixDialog::~AiFixDialog() = default;
+
+std::pair<double, double> AiFixDialog::_vals() const {
+    const double ufac = host.cv.ufac();
+    return {minhole->value() * ufac, gaptol->value() * ufac};
+}
+
+void AiFixDialog::set_plan(const FixPlan& p, bool keep_bridge) {
+    for (std::string_view key : FIXES) boxes.at(std::string(key))->setChecked(plan_flag(p, key));
+    if (keep_bridge) return;
+    const auto width = p.find("bridge_width");
+    const double inches = width == p.end() ? BRIDGE_WIDTH_DEFAULT : plan_number(*width).value_or(BRIDGE_WIDTH_DEFAULT);
+    bw->setValue(inches / host.cv.ufac());
+    const auto direction = p.find("bridge_direction");
+    if (direction == p.end()) {
+        bdir->setCurrentText(QStringLiteral("vertical"));
+    } else if (direction->is_string()) {
+        bdir->setCurrentText(qs(direction->get<std::string>()));
+    }
+    bboth->setChecked(plan_flag(p, "bridge_both", true));
+    stencil->setChecked(plan_flag(p, "stencil"));
+}
+
+FixPlan AiFixDialog::plan() const {
+    FixPlan p = FixPlan::object();
+    for (std::string_view key : FIXES) p[std::string(key)] = boxes.at(std::string(key))->isChecked();
+    p["bridge_width"] = bw->value() * host.cv.ufac();
+    p["bridge_direction"] = bdir->currentText().toStdString();
+    p["bridge_both"] = bboth->isChecked();
+    p["stencil"] = stencil->isChecked();
+    return p;
+}
+
+void AiFixDialog::set_message(const QString& text, const char* style) {
+    ai_msg->setText(text);
+    if (style) ai_msg->setStyleSheet(QString::fromLatin1(style));
+}
+
+void AiFixDialog::check() {
+    const auto [mh, gt] = _vals();
+    platform::Settings settings;
+    settings.setValue(QStringLiteral("min_hole"), mh);
+    settings.setValue(QStringLiteral("gap_tol"), gt);
+    iss = find_issues(host.cv.doc, mh, gt);
+    found->setPlainText(qs(summary(*iss, host.cv.display_unit(), host.cv.ufac(), mh)));
+    set_plan(default_plan(*iss, bw->value() * host.cv.ufac(), bdir->currentText().toStdString()), true);
+    const bool any = std::any_of(boxes.begin(), boxes.end(), [](const auto& kv) { return kv.second->isChecked(); });
+    set_message(any ? QString() : QStringLiteral("\u2714 Nothing to fix - ready to cut."));
+}
+
+void AiFixDialog::ask() {
+    if (!iss) check();
+    if (thread_ && !thread_->isFinished()) return;
+    const double mh = _vals().first;
+    ArvixConfig cfg = arvix_config(host.secrets);
+    if (!key_may_be_sent(cfg, host.prompter)) {
+        set_message(QStringLiteral("\u2717 Not sent: the API key would travel unencrypted."), "color:#ff9f6b");
+        return;
+    }
+    ask_btn->setEnabled(false);
+    set_message(QStringLiteral("Asking Arvix\u2026"));
+    thread_ = std::make_unique<AskThread>(summary(*iss, "in", 1.0, mh), note->text(), std::move(cfg));
+    thread_->start();
+    _poll->start();
+}
+
+void AiFixDialog::_ask_done() {
+    if (!thread_ || !thread_->isFinished()) return;
+    _poll->stop();
+    ask_btn->setEnabled(true);
+    const AskResult answer = thread_->result().value_or(AskResult{std::nullopt, QStringLiteral("No answer.")});
+    if (!answer.error.isEmpty() || !answer.plan) {
+        set_message(QStringLiteral("\u2717 ") + (answer.error.isEmpty() ? QStringLiteral("No answer.") : answer.error),
+                    "color:#ff9f6b");
+        return;
+    }
+    set_plan(*answer.plan, false);
+    const auto explain = answer.plan->find("explain");
+    QString why = explain != answer.plan->end() && explain->is_string() ? qs(explain->get<std::string>()) : QString();
+    if (why.isEmpty()) why = QStringLiteral("plan set.");
+    set_message(QStringLiteral("Arvix: ") + why + QStringLiteral("\n(Review the ticks above, then APPLY.)"),
+                "color:#c9b8ff");
+}
+
+void AiFixDialog::apply() {
+    const auto [mh, gt] = _vals();
+    const FixPlan p = plan();
+    platform::Settings settings;
+    settings.setValue(QStringLiteral("bridge_width"), p["bridge_width"].get<double>());
+    settings.setValue(QStringLiteral("bridge_dir"), qs(p["bridge_direction"].get<std::string>()));
+    settings.setValue(QStringLiteral("bridge_both"), platform::bool_text(p["bridge_both"].get<bool>()));
+    const std::vector<std::string> done = apply_plan(host.cv.doc, p, mh, gt);
+    host.cv.update();
+    if (done.empty()) {
+        set_message(QStringLiteral("Nothing needed changing."), "color:#9fb6c4");
+    } else {
+        QStringList items;
+        for (const std::string& d : done) items << qs(d);
+        if (host.log) {
+            host.log(QStringLiteral("Arvix AI fix: ") + items.join(QStringLiteral("; ")) +
+                     QStringLiteral(".  (Ctrl+Z undoes all of it)"));
+        }
+        set_message(QStringLiteral("Done: ") + items.join(QStringLiteral("; ")) +
+                        QStringLiteral(".\nCtrl+Z undoes all of it."),
+                    "color:#45ff58");
+    }
+    check_after();
+}
+
+void AiFixDialog::check_after() {
+    const auto [mh, gt] = _vals();
+    iss = find_issues(host.cv.doc, mh, gt);
+    found->setPlainText(QStringLiteral("AFTER THE FIX:\n") + qs(summary(*iss, host.cv.display_unit(), host.cv.ufac(), mh)));
+    for (auto& [key, box] : boxes) box->setChecked(false);
+}
+
+void AiFixDialog::open_server_settings() {
+    ArvixServerDialog dlg(host.secrets, host.prompter, this);
+    dlg.exec();
+}
+
+}  // namespace zorncad::assist::ui

@@ -1,0 +1,89 @@
+#pragma once
+// The Fix and Bridge window: the drawing check's findings, the fixes to run
+// as tick boxes with the bridge settings, the chat server's proposal on
+// request, and APPLY as one undo step. Lengths are shown in the drawing's
+// display unit and kept in inches. The chat request runs on a worker thread
+// that this window owns: closing the window cancels and joins it.
+#include <QDialog>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "zorncad/assist/ask_thread.h"
+#include "zorncad/assist/drawing_check.h"
+#include "zorncad/assist/fix_plan.h"
+#include "zorncad/assist/secret_store.h"
+
+class QCheckBox;
+class QComboBox;
+class QDoubleSpinBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTimer;
+
+namespace zorncad::canvas {
+class Canvas;
+}
+namespace zorncad::dialogs {
+class Prompter;
+}
+
+namespace zorncad::assist::ui {
+
+// What the windows of this area need of the main window.
+struct AssistHost {
+    canvas::Canvas& cv;
+    dialogs::Prompter& prompter;
+    SecretStore& secrets;
+    std::function<void(const QString&)> log = nullptr;  // a line of the command history
+};
+
+// True when the user agrees to send cfg's key in clear text (asked once per
+// server address and program run); true at once when no question is due.
+bool key_may_be_sent(const ArvixConfig& cfg, dialogs::Prompter& prompter);
+
+class AiFixDialog : public QDialog {
+public:
+    explicit AiFixDialog(AssistHost host, QWidget* parent = nullptr);
+    ~AiFixDialog() override;
+
+    AssistHost host;
+    QDoubleSpinBox* minhole = nullptr;
+    QDoubleSpinBox* gaptol = nullptr;
+    QPlainTextEdit* found = nullptr;
+    std::map<std::string, QCheckBox*> boxes;  // by fix key
+    QDoubleSpinBox* bw = nullptr;
+    QComboBox* bdir = nullptr;
+    QCheckBox* bboth = nullptr;
+    QCheckBox* stencil = nullptr;
+    QLineEdit* note = nullptr;
+    QPushButton* ask_btn = nullptr;
+    QLabel* ai_msg = nullptr;
+    QPushButton* apply_btn = nullptr;
+    QTimer* _poll = nullptr;
+    std::optional<IssueRecord> iss;
+
+    // (min hole, gap tolerance) in inches.
+    std::pair<double, double> _vals() const;
+    void set_plan(const FixPlan& plan, bool keep_bridge = false);
+    FixPlan plan() const;
+
+    void check();
+    void ask();
+    void _ask_done();
+    void apply();
+    void check_after();
+    // The request under way or last answered; null before the first.
+    const AskThread* request() const { return thread_.get(); }
+
+private:
+    std::unique_ptr<AskThread> thread_;
+    void set_message(const QString& text, const char* style = nullptr);
+    void open_server_settings();
+};
+
+}  // namespace zorncad::assist::ui

@@ -1,0 +1,84 @@
+#include "zorncad/assist/ui/arvix_server_dialog.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <algorithm>
+
+#include "zorncad/assist/ui/ai_fix_dialog.h"
+
+namespace zorncad::assist::ui {
+
+namespace {
+
+constexpr int MODEL_LIST_READ_TIMEOUT_S = 8;
+
+}  // namespace
+
+ArvixServerDialog::ArvixServerDialog(SecretStore& secrets, dialogs::Prompter& prompter, QWidget* parent)
+    : QDialog(parent), secrets_(secrets), prompter_(prompter) {
+    setWindowTitle(QStringLiteral("Arvix Chat Server"));
+    setMinimumWidth(480);  // room for an address and a model name
+    const ArvixConfig cfg = arvix_config(secrets_);
+    auto* form = new QFormLayout(this);
+    server = new QLineEdit(cfg.server);
+    form->addRow(QStringLiteral("Server (Ollama \u2026/v1)"), server);
+    auto* model_row = new QHBoxLayout;
+    model = new QComboBox;
+    model->setEditable(true);
+    model->setCurrentText(cfg.model);
+    auto* load = new QPushButton(QStringLiteral("Load models"));
+    connect(load, &QPushButton::clicked, this, [this] { _load(); });
+    model_row->addWidget(model, 1);
+    model_row->addWidget(load);
+    form->addRow(QStringLiteral("Chat model"), model_row);
+    key = new QLineEdit(cfg.api_key);
+    key->setEchoMode(QLineEdit::Password);
+    key->setPlaceholderText(QStringLiteral("only if the server asks for one"));
+    form->addRow(QStringLiteral("API key"), key);
+    msg = new QLabel(QString());
+    msg->setTextFormat(Qt::PlainText);
+    msg->setWordWrap(true);
+    form->addRow(msg);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Save | QDialogButtonBox::Cancel);
+    connect(buttons, &QDialogButtonBox::accepted, this, [this] { _save(); });
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    form->addRow(buttons);
+}
+
+ArvixConfig ArvixServerDialog::_cfg() const {
+    return ArvixConfig{server->text().trimmed(), model->currentText().trimmed(), key->text().trimmed(), true};
+}
+
+void ArvixServerDialog::_load() {
+    const ArvixConfig cfg = _cfg();
+    if (!key_may_be_sent(cfg, prompter_)) {
+        msg->setText(QStringLiteral("\u2717 Not sent: the API key would travel unencrypted."));
+        return;
+    }
+    std::vector<QString> ids;
+    try {
+        ids = list_models(cfg, MODEL_LIST_READ_TIMEOUT_S);
+    } catch (const net::HttpError& e) {
+        msg->setText(QStringLiteral("\u2717 ") + explain_error(e, cfg));
+        return;
+    }
+    const QString typed = model->currentText();
+    model->clear();
+    for (const QString& id : ids) model->addItem(id);
+    const bool listed = std::find(ids.begin(), ids.end(), typed) != ids.end();
+    model->setCurrentText(listed || ids.empty() ? typed : ids.front());
+    msg->setText(QStringLiteral("\u2713 ") + QString::number(ids.size()) + QStringLiteral(" model(s) on the server."));
+}
+
+void ArvixServerDialog::_save() {
+    const ArvixConfig cfg = _cfg();
+    save_arvix_config(cfg.server, cfg.model, cfg.api_key, secrets_);
+    accept();
+}
+
+}  // namespace zorncad::assist::ui

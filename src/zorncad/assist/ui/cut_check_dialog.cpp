@@ -1,0 +1,181 @@
+#include "zorncad/assist/ui/cut_check_dialog.h"
+
+#include <QDialogButtonBox>
+#include <QDoubleSpinBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "geom/edit/join.h"
+#include "geom/regions/boolean.h"
+#include "geom/regions/thin_areas.h"
+#include "zorncad/assist/drawing_check.h"
+#include "zorncad/assist/ui/stored_lengths.h"
+#include "zorncad/canvas/canvas.h"
+#include "zorncad/dialogs/dspin.h"
+#include "zorncad/platform/settings.h"
+
+namespace zorncad::assist::ui {
+
+namespace {
+
+constexpr int WEB_BOX_ROLE = Qt::UserRole + 1;
+const QString WARN = QStringLiteral("\u26a0  ");
+
+QString qs(const std::string& s) { return QString::fromStdString(s); }
+
+}  // namespace
+
+CutCheckDialog::CutCheckDialog(canvas::Canvas& canvas, QWidget* parent) : QDialog(parent), cv(canvas) {
+    setWindowTitle(QStringLiteral("Cut Check"));
+    resize(620, 480);
+    auto* lay = new QVBoxLayout(this);
+    platform::Settings settings;
+    const double ufac = cv.ufac();
+    const QString unit = qs(std::string(cv.display_unit()));
+    minhole = dialogs::dspin(stored_length(settings, QStringLiteral("min_hole"), MIN_HOLE_DEFAULT) / ufac, 0, 100, 4,
+                             0.01, unit);
+    gaptol = dialogs::dspin(stored_length(settings, QStringLiteral("gap_tol"), GAP_TOL_DEFAULT) / ufac, 0.0001, 10, 4,
+                            0.005, unit);
+    minweb = dialogs::dspin(stored_length(settings, QStringLiteral("min_web"), MIN_WEB_DEFAULT) / ufac, 0, 10, 4, 0.01,
+                            unit);
+    minweb->setToolTip(QStringLiteral("Metal narrower than this burns away or warps (\u2248 material thickness)"));
+    auto* row = new QHBoxLayout;
+    row->addWidget(new QLabel(QStringLiteral("Min hole size:")));
+    row->addWidget(minhole);
+    row->addWidget(new QLabel(QStringLiteral("Gap tolerance:")));
+    row->addWidget(gaptol);
+    row->addWidget(new QLabel(QStringLiteral("Min web:")));
+    row->addWidget(minweb);
+    auto* recheck = new QPushButton(QStringLiteral("Re-check"));
+    connect(recheck, &QPushButton::clicked, this, [this] { run(); });
+    row->addWidget(recheck);
+    lay->addLayout(row);
+
+    list = new QListWidget;
+    connect(list, &QListWidget::itemClicked, this, [this](QListWidgetItem* it) { goto_item(it); });
+    connect(list, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* it) { goto_item(it); });
+    lay->addWidget(list, 1);
+
+    auto* fixes = new QHBoxLayout;
+    const std::pair<const char*, void (CutCheckDialog::*)()> buttons[] = {
+        {"Join open ends", &CutCheckDialog::fix_join},
+        {"Delete duplicates", &CutCheckDialog::fix_dups},
+        {"Delete tiny bits", &CutCheckDialog::fix_tiny},
+        {"Weld overlaps", &CutCheckDialog::fix_weld},
+    };
+    for (const auto& [text, fix] : buttons) {
+        auto* b = new QPushButton(QString::fromUtf8(text));
+        connect(b, &QPushButton::clicked, this, [this, fix = fix] { (this->*fix)(); });
+        fixes->addWidget(b);
+    }
+    lay->addLayout(fixes);
+    auto* box = new QDialogButtonBox(QDialogButtonBox::Close);
+    connect(box, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    lay->addWidget(box);
+    run();
+}
+
+std::vector<EntityPtr> CutCheckDialog::ents() const { return cv.doc.export_entities(); }
+
+void CutCheckDialog::run() {
+    const double ufac = cv.ufac();
+    {
+        platform::Settings settings;
+        settings.setValue(QStringLiteral("min_hole"), minhole->value() * ufac);
+        settings.setValue(QStringLiteral("gap_tol"), gaptol->value() * ufac);
+        settings.setValue(QStringLiteral("min_web"), minweb->value() * ufac);
+    }
+    const std::vector<EntityPtr> all = ents();
+    issues = cut_issues(all, minhole->value() * ufac);
+    list->clear();
+    int count = 0;
+    for (const CutIssueClass& cls : CUT_ISSUE_CLASSES) {
+        for (const EntityPtr& e : issues.*cls.list) {
+            auto* it = new QListWidgetItem(WARN + QString::fromUtf8(cls.label.data(), qsizetype(cls.label.size())) +
+                                           QStringLiteral(" \u2014 ") + qs(e->describe()) + QStringLiteral("  [") +
+                                           qs(e->layer) + QStringLiteral("]"));
+            it->setData(Qt::UserRole, qs(e->id));
+            list->addItem(it);
+            ++count;
+        }
+    }
+    const double web = minweb->value() * ufac;
+    std::vector<geos::Geometry> webs;
+    try {
+        webs = geom::thin_areas(all, web);
+    } catch (const std::exception&) {
+        webs.clear();  // a region that cannot be made shows no thin webs
+    }
+    for (const geos::Geometry& w : webs) {
+        const geom::Box b = w.bounds();
+        auto* it = new QListWidgetItem(WARN + QStringLiteral("Thin web (narrower than ") + qs(cv.fmt(web)) +
+                                       QStringLiteral(") at X ") + qs(cv.fmt(b.x0)) + QStringLiteral("  Y ") +
+                                       qs(cv.fmt(b.y0)) + QStringLiteral("  \u2014 shown in red"));
+        it->setData(WEB_BOX_ROLE, QVariantList{b.x0, b.y0, b.x1, b.y1});
+        list->addItem(it);
+        ++count;
+    }
+    cv.markers = std::move(webs);
+    if (count == 0) list->addItem(QStringLiteral("\u2714  No problems found \u2014 ready to cut."));
+    setWindowTitle(QStringLiteral("Cut Check \u2014 ") + QString::number(count) + QStringLiteral(" issue(s)"));
+    cv.update();
+}
+
+void CutCheckDialog::goto_item(QListWidgetItem* it) {
+    const QVariant id = it->data(Qt::UserRole);
+    if (id.isValid()) {
+        const std::string wanted = id.toString().toStdString();
+        const bool present = std::any_of(cv.doc.entities.begin(), cv.doc.entities.end(),
+                                         [&](const EntityPtr& e) { return e->id == wanted; });
+        cv.set_selection(present ? std::vector<std::string>{wanted} : std::vector<std::string>{});
+        if (present) cv.zoom_selection();
+        return;
+    }
+    const QVariantList box = it->data(WEB_BOX_ROLE).toList();
+    if (box.size() != 4) return;
+    const double x0 = box[0].toDouble(), y0 = box[1].toDouble(), x1 = box[2].toDouble(), y1 = box[3].toDouble();
+    const double border = 2.0 * std::max({x1 - x0, y1 - y0, 0.5});
+    cv.zoom_box(x0 - border, y0 - border, x1 + border, y1 + border);
+}
+
+void CutCheckDialog::fix_join() {
+    run();
+    const geom::JoinResult joined = geom::join_entities(issues.open, gaptol->value() * cv.ufac());
+    if (!joined.result.empty()) {
+        cv.doc.replace(joined.consumed, std::vector<EntityPtr>(joined.result.begin(), joined.result.end()));
+    }
+    run();
+}
+
+void CutCheckDialog::fix_dups() {
+    run();
+    cv.doc.remove(issues.dup);
+    run();
+}
+
+void CutCheckDialog::fix_tiny() {
+    run();
+    cv.doc.remove(issues.tiny);
+    run();
+}
+
+void CutCheckDialog::fix_weld() {
+    run();
+    if (!issues.overlap.empty()) {
+        const auto welded = geom::boolean("union", issues.overlap);
+        if (!welded.empty()) cv.doc.replace(issues.overlap, std::vector<EntityPtr>(welded.begin(), welded.end()));
+    }
+    run();
+}
+
+void CutCheckDialog::done(int r) {
+    cv.markers.clear();
+    cv.update();
+    QDialog::done(r);
+}
+
+}  // namespace zorncad::assist::ui

@@ -1,0 +1,75 @@
+#include "zorncad/commands/selection_commands.h"
+
+#include <unordered_map>
+
+#include "geom/edit/curve_edit.h"
+#include "zorncad/canvas/canvas.h"
+#include "zorncad/document/document.h"
+
+namespace zorncad::commands {
+
+SelectionCommands::SelectionCommands(Context context) : context_(std::move(context)) {}
+
+void SelectionCommands::bind(CommandTable& table) {
+    table[QStringLiteral("undo")] = plain([this] { undo(); });
+    table[QStringLiteral("redo")] = plain([this] { redo(); });
+    table[QStringLiteral("delete_selection")] = plain([this] { delete_selection(); });
+}
+
+std::vector<geom::EntityPtr> SelectionCommands::editable_selection() const {
+    std::vector<geom::EntityPtr> out;
+    for (const geom::EntityPtr& e : context_.canvas.selected())
+        if (context_.doc.editable(*e)) out.push_back(e);
+    return out;
+}
+
+std::optional<std::vector<geom::EntityPtr>> SelectionCommands::sel_or_warn(int n) const {
+    std::vector<geom::EntityPtr> ents = editable_selection();
+    if (static_cast<long long>(ents.size()) >= n) return ents;
+    context_.log_line(n == 1 ? QStringLiteral("Select an object first.")
+                             : QStringLiteral("Select at least %1 objects first.").arg(n));
+    return std::nullopt;
+}
+
+void SelectionCommands::transform_selection(const geom::Affine& M, const QString&, bool copy) {
+    const std::vector<geom::EntityPtr> ents = editable_selection();
+    if (ents.empty()) return;
+    if (copy) {
+        std::vector<geom::EntityPtr> copies;
+        copies.reserve(ents.size());
+        for (const geom::EntityPtr& e : ents) {
+            geom::MutableEntityPtr image = e->transformed(M);
+            geom::take_identity(*image, *e);
+            image->id = geom::new_id();
+            copies.push_back(std::move(image));
+        }
+        context_.doc.add(copies);
+        return;
+    }
+    std::unordered_map<std::string, geom::EntityPtr> mapping;
+    mapping.reserve(ents.size());
+    for (const geom::EntityPtr& e : ents) {
+        geom::MutableEntityPtr image = e->transformed(M);
+        geom::take_identity(*image, *e);
+        mapping.emplace(e->id, std::move(image));
+    }
+    context_.doc.update_entities(mapping);
+}
+
+void SelectionCommands::delete_selection() {
+    const std::vector<geom::EntityPtr> ents = context_.canvas.selected();
+    if (ents.empty()) return;
+    context_.doc.remove(ents);
+    context_.log_line(QStringLiteral("Deleted %1 object(s).").arg(ents.size()));
+}
+
+void SelectionCommands::undo() {
+    if (context_.canvas.tool) context_.canvas.cancel();
+    if (context_.doc.undo()) context_.log_line(QStringLiteral("Undo"));
+}
+
+void SelectionCommands::redo() {
+    if (context_.doc.redo()) context_.log_line(QStringLiteral("Redo"));
+}
+
+}  // namespace zorncad::commands

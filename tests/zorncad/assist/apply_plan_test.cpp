@@ -1,0 +1,98 @@
+// Applying a fix plan: each fix on the drawing as the fixes before left it,
+// all of it one undo step, and no step when nothing changed.
+#include <gtest/gtest.h>
+
+#include "assist_fixture.h"
+#include "geom/entities/drill.h"
+#include "zorncad/assist/apply_plan.h"
+
+namespace zorncad::assist {
+namespace {
+
+using namespace test;
+
+FixPlan only(std::initializer_list<const char*> on) {
+    FixPlan plan = FixPlan::object();
+    for (const char* key : on) plan[key] = true;
+    return plan;
+}
+
+TEST(ApplyPlan, NothingToDoLeavesNoUndoStep) {
+    document::Document doc = drawing({rect(0, 0, 5, 5)});
+    EXPECT_TRUE(apply_plan(doc, FixPlan::object()).empty());
+    EXPECT_TRUE(apply_plan(doc, only({"delete_tiny", "delete_duplicates", "join", "weld", "drill_small_holes",
+                                      "bridge"}))
+                    .empty());
+    EXPECT_TRUE(doc.undo_stack.empty());
+    EXPECT_TRUE(doc.modified);
+    EXPECT_EQ(doc.entities.size(), 1u);
+}
+
+TEST(ApplyPlan, AllFixesInOneUndoStep) {
+    const auto speck = line({50, 50}, {50.01, 50});
+    const auto plate = rect(0, 0, 10, 10);
+    const auto copy = rect(0, 0, 10, 10);
+    const auto small = circle(2, 2, 0.1);
+    // Two open halves of a square that the join closes; the closed square then
+    // overlaps the other square, and the weld sees it in the same call.
+    const auto half_a = std::make_shared<geom::Poly>(std::vector<Pt>{{20, 0}, {22, 0}, {22, 2}});
+    const auto half_b = std::make_shared<geom::Poly>(std::vector<Pt>{{22, 2}, {20, 2}, {20, 0.005}});
+    const auto crossing = rect(21, 1, 23, 3);
+    document::Document doc = drawing({speck, plate, copy, small, half_a, half_b, crossing});
+    const std::vector<EntityPtr> before = doc.entities;
+    const std::vector<std::string> done =
+        apply_plan(doc, only({"delete_tiny", "delete_duplicates", "join", "weld", "drill_small_holes"}));
+    EXPECT_EQ(done, (std::vector<std::string>{"deleted 1 tiny speck(s)", "deleted 1 duplicate(s)",
+                                              "joined 2 open piece(s) into 1 (1 closed)",
+                                              "welded 2 overlapping shape(s) into 1",
+                                              "1 small hole(s) -> drill marks"}));
+    int drills = 0;
+    for (const EntityPtr& e : doc.entities) drills += geom::is_drill(*e) ? 1 : 0;
+    EXPECT_EQ(drills, 1);
+    EXPECT_EQ(doc.undo_stack.size(), 1u);
+    ASSERT_TRUE(doc.undo());
+    EXPECT_EQ(ids(doc.entities), ids(before));
+    ASSERT_TRUE(doc.redo());
+    EXPECT_EQ(doc.entities.size(), 3u);  // plate, drill mark, welded outline
+}
+
+TEST(ApplyPlan, WeldPutsResultsOnTheFirstListedLayer) {
+    document::Document doc = drawing({rect(0, 0, 2, 2, "A"), rect(1, 1, 3, 3, "B")});
+    EXPECT_EQ(apply_plan(doc, only({"weld"})), std::vector<std::string>{"welded 2 overlapping shape(s) into 1"});
+    ASSERT_EQ(doc.entities.size(), 1u);
+    EXPECT_EQ(doc.entities[0]->layer, "A");
+}
+
+TEST(ApplyPlan, BridgesPlatesAlwaysAndStencilsOnlyWhenAsked) {
+    FixPlan plan = only({"bridge"});
+    plan["bridge_width"] = 0.1875;
+    plan["bridge_direction"] = "horizontal";
+    document::Document plate = drawing({rect(0, 0, 10, 10), circle(5, 5, 4), circle(5, 5, 2)});
+    const auto done = apply_plan(plate, plan);
+    ASSERT_EQ(done.size(), 1u);
+    EXPECT_TRUE(done[0].starts_with("added ")) << done[0];
+    EXPECT_TRUE(done[0].ends_with(" bridge(s) 0.1875 in wide, horizontal")) << done[0];
+
+    document::Document ring = drawing({rect(0, 0, 10, 10), circle(5, 5, 4)});
+    EXPECT_TRUE(apply_plan(ring, plan).empty());
+    EXPECT_TRUE(ring.undo_stack.empty());
+    plan["stencil"] = true;
+    EXPECT_EQ(apply_plan(ring, plan).size(), 1u);
+
+    document::Document bad_width = drawing({rect(0, 0, 10, 10), circle(5, 5, 4), circle(5, 5, 2)});
+    plan["bridge_width"] = "wide";
+    EXPECT_TRUE(apply_plan(bad_width, plan).empty());
+}
+
+TEST(ApplyPlan, RoundHoleTestDecidesWhichSmallShapesBecomeDrills) {
+    const auto round = round_poly(0, 0, 0.05);
+    document::Document doc = drawing({round, rect(5, 5, 5.1, 5.1)});
+    EXPECT_EQ(apply_plan(doc, only({"drill_small_holes"})),
+              std::vector<std::string>{"1 small hole(s) -> drill marks"});
+    ASSERT_EQ(doc.entities.size(), 2u);
+    EXPECT_FALSE(geom::is_drill(*doc.entities[0]));
+    EXPECT_TRUE(geom::is_drill(*doc.entities[1]));
+}
+
+}  // namespace
+}  // namespace zorncad::assist
