@@ -12,7 +12,7 @@ geos::Geometry ring_polygon(std::span<const base::Pt> pts) {
     geos::Geometry poly = geos::polygon(pts);
     if (poly.is_valid()) return poly.is_empty() ? geos::Geometry() : std::move(poly);
     const geos::Geometry repaired = geos::make_valid(poly);
-    const std::vector<geos::GeomRef> pieces = check::_polys(repaired);
+    const std::vector<geos::GeomRef> pieces = check::detail::_polys(repaired);
     if (pieces.size() != 1) return {};
     return pieces.front().clone();
 }
@@ -31,7 +31,7 @@ double distance_to_boundary(const geos::GeomRef& polygon, base::Pt p) {
 
 std::vector<geos::Geometry> boundary_rings(const geos::GeomRef& g) {
     std::vector<geos::Geometry> rings;
-    for (const geos::GeomRef& poly : check::_polys(g)) {
+    for (const geos::GeomRef& poly : check::detail::_polys(g)) {
         rings.push_back(poly.exterior().clone());
         for (int i = 0; i < poly.num_holes(); ++i) rings.push_back(poly.hole(i).clone());
     }

@@ -95,7 +95,7 @@ std::vector<geos::Geometry> _offset_centerline(const intake::Contour& contour, d
     mitre.join = geos::JoinStyle::Mitre;
     mitre.mitre_limit = 2.0;
     const geos::Geometry grown = geos::buffer(contour.poly, offset, mitre);
-    for (const geos::GeomRef& poly : check::_polys(grown)) rings.push_back(poly.exterior().clone());
+    for (const geos::GeomRef& poly : check::detail::_polys(grown)) rings.push_back(poly.exterior().clone());
     return rings;
 }
 

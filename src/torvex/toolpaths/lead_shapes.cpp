@@ -46,7 +46,7 @@ std::pair<double, std::optional<Pt>> _hole_room(const Points& ring_pts, const ge
         if (poly.is_null()) return {0.0, std::nullopt};
         const geos::Geometry scrap = leads::hole_scrap(poly, keep_out);
         if (scrap.type() == geos::GeomType::Polygon && !scrap.is_empty()) return inscribed(scrap);
-        const std::vector<geos::GeomRef> pieces = check::_polys(scrap);
+        const std::vector<geos::GeomRef> pieces = check::detail::_polys(scrap);
         if (pieces.empty()) return {0.0, std::nullopt};
         double tightest = inscribed(pieces.front()).first;
         for (const geos::GeomRef& piece : pieces) tightest = std::min(tightest, inscribed(piece).first);
