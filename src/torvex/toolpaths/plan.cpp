@@ -40,7 +40,6 @@ void join_at_ring_start(std::vector<Points>& pieces, Pt ring_start) {
 }
 
 struct Planner {
-    const check::Analysis& analysis;
     const PlanOptions& opt;
     const rules::CutRules& rules;
     const geos::GeomRef bridge_union;
@@ -156,7 +155,7 @@ ToolpathPlan plan_toolpaths(const check::Analysis& analysis, const PlanOptions& 
         lead_setup.emplace(LeadSetup{*options.leads, leads::match_overrides(contours, options.lead_overrides),
                                      leads::Context(contours, rules.kerf, options.leads->sheet)});
     }
-    Planner planner{analysis, options, rules, bridge_union, lead_setup ? &*lead_setup : nullptr, {}};
+    Planner planner{options, rules, bridge_union, lead_setup ? &*lead_setup : nullptr, {}};
     std::vector<CutPath> mark_paths;
     for (const intake::Contour* c : cut_order(contours, options.optimize_order)) {
         if (rules::layer_in_class(c->layer, rules::ANNOTATION_LAYER_PREFIXES) ||
