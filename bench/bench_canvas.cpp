@@ -1,6 +1,7 @@
-// Canvas costs on big drawings, painted offscreen into a QImage: a whole paint,
-// and the per-move queries (object snap plus hit test) and grip lookup, at the
-// fit view and zoomed in so that 1 % of the drawing's area is visible.
+// Canvas costs on big drawings, painted offscreen into a QImage: a whole
+// paint, the repaints for a cursor move, a hover change and a pan step, and
+// the per-move queries (object snap plus hit test) and grip lookup, at the fit
+// view and zoomed in so that 1 % of the drawing's area is visible.
 #include <QApplication>
 #include <QImage>
 #include <benchmark/benchmark.h>
@@ -58,7 +59,7 @@ struct Scene {
             const double cx = (ext.x0 + ext.x1) / 2, cy = (ext.y0 + ext.y1) / 2;
             canvas.zoom_box(cx - w / 2, cy - h / 2, cx + w / 2, cy + h / 2, 0.0);
         }
-        paint();  // path caches and the index, as after the first repaint
+        paint();  // the index, the cut sides and the kept pictures, as after the first repaint
     }
     void paint() { canvas.render(&image); }
     zorncad::document::Document doc;
@@ -66,14 +67,14 @@ struct Scene {
     QImage image;
 };
 
-// A full repaint of the drawing: the hovered entity changes every time, so the
-// kept drawing layer is painted anew.
+// A full repaint of the drawing, as after a wheel notch: the scale moves by a
+// hair every time, so nothing kept can serve.
 void BM_Paint(benchmark::State& state) {
     ensure_app();
     Scene scene(static_cast<int>(state.range(0)), state.range(1) != 0);
     int i = 0;
     for (auto _ : state) {
-        scene.canvas.hover = (i++ % 2) ? scene.doc.entities.front() : nullptr;
+        scene.canvas.scale *= (i++ % 2) ? 1.0001 : 1 / 1.0001;
         scene.paint();
     }
     state.SetLabel(state.range(1) ? "deep zoom" : "fit");
@@ -84,6 +85,33 @@ void BM_PaintCursorMove(benchmark::State& state) {
     ensure_app();
     Scene scene(static_cast<int>(state.range(0)), state.range(1) != 0);
     for (auto _ : state) scene.paint();
+    state.SetLabel(state.range(1) ? "deep zoom" : "fit");
+}
+
+// A repaint for a move that changes the hovered entity.
+void BM_PaintHoverChange(benchmark::State& state) {
+    ensure_app();
+    Scene scene(static_cast<int>(state.range(0)), state.range(1) != 0);
+    const std::vector<zorncad::geom::EntityPtr>& ents = scene.doc.entities;
+    std::size_t i = 0;
+    for (auto _ : state) {
+        scene.canvas.hover = ents[(i++ * 7919) % ents.size()];
+        scene.paint();
+    }
+    state.SetLabel(state.range(1) ? "deep zoom" : "fit");
+}
+
+// A repaint for one step of a middle-button pan, 6 by 3 pixels.
+void BM_PaintPan(benchmark::State& state) {
+    ensure_app();
+    Scene scene(static_cast<int>(state.range(0)), state.range(1) != 0);
+    int i = 0;
+    for (auto _ : state) {
+        const double step = i++ % 40 < 20 ? 1.0 : -1.0;
+        scene.canvas.ox += 6 * step;
+        scene.canvas.oy += 3 * step;
+        scene.paint();
+    }
     state.SetLabel(state.range(1) ? "deep zoom" : "fit");
 }
 
@@ -125,13 +153,15 @@ void BM_FirstMoveAfterEdit(benchmark::State& state) {
 }
 
 void sizes(benchmark::internal::Benchmark* b) {
-    for (int n : {1000, 10000, 50000})
+    for (int n : {1000, 10000, 50000, 200000})
         for (int deep : {0, 1}) b->Args({n, deep});
     b->Unit(benchmark::kMicrosecond);
 }
 
 BENCHMARK(BM_Paint)->Apply(sizes);
 BENCHMARK(BM_PaintCursorMove)->Apply(sizes);
+BENCHMARK(BM_PaintHoverChange)->Apply(sizes);
+BENCHMARK(BM_PaintPan)->Apply(sizes);
 BENCHMARK(BM_SnapAndHit)->Apply(sizes);
 BENCHMARK(BM_GripAt)->Apply(sizes);
 BENCHMARK(BM_FirstMoveAfterEdit)->Apply(sizes);

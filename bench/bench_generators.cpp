@@ -12,7 +12,7 @@
 
 #include "geom/entities/entity_poly.h"
 #include "geom/entities/entity_text.h"
-#include "zorncad/generators/numbered_copies.h"
+#include "zorncad/generators/paths/numbered_copies.h"
 #include "zorncad/generators/parts/gear.h"
 #include "zorncad/generators/parts/pattern_fill.h"
 #include "zorncad/text/text_build.h"
@@ -57,7 +57,7 @@ void BM_NumberedCopies(benchmark::State& state) {
         std::make_shared<geom::Text>(geom::Record{{"text", "TAG ###"}, {"height", 0.5}}, geom::Affine::translate(0.25, 0.25))};
     tag[1]->bbox();
     for (auto _ : state) {
-        benchmark::DoNotOptimize(generators::sequence_copies(tag, 1, state.range(0), 1, 20, 0.25, 0.25));
+        benchmark::DoNotOptimize(generators::paths::sequence_copies(tag, 1, state.range(0), 1, 20, 0.25, 0.25));
     }
     state.SetComplexityN(state.range(0));
 }

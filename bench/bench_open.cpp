@@ -27,7 +27,7 @@
 #include "zorncad/dialogs/prompter.h"
 #include "zorncad/files/dxf_import.h"
 #include "zorncad/files/native_file.h"
-#include "zorncad/window/file_commands.h"
+#include "zorncad/commands/file_commands.h"
 
 namespace {
 
@@ -62,15 +62,15 @@ struct Window {
 
     // Runs the event loop until the running read has ended.
     void wait() {
-        if (!commands.reading.busy()) return;
+        if (!files.reading.busy()) return;
         QEventLoop loop;
-        QObject::connect(&commands.reading, &window::BackgroundRead::finished, &loop, [&] {
-            if (!commands.reading.busy()) loop.quit();
+        QObject::connect(&files.reading, &commands::BackgroundRead::finished, &loop, [&] {
+            if (!files.reading.busy()) loop.quit();
         });
         loop.exec();
     }
     void open(const std::string& path) {
-        commands.file_open(QString::fromStdString(path));
+        files.file_open(QString::fromStdString(path));
         wait();
     }
 
@@ -78,7 +78,7 @@ struct Window {
     canvas::Canvas canvas{doc};
     QSettings settings{QStringLiteral("Halvane"), QStringLiteral("MendrelBench")};
     QuietPrompter prompter;
-    window::FileCommands commands{canvas, settings, prompter, {}};
+    commands::FileCommands files{commands::Context{.canvas = canvas, .doc = doc, .settings = settings}, prompter};
 };
 
 // Makes the DXF (with python3-ezdxf) and the native copy of its drawing when missing.
@@ -184,7 +184,7 @@ void BM_SmallImportIntoBigDrawing(benchmark::State& state) {
     window.open(NATIVE);
     window.prompter.answer = QString::fromStdString(SMALL_SVG);
     for (auto _ : state) {
-        window.commands.file_import();
+        window.files.file_import();
         window.wait();
         state.PauseTiming();
         window.doc.undo();

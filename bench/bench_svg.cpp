@@ -153,14 +153,14 @@ BENCHMARK(BM_TraceLoadGray)->Unit(benchmark::kMillisecond);
 
 void BM_TraceThreshold(benchmark::State& state)
 {
-    const cv::Mat gray = zorncad::files::load_gray(make_picture());
+    const zorncad::files::GrayImage gray = zorncad::files::load_gray(make_picture());
     for (auto _ : state) benchmark::DoNotOptimize(zorncad::files::threshold(gray, 128, false, 1, true));
 }
 BENCHMARK(BM_TraceThreshold)->Unit(benchmark::kMillisecond);
 
 void BM_TraceOutlines(benchmark::State& state)
 {
-    const cv::Mat mask = zorncad::files::threshold(zorncad::files::load_gray(make_picture()), 128, false, 1, true);
+    const zorncad::files::GrayImage mask = zorncad::files::threshold(zorncad::files::load_gray(make_picture()), 128, false, 1, true);
     for (auto _ : state) {
         const auto outlines = zorncad::files::trace(mask, 40.0);
         state.counters["outlines"] = static_cast<double>(outlines.size());

@@ -32,11 +32,16 @@ function(mendrel_add_bench name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark benchmark::benchmark_main)
 endfunction()
 
-# The tests of one area: every *_test.cpp in the calling folder, in one executable.
+# The tests of one area: every *_test.cpp in the calling folder and in the
+# subfolders named by FOLDERS, in one executable.
 # Several people add test files to an area at once, so the list is globbed.
 function(mendrel_area_tests name)
-  cmake_parse_arguments(ARG "OWN_APP" "" "LIBS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  cmake_parse_arguments(ARG "OWN_APP" "" "LIBS;FOLDERS" ${ARGN})
+  set(patterns ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(folder ${ARG_FOLDERS})
+    list(APPEND patterns ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
+  endforeach()
+  file(GLOB sources CONFIGURE_DEPENDS ${patterns})
   set(own_app "")
   if(ARG_OWN_APP)
     set(own_app OWN_APP)

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <numeric>
 #include <system_error>
 #include <vector>
 
@@ -438,6 +439,23 @@ std::int64_t py_floordiv(std::int64_t a, std::int64_t b) {
         div -= 1;
     }
     return div;
+}
+
+std::string format_inch_fraction(double inches, int den) {
+    // Beyond 2^53 there is no fraction left to show (and no integer type to hold it).
+    if (!std::isfinite(inches) || std::fabs(inches) >= 9007199254740992.0) return py_repr(inches) + "\"";
+    double whole = std::trunc(inches);
+    long long n = static_cast<long long>(std::nearbyint((inches - whole) * den));
+    if (n == den) {
+        whole += 1;
+        n = 0;
+    }
+    const std::string w = std::to_string(static_cast<long long>(whole));
+    if (n == 0) return w + "\"";
+    const long long g = std::gcd(n, static_cast<long long>(den));
+    const std::string fraction = std::to_string(n / g) + "/" + std::to_string(den / g);
+    if (whole != 0) return w + "-" + fraction + "\"";
+    return fraction + "\"";
 }
 
 }  // namespace base

@@ -27,6 +27,11 @@ std::string py_repr(double x);
 // "%.<precision>g" % x: precision significant digits, trailing zeros removed.
 std::string format_g(double x, int precision = 6);
 
+// A non-negative length in inches as the nearest 1/den inch, as a shop writes it,
+// with the inch mark: 0.5 -> 1/2", 1.5 -> 1-1/2", 0.998 -> 1" (halves of 1/den go
+// to even). Values that are not finite or beyond 2^53 are written as repr with the mark.
+std::string format_inch_fraction(double inches, int den = 64);
+
 // float(text): optional surrounding whitespace, optional sign, then a decimal
 // number, "inf", "infinity" or "nan" (any case). Too large gives +-inf, too
 // small +-0.0; single underscores between digits are allowed ("1_000").

@@ -2,6 +2,8 @@
 // 3D points, affine matrices and the object coordinate system (OCS) of DXF.
 #include <cmath>
 
+#include "base/angles.h"
+
 namespace dxf {
 
 struct Vec3 {
@@ -56,7 +58,7 @@ private:
 };
 
 constexpr double PI = 3.14159265358979323846;
-inline double radians(double degrees) { return degrees * (PI / 180.0); }
-inline double degrees(double radians) { return radians * (180.0 / PI); }
+using base::degrees;
+using base::radians;
 
 }  // namespace dxf

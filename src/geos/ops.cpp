@@ -88,6 +88,10 @@ std::optional<base::Pt> pole_of_inaccessibility(const GeomRef& g, double toleran
     return first_point(radius_line);
 }
 
+Geometry minimum_rotated_rectangle(const GeomRef& g) {
+    return Geometry(check(GEOSMinimumRotatedRectangle_r(ctx(), g.handle()), "minimum rotated rectangle"));
+}
+
 double distance(const GeomRef& a, const GeomRef& b) {
     double value = 0.0;
     detail::check_status(GEOSDistance_r(ctx(), a.handle(), b.handle(), &value), "distance");

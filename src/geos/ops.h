@@ -56,6 +56,10 @@ std::optional<base::Pt> centroid(const GeomRef& g);
 // within `tolerance`.
 std::optional<base::Pt> pole_of_inaccessibility(const GeomRef& g, double tolerance);
 
+// The smallest-area rectangle around g at any rotation (GEOS's minimum
+// rotated rectangle): a polygon, or a line or point for degenerate g.
+Geometry minimum_rotated_rectangle(const GeomRef& g);
+
 // --- distance ---
 double distance(const GeomRef& a, const GeomRef& b);
 // The nearest point of a and of b; nothing when either is empty.

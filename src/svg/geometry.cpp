@@ -1,14 +1,13 @@
 #include "svg/geometry.h"
 
 #include <cmath>
-#include <numbers>
 #include <utility>
+
+#include "base/angles.h"
 
 namespace svg {
 
 namespace {
-
-double radians(double degrees) { return degrees * std::numbers::pi / 180.0; }
 
 Pt lerp(Pt a, Pt b, double s) { return {a.x + (b.x - a.x) * s, a.y + (b.y - a.y) * s}; }
 
@@ -16,15 +15,15 @@ Pt lerp(Pt a, Pt b, double s) { return {a.x + (b.x - a.x) * s, a.y + (b.y - a.y)
 
 Matrix Matrix::rotate_deg(double degrees)
 {
-    const double r = radians(degrees);
+    const double r = base::radians(degrees);
     const double cs = std::cos(r);
     const double sn = std::sin(r);
     return {cs, sn, -sn, cs, 0.0, 0.0};
 }
 
-Matrix Matrix::skew_x_deg(double degrees) { return {1.0, 0.0, std::tan(radians(degrees)), 1.0, 0.0, 0.0}; }
+Matrix Matrix::skew_x_deg(double degrees) { return {1.0, 0.0, std::tan(base::radians(degrees)), 1.0, 0.0, 0.0}; }
 
-Matrix Matrix::skew_y_deg(double degrees) { return {1.0, std::tan(radians(degrees)), 0.0, 1.0, 0.0, 0.0}; }
+Matrix Matrix::skew_y_deg(double degrees) { return {1.0, std::tan(base::radians(degrees)), 0.0, 1.0, 0.0, 0.0}; }
 
 Matrix operator*(const Matrix& m, const Matrix& n)
 {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "base/angles.h"
 #include "svg/number_scan.h"
 
 namespace svg {
@@ -285,7 +286,7 @@ bool arc_to_centre(const ArcEndpoints& in, ArcShape& out)
     double rx = std::fabs(in.rx);
     double ry = std::fabs(in.ry);
     if (rx == 0.0 || ry == 0.0 || in.p0 == in.p1) return false;
-    const double phi = std::fmod(in.rotation_deg, 360.0) * std::numbers::pi / 180.0;
+    const double phi = base::radians(std::fmod(in.rotation_deg, 360.0));
     const double cs = std::cos(phi);
     const double sn = std::sin(phi);
     const double dx = (in.p0.x - in.p1.x) / 2.0;

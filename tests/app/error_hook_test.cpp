@@ -7,12 +7,15 @@
 #include <gtest/gtest.h>
 #include <stdexcept>
 
-#include "../zorncad/filecmds/fake_prompter.h"
-#include "zorncad/window/application.h"
-#include "zorncad/window/error_log.h"
+#include "support/fake_prompter.h"
+#include "zorncad/startup/application.h"
+#include "zorncad/startup/error_log.h"
 
-namespace zorncad::window {
+namespace zorncad::startup {
 namespace {
+
+using test_support::Ask;
+using test_support::FakePrompter;
 
 TEST(ErrorHook, EscapedExceptionIsLoggedShownOnceAndTheLoopGoesOn) {
     const QString root = QStringLiteral(MENDREL_TEST_TMP "/hook");
@@ -52,4 +55,4 @@ TEST(ErrorHook, EscapedExceptionIsLoggedShownOnceAndTheLoopGoesOn) {
 }
 
 }  // namespace
-}  // namespace zorncad::window
+}  // namespace zorncad::startup

@@ -25,12 +25,12 @@ std::vector<Pt> on_arc(const std::vector<Pt>& pts, const ArcSeg& arc) {
 }
 
 std::vector<Pt> line_arc(const LineSeg& line, const ArcSeg& arc) {
-    return on_arc(_line_circle(line.p0, line.p1, arc.c, arc.r), arc);
+    return on_arc(detail::line_circle(line.p0, line.p1, arc.c, arc.r), arc);
 }
 
 }  // namespace
 
-std::vector<Pt> _ll(const LineSeg& a, const LineSeg& b, bool extend_a) {
+std::vector<Pt> line_line(const LineSeg& a, const LineSeg& b, bool extend_a) {
     const double x1 = a.p0.x, y1 = a.p0.y, x2 = a.p1.x, y2 = a.p1.y;
     const double x3 = b.p0.x, y3 = b.p0.y, x4 = b.p1.x, y4 = b.p1.y;
     const double d = (x1 - x2) * (y3 - y4) - (y1 - y2) * (x3 - x4);
@@ -49,7 +49,7 @@ std::vector<Pt> _ll(const LineSeg& a, const LineSeg& b, bool extend_a) {
     return {Pt{x1 + t * (x2 - x1), y1 + t * (y2 - y1)}};
 }
 
-std::vector<Pt> _line_circle(Pt p0, Pt p1, Pt c, double r, bool extend) {
+std::vector<Pt> detail::line_circle(Pt p0, Pt p1, Pt c, double r, bool extend) {
     const double dx = p1.x - p0.x;
     const double dy = p1.y - p0.y;
     const double fx = p0.x - c.x;
@@ -78,7 +78,7 @@ std::vector<Pt> _line_circle(Pt p0, Pt p1, Pt c, double r, bool extend) {
     return pts;
 }
 
-std::vector<Pt> _cc(Pt c1, double r1, Pt c2, double r2) {
+std::vector<Pt> detail::circle_circle(Pt c1, double r1, Pt c2, double r2) {
     const double d = dist(c1, c2);
     if (d < 1e-12 || d > r1 + r2 + 1e-9 || d < std::abs(r1 - r2) - 1e-9) {
         return {};
@@ -100,7 +100,7 @@ std::vector<Pt> seg_intersections(const Seg& a, const Seg& b) {
     const auto* la = std::get_if<LineSeg>(&a);
     const auto* lb = std::get_if<LineSeg>(&b);
     if (la && lb) {
-        return _ll(*la, *lb);
+        return line_line(*la, *lb);
     }
     if (la) {
         return line_arc(*la, std::get<ArcSeg>(b));
@@ -111,7 +111,7 @@ std::vector<Pt> seg_intersections(const Seg& a, const Seg& b) {
     const ArcSeg& arc_a = std::get<ArcSeg>(a);
     const ArcSeg& arc_b = std::get<ArcSeg>(b);
     // b is asked only about the points a keeps.
-    return on_arc(on_arc(_cc(arc_a.c, arc_a.r, arc_b.c, arc_b.r), arc_a), arc_b);
+    return on_arc(on_arc(detail::circle_circle(arc_a.c, arc_a.r, arc_b.c, arc_b.r), arc_a), arc_b);
 }
 
 std::vector<Pt> segs_intersections(const std::vector<Seg>& segs1, const std::vector<Seg>& segs2) {

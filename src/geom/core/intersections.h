@@ -13,15 +13,19 @@ namespace zorncad::geom {
 
 // Where the lines of a and b cross: at most one point, computed on a. b is
 // always bounded; a is bounded unless extend_a (fillet and extend use that).
-std::vector<Pt> _ll(const LineSeg& a, const LineSeg& b, bool extend_a = false);
+std::vector<Pt> line_line(const LineSeg& a, const LineSeg& b, bool extend_a = false);
+
+namespace detail {
 
 // Where the segment p0 -> p1 meets the full circle (c, r), in travel order;
 // the whole infinite line when extend. Two hits closer than 1e-9 count as one.
-std::vector<Pt> _line_circle(Pt p0, Pt p1, Pt c, double r, bool extend = false);
+std::vector<Pt> line_circle(Pt p0, Pt p1, Pt c, double r, bool extend = false);
 
 // Where two full circles meet: first the point right of the direction c1 -> c2,
 // then (unless they touch) the one on its left.
-std::vector<Pt> _cc(Pt c1, double r1, Pt c2, double r2);
+std::vector<Pt> circle_circle(Pt c1, double r1, Pt c2, double r2);
+
+}  // namespace detail
 
 // Where two segments of either kind meet (at most two points). Arc hits are
 // kept when the arc's contains_angle answers a value, 0 included; a line-arc

@@ -59,7 +59,7 @@ LineSeg LineSeg::transformed(const Affine& M) const { return {M.apply(p0), M.app
 Seg ArcSeg::from_bulge(Pt p0, Pt p1, double b) {
     const double sw = 4 * std::atan(b);
     const double L = dist(p0, p1);
-    if (L < EPS || std::abs(b) < 1e-12) {
+    if (L < EPS || !is_arc_bulge(b)) {
         return LineSeg{p0, p1};
     }
     const Pt u{(p1.x - p0.x) / L, (p1.y - p0.y) / L};

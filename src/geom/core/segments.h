@@ -56,6 +56,12 @@ struct LineSeg {
 struct ArcSeg;
 using Seg = std::variant<LineSeg, ArcSeg>;
 
+// A polyline span draws an arc only when its bulge exceeds this in magnitude;
+// one of this size or less is straight.
+inline constexpr double ARC_BULGE_TOL = 1e-12;
+
+inline bool is_arc_bulge(double bulge) { return bulge > ARC_BULGE_TOL || bulge < -ARC_BULGE_TOL; }
+
 // Circular arc: centre c, radius r (>= 0), start angle a0 and signed sweep sw
 // (positive counter-clockwise). Angles are stored as given, never normalised.
 struct ArcSeg {
@@ -67,7 +73,8 @@ struct ArcSeg {
     double sw = 0.0;
 
     // Span from p0 to p1 with bulge b (tan of a quarter of the signed sweep):
-    // a LineSeg when the chord is shorter than EPS or |b| < 1e-12.
+    // a LineSeg when the chord is shorter than EPS or the bulge is straight
+    // (!is_arc_bulge(b)).
     static Seg from_bulge(Pt p0, Pt p1, double b);
     // Arc from p1 through p2 to p3; nothing when no circle passes through them.
     static std::optional<ArcSeg> from_3pt(Pt p1, Pt p2, Pt p3);

@@ -29,7 +29,7 @@ std::shared_ptr<const Poly> chamfer_poly(const std::shared_ptr<const Poly>& p, d
         const Pt prev = pts[before];
         const Pt cur = pts[i];
         const Pt nxt = pts[(i + 1) % n];
-        if (std::abs(bul[before]) > 1e-12 || std::abs(bul[i]) > 1e-12) {
+        if (is_arc_bulge(bul[before]) || is_arc_bulge(bul[i])) {
             append(cur, bul[i]);
             continue;
         }

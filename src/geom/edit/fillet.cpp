@@ -13,13 +13,9 @@ namespace zorncad::geom {
 
 namespace {
 
-
-// A bulge this small or smaller draws a straight segment.
-bool is_arc_bulge(double b) { return std::abs(b) > 1e-12; }
-
 // The crossing of the unbounded lines through l1 and l2; nothing when parallel.
 std::optional<Pt> corner_of(const Line& l1, const Line& l2) {
-    std::vector<Pt> hit = _ll(LineSeg{l1.p0, l1.p1}, LineSeg{l2.p0, l2.p1}, true);
+    std::vector<Pt> hit = line_line(LineSeg{l1.p0, l1.p1}, LineSeg{l2.p0, l2.p1}, true);
     if (!hit.empty()) return hit.front();
     const double x1 = l1.p0.x, y1 = l1.p0.y, x2 = l1.p1.x, y2 = l1.p1.y;
     const double x3 = l2.p0.x, y3 = l2.p0.y, x4 = l2.p1.x, y4 = l2.p1.y;

@@ -90,7 +90,7 @@ std::vector<Seg> Poly::segs() const {
         Pt a = pts[i];
         Pt b = pts[(i + 1) % n];
         double bl = bulges[i];
-        if (std::abs(bl) > 1e-12) {
+        if (is_arc_bulge(bl)) {
             out.push_back(ArcSeg::from_bulge(a, b, bl));
         } else {
             out.push_back(LineSeg{a, b});
@@ -104,7 +104,7 @@ std::vector<Path> Poly::paths() const { return {Path{segs(), closed}}; }
 MutableEntityPtr Poly::transformed(const Affine& M) const {
     auto image = copy_of(*this);
     bool has_arcs = false;
-    for (double b : bulges) has_arcs = has_arcs || std::abs(b) > 1e-12;
+    for (double b : bulges) has_arcs = has_arcs || is_arc_bulge(b);
     if (M.is_similarity()) {
         for (Pt& p : image->pts) p = M.apply(p);
         if (M.det() < 0) {

@@ -226,14 +226,15 @@ void add_stencil_strips(const geos::GeomRef& polys, double width, const std::str
         geos::GeomRef poly = polys.part(p);
         for (int h = 0; h < poly.num_holes(); ++h)
             if (std::optional<geos::Geometry> hole = hole_polygon(poly, h))
-                kept.add(_strips_for_island(poly, *hole, width, mode, both));
+                kept.add(detail::strips_for_island(poly, *hole, width, mode, both));
     }
 }
 
 }  // namespace
 
-std::vector<std::optional<geos::Geometry>> _strips_for_island(const geos::GeomRef& zone, const geos::GeomRef& island,
-                                                              double width, const std::string& mode, bool both) {
+std::vector<std::optional<geos::Geometry>> detail::strips_for_island(const geos::GeomRef& zone,
+                                                                     const geos::GeomRef& island, double width,
+                                                                     const std::string& mode, bool both) {
     const bool horizontal_first = mode == "horizontal";
     const bool directions[2] = {!horizontal_first, horizontal_first};  // true: vertical
 
@@ -308,7 +309,7 @@ BridgeStrips auto_bridge_region(const geos::GeomRef& reg, double width, const st
             for (std::size_t q : frame.islands) held.push_back(polys.part(static_cast<int>(q)).clone());
             geos::Geometry zone = geos::difference(frame.hole, geos::unary_union(std::move(held)));
             for (std::size_t q : frame.islands)
-                kept.add(_strips_for_island(zone, polys.part(static_cast<int>(q)), width, mode, both));
+                kept.add(detail::strips_for_island(zone, polys.part(static_cast<int>(q)), width, mode, both));
         }
         return result;
     }

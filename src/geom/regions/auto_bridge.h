@@ -46,13 +46,17 @@ struct AutoBridgeResult {
 AutoBridgeResult auto_bridge(const std::vector<EntityPtr>& ents, double width, const std::string& mode = "vertical",
                              bool both = true);
 
+namespace detail {
+
 // The strips that tie one island to the sheet across the cut-away zone around
 // it, along a vertical or horizontal line through a point inside the island.
 // mode "horizontal" tries the horizontal line first, any other mode the
 // vertical one; the other direction is tried when the first finds no gap next
 // to the island. With both, one strip per gap found, else only across the
 // shortest gap. An entry is nothing where the gap has no length.
-std::vector<std::optional<geos::Geometry>> _strips_for_island(const geos::GeomRef& zone, const geos::GeomRef& island,
-                                                              double width, const std::string& mode, bool both);
+std::vector<std::optional<geos::Geometry>> strips_for_island(const geos::GeomRef& zone, const geos::GeomRef& island,
+                                                             double width, const std::string& mode, bool both);
+
+}  // namespace detail
 
 }  // namespace zorncad::geom

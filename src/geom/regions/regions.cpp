@@ -35,7 +35,7 @@ std::optional<geos::Geometry> contour_part(const Path& path, double tol) {
 
 }  // namespace
 
-geos::Geometry _polys_only(const geos::GeomRef& g) {
+geos::Geometry polys_only(const geos::GeomRef& g) {
     if (g.is_null() || g.is_empty()) return geos::empty_multipolygon();
     switch (g.type()) {
     case geos::GeomType::Polygon: {
@@ -61,14 +61,14 @@ geos::Geometry _polys_only(const geos::GeomRef& g) {
     }
 }
 
-geos::Geometry _polys_only(geos::Geometry&& g) {
+geos::Geometry polys_only(geos::Geometry&& g) {
     if (!g.is_null() && g.type() == geos::GeomType::MultiPolygon) return std::move(g);
-    return _polys_only(static_cast<const geos::GeomRef&>(g));
+    return polys_only(static_cast<const geos::GeomRef&>(g));
 }
 
 geos::GeomRef polygons_of(const geos::GeomRef& g, geos::Geometry& owned) {
     if (!g.is_null() && g.type() == geos::GeomType::MultiPolygon) return g;
-    owned = _polys_only(g);
+    owned = polys_only(g);
     return owned;
 }
 
@@ -79,7 +79,7 @@ std::optional<geos::Geometry> ring_polygon(const std::vector<Pt>& pts) {
         if (!g.is_valid()) {
             // Self-crossing or collapsed outlines are repaired, never rejected;
             // a repair that also yields lines or points keeps its polygons.
-            geos::Geometry polys = _polys_only(geos::make_valid(g));
+            geos::Geometry polys = polys_only(geos::make_valid(g));
             g = polys.is_empty() ? std::move(polys) : geos::unary_union(polys);
         }
         if (g.is_empty() || g.area() < MIN_PART_AREA) return std::nullopt;
@@ -113,7 +113,7 @@ std::optional<Region> region_of(const std::vector<EntityPtr>& ents, double tol) 
         }
     }
     if (parts.empty()) return std::nullopt;
-    return _polys_only(even_odd(std::move(parts)));
+    return polys_only(even_odd(std::move(parts)));
 }
 
 std::string result_layer(const std::vector<EntityPtr>& ents) {
@@ -129,7 +129,7 @@ std::optional<Region> union_region(const std::vector<EntityPtr>& ents, double to
         if (own && !own->is_empty()) regions.push_back(std::move(*own));
     }
     if (regions.empty()) return std::nullopt;
-    return _polys_only(geos::unary_union(std::move(regions)));
+    return polys_only(geos::unary_union(std::move(regions)));
 }
 
 }  // namespace zorncad::geom

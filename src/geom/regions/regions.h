@@ -22,10 +22,10 @@ using Region = geos::Geometry;
 // polygons, in order: a polygon becomes a one-member multipolygon, a
 // multipolygon comes back as a copy, members of a collection that are polygons
 // or multipolygons are kept, everything else is dropped. Never null.
-geos::Geometry _polys_only(const geos::GeomRef& g);
+geos::Geometry polys_only(const geos::GeomRef& g);
 // The same for a geometry that is no longer needed: a multipolygon is handed
 // back without a copy.
-geos::Geometry _polys_only(geos::Geometry&& g);
+geos::Geometry polys_only(geos::Geometry&& g);
 
 // One closed point list (closing point optional) as a valid polygon, or as
 // what make-valid repairs it into (a polygon or multipolygon). Nothing for
@@ -47,7 +47,7 @@ std::optional<Region> region_of(const std::vector<EntityPtr>& ents, double tol =
 // fills in; an entity's own holes stay). Nothing when no entity has area.
 std::optional<Region> union_region(const std::vector<EntityPtr>& ents, double tol = 0.0005);
 
-// g itself when it is a multipolygon, else _polys_only(g) kept alive in `owned`:
+// g itself when it is a multipolygon, else polys_only(g) kept alive in `owned`:
 // read access to the polygons of any geometry without copying a region.
 geos::GeomRef polygons_of(const geos::GeomRef& g, geos::Geometry& owned);
 

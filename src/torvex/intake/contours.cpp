@@ -65,7 +65,7 @@ std::vector<geos::Geometry> pieces_of(geos::Geometry polygon, double min_area) {
         pieces.push_back(std::move(polygon));
         return pieces;
     }
-    const geos::Geometry polygons = zorncad::geom::_polys_only(geos::make_valid(polygon));
+    const geos::Geometry polygons = zorncad::geom::polys_only(geos::make_valid(polygon));
     for (int i = 0; i < polygons.num_parts(); ++i)
         if (polygons.part(i).area() >= min_area) pieces.push_back(polygons.part(i).clone());
     return pieces;

@@ -28,17 +28,9 @@ std::vector<std::size_t> by_decreasing_area(const std::vector<Contour>& contours
 // contour: one plane sweep over the rings finds all parents. Nothing when an
 // outline is not a simple ring or two outlines touch or cross.
 std::optional<Parents> parents_by_sweep(const std::vector<Contour>& contours) {
-    std::vector<zorncad::geom::PartRing> rings;
-    rings.reserve(contours.size());
-    for (std::size_t k = 0; k < contours.size(); ++k) {
-        const geos::GeomRef poly = contours[k].poly;
-        if (poly.type() != geos::GeomType::Polygon || poly.num_holes() != 0 || !(poly.area() > 0.0) || !poly.is_valid())
-            return std::nullopt;
-        std::optional<zorncad::geom::PartRing> ring = zorncad::geom::part_ring(poly.exterior(), k);
-        if (!ring) return std::nullopt;
-        rings.push_back(std::move(*ring));
-    }
-    zorncad::geom::RingNesting nesting = zorncad::geom::nest_rings(rings, rings.size());
+    const std::optional<std::vector<zorncad::geom::PartRing>> rings = outline_rings(contours);
+    if (!rings) return std::nullopt;
+    zorncad::geom::RingNesting nesting = zorncad::geom::nest_rings(*rings, rings->size());
     if (nesting.parts_meet) return std::nullopt;
     return std::move(nesting.parent);
 }
@@ -98,6 +90,20 @@ nlohmann::ordered_json row_of(const Contour& c, int indent) {
 }
 
 }  // namespace
+
+std::optional<std::vector<zorncad::geom::PartRing>> outline_rings(const std::vector<Contour>& contours) {
+    std::vector<zorncad::geom::PartRing> rings;
+    rings.reserve(contours.size());
+    for (std::size_t k = 0; k < contours.size(); ++k) {
+        const geos::GeomRef poly = contours[k].poly;
+        if (poly.type() != geos::GeomType::Polygon || poly.num_holes() != 0 || !(poly.area() > 0.0) || !poly.is_valid())
+            return std::nullopt;
+        std::optional<zorncad::geom::PartRing> ring = zorncad::geom::part_ring(poly.exterior(), k);
+        if (!ring) return std::nullopt;
+        rings.push_back(std::move(*ring));
+    }
+    return rings;
+}
 
 std::string role_for_depth(int depth) {
     if (depth >= 0 && depth < static_cast<int>(ROLES.size())) return std::string(ROLES[static_cast<std::size_t>(depth)]);

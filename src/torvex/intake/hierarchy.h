@@ -3,12 +3,14 @@
 // role, and the tree laid out as report rows. An even depth bounds steel (a
 // plate, an island), an odd depth a void (a hole).
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "geom/regions/even_odd_nesting.h"
 #include "torvex/intake/records.h"
 
 namespace torvex::intake {
@@ -27,6 +29,11 @@ std::string role_for_depth(int depth);
 // other list throws base::ValueError. Costs about n log n for outlines that
 // do not meet, however deep they nest.
 std::vector<Contour>& build_hierarchy(std::vector<Contour>& contours);
+
+// The contours' outlines as the rings of zorncad::geom::nest_rings (ring k
+// the outline of contour k, its own part), when every contour is a valid
+// polygon of one ring with area; nothing otherwise.
+std::optional<std::vector<zorncad::geom::PartRing>> outline_rings(const std::vector<Contour>& contours);
 
 // One row per contour, each followed at once by the rows of its subtree:
 // "id", "role", "depth", "layer", "area" (4 decimals), "indent" (its level in

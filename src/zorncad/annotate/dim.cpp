@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "base/angles.h"
 #include "geom/entities/entity_record_fields.h"
 
 namespace zorncad::annotate {
@@ -32,9 +33,6 @@ double Dim::value() const {
 
 namespace {
 
-// Degrees the way the label angle is written: radians times 180/pi.
-double degrees(double radians) { return radians * (180.0 / 3.141592653589793); }
-
 DimLayout straight_layout(const std::string& k, Pt p0, Pt p1, Pt pos) {
     Pt d1;
     Pt d2;
@@ -60,7 +58,7 @@ DimLayout straight_layout(const std::string& k, Pt p0, Pt p1, Pt pos) {
     Pt u{(d2.x - d1.x) / L, (d2.y - d1.y) / L};
     out.arrows = {{d1, u}, {d2, {-u.x, -u.y}}};
     out.text_pos = lerp(d1, d2, 0.5);
-    double ang = degrees(std::atan2(u.y, u.x));
+    double ang = base::degrees(std::atan2(u.y, u.x));
     if (ang > 90.01 || ang < -89.99) ang += 180;
     out.text_angle_deg = ang;
     return out;

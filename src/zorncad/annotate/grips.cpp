@@ -65,7 +65,7 @@ geom::MutableEntityPtr poly_grip(const geom::Poly& poly, std::string_view key, P
         std::size_t segments = poly.closed ? pts.size() : (pts.empty() ? 0 : pts.size() - 1);
         std::size_t i = grip_index(key, segments);
         std::size_t j = (i + 1) % pts.size();
-        if (std::abs(bulges[i]) > 1e-12) {
+        if (geom::is_arc_bulge(bulges[i])) {
             if (auto arc = geom::ArcSeg::from_3pt(pts[i], p, pts[j])) bulges[i] = arc->bulge();
         } else {
             pts[i] = {pts[i].x + dx, pts[i].y + dy};

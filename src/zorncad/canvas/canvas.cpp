@@ -6,8 +6,9 @@
 #include <unordered_set>
 
 #include "zorncad/annotate/underlay.h"
+#include "zorncad/canvas/band_painter.h"
+#include "zorncad/canvas/cut_side_table.h"
 #include "zorncad/canvas/underlay_images.h"
-#include "zorncad/tools/tool.h"
 
 namespace zorncad::canvas {
 
@@ -43,13 +44,7 @@ Canvas::Canvas(document::Document& document, QWidget* parent) : QWidget(parent),
     load_new_underlays();
     // The idle prompt counts the selection, so it follows every change of it.
     connect(this, &Canvas::selectionChanged, this, &Canvas::prompt);
-    QTimer::singleShot(0, this, [this] {
-        try {
-            zoom_sheet();
-        } catch (const std::exception& e) {
-            report("zoom", e);
-        }
-    });
+    QTimer::singleShot(0, this, [this] { guarded("zoom", [this] { zoom_sheet(); }); });
 }
 
 Canvas::~Canvas() = default;
@@ -77,22 +72,18 @@ std::vector<EntityPtr> Canvas::selected() const {
 }
 
 void Canvas::_doc_changed() {
-    std::unordered_set<const geom::Entity*> present;
-    present.reserve(doc.entities.size());
     // Only the selected ids need looking for: a small set, however big the drawing.
     std::unordered_set<std::string> missing(sel.begin(), sel.end());
-    for (const EntityPtr& e : doc.entities) {
-        if (!e) continue;
-        present.insert(e.get());
-        if (!missing.empty()) missing.erase(e->id);
-    }
-    std::erase_if(path_cache_, [&](const auto& entry) { return !present.count(entry.first); });
-    std::erase_if(sub_cache_, [&](const auto& entry) { return !present.count(entry.first); });
+    if (!missing.empty())
+        for (const EntityPtr& e : doc.entities)
+            if (e && missing.erase(e->id) > 0 && missing.empty()) break;
+    qpaths_.clear();
     ++doc_version_;
     _fill_cache.reset();
     _cls.reset();
     _kerf_cache.reset();
     index_.reset();
+    side_table_.reset();
     load_new_underlays();
     if (!missing.empty()) {
         std::erase_if(sel, [&](const std::string& id) { return missing.count(id) > 0; });

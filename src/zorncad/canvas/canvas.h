@@ -10,9 +10,11 @@
 #include <QImage>
 #include <QPainterPath>
 #include <QPen>
+#include <QRegion>
 #include <QTransform>
 #include <QWidget>
 #include <cstdint>
+#include <list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -27,17 +29,19 @@
 #include "zorncad/canvas/canvas_host.h"
 #include "zorncad/canvas/canvas_types.h"
 #include "zorncad/canvas/entity_index.h"
+#include "zorncad/canvas/hosted_tool.h"
+#include "zorncad/canvas/layer_state.h"
 #include "zorncad/document/document.h"
 #include "zorncad/files/print_paths.h"
+#include "zorncad/platform/settings.h"
 #include "geom/regions/cut_sides.h"
 
 class QPainter;
 
-namespace zorncad::tools {
-class Tool;
-}
-
 namespace zorncad::canvas {
+
+class BandPainter;
+class CutSideTable;
 
 class Canvas : public QWidget {
     Q_OBJECT
@@ -83,13 +87,13 @@ public:
     bool fill_preview = false;
     bool show_sheet = true;
     bool kerf_preview = false;
-    double kerf_w = 0.06;  // inches
+    double kerf_w = platform::KERF_DEFAULT;  // inches
     bool show_cut_colors = true;
     bool show_dims = true;
     std::vector<geos::Geometry> markers;  // cut-check polygons, drawn highlighted
 
     // --- tool host, selection, shared lists ---
-    std::shared_ptr<tools::Tool> tool;
+    std::shared_ptr<HostedTool> tool;
     std::map<std::string, nlohmann::json> opts;  // tool NAME -> {option key: value}
     std::vector<std::string> sel;                // selected ids, in selection order
     std::vector<nlohmann::ordered_json> clipboard;
@@ -142,7 +146,7 @@ public:
     static bool shift_down();
 
     // --- tool host: canvas_input.cpp ---
-    void set_tool(std::shared_ptr<tools::Tool> new_tool);
+    void set_tool(std::shared_ptr<HostedTool> new_tool);
     void finish_tool();
     void prompt();
     std::optional<Pt> parse_point(const std::string& text) const;
@@ -159,15 +163,17 @@ public:
     // --- painter paths and cut sides: canvas_paths.cpp ---
     void load_cut_colors();
     const geom::SideMap& cut_sides();
-    const std::vector<QPainterPath>& subpaths(const EntityPtr& e);
+    // The entity's painter path, from a small cache of the paths asked for
+    // last: the reference holds until the next document change or until more
+    // than QPATH_CACHE_SIZE other entities have been asked for.
     const QPainterPath& qpath(const EntityPtr& e);
+    static constexpr std::size_t QPATH_CACHE_SIZE = 256;
 
     // --- overlays: canvas_overlays.cpp, canvas_labels.cpp ---
     static QPen ghost_pen(const QColor& color = PREVIEW, double w = 1.4, Qt::PenStyle style = Qt::SolidLine);
     static QPen _dim_pen();
     static void _arrowhead(QPainter& qp, QPointF p, double dx, double dy);
     static void _dim_text(QPainter& qp, QPointF p, const QString& txt, const QColor& col);
-    void _paint_drill(QPainter& qp, const EntityPtr& e, bool is_sel, bool hovered) const;
     void draw_drill_labels(QPainter& qp) const;
     void draw_dim_labels(QPainter& qp) const;
     void draw_legend(QPainter& qp) const;
@@ -210,52 +216,82 @@ private:
     void emit_cursor();
     // Reports a failure caught at an event boundary on `message`.
     void report(const char* where, const std::exception& e);
+    // Runs `step` of an event handler; a failure is reported (as `where`)
+    // instead of leaving the handler.
+    template <class Step>
+    void guarded(const char* where, Step&& step) {
+        try {
+            step();
+        } catch (const std::exception& e) {
+            report(where, e);
+        }
+    }
 
-    // paintEvent stages (canvas_paint.cpp, canvas_paint_world.cpp).
+    // paintEvent stages (canvas_paint.cpp, canvas_layers.cpp, canvas_paint_world.cpp).
     void paint_all(QPainter& qp);
-    // Background, sheet, grid and axis marks for the current view, redrawn
-    // only when the view or one of their switches changes.
-    const QImage& backdrop(const geom::Box& vis, qreal dpr);
+    // Background, sheet, grid, axis marks and underlay pictures for the
+    // current view, redrawn only when the view, the drawing or one of their
+    // switches changes.
+    const QImage& backdrop(const geom::Box& vis, qreal dpr, const std::string& layers);
     void paint_grid(QPainter& qp, const geom::Box& vis) const;
     void paint_underlays(QPainter& qp) const;
-    // The fill and kerf previews and the entities, painted on a transparent
-    // layer that is kept while nothing it shows has changed: cursor moves,
-    // tool previews and drags then repaint without walking the drawing.
-    const QImage& drawing_layer(const geom::Box& vis, qreal dpr);
+    // The fill and kerf previews on a transparent layer of their own, kept
+    // while nothing they show changes; null while both are off.
+    const QImage* preview_layer(qreal dpr, const std::string& layers);
     void paint_fill_preview(QPainter& qp);
     void paint_kerf_preview(QPainter& qp);
-    void paint_entities(QPainter& qp, const geom::Box& vis);
+    // The entities on a transparent layer that is kept while nothing it shows
+    // has changed: cursor moves, tool previews and drags repaint without
+    // walking the drawing. A pan shifts the kept picture and paints the strip
+    // it uncovers; a change of hover or selection repaints only where the
+    // entities concerned lie.
+    const QImage& drawing_layer(const geom::Box& vis, qreal dpr, const std::string& layers);
+    LayerState layer_state(qreal dpr, const std::string& layers) const;
+    // The part of the drawing layer (pixels) that a change from `before` to
+    // `after` leaves to repaint, after shifting the kept picture for a pan;
+    // nothing when all of it must be repainted.
+    std::optional<QRegion> layer_change(const LayerState& before, const LayerState& after, qreal dpr);
+    // Adds to `region` pixel boxes that cover every stroke the entity paints;
+    // returns how many.
+    std::size_t add_stroke_region(const geom::Entity& e, QRegion& region) const;
+    // Repaints the entities within `region` of the layer, or all of it.
+    void repaint_layer(const geom::Box& vis, qreal dpr, const CutSideTable* sides,
+                       const std::optional<QRegion>& region);
+    // Document positions of the entities whose strokes may reach into the
+    // world box, ascending.
+    std::vector<std::size_t> layer_entities_in(const geom::Box& area) const;
+    // The cut sides by document position, rebuilt after a document change.
+    const CutSideTable* side_table();
+    // The pixel box, a little beyond the widget's edges, outside which no
+    // stroke is kept.
+    QRectF keep_box() const;
     void paint_move_ghost(QPainter& qp);
     void paint_grip_ghost(QPainter& qp);
     void paint_markers(QPainter& qp) const;
     void paint_polar_ray(QPainter& qp) const;
     void paint_window(QPainter& qp) const;
     void paint_cursor(QPainter& qp) const;
+    // The colour, visibility and export flag of every layer, as one text.
+    std::string layers_signature() const;
 
     // Reads the pictures of underlays that are not loaded yet.
     void load_new_underlays();
 
     CanvasHost* host_ = nullptr;
     QMetaObject::Connection host_log_;
-    std::unordered_map<const geom::Entity*, std::pair<EntityPtr, QPainterPath>> path_cache_;
-    std::unordered_map<const geom::Entity*, std::pair<EntityPtr, std::vector<QPainterPath>>> sub_cache_;
+    // Painter paths of qpath, the most recently asked for first.
+    std::list<std::pair<EntityPtr, QPainterPath>> qpaths_;
     mutable std::unique_ptr<EntityIndex> index_;
+    std::unique_ptr<CutSideTable> side_table_;
+    std::uint64_t side_table_version_ = 0;
     QImage backdrop_;
-    std::vector<double> backdrop_key_;
-    // Everything the drawing layer depends on besides the entity objects,
-    // which never change in place.
-    struct LayerKey {
-        std::vector<double> view;             // scale, origin, size, pixel ratio, kerf width
-        std::uint64_t doc_version = 0;
-        std::string layers;                   // colour, visibility and export of every layer
-        std::vector<std::string> sel;
-        const geom::Entity* hover = nullptr;
-        std::vector<int> switches;            // previews, cut colours, caches present
-        std::vector<QRgb> colours;
-        friend bool operator==(const LayerKey&, const LayerKey&) = default;
-    };
+    std::optional<std::pair<std::vector<double>, std::string>> backdrop_key_;  // view and switches; layers
+    QImage previews_;
+    std::optional<std::pair<std::vector<double>, std::string>> previews_key_;
     QImage layer_;
-    std::optional<LayerKey> layer_key_;
+    std::optional<LayerState> layer_state_;
+    // Parallel painting of the drawing layer's bands.
+    std::unique_ptr<BandPainter> bands_;
     std::uint64_t doc_version_ = 0;  // counts document changes
     std::set<std::string> paint_errors_;  // paint failures already reported
 };

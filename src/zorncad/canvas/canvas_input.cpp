@@ -1,18 +1,15 @@
 // The tool host and typed point input.
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <string_view>
 #include <utility>
 
+#include "base/angles.h"
 #include "base/numbers.h"
 #include "zorncad/canvas/canvas.h"
-#include "zorncad/tools/tool.h"
 
 namespace zorncad::canvas {
 namespace {
-
-constexpr double DEG_TO_RAD = std::numbers::pi / 180.0;
 
 // Python's str.strip() for the white space a command line can hold.
 std::string strip(const std::string& s) {
@@ -42,12 +39,12 @@ std::optional<std::pair<double, double>> number_pair(std::string_view t, char se
 
 }  // namespace
 
-void Canvas::set_tool(std::shared_ptr<tools::Tool> new_tool) {
-    if (const std::shared_ptr<tools::Tool> old = tool) old->cancel();
+void Canvas::set_tool(std::shared_ptr<HostedTool> new_tool) {
+    if (const std::shared_ptr<HostedTool> old = tool) old->cancel();
     tool = std::move(new_tool);
     drag.reset();
     win_start.reset();
-    if (const std::shared_ptr<tools::Tool> t = tool) t->start();
+    if (const std::shared_ptr<HostedTool> t = tool) t->start();
     prompt();
     update();
 }
@@ -97,7 +94,7 @@ std::optional<Pt> Canvas::parse_point_unchecked(const std::string& text) const {
     // Polar, L<A: relative whether or not the "@" is written.
     if (const auto polar = number_pair(body, '<')) {
         const double len = to_in(polar->first);
-        const double angle = polar->second * DEG_TO_RAD;
+        const double angle = base::radians(polar->second);
         return Pt{base.x + len * std::cos(angle), base.y + len * std::sin(angle)};
     }
     if (const auto xy = number_pair(body, ',')) {
@@ -117,7 +114,7 @@ std::optional<Pt> Canvas::parse_point_unchecked(const std::string& text) const {
 }
 
 bool Canvas::command_input(const std::string& text) {
-    const std::shared_ptr<tools::Tool> t = tool;
+    const std::shared_ptr<HostedTool> t = tool;
     if (!t) return false;
     if (t->on_text(text)) {
         update();
@@ -133,7 +130,7 @@ bool Canvas::command_input(const std::string& text) {
 }
 
 void Canvas::feed_point(Pt p) {
-    const std::shared_ptr<tools::Tool> t = tool;
+    const std::shared_ptr<HostedTool> t = tool;
     if (!t || t->selecting) return;
     t->on_point(p);
     last_point = p;
@@ -142,7 +139,7 @@ void Canvas::feed_point(Pt p) {
 }
 
 void Canvas::enter() {
-    const std::shared_ptr<tools::Tool> t = tool;
+    const std::shared_ptr<HostedTool> t = tool;
     if (!t) return;
     if (t->selecting) {
         if (!sel.empty()) {
@@ -159,7 +156,7 @@ void Canvas::enter() {
 }
 
 void Canvas::cancel() {
-    if (const std::shared_ptr<tools::Tool> old = tool) {
+    if (const std::shared_ptr<HostedTool> old = tool) {
         tool.reset();
         old->cancel();
         emit message(QStringLiteral("*Cancel*"));

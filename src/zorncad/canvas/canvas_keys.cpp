@@ -37,11 +37,7 @@ bool printable(const QString& text) {
 }  // namespace
 
 void Canvas::keyPressEvent(QKeyEvent* ev) {
-    try {
-        key_press(ev);
-    } catch (const std::exception& e) {
-        report("key", e);
-    }
+    guarded("key", [&] { key_press(ev); });
 }
 
 void Canvas::key_press(QKeyEvent* ev) {

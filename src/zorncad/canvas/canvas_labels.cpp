@@ -1,13 +1,13 @@
-// Drill marks, drill-size labels and dimension labels.
+// Drill-size labels and dimension labels.
 #include <QPainter>
 #include <QPolygonF>
 #include <algorithm>
 #include <unordered_set>
 
+#include "base/numbers.h"
 #include "zorncad/annotate/dim.h"
 #include "zorncad/canvas/canvas.h"
 #include "geom/entities/drill.h"
-#include "zorncad/tools/tool.h"
 
 namespace zorncad::canvas {
 namespace {
@@ -16,7 +16,6 @@ namespace {
 constexpr std::size_t DRILL_LABEL_CAP = 600;
 // A drill mark is labelled once its radius is this many pixels on screen.
 constexpr double DRILL_LABEL_MIN_PX = 7.0;
-const QColor SELECTED_DRILL{255, 255, 255, 235};
 const QColor DRILL_LABEL_BOX{20, 22, 28, 200};
 const QColor DIM_FALLBACK{0xff, 0xd2, 0x7a};
 const QColor DIM_LABEL_BOX{22, 25, 31, 200};
@@ -28,25 +27,6 @@ QColor layer_colour(const document::Document& doc, const geom::Entity& e, const 
 }
 
 }  // namespace
-
-void Canvas::_paint_drill(QPainter& qp, const EntityPtr& e, bool is_sel, bool hovered) const {
-    const auto& mark = *e->as<geom::Circle>();
-    const QColor colour = layer_colour(doc, *e, DRILL_COLOR);
-    const QPointF c(mark.c.x, mark.c.y);
-    qp.setPen(ghost_pen(is_sel ? SELECTED_DRILL : hovered ? HOVER : colour, is_sel ? 3.0 : hovered ? 2.2 : 1.2,
-                        Qt::DashLine));
-    qp.setBrush(Qt::NoBrush);
-    qp.drawEllipse(c, mark.r, mark.r);
-    qp.setPen(ghost_pen(hovered ? HOVER : colour, is_sel ? 2.4 : 1.6));
-    const double k = std::max(1.35 * mark.r, px(7));
-    qp.drawLine(QPointF(c.x() - k, c.y()), QPointF(c.x() + k, c.y()));
-    qp.drawLine(QPointF(c.x(), c.y() - k), QPointF(c.x(), c.y() + k));
-    qp.setPen(Qt::NoPen);
-    qp.setBrush(colour);
-    const double dot = px(2.2);
-    qp.drawEllipse(c, dot, dot);
-    qp.setBrush(Qt::NoBrush);
-}
 
 void Canvas::draw_drill_labels(QPainter& qp) const {
     std::vector<const geom::Circle*> marks;
@@ -65,7 +45,7 @@ void Canvas::draw_drill_labels(QPainter& qp) const {
     for (const geom::Circle* m : marks) {
         if (m->r * scale < DRILL_LABEL_MIN_PX) continue;
         const double d = 2 * m->r;
-        const QString text = QStringLiteral("\u00d8") + QString::fromStdString(inch ? tools::_frac(d) : fmt(d));
+        const QString text = QStringLiteral("\u00d8") + QString::fromStdString(inch ? base::format_inch_fraction(d) : fmt(d));
         const QPointF anchor = w2s({m->c.x + 0.72 * m->r, m->c.y + 0.72 * m->r});
         const QRectF box(anchor.x() + 3, anchor.y() - 15, 7.0 * text.size() + 8, 15);
         qp.fillRect(box, DRILL_LABEL_BOX);

@@ -8,7 +8,6 @@
 #include "zorncad/annotate/grips.h"
 #include "zorncad/canvas/canvas.h"
 #include "geom/entities/entity_text.h"
-#include "zorncad/tools/tool.h"
 
 namespace zorncad::canvas {
 namespace {
@@ -29,35 +28,19 @@ bool contains(const std::vector<std::string>& ids, const std::string& id) {
 }  // namespace
 
 void Canvas::mousePressEvent(QMouseEvent* ev) {
-    try {
-        press(ev);
-    } catch (const std::exception& e) {
-        report("mouse press", e);
-    }
+    guarded("mouse press", [&] { press(ev); });
 }
 
 void Canvas::mouseMoveEvent(QMouseEvent* ev) {
-    try {
-        move(ev);
-    } catch (const std::exception& e) {
-        report("mouse move", e);
-    }
+    guarded("mouse move", [&] { move(ev); });
 }
 
 void Canvas::mouseReleaseEvent(QMouseEvent* ev) {
-    try {
-        release(ev);
-    } catch (const std::exception& e) {
-        report("mouse release", e);
-    }
+    guarded("mouse release", [&] { release(ev); });
 }
 
 void Canvas::mouseDoubleClickEvent(QMouseEvent* ev) {
-    try {
-        double_click(ev);
-    } catch (const std::exception& e) {
-        report("double click", e);
-    }
+    guarded("double click", [&] { double_click(ev); });
 }
 
 void Canvas::leaveEvent(QEvent* ev) {
@@ -148,7 +131,7 @@ void Canvas::move(QMouseEvent* ev) {
     if (drag) {
         if (!drag->active && manhattan(drag->start_s, sp) > MOVE_THRESHOLD_PX) drag->active = true;
         if (drag->active) cur_w = apply_constraints(wp);
-    } else if (const std::shared_ptr<tools::Tool> t = tool; t && !t->selecting) {
+    } else if (const std::shared_ptr<HostedTool> t = tool; t && !t->selecting) {
         cur_w = apply_constraints(wp);
         t->on_move(cur_w);
     } else {

@@ -1,16 +1,16 @@
 // The paint pass: background, sheet, grid, axes, underlays, previews, then
-// the entities (canvas_paint_world.cpp) and the screen overlays in fixed order.
+// the entities (canvas_layers.cpp), the ghosts (canvas_paint_world.cpp) and
+// the screen overlays in fixed order.
 #include <QPaintEvent>
 #include <QPainter>
 #include <cmath>
-#include <numbers>
 
+#include "base/angles.h"
 #include "base/numbers.h"
 #include "zorncad/annotate/underlay.h"
 #include "zorncad/canvas/canvas.h"
 #include "geom/regions/kerf_bands.h"
 #include "geom/regions/regions.h"
-#include "zorncad/tools/tool.h"
 
 namespace zorncad::canvas {
 namespace {
@@ -44,16 +44,19 @@ void Canvas::paint_all(QPainter& qp) {
     const Pt bottom_right = s2w(QPointF(width(), height()));
     const geom::Box vis{top_left.x, bottom_right.y, bottom_right.x, top_left.y};
     const qreal dpr = qp.device()->devicePixelRatioF();
-    qp.drawImage(QPointF(0, 0), backdrop(vis, dpr));
-    paint_underlays(qp);
-    qp.drawImage(QPointF(0, 0), drawing_layer(vis, dpr));
+    const std::string layers = layers_signature();
+    qp.drawImage(QPointF(0, 0), backdrop(vis, dpr, layers));
+    if (const QImage* previews = preview_layer(dpr, layers)) qp.drawImage(QPointF(0, 0), *previews);
+    qp.drawImage(QPointF(0, 0), drawing_layer(vis, dpr, layers));
 
-    qp.save();
-    qp.setTransform(world_transform());
     paint_move_ghost(qp);
-    const std::shared_ptr<tools::Tool> t = tool;
-    if (t && !t->selecting) t->paint(qp);
-    qp.restore();
+    const std::shared_ptr<HostedTool> t = tool;
+    if (t && !t->selecting) {
+        qp.save();
+        qp.setTransform(world_transform());
+        t->paint(qp);
+        qp.restore();
+    }
 
     draw_dim_labels(qp);
     draw_drill_labels(qp);
@@ -70,14 +73,15 @@ void Canvas::paint_all(QPainter& qp) {
     paint_cursor(qp);
 }
 
-const QImage& Canvas::backdrop(const geom::Box& vis, qreal dpr) {
+const QImage& Canvas::backdrop(const geom::Box& vis, qreal dpr, const std::string& layers) {
     // Everything below the drawing depends only on the view, the size, the
-    // sheet, the grid switches and the unit; the cursor moves repaint far more
-    // often than any of them changes.
-    const std::vector<double> key{scale,       ox,          oy,          double(width()), double(height()), dpr,
-                                  doc.sheet.width, doc.sheet.height, double(show_sheet), double(grid_on), grid_step,
-                                  ufac()};
-    if (key == backdrop_key_ && !backdrop_.isNull()) return backdrop_;
+    // sheet, the grid switches, the unit and the underlays; the cursor moves
+    // repaint far more often than any of them changes.
+    auto key = std::make_pair(std::vector<double>{scale, ox, oy, double(width()), double(height()), dpr,
+                                                  doc.sheet.width, doc.sheet.height, double(show_sheet),
+                                                  double(grid_on), grid_step, ufac(), double(doc_version_)},
+                              layers);
+    if (backdrop_key_ && *backdrop_key_ == key && !backdrop_.isNull()) return backdrop_;
     backdrop_ = QImage((QSizeF(size()) * dpr).toSize(), QImage::Format_RGB32);
     backdrop_.setDevicePixelRatio(dpr);
     QPainter qp(&backdrop_);
@@ -96,29 +100,46 @@ const QImage& Canvas::backdrop(const geom::Box& vis, qreal dpr) {
     qp.drawLine(o, o + QPointF(40, 0));
     qp.setPen(QPen(QColor(80, 255, 120, 120), 1));
     qp.drawLine(o, o + QPointF(0, -40));
-    backdrop_key_ = key;
+    paint_underlays(qp);
+    backdrop_key_ = std::move(key);
     return backdrop_;
 }
 
 void Canvas::paint_grid(QPainter& qp, const geom::Box& vis) const {
     const auto [g, major] = grid_spacing();
-    if (g * scale < GRID_MIN_PX) return;
+    if (!(g * scale >= GRID_MIN_PX)) return;
     const QPen pen_min(GRID_MINOR, 1);
     const QPen pen_maj(GRID_MAJOR, 1);
-    const double i0 = std::floor(vis.x0 / g), i1 = std::ceil(vis.x1 / g);
-    if (i1 - i0 < GRID_MAX_LINES)
-        for (double i = i0; i <= i1; ++i) {
-            const double x = ox + i * g * scale;
-            qp.setPen(std::fmod(i, major) == 0 ? pen_maj : pen_min);
-            qp.drawLine(QPointF(x, 0), QPointF(x, height()));
+    // Lines at indices lo..hi of one direction, counted by an integer: far
+    // from the origin adding 1 to a double index no longer changes it.
+    const auto lines = [&](QPainter& on, double lo, double hi, const auto& draw) {
+        const double first = std::floor(lo / g), last = std::ceil(hi / g);
+        if (!(last - first < GRID_MAX_LINES)) return;  // also when not a number
+        const int count = static_cast<int>(last - first);
+        for (int k = 0; k <= count; ++k) {
+            const double i = first + k;
+            on.setPen(std::fmod(i, major) == 0 ? pen_maj : pen_min);
+            draw(on, i * g * scale);
         }
-    const double j0 = std::floor(vis.y0 / g), j1 = std::ceil(vis.y1 / g);
-    if (j1 - j0 < GRID_MAX_LINES)
-        for (double j = j0; j <= j1; ++j) {
-            const double y = oy - j * g * scale;
-            qp.setPen(std::fmod(j, major) == 0 ? pen_maj : pen_min);
-            qp.drawLine(QPointF(0, y), QPointF(width(), y));
-        }
+    };
+    // Every row shows the same piece of the vertical lines, and a faint line
+    // costs the painter a little on every row: they are painted on one row
+    // and stretched over the height.
+    const qreal dpr = qp.device()->devicePixelRatioF();
+    QImage row(static_cast<int>(std::lround(width() * dpr)), 1, QImage::Format_ARGB32_Premultiplied);
+    row.setDevicePixelRatio(dpr);
+    row.fill(Qt::transparent);
+    {
+        QPainter on_row(&row);
+        on_row.setRenderHint(QPainter::Antialiasing, true);
+        lines(on_row, vis.x0, vis.x1, [&](QPainter& on, double off) {
+            on.drawLine(QPointF(ox + off, -1), QPointF(ox + off, 2));
+        });
+    }
+    qp.drawImage(QRectF(0, 0, width(), height()), row);
+    lines(qp, vis.y0, vis.y1, [&](QPainter& on, double off) {
+        on.drawLine(QPointF(0, oy - off), QPointF(width(), oy - off));
+    });
 }
 
 void Canvas::paint_underlays(QPainter& qp) const {
@@ -169,7 +190,7 @@ void Canvas::paint_kerf_preview(QPainter& qp) {
         kp.setFillRule(Qt::WindingFill);
         try {
             const std::optional<geos::Geometry> g = geom::kerf_bands(doc.export_entities(), cut_sides(), kerf_w);
-            const geos::Geometry polys = geom::_polys_only(g ? geos::GeomRef(*g) : geos::GeomRef());
+            const geos::Geometry polys = geom::polys_only(g ? geos::GeomRef(*g) : geos::GeomRef());
             for (int i = 0; i < polys.num_parts(); ++i) {
                 const geos::GeomRef poly = polys.part(i);
                 std::vector<geos::GeomRef> rings{poly.exterior()};
@@ -218,7 +239,7 @@ void Canvas::paint_markers(QPainter& qp) const {
 void Canvas::paint_polar_ray(QPainter& qp) const {
     if (!polar_hit || !tool) return;
     const QPointF sa = w2s(polar_hit->base);
-    const double r = polar_hit->angle * std::numbers::pi / 180.0;
+    const double r = base::radians(polar_hit->angle);
     qp.setPen(QPen(POLAR_RAY, 1, Qt::DashLine));
     qp.drawLine(sa, QPointF(sa.x() + 4000 * std::cos(r), sa.y() - 4000 * std::sin(r)));
     QFont font;

@@ -1,7 +1,9 @@
-// Painter paths of entities, their caches, and the cut-side data.
+// Painter paths of entities, their small cache, and the cut-side data.
 #include <QSettings>
+#include <algorithm>
 
 #include "zorncad/canvas/canvas.h"
+#include "zorncad/platform/settings.h"
 
 namespace zorncad::canvas {
 namespace {
@@ -20,36 +22,22 @@ constexpr SideColour SIDE_COLOURS[] = {
 }  // namespace
 
 const QPainterPath& Canvas::qpath(const EntityPtr& e) {
-    const auto found = path_cache_.find(e.get());
-    if (found != path_cache_.end() && found->second.first == e) return found->second.second;
+    const auto found =
+        std::find_if(qpaths_.begin(), qpaths_.end(), [&](const auto& entry) { return entry.first == e; });
+    if (found != qpaths_.end()) {
+        qpaths_.splice(qpaths_.begin(), qpaths_, found);
+        return qpaths_.front().second;
+    }
     QPainterPath path;
     try {
         path = entity_qpath(*e);
     } catch (const std::exception&) {
-        // An entity whose geometry fails paints as nothing until it is replaced.
+        // An entity whose geometry fails gives the empty path until it is replaced.
         path = QPainterPath();
     }
-    auto& entry = path_cache_[e.get()];
-    entry = {e, std::move(path)};
-    return entry.second;
-}
-
-const std::vector<QPainterPath>& Canvas::subpaths(const EntityPtr& e) {
-    const auto found = sub_cache_.find(e.get());
-    if (found != sub_cache_.end() && found->second.first == e) return found->second.second;
-    std::vector<QPainterPath> list;
-    try {
-        for (const geom::Path& p : e->paths()) {
-            QPainterPath path;
-            segs_qpath(path, p.segs, p.closed);
-            list.push_back(std::move(path));
-        }
-    } catch (const std::exception&) {
-        // Keep the paths built before the failure.
-    }
-    auto& entry = sub_cache_[e.get()];
-    entry = {e, std::move(list)};
-    return entry.second;
+    qpaths_.emplace_front(e, std::move(path));
+    if (qpaths_.size() > QPATH_CACHE_SIZE) qpaths_.pop_back();
+    return qpaths_.front().second;
 }
 
 const geom::SideMap& Canvas::cut_sides() {
@@ -65,7 +53,7 @@ const geom::SideMap& Canvas::cut_sides() {
 }
 
 void Canvas::load_cut_colors() {
-    QSettings settings(QStringLiteral("Halvane"), QStringLiteral("Mendrel"));
+    const platform::Settings settings;
     std::map<std::string, QColor> colours;
     for (const SideColour& sc : SIDE_COLOURS)
         colours[sc.side] = QColor(settings.value(QLatin1String(sc.key), QLatin1String(sc.fallback)).toString());

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "base/angles.h"
 #include "zorncad/annotate/annotation_reader.h"
 #include "zorncad/canvas/canvas.h"
 #include "geom/entities/entity_arc.h"
@@ -12,7 +13,6 @@
 #include "geom/entities/entity_text.h"
 #include "geom/core/intersections.h"
 #include "geom/edit/path_snaps.h"
-#include "zorncad/tools/tool.h"
 
 namespace zorncad::canvas {
 namespace {
@@ -26,8 +26,6 @@ constexpr std::size_t INTERSECTION_SEGMENTS = 40;
 constexpr std::size_t PERP_TAN_SEGMENTS = 60;
 // Polar tracking captures directions within this many degrees of a step.
 constexpr double POLAR_CAPTURE_DEG = 2.5;
-constexpr double RAD_TO_DEG = 180.0 / std::numbers::pi;
-constexpr double DEG_TO_RAD = std::numbers::pi / 180.0;
 
 int snap_priority(std::string_view kind) {
     if (kind == "end" || kind == "insert" || kind == "int") return 0;
@@ -152,11 +150,11 @@ Pt Canvas::apply_constraints(Pt wp, bool raw_snap) {
             const double dx = wp.x - base->x, dy = wp.y - base->y;
             const double L = std::hypot(dx, dy);
             if (L > 1e-9) {
-                const double a = std::atan2(dy, dx) * RAD_TO_DEG;
+                const double a = base::degrees(std::atan2(dy, dx));
                 const double step = std::max(1.0, polar_step);
                 const double t = std::nearbyint(a / step) * step;
                 if (std::fabs(a - t) <= POLAR_CAPTURE_DEG) {
-                    p = {base->x + L * std::cos(t * DEG_TO_RAD), base->y + L * std::sin(t * DEG_TO_RAD)};
+                    p = {base->x + L * std::cos(base::radians(t)), base->y + L * std::sin(base::radians(t))};
                     polar_hit = PolarHit{*base, t};
                 }
             }

@@ -121,11 +121,8 @@ void Canvas::resizeEvent(QResizeEvent* ev) {
 void Canvas::wheelEvent(QWheelEvent* ev) {
     const int d = ev->angleDelta().y();
     if (d == 0) return;
-    try {
-        zoom_at(std::pow(1.2, d / 120.0), ev->position());
-    } catch (const std::exception& e) {
-        report("wheel", e);  // a failing viewChanged listener
-    }
+    // What can fail here is a viewChanged listener.
+    guarded("wheel", [&] { zoom_at(std::pow(1.2, d / 120.0), ev->position()); });
 }
 
 }  // namespace zorncad::canvas

@@ -25,6 +25,15 @@ geom::Box widened(const geom::Box& q) {
     return {q.x0 - hair, q.y0 - hair, q.x1 + hair, q.y1 + hair};
 }
 
+// The document positions of the slots of `tree` hit by the query, ascending.
+std::vector<std::size_t> owners_of(const geos::StrTree& tree, const std::vector<std::size_t>& owner,
+                                   const geom::Box& query) {
+    std::vector<std::size_t> hits;
+    for (std::size_t slot : tree.query(widened(query))) hits.push_back(owner[slot]);
+    std::sort(hits.begin(), hits.end());
+    return hits;
+}
+
 }  // namespace
 
 EntityIndex::EntityIndex(const std::vector<geom::EntityPtr>& entities) : entities_(entities) {
@@ -56,8 +65,16 @@ EntityIndex::EntityIndex(const std::vector<geom::EntityPtr>& entities) : entitie
             centre_owner_.push_back(i);
         }
     }
+    std::vector<geom::Box> drill_boxes;
+    for (std::size_t i : drills_) {
+        if (!finite_box(boxes_[i])) continue;
+        drill_boxes.push_back(boxes_[i]);
+        drill_owner_.push_back(i);
+        largest_drill_r_ = std::max(largest_drill_r_, (boxes_[i].x1 - boxes_[i].x0) / 2);
+    }
     tree_ = std::make_unique<geos::StrTree>(tree_boxes);
     centres_ = std::make_unique<geos::StrTree>(centre_boxes);
+    drill_tree_ = std::make_unique<geos::StrTree>(drill_boxes);
 }
 
 bool EntityIndex::matches(const std::vector<geom::EntityPtr>& entities) const {
@@ -94,10 +111,11 @@ std::vector<std::size_t> EntityIndex::positions_of(const std::string& id) const 
 }
 
 std::vector<std::size_t> EntityIndex::centres_near(const geom::Box& query) const {
-    std::vector<std::size_t> hits;
-    for (std::size_t slot : centres_->query(widened(query))) hits.push_back(centre_owner_[slot]);
-    std::sort(hits.begin(), hits.end());
-    return hits;
+    return owners_of(*centres_, centre_owner_, query);
+}
+
+std::vector<std::size_t> EntityIndex::drills_near(const geom::Box& query) const {
+    return owners_of(*drill_tree_, drill_owner_, query);
 }
 
 }  // namespace zorncad::canvas

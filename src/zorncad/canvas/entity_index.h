@@ -39,6 +39,10 @@ public:
     const std::vector<std::size_t>& underlays() const { return underlays_; }
     // Positions of the Circle and Arc entities whose centre lies in `query`, ascending.
     std::vector<std::size_t> centres_near(const geom::Box& query) const;
+    // Positions of the drill marks whose box meets `query`, ascending, and the
+    // largest radius of a drill mark (0 without any).
+    std::vector<std::size_t> drills_near(const geom::Box& query) const;
+    double largest_drill_radius() const { return largest_drill_r_; }
 
 private:
     std::vector<geom::EntityPtr> entities_;
@@ -48,8 +52,11 @@ private:
     std::vector<std::size_t> unbounded_;     // boxes with a non-finite side: always candidates
     std::vector<std::size_t> centre_owner_;  // centre tree slot -> document position
     mutable std::unordered_multimap<std::string, std::size_t> ids_;  // filled on first use
+    std::vector<std::size_t> drill_owner_;   // drill tree slot -> document position
+    double largest_drill_r_ = 0.0;
     std::unique_ptr<geos::StrTree> tree_;
     std::unique_ptr<geos::StrTree> centres_;
+    std::unique_ptr<geos::StrTree> drill_tree_;
 };
 
 }  // namespace zorncad::canvas

@@ -5,12 +5,14 @@
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
-#include <QSettings>
 
 #include "zorncad/canvas/canvas.h"
-#include "zorncad/dialogs/settings_text.h"
+#include "zorncad/platform/settings.h"
 
 namespace zorncad::dialogs {
+
+using platform::bool_text;
+using platform::stored_flag;
 
 void ExportChoices::save(QSettings& settings) const {
     settings.setValue(QStringLiteral("exp_units"), units);
@@ -22,23 +24,22 @@ void ExportChoices::save(QSettings& settings) const {
 
 ExportDialog::ExportDialog(canvas::Canvas& cv, bool has_sel, QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Export DXF"));
-    const QSettings settings(QStringLiteral("Halvane"), QStringLiteral("Mendrel"));
+    const platform::Settings settings;
     auto* form = new QFormLayout(this);
 
     units = new QComboBox;
     units->addItems({QStringLiteral("in"), QStringLiteral("mm")});
-    units->setCurrentText(
-        settings.value(QStringLiteral("exp_units"), QString::fromStdString(cv.doc.units)).toString());
+    units->setCurrentText(platform::export_units(settings, cv.doc.units));
     ver = new QComboBox;
     ver->addItems({QStringLiteral("R2000"), QStringLiteral("R2010"), QStringLiteral("R2018"), QStringLiteral("R12")});
-    ver->setCurrentText(settings.value(QStringLiteral("exp_ver"), QStringLiteral("R2000")).toString());
+    ver->setCurrentText(platform::export_version(settings));
 
     fit = new QCheckBox(QStringLiteral("Arc-fit curves (smoother cuts, smaller file)"));
     fit->setChecked(stored_flag(settings, QStringLiteral("exp_fit"), true));
     explode = new QCheckBox(QStringLiteral("Explode to LINE / ARC only (older controllers)"));
     explode->setChecked(stored_flag(settings, QStringLiteral("exp_explode"), false));
     sides = new QCheckBox(QStringLiteral("Cut side as layers + colors (INSIDE red / OUTSIDE blue / ONLINE green)"));
-    sides->setChecked(stored_flag(settings, QStringLiteral("exp_sides"), true));
+    sides->setChecked(platform::export_cut_sides(settings));
     sel = new QCheckBox(QStringLiteral("Selected objects only"));
     sel->setEnabled(has_sel);
     sel->setChecked(has_sel);
@@ -62,7 +63,7 @@ ExportChoices ExportDialog::choices() const {
 }
 
 void ExportDialog::save() const {
-    QSettings settings(QStringLiteral("Halvane"), QStringLiteral("Mendrel"));
+    platform::Settings settings;
     choices().save(settings);
 }
 

@@ -4,12 +4,15 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
-#include <QSettings>
 #include <QSpinBox>
 
-#include "zorncad/dialogs/settings_text.h"
+#include "zorncad/platform/settings.h"
 
 namespace zorncad::dialogs {
+
+using platform::bool_text;
+using platform::stored_flag;
+using platform::stored_int;
 
 void PrintChoices::save(QSettings& settings) const {
     settings.setValue(QStringLiteral("pr_kind"), kind);
@@ -22,7 +25,7 @@ void PrintChoices::save(QSettings& settings) const {
 
 PrintDialog::PrintDialog(canvas::Canvas&, bool has_sel, QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Print / PDF / Image"));
-    const QSettings settings(QStringLiteral("Halvane"), QStringLiteral("Mendrel"));
+    const platform::Settings settings;
     auto* form = new QFormLayout(this);
 
     kind = new QComboBox;
@@ -67,7 +70,7 @@ PrintChoices PrintDialog::choices() const {
 }
 
 void PrintDialog::save() const {
-    QSettings settings(QStringLiteral("Halvane"), QStringLiteral("Mendrel"));
+    platform::Settings settings;
     choices().save(settings);
 }
 

@@ -14,7 +14,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include <QString>
 #include <nlohmann/json.hpp>
 
 #include "zorncad/document/layers.h"
@@ -49,7 +48,7 @@ public:
     std::string current_layer = "CUT";        // layer of newly created entities
     std::string units = "in";                 // display unit; coordinates stay inches
     Sheet sheet;
-    std::optional<QString> path;              // file opened from or last saved to
+    std::optional<std::string> path;          // file opened from or last saved to, UTF-8
     nlohmann::ordered_json meta = nlohmann::ordered_json::object();  // saved with the drawing
     bool modified = false;                    // unsaved changes
     SnapshotStack undo_stack;                 // earlier states, newest last

@@ -1,5 +1,6 @@
 #include "zorncad/files/dxf_contour_writer.h"
 
+#include "base/angles.h"
 #include "geom/entities/entity_arc.h"
 #include "geom/core/paths.h"
 
@@ -9,8 +10,6 @@ namespace {
 dxf::Vec3 v3(geom::Pt p) { return {p.x, p.y, 0.0}; }
 
 }  // namespace
-
-double radians_to_degrees(double radians) { return radians * (180.0 / 3.141592653589793); }
 
 void DxfContourWriter::write_segs(const std::vector<geom::Seg>& segs, bool closed, const std::string& layer,
                                   const std::optional<dxf::Attribs>& att) {
@@ -36,7 +35,7 @@ void DxfContourWriter::write_segs(const std::vector<geom::Seg>& segs, bool close
             } else {
                 // Always counter-clockwise: a clockwise segment is written from its end.
                 const auto arc = geom::Arc::from_seg(std::get<geom::ArcSeg>(seg));
-                doc_.add_arc(v3(arc->c), arc->r, radians_to_degrees(arc->a0), radians_to_degrees(arc->a1), attribs);
+                doc_.add_arc(v3(arc->c), arc->r, base::degrees(arc->a0), base::degrees(arc->a1), attribs);
             }
             ++count;
         }

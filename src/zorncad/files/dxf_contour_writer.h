@@ -13,9 +13,6 @@
 
 namespace zorncad::files {
 
-// As Python's math.degrees computes it.
-double radians_to_degrees(double radians);
-
 class DxfContourWriter {
 public:
     // `k` converts inches to the output unit; the segments come already scaled.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/angles.h"
 #include "dxf/error.h"
 #include "dxf/flatten.h"
 #include "geom/core/arc_fit.h"
@@ -14,9 +15,6 @@ namespace {
 // Rough memory of one made entity and of each of its points, for the byte limit.
 constexpr std::size_t ENTITY_BYTES = 256;
 constexpr std::size_t POINT_BYTES = 24;
-
-// As Python's math.radians computes it.
-double to_radians(double degrees) { return degrees * (3.141592653589793 / 180.0); }
 
 bool finite(geom::Pt p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
@@ -138,7 +136,7 @@ void DxfConversion::convert_round(const dxf::Entity& e, const std::string& layer
         add(std::make_shared<geom::Circle>(w, r * k_, layer));
         return;
     }
-    const double a0 = to_radians(arc->start_angle), a1 = to_radians(arc->end_angle);
+    const double a0 = base::radians(arc->start_angle), a1 = base::radians(arc->end_angle);
     if (ocs.is_world()) {
         add(std::make_shared<geom::Arc>(w, r * k_, a0, a1, layer));
         return;

@@ -6,6 +6,7 @@
 
 #include <QStringList>
 
+#include "base/angles.h"
 #include "base/errors.h"
 #include "base/numbers.h"
 #include "dxf/writer.h"
@@ -118,7 +119,7 @@ private:
             doc_.add_circle(v3(circle->c), circle->r, att);
             ++contours_.count;
         } else if (const auto* arc = s.as<geom::Arc>()) {
-            doc_.add_arc(v3(arc->c), arc->r, radians_to_degrees(arc->a0), radians_to_degrees(arc->a1), att);
+            doc_.add_arc(v3(arc->c), arc->r, base::degrees(arc->a0), base::degrees(arc->a1), att);
             ++contours_.count;
         } else if (const auto* poly = s.as<geom::Poly>()) {
             write_poly(*poly, att);
@@ -135,7 +136,7 @@ private:
             if (!segs.empty()) contours_.write_segs(segs, poly.closed, poly.layer, att);
             return;
         }
-        const bool straight = std::all_of(poly.bulges.begin(), poly.bulges.end(), [](double b) { return std::fabs(b) <= 1e-12; });
+        const bool straight = std::none_of(poly.bulges.begin(), poly.bulges.end(), geom::is_arc_bulge);
         if (options_.arc_fit && straight && poly.pts.size() > 6) {
             const geom::ArcFit fit = geom::arc_fit(poly.pts, poly.closed, 0.0005 * k_);
             const geom::Poly refit(fit.pts, fit.bulges, poly.closed, poly.layer);

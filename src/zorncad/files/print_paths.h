@@ -14,5 +14,8 @@ namespace zorncad::files {
 void segs_qpath(QPainterPath& path, const std::vector<geom::Seg>& segs, bool closed);
 // A new odd-even painter path with one sub-path per non-empty path of e.
 QPainterPath entity_qpath(const geom::Entity& e);
+// An arc's start angle within a turn of zero, the same angle as its own sine
+// and cosine give: painters lose the precision of angles far from zero.
+double arc_start_near_zero(double a0);
 
 }  // namespace zorncad::files

@@ -79,7 +79,7 @@ int paint_fit(const Sheet& sh, const Decor& d) {
     const double s = 0.95 * std::min(sh.pw / std::max(bw, 1e-6), (sh.ph - tb) / std::max(bh, 1e-6));
     const double ox = (sh.pw - bw * s) / 2 - sh.ext.x0 * s;
     const double oy = (sh.ph - tb - bh * s) / 2 + sh.ext.y1 * s;
-    _draw_drawing(sh.qp, sh.ents, QTransform(s, 0, 0, -s, ox, oy), std::max(1.0, sh.dpi / 200), d.fmt, d.colors,
+    draw_drawing(sh.qp, sh.ents, QTransform(s, 0, 0, -s, ox, oy), std::max(1.0, sh.dpi / 200), d.fmt, d.colors,
                   d.sides);
 
     QPainter& qp = sh.qp;
@@ -129,7 +129,7 @@ int paint_tiles(const Sheet& sh, const Decor& d, const TileGrid& grid) {
             const double sx = sh.ext.x0 + c * grid.step_x;
             const double sy = sh.ext.y1 - r * grid.step_y;
             const QTransform world_to_dev(sh.dpi, 0, 0, -sh.dpi, -sx * sh.dpi, sy * sh.dpi + LABEL_STRIP_IN * sh.dpi);
-            _draw_drawing(sh.qp, sh.ents, world_to_dev, std::max(1.0, sh.dpi / 150), d.fmt, d.colors, d.sides);
+            draw_drawing(sh.qp, sh.ents, world_to_dev, std::max(1.0, sh.dpi / 150), d.fmt, d.colors, d.sides);
             const QString label = title + QStringLiteral("   page %1-%2 of %3x%4").arg(r + 1).arg(c + 1).arg(grid.ny).arg(grid.nx) +
                                   QStringLiteral("   1:1 scale \u2014 overlap pages by ") + overlap +
                                   QStringLiteral(" in, match the + marks");

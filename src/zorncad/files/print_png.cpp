@@ -67,7 +67,7 @@ std::pair<int, int> export_png(const QString& path, const std::vector<geom::Enti
             qp.fillPath(silhouette, QColor(QStringLiteral("#000000")));
             qp.resetTransform();
         } else {
-            _draw_drawing(qp, drawn, world_to_px, std::max(1.0, dpi / 100.0));
+            draw_drawing(qp, drawn, world_to_px, std::max(1.0, dpi / 100.0));
         }
     }
     const int dots_per_metre = static_cast<int>(dpi / 0.0254);

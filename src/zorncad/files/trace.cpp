@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
+#include <opencv2/core.hpp>
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
@@ -100,9 +101,40 @@ cv::Mat composite_on_white(const cv::Mat& bgra)
     return out;
 }
 
+// True when the image is not empty and its pixels fill width x height exactly.
+bool is_whole(const GrayImage& image)
+{
+    return image.width > 0 && image.height > 0 &&
+           image.pixels.size() == static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height);
+}
+
+// The image's pixels as an OpenCV matrix, without a copy. OpenCV writes into a
+// destination of the right size and type in place, so a view of a fresh
+// GrayImage receives a result directly.
+cv::Mat view(GrayImage& image) { return cv::Mat(image.height, image.width, CV_8UC1, image.pixels.data()); }
+
+// Read-only use only: OpenCV's inputs take a non-const matrix header.
+cv::Mat view(const GrayImage& image) { return view(const_cast<GrayImage&>(image)); }
+
+GrayImage copy_of(const cv::Mat& gray)
+{
+    const cv::Mat packed = gray.isContinuous() ? gray : gray.clone();
+    GrayImage out;
+    out.width = packed.cols;
+    out.height = packed.rows;
+    out.pixels.assign(packed.datastart, packed.dataend);
+    return out;
+}
+
 }  // namespace
 
-cv::Mat load_gray(const QString& path)
+GrayImage::GrayImage(int width, int height, std::uint8_t fill)
+    : width(width), height(height),
+      pixels(static_cast<std::size_t>(std::max(width, 0)) * static_cast<std::size_t>(std::max(height, 0)), fill)
+{
+}
+
+GrayImage load_gray(const QString& path)
 {
     QByteArray bytes = read_picture_file(path);
     QBuffer buffer(&bytes);
@@ -114,53 +146,69 @@ cv::Mat load_gray(const QString& path)
     if (!size.isValid()) throw base::ValueError("Could not read image");
     check_pixel_count(size.width(), size.height());
 
-    cv::Mat image;
+    // An 8-bit grey picture of the header's size is decoded straight into `gray`;
+    // any other kind gets a matrix of its own from the decoder and is converted
+    // into `gray` below.
+    GrayImage gray(size.width(), size.height());
+    cv::Mat image = view(gray);
     if (reader.format() == "gif") {
         image = decode_with_qt(reader);
     } else {
         const cv::Mat raw(1, static_cast<int>(bytes.size()), CV_8UC1, bytes.data());
         try {
-            image = cv::imdecode(raw, cv::IMREAD_UNCHANGED);
+            cv::imdecode(raw, cv::IMREAD_UNCHANGED, &image);
         } catch (const cv::Exception&) {
             image.release();  // a decoder that gives up counts as undecodable
         }
     }
     if (image.empty()) throw base::ValueError("Could not read image");
+    if (image.data == gray.pixels.data()) return gray;
     check_pixel_count(image.cols, image.rows);
     image = to_8bit(image);
     if (image.channels() == 4) image = composite_on_white(image);
     if (image.channels() == 3) {
-        cv::Mat gray;
-        cv::cvtColor(image, gray, cv::COLOR_BGR2GRAY);
+        if (gray.width != image.cols || gray.height != image.rows) gray = GrayImage(image.cols, image.rows);
+        cv::Mat out = view(gray);
+        cv::cvtColor(image, out, cv::COLOR_BGR2GRAY);
         return gray;
     }
     if (image.channels() != 1) throw base::ValueError("Could not read image");
-    return image;
+    return copy_of(image);
 }
 
-cv::Mat threshold(const cv::Mat& gray, int level, bool invert, int blur, bool auto_level)
+GrayImage threshold(const GrayImage& gray, int level, bool invert, int blur, bool auto_level)
 {
-    cv::Mat work = gray;
-    if (blur > 0) cv::GaussianBlur(gray, work, cv::Size(2 * blur + 1, 2 * blur + 1), 0);
-    cv::Mat mask;
+    if (!is_whole(gray)) throw base::ValueError("Threshold needs an 8-bit single-channel grey picture.");
+    const cv::Mat input = view(gray);
+    // The blur goes to a matrix of its own: one sharing the input's pixels would
+    // be written in place and the caller's picture blurred with it.
+    cv::Mat work = input;
+    if (blur > 0) {
+        cv::Mat blurred;
+        cv::GaussianBlur(input, blurred, cv::Size(2 * blur + 1, 2 * blur + 1), 0);
+        work = blurred;
+    }
+    GrayImage result(gray.width, gray.height);
+    cv::Mat mask = view(result);
     if (auto_level) {
         cv::threshold(work, mask, 0, 255, cv::THRESH_BINARY_INV | cv::THRESH_OTSU);
     } else {
         cv::threshold(work, mask, level, 255, cv::THRESH_BINARY_INV);
     }
     if (invert) cv::bitwise_not(mask, mask);
-    return mask;
+    return result;
 }
 
-std::vector<std::shared_ptr<geom::Poly>> trace(const cv::Mat& bw, double width_in, double smooth, double min_area_px,
+std::vector<std::shared_ptr<geom::Poly>> trace(const GrayImage& bw, double width_in, double smooth, double min_area_px,
                                                int upscale)
 {
-    if (bw.empty() || bw.type() != CV_8UC1) throw base::ValueError("Trace needs an 8-bit single-channel ink mask.");
+    if (!is_whole(bw)) throw base::ValueError("Trace needs an 8-bit single-channel ink mask.");
     if (!(width_in > 0.0) || !std::isfinite(width_in)) throw base::ValueError("Trace width must be above 0.");
-    cv::Mat mask = bw;
+    const cv::Mat input = view(bw);
+    cv::Mat mask = input;
     if (upscale > 1) {
         cv::Mat big;
-        cv::resize(bw, big, cv::Size(bw.cols * upscale, bw.rows * upscale), 0, 0, cv::INTER_CUBIC);
+        cv::resize(input, big, cv::Size(bw.width * upscale, bw.height * upscale), 0, 0, cv::INTER_CUBIC);
         cv::threshold(big, mask, 127, 255, cv::THRESH_BINARY);
     }
     const int H = mask.rows;

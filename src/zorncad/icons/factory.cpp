@@ -24,12 +24,12 @@ void draw_lettered(QPainter& p, const QString& key) {
         const bool surrogate_pair = key.at(end).isHighSurrogate() && end + 1 < key.size();
         end += surrogate_pair ? 2 : 1;
     }
-    _text(p, key.left(end).toUpper(), 10);
+    detail::caption(p, key.left(end).toUpper(), 10);
 }
 
 }  // namespace
 
-void _draw(QPainter& p, const QString& n) {
+void detail::draw_picture(QPainter& p, const QString& n) {
     const bool drawn = draw_drawing_tool_icon(p, n) || draw_editing_icon(p, n) || draw_command_icon(p, n) ||
                        draw_shape_icon(p, n) || draw_layout_icon(p, n) || draw_shop_icon(p, n) ||
                        draw_fabrication_icon(p, n);
@@ -51,7 +51,7 @@ QIcon icon(const QString& name) {
             QPainter painter(&pixmap);
             painter.setRenderHint(QPainter::Antialiasing);
             painter.scale(size / 24.0, size / 24.0);
-            _draw(painter, name);
+            detail::draw_picture(painter, name);
         }  // the painter must end before the pixmap is handed over
         result.addPixmap(pixmap);
     }

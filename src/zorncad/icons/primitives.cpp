@@ -7,9 +7,9 @@
 
 #include <cmath>
 
-namespace zorncad::icons {
+namespace zorncad::icons::detail {
 
-void _pen(QPainter& p, const QColor& c, double w) {
+void pen(QPainter& p, const QColor& c, double w) {
     QPen pen(c, w);
     pen.setCapStyle(Qt::RoundCap);
     pen.setJoinStyle(Qt::RoundJoin);
@@ -17,7 +17,7 @@ void _pen(QPainter& p, const QColor& c, double w) {
     p.setBrush(Qt::NoBrush);
 }
 
-void _dot(QPainter& p, double x, double y, const QColor& c) {
+void dot(QPainter& p, double x, double y, const QColor& c) {
     constexpr double radius = 1.8;
     p.setPen(Qt::NoPen);
     p.setBrush(c);
@@ -25,7 +25,7 @@ void _dot(QPainter& p, double x, double y, const QColor& c) {
     p.setBrush(Qt::NoBrush);
 }
 
-void _poly(QPainter& p, const QList<QPointF>& pts, bool close) {
+void poly(QPainter& p, const QList<QPointF>& pts, bool close) {
     const QPolygonF polygon(pts);
     if (close) {
         p.drawPolygon(polygon);
@@ -34,10 +34,10 @@ void _poly(QPainter& p, const QList<QPointF>& pts, bool close) {
     }
 }
 
-void _arrow(QPainter& p, double x0, double y0, double x1, double y1, const QColor& c) {
+void arrow(QPainter& p, double x0, double y0, double x1, double y1, const QColor& c) {
     constexpr double barb_length = 4.0;
     constexpr double barb_lean = 0.25;  // times +-2.5: 0.625 rad either side of the shaft
-    _pen(p, c, 1.6);
+    pen(p, c, 1.6);
     const QPointF tip(x1, y1);
     p.drawLine(QPointF(x0, y0), tip);
     const double direction = std::atan2(y1 - y0, x1 - x0);
@@ -47,7 +47,7 @@ void _arrow(QPainter& p, double x0, double y0, double x1, double y1, const QColo
     }
 }
 
-void _text(QPainter& p, const QString& s, int size, const QColor& c, bool bold, const QRectF& rect) {
+void caption(QPainter& p, const QString& s, int size, const QColor& c, bool bold, const QRectF& rect) {
     QFont font(QStringLiteral("Segoe UI"));
     font.setPixelSize(size);
     font.setBold(bold);
@@ -56,4 +56,4 @@ void _text(QPainter& p, const QString& s, int size, const QColor& c, bool bold, 
     p.drawText(rect, Qt::AlignCenter, s);
 }
 
-}  // namespace zorncad::icons
+}  // namespace zorncad::icons::detail

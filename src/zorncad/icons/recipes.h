@@ -14,10 +14,14 @@ class QPainter;
 // and returns true, or returns false when the key is none of its own.
 namespace zorncad::icons {
 
+namespace detail {
+
 // Paints the picture for key `n` (or its lettered stand-in) on a painter that is already
 // antialiased and scaled to the grid. Groups are tried in a fixed order; the first that knows
 // the key draws it.
-void _draw(QPainter& p, const QString& n);
+void draw_picture(QPainter& p, const QString& n);
+
+}  // namespace detail
 
 bool draw_drawing_tool_icon(QPainter& p, const QString& key);  // line ... offset
 bool draw_editing_icon(QPainter& p, const QString& key);       // trim ... intersect

@@ -10,49 +10,51 @@
 
 namespace zorncad::icons {
 
+using namespace detail;
+
 namespace {
 
 using std::numbers::pi;
 
 void line(QPainter& p) {
-    _pen(p, FG, 1.6);
+    pen(p, FG, 1.6);
     p.drawLine(QPointF(4, 19), QPointF(20, 5));
-    _dot(p, 4, 19, ACC);
-    _dot(p, 20, 5, ACC);
+    dot(p, 4, 19, ACC);
+    dot(p, 20, 5, ACC);
 }
 
 void polyline(QPainter& p) {
     const QList<QPointF> vertices{{3, 18}, {8, 7}, {14, 15}, {21, 5}};
-    _pen(p, FG, 1.6);
-    _poly(p, vertices, false);
+    pen(p, FG, 1.6);
+    poly(p, vertices, false);
     for (const QPointF& vertex : vertices) {
-        _dot(p, vertex.x(), vertex.y(), ACC);
+        dot(p, vertex.x(), vertex.y(), ACC);
     }
 }
 
 void rect(QPainter& p) {
-    _pen(p, FG, 1.6);
+    pen(p, FG, 1.6);
     p.drawRoundedRect(QRectF(4, 6, 16, 12), 2, 2);
-    _dot(p, 4, 18, ACC);
-    _dot(p, 20, 6, ACC);
+    dot(p, 4, 18, ACC);
+    dot(p, 20, 6, ACC);
 }
 
 void circle(QPainter& p) {
-    _pen(p, FG, 1.6);
+    pen(p, FG, 1.6);
     p.drawEllipse(QPointF(12, 12), 8, 8);
-    _dot(p, 12, 12, ACC);
+    dot(p, 12, 12, ACC);
 }
 
 void arc(QPainter& p) {
-    _pen(p, FG, 1.6);
+    pen(p, FG, 1.6);
     p.drawArc(QRectF(4, 6, 16, 16), 0, 180 * 16);
-    _dot(p, 4, 14, ACC);
-    _dot(p, 20, 14, ACC);
-    _dot(p, 12, 6, ACC);
+    dot(p, 4, 14, ACC);
+    dot(p, 20, 14, ACC);
+    dot(p, 12, 6, ACC);
 }
 
 void ellipse(QPainter& p) {
-    _pen(p, FG, 1.6);
+    pen(p, FG, 1.6);
     p.drawEllipse(QPointF(12, 12), 9, 5.5);
 }
 
@@ -62,70 +64,70 @@ void polygon(QPainter& p) {
         const double a = pi / 6 + i * pi / 3;
         hexagon.append(QPointF(12 + 8.5 * std::cos(a), 12 + 8.5 * std::sin(a)));
     }
-    _pen(p, FG, 1.6);
-    _poly(p, hexagon, true);
+    pen(p, FG, 1.6);
+    poly(p, hexagon, true);
 }
 
 void star(QPainter& p) {
-    _pen(p, FG, 1.6);
-    _poly(p, five_point_star(), true);
+    pen(p, FG, 1.6);
+    poly(p, five_point_star(), true);
 }
 
 void slot(QPainter& p) {
-    _pen(p, FG, 1.6);
+    pen(p, FG, 1.6);
     p.drawRoundedRect(QRectF(3, 8, 18, 8), 4, 4);
-    _dot(p, 7, 12, ACC);
-    _dot(p, 17, 12, ACC);
+    dot(p, 7, 12, ACC);
+    dot(p, 17, 12, ACC);
 }
 
 void text(QPainter& p) {
-    _text(p, QStringLiteral("A"), 17, FG, true, QRectF(0, 0, 24, 24));
-    _pen(p, ACC, 1.2);
+    caption(p, QStringLiteral("A"), 17, FG, true, QRectF(0, 0, 24, 24));
+    pen(p, ACC, 1.2);
     p.drawLine(QPointF(4, 21), QPointF(20, 21));
 }
 
 void move(QPainter& p) {
-    _arrow(p, 12, 12, 12, 3, FG);
-    _arrow(p, 12, 12, 12, 21, FG);
-    _arrow(p, 12, 12, 3, 12, FG);
-    _arrow(p, 12, 12, 21, 12, FG);
-    _dot(p, 12, 12, ACC);
+    arrow(p, 12, 12, 12, 3, FG);
+    arrow(p, 12, 12, 12, 21, FG);
+    arrow(p, 12, 12, 3, 12, FG);
+    arrow(p, 12, 12, 21, 12, FG);
+    dot(p, 12, 12, ACC);
 }
 
 void copy(QPainter& p) {
-    _pen(p, FG, 1.6);
+    pen(p, FG, 1.6);
     p.drawRect(QRectF(4, 4, 11, 11));
-    _pen(p, ACC, 1.6);
+    pen(p, ACC, 1.6);
     p.drawRect(QRectF(9, 9, 11, 11));
 }
 
 void rotate(QPainter& p) {
-    _pen(p, FG, 1.6);
+    pen(p, FG, 1.6);
     p.drawArc(QRectF(4, 4, 16, 16), 90 * 16, 270 * 16);
-    _arrow(p, 16, 4.5, 12.5, 4, ACC);
+    arrow(p, 16, 4.5, 12.5, 4, ACC);
 }
 
 void scale(QPainter& p) {
-    _pen(p, FG, 1.6);
+    pen(p, FG, 1.6);
     p.drawRect(QRectF(4, 10, 10, 10));
-    _pen(p, ACC, 1.6);
+    pen(p, ACC, 1.6);
     p.drawRect(QRectF(4, 4, 16, 16));
-    _arrow(p, 12, 12, 19, 5, ACC);
+    arrow(p, 12, 12, 19, 5, ACC);
 }
 
 void mirror(QPainter& p) {
-    _pen(p, BLUE, 1.2);
+    pen(p, BLUE, 1.2);
     p.drawLine(QPointF(12, 2), QPointF(12, 22));
-    _pen(p, FG, 1.6);
-    _poly(p, {{10, 5}, {3, 18}, {10, 18}}, true);
-    _pen(p, ACC, 1.6);
-    _poly(p, {{14, 5}, {21, 18}, {14, 18}}, true);
+    pen(p, FG, 1.6);
+    poly(p, {{10, 5}, {3, 18}, {10, 18}}, true);
+    pen(p, ACC, 1.6);
+    poly(p, {{14, 5}, {21, 18}, {14, 18}}, true);
 }
 
 void offset(QPainter& p) {
-    _pen(p, FG, 1.6);
+    pen(p, FG, 1.6);
     p.drawRoundedRect(QRectF(7, 7, 10, 10), 1, 1);
-    _pen(p, ACC, 1.6);
+    pen(p, ACC, 1.6);
     p.drawRoundedRect(QRectF(3, 3, 18, 18), 5, 5);
 }
 

@@ -11,6 +11,8 @@
 
 namespace zorncad::icons {
 
+using namespace detail;
+
 namespace {
 
 using std::numbers::pi;
@@ -27,51 +29,51 @@ QPainterPath circle_path(double cx, double cy, double r) {
 }
 
 void trim(QPainter& p) {
-    _pen(p, FG, 1.6);
+    pen(p, FG, 1.6);
     p.drawLine(QPointF(12, 3), QPointF(12, 21));
     p.drawLine(QPointF(3, 12), QPointF(12, 12));
-    _pen(p, QColor("#ff4d4d"), 1.4);
+    pen(p, QColor("#ff4d4d"), 1.4);
     p.drawLine(QPointF(13, 12), QPointF(21, 12));
     p.drawLine(QPointF(15, 9), QPointF(19, 15));
     p.drawLine(QPointF(19, 9), QPointF(15, 15));
 }
 
 void extend(QPainter& p) {
-    _pen(p, FG, 1.6);
+    pen(p, FG, 1.6);
     p.drawLine(QPointF(20, 3), QPointF(20, 21));
     p.drawLine(QPointF(3, 12), QPointF(11, 12));
-    _arrow(p, 11, 12, 19, 12, ACC);
+    arrow(p, 11, 12, 19, 12, ACC);
 }
 
 void fillet(QPainter& p) {
-    _pen(p, FG, 1.6);
+    pen(p, FG, 1.6);
     QPainterPath corner(QPointF(4, 20));
     corner.lineTo(4, 12);
     corner.quadTo(QPointF(4, 4), QPointF(12, 4));
     corner.lineTo(20, 4);
     p.drawPath(corner);
-    _dot(p, 6.5, 6.5, ACC);
+    dot(p, 6.5, 6.5, ACC);
 }
 
 void explode(QPainter& p) {
-    _pen(p, FG, 1.6);
-    _poly(p, {{4, 10}, {10, 4}}, false);
-    _poly(p, {{14, 4}, {20, 10}}, false);
-    _poly(p, {{20, 14}, {14, 20}}, false);
-    _poly(p, {{10, 20}, {4, 14}}, false);
-    _dot(p, 12, 12, ACC);
+    pen(p, FG, 1.6);
+    poly(p, {{4, 10}, {10, 4}}, false);
+    poly(p, {{14, 4}, {20, 10}}, false);
+    poly(p, {{20, 14}, {14, 20}}, false);
+    poly(p, {{10, 20}, {4, 14}}, false);
+    dot(p, 12, 12, ACC);
 }
 
 void join(QPainter& p) {
-    _pen(p, FG, 1.6);
-    _poly(p, {{3, 17}, {10, 8}}, false);
-    _pen(p, ACC, 1.6);
-    _poly(p, {{10, 8}, {21, 15}}, false);
-    _dot(p, 10, 8, BLUE);
+    pen(p, FG, 1.6);
+    poly(p, {{3, 17}, {10, 8}}, false);
+    pen(p, ACC, 1.6);
+    poly(p, {{10, 8}, {21, 15}}, false);
+    dot(p, 10, 8, BLUE);
 }
 
 void array(QPainter& p) {
-    _pen(p, FG, 1.6);
+    pen(p, FG, 1.6);
     for (int i = 0; i <= 2; ++i) {
         for (int j = 0; j <= 2; ++j) {
             p.drawRect(QRectF(3 + i * 7, 3 + j * 7, 4.5, 4.5));
@@ -80,18 +82,18 @@ void array(QPainter& p) {
 }
 
 void polar(QPainter& p) {
-    _pen(p, FG, 1.6);
+    pen(p, FG, 1.6);
     for (int i = 0; i <= 5; ++i) {
         const double a = i * pi / 3;
         p.drawEllipse(QPointF(12 + 7.5 * std::cos(a), 12 + 7.5 * std::sin(a)), 2.2, 2.2);
     }
-    _dot(p, 12, 12, ACC);
+    dot(p, 12, 12, ACC);
 }
 
 void union_(QPainter& p) {
     const QPainterPath a = circle_path(9, 12, 6);
     const QPainterPath b = circle_path(15, 12, 6);
-    _pen(p, ACC, 1.6);
+    pen(p, ACC, 1.6);
     p.setBrush(accent_tint(70));
     p.drawPath(a.united(b));
 }
@@ -99,10 +101,10 @@ void union_(QPainter& p) {
 void subtract(QPainter& p) {
     const QPainterPath a = circle_path(9, 12, 6.5);
     const QPainterPath b = circle_path(15, 12, 6);
-    _pen(p, ACC, 1.6);
+    pen(p, ACC, 1.6);
     p.setBrush(accent_tint(70));
     p.drawPath(a.subtracted(b));
-    _pen(p, FG, 1);
+    pen(p, FG, 1);
     p.setBrush(Qt::NoBrush);
     p.drawEllipse(QPointF(15, 12), 6, 6);
 }
@@ -110,10 +112,10 @@ void subtract(QPainter& p) {
 void intersect(QPainter& p) {
     const QPainterPath a = circle_path(9, 12, 6);
     const QPainterPath b = circle_path(15, 12, 6);
-    _pen(p, FG, 1);
+    pen(p, FG, 1);
     p.drawPath(a);
     p.drawPath(b);
-    _pen(p, ACC, 1.6);
+    pen(p, ACC, 1.6);
     p.setBrush(accent_tint(90));
     p.drawPath(a.intersected(b));
 }

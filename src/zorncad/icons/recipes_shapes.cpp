@@ -10,6 +10,8 @@
 
 namespace zorncad::icons {
 
+using namespace detail;
+
 namespace {
 
 using std::numbers::pi;
@@ -19,9 +21,9 @@ const QColor CUT_OUTSIDE{"#3f8cff"};
 const QColor CUT_ONLINE{"#33dd66"};
 
 void wizard(QPainter& p) {
-    _pen(p, FG, 1.6);
+    pen(p, FG, 1.6);
     p.drawRect(QRectF(3, 7, 14, 12));
-    _pen(p, ACC, 1.2);
+    pen(p, ACC, 1.2);
     p.drawLine(QPointF(3, 4), QPointF(17, 4));
     p.drawLine(QPointF(3, 2.5), QPointF(3, 5.5));
     p.drawLine(QPointF(17, 2.5), QPointF(17, 5.5));
@@ -31,15 +33,15 @@ void wizard(QPainter& p) {
 }
 
 void notch(QPainter& p) {
-    _pen(p, FG, 1.6);
-    _poly(p, {{3, 19}, {3, 6}, {9, 6}, {12, 11}, {15, 6}, {21, 6}, {21, 19}}, true);
-    _dot(p, 12, 11, ACC);
+    pen(p, FG, 1.6);
+    poly(p, {{3, 19}, {3, 6}, {9, 6}, {12, 11}, {15, 6}, {21, 6}, {21, 19}}, true);
+    dot(p, 12, 11, ACC);
 }
 
 void cut_auto(QPainter& p) {
-    _pen(p, CUT_OUTSIDE, 2);
+    pen(p, CUT_OUTSIDE, 2);
     p.drawRoundedRect(QRectF(3, 3, 18, 18), 3, 3);
-    _pen(p, CUT_INSIDE, 2);
+    pen(p, CUT_INSIDE, 2);
     p.drawEllipse(QPointF(12, 12), 4.5, 4.5);
 }
 
@@ -61,42 +63,42 @@ void cut_side(QPainter& p, const QString& key) {
     } else if (key == QLatin1String("cut_online")) {
         colour = CUT_ONLINE;
     }
-    _pen(p, FG, 1);
+    pen(p, FG, 1);
     p.drawRoundedRect(part, 2, 2);
-    _pen(p, colour, 2.2);
+    pen(p, colour, 2.2);
     p.drawRoundedRect(cut_path, corner_radius, corner_radius);
 }
 
 void dims(QPainter& p) {
-    _pen(p, ACC, 1.2);
+    pen(p, ACC, 1.2);
     p.drawLine(QPointF(3, 6), QPointF(21, 6));
-    _arrow(p, 12, 6, 3.5, 6, ACC);
-    _arrow(p, 12, 6, 20.5, 6, ACC);
-    _pen(p, FG, 1.6);
+    arrow(p, 12, 6, 3.5, 6, ACC);
+    arrow(p, 12, 6, 20.5, 6, ACC);
+    pen(p, FG, 1.6);
     p.drawRect(QRectF(3, 10, 18, 10));
 }
 
 void dimension(QPainter& p) {
-    _pen(p, FG, 1.6);
+    pen(p, FG, 1.6);
     p.drawLine(QPointF(4, 18), QPointF(4, 8));
     p.drawLine(QPointF(20, 18), QPointF(20, 8));
-    _arrow(p, 12, 11, 4.5, 11, ACC);
-    _arrow(p, 12, 11, 19.5, 11, ACC);
-    _text(p, QStringLiteral("1.5"), 7, ACC, true, QRectF(0, 12, 24, 12));
+    arrow(p, 12, 11, 4.5, 11, ACC);
+    arrow(p, 12, 11, 19.5, 11, ACC);
+    caption(p, QStringLiteral("1.5"), 7, ACC, true, QRectF(0, 12, 24, 12));
 }
 
 void chamfer(QPainter& p) {
-    _pen(p, FG, 1.6);
-    _poly(p, {{4, 20}, {4, 11}, {11, 4}, {20, 4}}, false);
-    _pen(p, ACC, 1.8);
+    pen(p, FG, 1.6);
+    poly(p, {{4, 20}, {4, 11}, {11, 4}, {20, 4}}, false);
+    pen(p, ACC, 1.8);
     p.drawLine(QPointF(4, 11), QPointF(11, 4));
 }
 
 void break_(QPainter& p) {
-    _pen(p, FG, 1.6);
+    pen(p, FG, 1.6);
     p.drawLine(QPointF(3, 12), QPointF(10, 12));
     p.drawLine(QPointF(14, 12), QPointF(21, 12));
-    _pen(p, ACC, 1.4);
+    pen(p, ACC, 1.4);
     p.drawLine(QPointF(11, 16), QPointF(13, 8));
 }
 
@@ -108,16 +110,16 @@ void gear(QPainter& p) {
         const double r = (i / 2) % 2 == 0 ? 9.5 : 7;
         outline.append(QPointF(12 + r * std::cos(a), 12 + r * std::sin(a)));
     }
-    _pen(p, FG, 1.4);
-    _poly(p, outline, true);
-    _pen(p, ACC, 1.4);
+    pen(p, FG, 1.4);
+    poly(p, outline, true);
+    pen(p, ACC, 1.4);
     p.drawEllipse(QPointF(12, 12), 2.5, 2.5);
 }
 
 void flange(QPainter& p) {
-    _pen(p, FG, 1.6);
+    pen(p, FG, 1.6);
     p.drawEllipse(QPointF(12, 12), 9, 9);
-    _pen(p, ACC, 1.4);
+    pen(p, ACC, 1.4);
     p.drawEllipse(QPointF(12, 12), 3, 3);
     for (int i = 0; i <= 5; ++i) {
         const double a = i * pi / 3;

@@ -15,8 +15,8 @@ base::Pt midpoint(base::Pt a, base::Pt b) { return {(a.x + b.x) * 0.5, (a.y + b.
 
 }  // namespace
 
-void _flatten_cubic(base::Pt p0, base::Pt p1, base::Pt p2, base::Pt p3, double tol,
-                    std::vector<base::Pt>& out, int depth) {
+void detail::flatten_cubic(base::Pt p0, base::Pt p1, base::Pt p2, base::Pt p3, double tol,
+                           std::vector<base::Pt>& out, int depth) {
     const double dx = p3.x - p0.x;
     const double dy = p3.y - p0.y;
     const double d2 = std::fabs((p1.x - p3.x) * dy - (p1.y - p3.y) * dx);
@@ -31,8 +31,8 @@ void _flatten_cubic(base::Pt p0, base::Pt p1, base::Pt p2, base::Pt p3, double t
     const base::Pt p012 = midpoint(p01, p12);
     const base::Pt p123 = midpoint(p12, p23);
     const base::Pt m = midpoint(p012, p123);
-    _flatten_cubic(p0, p01, p012, m, tol, out, depth + 1);
-    _flatten_cubic(m, p123, p23, p3, tol, out, depth + 1);
+    flatten_cubic(p0, p01, p012, m, tol, out, depth + 1);
+    flatten_cubic(m, p123, p23, p3, tol, out, depth + 1);
 }
 
 std::vector<Ring> path_rings(const QPainterPath& path, double tol) {
@@ -65,7 +65,7 @@ std::vector<Ring> path_rings(const QPainterPath& path, double tol) {
             }
             const base::Pt c2 = element_point(path.elementAt(i + 1));
             const base::Pt p3 = element_point(path.elementAt(i + 2));
-            _flatten_cubic(last, p, c2, p3, tol, current);
+            detail::flatten_cubic(last, p, c2, p3, tol, current);
             last = p3;
             i += 3;
             break;
@@ -87,7 +87,7 @@ std::vector<Ring> path_rings(const QPainterPath& path, double tol) {
     return rings;
 }
 
-double _signed_area(const std::vector<base::Pt>& ring) {
+double detail::signed_area(const std::vector<base::Pt>& ring) {
     const std::size_t n = ring.size();
     double sum = 0.0;
     for (std::size_t i = 0; i < n; ++i) {

@@ -18,14 +18,18 @@ using Ring = std::vector<base::Pt>;
 // flattened to within `tol` (path units).
 std::vector<Ring> path_rings(const QPainterPath& path, double tol);
 
+namespace detail {
+
 // Appends to `out` the points that approximate the cubic p0..p3 after p0 (the
 // last one appended is always p3). Splits in halves until the control points
 // lie within 2*tol of the chord in sum, or 16 splits deep, so one cubic gives
 // at most 131072 points whatever `tol`.
-void _flatten_cubic(base::Pt p0, base::Pt p1, base::Pt p2, base::Pt p3, double tol,
-                    std::vector<base::Pt>& out, int depth = 0);
+void flatten_cubic(base::Pt p0, base::Pt p1, base::Pt p2, base::Pt p3, double tol, std::vector<base::Pt>& out,
+                   int depth = 0);
 
 // Shoelace area: positive for a counter-clockwise ring (y up), 0.0 when empty.
-double _signed_area(const std::vector<base::Pt>& ring);
+double signed_area(const std::vector<base::Pt>& ring);
+
+}  // namespace detail
 
 }  // namespace zorncad::text

@@ -20,7 +20,7 @@ std::optional<geos::Geometry> glyph_region(const std::vector<std::vector<base::P
     for (const auto& ring : rings) {
         std::optional<geos::Geometry> polygon = geom::ring_polygon(ring);
         if (!polygon) continue;
-        const double area = _signed_area(ring);
+        const double area = detail::signed_area(ring);
         records.push_back({std::fabs(area), area > 0, std::move(*polygon)});
     }
     if (records.empty()) return std::nullopt;

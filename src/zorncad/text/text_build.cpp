@@ -77,7 +77,7 @@ geos::Geometry stencil_bridged(geos::Geometry region, double bridge_width) {
 // Appends the boundaries of `region` (outer, then holes, polygon by polygon)
 // thinned and rounded to 6 decimals.
 void append_rings(const geos::GeomRef& region, Rings& out) {
-    const geos::Geometry polygons = geom::_polys_only(region);
+    const geos::Geometry polygons = geom::polys_only(region);
     auto append = [&out](std::vector<base::Pt> pts) {
         if (pts.empty()) return;
         pts.pop_back();  // the closing repeat

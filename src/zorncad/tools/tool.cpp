@@ -2,31 +2,13 @@
 
 #include <QPainter>
 #include <cmath>
-#include <numbers>
-#include <numeric>
 
+#include "base/angles.h"
 #include "base/numbers.h"
 #include "zorncad/canvas/canvas.h"
 #include "geom/core/points.h"
 
 namespace zorncad::tools {
-
-std::string _frac(double v, int den) {
-    // Beyond 2^53 there is no fraction left to show (and no integer type to hold it).
-    if (!std::isfinite(v) || std::fabs(v) >= 9007199254740992.0) return base::py_repr(v) + "\"";
-    double whole = std::trunc(v);
-    long long n = static_cast<long long>(std::nearbyint((v - whole) * den));
-    if (n == den) {
-        whole += 1;
-        n = 0;
-    }
-    const std::string w = std::to_string(static_cast<long long>(whole));
-    if (n == 0) return w + "\"";
-    const long long g = std::gcd(n, static_cast<long long>(den));
-    const std::string fraction = std::to_string(n / g) + "/" + std::to_string(den / g);
-    if (whole != 0) return w + "-" + fraction + "\"";
-    return fraction + "\"";
-}
 
 Tool::Tool(canvas::Canvas& canvas, std::string name, bool needs_sel, std::vector<OptionRow> options)
     : NAME(std::move(name)), NEEDS_SEL(needs_sel), OPTIONS(std::move(options)), cv(canvas) {}
@@ -55,7 +37,7 @@ void Tool::paint_screen(QPainter& qp) {
     const std::optional<Pt> a = anchor();
     if (!a || !cur) return;
     const double d = geom::dist(*a, *cur);
-    const double deg = std::atan2(cur->y - a->y, cur->x - a->x) * 180.0 / std::numbers::pi;
+    const double deg = base::degrees(std::atan2(cur->y - a->y, cur->x - a->x));
     const std::string text = cv.fmt(d) + "  <" + base::format_fixed(deg, 1) + "\u00b0";
     label(qp, QString::fromStdString(text));
 }

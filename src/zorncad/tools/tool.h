@@ -1,7 +1,7 @@
 #pragma once
-// The base of every interactive tool. The canvas hosts one tool at a time: it
-// calls the hooks below with snapped and constrained world points, typed text
-// and Enter, and paints the tool's previews; the tool ends itself with done().
+// The base of every interactive tool: the canvas's HostedTool with a name,
+// options, the points picked so far and the services tools share. The tool
+// ends itself with done().
 #include <QColor>
 #include <QPen>
 #include <optional>
@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "zorncad/canvas/canvas_types.h"
+#include "zorncad/canvas/hosted_tool.h"
 #include "geom/entities/entity.h"
 
 class QPainter;
@@ -36,17 +37,13 @@ struct OptionRow {
 // Colour of measure lines and tool labels.
 inline const QColor DIM{0xff, 0xd2, 0x7a};
 
-// A non-negative inch value as the nearest 1/den inch with the inch mark:
-// 0.5 -> 1/2", 1.5 -> 1-1/2", 0.998 -> 1" (halves of 1/den go to even).
-std::string _frac(double v, int den = 64);
-
-class Tool {
+class Tool : public canvas::HostedTool {
 public:
     // NAME: display name, prompt prefix and key of the tool's options.
     // NEEDS_SEL: the tool acts on the selection (selection phase when empty).
     explicit Tool(canvas::Canvas& cv, std::string NAME = "Tool", bool NEEDS_SEL = false,
                   std::vector<OptionRow> OPTIONS = {});
-    virtual ~Tool();
+    ~Tool() override;
     Tool(const Tool&) = delete;
     Tool& operator=(const Tool&) = delete;
 
@@ -57,26 +54,24 @@ public:
     canvas::Canvas& cv;
     std::vector<Pt> pts;     // points picked so far
     std::optional<Pt> cur;   // last cursor point reported
-    bool selecting = false;  // waiting for a selection
 
     // --- hooks ---
     // Selection phase when NEEDS_SEL and nothing is selected, else begin().
-    virtual void start();
-    virtual void begin() {}
-    virtual void cancel() {}
-    // Base of relative input, constraints and perpendicular snaps: the last pick.
-    virtual std::optional<Pt> anchor() const;
+    void start() override;
+    void begin() override {}
+    void cancel() override {}
+    // The last pick.
+    std::optional<Pt> anchor() const override;
+    // The prompt after the tool's name.
     virtual std::string prompt() const { return {}; }
-    std::string full_prompt() const;
-    virtual void on_point(Pt) {}
-    virtual void on_move(Pt p) { cur = p; }
-    virtual void on_enter() { done(); }
-    // True when the tool took the text (as typed, untrimmed).
-    virtual bool on_text(const std::string&) { return false; }
-    // World preview (painter in inches, Y up).
-    virtual void paint(QPainter&) {}
-    // Screen overlay: the length and angle from the anchor to the cursor.
-    virtual void paint_screen(QPainter& qp);
+    std::string full_prompt() const override;
+    void on_point(Pt) override {}
+    void on_move(Pt p) override { cur = p; }
+    void on_enter() override { done(); }
+    bool on_text(const std::string&) override { return false; }
+    void paint(QPainter&) override {}
+    // The length and angle from the anchor to the cursor.
+    void paint_screen(QPainter& qp) override;
 
     // --- services ---
     // The option's value; the row's default is stored on first read; null when

@@ -34,7 +34,7 @@ bool is_shortcut_of(const std::map<QString, QAction*>& actions, const QKeySequen
 
 }  // namespace
 
-QWidget* MainWindow::_build_command_area() {
+QWidget* MainWindow::build_command_area() {
     auto* area = new QFrame(this);
     area->setObjectName(QStringLiteral("cmdArea"));
     auto* layout = new QVBoxLayout(area);
@@ -95,7 +95,7 @@ bool MainWindow::eventFilter(QObject* obj, QEvent* ev) {
     return QMainWindow::eventFilter(obj, ev);
 }
 
-bool MainWindow::_tool_accepts(const QString& text) const {
+bool MainWindow::tool_accepts(const QString& text) const {
     // The sub-command words of each tool that takes typed letters, by the tool's
     // display name: the registry gives each class one name, so the name tells the class.
     static const std::map<std::string, QStringList> words = {
@@ -104,8 +104,8 @@ bool MainWindow::_tool_accepts(const QString& text) const {
         {"Spline", {"C", "U"}},
         {"Circle", {"D", "DIA"}},
     };
-    const std::shared_ptr<tools::Tool> t = canvas->tool;
-    if (!t) return false;
+    const auto* t = dynamic_cast<const tools::Tool*>(canvas->tool.get());
+    if (t == nullptr) return false;
     const auto found = words.find(t->NAME);
     return found != words.end() && found->second.contains(text.trimmed().toUpper());
 }
@@ -123,7 +123,7 @@ void MainWindow::on_command() {
     const QString u = t.toUpper();
     if (canvas->tool) {
         const std::optional<QString> tool_name = lookup_alias(ALIASES, u);
-        if (tool_name && !_tool_accepts(t)) start_tool(*tool_name);
+        if (tool_name && !tool_accepts(t)) start_tool(*tool_name);
         else canvas->command_input(t.toStdString());
         canvas->setFocus();
         return;

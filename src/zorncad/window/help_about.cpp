@@ -2,7 +2,7 @@
 #include <QtGlobal>
 
 #include "zorncad/icons/icons.h"
-#include "zorncad/window/constants.h"
+#include "zorncad/platform/identity.h"
 #include "zorncad/window/main_window.h"
 
 namespace zorncad::window {
@@ -96,10 +96,10 @@ QString MainWindow::help_html() {
 void MainWindow::show_help() { prompter.show_text(QStringLiteral("Keyboard commands"), help_html()); }
 
 void MainWindow::show_about() {
-    const QString name = APP_NAME.toHtmlEscaped();
-    prompter.about(QStringLiteral("About ") + APP_NAME, icons::app_icon(),
+    const QString name = platform::APP_NAME.toHtmlEscaped();
+    prompter.about(QStringLiteral("About ") + platform::APP_NAME, icons::app_icon(),
                    QStringLiteral("<h2 style=\"margin-bottom:2px\">") + name + QStringLiteral("</h2>") +
-                       QStringLiteral("<p style=\"color:#ff9a3c;margin-top:0\">Version ") + APP_VERSION.toHtmlEscaped() +
+                       QStringLiteral("<p style=\"color:#ff9a3c;margin-top:0\">Version ") + platform::APP_VERSION.toHtmlEscaped() +
                        QStringLiteral("</p><p>Plasma-focused 2D CAD \u2014 draw, text in any font, bridge, trace, check, "
                                       "and export clean DXF for Halvane Torvane.</p>"
                                       "<p style=\"color:#8a93a6;font-size:9pt\">Built with Qt ") +

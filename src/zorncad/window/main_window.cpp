@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
-#include <QLocalServer>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -13,10 +12,8 @@
 #include "zorncad/dialogs/widget_prompter.h"
 #include "zorncad/icons/icons.h"
 #include "zorncad/platform/folders.h"
-#include "zorncad/platform/local_socket.h"
+#include "zorncad/platform/identity.h"
 #include "zorncad/text/fonts.h"
-#include "zorncad/window/constants.h"
-#include "zorncad/window/error_log.h"
 #include "zorncad/window/tool_factory.h"
 
 namespace zorncad::window {
@@ -25,20 +22,12 @@ MainWindow::MainWindow(dialogs::Prompter* given)
     : QMainWindow(nullptr),
       own_prompter_(given != nullptr ? nullptr : std::make_unique<dialogs::WidgetPrompter>(this)),
       prompter(given != nullptr ? *given : *own_prompter_),
-      settings(QStringLiteral("Halvane"), QStringLiteral("Mendrel")),
       tool_maker(make_tool) {
-    doc.units = settings.value(QStringLiteral("units"), QStringLiteral("in")).toString().toStdString();
+    doc.units = platform::new_drawing_units(settings);
     canvas = new canvas::Canvas(doc, this);
     canvas->set_host(this);
-    files = std::make_unique<FileCommands>(
-        *canvas, settings, prompter,
-        FileCommandHooks{[this](const QString& text) { log(text); }, [this] { update_title(); },
-                         [this] { update_units_label(); }});
-    // Hand-off lines that waited for a drawing being read go on once it is in.
-    connect(&files->reading, &BackgroundRead::finished, this, [this] {
-        if (!link_queue_.empty()) queue_link_command_run();
-    });
-    set_failure_prompter(this, &prompter);
+    files = std::make_unique<commands::FileCommands>(command_context(), prompter);
+    sibling = std::make_unique<link::SiblingLink>(command_context(), prompter);
     setWindowIcon(icons::app_icon());
     resize(1500, 920);
 
@@ -58,15 +47,15 @@ MainWindow::MainWindow(dialogs::Prompter* given)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(canvas, 1);
-    layout->addWidget(_build_command_area());
+    layout->addWidget(build_command_area());
     setCentralWidget(central);
 
     bind_commands();
-    _build_actions();
-    _build_menus();
+    build_actions();
+    build_menus();
     files->set_recent_menu(recent_menu);
-    _build_toolbars();
-    _build_status();
+    build_toolbars();
+    build_status();
 
     connect(canvas, &canvas::Canvas::cursorMoved, this, &MainWindow::on_cursor);
     connect(canvas, &canvas::Canvas::promptChanged, prompt_label, &QLabel::setText);
@@ -74,9 +63,12 @@ MainWindow::MainWindow(dialogs::Prompter* given)
     doc.listeners.push_back([this] { on_doc_changed(); });
     canvas->prompt();
 
-    server = new QLocalServer(this);
-    platform::listen_private(*server, LINK_CAD);
-    connect(server, &QLocalServer::newConnection, this, &MainWindow::on_link_connection);
+    hand_off = new link::HandOffServer({[this](const QString& path) { file_open(path); }, [this] { bring_to_front(); },
+                                        [this](const QString& line) { log(line); },
+                                        [this] { return files->reading.busy(); }},
+                                       this);
+    // Hand-off lines that waited for a drawing being read go on once it is in.
+    connect(&files->reading, &commands::BackgroundRead::finished, hand_off, &link::HandOffServer::resume);
 
     const QVariant geometry = settings.value(QStringLiteral("geometry"));
     if (geometry.typeId() == QMetaType::QByteArray) restoreGeometry(geometry.toByteArray());
@@ -84,7 +76,7 @@ MainWindow::MainWindow(dialogs::Prompter* given)
     if (state.typeId() == QMetaType::QByteArray) restoreState(state.toByteArray());
 
     update_title();
-    log(APP_NAME + QStringLiteral(" v") + APP_VERSION);
+    log(platform::APP_NAME + QStringLiteral(" v") + platform::APP_VERSION);
     log(QStringLiteral("Type a command (L, C, REC, T, M, TR, O\u2026) or pick a tool. Right-click = Enter. "
                        "Middle-drag = pan."));
 }
@@ -93,6 +85,7 @@ MainWindow::~MainWindow() {
     // The canvas is destroyed with the window's children; it must not call
     // back into a half-destroyed window, and the document outlives it.
     files.reset();
+    sibling.reset();
     canvas->set_host(nullptr);
     doc.listeners.clear();
     delete canvas;
@@ -122,9 +115,9 @@ QVariantMap MainWindow::settings_text_defaults() {
 
 void MainWindow::update_title() {
     QString name = QStringLiteral("Untitled");
-    if (doc.path && !doc.path->isEmpty()) name = QFileInfo(*doc.path).fileName();
+    if (const QString path = commands::drawing_path(doc); !path.isEmpty()) name = QFileInfo(path).fileName();
     if (doc.modified) name += QStringLiteral(" *");
-    setWindowTitle(name + QStringLiteral(" \u2014 ") + APP_NAME + QStringLiteral(" v") + APP_VERSION);
+    setWindowTitle(name + QStringLiteral(" \u2014 ") + platform::APP_NAME + QStringLiteral(" v") + platform::APP_VERSION);
 }
 
 void MainWindow::on_doc_changed() { update_title(); }
@@ -136,13 +129,24 @@ void MainWindow::closeEvent(QCloseEvent* ev) {
     }
     settings.setValue(QStringLiteral("geometry"), saveGeometry());
     settings.setValue(QStringLiteral("state"), saveState());
-    server->close();
+    hand_off->close();
     ev->accept();
 }
 
+commands::Context MainWindow::command_context() {
+    return {*canvas,
+            doc,
+            settings,
+            [this](const QString& text) { log(text); },
+            [this] { update_title(); },
+            [this] { update_units_label(); },
+            [this](const QString& name) { record_action(name); },
+            [this](const QString& label) { return action_by_name(label); }};
+}
+
 void MainWindow::bind_commands() {
-    const auto plain = [](std::function<void()> f) { return [f](const QString&, bool) { f(); }; };
-    const auto toggle = [](std::function<void(bool)> f) { return [f](const QString&, bool on) { f(on); }; };
+    using commands::plain;
+    using commands::toggle;
     commands_ = {
         {"close", plain([this] { close(); })},
         {"select_all", plain([this] { canvas->select_all(); })},
@@ -164,17 +168,15 @@ void MainWindow::bind_commands() {
         {"set_kerf", plain([this] { set_kerf(); })},
         {"show_help", plain([this] { show_help(); })},
         {"show_about", plain([this] { show_about(); })},
-        {"send_to_torvane", plain([this] { send_to_torvane(); })},
-        {"file_new", plain([this] { files->file_new(); })},
-        {"file_open", plain([this] { files->file_open(); })},
-        {"file_save", plain([this] { files->file_save(); })},
-        {"file_save_as", plain([this] { files->file_save_as(); })},
-        {"file_import", plain([this] { files->file_import(); })},
-        {"file_export_dxf", plain([this] { files->file_export_dxf(); })},
-        {"file_export_svg", plain([this] { files->file_export_svg(); })},
-        {"do_underlay", plain([this] { files->do_underlay(); })},
-        {"do_print", plain([this] { files->do_print(); })},
     };
+    files->bind(commands_);
+    sibling->bind(commands_);
+}
+
+void MainWindow::bring_to_front() {
+    showNormal();
+    raise();
+    activateWindow();
 }
 
 QAction* MainWindow::action_by_name(const QString& label) {

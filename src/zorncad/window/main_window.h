@@ -1,13 +1,13 @@
 #pragma once
-// The program's one top-level window: it owns the settings store, the one
-// Document, the Canvas bound to it, the action table with its menus,
-// toolbars and status bar, the command line, and the local-socket server on
-// which later starts hand over their files.
+// The program's one top-level window, the shell around the commands: it owns
+// the settings store, the one Document, the Canvas bound to it, the action
+// table with its menus, toolbars and status bar, and the command line. The
+// commands live in their own classes (commands/, link/), which the window
+// binds to its actions by the command names of the action table; the hand-off
+// server takes the files of later starts.
 #include <QMainWindow>
-#include <QSettings>
 #include <QString>
 #include <QVariantMap>
-#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -16,21 +16,25 @@
 
 #include "zorncad/canvas/canvas.h"
 #include "zorncad/canvas/canvas_host.h"
+#include "zorncad/commands/command_table.h"
+#include "zorncad/commands/file_commands.h"
 #include "zorncad/dialogs/prompter.h"
 #include "zorncad/document/document.h"
-#include "zorncad/window/file_commands.h"
-#include "geom/regions/cut_sides.h"
+#include "zorncad/link/hand_off_server.h"
+#include "zorncad/link/sibling_link.h"
+#include "zorncad/platform/settings.h"
 #include "zorncad/tools/tool_window.h"
-#include "zorncad/window/link_lines.h"
 
 class QAction;
 class QLabel;
 class QLineEdit;
-class QLocalServer;
-class QLocalSocket;
 class QMenu;
 class QPlainTextEdit;
 class QToolButton;
+
+namespace zorncad::tools {
+class Tool;
+}
 
 namespace zorncad::window {
 
@@ -48,13 +52,14 @@ public:
     ~MainWindow() override;
 
     dialogs::Prompter& prompter;
-    QSettings settings;
+    platform::Settings settings;
     document::Document doc;
     canvas::Canvas* canvas = nullptr;
     std::map<QString, QAction*> actions_by_name;
     // ("tool", tool name) or ("action", action label); nothing before the first command.
     std::optional<std::pair<QString, QString>> last_action;
-    QLocalServer* server = nullptr;
+    // Takes the files that later starts hand over.
+    link::HandOffServer* hand_off = nullptr;
 
     // Built by the builders.
     QPlainTextEdit* history = nullptr;
@@ -73,13 +78,9 @@ public:
     void on_doc_changed();
 
     // --- action table (main_window_actions.cpp) ---
-    QAction* act(const ActionSpec& spec);
-    void _build_actions();
+    QAction* act(const ActionSpec& row);
 
-    // --- menus, toolbars, status bar ---
-    void _build_menus();
-    void _build_toolbars();
-    void _build_status();
+    // --- status bar ---
     void update_units_label();
     void on_cursor(double x, double y);
 
@@ -100,11 +101,9 @@ public:
     std::pair<double, double> kerf_limits() const;
 
     // --- command line (command_line.cpp) ---
-    QWidget* _build_command_area();
     void log(const QString& text) override;
     void focus_command(const QString& ch) override;
     void on_command();
-    bool _tool_accepts(const QString& text) const;
 
     // --- tool start and repeat (tool_start.cpp) ---
     // Makes the tool for start_tool (make_tool; tests put their own tools here).
@@ -114,27 +113,15 @@ public:
     void refresh_tool_options() override;
     void new_text_at(geom::Pt p) override;
     void repeat_last() override;
-    // Records a repeatable command under its action label.
-    void _action(const QString& name);
 
     // --- help and about (help_about.cpp) ---
     void show_help();
     void show_about();
     static QString help_html();
 
-    // --- hand-off server (link_server.cpp) ---
-    void on_link_connection();
-    void handle_link_command(const LinkCommand& command);
-
-    // --- program link (send_to_torvane.cpp) ---
-    void send_to_torvane();
-    // Cut side of every closed contour of the exportable entities.
-    geom::SideMap export_sides();
-    // "inside", "outside", "online" -> the canvas's colour as "#rrggbb".
-    std::map<std::string, std::string> side_colors();
-
-    // --- the File menu's commands (file_commands.h); made in the constructor ---
-    std::unique_ptr<FileCommands> files;
+    // --- the commands of the File menu and the sibling link; made in the constructor ---
+    std::unique_ptr<commands::FileCommands> files;
+    std::unique_ptr<link::SiblingLink> sibling;
     bool maybe_save() { return files->maybe_save(); }
     void file_open(const QString& path) { files->file_open(path); }
 
@@ -149,20 +136,21 @@ protected:
     void closeEvent(QCloseEvent* ev) override;
 
 private:
-    using Command = std::function<void(const QString& arg, bool on)>;
+    // What the command classes work on.
+    commands::Context command_context();
     void bind_commands();
+    void build_actions();
+    void build_menus();
+    void build_toolbars();
+    void build_status();
+    QWidget* build_command_area();
+    // True when the running tool takes the typed word as one of its sub-commands.
+    bool tool_accepts(const QString& text) const;
+    // Records a repeatable command under its action label.
+    void record_action(const QString& name);
     void bring_to_front();
 
-    std::map<QString, Command> commands_;
-    // Link lines are handled from the event loop, one after the other, in the order received.
-    void queue_link_command(const LinkCommand& command);
-    void queue_link_command_run();
-    void run_link_queue();
-
-    std::map<QLocalSocket*, std::unique_ptr<LinkLineReader>> link_readers_;
-    std::deque<LinkCommand> link_queue_;
-    bool link_run_posted_ = false;
-    bool link_running_ = false;  // a line is being handled; its questions may be open
+    commands::CommandTable commands_;
 };
 
 }  // namespace zorncad::window

@@ -8,34 +8,34 @@
 
 namespace zorncad::window {
 
-QAction* MainWindow::act(const ActionSpec& spec) {
+QAction* MainWindow::act(const ActionSpec& row) {
     // Qt reads a single '&' as the mark of a mnemonic letter: the shown text
     // doubles it so "Trophy & Award Maker…" reads as written; the registry key
     // stays the label itself.
-    auto* a = new QAction(QString(spec.label).replace(QLatin1Char('&'), QStringLiteral("&&")), this);
-    if (!spec.icon.isEmpty()) a->setIcon(icons::icon(spec.icon));
-    if (!spec.shortcut.isEmpty()) {
-        a->setShortcut(QKeySequence(spec.shortcut));
+    auto* a = new QAction(QString(row.label).replace(QLatin1Char('&'), QStringLiteral("&&")), this);
+    if (!row.icon.isEmpty()) a->setIcon(icons::icon(row.icon));
+    if (!row.shortcut.isEmpty()) {
+        a->setShortcut(QKeySequence(row.shortcut));
         a->setShortcutContext(Qt::WindowShortcut);
     }
-    a->setCheckable(spec.checkable);
-    if (spec.checked) a->setChecked(true);  // before connecting: no slot runs
-    a->setToolTip(spec.tooltip);
-    const auto found = commands_.find(spec.command);
+    a->setCheckable(row.checkable);
+    if (row.checked) a->setChecked(true);  // before connecting: no slot runs
+    a->setToolTip(row.tooltip);
+    const auto found = commands_.find(row.command);
     if (found == commands_.end()) {
         // The command arrives with a later part of the program.
         a->setEnabled(false);
     } else {
-        const Command run = found->second;
-        const QString arg = spec.arg;
+        const commands::Command run = found->second;
+        const QString arg = row.arg;
         connect(a, &QAction::triggered, this, [run, arg](bool on) { run(arg, on); });
     }
-    actions_by_name[spec.label] = a;
+    actions_by_name[row.label] = a;
     return a;
 }
 
-void MainWindow::_build_actions() {
-    for (const ActionSpec& spec : action_table()) act(spec);
+void MainWindow::build_actions() {
+    for (const ActionSpec& row : action_table()) act(row);
 }
 
 }  // namespace zorncad::window

@@ -20,7 +20,7 @@ QString dots(const char* label) { return QString::fromUtf8(label) + QStringLiter
 
 }  // namespace
 
-void MainWindow::_build_menus() {
+void MainWindow::build_menus() {
     QMenuBar* bar = menuBar();
     const auto add_entries = [this](QMenu* m, const std::vector<Entry>& entries) {
         for (const Entry& e : entries) {

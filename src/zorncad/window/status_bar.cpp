@@ -30,7 +30,7 @@ QString fixed(double v, int decimals) { return QString::fromStdString(base::form
 
 }  // namespace
 
-void MainWindow::_build_status() {
+void MainWindow::build_status() {
     auto* bar = new QStatusBar(this);
     setStatusBar(bar);
     coord = new QLabel(QStringLiteral("0.0000, 0.0000"), bar);

@@ -39,7 +39,7 @@ void MainWindow::refresh_tool_options() {}
 // Placing a text asks for its words in the text dialog, which arrives with the docks.
 void MainWindow::new_text_at(geom::Pt) { log(QStringLiteral("Text placement is not available yet.")); }
 
-void MainWindow::_action(const QString& name) { last_action = std::make_pair(QStringLiteral("action"), name); }
+void MainWindow::record_action(const QString& name) { last_action = std::make_pair(QStringLiteral("action"), name); }
 
 void MainWindow::repeat_last() {
     if (!last_action) return;

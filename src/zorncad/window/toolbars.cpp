@@ -14,7 +14,7 @@ QString dots(const char* label) { return QString::fromUtf8(label) + QStringLiter
 
 }  // namespace
 
-void MainWindow::_build_toolbars() {
+void MainWindow::build_toolbars() {
     // Groups of labels, one separator between groups.
     const auto add_groups = [this](QToolBar* tb, const std::vector<QStringList>& groups) {
         for (std::size_t i = 0; i < groups.size(); ++i) {

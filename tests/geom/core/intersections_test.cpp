@@ -33,7 +33,7 @@ TEST(Intersections, LineLine) {
         {"zero length", {{0, 0}, {0, 0}}, {{-1, -1}, {1, 1}}, true, {}},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(_ll(c.a, c.b, c.extend_a), c.want) << c.name;
+        EXPECT_EQ(line_line(c.a, c.b, c.extend_a), c.want) << c.name;
     }
 }
 
@@ -58,7 +58,7 @@ TEST(Intersections, LineCircle) {
          {{1.4142136208761258e-05, 1.0}, {-1.4142136208761258e-05, 1.0}}},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(_line_circle(c.p0, c.p1, c.c, c.r, c.extend), c.want) << c.name;
+        EXPECT_EQ(detail::line_circle(c.p0, c.p1, c.c, c.r, c.extend), c.want) << c.name;
     }
 }
 
@@ -84,7 +84,7 @@ TEST(Intersections, CircleCircle) {
         {"one inside the other", {0, 0}, 3, {0.5, 0}, 1, {}},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(_cc(c.c1, c.r1, c.c2, c.r2), c.want) << c.name;
+        EXPECT_EQ(detail::circle_circle(c.c1, c.r1, c.c2, c.r2), c.want) << c.name;
     }
 }
 

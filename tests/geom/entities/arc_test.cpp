@@ -46,8 +46,9 @@ TEST(ArcSeg, FromBulge) {
 }
 
 TEST(ArcSeg, FromBulgeGivesALineForStraightSpans) {
-    for (const auto& [p0, p1, b] : {std::tuple{Pt{0, 0}, Pt{2, 0}, 1e-13}, std::tuple{Pt{1, 1}, Pt{1 + 5e-10, 1}, 1.0},
-                                   std::tuple{Pt{3, 3}, Pt{3, 3}, -2.0}}) {
+    // A bulge of 1e-12 is straight here as it is for a polyline's segments.
+    for (const auto& [p0, p1, b] : {std::tuple{Pt{0, 0}, Pt{2, 0}, 1e-13}, std::tuple{Pt{0, 0}, Pt{2, 0}, -1e-12},
+                                   std::tuple{Pt{1, 1}, Pt{1 + 5e-10, 1}, 1.0}, std::tuple{Pt{3, 3}, Pt{3, 3}, -2.0}}) {
         const Seg seg = ArcSeg::from_bulge(p0, p1, b);
         ASSERT_TRUE(std::holds_alternative<LineSeg>(seg));
         EXPECT_EQ(std::get<LineSeg>(seg).p0, p0);

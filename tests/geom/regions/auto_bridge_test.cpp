@@ -165,7 +165,7 @@ TEST(StripsForIsland, AnchorDirectionAndTouching) {
     std::vector<Pt> u{{0, 0}, {6, 0}, {6, 6}, {5, 6}, {5, 1}, {1, 1}, {1, 6}, {0, 6}};
     geos::Geometry island = geos::polygon(u);
     geos::Geometry zone = geos::difference(geos::box(-2, -2, 8, 8), island);
-    std::vector<geos::Geometry> strips = present(_strips_for_island(zone, island, 0.2, "vertical", true));
+    std::vector<geos::Geometry> strips = present(detail::strips_for_island(zone, island, 0.2, "vertical", true));
     ASSERT_FALSE(strips.empty());
     const double anchor_x = geos::point_on_surface(island)->x;
     EXPECT_NE(anchor_x, 3.0);
@@ -175,7 +175,7 @@ TEST(StripsForIsland, AnchorDirectionAndTouching) {
     geos::Geometry square = geos::box(0, 0, 1, 1);
     for (auto [gap, touches] : {std::pair{0.000009, true}, std::pair{0.00002, false}}) {
         geos::Geometry above = geos::box(-1, 1 + gap, 2, 2);
-        EXPECT_EQ(present(_strips_for_island(above, square, 0.1, "vertical", true)).size(), touches ? 1u : 0u)
+        EXPECT_EQ(present(detail::strips_for_island(above, square, 0.1, "vertical", true)).size(), touches ? 1u : 0u)
             << gap;
     }
 
@@ -184,12 +184,12 @@ TEST(StripsForIsland, AnchorDirectionAndTouching) {
     pieces.push_back(geos::box(0, 1.5, 1, 2));  // above, not touching
     pieces.push_back(geos::box(1, 0, 2, 1));    // to the right, touching
     geos::Geometry side_zone = geos::multipolygon(std::move(pieces));
-    std::vector<geos::Geometry> side = present(_strips_for_island(side_zone, square, 0.1, "vertical", true));
+    std::vector<geos::Geometry> side = present(detail::strips_for_island(side_zone, square, 0.1, "vertical", true));
     ASSERT_EQ(side.size(), 1u);
     expect_box(side[0].bounds(), {0.98, 0.45, 2.02, 0.55}, "horizontal fallback");
 
     // No zone next to the island at all.
-    EXPECT_TRUE(_strips_for_island(geos::box(5, 5, 6, 6), square, 0.1, "vertical", true).empty());
+    EXPECT_TRUE(detail::strips_for_island(geos::box(5, 5, 6, 6), square, 0.1, "vertical", true).empty());
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ geos::Geometry chained_sym_difference(const std::vector<EntityPtr>& ents) {
             geos::Geometry part = geos::polygon(pts);
             acc = acc ? geos::sym_difference(*acc, part) : std::move(part);
         }
-    return _polys_only(*acc);
+    return polys_only(*acc);
 }
 
 TEST(RegionOf, NoClosedContourGivesNoRegion) {
@@ -341,16 +341,16 @@ TEST(PolysOnly, KeepsPolygonsInOrderAndDropsTheRest) {
     members.push_back(geos::multipolygon(std::move(pair)));
     geos::Geometry mixed = geos::collection(std::move(members));
 
-    geos::Geometry kept = _polys_only(mixed);
+    geos::Geometry kept = polys_only(mixed);
     ASSERT_EQ(kept.num_parts(), 3);
     EXPECT_EQ(kept.part(0).bounds().x0, 0);
     EXPECT_EQ(kept.part(1).bounds().x0, 10);
     EXPECT_EQ(kept.part(2).bounds().x0, 20);
 
-    EXPECT_TRUE(_polys_only(geos::line_string(seg)).is_empty());
-    EXPECT_TRUE(_polys_only(geos::GeomRef()).is_empty());
-    EXPECT_EQ(_polys_only(geos::GeomRef()).type(), geos::GeomType::MultiPolygon);
-    EXPECT_EQ(_polys_only(geos::box(0, 0, 1, 1)).num_parts(), 1);
+    EXPECT_TRUE(polys_only(geos::line_string(seg)).is_empty());
+    EXPECT_TRUE(polys_only(geos::GeomRef()).is_empty());
+    EXPECT_EQ(polys_only(geos::GeomRef()).type(), geos::GeomType::MultiPolygon);
+    EXPECT_EQ(polys_only(geos::box(0, 0, 1, 1)).num_parts(), 1);
 }
 
 TEST(RingPolygon, ValidRepairedAndRejected) {

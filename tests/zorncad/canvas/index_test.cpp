@@ -5,6 +5,7 @@
 
 #include "canvas_fixture.h"
 #include "zorncad/annotate/annotation_reader.h"
+#include "geom/entities/drill.h"
 #include "geom/core/paths.h"
 
 namespace zorncad::canvas::testing {
@@ -76,6 +77,33 @@ TEST_F(CanvasTest, IndexedQueriesMatchAFullWalk) {
                 walked.push_back(e->id);
         }
         EXPECT_EQ(canvas->window_select(a, b, false), walked);
+    }
+}
+
+TEST_F(CanvasTest, DrillQueriesMatchAWalk) {
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<double> coord(0.0, 40.0), dia(0.01, 6.0);
+    std::vector<geom::EntityPtr> ents;
+    double largest = 0.0;
+    for (int i = 0; i < 600; ++i) {
+        const Pt p{coord(rng), coord(rng)};
+        if (i % 3 == 0) {
+            ents.push_back(std::make_shared<Circle>(p, 1.0));  // a circle, not a drill mark
+            continue;
+        }
+        const double d = dia(rng);
+        ents.push_back(geom::drill_mark(p, d));
+        largest = std::max(largest, d / 2);
+    }
+    doc.add(ents);
+    EXPECT_NEAR(canvas->index().largest_drill_radius(), largest, 1e-12);
+    for (int k = 0; k < 300; ++k) {
+        const Pt a{coord(rng), coord(rng)}, b{coord(rng), coord(rng)};
+        const geom::Box q{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+        std::vector<std::size_t> walked;
+        for (std::size_t i = 0; i < doc.entities.size(); ++i)
+            if (geom::is_drill(*doc.entities[i]) && geom::bbox_overlap(doc.entities[i]->bbox(), q)) walked.push_back(i);
+        EXPECT_EQ(canvas->index().drills_near(q), walked);
     }
 }
 

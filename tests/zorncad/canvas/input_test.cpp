@@ -1,5 +1,6 @@
 #include <string>
 
+#include "base/numbers.h"
 #include "canvas_fixture.h"
 
 namespace zorncad::canvas::testing {
@@ -183,7 +184,7 @@ TEST(ToolNumbers, NumAndFractions) {
     };
     for (const FracCase& c : {FracCase{0.5, "1/2\""}, {1.5, "1-1/2\""}, {0.998, "1\""}, {0.25, "1/4\""},
                               {2.0, "2\""}, {1.0 / 128, "0\""}}) {
-        EXPECT_EQ(tools::_frac(c.v), c.text) << c.v;
+        EXPECT_EQ(base::format_inch_fraction(c.v), c.text) << c.v;
     }
 }
 

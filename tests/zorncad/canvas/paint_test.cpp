@@ -4,7 +4,7 @@
 #include <QPainter>
 #include <cmath>
 
-#include "canvas_fixture.h"
+#include "paint_fixture.h"
 #include "zorncad/annotate/dim.h"
 #include "zorncad/annotate/underlay.h"
 #include "zorncad/canvas/underlay_images.h"
@@ -22,40 +22,6 @@ struct BrokenLine : Line {
     using Line::Line;
     std::vector<geom::Path> paths() const override { throw std::runtime_error("broken geometry"); }
     geom::Box bbox() const override { return {0, 0, 1, 1}; }
-};
-
-// World heights whose screen rows (at 40 px per inch, origin row 500) lie on
-// pixel centres, so a thin antialiased line covers one row fully.
-constexpr double Y1 = 1.0125;
-constexpr double Y3 = 3.0125;
-
-int channel_distance(QColor a, QColor b) {
-    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
-}
-
-class PaintTest : public CanvasTest {
-protected:
-    void SetUp() override {
-        CanvasTest::SetUp();
-        view(40, 100, 500);
-        canvas->grid_on = false;
-    }
-    QImage grab() {
-        QImage image(canvas->size(), QImage::Format_ARGB32);
-        image.fill(Qt::black);
-        canvas->render(&image);
-        return image;
-    }
-    // The colour nearest to `want` within `radius` pixels of the world point.
-    static int best_match(const QImage& img, QPointF at, QColor want, int radius = 2) {
-        int best = 1000;
-        for (int dx = -radius; dx <= radius; ++dx)
-            for (int dy = -radius; dy <= radius; ++dy) {
-                const QPoint p(int(std::lround(at.x())) + dx, int(std::lround(at.y())) + dy);
-                if (img.rect().contains(p)) best = std::min(best, channel_distance(img.pixelColor(p), want));
-            }
-        return best;
-    }
 };
 
 TEST_F(PaintTest, BackgroundSheetAndEntitiesInTheirColours) {
@@ -180,7 +146,7 @@ TEST_F(PaintTest, OverlayPrimitivesKeepTheirPixelSizes) {
     EXPECT_NE(img.pixelColor(200, 90), QColor(Qt::black));  // the empty label's 8-px box
 }
 
-TEST_F(PaintTest, SampleDrawingRendersToPicture) {
+TEST_F(PaintTest, SampleDrawingShowsEveryStageInPlace) {
     canvas->grid_on = true;
     canvas->resize(900, 640);
     add<Poly>(std::vector<Pt>{{2, 2}, {14, 2}, {14, 10}, {2, 10}}, std::vector<double>{0, 0.4, 0, 0}, true);
@@ -188,7 +154,8 @@ TEST_F(PaintTest, SampleDrawingRendersToPicture) {
     add<Poly>(std::vector<Pt>{{9, 4}, {12, 4}, {12, 8}, {9, 8}}, std::nullopt, true);
     add<Line>(Pt{1, 12}, Pt{15, 12}, "MARK");
     doc.add({geom::drill_mark({10.5, 6}, 0.5)});
-    doc.add({std::make_shared<annotate::Dim>("horizontal", Pt{2, 2}, Pt{14, 2}, Pt{8, 0.5})});
+    const auto dim = std::make_shared<annotate::Dim>("horizontal", Pt{2, 2}, Pt{14, 2}, Pt{8, 0.5});
+    doc.add({dim});
     const auto sel = add<Circle>(Pt{5, 6}, 0.75);
     canvas->set_selection({sel->id});
     canvas->kerf_preview = true;
@@ -196,8 +163,44 @@ TEST_F(PaintTest, SampleDrawingRendersToPicture) {
     const QImage img = grab();
     const QString out = QStringLiteral(MENDREL_TEST_TMP) + QStringLiteral("/canvas_sample.png");
     QDir().mkpath(QStringLiteral(MENDREL_TEST_TMP));
-    ASSERT_TRUE(img.save(out));
-    EXPECT_EQ(img.size(), QSize(900, 640));
+    ASSERT_TRUE(img.save(out));  // for a look by eye
+    ASSERT_EQ(img.size(), QSize(900, 640));
+
+    const QColor inside(0xff, 0x3b, 0x3b), outside(0x3f, 0x8c, 0xff), online(0x33, 0xdd, 0x66);
+    struct Probe {
+        const char* what;
+        QPointF at;  // pixels
+        QColor colour;
+        int radius;
+    };
+    const auto at = [&](double x, double y) { return canvas->w2s({x, y}); };
+    const double r45 = 0.75 / std::sqrt(2.0);
+    const Probe probes[] = {
+        {"outer contour, cut outside", at(8, 2), outside, 1},
+        {"bulge drawn as an arc, not its chord", at(15.6, 6), outside, 2},
+        {"circle inside the plate, cut inside", at(6.5, 6), inside, 1},
+        {"square hole, cut inside", at(9, 6), inside, 1},
+        {"mark line, on the line", at(8, 12), online, 1},
+        {"white dashes over the selected circle", at(5 + r45, 6 + r45), QColor(255, 255, 255), 3},
+        {"grip on the selected circle's top", at(5, 6.75), QColor(0x3f, 0xa9, 0xff), 2},
+        {"drill mark's centre dot", at(10.5, 6), DRILL_COLOR, 1},
+        {"dimension label in the DIMS colour", canvas->w2s(dim->layout().text_pos) - QPointF(0, 8),
+         QColor(0xff, 0xd2, 0x7a), 8},
+    };
+    for (const Probe& p : probes) EXPECT_LT(best_match(img, p.at, p.colour, p.radius), 60) << p.what;
+
+    // The kerf band lies outside the outer contour, not inside it.
+    const double px = 1.0 / canvas->scale;
+    const QColor band = img.pixelColor(canvas->w2s({8, 2 - 1.8 * px}).toPoint());
+    const QColor plate = img.pixelColor(canvas->w2s({8, 2 + 1.8 * px}).toPoint());
+    EXPECT_GT(band.red(), plate.red() + 40) << band.name().toStdString() << " " << plate.name().toStdString();
+    // Grid lines every half inch: one on x = 1, none a quarter inch further.
+    const auto brightness = [&](Pt at) {
+        int best = 0;
+        for (int dx = -1; dx <= 1; ++dx) best = std::max(best, img.pixelColor(canvas->w2s(at).toPoint() + QPoint(dx, 0)).value());
+        return best;
+    };
+    EXPECT_GT(brightness({1.0, 11}), brightness({1.25, 11}) + 3);
 }
 
 }  // namespace

@@ -168,7 +168,7 @@ TEST(Document, ClearKeepsUnitsSheetAndListeners) {
     Watched w;
     w.doc.units = "mm";
     w.doc.sheet = {60, 120};
-    w.doc.path = QString("/tmp/a.zorncad");
+    w.doc.path = "/tmp/a.zorncad";
     w.doc.meta["job"] = 1;
     w.doc.current_layer = "MARK";
     w.doc.add({line_on("EXTRA")});

@@ -36,7 +36,7 @@ QImage paint(const std::vector<EntityPtr>& ents, const SideColors* colors = null
     QImage img(100, 100, QImage::Format_ARGB32);
     img.fill(Qt::white);
     QPainter qp(&img);
-    _draw_drawing(qp, ents, QTransform(10, 0, 0, -10, 0, 100), 3.0, {}, colors, sides);
+    draw_drawing(qp, ents, QTransform(10, 0, 0, -10, 0, 100), 3.0, {}, colors, sides);
     return img;
 }
 
@@ -83,7 +83,7 @@ TEST(DrawingPainter, DimensionsAreGreyUnderlaysLeaveNoMarkAndStateIsRestored) {
     qp.setTransform(before);
     qp.setPen(QPen(Qt::magenta, 7));
     qp.setBrush(Qt::cyan);
-    _draw_drawing(qp, {under, dim}, QTransform(10, 0, 0, -10, 0, 100), 3.0, {}, &colors, &sides);
+    draw_drawing(qp, {under, dim}, QTransform(10, 0, 0, -10, 0, 100), 3.0, {}, &colors, &sides);
     EXPECT_EQ(qp.transform(), before);
     EXPECT_EQ(qp.pen().color(), QColor(Qt::magenta));
     EXPECT_EQ(qp.brush().color(), QColor(Qt::cyan));
@@ -101,7 +101,7 @@ TEST(DrawingPainter, DimensionLabelIsDrawnOnlyWithAFormatter) {
         QImage img(100, 100, QImage::Format_ARGB32);
         img.fill(Qt::white);
         QPainter qp(&img);
-        _draw_drawing(qp, {dim}, QTransform(10, 0, 0, -10, 0, 100), 1.0, fmt);
+        draw_drawing(qp, {dim}, QTransform(10, 0, 0, -10, 0, 100), 1.0, fmt);
         qp.end();
         int dark = 0;  // the label stands just above the line at row 80, centred on x = 50
         for (int y = 62; y < 78; ++y)

@@ -35,7 +35,14 @@ double area(const geom::Poly& poly)
     return twice / 2.0;
 }
 
-cv::Mat white(int width, int height) { return cv::Mat(height, width, CV_8UC1, cv::Scalar(255)); }
+GrayImage white(int width, int height) { return GrayImage(width, height, 255); }
+
+// Sets the pixels of columns x..x+w-1 and rows y..y+h-1 to `level`.
+void fill(GrayImage& image, int x, int y, int w, int h, std::uint8_t level)
+{
+    for (int row = y; row < y + h; ++row)
+        for (int col = x; col < x + w; ++col) image.at(row, col) = level;
+}
 
 TEST(Trace, LoadGrayReadsEveryKindOfPictureAsEightBitGrey)
 {
@@ -48,28 +55,28 @@ TEST(Trace, LoadGrayReadsEveryKindOfPictureAsEightBitGrey)
     deep.at<std::uint16_t>(0, 0) = 65535;
     deep.at<std::uint16_t>(0, 1) = 257 * 100;
 
-    const cv::Mat from_bgr = load_gray(write_png("red.png", bgr));
-    ASSERT_EQ(from_bgr.type(), CV_8UC1);
-    EXPECT_EQ(from_bgr.at<uchar>(0, 0), 76);  // 0.299 * 255
+    const GrayImage from_bgr = load_gray(write_png("red.png", bgr));
+    ASSERT_EQ(from_bgr.width, 2);
+    EXPECT_EQ(from_bgr.at(0, 0), 76);  // 0.299 * 255
 
-    const cv::Mat from_bgra = load_gray(write_png("alpha.png", bgra));
-    ASSERT_EQ(from_bgra.type(), CV_8UC1);
-    EXPECT_EQ(from_bgra.at<uchar>(0, 0), 255);
-    EXPECT_EQ(from_bgra.at<uchar>(0, 1), 0);
-    EXPECT_EQ(from_bgra.at<uchar>(0, 2), 126);  // truncated, not rounded
+    const GrayImage from_bgra = load_gray(write_png("alpha.png", bgra));
+    ASSERT_EQ(from_bgra.width, 3);
+    EXPECT_EQ(from_bgra.at(0, 0), 255);
+    EXPECT_EQ(from_bgra.at(0, 1), 0);
+    EXPECT_EQ(from_bgra.at(0, 2), 126);  // truncated, not rounded
 
-    const cv::Mat from_deep = load_gray(write_png("deep.png", deep));
-    ASSERT_EQ(from_deep.type(), CV_8UC1);
-    EXPECT_EQ(from_deep.at<uchar>(0, 0), 255);
-    EXPECT_EQ(from_deep.at<uchar>(0, 1), 100);
+    const GrayImage from_deep = load_gray(write_png("deep.png", deep));
+    ASSERT_EQ(from_deep.width, 2);
+    EXPECT_EQ(from_deep.at(0, 0), 255);
+    EXPECT_EQ(from_deep.at(0, 1), 100);
 
     // GIF comes through Qt's decoder.
-    const cv::Mat ring = load_gray(QStringLiteral(MENDREL_FIXTURES "/images/ring.gif"));
-    ASSERT_EQ(ring.type(), CV_8UC1);
-    EXPECT_EQ(ring.cols, 40);
-    EXPECT_EQ(ring.rows, 30);
-    EXPECT_EQ(ring.at<uchar>(15, 20), 255);  // the hole
-    EXPECT_EQ(ring.at<uchar>(15, 30), 0);    // the ring
+    const GrayImage ring = load_gray(QStringLiteral(MENDREL_FIXTURES "/images/ring.gif"));
+    EXPECT_EQ(ring.width, 40);
+    EXPECT_EQ(ring.height, 30);
+    ASSERT_EQ(ring.pixels.size(), 40u * 30u);
+    EXPECT_EQ(ring.at(15, 20), 255);  // the hole
+    EXPECT_EQ(ring.at(15, 30), 0);    // the ring
 }
 
 TEST(Trace, LoadGrayRefusesWhatItCannotOrShouldNotDecode)
@@ -97,44 +104,46 @@ TEST(Trace, LoadGrayRefusesWhatItCannotOrShouldNotDecode)
 
 TEST(Trace, ThresholdMakesInkAtOrBelowTheLevel)
 {
-    cv::Mat gray(1, 3, CV_8UC1);
-    gray.at<uchar>(0, 0) = 128;
-    gray.at<uchar>(0, 1) = 129;
-    gray.at<uchar>(0, 2) = 0;
-    const cv::Mat mask = threshold(gray, 128, false, 0);
-    EXPECT_EQ(mask.at<uchar>(0, 0), 255);
-    EXPECT_EQ(mask.at<uchar>(0, 1), 0);
-    EXPECT_EQ(mask.at<uchar>(0, 2), 255);
-    const cv::Mat inverted = threshold(gray, 128, true, 0);
-    EXPECT_EQ(inverted.at<uchar>(0, 0), 0);
-    EXPECT_EQ(inverted.at<uchar>(0, 1), 255);
-    EXPECT_EQ(gray.at<uchar>(0, 1), 129);  // the input is untouched
+    GrayImage gray(3, 1);
+    gray.at(0, 0) = 128;
+    gray.at(0, 1) = 129;
+    gray.at(0, 2) = 0;
+    const GrayImage mask = threshold(gray, 128, false, 0);
+    EXPECT_EQ(mask.at(0, 0), 255);
+    EXPECT_EQ(mask.at(0, 1), 0);
+    EXPECT_EQ(mask.at(0, 2), 255);
+    const GrayImage inverted = threshold(gray, 128, true, 0);
+    EXPECT_EQ(inverted.at(0, 0), 0);
+    EXPECT_EQ(inverted.at(0, 1), 255);
+    EXPECT_EQ(gray.at(0, 1), 129);  // the input is untouched
 
     // A lone black pixel: a 3x3 blur lifts it above 40, a 5x5 blur further.
-    cv::Mat dot = white(9, 9);
-    dot.at<uchar>(4, 4) = 0;
-    EXPECT_EQ(threshold(dot, 40, false, 0).at<uchar>(4, 4), 255);
-    EXPECT_EQ(threshold(dot, 40, false, 1).at<uchar>(4, 4), 0);
+    GrayImage dot = white(9, 9);
+    dot.at(4, 4) = 0;
+    EXPECT_EQ(threshold(dot, 40, false, 0).at(4, 4), 255);
+    const GrayImage before_blur = dot;
+    EXPECT_EQ(threshold(dot, 40, false, 1).at(4, 4), 0);
+    EXPECT_EQ(dot.pixels, before_blur.pixels) << "the blur went into the caller's picture";
     cv::Mat blurred;
-    cv::GaussianBlur(dot, blurred, cv::Size(5, 5), 0);
-    EXPECT_EQ(threshold(dot, blurred.at<uchar>(4, 4), false, 2).at<uchar>(4, 4), 255);
-    EXPECT_EQ(threshold(dot, blurred.at<uchar>(4, 4) - 1, false, 2).at<uchar>(4, 4), 0);
+    cv::GaussianBlur(cv::Mat(dot.height, dot.width, CV_8UC1, dot.pixels.data()), blurred, cv::Size(5, 5), 0);
+    EXPECT_EQ(threshold(dot, blurred.at<uchar>(4, 4), false, 2).at(4, 4), 255);
+    EXPECT_EQ(threshold(dot, blurred.at<uchar>(4, 4) - 1, false, 2).at(4, 4), 0);
 
     // Otsu finds the split between two grey levels whatever level is passed.
-    cv::Mat two(10, 10, CV_8UC1, cv::Scalar(200));
-    two(cv::Rect(0, 0, 5, 10)).setTo(60);
-    const cv::Mat otsu = threshold(two, 0, false, 0, true);
-    EXPECT_EQ(otsu.at<uchar>(0, 0), 255);
-    EXPECT_EQ(otsu.at<uchar>(0, 9), 0);
+    GrayImage two(10, 10, 200);
+    fill(two, 0, 0, 5, 10, 60);
+    const GrayImage otsu = threshold(two, 0, false, 0, true);
+    EXPECT_EQ(otsu.at(0, 0), 255);
+    EXPECT_EQ(otsu.at(0, 9), 0);
     EXPECT_TRUE(trace(threshold(white(20, 20), 128, false, 0), 1.0).empty());
 }
 
 TEST(Trace, OutlinesHaveTheSizeAndPlaceOfTheInk)
 {
     // 100 x 50 picture, a black 40 x 20 block at columns 10..49, rows 5..24.
-    cv::Mat gray = white(100, 50);
-    gray(cv::Rect(10, 5, 40, 20)).setTo(0);
-    const cv::Mat mask = threshold(gray, 128, false, 0);
+    GrayImage gray = white(100, 50);
+    fill(gray, 10, 5, 40, 20, 0);
+    const GrayImage mask = threshold(gray, 128, false, 0);
     const auto outlines = trace(mask, 10.0, 0.5);  // one picture pixel is 0.1 inch; no corner cutting
     ASSERT_EQ(outlines.size(), 1u);
     const geom::Poly& block = *outlines[0];
@@ -147,7 +156,7 @@ TEST(Trace, OutlinesHaveTheSizeAndPlaceOfTheInk)
     EXPECT_NEAR(std::fabs(area(block)), 3.95 * 1.95, 0.15);
     EXPECT_EQ(block.layer, "CUT");
     EXPECT_EQ(block.cut, "auto");
-    EXPECT_EQ(mask.at<uchar>(10, 20), 255);  // the mask is left as it was
+    EXPECT_EQ(mask.at(10, 20), 255);  // the mask is left as it was
     // Smoothing above 0.6 cuts the corners: the outline stays inside the block.
     const auto smoothed = trace(mask, 10.0, 1.0);
     ASSERT_EQ(smoothed.size(), 1u);
@@ -165,8 +174,8 @@ TEST(Trace, OutlinesHaveTheSizeAndPlaceOfTheInk)
     EXPECT_NEAR(areas[1], M_PI * 11.75 * 11.75 * px * px, 0.05 * areas[1]);
     EXPECT_NEAR(areas[0], M_PI * 6.25 * 6.25 * px * px, 0.1 * areas[0]);
 
-    cv::Mat edge = white(30, 30);
-    edge(cv::Rect(0, 0, 10, 30)).setTo(0);
+    GrayImage edge = white(30, 30);
+    fill(edge, 0, 0, 10, 30, 0);
     const auto edge_outline = trace(threshold(edge, 128, false, 0), 3.0);
     ASSERT_EQ(edge_outline.size(), 1u);
     EXPECT_TRUE(edge_outline[0]->closed);
@@ -176,8 +185,8 @@ TEST(Trace, OutlinesHaveTheSizeAndPlaceOfTheInk)
 TEST(Trace, AreaBoundUpscaleAndMapping)
 {
     // A 4 x 4 block at upscale 1: 16 pixels, contour through pixel centres has area 9.
-    cv::Mat mask(12, 12, CV_8UC1, cv::Scalar(0));
-    mask(cv::Rect(2, 3, 4, 4)).setTo(255);
+    GrayImage mask(12, 12, 0);
+    fill(mask, 2, 3, 4, 4, 255);
     EXPECT_EQ(trace(mask, 12.0, 0.25, 9, 1).size(), 1u);     // equal to the bound: traced
     EXPECT_EQ(trace(mask, 12.0, 0.25, 9.01, 1).size(), 0u);  // just above: dropped
     const auto one = trace(mask, 12.0, 0.25, 0, 1);
@@ -192,7 +201,12 @@ TEST(Trace, AreaBoundUpscaleAndMapping)
     EXPECT_EQ(trace(mask, 12.0, 0.25, 0).size(), 1u);
 
     EXPECT_THROW(trace(mask, 0.0), base::ValueError);
-    EXPECT_THROW(trace(cv::Mat(4, 4, CV_8UC3), 1.0), base::ValueError);
+    // A mask whose pixels do not fill it (three channels' worth here, or none) is refused.
+    GrayImage three_channels(4, 4);
+    three_channels.pixels.resize(48);
+    EXPECT_THROW(trace(three_channels, 1.0), base::ValueError);
+    EXPECT_THROW(trace(GrayImage(), 1.0), base::ValueError);
+    EXPECT_THROW(threshold(three_channels), base::ValueError);
 }
 
 TEST(Trace, ChaikinCutsCornersOfAClosedLoop)

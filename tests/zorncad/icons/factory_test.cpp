@@ -10,6 +10,8 @@
 namespace zorncad::icons {
 namespace {
 
+using namespace detail;
+
 using testing::at_grid;
 using testing::DRAWN_KEYS;
 using testing::inked_pixels;
@@ -18,7 +20,7 @@ using testing::picture;
 
 // What a key without a drawing must look like: its lettering, bold, size 10, centred.
 QImage lettered(const QString& lettering, int size) {
-    return paint_on_grid(size / 24, [&](QPainter& p) { _text(p, lettering, 10); });
+    return paint_on_grid(size / 24, [&](QPainter& p) { caption(p, lettering, 10); });
 }
 
 TEST(IconFactory, HoldsBothSizesAndPaintsOnce) {

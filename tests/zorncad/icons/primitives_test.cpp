@@ -9,6 +9,8 @@
 namespace zorncad::icons {
 namespace {
 
+using namespace detail;
+
 using testing::at_grid;
 using testing::paint_on_grid;
 
@@ -37,7 +39,7 @@ TEST(IconPrimitives, ArrowBarbsLeanBackFromTheTip) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QImage image = paint_on_grid(SCALE, [&](QPainter& p) {
-            _arrow(p, c.tail.x(), c.tail.y(), c.tip.x(), c.tip.y());
+            arrow(p, c.tail.x(), c.tail.y(), c.tip.x(), c.tip.y());
         });
         for (const QPointF end : {c.barb_end_a, c.barb_end_b}) {
             EXPECT_TRUE(inked(image, along(c.tip, end, 0.5)));
@@ -58,7 +60,7 @@ TEST(IconPrimitives, ArrowBarbsLeanBackFromTheTip) {
 TEST(IconPrimitives, PenIsRoundAndClearsTheBrush) {
     const QImage image = paint_on_grid(SCALE, [](QPainter& p) {
         p.setBrush(Qt::red);
-        _pen(p);
+        pen(p);
         EXPECT_EQ(p.pen().color(), FG);
         EXPECT_DOUBLE_EQ(p.pen().widthF(), 1.6);
         EXPECT_EQ(p.pen().capStyle(), Qt::RoundCap);
@@ -72,8 +74,8 @@ TEST(IconPrimitives, PenIsRoundAndClearsTheBrush) {
 
 TEST(IconPrimitives, DotIsADiscWithoutOutlineAndLeavesNoPen) {
     const QImage image = paint_on_grid(SCALE, [](QPainter& p) {
-        _pen(p, Qt::white, 1.6);
-        _dot(p, 12, 12);
+        pen(p, Qt::white, 1.6);
+        dot(p, 12, 12);
         EXPECT_EQ(p.pen().style(), Qt::NoPen);
         EXPECT_EQ(p.brush().style(), Qt::NoBrush);
         p.drawLine(QPointF(2, 2), QPointF(22, 2));  // leaves no mark
@@ -90,9 +92,9 @@ TEST(IconPrimitives, PolyClosesOnlyWhenAsked) {
     for (const bool close : {false, true}) {
         SCOPED_TRACE(close ? "closed" : "open");
         const QImage image = paint_on_grid(SCALE, [&](QPainter& p) {
-            _pen(p);
+            pen(p);
             p.setBrush(Qt::red);  // an open line is never filled
-            _poly(p, corners, close);
+            poly(p, corners, close);
         });
         EXPECT_TRUE(inked(image, {12, 4}));
         EXPECT_TRUE(inked(image, {20, 12}));
@@ -105,7 +107,7 @@ TEST(IconPrimitives, TextIsCentredInItsBox) {
     QFont used;
     QColor pen_colour;
     const QImage image = paint_on_grid(SCALE, [&](QPainter& p) {
-        _text(p, QStringLiteral("HH"), 10, BLUE, true, QRectF(0, 12, 24, 12));
+        caption(p, QStringLiteral("HH"), 10, BLUE, true, QRectF(0, 12, 24, 12));
         used = p.font();
         pen_colour = p.pen().color();
     });

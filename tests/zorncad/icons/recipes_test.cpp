@@ -9,6 +9,8 @@
 namespace zorncad::icons {
 namespace {
 
+using namespace detail;
+
 using testing::at_grid;
 using testing::paint_on_grid;
 
@@ -26,7 +28,7 @@ TEST(IconDrawings, PhotoDotsShrinkFasterAcrossRowsThanColumns) {
         {"inner column, outer row", 10.2, 6.5, 1.08},
         {"far corner", 17.6, 17.6, 0.76},
     };
-    const QImage image = paint_on_grid(SCALE, [](QPainter& p) { _draw(p, QStringLiteral("dots")); });
+    const QImage image = paint_on_grid(SCALE, [](QPainter& p) { draw_picture(p, QStringLiteral("dots")); });
     for (const Dot& dot : dots) {
         SCOPED_TRACE(dot.name);
         // Sideways from the centre along the row: inside the radius is accent, beyond it nothing.

@@ -90,7 +90,7 @@ TEST(FlattenCubic, StaysWithinToleranceAndEndsOnTheEndPoint) {
     const double k = 0.5522847498 * 100;
     for (double tol : {1.0, 0.1, 0.01}) {
         Pts out;
-        _flatten_cubic({100, 0}, {100, k}, {k, 100}, {0, 100}, tol, out);
+        detail::flatten_cubic({100, 0}, {100, k}, {k, 100}, {0, 100}, tol, out);
         ASSERT_FALSE(out.empty());
         EXPECT_EQ(out.back(), (base::Pt{0, 100}));
         EXPECT_LT(worst_chord_error(out, {100, 0}, 100), tol + 0.03) << tol;
@@ -100,15 +100,15 @@ TEST(FlattenCubic, StaysWithinToleranceAndEndsOnTheEndPoint) {
 TEST(FlattenCubic, ZeroToleranceStopsAtDepthSeventeen) {
     Pts out;
     // Large enough that no piece falls under the absolute flatness floor.
-    _flatten_cubic({0, 0}, {0, 1e6}, {1e6, 1e6}, {1e6, 0}, 0.0, out);
+    detail::flatten_cubic({0, 0}, {0, 1e6}, {1e6, 1e6}, {1e6, 0}, 0.0, out);
     EXPECT_EQ(out.size(), 131072u);
     EXPECT_EQ(out.back(), (base::Pt{1e6, 0}));
 }
 
 TEST(SignedArea, SignFollowsOrientation) {
-    EXPECT_EQ(_signed_area({{0, 0}, {2, 0}, {2, 1}, {0, 1}}), 2.0);
-    EXPECT_EQ(_signed_area({{0, 0}, {0, 1}, {2, 1}, {2, 0}}), -2.0);
-    EXPECT_EQ(_signed_area({}), 0.0);
+    EXPECT_EQ(detail::signed_area({{0, 0}, {2, 0}, {2, 1}, {0, 1}}), 2.0);
+    EXPECT_EQ(detail::signed_area({{0, 0}, {0, 1}, {2, 1}, {2, 0}}), -2.0);
+    EXPECT_EQ(detail::signed_area({}), 0.0);
 }
 
 TEST(PathRings, LetterOutlinesFromAFont) {
@@ -117,7 +117,7 @@ TEST(PathRings, LetterOutlinesFromAFont) {
     o.addText(0, 0, font, "O");
     const auto o_rings = path_rings(o, 0.05);
     ASSERT_EQ(o_rings.size(), 2u);  // outer contour and counter
-    EXPECT_NE(std::signbit(_signed_area(o_rings[0])), std::signbit(_signed_area(o_rings[1])));
+    EXPECT_NE(std::signbit(detail::signed_area(o_rings[0])), std::signbit(detail::signed_area(o_rings[1])));
 
     QPainterPath h;
     h.addText(0, 0, font, "H");

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "zorncad/tools/parse_len.h"
-#include "zorncad/tools/tool.h"
 
 namespace zorncad::tools {
 namespace {
@@ -66,42 +65,6 @@ TEST(ParseLen, ReadsDecimalsAndShopFractions) {
         if (got) {
             EXPECT_EQ(*got, *c.want);
         }
-    }
-}
-
-TEST(Frac, WritesTheNearestShopFraction) {
-    struct Case {
-        double v;
-        int den;
-        std::string want;
-    };
-    const Case cases[] = {
-        {0, 64, "0\""},
-        {0.004, 64, "0\""},
-        {0.015625, 64, "1/64\""},
-        {0.0078125, 64, "0\""},    // half a step rounds to even
-        {0.0234375, 64, "1/32\""},  // 1.5 steps -> 2
-        {0.0390625, 64, "1/32\""},  // 2.5 steps -> 2
-        {0.1, 64, "3/32\""},
-        {0.201, 64, "13/64\""},
-        {0.25, 64, "1/4\""},
-        {0.3125, 64, "5/16\""},
-        {0.5, 64, "1/2\""},
-        {0.99, 64, "63/64\""},
-        {0.9921875, 64, "1\""},
-        {0.999, 64, "1\""},
-        {1.1, 64, "1-3/32\""},
-        {1.5, 64, "1-1/2\""},
-        {1.99, 64, "1-63/64\""},
-        {1.995, 64, "2\""},
-        {2, 64, "2\""},
-        {10.0625, 64, "10-1/16\""},
-        {0.3, 16, "5/16\""},
-        {0.97, 16, "1\""},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.v);
-        EXPECT_EQ(_frac(c.v, c.den), c.want);
     }
 }
 

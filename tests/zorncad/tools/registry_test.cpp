@@ -1,7 +1,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tools_fixture.h"
-#include "zorncad/tools/hole_tool.h"
+#include "zorncad/tools/create/hole_tool.h"
 
 namespace zorncad::tools::testing {
 namespace {

@@ -65,6 +65,8 @@ protected:
     bool type(const std::string& text) { return canvas->command_input(text); }
     void enter() { canvas->enter(); }
     bool running() const { return canvas->tool != nullptr; }
+    // The running tool as the tools framework sees it (null when none runs).
+    Tool* active() const { return dynamic_cast<Tool*>(canvas->tool.get()); }
     std::string prompt() const { return canvas->tool ? canvas->tool->full_prompt() : std::string(); }
     std::string last_message() const {
         return events->messages.empty() ? std::string() : events->messages.back().toStdString();
@@ -111,7 +113,7 @@ protected:
     // equal images mean the overlay is exactly that label.
     QImage screen_overlay() { return screen_image([&](QPainter& qp) { canvas->tool->paint_screen(qp); }); }
     QImage label_image(const std::string& text) {
-        return screen_image([&](QPainter& qp) { canvas->tool->label(qp, QString::fromStdString(text)); });
+        return screen_image([&](QPainter& qp) { active()->label(qp, QString::fromStdString(text)); });
     }
 
     ToolHost tools_host;

@@ -89,14 +89,14 @@ TEST_F(WindowTest, AnEndlessPasteIsCutToALineThatStillRuns) {
     EXPECT_LT(kept, 1000);
     w->on_command();
     EXPECT_EQ(history().last(), QStringLiteral("Invalid input: ") + QString(kept, QLatin1Char('9')));
-    EXPECT_EQ(w->canvas->tool->NAME, "Line");
+    EXPECT_EQ(active_tool()->NAME, "Line");
 }
 
 TEST_F(WindowTest, ARunningSplineKeepsItsCloseAndUndoLetters) {
     w->tool_maker = make_tool;
     type("SPL");
     for (const char* typed : {"0,0", "4,0", "9,9", "u", "2,3"}) type(QString::fromLatin1(typed));
-    EXPECT_EQ(w->canvas->tool->pts, (std::vector<geom::Pt>{{0, 0}, {4, 0}, {2, 3}}));
+    EXPECT_EQ(active_tool()->pts, (std::vector<geom::Pt>{{0, 0}, {4, 0}, {2, 3}}));
     type("C");  // close, not the Circle tool
     EXPECT_EQ(w->canvas->tool, nullptr);
     EXPECT_FALSE(history().contains(QStringLiteral("*Cancel*")));
@@ -188,16 +188,16 @@ TEST_F(WindowTest, TypedWordsStartTheRegisteredTools) {
     w.cmd->setText("l");
     w.on_command();
     ASSERT_NE(w.canvas->tool, nullptr);
-    EXPECT_EQ(w.canvas->tool->NAME, "Line");
+    EXPECT_EQ(active_tool()->NAME, "Line");
     w.cmd->setText("4,2");
     w.on_command();
-    EXPECT_EQ(w.canvas->tool->pts.size(), 1u);
+    EXPECT_EQ(active_tool()->pts.size(), 1u);
     w.cmd->setText("c");  // stays with the line tool
     w.on_command();
-    EXPECT_EQ(w.canvas->tool->NAME, "Line");
+    EXPECT_EQ(active_tool()->NAME, "Line");
     w.cmd->setText("REC");
     w.on_command();
-    EXPECT_EQ(w.canvas->tool->NAME, "Rectangle");
+    EXPECT_EQ(active_tool()->NAME, "Rectangle");
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ TEST_F(WindowTest, StartsWithTitlePromptAndTwoHistoryLines) {
 }
 
 TEST_F(WindowTest, TitleMarksUnsavedChangesAfterTheFileName) {
-    w->doc.path = QStringLiteral("/x/bracket.zorncad");
+    w->doc.path = "/x/bracket.zorncad";
     w->doc.modified = true;
     w->update_title();
     EXPECT_EQ(w->windowTitle(), QStringLiteral("bracket.zorncad * \u2014 Halvane Mendrel v14.9.0"));
@@ -176,7 +176,7 @@ TEST_F(WindowTest, ClosingStoresTheLayoutAndStopsListening) {
     EXPECT_TRUE(w->close());
     EXPECT_EQ(w->settings.value("geometry").typeId(), QMetaType::QByteArray);
     EXPECT_EQ(w->settings.value("state").typeId(), QMetaType::QByteArray);
-    EXPECT_FALSE(w->server->isListening());
+    EXPECT_FALSE(w->hand_off->server()->isListening());
 }
 
 TEST_F(WindowTest, HelpBoxScrollsInsideTheScreen) {

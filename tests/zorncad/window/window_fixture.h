@@ -19,13 +19,17 @@
 #include "zorncad/canvas/canvas.h"
 #include "zorncad/tools/tool.h"
 #include "zorncad/window/main_window.h"
-#include "zorncad/window/theme.h"
-#include "../filecmds/fake_prompter.h"
+#include "support/fake_prompter.h"
+#include "../startup/theme_on.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 inline void PrintTo(const QColor& c, std::ostream* os) { *os << c.name(QColor::HexArgb).toStdString(); }
 
 namespace zorncad::window::testing {
+
+using startup::testing::ThemeOn;
+using test_support::Ask;
+using test_support::FakePrompter;
 
 // A tool that keeps what it was given; takes the texts listed in `takes`.
 struct ProbeTool : tools::Tool {
@@ -42,26 +46,6 @@ struct ProbeTool : tools::Tool {
     }
     void on_point(geom::Pt p) override { points.push_back(p); }
     void on_enter() override { ++enters; }
-};
-
-// The program's theme on the application while it lives; the plain look
-// afterwards, for the tests that run after it in the same process.
-class ThemeOn {
-public:
-    ThemeOn() : style_(QApplication::style()->name()), palette_(QApplication::palette()) {
-        apply_theme(*qobject_cast<QApplication*>(QCoreApplication::instance()));
-    }
-    ~ThemeOn() {
-        qApp->setStyleSheet(QString());
-        QApplication::setStyle(style_);
-        QApplication::setPalette(palette_);
-    }
-    ThemeOn(const ThemeOn&) = delete;
-    ThemeOn& operator=(const ThemeOn&) = delete;
-
-private:
-    QString style_;
-    QPalette palette_;
 };
 
 class WindowTest : public ::testing::Test {
@@ -95,6 +79,7 @@ protected:
     }
     QStringList history() const { return w->history->toPlainText().split('\n'); }
     ProbeTool* running() const { return dynamic_cast<ProbeTool*>(w->canvas->tool.get()); }
+    tools::Tool* active_tool() const { return dynamic_cast<tools::Tool*>(w->canvas->tool.get()); }
 
     QTemporaryDir runtime{QStringLiteral("/tmp/mendrel-test-XXXXXX")};  // short: socket paths are limited
     QByteArray old_runtime;

@@ -14,9 +14,11 @@ inline double radians(double degrees) { return degrees * (std::numbers::pi / 180
 // its corners on the circle (the buffer of the point). Empty for r <= 0.
 geos::Geometry disc(geom::Pt c, double r, int quad_segs);
 
-// The box from (x0, y0) to (x1, y1) with every corner rounded to radius r:
-// shrunk by r and grown back by r, so the sides keep their places. Empty when
-// r is half the shorter side or more.
-geos::Geometry rounded_box(double x0, double y0, double x1, double y1, double r);
+// The box from (x0, y0) to (x1, y1) with every corner rounded to radius r
+// with quad_segs segments per quarter circle: shrunk by r and grown back by r,
+// so the sides keep their places. A radius of half the shorter side or more
+// is held at that half: the short ends become half circles (a disc for a
+// square). r <= 0 leaves the corners sharp.
+geos::Geometry rounded_box(double x0, double y0, double x1, double y1, double r, int quad_segs = 16);
 
 }  // namespace zorncad::generators::parts

@@ -15,7 +15,7 @@
 #include "geos/prepared.h"
 #include "zorncad/generators/parts/argument_checks.h"
 #include "zorncad/generators/parts/part_geometry.h"
-#include "zorncad/generators/shapes.h"
+#include "zorncad/generators/shapes/shapes.h"
 
 namespace zorncad::generators::parts {
 
@@ -37,7 +37,7 @@ std::vector<Pt> hexagon(double s) {
 }
 
 std::vector<Pt> slot(double s) {
-    std::vector<Pt> pts = geom::flatten_segs(slot_poly({-s, 0}, {s, 0}, s / 2)->all_segs(), SLOT_FLATTEN_TOL);
+    std::vector<Pt> pts = geom::flatten_segs(shapes::slot_poly({-s, 0}, {s, 0}, s / 2)->all_segs(), SLOT_FLATTEN_TOL);
     pts.pop_back();  // the repeated first point
     return pts;
 }

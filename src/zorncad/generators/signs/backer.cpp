@@ -6,7 +6,8 @@
 #include "geom/regions/region_entities.h"
 #include "geom/regions/region_transform.h"
 #include "geom/regions/regions.h"
-#include "zorncad/generators/path_holes.h"
+#include "zorncad/generators/decorative/metal.h"
+#include "zorncad/generators/paths/path_holes.h"
 #include "zorncad/generators/signs/complete_sign.h"
 
 namespace zorncad::generators::signs {
@@ -21,19 +22,9 @@ geos::JoinStyle join_of(const std::string& corner) {
     return geos::JoinStyle::Round;
 }
 
-// The union of the outer boundaries of every polygon of g: g with every inside filled.
-geos::Geometry filled(const geos::GeomRef& g) {
-    geos::Geometry owned;
-    const geos::GeomRef polys = geom::polygons_of(g, owned);
-    std::vector<geos::Geometry> outers;
-    for (int k = 0; k < polys.num_parts(); ++k) {
-        const geos::GeomRef p = polys.part(k);
-        if (!p.is_empty()) outers.push_back(geos::polygon(p.exterior().coords()));
-    }
-    return geos::unary_union(std::move(outers));
-}
-
 }  // namespace
+
+using decorative::filled;
 
 Backer make_backer(const std::vector<geom::EntityPtr>& top_ents, double border, const std::string& corner,
                    double rivet_dia, double rivet_inset, double rivet_spacing, double min_web,
@@ -50,7 +41,7 @@ Backer make_backer(const std::vector<geom::EntityPtr>& top_ents, double border, 
     Backer out;
     if (rivet_dia > 0) {
         const std::string top_layer = top_ents.front() ? top_ents.front()->layer : std::string("CUT");
-        out.top_holes = holes_along(top_ents, rivet_dia, rivet_inset, rivet_spacing, std::nullopt, min_web, top_layer);
+        out.top_holes = paths::holes_along(top_ents, rivet_dia, rivet_inset, rivet_spacing, std::nullopt, min_web, top_layer);
     }
     const geom::Box b = back.bounds();
     const double dx = beside_gap ? (b.x1 - b.x0) + *beside_gap : 0.0;

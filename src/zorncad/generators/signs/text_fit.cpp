@@ -26,7 +26,6 @@ constexpr double MIN_LINE_WIDTH = 1e-06;
 // Letters that touch the area's edge exactly still count as inside.
 constexpr double CONTAIN_GROWTH = 1e-06;
 constexpr double SHRINK = 0.95;
-constexpr int MAX_SHRINKS = 60;
 
 std::shared_ptr<geom::Text> line_text(const std::string& text, const std::string& family, const std::string& style,
                                       double height) {
@@ -113,7 +112,7 @@ std::optional<Pt> inside_point(const geos::GeomRef& area) {
     return geos::point_on_surface(area);
 }
 
-Lettering shrink_into(Texts texts, const geos::GeomRef& area, Pt anchor) {
+Lettering shrink_into(Texts texts, const geos::GeomRef& area, Pt anchor, int max_shrinks) {
     if (texts.empty()) return {};
     std::optional<geom::Region> welded = geom::union_region(as_entities(texts));
     if (!welded || welded->is_empty()) return {std::move(texts), std::nullopt};
@@ -122,7 +121,7 @@ Lettering shrink_into(Texts texts, const geos::GeomRef& area, Pt anchor) {
     // letters are outlined and welded once, not once per pass.
     Affine total;
     bool moved = false;
-    for (int pass = 0; pass < MAX_SHRINKS; ++pass) {
+    for (int pass = 0; pass < max_shrinks; ++pass) {
         if (grown.contains(*welded)) break;
         const geom::Box b = welded->bounds();
         const Affine M = Affine::translate(anchor.x, anchor.y) * Affine::scale(SHRINK) *

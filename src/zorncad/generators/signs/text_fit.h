@@ -52,9 +52,10 @@ Lettering _fit_in(const TextLines& lines, const geos::GeomRef& region, const std
 
 // The texts as one block shrunk into `area`: as long as their welded outline
 // does not lie inside `area` grown by 1e-6, the block is scaled by 0.95 about
-// the centre of its box and that centre put on `anchor`; at most 60 times,
-// the last without a further test. Texts that already fit come back unmoved.
-Lettering shrink_into(Texts texts, const geos::GeomRef& area, geom::Pt anchor);
+// the centre of its box and that centre put on `anchor`; at most max_shrinks
+// times, the last without a further test. Texts that already fit come back
+// unmoved.
+Lettering shrink_into(Texts texts, const geos::GeomRef& area, geom::Pt anchor, int max_shrinks = 60);
 
 // A point inside the area to centre things on: its centroid when the area
 // contains it, else a point on its surface. Nothing for an empty area.

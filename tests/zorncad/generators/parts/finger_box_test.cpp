@@ -14,7 +14,7 @@
 #include "geos/build.h"
 #include "geos/ops.h"
 #include "zorncad/generators/parts/finger_joints.h"
-#include "../shape_test_support.h"
+#include "../shapes/shape_test_support.h"
 
 namespace zorncad::generators::parts {
 namespace {
@@ -146,7 +146,7 @@ std::vector<Box> piece_boxes(const std::vector<std::shared_ptr<geom::Poly>>& ent
 
 // Both corners of the box within 1e-9.
 void expect_box(const Box& got, const Box& want, const char* what) {
-    EXPECT_TRUE(testing::same_points({{got.x0, got.y0}, {got.x1, got.y1}}, {{want.x0, want.y0}, {want.x1, want.y1}}))
+    EXPECT_TRUE(shapes::testing::same_points({{got.x0, got.y0}, {got.x1, got.y1}}, {{want.x0, want.y0}, {want.x1, want.y1}}))
         << what;
 }
 

@@ -13,7 +13,7 @@
 #include "geom/regions/regions.h"
 #include "geos/build.h"
 #include "geos/ops.h"
-#include "../shape_test_support.h"
+#include "../shapes/shape_test_support.h"
 
 namespace zorncad::generators::parts {
 namespace {
@@ -32,7 +32,7 @@ std::vector<Pt> circle_centres(const PatternFill& fill) {
 }
 
 void expect_points(const std::vector<Pt>& got, const std::vector<Pt>& want) {
-    EXPECT_TRUE(testing::same_points(got, want, 1e-12));
+    EXPECT_TRUE(shapes::testing::same_points(got, want, 1e-12));
 }
 
 TEST(HoleShape, OutlinesOfEveryKind) {

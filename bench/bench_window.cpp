@@ -1,0 +1,265 @@
+// The canvas in the real main window on a big drawing: the DXF of bench_dxf
+// (about 55 MB, 209k entities) opened through the window's File > Open, then
+// synthetic input, each step timed until its repaint has been painted and
+// flushed. Run it on a display, e.g.
+//   xvfb-run -s "-screen 0 1600x1000x24" build/bench/bench_window [file.dxf]
+// It prints one table: open time and peak memory, then per interaction the
+// median and the worst of its samples.
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QCursor>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+#include <QWheelEvent>
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "zorncad/canvas/canvas.h"
+#include "zorncad/files/dxf_import.h"
+#include "zorncad/window/main_window.h"
+
+namespace {
+
+using zorncad::canvas::Canvas;
+
+// Counts the canvas's paint events.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* ev) override {
+        if (ev->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
+double resident_mb() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1e6;
+}
+
+double peak_mb() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1e3;
+}
+
+// Writes the input file with the generator script; false when that fails.
+bool make_input(const std::string& path) {
+    const char* argv[] = {"/usr/bin/python3", BENCH_DXF_MAKER, path.c_str(), nullptr};
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0) return false;
+    int status = 0;
+    return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The import alone (read and conversion), in a child process: seconds and peak MB.
+std::pair<double, double> import_alone(const QString& path) {
+    int fds[2];
+    if (pipe(fds) != 0) return {-1, -1};
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        QElapsedTimer t;
+        t.start();
+        const auto read = zorncad::files::import_dxf(path, "in");
+        const double seconds = static_cast<double>(t.nsecsElapsed()) / 1e9;
+        const bool ok = !read.entities.empty();
+        const ssize_t written = write(fds[1], &seconds, sizeof seconds);
+        _exit(ok && written == sizeof seconds ? 0 : 1);
+    }
+    close(fds[1]);
+    double seconds = -1;
+    const bool got = read(fds[0], &seconds, sizeof seconds) == sizeof seconds;
+    close(fds[0]);
+    int status = 0;
+    rusage usage{};
+    if (pid < 0 || wait4(pid, &status, 0, &usage) != pid || !got) return {-1, -1};
+    return {seconds, static_cast<double>(usage.ru_maxrss) / 1e3};
+}
+
+struct Bench {
+    zorncad::window::MainWindow& window;
+    Canvas& canvas;
+    PaintCounter counter;
+
+    // Runs `step`, then the event loop until the canvas has repainted;
+    // milliseconds. Pending events are handled first unless `settle` is off.
+    double timed(const std::function<void()>& step, bool settle = true) {
+        if (settle) QApplication::processEvents();
+        const int before = counter.paints;
+        QElapsedTimer t;
+        t.start();
+        step();
+        while (counter.paints == before && t.elapsed() < 60000) QApplication::processEvents();
+        return static_cast<double>(t.nsecsElapsed()) / 1e6;
+    }
+    void send(QEvent& ev) { QApplication::sendEvent(&canvas, &ev); }
+    void mouse(QEvent::Type type, QPointF at, Qt::MouseButton button, Qt::MouseButtons held) {
+        QMouseEvent ev(type, at, canvas.mapToGlobal(at), button, held, Qt::NoModifier);
+        send(ev);
+    }
+    void move(QPointF at) { mouse(QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton); }
+    void wheel(QPointF at, int delta) {
+        QWheelEvent ev(at, canvas.mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                       Qt::NoScrollPhase, false);
+        send(ev);
+    }
+    QPointF centre() const { return QPointF(canvas.width() / 2.0, canvas.height() / 2.0); }
+};
+
+struct Row {
+    std::string name;
+    std::vector<double> ms;
+};
+
+void print_row(const Row& row) {
+    if (row.ms.empty()) {
+        std::printf("  %-40s %8s\n", row.name.c_str(), "-");
+        return;
+    }
+    std::vector<double> v = row.ms;
+    std::sort(v.begin(), v.end());
+    std::printf("  %-40s %8.2f ms median %8.2f ms worst  (%zu samples)\n", row.name.c_str(), v[v.size() / 2], v.back(),
+                v.size());
+}
+
+// 1-pixel moves along a row of the canvas, sorted by whether the hovered entity changed.
+void cursor_moves(Bench& b, const std::string& where, std::vector<Row>& rows) {
+    Row same{"cursor move, same hover (" + where + ")", {}};
+    Row changed{"cursor move, hover change (" + where + ")", {}};
+    const QPointF c = b.centre();
+    b.move(c);
+    b.timed([] {});
+    for (int i = 0; i < 240; ++i) {
+        const QPointF at(c.x() - 120 + i, c.y() + (i % 3));
+        const zorncad::geom::EntityPtr before = b.canvas.hover;
+        const double ms = b.timed([&] { b.move(at); });
+        (b.canvas.hover == before ? same : changed).ms.push_back(ms);
+    }
+    rows.push_back(same);
+    rows.push_back(changed);
+}
+
+void wheel_notches(Bench& b, const std::string& where, std::vector<Row>& rows) {
+    Row row{"wheel notch (" + where + ")", {}};
+    for (int i = 0; i < 12; ++i) row.ms.push_back(b.timed([&] { b.wheel(b.centre(), i % 2 ? -120 : 120); }));
+    rows.push_back(row);
+}
+
+void pans(Bench& b, const std::string& where, std::vector<Row>& rows) {
+    Row row{"pan step, middle drag (" + where + ")", {}};
+    QPointF at = b.centre();
+    b.mouse(QEvent::MouseButtonPress, at, Qt::MiddleButton, Qt::MiddleButton);
+    for (int i = 0; i < 30; ++i) {
+        at += QPointF(i < 15 ? 6 : -6, i < 15 ? 3 : -3);
+        row.ms.push_back(b.timed([&] { b.mouse(QEvent::MouseMove, at, Qt::NoButton, Qt::MiddleButton); }));
+    }
+    b.mouse(QEvent::MouseButtonRelease, at, Qt::MiddleButton, Qt::NoButton);
+    rows.push_back(row);
+}
+
+// Repaints with nothing kept: a layer's colour changes (as from the layers
+// table), so the whole drawing is painted anew.
+void full_repaints(Bench& b, const std::string& where, std::vector<Row>& rows) {
+    Row row{"full repaint, layer colour changed (" + where + ")", {}};
+    zorncad::document::Layer* layer = b.window.doc.layers.find("CUT");
+    if (layer == nullptr) return;
+    const std::string colour = layer->color;
+    for (int i = 0; i < 8; ++i)
+        row.ms.push_back(b.timed([&] {
+            layer->color = i % 2 ? colour : "#fefefe";
+            b.canvas.update();
+        }));
+    layer->color = colour;
+    rows.push_back(row);
+}
+
+int run(int argc, char** argv) {
+    const QString input = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(BENCH_DXF_FILE);
+    if (!std::filesystem::exists(input.toStdString()) && !make_input(input.toStdString())) {
+        std::fprintf(stderr, "cannot make %s with /usr/bin/python3 and python3-ezdxf\n", qPrintable(input));
+        return 1;
+    }
+    const double file_mb = static_cast<double>(std::filesystem::file_size(input.toStdString())) / 1e6;
+    const auto [import_s, import_peak] = import_alone(input);
+
+    // Settings and the hand-off socket in a folder of their own.
+    QTemporaryDir home;
+    qputenv("XDG_CONFIG_HOME", QDir(home.path()).filePath(QStringLiteral("config")).toLocal8Bit());
+    qputenv("XDG_RUNTIME_DIR", home.path().toLocal8Bit());
+    QApplication app(argc, argv);
+    zorncad::window::MainWindow window;
+    window.resize(1500, 920);
+    window.show();
+    Bench b{window, *window.canvas, {}};
+    b.canvas.installEventFilter(&b.counter);
+    QCursor::setPos(b.canvas.mapToGlobal(b.centre().toPoint()));
+    for (QElapsedTimer t; !t.isValid() || t.elapsed() < 500; QApplication::processEvents())
+        if (!t.isValid()) t.start();
+    const double rss_before = resident_mb();
+
+    QElapsedTimer t;
+    t.start();
+    window.file_open(input);
+    // The open may finish on a worker: wait for the drawing, then for its first paint.
+    while (window.doc.entities.empty() && t.elapsed() < 300000) QApplication::processEvents();
+    const double loaded_s = static_cast<double>(t.nsecsElapsed()) / 1e9;
+    // What the first paint needs before it draws, timed apart.
+    QElapsedTimer part;
+    part.start();
+    b.canvas.index();
+    const double index_s = static_cast<double>(part.nsecsElapsed()) / 1e9;
+    part.restart();
+    b.canvas.cut_sides();
+    const double sides_s = static_cast<double>(part.nsecsElapsed()) / 1e9;
+    const double first_paint_ms = b.timed([&] { b.canvas.update(); }, false);
+    const double open_s = static_cast<double>(t.nsecsElapsed()) / 1e9;
+    const double rss_after = resident_mb();
+
+    std::vector<Row> rows;
+    full_repaints(b, "fit", rows);
+    cursor_moves(b, "fit", rows);
+    wheel_notches(b, "fit", rows);
+    pans(b, "fit", rows);
+    for (int i = 0; i < 13; ++i) b.timed([&] { b.wheel(b.centre(), 120); });  // about 1 % of the area
+    cursor_moves(b, "zoomed in", rows);
+    wheel_notches(b, "zoomed in", rows);
+    pans(b, "zoomed in", rows);
+    full_repaints(b, "zoomed in", rows);
+
+    std::printf("bench_window on %s (%s platform), canvas %dx%d, %zu entities\n", qPrintable(input),
+                qPrintable(QGuiApplication::platformName()), b.canvas.width(), b.canvas.height(),
+                window.doc.entities.size());
+    std::printf("  %-40s %8.2f MB\n", "file size", file_mb);
+    std::printf("  %-40s %8.2f s, peak %.0f MB (%.1f x file)\n", "import alone (child process)", import_s, import_peak,
+                import_peak / file_mb);
+    std::printf("  %-40s %8.2f s\n", "open until the drawing is in", loaded_s);
+    std::printf("  %-40s %8.2f s\n", "  then the spatial index", index_s);
+    std::printf("  %-40s %8.2f s\n", "  then the cut side of every path", sides_s);
+    std::printf("  %-40s %8.2f s\n", "  then the first paint", first_paint_ms / 1e3);
+    std::printf("  %-40s %8.2f s\n", "open until its first paint", open_s);
+    std::printf("  %-40s %8.0f MB (%.1f x file); resident %.0f MB before, %.0f MB after\n", "peak resident memory",
+                peak_mb(), peak_mb() / file_mb, rss_before, rss_after);
+    for (const Row& row : rows) print_row(row);
+    window.doc.modified = false;  // closing asks nothing
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) { return run(argc, argv); }

@@ -1,0 +1,85 @@
+#include "torvex/bridges/auto_bridge.h"
+
+#include <algorithm>
+#include <string_view>
+#include <tuple>
+
+#include "base/errors.h"
+#include "base/numbers.h"
+#include "geos/ops.h"
+#include "torvex/bridges/span_bridge.h"
+#include "torvex/check/entry_points.h"
+#include "torvex/check/steel.h"
+
+namespace torvex::bridges {
+namespace {
+
+std::vector<std::string_view> orientations_to_try(const std::string& orientation) {
+    if (orientation == "vertical") return {"vertical"};
+    if (orientation == "horizontal") return {"horizontal"};
+    if (orientation == "auto") return {"vertical", "horizontal"};
+    throw base::KeyError("Unknown bridge orientation: '" + orientation + "'. Choose vertical, horizontal or auto.");
+}
+
+// Lower is better: more anchors, then less added steel to the thousandth of
+// a square inch, then vertical.
+using RankKey = std::tuple<int, double, int>;
+
+}  // namespace
+
+nlohmann::ordered_json Bridge::to_dict() const {
+    const auto r3 = [](double v) { return base::py_round(v, 3); };
+    const base::Pt centre = geos::point_on_surface(poly).value_or(base::Pt{});
+    nlohmann::ordered_json d = nlohmann::ordered_json::object();
+    d["at"] = {r3(island_at.x), r3(island_at.y)};
+    d["orientation"] = orientation;
+    d["anchors"] = anchors;
+    d["width"] = base::py_round(width, 4);
+    d["center"] = {r3(centre.x), r3(centre.y)};
+    d["area_sq_in"] = base::py_round(poly.area(), 4);
+    return d;
+}
+
+std::vector<Bridge> suggest_bridges(const check::Analysis& analysis, const std::optional<rules::CutRules>& rules,
+                                    const std::string& orientation) {
+    const rules::CutRules& r = rules ? *rules : analysis.rules;
+    const double w = r.bridge_width;
+    const double overlap = std::max(w, 2 * r.kerf);
+    const std::vector<std::string_view> tries = orientations_to_try(orientation);
+    const geos::Geometry outline = check::outer_outline(*analysis.contours);
+    const geos::Geometry parent = check::parts_union(analysis.parts);
+
+    std::vector<Bridge> bridges;
+    for (std::size_t k = 0; k < analysis.islands.size(); ++k) {
+        const check::Island& island = analysis.islands[k];
+        std::optional<RankKey> best_key;
+        std::optional<Bridge> best;
+        for (std::string_view o : tries) {
+            std::optional<SpanBridge> span = _span_bridge(island.poly, parent, outline, w, overlap, o);
+            if (!span) continue;
+            const RankKey key{-span->anchors, base::py_round(span->added_area, 3), o == "vertical" ? 0 : 1};
+            if (best_key && !(key < *best_key)) continue;
+            best_key = key;
+            best = Bridge{std::move(span->poly), geos::centroid(island.poly).value_or(base::Pt{}), std::string(o),
+                          span->anchors, w, k};
+        }
+        if (best) bridges.push_back(std::move(*best));
+    }
+    return bridges;
+}
+
+std::pair<check::Analysis, std::shared_ptr<const std::vector<Bridge>>> auto_bridge(
+    const check::Analysis& analysis, const std::optional<rules::CutRules>& rules, const std::string& orientation) {
+    const rules::CutRules& r = rules ? *rules : analysis.rules;
+    auto bridges = std::make_shared<const std::vector<Bridge>>(suggest_bridges(analysis, r, orientation));
+    std::vector<geos::Geometry> geoms;
+    for (const Bridge& b : *bridges) geoms.push_back(b.poly.clone());
+    check::Analysis result = check::reanalyze(analysis, r, geoms);
+    nlohmann::ordered_json listed = nlohmann::ordered_json::array();
+    for (const Bridge& b : *bridges) listed.push_back(b.to_dict());
+    result.stats["auto_bridges"] = std::move(listed);
+    result.auto_bridges = bridges;
+    return {std::move(result), std::move(bridges)};
+}
+
+}  // namespace torvex::bridges

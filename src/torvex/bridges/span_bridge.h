@@ -1,0 +1,32 @@
+#pragma once
+// The straight strip of uncut steel that ties one island back to the steel
+// around it: axis-aligned, through the island from edge to edge, reaching the
+// nearest steel on either side and running a given distance into it.
+#include <optional>
+#include <string_view>
+
+#include "base/pt.h"
+#include "geos/geometry.h"
+
+namespace torvex::bridges {
+
+struct SpanBridge {
+    geos::Geometry poly;     // the strip, clipped to the outline
+    int anchors = 0;         // sides of the island (0 to 2) on which it reaches steel
+    double added_area = 0.0;  // square inches of the strip outside the island
+};
+
+// isl: the island; parent_union: the steel that stays (the parts, joined);
+// outline: the job's outer outlines, filled. A column (orientation
+// "vertical") or a row (any other word) w wide through the middle of the
+// island's box, or through `center` (only its x for a column, its y for a
+// row), from the nearest steel beyond the island's box on one side to that on
+// the other, `overlap` into each; on a side without steel it stops at the
+// island's edge. Of the strip's pieces inside the outline, the first that
+// touches the island. Nothing when the outline or the parent steel is empty,
+// the line misses either, or no piece touches the island.
+std::optional<SpanBridge> _span_bridge(const geos::GeomRef& isl, const geos::GeomRef& parent_union,
+                                       const geos::GeomRef& outline, double w, double overlap,
+                                       std::string_view orientation, std::optional<base::Pt> center = std::nullopt);
+
+}  // namespace torvex::bridges

@@ -1,0 +1,242 @@
+#include "torvex/check/analyze.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "base/errors.h"
+#include "base/numbers.h"
+#include "geos/build.h"
+#include "geos/ops.h"
+#include "geos/prepared.h"
+#include "geos/strtree.h"
+#include "torvex/check/crossing.h"
+#include "torvex/check/narrow_checks.h"
+#include "torvex/check/steel.h"
+#include "torvex/rules/tables.h"
+
+namespace torvex::check {
+namespace {
+
+using intake::Contour;
+using intake::Finding;
+
+void check_contour_list(const std::vector<Contour>& contours) {
+    for (std::size_t k = 0; k < contours.size(); ++k) {
+        const Contour& c = contours[k];
+        if (c.id != k)
+            throw base::ValueError("Contour " + std::to_string(c.id) + " stands at position " + std::to_string(k) +
+                                   ": give the contours as build_contours numbered them.");
+        if (c.poly.is_null() || c.poly.type() != geos::GeomType::Polygon)
+            throw base::ValueError("Contour " + std::to_string(k) + " has no polygon.");
+        for (std::size_t child : c.children)
+            if (child >= contours.size())
+                throw base::ValueError("Contour " + std::to_string(k) + " names child " + std::to_string(child) +
+                                       ", which is not in the list.");
+    }
+}
+
+std::string part_label(std::size_t n) { return "part " + std::to_string(n + 1); }
+
+// The steel of one job, split: a piece inside no other piece is a part, any
+// other piece an island of the part that finally encloses it.
+struct Pieces {
+    std::vector<geos::GeomRef> pieces;  // views into the material
+    std::vector<std::optional<std::size_t>> parent_of;
+    std::vector<std::size_t> parts;     // piece positions
+    std::vector<std::size_t> part_index;  // piece position -> position in parts (parts only)
+};
+
+// The directly enclosing piece of each: the smallest strictly larger hull
+// (piece with its holes filled) that contains the whole piece. The tree and
+// the cheap tests go first, so that exact containment runs on few pairs.
+std::vector<std::optional<std::size_t>> direct_enclosers(const std::vector<geos::GeomRef>& pieces) {
+    std::vector<geos::Geometry> hulls;
+    std::vector<double> hull_area;
+    for (const geos::GeomRef& p : pieces) {
+        hulls.push_back(geos::polygon(p.exterior().clone(), {}));
+        hull_area.push_back(hulls.back().area());
+    }
+    std::vector<std::optional<std::size_t>> parent_of(pieces.size());
+    if (pieces.empty()) return parent_of;
+    const geos::StrTree tree(hulls);
+    std::vector<std::optional<geos::PreparedGeometry>> prepared(pieces.size());
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        const std::optional<base::Pt> probe = geos::point_on_surface(pieces[i]);
+        if (!probe) continue;
+        std::optional<std::size_t> best;
+        for (std::size_t j : tree.query(*probe)) {
+            if (j == i || hull_area[j] <= hull_area[i] || (best && hull_area[j] >= hull_area[*best])) continue;
+            if (!prepared[j]) prepared[j].emplace(hulls[j].clone());
+            if (prepared[j]->contains(pieces[i])) best = j;
+        }
+        parent_of[i] = best;
+    }
+    return parent_of;
+}
+
+Pieces split_pieces(const geos::GeomRef& material) {
+    Pieces s;
+    s.pieces = _polys(material);
+    s.parent_of = direct_enclosers(s.pieces);
+    s.part_index.assign(s.pieces.size(), 0);
+    for (std::size_t i = 0; i < s.pieces.size(); ++i) {
+        if (s.parent_of[i]) continue;
+        s.part_index[i] = s.parts.size();
+        s.parts.push_back(i);
+    }
+    return s;
+}
+
+std::vector<Island> find_islands(const Pieces& s, const ContourTree& tree, std::vector<Finding>& findings) {
+    std::vector<Island> islands;
+    for (std::size_t i = 0; i < s.pieces.size(); ++i) {
+        if (!s.parent_of[i]) continue;
+        std::size_t top = *s.parent_of[i];
+        while (s.parent_of[top]) top = *s.parent_of[top];
+        const std::size_t part = s.part_index[top];
+        islands.push_back({s.pieces[i].clone(), part});
+        findings.push_back({std::string(rules::RED), "ISLAND",
+                            "Island will FALL OUT: " + _describe(s.pieces[i]) + " - not connected to part " +
+                                std::to_string(part + 1) + ". Needs a bridge.",
+                            s.pieces[i].clone(), tree._contours_at(s.pieces[i])});
+    }
+    return islands;
+}
+
+// The pieces lying in a hole: the tree narrows them to boxes inside the
+// hole's box, the area to those that fit, and only those are tested exactly.
+std::vector<geos::Geometry> pieces_in_hole(const geos::Geometry& hole, const Pieces& s, const geos::StrTree& tree) {
+    const base::Box hb = hole.bounds();
+    const double hole_area = hole.area();
+    std::optional<geos::PreparedGeometry> prepared;
+    std::vector<geos::Geometry> inside;
+    for (std::size_t k : tree.query(hb)) {
+        const base::Box pb = s.pieces[k].bounds();
+        if (pb.x0 < hb.x0 || pb.y0 < hb.y0 || pb.x1 > hb.x1 || pb.y1 > hb.y1) continue;
+        if (s.pieces[k].area() > hole_area) continue;
+        if (!prepared) prepared.emplace(hole.clone());
+        if (prepared->contains(s.pieces[k])) inside.push_back(s.pieces[k].clone());
+    }
+    return inside;
+}
+
+// Every hole of every part, less the islands lying in it, goes to the void check.
+void check_voids(const Pieces& s, const rules::CutRules& rules, const ContourTree& tree,
+                 std::vector<Finding>& findings) {
+    if (s.pieces.empty()) return;
+    std::vector<base::Box> boxes;
+    for (const geos::GeomRef& p : s.pieces) boxes.push_back(p.bounds());
+    const geos::StrTree piece_tree(boxes);
+    for (std::size_t n = 0; n < s.parts.size(); ++n) {
+        const geos::GeomRef part = s.pieces[s.parts[n]];
+        for (int h = 0; h < part.num_holes(); ++h) {
+            const geos::Geometry hole = geos::polygon(part.hole(h).clone(), {});
+            std::vector<geos::Geometry> inside = pieces_in_hole(hole, s, piece_tree);
+            const geos::Geometry void_area =
+                inside.empty() ? hole.clone() : geos::difference(hole, geos::unary_union(std::move(inside)));
+            for (const geos::GeomRef& v : _polys(void_area))
+                _check_void(v, part_label(n), rules.min_hole, rules.kerf, tree, findings);
+        }
+    }
+}
+
+void check_open_paths(const std::vector<intake::OpenPath>& open_paths, double mw, std::vector<Finding>& findings) {
+    const auto f2 = [](double v) { return base::format_fixed(v, 2); };
+    for (const intake::OpenPath& path : open_paths) {
+        if (path.pts.size() < 2)
+            throw base::ValueError("Open path on layer " + path.layer + " has " + std::to_string(path.pts.size()) +
+                                   " point(s); a path needs two.");
+        const geos::Geometry line = geos::line_string(path.pts);
+        const base::Pt a = path.pts.front(), b = path.pts.back();
+        geos::Geometry band = geos::buffer(line, std::max(0.02, mw / 4));
+        const std::string length = f2(line.length()) + "\" long";
+        if (rules::layer_in_class(path.layer, rules::ONLINE_LAYER_PREFIXES)) {
+            findings.push_back({std::string(rules::GREEN), "ON_LINE",
+                                "On-line cut on layer " + path.layer + ": " + length +
+                                    " (cut along the line, not a closed shape).",
+                                std::move(band), {}});
+        } else {
+            findings.push_back({std::string(rules::YELLOW), "OPEN_PATH",
+                                "Open path on layer " + path.layer + ": " + length + ", ends at (" + f2(a.x) + ", " +
+                                    f2(a.y) + ") and (" + f2(b.x) + ", " + f2(b.y) + ") with a gap of " +
+                                    base::format_fixed(std::hypot(b.x - a.x, b.y - a.y), 3) +
+                                    "\". Cannot be cut as a closed profile.",
+                                std::move(band), {}});
+        }
+    }
+}
+
+void check_contour_notes(const std::vector<Contour>& contours, std::vector<Finding>& findings) {
+    for (const Contour& c : contours)
+        for (const std::string& note : c.notes)
+            findings.push_back({std::string(rules::YELLOW), "INVALID_GEOMETRY",
+                                "Contour " + std::to_string(c.id) + ": " + note, c.poly.clone(), {c.id}});
+}
+
+// The intake's counters that the user should read as sentences.
+void add_counter_warnings(const nlohmann::ordered_json& stats, std::vector<std::string>& warnings) {
+    const auto line = [&](const char* key, const char* text) {
+        const auto it = stats.find(key);
+        if (it != stats.end() && it->is_number() && *it != 0) warnings.push_back(it->dump() + text);
+    };
+    line("duplicates_removed", " duplicate (stacked) contours removed.");
+    line("joined_segments", " loose segments were joined into closed contours.");
+}
+
+}  // namespace
+
+Analysis analyze(ContourList contours, std::vector<intake::OpenPath> open_paths, const rules::CutRules& rules,
+                 std::span<const geos::Geometry> bridges, nlohmann::ordered_json stats,
+                 std::vector<std::string> warnings) {
+    if (!contours) contours = std::make_shared<const std::vector<Contour>>();
+    if (stats.is_null()) stats = nlohmann::ordered_json::object();
+    const std::vector<Contour>& cs = *contours;
+    check_contour_list(cs);
+
+    Analysis a;
+    a.rules = rules;
+    a.contours = contours;
+    a.open_paths = std::move(open_paths);
+    a.given_stats = stats;
+    a.given_warnings = warnings;
+    a.stats = std::move(stats);
+    a.warnings = std::move(warnings);
+
+    Steel steel = steel_of(cs);
+    if (!bridges.empty()) {
+        std::vector<geos::Geometry> strips;
+        for (const geos::Geometry& b : bridges) strips.push_back(b.clone());
+        const geos::Geometry bridge_geom = geos::intersection(geos::unary_union(std::move(strips)), outer_outline(cs));
+        steel = {geos::union_of(steel.geom, bridge_geom), false};
+    }
+    a.stats["bridges"] = bridges.size();
+    // Overlay results are cleaned by a zero buffer; steel read off a proper
+    // nesting is clean as built, and the buffer would cost more than all else.
+    a.material = steel.nested ? std::move(steel.geom) : geos::buffer(steel.geom, 0.0);
+
+    const ContourTree tree(cs);
+    const Pieces s = split_pieces(a.material);
+    a.islands = find_islands(s, tree, a.findings);
+    for (std::size_t i : s.parts) a.parts.push_back(s.pieces[i].clone());
+
+    const double mw = rules.min_web;
+    for (std::size_t n = 0; n < a.parts.size(); ++n)
+        _check_webs(a.parts[n], part_label(n), mw, 0.5 * mw * mw, tree, a.findings);
+    check_voids(s, rules, tree, a.findings);
+    check_open_paths(a.open_paths, mw, a.findings);
+    check_contour_notes(cs, a.findings);
+    _check_crossing(cs, a.findings);
+    add_counter_warnings(a.stats, a.warnings);
+
+    if (a.findings.empty())
+        for (std::size_t n = 0; n < a.parts.size(); ++n)
+            a.findings.push_back({std::string(rules::GREEN), "PART_OK",
+                                  "Part " + std::to_string(n + 1) + " is plasma safe: " + _describe(a.parts[n]),
+                                  a.parts[n].clone(), tree._contours_at(a.parts[n])});
+    a.stats["parts"] = a.parts.size();
+    a.stats["islands"] = a.islands.size();
+    return a;
+}
+
+}  // namespace torvex::check

@@ -1,0 +1,77 @@
+#include "torvex/check/entry_points.h"
+
+#include <optional>
+
+#include "base/numbers.h"
+#include "geos/ops.h"
+#include "geos/prepared.h"
+#include "torvex/check/analyze.h"
+#include "torvex/intake/contours.h"
+#include "torvex/intake/drill_marks.h"
+#include "torvex/intake/dxf_intake.h"
+#include "torvex/intake/hierarchy.h"
+
+namespace torvex::check {
+namespace {
+
+// Marks whose centre does not lie on the steel (grown by a hair, so that a
+// mark on an edge counts as on it) would spot-mark scrap or fall in a hole:
+// one warning for all of them.
+void warn_drill_marks_off_steel(Analysis& a) {
+    if (a.drill_marks.empty() || a.material.is_null() || a.material.is_empty()) return;
+    const geos::PreparedGeometry metal(geos::buffer(a.material, 0.0001));
+    std::size_t off = 0;
+    std::optional<intake::DrillMark> first;
+    for (const intake::DrillMark& m : a.drill_marks) {
+        if (metal.contains(base::Pt{m.x, m.y})) continue;
+        if (off++ == 0) first = m;
+    }
+    if (off == 0) return;
+    a.warnings.push_back(std::to_string(off) + " drill mark(s) are not on metal (e.g. at X" +
+                         base::format_fixed(first->x, 3) + " Y" + base::format_fixed(first->y, 3) +
+                         ") - they would spot-mark scrap or fall in a hole.");
+}
+
+}  // namespace
+
+Analysis analyze_dxf(const std::string& filename, const rules::CutRules& rules,
+                     std::span<const geos::Geometry> extra_bridges) {
+    intake::LoadResult load = intake::load_dxf(filename, rules);
+    return analyze_load(load, rules, extra_bridges);
+}
+
+Analysis analyze_load(intake::LoadResult& load, const rules::CutRules& rules,
+                      std::span<const geos::Geometry> extra_bridges) {
+    intake::DrillMarks drills = intake::extract_drill_marks(load);
+    intake::BuiltContours built = intake::build_contours(load, rules);
+    intake::build_hierarchy(built.contours);
+
+    nlohmann::ordered_json stats = nlohmann::ordered_json::object();
+    for (const auto& [key, value] : load.stats.items()) stats[key] = value;
+    for (const auto& [key, value] : built.stats.items()) stats[key] = value;
+    stats["units"] = load.units;
+    stats["drill_marks"] = drills.marks.size();
+
+    std::vector<geos::Geometry> bridges;
+    for (const geos::Geometry& b : load.bridges) bridges.push_back(b.clone());
+    for (const geos::Geometry& b : extra_bridges) bridges.push_back(b.clone());
+
+    std::vector<std::string> warnings = load.warnings;
+    warnings.insert(warnings.end(), built.warnings.begin(), built.warnings.end());
+    warnings.insert(warnings.end(), drills.warnings.begin(), drills.warnings.end());
+
+    Analysis a = analyze(std::make_shared<const std::vector<intake::Contour>>(std::move(built.contours)),
+                         std::move(built.open_paths), rules, bridges, std::move(stats), std::move(warnings));
+    a.drill_marks = std::move(drills.marks);
+    warn_drill_marks_off_steel(a);
+    return a;
+}
+
+Analysis reanalyze(const Analysis& base, const rules::CutRules& rules, std::span<const geos::Geometry> bridges) {
+    Analysis a = analyze(base.contours, base.open_paths, rules, bridges, base.given_stats, base.given_warnings);
+    a.drill_marks = base.drill_marks;
+    warn_drill_marks_off_steel(a);
+    return a;
+}
+
+}  // namespace torvex::check

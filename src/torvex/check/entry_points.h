@@ -1,0 +1,33 @@
+#pragma once
+// The whole survivability check in one call, from a DXF file or from a load
+// already read, and the re-check of an analysed job with bridges.
+#include <span>
+#include <string>
+
+#include "geos/geometry.h"
+#include "torvex/check/analysis.h"
+#include "torvex/intake/records.h"
+#include "torvex/rules/cut_rules.h"
+
+namespace torvex::check {
+
+// Reads the file with load_dxf (whose errors pass through) under `rules`,
+// and checks it as analyze_load does.
+Analysis analyze_dxf(const std::string& filename, const rules::CutRules& rules = rules::CutRules(),
+                     std::span<const geos::Geometry> extra_bridges = {});
+
+// Drill marks out (they leave load.polylines, the load's only change),
+// contours, containment, then the check with the bridge-layer shapes and
+// extra_bridges as bridges. The stats given to the check are the load's
+// counts, the contour counts, "units" and "drill_marks"; the warnings the
+// load's and the drill marks'. Drill marks off the steel add one warning.
+Analysis analyze_load(intake::LoadResult& load, const rules::CutRules& rules,
+                      std::span<const geos::Geometry> extra_bridges = {});
+
+// The same job checked again with `bridges` as steel: from the contours,
+// open paths, counters and warnings the base check was given (so nothing the
+// check adds stands twice), with the base's drill marks carried over and
+// checked against the new steel. The base is not changed.
+Analysis reanalyze(const Analysis& base, const rules::CutRules& rules, std::span<const geos::Geometry> bridges);
+
+}  // namespace torvex::check

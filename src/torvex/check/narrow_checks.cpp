@@ -1,0 +1,209 @@
+#include "torvex/check/narrow_checks.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "base/numbers.h"
+#include "geos/build.h"
+#include "geos/ops.h"
+#include "geos/prepared.h"
+#include "geos/strtree.h"
+#include "torvex/rules/tables.h"
+
+namespace torvex::check {
+namespace {
+
+// What survives shrinking by r and growing back, with the coarser arcs of the
+// opening (8 segments a quarter circle).
+geos::Geometry opening(const geos::GeomRef& g, double r) {
+    const geos::BufferStyle coarse{.quad_segs = 8};
+    return geos::buffer(geos::buffer(g, -r, coarse), r, coarse);
+}
+
+// g less the opened shape grown by a hair, so that the arcs of the opening
+// leave no slivers along edges that came back.
+geos::Geometry lost_to_opening(const geos::GeomRef& g, const geos::GeomRef& opened) {
+    return geos::difference(g, geos::buffer(opened, 1e-06));
+}
+
+std::string inches(double v) { return base::format_fixed(v, 3) + "\""; }
+
+intake::Finding yellow(std::string kind, std::string message, geos::Geometry geom, std::vector<std::size_t> ids) {
+    return {std::string(rules::YELLOW), std::move(kind), std::move(message), std::move(geom), std::move(ids)};
+}
+
+// One finding for each polygon of `lost` of at least `least` square inches:
+// `say` words it from the polygon's description, `ids` names its contours.
+template <class Say, class Ids>
+void report_regions(const geos::GeomRef& lost, double least, const char* kind, Say say, Ids ids,
+                    std::vector<intake::Finding>& findings) {
+    for (const geos::GeomRef& g : _polys(lost)) {
+        if (g.area() < least) continue;
+        findings.push_back(yellow(kind, say(_describe(g)), g.clone(), ids(g)));
+    }
+}
+
+// A closed ring whose turns all go one way (straight runs allowed).
+bool is_convex(const std::vector<base::Pt>& ring) {
+    if (ring.size() < 4) return false;
+    const std::size_t n = ring.size() - 1;  // the last point repeats the first
+    int turn = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const base::Pt a = ring[i], b = ring[(i + 1) % n], c = ring[(i + 2) % n];
+        const double cross = (b.x - a.x) * (c.y - b.y) - (b.y - a.y) * (c.x - b.x);
+        const int sign = (cross > 0) - (cross < 0);
+        if (sign == 0) continue;
+        if (turn == 0) turn = sign;
+        if (sign != turn) return false;
+    }
+    return turn != 0;
+}
+
+double ring_area(const std::vector<base::Pt>& ring) {
+    double twice = 0.0;
+    for (std::size_t i = 0; i + 1 < ring.size(); ++i) twice += ring[i].x * ring[i + 1].y - ring[i + 1].x * ring[i].y;
+    return std::fabs(twice) / 2;
+}
+
+// The holes of a piece that are convex and lie further than `clearance` from
+// every other ring of the piece (found by boxes, so some such holes are
+// missed, never the other way round). The opening at half that clearance
+// passes around such a hole untouched: it makes no thin steel and splits no
+// section, so the buffers of the web check can leave it out, which keeps
+// their cost from growing with a plate's perforations.
+std::vector<int> isolated_holes(const geos::GeomRef& piece, double clearance) {
+    std::vector<int> isolated;
+    const int n = piece.num_holes();
+    if (n == 0) return isolated;
+    std::vector<base::Box> boxes;
+    boxes.reserve(static_cast<std::size_t>(n));
+    for (int h = 0; h < n; ++h) boxes.push_back(piece.hole(h).bounds());
+    const geos::StrTree tree(boxes);
+    const geos::PreparedGeometry hull(geos::polygon(piece.exterior().clone(), {}));
+    for (int h = 0; h < n; ++h) {
+        const base::Box& b = boxes[static_cast<std::size_t>(h)];
+        const base::Box reach{b.x0 - clearance, b.y0 - clearance, b.x1 + clearance, b.y1 + clearance};
+        if (tree.query(reach).size() != 1) continue;  // another hole's box comes that near
+        if (!hull.contains_properly(geos::box(reach.x0, reach.y0, reach.x1, reach.y1))) continue;
+        if (is_convex(piece.hole(h).coords())) isolated.push_back(h);
+    }
+    return isolated;
+}
+
+// One component of the opened piece, with the isolated holes that lie in it
+// (each wholly inside one component) and its area without them.
+struct Section {
+    geos::GeomRef comp;
+    double area = 0.0;
+    std::vector<int> holes;
+};
+
+// The sections, largest first (a stable sort: equal areas keep their order).
+std::vector<Section> sections_of(const geos::GeomRef& opened, const geos::GeomRef& piece, const std::vector<int>& apart) {
+    std::vector<Section> sections;
+    for (const geos::GeomRef& comp : _polys(opened)) sections.push_back({comp, comp.area(), {}});
+    if (!apart.empty()) {
+        std::vector<base::Box> boxes;
+        for (const Section& s : sections) boxes.push_back(s.comp.bounds());
+        const geos::StrTree tree(boxes);
+        std::vector<std::optional<geos::PreparedGeometry>> prepared(sections.size());
+        for (int h : apart) {
+            const std::vector<base::Pt> ring = piece.hole(h).coords();
+            for (std::size_t k : tree.query(ring.front())) {
+                if (!prepared[k]) prepared[k].emplace(sections[k].comp.clone());
+                if (!prepared[k]->contains(ring.front())) continue;
+                sections[k].area -= ring_area(ring);
+                sections[k].holes.push_back(h);
+                break;
+            }
+        }
+    }
+    std::stable_sort(sections.begin(), sections.end(), [](const Section& a, const Section& b) { return a.area > b.area; });
+    return sections;
+}
+
+geos::Geometry without_holes(const Section& s, const geos::GeomRef& piece) {
+    if (s.holes.empty()) return s.comp.clone();
+    std::vector<geos::Geometry> holes;
+    for (int h : s.holes) holes.push_back(geos::polygon(piece.hole(h).clone(), {}));
+    return geos::difference(s.comp, geos::multipolygon(std::move(holes)));
+}
+
+}  // namespace
+
+void _check_webs(const geos::GeomRef& piece, const std::string& label, double mw, double floor,
+                 const ContourTree& contours, std::vector<intake::Finding>& findings) {
+    const double r = mw / 2;
+    // The buffers see the piece without its isolated holes.
+    const std::vector<int> apart = isolated_holes(piece, mw);
+    geos::Geometry reduced;
+    if (!apart.empty()) {
+        std::vector<geos::Geometry> kept;
+        for (int h = 0; h < piece.num_holes(); ++h)
+            if (!std::binary_search(apart.begin(), apart.end(), h)) kept.push_back(piece.hole(h).clone());
+        reduced = geos::polygon(piece.exterior().clone(), std::move(kept));
+    }
+    const geos::GeomRef body = apart.empty() ? piece : geos::GeomRef(reduced);
+
+    const geos::Geometry opened = opening(body, r);
+    if (opened.is_empty()) {
+        findings.push_back(yellow("THIN_PART",
+                                  "Entire " + label + " is narrower than min web " + inches(mw) + " (" +
+                                      _describe(piece) + ") - may burn away or warp.",
+                                  piece.clone(), contours._contours_at(piece)));
+        return;
+    }
+    const std::vector<Section> sections = sections_of(opened, piece, apart);
+    for (std::size_t k = 1; k < sections.size(); ++k) {
+        geos::Geometry section = without_holes(sections[k], piece);
+        std::vector<std::size_t> ids = contours._contours_at(section);
+        std::string message = "Section of " + label + " " + _describe(section) +
+                              " is held on only by steel narrower than " + inches(mw) + " (weak bridge/neck).";
+        findings.push_back(yellow("WEAK_CONNECTION", std::move(message), std::move(section), std::move(ids)));
+    }
+    report_regions(
+        lost_to_opening(body, opened), floor, "THIN_WEB",
+        [&](const std::string& region) {
+            return "Thin steel in " + label + ": " + region + " narrower than " + inches(mw) +
+                   " - may burn through or distort.";
+        },
+        [&](const geos::GeomRef& g) { return contours._contours_at(g); }, findings);
+}
+
+void _check_void(const geos::GeomRef& void_area, const std::string& label, double mh, double kerf,
+                 const ContourTree& contours, std::vector<intake::Finding>& findings) {
+    const double r = mh / 2;
+    // The hole outline around the area, asked once and only when there is a finding.
+    std::optional<std::vector<std::size_t>> ids;
+    const auto hole_ids = [&] {
+        if (!ids) ids = contours._contours_at(void_area, false);
+        return *ids;
+    };
+    if (geos::buffer(void_area, -r).is_empty()) {
+        const bool tight = geos::buffer(void_area, -(kerf / 2)).is_empty();
+        const std::string limit = tight ? "the kerf " + inches(kerf) : "min hole " + inches(mh);
+        const std::string outcome = tight ? " - cannot be cut, will be lost." : " - may not cut cleanly.";
+        findings.push_back(yellow("NARROW_HOLE",
+                                  "Hole/slot in " + label + " " + _describe(void_area) + " is narrower than " + limit +
+                                      outcome,
+                                  void_area.clone(), hole_ids()));
+        return;
+    }
+    const geos::Geometry opened = opening(void_area, r);
+    // A convex opening holds what its opening keeps, so no narrow region can
+    // be larger than all that the opening lost: when that is too little,
+    // there is nothing to look for.
+    const double least = 0.5 * mh * mh;
+    if (void_area.num_holes() == 0 && is_convex(void_area.exterior().coords()) && void_area.area() - opened.area() < least)
+        return;
+    report_regions(
+        lost_to_opening(void_area, opened), least, "NARROW_GAP",
+        [&](const std::string& region) {
+            return "Narrow gap in " + label + " " + region + " is under " + inches(mh) +
+                   " - detail may be lost or bridge across.";
+        },
+        [&](const geos::GeomRef&) { return hole_ids(); }, findings);
+}
+
+}  // namespace torvex::check

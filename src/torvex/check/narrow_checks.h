@@ -1,0 +1,30 @@
+#pragma once
+// Steel too narrow to survive the torch, and openings too narrow for it to
+// cut, found by a morphological opening: shrink by half the limit width, grow
+// back by as much, and whatever does not come back is narrower than the limit.
+// Every finding is YELLOW and names the region and the contour around it.
+#include <string>
+#include <vector>
+
+#include "geos/geometry.h"
+#include "torvex/check/steel.h"
+#include "torvex/intake/records.h"
+
+namespace torvex::check {
+
+// One piece of steel (a part), named `label` in messages: "THIN_PART" when
+// all of it is narrower than mw, and then nothing else; otherwise one
+// "WEAK_CONNECTION" per section hanging on the main body by steel narrower
+// than mw, then one "THIN_WEB" per thin region of at least `floor` square
+// inches.
+void _check_webs(const geos::GeomRef& piece, const std::string& label, double mw, double floor,
+                 const ContourTree& contours, std::vector<intake::Finding>& findings);
+
+// One area of open space inside a part (a hole less the islands in it):
+// "NARROW_HOLE" when all of it is narrower than mh (worded as lost when it is
+// narrower than the kerf), else one "NARROW_GAP" per narrow region of at
+// least half mh squared. The findings carry the hole outline around the area.
+void _check_void(const geos::GeomRef& void_area, const std::string& label, double mh, double kerf,
+                 const ContourTree& contours, std::vector<intake::Finding>& findings);
+
+}  // namespace torvex::check

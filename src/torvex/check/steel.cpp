@@ -1,0 +1,143 @@
+#include "torvex/check/steel.h"
+
+#include <algorithm>
+
+#include "base/numbers.h"
+#include "geom/regions/even_odd_nesting.h"
+#include "geos/build.h"
+#include "geos/ops.h"
+#include "torvex/intake/hierarchy.h"
+
+namespace torvex::check {
+namespace {
+
+void append_polygons(const geos::GeomRef& g, std::vector<geos::GeomRef>& out) {
+    if (g.is_null() || g.is_empty()) return;
+    switch (g.type()) {
+    case geos::GeomType::Polygon:
+        out.push_back(g);
+        return;
+    case geos::GeomType::MultiPolygon:
+    case geos::GeomType::Collection:
+        for (int k = 0; k < g.num_parts(); ++k) append_polygons(g.part(k), out);
+        return;
+    default:
+        return;
+    }
+}
+
+// The tree as given (parents, depths and children) is the one the outlines form.
+bool tree_matches(const std::vector<intake::Contour>& contours, const zorncad::geom::RingNesting& nesting) {
+    std::vector<std::vector<std::size_t>> children(contours.size());
+    for (std::size_t k = 0; k < contours.size(); ++k) {
+        if (contours[k].parent != nesting.parent[k] || contours[k].depth != nesting.depth[k]) return false;
+        if (nesting.parent[k]) children[*nesting.parent[k]].push_back(k);
+    }
+    for (std::size_t k = 0; k < contours.size(); ++k) {
+        std::vector<std::size_t> given = contours[k].children;
+        std::sort(given.begin(), given.end());
+        if (given != children[k]) return false;
+    }
+    return true;
+}
+
+// Each steel outline with the outlines directly inside it as holes: valid by
+// construction when the outlines nest properly. Nothing when they do not.
+std::optional<geos::Geometry> nested_steel(const std::vector<intake::Contour>& contours) {
+    const std::optional<std::vector<zorncad::geom::PartRing>> rings = intake::outline_rings(contours);
+    if (!rings) return std::nullopt;
+    const zorncad::geom::RingNesting nesting = zorncad::geom::nest_rings(*rings, rings->size());
+    if (nesting.parts_meet || !tree_matches(contours, nesting)) return std::nullopt;
+    std::vector<geos::Geometry> regions;
+    for (const intake::Contour& c : contours) {
+        if (!c.is_material_boundary()) continue;
+        std::vector<geos::Geometry> holes;
+        holes.reserve(c.children.size());
+        for (std::size_t id : c.children) holes.push_back(contours[id].poly.exterior().clone());
+        regions.push_back(geos::polygon(c.poly.exterior().clone(), std::move(holes)));
+    }
+    if (regions.size() == 1) return std::move(regions.front());
+    return geos::multipolygon(std::move(regions));
+}
+
+// The same by overlay, for outlines that touch or cross.
+geos::Geometry overlay_steel(const std::vector<intake::Contour>& contours) {
+    std::vector<geos::Geometry> regions;
+    for (const intake::Contour& c : contours) {
+        if (!c.is_material_boundary()) continue;
+        std::vector<geos::Geometry> children;
+        children.reserve(c.children.size());
+        for (std::size_t id : c.children) children.push_back(contours.at(id).poly.clone());
+        geos::Geometry region =
+            children.empty() ? c.poly.clone() : geos::difference(c.poly, geos::unary_union(std::move(children)));
+        if (!region.is_empty()) regions.push_back(std::move(region));
+    }
+    if (regions.empty()) return geos::empty_polygon();
+    return geos::unary_union(std::move(regions));
+}
+
+}  // namespace
+
+Steel steel_of(const std::vector<intake::Contour>& contours) {
+    if (contours.empty()) return {geos::empty_polygon(), true};
+    if (std::optional<geos::Geometry> nested = nested_steel(contours)) return {std::move(*nested), true};
+    return {overlay_steel(contours), false};
+}
+
+geos::Geometry material_from_contours(const std::vector<intake::Contour>& contours) {
+    return steel_of(contours).geom;
+}
+
+geos::Geometry outer_outline(const std::vector<intake::Contour>& contours) {
+    if (contours.empty()) return geos::empty_polygon();
+    std::vector<geos::Geometry> outer;
+    for (const intake::Contour& c : contours)
+        if (c.depth == 0) outer.push_back(c.poly.clone());
+    return geos::unary_union(std::move(outer));
+}
+
+geos::Geometry parts_union(const std::vector<geos::Geometry>& parts) {
+    if (parts.empty()) return geos::empty_polygon();
+    std::vector<geos::Geometry> all;
+    all.reserve(parts.size());
+    for (const geos::Geometry& p : parts) all.push_back(p.clone());
+    return geos::unary_union(std::move(all));
+}
+
+std::vector<geos::GeomRef> _polys(const geos::GeomRef& g) {
+    std::vector<geos::GeomRef> out;
+    append_polygons(g, out);
+    return out;
+}
+
+std::string _describe(const geos::GeomRef& g) {
+    const base::Box b = g.bounds();
+    const auto f2 = [](double v) { return base::format_fixed(v, 2); };
+    return f2(b.x1 - b.x0) + "\" x " + f2(b.y1 - b.y0) + "\" at (" + f2((b.x0 + b.x1) / 2) + ", " +
+           f2((b.y0 + b.y1) / 2) + ")";
+}
+
+std::vector<std::size_t> ContourTree::_contours_at(const geos::GeomRef& g, bool even) const {
+    if (contours_.empty()) return {};
+    if (!tree_) {
+        std::vector<base::Box> boxes;
+        boxes.reserve(contours_.size());
+        for (const intake::Contour& c : contours_) boxes.push_back(c.poly.is_null() ? base::Box{} : c.poly.bounds());
+        tree_.emplace(boxes);
+        prepared_.resize(contours_.size());
+    }
+    const std::optional<base::Pt> probe = geos::point_on_surface(g);
+    if (!probe) return {};
+    const intake::Contour* best = nullptr;
+    // Hits come in list order, so the first of equally deep ones stays.
+    for (std::size_t k : tree_->query(*probe)) {
+        const intake::Contour& c = contours_[k];
+        if (c.is_material_boundary() != even || (best && c.depth <= best->depth)) continue;
+        if (!prepared_[k]) prepared_[k].emplace(c.poly.clone());
+        if (prepared_[k]->contains(*probe)) best = &c;
+    }
+    if (!best) return {};
+    return {best->id};
+}
+
+}  // namespace torvex::check

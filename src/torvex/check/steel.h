@@ -1,0 +1,71 @@
+#pragma once
+// The steel a job leaves after cutting, and the helpers every finding about a
+// region leans on: the polygon pieces of a result, the contour outline around
+// a region, and the region's size-and-place text. Inches, y up.
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "geos/geometry.h"
+#include "geos/prepared.h"
+#include "geos/strtree.h"
+#include "torvex/intake/records.h"
+
+namespace torvex::check {
+
+// The even-odd fill of the containment tree: every steel outline (even depth)
+// less the outlines directly inside it, all joined. An empty polygon when
+// nothing is left. contours: in id order, with depth and children filled in.
+geos::Geometry material_from_contours(const std::vector<intake::Contour>& contours);
+
+struct Steel {
+    geos::Geometry geom;
+    // Read off a proper nesting (every outline a valid ring, no two touching
+    // or crossing, the tree as they nest) without overlay: valid as built,
+    // its pieces in contour order.
+    bool nested = false;
+};
+
+// material_from_contours, saying how it was found. A proper nesting costs
+// one plane sweep, n log n in the outlines' points however many there are;
+// anything else goes through overlay.
+Steel steel_of(const std::vector<intake::Contour>& contours);
+
+// The job's outer outlines filled: the contours of depth 0, joined. An empty
+// polygon for no contours (and an empty geometry when none has depth 0).
+geos::Geometry outer_outline(const std::vector<intake::Contour>& contours);
+
+// The steel that stays in place: the parts, joined; an empty polygon for none.
+geos::Geometry parts_union(const std::vector<geos::Geometry>& parts);
+
+// The non-empty polygons of g in member order, as views into g: g itself when
+// it is a polygon, the members of a multipolygon, and the polygons of a
+// collection, those inside its multipolygon members included. Empty for a
+// null or empty geometry, a point or a line.
+std::vector<geos::GeomRef> _polys(const geos::GeomRef& g);
+
+// Width and height of g's bounds and their centre, two decimals each:
+// 2.00" x 0.10" at (1.00, 0.05). g must not be empty.
+std::string _describe(const geos::GeomRef& g);
+
+// Which contour outline bounds a region, for naming it in a finding. One tree
+// per analysis over that analysis's contour list (which must outlive it and
+// not change meanwhile), built on the first question.
+class ContourTree {
+public:
+    explicit ContourTree(const std::vector<intake::Contour>& contours) : contours_(contours) {}
+
+    // The id of the deepest contour whose outline holds g's representative
+    // point strictly inside, among the steel outlines (even) or the hole
+    // outlines (not even); the first in list order among equally deep ones.
+    // Empty when there is none.
+    std::vector<std::size_t> _contours_at(const geos::GeomRef& g, bool even = true) const;
+
+private:
+    const std::vector<intake::Contour>& contours_;
+    mutable std::optional<geos::StrTree> tree_;
+    mutable std::vector<std::optional<geos::PreparedGeometry>> prepared_;
+};
+
+}  // namespace torvex::check

@@ -1,0 +1,39 @@
+#pragma once
+// Paints one picture as horizontal bands on several threads at once. Each
+// band is handed its rows of the picture as a picture of their own (sharing
+// the pixels), so what is painted into a band is what painting the whole
+// picture would have put there. The calling thread paints bands as well and
+// returns once every band is done; the first error of any band is then
+// rethrown.
+#include <QPoint>
+#include <QThreadPool>
+#include <functional>
+
+class QImage;
+
+namespace zorncad::canvas {
+
+class BandPainter {
+public:
+    BandPainter();
+    ~BandPainter();
+    BandPainter(const BandPainter&) = delete;
+    BandPainter& operator=(const BandPainter&) = delete;
+
+    // Cuts `image` into `count` bands of equal height (the last takes the
+    // rest) and calls paint_band(rows, origin, band) for each, band from 0:
+    // `rows` is the band, with the picture's pixel ratio, whose device pixel
+    // (0, 0) is `origin` in the picture. The picture must not be shared with
+    // another QImage while this runs.
+    using BandWork = std::function<void(QImage& rows, QPoint origin, int band)>;
+    void paint(QImage& image, int count, const BandWork& paint_band);
+
+    // Bands worth cutting a picture of this height into: a few per thread, none under MIN_BAND_ROWS.
+    int bands_for(int height) const;
+    static constexpr int MIN_BAND_ROWS = 24;
+
+private:
+    QThreadPool pool_;
+};
+
+}  // namespace zorncad::canvas

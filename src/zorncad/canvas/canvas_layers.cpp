@@ -1,0 +1,265 @@
+// The pictures the paint pass keeps between repaints: the previews and the
+// drawing layer, and how each is brought up to date.
+#include <QPainter>
+#include <QRegion>
+#include <algorithm>
+#include <cmath>
+
+#include "zorncad/canvas/band_painter.h"
+#include "zorncad/canvas/canvas.h"
+#include "zorncad/canvas/cut_side_table.h"
+#include "zorncad/canvas/device_paths.h"
+#include "zorncad/canvas/layer_painter.h"
+#include "zorncad/canvas/small_strokes.h"
+#include "geom/entities/drill.h"
+#include "geom/entities/entity_circle.h"
+#include "geom/core/paths.h"
+
+namespace zorncad::canvas {
+namespace {
+
+// A change of look of more entities than this, or over more pieces of
+// outline, repaints the whole layer.
+constexpr std::size_t PARTIAL_ENTITY_LIMIT = 64;
+constexpr std::size_t PARTIAL_PIECE_LIMIT = 2000;
+// An entity's outline is covered by boxes at most this big, pixels.
+constexpr double REGION_PIECE_PX = 48.0;
+// A repaint of more than this share of the layer paints all of it.
+constexpr double PARTIAL_AREA_LIMIT = 0.5;
+// How far, in pixels, strokes may reach beyond an entity's box (the widest
+// pen, its square cap and the antialiased edge).
+constexpr double STROKE_REACH_PX = 6.0;
+// Strokes are kept this far beyond the widget's edges, pixels.
+constexpr double KEEP_MARGIN_PX = 16.0;
+
+geom::Box grown(const geom::Box& b, double d) { return {b.x0 - d, b.y0 - d, b.x1 + d, b.y1 + d}; }
+
+bool integral(qreal dpr) { return dpr == std::floor(dpr); }
+
+}  // namespace
+
+std::string Canvas::layers_signature() const {
+    std::string text;
+    for (const auto& [name, layer] : doc.layers)
+        text += name + '\n' + layer.color + (layer.visible ? '1' : '0') + (layer.exported ? '1' : '0') + '\n';
+    return text;
+}
+
+const QImage* Canvas::preview_layer(qreal dpr, const std::string& layers) {
+    if (!fill_preview && !kerf_preview) {
+        previews_ = QImage();
+        previews_key_.reset();
+        return nullptr;
+    }
+    const auto key_now = [&] {
+        return std::make_pair(
+            std::vector<double>{scale, ox, oy, double(width()), double(height()), dpr, kerf_w, double(doc_version_),
+                                double(fill_preview), double(kerf_preview), double(_fill_cache.has_value()),
+                                double(_kerf_cache.has_value()), double(_cls.has_value())},
+            layers);
+    };
+    if (previews_key_ && *previews_key_ == key_now() && !previews_.isNull()) return &previews_;
+    previews_ = QImage((QSizeF(size()) * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
+    previews_.setDevicePixelRatio(dpr);
+    previews_.fill(Qt::transparent);
+    {
+        QPainter qp(&previews_);
+        qp.setRenderHint(QPainter::Antialiasing, true);
+        qp.setTransform(world_transform(), true);
+        if (fill_preview) paint_fill_preview(qp);
+        if (kerf_preview) paint_kerf_preview(qp);
+    }
+    // Building the previews filled their caches: the key records them as present.
+    previews_key_ = key_now();
+    return &previews_;
+}
+
+LayerState Canvas::layer_state(qreal dpr, const std::string& layers) const {
+    LayerState state;
+    state.frame = {scale, double(width()), double(height()), dpr};
+    state.ox = ox;
+    state.oy = oy;
+    state.doc_version = doc_version_;
+    state.layers = layers;
+    state.switches = {show_cut_colors, _cls.has_value()};
+    for (const auto& [side, colour] : cut_colors) state.colours.push_back(colour.rgba());
+    state.sel = sel;
+    state.hover = hover;
+    return state;
+}
+
+const QImage& Canvas::drawing_layer(const geom::Box& vis, qreal dpr, const std::string& layers) {
+    // The cut sides first: computing them is part of what the state records.
+    const CutSideTable* sides = show_cut_colors ? side_table() : nullptr;
+    LayerState state = layer_state(dpr, layers);
+    if (layer_state_ && *layer_state_ == state) return layer_;
+    const QSize pixels = (QSizeF(size()) * dpr).toSize();
+    std::optional<QRegion> region;
+    if (layer_state_ && layer_.size() == pixels) region = layer_change(*layer_state_, state, dpr);
+    layer_state_.reset();
+    if (layer_.size() != pixels) layer_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    layer_.setDevicePixelRatio(dpr);
+    repaint_layer(vis, dpr, sides, region);
+    layer_state_ = std::move(state);
+    return layer_;
+}
+
+std::optional<QRegion> Canvas::layer_change(const LayerState& before, const LayerState& after, qreal dpr) {
+    if (!same_drawing(before, after) || !integral(dpr)) return std::nullopt;
+    const QRect all(0, 0, width(), height());
+    if (before.ox != after.ox || before.oy != after.oy) {
+        // A pan: the picture moves with the view, and only the strip it uncovers is new.
+        if (before.sel != after.sel || before.hover != after.hover) return std::nullopt;
+        const std::optional<QPoint> shift = whole_pixel_shift(before, after, dpr);
+        if (!shift) return std::nullopt;
+        shift_image(layer_, *shift);
+        const QRect moved = all.translated(*shift / dpr);
+        return QRegion(all).subtracted(QRegion(moved));
+    }
+    // A change of hover or selection: only where the entities concerned lie.
+    std::vector<geom::EntityPtr> changed;
+    for (const geom::EntityPtr& h : {before.hover, after.hover})
+        if (h && before.hover != after.hover) changed.push_back(h);
+    const EntityIndex& idx = index();
+    for (const std::string& id : selection_changes(before, after))
+        for (std::size_t i : idx.positions_of(id)) changed.push_back(doc.entities[i]);
+    if (changed.size() > PARTIAL_ENTITY_LIMIT) return std::nullopt;
+    QRegion region;
+    std::size_t pieces = 0;
+    for (const geom::EntityPtr& e : changed) {
+        try {
+            pieces += add_stroke_region(*e, region);
+        } catch (const std::exception&) {
+            return std::nullopt;
+        }
+        if (pieces > PARTIAL_PIECE_LIMIT) return std::nullopt;
+    }
+    region &= all;
+    double area = 0.0;
+    for (const QRect& r : region) area += double(r.width()) * r.height();
+    if (area > PARTIAL_AREA_LIMIT * all.width() * all.height()) return std::nullopt;
+    return region;
+}
+
+std::size_t Canvas::add_stroke_region(const geom::Entity& e, QRegion& region) const {
+    std::vector<geom::Path> paths = e.paths();
+    if (const auto* mark = geom::is_drill(e) ? e.as<geom::Circle>() : nullptr)
+        for (geom::Path& arm : drill_cross(mark->c, mark->r, scale)) paths.push_back(std::move(arm));
+    Polylines lines;
+    DeviceFlattener flattener({scale, ox, oy}, keep_box(), FLATTEN_TOL_PX);
+    for (const geom::Path& p : paths) flattener.add(p, lines);
+    // Boxes of runs of the outline no more than REGION_PIECE_PX across, so
+    // that a long thin outline covers little of the picture; consecutive
+    // boxes share a point, so every segment lies in one of them.
+    std::size_t pieces = 0;
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // the box being grown
+    const auto start = [&](QPointF a) {
+        x0 = x1 = a.x();
+        y0 = y1 = a.y();
+    };
+    const auto add_box = [&] {
+        const double r = STROKE_REACH_PX;
+        region += QRectF(QPointF(x0 - r, y0 - r), QPointF(x1 + r, y1 + r)).toAlignedRect();
+        ++pieces;
+    };
+    for (int k = 0; k < lines.count(); ++k) {
+        const QPointF* p = lines.begin_of(k);
+        start(p[0]);
+        QPointF last = p[0];
+        for (int j = 1; j < lines.size_of(k); ++j) {
+            const QPointF d = p[j] - p[j - 1];
+            const double span = std::max(std::fabs(d.x()), std::fabs(d.y()));
+            const int steps = std::max(1, static_cast<int>(std::ceil(span / REGION_PIECE_PX)));
+            for (int s = 1; s <= steps; ++s) {
+                const QPointF q = p[j - 1] + d * (double(s) / steps);
+                if (std::max(x1, q.x()) - std::min(x0, q.x()) > REGION_PIECE_PX ||
+                    std::max(y1, q.y()) - std::min(y0, q.y()) > REGION_PIECE_PX) {
+                    add_box();
+                    start(last);
+                }
+                x0 = std::min(x0, q.x()), x1 = std::max(x1, q.x());
+                y0 = std::min(y0, q.y()), y1 = std::max(y1, q.y());
+                last = q;
+            }
+        }
+        add_box();
+    }
+    return pieces;
+}
+
+void Canvas::repaint_layer(const geom::Box& vis, qreal dpr, const CutSideTable* sides,
+                           const std::optional<QRegion>& region) {
+    const LayerPainter painter(*this, sides, vis, dpr);
+    const QRectF keep = keep_box();
+    const auto world_of = [this](const QRectF& r) {
+        const Pt a = s2w(r.topLeft()), b = s2w(r.bottomRight());
+        return geom::Box{a.x, b.y, b.x, a.y};
+    };
+    if (region) {
+        if (region->isEmpty()) return;
+        QPainter qp(&layer_);
+        qp.setCompositionMode(QPainter::CompositionMode_Source);
+        for (const QRect& r : *region) qp.fillRect(r, Qt::transparent);
+        qp.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        qp.setClipRegion(*region);
+        qp.setRenderHint(QPainter::Antialiasing, true);
+        std::vector<std::size_t> positions;
+        for (const QRect& r : *region) {
+            const std::vector<std::size_t> found = layer_entities_in(world_of(r));
+            positions.insert(positions.end(), found.begin(), found.end());
+        }
+        std::sort(positions.begin(), positions.end());
+        positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
+        std::vector<QRect> clips;
+        for (const QRect& r : *region)
+            clips.push_back(QRectF(QPointF(r.topLeft()) * dpr, QSizeF(r.size()) * dpr).toAlignedRect());
+        SmallStrokes small_strokes(layer_, QPoint(0, 0), dpr, std::move(clips));
+        painter.paint(qp, small_strokes, positions, keep);
+        return;
+    }
+    layer_.fill(Qt::transparent);
+    if (!bands_) bands_ = std::make_unique<BandPainter>();
+    const int count = bands_->bands_for(layer_.height());
+    bands_->paint(layer_, count, [&](QImage& rows, QPoint origin, int) {
+        QPainter qp(&rows);
+        qp.translate(-QPointF(origin) / dpr);
+        qp.setRenderHint(QPainter::Antialiasing, true);
+        SmallStrokes small_strokes(rows, origin, dpr, {QRect(origin, rows.size())});
+        // The index was built by the painter; its queries only read it.
+        const QRectF band(QPointF(origin) / dpr, QSizeF(rows.size()) / dpr);
+        painter.paint(qp, small_strokes, layer_entities_in(world_of(band)), keep);
+    });
+}
+
+std::vector<std::size_t> Canvas::layer_entities_in(const geom::Box& area) const {
+    const EntityIndex& idx = index();
+    std::vector<std::size_t> found = idx.near(grown(area, px(STROKE_REACH_PX)));
+    // A drill mark's cross reaches beyond its circle, the more the larger it is.
+    std::vector<std::size_t> crosses;
+    const double overhang = drill_cross_half(idx.largest_drill_radius(), scale) + px(STROKE_REACH_PX);
+    for (std::size_t i : idx.drills_near(grown(area, overhang))) {
+        const geom::Box& box = idx.box(i);
+        const double r = (box.x1 - box.x0) / 2;
+        if (geom::bbox_overlap(box, area, drill_cross_half(r, scale) - r + px(STROKE_REACH_PX))) crosses.push_back(i);
+    }
+    if (crosses.empty()) return found;
+    std::vector<std::size_t> merged;
+    std::merge(found.begin(), found.end(), crosses.begin(), crosses.end(), std::back_inserter(merged));
+    merged.erase(std::unique(merged.begin(), merged.end()), merged.end());
+    return merged;
+}
+
+QRectF Canvas::keep_box() const {
+    return QRectF(rect()).adjusted(-KEEP_MARGIN_PX, -KEEP_MARGIN_PX, KEEP_MARGIN_PX, KEEP_MARGIN_PX);
+}
+
+const CutSideTable* Canvas::side_table() {
+    const geom::SideMap& sides = cut_sides();
+    if (!side_table_ || side_table_version_ != doc_version_ || side_table_->entity_count() != doc.entities.size()) {
+        side_table_ = std::make_unique<CutSideTable>(sides, doc.entities);
+        side_table_version_ = doc_version_;
+    }
+    return side_table_.get();
+}
+
+}  // namespace zorncad::canvas

@@ -1,0 +1,100 @@
+#pragma once
+// The entities of the canvas's drawing layer: drill marks with their symbol,
+// the others in their cut-side or layer colour, with the hover and selection
+// looks. How an entity is stroked follows its size on screen: one under a
+// pixel is a dot at the middle of its box in the spatial index (its geometry
+// is not even built), a small one is a run of separate strokes, a larger one
+// joined polylines; all geometry is clipped to the visible area first.
+//
+// A painter holds everything one pass needs and afterwards only reads it, the
+// canvas and the drawing, so several threads can paint bands of one layer at
+// once while the GUI thread waits for them.
+#include <QColor>
+#include <QPen>
+#include <QRectF>
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "zorncad/canvas/cut_side_table.h"
+#include "zorncad/canvas/device_paths.h"
+#include "zorncad/canvas/entity_index.h"
+#include "geom/entities/entity.h"
+
+class QPainter;
+
+namespace zorncad::document {
+class Document;
+}
+
+namespace zorncad::canvas {
+
+class Canvas;
+class SmallStrokes;
+struct StrokeBuffers;
+
+class LayerPainter {
+public:
+    // The looks of the canvas as it stands, for the visible world box `vis`
+    // painted at `dpr` device pixels per pixel; `sides` is null while cut
+    // colours are off. Builds the canvas's spatial index when it has none.
+    LayerPainter(const Canvas& canvas, const CutSideTable* sides, const geom::Box& vis, double dpr);
+
+    // Paints the visible entities at these document positions (ascending)
+    // whose box meets the visible area: small ones through `small_strokes`,
+    // the others on `qp`, a painter in widget pixels on the same picture.
+    // `keep` is the pixel box beyond which nothing can show. An entity whose
+    // geometry fails paints as nothing.
+    void paint(QPainter& qp, SmallStrokes& small_strokes, const std::vector<std::size_t>& positions,
+               const QRectF& keep) const;
+
+private:
+    struct LayerLook {
+        bool visible = true;
+        bool drill = false;  // a drill layer: its circles are drill marks
+        QPen pen;            // the plain look
+        QColor colour;       // of the selection's wide stroke
+        QColor drill_colour;
+    };
+
+    const LayerLook& look_of(const std::string& layer, LayerLook& missing) const;
+    // True when what the entity paints may meet the visible area.
+    bool in_view(const geom::Entity& e, const LayerLook& look, const geom::Box& box) const;
+    void paint_one(QPainter& qp, std::size_t i, const LayerLook& look, DeviceFlattener& flattener,
+                   StrokeBuffers& buffers) const;
+    void paint_drill(QPainter& qp, const geom::Entity& e, const LayerLook& look, bool is_sel, bool hovered,
+                     DeviceFlattener& flattener, StrokeBuffers& buffers) const;
+    const QPen& side_pen(CutSide side, bool selected) const;
+
+    const document::Document& doc_;
+    const EntityIndex& index_;
+    const CutSideTable* sides_;
+    ViewMap view_;
+    double dpr_;
+    geom::Box cull_box_;  // the visible area grown by the cull pad
+    std::unordered_map<std::string_view, LayerLook> looks_;
+    LayerLook fallback_;  // a layer missing from the table
+    std::unordered_set<std::string_view> selected_;
+    const geom::Entity* hover_;
+    QPen hover_pen_, sel_pen_;
+    QPen side_pens_[5], side_sel_pens_[5];  // by CutSide
+};
+
+// Largest distance between an arc and its chords, device pixels.
+inline constexpr double FLATTEN_TOL_PX = 0.2;
+
+// Half the length of a drill mark's cross arms (inches) at `scale` pixels per
+// inch: beyond the circle, and never under a few pixels.
+double drill_cross_half(double r, double scale);
+// The two arms of a drill mark's cross.
+std::vector<geom::Path> drill_cross(const geom::Pt& c, double r, double scale);
+
+// Strokes world paths with `pen` on a painter in widget pixels, as joined
+// polylines clipped to `keep` (pixels), at `dpr` device pixels per pixel.
+void stroke_world_paths(QPainter& qp, const std::vector<geom::Path>& paths, const QPen& pen, const ViewMap& view,
+                        const QRectF& keep, double dpr);
+
+}  // namespace zorncad::canvas

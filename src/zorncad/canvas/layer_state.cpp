@@ -1,0 +1,61 @@
+#include "zorncad/canvas/layer_state.h"
+
+#include <cmath>
+#include <cstring>
+#include <unordered_set>
+
+namespace zorncad::canvas {
+namespace {
+
+// How far from a whole number a shift may be and still count as one, pixels.
+constexpr double WHOLE_PIXEL_SLACK = 1e-6;
+
+std::optional<int> whole(double v) {
+    const double r = std::nearbyint(v);
+    if (!(std::fabs(v - r) <= WHOLE_PIXEL_SLACK) || std::fabs(r) > 1e9) return std::nullopt;
+    return static_cast<int>(r);
+}
+
+}  // namespace
+
+bool same_drawing(const LayerState& a, const LayerState& b) {
+    return a.frame == b.frame && a.doc_version == b.doc_version && a.layers == b.layers && a.switches == b.switches &&
+           a.colours == b.colours;
+}
+
+std::optional<QPoint> whole_pixel_shift(const LayerState& a, const LayerState& b, double dpr) {
+    const std::optional<int> dx = whole((b.ox - a.ox) * dpr);
+    const std::optional<int> dy = whole((b.oy - a.oy) * dpr);
+    if (!dx || !dy) return std::nullopt;
+    return QPoint(*dx, *dy);
+}
+
+std::vector<std::string> selection_changes(const LayerState& a, const LayerState& b) {
+    const std::unordered_set<std::string> in_a(a.sel.begin(), a.sel.end());
+    const std::unordered_set<std::string> in_b(b.sel.begin(), b.sel.end());
+    std::vector<std::string> changed;
+    std::unordered_set<std::string> seen;
+    for (const auto* list : {&a.sel, &b.sel})
+        for (const std::string& id : *list)
+            if (in_a.count(id) != in_b.count(id) && seen.insert(id).second) changed.push_back(id);
+    return changed;
+}
+
+void shift_image(QImage& image, QPoint shift) {
+    const int w = image.width(), h = image.height();
+    const int dx = shift.x(), dy = shift.y();
+    if (std::abs(dx) >= w || std::abs(dy) >= h) return;
+    const int bytes = image.depth() / 8;
+    const qsizetype row_bytes = static_cast<qsizetype>(w - std::abs(dx)) * bytes;
+    uchar* bits = image.bits();
+    const qsizetype bpl = image.bytesPerLine();
+    // Rows move down when dy > 0: copy from the bottom up so no source row is overwritten first.
+    for (int k = 0; k < h - std::abs(dy); ++k) {
+        const int y = dy > 0 ? h - 1 - k : k;
+        const uchar* src = bits + (y - dy) * bpl + static_cast<qsizetype>(std::max(-dx, 0)) * bytes;
+        uchar* dst = bits + y * bpl + static_cast<qsizetype>(std::max(dx, 0)) * bytes;
+        std::memmove(dst, src, static_cast<std::size_t>(row_bytes));
+    }
+}
+
+}  // namespace zorncad::canvas

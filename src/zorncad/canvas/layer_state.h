@@ -1,0 +1,46 @@
+#pragma once
+// What the canvas's kept drawing layer shows, and the cheap ways to bring it
+// up to date: shifting the picture for a pan, or finding which entities
+// changed their look.
+#include <QImage>
+#include <QPoint>
+#include <QRgb>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "geom/entities/entity.h"
+
+namespace zorncad::canvas {
+
+// Everything the drawing layer depends on besides the entity objects, which
+// never change in place.
+struct LayerState {
+    std::vector<double> frame;  // scale, width, height, pixel ratio
+    double ox = 0.0;            // view origin
+    double oy = 0.0;
+    std::uint64_t doc_version = 0;
+    std::string layers;         // colour, visibility and export of every layer
+    std::vector<int> switches;  // cut colours shown, cut sides known
+    std::vector<QRgb> colours;  // the cut-side colours
+    std::vector<std::string> sel;
+    geom::EntityPtr hover;
+    friend bool operator==(const LayerState&, const LayerState&) = default;
+};
+
+// True when the two differ at most in origin, selection and hover.
+bool same_drawing(const LayerState& a, const LayerState& b);
+
+// The move, in whole device pixels, of a pan from `a` to `b` at `dpr` device
+// pixels per pixel; nothing when the origin moved by a fraction of a pixel.
+std::optional<QPoint> whole_pixel_shift(const LayerState& a, const LayerState& b, double dpr);
+
+// The ids selected in one of the two states but not in the other, each once.
+std::vector<std::string> selection_changes(const LayerState& a, const LayerState& b);
+
+// Moves the picture's pixels by `shift` (device pixels); the pixels it
+// uncovers keep what they held.
+void shift_image(QImage& image, QPoint shift);
+
+}  // namespace zorncad::canvas

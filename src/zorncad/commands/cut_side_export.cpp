@@ -1,0 +1,16 @@
+#include "zorncad/commands/cut_side_export.h"
+
+#include "zorncad/canvas/canvas.h"
+#include "zorncad/document/document.h"
+
+namespace zorncad::commands {
+
+geom::SideMap export_sides(const document::Document& doc) { return geom::classify_cuts(doc.export_entities()); }
+
+files::SideColors side_colors(const canvas::Canvas& canvas) {
+    files::SideColors colors;
+    for (const auto& [side, colour] : canvas.cut_colors) colors[side] = colour.name().toStdString();
+    return colors;
+}
+
+}  // namespace zorncad::commands

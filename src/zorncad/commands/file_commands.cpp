@@ -1,0 +1,392 @@
+// New, open, import, save, save as, the recent-file list and autosave.
+#include "zorncad/commands/file_commands.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QMenu>
+#include <QSettings>
+#include <stdexcept>
+#include <unordered_set>
+#include <utility>
+
+#include "base/errors.h"
+#include "zorncad/canvas/canvas.h"
+#include "zorncad/document/document.h"
+#include "zorncad/files/dxf_import.h"
+#include "zorncad/files/native_file.h"
+#include "zorncad/files/svg_import.h"
+#include "zorncad/platform/folders.h"
+#include "zorncad/platform/identity.h"
+#include "zorncad/platform/settings.h"
+
+namespace zorncad::commands {
+namespace {
+
+const QString NATIVE_EXT = QStringLiteral(".zorncad");
+const QString OPEN_FILTER =
+    QStringLiteral("All supported (*.zorncad *.dxf *.svg);;Mendrel drawing (*.zorncad);;DXF (*.dxf);;SVG (*.svg)");
+const QString NATIVE_FILTER = QStringLiteral("Mendrel drawing (*.zorncad)");
+const QString AUTOSAVE_DIR = QStringLiteral("Mendrel Autosave");
+const QString AUTOSAVE_FILE = QStringLiteral("autosave.zorncad");
+
+// The extension from the last dot of the file name on, in lower case ("" without one).
+QString extension(const QString& path) {
+    const QString name = QFileInfo(path).fileName();
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? QString() : name.mid(dot).toLower();
+}
+
+QString what(const std::exception& e) { return QString::fromUtf8(e.what()); }
+
+// Layer record of a layer that arrives with imported entities.
+document::Layer imported_layer() { return {"#ffb23f", true, false, true}; }
+
+struct ImportRead {
+    std::vector<geom::EntityPtr> entities;
+    QString history_line;
+};
+
+// Reads a DXF or SVG file without touching any drawing; a DXF without a unit of
+// its own is read in `units`. ValueError "Unsupported file type" for any other
+// extension.
+ImportRead read_import(const QString& path, const std::string& units, base::Progress& progress) {
+    const QString ext = extension(path);
+    ImportRead read;
+    if (ext == QStringLiteral(".dxf")) {
+        files::DxfImport dxf = files::import_dxf(path, units, &progress);
+        read.history_line = files::import_summary(dxf);
+        read.entities = std::move(dxf.entities);
+    } else if (ext == QStringLiteral(".svg")) {
+        const files::SvgImport svg = files::import_svg_counted(path, 96.0, &progress);
+        read.entities.assign(svg.contours.begin(), svg.contours.end());
+        read.history_line = files::svg_import_history_line(svg);
+    } else {
+        throw base::ValueError("Unsupported file type");
+    }
+    return read;
+}
+
+// Adds entities read from outside to `doc` as one undo step, with a record for
+// every layer `doc` lacks. The new layers enter before the undo snapshot, so
+// undoing the import keeps them.
+void add_imported(document::Document& doc, const std::vector<geom::EntityPtr>& entities) {
+    std::unordered_set<std::string_view> seen;
+    for (const geom::EntityPtr& e : entities)
+        if (seen.insert(e->layer).second && !doc.layers.contains(e->layer)) doc.layers.set(e->layer, imported_layer());
+    doc.add(entities);
+}
+
+// The drawing of a native file, untitled and unchanged, with no undo history.
+document::Document native_drawing(files::NativeContent content, const QString& path) {
+    document::Document drawing;
+    drawing.units = std::move(content.units);
+    drawing.sheet = content.sheet;
+    drawing.layers = std::move(content.layers);
+    drawing.current_layer = std::move(content.current_layer);
+    drawing.meta = std::move(content.meta);
+    drawing.entities = std::move(content.entities);
+    drawing.path = path.toStdString();
+    return drawing;
+}
+
+// Exchanges two drawings; each document keeps its own listeners.
+void swap_drawings(document::Document& a, document::Document& b) {
+    std::swap(a, b);
+    std::swap(a.listeners, b.listeners);
+}
+
+}  // namespace
+
+QString drawing_path(const document::Document& doc) {
+    return doc.path ? QString::fromStdString(*doc.path) : QString();
+}
+
+FileCommands::FileCommands(Context context, dialogs::Prompter& prompter)
+    : reading(&context.canvas), context_(std::move(context)), canvas_(context_.canvas), doc_(context_.doc),
+      settings_(context_.settings), prompter_(prompter) {
+    doc_.listeners.push_back([changes = changes_] { ++*changes; });
+    autosave.setInterval(AUTOSAVE_MS);
+    QObject::connect(&autosave, &QTimer::timeout, [this] { do_autosave(); });
+    autosave.start();
+}
+
+void FileCommands::bind(CommandTable& table) {
+    table[QStringLiteral("file_new")] = plain([this] { file_new(); });
+    table[QStringLiteral("file_open")] = plain([this] { file_open(); });
+    table[QStringLiteral("file_save")] = plain([this] { file_save(); });
+    table[QStringLiteral("file_save_as")] = plain([this] { file_save_as(); });
+    table[QStringLiteral("file_import")] = plain([this] { file_import(); });
+    table[QStringLiteral("file_export_dxf")] = plain([this] { file_export_dxf(); });
+    table[QStringLiteral("file_export_svg")] = plain([this] { file_export_svg(); });
+    table[QStringLiteral("do_underlay")] = plain([this] { do_underlay(); });
+    table[QStringLiteral("do_print")] = plain([this] { do_print(); });
+}
+
+QString FileCommands::in_last_dir(const QString& name) const {
+    const QString dir = settings_.value(QStringLiteral("last_dir"), QString()).toString();
+    return dir.isEmpty() ? name : QDir(dir).filePath(name);
+}
+
+void FileCommands::remember_folder(const QString& path) {
+    settings_.setValue(QStringLiteral("last_dir"), QFileInfo(path).path());
+}
+
+QString FileCommands::base_name() const {
+    const QString path = drawing_path(doc_);
+    if (path.isEmpty()) return QStringLiteral("drawing");
+    return QFileInfo(path).completeBaseName();
+}
+
+bool FileCommands::maybe_save() {
+    if (!doc_.modified || doc_.entities.empty()) return true;
+    switch (prompter_.ask_save(platform::APP_NAME, QStringLiteral("Save changes to the current drawing?"))) {
+        case dialogs::SaveAnswer::Save:
+            return file_save();
+        case dialogs::SaveAnswer::Discard:
+            return true;
+        case dialogs::SaveAnswer::Cancel:
+            break;
+    }
+    return false;
+}
+
+void FileCommands::file_new() {
+    if (!maybe_save()) return;
+    reading.cancel();
+    canvas_.set_tool(nullptr);
+    doc_.clear();
+    doc_.units = platform::new_drawing_units(settings_);
+    canvas_.clear_selection();
+    canvas_.zoom_sheet();
+    context_.refresh_title();
+    context_.refresh_units_label();
+}
+
+void FileCommands::file_open(const QString& path_in) {
+    QString path = path_in;
+    if (path.isEmpty()) {
+        path = prompter_.open_file(QStringLiteral("Open"), settings_.value(QStringLiteral("last_dir"), QString()).toString(),
+                                   OPEN_FILTER);
+        if (path.isEmpty()) return;
+    }
+    // The newest request wins: a read still running is given up before the question.
+    reading.cancel();
+    if (!maybe_save()) return;
+    remember_folder(path);
+    start_open(path);
+}
+
+void FileCommands::start_open(const QString& path) {
+    const bool native = extension(path) == NATIVE_EXT;
+    // Opening a DXF or SVG file keeps the unit and sheet, as New does.
+    document::Document kept;
+    kept.units = doc_.units;
+    kept.sheet = doc_.sheet;
+    const std::uint64_t changes_at_start = *changes_;
+    reading.start(
+        QStringLiteral("Opening ") + QFileInfo(path).fileName(),
+        [this, path, native, kept = std::move(kept), changes_at_start](base::Progress& progress) mutable {
+            auto fresh = std::make_shared<document::Document>();
+            QString import_line;
+            if (native) {
+                *fresh = native_drawing(files::load_native(path, &progress), path);
+            } else {
+                ImportRead read = read_import(path, kept.units, progress);
+                *fresh = std::move(kept);
+                add_imported(*fresh, read.entities);
+                fresh->modified = false;
+                import_line = read.history_line;
+            }
+            return BackgroundRead::Apply([this, path, fresh, import_line, changes_at_start] {
+                finish_open(path, *fresh, import_line, changes_at_start);
+            });
+        },
+        read_failure(QStringLiteral("Open"), path, path + QStringLiteral("\n\n")));
+}
+
+BackgroundRead::Failed FileCommands::read_failure(const QString& action, const QString& path, const QString& lead) {
+    return [this, action, path, lead](const std::exception& error) {
+        if (dynamic_cast<const base::Cancelled*>(&error) != nullptr)
+            context_.log_line(action + QStringLiteral(" cancelled: ") + path);
+        else
+            prompter_.critical(action + QStringLiteral(" failed"), lead + what(error));
+    };
+}
+
+void FileCommands::finish_open(const QString& path, document::Document& fresh, const QString& import_line,
+                               std::uint64_t changes_at_start) {
+    // The question before the read covered the drawing as it was then.
+    if (*changes_ != changes_at_start && !maybe_save()) {
+        context_.log_line(QStringLiteral("Open cancelled: ") + path);
+        return;
+    }
+    commit(fresh, [this] { canvas_.zoom_extents(); });
+    if (!import_line.isEmpty()) context_.log_line(import_line);
+    add_recent(path);
+    context_.log_line(QStringLiteral("Opened ") + path);
+}
+
+void FileCommands::commit(document::Document& next, const std::function<void()>& show) {
+    const double scale = canvas_.scale;
+    const double ox = canvas_.ox;
+    const double oy = canvas_.oy;
+    const std::vector<std::string> selection = canvas_.sel;
+    const auto refresh = [this] {
+        doc_.changed();
+        context_.refresh_title();
+        context_.refresh_units_label();
+    };
+    swap_drawings(doc_, next);
+    try {
+        refresh();
+        show();
+    } catch (...) {
+        swap_drawings(doc_, next);
+        canvas_.scale = scale;
+        canvas_.ox = ox;
+        canvas_.oy = oy;
+        try {
+            refresh();
+            canvas_.set_selection(selection);
+        } catch (...) {
+            // The drawing is back; the first failure is the one to report.
+        }
+        canvas_.update();
+        throw;
+    }
+}
+
+bool FileCommands::file_save() {
+    const QString path = drawing_path(doc_);
+    if (path.isEmpty()) return file_save_as();
+    try {
+        files::save_native(path, doc_);
+    } catch (const std::exception& e) {
+        prompter_.critical(QStringLiteral("Save failed"), what(e));
+        return false;
+    }
+    doc_.modified = false;
+    context_.refresh_title();
+    context_.log_line(QStringLiteral("Saved ") + path);
+    return true;
+}
+
+bool FileCommands::file_save_as() {
+    const QString current = drawing_path(doc_);
+    const QString proposal = current.isEmpty() ? in_last_dir(QStringLiteral("drawing.zorncad")) : current;
+    QString path = prompter_.save_file(QStringLiteral("Save As"), proposal, NATIVE_FILTER);
+    if (path.isEmpty()) return false;
+    if (!path.toLower().endsWith(NATIVE_EXT)) path += NATIVE_EXT;
+    try {
+        files::save_native(path, doc_);
+    } catch (const std::exception& e) {
+        // The drawing keeps its old name: a later Save must not aim at a file never written.
+        prompter_.critical(QStringLiteral("Save failed"), what(e));
+        return false;
+    }
+    doc_.path = path.toStdString();
+    doc_.modified = false;
+    remember_folder(path);
+    add_recent(path);
+    context_.refresh_title();
+    context_.log_line(QStringLiteral("Saved ") + path);
+    return true;
+}
+
+void FileCommands::file_import() {
+    const QString path = prompter_.open_file(
+        QStringLiteral("Import"), settings_.value(QStringLiteral("last_dir"), QString()).toString(),
+        QStringLiteral("Drawings (*.dxf *.svg)"));
+    if (path.isEmpty()) return;
+    remember_folder(path);
+    reading.start(
+        QStringLiteral("Importing ") + QFileInfo(path).fileName(),
+        [this, path, units = doc_.units](base::Progress& progress) {
+            auto read = std::make_shared<ImportRead>(read_import(path, units, progress));
+            return BackgroundRead::Apply([this, read] { finish_import(read->entities, read->history_line); });
+        },
+        read_failure(QStringLiteral("Import"), path, QString()));
+}
+
+void FileCommands::finish_import(const std::vector<geom::EntityPtr>& entities, const QString& history_line) {
+    std::vector<std::string> ids;
+    ids.reserve(entities.size());
+    for (const geom::EntityPtr& e : entities) ids.push_back(e->id);
+    if (!entities.empty()) {
+        // Built beside the drawing: it shares the entities and the undo history.
+        document::Document next = doc_;
+        next.listeners.clear();
+        add_imported(next, entities);
+        commit(next, [&] {
+            canvas_.set_selection(ids);
+            canvas_.zoom_selection();
+        });
+    } else {
+        canvas_.set_selection(ids);
+    }
+    context_.log_line(history_line);
+}
+
+QStringList FileCommands::recent() const {
+    const QVariant stored = settings_.value(QStringLiteral("recent"));
+    if (!stored.isValid()) return {};
+    if (stored.typeId() == QMetaType::QString) {
+        const QString one = stored.toString();
+        return one.isEmpty() ? QStringList() : QStringList{one};
+    }
+    return stored.toStringList();
+}
+
+void FileCommands::add_recent(const QString& path) {
+    QStringList list{path};
+    for (const QString& entry : recent())
+        if (entry != path) list << entry;
+    settings_.setValue(QStringLiteral("recent"), list.mid(0, RECENT_MAX));
+    refresh_recent();
+}
+
+void FileCommands::set_recent_menu(QMenu* menu) {
+    recent_menu_ = menu;
+    refresh_recent();
+}
+
+void FileCommands::refresh_recent() {
+    if (recent_menu_ == nullptr) return;
+    recent_menu_->clear();
+    const QStringList list = recent();
+    for (const QString& path : list.mid(0, RECENT_MAX)) {
+        QAction* action = recent_menu_->addAction(path);
+        QObject::connect(action, &QAction::triggered, recent_menu_, [this, path] { file_open(path); });
+    }
+    if (list.isEmpty()) recent_menu_->addAction(QStringLiteral("(empty)"))->setEnabled(false);
+}
+
+void FileCommands::do_autosave() {
+    if (!doc_.modified || doc_.entities.empty()) return;
+    // Runs from the timer: nothing may escape, since an escaped error would be
+    // shown in a modal box in the middle of whatever the user is doing.
+    QString failure;
+    try {
+        const QString folder = platform::writable_dir(AUTOSAVE_DIR);
+        if (!platform::make_private_dirs(folder))
+            throw std::runtime_error("Cannot create the folder '" + folder.toStdString() + "'.");
+        files::save_native(QDir(folder).filePath(AUTOSAVE_FILE), doc_);
+        autosave_failing_ = false;
+        return;
+    } catch (const std::exception& e) {
+        failure = what(e);
+    } catch (...) {
+        failure = QStringLiteral("unknown error");
+    }
+    // Reported once per run of failures, in the history only; the next tick tries again.
+    if (!autosave_failing_) {
+        autosave_failing_ = true;
+        try {
+            context_.log_line(QStringLiteral("Autosave failed: ") + failure);
+        } catch (...) {
+        }
+    }
+}
+
+}  // namespace zorncad::commands

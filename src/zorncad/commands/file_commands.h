@@ -1,0 +1,112 @@
+#pragma once
+// The File menu's commands on the window's one drawing: new, open, import,
+// save, save as, recent files, autosave, DXF and SVG export, image underlays
+// and print to PDF or PNG. Every question goes through a Prompter, so the
+// commands run in tests without modal windows. Files are opened and imported
+// on a worker thread (BackgroundRead); everything else runs on the GUI thread.
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "geom/entities/entity.h"
+#include "zorncad/commands/background_read.h"
+#include "zorncad/commands/command_table.h"
+#include "zorncad/commands/context.h"
+#include "zorncad/dialogs/prompter.h"
+
+class QMenu;
+
+namespace zorncad::commands {
+
+// The drawing's own file, or "" for a drawing without one.
+QString drawing_path(const document::Document& doc);
+
+// Autosave runs this often, in milliseconds.
+inline constexpr int AUTOSAVE_MS = 180000;
+// The recent-file list keeps this many paths.
+inline constexpr int RECENT_MAX = 12;
+
+class FileCommands {
+public:
+    // The autosave timer starts here.
+    FileCommands(Context context, dialogs::Prompter& prompter);
+
+    // Adds file_new, file_open, file_save, file_save_as, file_import,
+    // file_export_dxf, file_export_svg, do_underlay and do_print.
+    void bind(CommandTable& table);
+
+    // --- the drawing file (file_commands.cpp) ---
+    // True when the drawing may be dropped: nothing to save, saved now, or discarded.
+    bool maybe_save();
+    // Cancels a running open or import, then empties the drawing.
+    void file_new();
+    // Asks for the file with the Open dialog when `path` is empty. A running
+    // open or import is cancelled, the file is read on the worker (see
+    // `reading`), and then the drawing is replaced all or nothing: the drawing,
+    // its undo history, path, view, title and the recent list change only when
+    // every step succeeded. A drawing changed during the read is asked about again.
+    void file_open(const QString& path = QString());
+    bool file_save();
+    // The path, last folder and recent list change only once the write succeeded.
+    bool file_save_as();
+    // Reads a DXF or SVG file on the worker and adds its entities to the drawing
+    // as one undo step, all or nothing; "Import failed" with "Unsupported file
+    // type" for any other extension.
+    void file_import();
+    // The read of the running open or import; its finished() follows each end.
+    BackgroundRead reading;
+
+    // --- recent files and autosave (file_commands.cpp) ---
+    QStringList recent() const;
+    void add_recent(const QString& path);
+    // The submenu the recent list fills; null for none.
+    void set_recent_menu(QMenu* menu);
+    void refresh_recent();
+    void do_autosave();
+    QTimer autosave;
+
+    // --- output (file_output.cpp) ---
+    void file_export_dxf();
+    void file_export_svg();
+    void do_underlay();
+    void do_print();
+
+private:
+    // Starts the read of a file chosen for Open.
+    void start_open(const QString& path);
+    // Replaces the drawing with `fresh` once the read has ended.
+    void finish_open(const QString& path, document::Document& fresh, const QString& import_line,
+                     std::uint64_t changes_at_start);
+    // How a read that ended without a result is told: a cancel as the history
+    // line "<action> cancelled: <path>", any other error in the box
+    // "<action> failed" with `lead` before the error's text.
+    BackgroundRead::Failed read_failure(const QString& action, const QString& path, const QString& lead);
+    // Adds what an import read to the drawing.
+    void finish_import(const std::vector<geom::EntityPtr>& entities, const QString& history_line);
+    // Makes `next` the drawing (the listeners stay), tells the listeners and runs
+    // `show` (view, selection) and the title hooks. When any of it fails, the
+    // drawing, selection and view are put back and the error passes on. `next`
+    // is left holding the drawing it replaced.
+    void commit(document::Document& next, const std::function<void()>& show);
+    // The last-folder setting joined with `name`; the bare name without one.
+    QString in_last_dir(const QString& name) const;
+    void remember_folder(const QString& path);
+    // The drawing's file name without folder and extension, or "drawing".
+    QString base_name() const;
+
+    Context context_;
+    canvas::Canvas& canvas_;
+    document::Document& doc_;
+    QSettings& settings_;
+    dialogs::Prompter& prompter_;
+    QMenu* recent_menu_ = nullptr;
+    bool autosave_failing_ = false;  // the current run of failures was reported
+    // Counts the drawing's change notices, shared with the listener that counts them.
+    std::shared_ptr<std::uint64_t> changes_ = std::make_shared<std::uint64_t>(0);
+};
+
+}  // namespace zorncad::commands

@@ -1,0 +1,39 @@
+#include "zorncad/generators/decorative/art_regions.h"
+
+#include <QString>
+
+#include <algorithm>
+
+#include "geom/core/affine.h"
+#include "geom/entities/entity_text.h"
+#include "geom/regions/region_transform.h"
+#include "geom/regions/regions.h"
+
+namespace zorncad::generators::decorative {
+
+namespace {
+
+// A side of no extent counts as this long, so the other side decides the scale.
+constexpr double MIN_EXTENT = 1e-9;
+
+}  // namespace
+
+std::optional<geos::Geometry> _text_reg(const std::string& text, const std::string& family, const std::string& style,
+                                        double height) {
+    if (QString::fromStdString(text).trimmed().isEmpty()) return std::nullopt;
+    const geom::Record params{{"text", text},     {"family", family},   {"style", style},
+                              {"height", height}, {"align", "center"}, {"weld", true}};
+    return geom::text_region(geom::Text(params));
+}
+
+geos::Geometry _fit_reg(const geos::GeomRef& g, double box_w, double box_h, double cx, double cy) {
+    if (g.is_empty()) return g.clone();
+    const base::Box b = g.bounds();
+    const double s = std::min(box_w / std::max(b.x1 - b.x0, MIN_EXTENT), box_h / std::max(b.y1 - b.y0, MIN_EXTENT));
+    geos::Geometry scaled = geom::transformed_region(g, geom::Affine::scale(s));
+    const base::Box sb = scaled.bounds();
+    return geom::transformed_region(scaled,
+                                    geom::Affine::translate(cx - (sb.x0 + sb.x1) / 2, cy - (sb.y0 + sb.y1) / 2));
+}
+
+}  // namespace zorncad::generators::decorative

@@ -1,0 +1,107 @@
+#include "zorncad/link/sibling_link.h"
+
+#include <QAction>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+
+#include "zorncad/commands/cut_side_export.h"
+#include "zorncad/commands/file_commands.h"
+#include "zorncad/dialogs/prompter.h"
+#include "zorncad/document/document.h"
+#include "zorncad/files/dxf_export.h"
+#include "zorncad/link/handoff_file.h"
+#include "zorncad/link/link_lines.h"
+#include "zorncad/platform/folders.h"
+#include "zorncad/platform/identity.h"
+#include "zorncad/platform/local_socket.h"
+#include "zorncad/platform/settings.h"
+#include "zorncad/platform/sibling.h"
+
+namespace zorncad::link {
+
+namespace {
+
+constexpr int SIBLING_CONNECT_MS = 400;
+constexpr int SIBLING_WRITE_MS = 400;
+
+}  // namespace
+
+SiblingLink::SiblingLink(commands::Context context, dialogs::Prompter& prompter)
+    : context_(std::move(context)), prompter_(prompter) {}
+
+void SiblingLink::bind(commands::CommandTable& table) {
+    table[QStringLiteral("send_to_torvane")] = commands::plain([this] { send_to_torvane(); });
+}
+
+void SiblingLink::send_to_torvane() {
+    if (context_.record_action) context_.record_action(QStringLiteral("Send to Torvane"));
+    const document::Document& doc = context_.doc;
+    QSettings& settings = context_.settings;
+    const std::vector<geom::EntityPtr> ents = doc.export_entities();
+    if (ents.empty()) {
+        context_.log_line(QStringLiteral("Nothing to send (check that your layers are set to Export)."));
+        return;
+    }
+    const QString folder =
+        platform::writable_dir(QStringLiteral("handoff"), settings.value(QStringLiteral("handoff_dir")).toString());
+    const QString path =
+        QDir(folder).filePath(handoff_file_name(commands::drawing_path(doc), QDateTime::currentDateTime()));
+    const QString name = QFileInfo(path).fileName();
+
+    int count = 0;
+    try {
+        files::DxfExportOptions options;
+        options.units = platform::export_units(settings, doc.units).toStdString();
+        options.arc_fit = false;
+        options.explode = false;
+        options.version = platform::export_version(settings).toStdString();
+        if (platform::export_cut_sides(settings)) options.sides = commands::export_sides(doc);
+        options.side_colors = commands::side_colors(context_.canvas);
+        options.flatten = 0.001;
+        count = files::export_dxf(path, ents, doc.layers, options);
+    } catch (const std::exception& e) {
+        prompter_.critical(QStringLiteral("Send failed"), QString::fromUtf8(e.what()));
+        return;
+    }
+    // The drawing is the user's: readable by the user (and the sibling running as the user) only.
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    context_.log_line(QStringLiteral("DXF for Torvane: ") + path);
+
+    if (const std::optional<QByteArray> line = open_line(path)) {
+        if (platform::send_bytes(platform::LINK_CAM, *line, SIBLING_CONNECT_MS, SIBLING_WRITE_MS)) {
+            context_.log_line(QStringLiteral("Sent %1 entities to running Torvane: ").arg(count) + name);
+            return;
+        }
+    }
+
+    QString prog = settings.value(QStringLiteral("torvane_path")).toString().trimmed();
+    if (prog.isEmpty()) prog = platform::default_torvane();
+    if (prog.isEmpty() || !QFileInfo::exists(prog)) {
+        const QString not_set = QStringLiteral("DXF saved to:\n") + path +
+                                QStringLiteral("\n\nTorvane isn't running and its location isn't set.");
+        // Offer the settings only where they can be changed.
+        QAction* open_settings =
+            context_.action_by_name ? context_.action_by_name(QStringLiteral("Settings\u2026")) : nullptr;
+        if (open_settings == nullptr || !open_settings->isEnabled()) {
+            prompter_.warning(QStringLiteral("Torvane not set"),
+                              not_set + QStringLiteral("\nStart Torvane and send again, or open the file in it."));
+            return;
+        }
+        if (!prompter_.confirm(QStringLiteral("Torvane not set"), not_set + QStringLiteral("\nSet it now in Settings?")))
+            return;
+        open_settings->trigger();
+        prog = settings.value(QStringLiteral("torvane_path")).toString().trimmed();
+        if (prog.isEmpty() || !QFileInfo::exists(prog)) return;
+    }
+    try {
+        platform::launch(prog, {path});
+        context_.log_line(QStringLiteral("Launched Torvane with ") + name);
+    } catch (const std::exception& e) {
+        prompter_.critical(QStringLiteral("Launch failed"), prog + QStringLiteral("\n\n") + QString::fromUtf8(e.what()));
+    }
+}
+
+}  // namespace zorncad::link

@@ -1,0 +1,156 @@
+#include "zorncad/startup/selftest.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLibraryInfo>
+#include <QLocalServer>
+#include <QSaveFile>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+
+#include <opencv2/core.hpp>
+#include <opencv2/imgproc.hpp>
+
+#include "dxf/document.h"
+#include "dxf/writer.h"
+#include "geos/build.h"
+#include "geos/ops.h"
+#include "svg/document.h"
+#include "zorncad/platform/identity.h"
+#include "zorncad/startup/error_log.h"
+#include "zorncad/window/action_table.h"
+#include "zorncad/window/main_window.h"
+
+namespace zorncad::startup {
+
+namespace {
+
+struct Component {
+    QString label;
+    QString identifier;
+    std::function<void()> load;  // throws when the component is missing or cannot start
+};
+
+void require(bool ok, const char* what) {
+    if (!ok) throw std::runtime_error(what);
+}
+
+const std::vector<Component>& components() {
+    static const std::vector<Component> table = {
+        {"Qt", "QtWidgets", [] { require(QString::fromLatin1(qVersion()).startsWith('6'), "Qt 6 is not loaded"); }},
+        {"Qt network", "QtNetwork", [] { QLocalServer probe; }},
+        {"DXF", "dxf",
+         [] { require(!dxf::write_text(dxf::Document::new_document()).empty(), "the DXF writer wrote nothing"); }},
+        {"geometry", "geos",
+         [] { require(geos::intersects(geos::box(0, 0, 2, 2), geos::box(1, 1, 3, 3)), "GEOS gave a wrong answer"); }},
+        {"arrays", "opencv_core", [] { require(cv::Mat(4, 4, CV_8UC1, cv::Scalar(0)).total() == 16, "cv::Mat failed"); }},
+        {"image trace", "opencv_imgproc",
+         [] {
+             cv::Mat grey(4, 4, CV_8UC1, cv::Scalar(200)), bw;
+             cv::threshold(grey, bw, 128, 255, cv::THRESH_BINARY);
+             require(bw.at<unsigned char>(0, 0) == 255, "threshold failed");
+         }},
+        {"SVG import", "svg",
+         [] {
+             svg::parse_bytes(R"(<svg xmlns="http://www.w3.org/2000/svg"><rect width="1" height="1"/></svg>)");
+         }},
+        {"CAD", "zorncad::window",
+         [] { require(window::action_table().size() == 136, "the action table is incomplete"); }},
+    };
+    return table;
+}
+
+const QStringList DATA_FILES = {QStringLiteral("assets/mendrel.png"), QStringLiteral("assets/mendrel.ico")};
+
+void check_dxf_write() {
+    dxf::Document doc = dxf::Document::new_document();
+    doc.add_circle({0.0, 0.0, 0.0}, 1.0);
+}
+
+void check_data_files(const QString& program_dir) {
+    for (const QString& rel : DATA_FILES)
+        if (!QFileInfo::exists(QDir(program_dir).filePath(rel)))
+            throw std::runtime_error("file not found: " + rel.toStdString());
+}
+
+// True when a platform plugin whose file name holds `name` is where Qt looks.
+bool platform_plugin_present(const QString& name, const QString& program_dir) {
+    QStringList dirs = {QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms"),
+                        program_dir + QStringLiteral("/platforms")};
+    for (const QString& dir : qEnvironmentVariable("QT_PLUGIN_PATH").split(QLatin1Char(':'), Qt::SkipEmptyParts))
+        dirs << dir + QStringLiteral("/platforms");
+    if (qEnvironmentVariableIsSet("QT_QPA_PLATFORM_PLUGIN_PATH"))
+        dirs << qEnvironmentVariable("QT_QPA_PLATFORM_PLUGIN_PATH");
+    for (const QString& dir : dirs)
+        if (!QDir(dir).entryList({QStringLiteral("*") + name + QStringLiteral("*")}, QDir::Files).isEmpty())
+            return true;
+    return false;
+}
+
+void check_main_window(const QString& program_dir) {
+    std::unique_ptr<QApplication> own;
+    if (QCoreApplication::instance() == nullptr) {
+        // The window is built and never shown: the off-screen platform needs no
+        // display, and Qt ends the process outright when a platform fails to start.
+        require(platform_plugin_present(QStringLiteral("qoffscreen"), program_dir),
+                "the Qt platform plugin 'offscreen' is missing");
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char name[] = "Mendrel";
+        static char* argv[] = {name, nullptr};
+        own = std::make_unique<QApplication>(argc, argv);
+    }
+    require(qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr,
+            "the application object has no widgets");
+    {
+        window::MainWindow w;
+        w.close();
+    }
+}
+
+}  // namespace
+
+SelftestResult run_selftest(const QString& program_dir) {
+    SelftestResult r;
+    for (const Component& c : components()) {
+        try {
+            c.load();
+            r.lines << QStringLiteral("ok    ") + c.label + QStringLiteral(" (") + c.identifier + QStringLiteral(")");
+        } catch (const std::exception& e) {
+            r.passed = false;
+            r.lines << QStringLiteral("FAIL  ") + c.label + QStringLiteral(" (") + c.identifier + QStringLiteral("): ") +
+                           failure_report(e).trimmed();
+        }
+    }
+    const std::vector<std::pair<QString, std::function<void()>>> checks = {
+        {"ok    DXF write", check_dxf_write},
+        {"ok    data files", [&] { check_data_files(program_dir); }},
+        {"ok    main window builds (Mendrel " + platform::APP_VERSION + ")", [&] { check_main_window(program_dir); }},
+    };
+    for (const auto& [ok_line, run] : checks) {
+        try {
+            run();
+            r.lines << ok_line;
+        } catch (const std::exception& e) {
+            r.passed = false;
+            r.lines << QStringLiteral("FAIL  ") + failure_report(e);
+            break;
+        }
+    }
+    r.lines << (r.passed ? QStringLiteral("RESULT: OK") : QStringLiteral("RESULT: FAILED"));
+    return r;
+}
+
+int selftest(const QString& out_path, const QString& program_dir) {
+    const SelftestResult r = run_selftest(program_dir);
+    QSaveFile f(out_path);
+    const QByteArray text = (r.lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8();
+    if (!f.open(QIODevice::WriteOnly) || f.write(text) != text.size() || !f.commit())
+        throw std::runtime_error("Cannot write the self-test report: " + out_path.toStdString());
+    return r.passed ? 0 : 1;
+}
+
+}  // namespace zorncad::startup

@@ -1,0 +1,72 @@
+// The strip through one island from the steel on one side to the other.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "geos/build.h"
+#include "geos/ops.h"
+#include "torvex/bridges/span_bridge.h"
+
+namespace torvex::bridges {
+namespace {
+
+// The plate (0, 0) to (10, 10) with the hole (3, 3) to (7, 7) and the island
+// (4, 4) to (6, 6).
+struct Plate {
+    geos::Geometry island = geos::box(4, 4, 6, 6);
+    geos::Geometry steel = geos::difference(geos::box(0, 0, 10, 10), geos::box(3, 3, 7, 7));
+    geos::Geometry outline = geos::box(0, 0, 10, 10);
+};
+
+TEST(SpanBridge, FromSteelToSteelThroughTheIsland) {
+    const Plate p;
+    struct Case {
+        const char* what;
+        const char* orientation;
+        std::optional<base::Pt> center;
+        base::Box strip;
+        double added;
+    };
+    const std::vector<Case> cases = {
+        {"column through the middle", "vertical", std::nullopt, {4.875, 2.75, 5.125, 7.25}, 0.625},
+        {"row through the middle", "horizontal", std::nullopt, {2.75, 4.875, 7.25, 5.125}, 0.625},
+        {"any other word builds a row", "angled", std::nullopt, {2.75, 4.875, 7.25, 5.125}, 0.625},
+        {"a column only its x places", "vertical", base::Pt{5, 100}, {4.875, 2.75, 5.125, 7.25}, 0.625},
+        {"a column touching the island's edge", "vertical", base::Pt{6.125, 5}, {6.0, 2.75, 6.25, 7.25}, 1.125},
+    };
+    for (const Case& c : cases) {
+        const std::optional<SpanBridge> b = _span_bridge(p.island, p.steel, p.outline, 0.25, 0.25, c.orientation, c.center);
+        ASSERT_TRUE(b) << c.what;
+        EXPECT_EQ(b->poly.bounds(), c.strip) << c.what;
+        EXPECT_EQ(b->anchors, 2) << c.what;
+        EXPECT_NEAR(b->added_area, c.added, 1e-12) << c.what;
+    }
+}
+
+TEST(SpanBridge, NothingWhereNoStripCanBeBuilt) {
+    const Plate p;
+    EXPECT_FALSE(_span_bridge(p.island, p.steel, p.outline, 0.25, 0.25, "vertical", base::Pt{6.5, 5}));  // beside it
+    EXPECT_FALSE(_span_bridge(p.island, geos::empty_polygon(), p.outline, 0.25, 0.25, "vertical"));
+    EXPECT_FALSE(_span_bridge(p.island, p.steel, geos::empty_polygon(), 0.25, 0.25, "vertical"));
+    EXPECT_FALSE(_span_bridge(p.island, p.steel, geos::box(20, 20, 30, 30), 0.25, 0.25, "vertical"));
+}
+
+TEST(SpanBridge, SteelOnOneSideOnlyStopsAtTheIslandsFarEdge) {
+    const Plate p;
+    const geos::Geometry below = geos::box(0, 0, 10, 3);
+    const std::optional<SpanBridge> b = _span_bridge(p.island, below, p.outline, 0.25, 0.25, "vertical");
+    ASSERT_TRUE(b);
+    EXPECT_EQ(b->poly.bounds(), (base::Box{4.875, 2.75, 5.125, 6.0}));
+    EXPECT_EQ(b->anchors, 1);
+    // A row with steel on the right only starts at the island's left edge.
+    const std::optional<SpanBridge> beside = _span_bridge(p.island, geos::box(6.5, 4, 9, 6), p.outline, 0.25, 0.25,
+                                                          "horizontal", base::Pt{0, 5});
+    ASSERT_TRUE(beside);
+    EXPECT_EQ(beside->anchors, 1);
+    EXPECT_EQ(beside->poly.bounds(), (base::Box{4.0, 4.875, 6.75, 5.125}));
+}
+
+}  // namespace
+}  // namespace torvex::bridges

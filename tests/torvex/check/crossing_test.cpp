@@ -1,0 +1,86 @@
+// Outlines that touch or cross, each pair reported once from its lower position.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "geos/build.h"
+#include "geos/ops.h"
+#include "torvex/check/crossing.h"
+#include "torvex/check/steel.h"
+#include "../job_fixtures.h"
+
+namespace torvex::check {
+namespace {
+
+using test::rect;
+using Pair = std::vector<std::size_t>;
+
+std::vector<intake::Finding> crossings(std::vector<intake::Points> rings) {
+    // Numbered as given; the check reads outlines only, not the tree.
+    std::vector<intake::Contour> contours;
+    for (intake::Points& ring : rings) {
+        intake::Contour c;
+        c.id = contours.size();
+        c.poly = geos::polygon(ring);
+        contours.push_back(std::move(c));
+    }
+    std::vector<intake::Finding> found;
+    _check_crossing(contours, found);
+    return found;
+}
+
+TEST(CheckCrossing, PairsWhoseOutlinesMeet) {
+    const intake::Points diamond_on_edge = {{5, 0}, {8, 3}, {5, 6}, {2, 3}};
+    const intake::Points l_shape = {{0, 0}, {4, 0}, {4, 1}, {1, 1}, {1, 4}, {0, 4}};
+    struct Case {
+        const char* what;
+        std::vector<intake::Points> rings;
+        std::vector<Pair> pairs;
+    };
+    const std::vector<Case> cases = {
+        {"nothing", {}, {}},
+        {"one outline", {rect(0, 0, 1, 1)}, {}},
+        {"overlapping squares", {rect(0, 0, 1, 1), rect(0.5, 0.5, 1.5, 1.5)}, {{0, 1}}},
+        {"square well inside another", {rect(0, 0, 10, 10), rect(2, 2, 4, 4)}, {}},
+        {"diamond touching with a corner", {rect(0, 0, 10, 10), diamond_on_edge}, {{0, 1}}},
+        {"squares sharing part of an edge", {rect(0, 0, 1, 1), rect(1, 0.5, 2, 1.5)}, {{0, 1}}},
+        {"three crossing pairwise", {rect(0, 0, 2, 2), rect(1, 1, 3, 3), rect(0.5, -1, 1.5, 4)}, {{0, 1}, {0, 2}, {1, 2}}},
+        {"square in the notch of an L", {l_shape, rect(2, 2, 3, 3)}, {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<Pair> pairs;
+        for (const intake::Finding& f : crossings(c.rings)) {
+            pairs.push_back(f.contour_ids);
+            EXPECT_EQ(f.status, "YELLOW") << c.what;
+            EXPECT_EQ(f.kind, "CROSSING") << c.what;
+        }
+        EXPECT_EQ(pairs, c.pairs) << c.what;
+    }
+}
+
+TEST(CheckCrossing, PlaceIsTheMeetingGrownByThirtyThousandths) {
+    const std::vector<intake::Finding> found = crossings({rect(0, 0, 1, 1), rect(0.5, 0.5, 1.5, 1.5)});
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].message,
+              "Contours 0 and 1 touch or cross - overlapping artwork; the cut result may differ from the preview.");
+    // Two discs of radius 0.03 around the crossing points (1, 0.5) and (0.5, 1).
+    const std::vector<geos::GeomRef> discs = _polys(found[0].geom);
+    ASSERT_EQ(discs.size(), 2u);
+    for (const geos::GeomRef& disc : discs) {
+        const base::Pt c = *geos::centroid(disc);
+        EXPECT_TRUE(std::hypot(c.x - 1, c.y - 0.5) < 1e-9 || std::hypot(c.x - 0.5, c.y - 1) < 1e-9);
+        EXPECT_NEAR(disc.area(), 32 * std::sin(std::numbers::pi / 32) * 0.03 * 0.03, 1e-15);  // a 64-gon
+    }
+    // A shared stretch of edge grows into a strip with rounded ends.
+    const std::vector<intake::Finding> side = crossings({rect(0, 0, 1, 1), rect(1, 0.5, 2, 1.5)});
+    ASSERT_EQ(side.size(), 1u);
+    const base::Box b = side[0].geom.bounds();
+    EXPECT_NEAR(b.x1 - b.x0, 0.06, 1e-9);
+    EXPECT_NEAR(b.y1 - b.y0, 0.56, 1e-9);
+}
+
+}  // namespace
+}  // namespace torvex::check

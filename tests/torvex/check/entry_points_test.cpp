@@ -1,0 +1,92 @@
+// The check from a DXF file or a load to the analysis: counters, warnings and
+// drill marks off the steel.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "geos/build.h"
+#include "torvex/check/entry_points.h"
+#include "../job_fixtures.h"
+
+namespace torvex::check {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+const std::string PLATE_WITH_ISLAND = std::string(MENDREL_FIXTURES) + "/torvex/plate_with_island.dxf";
+
+TEST(AnalyzeDxf, PlateWithIslandFromAFile) {
+    const Analysis a = analyze_dxf(PLATE_WITH_ISLAND);
+    EXPECT_EQ(a.rules, rules::CutRules());
+    EXPECT_EQ(a.verdict(), "RED");
+    EXPECT_EQ(test::kinds(a), Strings{"ISLAND"});
+    EXPECT_EQ(a.findings[0].message,
+              "Island will FALL OUT: 2.00\" x 2.00\" at (5.00, 5.00) - not connected to part 1. Needs a bridge.");
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : a.stats.items()) keys.push_back(key);
+    EXPECT_EQ(keys, (Strings{"entities", "skipped", "annotation_skipped", "tiny_segments", "degenerate_removed",
+                             "duplicates_removed", "self_intersections_repaired", "joined_segments", "units",
+                             "drill_marks", "bridges", "parts", "islands"}));
+    EXPECT_EQ(a.stats["units"], "inches");
+    EXPECT_EQ(a.stats["drill_marks"], 2);
+    EXPECT_EQ(a.stats["bridges"], 0);
+    EXPECT_EQ(a.warnings, (Strings{"1 duplicate (stacked) contours removed.",
+                                   "4 loose segments were joined into closed contours.",
+                                   "1 drill mark(s) are not on metal (e.g. at X3.500 Y5.000) - they would spot-mark "
+                                   "scrap or fall in a hole."}));
+    ASSERT_EQ(a.drill_marks.size(), 2u);
+    EXPECT_NEAR(a.drill_marks[0].dia, 0.25, 1e-9);
+}
+
+intake::LoadResult plate_load(std::vector<intake::DrillPoint> drills) {
+    intake::LoadResult load;
+    load.polylines.push_back({test::rect(0, 0, 10, 10), true, "CUT"});
+    load.polylines.push_back({test::rect(3, 3, 7, 7), true, "CUT"});
+    load.drill_points = std::move(drills);
+    return load;
+}
+
+TEST(AnalyzeLoad, DrillMarksOffTheSteelWarnOnce) {
+    struct Case {
+        const char* what;
+        std::vector<intake::DrillPoint> drills;
+        Strings warnings;
+    };
+    const std::vector<Case> cases = {
+        {"no drill marks", {}, {}},
+        {"on the steel, and a hair beyond its edge", {{1, 1, "DRILL"}, {10.00005, 5, "DRILL"}}, {}},
+        {"in the hole and just off the edge",
+         {{1, 1, "DRILL"}, {5, 5, "DRILL"}, {10.001, 7, "DRILL"}},
+         {"2 drill mark(s) are not on metal (e.g. at X5.000 Y5.000) - they would spot-mark scrap or fall in a hole."}},
+    };
+    for (const Case& c : cases) {
+        intake::LoadResult load = plate_load(c.drills);
+        const Analysis a = analyze_load(load, rules::CutRules());
+        EXPECT_EQ(a.warnings, c.warnings) << c.what;
+        EXPECT_EQ(a.stats["drill_marks"], c.drills.size()) << c.what;
+        EXPECT_EQ(a.drill_marks.size(), c.drills.size()) << c.what;
+        EXPECT_EQ(a.verdict(), "GREEN") << c.what;  // warnings never change the verdict
+    }
+    // Without steel there is nothing to be off.
+    intake::LoadResult bare;
+    bare.drill_points = {{5, 5, "DRILL"}};
+    EXPECT_TRUE(analyze_load(bare, rules::CutRules()).warnings.empty());
+}
+
+TEST(AnalyzeLoad, BridgeLayerShapesAndExtraBridgesBothTie) {
+    intake::LoadResult load = plate_load({});
+    load.polylines.push_back({test::rect(4, 4, 6, 6), true, "CUT"});
+    load.polylines.push_back({test::rect(9, 1, 9.5, 1.5), true, "DRILL"});  // a drill ring, not a cut
+    load.bridges.push_back(geos::box(4.9, 2.5, 5.1, 4.5));
+    std::vector<geos::Geometry> extra;
+    extra.push_back(geos::box(5.5, 5.5, 5.7, 7.5));
+    const Analysis a = analyze_load(load, rules::CutRules(), extra);
+    EXPECT_EQ(a.stats["bridges"], 2);
+    EXPECT_TRUE(a.islands.empty());
+    EXPECT_EQ(load.polylines.size(), 3u);  // the drill ring has left the load
+    EXPECT_EQ(a.contours->size(), 3u);
+}
+
+}  // namespace
+}  // namespace torvex::check

@@ -1,0 +1,277 @@
+// The kept drawing layer on big drawings: what a change repaints, that the
+// kept picture always equals a fresh paint, and what the canvas keeps in memory.
+#include <malloc.h>
+
+#include <QPainter>
+#include <atomic>
+#include <cmath>
+#include <functional>
+#include <stdexcept>
+#include <thread>
+
+#include "paint_fixture.h"
+#include "zorncad/canvas/band_painter.h"
+#include "zorncad/canvas/layer_painter.h"
+#include "zorncad/canvas/small_strokes.h"
+#include "geom/entities/drill.h"
+#include "geom/entities/entity_text.h"
+
+namespace zorncad::canvas::testing {
+namespace {
+
+using geom::Arc;
+using geom::Circle;
+using geom::Line;
+using geom::Poly;
+
+// A line that counts how often its geometry is asked for (from any thread).
+struct CountingLine : Line {
+    CountingLine(Pt a, Pt b, std::atomic<int>& counter) : Line(a, b), calls(&counter) {}
+    std::vector<geom::Path> paths() const override {
+        ++*calls;
+        return Line::paths();
+    }
+    std::atomic<int>* calls;
+};
+
+// The number of pixels whose colours differ by more than `slack` (sum of channels).
+int differing_pixels(const QImage& a, const QImage& b, int slack = 6) {
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (channel_distance(a.pixelColor(x, y), b.pixelColor(x, y)) > slack) ++count;
+    return count;
+}
+
+class LayerCacheTest : public PaintTest {
+protected:
+    // A picture of the same state painted by a canvas that kept nothing.
+    QImage fresh() {
+        Canvas other(doc);
+        other.resize(canvas->size());
+        other.scale = canvas->scale;
+        other.ox = canvas->ox;
+        other.oy = canvas->oy;
+        other.grid_on = canvas->grid_on;
+        other.show_cut_colors = canvas->show_cut_colors;
+        other.cut_colors = canvas->cut_colors;
+        other.sel = canvas->sel;
+        other.hover = canvas->hover;
+        QImage image(other.size(), QImage::Format_ARGB32);
+        image.fill(Qt::black);
+        other.render(&image);
+        return image;
+    }
+    // A mixed drawing: lines, bulged polylines, circles, arcs and drill marks,
+    // from a pixel across to a few hundred.
+    std::vector<geom::EntityPtr> mixed(int n) {
+        std::vector<geom::EntityPtr> ents;
+        for (int i = 0; i < n; ++i) {
+            const double x = (i * 37 % 97) * 0.2, y = (i * 53 % 89) * 0.15, s = 0.05 + (i % 7) * 0.4;
+            switch (i % 5) {
+            case 0: ents.push_back(std::make_shared<Line>(Pt{x, y}, Pt{x + s, y + s / 2})); break;
+            case 1:
+                ents.push_back(std::make_shared<Poly>(std::vector<Pt>{{x, y}, {x + s, y}, {x + s, y + s}, {x, y + s}},
+                                                      std::vector<double>{0.3, 0, -0.2, 0}, true));
+                break;
+            case 2: ents.push_back(std::make_shared<Circle>(Pt{x, y}, s / 2)); break;
+            case 3: ents.push_back(std::make_shared<Arc>(Pt{x, y}, s, 0.3, 2.5, "MARK")); break;
+            default: ents.push_back(geom::drill_mark({x, y}, 0.1 + s / 4)); break;
+            }
+        }
+        return ents;
+    }
+};
+
+TEST_F(LayerCacheTest, KeptPictureFollowsEveryChangeLikeAFreshPaint) {
+    std::vector<geom::EntityPtr> ents = mixed(400);
+    // A big drill mark, whose cross reaches well beyond its circle.
+    ents.push_back(geom::drill_mark({9, -3}, 8));
+    doc.add(ents);
+    canvas->grid_on = true;
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+    };
+    const auto select = [&](std::vector<int> which) {
+        std::vector<std::string> ids;
+        for (int k : which) ids.push_back(ents[k]->id);
+        canvas->set_selection(ids);
+    };
+    const auto pan = [&](double dx, double dy) {
+        canvas->ox += dx;
+        canvas->oy += dy;
+    };
+    const Step steps[] = {
+        {"first paint", [] {}},
+        {"hover a polyline", [&] { canvas->hover = ents[1]; }},
+        {"hover moves to a drill mark", [&] { canvas->hover = ents[4]; }},
+        {"hover gone", [&] { canvas->hover.reset(); }},
+        {"select three", [&] { select({2, 3, 10}); }},
+        {"select one more, drop one", [&] { select({3, 10, 21}); }},
+        {"pan by whole pixels", [&] { pan(37, -12); }},
+        {"pan back and up", [&] { pan(-50, 200); }},
+        {"pan by a fraction", [&] { pan(0.4, 0); }},
+        {"zoom", [&] { canvas->zoom_at(1.7, QPointF(300, 200)); }},
+        {"select many", [&] { canvas->select_all(); }},
+        {"hover while all are selected", [&] { canvas->hover = ents[7]; }},
+        {"cut colours off", [&] { canvas->show_cut_colors = false; }},
+        {"pan far", [&] { pan(5000, 0); }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        EXPECT_EQ(differing_pixels(grab(), fresh()), 0);
+    }
+}
+
+TEST_F(LayerCacheTest, BandsPaintWhatOnePainterPaints) {
+    // Entities of every size cross the seams between bands.
+    doc.add(mixed(600));
+    canvas->set_selection({doc.entities[3]->id, doc.entities[8]->id});
+    const geom::Box vis{-2.5, -12.5, 17.5, 2.5};  // the 800 by 600 view at 40 px per inch
+    const LayerPainter painter(*canvas, nullptr, vis, 1.0);
+    const QRectF keep(-16, -16, 832, 632);
+    const std::vector<std::size_t> all = canvas->index().near({-5, -15, 20, 5});
+    QImage whole(800, 600, QImage::Format_ARGB32_Premultiplied);
+    whole.fill(Qt::transparent);
+    {
+        QPainter qp(&whole);
+        qp.setRenderHint(QPainter::Antialiasing, true);
+        SmallStrokes strokes(whole, QPoint(0, 0), 1.0, {whole.rect()});
+        painter.paint(qp, strokes, all, keep);
+    }
+    QImage banded(800, 600, QImage::Format_ARGB32_Premultiplied);
+    banded.fill(Qt::transparent);
+    BandPainter bands;
+    bands.paint(banded, 13, [&](QImage& rows, QPoint origin, int) {
+        QPainter qp(&rows);
+        qp.translate(-QPointF(origin));
+        qp.setRenderHint(QPainter::Antialiasing, true);
+        SmallStrokes strokes(rows, origin, 1.0, {QRect(origin, rows.size())});
+        painter.paint(qp, strokes, all, keep);
+    });
+    EXPECT_EQ(differing_pixels(whole, banded, 0), 0);
+}
+
+TEST_F(LayerCacheTest, HoverAndPansRepaintOnlyWhatTheyTouch) {
+    // A grid of short lines over the view, 0.7 inch apart.
+    std::atomic<int> calls{0};
+    std::vector<geom::EntityPtr> ents;
+    for (int i = 0; i < 30; ++i)
+        for (int j = 0; j < 20; ++j)
+            ents.push_back(
+                std::make_shared<CountingLine>(Pt{i * 0.7, j * 0.7}, Pt{i * 0.7 + 0.5, j * 0.7 + 0.3}, calls));
+    // A frame round most of the view, whose box covers most of the picture.
+    const auto frame = std::make_shared<Poly>(std::vector<Pt>{{1, 1}, {16, 1}, {16, 11}, {1, 11}}, std::nullopt, true);
+    ents.push_back(frame);
+    doc.add(ents);
+    grab();
+    const int all = calls.exchange(0);
+    EXPECT_GE(all, 600);
+    canvas->hover = ents[45];
+    grab();
+    EXPECT_LE(calls.exchange(0), 12) << "a hover change repaints only around the two entities";
+    canvas->hover = ents[300];
+    grab();
+    EXPECT_LE(calls.exchange(0), 12);
+    canvas->hover = frame;
+    grab();
+    EXPECT_LE(calls.exchange(0), 200) << "hovering a long thin outline repaints along it, not its box";
+    canvas->ox += 8;  // 8 pixels uncovered on the left
+    grab();
+    EXPECT_LE(calls.exchange(0), 40) << "a pan paints only the strip it uncovers";
+    canvas->ox += 0.5;  // a fraction of a pixel: the picture cannot be shifted
+    grab();
+    EXPECT_GE(calls.exchange(0), 500);
+}
+
+TEST_F(LayerCacheTest, EntitiesUnderAPixelAreDotsWithoutTheirGeometry) {
+    std::atomic<int> calls{0};
+    std::vector<geom::EntityPtr> ents;
+    const auto place = [](int i) { return Pt{(i % 50) * 0.3, (i / 50) * 0.3}; };
+    for (int i = 0; i < 2000; ++i)
+        ents.push_back(std::make_shared<CountingLine>(place(i), Pt{place(i).x + 0.01, place(i).y + 0.005}, calls));
+    doc.add(ents);
+    canvas->show_cut_colors = false;
+    canvas->index();  // its boxes come from the geometry
+    calls = 0;
+    view(40, 100, 500);  // 0.4 pixels long
+    const QImage img = grab();
+    EXPECT_EQ(calls.load(), 0);
+    // Each is still drawn, as a dot of the layer's colour where it lies.
+    for (int i : {0, 777, 1999})
+        EXPECT_LT(best_match(img, canvas->w2s(place(i)), QColor(0xff, 0xb2, 0x3f), 1), 150) << i;
+    view(400, 100, 500);  // 4 pixels long: drawn from their geometry
+    grab();
+    EXPECT_GT(calls.load(), 0);
+}
+
+TEST_F(LayerCacheTest, TextOutlinesAreBuiltOnTheGuiThreadOnly) {
+    // Fonts may be used on the GUI thread only, and the bands are painted on
+    // several: the outlines are built with the spatial index, and a text
+    // whose outlines fail has no box, so no band asks for them again.
+    const std::thread::id gui = std::this_thread::get_id();
+    std::atomic<int> calls{0}, elsewhere{0};
+    geom::set_text_builder([&](const geom::Record& params) {
+        ++calls;
+        if (std::this_thread::get_id() != gui) ++elsewhere;
+        if (params.value("text", "") == "bad") throw std::runtime_error("no such glyph");
+        return geom::Rings{{{0, 0}, {0.5, 0}, {0.5, 0.5}, {0, 0.5}}};
+    });
+    std::vector<geom::EntityPtr> texts;
+    for (int i = 0; i < 200; ++i) {
+        geom::Record params = {{"text", i % 2 ? "bad" : "ok"}};
+        texts.push_back(
+            std::make_shared<geom::Text>(params, geom::Affine::translate((i % 20) * 0.8, Y1 + (i / 20) * 0.8)));
+    }
+    doc.add(texts);
+    canvas->show_cut_colors = false;
+    const QImage img = grab();
+    const QPointF good_edge = canvas->w2s({0.25, Y1});
+    canvas->ox += 10;
+    grab();
+    canvas->scale *= 1.3;
+    grab();
+    geom::set_text_builder({});
+    EXPECT_GT(calls.load(), 0);
+    EXPECT_EQ(elsewhere.load(), 0);
+    // The good ones show.
+    EXPECT_LT(best_match(img, good_edge, QColor(0xff, 0xb2, 0x3f), 2), 60);
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+// The address sanitizer's own count (GCC installs no header declaring it).
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
+// Bytes in use on the heap (the sanitizer's heap when it replaces malloc).
+std::size_t heap_in_use() {
+#if defined(__SANITIZE_ADDRESS__)
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    return mallinfo2().uordblks;
+#endif
+}
+
+TEST_F(LayerCacheTest, PaintingKeepsFarLessThanTheDrawing) {
+    canvas->resize(400, 300);
+    const std::size_t before_drawing = heap_in_use();
+    doc.add(mixed(40000));
+    const std::size_t drawing = heap_in_use() - before_drawing;
+    canvas->zoom_extents();
+    // The index and the cut sides serve more than painting.
+    canvas->index();
+    canvas->cut_sides();
+    const std::size_t before_paint = heap_in_use();
+    grab();
+    canvas->ox += 3;
+    canvas->hover = doc.entities[5];
+    grab();
+    const std::size_t kept = heap_in_use() - before_paint;
+    // A few pictures and the cut side of each path; no painter path per entity.
+    EXPECT_LT(kept, drawing / 2) << kept << " bytes kept for a drawing of " << drawing;
+}
+
+}  // namespace
+}  // namespace zorncad::canvas::testing

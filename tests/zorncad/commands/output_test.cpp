@@ -1,0 +1,217 @@
+// DXF and SVG export, the image underlay and print to PDF or PNG.
+#include <QFileInfo>
+#include <QImage>
+
+#include "fixture.h"
+#include "zorncad/commands/cut_side_export.h"
+#include "zorncad/annotate/dim.h"
+#include "zorncad/annotate/underlay.h"
+
+namespace zorncad::commands {
+namespace {
+
+using dialogs::ExportChoices;
+using dialogs::PrintChoices;
+
+TEST_F(FileCommandsTest, SideMapCoversTheExportedDrawingAndColoursComeFromTheCanvas) {
+    const auto plate = rect(0, 0, 10, 10);
+    const auto hole = circle(5, 5, 1);
+    const auto note = rect(20, 20, 1, 1, "REFERENCE");
+    doc.add({plate, hole, note});
+    const geom::SideMap sides = export_sides(doc);
+    EXPECT_EQ(sides, (geom::SideMap{{{plate->id, 0}, "outside"}, {{hole->id, 0}, "inside"}}));
+    cv.cut_colors = {{"inside", QColor(QStringLiteral("#ff3b3b"))}, {"outside", QColor(QStringLiteral("#3f8cff"))},
+                     {"online", QColor(QStringLiteral("#33dd66"))}};
+    EXPECT_EQ(side_colors(cv),
+              (files::SideColors{{"inside", "#ff3b3b"}, {"outside", "#3f8cff"}, {"online", "#33dd66"}}));
+}
+
+TEST_F(FileCommandsTest, ExportDxfStoresOptionsNamesTheFileAndKeepsSidesOfTheWholeDrawing) {
+    const auto plate = rect(0, 0, 10, 10);
+    const auto hole = circle(5, 5, 1);
+    doc.add({plate, hole});
+    doc.path = "/shop/bracket.zorncad";
+    settings.setValue(QStringLiteral("last_dir"), folder());
+    cv.set_selection({hole->id});
+    prompter.expect(Ask::ExportOptions, 3).expect(Ask::SaveFile, 3).expect(Ask::Critical);
+
+    // Options accepted, file dialog cancelled: the options are stored, nothing is written.
+    ExportChoices choices;
+    choices.units = QStringLiteral("mm");
+    choices.sel = true;
+    prompter.export_answer = choices;
+    cmds.file_export_dxf();
+    EXPECT_EQ(prompter.has_sel_given, std::vector<bool>{true});
+    EXPECT_EQ(settings.value("exp_units").toString(), QStringLiteral("mm"));
+    EXPECT_EQ(prompter.save_dialogs.back(), (std::pair{QStringLiteral("Export DXF"), file(QStringLiteral("bracket.dxf"))}));
+    EXPECT_TRUE(history.isEmpty());
+
+    // Only the selected hole is written, still on INSIDE: the side map covers the whole drawing.
+    prompter.save_answers = {file(QStringLiteral("part.txt"))};
+    cmds.file_export_dxf();
+    const QString written = file(QStringLiteral("part.txt.dxf"));
+    ASSERT_TRUE(QFileInfo::exists(written)) << (prompter.criticals.empty() ? "" : prompter.criticals[0].second.toStdString());
+    const QByteArray dxf = read(written);
+    EXPECT_TRUE(dxf.contains("INSIDE"));
+    EXPECT_EQ(dxf.count("\nCIRCLE\n") + dxf.count("\nLWPOLYLINE\n"), 1);
+    EXPECT_EQ(history.last(), QStringLiteral("Exported 1 entities to ") + written);
+
+    // A writer failure is shown, not logged.
+    history.clear();
+    write(file(QStringLiteral("blocker")), "x");
+    prompter.save_answers = {file(QStringLiteral("blocker/x.DXF"))};
+    cmds.file_export_dxf();
+    ASSERT_EQ(prompter.criticals.size(), 1u);
+    EXPECT_EQ(prompter.criticals[0].first, QStringLiteral("Export failed"));
+    EXPECT_TRUE(history.isEmpty());
+}
+
+TEST_F(FileCommandsTest, ExportSvgWritesTheExportedEntitiesInTheDrawingUnit) {
+    doc.units = "mm";
+    doc.add({rect(0, 0, 1, 1), rect(2, 0, 1, 1, "REFERENCE")});
+    prompter.save_answers = {file(QStringLiteral("out"))};
+    prompter.expect(Ask::SaveFile);
+    cmds.file_export_svg();
+    EXPECT_EQ(prompter.save_dialogs.back().second, QStringLiteral("drawing.svg"));
+    EXPECT_EQ(history.last(), QStringLiteral("Exported 1 paths to ") + file(QStringLiteral("out")));
+    EXPECT_TRUE(read(file(QStringLiteral("out"))).contains("mm\""));
+}
+
+TEST_F(FileCommandsTest, UnderlayIsSizedByItsPictureAndPlacedAtTheViewCentre) {
+    const QString picture = file(QStringLiteral("photo.png"));
+    QImage(800, 600, QImage::Format_RGB32).save(picture);
+    cv.resize(400, 300);
+    cv.scale = 10;
+    cv.ox = 199 - 200;  // the widget centre (199, 149) shows the drawing point (20, 10)
+    cv.oy = 149 + 100;
+    doc.current_layer = "MARK";
+    prompter.expect(Ask::OpenFile, 3).expect(Ask::Number, 2).expect(Ask::Warning);
+    prompter.open_answer = picture;
+    prompter.double_answer = 12.0;
+    cmds.do_underlay();
+    ASSERT_EQ(doc.entities.size(), 1u);
+    const auto* u = doc.entities[0]->as<annotate::Underlay>();
+    ASSERT_NE(u, nullptr);
+    EXPECT_EQ(u->path, picture.toStdString());
+    EXPECT_DOUBLE_EQ(u->x, 14);
+    EXPECT_DOUBLE_EQ(u->y, 5.5);
+    EXPECT_DOUBLE_EQ(u->w, 12);
+    EXPECT_DOUBLE_EQ(u->h, 9);
+    EXPECT_EQ(u->layer, "REFERENCE");
+    EXPECT_EQ(cv.sel, std::vector<std::string>{u->id});
+    EXPECT_EQ(prompter.double_proposals, std::vector<double>{12.0});
+    ASSERT_TRUE(doc.undo());
+    EXPECT_TRUE(doc.entities.empty());
+
+    // In millimetres the proposal is 304.8 and the typed width is millimetres.
+    doc.units = "mm";
+    prompter.double_answer = 100.0;
+    cmds.do_underlay();
+    EXPECT_NEAR(prompter.double_proposals.back(), 304.8, 1e-9);
+    ASSERT_EQ(doc.entities.size(), 1u);
+    EXPECT_NEAR(doc.entities[0]->as<annotate::Underlay>()->w, 100 / 25.4, 1e-12);
+
+    // Not a picture: a warning, nothing added.
+    prompter.open_answer = file(QStringLiteral("fake.png"));
+    write(prompter.open_answer, "not an image");
+    cmds.do_underlay();
+    EXPECT_EQ(prompter.warnings,
+              (std::vector<std::pair<QString, QString>>{{"Image", "Could not read that image."}}));
+    EXPECT_EQ(doc.entities.size(), 1u);
+}
+
+TEST_F(FileCommandsTest, PrintChoosesEntitiesNamesTheFileAndReportsPages) {
+    doc.path = "/jobs/Gate Panel.zorncad";
+    doc.add({rect(0, 0, 12, 8.5), std::make_shared<annotate::Dim>("horizontal", geom::Pt{0, 0}, geom::Pt{12, 0},
+                                                                  geom::Pt{6, -1})});
+    PrintChoices choices;  // fit to one page
+    prompter.print_answer = choices;
+    prompter.expect(Ask::PrintOptions, 4).expect(Ask::SaveFile, 4);
+
+    // File dialog cancelled: the options are stored all the same.
+    cmds.do_print();
+    EXPECT_EQ(prompter.save_dialogs.back(), (std::pair{QStringLiteral("Save"), QStringLiteral("Gate Panel.pdf")}));
+    EXPECT_EQ(settings.value("pr_page").toString(), QStringLiteral("Letter"));
+
+    prompter.save_answers = {file(QStringLiteral("bracket.png"))};
+    cmds.do_print();
+    const QString pdf = file(QStringLiteral("bracket.png.pdf"));
+    EXPECT_EQ(history.last(), QStringLiteral("Saved PDF (1 page): ") + pdf);
+    EXPECT_EQ(prompter.opened_externally, QStringList{pdf});
+    EXPECT_TRUE(read(pdf).startsWith("%PDF"));
+
+    choices.kind = dialogs::PDF_TILE;
+    prompter.print_answer = choices;
+    prompter.save_answers = {file(QStringLiteral("TEMPLATE.PDF"))};
+    cmds.do_print();
+    EXPECT_EQ(history.last(), QStringLiteral("Saved PDF (4 pages): ") + file(QStringLiteral("TEMPLATE.PDF")));
+
+    choices.kind = dialogs::PNG_FILLED;
+    choices.dpi = 50;
+    prompter.print_answer = choices;
+    prompter.save_answers = {file(QStringLiteral("shape"))};
+    cmds.do_print();
+    // 12 x 9.5 in (the dimension reaches y = -1) plus margins at 50 dpi.
+    EXPECT_EQ(history.last(), QStringLiteral("Saved 625 x 500 px image: ") + file(QStringLiteral("shape.png")));
+}
+
+TEST_F(FileCommandsTest, PrintFiltersLayersAndDimensions) {
+    const auto dim = std::make_shared<annotate::Dim>("horizontal", geom::Pt{0, 0}, geom::Pt{4, 0}, geom::Pt{2, -1});
+    const auto hidden = rect(0, 0, 1, 1, "HIDDEN");
+    doc.add({dim, hidden, std::make_shared<annotate::Underlay>("/x.png", 0, 0, 5, 5)});
+    doc.layers.find("HIDDEN")->visible = false;
+    PrintChoices choices;
+    choices.dims = false;
+    prompter.print_answer = choices;
+    prompter.expect(Ask::PrintOptions, 3).expect(Ask::SaveFile, 2);
+    cmds.do_print();
+    EXPECT_EQ(history.last(), QStringLiteral("Nothing to print."));
+    EXPECT_TRUE(prompter.save_dialogs.empty());
+
+    // Dimensions print from their non-exported layer when included.
+    choices.dims = true;
+    choices.kind = dialogs::PNG_OUTLINES;
+    prompter.print_answer = choices;
+    prompter.save_answers = {file(QStringLiteral("dims.png"))};
+    cmds.do_print();
+    EXPECT_TRUE(history.last().startsWith(QStringLiteral("Saved "))) << history.last().toStdString();
+
+    // Selected objects only: the hidden-layer rectangle is printed when selected (1.5 in at 150 dpi).
+    cv.set_selection({hidden->id});
+    choices.sel = true;
+    choices.dims = false;
+    prompter.print_answer = choices;
+    prompter.save_answers = {file(QStringLiteral("sel.png"))};
+    cmds.do_print();
+    EXPECT_EQ(prompter.has_sel_given.back(), true);
+    EXPECT_EQ(history.last(), QStringLiteral("Saved 225 x 225 px image: ") + file(QStringLiteral("sel.png")));
+}
+
+TEST_F(FileCommandsTest, PrintFailuresAndDeclinedSheetsWriteNothing) {
+    doc.add({rect(0, 0, 36, 24)});
+    PrintChoices choices;
+    choices.kind = dialogs::PNG_FILLED;
+    choices.dpi = 1200;
+    prompter.print_answer = choices;
+    prompter.expect(Ask::PrintOptions, 2).expect(Ask::SaveFile, 2).expect(Ask::Critical).expect(Ask::Confirm);
+    prompter.save_answers = {file(QStringLiteral("big.png"))};
+    cmds.do_print();
+    EXPECT_EQ(prompter.criticals, (std::vector<std::pair<QString, QString>>{
+                                      {"Print / export failed", "Image too large - lower the DPI"}}));
+    EXPECT_TRUE(history.isEmpty());
+    EXPECT_TRUE(prompter.opened_externally.isEmpty());
+
+    // A template of more than 200 sheets is written only after a yes.
+    doc.entities = {rect(0, 0, 200, 100)};
+    choices.kind = dialogs::PDF_TILE;
+    prompter.print_answer = choices;
+    prompter.save_answers = {file(QStringLiteral("huge.pdf"))};
+    cmds.do_print();
+    ASSERT_EQ(prompter.confirms.size(), 1);
+    EXPECT_TRUE(prompter.confirms[0].contains(QStringLiteral("315 sheets"))) << prompter.confirms[0].toStdString();
+    EXPECT_FALSE(QFileInfo::exists(file(QStringLiteral("huge.pdf"))));
+    EXPECT_TRUE(history.isEmpty());
+}
+
+}  // namespace
+}  // namespace zorncad::commands

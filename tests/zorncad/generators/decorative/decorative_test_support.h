@@ -1,0 +1,39 @@
+#pragma once
+// What the decorative generator tests share beyond the sign tests' helpers:
+// plain shapes as entities and regions, and the entities of a result by kind.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../signs/sign_test_support.h"
+#include "geos/build.h"
+
+namespace zorncad::generators::decorative::testing {
+
+using namespace signs::testing;
+using geom::Pt;
+
+inline geom::EntityPtr rect(double x0, double y0, double x1, double y1, const std::string& layer = "CUT") {
+    return std::make_shared<geom::Poly>(std::vector<Pt>{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}, std::nullopt, true,
+                                        layer);
+}
+
+inline std::vector<std::shared_ptr<const geom::Circle>> circles(const std::vector<geom::EntityPtr>& ents) {
+    std::vector<std::shared_ptr<const geom::Circle>> out;
+    for (const auto& e : ents) {
+        if (e->type() == geom::EntityType::Circle) out.push_back(std::static_pointer_cast<const geom::Circle>(e));
+    }
+    return out;
+}
+
+inline std::vector<geom::EntityPtr> outlines(const std::vector<geom::EntityPtr>& ents) {
+    std::vector<geom::EntityPtr> out;
+    for (const auto& e : ents) {
+        if (e->type() == geom::EntityType::Poly) out.push_back(e);
+    }
+    return out;
+}
+
+inline double dist(Pt a, Pt b) { return std::hypot(b.x - a.x, b.y - a.y); }
+
+}  // namespace zorncad::generators::decorative::testing

@@ -1,0 +1,127 @@
+// Handing the drawing to the sibling program: file names, socket and launch.
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QThread>
+
+#include "geom/entities/entity_circle.h"
+#include "zorncad/link/handoff_file.h"
+#include "zorncad/platform/identity.h"
+#include "zorncad/platform/local_socket.h"
+#include "../window/window_fixture.h"
+
+namespace zorncad::link::testing {
+namespace {
+
+using test_support::Ask;
+using window::testing::WindowTest;
+
+TEST(HandoffFile, NamesAreStampedAndSanitised) {
+    const QDateTime when(QDate(2026, 1, 2), QTime(3, 4, 5));
+    const std::vector<std::pair<std::optional<QString>, QString>> cases = {
+        {std::nullopt, "drawing_20260102-030405.dxf"},
+        {QStringLiteral("/x/bracket.v2.zorncad"), "bracket.v2_20260102-030405.dxf"},
+        {QStringLiteral("/x/..\nevil;$(x).zorncad"), "_evil___x__20260102-030405.dxf"},
+        {QStringLiteral("/x/.zorncad"), "zorncad_20260102-030405.dxf"},
+        {QStringLiteral("/x/..."), "drawing_20260102-030405.dxf"},
+        {QStringLiteral("/x/Schild \u00e4.dxf"), "Schild \u00e4_20260102-030405.dxf"},
+    };
+    for (const auto& [path, want] : cases) EXPECT_EQ(handoff_file_name(path, when), want);
+}
+
+class SendTest : public WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        handoff = QStringLiteral(MENDREL_TEST_TMP "/send/") +
+                  QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        QDir(handoff).removeRecursively();
+        QDir().mkpath(handoff);
+        w->settings.setValue("handoff_dir", handoff);
+        qputenv("ZORN_MENDREL_EXE", (handoff + "/bin").toUtf8());
+    }
+    void TearDown() override {
+        qunsetenv("ZORN_MENDREL_EXE");
+        WindowTest::TearDown();
+    }
+    QStringList dxf_files() const { return QDir(handoff).entryList({"*.dxf"}, QDir::Files); }
+    QString handoff;
+};
+
+TEST_F(SendTest, NothingToSend) {
+    w->sibling->send_to_torvane();
+    EXPECT_EQ(history().last(), QStringLiteral("Nothing to send (check that your layers are set to Export)."));
+    EXPECT_TRUE(dxf_files().isEmpty());
+    EXPECT_EQ(w->last_action, std::make_pair(QStringLiteral("action"), QStringLiteral("Send to Torvane")));
+}
+
+TEST_F(SendTest, RunningSiblingGetsAnOpenLine) {
+    w->doc.add({std::make_shared<geom::Circle>(geom::Pt{1, 1}, 0.5)});
+    QLocalServer sibling;
+    ASSERT_TRUE(platform::listen_private(sibling, platform::LINK_CAM));
+    QByteArray received;
+    QObject::connect(&sibling, &QLocalServer::newConnection, [&] {
+        QLocalSocket* s = sibling.nextPendingConnection();
+        QObject::connect(s, &QLocalSocket::readyRead, [&received, s] { received += s->readAll(); });
+    });
+    w->sibling->send_to_torvane();
+    QElapsedTimer t;
+    t.start();
+    while (!received.endsWith('\n') && t.elapsed() < 2000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_EQ(dxf_files().size(), 1);
+    const QString path = handoff + "/" + dxf_files()[0];
+    EXPECT_TRUE(dxf_files()[0].startsWith(QStringLiteral("drawing_")));
+    EXPECT_EQ(QFile::permissions(path) & (QFileDevice::ReadGroup | QFileDevice::ReadOther), 0);
+    EXPECT_EQ(received, ("OPEN " + path + "\n").toUtf8());
+    EXPECT_EQ(history().last(), QStringLiteral("Sent 1 entities to running Torvane: ") + dxf_files()[0]);
+}
+
+TEST_F(SendTest, SiblingNotRunningIsStartedWithTheFile) {
+    w->doc.add({std::make_shared<geom::Circle>(geom::Pt{1, 1}, 0.5)});
+    QDir().mkpath(handoff + "/bin");
+    QFile exe(handoff + "/bin/Torvane");
+    ASSERT_TRUE(exe.open(QIODevice::WriteOnly));
+    exe.write("#!/bin/sh\necho \"$1\" > \"$(dirname \"$0\")/got\"\n");
+    exe.close();
+    exe.setPermissions(exe.permissions() | QFileDevice::ExeOwner);
+    w->sibling->send_to_torvane();
+    ASSERT_EQ(dxf_files().size(), 1);
+    EXPECT_EQ(history().last(), QStringLiteral("Launched Torvane with ") + dxf_files()[0]);
+    QString got;
+    for (int i = 0; i < 100 && got.isEmpty(); ++i) {
+        QThread::msleep(20);
+        QFile f(handoff + "/bin/got");
+        if (f.open(QIODevice::ReadOnly)) got = QString::fromUtf8(f.readAll()).trimmed();
+    }
+    EXPECT_EQ(got, handoff + "/" + dxf_files()[0]);
+}
+
+TEST_F(SendTest, NoSiblingAndNoWayToSetItWarnsWithoutOfferingSettings) {
+    ASSERT_FALSE(w->actions_by_name.at(QStringLiteral("Settings\u2026"))->isEnabled());
+    w->doc.add({std::make_shared<geom::Circle>(geom::Pt{1, 1}, 0.5)});
+    prompter.expect(Ask::Warning);
+    w->sibling->send_to_torvane();
+    ASSERT_EQ(dxf_files().size(), 1u);
+    ASSERT_EQ(prompter.warnings.size(), 1u);
+    EXPECT_EQ(prompter.warnings[0].first, QStringLiteral("Torvane not set"));
+    EXPECT_TRUE(prompter.warnings[0].second.startsWith("DXF saved to:\n" + handoff + "/" + dxf_files()[0] + "\n\n"))
+        << prompter.warnings[0].second.toStdString();
+    EXPECT_FALSE(prompter.warnings[0].second.contains(QStringLiteral("in Settings")));
+}
+
+TEST_F(SendTest, AnExportFailureIsShownAndNothingIsHandedOver) {
+    w->doc.add({std::make_shared<geom::Circle>(geom::Pt{1, 1}, 0.5)});
+    w->settings.setValue("exp_units", "ft");
+    prompter.expect(Ask::Critical);
+    w->sibling->send_to_torvane();
+    ASSERT_EQ(prompter.criticals.size(), 1u);
+    EXPECT_EQ(prompter.criticals[0].first, QStringLiteral("Send failed"));
+    EXPECT_FALSE(history().last().startsWith(QStringLiteral("DXF for Torvane")));
+}
+
+}  // namespace
+}  // namespace zorncad::link::testing
