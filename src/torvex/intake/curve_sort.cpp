@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <memory>
 #include <utility>
 
 namespace torvex::intake {
@@ -90,16 +89,16 @@ CurveItem* sort_by_digits(CurveItem* items, CurveItem* room, std::size_t n, std:
 
 }  // namespace
 
-void sort_along_curve(std::vector<CurveItem>& items, int curve_bits, int group_bits,
+void sort_along_curve(ScratchVector<CurveItem>& items, int curve_bits, int group_bits,
                       const std::function<void(std::span<const CurveItem>)>& take) {
     const std::size_t n = items.size();
     const int bits = curve_bits + group_bits;
-    const auto room = std::make_unique_for_overwrite<CurveItem[]>(n);
+    ScratchVector<CurveItem> room(n);
     std::vector<Counts> counts;
     std::vector<Digit> digits;
     if (n < MANY || bits <= MAX_DIGIT) {
         add_digits(digits, 0, bits, curve_bits);
-        take({sort_by_digits(items.data(), room.get(), n, digits, counts), n});
+        take({sort_by_digits(items.data(), room.data(), n, digits, counts), n});
         return;
     }
     const Digit top{bits - MAX_DIGIT, MAX_DIGIT, curve_bits};
@@ -108,10 +107,10 @@ void sort_along_curve(std::vector<CurveItem>& items, int curve_bits, int group_b
     counts[0].fill(0);
     for (const CurveItem& item : items) ++counts[0][top.of(item)];
     Counts bucket_ends = counts[0];
-    scatter(items.data(), room.get(), n, top, bucket_ends);
+    scatter(items.data(), room.data(), n, top, bucket_ends);
     for (std::size_t b = 0, begin = 0; b < top.size(); begin = bucket_ends[b++]) {
         const std::size_t size = bucket_ends[b] - begin;
-        if (size > 0) take({sort_by_digits(room.get() + begin, items.data() + begin, size, digits, counts), size});
+        if (size > 0) take({sort_by_digits(room.data() + begin, items.data() + begin, size, digits, counts), size});
     }
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/pt.h"
+#include "torvex/intake/scratch_allocator.h"
 
 namespace torvex::intake {
 
@@ -22,7 +23,7 @@ struct CurveItem {
 // one after the other, keeping their order where both are equal; leaves
 // `items` in no useful order. Only the low `curve_bits` bits of a curve place
 // and the low `group_bits` bits of a group may be set.
-void sort_along_curve(std::vector<CurveItem>& items, int curve_bits, int group_bits,
+void sort_along_curve(ScratchVector<CurveItem>& items, int curve_bits, int group_bits,
                       const std::function<void(std::span<const CurveItem>)>& take);
 
 }  // namespace torvex::intake

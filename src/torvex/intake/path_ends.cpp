@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
-#include <memory>
 #include <numeric>
 #include <stdexcept>
 #include <utility>
@@ -85,7 +84,7 @@ private:
 };
 
 struct Gathered {
-    std::vector<CurveItem> items;
+    ScratchVector<CurveItem> items;
     Pt low{INFINITY, INFINITY}, high{-INFINITY, -INFINITY};  // the items' bounds
     std::uint32_t top_group = 0;
 };
@@ -123,7 +122,7 @@ PathEnds::PathEnds(std::span<const std::vector<Pt>> paths, double reach, std::sp
     : reach_(reach), side_(2.0 * reach) {
     if (paths.size() > UINT32_MAX / 2) throw std::length_error("Too many paths to join.");
     Gathered gathered = gather(paths, groups);
-    std::vector<CurveItem>& items = gathered.items;
+    ScratchVector<CurveItem>& items = gathered.items;
     if (items.empty()) return;
     const Axis x_axis(items, &Pt::x, gathered.low.x, gathered.high.x, side_);
     const Axis y_axis(items, &Pt::y, gathered.low.y, gathered.high.y, side_);
@@ -133,9 +132,9 @@ PathEnds::PathEnds(std::span<const std::vector<Pt>> paths, double reach, std::sp
     ends_.reserve(items.size());
     order_.reserve(items.size());
     cells_.reserve(items.size());
-    const auto place_of = std::make_unique_for_overwrite<std::uint32_t[]>(2 * paths.size());
+    ScratchVector<std::uint32_t> place_of(2 * paths.size());
     sort_along_curve(items, 2 * axis_bits, std::bit_width(gathered.top_group),
-                     [&](std::span<const CurveItem> run) { lay_out(run, place_of.get()); });
+                     [&](std::span<const CurveItem> run) { lay_out(run, place_of.data()); });
     // Apart from the pass that puts them in place: its reads miss the cache
     // and overlap only where nothing else waits on them.
     for (End& end : ends_) end.other = place_of[end.id ^ 1];

@@ -20,6 +20,7 @@
 #include "base/pt.h"
 #include "torvex/intake/curve_sort.h"
 #include "torvex/intake/point_grid.h"
+#include "torvex/intake/scratch_allocator.h"
 
 namespace torvex::intake {
 
@@ -95,9 +96,9 @@ private:
 
     double reach_;
     double side_;
-    std::vector<End> ends_;
-    std::vector<Cell> cells_;
-    std::vector<std::uint32_t> order_;
+    ScratchVector<End> ends_;
+    ScratchVector<Cell> cells_;
+    ScratchVector<std::uint32_t> order_;
     std::vector<std::uint32_t> firsts_;
 };
 
