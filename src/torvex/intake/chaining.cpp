@@ -38,8 +38,8 @@ struct Plan {
 };
 
 struct Plans {
-    std::vector<Plan> chains;
-    std::vector<std::uint32_t> pieces;  // input position x 2, + 1 for a piece that runs backward
+    ScratchVector<Plan> chains;
+    ScratchVector<std::uint32_t> pieces;  // input position x 2, + 1 for a piece that runs backward
 };
 
 // Finds the chains, looking at the paths' ends only. The chains of one
@@ -70,7 +70,7 @@ private:
         bool joined = false;        // anything to the starting path
     };
 
-    Plan chain_from(std::uint32_t first, std::vector<std::uint32_t>& pieces) {
+    Plan chain_from(std::uint32_t first, ScratchVector<std::uint32_t>& pieces) {
         Chain chain{ends_[first].id / 2, first, ends_[first].other};
         __builtin_prefetch(&paths_[chain.start]);  // for closes(), once the chain is grown
         Plan plan{chain.start, false, pieces.size()};
@@ -124,7 +124,7 @@ private:
     }
 
     // Grows the chain at its last point (forward) or at its first point.
-    void grow(Chain& chain, bool forward, std::vector<std::uint32_t>& pieces) {
+    void grow(Chain& chain, bool forward, ScratchVector<std::uint32_t>& pieces) {
         std::uint32_t& tip = forward ? chain.back : chain.front;
         while (!closes(chain)) {
             const std::uint32_t hit = nearest(tip);
@@ -147,7 +147,7 @@ private:
 // The plans in the order of their starting paths, with their pieces laid out
 // in that order too.
 Plans in_input_order(const Plans& found, std::size_t paths) {
-    std::vector<std::uint32_t> plan_of(paths, UINT32_MAX);
+    ScratchVector<std::uint32_t> plan_of(paths, UINT32_MAX);
     for (std::uint32_t k = 0; k < found.chains.size(); ++k) plan_of[found.chains[k].start] = k;
     Plans out;
     out.chains.reserve(found.chains.size());
@@ -168,7 +168,7 @@ Plans in_input_order(const Plans& found, std::size_t paths) {
 // the processor overlaps their cache misses.
 class ChainBuilder {
 public:
-    ChainBuilder(std::span<const Points> paths, const std::vector<std::uint32_t>& pieces) : paths_(paths), pieces_(pieces) {}
+    ChainBuilder(std::span<const Points> paths, std::span<const std::uint32_t> pieces) : paths_(paths), pieces_(pieces) {}
 
     Points build(const Plan& plan) const {
         std::size_t size = 1;
@@ -200,7 +200,7 @@ private:
     }
 
     std::span<const Points> paths_;
-    const std::vector<std::uint32_t>& pieces_;
+    std::span<const std::uint32_t> pieces_;
 };
 
 }  // namespace

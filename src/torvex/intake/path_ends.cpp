@@ -205,7 +205,7 @@ void PathEnds::link_cells() {
     // Each cell learns which cells around it hold ends. Cells one step apart, and the two cells of
     // one path, join one cluster: a query looks no farther. A cluster is known
     // by its first cell, which its cells' roots lead to.
-    std::vector<std::uint32_t> root(cells_.size());
+    ScratchVector<std::uint32_t> root(cells_.size());
     std::iota(root.begin(), root.end(), 0u);
     const auto find = [&](std::uint32_t c) {
         while (root[c] != c) c = root[c] = root[root[c]];
@@ -232,7 +232,7 @@ void PathEnds::link_cells() {
 
     // The first ends, cluster by cluster in the order of their first cells,
     // each cluster's in input order.
-    std::vector<std::uint32_t> at(cells_.size(), 0);
+    ScratchVector<std::uint32_t> at(cells_.size(), 0);
     for (const End& end : ends_)
         if (end.id % 2 == 0) ++at[root[end.cell]];
     std::vector<std::uint32_t> begin;

@@ -99,7 +99,7 @@ private:
     ScratchVector<End> ends_;
     ScratchVector<Cell> cells_;
     ScratchVector<std::uint32_t> order_;
-    std::vector<std::uint32_t> firsts_;
+    ScratchVector<std::uint32_t> firsts_;
 };
 
 }  // namespace torvex::intake
