@@ -202,9 +202,10 @@ void PathEnds::remove(std::uint32_t place) {
 }
 
 void PathEnds::link_cells() {
-    // Each cell learns which cells around it hold ends. Cells one step apart, and the two cells of
-    // one path, join one cluster: a query looks no farther. A cluster is known
-    // by its first cell, which its cells' roots lead to.
+    // Each cell learns which cells around it hold ends. Cells one step apart,
+    // and the two cells of one path, join one cluster: a query looks no
+    // farther. A cluster is known by its first cell, which its cells' roots
+    // lead to.
     ScratchVector<std::uint32_t> root(cells_.size());
     std::iota(root.begin(), root.end(), 0u);
     const auto find = [&](std::uint32_t c) {
