@@ -202,6 +202,7 @@ void PathEnds::remove(std::uint32_t place) {
 }
 
 void PathEnds::link_cells() {
+    constexpr std::uint32_t AHEAD = 8;
     // Each cell learns which cells around it hold ends. Cells one step apart,
     // and the two cells of one path, join one cluster: a query looks no
     // farther. A cluster is known by its first cell, which its cells' roots
@@ -225,7 +226,11 @@ void PathEnds::link_cells() {
             cells_[n].neighbours |= static_cast<std::uint16_t>(1u << direction(-dx, -dy));
             join(c, n);
         }
-        for (std::uint32_t place = cells_[c].begin; place < cells_[c].live_end; ++place) join(c, ends_[ends_[place].other].cell);
+        for (std::uint32_t place = cells_[c].begin; place < cells_[c].live_end; ++place) {
+            // The other end lies anywhere: asking for it some ends ahead lets the misses overlap.
+            if (place + AHEAD < ends_.size()) __builtin_prefetch(&ends_[ends_[place + AHEAD].other]);
+            join(c, ends_[ends_[place].other].cell);
+        }
     }
     // A root lies before its cell: in this order each cell's root is final
     // before the cells that lead to it.
