@@ -9,6 +9,7 @@
 #include "geos/geos.h"
 #include "geom/regions/bridges.h"
 #include "geom/regions/even_odd_nesting.h"
+#include "geom/regions/line_zone.h"
 #include "geom/regions/region_entities.h"
 #include "geom/regions/regions.h"
 
@@ -224,15 +225,22 @@ void add_stencil_strips(const geos::GeomRef& polys, double width, const std::str
                         StripSet& kept) {
     for (int p = 0; p < polys.num_parts(); ++p) {
         geos::GeomRef poly = polys.part(p);
+        const LineZone zone(poly);
         for (int h = 0; h < poly.num_holes(); ++h)
             if (std::optional<geos::Geometry> hole = hole_polygon(poly, h))
-                kept.add(detail::strips_for_island(poly, *hole, width, mode, both));
+                kept.add(detail::strips_for_island(zone, *hole, width, mode, both));
     }
 }
 
 }  // namespace
 
 std::vector<std::optional<geos::Geometry>> detail::strips_for_island(const geos::GeomRef& zone,
+                                                                     const geos::GeomRef& island, double width,
+                                                                     const std::string& mode, bool both) {
+    return strips_for_island(LineZone(zone), island, width, mode, both);
+}
+
+std::vector<std::optional<geos::Geometry>> detail::strips_for_island(const LineZone& zone,
                                                                      const geos::GeomRef& island, double width,
                                                                      const std::string& mode, bool both) {
     const bool horizontal_first = mode == "horizontal";
@@ -258,10 +266,8 @@ std::vector<std::optional<geos::Geometry>> detail::strips_for_island(const geos:
             ends = {{minx - LINE_OVERHANG, rp->y}, {maxx + LINE_OVERHANG, rp->y}};
         geos::Geometry line = geos::line_string(ends);
         geos::Geometry island_cut = geos::intersection(isl, line);
-        geos::Geometry zone_cut = geos::intersection(zone, line);
         std::vector<Piece> island_pieces = pieces_on_line(island_cut, vertical);
-        std::vector<Piece> zone_pieces = pieces_on_line(zone_cut, vertical);
-        if (island_pieces.empty() || zone_pieces.empty()) continue;
+        if (island_pieces.empty()) continue;
 
         geos::Geometry anchor = geos::point(*rp);
         const Piece* nearest = &island_pieces.front();
@@ -273,6 +279,9 @@ std::vector<std::optional<geos::Geometry>> detail::strips_for_island(const geos:
                 nearest = &piece;
             }
         }
+        // Only the zone pieces touching the nearest island piece count.
+        geos::Geometry zone_cut = zone.cut_near(line, vertical, nearest->lo - TOUCH_TOL, nearest->hi + TOUCH_TOL);
+        std::vector<Piece> zone_pieces = pieces_on_line(zone_cut, vertical);
         for (const Piece& z : zone_pieces) {
             if (std::abs(z.lo - nearest->hi) < TOUCH_TOL || std::abs(z.hi - nearest->lo) < TOUCH_TOL)
                 found.emplace_back(z.lo, z.hi);
@@ -307,7 +316,8 @@ BridgeStrips auto_bridge_region(const geos::GeomRef& reg, double width, const st
         for (const Frame& frame : frames) {
             std::vector<geos::Geometry> held;
             for (std::size_t q : frame.islands) held.push_back(polys.part(static_cast<int>(q)).clone());
-            geos::Geometry zone = geos::difference(frame.hole, geos::unary_union(std::move(held)));
+            const geos::Geometry zone_area = geos::difference(frame.hole, geos::unary_union(std::move(held)));
+            const LineZone zone(zone_area);
             for (std::size_t q : frame.islands)
                 kept.add(detail::strips_for_island(zone, polys.part(static_cast<int>(q)), width, mode, both));
         }

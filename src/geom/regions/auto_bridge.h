@@ -13,6 +13,7 @@
 #include "geos/geometry.h"
 #include "geom/entities/entity.h"
 #include "geom/entities/entity_poly.h"
+#include "geom/regions/line_zone.h"
 
 namespace zorncad::geom {
 
@@ -55,6 +56,9 @@ namespace detail {
 // to the island. With both, one strip per gap found, else only across the
 // shortest gap. An entry is nothing where the gap has no length.
 std::vector<std::optional<geos::Geometry>> strips_for_island(const geos::GeomRef& zone, const geos::GeomRef& island,
+                                                             double width, const std::string& mode, bool both);
+// The same with the zone indexed once for the many islands it surrounds.
+std::vector<std::optional<geos::Geometry>> strips_for_island(const LineZone& zone, const geos::GeomRef& island,
                                                              double width, const std::string& mode, bool both);
 
 }  // namespace detail
