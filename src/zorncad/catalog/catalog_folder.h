@@ -41,10 +41,10 @@ QString item_text(const Item& item, const char* key);
 // What the save dialog collects about a design.
 struct DesignInfo {
     QString name;
-    QString category;  // empty: "Uncategorized"
-    QString price;
-    QString notes;
-    QString size;
+    QString category = {};  // empty: "Uncategorized"
+    QString price = {};
+    QString notes = {};
+    QString size = {};
 };
 
 // The drawing file a design of this name would have in `folder`.

@@ -12,7 +12,7 @@
 #include "base/json_text.h"
 #include "geom/entities/entity_circle.h"
 #include "geom/entities/entity_line.h"
-#include "tests/zorncad/catalog/catalog_scratch.h"
+#include "zorncad/catalog/catalog_scratch.h"
 #include "zorncad/files/native_file.h"
 
 namespace zorncad::catalog {
@@ -187,7 +187,9 @@ TEST(CatalogItems, ListsByCodePointWithDefaultsForBrokenRecords) {
             EXPECT_EQ(item["price"], "");
             EXPECT_EQ(item["tags"], "");
         }
-        if (name == QStringLiteral("Caps")) EXPECT_EQ(item_text(item, "file"), folder + QStringLiteral("/Caps.ZORNCAD"));
+        if (name == QStringLiteral("Caps")) {
+            EXPECT_EQ(item_text(item, "file"), folder + QStringLiteral("/Caps.ZORNCAD"));
+        }
     }
     EXPECT_TRUE(catalog_items(folder + QStringLiteral("/missing")).empty());
     EXPECT_TRUE(catalog_items(fresh_folder()).empty());

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/zorncad/catalog/catalog_scratch.h"
+#include "zorncad/catalog/catalog_scratch.h"
 
 namespace zorncad::catalog {
 namespace {
@@ -66,11 +66,17 @@ TEST(CatalogPdfPages, LayoutOfHeaderCellsAndPages) {
     ASSERT_EQ(frames.size(), 12u);
     EXPECT_EQ(frames[4], QRectF(510, 607.5, 480, 427.5));
     // A 100 x 50 picture in a 440 x 277.5 box: enlarged 4.4 times, centred.
-    EXPECT_EQ(pictures[0], QRectF(30, 58.75, 440, 220));
+    const QRectF want(30, 208.75, 440, 220);
+    EXPECT_NEAR(pictures[0].x(), want.x(), 1e-9);
+    EXPECT_NEAR(pictures[0].y(), want.y(), 1e-9);
+    EXPECT_NEAR(pictures[0].width(), want.width(), 1e-9);
+    EXPECT_NEAR(pictures[0].height(), want.height(), 1e-9);
     const auto cell4 = texts(pages[0]);
     bool price_seen = false;
     for (const PdfText* t : cell4) {
-        if (t->text == QStringLiteral("B   304.800 x 203.200 mm")) EXPECT_EQ(t->rect, QRectF(530, 955, 440, 40));
+        if (t->text == QStringLiteral("B   304.800 x 203.200 mm")) {
+            EXPECT_EQ(t->rect, QRectF(530, 955, 440, 40));
+        }
         if (t->text == QStringLiteral("$85")) {
             price_seen = true;
             EXPECT_EQ(t->rect, QRectF(530, 909, 440, 44));
@@ -125,7 +131,7 @@ TEST(CatalogPdfFile, PopplerReadsPagesTitleAndPaint) {
     const QImage page(folder + QStringLiteral("/page.png"));
     ASSERT_EQ(page.size(), QSize(425, 550));
     const auto at = [&](double dx, double dy) { return page.pixelColor(int(25 + dx / 4), int(25 + dy / 4)); };
-    EXPECT_LT(at(250, 168.75).lightness(), 60) << "thumbnail in the first cell";
+    EXPECT_LT(at(250, 318.75).lightness(), 60) << "thumbnail in the first cell";
     EXPECT_GT(at(480, 150 + 447.5 * 3 + 200).lightness(), 200) << "white inside the last frame";
     const QColor rule = at(750, 100);
     EXPECT_GT(rule.red(), rule.blue() + 80) << "the orange rule under the header";

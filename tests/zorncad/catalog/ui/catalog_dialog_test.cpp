@@ -14,7 +14,7 @@
 #include "geom/entities/entity_circle.h"
 #include "geom/entities/entity_poly.h"
 #include "support/fake_prompter.h"
-#include "tests/zorncad/catalog/catalog_scratch.h"
+#include "zorncad/catalog/catalog_scratch.h"
 #include "zorncad/canvas/canvas.h"
 #include "zorncad/catalog/ui/catalog_save_dialog.h"
 #include "zorncad/dialogs/preview.h"
