@@ -128,7 +128,7 @@ TEST_F(CatalogDialogTest, EditAndDeleteRewriteTheFolderThroughThePrompter) {
         return true;
     });
     dialog.edit_info();
-    EXPECT_EQ(dialog.cat->itemText(3), QStringLiteral("Trophies"));
+    EXPECT_EQ(dialog.cat->itemText(1), QStringLiteral("Trophies")) << "Signs is gone with its only design";
     const auto deer = std::find_if(dialog.items.begin(), dialog.items.end(),
                                    [](const Item& i) { return i["name"] == "Deer"; });
     ASSERT_NE(deer, dialog.items.end());
