@@ -54,7 +54,12 @@ template <class Int> void dump_int(std::string& out, Int v) {
     out.append(buf, static_cast<std::size_t>(end - buf));
 }
 
-void dump(std::string& out, const Json& v, bool compact) {
+// indent < 0: one line; else one member or item a line, `indent` blanks a level.
+void dump(std::string& out, const Json& v, bool compact, int indent = -1, int level = 0) {
+    const auto next_line = [&](int depth) {
+        out += '\n';
+        out.append(static_cast<std::size_t>(indent * depth), ' ');
+    };
     switch (v.type()) {
     case Json::value_t::null: out += "null"; break;
     case Json::value_t::boolean: out += v.get<bool>() ? "true" : "false"; break;
@@ -72,10 +77,12 @@ void dump(std::string& out, const Json& v, bool compact) {
         out += '[';
         bool first = true;
         for (const Json& item : v) {
-            if (!first) out += compact ? "," : ", ";
+            if (!first) out += compact || indent >= 0 ? "," : ", ";
             first = false;
-            dump(out, item, compact);
+            if (indent >= 0) next_line(level + 1);
+            dump(out, item, compact, indent, level + 1);
         }
+        if (indent >= 0 && !v.empty()) next_line(level);
         out += ']';
         break;
     }
@@ -83,12 +90,14 @@ void dump(std::string& out, const Json& v, bool compact) {
         out += '{';
         bool first = true;
         for (auto it = v.begin(); it != v.end(); ++it) {
-            if (!first) out += compact ? "," : ", ";
+            if (!first) out += compact || indent >= 0 ? "," : ", ";
             first = false;
+            if (indent >= 0) next_line(level + 1);
             dump_string(out, it.key());
             out += compact ? ":" : ": ";
-            dump(out, it.value(), compact);
+            dump(out, it.value(), compact, indent, level + 1);
         }
+        if (indent >= 0 && !v.empty()) next_line(level);
         out += '}';
         break;
     }
@@ -326,6 +335,12 @@ std::string json_dumps(const nlohmann::ordered_json& value) {
 std::string json_dumps_compact(const nlohmann::ordered_json& value) {
     std::string out;
     dump(out, value, true);
+    return out;
+}
+
+std::string json_dumps_indented(const nlohmann::ordered_json& value, int indent) {
+    std::string out;
+    dump(out, value, false, indent < 0 ? 0 : indent);
     return out;
 }
 

@@ -15,6 +15,10 @@ std::string json_dumps(const nlohmann::ordered_json& value);
 // The same with the separators "," and ":" and no blanks.
 std::string json_dumps_compact(const nlohmann::ordered_json& value);
 
+// json.dumps(value, indent=indent): one member or item a line, `indent` blanks
+// a nesting level, "," at the line ends, ": " after keys; no line end after the last.
+std::string json_dumps_indented(const nlohmann::ordered_json& value, int indent);
+
 // json.loads(text): strict JSON plus NaN, Infinity and -Infinity. The text must be
 // UTF-8; a byte-order mark, control characters inside strings, trailing data and
 // nesting deeper than 512 levels are refused. A repeated key keeps its first place

@@ -39,6 +39,7 @@ struct FakePrompter : dialogs::Prompter {
     dialogs::SaveAnswer save_answer = dialogs::SaveAnswer::Cancel;
     bool confirm_answer = false;
     QString open_answer;
+    QStringList open_files_answer;  // the multi-file dialog's answer; empty: cancelled
     std::deque<QString> save_answers;  // one per save dialog; empty: cancelled
     std::optional<double> double_answer;
     std::deque<std::optional<double>> double_answers;  // one per number question, before double_answer
@@ -96,6 +97,10 @@ struct FakePrompter : dialogs::Prompter {
     QString open_file(const QString& title, const QString& dir, const QString&) override {
         asked(Ask::OpenFile, title, dir);
         return open_answer;
+    }
+    QStringList open_files(const QString& title, const QString& dir, const QString&) override {
+        asked(Ask::OpenFile, title, dir);
+        return open_files_answer;
     }
     QString save_file(const QString& title, const QString& proposal, const QString&) override {
         asked(Ask::SaveFile, title, proposal);

@@ -43,6 +43,9 @@ MainWindow::MainWindow(dialogs::Prompter* given)
     cuts = std::make_unique<commands::CutSideCommands>(command_context());
     launchers = std::make_unique<launchers::Launchers>(command_context(), prompter, this,
                                                        [this](geom::Pt base) { start_move(base); });
+    catalog = std::make_unique<launchers::CatalogLaunchers>(
+        command_context(), prompter, this,
+        [this](const std::vector<geom::EntityPtr>& ents, const QString& what) { launchers->place_new(ents, what); });
     holes = std::make_unique<commands::HoleCommands>(command_context(), prompter);
     tiling = std::make_unique<launchers::TileLauncher>(command_context(), prompter);
     settings_command = std::make_unique<commands::SettingsCommand>(
@@ -111,6 +114,7 @@ MainWindow::~MainWindow() {
     sibling.reset();
     texts.reset();
     cuts.reset();
+    catalog.reset();
     launchers.reset();
     canvas->set_host(nullptr);
     doc.listeners.clear();
@@ -207,6 +211,7 @@ void MainWindow::bind_commands() {
     texts->bind(commands_);
     cuts->bind(commands_);
     launchers->bind(commands_);
+    catalog->bind(commands_);
     holes->bind(commands_);
     tiling->bind(commands_);
     settings_command->bind(commands_);

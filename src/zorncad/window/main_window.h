@@ -26,6 +26,7 @@
 #include "zorncad/dialogs/prompter.h"
 #include "zorncad/docks/docks.h"
 #include "zorncad/document/document.h"
+#include "zorncad/launchers/catalog_launchers.h"
 #include "zorncad/launchers/launchers.h"
 #include "zorncad/launchers/tile_launcher.h"
 #include "zorncad/link/hand_off_server.h"
@@ -144,6 +145,7 @@ public:
     std::unique_ptr<commands::CutSideCommands> cuts;
     // The commands that open the generator and selection dialogs.
     std::unique_ptr<launchers::Launchers> launchers;
+    std::unique_ptr<launchers::CatalogLaunchers> catalog;
     // --- drill marks, hole sizes, punch marks, tiling and settings ---
     std::unique_ptr<commands::HoleCommands> holes;
     std::unique_ptr<launchers::TileLauncher> tiling;

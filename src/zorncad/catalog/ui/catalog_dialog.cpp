@@ -1,0 +1,210 @@
+#include "zorncad/catalog/ui/catalog_dialog.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <set>
+
+#include "geom/core/affine.h"
+#include "zorncad/canvas/canvas.h"
+#include "zorncad/catalog/ui/catalog_home.h"
+#include "zorncad/catalog/ui/catalog_save_dialog.h"
+#include "zorncad/dialogs/dspin.h"
+#include "zorncad/dialogs/preview.h"
+#include "zorncad/document/document.h"
+#include "zorncad/files/native_file.h"
+
+namespace zorncad::catalog::ui {
+
+namespace {
+
+// Copies with fresh ids carrying the cut side and lead of their sources.
+geom::MutableEntityPtr carried(geom::MutableEntityPtr made, const geom::Entity& source) {
+    made->cut = source.cut;
+    made->lead = source.lead;
+    return made;
+}
+
+QString entry_text(const Item& item) {
+    QString text = item_text(item, "name");
+    if (const QString price = item_text(item, "price"); !price.isEmpty()) text += QLatin1Char('\n') + price;
+    return text;
+}
+
+QString search_text(const Item& item) {
+    QStringList parts;
+    for (const char* key : {"name", "category", "notes", "tags"}) parts << item_text(item, key);
+    return parts.join(QLatin1Char(' ')).toLower();
+}
+
+}  // namespace
+
+CatalogDialog::CatalogDialog(canvas::Canvas& canvas, dialogs::Prompter& prompter, QSettings& settings,
+                             const QString& given_folder, QWidget* parent)
+    : QDialog(parent),
+      cv(canvas),
+      folder(given_folder.isEmpty() ? catalog_dir() : given_folder),
+      prompter_(prompter),
+      settings_(settings) {
+    setWindowTitle(QStringLiteral("Design Catalog"));
+    resize(1180, 720);
+    auto* box = new QHBoxLayout(this);
+
+    auto* left = new QWidget;
+    auto* left_box = new QVBoxLayout(left);
+    auto* filter_row = new QHBoxLayout;
+    cat = new QComboBox;
+    search = new QLineEdit;
+    search->setPlaceholderText(QStringLiteral("Search\u2026"));
+    filter_row->addWidget(cat);
+    filter_row->addWidget(search, 1);
+    left_box->addLayout(filter_row);
+    list = new QListWidget;
+    list->setViewMode(QListView::IconMode);
+    list->setIconSize(QSize(150, 120));
+    list->setGridSize(QSize(176, 168));
+    list->setResizeMode(QListView::Adjust);
+    list->setMovement(QListView::Static);
+    list->setWordWrap(true);
+    left_box->addWidget(list, 1);
+    auto* button_row = new QHBoxLayout;
+    const std::pair<QString, void (CatalogDialog::*)()> buttons[] = {
+        {QStringLiteral("Add customer DXF\u2026"), &CatalogDialog::add_customer},
+        {QStringLiteral("Edit info\u2026"), &CatalogDialog::edit_info},
+        {QStringLiteral("Delete"), &CatalogDialog::delete_current},
+        {QStringLiteral("Print catalog PDF\u2026"), &CatalogDialog::print_pdf},
+        {QStringLiteral("Open folder"), &CatalogDialog::open_folder},
+    };
+    for (const auto& [text, operation] : buttons) {
+        auto* button = new QPushButton(text);
+        button->setAutoDefault(false);
+        connect(button, &QPushButton::clicked, this, [this, operation = operation] { (this->*operation)(); });
+        button_row->addWidget(button);
+    }
+    left_box->addLayout(button_row);
+    box->addWidget(left, 3);
+
+    auto* right = new QWidget;
+    auto* right_box = new QVBoxLayout(right);
+    prev = new dialogs::Preview;
+    right_box->addWidget(prev, 1);
+    details = new QLabel;
+    details->setWordWrap(true);
+    details->setTextFormat(Qt::RichText);
+    right_box->addWidget(details);
+    auto* form = new QFormLayout;
+    auto* resize_row = new QHBoxLayout;
+    resize_chk = new QCheckBox(QStringLiteral("Resize to width"));
+    const double ufac = cv.ufac();
+    width_box = dialogs::dspin(12.0 / ufac, 0.5 / ufac, 400.0 / ufac, 3, 0.5, QString::fromStdString(cv.doc.units));
+    resize_row->addWidget(resize_chk);
+    resize_row->addWidget(width_box);
+    form->addRow(resize_row);
+    right_box->addLayout(form);
+    auto* accept_box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    accept_box->button(QDialogButtonBox::Ok)->setText(QStringLiteral("Insert"));
+    connect(accept_box, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(accept_box, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    right_box->addWidget(accept_box);
+    right->setFixedWidth(380);
+    box->addWidget(right);
+
+    connect(cat, &QComboBox::currentIndexChanged, this, [this] { fill(); });
+    connect(search, &QLineEdit::textChanged, this, [this] { fill(); });
+    connect(list, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* it) { show_item(it); });
+    connect(list, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
+    reload();
+}
+
+void CatalogDialog::reload() {
+    items = catalog_items(folder);
+    const QString chosen = cat->currentText();
+    std::set<QByteArray> categories;  // UTF-8 order is code point order
+    for (const Item& item : items) categories.insert(item_text(item, "category").toUtf8());
+    {
+        const QSignalBlocker quiet(cat);
+        cat->clear();
+        cat->addItem(ALL_CATEGORIES);
+        for (const QByteArray& category : categories) cat->addItem(QString::fromUtf8(category));
+        if (const int at = cat->findText(chosen, Qt::MatchExactly | Qt::MatchCaseSensitive); at >= 0)
+            cat->setCurrentIndex(at);
+    }
+    fill();
+}
+
+void CatalogDialog::fill() {
+    const QString query = search->text().trimmed().toLower();
+    const QString category = cat->currentText();
+    const bool any_category = category.isEmpty() || category == ALL_CATEGORIES;
+    {
+        const QSignalBlocker quiet(list);
+        list->clear();
+        for (const Item& item : items) {
+            if (!any_category && item_text(item, "category") != category) continue;
+            if (!query.isEmpty() && !search_text(item).contains(query)) continue;
+            auto* entry = new QListWidgetItem(entry_text(item), list);
+            entry->setIcon(thumbs_.icon(item_text(item, "thumb")));
+            entry->setData(Qt::UserRole, QVariant::fromValue(QString::fromStdString(item.dump())));
+        }
+    }
+    if (list->count() > 0) {
+        list->setCurrentRow(0);
+        show_item(list->item(0));
+    } else {
+        show_nothing(EMPTY_CAPTION);
+    }
+}
+
+void CatalogDialog::show_nothing(const QString& caption) {
+    ents.clear();
+    prev->set_ents({}, caption);
+    details->clear();
+}
+
+void CatalogDialog::show_item(QListWidgetItem* it) {
+    if (it == nullptr) return;
+    const Item item = Item::parse(it->data(Qt::UserRole).toString().toStdString());
+    try {
+        ents = files::load_native(QString::fromStdString(item.value("file", ""))).entities;
+    } catch (const std::exception& e) {
+        show_nothing(QStringLiteral("Can't read: ") + QString::fromUtf8(e.what()));
+        return;
+    }
+    const std::optional<geom::Box> box = cv.doc.extents(ents);
+    prev->set_ents(ents, box ? size_text(cv, box->x1 - box->x0, box->y1 - box->y0) : QString());
+    if (box) width_box->setValue((box->x1 - box->x0) / cv.ufac());
+    const QString price = item_text(item, "price");
+    details->setText(QStringLiteral("<b>") + item_text(item, "name").toHtmlEscaped() + QStringLiteral("</b> \u2014 ") +
+                     item_text(item, "category").toHtmlEscaped() + QStringLiteral("<br>Price: ") +
+                     (price.isEmpty() ? QStringLiteral("\u2014") : price.toHtmlEscaped()) + QStringLiteral("<br>") +
+                     item_text(item, "notes").toHtmlEscaped());
+}
+
+std::optional<Item> CatalogDialog::current() const {
+    const QListWidgetItem* it = list->currentItem();
+    if (it == nullptr) return std::nullopt;
+    return Item::parse(it->data(Qt::UserRole).toString().toStdString());
+}
+
+std::vector<geom::EntityPtr> CatalogDialog::result_ents() const {
+    std::vector<geom::EntityPtr> copies;
+    copies.reserve(ents.size());
+    for (const geom::EntityPtr& e : ents) copies.push_back(carried(e->copy(), *e));
+    if (!resize_chk->isChecked() || copies.empty()) return copies;
+    const std::optional<geom::Box> box = cv.doc.extents(copies);
+    if (!box || !(box->x1 - box->x0 > 1e-09)) return copies;
+    const double s = width_box->value() * cv.ufac() / (box->x1 - box->x0);
+    const geom::Affine M = geom::Affine::scale(s, s, geom::Pt{box->x0, box->y0});
+    for (std::size_t i = 0; i < copies.size(); ++i) copies[i] = carried(copies[i]->transformed(M), *ents[i]);
+    return copies;
+}
+
+}  // namespace zorncad::catalog::ui

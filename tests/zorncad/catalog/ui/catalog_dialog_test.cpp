@@ -1,0 +1,172 @@
+#include "zorncad/catalog/ui/catalog_dialog.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QSettings>
+
+#include <gtest/gtest.h>
+
+#include "geom/entities/entity_circle.h"
+#include "geom/entities/entity_poly.h"
+#include "support/fake_prompter.h"
+#include "zorncad/catalog/catalog_scratch.h"
+#include "zorncad/canvas/canvas.h"
+#include "zorncad/catalog/ui/catalog_save_dialog.h"
+#include "zorncad/dialogs/preview.h"
+#include "zorncad/document/document.h"
+
+namespace zorncad::catalog::ui {
+namespace {
+
+using test_support::Ask;
+
+geom::EntityPtr rect(double w, double h) {
+    return std::make_shared<geom::Poly>(std::vector<geom::Pt>{{0, 0}, {w, 0}, {w, h}, {0, h}}, std::nullopt, true);
+}
+
+class CatalogDialogTest : public ::testing::Test {
+protected:
+    CatalogDialogTest() : folder(testing::fresh_folder()), settings(QStringLiteral("Halvane"), QStringLiteral("Mendrel")) {
+        save("Deer", "Signs", "$85", "<i>oak</i> & pine", {rect(12, 6)});
+        save("Sign deer", "Wall art", "", "", {rect(2, 1)});
+        save("bracket", "brackets", "", "", {rect(1, 1)});
+    }
+    void save(const char* name, const char* category, const char* price, const char* notes,
+              const std::vector<geom::EntityPtr>& ents) {
+        save_to_catalog(ents, {name, category, price, notes}, folder);
+    }
+    QStringList listed(const CatalogDialog& dialog) const {
+        QStringList texts;
+        for (int i = 0; i < dialog.list->count(); ++i) texts << dialog.list->item(i)->text();
+        return texts;
+    }
+
+    QString folder;
+    document::Document doc;
+    canvas::Canvas cv{doc};
+    test_support::FakePrompter prompter;
+    QSettings settings;
+};
+
+TEST_F(CatalogDialogTest, FiltersByCategoryAndSearchAndShowsEscapedDetails) {
+    CatalogDialog dialog(cv, prompter, settings, folder);
+    QStringList categories;
+    for (int i = 0; i < dialog.cat->count(); ++i) categories << dialog.cat->itemText(i);
+    EXPECT_EQ(categories, (QStringList{"All categories", "Signs", "Wall art", "brackets"}));
+    EXPECT_EQ(listed(dialog), (QStringList{"Deer\n$85", "Sign deer", "bracket"}));
+    EXPECT_EQ(dialog.details->text(),
+              QStringLiteral("<b>Deer</b> \u2014 Signs<br>Price: $85<br>&lt;i&gt;oak&lt;/i&gt; &amp; pine"));
+    EXPECT_DOUBLE_EQ(dialog.width_box->value(), 12.0);
+
+    const std::vector<std::pair<QString, QStringList>> searches = {
+        {QStringLiteral("  "), {"Deer\n$85", "Sign deer", "bracket"}},
+        {QStringLiteral("DEER sign"), {"Deer\n$85"}},
+        {QStringLiteral("$85"), {}},
+    };
+    for (const auto& [query, want] : searches) {
+        dialog.search->setText(query);
+        EXPECT_EQ(listed(dialog), want) << query.toStdString();
+    }
+    EXPECT_TRUE(dialog.ents.empty());
+    EXPECT_TRUE(dialog.details->text().isEmpty());
+    EXPECT_EQ(dialog.prev->info, EMPTY_CAPTION);
+
+    dialog.search->clear();
+    dialog.cat->setCurrentText(QStringLiteral("Wall art"));
+    EXPECT_EQ(listed(dialog), QStringList{"Sign deer"});
+}
+
+TEST_F(CatalogDialogTest, FailedLoadClearsEverythingShown) {
+    CatalogDialog dialog(cv, prompter, settings, folder);
+    ASSERT_FALSE(dialog.ents.empty());
+    QFile::remove(folder + QStringLiteral("/Sign deer.zorncad"));
+    dialog.list->setCurrentRow(1);
+    EXPECT_TRUE(dialog.ents.empty());
+    EXPECT_TRUE(dialog.prev->info.startsWith(QStringLiteral("Can't read: ")));
+    EXPECT_TRUE(dialog.details->text().isEmpty()) << "the details of the design shown before";
+}
+
+TEST_F(CatalogDialogTest, ResultIsFreshCopiesScaledAboutTheirCorner) {
+    auto ring = std::make_shared<geom::Circle>(geom::Pt{3, 3}, 3.0);
+    ring->cut = "inside";
+    ring->lead = geom::Record{{"kind", "line"}};
+    save_to_catalog({ring, rect(12, 6)}, {"Aaa"}, folder);
+    CatalogDialog dialog(cv, prompter, settings, folder);
+    ASSERT_EQ(dialog.current().value()["name"], "Aaa");
+    const std::vector<geom::EntityPtr> plain = dialog.result_ents();
+    ASSERT_EQ(plain.size(), 2u);
+    EXPECT_NE(plain[0]->id, dialog.ents[0]->id);
+    EXPECT_EQ(plain[0]->cut, "inside");
+
+    dialog.resize_chk->setChecked(true);
+    dialog.width_box->setValue(24.0);
+    const std::vector<geom::EntityPtr> scaled = dialog.result_ents();
+    const geom::Box box = geom::entities_bbox(scaled);
+    EXPECT_NEAR(box.x0, 0.0, 1e-12);
+    EXPECT_NEAR(box.x1, 24.0, 1e-9);
+    EXPECT_NEAR(box.y1, 12.0, 1e-9);
+    EXPECT_EQ(scaled[0]->cut, "inside");
+    EXPECT_EQ(scaled[0]->lead, ring->lead);
+    EXPECT_NE(dialog.result_ents()[0].get(), scaled[0].get());
+}
+
+TEST_F(CatalogDialogTest, EditAndDeleteRewriteTheFolderThroughThePrompter) {
+    CatalogDialog dialog(cv, prompter, settings, folder);
+    prompter.expect(Ask::Dialog);
+    prompter.dialog_answers.push_back([](QDialog& d) {
+        auto& form = dynamic_cast<CatalogSaveDialog&>(d);
+        EXPECT_FALSE(form.name->isEnabled());
+        EXPECT_EQ(form.windowTitle(), QStringLiteral("Edit catalog info"));
+        EXPECT_EQ(form.size_txt, QStringLiteral("12.0000 x 6.0000 in"));
+        form.cat->setCurrentText(QStringLiteral(" Trophies "));
+        form.price->setText(QStringLiteral(" $90 "));
+        return true;
+    });
+    dialog.edit_info();
+    EXPECT_EQ(dialog.cat->itemText(1), QStringLiteral("Trophies")) << "Signs is gone with its only design";
+    const auto deer = std::find_if(dialog.items.begin(), dialog.items.end(),
+                                   [](const Item& i) { return i["name"] == "Deer"; });
+    ASSERT_NE(deer, dialog.items.end());
+    EXPECT_EQ((*deer)["price"], "$90");
+    EXPECT_EQ((*deer)["notes"], "<i>oak</i> & pine");
+
+    prompter.expect(Ask::Confirm, 2);
+    prompter.confirm_answer = false;
+    dialog.delete_current();
+    EXPECT_EQ(dialog.list->count(), 3);
+    prompter.confirm_answer = true;
+    dialog.delete_current();
+    EXPECT_EQ(prompter.confirms.back(), QStringLiteral("Delete 'Deer' from the catalog?"));
+    EXPECT_EQ(listed(dialog), (QStringList{"Sign deer", "bracket"}));
+}
+
+TEST_F(CatalogDialogTest, AddCustomerFilesWarnsPerBadFileAndAsksBeforeReplacing) {
+    const QString good = folder + QStringLiteral("/in/gate.final.zorncad");
+    QDir().mkpath(folder + QStringLiteral("/in"));
+    save_to_catalog({rect(3, 2)}, {"gate.final"}, folder + QStringLiteral("/in"));
+    CatalogDialog dialog(cv, prompter, settings, folder);
+    prompter.expect(Ask::OpenFile).expect(Ask::Warning).expect(Ask::Dialog, 2).expect(Ask::Confirm);
+    prompter.open_files_answer = {good, folder + QStringLiteral("/in/notes.txt"), good};
+    prompter.dialog_answers.push_back([](QDialog& d) {
+        auto& form = dynamic_cast<CatalogSaveDialog&>(d);
+        EXPECT_EQ(form.name->text(), QStringLiteral("gate.final"));
+        EXPECT_EQ(form.cat->currentText(), QStringLiteral("Customer designs"));
+        return true;
+    });
+    prompter.dialog_answers.push_back([](QDialog&) { return true; });
+    prompter.confirm_answer = false;
+    dialog.add_customer();
+    ASSERT_EQ(prompter.warnings.size(), 1u);
+    EXPECT_TRUE(prompter.warnings[0].second.startsWith(QStringLiteral("notes.txt: ")));
+    EXPECT_EQ(prompter.confirms.size(), 1);
+    EXPECT_EQ(dialog.items.size(), 4u);
+    EXPECT_EQ(settings.value(QStringLiteral("cust_dir")).toString(), folder + QStringLiteral("/in"));
+}
+
+}  // namespace
+}  // namespace zorncad::catalog::ui
