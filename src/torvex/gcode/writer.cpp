@@ -1,0 +1,125 @@
+#include "torvex/gcode/writer.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+
+#include "base/numbers.h"
+#include "base/utf8.h"
+#include "torvex/gcode/corners.h"
+
+namespace torvex::gcode {
+namespace {
+
+// Room for the longest fixed-point double (309 digits before the point).
+constexpr std::size_t NUMBER_ROOM = 330;
+
+// Writes _fmt(v) at out and returns its end; out has NUMBER_ROOM characters.
+char* fmt_into(char* out, double v) {
+    if (!std::isfinite(v)) {
+        const std::string_view word = std::isnan(v) ? "nan" : v > 0 ? "inf" : "-inf";
+        return std::copy(word.begin(), word.end(), out);
+    }
+    char* end = std::to_chars(out, out + NUMBER_ROOM, v, std::chars_format::fixed, 4).ptr;
+    while (end[-1] == '0') --end;
+    if (end[-1] == '.') --end;
+    return end;
+}
+
+char* put(char* out, std::string_view text) { return std::copy(text.begin(), text.end(), out); }
+
+}  // namespace
+
+std::string _fmt(double v) {
+    std::array<char, NUMBER_ROOM> buf;
+    return {buf.data(), fmt_into(buf.data(), v)};
+}
+
+std::string comment_safe(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const char32_t cp = base::next_code_point(text, i);
+        if (cp < 0x20 || cp == 0x7F) {
+            out += ' ';
+        } else if (cp >= 0x80) {
+            out += '?';
+        } else {
+            out += static_cast<char>(cp);
+        }
+    }
+    return out;
+}
+
+GCodeWriter::GCodeWriter(const GCodeOptions& opt) : o(opt), k(opt.units == "mm" ? 25.4 : 1.0) {}
+
+void GCodeWriter::_(std::string_view s) { lines_.add_line(s); }
+
+std::string GCodeWriter::c(std::string_view text) const {
+    std::string safe = comment_safe(text);
+    if (!o.cnc12_plasma) return "; " + safe;
+    // A parenthesis inside would end the comment early.
+    std::replace(safe.begin(), safe.end(), '(', '[');
+    std::replace(safe.begin(), safe.end(), ')', ']');
+    return "(" + safe + ")";
+}
+
+void GCodeWriter::move(std::string_view code, Pt p, std::optional<double> feed) {
+    std::array<char, 3 * NUMBER_ROOM + 16> buf;
+    char* end = put(buf.data(), code);
+    end = fmt_into(put(end, " X"), p.x * k);
+    end = fmt_into(put(end, " Y"), p.y * k);
+    if (feed) end = fmt_into(put(end, " F"), *feed * k);
+    lines_.add_line({buf.data(), static_cast<std::size_t>(end - buf.data())});
+}
+
+void GCodeWriter::z_move(std::string_view code, double z, std::optional<double> feed) {
+    std::string line = std::string(code) + " Z" + _f(z);
+    if (feed) line += " F" + _f(*feed);
+    _(line);
+}
+
+void GCodeWriter::header(std::string_view title) {
+    const std::string_view unit_code = o.units == "in" ? "G20" : "G21";
+    _(c(std::string(title) + " - plasma G-code"));
+    if (o.cnc12_plasma) {
+        _(c("controller=Centroid CNC12 plasma - M61 touch-off/pierce, M62 off"));
+        _(c("SELECT your material profile in CNC12 before running; it sets heights/feed/THC."));
+        _(c("Set Z0 near the first pierce point - M61 touch-off finds the plate."));
+        _(unit_code);
+        _("G90");
+        _("M65");
+        _thc_mode_lines();
+        _();
+        return;
+    }
+    _(c("controller=" + o.controller + " probe=" + (o.use_probe ? o.probe_code : "off") + " end=" + o.program_end));
+    _(c("units=" + o.units + " feed=" + _f(o.feed) + " pierce_h=" + _f(o.pierce_height) + " cut_h=" +
+        _f(o.cut_height) + " pierce_delay=" + base::py_repr(o.pierce_delay) + "s"));
+    _(unit_code);
+    _("G90");
+    _("G94");
+    z_move("G0", o.safe_z);
+    _();
+}
+
+void GCodeWriter::_thc_mode_lines() {
+    std::string wanted = o.thc_mode;
+    std::transform(wanted.begin(), wanted.end(), wanted.begin(),
+                   [](char ch) { return ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch; });
+    for (const ThcMode& mode : THC_MODES) {
+        if (mode.name == wanted) {
+            _(c(mode.comment));
+            _(mode.parameter_line);
+        }
+    }
+}
+
+void GCodeWriter::footer() {
+    if (!o.cnc12_plasma) z_move("G0", o.safe_z);
+    _("G0 X0 Y0");
+    _(o.program_end);
+}
+
+}  // namespace torvex::gcode
