@@ -39,21 +39,35 @@ struct LauncherRow {
 };
 
 // A row for a dialog class that keeps `result` (the entities of its latest
-// preview) and has save(). `make` builds it (with the action's argument);
-// `what` names its result.
+// preview) and has save(). `make` builds it (with the prompter its own
+// questions go to, and the action's argument); `what` names its result.
 template <class Dialog>
-LauncherRow dialog_row(QString command, QString label,
-                       std::function<std::unique_ptr<Dialog>(canvas::Canvas&, QWidget*, const QString&)> make,
-                       std::function<QString(const Dialog&)> what) {
+LauncherRow dialog_row(
+    QString command, QString label,
+    std::function<std::unique_ptr<Dialog>(canvas::Canvas&, QWidget*, dialogs::Prompter&, const QString&)> make,
+    std::function<QString(const Dialog&)> what) {
     auto open = [make = std::move(make), what = std::move(what)](canvas::Canvas& cv, QWidget* parent,
                                                                  dialogs::Prompter& prompter,
                                                                  const QString& arg) -> std::optional<Made> {
-        const std::unique_ptr<Dialog> dialog = make(cv, parent, arg);
+        const std::unique_ptr<Dialog> dialog = make(cv, parent, prompter, arg);
         if (!prompter.run_dialog(*dialog) || dialog->result.empty()) return std::nullopt;
         dialog->save();
         return Made{dialog->result, what(*dialog)};
     };
     return {std::move(command), std::move(label), std::move(open)};
+}
+
+// The same for a dialog that asks the user nothing itself.
+template <class Dialog>
+LauncherRow dialog_row(QString command, QString label,
+                       std::function<std::unique_ptr<Dialog>(canvas::Canvas&, QWidget*, const QString&)> make,
+                       std::function<QString(const Dialog&)> what) {
+    return dialog_row<Dialog>(
+        std::move(command), std::move(label),
+        [make = std::move(make)](canvas::Canvas& cv, QWidget* parent, dialogs::Prompter&, const QString& arg) {
+            return make(cv, parent, arg);
+        },
+        std::move(what));
 }
 
 // The maker of a dialog built with the canvas and the window alone.
@@ -68,7 +82,17 @@ std::function<QString(const Dialog&)> named(const QString& what) {
     return [what](const Dialog&) { return what; };
 }
 
+// The maker of a dialog built with the canvas, the prompter and the window.
+template <class Dialog>
+std::unique_ptr<Dialog> prompting_dialog(canvas::Canvas& cv, QWidget* parent, dialogs::Prompter& prompter,
+                                         const QString&) {
+    return std::make_unique<Dialog>(cv, prompter, parent);
+}
+
 // Every row, in menu order.
 const std::vector<LauncherRow>& launcher_rows();
+
+// The sign-maker rows: sign wizard, clipart, trophies, address signs.
+std::vector<LauncherRow> sign_rows();
 
 }  // namespace zorncad::launchers

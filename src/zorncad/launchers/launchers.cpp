@@ -19,6 +19,7 @@ void Launchers::bind(commands::CommandTable& table) {
     table[QStringLiteral("do_pattern_fill")] = plain([this] { do_pattern_fill(); });
     table[QStringLiteral("do_holes_along")] = plain([this] { do_holes_along(); });
     table[QStringLiteral("do_sequence")] = plain([this] { do_sequence(); });
+    table[QStringLiteral("do_backer")] = plain([this] { do_backer(); });
 }
 
 void Launchers::gen(const LauncherRow& row, const QString& arg) {

@@ -1,9 +1,10 @@
 #pragma once
 // The main window's launchers: the commands that open the shape wizard, the
-// part generators and the selection dialogs (pattern fill, holes along an
-// edge, numbered copies) and put what the dialogs made into the drawing, each
-// as one undo step. Dialogs run through the Prompter, so the commands run in
-// tests without modal windows. Warnings go to the command history only.
+// part generators, the sign makers and the selection dialogs (pattern fill,
+// holes along an edge, numbered copies, the two-layer sign backer) and put
+// what the dialogs made into the drawing, each as one undo step. Dialogs run
+// through the Prompter, so the commands run in tests without modal windows.
+// Warnings go to the command history only.
 #include <QString>
 #include <functional>
 #include <vector>
@@ -34,7 +35,7 @@ public:
     Launchers(commands::Context context, dialogs::Prompter& prompter, QWidget* parent, MoveStart start_move);
 
     // Adds do_shape_wizard, the commands of launcher_rows(), do_pattern_fill,
-    // do_holes_along and do_sequence.
+    // do_holes_along, do_sequence and do_backer.
     void bind(commands::CommandTable& table);
 
     // --- placing new parts (placement.cpp) ---
@@ -52,6 +53,9 @@ public:
 
     // --- the shape wizard (shape_wizard_launcher.cpp) ---
     void do_shape_wizard();
+
+    // --- the two-layer sign backer (backer_launcher.cpp) ---
+    void do_backer();
 
     // --- selection launchers (selection_launchers.cpp) ---
     void do_pattern_fill();

@@ -1,0 +1,50 @@
+#pragma once
+// "Two-Layer Sign — Backer Plate": a backer plate for the selected top layer,
+// grown by a border, with rivet holes that line up through both layers,
+// previewed beside the top layer 250 ms after the last change. The values
+// live under "bk_" keys (lengths in inches); save() writes them when the
+// opening command calls it.
+#include <QString>
+#include <memory>
+#include <vector>
+
+#include "geom/entities/entity.h"
+#include "geom/entities/entity_circle.h"
+#include "zorncad/generators/signs/ui/debounced_dialog.h"
+
+class QCheckBox;
+class QComboBox;
+class QDoubleSpinBox;
+class QLabel;
+class QLineEdit;
+
+namespace zorncad::generators::signs::ui {
+
+class BackerDialog : public DebouncedDialog {
+    Q_OBJECT
+
+public:
+    BackerDialog(canvas::Canvas& cv, std::vector<geom::EntityPtr> ents, QWidget* parent = nullptr);
+
+    const std::vector<geom::EntityPtr> ents;  // the top layer; never changed
+    QDoubleSpinBox* border = nullptr;         // display unit
+    QComboBox* corner = nullptr;              // "round", "sharp", "bevel"
+    QCheckBox* rivets = nullptr;
+    QDoubleSpinBox* rdia = nullptr;
+    QDoubleSpinBox* rinset = nullptr;
+    QDoubleSpinBox* rspace = nullptr;
+    QDoubleSpinBox* rweb = nullptr;
+    QLineEdit* layer = nullptr;
+    QLabel* info = nullptr;  // the backer's size and rivets, or the error
+    // The plate outlines then its rivet holes, on the backer layer; and the
+    // rivet holes for the top layer. Both empty after a failure.
+    std::vector<geom::EntityPtr> backer;
+    std::vector<std::shared_ptr<geom::Circle>> top_holes;
+
+    void refresh() override;
+    void save() const;
+    // The layer field without surrounding blanks, "BACKER" when that is empty.
+    std::string layer_name() const;
+};
+
+}  // namespace zorncad::generators::signs::ui

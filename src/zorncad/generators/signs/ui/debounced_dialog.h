@@ -1,0 +1,40 @@
+#pragma once
+// A dialog whose preview is rebuilt a moment after the last of a burst of
+// edits: every edit restarts one single-shot timer, whose timeout runs
+// refresh(). Accepting runs a rebuild that is still pending, so what the
+// caller takes is what the user last typed.
+#include <QDialog>
+
+class QTimer;
+
+namespace zorncad::canvas {
+class Canvas;
+}
+namespace zorncad::dialogs {
+class Preview;
+}
+
+namespace zorncad::generators::signs::ui {
+
+class DebouncedDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    canvas::Canvas& cv;
+    dialogs::Preview* prev = nullptr;  // made by the dialog's layout
+    QTimer* timer = nullptr;           // single shot, runs refresh()
+
+    // Rebuilds the result and the preview from the values shown; reports its
+    // own failures in the dialog and never throws.
+    virtual void refresh() = 0;
+
+    void accept() override;
+
+protected:
+    DebouncedDialog(canvas::Canvas& canvas, int interval_ms, QWidget* parent);
+
+    // Starts the timer again with its full interval.
+    void restart();
+};
+
+}  // namespace zorncad::generators::signs::ui
