@@ -81,38 +81,34 @@ FormValues GenDialog::values() const {
 
 void GenDialog::save() const {
     platform::Settings s;
+    const FormValues v = values();
     for (const Field& f : spec.fields) {
         const QString key = settings_key(f.key);
-        QWidget* widget = w.at(f.key);
         switch (f.kind) {
         case FieldKind::Len:
-            s.setValue(key, static_cast<QDoubleSpinBox*>(widget)->value() * cv.ufac());
-            break;
         case FieldKind::Float:
-            s.setValue(key, static_cast<QDoubleSpinBox*>(widget)->value());
+            s.setValue(key, v.number(f.key));
             break;
         case FieldKind::Int:
-            s.setValue(key, static_cast<QSpinBox*>(widget)->value());
+            s.setValue(key, v.whole(f.key));
             break;
         case FieldKind::Text:
-            s.setValue(key, static_cast<QLineEdit*>(widget)->text());
-            break;
         case FieldKind::Choice:
-            s.setValue(key, static_cast<QComboBox*>(widget)->currentText());
+            s.setValue(key, v.text(f.key));
             break;
         case FieldKind::Art:
-            s.setValue(key, static_cast<ArtCombo*>(widget)->art().value_or(QStringLiteral("(none)")));
+            s.setValue(key, v.art(f.key).value_or(QStringLiteral("(none)")));
             break;
         case FieldKind::Bool:
-            s.setValue(key, platform::bool_text(static_cast<QCheckBox*>(widget)->isChecked()));
+            s.setValue(key, platform::bool_text(v.flag(f.key)));
             break;
-        case FieldKind::Font: {
-            const auto [family, style] = fonts_.at(f.key);
-            s.setValue(key, family->currentFont().family());
-            s.setValue(key + QStringLiteral("_style"), style->currentText());
+        case FieldKind::Font:
+            // The style as the box shows it: an empty box is stored empty, not as "Regular".
+            s.setValue(key, v.font(f.key).family);
+            s.setValue(key + QStringLiteral("_style"), fonts_.at(f.key).second->currentText());
             break;
-        }
         case FieldKind::File:
+            // As typed: only the values handed to build() are trimmed.
             s.setValue(key, paths_.at(f.key)->text());
             break;
         }
