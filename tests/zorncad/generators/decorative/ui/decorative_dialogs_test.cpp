@@ -240,6 +240,24 @@ TEST_F(DecorativeDialogTest, PortraitOfAGradientPhotoKeepsTheWebAndReadsThePhoto
     EXPECT_EQ(d.gray_path, photo) << "a failed read leaves the cache as it was";
 }
 
+TEST_F(DecorativeDialogTest, PortraitUsesTheOutlineFileOnlyForACustomerOutline) {
+    const QString photo = file_in_dir(QStringLiteral("grey.png"));
+    QImage grey(40, 30, QImage::Format_RGB32);
+    grey.fill(Qt::darkGray);
+    ASSERT_TRUE(grey.save(photo));
+    const QString notes = file_in_dir(QStringLiteral("outline.txt"));
+    ASSERT_TRUE(QFile(notes).open(QIODevice::WriteOnly));
+    DotPortraitDialog d(cv, nullptr, &asks);
+    d.path_edit(QStringLiteral("image"))->setText(photo);
+    d.path_edit(QStringLiteral("outline"))->setText(notes);
+    field<QComboBox>(d, "shape")->setCurrentText(QStringLiteral("Oval"));
+    d.refresh();
+    EXPECT_FALSE(d.result.empty()) << "the outline file is left out: " << d.info->text().toStdString();
+    field<QComboBox>(d, "shape")->setCurrentText(CUSTOMER_OUTLINE);
+    d.refresh();
+    EXPECT_EQ(d.info->text(), QStringLiteral("Check the settings: Customer art must be a DXF, SVG or Mendrel file."));
+}
+
 TEST_F(DecorativeDialogTest, LayeredSignRowsAndSummary) {
     LayeredSignDialog d(cv, {}, nullptr, &asks);
     EXPECT_EQ(d.windowTitle(), QStringLiteral("3D Layered Sign"));
