@@ -73,6 +73,10 @@ struct FakePrompter : dialogs::Prompter {
     QStringList color_titles;
     std::vector<QColor> colors_proposed;
     std::vector<std::pair<QString, QString>> fonts_asked;  // (sample, current family)
+    struct FileAsked {
+        QString title, dir, filter;
+    };
+    std::vector<FileAsked> files_asked;  // open_file
     std::vector<std::optional<geom::Record>> text_params_given;
     std::vector<geom::EntityPtr> guides_given;
 
@@ -94,8 +98,9 @@ struct FakePrompter : dialogs::Prompter {
         asked(Ask::Warning, title, text);
         warnings.emplace_back(title, text);
     }
-    QString open_file(const QString& title, const QString& dir, const QString&) override {
+    QString open_file(const QString& title, const QString& dir, const QString& filter) override {
         asked(Ask::OpenFile, title, dir);
+        files_asked.push_back({title, dir, filter});
         return open_answer;
     }
     QStringList open_files(const QString& title, const QString& dir, const QString&) override {

@@ -1,9 +1,15 @@
 #include "zorncad/launchers/launcher_rows.h"
 
+#include "zorncad/generators/decorative/ui/clock_dialog.h"
+#include "zorncad/generators/decorative/ui/dot_portrait_dialog.h"
+#include "zorncad/generators/decorative/ui/monogram_dialog.h"
 #include "zorncad/generators/parts/ui/generator_dialog.h"
 
 namespace zorncad::launchers {
 
+using generators::decorative::ui::ClockDialog;
+using generators::decorative::ui::DotPortraitDialog;
+using generators::decorative::ui::MonogramDialog;
 using generators::parts::ui::GeneratorDialog;
 
 const std::vector<LauncherRow>& launcher_rows() {
@@ -16,6 +22,13 @@ const std::vector<LauncherRow>& launcher_rows() {
                     return std::make_unique<GeneratorDialog>(cv, parent, tab.toInt());
                 },
                 named<GeneratorDialog>(QStringLiteral("Generated part"))),
+            dialog_row<MonogramDialog>(QStringLiteral("do_monogram"), QStringLiteral("Monogram Maker\u2026"),
+                                       plain_dialog<MonogramDialog>, named<MonogramDialog>(QStringLiteral("Monogram"))),
+            dialog_row<DotPortraitDialog>(QStringLiteral("do_dots"), QStringLiteral("Photo Dot Portrait\u2026"),
+                                          plain_dialog<DotPortraitDialog>,
+                                          named<DotPortraitDialog>(QStringLiteral("Dot portrait"))),
+            dialog_row<ClockDialog>(QStringLiteral("do_clock"), QStringLiteral("Wall Clock\u2026"),
+                                    plain_dialog<ClockDialog>, named<ClockDialog>(QStringLiteral("Clock"))),
         };
         for (LauncherRow& row : sign_rows()) all.push_back(std::move(row));
         return all;

@@ -16,6 +16,7 @@ void Launchers::bind(commands::CommandTable& table) {
     table[QStringLiteral("do_shape_wizard")] = plain([this] { do_shape_wizard(); });
     for (const LauncherRow& row : launcher_rows())
         table[row.command] = [this, &row](const QString& arg, bool) { gen(row, arg); };
+    table[QStringLiteral("do_layered")] = plain([this] { do_layered(); });
     table[QStringLiteral("do_pattern_fill")] = plain([this] { do_pattern_fill(); });
     table[QStringLiteral("do_holes_along")] = plain([this] { do_holes_along(); });
     table[QStringLiteral("do_sequence")] = plain([this] { do_sequence(); });

@@ -57,6 +57,13 @@ public:
     // --- the two-layer sign backer (backer_launcher.cpp) ---
     void do_backer();
 
+    // --- the layered sign (layered_sign_launcher.cpp) ---
+    // The closed shapes of the selection (or, with none, a customer file the
+    // dialog asks for) become a 3D layered sign: art from the drawing is
+    // replaced by the sign, or kept with the sign 3 inches below it; art from
+    // a file is placed at the view centre. The layer BACKER is made when missing.
+    void do_layered();
+
     // --- selection launchers (selection_launchers.cpp) ---
     void do_pattern_fill();
     void do_holes_along();
