@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QCursor>
 #include <QDir>
@@ -25,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "geom/core/affine.h"
 #include "zorncad/canvas/canvas.h"
 #include "zorncad/files/dxf_import.h"
 #include "zorncad/window/main_window.h"
@@ -189,6 +191,43 @@ void full_repaints(Bench& b, const std::string& where, std::vector<Row>& rows) {
     rows.push_back(row);
 }
 
+// A contour moved by the window's move command, then the moves undone, one
+// step each; every step timed until its repaint, and apart from that until
+// the exact cut sides are painted.
+void edits(Bench& b, const std::string& where, std::vector<Row>& rows) {
+    const std::vector<zorncad::geom::EntityPtr>& ents = b.window.doc.entities;
+    const auto contour = std::find_if(ents.begin(), ents.end(), [](const auto& e) {
+        return e && e->layer == "PARTS" && !e->paths().empty() && e->paths()[0].closed;
+    });
+    if (contour == ents.end()) return;
+    b.canvas.set_selection({(*contour)->id});
+    b.canvas.finish_cut_sides();
+    Row edit{"edit one entity and repaint (" + where + ")", {}};
+    Row undo{"undo and repaint (" + where + ")", {}};
+    Row sides{"  then the exact cut sides arrive", {}};
+    const auto exact_sides = [&] {
+        QElapsedTimer t;
+        t.start();
+        while (b.canvas.cut_sides_pending() && t.elapsed() < 60000) QApplication::processEvents();
+        sides.ms.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
+    };
+    for (int i = 0; i < 8; ++i) {
+        edit.ms.push_back(b.timed([&] {
+            b.window.transform_selection(zorncad::geom::Affine::translate(i % 2 ? -0.3 : 0.3, 0.2), "Move");
+        }));
+        exact_sides();
+    }
+    QAction* undo_action = b.window.action_by_name("Undo");
+    for (int i = 0; i < 8 && undo_action != nullptr; ++i) {
+        undo.ms.push_back(b.timed([&] { undo_action->trigger(); }));
+        exact_sides();
+    }
+    rows.push_back(edit);
+    rows.push_back(undo);
+    rows.push_back(sides);
+    b.canvas.clear_selection();
+}
+
 int run(int argc, char** argv) {
     const QString input = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(BENCH_DXF_FILE);
     if (!std::filesystem::exists(input.toStdString()) && !make_input(input.toStdString())) {
@@ -225,7 +264,7 @@ int run(int argc, char** argv) {
     b.canvas.index();
     const double index_s = static_cast<double>(part.nsecsElapsed()) / 1e9;
     part.restart();
-    b.canvas.cut_sides();
+    b.canvas.side_table();
     const double sides_s = static_cast<double>(part.nsecsElapsed()) / 1e9;
     const double first_paint_ms = b.timed([&] { b.canvas.update(); }, false);
     const double open_s = static_cast<double>(t.nsecsElapsed()) / 1e9;
@@ -236,6 +275,7 @@ int run(int argc, char** argv) {
     cursor_moves(b, "fit", rows);
     wheel_notches(b, "fit", rows);
     pans(b, "fit", rows);
+    edits(b, "fit", rows);
     for (int i = 0; i < 13; ++i) b.timed([&] { b.wheel(b.centre(), 120); });  // about 1 % of the area
     cursor_moves(b, "zoomed in", rows);
     wheel_notches(b, "zoomed in", rows);
