@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <optional>
+#include <span>
+#include <thread>
 
 #include "geos/geos.h"
 #include "geom/core/paths.h"
+#include "geom/entities/entity_text.h"
 #include "geom/regions/even_odd_nesting.h"
 #include "geom/regions/ring_measures.h"
 
@@ -133,6 +137,70 @@ std::optional<std::vector<std::optional<int>>> nesting_depths(const Contours& co
     return std::vector<std::optional<int>>(nesting.depth.begin(), nesting.depth.end());
 }
 
+// The classes of the paths of a stretch of entities, with slots counted
+// from its first path, and the contours among them.
+struct Chunk {
+    std::vector<std::uint32_t> counts;  // paths per entity
+    std::vector<CutClass> classes;
+    Contours contours;
+    std::exception_ptr failure;
+};
+
+void classify_chunk(std::span<const EntityPtr> ents, const std::set<std::string>& mark_layers, Chunk& out) noexcept {
+    try {
+        for (const EntityPtr& e : ents) {
+            const std::size_t before = out.classes.size();
+            if (e) {
+                const bool explicit_side = !e->cut.empty() && e->cut != "auto";
+                const bool online_layer = mark_layers.count(upper(e->layer)) > 0 || is_drill_layer(e->layer);
+                for (const Path& path : e->paths()) {
+                    const auto slot = static_cast<std::uint32_t>(out.classes.size());
+                    CutClass c = CutClass::Outside;  // settled by the depth count
+                    if (explicit_side) {
+                        c = CutClass::Explicit;
+                    } else if (online_layer || !path.closed) {
+                        c = CutClass::Online;
+                    } else if (!add_contour(out.contours, slot, path)) {
+                        c = CutClass::NoArea;
+                    }
+                    out.classes.push_back(c);
+                }
+            }
+            out.counts.push_back(static_cast<std::uint32_t>(out.classes.size() - before));
+        }
+    } catch (...) {
+        out.failure = std::current_exception();
+    }
+}
+
+// Stretches of entities classified on threads of their own: flattening and
+// checking the contours is most of the work, and each stands alone.
+constexpr std::size_t MIN_CHUNK_ENTITIES = 8192;
+constexpr unsigned MAX_THREADS = 8;
+
+std::vector<Chunk> classify_chunks(const std::vector<EntityPtr>& ents, const std::set<std::string>& mark_layers) {
+    // Text outlines are laid out on first use and kept in the entity: lay
+    // them out here, so that the threads only read them.
+    for (const EntityPtr& e : ents)
+        if (e && e->type() == Text::TYPE) e->paths();
+    const std::size_t threads = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, MAX_THREADS);
+    const std::size_t count = std::clamp<std::size_t>(ents.size() / MIN_CHUNK_ENTITIES, 1, threads);
+    std::vector<Chunk> chunks(count);
+    const auto stretch = [&](std::size_t k) {
+        const std::size_t begin = ents.size() * k / count, end = ents.size() * (k + 1) / count;
+        return std::span<const EntityPtr>(ents.data() + begin, end - begin);
+    };
+    {
+        std::vector<std::jthread> workers;
+        for (std::size_t k = 1; k < count; ++k)
+            workers.emplace_back([&, k] { classify_chunk(stretch(k), mark_layers, chunks[k]); });
+        classify_chunk(stretch(0), mark_layers, chunks[0]);
+    }
+    for (const Chunk& chunk : chunks)
+        if (chunk.failure) std::rethrow_exception(chunk.failure);
+    return chunks;
+}
+
 }  // namespace
 
 PathClasses classify_paths(const std::vector<EntityPtr>& ents, const std::set<std::string>& mark_layers) {
@@ -140,24 +208,15 @@ PathClasses classify_paths(const std::vector<EntityPtr>& ents, const std::set<st
     out.offsets.reserve(ents.size() + 1);
     out.offsets.push_back(0);
     Contours contours;
-    for (const EntityPtr& e : ents) {
-        if (e) {
-            const bool explicit_side = !e->cut.empty() && e->cut != "auto";
-            const bool online_layer = mark_layers.count(upper(e->layer)) > 0 || is_drill_layer(e->layer);
-            for (const Path& path : e->paths()) {
-                const auto slot = static_cast<std::uint32_t>(out.classes.size());
-                CutClass c = CutClass::Outside;  // settled by the depth count
-                if (explicit_side) {
-                    c = CutClass::Explicit;
-                } else if (online_layer || !path.closed) {
-                    c = CutClass::Online;
-                } else if (!add_contour(contours, slot, path)) {
-                    c = CutClass::NoArea;
-                }
-                out.classes.push_back(c);
-            }
-        }
-        out.offsets.push_back(static_cast<std::uint32_t>(out.classes.size()));
+    for (Chunk& chunk : classify_chunks(ents, mark_layers)) {
+        const auto base = static_cast<std::uint32_t>(out.classes.size());
+        out.classes.insert(out.classes.end(), chunk.classes.begin(), chunk.classes.end());
+        for (std::uint32_t count : chunk.counts) out.offsets.push_back(out.offsets.back() + count);
+        Contours& found = chunk.contours;
+        for (std::size_t k = 0; k < found.size(); ++k)
+            contours.add(base + found.slots[k], std::move(found.rings[k].coords), found.areas[k],
+                         std::move(found.repaired[k]));
+        chunk = {};
     }
     if (contours.size() == 0) return out;
 

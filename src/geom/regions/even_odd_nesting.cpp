@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
-#include <numeric>
 #include <set>
 
 #include "geos/ops.h"
@@ -138,27 +137,29 @@ void add_chains(Chains& chains, const std::vector<Pt>& c, std::size_t ring, bool
     emit(from, k0 + n, forward);
 }
 
+// Adds the chains of ring r, the next one; true when it runs counter-clockwise.
+bool add_ring(Chains& chains, const std::vector<Pt>& c, std::size_t r) {
+    const std::size_t n = c.size() - 1;
+    std::size_t m = 0;
+    for (std::size_t k = 1; k < n; ++k)
+        if (lex_less(c[k], c[m])) m = k;
+    // The first point in the sweep order is a corner of the convex hull:
+    // the turn there tells the ring's direction.
+    const bool ccw = orientation(c[(m + n - 1) % n], c[m], c[m + 1]) > 0;
+    const std::size_t first_chain = chains.list.size();
+    add_chains(chains, c, r, ccw);
+    chains.ring_begin.push_back(chains.list.size());
+    std::optional<std::size_t> lowest;
+    for (std::size_t k = first_chain; k < chains.list.size(); ++k)
+        if (chains.first(k) == c[m] && (!lowest || below(chains, k, *lowest))) lowest = k;
+    chains.lowest.push_back(lowest.value_or(first_chain));
+    return ccw;
+}
+
 Chains chains_of(const std::vector<PartRing>& rings, std::vector<bool>& ccw) {
     Chains chains;
-    chains.lowest.resize(rings.size());
     ccw.resize(rings.size());
-    for (std::size_t r = 0; r < rings.size(); ++r) {
-        const std::vector<Pt>& c = rings[r].coords;
-        const std::size_t n = c.size() - 1;
-        std::size_t m = 0;
-        for (std::size_t k = 1; k < n; ++k)
-            if (lex_less(c[k], c[m])) m = k;
-        // The first point in the sweep order is a corner of the convex hull:
-        // the turn there tells the ring's direction.
-        ccw[r] = orientation(c[(m + n - 1) % n], c[m], c[m + 1]) > 0;
-        const std::size_t first_chain = chains.list.size();
-        add_chains(chains, c, r, ccw[r]);
-        chains.ring_begin.push_back(chains.list.size());
-        std::optional<std::size_t> lowest;
-        for (std::size_t k = first_chain; k < chains.list.size(); ++k)
-            if (chains.first(k) == c[m] && (!lowest || below(chains, k, *lowest))) lowest = k;
-        chains.lowest[r] = lowest.value_or(first_chain);
-    }
+    for (std::size_t r = 0; r < rings.size(); ++r) ccw[r] = add_ring(chains, rings[r].coords, r);
     return chains;
 }
 
@@ -235,13 +236,8 @@ public:
     // Per ring: the chain just below its lowest chain where that starts.
     std::vector<std::optional<std::size_t>> run() {
         const std::size_t n = chains_.list.size();
-        std::vector<std::size_t> by_start(n), by_end(n);
-        std::iota(by_start.begin(), by_start.end(), std::size_t{0});
-        std::iota(by_end.begin(), by_end.end(), std::size_t{0});
-        std::stable_sort(by_start.begin(), by_start.end(),
-                         [&](std::size_t a, std::size_t b) { return lex_less(chains_.first(a), chains_.first(b)); });
-        std::stable_sort(by_end.begin(), by_end.end(),
-                         [&](std::size_t a, std::size_t b) { return lex_less(chains_.last(a), chains_.last(b)); });
+        const std::vector<std::size_t> by_start = sorted_chains(true);
+        const std::vector<std::size_t> by_end = sorted_chains(false);
         std::vector<std::optional<std::size_t>> under(rings_.size());
         std::vector<std::size_t> ending_here;  // chains
         std::size_t i = 0, j = 0;
@@ -271,6 +267,25 @@ public:
     }
 
 private:
+    // The chains in the sweep order of their first (or last) points, ties in
+    // chain order; sorted with the points beside them, which is much faster
+    // than looking them up for every comparison.
+    std::vector<std::size_t> sorted_chains(bool by_first) const {
+        struct Key {
+            Pt at;
+            std::size_t chain;
+        };
+        const std::size_t n = chains_.list.size();
+        std::vector<Key> keys(n);
+        for (std::size_t c = 0; c < n; ++c) keys[c] = {by_first ? chains_.first(c) : chains_.last(c), c};
+        std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+            return lex_less(a.at, b.at) || (a.at == b.at && a.chain < b.chain);
+        });
+        std::vector<std::size_t> order(n);
+        for (std::size_t k = 0; k < n; ++k) order[k] = keys[k].chain;
+        return order;
+    }
+
     struct Below {
         const Chains* chains;
         bool operator()(std::size_t a, std::size_t b) const { return below(*chains, a, b); }
@@ -397,9 +412,8 @@ std::optional<PartRing> part_ring(const geos::GeomRef& ring, std::size_t part) {
 }
 
 bool ring_is_simple(const std::vector<Pt>& coords) {
-    const std::vector<PartRing> rings{PartRing{coords, 0}};
-    std::vector<bool> ccw;
-    const Chains chains = chains_of(rings, ccw);
+    Chains chains;
+    add_ring(chains, coords, 0);
     const std::size_t n = chains.list.size();
     // Few chains: every pair; many: only those the sweep makes neighbours.
     if (n <= FEW_CHAINS) {
@@ -408,6 +422,7 @@ bool ring_is_simple(const std::vector<Pt>& coords) {
                 if (ring_chains_meet(chains, a, b)) return false;
         return true;
     }
+    const std::vector<PartRing> rings(1);  // the sweep asks only how many
     RingNesting out(1);
     Sweep sweep(chains, rings, out, {.self = true, .stop = true});
     sweep.run();

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <stdexcept>
 #include <random>
 #include <string>
 #include <vector>
@@ -199,6 +200,35 @@ TEST(ClassifyCuts, ExcludedContoursDoNotCountAsContainers) {
     EXPECT_EQ(side(same, c), "outside");
 
     EXPECT_TRUE(classify_cuts({}).empty());
+}
+
+// An entity whose geometry cannot be had.
+struct Broken : Line {
+    Broken() : Line(Pt{0, 0}, Pt{1, 1}) {}
+    std::vector<Path> paths() const override { throw std::runtime_error("no geometry"); }
+};
+
+TEST(ClassifyCuts, BigDrawingsAreSplitAcrossThreadsWithTheSameAnswer) {
+    // Enough plates for several stretches; each with a hole and a part in
+    // it, and one plate spanning the seams between stretches.
+    std::vector<EntityPtr> ents;
+    for (int k = 0; k < 12000; ++k) {
+        const double x = 5.0 * k;
+        ents.push_back(rect(x, 0, x + 4, 4));
+        ents.push_back(circle({x + 2, 2}, 1.5));
+        ents.push_back(circle({x + 2, 2}, 0.5));
+    }
+    ents.push_back(rect(-1, -1, 5.0 * 12000, 5));
+    const PathClasses classes = classify_paths(ents);
+    ASSERT_EQ(classes.offsets.size(), ents.size() + 1);
+    ASSERT_EQ(classes.classes.size(), ents.size());
+    const CutClass want[] = {CutClass::Inside, CutClass::Outside, CutClass::Inside};
+    for (std::size_t i = 0; i + 1 < ents.size(); ++i) ASSERT_EQ(classes.classes[classes.offsets[i]], want[i % 3]) << i;
+    EXPECT_EQ(classes.classes.back(), CutClass::Outside);
+
+    // A failure in any stretch reaches the caller.
+    ents.insert(ents.begin() + 30000, std::make_shared<Broken>());
+    EXPECT_THROW(classify_paths(ents), std::runtime_error);
 }
 
 class ClassifyText : public ::testing::Test {
