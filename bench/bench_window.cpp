@@ -10,7 +10,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <QAction>
 #include <QApplication>
 #include <QCursor>
 #include <QDir>
@@ -191,16 +190,16 @@ void full_repaints(Bench& b, const std::string& where, std::vector<Row>& rows) {
     rows.push_back(row);
 }
 
-// A contour moved by the window's move command, then the moves undone, one
-// step each; every step timed until its repaint, and apart from that until
-// the exact cut sides are painted.
+// A contour moved as the move command moves it (a checkpoint and an update
+// of the document), then the moves undone, one step each; every step timed
+// until its repaint, and apart from that until the exact cut sides arrive.
 void edits(Bench& b, const std::string& where, std::vector<Row>& rows) {
-    const std::vector<zorncad::geom::EntityPtr>& ents = b.window.doc.entities;
-    const auto contour = std::find_if(ents.begin(), ents.end(), [](const auto& e) {
+    zorncad::document::Document& doc = b.window.doc;
+    const auto contour = std::find_if(doc.entities.begin(), doc.entities.end(), [](const auto& e) {
         return e && e->layer == "PARTS" && !e->paths().empty() && e->paths()[0].closed;
     });
-    if (contour == ents.end()) return;
-    b.canvas.set_selection({(*contour)->id});
+    if (contour == doc.entities.end()) return;
+    const std::string id = (*contour)->id;
     b.canvas.finish_cut_sides();
     Row edit{"edit one entity and repaint (" + where + ")", {}};
     Row undo{"undo and repaint (" + where + ")", {}};
@@ -213,19 +212,22 @@ void edits(Bench& b, const std::string& where, std::vector<Row>& rows) {
     };
     for (int i = 0; i < 8; ++i) {
         edit.ms.push_back(b.timed([&] {
-            b.window.transform_selection(zorncad::geom::Affine::translate(i % 2 ? -0.3 : 0.3, 0.2), "Move");
+            const auto at = std::find_if(doc.entities.begin(), doc.entities.end(),
+                                         [&](const auto& e) { return e && e->id == id; });
+            doc.update_entities({{id, (*at)->transformed(zorncad::geom::Affine::translate(0.3, 0.2))}});
         }));
         exact_sides();
     }
-    QAction* undo_action = b.window.action_by_name("Undo");
-    for (int i = 0; i < 8 && undo_action != nullptr; ++i) {
-        undo.ms.push_back(b.timed([&] { undo_action->trigger(); }));
+    for (int i = 0; i < 8; ++i) {
+        undo.ms.push_back(b.timed([&] {
+            doc.undo();
+            doc.changed();
+        }));
         exact_sides();
     }
     rows.push_back(edit);
     rows.push_back(undo);
     rows.push_back(sides);
-    b.canvas.clear_selection();
 }
 
 int run(int argc, char** argv) {

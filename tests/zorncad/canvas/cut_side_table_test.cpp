@@ -1,6 +1,7 @@
 // The cut sides the canvas paints with: carried over to the entities that
 // stay while the exact table is made on a worker, and then always equal to
 // a classification made afresh.
+#include <QElapsedTimer>
 #include <map>
 #include <random>
 #include <set>
@@ -116,8 +117,15 @@ TEST_F(CanvasTest, BigDrawingEditsShowAtOnceAndGetTheirExactSidesFromAWorker) {
             }
             for (std::size_t i = 0; i < doc.entities.size(); ++i) known[doc.entities[i].get()] = sides_of(now, i);
         }
-        canvas->finish_cut_sides();
-        EXPECT_FALSE(canvas->cut_sides_pending());
+        if (step % 4 == 0) {
+            // The event loop brings the table in, as it does in the window.
+            QElapsedTimer waited;
+            waited.start();
+            while (canvas->cut_sides_pending() && waited.elapsed() < 20000) QCoreApplication::processEvents();
+        } else {
+            canvas->finish_cut_sides();
+        }
+        ASSERT_FALSE(canvas->cut_sides_pending());
         const CutSideTable afresh(doc.entities, excluded(doc));
         const CutSideTable& shown = *canvas->side_table();
         for (std::size_t i = 0; i < doc.entities.size(); ++i) ASSERT_EQ(sides_of(shown, i), sides_of(afresh, i)) << i;
