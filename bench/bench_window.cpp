@@ -199,7 +199,7 @@ void edits(Bench& b, const std::string& where, std::vector<Row>& rows) {
         return e && e->layer == "PARTS" && !e->paths().empty() && e->paths()[0].closed;
     });
     if (contour == doc.entities.end()) return;
-    const std::string id = (*contour)->id;
+    const auto pos = static_cast<std::size_t>(contour - doc.entities.begin());  // an update keeps positions
     b.canvas.finish_cut_sides();
     Row edit{"edit one entity and repaint (" + where + ")", {}};
     Row undo{"undo and repaint (" + where + ")", {}};
@@ -212,9 +212,8 @@ void edits(Bench& b, const std::string& where, std::vector<Row>& rows) {
     };
     for (int i = 0; i < 8; ++i) {
         edit.ms.push_back(b.timed([&] {
-            const auto at = std::find_if(doc.entities.begin(), doc.entities.end(),
-                                         [&](const auto& e) { return e && e->id == id; });
-            doc.update_entities({{id, (*at)->transformed(zorncad::geom::Affine::translate(0.3, 0.2))}});
+            const zorncad::geom::EntityPtr e = doc.entities[pos];
+            doc.update_entities({{e->id, e->transformed(zorncad::geom::Affine::translate(0.3, 0.2))}});
         }));
         exact_sides();
     }
