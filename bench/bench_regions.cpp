@@ -4,12 +4,17 @@
 // circles (the overlay path), and auto_bridge_region on a plate with 50 to
 // 1000 letters cut in and on 100 to 5000 nested frames. Cost should grow no
 // faster than n log n.
+// BM_classify_cuts_big_drawing classifies the entities of the DXF of
+// bench_window (run that first to make it, or name another file in
+// BENCH_REGIONS_DXF).
 // bench_regions_shapely.py beside this file times the same contours combined
 // the classic way (one symmetric difference per contour) with python3-shapely
 // on the same GEOS.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -17,6 +22,7 @@
 #include "geom/regions/cut_sides.h"
 #include "geom/entities/entity_kinds.h"
 #include "geom/regions/regions.h"
+#include "zorncad/files/dxf_import.h"
 
 namespace {
 
@@ -144,6 +150,27 @@ void BM_classify_cuts_nested(benchmark::State& state) {
     state.SetComplexityN(state.range(0));
 }
 
+// The entities of a big DXF file, read once.
+const std::vector<EntityPtr>& big_drawing() {
+    static const std::vector<EntityPtr> ents = [] {
+        const char* named = std::getenv("BENCH_REGIONS_DXF");
+        const std::string path = named != nullptr ? named : BENCH_DXF_FILE;
+        if (!std::filesystem::exists(path)) return std::vector<EntityPtr>{};
+        return zorncad::files::import_dxf(QString::fromStdString(path), "in").entities;
+    }();
+    return ents;
+}
+
+void BM_classify_cuts_big_drawing(benchmark::State& state) {
+    const std::vector<EntityPtr>& ents = big_drawing();
+    if (ents.empty()) {
+        state.SkipWithError("no big DXF file: run bench_window first or set BENCH_REGIONS_DXF");
+        return;
+    }
+    for (auto _ : state) benchmark::DoNotOptimize(classify_paths(ents));
+    state.counters["entities"] = static_cast<double>(ents.size());
+}
+
 void BM_auto_bridge_region(benchmark::State& state) {
     std::optional<Region> reg = region_of(plate_with_os(static_cast<int>(state.range(0))));
     for (auto _ : state) benchmark::DoNotOptimize(auto_bridge_region(*reg, 0.125));
@@ -168,5 +195,6 @@ BENCHMARK(BM_region_of_crossing)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark
 BENCHMARK(BM_classify_cuts_plate)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_classify_cuts_sign)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_classify_cuts_nested)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_classify_cuts_big_drawing)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_auto_bridge_region)->Arg(50)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_auto_bridge_nested)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Complexity();

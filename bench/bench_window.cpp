@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "geom/core/affine.h"
 #include "zorncad/canvas/canvas.h"
 #include "zorncad/files/dxf_import.h"
 #include "zorncad/window/main_window.h"
@@ -189,6 +190,45 @@ void full_repaints(Bench& b, const std::string& where, std::vector<Row>& rows) {
     rows.push_back(row);
 }
 
+// A contour moved as the move command moves it (a checkpoint and an update
+// of the document), then the moves undone, one step each; every step timed
+// until its repaint, and apart from that until the exact cut sides arrive.
+void edits(Bench& b, const std::string& where, std::vector<Row>& rows) {
+    zorncad::document::Document& doc = b.window.doc;
+    const auto contour = std::find_if(doc.entities.begin(), doc.entities.end(), [](const auto& e) {
+        return e && e->layer == "PARTS" && !e->paths().empty() && e->paths()[0].closed;
+    });
+    if (contour == doc.entities.end()) return;
+    const auto pos = static_cast<std::size_t>(contour - doc.entities.begin());  // an update keeps positions
+    b.canvas.finish_cut_sides();
+    Row edit{"edit one entity and repaint (" + where + ")", {}};
+    Row undo{"undo and repaint (" + where + ")", {}};
+    Row sides{"  then the exact cut sides arrive", {}};
+    const auto exact_sides = [&] {
+        QElapsedTimer t;
+        t.start();
+        while (b.canvas.cut_sides_pending() && t.elapsed() < 60000) QApplication::processEvents();
+        sides.ms.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
+    };
+    for (int i = 0; i < 8; ++i) {
+        edit.ms.push_back(b.timed([&] {
+            const zorncad::geom::EntityPtr e = doc.entities[pos];
+            doc.update_entities({{e->id, e->transformed(zorncad::geom::Affine::translate(0.3, 0.2))}});
+        }));
+        exact_sides();
+    }
+    for (int i = 0; i < 8; ++i) {
+        undo.ms.push_back(b.timed([&] {
+            doc.undo();
+            doc.changed();
+        }));
+        exact_sides();
+    }
+    rows.push_back(edit);
+    rows.push_back(undo);
+    rows.push_back(sides);
+}
+
 int run(int argc, char** argv) {
     const QString input = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(BENCH_DXF_FILE);
     if (!std::filesystem::exists(input.toStdString()) && !make_input(input.toStdString())) {
@@ -225,7 +265,7 @@ int run(int argc, char** argv) {
     b.canvas.index();
     const double index_s = static_cast<double>(part.nsecsElapsed()) / 1e9;
     part.restart();
-    b.canvas.cut_sides();
+    b.canvas.side_table();
     const double sides_s = static_cast<double>(part.nsecsElapsed()) / 1e9;
     const double first_paint_ms = b.timed([&] { b.canvas.update(); }, false);
     const double open_s = static_cast<double>(t.nsecsElapsed()) / 1e9;
@@ -236,6 +276,7 @@ int run(int argc, char** argv) {
     cursor_moves(b, "fit", rows);
     wheel_notches(b, "fit", rows);
     pans(b, "fit", rows);
+    edits(b, "fit", rows);
     for (int i = 0; i < 13; ++i) b.timed([&] { b.wheel(b.centre(), 120); });  // about 1 % of the area
     cursor_moves(b, "zoomed in", rows);
     wheel_notches(b, "zoomed in", rows);

@@ -1,10 +1,17 @@
 #include "geom/regions/cut_sides.h"
 
+#include <algorithm>
+#include <cmath>
+#include <exception>
 #include <optional>
+#include <span>
+#include <thread>
 
 #include "geos/geos.h"
-#include "geom/regions/even_odd_nesting.h"
 #include "geom/core/paths.h"
+#include "geom/entities/entity_text.h"
+#include "geom/regions/even_odd_nesting.h"
+#include "geom/regions/ring_measures.h"
 
 namespace zorncad::geom {
 
@@ -20,49 +27,99 @@ std::string upper(std::string_view s) {
     return out;
 }
 
-// The area of one closed path, repaired by a zero buffer when invalid;
-// nothing when it has none or cannot be built.
-std::optional<geos::Geometry> contour_area(const Path& path) {
+// The closed paths that take part in the depth count. Most bound a valid
+// polygon and are kept as their ring alone; the others are repaired by a
+// zero buffer and kept as GEOS areas.
+struct Contours {
+    std::vector<std::uint32_t> slots;  // place of each in PathClasses::classes
+    std::vector<PartRing> rings;       // empty for a repaired one
+    std::vector<double> areas;
+    std::vector<std::optional<geos::PreparedGeometry>> repaired;
+    bool any_repaired = false;
+
+    std::size_t size() const { return slots.size(); }
+
+    void add(std::uint32_t slot, std::vector<Pt> ring, double area, std::optional<geos::PreparedGeometry> area_geom) {
+        any_repaired = any_repaired || area_geom.has_value();
+        rings.push_back({std::move(ring), slots.size()});
+        slots.push_back(slot);
+        areas.push_back(area);
+        repaired.push_back(std::move(area_geom));
+    }
+
+    Box box(std::size_t i) const {
+        if (repaired[i]) return repaired[i]->geometry().bounds();
+        const std::vector<Pt>& c = rings[i].coords;
+        Box b{c[0].x, c[0].y, c[0].x, c[0].y};
+        for (const Pt& p : c) b = {std::min(b.x0, p.x), std::min(b.y0, p.y), std::max(b.x1, p.x), std::max(b.y1, p.y)};
+        return b;
+    }
+
+    std::optional<Pt> inner_point(std::size_t i) const {
+        if (!repaired[i]) return ring_interior_point(rings[i].coords);
+        try {
+            return geos::point_on_surface(repaired[i]->geometry());
+        } catch (const geos::GeosError&) {
+            return std::nullopt;
+        }
+    }
+
+    bool holds(std::size_t i, Pt p) const {
+        return repaired[i] ? repaired[i]->contains(p) : ring_holds(rings[i].coords, p);
+    }
+};
+
+bool all_finite(const std::vector<Pt>& pts) {
+    return std::all_of(pts.begin(), pts.end(), [](Pt p) { return std::isfinite(p.x) && std::isfinite(p.y); });
+}
+
+// Adds the contour of one closed path; false when it has no area.
+bool add_contour(Contours& contours, std::uint32_t slot, const Path& path) {
     std::vector<Pt> pts = flatten_segs(path.segs, CLASSIFY_TOL);
-    if (pts.size() < 4) return std::nullopt;
+    if (pts.size() < 4) return false;
+    if (all_finite(pts)) {
+        // The ring as a polygon would hold it, closed; its area taken before
+        // repeated points go, as GEOS takes it.
+        if (pts.back() != pts.front()) pts.push_back(pts.front());
+        const double area = ring_area(pts);
+        pts.erase(std::unique(pts.begin(), pts.end()), pts.end());
+        if (pts.size() >= 4 && ring_is_simple(pts)) {
+            contours.add(slot, std::move(pts), area, std::nullopt);
+            return true;
+        }
+    }
     try {
-        geos::Geometry poly = geos::polygon(pts);
+        geos::Geometry poly = geos::polygon(flatten_segs(path.segs, CLASSIFY_TOL));
         if (!poly.is_valid()) poly = geos::buffer(poly, 0.0);
-        if (poly.is_empty()) return std::nullopt;
-        return poly;
+        if (poly.is_empty()) return false;
+        const double area = poly.area();
+        if (poly.type() == geos::GeomType::Polygon && poly.num_holes() == 0)
+            if (std::optional<PartRing> ring = part_ring(poly.exterior(), 0)) {
+                contours.add(slot, std::move(ring->coords), area, std::nullopt);
+                return true;
+            }
+        contours.add(slot, {}, area, geos::PreparedGeometry(std::move(poly)));
+        return true;
     } catch (const geos::GeosError&) {
-        return std::nullopt;
+        return false;
     }
 }
 
-struct Contour {
-    SideKey key;
-    geos::PreparedGeometry area;
-};
-
 // Depths by the rule itself: the larger contours whose interior holds a
 // point inside the contour. Nothing for a contour without such a point.
-std::vector<std::optional<int>> containment_depths(const std::vector<Contour>& contours) {
+std::vector<std::optional<int>> containment_depths(const Contours& contours) {
     std::vector<Box> boxes;
-    std::vector<double> areas;
     boxes.reserve(contours.size());
-    areas.reserve(contours.size());
-    for (const Contour& c : contours) {
-        boxes.push_back(c.area.geometry().bounds());
-        areas.push_back(c.area.geometry().area());
-    }
-    geos::StrTree tree(boxes);
+    for (std::size_t i = 0; i < contours.size(); ++i) boxes.push_back(contours.box(i));
+    const geos::StrTree tree(boxes);
+    boxes = {};
     std::vector<std::optional<int>> depths(contours.size());
     for (std::size_t i = 0; i < contours.size(); ++i) {
-        std::optional<Pt> inner;
-        try {
-            inner = geos::point_on_surface(contours[i].area.geometry());
-        } catch (const geos::GeosError&) {
-        }
+        const std::optional<Pt> inner = contours.inner_point(i);
         if (!inner) continue;
         int depth = 0;
         for (std::size_t j : tree.query(*inner))
-            if (j != i && areas[j] > areas[i] && contours[j].area.contains(*inner)) ++depth;
+            if (j != i && contours.areas[j] > contours.areas[i] && contours.holds(j, *inner)) ++depth;
         depths[i] = depth;
     }
     return depths;
@@ -72,52 +129,125 @@ std::vector<std::optional<int>> containment_depths(const std::vector<Contour>& c
 // contour holds a point inside another exactly when it encloses it, and the
 // depth is the contour's place in the tree of enclosing outlines, found
 // without testing every contour against every larger one around it. Nothing
-// when an outline has holes or several pieces, or two outlines meet.
-std::optional<std::vector<std::optional<int>>> nesting_depths(const std::vector<Contour>& contours) {
-    std::vector<PartRing> rings;
-    for (std::size_t k = 0; k < contours.size(); ++k) {
-        const geos::GeomRef area = contours[k].area.geometry();
-        if (area.type() != geos::GeomType::Polygon || area.num_holes() != 0) return std::nullopt;
-        std::optional<PartRing> ring = part_ring(area.exterior(), k);
-        if (!ring) return std::nullopt;
-        rings.push_back(std::move(*ring));
-    }
-    const RingNesting nesting = nest_rings(rings, rings.size());
+// when an outline needed repair, or two outlines meet.
+std::optional<std::vector<std::optional<int>>> nesting_depths(const Contours& contours) {
+    if (contours.any_repaired) return std::nullopt;
+    const RingNesting nesting = nest_rings(contours.rings, contours.size(), true);
     if (nesting.parts_meet) return std::nullopt;
     return std::vector<std::optional<int>>(nesting.depth.begin(), nesting.depth.end());
 }
 
+// The classes of the paths of a stretch of entities, with slots counted
+// from its first path, and the contours among them.
+struct Chunk {
+    std::vector<std::uint32_t> counts;  // paths per entity
+    std::vector<CutClass> classes;
+    Contours contours;
+    std::exception_ptr failure;
+};
+
+void classify_chunk(std::span<const EntityPtr> ents, const std::set<std::string>& mark_layers, Chunk& out) noexcept {
+    try {
+        for (const EntityPtr& e : ents) {
+            const std::size_t before = out.classes.size();
+            if (e) {
+                const bool explicit_side = !e->cut.empty() && e->cut != "auto";
+                const bool online_layer = mark_layers.count(upper(e->layer)) > 0 || is_drill_layer(e->layer);
+                for (const Path& path : e->paths()) {
+                    const auto slot = static_cast<std::uint32_t>(out.classes.size());
+                    CutClass c = CutClass::Outside;  // settled by the depth count
+                    if (explicit_side) {
+                        c = CutClass::Explicit;
+                    } else if (online_layer || !path.closed) {
+                        c = CutClass::Online;
+                    } else if (!add_contour(out.contours, slot, path)) {
+                        c = CutClass::NoArea;
+                    }
+                    out.classes.push_back(c);
+                }
+            }
+            out.counts.push_back(static_cast<std::uint32_t>(out.classes.size() - before));
+        }
+    } catch (...) {
+        out.failure = std::current_exception();
+    }
+}
+
+// Stretches of entities classified on threads of their own: flattening and
+// checking the contours is most of the work, and each stands alone.
+constexpr std::size_t MIN_CHUNK_ENTITIES = 8192;
+constexpr unsigned MAX_THREADS = 8;
+
+std::vector<Chunk> classify_chunks(const std::vector<EntityPtr>& ents, const std::set<std::string>& mark_layers) {
+    // Text outlines are laid out on first use and kept in the entity: lay
+    // them out here, so that the threads only read them.
+    for (const EntityPtr& e : ents)
+        if (e && e->type() == Text::TYPE) e->paths();
+    const std::size_t threads = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, MAX_THREADS);
+    const std::size_t count = std::clamp<std::size_t>(ents.size() / MIN_CHUNK_ENTITIES, 1, threads);
+    std::vector<Chunk> chunks(count);
+    const auto stretch = [&](std::size_t k) {
+        const std::size_t begin = ents.size() * k / count, end = ents.size() * (k + 1) / count;
+        return std::span<const EntityPtr>(ents.data() + begin, end - begin);
+    };
+    {
+        std::vector<std::jthread> workers;
+        for (std::size_t k = 1; k < count; ++k)
+            workers.emplace_back([&, k] { classify_chunk(stretch(k), mark_layers, chunks[k]); });
+        classify_chunk(stretch(0), mark_layers, chunks[0]);
+    }
+    for (const Chunk& chunk : chunks)
+        if (chunk.failure) std::rethrow_exception(chunk.failure);
+    return chunks;
+}
+
 }  // namespace
 
-SideMap classify_cuts(const std::vector<EntityPtr>& ents, const std::set<std::string>& mark_layers) {
-    SideMap sides;
-    std::vector<Contour> contours;
-    for (const EntityPtr& e : ents) {
-        if (!e) continue;
-        const std::string& cut = e->cut.empty() ? std::string("auto") : e->cut;
-        const bool online_layer = mark_layers.count(upper(e->layer)) > 0 || is_drill_layer(e->layer);
-        std::vector<Path> paths = e->paths();
-        for (std::size_t k = 0; k < paths.size(); ++k) {
-            SideKey key{e->id, static_cast<int>(k)};
-            if (cut != "auto") {
-                sides[key] = cut;
-            } else if (online_layer || !paths[k].closed) {
-                sides[key] = "online";
-            } else if (std::optional<geos::Geometry> area = contour_area(paths[k])) {
-                contours.push_back({key, geos::PreparedGeometry(std::move(*area))});
-            } else {
-                sides[key] = "outside";
-            }
-        }
+PathClasses classify_paths(const std::vector<EntityPtr>& ents, const std::set<std::string>& mark_layers) {
+    PathClasses out;
+    out.offsets.reserve(ents.size() + 1);
+    out.offsets.push_back(0);
+    Contours contours;
+    for (Chunk& chunk : classify_chunks(ents, mark_layers)) {
+        const auto base = static_cast<std::uint32_t>(out.classes.size());
+        out.classes.insert(out.classes.end(), chunk.classes.begin(), chunk.classes.end());
+        for (std::uint32_t count : chunk.counts) out.offsets.push_back(out.offsets.back() + count);
+        Contours& found = chunk.contours;
+        for (std::size_t k = 0; k < found.size(); ++k)
+            contours.add(base + found.slots[k], std::move(found.rings[k].coords), found.areas[k],
+                         std::move(found.repaired[k]));
+        chunk = {};
     }
-    if (contours.empty()) return sides;
+    if (contours.size() == 0) return out;
 
     std::optional<std::vector<std::optional<int>>> depths = nesting_depths(contours);
     if (!depths) depths = containment_depths(contours);
     for (std::size_t i = 0; i < contours.size(); ++i) {
         const std::optional<int> depth = (*depths)[i];
-        sides[contours[i].key] = depth && *depth % 2 == 1 ? "inside" : "outside";
+        out.classes[contours.slots[i]] = depth && *depth % 2 == 1 ? CutClass::Inside : CutClass::Outside;
     }
+    return out;
+}
+
+SideMap classify_cuts(const std::vector<EntityPtr>& ents, const std::set<std::string>& mark_layers) {
+    const PathClasses classes = classify_paths(ents, mark_layers);
+    // Entries decided without a depth first, then those of the contours, so
+    // that of two entities with one id the contour's entry is the one kept.
+    SideMap sides;
+    for (const bool contours : {false, true})
+        for (std::size_t i = 0; i < ents.size(); ++i)
+            for (std::uint32_t k = classes.offsets[i]; k < classes.offsets[i + 1]; ++k) {
+                const CutClass c = classes.classes[k];
+                const bool is_contour = c == CutClass::Outside || c == CutClass::Inside;
+                if (is_contour != contours) continue;
+                const SideKey key{ents[i]->id, static_cast<int>(k - classes.offsets[i])};
+                switch (c) {
+                case CutClass::Explicit: sides[key] = ents[i]->cut; break;
+                case CutClass::Online: sides[key] = "online"; break;
+                case CutClass::Inside: sides[key] = "inside"; break;
+                default: sides[key] = "outside"; break;
+                }
+            }
     return sides;
 }
 

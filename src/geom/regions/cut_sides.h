@@ -1,5 +1,6 @@
 #pragma once
 // Cut-side classification: on which side of every path the torch cuts.
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
@@ -22,5 +23,20 @@ using SideMap = std::map<SideKey, std::string>;
 // depth among all auto closed contours of ents and "inside" at odd depth. A
 // contour that cannot be made into an area is "outside".
 SideMap classify_cuts(const std::vector<EntityPtr>& ents, const std::set<std::string>& mark_layers = {"MARK"});
+
+// How classify_cuts decides a path's side: the entity's explicit side, on
+// the line, "outside" for a contour without an area, or by the depth of a
+// contour.
+enum class CutClass : std::uint8_t { Explicit, Online, NoArea, Outside, Inside };
+
+// The classes of the paths of every entity, by position: ents[i]'s paths are
+// classes[offsets[i], offsets[i + 1]). A null entity has none.
+struct PathClasses {
+    std::vector<std::uint32_t> offsets;
+    std::vector<CutClass> classes;
+};
+
+// What classify_cuts tells, without a key per path.
+PathClasses classify_paths(const std::vector<EntityPtr>& ents, const std::set<std::string>& mark_layers = {"MARK"});
 
 }  // namespace zorncad::geom

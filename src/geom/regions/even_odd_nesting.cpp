@@ -3,20 +3,16 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
-#include <numeric>
 #include <set>
 
 #include "geos/ops.h"
 
 namespace zorncad::geom {
 
-namespace {
-
 // Bound on the rounding error of the orientation determinant, relative to
 // the sum of the magnitudes of its two products.
 constexpr double ORIENTATION_ERROR = (3.0 + 16.0 * 0x1p-53) * 0x1p-53;
 
-// +1 when a -> b -> c turns counter-clockwise, -1 clockwise, 0 on one line.
 // Doubles decide where their rounding cannot flip the sign; GEOS's robust
 // predicate decides the rest, so near-degenerate cases agree with its overlay.
 int orientation(Pt a, Pt b, Pt c) {
@@ -29,6 +25,11 @@ int orientation(Pt a, Pt b, Pt c) {
     return geos::orientation_index(a, b, c);
 }
 
+namespace {
+
+// A ring of at most this many chains is checked pair by pair.
+constexpr std::size_t FEW_CHAINS = 12;
+
 // The sweep order: by x, then by y. Walking it, a vertical step goes upward.
 bool lex_less(Pt a, Pt b) { return a.x < b.x || (a.x == b.x && a.y < b.y); }
 
@@ -37,6 +38,7 @@ struct Chain {
     std::size_t begin = 0;  // its points are [begin, end) of Chains::pts
     std::size_t end = 0;
     bool interior_above = false;  // the ring's inside lies just above it
+    bool forward = false;         // listed in the ring's own direction
 };
 
 // Every ring cut into chains that are monotone in the sweep order and in y,
@@ -47,10 +49,33 @@ struct Chains {
     std::vector<Chain> list;
     // Per ring: the lower of the two chains leaving its first point.
     std::vector<std::size_t> lowest;
+    // Ring r's chains are list[ring_begin[r], ring_begin[r + 1]), in its own order.
+    std::vector<std::size_t> ring_begin{0};
 
     Pt first(std::size_t c) const { return pts[list[c].begin]; }
     Pt last(std::size_t c) const { return pts[list[c].end - 1]; }
+    // Where chain c begins and ends walking round its ring.
+    Pt ring_start(std::size_t c) const { return list[c].forward ? first(c) : last(c); }
+    Pt ring_end(std::size_t c) const { return list[c].forward ? last(c) : first(c); }
 };
+
+// The points at which two chains of one ring follow each other round it:
+// none, one, or two for a ring of two chains.
+struct Joints {
+    Pt at[2];
+    int count = 0;
+    bool has(Pt p) const { return (count > 0 && at[0] == p) || (count > 1 && at[1] == p); }
+};
+
+Joints joints(const Chains& chains, std::size_t a, std::size_t b) {
+    Joints j;
+    const std::size_t lo = std::min(a, b), hi = std::max(a, b);
+    const std::size_t ring = chains.list[lo].ring;
+    if (hi == lo + 1) j.at[j.count++] = chains.ring_end(lo);
+    if (hi != lo && lo == chains.ring_begin[ring] && hi + 1 == chains.ring_begin[ring + 1])
+        j.at[j.count++] = chains.ring_start(lo);
+    return j;
+}
 
 // Which side of chain `base` chain `probe` leaves its first point to: +1
 // above, -1 below, 0 along it. base must run on past that point.
@@ -90,7 +115,7 @@ void add_chains(Chains& chains, const std::vector<Pt>& c, std::size_t ring, bool
         const std::size_t begin = chains.pts.size();
         for (std::size_t k = from; k <= to; ++k) chains.pts.push_back(point(k));
         if (!forward) std::reverse(chains.pts.begin() + static_cast<std::ptrdiff_t>(begin), chains.pts.end());
-        chains.list.push_back({ring, begin, chains.pts.size(), forward == ccw});
+        chains.list.push_back({ring, begin, chains.pts.size(), forward == ccw, forward});
     };
     // Start where the sweep direction turns, so that no chain wraps past it.
     std::size_t k0 = 0;
@@ -112,26 +137,29 @@ void add_chains(Chains& chains, const std::vector<Pt>& c, std::size_t ring, bool
     emit(from, k0 + n, forward);
 }
 
+// Adds the chains of ring r, the next one; true when it runs counter-clockwise.
+bool add_ring(Chains& chains, const std::vector<Pt>& c, std::size_t r) {
+    const std::size_t n = c.size() - 1;
+    std::size_t m = 0;
+    for (std::size_t k = 1; k < n; ++k)
+        if (lex_less(c[k], c[m])) m = k;
+    // The first point in the sweep order is a corner of the convex hull:
+    // the turn there tells the ring's direction.
+    const bool ccw = orientation(c[(m + n - 1) % n], c[m], c[m + 1]) > 0;
+    const std::size_t first_chain = chains.list.size();
+    add_chains(chains, c, r, ccw);
+    chains.ring_begin.push_back(chains.list.size());
+    std::optional<std::size_t> lowest;
+    for (std::size_t k = first_chain; k < chains.list.size(); ++k)
+        if (chains.first(k) == c[m] && (!lowest || below(chains, k, *lowest))) lowest = k;
+    chains.lowest.push_back(lowest.value_or(first_chain));
+    return ccw;
+}
+
 Chains chains_of(const std::vector<PartRing>& rings, std::vector<bool>& ccw) {
     Chains chains;
-    chains.lowest.resize(rings.size());
     ccw.resize(rings.size());
-    for (std::size_t r = 0; r < rings.size(); ++r) {
-        const std::vector<Pt>& c = rings[r].coords;
-        const std::size_t n = c.size() - 1;
-        std::size_t m = 0;
-        for (std::size_t k = 1; k < n; ++k)
-            if (lex_less(c[k], c[m])) m = k;
-        // The first point in the sweep order is a corner of the convex hull:
-        // the turn there tells the ring's direction.
-        ccw[r] = orientation(c[(m + n - 1) % n], c[m], c[m + 1]) > 0;
-        const std::size_t first_chain = chains.list.size();
-        add_chains(chains, c, r, ccw[r]);
-        std::optional<std::size_t> lowest;
-        for (std::size_t k = first_chain; k < chains.list.size(); ++k)
-            if (chains.first(k) == c[m] && (!lowest || below(chains, k, *lowest))) lowest = k;
-        chains.lowest[r] = lowest.value_or(first_chain);
-    }
+    for (std::size_t r = 0; r < rings.size(); ++r) ccw[r] = add_ring(chains, rings[r].coords, r);
     return chains;
 }
 
@@ -152,17 +180,39 @@ bool segments_meet(Pt p1, Pt p2, Pt q1, Pt q2) {
     return o3 == 0 || o3 != o4;
 }
 
+// Segments whose boxes meet share a point other than a joint that ends both:
+// two segments from one point meet again only when they run along each other.
+bool segments_meet_apart(Pt p1, Pt p2, Pt q1, Pt q2, const Joints& joints) {
+    for (const Pt v : {p1, p2}) {
+        if ((v != q1 && v != q2) || !joints.has(v)) continue;
+        const Pt p = v == p1 ? p2 : p1, q = v == q1 ? q2 : q1;
+        return orientation(v, p, q) == 0 && (p.x - v.x) * (q.x - v.x) + (p.y - v.y) * (q.y - v.y) > 0;
+    }
+    return segments_meet(p1, p2, q1, q2);
+}
+
 // Runs a[0..na) and b[0..nb) of monotone chains (at least two points each)
-// share a point: halved until their boxes part or single segments remain.
-bool runs_meet(const Pt* a, std::size_t na, const Pt* b, std::size_t nb) {
+// share a point, other than one of `joints`: halved until their boxes part
+// or single segments remain.
+bool runs_meet(const Pt* a, std::size_t na, const Pt* b, std::size_t nb, const Joints& joints = {}) {
     if (!boxes_meet(a[0], a[na - 1], b[0], b[nb - 1])) return false;
-    if (na == 2 && nb == 2) return segments_meet(a[0], a[1], b[0], b[1]);
+    if (na == 2 && nb == 2)
+        return joints.count == 0 ? segments_meet(a[0], a[1], b[0], b[1])
+                                 : segments_meet_apart(a[0], a[1], b[0], b[1], joints);
     if (na >= nb) {
         const std::size_t mid = na / 2;
-        return runs_meet(a, mid + 1, b, nb) || runs_meet(a + mid, na - mid, b, nb);
+        return runs_meet(a, mid + 1, b, nb, joints) || runs_meet(a + mid, na - mid, b, nb, joints);
     }
     const std::size_t mid = nb / 2;
-    return runs_meet(a, na, b, mid + 1) || runs_meet(a, na, b + mid, nb - mid);
+    return runs_meet(a, na, b, mid + 1, joints) || runs_meet(a, na, b + mid, nb - mid, joints);
+}
+
+// Chains a and b of one ring share a point other than where they follow each other.
+bool ring_chains_meet(const Chains& chains, std::size_t a, std::size_t b) {
+    const Chain& ca = chains.list[a];
+    const Chain& cb = chains.list[b];
+    return runs_meet(chains.pts.data() + ca.begin, ca.end - ca.begin, chains.pts.data() + cb.begin,
+                     cb.end - cb.begin, joints(chains, a, b));
 }
 
 // The sweep: a vertical line moving in the sweep order over the chain ends,
@@ -170,36 +220,39 @@ bool runs_meet(const Pt* a, std::size_t na, const Pt* b, std::size_t nb) {
 // neighbours there before any two of them can meet, so testing each pair of
 // new neighbours finds a meeting if there is one; and a chain's lower
 // neighbour where it starts tells which ring lies just below it.
+struct SweepMode {
+    bool self = false;  // also look for rings that meet themselves
+    bool stop = false;  // stop at the first meeting found
+};
+
 class Sweep {
 public:
-    Sweep(const Chains& chains, const std::vector<PartRing>& rings, RingNesting& out)
-        : chains_(chains), rings_(rings), out_(out), status_(Below{&chains}), where_(chains.list.size()) {}
+    Sweep(const Chains& chains, const std::vector<PartRing>& rings, RingNesting& out, SweepMode mode)
+        : chains_(chains), rings_(rings), out_(out), mode_(mode), status_(Below{&chains}), where_(chains.list.size()) {}
+
+    // A ring meets itself (looked for in the `self` mode only).
+    bool self_met() const { return self_met_; }
 
     // Per ring: the chain just below its lowest chain where that starts.
     std::vector<std::optional<std::size_t>> run() {
         const std::size_t n = chains_.list.size();
-        std::vector<std::size_t> by_start(n), by_end(n);
-        std::iota(by_start.begin(), by_start.end(), std::size_t{0});
-        std::iota(by_end.begin(), by_end.end(), std::size_t{0});
-        std::stable_sort(by_start.begin(), by_start.end(),
-                         [&](std::size_t a, std::size_t b) { return lex_less(chains_.first(a), chains_.first(b)); });
-        std::stable_sort(by_end.begin(), by_end.end(),
-                         [&](std::size_t a, std::size_t b) { return lex_less(chains_.last(a), chains_.last(b)); });
+        const std::vector<std::size_t> by_start = sorted_chains(true);
+        const std::vector<std::size_t> by_end = sorted_chains(false);
         std::vector<std::optional<std::size_t>> under(rings_.size());
-        std::vector<std::size_t> ending_here;  // rings
+        std::vector<std::size_t> ending_here;  // chains
         std::size_t i = 0, j = 0;
-        while (i < n) {
+        while (i < n && !stopped()) {
             const Pt at = chains_.first(by_start[i]);
             ending_here.clear();
             for (; j < n && !lex_less(at, chains_.last(by_end[j])); ++j) {
-                if (chains_.last(by_end[j]) == at) ending_here.push_back(chains_.list[by_end[j]].ring);
+                if (chains_.last(by_end[j]) == at) ending_here.push_back(by_end[j]);
                 remove(by_end[j]);
             }
             // A chain that ends where another starts is never its neighbour.
             const std::size_t from = i;
             for (; i < n && chains_.first(by_start[i]) == at; ++i) {
                 insert(by_start[i]);
-                for (std::size_t ring : ending_here) meet(ring, chains_.list[by_start[i]].ring);
+                for (std::size_t c : ending_here) meet_at(c, by_start[i], at);
             }
             for (std::size_t k = from; k < i; ++k) {
                 const std::size_t c = by_start[k];
@@ -208,11 +261,31 @@ public:
             }
         }
         // Chains that end past the last start still become neighbours.
+        if (stopped()) return under;
         for (; j < n; ++j) remove(by_end[j]);
         return under;
     }
 
 private:
+    // The chains in the sweep order of their first (or last) points, ties in
+    // chain order; sorted with the points beside them, which is much faster
+    // than looking them up for every comparison.
+    std::vector<std::size_t> sorted_chains(bool by_first) const {
+        struct Key {
+            Pt at;
+            std::size_t chain;
+        };
+        const std::size_t n = chains_.list.size();
+        std::vector<Key> keys(n);
+        for (std::size_t c = 0; c < n; ++c) keys[c] = {by_first ? chains_.first(c) : chains_.last(c), c};
+        std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+            return lex_less(a.at, b.at) || (a.at == b.at && a.chain < b.chain);
+        });
+        std::vector<std::size_t> order(n);
+        for (std::size_t k = 0; k < n; ++k) order[k] = keys[k].chain;
+        return order;
+    }
+
     struct Below {
         const Chains* chains;
         bool operator()(std::size_t a, std::size_t b) const { return below(*chains, a, b); }
@@ -233,12 +306,27 @@ private:
         status_.erase(at);
     }
 
+    bool stopped() const { return mode_.stop && (out_.parts_meet || self_met_); }
+
+    // Chain a ends where chain b starts.
+    void meet_at(std::size_t a, std::size_t b, Pt at) {
+        const std::size_t ra = chains_.list[a].ring, rb = chains_.list[b].ring;
+        if (ra != rb) {
+            meet(ra, rb);
+        } else if (mode_.self && !joints(chains_, a, b).has(at)) {
+            self_met_ = true;
+        }
+    }
+
     // Tests new neighbours a and b unless what their meeting would tell is
     // known already.
     void check(std::size_t a, std::size_t b) {
         const Chain& ca = chains_.list[a];
         const Chain& cb = chains_.list[b];
-        if (ca.ring == cb.ring) return;
+        if (ca.ring == cb.ring) {
+            if (mode_.self && !self_met_ && ring_chains_meet(chains_, a, b)) self_met_ = true;
+            return;
+        }
         const std::size_t pa = rings_[ca.ring].part, pb = rings_[cb.ring].part;
         const bool known = pa == pb ? out_.pinched[pa] : out_.groups.find(pa) == out_.groups.find(pb);
         if (!known && chains_meet(ca, cb)) meet(ca.ring, cb.ring);
@@ -264,6 +352,8 @@ private:
     const Chains& chains_;
     const std::vector<PartRing>& rings_;
     RingNesting& out_;
+    const SweepMode mode_;
+    bool self_met_ = false;
     Status status_;
     std::vector<Status::iterator> where_;
 };
@@ -321,10 +411,29 @@ std::optional<PartRing> part_ring(const geos::GeomRef& ring, std::size_t part) {
     return PartRing{std::move(coords), part};
 }
 
-RingNesting nest_rings(const std::vector<PartRing>& rings, std::size_t parts) {
+bool ring_is_simple(const std::vector<Pt>& coords) {
+    Chains chains;
+    add_ring(chains, coords, 0);
+    const std::size_t n = chains.list.size();
+    // Few chains: every pair; many: only those the sweep makes neighbours.
+    if (n <= FEW_CHAINS) {
+        for (std::size_t a = 0; a < n; ++a)
+            for (std::size_t b = a + 1; b < n; ++b)
+                if (ring_chains_meet(chains, a, b)) return false;
+        return true;
+    }
+    const std::vector<PartRing> rings(1);  // the sweep asks only how many
+    RingNesting out(1);
+    Sweep sweep(chains, rings, out, {.self = true, .stop = true});
+    sweep.run();
+    return !sweep.self_met();
+}
+
+RingNesting nest_rings(const std::vector<PartRing>& rings, std::size_t parts, bool stop_at_meeting) {
     RingNesting out(parts);
     const Chains chains = chains_of(rings, out.ccw);
-    const std::vector<std::optional<std::size_t>> under = Sweep(chains, rings, out).run();
+    const std::vector<std::optional<std::size_t>> under =
+        Sweep(chains, rings, out, {.self = false, .stop = stop_at_meeting}).run();
     if (out.parts_meet) return out;
     out.parent = parents(chains, under);
     out.depth = depths(out.parent);

@@ -40,12 +40,24 @@ struct RingNesting {
     std::vector<bool> pinched;
 };
 
+// +1 when a -> b -> c turns counter-clockwise, -1 clockwise, 0 on one line;
+// exact, and equal to GEOS's robust predicate.
+int orientation(Pt a, Pt b, Pt c);
+
+// coords: a closed ring (the last point repeats the first) with no point
+// repeated in a row and at least three distinct points. True when no two of
+// its segments share a point other than the one joining neighbours, and
+// neighbours do not run back along each other: the ring bounds a valid
+// polygon.
+bool ring_is_simple(const std::vector<Pt>& coords);
+
 // A ring of a valid polygon as a PartRing of `part`: its coordinates without
 // repeated points; nothing when fewer than three distinct points are left.
 std::optional<PartRing> part_ring(const geos::GeomRef& ring, std::size_t part);
 
 // rings: the rings of valid polygonal parts 0..parts-1, so rings of one part
 // never cross each other (they may touch at points) and none crosses itself.
-RingNesting nest_rings(const std::vector<PartRing>& rings, std::size_t parts);
+// With stop_at_meeting the sweep ends at the first meeting of parts found.
+RingNesting nest_rings(const std::vector<PartRing>& rings, std::size_t parts, bool stop_at_meeting = false);
 
 }  // namespace zorncad::geom

@@ -83,7 +83,6 @@ void Canvas::_doc_changed() {
     _cls.reset();
     _kerf_cache.reset();
     index_.reset();
-    side_table_.reset();
     load_new_underlays();
     if (!missing.empty()) {
         std::erase_if(sel, [&](const std::string& id) { return missing.count(id) > 0; });

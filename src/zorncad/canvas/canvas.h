@@ -7,6 +7,7 @@
 // everything else reaches the window through CanvasHost and the signals.
 // GUI thread only. No exception leaves an event handler or the paint handler:
 // they report the failure on `message` instead.
+#include <QFutureWatcher>
 #include <QImage>
 #include <QPainterPath>
 #include <QPen>
@@ -184,6 +185,19 @@ public:
     // The spatial index of the current entity list (built on first use).
     const EntityIndex& index() const;
 
+    // --- cut sides by document position: canvas_sides.cpp ---
+    // The table the paint pass colours contours by. After a change to a big
+    // drawing it is first the old table carried over to the entities that
+    // stayed, while the exact one is made on a worker thread; the canvas
+    // repaints when that arrives. Small drawings get the exact table at once.
+    const CutSideTable* side_table();
+    // The exact table for the current drawing is still being made.
+    bool cut_sides_pending() const;
+    // Waits for the table being made and takes it.
+    void finish_cut_sides();
+    // Drawings of fewer entities have their cut sides made at once.
+    static constexpr std::size_t BACKGROUND_SIDES_MIN = 20000;
+
 signals:
     void cursorMoved(double x, double y);
     void selectionChanged();
@@ -260,8 +274,6 @@ private:
     // Document positions of the entities whose strokes may reach into the
     // world box, ascending.
     std::vector<std::size_t> layer_entities_in(const geom::Box& area) const;
-    // The cut sides by document position, rebuilt after a document change.
-    const CutSideTable* side_table();
     // The pixel box, a little beyond the widget's edges, outside which no
     // stroke is kept.
     QRectF keep_box() const;
@@ -282,8 +294,25 @@ private:
     // Painter paths of qpath, the most recently asked for first.
     std::list<std::pair<EntityPtr, QPainterPath>> qpaths_;
     mutable std::unique_ptr<EntityIndex> index_;
-    std::unique_ptr<CutSideTable> side_table_;
-    std::uint64_t side_table_version_ = 0;
+    // What a cut-side table is made for: the document version and the
+    // layers whose entities take no part (hidden or not exported).
+    struct SidesKey {
+        std::uint64_t doc_version = 0;
+        std::set<std::string> excluded;
+        friend bool operator==(const SidesKey&, const SidesKey&) = default;
+    };
+    SidesKey sides_key() const;
+    void make_sides_now(SidesKey key);
+    // False when it cannot run off the GUI thread.
+    bool start_sides_job();
+    void take_sides_job();
+    std::shared_ptr<const CutSideTable> side_table_;
+    std::optional<SidesKey> side_table_key_;
+    bool side_table_exact_ = false;
+    std::uint64_t side_tables_made_ = 0;  // changes of the table painted with
+    // Set up on the first job; tells take_sides_job when a job is done.
+    std::unique_ptr<QFutureWatcher<std::shared_ptr<const CutSideTable>>> sides_job_;
+    std::optional<SidesKey> sides_job_key_;
     QImage backdrop_;
     std::optional<std::pair<std::vector<double>, std::string>> backdrop_key_;  // view and switches; layers
     QImage previews_;

@@ -81,7 +81,7 @@ LayerState Canvas::layer_state(qreal dpr, const std::string& layers) const {
     state.oy = oy;
     state.doc_version = doc_version_;
     state.layers = layers;
-    state.switches = {show_cut_colors, _cls.has_value()};
+    state.switches = {show_cut_colors, int(side_tables_made_)};
     for (const auto& [side, colour] : cut_colors) state.colours.push_back(colour.rgba());
     state.sel = sel;
     state.hover = hover;
@@ -251,15 +251,6 @@ std::vector<std::size_t> Canvas::layer_entities_in(const geom::Box& area) const 
 
 QRectF Canvas::keep_box() const {
     return QRectF(rect()).adjusted(-KEEP_MARGIN_PX, -KEEP_MARGIN_PX, KEEP_MARGIN_PX, KEEP_MARGIN_PX);
-}
-
-const CutSideTable* Canvas::side_table() {
-    const geom::SideMap& sides = cut_sides();
-    if (!side_table_ || side_table_version_ != doc_version_ || side_table_->entity_count() != doc.entities.size()) {
-        side_table_ = std::make_unique<CutSideTable>(sides, doc.entities);
-        side_table_version_ = doc_version_;
-    }
-    return side_table_.get();
 }
 
 }  // namespace zorncad::canvas

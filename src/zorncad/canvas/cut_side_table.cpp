@@ -1,8 +1,7 @@
 #include "zorncad/canvas/cut_side_table.h"
 
 #include <algorithm>
-#include <string>
-#include <string_view>
+#include <unordered_map>
 #include <utility>
 
 namespace zorncad::canvas {
@@ -15,40 +14,66 @@ CutSide code_of(const std::string& side) {
     return CutSide::Other;
 }
 
+CutSide code_of(geom::CutClass c, const geom::Entity& e) {
+    switch (c) {
+    case geom::CutClass::Explicit: return code_of(e.cut);
+    case geom::CutClass::Online: return CutSide::Online;
+    case geom::CutClass::Inside: return CutSide::Inside;
+    default: return CutSide::Outside;
+    }
+}
+
 }  // namespace
 
-CutSideTable::CutSideTable(const geom::SideMap& sides, const std::vector<geom::EntityPtr>& entities)
-    : offsets_(entities.size() + 1, 0) {
-    // The map is sorted by id: walk it beside the positions sorted by id.
-    std::vector<std::pair<std::string_view, std::size_t>> by_id;
-    by_id.reserve(entities.size());
-    for (std::size_t i = 0; i < entities.size(); ++i)
-        if (entities[i]) by_id.emplace_back(entities[i]->id, i);
-    std::sort(by_id.begin(), by_id.end());
-    // (position, first entry of its id in the map)
-    std::vector<std::pair<std::size_t, geom::SideMap::const_iterator>> placed;
-    std::vector<std::uint32_t> counts(entities.size(), 0);
-    auto entity = by_id.begin();
-    for (auto first = sides.begin(); first != sides.end();) {
-        const std::string& id = first->first.first;
-        auto last = first;
-        int max_path = -1;
-        for (; last != sides.end() && last->first.first == id; ++last)
-            max_path = std::max(max_path, last->first.second);
-        while (entity != by_id.end() && entity->first < id) ++entity;
-        for (; entity != by_id.end() && entity->first == id; ++entity)
-            if (max_path >= 0) {
-                counts[entity->second] = static_cast<std::uint32_t>(max_path) + 1;
-                placed.emplace_back(entity->second, first);
-            }
-        first = last;
+CutSideTable::CutSideTable(std::vector<geom::EntityPtr> entities, const std::set<std::string>& excluded)
+    : entities_(std::move(entities)) {
+    std::vector<geom::EntityPtr> exported = entities_;
+    if (!excluded.empty())
+        for (geom::EntityPtr& e : exported)
+            if (e && excluded.count(e->layer) > 0) e.reset();
+    geom::PathClasses classes = geom::classify_paths(exported);
+    exported = {};
+    offsets_ = std::move(classes.offsets);
+    codes_.resize(classes.classes.size());
+    for (std::size_t i = 0; i < entities_.size(); ++i)
+        for (std::uint32_t k = offsets_[i]; k < offsets_[i + 1]; ++k)
+            codes_[k] = code_of(classes.classes[k], *entities_[i]);
+}
+
+CutSideTable::CutSideTable(const CutSideTable& before, std::vector<geom::EntityPtr> entities)
+    : entities_(std::move(entities)), offsets_(entities_.size() + 1, 0) {
+    // An edit leaves the lists equal before and after the stretch it
+    // changed; only that stretch is looked up by object.
+    const std::vector<geom::EntityPtr>& old = before.entities_;
+    std::size_t head = 0;
+    while (head < old.size() && head < entities_.size() && old[head] == entities_[head]) ++head;
+    std::size_t tail = 0;
+    while (tail < old.size() - head && tail < entities_.size() - head &&
+           old[old.size() - 1 - tail] == entities_[entities_.size() - 1 - tail])
+        ++tail;
+    std::unordered_map<const geom::Entity*, std::size_t> moved;
+    for (std::size_t i = head; i < old.size() - tail; ++i) moved.emplace(old[i].get(), i);
+    std::vector<std::size_t> source(entities_.size(), old.size());  // old position, or none
+    for (std::size_t i = 0; i < entities_.size(); ++i) {
+        if (i < head) {
+            source[i] = i;
+        } else if (i >= entities_.size() - tail) {
+            source[i] = i - entities_.size() + old.size();
+        } else if (const auto found = moved.find(entities_[i].get()); found != moved.end()) {
+            source[i] = found->second;
+        }
     }
-    for (std::size_t i = 0; i < entities.size(); ++i) offsets_[i + 1] = offsets_[i] + counts[i];
-    codes_.assign(offsets_.back(), CutSide::None);
-    for (const auto& [i, first] : placed)
-        for (auto it = first; it != sides.end() && it->first.first == first->first.first; ++it)
-            if (it->first.second >= 0)
-                codes_[offsets_[i] + static_cast<std::uint32_t>(it->first.second)] = code_of(it->second);
+    for (std::size_t i = 0; i < entities_.size(); ++i) {
+        const std::size_t from = source[i];
+        const std::uint32_t count = from < old.size() ? before.offsets_[from + 1] - before.offsets_[from] : 0;
+        offsets_[i + 1] = offsets_[i] + count;
+        if (from < old.size()) ++carried_;
+    }
+    codes_.resize(offsets_.back());
+    for (std::size_t i = 0; i < entities_.size(); ++i)
+        if (source[i] < old.size())
+            std::copy(before.codes_.begin() + before.offsets_[source[i]],
+                      before.codes_.begin() + before.offsets_[source[i] + 1], codes_.begin() + offsets_[i]);
 }
 
 }  // namespace zorncad::canvas

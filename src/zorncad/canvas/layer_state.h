@@ -22,7 +22,7 @@ struct LayerState {
     double oy = 0.0;
     std::uint64_t doc_version = 0;
     std::string layers;         // colour, visibility and export of every layer
-    std::vector<int> switches;  // cut colours shown, cut sides known
+    std::vector<int> switches;  // cut colours shown, which cut-side table
     std::vector<QRgb> colours;  // the cut-side colours
     std::vector<std::string> sel;
     geom::EntityPtr hover;

@@ -3,11 +3,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <stdexcept>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "region_shapes.h"
+#include "geom/core/paths.h"
 #include "geom/regions/cut_sides.h"
 
 namespace zorncad::geom {
@@ -88,6 +91,73 @@ TEST(ClassifyCuts, ManyLevelsOfNestingFollowTheContainmentRule) {
     EXPECT_GE(deepest, 4);  // what the fixture is for
 }
 
+// The side of each single-path entity by the rule, taken with GEOS alone:
+// the polygon (repaired by a zero buffer when invalid), its point on
+// surface, and the larger polygons that contain that point.
+std::vector<std::string> sides_by_rule(const std::vector<EntityPtr>& ents) {
+    std::vector<std::optional<geos::Geometry>> areas;
+    for (const EntityPtr& e : ents) {
+        std::vector<Pt> pts = flatten_segs(e->paths()[0].segs, 0.002);
+        std::optional<geos::Geometry> area;
+        if (pts.size() >= 4) {
+            geos::Geometry poly = geos::polygon(pts);
+            if (!poly.is_valid()) poly = geos::buffer(poly, 0.0);
+            if (!poly.is_empty()) area = std::move(poly);
+        }
+        areas.push_back(std::move(area));
+    }
+    std::vector<std::string> sides;
+    for (std::size_t i = 0; i < ents.size(); ++i) {
+        const std::optional<Pt> inner = areas[i] ? geos::point_on_surface(*areas[i]) : std::nullopt;
+        int depth = 0;
+        for (std::size_t j = 0; inner && j < ents.size(); ++j)
+            if (j != i && areas[j] && areas[j]->area() > areas[i]->area() &&
+                geos::contains(*areas[j], geos::point(*inner)))
+                ++depth;
+        sides.push_back(inner && depth % 2 ? "inside" : "outside");
+    }
+    return sides;
+}
+
+TEST(ClassifyCuts, CrossingAndRepairedContoursFollowTheRule) {
+    // Contours strewn over a small field cross each other everywhere: rounded
+    // hexagons, circles, and polygons of random corners that often cross
+    // themselves and need repair, some of them into several pieces.
+    std::mt19937 gen(3);
+    std::uniform_real_distribution<double> field(0, 12), size(0.3, 3);
+    std::uniform_int_distribution<int> grid(0, 4);
+    for (int drawing = 0; drawing < 4; ++drawing) {
+        std::vector<EntityPtr> ents;
+        for (int k = 0; k < 160; ++k) {
+            const Pt c{field(gen), field(gen)};
+            const double r = size(gen);
+            if (k % 3 == 0) {
+                ents.push_back(circle(c, r));
+            } else if (k % 3 == 1) {
+                std::vector<Pt> pts;
+                std::vector<double> bulges;
+                for (int a = 0; a < 6; ++a) {
+                    pts.push_back({c.x + r * std::cos(a), c.y + r * std::sin(a)});
+                    bulges.push_back(a % 4 == 0 ? 0.1 : 0.0);
+                }
+                ents.push_back(std::make_shared<Poly>(pts, bulges, true));
+            } else {
+                std::vector<Pt> pts;
+                for (int a = 0; a < 4 + k % 5; ++a) pts.push_back({c.x + grid(gen) * r / 2, c.y + grid(gen) * r / 2});
+                ents.push_back(closed_poly(pts));
+            }
+        }
+        const SideMap sides = classify_cuts(ents);
+        const std::vector<std::string> want = sides_by_rule(ents);
+        int inside = 0;
+        for (std::size_t i = 0; i < ents.size(); ++i) {
+            EXPECT_EQ(side(sides, ents[i]), want[i]) << "drawing " << drawing << ", contour " << i;
+            inside += want[i] == "inside";
+        }
+        EXPECT_GT(inside, 10);  // what the fixture is for
+    }
+}
+
 TEST(ClassifyCuts, LayersAndExplicitSides) {
     EntityPtr plate = rect(0, 0, 10, 10);
     struct Case {
@@ -130,6 +200,35 @@ TEST(ClassifyCuts, ExcludedContoursDoNotCountAsContainers) {
     EXPECT_EQ(side(same, c), "outside");
 
     EXPECT_TRUE(classify_cuts({}).empty());
+}
+
+// An entity whose geometry cannot be had.
+struct Broken : Line {
+    Broken() : Line(Pt{0, 0}, Pt{1, 1}) {}
+    std::vector<Path> paths() const override { throw std::runtime_error("no geometry"); }
+};
+
+TEST(ClassifyCuts, BigDrawingsAreSplitAcrossThreadsWithTheSameAnswer) {
+    // Enough plates for several stretches; each with a hole and a part in
+    // it, and one plate spanning the seams between stretches.
+    std::vector<EntityPtr> ents;
+    for (int k = 0; k < 12000; ++k) {
+        const double x = 5.0 * k;
+        ents.push_back(rect(x, 0, x + 4, 4));
+        ents.push_back(circle({x + 2, 2}, 1.5));
+        ents.push_back(circle({x + 2, 2}, 0.5));
+    }
+    ents.push_back(rect(-1, -1, 5.0 * 12000, 5));
+    const PathClasses classes = classify_paths(ents);
+    ASSERT_EQ(classes.offsets.size(), ents.size() + 1);
+    ASSERT_EQ(classes.classes.size(), ents.size());
+    const CutClass want[] = {CutClass::Inside, CutClass::Outside, CutClass::Inside};
+    for (std::size_t i = 0; i + 1 < ents.size(); ++i) ASSERT_EQ(classes.classes[classes.offsets[i]], want[i % 3]) << i;
+    EXPECT_EQ(classes.classes.back(), CutClass::Outside);
+
+    // A failure in any stretch reaches the caller.
+    ents.insert(ents.begin() + 30000, std::make_shared<Broken>());
+    EXPECT_THROW(classify_paths(ents), std::runtime_error);
 }
 
 class ClassifyText : public ::testing::Test {

@@ -1,0 +1,22 @@
+#pragma once
+// Measures of a simple closed ring taken exactly as GEOS takes them of the
+// polygon it bounds, without building one: the same area to the last bit,
+// the same point on surface, and the same strict containment of a point.
+#include <optional>
+#include <vector>
+
+#include "geom/core/points.h"
+
+namespace zorncad::geom {
+
+// coords: closed (the last point repeats the first), as the polygon holds them.
+double ring_area(const std::vector<Pt>& coords);
+
+// The point GEOS's point on surface gives for the polygon the ring bounds:
+// the middle of the widest stretch of a scan line near its middle height.
+std::optional<Pt> ring_interior_point(const std::vector<Pt>& coords);
+
+// p lies in the interior of the ring (not on it).
+bool ring_holds(const std::vector<Pt>& coords, Pt p);
+
+}  // namespace zorncad::geom

@@ -1,0 +1,114 @@
+// The cut-side table of the drawing: made at once for small drawings, and
+// on a worker thread after a change to a big one.
+#include <QtConcurrent/QtConcurrentRun>
+
+#include "geom/entities/entity_text.h"
+#include "zorncad/canvas/canvas.h"
+#include "zorncad/canvas/cut_side_table.h"
+
+namespace zorncad::canvas {
+namespace {
+
+using Table = std::shared_ptr<const CutSideTable>;
+
+// The exact table, or one without sides when classifying fails: every entity
+// is then drawn in its layer colour.
+Table exact_table(std::vector<EntityPtr> entities, const std::set<std::string>& excluded) {
+    try {
+        return std::make_shared<const CutSideTable>(std::move(entities), excluded);
+    } catch (const std::exception&) {
+        return std::make_shared<const CutSideTable>();
+    }
+}
+
+// Text outlines are laid out on first use and cached in the entity: lay out
+// those not done yet here, so that the worker only reads. False when one fails.
+bool lay_out_texts(const std::vector<EntityPtr>& entities) {
+    try {
+        for (const EntityPtr& e : entities)
+            if (e && e->type() == geom::Text::TYPE) e->paths();
+    } catch (const std::exception&) {
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+Canvas::SidesKey Canvas::sides_key() const {
+    SidesKey key{doc_version_, {}};
+    for (const auto& [name, layer] : doc.layers)
+        if (!layer.exported || !layer.visible) key.excluded.insert(name);
+    return key;
+}
+
+const CutSideTable* Canvas::side_table() {
+    SidesKey key = sides_key();
+    if (side_table_ && side_table_key_ == key) return side_table_.get();
+    if (side_table_ && doc.entities.size() >= BACKGROUND_SIDES_MIN) {
+        // Meanwhile the entities that stayed keep their sides; a new drawing
+        // has nothing to keep and waits for its table.
+        auto carried = std::make_shared<const CutSideTable>(*side_table_, doc.entities);
+        if (carried->carried() > 0 && (sides_job_key_ || start_sides_job())) {
+            side_table_ = std::move(carried);
+            side_table_key_ = std::move(key);
+            side_table_exact_ = false;
+            ++side_tables_made_;
+            return side_table_.get();
+        }
+    }
+    make_sides_now(std::move(key));
+    return side_table_.get();
+}
+
+void Canvas::make_sides_now(SidesKey key) {
+    side_table_ = exact_table(doc.entities, key.excluded);
+    side_table_key_ = std::move(key);
+    side_table_exact_ = true;
+    ++side_tables_made_;
+}
+
+bool Canvas::start_sides_job() {
+    if (!lay_out_texts(doc.entities)) return false;
+    SidesKey key = sides_key();
+    if (!sides_job_) {
+        sides_job_ = std::make_unique<QFutureWatcher<Table>>();
+        connect(sides_job_.get(), &QFutureWatcherBase::finished, this, [this] { take_sides_job(); });
+    }
+    sides_job_->setFuture(QtConcurrent::run(exact_table, doc.entities, key.excluded));
+    sides_job_key_ = std::move(key);
+    return true;
+}
+
+void Canvas::take_sides_job() {
+    if (!sides_job_key_ || !sides_job_->isFinished()) return;
+    Table made = sides_job_->result();
+    SidesKey key = std::move(*sides_job_key_);
+    sides_job_key_.reset();
+    const SidesKey now = sides_key();
+    if (side_table_exact_ && side_table_key_ == now) return;
+    if (key == now) {
+        side_table_ = std::move(made);
+        side_table_key_ = std::move(key);
+        side_table_exact_ = true;
+        ++side_tables_made_;
+        update();
+        return;
+    }
+    // The drawing changed while the table was made: make it again.
+    if (!start_sides_job()) {
+        make_sides_now(now);
+        update();
+    }
+}
+
+bool Canvas::cut_sides_pending() const { return sides_job_key_.has_value(); }
+
+void Canvas::finish_cut_sides() {
+    while (sides_job_key_) {
+        sides_job_->waitForFinished();
+        take_sides_job();
+    }
+}
+
+}  // namespace zorncad::canvas

@@ -1,0 +1,136 @@
+// The cut sides the canvas paints with: carried over to the entities that
+// stay while the exact table is made on a worker, and then always equal to
+// a classification made afresh.
+#include <QElapsedTimer>
+#include <map>
+#include <random>
+#include <set>
+
+#include "canvas_fixture.h"
+#include "geom/core/affine.h"
+#include "zorncad/canvas/cut_side_table.h"
+
+namespace zorncad::canvas::testing {
+namespace {
+
+using geom::EntityPtr;
+
+// Plates with a round hole and a part standing in the hole, in a row; the
+// parts on a layer of their own.
+std::vector<EntityPtr> plates(int n) {
+    std::vector<EntityPtr> ents;
+    for (int k = 0; k < n; ++k) {
+        const double x = 5.0 * k;
+        ents.push_back(std::make_shared<geom::Poly>(std::vector<Pt>{{x, 0}, {x + 4, 0}, {x + 4, 4}, {x, 4}},
+                                                    std::nullopt, true, "CUT"));
+        ents.push_back(std::make_shared<geom::Circle>(Pt{x + 2, 2}, 1.5, "CUT"));
+        ents.push_back(std::make_shared<geom::Circle>(Pt{x + 2, 2}, 0.5, "PARTS"));
+    }
+    return ents;
+}
+
+std::vector<CutSide> sides_of(const CutSideTable& t, std::size_t i) {
+    std::vector<CutSide> out;
+    for (std::size_t k = 0; t.side(i, k) != CutSide::None; ++k) out.push_back(t.side(i, k));
+    return out;
+}
+
+TEST(CutSideTable, CarriedTableKeepsTheSidesOfTheEntitiesThatStayed) {
+    const std::vector<EntityPtr> ents = plates(4);
+    const CutSideTable before(ents, {});
+    ASSERT_EQ(before.first(0), CutSide::Outside);
+    ASSERT_EQ(before.first(1), CutSide::Inside);
+    const EntityPtr moved = ents[4]->transformed(geom::Affine::translate(0, 9));
+    struct Case {
+        const char* name;
+        std::vector<EntityPtr> after;
+    };
+    std::vector<Case> cases = {
+        {"one replaced in place", ents},
+        {"one removed", ents},
+        {"one appended", ents},
+        {"reversed", {ents.rbegin(), ents.rend()}},
+        {"all new", plates(4)},
+    };
+    cases[0].after[4] = moved;
+    cases[1].after.erase(cases[1].after.begin() + 2);
+    cases[2].after.push_back(moved);
+    for (const Case& c : cases) {
+        const CutSideTable carried(before, c.after);
+        std::size_t stayed = 0;
+        for (std::size_t i = 0; i < c.after.size(); ++i) {
+            const auto found = std::find(ents.begin(), ents.end(), c.after[i]);
+            if (found == ents.end()) {
+                EXPECT_EQ(carried.first(i), CutSide::None) << c.name << ", " << i;
+                continue;
+            }
+            ++stayed;
+            EXPECT_EQ(sides_of(carried, i), sides_of(before, std::size_t(found - ents.begin()))) << c.name << ", " << i;
+        }
+        EXPECT_EQ(carried.carried(), stayed) << c.name;
+    }
+}
+
+std::set<std::string> excluded(const document::Document& doc) {
+    std::set<std::string> out;
+    for (const auto& [name, layer] : doc.layers)
+        if (!layer.exported || !layer.visible) out.insert(name);
+    return out;
+}
+
+TEST_F(CanvasTest, BigDrawingEditsShowAtOnceAndGetTheirExactSidesFromAWorker) {
+    doc.add(plates(int(Canvas::BACKGROUND_SIDES_MIN / 3) + 10));
+    ASSERT_FALSE(canvas->side_table() == nullptr);
+    EXPECT_FALSE(canvas->cut_sides_pending());  // the first table is made at once
+    std::mt19937 gen(17);
+    const auto any = [&](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(gen); };
+    for (int step = 0; step < 16; ++step) {
+        SCOPED_TRACE(step);
+        std::map<const geom::Entity*, std::vector<CutSide>> known;
+        const CutSideTable& exact = *canvas->side_table();
+        for (std::size_t i = 0; i < doc.entities.size(); ++i) known[doc.entities[i].get()] = sides_of(exact, i);
+        // One edit, or two before the worker is waited for.
+        for (int edit = 0; edit < 1 + step % 2; ++edit) {
+            const EntityPtr e = doc.entities[any(doc.entities.size())];
+            switch ((step + edit) % 5) {
+            case 0: doc.update_entities({{e->id, e->transformed(geom::Affine::translate(2.5, 0.5))}}); break;
+            case 1: doc.remove({e}); break;
+            case 2:
+                doc.add({std::make_shared<geom::Poly>(
+                    std::vector<Pt>{{e->bbox().x0 - 6, -1}, {e->bbox().x0 + 6, -1}, {e->bbox().x0 + 6, 5},
+                                    {e->bbox().x0 - 6, 5}},
+                    std::nullopt, true, "CUT")});
+                break;
+            case 3: doc.undo(), doc.changed(); break;
+            default: {
+                document::Layer* parts = doc.layers.find("PARTS");
+                parts->exported = !parts->exported;
+                break;
+            }
+            }
+            // The change shows at once, with the sides of what stayed.
+            const CutSideTable& now = *canvas->side_table();
+            EXPECT_TRUE(canvas->cut_sides_pending());
+            for (std::size_t i = 0; i < doc.entities.size(); ++i) {
+                const auto found = known.find(doc.entities[i].get());
+                ASSERT_EQ(sides_of(now, i), found == known.end() ? std::vector<CutSide>{} : found->second) << i;
+            }
+            for (std::size_t i = 0; i < doc.entities.size(); ++i) known[doc.entities[i].get()] = sides_of(now, i);
+        }
+        if (step % 4 == 0) {
+            // The event loop brings the table in, as it does in the window.
+            QElapsedTimer waited;
+            waited.start();
+            while (canvas->cut_sides_pending() && waited.elapsed() < 20000) QCoreApplication::processEvents();
+        } else {
+            canvas->finish_cut_sides();
+        }
+        ASSERT_FALSE(canvas->cut_sides_pending());
+        const CutSideTable afresh(doc.entities, excluded(doc));
+        const CutSideTable& shown = *canvas->side_table();
+        for (std::size_t i = 0; i < doc.entities.size(); ++i) ASSERT_EQ(sides_of(shown, i), sides_of(afresh, i)) << i;
+    }
+}
+
+}  // namespace
+}  // namespace zorncad::canvas::testing
