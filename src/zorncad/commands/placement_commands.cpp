@@ -5,6 +5,7 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "geom/edit/curve_edit.h"
 #include "zorncad/canvas/canvas.h"
 #include "zorncad/commands/edit_commands.h"
 #include "zorncad/document/document.h"

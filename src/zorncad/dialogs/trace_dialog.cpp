@@ -48,7 +48,7 @@ struct TraceDialog::Outcome {
 namespace {
 
 // The mask as a black-on-white picture fitted into `view`, the outlines drawn over it.
-QImage render(const files::GrayImage& mask, const std::vector<std::shared_ptr<geom::Poly>>& outlines, double W,
+QImage traced_picture(const files::GrayImage& mask, const std::vector<std::shared_ptr<geom::Poly>>& outlines, double W,
               QSize view) {
     QImage bw(mask.width, mask.height, QImage::Format_Grayscale8);
     for (int row = 0; row < mask.height; ++row) {
@@ -188,7 +188,7 @@ void TraceDialog::start(std::optional<QString> path) {
             const files::GrayImage mask =
                 files::threshold(*job.gray, job.level, job.invert, job.blur, job.auto_level);
             out->result = files::trace(mask, job.width_in, job.smooth, job.speck);
-            out->picture = render(mask, out->result, job.width_in, job.view);
+            out->picture = traced_picture(mask, out->result, job.width_in, job.view);
         } catch (const std::exception& e) {
             out->trace_error = QString::fromUtf8(e.what());
         }

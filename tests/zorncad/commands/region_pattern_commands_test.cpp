@@ -6,7 +6,8 @@
 #include <QDoubleSpinBox>
 #include <QImage>
 #include <QPainter>
-#include <QSignalSpy>
+#include <QEventLoop>
+#include <QTimer>
 #include <QSpinBox>
 #include <QTabWidget>
 
@@ -136,7 +137,8 @@ TEST_F(EditCommandsTest, AutoBridgeBridgesIslandsAndLeavesOpenEntitiesAndDrillMa
 }
 
 TEST_F(EditCommandsTest, ArrayAddsEveryCopyInOneUndoStep) {
-    auto a = rect(0, 0, 2, 1), b = line({0, 0}, {2, 1}), held = rect(5, 5, 1, 1, "HELD");
+    auto a = rect(0, 0, 2, 1), held = rect(5, 5, 1, 1, "HELD");
+    auto b = line({0, 0}, {2, 1});
     add(a, b, held);
     select({a, b, held});
     prompter.expect(Ask::Dialog, 2);
@@ -183,6 +185,19 @@ TEST_F(EditCommandsTest, SmoothReplacesPolylinesUnderTheirIds) {
     EXPECT_EQ(doc.undo_stack.size(), 1u);
 }
 
+// Runs the event loop until the dialog's next read or trace has ended; false after 30 s.
+bool wait_traced(dialogs::TraceDialog& d) {
+    QEventLoop loop;
+    bool ended = false;
+    QObject::connect(&d, &dialogs::TraceDialog::traced, &loop, [&] {
+        ended = true;
+        loop.quit();
+    });
+    QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+    loop.exec();
+    return ended;
+}
+
 // A black disc and a black bar on white, written as a PNG file.
 QString ink_picture() {
     QImage image(300, 200, QImage::Format_RGB32);
@@ -203,9 +218,8 @@ TEST_F(EditCommandsTest, TracePlacesWhatThePreviewShowedCentredOnTheView) {
     std::vector<std::shared_ptr<geom::Poly>> shown;
     prompter.expect(Ask::Dialog);
     prompter.dialog_answers.push_back(ok_with<dialogs::TraceDialog>([&](dialogs::TraceDialog& d) {
-        QSignalSpy done(&d, &dialogs::TraceDialog::traced);
         d.open_path(ink_picture());
-        ASSERT_TRUE(done.wait(30000));
+        ASSERT_TRUE(wait_traced(d));
         for (const auto& p : d.result) shown.push_back(std::make_shared<geom::Poly>(*p));
     }));
     cmds.do_trace();

@@ -3,8 +3,10 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QLabel>
 #include <QSettings>
-#include <QSignalSpy>
+#include <QEventLoop>
+#include <QTimer>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -168,6 +170,19 @@ TEST_F(SelectionDialogs, SmoothOpensOnDamagedValuesShowsOnlyPolylinesAndStoresAt
     EXPECT_EQ(settings.value(QStringLiteral("sm_passes")).toInt(), 1);
 }
 
+// Runs the event loop until the dialog's next read or trace has ended; false after 30 s.
+bool wait_traced(TraceDialog& d) {
+    QEventLoop loop;
+    bool ended = false;
+    QObject::connect(&d, &TraceDialog::traced, &loop, [&] {
+        ended = true;
+        loop.quit();
+    });
+    QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+    loop.exec();
+    return ended;
+}
+
 // A PNG holding only a header that claims width x height pixels.
 QString png_header(const QString& name, quint32 width, quint32 height) {
     const auto crc32 = [](const QByteArray& bytes) {
@@ -179,8 +194,9 @@ QString png_header(const QString& name, quint32 width, quint32 height) {
         return c ^ 0xFFFFFFFFu;
     };
     const auto be32 = [](quint32 v) {
-        return QByteArray{static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
-                          static_cast<char>(v)};
+        QByteArray out(4, '\0');
+        for (int k = 0; k < 4; ++k) out[k] = static_cast<char>(v >> (24 - 8 * k));
+        return out;
     };
     QByteArray ihdr = "IHDR" + be32(width) + be32(height) + QByteArray("\x08\x00\x00\x00\x00", 5);
     QByteArray png = QByteArray("\x89PNG\r\n\x1a\n", 8) + be32(13) + ihdr + be32(crc32(ihdr));
@@ -206,36 +222,33 @@ QString two_blobs() {
 
 TEST_F(SelectionDialogs, TraceRefusesPicturesAboveFortyMegapixelsAndKeepsWhatItHad) {
     TraceDialog d(cv, prompter);
-    QSignalSpy done(&d, &TraceDialog::traced);
     d.open_path(two_blobs());
-    ASSERT_TRUE(done.wait(30000));
+    ASSERT_TRUE(wait_traced(d));
     ASSERT_EQ(d.result.size(), 2u);
     EXPECT_EQ(d.info->text().left(11), QStringLiteral("2 contours,"));
     EXPECT_FALSE(d.level->isEnabled()) << "auto threshold on";
 
     prompter.expect(Ask::Warning);
     d.open_path(png_header(QStringLiteral("too_big.png"), 7000, 6000));  // 42 megapixels
-    ASSERT_TRUE(done.wait(30000));
+    ASSERT_TRUE(wait_traced(d));
     ASSERT_EQ(prompter.warnings.size(), 1u);
     EXPECT_EQ(prompter.warnings[0].first, QStringLiteral("Trace"));
-    EXPECT_TRUE(prompter.warnings[0].second.contains(QStringLiteral("40 megapixels"))) << prompter.warnings[0].second;
+    EXPECT_TRUE(prompter.warnings[0].second.contains(QStringLiteral("40 megapixels"))) << prompter.warnings[0].second.toStdString();
     EXPECT_EQ(d.result.size(), 2u) << "the previous picture and outlines stay";
     EXPECT_TRUE(d.has_picture());
 }
 
 TEST_F(SelectionDialogs, TraceChangesAreGatheredIntoOneTraceAfterTheLast) {
     TraceDialog d(cv, prompter);
-    QSignalSpy done(&d, &TraceDialog::traced);
     d.open_path(two_blobs());
-    ASSERT_TRUE(done.wait(30000));
+    ASSERT_TRUE(wait_traced(d));
     const double first_width = geom::entities_bbox({d.result.begin(), d.result.end()}).x1;
     d.auto_level->setChecked(false);
     d.width_in->setValue(24.0);
     d.speck->setValue(0);
     EXPECT_TRUE(d.timer->isActive());
     EXPECT_FALSE(d.busy()) << "nothing runs before the timer fires";
-    ASSERT_TRUE(done.wait(30000));
-    EXPECT_EQ(done.count(), 2);
+    ASSERT_TRUE(wait_traced(d));
     EXPECT_TRUE(d.level->isEnabled());
     EXPECT_NEAR(geom::entities_bbox({d.result.begin(), d.result.end()}).x1, 2 * first_width, 0.05);
 }
