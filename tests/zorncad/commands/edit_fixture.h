@@ -15,6 +15,7 @@
 #include "zorncad/commands/edit_commands.h"
 #include "zorncad/commands/selection_commands.h"
 #include "zorncad/document/document.h"
+#include "zorncad/text/text_build.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
@@ -28,6 +29,7 @@ class EditCommandsTest : public testing::Test {
 protected:
     EditCommandsTest() {
         settings.clear();
+        text::install_text_builder();
         document::Layer locked;
         locked.locked = true;
         doc.layers.set("HELD", locked);

@@ -142,7 +142,10 @@ TEST_F(EditCommandsTest, ArrayAddsEveryCopyInOneUndoStep) {
     add(a, b, held);
     select({a, b, held});
     prompter.expect(Ask::Dialog, 2);
-    prompter.dialog_answers.push_back([](QDialog&) { return true; });
+    prompter.dialog_answers.push_back(ok_with<dialogs::ArrayDialog>([](dialogs::ArrayDialog& d) {
+        d.dx->setValue(2.5);
+        d.dy->setValue(1.5);
+    }));
     cmds.do_array();
     EXPECT_EQ(history.last(), QStringLiteral("Array: added 10 objects."));
     ASSERT_EQ(doc.entities.size(), 13u);

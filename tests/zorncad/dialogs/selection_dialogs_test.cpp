@@ -183,32 +183,6 @@ bool wait_traced(TraceDialog& d) {
     return ended;
 }
 
-// A PNG holding only a header that claims width x height pixels.
-QString png_header(const QString& name, quint32 width, quint32 height) {
-    const auto crc32 = [](const QByteArray& bytes) {
-        quint32 c = 0xFFFFFFFFu;
-        for (const char ch : bytes) {
-            c ^= static_cast<quint8>(ch);
-            for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
-        }
-        return c ^ 0xFFFFFFFFu;
-    };
-    const auto be32 = [](quint32 v) {
-        QByteArray out(4, '\0');
-        for (int k = 0; k < 4; ++k) out[k] = static_cast<char>(v >> (24 - 8 * k));
-        return out;
-    };
-    QByteArray ihdr = "IHDR" + be32(width) + be32(height) + QByteArray("\x08\x00\x00\x00\x00", 5);
-    QByteArray png = QByteArray("\x89PNG\r\n\x1a\n", 8) + be32(13) + ihdr + be32(crc32(ihdr));
-    const QByteArray iend = "IEND";
-    png += be32(0) + iend + be32(crc32(iend));
-    const QString path = QStringLiteral(MENDREL_TEST_TMP "/") + name;
-    QFile f(path);
-    f.open(QIODevice::WriteOnly);
-    f.write(png);
-    return path;
-}
-
 QString two_blobs() {
     QImage image(200, 100, QImage::Format_RGB32);
     image.fill(Qt::white);
@@ -229,7 +203,7 @@ TEST_F(SelectionDialogs, TraceRefusesPicturesAboveFortyMegapixelsAndKeepsWhatItH
     EXPECT_FALSE(d.level->isEnabled()) << "auto threshold on";
 
     prompter.expect(Ask::Warning);
-    d.open_path(png_header(QStringLiteral("too_big.png"), 7000, 6000));  // 42 megapixels
+    d.open_path(QStringLiteral(MENDREL_FIXTURES "/images/huge_header.png"));
     ASSERT_TRUE(wait_traced(d));
     ASSERT_EQ(prompter.warnings.size(), 1u);
     EXPECT_EQ(prompter.warnings[0].first, QStringLiteral("Trace"));
