@@ -121,8 +121,19 @@ void BM_contours_concentric_rings(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_chain_open_paths)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_chain_open_paths_drawn_memory)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+// Timed once warm, at every size: by default a million pieces would be
+// timed on a single call, the first, which alone pays for making the fixture
+// (the allocator sorting out the blocks it freed) and for first touching the
+// memory the calls after it reuse, while smaller sizes are timed over
+// hundreds of warm calls.
+BENCHMARK(BM_chain_open_paths)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->MinWarmUpTime(1)->MinTime(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_chain_open_paths_drawn_memory)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Arg(1'000'000)
+    ->MinWarmUpTime(1)
+    ->MinTime(2)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_chain_open_paths_crowded)->Arg(1'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_contours_plate_with_holes)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_contours_concentric_rings)->Arg(25)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond)->Complexity();

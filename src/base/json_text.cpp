@@ -54,7 +54,7 @@ template <class Int> void dump_int(std::string& out, Int v) {
     out.append(buf, static_cast<std::size_t>(end - buf));
 }
 
-void dump(std::string& out, const Json& v) {
+void dump(std::string& out, const Json& v, bool compact) {
     switch (v.type()) {
     case Json::value_t::null: out += "null"; break;
     case Json::value_t::boolean: out += v.get<bool>() ? "true" : "false"; break;
@@ -72,9 +72,9 @@ void dump(std::string& out, const Json& v) {
         out += '[';
         bool first = true;
         for (const Json& item : v) {
-            if (!first) out += ", ";
+            if (!first) out += compact ? "," : ", ";
             first = false;
-            dump(out, item);
+            dump(out, item, compact);
         }
         out += ']';
         break;
@@ -83,11 +83,11 @@ void dump(std::string& out, const Json& v) {
         out += '{';
         bool first = true;
         for (auto it = v.begin(); it != v.end(); ++it) {
-            if (!first) out += ", ";
+            if (!first) out += compact ? "," : ", ";
             first = false;
             dump_string(out, it.key());
-            out += ": ";
-            dump(out, it.value());
+            out += compact ? ":" : ": ";
+            dump(out, it.value(), compact);
         }
         out += '}';
         break;
@@ -319,7 +319,13 @@ private:
 
 std::string json_dumps(const nlohmann::ordered_json& value) {
     std::string out;
-    dump(out, value);
+    dump(out, value, false);
+    return out;
+}
+
+std::string json_dumps_compact(const nlohmann::ordered_json& value) {
+    std::string out;
+    dump(out, value, true);
     return out;
 }
 

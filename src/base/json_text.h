@@ -12,6 +12,8 @@ namespace base {
 
 // json.dumps(value) with Python's defaults. Members keep their order.
 std::string json_dumps(const nlohmann::ordered_json& value);
+// The same with the separators "," and ":" and no blanks.
+std::string json_dumps_compact(const nlohmann::ordered_json& value);
 
 // json.loads(text): strict JSON plus NaN, Infinity and -Infinity. The text must be
 // UTF-8; a byte-order mark, control characters inside strings, trailing data and

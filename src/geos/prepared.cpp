@@ -67,4 +67,11 @@ bool PreparedGeometry::contains(base::Pt p) const { return contains(point(p)); }
 
 bool PreparedGeometry::covers(base::Pt p) const { return covers(point(p)); }
 
+double PreparedGeometry::distance(const GeomRef& other) const {
+    double value = 0.0;
+    detail::check_status(GEOSPreparedDistance_r(ctx(), live(prepared_), other.handle(), &value),
+                         "prepared distance");
+    return value;
+}
+
 }  // namespace geos

@@ -28,6 +28,9 @@ public:
     bool contains(base::Pt p) const;
     // The point lies in the interior or on the boundary.
     bool covers(base::Pt p) const;
+    // The shortest distance to other, 0 where they meet, from the indexed
+    // edges (much faster than a plain distance on large outlines).
+    double distance(const GeomRef& other) const;
 
 private:
     void reset();

@@ -28,6 +28,12 @@ TEST(JsonText, DumpsLikePython) {
               R"({"app": "Halvane Mendrel", "version": 1, "sheet": [96.0, 48.5], "x": [1e+16, 1e-05, 0.1, -0.0, )"
               R"(123456789012345678, NaN, Infinity, -Infinity], "s": "\u00e9\u20ac\ud83d\ude00\u007f\n\"\\/\u0001", )"
               R"("e": {}, "a": [], "n": null, "b": [true, false]})");
+    // Compact: no blank after either separator, nested too, same escapes.
+    Json nested = Json::object();
+    nested["id"] = 3;
+    nested["p"] = Json::array({1.0, "a, b: c"});
+    nested["e"] = "\xC3\xA9";
+    EXPECT_EQ(base::json_dumps_compact(nested), R"({"id":3,"p":[1.0,"a, b: c"],"e":"\u00e9"})");
 }
 
 TEST(JsonText, LoadsWhatItDumpsAndPythonsWords) {

@@ -200,6 +200,12 @@ TEST(GeosPrepared, ProperContainmentAndPoints) {
     EXPECT_FALSE(plate.contains(Pt{10, 5}));
     EXPECT_TRUE(plate.covers(Pt{10, 5}));
     EXPECT_DOUBLE_EQ(plate.geometry().area(), 100.0);
+    // Distance: to the edges, zero inside, to a hole's edge through the hole.
+    EXPECT_DOUBLE_EQ(plate.distance(geos::point({13, 14})), 5.0);
+    EXPECT_DOUBLE_EQ(plate.distance(square(2, 2, 3, 3)), 0.0);
+    const std::vector<std::vector<Pt>> hole{{{4, 4}, {6, 4}, {6, 6}, {4, 6}}};
+    geos::PreparedGeometry ring(geos::polygon(std::vector<Pt>{{0, 0}, {10, 0}, {10, 10}, {0, 10}}, hole));
+    EXPECT_DOUBLE_EQ(ring.distance(geos::point({5, 5.5})), 0.5);
 
     geos::PreparedGeometry moved = std::move(plate);
     EXPECT_TRUE(moved.contains(Pt{5, 5}));

@@ -58,6 +58,8 @@ class CheckIncludes(unittest.TestCase):
             ("zorncad/generators/signs/ui/a.cpp", "zorncad/dialogs/b.h", None),
             ("zorncad/generators/a.cpp", "zorncad/generators/signs/ui/b.h",
              "zorncad/generators/ui is above zorncad/generators"),
+            ("zorncad/launchers/a.cpp", "zorncad/shop/ui/b.h", None),
+            ("zorncad/shop/ui/a.cpp", "zorncad/launchers/b.h", "zorncad/launchers is above zorncad/shop/ui"),
             ("zorncad/window/a.cpp", "zorncad/nowhere/b.h", "zorncad/nowhere is not in the layer table"),
         ]
         for source, header, message in cases:

@@ -41,6 +41,7 @@ struct FakePrompter : dialogs::Prompter {
     QString open_answer;
     std::deque<QString> save_answers;  // one per save dialog; empty: cancelled
     std::optional<double> double_answer;
+    std::deque<std::optional<double>> double_answers;  // one per number question, before double_answer
     std::optional<dialogs::ExportChoices> export_answer;
     std::optional<dialogs::PrintChoices> print_answer;
     std::optional<QString> name_answer;
@@ -62,8 +63,9 @@ struct FakePrompter : dialogs::Prompter {
     std::vector<std::pair<QString, QString>> warnings;
     std::vector<std::pair<QString, QString>> save_dialogs;  // (title, proposal)
     std::vector<double> double_proposals;
-    std::vector<bool> has_sel_given;
+    std::vector<std::pair<QString, QString>> double_questions;  // (title, label)
     QStringList dialog_titles;
+    std::vector<bool> has_sel_given;
     QStringList opened_externally;
     std::vector<std::pair<QString, QString>> texts;  // show_text and about: (title, html)
     std::vector<std::pair<QString, QString>> names_asked;  // get_text: (title, proposed value)
@@ -107,7 +109,11 @@ struct FakePrompter : dialogs::Prompter {
                                      int) override {
         asked(Ask::Number, title, label);
         double_proposals.push_back(value);
-        return double_answer;
+        double_questions.emplace_back(title, label);
+        if (double_answers.empty()) return double_answer;
+        const std::optional<double> answer = double_answers.front();
+        double_answers.pop_front();
+        return answer;
     }
     std::optional<dialogs::ExportChoices> export_options(canvas::Canvas&, bool has_sel) override {
         asked(Ask::ExportOptions, QStringLiteral("export options"), {});

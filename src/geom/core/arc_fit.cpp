@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace zorncad::geom {
 
@@ -13,7 +14,22 @@ constexpr std::size_t MAX_RUN_CHORDS = 400;
 // Arcs of 0.99 of a turn or more are split in two, so no bulge nears infinity.
 constexpr double SPLIT_SWEEP = 1.98 * 3.141592653589793;
 
-bool on_circle(Pt p, const ArcRun& run, double tol) { return !(std::abs(dist(p, run.c) - run.r) > tol); }
+// |dist(p, c) - r| <= tol. Squared distances settle the points that lie
+// clearly inside or outside the band (by a relative 1e-9, far beyond any
+// rounding); only points at its very edges need the slower hypot, so the
+// answer is the same as hypot's everywhere.
+bool on_circle(Pt p, const ArcRun& run, double tol) {
+    const double dx = p.x - run.c.x, dy = p.y - run.c.y;
+    const double d2 = dx * dx + dy * dy;
+    const double lo = run.r - tol, hi = run.r + tol;
+    const double lo2 = lo > 0 ? lo * lo : -1.0;
+    const double hi2 = hi * hi;
+    const bool squares_exact_enough = !(lo > 0 && lo2 < std::numeric_limits<double>::min()) && std::isfinite(hi2);
+    if (!squares_exact_enough) return !(std::abs(dist(p, run.c) - run.r) > tol);
+    if (d2 > hi2 * (1 + 1e-9) || d2 < lo2 * (1 - 1e-9)) return false;
+    if (d2 < hi2 * (1 - 1e-9) && d2 > lo2 * (1 + 1e-9)) return true;
+    return !(std::abs(dist(p, run.c) - run.r) > tol);
+}
 
 // Signed sweep from P[i] to P[j] around c, in [0, 2pi) counter-clockwise and
 // (-2pi, 0] clockwise.
@@ -34,7 +50,9 @@ std::optional<ArcRun> fits(const std::vector<Pt>& P, std::size_t i, std::size_t 
     for (std::size_t k = i; k <= j; ++k)
         if (!on_circle(P[k], run, tol)) return std::nullopt;
     for (std::size_t k = i; k < j; ++k) {
-        if (!on_circle(lerp(P[k], P[k + 1], 0.5), run, tol)) return std::nullopt;
+        // lerp(P[k], P[k + 1], 0.5) written out: fitting spends its time in this loop.
+        const Pt middle{P[k].x + (P[k + 1].x - P[k].x) * 0.5, P[k].y + (P[k + 1].y - P[k].y) * 0.5};
+        if (!on_circle(middle, run, tol)) return std::nullopt;
         bool turns_ccw = cross(run.c, P[k], P[k + 1]) > 0;
         if (k == i)
             run.ccw = turns_ccw;

@@ -5,7 +5,7 @@
 
 #include "base/errors.h"
 #include "geos/build.h"
-#include "torvex/intake/point_grid.h"
+#include "torvex/intake/path_ends.h"
 
 namespace torvex::intake {
 namespace {
@@ -25,88 +25,97 @@ bool within(Pt a, Pt b, double tol) {
 
 bool finite(Pt p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
-// A free end near a chain's tip: its path, and whether it is the path's last point.
-struct Hit {
-    std::size_t path = 0;
-    bool last = false;
+// One chain as found: its pieces in the order they run, each an input
+// position and whether the path runs backward. At each joint the chain keeps
+// its own point: the pieces before the starting path lose their last point,
+// those after it their first.
+struct Plan {
+    std::uint32_t start = 0;  // input position of the starting path
+    bool closed = false;
+    std::size_t first = 0;  // its pieces: pieces[first, first + count)
+    std::size_t count = 0;
+    std::size_t before = 0;  // how many pieces run before the starting path
 };
 
-class Chainer {
+struct Plans {
+    ScratchVector<Plan> chains;
+    ScratchVector<std::uint32_t> pieces;  // input position x 2, + 1 for a piece that runs backward
+};
+
+// Finds the chains, looking at the paths' ends only. The chains of one
+// cluster of ends are found in the order of their starting paths, as the
+// joining rule asks; the clusters one after the other along the curve, so
+// that the search sweeps through memory. The chains come out in that order.
+class ChainFinder {
 public:
     // Where more ends than this crowd around a tip (a cluster no drawing
     // needs), the nearest of those met first joins, so that each step stays
     // bounded however many pieces meet at one spot.
     static constexpr std::size_t MAX_EXAMINED = 64;
 
-    Chainer(std::span<const Points> paths, double tol, std::span<const std::uint32_t> groups) : paths_(paths), tol_(tol) {
-        for (std::size_t i = 0; i < paths.size(); ++i)
-            if (paths[i].size() >= 2) taking_part_.push_back(i);
-        std::vector<Pt> ends;
-        std::vector<std::uint32_t> end_groups;
-        ends.reserve(2 * taking_part_.size());
-        for (std::size_t input : taking_part_) {
-            const Points& path = paths[input];
-            if (!finite(path.front()) || !finite(path.back())) throw base::ValueError("A path end is not a finite point.");
-            ends.push_back(path.front());
-            ends.push_back(path.back());
-            if (!groups.empty()) end_groups.insert(end_groups.end(), 2, groups[input]);
-        }
-        grid_.emplace(ends, tol, end_groups);
-        if (!groups.empty()) {
-            group_of_.reserve(taking_part_.size());
-            for (std::size_t input : taking_part_) group_of_.push_back(groups[input]);
-        }
-        free_.assign(taking_part_.size(), true);
-    }
+    ChainFinder(std::span<const Points> paths, double tol, std::span<const std::uint32_t> groups)
+        : paths_(paths), tol_(tol), ends_(paths, tol, groups) {}
 
-    ChainResult run() {
-        ChainResult result;
-        for (std::size_t i = 0; i < taking_part_.size(); ++i) {
-            if (!free_[i]) continue;
-            take(i);
-            const Points& first = path(i);
-            back_.assign(first.begin(), first.end());
-            front_.clear();  // the points before back_, last one first
-            const std::uint32_t group = group_of_.empty() ? 0 : group_of_[i];
-            grow(group, true);
-            grow(group, false);
-            Chain chain{Points(), taking_part_[i]};
-            chain.pts.reserve(front_.size() + back_.size());
-            chain.pts.assign(front_.rbegin(), front_.rend());
-            chain.pts.insert(chain.pts.end(), back_.begin(), back_.end());
-            if (closes()) {
-                chain.pts.pop_back();
-                result.closed.push_back(std::move(chain));
-            } else {
-                result.still_open.push_back(std::move(chain));
-            }
-        }
-        return result;
+    Plans run() {
+        Plans out;
+        for (const std::uint32_t first : ends_.firsts())
+            if (ends_.is_in(first)) out.chains.push_back(chain_from(first, out.pieces));
+        return out;
     }
 
 private:
-    const Points& path(std::size_t k) const { return paths_[taking_part_[k]]; }
+    struct Chain {
+        std::uint32_t start;        // input position of the starting path
+        std::uint32_t front, back;  // the places of the ends of its first and last points
+        bool joined = false;        // anything to the starting path
+    };
 
-    void take(std::size_t k) {
-        free_[k] = false;
-        grid_->remove(2 * k);
-        grid_->remove(2 * k + 1);
+    Plan chain_from(std::uint32_t first, ScratchVector<std::uint32_t>& pieces) {
+        Chain chain{ends_[first].id / 2, first, ends_[first].other};
+        __builtin_prefetch(&paths_[chain.start]);  // for closes(), once the chain is grown
+        Plan plan{chain.start, false, pieces.size()};
+        take(first);
+        pieces.push_back(chain.start * 2);
+        grow(chain, true, pieces);
+        const std::size_t after = pieces.size() - plan.first;
+        grow(chain, false, pieces);
+        // The pieces joined at the front run before the starting path, the
+        // last joined first.
+        const auto begin = pieces.begin() + static_cast<std::ptrdiff_t>(plan.first);
+        std::reverse(begin + static_cast<std::ptrdiff_t>(after), pieces.end());
+        std::rotate(begin, begin + static_cast<std::ptrdiff_t>(after), pieces.end());
+        plan.count = pieces.size() - plan.first;
+        plan.before = plan.count - after;
+        plan.closed = closes(chain);
+        return plan;
     }
 
-    Pt first_point() const { return front_.empty() ? back_.front() : front_.back(); }
-    bool closes() const { return front_.size() + back_.size() > 2 && within(first_point(), back_.back(), tol_); }
+    // A chain closes once its ends meet and it has more than two points; the
+    // starting path's list is read only when that decides (its ends meet).
+    bool closes(const Chain& c) const {
+        return within(ends_[c.front].at, ends_[c.back].at, tol_) && (c.joined || paths_[c.start].size() > 2);
+    }
+
+    // Takes out a path's ends, its first end first.
+    void take(std::uint32_t place) {
+        const PathEnds::End& end = ends_[place];
+        const std::uint32_t first = end.id % 2 == 0 ? place : end.other;
+        ends_.remove(first);
+        ends_.remove(ends_[first].other);
+    }
 
     // The nearest free end within tol; between ends at equal distance the one met last.
-    std::optional<Hit> nearest(Pt tip, std::uint32_t group) const {
-        std::optional<Hit> best;
+    std::uint32_t nearest(std::uint32_t tip) const {
+        const Pt at = ends_[tip].at;
+        std::uint32_t best = PathEnds::NONE;
         double best_squared = 0.0;
         std::size_t examined = 0;
-        grid_->near(tip, group, [&](std::size_t end, Pt at) {
-            if (within(at, tip, tol_)) {
-                const double squared = squared_distance(at, tip);
-                if (!best || squared <= best_squared) {
+        ends_.near(tip, [&](std::uint32_t place, const PathEnds::End& end) {
+            if (within(end.at, at, tol_)) {
+                const double squared = squared_distance(end.at, at);
+                if (best == PathEnds::NONE || squared <= best_squared) {
                     best_squared = squared;
-                    best = Hit{end / 2, end % 2 == 1};
+                    best = place;
                 }
             }
             return ++examined < MAX_EXAMINED;
@@ -115,26 +124,83 @@ private:
     }
 
     // Grows the chain at its last point (forward) or at its first point.
-    void grow(std::uint32_t group, bool forward) {
-        while (!closes()) {
-            const std::optional<Hit> hit = nearest(forward ? back_.back() : first_point(), group);
-            if (!hit) return;
-            take(hit->path);
-            const Points& seg = path(hit->path);
-            // The piece runs away from the tip; its point at the tip is left out.
-            std::vector<Pt>& side = forward ? back_ : front_;
-            if (hit->last) side.insert(side.end(), seg.rbegin() + 1, seg.rend());
-            else side.insert(side.end(), seg.begin() + 1, seg.end());
+    void grow(Chain& chain, bool forward, ScratchVector<std::uint32_t>& pieces) {
+        std::uint32_t& tip = forward ? chain.back : chain.front;
+        while (!closes(chain)) {
+            const std::uint32_t hit = nearest(tip);
+            if (hit == PathEnds::NONE) return;
+            take(hit);
+            tip = ends_[hit].other;
+            // A piece runs away from the tip: forward from the end it met,
+            // backward toward it.
+            const bool met_last = ends_[hit].id % 2 == 1;
+            pieces.push_back(ends_[hit].id / 2 * 2 + (forward == met_last));
+            chain.joined = true;
         }
     }
 
     std::span<const Points> paths_;
     double tol_;
-    std::vector<std::size_t> taking_part_;  // input positions of the paths of two points or more
-    std::vector<std::uint32_t> group_of_;
-    std::vector<bool> free_;
-    std::optional<PointGrid> grid_;  // ends 2k (first) and 2k + 1 (last) of path k
-    std::vector<Pt> back_, front_;
+    PathEnds ends_;
+};
+
+// The plans in the order of their starting paths, with their pieces laid out
+// in that order too.
+Plans in_input_order(const Plans& found, std::size_t paths) {
+    ScratchVector<std::uint32_t> plan_of(paths, UINT32_MAX);
+    for (std::uint32_t k = 0; k < found.chains.size(); ++k) plan_of[found.chains[k].start] = k;
+    Plans out;
+    out.chains.reserve(found.chains.size());
+    out.pieces.reserve(found.pieces.size());
+    for (const std::uint32_t k : plan_of) {
+        if (k == UINT32_MAX) continue;
+        Plan plan = found.chains[k];
+        const auto first = found.pieces.begin() + static_cast<std::ptrdiff_t>(plan.first);
+        plan.first = out.pieces.size();
+        out.pieces.insert(out.pieces.end(), first, first + static_cast<std::ptrdiff_t>(plan.count));
+        out.chains.push_back(plan);
+    }
+    return out;
+}
+
+// The point lists of the chains. The paths are read in chain order, which is
+// no order in memory, so the reads run some pieces ahead of the copying, where
+// the processor overlaps their cache misses.
+class ChainBuilder {
+public:
+    ChainBuilder(std::span<const Points> paths, std::span<const std::uint32_t> pieces) : paths_(paths), pieces_(pieces) {}
+
+    Points build(const Plan& plan) const {
+        std::size_t size = 1;
+        for (std::size_t k = plan.first; k < plan.first + plan.count; ++k) {
+            ahead(k);
+            size += path(k).size() - 1;
+        }
+        Points pts;
+        pts.reserve(size);
+        for (std::size_t k = 0; k < plan.count; ++k) {
+            const Points& p = path(plan.first + k);
+            const std::size_t skip_first = k > plan.before, skip_last = k < plan.before;
+            if (pieces_[plan.first + k] % 2 == 0) pts.insert(pts.end(), p.begin() + skip_first, p.end() - skip_last);
+            else pts.insert(pts.end(), p.rbegin() + skip_first, p.rend() - skip_last);
+        }
+        if (plan.closed) pts.pop_back();
+        return pts;
+    }
+
+private:
+    static constexpr std::size_t AHEAD = 8;
+
+    const Points& path(std::size_t k) const { return paths_[pieces_[k] / 2]; }
+
+    // Asks for the list of the piece 2 x AHEAD on and the points of the one AHEAD on.
+    void ahead(std::size_t k) const {
+        if (k + 2 * AHEAD < pieces_.size()) __builtin_prefetch(&path(k + 2 * AHEAD));
+        if (k + AHEAD < pieces_.size()) __builtin_prefetch(path(k + AHEAD).data());
+    }
+
+    std::span<const Points> paths_;
+    std::span<const std::uint32_t> pieces_;
 };
 
 }  // namespace
@@ -158,7 +224,12 @@ std::optional<geos::Geometry> make_polygon(std::span<const Pt> pts) {
 ChainResult chain_open_paths(std::span<const Points> paths, double tol, std::span<const std::uint32_t> groups) {
     if (!(tol > 0.0) || !std::isfinite(tol)) throw base::ValueError("The join tolerance must be above 0.");
     if (!groups.empty() && groups.size() != paths.size()) throw base::ValueError("Give one group per path, or none.");
-    return Chainer(paths, tol, groups).run();
+    const Plans found = ChainFinder(paths, tol, groups).run();
+    const Plans plans = in_input_order(found, paths.size());
+    ChainResult result;
+    const ChainBuilder builder(paths, plans.pieces);
+    for (const Plan& plan : plans.chains) (plan.closed ? result.closed : result.still_open).push_back({builder.build(plan), plan.start});
+    return result;
 }
 
 }  // namespace torvex::intake

@@ -13,6 +13,20 @@
 
 namespace torvex::intake {
 
+// The number of the cell of side `side` along one axis that holds coordinate
+// v. Clamped, so that coordinates far beyond any drawing still name a cell;
+// one that is not a number has none, and lies near nothing.
+inline std::int64_t grid_cell(double v, double side) {
+    const double q = v / side;
+    constexpr double LIMIT = 4.0e18;
+    if (!(q > -LIMIT)) return std::isnan(q) ? 0 : static_cast<std::int64_t>(-LIMIT);
+    if (q > LIMIT) return static_cast<std::int64_t>(LIMIT);
+    // The floor of q without a call into the maths library (this runs for
+    // every end and every query): truncated, less one where that rounded up.
+    const auto toward_zero = static_cast<std::int64_t>(q);
+    return toward_zero - (q < static_cast<double>(toward_zero));
+}
+
 class PointGrid {
 public:
     // `reach`: the largest distance a query asks about, above 0.
@@ -58,14 +72,7 @@ private:
         std::uint32_t begin = 0, live_end = 0, end = 0;
     };
 
-    std::int64_t cell(double v) const {
-        // Clamped, so that coordinates far beyond any drawing still name a
-        // cell; one that is not a number has none, and lies near nothing.
-        const double k = std::floor(v / side_);
-        constexpr double LIMIT = 4.0e18;
-        if (std::isnan(k)) return 0;
-        return static_cast<std::int64_t>(k < -LIMIT ? -LIMIT : (k > LIMIT ? LIMIT : k));
-    }
+    std::int64_t cell(double v) const { return grid_cell(v, side_); }
     std::size_t slot_index(const Key& key) const;
     const Slot* find(const Key& key) const;
     void swap_members(std::uint32_t a, std::uint32_t b);

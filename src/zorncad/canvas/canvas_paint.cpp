@@ -106,7 +106,10 @@ const QImage& Canvas::backdrop(const geom::Box& vis, qreal dpr, const std::strin
 }
 
 void Canvas::paint_grid(QPainter& qp, const geom::Box& vis) const {
-    const auto [g, major] = grid_spacing();
+    // Plain names rather than a structured binding: the lambda below uses them.
+    const auto spacing = grid_spacing();
+    const double g = spacing.first;
+    const auto major = spacing.second;
     if (!(g * scale >= GRID_MIN_PX)) return;
     const QPen pen_min(GRID_MINOR, 1);
     const QPen pen_maj(GRID_MAJOR, 1);

@@ -6,20 +6,6 @@
 #include "zorncad/platform/settings.h"
 
 namespace zorncad::canvas {
-namespace {
-
-struct SideColour {
-    const char* side;
-    const char* key;
-    const char* fallback;
-};
-constexpr SideColour SIDE_COLOURS[] = {
-    {"inside", "color_inside", "#ff3b3b"},
-    {"outside", "color_outside", "#3f8cff"},
-    {"online", "color_online", "#33dd66"},
-};
-
-}  // namespace
 
 const QPainterPath& Canvas::qpath(const EntityPtr& e) {
     const auto found =
@@ -55,8 +41,8 @@ const geom::SideMap& Canvas::cut_sides() {
 void Canvas::load_cut_colors() {
     const platform::Settings settings;
     std::map<std::string, QColor> colours;
-    for (const SideColour& sc : SIDE_COLOURS)
-        colours[sc.side] = QColor(settings.value(QLatin1String(sc.key), QLatin1String(sc.fallback)).toString());
+    for (const platform::CutSideColour& sc : platform::CUT_SIDE_COLOURS)
+        colours[sc.side] = QColor(platform::cut_side_colour(settings, sc));
     cut_colors = std::move(colours);
 }
 

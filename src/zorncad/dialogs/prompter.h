@@ -14,6 +14,8 @@
 
 class QDialog;
 
+class QDialog;
+
 namespace zorncad::canvas {
 class Canvas;
 }

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QDesktopServices>
+#include <QDialog>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
@@ -73,8 +74,6 @@ std::optional<PrintChoices> WidgetPrompter::print_options(canvas::Canvas& cv, bo
     return dialog.choices();
 }
 
-bool WidgetPrompter::run_dialog(QDialog& dialog) { return dialog.exec() == QDialog::Accepted; }
-
 void WidgetPrompter::show_text(const QString& title, const QString& html) {
     TextBox box(title, html, parent_);
     box.exec();
@@ -122,6 +121,11 @@ std::optional<TextOnPathChoice> WidgetPrompter::text_on_path(canvas::Canvas& cv,
     TextOnPathDialog dialog(cv, guide, parent_);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     return TextOnPathChoice{{dialog.result.begin(), dialog.result.end()}, dialog.values()};
+}
+
+bool WidgetPrompter::run_dialog(QDialog& dialog) {
+    if (!dialog.parentWidget()) dialog.setParent(parent_, dialog.windowFlags());
+    return dialog.exec() == QDialog::Accepted;
 }
 
 }  // namespace zorncad::dialogs

@@ -1,5 +1,6 @@
 #include "zorncad/platform/settings.h"
 
+#include <QColor>
 #include <cmath>
 #include <limits>
 
@@ -41,6 +42,44 @@ std::optional<double> stored_real(const QSettings& settings, const QString& key)
 
 double stored_float(const QSettings& settings, const QString& key, double fallback) {
     return stored_real(settings, key).value_or(fallback);
+}
+
+QString cut_side_colour(const QSettings& settings, const CutSideColour& side) {
+    const QString text = settings.value(QLatin1String(side.key)).toString();
+    return QColor::isValidColorName(text) ? text : QLatin1String(side.fallback);
+}
+
+TileChoices tile_choices(const QSettings& settings) {
+    const TileChoices d;
+    const auto number = [&](const char* key, double fallback) {
+        return stored_float(settings, QLatin1String(key), fallback);
+    };
+    return {number("tl_w", d.max_w),        number("tl_h", d.max_h),   stored_flag(settings, QStringLiteral("tl_sp"), d.splice),
+            number("tl_sw", d.splice_w),    number("tl_bd", d.bolt_d), number("tl_bs", d.bolt_space),
+            number("tl_gap", d.gap)};
+}
+
+void set_tile_choices(QSettings& settings, const TileChoices& c) {
+    settings.setValue(QStringLiteral("tl_w"), c.max_w);
+    settings.setValue(QStringLiteral("tl_h"), c.max_h);
+    settings.setValue(QStringLiteral("tl_sp"), bool_text(c.splice));
+    settings.setValue(QStringLiteral("tl_sw"), c.splice_w);
+    settings.setValue(QStringLiteral("tl_bd"), c.bolt_d);
+    settings.setValue(QStringLiteral("tl_bs"), c.bolt_space);
+    settings.setValue(QStringLiteral("tl_gap"), c.gap);
+}
+
+HoleSizeChoices hole_size_choices(const QSettings& settings) {
+    const HoleSizeChoices d;
+    return {settings.value(QStringLiteral("hs_size"), d.size).toString(),
+            stored_int(settings, QStringLiteral("hs_mode"), d.mode),
+            stored_float(settings, QStringLiteral("hs_corr"), d.corr)};
+}
+
+void set_hole_size_choices(QSettings& settings, const HoleSizeChoices& c) {
+    settings.setValue(QStringLiteral("hs_size"), c.size);
+    settings.setValue(QStringLiteral("hs_mode"), c.mode);
+    settings.setValue(QStringLiteral("hs_corr"), c.corr);
 }
 
 double kerf_width(const QSettings& settings) { return stored_number(settings, QStringLiteral("kerf"), KERF_DEFAULT); }

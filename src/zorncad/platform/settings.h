@@ -48,6 +48,50 @@ inline constexpr double KERF_MAX = 1.0;
 double kerf_width(const QSettings& settings);
 void set_kerf_width(QSettings& settings, double inches);
 
+// "nudge": the arrow-key nudge distance in inches.
+inline constexpr double NUDGE_DEFAULT = 0.0625;
+
+// The cut-side colours the canvas paints contours with: "color_inside",
+// "color_outside" and "color_online", as "#rrggbb" texts.
+struct CutSideColour {
+    const char* side;      // "inside", "outside" or "online"
+    const char* key;
+    const char* fallback;
+};
+inline constexpr CutSideColour CUT_SIDE_COLOURS[] = {
+    {"inside", "color_inside", "#ff3b3b"},
+    {"outside", "color_outside", "#3f8cff"},
+    {"online", "color_online", "#33dd66"},
+};
+// The stored colour text of one side; its fallback when absent or not a colour.
+QString cut_side_colour(const QSettings& settings, const CutSideColour& side);
+
+// The table tiling dialog's last choices: the lengths in inches under tl_w,
+// tl_h, tl_sw, tl_bd, tl_bs and tl_gap, the splice switch under tl_sp (on only
+// for the exact text "true"). Unreadable numbers read as their defaults.
+struct TileChoices {
+    double max_w = 46.0;
+    double max_h = 94.0;
+    bool splice = true;
+    double splice_w = 2.5;
+    double bolt_d = 0.25;
+    double bolt_space = 4.0;
+    double gap = 1.0;
+};
+TileChoices tile_choices(const QSettings& settings);
+void set_tile_choices(QSettings& settings, const TileChoices& c);
+
+// The Set Hole Sizes dialog's last choices: the size text as typed (hs_size),
+// the index into the hole tool's modes (hs_mode) and the correction in inches
+// (hs_corr). Unreadable numbers read as their defaults.
+struct HoleSizeChoices {
+    QString size = QStringLiteral("1/2");
+    int mode = 0;
+    double corr = 0.0;
+};
+HoleSizeChoices hole_size_choices(const QSettings& settings);
+void set_hole_size_choices(QSettings& settings, const HoleSizeChoices& c);
+
 // "units": the display unit of new drawings, "in" when absent.
 std::string new_drawing_units(const QSettings& settings);
 

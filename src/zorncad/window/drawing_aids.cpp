@@ -6,13 +6,9 @@
 
 namespace zorncad::window {
 
-namespace {
-
-constexpr double NUDGE_DEFAULT = 0.0625;  // inches
-
-}  // namespace
-
-double MainWindow::nudge_step() { return platform::stored_number(settings, QStringLiteral("nudge"), NUDGE_DEFAULT); }
+double MainWindow::nudge_step() {
+    return platform::stored_number(settings, QStringLiteral("nudge"), platform::NUDGE_DEFAULT);
+}
 
 void MainWindow::toggle_osnap(bool on) { canvas->osnap = on; }
 void MainWindow::toggle_ortho(bool on) { canvas->ortho = on; }

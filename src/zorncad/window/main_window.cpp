@@ -45,6 +45,11 @@ MainWindow::MainWindow(dialogs::Prompter* given)
                                                      [this](geom::Pt base) { start_move(base); });
     launchers = std::make_unique<launchers::Launchers>(command_context(), prompter, this,
                                                        [this](geom::Pt base) { start_move(base); });
+    holes = std::make_unique<commands::HoleCommands>(command_context(), prompter);
+    tiling = std::make_unique<launchers::TileLauncher>(command_context(), prompter);
+    settings_command = std::make_unique<commands::SettingsCommand>(
+        command_context(), prompter, dialogs::SettingsDefaults{&MainWindow::default_handoff, &MainWindow::default_font_dir},
+        [this] { refresh_tool_options(); });
     setWindowIcon(icons::app_icon());
     resize(1500, 920);
 
@@ -206,6 +211,9 @@ void MainWindow::bind_commands() {
     cuts->bind(commands_);
     edits->bind(commands_);
     launchers->bind(commands_);
+    holes->bind(commands_);
+    tiling->bind(commands_);
+    settings_command->bind(commands_);
 }
 
 void MainWindow::bring_to_front() {

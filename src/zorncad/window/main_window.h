@@ -22,10 +22,13 @@
 #include "zorncad/commands/file_commands.h"
 #include "zorncad/commands/selection_commands.h"
 #include "zorncad/commands/text_commands.h"
+#include "zorncad/commands/hole_commands.h"
+#include "zorncad/commands/settings_command.h"
 #include "zorncad/dialogs/prompter.h"
 #include "zorncad/docks/docks.h"
 #include "zorncad/document/document.h"
 #include "zorncad/launchers/launchers.h"
+#include "zorncad/launchers/tile_launcher.h"
 #include "zorncad/link/hand_off_server.h"
 #include "zorncad/link/sibling_link.h"
 #include "zorncad/platform/settings.h"
@@ -144,6 +147,10 @@ public:
     std::unique_ptr<commands::EditCommands> edits;
     // The commands that open the generator and selection dialogs.
     std::unique_ptr<launchers::Launchers> launchers;
+    // --- drill marks, hole sizes, punch marks, tiling and settings ---
+    std::unique_ptr<commands::HoleCommands> holes;
+    std::unique_ptr<launchers::TileLauncher> tiling;
+    std::unique_ptr<commands::SettingsCommand> settings_command;
     bool maybe_save() { return files->maybe_save(); }
     void file_open(const QString& path) { files->file_open(path); }
 

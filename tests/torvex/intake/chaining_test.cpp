@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <numeric>
 #include <random>
 #include <vector>
 
@@ -179,7 +180,7 @@ TEST(ChainOpenPaths, RefusesABadToleranceAndEndsThatAreNoPoints) {
 }
 
 // The joining rule written plainly, every end against every free end.
-ChainResult chain_plainly(const std::vector<Points>& paths, double tol) {
+ChainResult chain_plainly(const std::vector<Points>& paths, double tol, const std::vector<std::uint32_t>& groups = {}) {
     const auto dist = [](Pt a, Pt b) { return std::hypot(a.x - b.x, a.y - b.y); };
     std::vector<bool> free(paths.size());
     for (std::size_t i = 0; i < paths.size(); ++i) free[i] = paths[i].size() >= 2;
@@ -196,7 +197,7 @@ ChainResult chain_plainly(const std::vector<Points>& paths, double tol) {
                 bool best_last = false;
                 double bd = tol;
                 for (std::size_t j = 0; j < paths.size(); ++j) {
-                    if (!free[j]) continue;
+                    if (!free[j] || (!groups.empty() && groups[j] != groups[i])) continue;
                     for (bool last : {false, true}) {
                         const double d = dist(tip, last ? paths[j].back() : paths[j].front());
                         if (d <= bd) best = j, best_last = last, bd = d;
@@ -218,6 +219,18 @@ ChainResult chain_plainly(const std::vector<Points>& paths, double tol) {
         }
     }
     return out;
+}
+
+void expect_same(const ChainResult& fast, const ChainResult& plain) {
+    const auto same = [](const std::vector<Chain>& a, const std::vector<Chain>& b) {
+        ASSERT_EQ(a.size(), b.size());
+        for (std::size_t k = 0; k < a.size(); ++k) {
+            ASSERT_EQ(a[k].start, b[k].start) << k;
+            ASSERT_EQ(a[k].pts, b[k].pts) << k;
+        }
+    };
+    same(fast.closed, plain.closed);
+    same(fast.still_open, plain.still_open);
 }
 
 TEST(ChainOpenPaths, AgreesWithThePlainRuleOnShuffledOutlines) {
@@ -247,17 +260,95 @@ TEST(ChainOpenPaths, AgreesWithThePlainRuleOnShuffledOutlines) {
     }
     std::shuffle(paths.begin(), paths.end(), gen);
     const ChainResult fast = chain_open_paths(paths, tol);
-    const ChainResult plain = chain_plainly(paths, tol);
-    const auto same = [](const std::vector<Chain>& a, const std::vector<Chain>& b) {
-        ASSERT_EQ(a.size(), b.size());
-        for (std::size_t k = 0; k < a.size(); ++k) {
-            EXPECT_EQ(a[k].start, b[k].start);
-            EXPECT_EQ(a[k].pts, b[k].pts);
-        }
-    };
-    same(fast.closed, plain.closed);
-    same(fast.still_open, plain.still_open);
+    expect_same(fast, chain_plainly(paths, tol));
     EXPECT_GE(fast.closed.size(), 50u);
+}
+
+TEST(ChainOpenPaths, AgreesWithThePlainRuleOutlineByOutlineAtScale) {
+    // Tens of thousands of twelve-sided outlines in a grid, some with a side
+    // missing, some sides bent into three points, on three groups laid over
+    // one another, and a block of them a million million units away: too
+    // many for the plain rule at once, but outlines farther apart than tol
+    // never meet, so it can be run outline by outline.
+    std::mt19937 gen(21);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    const double tol = 0.01;
+    constexpr int OUTLINES = 6000, SIDES = 12, COLS = 60;
+    struct Piece {
+        Points pts;
+        std::uint32_t group;
+        int outline;
+    };
+    std::vector<Piece> pieces;
+    for (int o = 0; o < OUTLINES; ++o) {
+        const Pt c{(o % COLS) * 1.0 + (o >= OUTLINES - 500 ? 1e12 : 0.0), ((o / COLS) % 40) * 1.0};
+        const auto group = static_cast<std::uint32_t>(o / (COLS * 40));
+        const auto corner = [&](int i) {
+            const double a = 2 * std::numbers::pi * i / SIDES;
+            return Pt{c.x + 0.4 * std::cos(a), c.y + 0.4 * std::sin(a)};
+        };
+        for (int k = 0; k < SIDES; ++k) {
+            if (o % 7 == 3 && k == o % SIDES) continue;
+            const Pt a = corner(k), b = corner(k + 1);
+            Points piece = {a, {b.x + tol * 0.6 * unit(gen), b.y}};
+            if (o % 5 == 1 && k % 3 == 0) piece.insert(piece.begin() + 1, Pt{(a.x + b.x) / 2 + 0.05, (a.y + b.y) / 2});
+            if (unit(gen) < 0.5) std::reverse(piece.begin(), piece.end());
+            pieces.push_back({piece, group, o});
+        }
+    }
+    std::shuffle(pieces.begin(), pieces.end(), gen);
+    std::vector<Points> paths;
+    std::vector<std::uint32_t> groups;
+    std::vector<std::vector<std::size_t>> of_outline(OUTLINES);
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        paths.push_back(pieces[i].pts);
+        groups.push_back(pieces[i].group);
+        of_outline[static_cast<std::size_t>(pieces[i].outline)].push_back(i);
+    }
+
+    ChainResult expected;
+    for (const std::vector<std::size_t>& inputs : of_outline) {
+        std::vector<Points> own;
+        for (const std::size_t i : inputs) own.push_back(paths[i]);
+        ChainResult plain = chain_plainly(own, tol);
+        for (auto [from, to] : {std::pair{&plain.closed, &expected.closed}, {&plain.still_open, &expected.still_open}})
+            for (Chain& chain : *from) to->push_back({std::move(chain.pts), inputs[chain.start]});
+    }
+    for (std::vector<Chain>* list : {&expected.closed, &expected.still_open})
+        std::sort(list->begin(), list->end(), [](const Chain& a, const Chain& b) { return a.start < b.start; });
+    expect_same(chain_open_paths(paths, tol, groups), expected);
+    EXPECT_GT(expected.closed.size(), 4000u);
+    EXPECT_GT(expected.still_open.size(), 800u);
+}
+
+TEST(ChainOpenPaths, AgreesWithThePlainRuleWhereGroupsCrowdAndEndsLieFarApart) {
+    // Short pieces criss-crossing a small square on two groups, so that chains
+    // branch, cross and meet ends of the other group at every step; and pieces
+    // near the largest coordinates, whose cells lie too far apart to number
+    // one by one.
+    std::mt19937 gen(22);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    const double tol = 0.01;
+    std::vector<Points> paths;
+    std::vector<std::uint32_t> groups;
+    for (int k = 0; k < 400; ++k) {
+        const Pt a{unit(gen) * 0.3, unit(gen) * 0.3};
+        paths.push_back({a, {a.x + (unit(gen) - 0.5) * 0.06, a.y + (unit(gen) - 0.5) * 0.06}});
+        groups.push_back(k % 2);
+    }
+    for (const double far : {-1e300, 1e300, 3e15}) {
+        for (int k = 0; k < 4; ++k) {
+            paths.push_back({{far, k * 1.0}, {far, k + 1 - 0.3 * tol}});
+            groups.push_back(0);
+        }
+    }
+    std::vector<std::size_t> order(paths.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::shuffle(order.begin(), order.end(), gen);
+    const std::vector<Points> given = paths;
+    const std::vector<std::uint32_t> given_groups = groups;
+    for (std::size_t k = 0; k < order.size(); ++k) paths[k] = given[order[k]], groups[k] = given_groups[order[k]];
+    expect_same(chain_open_paths(paths, tol, groups), chain_plainly(paths, tol, groups));
 }
 
 }  // namespace

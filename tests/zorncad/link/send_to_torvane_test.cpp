@@ -6,9 +6,11 @@
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QLineEdit>
 #include <QThread>
 
 #include "geom/entities/entity_circle.h"
+#include "zorncad/dialogs/settings_dialog.h"
 #include "zorncad/link/handoff_file.h"
 #include "zorncad/platform/identity.h"
 #include "zorncad/platform/local_socket.h"
@@ -101,7 +103,7 @@ TEST_F(SendTest, SiblingNotRunningIsStartedWithTheFile) {
 }
 
 TEST_F(SendTest, NoSiblingAndNoWayToSetItWarnsWithoutOfferingSettings) {
-    ASSERT_FALSE(w->actions_by_name.at(QStringLiteral("Settings\u2026"))->isEnabled());
+    w->actions_by_name.at(QStringLiteral("Settings\u2026"))->setEnabled(false);
     w->doc.add({std::make_shared<geom::Circle>(geom::Pt{1, 1}, 0.5)});
     prompter.expect(Ask::Warning);
     w->sibling->send_to_torvane();
@@ -111,6 +113,29 @@ TEST_F(SendTest, NoSiblingAndNoWayToSetItWarnsWithoutOfferingSettings) {
     EXPECT_TRUE(prompter.warnings[0].second.startsWith("DXF saved to:\n" + handoff + "/" + dxf_files()[0] + "\n\n"))
         << prompter.warnings[0].second.toStdString();
     EXPECT_FALSE(prompter.warnings[0].second.contains(QStringLiteral("in Settings")));
+}
+
+TEST_F(SendTest, NoSiblingOffersTheSettingsAndSendsOnceTheProgramIsSet) {
+    w->doc.add({std::make_shared<geom::Circle>(geom::Pt{1, 1}, 0.5)});
+    QDir().mkpath(handoff + "/elsewhere");
+    const QString program = handoff + "/elsewhere/cutter";
+    QFile exe(program);
+    ASSERT_TRUE(exe.open(QIODevice::WriteOnly));
+    exe.write("#!/bin/sh\nexit 0\n");
+    exe.close();
+    exe.setPermissions(exe.permissions() | QFileDevice::ExeOwner);
+    prompter.expect(Ask::Confirm).expect(Ask::Dialog);
+    prompter.confirm_answer = true;
+    prompter.dialog_answers.push_back([&](QDialog& d) {
+        static_cast<dialogs::SettingsDialog&>(d).pc_path->setText(program);
+        return true;
+    });
+    w->sibling->send_to_torvane();
+    ASSERT_EQ(prompter.confirms.size(), 1);
+    EXPECT_TRUE(prompter.confirms[0].endsWith(QStringLiteral("\nSet it now in Settings?")));
+    EXPECT_EQ(prompter.dialog_titles, QStringList{QStringLiteral("Settings")});
+    EXPECT_EQ(w->settings.value("torvane_path").toString(), program);
+    EXPECT_EQ(history().last(), QStringLiteral("Launched Torvane with ") + dxf_files()[0]);
 }
 
 TEST_F(SendTest, AnExportFailureIsShownAndNothingIsHandedOver) {

@@ -1,0 +1,157 @@
+#include "torvex/leads/auto_lead.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "base/numbers.h"
+#include "geos/build.h"
+#include "geos/ops.h"
+#include "torvex/leads/entry_candidates.h"
+#include "torvex/leads/hole_scrap.h"
+#include "torvex/leads/lead_geometry.h"
+#include "torvex/leads/thickness_leads.h"
+
+namespace torvex::leads {
+
+namespace {
+
+using base::Pt;
+
+std::string inches(double v, int decimals) { return base::format_fixed(v, decimals) + "\""; }
+
+struct Best {
+    double score;
+    Pt entry;
+    std::string kind;
+    std::string mode;
+    double lin;
+    double gap;
+};
+
+// The centre pierce of a small hole, or nothing for a larger one.
+std::optional<LeadChoice> centre_pierce(const geos::GeomRef& scrap, const geos::GeomRef& ring_line,
+                                        double center_pierce_below, const LeadTest* island_test) {
+    if (!(center_pierce_below > 0.0)) return std::nullopt;
+    const std::optional<CentreEntry> at = centre_entry(scrap, ring_line, island_test);
+    if (!at || !(2.0 * at->radius <= center_pierce_below + 1e-09)) return std::nullopt;
+    LeadChoice ch;
+    ch.mode = "center";
+    ch.lin = base::py_round(std::hypot(at->entry.x - at->centre.x, at->entry.y - at->centre.y), 3);
+    ch.lout = 0.0;
+    ch.angle = 0.0;
+    ch.entry = at->entry;
+    ch.center = at->centre;
+    ch.source = "ai";
+    ch.reason = "Small hole (" + inches(2.0 * at->radius, 3) + "): pierce in the centre, straight in, no lead-out.";
+    return ch;
+}
+
+std::string reason_for(const Best& best, bool is_hole, double Lin, double thickness) {
+    static const std::array<std::pair<const char*, const char*>, 3> labels{{
+        {"corner", "corner entry (divot hides in the corner)"},
+        {"edge", "middle of a straight edge"},
+        {"curve", "on the curve"},
+    }};
+    std::string label;
+    for (const auto& [kind, text] : labels)
+        if (best.kind == kind) label = text;
+    std::vector<std::string> parts;
+    parts.push_back(std::string(is_hole ? "Hole" : "Outside cut") + ": " + label);
+    std::string lead = best.mode + " " + inches(best.lin, 3);
+    if (best.lin < Lin - 1e-06)
+        lead += " (shortened from " + inches(Lin, 3) + " - " +
+                (is_hole ? "hole too small" : "too close to another part / edge") + ")";
+    parts.push_back(lead);
+    if (!is_hole && best.gap < 0.5) parts.push_back(inches(best.gap, 2) + " from the next part");
+    parts.push_back("lengths for " + inches(thickness, 4) + " plate");
+    std::string out;
+    for (std::size_t i = 0; i < parts.size(); ++i) out += (i ? "; " : "") + parts[i];
+    return out + ".";
+}
+
+}  // namespace
+
+std::optional<CentreEntry> centre_entry(const geos::GeomRef& scrap, const geos::GeomRef& ring_line,
+                                        const LeadTest* island_test) {
+    if (scrap.type() != geos::GeomType::Polygon || scrap.is_empty()) return std::nullopt;
+    const std::optional<Pt> c = geos::pole_of_inaccessibility(scrap, 0.002);
+    if (!c) return std::nullopt;
+    const Pt p = geos::nearest_points(ring_line, geos::point(*c))->first;
+    if (island_test != nullptr && !(*island_test)(std::array<Pt, 2>{*c, p}).first) return std::nullopt;
+    return CentreEntry{*c, p, distance_to_boundary(scrap, *c)};
+}
+
+std::optional<LeadChoice> choose(const intake::Contour& contour, std::span<const Pt> ring_coords, bool is_hole,
+                                 const Context& ctx, double thickness, double center_pierce_below, double angle) {
+    const std::vector<Pt> pts = ring_points(ring_coords);
+    if (pts.size() < 3) return std::nullopt;
+    const geos::Geometry poly = ring_polygon(pts);
+    if (poly.is_null()) return std::nullopt;
+    const ThicknessLeads recommended = thickness_leads(thickness);
+    std::vector<Pt> closed = pts;
+    closed.push_back(pts.front());
+    const geos::Geometry ring_line = geos::line_string(closed);
+
+    // A hole's leads stay in its scrap: the hole less the islands it holds.
+    const geos::GeomRef keep_out = is_hole ? ctx.keep_out(contour) : geos::GeomRef();
+    const geos::Geometry scrap = hole_scrap(poly, keep_out);
+    const LeadTest test(scrap, is_hole, ctx, contour);
+    if (is_hole) {
+        if (std::optional<LeadChoice> centre =
+                centre_pierce(scrap, ring_line, center_pierce_below, keep_out.is_null() ? nullptr : &test))
+            return centre;
+    }
+    const double Lin = is_hole ? recommended.in_in : recommended.out_in;
+    const double Lout = is_hole ? recommended.in_out : recommended.out_out;
+    const std::vector<geos::Geometry> island_rings = boundary_rings(keep_out);
+    const geos::PreparedGeometry side_probe(poly.clone());
+
+    struct Option {
+        const char* mode;
+        double fraction;
+    };
+    static constexpr std::array<Option, 4> options{{{"arc", 1.0}, {"straight", 1.0}, {"straight", 0.6}, {"straight", 0.35}}};
+    std::optional<Best> best;
+    for (const EntryCandidate& cand : _candidates(pts, is_hole, Lin)) {
+        const std::vector<Pt> ring = ring_points(rotate_ring(closed, cand.point));
+        if (ring.size() < 2 || std::hypot(ring[1].x - ring[0].x, ring[1].y - ring[0].y) < 1e-06) continue;
+        const Pt s0 = ring[0];
+        const Pt s1 = ring[1];
+        const Pt nrm = _scrap_normal(s0, s1, side_probe, is_hole);
+        double room = 0.0;
+        if (is_hole) {
+            room = _room_along(s0, nrm, ring_line);
+            for (const geos::Geometry& island : island_rings) room = std::min(room, _room_along(s0, nrm, island));
+        }
+        for (const Option& option : options) {
+            const bool arc = option.mode[0] == 'a';
+            double lin = Lin * option.fraction;
+            if (is_hole) {
+                lin = std::min(lin, (arc ? 0.45 : 0.8) * room);
+                if (lin < 0.02) continue;
+            }
+            const auto [clear, gap] = test(lead_geometry(s0, s1, nrm, lin, option.mode, angle));
+            if (!clear) continue;
+            const double L1 = std::max(Lin, 1e-06);
+            const double score = cand.quality + 2.0 * (lin / Lin) + (arc ? 0.5 : 0.0) +
+                                 0.5 * std::min(1.0, gap / L1) - 0.001 * (s0.y + 0.01 * s0.x);
+            if (!best || score > best->score) best = Best{score, s0, cand.kind, option.mode, lin, gap};
+            break;
+        }
+    }
+    if (!best) return std::nullopt;
+    LeadChoice ch;
+    ch.mode = best->mode;
+    ch.lin = base::py_round(best->lin, 3);
+    ch.lout = base::py_round(is_hole ? std::min(Lout, 0.5 * best->lin) : Lout, 3);
+    ch.angle = angle;
+    ch.entry = Pt{base::py_round(best->entry.x, 6), base::py_round(best->entry.y, 6)};
+    ch.source = "ai";
+    ch.reason = reason_for(*best, is_hole, Lin, thickness);
+    return ch;
+}
+
+}  // namespace torvex::leads

@@ -1,0 +1,97 @@
+#pragma once
+// What a lead must stay clear of, built once per plan, and the clearance test
+// of one lead. Leads lie in scrap: inside a hole (less the islands it holds),
+// outside an outline, clear of all other steel and, when a sheet is known,
+// one kerf inside its edges. Inches.
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "base/pt.h"
+#include "geos/geometry.h"
+#include "geos/prepared.h"
+#include "geos/strtree.h"
+#include "torvex/intake/records.h"
+
+namespace torvex::leads {
+
+class Context {
+public:
+    // contours: the job's contours with depth and children filled in (the
+    // children given as positions in this list). They must outlive the
+    // context; cuts are told apart from the other steel by their address.
+    // kerf: 0 (or NaN) stands for 0.06.
+    Context(const std::vector<intake::Contour>& contours, double kerf, std::optional<base::Box> sheet = std::nullopt);
+
+    double kerf() const { return kerf_; }
+    const std::optional<base::Box>& sheet() const { return sheet_; }
+
+    // Every piece of steel of the job (a steel outline less the holes right
+    // inside it) but the cut's own, in contour order.
+    std::vector<geos::GeomRef> obstacles_for(const intake::Contour& contour) const;
+    // The steel pieces whose boxes meet `box`, as positions into pieces(),
+    // ascending; the cut's own piece left out.
+    std::vector<std::size_t> obstacles_near(const intake::Contour& contour, const base::Box& box) const;
+    const geos::PreparedGeometry& piece(std::size_t i) const { return pieces_[i].poly; }
+
+    // The islands a hole holds, grown by half the kerf: where no lead of the
+    // hole may run. A null reference when it holds none.
+    geos::GeomRef keep_out(const intake::Contour& contour) const;
+
+    // Clearance tests made with this context so far.
+    std::size_t clearance_tests() const { return clearance_tests_; }
+    void count_clearance_test() const { ++clearance_tests_; }
+
+private:
+    struct Piece {
+        const intake::Contour* owner;
+        geos::PreparedGeometry poly;
+    };
+    double kerf_;
+    std::optional<base::Box> sheet_;
+    std::vector<Piece> pieces_;
+    std::optional<geos::StrTree> tree_;
+    std::unordered_map<const intake::Contour*, geos::Geometry> keep_out_;
+    mutable std::size_t clearance_tests_ = 0;
+};
+
+// The clearance test of one cut, its polygon's buffers made once for all the
+// leads tried on it. own_poly: the scrap inside the ring for a hole (the
+// ring's polygon less keep_out), the ring's polygon for an outside cut.
+class LeadTest {
+public:
+    LeadTest(const geos::GeomRef& own_poly, bool is_hole, const Context& ctx, const intake::Contour& contour);
+
+    // (clear, gap): a hole lead must run inside own_poly (0.002 slack) and
+    // pierce more than half a kerf inside it; an outside lead's approach (all
+    // but its final stretch) must keep 0.003 off own_poly, its half-kerf band
+    // touch no other steel and every point keep one kerf inside the sheet.
+    // gap: the distance to the nearest other steel within 2.0, else 9.0.
+    // A failing lead gives (false, 0.0); fewer than 2 points (true, 9.0).
+    std::pair<bool, double> operator()(std::span<const base::Pt> lead) const;
+
+private:
+    bool outside_clear(const geos::Geometry& line, std::span<const base::Pt> lead, double& gap) const;
+
+    bool is_hole_;
+    const Context& ctx_;
+    const intake::Contour& contour_;
+    std::optional<geos::PreparedGeometry> inside_;  // hole: own_poly grown by 0.002
+    std::optional<geos::PreparedGeometry> pierce_;  // hole: own_poly shrunk by half the kerf
+    std::optional<geos::PreparedGeometry> own_;     // outside: own_poly shrunk by 0.003
+};
+
+// One lead tested on its own (see LeadTest).
+std::pair<bool, double> _clear(std::span<const base::Pt> lead, const geos::GeomRef& own_poly, bool is_hole,
+                               const Context& ctx, const intake::Contour& contour);
+
+// The free distance from p0 (on the ring) along the unit `normal` to where
+// the probe from p0 + 0.002 normal to p0 + limit normal first meets
+// `boundary` (a line, ring or several), measured from p0; limit when it
+// meets none. Stretches where the probe runs along the boundary are ignored.
+double _room_along(base::Pt p0, base::Pt normal, const geos::GeomRef& boundary, double limit = 6.0);
+
+}  // namespace torvex::leads

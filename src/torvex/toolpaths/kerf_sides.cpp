@@ -1,0 +1,118 @@
+#include "torvex/toolpaths/kerf_sides.h"
+
+#include <cctype>
+#include <memory>
+
+#include "geos/ops.h"
+#include "torvex/check/steel.h"
+#include "torvex/leads/overrides.h"
+#include "torvex/leads/value_text.h"
+
+namespace torvex::toolpaths {
+
+namespace {
+
+// Trimmed and lower-cased, as a manual side is compared.
+std::string side_word(const std::string& text) {
+    std::size_t b = 0;
+    std::size_t e = text.size();
+    while (b < e && std::isspace(static_cast<unsigned char>(text[b]))) ++b;
+    while (e > b && std::isspace(static_cast<unsigned char>(text[e - 1]))) --e;
+    return leads::ascii_lower(text.substr(b, e - b));
+}
+
+const char* role_of_side(const std::string& side) {
+    if (side == "outside") return "OUTSIDE";
+    if (side == "inside") return "INSIDE";
+    if (side == "on-line") return "ON_LINE";
+    return nullptr;
+}
+
+intake::Contour copy_of(const intake::Contour& c) {
+    intake::Contour out;
+    out.id = c.id;
+    out.pts = c.pts;
+    out.layer = c.layer;
+    if (!c.poly.is_null()) out.poly = c.poly.clone();
+    out.area = c.area;
+    out.depth = c.depth;
+    out.parent = c.parent;
+    out.children = c.children;
+    out.role = c.role;
+    out.kerf_override = c.kerf_override;
+    out.notes = c.notes;
+    return out;
+}
+
+}  // namespace
+
+std::pair<std::string, std::string> _role_for(const intake::Contour& contour) {
+    if (contour.depth == 0) return {"OUTSIDE", "outside"};
+    if (contour.depth == 1) return {"INSIDE", "inside"};
+    if (contour.depth % 2 == 0) return {"ISLAND", "outside"};
+    return {"HOLE_IN_ISLAND", "inside"};
+}
+
+std::pair<std::string, std::string> _resolve_side(const intake::Contour& contour) {
+    const std::string side = side_word(contour.kerf_override);
+    if (const char* role = role_of_side(side)) return {role, side};
+    return _role_for(contour);
+}
+
+int apply_kerf_overrides(check::Analysis& analysis, const std::vector<SideOverride>& overrides, double tol) {
+    const std::vector<intake::Contour>& contours = *analysis.contours;
+    if (overrides.empty() || contours.empty()) return 0;
+    std::vector<std::optional<leads::ContourKey>> keys;
+    for (const intake::Contour& c : contours) keys.push_back(leads::contour_key(c));
+    std::vector<std::pair<std::size_t, std::string>> stamps;
+    for (const SideOverride& ov : overrides) {
+        const std::string side = side_word(ov.side);
+        if (role_of_side(side) == nullptr) continue;
+        if (const std::optional<std::size_t> i = leads::nearest_contour(keys, {ov.cx, ov.cy}, ov.area, tol))
+            stamps.emplace_back(*i, side);
+    }
+    if (stamps.empty()) return 0;
+    auto stamped = std::make_shared<std::vector<intake::Contour>>();
+    stamped->reserve(contours.size());
+    for (const intake::Contour& c : contours) stamped->push_back(copy_of(c));
+    for (const auto& [i, side] : stamps) (*stamped)[i].kerf_override = side;
+    analysis.contours = std::move(stamped);
+    return static_cast<int>(stamps.size());
+}
+
+std::vector<geos::Geometry> _offset_centerline(const intake::Contour& contour, double half, const std::string& side) {
+    double offset = 0.0;
+    if (side == "outside") offset = half;
+    else if (side == "inside") offset = -half;
+    else if (side == "on-line") offset = 0.0;
+    else offset = (contour.depth % 2 == 0) ? half : -half;
+    std::vector<geos::Geometry> rings;
+    if (offset == 0.0) {
+        rings.push_back(contour.poly.exterior().clone());
+        return rings;
+    }
+    geos::BufferStyle mitre;
+    mitre.join = geos::JoinStyle::Mitre;
+    mitre.mitre_limit = 2.0;
+    const geos::Geometry grown = geos::buffer(contour.poly, offset, mitre);
+    for (const geos::GeomRef& poly : check::detail::_polys(grown)) rings.push_back(poly.exterior().clone());
+    return rings;
+}
+
+std::vector<Points> _coords(const geos::GeomRef& g) {
+    std::vector<Points> out;
+    if (g.is_null() || g.is_empty()) return out;
+    const auto is_line = [](const geos::GeomRef& m) {
+        return m.type() == geos::GeomType::LineString || m.type() == geos::GeomType::LinearRing;
+    };
+    if (is_line(g)) {
+        out.push_back(g.coords());
+        return out;
+    }
+    if (!g.is_multi()) return out;
+    for (int i = 0; i < g.num_parts(); ++i)
+        if (is_line(g.part(i)) && !g.part(i).is_empty()) out.push_back(g.part(i).coords());
+    return out;
+}
+
+}  // namespace torvex::toolpaths

@@ -1,0 +1,52 @@
+#pragma once
+// On which side of its drawn line each closed contour is cut, and the line
+// the torch centre follows: half a kerf into the scrap (outward for steel
+// outlines, inward for holes), or on the line itself. A manual side, stamped
+// from the drawing, wins over the containment depth.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "geos/geometry.h"
+#include "torvex/check/analysis.h"
+#include "torvex/intake/records.h"
+#include "torvex/toolpaths/cut_path.h"
+
+namespace torvex::toolpaths {
+
+// (role, side) by depth: 0 OUTSIDE/outside, 1 INSIDE/inside, further even
+// depths ISLAND/outside, further odd ones HOLE_IN_ISLAND/inside.
+std::pair<std::string, std::string> _role_for(const intake::Contour& contour);
+// The same with the contour's kerf_override ("outside" -> OUTSIDE, "inside"
+// -> INSIDE, "on-line" -> ON_LINE; blanks and letter case ignored; any other
+// text leaves the depth's pair).
+std::pair<std::string, std::string> _resolve_side(const intake::Contour& contour);
+
+// A manual cut side of the drawing: the centroid and area of the closed
+// outline it was set on, and the side ("outside", "inside" or "on-line").
+// An area of 0 or less matches by position alone.
+struct SideOverride {
+    double cx = 0.0;
+    double cy = 0.0;
+    std::string side;
+    double area = 0.0;
+};
+
+// Stamps each override's side (trimmed, lower-cased; others skipped) on the
+// nearest contour within tol of its centroid whose area is within 20 % of
+// the override's, so a washer's outline and its hole keep their own sides.
+// The analysis's contour list is shared and read-only, so when anything is
+// stamped the analysis gets a new list of copies carrying the sides (same
+// ids, same order). Returns the number of overrides stamped.
+int apply_kerf_overrides(check::Analysis& analysis, const std::vector<SideOverride>& overrides, double tol = 0.25);
+
+// The closed centrelines of the contour half a kerf to its side (side empty
+// or unknown: by depth); the drawn ring itself for "on-line" or a zero kerf.
+// Mitred corners (limit 2.0); empty when the offset vanishes, several when
+// it falls apart.
+std::vector<geos::Geometry> _offset_centerline(const intake::Contour& contour, double half, const std::string& side = "");
+
+// The point lists of the lines in g, in member order; other kinds skipped.
+std::vector<Points> _coords(const geos::GeomRef& g);
+
+}  // namespace torvex::toolpaths

@@ -1,0 +1,60 @@
+#include "torvex/toolpaths/lead_shapes.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "geos/build.h"
+#include "geos/ops.h"
+#include "torvex/check/steel.h"
+#include "torvex/leads/hole_scrap.h"
+#include "torvex/leads/lead_geometry.h"
+
+namespace torvex::toolpaths {
+
+Pt _unit(double dx, double dy) {
+    double d = std::hypot(dx, dy);
+    if (d == 0.0) d = 1.0;
+    return {dx / d, dy / d};
+}
+
+Pt _scrap_normal(Pt p0, Pt p1, Pt hint) {
+    const Pt t = _unit(p1.x - p0.x, p1.y - p0.y);
+    const Pt n{-t.y, t.x};
+    if (n.x * hint.x + n.y * hint.y < 0.0) return {-n.x, -n.y};
+    return n;
+}
+
+Points _make_lead(Pt p0, Pt p1, Pt hint, double length, const std::string& lead_type, double angle_deg) {
+    if (!(length > 0.0)) return {};
+    return leads::lead_shape(p0, _unit(p1.x - p0.x, p1.y - p0.y), _scrap_normal(p0, p1, hint), length,
+                             lead_type == "arc", angle_deg);
+}
+
+namespace {
+
+std::pair<double, std::optional<Pt>> inscribed(const geos::GeomRef& poly) {
+    const std::optional<Pt> c = geos::pole_of_inaccessibility(poly, 0.002);
+    if (!c) return {0.0, std::nullopt};
+    return {leads::distance_to_boundary(poly, *c), c};
+}
+
+}  // namespace
+
+std::pair<double, std::optional<Pt>> _hole_room(const Points& ring_pts, const geos::GeomRef& keep_out) {
+    try {
+        const geos::Geometry poly = leads::ring_polygon(ring_pts);
+        if (poly.is_null()) return {0.0, std::nullopt};
+        const geos::Geometry scrap = leads::hole_scrap(poly, keep_out);
+        if (scrap.type() == geos::GeomType::Polygon && !scrap.is_empty()) return inscribed(scrap);
+        const std::vector<geos::GeomRef> pieces = check::detail::_polys(scrap);
+        if (pieces.empty()) return {0.0, std::nullopt};
+        double tightest = inscribed(pieces.front()).first;
+        for (const geos::GeomRef& piece : pieces) tightest = std::min(tightest, inscribed(piece).first);
+        return {tightest, std::nullopt};
+    } catch (const geos::GeosError&) {
+        // A ring GEOS cannot make a polygon of simply has no room.
+        return {0.0, std::nullopt};
+    }
+}
+
+}  // namespace torvex::toolpaths

@@ -1,0 +1,189 @@
+#include "torvex/toolpaths/plan.h"
+
+#include <algorithm>
+#include <map>
+
+#include "geos/build.h"
+#include "geos/ops.h"
+#include "torvex/bridges/auto_bridge.h"
+#include "torvex/leads/lead_context.h"
+#include "torvex/leads/lead_geometry.h"
+#include "torvex/rules/tables.h"
+#include "torvex/toolpaths/cut_order.h"
+#include "torvex/toolpaths/kerf_sides.h"
+#include "torvex/toolpaths/lead_application.h"
+#include "torvex/toolpaths/lead_shapes.h"
+#include "torvex/toolpaths/marking.h"
+
+namespace torvex::toolpaths {
+
+namespace {
+
+// What the lead settings bring to one call: the matched overrides and the
+// lead context.
+struct LeadSetup {
+    const leads::LeadSettings& settings;
+    std::map<std::size_t, const leads::Override*> overrides;
+    leads::Context ctx;
+};
+
+// The ring's start splits the piece that runs through it in two; cutting
+// them apart would add a pierce on the part's edge, so the piece that ends
+// there and the one that starts there become one, cut first.
+void join_at_ring_start(std::vector<Points>& pieces, Pt ring_start) {
+    if (pieces.size() < 2 || pieces.front().empty() || pieces.back().empty()) return;
+    if (!(pieces.front().front() == ring_start) || !(pieces.back().back() == ring_start)) return;
+    Points joined = std::move(pieces.back());
+    joined.insert(joined.end(), pieces.front().begin() + 1, pieces.front().end());
+    pieces.pop_back();
+    pieces.front() = std::move(joined);
+}
+
+struct Planner {
+    const PlanOptions& opt;
+    const rules::CutRules& rules;
+    const geos::GeomRef bridge_union;
+    LeadSetup* lead_setup;
+    std::vector<CutPath> paths;
+    int seq = 1;
+
+    void cut_contour(const intake::Contour& c);
+    void cut_ring(const intake::Contour& c, const geos::Geometry& ring, const std::string& role,
+                  const std::string& side, bool is_hole, const leads::Override* ov);
+    void plain_leads(CutPath& path, Pt p0, Pt p1, Pt hint) const;
+};
+
+void Planner::cut_contour(const intake::Contour& c) {
+    const auto [role, side] = _resolve_side(c);
+    const bool is_hole = side == "inside" || (side == "on-line" && c.depth % 2 != 0);
+    const leads::Override* ov = nullptr;
+    if (lead_setup != nullptr) {
+        const auto it = lead_setup->overrides.find(c.id);
+        if (it != lead_setup->overrides.end()) ov = it->second;
+    }
+    for (const geos::Geometry& ring : _offset_centerline(c, rules.kerf / 2.0, side))
+        cut_ring(c, ring, role, side, is_hole, ov);
+}
+
+void Planner::cut_ring(const intake::Contour& c, const geos::Geometry& ring, const std::string& role,
+                       const std::string& side, bool is_hole, const leads::Override* ov) {
+    Points ring_pts = ring.coords();
+    std::optional<leads::LeadChoice> choice;
+    if (lead_setup != nullptr && side != "on-line") {
+        choice = _lead_choice(c, ring_pts, is_hole, lead_setup->settings, ov, lead_setup->ctx, &rules);
+        if (choice && choice->entry) ring_pts = leads::rotate_ring(ring_pts, choice->entry);
+    }
+    geos::Geometry line = geos::line_string(ring_pts);
+    bool bridged = false;
+    if (!bridge_union.is_null() && geos::intersects(bridge_union, line)) {
+        line = geos::difference(line, bridge_union);
+        bridged = true;
+    }
+    std::vector<Points> pieces = _coords(line);
+    if (pieces.empty()) return;  // wholly under bridges
+    if (bridged) join_at_ring_start(pieces, ring_pts.front());
+    double length = 0.0;
+    for (const Points& piece : pieces)
+        if (piece.size() >= 2) length += polyline_length(piece);
+    CutPath path{seq, static_cast<int>(c.id), role, c.depth, side, std::move(pieces), !bridged, length, bridged};
+    if (side == "inside") {
+        const base::Box box = c.poly.bounds();
+        if (std::max(box.x1 - box.x0, box.y1 - box.y0) <= opt.small_hole_in) path.feed_factor = opt.small_hole_factor;
+    }
+    const Points& first = path.segments.front();
+    if (path.closed && first.size() >= 2 && opt.lead_in > 0.0) {
+        const Pt p0 = first[0];
+        const Pt p1 = first[1];
+        const Pt centre = geos::centroid(c.poly).value_or(p0);
+        const Pt toward{centre.x - p0.x, centre.y - p0.y};
+        const bool toward_scrap = side == "inside" || (side == "on-line" && c.depth % 2 != 0);
+        const Pt hint = toward_scrap ? toward : Pt{-toward.x, -toward.y};
+        if (lead_setup == nullptr) {
+            plain_leads(path, p0, p1, hint);
+        } else {
+            const leads::LeadSettings& L = lead_setup->settings;
+            const geos::GeomRef keep_out = is_hole ? lead_setup->ctx.keep_out(c) : geos::GeomRef();
+            const Points ring_copy = first;
+            if (choice) _apply_choice(path, ring_copy, p0, p1, hint, *choice, is_hole, L, keep_out);
+            else _apply_side_leads(path, ring_copy, p0, p1, hint, L, is_hole, keep_out);
+        }
+    }
+    paths.push_back(std::move(path));
+    ++seq;
+}
+
+void Planner::plain_leads(CutPath& path, Pt p0, Pt p1, Pt hint) const {
+    path.lead_in = _make_lead(p0, p1, hint, opt.lead_in, opt.lead_type, opt.lead_angle);
+    path.lead_type = opt.lead_type;
+    if (opt.lead_out > 0.0) {
+        const Points out = _make_lead(p0, p1, hint, opt.lead_out, "straight", opt.lead_angle);
+        path.lead_out = out.empty() ? Points{} : Points{p0, out.front()};
+    }
+}
+
+std::vector<geos::Geometry> bridges_in_use(const check::Analysis& analysis, const PlanOptions& opt) {
+    std::vector<geos::Geometry> out;
+    if (opt.bridges != nullptr) {
+        for (const geos::Geometry& b : *opt.bridges) out.push_back(b.clone());
+    } else if (analysis.auto_bridges) {
+        for (const bridges::Bridge& b : *analysis.auto_bridges) out.push_back(b.poly.clone());
+    }
+    return out;
+}
+
+ContourRefs cut_order(const std::vector<intake::Contour>& contours, bool optimize) {
+    ContourRefs refs;
+    for (const intake::Contour& c : contours) refs.push_back(&c);
+    if (optimize) return _optimize_order(refs);
+    std::stable_sort(refs.begin(), refs.end(), [](const intake::Contour* a, const intake::Contour* b) {
+        return std::pair(_tier(*a), a->area) < std::pair(_tier(*b), b->area);
+    });
+    return refs;
+}
+
+}  // namespace
+
+ToolpathPlan plan_toolpaths(const check::Analysis& analysis, const PlanOptions& options) {
+    const rules::CutRules rules = options.rules.value_or(analysis.rules);
+    const std::vector<intake::Contour>& contours = *analysis.contours;
+    std::vector<geos::Geometry> bridges = bridges_in_use(analysis, options);
+    const std::size_t bridge_count = bridges.size();
+    const geos::Geometry bridge_union = bridges.empty() ? geos::Geometry() : geos::unary_union(std::move(bridges));
+
+    std::optional<LeadSetup> lead_setup;
+    if (options.leads) {
+        lead_setup.emplace(LeadSetup{*options.leads, leads::match_overrides(contours, options.lead_overrides),
+                                     leads::Context(contours, rules.kerf, options.leads->sheet)});
+    }
+    Planner planner{options, rules, bridge_union, lead_setup ? &*lead_setup : nullptr, {}};
+    std::vector<CutPath> mark_paths;
+    for (const intake::Contour* c : cut_order(contours, options.optimize_order)) {
+        if (rules::layer_in_class(c->layer, rules::ANNOTATION_LAYER_PREFIXES) ||
+            rules::layer_in_class(c->layer, rules::BRIDGE_LAYER_PREFIXES))
+            continue;
+        if (rules::layer_in_class(c->layer, rules::MARKING_LAYER_PREFIXES)) {
+            if (std::optional<CutPath> mark = marking_path(*c)) mark_paths.push_back(std::move(*mark));
+            continue;
+        }
+        planner.cut_contour(*c);
+    }
+    OpenPathCuts open = open_path_cuts(analysis.open_paths, bridge_union);
+    for (CutPath& p : open.marks) mark_paths.push_back(std::move(p));
+    for (CutPath& p : open.on_line) planner.paths.push_back(std::move(p));
+    std::vector<CutPath> spots = drill_spots(analysis.drill_marks);
+
+    ToolpathPlan plan{{}, rules.kerf};
+    for (std::vector<CutPath>* group : {&mark_paths, &spots, &planner.paths})
+        for (CutPath& p : *group) plan.paths.push_back(std::move(p));
+    for (std::size_t i = 0; i < plan.paths.size(); ++i) plan.paths[i].seq = static_cast<int>(i) + 1;
+    plan.stats["contours"] = contours.size();
+    plan.stats["kerf"] = rules.kerf;
+    plan.stats["bridges"] = bridge_count;
+    plan.stats["mark_paths"] = mark_paths.size();
+    plan.stats["drill_marks"] = spots.size();
+    if (options.clearance_tests != nullptr)
+        *options.clearance_tests = lead_setup ? lead_setup->ctx.clearance_tests() : 0;
+    return plan;
+}
+
+}  // namespace torvex::toolpaths

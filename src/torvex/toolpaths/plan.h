@@ -1,0 +1,46 @@
+#pragma once
+// The toolpath planner: an analysed, bridged job becomes its torch paths in
+// a safe order, kerf-compensated, with bridge gaps, a slower feed on small
+// holes and leads on every closed cut, plus marking paths, open paths cut
+// on their line and drill spots. Plain geometry; keeps nothing between calls.
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "geos/geometry.h"
+#include "torvex/check/analysis.h"
+#include "torvex/leads/lead_settings.h"
+#include "torvex/leads/overrides.h"
+#include "torvex/rules/cut_rules.h"
+#include "torvex/toolpaths/cut_path.h"
+
+namespace torvex::toolpaths {
+
+struct PlanOptions {
+    std::optional<rules::CutRules> rules;  // nothing: the analysis's
+    // Bridge footprints left uncut; null: the analysis's automatic bridges,
+    // if it has any. Must outlive the call.
+    const std::vector<geos::Geometry>* bridges = nullptr;
+    // Plain leads (without lead settings). lead_in also switches all leads:
+    // none unless it is above 0.
+    double lead_in = 0.1;
+    double lead_out = 0.06;
+    std::string lead_type = "arc";
+    double lead_angle = 0.0;  // degrees
+    bool optimize_order = true;
+    double small_hole_in = 0.5;  // largest box side of an inside cut fed slower
+    double small_hole_factor = 0.6;
+    // Leads by cut type, the automatic choice and the drawing's per-cut
+    // overrides (each carrying the cx, cy and area of its closed path).
+    std::optional<leads::LeadSettings> leads;
+    std::vector<leads::Override> lead_overrides;
+    // When set, receives the number of lead clearance tests made.
+    std::size_t* clearance_tests = nullptr;
+};
+
+// Paths: marking paths, drill spots, closed cuts in safe order, open paths
+// on on-line layers; seq numbered from 1 in that order.
+ToolpathPlan plan_toolpaths(const check::Analysis& analysis, const PlanOptions& options = {});
+
+}  // namespace torvex::toolpaths

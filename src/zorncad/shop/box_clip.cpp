@@ -1,0 +1,121 @@
+#include "zorncad/shop/box_clip.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "geom/regions/regions.h"
+#include "geos/build.h"
+#include "geos/ops.h"
+#include "geos/prepared.h"
+#include "geos/strtree.h"
+
+namespace zorncad::shop {
+namespace {
+
+bool strictly_inside(const base::Box& inner, const base::Box& outer) {
+    return inner.x0 > outer.x0 && inner.y0 > outer.y0 && inner.x1 < outer.x1 && inner.y1 < outer.y1;
+}
+
+bool meets(const base::Box& a, const base::Box& b) {
+    return !(a.x1 < b.x0 || b.x1 < a.x0 || a.y1 < b.y0 || b.y1 < a.y0);
+}
+
+geos::Geometry box_of(const base::Box& b) { return geos::box(b.x0, b.y0, b.x1, b.y1); }
+
+// A hole kept out of the overlay, with what finds its piece again.
+struct SetAside {
+    geos::Geometry ring;
+    base::Pt inside;  // a point of the hole's own interior
+};
+
+// The plain overlay, for what the fast path cannot place.
+BoxPiece overlay(const geos::GeomRef& region, const base::Box& box, const geos::GeomRef& cutout) {
+    BoxPiece out{geom::polys_only(geos::intersection(region, box_of(box)))};
+    out.area = out.piece.area();
+    if (!cutout.is_null() && !out.piece.is_empty()) out.piece = geom::polys_only(geos::difference(out.piece, cutout));
+    return out;
+}
+
+// Puts every set-aside hole into the polygon of `pieces` whose outline holds
+// it; nothing when one finds no polygon.
+std::optional<geos::Geometry> put_back(const geos::Geometry& pieces, std::vector<SetAside>& holes) {
+    std::vector<std::vector<geos::Geometry>> rings(pieces.num_parts());
+    std::vector<std::optional<geos::PreparedGeometry>> outlines(pieces.num_parts());
+    for (SetAside& hole : holes) {
+        bool placed = false;
+        for (int i = 0; i < pieces.num_parts() && !placed; ++i) {
+            const geos::GeomRef part = pieces.part(i);
+            const base::Box b = part.bounds();
+            if (hole.inside.x < b.x0 || hole.inside.x > b.x1 || hole.inside.y < b.y0 || hole.inside.y > b.y1) continue;
+            if (!outlines[i]) outlines[i].emplace(geos::polygon(part.exterior().clone(), {}));
+            if (!outlines[i]->contains(hole.inside)) continue;
+            rings[i].push_back(std::move(hole.ring));
+            placed = true;
+        }
+        if (!placed) return std::nullopt;
+    }
+    std::vector<geos::Geometry> polygons;
+    for (int i = 0; i < pieces.num_parts(); ++i) {
+        const geos::GeomRef part = pieces.part(i);
+        for (int h = 0; h < part.num_holes(); ++h) rings[i].push_back(part.hole(h).clone());
+        polygons.push_back(geos::polygon(part.exterior().clone(), std::move(rings[i])));
+    }
+    return geos::multipolygon(std::move(polygons));
+}
+
+}  // namespace
+
+BoxPiece clip_to_box(const geos::GeomRef& region, const base::Box& box, const geos::GeomRef& cutout,
+                     const std::vector<base::Box>& cutout_boxes) {
+    geos::Geometry owned;
+    const geos::GeomRef polys = geom::polygons_of(region, owned);
+    std::vector<base::Box> part_boxes;
+    for (int i = 0; i < polys.num_parts(); ++i) part_boxes.push_back(polys.part(i).bounds());
+    const geos::StrTree parts(part_boxes);
+
+    std::vector<geos::Geometry> reduced;
+    std::vector<SetAside> set_aside;
+    double set_aside_area = 0.0;
+    for (int i = 0; i < polys.num_parts(); ++i) {
+        if (!meets(part_boxes[i], box)) continue;
+        const geos::GeomRef poly = polys.part(i);
+        std::vector<geos::Geometry> holes;
+        for (int h = 0; h < poly.num_holes(); ++h) {
+            const geos::GeomRef ring = poly.hole(h);
+            const base::Box hb = ring.bounds();
+            if (!meets(hb, box)) continue;  // outside the box: nothing to clip
+            // Kept out only when nothing else can touch it: inside the box, off
+            // the cut-out, and holding no island (another polygon of the region).
+            bool clear = strictly_inside(hb, box) &&
+                         std::none_of(cutout_boxes.begin(), cutout_boxes.end(),
+                                      [&](const base::Box& c) { return meets(c, hb); });
+            if (clear) {
+                const std::vector<std::size_t> near = parts.query(hb);
+                clear = std::all_of(near.begin(), near.end(), [&](std::size_t k) { return k == std::size_t(i); });
+            }
+            if (!clear) {
+                holes.push_back(ring.clone());
+                continue;
+            }
+            const geos::Geometry filled = geos::polygon(ring.clone(), {});
+            const std::optional<base::Pt> inside = geos::point_on_surface(filled);
+            if (!inside) {
+                holes.push_back(ring.clone());
+                continue;
+            }
+            set_aside_area += filled.area();
+            set_aside.push_back({ring.clone(), *inside});
+        }
+        reduced.push_back(geos::polygon(poly.exterior().clone(), std::move(holes)));
+    }
+    BoxPiece out{geom::polys_only(geos::intersection(geos::multipolygon(std::move(reduced)), box_of(box)))};
+    out.area = out.piece.area() - set_aside_area;
+    if (!cutout.is_null() && !out.piece.is_empty()) out.piece = geom::polys_only(geos::difference(out.piece, cutout));
+    if (set_aside.empty()) return out;
+    std::optional<geos::Geometry> whole = put_back(out.piece, set_aside);
+    if (!whole) return overlay(region, box, cutout);
+    out.piece = std::move(*whole);
+    return out;
+}
+
+}  // namespace zorncad::shop

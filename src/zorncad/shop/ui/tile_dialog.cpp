@@ -1,0 +1,126 @@
+#include "zorncad/shop/ui/tile_dialog.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "zorncad/canvas/canvas.h"
+#include "zorncad/dialogs/dspin.h"
+#include "zorncad/dialogs/preview.h"
+#include "zorncad/platform/settings.h"
+#include "zorncad/shop/tiling.h"
+
+namespace zorncad::shop::ui {
+namespace {
+
+// Two fields side by side in one form row.
+QWidget* pair_of(QWidget* left, QWidget* right) {
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(left);
+    layout->addWidget(right);
+    return row;
+}
+
+}  // namespace
+
+TileDialog::TileDialog(canvas::Canvas& canvas, std::vector<geom::EntityPtr> design, QWidget* parent)
+    : QDialog(parent), cv(canvas), ents(std::move(design)) {
+    setWindowTitle(QStringLiteral("Split for the Table (Tiling)"));
+    resize(980, 560);
+    const platform::TileChoices stored = platform::tile_choices(platform::Settings());
+    const double shown = 1.0 / cv.ufac();
+    const QString unit = QString::fromStdString(cv.doc.units);
+    const auto length = [&](double inches, double lo, double hi, int dec, double step) {
+        return dialogs::dspin(inches * shown, lo, hi, dec, step, unit);
+    };
+    mw = length(stored.max_w, 2, 10000, 2, 1);
+    mh = length(stored.max_h, 2, 10000, 2, 1);
+    splice = new QCheckBox(QStringLiteral("Splice plates across each seam (bolt together)"));
+    splice->setChecked(stored.splice);
+    sw = length(stored.splice_w, 0.5, 50, 3, 0.25);
+    bd = length(stored.bolt_d, 0.05, 5, 4, 0.0625);
+    bs = length(stored.bolt_space, 0.5, 100, 3, 0.5);
+    gap = length(stored.gap, 0.1, 50, 3, 0.25);
+    keep = new QCheckBox(QStringLiteral("Keep the original (put pieces beside it)"));
+    info = new QLabel;
+    info->setWordWrap(true);
+
+    auto* left = new QWidget;
+    left->setFixedWidth(400);
+    auto* form = new QFormLayout(left);
+    form->addRow(QStringLiteral("Largest piece W x H"), pair_of(mw, mh));
+    form->addRow(new QLabel(QStringLiteral("4' x 8' bed: 46 x 94 leaves room to clamp.")));
+    form->addRow(splice);
+    form->addRow(QStringLiteral("Splice plate width"), sw);
+    form->addRow(QStringLiteral("Bolt hole dia / spacing"), pair_of(bd, bs));
+    form->addRow(QStringLiteral("Gap between pieces"), gap);
+    form->addRow(keep);
+    form->addRow(info);
+
+    prev = new dialogs::Preview;
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("Split"));
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* right = new QVBoxLayout;
+    right->addWidget(prev, 1);
+    right->addWidget(buttons);
+    auto* layout = new QHBoxLayout(this);
+    layout->addWidget(left);
+    layout->addLayout(right, 1);
+
+    for (QDoubleSpinBox* field : {mw, mh, sw, bd, bs, gap})
+        connect(field, &QDoubleSpinBox::valueChanged, this, &TileDialog::refresh);
+    connect(splice, &QCheckBox::toggled, this, &TileDialog::refresh);
+    refresh();
+}
+
+void TileDialog::refresh() {
+    const double u = cv.ufac();
+    TileOptions options;
+    options.gap = gap->value() * u;
+    options.splice = splice->isChecked();
+    options.splice_w = sw->value() * u;
+    options.bolt_d = bd->value() * u;
+    options.bolt_space = bs->value() * u;
+    options.layer = cv.doc.current_layer;
+    Tiling result;
+    try {
+        result = tile_design(ents, mw->value() * u, mh->value() * u, options);
+    } catch (const std::exception& e) {
+        info->setText(QString::fromStdString(e.what()));
+        return;
+    }
+    tiles = std::move(result.tiles);
+    splices = std::move(result.splices);
+    if (const std::optional<TileInfo>& t = result.info) {
+        const auto fmt = [&](double v) { return QString::fromStdString(cv.fmt(v)); };
+        QString text = QStringLiteral("%1 x %2 = %3 pieces, each up to %4 x %5 %6")
+                           .arg(t->cols)
+                           .arg(t->rows)
+                           .arg(t->cols * t->rows)
+                           .arg(fmt(t->tile_w), fmt(t->tile_h), QString::fromStdString(cv.doc.units));
+        if (splice->isChecked())
+            text += QStringLiteral("   \u2022   %1 splice plates, %2 bolts").arg(t->splices).arg(t->bolts);
+        info->setText(text);
+    }
+    std::vector<geom::EntityPtr> shown = tiles;
+    shown.insert(shown.end(), splices.begin(), splices.end());
+    prev->set_ents(std::move(shown));
+}
+
+void TileDialog::save() const {
+    const double u = cv.ufac();
+    platform::Settings settings;
+    platform::set_tile_choices(settings, {mw->value() * u, mh->value() * u, splice->isChecked(), sw->value() * u,
+                                          bd->value() * u, bs->value() * u, gap->value() * u});
+}
+
+}  // namespace zorncad::shop::ui

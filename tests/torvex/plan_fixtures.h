@@ -1,0 +1,43 @@
+#pragma once
+// Shapes and jobs for the toolpath and lead tests.
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "geos/build.h"
+#include "geos/ops.h"
+#include "job_fixtures.h"
+#include "torvex/check/analysis.h"
+
+namespace torvex::test {
+
+// A circle of `sides` points, counter-clockwise from angle 0.
+inline Points circle(double cx, double cy, double r, int sides = 64) {
+    Points pts;
+    for (int k = 0; k < sides; ++k) {
+        const double a = 2 * std::numbers::pi * k / sides;
+        pts.push_back({cx + r * std::cos(a), cy + r * std::sin(a)});
+    }
+    return pts;
+}
+
+inline void expect_near(base::Pt a, base::Pt b, double tol = 5e-7) {
+    EXPECT_NEAR(a.x, b.x, tol);
+    EXPECT_NEAR(a.y, b.y, tol);
+}
+
+inline check::Analysis job(std::vector<Points> rings) {
+    check::Analysis a;
+    a.contours = ranked(std::move(rings));
+    return a;
+}
+
+// The lead polyline, as a line (or a point for one point).
+inline bool touches(const Points& lead, const geos::GeomRef& area) {
+    if (lead.size() == 1) return geos::intersects(geos::point(lead[0]), area);
+    return geos::intersects(geos::line_string(lead), area);
+}
+
+}  // namespace torvex::test

@@ -1,0 +1,80 @@
+// Cut sides, manual sides stamped from the drawing, and centrelines.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "geos/build.h"
+#include "torvex/plan_fixtures.h"
+#include "torvex/toolpaths/kerf_sides.h"
+
+namespace {
+
+using namespace torvex;
+using namespace torvex::toolpaths;
+
+TEST(KerfSides, RoleBySideAndDepth) {
+    const char* roles[] = {"OUTSIDE", "INSIDE", "ISLAND", "HOLE_IN_ISLAND", "ISLAND", "HOLE_IN_ISLAND"};
+    intake::Contour c;
+    for (int depth = 0; depth < 6; ++depth) {
+        c.depth = depth;
+        EXPECT_EQ(_role_for(c).first, roles[depth]);
+        EXPECT_EQ(_role_for(c).second, depth % 2 ? "inside" : "outside");
+    }
+    c.depth = 0;
+    c.kerf_override = " Inside ";
+    EXPECT_EQ(_resolve_side(c), (std::pair<std::string, std::string>{"INSIDE", "inside"}));
+    c.depth = 2;
+    c.kerf_override = "on-line";
+    EXPECT_EQ(_resolve_side(c), (std::pair<std::string, std::string>{"ON_LINE", "on-line"}));
+    for (const char* ignored : {"online", "left", ""}) {
+        c.kerf_override = ignored;
+        EXPECT_EQ(_resolve_side(c).first, "ISLAND") << ignored;
+    }
+}
+
+// A washer's outline and hole share a centroid: each side lands on its own
+// ring by area, on copies, leaving the list other holders share untouched.
+TEST(KerfSides, WasherSidesMatchByArea) {
+    check::Analysis a = test::job({test::circle(5, 5, 2), test::circle(5, 5, 1), test::rect(10, 0, 12, 2)});
+    const check::ContourList before = a.contours;
+    const double outline = (*a.contours)[0].area;
+    const double hole = (*a.contours)[1].area;
+    const std::vector<SideOverride> ovs{
+        {5, 5, "on-line", hole}, {5, 5, "INSIDE ", outline}, {5, 5, "outside", 3 * outline},  // neither
+        {11, 1, "OUTER", 0},     {11.25, 1, "inside", 0},    {11.2501, 1, "outside", 0},
+    };
+    EXPECT_EQ(apply_kerf_overrides(a, ovs), 3);
+    EXPECT_EQ((*a.contours)[0].kerf_override, "inside");
+    EXPECT_EQ((*a.contours)[1].kerf_override, "on-line");
+    EXPECT_EQ((*a.contours)[2].kerf_override, "inside");
+    EXPECT_EQ((*a.contours)[1].children, (*before)[1].children);
+    EXPECT_EQ((*before)[1].kerf_override, "");
+    EXPECT_EQ(apply_kerf_overrides(a, {}), 0);
+}
+
+TEST(KerfSides, CentrelinesOffsetIntoTheScrap) {
+    const auto contours = test::ranked({test::rect(0, 0, 10, 10), test::rect(1, 1, 3, 3), test::circle(5, 5, 0.03)});
+    const auto& plate = (*contours)[0];
+    const auto grown = _offset_centerline(plate, 0.036);
+    ASSERT_EQ(grown.size(), 1u);
+    EXPECT_NEAR(geos::polygon(grown[0].coords()).area(), 10.072 * 10.072, 1e-9);  // mitred corners stay sharp
+    const auto shrunk = _offset_centerline((*contours)[1], 0.036);
+    EXPECT_NEAR(geos::polygon(shrunk[0].coords()).area(), 1.928 * 1.928, 1e-9);
+    EXPECT_EQ(_offset_centerline(plate, 0.036, "on-line")[0].coords(), plate.poly.exterior().coords());
+    EXPECT_EQ(_offset_centerline(plate, 0.0)[0].coords(), plate.poly.exterior().coords());
+    EXPECT_TRUE(_offset_centerline((*contours)[2], 0.036).empty());  // smaller than the kerf
+    // A dumbbell hole whose neck is narrower than the kerf: two rings.
+    const test::Points dumbbell{{0, 0}, {1, 0}, {1, 0.45}, {2, 0.45}, {2, 0}, {3, 0}, {3, 1}, {2, 1}, {2, 0.51}, {1, 0.51}, {1, 1}, {0, 1}};
+    const auto bell = test::ranked({test::rect(-1, -1, 4, 2), dumbbell});
+    EXPECT_EQ(_offset_centerline((*bell)[1], 0.036).size(), 2u);
+}
+
+TEST(KerfSides, CoordsOfLinesOnly) {
+    EXPECT_TRUE(_coords(geos::from_wkt("LINESTRING EMPTY")).empty());
+    EXPECT_EQ(_coords(geos::from_wkt("LINESTRING (0 0, 1 0)")).size(), 1u);
+    EXPECT_EQ(_coords(geos::from_wkt("MULTILINESTRING ((0 0, 1 0), EMPTY, (2 0, 3 0))")).size(), 2u);
+    EXPECT_EQ(_coords(geos::from_wkt("GEOMETRYCOLLECTION (POINT (0 0), LINESTRING (0 0, 1 1))")).size(), 1u);
+    EXPECT_TRUE(_coords(geos::from_wkt("POLYGON ((0 0, 1 0, 1 1, 0 0))")).empty());
+}
+
+}  // namespace

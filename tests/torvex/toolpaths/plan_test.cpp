@@ -1,0 +1,169 @@
+// The planner end to end: order, offsets, bridges, layers, marks, spots and leads.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "base/json_text.h"
+#include "geos/build.h"
+#include "geos/ops.h"
+#include "torvex/plan_fixtures.h"
+#include "torvex/toolpaths/plan.h"
+
+namespace {
+
+using namespace torvex;
+using namespace torvex::toolpaths;
+using test::rect;
+
+std::vector<std::string> roles(const ToolpathPlan& plan) {
+    std::vector<std::string> out;
+    for (const CutPath& p : plan.paths) out.push_back(p.role);
+    return out;
+}
+
+TEST(PlanToolpaths, EmptyJob) {
+    const ToolpathPlan plan = plan_toolpaths(check::Analysis{});
+    EXPECT_TRUE(plan.paths.empty());
+    EXPECT_EQ(base::json_dumps(plan.stats), R"({"contours": 0, "kerf": 0.072, "bridges": 0, "mark_paths": 0, "drill_marks": 0})");
+}
+
+TEST(PlanToolpaths, HolesFirstSmallHoleFeedAndSplitRings) {
+    const test::Points dumbbell{{1, 1}, {2, 1}, {2, 1.45}, {3, 1.45}, {3, 1}, {4, 1}, {4, 2}, {3, 2}, {3, 1.51}, {2, 1.51}, {2, 2}, {1, 2}};
+    check::Analysis a = test::job({rect(0, 0, 10, 10), rect(6, 6, 6.5, 6.5), dumbbell, test::circle(8, 2, 0.03)});
+    const ToolpathPlan plan = plan_toolpaths(a);
+    // Two lobes of the dumbbell, the small square, nothing for the tiny circle, then the plate.
+    EXPECT_EQ(roles(plan), (std::vector<std::string>{"INSIDE", "INSIDE", "INSIDE", "OUTSIDE"}));
+    EXPECT_EQ(plan.stats["contours"], 4);
+    for (std::size_t i = 0; i < plan.paths.size(); ++i) EXPECT_EQ(plan.paths[i].seq, static_cast<int>(i) + 1);
+    const auto small = std::find_if(plan.paths.begin(), plan.paths.end(), [](const CutPath& p) { return p.contour_id == 1; });
+    ASSERT_NE(small, plan.paths.end());
+    EXPECT_EQ(small->feed_factor, 0.6);
+    EXPECT_EQ(plan.paths.back().feed_factor, 1.0);
+    EXPECT_EQ(plan.paths[0].contour_id, plan.paths[1].contour_id);
+    for (const CutPath& p : plan.paths) {
+        EXPECT_EQ(p.lead_type, "arc");
+        EXPECT_EQ(p.lead_in.back(), *p.start());
+        EXPECT_EQ(p.lead_out.front(), *p.start());
+    }
+}
+
+TEST(PlanToolpaths, BridgesLayersMarksOpenPathsAndSpots) {
+    check::Analysis a = test::job({rect(0, 0, 10, 10), rect(2, 2, 3, 3), rect(6, 6, 8, 8), rect(4, 4, 5, 5), rect(1, 6, 2, 7), rect(6, 1, 7, 2)});
+    auto contours = std::make_shared<std::vector<intake::Contour>>();
+    for (const intake::Contour& c : *a.contours) {
+        intake::Contour copy;
+        copy.id = c.id, copy.pts = c.pts, copy.poly = c.poly.clone(), copy.area = c.area, copy.depth = c.depth;
+        contours->push_back(std::move(copy));
+    }
+    (*contours)[3].layer = "Marker";  // annotation, though it starts with MARK
+    (*contours)[4].layer = "etch";
+    (*contours)[5].layer = "TAB-1";
+    a.contours = contours;
+    a.open_paths = {{{{0, 5}, {10, 5}}, "ON-LINE"}, {{{0, 9}, {10, 9}}, "scribe"}, {{{0, 8}, {1, 8}}, "CUT"}};
+    a.drill_marks = {{3, 0, 0.25}, {1, 0, 0}, {2, 0, 0}};
+    std::vector<geos::Geometry> bridges;
+    bridges.push_back(geos::box(1.5, 1.5, 3.5, 3.5));  // swallows the first hole's ring
+    bridges.push_back(geos::box(4.8, 4.5, 5.2, 5.5));  // crosses the on-line path
+    bridges.push_back(geos::box(5.5, 6.5, 8.5, 7.0));  // crosses the big hole
+    PlanOptions opt;
+    opt.bridges = &bridges;
+    const ToolpathPlan plan = plan_toolpaths(a, opt);
+    EXPECT_EQ(roles(plan), (std::vector<std::string>{"MARK", "MARK", "DRILL", "DRILL", "DRILL", "INSIDE", "OUTSIDE", "ON_LINE"}));
+    EXPECT_EQ(plan.paths[0].mark_layer, "etch");
+    EXPECT_EQ(plan.paths[0].segments[0].size(), 5u);  // closed back on itself
+    EXPECT_EQ(plan.paths[1].mark_layer, "scribe");
+    EXPECT_EQ(plan.paths[1].segments.size(), 1u);
+    EXPECT_EQ(plan.paths[2].segments[0][0], (Pt{1, 0}));
+    EXPECT_EQ(plan.paths[4].drill_dia, 0.25);
+    const CutPath& hole = plan.paths[5];
+    EXPECT_TRUE(hole.bridged);
+    EXPECT_FALSE(hole.closed);
+    EXPECT_EQ(hole.segments.size(), 2u);  // one run each side of the bridge: no pierce at the ring's start
+    EXPECT_TRUE(hole.lead_in.empty());
+    EXPECT_EQ(hole.lead_type, "none");
+    const CutPath& online = plan.paths[7];
+    EXPECT_EQ(online.segments.size(), 2u);
+    EXPECT_FALSE(online.bridged);
+    EXPECT_NEAR(online.length, 9.6, 1e-12);
+    EXPECT_EQ(plan.stats["bridges"], 3);
+    EXPECT_EQ(plan.stats["mark_paths"], 2);
+    EXPECT_EQ(plan.stats["drill_marks"], 3);
+}
+
+TEST(PlanToolpaths, NoLeadsWhenLeadInIsZero) {
+    const check::Analysis a = test::job({rect(0, 0, 4, 4), rect(1, 1, 2, 2)});
+    PlanOptions opt;
+    opt.lead_in = 0.0;
+    for (bool with_settings : {false, true}) {
+        if (with_settings) opt.leads = leads::LeadSettings();
+        for (const CutPath& p : plan_toolpaths(a, opt).paths) {
+            EXPECT_TRUE(p.lead_in.empty());
+            EXPECT_TRUE(p.lead_out.empty());
+        }
+    }
+}
+
+// With lead settings every cut starts at its chosen entry; the island in the
+// hole gets a checked lead in the scrap between it and the plate.
+TEST(PlanToolpaths, AutomaticLeadsStartAtTheEntryAndIslandsAreLed) {
+    const check::Analysis a = [] {
+        check::Analysis job;
+        job.contours = test::plate_hole_island();
+        return job;
+    }();
+    PlanOptions opt;
+    opt.leads = leads::LeadSettings();
+    std::size_t tests = 0;
+    opt.clearance_tests = &tests;
+    const ToolpathPlan plan = plan_toolpaths(a, opt);
+    EXPECT_GT(tests, 0u);
+    ASSERT_EQ(roles(plan), (std::vector<std::string>{"ISLAND", "INSIDE", "OUTSIDE"}));
+    const geos::Geometry plate_steel = geos::difference(geos::box(0, 0, 10, 10), geos::box(3, 3, 7, 7));
+    const geos::Geometry island = geos::box(4, 4, 6, 6);
+    for (const CutPath& p : plan.paths) {
+        EXPECT_EQ(p.lead_source, "ai") << p.role;
+        ASSERT_FALSE(p.lead_in.empty()) << p.role;
+        EXPECT_EQ(p.lead_in.back(), *p.start());
+        EXPECT_EQ(p.segments[0].back(), *p.start());
+    }
+    EXPECT_FALSE(test::touches(plan.paths[0].lead_in, plate_steel));
+    EXPECT_FALSE(test::touches(plan.paths[0].lead_in, geos::buffer(island, -0.001)));
+    EXPECT_FALSE(test::touches(plan.paths[1].lead_in, geos::buffer(island, 0.03)));
+    EXPECT_NEAR(plan.paths[2].segments[0][0].x, -0.036, 1e-9);  // the plate's lowest-left corner
+    EXPECT_NEAR(plan.paths[2].segments[0][0].y, -0.036, 1e-9);
+}
+
+// A small letter "o" cut out of a plate: its counter is steel; neither the
+// pierce nor the lead of the "o" may land on it.
+TEST(PlanToolpaths, LetterOLeadsStayOffItsCounter) {
+    const check::Analysis a = test::job({rect(-2, -2, 2, 2), test::circle(0, 0, 0.18), test::circle(0, 0, 0.06)});
+    const geos::Geometry counter = geos::polygon(test::circle(0, 0, 0.06));
+    for (bool ai : {true, false}) {
+        PlanOptions opt;
+        opt.leads = leads::LeadSettings();
+        opt.leads->ai = ai;
+        const ToolpathPlan plan = plan_toolpaths(a, opt);
+        const auto o = std::find_if(plan.paths.begin(), plan.paths.end(), [](const CutPath& p) { return p.role == "INSIDE"; });
+        ASSERT_NE(o, plan.paths.end());
+        EXPECT_FALSE(test::touches(o->lead_in, counter)) << ai << " " << o->lead_type;
+        EXPECT_FALSE(test::touches(o->lead_out, counter)) << ai;
+    }
+}
+
+// Per-cut overrides reach their own ring of a washer.
+TEST(PlanToolpaths, WasherOverridesByArea) {
+    const check::Analysis a = test::job({test::circle(0, 0, 2), test::circle(0, 0, 1)});
+    PlanOptions opt;
+    opt.leads = leads::LeadSettings();
+    opt.lead_overrides = {{{"mode", "none"}, {"source", "manual"}, {"cx", 0.0}, {"cy", 0.0}, {"area", (*a.contours)[1].area}},
+                          {{"mode", "straight"}, {"source", "arvix"}, {"lin", 0.3}, {"cx", 0.0}, {"cy", 0.0}, {"area", (*a.contours)[0].area}}};
+    const ToolpathPlan plan = plan_toolpaths(a, opt);
+    ASSERT_EQ(roles(plan), (std::vector<std::string>{"INSIDE", "OUTSIDE"}));
+    EXPECT_EQ(plan.paths[0].lead_type, "none");
+    EXPECT_EQ(plan.paths[0].lead_source, "manual");
+    EXPECT_EQ(plan.paths[1].lead_type, "straight");
+    EXPECT_EQ(plan.paths[1].lead_source, "arvix");
+    EXPECT_NEAR(polyline_length(plan.paths[1].lead_in), 0.3, 1e-12);
+}
+
+}  // namespace

@@ -1,0 +1,146 @@
+// The settings dialog and its command: what the fields start from, what OK
+// writes to the store, the drawing and the canvas, and what Cancel leaves.
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "support/fake_prompter.h"
+#include "zorncad/canvas/canvas.h"
+#include "zorncad/commands/settings_command.h"
+#include "zorncad/dialogs/settings_dialog.h"
+#include "zorncad/document/document.h"
+#include "zorncad/platform/sibling.h"
+
+namespace zorncad::commands {
+namespace {
+
+using test_support::Ask;
+using test_support::FakePrompter;
+
+class SettingsCommandTest : public testing::Test {
+protected:
+    SettingsCommandTest() { settings.clear(); }
+
+    // Runs the command; `play` sets the dialog's fields, and OK follows when it returns true.
+    void run(const std::function<bool(dialogs::SettingsDialog&)>& play) {
+        prompter.expect(Ask::Dialog);
+        prompter.dialog_answers.push_back([&](QDialog& d) { return play(static_cast<dialogs::SettingsDialog&>(d)); });
+        cmd.open_settings();
+    }
+
+    document::Document doc;
+    canvas::Canvas cv{doc};
+    QSettings settings{QStringLiteral("Halvane"), QStringLiteral("Mendrel")};
+    FakePrompter prompter;
+    int title_updates = 0;
+    int unit_updates = 0;
+    int panel_updates = 0;
+    SettingsCommand cmd{Context{.canvas = cv,
+                               .doc = doc,
+                               .settings = settings,
+                               .update_title = [this] { ++title_updates; },
+                               .update_units_label = [this] { ++unit_updates; }},
+                        prompter,
+                        {[] { return QStringLiteral("/default/handoff"); }, [] { return QStringLiteral("/default/fonts"); }},
+                        [this] { ++panel_updates; }};
+};
+
+TEST_F(SettingsCommandTest, MillimetreDrawingShowsAndKeepsItsInchValues) {
+    doc.units = "mm";
+    run([](dialogs::SettingsDialog& d) {
+        EXPECT_EQ(d.units->currentText(), QStringLiteral("mm"));
+        EXPECT_EQ(d.sw->text(), QStringLiteral("1219.20"));
+        EXPECT_EQ(d.sh->text(), QStringLiteral("2438.40"));
+        EXPECT_EQ(d.nudge->text(), QStringLiteral("1.5875"));
+        EXPECT_EQ(d.nudge->maximum(), 100.0) << "display units";
+        EXPECT_EQ(d.sw->minimum(), 1.0);
+        return true;
+    });
+    EXPECT_NEAR(doc.sheet.width, 48.0, 1e-9);
+    EXPECT_NEAR(doc.sheet.height, 96.0, 1e-9);
+    EXPECT_NEAR(settings.value("nudge").toDouble(), 0.0625, 1e-12);
+    EXPECT_FALSE(doc.modified) << "nothing the drawing keeps has changed";
+    EXPECT_EQ(unit_updates, 1);
+    EXPECT_EQ(panel_updates, 1);
+}
+
+TEST_F(SettingsCommandTest, NewUnitAndSheetMarkTheDrawingModified) {
+    run([](dialogs::SettingsDialog& d) {
+        d.units->setCurrentText(QStringLiteral("mm"));
+        d.sw->setValue(1000);  // read in the unit it was shown in: inches
+        return true;
+    });
+    EXPECT_EQ(doc.units, "mm");
+    EXPECT_EQ(doc.sheet.width, 1000.0);
+    EXPECT_EQ(settings.value("units").toString(), QStringLiteral("mm"));
+    EXPECT_TRUE(doc.modified) << "else closing the drawing would lose its new unit and sheet";
+    EXPECT_EQ(title_updates, 1);
+
+    doc.units = "in";
+    doc.sheet.width = 48.004;
+    run([](dialogs::SettingsDialog&) { return true; });
+    EXPECT_EQ(doc.sheet.width, 48.0) << "every OK rewrites the sheet from its 2-decimal box";
+}
+
+TEST_F(SettingsCommandTest, PathsAndFirstOpeningDefaults) {
+    run([](dialogs::SettingsDialog& d) {
+        EXPECT_EQ(d.pc_path->text(), platform::default_torvane());
+        EXPECT_EQ(d.handoff->text(), QStringLiteral("/default/handoff"));
+        EXPECT_EQ(d.fontdir->text(), QStringLiteral("/default/fonts"));
+        d.pc_path->setText(QStringLiteral("  /opt/cutter/run  "));
+        return true;
+    });
+    EXPECT_EQ(settings.value("torvane_path").toString(), QStringLiteral("/opt/cutter/run"));
+    EXPECT_EQ(settings.value("handoff_dir").toString(), QStringLiteral("/default/handoff"));
+    EXPECT_EQ(settings.value("font_dir").toString(), QStringLiteral("/default/fonts"));
+
+    settings.setValue("torvane_path", "");
+    settings.setValue("handoff_dir", "");
+    settings.setValue("font_dir", " ");
+    run([](dialogs::SettingsDialog& d) {
+        EXPECT_EQ(d.pc_path->text(), platform::default_torvane()) << "an empty program path is looked up again";
+        EXPECT_EQ(d.handoff->text(), QString()) << "a stored empty folder stays empty";
+        EXPECT_EQ(d.fontdir->text(), QStringLiteral(" "));
+        return true;
+    });
+    EXPECT_EQ(settings.value("font_dir").toString(), QString());
+}
+
+TEST_F(SettingsCommandTest, ColoursReachTheStoreAndTheCanvasOnlyOnOk) {
+    run([](dialogs::SettingsDialog& d) {
+        d.set_color("inside", QColor(QStringLiteral("#ABCDEF")));
+        EXPECT_EQ(d.color_buttons.at("inside")->styleSheet(),
+                  QStringLiteral("background:#abcdef;color:#111;font-weight:bold;"));
+        return false;
+    });
+    EXPECT_FALSE(settings.contains("color_inside")) << "Cancel stores nothing";
+    EXPECT_FALSE(settings.contains("nudge"));
+
+    run([](dialogs::SettingsDialog& d) {
+        d.set_color("inside", QColor(QStringLiteral("#abcdef")));
+        return true;
+    });
+    EXPECT_EQ(settings.value("color_inside").toString(), QStringLiteral("#abcdef"));
+    EXPECT_EQ(settings.value("color_outside").toString(), QStringLiteral("#3f8cff")) << "written though untouched";
+    EXPECT_EQ(settings.value("color_online").toString(), QStringLiteral("#33dd66"));
+    EXPECT_EQ(cv.cut_colors.at("inside"), QColor(QStringLiteral("#abcdef")));
+}
+
+TEST_F(SettingsCommandTest, DamagedStoredValuesFallBackToTheirDefaults) {
+    settings.setValue("nudge", "a bit");
+    settings.setValue("color_outside", "sky");
+    run([](dialogs::SettingsDialog& d) {
+        EXPECT_EQ(d.nudge->value(), 0.0625);
+        EXPECT_EQ(d.colors.at("outside"), QStringLiteral("#3f8cff"));
+        return true;
+    });
+    EXPECT_EQ(settings.value("nudge").toDouble(), 0.0625);
+}
+
+}  // namespace
+}  // namespace zorncad::commands

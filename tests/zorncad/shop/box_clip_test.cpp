@@ -1,0 +1,64 @@
+// Cutting a region into boxes: the fast path that keeps untouched holes out of
+// the overlay must give the same point set as the plain overlay.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "geom/entities/entity_kinds.h"
+#include "geom/regions/regions.h"
+#include "geos/build.h"
+#include "geos/ops.h"
+#include "zorncad/shop/box_clip.h"
+
+namespace zorncad::shop {
+namespace {
+
+using geom::EntityPtr;
+using geom::Pt;
+
+EntityPtr square(double x0, double y0, double x1, double y1) {
+    return std::make_shared<geom::Poly>(std::vector<Pt>{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}, std::nullopt, true);
+}
+EntityPtr hole(double x, double y, double r) { return std::make_shared<geom::Circle>(Pt{x, y}, r); }
+
+geos::Geometry plain(const geos::GeomRef& region, const base::Box& b, const geos::GeomRef& cutout) {
+    geos::Geometry g = geom::polys_only(geos::intersection(region, geos::box(b.x0, b.y0, b.x1, b.y1)));
+    return cutout.is_null() ? std::move(g) : geom::polys_only(geos::difference(g, cutout));
+}
+
+TEST(BoxClip, SameAsThePlainOverlay) {
+    // A plate with holes inside, across and outside the box, a hole holding an
+    // island (which holds a hole of its own), and a second plate beside it.
+    const std::vector<EntityPtr> ents = {square(0, 0, 20, 10), hole(3, 3, 1),        hole(10, 5, 0.5),
+                                         hole(6, 5, 0.4),      hole(15, 5, 1),       square(12, 2, 18, 8),
+                                         square(13, 3, 17, 7), square(22, 0, 30, 10), hole(25, 5, 1)};
+    const geom::Region region = *geom::region_of(ents);
+    const geos::Geometry bolt = geos::buffer(geos::point({6.3, 5}), 0.2);
+    const std::vector<base::Box> bolt_boxes = {bolt.bounds()};
+    struct Case {
+        const char* name;
+        base::Box box;
+        bool with_cutout;
+    };
+    const Case cases[] = {
+        {"left part", {0, 0, 10, 10}, false},
+        {"left part less a bolt over a hole", {0, 0, 10, 10}, true},
+        {"around the island", {11, 0, 19, 10}, false},
+        {"both plates", {5, -1, 27, 11}, true},
+        {"nothing", {40, 40, 50, 50}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const geos::GeomRef cutout = c.with_cutout ? geos::GeomRef(bolt) : geos::GeomRef();
+        const BoxPiece fast = clip_to_box(region, c.box, cutout, c.with_cutout ? bolt_boxes : std::vector<base::Box>{});
+        const geos::Geometry want = plain(region, c.box, cutout);
+        EXPECT_TRUE(fast.piece.is_valid()) << fast.piece.validity_reason();
+        EXPECT_NEAR(fast.piece.area(), want.area(), 1e-9);
+        EXPECT_NEAR(fast.area, plain(region, c.box, {}).area(), 1e-9) << "the area before the cut-out";
+        EXPECT_TRUE(want.is_empty() ? fast.piece.is_empty() : geos::equals(fast.piece, want));
+    }
+}
+
+}  // namespace
+}  // namespace zorncad::shop

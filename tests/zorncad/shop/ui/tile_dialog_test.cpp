@@ -1,0 +1,98 @@
+// The table tiling dialog: fields from the store in the display unit, the
+// live summary and preview, and what save() stores.
+#include <QCheckBox>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QSettings>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "geom/entities/drill.h"
+#include "geom/entities/entity_kinds.h"
+#include "zorncad/canvas/canvas.h"
+#include "zorncad/dialogs/preview.h"
+#include "zorncad/document/document.h"
+#include "zorncad/shop/ui/tile_dialog.h"
+
+namespace zorncad::shop::ui {
+namespace {
+
+using geom::EntityPtr;
+using geom::Pt;
+
+EntityPtr rect(double w, double h, const std::string& layer = "CUT") {
+    return std::make_shared<geom::Poly>(std::vector<Pt>{{0, 0}, {w, 0}, {w, h}, {0, h}}, std::nullopt, true, layer);
+}
+
+class TileDialogTest : public testing::Test {
+protected:
+    TileDialogTest() { settings.clear(); }
+    document::Document doc;
+    canvas::Canvas cv{doc};
+    QSettings settings{QStringLiteral("Halvane"), QStringLiteral("Mendrel")};
+};
+
+TEST_F(TileDialogTest, SummaryAndPreviewFollowTheFields) {
+    TileDialog d(cv, {rect(100, 50)});
+    EXPECT_EQ(d.windowTitle(), QStringLiteral("Split for the Table (Tiling)"));
+    EXPECT_EQ(d.mw->text(), QStringLiteral("46.00 in"));
+    EXPECT_FALSE(d.keep->isChecked());
+    EXPECT_EQ(d.info->text(), QStringLiteral("3 x 1 = 3 pieces, each up to 33.3333 x 50.0000 in   \u2022   2 splice "
+                                             "plates, 48 bolts"));
+    EXPECT_EQ(d.prev->ents.size(), d.tiles.size() + d.splices.size());
+    EXPECT_EQ(d.splices.size(), 50u);
+
+    d.splice->setChecked(false);
+    EXPECT_TRUE(d.splices.empty());
+    EXPECT_EQ(d.tiles.size(), 3u);
+    EXPECT_EQ(d.info->text(), QStringLiteral("3 x 1 = 3 pieces, each up to 33.3333 x 50.0000 in"));
+
+    d.mw->setValue(100);
+    EXPECT_EQ(d.info->text(), QStringLiteral("1 x 1 = 1 pieces, each up to 100.0000 x 50.0000 in"));
+    d.splice->setChecked(true);
+    EXPECT_TRUE(d.info->text().endsWith(QStringLiteral("0 splice plates, 0 bolts"))) << "no seams, no plates";
+    EXPECT_EQ(d.tiles.front()->layer, "CUT");
+}
+
+TEST_F(TileDialogTest, NothingToTileLeavesTheSummaryBlank) {
+    TileDialog d(cv, {geom::drill_mark({1, 1}, 0.5), rect(5, 5, "DRILL")});
+    EXPECT_TRUE(d.tiles.empty());
+    EXPECT_TRUE(d.splices.empty());
+    EXPECT_TRUE(d.prev->ents.empty());
+    EXPECT_EQ(d.info->text(), QString());
+}
+
+TEST_F(TileDialogTest, MillimetreFieldsAreClampedAndStoredInInches) {
+    doc.units = "mm";
+    doc.current_layer = "PLATE";
+    TileDialog d(cv, {rect(100, 50)});
+    EXPECT_EQ(d.mw->text(), QStringLiteral("1168.40 mm"));
+    EXPECT_EQ(d.mh->text(), QStringLiteral("2387.60 mm"));
+    EXPECT_EQ(d.gap->text(), QStringLiteral("25.400 mm"));
+    EXPECT_EQ(d.sw->value(), 50.0);
+    EXPECT_EQ(d.bd->value(), 5.0);
+    EXPECT_EQ(d.bs->value(), 100.0);
+    EXPECT_EQ(d.tiles.front()->layer, "PLATE");
+    d.save();
+    EXPECT_NEAR(settings.value("tl_w").toDouble(), 46.0, 1e-9);
+    EXPECT_NEAR(settings.value("tl_sw").toDouble(), 50 / 25.4, 1e-12);
+    EXPECT_NEAR(settings.value("tl_bd").toDouble(), 5 / 25.4, 1e-12);
+    EXPECT_NEAR(settings.value("tl_bs").toDouble(), 100 / 25.4, 1e-12);
+    EXPECT_EQ(settings.value("tl_sp").toString(), QStringLiteral("true"));
+}
+
+TEST_F(TileDialogTest, StoredChoicesAndDamagedOnes) {
+    settings.setValue("tl_w", 60);
+    settings.setValue("tl_sp", "True");
+    settings.setValue("tl_h", "tall");
+    settings.setValue("tl_gap", "");
+    TileDialog d(cv, {rect(100, 50)});
+    EXPECT_EQ(d.mw->value(), 60.0);
+    EXPECT_FALSE(d.splice->isChecked()) << "only the exact text true is on";
+    EXPECT_EQ(d.mh->value(), 94.0) << "an unreadable length opens at its default";
+    EXPECT_EQ(d.gap->value(), 1.0);
+}
+
+}  // namespace
+}  // namespace zorncad::shop::ui
