@@ -17,7 +17,7 @@ void EditCommands::do_array() {
     record(QStringLiteral("Array"));
     const auto sel = frame_.sel_or_warn();
     if (!sel) return;
-    dialogs::ArrayDialog dialog(context_.canvas, parent_);
+    dialogs::ArrayDialog dialog(context_.canvas, *sel, parent_);
     if (!prompter_.run_dialog(dialog)) return;
     const std::vector<geom::Affine> transforms = dialog.transforms();
     std::vector<geom::EntityPtr> copies;

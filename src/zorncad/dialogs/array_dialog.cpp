@@ -31,11 +31,12 @@ double gap_step(double spacing, double size) { return spacing >= 0 ? spacing + s
 
 }  // namespace
 
-ArrayDialog::ArrayDialog(const canvas::Canvas& cv, QWidget* parent) : QDialog(parent), cv_(cv) {
+ArrayDialog::ArrayDialog(const canvas::Canvas& cv, std::vector<geom::EntityPtr> sources, QWidget* parent)
+    : QDialog(parent), cv_(cv), sources_(std::move(sources)) {
     setWindowTitle(QStringLiteral("Array"));
     const double u = cv.ufac();
     const QString unit = QString::fromUtf8(cv.display_unit());
-    const geom::Box b = selection_box();
+    const geom::Box b = sources_box();
 
     auto* rect_page = new QWidget;
     auto* rect_form = new QFormLayout(rect_page);
@@ -75,13 +76,13 @@ ArrayDialog::ArrayDialog(const canvas::Canvas& cv, QWidget* parent) : QDialog(pa
     layout->addWidget(buttons);
 }
 
-geom::Box ArrayDialog::selection_box() const {
-    return cv_.doc.extents(cv_.selected()).value_or(geom::Box{0, 0, 1, 1});
+geom::Box ArrayDialog::sources_box() const {
+    return cv_.doc.extents(sources_).value_or(geom::Box{0, 0, 1, 1});
 }
 
 std::vector<geom::Affine> ArrayDialog::transforms() const {
     const double u = cv_.ufac();
-    const geom::Box b = selection_box();
+    const geom::Box b = sources_box();
     std::vector<geom::Affine> out;
     if (tabs->currentIndex() == 0) {
         double step_x = dx->value() * u;

@@ -1,12 +1,13 @@
 #pragma once
 // The Array command's dialog: a rectangular grid or a polar pattern (bolt
-// circle) of copies of the selection, turned into one transform per copy. The
-// defaults are worked out from the selection's box; nothing is remembered.
+// circle) of copies of the entities to copy, turned into one transform per
+// copy. The defaults are worked out from their box; nothing is remembered.
 #include <QDialog>
 #include <vector>
 
 #include "geom/core/affine.h"
 #include "geom/core/points.h"
+#include "geom/entities/entity.h"
 
 class QCheckBox;
 class QDoubleSpinBox;
@@ -23,7 +24,9 @@ class ArrayDialog : public QDialog {
     Q_OBJECT
 
 public:
-    ArrayDialog(const canvas::Canvas& cv, QWidget* parent = nullptr);
+    // `sources` are the entities the copies are made of (the editable
+    // selection): locked ones that stay behind do not widen the spacing.
+    ArrayDialog(const canvas::Canvas& cv, std::vector<geom::EntityPtr> sources, QWidget* parent = nullptr);
 
     QTabWidget* tabs;  // 0 rectangular, 1 polar
     // Rectangular page; spacings in the display unit.
@@ -44,10 +47,11 @@ public:
     std::vector<geom::Affine> transforms() const;
 
 private:
-    // The selection's box; (0, 0, 1, 1) when the selection has no geometry.
-    geom::Box selection_box() const;
+    // The sources' box; (0, 0, 1, 1) when they have no geometry.
+    geom::Box sources_box() const;
 
     const canvas::Canvas& cv_;
+    std::vector<geom::EntityPtr> sources_;
 };
 
 }  // namespace zorncad::dialogs

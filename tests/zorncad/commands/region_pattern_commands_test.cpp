@@ -142,10 +142,9 @@ TEST_F(EditCommandsTest, ArrayAddsEveryCopyInOneUndoStep) {
     add(a, b, held);
     select({a, b, held});
     prompter.expect(Ask::Dialog, 2);
-    prompter.dialog_answers.push_back(ok_with<dialogs::ArrayDialog>([](dialogs::ArrayDialog& d) {
-        d.dx->setValue(2.5);
-        d.dy->setValue(1.5);
-    }));
+    // OK on the defaults: the spacing comes from the copied entities' box
+    // alone, not widened by the locked one that stays behind.
+    prompter.dialog_answers.push_back([](QDialog&) { return true; });
     cmds.do_array();
     EXPECT_EQ(history.last(), QStringLiteral("Array: added 10 objects."));
     ASSERT_EQ(doc.entities.size(), 13u);

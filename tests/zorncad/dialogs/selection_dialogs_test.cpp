@@ -62,19 +62,19 @@ void expect_points(const std::vector<Pt>& got, const std::vector<Pt>& want) {
 }
 
 TEST_F(SelectionDialogs, ArrayDefaultsComeFromTheSelectionBox) {
-    ArrayDialog inch(cv);
+    ArrayDialog inch(cv, cv.selected());
     EXPECT_DOUBLE_EQ(inch.dx->value(), 2.5);
     EXPECT_DOUBLE_EQ(inch.dy->value(), 1.5);
     EXPECT_DOUBLE_EQ(inch.cx->value(), 1.0);
     EXPECT_DOUBLE_EQ(inch.cy->value(), -2.0);
     doc.units = "mm";
-    ArrayDialog mm(cv);
+    ArrayDialog mm(cv, cv.selected());
     EXPECT_DOUBLE_EQ(mm.dx->value(), 63.5);
     EXPECT_DOUBLE_EQ(mm.dx->singleStep(), 0.25);
 }
 
 TEST_F(SelectionDialogs, ArrayGridRunsRowByRowAndGapsAddTheBox) {
-    ArrayDialog d(cv);
+    ArrayDialog d(cv, cv.selected());
     expect_points(images(d.transforms(), {0, 0}), {{2.5, 0}, {5, 0}, {0, 1.5}, {2.5, 1.5}, {5, 1.5}});
     d.rows->setValue(1);
     d.cols->setValue(1);
@@ -103,7 +103,7 @@ TEST_F(SelectionDialogs, ArrayPolarSteps) {
         {"clockwise full turn", 4, -360, {-90, -180, -270}},
         {"no fill", 3, 0, {0, 0}},
     };
-    ArrayDialog d(cv);
+    ArrayDialog d(cv, cv.selected());
     d.tabs->setCurrentIndex(1);
     const Pt centre{1, -2};
     const Pt mid{1, 0.5};
