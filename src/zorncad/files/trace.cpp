@@ -27,7 +27,7 @@ constexpr qint64 MAX_PICTURE_FILE_BYTES = 512LL * 1024 * 1024;
 std::string too_large_message(qint64 width, qint64 height)
 {
     return "Image is too large to trace: " + std::to_string(width) + " x " + std::to_string(height) +
-           " pixels (the limit is 50 megapixels).";
+           " pixels (the limit is " + std::to_string(static_cast<int>(MAX_TRACE_PIXELS / 1e6)) + " megapixels).";
 }
 
 void check_pixel_count(qint64 width, qint64 height)

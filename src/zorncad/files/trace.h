@@ -15,7 +15,7 @@
 namespace zorncad::files {
 
 // Pictures above this many pixels are refused before they are decoded in full.
-inline constexpr double MAX_TRACE_PIXELS = 50e6;
+inline constexpr double MAX_TRACE_PIXELS = 40e6;
 
 // An 8-bit, one-channel picture: grey levels (0 black, 255 white) or an ink mask
 // (255 ink, 0 none). Rows run from the top of the picture down.

@@ -41,6 +41,8 @@ MainWindow::MainWindow(dialogs::Prompter* given)
         [this](const QString& name) { record_action(name); });
     texts = std::make_unique<commands::TextCommands>(command_context(), prompter);
     cuts = std::make_unique<commands::CutSideCommands>(command_context());
+    edits = std::make_unique<commands::EditCommands>(command_context(), prompter, *selection, this,
+                                                     [this](geom::Pt base) { start_move(base); });
     launchers = std::make_unique<launchers::Launchers>(command_context(), prompter, this,
                                                        [this](geom::Pt base) { start_move(base); });
     catalog = std::make_unique<launchers::CatalogLaunchers>(
@@ -115,6 +117,7 @@ MainWindow::~MainWindow() {
     texts.reset();
     cuts.reset();
     catalog.reset();
+    edits.reset();
     launchers.reset();
     canvas->set_host(nullptr);
     doc.listeners.clear();
@@ -210,6 +213,7 @@ void MainWindow::bind_commands() {
     sibling->bind(commands_);
     texts->bind(commands_);
     cuts->bind(commands_);
+    edits->bind(commands_);
     launchers->bind(commands_);
     catalog->bind(commands_);
     holes->bind(commands_);

@@ -18,6 +18,7 @@
 #include "zorncad/canvas/canvas_host.h"
 #include "zorncad/commands/command_table.h"
 #include "zorncad/commands/cut_side_commands.h"
+#include "zorncad/commands/edit_commands.h"
 #include "zorncad/commands/file_commands.h"
 #include "zorncad/commands/selection_commands.h"
 #include "zorncad/commands/text_commands.h"
@@ -143,6 +144,8 @@ public:
     // The text and cut-side commands; made in the constructor.
     std::unique_ptr<commands::TextCommands> texts;
     std::unique_ptr<commands::CutSideCommands> cuts;
+    // Clipboard, curve, region, array, smooth, trace and placement commands.
+    std::unique_ptr<commands::EditCommands> edits;
     // The commands that open the generator and selection dialogs.
     std::unique_ptr<launchers::Launchers> launchers;
     std::unique_ptr<launchers::CatalogLaunchers> catalog;

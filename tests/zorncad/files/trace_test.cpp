@@ -98,7 +98,7 @@ TEST(Trace, LoadGrayRefusesWhatItCannotOrShouldNotDecode)
         load_gray(QStringLiteral(MENDREL_FIXTURES "/images/huge_header.png"));
         ADD_FAILURE() << "huge picture accepted";
     } catch (const base::ValueError& e) {
-        EXPECT_NE(std::string(e.what()).find("50 megapixels"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("40 megapixels"), std::string::npos) << e.what();
     }
 }
 

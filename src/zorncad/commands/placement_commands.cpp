@@ -1,0 +1,122 @@
+// Centre on sheet, move to origin, align and distribute: the editable
+// selection placed by the boxes of its objects. Objects without a finite box
+// (no geometry) are left where they are and take no part.
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+#include "geom/edit/curve_edit.h"
+#include "zorncad/canvas/canvas.h"
+#include "zorncad/commands/edit_commands.h"
+#include "zorncad/document/document.h"
+
+namespace zorncad::commands {
+
+namespace {
+
+bool finite_box(const geom::Box& b) {
+    return std::isfinite(b.x0) && std::isfinite(b.y0) && std::isfinite(b.x1) && std::isfinite(b.y1) && !b.empty();
+}
+
+struct Placed {
+    geom::EntityPtr e;
+    geom::Box box;
+};
+
+// The objects that have a finite box, in their order.
+std::vector<Placed> with_boxes(const std::vector<geom::EntityPtr>& ents) {
+    std::vector<Placed> out;
+    out.reserve(ents.size());
+    for (const geom::EntityPtr& e : ents)
+        if (geom::Box b = e->bbox(); finite_box(b)) out.push_back({e, b});
+    return out;
+}
+
+// The box around all of them.
+geom::Box joint_box(const std::vector<Placed>& items) {
+    geom::Box out;
+    for (const Placed& p : items) out = base::merged(out, p.box);
+    return out;
+}
+
+geom::EntityPtr moved(const geom::Entity& e, double dx, double dy) {
+    geom::MutableEntityPtr image = e.transformed(geom::Affine::translate(dx, dy));
+    geom::take_identity(*image, e);
+    return image;
+}
+
+}  // namespace
+
+void EditCommands::do_center_sheet() {
+    const auto sel = frame_.sel_or_warn();
+    if (!sel) return;
+    const std::vector<Placed> items = with_boxes(*sel);
+    if (items.empty()) return;
+    const geom::Box b = joint_box(items);
+    const document::Sheet& sheet = context_.doc.sheet;
+    const double dx = sheet.width / 2 - (b.x0 + b.x1) / 2;
+    const double dy = sheet.height / 2 - (b.y0 + b.y1) / 2;
+    std::unordered_map<std::string, geom::EntityPtr> mapping;
+    for (const Placed& p : items) mapping.emplace(p.e->id, moved(*p.e, dx, dy));
+    context_.doc.update_entities(mapping);
+}
+
+void EditCommands::do_to_origin() {
+    const auto sel = frame_.sel_or_warn();
+    if (!sel) return;
+    const std::vector<Placed> items = with_boxes(*sel);
+    if (items.empty()) return;
+    const geom::Box b = joint_box(items);
+    std::unordered_map<std::string, geom::EntityPtr> mapping;
+    for (const Placed& p : items) mapping.emplace(p.e->id, moved(*p.e, -b.x0, -b.y0));
+    context_.doc.update_entities(mapping);
+}
+
+void EditCommands::do_align(const QString& how) {
+    const auto sel = frame_.sel_or_warn(2);
+    if (!sel) return;
+    const std::vector<Placed> items = with_boxes(*sel);
+    if (items.empty()) return;
+    const geom::Box ref = joint_box(items);
+    std::unordered_map<std::string, geom::EntityPtr> mapping;
+    for (const Placed& p : items) {
+        const geom::Box& b = p.box;
+        double dx = 0;
+        double dy = 0;
+        if (how == QStringLiteral("left")) dx = ref.x0 - b.x0;
+        else if (how == QStringLiteral("right")) dx = ref.x1 - b.x1;
+        else if (how == QStringLiteral("hcenter")) dx = (ref.x0 + ref.x1) / 2 - (b.x0 + b.x1) / 2;
+        else if (how == QStringLiteral("bottom")) dy = ref.y0 - b.y0;
+        else if (how == QStringLiteral("top")) dy = ref.y1 - b.y1;
+        else if (how == QStringLiteral("vcenter")) dy = (ref.y0 + ref.y1) / 2 - (b.y0 + b.y1) / 2;
+        mapping.emplace(p.e->id, moved(*p.e, dx, dy));
+    }
+    context_.doc.update_entities(mapping);
+}
+
+void EditCommands::do_distribute(const QString& axis) {
+    const auto sel = frame_.sel_or_warn(3);
+    if (!sel) return;
+    std::vector<Placed> items = with_boxes(*sel);
+    if (items.size() < 2) return;
+    const bool along_x = axis == QStringLiteral("h");
+    const auto near_edge = [along_x](const geom::Box& b) { return along_x ? b.x0 : b.y0; };
+    const auto far_edge = [along_x](const geom::Box& b) { return along_x ? b.x1 : b.y1; };
+    std::stable_sort(items.begin(), items.end(),
+                     [&](const Placed& a, const Placed& b) { return near_edge(a.box) < near_edge(b.box); });
+    double sizes = 0;
+    for (const Placed& p : items) sizes += far_edge(p.box) - near_edge(p.box);
+    const double start = near_edge(items.front().box);
+    const double end = far_edge(items.back().box);
+    const double gap = ((end - start) - sizes) / static_cast<double>(items.size() - 1);
+    double pos = start;
+    std::unordered_map<std::string, geom::EntityPtr> mapping;
+    for (const Placed& p : items) {
+        const double d = pos - near_edge(p.box);
+        mapping.emplace(p.e->id, along_x ? moved(*p.e, d, 0) : moved(*p.e, 0, d));
+        pos += (far_edge(p.box) - near_edge(p.box)) + gap;
+    }
+    context_.doc.update_entities(mapping);
+}
+
+}  // namespace zorncad::commands

@@ -1,0 +1,83 @@
+// The Edit and Modify menu entries as the window wires them: each entry runs
+// its command on the drawing, takes one undo step, and a paste hands the
+// copies to the real Move tool.
+#include <QAction>
+#include <QDialog>
+#include <QSpinBox>
+
+#include "geom/entities/entity_kinds.h"
+#include "window_fixture.h"
+#include "zorncad/dialogs/array_dialog.h"
+#include "zorncad/window/tool_factory.h"
+
+namespace zorncad::window::testing {
+namespace {
+
+class EditWindowTest : public WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        w->tool_maker = [](const QString& name, canvas::Canvas& cv) { return make_tool(name, cv); };
+        a = square(0, 0);
+        b = square(1, 1);
+        w->doc.add({a, b});
+        w->doc.undo_stack.clear();
+        w->canvas->set_selection({a->id, b->id});
+    }
+    static std::shared_ptr<geom::Poly> square(double x, double y) {
+        return std::make_shared<geom::Poly>(std::vector<geom::Pt>{{x, y}, {x + 2, y}, {x + 2, y + 2}, {x, y + 2}},
+                                            std::nullopt, true);
+    }
+    void trigger(const QString& label) {
+        QAction* act = w->actions_by_name.at(label);
+        ASSERT_TRUE(act->isEnabled()) << label.toStdString();
+        act->trigger();
+    }
+    std::shared_ptr<geom::Poly> a;
+    std::shared_ptr<geom::Poly> b;
+};
+
+TEST_F(EditWindowTest, CopyAndPasteHandTheCopiesToTheMoveTool) {
+    trigger(QStringLiteral("Copy to Clipboard"));
+    trigger(QStringLiteral("Paste"));
+    ASSERT_EQ(w->doc.entities.size(), 4u);
+    ASSERT_NE(active_tool(), nullptr);
+    EXPECT_EQ(active_tool()->NAME, "Move");
+    EXPECT_EQ(w->canvas->sel.size(), 2u);
+    EXPECT_NE(w->canvas->sel.front(), a->id) << "the copies are selected, under fresh ids";
+    type(QStringLiteral("@5,0"));
+    EXPECT_EQ(w->canvas->tool, nullptr);
+    EXPECT_DOUBLE_EQ(w->doc.entities[2]->bbox().x0, 5.0);
+    EXPECT_EQ(w->doc.undo_stack.size(), 2u) << "the paste, then the move";
+}
+
+TEST_F(EditWindowTest, WeldAlignAndArrayEachTakeOneUndoStep) {
+    trigger(QStringLiteral("Weld (Union)"));
+    ASSERT_EQ(w->doc.entities.size(), 1u);
+    EXPECT_EQ(w->doc.entities.front()->bbox().x1, 3.0);
+    EXPECT_EQ(w->doc.undo_stack.size(), 1u);
+    trigger(QStringLiteral("Undo"));
+    ASSERT_EQ(w->doc.entities.size(), 2u);
+
+    w->canvas->set_selection({a->id, b->id});
+    trigger(QStringLiteral("Align Right"));
+    EXPECT_EQ(w->doc.entities[0]->bbox().x0, 1.0);
+    EXPECT_EQ(w->doc.entities[0]->id, a->id);
+    EXPECT_EQ(w->doc.undo_stack.size(), 1u);
+
+    prompter.expect(Ask::Dialog);
+    prompter.dialog_answers.push_back([](QDialog& d) {
+        auto& array = dynamic_cast<dialogs::ArrayDialog&>(d);
+        array.rows->setValue(1);
+        array.cols->setValue(2);
+        return true;
+    });
+    trigger(QStringLiteral("Array"));
+    EXPECT_EQ(w->doc.entities.size(), 4u);
+    EXPECT_EQ(history().last(), QStringLiteral("Array: added 2 objects."));
+    EXPECT_EQ(w->doc.undo_stack.size(), 2u);
+    EXPECT_TRUE(w->last_action) << "Array is there for Repeat Last";
+}
+
+}  // namespace
+}  // namespace zorncad::window::testing
