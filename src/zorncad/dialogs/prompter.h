@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QIcon>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 #include "geom/entities/entity.h"
@@ -38,6 +39,12 @@ public:
     // File dialogs; an empty text when cancelled.
     virtual QString open_file(const QString& title, const QString& dir, const QString& filter) = 0;
     virtual QString save_file(const QString& title, const QString& proposal, const QString& filter) = 0;
+    // Several existing files; an empty list when cancelled. Without an
+    // override the user picks one.
+    virtual QStringList open_files(const QString& title, const QString& dir, const QString& filter) {
+        const QString path = open_file(title, dir, filter);
+        return path.isEmpty() ? QStringList() : QStringList{path};
+    }
 
     // A decimal number; nothing when cancelled.
     virtual std::optional<double> get_double(const QString& title, const QString& label, double value, double lo,

@@ -50,6 +50,10 @@ QString WidgetPrompter::open_file(const QString& title, const QString& dir, cons
     return QFileDialog::getOpenFileName(parent_, title, dir, filter);
 }
 
+QStringList WidgetPrompter::open_files(const QString& title, const QString& dir, const QString& filter) {
+    return QFileDialog::getOpenFileNames(parent_, title, dir, filter);
+}
+
 QString WidgetPrompter::save_file(const QString& title, const QString& proposal, const QString& filter) {
     return QFileDialog::getSaveFileName(parent_, title, proposal, filter);
 }

@@ -15,7 +15,6 @@ namespace zorncad::shop {
 namespace {
 
 constexpr int PAGE_DPI = 300;
-constexpr double PAGE_MARGIN_IN = 0.6;
 constexpr double DRAWING_LINE_PX = 2.0;
 
 std::runtime_error write_error(const QString& path, const QString& reason) {
@@ -98,7 +97,7 @@ void paint_page_ops(QPainter& qp, const PageOps& ops, const std::vector<geom::En
     }
 }
 
-void write_page_pdf(const QString& path, const QString& title,
+void write_page_pdf(const QString& path, const QString& title, double margin_in,
                     const std::function<PageOps(double width, double height)>& build,
                     const std::vector<geom::EntityPtr>& ents) {
     QSaveFile file(path);
@@ -107,7 +106,7 @@ void write_page_pdf(const QString& path, const QString& title,
         QPdfWriter writer(&file);
         writer.setResolution(PAGE_DPI);
         writer.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait,
-                                         QMarginsF(PAGE_MARGIN_IN, PAGE_MARGIN_IN, PAGE_MARGIN_IN, PAGE_MARGIN_IN),
+                                         QMarginsF(margin_in, margin_in, margin_in, margin_in),
                                          QPageLayout::Inch));
         writer.setTitle(title);
         QPainter qp;  // ended when it goes out of scope, errors included

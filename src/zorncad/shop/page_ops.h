@@ -57,13 +57,13 @@ private:
 // entities pass to the caller.
 void paint_page_ops(QPainter& qp, const PageOps& ops, const std::vector<geom::EntityPtr>& ents);
 
-// Writes a one-page Letter portrait PDF at 300 dpi with 0.6 in margins and
-// the document title `title`: `build` gets the printable width and height in
+// Writes a one-page Letter portrait PDF at 300 dpi with `margin_in` inch
+// margins and the document title `title`: `build` gets the printable width and height in
 // device pixels and gives the page. The file is replaced atomically; a writer
 // that does not start or finish, or a file that cannot be written, is a
 // std::runtime_error "Cannot write the PDF '<path>': <reason>." and leaves
 // any old file as it was.
-void write_page_pdf(const QString& path, const QString& title,
+void write_page_pdf(const QString& path, const QString& title, double margin_in,
                     const std::function<PageOps(double width, double height)>& build,
                     const std::vector<geom::EntityPtr>& ents);
 

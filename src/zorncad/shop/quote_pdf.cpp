@@ -13,6 +13,7 @@ namespace {
 
 constexpr const char* ACCENT = "#c85a10";
 constexpr const char* INK = "#111111";
+constexpr double QUOTE_MARGIN_IN = 0.6;
 
 QString qs(const std::string& text) { return QString::fromStdString(text); }
 QString or_dash(const std::string& text) { return text.empty() ? QStringLiteral("\u2014") : qs(text); }
@@ -124,7 +125,7 @@ PageOps quote_page_ops(const QuoteSheet& s, double W, double H) {
 
 void write_quote_pdf(const QString& path, const QuoteSheet& sheet, const std::vector<geom::EntityPtr>& ents) {
     write_page_pdf(
-        path, QStringLiteral("Quote ") + qs(sheet.number),
+        path, QStringLiteral("Quote ") + qs(sheet.number), QUOTE_MARGIN_IN,
         [&](double W, double H) { return quote_page_ops(sheet, W, H); }, ents);
 }
 

@@ -147,7 +147,7 @@ TEST(QuotePdf, FailureRaisesAndKeepsTheOldFile) {
 
     // A page that fails while painting leaves the old file whole.
     EXPECT_THROW(write_page_pdf(
-                     blocked, "t", [](double, double) -> PageOps { throw std::runtime_error("broken"); }, {}),
+                     blocked, "t", 0.6, [](double, double) -> PageOps { throw std::runtime_error("broken"); }, {}),
                  std::runtime_error);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("old"));
