@@ -15,6 +15,7 @@ public:
     void critical(const QString& title, const QString& text) override;
     void warning(const QString& title, const QString& text) override;
     QString open_file(const QString& title, const QString& dir, const QString& filter) override;
+    QStringList open_files(const QString& title, const QString& dir, const QString& filter) override;
     QString save_file(const QString& title, const QString& proposal, const QString& filter) override;
     QStringList open_files(const QString& title, const QString& dir, const QString& filter) override;
     std::optional<double> get_double(const QString& title, const QString& label, double value, double lo, double hi,

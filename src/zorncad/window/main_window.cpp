@@ -50,6 +50,11 @@ MainWindow::MainWindow(dialogs::Prompter* given)
         [this](const std::vector<geom::EntityPtr>& ents, const QString& what) { launchers->place_new(ents, what); });
     holes = std::make_unique<commands::HoleCommands>(command_context(), prompter);
     tiling = std::make_unique<launchers::TileLauncher>(command_context(), prompter);
+    library = std::make_unique<commands::LibraryCommands>(command_context(), prompter);
+    shop = std::make_unique<launchers::ShopLaunchers>(
+        command_context(), prompter, commands::library_dir,
+        [this](const std::vector<geom::EntityPtr>& ents, const QString& what) { launchers->place_new(ents, what); },
+        this);
     settings_command = std::make_unique<commands::SettingsCommand>(
         command_context(), prompter, dialogs::SettingsDefaults{&MainWindow::default_handoff, &MainWindow::default_font_dir},
         [this] { refresh_tool_options(); });
@@ -218,6 +223,8 @@ void MainWindow::bind_commands() {
     catalog->bind(commands_);
     holes->bind(commands_);
     tiling->bind(commands_);
+    library->bind(commands_);
+    shop->bind(commands_);
     settings_command->bind(commands_);
 }
 

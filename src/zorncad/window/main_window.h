@@ -23,12 +23,14 @@
 #include "zorncad/commands/selection_commands.h"
 #include "zorncad/commands/text_commands.h"
 #include "zorncad/commands/hole_commands.h"
+#include "zorncad/commands/library_commands.h"
 #include "zorncad/commands/settings_command.h"
 #include "zorncad/dialogs/prompter.h"
 #include "zorncad/docks/docks.h"
 #include "zorncad/document/document.h"
 #include "zorncad/launchers/catalog_launchers.h"
 #include "zorncad/launchers/launchers.h"
+#include "zorncad/launchers/shop_launchers.h"
 #include "zorncad/launchers/tile_launcher.h"
 #include "zorncad/link/hand_off_server.h"
 #include "zorncad/link/sibling_link.h"
@@ -152,6 +154,9 @@ public:
     // --- drill marks, hole sizes, punch marks, tiling and settings ---
     std::unique_ptr<commands::HoleCommands> holes;
     std::unique_ptr<launchers::TileLauncher> tiling;
+    // Part info, quotes and the part library.
+    std::unique_ptr<commands::LibraryCommands> library;
+    std::unique_ptr<launchers::ShopLaunchers> shop;
     std::unique_ptr<commands::SettingsCommand> settings_command;
     bool maybe_save() { return files->maybe_save(); }
     void file_open(const QString& path) { files->file_open(path); }

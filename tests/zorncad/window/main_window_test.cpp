@@ -58,13 +58,15 @@ TEST_F(WindowTest, AmpersandsShowAsWrittenNotAsMnemonics) {
 }
 
 TEST_F(WindowTest, LaterCommandsAreListedButDisabled) {
-    for (const char* later : {"Quote\u2026"})
+    for (const char* later : {"Check for Updates\u2026", "Online Design Library\u2026"})
         EXPECT_FALSE(w->actions_by_name.at(QString::fromUtf8(later))->isEnabled()) << later;
     for (const char* now : {"Line", "Object Snap", "Zoom Extents", "Keyboard Commands", "Exit", "Repeat Last", "Save",
                             "Export DXF\u2026", "Print / PDF / Image\u2026", "Undo", "Redo", "Delete",
                             "Shape Wizard\u2026", "Cut Inside", "Settings\u2026", "Punch Marks\u2026",
                             "Set Hole Sizes\u2026", "Convert to Drill Marks\u2026", "Drill List\u2026",
-                            "Split for the Table (Tiling)\u2026", "Sign Wizard\u2026", "Two-Layer Sign Backer\u2026"})
+                            "Split for the Table (Tiling)\u2026", "Sign Wizard\u2026", "Two-Layer Sign Backer\u2026",
+                            "Quote\u2026", "Part Info / Estimate\u2026", "Part Library\u2026",
+                            "Save Selection to Library\u2026", "Customer Job Sheet\u2026"})
         EXPECT_TRUE(w->actions_by_name.at(QString::fromUtf8(now))->isEnabled()) << now;
 }
 
