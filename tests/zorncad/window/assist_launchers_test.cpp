@@ -1,7 +1,9 @@
 // The assistant and cut check commands of the main window.
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QPointer>
 
+#include "support/fake_http_server.h"
 #include "window_fixture.h"
 
 namespace zorncad::window::testing {
@@ -26,6 +28,31 @@ TEST_F(WindowTest, CheckWindowsOpenModelessAndRepeat) {
     first->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(first.isNull());  // a closed check window is gone, its markers with it
+}
+
+// Quitting while the chat server has not answered: the window's destruction
+// cancels and joins the request of the Fix and Bridge window it still holds,
+// without waiting for the server and without touching freed widgets.
+TEST_F(WindowTest, ClosingTheProgramDuringARequestCancelsIt) {
+    test_support::FakeHttpServer server;
+    server.handler = [](const test_support::HttpCall&) { return test_support::HttpAnswer::hanging(); };
+    QSettings(QStringLiteral("Halvane"), QStringLiteral("Torvane"))
+        .setValue("arvix/server", QString::fromLatin1(server.base() + "/v1"));
+    w->actions_by_name.at(QStringLiteral("Arvix AI \u2014 Fix and Bridge\u2026"))->trigger();
+    QPointer<assist::ui::AiFixDialog> dlg = w->assist->_ai_fix_dlg;
+    ASSERT_TRUE(dlg);
+    dlg->ask();
+    QElapsedTimer clock;
+    clock.start();
+    while (server.calls.empty() && clock.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_FALSE(server.calls.empty());
+    ASSERT_TRUE(dlg->request() && !dlg->request()->isFinished());
+    clock.restart();
+    w.reset();
+    EXPECT_TRUE(dlg.isNull());
+    EXPECT_LT(clock.elapsed(), 1000);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <algorithm>
@@ -57,14 +58,14 @@ ArvixConfig ArvixServerDialog::_cfg() const {
 void ArvixServerDialog::_load() {
     const ArvixConfig cfg = _cfg();
     if (!key_may_be_sent(cfg, prompter_)) {
-        msg->setText(QStringLiteral("\u2717 Not sent: the API key would travel unencrypted."));
+        show_message(QStringLiteral("\u2717 Not sent: the API key would travel unencrypted."));
         return;
     }
     std::vector<QString> ids;
     try {
         ids = list_models(cfg, MODEL_LIST_READ_TIMEOUT_S);
     } catch (const net::HttpError& e) {
-        msg->setText(QStringLiteral("\u2717 ") + explain_error(e, cfg));
+        show_message(QStringLiteral("\u2717 ") + explain_error(e, cfg));
         return;
     }
     const QString typed = model->currentText();
@@ -72,7 +73,16 @@ void ArvixServerDialog::_load() {
     for (const QString& id : ids) model->addItem(id);
     const bool listed = std::find(ids.begin(), ids.end(), typed) != ids.end();
     model->setCurrentText(listed || ids.empty() ? typed : ids.front());
-    msg->setText(QStringLiteral("\u2713 ") + QString::number(ids.size()) + QStringLiteral(" model(s) on the server."));
+    show_message(QStringLiteral("\u2713 ") + QString::number(ids.size()) + QStringLiteral(" model(s) on the server."));
+}
+
+// A wrapped label's height follows the window's width, which the window's own
+// minimum size does not: grow the open window so the whole line shows.
+void ArvixServerDialog::show_message(const QString& text) {
+    msg->setText(text);
+    layout()->activate();
+    const int needed = layout()->totalHeightForWidth(width());
+    if (needed > height()) resize(width(), needed);
 }
 
 void ArvixServerDialog::_save() {

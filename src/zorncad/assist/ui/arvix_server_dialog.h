@@ -33,6 +33,7 @@ public:
 private:
     SecretStore& secrets_;
     dialogs::Prompter& prompter_;
+    void show_message(const QString& text);
 };
 
 }  // namespace zorncad::assist::ui
