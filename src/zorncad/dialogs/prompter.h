@@ -15,7 +15,6 @@
 
 class QDialog;
 
-class QDialog;
 
 namespace zorncad::canvas {
 class Canvas;

@@ -17,7 +17,6 @@ public:
     QString open_file(const QString& title, const QString& dir, const QString& filter) override;
     QStringList open_files(const QString& title, const QString& dir, const QString& filter) override;
     QString save_file(const QString& title, const QString& proposal, const QString& filter) override;
-    QStringList open_files(const QString& title, const QString& dir, const QString& filter) override;
     std::optional<double> get_double(const QString& title, const QString& label, double value, double lo, double hi,
                                      int decimals) override;
     std::optional<ExportChoices> export_options(canvas::Canvas& cv, bool has_sel) override;

@@ -39,8 +39,8 @@ TEST_F(WindowTest, UnknownWordsAndLaterCommandsAreReported) {
     EXPECT_EQ(history().last(), QStringLiteral("Unknown command: 4,2"));
     type("  lin  ");
     EXPECT_EQ(history().last(), QStringLiteral("Unknown command: lin"));
-    type("cat");
-    EXPECT_EQ(history().last(), QStringLiteral("Design Catalog\u2026 is not available yet."));
+    type("bracket");
+    EXPECT_EQ(history().last(), QStringLiteral("Brackets & Base Plates\u2026 is not available yet."));
     type("slot");
     EXPECT_EQ(history().last(), QStringLiteral("Slot is not available yet."));
     EXPECT_EQ(w->canvas->tool, nullptr);

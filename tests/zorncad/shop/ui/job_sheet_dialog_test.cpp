@@ -84,7 +84,7 @@ TEST_F(JobSheetTest, AddingFilesSkipsListedPathsAndRemembersTheFolder) {
     const QString a = make_file("a.dxf");
     JobSheetDialog d(cv, prompter);
     prompter.expect(Ask::OpenFile, 2);
-    prompter.open_answer = a;
+    prompter.open_files_answer = {a};
     d.add_files();
     d.add_files();
     EXPECT_EQ(d.files->count(), 1);
