@@ -37,9 +37,9 @@ void fill(zorncad::document::Document& doc, int n) {
         case 0: ents.push_back(std::make_shared<zorncad::geom::Line>(Pt{x, y}, Pt{x + 1, y + 0.7})); break;
         case 1: ents.push_back(std::make_shared<zorncad::geom::Circle>(Pt{x + 0.5, y + 0.5}, 0.4)); break;
         case 2:
-            ents.push_back(std::make_shared<zorncad::geom::Poly>(
-                std::vector<Pt>{{x, y}, {x + 1, y}, {x + 1, y + 1}, {x, y + 1}},
-                std::vector<double>{0, 0.3, 0, 0}, true));
+            ents.push_back(
+                std::make_shared<zorncad::geom::Poly>(std::vector<Pt>{{x, y}, {x + 1, y}, {x + 1, y + 1}, {x, y + 1}},
+                                                      std::vector<double>{0, 0.3, 0, 0}, true));
             break;
         default: ents.push_back(std::make_shared<zorncad::geom::Arc>(Pt{x + 0.5, y + 0.5}, 0.45, 0.2, 2.5)); break;
         }

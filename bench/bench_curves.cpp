@@ -76,7 +76,8 @@ using Drawing = std::vector<EntityPtr>;
 std::vector<Drawing> drawings(Drawing (*make)(int, unsigned), int segments) {
     constexpr int footprint = 10000;
     std::vector<Drawing> all;
-    for (int k = 0; k < std::max(1, footprint / segments); ++k) all.push_back(make(segments, 1000u + static_cast<unsigned>(k)));
+    for (int k = 0; k < std::max(1, footprint / segments); ++k)
+        all.push_back(make(segments, 1000u + static_cast<unsigned>(k)));
     return all;
 }
 

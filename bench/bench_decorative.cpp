@@ -94,7 +94,13 @@ void BM_SteelUnion(benchmark::State& state) {
     state.counters["holes"] = p.info.holes;
 }
 
-BENCHMARK(BM_PortraitFromPhoto)->ArgName("positions")->Arg(1250)->Arg(2500)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PortraitFromPhoto)
+    ->ArgName("positions")
+    ->Arg(1250)
+    ->Arg(2500)
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadPhoto)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PortraitOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SteelUnion)->Unit(benchmark::kMillisecond);

@@ -27,10 +27,13 @@ Document make_drawing(int n) {
     for (int i = 0; i < n; ++i) {
         Pt at{x(random), y(random)};
         switch (i % 8) {
-        case 0: case 1: case 2:
+        case 0:
+        case 1:
+        case 2:
             ents.push_back(std::make_shared<zorncad::geom::Line>(at, Pt{at.x + size(random), at.y + size(random)}));
             break;
-        case 3: case 4:
+        case 3:
+        case 4:
             ents.push_back(std::make_shared<zorncad::geom::Circle>(at, size(random), i % 16 == 3 ? "DRILL" : "CUT"));
             break;
         case 5:
@@ -69,9 +72,9 @@ void BM_Checkpoint(benchmark::State& state) {
     doc.checkpoint();  // the steady state: the stack already holds the drawing
     for (auto _ : state) doc.checkpoint();
     state.counters["entities"] = static_cast<double>(state.range(0));
-    state.counters["ns_per_entity"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * static_cast<double>(state.range(0)),
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_entity"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * static_cast<double>(state.range(0)),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void BM_Undo(benchmark::State& state) {

@@ -22,12 +22,19 @@ using zorncad::geom::Pt;
 // An "E"-like closed outline, 0.6 wide and 1 high, strokes 0.15 thick.
 EntityPtr letter(double x, double y, double stroke = 0.15) {
     const double w = 0.6, h = 1.0, s = stroke;
-    return std::make_shared<zorncad::geom::Poly>(
-        std::vector<Pt>{{x, y}, {x + w, y}, {x + w, y + s}, {x + s, y + s}, {x + s, y + h / 2 - s / 2},
-                        {x + w * 0.8, y + h / 2 - s / 2}, {x + w * 0.8, y + h / 2 + s / 2},
-                        {x + s, y + h / 2 + s / 2}, {x + s, y + h - s}, {x + w, y + h - s}, {x + w, y + h},
-                        {x, y + h}},
-        std::nullopt, true);
+    return std::make_shared<zorncad::geom::Poly>(std::vector<Pt>{{x, y},
+                                                                 {x + w, y},
+                                                                 {x + w, y + s},
+                                                                 {x + s, y + s},
+                                                                 {x + s, y + h / 2 - s / 2},
+                                                                 {x + w * 0.8, y + h / 2 - s / 2},
+                                                                 {x + w * 0.8, y + h / 2 + s / 2},
+                                                                 {x + s, y + h / 2 + s / 2},
+                                                                 {x + s, y + h - s},
+                                                                 {x + w, y + h - s},
+                                                                 {x + w, y + h},
+                                                                 {x, y + h}},
+                                                 std::nullopt, true);
 }
 
 std::vector<EntityPtr> letters(int n) {
@@ -44,8 +51,8 @@ std::vector<EntityPtr> hole_grid(int n) {
         std::vector<Pt>{{-1, -1}, {side * 0.5 + 1, -1}, {side * 0.5 + 1, side * 0.5 + 1}, {-1, side * 0.5 + 1}},
         std::nullopt, true));
     for (int i = 0; i + 1 < n; ++i) {
-        out.push_back(std::make_shared<zorncad::geom::Circle>(Pt{(i % side) * 0.5, (i / side) * 0.5},
-                                                              i % 3 == 0 ? 0.05 : 0.125));
+        out.push_back(
+            std::make_shared<zorncad::geom::Circle>(Pt{(i % side) * 0.5, (i / side) * 0.5}, i % 3 == 0 ? 0.05 : 0.125));
     }
     return out;
 }
@@ -77,10 +84,11 @@ BENCHMARK(BM_find_issues<overlaps>)->Arg(1000)->Arg(10000)->Unit(benchmark::kMil
 // below the minimum web.
 void BM_thin_areas_sign(benchmark::State& state) {
     std::vector<EntityPtr> sign;
-    sign.push_back(std::make_shared<zorncad::geom::Poly>(std::vector<Pt>{{0, 0}, {48, 0}, {48, 96}, {0, 96}},
-                                                         std::nullopt, true));
+    sign.push_back(
+        std::make_shared<zorncad::geom::Poly>(std::vector<Pt>{{0, 0}, {48, 0}, {48, 96}, {0, 96}}, std::nullopt, true));
     for (int row = 0; row < 70; ++row) {
-        for (int col = 0; col < 32; ++col) sign.push_back(letter(1 + col * 1.45, 1 + row * 1.35, col % 4 ? 0.15 : 0.06));
+        for (int col = 0; col < 32; ++col)
+            sign.push_back(letter(1 + col * 1.45, 1 + row * 1.35, col % 4 ? 0.15 : 0.06));
     }
     for (auto _ : state) benchmark::DoNotOptimize(zorncad::geom::thin_areas(sign, 0.1).size());
 }

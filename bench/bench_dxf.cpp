@@ -72,7 +72,8 @@ std::size_t read_and_walk() {
     const dxf::Document doc = dxf::read_file(INPUT);
     dxf::ExpansionBudget budget;
     std::size_t seen = 0;
-    dxf::decompose(doc, doc.modelspace(), [&](const dxf::Entity&) { ++seen; }, budget);
+    dxf::decompose(
+        doc, doc.modelspace(), [&](const dxf::Entity&) { ++seen; }, budget);
     return seen;
 }
 
@@ -114,7 +115,8 @@ BENCHMARK(BM_SplineFlattening)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 void BM_ProgramImport(benchmark::State& state) {
     if (!ensure_input(state)) return;
     std::size_t made = 0;
-    for (auto _ : state) benchmark::DoNotOptimize(made = zorncad::files::import_dxf(QString::fromStdString(INPUT)).entities.size());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(made = zorncad::files::import_dxf(QString::fromStdString(INPUT)).entities.size());
     const double peak = child_peak_mb([] { zorncad::files::import_dxf(QString::fromStdString(INPUT)); });
     state.counters["entities"] = static_cast<double>(made);
     state.counters["peak_MB"] = peak;
@@ -152,7 +154,8 @@ void BM_EzdxfReadAndWalk(benchmark::State& state) {
         if (pid == 0) {
             dup2(fds[1], STDOUT_FILENO);
             close(fds[0]);
-            execl("/usr/bin/python3", "/usr/bin/python3", script_path.c_str(), INPUT.c_str(), static_cast<char*>(nullptr));
+            execl("/usr/bin/python3", "/usr/bin/python3", script_path.c_str(), INPUT.c_str(),
+                  static_cast<char*>(nullptr));
             _exit(127);
         }
         close(fds[1]);

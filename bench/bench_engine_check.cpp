@@ -47,9 +47,9 @@ check::ContourList perforated_plate(int holes) {
 
 void per_hole(benchmark::State& state) {
     state.SetComplexityN(state.range(0));
-    state.counters["per_hole"] = benchmark::Counter(static_cast<double>(state.range(0)),
-                                                    benchmark::Counter::kIsIterationInvariantRate |
-                                                        benchmark::Counter::kInvert);
+    state.counters["per_hole"] =
+        benchmark::Counter(static_cast<double>(state.range(0)),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void BM_analyze(benchmark::State& state) {
@@ -90,7 +90,7 @@ void BM_voids(benchmark::State& state) {
         std::vector<intake::Finding> found;
         for (int h = 0; h < part.steel.num_holes(); ++h)
             check::detail::_check_void(geos::polygon(part.steel.hole(h).clone(), {}), "part 1", part.rules.min_hole,
-                               part.rules.kerf, tree, found);
+                                       part.rules.kerf, tree, found);
         benchmark::DoNotOptimize(found);
     }
     per_hole(state);

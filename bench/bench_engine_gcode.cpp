@@ -33,7 +33,8 @@ torvex::toolpaths::ToolpathPlan big_plan() {
             const double a = 6.283185307179586 * static_cast<double>(i) / PER_PATH;
             ring.push_back({cx + 0.6 * std::cos(a), cy + 0.6 * std::sin(a)});
         }
-        plan.paths.push_back({static_cast<int>(p + 1), static_cast<int>(p), "OUTSIDE", 0, "outside", {ring}, true, 0.0});
+        plan.paths.push_back(
+            {static_cast<int>(p + 1), static_cast<int>(p), "OUTSIDE", 0, "outside", {ring}, true, 0.0});
     }
     return plan;
 }

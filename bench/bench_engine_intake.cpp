@@ -63,11 +63,14 @@ std::vector<Points> loose_segments(int n, bool drawn_memory) {
 void chain(benchmark::State& state, const std::vector<Points>& segments) {
     for (auto _ : state) benchmark::DoNotOptimize(chain_open_paths(segments, 0.005));
     // Seconds per segment, shown with an SI prefix ("250n" is 250 ns).
-    state.counters["per_segment"] = benchmark::Counter(
-        static_cast<double>(segments.size()), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_segment"] =
+        benchmark::Counter(static_cast<double>(segments.size()),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-void BM_chain_open_paths(benchmark::State& state) { chain(state, loose_segments(static_cast<int>(state.range(0)), false)); }
+void BM_chain_open_paths(benchmark::State& state) {
+    chain(state, loose_segments(static_cast<int>(state.range(0)), false));
+}
 
 void BM_chain_open_paths_drawn_memory(benchmark::State& state) {
     chain(state, loose_segments(static_cast<int>(state.range(0)), true));
@@ -91,7 +94,8 @@ LoadResult plate_with_holes(int n) {
     const int holes = n - 1;
     const int cols = static_cast<int>(std::ceil(std::sqrt(holes)));
     load.polylines.push_back({{{-1, -1}, {cols * 1.0, -1}, {cols * 1.0, cols * 1.0}, {-1, cols * 1.0}}, true, "CUT"});
-    for (int k = 0; k < holes; ++k) load.polylines.push_back({ring({(k % cols) * 1.0, (k / cols) * 1.0}, 0.3, 32), true, "CUT"});
+    for (int k = 0; k < holes; ++k)
+        load.polylines.push_back({ring({(k % cols) * 1.0, (k / cols) * 1.0}, 0.3, 32), true, "CUT"});
     return load;
 }
 
@@ -126,7 +130,13 @@ void BM_contours_concentric_rings(benchmark::State& state) {
 // (the allocator sorting out the blocks it freed) and for first touching the
 // memory the calls after it reuse, while smaller sizes are timed over
 // hundreds of warm calls.
-BENCHMARK(BM_chain_open_paths)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->MinWarmUpTime(1)->MinTime(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_chain_open_paths)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Arg(1'000'000)
+    ->MinWarmUpTime(1)
+    ->MinTime(2)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_chain_open_paths_drawn_memory)
     ->Arg(10'000)
     ->Arg(100'000)
@@ -135,5 +145,10 @@ BENCHMARK(BM_chain_open_paths_drawn_memory)
     ->MinTime(2)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_chain_open_paths_crowded)->Arg(1'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_contours_plate_with_holes)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_contours_plate_with_holes)
+    ->Arg(1'000)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
 BENCHMARK(BM_contours_concentric_rings)->Arg(25)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond)->Complexity();

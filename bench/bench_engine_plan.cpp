@@ -54,9 +54,9 @@ void BM_plan_with_automatic_leads(benchmark::State& state) {
     options.clearance_tests = &tests;
     for (auto _ : state) benchmark::DoNotOptimize(toolpaths::plan_toolpaths(sheet, options));
     state.counters["clearance_tests"] = static_cast<double>(tests);
-    state.counters["per_cut"] = benchmark::Counter(static_cast<double>(state.range(0)),
-                                                   benchmark::Counter::kIsIterationInvariantRate |
-                                                       benchmark::Counter::kInvert);
+    state.counters["per_cut"] =
+        benchmark::Counter(static_cast<double>(state.range(0)),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_plan_with_automatic_leads)->Arg(50)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond)->Complexity();

@@ -53,8 +53,8 @@ BENCHMARK(BM_Gear)->Arg(25)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMilli
 // built once (as in the drawing), the copies' outlines when first drawn.
 void BM_NumberedCopies(benchmark::State& state) {
     const std::vector<geom::EntityPtr> tag{
-        rect(0, 0, 3, 1),
-        std::make_shared<geom::Text>(geom::Record{{"text", "TAG ###"}, {"height", 0.5}}, geom::Affine::translate(0.25, 0.25))};
+        rect(0, 0, 3, 1), std::make_shared<geom::Text>(geom::Record{{"text", "TAG ###"}, {"height", 0.5}},
+                                                       geom::Affine::translate(0.25, 0.25))};
     tag[1]->bbox();
     for (auto _ : state) {
         benchmark::DoNotOptimize(generators::paths::sequence_copies(tag, 1, state.range(0), 1, 20, 0.25, 0.25));

@@ -158,7 +158,8 @@ void BM_MoveSelection(benchmark::State& state) {
         ++moves;
         state.ResumeTiming();
     }
-    state.counters["undo steps per move"] = static_cast<double>(steps_taken) / static_cast<double>(std::max(1LL, moves));
+    state.counters["undo steps per move"] =
+        static_cast<double>(steps_taken) / static_cast<double>(std::max(1LL, moves));
     state.SetComplexityN(n);
 }
 BENCHMARK(BM_MoveSelection)->Arg(12500)->Arg(25000)->Arg(50000)->Unit(benchmark::kMillisecond)->Complexity();

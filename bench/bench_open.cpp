@@ -45,7 +45,9 @@ struct QuietPrompter : dialogs::Prompter {
     void warning(const QString&, const QString&) override {}
     QString open_file(const QString&, const QString&, const QString&) override { return answer; }
     QString save_file(const QString&, const QString&, const QString&) override { return {}; }
-    std::optional<double> get_double(const QString&, const QString&, double, double, double, int) override { return {}; }
+    std::optional<double> get_double(const QString&, const QString&, double, double, double, int) override {
+        return {};
+    }
     std::optional<dialogs::ExportChoices> export_options(canvas::Canvas&, bool) override { return {}; }
     std::optional<dialogs::PrintChoices> print_options(canvas::Canvas&, bool) override { return {}; }
     bool run_dialog(QDialog&) override { return false; }
@@ -55,8 +57,12 @@ struct QuietPrompter : dialogs::Prompter {
     std::optional<QString> get_text(const QString&, const QString&, const QString&) override { return {}; }
     std::optional<QColor> get_color(const QColor&, const QString&) override { return {}; }
     std::optional<QString> choose_font_family(const QString&, const QString&) override { return {}; }
-    std::optional<dialogs::TextChoice> text_params(canvas::Canvas&, const std::optional<geom::Record>&) override { return {}; }
-    std::optional<dialogs::TextOnPathChoice> text_on_path(canvas::Canvas&, const geom::EntityPtr&) override { return {}; }
+    std::optional<dialogs::TextChoice> text_params(canvas::Canvas&, const std::optional<geom::Record>&) override {
+        return {};
+    }
+    std::optional<dialogs::TextOnPathChoice> text_on_path(canvas::Canvas&, const geom::EntityPtr&) override {
+        return {};
+    }
 
     QString answer;
     std::string failure;
@@ -90,7 +96,8 @@ struct Window {
 // Makes the DXF (with python3-ezdxf) and the native copy of its drawing when missing.
 bool ensure_inputs(benchmark::State& state) {
     if (!std::filesystem::exists(DXF) &&
-        QProcess::execute(QStringLiteral("/usr/bin/python3"), {QStringLiteral(BENCH_DXF_MAKER), QString::fromStdString(DXF)}) != 0) {
+        QProcess::execute(QStringLiteral("/usr/bin/python3"),
+                          {QStringLiteral(BENCH_DXF_MAKER), QString::fromStdString(DXF)}) != 0) {
         state.SkipWithError("cannot make the input file with /usr/bin/python3 and python3-ezdxf");
         return false;
     }

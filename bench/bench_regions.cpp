@@ -59,7 +59,8 @@ void add_letter(std::vector<EntityPtr>& ents, double x, double y, bool o) {
         ents.push_back(rounded_rect(x + 0.2, y + 0.2, x + 0.5, y + 0.8, 0.1));
     } else {
         ents.push_back(std::make_shared<Poly>(
-            std::vector<Pt>{{x, y}, {x + 0.7, y}, {x + 0.7, y + 0.2}, {x + 0.2, y + 0.2}, {x + 0.2, y + 1.0}, {x, y + 1.0}},
+            std::vector<Pt>{
+                {x, y}, {x + 0.7, y}, {x + 0.7, y + 0.2}, {x + 0.2, y + 0.2}, {x + 0.2, y + 1.0}, {x, y + 1.0}},
             std::nullopt, true));
     }
 }

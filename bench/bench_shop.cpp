@@ -58,9 +58,9 @@ std::vector<EntityPtr> mixed_drawing() {
         ents.push_back(std::make_shared<geom::Circle>(Pt{x, y}, 0.25));
         ents.push_back(std::make_shared<geom::Poly>(std::vector<Pt>{{x + 0.5, y + 1}, {x + 1.5, y + 1}},
                                                     std::vector<double>{1, 1}, true));
-        ents.push_back(std::make_shared<geom::Poly>(
-            std::vector<Pt>{{x, y + 2}, {x + 1, y + 2}, {x + 1, y + 2.5}, {x, y + 2.5}},
-            std::vector<double>{0, 1, 0, 1}, true));
+        ents.push_back(
+            std::make_shared<geom::Poly>(std::vector<Pt>{{x, y + 2}, {x + 1, y + 2}, {x + 1, y + 2.5}, {x, y + 2.5}},
+                                         std::vector<double>{0, 1, 0, 1}, true));
         ents.push_back(rect(x + 2, y, x + 2.5, y + 0.5));
         ents.push_back(geom::drill_mark({x + 2, y + 2}, 0.125 + (k % 7) / 64.0));
     }

@@ -23,7 +23,8 @@ signs::SignSpec three_line_sign() {
     s.W = 36;
     s.H = 18;
     s.radius = 1.0;
-    s.lines = {{"WELCOME TO THE SMITH FAMILY BBQ", 1.5}, {"OPEN FRIDAY AND SATURDAY NIGHTS", 1.0},
+    s.lines = {{"WELCOME TO THE SMITH FAMILY BBQ", 1.5},
+               {"OPEN FRIDAY AND SATURDAY NIGHTS", 1.0},
                {"BRISKET RIBS PULLED PORK & MORE", 1.0}};
     s.family = "Arial";
     s.style = "Bold";

@@ -16,16 +16,14 @@
 
 namespace {
 
-QTemporaryDir& scratch()
-{
+QTemporaryDir& scratch() {
     static QTemporaryDir dir;
     return dir;
 }
 
 // 10k subpaths in 2.5k path elements: rounded squares of arcs, cubic blobs,
 // straight zig-zags and quadratic waves, a grid of them 0.2 inch apart.
-QString make_svg()
-{
+QString make_svg() {
     const QString path = scratch().filePath(QStringLiteral("bench.svg"));
     if (QFile::exists(path)) return path;
     std::string text = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"2000\" height=\"2000\">\n";
@@ -46,8 +44,7 @@ QString make_svg()
 
 // A 4000 x 3000 grey picture: discs, rings and bars on white with a little noise,
 // written as PNG.
-QString make_picture()
-{
+QString make_picture() {
     const QString path = scratch().filePath(QStringLiteral("bench.png"));
     if (QFile::exists(path)) return path;
     cv::Mat img(3000, 4000, CV_8UC1, cv::Scalar(255));
@@ -66,15 +63,13 @@ QString make_picture()
     return path;
 }
 
-void BM_SvgParse10kSubpaths(benchmark::State& state)
-{
+void BM_SvgParse10kSubpaths(benchmark::State& state) {
     const QString path = make_svg();
     for (auto _ : state) benchmark::DoNotOptimize(svg::parse_file(path));
 }
 BENCHMARK(BM_SvgParse10kSubpaths)->Unit(benchmark::kMillisecond);
 
-void BM_SvgImport10kSubpaths(benchmark::State& state)
-{
+void BM_SvgImport10kSubpaths(benchmark::State& state) {
     const QString path = make_svg();
     for (auto _ : state) {
         const auto polys = zorncad::files::import_svg(path);
@@ -85,13 +80,14 @@ BENCHMARK(BM_SvgImport10kSubpaths)->Unit(benchmark::kMillisecond);
 
 // About 1 KB of nested <use>: ten copies a level, `levels` levels, of one circle of
 // radius `r` user units, so 10^(levels - 1) circles.
-QString make_use_fan_out(int levels, int r)
-{
+QString make_use_fan_out(int levels, int r) {
     const QString path = scratch().filePath(QStringLiteral("fan_%1_%2.svg").arg(levels).arg(r));
     if (QFile::exists(path)) return path;
     const std::string radius = std::to_string(r);
-    std::string text = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"2000\" height=\"2000\"><defs>"
-                       "<circle id=\"c0\" cx=\"" + radius + "\" cy=\"" + radius + "\" r=\"" + radius + "\"/>";
+    std::string text =
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"2000\" height=\"2000\"><defs>"
+        "<circle id=\"c0\" cx=\"" +
+        radius + "\" cy=\"" + radius + "\" r=\"" + radius + "\"/>";
     for (int level = 1; level < levels; ++level) {
         text += "<g id=\"c" + std::to_string(level) + "\">";
         for (int i = 0; i < 10; ++i)
@@ -106,8 +102,7 @@ QString make_use_fan_out(int levels, int r)
 }
 
 // 100,000 small circles from 1 KB: within the limits, imported whole.
-void BM_SvgImportUseFanOut100kCircles(benchmark::State& state)
-{
+void BM_SvgImportUseFanOut100kCircles(benchmark::State& state) {
     const QString path = make_use_fan_out(6, 4);
     for (auto _ : state) {
         const auto polys = zorncad::files::import_svg(path);
@@ -117,8 +112,7 @@ void BM_SvgImportUseFanOut100kCircles(benchmark::State& state)
 BENCHMARK(BM_SvgImportUseFanOut100kCircles)->Unit(benchmark::kMillisecond);
 
 // 100,000 circles an inch across from 1 KB: beyond the points limit, refused.
-void BM_SvgRefuseUseFanOut100kLargeCircles(benchmark::State& state)
-{
+void BM_SvgRefuseUseFanOut100kLargeCircles(benchmark::State& state) {
     const QString path = make_use_fan_out(6, 48);
     for (auto _ : state) {
         try {
@@ -131,8 +125,7 @@ void BM_SvgRefuseUseFanOut100kLargeCircles(benchmark::State& state)
 BENCHMARK(BM_SvgRefuseUseFanOut100kLargeCircles)->Unit(benchmark::kMillisecond);
 
 // 10^12 elements from 1.5 KB: refused by the count before anything is drawn.
-void BM_SvgRefuseUseFanOutTrillion(benchmark::State& state)
-{
+void BM_SvgRefuseUseFanOutTrillion(benchmark::State& state) {
     const QString path = make_use_fan_out(13, 4);
     for (auto _ : state) {
         try {
@@ -144,23 +137,21 @@ void BM_SvgRefuseUseFanOutTrillion(benchmark::State& state)
 }
 BENCHMARK(BM_SvgRefuseUseFanOutTrillion)->Unit(benchmark::kMicrosecond);
 
-void BM_TraceLoadGray(benchmark::State& state)
-{
+void BM_TraceLoadGray(benchmark::State& state) {
     const QString path = make_picture();
     for (auto _ : state) benchmark::DoNotOptimize(zorncad::files::load_gray(path));
 }
 BENCHMARK(BM_TraceLoadGray)->Unit(benchmark::kMillisecond);
 
-void BM_TraceThreshold(benchmark::State& state)
-{
+void BM_TraceThreshold(benchmark::State& state) {
     const zorncad::files::GrayImage gray = zorncad::files::load_gray(make_picture());
     for (auto _ : state) benchmark::DoNotOptimize(zorncad::files::threshold(gray, 128, false, 1, true));
 }
 BENCHMARK(BM_TraceThreshold)->Unit(benchmark::kMillisecond);
 
-void BM_TraceOutlines(benchmark::State& state)
-{
-    const zorncad::files::GrayImage mask = zorncad::files::threshold(zorncad::files::load_gray(make_picture()), 128, false, 1, true);
+void BM_TraceOutlines(benchmark::State& state) {
+    const zorncad::files::GrayImage mask =
+        zorncad::files::threshold(zorncad::files::load_gray(make_picture()), 128, false, 1, true);
     for (auto _ : state) {
         const auto outlines = zorncad::files::trace(mask, 40.0);
         state.counters["outlines"] = static_cast<double>(outlines.size());

@@ -25,8 +25,8 @@ std::string sign_text(int characters) {
 }
 
 TextParams text_params(int characters, bool stencil) {
-    return {{"text", sign_text(characters)}, {"family", "Arial"}, {"style", "Bold"},
-            {"height", 2.0}, {"stencil", stencil}};
+    return {
+        {"text", sign_text(characters)}, {"family", "Arial"}, {"style", "Bold"}, {"height", 2.0}, {"stencil", stencil}};
 }
 
 void BM_BuildTextCold(benchmark::State& state) {

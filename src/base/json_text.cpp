@@ -48,7 +48,8 @@ void dump_string(std::string& out, std::string_view s) {
     out += '"';
 }
 
-template <class Int> void dump_int(std::string& out, Int v) {
+template <class Int>
+void dump_int(std::string& out, Int v) {
     char buf[24];
     auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
     out.append(buf, static_cast<std::size_t>(end - buf));
@@ -134,7 +135,8 @@ private:
     }
 
     void skip_space() {
-        while (pos_ < s_.size() && (s_[pos_] == ' ' || s_[pos_] == '\t' || s_[pos_] == '\n' || s_[pos_] == '\r')) ++pos_;
+        while (pos_ < s_.size() && (s_[pos_] == ' ' || s_[pos_] == '\t' || s_[pos_] == '\n' || s_[pos_] == '\r'))
+            ++pos_;
     }
 
     bool take_word(std::string_view word) {
@@ -236,7 +238,8 @@ private:
             if (c < 0x20) fail("Invalid control character");
             if (c >= 0x80) {
                 const std::size_t start = pos_;
-                if (next_code_point(s_, pos_) == REPLACEMENT_CHARACTER && s_.substr(start, 3) != "\xEF\xBF\xBD") fail("Invalid UTF-8");
+                if (next_code_point(s_, pos_) == REPLACEMENT_CHARACTER && s_.substr(start, 3) != "\xEF\xBF\xBD")
+                    fail("Invalid UTF-8");
                 out.append(s_.substr(start, pos_ - start));
                 continue;
             }

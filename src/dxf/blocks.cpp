@@ -53,7 +53,8 @@ Entity ellipse_from_conjugates(const Entity& base, Vec3 c, Vec3 u, Vec3 v, doubl
 }
 
 // A 2D polyline (its OCS vertices with bulges) as LINE and ARC entities.
-std::vector<Entity> polyline_pieces(const Entity& e, const std::vector<LwVertex>& vertices, bool closed, double elevation) {
+std::vector<Entity> polyline_pieces(const Entity& e, const std::vector<LwVertex>& vertices, bool closed,
+                                    double elevation) {
     std::vector<Entity> pieces;
     const Ocs ocs(e.extrusion);
     const std::size_t n = vertices.size();
@@ -171,7 +172,8 @@ void transform_entity(const Entity& e, const Matrix& m, std::vector<Entity>& out
             for (const PolyVertex& pv : poly->vertices)
                 vertices.push_back({pv.location.x, pv.location.y, pv.start_width, pv.end_width, pv.bulge});
         }
-        const bool any_bulge = std::any_of(vertices.begin(), vertices.end(), [](const LwVertex& v) { return v.bulge != 0.0; });
+        const bool any_bulge =
+            std::any_of(vertices.begin(), vertices.end(), [](const LwVertex& v) { return v.bulge != 0.0; });
         if (any_bulge && !conformal(u, v)) {
             for (const Entity& piece : polyline_pieces(e, vertices, closed, elevation)) transform_entity(piece, m, out);
             return;
@@ -302,7 +304,8 @@ void decompose_into(const Document& doc, const Entity& e, const std::function<vo
         visit(e);
         return;
     }
-    if (depth >= max_depth) throw DxfError("Block references are nested deeper than " + std::to_string(max_depth) + " levels.");
+    if (depth >= max_depth)
+        throw DxfError("Block references are nested deeper than " + std::to_string(max_depth) + " levels.");
     const BlockReference ref(doc, e);
     budget.take(ref.entity_count());
     std::vector<Entity> parts;
@@ -316,8 +319,8 @@ void decompose_into(const Document& doc, const Entity& e, const std::function<vo
 
 }  // namespace
 
-void decompose(const Document& doc, const std::vector<Entity>& entities, const std::function<void(const Entity&)>& visit,
-               ExpansionBudget& budget, int max_depth) {
+void decompose(const Document& doc, const std::vector<Entity>& entities,
+               const std::function<void(const Entity&)>& visit, ExpansionBudget& budget, int max_depth) {
     for (const Entity& e : entities) decompose_into(doc, e, visit, budget, 0, max_depth);
 }
 

@@ -73,8 +73,8 @@ std::vector<Entity> virtual_entities(const Document& doc, const Entity& insert, 
 // Every entity of `entities` with block references replaced by their content,
 // recursively, in order; `visit` is called for each result. Nesting deeper than
 // `max_depth` and cycles throw DxfError, an exhausted budget ExpansionLimitError.
-void decompose(const Document& doc, const std::vector<Entity>& entities, const std::function<void(const Entity&)>& visit,
-               ExpansionBudget& budget, int max_depth = 64);
+void decompose(const Document& doc, const std::vector<Entity>& entities,
+               const std::function<void(const Entity&)>& visit, ExpansionBudget& budget, int max_depth = 64);
 
 // An entity moved by a 3D affine transform into world coordinates. Circles and arcs
 // that the transform stretches unevenly become ellipses, and a polyline with arcs

@@ -48,8 +48,8 @@ struct Attribs {
 struct TextPlacement {
     double height = 1.0;
     double rotation = 0.0;  // degrees
-    int halign = 0;  // 1 centre
-    int valign = 0;  // 1 bottom
+    int halign = 0;         // 1 centre
+    int valign = 0;         // 1 bottom
 };
 
 class Document {

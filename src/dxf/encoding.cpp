@@ -21,7 +21,8 @@ std::string resolve_escapes(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
-        if (text[i] == '\\' && i + 7 <= text.size() && (text[i + 1] == 'U' || text[i + 1] == 'u') && text[i + 2] == '+') {
+        if (text[i] == '\\' && i + 7 <= text.size() && (text[i + 1] == 'U' || text[i + 1] == 'u') &&
+            text[i + 2] == '+') {
             unsigned value = 0;
             const char* first = text.data() + i + 3;
             auto [ptr, ec] = std::from_chars(first, first + 4, value, 16);
@@ -104,10 +105,10 @@ namespace {
 // Windows-1252 byte for a code point, or 0 when the code page has none.
 unsigned char cp1252_byte(char32_t cp) {
     if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return static_cast<unsigned char>(cp);
-    static constexpr char16_t HIGH[32] = {0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                          0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0, 0x017D, 0,
-                                          0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                          0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178};
+    static constexpr char16_t HIGH[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                          0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                          0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                          0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
     for (unsigned i = 0; i < 32; ++i)
         if (HIGH[i] != 0 && HIGH[i] == cp) return static_cast<unsigned char>(0x80 + i);
     return 0;
@@ -145,7 +146,8 @@ std::string name_for_version(std::string_view utf8, Version version) {
     for (std::size_t i = 0; i < clean.size();) {
         const std::size_t start = i;
         const char32_t cp = base::next_code_point(clean, i);
-        const bool forbidden = cp < 0x20 || (cp < 0x80 && FORBIDDEN.find(static_cast<char>(cp)) != std::string_view::npos);
+        const bool forbidden =
+            cp < 0x20 || (cp < 0x80 && FORBIDDEN.find(static_cast<char>(cp)) != std::string_view::npos);
         const bool unescapable = version < Version::R2007 && cp > 0xFFFF;
         if (forbidden || unescapable) named += '_';
         else named.append(clean, start, i - start);

@@ -65,7 +65,7 @@ struct SplineData {
     int degree = 3;
     int flags = 0;
     std::vector<double> knots;
-    std::vector<double> weights;  // empty: all 1
+    std::vector<double> weights;       // empty: all 1
     std::vector<Vec3> control_points;  // world
     std::vector<Vec3> fit_points;      // world
     std::optional<Vec3> start_tangent, end_tangent;
@@ -73,9 +73,9 @@ struct SplineData {
 };
 
 struct EllipseData {
-    Vec3 center;      // world
-    Vec3 major_axis;  // world, from the centre to the end of the major axis
-    double ratio = 1.0;  // minor / major, 0 < ratio <= 1
+    Vec3 center;               // world
+    Vec3 major_axis;           // world, from the centre to the end of the major axis
+    double ratio = 1.0;        // minor / major, 0 < ratio <= 1
     double start_param = 0.0;  // radians of the parametric angle
     double end_param = 2.0 * PI;
 };
@@ -107,7 +107,7 @@ struct InsertData {
     std::string block;
     Vec3 insert;  // OCS
     Vec3 scale{1.0, 1.0, 1.0};
-    double rotation = 0.0;  // degrees
+    double rotation = 0.0;      // degrees
     int columns = 1, rows = 1;  // a multiple insert (MINSERT) has more than one
     double column_spacing = 0.0, row_spacing = 0.0;
     // Null for a reference of the model space or of a block definition.
@@ -122,8 +122,8 @@ struct PointData {
 // Any other type: only its type name and common attributes are kept.
 struct OtherData {};
 
-using EntityData = std::variant<OtherData, LineData, CircleData, ArcData, LwPolylineData, PolylineData,
-                                SplineData, EllipseData, TextData, InsertData, PointData>;
+using EntityData = std::variant<OtherData, LineData, CircleData, ArcData, LwPolylineData, PolylineData, SplineData,
+                                EllipseData, TextData, InsertData, PointData>;
 
 inline constexpr int COLOR_BY_BLOCK = 0;
 inline constexpr int COLOR_BY_LAYER = 256;
@@ -141,8 +141,14 @@ struct Entity {
     std::optional<Rgb> true_color;
     EntityData data;
 
-    template <class T> const T* get() const { return std::get_if<T>(&data); }
-    template <class T> T* get() { return std::get_if<T>(&data); }
+    template <class T>
+    const T* get() const {
+        return std::get_if<T>(&data);
+    }
+    template <class T>
+    T* get() {
+        return std::get_if<T>(&data);
+    }
 };
 
 }  // namespace dxf

@@ -26,7 +26,8 @@ bool has_codes(const std::vector<Tag>& tags, std::initializer_list<int> codes) {
 }
 
 std::size_t count_code(const std::vector<Tag>& tags, int code) {
-    return static_cast<std::size_t>(std::count_if(tags.begin(), tags.end(), [code](const Tag& t) { return t.code == code; }));
+    return static_cast<std::size_t>(
+        std::count_if(tags.begin(), tags.end(), [code](const Tag& t) { return t.code == code; }));
 }
 
 constexpr std::string_view INCOMPLETE = "its group codes are incomplete";
@@ -110,10 +111,18 @@ void EntityParser::fill(Entity& e, std::string_view type, const std::vector<Tag>
         for (const Tag& t : tags) {
             switch (t.code) {
             case 10: d.vertices.emplace_back().x = num(t); break;
-            case 20: if (!d.vertices.empty()) d.vertices.back().y = num(t); break;
-            case 40: if (!d.vertices.empty()) d.vertices.back().start_width = num(t); break;
-            case 41: if (!d.vertices.empty()) d.vertices.back().end_width = num(t); break;
-            case 42: if (!d.vertices.empty()) d.vertices.back().bulge = num(t); break;
+            case 20:
+                if (!d.vertices.empty()) d.vertices.back().y = num(t);
+                break;
+            case 40:
+                if (!d.vertices.empty()) d.vertices.back().start_width = num(t);
+                break;
+            case 41:
+                if (!d.vertices.empty()) d.vertices.back().end_width = num(t);
+                break;
+            case 42:
+                if (!d.vertices.empty()) d.vertices.back().bulge = num(t);
+                break;
             case 38: d.elevation = num(t); break;
             case 43: d.constant_width = num(t); break;
             case 70: d.closed = (integer(t) & 1) != 0; break;
@@ -121,7 +130,8 @@ void EntityParser::fill(Entity& e, std::string_view type, const std::vector<Tag>
             default: common(t, e, paper_space, layer_seen);
             }
         }
-        if (count_code(tags, 20) != d.vertices.size() || (count && *count != static_cast<std::int64_t>(d.vertices.size())))
+        if (count_code(tags, 20) != d.vertices.size() ||
+            (count && *count != static_cast<std::int64_t>(d.vertices.size())))
             damaged("its vertices do not match its vertex count");
         e.data = std::move(d);
     } else if (type == "POLYLINE") {
@@ -161,7 +171,8 @@ void EntityParser::fill(Entity& e, std::string_view type, const std::vector<Tag>
             return true;
         };
         if (count_code(tags, 20) != d.control_points.size() || count_code(tags, 21) != d.fit_points.size() ||
-            !declared(72, d.knots.size()) || !declared(73, d.control_points.size()) || !declared(74, d.fit_points.size()))
+            !declared(72, d.knots.size()) || !declared(73, d.control_points.size()) ||
+            !declared(74, d.fit_points.size()))
             damaged("its knots or points do not match their counts");
         e.data = std::move(d);
     } else if (type == "ELLIPSE") {
@@ -236,7 +247,8 @@ void EntityParser::read_vertices(PolylineData& poly) {
             return;
         }
         if (type != "VERTEX") {
-            if (reader_.strict()) throw DxfError("POLYLINE without SEQEND before line " + std::to_string(tag.line) + ".");
+            if (reader_.strict())
+                throw DxfError("POLYLINE without SEQEND before line " + std::to_string(tag.line) + ".");
             reader_.note("Closed a POLYLINE that had no SEQEND.");
             return;
         }
@@ -269,7 +281,8 @@ void EntityParser::read_attribs(InsertData& insert) {
             return;
         }
         if (type != "ATTRIB") {
-            if (reader_.strict()) throw DxfError("INSERT attributes without SEQEND before line " + std::to_string(tag.line) + ".");
+            if (reader_.strict())
+                throw DxfError("INSERT attributes without SEQEND before line " + std::to_string(tag.line) + ".");
             reader_.note("Closed the attributes of an INSERT that had no SEQEND.");
             return;
         }

@@ -19,7 +19,8 @@ public:
     // `paper_space` tells whether the entity belongs to a paper-space layout.
     // An entity whose data was cut short or is unreadable throws DxfError in
     // strict mode; otherwise damage() tells why it cannot be trusted.
-    template <class IsEnd> bool read(Entity& out, bool& paper_space, IsEnd is_end) {
+    template <class IsEnd>
+    bool read(Entity& out, bool& paper_space, IsEnd is_end) {
         Tag head;
         if (!reader_.peek(head) || is_end(head)) return false;
         read_entity(out, paper_space);

@@ -92,7 +92,8 @@ std::size_t arc_chords(double radius, double sweep, double tolerance, const Poin
 
 // Points of a circular arc in its OCS plane (centre, radius, start angle and signed
 // sweep in radians), the start point included.
-void flatten_arc(const Ocs& ocs, Vec3 center, double radius, double start, double sweep, double tolerance, PointSink& sink) {
+void flatten_arc(const Ocs& ocs, Vec3 center, double radius, double start, double sweep, double tolerance,
+                 PointSink& sink) {
     tolerance = curve_tolerance(tolerance, 0.0, magnitude(center) + radius);
     const std::size_t n = arc_chords(radius, sweep, tolerance, sink);
     for (std::size_t i = 0; i <= n; ++i) {
@@ -140,7 +141,8 @@ void flatten_polyline2d(const Entity& e, const std::vector<LwVertex>& vertices, 
     check_finite(elevation, "elevation");
     sink.add(ocs.to_wcs({vertices[0].x, vertices[0].y, elevation}));
     const std::size_t pieces = closed ? n : n - 1;
-    for (std::size_t i = 0; i < pieces; ++i) flatten_bulge(ocs, vertices[i], vertices[(i + 1) % n], elevation, tolerance, sink);
+    for (std::size_t i = 0; i < pieces; ++i)
+        flatten_bulge(ocs, vertices[i], vertices[(i + 1) % n], elevation, tolerance, sink);
     path.closed = closed;
 }
 
@@ -174,7 +176,8 @@ Homogeneous mix(const Homogeneous& a, const Homogeneous& b, double t) {
 }
 
 // The two halves of a Bezier curve, split at t = 0.5 (de Casteljau).
-template <class P> void split(const P* q, int degree, P* left, P* right) {
+template <class P>
+void split(const P* q, int degree, P* left, P* right) {
     P d[MAX_DEGREE + 1];
     std::copy(q, q + degree + 1, d);
     left[0] = d[0];
@@ -244,7 +247,8 @@ void emit_even(const Point3* q, int degree, int n, PointSink& sink) {
 // A polynomial piece needing n even chords: cut evenly, or in halves first where
 // its bend is uneven and halving saves chords (a piece of a few chords has little
 // to save).
-void flatten_polynomial(const Point3* q, int degree, double n, bool even_bend, double tolerance, int depth, PointSink& sink) {
+void flatten_polynomial(const Point3* q, int degree, double n, bool even_bend, double tolerance, int depth,
+                        PointSink& sink) {
     if (n > 8.0 && !even_bend && depth < 16) {
         Point3 left[MAX_DEGREE + 1], right[MAX_DEGREE + 1];
         split(q, degree, left, right);
@@ -335,8 +339,8 @@ void flatten_ellipse(const Entity& e, const EllipseData& d, double tolerance, Po
 }  // namespace
 
 bool is_curve_type(const Entity& e) {
-    return e.get<LineData>() || e.get<ArcData>() || e.get<CircleData>() || e.get<EllipseData>() || e.get<SplineData>() ||
-           e.get<LwPolylineData>() || e.get<PolylineData>();
+    return e.get<LineData>() || e.get<ArcData>() || e.get<CircleData>() || e.get<EllipseData>() ||
+           e.get<SplineData>() || e.get<LwPolylineData>() || e.get<PolylineData>();
 }
 
 std::vector<FlatPath> flatten_entity(const Entity& e, double tolerance, std::size_t max_points,

@@ -62,8 +62,8 @@ Matrix operator*(const Matrix& a, const Matrix& b) {
     Matrix m;
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 3; ++c)
-            m.linear[r][c] = a.linear[r][0] * b.linear[0][c] + a.linear[r][1] * b.linear[1][c] +
-                             a.linear[r][2] * b.linear[2][c];
+            m.linear[r][c] =
+                a.linear[r][0] * b.linear[0][c] + a.linear[r][1] * b.linear[1][c] + a.linear[r][2] * b.linear[2][c];
     m.offset = a.apply(b.offset);
     return m;
 }

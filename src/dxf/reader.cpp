@@ -61,7 +61,8 @@ private:
     // A section the end of the file cut off: an error when strict, else closed
     // with a note.
     void cut_off(std::string_view section) {
-        if (tags_.strict()) throw DxfError("The DXF file is truncated inside the " + std::string(section) + " section.");
+        if (tags_.strict())
+            throw DxfError("The DXF file is truncated inside the " + std::string(section) + " section.");
         tags_.note("Closed the " + std::string(section) + " section cut off by the end of the file.");
     }
 
@@ -125,7 +126,8 @@ private:
                     closed = true;
                     break;
                 }
-                if (tags_.strict()) throw DxfError("Unexpected entity in the HEADER section at line " + std::to_string(tag.line) + ".");
+                if (tags_.strict())
+                    throw DxfError("Unexpected entity in the HEADER section at line " + std::to_string(tag.line) + ".");
                 tags_.next(tag);
                 continue;
             }
@@ -177,7 +179,10 @@ private:
         while (tags_.peek(tag) && tag.code != 0) {
             tags_.next(tag);
             switch (tag.code) {
-            case 2: layer.name = decoder_.decode(value_text(tag.value)); named = true; break;
+            case 2:
+                layer.name = decoder_.decode(value_text(tag.value));
+                named = true;
+                break;
             case 62: layer.color = static_cast<int>(tags_.to_int(tag, 7)); break;
             case 70: layer.flags = static_cast<int>(tags_.to_int(tag)); break;
             case 6: layer.linetype = decoder_.decode(value_text(tag.value)); break;
@@ -199,7 +204,8 @@ private:
         each_tag("BLOCKS", [this](const Tag& tag) {
             if (is_type(tag, "BLOCK")) read_block();
             else if (tag.code == 0 && tags_.strict() && !is_type(tag, "ENDBLK"))
-                throw DxfError("Unexpected " + value_text(tag.value) + " outside a block at line " + std::to_string(tag.line) + ".");
+                throw DxfError("Unexpected " + value_text(tag.value) + " outside a block at line " +
+                               std::to_string(tag.line) + ".");
         });
     }
 
@@ -236,7 +242,8 @@ private:
     }
 
     void read_entities() {
-        read_entity_list(doc_.modelspace(), "ENTITIES", [](const Tag& t) { return is_type(t, "ENDSEC"); }, true);
+        read_entity_list(
+            doc_.modelspace(), "ENTITIES", [](const Tag& t) { return is_type(t, "ENDSEC"); }, true);
         Tag tag;
         if (tags_.peek(tag)) {
             tags_.next(tag);
@@ -252,8 +259,9 @@ private:
         // Stray tags before the first entity (damaged files) are skipped.
         while (tags_.peek(tag) && tag.code != 0) {
             tags_.next(tag);
-            if (tags_.strict()) throw DxfError("Unexpected group code " + std::to_string(tag.code) + " in the " +
-                                               std::string(section) + " section at line " + std::to_string(tag.line) + ".");
+            if (tags_.strict())
+                throw DxfError("Unexpected group code " + std::to_string(tag.code) + " in the " + std::string(section) +
+                               " section at line " + std::to_string(tag.line) + ".");
         }
         Entity entity;
         bool paper_space = false;
@@ -296,7 +304,8 @@ public:
         fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
         if (fd_ < 0) throw DxfFileError("Cannot open the DXF file '" + path + "'.");
         if (size_ > 0) {
-            void* range = ::mmap(nullptr, size_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+            void* range =
+                ::mmap(nullptr, size_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
             if (range == MAP_FAILED) {
                 ::close(fd_);
                 throw DxfFileError("The DXF file '" + path + "' is too large to read.");

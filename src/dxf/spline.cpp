@@ -134,7 +134,8 @@ SplineCurve::SplineCurve(const SplineData& s) {
     }
     degree_ = s.degree;
     const std::size_t n = s.control_points.size();
-    if (degree_ < 1 || degree_ > MAX_DEGREE) throw DxfError("SPLINE has an invalid degree " + std::to_string(degree_) + ".");
+    if (degree_ < 1 || degree_ > MAX_DEGREE)
+        throw DxfError("SPLINE has an invalid degree " + std::to_string(degree_) + ".");
     if (n < static_cast<std::size_t>(degree_) + 1) throw DxfError("SPLINE has too few control points for its degree.");
     knots_ = s.knots;
     if (knots_.empty()) {
@@ -144,13 +145,14 @@ SplineCurve::SplineCurve(const SplineData& s) {
         for (int i = 0; i <= degree_; ++i) knots_.push_back(static_cast<double>(n - degree_));
     }
     if (knots_.size() != n + degree_ + 1)
-        throw DxfError("SPLINE has " + std::to_string(knots_.size()) + " knots where " + std::to_string(n + degree_ + 1) +
-                       " are needed.");
+        throw DxfError("SPLINE has " + std::to_string(knots_.size()) + " knots where " +
+                       std::to_string(n + degree_ + 1) + " are needed.");
     for (std::size_t i = 0; i < knots_.size(); ++i)
         if (!std::isfinite(knots_[i]) || (i > 0 && !(knots_[i] >= knots_[i - 1])))
             throw DxfError("SPLINE knots are not in ascending order.");
     if (!(knots_[n] > knots_[degree_])) throw DxfError("SPLINE has an empty parameter range.");
-    if (!s.weights.empty() && s.weights.size() != n) throw DxfError("SPLINE has a weight count that does not match its control points.");
+    if (!s.weights.empty() && s.weights.size() != n)
+        throw DxfError("SPLINE has a weight count that does not match its control points.");
     points_.reserve(n);
     for (std::size_t i = 0; i < n; ++i) {
         const double w = s.weights.empty() ? 1.0 : s.weights[i];

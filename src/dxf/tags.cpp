@@ -140,7 +140,8 @@ bool TagReader::read_pair(Tag& tag) {
                              code >= -5 && code <= 1071;
         if (!code_ok) {
             if (strict_)
-                throw DxfError("Invalid group code '" + shown(code_line) + "' at line " + std::to_string(code_at) + ".");
+                throw DxfError("Invalid group code '" + shown(code_line) + "' at line " + std::to_string(code_at) +
+                               ".");
             // A line lost before this one shifts codes and values: a "0" taken as a
             // value, then a name such as LINE taken as a code. That pair starts the
             // next entity, so read it as one and lose nothing more.
@@ -159,7 +160,8 @@ bool TagReader::read_pair(Tag& tag) {
         }
         std::string_view value;
         if (!read_line(value)) {
-            if (strict_) throw DxfError("Unexpected end of file after group code at line " + std::to_string(code_at) + ".");
+            if (strict_)
+                throw DxfError("Unexpected end of file after group code at line " + std::to_string(code_at) + ".");
             lose("Dropped a group code without value at the end of the file.");
             return false;
         }
@@ -196,8 +198,8 @@ bool TagReader::at_end() {
 }
 
 void TagReader::bad_value(const Tag& tag, const char* what) const {
-    throw DxfError(std::string("Invalid ") + what + " '" + shown(tag.value) + "' for group code " + std::to_string(tag.code) +
-                   " at line " + std::to_string(tag.line) + ".");
+    throw DxfError(std::string("Invalid ") + what + " '" + shown(tag.value) + "' for group code " +
+                   std::to_string(tag.code) + " at line " + std::to_string(tag.line) + ".");
 }
 
 double TagReader::to_double(const Tag& tag, double fallback) {

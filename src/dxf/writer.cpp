@@ -97,10 +97,10 @@ private:
     Handle fresh() { return next_++; }
 
     void plan_handles() {
-        for (Handle* h : {&vport_table_, &ltype_table_, &layer_table_, &style_table_, &view_table_, &ucs_table_,
-                          &appid_table_, &dimstyle_table_, &block_record_table_, &model_record_, &paper_record_,
-                          &model_block_, &model_endblk_, &paper_block_, &paper_endblk_, &root_dict_, &group_dict_,
-                          &layout_dict_, &model_layout_, &paper_layout_})
+        for (Handle* h : {&vport_table_,  &ltype_table_, &layer_table_,    &style_table_,        &view_table_,
+                          &ucs_table_,    &appid_table_, &dimstyle_table_, &block_record_table_, &model_record_,
+                          &paper_record_, &model_block_, &model_endblk_,   &paper_block_,        &paper_endblk_,
+                          &root_dict_,    &group_dict_,  &layout_dict_,    &model_layout_,       &paper_layout_})
             *h = fresh();
     }
 
@@ -164,21 +164,35 @@ private:
         record("VPORT", vport_table_, "AcDbViewportTableRecord");
         out_.tag(2, "*ACTIVE");
         out_.integer(70, 0);
-        out_.real(10, 0.0); out_.real(20, 0.0);
-        out_.real(11, 1.0); out_.real(21, 1.0);
-        out_.real(12, 0.0); out_.real(22, 0.0);
-        out_.real(13, 0.0); out_.real(23, 0.0);
-        out_.real(14, 0.5); out_.real(24, 0.5);
-        out_.real(15, 0.5); out_.real(25, 0.5);
+        out_.real(10, 0.0);
+        out_.real(20, 0.0);
+        out_.real(11, 1.0);
+        out_.real(21, 1.0);
+        out_.real(12, 0.0);
+        out_.real(22, 0.0);
+        out_.real(13, 0.0);
+        out_.real(23, 0.0);
+        out_.real(14, 0.5);
+        out_.real(24, 0.5);
+        out_.real(15, 0.5);
+        out_.real(25, 0.5);
         out_.point(16, {0, 0, 1});
         out_.point(17, {0, 0, 0});
         out_.real(40, 10.0);
         out_.real(41, 1.0);
         out_.real(42, 50.0);
-        out_.real(43, 0.0); out_.real(44, 0.0);
-        out_.real(50, 0.0); out_.real(51, 0.0);
-        out_.integer(71, 0); out_.integer(72, 100); out_.integer(73, 1); out_.integer(74, 3);
-        out_.integer(75, 0); out_.integer(76, 0); out_.integer(77, 0); out_.integer(78, 0);
+        out_.real(43, 0.0);
+        out_.real(44, 0.0);
+        out_.real(50, 0.0);
+        out_.real(51, 0.0);
+        out_.integer(71, 0);
+        out_.integer(72, 100);
+        out_.integer(73, 1);
+        out_.integer(74, 3);
+        out_.integer(75, 0);
+        out_.integer(76, 0);
+        out_.integer(77, 0);
+        out_.integer(78, 0);
         table_end();
 
         const char* ltypes_modern[] = {"ByBlock", "ByLayer", "Continuous"};
@@ -471,8 +485,10 @@ private:
         out_.tag(1, name);
         out_.integer(70, 1);
         out_.integer(71, tab_order);
-        out_.real(10, 0.0); out_.real(20, 0.0);
-        out_.real(11, 12.0); out_.real(21, 9.0);
+        out_.real(10, 0.0);
+        out_.real(20, 0.0);
+        out_.real(11, 12.0);
+        out_.real(21, 9.0);
         out_.point(12, {});
         out_.point(14, {});
         out_.point(15, {});

@@ -23,8 +23,7 @@ GEOSCoordSequence* make_seq(std::span<const base::Pt> pts, bool close) {
         flat.push_back(pts.front().x);
         flat.push_back(pts.front().y);
     }
-    return check(GEOSCoordSeq_copyFromBuffer_r(ctx(), flat.data(), flat.size() / 2, 0, 0),
-                 "coordinate sequence");
+    return check(GEOSCoordSeq_copyFromBuffer_r(ctx(), flat.data(), flat.size() / 2, 0, 0), "coordinate sequence");
 }
 
 // Hands a list of owned geometries to a GEOS collection constructor.
@@ -35,8 +34,7 @@ Geometry make_collection(int type, std::vector<Geometry> members, const char* op
         g.handle();  // rejects null members before anything is released
     }
     for (Geometry& g : members) raw.push_back(g.release());
-    GEOSGeometry* result = GEOSGeom_createCollection_r(ctx(), type, raw.data(),
-                                                       static_cast<unsigned>(raw.size()));
+    GEOSGeometry* result = GEOSGeom_createCollection_r(ctx(), type, raw.data(), static_cast<unsigned>(raw.size()));
     if (result == nullptr) {
         for (GEOSGeometry* g : raw) GEOSGeom_destroy_r(ctx(), g);
         detail::fail(operation);
@@ -46,9 +44,7 @@ Geometry make_collection(int type, std::vector<Geometry> members, const char* op
 
 }  // namespace
 
-Geometry point(base::Pt p) {
-    return Geometry(check(GEOSGeom_createPointFromXY_r(ctx(), p.x, p.y), "point"));
-}
+Geometry point(base::Pt p) { return Geometry(check(GEOSGeom_createPointFromXY_r(ctx(), p.x, p.y), "point")); }
 
 Geometry line_string(std::span<const base::Pt> pts) {
     GEOSCoordSequence* seq = make_seq(pts, false);
@@ -82,8 +78,8 @@ Geometry polygon(Geometry shell, std::vector<Geometry> holes) {
     raw.reserve(holes.size());
     for (Geometry& h : holes) raw.push_back(h.release());
     // GEOS takes over shell and holes (on failure too, by its contract).
-    GEOSGeometry* result = GEOSGeom_createPolygon_r(ctx(), shell.release(), raw.data(),
-                                                    static_cast<unsigned>(raw.size()));
+    GEOSGeometry* result =
+        GEOSGeom_createPolygon_r(ctx(), shell.release(), raw.data(), static_cast<unsigned>(raw.size()));
     return Geometry(check(result, "polygon"));
 }
 
@@ -97,13 +93,10 @@ Geometry collection(std::vector<Geometry> members) {
     return make_collection(GEOS_GEOMETRYCOLLECTION, std::move(members), "collection");
 }
 
-Geometry empty_polygon() {
-    return Geometry(check(GEOSGeom_createEmptyPolygon_r(ctx()), "empty polygon"));
-}
+Geometry empty_polygon() { return Geometry(check(GEOSGeom_createEmptyPolygon_r(ctx()), "empty polygon")); }
 
 Geometry empty_multipolygon() {
-    return Geometry(check(GEOSGeom_createEmptyCollection_r(ctx(), GEOS_MULTIPOLYGON),
-                          "empty multipolygon"));
+    return Geometry(check(GEOSGeom_createEmptyCollection_r(ctx(), GEOS_MULTIPOLYGON), "empty multipolygon"));
 }
 
 Geometry box(double x0, double y0, double x1, double y1) {

@@ -16,8 +16,7 @@ Geometry line_string(std::span<const base::Pt> pts);
 // differs from it. Fewer than 4 coordinates after closing throw GeosError.
 Geometry linear_ring(std::span<const base::Pt> pts);
 // A polygon from point lists; each ring closes itself as linear_ring does.
-Geometry polygon(std::span<const base::Pt> shell,
-                 std::span<const std::vector<base::Pt>> holes = {});
+Geometry polygon(std::span<const base::Pt> shell, std::span<const std::vector<base::Pt>> holes = {});
 // A polygon from existing linear rings, which it takes over.
 Geometry polygon(Geometry shell, std::vector<Geometry> holes);
 // Takes over the polygons; an empty list gives an empty multipolygon.

@@ -20,13 +20,9 @@ GeomType GeomRef::type() const {
     return static_cast<GeomType>(id);
 }
 
-bool GeomRef::is_empty() const {
-    return detail::check_predicate(GEOSisEmpty_r(ctx(), handle()), "isEmpty");
-}
+bool GeomRef::is_empty() const { return detail::check_predicate(GEOSisEmpty_r(ctx(), handle()), "isEmpty"); }
 
-bool GeomRef::is_valid() const {
-    return detail::check_predicate(GEOSisValid_r(ctx(), handle()), "isValid");
-}
+bool GeomRef::is_valid() const { return detail::check_predicate(GEOSisValid_r(ctx(), handle()), "isValid"); }
 
 std::string GeomRef::validity_reason() const {
     char* reason = check(GEOSisValidReason_r(ctx(), handle()), "isValidReason");
@@ -75,9 +71,7 @@ GeomRef GeomRef::part(int i) const {
     return GeomRef(check(GEOSGetGeometryN_r(ctx(), handle(), i), "getGeometryN"));
 }
 
-GeomRef GeomRef::exterior() const {
-    return GeomRef(check(GEOSGetExteriorRing_r(ctx(), handle()), "getExteriorRing"));
-}
+GeomRef GeomRef::exterior() const { return GeomRef(check(GEOSGetExteriorRing_r(ctx(), handle()), "getExteriorRing")); }
 
 int GeomRef::num_holes() const {
     int n = GEOSGetNumInteriorRings_r(ctx(), handle());
@@ -95,17 +89,13 @@ std::vector<base::Pt> GeomRef::coords() const {
     unsigned int size = 0;
     detail::check_status(GEOSCoordSeq_getSize_r(ctx(), seq, &size), "coordSeq size");
     std::vector<double> flat(2 * static_cast<std::size_t>(size));
-    if (size > 0)
-        detail::check_status(GEOSCoordSeq_copyToBuffer_r(ctx(), seq, flat.data(), 0, 0),
-                             "coordSeq copy");
+    if (size > 0) detail::check_status(GEOSCoordSeq_copyToBuffer_r(ctx(), seq, flat.data(), 0, 0), "coordSeq copy");
     std::vector<base::Pt> pts(size);
     for (std::size_t k = 0; k < pts.size(); ++k) pts[k] = {flat[2 * k], flat[2 * k + 1]};
     return pts;
 }
 
-Geometry GeomRef::clone() const {
-    return Geometry(check(GEOSGeom_clone_r(ctx(), handle()), "clone"));
-}
+Geometry GeomRef::clone() const { return Geometry(check(GEOSGeom_clone_r(ctx(), handle()), "clone")); }
 
 std::string GeomRef::wkt() const {
     GEOSWKTWriter* writer = check(GEOSWKTWriter_create_r(ctx()), "WKT writer");
@@ -132,9 +122,7 @@ Geometry& Geometry::operator=(Geometry&& other) noexcept {
     return *this;
 }
 
-GEOSGeom_t* Geometry::release() {
-    return const_cast<GEOSGeom_t*>(std::exchange(handle_, nullptr));
-}
+GEOSGeom_t* Geometry::release() { return const_cast<GEOSGeom_t*>(std::exchange(handle_, nullptr)); }
 
 Geometry from_wkt(std::string_view text) {
     GEOSWKTReader* reader = check(GEOSWKTReader_create_r(ctx()), "WKT reader");

@@ -25,9 +25,7 @@ Geometry union_of(const GeomRef& a, const GeomRef& b) {
     return Geometry(check(GEOSUnion_r(ctx(), a.handle(), b.handle()), "union"));
 }
 
-Geometry unary_union(const GeomRef& g) {
-    return Geometry(check(GEOSUnaryUnion_r(ctx(), g.handle()), "unary union"));
-}
+Geometry unary_union(const GeomRef& g) { return Geometry(check(GEOSUnaryUnion_r(ctx(), g.handle()), "unary union")); }
 
 Geometry unary_union(std::vector<Geometry> parts) {
     Geometry all = collection(std::move(parts));
@@ -35,10 +33,10 @@ Geometry unary_union(std::vector<Geometry> parts) {
 }
 
 Geometry buffer(const GeomRef& g, double distance, const BufferStyle& style) {
-    return Geometry(check(GEOSBufferWithStyle_r(ctx(), g.handle(), distance, style.quad_segs,
-                                                static_cast<int>(style.cap),
-                                                static_cast<int>(style.join), style.mitre_limit),
-                          "buffer"));
+    return Geometry(
+        check(GEOSBufferWithStyle_r(ctx(), g.handle(), distance, style.quad_segs, static_cast<int>(style.cap),
+                                    static_cast<int>(style.join), style.mitre_limit),
+              "buffer"));
 }
 
 Geometry offset_curve(const GeomRef& line, double distance, const BufferStyle& style) {
@@ -47,9 +45,7 @@ Geometry offset_curve(const GeomRef& line, double distance, const BufferStyle& s
                           "offset curve"));
 }
 
-Geometry make_valid(const GeomRef& g) {
-    return Geometry(check(GEOSMakeValid_r(ctx(), g.handle()), "make valid"));
-}
+Geometry make_valid(const GeomRef& g) { return Geometry(check(GEOSMakeValid_r(ctx(), g.handle()), "make valid")); }
 
 Geometry simplify(const GeomRef& g, double tolerance) {
     return Geometry(check(GEOSSimplify_r(ctx(), g.handle(), tolerance), "simplify"));
@@ -57,8 +53,7 @@ Geometry simplify(const GeomRef& g, double tolerance) {
 
 Geometry normalized(const GeomRef& g) {
     Geometry copy = g.clone();
-    if (GEOSNormalize_r(ctx(), const_cast<GEOSGeometry*>(copy.handle())) != 0)
-        detail::fail("normalize");
+    if (GEOSNormalize_r(ctx(), const_cast<GEOSGeometry*>(copy.handle())) != 0) detail::fail("normalize");
     return copy;
 }
 
@@ -83,8 +78,7 @@ std::optional<base::Pt> centroid(const GeomRef& g) {
 std::optional<base::Pt> pole_of_inaccessibility(const GeomRef& g, double tolerance) {
     if (g.is_empty()) return std::nullopt;
     // The result is a line from the circle's centre to the nearest boundary point.
-    Geometry radius_line(check(GEOSMaximumInscribedCircle_r(ctx(), g.handle(), tolerance),
-                               "maximum inscribed circle"));
+    Geometry radius_line(check(GEOSMaximumInscribedCircle_r(ctx(), g.handle(), tolerance), "maximum inscribed circle"));
     return first_point(radius_line);
 }
 
@@ -102,8 +96,7 @@ std::optional<std::pair<base::Pt, base::Pt>> nearest_points(const GeomRef& a, co
     if (a.is_empty() || b.is_empty()) return std::nullopt;
     GEOSCoordSequence* seq = check(GEOSNearestPoints_r(ctx(), a.handle(), b.handle()), "nearest points");
     double ax = 0, ay = 0, bx = 0, by = 0;
-    bool ok = GEOSCoordSeq_getXY_r(ctx(), seq, 0, &ax, &ay) != 0 &&
-              GEOSCoordSeq_getXY_r(ctx(), seq, 1, &bx, &by) != 0;
+    bool ok = GEOSCoordSeq_getXY_r(ctx(), seq, 0, &ax, &ay) != 0 && GEOSCoordSeq_getXY_r(ctx(), seq, 1, &bx, &by) != 0;
     GEOSCoordSeq_destroy_r(ctx(), seq);
     if (!ok) detail::fail("nearest points");
     return std::pair{base::Pt{ax, ay}, base::Pt{bx, by}};

@@ -12,8 +12,7 @@ using detail::check_predicate;
 using detail::ctx;
 
 PreparedGeometry::PreparedGeometry(Geometry g)
-    : geometry_(std::move(g)),
-      prepared_(check(GEOSPrepare_r(ctx(), geometry_.handle()), "prepare")) {}
+    : geometry_(std::move(g)), prepared_(check(GEOSPrepare_r(ctx(), geometry_.handle()), "prepare")) {}
 
 PreparedGeometry::~PreparedGeometry() { reset(); }
 
@@ -44,8 +43,7 @@ const GEOSPreparedGeometry* live(const GEOSPrepGeom_t* prepared) {
 }  // namespace
 
 bool PreparedGeometry::contains(const GeomRef& other) const {
-    return check_predicate(GEOSPreparedContains_r(ctx(), live(prepared_), other.handle()),
-                           "prepared contains");
+    return check_predicate(GEOSPreparedContains_r(ctx(), live(prepared_), other.handle()), "prepared contains");
 }
 
 bool PreparedGeometry::contains_properly(const GeomRef& other) const {
@@ -54,13 +52,11 @@ bool PreparedGeometry::contains_properly(const GeomRef& other) const {
 }
 
 bool PreparedGeometry::covers(const GeomRef& other) const {
-    return check_predicate(GEOSPreparedCovers_r(ctx(), live(prepared_), other.handle()),
-                           "prepared covers");
+    return check_predicate(GEOSPreparedCovers_r(ctx(), live(prepared_), other.handle()), "prepared covers");
 }
 
 bool PreparedGeometry::intersects(const GeomRef& other) const {
-    return check_predicate(GEOSPreparedIntersects_r(ctx(), live(prepared_), other.handle()),
-                           "prepared intersects");
+    return check_predicate(GEOSPreparedIntersects_r(ctx(), live(prepared_), other.handle()), "prepared intersects");
 }
 
 bool PreparedGeometry::contains(base::Pt p) const { return contains(point(p)); }
@@ -69,8 +65,7 @@ bool PreparedGeometry::covers(base::Pt p) const { return covers(point(p)); }
 
 double PreparedGeometry::distance(const GeomRef& other) const {
     double value = 0.0;
-    detail::check_status(GEOSPreparedDistance_r(ctx(), live(prepared_), other.handle(), &value),
-                         "prepared distance");
+    detail::check_status(GEOSPreparedDistance_r(ctx(), live(prepared_), other.handle(), &value), "prepared distance");
     return value;
 }
 

@@ -65,8 +65,7 @@ void StrTree::insert_box(const base::Box& box, std::size_t index) {
     if (box.empty()) return;
     // The tree keeps a copy of the envelope, not the geometry.
     Geometry env = envelope_of(box);
-    GEOSSTRtree_insert_r(ctx(), tree_, env.handle(),
-                         reinterpret_cast<void*>(static_cast<std::uintptr_t>(index)));
+    GEOSSTRtree_insert_r(ctx(), tree_, env.handle(), reinterpret_cast<void*>(static_cast<std::uintptr_t>(index)));
 }
 
 void StrTree::finish() {

@@ -39,15 +39,11 @@ ErrorKind kind_of(QNetworkReply::NetworkError code) {
     case QNetworkReply::NetworkSessionFailedError:
     case QNetworkReply::ProxyConnectionRefusedError:
     case QNetworkReply::ProxyConnectionClosedError:
-    case QNetworkReply::ProxyNotFoundError:
-        return ErrorKind::ConnectFailure;
-    case QNetworkReply::SslHandshakeFailedError:
-        return ErrorKind::Tls;
+    case QNetworkReply::ProxyNotFoundError: return ErrorKind::ConnectFailure;
+    case QNetworkReply::SslHandshakeFailedError: return ErrorKind::Tls;
     case QNetworkReply::TimeoutError:
-    case QNetworkReply::ProxyTimeoutError:
-        return ErrorKind::ReadTimeout;
-    default:
-        return ErrorKind::Other;
+    case QNetworkReply::ProxyTimeoutError: return ErrorKind::ReadTimeout;
+    default: return ErrorKind::Other;
     }
 }
 
@@ -132,13 +128,11 @@ Hop exchange(QNetworkAccessManager& nam, const Request& rq, const QByteArray& me
             throw HttpError(*stopped, "No connection to " + where + " within " +
                                           std::to_string(rq.connect_timeout.count()) + " ms.");
         case ErrorKind::ReadTimeout:
-            throw HttpError(*stopped, "No data from " + where + " for " + std::to_string(rq.read_timeout.count()) +
-                                          " ms.");
+            throw HttpError(*stopped,
+                            "No data from " + where + " for " + std::to_string(rq.read_timeout.count()) + " ms.");
         case ErrorKind::TooLarge:
-            throw HttpError(*stopped, "The reply from " + where + " is larger than " + std::to_string(cap) +
-                                          " bytes.");
-        default:
-            throw HttpError(ErrorKind::Cancelled, "Request cancelled.");
+            throw HttpError(*stopped, "The reply from " + where + " is larger than " + std::to_string(cap) + " bytes.");
+        default: throw HttpError(ErrorKind::Cancelled, "Request cancelled.");
         }
     }
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();

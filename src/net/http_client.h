@@ -38,7 +38,7 @@ class HttpError : public std::runtime_error {
 public:
     HttpError(ErrorKind kind, const std::string& message, int status = 0, QByteArray body = {});
     ErrorKind kind() const { return kind_; }
-    int status() const { return status_; }  // 0 unless kind() is HttpStatus
+    int status() const { return status_; }            // 0 unless kind() is HttpStatus
     const QByteArray& body() const { return body_; }  // the reply body of an HttpStatus failure
 
 private:

@@ -11,8 +11,7 @@ namespace svg {
 namespace {
 
 // Reads the arguments inside "name( ... )"; the cursor stands after the name.
-bool read_arguments(NumberScan& scan, std::vector<double>& args)
-{
+bool read_arguments(NumberScan& scan, std::vector<double>& args) {
     scan.skip_wsp();
     if (scan.peek() != '(') return false;
     scan.advance();
@@ -28,8 +27,7 @@ bool read_arguments(NumberScan& scan, std::vector<double>& args)
     return true;
 }
 
-std::optional<Matrix> one_transform(std::string_view name, const std::vector<double>& a)
-{
+std::optional<Matrix> one_transform(std::string_view name, const std::vector<double>& a) {
     const std::size_t n = a.size();
     if (name == "matrix" && n == 6) return Matrix{a[0], a[1], a[2], a[3], a[4], a[5]};
     if (name == "translate" && (n == 1 || n == 2)) return Matrix::translate(a[0], n == 2 ? a[1] : 0.0);
@@ -46,8 +44,7 @@ bool is_name_char(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= '
 
 }  // namespace
 
-std::optional<Matrix> parse_transform(std::string_view text)
-{
+std::optional<Matrix> parse_transform(std::string_view text) {
     NumberScan scan(text);
     Matrix m;
     scan.skip_wsp();
@@ -65,8 +62,7 @@ std::optional<Matrix> parse_transform(std::string_view text)
     return m;
 }
 
-std::optional<double> parse_length(std::string_view text, const LengthContext& ctx, LengthAxis axis)
-{
+std::optional<double> parse_length(std::string_view text, const LengthContext& ctx, LengthAxis axis) {
     NumberScan scan(text);
     scan.skip_wsp();
     const auto value = scan.number();
@@ -94,15 +90,13 @@ std::optional<double> parse_length(std::string_view text, const LengthContext& c
     return std::nullopt;
 }
 
-std::optional<ViewBox> parse_view_box(std::string_view text)
-{
+std::optional<ViewBox> parse_view_box(std::string_view text) {
     const std::vector<double> n = parse_number_list(text);
     if (n.size() != 4 || !(n[2] > 0.0) || !(n[3] > 0.0)) return std::nullopt;
     return ViewBox{n[0], n[1], n[2], n[3]};
 }
 
-Matrix view_box_transform(const ViewBox& vb, double width, double height, std::string_view preserve_aspect_ratio)
-{
+Matrix view_box_transform(const ViewBox& vb, double width, double height, std::string_view preserve_aspect_ratio) {
     std::string_view par = preserve_aspect_ratio;
     auto trim = [](std::string_view& s) {
         while (!s.empty() && is_svg_space(s.front())) s.remove_prefix(1);
@@ -131,8 +125,7 @@ Matrix view_box_transform(const ViewBox& vb, double width, double height, std::s
     return Matrix{s, 0.0, 0.0, s, tx, ty};
 }
 
-std::vector<double> parse_number_list(std::string_view text, bool* complete)
-{
+std::vector<double> parse_number_list(std::string_view text, bool* complete) {
     std::vector<double> out;
     NumberScan scan(text);
     scan.skip_wsp();

@@ -18,13 +18,11 @@ namespace {
 // Elements drawn between two progress reports.
 constexpr std::size_t REPORT_EVERY = 1024;
 
-[[noreturn]] void throw_too_many_elements()
-{
+[[noreturn]] void throw_too_many_elements() {
     throw SvgError("SVG file expands to more than " + std::to_string(MAX_ELEMENTS) + " elements.");
 }
 
-[[noreturn]] void throw_too_many_segments()
-{
+[[noreturn]] void throw_too_many_segments() {
     throw SvgError("SVG file has more than " + std::to_string(MAX_TOTAL_SEGMENTS) + " path segments.");
 }
 
@@ -37,12 +35,9 @@ struct WalkState {
 class Walker {
 public:
     Walker(const std::vector<Node>& nodes, double ppi, const ProgressShare& progress)
-        : nodes_(nodes), ppi_(ppi), ids_(nodes), referenced_(referenced_elements(nodes, ids_)), progress_(progress)
-    {
-    }
+        : nodes_(nodes), ppi_(ppi), ids_(nodes), referenced_(referenced_elements(nodes, ids_)), progress_(progress) {}
 
-    Document run()
-    {
+    Document run() {
         // The whole drawing is counted before any of it is made.
         expected_ = count_expansion(nodes_, ids_, own_paths_, progress_);
         if (expected_.elements > MAX_ELEMENTS) throw_too_many_elements();
@@ -77,14 +72,12 @@ public:
     }
 
 private:
-    void walk_children(const Node& node, const WalkState& state)
-    {
+    void walk_children(const Node& node, const WalkState& state) {
         for (std::size_t child : node.children) walk(child, state);
     }
 
     // The count made beforehand bounds the walk; these checks stand behind it.
-    void record(const Node& node, Path path)
-    {
+    void record(const Node& node, Path path) {
         if (++emitted_ > MAX_ELEMENTS) throw_too_many_elements();
         for (const Subpath& sp : path.subpaths) segments_ += sp.segments.size();
         if (segments_ > MAX_TOTAL_SEGMENTS) throw_too_many_segments();
@@ -92,8 +85,7 @@ private:
         doc_.elements.push_back({node.tag, std::string(node.attr("id").value_or("")), std::move(path)});
     }
 
-    void walk(std::size_t index, WalkState state)
-    {
+    void walk(std::size_t index, WalkState state) {
         const Node& node = nodes_[index];
         if (!drawn_here(node)) return;
         if (++state.nesting > MAX_NESTING) throw_nested_too_deep();
@@ -121,8 +113,7 @@ private:
 
     // The shape where it is drawn. Path data and point lists were read by the count;
     // an element no <use> refers to is drawn once, so its path moves into the drawing.
-    Path shape(std::size_t index, const WalkState& state)
-    {
+    Path shape(std::size_t index, const WalkState& state) {
         if (std::optional<Path>& own = own_paths_[index]) {
             if (referenced_[index]) return own->transformed(state.ctm);
             Path path = std::move(*own).transformed(state.ctm);
@@ -136,9 +127,8 @@ private:
 
     // A new viewport with its top left at (x, y): a nested svg, or a symbol or svg
     // drawn by a use. A missing or malformed size is the whole outer viewport.
-    void enter_viewport(const Node& content, WalkState state, double x, double y,
-                        std::optional<std::string_view> width, std::optional<std::string_view> height)
-    {
+    void enter_viewport(const Node& content, WalkState state, double x, double y, std::optional<std::string_view> width,
+                        std::optional<std::string_view> height) {
         const auto size = [&](std::optional<std::string_view> text, LengthAxis axis, double whole) {
             return text ? parse_length(*text, state.lengths, axis).value_or(whole) : whole;
         };
@@ -160,12 +150,11 @@ private:
 
     // A reference that draws its own ancestor, or a target it is already drawing, is
     // circular: it draws nothing, as does one nested too deep or into another file.
-    bool followable(std::size_t use, const UseRef& ref)
-    {
+    bool followable(std::size_t use, const UseRef& ref) {
         if (ref.kind == UseRef::Kind::None || ref.kind == UseRef::Kind::Missing) return false;
-        const bool circular = ref.kind == UseRef::Kind::Found &&
-                              (within(nodes_, use, ref.target) ||
-                               std::find(chain_.begin(), chain_.end(), ref.target) != chain_.end());
+        const bool circular =
+            ref.kind == UseRef::Kind::Found &&
+            (within(nodes_, use, ref.target) || std::find(chain_.begin(), chain_.end(), ref.target) != chain_.end());
         const bool too_deep = chain_.size() >= static_cast<std::size_t>(MAX_USE_DEPTH);
         if (ref.kind == UseRef::Kind::External || circular || too_deep) {
             ++doc_.skipped["use"];
@@ -174,14 +163,13 @@ private:
         return drawable_target(nodes_[ref.target]);
     }
 
-    void expand_use(std::size_t index, WalkState state)
-    {
+    void expand_use(std::size_t index, WalkState state) {
         const Node& use = nodes_[index];
         const UseRef ref = ids_.follow(use);
         if (!followable(index, ref)) return;
         const Node& target = nodes_[ref.target];
-        state.ctm = state.ctm * Matrix::translate(len_of(use, "x", state, LengthAxis::X),
-                                                  len_of(use, "y", state, LengthAxis::Y));
+        state.ctm = state.ctm *
+                    Matrix::translate(len_of(use, "x", state, LengthAxis::X), len_of(use, "y", state, LengthAxis::Y));
         chain_.push_back(ref.target);
         if (!viewport_target(target)) {
             walk(ref.target, state);
@@ -198,8 +186,7 @@ private:
         chain_.pop_back();
     }
 
-    static double len_of(const Node& node, std::string_view name, const WalkState& state, LengthAxis axis)
-    {
+    static double len_of(const Node& node, std::string_view name, const WalkState& state, LengthAxis axis) {
         const auto text = node.attr(name);
         return text ? parse_length(*text, state.lengths, axis).value_or(0.0) : 0.0;
     }
@@ -224,15 +211,13 @@ constexpr double XML_SHARE = 0.6;
 
 bool Element::is_shape() const { return is_shape_tag(tag); }
 
-Document parse_bytes(std::string_view bytes, double ppi, const ProgressShare& progress)
-{
+Document parse_bytes(std::string_view bytes, double ppi, const ProgressShare& progress) {
     if (!(ppi > 0.0)) throw SvgError("Pixels per inch must be above 0.");
     const std::vector<Node> nodes = read_tree(bytes, progress.part(0.0, XML_SHARE));
     return Walker(nodes, ppi, progress.part(XML_SHARE, 1.0)).run();
 }
 
-Document parse_file(const QString& path, double ppi, const ProgressShare& progress)
-{
+Document parse_file(const QString& path, double ppi, const ProgressShare& progress) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw SvgError("Cannot open SVG file " + path.toStdString() + ": " + file.errorString().toStdString());

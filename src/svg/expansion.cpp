@@ -14,16 +14,14 @@ constexpr std::size_t CHECK_EVERY = 4096;
 
 std::uint64_t plus(std::uint64_t a, std::uint64_t b) { return a > MAX_COUNT - b ? MAX_COUNT : a + b; }
 
-Expansion& operator+=(Expansion& a, const Expansion& b)
-{
+Expansion& operator+=(Expansion& a, const Expansion& b) {
     a.elements = plus(a.elements, b.elements);
     a.segments = plus(a.segments, b.segments);
     return a;
 }
 
 // Segments a basic shape makes at most: a rounded rect has eight and its close.
-std::uint64_t basic_shape_segments(const Node& node)
-{
+std::uint64_t basic_shape_segments(const Node& node) {
     if (node.tag == "rect") return node.attr("rx") || node.attr("ry") ? 9 : 4;
     if (node.tag == "circle" || node.tag == "ellipse") return 5;
     return 1;
@@ -41,8 +39,7 @@ public:
     Counter(const std::vector<Node>& nodes, const IdIndex& ids, std::vector<std::optional<Path>>& own_paths,
             const ProgressShare& progress)
         : nodes_(nodes), ids_(ids), own_paths_(own_paths), progress_(progress), drawn_(nodes.size()),
-          content_(nodes.size())
-    {
+          content_(nodes.size()) {
         own_paths_.assign(nodes.size(), std::nullopt);
     }
 
@@ -59,8 +56,7 @@ private:
     };
 
     template <typename Count>
-    Expansion memoised(Memo& memo, Depth depth, Count count)
-    {
+    Expansion memoised(Memo& memo, Depth depth, Count count) {
         if (memo.state == Memo::State::Busy) return {};  // a cycle, which draws nothing
         if (memo.state == Memo::State::Done && memo.uses_left >= depth.uses_left) return memo.value;
         if (++visits_ % CHECK_EVERY == 0) progress_.check();
@@ -72,8 +68,7 @@ private:
     }
 
     // The element drawn where it stands in the tree.
-    Expansion drawn(std::size_t i, Depth depth)
-    {
+    Expansion drawn(std::size_t i, Depth depth) {
         return memoised(drawn_[i], depth, [&](Depth d) {
             const Node& node = nodes_[i];
             if (!drawn_here(node)) return Expansion{};
@@ -92,16 +87,14 @@ private:
         });
     }
 
-    Expansion children(const Node& node, Depth depth)
-    {
+    Expansion children(const Node& node, Depth depth) {
         Expansion e;
         for (std::size_t child : node.children) e += drawn(child, depth);
         return e;
     }
 
     // What a <use> draws of its target.
-    Expansion used(std::size_t use, Depth depth)
-    {
+    Expansion used(std::size_t use, Depth depth) {
         const UseRef ref = ids_.follow(nodes_[use]);
         if (ref.kind != UseRef::Kind::Found || depth.uses_left == 0 || within(nodes_, use, ref.target)) return {};
         const Node& target = nodes_[ref.target];
@@ -114,8 +107,7 @@ private:
         });
     }
 
-    std::uint64_t shape_segments(std::size_t i)
-    {
+    std::uint64_t shape_segments(std::size_t i) {
         const Node& node = nodes_[i];
         if (!context_free_shape(node.tag)) return basic_shape_segments(node);
         if (!own_paths_[i]) {
@@ -139,8 +131,7 @@ private:
 }  // namespace
 
 Expansion count_expansion(const std::vector<Node>& nodes, const IdIndex& ids,
-                          std::vector<std::optional<Path>>& own_paths, const ProgressShare& progress)
-{
+                          std::vector<std::optional<Path>>& own_paths, const ProgressShare& progress) {
     return Counter(nodes, ids, own_paths, progress).root();
 }
 

@@ -13,8 +13,7 @@ Pt lerp(Pt a, Pt b, double s) { return {a.x + (b.x - a.x) * s, a.y + (b.y - a.y)
 
 }  // namespace
 
-Matrix Matrix::rotate_deg(double degrees)
-{
+Matrix Matrix::rotate_deg(double degrees) {
     const double r = base::radians(degrees);
     const double cs = std::cos(r);
     const double sn = std::sin(r);
@@ -25,21 +24,17 @@ Matrix Matrix::skew_x_deg(double degrees) { return {1.0, 0.0, std::tan(base::rad
 
 Matrix Matrix::skew_y_deg(double degrees) { return {1.0, std::tan(base::radians(degrees)), 0.0, 1.0, 0.0, 0.0}; }
 
-Matrix operator*(const Matrix& m, const Matrix& n)
-{
-    return {m.a * n.a + m.c * n.b,       m.b * n.a + m.d * n.b,       m.a * n.c + m.c * n.d,
-            m.b * n.c + m.d * n.d,       m.a * n.e + m.c * n.f + m.e, m.b * n.e + m.d * n.f + m.f};
+Matrix operator*(const Matrix& m, const Matrix& n) {
+    return {m.a * n.a + m.c * n.b, m.b * n.a + m.d * n.b,       m.a * n.c + m.c * n.d,
+            m.b * n.c + m.d * n.d, m.a * n.e + m.c * n.f + m.e, m.b * n.e + m.d * n.f + m.f};
 }
 
-Pt Segment::point(double s) const
-{
+Pt Segment::point(double s) const {
     switch (kind) {
-    case SegKind::Line:
-        return lerp(p0, p1, s);
+    case SegKind::Line: return lerp(p0, p1, s);
     case SegKind::Quad: {
         const double r = 1.0 - s;
-        return {r * r * p0.x + 2.0 * r * s * c1.x + s * s * p1.x,
-                r * r * p0.y + 2.0 * r * s * c1.y + s * s * p1.y};
+        return {r * r * p0.x + 2.0 * r * s * c1.x + s * s * p1.x, r * r * p0.y + 2.0 * r * s * c1.y + s * s * p1.y};
     }
     case SegKind::Cubic: {
         const double r = 1.0 - s;
@@ -62,8 +57,7 @@ Pt Segment::point(double s) const
     return p1;
 }
 
-Segment Segment::transformed(const Matrix& m) const
-{
+Segment Segment::transformed(const Matrix& m) const {
     Segment out = *this;
     out.p0 = m.apply(p0);
     out.c1 = m.apply(c1);
@@ -75,8 +69,7 @@ Segment Segment::transformed(const Matrix& m) const
     return out;
 }
 
-Path Path::transformed(const Matrix& m) &&
-{
+Path Path::transformed(const Matrix& m) && {
     for (Subpath& sp : subpaths) {
         sp.start = m.apply(sp.start);
         for (Segment& seg : sp.segments) seg = seg.transformed(m);
@@ -84,8 +77,7 @@ Path Path::transformed(const Matrix& m) &&
     return std::move(*this);
 }
 
-Path Path::transformed(const Matrix& m) const&
-{
+Path Path::transformed(const Matrix& m) const& {
     Path out;
     out.error = error;
     out.subpaths.reserve(subpaths.size());

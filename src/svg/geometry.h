@@ -45,11 +45,11 @@ struct ArcShape {
 
 struct Segment {
     SegKind kind = SegKind::Line;
-    Pt p0;         // start
-    Pt c1;         // first control point (Quad, Cubic)
-    Pt c2;         // second control point (Cubic)
-    Pt p1;         // end
-    ArcShape arc;  // Arc only
+    Pt p0;               // start
+    Pt c1;               // first control point (Quad, Cubic)
+    Pt c2;               // second control point (Cubic)
+    Pt p1;               // end
+    ArcShape arc;        // Arc only
     bool close = false;  // the line that a Z command draws back to the subpath's start
 
     // The point at curve parameter s in [0, 1].

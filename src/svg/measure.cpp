@@ -16,25 +16,21 @@ double distance(Pt a, Pt b) { return std::hypot(b.x - a.x, b.y - a.y); }
 
 double norm(Pt v) { return std::hypot(v.x, v.y); }
 
-int clamp_pieces(double n)
-{
+int clamp_pieces(double n) {
     if (!(n >= 1.0)) return 1;
     return n > MAX_PIECES_PER_SEGMENT ? MAX_PIECES_PER_SEGMENT : static_cast<int>(std::ceil(n));
 }
 
 // A subpath of very many curves measures each with fewer pieces.
-int piece_cap(std::size_t segments)
-{
+int piece_cap(std::size_t segments) {
     const std::size_t share = MAX_PIECES_PER_SUBPATH / std::max<std::size_t>(segments, 1);
     return static_cast<int>(std::clamp<std::size_t>(share, 2, MAX_PIECES_PER_SEGMENT));
 }
 
 // How many equal parameter steps keep the chords within `tol` of the curve.
-int pieces_for(const Segment& seg, double tol)
-{
+int pieces_for(const Segment& seg, double tol) {
     switch (seg.kind) {
-    case SegKind::Line:
-        return 1;
+    case SegKind::Line: return 1;
     case SegKind::Quad: {
         const Pt dd{seg.p0.x - 2 * seg.c1.x + seg.p1.x, seg.p0.y - 2 * seg.c1.y + seg.p1.y};
         return clamp_pieces(std::sqrt(norm(dd) / (4.0 * tol)));
@@ -56,8 +52,7 @@ int pieces_for(const Segment& seg, double tol)
 
 }  // namespace
 
-SubpathMeasure::SubpathMeasure(const Subpath& subpath, double precision) : subpath_(&subpath)
-{
+SubpathMeasure::SubpathMeasure(const Subpath& subpath, double precision) : subpath_(&subpath) {
     const double tol = precision > 0.0 ? precision : 1e-3;
     tables_.reserve(subpath.segments.size());
     segment_end_length_.reserve(subpath.segments.size());
@@ -80,8 +75,7 @@ SubpathMeasure::SubpathMeasure(const Subpath& subpath, double precision) : subpa
     }
 }
 
-Pt SubpathMeasure::point_at(double t) const
-{
+Pt SubpathMeasure::point_at(double t) const {
     const auto& segs = subpath_->segments;
     if (segs.empty()) return subpath_->start;
     if (!(t > 0.0)) return segs.front().p0;
@@ -101,8 +95,7 @@ Pt SubpathMeasure::point_at(double t) const
     return segs[index].point(lo->param + (hi->param - lo->param) * f);
 }
 
-std::vector<double> SubpathMeasure::segment_end_positions() const
-{
+std::vector<double> SubpathMeasure::segment_end_positions() const {
     std::vector<double> out;
     out.reserve(segment_end_length_.size());
     for (double len : segment_end_length_) out.push_back(total_ > 0.0 ? len / total_ : 0.0);
@@ -110,17 +103,12 @@ std::vector<double> SubpathMeasure::segment_end_positions() const
     return out;
 }
 
-double length_bound(const Subpath& subpath)
-{
+double length_bound(const Subpath& subpath) {
     double total = 0.0;
     for (const Segment& seg : subpath.segments) {
         switch (seg.kind) {
-        case SegKind::Line:
-            total += distance(seg.p0, seg.p1);
-            break;
-        case SegKind::Quad:
-            total += distance(seg.p0, seg.c1) + distance(seg.c1, seg.p1);
-            break;
+        case SegKind::Line: total += distance(seg.p0, seg.p1); break;
+        case SegKind::Quad: total += distance(seg.p0, seg.c1) + distance(seg.c1, seg.p1); break;
         case SegKind::Cubic:
             total += distance(seg.p0, seg.c1) + distance(seg.c1, seg.c2) + distance(seg.c2, seg.p1);
             break;

@@ -22,7 +22,7 @@ public:
 
 private:
     struct Sample {
-        double param;  // curve parameter within the segment
+        double param;   // curve parameter within the segment
         double length;  // length from the subpath's start
     };
     const Subpath* subpath_;

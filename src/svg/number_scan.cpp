@@ -13,13 +13,11 @@ bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 bool is_svg_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
 
-void NumberScan::skip_wsp()
-{
+void NumberScan::skip_wsp() {
     while (!at_end() && is_svg_space(text_[pos_])) ++pos_;
 }
 
-void NumberScan::skip_comma_wsp()
-{
+void NumberScan::skip_comma_wsp() {
     skip_wsp();
     if (peek() == ',') {
         ++pos_;
@@ -27,14 +25,12 @@ void NumberScan::skip_comma_wsp()
     }
 }
 
-bool NumberScan::number_ahead() const
-{
+bool NumberScan::number_ahead() const {
     const char c = peek();
     return is_digit(c) || c == '-' || c == '+' || c == '.';
 }
 
-std::optional<double> NumberScan::number()
-{
+std::optional<double> NumberScan::number() {
     std::size_t i = pos_;
     const std::size_t n = text_.size();
     bool negative = false;
@@ -68,16 +64,14 @@ std::optional<double> NumberScan::number()
     return negative ? -value : value;
 }
 
-std::optional<bool> NumberScan::flag()
-{
+std::optional<bool> NumberScan::flag() {
     const char c = peek();
     if (c != '0' && c != '1') return std::nullopt;
     ++pos_;
     return c == '1';
 }
 
-std::optional<double> parse_number(std::string_view text)
-{
+std::optional<double> parse_number(std::string_view text) {
     NumberScan scan(text);
     scan.skip_wsp();
     const auto value = scan.number();

@@ -16,8 +16,7 @@ namespace {
 
 bool is_command(char c) { return std::string_view("MmZzLlHhVvCcSsQqTtAa").find(c) != std::string_view::npos; }
 
-double angle_between(double ux, double uy, double vx, double vy)
-{
+double angle_between(double ux, double uy, double vx, double vy) {
     return std::atan2(ux * vy - uy * vx, ux * vx + uy * vy);
 }
 
@@ -26,8 +25,7 @@ class PathBuilder {
 public:
     Pt current() const { return current_; }
 
-    void move_to(Pt p)
-    {
+    void move_to(Pt p) {
         finish();
         open_ = Subpath{p, {}};
         has_open_ = true;
@@ -36,23 +34,20 @@ public:
     }
     std::size_t segment_count() const { return count_; }
 
-    void add(Segment seg)
-    {
+    void add(Segment seg) {
         ++count_;
         begin_after_close();
         current_ = seg.p1;
         open_.segments.push_back(seg);
     }
-    void line_to(Pt p)
-    {
+    void line_to(Pt p) {
         Segment seg;
         seg.kind = SegKind::Line;
         seg.p0 = current_;
         seg.p1 = p;
         add(seg);
     }
-    void close()
-    {
+    void close() {
         ++count_;
         begin_after_close();
         Segment seg;
@@ -68,8 +63,7 @@ public:
     bool started() const { return started_; }
     // Ends the path. After an error it holds everything drawn before the command in
     // error, the subpath that the error interrupted included.
-    Path result(std::string error)
-    {
+    Path result(std::string error) {
         finish();
         Path path;
         path.subpaths = std::move(done_);
@@ -79,15 +73,13 @@ public:
 
 private:
     // After Z, a drawing command starts a new subpath at the closed subpath's start.
-    void begin_after_close()
-    {
+    void begin_after_close() {
         if (!has_open_) {
             open_ = Subpath{closed_start_, {}};
             has_open_ = true;
         }
     }
-    void finish()
-    {
+    void finish() {
         if (has_open_) {
             open_.segments.shrink_to_fit();
             done_.push_back(std::move(open_));
@@ -109,8 +101,7 @@ class PathParser {
 public:
     explicit PathParser(std::string_view d) : scan_(d) {}
 
-    Path run()
-    {
+    Path run() {
         scan_.skip_wsp();
         while (!scan_.at_end()) {
             char cmd = scan_.peek();
@@ -137,8 +128,7 @@ public:
 private:
     // White space after a command's numbers, or a comma that leads on to the numbers
     // of its implicit repeat; false for a comma before a command letter or at the end.
-    bool skip_separator()
-    {
+    bool skip_separator() {
         scan_.skip_wsp();
         if (scan_.peek() != ',') return true;
         scan_.advance();
@@ -146,14 +136,11 @@ private:
         return scan_.number_ahead();
     }
 
-    Path fail(const std::string& what)
-    {
-        return builder_.result("Bad SVG path data at character " + std::to_string(scan_.pos() + 1) + ": " + what +
-                               ".");
+    Path fail(const std::string& what) {
+        return builder_.result("Bad SVG path data at character " + std::to_string(scan_.pos() + 1) + ": " + what + ".");
     }
 
-    bool numbers(double* out, int count)
-    {
+    bool numbers(double* out, int count) {
         for (int i = 0; i < count; ++i) {
             if (i > 0) scan_.skip_comma_wsp();
             const auto v = scan_.number();
@@ -163,23 +150,19 @@ private:
         return true;
     }
 
-    Pt point(double x, double y, bool relative) const
-    {
+    Pt point(double x, double y, bool relative) const {
         const Pt cur = builder_.current();
         return relative ? Pt{cur.x + x, cur.y + y} : Pt{x, y};
     }
 
-    std::string command(char cmd)
-    {
+    std::string command(char cmd) {
         const bool rel = std::islower(static_cast<unsigned char>(cmd)) != 0;
         const char up = static_cast<char>(std::toupper(static_cast<unsigned char>(cmd)));
         const Pt cur = builder_.current();
         double v[7];
         char smooth_kind = 0;
         switch (up) {
-        case 'Z':
-            builder_.close();
-            break;
+        case 'Z': builder_.close(); break;
         case 'M':
             if (!numbers(v, 2)) return "a move-to needs two numbers";
             builder_.move_to(point(v[0], v[1], rel));
@@ -265,8 +248,7 @@ private:
             builder_.add(seg);
             break;
         }
-        default:
-            return "unknown command";
+        default: return "unknown command";
         }
         last_ctrl_kind_ = smooth_kind;
         return {};
@@ -281,8 +263,7 @@ private:
 
 }  // namespace
 
-bool arc_to_centre(const ArcEndpoints& in, ArcShape& out)
-{
+bool arc_to_centre(const ArcEndpoints& in, ArcShape& out) {
     double rx = std::fabs(in.rx);
     double ry = std::fabs(in.ry);
     if (rx == 0.0 || ry == 0.0 || in.p0 == in.p1) return false;

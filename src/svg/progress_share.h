@@ -15,9 +15,7 @@ public:
 
     // The share [first, last] of `progress` (nothing to report when null).
     explicit ProgressShare(base::Progress* progress = nullptr, std::uint64_t first = 0, std::uint64_t last = SCALE)
-        : progress_(progress), first_(first), last_(last)
-    {
-    }
+        : progress_(progress), first_(first), last_(last) {}
 
     // The part from `from` to `to` (fractions 0..1) of this share.
     ProgressShare part(double from, double to) const;
@@ -25,8 +23,7 @@ public:
     // Reports `done` of `total`; throws base::Cancelled once the work was cancelled.
     void step(std::uint64_t done, std::uint64_t total) const;
     // Throws base::Cancelled once the work was cancelled.
-    void check() const
-    {
+    void check() const {
         if (progress_) progress_->check();
     }
 

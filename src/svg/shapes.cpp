@@ -14,8 +14,7 @@ namespace {
 constexpr double QUARTER = std::numbers::pi / 2.0;
 
 double length_of(const AttributeLookup& attr, std::string_view name, const LengthContext& ctx, LengthAxis axis,
-                 double fallback = 0.0)
-{
+                 double fallback = 0.0) {
     const auto text = attr(name);
     if (!text) return fallback;
     return parse_length(*text, ctx, axis).value_or(fallback);
@@ -23,15 +22,13 @@ double length_of(const AttributeLookup& attr, std::string_view name, const Lengt
 
 // An optional radius: nothing when absent, malformed or "auto".
 std::optional<double> radius_of(const AttributeLookup& attr, std::string_view name, const LengthContext& ctx,
-                                LengthAxis axis)
-{
+                                LengthAxis axis) {
     const auto text = attr(name);
     if (!text) return std::nullopt;
     return parse_length(*text, ctx, axis);
 }
 
-Segment line_seg(Pt a, Pt b)
-{
+Segment line_seg(Pt a, Pt b) {
     Segment s;
     s.kind = SegKind::Line;
     s.p0 = a;
@@ -41,8 +38,7 @@ Segment line_seg(Pt a, Pt b)
 
 // A quarter of the ellipse with half-axes rx, ry around `centre`, from angle
 // `quarter` * 90 degrees on, turning from +x toward +y (clockwise on the page).
-Segment quarter_arc(Pt centre, double rx, double ry, int quarter)
-{
+Segment quarter_arc(Pt centre, double rx, double ry, int quarter) {
     Segment s;
     s.kind = SegKind::Arc;
     s.arc.centre = centre;
@@ -57,22 +53,19 @@ Segment quarter_arc(Pt centre, double rx, double ry, int quarter)
     return s;
 }
 
-void close_subpath(Subpath& sp)
-{
+void close_subpath(Subpath& sp) {
     Segment z = line_seg(sp.segments.empty() ? sp.start : sp.segments.back().p1, sp.start);
     z.close = true;
     sp.segments.push_back(z);
 }
 
-Path single(Subpath sp)
-{
+Path single(Subpath sp) {
     Path p;
     p.subpaths.push_back(std::move(sp));
     return p;
 }
 
-Path ellipse_path(Pt centre, double rx, double ry)
-{
+Path ellipse_path(Pt centre, double rx, double ry) {
     if (!(rx > 0.0) || !(ry > 0.0)) return {};
     Subpath sp;
     sp.start = {centre.x + rx, centre.y};
@@ -82,8 +75,7 @@ Path ellipse_path(Pt centre, double rx, double ry)
     return single(std::move(sp));
 }
 
-Path rect_path(const AttributeLookup& attr, const LengthContext& ctx)
-{
+Path rect_path(const AttributeLookup& attr, const LengthContext& ctx) {
     const double x = length_of(attr, "x", ctx, LengthAxis::X);
     const double y = length_of(attr, "y", ctx, LengthAxis::Y);
     const double w = length_of(attr, "width", ctx, LengthAxis::X);
@@ -123,8 +115,7 @@ Path rect_path(const AttributeLookup& attr, const LengthContext& ctx)
     return single(std::move(sp));
 }
 
-Path points_path(const AttributeLookup& attr, bool closed)
-{
+Path points_path(const AttributeLookup& attr, bool closed) {
     const auto text = attr("points");
     if (!text) return {};
     bool complete = false;
@@ -144,7 +135,8 @@ Path points_path(const AttributeLookup& attr, bool closed)
     }
     Subpath sp;
     sp.start = {n[0], n[1]};
-    for (std::size_t i = 1; i < pairs; ++i) sp.segments.push_back(line_seg({n[2 * i - 2], n[2 * i - 1]}, {n[2 * i], n[2 * i + 1]}));
+    for (std::size_t i = 1; i < pairs; ++i)
+        sp.segments.push_back(line_seg({n[2 * i - 2], n[2 * i - 1]}, {n[2 * i], n[2 * i + 1]}));
     if (closed) close_subpath(sp);
     Path path = single(std::move(sp));
     path.error = std::move(error);
@@ -153,21 +145,20 @@ Path points_path(const AttributeLookup& attr, bool closed)
 
 }  // namespace
 
-bool is_shape_tag(std::string_view tag)
-{
+bool is_shape_tag(std::string_view tag) {
     return tag == "path" || tag == "rect" || tag == "circle" || tag == "ellipse" || tag == "line" ||
            tag == "polyline" || tag == "polygon";
 }
 
 bool context_free_shape(std::string_view tag) { return tag == "path" || tag == "polyline" || tag == "polygon"; }
 
-Path shape_to_path(std::string_view tag, const AttributeLookup& attr, const LengthContext& ctx)
-{
+Path shape_to_path(std::string_view tag, const AttributeLookup& attr, const LengthContext& ctx) {
     if (tag == "path") return parse_path_data(attr("d").value_or(""));
     if (tag == "rect") return rect_path(attr, ctx);
     if (tag == "circle") {
         const double r = length_of(attr, "r", ctx, LengthAxis::Other);
-        return ellipse_path({length_of(attr, "cx", ctx, LengthAxis::X), length_of(attr, "cy", ctx, LengthAxis::Y)}, r, r);
+        return ellipse_path({length_of(attr, "cx", ctx, LengthAxis::X), length_of(attr, "cy", ctx, LengthAxis::Y)}, r,
+                            r);
     }
     if (tag == "ellipse") {
         auto rx = radius_of(attr, "rx", ctx, LengthAxis::X);

@@ -10,11 +10,10 @@ namespace svg {
 namespace {
 
 // Elements whose contents are drawn only when referenced, or not at all.
-bool skipped_tag(std::string_view tag)
-{
-    static constexpr std::string_view SKIPPED[] = {
-        "defs",   "symbol", "clipPath", "mask",  "marker", "pattern", "linearGradient", "radialGradient",
-        "filter", "style",  "script",   "title", "desc",   "metadata"};
+bool skipped_tag(std::string_view tag) {
+    static constexpr std::string_view SKIPPED[] = {"defs",    "symbol",         "clipPath",       "mask",    "marker",
+                                                   "pattern", "linearGradient", "radialGradient", "filter",  "style",
+                                                   "script",  "title",          "desc",           "metadata"};
     for (std::string_view s : SKIPPED)
         if (tag == s) return true;
     return false;
@@ -27,8 +26,7 @@ const QString XLINK_NS = QStringLiteral("http://www.w3.org/1999/xlink");
 constexpr std::size_t REPORT_EVERY = 1024;
 
 // The value of one property in a style attribute ("fill:none; display : none").
-std::optional<std::string_view> style_property(std::string_view style, std::string_view name)
-{
+std::optional<std::string_view> style_property(std::string_view style, std::string_view name) {
     std::optional<std::string_view> found;
     while (!style.empty()) {
         const std::size_t semi = style.find(';');
@@ -38,14 +36,14 @@ std::optional<std::string_view> style_property(std::string_view style, std::stri
         if (colon == std::string_view::npos) continue;
         if (trimmed(decl.substr(0, colon)) != name) continue;
         std::string_view value = trimmed(decl.substr(colon + 1));
-        if (const std::size_t bang = value.find('!'); bang != std::string_view::npos) value = trimmed(value.substr(0, bang));
+        if (const std::size_t bang = value.find('!'); bang != std::string_view::npos)
+            value = trimmed(value.substr(0, bang));
         found = value;  // the last declaration wins
     }
     return found;
 }
 
-Node read_node(const QXmlStreamReader& xml)
-{
+Node read_node(const QXmlStreamReader& xml) {
     Node node;
     const QStringView ns = xml.namespaceUri();
     node.foreign = !(ns.isEmpty() || ns == SVG_NS);
@@ -60,8 +58,7 @@ Node read_node(const QXmlStreamReader& xml)
 
 }  // namespace
 
-std::vector<Node> read_tree(std::string_view bytes, const ProgressShare& progress)
-{
+std::vector<Node> read_tree(std::string_view bytes, const ProgressShare& progress) {
     QXmlStreamReader xml(QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size())));
     // Only entities declared inside the file exist here (nothing external is fetched);
     // their expansion is capped so a small file cannot grow into a huge one.
@@ -95,14 +92,12 @@ std::vector<Node> read_tree(std::string_view bytes, const ProgressShare& progres
     return nodes;
 }
 
-IdIndex::IdIndex(const std::vector<Node>& nodes)
-{
+IdIndex::IdIndex(const std::vector<Node>& nodes) {
     for (std::size_t i = 0; i < nodes.size(); ++i)
         if (const auto id = nodes[i].attr("id")) ids_.try_emplace(std::string(*id), i);
 }
 
-UseRef IdIndex::follow(const Node& use) const
-{
+UseRef IdIndex::follow(const Node& use) const {
     const auto href = use.attr("href");
     if (!href) return {};
     const std::string_view ref = trimmed(*href);
@@ -113,8 +108,7 @@ UseRef IdIndex::follow(const Node& use) const
     return {UseRef::Kind::Found, found->second};
 }
 
-std::vector<bool> referenced_elements(const std::vector<Node>& nodes, const IdIndex& ids)
-{
+std::vector<bool> referenced_elements(const std::vector<Node>& nodes, const IdIndex& ids) {
     // Each target opens a range of the document order that its end closes.
     std::vector<int> opened(nodes.size() + 1, 0);
     for (const Node& node : nodes) {
@@ -133,20 +127,17 @@ std::vector<bool> referenced_elements(const std::vector<Node>& nodes, const IdIn
     return out;
 }
 
-std::string_view trimmed(std::string_view s)
-{
+std::string_view trimmed(std::string_view s) {
     while (!s.empty() && is_svg_space(s.front())) s.remove_prefix(1);
     while (!s.empty() && is_svg_space(s.back())) s.remove_suffix(1);
     return s;
 }
 
-void throw_nested_too_deep()
-{
+void throw_nested_too_deep() {
     throw SvgError("SVG elements are nested more than " + std::to_string(MAX_NESTING) + " levels deep.");
 }
 
-bool hidden(const Node& node)
-{
+bool hidden(const Node& node) {
     if (const auto style = node.attr("style"))
         if (const auto display = style_property(*style, "display")) return *display == "none";
     const auto display = node.attr("display");
@@ -159,8 +150,7 @@ bool drawable_target(const Node& node) { return !node.foreign && !hidden(node); 
 
 bool viewport_target(const Node& node) { return node.tag == "symbol" || node.tag == "svg"; }
 
-std::optional<std::size_t> switch_choice(const std::vector<Node>& nodes, const Node& node)
-{
+std::optional<std::size_t> switch_choice(const std::vector<Node>& nodes, const Node& node) {
     // Alternatives that need extensions this reading lacks are passed over.
     for (std::size_t child : node.children) {
         const Node& alt = nodes[child];

@@ -20,8 +20,7 @@ struct Node {
     std::vector<std::size_t> children;
     std::size_t end = 0;  // one past the index of its last descendant
 
-    std::optional<std::string_view> attr(std::string_view name) const
-    {
+    std::optional<std::string_view> attr(std::string_view name) const {
         for (const auto& [key, value] : attributes)
             if (key == name) return std::string_view(value);
         return std::nullopt;
@@ -56,8 +55,7 @@ private:
 std::vector<bool> referenced_elements(const std::vector<Node>& nodes, const IdIndex& ids);
 
 // True when the element at `inner` is the one at `outer` or lies inside it.
-inline bool within(const std::vector<Node>& nodes, std::size_t inner, std::size_t outer)
-{
+inline bool within(const std::vector<Node>& nodes, std::size_t inner, std::size_t outer) {
     return outer <= inner && inner < nodes[outer].end;
 }
 

@@ -12,7 +12,9 @@ TEST(Angles, ConvertAsPythonDoesToTheLastBit) {
         double in;
         double radians;
     };
-    for (const Case& c : {Case{3, 0.05235987755982989}, {359, 6.265732014659643}, {90, 1.5707963267948966},
+    for (const Case& c : {Case{3, 0.05235987755982989},
+                          {359, 6.265732014659643},
+                          {90, 1.5707963267948966},
                           {-45, -0.7853981633974483}}) {
         EXPECT_EQ(base::radians(c.in), c.radians) << c.in;
     }

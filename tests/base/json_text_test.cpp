@@ -37,7 +37,8 @@ TEST(JsonText, DumpsLikePython) {
 }
 
 TEST(JsonText, LoadsWhatItDumpsAndPythonsWords) {
-    const std::string text = R"({"s": "\u00e9\ud83d\ude00 \/", "v": [NaN, Infinity, -Infinity, 1, -2.5e3, 0.1], "k": {"a": 1, "b": 2, "a": 3}})";
+    const std::string text =
+        R"({"s": "\u00e9\ud83d\ude00 \/", "v": [NaN, Infinity, -Infinity, 1, -2.5e3, 0.1], "k": {"a": 1, "b": 2, "a": 3}})";
     const Json v = base::json_loads(text);
     EXPECT_EQ(v["s"], "\xC3\xA9\xF0\x9F\x98\x80 /");
     EXPECT_TRUE(std::isnan(v["v"][0].get<double>()));
@@ -59,8 +60,20 @@ TEST(JsonText, NumbersBeyondRangeAreInfiniteOrZeroAsInPython) {
 
 TEST(JsonText, RefusesWhatPythonRefuses) {
     const std::vector<std::string> bad = {
-        "",          "\xEF\xBB\xBF{}", "{} x",         "[1,]",       "{'a': 1}", "\"tab\there\"", "01",
-        "[nan]",     "{\"a\" 1}",     "\"\xFF\"",      "[1 2]",      "tru",      "\"\\x\"",      "-",
+        "",
+        "\xEF\xBB\xBF{}",
+        "{} x",
+        "[1,]",
+        "{'a': 1}",
+        "\"tab\there\"",
+        "01",
+        "[nan]",
+        "{\"a\" 1}",
+        "\"\xFF\"",
+        "[1 2]",
+        "tru",
+        "\"\\x\"",
+        "-",
         std::string(600, '[') + std::string(600, ']'),
     };
     for (const std::string& text : bad) EXPECT_THROW(base::json_loads(text), base::ValueError) << text;

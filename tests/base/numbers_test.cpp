@@ -61,7 +61,8 @@ TEST(PyRound, DigitsRoundTheExactBinaryValueHalfToEven) {
         {1.5e-323, 323, 1e-323},
     };
     for (const Case& c : cases) {
-        EXPECT_TRUE(same_bits(base::py_round(c.x, c.n), c.want)) << "round(" << base::py_repr(c.x) << ", " << c.n << ")";
+        EXPECT_TRUE(same_bits(base::py_round(c.x, c.n), c.want))
+            << "round(" << base::py_repr(c.x) << ", " << c.n << ")";
     }
 }
 
@@ -213,8 +214,8 @@ TEST(ParseFloat, AcceptsWhatPythonFloatAccepts) {
 }
 
 TEST(ParseFloat, RejectsWhatPythonFloatRejects) {
-    const char* bad[] = {"",   "  ",     "abc",     "1,5", "1.2.3", "e5", "1e", "--1", "+-1", "0x10", "_1",
-                         "1_", "1__0",   "nan(1)",  "infinit", "1 2", ".", "+", " . ", "1e_5"};
+    const char* bad[] = {"",   "  ", "abc",  "1,5",    "1.2.3",   "e5",  "1e", "--1", "+-1", "0x10",
+                         "_1", "1_", "1__0", "nan(1)", "infinit", "1 2", ".",  "+",   " . ", "1e_5"};
     for (const char* text : bad) {
         EXPECT_FALSE(base::try_parse_float(text).has_value()) << "'" << text << "'";
     }
@@ -260,12 +261,19 @@ TEST(ParseDecimal, TakesOnlyThePlainTypedGrammar) {
         const char* text;
         double want;
     };
-    for (const Case& c : {Case{"7", 7.0}, {"-3", -3.0}, {"+1.5", 1.5}, {".5", 0.5}, {"5.", 5.0}, {"1e3", 1000.0},
-                          {"2.5E-2", 0.025}, {"-0", -0.0}, {"1e400", inf}}) {
+    for (const Case& c : {Case{"7", 7.0},
+                          {"-3", -3.0},
+                          {"+1.5", 1.5},
+                          {".5", 0.5},
+                          {"5.", 5.0},
+                          {"1e3", 1000.0},
+                          {"2.5E-2", 0.025},
+                          {"-0", -0.0},
+                          {"1e400", inf}}) {
         EXPECT_TRUE(same_bits(base::try_parse_decimal(c.text).value_or(-1.0), c.want)) << c.text;
     }
-    for (const char* text : {"", " 1", "1 ", "inf", "nan", "1_000", "1/2", "1,5", "1.2.3", ".", "+", "e3", "1e",
-                             "1e+", "--1", "0x10", "2in"}) {
+    for (const char* text : {"", " 1", "1 ", "inf", "nan", "1_000", "1/2", "1,5", "1.2.3", ".", "+", "e3", "1e", "1e+",
+                             "--1", "0x10", "2in"}) {
         EXPECT_FALSE(base::try_parse_decimal(text).has_value()) << "'" << text << "'";
     }
 }
@@ -299,7 +307,7 @@ TEST(FormatInchFraction, WritesTheNearestShopFraction) {
         {0, 64, "0\""},
         {0.004, 64, "0\""},
         {0.015625, 64, "1/64\""},
-        {0.0078125, 64, "0\""},    // half a step rounds to even
+        {0.0078125, 64, "0\""},     // half a step rounds to even
         {0.0234375, 64, "1/32\""},  // 1.5 steps -> 2
         {0.0390625, 64, "1/32\""},  // 2.5 steps -> 2
         {0.1, 64, "3/32\""},
@@ -358,14 +366,10 @@ TEST(FlooredDivision, IntegersFollowTheDivisorsSign) {
         std::int64_t a, b, mod, div;
     };
     const Case cases[] = {
-        {7, 3, 1, 2},
-        {-7, 3, 2, -3},
-        {7, -3, -2, -3},
-        {-7, -3, -1, 2},
-        {0, 5, 0, 0},
-        {-6, 3, 0, -2},
-        {6, -3, 0, -2},
-        {std::numeric_limits<std::int64_t>::min(), 7, 6, -1317624576693539402},
+        {7, 3, 1, 2},    {-7, 3, 2, -3},
+        {7, -3, -2, -3}, {-7, -3, -1, 2},
+        {0, 5, 0, 0},    {-6, 3, 0, -2},
+        {6, -3, 0, -2},  {std::numeric_limits<std::int64_t>::min(), 7, 6, -1317624576693539402},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(base::py_mod(c.a, c.b), c.mod) << c.a << " % " << c.b;

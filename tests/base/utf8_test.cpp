@@ -24,8 +24,14 @@ TEST(Utf8, DecodesAndReplacesBrokenSequences) {
     const std::vector<Case> cases = {
         {"ascii", "Ab", {'A', 'b'}},
         {"two to four bytes", "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", {0xE9, 0x20AC, 0x1F600}},
-        {"stray continuation", "\x80" "a", {R, 'a'}},
-        {"broken continuation keeps the next character", "\xC3" "a", {R, 'a'}},
+        {"stray continuation",
+         "\x80"
+         "a",
+         {R, 'a'}},
+        {"broken continuation keeps the next character",
+         "\xC3"
+         "a",
+         {R, 'a'}},
         {"overlong", "\xC0\xAF", {R}},
         {"surrogate", "\xED\xA0\x80", {R}},
         {"past U+10FFFF", "\xF4\x90\x80\x80", {R}},
@@ -36,8 +42,8 @@ TEST(Utf8, DecodesAndReplacesBrokenSequences) {
 
 TEST(Utf8, EncodesEveryLengthAndReplacesWhatUtf8CannotHold) {
     std::string out;
-    for (char32_t cp : {char32_t{'x'}, char32_t{0xE9}, char32_t{0x20AC}, char32_t{0x1F600}, char32_t{0xD800},
-                        char32_t{0x110000}})
+    for (char32_t cp :
+         {char32_t{'x'}, char32_t{0xE9}, char32_t{0x20AC}, char32_t{0x1F600}, char32_t{0xD800}, char32_t{0x110000}})
         append_utf8(out, cp);
     EXPECT_EQ(out, "x\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80\xEF\xBF\xBD\xEF\xBF\xBD");
 }

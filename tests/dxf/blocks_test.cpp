@@ -16,13 +16,14 @@ using namespace dxf;
 
 struct Placed {
     std::string type;
-    double x0, y0, x1, y1;          // first and last flattened point
-    double bx0, by0, bx1, by1;      // bounding box of the flattened points
+    double x0, y0, x1, y1;      // first and last flattened point
+    double bx0, by0, bx1, by1;  // bounding box of the flattened points
 };
 
 bool before(const Placed& a, const Placed& b) {
     const auto key = [](const Placed& p) {
-        return std::make_tuple(p.type, std::round(p.x0 * 100), std::round(p.y0 * 100), std::round(p.bx1 * 100), std::round(p.by1 * 100));
+        return std::make_tuple(p.type, std::round(p.x0 * 100), std::round(p.y0 * 100), std::round(p.bx1 * 100),
+                               std::round(p.by1 * 100));
     };
     return key(a) < key(b);
 }
@@ -31,17 +32,22 @@ std::vector<Placed> ours(const std::string& path) {
     const Document doc = read_file(path);
     std::vector<Placed> out;
     ExpansionBudget budget;
-    decompose(doc, doc.modelspace(), [&](const Entity& e) {
-        if (!is_curve_type(e)) return;
-        const auto paths = flatten_entity(e, 0.0005);
-        const auto& pts = paths.front().points;
-        Placed p{e.type, pts.front().x, pts.front().y, pts.back().x, pts.back().y, 1e300, 1e300, -1e300, -1e300};
-        for (const Vec3& q : pts) {
-            p.bx0 = std::min(p.bx0, q.x); p.by0 = std::min(p.by0, q.y);
-            p.bx1 = std::max(p.bx1, q.x); p.by1 = std::max(p.by1, q.y);
-        }
-        out.push_back(p);
-    }, budget);
+    decompose(
+        doc, doc.modelspace(),
+        [&](const Entity& e) {
+            if (!is_curve_type(e)) return;
+            const auto paths = flatten_entity(e, 0.0005);
+            const auto& pts = paths.front().points;
+            Placed p{e.type, pts.front().x, pts.front().y, pts.back().x, pts.back().y, 1e300, 1e300, -1e300, -1e300};
+            for (const Vec3& q : pts) {
+                p.bx0 = std::min(p.bx0, q.x);
+                p.by0 = std::min(p.by0, q.y);
+                p.bx1 = std::max(p.bx1, q.x);
+                p.by1 = std::max(p.by1, q.y);
+            }
+            out.push_back(p);
+        },
+        budget);
     std::sort(out.begin(), out.end(), before);
     return out;
 }
@@ -49,7 +55,9 @@ std::vector<Placed> ours(const std::string& path) {
 std::vector<Placed> theirs(const std::string& path) {
     const std::string text = dxf_test::run_python(
         "import ezdxf\nfrom ezdxf import path as P\n"
-        "doc = ezdxf.readfile(r'" + path + "')\n"
+        "doc = ezdxf.readfile(r'" +
+        path +
+        "')\n"
         "def walk(es):\n"
         "    for e in es:\n"
         "        if e.dxftype() == 'INSERT':\n"
@@ -82,7 +90,8 @@ TEST(Blocks, NestedRotatedMirroredAndMultipleReferencesMatchEzdxf) {
         const Placed& b = reference[i];
         EXPECT_EQ(a.type, b.type);
         for (auto [u, v] : {std::pair{a.x0, b.x0}, {a.y0, b.y0}, {a.x1, b.x1}, {a.y1, b.y1}}) EXPECT_NEAR(u, v, 1e-9);
-        for (auto [u, v] : {std::pair{a.bx0, b.bx0}, {a.by0, b.by0}, {a.bx1, b.bx1}, {a.by1, b.by1}}) EXPECT_NEAR(u, v, 1e-3);
+        for (auto [u, v] : {std::pair{a.bx0, b.bx0}, {a.by0, b.by0}, {a.bx1, b.bx1}, {a.by1, b.by1}})
+            EXPECT_NEAR(u, v, 1e-3);
     }
 }
 
@@ -90,7 +99,8 @@ TEST(Blocks, MirroredReferenceFlipsTheExtrusionOfItsCircle) {
     const Document doc = read_file(dxf_test::fixture("blocks.dxf"));
     const Entity& mirrored = doc.modelspace()[1];
     const auto content = virtual_entities(doc, mirrored);
-    const auto circle = std::find_if(content.begin(), content.end(), [](const Entity& e) { return e.type == "CIRCLE"; });
+    const auto circle =
+        std::find_if(content.begin(), content.end(), [](const Entity& e) { return e.type == "CIRCLE"; });
     ASSERT_NE(circle, content.end());
     EXPECT_EQ(circle->extrusion.z, -1.0);
     EXPECT_EQ(circle->layer, "OUTSIDE");
@@ -124,7 +134,9 @@ TEST(Blocks, CyclesAndRunawayExpansionStop) {
 
     ExpansionBudget budget(1000);
     std::size_t seen = 0;
-    EXPECT_THROW(decompose(doc, doc.modelspace(), [&](const Entity&) { ++seen; }, budget), DxfError);
+    EXPECT_THROW(decompose(
+                     doc, doc.modelspace(), [&](const Entity&) { ++seen; }, budget),
+                 DxfError);
 
     // A wide fan-out without a cycle is stopped by the budget.
     Document fan = Document::new_document();
@@ -144,7 +156,9 @@ TEST(Blocks, CyclesAndRunawayExpansionStop) {
     top.block = "L0";
     fan.modelspace().push_back(Entity{"INSERT", "0", {0, 0, 1}, 256, {}, top});
     ExpansionBudget small(100'000);
-    EXPECT_THROW(decompose(fan, fan.modelspace(), [](const Entity&) {}, small), ExpansionLimitError);
+    EXPECT_THROW(decompose(
+                     fan, fan.modelspace(), [](const Entity&) {}, small),
+                 ExpansionLimitError);
 }
 
 TEST(Blocks, MissingBlockAndNonFinitePlacementAreErrors) {

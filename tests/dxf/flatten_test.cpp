@@ -48,13 +48,25 @@ TEST(Flatten, EllipsesAndArcsStayWithinTheBound) {
     const Vec3 major{20, 0, 0};
     const std::vector<Case> cases = {
         {"full ellipse", make("ELLIPSE", EllipseData{{1, 2, 0}, major, 0.25, 0, 2 * PI}),
-         [](double t) { return Vec3{1 + 20 * std::cos(t), 2 + 5 * std::sin(t), 0}; }, 0, 2 * PI, true},
+         [](double t) {
+             return Vec3{1 + 20 * std::cos(t), 2 + 5 * std::sin(t), 0};
+         },
+         0, 2 * PI, true},
         {"elliptical arc across 0", make("ELLIPSE", EllipseData{{0, 0, 0}, {0, 10, 0}, 0.5, 5.5, 1.0}),
-         [](double t) { return Vec3{-5 * std::sin(t), 10 * std::cos(t), 0}; }, 5.5, 1.0 + 2 * PI, false},
+         [](double t) {
+             return Vec3{-5 * std::sin(t), 10 * std::cos(t), 0};
+         },
+         5.5, 1.0 + 2 * PI, false},
         {"arc in mirrored OCS", make("ARC", ArcData{{2, 1, 0}, 1, 0, 90}, {0, 0, -1}),
-         [](double t) { return Vec3{-(2 + std::cos(t)), 1 + std::sin(t), 0}; }, 0, PI / 2, false},
+         [](double t) {
+             return Vec3{-(2 + std::cos(t)), 1 + std::sin(t), 0};
+         },
+         0, PI / 2, false},
         {"large circle", make("CIRCLE", CircleData{{0, 0, 0}, 500}),
-         [](double t) { return Vec3{500 * std::cos(t), 500 * std::sin(t), 0}; }, 0, 2 * PI, true},
+         [](double t) {
+             return Vec3{500 * std::cos(t), 500 * std::sin(t), 0};
+         },
+         0, 2 * PI, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -78,7 +90,9 @@ TEST(Flatten, SplinesAgreeWithEzdxfWithinTheBound) {
     const Document doc = read_file(path);
     const std::string text = dxf_test::run_python(
         "import ezdxf\n"
-        "doc = ezdxf.readfile(r'" + path + "')\n"
+        "doc = ezdxf.readfile(r'" +
+        path +
+        "')\n"
         "for e in doc.modelspace().query('SPLINE'):\n"
         "    pts = list(e.construction_tool().approximate(2000))\n"
         "    print(len(pts), ' '.join(f'{p.x!r} {p.y!r}' for p in pts))\n");
@@ -135,9 +149,9 @@ TEST(Flatten, RefusesWhatCannotBeFlattened) {
     LwPolylineData nan_poly;
     nan_poly.vertices = {{0, 0}, {std::nan(""), 1}};
     const std::vector<Entity> bad = {
-        make("SPLINE", bad_knots), make("SPLINE", descending), make("SPLINE", SplineData{}),
-        make("LWPOLYLINE", nan_poly), make("TEXT", TextData{}),
-        make("CIRCLE", CircleData{{0, 0, 0}, std::numeric_limits<double>::infinity()}),
+        make("SPLINE", bad_knots),    make("SPLINE", descending),
+        make("SPLINE", SplineData{}), make("LWPOLYLINE", nan_poly),
+        make("TEXT", TextData{}),     make("CIRCLE", CircleData{{0, 0, 0}, std::numeric_limits<double>::infinity()}),
     };
     for (const Entity& e : bad) EXPECT_THROW(flatten_entity(e, 0.001), DxfError) << e.type;
     EXPECT_THROW(flatten_entity(make("CIRCLE", CircleData{{0, 0, 0}, 1e6}), 1e-9, 1000), DxfError);  // point cap

@@ -18,9 +18,10 @@ std::string lines(std::initializer_list<const char*> parts, const char* eol = "\
     return out;
 }
 
-const std::string GOOD_BODY = lines({"0", "SECTION", "2", "HEADER", "9", "$INSUNITS", "70", "4", "9", "$EXTMIN", "10", "1.5",
-                                     "20", "2.5", "30", "0.0", "0", "ENDSEC", "0", "SECTION", "2", "ENTITIES", "0", "LINE",
-                                     "8", "Parts", "10", "0", "20", "0", "11", "3", "21", "4"});
+const std::string GOOD_BODY =
+    lines({"0",  "SECTION", "2",  "HEADER", "9",  "$INSUNITS", "70", "4",       "9",  "$EXTMIN",  "10", "1.5",
+           "20", "2.5",     "30", "0.0",    "0",  "ENDSEC",    "0",  "SECTION", "2",  "ENTITIES", "0",  "LINE",
+           "8",  "Parts",   "10", "0",      "20", "0",         "11", "3",       "21", "4"});
 const std::string GOOD = GOOD_BODY + lines({"0", "ENDSEC", "0", "EOF"});
 
 TEST(Reader, ReadsHeaderVariablesAndEntitiesWithLfOrCrLfAndPaddedCodes) {
@@ -51,8 +52,8 @@ TEST(Reader, DamagedFilesFailTheStrictReadAndRecover) {
         {"no EOF", GOOD_BODY + lines({"0", "ENDSEC"}), 1},
         {"bad group code between sections", GOOD_BODY + lines({"0", "ENDSEC", "xx", "junk", "0", "EOF"}), 1},
         {"entity outside sections", lines({"0", "LINE"}) + GOOD, 1},
-        {"POLYLINE without SEQEND", GOOD_BODY + lines({"0", "POLYLINE", "0", "VERTEX", "10", "1", "20", "2", "0", "ENDSEC",
-                                                       "0", "EOF"}), 2},
+        {"POLYLINE without SEQEND",
+         GOOD_BODY + lines({"0", "POLYLINE", "0", "VERTEX", "10", "1", "20", "2", "0", "ENDSEC", "0", "EOF"}), 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -76,26 +77,28 @@ TEST(Reader, DamagedEntitiesAreDroppedNotGuessed) {
         const char* dropped_type;
     };
     const std::vector<Case> cases = {
-        {"polyline cut by the end of the file",
-         lines({"0", "LWPOLYLINE", "90", "4", "70", "1", "10", "0", "20", "0", "42", "1", "10", "2", "20", "0", "42", "1",
-                "10", "2"}), false, "LWPOLYLINE"},
+        {"polyline cut by the end of the file", lines({"0",  "LWPOLYLINE", "90", "4", "70", "1", "10", "0", "20", "0",
+                                                       "42", "1",          "10", "2", "20", "0", "42", "1", "10", "2"}),
+         false, "LWPOLYLINE"},
         {"polyline with fewer vertices than its count",
-         lines({"0", "LWPOLYLINE", "90", "4", "70", "1", "10", "0", "20", "0", "42", "1", "10", "2", "20", "0", "42", "1"}),
+         lines({"0", "LWPOLYLINE", "90", "4", "70", "1", "10", "0", "20", "0", "42", "1", "10", "2", "20", "0", "42",
+                "1"}),
          true, "LWPOLYLINE"},
         {"line cut after its start point", lines({"0", "LINE", "10", "0", "20", "0"}), false, "LINE"},
         {"line without its end point", lines({"0", "LINE", "10", "0", "20", "0"}), true, "LINE"},
         {"number too large", lines({"0", "LINE", "10", "1e400", "20", "0", "11", "1", "21", "1"}), true, "LINE"},
         {"not a number", lines({"0", "CIRCLE", "10", "nan", "20", "0", "40", "1"}), true, "CIRCLE"},
         {"infinite radius", lines({"0", "CIRCLE", "10", "0", "20", "0", "40", "-Infinity"}), true, "CIRCLE"},
-        {"huge exponent", lines({"0", "ARC", "10", "0", "20", "0", "40", "1e99999999999999999999", "50", "0", "51", "9"}),
-         true, "ARC"},
+        {"huge exponent",
+         lines({"0", "ARC", "10", "0", "20", "0", "40", "1e99999999999999999999", "50", "0", "51", "9"}), true, "ARC"},
         {"damaged group code", lines({"0", "LINE", "10", "0", "20", "0", "1x", "3", "21", "4"}), true, "LINE"},
         {"old polyline cut inside a vertex",
          lines({"0", "POLYLINE", "66", "1", "70", "1", "0", "VERTEX", "10", "1", "20", "1", "0", "VERTEX", "10", "2"}),
          false, "POLYLINE"},
         {"spline with fewer control points than declared",
-         lines({"0", "SPLINE", "71", "1", "72", "4", "73", "3", "40", "0", "40", "0", "40", "1", "40", "1", "10", "0", "20",
-                "0", "10", "1", "20", "1"}), true, "SPLINE"},
+         lines({"0",  "SPLINE", "71", "1", "72", "4", "73", "3", "40", "0", "40", "0",
+                "40", "1",      "40", "1", "10", "0", "20", "0", "10", "1", "20", "1"}),
+         true, "SPLINE"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -114,7 +117,8 @@ TEST(Reader, DamagedEntitiesAreDroppedNotGuessed) {
 }
 
 TEST(Reader, NumbersOutsideTheDoubleRangeAreNotNumbers) {
-    for (const char* text : {"1e400", "-1e309", "nan", "NaN", "inf", "-inf", "infinity", "1e99999999999999999999", "0x10", ""}) {
+    for (const char* text :
+         {"1e400", "-1e309", "nan", "NaN", "inf", "-inf", "infinity", "1e99999999999999999999", "0x10", ""}) {
         double value = 7.0;
         EXPECT_FALSE(parse_double(text, value)) << text;
         EXPECT_EQ(value, 7.0) << text;
@@ -139,8 +143,8 @@ TEST(Reader, LargeFilesReadInChunksAsFromOneText) {
     std::string text = lines({"0", "SECTION", "2", "ENTITIES"});
     for (int i = 0; text.size() < 12'000'000; ++i) {
         const std::string v = std::to_string(i) + ".125";
-        text += lines({"0", "LINE", "8", "Layer with a long name to fill the file", "10", v.c_str(), "20", "1", "11", "2", "21",
-                       v.c_str()});
+        text += lines({"0", "LINE", "8", "Layer with a long name to fill the file", "10", v.c_str(), "20", "1", "11",
+                       "2", "21", v.c_str()});
     }
     text += lines({"0", "ENDSEC", "0", "EOF"});
     const auto path = dxf_test::temp_file("large.dxf");
@@ -159,12 +163,14 @@ TEST(Reader, LargeFilesReadInChunksAsFromOneText) {
     const Recovered recovered = recover_file(path.string());
     ASSERT_EQ(recovered.document.modelspace().size(), from_text.modelspace().size());
     for (std::size_t i : {std::size_t{0}, from_text.modelspace().size() / 2, from_text.modelspace().size() - 1})
-        EXPECT_EQ(recovered.document.modelspace()[i].get<LineData>()->end, from_text.modelspace()[i].get<LineData>()->end);
+        EXPECT_EQ(recovered.document.modelspace()[i].get<LineData>()->end,
+                  from_text.modelspace()[i].get<LineData>()->end);
     std::filesystem::remove(path);
 }
 
 TEST(Reader, WhatIsNotDxfFailsBothReads) {
-    for (const std::string& text : {std::string(), std::string("hello\nworld\n"), std::string("AutoCAD Binary DXF\r\n\x1a")}) {
+    for (const std::string& text :
+         {std::string(), std::string("hello\nworld\n"), std::string("AutoCAD Binary DXF\r\n\x1a")}) {
         EXPECT_THROW(read_text(text), DxfError);
         EXPECT_THROW(recover_text(text), DxfError);
     }
@@ -175,8 +181,8 @@ TEST(Reader, WhatIsNotDxfFailsBothReads) {
 
 TEST(Reader, MissingSectionsAreFine) {
     // Many small writers give an ENTITIES section only.
-    const Document doc = read_text(lines({"0", "SECTION", "2", "ENTITIES", "0", "CIRCLE", "10", "1", "20", "2", "40", "3",
-                                          "0", "ENDSEC", "0", "EOF"}));
+    const Document doc = read_text(lines(
+        {"0", "SECTION", "2", "ENTITIES", "0", "CIRCLE", "10", "1", "20", "2", "40", "3", "0", "ENDSEC", "0", "EOF"}));
     ASSERT_EQ(doc.modelspace().size(), 1u);
     EXPECT_EQ(doc.modelspace()[0].get<CircleData>()->radius, 3.0);
     EXPECT_EQ(doc.modelspace()[0].layer, "");  // none given
@@ -202,30 +208,30 @@ TEST(Reader, TextEncodings) {
     EXPECT_EQ(legacy.modelspace()[0].layer, "Café");
 
     const auto file = [](const char* acadver, const char* codepage, const std::string& text) {
-        return lines({"0", "SECTION", "2", "HEADER", "9", "$ACADVER", "1", acadver, "9", "$DWGCODEPAGE", "3", codepage, "0",
-                      "ENDSEC", "0", "SECTION", "2", "ENTITIES", "0", "TEXT", "1", text.c_str(), "0", "ENDSEC", "0", "EOF"});
+        return lines({"0", "SECTION",    "2", "HEADER", "9", "$ACADVER", "1", acadver,    "9", "$DWGCODEPAGE",
+                      "3", codepage,     "0", "ENDSEC", "0", "SECTION",  "2", "ENTITIES", "0", "TEXT",
+                      "1", text.c_str(), "0", "ENDSEC", "0", "EOF"});
     };
     const auto text_of = [](const std::string& dxf) { return read_text(dxf).modelspace()[0].get<TextData>()->text; };
     EXPECT_EQ(text_of(file("AC1024", "ANSI_1252", "Ω \\U+00E9")), "Ω é");             // UTF-8 from R2007
-    EXPECT_EQ(text_of(file("AC1015", "ANSI_1251", "\xC4\xE0")), "Да");                  // Cyrillic code page
-    EXPECT_EQ(text_of(file("AC1015", "ANSI_1252", "\\U+20AC \\U+zz")), "€ \\U+zz");    // escapes; a bad one stays
-    EXPECT_EQ(text_of(file("AC1024", "ANSI_1252", "bad \xFF")), "bad \xEF\xBF\xBD");     // invalid UTF-8 marked
+    EXPECT_EQ(text_of(file("AC1015", "ANSI_1251", "\xC4\xE0")), "Да");                // Cyrillic code page
+    EXPECT_EQ(text_of(file("AC1015", "ANSI_1252", "\\U+20AC \\U+zz")), "€ \\U+zz");   // escapes; a bad one stays
+    EXPECT_EQ(text_of(file("AC1024", "ANSI_1252", "bad \xFF")), "bad \xEF\xBF\xBD");  // invalid UTF-8 marked
 }
 
 TEST(Reader, EntityDetails) {
-    const Document doc = read_text(lines({
-        "0", "SECTION", "2", "TABLES", "0", "TABLE", "2", "LAYER", "0", "LAYER", "2", "Red", "62", "-1", "420", "16711680",
-        "70", "4", "0", "ENDTAB", "0", "ENDSEC",
-        "0", "SECTION", "2", "BLOCKS", "0", "BLOCK", "2", "B", "10", "1", "20", "2", "0", "ENDBLK", "0", "ENDSEC",
-        "0", "SECTION", "2", "ENTITIES",
-        "0", "LWPOLYLINE", "8", "Red", "90", "2", "70", "1", "10", "0", "20", "0", "42", "1", "10", "2", "20", "0",
-        "210", "0", "220", "0", "230", "-1",
-        "0", "POLYLINE", "66", "1", "70", "8", "0", "VERTEX", "10", "1", "20", "2", "30", "3", "0", "VERTEX", "10", "4",
-        "20", "5", "30", "6", "0", "SEQEND",
-        "0", "INSERT", "2", "B", "66", "1", "70", "2", "71", "3", "44", "5", "45", "6", "0", "ATTRIB", "8", "T", "1",
-        "tag", "0", "SEQEND",
-        "0", "LINE", "67", "1", "10", "9", "0", "HATCH", "8", "H",
-        "0", "ENDSEC", "0", "EOF"}));
+    const Document doc = read_text(lines(
+        {"0",   "SECTION", "2",   "TABLES",   "0",   "TABLE",    "2",  "LAYER",      "0",  "LAYER",  "2",  "Red",
+         "62",  "-1",      "420", "16711680", "70",  "4",        "0",  "ENDTAB",     "0",  "ENDSEC", "0",  "SECTION",
+         "2",   "BLOCKS",  "0",   "BLOCK",    "2",   "B",        "10", "1",          "20", "2",      "0",  "ENDBLK",
+         "0",   "ENDSEC",  "0",   "SECTION",  "2",   "ENTITIES", "0",  "LWPOLYLINE", "8",  "Red",    "90", "2",
+         "70",  "1",       "10",  "0",        "20",  "0",        "42", "1",          "10", "2",      "20", "0",
+         "210", "0",       "220", "0",        "230", "-1",       "0",  "POLYLINE",   "66", "1",      "70", "8",
+         "0",   "VERTEX",  "10",  "1",        "20",  "2",        "30", "3",          "0",  "VERTEX", "10", "4",
+         "20",  "5",       "30",  "6",        "0",   "SEQEND",   "0",  "INSERT",     "2",  "B",      "66", "1",
+         "70",  "2",       "71",  "3",        "44",  "5",        "45", "6",          "0",  "ATTRIB", "8",  "T",
+         "1",   "tag",     "0",   "SEQEND",   "0",   "LINE",     "67", "1",          "10", "9",      "0",  "HATCH",
+         "8",   "H",       "0",   "ENDSEC",   "0",   "EOF"}));
     const Layer* red = doc.find_layer("RED");
     ASSERT_TRUE(red);
     EXPECT_EQ(red->color, -1);

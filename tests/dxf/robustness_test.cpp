@@ -52,8 +52,9 @@ void exercise(const std::string& text) {
 }
 
 TEST(Robustness, TruncatedAndCorruptedFixtures) {
-    const std::vector<std::string> garbage = {"", "nan", "-inf", "1e308", "-1e308", "ZZ", "99999999999", "-5",
-                                              "0", "SECTION", "ENDSEC", "EOF", "\xFF\xFE", "  7  ", "2147483647"};
+    const std::vector<std::string> garbage = {"",       "nan",         "-inf",     "1e308", "-1e308",
+                                              "ZZ",     "99999999999", "-5",       "0",     "SECTION",
+                                              "ENDSEC", "EOF",         "\xFF\xFE", "  7  ", "2147483647"};
     std::mt19937 rng(12345);
     for (const char* name : {"blocks.dxf", "curves.dxf", "legacy_text.dxf"}) {
         SCOPED_TRACE(name);

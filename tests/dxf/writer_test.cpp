@@ -23,7 +23,8 @@ Document sample(Version version) {
     doc.add_line({0.1, 0.2}, {1.0 / 3.0, 1e-300}, {"INSIDE", 1});
     doc.add_circle({1, 1}, 0.1 + 0.2, {"Café €", std::nullopt});
     doc.add_arc({2, 1}, 1, -90, 450);
-    doc.add_lwpolyline({{0, 0, 0, 0, 0.41421356237309503}, {2, 0, 0.5, 0.25, -1}, {2, 2, 0, 0, 0}}, true, {"INSIDE", std::nullopt});
+    doc.add_lwpolyline({{0, 0, 0, 0, 0.41421356237309503}, {2, 0, 0.5, 0.25, -1}, {2, 2, 0, 0, 0}}, true,
+                       {"INSIDE", std::nullopt});
     doc.add_lwpolyline({{5, 5}, {6, 5}}, false);
     doc.add_text("Ø 25.40 €", {1, 2}, {3.81, 30, 1, 1});
     // Names other programs refuse or an old code page lacks, and a layer the table does not list.
@@ -44,7 +45,9 @@ TEST_P(WriterVersions, PassesEzdxfAuditAndReadsBackTheSameGeometry) {
 
     const std::string report = dxf_test::run_python(
         "import ezdxf\n"
-        "doc = ezdxf.readfile(r'" + path.string() + "')\n"
+        "doc = ezdxf.readfile(r'" +
+        path.string() +
+        "')\n"
         "audit = doc.audit()\n"
         // Its audit does not decode the "\U+" escapes of names before R2007 (which it
         // writes itself) and calls them invalid characters.
@@ -62,10 +65,13 @@ TEST_P(WriterVersions, PassesEzdxfAuditAndReadsBackTheSameGeometry) {
     EXPECT_NE(report.find("errors 0 []"), std::string::npos) << report;
     EXPECT_NE(report.find("version " + std::string(acad_version(version))), std::string::npos) << report;
     const bool r12 = version == Version::R12;
-    EXPECT_NE(report.find(r12 ? "types LINE CIRCLE ARC POLYLINE POLYLINE TEXT LINE LINE" : "types LINE CIRCLE ARC LWPOLYLINE LWPOLYLINE TEXT LINE LINE"),
-              std::string::npos) << report;
+    EXPECT_NE(report.find(r12 ? "types LINE CIRCLE ARC POLYLINE POLYLINE TEXT LINE LINE"
+                              : "types LINE CIRCLE ARC LWPOLYLINE LWPOLYLINE TEXT LINE LINE"),
+              std::string::npos)
+        << report;
     // True colour exists from R2004 on.
-    EXPECT_NE(report.find(version >= Version::R2004 ? "layer 1 (255, 16, 0)" : "layer 1 None"), std::string::npos) << report;
+    EXPECT_NE(report.find(version >= Version::R2004 ? "layer 1 (255, 16, 0)" : "layer 1 None"), std::string::npos)
+        << report;
     EXPECT_NE(report.find("named True"), std::string::npos) << report;
     EXPECT_NE(report.find("unlisted True"), std::string::npos) << report;
     // Forbidden characters are replaced; a character the code page lacks is escaped.
@@ -94,7 +100,8 @@ TEST_P(WriterVersions, PassesEzdxfAuditAndReadsBackTheSameGeometry) {
         vertices = lw->vertices;
         closed = lw->closed;
     } else if (const auto* old = poly.get<PolylineData>()) {
-        for (const auto& v : old->vertices) vertices.push_back({v.location.x, v.location.y, v.start_width, v.end_width, v.bulge});
+        for (const auto& v : old->vertices)
+            vertices.push_back({v.location.x, v.location.y, v.start_width, v.end_width, v.bulge});
         closed = old->closed();
     }
     ASSERT_EQ(vertices.size(), 3u);

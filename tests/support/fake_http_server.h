@@ -77,7 +77,8 @@ private:
             call.path = first.value(1);
             for (qsizetype i = 1; i < lines.size(); ++i) {
                 const qsizetype colon = lines[i].indexOf(':');
-                if (colon > 0) call.headers[lines[i].left(colon).trimmed().toLower()] = lines[i].mid(colon + 1).trimmed();
+                if (colon > 0)
+                    call.headers[lines[i].left(colon).trimmed().toLower()] = lines[i].mid(colon + 1).trimmed();
             }
             const qsizetype length = call.headers.value("content-length", "0").toLongLong();
             if (buffer->size() < head_end + 4 + length) return;
@@ -89,10 +90,10 @@ private:
             QPointer<QTcpSocket> alive(socket);
             auto send = [alive, answer] {
                 if (!alive) return;
-                QByteArray out = "HTTP/1.1 " + QByteArray::number(answer.status) + " X\r\nContent-Type: " +
-                                 answer.content_type + "\r\nContent-Length: " +
-                                 QByteArray::number(answer.body.size()) + "\r\nConnection: close\r\n" +
-                                 answer.extra_headers + "\r\n" + answer.body;
+                QByteArray out = "HTTP/1.1 " + QByteArray::number(answer.status) +
+                                 " X\r\nContent-Type: " + answer.content_type +
+                                 "\r\nContent-Length: " + QByteArray::number(answer.body.size()) +
+                                 "\r\nConnection: close\r\n" + answer.extra_headers + "\r\n" + answer.body;
                 alive->write(out);
                 alive->disconnectFromHost();
             };

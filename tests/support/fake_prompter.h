@@ -21,8 +21,23 @@ namespace zorncad::test_support {
 
 // The kinds of question, one per Prompter call that opens a box or dialog.
 enum class Ask {
-    Save, Confirm, Critical, Warning, OpenFile, SaveFile, Number, ExportOptions, PrintOptions, Dialog, Text, About,
-    Name, Color, FontFamily, TextParams, TextOnPath
+    Save,
+    Confirm,
+    Critical,
+    Warning,
+    OpenFile,
+    SaveFile,
+    Number,
+    ExportOptions,
+    PrintOptions,
+    Dialog,
+    Text,
+    About,
+    Name,
+    Color,
+    FontFamily,
+    TextParams,
+    TextOnPath
 };
 
 struct FakePrompter : dialogs::Prompter {
@@ -39,7 +54,7 @@ struct FakePrompter : dialogs::Prompter {
     dialogs::SaveAnswer save_answer = dialogs::SaveAnswer::Cancel;
     bool confirm_answer = false;
     QString open_answer;
-    QStringList open_files_answer;  // the multi-file dialog's answer; empty: cancelled
+    QStringList open_files_answer;     // the multi-file dialog's answer; empty: cancelled
     std::deque<QString> save_answers;  // one per save dialog; empty: cancelled
     std::optional<double> double_answer;
     std::deque<std::optional<double>> double_answers;  // one per number question, before double_answer
@@ -68,7 +83,7 @@ struct FakePrompter : dialogs::Prompter {
     QStringList dialog_titles;
     std::vector<bool> has_sel_given;
     QStringList opened_externally;
-    std::vector<std::pair<QString, QString>> texts;  // show_text and about: (title, html)
+    std::vector<std::pair<QString, QString>> texts;        // show_text and about: (title, html)
     std::vector<std::pair<QString, QString>> names_asked;  // get_text: (title, proposed value)
     QStringList color_titles;
     std::vector<QColor> colors_proposed;
@@ -145,10 +160,8 @@ struct FakePrompter : dialogs::Prompter {
             ok = answer(dialog);
         }
         // The button press: accept() runs whatever the dialog does on OK.
-        if (ok)
-            dialog.accept();
-        else
-            dialog.reject();
+        if (ok) dialog.accept();
+        else dialog.reject();
         return dialog.result() == QDialog::Accepted;
     }
     void show_text(const QString& title, const QString& html) override {
@@ -176,7 +189,8 @@ struct FakePrompter : dialogs::Prompter {
         fonts_asked.emplace_back(sample, current);
         return font_answer;
     }
-    std::optional<dialogs::TextChoice> text_params(canvas::Canvas&, const std::optional<geom::Record>& params) override {
+    std::optional<dialogs::TextChoice> text_params(canvas::Canvas&,
+                                                   const std::optional<geom::Record>& params) override {
         asked(Ask::TextParams, QStringLiteral("text dialog"), {});
         text_params_given.push_back(params);
         if (!text_answer) return std::nullopt;
@@ -191,10 +205,8 @@ struct FakePrompter : dialogs::Prompter {
 private:
     void asked(Ask kind, const QString& title, const QString& text) {
         int& left = expected_[kind];
-        if (left > 0)
-            --left;
-        else
-            ADD_FAILURE() << "Unexpected question: " << title.toStdString() << " / " << text.toStdString();
+        if (left > 0) --left;
+        else ADD_FAILURE() << "Unexpected question: " << title.toStdString() << " / " << text.toStdString();
         if (while_asking) while_asking();
     }
 

@@ -10,8 +10,7 @@
 namespace svg {
 namespace {
 
-TEST(Attributes, TransformListsMapPointsAsSvgDoes)
-{
+TEST(Attributes, TransformListsMapPointsAsSvgDoes) {
     struct Case {
         const char* text;
         Pt in;
@@ -43,8 +42,7 @@ TEST(Attributes, TransformListsMapPointsAsSvgDoes)
         EXPECT_FALSE(parse_transform(bad)) << bad;
 }
 
-TEST(Attributes, LengthsConvertUnitsAtThePixelsPerInch)
-{
+TEST(Attributes, LengthsConvertUnitsAtThePixelsPerInch) {
     const LengthContext ctx{72.0, 200.0, 100.0};
     struct Case {
         const char* text;
@@ -52,12 +50,13 @@ TEST(Attributes, LengthsConvertUnitsAtThePixelsPerInch)
         std::optional<double> px;
     };
     const std::vector<Case> cases = {
-        {"10", LengthAxis::X, 10.0},      {"10px", LengthAxis::X, 10.0},  {"1in", LengthAxis::X, 72.0},
-        {"25.4mm", LengthAxis::X, 72.0},  {"2.54cm", LengthAxis::X, 72.0}, {"72pt", LengthAxis::X, 72.0},
-        {"6pc", LengthAxis::X, 72.0},     {"1em", LengthAxis::X, 16.0},   {"1e2", LengthAxis::X, 100.0},
-        {"50%", LengthAxis::X, 100.0},    {"50%", LengthAxis::Y, 50.0},
-        {"100%", LengthAxis::Other, std::hypot(200.0, 100.0) / std::sqrt(2.0)},
-        {" 3 ", LengthAxis::X, 3.0},      {"1foo", LengthAxis::X, std::nullopt},
+        {"10", LengthAxis::X, 10.0},       {"10px", LengthAxis::X, 10.0},
+        {"1in", LengthAxis::X, 72.0},      {"25.4mm", LengthAxis::X, 72.0},
+        {"2.54cm", LengthAxis::X, 72.0},   {"72pt", LengthAxis::X, 72.0},
+        {"6pc", LengthAxis::X, 72.0},      {"1em", LengthAxis::X, 16.0},
+        {"1e2", LengthAxis::X, 100.0},     {"50%", LengthAxis::X, 100.0},
+        {"50%", LengthAxis::Y, 50.0},      {"100%", LengthAxis::Other, std::hypot(200.0, 100.0) / std::sqrt(2.0)},
+        {" 3 ", LengthAxis::X, 3.0},       {"1foo", LengthAxis::X, std::nullopt},
         {"", LengthAxis::X, std::nullopt}, {"in", LengthAxis::X, std::nullopt},
     };
     for (const Case& c : cases) {
@@ -69,8 +68,7 @@ TEST(Attributes, LengthsConvertUnitsAtThePixelsPerInch)
     }
 }
 
-TEST(Attributes, ViewBoxFitsTheViewportByPreserveAspectRatio)
-{
+TEST(Attributes, ViewBoxFitsTheViewportByPreserveAspectRatio) {
     const ViewBox vb{10, 0, 100, 50};  // 2:1 box into a 100 x 100 viewport
     struct Case {
         const char* par;
@@ -79,9 +77,9 @@ TEST(Attributes, ViewBoxFitsTheViewportByPreserveAspectRatio)
         double scale_y;
     };
     const std::vector<Case> cases = {
-        {"", {0, 25}, 1.0, 1.0},          {"xMidYMid meet", {0, 25}, 1.0, 1.0},
-        {"xMinYMin", {0, 0}, 1.0, 1.0},   {"xMaxYMax meet", {0, 50}, 1.0, 1.0},
-        {"none", {0, 0}, 1.0, 2.0},       {"xMidYMid slice", {-50, 0}, 2.0, 2.0},
+        {"", {0, 25}, 1.0, 1.0},        {"xMidYMid meet", {0, 25}, 1.0, 1.0},
+        {"xMinYMin", {0, 0}, 1.0, 1.0}, {"xMaxYMax meet", {0, 50}, 1.0, 1.0},
+        {"none", {0, 0}, 1.0, 2.0},     {"xMidYMid slice", {-50, 0}, 2.0, 2.0},
     };
     for (const Case& c : cases) {
         const Matrix m = view_box_transform(vb, 100, 100, c.par);
@@ -95,8 +93,7 @@ TEST(Attributes, ViewBoxFitsTheViewportByPreserveAspectRatio)
     EXPECT_FALSE(parse_view_box("0 0 10"));
 }
 
-TEST(Attributes, NumberGrammarIsLocaleFreeAndStrict)
-{
+TEST(Attributes, NumberGrammarIsLocaleFreeAndStrict) {
     EXPECT_EQ(parse_number(".5"), 0.5);
     EXPECT_EQ(parse_number("-.5"), -0.5);
     EXPECT_EQ(parse_number("+2"), 2.0);

@@ -18,16 +18,14 @@ namespace {
 
 using testing::wrap;
 
-std::vector<const Element*> shapes(const Document& doc)
-{
+std::vector<const Element*> shapes(const Document& doc) {
     std::vector<const Element*> out;
     for (const Element& e : doc.elements)
         if (e.is_shape()) out.push_back(&e);
     return out;
 }
 
-std::vector<std::string> shape_ids(const Document& doc)
-{
+std::vector<std::string> shape_ids(const Document& doc) {
     std::vector<std::string> out;
     for (const Element* e : shapes(doc)) out.push_back(e->id);
     return out;
@@ -35,14 +33,12 @@ std::vector<std::string> shape_ids(const Document& doc)
 
 Pt first_point(const Element& e) { return e.to_path().subpaths.at(0).start; }
 
-void expect_near(Pt a, Pt b, const std::string& what)
-{
+void expect_near(Pt a, Pt b, const std::string& what) {
     EXPECT_NEAR(a.x, b.x, 1e-9) << what;
     EXPECT_NEAR(a.y, b.y, 1e-9) << what;
 }
 
-TEST(Document, SizeAndScaleFollowWidthHeightViewBoxAndPpi)
-{
+TEST(Document, SizeAndScaleFollowWidthHeightViewBoxAndPpi) {
     struct Case {
         const char* root;
         double ppi;
@@ -56,7 +52,10 @@ TEST(Document, SizeAndScaleFollowWidthHeightViewBoxAndPpi)
         {"width=\"200\" height=\"100\" viewBox=\"0 0 100 50\"", 96.0, 200.0, 100.0, {20, 20}},
         {"viewBox=\"5 5 100 50\"", 96.0, 100.0, 50.0, {5, 5}},
         {"width=\"100\" height=\"100\" viewBox=\"0 0 100 50\"", 96.0, 100.0, 100.0, {10, 35}},
-        {"width=\"100\" height=\"100\" viewBox=\"0 0 100 50\" preserveAspectRatio=\"none\"", 96.0, 100.0, 100.0,
+        {"width=\"100\" height=\"100\" viewBox=\"0 0 100 50\" preserveAspectRatio=\"none\"",
+         96.0,
+         100.0,
+         100.0,
          {10, 20}},
         {"", 96.0, 0.0, 0.0, {10, 10}},
     };
@@ -69,8 +68,7 @@ TEST(Document, SizeAndScaleFollowWidthHeightViewBoxAndPpi)
     }
 }
 
-TEST(Document, ShapesComeInDocumentOrderWithTheirTransforms)
-{
+TEST(Document, ShapesComeInDocumentOrderWithTheirTransforms) {
     const Document doc = parse_bytes(wrap(R"svg(
       <rect id="r" x="1" y="2" width="3" height="4"/>
       <g transform="translate(100 0)">
@@ -99,18 +97,16 @@ TEST(Document, ShapesComeInDocumentOrderWithTheirTransforms)
     EXPECT_NEAR(length(s[6]->to_path().subpaths[0], 1e-4), 96.0, 1e-9);
 }
 
-TEST(Document, RoundedRectAndPercentLengths)
-{
-    const Document doc = parse_bytes(wrap(R"svg(<rect x="0" y="0" width="10%" height="50%" rx="2"/>)svg",
-                                          "width=\"200\" height=\"40\""));
+TEST(Document, RoundedRectAndPercentLengths) {
+    const Document doc = parse_bytes(
+        wrap(R"svg(<rect x="0" y="0" width="10%" height="50%" rx="2"/>)svg", "width=\"200\" height=\"40\""));
     const auto s = shapes(doc);
     ASSERT_EQ(s.size(), 1u);
     // 20 x 20 with corner radius 2: four straight 16s and a full circle of radius 2.
     EXPECT_NEAR(length(s[0]->to_path().subpaths[0], 1e-6), 64.0 + 4.0 * M_PI, 1e-4);
 }
 
-TEST(Document, HiddenAndDefinitionContentIsNotDrawn)
-{
+TEST(Document, HiddenAndDefinitionContentIsNotDrawn) {
     const Document doc = parse_bytes(wrap(R"svg(
       <defs><rect id="in-defs" width="1" height="1"/></defs>
       <clipPath id="clip"><rect id="in-clip" width="1" height="1"/></clipPath>
@@ -132,8 +128,7 @@ TEST(Document, HiddenAndDefinitionContentIsNotDrawn)
     EXPECT_EQ(shape_ids(doc), (std::vector<std::string>{"shown", "first-alternative"}));
 }
 
-TEST(Document, UseDrawsItsTargetMovedAndNested)
-{
+TEST(Document, UseDrawsItsTargetMovedAndNested) {
     const Document doc = parse_bytes(wrap(R"svg(
       <defs><path id="seg" d="M0 0h10"/><g id="pair"><use xlink:href="#seg"/><use href="#seg" y="5"/></g></defs>
       <use id="u1" xlink:href="#pair" x="100"/>
@@ -149,15 +144,15 @@ TEST(Document, UseDrawsItsTargetMovedAndNested)
     expect_near(s[2]->to_path().subpaths[0].segments[0].p1, {70, 0}, "symbol viewBox scales by 2");
 }
 
-TEST(Document, CircularUseDrawsNothingAndIsCounted)
-{
+TEST(Document, CircularUseDrawsNothingAndIsCounted) {
     struct Case {
         const char* name;
         std::string body;
         std::vector<std::string> drawn;  // ids of the shapes drawn
     };
     const std::vector<Case> cases = {
-        {"use inside its own target", R"svg(<g id="loop"><path id="p" d="M0 0h1"/><use href="#loop" x="1"/></g>)svg",
+        {"use inside its own target",
+         R"svg(<g id="loop"><path id="p" d="M0 0h1"/><use href="#loop" x="1"/></g>)svg",
          {"p"}},
         {"use of itself", R"svg(<use id="me" href="#me"/><path id="p" d="M0 0h1"/>)svg", {"p"}},
         {"two groups using each other",
@@ -176,16 +171,14 @@ TEST(Document, CircularUseDrawsNothingAndIsCounted)
     }
 }
 
-TEST(Document, UseChainsStopAtTheDepthLimit)
-{
+TEST(Document, UseChainsStopAtTheDepthLimit) {
     // Each level draws its own path and uses the next: the first MAX_USE_DEPTH uses are followed.
     const Document doc = parse_bytes(wrap(testing::use_chain(MAX_USE_DEPTH + 4, R"(<use href="#g0"/>)")));
     EXPECT_EQ(shapes(doc).size(), static_cast<std::size_t>(MAX_USE_DEPTH));
     EXPECT_EQ(doc.skipped.at("use"), 1u);
 }
 
-TEST(Document, UseFanOutIsRefusedBeforeItIsDrawn)
-{
+TEST(Document, UseFanOutIsRefusedBeforeItIsDrawn) {
     // Ten uses of ten uses of ... would expand to 10^12 elements.
     std::string body = "<defs><path id=\"l0\" d=\"M0 0h1\"/>";
     for (int level = 1; level <= 12; ++level) {
@@ -199,8 +192,7 @@ TEST(Document, UseFanOutIsRefusedBeforeItIsDrawn)
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
 }
 
-TEST(Document, WhatCannotBeDrawnIsCounted)
-{
+TEST(Document, WhatCannotBeDrawnIsCounted) {
     const Document doc = parse_bytes(wrap(R"svg(
       <text x="1" y="1">Part <tspan>A</tspan></text>
       <g><text>B</text><image href="photo.png" width="5" height="5"/></g>
@@ -217,8 +209,7 @@ TEST(Document, WhatCannotBeDrawnIsCounted)
     EXPECT_EQ(shapes(doc).size(), 1u);
 }
 
-TEST(Document, NestedSvgOpensAViewport)
-{
+TEST(Document, NestedSvgOpensAViewport) {
     const Document doc = parse_bytes(wrap(
         R"svg(<svg x="10" y="20" width="50" height="50" viewBox="0 0 10 10"><line x1="0" y1="0" x2="10" y2="0"/></svg>
            <svg width="0" height="10"><line x1="0" y1="0" x2="1" y2="0"/></svg>)svg",
@@ -229,8 +220,7 @@ TEST(Document, NestedSvgOpensAViewport)
     expect_near(s[0]->to_path().subpaths[0].segments[0].p1, {60, 20}, "viewBox scaled by 5");
 }
 
-TEST(Document, BadInputFailsWithAClearError)
-{
+TEST(Document, BadInputFailsWithAClearError) {
     struct Case {
         const char* name;
         std::string text;
@@ -260,8 +250,7 @@ TEST(Document, BadInputFailsWithAClearError)
     EXPECT_THROW(parse_file(QStringLiteral(MENDREL_TEST_TMP "/no-such-file.svg")), SvgError);
 }
 
-TEST(Document, ExternalEntitiesAreNeverFetched)
-{
+TEST(Document, ExternalEntitiesAreNeverFetched) {
     const QString secret = QStringLiteral(MENDREL_TEST_TMP "/secret.txt");
     QDir().mkpath(QStringLiteral(MENDREL_TEST_TMP));
     QFile f(secret);

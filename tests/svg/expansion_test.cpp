@@ -15,8 +15,7 @@ using testing::wrap;
 
 // The count made before the drawing must never fall short of the drawing, or a
 // fan-out could slip past the limits; for these files it is exact.
-TEST(Expansion, CountMatchesWhatTheWalkDraws)
-{
+TEST(Expansion, CountMatchesWhatTheWalkDraws) {
     struct Case {
         const char* name;
         std::string body;

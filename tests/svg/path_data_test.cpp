@@ -13,22 +13,19 @@ namespace {
 
 constexpr double PI = std::numbers::pi;
 
-double path_length(const Path& p)
-{
+double path_length(const Path& p) {
     double total = 0.0;
     for (const Subpath& sp : p.subpaths) total += length(sp, 1e-4);
     return total;
 }
 
-std::vector<Pt> ends(const Subpath& sp)
-{
+std::vector<Pt> ends(const Subpath& sp) {
     std::vector<Pt> out{sp.start};
     for (const Segment& s : sp.segments) out.push_back(s.p1);
     return out;
 }
 
-TEST(PathData, CommandsGiveTheExpectedSubpathsAndLengths)
-{
+TEST(PathData, CommandsGiveTheExpectedSubpathsAndLengths) {
     struct Case {
         const char* name;
         const char* d;
@@ -43,7 +40,8 @@ TEST(PathData, CommandsGiveTheExpectedSubpathsAndLengths)
         {"compact numbers", "M0,0L-.5.5", 1, std::hypot(0.5, 0.5)},
         {"exponents", "M0 0L1e1 0l-5E0-0", 1, 15.0},
         {"two subpaths", "M0 0h10 M0 5h20", 2, 30.0},
-        {"drawing after Z starts a new subpath at the start", "M0 0h10v10zl0 -10", 2, 10 + 10 + std::hypot(10, 10) + 10},
+        {"drawing after Z starts a new subpath at the start", "M0 0h10v10zl0 -10", 2,
+         10 + 10 + std::hypot(10, 10) + 10},
         {"semicircle arc", "M0 0A10 10 0 0 1 20 0", 1, 10 * PI},
         {"arc flags without separators", "M0 0a10 10 0 0120 0", 1, 10 * PI},
         {"three quarter arc", "M0 0A10 10 0 1 0 10 10", 1, 15 * PI},
@@ -72,8 +70,7 @@ TEST(PathData, CommandsGiveTheExpectedSubpathsAndLengths)
     }
 }
 
-TEST(PathData, RelativeCommandsAndSmoothCurvesEndWhereExpected)
-{
+TEST(PathData, RelativeCommandsAndSmoothCurvesEndWhereExpected) {
     const Path p = parse_path_data("M10 10 c0 10 10 10 10 0 s10 -10 10 0 q5 5 10 0 t10 0 l-40 0z");
     ASSERT_TRUE(p.error.empty()) << p.error;
     ASSERT_EQ(p.subpaths.size(), 1u);
@@ -86,24 +83,23 @@ TEST(PathData, RelativeCommandsAndSmoothCurvesEndWhereExpected)
     EXPECT_EQ(p.subpaths[0].segments[3].c1, (Pt{45, 5}));
 }
 
-TEST(PathData, ErrorsKeepEverythingDrawnBeforeThem)
-{
+TEST(PathData, ErrorsKeepEverythingDrawnBeforeThem) {
     struct Case {
         const char* d;
         std::vector<std::size_t> kept;
     };
     // Segments of each subpath kept: everything before the command in error, as renderers draw it.
     const std::vector<Case> cases = {
-        {"L10 10", {}},                                    // no move-to first
-        {"M0 0 L10", {0}},                                 // missing coordinate
-        {"M0 0h10 M5 5h1 M7 7 L8 x", {1, 1, 0}},          // third subpath breaks at its first line
-        {"M0 0h96v96h-96 L x", {3}},                       // an open outline up to the error
-        {"M0 0 A1 1 0 2 0 5 5", {0}},                      // flag must be 0 or 1
-        {"M0 0 L1 1 Z 5 5", {2}},                          // numbers after Z
-        {"M0 0 L1 1 L1e999 0", {1}},                       // not a finite number
-        {"M,0 0 L10 10", {}},                              // a comma after a command letter
-        {"M0 0 L10 0, L10 10", {1}},                       // a comma before a command letter
-        {"M0 0 L10 0 ,", {1}},                             // a trailing comma
+        {"L10 10", {}},                           // no move-to first
+        {"M0 0 L10", {0}},                        // missing coordinate
+        {"M0 0h10 M5 5h1 M7 7 L8 x", {1, 1, 0}},  // third subpath breaks at its first line
+        {"M0 0h96v96h-96 L x", {3}},              // an open outline up to the error
+        {"M0 0 A1 1 0 2 0 5 5", {0}},             // flag must be 0 or 1
+        {"M0 0 L1 1 Z 5 5", {2}},                 // numbers after Z
+        {"M0 0 L1 1 L1e999 0", {1}},              // not a finite number
+        {"M,0 0 L10 10", {}},                     // a comma after a command letter
+        {"M0 0 L10 0, L10 10", {1}},              // a comma before a command letter
+        {"M0 0 L10 0 ,", {1}},                    // a trailing comma
     };
     for (const Case& c : cases) {
         const Path p = parse_path_data(c.d);
@@ -114,8 +110,7 @@ TEST(PathData, ErrorsKeepEverythingDrawnBeforeThem)
     }
 }
 
-TEST(PathData, HugePathDataStopsAtTheSegmentLimit)
-{
+TEST(PathData, HugePathDataStopsAtTheSegmentLimit) {
     std::string d = "M0 0";
     for (std::size_t i = 0; i < MAX_PATH_SEGMENTS + 10; ++i) d += "h1";
     const Path p = parse_path_data(d);
@@ -124,8 +119,7 @@ TEST(PathData, HugePathDataStopsAtTheSegmentLimit)
     EXPECT_EQ(p.subpaths[0].segments.size(), MAX_PATH_SEGMENTS);
 }
 
-TEST(PathData, ArcCentreFollowsTheFlags)
-{
+TEST(PathData, ArcCentreFollowsTheFlags) {
     // From (0,0) to (20,0) with radius 10: the centre is the midpoint and the sweep
     // flag picks the side (positive angles turn from +x toward +y).
     const Path up = parse_path_data("M0 0A10 10 0 0 1 20 0");
@@ -151,8 +145,7 @@ TEST(PathData, ArcCentreFollowsTheFlags)
     EXPECT_NEAR(near_end.y, 4.0, 1e-6);
 }
 
-TEST(Measure, PointAtSpreadsPositionsByLength)
-{
+TEST(Measure, PointAtSpreadsPositionsByLength) {
     const Path p = parse_path_data("M0 0 L30 0 L30 10");
     const SubpathMeasure m(p.subpaths[0], 1e-3);
     EXPECT_DOUBLE_EQ(m.length(), 40.0);

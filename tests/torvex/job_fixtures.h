@@ -35,7 +35,9 @@ inline std::shared_ptr<std::vector<intake::Contour>> ranked(std::vector<Points> 
 
 // The plate (0, 0) to (10, 10) with the hole (3, 3) to (7, 7) and the loose
 // island (4, 4) to (6, 6) in it.
-inline check::ContourList plate_hole_island() { return ranked({rect(0, 0, 10, 10), rect(3, 3, 7, 7), rect(4, 4, 6, 6)}); }
+inline check::ContourList plate_hole_island() {
+    return ranked({rect(0, 0, 10, 10), rect(3, 3, 7, 7), rect(4, 4, 6, 6)});
+}
 
 inline std::vector<std::string> kinds(const check::Analysis& a) {
     std::vector<std::string> out;

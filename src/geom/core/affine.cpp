@@ -14,12 +14,8 @@ Pt Affine::apply(Pt p) const { return {(a * p.x + c * p.y) + e, (b * p.x + d * p
 
 Affine Affine::operator*(const Affine& o) const {
     const Affine& s = *this;
-    return {s.a * o.a + s.c * o.b,
-            s.b * o.a + s.d * o.b,
-            s.a * o.c + s.c * o.d,
-            s.b * o.c + s.d * o.d,
-            s.a * o.e + s.c * o.f + s.e,
-            s.b * o.e + s.d * o.f + s.f};
+    return {s.a * o.a + s.c * o.b, s.b * o.a + s.d * o.b,       s.a * o.c + s.c * o.d,
+            s.b * o.c + s.d * o.d, s.a * o.e + s.c * o.f + s.e, s.b * o.e + s.d * o.f + s.f};
 }
 
 double Affine::det() const { return a * d - b * c; }

@@ -54,18 +54,15 @@ std::optional<ArcRun> fits(const std::vector<Pt>& P, std::size_t i, std::size_t 
         const Pt middle{P[k].x + (P[k + 1].x - P[k].x) * 0.5, P[k].y + (P[k + 1].y - P[k].y) * 0.5};
         if (!on_circle(middle, run, tol)) return std::nullopt;
         bool turns_ccw = cross(run.c, P[k], P[k + 1]) > 0;
-        if (k == i)
-            run.ccw = turns_ccw;
-        else if (turns_ccw != run.ccw)
-            return std::nullopt;
+        if (k == i) run.ccw = turns_ccw;
+        else if (turns_ccw != run.ccw) return std::nullopt;
     }
     return run;
 }
 
 ArcFit arc_fit(const std::vector<Pt>& pts, bool closed, double tol, int min_pts) {
     const std::size_t n = pts.size();
-    if (static_cast<long long>(n) < static_cast<long long>(min_pts) + 1)
-        return {pts, std::vector<double>(n, 0.0)};
+    if (static_cast<long long>(n) < static_cast<long long>(min_pts) + 1) return {pts, std::vector<double>(n, 0.0)};
 
     std::vector<Pt> P = pts;
     if (closed) P.push_back(pts.front());

@@ -8,10 +8,7 @@
 
 namespace zorncad::geom {
 
-namespace {
-
-
-}  // namespace
+namespace {}  // namespace
 
 Affine align_edge(Pt p0, Pt p1, double target_deg) {
     const double a = std::atan2(p1.y - p0.y, p1.x - p0.x);

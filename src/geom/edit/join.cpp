@@ -231,11 +231,11 @@ struct Link {
 };
 
 struct Chain {
-    std::vector<Link> front;  // put in front, in the order they came
-    std::vector<Link> back;   // the first piece, then those appended
+    std::vector<Link> front;           // put in front, in the order they came
+    std::vector<Link> back;            // the first piece, then those appended
     std::vector<std::uint32_t> taken;  // every piece, in the order it was taken
-    EndGrid::End head;        // where the chain starts
-    EndGrid::End tail;        // where it ends
+    EndGrid::End head;                 // where the chain starts
+    EndGrid::End tail;                 // where it ends
 
     void start(const Piece& first, std::uint32_t i) {
         front.clear();
@@ -310,7 +310,7 @@ struct Workspace {
     Pieces pieces;
     EndGrid grid;
     Chain chain;
-    std::vector<Seg> segs;  // the chain being laid out
+    std::vector<Seg> segs;                   // the chain being laid out
     std::vector<std::uint32_t> consumed_at;  // each piece's place in the consumed list, or NONE
 };
 

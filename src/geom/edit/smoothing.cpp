@@ -48,7 +48,8 @@ long long pass_count(double smooth) {
 std::shared_ptr<Poly> smooth_entity(const Entity& e, double tol, double smooth, bool fit) {
     const Poly* p = e.as<Poly>();
     if (p == nullptr) return nullptr;
-    if (!std::isfinite(tol)) throw base::ValueError("Smoothing deviation must be a finite number: " + base::py_repr(tol) + ".");
+    if (!std::isfinite(tol))
+        throw base::ValueError("Smoothing deviation must be a finite number: " + base::py_repr(tol) + ".");
 
     const std::vector<Seg> segs = p->segs();
     std::vector<Pt> pts = segs.empty() ? p->pts : flatten_segs(segs, std::min(tol / 4, MAX_FLATTEN_TOL));

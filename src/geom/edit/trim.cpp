@@ -67,9 +67,8 @@ void append_piece(std::vector<MutableEntityPtr>& pieces, const std::vector<Seg>&
 
 EditResult trim_closed(const std::vector<Seg>& segs, double L, std::vector<double> cuts, double pick_pos,
                        const std::string& layer) {
-    const bool seam = std::any_of(cuts.begin(), cuts.end(), [&](double c) {
-        return std::abs(c) < END_TOL || std::abs(c - L) < END_TOL;
-    });
+    const bool seam = std::any_of(cuts.begin(), cuts.end(),
+                                  [&](double c) { return std::abs(c) < END_TOL || std::abs(c - L) < END_TOL; });
     keep_inner(cuts, L);
     if (seam) cuts.push_back(0.0);
     sort_unique(cuts);

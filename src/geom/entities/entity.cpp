@@ -44,8 +44,7 @@ MutableEntityPtr Entity::copy() const {
 std::vector<Seg> Entity::all_segs() const {
     std::vector<Seg> segs;
     for (Path& path : paths()) {
-        segs.insert(segs.end(), std::make_move_iterator(path.segs.begin()),
-                    std::make_move_iterator(path.segs.end()));
+        segs.insert(segs.end(), std::make_move_iterator(path.segs.begin()), std::make_move_iterator(path.segs.end()));
     }
     return segs;
 }

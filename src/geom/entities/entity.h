@@ -47,10 +47,10 @@ std::string new_id();
 
 class Entity {
 public:
-    std::string layer;               // layer name, looked up in the document's table
-    std::string id;                  // 12 hex digits; selection and undo find entities by it
-    std::string cut = "auto";        // "auto", "outside", "inside" or "online"
-    std::optional<Record> lead;      // per-entity lead override mapping; nothing: automatic
+    std::string layer;           // layer name, looked up in the document's table
+    std::string id;              // 12 hex digits; selection and undo find entities by it
+    std::string cut = "auto";    // "auto", "outside", "inside" or "online"
+    std::optional<Record> lead;  // per-entity lead override mapping; nothing: automatic
 
     virtual ~Entity() = default;
 

@@ -5,8 +5,7 @@
 
 namespace zorncad::geom {
 
-Circle::Circle(Pt centre, double radius, std::string layer)
-    : Entity(std::move(layer)), c(centre), r(radius) {}
+Circle::Circle(Pt centre, double radius, std::string layer) : Entity(std::move(layer)), c(centre), r(radius) {}
 
 std::vector<Path> Circle::paths() const { return {Path{{seg()}, true}}; }
 

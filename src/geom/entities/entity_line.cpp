@@ -13,9 +13,7 @@ MutableEntityPtr Line::transformed(const Affine& M) const {
     return image;
 }
 
-std::vector<SnapPoint> Line::snap_points() const {
-    return {{p0, "end"}, {p1, "end"}, {lerp(p0, p1, 0.5), "mid"}};
-}
+std::vector<SnapPoint> Line::snap_points() const { return {{p0, "end"}, {p1, "end"}, {lerp(p0, p1, 0.5), "mid"}}; }
 
 Record Line::to_dict() const {
     Record d = record_head("line");

@@ -6,8 +6,7 @@
 
 namespace zorncad::geom {
 
-Poly::Poly(std::vector<Pt> vertices, std::optional<std::vector<double>> bulge_list, bool is_closed,
-           std::string layer)
+Poly::Poly(std::vector<Pt> vertices, std::optional<std::vector<double>> bulge_list, bool is_closed, std::string layer)
     : Entity(std::move(layer)), pts(std::move(vertices)), closed(is_closed) {
     if (bulge_list) {
         bulges = std::move(*bulge_list);
@@ -63,8 +62,7 @@ void append_vertices(const Seg& s, std::vector<Pt>& pts, std::vector<double>& bu
 
 }  // namespace
 
-std::shared_ptr<Poly> Poly::from_segs(const std::vector<Seg>& segs, std::optional<bool> closed,
-                                      std::string layer) {
+std::shared_ptr<Poly> Poly::from_segs(const std::vector<Seg>& segs, std::optional<bool> closed, std::string layer) {
     if (segs.empty()) return nullptr;
     Pt first = start(segs.front());
     Pt last = end(segs.back());

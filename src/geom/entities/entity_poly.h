@@ -23,16 +23,15 @@ public:
     // a run of coincident vertices (< 1e-9) keeps its first vertex with the bulge
     // of largest magnitude, and a closed polyline drops a last vertex that repeats
     // the first.
-    Poly(std::vector<Pt> vertices, std::optional<std::vector<double>> bulge_list = std::nullopt,
-         bool is_closed = false, std::string layer = "CUT");
+    Poly(std::vector<Pt> vertices, std::optional<std::vector<double>> bulge_list = std::nullopt, bool is_closed = false,
+         std::string layer = "CUT");
 
     // The polyline through chained segments, or null when segs is empty. With
     // `closed` nothing, it is closed when the ends meet within 1e-7 and there is
     // more than one segment. Arcs of more than a half turn are split in equal
     // parts first, so full circles survive as bulges. A closed result keeps the
     // last segment's end as a vertex when it lies more than 1e-7 from the first.
-    static std::shared_ptr<Poly> from_segs(const std::vector<Seg>& segs,
-                                           std::optional<bool> closed = std::nullopt,
+    static std::shared_ptr<Poly> from_segs(const std::vector<Seg>& segs, std::optional<bool> closed = std::nullopt,
                                            std::string layer = "CUT");
 
     // One segment per drawn span, in travel order (n when closed, n - 1 when open).

@@ -25,8 +25,7 @@ void check_params(const Record& params) {
     }
     for (const auto& [key, value] : params.items()) {
         if (value.is_number_float() && !std::isfinite(value.get<double>())) {
-            throw base::ValueError("Entity record key \"params\" holds a non-finite number under \"" +
-                                   key + "\".");
+            throw base::ValueError("Entity record key \"params\" holds a non-finite number under \"" + key + "\".");
         }
     }
 }
@@ -69,8 +68,7 @@ MutableEntityPtr read_entity_record(const Record& d) {
         std::vector<Pt> pts = record_points(d, "pts");
         std::optional<std::vector<double>> bulges = record_numbers_or_null(d, "b");
         bool closed = record_flag_or(d, "closed", false);
-        return std::make_shared<Poly>(std::move(pts), std::move(bulges), closed,
-                                      record_text_or(d, "layer", "CUT"));
+        return std::make_shared<Poly>(std::move(pts), std::move(bulges), closed, record_text_or(d, "layer", "CUT"));
     }
     if (tag == "text") {
         Record params = nullptr;

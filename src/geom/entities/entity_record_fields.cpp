@@ -22,16 +22,15 @@ const char* json_type_word(const Record& v) {
 }
 
 [[noreturn]] void wrong_type(std::string_view key, const char* wanted, const Record& v) {
-    throw base::ValueError("Entity record key \"" + std::string(key) + "\" must be " + wanted +
-                           ", not " + json_type_word(v) + ".");
+    throw base::ValueError("Entity record key \"" + std::string(key) + "\" must be " + wanted + ", not " +
+                           json_type_word(v) + ".");
 }
 
 double finite_number(const Record& v, std::string_view key) {
     if (!v.is_number()) wrong_type(key, "a number", v);
     double x = v.get<double>();
     if (!std::isfinite(x)) {
-        throw base::ValueError("Entity record key \"" + std::string(key) +
-                               "\" must be a finite number.");
+        throw base::ValueError("Entity record key \"" + std::string(key) + "\" must be a finite number.");
     }
     return x;
 }
@@ -46,9 +45,7 @@ const Record& record_required(const Record& d, std::string_view key) {
     return *it;
 }
 
-double record_number(const Record& d, std::string_view key) {
-    return finite_number(record_required(d, key), key);
-}
+double record_number(const Record& d, std::string_view key) { return finite_number(record_required(d, key), key); }
 
 double record_number_or(const Record& d, std::string_view key, double fallback) {
     auto it = d.find(key);
@@ -62,9 +59,7 @@ base::Pt point_value(const Record& v, std::string_view key) {
     return {finite_number(v[0], key), finite_number(v[1], key)};
 }
 
-base::Pt record_point(const Record& d, std::string_view key) {
-    return point_value(record_required(d, key), key);
-}
+base::Pt record_point(const Record& d, std::string_view key) { return point_value(record_required(d, key), key); }
 
 std::vector<base::Pt> record_points(const Record& d, std::string_view key) {
     const Record& v = record_required(d, key);

@@ -9,8 +9,7 @@
 
 namespace zorncad::geom {
 
-MutableEntityPtr segs_to_entity(const std::vector<Seg>& segs, std::string layer,
-                                std::optional<bool> closed) {
+MutableEntityPtr segs_to_entity(const std::vector<Seg>& segs, std::string layer, std::optional<bool> closed) {
     std::vector<Seg> kept;
     for (const Seg& s : segs) {
         if (geom::length(s) > 1e-9) kept.push_back(s);

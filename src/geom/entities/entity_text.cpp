@@ -25,9 +25,11 @@ std::string first_code_points(const std::string& text, std::size_t count) {
     std::size_t pos = 0;
     for (std::size_t taken = 0; taken < count && pos < text.size(); ++taken) {
         unsigned char lead = static_cast<unsigned char>(text[pos]);
-        std::size_t width = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3
-                                                                 : (lead >> 3) == 0x1E ? 4
-                                                                                       : 1;
+        std::size_t width = lead < 0x80           ? 1
+                            : (lead >> 5) == 0x6  ? 2
+                            : (lead >> 4) == 0xE  ? 3
+                            : (lead >> 3) == 0x1E ? 4
+                                                  : 1;
         pos = std::min(text.size(), pos + width);
     }
     return text.substr(0, pos);
@@ -52,11 +54,9 @@ void check_text_params(const Record& params) {
 
 const Record& Text::DEFAULTS() {
     static const Record defaults = {
-        {"text", "TEXT"},      {"family", "Arial"},     {"style", "Bold"},
-        {"font_file", ""},     {"height", 1.0},         {"spacing", 0.0},
-        {"line_spacing", 1.4}, {"align", "left"},       {"arc_radius", 0.0},
-        {"arc_mode", "top"},   {"weld", true},          {"stencil", false},
-        {"bridge_width", 0.125}, {"word_spacing", 0.0},
+        {"text", "TEXT"}, {"family", "Arial"},   {"style", "Bold"},       {"font_file", ""},     {"height", 1.0},
+        {"spacing", 0.0}, {"line_spacing", 1.4}, {"align", "left"},       {"arc_radius", 0.0},   {"arc_mode", "top"},
+        {"weld", true},   {"stencil", false},    {"bridge_width", 0.125}, {"word_spacing", 0.0},
     };
     return defaults;
 }

@@ -221,8 +221,7 @@ std::vector<Frame> find_frames(const geos::GeomRef& polys) {
 }
 
 // Stencil reading: each hole of each polygon held across that polygon.
-void add_stencil_strips(const geos::GeomRef& polys, double width, const std::string& mode, bool both,
-                        StripSet& kept) {
+void add_stencil_strips(const geos::GeomRef& polys, double width, const std::string& mode, bool both, StripSet& kept) {
     for (int p = 0; p < polys.num_parts(); ++p) {
         geos::GeomRef poly = polys.part(p);
         const LineZone zone(poly);
@@ -240,9 +239,8 @@ std::vector<std::optional<geos::Geometry>> detail::strips_for_island(const geos:
     return strips_for_island(LineZone(zone), island, width, mode, both);
 }
 
-std::vector<std::optional<geos::Geometry>> detail::strips_for_island(const LineZone& zone,
-                                                                     const geos::GeomRef& island, double width,
-                                                                     const std::string& mode, bool both) {
+std::vector<std::optional<geos::Geometry>> detail::strips_for_island(const LineZone& zone, const geos::GeomRef& island,
+                                                                     double width, const std::string& mode, bool both) {
     const bool horizontal_first = mode == "horizontal";
     const bool directions[2] = {!horizontal_first, horizontal_first};  // true: vertical
 
@@ -260,10 +258,8 @@ std::vector<std::optional<geos::Geometry>> detail::strips_for_island(const LineZ
     for (bool dir_vertical : directions) {
         vertical = dir_vertical;
         std::vector<Pt> ends;
-        if (vertical)
-            ends = {{rp->x, miny - LINE_OVERHANG}, {rp->x, maxy + LINE_OVERHANG}};
-        else
-            ends = {{minx - LINE_OVERHANG, rp->y}, {maxx + LINE_OVERHANG, rp->y}};
+        if (vertical) ends = {{rp->x, miny - LINE_OVERHANG}, {rp->x, maxy + LINE_OVERHANG}};
+        else ends = {{minx - LINE_OVERHANG, rp->y}, {maxx + LINE_OVERHANG, rp->y}};
         geos::Geometry line = geos::line_string(ends);
         geos::Geometry island_cut = geos::intersection(isl, line);
         std::vector<Piece> island_pieces = pieces_on_line(island_cut, vertical);
@@ -297,10 +293,8 @@ std::vector<std::optional<geos::Geometry>> detail::strips_for_island(const LineZ
     }
     std::vector<std::optional<geos::Geometry>> strips;
     for (auto [a, b] : found) {
-        if (vertical)
-            strips.push_back(bridge_rect({rp->x, a}, {rp->x, b}, width));
-        else
-            strips.push_back(bridge_rect({a, rp->y}, {b, rp->y}, width));
+        if (vertical) strips.push_back(bridge_rect({rp->x, a}, {rp->x, b}, width));
+        else strips.push_back(bridge_rect({a, rp->y}, {b, rp->y}, width));
     }
     return strips;
 }

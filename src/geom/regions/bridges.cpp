@@ -32,8 +32,8 @@ std::optional<std::vector<std::shared_ptr<Poly>>> manual_bridge(const std::vecto
     if (!region) return std::nullopt;
     std::optional<geos::Geometry> strip = bridge_rect(a, b, width, 0.0);
     if (!strip) return std::nullopt;
-    geos::Geometry bridged = geos::contains(*region, geos::point(a)) ? geos::union_of(*region, *strip)
-                                                                      : geos::difference(*region, *strip);
+    geos::Geometry bridged =
+        geos::contains(*region, geos::point(a)) ? geos::union_of(*region, *strip) : geos::difference(*region, *strip);
     return region_to_entities(bridged, result_layer(ents));
 }
 

@@ -95,8 +95,7 @@ private:
             auto [lo, hi] = std::equal_range(pinched.begin(), pinched.end(), part);
             return hi - lo > 1;
         };
-        for (std::size_t child : children_[shell])
-            (shared(rings_[child].part) ? touching : apart).push_back(child);
+        for (std::size_t child : children_[shell]) (shared(rings_[child].part) ? touching : apart).push_back(child);
     }
 
     // The pieces of the shell minus the filled touching holes, each with the

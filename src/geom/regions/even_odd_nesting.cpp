@@ -211,8 +211,8 @@ bool runs_meet(const Pt* a, std::size_t na, const Pt* b, std::size_t nb, const J
 bool ring_chains_meet(const Chains& chains, std::size_t a, std::size_t b) {
     const Chain& ca = chains.list[a];
     const Chain& cb = chains.list[b];
-    return runs_meet(chains.pts.data() + ca.begin, ca.end - ca.begin, chains.pts.data() + cb.begin,
-                     cb.end - cb.begin, joints(chains, a, b));
+    return runs_meet(chains.pts.data() + ca.begin, ca.end - ca.begin, chains.pts.data() + cb.begin, cb.end - cb.begin,
+                     joints(chains, a, b));
 }
 
 // The sweep: a vertical line moving in the sweep order over the chain ends,

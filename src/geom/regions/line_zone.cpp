@@ -80,10 +80,8 @@ geos::Geometry LineZone::build(const std::vector<std::size_t>& kept) const {
         bool has_shell = false;
         for (; i < order.size() && rings_[order[i]].part == p; ++i) {
             const int h = rings_[order[i]].hole;
-            if (h < 0)
-                has_shell = true;
-            else
-                holes.push_back(poly.hole(h).clone());
+            if (h < 0) has_shell = true;
+            else holes.push_back(poly.hole(h).clone());
         }
         if (has_shell) polys.push_back(geos::polygon(poly.exterior().clone(), std::move(holes)));
     }

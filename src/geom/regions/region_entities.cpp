@@ -24,8 +24,8 @@ std::shared_ptr<Poly> ring_entity(const geos::GeomRef& ring, const std::string& 
 
 }  // namespace
 
-std::vector<std::shared_ptr<Poly>> region_to_entities(const geos::GeomRef& g, const std::string& layer,
-                                                      double simplify, bool fit) {
+std::vector<std::shared_ptr<Poly>> region_to_entities(const geos::GeomRef& g, const std::string& layer, double simplify,
+                                                      bool fit) {
     std::vector<std::shared_ptr<Poly>> out;
     geos::Geometry owned;
     geos::GeomRef polys = polygons_of(g, owned);

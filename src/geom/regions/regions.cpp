@@ -21,8 +21,7 @@ void append_polygons(const geos::GeomRef& g, std::vector<geos::Geometry>& out) {
     case geos::GeomType::MultiPolygon:
         for (int k = 0; k < g.num_parts(); ++k) append_polygons(g.part(k), out);
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -43,8 +42,7 @@ geos::Geometry polys_only(const geos::GeomRef& g) {
         one.push_back(g.clone());
         return geos::multipolygon(std::move(one));
     }
-    case geos::GeomType::MultiPolygon:
-        return g.clone();
+    case geos::GeomType::MultiPolygon: return g.clone();
     case geos::GeomType::MultiPoint:
     case geos::GeomType::MultiLineString:
     case geos::GeomType::Collection: {
@@ -56,8 +54,7 @@ geos::Geometry polys_only(const geos::GeomRef& g) {
         }
         return geos::multipolygon(std::move(kept));
     }
-    default:
-        return geos::empty_multipolygon();
+    default: return geos::empty_multipolygon();
     }
 }
 

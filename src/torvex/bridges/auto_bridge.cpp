@@ -60,8 +60,12 @@ std::vector<Bridge> suggest_bridges(const check::Analysis& analysis, const std::
             const RankKey key{-span->anchors, base::py_round(span->added_area, 3), o == "vertical" ? 0 : 1};
             if (best_key && !(key < *best_key)) continue;
             best_key = key;
-            best = Bridge{std::move(span->poly), geos::centroid(island.poly).value_or(base::Pt{}), std::string(o),
-                          span->anchors, w, k};
+            best = Bridge{std::move(span->poly),
+                          geos::centroid(island.poly).value_or(base::Pt{}),
+                          std::string(o),
+                          span->anchors,
+                          w,
+                          k};
         }
         if (best) bridges.push_back(std::move(*best));
     }

@@ -36,7 +36,8 @@ struct Bridge {
 // orientation "vertical", "horizontal" or "auto" (both, ranked by most
 // anchors, then least added area to the thousandth, then vertical); any
 // other word throws base::KeyError before any island is looked at.
-std::vector<Bridge> suggest_bridges(const check::Analysis& analysis, const std::optional<rules::CutRules>& rules = std::nullopt,
+std::vector<Bridge> suggest_bridges(const check::Analysis& analysis,
+                                    const std::optional<rules::CutRules>& rules = std::nullopt,
                                     const std::string& orientation = "auto");
 
 // The suggested bridges, and the job checked again with them as steel (from
@@ -44,6 +45,7 @@ std::vector<Bridge> suggest_bridges(const check::Analysis& analysis, const std::
 // the stats key "auto_bridges" and in its auto_bridges. The analysis given is
 // not changed.
 std::pair<check::Analysis, std::shared_ptr<const std::vector<Bridge>>> auto_bridge(
-    const check::Analysis& analysis, const std::optional<rules::CutRules>& rules = std::nullopt, const std::string& orientation = "auto");
+    const check::Analysis& analysis, const std::optional<rules::CutRules>& rules = std::nullopt,
+    const std::string& orientation = "auto");
 
 }  // namespace torvex::bridges

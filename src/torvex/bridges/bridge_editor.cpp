@@ -12,10 +12,8 @@
 namespace torvex::bridges {
 
 BridgeEditor::BridgeEditor(std::shared_ptr<const check::Analysis> analysis, const std::optional<rules::CutRules>& rules)
-    : base_(std::move(analysis)),
-      rules_(rules ? *rules : base_->rules),
-      outline_(check::outer_outline(*base_->contours)),
-      last_(base_) {}
+    : base_(std::move(analysis)), rules_(rules ? *rules : base_->rules),
+      outline_(check::outer_outline(*base_->contours)), last_(base_) {}
 
 BridgeEditor BridgeEditor::from_auto(std::shared_ptr<const check::Analysis> analysis,
                                      const std::optional<rules::CutRules>& rules, const std::string& orientation) {

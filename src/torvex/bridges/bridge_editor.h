@@ -67,9 +67,11 @@ public:
                       std::optional<double> width = std::nullopt, double length = 0.0,
                       std::optional<double> angle = std::nullopt, const std::string& mode = "span");
     // To `to` when given, else shifted by (dx, dy); the island served stays.
-    ManualBridge& move(int bid, double dx = 0.0, double dy = 0.0, std::optional<std::pair<double, double>> to = std::nullopt);
+    ManualBridge& move(int bid, double dx = 0.0, double dy = 0.0,
+                       std::optional<std::pair<double, double>> to = std::nullopt);
     // Width and length no less than 0.001; a new length makes the bridge "fixed".
-    ManualBridge& resize(int bid, std::optional<double> width = std::nullopt, std::optional<double> length = std::nullopt);
+    ManualBridge& resize(int bid, std::optional<double> width = std::nullopt,
+                         std::optional<double> length = std::nullopt);
     // Turned counter-clockwise, the angle kept in [0, 180); a span bridge
     // turned off the axes becomes "fixed" at its length (estimated when unset).
     ManualBridge& rotate(int bid, double degrees);

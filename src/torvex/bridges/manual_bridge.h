@@ -14,15 +14,15 @@
 namespace torvex::bridges {
 
 struct ManualBridge {
-    int id = 0;        // handed out by the owning editor, never reused
-    double cx = 0.0;   // centre, inches
+    int id = 0;       // handed out by the owning editor, never reused
+    double cx = 0.0;  // centre, inches
     double cy = 0.0;
-    double width = 0.0;   // across the strip, inches
-    double angle = 90.0;  // degrees
-    double length = 0.0;  // along the strip, inches; 0.0: not set
-    std::string mode = "span";  // "span" (fitted) or anything else (the rectangle as set)
+    double width = 0.0;             // across the strip, inches
+    double angle = 90.0;            // degrees
+    double length = 0.0;            // along the strip, inches; 0.0: not set
+    std::string mode = "span";      // "span" (fitted) or anything else (the rectangle as set)
     std::string source = "manual";  // "manual", or "auto" when seeded from automatic placement
-    bool enabled = true;  // a disabled bridge stays in the set but yields no geometry
+    bool enabled = true;            // a disabled bridge stays in the set but yields no geometry
     // The island of the editor's job the bridge was made for (its position in
     // the job's islands), kept through every edit; nothing for a bridge placed
     // at a bare centre, which serves the island at or nearest that centre.

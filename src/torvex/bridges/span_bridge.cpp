@@ -25,8 +25,8 @@ struct Axis {
 }  // namespace
 
 std::optional<SpanBridge> detail::_span_bridge(const geos::GeomRef& isl, const geos::GeomRef& parent_union,
-                                       const geos::GeomRef& outline, double w, double overlap,
-                                       std::string_view orientation, std::optional<base::Pt> center) {
+                                               const geos::GeomRef& outline, double w, double overlap,
+                                               std::string_view orientation, std::optional<base::Pt> center) {
     if (outline.is_empty() || parent_union.is_empty()) return std::nullopt;
     const Axis axis{orientation == "vertical"};
     const base::Box ib = isl.bounds(), ob = outline.bounds();

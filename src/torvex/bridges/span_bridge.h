@@ -11,8 +11,8 @@
 namespace torvex::bridges {
 
 struct SpanBridge {
-    geos::Geometry poly;     // the strip, clipped to the outline
-    int anchors = 0;         // sides of the island (0 to 2) on which it reaches steel
+    geos::Geometry poly;      // the strip, clipped to the outline
+    int anchors = 0;          // sides of the island (0 to 2) on which it reaches steel
     double added_area = 0.0;  // square inches of the strip outside the island
 };
 

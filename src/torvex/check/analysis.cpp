@@ -10,8 +10,8 @@ namespace torvex::check {
 namespace {
 
 std::size_t count_status(const std::vector<intake::Finding>& findings, std::string_view status) {
-    return static_cast<std::size_t>(std::count_if(findings.begin(), findings.end(),
-                                                  [&](const intake::Finding& f) { return f.status == status; }));
+    return static_cast<std::size_t>(
+        std::count_if(findings.begin(), findings.end(), [&](const intake::Finding& f) { return f.status == status; }));
 }
 
 }  // namespace

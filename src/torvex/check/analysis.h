@@ -39,7 +39,7 @@ struct Analysis {
     rules::CutRules rules;
     ContourList contours = std::make_shared<const std::vector<intake::Contour>>();  // ranked, never null
     std::vector<intake::OpenPath> open_paths;
-    geos::Geometry material;          // the steel left after cutting, bridges included
+    geos::Geometry material;            // the steel left after cutting, bridges included
     std::vector<geos::Geometry> parts;  // pieces of steel inside no other piece
     std::vector<Island> islands;
     std::vector<intake::Finding> findings;  // in the order the check made them

@@ -43,7 +43,7 @@ std::string part_label(std::size_t n) { return "part " + std::to_string(n + 1); 
 struct Pieces {
     std::vector<geos::GeomRef> pieces;  // views into the material
     std::vector<std::optional<std::size_t>> parent_of;
-    std::vector<std::size_t> parts;     // piece positions
+    std::vector<std::size_t> parts;       // piece positions
     std::vector<std::size_t> part_index;  // piece position -> position in parts (parts only)
 };
 
@@ -152,17 +152,21 @@ void check_open_paths(const std::vector<intake::OpenPath>& open_paths, double mw
         geos::Geometry band = geos::buffer(line, std::max(0.02, mw / 4));
         const std::string length = f2(line.length()) + "\" long";
         if (rules::layer_in_class(path.layer, rules::ONLINE_LAYER_PREFIXES)) {
-            findings.push_back({std::string(rules::GREEN), "ON_LINE",
-                                "On-line cut on layer " + path.layer + ": " + length +
-                                    " (cut along the line, not a closed shape).",
-                                std::move(band), {}});
+            findings.push_back(
+                {std::string(rules::GREEN),
+                 "ON_LINE",
+                 "On-line cut on layer " + path.layer + ": " + length + " (cut along the line, not a closed shape).",
+                 std::move(band),
+                 {}});
         } else {
-            findings.push_back({std::string(rules::YELLOW), "OPEN_PATH",
+            findings.push_back({std::string(rules::YELLOW),
+                                "OPEN_PATH",
                                 "Open path on layer " + path.layer + ": " + length + ", ends at (" + f2(a.x) + ", " +
                                     f2(a.y) + ") and (" + f2(b.x) + ", " + f2(b.y) + ") with a gap of " +
                                     base::format_fixed(std::hypot(b.x - a.x, b.y - a.y), 3) +
                                     "\". Cannot be cut as a closed profile.",
-                                std::move(band), {}});
+                                std::move(band),
+                                {}});
         }
     }
 }
@@ -170,8 +174,11 @@ void check_open_paths(const std::vector<intake::OpenPath>& open_paths, double mw
 void check_contour_notes(const std::vector<Contour>& contours, std::vector<Finding>& findings) {
     for (const Contour& c : contours)
         for (const std::string& note : c.notes)
-            findings.push_back({std::string(rules::YELLOW), "INVALID_GEOMETRY",
-                                "Contour " + std::to_string(c.id) + ": " + note, c.poly.clone(), {c.id}});
+            findings.push_back({std::string(rules::YELLOW),
+                                "INVALID_GEOMETRY",
+                                "Contour " + std::to_string(c.id) + ": " + note,
+                                c.poly.clone(),
+                                {c.id}});
 }
 
 // The intake's counters that the user should read as sentences.

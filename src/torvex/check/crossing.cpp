@@ -27,11 +27,13 @@ void detail::_check_crossing(const std::vector<intake::Contour>& contours, std::
         for (std::size_t j : later) {
             if (!ring.intersects(rings[j])) continue;
             const geos::Geometry meeting = geos::intersection(rings[i], rings[j]);
-            findings.push_back({std::string(rules::YELLOW), "CROSSING",
-                                "Contours " + std::to_string(i) + " and " + std::to_string(j) +
-                                    " touch or cross - overlapping artwork; the cut result may differ from the preview.",
-                                meeting.is_empty() ? geos::Geometry() : geos::buffer(meeting, 0.03),
-                                {i, j}});
+            findings.push_back(
+                {std::string(rules::YELLOW),
+                 "CROSSING",
+                 "Contours " + std::to_string(i) + " and " + std::to_string(j) +
+                     " touch or cross - overlapping artwork; the cut result may differ from the preview.",
+                 meeting.is_empty() ? geos::Geometry() : geos::buffer(meeting, 0.03),
+                 {i, j}});
         }
     }
 }

@@ -100,7 +100,8 @@ struct Section {
 };
 
 // The sections, largest first (a stable sort: equal areas keep their order).
-std::vector<Section> sections_of(const geos::GeomRef& opened, const geos::GeomRef& piece, const std::vector<int>& apart) {
+std::vector<Section> sections_of(const geos::GeomRef& opened, const geos::GeomRef& piece,
+                                 const std::vector<int>& apart) {
     std::vector<Section> sections;
     for (const geos::GeomRef& comp : detail::_polys(opened)) sections.push_back({comp, comp.area(), {}});
     if (!apart.empty()) {
@@ -119,7 +120,8 @@ std::vector<Section> sections_of(const geos::GeomRef& opened, const geos::GeomRe
             }
         }
     }
-    std::stable_sort(sections.begin(), sections.end(), [](const Section& a, const Section& b) { return a.area > b.area; });
+    std::stable_sort(sections.begin(), sections.end(),
+                     [](const Section& a, const Section& b) { return a.area > b.area; });
     return sections;
 }
 
@@ -133,7 +135,7 @@ geos::Geometry without_holes(const Section& s, const geos::GeomRef& piece) {
 }  // namespace
 
 void detail::_check_webs(const geos::GeomRef& piece, const std::string& label, double mw, double floor,
-                 const ContourTree& contours, std::vector<intake::Finding>& findings) {
+                         const ContourTree& contours, std::vector<intake::Finding>& findings) {
     const double r = mw / 2;
     // The buffers see the piece without its isolated holes.
     const std::vector<int> apart = isolated_holes(piece, mw);
@@ -172,7 +174,7 @@ void detail::_check_webs(const geos::GeomRef& piece, const std::string& label, d
 }
 
 void detail::_check_void(const geos::GeomRef& void_area, const std::string& label, double mh, double kerf,
-                 const ContourTree& contours, std::vector<intake::Finding>& findings) {
+                         const ContourTree& contours, std::vector<intake::Finding>& findings) {
     const double r = mh / 2;
     // The hole outline around the area, asked once and only when there is a finding.
     std::optional<std::vector<std::size_t>> ids;
@@ -184,10 +186,10 @@ void detail::_check_void(const geos::GeomRef& void_area, const std::string& labe
         const bool tight = geos::buffer(void_area, -(kerf / 2)).is_empty();
         const std::string limit = tight ? "the kerf " + inches(kerf) : "min hole " + inches(mh);
         const std::string outcome = tight ? " - cannot be cut, will be lost." : " - may not cut cleanly.";
-        findings.push_back(yellow("NARROW_HOLE",
-                                  "Hole/slot in " + label + " " + detail::_describe(void_area) + " is narrower than " + limit +
-                                      outcome,
-                                  void_area.clone(), hole_ids()));
+        findings.push_back(yellow(
+            "NARROW_HOLE",
+            "Hole/slot in " + label + " " + detail::_describe(void_area) + " is narrower than " + limit + outcome,
+            void_area.clone(), hole_ids()));
         return;
     }
     const geos::Geometry opened = opening(void_area, r);
@@ -195,7 +197,8 @@ void detail::_check_void(const geos::GeomRef& void_area, const std::string& labe
     // be larger than all that the opening lost: when that is too little,
     // there is nothing to look for.
     const double least = 0.5 * mh * mh;
-    if (void_area.num_holes() == 0 && is_convex(void_area.exterior().coords()) && void_area.area() - opened.area() < least)
+    if (void_area.num_holes() == 0 && is_convex(void_area.exterior().coords()) &&
+        void_area.area() - opened.area() < least)
         return;
     report_regions(
         lost_to_opening(void_area, opened), least, "NARROW_GAP",

@@ -14,15 +14,12 @@ namespace {
 void append_polygons(const geos::GeomRef& g, std::vector<geos::GeomRef>& out) {
     if (g.is_null() || g.is_empty()) return;
     switch (g.type()) {
-    case geos::GeomType::Polygon:
-        out.push_back(g);
-        return;
+    case geos::GeomType::Polygon: out.push_back(g); return;
     case geos::GeomType::MultiPolygon:
     case geos::GeomType::Collection:
         for (int k = 0; k < g.num_parts(); ++k) append_polygons(g.part(k), out);
         return;
-    default:
-        return;
+    default: return;
     }
 }
 
@@ -84,9 +81,7 @@ Steel steel_of(const std::vector<intake::Contour>& contours) {
     return {overlay_steel(contours), false};
 }
 
-geos::Geometry material_from_contours(const std::vector<intake::Contour>& contours) {
-    return steel_of(contours).geom;
-}
+geos::Geometry material_from_contours(const std::vector<intake::Contour>& contours) { return steel_of(contours).geom; }
 
 geos::Geometry outer_outline(const std::vector<intake::Contour>& contours) {
     if (contours.empty()) return geos::empty_polygon();

@@ -58,7 +58,8 @@ void set_field(GCodeOptions& o, std::string_view name, const FieldValue& value) 
         [&](auto member) {
             using T = std::remove_reference_t<decltype(o.*member)>;
             const T* v = std::get_if<T>(&value);
-            if (!v) throw base::ValueError("Output option " + std::string(name) + " was given a value of the wrong type.");
+            if (!v)
+                throw base::ValueError("Output option " + std::string(name) + " was given a value of the wrong type.");
             o.*member = *v;
         },
         field->member);
@@ -81,8 +82,8 @@ const std::vector<Profile>& PROFILES() {
     static const std::vector<Profile> table = [] {
         const auto codes = [](std::string on, std::string off, std::string probe, std::string thc_on,
                               std::string thc_off, std::string end) {
-            return FieldValues{{"torch_on", on},     {"torch_off", off},     {"probe_code", probe},
-                               {"thc_on", thc_on},   {"thc_off", thc_off},   {"program_end", end}};
+            return FieldValues{{"torch_on", on},   {"torch_off", off},   {"probe_code", probe},
+                               {"thc_on", thc_on}, {"thc_off", thc_off}, {"program_end", end}};
         };
         const auto with = [](FieldValues row, FieldValues more) {
             row.insert(row.end(), more.begin(), more.end());
@@ -92,8 +93,8 @@ const std::vector<Profile>& PROFILES() {
             {"grblHAL", codes("M3", "M5", "G38.2", "", "", "M2")},
             {"LinuxCNC", codes("M3", "M5", "G38.2", "", "", "M2")},
             {"Mach3 / Mach4", codes("M3", "M5", "G31", "", "", "M30")},
-            {"MyPlasm CNC", with(codes("M3", "M5", "G38.2", "M667 I", "M666 I", "M30"),
-                                 {{"use_probe", false}, {"dwell_ms", true}})},
+            {"MyPlasm CNC",
+             with(codes("M3", "M5", "G38.2", "M667 I", "M666 I", "M30"), {{"use_probe", false}, {"dwell_ms", true}})},
             {"Centroid CNC12", with(codes("M3", "M5", "G31", "", "", "M30"),
                                     {{"use_probe", false}, {"spot_code", "M64"s}, {"spot_setup", "M65"s}})},
             {"Centroid CNC12 Plasma (M61/M62)",
@@ -137,24 +138,29 @@ void check_options(const GCodeOptions& o) {
         if (const auto* member = std::get_if<double GCodeOptions::*>(&f.member)) {
             const double v = o.**member;
             if (!std::isfinite(v)) {
-                throw base::ValueError("Output option " + std::string(f.name) + " is not a finite number: " +
-                                       base::py_repr(v) + ".");
+                throw base::ValueError("Output option " + std::string(f.name) +
+                                       " is not a finite number: " + base::py_repr(v) + ".");
             }
         }
     }
     // Codes are written as lines of their own; comment texts are sanitised instead.
-    for (const auto& [name, code] : {std::pair{"torch_on", &o.torch_on}, {"torch_off", &o.torch_off},
-                                     {"probe_code", &o.probe_code}, {"thc_on", &o.thc_on}, {"thc_off", &o.thc_off},
-                                     {"program_end", &o.program_end}, {"spot_code", &o.spot_code},
+    for (const auto& [name, code] : {std::pair{"torch_on", &o.torch_on},
+                                     {"torch_off", &o.torch_off},
+                                     {"probe_code", &o.probe_code},
+                                     {"thc_on", &o.thc_on},
+                                     {"thc_off", &o.thc_off},
+                                     {"program_end", &o.program_end},
+                                     {"spot_code", &o.spot_code},
                                      {"spot_setup", &o.spot_setup}}) {
         if (!printable_line(*code)) {
             throw base::ValueError("Output option " + std::string(name) + " must be one line of printable ASCII text.");
         }
     }
-    for (const auto& [name, feed] : {std::pair{"feed", o.feed}, {"probe_feed", o.probe_feed}, {"mark_feed", o.mark_feed}}) {
+    for (const auto& [name, feed] :
+         {std::pair{"feed", o.feed}, {"probe_feed", o.probe_feed}, {"mark_feed", o.mark_feed}}) {
         if (!(feed > 0)) {
-            throw base::ValueError("Output option " + std::string(name) + " must be a positive feed: " +
-                                   base::py_repr(feed) + ".");
+            throw base::ValueError("Output option " + std::string(name) +
+                                   " must be a positive feed: " + base::py_repr(feed) + ".");
         }
     }
 }

@@ -34,9 +34,9 @@ void write_notes(GCodeWriter& w, const toolpaths::ToolpathPlan& plan) {
     }
     const auto spots = std::count_if(plan.paths.begin(), plan.paths.end(), [](const auto& p) { return p.spot; });
     if (spots > 0) {
-        const std::string method = !o.spot_code.empty()
-                                       ? o.spot_code + " cycle - spot size = Marking time in the controller's plasma settings"
-                                       : "torch on " + _fmt(o.spot_time) + "s at pierce height";
+        const std::string method =
+            !o.spot_code.empty() ? o.spot_code + " cycle - spot size = Marking time in the controller's plasma settings"
+                                 : "torch on " + _fmt(o.spot_time) + "s at pierce height";
         w._(w.c("NOTE: " + std::to_string(spots) + " drill mark" + (spots == 1 ? "" : "s") + " run before cutting - " +
                 method + ". Drill each to the size noted."));
         w._();

@@ -18,7 +18,8 @@ void check_plan(const toolpaths::ToolpathPlan& plan);
 // Header, operator notes on a marking pass and drill marks, every path in
 // plan order, footer. Options: nothing gives the defaults (grblHAL, inches).
 // Options and plan are checked before any text is made.
-std::string plan_to_gcode(const toolpaths::ToolpathPlan& plan, const std::optional<GCodeOptions>& options = std::nullopt,
+std::string plan_to_gcode(const toolpaths::ToolpathPlan& plan,
+                          const std::optional<GCodeOptions>& options = std::nullopt,
                           std::string_view title = DEFAULT_TITLE);
 
 // The same text written to filename through a temporary file beside it and a

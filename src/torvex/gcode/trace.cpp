@@ -148,9 +148,9 @@ std::string trace_gcode(const toolpaths::ToolpathPlan& plan, const std::optional
     GCodeWriter w(o);
     w._(w.c(t.title + " - PERIMETER TRACE / DRY RUN - TORCH NEVER FIRES"));
     w._(w.c("controller=" + o.controller + "  mode=" + (outline ? "part outlines" : "rectangle around job")));
-    std::string extents = "job extents X" + w._f(box->x0) + " to X" + w._f(box->x1) + "  Y" + w._f(box->y0) +
-                          " to Y" + w._f(box->y1) + "  size " + w._f(box->x1 - box->x0) + " x " +
-                          w._f(box->y1 - box->y0) + " " + o.units;
+    std::string extents = "job extents X" + w._f(box->x0) + " to X" + w._f(box->x1) + "  Y" + w._f(box->y0) + " to Y" +
+                          w._f(box->y1) + "  size " + w._f(box->x1 - box->x0) + " x " + w._f(box->y1 - box->y0) + " " +
+                          o.units;
     if (t.clearance != 0) extents += "  incl. " + w._f(t.clearance) + " clearance";
     w._(w.c(extents));
     w._(w.c("Same origin as the cut file - set X0 Y0 exactly as you will for the cut."));

@@ -24,10 +24,10 @@ std::optional<base::Box> trace_box(const toolpaths::ToolpathPlan& plan, double c
 std::vector<Points> trace_outline_loops(const toolpaths::ToolpathPlan& plan);
 
 struct TraceOptions {
-    std::string mode = "box";  // "outline" follows the part outlines; anything else the box
-    double clearance = 0.0;    // inches around the box
-    double feed = 150.0;       // inches per minute
-    double corner_pause = 0.0; // seconds at each corner; 0: none
+    std::string mode = "box";   // "outline" follows the part outlines; anything else the box
+    double clearance = 0.0;     // inches around the box
+    double feed = 150.0;        // inches per minute
+    double corner_pause = 0.0;  // seconds at each corner; 0: none
     std::string title{DEFAULT_TITLE};
 };
 

@@ -95,8 +95,8 @@ void GCodeWriter::header(std::string_view title) {
         return;
     }
     _(c("controller=" + o.controller + " probe=" + (o.use_probe ? o.probe_code : "off") + " end=" + o.program_end));
-    _(c("units=" + o.units + " feed=" + _f(o.feed) + " pierce_h=" + _f(o.pierce_height) + " cut_h=" +
-        _f(o.cut_height) + " pierce_delay=" + base::py_repr(o.pierce_delay) + "s"));
+    _(c("units=" + o.units + " feed=" + _f(o.feed) + " pierce_h=" + _f(o.pierce_height) + " cut_h=" + _f(o.cut_height) +
+        " pierce_delay=" + base::py_repr(o.pierce_delay) + "s"));
     _(unit_code);
     _("G90");
     _("G94");

@@ -168,7 +168,8 @@ Plans in_input_order(const Plans& found, std::size_t paths) {
 // the processor overlaps their cache misses.
 class ChainBuilder {
 public:
-    ChainBuilder(std::span<const Points> paths, std::span<const std::uint32_t> pieces) : paths_(paths), pieces_(pieces) {}
+    ChainBuilder(std::span<const Points> paths, std::span<const std::uint32_t> pieces)
+        : paths_(paths), pieces_(pieces) {}
 
     Points build(const Plan& plan) const {
         std::size_t size = 1;
@@ -228,7 +229,8 @@ ChainResult chain_open_paths(std::span<const Points> paths, double tol, std::spa
     const Plans plans = in_input_order(found, paths.size());
     ChainResult result;
     const ChainBuilder builder(paths, plans.pieces);
-    for (const Plan& plan : plans.chains) (plan.closed ? result.closed : result.still_open).push_back({builder.build(plan), plan.start});
+    for (const Plan& plan : plans.chains)
+        (plan.closed ? result.closed : result.still_open).push_back({builder.build(plan), plan.start});
     return result;
 }
 

@@ -29,8 +29,8 @@ struct Loop {
 // Open pieces chain only with pieces of their own layer (DXF layer names
 // ignore letter case): a chain never mixes a cut with a marking line. Every
 // loop and every open chain keeps the layer of the piece that started it.
-void chain_by_layer(const std::vector<Loop>& open, double tol, std::vector<Loop>& loops, std::vector<OpenPath>& open_paths,
-                    Counts& counts) {
+void chain_by_layer(const std::vector<Loop>& open, double tol, std::vector<Loop>& loops,
+                    std::vector<OpenPath>& open_paths, Counts& counts) {
     if (open.empty()) return;
     std::vector<Points> paths;
     std::vector<std::uint32_t> groups;
@@ -40,7 +40,7 @@ void chain_by_layer(const std::vector<Loop>& open, double tol, std::vector<Loop>
     for (const Loop& piece : open) {
         paths.push_back(piece.pts);
         const auto [it, added] = group_of_layer.try_emplace(dxf::ascii_upper(piece.layer),
-                                                             static_cast<std::uint32_t>(group_of_layer.size()));
+                                                            static_cast<std::uint32_t>(group_of_layer.size()));
         groups.push_back(it->second);
     }
     ChainResult chains = chain_open_paths(paths, tol, groups);

@@ -47,7 +47,9 @@ constexpr std::size_t FEW = 48;
 // bucket while it is in the cache.
 constexpr std::size_t MANY = std::size_t{1} << 17;
 
-bool before(const CurveItem& a, const CurveItem& b) { return a.group != b.group ? a.group < b.group : a.curve < b.curve; }
+bool before(const CurveItem& a, const CurveItem& b) {
+    return a.group != b.group ? a.group < b.group : a.curve < b.curve;
+}
 
 void insertion_sort(CurveItem* items, std::size_t n) {
     for (std::size_t k = 1; k < n; ++k) {

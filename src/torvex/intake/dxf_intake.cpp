@@ -81,9 +81,11 @@ public:
     LoadResult run() {
         read_units();
         if (!(rules_.flatten_tol > 0.0) || !std::isfinite(rules_.flatten_tol))
-            throw base::ValueError("The flattening tolerance must be above 0, not " + base::py_repr(rules_.flatten_tol) + ".");
+            throw base::ValueError("The flattening tolerance must be above 0, not " +
+                                   base::py_repr(rules_.flatten_tol) + ".");
         tolerance_ = rules_.flatten_tol / out_.scale;
-        dxf::decompose(doc_, doc_.modelspace(), [this](const dxf::Entity& e) { take(e); }, budget_);
+        dxf::decompose(
+            doc_, doc_.modelspace(), [this](const dxf::Entity& e) { take(e); }, budget_);
         summarise();
         return std::move(out_);
     }
@@ -91,7 +93,8 @@ public:
 private:
     void read_units() {
         const std::int64_t code = units_code(doc_);
-        const auto row = std::find_if(DXF_UNITS.begin(), DXF_UNITS.end(), [&](const DxfUnit& u) { return u.code == code; });
+        const auto row =
+            std::find_if(DXF_UNITS.begin(), DXF_UNITS.end(), [&](const DxfUnit& u) { return u.code == code; });
         if (row != DXF_UNITS.end()) {
             out_.scale = row->inches;
             out_.units = row->name;
@@ -167,7 +170,8 @@ private:
             if (!bridge) {
                 out_.polylines.push_back({std::move(pts), closed, layer});
             } else if (closed && pts.size() >= 3) {
-                if (std::optional<geos::Geometry> polygon = make_polygon(pts)) out_.bridges.push_back(std::move(*polygon));
+                if (std::optional<geos::Geometry> polygon = make_polygon(pts))
+                    out_.bridges.push_back(std::move(*polygon));
             } else {
                 out_.warnings.push_back("Open shape on bridge layer " + layer + " ignored.");
             }
@@ -200,7 +204,8 @@ private:
                                     "drawing program first.");
         for (std::string_view kind : REPORTED_KINDS)
             if (const std::size_t n = skipped_.count(kind))
-                out_.warnings.push_back(std::to_string(n) + " " + std::string(kind) + " entities ignored (not cut geometry).");
+                out_.warnings.push_back(std::to_string(n) + " " + std::string(kind) +
+                                        " entities ignored (not cut geometry).");
     }
 
     const dxf::Document& doc_;
@@ -218,7 +223,8 @@ private:
 std::string recovery_warning(const std::string& damage, const dxf::AuditReport& audit) {
     std::string line = "The DXF file is damaged (" + damage + "); it was read in recovery mode";
     std::string dropped;
-    for (const auto& [type, n] : audit.dropped) dropped += (dropped.empty() ? "" : ", ") + std::to_string(n) + " " + type;
+    for (const auto& [type, n] : audit.dropped)
+        dropped += (dropped.empty() ? "" : ", ") + std::to_string(n) + " " + type;
     return line + (dropped.empty() ? "." : ", leaving out unreadable entities: " + dropped + ".");
 }
 

@@ -37,7 +37,8 @@ inline constexpr std::array<DxfUnit, 6> DXF_UNITS{{
 }};
 
 // Entity types flattened into point lists, and text types, which are never cut.
-inline constexpr std::array<std::string_view, 7> CURVE_TYPES{"LINE", "ARC", "CIRCLE", "LWPOLYLINE", "POLYLINE", "SPLINE", "ELLIPSE"};
+inline constexpr std::array<std::string_view, 7> CURVE_TYPES{"LINE",     "ARC",    "CIRCLE", "LWPOLYLINE",
+                                                             "POLYLINE", "SPLINE", "ELLIPSE"};
 inline constexpr std::array<std::string_view, 3> TEXT_TYPES{"TEXT", "MTEXT", "ATTRIB"};
 
 // What one drawing may cost, so that a small hostile file cannot take all

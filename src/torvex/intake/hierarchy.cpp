@@ -67,10 +67,9 @@ Parents parents_by_point(const std::vector<Contour>& contours) {
 void check_numbering(const std::vector<Contour>& contours) {
     for (std::size_t k = 0; k < contours.size(); ++k) {
         if (contours[k].id != k)
-            throw base::ValueError("Contour " + std::to_string(contours[k].id) + " stands at position " + std::to_string(k) +
-                                   ": give the contours as build_contours numbered them.");
-        if (contours[k].poly.is_null())
-            throw base::ValueError("Contour " + std::to_string(k) + " has no polygon.");
+            throw base::ValueError("Contour " + std::to_string(contours[k].id) + " stands at position " +
+                                   std::to_string(k) + ": give the contours as build_contours numbered them.");
+        if (contours[k].poly.is_null()) throw base::ValueError("Contour " + std::to_string(k) + " has no polygon.");
     }
 }
 
@@ -106,7 +105,8 @@ std::optional<std::vector<zorncad::geom::PartRing>> outline_rings(const std::vec
 }
 
 std::string role_for_depth(int depth) {
-    if (depth >= 0 && depth < static_cast<int>(ROLES.size())) return std::string(ROLES[static_cast<std::size_t>(depth)]);
+    if (depth >= 0 && depth < static_cast<int>(ROLES.size()))
+        return std::string(ROLES[static_cast<std::size_t>(depth)]);
     return (depth % 2 == 0 ? "ISLAND(L" : "HOLE(L") + std::to_string(depth) + ")";
 }
 

@@ -70,7 +70,8 @@ public:
     std::uint32_t operator()(double v) const {
         const std::int64_t cell = grid_cell(v, side_);
         if (ranked_.empty()) return static_cast<std::uint32_t>(cell - low_) + 1;
-        return rank_[static_cast<std::size_t>(std::lower_bound(ranked_.begin(), ranked_.end(), cell) - ranked_.begin())];
+        return rank_[static_cast<std::size_t>(std::lower_bound(ranked_.begin(), ranked_.end(), cell) -
+                                              ranked_.begin())];
     }
 
     std::uint32_t top() const { return top_; }
@@ -159,7 +160,9 @@ std::uint32_t PathEnds::search(std::uint32_t c, int dx, int dy) const {
     // near it on the curve, so the search stays within a few cache lines.
     const std::uint32_t group = cells_[c].group;
     const std::uint64_t curve = step(cells_[c].curve, dx, dy);
-    const auto below = [&](std::size_t k) { return cells_[k].group != group ? cells_[k].group < group : cells_[k].curve < curve; };
+    const auto below = [&](std::size_t k) {
+        return cells_[k].group != group ? cells_[k].group < group : cells_[k].curve < curve;
+    };
     std::size_t lo = 0, hi = cells_.size();  // the first cell not below key lies in [lo, hi]
     if (below(c)) {
         lo = c + 1;
@@ -185,7 +188,8 @@ std::uint32_t PathEnds::search(std::uint32_t c, int dx, int dy) const {
         if (below(mid)) lo = mid + 1;
         else hi = mid;
     }
-    return lo < cells_.size() && cells_[lo].group == group && cells_[lo].curve == curve ? static_cast<std::uint32_t>(lo) : NONE;
+    return lo < cells_.size() && cells_[lo].group == group && cells_[lo].curve == curve ? static_cast<std::uint32_t>(lo)
+                                                                                        : NONE;
 }
 
 void PathEnds::remove(std::uint32_t place) {

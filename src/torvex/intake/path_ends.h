@@ -56,13 +56,16 @@ public:
     // some farther ones, until visit returns false. The cells are visited
     // along x, and along y within one x; each cell's ends in input order until
     // the first is taken out, which the last end still in replaces.
-    template <class Visit> void near(std::uint32_t tip, Visit&& visit) const {
+    template <class Visit>
+    void near(std::uint32_t tip, Visit&& visit) const {
         const End& from = ends_[tip];
         const double margin = reach_ * (1.0 + 1e-12);
         const std::int64_t kx = grid_cell(from.at.x, side_), ky = grid_cell(from.at.y, side_);
         // The cells around lie at most one step from the tip's own along each axis.
-        const std::int64_t x0 = grid_cell(from.at.x - margin, side_) - kx, x1 = grid_cell(from.at.x + margin, side_) - kx;
-        const std::int64_t y0 = grid_cell(from.at.y - margin, side_) - ky, y1 = grid_cell(from.at.y + margin, side_) - ky;
+        const std::int64_t x0 = grid_cell(from.at.x - margin, side_) - kx,
+                           x1 = grid_cell(from.at.x + margin, side_) - kx;
+        const std::int64_t y0 = grid_cell(from.at.y - margin, side_) - ky,
+                           y1 = grid_cell(from.at.y + margin, side_) - ky;
         for (std::int64_t dx = x0; dx <= x1; ++dx) {
             for (std::int64_t dy = y0; dy <= y1; ++dy) {
                 const std::uint32_t c = neighbour(from.cell, static_cast<int>(dx), static_cast<int>(dy));

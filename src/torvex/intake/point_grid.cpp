@@ -58,8 +58,9 @@ std::size_t PointGrid::slot_index(const Key& key) const {
     // The cells of one 8 x 8 block take 64 neighbouring slots, in Morton
     // order, so that the cells around a point share a few cache lines; the
     // blocks and groups are spread by a 64-bit mix (splitmix64's finaliser).
-    auto h = (static_cast<std::uint64_t>(key.kx >> 3) * 0x9E3779B97F4A7C15ULL ^ static_cast<std::uint64_t>(key.ky >> 3)) +
-             key.group * 0xD6E8FEB86659FD93ULL;
+    auto h =
+        (static_cast<std::uint64_t>(key.kx >> 3) * 0x9E3779B97F4A7C15ULL ^ static_cast<std::uint64_t>(key.ky >> 3)) +
+        key.group * 0xD6E8FEB86659FD93ULL;
     h = (h ^ (h >> 30)) * 0xBF58476D1CE4E5B9ULL;
     h = (h ^ (h >> 27)) * 0x94D049BB133111EBULL;
     h ^= h >> 31;

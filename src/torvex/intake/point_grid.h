@@ -41,7 +41,8 @@ public:
     // `group` that may lie within `reach` of p: all those that do lie within
     // it (by the distance of their coordinates), and some farther ones, until
     // visit returns false.
-    template <class Visit> void near(base::Pt p, std::uint32_t group, Visit&& visit) const {
+    template <class Visit>
+    void near(base::Pt p, std::uint32_t group, Visit&& visit) const {
         const double margin = reach_ * (1.0 + 1e-12);
         const std::int64_t x0 = cell(p.x - margin), x1 = cell(p.x + margin);
         const std::int64_t y0 = cell(p.y - margin), y1 = cell(p.y + margin);

@@ -15,11 +15,13 @@
 
 namespace torvex::intake {
 
-template <class T> struct ScratchAllocator {
+template <class T>
+struct ScratchAllocator {
     using value_type = T;
 
     ScratchAllocator() = default;
-    template <class U> ScratchAllocator(const ScratchAllocator<U>&) {}
+    template <class U>
+    ScratchAllocator(const ScratchAllocator<U>&) {}
 
     T* allocate(std::size_t n) {
         const std::size_t bytes = n * sizeof(T);
@@ -37,7 +39,10 @@ template <class T> struct ScratchAllocator {
         else std::free(p);
     }
 
-    template <class U> bool operator==(const ScratchAllocator<U>&) const { return true; }
+    template <class U>
+    bool operator==(const ScratchAllocator<U>&) const {
+        return true;
+    }
 
 private:
     static constexpr std::size_t HUGE_PAGE = std::size_t{2} << 20;
@@ -45,6 +50,7 @@ private:
     static std::size_t rounded(std::size_t bytes) { return (bytes + HUGE_PAGE - 1) / HUGE_PAGE * HUGE_PAGE; }
 };
 
-template <class T> using ScratchVector = std::vector<T, ScratchAllocator<T>>;
+template <class T>
+using ScratchVector = std::vector<T, ScratchAllocator<T>>;
 
 }  // namespace torvex::intake

@@ -113,7 +113,8 @@ std::optional<LeadChoice> choose(const intake::Contour& contour, std::span<const
         const char* mode;
         double fraction;
     };
-    static constexpr std::array<Option, 4> options{{{"arc", 1.0}, {"straight", 1.0}, {"straight", 0.6}, {"straight", 0.35}}};
+    static constexpr std::array<Option, 4> options{
+        {{"arc", 1.0}, {"straight", 1.0}, {"straight", 0.6}, {"straight", 0.35}}};
     std::optional<Best> best;
     for (const EntryCandidate& cand : _candidates(pts, is_hole, Lin)) {
         const std::vector<Pt> ring = ring_points(rotate_ring(closed, cand.point));
@@ -136,8 +137,8 @@ std::optional<LeadChoice> choose(const intake::Contour& contour, std::span<const
             const auto [clear, gap] = test(lead_geometry(s0, s1, nrm, lin, option.mode, angle));
             if (!clear) continue;
             const double L1 = std::max(Lin, 1e-06);
-            const double score = cand.quality + 2.0 * (lin / Lin) + (arc ? 0.5 : 0.0) +
-                                 0.5 * std::min(1.0, gap / L1) - 0.001 * (s0.y + 0.01 * s0.x);
+            const double score = cand.quality + 2.0 * (lin / Lin) + (arc ? 0.5 : 0.0) + 0.5 * std::min(1.0, gap / L1) -
+                                 0.001 * (s0.y + 0.01 * s0.x);
             if (!best || score > best->score) best = Best{score, s0, cand.kind, option.mode, lin, gap};
             break;
         }

@@ -14,8 +14,7 @@ Pt _unit(double dx, double dy) {
 
 Points ring_points(std::span<const Pt> coords) {
     Points pts(coords.begin(), coords.end());
-    if (pts.size() > 1 && std::hypot(pts.front().x - pts.back().x, pts.front().y - pts.back().y) < 1e-9)
-        pts.pop_back();
+    if (pts.size() > 1 && std::hypot(pts.front().x - pts.back().x, pts.front().y - pts.back().y) < 1e-9) pts.pop_back();
     return pts;
 }
 

@@ -90,12 +90,13 @@ std::optional<std::pair<std::int64_t, Override>> read_change(const Json& change,
 }  // namespace
 
 std::string arvix_prompt(const std::vector<Json>& rows, double thickness) {
-    std::string text = "Plasma cutting " + base::format_fixed(thickness, 4) +
-                       " in plate. For each cut below I picked a lead-in / lead-out.\n"
-                       "Review them like an experienced plasma operator. Reply with ONLY a JSON array of the cuts you would\n"
-                       "change, e.g. [{\"id\": 3, \"mode\": \"straight\", \"lead_in\": 0.12, \"lead_out\": 0.04, \"why\": \"...\"}].\n"
-                       "mode is arc, straight, center (holes only) or none. Lengths in inches, 0 to 0.5. Reply [] if all are fine.\n"
-                       "Cuts:";
+    std::string text =
+        "Plasma cutting " + base::format_fixed(thickness, 4) +
+        " in plate. For each cut below I picked a lead-in / lead-out.\n"
+        "Review them like an experienced plasma operator. Reply with ONLY a JSON array of the cuts you would\n"
+        "change, e.g. [{\"id\": 3, \"mode\": \"straight\", \"lead_in\": 0.12, \"lead_out\": 0.04, \"why\": \"...\"}].\n"
+        "mode is arc, straight, center (holes only) or none. Lengths in inches, 0 to 0.5. Reply [] if all are fine.\n"
+        "Cuts:";
     for (const Json& row : rows) text += "\n" + base::json_dumps_compact(row);
     return text;
 }
@@ -122,7 +123,8 @@ ReviewResult parse_arvix(const std::string& text, const std::set<std::int64_t>& 
     }
     if (!changes.is_array()) return result;
     for (const Json& change : changes)
-        if (auto accepted = read_change(change, ids, is_hole_by_id)) result.overrides[accepted->first] = std::move(accepted->second);
+        if (auto accepted = read_change(change, ids, is_hole_by_id))
+            result.overrides[accepted->first] = std::move(accepted->second);
     return result;
 }
 

@@ -29,8 +29,8 @@ struct LeadSettings {
     std::optional<base::Box> sheet;
 
     // The stored keys, in order; `sheet` is not among them.
-    static constexpr std::array<std::string_view, 10> KEYS{"out_type", "out_in",   "out_out", "in_type",
-                                                           "in_in",    "in_out",   "angle",   "center_pierce_below",
+    static constexpr std::array<std::string_view, 10> KEYS{"out_type",  "out_in", "out_out", "in_type",
+                                                           "in_in",     "in_out", "angle",   "center_pierce_below",
                                                            "fit_holes", "ai"};
 
     // The ten KEYS with the values as held, unconverted.

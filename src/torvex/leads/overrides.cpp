@@ -25,7 +25,8 @@ bool falsy(const Override& v) {
     if (v.is_null()) return true;
     if (v.is_boolean()) return !v.get<bool>();
     if (v.is_number()) return v.get<double>() == 0.0;
-    if (v.is_string() || v.is_array() || v.is_object()) return v.empty() || (v.is_string() && v.get<std::string>().empty());
+    if (v.is_string() || v.is_array() || v.is_object())
+        return v.empty() || (v.is_string() && v.get<std::string>().empty());
     return false;
 }
 
@@ -58,11 +59,13 @@ Override clean_override(const Override& d) {
     if (d.is_object() && d.contains("entry_rel") && !falsy(d["entry_rel"])) {
         const Override& rel = d["entry_rel"];
         if (!rel.is_array() || rel.size() < 2) throw base::ValueError("entry_rel needs two numbers");
-        out["entry_rel"] = {base::py_round(to_float(rel[0], "entry_rel"), 6), base::py_round(to_float(rel[1], "entry_rel"), 6)};
+        out["entry_rel"] = {base::py_round(to_float(rel[0], "entry_rel"), 6),
+                            base::py_round(to_float(rel[1], "entry_rel"), 6)};
     }
     for (const char* key : {"cx", "cy", "area"})
         if (has(key)) out[key] = to_float(d[key], key);
-    if (d.is_object() && d.contains("note") && !falsy(d["note"])) out["note"] = first_chars(python_text(d["note"]), 300);
+    if (d.is_object() && d.contains("note") && !falsy(d["note"]))
+        out["note"] = first_chars(python_text(d["note"]), 300);
     return out;
 }
 

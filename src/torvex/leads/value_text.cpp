@@ -8,13 +8,13 @@ namespace torvex::leads {
 
 std::string python_text(const nlohmann::ordered_json& v) {
     switch (v.type()) {
-        case nlohmann::ordered_json::value_t::boolean: return v.get<bool>() ? "True" : "False";
-        case nlohmann::ordered_json::value_t::null: return "None";
-        case nlohmann::ordered_json::value_t::number_integer: return std::to_string(v.get<std::int64_t>());
-        case nlohmann::ordered_json::value_t::number_unsigned: return std::to_string(v.get<std::uint64_t>());
-        case nlohmann::ordered_json::value_t::number_float: return base::py_repr(v.get<double>());
-        case nlohmann::ordered_json::value_t::string: return v.get<std::string>();
-        default: return "[" + v.dump() + "]";
+    case nlohmann::ordered_json::value_t::boolean: return v.get<bool>() ? "True" : "False";
+    case nlohmann::ordered_json::value_t::null: return "None";
+    case nlohmann::ordered_json::value_t::number_integer: return std::to_string(v.get<std::int64_t>());
+    case nlohmann::ordered_json::value_t::number_unsigned: return std::to_string(v.get<std::uint64_t>());
+    case nlohmann::ordered_json::value_t::number_float: return base::py_repr(v.get<double>());
+    case nlohmann::ordered_json::value_t::string: return v.get<std::string>();
+    default: return "[" + v.dump() + "]";
     }
 }
 

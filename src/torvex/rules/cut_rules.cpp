@@ -25,7 +25,8 @@ std::string_view strip(std::string_view s) {
 
 std::vector<std::string_view> words_of(std::string_view s) {
     std::vector<std::string_view> words;
-    for (std::size_t at = s.find_first_not_of(BLANKS); at != std::string_view::npos; at = s.find_first_not_of(BLANKS, at)) {
+    for (std::size_t at = s.find_first_not_of(BLANKS); at != std::string_view::npos;
+         at = s.find_first_not_of(BLANKS, at)) {
         const std::size_t end = std::min(s.find_first_of(BLANKS, at), s.size());
         words.push_back(s.substr(at, end - at));
         at = end;
@@ -97,7 +98,8 @@ std::optional<double> number_value(std::string_view text) {
     if (slash == std::string_view::npos) return base::try_parse_decimal(text);
     const std::size_t hyphen = body.substr(0, slash).find('-');
     const std::string_view whole = hyphen == std::string_view::npos ? std::string_view("0") : body.substr(0, hyphen);
-    const std::string_view num = hyphen == std::string_view::npos ? body.substr(0, slash) : body.substr(hyphen + 1, slash - hyphen - 1);
+    const std::string_view num =
+        hyphen == std::string_view::npos ? body.substr(0, slash) : body.substr(hyphen + 1, slash - hyphen - 1);
     const std::optional<double> value = mixed_value(whole, num, body.substr(slash + 1));
     if (!value) return std::nullopt;
     return negative ? -*value : *value;

@@ -27,8 +27,8 @@ inline constexpr std::array<std::string_view, 2> BRIDGE_LAYER_PREFIXES{"BRIDGE",
 inline constexpr std::array<std::string_view, 9> ANNOTATION_LAYER_PREFIXES{
     "MOTION_MARKER", "ESTOP", "E_STOP", "E-STOP", "MARKER", "NOTE", "TEXT", "DIM", "ANNOT"};
 // Cut along the line rather than as closed profiles.
-inline constexpr std::array<std::string_view, 8> ONLINE_LAYER_PREFIXES{
-    "ON_LINE", "ONLINE", "ON-LINE", "SCRIBE", "ETCH", "MARK", "ENGRAVE", "CENTER"};
+inline constexpr std::array<std::string_view, 8> ONLINE_LAYER_PREFIXES{"ON_LINE", "ONLINE", "ON-LINE", "SCRIBE",
+                                                                       "ETCH",    "MARK",   "ENGRAVE", "CENTER"};
 // Marking passes.
 inline constexpr std::array<std::string_view, 5> MARKING_LAYER_PREFIXES{"SCRIBE", "ETCH", "ENGRAVE", "MARK", "CENTER"};
 // Drill and spot marks.

@@ -54,7 +54,8 @@ ContourRefs _optimize_order(const ContourRefs& contours) {
     for (std::size_t i = 0; i < base.size();) {
         std::size_t j = i;
         while (j < base.size() && _tier(*base[j]) == _tier(*base[i])) ++j;
-        const ContourRefs tier(base.begin() + static_cast<std::ptrdiff_t>(i), base.begin() + static_cast<std::ptrdiff_t>(j));
+        const ContourRefs tier(base.begin() + static_cast<std::ptrdiff_t>(i),
+                               base.begin() + static_cast<std::ptrdiff_t>(j));
         std::optional<base::Pt> start;
         if (!out.empty()) start = position(*out.back());
         for (const intake::Contour* c : _nn_order(tier, start)) out.push_back(c);

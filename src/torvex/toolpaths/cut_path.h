@@ -20,10 +20,10 @@ using Points = std::vector<Pt>;
 inline constexpr std::string_view TOOLPATH_VERSION = "1.0";
 
 struct CutPath {
-    int seq;  // position in the plan, from 1 (provisional until the plan is numbered)
-    int contour_id;  // -1: no contour (open path, drill spot)
-    std::string role;  // OUTSIDE, INSIDE, ISLAND, HOLE_IN_ISLAND, ON_LINE, MARK, DRILL
-    int depth;         // -1: no contour
+    int seq;                // position in the plan, from 1 (provisional until the plan is numbered)
+    int contour_id;         // -1: no contour (open path, drill spot)
+    std::string role;       // OUTSIDE, INSIDE, ISLAND, HOLE_IN_ISLAND, ON_LINE, MARK, DRILL
+    int depth;              // -1: no contour
     std::string kerf_side;  // "outside", "inside" or "on-line"
     // Torch-on runs in order: one closed list for an unbridged cut, one per
     // piece between bridges, the centre twice for a drill spot.
@@ -31,10 +31,10 @@ struct CutPath {
     bool closed;
     double length;  // of segments, leads and bridge gaps not included
     bool bridged = false;
-    Points lead_in{};   // pierce point first, ends on the cut start
-    Points lead_out{};  // starts on the cut start, runs into the scrap
+    Points lead_in{};                // pierce point first, ends on the cut start
+    Points lead_out{};               // starts on the cut start, runs into the scrap
     std::string lead_type = "none";  // "arc", "straight", "center" or "none"
-    std::string lead_source{};         // "ai", "manual", "arvix"; empty: plain settings
+    std::string lead_source{};       // "ai", "manual", "arvix"; empty: plain settings
     std::string lead_reason{};
     double feed_factor = 1.0;
     bool mark = false;

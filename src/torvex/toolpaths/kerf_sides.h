@@ -44,7 +44,8 @@ int apply_kerf_overrides(check::Analysis& analysis, const std::vector<SideOverri
 // or unknown: by depth); the drawn ring itself for "on-line" or a zero kerf.
 // Mitred corners (limit 2.0); empty when the offset vanishes, several when
 // it falls apart.
-std::vector<geos::Geometry> _offset_centerline(const intake::Contour& contour, double half, const std::string& side = "");
+std::vector<geos::Geometry> _offset_centerline(const intake::Contour& contour, double half,
+                                               const std::string& side = "");
 
 // The point lists of the lines in g, in member order; other kinds skipped.
 std::vector<Points> _coords(const geos::GeomRef& g);

@@ -94,8 +94,8 @@ std::optional<LeadChoice> _lead_choice(const intake::Contour& c, const Points& r
     std::optional<LeadChoice> pick;
     if (L.ai || mode == "auto") {
         try {
-            pick = leads::choose(c, ring, is_hole, ctx, rules ? rules->thickness : 0.1345, L.center_pierce_below,
-                                 L.angle);
+            pick =
+                leads::choose(c, ring, is_hole, ctx, rules ? rules->thickness : 0.1345, L.center_pierce_below, L.angle);
         } catch (const geos::GeosError&) {
             pick.reset();  // a cut GEOS cannot place gets the plain settings
         } catch (const base::ValueError&) {

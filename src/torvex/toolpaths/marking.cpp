@@ -54,7 +54,8 @@ std::vector<CutPath> drill_spots(const std::vector<intake::DrillMark>& marks) {
         std::size_t best = 0;
         double best_d = 0.0;
         for (std::size_t i = 0; i < remaining.size(); ++i) {
-            const double d = (remaining[i].x - cur.x) * (remaining[i].x - cur.x) + (remaining[i].y - cur.y) * (remaining[i].y - cur.y);
+            const double d = (remaining[i].x - cur.x) * (remaining[i].x - cur.x) +
+                             (remaining[i].y - cur.y) * (remaining[i].y - cur.y);
             if (i == 0 || d < best_d) {
                 best = i;
                 best_d = d;

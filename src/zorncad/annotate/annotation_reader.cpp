@@ -31,8 +31,7 @@ geom::MutableEntityPtr read_annotation_record(const geom::Record& d) {
             geom::Pt p0 = geom::record_point(d, "p0");
             geom::Pt p1 = geom::record_point(d, "p1");
             geom::Pt pos = geom::record_point(d, "pos");
-            return std::make_shared<Dim>(std::move(k), p0, p1, pos,
-                                         geom::record_text_or(d, "layer", DIM_LAYER));
+            return std::make_shared<Dim>(std::move(k), p0, p1, pos, geom::record_text_or(d, "layer", DIM_LAYER));
         }
         if (t == "image") {
             std::string path = geom::record_text(d, "path");
@@ -49,8 +48,6 @@ geom::MutableEntityPtr read_annotation_record(const geom::Record& d) {
     return previous ? previous(d) : geom::read_entity_record(d);
 }
 
-bool is_annotation(const geom::Entity* e) {
-    return e != nullptr && (e->is<Dim>() || e->is<Underlay>());
-}
+bool is_annotation(const geom::Entity* e) { return e != nullptr && (e->is<Dim>() || e->is<Underlay>()); }
 
 }  // namespace zorncad::annotate

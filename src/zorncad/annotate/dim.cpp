@@ -115,9 +115,7 @@ geom::MutableEntityPtr Dim::transformed(const geom::Affine& M) const {
     return image;
 }
 
-std::vector<Grip> Dim::grips() const {
-    return {{p0, "d0"}, {p1, "d1"}, {pos, "dpos"}};
-}
+std::vector<Grip> Dim::grips() const { return {{p0, "d0"}, {p1, "d1"}, {pos, "dpos"}}; }
 
 std::shared_ptr<Dim> Dim::with_grip(std::string_view key, Pt p, Pt /*base*/) const {
     auto moved = std::make_shared<Dim>(dkind, p0, p1, pos, layer);

@@ -7,10 +7,9 @@ namespace zorncad::annotate {
 
 using geom::Pt;
 
-Underlay::Underlay(std::string image_path, double x0, double y0, double width, double height,
-                   double alpha, std::string layer)
-    : Entity(std::move(layer)), path(std::move(image_path)), x(x0), y(y0), w(width), h(height),
-      opacity(alpha) {
+Underlay::Underlay(std::string image_path, double x0, double y0, double width, double height, double alpha,
+                   std::string layer)
+    : Entity(std::move(layer)), path(std::move(image_path)), x(x0), y(y0), w(width), h(height), opacity(alpha) {
     cut = "online";
 }
 

@@ -18,12 +18,12 @@ public:
     std::string path;  // image file, kept as given; nothing checks it here
     double x = 0.0;    // lower-left corner (inches, Y up)
     double y = 0.0;
-    double w = 0.0;    // width and height (inches)
+    double w = 0.0;  // width and height (inches)
     double h = 0.0;
     double opacity = 0.5;
 
-    Underlay(std::string image_path, double x0, double y0, double width, double height,
-             double alpha = 0.5, std::string layer = std::string(REF_LAYER));
+    Underlay(std::string image_path, double x0, double y0, double width, double height, double alpha = 0.5,
+             std::string layer = std::string(REF_LAYER));
 
     geom::EntityType type() const override { return TYPE; }
     std::string_view kind() const override { return "Image"; }

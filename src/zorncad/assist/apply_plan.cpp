@@ -33,8 +33,8 @@ std::optional<std::string> join_open(document::Document& doc, const IssueRecord&
     std::size_t closed = 0;
     for (const auto& p : joined.result) closed += p->closed ? 1 : 0;
     doc.replace(joined.consumed, as_entities(joined.result), false);
-    return "joined " + n(joined.consumed.size()) + " open piece(s) into " + n(joined.result.size()) + " (" +
-           n(closed) + " closed)";
+    return "joined " + n(joined.consumed.size()) + " open piece(s) into " + n(joined.result.size()) + " (" + n(closed) +
+           " closed)";
 }
 
 std::optional<std::string> weld_overlaps(document::Document& doc, const IssueRecord& iss) {
@@ -68,8 +68,7 @@ std::optional<std::string> bridge_islands(document::Document& doc, const FixPlan
                                                                  : direction_value->dump();
     const bool both = plan_flag(plan, "bridge_both", true);
     const bool stencil = plan_flag(plan, "stencil");
-    const std::optional<double> width =
-        width_value == plan.end() ? BRIDGE_WIDTH_DEFAULT : plan_number(*width_value);
+    const std::optional<double> width = width_value == plan.end() ? BRIDGE_WIDTH_DEFAULT : plan_number(*width_value);
     int bridges = 0;
     for (const auto& [layer, group] : bridge_groups(doc)) {
         const auto [islands, kind] = island_count(group);

@@ -133,8 +133,7 @@ std::vector<std::pair<QByteArray, QByteArray>> auth_headers(const ArvixConfig& c
 bool key_needs_consent(const ArvixConfig& cfg) {
     if (cfg.api_key.isEmpty()) return false;
     const QUrl url(base_url(cfg.server));
-    return url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0 &&
-           !net::is_loopback_host(url.host());
+    return url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0 && !net::is_loopback_host(url.host());
 }
 
 std::string chat_request_body(const std::string& summary_text, const QString& note, const ArvixConfig& cfg) {
@@ -145,8 +144,8 @@ std::string chat_request_body(const std::string& summary_text, const QString& no
     body["model"] = cfg.model.toStdString();
     body["temperature"] = 0.2;
     body["stream"] = false;
-    body["messages"] = json::array({json{{"role", "system"}, {"content", AI_SYSTEM}},
-                                    json{{"role", "user"}, {"content", user}}});
+    body["messages"] =
+        json::array({json{{"role", "system"}, {"content", AI_SYSTEM}}, json{{"role", "user"}, {"content", user}}});
     return body.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
@@ -177,13 +176,14 @@ std::optional<FixPlan> parse_plan(const std::string& text) {
     FixPlan plan = FixPlan::object();
     for (std::string_view key : FIXES) plan[std::string(key)] = plan_flag(reply, key);
     const auto width_value = reply.find("bridge_width");
-    double width = width_value == reply.end() ? BRIDGE_WIDTH_DEFAULT
-                                              : plan_number(*width_value).value_or(BRIDGE_WIDTH_DEFAULT);
+    double width =
+        width_value == reply.end() ? BRIDGE_WIDTH_DEFAULT : plan_number(*width_value).value_or(BRIDGE_WIDTH_DEFAULT);
     width = std::isnan(width) ? 0.03 : std::min(std::max(0.03, width), 0.5);
     plan["bridge_width"] = width;
     const auto direction = reply.find("bridge_direction");
-    const bool horizontal = direction != reply.end() && direction->is_string() &&
-                            QString::fromStdString(direction->get<std::string>()).toLower().startsWith(QLatin1Char('h'));
+    const bool horizontal =
+        direction != reply.end() && direction->is_string() &&
+        QString::fromStdString(direction->get<std::string>()).toLower().startsWith(QLatin1Char('h'));
     plan["bridge_direction"] = horizontal ? "horizontal" : "vertical";
     plan["bridge_both"] = plan_flag(reply, "bridge_both", true);
     plan["stencil"] = plan_flag(reply, "stencil");
@@ -207,8 +207,9 @@ QString explain_error(const net::HttpError& error, const ArvixConfig& cfg, const
                QStringLiteral(": check the server is on, the IP, and the firewall.");
     case net::ErrorKind::ConnectFailure:
         return QStringLiteral("Nothing is answering at ") + server +
-               QStringLiteral(". On the server check 'systemctl status ollama' and that Ollama listens on the "
-                              "network (OLLAMA_HOST=0.0.0.0).");
+               QStringLiteral(
+                   ". On the server check 'systemctl status ollama' and that Ollama listens on the "
+                   "network (OLLAMA_HOST=0.0.0.0).");
     case net::ErrorKind::HttpStatus: {
         const int status = error.status();
         if (status == 401 || status == 403) return server + QStringLiteral(" wants an API key - put it in SETTINGS.");

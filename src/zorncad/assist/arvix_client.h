@@ -35,7 +35,7 @@ inline constexpr int ANSWER_SHOWN_CHARS = 300;
 inline constexpr int EXPLAIN_CHARS = 800;
 
 struct ArvixConfig {
-    QString server;   // as the user typed it; base_url() completes it
+    QString server;  // as the user typed it; base_url() completes it
     QString model;
     QString api_key;  // empty: none
     bool enabled = true;

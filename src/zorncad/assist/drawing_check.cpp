@@ -19,7 +19,8 @@ namespace {
 constexpr double ROUND_CENTRE_TOL = 0.0001;
 
 bool skipped_layer(std::string_view layer) {
-    const std::string upper = QString::fromUtf8(layer.data(), static_cast<qsizetype>(layer.size())).toUpper().toStdString();
+    const std::string upper =
+        QString::fromUtf8(layer.data(), static_cast<qsizetype>(layer.size())).toUpper().toStdString();
     for (std::string_view prefix : SKIP_LAYERS) {
         if (upper.starts_with(prefix)) return true;
     }

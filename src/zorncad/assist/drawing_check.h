@@ -22,8 +22,8 @@ using geom::EntityPtr;
 inline constexpr std::array<std::string_view, 5> SKIP_LAYERS = {"MARK", "DRILL", "REFERENCE", "DIMS", "DEFPOINTS"};
 
 // Shared defaults of the check, the summary and the fixes.
-inline constexpr double MIN_HOLE_DEFAULT = 0.135;     // smallest hole that cuts clean
-inline constexpr double GAP_TOL_DEFAULT = 0.01;       // gap for joining open ends
+inline constexpr double MIN_HOLE_DEFAULT = 0.135;  // smallest hole that cuts clean
+inline constexpr double GAP_TOL_DEFAULT = 0.01;    // gap for joining open ends
 inline constexpr double BRIDGE_WIDTH_DEFAULT = 0.125;
 inline constexpr std::string_view BRIDGE_DIRECTION_DEFAULT = "vertical";
 // An examined entity shorter than this is a speck.
@@ -62,6 +62,6 @@ LayerGroups bridge_groups(const document::Document& doc);
 // region reads: "union" (plate with cut-outs) or "subtract" (stencil);
 // (0, nothing) without a region or when the count fails.
 std::pair<int, std::optional<std::string>> island_count(const std::vector<EntityPtr>& group,
-                                                         double width = BRIDGE_WIDTH_DEFAULT);
+                                                        double width = BRIDGE_WIDTH_DEFAULT);
 
 }  // namespace zorncad::assist

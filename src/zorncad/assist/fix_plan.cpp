@@ -72,15 +72,13 @@ std::string summary(const IssueRecord& iss, std::string_view units, double ufac,
         if (!size_list.empty()) size_list += ", ";
         size_list += shown_length(s, units, ufac);
     }
-    std::string round_line = "round holes smaller than " + shown_length(min_hole, units, ufac) + ": " +
-                             count(iss.small_round.size());
+    std::string round_line =
+        "round holes smaller than " + shown_length(min_hole, units, ufac) + ": " + count(iss.small_round.size());
     if (!size_list.empty()) round_line += " (sizes: " + size_list + ")";
-    return std::to_string(iss.entities) + " cut shapes checked.\n" +
-           "tiny specks: " + count(iss.tiny.size()) + "\n" +
+    return std::to_string(iss.entities) + " cut shapes checked.\n" + "tiny specks: " + count(iss.tiny.size()) + "\n" +
            "duplicate shapes (double cuts): " + count(iss.dup.size()) + "\n" +
            "open contours: " + count(iss.open.size()) + "\n" +
-           "overlapping closed shapes: " + count(iss.overlap.size()) + "\n" +
-           round_line + "\n" +
+           "overlapping closed shapes: " + count(iss.overlap.size()) + "\n" + round_line + "\n" +
            "other small closed shapes: " + count(iss.small_other.size()) + "\n" +
            "islands that would fall out (bridges needed): " + std::to_string(iss.islands) + "\n" +
            "if this is a STENCIL (shapes cut out of the sheet, no border): " + std::to_string(iss.stencil_islands) +

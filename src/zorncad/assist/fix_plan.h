@@ -18,16 +18,12 @@ namespace zorncad::assist {
 using FixPlan = nlohmann::ordered_json;
 
 // The fix keys in the order the window shows them and the fixes run.
-inline constexpr std::array<std::string_view, 6> FIXES = {"delete_tiny",       "delete_duplicates", "join",
-                                                          "weld",              "drill_small_holes", "bridge"};
+inline constexpr std::array<std::string_view, 6> FIXES = {"delete_tiny", "delete_duplicates", "join",
+                                                          "weld",        "drill_small_holes", "bridge"};
 // The tick-box label of each fix, in the order of FIXES.
 inline constexpr std::array<std::string_view, 6> LABELS = {
-    "Delete tiny specks",
-    "Delete duplicate shapes (double cuts)",
-    "Join open ends",
-    "Weld overlapping shapes",
-    "Holes too small to cut clean -> drill marks",
-    "Bridge islands that would fall out",
+    "Delete tiny specks",      "Delete duplicate shapes (double cuts)",       "Join open ends",
+    "Weld overlapping shapes", "Holes too small to cut clean -> drill marks", "Bridge islands that would fall out",
 };
 
 // JSON truthiness: false, null, 0, "", [] and {} are false, all else true.

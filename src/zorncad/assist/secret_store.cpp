@@ -119,9 +119,9 @@ bool KeyringSecretStore::write(const QString& name, const QString& secret) {
 }
 
 SecretStore& default_secret_store() {
-    static KeyringSecretStore store(QStringLiteral("Halvane Torvane"),
-                                    QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-                                        QStringLiteral("/Halvane/secrets"));
+    static KeyringSecretStore store(
+        QStringLiteral("Halvane Torvane"),
+        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/Halvane/secrets"));
     return store;
 }
 

@@ -13,7 +13,7 @@
 namespace zorncad::canvas {
 
 SnapSwitches::SnapSwitches()
-    : items_{{"end", true},  {"mid", true},     {"center", true}, {"quad", true}, {"int", true},
+    : items_{{"end", true},      {"mid", true},    {"center", true}, {"quad", true}, {"int", true},
              {"nearest", false}, {"insert", true}, {"perp", true},   {"tan", true}} {}
 
 bool SnapSwitches::on(std::string_view kind) const {

@@ -59,9 +59,9 @@ public:
     document::Document& doc;
 
     // --- view (inches <-> pixels) ---
-    double scale = 12.0;  // pixels per inch
-    double ox = 80.0;     // screen x of world x = 0
-    double oy = 600.0;    // screen y of world y = 0
+    double scale = 12.0;     // pixels per inch
+    double ox = 80.0;        // screen x of world x = 0
+    double oy = 600.0;       // screen y of world y = 0
     double grid_step = 0.0;  // fixed minor grid step in display units; 0: automatic
 
     // --- cursor and interaction state (nothing while idle) ---
@@ -98,7 +98,7 @@ public:
     std::map<std::string, nlohmann::json> opts;  // tool NAME -> {option key: value}
     std::vector<std::string> sel;                // selected ids, in selection order
     std::vector<nlohmann::ordered_json> clipboard;
-    std::map<std::string, QColor> cut_colors;    // "inside", "outside", "online"
+    std::map<std::string, QColor> cut_colors;  // "inside", "outside", "online"
 
     // --- caches (cleared by the document hook) ---
     std::optional<QPainterPath> _fill_cache;
@@ -321,7 +321,7 @@ private:
     std::optional<LayerState> layer_state_;
     // Parallel painting of the drawing layer's bands.
     std::unique_ptr<BandPainter> bands_;
-    std::uint64_t doc_version_ = 0;  // counts document changes
+    std::uint64_t doc_version_ = 0;       // counts document changes
     std::set<std::string> paint_errors_;  // paint failures already reported
 };
 

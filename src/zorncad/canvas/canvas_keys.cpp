@@ -25,10 +25,8 @@ bool printable(const QString& text) {
         case QChar::Other_NotAssigned:
         case QChar::Separator_Space:
         case QChar::Separator_Line:
-        case QChar::Separator_Paragraph:
-            return false;
-        default:
-            break;
+        case QChar::Separator_Paragraph: return false;
+        default: break;
         }
     }
     return true;
@@ -47,10 +45,8 @@ void Canvas::key_press(QKeyEvent* ev) {
         return;
     }
     if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
-        if (tool)
-            enter();
-        else if (host_ != nullptr)
-            host_->repeat_last();
+        if (tool) enter();
+        else if (host_ != nullptr) host_->repeat_last();
         return;
     }
     if (key == Qt::Key_Delete && !tool) {

@@ -45,7 +45,8 @@ void Canvas::draw_drill_labels(QPainter& qp) const {
     for (const geom::Circle* m : marks) {
         if (m->r * scale < DRILL_LABEL_MIN_PX) continue;
         const double d = 2 * m->r;
-        const QString text = QStringLiteral("\u00d8") + QString::fromStdString(inch ? base::format_inch_fraction(d) : fmt(d));
+        const QString text =
+            QStringLiteral("\u00d8") + QString::fromStdString(inch ? base::format_inch_fraction(d) : fmt(d));
         const QPointF anchor = w2s({m->c.x + 0.72 * m->r, m->c.y + 0.72 * m->r});
         const QRectF box(anchor.x() + 3, anchor.y() - 15, 7.0 * text.size() + 8, 15);
         qp.fillRect(box, DRILL_LABEL_BOX);

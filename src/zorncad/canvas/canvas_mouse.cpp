@@ -63,10 +63,8 @@ void Canvas::press(QMouseEvent* ev) {
         return;
     }
     if (ev->button() == Qt::RightButton) {
-        if (tool)
-            enter();
-        else
-            context_menu(ev->globalPosition().toPoint());
+        if (tool) enter();
+        else context_menu(ev->globalPosition().toPoint());
         return;
     }
     if (ev->button() != Qt::LeftButton) return;
@@ -90,10 +88,8 @@ void Canvas::press(QMouseEvent* ev) {
     if (h) {
         if (shift) {
             std::vector<std::string> ids = sel;
-            if (contains(ids, h->id))
-                std::erase(ids, h->id);
-            else
-                ids.push_back(h->id);
+            if (contains(ids, h->id)) std::erase(ids, h->id);
+            else ids.push_back(h->id);
             set_selection(ids);
         } else if (!tool && contains(sel, h->id)) {
             prepare_move();

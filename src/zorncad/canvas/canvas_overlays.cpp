@@ -123,7 +123,9 @@ void Canvas::draw_grips(QPainter& qp) const {
         const QPointF s = w2s(g.pt);
         const bool hot = hovered && hovered->ent == g.ent && hovered->key == g.key;
         const bool diamond = diamond_grip(g.key);
-        const QColor fill = hot ? QColor(0xff, 0x7a, 0x1a) : diamond ? QColor(0x7f, 0xd0, 0xff) : QColor(0x3f, 0xa9, 0xff);
+        const QColor fill = hot       ? QColor(0xff, 0x7a, 0x1a)
+                            : diamond ? QColor(0x7f, 0xd0, 0xff)
+                                      : QColor(0x3f, 0xa9, 0xff);
         const double h = hot ? 5 : 4;
         if (diamond) {
             qp.setBrush(fill);
@@ -171,8 +173,7 @@ void Canvas::draw_dimensions(QPainter& qp) const {
             qp.drawLine(QPointF(a.x(), y), QPointF(z.x(), y));
             _arrowhead(qp, QPointF(a.x(), y), 1, 0);
             _arrowhead(qp, QPointF(z.x(), y), -1, 0);
-            const std::string text =
-                circle != nullptr ? "\u00d8 " + fmt(2 * circle->r) : fmt(b.x1 - b.x0);
+            const std::string text = circle != nullptr ? "\u00d8 " + fmt(2 * circle->r) : fmt(b.x1 - b.x0);
             _dim_text(qp, QPointF((a.x() + z.x()) / 2, y - 2), QString::fromStdString(text), colour);
         }
         if (z.y() - a.y() > 12 && circle == nullptr) {

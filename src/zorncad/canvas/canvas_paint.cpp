@@ -77,10 +77,10 @@ const QImage& Canvas::backdrop(const geom::Box& vis, qreal dpr, const std::strin
     // Everything below the drawing depends only on the view, the size, the
     // sheet, the grid switches, the unit and the underlays; the cursor moves
     // repaint far more often than any of them changes.
-    auto key = std::make_pair(std::vector<double>{scale, ox, oy, double(width()), double(height()), dpr,
-                                                  doc.sheet.width, doc.sheet.height, double(show_sheet),
-                                                  double(grid_on), grid_step, ufac(), double(doc_version_)},
-                              layers);
+    auto key = std::make_pair(
+        std::vector<double>{scale, ox, oy, double(width()), double(height()), dpr, doc.sheet.width, doc.sheet.height,
+                            double(show_sheet), double(grid_on), grid_step, ufac(), double(doc_version_)},
+        layers);
     if (backdrop_key_ && *backdrop_key_ == key && !backdrop_.isNull()) return backdrop_;
     backdrop_ = QImage((QSizeF(size()) * dpr).toSize(), QImage::Format_RGB32);
     backdrop_.setDevicePixelRatio(dpr);
@@ -135,14 +135,12 @@ void Canvas::paint_grid(QPainter& qp, const geom::Box& vis) const {
     {
         QPainter on_row(&row);
         on_row.setRenderHint(QPainter::Antialiasing, true);
-        lines(on_row, vis.x0, vis.x1, [&](QPainter& on, double off) {
-            on.drawLine(QPointF(ox + off, -1), QPointF(ox + off, 2));
-        });
+        lines(on_row, vis.x0, vis.x1,
+              [&](QPainter& on, double off) { on.drawLine(QPointF(ox + off, -1), QPointF(ox + off, 2)); });
     }
     qp.drawImage(QRectF(0, 0, width(), height()), row);
-    lines(qp, vis.y0, vis.y1, [&](QPainter& on, double off) {
-        on.drawLine(QPointF(0, oy - off), QPointF(width(), oy - off));
-    });
+    lines(qp, vis.y0, vis.y1,
+          [&](QPainter& on, double off) { on.drawLine(QPointF(0, oy - off), QPointF(width(), oy - off)); });
 }
 
 void Canvas::paint_underlays(QPainter& qp) const {
@@ -249,9 +247,9 @@ void Canvas::paint_polar_ray(QPainter& qp) const {
     font.setPointSize(8);
     qp.setFont(font);
     const QPointF c = w2s(cur_w);
-    qp.drawText(QPointF(c.x() + 14, c.y() - 10),
-                QStringLiteral("Polar ") + QString::fromStdString(base::format_fixed(polar_hit->angle, 0)) +
-                    QStringLiteral("\u00b0"));
+    qp.drawText(QPointF(c.x() + 14, c.y() - 10), QStringLiteral("Polar ") +
+                                                     QString::fromStdString(base::format_fixed(polar_hit->angle, 0)) +
+                                                     QStringLiteral("\u00b0"));
 }
 
 void Canvas::paint_window(QPainter& qp) const {

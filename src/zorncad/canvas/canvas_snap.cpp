@@ -123,21 +123,17 @@ std::optional<SnapHit> Canvas::find_snap(Pt wp) {
     }
 
     if (cands.empty()) return std::nullopt;
-    std::stable_sort(cands.begin(), cands.end(), [](const Candidate& a, const Candidate& b) {
-        return a.pri != b.pri ? a.pri < b.pri : a.d < b.d;
-    });
+    std::stable_sort(cands.begin(), cands.end(),
+                     [](const Candidate& a, const Candidate& b) { return a.pri != b.pri ? a.pri < b.pri : a.d < b.d; });
     return SnapHit{cands.front().p, cands.front().kind};
 }
 
 Pt Canvas::apply_constraints(Pt wp, bool raw_snap) {
     const std::optional<SnapHit> snap = raw_snap ? find_snap(wp) : std::nullopt;
     std::optional<Pt> base;
-    if (tool)
-        base = tool->anchor();
-    else if (drag)
-        base = drag->base;
-    else if (grip_drag)
-        base = grip_drag->base;
+    if (tool) base = tool->anchor();
+    else if (drag) base = drag->base;
+    else if (grip_drag) base = grip_drag->base;
     polar_hit.reset();
     if (snap) {
         snap_hit = snap;
@@ -174,10 +170,8 @@ Pt Canvas::apply_constraints(Pt wp, bool raw_snap) {
     if (grid_snap) {
         const double g = grid_spacing().first;
         p = {std::nearbyint(p.x / g) * g, std::nearbyint(p.y / g) * g};
-        if (grid_on)
-            snap_hit = SnapHit{p, "grid"};
-        else
-            snap_hit.reset();
+        if (grid_on) snap_hit = SnapHit{p, "grid"};
+        else snap_hit.reset();
     }
     return p;
 }

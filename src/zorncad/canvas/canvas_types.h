@@ -49,8 +49,8 @@ struct PanStart {
 
 // A window selection in progress.
 struct WinStart {
-    QPointF s;    // press, screen pixels
-    Pt w;         // press, world
+    QPointF s;  // press, screen pixels
+    Pt w;       // press, world
     bool shift = false;
 };
 

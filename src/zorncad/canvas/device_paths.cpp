@@ -42,8 +42,7 @@ void DeviceFlattener::add(const geom::Path& path, Polylines& out) {
     for (const geom::Seg& seg : path.segs) {
         if (const auto* l = std::get_if<geom::LineSeg>(&seg))
             line_to(l->p1, out);  // from wherever the path stands, as a painter path draws
-        else
-            arc(std::get<geom::ArcSeg>(seg), out);
+        else arc(std::get<geom::ArcSeg>(seg), out);
     }
     end_path(path.closed, first, runs_before, out);
 }
@@ -65,10 +64,8 @@ void DeviceFlattener::add_polyline(const std::vector<geom::Pt>& pts, const std::
             continue;
         }
         const geom::Seg seg = geom::ArcSeg::from_bulge(a, b, bulge);
-        if (const auto* l = std::get_if<geom::LineSeg>(&seg))
-            line_to(l->p1, out);
-        else
-            arc(std::get<geom::ArcSeg>(seg), out);
+        if (const auto* l = std::get_if<geom::LineSeg>(&seg)) line_to(l->p1, out);
+        else arc(std::get<geom::ArcSeg>(seg), out);
     }
     end_path(closed, pts[0], runs_before, out);
 }

@@ -20,8 +20,8 @@ bool finite_box(const geom::Box& b) {
 // The query grown by a relative hair, so that the exact tests of the callers
 // (which pad with their own rounding) never see a candidate go missing.
 geom::Box widened(const geom::Box& q) {
-    const double hair = 1e-9 * (1.0 + std::max({std::fabs(q.x0), std::fabs(q.y0), std::fabs(q.x1),
-                                                std::fabs(q.y1), q.x1 - q.x0, q.y1 - q.y0}));
+    const double hair = 1e-9 * (1.0 + std::max({std::fabs(q.x0), std::fabs(q.y0), std::fabs(q.x1), std::fabs(q.y1),
+                                                q.x1 - q.x0, q.y1 - q.y0}));
     return {q.x0 - hair, q.y0 - hair, q.x1 + hair, q.y1 + hair};
 }
 
@@ -51,12 +51,9 @@ EntityIndex::EntityIndex(const std::vector<geom::EntityPtr>& entities) : entitie
         } catch (const std::exception&) {
             continue;  // keeps the empty box, but is not listed as without geometry
         }
-        if (finite_box(boxes_[i]))
-            tree_boxes[i] = boxes_[i];
-        else if (boxes_[i].empty())
-            empty_.push_back(i);
-        else
-            unbounded_.push_back(i);
+        if (finite_box(boxes_[i])) tree_boxes[i] = boxes_[i];
+        else if (boxes_[i].empty()) empty_.push_back(i);
+        else unbounded_.push_back(i);
         const geom::Pt* centre = nullptr;
         if (const auto* c = e->as<geom::Circle>()) centre = &c->c;
         if (const auto* a = e->as<geom::Arc>()) centre = &a->c;

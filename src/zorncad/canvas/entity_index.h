@@ -49,10 +49,10 @@ private:
     std::vector<geom::Box> boxes_;
     std::vector<std::size_t> drills_, dims_, underlays_;
     std::vector<std::size_t> empty_;
-    std::vector<std::size_t> unbounded_;     // boxes with a non-finite side: always candidates
-    std::vector<std::size_t> centre_owner_;  // centre tree slot -> document position
+    std::vector<std::size_t> unbounded_;                             // boxes with a non-finite side: always candidates
+    std::vector<std::size_t> centre_owner_;                          // centre tree slot -> document position
     mutable std::unordered_multimap<std::string, std::size_t> ids_;  // filled on first use
-    std::vector<std::size_t> drill_owner_;   // drill tree slot -> document position
+    std::vector<std::size_t> drill_owner_;                           // drill tree slot -> document position
     double largest_drill_r_ = 0.0;
     std::unique_ptr<geos::StrTree> tree_;
     std::unique_ptr<geos::StrTree> centres_;

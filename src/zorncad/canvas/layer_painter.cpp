@@ -68,10 +68,8 @@ struct StrokeBuffers {
         }
         qp.setPen(pen);
         lines.for_each_solid(joined, [&](const QPointF* p, int n, bool closed) {
-            if (closed && n > 3)
-                qp.drawPolygon(p, n - 1);  // the last point repeats the first
-            else
-                qp.drawPolyline(p, n);
+            if (closed && n > 3) qp.drawPolygon(p, n - 1);  // the last point repeats the first
+            else qp.drawPolyline(p, n);
         });
     }
 
@@ -90,11 +88,7 @@ struct StrokeBuffers {
 };
 
 LayerPainter::LayerPainter(const Canvas& canvas, const CutSideTable* sides, const geom::Box& vis, double dpr)
-    : doc_(canvas.doc),
-      index_(canvas.index()),
-      sides_(sides),
-      view_{canvas.scale, canvas.ox, canvas.oy},
-      dpr_(dpr),
+    : doc_(canvas.doc), index_(canvas.index()), sides_(sides), view_{canvas.scale, canvas.ox, canvas.oy}, dpr_(dpr),
       hover_(canvas.hover.get()) {
     const double pad = canvas.px(CULL_PAD_PX);
     cull_box_ = {vis.x0 - pad, vis.y0 - pad, vis.x1 + pad, vis.y1 + pad};
@@ -194,8 +188,7 @@ void LayerPainter::paint_one(QPainter& qp, std::size_t i, const LayerLook& look,
     // Lines and polylines, the commonest entities, are read without building
     // their segments (unless a kind of their own answers its geometry).
     if (!is_sel && (typeid(e) == typeid(geom::Line) || typeid(e) == typeid(geom::Poly))) {
-        if (const auto* line = e.as<geom::Line>())
-            flattener.add_line(line->p0, line->p1, scratch.lines);
+        if (const auto* line = e.as<geom::Line>()) flattener.add_line(line->p0, line->p1, scratch.lines);
         else if (const auto* poly = e.as<geom::Poly>())
             flattener.add_polyline(poly->pts, poly->bulges, poly->closed, scratch.lines);
         scratch.stroke(qp, hovered ? hover_pen_ : coloured ? side_pen(first, false) : look.pen, small);

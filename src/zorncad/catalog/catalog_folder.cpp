@@ -47,8 +47,11 @@ std::optional<Item> read_record(const QString& path) {
 Item item_from(const QString& folder, const QString& entry) {
     const QString base_name = entry.left(entry.size() - DRAWING_SUFFIX.size());
     const QString base = QDir(folder).filePath(base_name);
-    Item item = {{"name", base_name.toStdString()}, {"category", UNCATEGORIZED.toStdString()},
-                 {"price", ""}, {"notes", ""}, {"tags", ""}};
+    Item item = {{"name", base_name.toStdString()},
+                 {"category", UNCATEGORIZED.toStdString()},
+                 {"price", ""},
+                 {"notes", ""},
+                 {"tags", ""}};
     if (const std::optional<Item> record = read_record(base + RECORD_SUFFIX)) {
         for (auto it = record->begin(); it != record->end(); ++it) item[it.key()] = it.value();
         for (const char* key : {"name", "category"})
@@ -103,9 +106,10 @@ double thumb_dpi(double w, double h) {
 void check_inside(const QString& folder, const QString& path) {
     const QString root = QFileInfo(folder).canonicalFilePath();
     const QFileInfo target(path);
-    const QString resolved = target.exists() || target.isSymLink() ? target.canonicalFilePath()
-                                                                   : QFileInfo(target.absolutePath()).canonicalFilePath() +
-                                                                         QLatin1Char('/') + target.fileName();
+    const QString resolved =
+        target.exists() || target.isSymLink()
+            ? target.canonicalFilePath()
+            : QFileInfo(target.absolutePath()).canonicalFilePath() + QLatin1Char('/') + target.fileName();
     if (root.isEmpty() || resolved.isEmpty() || !resolved.startsWith(root + QLatin1Char('/')))
         throw std::runtime_error("Design file lies outside the catalog folder: '" + path.toStdString() + "'");
 }
@@ -132,8 +136,8 @@ QString safe_name(const QString& name) {
 std::vector<Item> catalog_items(const QString& folder) {
     QDir dir(folder);
     if (!dir.exists()) return {};
-    QStringList entries = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                        QDir::NoSort);
+    QStringList entries =
+        dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::NoSort);
     std::vector<std::pair<QByteArray, QString>> keyed;  // UTF-8 order is code point order
     for (const QString& entry : entries)
         if (entry.endsWith(DRAWING_SUFFIX, Qt::CaseInsensitive)) keyed.emplace_back(entry.toUtf8(), entry);
@@ -157,13 +161,13 @@ QString design_path(const QString& folder, const QString& name) {
 
 QString save_to_catalog(const std::vector<geom::EntityPtr>& ents, const DesignInfo& info, const QString& folder,
                         bool replace) {
-    if (!QFileInfo(folder).isDir()) throw std::runtime_error("Catalog folder not found: '" + folder.toStdString() + "'");
+    if (!QFileInfo(folder).isDir())
+        throw std::runtime_error("Catalog folder not found: '" + folder.toStdString() + "'");
     const QString drawing = design_path(folder, info.name);
     const QString base = drawing.chopped(DRAWING_SUFFIX.size());
     for (const QString& suffix : {DRAWING_SUFFIX, THUMB_SUFFIX, RECORD_SUFFIX}) check_inside(folder, base + suffix);
     if (!replace && QFileInfo::exists(drawing))
-        throw base::ValueError("A design named '" + safe_name(info.name).toStdString() +
-                               "' is already in the catalog");
+        throw base::ValueError("A design named '" + safe_name(info.name).toStdString() + "' is already in the catalog");
 
     const std::optional<geom::Box> box = finite_box(ents);
     const geom::Affine move = box ? geom::Affine::translate(-box->x0, -box->y0) : geom::Affine::translate(0, 0);

@@ -18,8 +18,8 @@ using files::PdfText;
 constexpr int COLUMNS = 3;
 constexpr int ROWS = 4;
 constexpr int CELLS = COLUMNS * ROWS;
-constexpr double HEAD = 150.0;    // top of the grid
-constexpr double FOOT = 60.0;     // left empty below the grid
+constexpr double HEAD = 150.0;  // top of the grid
+constexpr double FOOT = 60.0;   // left empty below the grid
 const QColor ACCENT("#c85a10");
 
 const int LEFT_TOP = Qt::AlignLeft | Qt::AlignTop;
@@ -28,10 +28,10 @@ const int RIGHT_MIDDLE = Qt::AlignRight | Qt::AlignVCenter;
 const int RIGHT_TOP = Qt::AlignRight | Qt::AlignTop;
 
 void add_header(PdfPage& page, const Company& company, int number, double W) {
-    page.push_back(PdfText{{0, 0, 0.7 * W, 80.0}, company.name + QStringLiteral(" \u2014 Designs"), LEFT_MIDDLE, 56, true,
-                           ACCENT});
-    const QString contact = company.phone + QStringLiteral("   ") + company.email + QStringLiteral("   page ") +
-                            QString::number(number);
+    page.push_back(PdfText{
+        {0, 0, 0.7 * W, 80.0}, company.name + QStringLiteral(" \u2014 Designs"), LEFT_MIDDLE, 56, true, ACCENT});
+    const QString contact =
+        company.phone + QStringLiteral("   ") + company.email + QStringLiteral("   page ") + QString::number(number);
     page.push_back(PdfText{{0.55 * W, 0, 0.45 * W, 80.0}, contact, RIGHT_MIDDLE, 22, false, QColor("#333333")});
     page.push_back(PdfLine{{0, 100}, {W, 100}, ACCENT, 3});
 }
@@ -54,14 +54,17 @@ void add_cell(PdfPage& page, const Item& item, QPointF corner, QSizeF cell, cons
         const QRectF box(x + 30.0, y + 30.0, cw - 60.0, ch - 170.0);
         const double s = std::min(box.width() / pixels.width(), box.height() / pixels.height());
         const double dw = pixels.width() * s, dh = pixels.height() * s;
-        page.push_back(PdfPicture{{box.left() + (box.width() - dw) / 2, box.top() + (box.height() - dh) / 2, dw, dh},
-                                  thumb});
+        page.push_back(
+            PdfPicture{{box.left() + (box.width() - dw) / 2, box.top() + (box.height() - dh) / 2, dw, dh}, thumb});
     }
     const QRectF name_line(x + 30.0, y + ch - 136.0, cw - 60.0, 44.0);
     page.push_back(PdfText{name_line, item_text(item, "name"), LEFT_TOP, 26, true, QColor("#111111")});
     page.push_back(PdfText{{x + 30.0, y + ch - 90.0, cw - 60.0, 40.0},
-                           item_text(item, "category") + QStringLiteral("   ") + size_of(item, size_text), LEFT_TOP, 22,
-                           false, QColor("#555555")});
+                           item_text(item, "category") + QStringLiteral("   ") + size_of(item, size_text),
+                           LEFT_TOP,
+                           22,
+                           false,
+                           QColor("#555555")});
     if (const QString price = item_text(item, "price"); !price.isEmpty())
         page.push_back(PdfText{name_line, price, RIGHT_TOP, 28, true, ACCENT});
 }
@@ -118,7 +121,8 @@ QSize picture_file_size(const QString& path) { return QImageReader(path).size();
 void write_catalog_pdf(const QString& path, const std::vector<Item>& items, const Company& company,
                        const SizeText& size_text) {
     const files::PdfLayout layout = catalog_pdf_layout();
-    files::replay_pdf(path, layout, catalog_pdf_pages(items, company, size_text, layout.printable_px(), picture_file_size));
+    files::replay_pdf(path, layout,
+                      catalog_pdf_pages(items, company, size_text, layout.printable_px(), picture_file_size));
 }
 
 }  // namespace zorncad::catalog

@@ -36,8 +36,7 @@ files::PdfLayout catalog_pdf_layout();
 // given order, cells running on across groups and pages. No item: one page
 // saying "Catalog is empty".
 std::vector<files::PdfPage> catalog_pdf_pages(const std::vector<Item>& items, const Company& company,
-                                              const SizeText& size_text, QSize area,
-                                              const PictureSize& picture_size);
+                                              const SizeText& size_text, QSize area, const PictureSize& picture_size);
 
 // The header size of a picture file read without decoding it.
 QSize picture_file_size(const QString& path);

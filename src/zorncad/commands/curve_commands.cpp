@@ -105,8 +105,8 @@ void EditCommands::do_round_corners() {
             mapping.emplace(e->id, geom::fillet_poly(std::static_pointer_cast<const geom::Poly>(e), *radius * u));
     if (mapping.empty()) return;
     context_.doc.update_entities(mapping);
-    context_.log_line(QStringLiteral("Rounded corners on %1 polyline(s). (Explode text first to round text.)")
-                          .arg(mapping.size()));
+    context_.log_line(
+        QStringLiteral("Rounded corners on %1 polyline(s). (Explode text first to round text.)").arg(mapping.size()));
 }
 
 }  // namespace zorncad::commands

@@ -6,10 +6,7 @@ namespace zorncad::commands {
 
 EditCommands::EditCommands(Context context, dialogs::Prompter& prompter, SelectionCommands& frame, QWidget* parent,
                            MoveStart start_move)
-    : context_(std::move(context)),
-      prompter_(prompter),
-      frame_(frame),
-      parent_(parent),
+    : context_(std::move(context)), prompter_(prompter), frame_(frame), parent_(parent),
       start_move_(std::move(start_move)) {}
 
 void EditCommands::bind(CommandTable& table) {
@@ -31,7 +28,8 @@ void EditCommands::bind(CommandTable& table) {
         {"do_center_sheet", &EditCommands::do_center_sheet},
         {"do_to_origin", &EditCommands::do_to_origin},
     };
-    for (const auto& [name, run] : plain_commands) table[QString::fromLatin1(name)] = plain([this, run] { (this->*run)(); });
+    for (const auto& [name, run] : plain_commands)
+        table[QString::fromLatin1(name)] = plain([this, run] { (this->*run)(); });
     table[QStringLiteral("do_align")] = [this](const QString& how, bool) { do_align(how); };
     table[QStringLiteral("do_distribute")] = [this](const QString& axis, bool) { do_distribute(axis); };
 }

@@ -98,9 +98,7 @@ void swap_drawings(document::Document& a, document::Document& b) {
 
 }  // namespace
 
-QString drawing_path(const document::Document& doc) {
-    return doc.path ? QString::fromStdString(*doc.path) : QString();
-}
+QString drawing_path(const document::Document& doc) { return doc.path ? QString::fromStdString(*doc.path) : QString(); }
 
 FileCommands::FileCommands(Context context, dialogs::Prompter& prompter)
     : reading(&context.canvas), context_(std::move(context)), canvas_(context_.canvas), doc_(context_.doc),
@@ -141,12 +139,9 @@ QString FileCommands::base_name() const {
 bool FileCommands::maybe_save() {
     if (!doc_.modified || doc_.entities.empty()) return true;
     switch (prompter_.ask_save(platform::APP_NAME, QStringLiteral("Save changes to the current drawing?"))) {
-        case dialogs::SaveAnswer::Save:
-            return file_save();
-        case dialogs::SaveAnswer::Discard:
-            return true;
-        case dialogs::SaveAnswer::Cancel:
-            break;
+    case dialogs::SaveAnswer::Save: return file_save();
+    case dialogs::SaveAnswer::Discard: return true;
+    case dialogs::SaveAnswer::Cancel: break;
     }
     return false;
 }
@@ -166,8 +161,8 @@ void FileCommands::file_new() {
 void FileCommands::file_open(const QString& path_in) {
     QString path = path_in;
     if (path.isEmpty()) {
-        path = prompter_.open_file(QStringLiteral("Open"), settings_.value(QStringLiteral("last_dir"), QString()).toString(),
-                                   OPEN_FILTER);
+        path = prompter_.open_file(QStringLiteral("Open"),
+                                   settings_.value(QStringLiteral("last_dir"), QString()).toString(), OPEN_FILTER);
         if (path.isEmpty()) return;
     }
     // The newest request wins: a read still running is given up before the question.
@@ -209,8 +204,7 @@ BackgroundRead::Failed FileCommands::read_failure(const QString& action, const Q
     return [this, action, path, lead](const std::exception& error) {
         if (dynamic_cast<const base::Cancelled*>(&error) != nullptr)
             context_.log_line(action + QStringLiteral(" cancelled: ") + path);
-        else
-            prompter_.critical(action + QStringLiteral(" failed"), lead + what(error));
+        else prompter_.critical(action + QStringLiteral(" failed"), lead + what(error));
     };
 }
 
@@ -295,9 +289,9 @@ bool FileCommands::file_save_as() {
 }
 
 void FileCommands::file_import() {
-    const QString path = prompter_.open_file(
-        QStringLiteral("Import"), settings_.value(QStringLiteral("last_dir"), QString()).toString(),
-        QStringLiteral("Drawings (*.dxf *.svg)"));
+    const QString path =
+        prompter_.open_file(QStringLiteral("Import"), settings_.value(QStringLiteral("last_dir"), QString()).toString(),
+                            QStringLiteral("Drawings (*.dxf *.svg)"));
     if (path.isEmpty()) return;
     remember_folder(path);
     reading.start(

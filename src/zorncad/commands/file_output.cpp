@@ -91,7 +91,8 @@ void FileCommands::do_underlay() {
     auto underlay = std::make_shared<annotate::Underlay>(path.toStdString(), c.x - w / 2, c.y - h / 2, w, h, 0.5);
     doc_.add({underlay});
     canvas_.set_selection({underlay->id});
-    context_.log_line(QStringLiteral("Image underlay added on REFERENCE (never cut). Drag its corner grips to size it; "
+    context_.log_line(
+        QStringLiteral("Image underlay added on REFERENCE (never cut). Drag its corner grips to size it; "
                        "lock the layer to draw over it."));
 }
 

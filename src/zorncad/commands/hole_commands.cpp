@@ -65,11 +65,11 @@ void HoleCommands::do_convert_drill() {
             }
         }
     } else {
-        const std::optional<double> size = prompter_.get_double(
-            QStringLiteral("Convert to Drill Marks"),
-            QStringLiteral("Nothing selected.\nConvert every round hole up to this diameter (") + units() +
-                QStringLiteral("):"),
-            0.25 / cv.ufac(), 0, 10000, 4);
+        const std::optional<double> size =
+            prompter_.get_double(QStringLiteral("Convert to Drill Marks"),
+                                 QStringLiteral("Nothing selected.\nConvert every round hole up to this diameter (") +
+                                     units() + QStringLiteral("):"),
+                                 0.25 / cv.ufac(), 0, 10000, 4);
         if (!size || !(*size > 0)) return;
         const double limit = *size * cv.ufac() + 1e-9;
         for (const EntityPtr& e : doc.entities) {
@@ -88,8 +88,7 @@ void HoleCommands::do_convert_drill() {
     cv.set_selection(ids_of(marks));
     const std::size_t skipped = from_selection ? candidates.size() - sources.size() : 0;
     QString line = QStringLiteral("Converted %1 hole(s) to drill marks on the DRILL layer").arg(marks.size());
-    if (skipped != 0)
-        line += QStringLiteral(" (%1 selected shape(s) were not round and were left alone)").arg(skipped);
+    if (skipped != 0) line += QStringLiteral(" (%1 selected shape(s) were not round and were left alone)").arg(skipped);
     context_.log_line(line + QStringLiteral(". Torvane spot-marks each centre (M64); drill to the size shown."));
 }
 
@@ -106,7 +105,8 @@ void HoleCommands::do_drill_list() {
     for (const shop::DrillGroup& g : groups) {
         const QString decimal = QString::fromStdString(context_.canvas.fmt(g.dia)) +
                                 (inches ? QStringLiteral(" in") : QStringLiteral(" mm"));
-        rows.push_back({inches ? QString::fromStdString(base::format_inch_fraction(g.dia)) : decimal, decimal, g.count});
+        rows.push_back(
+            {inches ? QString::fromStdString(base::format_inch_fraction(g.dia)) : decimal, decimal, g.count});
     }
     dialogs::DrillListDialog dialog(std::move(rows));
     prompter_.run_dialog(dialog);
@@ -132,8 +132,7 @@ void HoleCommands::do_hole_sizes() {
         context_.log_line(QStringLiteral("Couldn't read that size."));
         return;
     }
-    const double kerf =
-        platform::stored_float(context_.settings, QStringLiteral("kerf"), platform::KERF_DEFAULT);
+    const double kerf = platform::stored_float(context_.settings, QStringLiteral("kerf"), platform::KERF_DEFAULT);
     std::unordered_map<std::string, EntityPtr> mapping;
     try {
         for (const EntityPtr& e : holes) {

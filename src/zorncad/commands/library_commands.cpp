@@ -13,7 +13,9 @@ QString library_dir() { return platform::writable_dir(QStringLiteral("Mendrel Li
 LibraryCommands::LibraryCommands(Context context, dialogs::Prompter& prompter, std::function<QString()> folder)
     : context_(std::move(context)), prompter_(prompter), folder_(folder ? std::move(folder) : library_dir) {}
 
-void LibraryCommands::bind(CommandTable& table) { table["do_lib_save"] = plain([this] { do_lib_save(); }); }
+void LibraryCommands::bind(CommandTable& table) {
+    table["do_lib_save"] = plain([this] { do_lib_save(); });
+}
 
 void LibraryCommands::do_lib_save() {
     const std::optional<std::vector<geom::EntityPtr>> ents = SelectionCommands(context_).sel_or_warn();

@@ -61,8 +61,7 @@ void EditCommands::bool_op(const std::string& op) {
     std::vector<std::shared_ptr<geom::Poly>> outlines;
     if (op == "intersect" && members.size() >= 2)
         outlines = geom::boolean(op, {members.front()}, {members.begin() + 1, members.end()});
-    else if (op == "union" && !members.empty())
-        outlines = geom::boolean(op, members);
+    else if (op == "union" && !members.empty()) outlines = geom::boolean(op, members);
     if (outlines.empty()) {
         context_.log_line(QStringLiteral("Boolean produced no result (need closed shapes)."));
         return;
@@ -100,10 +99,8 @@ void EditCommands::do_offset_selection() {
         return;
     }
     const std::vector<geom::EntityPtr> fresh = on_layer(std::move(rings), sel->front()->layer);
-    if (dialog.keep->isChecked())
-        context_.doc.add(fresh);
-    else
-        context_.doc.replace(*sel, fresh);
+    if (dialog.keep->isChecked()) context_.doc.add(fresh);
+    else context_.doc.replace(*sel, fresh);
     select(fresh);
     context_.log_line(QStringLiteral("Offset made %1 contour(s).").arg(fresh.size()));
 }

@@ -6,12 +6,12 @@ namespace zorncad::commands {
 
 SettingsCommand::SettingsCommand(Context context, dialogs::Prompter& prompter, dialogs::SettingsDefaults defaults,
                                  std::function<void()> refresh_panels)
-    : context_(std::move(context)),
-      prompter_(prompter),
-      defaults_(std::move(defaults)),
+    : context_(std::move(context)), prompter_(prompter), defaults_(std::move(defaults)),
       refresh_panels_(std::move(refresh_panels)) {}
 
-void SettingsCommand::bind(CommandTable& table) { table["open_settings"] = plain([this] { open_settings(); }); }
+void SettingsCommand::bind(CommandTable& table) {
+    table["open_settings"] = plain([this] { open_settings(); });
+}
 
 void SettingsCommand::open_settings() {
     dialogs::SettingsDialog dialog(context_.canvas, defaults_);

@@ -41,8 +41,8 @@ bool TextCommands::new_text_at(geom::Pt p) {
     const std::optional<dialogs::TextChoice> choice = prompter_.text_params(context_.canvas, std::nullopt);
     if (!choice) return false;
     if (choice->remember) dialogs::remember_text_defaults(context_.settings, choice->params);
-    auto text = std::make_shared<geom::Text>(choice->params, geom::Affine::translate(p.x, p.y),
-                                             context_.doc.current_layer);
+    auto text =
+        std::make_shared<geom::Text>(choice->params, geom::Affine::translate(p.x, p.y), context_.doc.current_layer);
     context_.doc.add({text});
     context_.canvas.set_selection({text->id});
     return true;

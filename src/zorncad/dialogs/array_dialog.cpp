@@ -76,9 +76,7 @@ ArrayDialog::ArrayDialog(const canvas::Canvas& cv, std::vector<geom::EntityPtr> 
     layout->addWidget(buttons);
 }
 
-geom::Box ArrayDialog::sources_box() const {
-    return cv_.doc.extents(sources_).value_or(geom::Box{0, 0, 1, 1});
-}
+geom::Box ArrayDialog::sources_box() const { return cv_.doc.extents(sources_).value_or(geom::Box{0, 0, 1, 1}); }
 
 std::vector<geom::Affine> ArrayDialog::transforms() const {
     const double u = cv_.ufac();

@@ -25,8 +25,9 @@ AutoBridgeDialog::AutoBridgeDialog(const canvas::Canvas& cv, QSettings& settings
     dir->setCurrentText(settings.value(QStringLiteral("bridge_dir"), QStringLiteral("vertical")).toString());
     both = new QCheckBox(QStringLiteral("Bridge both sides of each island"));
     both->setChecked(platform::stored_flag(settings, QStringLiteral("bridge_both"), true));
-    form->addRow(new QLabel(QStringLiteral("Only TRUE islands are bridged (pieces that would fall out).\n"
-                                           "Works for stencil text alone, or text cut into a plate with a border.")));
+    form->addRow(
+        new QLabel(QStringLiteral("Only TRUE islands are bridged (pieces that would fall out).\n"
+                                  "Works for stencil text alone, or text cut into a plate with a border.")));
     form->addRow(QStringLiteral("Bridge width"), width);
     form->addRow(QStringLiteral("Direction"), dir);
     form->addRow(both);

@@ -18,7 +18,8 @@ QString drill_list_text(const std::vector<DrillRow>& rows, int total) {
     return text + QStringLiteral("Total\t\t") + QString::number(total) + '\n';
 }
 
-DrillListDialog::DrillListDialog(std::vector<DrillRow> rows, QWidget* parent) : QDialog(parent), rows_(std::move(rows)) {
+DrillListDialog::DrillListDialog(std::vector<DrillRow> rows, QWidget* parent)
+    : QDialog(parent), rows_(std::move(rows)) {
     setWindowTitle(QStringLiteral("Drill List"));
     for (const DrillRow& row : rows_) total_ += row.holes;
     const int sizes = static_cast<int>(rows_.size());
@@ -32,7 +33,8 @@ DrillListDialog::DrillListDialog(std::vector<DrillRow> rows, QWidget* parent) : 
     layout->addWidget(label);
 
     auto* table = new QTableWidget(sizes, 3);
-    table->setHorizontalHeaderLabels({QStringLiteral("Drill size"), QStringLiteral("Decimal"), QStringLiteral("Holes")});
+    table->setHorizontalHeaderLabels(
+        {QStringLiteral("Drill size"), QStringLiteral("Decimal"), QStringLiteral("Holes")});
     table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     table->verticalHeader()->setVisible(false);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -58,8 +58,8 @@ ExportDialog::ExportDialog(canvas::Canvas& cv, bool has_sel, QWidget* parent) : 
 }
 
 ExportChoices ExportDialog::choices() const {
-    return {units->currentText(), ver->currentText(), fit->isChecked(), explode->isChecked(), sides->isChecked(),
-            sel->isChecked()};
+    return {units->currentText(), ver->currentText(), fit->isChecked(),
+            explode->isChecked(), sides->isChecked(), sel->isChecked()};
 }
 
 void ExportDialog::save() const {

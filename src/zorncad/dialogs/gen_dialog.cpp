@@ -62,10 +62,8 @@ GenDialog::GenDialog(canvas::Canvas& canvas, FormSpec form_spec, QWidget* parent
     for (const Field& f : spec.fields) {
         QWidget* widget = make_field(f);
         w[f.key] = widget;
-        if (f.kind == FieldKind::Bool)
-            form->addRow(widget);
-        else
-            form->addRow(f.label, widget);
+        if (f.kind == FieldKind::Bool) form->addRow(widget);
+        else form->addRow(f.label, widget);
     }
     auto* form_page = new QWidget;
     form_page->setLayout(form);
@@ -155,10 +153,8 @@ QWidget* GenDialog::make_field(const Field& f) {
         connect(box, &QCheckBox::toggled, this, changes);
         return box;
     }
-    case FieldKind::Font:
-        return font_holder(f);
-    case FieldKind::File:
-        return file_holder(f);
+    case FieldKind::Font: return font_holder(f);
+    case FieldKind::File: return file_holder(f);
     }
     return nullptr;
 }

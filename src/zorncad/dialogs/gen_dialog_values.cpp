@@ -45,35 +45,19 @@ FormValues GenDialog::values() const {
     for (const Field& f : spec.fields) {
         QWidget* widget = w.at(f.key);
         switch (f.kind) {
-        case FieldKind::Len:
-            v.set(f.key, static_cast<QDoubleSpinBox*>(widget)->value() * cv.ufac());
-            break;
-        case FieldKind::Float:
-            v.set(f.key, static_cast<QDoubleSpinBox*>(widget)->value());
-            break;
-        case FieldKind::Int:
-            v.set(f.key, static_cast<QSpinBox*>(widget)->value());
-            break;
-        case FieldKind::Text:
-            v.set(f.key, static_cast<QLineEdit*>(widget)->text());
-            break;
-        case FieldKind::Choice:
-            v.set(f.key, static_cast<QComboBox*>(widget)->currentText());
-            break;
-        case FieldKind::Art:
-            v.set(f.key, static_cast<ArtCombo*>(widget)->art());
-            break;
-        case FieldKind::Bool:
-            v.set(f.key, static_cast<QCheckBox*>(widget)->isChecked());
-            break;
+        case FieldKind::Len: v.set(f.key, static_cast<QDoubleSpinBox*>(widget)->value() * cv.ufac()); break;
+        case FieldKind::Float: v.set(f.key, static_cast<QDoubleSpinBox*>(widget)->value()); break;
+        case FieldKind::Int: v.set(f.key, static_cast<QSpinBox*>(widget)->value()); break;
+        case FieldKind::Text: v.set(f.key, static_cast<QLineEdit*>(widget)->text()); break;
+        case FieldKind::Choice: v.set(f.key, static_cast<QComboBox*>(widget)->currentText()); break;
+        case FieldKind::Art: v.set(f.key, static_cast<ArtCombo*>(widget)->art()); break;
+        case FieldKind::Bool: v.set(f.key, static_cast<QCheckBox*>(widget)->isChecked()); break;
         case FieldKind::Font: {
             const auto [family, style] = fonts_.at(f.key);
             v.set(f.key, FontValue{family->currentFont().family(), style_of(*style)});
             break;
         }
-        case FieldKind::File:
-            v.set(f.key, paths_.at(f.key)->text().trimmed());
-            break;
+        case FieldKind::File: v.set(f.key, paths_.at(f.key)->text().trimmed()); break;
         }
     }
     return v;
@@ -86,22 +70,12 @@ void GenDialog::save() const {
         const QString key = settings_key(f.key);
         switch (f.kind) {
         case FieldKind::Len:
-        case FieldKind::Float:
-            s.setValue(key, v.number(f.key));
-            break;
-        case FieldKind::Int:
-            s.setValue(key, v.whole(f.key));
-            break;
+        case FieldKind::Float: s.setValue(key, v.number(f.key)); break;
+        case FieldKind::Int: s.setValue(key, v.whole(f.key)); break;
         case FieldKind::Text:
-        case FieldKind::Choice:
-            s.setValue(key, v.text(f.key));
-            break;
-        case FieldKind::Art:
-            s.setValue(key, v.art(f.key).value_or(QStringLiteral("(none)")));
-            break;
-        case FieldKind::Bool:
-            s.setValue(key, platform::bool_text(v.flag(f.key)));
-            break;
+        case FieldKind::Choice: s.setValue(key, v.text(f.key)); break;
+        case FieldKind::Art: s.setValue(key, v.art(f.key).value_or(QStringLiteral("(none)"))); break;
+        case FieldKind::Bool: s.setValue(key, platform::bool_text(v.flag(f.key))); break;
         case FieldKind::Font:
             // The style as the box shows it: an empty box is stored empty, not as "Regular".
             s.setValue(key, v.font(f.key).family);
@@ -123,8 +97,7 @@ void GenDialog::refresh() {
         info_text = std::move(made.info);
         QString size;
         if (const std::optional<geom::Box> box = result.empty() ? std::nullopt : cv.doc.extents(result))
-            size = QString::fromStdString(cv.fmt(box->x1 - box->x0)) + QStringLiteral(" x ") +
-                   fmt(box->y1 - box->y0);
+            size = QString::fromStdString(cv.fmt(box->x1 - box->x0)) + QStringLiteral(" x ") + fmt(box->y1 - box->y0);
         prev->set_ents(result, size);
         info->setText(info_text);
     } catch (const std::exception& e) {

@@ -7,18 +7,27 @@
 namespace zorncad::dialogs {
 
 Field len_field(QString key, QString label, double inches, double lo, double hi) {
-    return {.key = std::move(key), .label = std::move(label), .kind = FieldKind::Len, .number = inches, .lo = lo,
-            .hi = hi};
+    return {
+        .key = std::move(key), .label = std::move(label), .kind = FieldKind::Len, .number = inches, .lo = lo, .hi = hi};
 }
 
 Field float_field(QString key, QString label, double value, double lo, double hi, double step) {
-    return {.key = std::move(key), .label = std::move(label), .kind = FieldKind::Float, .number = value, .lo = lo,
-            .hi = hi, .step = step};
+    return {.key = std::move(key),
+            .label = std::move(label),
+            .kind = FieldKind::Float,
+            .number = value,
+            .lo = lo,
+            .hi = hi,
+            .step = step};
 }
 
 Field int_field(QString key, QString label, int value, int lo, int hi) {
-    return {.key = std::move(key), .label = std::move(label), .kind = FieldKind::Int, .number = double(value),
-            .lo = double(lo), .hi = double(hi)};
+    return {.key = std::move(key),
+            .label = std::move(label),
+            .kind = FieldKind::Int,
+            .number = double(value),
+            .lo = double(lo),
+            .hi = double(hi)};
 }
 
 Field text_field(QString key, QString label, QString value) {
@@ -26,7 +35,10 @@ Field text_field(QString key, QString label, QString value) {
 }
 
 Field choice_field(QString key, QString label, QString value, QStringList choices) {
-    return {.key = std::move(key), .label = std::move(label), .kind = FieldKind::Choice, .text = std::move(value),
+    return {.key = std::move(key),
+            .label = std::move(label),
+            .kind = FieldKind::Choice,
+            .text = std::move(value),
             .choices = std::move(choices)};
 }
 
@@ -35,7 +47,10 @@ Field bool_field(QString key, QString label, bool value) {
 }
 
 Field font_field(QString key, QString label, QString family, QString style) {
-    return {.key = std::move(key), .label = std::move(label), .kind = FieldKind::Font, .text = std::move(family),
+    return {.key = std::move(key),
+            .label = std::move(label),
+            .kind = FieldKind::Font,
+            .text = std::move(family),
             .extra = std::move(style)};
 }
 

@@ -26,7 +26,7 @@ struct Field {
     bool flag = false;  // default of bool
     double lo = 0;
     double hi = 1000;
-    double step = 0.1;   // float only
+    double step = 0.1;      // float only
     QStringList choices{};  // choice only
     QString extra{};        // font: the default style; file: the chooser's filter
 };

@@ -20,9 +20,7 @@ constexpr double LIFT = 6.0;           // the picture's centre sits this far abo
 
 }  // namespace
 
-Preview::Preview(QWidget* parent) : QWidget(parent) {
-    setMinimumHeight(170);
-}
+Preview::Preview(QWidget* parent) : QWidget(parent) { setMinimumHeight(170); }
 
 void Preview::set_ents(std::vector<geom::EntityPtr> new_ents, const QString& new_info) {
     ents = std::move(new_ents);

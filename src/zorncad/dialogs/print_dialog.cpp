@@ -65,8 +65,8 @@ PrintDialog::PrintDialog(canvas::Canvas&, bool has_sel, QWidget* parent) : QDial
 }
 
 PrintChoices PrintDialog::choices() const {
-    return {kind->currentIndex(), page->currentText(), land->isChecked(), colors->isChecked(), dims->isChecked(),
-            dpi->value(),         sel->isChecked()};
+    return {kind->currentIndex(), page->currentText(), land->isChecked(), colors->isChecked(),
+            dims->isChecked(),    dpi->value(),        sel->isChecked()};
 }
 
 void PrintDialog::save() const {

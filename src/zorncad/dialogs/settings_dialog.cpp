@@ -60,8 +60,8 @@ SettingsDialog::SettingsDialog(canvas::Canvas& cv, const SettingsDefaults& defau
     units->setCurrentText(QString::fromStdString(cv.doc.units));
     sw = dspin(cv.doc.sheet.width / u, 1, 100000, 2, 1);
     sh = dspin(cv.doc.sheet.height / u, 1, 100000, 2, 1);
-    nudge = dspin(platform::stored_float(settings, QStringLiteral("nudge"), platform::NUDGE_DEFAULT) / u,
-                  0.0001, 100, 4, 0.0625);
+    nudge = dspin(platform::stored_float(settings, QStringLiteral("nudge"), platform::NUDGE_DEFAULT) / u, 0.0001, 100,
+                  4, 0.0625);
 
     QString program = settings.value(QStringLiteral("torvane_path")).toString();
     if (program.isEmpty()) program = platform::default_torvane();
@@ -93,8 +93,9 @@ SettingsDialog::SettingsDialog(canvas::Canvas& cv, const SettingsDefaults& defau
     auto* swatches = new QWidget;
     auto* swatch_row = new QHBoxLayout(swatches);
     swatch_row->setContentsMargins(0, 0, 0, 0);
-    const std::map<std::string, QString> captions = {
-        {"inside", QStringLiteral("Inside")}, {"outside", QStringLiteral("Outside")}, {"online", QStringLiteral("On line")}};
+    const std::map<std::string, QString> captions = {{"inside", QStringLiteral("Inside")},
+                                                     {"outside", QStringLiteral("Outside")},
+                                                     {"online", QStringLiteral("On line")}};
     for (const platform::CutSideColour& side : platform::CUT_SIDE_COLOURS) {
         auto* button = new QPushButton(captions.at(side.side));
         colors[side.side] = platform::cut_side_colour(settings, side);
@@ -122,8 +123,9 @@ void SettingsDialog::set_color(const std::string& side, const QColor& colour) {
 }
 
 void SettingsDialog::browse_pc() {
-    const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("Torvane program"), pc_path->text(),
-                                                      QStringLiteral("Programs (*.exe *.py *.pyw *.bat *.cmd);;All files (*)"));
+    const QString file =
+        QFileDialog::getOpenFileName(this, QStringLiteral("Torvane program"), pc_path->text(),
+                                     QStringLiteral("Programs (*.exe *.py *.pyw *.bat *.cmd);;All files (*)"));
     if (!file.isEmpty()) pc_path->setText(file);
 }
 

@@ -33,12 +33,12 @@ public:
     SettingsDialog(canvas::Canvas& cv, const SettingsDefaults& defaults, QWidget* parent = nullptr);
 
     QComboBox* units = nullptr;
-    QDoubleSpinBox* sw = nullptr;     // sheet width, display unit
-    QDoubleSpinBox* sh = nullptr;     // sheet height, display unit
-    QDoubleSpinBox* nudge = nullptr;  // display unit
-    QLineEdit* pc_path = nullptr;     // the sibling program
-    QLineEdit* handoff = nullptr;     // the hand-off folder
-    QLineEdit* fontdir = nullptr;     // extra fonts folder
+    QDoubleSpinBox* sw = nullptr;           // sheet width, display unit
+    QDoubleSpinBox* sh = nullptr;           // sheet height, display unit
+    QDoubleSpinBox* nudge = nullptr;        // display unit
+    QLineEdit* pc_path = nullptr;           // the sibling program
+    QLineEdit* handoff = nullptr;           // the hand-off folder
+    QLineEdit* fontdir = nullptr;           // extra fonts folder
     std::map<std::string, QString> colors;  // cut side -> "#rrggbb"
     std::map<std::string, QPushButton*> color_buttons;
 

@@ -42,8 +42,9 @@ SmoothDialog::SmoothDialog(const canvas::Canvas& cv, const std::vector<geom::Ent
     form->addRow(QStringLiteral("Smoothing passes"), passes);
     form->addRow(fit);
     form->addRow(info);
-    form->addRow(new QLabel(QStringLiteral("Cleans up traced / imported art: fewer nodes,\n"
-                                           "smoother cuts, less torch stutter.")));
+    form->addRow(
+        new QLabel(QStringLiteral("Cleans up traced / imported art: fewer nodes,\n"
+                                  "smoother cuts, less torch stutter.")));
     layout->addWidget(left);
     layout->addLayout(preview_column(*this, prev, QStringLiteral("OK")), 1);
 

@@ -12,10 +12,8 @@ void fill_style_box(QComboBox& box, const QString& family, const QString& want, 
     box.clear();
     const QStringList offered = text::styles(family);
     box.addItems(offered);
-    if (offered.contains(want))
-        box.setCurrentText(want);
-    else if (or_regular && offered.contains(QStringLiteral("Regular")))
-        box.setCurrentText(QStringLiteral("Regular"));
+    if (offered.contains(want)) box.setCurrentText(want);
+    else if (or_regular && offered.contains(QStringLiteral("Regular"))) box.setCurrentText(QStringLiteral("Regular"));
 }
 
 }  // namespace zorncad::dialogs

@@ -62,9 +62,7 @@ QString ellipsis(const char* text) { return QString::fromUtf8(text) + QStringLit
 }  // namespace
 
 TextDialog::TextDialog(canvas::Canvas& canvas, const std::optional<Record>& given, QWidget* parent, Prompter* asks)
-    : QDialog(parent),
-      cv(canvas),
-      own_asks_(asks != nullptr ? nullptr : std::make_unique<WidgetPrompter>(this)),
+    : QDialog(parent), cv(canvas), own_asks_(asks != nullptr ? nullptr : std::make_unique<WidgetPrompter>(this)),
       asks_(asks != nullptr ? *asks : *own_asks_) {
     setWindowTitle(QStringLiteral("Text"));
     resize(760, 620);
@@ -197,7 +195,8 @@ void TextDialog::browse_fonts() {
 }
 
 void TextDialog::load_font() {
-    const QString path = asks_.open_file(QStringLiteral("Load font"), QString(), QStringLiteral("Fonts (*.ttf *.otf *.ttc)"));
+    const QString path =
+        asks_.open_file(QStringLiteral("Load font"), QString(), QStringLiteral("Fonts (*.ttf *.otf *.ttc)"));
     if (path.isEmpty()) return;
     const std::optional<QString> loaded = text::load_font_file(path);
     if (!loaded || loaded->isEmpty()) {

@@ -44,15 +44,15 @@ public:
     // defaults, overlaid with `params` (a text being edited gives all its
     // keys). The font browser, file dialog and warning go to `asks`, or to
     // modal boxes over this dialog when none is given.
-    TextDialog(canvas::Canvas& cv, const std::optional<geom::Record>& params = std::nullopt,
-               QWidget* parent = nullptr, Prompter* asks = nullptr);
+    TextDialog(canvas::Canvas& cv, const std::optional<geom::Record>& params = std::nullopt, QWidget* parent = nullptr,
+               Prompter* asks = nullptr);
     ~TextDialog() override;
 
     canvas::Canvas& cv;
     QPlainTextEdit* text = nullptr;
     QFontComboBox* family = nullptr;
     QComboBox* style = nullptr;
-    QString font_file;  // a loaded font file the text uses instead of the family; empty for none
+    QString font_file;                  // a loaded font file the text uses instead of the family; empty for none
     QDoubleSpinBox* height = nullptr;   // display unit
     QDoubleSpinBox* spacing = nullptr;  // percent
     QDoubleSpinBox* word = nullptr;     // percent

@@ -37,9 +37,7 @@ double stored_or(const QSettings& s, const char* key, double fallback) {
 }  // namespace
 
 TextOnPathDialog::TextOnPathDialog(canvas::Canvas& canvas, geom::EntityPtr guide, QWidget* parent, Prompter* asks)
-    : QDialog(parent),
-      cv(canvas),
-      path_ent(std::move(guide)),
+    : QDialog(parent), cv(canvas), path_ent(std::move(guide)),
       own_asks_(asks != nullptr ? nullptr : std::make_unique<WidgetPrompter>(this)),
       asks_(asks != nullptr ? *asks : *own_asks_) {
     setWindowTitle(QStringLiteral("Text on Path"));
@@ -76,9 +74,10 @@ TextOnPathDialog::TextOnPathDialog(canvas::Canvas& canvas, geom::EntityPtr guide
     weld->setChecked(true);
     info = new QLabel;
     info->setWordWrap(true);
-    auto* note = new QLabel(QStringLiteral("Becomes cut outlines (not editable text).\n"
-                                           "The guide line is left as-is \u2014 delete it or\n"
-                                           "move it to REFERENCE if it shouldn't be cut."));
+    auto* note =
+        new QLabel(QStringLiteral("Becomes cut outlines (not editable text).\n"
+                                  "The guide line is left as-is \u2014 delete it or\n"
+                                  "move it to REFERENCE if it shouldn't be cut."));
 
     auto* panel = new QWidget;
     panel->setFixedWidth(380);
@@ -113,7 +112,8 @@ TextOnPathDialog::TextOnPathDialog(canvas::Canvas& canvas, geom::EntityPtr guide
     connect(timer, &QTimer::timeout, this, &TextOnPathDialog::refresh);
     connect(family, &QFontComboBox::currentFontChanged, this, [this](const QFont& font) { fill_styles(font); });
     connect(text, &QLineEdit::textChanged, this, &TextOnPathDialog::start_timer);
-    for (QComboBox* box : {style, align}) connect(box, &QComboBox::currentIndexChanged, this, &TextOnPathDialog::start_timer);
+    for (QComboBox* box : {style, align})
+        connect(box, &QComboBox::currentIndexChanged, this, &TextOnPathDialog::start_timer);
     for (QDoubleSpinBox* box : {height, spacing, offset})
         connect(box, &QDoubleSpinBox::valueChanged, this, &TextOnPathDialog::start_timer);
     for (QCheckBox* box : {flip, weld}) connect(box, &QCheckBox::toggled, this, &TextOnPathDialog::start_timer);

@@ -47,8 +47,7 @@ public:
     // The font browser goes to `asks`, or to a modal box over this dialog
     // when none is given. The first preview follows TEXT_ON_PATH_DELAY_MS
     // after the dialog starts.
-    TextOnPathDialog(canvas::Canvas& cv, geom::EntityPtr path_ent, QWidget* parent = nullptr,
-                     Prompter* asks = nullptr);
+    TextOnPathDialog(canvas::Canvas& cv, geom::EntityPtr path_ent, QWidget* parent = nullptr, Prompter* asks = nullptr);
     ~TextOnPathDialog() override;
 
     canvas::Canvas& cv;

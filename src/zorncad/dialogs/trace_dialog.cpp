@@ -49,7 +49,7 @@ namespace {
 
 // The mask as a black-on-white picture fitted into `view`, the outlines drawn over it.
 QImage traced_picture(const files::GrayImage& mask, const std::vector<std::shared_ptr<geom::Poly>>& outlines, double W,
-              QSize view) {
+                      QSize view) {
     QImage bw(mask.width, mask.height, QImage::Format_Grayscale8);
     for (int row = 0; row < mask.height; ++row) {
         uchar* line = bw.scanLine(row);
@@ -146,8 +146,9 @@ TraceDialog::~TraceDialog() { watcher_.waitForFinished(); }
 bool TraceDialog::busy() const { return watcher_.isRunning(); }
 
 void TraceDialog::open() {
-    const QString path = prompter_.open_file(QStringLiteral("Open image"), QString(),
-                                             QStringLiteral("Images (*.png *.jpg *.jpeg *.bmp *.gif *.tif *.tiff *.webp)"));
+    const QString path =
+        prompter_.open_file(QStringLiteral("Open image"), QString(),
+                            QStringLiteral("Images (*.png *.jpg *.jpeg *.bmp *.gif *.tif *.tiff *.webp)"));
     if (!path.isEmpty()) open_path(path);
 }
 
@@ -169,9 +170,16 @@ void TraceDialog::run() {
 
 void TraceDialog::start(std::optional<QString> path) {
     pending_ = false;
-    Job job{gray_,           std::move(path),          level->value(),          invert->isChecked(),
-            blur->value(),   auto_level->isChecked(),  width_in->value() * cv_.ufac(), smooth->value(),
-            speck->value(),  view->size()};
+    Job job{gray_,
+            std::move(path),
+            level->value(),
+            invert->isChecked(),
+            blur->value(),
+            auto_level->isChecked(),
+            width_in->value() * cv_.ufac(),
+            smooth->value(),
+            speck->value(),
+            view->size()};
     info->setText(job.path ? QStringLiteral("Reading\u2026") : QStringLiteral("Tracing\u2026"));
     watcher_.setFuture(QtConcurrent::run([job = std::move(job)]() mutable {
         auto out = std::make_shared<Outcome>();
@@ -185,8 +193,7 @@ void TraceDialog::start(std::optional<QString> path) {
             }
         }
         try {
-            const files::GrayImage mask =
-                files::threshold(*job.gray, job.level, job.invert, job.blur, job.auto_level);
+            const files::GrayImage mask = files::threshold(*job.gray, job.level, job.invert, job.blur, job.auto_level);
             out->result = files::trace(mask, job.width_in, job.smooth, job.speck);
             out->picture = traced_picture(mask, out->result, job.width_in, job.view);
         } catch (const std::exception& e) {

@@ -92,9 +92,7 @@ void WidgetPrompter::about(const QString& title, const QIcon& icon, const QStrin
     box.exec();
 }
 
-void WidgetPrompter::open_file_externally(const QString& path) {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
-}
+void WidgetPrompter::open_file_externally(const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }
 
 std::optional<QString> WidgetPrompter::get_text(const QString& title, const QString& label, const QString& value) {
     bool ok = false;

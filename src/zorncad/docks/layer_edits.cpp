@@ -9,7 +9,7 @@ namespace {
 
 // Copies of `ents` under their own ids, on the layer `name`.
 std::unordered_map<std::string, geom::EntityPtr> relayered(const std::vector<geom::EntityPtr>& ents,
-                                                          const std::string& name) {
+                                                           const std::string& name) {
     std::unordered_map<std::string, geom::EntityPtr> mapping;
     for (const geom::EntityPtr& e : ents) {
         geom::MutableEntityPtr fresh = e->copy();
@@ -50,8 +50,8 @@ void rename_layer(document::Document& doc, const std::string& old_name, const st
 }
 
 std::size_t entities_on(const document::Document& doc, const std::string& name) {
-    return static_cast<std::size_t>(
-        std::count_if(doc.entities.begin(), doc.entities.end(), [&](const geom::EntityPtr& e) { return e->layer == name; }));
+    return static_cast<std::size_t>(std::count_if(doc.entities.begin(), doc.entities.end(),
+                                                  [&](const geom::EntityPtr& e) { return e->layer == name; }));
 }
 
 bool delete_layer(document::Document& doc, const std::string& name) {

@@ -40,8 +40,8 @@ LayersPanel::LayersPanel(canvas::Canvas& canvas, dialogs::Prompter& asks, QCombo
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     layer_table = new QTableWidget(0, 5);
-    layer_table->setHorizontalHeaderLabels({QString(), QStringLiteral("Name"), QStringLiteral("Show"),
-                                            QStringLiteral("Lock"), QStringLiteral("Export")});
+    layer_table->setHorizontalHeaderLabels(
+        {QString(), QStringLiteral("Name"), QStringLiteral("Show"), QStringLiteral("Lock"), QStringLiteral("Export")});
     layer_table->verticalHeader()->hide();
     layer_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     layer_table->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -106,21 +106,20 @@ void LayersPanel::on_layer_click(int row, int col) {
     document::Layer* layer = cv.doc.layers.find(*name);
     if (layer == nullptr) return;
     switch (col) {
-        case SWATCH: {
-            const QColor start(QString::fromStdString(layer->color));
-            const std::optional<QColor> picked =
-                asks_.get_color(start.isValid() ? start : QColor(Qt::white),
-                                QStringLiteral("Color for ") + QString::fromStdString(*name));
-            // The question may run events: look the layer up again.
-            layer = cv.doc.layers.find(*name);
-            if (picked && picked->isValid() && layer != nullptr)
-                layer->color = picked->name(QColor::HexRgb).toLower().toStdString();
-            break;
-        }
-        case SHOW: layer->visible = !layer->visible; break;
-        case LOCK: layer->locked = !layer->locked; break;
-        case EXPORT: layer->exported = !layer->exported; break;
-        default: cv.doc.current_layer = *name; break;
+    case SWATCH: {
+        const QColor start(QString::fromStdString(layer->color));
+        const std::optional<QColor> picked = asks_.get_color(
+            start.isValid() ? start : QColor(Qt::white), QStringLiteral("Color for ") + QString::fromStdString(*name));
+        // The question may run events: look the layer up again.
+        layer = cv.doc.layers.find(*name);
+        if (picked && picked->isValid() && layer != nullptr)
+            layer->color = picked->name(QColor::HexRgb).toLower().toStdString();
+        break;
+    }
+    case SHOW: layer->visible = !layer->visible; break;
+    case LOCK: layer->locked = !layer->locked; break;
+    case EXPORT: layer->exported = !layer->exported; break;
+    default: cv.doc.current_layer = *name; break;
     }
     cv.doc.modified = true;
     cv._fill_cache.reset();
@@ -141,7 +140,8 @@ void LayersPanel::on_layer_dbl(int row, int col) {
 }
 
 void LayersPanel::layer_new() {
-    const std::optional<QString> typed = asks_.get_text(QStringLiteral("New layer"), QStringLiteral("Name:"), QString());
+    const std::optional<QString> typed =
+        asks_.get_text(QStringLiteral("New layer"), QStringLiteral("Name:"), QString());
     if (!typed) return;
     if (const std::optional<std::string> name = usable_layer_name(cv.doc, *typed)) add_layer(cv.doc, *name);
 }

@@ -61,10 +61,8 @@ QString kinds_summary(const std::vector<geom::EntityPtr>& sel) {
     for (const geom::EntityPtr& e : sel) {
         const std::string_view kind = e->kind();
         auto found = std::find_if(counts.begin(), counts.end(), [&](const auto& c) { return c.first == kind; });
-        if (found == counts.end())
-            counts.emplace_back(kind, 1);
-        else
-            ++found->second;
+        if (found == counts.end()) counts.emplace_back(kind, 1);
+        else ++found->second;
     }
     QStringList entries;
     for (const auto& [kind, count] : counts)

@@ -52,8 +52,7 @@ std::unordered_set<std::string> ids_of(const std::vector<EntityPtr>& ents) {
     return ids;
 }
 
-std::vector<EntityPtr> without_ids(const std::vector<EntityPtr>& ents,
-                                   const std::unordered_set<std::string>& ids) {
+std::vector<EntityPtr> without_ids(const std::vector<EntityPtr>& ents, const std::unordered_set<std::string>& ids) {
     std::vector<EntityPtr> kept;
     kept.reserve(ents.size());
     for (const EntityPtr& e : ents) {
@@ -72,8 +71,7 @@ void Document::remove(const std::vector<EntityPtr>& ents, bool take_checkpoint) 
     changed();
 }
 
-void Document::replace(const std::vector<EntityPtr>& old, const std::vector<EntityPtr>& fresh,
-                       bool take_checkpoint) {
+void Document::replace(const std::vector<EntityPtr>& old, const std::vector<EntityPtr>& fresh, bool take_checkpoint) {
     if (take_checkpoint) checkpoint();
     entities = without_ids(entities, ids_of(old));
     for (const EntityPtr& e : fresh) {
@@ -84,8 +82,7 @@ void Document::replace(const std::vector<EntityPtr>& old, const std::vector<Enti
     changed();
 }
 
-void Document::update_entities(const std::unordered_map<std::string, EntityPtr>& mapping,
-                               bool take_checkpoint) {
+void Document::update_entities(const std::unordered_map<std::string, EntityPtr>& mapping, bool take_checkpoint) {
     // A null entity would end up in the drawing: refuse before changing anything.
     for (const auto& [id, e] : mapping) {
         if (!e) throw base::ValueError("No entity was given to take the place of '" + id + "'.");

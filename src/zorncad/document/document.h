@@ -43,17 +43,17 @@ public:
 
 class Document {
 public:
-    std::vector<EntityPtr> entities;          // drawing order
+    std::vector<EntityPtr> entities;  // drawing order
     LayerTable layers = default_layer_table();
-    std::string current_layer = "CUT";        // layer of newly created entities
-    std::string units = "in";                 // display unit; coordinates stay inches
+    std::string current_layer = "CUT";  // layer of newly created entities
+    std::string units = "in";           // display unit; coordinates stay inches
     Sheet sheet;
-    std::optional<std::string> path;          // file opened from or last saved to, UTF-8
+    std::optional<std::string> path;                                 // file opened from or last saved to, UTF-8
     nlohmann::ordered_json meta = nlohmann::ordered_json::object();  // saved with the drawing
-    bool modified = false;                    // unsaved changes
-    SnapshotStack undo_stack;                 // earlier states, newest last
-    SnapshotStack redo_stack;                 // undone states, newest last
-    std::vector<std::function<void()>> listeners;  // told of every change
+    bool modified = false;                                           // unsaved changes
+    SnapshotStack undo_stack;                                        // earlier states, newest last
+    SnapshotStack redo_stack;                                        // undone states, newest last
+    std::vector<std::function<void()>> listeners;                    // told of every change
 
     // Undo and redo. The stacks keep each state as the entity objects
     // themselves (entities never change once in a drawing), so undo gives back
@@ -87,23 +87,19 @@ public:
     void remove(const std::vector<EntityPtr>& ents, bool take_checkpoint = true);
     // Drops `old` by id (null entries ignored) and appends `fresh` at the end;
     // always snapshots and notifies.
-    void replace(const std::vector<EntityPtr>& old, const std::vector<EntityPtr>& fresh,
-                 bool take_checkpoint = true);
+    void replace(const std::vector<EntityPtr>& old, const std::vector<EntityPtr>& fresh, bool take_checkpoint = true);
     // id -> new entity, keeping positions; creates no layers; always snapshots and
     // notifies. A null entity in the mapping is a ValueError, raised before any change.
-    void update_entities(const std::unordered_map<std::string, EntityPtr>& mapping,
-                         bool take_checkpoint = true);
+    void update_entities(const std::unordered_map<std::string, EntityPtr>& mapping, bool take_checkpoint = true);
 
     // Layer questions. A missing layer reads as visible, unlocked, exported.
     bool editable(const geom::Entity& e) const;
     bool visible(const geom::Entity& e) const;
     // The entities of `only` (or the whole drawing) on visible, exported layers.
-    std::vector<EntityPtr> export_entities(
-        const std::optional<std::vector<EntityPtr>>& only = std::nullopt) const;
+    std::vector<EntityPtr> export_entities(const std::optional<std::vector<EntityPtr>>& only = std::nullopt) const;
     // Box of `ents` (or the whole drawing), hidden ones included; nothing when
     // there is no entity or no geometry.
-    std::optional<geom::Box> extents(
-        const std::optional<std::vector<EntityPtr>>& ents = std::nullopt) const;
+    std::optional<geom::Box> extents(const std::optional<std::vector<EntityPtr>>& ents = std::nullopt) const;
 
     // New and open: empties entities, layers (to the defaults), history, path
     // and meta; keeps units, sheet and listeners; tells the listeners.

@@ -46,9 +46,7 @@ const Layer* LayerTable::find(std::string_view name) const {
     return it == rows_.end() ? nullptr : &it->second;
 }
 
-Layer* LayerTable::find(std::string_view name) {
-    return const_cast<Layer*>(std::as_const(*this).find(name));
-}
+Layer* LayerTable::find(std::string_view name) { return const_cast<Layer*>(std::as_const(*this).find(name)); }
 
 Layer& LayerTable::set(std::string name, Layer layer) {
     if (Layer* existing = find(name)) return *existing = std::move(layer);
@@ -87,8 +85,7 @@ Layer new_layer_record(std::string_view name) {
         if (default_name == name) return layer;
     }
     Layer layer;
-    layer.exported = std::find(NO_EXPORT_LAYERS.begin(), NO_EXPORT_LAYERS.end(), name) ==
-                     NO_EXPORT_LAYERS.end();
+    layer.exported = std::find(NO_EXPORT_LAYERS.begin(), NO_EXPORT_LAYERS.end(), name) == NO_EXPORT_LAYERS.end();
     return layer;
 }
 

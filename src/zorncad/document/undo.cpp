@@ -15,8 +15,7 @@ using Json = nlohmann::ordered_json;
 
 // Texts of the state being left, by id: an unchanged text lends its outlines
 // to its rebuilt twin so that undo does not lay the text out again.
-void hand_on_text_outlines(const std::vector<EntityPtr>& leaving,
-                           const std::vector<geom::MutableEntityPtr>& rebuilt) {
+void hand_on_text_outlines(const std::vector<EntityPtr>& leaving, const std::vector<geom::MutableEntityPtr>& rebuilt) {
     std::unordered_map<std::string_view, const geom::Text*> texts;
     for (const EntityPtr& e : leaving) {
         if (const auto* text = e->as<geom::Text>()) texts.emplace(text->id, text);

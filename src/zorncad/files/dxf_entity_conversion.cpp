@@ -53,11 +53,14 @@ double extent(const std::vector<dxf::LwVertex>& vertices) {
     return std::hypot(x1 - x0, y1 - y0);
 }
 
-bool exceeds(std::size_t per_cell, std::size_t cells, std::size_t left) { return per_cell > 0 && cells > left / per_cell; }
+bool exceeds(std::size_t per_cell, std::size_t cells, std::size_t left) {
+    return per_cell > 0 && cells > left / per_cell;
+}
 
 }  // namespace
 
-DxfConversion::DxfConversion(const dxf::Document& doc, double k, base::Progress* progress, const ConversionLimits& limits)
+DxfConversion::DxfConversion(const dxf::Document& doc, double k, base::Progress* progress,
+                             const ConversionLimits& limits)
     : doc_(doc), k_(k), progress_(progress), expansion_(limits.expanded_entities), points_left_(limits.points),
       bytes_left_(limits.bytes) {}
 
@@ -71,7 +74,8 @@ void DxfConversion::add(geom::MutableEntityPtr e) {
     if (!all_finite(*e)) throw dxf::DxfError("A coordinate is not finite.");
     const std::size_t points = points_of(*e);
     const std::size_t bytes = ENTITY_BYTES + points * POINT_BYTES;
-    if (points > points_left_ || bytes > bytes_left_) throw dxf::LimitError("The drawing is too large to import whole.");
+    if (points > points_left_ || bytes > bytes_left_)
+        throw dxf::LimitError("The drawing is too large to import whole.");
     points_left_ -= points;
     bytes_left_ -= bytes;
     entities.push_back(std::move(e));
@@ -104,7 +108,8 @@ void DxfConversion::convert(const dxf::Entity& e, const std::string& layer, int 
         } else if (d->is_2d()) {
             std::vector<dxf::LwVertex> vertices;
             vertices.reserve(d->vertices.size());
-            for (const dxf::PolyVertex& v : d->vertices) vertices.push_back({v.location.x, v.location.y, 0, 0, v.bulge});
+            for (const dxf::PolyVertex& v : d->vertices)
+                vertices.push_back({v.location.x, v.location.y, 0, 0, v.bulge});
             convert_polyline(e, vertices, d->closed(), d->elevation, layer);
         } else if (d->vertices.size() >= 2) {
             std::vector<geom::Pt> pts;
@@ -152,7 +157,8 @@ void DxfConversion::convert_polyline(const dxf::Entity& e, const std::vector<dxf
                                      double elevation, const std::string& layer) {
     if (vertices.size() < 2) return;
     const dxf::Ocs ocs(e.extrusion);
-    const bool bulged = std::any_of(vertices.begin(), vertices.end(), [](const dxf::LwVertex& v) { return v.bulge != 0.0; });
+    const bool bulged =
+        std::any_of(vertices.begin(), vertices.end(), [](const dxf::LwVertex& v) { return v.bulge != 0.0; });
     // Straight pieces stay straight from above whatever the tilt; arcs need it flat.
     if (bulged && !flat_from_above(ocs, extent(vertices) * k_)) {
         add_flattened(e, layer);
@@ -196,7 +202,8 @@ void DxfConversion::expand(const dxf::Entity& insert, int depth) {
             for (const dxf::Entity& part : parts) handle(part, depth + 1);
             // The cells of a grid are alike: the first one tells what the rest will cost.
             const std::size_t rest = ref.cells() - 1;
-            if (cell == 0 && (exceeds(points - points_left_, rest, points_left_) || exceeds(bytes - bytes_left_, rest, bytes_left_)))
+            if (cell == 0 &&
+                (exceeds(points - points_left_, rest, points_left_) || exceeds(bytes - bytes_left_, rest, bytes_left_)))
                 throw dxf::LimitError("The block grid is too large to import.");
         }
         parts.clear();

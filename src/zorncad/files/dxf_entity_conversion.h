@@ -51,8 +51,8 @@ public:
 private:
     void convert(const dxf::Entity& e, const std::string& layer, int depth);
     void convert_round(const dxf::Entity& e, const std::string& layer);
-    void convert_polyline(const dxf::Entity& e, const std::vector<dxf::LwVertex>& vertices, bool closed, double elevation,
-                          const std::string& layer);
+    void convert_polyline(const dxf::Entity& e, const std::vector<dxf::LwVertex>& vertices, bool closed,
+                          double elevation, const std::string& layer);
     // A curve flattened in world coordinates, seen from above, fitted with arcs.
     void add_flattened(const dxf::Entity& e, const std::string& layer);
     void expand(const dxf::Entity& insert, int depth);

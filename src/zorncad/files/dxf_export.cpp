@@ -36,11 +36,8 @@ class DxfExport {
 public:
     DxfExport(const DxfExportOptions& options, double k, const std::vector<geom::EntityPtr>& entities,
               const document::LayerTable& layers)
-        : options_(options),
-          k_(k),
-          doc_(dxf::Document::new_document(dxf::version_from_name(options.version))),
-          names_(layer_names(entities, layers), doc_.version),
-          contours_(doc_, k, options.explode, options.flatten) {}
+        : options_(options), k_(k), doc_(dxf::Document::new_document(dxf::version_from_name(options.version))),
+          names_(layer_names(entities, layers), doc_.version), contours_(doc_, k, options.explode, options.flatten) {}
 
     const std::vector<LayerRename>& renamed() const { return names_.renamed(); }
 
@@ -64,7 +61,8 @@ private:
 
     // Every layer name the file will hold, the fixed ones first: layer "0", which every
     // file has, and the side layers the cutting engine looks for.
-    std::vector<std::string> layer_names(const std::vector<geom::EntityPtr>& entities, const document::LayerTable& layers) const {
+    std::vector<std::string> layer_names(const std::vector<geom::EntityPtr>& entities,
+                                         const document::LayerTable& layers) const {
         std::vector<std::string> names{"0"};
         if (has_sides())
             for (const auto& [side, layer] : SIDE_LAYER) names.emplace_back(layer);
@@ -88,7 +86,8 @@ private:
     }
 
     void add_side_layers() {
-        const auto& cols = options_.side_colors && !options_.side_colors->empty() ? *options_.side_colors : DEFAULT_SIDE_COLORS;
+        const auto& cols =
+            options_.side_colors && !options_.side_colors->empty() ? *options_.side_colors : DEFAULT_SIDE_COLORS;
         for (const auto& [side, layer_name] : SIDE_LAYER) {
             if (doc_.has_layer(layer_name)) continue;
             dxf::Layer& entry = doc_.add_layer(layer_name);
@@ -104,7 +103,8 @@ private:
     }
 
     dxf::Attribs side_att(const std::string& eid, int idx, const std::string& layer) const {
-        if (!has_sides() || starts_with_upper(layer, "MARK") || starts_with_upper(layer, "DRILL")) return {names_(layer), std::nullopt};
+        if (!has_sides() || starts_with_upper(layer, "MARK") || starts_with_upper(layer, "DRILL"))
+            return {names_(layer), std::nullopt};
         const auto it = options_.sides->find({eid, idx});
         if (it == options_.sides->end()) return {names_(layer), std::nullopt};
         return {std::string(SIDE_LAYER.at(it->second)), SIDE_ACI.at(it->second)};
@@ -175,7 +175,8 @@ private:
             }
             const geom::Poly contour(std::move(points), std::move(bulges), true, text.layer);
             const auto segs = contour.segs();
-            if (!segs.empty()) contours_.write_segs(segs, true, text.layer, side_att(eid, static_cast<int>(i), text.layer));
+            if (!segs.empty())
+                contours_.write_segs(segs, true, text.layer, side_att(eid, static_cast<int>(i), text.layer));
         }
     }
 

@@ -32,7 +32,8 @@ public:
         if (conversion_) return;
         code_ = doc.header_int("$INSUNITS", 0);
         double k = 1.0;
-        if (const double* factor = (code_ >= INT32_MIN && code_ <= INT32_MAX) ? INSUNITS_TO_IN.find(static_cast<int>(code_)) : nullptr) {
+        if (const double* factor =
+                (code_ >= INT32_MIN && code_ <= INT32_MAX) ? INSUNITS_TO_IN.find(static_cast<int>(code_)) : nullptr) {
             k = *factor;
         } else if (const double* assumed = UNIT_TO_IN.find(assume_units_)) {
             k = *assumed;
@@ -83,7 +84,8 @@ private:
 
 // Reads and converts the file in one pass, or, for a file that defines things
 // after its entities, reads it whole first.
-DxfImport read_and_convert(const std::string& path, const std::string& assume_units, base::Progress* progress, bool recover) {
+DxfImport read_and_convert(const std::string& path, const std::string& assume_units, base::Progress* progress,
+                           bool recover) {
     const auto read = [&](const dxf::ReadOptions& options, dxf::AuditReport& audit) {
         if (!recover) return dxf::read_file(path, options);
         dxf::Recovered recovered = dxf::recover_file(path, options);
@@ -128,16 +130,19 @@ QString import_summary(const DxfImport& import) {
     QStringList skipped;
     for (const auto& [kind, count] : import.report["skipped"].items())
         skipped << QString::number(count.get<long long>()) + QLatin1Char(' ') + QString::fromStdString(kind);
-    if (!skipped.isEmpty()) line += QStringLiteral(" (skipped: ") + skipped.join(QStringLiteral(", ")) + QLatin1Char(')');
+    if (!skipped.isEmpty())
+        line += QStringLiteral(" (skipped: ") + skipped.join(QStringLiteral(", ")) + QLatin1Char(')');
     if (import.assumed_units) {
         const long long code = import.report["units"].get<long long>();
-        line += code == 0 ? QStringLiteral("; the file names no unit") : QStringLiteral("; the file's unit code %1 names no length").arg(code);
+        line += code == 0 ? QStringLiteral("; the file names no unit")
+                          : QStringLiteral("; the file's unit code %1 names no length").arg(code);
         line += *import.assumed_units == "mm" ? QStringLiteral(", so it was read in millimetres")
                                               : QStringLiteral(", so it was read in inches");
     }
     if (!import.repairs.empty()) {
         QStringList shown;
-        for (std::size_t i = 0; i < import.repairs.size() && i < REPAIRS_SHOWN; ++i) shown << QString::fromStdString(import.repairs[i]);
+        for (std::size_t i = 0; i < import.repairs.size() && i < REPAIRS_SHOWN; ++i)
+            shown << QString::fromStdString(import.repairs[i]);
         line += QStringLiteral("; the file is damaged and was repaired: ") + shown.join(QLatin1Char(' '));
         if (import.repairs.size() > REPAIRS_SHOWN)
             line += QStringLiteral(" (%1 more repairs)").arg(import.repairs.size() - REPAIRS_SHOWN);

@@ -8,7 +8,9 @@ namespace zorncad::files {
 
 DxfLayerNames::DxfLayerNames(const std::vector<std::string>& names, dxf::Version version) {
     // Names meet in the file when their encoded forms agree in any letter case.
-    const auto key = [version](const std::string& name) { return dxf::ascii_upper(dxf::encode_for_version(name, version)); };
+    const auto key = [version](const std::string& name) {
+        return dxf::ascii_upper(dxf::encode_for_version(name, version));
+    };
     std::set<std::string> taken;
     for (const std::string& name : names) {
         if (written_.count(name)) continue;

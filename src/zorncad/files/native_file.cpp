@@ -42,8 +42,7 @@ std::string units_of(const Json& data) {
 document::Sheet sheet_of(const Json& data) {
     const auto it = data.find("sheet");
     if (it == data.end()) return {};
-    const bool ok = it->is_array() && it->size() == 2 &&
-                    std::all_of(it->begin(), it->end(), [](const Json& v) {
+    const bool ok = it->is_array() && it->size() == 2 && std::all_of(it->begin(), it->end(), [](const Json& v) {
                         return v.is_number() && std::isfinite(v.get<double>()) && v.get<double>() > 0.0;
                     });
     if (!ok) invalid("the sheet must be two sizes above 0.");
@@ -144,8 +143,8 @@ NativeContent load_native(const QString& path, base::Progress* progress) {
     if (!file.open(QIODevice::ReadOnly))
         throw std::runtime_error("Cannot open '" + path.toStdString() + "': " + file.errorString().toStdString());
     if (file.size() > MAX_NATIVE_BYTES)
-        throw std::runtime_error("'" + path.toStdString() + "' is larger than " + std::to_string(MAX_NATIVE_BYTES >> 20) +
-                                 " MB.");
+        throw std::runtime_error("'" + path.toStdString() + "' is larger than " +
+                                 std::to_string(MAX_NATIVE_BYTES >> 20) + " MB.");
     QByteArray bytes = file.read(file.size() + 1);
     if (file.error() != QFileDevice::NoError)
         throw std::runtime_error("Cannot read '" + path.toStdString() + "': " + file.errorString().toStdString());

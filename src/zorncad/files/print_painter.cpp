@@ -37,7 +37,7 @@ private:
 }  // namespace
 
 void draw_drawing(QPainter& qp, const std::vector<geom::EntityPtr>& ents, const QTransform& M_world_to_dev,
-                   double line_w_dev, const LengthFormat& fmt, const SideColors* colors, const geom::SideMap* sides) {
+                  double line_w_dev, const LengthFormat& fmt, const SideColors* colors, const geom::SideMap* sides) {
     {
         const SavedState saved(qp);
         qp.setTransform(M_world_to_dev);

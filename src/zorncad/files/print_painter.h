@@ -30,7 +30,7 @@ using SideColors = std::map<std::string, std::string>;
 // set to the dimension font when `fmt` is given). Errors of the entities or of
 // `fmt` pass to the caller.
 void draw_drawing(QPainter& qp, const std::vector<geom::EntityPtr>& ents, const QTransform& M_world_to_dev,
-                   double line_w_dev, const LengthFormat& fmt = {}, const SideColors* colors = nullptr,
-                   const geom::SideMap* sides = nullptr);
+                  double line_w_dev, const LengthFormat& fmt = {}, const SideColors* colors = nullptr,
+                  const geom::SideMap* sides = nullptr);
 
 }  // namespace zorncad::files

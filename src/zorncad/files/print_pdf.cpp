@@ -80,7 +80,7 @@ int paint_fit(const Sheet& sh, const Decor& d) {
     const double ox = (sh.pw - bw * s) / 2 - sh.ext.x0 * s;
     const double oy = (sh.ph - tb - bh * s) / 2 + sh.ext.y1 * s;
     draw_drawing(sh.qp, sh.ents, QTransform(s, 0, 0, -s, ox, oy), std::max(1.0, sh.dpi / 200), d.fmt, d.colors,
-                  d.sides);
+                 d.sides);
 
     QPainter& qp = sh.qp;
     qp.setPen(QPen(QColor(QStringLiteral("#000000")), sh.dpi / 150));
@@ -91,12 +91,11 @@ int paint_fit(const Sheet& sh, const Decor& d) {
                 d.title.empty() ? QStringLiteral("Drawing") : QString::fromStdString(d.title));
 
     const double k = d.units == "mm" ? 25.4 : 1.0;
-    const QString info = QStringLiteral("Size ") + QString::fromStdString(base::format_fixed(bw * k, 3)) +
-                         QStringLiteral(" x ") + QString::fromStdString(base::format_fixed(bh * k, 3)) +
-                         QStringLiteral(" ") + QString::fromStdString(d.units) + QStringLiteral("    Scale ") +
-                         scale_label(s / sh.dpi) + QStringLiteral("    ") +
-                         QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy")) + QStringLiteral("    ") +
-                         PROGRAM_NAME;
+    const QString info =
+        QStringLiteral("Size ") + QString::fromStdString(base::format_fixed(bw * k, 3)) + QStringLiteral(" x ") +
+        QString::fromStdString(base::format_fixed(bh * k, 3)) + QStringLiteral(" ") + QString::fromStdString(d.units) +
+        QStringLiteral("    Scale ") + scale_label(s / sh.dpi) + QStringLiteral("    ") +
+        QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy")) + QStringLiteral("    ") + PROGRAM_NAME;
     qp.setFont(arial(static_cast<int>(0.12 * sh.dpi)));
     qp.drawText(QRectF(0.45 * sh.pw, sh.ph - tb, 0.55 * sh.pw - 0.1 * sh.dpi, tb), Qt::AlignVCenter | Qt::AlignRight,
                 info);
@@ -130,9 +129,10 @@ int paint_tiles(const Sheet& sh, const Decor& d, const TileGrid& grid) {
             const double sy = sh.ext.y1 - r * grid.step_y;
             const QTransform world_to_dev(sh.dpi, 0, 0, -sh.dpi, -sx * sh.dpi, sy * sh.dpi + LABEL_STRIP_IN * sh.dpi);
             draw_drawing(sh.qp, sh.ents, world_to_dev, std::max(1.0, sh.dpi / 150), d.fmt, d.colors, d.sides);
-            const QString label = title + QStringLiteral("   page %1-%2 of %3x%4").arg(r + 1).arg(c + 1).arg(grid.ny).arg(grid.nx) +
-                                  QStringLiteral("   1:1 scale \u2014 overlap pages by ") + overlap +
-                                  QStringLiteral(" in, match the + marks");
+            const QString label =
+                title + QStringLiteral("   page %1-%2 of %3x%4").arg(r + 1).arg(c + 1).arg(grid.ny).arg(grid.nx) +
+                QStringLiteral("   1:1 scale \u2014 overlap pages by ") + overlap +
+                QStringLiteral(" in, match the + marks");
             paint_tile_marks(sh.qp, sh, label);
         }
     }
@@ -182,8 +182,8 @@ int export_pdf(const QString& path, const std::vector<geom::EntityPtr>& ents, co
         writer.setCreator(PROGRAM_NAME);
         QPainter qp;  // ended when it goes out of scope, errors included
         if (!qp.begin(&writer)) throw write_error(path, QStringLiteral("the PDF writer did not start"));
-        const Sheet sheet{qp, writer, ents, ext, double(writer.resolution()), double(writer.width()),
-                          double(writer.height())};
+        const Sheet sheet{
+            qp, writer, ents, ext, double(writer.resolution()), double(writer.width()), double(writer.height())};
         const Decor decor{title, fmt, colors, sides, units};
         pages = tile ? paint_tiles(sheet, decor, grid) : paint_fit(sheet, decor);
         if (!qp.end()) throw write_error(path, QStringLiteral("the PDF could not be completed"));

@@ -17,8 +17,7 @@ namespace zorncad::files {
 namespace {
 
 std::runtime_error write_error(const QString& path, const QString& reason) {
-    return std::runtime_error(
-        QStringLiteral("Cannot write the image '%1': %2.").arg(path, reason).toStdString());
+    return std::runtime_error(QStringLiteral("Cannot write the image '%1': %2.").arg(path, reason).toStdString());
 }
 
 // Encodes the picture into `path` through a temporary file beside it.

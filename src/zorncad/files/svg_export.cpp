@@ -20,20 +20,17 @@ struct Placement {
     double y1;
     double k;  // output units per inch
 
-    std::string point(geom::Pt p) const
-    {
+    std::string point(geom::Pt p) const {
         return base::format_fixed((p.x - x0) * k, 5) + "," + base::format_fixed((y1 - p.y) * k, 5);
     }
 };
 
-std::string arc_command(double r, bool large, bool clockwise, const std::string& to)
-{
+std::string arc_command(double r, bool large, bool clockwise, const std::string& to) {
     const std::string radius = base::format_fixed(r, 5);
     return "A" + radius + "," + radius + " 0 " + (large ? "1" : "0") + " " + (clockwise ? "1" : "0") + " " + to;
 }
 
-std::string path_data(const geom::Path& path, const Placement& place)
-{
+std::string path_data(const geom::Path& path, const Placement& place) {
     std::string d = "M" + place.point(geom::start(path.segs.front()));
     for (const geom::Seg& seg : path.segs) {
         d += ' ';
@@ -58,8 +55,7 @@ std::string path_data(const geom::Path& path, const Placement& place)
 
 // The stroke colour goes into an attribute: markup characters in it are escaped so the
 // file stays well-formed whatever the caller passes.
-std::string xml_attribute_text(const std::string& text)
-{
+std::string xml_attribute_text(const std::string& text) {
     std::string out;
     for (char c : text) {
         switch (c) {
@@ -76,8 +72,7 @@ std::string xml_attribute_text(const std::string& text)
 }  // namespace
 
 int export_svg(const QString& path, const std::vector<geom::EntityPtr>& entities, const std::string& units,
-               const std::string& stroke)
-{
+               const std::string& stroke) {
     geom::Box ext = geom::entities_bbox(entities);
     if (std::isinf(ext.x0) && ext.x0 > 0) ext = {0.0, 0.0, 1.0, 1.0};
     const double k = 1.0 / UNIT_TO_IN.at(units);

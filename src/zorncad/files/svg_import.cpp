@@ -27,8 +27,7 @@ constexpr double READ_SHARE = 0.15;
 // Appends the contours of one shape; stops at the first subpath that fails, keeping
 // those before it. A shape whose data had an error or whose conversion failed is
 // counted as skipped, or as cut short when it gave some contours.
-void import_shape(const svg::Element& element, double ppi, SvgImport& out)
-{
+void import_shape(const svg::Element& element, double ppi, SvgImport& out) {
     const std::size_t before = out.contours.size();
     bool whole = element.path.error.empty();
     try {
@@ -49,8 +48,7 @@ void import_shape(const svg::Element& element, double ppi, SvgImport& out)
 
 // The sample points each shape may take, counted before any is sampled; throws when
 // the whole file would take more than the limit.
-std::vector<std::uint64_t> sampling_work(const svg::Document& doc, double ppi)
-{
+std::vector<std::uint64_t> sampling_work(const svg::Document& doc, double ppi) {
     std::vector<std::uint64_t> work(doc.elements.size(), 0);
     std::uint64_t total = 0;
     for (std::size_t i = 0; i < doc.elements.size(); ++i) {
@@ -65,8 +63,7 @@ std::vector<std::uint64_t> sampling_work(const svg::Document& doc, double ppi)
     return work;
 }
 
-QString entries(const std::map<std::string, std::size_t>& counts)
-{
+QString entries(const std::map<std::string, std::size_t>& counts) {
     QStringList out;
     for (const auto& [tag, count] : counts)
         out << QString::number(count) + QLatin1Char(' ') + QString::fromStdString(tag);
@@ -75,8 +72,7 @@ QString entries(const std::map<std::string, std::size_t>& counts)
 
 }  // namespace
 
-SvgImport import_svg_counted(const QString& path, double ppi, base::Progress* progress)
-{
+SvgImport import_svg_counted(const QString& path, double ppi, base::Progress* progress) {
     if (!(ppi > 0.0) || !std::isfinite(ppi)) throw base::ValueError("Pixels per inch must be above 0.");
     const svg::ProgressShare bar(progress);
     const svg::Document doc = svg::parse_file(path, ppi, bar.part(0.0, READ_SHARE));
@@ -104,13 +100,11 @@ SvgImport import_svg_counted(const QString& path, double ppi, base::Progress* pr
     return result;
 }
 
-std::vector<std::shared_ptr<geom::Poly>> import_svg(const QString& path, double ppi, base::Progress* progress)
-{
+std::vector<std::shared_ptr<geom::Poly>> import_svg(const QString& path, double ppi, base::Progress* progress) {
     return import_svg_counted(path, ppi, progress).contours;
 }
 
-QString svg_import_history_line(const SvgImport& import)
-{
+QString svg_import_history_line(const SvgImport& import) {
     QString line = QStringLiteral("Imported %1 contours from SVG").arg(import.contours.size());
     QStringList losses;
     if (!import.skipped.empty()) losses << QStringLiteral("skipped: ") + entries(import.skipped);

@@ -20,8 +20,7 @@ constexpr double SAME_POSITION = 1e-12;
 
 // Even steps along a subpath of `length` user pixels; the most for a length that is
 // not a finite number.
-int step_count(double length, double ppi)
-{
+int step_count(double length, double ppi) {
     const double steps = std::trunc(length / (SAMPLE_STEP_IN * ppi)) + MIN_STEPS;
     return steps <= MAX_STEPS ? static_cast<int>(steps) : MAX_STEPS;
 }
@@ -30,8 +29,7 @@ int step_count(double length, double ppi)
 
 }  // namespace
 
-std::optional<SampledContour> sample_subpath(const svg::Subpath& subpath, double ppi)
-{
+std::optional<SampledContour> sample_subpath(const svg::Subpath& subpath, double ppi) {
     const svg::SubpathMeasure measure(subpath, LENGTH_PRECISION);
     const double length = measure.length();
     if (!std::isfinite(length)) throw_overflow();
@@ -64,8 +62,7 @@ std::optional<SampledContour> sample_subpath(const svg::Subpath& subpath, double
     return out;
 }
 
-std::uint64_t sample_count_bound(const svg::Subpath& subpath, double ppi)
-{
+std::uint64_t sample_count_bound(const svg::Subpath& subpath, double ppi) {
     if (subpath.segments.empty()) return 0;
     const double bound = svg::length_bound(subpath);
     const int n = std::isfinite(bound) ? step_count(bound, ppi) : MAX_STEPS;

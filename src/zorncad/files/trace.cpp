@@ -24,20 +24,17 @@ namespace {
 // Picture files larger than this are not read into memory at all.
 constexpr qint64 MAX_PICTURE_FILE_BYTES = 512LL * 1024 * 1024;
 
-std::string too_large_message(qint64 width, qint64 height)
-{
+std::string too_large_message(qint64 width, qint64 height) {
     return "Image is too large to trace: " + std::to_string(width) + " x " + std::to_string(height) +
            " pixels (the limit is " + std::to_string(static_cast<int>(MAX_TRACE_PIXELS / 1e6)) + " megapixels).";
 }
 
-void check_pixel_count(qint64 width, qint64 height)
-{
+void check_pixel_count(qint64 width, qint64 height) {
     if (static_cast<double>(width) * static_cast<double>(height) > MAX_TRACE_PIXELS)
         throw base::ValueError(too_large_message(width, height));
 }
 
-QByteArray read_picture_file(const QString& path)
-{
+QByteArray read_picture_file(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw std::runtime_error("Cannot open " + path.toStdString() + ": " + file.errorString().toStdString());
@@ -50,8 +47,7 @@ QByteArray read_picture_file(const QString& path)
 }
 
 // GIF is decoded by Qt (OpenCV here has no GIF decoder), into BGRA like OpenCV's 4 channels.
-cv::Mat decode_with_qt(QImageReader& reader)
-{
+cv::Mat decode_with_qt(QImageReader& reader) {
     QImage image = reader.read();
     if (image.isNull()) return {};
     image = image.convertToFormat(QImage::Format_ARGB32);
@@ -63,11 +59,9 @@ cv::Mat decode_with_qt(QImageReader& reader)
 
 // Deeper pictures are brought to 8 bits so the alpha, the thresholds and the contour
 // finder all work on 0..255.
-cv::Mat to_8bit(const cv::Mat& image)
-{
+cv::Mat to_8bit(const cv::Mat& image) {
     switch (image.depth()) {
-    case CV_8U:
-        return image;
+    case CV_8U: return image;
     case CV_16U: {
         cv::Mat out;
         image.convertTo(out, CV_8U, 1.0 / 257.0);
@@ -79,13 +73,11 @@ cv::Mat to_8bit(const cv::Mat& image)
         image.convertTo(out, CV_8U, 255.0);  // floating pictures run from 0 to 1
         return out;
     }
-    default:
-        throw base::ValueError("Could not read image");
+    default: throw base::ValueError("Could not read image");
     }
 }
 
-cv::Mat composite_on_white(const cv::Mat& bgra)
-{
+cv::Mat composite_on_white(const cv::Mat& bgra) {
     cv::Mat out(bgra.rows, bgra.cols, CV_8UC3);
     for (int row = 0; row < bgra.rows; ++row) {
         const std::uint8_t* src = bgra.ptr<std::uint8_t>(row);
@@ -102,8 +94,7 @@ cv::Mat composite_on_white(const cv::Mat& bgra)
 }
 
 // True when the image is not empty and its pixels fill width x height exactly.
-bool is_whole(const GrayImage& image)
-{
+bool is_whole(const GrayImage& image) {
     return image.width > 0 && image.height > 0 &&
            image.pixels.size() == static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height);
 }
@@ -116,8 +107,7 @@ cv::Mat view(GrayImage& image) { return cv::Mat(image.height, image.width, CV_8U
 // Read-only use only: OpenCV's inputs take a non-const matrix header.
 cv::Mat view(const GrayImage& image) { return view(const_cast<GrayImage&>(image)); }
 
-GrayImage copy_of(const cv::Mat& gray)
-{
+GrayImage copy_of(const cv::Mat& gray) {
     const cv::Mat packed = gray.isContinuous() ? gray : gray.clone();
     GrayImage out;
     out.width = packed.cols;
@@ -130,12 +120,9 @@ GrayImage copy_of(const cv::Mat& gray)
 
 GrayImage::GrayImage(int width, int height, std::uint8_t fill)
     : width(width), height(height),
-      pixels(static_cast<std::size_t>(std::max(width, 0)) * static_cast<std::size_t>(std::max(height, 0)), fill)
-{
-}
+      pixels(static_cast<std::size_t>(std::max(width, 0)) * static_cast<std::size_t>(std::max(height, 0)), fill) {}
 
-GrayImage load_gray(const QString& path)
-{
+GrayImage load_gray(const QString& path) {
     QByteArray bytes = read_picture_file(path);
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
@@ -176,8 +163,7 @@ GrayImage load_gray(const QString& path)
     return copy_of(image);
 }
 
-GrayImage threshold(const GrayImage& gray, int level, bool invert, int blur, bool auto_level)
-{
+GrayImage threshold(const GrayImage& gray, int level, bool invert, int blur, bool auto_level) {
     if (!is_whole(gray)) throw base::ValueError("Threshold needs an 8-bit single-channel grey picture.");
     const cv::Mat input = view(gray);
     // The blur goes to a matrix of its own: one sharing the input's pixels would
@@ -200,8 +186,7 @@ GrayImage threshold(const GrayImage& gray, int level, bool invert, int blur, boo
 }
 
 std::vector<std::shared_ptr<geom::Poly>> trace(const GrayImage& bw, double width_in, double smooth, double min_area_px,
-                                               int upscale)
-{
+                                               int upscale) {
     if (!is_whole(bw)) throw base::ValueError("Trace needs an 8-bit single-channel ink mask.");
     if (!(width_in > 0.0) || !std::isfinite(width_in)) throw base::ValueError("Trace width must be above 0.");
     const cv::Mat input = view(bw);
@@ -238,8 +223,7 @@ std::vector<std::shared_ptr<geom::Poly>> trace(const GrayImage& bw, double width
     return out;
 }
 
-std::vector<geom::Pt> chaikin(const std::vector<geom::Pt>& pts, int it)
-{
+std::vector<geom::Pt> chaikin(const std::vector<geom::Pt>& pts, int it) {
     std::vector<geom::Pt> current = pts;
     for (int pass = 0; pass < it; ++pass) {
         const std::size_t n = current.size();

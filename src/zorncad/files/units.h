@@ -27,10 +27,8 @@ struct LookupTable {
     // KeyError naming the key when it has no row.
     const Value& at(const Key& key) const {
         if (const Value* v = find(key)) return *v;
-        if constexpr (std::is_convertible_v<Key, std::string_view>)
-            throw base::KeyError("'" + std::string(key) + "'");
-        else
-            throw base::KeyError(std::to_string(key));
+        if constexpr (std::is_convertible_v<Key, std::string_view>) throw base::KeyError("'" + std::string(key) + "'");
+        else throw base::KeyError(std::to_string(key));
     }
     constexpr auto begin() const { return rows.begin(); }
     constexpr auto end() const { return rows.end(); }
@@ -47,30 +45,30 @@ inline constexpr LookupTable<std::string_view, double, 2> UNIT_TO_IN{{{
 // definitions in metres, the US survey units by the survey foot (1200/3937 m).
 // Code 0 (unitless) and codes beyond 24 fall back on the unit the user assumes.
 inline constexpr LookupTable<int, double, 24> INSUNITS_TO_IN{{{
-    {1, 1.0},                     // inches
-    {2, 12.0},                    // feet
-    {3, 63360.0},                 // miles
-    {4, 0.03937007874015748},     // millimetres
-    {5, 0.39370078740157477},     // centimetres
-    {6, 39.37007874015748},       // metres
-    {7, 1e3 / 0.0254},            // kilometres
-    {8, 1e-06},                   // microinches
-    {9, 0.001},                   // mils
-    {10, 36.0},                   // yards
-    {11, 1e-10 / 0.0254},         // angstroms
-    {12, 1e-9 / 0.0254},          // nanometres
-    {13, 1e-6 / 0.0254},          // microns
-    {14, 0.1 / 0.0254},           // decimetres
-    {15, 10.0 / 0.0254},          // decametres
-    {16, 100.0 / 0.0254},         // hectometres
-    {17, 1e9 / 0.0254},           // gigametres
-    {18, 149597870700.0 / 0.0254},              // astronomical units
-    {19, 9460730472580800.0 / 0.0254},          // light years
+    {1, 1.0},                                                      // inches
+    {2, 12.0},                                                     // feet
+    {3, 63360.0},                                                  // miles
+    {4, 0.03937007874015748},                                      // millimetres
+    {5, 0.39370078740157477},                                      // centimetres
+    {6, 39.37007874015748},                                        // metres
+    {7, 1e3 / 0.0254},                                             // kilometres
+    {8, 1e-06},                                                    // microinches
+    {9, 0.001},                                                    // mils
+    {10, 36.0},                                                    // yards
+    {11, 1e-10 / 0.0254},                                          // angstroms
+    {12, 1e-9 / 0.0254},                                           // nanometres
+    {13, 1e-6 / 0.0254},                                           // microns
+    {14, 0.1 / 0.0254},                                            // decimetres
+    {15, 10.0 / 0.0254},                                           // decametres
+    {16, 100.0 / 0.0254},                                          // hectometres
+    {17, 1e9 / 0.0254},                                            // gigametres
+    {18, 149597870700.0 / 0.0254},                                 // astronomical units
+    {19, 9460730472580800.0 / 0.0254},                             // light years
     {20, 149597870700.0 * 648000.0 / 3.141592653589793 / 0.0254},  // parsecs
-    {21, 1200.0 / 3937.0 / 0.0254},             // US survey feet
-    {22, 100.0 / 3937.0 / 0.0254},              // US survey inches
-    {23, 3600.0 / 3937.0 / 0.0254},             // US survey yards
-    {24, 6336000.0 / 3937.0 / 0.0254},          // US survey miles
+    {21, 1200.0 / 3937.0 / 0.0254},                                // US survey feet
+    {22, 100.0 / 3937.0 / 0.0254},                                 // US survey inches
+    {23, 3600.0 / 3937.0 / 0.0254},                                // US survey yards
+    {24, 6336000.0 / 3937.0 / 0.0254},                             // US survey miles
 }}};
 
 // DXF layer and colour index of a contour by its cut side ("auto" has no row).

@@ -22,8 +22,6 @@ QIcon app_icon_from(const QString& program_dir) {
     return icon(QStringLiteral("star"));
 }
 
-QIcon app_icon() {
-    return app_icon_from(QCoreApplication::applicationDirPath());
-}
+QIcon app_icon() { return app_icon_from(QCoreApplication::applicationDirPath()); }
 
 }  // namespace zorncad::icons

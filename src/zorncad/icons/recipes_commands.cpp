@@ -144,17 +144,19 @@ void layers(QPainter& p) {
 }
 
 constexpr Recipe recipes[] = {
-    {"bridge", bridge}, {"autobridge", autobridge}, {"trace", trace},     {"measure", measure},
-    {"check", check},   {"send", send},             {"new", new_},        {"open", open},
-    {"save", save},     {"import", import_},         {"export", export_},  {"undo", undo},
-    {"redo", redo},     {"zoomext", zoomext},       {"delete", delete_},  {"align", align},
-    {"weld", weld},     {"layers", layers},
+    {"bridge", bridge},  {"autobridge", autobridge},
+    {"trace", trace},    {"measure", measure},
+    {"check", check},    {"send", send},
+    {"new", new_},       {"open", open},
+    {"save", save},      {"import", import_},
+    {"export", export_}, {"undo", undo},
+    {"redo", redo},      {"zoomext", zoomext},
+    {"delete", delete_}, {"align", align},
+    {"weld", weld},      {"layers", layers},
 };
 
 }  // namespace
 
-bool draw_command_icon(QPainter& p, const QString& key) {
-    return paint_matching(recipes, p, key);
-}
+bool draw_command_icon(QPainter& p, const QString& key) { return paint_matching(recipes, p, key); }
 
 }  // namespace zorncad::icons

@@ -132,16 +132,14 @@ void offset(QPainter& p) {
 }
 
 constexpr Recipe recipes[] = {
-    {"line", line},     {"polyline", polyline}, {"rect", rect},     {"circle", circle},
+    {"line", line},     {"polyline", polyline}, {"rect", rect},       {"circle", circle},
     {"arc", arc},       {"ellipse", ellipse},   {"polygon", polygon}, {"star", star},
-    {"slot", slot},     {"text", text},         {"move", move},     {"copy", copy},
-    {"rotate", rotate}, {"scale", scale},       {"mirror", mirror}, {"offset", offset},
+    {"slot", slot},     {"text", text},         {"move", move},       {"copy", copy},
+    {"rotate", rotate}, {"scale", scale},       {"mirror", mirror},   {"offset", offset},
 };
 
 }  // namespace
 
-bool draw_drawing_tool_icon(QPainter& p, const QString& key) {
-    return paint_matching(recipes, p, key);
-}
+bool draw_drawing_tool_icon(QPainter& p, const QString& key) { return paint_matching(recipes, p, key); }
 
 }  // namespace zorncad::icons

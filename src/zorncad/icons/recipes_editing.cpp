@@ -18,9 +18,7 @@ namespace {
 using std::numbers::pi;
 
 // The accent colour, see-through: the tint of a boolean result.
-QColor accent_tint(int alpha) {
-    return QColor(255, 122, 26, alpha);
-}
+QColor accent_tint(int alpha) { return QColor(255, 122, 26, alpha); }
 
 QPainterPath circle_path(double cx, double cy, double r) {
     QPainterPath path;
@@ -121,15 +119,12 @@ void intersect(QPainter& p) {
 }
 
 constexpr Recipe recipes[] = {
-    {"trim", trim},   {"extend", extend}, {"fillet", fillet},       {"explode", explode},
-    {"join", join},   {"array", array},   {"polar", polar},         {"union", union_},
-    {"subtract", subtract}, {"intersect", intersect},
+    {"trim", trim},   {"extend", extend}, {"fillet", fillet}, {"explode", explode},   {"join", join},
+    {"array", array}, {"polar", polar},   {"union", union_},  {"subtract", subtract}, {"intersect", intersect},
 };
 
 }  // namespace
 
-bool draw_editing_icon(QPainter& p, const QString& key) {
-    return paint_matching(recipes, p, key);
-}
+bool draw_editing_icon(QPainter& p, const QString& key) { return paint_matching(recipes, p, key); }
 
 }  // namespace zorncad::icons

@@ -124,15 +124,13 @@ void catalog(QPainter& p) {
 }
 
 constexpr Recipe recipes[] = {
-    {"drilllist", drilllist}, {"washer", washer},         {"monogram", monogram}, {"dots", dots},
-    {"layered", layered},     {"clock", clock},           {"firering", firering}, {"bracket", bracket},
+    {"drilllist", drilllist},     {"washer", washer},     {"monogram", monogram}, {"dots", dots},
+    {"layered", layered},         {"clock", clock},       {"firering", firering}, {"bracket", bracket},
     {"flatpattern", flatpattern}, {"jobsheet", jobsheet}, {"catalog", catalog},
 };
 
 }  // namespace
 
-bool draw_fabrication_icon(QPainter& p, const QString& key) {
-    return paint_matching(recipes, p, key);
-}
+bool draw_fabrication_icon(QPainter& p, const QString& key) { return paint_matching(recipes, p, key); }
 
 }  // namespace zorncad::icons

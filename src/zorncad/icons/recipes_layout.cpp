@@ -68,8 +68,8 @@ void rivets(QPainter& p) {
     pen(p, FG, 1.6);
     p.drawRoundedRect(QRectF(3, 5, 18, 14), 2, 2);
     pen(p, ACC, 1.3);
-    for (const QPointF hole : {QPointF(6, 8), QPointF(12, 8), QPointF(18, 8), QPointF(6, 16), QPointF(12, 16),
-                               QPointF(18, 16)}) {
+    for (const QPointF hole :
+         {QPointF(6, 8), QPointF(12, 8), QPointF(18, 8), QPointF(6, 16), QPointF(12, 16), QPointF(18, 16)}) {
         p.drawEllipse(hole, 1.4, 1.4);
     }
 }
@@ -137,12 +137,15 @@ void punch(QPainter& p) {
 }
 
 constexpr Recipe before_library[] = {
-    {"box", box}, {"perforate", perforate}, {"info", info}, {"underlay", underlay},
+    {"box", box},
+    {"perforate", perforate},
+    {"info", info},
+    {"underlay", underlay},
 };
 constexpr Recipe after_library[] = {
-    {"backer", backer},       {"rivets", rivets},     {"textpath", textpath}, {"smooth", smooth},
-    {"spline", spline},       {"refscale", refscale}, {"alignedge", alignedge}, {"sign", sign},
-    {"sequence", sequence},   {"punch", punch},
+    {"backer", backer},     {"rivets", rivets},     {"textpath", textpath},   {"smooth", smooth},
+    {"spline", spline},     {"refscale", refscale}, {"alignedge", alignedge}, {"sign", sign},
+    {"sequence", sequence}, {"punch", punch},
 };
 
 }  // namespace

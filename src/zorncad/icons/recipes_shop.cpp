@@ -125,8 +125,6 @@ constexpr Recipe recipes[] = {
 
 }  // namespace
 
-bool draw_shop_icon(QPainter& p, const QString& key) {
-    return paint_matching(recipes, p, key);
-}
+bool draw_shop_icon(QPainter& p, const QString& key) { return paint_matching(recipes, p, key); }
 
 }  // namespace zorncad::icons

@@ -14,8 +14,8 @@
 
 namespace zorncad::launchers {
 
-CatalogLaunchers::CatalogLaunchers(commands::Context context, dialogs::Prompter& prompter, QWidget* parent,
-                                   Place place, QString folder)
+CatalogLaunchers::CatalogLaunchers(commands::Context context, dialogs::Prompter& prompter, QWidget* parent, Place place,
+                                   QString folder)
     : context_(std::move(context)), prompter_(prompter), parent_(parent), place_(std::move(place)),
       folder_(std::move(folder)) {}
 
@@ -53,11 +53,11 @@ void CatalogLaunchers::do_catalog_save() {
         const QString folder = folder_.isEmpty() ? catalog::ui::catalog_dir() : folder_;
         const std::optional<bool> replace = catalog::ui::may_save(prompter_, folder, name);
         if (!replace) return;
-        const QString path = catalog::save_to_catalog(
-            picked,
-            {name, dialog.cat->currentText().trimmed(), dialog.price->text().trimmed(), dialog.notes->toPlainText(),
-             dialog.size_txt},
-            folder, *replace);
+        const QString path =
+            catalog::save_to_catalog(picked,
+                                     {name, dialog.cat->currentText().trimmed(), dialog.price->text().trimmed(),
+                                      dialog.notes->toPlainText(), dialog.size_txt},
+                                     folder, *replace);
         context_.log_line(QStringLiteral("Saved '") + name + QStringLiteral("' to the catalog (") +
                           QFileInfo(path).absolutePath() + QStringLiteral(")."));
     } catch (const std::exception& e) {

@@ -8,8 +8,8 @@
 namespace zorncad::launchers {
 
 Launchers::Launchers(commands::Context context, dialogs::Prompter& prompter, QWidget* parent, MoveStart start_move)
-    : context_(std::move(context)), canvas_(context_.canvas), doc_(context_.doc), prompter_(prompter),
-      parent_(parent), start_move_(std::move(start_move)) {}
+    : context_(std::move(context)), canvas_(context_.canvas), doc_(context_.doc), prompter_(prompter), parent_(parent),
+      start_move_(std::move(start_move)) {}
 
 void Launchers::bind(commands::CommandTable& table) {
     using commands::plain;

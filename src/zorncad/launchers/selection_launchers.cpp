@@ -27,15 +27,16 @@ void Launchers::add_holes(const QString& label, const QString& warning, const QS
 }
 
 void Launchers::do_pattern_fill() {
-    add_holes<generators::parts::ui::PatternFillDialog>(QStringLiteral("Pattern Fill / Perforate\u2026"),
-                                                         QStringLiteral("Select the closed shape(s) to fill with holes."),
-                                                         QStringLiteral("Pattern fill: %1 holes added."));
+    add_holes<generators::parts::ui::PatternFillDialog>(
+        QStringLiteral("Pattern Fill / Perforate\u2026"),
+        QStringLiteral("Select the closed shape(s) to fill with holes."),
+        QStringLiteral("Pattern fill: %1 holes added."));
 }
 
 void Launchers::do_holes_along() {
-    add_holes<generators::paths::ui::HolesAlongDialog>(QStringLiteral("Holes Along Edge\u2026"),
-                                                        QStringLiteral("Select the closed shape(s) to put holes around."),
-                                                        QStringLiteral("Added %1 holes along the edge."));
+    add_holes<generators::paths::ui::HolesAlongDialog>(
+        QStringLiteral("Holes Along Edge\u2026"), QStringLiteral("Select the closed shape(s) to put holes around."),
+        QStringLiteral("Added %1 holes along the edge."));
 }
 
 void Launchers::do_sequence() {

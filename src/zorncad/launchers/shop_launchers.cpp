@@ -16,10 +16,7 @@ namespace zorncad::launchers {
 
 ShopLaunchers::ShopLaunchers(commands::Context context, dialogs::Prompter& prompter, std::function<QString()> library,
                              PlaceNew place_new, QWidget* parent)
-    : context_(std::move(context)),
-      prompter_(prompter),
-      library_(std::move(library)),
-      place_new_(std::move(place_new)),
+    : context_(std::move(context)), prompter_(prompter), library_(std::move(library)), place_new_(std::move(place_new)),
       parent_(parent) {}
 
 void ShopLaunchers::bind(commands::CommandTable& table) {
@@ -79,9 +76,10 @@ void ShopLaunchers::do_job_sheet() {
     context_.refresh_title();
     const geom::Record job = shop::job_record_of(context_.doc);
     const auto or_dash = [](const QString& text) { return text.isEmpty() ? QStringLiteral("\u2014") : text; };
-    context_.log_line(QStringLiteral("Job sheet saved with the drawing: %1 / %2 due %3 (%4). Save the drawing to keep it.")
-                          .arg(or_dash(shop::job_text(job, "customer")), or_dash(shop::job_text(job, "job")),
-                               shop::job_text(job, "due"), shop::job_text(job, "status")));
+    context_.log_line(
+        QStringLiteral("Job sheet saved with the drawing: %1 / %2 due %3 (%4). Save the drawing to keep it.")
+            .arg(or_dash(shop::job_text(job, "customer")), or_dash(shop::job_text(job, "job")),
+                 shop::job_text(job, "due"), shop::job_text(job, "status")));
 }
 
 }  // namespace zorncad::launchers

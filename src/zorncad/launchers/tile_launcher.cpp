@@ -11,7 +11,9 @@ namespace zorncad::launchers {
 TileLauncher::TileLauncher(commands::Context context, dialogs::Prompter& prompter)
     : context_(std::move(context)), prompter_(prompter) {}
 
-void TileLauncher::bind(commands::CommandTable& table) { table["do_tile"] = commands::plain([this] { do_tile(); }); }
+void TileLauncher::bind(commands::CommandTable& table) {
+    table["do_tile"] = commands::plain([this] { do_tile(); });
+}
 
 void TileLauncher::do_tile() {
     if (context_.record_action) context_.record_action(QStringLiteral("Split for the Table (Tiling)\u2026"));

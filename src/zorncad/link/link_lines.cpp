@@ -9,11 +9,17 @@ namespace {
 
 bool is_line_boundary(QChar c) {
     switch (c.unicode()) {
-    case 0x0A: case 0x0B: case 0x0C: case 0x0D: case 0x1C: case 0x1D: case 0x1E:
-    case 0x85: case 0x2028: case 0x2029:
-        return true;
-    default:
-        return false;
+    case 0x0A:
+    case 0x0B:
+    case 0x0C:
+    case 0x0D:
+    case 0x1C:
+    case 0x1D:
+    case 0x1E:
+    case 0x85:
+    case 0x2028:
+    case 0x2029: return true;
+    default: return false;
     }
 }
 
@@ -92,8 +98,8 @@ std::optional<QString> refuse_to_open(const QString& path) {
     if (path.isEmpty() || !info.isAbsolute()) return QStringLiteral("Not an absolute path: ") + path;
     if (!info.exists()) return QStringLiteral("File not found: ") + path;
     const QString suffix = info.suffix().toLower();
-    if (!info.isFile() || (suffix != QStringLiteral("zorncad") && suffix != QStringLiteral("dxf") &&
-                           suffix != QStringLiteral("svg")))
+    if (!info.isFile() ||
+        (suffix != QStringLiteral("zorncad") && suffix != QStringLiteral("dxf") && suffix != QStringLiteral("svg")))
         return QStringLiteral("Not a drawing file (.zorncad, .dxf or .svg): ") + path;
     return std::nullopt;
 }

@@ -90,7 +90,8 @@ void SiblingLink::send_to_torvane() {
                               not_set + QStringLiteral("\nStart Torvane and send again, or open the file in it."));
             return;
         }
-        if (!prompter_.confirm(QStringLiteral("Torvane not set"), not_set + QStringLiteral("\nSet it now in Settings?")))
+        if (!prompter_.confirm(QStringLiteral("Torvane not set"),
+                               not_set + QStringLiteral("\nSet it now in Settings?")))
             return;
         open_settings->trigger();
         prog = settings.value(QStringLiteral("torvane_path")).toString().trimmed();
@@ -100,7 +101,8 @@ void SiblingLink::send_to_torvane() {
         platform::launch(prog, {path});
         context_.log_line(QStringLiteral("Launched Torvane with ") + name);
     } catch (const std::exception& e) {
-        prompter_.critical(QStringLiteral("Launch failed"), prog + QStringLiteral("\n\n") + QString::fromUtf8(e.what()));
+        prompter_.critical(QStringLiteral("Launch failed"),
+                           prog + QStringLiteral("\n\n") + QString::fromUtf8(e.what()));
     }
 }
 

@@ -13,9 +13,7 @@ namespace zorncad::platform {
 
 namespace {
 
-QString env_folder(const char* name) {
-    return qEnvironmentVariable(name).trimmed();
-}
+QString env_folder(const char* name) { return qEnvironmentVariable(name).trimmed(); }
 
 bool owned_by_user(const QString& folder) {
     struct stat st {};
@@ -45,9 +43,7 @@ QString program_dir() {
     return exe.exists() ? QFileInfo(exe.canonicalFilePath()).absolutePath() : QDir::currentPath();
 }
 
-QString user_temp_dir() {
-    return QDir(temp_dir()).filePath(QStringLiteral("Halvane-%1").arg(::getuid()));
-}
+QString user_temp_dir() { return QDir(temp_dir()).filePath(QStringLiteral("Halvane-%1").arg(::getuid())); }
 
 bool is_private_dir(const QString& folder) {
     struct stat st {};

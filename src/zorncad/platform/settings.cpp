@@ -19,8 +19,7 @@ int stored_int(const QSettings& settings, const QString& key, int fallback) {
     const QVariant stored = settings.value(key);
     if (!stored.isValid()) return fallback;
     const auto value = base::try_parse_int(stored.toString().toStdString());
-    if (!value || *value < std::numeric_limits<int>::min() || *value > std::numeric_limits<int>::max())
-        return fallback;
+    if (!value || *value < std::numeric_limits<int>::min() || *value > std::numeric_limits<int>::max()) return fallback;
     return static_cast<int>(*value);
 }
 
@@ -54,8 +53,12 @@ TileChoices tile_choices(const QSettings& settings) {
     const auto number = [&](const char* key, double fallback) {
         return stored_float(settings, QLatin1String(key), fallback);
     };
-    return {number("tl_w", d.max_w),        number("tl_h", d.max_h),   stored_flag(settings, QStringLiteral("tl_sp"), d.splice),
-            number("tl_sw", d.splice_w),    number("tl_bd", d.bolt_d), number("tl_bs", d.bolt_space),
+    return {number("tl_w", d.max_w),
+            number("tl_h", d.max_h),
+            stored_flag(settings, QStringLiteral("tl_sp"), d.splice),
+            number("tl_sw", d.splice_w),
+            number("tl_bd", d.bolt_d),
+            number("tl_bs", d.bolt_space),
             number("tl_gap", d.gap)};
 }
 

@@ -54,7 +54,7 @@ inline constexpr double NUDGE_DEFAULT = 0.0625;
 // The cut-side colours the canvas paints contours with: "color_inside",
 // "color_outside" and "color_online", as "#rrggbb" texts.
 struct CutSideColour {
-    const char* side;      // "inside", "outside" or "online"
+    const char* side;  // "inside", "outside" or "online"
     const char* key;
     const char* fallback;
 };

@@ -86,9 +86,8 @@ BoxPiece clip_to_box(const geos::GeomRef& region, const base::Box& box, const ge
             if (!meets(hb, box)) continue;  // outside the box: nothing to clip
             // Kept out only when nothing else can touch it: inside the box, off
             // the cut-out, and holding no island (another polygon of the region).
-            bool clear = strictly_inside(hb, box) &&
-                         std::none_of(cutout_boxes.begin(), cutout_boxes.end(),
-                                      [&](const base::Box& c) { return meets(c, hb); });
+            bool clear = strictly_inside(hb, box) && std::none_of(cutout_boxes.begin(), cutout_boxes.end(),
+                                                                  [&](const base::Box& c) { return meets(c, hb); });
             if (clear) {
                 const std::vector<std::size_t> near = parts.query(hb);
                 clear = std::all_of(near.begin(), near.end(), [&](std::size_t k) { return k == std::size_t(i); });

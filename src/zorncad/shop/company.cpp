@@ -8,8 +8,8 @@ geom::Record read_company(const QSettings& settings) {
     geom::Record co = geom::Record::object();
     for (const CompanyKey& key : COMPANY_DEFAULT) {
         const QString name = company_settings_key(key);
-        co[key.key] = settings.contains(name) ? settings.value(name).toString().toStdString()
-                                              : std::string(key.fallback);
+        co[key.key] =
+            settings.contains(name) ? settings.value(name).toString().toStdString() : std::string(key.fallback);
     }
     return co;
 }

@@ -43,7 +43,8 @@ QStringList job_files(const geom::Record& record) {
     const auto it = record.find("files");
     if (it == record.end() || !it->is_array()) return paths;
     for (const auto& path : *it)
-        if (path.is_string() && !path.get<std::string>().empty()) paths << QString::fromStdString(path.get<std::string>());
+        if (path.is_string() && !path.get<std::string>().empty())
+            paths << QString::fromStdString(path.get<std::string>());
     return paths;
 }
 

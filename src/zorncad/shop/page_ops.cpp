@@ -90,9 +90,7 @@ void paint_page_ops(QPainter& qp, const PageOps& ops, const std::vector<geom::En
             qp.setPen(QPen(op.pen, op.pen_width));
             qp.drawLine(op.line);
             break;
-        case PageOp::Kind::Drawing:
-            files::draw_drawing(qp, ents, op.world_to_device, DRAWING_LINE_PX);
-            break;
+        case PageOp::Kind::Drawing: files::draw_drawing(qp, ents, op.world_to_device, DRAWING_LINE_PX); break;
         }
     }
 }
@@ -106,8 +104,7 @@ void write_page_pdf(const QString& path, const QString& title, double margin_in,
         QPdfWriter writer(&file);
         writer.setResolution(PAGE_DPI);
         writer.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait,
-                                         QMarginsF(margin_in, margin_in, margin_in, margin_in),
-                                         QPageLayout::Inch));
+                                         QMarginsF(margin_in, margin_in, margin_in, margin_in), QPageLayout::Inch));
         writer.setTitle(title);
         QPainter qp;  // ended when it goes out of scope, errors included
         if (!qp.begin(&writer)) throw write_error(path, QStringLiteral("the PDF writer did not start"));

@@ -20,13 +20,13 @@ namespace zorncad::shop {
 struct PageOp {
     enum class Kind { Text, Rect, Line, Drawing };
     Kind kind = Kind::Text;
-    QRectF rect;         // Text: its rectangle; Rect: the outline
-    QLineF line;         // Line
-    QString text;        // Text
-    int flags = 0;       // Text: Qt alignment flags, Qt::TextWordWrap where wrapped
-    QColor pen;          // colour of texts, outlines and lines
+    QRectF rect;    // Text: its rectangle; Rect: the outline
+    QLineF line;    // Line
+    QString text;   // Text
+    int flags = 0;  // Text: Qt alignment flags, Qt::TextWordWrap where wrapped
+    QColor pen;     // colour of texts, outlines and lines
     double pen_width = 1.0;
-    int font_px = 0;     // Text: pixel size of an Arial face
+    int font_px = 0;  // Text: pixel size of an Arial face
     bool bold = false;
     QTransform world_to_device;  // Drawing: inches to device pixels
 };

@@ -12,9 +12,9 @@ namespace zorncad::shop {
 struct PartInfoChoices {
     std::string material = "Mild steel";
     std::string gauge = "10GA";
-    double ipm = 90.0;       // cut speed, inches per minute
-    double pierce_s = 0.5;   // seconds per pierce
-    double rate_hr = 0.0;    // machine cost per hour; 0: no cost line
+    double ipm = 90.0;      // cut speed, inches per minute
+    double pierce_s = 0.5;  // seconds per pierce
+    double rate_hr = 0.0;   // machine cost per hour; 0: no cost line
 };
 
 // How the drawing shows lengths: its unit name ("in" or "mm"), inches per

@@ -13,9 +13,7 @@ namespace {
 
 constexpr int MAX_FILE_NAME_BYTES = 255;
 
-bool allowed(QChar c) {
-    return c.isLetterOrNumber() || c == QLatin1Char(' ') || QStringLiteral("-_#.()").contains(c);
-}
+bool allowed(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char(' ') || QStringLiteral("-_#.()").contains(c); }
 
 // `name` cut at a character boundary so that its UTF-8 form has at most `bytes` bytes.
 QString fit_bytes(const QString& name, int bytes) {
@@ -67,8 +65,8 @@ QString part_file_path(const QString& folder, const QString& name) {
 
 QStringList library_files(const QString& folder) {
     QStringList names;
-    for (const QString& entry : QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                                       QDir::NoDotAndDotDot))
+    for (const QString& entry :
+         QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
         if (entry.toLower().endsWith(QLatin1String(PART_EXTENSION))) names << entry;
     std::sort(names.begin(), names.end());  // by character code: capitals first
     return names;

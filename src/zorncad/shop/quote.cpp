@@ -32,7 +32,8 @@ Quote quote_numbers(const generators::parts::PartInfo& info, const QuoteRates& r
     if (r.sheet_area_in2 && *r.sheet_area_in2 != 0.0) {
         q.blank_area = *r.sheet_area_in2;
     } else {
-        if (!info.extents || info.extents->empty()) throw base::ValueError("Nothing to price: the part has no cut geometry.");
+        if (!info.extents || info.extents->empty())
+            throw base::ValueError("Nothing to price: the part has no cut geometry.");
         const geom::Box& ext = *info.extents;
         q.blank_area = (ext.x1 - ext.x0 + 0.5) * (ext.y1 - ext.y0 + 0.5);
     }

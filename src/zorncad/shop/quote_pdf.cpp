@@ -56,8 +56,7 @@ void picture(PageOpsBuilder& page, const QuoteSheet& s, double W, double y) {
     page.drawing(QTransform(scale, 0, 0, -scale, ox, oy));
     page.font(33);
     page.pen("#555555");
-    page.text({0, y + 714, W - 30, 60}, Qt::AlignRight,
-              qs("Size " + s.fmt(bw) + " x " + s.fmt(bh) + " " + s.units));
+    page.text({0, y + 714, W - 30, 60}, Qt::AlignRight, qs("Size " + s.fmt(bw) + " x " + s.fmt(bh) + " " + s.units));
 }
 
 // Table, total and notes from the cursor.

@@ -59,11 +59,9 @@ int cell_of(double offset, double size, int n) {
 }
 
 geos::Geometry seam_line(const Seam& s, const base::Box& box) {
-    const std::vector<base::Pt> pts = s.vertical
-                                          ? std::vector<base::Pt>{{s.at, box.y0 - SEAM_OVERHANG},
-                                                                  {s.at, box.y1 + SEAM_OVERHANG}}
-                                          : std::vector<base::Pt>{{box.x0 - SEAM_OVERHANG, s.at},
-                                                                  {box.x1 + SEAM_OVERHANG, s.at}};
+    const std::vector<base::Pt> pts =
+        s.vertical ? std::vector<base::Pt>{{s.at, box.y0 - SEAM_OVERHANG}, {s.at, box.y1 + SEAM_OVERHANG}}
+                   : std::vector<base::Pt>{{box.x0 - SEAM_OVERHANG, s.at}, {box.x1 + SEAM_OVERHANG, s.at}};
     return geos::line_string(pts);
 }
 
@@ -83,8 +81,8 @@ void add_bolt_holes(const geos::Geometry& piece, const Seam& seam, const TileOpt
     for (int k = 0; k < n; ++k) {
         const double t = (k + 0.5) / n;
         for (const double side : {-o.splice_w / 4, o.splice_w / 4}) {
-            const base::Pt c = seam.vertical ? base::Pt{seam.at + side, b.y0 + t * along}
-                                             : base::Pt{b.x0 + t * along, seam.at + side};
+            const base::Pt c =
+                seam.vertical ? base::Pt{seam.at + side, b.y0 + t * along} : base::Pt{b.x0 + t * along, seam.at + side};
             if (!room.contains(c)) continue;
             holes.push_back(geos::buffer(geos::point(c), o.bolt_d / 2, {.quad_segs = BOLT_QUAD_SEGS}));
         }
@@ -196,8 +194,8 @@ Tiling tile_design(const std::vector<geom::EntityPtr>& ents, double max_w, doubl
         if (cutout) plate = geom::polys_only(geos::difference(plate, *cutout));
         const base::Box b = plate.bounds();
         if (b.empty()) continue;
-        append_outlines(geom::transformed_region(plate, geom::Affine::translate(park_x - b.x0, bottom - b.y0)),
-                        o.layer, result.splices);
+        append_outlines(geom::transformed_region(plate, geom::Affine::translate(park_x - b.x0, bottom - b.y0)), o.layer,
+                        result.splices);
         bottom += (b.y1 - b.y0) + o.gap;
     }
     result.info = TileInfo{nx, ny, W / nx, H / ny, static_cast<int>(plates.plates.size()), bolts};

@@ -14,11 +14,11 @@ namespace zorncad::shop {
 
 // The joint is always "butt": the pieces meet edge to edge, backed by plates.
 struct TileOptions {
-    double gap = 1.0;         // between neighbouring pieces, and between stacked plates
-    bool splice = true;       // make splice plates and bolt holes
-    double splice_w = 2.0;    // plate width across its seam
-    double bolt_d = 0.25;     // bolt hole diameter
-    double bolt_space = 4.0;  // bolt spacing along a seam; greater than 0 when plates are made
+    double gap = 1.0;           // between neighbouring pieces, and between stacked plates
+    bool splice = true;         // make splice plates and bolt holes
+    double splice_w = 2.0;      // plate width across its seam
+    double bolt_d = 0.25;       // bolt hole diameter
+    double bolt_space = 4.0;    // bolt spacing along a seam; greater than 0 when plates are made
     std::string layer = "CUT";  // layer of every piece and plate made
 };
 

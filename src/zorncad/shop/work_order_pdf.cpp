@@ -22,13 +22,28 @@ double in(double inches) { return inches * DPI; }
 QString qs(const std::string& text) { return QString::fromStdString(text); }
 
 const std::array<std::pair<const char*, const char*>, 10> FIELD_ROWS{{
-    {"Customer", "customer"}, {"Phone", "phone"}, {"Email", "email"}, {"Job", "job"}, {"Due", "due"},
-    {"Quantity", "qty"}, {"Material", nullptr}, {"Finish", "finish"}, {"Price", "price"}, {"Deposit", "deposit"},
+    {"Customer", "customer"},
+    {"Phone", "phone"},
+    {"Email", "email"},
+    {"Job", "job"},
+    {"Due", "due"},
+    {"Quantity", "qty"},
+    {"Material", nullptr},
+    {"Finish", "finish"},
+    {"Price", "price"},
+    {"Deposit", "deposit"},
 }};
 
-const std::array<const char*, 10> CHECKLIST{
-    "Material pulled", "Test cut / sim checked", "Cut", "Deburr / sand", "Weld / assemble", "Coat / paint",
-    "QC \u2014 size & holes checked", "Customer called", "Picked up / delivered", "Paid in full"};
+const std::array<const char*, 10> CHECKLIST{"Material pulled",
+                                            "Test cut / sim checked",
+                                            "Cut",
+                                            "Deburr / sand",
+                                            "Weld / assemble",
+                                            "Coat / paint",
+                                            "QC \u2014 size & holes checked",
+                                            "Customer called",
+                                            "Picked up / delivered",
+                                            "Paid in full"};
 
 void header(PageOpsBuilder& page, const geom::Record& d, const geom::Record& co, const QDate& today, double W) {
     page.pen(ACCENT);
@@ -74,8 +89,8 @@ std::optional<generators::parts::PartInfo> closed_measure(const std::vector<geom
     }
 }
 
-void picture(PageOpsBuilder& page, const std::vector<geom::EntityPtr>& pictured, const LengthDisplay& display,
-             double W, double y) {
+void picture(PageOpsBuilder& page, const std::vector<geom::EntityPtr>& pictured, const LengthDisplay& display, double W,
+             double y) {
     page.pen("#bbbbbb", 2);
     page.rect({0, y, W, in(FRAME_IN)});
     if (pictured.empty()) return;
@@ -86,9 +101,9 @@ void picture(PageOpsBuilder& page, const std::vector<geom::EntityPtr>& pictured,
     }
     const double ew = ext.x1 - ext.x0;
     const double eh = ext.y1 - ext.y0;
-    const double s = std::min((W - in(0.4)) / std::max(ew, 1e-06), (in(FRAME_IN) - in(0.5)) / std::max(eh, 1e-06));
+    const double s = std::min((W - in(0.4)) / std::max(ew, 1e-06), (in(FRAME_IN)-in(0.5)) / std::max(eh, 1e-06));
     const double ox = (W - ew * s) / 2 - ext.x0 * s;
-    const double oy = y + (in(FRAME_IN) - in(0.2)) / 2 + eh * s / 2 + ext.y0 * s;
+    const double oy = y + (in(FRAME_IN)-in(0.2)) / 2 + eh * s / 2 + ext.y0 * s;
     page.drawing(QTransform(s, 0, 0, -s, ox, oy));
     const std::string& u = display.units;
     std::string line = "Size " + display.fmt(ew) + " x " + display.fmt(eh) + " " + u;
@@ -97,7 +112,7 @@ void picture(PageOpsBuilder& page, const std::vector<geom::EntityPtr>& pictured,
                 std::to_string(info->pierces);
     page.font(36);
     page.pen("#444444");
-    page.text({in(0.1), y + in(FRAME_IN) - in(0.24), W - in(0.2), in(0.2)}, Qt::AlignRight, qs(line));
+    page.text({in(0.1), y + in(FRAME_IN)-in(0.24), W - in(0.2), in(0.2)}, Qt::AlignRight, qs(line));
 }
 
 void notes(PageOpsBuilder& page, const geom::Record& d, double W, double y) {

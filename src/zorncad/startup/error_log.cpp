@@ -22,8 +22,7 @@ constexpr qsizetype FATAL_TAIL = 1500;
 
 QString kind_name(const std::type_info& type) {
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
-                                                std::free);
+    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
     return QString::fromUtf8(status == 0 && name ? name.get() : type.name());
 }
 
@@ -62,10 +61,8 @@ void queue_failure_box(const QString& text) {
         context,
         [open, owner, prompter, text] {
             const QString title = QStringLiteral("Mendrel \u2014 action failed");
-            if (owner && prompter != nullptr)
-                prompter->warning(title, text);
-            else if (gui_available())
-                QMessageBox::warning(nullptr, title, text);
+            if (owner && prompter != nullptr) prompter->warning(title, text);
+            else if (gui_available()) QMessageBox::warning(nullptr, title, text);
         },
         Qt::QueuedConnection);
 }
@@ -139,15 +136,13 @@ void hook(const QString& message, const QString& report) {
 }
 
 void fatal(const QString& report) {
-    const QString exe = QCoreApplication::instance() != nullptr ? QCoreApplication::applicationFilePath()
-                                                                : QStringLiteral("mendrel");
+    const QString exe =
+        QCoreApplication::instance() != nullptr ? QCoreApplication::applicationFilePath() : QStringLiteral("mendrel");
     const std::optional<QString> log_path =
         append_error_log(error_log_entry(QDateTime::currentDateTime(), report, true, exe));
     const QString text = fatal_box_text(report, log_path);
-    if (gui_available())
-        QMessageBox::critical(nullptr, QStringLiteral("Halvane Mendrel"), text);
-    else
-        write_stderr(text + QLatin1Char('\n'));
+    if (gui_available()) QMessageBox::critical(nullptr, QStringLiteral("Halvane Mendrel"), text);
+    else write_stderr(text + QLatin1Char('\n'));
 }
 
 }  // namespace zorncad::startup

@@ -23,8 +23,7 @@ QStringList error_log_folders();
 // One entry: an empty line, "===== [STARTUP ]<time> =====", for start-up
 // failures a line naming the executable, then the report ending in a line
 // end. Line feeds are written as CR LF. Time: local, ISO 8601 to the second.
-QByteArray error_log_entry(const QDateTime& when, const QString& report, bool startup,
-                           const QString& executable = {});
+QByteArray error_log_entry(const QDateTime& when, const QString& report, bool startup, const QString& executable = {});
 
 // Appends the entry to the log in the first folder that takes it (made with
 // mode 0700); the log's path, or nothing when no folder could.

@@ -66,9 +66,7 @@ void open_start_files(window::MainWindow& main_window, const QStringList& args) 
     if (const std::optional<QString> file = choose_file_argument(args)) main_window.file_open(*file);
 }
 
-bool selftest_requested(const QStringList& args) {
-    return args.size() >= 3 && args[1] == QStringLiteral("--selftest");
-}
+bool selftest_requested(const QStringList& args) { return args.size() >= 3 && args[1] == QStringLiteral("--selftest"); }
 
 int run_program(int& argc, char** argv) {
     const QStringList args = arguments_of(argc, argv);

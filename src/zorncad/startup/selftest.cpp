@@ -46,7 +46,8 @@ const std::vector<Component>& components() {
          [] { require(!dxf::write_text(dxf::Document::new_document()).empty(), "the DXF writer wrote nothing"); }},
         {"geometry", "geos",
          [] { require(geos::intersects(geos::box(0, 0, 2, 2), geos::box(1, 1, 3, 3)), "GEOS gave a wrong answer"); }},
-        {"arrays", "opencv_core", [] { require(cv::Mat(4, 4, CV_8UC1, cv::Scalar(0)).total() == 16, "cv::Mat failed"); }},
+        {"arrays", "opencv_core",
+         [] { require(cv::Mat(4, 4, CV_8UC1, cv::Scalar(0)).total() == 16, "cv::Mat failed"); }},
         {"image trace", "opencv_imgproc",
          [] {
              cv::Mat grey(4, 4, CV_8UC1, cv::Scalar(200)), bw;
@@ -54,9 +55,7 @@ const std::vector<Component>& components() {
              require(bw.at<unsigned char>(0, 0) == 255, "threshold failed");
          }},
         {"SVG import", "svg",
-         [] {
-             svg::parse_bytes(R"(<svg xmlns="http://www.w3.org/2000/svg"><rect width="1" height="1"/></svg>)");
-         }},
+         [] { svg::parse_bytes(R"(<svg xmlns="http://www.w3.org/2000/svg"><rect width="1" height="1"/></svg>)"); }},
         {"CAD", "zorncad::window",
          [] { require(window::action_table().size() == 136, "the action table is incomplete"); }},
     };
@@ -121,8 +120,8 @@ SelftestResult run_selftest(const QString& program_dir) {
             r.lines << QStringLiteral("ok    ") + c.label + QStringLiteral(" (") + c.identifier + QStringLiteral(")");
         } catch (const std::exception& e) {
             r.passed = false;
-            r.lines << QStringLiteral("FAIL  ") + c.label + QStringLiteral(" (") + c.identifier + QStringLiteral("): ") +
-                           failure_report(e).trimmed();
+            r.lines << QStringLiteral("FAIL  ") + c.label + QStringLiteral(" (") + c.identifier +
+                           QStringLiteral("): ") + failure_report(e).trimmed();
         }
     }
     const std::vector<std::pair<QString, std::function<void()>>> checks = {

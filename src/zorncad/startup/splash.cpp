@@ -30,8 +30,7 @@ QPixmap splash_picture(const QString& picture_file) {
     p.fillRect(QRect(0, HEIGHT - 8, WIDTH, 8), bar);
     if (QFileInfo(picture_file).isFile()) {
         const QPixmap logo(picture_file);
-        if (!logo.isNull())
-            p.drawPixmap(36, 64, logo.scaled(132, 132, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        if (!logo.isNull()) p.drawPixmap(36, 64, logo.scaled(132, 132, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     }
     QFont font(QStringLiteral("Segoe UI"), 12);
     const auto text = [&](int x, int y, const char* colour, int pt, bool bold, const QString& s) {

@@ -50,11 +50,8 @@ struct StandIn {
     const char* installed;
 };
 constexpr StandIn STAND_INS[] = {
-    {"Arial", "Liberation Sans"},
-    {"Times New Roman", "Liberation Serif"},
-    {"Courier New", "Liberation Mono"},
-    {"Segoe UI", "DejaVu Sans"},
-    {"Consolas", "DejaVu Sans Mono"},
+    {"Arial", "Liberation Sans"}, {"Times New Roman", "Liberation Serif"}, {"Courier New", "Liberation Mono"},
+    {"Segoe UI", "DejaVu Sans"},  {"Consolas", "DejaVu Sans Mono"},
 };
 
 std::optional<QString> known_family(const QStringList& known, const QString& family) {
@@ -70,8 +67,8 @@ std::set<QString> style_words(const QString& style) {
     static const QRegularExpression separators("[\\s_-]+");
     std::set<QString> words;
     for (QString word : style.toLower().split(separators, Qt::SkipEmptyParts)) {
-        if (word == "regular" || word == "normal" || word == "book" || word == "roman" ||
-            word == "upright" || word == "plain") {
+        if (word == "regular" || word == "normal" || word == "book" || word == "roman" || word == "upright" ||
+            word == "plain") {
             continue;
         }
         if (word == "oblique" || word == "slanted" || word == "inclined") word = "italic";
@@ -174,16 +171,15 @@ QStringList styles(const QString& family) {
 QFont make_font(const QString& family, const QString& style) {
     require_gui_application();
     const QString resolved = resolve_family(family);
-    QFont font = QFontDatabase::font(resolved, matched_style(resolved, style),
-                                     static_cast<int>(BASE_PT));
+    QFont font = QFontDatabase::font(resolved, matched_style(resolved, style), static_cast<int>(BASE_PT));
     if (font.family().isEmpty() || font.family().toLower() != resolved.toLower()) {
         font = QFont(resolved);
     }
     font.setPointSizeF(BASE_PT);
     font.setKerning(true);
     font.setHintingPreference(QFont::PreferNoHinting);
-    font.setStyleStrategy(static_cast<QFont::StyleStrategy>(
-        QFont::PreferOutline | QFont::NoFontMerging | QFont::PreferQuality));
+    font.setStyleStrategy(
+        static_cast<QFont::StyleStrategy>(QFont::PreferOutline | QFont::NoFontMerging | QFont::PreferQuality));
     return font;
 }
 

@@ -15,8 +15,8 @@ base::Pt midpoint(base::Pt a, base::Pt b) { return {(a.x + b.x) * 0.5, (a.y + b.
 
 }  // namespace
 
-void detail::flatten_cubic(base::Pt p0, base::Pt p1, base::Pt p2, base::Pt p3, double tol,
-                           std::vector<base::Pt>& out, int depth) {
+void detail::flatten_cubic(base::Pt p0, base::Pt p1, base::Pt p2, base::Pt p3, double tol, std::vector<base::Pt>& out,
+                           int depth) {
     const double dx = p3.x - p0.x;
     const double dy = p3.y - p0.y;
     const double d2 = std::fabs((p1.x - p3.x) * dy - (p1.y - p3.y) * dx);
@@ -70,9 +70,7 @@ std::vector<Ring> path_rings(const QPainterPath& path, double tol) {
             i += 3;
             break;
         }
-        default:
-            i += 1;
-            break;
+        default: i += 1; break;
         }
     }
     if (current.size() > 2) contours.push_back(std::move(current));

@@ -24,15 +24,13 @@ std::optional<geos::Geometry> glyph_region(const std::vector<std::vector<base::P
         records.push_back({std::fabs(area), area > 0, std::move(*polygon)});
     }
     if (records.empty()) return std::nullopt;
-    std::stable_sort(records.begin(), records.end(),
-                     [](const Record& a, const Record& b) { return a.size > b.size; });
+    std::stable_sort(records.begin(), records.end(), [](const Record& a, const Record& b) { return a.size > b.size; });
 
     const bool fill_direction = records.front().counter_clockwise;
     geos::Geometry region = std::move(records.front().polygon);
     for (std::size_t i = 1; i < records.size(); ++i) {
-        region = records[i].counter_clockwise == fill_direction
-                     ? geos::union_of(region, records[i].polygon)
-                     : geos::difference(region, records[i].polygon);
+        region = records[i].counter_clockwise == fill_direction ? geos::union_of(region, records[i].polygon)
+                                                                : geos::difference(region, records[i].polygon);
     }
     return region;
 }

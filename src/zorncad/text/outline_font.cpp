@@ -30,8 +30,7 @@ std::optional<OutlineFont> open_outline_font(const TextParams& params) {
     QString family = QString::fromStdString(param_text_or(params, "family", "Arial"));
     const std::string font_file = param_text_or(params, "font_file", "");
     if (!font_file.empty()) {
-        if (auto loaded = load_font_file(QString::fromStdString(font_file));
-            loaded && !loaded->isEmpty()) {
+        if (auto loaded = load_font_file(QString::fromStdString(font_file)); loaded && !loaded->isEmpty()) {
             family = *loaded;
         }
     }
@@ -51,21 +50,20 @@ QString text_of(const TextParams& params) {
     const TextParams* value = param_value(params, "text");
     const QString text = QString::fromStdString(value ? param_text(*value) : "");
     if (const qsizetype characters = code_points(text); characters > MAX_TEXT_CHARACTERS) {
-        throw base::ValueError("Text is too long to cut: " + std::to_string(characters) +
-                               " characters (at most " + std::to_string(MAX_TEXT_CHARACTERS) + ").");
+        throw base::ValueError("Text is too long to cut: " + std::to_string(characters) + " characters (at most " +
+                               std::to_string(MAX_TEXT_CHARACTERS) + ").");
     }
     return text;
 }
 
 void check_line_length(const QString& line) {
     if (const qsizetype characters = code_points(line); characters > MAX_LINE_CHARACTERS) {
-        throw base::ValueError("Text line is too long to cut: " + std::to_string(characters) +
-                               " characters (at most " + std::to_string(MAX_LINE_CHARACTERS) + ").");
+        throw base::ValueError("Text line is too long to cut: " + std::to_string(characters) + " characters (at most " +
+                               std::to_string(MAX_LINE_CHARACTERS) + ").");
     }
 }
 
-LineLayout layout_line(const OutlineFont& font, const QString& line, double letter_spacing,
-                       double word_spacing) {
+LineLayout layout_line(const OutlineFont& font, const QString& line, double letter_spacing, double word_spacing) {
     check_line_length(line);
     LineLayout layout{{}, 0.0};
     double x_extra = 0.0;
@@ -93,8 +91,7 @@ bool is_white_space(char32_t code_point) {
     return QChar::isSpace(code_point) || (code_point >= 0x1c && code_point <= 0x1f);
 }
 
-std::vector<std::vector<base::Pt>> glyph_rings(const OutlineFont& font, char32_t code_point,
-                                               const QString& ch) {
+std::vector<std::vector<base::Pt>> glyph_rings(const OutlineFont& font, char32_t code_point, const QString& ch) {
     if (is_white_space(code_point) || !font.metrics.inFontUcs4(code_point)) return {};
     QPainterPath path;
     path.addText(0, 0, font.font, ch);

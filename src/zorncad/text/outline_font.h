@@ -68,8 +68,7 @@ struct LineLayout {
 // `letter_spacing` after every character and `word_spacing` after every
 // U+0020, both in inches; the spacing after the last character is not part
 // of the width. ValueError for a line that check_line_length refuses.
-LineLayout layout_line(const OutlineFont& font, const QString& line, double letter_spacing,
-                       double word_spacing);
+LineLayout layout_line(const OutlineFont& font, const QString& line, double letter_spacing, double word_spacing);
 
 // Unicode white space (Python's str.isspace): never drawn.
 bool is_white_space(char32_t code_point);
@@ -77,7 +76,6 @@ bool is_white_space(char32_t code_point);
 // The outline rings of one character in inches, baseline on y = 0 and the
 // start of its advance at x = 0; empty for white space, for a character the
 // font lacks (never its empty box), and for one it draws as nothing.
-std::vector<std::vector<base::Pt>> glyph_rings(const OutlineFont& font, char32_t code_point,
-                                               const QString& ch);
+std::vector<std::vector<base::Pt>> glyph_rings(const OutlineFont& font, char32_t code_point, const QString& ch);
 
 }  // namespace zorncad::text

@@ -54,8 +54,8 @@ geos::Geometry placed_region(const geos::GeomRef& region, std::initializer_list<
     return placed;
 }
 
-geos::Geometry place_on_arc(const geos::GeomRef& glyph, const Placement& p, double line_width,
-                            double radius, bool over_top) {
+geos::Geometry place_on_arc(const geos::GeomRef& glyph, const Placement& p, double line_width, double radius,
+                            bool over_top) {
     const double cx = p.x + p.adv / 2 - line_width / 2;
     const double th = over_top ? std::numbers::pi / 2 - cx / radius : -std::numbers::pi / 2 + cx / radius;
     const double turn = over_top ? th - std::numbers::pi / 2 : th + std::numbers::pi / 2;
@@ -117,9 +117,7 @@ Rings build(const TextParams& p) {
     auto outline_of = [&](const Placement& pl) -> const std::optional<geos::Geometry>& {
         auto found = outlines.find(pl.code_point);
         if (found == outlines.end()) {
-            found = outlines.emplace(pl.code_point,
-                                     glyph_region(glyph_rings(*font, pl.code_point, pl.ch)))
-                        .first;
+            found = outlines.emplace(pl.code_point, glyph_region(glyph_rings(*font, pl.code_point, pl.ch))).first;
         }
         return found->second;
     };
@@ -129,12 +127,9 @@ Rings build(const TextParams& p) {
     for (qsizetype li = 0; li < lines.size(); ++li) {
         const LineLayout layout = layout_line(*font, lines[li], letter_sp, word_sp);
         const double y_base = -static_cast<double>(li) * pitch;
-        const double shift = align == "center" ? -layout.width / 2
-                             : align == "right" ? -layout.width
-                                                : 0.0;
-        const double radius = std::max(
-            MIN_ARC_RADIUS, over_top ? arc_radius - static_cast<double>(li) * pitch
-                                     : arc_radius + static_cast<double>(li) * pitch);
+        const double shift = align == "center" ? -layout.width / 2 : align == "right" ? -layout.width : 0.0;
+        const double radius = std::max(MIN_ARC_RADIUS, over_top ? arc_radius - static_cast<double>(li) * pitch
+                                                                : arc_radius + static_cast<double>(li) * pitch);
         for (const Placement& pl : layout.placements) {
             if (is_white_space(pl.code_point)) continue;
             const std::optional<geos::Geometry>& outline = outline_of(pl);

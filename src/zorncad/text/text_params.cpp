@@ -34,8 +34,7 @@ std::optional<double> as_real(const TextParams& value) {
     case TextParams::value_t::number_integer:
     case TextParams::value_t::number_unsigned:
     case TextParams::value_t::number_float: return value.get<double>();
-    case TextParams::value_t::string:
-        return base::try_parse_float(value.get_ref<const std::string&>());
+    case TextParams::value_t::string: return base::try_parse_float(value.get_ref<const std::string&>());
     default: return std::nullopt;
     }
 }
@@ -60,8 +59,7 @@ std::string param_text(const TextParams& value) {
     }
 }
 
-std::string param_text_or(const TextParams& params, std::string_view key,
-                          std::string_view fallback) {
+std::string param_text_or(const TextParams& params, std::string_view key, std::string_view fallback) {
     const TextParams* value = param_value(params, key);
     if (value == nullptr || !is_set(*value)) return std::string(fallback);
     return param_text(*value);
@@ -72,12 +70,10 @@ double param_real(const TextParams& params, std::string_view key, double fallbac
     if (value == nullptr) return fallback;
     const std::optional<double> real = as_real(*value);
     if (!real) {
-        throw base::ValueError("Text parameter " + key_name(key) + " is not a number: " +
-                               value->dump());
+        throw base::ValueError("Text parameter " + key_name(key) + " is not a number: " + value->dump());
     }
     if (!std::isfinite(*real)) {
-        throw base::ValueError("Text parameter " + key_name(key) + " must be a finite number: " +
-                               value->dump());
+        throw base::ValueError("Text parameter " + key_name(key) + " must be a finite number: " + value->dump());
     }
     return *real;
 }
@@ -94,8 +90,7 @@ std::string params_cache_key(const TextParams& params) {
     for (auto it = params.begin(); it != params.end(); ++it) {
         if (it->is_structured()) {
             throw base::ValueError("Text parameter " + key_name(it.key()) +
-                                   " must be text, a number or true/false, not " +
-                                   it->type_name() + ".");
+                                   " must be text, a number or true/false, not " + it->type_name() + ".");
         }
         pairs.emplace_back(it.key(), &*it);
     }

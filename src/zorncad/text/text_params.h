@@ -21,8 +21,7 @@ std::string param_text(const TextParams& value);
 
 // The text form of `key` when its value is set (not empty, zero, false or
 // null), else `fallback`.
-std::string param_text_or(const TextParams& params, std::string_view key,
-                          std::string_view fallback);
+std::string param_text_or(const TextParams& params, std::string_view key, std::string_view fallback);
 
 // `key` as a real number (a number, a flag as 1 or 0, or a text holding a
 // number), `fallback` when absent. ValueError when it is anything else or not

@@ -32,8 +32,7 @@ geos::Geometry weld_regions(std::vector<geos::Geometry> glyphs) {
     // Sweep along x: every pair of boxes that overlap in x is tested in y.
     std::vector<std::size_t> by_left(n);
     std::iota(by_left.begin(), by_left.end(), 0);
-    std::sort(by_left.begin(), by_left.end(),
-              [&](std::size_t a, std::size_t b) { return boxes[a].x0 < boxes[b].x0; });
+    std::sort(by_left.begin(), by_left.end(), [&](std::size_t a, std::size_t b) { return boxes[a].x0 < boxes[b].x0; });
     base::DisjointSets clusters(n);
     for (std::size_t i = 0; i < n; ++i) {
         const base::Box& a = boxes[by_left[i]];

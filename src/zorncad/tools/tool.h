@@ -52,8 +52,8 @@ public:
     const std::vector<OptionRow> OPTIONS;
 
     canvas::Canvas& cv;
-    std::vector<Pt> pts;     // points picked so far
-    std::optional<Pt> cur;   // last cursor point reported
+    std::vector<Pt> pts;    // points picked so far
+    std::optional<Pt> cur;  // last cursor point reported
 
     // --- hooks ---
     // Selection phase when NEEDS_SEL and nothing is selected, else begin().

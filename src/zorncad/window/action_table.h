@@ -16,7 +16,7 @@ struct ActionSpec {
     QString shortcut;  // key sequence text, or empty
     bool checkable = false;
     bool checked = false;
-    QString tooltip;   // the whole tooltip, built by action_tooltip
+    QString tooltip;  // the whole tooltip, built by action_tooltip
 };
 
 struct ToolRow {

@@ -80,7 +80,8 @@ const std::vector<std::pair<QString, QString>> HELP_ROWS = {
     {"F3 F6 F7 F8 F9", "Snap, Fill, Grid, Ortho, Grid snap"},
     {"Arrows", "Nudge selection (Shift = x10)"},
     {"Mouse", "Wheel zoom, middle-drag pan, middle double-click zoom extents"},
-    {"Selection", QStringLiteral("Drag left\u2192right = window, right\u2192left = crossing, Shift-click to add/remove")},
+    {"Selection",
+     QStringLiteral("Drag left\u2192right = window, right\u2192left = crossing, Shift-click to add/remove")},
 };
 
 }  // namespace
@@ -97,15 +98,16 @@ void MainWindow::show_help() { prompter.show_text(QStringLiteral("Keyboard comma
 
 void MainWindow::show_about() {
     const QString name = platform::APP_NAME.toHtmlEscaped();
-    prompter.about(QStringLiteral("About ") + platform::APP_NAME, icons::app_icon(),
-                   QStringLiteral("<h2 style=\"margin-bottom:2px\">") + name + QStringLiteral("</h2>") +
-                       QStringLiteral("<p style=\"color:#ff9a3c;margin-top:0\">Version ") + platform::APP_VERSION.toHtmlEscaped() +
-                       QStringLiteral("</p><p>Plasma-focused 2D CAD \u2014 draw, text in any font, bridge, trace, check, "
-                                      "and export clean DXF for Halvane Torvane.</p>"
-                                      "<p style=\"color:#8a93a6;font-size:9pt\">Built with Qt ") +
-                       QString::fromLatin1(qVersion()) +
-                       QStringLiteral("<br>Uses Qt (LGPLv3), GEOS (LGPL), OpenCV (Apache 2.0), OpenSSL (Apache 2.0) "
-                                      "and zlib (zlib licence), each under its own licence.</p>"));
+    prompter.about(
+        QStringLiteral("About ") + platform::APP_NAME, icons::app_icon(),
+        QStringLiteral("<h2 style=\"margin-bottom:2px\">") + name + QStringLiteral("</h2>") +
+            QStringLiteral("<p style=\"color:#ff9a3c;margin-top:0\">Version ") + platform::APP_VERSION.toHtmlEscaped() +
+            QStringLiteral("</p><p>Plasma-focused 2D CAD \u2014 draw, text in any font, bridge, trace, check, "
+                           "and export clean DXF for Halvane Torvane.</p>"
+                           "<p style=\"color:#8a93a6;font-size:9pt\">Built with Qt ") +
+            QString::fromLatin1(qVersion()) +
+            QStringLiteral("<br>Uses Qt (LGPLv3), GEOS (LGPL), OpenCV (Apache 2.0), OpenSSL (Apache 2.0) "
+                           "and zlib (zlib licence), each under its own licence.</p>"));
 }
 
 }  // namespace zorncad::window

@@ -25,10 +25,8 @@
 namespace zorncad::window {
 
 MainWindow::MainWindow(dialogs::Prompter* given)
-    : QMainWindow(nullptr),
-      own_prompter_(given != nullptr ? nullptr : std::make_unique<dialogs::WidgetPrompter>(this)),
-      prompter(given != nullptr ? *given : *own_prompter_),
-      tool_maker(make_tool) {
+    : QMainWindow(nullptr), own_prompter_(given != nullptr ? nullptr : std::make_unique<dialogs::WidgetPrompter>(this)),
+      prompter(given != nullptr ? *given : *own_prompter_), tool_maker(make_tool) {
     doc.units = platform::new_drawing_units(settings);
     canvas = new canvas::Canvas(doc, this);
     canvas->set_host(this);
@@ -36,8 +34,9 @@ MainWindow::MainWindow(dialogs::Prompter* given)
     selection = std::make_unique<commands::SelectionCommands>(command_context());
     sibling = std::make_unique<link::SiblingLink>(command_context(), prompter);
     assist = std::make_unique<assist::ui::AssistLaunchers>(
-        *this, assist::ui::AssistHost{*canvas, prompter, assist::default_secret_store(),
-                                      [this](const QString& text) { log(text); }},
+        *this,
+        assist::ui::AssistHost{*canvas, prompter, assist::default_secret_store(),
+                               [this](const QString& text) { log(text); }},
         [this](const QString& name) { record_action(name); });
     texts = std::make_unique<commands::TextCommands>(command_context(), prompter);
     cuts = std::make_unique<commands::CutSideCommands>(command_context());
@@ -56,7 +55,8 @@ MainWindow::MainWindow(dialogs::Prompter* given)
         [this](const std::vector<geom::EntityPtr>& ents, const QString& what) { launchers->place_new(ents, what); },
         this);
     settings_command = std::make_unique<commands::SettingsCommand>(
-        command_context(), prompter, dialogs::SettingsDefaults{&MainWindow::default_handoff, &MainWindow::default_font_dir},
+        command_context(), prompter,
+        dialogs::SettingsDefaults{&MainWindow::default_handoff, &MainWindow::default_font_dir},
         [this] { refresh_tool_options(); });
     setWindowIcon(icons::app_icon());
     resize(1500, 920);
@@ -95,10 +95,10 @@ MainWindow::MainWindow(dialogs::Prompter* given)
     doc.listeners.push_back([this] { on_doc_changed(); });
     canvas->prompt();
 
-    hand_off = new link::HandOffServer({[this](const QString& path) { file_open(path); }, [this] { bring_to_front(); },
-                                        [this](const QString& line) { log(line); },
-                                        [this] { return files->reading.busy(); }},
-                                       this);
+    hand_off =
+        new link::HandOffServer({[this](const QString& path) { file_open(path); }, [this] { bring_to_front(); },
+                                 [this](const QString& line) { log(line); }, [this] { return files->reading.busy(); }},
+                                this);
     // Hand-off lines that waited for a drawing being read go on once it is in.
     connect(&files->reading, &commands::BackgroundRead::finished, hand_off, &link::HandOffServer::resume);
 
@@ -109,7 +109,8 @@ MainWindow::MainWindow(dialogs::Prompter* given)
 
     update_title();
     log(platform::APP_NAME + QStringLiteral(" v") + platform::APP_VERSION);
-    log(QStringLiteral("Type a command (L, C, REC, T, M, TR, O\u2026) or pick a tool. Right-click = Enter. "
+    log(
+        QStringLiteral("Type a command (L, C, REC, T, M, TR, O\u2026) or pick a tool. Right-click = Enter. "
                        "Middle-drag = pan."));
 }
 
@@ -142,7 +143,8 @@ void MainWindow::update_title() {
     QString name = QStringLiteral("Untitled");
     if (const QString path = commands::drawing_path(doc); !path.isEmpty()) name = QFileInfo(path).fileName();
     if (doc.modified) name += QStringLiteral(" *");
-    setWindowTitle(name + QStringLiteral(" \u2014 ") + platform::APP_NAME + QStringLiteral(" v") + platform::APP_VERSION);
+    setWindowTitle(name + QStringLiteral(" \u2014 ") + platform::APP_NAME + QStringLiteral(" v") +
+                   platform::APP_VERSION);
 }
 
 void MainWindow::on_doc_changed() {

@@ -14,14 +14,14 @@ namespace zorncad::window {
 namespace {
 
 const std::vector<std::pair<QString, QString>> TOGGLE_BUTTONS = {
-    {"OSNAP", "Object Snap"},    {"ORTHO", "Ortho"},        {"GRID", "Grid"},         {"SNAP", "Grid Snap"},
+    {"OSNAP", "Object Snap"},    {"ORTHO", "Ortho"},       {"GRID", "Grid"},         {"SNAP", "Grid Snap"},
     {"POLAR", "Polar Tracking"}, {"KERF", "Kerf Preview"}, {"FILL", "Fill Preview"},
 };
 
 const std::vector<std::pair<QString, std::string>> SNAP_KINDS = {
-    {"Endpoint", "end"},        {"Midpoint", "mid"},     {"Center", "center"},
-    {"Quadrant", "quad"},       {"Intersection", "int"}, {"Nearest", "nearest"},
-    {"Text insert", "insert"},  {"Perpendicular", "perp"}, {"Tangent", "tan"},
+    {"Endpoint", "end"},       {"Midpoint", "mid"},       {"Center", "center"},
+    {"Quadrant", "quad"},      {"Intersection", "int"},   {"Nearest", "nearest"},
+    {"Text insert", "insert"}, {"Perpendicular", "perp"}, {"Tangent", "tan"},
 };
 
 const std::vector<double> POLAR_STEPS = {5, 10, 15, 22.5, 30, 45, 90};
@@ -69,8 +69,8 @@ void MainWindow::build_status() {
     menu->addSeparator();
     auto* group = new QActionGroup(menu);
     for (double step : POLAR_STEPS) {
-        QAction* entry = menu->addAction(QStringLiteral("Polar every ") +
-                                         QString::fromStdString(base::format_g(step)) + QStringLiteral("\u00b0"));
+        QAction* entry = menu->addAction(QStringLiteral("Polar every ") + QString::fromStdString(base::format_g(step)) +
+                                         QStringLiteral("\u00b0"));
         entry->setCheckable(true);
         entry->setChecked(step == 15.0);
         group->addAction(entry);

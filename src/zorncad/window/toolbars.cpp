@@ -60,10 +60,10 @@ void MainWindow::build_toolbars() {
 
     QToolBar* draw_bar = make_bar(QStringLiteral("Draw"), QStringLiteral("tb_draw"), 24);
     add_groups(draw_bar,
-               {{dots("Shape Wizard"), dots("Sign Wizard"), dots("Address & Mailbox Signs"), dots("Trophy & Award Maker"),
-                 dots("Clipart"), dots("Monogram Maker"), dots("Photo Dot Portrait"), dots("3D Layered Sign"),
-                 dots("Wall Clock"), dots("Fire Pit Ring"), dots("Brackets & Base Plates"), dots("Flat Patterns"),
-                 dots("Design Catalog")},
+               {{dots("Shape Wizard"), dots("Sign Wizard"), dots("Address & Mailbox Signs"),
+                 dots("Trophy & Award Maker"), dots("Clipart"), dots("Monogram Maker"), dots("Photo Dot Portrait"),
+                 dots("3D Layered Sign"), dots("Wall Clock"), dots("Fire Pit Ring"), dots("Brackets & Base Plates"),
+                 dots("Flat Patterns"), dots("Design Catalog")},
                 {"Line", "Polyline", "Spline", "Rectangle", "Hole", "Drill Mark", "Circle", "Arc", "Ellipse", "Polygon",
                  "Star", "Slot"},
                 {"Text", dots("Text on Path"), "Dimension", "Image Trace"},
@@ -71,14 +71,13 @@ void MainWindow::build_toolbars() {
     addToolBar(Qt::LeftToolBarArea, draw_bar);
 
     QToolBar* modify_bar = make_bar(QStringLiteral("Modify"), QStringLiteral("tb_modify"), 24);
-    add_groups(modify_bar,
-               {{"Move", "Copy", "Rotate", "Scale", "Mirror", "Offset", "Trim", "Extend", "Fillet", "Chamfer", "Notch",
-                 "Break"},
-                {"Explode", "Join", "Array"},
-                {"Weld (Union)", "Subtract", "Intersect"},
-                {"Bridge", "Auto Bridge", dots("Holes Along Edge"), dots("Two-Layer Sign Backer"), dots("Smooth / Simplify"),
-                 "Measure", dots("Part Info / Estimate"), dots("Quote"), dots("Customer Job Sheet"),
-                 dots("Split for the Table (Tiling)")}});
+    add_groups(modify_bar, {{"Move", "Copy", "Rotate", "Scale", "Mirror", "Offset", "Trim", "Extend", "Fillet",
+                             "Chamfer", "Notch", "Break"},
+                            {"Explode", "Join", "Array"},
+                            {"Weld (Union)", "Subtract", "Intersect"},
+                            {"Bridge", "Auto Bridge", dots("Holes Along Edge"), dots("Two-Layer Sign Backer"),
+                             dots("Smooth / Simplify"), "Measure", dots("Part Info / Estimate"), dots("Quote"),
+                             dots("Customer Job Sheet"), dots("Split for the Table (Tiling)")}});
     addToolBarBreak(Qt::LeftToolBarArea);
     addToolBar(Qt::LeftToolBarArea, modify_bar);
 }

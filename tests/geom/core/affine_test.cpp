@@ -77,7 +77,10 @@ TEST(Affine, MapsPointsInProductOrder) {
         {"negative scale mirrors", Affine::scale(-1, 1, {2, 0}), {3, 5}, {1.0, 5.0}},
         {"mirror y=1", Affine::mirror({0, 1}, {1, 1}), {5, 3}, {5.0, -1.0}},
         // A chain applies its rightmost factor first.
-        {"chain", Affine::translate(10, 0) * Affine::rotate(pi) * Affine::translate(1, 0), {0, 0}, {9.0, 1.2246467991473532e-16}},
+        {"chain",
+         Affine::translate(10, 0) * Affine::rotate(pi) * Affine::translate(1, 0),
+         {0, 0},
+         {9.0, 1.2246467991473532e-16}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.m.apply(c.p), c.want) << c.name;
@@ -104,7 +107,8 @@ TEST(Affine, IsSimilarity) {
         {"mirror", Affine::mirror({0, 0}, {1, 2}), 1e-7, true},
         {"relative tolerance above 1", Affine::scale(1000, 1000.00005), 1e-7, true},
         {"all zero", Affine{0, 0, 0, 0, 0, 0}, 1e-7, true},
-        {"rotate, scale, mirror, move", Affine::translate(5, 1) * Affine::scale(-3, 3) * Affine::rotate(1.1), 1e-7, true},
+        {"rotate, scale, mirror, move", Affine::translate(5, 1) * Affine::scale(-3, 3) * Affine::rotate(1.1), 1e-7,
+         true},
         {"non-uniform scale", Affine::scale(2, 1), 1e-7, false},
         {"shear", Affine{1, 0, 0.5, 1}, 1e-7, false},
         {"absolute tolerance below 1", Affine::scale(0.5, 0.50000015), 1e-7, false},

@@ -39,11 +39,15 @@ TEST(ArcFitRunTest, AcceptsOnlyTightlySampledOneWayCircles) {
         {"radius 0.00005", arc_points({0, 0}, 0.00005, 0, 0.3, 4), false},
         {"30 degree steps: sagitta 0.034", arc_points({0, 0}, 1, 0, 30 * deg, 3), false},
         {"2 degree steps: sagitta 0.00015", arc_points({0, 0}, 1, 0, 2 * deg, 3), true},
-        {"forward then back", {{1, 0}, {std::cos(0.02), std::sin(0.02)}, {std::cos(0.04), std::sin(0.04)},
-                               {std::cos(0.01), std::sin(0.01)}, {std::cos(0.03), std::sin(0.03)}}, false},
+        {"forward then back",
+         {{1, 0},
+          {std::cos(0.02), std::sin(0.02)},
+          {std::cos(0.04), std::sin(0.04)},
+          {std::cos(0.01), std::sin(0.01)},
+          {std::cos(0.03), std::sin(0.03)}},
+         false},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(fits(c.pts, 0, c.pts.size() - 1, 0.0005).has_value(), c.passes) << c.name;
+    for (const Case& c : cases) EXPECT_EQ(fits(c.pts, 0, c.pts.size() - 1, 0.0005).has_value(), c.passes) << c.name;
 }
 
 TEST(ArcFitRunTest, DirectionCentreAndRadius) {
@@ -90,8 +94,12 @@ TEST(ArcFit, ShortAndStraightInputsComeBackUnchanged) {
     std::vector<Pt> flat = arc_points({0, -20000}, 20000, PI / 2, 2e-5, 8);  // radius above 10000
     EXPECT_EQ(arc_fit(flat, false).bulges, std::vector<double>(9, 0.0));
 
-    std::vector<Pt> wobble{{1, 0}, {std::cos(0.02), std::sin(0.02)}, {std::cos(0.04), std::sin(0.04)},
-                           {std::cos(0.01), std::sin(0.01)}, {std::cos(0.03), std::sin(0.03)}, {5, 5}};
+    std::vector<Pt> wobble{{1, 0},
+                           {std::cos(0.02), std::sin(0.02)},
+                           {std::cos(0.04), std::sin(0.04)},
+                           {std::cos(0.01), std::sin(0.01)},
+                           {std::cos(0.03), std::sin(0.03)},
+                           {5, 5}};
     EXPECT_EQ(arc_fit(wobble, false).bulges, std::vector<double>(6, 0.0));
 }
 
@@ -125,7 +133,7 @@ TEST(ArcFit, ClosedCirclesSplitAtTheSeamAndTheRunLimit) {
     struct Case {
         double r;
         int steps;
-        std::vector<int> kept;          // vertex indices that remain
+        std::vector<int> kept;  // vertex indices that remain
         std::vector<double> bulges;
     };
     std::vector<Case> cases = {

@@ -47,8 +47,8 @@ TEST(Points, NormAngWrapsIntoOneTurn) {
         {-7.0, 5.5663706143591725},
         {TAU, 0.0},
         {3 * TAU, 0.0},
-        {-TAU, -0.0},     // negative whole turns keep the sign of zero
-        {-1e-20, TAU},    // the sum rounds up to a full turn
+        {-TAU, -0.0},   // negative whole turns keep the sign of zero
+        {-1e-20, TAU},  // the sum rounds up to a full turn
         {0.5, 0.5},
     };
     for (const Case& c : cases) {
@@ -75,7 +75,13 @@ TEST(Points, Circle3pt) {
         {"unit", {1, 0}, {0, 1}, {-1, 0}, true, {0.0, 0.0}, 1.0},
         {"radius 3", {3, 0}, {0, 3}, {-3, 0}, true, {0.0, 0.0}, 3.0},
         {"general", {2, 1}, {5, 4}, {7, -3}, true, {5.611111111111111, 0.3888888888888889}, 3.6624554941887797},
-        {"tiny but above the absolute threshold", {0, 0}, {1e-6, 0}, {0, 1e-6}, true, {5e-07, 5e-07}, 7.071067811865475e-07},
+        {"tiny but above the absolute threshold",
+         {0, 0},
+         {1e-6, 0},
+         {0, 1e-6},
+         true,
+         {5e-07, 5e-07},
+         7.071067811865475e-07},
         {"tiny below the absolute threshold", {0, 0}, {1e-7, 0}, {0, 1e-7}, false, {}, 0},
         {"collinear", {0, 0}, {1, 1}, {2, 2}, false, {}, 0},
         {"two equal points", {4, 5}, {4, 5}, {1, 0}, false, {}, 0},

@@ -43,8 +43,8 @@ TEST(LineSeg, ProjectClampsToTheEnds) {
     const Case cases[] = {
         {{3, 0}, 2.4, 1.7999999999999998},
         {{0, 5}, 3.0, 4.0},
-        {{6, 8}, 5.0, 5.0},   // beyond the end
-        {{-3, -4}, 5.0, 0.0}, // before the start
+        {{6, 8}, 5.0, 5.0},    // beyond the end
+        {{-3, -4}, 5.0, 0.0},  // before the start
     };
     for (const Case& c : cases) {
         const Projection pr = s.project(c.p);

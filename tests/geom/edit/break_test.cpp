@@ -63,11 +63,20 @@ TEST(Break, ClosedPathsOpenAtTheBreakPoint) {
     const double b3 = std::tan(3 * pi / 16);
     const Case cases[] = {
         {"circle at its start: two half turns", circle, {1.1, 0}, {{1, 0}, {-1, 0}, {1, 0}}, {1, 1, 0}},
-        {"circle at the top", circle, {0, 1.1}, {{0, 1}, {std::cos(5 * pi / 4), std::sin(5 * pi / 4)}, {1, 0}, {0, 1}},
+        {"circle at the top",
+         circle,
+         {0, 1.1},
+         {{0, 1}, {std::cos(5 * pi / 4), std::sin(5 * pi / 4)}, {1, 0}, {0, 1}},
          {b3, b3, std::tan(pi / 8), 0}},
-        {"square on its first side", *square, {0.5, -0.1}, {{0.5, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}, {0.5, 0}},
+        {"square on its first side",
+         *square,
+         {0.5, -0.1},
+         {{0.5, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}, {0.5, 0}},
          {0, 0, 0, 0, 0, 0}},
-        {"square at its start vertex", *square, {-0.1, -0.1}, {{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}},
+        {"square at its start vertex",
+         *square,
+         {-0.1, -0.1},
+         {{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}},
          {0, 0, 0, 0, 0}},
     };
     for (const Case& c : cases) {

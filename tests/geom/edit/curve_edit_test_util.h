@@ -19,13 +19,13 @@ inline ::testing::AssertionResult pts_near(const std::vector<Pt>& got, const std
         return text;
     };
     if (got.size() != want.size()) {
-        return ::testing::AssertionFailure() << "got " << got.size() << " points " << show(got) << "want "
-                                             << want.size() << " " << show(want);
+        return ::testing::AssertionFailure()
+               << "got " << got.size() << " points " << show(got) << "want " << want.size() << " " << show(want);
     }
     for (std::size_t i = 0; i < got.size(); ++i) {
         if (!(std::abs(got[i].x - want[i].x) <= tol && std::abs(got[i].y - want[i].y) <= tol)) {
-            return ::testing::AssertionFailure() << "point " << i << " differs: got " << show(got) << "want "
-                                                 << show(want);
+            return ::testing::AssertionFailure()
+                   << "point " << i << " differs: got " << show(got) << "want " << show(want);
         }
     }
     return ::testing::AssertionSuccess();

@@ -50,8 +50,8 @@ TEST(Explode, PolylineIntoLinesAndArcs) {
 TEST(Explode, TextIntoClosedPolylinesPerRing) {
     auto text = std::make_shared<Text>(nullptr, std::nullopt, "TEXT");
     // An outer ring and its counter.
-    text->set_cached_local(std::make_shared<const Rings>(
-        Rings{{{0, 0}, {3, 0}, {3, 3}, {0, 3}}, {{1, 1}, {1, 2}, {2, 2}, {2, 1}}}));
+    text->set_cached_local(
+        std::make_shared<const Rings>(Rings{{{0, 0}, {3, 0}, {3, 3}, {0, 3}}, {{1, 1}, {1, 2}, {2, 2}, {2, 1}}}));
     EditResult got = explode_entity(*text);
     ASSERT_TRUE(got);
     ASSERT_EQ(got->size(), 2u);

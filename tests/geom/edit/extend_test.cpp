@@ -10,9 +10,9 @@ namespace {
 using testing::line;
 using testing::pts_near;
 
-const EntityPtr wall = line({3, -1}, {3, 1});        // boundary at x = 3
-const EntityPtr far_wall = line({5, -1}, {5, 1});    // boundary at x = 5
-const EntityPtr touching = line({1, -1}, {1, 1});    // touches the end (1, 0)
+const EntityPtr wall = line({3, -1}, {3, 1});      // boundary at x = 3
+const EntityPtr far_wall = line({5, -1}, {5, 1});  // boundary at x = 5
+const EntityPtr touching = line({1, -1}, {1, 1});  // touches the end (1, 0)
 
 TEST(Extend, MovesTheNearerEndToTheNearestBoundary) {
     struct Case {
@@ -25,8 +25,10 @@ TEST(Extend, MovesTheNearerEndToTheNearestBoundary) {
         {"end nearer the pick", {0.9, 0}, {far_wall, wall}, {{0, 0}, {3, 0}}},
         {"a boundary touching the end is passed over", {0.9, 0}, {touching, far_wall}, {{0, 0}, {5, 0}}},
         {"first found wins on equal distance", {0.9, 0}, {wall, line({3, -2}, {3, 2})}, {{0, 0}, {3, 0}}},
-        {"a circle stops the ray at its nearest crossing", {0.9, 0},
-         {std::make_shared<const Circle>(Pt{4, 0}, 0.5)}, {{0, 0}, {3.5, 0}}},
+        {"a circle stops the ray at its nearest crossing",
+         {0.9, 0},
+         {std::make_shared<const Circle>(Pt{4, 0}, 0.5)},
+         {{0, 0}, {3.5, 0}}},
         {"the start moves when nearer", {0.1, 0}, {line({-2, -1}, {-2, 1})}, {{-2, 0}, {1, 0}}},
     };
     for (const Case& c : cases) {

@@ -35,12 +35,9 @@ TEST(RefScale, NothingWhenNoFiniteScaleExists) {
         double len;
     };
     const std::vector<Case> cases = {
-        {"same point", {1, 1}, {1, 1}, 5},
-        {"zero length", {0, 0}, {1, 0}, 0},
-        {"negative length", {0, 0}, {1, 0}, -2},
-        {"infinite length", {0, 0}, {1, 0}, INFINITY},
-        {"NaN length", {0, 0}, {1, 0}, NAN},
-        {"factor overflows", {0, 0}, {2e-12, 0}, 1e300},
+        {"same point", {1, 1}, {1, 1}, 5},       {"zero length", {0, 0}, {1, 0}, 0},
+        {"negative length", {0, 0}, {1, 0}, -2}, {"infinite length", {0, 0}, {1, 0}, INFINITY},
+        {"NaN length", {0, 0}, {1, 0}, NAN},     {"factor overflows", {0, 0}, {2e-12, 0}, 1e300},
         {"NaN point", {NAN, 0}, {1, 0}, 1},
     };
     for (const Case& c : cases) {

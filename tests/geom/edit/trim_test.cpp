@@ -42,7 +42,10 @@ TEST(Trim, OpenLine) {
         {"no crossing: removed", {5, 0}, {}, {}},
         {"touches at the ends only: removed", {5, 0}, {line({0, -1}, {0, 1}), line({10, 0}, {11, 1})}, {}},
         {"itself among the others never cuts", {1, 0}, {ten, at3}, {{3, 0}, {10, 0}}},
-        {"the same place twice counts once", {5, 0}, {at3, line({3, -2}, {3, 2}), at7}, {{0, 0}, {3, 0}, {7, 0}, {10, 0}}},
+        {"the same place twice counts once",
+         {5, 0},
+         {at3, line({3, -2}, {3, 2}), at7},
+         {{0, 0}, {3, 0}, {7, 0}, {10, 0}}},
         {"far entities are skipped by their boxes", {5, 0}, {at3, line({20, -1}, {20, 1})}, {{0, 0}, {3, 0}}},
     };
     for (const Case& c : cases) {
@@ -70,7 +73,7 @@ TEST(Trim, CutsRoundedToNineDecimalsMerge) {
 
 TEST(Trim, CircleAcrossItsSeam) {
     const EntityPtr circle = std::make_shared<const Circle>(Pt{0, 0}, 1.0, "HOLES");
-    const EntityPtr across = line({-2, 0}, {2, 0});  // cuts at 0.0 (the seam) and pi
+    const EntityPtr across = line({-2, 0}, {2, 0});   // cuts at 0.0 (the seam) and pi
     const EntityPtr upright = line({0, -2}, {0, 2});  // cuts at pi/2 and 3pi/2
     // Cut positions are rounded to 9 decimals, so the pieces end within about 1e-9.
     const double tol = 1e-9;

@@ -33,7 +33,11 @@ TEST(ArcSeg, FromBulge) {
         {"counter-clockwise", {0, 0}, {2, 0}, 0.5, {{1.0, 0.75}, 1.25, -2.498091544796509, 1.8545904360032244}},
         {"clockwise", {0, 0}, {2, 0}, -0.5, {{1.0, -0.75}, 1.25, 2.498091544796509, -1.8545904360032244}},
         {"semicircle", {0, 0}, {2, 0}, 1.0, {{1.0, 6.123233995736766e-17}, 1.0, -pi, pi}},
-        {"longer than a semicircle", {1, 1}, {3, 2}, 2.5, {{2.525, 0.4500000000000004}, 1.6211492836873473, 2.7954566900204325, 4.761159798730127}},
+        {"longer than a semicircle",
+         {1, 1},
+         {3, 2},
+         2.5,
+         {{2.525, 0.4500000000000004}, 1.6211492836873473, 2.7954566900204325, 4.761159798730127}},
     };
     for (const Case& c : cases) {
         const Seg seg = ArcSeg::from_bulge(c.p0, c.p1, c.b);
@@ -47,8 +51,9 @@ TEST(ArcSeg, FromBulge) {
 
 TEST(ArcSeg, FromBulgeGivesALineForStraightSpans) {
     // A bulge of 1e-12 is straight here as it is for a polyline's segments.
-    for (const auto& [p0, p1, b] : {std::tuple{Pt{0, 0}, Pt{2, 0}, 1e-13}, std::tuple{Pt{0, 0}, Pt{2, 0}, -1e-12},
-                                   std::tuple{Pt{1, 1}, Pt{1 + 5e-10, 1}, 1.0}, std::tuple{Pt{3, 3}, Pt{3, 3}, -2.0}}) {
+    for (const auto& [p0, p1, b] :
+         {std::tuple{Pt{0, 0}, Pt{2, 0}, 1e-13}, std::tuple{Pt{0, 0}, Pt{2, 0}, -1e-12},
+          std::tuple{Pt{1, 1}, Pt{1 + 5e-10, 1}, 1.0}, std::tuple{Pt{3, 3}, Pt{3, 3}, -2.0}}) {
         const Seg seg = ArcSeg::from_bulge(p0, p1, b);
         ASSERT_TRUE(std::holds_alternative<LineSeg>(seg));
         EXPECT_EQ(std::get<LineSeg>(seg).p0, p0);
@@ -60,9 +65,10 @@ TEST(ArcSeg, From3pt) {
     expect_arc(*ArcSeg::from_3pt({1, 0}, {0, 1}, {-1, 0}), {{0, 0}, 1, 0, pi}, "counter-clockwise");
     expect_arc(*ArcSeg::from_3pt({-1, 0}, {0, 1}, {1, 0}), {{0, 0}, 1, pi, -pi}, "clockwise");
     // Clockwise across angle 0 and the long way round, through the middle point.
-    expect_arc(*ArcSeg::from_3pt({0, -1}, {-1, 0}, {0.7071067811865476, -0.7071067811865476}),
-               {{1.1102230246251565e-16, 1.6653345369377348e-16}, 1.0000000000000002, -1.5707963267948968, -5.497787143782138},
-               "clockwise the long way");
+    expect_arc(
+        *ArcSeg::from_3pt({0, -1}, {-1, 0}, {0.7071067811865476, -0.7071067811865476}),
+        {{1.1102230246251565e-16, 1.6653345369377348e-16}, 1.0000000000000002, -1.5707963267948968, -5.497787143782138},
+        "clockwise the long way");
     EXPECT_FALSE(ArcSeg::from_3pt({0, 0}, {1, 1}, {2, 2}).has_value());
 }
 
@@ -180,7 +186,9 @@ TEST(ArcSeg, Bbox) {
         Box want;
     };
     const Case cases[] = {
-        {"top included", {{0, 0}, 1, pi / 4, pi / 2}, {-0.7071067811865475, 0.7071067811865475, 0.7071067811865476, 1.0}},
+        {"top included",
+         {{0, 0}, 1, pi / 4, pi / 2},
+         {-0.7071067811865475, 0.7071067811865475, 0.7071067811865476, 1.0}},
         {"full circle", {{0, 0}, 1, 0.3, TAU}, {-1, -1, 1, 1}},
         {"across angle 0", {{0, 0}, 1, 5.5, 1.5}, {0.70866977429126, -0.7055403255703919, 1.0, 0.6569865987187891}},
         {"clockwise nearly full", {{0, 0}, 1, -0.3, -6.0}, {-1, -1, 1, 1}},
@@ -192,7 +200,8 @@ TEST(ArcSeg, Bbox) {
 }
 
 TEST(ArcSeg, TransformedBySimilarities) {
-    expect_arc(unit_quarter.transformed(Affine::mirror({0, 0}, {1, 0})), {{0, 0}, 1, 0, -pi / 2}, "mirror turns the sweep");
+    expect_arc(unit_quarter.transformed(Affine::mirror({0, 0}, {1, 0})), {{0, 0}, 1, 0, -pi / 2},
+               "mirror turns the sweep");
     expect_arc(unit_quarter.transformed(Affine::rotate(pi / 2) * Affine::scale(2)), {{0, 0}, 2, pi / 2, pi / 2},
                "rotate and scale");
     expect_arc((ArcSeg{{1, 1}, 2, 0.2, TAU}.transformed(Affine::rotate(1.0, {3, 3}))),

@@ -72,7 +72,8 @@ TEST(EntityRecord, DefaultsForMissingKeys) {
     EXPECT_EQ(text->as<Text>()->params, Text::DEFAULTS());
     EXPECT_EQ(text->as<Text>()->M.tolist(), Affine{}.tolist());
 
-    auto lead_text = entity_from_dict(Record{{"t", "line"}, {"p0", {0, 0}}, {"p1", {1, 2}}, {"lead", "x"}, {"cut", "inside"}});
+    auto lead_text =
+        entity_from_dict(Record{{"t", "line"}, {"p0", {0, 0}}, {"p1", {1, 2}}, {"lead", "x"}, {"cut", "inside"}});
     EXPECT_FALSE(lead_text->lead);
     EXPECT_EQ(lead_text->cut, "inside");
 

@@ -77,9 +77,19 @@ TEST(EntityBase, OperationsFollowFromPaths) {
 }
 
 TEST(EntityBase, DrillLayerTest) {
-    struct Case { std::string_view name; bool drill; };
-    for (Case c : {Case{"DRILL", true}, {"drill", true}, {"Drill_2", true}, {"DRILLS", true},
-                   {"drill_small", true}, {"PREDRILL", false}, {" DRILL", false}, {"", false}, {"DRIL", false}}) {
+    struct Case {
+        std::string_view name;
+        bool drill;
+    };
+    for (Case c : {Case{"DRILL", true},
+                   {"drill", true},
+                   {"Drill_2", true},
+                   {"DRILLS", true},
+                   {"drill_small", true},
+                   {"PREDRILL", false},
+                   {" DRILL", false},
+                   {"", false},
+                   {"DRIL", false}}) {
         EXPECT_EQ(is_drill_layer(c.name), c.drill) << c.name;
     }
 }
@@ -121,8 +131,8 @@ TEST(CircleEntity, SimilarityKeepsCircleOtherMapsGiveClosedPoly) {
     Circle circle({1, 0}, 1, "MARK");
     circle.cut = "inside";
     circle.lead = Record{{"len", 0.2}};
-    for (const Affine& M : {Affine::rotate(0.3), Affine::scale(2), Affine::mirror({0, 0}, {0, 1}),
-                            Affine::translate(3, 4)}) {
+    for (const Affine& M :
+         {Affine::rotate(0.3), Affine::scale(2), Affine::mirror({0, 0}, {0, 1}), Affine::translate(3, 4)}) {
         auto image = circle.transformed(M);
         const Circle* c = image->as<Circle>();
         ASSERT_TRUE(c);
@@ -150,7 +160,9 @@ TEST(CircleEntity, DescribeNamesDrillMarks) {
 }
 
 TEST(ArcEntity, SegIsCounterClockwiseAndFullWhenEndsMeet) {
-    struct Case { double a0, a1, sweep; };
+    struct Case {
+        double a0, a1, sweep;
+    };
     for (Case c : {Case{0, 0, TAU}, {0, TAU, TAU}, {3 * PI / 2, PI / 2, PI}, {0, PI / 2, PI / 2}}) {
         ArcSeg s = Arc({0, 0}, 1, c.a0, c.a1).seg();
         EXPECT_EQ(s.a0, c.a0);

@@ -18,9 +18,8 @@ using namespace testing;
 std::vector<Box> strip_boxes(const std::vector<geos::Geometry>& strips) {
     std::vector<Box> boxes;
     for (const auto& s : strips) boxes.push_back(s.bounds());
-    std::sort(boxes.begin(), boxes.end(), [](const Box& a, const Box& b) {
-        return std::tie(a.x0, a.y0) < std::tie(b.x0, b.y0);
-    });
+    std::sort(boxes.begin(), boxes.end(),
+              [](const Box& a, const Box& b) { return std::tie(a.x0, a.y0) < std::tie(b.x0, b.y0); });
     return boxes;
 }
 

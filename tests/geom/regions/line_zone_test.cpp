@@ -74,9 +74,8 @@ TEST(LineZone, PiecesNearTheStretchMatchTheFullOverlay) {
             base::Pt through{pos(rng), pos(rng)};
             if (t % 4 < 2) {
                 const std::vector<base::Pt>& ring = holes[rng() % holes.size()];
-                through = *std::min_element(ring.begin(), ring.end(), [&](base::Pt a, base::Pt b) {
-                    return vertical ? a.x < b.x : a.y < b.y;
-                });
+                through = *std::min_element(ring.begin(), ring.end(),
+                                            [&](base::Pt a, base::Pt b) { return vertical ? a.x < b.x : a.y < b.y; });
             }
             const double at = vertical ? through.x : through.y;
             const double lo = pos(rng), hi = lo + len(rng);

@@ -39,9 +39,9 @@ TEST(RegionOf, NoClosedContourGivesNoRegion) {
         {std::make_shared<Line>(Pt{0, 0}, Pt{1, 1}), std::make_shared<Arc>(Pt{0, 0}, 1.0, 0.0, 1.0),
          std::make_shared<Poly>(std::vector<Pt>{{0, 0}, {1, 0}, {1, 1}}, std::nullopt, false)},
         {rect(0, 0, 1, 1, "DRILL"), circle({0, 0}, 1, "drill holes"), rect(0, 0, 1, 1, "Drill2")},
-        {closed_poly({{0, 0}, {1, 1}, {2, 2}})},                 // collinear
-        {closed_poly({{0, 0}, {1e-6, 0}, {1e-6, 1e-5}})},        // 5e-12 square inches
-        {closed_poly({{0, 0}, {1, 0}})},                         // two vertices
+        {closed_poly({{0, 0}, {1, 1}, {2, 2}})},           // collinear
+        {closed_poly({{0, 0}, {1e-6, 0}, {1e-6, 1e-5}})},  // 5e-12 square inches
+        {closed_poly({{0, 0}, {1, 0}})},                   // two vertices
     };
     for (std::size_t k = 0; k < cases.size(); ++k) {
         EXPECT_FALSE(region_of(cases[k]).has_value()) << "case " << k;
@@ -76,8 +76,12 @@ TEST(RegionOf, EvenOddAgainstTheWeld) {
         int weld_rings;
     };
     std::vector<Case> cases = {
-        {"circle in a rectangle", {rect(0, 0, 4, 2), circle({2, 1}, 0.5)}, 8 - flattened_circle_area(0.5, 0.0005), 2,
-         8, 1},
+        {"circle in a rectangle",
+         {rect(0, 0, 4, 2), circle({2, 1}, 0.5)},
+         8 - flattened_circle_area(0.5, 0.0005),
+         2,
+         8,
+         1},
         {"overlapping rectangles", {rect(0, 0, 2, 2), rect(1, 1, 3, 3)}, 6, 2, 7, 1},
         {"identical rectangles", {rect(0, 0, 2, 2), rect(0, 0, 2, 2)}, 0, 0, 4, 1},
         {"figure of eight", {closed_poly({{0, 0}, {2, 2}, {2, 0}, {0, 2}})}, 2, 2, 2, 2},
@@ -119,8 +123,8 @@ TEST(RegionOf, DepthParityOfNestedContoursMatchesTheChain) {
 
     // Crossing and touching contours take the overlay path: same answer.
     std::vector<EntityPtr> crossing = nested;
-    crossing.push_back(rect(18.5, 9, 21, 11));   // crosses three squares
-    crossing.push_back(rect(0, 0, 1, 1));        // shares a corner and edges with the outer square
+    crossing.push_back(rect(18.5, 9, 21, 11));  // crosses three squares
+    crossing.push_back(rect(0, 0, 1, 1));       // shares a corner and edges with the outer square
     std::optional<Region> rc = region_of(crossing);
     ASSERT_TRUE(rc.has_value());
     EXPECT_NEAR(rc->area(), chained_sym_difference(crossing).area(), 1e-9);
@@ -136,10 +140,8 @@ TEST(RegionOf, RandomNestedAndCrossingContoursMatchTheChain) {
         std::vector<EntityPtr> ents;
         for (int k = 0; k < 30; ++k) {
             double x = coord(40), y = coord(40), size = 0.25 + coord(16);
-            if (gen() % 3 == 0)
-                ents.push_back(circle({x, y}, size / 2));
-            else
-                ents.push_back(rect(x, y, x + size, y + size * (1 + coord(4))));
+            if (gen() % 3 == 0) ents.push_back(circle({x, y}, size / 2));
+            else ents.push_back(rect(x, y, x + size, y + size * (1 + coord(4))));
         }
         std::optional<Region> r = region_of(ents);
         ASSERT_TRUE(r.has_value());

@@ -20,8 +20,8 @@ EntityPtr box(double x0, double y0, double x1, double y1, std::string layer = "C
 EntityPtr spike(double point_deg) {
     const double half = std::tan(point_deg / 2 * std::numbers::pi / 180);
     const double tip = 0.5 / half;
-    return std::make_shared<Poly>(std::vector<Pt>{{0, -0.5}, {4, -0.5}, {4 + tip, 0}, {4, 0.5}, {0, 0.5}},
-                                  std::nullopt, true);
+    return std::make_shared<Poly>(std::vector<Pt>{{0, -0.5}, {4, -0.5}, {4 + tip, 0}, {4, 0.5}, {0, 0.5}}, std::nullopt,
+                                  true);
 }
 
 TEST(ThinAreas, ReportsWebsNarrowerThanTheMinimum) {
@@ -48,8 +48,8 @@ TEST(ThinAreas, ReportsWebsNarrowerThanTheMinimum) {
 }
 
 TEST(ThinAreas, WasherWithAThinWebIsOnePolygonWithAHole) {
-    const auto found = thin_areas({std::make_shared<Circle>(Pt{0, 0}, 1.0), std::make_shared<Circle>(Pt{0, 0}, 0.97)},
-                                  0.1);
+    const auto found =
+        thin_areas({std::make_shared<Circle>(Pt{0, 0}, 1.0), std::make_shared<Circle>(Pt{0, 0}, 0.97)}, 0.1);
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found[0].num_holes(), 1);
 }
@@ -58,8 +58,8 @@ TEST(VanishingFeatures, ShapesNarrowerThanOneAndAHalfKerfs) {
     const auto small = std::make_shared<Circle>(Pt{0, 0}, 0.04);
     const auto big = std::make_shared<Circle>(Pt{5, 0}, 0.05);
     const auto slot = box(10, 0, 12, 0.05);
-    const auto turned = std::make_shared<Poly>(std::vector<Pt>{{0, 0}, {1.4142, 1.4142}, {1.38, 1.449}, {-0.035, 0.035}},
-                                               std::nullopt, true);
+    const auto turned = std::make_shared<Poly>(
+        std::vector<Pt>{{0, 0}, {1.4142, 1.4142}, {1.38, 1.449}, {-0.035, 0.035}}, std::nullopt, true);
     const auto drill = std::make_shared<Circle>(Pt{0, 0}, 0.04, "DRILL");
     const auto open = std::make_shared<Poly>(std::vector<Pt>{{0, 0}, {0.01, 0.01}});
     const std::vector<EntityPtr> ents = {small, big, slot, turned, drill, open};

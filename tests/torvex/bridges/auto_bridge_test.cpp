@@ -86,13 +86,14 @@ TEST(SuggestBridges, RankByAnchorsThenAddedAreaToTheThousandthThenVertical) {
 
 TEST(SuggestBridges, OrientationWordsAreExact) {
     const check::Analysis a = plate_with_island();
-    for (const char* word : {"diagonal", "Vertical", ""}) EXPECT_THROW(suggest_bridges(a, std::nullopt, word), base::KeyError);
+    for (const char* word : {"diagonal", "Vertical", ""})
+        EXPECT_THROW(suggest_bridges(a, std::nullopt, word), base::KeyError);
     EXPECT_TRUE(suggest_bridges(check::analyze(test::ranked({rect(0, 0, 4, 4)}))).empty());
 }
 
 TEST(AutoBridge, RechecksTheJobWithItsBridges) {
-    check::Analysis a = check::analyze(test::plate_hole_island(), {}, quarter_inch_bridges(),
-                                       {}, {{"duplicates_removed", 2}}, {"read with care"});
+    check::Analysis a = check::analyze(test::plate_hole_island(), {}, quarter_inch_bridges(), {},
+                                       {{"duplicates_removed", 2}}, {"read with care"});
     a.drill_marks.push_back({1, 1, 0.25, "DRILL"});
     const std::string before = a.to_dict().dump();
 

@@ -19,14 +19,12 @@ using test::rect;
 using Job = std::shared_ptr<const check::Analysis>;
 
 Job analysed(std::vector<intake::Points> rings, nlohmann::ordered_json stats = nlohmann::ordered_json::object()) {
-    return std::make_shared<const check::Analysis>(check::analyze(test::ranked(std::move(rings)), {},
-                                                                  rules::CutRules(), {}, stats));
+    return std::make_shared<const check::Analysis>(
+        check::analyze(test::ranked(std::move(rings)), {}, rules::CutRules(), {}, stats));
 }
 
 // A plate with one hole holding two islands: a 3 by 2 one and a 2 by 2 one.
-Job two_islands() {
-    return analysed({rect(0, 0, 20, 20), rect(2, 2, 18, 18), rect(4, 4, 7, 6), rect(10, 4, 12, 6)});
-}
+Job two_islands() { return analysed({rect(0, 0, 20, 20), rect(2, 2, 18, 18), rect(4, 4, 7, 6), rect(10, 4, 12, 6)}); }
 
 std::size_t island_at(const check::Analysis& a, base::Pt p) {
     for (std::size_t k = 0; k < a.islands.size(); ++k)
@@ -82,9 +80,9 @@ TEST(BridgeEditor, JobWithoutIslandsOrContours) {
 }
 
 TEST(BridgeEditor, IdsAreNeverHandedOutAgain) {
-    BridgeEditor editor = BridgeEditor::from_auto(
-        analysed({rect(0, 0, 30, 10), rect(1, 1, 9, 9), rect(4, 4, 6, 6), rect(11, 1, 19, 9), rect(14, 4, 16, 6),
-                  rect(21, 1, 29, 9), rect(24, 4, 26, 6)}));
+    BridgeEditor editor =
+        BridgeEditor::from_auto(analysed({rect(0, 0, 30, 10), rect(1, 1, 9, 9), rect(4, 4, 6, 6), rect(11, 1, 19, 9),
+                                          rect(14, 4, 16, 6), rect(21, 1, 29, 9), rect(24, 4, 26, 6)}));
     ASSERT_EQ(editor.bridges().size(), 3u);
     EXPECT_EQ(editor.add(1, 1).id, 4);
     editor.remove(4);
@@ -108,7 +106,7 @@ TEST(BridgeEditor, IslandAtOrNearestAPoint) {
     const std::size_t wide = island_at(*job, {5, 5}), square = island_at(*job, {11, 5});
     EXPECT_EQ(editor.island_near(4, 5), wide);  // on its edge
     EXPECT_EQ(editor.island_near(9.5, 5), square);
-    EXPECT_EQ(editor.island_near(8.5, 5), 0u);  // as near to both: the first
+    EXPECT_EQ(editor.island_near(8.5, 5), 0u);        // as near to both: the first
     EXPECT_EQ(editor.island_near(100, 100), square);  // however far
 }
 

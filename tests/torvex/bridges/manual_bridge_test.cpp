@@ -32,9 +32,9 @@ TEST(ManualBridge, AxisFromTheAngleWithinAMillionthOfADegree) {
         const char* axis;
     };
     const std::vector<Case> cases = {
-        {270, "vertical"},   {-90, "vertical"},   {90.0000005, "vertical"}, {89.9999991, "vertical"},
-        {180, "horizontal"}, {360, "horizontal"}, {0, "horizontal"},        {-0.0, "horizontal"},
-        {9.99e-7, "horizontal"}, {90.000002, "angled"}, {45, "angled"}, {1e-6, "angled"},
+        {270, "vertical"},       {-90, "vertical"},     {90.0000005, "vertical"}, {89.9999991, "vertical"},
+        {180, "horizontal"},     {360, "horizontal"},   {0, "horizontal"},        {-0.0, "horizontal"},
+        {9.99e-7, "horizontal"}, {90.000002, "angled"}, {45, "angled"},           {1e-6, "angled"},
         {179.9999999, "angled"},  // a hair below a half turn is not horizontal
     };
     for (const Case& c : cases) EXPECT_EQ(bridge(0, 0, 0.1, c.angle).axis(), c.axis) << c.angle;
@@ -62,7 +62,8 @@ TEST(ManualBridge, SpanFitsAcrossTheGapElseTheRectangleAsSet) {
         {"clipped to the outline", bridge(9.8, 5, 0.25, 0, 2.0, "fixed"), true, {8.8, 4.875, 10.0, 5.125}},
     };
     for (const Case& c : cases) {
-        const geos::Geometry area = c.b.polygon(outline, steel, c.with_island ? geos::GeomRef(island) : geos::GeomRef());
+        const geos::Geometry area =
+            c.b.polygon(outline, steel, c.with_island ? geos::GeomRef(island) : geos::GeomRef());
         const base::Box b = area.bounds();
         EXPECT_NEAR(b.x0, c.bounds.x0, 1e-12) << c.what;
         EXPECT_NEAR(b.y0, c.bounds.y0, 1e-12) << c.what;

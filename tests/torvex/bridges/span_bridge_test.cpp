@@ -37,7 +37,8 @@ TEST(SpanBridge, FromSteelToSteelThroughTheIsland) {
         {"a column touching the island's edge", "vertical", base::Pt{6.125, 5}, {6.0, 2.75, 6.25, 7.25}, 1.125},
     };
     for (const Case& c : cases) {
-        const std::optional<SpanBridge> b = detail::_span_bridge(p.island, p.steel, p.outline, 0.25, 0.25, c.orientation, c.center);
+        const std::optional<SpanBridge> b =
+            detail::_span_bridge(p.island, p.steel, p.outline, 0.25, 0.25, c.orientation, c.center);
         ASSERT_TRUE(b) << c.what;
         EXPECT_EQ(b->poly.bounds(), c.strip) << c.what;
         EXPECT_EQ(b->anchors, 2) << c.what;
@@ -47,7 +48,8 @@ TEST(SpanBridge, FromSteelToSteelThroughTheIsland) {
 
 TEST(SpanBridge, NothingWhereNoStripCanBeBuilt) {
     const Plate p;
-    EXPECT_FALSE(detail::_span_bridge(p.island, p.steel, p.outline, 0.25, 0.25, "vertical", base::Pt{6.5, 5}));  // beside it
+    EXPECT_FALSE(
+        detail::_span_bridge(p.island, p.steel, p.outline, 0.25, 0.25, "vertical", base::Pt{6.5, 5}));  // beside it
     EXPECT_FALSE(detail::_span_bridge(p.island, geos::empty_polygon(), p.outline, 0.25, 0.25, "vertical"));
     EXPECT_FALSE(detail::_span_bridge(p.island, p.steel, geos::empty_polygon(), 0.25, 0.25, "vertical"));
     EXPECT_FALSE(detail::_span_bridge(p.island, p.steel, geos::box(20, 20, 30, 30), 0.25, 0.25, "vertical"));
@@ -61,8 +63,8 @@ TEST(SpanBridge, SteelOnOneSideOnlyStopsAtTheIslandsFarEdge) {
     EXPECT_EQ(b->poly.bounds(), (base::Box{4.875, 2.75, 5.125, 6.0}));
     EXPECT_EQ(b->anchors, 1);
     // A row with steel on the right only starts at the island's left edge.
-    const std::optional<SpanBridge> beside = detail::_span_bridge(p.island, geos::box(6.5, 4, 9, 6), p.outline, 0.25, 0.25,
-                                                          "horizontal", base::Pt{0, 5});
+    const std::optional<SpanBridge> beside =
+        detail::_span_bridge(p.island, geos::box(6.5, 4, 9, 6), p.outline, 0.25, 0.25, "horizontal", base::Pt{0, 5});
     ASSERT_TRUE(beside);
     EXPECT_EQ(beside->anchors, 1);
     EXPECT_EQ(beside->poly.bounds(), (base::Box{4.0, 4.875, 6.75, 5.125}));

@@ -30,9 +30,9 @@ TEST(AnalysisRecord, VerdictIsTheWorstExactStatus) {
     };
     for (const Case& c : cases) EXPECT_EQ(with_statuses(c.statuses).verdict(), c.verdict);
 
-    const nlohmann::ordered_json s = with_statuses({"RED", "GREEN", "YELLOW", "RED", "GREEN", "red", "GREEN"}).summary();
-    EXPECT_EQ(s.dump(),
-              R"({"verdict":"RED","red":2,"yellow":1,"parts":0,"islands":0,"contours":0,"open_paths":0})");
+    const nlohmann::ordered_json s =
+        with_statuses({"RED", "GREEN", "YELLOW", "RED", "GREEN", "red", "GREEN"}).summary();
+    EXPECT_EQ(s.dump(), R"({"verdict":"RED","red":2,"yellow":1,"parts":0,"islands":0,"contours":0,"open_paths":0})");
 }
 
 TEST(AnalysisRecord, ExtentOfContoursAndOpenPaths) {
@@ -59,8 +59,8 @@ TEST(AnalysisRecord, ReportKeysAndRoundedRules) {
     const nlohmann::ordered_json d = a.to_dict();
     std::vector<std::string> keys;
     for (const auto& [key, value] : d.items()) keys.push_back(key);
-    EXPECT_EQ(keys, (std::vector<std::string>{"engine", "summary", "rules", "stats", "warnings", "findings",
-                                              "hierarchy"}));
+    EXPECT_EQ(keys,
+              (std::vector<std::string>{"engine", "summary", "rules", "stats", "warnings", "findings", "hierarchy"}));
     EXPECT_EQ(d["engine"], "1.1");
     EXPECT_EQ(d["rules"].dump(),
               R"({"thickness":0.1345,"kerf":0.072,"min_web":0.1681,"min_hole":0.0312,"bridge_width":0.2018})");

@@ -25,7 +25,8 @@ TEST(Analyze, LooseIslandFallsOutAndIsNamed) {
     EXPECT_EQ(a.verdict(), "RED");
     EXPECT_EQ(kinds(a), Strings{"ISLAND"});
     const intake::Finding& f = a.findings[0];
-    EXPECT_EQ(f.message, "Island will FALL OUT: 2.00\" x 2.00\" at (5.00, 5.00) - not connected to part 1. Needs a bridge.");
+    EXPECT_EQ(f.message,
+              "Island will FALL OUT: 2.00\" x 2.00\" at (5.00, 5.00) - not connected to part 1. Needs a bridge.");
     EXPECT_EQ(f.contour_ids, std::vector<std::size_t>{2});
     ASSERT_EQ(a.parts.size(), 1u);
     ASSERT_EQ(a.islands.size(), 1u);
@@ -52,12 +53,13 @@ TEST(Analyze, BridgeStripTiesTheIslandAndStopsAtTheOuterEdge) {
 
 TEST(Analyze, IslandInsideAnIslandNamesTheOuterPart) {
     // A disc in the hole of a ring that lies loose in the hole of a plate.
-    const Analysis a = analyze(test::ranked(
-        {rect(0, 0, 10, 10), rect(1, 1, 9, 9), rect(2, 2, 8, 8), rect(3, 3, 7, 7), rect(4, 4, 6, 6)}));
+    const Analysis a = analyze(
+        test::ranked({rect(0, 0, 10, 10), rect(1, 1, 9, 9), rect(2, 2, 8, 8), rect(3, 3, 7, 7), rect(4, 4, 6, 6)}));
     EXPECT_EQ(kinds(a), (Strings{"ISLAND", "ISLAND"}));
     ASSERT_EQ(a.islands.size(), 2u);
     for (const Island& island : a.islands) EXPECT_EQ(island.part, 0u);
-    for (const intake::Finding& f : a.findings) EXPECT_NE(f.message.find("not connected to part 1."), std::string::npos);
+    for (const intake::Finding& f : a.findings)
+        EXPECT_NE(f.message.find("not connected to part 1."), std::string::npos);
 }
 
 TEST(Analyze, SeparatePlatesAreCheckedAsPartsOfTheirOwn) {
@@ -77,10 +79,13 @@ TEST(Analyze, OpenPathsByLayerPrefix) {
     };
     const intake::Points closed_up = {{0, 0}, {1, 0}, {1, 1}, {0, 0}};
     const std::vector<Case> cases = {
-        {"etch_lines", "GREEN", "On-line cut on layer etch_lines: 3.41\" long (cut along the line, not a closed shape)."},
-        {"centerlines", "GREEN", "On-line cut on layer centerlines: 3.41\" long (cut along the line, not a closed shape)."},
-        {"my_etch", "YELLOW", "Open path on layer my_etch: 3.41\" long, ends at (0.00, 0.00) and (0.00, 0.00) with a gap "
-                              "of 0.000\". Cannot be cut as a closed profile."},
+        {"etch_lines", "GREEN",
+         "On-line cut on layer etch_lines: 3.41\" long (cut along the line, not a closed shape)."},
+        {"centerlines", "GREEN",
+         "On-line cut on layer centerlines: 3.41\" long (cut along the line, not a closed shape)."},
+        {"my_etch", "YELLOW",
+         "Open path on layer my_etch: 3.41\" long, ends at (0.00, 0.00) and (0.00, 0.00) with a gap "
+         "of 0.000\". Cannot be cut as a closed profile."},
     };
     for (const Case& c : cases) {
         const Analysis a = analyze(test::ranked({}), {{closed_up, c.layer}});
@@ -118,8 +123,7 @@ TEST(Analyze, CountersAndWarningsKeepWhatWasGivenApart) {
     const Analysis a = analyze(test::plate_hole_island(), {}, rules::CutRules(), {}, stats, {"from the intake"});
     EXPECT_EQ(a.warnings, (Strings{"from the intake", "3 duplicate (stacked) contours removed."}));
     // "bridges" is there, and 0, when none were given.
-    EXPECT_EQ(a.stats.dump(),
-              R"({"duplicates_removed":3,"joined_segments":0,"bridges":0,"parts":1,"islands":1})");
+    EXPECT_EQ(a.stats.dump(), R"({"duplicates_removed":3,"joined_segments":0,"bridges":0,"parts":1,"islands":1})");
     EXPECT_EQ(a.given_stats, stats);
     EXPECT_EQ(a.given_warnings, Strings{"from the intake"});
 
@@ -147,8 +151,9 @@ TEST(Analyze, RunsSideBySideInThreadsAlike) {
     // give what each gives alone.
     const auto run = [](int k) {
         const double s = 1.0 + k;
-        const ContourList job = test::ranked({rect(0, 0, 10 * s, 10 * s), rect(1, 1, 2, 1.05), rect(3 * s, 3 * s, 7 * s, 7 * s),
-                                              rect(4 * s, 4 * s, 6 * s, 6 * s), rect(5, 0.5, 5.5, 0.6)});
+        const ContourList job =
+            test::ranked({rect(0, 0, 10 * s, 10 * s), rect(1, 1, 2, 1.05), rect(3 * s, 3 * s, 7 * s, 7 * s),
+                          rect(4 * s, 4 * s, 6 * s, 6 * s), rect(5, 0.5, 5.5, 0.6)});
         return analyze(job).to_dict().dump();
     };
     Strings alone;

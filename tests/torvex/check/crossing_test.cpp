@@ -47,7 +47,9 @@ TEST(CheckCrossing, PairsWhoseOutlinesMeet) {
         {"square well inside another", {rect(0, 0, 10, 10), rect(2, 2, 4, 4)}, {}},
         {"diamond touching with a corner", {rect(0, 0, 10, 10), diamond_on_edge}, {{0, 1}}},
         {"squares sharing part of an edge", {rect(0, 0, 1, 1), rect(1, 0.5, 2, 1.5)}, {{0, 1}}},
-        {"three crossing pairwise", {rect(0, 0, 2, 2), rect(1, 1, 3, 3), rect(0.5, -1, 1.5, 4)}, {{0, 1}, {0, 2}, {1, 2}}},
+        {"three crossing pairwise",
+         {rect(0, 0, 2, 2), rect(1, 1, 3, 3), rect(0.5, -1, 1.5, 4)},
+         {{0, 1}, {0, 2}, {1, 2}}},
         {"square in the notch of an L", {l_shape, rect(2, 2, 3, 3)}, {}},
     };
     for (const Case& c : cases) {

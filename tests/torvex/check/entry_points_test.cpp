@@ -31,10 +31,10 @@ TEST(AnalyzeDxf, PlateWithIslandFromAFile) {
     EXPECT_EQ(a.stats["units"], "inches");
     EXPECT_EQ(a.stats["drill_marks"], 2);
     EXPECT_EQ(a.stats["bridges"], 0);
-    EXPECT_EQ(a.warnings, (Strings{"1 duplicate (stacked) contours removed.",
-                                   "4 loose segments were joined into closed contours.",
-                                   "1 drill mark(s) are not on metal (e.g. at X3.500 Y5.000) - they would spot-mark "
-                                   "scrap or fall in a hole."}));
+    EXPECT_EQ(a.warnings,
+              (Strings{"1 duplicate (stacked) contours removed.", "4 loose segments were joined into closed contours.",
+                       "1 drill mark(s) are not on metal (e.g. at X3.500 Y5.000) - they would spot-mark "
+                       "scrap or fall in a hole."}));
     ASSERT_EQ(a.drill_marks.size(), 2u);
     EXPECT_NEAR(a.drill_marks[0].dia, 0.25, 1e-9);
 }

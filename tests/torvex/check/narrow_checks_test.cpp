@@ -27,8 +27,9 @@ TEST(CheckWebs, WholePartTooThin) {
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found[0].status, "YELLOW");
     EXPECT_EQ(found[0].kind, "THIN_PART");
-    EXPECT_EQ(found[0].message, "Entire part 1 is narrower than min web 0.125\" (2.00\" x 0.10\" at (1.00, 0.05)) - "
-                                "may burn away or warp.");
+    EXPECT_EQ(found[0].message,
+              "Entire part 1 is narrower than min web 0.125\" (2.00\" x 0.10\" at (1.00, 0.05)) - "
+              "may burn away or warp.");
     EXPECT_DOUBLE_EQ(found[0].geom.area(), 0.2);
     EXPECT_EQ(found[0].contour_ids, std::vector<std::size_t>{0});
 }
@@ -37,18 +38,20 @@ TEST(CheckWebs, SquareCornersAloneAreNoThinWeb) { EXPECT_TRUE(webs(rect(0, 0, 2,
 
 TEST(CheckWebs, NeckGivesWeakConnectionThenThinWeb) {
     // Two squares joined by a neck 0.05 wide: the small square hangs on by it.
-    const intake::Points dumbbell = {{0, 0}, {1, 0}, {1, 0.475}, {1.5, 0.475}, {1.5, 0.25}, {2, 0.25}, {2, 0.75},
-                                     {1.5, 0.75}, {1.5, 0.525}, {1, 0.525}, {1, 1}, {0, 1}};
+    const intake::Points dumbbell = {{0, 0},    {1, 0},      {1, 0.475},   {1.5, 0.475}, {1.5, 0.25}, {2, 0.25},
+                                     {2, 0.75}, {1.5, 0.75}, {1.5, 0.525}, {1, 0.525},   {1, 1},      {0, 1}};
     const std::vector<intake::Finding> found = webs(dumbbell);
     ASSERT_EQ(found.size(), 2u);
     EXPECT_EQ(found[0].kind, "WEAK_CONNECTION");
     // The section comes back a hair wider than the square (0.505): the
     // shrunk shape keeps a tip reaching into the neck. shapely agrees.
-    EXPECT_EQ(found[0].message, "Section of part 1 0.51\" x 0.50\" at (1.75, 0.50) is held on only by steel narrower "
-                                "than 0.125\" (weak bridge/neck).");
+    EXPECT_EQ(found[0].message,
+              "Section of part 1 0.51\" x 0.50\" at (1.75, 0.50) is held on only by steel narrower "
+              "than 0.125\" (weak bridge/neck).");
     EXPECT_EQ(found[1].kind, "THIN_WEB");
-    EXPECT_EQ(found[1].message, "Thin steel in part 1: 0.50\" x 0.05\" at (1.25, 0.50) narrower than 0.125\" - may "
-                                "burn through or distort.");
+    EXPECT_EQ(found[1].message,
+              "Thin steel in part 1: 0.50\" x 0.05\" at (1.25, 0.50) narrower than 0.125\" - may "
+              "burn through or distort.");
     EXPECT_NEAR(found[1].geom.area(), 0.024653660274623037, 1e-12);
     for (const intake::Finding& f : found) EXPECT_EQ(f.contour_ids, std::vector<std::size_t>{0});
 }
@@ -61,16 +64,20 @@ TEST(CheckVoid, WordingByHowNarrowTheWholeOpeningIs) {
     };
     intake::Points notched = {{0, 0}, {1, 0}, {1, 0.475}, {1.5, 0.475}, {1.5, 0.525}, {1, 0.525}, {1, 1}, {0, 1}};
     const std::vector<Case> cases = {
-        {rect(0, 0, 1, 0.05), {"NARROW_HOLE"},
+        {rect(0, 0, 1, 0.05),
+         {"NARROW_HOLE"},
          "Hole/slot in part 1 1.00\" x 0.05\" at (0.50, 0.03) is narrower than the kerf 0.072\" - cannot be cut, "
          "will be lost."},
-        {rect(0, 0, 1, 0.1), {"NARROW_HOLE"},
+        {rect(0, 0, 1, 0.1),
+         {"NARROW_HOLE"},
          "Hole/slot in part 1 1.00\" x 0.10\" at (0.50, 0.05) is narrower than min hole 0.135\" - may not cut cleanly."},
         {rect(0, 0, 1, 1), {}, ""},
         // Convex, but its sharp corner is a narrow gap of its own.
-        {{{0, 0}, {3, 0}, {0, 0.5}}, {"NARROW_GAP"},
+        {{{0, 0}, {3, 0}, {0, 0.5}},
+         {"NARROW_GAP"},
          "Narrow gap in part 1 0.82\" x 0.13\" at (2.59, 0.07) is under 0.135\" - detail may be lost or bridge across."},
-        {notched, {"NARROW_GAP"},
+        {notched,
+         {"NARROW_GAP"},
          "Narrow gap in part 1 0.50\" x 0.05\" at (1.25, 0.50) is under 0.135\" - detail may be lost or bridge across."},
     };
     for (const Case& c : cases) {

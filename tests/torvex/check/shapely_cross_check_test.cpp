@@ -25,12 +25,13 @@ namespace {
 
 // Runs `script` on `input` (written to a file named by sys.argv[1]) and parses its output.
 nlohmann::json run_oracle(const char* name, const std::string& script, const std::string& input) {
-    const auto input_path = dxf_test::temp_file(std::string(name) + ".in"), script_path = dxf_test::temp_file(std::string(name) + ".py");
+    const auto input_path = dxf_test::temp_file(std::string(name) + ".in"),
+               script_path = dxf_test::temp_file(std::string(name) + ".py");
     dxf_test::write_file(input_path, input);
     dxf_test::write_file(script_path, script);
-    return nlohmann::json::parse(dxf_test::run_python("import runpy, sys\nsys.argv = ['oracle', '" + input_path.string() +
-                                                      "']\nrunpy.run_path('" + script_path.string() +
-                                                      "', run_name='__main__')\n"));
+    return nlohmann::json::parse(dxf_test::run_python("import runpy, sys\nsys.argv = ['oracle', '" +
+                                                      input_path.string() + "']\nrunpy.run_path('" +
+                                                      script_path.string() + "', run_name='__main__')\n"));
 }
 
 const char* STEEL_ORACLE = R"(
@@ -137,8 +138,18 @@ TEST(WebsCrossCheck, HolesFarFromAllElseAgreeWithOneOpeningOfTheWholePiece) {
     // A plate with a grid of well spaced round holes, two holes 0.1 apart,
     // one 0.1 from the edge, and a tab on a neck with a hole of its own.
     Case plate{"perforated plate",
-               {{0, 0}, {12, 0}, {12, 2.95}, {12.5, 2.95}, {12.5, 2}, {14.5, 2}, {14.5, 4}, {12.5, 4}, {12.5, 3.05},
-                {12, 3.05}, {12, 6}, {0, 6}},
+               {{0, 0},
+                {12, 0},
+                {12, 2.95},
+                {12.5, 2.95},
+                {12.5, 2},
+                {14.5, 2},
+                {14.5, 4},
+                {12.5, 4},
+                {12.5, 3.05},
+                {12, 3.05},
+                {12, 6},
+                {0, 6}},
                {},
                4};  // the tab, the neck, the web between the two holes, the web at the edge
     for (int i = 0; i < 10; ++i)
@@ -150,8 +161,18 @@ TEST(WebsCrossCheck, HolesFarFromAllElseAgreeWithOneOpeningOfTheWholePiece) {
     // Two squares on a neck: the larger one's hole leaves it the smaller
     // section, so it is the one that hangs on.
     const Case dumbbell{"holed square on a neck",
-                        {{0, 0}, {2, 0}, {2, 0.95}, {2.5, 0.95}, {2.5, 0.25}, {4, 0.25}, {4, 1.75}, {2.5, 1.75},
-                         {2.5, 1.05}, {2, 1.05}, {2, 2}, {0, 2}},
+                        {{0, 0},
+                         {2, 0},
+                         {2, 0.95},
+                         {2.5, 0.95},
+                         {2.5, 0.25},
+                         {4, 0.25},
+                         {4, 1.75},
+                         {2.5, 1.75},
+                         {2.5, 1.05},
+                         {2, 1.05},
+                         {2, 2},
+                         {0, 2}},
                         {circle({1, 1}, 0.8)},
                         2};
     const double mw = rules::CutRules().min_web;

@@ -47,7 +47,8 @@ TEST(Polys, ListsEveryNonEmptyPolygon) {
         {"MULTIPOLYGON (((0 0, 1 0, 1 1, 0 0)), ((2 0, 3 0, 3 1, 2 0)), ((4 0, 5 0, 5 1, 4 0)))", 3},
         {"GEOMETRYCOLLECTION (POLYGON ((0 0, 1 0, 1 1, 0 0)), LINESTRING (0 0, 1 1), POINT (2 2))", 1},
         // A repair can nest a multipolygon in a collection: its polygons are steel too.
-        {"GEOMETRYCOLLECTION (MULTIPOLYGON (((0 0, 1 0, 1 1, 0 0)), ((2 0, 3 0, 3 1, 2 0))), LINESTRING (0 0, 1 1))", 2},
+        {"GEOMETRYCOLLECTION (MULTIPOLYGON (((0 0, 1 0, 1 1, 0 0)), ((2 0, 3 0, 3 1, 2 0))), LINESTRING (0 0, 1 1))",
+         2},
     };
     for (const Case& c : cases) EXPECT_EQ(detail::_polys(geos::from_wkt(c.wkt)).size(), c.polygons) << c.wkt;
     EXPECT_TRUE(detail::_polys(geos::GeomRef()).empty());

@@ -48,8 +48,8 @@ TEST(Profiles, UnknownNamesListEveryControllerInOrder) {
     const std::string choices =
         ". Choose one of: grblHAL, LinuxCNC, Mach3 / Mach4, MyPlasm CNC, Centroid CNC12, "
         "Centroid CNC12 Plasma (M61/M62), Generic.";
-    for (const auto& [name, quoted] : {std::pair{"Foo"s, "'Foo'"s}, {"grblhal", "'grblhal'"}, {"", "''"},
-                                       {"Bob's", "\"Bob's\""}}) {
+    for (const auto& [name, quoted] :
+         {std::pair{"Foo"s, "'Foo'"s}, {"grblhal", "'grblhal'"}, {"", "''"}, {"Bob's", "\"Bob's\""}}) {
         try {
             options_for_profile(name);
             ADD_FAILURE() << name;

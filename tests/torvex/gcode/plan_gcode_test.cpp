@@ -33,18 +33,21 @@ TEST(GCodePaths, CommentLinesNameThePath) {
     EXPECT_EQ(block({}, {slow})[0], "; path 7: INSIDE (contour 4)  [bridged]  [slow 60%]");
     EXPECT_EQ(block({}, {slow})[8], "F55.2");
     EXPECT_EQ(block(PLASMA, {slow})[0], "(path 7: INSIDE [contour 4]  [bridged]  [slow 60%])");
-    const std::vector<std::pair<double, const char*>> factors{
-        {0.29, "; path 1: OUTSIDE (contour 1)  [slow 28%]"}, {0.57, "; path 1: OUTSIDE (contour 1)  [slow 56%]"},
-        {1.0, "; path 1: OUTSIDE (contour 1)"},              {1.25, "; path 1: OUTSIDE (contour 1)"}};
+    const std::vector<std::pair<double, const char*>> factors{{0.29, "; path 1: OUTSIDE (contour 1)  [slow 28%]"},
+                                                              {0.57, "; path 1: OUTSIDE (contour 1)  [slow 56%]"},
+                                                              {1.0, "; path 1: OUTSIDE (contour 1)"},
+                                                              {1.25, "; path 1: OUTSIDE (contour 1)"}};
     for (const auto& [ff, comment] : factors) {
         CutPath p = cut_path(1, "OUTSIDE", {{{0, 0}, {1, 0}}});
         p.feed_factor = ff;
         EXPECT_EQ(block({}, {p})[0], comment);
     }
-    EXPECT_EQ(block({}, {mark_path(1, {{0, 0}, {1, 0}}, "ETCH (x)\nM3")})[0], "; path 1: MARK (ETCH (x) M3) - low amperage");
+    EXPECT_EQ(block({}, {mark_path(1, {{0, 0}, {1, 0}}, "ETCH (x)\nM3")})[0],
+              "; path 1: MARK (ETCH (x) M3) - low amperage");
     EXPECT_EQ(block(PLASMA, {mark_path(1, {{0, 0}, {1, 0}}, "ETCH")})[0], "(path 1: MARK [ETCH] - low amperage)");
     EXPECT_EQ(block({}, {mark_path(1, {{0, 0}, {1, 0}})})[0], "; path 1: MARK (scribe/etch) - low amperage");
-    EXPECT_EQ(block({}, {drill_spot(3, {1, 1}, 0.25)})[0], "; path 3: DRILL MARK dia 0.250 - centred spot, drill to size");
+    EXPECT_EQ(block({}, {drill_spot(3, {1, 1}, 0.25)})[0],
+              "; path 3: DRILL MARK dia 0.250 - centred spot, drill to size");
     EXPECT_EQ(block(options_for_profile("grblHAL", {{"units", "mm"s}}), {drill_spot(3, {1, 1}, 0.25)})[0],
               "; path 3: DRILL MARK dia 0.250 - centred spot, drill to size");
     EXPECT_EQ(block(PLASMA, {drill_spot(3, {1, 1}, 0.25)})[0],
@@ -64,8 +67,8 @@ TEST(GCodePaths, LeadsFoldIntoTheFirstAndLastSegment) {
     CutPath p = cut_path(1, "OUTSIDE", {{{0, 0}, {1, 0}}, {{2, 0}, {3, 0}}, {{4, 0}, {5, 0}}});
     p.lead_in = {{-1, -1}, {0, 0}};
     p.lead_out = {{5, 0}, {5, 1}, {6, 1}};
-    EXPECT_EQ(moves(p), (Lines{"G0 X-1 Y-1", "M61", "G1 X0 Y0", "G1 X1 Y0", "G0 X2 Y0", "M61", "G1 X3 Y0",
-                               "G0 X4 Y0", "M61", "G1 X5 Y0", "G1 X5 Y1", "G1 X6 Y1"}));
+    EXPECT_EQ(moves(p), (Lines{"G0 X-1 Y-1", "M61", "G1 X0 Y0", "G1 X1 Y0", "G0 X2 Y0", "M61", "G1 X3 Y0", "G0 X4 Y0",
+                               "M61", "G1 X5 Y0", "G1 X5 Y1", "G1 X6 Y1"}));
     p.segments = {{{0, 0}, {1, 0}}};
     p.lead_in = {{-1, -1}, {-0.5, 0}};  // ends beside the cut: a move joins them
     p.lead_out = {{1, 0}};
@@ -81,8 +84,8 @@ TEST(GCodePaths, MarkingPassAndDrillSpots) {
               (Lines{"; path 1: MARK (scribe/etch) - low amperage", "G0 X0 Y0", "G0 Z0.06", "M3", "F150", "G1 X1 Y0",
                      "G1 X1 Y1", "M5", "G0 Z0.75", ""}));
     EXPECT_EQ(block(options_for_profile("grblHAL", {{"mark_pierce_delay", 0.2}}), {mark_path(1, three)})[4], "G4 P0.2");
-    EXPECT_EQ(block(PLASMA, {mark_path(1, three)}),
-              (Lines{"(path 1: MARK [scribe/etch] - low amperage)", "G0 X0 Y0", "M61", "G1 X1 Y0", "G1 X1 Y1", "M62", ""}));
+    EXPECT_EQ(block(PLASMA, {mark_path(1, three)}), (Lines{"(path 1: MARK [scribe/etch] - low amperage)", "G0 X0 Y0",
+                                                           "M61", "G1 X1 Y0", "G1 X1 Y1", "M62", ""}));
     CutPath partly = mark_path(2, {{5, 5}});
     partly.segments.push_back({{0, 0}, {1, 0}});
     EXPECT_EQ(block(PLASMA, {partly}).size(), 6u);
@@ -91,8 +94,8 @@ TEST(GCodePaths, MarkingPassAndDrillSpots) {
               (Lines{"; path 1: DRILL MARK - centred spot, drill to size", "G0 X1.5 Y2.25", "G38.2 Z-1 F50",
                      "G10 L20 P0 Z0", "G0 Z0.15", "M3", "G4 P0.15", "M5", "G0 Z0.75", ""}));
     EXPECT_EQ(block(options_for_profile("MyPlasm CNC"), {drill_spot(1, {1.5, 2.25})}),
-              (Lines{"; path 1: DRILL MARK - centred spot, drill to size", "G0 X1.5 Y2.25", "G0 Z0.15", "M3",
-                     "G4 P150", "M5", "G0 Z0.75", ""}));
+              (Lines{"; path 1: DRILL MARK - centred spot, drill to size", "G0 X1.5 Y2.25", "G0 Z0.15", "M3", "G4 P150",
+                     "M5", "G0 Z0.75", ""}));
     EXPECT_EQ(block(options_for_profile("Centroid CNC12"), {drill_spot(1, {1, 1}), drill_spot(2, {2, 2})}),
               (Lines{"; path 1: DRILL MARK - centred spot, drill to size", "M65", "G0 X1 Y1", "M64", "",
                      "; path 2: DRILL MARK - centred spot, drill to size", "G0 X2 Y2", "M64", ""}));
@@ -128,8 +131,9 @@ TEST(PlanToGCode, NotesHeaderAndFooter) {
     EXPECT_EQ(Lines(plasma.begin() + 8, plasma.begin() + 12),
               (Lines{"(NOTE: this job has a MARKING pass first - set Powermax to MARKING current before running the "
                      "marking pass.)",
-                     "", "(NOTE: 1 drill mark run before cutting - M64 cycle - spot size = Marking time in the "
-                         "controller's plasma settings. Drill each to the size noted.)",
+                     "",
+                     "(NOTE: 1 drill mark run before cutting - M64 cycle - spot size = Marking time in the "
+                     "controller's plasma settings. Drill each to the size noted.)",
                      ""}));
 }
 
@@ -139,8 +143,8 @@ TEST(PlanToGCode, RefusesValuesThatWouldBreakTheFile) {
     CutPath bad_point = cut_path(1, "OUTSIDE", {{{0, 0}, {nan, 1}}});
     CutPath bad_lead = cut_path(1, "OUTSIDE", {{{0, 0}, {1, 1}}});
     bad_lead.lead_out = {{1, 1}, {HUGE_VAL, 0}};
-    const std::vector<std::pair<const char*, torvex::toolpaths::ToolpathPlan>> plans{
-        {"point", plan_with(bad_point)}, {"lead", plan_with(bad_lead)}};
+    const std::vector<std::pair<const char*, torvex::toolpaths::ToolpathPlan>> plans{{"point", plan_with(bad_point)},
+                                                                                     {"lead", plan_with(bad_lead)}};
     for (const auto& [why, plan] : plans) EXPECT_THROW(plan_to_gcode(plan), base::ValueError) << why;
     for (double ff : {0.0, -0.5, nan, HUGE_VAL}) {
         CutPath p = cut_path(1, "OUTSIDE", {{{0, 0}, {1, 1}}});

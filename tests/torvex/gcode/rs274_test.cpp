@@ -98,8 +98,8 @@ void expect_points(const std::vector<Pt>& got, const std::vector<Pt>& want) {
     }
 }
 
-const std::vector<Pt> TORCH_ON_POINTS{{2, 1}, {3, 1}, {2.5, 2.5}, {0.5, -0.5}, {1, 0}, {4, 0}, {4, 2},
-                                      {4, 3}, {1, 3}, {1.25, 0.5}, {1.5, 0.75}};
+const std::vector<Pt> TORCH_ON_POINTS{{2, 1}, {3, 1}, {2.5, 2.5}, {0.5, -0.5}, {1, 0},     {4, 0},
+                                      {4, 2}, {4, 3}, {1, 3},     {1.25, 0.5}, {1.5, 0.75}};
 
 TEST(Rs274, ReadsTheProfilesItsDialectCovers) {
     for (const char* name : {"grblHAL", "LinuxCNC", "Generic"}) {
@@ -149,7 +149,8 @@ TEST(Rs274, TracesNeverStartTheTorch) {
             SCOPED_TRACE(name + " "s + mode);
             Plan plan = job();
             plan.paths.back().role = "OUTSIDE";
-            const Interpreted run = interpret(trace_gcode(plan, options_for_profile(name), {mode, 0.25, 150.0, 0.5, "Job (1)"}));
+            const Interpreted run =
+                interpret(trace_gcode(plan, options_for_profile(name), {mode, 0.25, 150.0, 0.5, "Job (1)"}));
             EXPECT_EQ(run.starts, 0);
             EXPECT_TRUE(run.feeds.empty());
             ASSERT_FALSE(run.traverse.empty());

@@ -39,19 +39,20 @@ TEST(Trace, GoldenBoxTraces) {
                      "; controller=grblHAL  mode=rectangle around job",
                      "; job extents X-0.25 to X10.25  Y-0.25 to Y5.25  size 10.5 x 5.5 in  incl. 0.25 clearance",
                      "; Same origin as the cut file - set X0 Y0 exactly as you will for the cut.", "G20", "G90", "G94",
-                     "G0 Z0.75", "", "G0 X-0.25 Y-0.25", "G1 X10.25 Y-0.25 F150", "G1 X10.25 Y5.25",
-                     "G1 X-0.25 Y5.25", "G1 X-0.25 Y-0.25", "", "G0 Z0.75", "G0 X0 Y0", "M2"}));
+                     "G0 Z0.75", "", "G0 X-0.25 Y-0.25", "G1 X10.25 Y-0.25 F150", "G1 X10.25 Y5.25", "G1 X-0.25 Y5.25",
+                     "G1 X-0.25 Y-0.25", "", "G0 Z0.75", "G0 X0 Y0", "M2"}));
     EXPECT_EQ(lines_of(trace_gcode(job(), options_for_profile("Centroid CNC12 Plasma (M61/M62)"), box)),
               (Lines{"(Halvane Torvane - PERIMETER TRACE / DRY RUN - TORCH NEVER FIRES)",
                      "(controller=Centroid CNC12 Plasma [M61/M62]  mode=rectangle around job)",
                      "(job extents X-0.25 to X10.25  Y-0.25 to Y5.25  size 10.5 x 5.5 in  incl. 0.25 clearance)",
                      "(Same origin as the cut file - set X0 Y0 exactly as you will for the cut.)", "G20", "G90",
                      "(RAISE THE TORCH clear of the plate, then press CYCLE START)", "M0", "", "G0 X-0.25 Y-0.25",
-                     "G1 X10.25 Y-0.25 F150", "G1 X10.25 Y5.25", "G1 X-0.25 Y5.25", "G1 X-0.25 Y-0.25", "",
-                     "G0 X0 Y0", "M30"}));
+                     "G1 X10.25 Y-0.25 F150", "G1 X10.25 Y5.25", "G1 X-0.25 Y5.25", "G1 X-0.25 Y-0.25", "", "G0 X0 Y0",
+                     "M30"}));
     const Lines mm = lines_of(trace_gcode(job(), options_for_profile("grblHAL", {{"units", "mm"s}}), box));
     EXPECT_EQ(mm[2], "; job extents X-6.35 to X260.35  Y-6.35 to Y133.35  size 266.7 x 139.7 mm  incl. 6.35 clearance");
-    EXPECT_EQ((Lines{mm[4], mm[7], mm[9], mm[10]}), (Lines{"G21", "G0 Z19.05", "G0 X-6.35 Y-6.35", "G1 X260.35 Y-6.35 F3810"}));
+    EXPECT_EQ((Lines{mm[4], mm[7], mm[9], mm[10]}),
+              (Lines{"G21", "G0 Z19.05", "G0 X-6.35 Y-6.35", "G1 X260.35 Y-6.35 F3810"}));
 
     TraceOptions paused = box;
     paused.corner_pause = 1.0;
@@ -88,9 +89,11 @@ TEST(Trace, OutlinesFollowThePartsInCutOrder) {
 
     CutPath unclosed = cut_path(1, "OUTSIDE", {{{0, 0}, {1, 0}, {1, 1}}});
     CutPath single = cut_path(2, "OUTSIDE", {{{7, 7}}});
-    EXPECT_EQ(trace_outline_loops(Plan{{unclosed, single}, 0.0}), (std::vector<Points>{{{0, 0}, {1, 0}, {1, 1}, {0, 0}}}));
+    EXPECT_EQ(trace_outline_loops(Plan{{unclosed, single}, 0.0}),
+              (std::vector<Points>{{{0, 0}, {1, 0}, {1, 1}, {0, 0}}}));
     const Plan marks_only{{mark_path(1, {{0, 0}, {1, 1}}), drill_spot(2, {3, 3})}, 0.0};
-    EXPECT_EQ(lines_of(trace_gcode(marks_only, std::nullopt, outline))[1], "; controller=grblHAL  mode=rectangle around job");
+    EXPECT_EQ(lines_of(trace_gcode(marks_only, std::nullopt, outline))[1],
+              "; controller=grblHAL  mode=rectangle around job");
 }
 
 TEST(Trace, RefusesEmptyJobsAndBadValues) {
@@ -107,7 +110,8 @@ TEST(Trace, RefusesEmptyJobsAndBadValues) {
     Plan bad = job();
     bad.paths[0].lead_in[0].x = nan;
     EXPECT_THROW(trace_gcode(bad), base::ValueError);
-    for (const TraceOptions& t : {TraceOptions{"box", nan}, TraceOptions{"box", 0, 0.0}, TraceOptions{"box", 0, 150, HUGE_VAL}}) {
+    for (const TraceOptions& t :
+         {TraceOptions{"box", nan}, TraceOptions{"box", 0, 0.0}, TraceOptions{"box", 0, 150, HUGE_VAL}}) {
         EXPECT_THROW(trace_gcode(job(), std::nullopt, t), base::ValueError);
     }
     EXPECT_THROW(trace_gcode(job(), options_for_profile("grblHAL", {{"units", "inch"s}})), base::ValueError);

@@ -23,9 +23,21 @@ std::string header_and_footer(const GCodeOptions& o, std::string_view title = DE
 
 TEST(GCodeNumbers, FourDecimalsWithoutTrailingZeros) {
     const std::vector<std::pair<double, const char*>> cases{
-        {1, "1"},           {0.5, "0.5"},       {0.12345, "0.1235"},  {10, "10"},       {100.0, "100"},
-        {0, "0"},           {0.00004, "0"},     {0.00015, "0.0001"},  {-25.4, "-25.4"}, {-0.00001, "-0"},
-        {-0.0, "-0"},       {0.03125, "0.0312"}, {std::nan(""), "nan"}, {HUGE_VAL, "inf"}, {-HUGE_VAL, "-inf"},
+        {1, "1"},
+        {0.5, "0.5"},
+        {0.12345, "0.1235"},
+        {10, "10"},
+        {100.0, "100"},
+        {0, "0"},
+        {0.00004, "0"},
+        {0.00015, "0.0001"},
+        {-25.4, "-25.4"},
+        {-0.00001, "-0"},
+        {-0.0, "-0"},
+        {0.03125, "0.0312"},
+        {std::nan(""), "nan"},
+        {HUGE_VAL, "inf"},
+        {-HUGE_VAL, "-inf"},
         {1e20, "100000000000000000000"},
     };
     for (const auto& [v, text] : cases) EXPECT_EQ(_fmt(v), text) << v;
@@ -117,8 +129,8 @@ TEST(GCodeCycle, GoldenCyclesPerController) {
         return lines_of(w.text());
     };
     EXPECT_EQ(cycle(options_for_profile("grblHAL")),
-              (Lines{"G0 X1.5 Y2", "G38.2 Z-1 F50", "G10 L20 P0 Z0", "G0 Z0.15", "M3", "G4 P0.5", "G1 Z0.06 F50",
-                     "F92", "G1 X3.25 Y2", "G1 X3.25 Y4", "M5", "G0 Z0.75"}));
+              (Lines{"G0 X1.5 Y2", "G38.2 Z-1 F50", "G10 L20 P0 Z0", "G0 Z0.15", "M3", "G4 P0.5", "G1 Z0.06 F50", "F92",
+                     "G1 X3.25 Y2", "G1 X3.25 Y4", "M5", "G0 Z0.75"}));
     EXPECT_EQ(cycle(options_for_profile("MyPlasm CNC")),
               (Lines{"G0 X1.5 Y2", "G0 Z0.15", "M3", "G4 P500", "G1 Z0.06 F50", "M667 I", "F92", "G1 X3.25 Y2",
                      "G1 X3.25 Y4", "M666 I", "M5", "G0 Z0.75"}));
@@ -146,7 +158,8 @@ TEST(GCodeCycle, CornerDwellsFollowTheMoveOntoASharpVertex) {
         Lines found;
         const Lines lines = lines_of(w.text());
         for (std::size_t i = 1; i < lines.size(); ++i) {
-            if (lines[i].starts_with("G4") && lines[i - 1].starts_with("G1 X")) found.push_back(lines[i - 1] + "|" + lines[i]);
+            if (lines[i].starts_with("G4") && lines[i - 1].starts_with("G1 X"))
+                found.push_back(lines[i - 1] + "|" + lines[i]);
         }
         return found;
     };
@@ -166,8 +179,8 @@ TEST(GCodeCycle, CornerDwellsFollowTheMoveOntoASharpVertex) {
 
 TEST(GCodeCycle, DwellTimes) {
     const std::vector<std::tuple<bool, double, const char*>> cases{
-        {true, 0.0125, "G4 P12"}, {true, 0.5, "G4 P500"}, {true, 0.0005, "G4 P0"}, {true, 0.0015, "G4 P2"},
-        {false, 0.5, "G4 P0.5"},  {false, 0.0, "G4 P0"},
+        {true, 0.0125, "G4 P12"}, {true, 0.5, "G4 P500"},  {true, 0.0005, "G4 P0"},
+        {true, 0.0015, "G4 P2"},  {false, 0.5, "G4 P0.5"}, {false, 0.0, "G4 P0"},
     };
     for (const auto& [ms, seconds, line] : cases) {
         GCodeOptions o = options_for_profile("grblHAL", {{"dwell_ms", ms}, {"units", "mm"s}});

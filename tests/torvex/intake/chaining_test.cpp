@@ -29,7 +29,9 @@ Points reversed(Points pts) {
     return pts;
 }
 
-std::size_t occurrences(const Points& pts, Pt p) { return static_cast<std::size_t>(std::count(pts.begin(), pts.end(), p)); }
+std::size_t occurrences(const Points& pts, Pt p) {
+    return static_cast<std::size_t>(std::count(pts.begin(), pts.end(), p));
+}
 
 TEST(DedupePoints, KeepsAPointOnlyFartherThanTolFromTheLastKept) {
     const double tol = 0.25;  // exact in binary, so the multiples below are too
@@ -54,7 +56,7 @@ TEST(MakePolygon, GivesNothingForTooFewPointsAndTakesWhatGeosTakes) {
 
 TEST(ChainOpenPaths, TwoHalfCirclesMakeOneLoopWhicheverWayTheSecondRuns) {
     const Pt centre{5, 5};
-    const Points first = arc(centre, 1.0, 0, std::numbers::pi, 16);  // P to Q
+    const Points first = arc(centre, 1.0, 0, std::numbers::pi, 16);                      // P to Q
     const Points second = arc(centre, 1.0, std::numbers::pi, 2 * std::numbers::pi, 16);  // Q back to P
     for (const Points& other : {second, reversed(second)}) {
         const std::vector<Points> paths = {first, other};

@@ -142,9 +142,13 @@ TEST(BuildContours, PiecesOfDifferentLayersNeverJoinAndKeepTheirLayers) {
 TEST(BuildContours, StackedDuplicatesKeepTheFirst) {
     const Points unit = square(0, 0, 1);
     const Points nudged = {{0, 0}, {1, 0}, {1.0001, 1}, {0, 1}};  // symmetric difference 0.00005
-    const Points beside = square(0.004, 0, 1);                   // same signature, 0.008 apart
+    const Points beside = square(0.004, 0, 1);                    // same signature, 0.008 apart
     const BuiltContours b = build({
-        closed(unit, "FIRST"), closed(unit, "SECOND"), closed(nudged), closed(beside), closed(square(3, 0, 1)),
+        closed(unit, "FIRST"),
+        closed(unit, "SECOND"),
+        closed(nudged),
+        closed(beside),
+        closed(square(3, 0, 1)),
     });
     EXPECT_EQ(stat(b, "duplicates_removed"), 2);
     ASSERT_EQ(b.contours.size(), 3u);

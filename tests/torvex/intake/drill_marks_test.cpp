@@ -38,10 +38,14 @@ TEST(DrillMarks, ShapesOnDrillLayersBecomeMarksAndLeaveTheCut) {
     const std::vector<Case> cases = {
         {"flattened circle", {circle({3, 4}, 0.25), true, "DRILL"}, {{3, 4, 0.25, "DRILL"}}, false},
         {"square", {{{0, 0}, {1, 0}, {1, 1}, {0, 1}}, true, "drill_1/4"}, {{0.5, 0.5, root2, "drill_1/4"}}, false},
-        {"points on one line: the mean of the points", {{{0, 0}, {1, 0}, {2, 0}}, true, "Drill"}, {{1, 0, 4.0 / 3, "Drill"}}, false},
+        {"points on one line: the mean of the points",
+         {{{0, 0}, {1, 0}, {2, 0}}, true, "Drill"},
+         {{1, 0, 4.0 / 3, "Drill"}},
+         false},
         {"open ring whose ends are 0.008 apart",
          {{{0.004, -0.1}, {0.1, 0}, {0, 0.1}, {-0.1, 0}, {-0.004, -0.1}}, false, "DRILL"},
-         {{0, -0.00130718954248366, 0.199548779942269, "DRILL"}}, false},
+         {{0, -0.00130718954248366, 0.199548779942269, "DRILL"}},
+         false},
         {"ends 0.0101 apart: not a ring", {{{0, 0}, {1, 1}, {0.0101, 0}}, false, "DRILL"}, {}, true},
         {"open line", {{{0, 0}, {1, 0}}, false, "DRILL"}, {}, true},
         {"short line: a dot", {{{7, 7}, {7.001, 7}}, false, "DRILL"}, {{7, 7, 0.0, "DRILL"}}, false},
@@ -61,7 +65,8 @@ TEST(DrillMarks, ShapesOnDrillLayersBecomeMarksAndLeaveTheCut) {
             EXPECT_NEAR(out.marks[k].dia, c.marks[k].dia, c.marks[k].dia * 0.01 + 1e-12) << c.name;
             EXPECT_EQ(out.marks[k].layer, c.marks[k].layer) << c.name;
         }
-        const std::vector<std::string> warning = {"Open path on drill layer DRILL ignored (drill marks are circles or points)."};
+        const std::vector<std::string> warning = {
+            "Open path on drill layer DRILL ignored (drill marks are circles or points)."};
         EXPECT_EQ(out.warnings, c.warned ? warning : std::vector<std::string>{}) << c.name;
     }
 }
@@ -70,11 +75,13 @@ TEST(DrillMarks, MarksOnTopOfEachOtherMergeIntoTheFirst) {
     // A drill point at the centre of a drilled circle; A, B, C in a row with
     // A-B and B-C within tol but A-C beyond it; a lone point; a pair a little
     // more than tol apart.
-    LoadResult load = load_of({{circle({1, 1}, 0.5), true, "DRILL"}},
-                              {{1, 1, "DRILL_PTS"},
-                               {10, 0, "DRILL"}, {10.0015, 0, "DRILL"}, {10.003, 0, "DRILL"},
-                               {20, 0, "DRILL"},
-                               {30, 0, "DRILL"}, {30.0021, 0, "DRILL"}});
+    LoadResult load = load_of({{circle({1, 1}, 0.5), true, "DRILL"}}, {{1, 1, "DRILL_PTS"},
+                                                                       {10, 0, "DRILL"},
+                                                                       {10.0015, 0, "DRILL"},
+                                                                       {10.003, 0, "DRILL"},
+                                                                       {20, 0, "DRILL"},
+                                                                       {30, 0, "DRILL"},
+                                                                       {30.0021, 0, "DRILL"}});
     const DrillMarks out = extract_drill_marks(load, 0.002);
     std::vector<double> xs;
     for (const DrillMark& m : out.marks) xs.push_back(m.x);

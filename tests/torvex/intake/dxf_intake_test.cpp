@@ -117,13 +117,14 @@ TEST(LoadDoc, LayerNamesDecideWhatIsCutCountedOrKept) {
     EXPECT_EQ(load.stats.dump(), R"({"entities":{"CIRCLE":1,"ARC":1,"LWPOLYLINE":1},)"
                                  R"("skipped":{"TEXT":1,"MTEXT":1,"HATCH":1,"XLINE":1},)"
                                  R"("annotation_skipped":{"Notes":2,"Dim2":1,"Textured":1}})");
-    EXPECT_EQ(load.warnings, (std::vector<std::string>{
-                                 "Open shape on bridge layer BRIDGE ignored.",
-                                 "4 entities on annotation layers (Dim2, Notes, Textured) were ignored (markup, not cut).",
-                                 "2 text entities were not cut. Explode/convert text to outlines (curves) in your "
-                                 "drawing program first.",
-                                 "1 HATCH entities ignored (not cut geometry).",
-                             }));
+    EXPECT_EQ(load.warnings,
+              (std::vector<std::string>{
+                  "Open shape on bridge layer BRIDGE ignored.",
+                  "4 entities on annotation layers (Dim2, Notes, Textured) were ignored (markup, not cut).",
+                  "2 text entities were not cut. Explode/convert text to outlines (curves) in your "
+                  "drawing program first.",
+                  "1 HATCH entities ignored (not cut geometry).",
+              }));
     EXPECT_EQ(load.drill_points, (std::vector<DrillPoint>{{3, 4, "Drill_1/4"}}));
     ASSERT_EQ(load.bridges.size(), 1u);
     EXPECT_NEAR(load.bridges[0].area(), std::numbers::pi, 0.01);
@@ -176,8 +177,9 @@ TEST(LoadDoc, ACurveThatCannotBeReadCostsOnlyItself) {
     EXPECT_TRUE(load.warnings[0].starts_with("Could not read SPLINE on layer Parts: ")) << load.warnings[0];
     EXPECT_EQ(load.warnings[1],
               "Could not read POLYLINE on layer Parts: a polygon or polyface mesh is a surface, not an outline.");
-    EXPECT_EQ(load.warnings[2], "Could not read LWPOLYLINE on layer Parts: A curve needs more than 1000000 points at "
-                                "this tolerance.");
+    EXPECT_EQ(load.warnings[2],
+              "Could not read LWPOLYLINE on layer Parts: A curve needs more than 1000000 points at "
+              "this tolerance.");
     EXPECT_EQ(load.stats["entities"].dump(), R"({"SPLINE":1,"POLYLINE":1,"LWPOLYLINE":1,"LINE":1})");
     EXPECT_EQ(load.polylines.size(), 1u);
 }
@@ -218,7 +220,8 @@ TEST(LoadDoc, HostileDrawingsStopAtTheLimits) {
         load_doc(circles, rules::CutRules(), rules::DEFAULT_IGNORE_LAYERS, {.points = 5000});
         ADD_FAILURE() << "no limit";
     } catch (const dxf::LimitError& e) {
-        EXPECT_STREQ(e.what(), "The drawing is too large for the cutting engine: its curves flatten to more than 5000 points.");
+        EXPECT_STREQ(e.what(),
+                     "The drawing is too large for the cutting engine: its curves flatten to more than 5000 points.");
     }
 
     // A flattening tolerance of nothing would never end; a tiny one is held
@@ -242,8 +245,9 @@ TEST(LoadDxf, ReadsAFileAsItsDocument) {
 TEST(LoadDxf, RecoversADamagedFileAndSaysSo) {
     const LoadResult load = load_dxf(fixture("nested_parts_truncated.dxf"));
     ASSERT_FALSE(load.warnings.empty());
-    EXPECT_EQ(load.warnings[0], "The DXF file is damaged (The ELLIPSE at line 2987 is damaged: the file ends inside "
-                                "it.); it was read in recovery mode, leaving out unreadable entities: 1 ELLIPSE.");
+    EXPECT_EQ(load.warnings[0],
+              "The DXF file is damaged (The ELLIPSE at line 2987 is damaged: the file ends inside "
+              "it.); it was read in recovery mode, leaving out unreadable entities: 1 ELLIPSE.");
     EXPECT_EQ(load.units, "mm");
     EXPECT_EQ(load.stats["entities"].dump(), R"({"LWPOLYLINE":2,"LINE":2,"CIRCLE":2,"ARC":1})");
 }

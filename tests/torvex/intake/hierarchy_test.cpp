@@ -75,11 +75,11 @@ TEST(BuildHierarchy, ChildrenAndRowsGoByDecreasingArea) {
     // Two plates, the smaller listed first; the larger has two holes, the
     // smaller of them listed first, and an island in the larger hole.
     std::vector<Contour> cs = numbered({
-        square(30, 0, 5),       // 0: small plate
-        circle(-5, 0, 1),       // 1: small hole
-        square(0, 0, 10),       // 2: large plate
-        circle(5, 0, 3),        // 3: large hole
-        square(5, 0, 1),        // 4: island
+        square(30, 0, 5),  // 0: small plate
+        circle(-5, 0, 1),  // 1: small hole
+        square(0, 0, 10),  // 2: large plate
+        circle(5, 0, 3),   // 3: large hole
+        square(5, 0, 1),   // 4: island
     });
     build_hierarchy(cs);
     EXPECT_EQ(cs[2].children, (std::vector<std::size_t>{3, 1}));
@@ -192,7 +192,8 @@ TEST(BuildHierarchy, RunningTwiceGivesTheSameTree) {
 }
 
 TEST(HierarchyRows, RoundAreaAndBounds) {
-    std::vector<Contour> cs = numbered({{{0, 0}, {1.23456, 0}, {1.23456, 1}, {0, 1}}, {{0.0625, 0.3}, {0.9, 0.3}, {0.5, 0.8}}});
+    std::vector<Contour> cs =
+        numbered({{{0, 0}, {1.23456, 0}, {1.23456, 1}, {0, 1}}, {{0.0625, 0.3}, {0.9, 0.3}, {0.5, 0.8}}});
     cs[1].notes = {"self-intersecting contour (repaired)"};
     build_hierarchy(cs);
     const nlohmann::ordered_json rows = hierarchy_rows(cs);

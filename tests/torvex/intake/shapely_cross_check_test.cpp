@@ -73,9 +73,9 @@ TEST(IntakeCrossCheck, NestedPartsAgreeWithShapely) {
 
     const std::string script_path = dxf_test::temp_file("intake_oracle.py").string();
     dxf_test::write_file(script_path, ORACLE);
-    const std::string output = dxf_test::run_python(
-        "import runpy, sys\nsys.argv = ['oracle', '" + NESTED_PARTS + "', '" + std::to_string(FLATTEN_TOL) +
-        "']\nrunpy.run_path('" + script_path + "', run_name='__main__')\n");
+    const std::string output = dxf_test::run_python("import runpy, sys\nsys.argv = ['oracle', '" + NESTED_PARTS +
+                                                    "', '" + std::to_string(FLATTEN_TOL) + "']\nrunpy.run_path('" +
+                                                    script_path + "', run_name='__main__')\n");
     const nlohmann::json oracle = nlohmann::json::parse(output);
 
     ASSERT_EQ(contours.size(), 13u);
@@ -117,7 +117,8 @@ TEST(IntakeCrossCheck, NestedPartsAgreeWithShapely) {
     EXPECT_NEAR(drills.marks[0].dia, 6 / 25.4, 1e-4);
     EXPECT_EQ(drills.marks[2].dia, 0.0);
     EXPECT_EQ(drills.marks[2].layer, "Drill_Spots");
-    EXPECT_EQ(drills.warnings, (std::vector<std::string>{"1 duplicate drill mark(s) on top of each other were merged."}));
+    EXPECT_EQ(drills.warnings,
+              (std::vector<std::string>{"1 duplicate drill mark(s) on top of each other were merged."}));
     EXPECT_EQ(load.bridges.size(), 1u);
     EXPECT_EQ(load.warnings, (std::vector<std::string>{
                                  "Open shape on bridge layer TAB ignored.",

@@ -55,7 +55,10 @@ TEST(Choose, SmallHolesArePiercedInTheCentreUpToTheLimit) {
     // The polygon's inscribed circle is a hair smaller than the circle it flattens.
     const double inscribed = std::cos(3.14159265358979 / 128);
     const Case cases[] = {
-        {0.3, 0.375, true}, {0.375 / inscribed, 0.375, true}, {0.4, 0.375, false}, {0.3, 0.0, false},
+        {0.3, 0.375, true},
+        {0.375 / inscribed, 0.375, true},
+        {0.4, 0.375, false},
+        {0.3, 0.0, false},
     };
     for (const Case& c : cases) {
         const auto contours = test::ranked({rect(-2, -2, 2, 2), circle(0, 0, c.diameter / 2, 128)});
@@ -78,7 +81,8 @@ TEST(Choose, DegenerateRingsGiveNothing) {
     const Context ctx(*contours, 0.072);
     EXPECT_FALSE(leads::choose((*contours)[0], test::Points{{0, 0}, {1, 0}, {0, 0}}, false, ctx));
     EXPECT_FALSE(leads::choose((*contours)[0], test::Points{{0, 0}, {1, 0}, {2, 0}}, false, ctx));
-    EXPECT_FALSE(leads::choose((*contours)[0], test::Points{{0, 0}, {1, 1}, {1, 0}, {0, 1}}, false, ctx));  // figure eight
+    EXPECT_FALSE(
+        leads::choose((*contours)[0], test::Points{{0, 0}, {1, 1}, {1, 0}, {0, 1}}, false, ctx));  // figure eight
 }
 
 // A small letter "o" cut out of a plate: the counter is an island of steel

@@ -27,11 +27,11 @@ TEST(LeadClear, HoleLeadsStayInsideAndPierceClearOfTheRing) {
     };
     const Case cases[] = {
         {{}, true},
-        {{{9, 9}}, true},                          // one point: nothing tested
-        {{{3, 2.1}, {3, 2}}, true},                // pierce 0.1 inside
-        {{{3, 2.02}, {3, 2}}, false},              // pierce within half a kerf of the ring
-        {{{3, 1.99}, {3, 2.5}, {3, 2}}, false},    // leaves the hole by more than 0.002
-        {{{3, 2.5}, {3, 1.9995}, {3, 2}}, true},   // within the 0.002 slack
+        {{{9, 9}}, true},                         // one point: nothing tested
+        {{{3, 2.1}, {3, 2}}, true},               // pierce 0.1 inside
+        {{{3, 2.02}, {3, 2}}, false},             // pierce within half a kerf of the ring
+        {{{3, 1.99}, {3, 2.5}, {3, 2}}, false},   // leaves the hole by more than 0.002
+        {{{3, 2.5}, {3, 1.9995}, {3, 2}}, true},  // within the 0.002 slack
     };
     for (const Case& c : cases) {
         const auto [clear, gap] = leads::_clear(c.lead, hole.poly, true, ctx, hole);
@@ -57,7 +57,8 @@ TEST(LeadClear, OutsideLeadsKeepOffOwnPartOtherSteelAndTheSheet) {
     // Steel 2.0 or farther leaves the gap at 9.
     const auto far = test::ranked({rect(0, 0, 2, 2), rect(4.5, 0, 5, 2)});
     const Context far_ctx(*far, 0.06);
-    EXPECT_EQ(leads::_clear(Points{{2.5, 1}, {2, 1}}, (*far)[0].poly, false, far_ctx, (*far)[0]), (std::pair{true, 9.0}));
+    EXPECT_EQ(leads::_clear(Points{{2.5, 1}, {2, 1}}, (*far)[0].poly, false, far_ctx, (*far)[0]),
+              (std::pair{true, 9.0}));
     // A sheet edge one kerf away passes; closer fails, the entry point included.
     const Context sheet(*contours, 0.06, base::Box{-0.06, -1, 10, 10});
     EXPECT_TRUE(leads::_clear(Points{{0, 1}, {0, 1}}, a.poly, false, sheet, a).first);
@@ -78,7 +79,8 @@ TEST(LeadClear, IslandLeadsAreTestedAgainstRealSteel) {
     ASSERT_EQ(obstacles.size(), 1u);
     EXPECT_DOUBLE_EQ(obstacles[0].area(), 100.0 - 16.0);
     // The hole's keep-out: the island grown by half the kerf.
-    EXPECT_NEAR(ctx.keep_out((*contours)[1]).area(), (2 + 0.072) * (2 + 0.072) - (4 - 3.14159265) * 0.036 * 0.036, 1e-4);
+    EXPECT_NEAR(ctx.keep_out((*contours)[1]).area(), (2 + 0.072) * (2 + 0.072) - (4 - 3.14159265) * 0.036 * 0.036,
+                1e-4);
     EXPECT_TRUE(ctx.keep_out(island).is_null());
 }
 
@@ -122,10 +124,11 @@ TEST(LeadClear, IndexedTestMatchesThePlainScan) {
 }
 
 TEST(RoomAlong, FirstWallInFrontOfThePoint) {
-    const geos::Geometry ring = geos::line_string(test::Points{{0, 0}, {4, 0}, {4, 1}, {1, 1}, {1, 2}, {4, 2}, {4, 3}, {0, 3}, {0, 0}});
+    const geos::Geometry ring =
+        geos::line_string(test::Points{{0, 0}, {4, 0}, {4, 1}, {1, 1}, {1, 2}, {4, 2}, {4, 3}, {0, 3}, {0, 0}});
     EXPECT_DOUBLE_EQ(leads::_room_along({2, 0}, {0, 1}, ring), 1.0);  // meets 1 and 2: the first
     EXPECT_DOUBLE_EQ(leads::_room_along({0.5, 0}, {0, 1}, ring), 3.0);
-    EXPECT_DOUBLE_EQ(leads::_room_along({0.5, 0}, {0, -1}, ring), 6.0);  // nothing in front
+    EXPECT_DOUBLE_EQ(leads::_room_along({0.5, 0}, {0, -1}, ring), 6.0);      // nothing in front
     EXPECT_DOUBLE_EQ(leads::_room_along({0, 0.5}, {0, 1}, ring, 2.0), 2.0);  // runs along the wall
 }
 

@@ -20,7 +20,8 @@ TEST(ArvixPrompt, HeaderThenOneCompactLinePerCut) {
               "Plasma cutting 0.2500 in plate. For each cut below I picked a lead-in / lead-out.");
     EXPECT_EQ(std::count(empty.begin(), empty.end(), '\n'), 4);
     EXPECT_TRUE(empty.ends_with("\nCuts:"));
-    const std::string two = arvix_prompt({{{"id", 3}, {"mode", "arc"}}, {{"id", 4}, {"lin", 1.0}, {"why", "\xC3\xA9"}}}, 0.1345);
+    const std::string two =
+        arvix_prompt({{{"id", 3}, {"mode", "arc"}}, {{"id", 4}, {"lin", 1.0}, {"why", "\xC3\xA9"}}}, 0.1345);
     EXPECT_TRUE(two.ends_with("Cuts:\n{\"id\":3,\"mode\":\"arc\"}\n{\"id\":4,\"lin\":1.0,\"why\":\"\\u00e9\"}"));
 }
 
@@ -64,19 +65,19 @@ TEST(ParseArvix, ValidatesEachChange) {
         bool accepted;
     };
     const Case cases[] = {
-        {R"({"id": 3.9, "mode": "arc"})", true},          // truncated to 3
+        {R"({"id": 3.9, "mode": "arc"})", true},  // truncated to 3
         {R"({"id": "3.0", "mode": "arc"})", false},
         {R"({"id": " 3 ", "mode": "arc"})", true},
-        {R"({"id": 9, "mode": "arc"})", false},           // not under review
+        {R"({"id": 9, "mode": "arc"})", false},  // not under review
         {R"({"id": 1e300, "mode": "arc"})", false},
         {R"({"mode": "arc"})", false},
         {R"({"id": 3, "mode": " arc"})", false},
         {R"({"id": 3, "mode": "auto"})", true},
-        {R"({"id": 3, "mode": null})", true},              // reads as "none"
+        {R"({"id": 3, "mode": null})", true},  // reads as "none"
         {R"({"id": 3, "mode": "spiral"})", false},
-        {R"({"id": 1, "mode": "center"})", true},          // a hole
-        {R"({"id": 2, "mode": "center"})", false},         // not a hole
-        {R"({"id": 3, "mode": "center"})", false},         // not listed
+        {R"({"id": 1, "mode": "center"})", true},   // a hole
+        {R"({"id": 2, "mode": "center"})", false},  // not a hole
+        {R"({"id": 3, "mode": "center"})", false},  // not listed
         {R"({"id": 3, "mode": "arc", "lead_in": -0.1})", false},
         {R"({"id": 3, "mode": "arc", "lead_out": null})", false},
         {R"({"id": 3, "mode": "arc", "lead_in": "0.2"})", true},
@@ -88,7 +89,8 @@ TEST(ParseArvix, ValidatesEachChange) {
         EXPECT_EQ(r.message, "");
     }
     // A later change for the same cut wins; the reason stays one plain line.
-    const ReviewResult r = parse_arvix(R"([{"id": 3, "mode": "arc", "why": "a\r\nb\u2028c"}, {"id": 3, "mode": "none"}])", kIds, kHoles);
+    const ReviewResult r =
+        parse_arvix(R"([{"id": 3, "mode": "arc", "why": "a\r\nb\u2028c"}, {"id": 3, "mode": "none"}])", kIds, kHoles);
     EXPECT_EQ(r.overrides.at(3)["mode"], "none");
     const ReviewResult note = parse_arvix(R"([{"id": 3, "mode": "arc", "why": "a\r\nb\u2028c"}])", kIds, kHoles);
     EXPECT_EQ(note.overrides.at(3)["note"], "a  b c");

@@ -39,14 +39,14 @@ TEST(LeadSettings, FromDictCoercesAndClampsEachValue) {
     };
     const double dflt = 0.15;
     const Case cases[] = {
-        {R"({"out_in": "0.2"})", 0.2, 0.0},       {R"({"out_in": " 0.2 "})", 0.2, 0.0},
-        {R"({"out_in": -1})", 0.0, 0.0},          {R"({"out_in": 25})", 10.0, 0.0},
-        {R"({"out_in": true})", 1.0, 0.0},        {R"({"out_in": "abc"})", dflt, 0.0},
-        {R"({"out_in": null})", dflt, 0.0},       {R"({"out_in": [1]})", dflt, 0.0},
-        {R"({"out_in": "nan"})", 10.0, 0.0},      {R"({"out_in": NaN})", 10.0, 0.0},
-        {R"({"out_in": "inf"})", 10.0, 0.0},      {R"({"out_in": "-Infinity"})", 0.0, 0.0},
-        {R"({"angle": 120})", dflt, 89.0},        {R"({"angle": -120})", dflt, -89.0},
-        {R"({"angle": "-inf"})", dflt, -89.0},    {R"({"angle": "nan"})", dflt, 89.0},
+        {R"({"out_in": "0.2"})", 0.2, 0.0},    {R"({"out_in": " 0.2 "})", 0.2, 0.0},
+        {R"({"out_in": -1})", 0.0, 0.0},       {R"({"out_in": 25})", 10.0, 0.0},
+        {R"({"out_in": true})", 1.0, 0.0},     {R"({"out_in": "abc"})", dflt, 0.0},
+        {R"({"out_in": null})", dflt, 0.0},    {R"({"out_in": [1]})", dflt, 0.0},
+        {R"({"out_in": "nan"})", 10.0, 0.0},   {R"({"out_in": NaN})", 10.0, 0.0},
+        {R"({"out_in": "inf"})", 10.0, 0.0},   {R"({"out_in": "-Infinity"})", 0.0, 0.0},
+        {R"({"angle": 120})", dflt, 89.0},     {R"({"angle": -120})", dflt, -89.0},
+        {R"({"angle": "-inf"})", dflt, -89.0}, {R"({"angle": "nan"})", dflt, 89.0},
         {R"({"angle": 1.0})", dflt, 1.0},
     };
     for (const Case& c : cases) {
@@ -59,14 +59,18 @@ TEST(LeadSettings, FromDictCoercesAndClampsEachValue) {
 
 TEST(LeadSettings, StylesAndSwitchesReadOnlyTheirWords) {
     for (const char* v : {R"("Straight")", R"("STRAIGHT")", R"("string")"})
-        EXPECT_EQ(LeadSettings::from_dict(base::json_loads(std::string(R"({"out_type": )") + v + "}")).out_type, "straight") << v;
+        EXPECT_EQ(LeadSettings::from_dict(base::json_loads(std::string(R"({"out_type": )") + v + "}")).out_type,
+                  "straight")
+            << v;
     for (const char* v : {R"("center")", R"("none")", R"("")", "5", "null"})
-        EXPECT_EQ(LeadSettings::from_dict(base::json_loads(std::string(R"({"in_type": )") + v + "}")).in_type, "arc") << v;
+        EXPECT_EQ(LeadSettings::from_dict(base::json_loads(std::string(R"({"in_type": )") + v + "}")).in_type, "arc")
+            << v;
     for (const char* v : {R"("yes")", R"("TRUE")", "true", R"("1")", "1"})
         EXPECT_TRUE(LeadSettings::from_dict(base::json_loads(std::string(R"({"ai": )") + v + "}")).ai) << v;
     // 1.0 reads as "1.0", not "1": off, as are the other words and null.
     for (const char* v : {"1.0", R"("on")", R"("y")", "0", "null"})
-        EXPECT_FALSE(LeadSettings::from_dict(base::json_loads(std::string(R"({"fit_holes": )") + v + "}")).fit_holes) << v;
+        EXPECT_FALSE(LeadSettings::from_dict(base::json_loads(std::string(R"({"fit_holes": )") + v + "}")).fit_holes)
+            << v;
 }
 
 TEST(ThicknessLeads, TableAndBounds) {
@@ -75,9 +79,9 @@ TEST(ThicknessLeads, TableAndBounds) {
     };
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const Case cases[] = {
-        {0.0, 0.181, 0.072, 0.114, 0.034},   {0.1345, 0.181, 0.072, 0.114, 0.034}, {0.01, 0.12, 0.048, 0.08, 0.024},
-        {-1.0, 0.12, 0.048, 0.08, 0.024},    {nan, 0.12, 0.048, 0.08, 0.024},      {0.0598, 0.125, 0.05, 0.084, 0.025},
-        {0.1875, 0.221, 0.088, 0.135, 0.041}, {0.25, 0.268, 0.107, 0.16, 0.048},   {0.375, 0.361, 0.145, 0.21, 0.063},
+        {0.0, 0.181, 0.072, 0.114, 0.034},    {0.1345, 0.181, 0.072, 0.114, 0.034}, {0.01, 0.12, 0.048, 0.08, 0.024},
+        {-1.0, 0.12, 0.048, 0.08, 0.024},     {nan, 0.12, 0.048, 0.08, 0.024},      {0.0598, 0.125, 0.05, 0.084, 0.025},
+        {0.1875, 0.221, 0.088, 0.135, 0.041}, {0.25, 0.268, 0.107, 0.16, 0.048},    {0.375, 0.361, 0.145, 0.21, 0.063},
         {1.0, 0.45, 0.18, 0.25, 0.075},
     };
     for (const Case& c : cases) {

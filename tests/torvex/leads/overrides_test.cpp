@@ -25,7 +25,8 @@ TEST(CleanOverride, NormalisesAndOrdersKeys) {
               R"("entry_rel": [0.123457, -2.0], "cx": 1.5, "area": 2.0, "note": "n"})");
     EXPECT_EQ(cleaned(R"({"lin": null, "entry_rel": [], "note": "", "angle": -95})"),
               R"({"mode": "auto", "source": "manual", "angle": -89.0})");
-    const std::string src = clean_override({{"source", std::string(20, 's')}, {"note", std::string(500, 'n')}})["source"];
+    const std::string src =
+        clean_override({{"source", std::string(20, 's')}, {"note", std::string(500, 'n')}})["source"];
     EXPECT_EQ(src.size(), 16u);
     EXPECT_EQ(clean_override({{"note", std::string(500, 'n')}})["note"].get<std::string>().size(), 300u);
     EXPECT_EQ(clean_override({{"lin", 2.0}})["lin"], 2.0);
@@ -76,7 +77,8 @@ TEST(MatchOverrides, ByCentroidWithinToleranceAndArea) {
     const std::vector<Json> too_far{{{"cx", 11.2501}, {"cy", 1.0}}};
     EXPECT_TRUE(leads::match_overrides(*contours, too_far).empty());
     // Without an area the nearest centroid wins; the later override holds it.
-    const std::vector<Json> twice{{{"mode", "arc"}, {"cx", 11.1}, {"cy", 1}}, {{"mode", "none"}, {"cx", 11}, {"cy", 1.2}}};
+    const std::vector<Json> twice{{{"mode", "arc"}, {"cx", 11.1}, {"cy", 1}},
+                                  {{"mode", "none"}, {"cx", 11}, {"cy", 1.2}}};
     const auto later = leads::match_overrides(*contours, twice);
     ASSERT_EQ(later.size(), 1u);
     EXPECT_EQ(later.at(2), &twice[1]);

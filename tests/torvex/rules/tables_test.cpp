@@ -15,18 +15,12 @@ TEST(LayerClasses, ArePrefixesOfTheUpperCasedName) {
         bool bridge, annotation, online, marking, drill;
     };
     const std::vector<Case> cases = {
-        {"tabs", true, false, false, false, false},
-        {"Bridge_3", true, false, false, false, false},
-        {"TAB-A", true, false, false, false, false},
-        {"TEXTURE", false, true, false, false, false},
-        {"Dimple", false, true, false, false, false},
-        {"marker", false, true, true, true, false},
-        {"Centerline", false, false, true, true, false},
-        {"drill-2", false, false, false, false, true},
-        {"Drill_2", false, false, false, false, true},
-        {"PreDrill", false, false, false, false, false},
-        {" DRILL", false, false, false, false, false},
-        {"ON LINE", false, false, false, false, false},
+        {"tabs", true, false, false, false, false},      {"Bridge_3", true, false, false, false, false},
+        {"TAB-A", true, false, false, false, false},     {"TEXTURE", false, true, false, false, false},
+        {"Dimple", false, true, false, false, false},    {"marker", false, true, true, true, false},
+        {"Centerline", false, false, true, true, false}, {"drill-2", false, false, false, false, true},
+        {"Drill_2", false, false, false, false, true},   {"PreDrill", false, false, false, false, false},
+        {" DRILL", false, false, false, false, false},   {"ON LINE", false, false, false, false, false},
         {"", false, false, false, false, false},
     };
     for (const Case& c : cases) {

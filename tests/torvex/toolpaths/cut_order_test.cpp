@@ -39,7 +39,8 @@ TEST(CutOrder, NearestNeighbourFromTheStartAndTies) {
     EXPECT_EQ(ids(_nn_order(refs(*row), base::Pt{10, 0})), (std::vector<std::size_t>{2, 1, 0}));
     EXPECT_EQ(ids(_nn_order(refs(*row))), (std::vector<std::size_t>{0, 1, 2}));
     // Two holes equally far from the origin: the smaller goes first, then list order.
-    const auto ties = test::ranked({rect(-10, -10, 10, 10), rect(2, -1, 4, 1), rect(-3.5, -0.5, -2.5, 0.5), rect(-0.5, 2.5, 0.5, 3.5)});
+    const auto ties = test::ranked(
+        {rect(-10, -10, 10, 10), rect(2, -1, 4, 1), rect(-3.5, -0.5, -2.5, 0.5), rect(-0.5, 2.5, 0.5, 3.5)});
     EXPECT_EQ(ids(_optimize_order(refs(*ties))), (std::vector<std::size_t>{2, 3, 1, 0}));
 }
 

@@ -42,15 +42,16 @@ TEST(CutPath, StartPierceAndDictionary) {
 }
 
 TEST(ToolpathPlan, SummaryAndDictionary) {
-    std::vector<CutPath> paths{cut("MARK", 1.0), cut("MARK", 1.0), cut("DRILL", 0.0), cut("INSIDE", 10.0004),
-                               cut("INSIDE", 0.0), cut("OUTSIDE", 0.0)};
+    std::vector<CutPath> paths{cut("MARK", 1.0),       cut("MARK", 1.0),   cut("DRILL", 0.0),
+                               cut("INSIDE", 10.0004), cut("INSIDE", 0.0), cut("OUTSIDE", 0.0)};
     paths[4].bridged = true;
     paths[4].closed = false;
     ToolpathPlan plan{paths, 0.06249};
     plan.stats["contours"] = 3;
     EXPECT_EQ(plan.total_cut_length(), 12.0);
-    EXPECT_EQ(base::json_dumps(plan.summary()),
-              R"({"paths": 6, "cut_length_in": 12.0, "bridged_paths": 1, "roles": {"MARK": 2, "DRILL": 1, "INSIDE": 2, "OUTSIDE": 1}})");
+    EXPECT_EQ(
+        base::json_dumps(plan.summary()),
+        R"({"paths": 6, "cut_length_in": 12.0, "bridged_paths": 1, "roles": {"MARK": 2, "DRILL": 1, "INSIDE": 2, "OUTSIDE": 1}})");
     const auto d = plan.to_dict();
     EXPECT_EQ(d["toolpath_engine"], "1.0");
     EXPECT_EQ(d["kerf"], 0.0625);

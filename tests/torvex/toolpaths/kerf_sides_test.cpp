@@ -64,7 +64,8 @@ TEST(KerfSides, CentrelinesOffsetIntoTheScrap) {
     EXPECT_EQ(_offset_centerline(plate, 0.0)[0].coords(), plate.poly.exterior().coords());
     EXPECT_TRUE(_offset_centerline((*contours)[2], 0.036).empty());  // smaller than the kerf
     // A dumbbell hole whose neck is narrower than the kerf: two rings.
-    const test::Points dumbbell{{0, 0}, {1, 0}, {1, 0.45}, {2, 0.45}, {2, 0}, {3, 0}, {3, 1}, {2, 1}, {2, 0.51}, {1, 0.51}, {1, 1}, {0, 1}};
+    const test::Points dumbbell{{0, 0}, {1, 0}, {1, 0.45}, {2, 0.45}, {2, 0}, {3, 0},
+                                {3, 1}, {2, 1}, {2, 0.51}, {1, 0.51}, {1, 1}, {0, 1}};
     const auto bell = test::ranked({test::rect(-1, -1, 4, 2), dumbbell});
     EXPECT_EQ(_offset_centerline((*bell)[1], 0.036).size(), 2u);
 }

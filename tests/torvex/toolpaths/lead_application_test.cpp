@@ -32,11 +32,11 @@ TEST(ApplySideLeads, CentrePierceFittingAndOutsideLeads) {
         std::size_t lead_out_points;
     };
     const Case cases[] = {
-        {0.15, 0.375, true, "center", 0},        // 0.3 across: pierced in the middle
+        {0.15, 0.375, true, "center", 0},                                          // 0.3 across: pierced in the middle
         {0.375 / 2 / std::cos(3.14159265358979 / 128), 0.375, true, "center", 0},  // exactly at the limit
-        {0.2, 0.375, true, "arc", 2},            // 0.4 across: not
-        {0.03, 0.0, true, "none", 2},            // lead-in 0.015 < 0.02 dropped; lead-out 0.015 kept
-        {0.03, 0.0, false, "arc", 2},            // unfitted: full lengths
+        {0.2, 0.375, true, "arc", 2},                                              // 0.4 across: not
+        {0.03, 0.0, true, "none", 2},  // lead-in 0.015 < 0.02 dropped; lead-out 0.015 kept
+        {0.03, 0.0, false, "arc", 2},  // unfitted: full lengths
     };
     for (const Case& c : cases) {
         L.center_pierce_below = c.cpb;
@@ -71,7 +71,7 @@ TEST(ApplyChoice, ModesAndHoleCaps) {
     struct Case {
         LeadChoice ch;
         const char* type;
-        double lin;   // polyline length of the lead-in (arc: its radius)
+        double lin;  // polyline length of the lead-in (arc: its radius)
         double lout;
     };
     const Case cases[] = {

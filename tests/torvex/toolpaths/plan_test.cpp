@@ -24,18 +24,21 @@ std::vector<std::string> roles(const ToolpathPlan& plan) {
 TEST(PlanToolpaths, EmptyJob) {
     const ToolpathPlan plan = plan_toolpaths(check::Analysis{});
     EXPECT_TRUE(plan.paths.empty());
-    EXPECT_EQ(base::json_dumps(plan.stats), R"({"contours": 0, "kerf": 0.072, "bridges": 0, "mark_paths": 0, "drill_marks": 0})");
+    EXPECT_EQ(base::json_dumps(plan.stats),
+              R"({"contours": 0, "kerf": 0.072, "bridges": 0, "mark_paths": 0, "drill_marks": 0})");
 }
 
 TEST(PlanToolpaths, HolesFirstSmallHoleFeedAndSplitRings) {
-    const test::Points dumbbell{{1, 1}, {2, 1}, {2, 1.45}, {3, 1.45}, {3, 1}, {4, 1}, {4, 2}, {3, 2}, {3, 1.51}, {2, 1.51}, {2, 2}, {1, 2}};
+    const test::Points dumbbell{{1, 1}, {2, 1}, {2, 1.45}, {3, 1.45}, {3, 1}, {4, 1},
+                                {4, 2}, {3, 2}, {3, 1.51}, {2, 1.51}, {2, 2}, {1, 2}};
     check::Analysis a = test::job({rect(0, 0, 10, 10), rect(6, 6, 6.5, 6.5), dumbbell, test::circle(8, 2, 0.03)});
     const ToolpathPlan plan = plan_toolpaths(a);
     // Two lobes of the dumbbell, the small square, nothing for the tiny circle, then the plate.
     EXPECT_EQ(roles(plan), (std::vector<std::string>{"INSIDE", "INSIDE", "INSIDE", "OUTSIDE"}));
     EXPECT_EQ(plan.stats["contours"], 4);
     for (std::size_t i = 0; i < plan.paths.size(); ++i) EXPECT_EQ(plan.paths[i].seq, static_cast<int>(i) + 1);
-    const auto small = std::find_if(plan.paths.begin(), plan.paths.end(), [](const CutPath& p) { return p.contour_id == 1; });
+    const auto small =
+        std::find_if(plan.paths.begin(), plan.paths.end(), [](const CutPath& p) { return p.contour_id == 1; });
     ASSERT_NE(small, plan.paths.end());
     EXPECT_EQ(small->feed_factor, 0.6);
     EXPECT_EQ(plan.paths.back().feed_factor, 1.0);
@@ -48,7 +51,8 @@ TEST(PlanToolpaths, HolesFirstSmallHoleFeedAndSplitRings) {
 }
 
 TEST(PlanToolpaths, BridgesLayersMarksOpenPathsAndSpots) {
-    check::Analysis a = test::job({rect(0, 0, 10, 10), rect(2, 2, 3, 3), rect(6, 6, 8, 8), rect(4, 4, 5, 5), rect(1, 6, 2, 7), rect(6, 1, 7, 2)});
+    check::Analysis a = test::job(
+        {rect(0, 0, 10, 10), rect(2, 2, 3, 3), rect(6, 6, 8, 8), rect(4, 4, 5, 5), rect(1, 6, 2, 7), rect(6, 1, 7, 2)});
     auto contours = std::make_shared<std::vector<intake::Contour>>();
     for (const intake::Contour& c : *a.contours) {
         intake::Contour copy;
@@ -68,7 +72,8 @@ TEST(PlanToolpaths, BridgesLayersMarksOpenPathsAndSpots) {
     PlanOptions opt;
     opt.bridges = &bridges;
     const ToolpathPlan plan = plan_toolpaths(a, opt);
-    EXPECT_EQ(roles(plan), (std::vector<std::string>{"MARK", "MARK", "DRILL", "DRILL", "DRILL", "INSIDE", "OUTSIDE", "ON_LINE"}));
+    EXPECT_EQ(roles(plan),
+              (std::vector<std::string>{"MARK", "MARK", "DRILL", "DRILL", "DRILL", "INSIDE", "OUTSIDE", "ON_LINE"}));
     EXPECT_EQ(plan.paths[0].mark_layer, "etch");
     EXPECT_EQ(plan.paths[0].segments[0].size(), 5u);  // closed back on itself
     EXPECT_EQ(plan.paths[1].mark_layer, "scribe");
@@ -143,7 +148,8 @@ TEST(PlanToolpaths, LetterOLeadsStayOffItsCounter) {
         opt.leads = leads::LeadSettings();
         opt.leads->ai = ai;
         const ToolpathPlan plan = plan_toolpaths(a, opt);
-        const auto o = std::find_if(plan.paths.begin(), plan.paths.end(), [](const CutPath& p) { return p.role == "INSIDE"; });
+        const auto o =
+            std::find_if(plan.paths.begin(), plan.paths.end(), [](const CutPath& p) { return p.role == "INSIDE"; });
         ASSERT_NE(o, plan.paths.end());
         EXPECT_FALSE(test::touches(o->lead_in, counter)) << ai << " " << o->lead_type;
         EXPECT_FALSE(test::touches(o->lead_out, counter)) << ai;
@@ -155,8 +161,14 @@ TEST(PlanToolpaths, WasherOverridesByArea) {
     const check::Analysis a = test::job({test::circle(0, 0, 2), test::circle(0, 0, 1)});
     PlanOptions opt;
     opt.leads = leads::LeadSettings();
-    opt.lead_overrides = {{{"mode", "none"}, {"source", "manual"}, {"cx", 0.0}, {"cy", 0.0}, {"area", (*a.contours)[1].area}},
-                          {{"mode", "straight"}, {"source", "arvix"}, {"lin", 0.3}, {"cx", 0.0}, {"cy", 0.0}, {"area", (*a.contours)[0].area}}};
+    opt.lead_overrides = {
+        {{"mode", "none"}, {"source", "manual"}, {"cx", 0.0}, {"cy", 0.0}, {"area", (*a.contours)[1].area}},
+        {{"mode", "straight"},
+         {"source", "arvix"},
+         {"lin", 0.3},
+         {"cx", 0.0},
+         {"cy", 0.0},
+         {"area", (*a.contours)[0].area}}};
     const ToolpathPlan plan = plan_toolpaths(a, opt);
     ASSERT_EQ(roles(plan), (std::vector<std::string>{"INSIDE", "OUTSIDE"}));
     EXPECT_EQ(plan.paths[0].lead_type, "none");

@@ -26,7 +26,8 @@ TEST_F(AnnotationReader, ReadsDimsAndImagesWithDefaults) {
     EXPECT_EQ(dim->layer, "DIMS");
     EXPECT_EQ(dim->cut, "auto");  // no "cut" in the record
 
-    auto image = geom::entity_from_dict(Record{{"t", "image"}, {"path", "a.png"}, {"x", 1}, {"y", 2}, {"w", 3}, {"h", 4}});
+    auto image =
+        geom::entity_from_dict(Record{{"t", "image"}, {"path", "a.png"}, {"x", 1}, {"y", 2}, {"w", 3}, {"h", 4}});
     ASSERT_TRUE(image && image->is<Underlay>());
     EXPECT_EQ(image->as<Underlay>()->opacity, 0.5);
     EXPECT_EQ(image->layer, "REFERENCE");
@@ -52,7 +53,10 @@ TEST_F(AnnotationReader, RoundTripsAndHandsOtherKindsOn) {
 }
 
 TEST_F(AnnotationReader, BadRecordsNameTheFirstMissingKey) {
-    struct Case { Record record; const char* key; };
+    struct Case {
+        Record record;
+        const char* key;
+    };
     std::vector<Case> missing = {
         {{{"t", "dim"}, {"p1", {0, 0}}}, "\"p0\""},
         {{{"t", "dim"}, {"p0", {0, 0}}, {"p1", {0, 0}}}, "\"pos\""},
@@ -67,10 +71,12 @@ TEST_F(AnnotationReader, BadRecordsNameTheFirstMissingKey) {
             EXPECT_NE(std::string(error.what()).find(c.key), std::string::npos) << error.what();
         }
     }
-    EXPECT_THROW(geom::entity_from_dict(Record{{"t", "image"}, {"path", "a"}, {"x", "0"}, {"y", 0}, {"w", 1}, {"h", 1}}),
-                 base::ValueError);
-    EXPECT_THROW(geom::entity_from_dict(Record{{"t", "dim"}, {"k", 3}, {"p0", {0, 0}}, {"p1", {0, 0}}, {"pos", {0, 0}}}),
-                 base::ValueError);
+    EXPECT_THROW(
+        geom::entity_from_dict(Record{{"t", "image"}, {"path", "a"}, {"x", "0"}, {"y", 0}, {"w", 1}, {"h", 1}}),
+        base::ValueError);
+    EXPECT_THROW(
+        geom::entity_from_dict(Record{{"t", "dim"}, {"k", 3}, {"p0", {0, 0}}, {"p1", {0, 0}}, {"pos", {0, 0}}}),
+        base::ValueError);
 }
 
 TEST_F(AnnotationReader, InstallingTwiceChainsOnce) {
@@ -99,7 +105,8 @@ TEST(Annotations, IsAnnotation) {
     geom::Arc arc({0, 0}, 1, 0, 1);
     geom::Poly poly({});
     geom::Text text;
-    for (const geom::Entity* e : std::initializer_list<const geom::Entity*>{&line, &circle, &arc, &poly, &text, nullptr}) {
+    for (const geom::Entity* e :
+         std::initializer_list<const geom::Entity*>{&line, &circle, &arc, &poly, &text, nullptr}) {
         EXPECT_FALSE(is_annotation(e));
     }
 }

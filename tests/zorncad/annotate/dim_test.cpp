@@ -26,7 +26,11 @@ void expect_lines(const Lines& got, const Lines& want) {
 std::string two_decimals(double v) { return std::to_string(int(std::lround(v * 100))); }
 
 TEST(Dim, LinearChoosesByPosition) {
-    struct Case { Pt pos; const char* orient; double value; };
+    struct Case {
+        Pt pos;
+        const char* orient;
+        double value;
+    };
     for (Case c : {Case{{4, 3}, "horizontal", 4.0}, {{2, 1}, "horizontal", 4.0}, {{5, 1}, "vertical", 2.0}}) {
         Dim dim("linear", {0, 0}, {4, 2}, c.pos);
         EXPECT_EQ(dim.orient(), c.orient);
@@ -103,8 +107,9 @@ TEST(Dim, BaseBehaviour) {
     EXPECT_EQ(dim.length(), 0.0);
     EXPECT_TRUE(dim.snap_points().empty());
     EXPECT_EQ(dim.kind(), "Dimension");
-    EXPECT_EQ(dim.to_dict().dump(),
-              R"({"cut":"online","t":"dim","layer":"DIMS","k":"aligned","p0":[0.0,0.0],"p1":[3.0,4.0],"pos":[-4.0,3.0]})");
+    EXPECT_EQ(
+        dim.to_dict().dump(),
+        R"({"cut":"online","t":"dim","layer":"DIMS","k":"aligned","p0":[0.0,0.0],"p1":[3.0,4.0],"pos":[-4.0,3.0]})");
     dim.lead = geom::Record{{"a", 1}};
     EXPECT_FALSE(dim.to_dict().contains("lead"));
 }

@@ -53,7 +53,7 @@ TEST(Grips, KeysAndPlacesOfEveryKind) {
     Poly square({{0, 0}, {2, 0}, {2, 2}, {0, 2}}, std::vector<double>{0, 1, 0, 0}, true);
     EXPECT_EQ(keys_of(grips(square)), (std::vector<std::string>{"v0", "v1", "v2", "v3", "m0", "m1", "m2", "m3"}));
     EXPECT_NEAR(geom::dist(grips(square)[5].pt, {3, 1}), 0, 1e-12);  // arc middle, not chord middle
-    EXPECT_EQ(grips(square)[7].pt, (Pt{0, 1}));                    // the closing segment
+    EXPECT_EQ(grips(square)[7].pt, (Pt{0, 1}));                      // the closing segment
     Poly open({{0, 0}, {2, 0}, {2, 2}, {0, 2}});
     EXPECT_EQ(keys_of(grips(open)), (std::vector<std::string>{"v0", "v1", "v2", "v3", "m0", "m1", "m2"}));
 
@@ -65,9 +65,15 @@ TEST(Grips, KeysAndPlacesOfEveryKind) {
 
 TEST(ApplyGrip, LineCircleArc) {
     auto line = marked(std::make_shared<Line>(Pt{0, 0}, Pt{2, 0}));
-    struct LineCase { const char* key; Pt p; Pt p0, p1; };
-    for (LineCase c : {LineCase{"p0", {5, 5}, {5, 5}, {2, 0}}, {"p1", {5, 5}, {0, 0}, {5, 5}},
-                       {"mid", {2, 1}, {1, 1}, {3, 1}}, {"other", {2, 1}, {1, 1}, {3, 1}}}) {
+    struct LineCase {
+        const char* key;
+        Pt p;
+        Pt p0, p1;
+    };
+    for (LineCase c : {LineCase{"p0", {5, 5}, {5, 5}, {2, 0}},
+                       {"p1", {5, 5}, {0, 0}, {5, 5}},
+                       {"mid", {2, 1}, {1, 1}, {3, 1}},
+                       {"other", {2, 1}, {1, 1}, {3, 1}}}) {
         auto result = apply_grip(*line, c.key, c.p, {1, 0});
         expect_same_identity(*result, *line);
         EXPECT_EQ(result->as<Line>()->p0, c.p0) << c.key;

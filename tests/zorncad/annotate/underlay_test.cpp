@@ -30,7 +30,11 @@ TEST(Underlay, DefaultsOutlineAndBox) {
 }
 
 TEST(Underlay, TransformsSpanTwoMappedCorners) {
-    struct Case { const char* name; geom::Affine M; double x, y, w, h; };
+    struct Case {
+        const char* name;
+        geom::Affine M;
+        double x, y, w, h;
+    };
     const double half_root2 = std::sqrt(2.0) / 2;
     std::vector<Case> cases = {
         {"quarter turn", geom::Affine::rotate(3.141592653589793 / 2), -5, 1, 3, 4},
@@ -59,10 +63,14 @@ TEST(Underlay, TransformsSpanTwoMappedCorners) {
 
 TEST(Underlay, RecordAndDescription) {
     Underlay u("C:\\pics/shop\\logo.png", 1, 2, 4, 3);
-    EXPECT_EQ(u.to_dict().dump(),
-              R"({"cut":"online","t":"image","layer":"REFERENCE","path":"C:\\pics/shop\\logo.png","x":1.0,"y":2.0,"w":4.0,"h":3.0,"op":0.5})");
+    EXPECT_EQ(
+        u.to_dict().dump(),
+        R"({"cut":"online","t":"image","layer":"REFERENCE","path":"C:\\pics/shop\\logo.png","x":1.0,"y":2.0,"w":4.0,"h":3.0,"op":0.5})");
     EXPECT_EQ(u.describe(), "Image underlay (logo.png)");
-    struct Case { const char* path; const char* name; };
+    struct Case {
+        const char* path;
+        const char* name;
+    };
     for (Case c : {Case{"/home/me/pics/", ""}, {"D:logo.png", "logo.png"}, {"logo.png", "logo.png"}}) {
         EXPECT_EQ(Underlay(c.path, 0, 0, 1, 1).describe(), std::string("Image underlay (") + c.name + ")");
     }

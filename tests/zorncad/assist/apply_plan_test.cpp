@@ -20,9 +20,9 @@ FixPlan only(std::initializer_list<const char*> on) {
 TEST(ApplyPlan, NothingToDoLeavesNoUndoStep) {
     document::Document doc = drawing({rect(0, 0, 5, 5)});
     EXPECT_TRUE(apply_plan(doc, FixPlan::object()).empty());
-    EXPECT_TRUE(apply_plan(doc, only({"delete_tiny", "delete_duplicates", "join", "weld", "drill_small_holes",
-                                      "bridge"}))
-                    .empty());
+    EXPECT_TRUE(
+        apply_plan(doc, only({"delete_tiny", "delete_duplicates", "join", "weld", "drill_small_holes", "bridge"}))
+            .empty());
     EXPECT_TRUE(doc.undo_stack.empty());
     EXPECT_TRUE(doc.modified);
     EXPECT_EQ(doc.entities.size(), 1u);
@@ -42,10 +42,9 @@ TEST(ApplyPlan, AllFixesInOneUndoStep) {
     const std::vector<EntityPtr> before = doc.entities;
     const std::vector<std::string> done =
         apply_plan(doc, only({"delete_tiny", "delete_duplicates", "join", "weld", "drill_small_holes"}));
-    EXPECT_EQ(done, (std::vector<std::string>{"deleted 1 tiny speck(s)", "deleted 1 duplicate(s)",
-                                              "joined 2 open piece(s) into 1 (1 closed)",
-                                              "welded 2 overlapping shape(s) into 1",
-                                              "1 small hole(s) -> drill marks"}));
+    EXPECT_EQ(done, (std::vector<std::string>{
+                        "deleted 1 tiny speck(s)", "deleted 1 duplicate(s)", "joined 2 open piece(s) into 1 (1 closed)",
+                        "welded 2 overlapping shape(s) into 1", "1 small hole(s) -> drill marks"}));
     int drills = 0;
     for (const EntityPtr& e : doc.entities) drills += geom::is_drill(*e) ? 1 : 0;
     EXPECT_EQ(drills, 1);
@@ -87,8 +86,7 @@ TEST(ApplyPlan, BridgesPlatesAlwaysAndStencilsOnlyWhenAsked) {
 TEST(ApplyPlan, RoundHoleTestDecidesWhichSmallShapesBecomeDrills) {
     const auto round = round_poly(0, 0, 0.05);
     document::Document doc = drawing({round, rect(5, 5, 5.1, 5.1)});
-    EXPECT_EQ(apply_plan(doc, only({"drill_small_holes"})),
-              std::vector<std::string>{"1 small hole(s) -> drill marks"});
+    EXPECT_EQ(apply_plan(doc, only({"drill_small_holes"})), std::vector<std::string>{"1 small hole(s) -> drill marks"});
     ASSERT_EQ(doc.entities.size(), 2u);
     EXPECT_FALSE(geom::is_drill(*doc.entities[0]));
     EXPECT_TRUE(geom::is_drill(*doc.entities[1]));

@@ -21,7 +21,8 @@ using json = nlohmann::ordered_json;
 QSettings torvane() { return QSettings(QStringLiteral("Halvane"), QStringLiteral("Torvane")); }
 
 QByteArray chat_reply(const std::string& content) {
-    return QByteArray::fromStdString(json{{"choices", json::array({json{{"message", json{{"content", content}}}}})}}.dump());
+    return QByteArray::fromStdString(
+        json{{"choices", json::array({json{{"message", json{{"content", content}}}}})}}.dump());
 }
 
 QByteArray models_reply(int n) {
@@ -48,21 +49,33 @@ TEST_F(ArvixClient, EachServerAnswerGivesItsMessage) {
     const std::vector<Case> cases = {
         {"401", {401, "{}"}, {}, s + " wants an API key - put it in SETTINGS."},
         {"403", {403, "{}"}, {}, s + " wants an API key - put it in SETTINGS."},
-        {"404 model missing", {404, "{}"}, models_reply(12),
+        {"404 model missing",
+         {404, "{}"},
+         models_reply(12),
          "The model 'arvix-cnc:latest' isn't on the server. It has: m0, m1, m2, m3, m4, m5, m6, m7, m8, m9."},
-        {"404 empty list", {404, "{}"}, models_reply(0),
+        {"404 empty list",
+         {404, "{}"},
+         models_reply(0),
          s + " didn't accept the request (404). Check the server address ends in /v1."},
-        {"400 unreadable list", {400, "{}"}, "<html>",
+        {"400 unreadable list",
+         {400, "{}"},
+         "<html>",
          s + " didn't accept the request (400). Check the server address ends in /v1."},
         {"429", {429, "{}"}, {}, "Arvix's server had an error (429) - often out of GPU memory; check nvidia-smi."},
         {"500", {500, "{}"}, {}, "Arvix's server had an error (500) - often out of GPU memory; check nvidia-smi."},
         {"not JSON", {200, "<html>oops</html>"}, {}, "Couldn't reach Arvix (request error: The reply is not JSON.)."},
-        {"no choices", {200, R"({"id": 1})"}, {},
+        {"no choices",
+         {200, R"({"id": 1})"},
+         {},
          "Couldn't reach Arvix (request error: The reply has no choices[0].message.content.)."},
-        {"slow", HttpAnswer::delayed(3000), {}, "Arvix at " + s +
-                                         " took too long (the model may still be loading onto the GPU). Try again.",
+        {"slow",
+         HttpAnswer::delayed(3000),
+         {},
+         "Arvix at " + s + " took too long (the model may still be loading onto the GPU). Try again.",
          1},
-        {"prose", {200, chat_reply("I think you should weld.")}, {},
+        {"prose",
+         {200, chat_reply("I think you should weld.")},
+         {},
          "Arvix answered, but not with a plan Mendrel can use:\nI think you should weld."},
         {"empty answer", {200, chat_reply("")}, {}, "Arvix answered, but not with a plan Mendrel can use:\n"},
     };
@@ -113,7 +126,8 @@ TEST_F(ArvixClient, SendsTheSummaryAndTrimmedNoteAndReadsThePlan) {
     EXPECT_EQ(body["temperature"], 0.2);
     EXPECT_EQ(body["stream"], false);
     EXPECT_EQ(body["messages"][0]["content"], AI_SYSTEM);
-    EXPECT_EQ(body["messages"][1]["content"], "Drawing check results:\n2 cut shapes checked.\n\nThe user says: 1/4 plate");
+    EXPECT_EQ(body["messages"][1]["content"],
+              "Drawing check results:\n2 cut shapes checked.\n\nThe user says: 1/4 plate");
 
     cfg.api_key.clear();
     ask_arvix("x", QStringLiteral("   "), cfg);
@@ -140,8 +154,9 @@ TEST(ArvixPlan, ReadsOnlyThePlanKeys) {
         {"no json here", "none"},
         {R"({"a": 1} and {"b": 2})", "none"},
         {"[1, 2]", "none"},
-        {R"({})", "{" + fixes_off +
-                      R"("bridge_width":0.125,"bridge_direction":"vertical","bridge_both":true,"stencil":false,"explain":"","source":"Arvix AI"})"},
+        {R"({})",
+         "{" + fixes_off +
+             R"("bridge_width":0.125,"bridge_direction":"vertical","bridge_both":true,"stencil":false,"explain":"","source":"Arvix AI"})"},
         {R"({"delete_tiny": "false", "join": 0, "weld": null, "bridge_width": 0.01, "bridge_direction": "Horizontal",
             "bridge_both": false, "stencil": 1, "explain": "ok", "drill": true})",
          R"({"delete_tiny":true,"delete_duplicates":false,"join":false,"weld":false,"drill_small_holes":false,"bridge":false,)"
@@ -152,7 +167,8 @@ TEST(ArvixPlan, ReadsOnlyThePlanKeys) {
         EXPECT_EQ(plan ? plan->dump() : "none", c.want) << c.text;
     }
     const std::vector<std::pair<json, double>> widths = {
-        {1, 0.5}, {"0.25", 0.25}, {" 0.2 ", 0.2}, {"wide", 0.125}, {nullptr, 0.125}, {true, 0.5}, {json::array(), 0.125}};
+        {1, 0.5},         {"0.25", 0.25}, {" 0.2 ", 0.2},        {"wide", 0.125},
+        {nullptr, 0.125}, {true, 0.5},    {json::array(), 0.125}};
     for (const auto& [given, want] : widths) {
         EXPECT_EQ((*parse_plan(json{{"bridge_width", given}}.dump()))["bridge_width"], want) << given.dump();
     }
@@ -160,13 +176,16 @@ TEST(ArvixPlan, ReadsOnlyThePlanKeys) {
              {"h", "horizontal"}, {"across", "vertical"}, {"", "vertical"}, {5, "vertical"}}) {
         EXPECT_EQ((*parse_plan(json{{"bridge_direction", given}}.dump()))["bridge_direction"], want) << given.dump();
     }
-    EXPECT_EQ((*parse_plan(json{{"explain", std::string(1000, 'x')}}.dump()))["explain"].get<std::string>().size(), 800u);
+    EXPECT_EQ((*parse_plan(json{{"explain", std::string(1000, 'x')}}.dump()))["explain"].get<std::string>().size(),
+              800u);
 }
 
 TEST(ArvixSettings, BaseAddressAndKeyConsent) {
     const std::vector<std::pair<QString, QString>> bases = {
-        {"http://h:11434", "http://h:11434/v1"},       {"http://h:11434/v1//", "http://h:11434/v1"},
-        {"http://h/v1/chat", "http://h/v1/chat"},      {"http://h/api/", "http://h/api/v1"},
+        {"http://h:11434", "http://h:11434/v1"},
+        {"http://h:11434/v1//", "http://h:11434/v1"},
+        {"http://h/v1/chat", "http://h/v1/chat"},
+        {"http://h/api/", "http://h/api/v1"},
         {"", "/v1"},
     };
     for (const auto& [server, base] : bases) EXPECT_EQ(base_url(server), base) << server.toStdString();

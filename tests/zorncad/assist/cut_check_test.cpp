@@ -22,13 +22,13 @@ TEST(CutCheck, Findings) {
     const auto c3 = circle(20, 20, 1);
     const auto small_square = rect(30, 30, 30.1, 30.1);
     const auto long_thin = rect(0, 40, 0.135, 40.05);
-    const auto bow_tie = std::make_shared<geom::Poly>(std::vector<Pt>{{50, 50}, {52, 52}, {52, 50}, {50, 52}},
-                                                      std::nullopt, true);
-    const auto triangle = std::make_shared<geom::Poly>(std::vector<Pt>{{60, 60}, {62, 60}, {61, 62}}, std::nullopt,
-                                                       true);
-    const CutIssues found = cut_issues({speck, exact, mark_open, marking_open, online, drill, c1, c2, c3,
-                                        small_square, long_thin, bow_tie, triangle},
-                                       0.135);
+    const auto bow_tie =
+        std::make_shared<geom::Poly>(std::vector<Pt>{{50, 50}, {52, 52}, {52, 50}, {50, 52}}, std::nullopt, true);
+    const auto triangle =
+        std::make_shared<geom::Poly>(std::vector<Pt>{{60, 60}, {62, 60}, {61, 62}}, std::nullopt, true);
+    const CutIssues found = cut_issues(
+        {speck, exact, mark_open, marking_open, online, drill, c1, c2, c3, small_square, long_thin, bow_tie, triangle},
+        0.135);
     EXPECT_EQ(ids(found.tiny), ids(std::vector<EntityPtr>{speck}));
     EXPECT_EQ(ids(found.open), ids(std::vector<EntityPtr>{exact, marking_open}));
     EXPECT_EQ(ids(found.dup), ids(std::vector<EntityPtr>{c2, c3}));

@@ -51,12 +51,12 @@ TEST(DrawingCheck, SortsEntitiesIntoFindings) {
 // Same kind, box and length is not enough: a polyline and its mirror image in
 // the same box would both be cut, and deleting one loses a part.
 TEST(DrawingCheck, DuplicatesAreConfirmedByTheirOutline) {
-    const auto shape = std::make_shared<geom::Poly>(std::vector<Pt>{{0, 0}, {4, 0}, {4, 1}, {1, 3}, {0, 3}},
-                                                    std::nullopt, true);
-    const auto mirror = std::make_shared<geom::Poly>(std::vector<Pt>{{4, 0}, {0, 0}, {0, 1}, {3, 3}, {4, 3}},
-                                                     std::nullopt, true);
-    const auto same_reversed = std::make_shared<geom::Poly>(
-        std::vector<Pt>{{4, 1}, {4, 0}, {0, 0}, {0, 3}, {1, 3}}, std::nullopt, true);
+    const auto shape =
+        std::make_shared<geom::Poly>(std::vector<Pt>{{0, 0}, {4, 0}, {4, 1}, {1, 3}, {0, 3}}, std::nullopt, true);
+    const auto mirror =
+        std::make_shared<geom::Poly>(std::vector<Pt>{{4, 0}, {0, 0}, {0, 1}, {3, 3}, {4, 3}}, std::nullopt, true);
+    const auto same_reversed =
+        std::make_shared<geom::Poly>(std::vector<Pt>{{4, 1}, {4, 0}, {0, 0}, {0, 3}, {1, 3}}, std::nullopt, true);
     const auto circle_poly = round_poly(10, 10, 1);
     const auto real_circle = circle(10, 10, 2);
     const IssueRecord rec = find_issues(drawing({shape, mirror, same_reversed, circle_poly, real_circle}));
@@ -65,12 +65,12 @@ TEST(DrawingCheck, DuplicatesAreConfirmedByTheirOutline) {
 
 TEST(DrawingCheck, RoundHoles) {
     // Two arcs over one chord with different bulges: their centres lie apart.
-    const auto arcs_apart = std::make_shared<geom::Poly>(std::vector<Pt>{{1, 0}, {-1, 0}},
-                                                         std::vector<double>{1.0, 0.9}, true);
-    const auto open_arcs = std::make_shared<geom::Poly>(std::vector<Pt>{{1, 0}, {-1, 0}, {1, 0.0}},
-                                                        std::vector<double>{1.0, 1.0}, false);
-    const auto with_line = std::make_shared<geom::Poly>(std::vector<Pt>{{1, 0}, {-1, 0}}, std::vector<double>{1.0, 0.0},
-                                                        true);
+    const auto arcs_apart =
+        std::make_shared<geom::Poly>(std::vector<Pt>{{1, 0}, {-1, 0}}, std::vector<double>{1.0, 0.9}, true);
+    const auto open_arcs =
+        std::make_shared<geom::Poly>(std::vector<Pt>{{1, 0}, {-1, 0}, {1, 0.0}}, std::vector<double>{1.0, 1.0}, false);
+    const auto with_line =
+        std::make_shared<geom::Poly>(std::vector<Pt>{{1, 0}, {-1, 0}}, std::vector<double>{1.0, 0.0}, true);
     const auto arc = std::make_shared<geom::Arc>(Pt{0, 0}, 1.0, 0.0, 6.0);
     EXPECT_EQ(round_hole(*circle(3, 4, 0.5)), std::make_optional(std::pair{Pt{3, 4}, 0.5}));
     const auto two_halves = round_hole(*round_poly(2, 2, 0.25));
@@ -91,8 +91,7 @@ TEST(DrawingCheck, OverlapsNeedTwoDistinctCrossings) {
     const auto outer = circle(20, 0, 4);
     const auto inner = circle(20, 0, 1);
     const auto far = circle(40, 0, 1);
-    const IssueRecord rec =
-        find_issues(drawing({right, left, third, touching_a, touching_b, outer, inner, far}));
+    const IssueRecord rec = find_issues(drawing({right, left, third, touching_a, touching_b, outer, inner, far}));
     EXPECT_EQ(ids(rec.overlap), ids(std::vector<EntityPtr>{third, left, right}));
 }
 

@@ -46,10 +46,8 @@ TEST(CutSideTable, CarriedTableKeepsTheSidesOfTheEntitiesThatStayed) {
         std::vector<EntityPtr> after;
     };
     std::vector<Case> cases = {
-        {"one replaced in place", ents},
-        {"one removed", ents},
-        {"one appended", ents},
-        {"reversed", {ents.rbegin(), ents.rend()}},
+        {"one replaced in place", ents}, {"one removed", ents},
+        {"one appended", ents},          {"reversed", {ents.rbegin(), ents.rend()}},
         {"all new", plates(4)},
     };
     cases[0].after[4] = moved;
@@ -97,8 +95,8 @@ TEST_F(CanvasTest, BigDrawingEditsShowAtOnceAndGetTheirExactSidesFromAWorker) {
             case 1: doc.remove({e}); break;
             case 2:
                 doc.add({std::make_shared<geom::Poly>(
-                    std::vector<Pt>{{e->bbox().x0 - 6, -1}, {e->bbox().x0 + 6, -1}, {e->bbox().x0 + 6, 5},
-                                    {e->bbox().x0 - 6, 5}},
+                    std::vector<Pt>{
+                        {e->bbox().x0 - 6, -1}, {e->bbox().x0 + 6, -1}, {e->bbox().x0 + 6, 5}, {e->bbox().x0 - 6, 5}},
                     std::nullopt, true, "CUT")});
                 break;
             case 3: doc.undo(), doc.changed(); break;

@@ -171,10 +171,20 @@ TEST(ToolNumbers, NumAndFractions) {
         const char* text;
         std::optional<double> value;
     };
-    for (const NumCase& c : {NumCase{" 2.5 ", 2.5}, {"-3", -3.0}, {"1e2", 100.0}, {"5.", 5.0}, {".5", 0.5},
-                             {"1/2", std::nullopt}, {"", std::nullopt}, {"abc", std::nullopt}, {"1,5", std::nullopt},
-                             {"1 2", std::nullopt}, {"2in", std::nullopt}, {"1e400", std::nullopt},
-                             {"10e9223372036854775807", std::nullopt}, {"-1e9223372036854775808", std::nullopt},
+    for (const NumCase& c : {NumCase{" 2.5 ", 2.5},
+                             {"-3", -3.0},
+                             {"1e2", 100.0},
+                             {"5.", 5.0},
+                             {".5", 0.5},
+                             {"1/2", std::nullopt},
+                             {"", std::nullopt},
+                             {"abc", std::nullopt},
+                             {"1,5", std::nullopt},
+                             {"1 2", std::nullopt},
+                             {"2in", std::nullopt},
+                             {"1e400", std::nullopt},
+                             {"10e9223372036854775807", std::nullopt},
+                             {"-1e9223372036854775808", std::nullopt},
                              {"1e-9223372036854775808", 0.0}}) {
         EXPECT_EQ(tools::Tool::num(c.text), c.value) << c.text;
     }
@@ -182,8 +192,12 @@ TEST(ToolNumbers, NumAndFractions) {
         double v;
         const char* text;
     };
-    for (const FracCase& c : {FracCase{0.5, "1/2\""}, {1.5, "1-1/2\""}, {0.998, "1\""}, {0.25, "1/4\""},
-                              {2.0, "2\""}, {1.0 / 128, "0\""}}) {
+    for (const FracCase& c : {FracCase{0.5, "1/2\""},
+                              {1.5, "1-1/2\""},
+                              {0.998, "1\""},
+                              {0.25, "1/4\""},
+                              {2.0, "2\""},
+                              {1.0 / 128, "0\""}}) {
         EXPECT_EQ(base::format_inch_fraction(c.v), c.text) << c.v;
     }
 }

@@ -107,8 +107,14 @@ TEST_F(LayerCacheTest, KeptPictureFollowsEveryChangeLikeAFreshPaint) {
         {"hover a polyline", [&] { canvas->hover = ents[1]; }},
         {"hover moves to a drill mark", [&] { canvas->hover = ents[4]; }},
         {"hover gone", [&] { canvas->hover.reset(); }},
-        {"select three", [&] { select({2, 3, 10}); }},
-        {"select one more, drop one", [&] { select({3, 10, 21}); }},
+        {"select three",
+         [&] {
+             select({2, 3, 10});
+         }},
+        {"select one more, drop one",
+         [&] {
+             select({3, 10, 21});
+         }},
         {"pan by whole pixels", [&] { pan(37, -12); }},
         {"pan back and up", [&] { pan(-50, 200); }},
         {"pan by a fraction", [&] { pan(0.4, 0); }},

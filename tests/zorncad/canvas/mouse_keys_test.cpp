@@ -192,8 +192,7 @@ TEST_F(MouseTest, KeysDriveTheWindowAndTheTool) {
 
 TEST_F(MouseTest, ContextMenuOffersSelectionCommandsOnlyWithASelection) {
     const auto count = [](const std::vector<QString>& labels, bool separators) {
-        return std::count_if(labels.begin(), labels.end(),
-                             [&](const QString& l) { return l.isEmpty() == separators; });
+        return std::count_if(labels.begin(), labels.end(), [&](const QString& l) { return l.isEmpty() == separators; });
     };
     std::vector<QString> labels = canvas->context_menu_labels();
     EXPECT_EQ(count(labels, false), 6);

@@ -52,11 +52,15 @@ TEST_F(PaintTest, HugeOrFarGeometryShowsWhatLiesInView) {
     const Case cases[] = {
         {"a line from -1e20 to 1e20", line, {5, Y1}, false},
         {"the same line selected, dashed", line, {5, Y1}, true},
-        {"an arc of radius 1e12 through the view", std::make_shared<Arc>(Pt{5, Y1 - big_r}, big_r, 1.5, 1.65),
-         {5, Y1}, false},
+        {"an arc of radius 1e12 through the view",
+         std::make_shared<Arc>(Pt{5, Y1 - big_r}, big_r, 1.5, 1.65),
+         {5, Y1},
+         false},
         {"a selected circle of radius 1e12", std::make_shared<Circle>(Pt{5, Y1 - big_r}, big_r), {8, Y1}, true},
-        {"an arc whose start angle is 2e13 radians", std::make_shared<Arc>(Pt{5, 5}, 2.0, FAR_ANGLE, FAR_ANGLE + 0.7),
-         {5 + 2 * std::cos(FAR_ANGLE + 0.35), 5 + 2 * std::sin(FAR_ANGLE + 0.35)}, false},
+        {"an arc whose start angle is 2e13 radians",
+         std::make_shared<Arc>(Pt{5, 5}, 2.0, FAR_ANGLE, FAR_ANGLE + 0.7),
+         {5 + 2 * std::cos(FAR_ANGLE + 0.35), 5 + 2 * std::sin(FAR_ANGLE + 0.35)},
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -64,10 +68,8 @@ TEST_F(PaintTest, HugeOrFarGeometryShowsWhatLiesInView) {
         doc.add({c.e});
         canvas->set_selection(c.selected ? std::vector<std::string>{c.e->id} : std::vector<std::string>{});
         const QImage img = grab();
-        if (c.selected)
-            EXPECT_LT(best_match(img, canvas->w2s(c.seen), QColor(255, 255, 255), 3), 60);
-        else
-            EXPECT_LT(best_match(img, canvas->w2s(c.seen), cut, 1), 40);
+        if (c.selected) EXPECT_LT(best_match(img, canvas->w2s(c.seen), QColor(255, 255, 255), 3), 60);
+        else EXPECT_LT(best_match(img, canvas->w2s(c.seen), cut, 1), 40);
     }
 }
 

@@ -197,7 +197,8 @@ TEST_F(PaintTest, SampleDrawingShowsEveryStageInPlace) {
     // Grid lines every half inch: one on x = 1, none a quarter inch further.
     const auto brightness = [&](Pt at) {
         int best = 0;
-        for (int dx = -1; dx <= 1; ++dx) best = std::max(best, img.pixelColor(canvas->w2s(at).toPoint() + QPoint(dx, 0)).value());
+        for (int dx = -1; dx <= 1; ++dx)
+            best = std::max(best, img.pixelColor(canvas->w2s(at).toPoint() + QPoint(dx, 0)).value());
         return best;
     };
     EXPECT_GT(brightness({1.0, 11}), brightness({1.25, 11}) + 3);
@@ -222,7 +223,7 @@ QImage overlay(const Canvas& cv, Draw draw) {
 
 TEST_F(CanvasTest, DrillLabelsNeedSizeOnScreenAndAtMostSixHundredMarks) {
     view(10, 0, 600);
-    const auto big = geom::drill_mark({10, 10}, 1.4);  // radius 7 px
+    const auto big = geom::drill_mark({10, 10}, 1.4);      // radius 7 px
     const auto small = geom::drill_mark({30, 10}, 1.398);  // radius 6.99 px
     doc.add({big, small});
     const auto label_box_at = [&](Pt centre, double r) {
@@ -245,9 +246,9 @@ TEST_F(CanvasTest, SnapMarkersDrawTheirGlyphs) {
         bool lit;
     };
     const Case cases[] = {
-        {"end", {0, 0}, false},    {"end", {-7, 0}, true},    {"insert", {0, 0}, true},
-        {"center", {7, 0}, true},  {"int", {0, 0}, true},     {"grid", {3, 0}, true},
-        {"grid", {0, 0}, false},   {"perp", {0, 7}, true},    {"END", {0, 0}, true},
+        {"end", {0, 0}, false},   {"end", {-7, 0}, true}, {"insert", {0, 0}, true},
+        {"center", {7, 0}, true}, {"int", {0, 0}, true},  {"grid", {3, 0}, true},
+        {"grid", {0, 0}, false},  {"perp", {0, 7}, true}, {"END", {0, 0}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);

@@ -174,9 +174,9 @@ protected:
 TEST_F(TextHitTest, InsideTheLetterHitsInsideItsHoleMeasuresToTheOutline) {
     view(100);  // tolerance 0.07 inch
     const auto text = add<geom::Text>(nullptr);
-    EXPECT_EQ(canvas->hit({0.25, 1.0}), text);  // in the fill, 0.25 from the nearest edge
+    EXPECT_EQ(canvas->hit({0.25, 1.0}), text);    // in the fill, 0.25 from the nearest edge
     EXPECT_EQ(canvas->hit({1.0, 1.0}), nullptr);  // in the hole, 0.5 from its edges
-    EXPECT_EQ(canvas->hit({1.0, 0.56}), text);  // in the hole, near its edge
+    EXPECT_EQ(canvas->hit({1.0, 0.56}), text);    // in the hole, near its edge
     const auto later = add<geom::Text>(nullptr);
     EXPECT_EQ(canvas->hit({0.25, 1.0}), later);  // both contain the point: the later wins
     // Its insertion point snaps, but only near its outline box.

@@ -109,7 +109,12 @@ TEST_F(CanvasTest, ConstraintsTurnTheCursorAboutTheBase) {
     const Pt at165{10 * std::cos(16.5 * M_PI / 180), 10 * std::sin(16.5 * M_PI / 180)};
     const Pt at18{10 * std::cos(18 * M_PI / 180), 10 * std::sin(18 * M_PI / 180)};
     const Case cases[] = {
-        {"polar captures", true, false, at165, {10 * r165 * std::cos(15 * M_PI / 180), 10 * r165 * std::sin(15 * M_PI / 180)}, 15.0},
+        {"polar captures",
+         true,
+         false,
+         at165,
+         {10 * r165 * std::cos(15 * M_PI / 180), 10 * r165 * std::sin(15 * M_PI / 180)},
+         15.0},
         {"polar lets go", true, false, at18, at18, std::nullopt},
         {"ortho horizontal", false, true, {3, 2}, {3, 0}, std::nullopt},
         {"ortho vertical", false, true, {2, 3}, {0, 3}, std::nullopt},

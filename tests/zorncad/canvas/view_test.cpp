@@ -37,7 +37,8 @@ TEST_F(CanvasTest, UnitsFormatAndConvert) {
     EXPECT_EQ(canvas->fmt(1.0), "25.400");
     EXPECT_EQ(canvas->to_in("25.4"), 0.9999999999999999);
     EXPECT_THROW(canvas->to_in("abc"), base::ValueError);
-    for (const char* endless : {"inf", "-inf", "nan", "1e400"}) EXPECT_THROW(canvas->to_in(endless), base::ValueError) << endless;
+    for (const char* endless : {"inf", "-inf", "nan", "1e400"})
+        EXPECT_THROW(canvas->to_in(endless), base::ValueError) << endless;
 }
 
 TEST_F(CanvasTest, UnknownUnitsShowAsInchesInsteadOfFailing) {
@@ -119,9 +120,9 @@ TEST_F(CanvasTest, GridRuleFollowsTheWorkedTable) {
         int major;
     };
     const Case cases[] = {
-        {"in", 1, 20, 5},         {"in", 12, 2, 5},        {"in", 20, 1, 12},     {"in", 40, 0.5, 4},
-        {"in", 80, 0.25, 4},      {"in", 200, 0.125, 8},   {"in", 224, 0.0625, 16}, {"in", 300, 0.05, 10},
-        {"in", 1000, 0.02, 5},    {"mm", 12, 50 * MM, 10},  {"mm", 20, 20 * MM, 5}, {"mm", 80, 5 * MM, 10},
+        {"in", 1, 20, 5},       {"in", 12, 2, 5},        {"in", 20, 1, 12},       {"in", 40, 0.5, 4},
+        {"in", 80, 0.25, 4},    {"in", 200, 0.125, 8},   {"in", 224, 0.0625, 16}, {"in", 300, 0.05, 10},
+        {"in", 1000, 0.02, 5},  {"mm", 12, 50 * MM, 10}, {"mm", 20, 20 * MM, 5},  {"mm", 80, 5 * MM, 10},
         {"mm", 200, 2 * MM, 5},
     };
     for (const Case& c : cases) {

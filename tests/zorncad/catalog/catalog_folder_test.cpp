@@ -57,8 +57,12 @@ TEST(CatalogSave, MovesDesignWritesRecordAndThumbnail) {
     auto mark = std::make_shared<geom::Line>(Pt{-4.5, -3.5}, Pt{1.5, -0.5}, "MARK");
     const std::vector<geom::EntityPtr> ents{mark, square};
 
-    const QString path = save_to_catalog(ents, {QStringLiteral("Big \u00e9agle/2"), {}, QStringLiteral(" $85 "),
-                                                QStringLiteral("line 1\nline 2"), QStringLiteral("6 x 3 in")},
+    const QString path = save_to_catalog(ents,
+                                         {QStringLiteral("Big \u00e9agle/2"),
+                                          {},
+                                          QStringLiteral(" $85 "),
+                                          QStringLiteral("line 1\nline 2"),
+                                          QStringLiteral("6 x 3 in")},
                                          folder);
     EXPECT_EQ(path, folder + QStringLiteral("/Big \u00e9agle2.zorncad"));
     EXPECT_EQ(square->bbox().x0, -4.5) << "the given entities stay where they are";
@@ -87,7 +91,8 @@ TEST(CatalogSave, MovesDesignWritesRecordAndThumbnail) {
     EXPECT_EQ(read_all(folder + QStringLiteral("/Big \u00e9agle2.json")).toStdString(),
               "{\n \"name\": \"Big \\u00e9agle/2\",\n \"category\": \"Uncategorized\",\n \"price\": \" $85 \",\n"
               " \"notes\": \"line 1\\nline 2\",\n \"w\": 6.0,\n \"h\": 3.0,\n \"size\": \"6 x 3 in\",\n"
-              " \"saved\": \"" + today + "\"\n}");
+              " \"saved\": \"" +
+                  today + "\"\n}");
 
     const std::vector<Item> items = catalog_items(folder);
     ASSERT_EQ(items.size(), 1u);

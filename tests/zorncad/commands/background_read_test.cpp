@@ -63,8 +63,9 @@ TEST_F(BackgroundReadTest, APanelShowsALongReadAndItsCancelStopsIt) {
 
     // A quick read shows no panel at all.
     bool applied = false;
-    read.start(QStringLiteral("Reading small.dxf"), [&](base::Progress&) -> BackgroundRead::Apply { return [&] { applied = true; }; },
-               record_failure());
+    read.start(
+        QStringLiteral("Reading small.dxf"),
+        [&](base::Progress&) -> BackgroundRead::Apply { return [&] { applied = true; }; }, record_failure());
     ASSERT_TRUE(wait_until([&] { return !read.busy(); }));
     EXPECT_TRUE(applied);
     EXPECT_EQ(ends, 1);
@@ -72,19 +73,20 @@ TEST_F(BackgroundReadTest, APanelShowsALongReadAndItsCancelStopsIt) {
 
     // A long one, a quarter done, until it is cancelled.
     std::atomic<bool> worker_stopped = false;
-    read.start(QStringLiteral("Reading big.dxf"),
-               [&](base::Progress& progress) -> BackgroundRead::Apply {
-                   try {
-                       for (;;) {
-                           progress.step(1, 4);
-                           QThread::msleep(2);  // a pause between steps
-                       }
-                   } catch (const base::Cancelled&) {
-                       worker_stopped = true;
-                       throw;
-                   }
-               },
-               record_failure());
+    read.start(
+        QStringLiteral("Reading big.dxf"),
+        [&](base::Progress& progress) -> BackgroundRead::Apply {
+            try {
+                for (;;) {
+                    progress.step(1, 4);
+                    QThread::msleep(2);  // a pause between steps
+                }
+            } catch (const base::Cancelled&) {
+                worker_stopped = true;
+                throw;
+            }
+        },
+        record_failure());
     ASSERT_TRUE(wait_until([&] { return panel() != nullptr && !panel()->isHidden(); }));
     EXPECT_EQ(panel()->findChild<QLabel*>()->text(), QStringLiteral("Reading big.dxf"));
     ASSERT_TRUE(wait_until([&] { return panel()->findChild<QProgressBar*>()->value() == 250; }));
@@ -103,15 +105,17 @@ TEST_F(BackgroundReadTest, AResultArrivingAfterACancelIsDropped) {
     QSemaphore gate;
     std::atomic<int> first_ended = 0;
     std::vector<std::string> applied;
-    read.start(QStringLiteral("first"),
-               [&](base::Progress&) -> BackgroundRead::Apply {
-                   gate.acquire();  // still reading when the second read starts
-                   return [&, token = std::make_shared<Token>(&first_ended)] { applied.push_back("first"); };
-               },
-               record_failure());
-    read.start(QStringLiteral("second"),
-               [&](base::Progress&) -> BackgroundRead::Apply { return [&] { applied.push_back("second"); }; },
-               record_failure());
+    read.start(
+        QStringLiteral("first"),
+        [&](base::Progress&) -> BackgroundRead::Apply {
+            gate.acquire();  // still reading when the second read starts
+            return [&, token = std::make_shared<Token>(&first_ended)] { applied.push_back("first"); };
+        },
+        record_failure());
+    read.start(
+        QStringLiteral("second"),
+        [&](base::Progress&) -> BackgroundRead::Apply { return [&] { applied.push_back("second"); }; },
+        record_failure());
     EXPECT_EQ(failures, std::vector<std::string>{"Cancelled."}) << "the first read is reported cancelled at once";
     gate.release();
     ASSERT_TRUE(wait_until([&] { return first_ended == 1 && !read.busy(); })) << "the first result is let go";
@@ -125,12 +129,13 @@ TEST_F(BackgroundReadTest, OwnerGoneOrWindowClosedMeansNothingIsApplied) {
     // Destroyed mid-read: the worker is stopped and waited for, nobody is told.
     auto read = std::make_unique<BackgroundRead>(&host);
     std::atomic<bool> started = false;
-    read->start(QStringLiteral("long"),
-                [&](base::Progress& progress) -> BackgroundRead::Apply {
-                    started = true;
-                    for (;;) progress.check();
-                },
-                record_failure());
+    read->start(
+        QStringLiteral("long"),
+        [&](base::Progress& progress) -> BackgroundRead::Apply {
+            started = true;
+            for (;;) progress.check();
+        },
+        record_failure());
     while (!started) QSemaphore().tryAcquire(1, 1);
     read.reset();
     EXPECT_TRUE(failures.empty());
@@ -140,7 +145,8 @@ TEST_F(BackgroundReadTest, OwnerGoneOrWindowClosedMeansNothingIsApplied) {
     BackgroundRead again(&host);
     int ends = 0;
     QObject::connect(&again, &BackgroundRead::finished, [&] { ++ends; });
-    again.start(QStringLiteral("short"), [&](base::Progress&) { return apply; }, record_failure());
+    again.start(
+        QStringLiteral("short"), [&](base::Progress&) { return apply; }, record_failure());
     host.close();
     ASSERT_TRUE(wait_until([&] { return ends == 1; }));
     EXPECT_FALSE(applied);

@@ -197,8 +197,10 @@ TEST_F(FileCommandsTest, OpenDxfGivesAnUntitledDrawingWithOneUndoStep) {
     EXPECT_FALSE(doc.path);
     EXPECT_FALSE(doc.modified);
     ASSERT_GE(history.size(), 2);
-    EXPECT_EQ(history[history.size() - 2],
-              QStringLiteral("Imported 2 objects from DXF (skipped: 1 HATCH); the file names no unit, so it was read in millimetres"));
+    EXPECT_EQ(
+        history[history.size() - 2],
+        QStringLiteral(
+            "Imported 2 objects from DXF (skipped: 1 HATCH); the file names no unit, so it was read in millimetres"));
     EXPECT_EQ(history.last(), QStringLiteral("Opened ") + path);
     ASSERT_TRUE(doc.undo());
     EXPECT_TRUE(doc.entities.empty());
@@ -222,7 +224,8 @@ TEST_F(FileCommandsTest, ImportAddsOneUndoStepNewLayersAndSelectsTheNewObjects) 
     EXPECT_EQ(doc.path, "/stays.zorncad");
     EXPECT_TRUE(doc.modified);
     EXPECT_EQ(history.last(),
-              QStringLiteral("Imported 2 objects from DXF (skipped: 1 HATCH); the file names no unit, so it was read in inches"));
+              QStringLiteral(
+                  "Imported 2 objects from DXF (skipped: 1 HATCH); the file names no unit, so it was read in inches"));
     ASSERT_TRUE(doc.undo());
     EXPECT_EQ(doc.entities.size(), 1u);
     EXPECT_NE(doc.layers.find("WOOD"), nullptr) << "the new layer survives the undo";
@@ -232,7 +235,8 @@ TEST_F(FileCommandsTest, ImportAddsOneUndoStepNewLayersAndSelectsTheNewObjects) 
     prompter.expect(Ask::Critical);
     import(file(QStringLiteral("notes.txt")));
     ASSERT_EQ(prompter.criticals.size(), 1u);
-    EXPECT_EQ(prompter.criticals[0], (std::pair{QStringLiteral("Import failed"), QStringLiteral("Unsupported file type")}));
+    EXPECT_EQ(prompter.criticals[0],
+              (std::pair{QStringLiteral("Import failed"), QStringLiteral("Unsupported file type")}));
     EXPECT_EQ(doc.entities.size(), 1u);
 }
 
@@ -244,7 +248,8 @@ TEST_F(FileCommandsTest, ImportOfOnlySkippedEntitiesChangesNothingButTheSelectio
     cv.set_selection({before->id});
     import(path);
     EXPECT_EQ(history.last(),
-              QStringLiteral("Imported 0 objects from DXF (skipped: 2 HATCH); the file names no unit, so it was read in inches"));
+              QStringLiteral(
+                  "Imported 0 objects from DXF (skipped: 2 HATCH); the file names no unit, so it was read in inches"));
     EXPECT_TRUE(doc.undo_stack.empty());
     EXPECT_FALSE(doc.modified);
     EXPECT_FALSE(doc.layers.contains("FILL"));

@@ -15,11 +15,10 @@ TEST_F(EditCommandsTest, ClipboardRoundTripsEveryKindWithFreshIdsLayersCutsAndLe
     auto c = std::make_shared<geom::Circle>(Pt{5, 5}, 1.0);
     c->cut = "inside";
     auto a = std::make_shared<geom::Arc>(Pt{1, 1}, 2.0, 0.0, 90.0);
-    auto p = std::make_shared<geom::Poly>(std::vector<Pt>{{0, 0}, {3, 0}, {3, 3}}, std::vector<double>{0.4, 0, 0},
-                                          true, "HELD");
+    auto p = std::make_shared<geom::Poly>(std::vector<Pt>{{0, 0}, {3, 0}, {3, 3}}, std::vector<double>{0.4, 0, 0}, true,
+                                          "HELD");
     p->cut = "outside";
-    auto t = std::make_shared<geom::Text>(geom::Record{{"text", "AB"}, {"height", 1.0}},
-                                          geom::Affine::translate(8, 1));
+    auto t = std::make_shared<geom::Text>(geom::Record{{"text", "AB"}, {"height", 1.0}}, geom::Affine::translate(8, 1));
     add(l, c, a, p, t);
     select({t, p, a, c, l});
     cmds.edit_copy();
@@ -173,8 +172,7 @@ TEST_F(EditCommandsTest, RoundCornersAsksInTheDisplayUnitAndKeepsCutSides) {
 
     select({square, t});
     cmds.do_round_corners();
-    EXPECT_EQ(history.last(),
-              QStringLiteral("Rounded corners on 1 polyline(s). (Explode text first to round text.)"));
+    EXPECT_EQ(history.last(), QStringLiteral("Rounded corners on 1 polyline(s). (Explode text first to round text.)"));
     const auto* rounded = doc.entities[0]->as<geom::Poly>();
     ASSERT_NE(rounded, nullptr);
     EXPECT_EQ(rounded->id, square->id);
@@ -225,9 +223,14 @@ TEST_F(EditCommandsTest, AlignAndDistributeBoxes) {
         {"align top", "top", {{0, 0, 2, 1}, {5, 3, 6, 4}}, {{0, 3, 2, 4}, {5, 3, 6, 4}}},
         {"distribute", "h", {{0, 0, 1, 1}, {2, 0, 3, 1}, {10, 0, 12, 1}}, {{0, 0, 1, 1}, {5, 0, 6, 1}, {10, 0, 12, 1}}},
         // The sizes exceed the span: a negative gap, neighbours overlap.
-        {"negative gap", "h", {{0, 0, 20, 1}, {5, 0, 6, 1}, {8, 0, 9, 1}},
+        {"negative gap",
+         "h",
+         {{0, 0, 20, 1}, {5, 0, 6, 1}, {8, 0, 9, 1}},
          {{0, 0, 20, 1}, {13.5, 0, 14.5, 1}, {8, 0, 9, 1}}},
-        {"distribute up", "v", {{0, 0, 1, 1}, {0, 5, 1, 6}, {0, 2, 1, 3}}, {{0, 0, 1, 1}, {0, 5, 1, 6}, {0, 2.5, 1, 3.5}}},
+        {"distribute up",
+         "v",
+         {{0, 0, 1, 1}, {0, 5, 1, 6}, {0, 2, 1, 3}},
+         {{0, 0, 1, 1}, {0, 5, 1, 6}, {0, 2.5, 1, 3.5}}},
     };
     for (const PlaceCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -237,10 +240,8 @@ TEST_F(EditCommandsTest, AlignAndDistributeBoxes) {
         doc.add(ents);
         doc.undo_stack.clear();
         select(ents);
-        if (c.how.size() == 1)
-            cmds.do_distribute(c.how);
-        else
-            cmds.do_align(c.how);
+        if (c.how.size() == 1) cmds.do_distribute(c.how);
+        else cmds.do_align(c.how);
         for (std::size_t i = 0; i < ents.size(); ++i) {
             const geom::Box got = doc.entities[i]->bbox();
             EXPECT_NEAR(got.x0, c.after[i].x0, 1e-9) << i;

@@ -48,8 +48,8 @@ protected:
     }
     static std::shared_ptr<geom::Poly> rect(double x0, double y0, double w, double h,
                                             const std::string& layer = "CUT") {
-        return std::make_shared<geom::Poly>(
-            std::vector<Pt>{{x0, y0}, {x0 + w, y0}, {x0 + w, y0 + h}, {x0, y0 + h}}, std::nullopt, true, layer);
+        return std::make_shared<geom::Poly>(std::vector<Pt>{{x0, y0}, {x0 + w, y0}, {x0 + w, y0 + h}, {x0, y0 + h}},
+                                            std::nullopt, true, layer);
     }
     static std::shared_ptr<geom::Line> line(Pt a, Pt b, const std::string& layer = "CUT") {
         return std::make_shared<geom::Line>(a, b, layer);

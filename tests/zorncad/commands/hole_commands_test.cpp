@@ -69,7 +69,8 @@ TEST_F(HoleCommandsTest, ConvertSelectedRoundShapesToDrillMarks) {
     hole->cut = "inside";
     hole->lead = geom::Record{{"len", 0.2}};
     const EntityPtr square = rect(5, 5, 2, 2);
-    const EntityPtr arcs = std::make_shared<geom::Poly>(std::vector<Pt>{{9, 1}, {11, 1}}, std::vector<double>{1, 1}, true);
+    const EntityPtr arcs =
+        std::make_shared<geom::Poly>(std::vector<Pt>{{9, 1}, {11, 1}}, std::vector<double>{1, 1}, true);
     const EntityPtr tiny = circle(3, 3, 0.00025);
     draw({hole, square, arcs, tiny}, {hole, square, arcs, tiny});
     cmds.do_convert_drill();
@@ -87,9 +88,10 @@ TEST_F(HoleCommandsTest, ConvertSelectedRoundShapesToDrillMarks) {
     EXPECT_EQ(circle_at(2)->r, 1.0);
     EXPECT_EQ(circle_at(3)->r, 0.0005) << "marks are at least 0.001 across";
     EXPECT_EQ(cv.sel, (std::vector<std::string>{doc.entities[1]->id, doc.entities[2]->id, doc.entities[3]->id}));
-    EXPECT_EQ(history.back(), QStringLiteral("Converted 3 hole(s) to drill marks on the DRILL layer (1 selected shape(s) "
-                                             "were not round and were left alone). Torvane spot-marks each centre "
-                                             "(M64); drill to the size shown."));
+    EXPECT_EQ(history.back(),
+              QStringLiteral("Converted 3 hole(s) to drill marks on the DRILL layer (1 selected shape(s) "
+                             "were not round and were left alone). Torvane spot-marks each centre "
+                             "(M64); drill to the size shown."));
     ASSERT_TRUE(doc.undo());
     EXPECT_EQ(doc.entities, (std::vector<EntityPtr>{hole, square, arcs, tiny})) << "one undo step";
 
@@ -152,8 +154,9 @@ TEST_F(HoleCommandsTest, DrillListGroupsAndCopies) {
         EXPECT_EQ(table->item(0, 1)->text(), QStringLiteral("0.5000 in"));
         EXPECT_EQ(table->item(1, 2)->text(), QStringLiteral("2"));
         EXPECT_EQ(table->item(1, 2)->textAlignment(), Qt::AlignCenter);
-        EXPECT_EQ(d.findChild<QLabel*>()->text(), QStringLiteral("<b>5 drill mark(s)</b>, 2 size(s). Torvane "
-                                                                  "spot-marks every centre; drill each to the size below."));
+        EXPECT_EQ(d.findChild<QLabel*>()->text(),
+                  QStringLiteral("<b>5 drill mark(s)</b>, 2 size(s). Torvane "
+                                 "spot-marks every centre; drill each to the size below."));
         EXPECT_EQ(d.size(), QSize(420, 200));
         static_cast<dialogs::DrillListDialog&>(d).copy();
         return false;
@@ -189,7 +192,8 @@ TEST_F(HoleCommandsTest, HoleSizesKeepCentresLayersAndIds) {
     const EntityPtr a = circle(1, 1, 0.3);
     const EntityPtr b = circle(4, 1, 0.2, "ETCH");
     const EntityPtr mark = geom::drill_mark({7, 1}, 0.25);
-    const EntityPtr arcs = std::make_shared<geom::Poly>(std::vector<Pt>{{9, 1}, {11, 1}}, std::vector<double>{1, 1}, true);
+    const EntityPtr arcs =
+        std::make_shared<geom::Poly>(std::vector<Pt>{{9, 1}, {11, 1}}, std::vector<double>{1, 1}, true);
     draw({a, b, mark, arcs}, {a, b, mark, arcs});
     struct Case {
         HoleAnswer answer;
@@ -197,12 +201,8 @@ TEST_F(HoleCommandsTest, HoleSizesKeepCentresLayersAndIds) {
         const char* cut;
     };
     const Case cases[] = {
-        {{"1/2", 0, 0.0}, 0.25, "inside"},
-        {{"1/2", 1, 0.0}, 0.22, "online"},
-        {{"1/2", 0, 0.01}, 0.255, "inside"},
-        {{"1/2", 1, 0.01}, 0.225, "online"},
-        {{"0.05", 1, 0.0}, 0.001, "online"},
-        {{"1-1/2", 0, 0.0}, 0.75, "inside"},
+        {{"1/2", 0, 0.0}, 0.25, "inside"},   {{"1/2", 1, 0.0}, 0.22, "online"},   {{"1/2", 0, 0.01}, 0.255, "inside"},
+        {{"1/2", 1, 0.01}, 0.225, "online"}, {{"0.05", 1, 0.0}, 0.001, "online"}, {{"1-1/2", 0, 0.0}, 0.75, "inside"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.answer.size.toStdString() + " mode " + std::to_string(c.answer.mode));
@@ -237,8 +237,8 @@ TEST_F(HoleCommandsTest, HoleSizesRefuseSizesThatAreNoHole) {
     const EntityPtr a = circle(1, 1, 0.3);
     draw({a}, {a});
     settings.setValue("hs_size", "3/8");
-    for (const HoleAnswer& answer : {HoleAnswer{"abc"}, HoleAnswer{""}, HoleAnswer{"0"}, HoleAnswer{"0.1", 0, -0.1},
-                                     HoleAnswer{"0.1", 0, -0.5}}) {
+    for (const HoleAnswer& answer :
+         {HoleAnswer{"abc"}, HoleAnswer{""}, HoleAnswer{"0"}, HoleAnswer{"0.1", 0, -0.1}, HoleAnswer{"0.1", 0, -0.5}}) {
         SCOPED_TRACE(answer.size.toStdString());
         prompter.expect(Ask::Dialog);
         prompter.dialog_answers.push_back([&](QDialog& d) {

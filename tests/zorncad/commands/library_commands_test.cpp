@@ -26,19 +26,18 @@ protected:
     QSettings settings{QStringLiteral("Halvane"), QStringLiteral("Mendrel")};
     FakePrompter prompter;
     QStringList history;
-    LibraryCommands commands{Context{.canvas = cv,
-                                     .doc = doc,
-                                     .settings = settings,
-                                     .log = [this](const QString& line) { history << line; }},
-                             prompter, [this] { return folder.path(); }};
+    LibraryCommands commands{
+        Context{
+            .canvas = cv, .doc = doc, .settings = settings, .log = [this](const QString& line) { history << line; }},
+        prompter, [this] { return folder.path(); }};
 };
 
 TEST_F(LibraryCommandsTest, SavesTheSelectionUnderItsCleanedName) {
     commands.do_lib_save();
     EXPECT_EQ(history, QStringList{"Select an object first."});
 
-    const geom::EntityPtr square = std::make_shared<geom::Poly>(
-        std::vector<geom::Pt>{{5, 7}, {6, 7}, {6, 8}, {5, 8}}, std::nullopt, true);
+    const geom::EntityPtr square =
+        std::make_shared<geom::Poly>(std::vector<geom::Pt>{{5, 7}, {6, 7}, {6, 8}, {5, 8}}, std::nullopt, true);
     doc.add({square});
     cv.set_selection({square->id});
     prompter.expect(Ask::Name, 3).expect(Ask::Confirm, 1);

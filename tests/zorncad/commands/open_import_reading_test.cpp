@@ -73,7 +73,8 @@ TEST_F(ReadingTest, AnOpenThatFailsAfterTheReadChangesNothing) {
     prompter.expect(Ask::Save).expect(Ask::Critical);
     open(path);
     ASSERT_EQ(prompter.criticals.size(), 1u);
-    EXPECT_EQ(prompter.criticals[0], (std::pair{QStringLiteral("Open failed"), path + QStringLiteral("\n\nNo outlines.")}));
+    EXPECT_EQ(prompter.criticals[0],
+              (std::pair{QStringLiteral("Open failed"), path + QStringLiteral("\n\nNo outlines.")}));
     expect_kept(kept, "failed in the view");
     EXPECT_FALSE(history.contains(QStringLiteral("Opened ") + path));
 }

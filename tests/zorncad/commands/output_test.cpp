@@ -20,7 +20,8 @@ TEST_F(FileCommandsTest, SideMapCoversTheExportedDrawingAndColoursComeFromTheCan
     doc.add({plate, hole, note});
     const geom::SideMap sides = export_sides(doc);
     EXPECT_EQ(sides, (geom::SideMap{{{plate->id, 0}, "outside"}, {{hole->id, 0}, "inside"}}));
-    cv.cut_colors = {{"inside", QColor(QStringLiteral("#ff3b3b"))}, {"outside", QColor(QStringLiteral("#3f8cff"))},
+    cv.cut_colors = {{"inside", QColor(QStringLiteral("#ff3b3b"))},
+                     {"outside", QColor(QStringLiteral("#3f8cff"))},
                      {"online", QColor(QStringLiteral("#33dd66"))}};
     EXPECT_EQ(side_colors(cv),
               (files::SideColors{{"inside", "#ff3b3b"}, {"outside", "#3f8cff"}, {"online", "#33dd66"}}));
@@ -43,14 +44,16 @@ TEST_F(FileCommandsTest, ExportDxfStoresOptionsNamesTheFileAndKeepsSidesOfTheWho
     cmds.file_export_dxf();
     EXPECT_EQ(prompter.has_sel_given, std::vector<bool>{true});
     EXPECT_EQ(settings.value("exp_units").toString(), QStringLiteral("mm"));
-    EXPECT_EQ(prompter.save_dialogs.back(), (std::pair{QStringLiteral("Export DXF"), file(QStringLiteral("bracket.dxf"))}));
+    EXPECT_EQ(prompter.save_dialogs.back(),
+              (std::pair{QStringLiteral("Export DXF"), file(QStringLiteral("bracket.dxf"))}));
     EXPECT_TRUE(history.isEmpty());
 
     // Only the selected hole is written, still on INSIDE: the side map covers the whole drawing.
     prompter.save_answers = {file(QStringLiteral("part.txt"))};
     cmds.file_export_dxf();
     const QString written = file(QStringLiteral("part.txt.dxf"));
-    ASSERT_TRUE(QFileInfo::exists(written)) << (prompter.criticals.empty() ? "" : prompter.criticals[0].second.toStdString());
+    ASSERT_TRUE(QFileInfo::exists(written))
+        << (prompter.criticals.empty() ? "" : prompter.criticals[0].second.toStdString());
     const QByteArray dxf = read(written);
     EXPECT_TRUE(dxf.contains("INSIDE"));
     EXPECT_EQ(dxf.count("\nCIRCLE\n") + dxf.count("\nLWPOLYLINE\n"), 1);
@@ -115,15 +118,14 @@ TEST_F(FileCommandsTest, UnderlayIsSizedByItsPictureAndPlacedAtTheViewCentre) {
     prompter.open_answer = file(QStringLiteral("fake.png"));
     write(prompter.open_answer, "not an image");
     cmds.do_underlay();
-    EXPECT_EQ(prompter.warnings,
-              (std::vector<std::pair<QString, QString>>{{"Image", "Could not read that image."}}));
+    EXPECT_EQ(prompter.warnings, (std::vector<std::pair<QString, QString>>{{"Image", "Could not read that image."}}));
     EXPECT_EQ(doc.entities.size(), 1u);
 }
 
 TEST_F(FileCommandsTest, PrintChoosesEntitiesNamesTheFileAndReportsPages) {
     doc.path = "/jobs/Gate Panel.zorncad";
-    doc.add({rect(0, 0, 12, 8.5), std::make_shared<annotate::Dim>("horizontal", geom::Pt{0, 0}, geom::Pt{12, 0},
-                                                                  geom::Pt{6, -1})});
+    doc.add({rect(0, 0, 12, 8.5),
+             std::make_shared<annotate::Dim>("horizontal", geom::Pt{0, 0}, geom::Pt{12, 0}, geom::Pt{6, -1})});
     PrintChoices choices;  // fit to one page
     prompter.print_answer = choices;
     prompter.expect(Ask::PrintOptions, 4).expect(Ask::SaveFile, 4);
@@ -196,8 +198,8 @@ TEST_F(FileCommandsTest, PrintFailuresAndDeclinedSheetsWriteNothing) {
     prompter.expect(Ask::PrintOptions, 2).expect(Ask::SaveFile, 2).expect(Ask::Critical).expect(Ask::Confirm);
     prompter.save_answers = {file(QStringLiteral("big.png"))};
     cmds.do_print();
-    EXPECT_EQ(prompter.criticals, (std::vector<std::pair<QString, QString>>{
-                                      {"Print / export failed", "Image too large - lower the DPI"}}));
+    EXPECT_EQ(prompter.criticals,
+              (std::vector<std::pair<QString, QString>>{{"Print / export failed", "Image too large - lower the DPI"}}));
     EXPECT_TRUE(history.isEmpty());
     EXPECT_TRUE(prompter.opened_externally.isEmpty());
 

@@ -39,8 +39,8 @@ protected:
     canvas::Canvas cv{doc};
     QSettings settings{QStringLiteral(MENDREL_TEST_TMP "/selection.ini"), QSettings::IniFormat};
     QStringList history;
-    SelectionCommands cmds{Context{.canvas = cv, .doc = doc, .settings = settings,
-                                   .log = [this](const QString& line) { history << line; }}};
+    SelectionCommands cmds{Context{
+        .canvas = cv, .doc = doc, .settings = settings, .log = [this](const QString& line) { history << line; }}};
 };
 
 TEST_F(SelectionCommandsTest, GuardGivesTheEditableSelectionInDrawingOrderOrWarns) {

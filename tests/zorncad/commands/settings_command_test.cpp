@@ -40,14 +40,15 @@ protected:
     int title_updates = 0;
     int unit_updates = 0;
     int panel_updates = 0;
-    SettingsCommand cmd{Context{.canvas = cv,
-                               .doc = doc,
-                               .settings = settings,
-                               .update_title = [this] { ++title_updates; },
-                               .update_units_label = [this] { ++unit_updates; }},
-                        prompter,
-                        {[] { return QStringLiteral("/default/handoff"); }, [] { return QStringLiteral("/default/fonts"); }},
-                        [this] { ++panel_updates; }};
+    SettingsCommand cmd{
+        Context{.canvas = cv,
+                .doc = doc,
+                .settings = settings,
+                .update_title = [this] { ++title_updates; },
+                .update_units_label = [this] { ++unit_updates; }},
+        prompter,
+        {[] { return QStringLiteral("/default/handoff"); }, [] { return QStringLiteral("/default/fonts"); }},
+        [this] { ++panel_updates; }};
 };
 
 TEST_F(SettingsCommandTest, MillimetreDrawingShowsAndKeepsItsInchValues) {

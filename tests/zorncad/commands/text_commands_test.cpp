@@ -37,11 +37,10 @@ protected:
     QSettings settings{QStringLiteral("Halvane"), QStringLiteral("MendrelTextCommands")};
     test_support::FakePrompter prompter;
     QStringList history;
-    TextCommands texts{Context{.canvas = cv,
-                               .doc = doc,
-                               .settings = settings,
-                               .log = [this](const QString& line) { history << line; }},
-                       prompter};
+    TextCommands texts{
+        Context{
+            .canvas = cv, .doc = doc, .settings = settings, .log = [this](const QString& line) { history << line; }},
+        prompter};
 };
 
 TEST_F(TextCommandsTest, EditingShowsSizesAsDrawnAndKeepsHowTheTextIsCut) {

@@ -305,7 +305,8 @@ TEST_F(GenDialogTest, ArtPickerListsNoneClipartAndCustomerFiles) {
     const std::vector<Case> cases = {
         {QStringLiteral("(none)"), QStringLiteral("(none)"), std::nullopt},
         {QStringLiteral("Deer head"), QStringLiteral("Deer head"), QStringLiteral("Deer head")},
-        {QStringLiteral("file:") + file, QStringLiteral("Customer: art_picker_test.svg"), QStringLiteral("file:") + file},
+        {QStringLiteral("file:") + file, QStringLiteral("Customer: art_picker_test.svg"),
+         QStringLiteral("file:") + file},
         {QStringLiteral("file:/no/such/art.dxf"), QStringLiteral("(none)"), std::nullopt},
         {QStringLiteral("Unicorn"), QStringLiteral("(none)"), std::nullopt},
     };

@@ -112,7 +112,8 @@ TEST_F(SelectionDialogs, ArrayPolarSteps) {
         d.count->setValue(c.count);
         d.total->setValue(c.fill);
         std::vector<Pt> want;
-        for (const double deg : c.degrees) want.push_back(geom::Affine::rotate(deg * std::numbers::pi / 180, centre).apply(mid));
+        for (const double deg : c.degrees)
+            want.push_back(geom::Affine::rotate(deg * std::numbers::pi / 180, centre).apply(mid));
         expect_points(images(d.transforms(), mid), want);
     }
     // Without turning the items, a far corner moves exactly as the mid point does.
@@ -207,7 +208,8 @@ TEST_F(SelectionDialogs, TraceRefusesPicturesAboveFortyMegapixelsAndKeepsWhatItH
     ASSERT_TRUE(wait_traced(d));
     ASSERT_EQ(prompter.warnings.size(), 1u);
     EXPECT_EQ(prompter.warnings[0].first, QStringLiteral("Trace"));
-    EXPECT_TRUE(prompter.warnings[0].second.contains(QStringLiteral("40 megapixels"))) << prompter.warnings[0].second.toStdString();
+    EXPECT_TRUE(prompter.warnings[0].second.contains(QStringLiteral("40 megapixels")))
+        << prompter.warnings[0].second.toStdString();
     EXPECT_EQ(d.result.size(), 2u) << "the previous picture and outlines stay";
     EXPECT_TRUE(d.has_picture());
 }

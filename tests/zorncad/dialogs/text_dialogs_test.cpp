@@ -43,13 +43,13 @@ protected:
 
 // Every key changed from its built-in default, in values the widgets hold exactly.
 geom::Record edited_text() {
-    return {{"text", "AB\nCD"},  {"family", text::resolve_family("DejaVu Serif").toStdString()},
-            {"style", "Bold"}, {"font_file", ""},
-            {"height", 2.5},      {"spacing", 0.125},
-            {"word_spacing", 0.5}, {"line_spacing", 2.25},
-            {"align", "right"},   {"arc_radius", 12.0},
+    return {{"text", "AB\nCD"},     {"family", text::resolve_family("DejaVu Serif").toStdString()},
+            {"style", "Bold"},      {"font_file", ""},
+            {"height", 2.5},        {"spacing", 0.125},
+            {"word_spacing", 0.5},  {"line_spacing", 2.25},
+            {"align", "right"},     {"arc_radius", 12.0},
             {"arc_mode", "bottom"}, {"weld", false},
-            {"stencil", true},    {"bridge_width", 0.25}};
+            {"stencil", true},      {"bridge_width", 0.25}};
 }
 
 TEST_F(TextDialogs, EveryTextKeyComesBackAsGivenInEitherUnit) {
@@ -62,10 +62,8 @@ TEST_F(TextDialogs, EveryTextKeyComesBackAsGivenInEitherUnit) {
         ASSERT_EQ(back.size(), 14u);
         for (const auto& [key, value] : given.items()) {
             SCOPED_TRACE(key);
-            if (value.is_number())
-                EXPECT_NEAR(back[key].get<double>(), value.get<double>(), 1e-9);
-            else
-                EXPECT_EQ(back[key], value);
+            if (value.is_number()) EXPECT_NEAR(back[key].get<double>(), value.get<double>(), 1e-9);
+            else EXPECT_EQ(back[key], value);
         }
         EXPECT_EQ(dialog.height->suffix(), QStringLiteral(" ") + QString::fromLatin1(unit));
     }
@@ -143,8 +141,10 @@ TEST_F(TextDialogs, TheFontBrowserFiltersByAnyPartOfTheName) {
     browser.search->setText(QStringLiteral("  SANS MONO "));
     ASSERT_GT(browser.list->count(), 0);
     for (int row = 0; row < browser.list->count(); ++row)
-        EXPECT_TRUE(browser.list->item(row)->data(Qt::UserRole).toString().contains(QStringLiteral("Sans Mono"),
-                                                                                    Qt::CaseInsensitive));
+        EXPECT_TRUE(browser.list->item(row)
+                        ->data(Qt::UserRole)
+                        .toString()
+                        .contains(QStringLiteral("Sans Mono"), Qt::CaseInsensitive));
     EXPECT_EQ(browser.list->currentItem(), nullptr);  // the current family is filtered out
     browser.accept();
     EXPECT_FALSE(browser.chosen.has_value());

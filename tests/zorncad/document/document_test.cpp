@@ -19,7 +19,9 @@ EntityPtr line_on(std::string layer, Pt a = {0, 0}, Pt b = {1, 1}) {
 struct Watched {
     Document doc;
     int told = 0;
-    Watched() { doc.listeners.push_back([this] { ++told; }); }
+    Watched() {
+        doc.listeners.push_back([this] { ++told; });
+    }
     std::vector<std::string> ids() const {
         std::vector<std::string> out;
         for (const auto& e : doc.entities) out.push_back(e->id);
@@ -139,8 +141,12 @@ TEST(Document, LayerQueries) {
     Document doc;
     doc.layers.set("HIDDEN", {"#ffffff", false, false, true});
     doc.layers.set("LOCKED", {"#ffffff", true, true, true});
-    struct Case { const char* layer; bool editable, visible; };
-    for (Case c : {Case{"MISSING", true, true}, {"HIDDEN", false, false}, {"LOCKED", false, true}, {"CUT", true, true}}) {
+    struct Case {
+        const char* layer;
+        bool editable, visible;
+    };
+    for (Case c :
+         {Case{"MISSING", true, true}, {"HIDDEN", false, false}, {"LOCKED", false, true}, {"CUT", true, true}}) {
         Line e({0, 0}, {1, 1}, c.layer);
         EXPECT_EQ(doc.editable(e), c.editable) << c.layer;
         EXPECT_EQ(doc.visible(e), c.visible) << c.layer;

@@ -133,21 +133,30 @@ TEST(UndoHistory, RandomEditsUndoAndRedoGiveBackEachEarlierState) {
             before = seen(doc);
         };
         switch (next_step(random.engine)) {
-        case 0: doc.add({random.fresh(), random.fresh()}); checkpointed(); break;
+        case 0:
+            doc.add({random.fresh(), random.fresh()});
+            checkpointed();
+            break;
         case 1: {
             auto gone = random.some(doc, 3);
             doc.remove(gone);
             if (!gone.empty()) checkpointed();
             break;
         }
-        case 2: doc.replace(random.some(doc, 2), {random.fresh()}); checkpointed(); break;
-        case 3: doc.update_entities(random.moved(random.some(doc, 4))); checkpointed(); break;
+        case 2:
+            doc.replace(random.some(doc, 2), {random.fresh()});
+            checkpointed();
+            break;
+        case 3:
+            doc.update_entities(random.moved(random.some(doc, 4)));
+            checkpointed();
+            break;
         case 4:  // a layer command: one checkpoint, several changes
             doc.checkpoint();
             checkpointed();
             doc.layers.erase(random.layer());
-            doc.layers.set(random.layer(), Layer{random.below(2) ? "#123456" : "#ffffff", true,
-                                                 random.below(2) == 0, true});
+            doc.layers.set(random.layer(),
+                           Layer{random.below(2) ? "#123456" : "#ffffff", true, random.below(2) == 0, true});
             doc.current_layer = random.layer();
             doc.add({random.fresh()}, false);
             doc.remove(random.some(doc, 1), false);
@@ -195,11 +204,13 @@ TEST(UndoHistory, StatesShareWhatDidNotChange) {
         {"remove in the middle", [&] { doc.remove({middle()}); }},
         {"move in the middle", [&] { doc.update_entities(random.moved({middle()})); }},
         {"replace the first", [&] { doc.replace({doc.entities.front()}, {random.fresh()}); }},
-        {"insert at the front", [&] {
+        {"insert at the front",
+         [&] {
              doc.checkpoint();
              doc.entities.insert(doc.entities.begin(), random.fresh());
          }},
-        {"recolour a layer", [&] {
+        {"recolour a layer",
+         [&] {
              doc.checkpoint();
              doc.layers.find("CUT")->color = "#000000";
          }},

@@ -33,8 +33,9 @@ TEST(Undo, SnapshotTextHasRecordsWithIdsThenLayersThenCurrentLayer) {
     auto line = std::make_shared<Line>(Pt{0, 0}, Pt{1, 2});
     doc.entities = {line};
     std::string snap = doc.snapshot();
-    EXPECT_TRUE(snap.starts_with(R"({"e":[{"cut":"auto","t":"line","layer":"CUT","p0":[0.0,0.0],"p1":[1.0,2.0],"id":")" +
-                                 line->id + R"("}],"l":{"CUT":)"))
+    EXPECT_TRUE(
+        snap.starts_with(R"({"e":[{"cut":"auto","t":"line","layer":"CUT","p0":[0.0,0.0],"p1":[1.0,2.0],"id":")" +
+                         line->id + R"("}],"l":{"CUT":)"))
         << snap;
     EXPECT_EQ(snap.substr(snap.size() - 13), R"(},"cl":"CUT"})");
 }
@@ -97,11 +98,10 @@ TEST(Undo, RestoreOfABadTextChangesNothing) {
     const std::vector<EntityPtr> entities = doc.entities;
     const std::string drawing = doc.snapshot();
 
-    for (std::string bad : {std::string("{broken"),
-                            std::string(R"({"e":[{"t":"circle","c":[0,0],"r":"x"}],"l":{},"cl":"CUT"})"),
-                            std::string(R"({"e":[{"t":"line","p0":[0,0],"p1":[1,0],"id":7}],"l":{},"cl":"CUT"})"),
-                            std::string(R"({"e":[],"l":{"CUT":7},"cl":"CUT"})"),
-                            std::string(R"({"e":[],"l":{}})")}) {
+    for (std::string bad :
+         {std::string("{broken"), std::string(R"({"e":[{"t":"circle","c":[0,0],"r":"x"}],"l":{},"cl":"CUT"})"),
+          std::string(R"({"e":[{"t":"line","p0":[0,0],"p1":[1,0],"id":7}],"l":{},"cl":"CUT"})"),
+          std::string(R"({"e":[],"l":{"CUT":7},"cl":"CUT"})"), std::string(R"({"e":[],"l":{}})")}) {
         EXPECT_ANY_THROW(doc.restore(bad)) << bad;
         EXPECT_EQ(doc.entities, entities) << bad;
         EXPECT_EQ(doc.snapshot(), drawing) << bad;
@@ -183,8 +183,8 @@ TEST_F(UndoTextOutlines, RestoreHandsOnOutlinesOfUnchangedTextsOnly) {
     text->local_rings();
     auto line = std::make_shared<Line>(Pt{0, 0}, Pt{1, 0});
     auto text_record = [](const char* words, const std::string& id) {
-        return R"({"t":"text","params":{"text":")" + std::string(words) +
-               R"("},"M":[1.0,0.0,0.0,1.0,5.0,0.0],"id":")" + id + R"("})";
+        return R"({"t":"text","params":{"text":")" + std::string(words) + R"("},"M":[1.0,0.0,0.0,1.0,5.0,0.0],"id":")" +
+               id + R"("})";
     };
     struct Case {
         const char* name;

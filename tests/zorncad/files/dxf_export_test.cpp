@@ -94,14 +94,14 @@ TEST(DxfExport, LayersAndCutSides) {
     EXPECT_FALSE(no_sides.doc.has_layer("OUTSIDE"));
     EXPECT_EQ(no_sides.doc.modelspace()[0].layer, "CUT");
     EXPECT_EQ(no_sides.doc.modelspace()[0].color, dxf::COLOR_BY_LAYER);
-    EXPECT_EQ(no_sides.doc.find_layer("CUT")->color, 30);  // nearest to #ffb23f
+    EXPECT_EQ(no_sides.doc.find_layer("CUT")->color, 30);      // nearest to #ffb23f
     EXPECT_FALSE(no_sides.doc.find_layer("CUT")->true_color);  // R2000 has no true colour
-    EXPECT_EQ(no_sides.doc.find_layer("Odd")->color, 7);  // malformed colour: the writer's default
+    EXPECT_EQ(no_sides.doc.find_layer("Odd")->color, 7);       // malformed colour: the writer's default
 
     DxfExportOptions with_sides;
     with_sides.version = "R2018";
-    with_sides.sides = geom::SideMap{{{outer->id, 0}, "outside"}, {{hole->id, 0}, "inside"}, {{mark->id, 0}, "online"},
-                                     {{drill->id, 0}, "inside"}};
+    with_sides.sides = geom::SideMap{
+        {{outer->id, 0}, "outside"}, {{hole->id, 0}, "inside"}, {{mark->id, 0}, "online"}, {{drill->id, 0}, "inside"}};
     with_sides.side_colors = std::map<std::string, std::string>{{"inside", "#ff0000"}, {"outside", "#0000ff"}};
     const Exported sided = run(ents, with_sides, layers);
     const auto& ms = sided.doc.modelspace();
@@ -128,9 +128,11 @@ TEST(DxfExport, LayersAndCutSides) {
 
 TEST(DxfExport, PolylinesAreRefittedOnlyWhenStraightAndLong) {
     std::vector<Pt> arc_points;
-    for (int i = 0; i < 7; ++i) arc_points.push_back({std::cos(i * 0.05), std::sin(i * 0.05)});  // chords within 0.0005 of the circle
+    for (int i = 0; i < 7; ++i)
+        arc_points.push_back({std::cos(i * 0.05), std::sin(i * 0.05)});  // chords within 0.0005 of the circle
     const auto seven = std::make_shared<geom::Poly>(arc_points, std::nullopt, false, "CUT");
-    const auto six = std::make_shared<geom::Poly>(std::vector<Pt>(arc_points.begin(), arc_points.begin() + 6), std::nullopt, false, "CUT");
+    const auto six = std::make_shared<geom::Poly>(std::vector<Pt>(arc_points.begin(), arc_points.begin() + 6),
+                                                  std::nullopt, false, "CUT");
     std::vector<double> one_bulge(7, 0.0);
     one_bulge[2] = 0.2;
     const auto bulged = std::make_shared<geom::Poly>(arc_points, one_bulge, false, "CUT");
@@ -159,7 +161,8 @@ TEST(DxfExport, ExplodedEntitiesAndCounts) {
     const auto circle = std::make_shared<geom::Circle>(Pt{0, 0}, 1, "CUT");
     const auto arc = std::make_shared<geom::Arc>(Pt{0, 0}, 1, 0, 1, "CUT");
     // Three lines and one arc, closed.
-    const auto poly = std::make_shared<geom::Poly>(std::vector<Pt>{{0, 0}, {2, 0}, {2, 2}, {0, 2}}, std::vector<double>{0, 0, 0, 0.5}, true, "CUT");
+    const auto poly = std::make_shared<geom::Poly>(std::vector<Pt>{{0, 0}, {2, 0}, {2, 2}, {0, 2}},
+                                                   std::vector<double>{0, 0, 0, 0.5}, true, "CUT");
     const Exported out = run({line, circle, arc, poly}, exploded);
     EXPECT_EQ(out.count, 7);
     std::string types;
@@ -193,11 +196,14 @@ TEST(DxfExport, TextRingsAreContoursAddressedByTheirIndex) {
 TEST(DxfExport, EveryVersionPassesEzdxfAudit) {
     FakeTextBuilder builder;
     const auto text = std::make_shared<geom::Text>(nullptr, std::nullopt, "CUT");
-    const auto poly = std::make_shared<geom::Poly>(std::vector<Pt>{{0, 0}, {2, 0}, {2, 2}}, std::vector<double>{0, 0.5, 0}, true, "CUT");
-    const std::vector<geom::EntityPtr> ents{
-        std::make_shared<geom::Line>(Pt{0, 0}, Pt{1, 0}, "Other layer"), std::make_shared<geom::Circle>(Pt{0, 0}, 1, "DRILL"),
-        std::make_shared<geom::Arc>(Pt{0, 0}, 1, 0, 1, "MARK"), poly, text,
-        std::make_shared<annotate::Dim>("diameter", Pt{0, 0}, Pt{1, 0}, Pt{2, 2})};
+    const auto poly = std::make_shared<geom::Poly>(std::vector<Pt>{{0, 0}, {2, 0}, {2, 2}},
+                                                   std::vector<double>{0, 0.5, 0}, true, "CUT");
+    const std::vector<geom::EntityPtr> ents{std::make_shared<geom::Line>(Pt{0, 0}, Pt{1, 0}, "Other layer"),
+                                            std::make_shared<geom::Circle>(Pt{0, 0}, 1, "DRILL"),
+                                            std::make_shared<geom::Arc>(Pt{0, 0}, 1, 0, 1, "MARK"),
+                                            poly,
+                                            text,
+                                            std::make_shared<annotate::Dim>("diameter", Pt{0, 0}, Pt{1, 0}, Pt{2, 2})};
     QTemporaryDir dir;
     std::string script = "import ezdxf\n";
     for (const char* version : {"R12", "R2000", "R2010", "R2018"}) {
@@ -209,7 +215,8 @@ TEST(DxfExport, EveryVersionPassesEzdxfAudit) {
             options.sides = geom::SideMap{{{poly->id, 0}, "outside"}, {{text->id, 2}, "inside"}};
             const QString path = dir.filePath(QString("%1_%2.dxf").arg(version).arg(explode));
             files::export_dxf(path, ents, document::default_layer_table(), options);
-            script += "a = ezdxf.readfile(r'" + path.toStdString() + "').audit()\n"
+            script += "a = ezdxf.readfile(r'" + path.toStdString() +
+                      "').audit()\n"
                       "print(len(a.errors), [e.message for e in a.errors])\n";
         }
     }
@@ -234,8 +241,8 @@ TEST(DxfExport, EveryVersionPassesEzdxfAudit) {
 // it forbids) are told apart by a suffix, characters the code page lacks are
 // escaped, and every renaming is reported.
 TEST(DxfExport, DistinctLayersKeepDistinctNames) {
-    const std::vector<std::string> layers{"MARK 1_2", "MARK 1/2", "MARK 1:2", "Parts", "PARTS", "\u03A9mega", "\u03A9:mega",
-                                          "\U0001F600 smile"};
+    const std::vector<std::string> layers{"MARK 1_2", "MARK 1/2",   "MARK 1:2",    "Parts",
+                                          "PARTS",    "\u03A9mega", "\u03A9:mega", "\U0001F600 smile"};
     std::vector<geom::EntityPtr> lines;
     for (std::size_t i = 0; i < layers.size(); ++i)
         lines.push_back(std::make_shared<geom::Line>(Pt{0, double(i)}, Pt{1, double(i)}, layers[i]));
@@ -244,10 +251,17 @@ TEST(DxfExport, DistinctLayersKeepDistinctNames) {
         std::vector<files::LayerRename> renamed;
     };
     const std::vector<Case> cases = {
-        {"R2000", {{"MARK 1/2", "MARK 1_2 (2)"}, {"MARK 1:2", "MARK 1_2 (3)"}, {"PARTS", "PARTS (2)"},
-                   {"\u03A9:mega", "\u03A9_mega"}, {"\U0001F600 smile", "_ smile"}}},
-        {"R2018", {{"MARK 1/2", "MARK 1_2 (2)"}, {"MARK 1:2", "MARK 1_2 (3)"}, {"PARTS", "PARTS (2)"},
-                   {"\u03A9:mega", "\u03A9_mega"}}},
+        {"R2000",
+         {{"MARK 1/2", "MARK 1_2 (2)"},
+          {"MARK 1:2", "MARK 1_2 (3)"},
+          {"PARTS", "PARTS (2)"},
+          {"\u03A9:mega", "\u03A9_mega"},
+          {"\U0001F600 smile", "_ smile"}}},
+        {"R2018",
+         {{"MARK 1/2", "MARK 1_2 (2)"},
+          {"MARK 1:2", "MARK 1_2 (3)"},
+          {"PARTS", "PARTS (2)"},
+          {"\u03A9:mega", "\u03A9_mega"}}},
     };
     QTemporaryDir dir;
     for (const Case& c : cases) {
@@ -264,21 +278,24 @@ TEST(DxfExport, DistinctLayersKeepDistinctNames) {
             const std::string& written = doc.modelspace()[i].layer;
             EXPECT_TRUE(seen.insert(dxf::ascii_upper(written)).second) << written;
             EXPECT_TRUE(doc.has_layer(written)) << written;
-            const auto r = std::find_if(c.renamed.begin(), c.renamed.end(), [&](const auto& x) { return x.from == layers[i]; });
+            const auto r =
+                std::find_if(c.renamed.begin(), c.renamed.end(), [&](const auto& x) { return x.from == layers[i]; });
             EXPECT_EQ(written, r == c.renamed.end() ? layers[i] : r->to);
         }
         // An independent reader sees as many distinct layers, and a sound file. (Its
         // audit does not decode the "\U+" escapes of names before R2007, which it
         // writes itself, and calls them invalid characters.)
-        const std::string out = dxf_test::run_python(
-            "import ezdxf\ndoc = ezdxf.readfile(r'" + path.toStdString() + "')\n"
-            "errors = [e for e in doc.audit().errors if '\\\\U+' not in e.message]\n"
-            "print(len({e.dxf.layer.upper() for e in doc.modelspace()}), len(errors))\n");
+        const std::string out =
+            dxf_test::run_python("import ezdxf\ndoc = ezdxf.readfile(r'" + path.toStdString() +
+                                 "')\n"
+                                 "errors = [e for e in doc.audit().errors if '\\\\U+' not in e.message]\n"
+                                 "print(len({e.dxf.layer.upper() for e in doc.modelspace()}), len(errors))\n");
         EXPECT_EQ(out, "8 0\n");
     }
-    EXPECT_EQ(files::renamed_layers_summary({{"MARK 1/2", "MARK 1_2 (2)"}, {"A:B", "A_B"}}).toStdString(),
-              "Layers renamed in the DXF file, which cannot hold their names as they are: 'MARK 1/2' as 'MARK 1_2 (2)', "
-              "'A:B' as 'A_B'");
+    EXPECT_EQ(
+        files::renamed_layers_summary({{"MARK 1/2", "MARK 1_2 (2)"}, {"A:B", "A_B"}}).toStdString(),
+        "Layers renamed in the DXF file, which cannot hold their names as they are: 'MARK 1/2' as 'MARK 1_2 (2)', "
+        "'A:B' as 'A_B'");
     EXPECT_TRUE(files::renamed_layers_summary({}).isEmpty());
 }
 

@@ -66,8 +66,9 @@ TEST(ImportLimits, CancelStopsTheImportInsideABlockReference) {
     // after that is the lines of the grid being made.
     std::string text;
     while (text.size() < 70'000) text += "999\ncomment line of a file written by a long-winded program\n";
-    text += "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nB\n10\n0\n20\n0\n0\nLINE\n10\n0\n20\n0\n11\n1\n21\n0\n0\nENDBLK\n0\nENDSEC\n"
-            "0\nSECTION\n2\nENTITIES\n0\nINSERT\n2\nB\n10\n0\n20\n0\n70\n400\n71\n400\n44\n2\n45\n2\n0\nENDSEC\n0\nEOF\n";
+    text +=
+        "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nB\n10\n0\n20\n0\n0\nLINE\n10\n0\n20\n0\n11\n1\n21\n0\n0\nENDBLK\n0\nENDSEC\n"
+        "0\nSECTION\n2\nENTITIES\n0\nINSERT\n2\nB\n10\n0\n20\n0\n70\n400\n71\n400\n44\n2\n45\n2\n0\nENDSEC\n0\nEOF\n";
     const QString path = files::testing::scratch_path(QStringLiteral("cancel_grid.dxf"));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));

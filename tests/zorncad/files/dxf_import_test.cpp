@@ -41,12 +41,11 @@ const std::string ARC = "0\nARC\n10\n2\n20\n1\n40\n1\n50\n0\n51\n90\n";
 const std::string FLIP = "210\n0\n220\n0\n230\n-1\n";
 
 TEST_F(Import, ObjectCoordinatesAndMirroring) {
-    const auto out = run(dxf_text("9\n$INSUNITS\n70\n1\n",
-                                  ARC + ARC + FLIP + ARC + "210\n0\n220\n0.6\n230\n0.8\n" +
-                                      "0\nCIRCLE\n10\n3\n20\n4\n40\n1\n" + FLIP +
-                                      "0\nLWPOLYLINE\n90\n2\n70\n1\n10\n0\n20\n0\n42\n1\n10\n2\n20\n0\n" + FLIP +
-                                      "0\nLINE\n10\n1\n20\n2\n11\n3\n21\n4\n" + FLIP +
-                                      "0\nLWPOLYLINE\n90\n1\n10\n5\n20\n5\n"));
+    const auto out =
+        run(dxf_text("9\n$INSUNITS\n70\n1\n",
+                     ARC + ARC + FLIP + ARC + "210\n0\n220\n0.6\n230\n0.8\n" + "0\nCIRCLE\n10\n3\n20\n4\n40\n1\n" +
+                         FLIP + "0\nLWPOLYLINE\n90\n2\n70\n1\n10\n0\n20\n0\n42\n1\n10\n2\n20\n0\n" + FLIP +
+                         "0\nLINE\n10\n1\n20\n2\n11\n3\n21\n4\n" + FLIP + "0\nLWPOLYLINE\n90\n1\n10\n5\n20\n5\n"));
     ASSERT_EQ(out.entities.size(), 6u);  // the one-vertex polyline makes nothing
     const auto* plain = out.entities[0]->as<geom::Arc>();
     EXPECT_EQ(plain->c, (geom::Pt{2, 1}));
@@ -128,13 +127,16 @@ TEST_F(Import, UnitsFromTheFileOrAssumed) {
 }
 
 TEST_F(Import, SideLayersAndSkippedKinds) {
-    const auto line_on = [](const std::string& layer) { return "0\nLINE\n8\n" + layer + "\n10\n0\n20\n0\n11\n1\n21\n1\n"; };
+    const auto line_on = [](const std::string& layer) {
+        return "0\nLINE\n8\n" + layer + "\n10\n0\n20\n0\n11\n1\n21\n1\n";
+    };
     const auto out = run(dxf_text("", line_on("inside") + line_on("On-Line") + line_on("ON LINE") + line_on("Parts") +
                                           line_on("oUtSiDe") + "0\nLINE\n10\n0\n20\n0\n11\n1\n21\n1\n" +
                                           "0\nTEXT\n1\nhello\n0\nHATCH\n0\nDIMENSION\n0\nTEXT\n1\nagain\n"));
     ASSERT_EQ(out.entities.size(), 6u);
-    const std::vector<std::pair<std::string, std::string>> expected = {
-        {"CUT", "inside"}, {"CUT", "online"}, {"ON LINE", "auto"}, {"Parts", "auto"}, {"CUT", "outside"}, {"CUT", "auto"}};
+    const std::vector<std::pair<std::string, std::string>> expected = {{"CUT", "inside"},   {"CUT", "online"},
+                                                                       {"ON LINE", "auto"}, {"Parts", "auto"},
+                                                                       {"CUT", "outside"},  {"CUT", "auto"}};
     for (std::size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(out.entities[i]->layer, expected[i].first) << i;
         EXPECT_EQ(out.entities[i]->cut, expected[i].second) << i;
@@ -149,10 +151,11 @@ TEST_F(Import, SideLayersAndSkippedKinds) {
 }
 
 TEST_F(Import, BrokenEntitiesAreCountedAndTheRestImported) {
-    const auto out = run(dxf_text("", "0\nLINE\n10\nnan\n20\n0\n11\n1\n21\n1\n"
-                                      "0\nSPLINE\n71\n3\n40\n0\n40\n1\n10\n0\n20\n0\n10\n1\n20\n1\n"
-                                      "0\nINSERT\n2\nNOWHERE\n"
-                                      "0\nLINE\n10\n0\n20\n0\n11\n1\n21\n1\n"));
+    const auto out = run(dxf_text("",
+                                  "0\nLINE\n10\nnan\n20\n0\n11\n1\n21\n1\n"
+                                  "0\nSPLINE\n71\n3\n40\n0\n40\n1\n10\n0\n20\n0\n10\n1\n20\n1\n"
+                                  "0\nINSERT\n2\nNOWHERE\n"
+                                  "0\nLINE\n10\n0\n20\n0\n11\n1\n21\n1\n"));
     ASSERT_EQ(out.entities.size(), 1u);
     // The line's "nan" is damage the recovering read leaves out, not a conversion error.
     EXPECT_EQ(out.report["skipped"].dump(), R"x({"SPLINE (error)":1,"INSERT (error)":1,"LINE (damaged)":1})x");
@@ -174,7 +177,8 @@ TEST_F(Import, NestingDepthCyclesAndRunawayBlocks) {
     EXPECT_EQ(nested.entities[7]->as<geom::Line>()->p0, (geom::Pt{7, 0}));
     EXPECT_EQ(nested.report["skipped"].dump(), R"({"INSERT":1})");
 
-    const std::string loop = "0\nBLOCK\n2\nLOOP\n0\nLINE\n8\nOUTSIDE\n10\n0\n20\n0\n11\n1\n21\n0\n0\nINSERT\n2\nloop\n10\n2\n20\n0\n0\nENDBLK\n";
+    const std::string loop =
+        "0\nBLOCK\n2\nLOOP\n0\nLINE\n8\nOUTSIDE\n10\n0\n20\n0\n11\n1\n21\n0\n0\nINSERT\n2\nloop\n10\n2\n20\n0\n0\nENDBLK\n";
     const auto cycle = run(dxf_text("", "0\nINSERT\n2\nLOOP\n", loop));
     ASSERT_EQ(cycle.entities.size(), 1u);
     EXPECT_EQ(cycle.entities[0]->cut, "outside");  // block content reaches the side pass too
@@ -257,8 +261,10 @@ TEST_F(Import, DamagedFilesLoseOnlyWhatWasDamagedAndSayItWasDamaged) {
         }
         EXPECT_EQ(polylines, c.polyline_kept ? 1 : 0);
         const QString summary = files::import_summary(out);
-        EXPECT_TRUE(summary.startsWith(QStringLiteral("Imported %1 objects from DXF (skipped: ").arg(c.count))) << summary.toStdString();
-        EXPECT_TRUE(summary.contains(QStringLiteral("; the file is damaged and was repaired: "))) << summary.toStdString();
+        EXPECT_TRUE(summary.startsWith(QStringLiteral("Imported %1 objects from DXF (skipped: ").arg(c.count)))
+            << summary.toStdString();
+        EXPECT_TRUE(summary.contains(QStringLiteral("; the file is damaged and was repaired: ")))
+            << summary.toStdString();
     }
     const auto clean = files::import_dxf(QString::fromStdString(std::string(MENDREL_FIXTURES) + "/dxf/blocks.dxf"));
     EXPECT_TRUE(clean.repairs.empty());
@@ -270,10 +276,11 @@ TEST(ImportSummary, SaysWhatWasLeftOutRepairedAndAssumed) {
     import.report = Json::parse(R"x({"units":0,"skipped":{"TEXT":2,"LINE (damaged)":1},"count":5})x");
     import.assumed_units = "mm";
     import.repairs = {"Dropped the LINE at line 40: the file ends inside it.", "b.", "c.", "d.", "e."};
-    EXPECT_EQ(files::import_summary(import).toStdString(),
-              "Imported 5 objects from DXF (skipped: 2 TEXT, 1 LINE (damaged)); the file names no unit, so it was read in "
-              "millimetres; the file is damaged and was repaired: Dropped the LINE at line 40: the file ends inside it. b. "
-              "c. (2 more repairs)");
+    EXPECT_EQ(
+        files::import_summary(import).toStdString(),
+        "Imported 5 objects from DXF (skipped: 2 TEXT, 1 LINE (damaged)); the file names no unit, so it was read in "
+        "millimetres; the file is damaged and was repaired: Dropped the LINE at line 40: the file ends inside it. b. "
+        "c. (2 more repairs)");
     import.report = Json::parse(R"({"units":99,"skipped":{},"count":1})");
     import.assumed_units = "in";
     import.repairs.clear();
@@ -300,8 +307,12 @@ TEST(ImportSurvey, EntitiesLandWhereEzdxfPlacesThem) {
         EXPECT_FALSE(out.assumed_units);
         const std::string text = dxf_test::run_python(
             "import math, ezdxf\nfrom ezdxf import path as P\nfrom ezdxf.math import Vec3\n"
-            "doc = ezdxf.readfile(r'" + path + "')\n"
-            "k = " + c.k_in_python + "\n"
+            "doc = ezdxf.readfile(r'" +
+            path +
+            "')\n"
+            "k = " +
+            c.k_in_python +
+            "\n"
             "def sampled(e):\n"  // ezdxf's paths lose precision for round shapes this far out
             "    ocs, c, r = e.ocs(), e.dxf.center, e.dxf.radius\n"
             "    a0 = math.radians(e.dxf.start_angle) if e.dxftype() == 'ARC' else 0.0\n"
@@ -322,7 +333,9 @@ TEST(ImportSurvey, EntitiesLandWhereEzdxfPlacesThem) {
         for (std::size_t i = 0; i < expected.size(); ++i) {
             SCOPED_TRACE(i);
             const geom::Box got = out.entities[i]->bbox();
-            for (auto [ours, theirs] : {std::pair{got.x0, expected[i].x0}, {got.y0, expected[i].y0}, {got.x1, expected[i].x1},
+            for (auto [ours, theirs] : {std::pair{got.x0, expected[i].x0},
+                                        {got.y0, expected[i].y0},
+                                        {got.x1, expected[i].x1},
                                         {got.y1, expected[i].y1}})
                 EXPECT_NEAR(ours, theirs, 0.0011);
         }

@@ -37,7 +37,8 @@ document::Document sample() {
     doc.current_layer = "Caf\xC3\xA9 \xE2\x82\xAC";
     doc.meta = Json::object({{"job", {{"customer", "ACME"}}}});
     doc.entities.push_back(std::make_shared<geom::Line>(geom::Pt{0.1, 0.2}, geom::Pt{1.0 / 3.0, 2}, "CUT"));
-    auto poly = std::make_shared<geom::Poly>(std::vector<geom::Pt>{{0, 0}, {2, 0}, {2, 1}}, std::vector<double>{0.5, 0, 0}, true, "MARK");
+    auto poly = std::make_shared<geom::Poly>(std::vector<geom::Pt>{{0, 0}, {2, 0}, {2, 1}},
+                                             std::vector<double>{0.5, 0, 0}, true, "MARK");
     poly->cut = "inside";
     doc.entities.push_back(poly);
     doc.entities.push_back(std::make_shared<geom::Circle>(geom::Pt{5, 5}, 0.25, "DRILL"));
@@ -51,16 +52,24 @@ TEST(NativeFile, SavesPythonJsonTextAndReadsBackTheSame) {
     files::save_native(path, doc);
     const std::string text = read_all(path);
 
-    EXPECT_EQ(text.rfind(R"({"app": "Halvane Mendrel", "version": 1, "units": "mm", "sheet": [96.0, 48.5], "layers": {)", 0), 0u) << text;
-    EXPECT_NE(text.find(R"("Caf\u00e9 \u20ac": {"color": "#123456", "visible": false, "locked": true, "export": false})"), std::string::npos);
-    EXPECT_NE(text.find(R"("current_layer": "Caf\u00e9 \u20ac", "meta": {"job": {"customer": "ACME"}}, "entities": [{)"), std::string::npos);
+    EXPECT_EQ(
+        text.rfind(R"({"app": "Halvane Mendrel", "version": 1, "units": "mm", "sheet": [96.0, 48.5], "layers": {)", 0),
+        0u)
+        << text;
+    EXPECT_NE(
+        text.find(R"("Caf\u00e9 \u20ac": {"color": "#123456", "visible": false, "locked": true, "export": false})"),
+        std::string::npos);
+    EXPECT_NE(
+        text.find(R"("current_layer": "Caf\u00e9 \u20ac", "meta": {"job": {"customer": "ACME"}}, "entities": [{)"),
+        std::string::npos);
     EXPECT_EQ(text.find('\n'), std::string::npos);
     EXPECT_TRUE(std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 128; }));
 
     // Python reads it and writes exactly the same text.
-    const std::string command = "/usr/bin/python3 -c \"import json,sys; t=open(sys.argv[1]).read(); "
-                                "sys.stdout.write('same' if json.dumps(json.loads(t)) == t else 'differs')\" '" +
-                                path.toStdString() + "'";
+    const std::string command =
+        "/usr/bin/python3 -c \"import json,sys; t=open(sys.argv[1]).read(); "
+        "sys.stdout.write('same' if json.dumps(json.loads(t)) == t else 'differs')\" '" +
+        path.toStdString() + "'";
     FILE* pipe = popen(command.c_str(), "r");
     char answer[16] = {};
     ASSERT_TRUE(pipe);
@@ -76,7 +85,8 @@ TEST(NativeFile, SavesPythonJsonTextAndReadsBackTheSame) {
     EXPECT_EQ(back.meta, doc.meta);
     EXPECT_EQ(back.data["app"], "Halvane Mendrel");
     ASSERT_EQ(back.entities.size(), doc.entities.size());
-    for (std::size_t i = 0; i < doc.entities.size(); ++i) EXPECT_EQ(back.entities[i]->to_dict(), doc.entities[i]->to_dict());
+    for (std::size_t i = 0; i < doc.entities.size(); ++i)
+        EXPECT_EQ(back.entities[i]->to_dict(), doc.entities[i]->to_dict());
     EXPECT_EQ(back.entities[1]->cut, "inside");
 
     // Saving again over the file replaces it and leaves nothing beside it.
@@ -206,8 +216,10 @@ TEST(NativeFile, WhateverLoadsSavesAndLoadsBackEqual) {
         {"polyline to clean", R"({"entities": [{"t": "poly", "pts": [[0, 0], [0, 0], [1, 0]], "b": [0.5, 0, 0, 7]}]})"},
         {"texts", R"({"entities": [{"t": "text"}, {"t": "text", "params": {"text": "A\nB", "height": "2.5", "weld": 0,
              "custom": "kept"}, "M": [2, 0, 0, 2, 1, 1]}]})"},
-        {"odd members", R"({"app": "Other", "version": 7, "units": "mm", "sheet": [10, 20.5], "meta": null, "extra": [1]})"},
-        {"leads and an unknown kind", R"({"entities": [{"lead": {"type": "arc"}, "cut": "inside", "t": "line", "p0": [0, 0],
+        {"odd members",
+         R"({"app": "Other", "version": 7, "units": "mm", "sheet": [10, 20.5], "meta": null, "extra": [1]})"},
+        {"leads and an unknown kind",
+         R"({"entities": [{"lead": {"type": "arc"}, "cut": "inside", "t": "line", "p0": [0, 0],
              "p1": [1, 0]}, {"t": "spaceship"}, {"lead": "none", "t": "line", "p0": [0, 0], "p1": [0, 1]}]})"},
     };
     for (const auto& [name, text] : cases) {

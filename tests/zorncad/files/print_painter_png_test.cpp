@@ -26,8 +26,7 @@ using geom::Pt;
 
 EntityPtr square(double x0, double y0, double side, const std::string& layer = "CUT") {
     return std::make_shared<geom::Poly>(
-        std::vector<Pt>{{x0, y0}, {x0 + side, y0}, {x0 + side, y0 + side}, {x0, y0 + side}}, std::nullopt, true,
-        layer);
+        std::vector<Pt>{{x0, y0}, {x0 + side, y0}, {x0 + side, y0 + side}, {x0, y0 + side}}, std::nullopt, true, layer);
 }
 
 // A 100 x 100 white image painted through a 10 px/in transform, Y up, origin at the bottom left.
@@ -92,7 +91,8 @@ TEST(DrawingPainter, DimensionsAreGreyUnderlaysLeaveNoMarkAndStateIsRestored) {
     EXPECT_EQ(img.pixelColor(50, 80), QColor(0x55, 0x55, 0x55)) << "dimension line at y = 2 in, grey whatever its side";
     for (int y = 0; y < 45; ++y)
         for (int x = 0; x < 100; ++x)
-            ASSERT_EQ(img.pixelColor(x, y), QColor(Qt::white)) << "the underlay above y = 5.5 in drew at " << x << "," << y;
+            ASSERT_EQ(img.pixelColor(x, y), QColor(Qt::white))
+                << "the underlay above y = 5.5 in drew at " << x << "," << y;
 }
 
 TEST(DrawingPainter, DimensionLabelIsDrawnOnlyWithAFormatter) {
@@ -119,7 +119,7 @@ TEST(PngOutput, SizeResolutionAndSilhouette) {
                                         std::make_shared<geom::Line>(Pt{0, 0}, Pt{4, 0})};
     struct Case {
         double dpi;
-        int size;             // (4 + 2 * 0.25) * dpi, truncated
+        int size;  // (4 + 2 * 0.25) * dpi, truncated
         int dots_per_metre;
     };
     for (const Case& c : {Case{72, 324, 2834}, Case{100, 450, 3937}, Case{300, 1350, 11811}}) {
@@ -132,9 +132,7 @@ TEST(PngOutput, SizeResolutionAndSilhouette) {
         EXPECT_EQ(img.size(), QSize(w, h));
         EXPECT_EQ(img.dotsPerMeterX(), c.dots_per_metre);
         const double px = c.dpi;  // pixels per inch; the picture starts 0.25 in left of x = 0
-        auto at = [&](double x, double y) {
-            return img.pixelColor(int((x + 0.25) * px), int((4.25 - y) * px));
-        };
+        auto at = [&](double x, double y) { return img.pixelColor(int((x + 0.25) * px), int((4.25 - y) * px)); };
         EXPECT_EQ(at(2, 2), QColor(Qt::white)) << "the hole stays open";
         EXPECT_EQ(at(2, 3.5), QColor(Qt::black)) << "the ring is filled";
         EXPECT_EQ(at(0.2, 0.2), QColor(Qt::white)) << "outside the ring";

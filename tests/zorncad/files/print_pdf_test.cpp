@@ -102,7 +102,8 @@ TEST(PdfOutput, TiledSheetCountsPageSizesAndLabels) {
         {"Tabloid", true, 20, 9, 2, "1224 x 792 pts", "of 1x2"},
     };
     for (const Case& c : cases) {
-        const QString path = testing::scratch_path(QStringLiteral("tile_%1_%2_%3.pdf").arg(c.page).arg(c.landscape).arg(c.w));
+        const QString path =
+            testing::scratch_path(QStringLiteral("tile_%1_%2_%3.pdf").arg(c.page).arg(c.landscape).arg(c.w));
         EXPECT_EQ(export_pdf(path, {rect(3, -2, c.w, c.h)}, "tile", c.page, c.landscape, "gate"), c.pages) << c.page;
         const QString info = run(QStringLiteral("pdfinfo"), {path});
         EXPECT_EQ(info_field(info, QStringLiteral("Pages")), QString::number(c.pages));
@@ -116,15 +117,15 @@ TEST(PdfOutput, TiledSheetCountsPageSizesAndLabels) {
     // Sheets run row by row from the top: the sixth of a 3 x 4 grid is row 2, column 2.
     const QString path = testing::scratch_path(QStringLiteral("tile_order.pdf"));
     ASSERT_EQ(export_pdf(path, {rect(0, 0, 30, 20)}, "tile"), 12);
-    const QString sixth = run(QStringLiteral("pdftotext"),
-                              {QStringLiteral("-f"), QStringLiteral("6"), QStringLiteral("-l"), QStringLiteral("6"),
-                               path, QStringLiteral("-")});
+    const QString sixth =
+        run(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QStringLiteral("6"), QStringLiteral("-l"),
+                                          QStringLiteral("6"), path, QStringLiteral("-")});
     EXPECT_TRUE(sixth.contains(QStringLiteral("page 2-2 of 3x4"))) << sixth.toStdString();
 
     const QString png_base = testing::scratch_path(QStringLiteral("tile_render"));
-    run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("30"), QStringLiteral("-png"),
-                                     QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-singlefile"), path,
-                                     png_base});
+    run(QStringLiteral("pdftoppm"),
+        {QStringLiteral("-r"), QStringLiteral("30"), QStringLiteral("-png"), QStringLiteral("-f"), QStringLiteral("1"),
+         QStringLiteral("-singlefile"), path, png_base});
     EXPECT_FALSE(QImage(png_base + QStringLiteral(".png")).isNull());
 }
 

@@ -24,27 +24,23 @@ namespace {
 using geom::EntityPtr;
 constexpr double PI = std::numbers::pi;
 
-std::string read_all(const QString& path)
-{
+std::string read_all(const QString& path) {
     QFile f(path);
     EXPECT_TRUE(f.open(QIODevice::ReadOnly));
     return f.readAll().toStdString();
 }
 
-std::string document(const std::string& size_and_box, const std::string& stroke_width, const std::string& paths)
-{
+std::string document(const std::string& size_and_box, const std::string& stroke_width, const std::string& paths) {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" " + size_and_box +
            ">\n<g fill=\"none\" stroke=\"#000000\" stroke-width=\"" + stroke_width + "\">\n" + paths + "</g>\n</svg>\n";
 }
 
-TEST(SvgExport, WritesTheExactTextForLinesInBothUnits)
-{
+TEST(SvgExport, WritesTheExactTextForLinesInBothUnits) {
     const std::vector<EntityPtr> line{std::make_shared<geom::Line>(geom::Pt{0, 0}, geom::Pt{2, 1})};
     const QString in_file = testing::scratch_path("line_in.svg");
     EXPECT_EQ(export_svg(in_file, line), 1);
-    EXPECT_EQ(read_all(in_file),
-              document("width=\"2.00000in\" height=\"1.00000in\" viewBox=\"0 0 2.00000 1.00000\"", "0.0100",
-                       "  <path d=\"M0.00000,1.00000 L2.00000,0.00000\"/>\n"));
+    EXPECT_EQ(read_all(in_file), document("width=\"2.00000in\" height=\"1.00000in\" viewBox=\"0 0 2.00000 1.00000\"",
+                                          "0.0100", "  <path d=\"M0.00000,1.00000 L2.00000,0.00000\"/>\n"));
     const QString mm_file = testing::scratch_path("line_mm.svg");
     EXPECT_EQ(export_svg(mm_file, line, "mm"), 1);
     EXPECT_EQ(read_all(mm_file),
@@ -57,8 +53,7 @@ TEST(SvgExport, WritesTheExactTextForLinesInBothUnits)
               document("width=\"1.00000in\" height=\"1.00000in\" viewBox=\"0 0 1.00000 1.00000\"", "0.0100", "\n"));
 }
 
-TEST(SvgExport, ArcsCarryTheirFlagsAndFullTurnsSplitInTwo)
-{
+TEST(SvgExport, ArcsCarryTheirFlagsAndFullTurnsSplitInTwo) {
     struct Case {
         const char* name;
         EntityPtr entity;
@@ -69,12 +64,13 @@ TEST(SvgExport, ArcsCarryTheirFlagsAndFullTurnsSplitInTwo)
          "M2.00000,1.00000 A1.00000,1.00000 0 0 0 0.00000,1.00000 A1.00000,1.00000 0 0 0 2.00000,1.00000 Z"},
         {"quarter arc", std::make_shared<geom::Arc>(geom::Pt{0, 0}, 1.0, 0.0, PI / 2),
          "M1.00000,1.00000 A1.00000,1.00000 0 0 0 0.00000,0.00000"},
-        {"clockwise bulge", std::make_shared<geom::Poly>(std::vector<geom::Pt>{{0, 0}, {2, 0}}, std::vector<double>{-1.0, 0.0}),
+        {"clockwise bulge",
+         std::make_shared<geom::Poly>(std::vector<geom::Pt>{{0, 0}, {2, 0}}, std::vector<double>{-1.0, 0.0}),
          "M0.00000,1.00000 A1.00000,1.00000 0 0 1 2.00000,1.00000"},  // over the top, y0 = 0
         {"three quarters", std::make_shared<geom::Arc>(geom::Pt{0, 0}, 1.0, 0.0, 1.5 * PI),
          "M2.00000,1.00000 A1.00000,1.00000 0 1 0 1.00000,2.00000"},
-        {"closed square", std::make_shared<geom::Poly>(std::vector<geom::Pt>{{0, 0}, {1, 0}, {1, 1}, {0, 1}},
-                                                       std::nullopt, true),
+        {"closed square",
+         std::make_shared<geom::Poly>(std::vector<geom::Pt>{{0, 0}, {1, 0}, {1, 1}, {0, 1}}, std::nullopt, true),
          "M0.00000,1.00000 L1.00000,1.00000 L1.00000,0.00000 L0.00000,0.00000 L0.00000,1.00000 Z"},
     };
     for (const Case& c : cases) {
@@ -85,8 +81,7 @@ TEST(SvgExport, ArcsCarryTheirFlagsAndFullTurnsSplitInTwo)
     }
 }
 
-TEST(SvgExport, BadArgumentsNeverTouchTheFileAndTheStrokeIsEscaped)
-{
+TEST(SvgExport, BadArgumentsNeverTouchTheFileAndTheStrokeIsEscaped) {
     const QString file = testing::scratch_path("refused.svg");
     QFile::remove(file);
     const std::vector<EntityPtr> line{std::make_shared<geom::Line>(geom::Pt{0, 0}, geom::Pt{1, 1})};
@@ -103,8 +98,7 @@ TEST(SvgExport, BadArgumentsNeverTouchTheFileAndTheStrokeIsEscaped)
     EXPECT_THROW(export_svg(QStringLiteral(MENDREL_TEST_TMP "/no/such/folder/x.svg"), line), std::runtime_error);
 }
 
-std::vector<EntityPtr> mixed_drawing()
-{
+std::vector<EntityPtr> mixed_drawing() {
     return {
         std::make_shared<geom::Circle>(geom::Pt{1, 1}, 1.0),
         std::make_shared<geom::Poly>(std::vector<geom::Pt>{{3, 0}, {5, 0}, {5, 2}, {3, 2}},
@@ -114,8 +108,7 @@ std::vector<EntityPtr> mixed_drawing()
     };
 }
 
-TEST(SvgExport, OutputPassesXmllintAndRenders)
-{
+TEST(SvgExport, OutputPassesXmllintAndRenders) {
     const QString file = testing::scratch_path("mixed.svg");
     EXPECT_EQ(export_svg(file, mixed_drawing(), "mm", "#ff0000"), 4);
     const QString xmllint = QStandardPaths::findExecutable(QStringLiteral("xmllint"));
@@ -133,8 +126,7 @@ TEST(SvgExport, OutputPassesXmllintAndRenders)
     EXPECT_GT(QFile(png).size(), 0);
 }
 
-TEST(SvgExport, ImportReadsTheExportBack)
-{
+TEST(SvgExport, ImportReadsTheExportBack) {
     for (const char* units : {"in", "mm"}) {
         const QString file = testing::scratch_path("roundtrip.svg");
         export_svg(file, mixed_drawing(), units);

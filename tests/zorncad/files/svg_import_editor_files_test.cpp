@@ -32,8 +32,7 @@ struct Box {
 };
 
 // The box of everything painted, in renderer pixels at zoom 1.
-Box rendered_box(const QString& svg, const char* name)
-{
+Box rendered_box(const QString& svg, const char* name) {
     const QString rsvg = QStandardPaths::findExecutable(QStringLiteral("rsvg-convert"));
     EXPECT_FALSE(rsvg.isEmpty()) << "rsvg-convert is not installed (scripts/install-deps installs it)";
     const QString png = testing::scratch_path(QString::fromUtf8(name) + QStringLiteral(".png"));
@@ -57,8 +56,7 @@ Box rendered_box(const QString& svg, const char* name)
 }
 
 // The box of the imported contours in renderer pixels (Y up, lifted onto y = 0).
-Box imported_box(const SvgImport& import)
-{
+Box imported_box(const SvgImport& import) {
     Box box;
     for (const auto& poly : import.contours) {
         const auto b = poly->bbox();
@@ -70,8 +68,7 @@ Box imported_box(const SvgImport& import)
     return box;
 }
 
-TEST(SvgImportEditorFiles, ContoursMatchTheRendering)
-{
+TEST(SvgImportEditorFiles, ContoursMatchTheRendering) {
     struct Case {
         const char* file;
         std::size_t contours;
@@ -100,8 +97,7 @@ TEST(SvgImportEditorFiles, ContoursMatchTheRendering)
     }
 }
 
-TEST(SvgImportEditorFiles, ShapesArriveAtTheirTrueSize)
-{
+TEST(SvgImportEditorFiles, ShapesArriveAtTheirTrueSize) {
     constexpr double MM2 = 1.0 / (25.4 * 25.4);  // square inches in a square millimetre
     const SvgImport text = import_svg_counted(svg_fixture("editor_text_paths.svg"));
     ASSERT_EQ(text.contours.size(), 4u);

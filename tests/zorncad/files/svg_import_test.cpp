@@ -23,22 +23,19 @@ using testing::write_svg;
 
 using testing::svg_fixture;
 
-std::vector<double> areas(const Polys& polys)
-{
+std::vector<double> areas(const Polys& polys) {
     std::vector<double> out;
     for (const auto& p : polys) out.push_back(area(*p));
     return out;
 }
 
-double lowest_y(const Polys& polys)
-{
+double lowest_y(const Polys& polys) {
     double low = INFINITY;
     for (const auto& p : polys) low = std::min(low, p->bbox().y0);
     return low;
 }
 
-TEST(SvgImport, HandMadeFilesGiveTheExpectedAreas)
-{
+TEST(SvgImport, HandMadeFilesGiveTheExpectedAreas) {
     struct Case {
         const char* file;
         std::vector<double> areas;  // square inches, in file order
@@ -64,8 +61,7 @@ TEST(SvgImport, HandMadeFilesGiveTheExpectedAreas)
     }
 }
 
-TEST(SvgImport, ArcsComeBackAsBulgesAndUnitsAtTrueSize)
-{
+TEST(SvgImport, ArcsComeBackAsBulgesAndUnitsAtTrueSize) {
     const Polys arcs = import_svg(svg_fixture("arcs.svg"));
     ASSERT_FALSE(arcs.empty());
     const auto& disc = *arcs[0];
@@ -84,15 +80,13 @@ TEST(SvgImport, ArcsComeBackAsBulgesAndUnitsAtTrueSize)
     EXPECT_NEAR(units[2]->bbox().x0, 3.0, 1e-12);  // x is never shifted
 }
 
-TEST(SvgImport, SharpCornersAreNeverCutOff)
-{
+TEST(SvgImport, SharpCornersAreNeverCutOff) {
     const Polys polys = import_svg(svg_fixture("corners.svg"));
     ASSERT_EQ(polys.size(), 2u);
     const double lift = 190.9 / 96.0;  // the star's lowest tip is moved to y = 0
     const auto has = [lift](const geom::Poly& p, double x, double y) {
         const geom::Pt want{x / 96.0, -y / 96.0 + lift};
-        return std::any_of(p.pts.begin(), p.pts.end(),
-                           [want](geom::Pt q) { return geom::dist(q, want) < 1e-9; });
+        return std::any_of(p.pts.begin(), p.pts.end(), [want](geom::Pt q) { return geom::dist(q, want) < 1e-9; });
     };
     const double star[][2] = {{100, 10},  {123.5, 77.6}, {195.1, 79.1}, {138, 122.4}, {158.8, 190.9},
                               {100, 150}, {41.2, 190.9}, {62, 122.4},   {4.9, 79.1},  {76.5, 77.6}};
@@ -103,8 +97,7 @@ TEST(SvgImport, SharpCornersAreNeverCutOff)
     for (const auto& v : zigzag) EXPECT_TRUE(has(*polys[1], v[0], v[1])) << v[0] << "," << v[1];
 }
 
-TEST(SvgImport, LinesStandOnTheBaseAndKeepTheirX)
-{
+TEST(SvgImport, LinesStandOnTheBaseAndKeepTheirX) {
     const Polys slanted = import_svg(write_svg("slanted.svg", R"(<line x1="0" y1="48" x2="96" y2="0"/>)"));
     ASSERT_EQ(slanted.size(), 1u);
     EXPECT_FALSE(slanted[0]->closed);
@@ -119,7 +112,8 @@ TEST(SvgImport, LinesStandOnTheBaseAndKeepTheirX)
     EXPECT_NEAR(far[0]->pts[0].x, 10.0, 1e-12);
 
     // Without fill or stroke a shape is still a contour; text alone gives nothing.
-    EXPECT_EQ(import_svg(write_svg("bare.svg", R"(<rect width="9" height="9" fill="none" stroke="none"/>)")).size(), 1u);
+    EXPECT_EQ(import_svg(write_svg("bare.svg", R"(<rect width="9" height="9" fill="none" stroke="none"/>)")).size(),
+              1u);
     EXPECT_TRUE(import_svg(write_svg("text.svg", R"(<text x="1" y="1">Hi</text><g/>)")).empty());
 
     // An open polyline whose ends meet within 1e-5 inch comes in closed.
@@ -129,8 +123,7 @@ TEST(SvgImport, LinesStandOnTheBaseAndKeepTheirX)
     EXPECT_EQ(nearly[0]->pts.size(), 3u);
 }
 
-TEST(SvgImport, UnreadableFilesFailClearly)
-{
+TEST(SvgImport, UnreadableFilesFailClearly) {
     EXPECT_THROW(import_svg(svg_fixture("no-such-file.svg")), svg::SvgError);
     const QString html = QStringLiteral(MENDREL_TEST_TMP "/page.svg");
     QFile f(html);
@@ -141,8 +134,7 @@ TEST(SvgImport, UnreadableFilesFailClearly)
     EXPECT_THROW(import_svg(svg_fixture("arcs.svg"), 0.0), base::ValueError);
 }
 
-TEST(SvgImport, PathsThatBreakKeepWhatTheyDrewAndAreCounted)
-{
+TEST(SvgImport, PathsThatBreakKeepWhatTheyDrewAndAreCounted) {
     // The third subpath breaks after three sides: it stays as an open outline.
     const SvgImport broken = import_svg_counted(svg_fixture("broken.svg"));
     ASSERT_EQ(broken.contours.size(), 4u);
@@ -166,13 +158,21 @@ TEST(SvgImport, PathsThatBreakKeepWhatTheyDrewAndAreCounted)
         {"no move-to", R"(<path d="L 10 10 L 100 100"/><rect width="9" height="9"/>)", 1, {{"path", 1}}, {}},
         {"second subpath breaks", R"(<path d="M0 0h10v10z M20 0 h10 v10 h"/>)", 2, {}, {{"path", 1}}},
         {"bad point list", R"(<polygon points="0,0 10,0 10,10 oops 0,10"/>)", 1, {}, {{"polygon", 1}}},
-        {"overflowing transform", R"svg(<g transform="scale(1e308)"><rect width="9" height="9"/></g>)svg", 0,
-         {{"rect", 1}}, {}},
+        {"overflowing transform",
+         R"svg(<g transform="scale(1e308)"><rect width="9" height="9"/></g>)svg",
+         0,
+         {{"rect", 1}},
+         {}},
         {"text, image and circular use",
-         R"(<text>Hi</text><image width="5" height="5" href="a.png"/><g id="g"><use href="#g"/></g>)", 0,
-         {{"image", 1}, {"text", 1}, {"use", 1}}, {}},
-        {"empty and zero-size shapes lose nothing", R"(<path d=""/><rect width="0" height="5"/><path d="M5 5z"/>)", 0,
-         {}, {}},
+         R"(<text>Hi</text><image width="5" height="5" href="a.png"/><g id="g"><use href="#g"/></g>)",
+         0,
+         {{"image", 1}, {"text", 1}, {"use", 1}},
+         {}},
+        {"empty and zero-size shapes lose nothing",
+         R"(<path d=""/><rect width="0" height="5"/><path d="M5 5z"/>)",
+         0,
+         {},
+         {}},
     };
     for (const Case& c : cases) {
         const SvgImport got = import_svg_counted(write_svg("losses.svg", c.body));
@@ -182,8 +182,7 @@ TEST(SvgImport, PathsThatBreakKeepWhatTheyDrewAndAreCounted)
     }
 }
 
-TEST(SvgImport, HistoryLineSaysWhatWasLost)
-{
+TEST(SvgImport, HistoryLineSaysWhatWasLost) {
     const auto contours = [](std::size_t n) {
         return std::vector<std::shared_ptr<geom::Poly>>(
             n, std::make_shared<geom::Poly>(std::vector<geom::Pt>{{0, 0}, {1, 0}}, std::nullopt, false));
@@ -204,8 +203,7 @@ TEST(SvgImport, HistoryLineSaysWhatWasLost)
 
 // About 1 KB of nested <use> that asks for 100,000 circles of an inch across: far
 // more points than one import may take, so it is refused before any is sampled.
-TEST(SvgImport, UseFanOutIsRefusedBeforeTheWork)
-{
+TEST(SvgImport, UseFanOutIsRefusedBeforeTheWork) {
     std::string body = "<defs><circle id=\"c0\" cx=\"50\" cy=\"50\" r=\"48\"/>";
     for (int level = 1; level <= 5; ++level) {
         body += "<g id=\"c" + std::to_string(level) + "\">";
@@ -223,8 +221,7 @@ TEST(SvgImport, UseFanOutIsRefusedBeforeTheWork)
     }
 }
 
-TEST(SvgImport, ReportsProgressAndStopsWhenCancelled)
-{
+TEST(SvgImport, ReportsProgressAndStopsWhenCancelled) {
     base::Progress progress;
     EXPECT_EQ(import_svg(svg_fixture("arcs.svg"), 96.0, &progress).size(), 4u);
     EXPECT_EQ(progress.fraction(), 1.0);

@@ -11,31 +11,28 @@
 namespace zorncad::files {
 namespace {
 
-svg::Subpath first_subpath(const char* d)
-{
+svg::Subpath first_subpath(const char* d) {
     const svg::Path p = svg::parse_path_data(d);
     EXPECT_TRUE(p.error.empty()) << p.error;
     return p.subpaths.at(0);
 }
 
-bool has_point(const std::vector<geom::Pt>& pts, geom::Pt q)
-{
+bool has_point(const std::vector<geom::Pt>& pts, geom::Pt q) {
     return std::any_of(pts.begin(), pts.end(), [q](geom::Pt p) { return p == q; });
 }
 
-TEST(SvgSampling, StepCountFollowsLengthWithinItsBounds)
-{
+TEST(SvgSampling, StepCountFollowsLengthWithinItsBounds) {
     struct Case {
         const char* d;
         double ppi;
         std::size_t samples;
     };
     const std::vector<Case> cases = {
-        {"M0 48L96 0", 96.0, 120},       // 107.33 px: 111 + 8 steps
-        {"M0 0L96 0", 96.0, 109},        // 100 + 8 steps
-        {"M0 0L0.096 0", 96.0, 9},       // 0.001 inch still takes 8 steps
-        {"M0 0L100000 0", 96.0, 4001},   // capped at 4000 steps
-        {"M0 0L72 0", 72.0, 109},        // a 1-inch line at any ppi
+        {"M0 48L96 0", 96.0, 120},      // 107.33 px: 111 + 8 steps
+        {"M0 0L96 0", 96.0, 109},       // 100 + 8 steps
+        {"M0 0L0.096 0", 96.0, 9},      // 0.001 inch still takes 8 steps
+        {"M0 0L100000 0", 96.0, 4001},  // capped at 4000 steps
+        {"M0 0L72 0", 72.0, 109},       // a 1-inch line at any ppi
     };
     for (const Case& c : cases) {
         const auto sampled = sample_subpath(first_subpath(c.d), c.ppi);
@@ -51,16 +48,15 @@ TEST(SvgSampling, StepCountFollowsLengthWithinItsBounds)
     EXPECT_THROW(sample_subpath(first_subpath("M0 0L1e308 0L-1e308 0"), 96.0), svg::SvgError);
 }
 
-TEST(SvgSampling, CountBoundIsNeverBelowTheSamples)
-{
+TEST(SvgSampling, CountBoundIsNeverBelowTheSamples) {
     const char* const paths[] = {
         "M0 48L96 0",
         "M0 0L100000 0",
         "M0 0C0 50 100 50 100 0",
-        "M0 0C100 0 0 0 100 0",               // control polygon three times the chord
+        "M0 0C100 0 0 0 100 0",  // control polygon three times the chord
         "M0 0Q50 80 100 0T200 0",
-        "M0 0A40 10 30 1 1 30 20",            // rotated ellipse, large arc
-        "M0 0A5 5 0 0 1 10 0 5 5 0 0 1 0 0z", // full circle and a close
+        "M0 0A40 10 30 1 1 30 20",             // rotated ellipse, large arc
+        "M0 0A5 5 0 0 1 10 0 5 5 0 0 1 0 0z",  // full circle and a close
         "M0 0H10V10L0 0",
     };
     for (const char* d : paths) {
@@ -73,8 +69,7 @@ TEST(SvgSampling, CountBoundIsNeverBelowTheSamples)
     }
 }
 
-TEST(SvgSampling, EverySegmentEndIsAmongTheSamples)
-{
+TEST(SvgSampling, EverySegmentEndIsAmongTheSamples) {
     // Corners of a square and of a zig-zag fall between even steps; they must not be cut off.
     const auto square = sample_subpath(first_subpath("M0 0H10V10H0Z"), 96.0);
     ASSERT_TRUE(square);
@@ -94,8 +89,7 @@ TEST(SvgSampling, EverySegmentEndIsAmongTheSamples)
     for (std::size_t i = 1; i < zigzag->pts.size(); ++i) EXPECT_GE(zigzag->pts[i].x, zigzag->pts[i - 1].x);
 }
 
-TEST(SvgSampling, OpenPathsCloseOnlyWhenTheirEndsMeet)
-{
+TEST(SvgSampling, OpenPathsCloseOnlyWhenTheirEndsMeet) {
     // 1e-5 inch is 0.00096 px at 96 ppi.
     EXPECT_TRUE(sample_subpath(first_subpath("M0 0H10V10L0.0009 0"), 96.0)->closed);
     EXPECT_FALSE(sample_subpath(first_subpath("M0 0H10V10L0.001 0"), 96.0)->closed);

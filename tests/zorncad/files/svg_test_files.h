@@ -14,14 +14,12 @@
 
 namespace zorncad::files::testing {
 
-inline QString svg_fixture(const char* name)
-{
+inline QString svg_fixture(const char* name) {
     return QStringLiteral(MENDREL_FIXTURES "/svg/") + QString::fromUtf8(name);
 }
 
 // A scratch file holding `body` inside a 2000 x 200 pixel <svg> root.
-inline QString write_svg(const char* name, const std::string& body)
-{
+inline QString write_svg(const char* name, const std::string& body) {
     const QString path = scratch_path(QString::fromUtf8(name));
     QFile f(path);
     EXPECT_TRUE(f.open(QIODevice::WriteOnly));
@@ -32,8 +30,7 @@ inline QString write_svg(const char* name, const std::string& body)
 }
 
 // The area a contour encloses, bulge arcs included, in square inches.
-inline double area(const geom::Poly& poly)
-{
+inline double area(const geom::Poly& poly) {
     const std::vector<geom::Pt> pts = geom::flatten_segs(poly.segs(), 1e-6);
     double twice = 0.0;
     for (std::size_t i = 0; i + 1 < pts.size(); ++i) twice += pts[i].x * pts[i + 1].y - pts[i + 1].x * pts[i].y;

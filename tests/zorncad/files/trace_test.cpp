@@ -15,8 +15,7 @@
 namespace zorncad::files {
 namespace {
 
-QString write_png(const char* name, const cv::Mat& image)
-{
+QString write_png(const char* name, const cv::Mat& image) {
     std::vector<uchar> bytes;
     EXPECT_TRUE(cv::imencode(".png", image, bytes));
     const QString path = testing::scratch_path(QString::fromUtf8(name));
@@ -27,8 +26,7 @@ QString write_png(const char* name, const cv::Mat& image)
 }
 
 // Signed area of a polyline's outline (arcs flattened finely), inches squared.
-double area(const geom::Poly& poly)
-{
+double area(const geom::Poly& poly) {
     const std::vector<geom::Pt> pts = geom::flatten_segs(poly.segs(), 1e-5);
     double twice = 0.0;
     for (std::size_t i = 0; i + 1 < pts.size(); ++i) twice += pts[i].x * pts[i + 1].y - pts[i + 1].x * pts[i].y;
@@ -38,19 +36,17 @@ double area(const geom::Poly& poly)
 GrayImage white(int width, int height) { return GrayImage(width, height, 255); }
 
 // Sets the pixels of columns x..x+w-1 and rows y..y+h-1 to `level`.
-void fill(GrayImage& image, int x, int y, int w, int h, std::uint8_t level)
-{
+void fill(GrayImage& image, int x, int y, int w, int h, std::uint8_t level) {
     for (int row = y; row < y + h; ++row)
         for (int col = x; col < x + w; ++col) image.at(row, col) = level;
 }
 
-TEST(Trace, LoadGrayReadsEveryKindOfPictureAsEightBitGrey)
-{
+TEST(Trace, LoadGrayReadsEveryKindOfPictureAsEightBitGrey) {
     cv::Mat bgr(2, 2, CV_8UC3, cv::Scalar(0, 0, 255));  // pure red
     cv::Mat bgra(1, 3, CV_8UC4);
-    bgra.at<cv::Vec4b>(0, 0) = {0, 0, 255, 0};      // red, fully transparent: white
-    bgra.at<cv::Vec4b>(0, 1) = {0, 0, 0, 255};      // opaque black stays black
-    bgra.at<cv::Vec4b>(0, 2) = {0, 0, 0, 128};      // 255 * (1 - 128/255) is 126.99998 in floats
+    bgra.at<cv::Vec4b>(0, 0) = {0, 0, 255, 0};  // red, fully transparent: white
+    bgra.at<cv::Vec4b>(0, 1) = {0, 0, 0, 255};  // opaque black stays black
+    bgra.at<cv::Vec4b>(0, 2) = {0, 0, 0, 128};  // 255 * (1 - 128/255) is 126.99998 in floats
     cv::Mat deep(1, 2, CV_16UC1);
     deep.at<std::uint16_t>(0, 0) = 65535;
     deep.at<std::uint16_t>(0, 1) = 257 * 100;
@@ -79,8 +75,7 @@ TEST(Trace, LoadGrayReadsEveryKindOfPictureAsEightBitGrey)
     EXPECT_EQ(ring.at(15, 30), 0);    // the ring
 }
 
-TEST(Trace, LoadGrayRefusesWhatItCannotOrShouldNotDecode)
-{
+TEST(Trace, LoadGrayRefusesWhatItCannotOrShouldNotDecode) {
     const QString garbage = testing::scratch_path("garbage.png");
     QFile f(garbage);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -102,8 +97,7 @@ TEST(Trace, LoadGrayRefusesWhatItCannotOrShouldNotDecode)
     }
 }
 
-TEST(Trace, ThresholdMakesInkAtOrBelowTheLevel)
-{
+TEST(Trace, ThresholdMakesInkAtOrBelowTheLevel) {
     GrayImage gray(3, 1);
     gray.at(0, 0) = 128;
     gray.at(0, 1) = 129;
@@ -138,8 +132,7 @@ TEST(Trace, ThresholdMakesInkAtOrBelowTheLevel)
     EXPECT_TRUE(trace(threshold(white(20, 20), 128, false, 0), 1.0).empty());
 }
 
-TEST(Trace, OutlinesHaveTheSizeAndPlaceOfTheInk)
-{
+TEST(Trace, OutlinesHaveTheSizeAndPlaceOfTheInk) {
     // 100 x 50 picture, a black 40 x 20 block at columns 10..49, rows 5..24.
     GrayImage gray = white(100, 50);
     fill(gray, 10, 5, 40, 20, 0);
@@ -182,8 +175,7 @@ TEST(Trace, OutlinesHaveTheSizeAndPlaceOfTheInk)
     EXPECT_NEAR(edge_outline[0]->bbox().x0, 0.0, 1e-9);
 }
 
-TEST(Trace, AreaBoundUpscaleAndMapping)
-{
+TEST(Trace, AreaBoundUpscaleAndMapping) {
     // A 4 x 4 block at upscale 1: 16 pixels, contour through pixel centres has area 9.
     GrayImage mask(12, 12, 0);
     fill(mask, 2, 3, 4, 4, 255);
@@ -209,8 +201,7 @@ TEST(Trace, AreaBoundUpscaleAndMapping)
     EXPECT_THROW(threshold(three_channels), base::ValueError);
 }
 
-TEST(Trace, ChaikinCutsCornersOfAClosedLoop)
-{
+TEST(Trace, ChaikinCutsCornersOfAClosedLoop) {
     const std::vector<geom::Pt> square{{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     const std::vector<geom::Pt> once{{0.25, 0}, {0.75, 0}, {1, 0.25}, {1, 0.75},
                                      {0.75, 1}, {0.25, 1}, {0, 0.75}, {0, 0.25}};

@@ -22,20 +22,25 @@ TEST(Units, TablesHoldExactlyTheirRows) {
 }
 
 TEST(Units, HexToRgb) {
-    for (const char* text : {"#ff7a1a", "ff7a1a", "##ff7a1a", "#FF7A1A"}) EXPECT_EQ(hex_to_rgb(text), (Rgb{255, 122, 26})) << text;
+    for (const char* text : {"#ff7a1a", "ff7a1a", "##ff7a1a", "#FF7A1A"})
+        EXPECT_EQ(hex_to_rgb(text), (Rgb{255, 122, 26})) << text;
     EXPECT_EQ(hex_to_rgb("#ff000080"), (Rgb{255, 0, 0}));
-    for (const char* bad : {"#fff", "", "#", "red", "#12345g", "#12 456"}) EXPECT_THROW(hex_to_rgb(bad), base::ValueError) << bad;
+    for (const char* bad : {"#fff", "", "#", "red", "#12345g", "#12 456"})
+        EXPECT_THROW(hex_to_rgb(bad), base::ValueError) << bad;
 }
 
 TEST(Units, NearestAci) {
     const std::vector<std::pair<Rgb, int>> cases = {
-        {{255, 0, 0}, 1},     {{0, 0, 255}, 5},     {{0, 255, 0}, 3},     {{255, 255, 255}, 7},
-        {{0, 0, 0}, 8},       {{0x55, 0x55, 0x55}, 8}, {{0x88, 0x88, 0x88}, 8}, {{192, 192, 192}, 9},
-        {hex_to_rgb("#ff7a1a"), 30}, {{160, 160, 160}, 8},  // equally far from 8 and 9: 8 stands first
+        {{255, 0, 0}, 1},        {{0, 0, 255}, 5},     {{0, 255, 0}, 3},
+        {{255, 255, 255}, 7},    {{0, 0, 0}, 8},       {{0x55, 0x55, 0x55}, 8},
+        {{0x88, 0x88, 0x88}, 8}, {{192, 192, 192}, 9}, {hex_to_rgb("#ff7a1a"), 30},
+        {{160, 160, 160}, 8},  // equally far from 8 and 9: 8 stands first
     };
     for (const auto& [rgb, aci] : cases) EXPECT_EQ(nearest_aci(rgb), aci) << rgb.r << "," << rgb.g << "," << rgb.b;
     for (const char* side : {"inside", "outside", "online"}) {
-        const char* colour = std::string_view(side) == "inside" ? "#ff0000" : std::string_view(side) == "outside" ? "#0000ff" : "#00ff00";
+        const char* colour = std::string_view(side) == "inside"    ? "#ff0000"
+                             : std::string_view(side) == "outside" ? "#0000ff"
+                                                                   : "#00ff00";
         EXPECT_EQ(nearest_aci(hex_to_rgb(colour)), SIDE_ACI.at(side));
     }
 }

@@ -78,7 +78,7 @@ TEST(IconFactory, KeysWithoutDrawingAreLettered) {
         {"librarysave", "LI"},  // nor is a key running on past it
         {"Library", "LI"},
         {"drill list", "DR"},
-        {QString::fromUtf8("\xc3\xa4rger"), QString::fromUtf8("\xc3\x84R")},  // characters, not bytes
+        {QString::fromUtf8("\xc3\xa4rger"), QString::fromUtf8("\xc3\x84R")},                // characters, not bytes
         {QString::fromUtf8("\xf0\x9d\x90\x80zz"), QString::fromUtf8("\xf0\x9d\x90\x80Z")},  // a pair is one character
     };
     for (const Case& c : cases) {

@@ -14,18 +14,18 @@ namespace zorncad::icons::testing {
 
 // Every key that has a drawing, in the order the dispatch tests them.
 inline const QStringList DRAWN_KEYS{
-    "line", "polyline", "rect", "circle", "arc", "ellipse", "polygon", "star", "slot", "text", "move", "copy",
-    "rotate", "scale", "mirror", "offset",
-    "trim", "extend", "fillet", "explode", "join", "array", "polar", "union", "subtract", "intersect",
-    "bridge", "autobridge", "trace", "measure", "check", "send", "new", "open", "save", "import", "export",
-    "undo", "redo", "zoomext", "delete", "align", "weld", "layers",
-    "wizard", "notch", "cut_auto", "cut_inside", "cut_outside", "cut_online", "dims", "dimension", "chamfer",
-    "break", "gear", "sprocket", "flange",
-    "box", "perforate", "info", "underlay", "library", "libsave", "backer", "rivets", "textpath", "smooth",
-    "spline", "refscale", "alignedge", "sign", "sequence", "punch",
-    "kerf", "print", "mailbox", "clipart", "trophy", "quote", "tile", "hole", "drill", "drillconvert",
-    "drilllist", "washer", "monogram", "dots", "layered", "clock", "firering", "bracket", "flatpattern",
-    "jobsheet", "catalog",
+    "line",        "polyline",   "rect",         "circle",      "arc",      "ellipse",   "polygon",  "star",
+    "slot",        "text",       "move",         "copy",        "rotate",   "scale",     "mirror",   "offset",
+    "trim",        "extend",     "fillet",       "explode",     "join",     "array",     "polar",    "union",
+    "subtract",    "intersect",  "bridge",       "autobridge",  "trace",    "measure",   "check",    "send",
+    "new",         "open",       "save",         "import",      "export",   "undo",      "redo",     "zoomext",
+    "delete",      "align",      "weld",         "layers",      "wizard",   "notch",     "cut_auto", "cut_inside",
+    "cut_outside", "cut_online", "dims",         "dimension",   "chamfer",  "break",     "gear",     "sprocket",
+    "flange",      "box",        "perforate",    "info",        "underlay", "library",   "libsave",  "backer",
+    "rivets",      "textpath",   "smooth",       "spline",      "refscale", "alignedge", "sign",     "sequence",
+    "punch",       "kerf",       "print",        "mailbox",     "clipart",  "trophy",    "quote",    "tile",
+    "hole",        "drill",      "drillconvert", "drilllist",   "washer",   "monogram",  "dots",     "layered",
+    "clock",       "firering",   "bracket",      "flatpattern", "jobsheet", "catalog",
 };
 
 inline QImage picture(const QIcon& icon, int size) {

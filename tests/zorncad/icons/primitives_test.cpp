@@ -20,16 +20,14 @@ bool inked(const QImage& image, QPointF grid_point) {
     return at_grid(image, grid_point.x(), grid_point.y(), SCALE).alpha() > 128;
 }
 
-QPointF along(QPointF from, QPointF to, double t) {
-    return from + (to - from) * t;
-}
+QPointF along(QPointF from, QPointF to, double t) { return from + (to - from) * t; }
 
 TEST(IconPrimitives, ArrowBarbsLeanBackFromTheTip) {
     struct Case {
         const char* name;
         QPointF tail, tip, barb_end_a, barb_end_b;
     };
-    const double back = 4 * std::cos(0.625);  // 3.2396
+    const double back = 4 * std::cos(0.625);   // 3.2396
     const double aside = 4 * std::sin(0.625);  // 2.3405
     const Case cases[] = {
         {"rightwards", {4, 12}, {20, 12}, {20 - back, 12 - aside}, {20 - back, 12 + aside}},
@@ -38,15 +36,14 @@ TEST(IconPrimitives, ArrowBarbsLeanBackFromTheTip) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const QImage image = paint_on_grid(SCALE, [&](QPainter& p) {
-            arrow(p, c.tail.x(), c.tail.y(), c.tip.x(), c.tip.y());
-        });
+        const QImage image =
+            paint_on_grid(SCALE, [&](QPainter& p) { arrow(p, c.tail.x(), c.tail.y(), c.tip.x(), c.tip.y()); });
         for (const QPointF end : {c.barb_end_a, c.barb_end_b}) {
             EXPECT_TRUE(inked(image, along(c.tip, end, 0.5)));
             EXPECT_TRUE(inked(image, along(c.tip, end, 0.95)));
-            EXPECT_FALSE(inked(image, along(c.tip, end, 1.4)));  // 4 units long, no more
+            EXPECT_FALSE(inked(image, along(c.tip, end, 1.4)));   // 4 units long, no more
             EXPECT_FALSE(inked(image, along(c.tip, end, -0.8)));  // leans back, not forward
-            for (const double turn : {0.25, -0.25}) {  // at 0.625 rad from the shaft, not more or less
+            for (const double turn : {0.25, -0.25}) {             // at 0.625 rad from the shaft, not more or less
                 const QPointF from_tip = end - c.tip;
                 const QPointF turned(from_tip.x() * std::cos(turn) - from_tip.y() * std::sin(turn),
                                      from_tip.x() * std::sin(turn) + from_tip.y() * std::cos(turn));

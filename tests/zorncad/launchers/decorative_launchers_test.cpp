@@ -109,8 +109,9 @@ TEST_F(LauncherTest, LayeredSignWithoutArtAsksForACustomerFileAndPlacesItsSign) 
     {
         QFile out(svg);
         ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4in\" height=\"4in\" viewBox=\"0 0 384 384\">"
-                  "<circle cx=\"192\" cy=\"192\" r=\"150\" fill=\"none\" stroke=\"black\"/></svg>\n");
+        out.write(
+            "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4in\" height=\"4in\" viewBox=\"0 0 384 384\">"
+            "<circle cx=\"192\" cy=\"192\" r=\"150\" fill=\"none\" stroke=\"black\"/></svg>\n");
     }
     add({std::make_shared<geom::Line>(geom::Pt{0, 0}, geom::Pt{5, 0})});
     cv.set_selection(ids_of(doc.entities));  // open only: as good as no art

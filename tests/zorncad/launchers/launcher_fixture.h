@@ -52,7 +52,9 @@ protected:
     }
 
     // Runs the command of this name as its menu action would.
-    void run(const char* command, const QString& arg = QString()) { commands.at(QString::fromLatin1(command))(arg, false); }
+    void run(const char* command, const QString& arg = QString()) {
+        commands.at(QString::fromLatin1(command))(arg, false);
+    }
     // The next dialog is worked by `work` and then accepted (true) or cancelled.
     void answer_dialog(std::function<bool(QDialog&)> work) {
         prompter.expect(Ask::Dialog);

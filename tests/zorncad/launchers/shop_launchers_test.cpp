@@ -33,15 +33,14 @@ protected:
     QStringList history;
     QTemporaryDir library;
     std::vector<geom::EntityPtr> placed;
-    ShopLaunchers launcher{commands::Context{.canvas = cv,
-                                             .doc = doc,
-                                             .settings = settings,
-                                             .log = [this](const QString& line) { history << line; }},
-                           prompter, [this] { return library.path(); },
-                           [this](const std::vector<geom::EntityPtr>& ents, const QString& what) {
-                               placed = ents;
-                               history << what;
-                           }};
+    ShopLaunchers launcher{
+        commands::Context{
+            .canvas = cv, .doc = doc, .settings = settings, .log = [this](const QString& line) { history << line; }},
+        prompter, [this] { return library.path(); },
+        [this](const std::vector<geom::EntityPtr>& ents, const QString& what) {
+            placed = ents;
+            history << what;
+        }};
 };
 
 TEST_F(ShopLaunchersTest, OnlyAnnotationsIsNothingToQuote) {
@@ -57,8 +56,8 @@ TEST_F(ShopLaunchersTest, OnlyAnnotationsIsNothingToQuote) {
 }
 
 TEST_F(ShopLaunchersTest, QuotePricesThePartsAndNamesTheJobAfterTheFile) {
-    const geom::EntityPtr part = std::make_shared<geom::Poly>(
-        std::vector<geom::Pt>{{0, 0}, {10, 0}, {10, 4}, {0, 4}}, std::nullopt, true);
+    const geom::EntityPtr part =
+        std::make_shared<geom::Poly>(std::vector<geom::Pt>{{0, 0}, {10, 0}, {10, 4}, {0, 4}}, std::nullopt, true);
     doc.add({part, std::make_shared<annotate::Dim>("linear", geom::Pt{0, 0}, geom::Pt{4, 0}, geom::Pt{2, 1})});
     doc.path = "/tmp/gate.v2.zorncad";
     prompter.expect(Ask::Dialog);
@@ -74,8 +73,8 @@ TEST_F(ShopLaunchersTest, QuotePricesThePartsAndNamesTheJobAfterTheFile) {
 
 TEST_F(ShopLaunchersTest, LibraryInsertPlacesTheChosenPartUnderItsName) {
     document::Document part;
-    const geom::EntityPtr e = std::make_shared<geom::Poly>(
-        std::vector<geom::Pt>{{0, 0}, {1, 0}, {1, 1}}, std::nullopt, true);
+    const geom::EntityPtr e =
+        std::make_shared<geom::Poly>(std::vector<geom::Pt>{{0, 0}, {1, 0}, {1, 1}}, std::nullopt, true);
     part.add({e});
     shop::save_part(library.filePath("Tab.zorncad"), part, {e});
     prompter.expect(Ask::Dialog, 2);

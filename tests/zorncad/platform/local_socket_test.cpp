@@ -28,9 +28,7 @@ protected:
     QByteArray old_runtime;
 };
 
-TEST_F(SocketTest, SocketLivesInTheRuntimeFolder) {
-    EXPECT_EQ(socket_path("Halvane.Test"), runtime + "/Halvane.Test");
-}
+TEST_F(SocketTest, SocketLivesInTheRuntimeFolder) { EXPECT_EQ(socket_path("Halvane.Test"), runtime + "/Halvane.Test"); }
 
 TEST_F(SocketTest, StaleSocketFileIsReplacedLiveServerIsNot) {
     QFile stale(runtime + "/Halvane.Stale");

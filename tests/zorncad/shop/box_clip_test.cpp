@@ -30,8 +30,8 @@ geos::Geometry plain(const geos::GeomRef& region, const base::Box& b, const geos
 TEST(BoxClip, SameAsThePlainOverlay) {
     // A plate with holes inside, across and outside the box, a hole holding an
     // island (which holds a hole of its own), and a second plate beside it.
-    const std::vector<EntityPtr> ents = {square(0, 0, 20, 10), hole(3, 3, 1),        hole(10, 5, 0.5),
-                                         hole(6, 5, 0.4),      hole(15, 5, 1),       square(12, 2, 18, 8),
+    const std::vector<EntityPtr> ents = {square(0, 0, 20, 10), hole(3, 3, 1),         hole(10, 5, 0.5),
+                                         hole(6, 5, 0.4),      hole(15, 5, 1),        square(12, 2, 18, 8),
                                          square(13, 3, 17, 7), square(22, 0, 30, 10), hole(25, 5, 1)};
     const geom::Region region = *geom::region_of(ents);
     const geos::Geometry bolt = geos::buffer(geos::point({6.3, 5}), 0.2);
@@ -42,10 +42,8 @@ TEST(BoxClip, SameAsThePlainOverlay) {
         bool with_cutout;
     };
     const Case cases[] = {
-        {"left part", {0, 0, 10, 10}, false},
-        {"left part less a bolt over a hole", {0, 0, 10, 10}, true},
-        {"around the island", {11, 0, 19, 10}, false},
-        {"both plates", {5, -1, 27, 11}, true},
+        {"left part", {0, 0, 10, 10}, false},          {"left part less a bolt over a hole", {0, 0, 10, 10}, true},
+        {"around the island", {11, 0, 19, 10}, false}, {"both plates", {5, -1, 27, 11}, true},
         {"nothing", {40, 40, 50, 50}, false},
     };
     for (const Case& c : cases) {

@@ -15,8 +15,7 @@ struct CompanyStore : ::testing::Test {
 };
 
 TEST_F(CompanyStore, ReadsStoredTextsAndDefaultsInKeyOrder) {
-    EXPECT_EQ(read_company(settings).dump(),
-              R"({"name":"","addr1":"","addr2":"","phone":"","email":""})");
+    EXPECT_EQ(read_company(settings).dump(), R"({"name":"","addr1":"","addr2":"","phone":"","email":""})");
     settings.setValue("co_phone", "555-0100");
     settings.setValue("co_name", "");
     const geom::Record co = read_company(settings);

@@ -114,8 +114,8 @@ TEST(DrillGroups, GroupedByDiameterToFourDecimalsLargestFirst) {
     const auto mark = [](double dia, const std::string& layer = "DRILL") {
         return geom::drill_mark({0, 0}, dia, layer);
     };
-    doc.add({mark(0.25), mark(0.25004), mark(0.25006), mark(0.5), mark(0.5), mark(0.5, "Drill holes"),
-             circle(0, 0, 2), mark(0.75, "DRILL HIDDEN")});
+    doc.add({mark(0.25), mark(0.25004), mark(0.25006), mark(0.5), mark(0.5), mark(0.5, "Drill holes"), circle(0, 0, 2),
+             mark(0.75, "DRILL HIDDEN")});
     doc.layers.set("DRILL HIDDEN", document::Layer{.visible = false});
     document::Layer locked{.locked = true, .exported = false};
     doc.layers.set("DRILL LOCKED", locked);

@@ -23,8 +23,8 @@ TEST(JobRecord, ReadsWhatTheDrawingHoldsAndToleratesDamage) {
     EXPECT_TRUE(doc.meta.is_object());
     EXPECT_TRUE(doc.modified);
 
-    const geom::Record odd = {{"qty", 12}, {"price", nullptr}, {"files", {"/a/b.dxf", 3, "C:\\c\\d.svg"}},
-                              {"due", "2025-02-30"}};
+    const geom::Record odd = {
+        {"qty", 12}, {"price", nullptr}, {"files", {"/a/b.dxf", 3, "C:\\c\\d.svg"}}, {"due", "2025-02-30"}};
     EXPECT_EQ(job_text(odd, "qty"), "12");
     EXPECT_EQ(job_text(odd, "price"), "");
     EXPECT_EQ(job_files(odd), (QStringList{"/a/b.dxf", "C:\\c\\d.svg"}));
@@ -61,9 +61,8 @@ TEST(JobRecord, CustomerFilesOpenOnlyAsExistingRegularFilesOfKnownKinds) {
     ASSERT_TRUE(QFile::link(dir.filePath("plan.pdf"), dir.filePath("plan-link.pdf")));
     ASSERT_EQ(::mkfifo(QFile::encodeName(dir.filePath("pipe.pdf")).constData(), 0600), 0);
     const std::vector<std::pair<QString, bool>> cases{
-        {"photo.JPG", true}, {"plan.pdf", true},   {"part.dxf", true},     {"plan-link.pdf", true},
-        {"run.sh", false},   {"folder.pdf", false}, {"link.pdf", false},   {"pipe.pdf", false},
-        {"gone.pdf", false},
+        {"photo.JPG", true},   {"plan.pdf", true},  {"part.dxf", true},  {"plan-link.pdf", true}, {"run.sh", false},
+        {"folder.pdf", false}, {"link.pdf", false}, {"pipe.pdf", false}, {"gone.pdf", false},
     };
     for (const auto& [name, safe] : cases)
         EXPECT_EQ(customer_file_opens_safely(dir.filePath(name)), safe) << name.toStdString();
@@ -73,7 +72,7 @@ TEST(JobRecord, RoundTripThroughASavedDrawing) {
     QTemporaryDir dir;
     document::Document doc;
     doc.meta["other"] = 1;
-    const geom::Record record = {{"customer", "Ada"}, {"files", {"/tmp/a.dxf"}}, {"due", "2025-03-11"},
+    const geom::Record record = {{"customer", "Ada"},   {"files", {"/tmp/a.dxf"}}, {"due", "2025-03-11"},
                                  {"status", "Cutting"}, {"notes", " two\nlines "}, {"updated", "2025-03-04T09:05"}};
     store_job_record(doc, record);
     const QString path = dir.filePath("job.zorncad");

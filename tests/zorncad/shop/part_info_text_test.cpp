@@ -10,8 +10,12 @@ namespace {
 
 using generators::parts::PartInfo;
 
-LengthDisplay inch_display() { return {"in", 1.0, [](double v) { return base::format_fixed(v, 4); }}; }
-LengthDisplay mm_display() { return {"mm", 1 / 25.4, [](double v) { return base::format_fixed(v * 25.4, 3); }}; }
+LengthDisplay inch_display() {
+    return {"in", 1.0, [](double v) { return base::format_fixed(v, 4); }};
+}
+LengthDisplay mm_display() {
+    return {"mm", 1 / 25.4, [](double v) { return base::format_fixed(v * 25.4, 3); }};
+}
 
 PartInfo plate_with_hole() {  // 10 x 5 plate, one 2 x 1 hole
     PartInfo info;
@@ -65,8 +69,8 @@ TEST(PartInfoText, AnnotationsOnlyAndDrillMarks) {
 }
 
 TEST(PartInfoText, CutTimeTruncatesSecondsAndHasNoHours) {
-    const std::vector<std::pair<double, std::string>> cases{{59.9, "0 min 59 s"}, {3600, "60 min 0 s"},
-                                                            {61.5, "1 min 1 s"}};
+    const std::vector<std::pair<double, std::string>> cases{
+        {59.9, "0 min 59 s"}, {3600, "60 min 0 s"}, {61.5, "1 min 1 s"}};
     for (const auto& [secs, shown] : cases) {
         PartInfo info;
         info.pierces = 1;

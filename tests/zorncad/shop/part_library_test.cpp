@@ -28,7 +28,9 @@ TEST(PartLibrary, CleansNames) {
         {"../../etc/passwd", "etcpasswd"},
         {".hidden", "hidden"},
         {". . x", "x"},
-        {"a\tb\nc\x01" "d\\e\"f'g", "abcdefg"},
+        {"a\tb\nc\x01"
+         "d\\e\"f'g",
+         "abcdefg"},
         {"C:\\temp", "Ctemp"},
         {"\xd9\xa3 \xe2\x85\xa7", "\xd9\xa3 \xe2\x85\xa7"},  // an Arabic-Indic digit and a Roman numeral are numbers
     };
@@ -53,8 +55,8 @@ TEST(PartLibrary, PathsStayInsideTheFolder) {
 
 TEST(PartLibrary, ListsPartEntriesByCharacterCode) {
     QTemporaryDir dir;
-    for (const char* name : {"gear2.zorncad", "Gear.ZORNCAD", "notes.txt", "old.zorncad.bak", ".zorncad", "arm.zorncad",
-                             "Zed.zorncad"})
+    for (const char* name :
+         {"gear2.zorncad", "Gear.ZORNCAD", "notes.txt", "old.zorncad.bak", ".zorncad", "arm.zorncad", "Zed.zorncad"})
         touch(dir.filePath(name));
     EXPECT_EQ(library_files(dir.path()),
               (QStringList{".zorncad", "Gear.ZORNCAD", "Zed.zorncad", "arm.zorncad", "gear2.zorncad"}));
@@ -69,8 +71,8 @@ TEST(PartLibrary, SavedPartSitsAtTheOriginWithTheDrawingsTables) {
     document::Document drawing;
     drawing.units = "mm";
     drawing.meta["job"] = {{"customer", "Ada"}};
-    const geom::EntityPtr square = std::make_shared<geom::Poly>(
-        std::vector<geom::Pt>{{5, 7}, {6, 7}, {6, 8}, {5, 8}}, std::nullopt, true);
+    const geom::EntityPtr square =
+        std::make_shared<geom::Poly>(std::vector<geom::Pt>{{5, 7}, {6, 7}, {6, 8}, {5, 8}}, std::nullopt, true);
     drawing.add({square});
     const QString path = dir.filePath("Sq.zorncad");
     save_part(path, drawing, {square});

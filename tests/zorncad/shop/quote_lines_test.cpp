@@ -20,9 +20,8 @@ TEST(QuoteLines, DefaultFormOnAPlateGivesTheShownText) {
     const QuoteRates r = form_defaults();
     const Quote q = quote_numbers(plate_10x4(), r);
     const std::vector<LineItem> items = quote_lines(q, choices_of(r, false));
-    const std::vector<LineItem> want{{"Cut part, 10GA mild steel x1", "$2.47"},
-                                     {"Powder coat (2 sides) x1", "$3.00"},
-                                     {"Setup", "$18.00"}};
+    const std::vector<LineItem> want{
+        {"Cut part, 10GA mild steel x1", "$2.47"}, {"Powder coat (2 sides) x1", "$3.00"}, {"Setup", "$18.00"}};
     EXPECT_EQ(items, want);
     const std::string text = quote_text(q, items);
     EXPECT_EQ(text,
@@ -43,9 +42,12 @@ TEST(QuoteLines, SteelOnItsOwnLineRoundsEachAmountOnItsOwn) {
     r.tax_pct = 8.25;
     const Quote q = quote_numbers(plate_10x4(), r);
     const std::vector<LineItem> items = quote_lines(q, choices_of(r, true));
-    const std::vector<LineItem> want{{"Steel (10GA mild steel) x3", "$5.60"}, {"Plasma cutting x3", "$1.81"},
-                                     {"Powder coat (1 side) x3", "$4.50"},    {"Design / layout", "$48.00"},
-                                     {"Setup", "$18.00"},                     {"Sales tax 8.25%", "$6.43"}};
+    const std::vector<LineItem> want{{"Steel (10GA mild steel) x3", "$5.60"},
+                                     {"Plasma cutting x3", "$1.81"},
+                                     {"Powder coat (1 side) x3", "$4.50"},
+                                     {"Design / layout", "$48.00"},
+                                     {"Setup", "$18.00"},
+                                     {"Sales tax 8.25%", "$6.43"}};
     EXPECT_EQ(items, want);
     EXPECT_NE(quote_text(q, items).find("TOTAL                                     $84.33"), std::string::npos)
         << "the shown items add up to $84.34, the total is rounded on its own";
@@ -90,9 +92,14 @@ TEST(QuoteLines, LongDescriptionPushesTheAmountRight) {
 
 TEST(MoneyText, GroupsThousandsAndRoundsHalfEven) {
     const std::vector<std::pair<double, std::string>> cases{
-        {0.0, "$0.00"},          {1234.5, "$1,234.50"},           {1234567.891, "$1,234,567.89"},
-        {999.999, "$1,000.00"},  {99999999.99, "$99,999,999.99"}, {-1234.5, "$-1,234.50"},
-        {0.125, "$0.12"},        {100.0, "$100.00"},
+        {0.0, "$0.00"},
+        {1234.5, "$1,234.50"},
+        {1234567.891, "$1,234,567.89"},
+        {999.999, "$1,000.00"},
+        {99999999.99, "$99,999,999.99"},
+        {-1234.5, "$-1,234.50"},
+        {0.125, "$0.12"},
+        {100.0, "$100.00"},
     };
     for (const auto& [amount, text] : cases) EXPECT_EQ(money_text(amount), text) << amount;
     EXPECT_EQ(grouped_fixed(30967.68, 3), "30,967.680");

@@ -21,8 +21,11 @@ constexpr double H = 2940;
 QuoteSheet full_sheet() {
     QuoteSheet s;
     s.number = "Q250307-1405";
-    s.co = {{"name", "Forge Works"}, {"addr1", "12 Forge Lane"}, {"addr2", "Tulsa, OK 74101"},
-            {"phone", "555-0100"},   {"email", "shop@example.com"}};
+    s.co = {{"name", "Forge Works"},
+            {"addr1", "12 Forge Lane"},
+            {"addr2", "Tulsa, OK 74101"},
+            {"phone", "555-0100"},
+            {"email", "shop@example.com"}};
     s.customer = "Ada";
     s.job = "Gate";
     s.lines = {{"Cut part, 10GA mild steel x1", "$2.47"}, {"Powder coat (2 sides) x1", "$3.00"}, {"Setup", "$18.00"}};
@@ -58,11 +61,14 @@ std::vector<QLineF> lines_of(const PageOps& ops) {
 TEST(QuotePage, WorkedExamplePositions) {
     const PageOps ops = quote_page_ops(full_sheet(), W, H);
     const std::vector<std::pair<QString, double>> tops{
-        {"12 Forge Lane", 135}, {"Tulsa, OK 74101", 189}, {"555-0100", 243}, {"shop@example.com", 297},
-        {"Prepared for", 456},  {"Ada", 522},             {"Gate", 522},     {"Size 10.0000 x 1.0000 in", 1356},
-        {"Description", 1512},  {"Setup", 1770},          {"TOTAL  ", 1884}, {"$23.47", 1884},
-        {"Notes", 2049},        {"Quote good for 30 days.", 2115},       {"March 07, 2025", 210},
-        {"Quote # Q250307-1405", 150},
+        {"12 Forge Lane", 135},  {"Tulsa, OK 74101", 189},
+        {"555-0100", 243},       {"shop@example.com", 297},
+        {"Prepared for", 456},   {"Ada", 522},
+        {"Gate", 522},           {"Size 10.0000 x 1.0000 in", 1356},
+        {"Description", 1512},   {"Setup", 1770},
+        {"TOTAL  ", 1884},       {"$23.47", 1884},
+        {"Notes", 2049},         {"Quote good for 30 days.", 2115},
+        {"March 07, 2025", 210}, {"Quote # Q250307-1405", 150},
     };
     for (const auto& [text, y] : tops) EXPECT_EQ(text_y(ops, text), y) << text.toStdString();
     EXPECT_EQ(text_op(ops, "Quote good for 30 days.")->rect.height(), 360);
@@ -76,9 +82,8 @@ TEST(QuotePage, WorkedExamplePositions) {
     EXPECT_EQ(lines[2], QLineF(1204, 1863, 2190, 1863));
 
     // A 10 x 1 in part: the width decides, s = 207, centred on the frame's middle.
-    const auto drawing = std::find_if(ops.begin(), ops.end(), [](const PageOp& op) {
-        return op.kind == PageOp::Kind::Drawing;
-    });
+    const auto drawing =
+        std::find_if(ops.begin(), ops.end(), [](const PageOp& op) { return op.kind == PageOp::Kind::Drawing; });
     ASSERT_NE(drawing, ops.end());
     const QTransform& m = drawing->world_to_device;
     EXPECT_DOUBLE_EQ(m.m11(), 207);
@@ -119,8 +124,8 @@ QString run(const QString& program, const QStringList& args) {
 TEST(QuotePdf, WritesOneLetterPagePopplerReadsAndRenders) {
     QTemporaryDir dir;
     const QString path = dir.filePath("Q250307-1405 Gate.pdf");
-    const std::vector<geom::EntityPtr> ents{std::make_shared<geom::Poly>(
-        std::vector<geom::Pt>{{0, 0}, {10, 0}, {10, 1}, {0, 1}}, std::nullopt, true)};
+    const std::vector<geom::EntityPtr> ents{
+        std::make_shared<geom::Poly>(std::vector<geom::Pt>{{0, 0}, {10, 0}, {10, 1}, {0, 1}}, std::nullopt, true)};
     write_quote_pdf(path, full_sheet(), ents);
     const QString info = run("pdfinfo", {path});
     EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+1\\n"))) << info.toStdString();
@@ -146,16 +151,14 @@ TEST(QuotePdf, FailureRaisesAndKeepsTheOldFile) {
     EXPECT_THROW(write_quote_pdf(blocked + "/q.pdf", full_sheet(), {}), std::runtime_error);
 
     // A page that fails while painting leaves the old file whole.
-    EXPECT_THROW(write_page_pdf(
-                     blocked, "t", 0.6, [](double, double) -> PageOps { throw std::runtime_error("broken"); }, {}),
-                 std::runtime_error);
+    EXPECT_THROW(
+        write_page_pdf(blocked, "t", 0.6, [](double, double) -> PageOps { throw std::runtime_error("broken"); }, {}),
+        std::runtime_error);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("old"));
 }
 
-TEST(QuoteNumber, FromTheClock) {
-    EXPECT_EQ(quote_number(QDateTime(QDate(2025, 3, 7), QTime(14, 5))), "Q250307-1405");
-}
+TEST(QuoteNumber, FromTheClock) { EXPECT_EQ(quote_number(QDateTime(QDate(2025, 3, 7), QTime(14, 5))), "Q250307-1405"); }
 
 }  // namespace
 }  // namespace zorncad::shop

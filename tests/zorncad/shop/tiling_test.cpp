@@ -134,7 +134,10 @@ TEST(Tiling, ASeamAcrossACutOutGetsAPlateForEachSideOfIt) {
 
 TEST(Tiling, DrillMarksTravelWithTheirCell) {
     const auto mark = [](double x, double y) { return geom::drill_mark({x, y}, 0.25); };
-    const std::vector<EntityPtr> ents = {rect(0, 0, 100, 50), mark(-5, 10), mark(50, 10), mark(120, 60),
+    const std::vector<EntityPtr> ents = {rect(0, 0, 100, 50),
+                                         mark(-5, 10),
+                                         mark(50, 10),
+                                         mark(120, 60),
                                          rect(10, 10, 12, 12, "DRILL"),
                                          std::make_shared<geom::Line>(Pt{0, 0}, Pt{200, 200})};
     TileOptions o;

@@ -17,14 +17,21 @@ namespace {
 constexpr double W = 2250;
 constexpr double H = 3000;
 
-LengthDisplay inches() { return {"in", 1.0, [](double v) { return base::format_fixed(v, 4); }}; }
+LengthDisplay inches() {
+    return {"in", 1.0, [](double v) { return base::format_fixed(v, 4); }};
+}
 
 geom::EntityPtr rect(double w, double h) {
     return std::make_shared<geom::Poly>(std::vector<geom::Pt>{{0, 0}, {w, 0}, {w, h}, {0, h}}, std::nullopt, true);
 }
 
-const geom::Record JOB = {{"customer", "Ada"}, {"job", "Gate"}, {"material", "Mild steel"}, {"status", "Cutting"},
-                          {"due", "2025-03-11"}, {"notes", "Pickup Friday"}, {"files", {"/in/a.dxf", "C:\\in\\b.png"}}};
+const geom::Record JOB = {{"customer", "Ada"},
+                          {"job", "Gate"},
+                          {"material", "Mild steel"},
+                          {"status", "Cutting"},
+                          {"due", "2025-03-11"},
+                          {"notes", "Pickup Friday"},
+                          {"files", {"/in/a.dxf", "C:\\in\\b.png"}}};
 const geom::Record CO = {{"name", "Forge Works"}, {"phone", "555-0100"}, {"email", "shop@example.com"}};
 
 const PageOp* find_text(const PageOps& ops, const QString& text) {
@@ -38,11 +45,19 @@ TEST(WorkOrderPage, BlocksSitWhereThePageLaysThemOut) {
     const PageOps ops = work_order_page_ops(JOB, CO, {rect(20, 5)}, inches(), QDate(2025, 3, 5), W, H);
     const std::vector<std::tuple<QString, double, double>> cells{
         {"Printed Mar 05, 2025    Status: Cutting", 0.45 * W, 126},
-        {"Customer", 0, 270},       {"Ada", 300, 270},         {"Phone", 1125, 270},
-        {"\u2014", 1425, 270},      {"Job", 1125, 351},        {"Material", 0, 513},
-        {"Mild steel", 300, 513},   {"Deposit", 1125, 594},    {"Notes", 0, 1935},
+        {"Customer", 0, 270},
+        {"Ada", 300, 270},
+        {"Phone", 1125, 270},
+        {"\u2014", 1425, 270},
+        {"Job", 1125, 351},
+        {"Material", 0, 513},
+        {"Mild steel", 300, 513},
+        {"Deposit", 1125, 594},
+        {"Notes", 0, 1935},
         {"Pickup Friday\nCustomer files: a.dxf, b.png", 0, 2007},
-        {"Shop checklist", 0, 2277}, {"Material pulled", 90, 2367}, {"Paid in full", 1215, 2727},
+        {"Shop checklist", 0, 2277},
+        {"Material pulled", 90, 2367},
+        {"Paid in full", 1215, 2727},
         {"Forge Works  \u2022  555-0100  \u2022  shop@example.com", 0, 2934},
     };
     for (const auto& [text, x, y] : cells) {
@@ -54,9 +69,8 @@ TEST(WorkOrderPage, BlocksSitWhereThePageLaysThemOut) {
     EXPECT_EQ(find_text(ops, "Pickup Friday\nCustomer files: a.dxf, b.png")->rect.height(), 255);
 
     // A 20 x 5 in part is reduced to 7.1 x 1.775 in, centred 0.1 in above the frame's middle.
-    const auto drawing = std::find_if(ops.begin(), ops.end(), [](const PageOp& op) {
-        return op.kind == PageOp::Kind::Drawing;
-    });
+    const auto drawing =
+        std::find_if(ops.begin(), ops.end(), [](const PageOp& op) { return op.kind == PageOp::Kind::Drawing; });
     ASSERT_NE(drawing, ops.end());
     EXPECT_DOUBLE_EQ(drawing->world_to_device.m11(), 106.5);
     EXPECT_EQ(drawing->world_to_device.map(QPointF(10, 2.5)), QPointF(1125, 720 + 540));
@@ -72,8 +86,8 @@ TEST(WorkOrderPage, BlocksSitWhereThePageLaysThemOut) {
 }
 
 TEST(WorkOrderPage, NothingToPictureAndScalesOfThinAndSmallParts) {
-    const PageOps empty = work_order_page_ops(geom::Record::object(), geom::Record::object(), {}, inches(),
-                                              QDate(2025, 3, 5), W, H);
+    const PageOps empty =
+        work_order_page_ops(geom::Record::object(), geom::Record::object(), {}, inches(), QDate(2025, 3, 5), W, H);
     EXPECT_TRUE(std::none_of(empty.begin(), empty.end(), [](const PageOp& op) {
         return op.kind == PageOp::Kind::Drawing || op.text.startsWith(QStringLiteral("Size"));
     }));

@@ -16,7 +16,7 @@ TEST(Splash, LogoKeepsItsAspectInsideTheBox) {
     EXPECT_EQ(pic.size(), QSize(560, 300));
     EXPECT_EQ(pic.pixelColor(36 + 66, 64 + 33), QColor(Qt::red));
     EXPECT_EQ(pic.pixelColor(36 + 66, 64 + 100), QColor("#14171c"));  // below the 66-pixel-high logo
-    EXPECT_EQ(pic.pixelColor(2, 296).red(), 0xff);                     // the accent bar
+    EXPECT_EQ(pic.pixelColor(2, 296).red(), 0xff);                    // the accent bar
 }
 
 TEST(Splash, MissingPictureLeavesItsBoxEmpty) {

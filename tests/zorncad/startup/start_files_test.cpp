@@ -14,8 +14,8 @@ TEST_F(WindowTest, StartUpFilesThatDoNotExistAreNamedInTheHistory) {
     const QString dir = QStringLiteral(MENDREL_TEST_TMP);
     QDir::setCurrent(dir);
     open_start_files(*w, {"mendrel", "missing.zorncad", "--flag", "./gone too.dxf"});
-    EXPECT_EQ(history().mid(2), QStringList({"File not found: " + dir + "/missing.zorncad",
-                                             "File not found: " + dir + "/gone too.dxf"}));
+    EXPECT_EQ(history().mid(2),
+              QStringList({"File not found: " + dir + "/missing.zorncad", "File not found: " + dir + "/gone too.dxf"}));
     EXPECT_TRUE(w->doc.entities.empty());
 }
 

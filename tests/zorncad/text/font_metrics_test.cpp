@@ -11,9 +11,7 @@
 namespace zorncad::text {
 namespace {
 
-std::string fixture(const char* name) {
-    return std::string(MENDREL_FIXTURES "/fonts/") + name;
-}
+std::string fixture(const char* name) { return std::string(MENDREL_FIXTURES "/fonts/") + name; }
 
 TEST(FontMetrics, NegativeCapHeightFallsBackToTheAscentNotAMirror) {
     const TextParams p = {{"text", "A"}, {"font_file", fixture("negative_cap.ttf")}, {"height", 1.0}};

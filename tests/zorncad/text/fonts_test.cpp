@@ -21,9 +21,7 @@ void write_file(const QString& path, const QByteArray& bytes) {
     file.write(bytes);
 }
 
-void copy_file(const QString& from, const QString& to) {
-    ASSERT_TRUE(QFile::copy(from, to)) << to.toStdString();
-}
+void copy_file(const QString& from, const QString& to) { ASSERT_TRUE(QFile::copy(from, to)) << to.toStdString(); }
 
 TEST(FontRegistry, LoadFontFileRemembersEachAbsolutePath) {
     const QString path = LIBERATION + "LiberationSerif-Italic.ttf";
@@ -104,8 +102,7 @@ TEST(FontRegistry, LoadFontFolderRegistersFontFilesDirectlyInIt) {
 }
 
 TEST(FontRegistry, UnusableFoldersGiveZero) {
-    for (const QString& folder : {QString(), QString("/no/such/folder"),
-                                  LIBERATION + "LiberationSans-Regular.ttf"}) {
+    for (const QString& folder : {QString(), QString("/no/such/folder"), LIBERATION + "LiberationSans-Regular.ttf"}) {
         EXPECT_EQ(load_font_folder(folder), 0) << folder.toStdString();
     }
 }
@@ -164,8 +161,7 @@ TEST(FontRegistry, MakeFontGivesTheRealFaceOfEachStyle) {
 }
 
 TEST(FontRegistry, MakeFontIsSetUpForOutlines) {
-    for (const QFont& font : {make_font("Liberation Sans", "Bold"),
-                              make_font("No Such Family 12345", "Bold")}) {
+    for (const QFont& font : {make_font("Liberation Sans", "Bold"), make_font("No Such Family 12345", "Bold")}) {
         EXPECT_EQ(font.pointSizeF(), BASE_PT);
         EXPECT_TRUE(font.kerning());
         EXPECT_EQ(font.hintingPreference(), QFont::PreferNoHinting);

@@ -63,9 +63,7 @@ TEST(PathRings, WalksSubpathsIntoYUpRings) {
         {"lone move-to dropped", lone_move_then_triangle, {{{0, 0}, {1, 0}, {1, -1}}}},
         {"straight cubic gives its end", straight_cubic, {{{0, 0}, {0, -4}, {4, -4}}}},
         {"zero-chord cubic gives its end", zero_chord_cubic, {{{0, 0}, {5, 0}, {5, 0}, {5, -5}}}},
-        {"subpaths in order",
-         two_subpaths,
-         {{{0, 0}, {1, 0}, {1, -1}, {0, -1}}, {{5, -5}, {6, -5}, {6, -6}, {5, -6}}}},
+        {"subpaths in order", two_subpaths, {{{0, 0}, {1, 0}, {1, -1}, {0, -1}}, {{5, -5}, {6, -5}, {6, -6}, {5, -6}}}},
         {"empty path", QPainterPath(), {}},
     };
     for (const Case& c : cases) {

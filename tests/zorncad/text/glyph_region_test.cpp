@@ -29,11 +29,9 @@ TEST(GlyphRegion, ResolvesWindingLikeTheFont) {
         {"O, outer counter-clockwise", {square(0, 0, 10, true), square(2, 2, 6, false)}, 64, 1},
         {"O, outer clockwise", {square(0, 0, 10, false), square(2, 2, 6, true)}, 64, 1},
         {"counter listed first", {square(2, 2, 6, false), square(0, 0, 10, true)}, 64, 1},
-        {"island in a counter",
-         {square(0, 0, 10, true), square(2, 2, 6, false), square(4, 4, 2, true)}, 68, 2},
+        {"island in a counter", {square(0, 0, 10, true), square(2, 2, 6, false), square(4, 4, 2, true)}, 68, 2},
         {"stem and dot of an i", {square(0, 0, 1, true), square(0, 3, 1, true)}, 2, 2},
-        {"overlapping contours of one direction",
-         {square(0, 0, 2, true), square(1, 0, 2, true)}, 6, 1},
+        {"overlapping contours of one direction", {square(0, 0, 2, true), square(1, 0, 2, true)}, 6, 1},
     };
     for (const Case& c : cases) {
         const auto region = glyph_region(c.rings);

@@ -64,10 +64,14 @@ TEST(GlyphRun, LetterSpacingMovesEachCharacterFurther) {
 
 TEST(GlyphRun, ReadsOnlyItsOwnKeys) {
     const GlyphRun plain = glyph_run(params({{"text", "Ab c"}}));
-    const GlyphRun other = glyph_run(params({{"text", "Ab c"}, {"word_spacing", 2.0},
-                                             {"line_spacing", 3.0}, {"align", "right"},
-                                             {"arc_radius", 4.0}, {"weld", false},
-                                             {"stencil", true}, {"bridge_width", 0.5}}));
+    const GlyphRun other = glyph_run(params({{"text", "Ab c"},
+                                             {"word_spacing", 2.0},
+                                             {"line_spacing", 3.0},
+                                             {"align", "right"},
+                                             {"arc_radius", 4.0},
+                                             {"weld", false},
+                                             {"stencil", true},
+                                             {"bridge_width", 0.5}}));
     ASSERT_EQ(other.glyphs.size(), plain.glyphs.size());
     EXPECT_EQ(other.width, plain.width);
     for (std::size_t k = 0; k < plain.glyphs.size(); ++k) {

@@ -52,9 +52,7 @@ void expect_shifted(const Rings& moved, const Rings& base, double dx, double dy,
     }
 }
 
-OutlineFont test_font(double height = 1.0) {
-    return *open_outline_font(params({{"height", height}}));
-}
+OutlineFont test_font(double height = 1.0) { return *open_outline_font(params({{"height", height}})); }
 
 TEST(BuildText, NothingVisibleGivesNoRings) {
     for (const char* text : {"", " ", "  \n \t\n", "\u00a0"}) {
@@ -120,10 +118,9 @@ TEST(BuildText, EachLineIsAlignedByItsOwnWidth) {
         TextParams p = base;
         p["align"] = align;
         const Rings aligned = build_text(p);
-        expect_shifted(line_rings(aligned, 0, first_line), line_rings(left, 0, first_line),
-                       factor * w_ab, 0.0);
-        expect_shifted(line_rings(aligned, first_line, aligned.size()),
-                       line_rings(left, first_line, left.size()), factor * w_abcd, 0.0);
+        expect_shifted(line_rings(aligned, 0, first_line), line_rings(left, 0, first_line), factor * w_ab, 0.0);
+        expect_shifted(line_rings(aligned, first_line, aligned.size()), line_rings(left, first_line, left.size()),
+                       factor * w_abcd, 0.0);
     }
     TextParams justify = base;
     justify["align"] = "justify";
@@ -133,8 +130,7 @@ TEST(BuildText, EachLineIsAlignedByItsOwnWidth) {
 TEST(BuildText, SpacingFollowsTheFontLayout) {
     const OutlineFont font = test_font(2.0);
     // Letter spacing after every character but the last counts in the width.
-    EXPECT_NEAR(layout_line(font, "AV", 0.2, 0.0).width - layout_line(font, "AV", 0.0, 0.0).width,
-                0.2, 1e-12);
+    EXPECT_NEAR(layout_line(font, "AV", 0.2, 0.0).width - layout_line(font, "AV", 0.0, 0.0).width, 0.2, 1e-12);
     // A trailing space adds its advance as laid out in the pair, one letter
     // spacing and the word spacing.
     const double pair = font.metrics.horizontalAdvance("A ") * font.scale;
@@ -148,8 +144,7 @@ TEST(BuildText, WordSpacingFollowsOnlyTheSpaceCharacter) {
     const Rings wide = build_text(params({{"text", "I I"}, {"weld", false}, {"word_spacing", 0.5}}));
     expect_shifted({wide[1]}, {plain[1]}, 0.5, 0.0);
     for (const char* text : {"I\tI", "I\u00a0I"}) {
-        EXPECT_EQ(build_text(params({{"text", text}, {"word_spacing", 0.5}})),
-                  build_text(params({{"text", text}})))
+        EXPECT_EQ(build_text(params({{"text", text}, {"word_spacing", 0.5}})), build_text(params({{"text", text}})))
             << text;
         EXPECT_EQ(build_text(params({{"text", text}, {"weld", false}})).size(), 2u);
     }
@@ -157,8 +152,7 @@ TEST(BuildText, WordSpacingFollowsOnlyTheSpaceCharacter) {
 
 TEST(BuildText, LetterSpacingMovesEveryLaterLetter) {
     const Rings plain = build_text(params({{"text", "III"}, {"weld", false}}));
-    const Rings spaced =
-        build_text(params({{"text", "III"}, {"weld", false}, {"spacing", 0.25}, {"height", 2.0}}));
+    const Rings spaced = build_text(params({{"text", "III"}, {"weld", false}, {"spacing", 0.25}, {"height", 2.0}}));
     const Rings plain2 = build_text(params({{"text", "III"}, {"weld", false}, {"height", 2.0}}));
     ASSERT_EQ(plain.size(), 3u);
     for (std::size_t k = 0; k < 3; ++k) expect_shifted({spaced[k]}, {plain2[k]}, k * 0.5, 0.0);
@@ -172,21 +166,19 @@ TEST(BuildText, TextOnAnArc) {
     // The middle of the advance sits on the apex, the letter upright.
     expect_shifted(build_text(params({{"text", "I"}, {"arc_radius", 5.0}})), straight, -adv / 2, 5.0);
     for (const char* mode : {"bottom", "anything"}) {
-        expect_shifted(build_text(params({{"text", "I"}, {"arc_radius", 5.0}, {"arc_mode", mode}})),
-                       straight, -adv / 2, -5.0);
+        expect_shifted(build_text(params({{"text", "I"}, {"arc_radius", 5.0}, {"arc_mode", mode}})), straight, -adv / 2,
+                       -5.0);
     }
     // Alignment plays no part on an arc.
     EXPECT_EQ(build_text(params({{"text", "II"}, {"arc_radius", 5.0}, {"align", "right"}})),
               build_text(params({{"text", "II"}, {"arc_radius", 5.0}})));
 
-    EXPECT_EQ(build_text(params({{"text", "AB"}, {"arc_radius", 1e-06}})),
-              build_text(params({{"text", "AB"}})));
-    EXPECT_NE(build_text(params({{"text", "AB"}, {"arc_radius", 2e-06}})),
-              build_text(params({{"text", "AB"}})));
+    EXPECT_EQ(build_text(params({{"text", "AB"}, {"arc_radius", 1e-06}})), build_text(params({{"text", "AB"}})));
+    EXPECT_NE(build_text(params({{"text", "AB"}, {"arc_radius", 2e-06}})), build_text(params({{"text", "AB"}})));
 
     // Later lines follow smaller circles over the top, never below 0.001.
-    const Rings lines = build_text(params(
-        {{"text", "I\nI\nI"}, {"arc_radius", 1.0}, {"height", 0.5}, {"weld", false}}));
+    const Rings lines =
+        build_text(params({{"text", "I\nI\nI"}, {"arc_radius", 1.0}, {"height", 0.5}, {"weld", false}}));
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_NEAR(box_of({lines[0]}).y0, 1.0, 1e-6);
     EXPECT_NEAR(box_of({lines[1]}).y0, 0.3, 1e-6);
@@ -216,12 +208,10 @@ TEST(BuildText, StencilBridgesHoldTheIslands) {
         if (left.x0 > right.x0) std::swap(left, right);
         EXPECT_NEAR(right.x0 - left.x1, 0.125, 2e-6) << height;
     }
-    const Rings wide = build_text(
-        params({{"text", "O"}, {"stencil", true}, {"bridge_width", "0.25"}}));
+    const Rings wide = build_text(params({{"text", "O"}, {"stencil", true}, {"bridge_width", "0.25"}}));
     ASSERT_EQ(wide.size(), 2u);
     // Letters without islands are left as they are.
-    EXPECT_EQ(build_text(params({{"text", "I"}, {"stencil", true}})),
-              build_text(params({{"text", "I"}})));
+    EXPECT_EQ(build_text(params({{"text", "I"}, {"stencil", true}})), build_text(params({{"text", "I"}})));
     // Unwelded, each glyph is bridged on its own.
     EXPECT_EQ(build_text(params({{"text", "OO"}, {"stencil", true}, {"weld", false}})).size(), 4u);
 }
@@ -241,8 +231,9 @@ int sheet_pieces(const Rings& rings) {
 TEST(BuildText, StencilHoldsACounterWithAPieceInside) {
     // The dotted or slashed zero of monospace fonts: the dot is cut away
     // inside the counter, and the counter around it is held to the plate.
-    for (const std::string& font : {DEJAVU + "DejaVuSansMono.ttf", DEJAVU + "DejaVuSansMono-Bold.ttf",
-                                   LIBERATION + "LiberationMono-Regular.ttf", LIBERATION + "LiberationMono-Bold.ttf"}) {
+    for (const std::string& font :
+         {DEJAVU + "DejaVuSansMono.ttf", DEJAVU + "DejaVuSansMono-Bold.ttf", LIBERATION + "LiberationMono-Regular.ttf",
+          LIBERATION + "LiberationMono-Bold.ttf"}) {
         for (bool weld : {true, false}) {
             const TextParams zero = {{"font_file", font}, {"text", "0"}, {"weld", weld}};
             ASSERT_EQ(sheet_pieces(build_text(zero)), 2) << font;  // the counter falls out unbridged
@@ -289,8 +280,7 @@ TEST(BuildText, DefaultFamilyGivesBoldLettersWhenAsked) {
 
 TEST(BuildText, FontFileReplacesTheFamilyOnlyWhenItLoads) {
     const TextParams serif = {{"text", "Ra"}, {"family", "DejaVu Serif"}};
-    TextParams by_file = {{"text", "Ra"}, {"family", "Liberation Sans"},
-                          {"font_file", DEJAVU + "DejaVuSerif.ttf"}};
+    TextParams by_file = {{"text", "Ra"}, {"family", "Liberation Sans"}, {"font_file", DEJAVU + "DejaVuSerif.ttf"}};
     EXPECT_EQ(build_text(by_file), build_text(serif));
 
     QTemporaryDir dir;
@@ -302,8 +292,8 @@ TEST(BuildText, FontFileReplacesTheFamilyOnlyWhenItLoads) {
         file.write("not a font");
     }
     const TextParams family_only = params({{"text", "Ra"}});
-    for (const std::string& path : {junk.toStdString(), std::string("/dev/zero"),
-                                    std::string("/etc/passwd"), std::string("/no/such/font.ttf")}) {
+    for (const std::string& path :
+         {junk.toStdString(), std::string("/dev/zero"), std::string("/etc/passwd"), std::string("/no/such/font.ttf")}) {
         TextParams p = family_only;
         p["font_file"] = path;
         EXPECT_EQ(build_text(p), build_text(family_only)) << path;

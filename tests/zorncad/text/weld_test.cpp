@@ -20,9 +20,9 @@ TEST(WeldRegions, SameAreaAsAUnionOfEverything) {
         {"POLYGON((0 0,1 0,1 1,0 1,0 0))"},
         {"POLYGON((0 0,1 0,1 1,0 1,0 0))", "POLYGON((5 0,6 0,6 1,5 1,5 0))"},
         // overlapping pair, a far square, and a chain whose ends meet through the middle
-        {"POLYGON((0 0,2 0,2 2,0 2,0 0))", "POLYGON((1 1,3 1,3 3,1 3,1 1))",
-         "POLYGON((10 0,11 0,11 1,10 1,10 0))", "POLYGON((20 0,21 0,21 1,20 1,20 0))",
-         "POLYGON((22 0,23 0,23 1,22 1,22 0))", "POLYGON((20.5 0.5,22.5 0.5,22.5 0.6,20.5 0.6,20.5 0.5))"},
+        {"POLYGON((0 0,2 0,2 2,0 2,0 0))", "POLYGON((1 1,3 1,3 3,1 3,1 1))", "POLYGON((10 0,11 0,11 1,10 1,10 0))",
+         "POLYGON((20 0,21 0,21 1,20 1,20 0))", "POLYGON((22 0,23 0,23 1,22 1,22 0))",
+         "POLYGON((20.5 0.5,22.5 0.5,22.5 0.6,20.5 0.6,20.5 0.5))"},
         // boxes that touch without the shapes touching: an L and a square in its corner
         {"POLYGON((0 0,3 0,3 1,1 1,1 3,0 3,0 0))", "POLYGON((2 2,3 2,3 3,2 3,2 2))"},
         // a letter with a hole and a multipolygon glyph

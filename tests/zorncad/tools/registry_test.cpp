@@ -9,10 +9,10 @@ namespace {
 
 TEST_F(ToolTest, RegistryMakesEachToolUnderItsNameInMenuOrder) {
     const std::vector<std::string> expected = {
-        "Line",    "Polyline", "Rectangle", "Circle",   "Arc",        "Ellipse",   "Polygon", "Star",
-        "Slot",    "Text",     "Move",      "Copy",     "Rotate",     "Scale",     "Mirror",  "Offset",
-        "Trim",    "Extend",   "Fillet",    "Bridge",   "Measure",    "Subtract",  "Notch",   "Dimension",
-        "Chamfer", "Break",    "Hole",      "Drill Mark", "Spline",   "Scale to Size", "Align Edge"};
+        "Line",    "Polyline", "Rectangle", "Circle",     "Arc",     "Ellipse",       "Polygon",   "Star",
+        "Slot",    "Text",     "Move",      "Copy",       "Rotate",  "Scale",         "Mirror",    "Offset",
+        "Trim",    "Extend",   "Fillet",    "Bridge",     "Measure", "Subtract",      "Notch",     "Dimension",
+        "Chamfer", "Break",    "Hole",      "Drill Mark", "Spline",  "Scale to Size", "Align Edge"};
     // The tools that act on the selection as a whole ask for one first.
     const std::set<std::string> need_selection = {"Move",   "Copy",          "Rotate",    "Scale",
                                                   "Mirror", "Scale to Size", "Align Edge"};
@@ -41,21 +41,35 @@ TEST_F(ToolTest, OptionRowsAndDefaults) {
     const std::vector<Row> rows = {
         {"Rectangle", "radius", "Corner radius", "len", 0.0, nullptr},
         {"Rectangle", "mode", "Mode", "choice", "Corner", {"Corner", "Center"}},
-        {"Circle", "mode", "Mode", "choice", "Center-Radius", {"Center-Radius", "Center-Diameter", "2 Point", "3 Point"}},
+        {"Circle",
+         "mode",
+         "Mode",
+         "choice",
+         "Center-Radius",
+         {"Center-Radius", "Center-Diameter", "2 Point", "3 Point"}},
         {"Arc", "mode", "Mode", "choice", "3 Point", {"3 Point", "Center-Start-End"}},
         {"Polygon", "sides", "Sides", "int", 6, {3, 200}},
         {"Polygon", "mode", "Radius to", "choice", "Vertex", {"Vertex", "Flat (inscribed)"}},
         {"Star", "points", "Points", "int", 5, {3, 100}},
         {"Star", "ratio", "Inner ratio", "float", 0.45, {0.05, 0.99}},
         {"Slot", "width", "Slot width", "len", 0.5, nullptr},
-        {"Dimension", "mode", "Type", "choice", "Linear",
+        {"Dimension",
+         "mode",
+         "Type",
+         "choice",
+         "Linear",
          {"Linear", "Aligned", "Horizontal", "Vertical", "Radius", "Diameter"}},
         {"Hole", "dia", "Finished hole size", "len", 0.5, nullptr},
         {"Hole", "mode", "How", "choice", HOLE_MODES[0], HOLE_MODES},
         {"Hole", "corr", "Hole correction (+ makes holes bigger)", "len", 0.0, nullptr},
         {"Drill Mark", "dia", "Drill size (finished hole)", "len", 0.25, nullptr},
         {"Rotate", "copy", "Keep original", "bool", false, nullptr},
-        {"Rotate", "quick", "Rotate by", "buttons", nullptr, {"90\u00b0", "180\u00b0", "270\u00b0", "360\u00b0", "Custom"}},
+        {"Rotate",
+         "quick",
+         "Rotate by",
+         "buttons",
+         nullptr,
+         {"90\u00b0", "180\u00b0", "270\u00b0", "360\u00b0", "Custom"}},
         {"Rotate", "custom", "Custom angle", "float", 45.0, {-360.0, 360.0}},
         {"Rotate", "cw", "Clockwise", "bool", false, nullptr},
         {"Rotate", "pivot", "Pivot", "choice", "Selection center", {"Selection center", "Base point"}},

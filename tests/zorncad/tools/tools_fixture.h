@@ -111,7 +111,9 @@ protected:
 
     // The tool's screen overlay alone, and a label of `text` drawn by the tool:
     // equal images mean the overlay is exactly that label.
-    QImage screen_overlay() { return screen_image([&](QPainter& qp) { canvas->tool->paint_screen(qp); }); }
+    QImage screen_overlay() {
+        return screen_image([&](QPainter& qp) { canvas->tool->paint_screen(qp); });
+    }
     QImage label_image(const std::string& text) {
         return screen_image([&](QPainter& qp) { active()->label(qp, QString::fromStdString(text)); });
     }

@@ -76,9 +76,9 @@ TEST(Aliases, WholeWordLookupWithoutPrefixes) {
 
 TEST(Aliases, ToolActionsShowTheShortestFirstWord) {
     // In the order of the alias table.
-    const QStringList expected = {"L", "PL", "REC", "C",  "A",  "EL", "POL", "STAR", "SLOT", "T",   "M",
-                                  "CO", "RO", "SC", "MI", "O",  "TR", "EX",  "F",    "BR",   "DI",  "SU",
-                                  "N",  "H",  "DM", "SPL", "REF", "AL", "DIM", "CHA",  "BK"};
+    const QStringList expected = {"L",  "PL", "REC", "C",   "A",   "EL", "POL", "STAR", "SLOT", "T",  "M",
+                                  "CO", "RO", "SC",  "MI",  "O",   "TR", "EX",  "F",    "BR",   "DI", "SU",
+                                  "N",  "H",  "DM",  "SPL", "REF", "AL", "DIM", "CHA",  "BK"};
     QStringList got;
     for (const auto& [key, tool] : ALIASES)
         if (!got.contains(command_word(tool))) got << command_word(tool);

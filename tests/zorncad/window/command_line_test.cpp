@@ -21,8 +21,12 @@ TEST_F(WindowTest, IdleWordsStartToolsOrTriggerActions) {
         const char* typed;
         const char* tool;  // tool started, or "" when none
     };
-    for (const Case& c : std::vector<Case>{{"l", "Line"}, {"LiNe", "Line"}, {"cp", "Copy"}, {"DI", "Measure"},
-                                           {"dli", "Dimension"}, {"drill", "Drill Mark"}}) {
+    for (const Case& c : std::vector<Case>{{"l", "Line"},
+                                           {"LiNe", "Line"},
+                                           {"cp", "Copy"},
+                                           {"DI", "Measure"},
+                                           {"dli", "Dimension"},
+                                           {"drill", "Drill Mark"}}) {
         type(QString::fromUtf8(c.typed));
         ASSERT_NE(running(), nullptr) << c.typed;
         EXPECT_EQ(running()->NAME, c.tool) << c.typed;

@@ -77,10 +77,10 @@ TEST_F(DocksWindowTest, CutSideShortcutsChangeTheEditableSelectionInOneStep) {
         const char* side;
         const char* label;
     };
-    for (const Case& c : {Case{"Cut Inside", "Ctrl+1", "inside", "INSIDE (red)"},
-                          Case{"Cut Outside", "Ctrl+2", "outside", "OUTSIDE (blue)"},
-                          Case{"Cut On Line", "Ctrl+3", "online", "ON LINE (green)"},
-                          Case{"Cut Auto", "Ctrl+4", "auto", "AUTO"}}) {
+    for (const Case& c :
+         {Case{"Cut Inside", "Ctrl+1", "inside", "INSIDE (red)"},
+          Case{"Cut Outside", "Ctrl+2", "outside", "OUTSIDE (blue)"},
+          Case{"Cut On Line", "Ctrl+3", "online", "ON LINE (green)"}, Case{"Cut Auto", "Ctrl+4", "auto", "AUTO"}}) {
         SCOPED_TRACE(c.action);
         QAction* action = w->actions_by_name.at(QString::fromLatin1(c.action));
         EXPECT_EQ(action->shortcut().toString(), QString::fromLatin1(c.shortcut));

@@ -17,8 +17,8 @@ using generators::parts::ui::GeneratorDialog;
 
 TEST_F(WindowTest, GeneratorEntriesOpenTheirTab) {
     const std::vector<std::pair<const char*, int>> entries = {
-        {"Part Generators\u2026", 0}, {"Gear\u2026", 0},           {"Sprocket\u2026", 1},
-        {"Flange / Bolt Circle\u2026", 2}, {"Finger-Joint Box\u2026", 3}, {"Washers\u2026", 4}};
+        {"Part Generators\u2026", 0},  {"Gear\u2026", 0},   {"Sprocket\u2026", 1}, {"Flange / Bolt Circle\u2026", 2},
+        {"Finger-Joint Box\u2026", 3}, {"Washers\u2026", 4}};
     for (const auto& [label, tab] : entries) {
         QAction* action = w->actions_by_name.at(QString::fromUtf8(label));
         ASSERT_TRUE(action->isEnabled()) << label;

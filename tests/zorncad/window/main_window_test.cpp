@@ -60,13 +60,33 @@ TEST_F(WindowTest, AmpersandsShowAsWrittenNotAsMnemonics) {
 TEST_F(WindowTest, LaterCommandsAreListedButDisabled) {
     for (const char* later : {"Check for Updates\u2026", "Online Design Library\u2026"})
         EXPECT_FALSE(w->actions_by_name.at(QString::fromUtf8(later))->isEnabled()) << later;
-    for (const char* now : {"Line", "Object Snap", "Zoom Extents", "Keyboard Commands", "Exit", "Repeat Last", "Save",
-                            "Export DXF\u2026", "Print / PDF / Image\u2026", "Undo", "Redo", "Delete",
-                            "Shape Wizard\u2026", "Cut Inside", "Settings\u2026", "Punch Marks\u2026",
-                            "Set Hole Sizes\u2026", "Convert to Drill Marks\u2026", "Drill List\u2026",
-                            "Split for the Table (Tiling)\u2026", "Sign Wizard\u2026", "Two-Layer Sign Backer\u2026",
-                            "Quote\u2026", "Part Info / Estimate\u2026", "Part Library\u2026",
-                            "Save Selection to Library\u2026", "Customer Job Sheet\u2026"})
+    for (const char* now : {"Line",
+                            "Object Snap",
+                            "Zoom Extents",
+                            "Keyboard Commands",
+                            "Exit",
+                            "Repeat Last",
+                            "Save",
+                            "Export DXF\u2026",
+                            "Print / PDF / Image\u2026",
+                            "Undo",
+                            "Redo",
+                            "Delete",
+                            "Shape Wizard\u2026",
+                            "Cut Inside",
+                            "Settings\u2026",
+                            "Punch Marks\u2026",
+                            "Set Hole Sizes\u2026",
+                            "Convert to Drill Marks\u2026",
+                            "Drill List\u2026",
+                            "Split for the Table (Tiling)\u2026",
+                            "Sign Wizard\u2026",
+                            "Two-Layer Sign Backer\u2026",
+                            "Quote\u2026",
+                            "Part Info / Estimate\u2026",
+                            "Part Library\u2026",
+                            "Save Selection to Library\u2026",
+                            "Customer Job Sheet\u2026"})
         EXPECT_TRUE(w->actions_by_name.at(QString::fromUtf8(now))->isEnabled()) << now;
 }
 
@@ -85,7 +105,7 @@ TEST_F(WindowTest, SnapMenuWritesKindsAndPolarStepIntoTheCanvas) {
     auto* snaps = w->findChildren<QToolButton*>(QStringLiteral("statusToggle")).last();
     ASSERT_EQ(snaps->text(), QStringLiteral("Snaps \u25be"));
     const QList<QAction*> entries = snaps->menu()->actions();
-    ASSERT_EQ(entries.size(), 17);  // nine kinds, a separator, seven steps
+    ASSERT_EQ(entries.size(), 17);          // nine kinds, a separator, seven steps
     EXPECT_FALSE(entries[5]->isChecked());  // Nearest
     entries[0]->setChecked(false);          // Endpoint
     EXPECT_FALSE(w->canvas->snaps.on("end"));

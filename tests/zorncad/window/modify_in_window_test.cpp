@@ -15,8 +15,8 @@ protected:
     void SetUp() override {
         WindowTest::SetUp();
         w->tool_maker = [](const QString& name, canvas::Canvas& cv) { return make_tool(name, cv); };
-        square = std::make_shared<geom::Poly>(std::vector<geom::Pt>{{0, 0}, {2, 0}, {2, 2}, {0, 2}}, std::nullopt,
-                                              true);
+        square =
+            std::make_shared<geom::Poly>(std::vector<geom::Pt>{{0, 0}, {2, 0}, {2, 2}, {0, 2}}, std::nullopt, true);
         square->cut = "inside";
         w->doc.add({square});
         w->canvas->set_selection({square->id});

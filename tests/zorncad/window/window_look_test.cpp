@@ -33,7 +33,8 @@ TEST_F(WindowTest, EveryToolbarEntryIsShownOrBehindAnOverflowButtonOneCanSee) {
         EXPECT_GE(std::min(overflow->width(), overflow->height()), 20) << name;
         overflow->click();
         QCoreApplication::processEvents();  // the toolbar lays itself out again
-        for (QAction* a : hidden) EXPECT_TRUE(bar->widgetForAction(a)->isVisible()) << name << " " << a->text().toStdString();
+        for (QAction* a : hidden)
+            EXPECT_TRUE(bar->widgetForAction(a)->isVisible()) << name << " " << a->text().toStdString();
         overflow->click();
         QCoreApplication::processEvents();
     }

@@ -109,8 +109,9 @@ AiFixDialog::AiFixDialog(AssistHost h, QWidget* parent) : QDialog(parent), host(
     fixes_lay->addLayout(bridge_row);
     stencil = new QCheckBox(
         QStringLiteral("Stencil: the shapes are cut OUT of the sheet (no border) - bridge their islands too"));
-    stencil->setToolTip(QStringLiteral("Off: only material sitting inside a hole of a plate/frame is bridged.\n"
-                                       "Ordinary holes in a plate are never bridged either way."));
+    stencil->setToolTip(
+        QStringLiteral("Off: only material sitting inside a hole of a plate/frame is bridged.\n"
+                       "Ordinary holes in a plate are never bridged either way."));
     fixes_lay->addWidget(stencil);
     lay->addWidget(fixes);
 
@@ -257,9 +258,9 @@ void AiFixDialog::apply() {
             host.log(QStringLiteral("Arvix AI fix: ") + items.join(QStringLiteral("; ")) +
                      QStringLiteral(".  (Ctrl+Z undoes all of it)"));
         }
-        set_message(QStringLiteral("Done: ") + items.join(QStringLiteral("; ")) +
-                        QStringLiteral(".\nCtrl+Z undoes all of it."),
-                    "color:#45ff58");
+        set_message(
+            QStringLiteral("Done: ") + items.join(QStringLiteral("; ")) + QStringLiteral(".\nCtrl+Z undoes all of it."),
+            "color:#45ff58");
     }
     check_after();
 }
@@ -267,7 +268,8 @@ void AiFixDialog::apply() {
 void AiFixDialog::check_after() {
     const auto [mh, gt] = _vals();
     iss = find_issues(host.cv.doc, mh, gt);
-    found->setPlainText(QStringLiteral("AFTER THE FIX:\n") + qs(summary(*iss, host.cv.display_unit(), host.cv.ufac(), mh)));
+    found->setPlainText(QStringLiteral("AFTER THE FIX:\n") +
+                        qs(summary(*iss, host.cv.display_unit(), host.cv.ufac(), mh)));
     for (auto& [key, box] : boxes) box->setChecked(false);
 }
 

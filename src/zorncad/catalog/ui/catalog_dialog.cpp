@@ -49,10 +49,7 @@ QString search_text(const Item& item) {
 
 CatalogDialog::CatalogDialog(canvas::Canvas& canvas, dialogs::Prompter& prompter, QSettings& settings,
                              const QString& given_folder, QWidget* parent)
-    : QDialog(parent),
-      cv(canvas),
-      folder(given_folder.isEmpty() ? catalog_dir() : given_folder),
-      prompter_(prompter),
+    : QDialog(parent), cv(canvas), folder(given_folder.isEmpty() ? catalog_dir() : given_folder), prompter_(prompter),
       settings_(settings) {
     setWindowTitle(QStringLiteral("Design Catalog"));
     resize(1180, 720);

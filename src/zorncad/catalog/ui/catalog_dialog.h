@@ -51,8 +51,8 @@ public:
     QLabel* details = nullptr;
     QCheckBox* resize_chk = nullptr;
     QDoubleSpinBox* width_box = nullptr;  // display unit
-    std::vector<geom::EntityPtr> ents;  // the design shown; empty when none is loaded
-    std::vector<Item> items;            // as last read by reload
+    std::vector<geom::EntityPtr> ents;    // the design shown; empty when none is loaded
+    std::vector<Item> items;              // as last read by reload
 
     // Reads the folder again, keeps the chosen category where it still exists, refills.
     void reload();

@@ -29,9 +29,9 @@ DesignInfo info_of(const CatalogSaveDialog& dialog) {
 }  // namespace
 
 void CatalogDialog::add_customer() {
-    const QStringList files = prompter_.open_files(QStringLiteral("Add customer DXF / SVG to the catalog"),
-                                                   settings_.value(QStringLiteral("cust_dir"), QString()).toString(),
-                                                   CUSTOMER_FILTER);
+    const QStringList files =
+        prompter_.open_files(QStringLiteral("Add customer DXF / SVG to the catalog"),
+                             settings_.value(QStringLiteral("cust_dir"), QString()).toString(), CUSTOMER_FILTER);
     if (files.isEmpty()) return;
     settings_.setValue(QStringLiteral("cust_dir"), QFileInfo(files.front()).absolutePath());
     int added = 0;
@@ -41,8 +41,8 @@ void CatalogDialog::add_customer() {
             for (const geom::EntityPtr& e : *generators::decorative::load_customer_entities(file.toStdString()))
                 copies.push_back(e->copy());
         } catch (const std::exception& e) {
-            prompter_.warning(QStringLiteral("Catalog"), QFileInfo(file).fileName() + QStringLiteral(": ") +
-                                                             QString::fromUtf8(e.what()));
+            prompter_.warning(QStringLiteral("Catalog"),
+                              QFileInfo(file).fileName() + QStringLiteral(": ") + QString::fromUtf8(e.what()));
             continue;
         }
         if (copies.empty()) continue;
@@ -78,8 +78,8 @@ void CatalogDialog::edit_info() {
 void CatalogDialog::delete_current() {
     const std::optional<Item> item = current();
     if (!item) return;
-    if (!prompter_.confirm(QStringLiteral("Delete"),
-                           QStringLiteral("Delete '") + item_text(*item, "name") + QStringLiteral("' from the catalog?")))
+    if (!prompter_.confirm(QStringLiteral("Delete"), QStringLiteral("Delete '") + item_text(*item, "name") +
+                                                         QStringLiteral("' from the catalog?")))
         return;
     delete_design(*item);
     reload();
@@ -88,7 +88,8 @@ void CatalogDialog::delete_current() {
 void CatalogDialog::print_pdf() {
     const QString proposal = QDir(platform::writable_dir(QStringLiteral("Work Orders")))
                                  .filePath(QStringLiteral("Halvane Design Catalog.pdf"));
-    const QString path = prompter_.save_file(QStringLiteral("Save catalog PDF"), proposal, QStringLiteral("PDF (*.pdf)"));
+    const QString path =
+        prompter_.save_file(QStringLiteral("Save catalog PDF"), proposal, QStringLiteral("PDF (*.pdf)"));
     if (path.isEmpty()) return;
     const QString category = cat->currentText();
     std::vector<Item> chosen;

@@ -24,7 +24,8 @@ const QStringList FIXED_CATEGORIES = {"Address signs", "Brackets", "Clocks",   "
 std::optional<bool> may_save(dialogs::Prompter& prompter, const QString& folder, const QString& name) {
     const QString target = design_path(folder, name);
     if (!QFileInfo::exists(target)) return false;
-    const QString question = QStringLiteral("Replace the design '%1' in the catalog?").arg(QFileInfo(target).completeBaseName());
+    const QString question =
+        QStringLiteral("Replace the design '%1' in the catalog?").arg(QFileInfo(target).completeBaseName());
     if (!prompter.confirm(QStringLiteral("Catalog"), question)) return std::nullopt;
     return true;
 }

@@ -36,8 +36,8 @@ geos::Geometry art_sun() {
     for (int i = 0; i < 12; ++i) {
         const double a = 2 * pi * i / 12;
         parts.push_back(detail::_poly({{0.45 * std::cos(a + 0.12), 0.45 * std::sin(a + 0.12)},
-                               {1.0 * std::cos(a), 1.0 * std::sin(a)},
-                               {0.45 * std::cos(a - 0.12), 0.45 * std::sin(a - 0.12)}}));
+                                       {1.0 * std::cos(a), 1.0 * std::sin(a)},
+                                       {0.45 * std::cos(a - 0.12), 0.45 * std::sin(a - 0.12)}}));
     }
     return union_all(std::move(parts));
 }
@@ -51,7 +51,8 @@ geos::Geometry art_flag() {
     const geos::Geometry canton = geos::box(-0.6, 0.5, 0.1, 0.92);
     std::vector<geos::Geometry> stars;
     for (int i = 0; i < 5; ++i) {
-        for (int j = 0; j < 3; ++j) stars.push_back(moved(scaled(art_star(), 0.055, 0.055), -0.5 + 0.13 * i, 0.6 + 0.13 * j));
+        for (int j = 0; j < 3; ++j)
+            stars.push_back(moved(scaled(art_star(), 0.055, 0.055), -0.5 + 0.13 * i, 0.6 + 0.13 * j));
     }
     geos::Geometry pole = unite(geos::box(-0.7, -1.0, -0.62, 1.0), disc({-0.66, 1.03}, 0.06, 16));
     const geos::Geometry cloth = band(0.9, 0.05);
@@ -71,8 +72,7 @@ geos::Geometry art_anchor() {
 
 geos::Geometry art_horseshoe() {
     const geos::Geometry ring = minus(disc({0, 0}, 1.0, 96), disc({0, 0}, 0.62, 96));
-    const geos::Geometry shoe =
-        minus(minus(ring, geos::box(-0.45, -1.2, 0.45, -0.2)), geos::box(-2, -2, 2, -0.75));
+    const geos::Geometry shoe = minus(minus(ring, geos::box(-0.45, -1.2, 0.45, -0.2)), geos::box(-2, -2, 2, -0.75));
     std::vector<geos::Geometry> nails;
     for (double deg : {-20.0, 15.0, 50.0, 130.0, 165.0, 200.0}) {
         const double d = deg * pi / 180;

@@ -31,12 +31,11 @@ geos::Geometry art_heart() {
     return detail::_poly(pts);
 }
 
-geos::Geometry art_cross() {
-    return unite(geos::box(-0.16, -1, 0.16, 1), geos::box(-0.6, 0.2, 0.6, 0.52));
-}
+geos::Geometry art_cross() { return unite(geos::box(-0.16, -1, 0.16, 1), geos::box(-0.6, 0.2, 0.6, 0.52)); }
 
 geos::Geometry art_tree() {
-    return unite(detail::_poly({{-0.8, -0.35}, {0.8, -0.35}, {0, 0.35}}), detail::_poly({{-0.62, 0.05}, {0.62, 0.05}, {0, 0.7}}),
+    return unite(detail::_poly({{-0.8, -0.35}, {0.8, -0.35}, {0, 0.35}}),
+                 detail::_poly({{-0.62, 0.05}, {0.62, 0.05}, {0, 0.7}}),
                  detail::_poly({{-0.44, 0.42}, {0.44, 0.42}, {0, 1.0}}), geos::box(-0.12, -0.75, 0.12, -0.3));
 }
 

@@ -18,10 +18,10 @@ constexpr double MIN_EXTENT = 1e-9;
 
 }  // namespace
 
-std::optional<geos::Geometry> detail::_text_reg(const std::string& text, const std::string& family, const std::string& style,
-                                        double height) {
+std::optional<geos::Geometry> detail::_text_reg(const std::string& text, const std::string& family,
+                                                const std::string& style, double height) {
     if (QString::fromStdString(text).trimmed().isEmpty()) return std::nullopt;
-    const geom::Record params{{"text", text},     {"family", family},   {"style", style},
+    const geom::Record params{{"text", text},     {"family", family},  {"style", style},
                               {"height", height}, {"align", "center"}, {"weld", true}};
     return geom::text_region(geom::Text(params));
 }

@@ -70,11 +70,11 @@ Numerals place_numerals(const std::array<std::string, 12>& labels, const ClockSp
     out.nh = spec.D * spec.num_frac;
     const double share = open ? OPEN_CHORD_SHARE : SOLID_CHORD_SHARE;
     for (int pass = 0; pass < SIZING_PASSES; ++pass) {
-        out.r_num = open ? R - spec.rim_w - 0.6 * out.nh
-                         : R - spec.rim_w - 0.85 * out.nh - (spec.ticks ? 0.35 : 0.15);
+        out.r_num = open ? R - spec.rim_w - 0.6 * out.nh : R - spec.rim_w - 0.85 * out.nh - (spec.ticks ? 0.35 : 0.15);
         if (widest > 0) out.nh = std::min(out.nh, 2 * out.r_num * std::sin(std::numbers::pi / 12) * share / widest);
     }
-    if (widest > 0 && !(out.r_num > 0 && out.nh > 0)) throw base::ValueError("The numbers find no room inside the rim.");
+    if (widest > 0 && !(out.r_num > 0 && out.nh > 0))
+        throw base::ValueError("The numbers find no room inside the rim.");
     for (int i = 0; i < 12; ++i) {
         if (!shapes[i]) continue;
         const base::Box b = shapes[i]->bounds();
@@ -137,8 +137,8 @@ geos::Geometry solid_face(const geos::GeomRef& face, const Numerals& nums, bool 
         for (int k = 0; k < 60; ++k) cuts.push_back(tick(k, numbered, nums.nh, spec));
     }
     if (std::optional<geos::Geometry> art = centre_art(spec, -0.4 * spec.D / 2)) {
-        const geos::Geometry zone = geos::difference(disc({0, 0}, nums.r_num - 0.9 * nums.nh),
-                                                     disc({0, 0}, 3 * spec.center_d));
+        const geos::Geometry zone =
+            geos::difference(disc({0, 0}, nums.r_num - 0.9 * nums.nh), disc({0, 0}, 3 * spec.center_d));
         cuts.push_back(geom::polys_only(geos::intersection(*art, zone)));
     }
     return geos::difference(face, geos::unary_union(std::move(cuts)));

@@ -33,18 +33,18 @@ inline constexpr std::array<std::pair<std::string_view, double>, 4> CLOCK_SHAFT_
 
 // Lengths in inches; fractions of D.
 struct ClockSpec {
-    double D = 18.0;                                  // outside diameter
+    double D = 18.0;  // outside diameter
     std::string style = "Solid face (numbers cut out)";
     std::string numerals = "1 - 12";
     std::string family = "Arial";
     std::string fstyle = "Bold";
-    bool ticks = true;                                // minute ticks, solid face only
-    double center_d = 0.3125;                         // shaft hole; 0 or less: none
+    bool ticks = true;         // minute ticks, solid face only
+    double center_d = 0.3125;  // shaft hole; 0 or less: none
     double rim_w = 0.6;
-    double num_frac = 0.12;                           // numeral height, an upper bound
-    std::string art;                                  // a clipart name or "file:<path>"; empty: none
+    double num_frac = 0.12;  // numeral height, an upper bound
+    std::string art;         // a clipart name or "file:<path>"; empty: none
     double art_frac = 0.28;
-    bool hang = true;                                 // hanging hole near 12 o'clock
+    bool hang = true;  // hanging hole near 12 o'clock
     double bridge_w = 0.15;
     std::string layer = "CUT";
 };

@@ -20,21 +20,21 @@ inline constexpr double MAX_PORTRAIT_POSITIONS = 4e6;
 
 // Lengths in inches.
 struct DotPortraitSpec {
-    double pitch = 0.3;              // hole centres along a row; rows are as far apart (Hex: pitch * sqrt(3) / 2)
-    double dmin = 0.08;              // smallest hole; below 0 counts as 0
-    std::optional<double> dmax;      // biggest hole; nothing or 0: the pitch; never above pitch - min_web
-    double gamma = 1.0;              // exponent on the darkness; above 1: fewer mid-size holes
-    double contrast = 1.0;           // stretch of brightness about mid grey
-    bool invert = false;             // big holes where the picture is light
-    std::string pattern = "Hex";     // "Hex": odd rows half a pitch over; anything else: square grid
+    double pitch = 0.3;           // hole centres along a row; rows are as far apart (Hex: pitch * sqrt(3) / 2)
+    double dmin = 0.08;           // smallest hole; below 0 counts as 0
+    std::optional<double> dmax;   // biggest hole; nothing or 0: the pitch; never above pitch - min_web
+    double gamma = 1.0;           // exponent on the darkness; above 1: fewer mid-size holes
+    double contrast = 1.0;        // stretch of brightness about mid grey
+    bool invert = false;          // big holes where the picture is light
+    std::string pattern = "Hex";  // "Hex": odd rows half a pitch over; anything else: square grid
     std::string shape = "Rounded rectangle";  // a PORTRAIT_SHAPES name; others go to sign_outline as they are
-    double margin = 0.75;            // solid border around the picture area
-    double radius = 0.75;            // corner radius of the rounded rectangle
-    double min_web = 0.06;           // least metal between neighbouring holes
+    double margin = 0.75;                     // solid border around the picture area
+    double radius = 0.75;                     // corner radius of the rounded rectangle
+    double min_web = 0.06;                    // least metal between neighbouring holes
     bool hang_holes = true;
     double hang_d = 0.25;
     std::string layer = "CUT";
-    std::string outline_file;        // a customer drawing whose outline is the plate; empty: none
+    std::string outline_file;  // a customer drawing whose outline is the plate; empty: none
 };
 
 struct DotPortraitInfo {

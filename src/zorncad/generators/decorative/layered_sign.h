@@ -20,15 +20,15 @@ inline constexpr std::array<std::string_view, 4> BACKER_SHAPES{"Outline (follows
 // Lengths in inches.
 struct LayeredSignSpec {
     std::string backer_shape = "Outline (follows the art)";
-    double margin = 1.0;       // backer border around the art
-    double radius = 0.75;      // corner radius of the rounded rectangle backer
-    double standoff_d = 0.201; // standoff screw holes in front, backer and rings
-    double edge = 0.15;        // metal kept around a standoff hole in a front piece
-    bool mount = true;         // wall-mount holes in the backer
-    double mount_d = 0.25;     // 0 or less: none
+    double margin = 1.0;        // backer border around the art
+    double radius = 0.75;       // corner radius of the rounded rectangle backer
+    double standoff_d = 0.201;  // standoff screw holes in front, backer and rings
+    double edge = 0.15;         // metal kept around a standoff hole in a front piece
+    bool mount = true;          // wall-mount holes in the backer
+    double mount_d = 0.25;      // 0 or less: none
     bool spacers = true;
-    double spacer_od = 0.5;    // spacer ring outside diameter
-    double gap = 1.0;          // room between art and backer, and above the first row of rings
+    double spacer_od = 0.5;  // spacer ring outside diameter
+    double gap = 1.0;        // room between art and backer, and above the first row of rings
     std::string front_layer = "CUT";
     std::string back_layer = "BACKER";
 };

@@ -92,9 +92,7 @@ geos::Geometry strip(Pt a, Pt b, double width) {
     return geos::buffer(geos::line_string(pts), width / 2, {.cap = geos::CapStyle::Flat});
 }
 
-geos::Geometry disc(Pt c, double r, int quad_segs) {
-    return geos::buffer(geos::point(c), r, {.quad_segs = quad_segs});
-}
+geos::Geometry disc(Pt c, double r, int quad_segs) { return geos::buffer(geos::point(c), r, {.quad_segs = quad_segs}); }
 
 geos::Geometry grown(const geos::GeomRef& g, double d, int quad_segs) {
     return geos::buffer(g, d, {.quad_segs = quad_segs});

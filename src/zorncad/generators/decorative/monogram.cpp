@@ -97,10 +97,10 @@ Layout framed(geos::Geometry letter, double D, const MonogramSpec& spec) {
     const double bh = D * spec.band_frac;
     Layout out;
     out.parts.push_back(geos::difference(outer, inner));
-    out.parts.push_back(detail::_fit_reg(letter, LETTER_WIDTH_SHARE * (ib.x1 - ib.x0), LETTER_HEIGHT_SHARE * (ib.y1 - ib.y0),
-                                 (ib.x0 + ib.x1) / 2, cy));
-    out.parts.push_back(geos::intersection(geos::box(ib.x0 - rw / 2, cy - bh / 2, ib.x1 + rw / 2, cy + bh / 2),
-                                           grown(outer, -rw / 3)));
+    out.parts.push_back(detail::_fit_reg(letter, LETTER_WIDTH_SHARE * (ib.x1 - ib.x0),
+                                         LETTER_HEIGHT_SHARE * (ib.y1 - ib.y0), (ib.x0 + ib.x1) / 2, cy));
+    out.parts.push_back(
+        geos::intersection(geos::box(ib.x0 - rw / 2, cy - bh / 2, ib.x1 + rw / 2, cy + bh / 2), grown(outer, -rw / 3)));
     const geos::Geometry strip_in =
         geos::intersection(geos::box(ib.x0, cy - bh / 2, ib.x1, cy + bh / 2), grown(inner, -0.6 * rw));
     out.text_area = grown(strip_in, -std::max(TEXT_INSET * bh, MIN_TEXT_INSET));
@@ -141,7 +141,7 @@ std::vector<std::shared_ptr<geom::Poly>> make_monogram(const MonogramSpec& spec)
     if (!letter) return {};
 
     Layout layout = spec.frame == "Split letter (no frame)" ? split_letter(std::move(*letter), D, spec)
-                                                           : framed(std::move(*letter), D, spec);
+                                                            : framed(std::move(*letter), D, spec);
     geos::Geometry metal = geos::unary_union(std::move(layout.parts));
     if (const std::optional<geos::Geometry> text = lettering(layout.text_area, spec))
         metal = geos::difference(metal, *text);

@@ -19,20 +19,20 @@ inline constexpr std::array<std::string_view, 4> MONO_FRAMES{"Circle", "Rounded 
 
 // Lengths in inches.
 struct MonogramSpec {
-    std::string initial;              // first two characters after trimming; "B" when blank
-    std::string name;                 // cut through the band
-    std::string est;                  // cut under the name
+    std::string initial;  // first two characters after trimming; "B" when blank
+    std::string name;     // cut through the band
+    std::string est;      // cut under the name
     std::string family = "Times New Roman";
     std::string style = "Bold";
-    std::string name_family;          // empty: family
-    std::string name_style;           // empty: style
-    double size = 18.0;               // circle diameter, square side, shield width, or split letter height
+    std::string name_family;  // empty: family
+    std::string name_style;   // empty: style
+    double size = 18.0;       // circle diameter, square side, shield width, or split letter height
     std::string frame = "Circle";
-    double ring_w = 0.75;             // frame width; the split letter has none
-    double band_frac = 0.22;          // band height over size
+    double ring_w = 0.75;     // frame width; the split letter has none
+    double band_frac = 0.22;  // band height over size
     double bridge_w = 0.15;
     std::string layer = "CUT";
-    std::string art;                  // a clipart name or "file:<path>" in place of the initial; empty: none
+    std::string art;  // a clipart name or "file:<path>" in place of the initial; empty: none
 };
 
 // The monogram as closed outlines on spec.layer, cut side "auto", one piece of

@@ -74,18 +74,13 @@ Layout base_plate(const BracketSpec& s, double e) {
     add_region(out, parts::rounded_box(0, 0, s.W, s.H, s.radius, PLATE_QUAD_SEGS), s.layer);
     const double W = s.W, H = s.H;
     switch (s.holes_n) {
-        case 4:
-            out.spots = {{e, e}, {W - e, e}, {e, H - e}, {W - e, H - e}};
-            break;
-        case 6:
-            out.spots = {{e, e}, {W / 2, e}, {W - e, e}, {e, H - e}, {W / 2, H - e}, {W - e, H - e}};
-            break;
-        case 8:
-            out.spots = {{e, e},         {W / 2, e}, {W - e, e},     {e, H / 2},
-                         {W - e, H / 2}, {e, H - e}, {W / 2, H - e}, {W - e, H - e}};
-            break;
-        default:
-            out.spots = {{e, H / 2}, {W - e, H / 2}};
+    case 4: out.spots = {{e, e}, {W - e, e}, {e, H - e}, {W - e, H - e}}; break;
+    case 6: out.spots = {{e, e}, {W / 2, e}, {W - e, e}, {e, H - e}, {W / 2, H - e}, {W - e, H - e}}; break;
+    case 8:
+        out.spots = {{e, e},         {W / 2, e}, {W - e, e},     {e, H / 2},
+                     {W - e, H / 2}, {e, H - e}, {W / 2, H - e}, {W - e, H - e}};
+        break;
+    default: out.spots = {{e, H / 2}, {W - e, H / 2}};
     }
     if (s.column > 0) {
         const double c = s.column / 2;
@@ -184,7 +179,8 @@ Generated<BracketInfo> make_bracket(const BracketSpec& s) {
 
     for (const Pt c : part.spots) part.entities.push_back(decorative::hole(c, hd, s.layer));
     for (const Pt c : part.slots) {
-        geom::MutableEntityPtr slot = shapes::slot_poly({c.x - s.slot_len / 2, c.y}, {c.x + s.slot_len / 2, c.y}, hd, s.layer);
+        geom::MutableEntityPtr slot =
+            shapes::slot_poly({c.x - s.slot_len / 2, c.y}, {c.x + s.slot_len / 2, c.y}, hd, s.layer);
         slot->cut = "inside";
         part.entities.push_back(std::move(slot));
     }

@@ -66,8 +66,8 @@ Generated<ConeOrCylinderInfo> cone_pattern(double D1, double D2, double h, doubl
     Generated<ConeOrCylinderInfo> out{
         {}, ConeInfo{s, R_out, R_in, theta * (180.0 / std::numbers::pi), n, d1, d2, theta * R_out}};
     // Every piece is the same: stand it on its middle and place copies of it.
-    const auto piece =
-        detail::_sector(R_out, R_in, piece_theta, layer)->transformed(Affine::rotate(std::numbers::pi / 2 - piece_theta / 2));
+    const auto piece = detail::_sector(R_out, R_in, piece_theta, layer)
+                           ->transformed(Affine::rotate(std::numbers::pi / 2 - piece_theta / 2));
     const geom::Box box = piece->bbox();
     for (int i = 0; i < n; ++i) {
         out.entities.push_back(

@@ -17,9 +17,9 @@ struct ConeInfo {
     double R_in = 0;       // apex to the small-end circle; 0 (within rounding) for a point
     double angle_deg = 0;  // the whole sector, not one piece
     int pieces = 0;
-    double mean_d1 = 0;    // working diameter of D1
-    double mean_d2 = 0;    // working diameter of D2; 0.0 for a point
-    double arc_out = 0;    // the outer arc, pi times the bigger working diameter
+    double mean_d1 = 0;  // working diameter of D1
+    double mean_d2 = 0;  // working diameter of D2; 0.0 for a point
+    double arc_out = 0;  // the outer arc, pi times the bigger working diameter
 };
 
 // A cone pattern, or the cylinder pattern when both ends roll to one diameter.

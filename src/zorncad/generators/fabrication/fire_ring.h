@@ -21,27 +21,27 @@ inline constexpr long long MAX_AIR_HOLES = 10000;
 inline constexpr const char* DEFAULT_RING_ART = "Pine tree";
 
 struct FireRingSpec {
-    double D = 36.0;                  // ring diameter, measured as `mode` says
-    double H = 12.0;                  // ring height: the strip's height
-    double t = 0.1875;                // metal thickness; only for the centreline
-    std::string mode = "Inside";      // a DIM_MODES text
+    double D = 36.0;                                  // ring diameter, measured as `mode` says
+    double H = 12.0;                                  // ring height: the strip's height
+    double t = 0.1875;                                // metal thickness; only for the centreline
+    std::string mode = "Inside";                      // a DIM_MODES text
     std::vector<std::string> arts{DEFAULT_RING_ART};  // clipart names or "file:<path>", repeated in turn
-    int repeats = 8;                  // pictures asked for round the ring
-    double art_frac = 0.62;           // picture height over the height between the bands
-    double band = 1.5;                // height of the solid band at the top and at the bottom
+    int repeats = 8;                                  // pictures asked for round the ring
+    double art_frac = 0.62;                           // picture height over the height between the bands
+    double band = 1.5;                                // height of the solid band at the top and at the bottom
     bool air_holes = true;
     double hole_d = 1.0;
-    double hole_pitch = 4.0;          // least distance between air holes
-    double max_len = 95.0;            // longest piece the table can cut
-    double splice_w = 2.0;            // splice plate width
-    double bolt_d = 0.375;            // bolt holes in the section ends and the plates
-    double gap = 1.0;                 // between the laid-out pieces
+    double hole_pitch = 4.0;  // least distance between air holes
+    double max_len = 95.0;    // longest piece the table can cut
+    double splice_w = 2.0;    // splice plate width
+    double bolt_d = 0.375;    // bolt holes in the section ends and the plates
+    double gap = 1.0;         // between the laid-out pieces
     std::string layer = "CUT";
 };
 
 struct FireRingInfo {
-    double mean_d = 0;       // centreline diameter
-    double length = 0;       // flat length of the whole strip, pi * mean_d
+    double mean_d = 0;  // centreline diameter
+    double length = 0;  // flat length of the whole strip, pi * mean_d
     int sections = 0;
     double section_len = 0;  // length / sections
     int repeats = 0;         // pictures cut: a whole number per section, at least one

@@ -42,7 +42,7 @@ std::vector<double> wrap_positions(double C, int n) {
 }  // namespace
 
 std::shared_ptr<geom::Poly> detail::_curve_poly(const std::vector<double>& xs, const std::vector<double>& ys_top,
-                                        const std::string& layer) {
+                                                const std::string& layer) {
     const std::size_t count = std::min(xs.size(), ys_top.size());
     std::vector<Pt> pts{{xs.front(), 0.0}, {xs.back(), 0.0}};
     for (std::size_t i = count; i-- > 0;) pts.push_back({xs[i], ys_top[i]});

@@ -58,7 +58,7 @@ Generated<MiterInfo> miter_template(double OD, double angle_deg, double length, 
 // one, so the seam is the template's shortest point, `length` high. The width
 // is the branch's own circumference. ValueError for a branch OD of 0 or less,
 // n outside 1 to MAX_WRAP_DIVISIONS, or values that are not finite.
-Generated<SaddleInfo> saddle_template(double branch_OD, double header_OD, double angle_deg = 90.0,
-                                      double length = 6.0, int n = 180, const std::string& layer = "CUT");
+Generated<SaddleInfo> saddle_template(double branch_OD, double header_OD, double angle_deg = 90.0, double length = 6.0,
+                                      int n = 180, const std::string& layer = "CUT");
 
 }  // namespace zorncad::generators::fabrication

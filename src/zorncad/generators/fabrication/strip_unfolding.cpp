@@ -90,7 +90,7 @@ FlatLayout detail::_unfold(const std::vector<StripTriangle>& tris) {
             }
         }
         pos.add(fresh->first, detail::_third(pos.at(k1), pos.at(k2), d3(hinge[0]->second, fresh->second),
-                                     d3(hinge[1]->second, fresh->second), away));
+                                             d3(hinge[1]->second, fresh->second), away));
         previous = &tri;
     }
     return pos;

@@ -20,7 +20,8 @@ std::string shown(double v) {
 }  // namespace
 
 double finite(double v, std::string_view what) {
-    if (!std::isfinite(v)) throw base::ValueError(std::string(what) + " must be a finite number: " + base::py_repr(v) + ".");
+    if (!std::isfinite(v))
+        throw base::ValueError(std::string(what) + " must be a finite number: " + base::py_repr(v) + ".");
     return v;
 }
 
@@ -28,8 +29,8 @@ long long whole_part(double v, long long lo, long long hi, std::string_view what
     const double whole = std::trunc(v);
     // Compared as doubles first: converting a value outside long long is undefined.
     if (!(whole >= static_cast<double>(lo) && whole <= static_cast<double>(hi))) {
-        throw base::ValueError(std::string(what) + " must be from " + std::to_string(lo) + " to " +
-                               std::to_string(hi) + ": " + shown(v) + ".");
+        throw base::ValueError(std::string(what) + " must be from " + std::to_string(lo) + " to " + std::to_string(hi) +
+                               ": " + shown(v) + ".");
     }
     return static_cast<long long>(whole);
 }

@@ -41,16 +41,21 @@ std::vector<std::shared_ptr<geom::Poly>> make_box(double W, double D, double H, 
                                                   const BoxLid& lid, double gap, const std::string& layer,
                                                   double screw_d, double tap_d, double block, double block_layers,
                                                   bool locator, double clearance, ScrewLidFigures* info) {
-    check_sizes({{W, "Box width"}, {D, "Box depth"}, {H, "Box height"}, {t, "Sheet thickness"},
-                 {gap, "Gap between pieces"}, {screw_d, "Screw hole diameter"}, {tap_d, "Tap drill diameter"},
-                 {block, "Screw block size"}, {clearance, "Locator clearance"}});
+    check_sizes({{W, "Box width"},
+                 {D, "Box depth"},
+                 {H, "Box height"},
+                 {t, "Sheet thickness"},
+                 {gap, "Gap between pieces"},
+                 {screw_d, "Screw hole diameter"},
+                 {tap_d, "Tap drill diameter"},
+                 {block, "Screw block size"},
+                 {clearance, "Locator clearance"}});
     if (finite(finger, "Finger width") == 0) throw base::ValueError("Finger width must not be 0.");
     const std::string mode = lid_mode(lid);
     const bool finger_lid = mode == "finger";
     const bool screw_lid = mode == "screw";
     const long long layers =
-        screw_lid ? whole_part(std::max(block_layers, 1.0), 1, MAX_BLOCK_LAYERS, "Block layers")
-                  : 1;
+        screw_lid ? whole_part(std::max(block_layers, 1.0), 1, MAX_BLOCK_LAYERS, "Block layers") : 1;
 
     const double wall_h = screw_lid ? H - t : H;
     const long long nW = detail::_odd(W / finger);
@@ -65,11 +70,15 @@ std::vector<std::shared_ptr<geom::Poly>> make_box(double W, double D, double H, 
     }
     const geos::Geometry front = panel(W, wall_h, front_edges, t);
     const geos::Geometry side = panel(D, wall_h, side_edges, t);
-    const geos::Geometry bottom = panel(W, D, {{"b", nW, "even"}, {"t", nW, "even"}, {"l", nD, "even"}, {"r", nD, "even"}}, t);
+    const geos::Geometry bottom =
+        panel(W, D, {{"b", nW, "even"}, {"t", nW, "even"}, {"l", nD, "even"}, {"r", nD, "even"}}, t);
 
     const double row2 = 2 * wall_h + 2 * gap;
-    std::vector<Placed> layout{{&front, 0, 0}, {&front, W + gap, 0}, {&side, 0, wall_h + gap},
-                               {&side, D + gap, wall_h + gap}, {&bottom, 0, row2}};
+    std::vector<Placed> layout{{&front, 0, 0},
+                               {&front, W + gap, 0},
+                               {&side, 0, wall_h + gap},
+                               {&side, D + gap, wall_h + gap},
+                               {&bottom, 0, row2}};
     if (finger_lid) layout.push_back({&bottom, W + gap, row2});
 
     std::optional<ScrewLidPieces> screw;

@@ -26,8 +26,8 @@ long long detail::_odd(double n) {
     return k % 2 == 1 ? k : k + 1;
 }
 
-std::vector<geos::Geometry> detail::_finger_cuts(double x0, double y0, double length, bool horizontal, double t, long long n,
-                                         std::string_view which, int inward) {
+std::vector<geos::Geometry> detail::_finger_cuts(double x0, double y0, double length, bool horizontal, double t,
+                                                 long long n, std::string_view which, int inward) {
     const double fw = length / static_cast<double>(n);
     const bool even = which == "even";
     // Across the edge: from the edge line t into the panel, plus the overcut outward.

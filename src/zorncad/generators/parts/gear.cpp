@@ -41,7 +41,8 @@ GearOutline gear_outline(double teeth, double dp, double pa_deg, int steps) {
         throw base::ValueError("Diametral pitch must be greater than 0: " + base::py_repr(dp) + ".");
     }
     if (!(finite(pa_deg, "Pressure angle") >= 0 && pa_deg < 90)) {
-        throw base::ValueError("Pressure angle must be at least 0 and below 90 degrees: " + base::py_repr(pa_deg) + ".");
+        throw base::ValueError("Pressure angle must be at least 0 and below 90 degrees: " + base::py_repr(pa_deg) +
+                               ".");
     }
     if (steps < 1 || steps > MAX_FLANK_STEPS) {
         throw base::ValueError("Flank steps must be from 1 to " + std::to_string(MAX_FLANK_STEPS) + ": " +
@@ -85,8 +86,7 @@ GearOutline gear_outline(double teeth, double dp, double pa_deg, int steps) {
     return {std::move(out), {D, 2 * Ra, 2 * Rr}};
 }
 
-Gear make_gear(double teeth, double dp, double pa, double bore, double key_w, double key_d,
-               const std::string& layer) {
+Gear make_gear(double teeth, double dp, double pa, double bore, double key_w, double key_d, const std::string& layer) {
     check_bore_sizes(bore, key_w, key_d);
     GearOutline gear = gear_outline(teeth, dp, pa);
     std::optional<geos::Geometry> region = geom::ring_polygon(gear.outline);
@@ -95,7 +95,8 @@ Gear make_gear(double teeth, double dp, double pa, double bore, double key_w, do
     return {geom::region_to_entities(cut, layer), gear.record};
 }
 
-std::shared_ptr<geom::Poly> detail::_poly_from_pts(const std::vector<Pt>& pts, const std::string& layer, double fit_tol) {
+std::shared_ptr<geom::Poly> detail::_poly_from_pts(const std::vector<Pt>& pts, const std::string& layer,
+                                                   double fit_tol) {
     geom::ArcFit fit = geom::arc_fit(pts, true, fit_tol);
     return std::make_shared<geom::Poly>(std::move(fit.pts), std::move(fit.bulges), true, layer);
 }

@@ -45,8 +45,8 @@ geos::Geometry hub_holes(geos::Geometry region, double bore, double key_w, doubl
     }
     if (bolt_n > 0 && bolt_bc > 0 && bolt_d > 0) {
         for (long long k = 0; k < bolt_n; ++k) {
-            const double a = std::numbers::pi / 2 + 2 * std::numbers::pi * static_cast<double>(k) /
-                                                        static_cast<double>(bolt_n);
+            const double a =
+                std::numbers::pi / 2 + 2 * std::numbers::pi * static_cast<double>(k) / static_cast<double>(bolt_n);
             cuts.push_back(disc({bolt_bc / 2 * std::cos(a), bolt_bc / 2 * std::sin(a)}, bolt_d / 2, BOLT_QUAD_SEGS));
         }
     }

@@ -78,9 +78,8 @@ geos::Geometry hole_shape(std::string_view kind, double size, double rot_deg) {
     return geom::transformed_region(hole, geom::Affine::rotate(radians(rot_deg)));
 }
 
-PatternFill pattern_fill(const std::vector<geom::EntityPtr>& ents, std::string_view kind, double size,
-                         double pitch_x, double pitch_y, bool stagger, double margin, double rot,
-                         const std::string& layer) {
+PatternFill pattern_fill(const std::vector<geom::EntityPtr>& ents, std::string_view kind, double size, double pitch_x,
+                         double pitch_y, bool stagger, double margin, double rot, const std::string& layer) {
     check_positive(size, "Hole size");
     check_positive(pitch_x, "Pitch across");
     check_positive(pitch_y, "Pitch between rows");

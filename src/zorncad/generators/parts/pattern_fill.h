@@ -46,8 +46,8 @@ struct PatternFill {
 // entity, no region left or no hole that fits: no holes. ValueError for a
 // size or pitch that is not above 0, values that are not finite, or more than
 // MAX_PATTERN_POSITIONS grid positions.
-PatternFill pattern_fill(const std::vector<geom::EntityPtr>& ents, std::string_view kind = "Circle",
-                         double size = 0.25, double pitch_x = 0.5, double pitch_y = 0.5, bool stagger = true,
-                         double margin = 0.25, double rot = 0.0, const std::string& layer = "CUT");
+PatternFill pattern_fill(const std::vector<geom::EntityPtr>& ents, std::string_view kind = "Circle", double size = 0.25,
+                         double pitch_x = 0.5, double pitch_y = 0.5, bool stagger = true, double margin = 0.25,
+                         double rot = 0.0, const std::string& layer = "CUT");
 
 }  // namespace zorncad::generators::parts

@@ -45,8 +45,8 @@ std::vector<Pt> screw_positions(double W, double D, double t, double block) {
     return at;
 }
 
-ScrewLidPieces screw_lid_pieces(double W, double D, double t, double screw_d, double tap_d, double block,
-                                bool locator, double clearance) {
+ScrewLidPieces screw_lid_pieces(double W, double D, double t, double screw_d, double tap_d, double block, bool locator,
+                                double clearance) {
     const std::vector<Pt> at = screw_positions(W, D, t, block);
     const double c = clearance;
 

@@ -28,7 +28,7 @@ struct ScrewLidPieces {
     long long screws = 0;
 };
 
-ScrewLidPieces screw_lid_pieces(double W, double D, double t, double screw_d, double tap_d, double block,
-                                bool locator, double clearance);
+ScrewLidPieces screw_lid_pieces(double W, double D, double t, double screw_d, double tap_d, double block, bool locator,
+                                double clearance);
 
 }  // namespace zorncad::generators::parts

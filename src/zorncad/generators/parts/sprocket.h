@@ -54,7 +54,7 @@ SprocketRegion sprocket_region(double teeth, std::string_view chain);
 
 // sprocket_region with the bore and keyway of hub_holes cut out, as closed
 // polylines on `layer` with arcs fitted; the record is sprocket_region's.
-Sprocket make_sprocket(double teeth, std::string_view chain, double bore = 0.0, double key_w = 0.0,
-                       double key_d = 0.0, const std::string& layer = "CUT");
+Sprocket make_sprocket(double teeth, std::string_view chain, double bore = 0.0, double key_w = 0.0, double key_d = 0.0,
+                       const std::string& layer = "CUT");
 
 }  // namespace zorncad::generators::parts

@@ -46,7 +46,8 @@ void check_notch_args(std::string_view kind, double w, double d, int count, doub
         throw base::ValueError("Too many notches: " + std::to_string(count) + " (at most " +
                                std::to_string(MAX_NOTCHES) + ").");
     }
-    if (!std::isfinite(pitch)) throw base::ValueError("Notch pitch must be a finite number: " + base::py_repr(pitch) + ".");
+    if (!std::isfinite(pitch))
+        throw base::ValueError("Notch pitch must be a finite number: " + base::py_repr(pitch) + ".");
 }
 
 std::vector<geos::Geometry> polygons_of(const geos::GeomRef& g) {

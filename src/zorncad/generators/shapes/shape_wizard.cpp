@@ -59,7 +59,8 @@ int param_count(const Record& p, const char* key, int fallback) {
     if (!x || !std::isfinite(*x)) {
         throw base::ValueError("Shape value \"" + std::string(key) + "\" is not a whole number: " + shown(*v) + ".");
     }
-    if (*x < 1) throw base::ValueError("Shape value \"" + std::string(key) + "\" must be at least 1: " + shown(*v) + ".");
+    if (*x < 1)
+        throw base::ValueError("Shape value \"" + std::string(key) + "\" must be at least 1: " + shown(*v) + ".");
     if (*x > MAX_SHAPE_CORNERS) {
         throw base::ValueError("Shape value \"" + std::string(key) + "\" must be at most " +
                                std::to_string(MAX_SHAPE_CORNERS) + ": " + shown(*v) + ".");
@@ -169,7 +170,8 @@ std::shared_ptr<Poly> detail::fit(const std::vector<geom::Pt>& pts, double W, do
 
 std::vector<EntityPtr> make_shape(std::string_view kind, double W, double H, const Record& p_in,
                                   const std::string& layer) {
-    if (!p_in.is_null() && !p_in.is_object()) throw base::ValueError("Shape values must be a mapping of names to numbers.");
+    if (!p_in.is_null() && !p_in.is_object())
+        throw base::ValueError("Shape values must be a mapping of names to numbers.");
     const Record p = p_in.is_null() ? Record::object() : p_in;
     const double r = param_float(p, "radius", 0.25);
 

@@ -12,10 +12,21 @@
 namespace zorncad::generators::shapes {
 
 // The shape names in the order the wizard lists them; compared exactly.
-inline constexpr std::array<std::string_view, 15> SHAPES{
-    "Rectangle", "Rounded rectangle", "Chamfered rectangle", "Circle / Ellipse", "Ring / Washer",
-    "Triangle",  "Right triangle",    "Diamond",             "Polygon",          "Star",
-    "Slot / Obround", "Heart",        "Arrow",               "Plate with corner holes", "Gusset"};
+inline constexpr std::array<std::string_view, 15> SHAPES{"Rectangle",
+                                                         "Rounded rectangle",
+                                                         "Chamfered rectangle",
+                                                         "Circle / Ellipse",
+                                                         "Ring / Washer",
+                                                         "Triangle",
+                                                         "Right triangle",
+                                                         "Diamond",
+                                                         "Polygon",
+                                                         "Star",
+                                                         "Slot / Obround",
+                                                         "Heart",
+                                                         "Arrow",
+                                                         "Plate with corner holes",
+                                                         "Gusset"};
 
 // The shape `kind` (one of SHAPES) as new closed entities on `layer`; an empty
 // list for any other kind. `p` (null or a mapping; other keys are ignored)
@@ -32,8 +43,8 @@ inline constexpr std::array<std::string_view, 15> SHAPES{
 // ValueError for a `p` that is not a mapping, a value that is no finite number
 // ("radius" is read for every kind), and "sides" below 1 or above
 // MAX_SHAPE_CORNERS for the polygon and the star.
-std::vector<geom::EntityPtr> make_shape(std::string_view kind, double W, double H,
-                                        const geom::Record& p = nullptr, const std::string& layer = "CUT");
+std::vector<geom::EntityPtr> make_shape(std::string_view kind, double W, double H, const geom::Record& p = nullptr,
+                                        const std::string& layer = "CUT");
 
 namespace detail {
 

@@ -50,8 +50,7 @@ std::shared_ptr<Poly> polygon_poly(Pt c, double r, int sides, double rot, const 
     return std::make_shared<Poly>(std::move(pts), std::nullopt, true, layer);
 }
 
-std::shared_ptr<Poly> star_poly(Pt c, double r_out, double r_in, int points, double rot,
-                                const std::string& layer) {
+std::shared_ptr<Poly> star_poly(Pt c, double r_out, double r_in, int points, double rot, const std::string& layer) {
     check_corner_count(points, "star points");
     std::vector<Pt> pts;
     for (int i = 0; i < 2 * points; ++i) {

@@ -22,18 +22,15 @@ inline constexpr int MAX_SHAPE_CORNERS = 100000;
 // starting at the lower-left corner. With radius > 0 every corner is rounded
 // by a quarter arc of min(radius, half the shorter side); the first vertex is
 // then the tangent point on the left edge above the lower-left corner.
-std::shared_ptr<const geom::Poly> rect_poly(Pt p0, Pt p1, double radius = 0.0,
-                                            const std::string& layer = "CUT");
+std::shared_ptr<const geom::Poly> rect_poly(Pt p0, Pt p1, double radius = 0.0, const std::string& layer = "CUT");
 
 // Regular polygon of `sides` vertices on the circle of radius r about c, the
 // first at angle rot. A count of 0 or less gives a polyline without vertices.
-std::shared_ptr<geom::Poly> polygon_poly(Pt c, double r, int sides, double rot = 0.0,
-                                         const std::string& layer = "CUT");
+std::shared_ptr<geom::Poly> polygon_poly(Pt c, double r, int sides, double rot = 0.0, const std::string& layer = "CUT");
 
 // Star of `points` tips at radius r_out alternating with inner corners at r_in,
 // the first tip at angle rot (straight up by default).
-std::shared_ptr<geom::Poly> star_poly(Pt c, double r_out, double r_in, int points,
-                                      double rot = 1.5707963267948966,
+std::shared_ptr<geom::Poly> star_poly(Pt c, double r_out, double r_in, int points, double rot = 1.5707963267948966,
                                       const std::string& layer = "CUT");
 
 // Obround slot whose end half-circles are centred on c0 and c1, `width` across:

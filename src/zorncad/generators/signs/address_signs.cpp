@@ -87,7 +87,7 @@ std::vector<geom::EntityPtr> make_address_sign(const AddressSpec& spec) {
     if (a.kind == "Mailbox topper") {
         const std::string shape = a.shape == "Rectangle" ? "Arch top" : a.shape;
         return detail::_with_tab(plate(a, name_number_street(a, 0.8, 1.6, 0.8), shape, "None"), a.W,
-                         std::min(a.tab_w, 0.8 * a.W), a.tab_h, a.hole_d, a.layer);
+                                 std::min(a.tab_w, 0.8 * a.W), a.tab_h, a.hole_d, a.layer);
     }
     if (a.kind == "Mailbox side plates (pair)") {
         TextLines lines{{a.number, 2.0}};
@@ -100,19 +100,19 @@ std::vector<geom::EntityPtr> make_address_sign(const AddressSpec& spec) {
     }
     if (a.kind == "Yard stake sign") {
         return detail::_with_stakes(plate(a, name_number_street(a, 0.8, 1.8, 0.8), a.shape, "None"), a.W, a.stake_w,
-                            a.stake_len, a.layer);
+                                    a.stake_len, a.layer);
     }
     return plate(a, name_number_street(a, 0.7, 2.2, 0.8), a.shape, a.holes);
 }
 
 std::vector<geom::EntityPtr> detail::_with_tab(const std::vector<geom::EntityPtr>& sign_ents, double W, double tab_w,
-                                       double tab_h, double hole_d, const std::string& layer) {
+                                               double tab_h, double hole_d, const std::string& layer) {
     check_positive("A mailbox tab", tab_w, tab_h);
     std::optional<geom::Region> metal = detail::_metal(sign_ents);
     if (!metal) return sign_ents;
     const double r = std::min(0.25, tab_h / 4);
-    const geos::Geometry tab = geos::buffer(
-        geos::buffer(geos::box((W - tab_w) / 2, -tab_h, (W + tab_w) / 2, WELD_OVERLAP), -r), r);
+    const geos::Geometry tab =
+        geos::buffer(geos::buffer(geos::box((W - tab_w) / 2, -tab_h, (W + tab_w) / 2, WELD_OVERLAP), -r), r);
     geos::Geometry joined = geos::union_of(*metal, tab);
     if (hole_d > 0) {
         const std::vector<Pt> spots{{(W - tab_w) / 2 + 0.22 * tab_w, -tab_h / 2},
@@ -122,8 +122,8 @@ std::vector<geom::EntityPtr> detail::_with_tab(const std::vector<geom::EntityPtr
     return entities_of(joined, layer);
 }
 
-std::vector<geom::EntityPtr> detail::_with_stakes(const std::vector<geom::EntityPtr>& sign_ents, double W, double stake_w,
-                                          double stake_len, const std::string& layer) {
+std::vector<geom::EntityPtr> detail::_with_stakes(const std::vector<geom::EntityPtr>& sign_ents, double W,
+                                                  double stake_w, double stake_len, const std::string& layer) {
     check_positive("A yard stake", stake_w, stake_len);
     std::optional<geom::Region> metal = detail::_metal(sign_ents);
     if (!metal) return sign_ents;
@@ -133,8 +133,8 @@ std::vector<geom::EntityPtr> detail::_with_stakes(const std::vector<geom::Entity
     geos::Geometry joined = std::move(*metal);
     for (double cx : {0.22 * W, 0.78 * W}) {
         const double x0 = cx - stake_w / 2, x1 = cx + stake_w / 2;
-        const std::vector<Pt> stake{{x0, WELD_OVERLAP}, {x1, WELD_OVERLAP}, {x1, tip - stake_len},
-                                    {cx, -stake_len}, {x0, tip - stake_len}};
+        const std::vector<Pt> stake{
+            {x0, WELD_OVERLAP}, {x1, WELD_OVERLAP}, {x1, tip - stake_len}, {cx, -stake_len}, {x0, tip - stake_len}};
         joined = geos::union_of(joined, geos::polygon(stake));
     }
     return entities_of(joined, layer);

@@ -17,8 +17,8 @@ namespace zorncad::generators::signs {
 
 // The styles in the order the dialog lists them.
 inline constexpr std::array<std::string_view, 6> ADDRESS_STYLES{
-    "Address plaque", "Vertical address plaque", "Numbers on a bar", "Mailbox topper",
-    "Mailbox side plates (pair)", "Yard stake sign"};
+    "Address plaque", "Vertical address plaque",    "Numbers on a bar",
+    "Mailbox topper", "Mailbox side plates (pair)", "Yard stake sign"};
 
 struct StyleSize {
     std::string_view style;
@@ -42,13 +42,13 @@ struct AddressSpec {
     std::string name;
     std::string family = "Arial";
     std::string style = "Bold";
-    double W = 18.0;  // plate width; for the bar, the width of the letters
-    double H = 8.0;   // plate height; for the bar, letters and bar together
+    double W = 18.0;                          // plate width; for the bar, the width of the letters
+    double H = 8.0;                           // plate height; for the bar, letters and bar together
     std::string shape = "Rounded rectangle";  // one of SIGN_SHAPES
     double radius = 0.75;
     bool border = true;
     std::string holes = "4 corners";  // hole mode of the plate
-    double hole_d = 0.25;  // mounting, bolt and bar holes; 0 or less: none
+    double hole_d = 0.25;             // mounting, bolt and bar holes; 0 or less: none
     double bridge_w = 0.15;
     double tab_w = 6.0;  // mailbox topper's tab, at most 80 % of W
     double tab_h = 2.0;

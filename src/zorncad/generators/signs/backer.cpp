@@ -41,7 +41,8 @@ Backer make_backer(const std::vector<geom::EntityPtr>& top_ents, double border, 
     Backer out;
     if (rivet_dia > 0) {
         const std::string top_layer = top_ents.front() ? top_ents.front()->layer : std::string("CUT");
-        out.top_holes = paths::holes_along(top_ents, rivet_dia, rivet_inset, rivet_spacing, std::nullopt, min_web, top_layer);
+        out.top_holes =
+            paths::holes_along(top_ents, rivet_dia, rivet_inset, rivet_spacing, std::nullopt, min_web, top_layer);
     }
     const geom::Box b = back.bounds();
     const double dx = beside_gap ? (b.x1 - b.x0) + *beside_gap : 0.0;

@@ -13,9 +13,9 @@
 namespace zorncad::generators::signs {
 
 struct BackerInfo {
-    double width;   // extent of the plate's outline, inches
+    double width;  // extent of the plate's outline, inches
     double height;
-    int rivets;     // number of rivet holes
+    int rivets;  // number of rivet holes
 };
 
 struct Backer {
@@ -36,7 +36,7 @@ struct Backer {
 // is moved right by its own width plus beside_gap (none: left under the art),
 // its holes with it. Errors of the hole placement pass through.
 Backer make_backer(const std::vector<geom::EntityPtr>& top_ents, double border, const std::string& corner = "round",
-                   double rivet_dia = 0.0, double rivet_inset = 0.375, double rivet_spacing = 6.0,
-                   double min_web = 0.1, std::optional<double> beside_gap = 1.0, const std::string& layer = "BACKER");
+                   double rivet_dia = 0.0, double rivet_inset = 0.375, double rivet_spacing = 6.0, double min_web = 0.1,
+                   std::optional<double> beside_gap = 1.0, const std::string& layer = "BACKER");
 
 }  // namespace zorncad::generators::signs

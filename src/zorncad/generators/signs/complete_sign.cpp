@@ -48,9 +48,10 @@ Lettering fitted_text(const SignSpec& s, const geos::GeomRef& inner) {
         throw base::ValueError("The mounting holes leave no room for the text; use smaller holes or margins.");
     }
     const geom::Box b = inner.bounds();
-    const Texts boxed = transformed_texts(fit_text_lines(s.lines, s.family, s.style, std::max(b.x1 - b.x0, MIN_TEXT_BOX),
-                                                         std::max(b.y1 - b.y0, MIN_TEXT_BOX)),
-                                          Affine::translate(b.x0, b.y0));
+    const Texts boxed =
+        transformed_texts(fit_text_lines(s.lines, s.family, s.style, std::max(b.x1 - b.x0, MIN_TEXT_BOX),
+                                         std::max(b.y1 - b.y0, MIN_TEXT_BOX)),
+                          Affine::translate(b.x0, b.y0));
     const double cx = (b.x0 + b.x1) / 2;
     const std::optional<Pt> middle = inside_point(inner);
     return shrink_into(boxed, inner, {cx, middle ? middle->y : (b.y0 + b.y1) / 2});
@@ -90,7 +91,7 @@ std::vector<Pt> detail::_hole_spots(std::string_view mode, double W, double H, d
 }
 
 std::optional<std::vector<std::shared_ptr<geom::Poly>>> bridge_islands(const geos::GeomRef& plate, double bridge_w,
-                                                                     const std::string& layer) {
+                                                                       const std::string& layer) {
     geom::BridgeStrips found = geom::auto_bridge_region(plate, bridge_w, "vertical", true);
     // Without an island the bridge search reads the region as stencil letters
     // and would cut strips through the plate across its cut-outs.
@@ -106,8 +107,9 @@ std::vector<geom::EntityPtr> closed_only(const std::vector<geom::EntityPtr>& ent
 
 std::vector<geom::EntityPtr> make_sign(const SignSpec& s) {
     const geos::Geometry blank = sign_outline(s.kind, s.W, s.H, s.radius);
-    const std::vector<Pt> spots =
-        s.hole_mode != "None" && s.hole_d > 0 ? detail::_hole_spots(s.hole_mode, s.W, s.H, s.hole_inset) : std::vector<Pt>{};
+    const std::vector<Pt> spots = s.hole_mode != "None" && s.hole_d > 0
+                                      ? detail::_hole_spots(s.hole_mode, s.W, s.H, s.hole_inset)
+                                      : std::vector<Pt>{};
     const Lettering lettering = fitted_text(s, text_area(s, blank, spots));
 
     const auto plate = geom::region_to_entities(blank, s.layer);

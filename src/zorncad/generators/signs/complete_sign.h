@@ -18,8 +18,8 @@
 namespace zorncad::generators::signs {
 
 // The mounting-hole modes the dialogs offer; "None" (or any other text) makes none.
-inline constexpr std::array<std::string_view, 5> HOLE_MODES{"None", "4 corners", "2 top corners",
-                                                            "Top center (hang)", "2 sides middle"};
+inline constexpr std::array<std::string_view, 5> HOLE_MODES{"None", "4 corners", "2 top corners", "Top center (hang)",
+                                                            "2 sides middle"};
 
 // Inches; the blank lies in the box from (0, 0) to (W, H).
 struct SignSpec {
@@ -30,7 +30,7 @@ struct SignSpec {
     TextLines lines;
     std::string family = "Arial";
     std::string style = "Bold";
-    double margin = 0.75;       // text to plate edge, border band and every hole disc
+    double margin = 0.75;  // text to plate edge, border band and every hole disc
     std::string hole_mode = "None";
     double hole_d = 0.0;        // 0 or less: no holes
     double hole_inset = 0.6;    // hole centres from the edges of the blank's box
@@ -59,7 +59,7 @@ std::vector<geom::EntityPtr> closed_only(const std::vector<geom::EntityPtr>& ent
 // on both sides, as closed outlines on `layer`. Nothing when no island needs
 // a bridge: cut-outs that hold nothing are left alone.
 std::optional<std::vector<std::shared_ptr<geom::Poly>>> bridge_islands(const geos::GeomRef& plate, double bridge_w,
-                                                                     const std::string& layer);
+                                                                       const std::string& layer);
 
 // The sign on spec.layer. Without cut-out, or when nothing needs a bridge:
 // plate outlines, hole circles (a hole that would come within 0.05 of the

@@ -26,8 +26,8 @@ constexpr double MIN_EXTENT = 1e-06;
 std::vector<geom::EntityPtr> numbers_on_bar(const std::string& number, const std::string& family,
                                             const std::string& style, double W, double H, double bar_h_frac,
                                             double hole_d, const std::string& layer) {
-    const geom::Text t(geom::Record{{"text", number}, {"family", family}, {"style", style},
-                                    {"height", 1.0}, {"align", "left"}, {"weld", true}});
+    const geom::Text t(geom::Record{
+        {"text", number}, {"family", family}, {"style", style}, {"height", 1.0}, {"align", "left"}, {"weld", true}});
     const std::optional<geos::Geometry> letters = geom::text_region(t);
     if (!letters) return {};
 
@@ -53,7 +53,8 @@ std::vector<geom::EntityPtr> numbers_on_bar(const std::string& number, const std
     geos::Geometry metal = geos::union_of(placed, bar);
     if (hole_d > 0) {
         const geom::Box hb = bar.bounds();
-        metal = geos::difference(metal, detail::_holes({{hb.x0 + 0.45 * pad, bar_h / 2}, {hb.x1 - 0.45 * pad, bar_h / 2}}, hole_d));
+        metal = geos::difference(
+            metal, detail::_holes({{hb.x0 + 0.45 * pad, bar_h / 2}, {hb.x1 - 0.45 * pad, bar_h / 2}}, hole_d));
     }
     const auto outlines = geom::region_to_entities(metal, layer);
     return {outlines.begin(), outlines.end()};

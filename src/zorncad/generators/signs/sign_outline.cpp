@@ -57,7 +57,8 @@ geos::Geometry shield(double W, double H) {
     for (int i = 0; i <= SHIELD_STEPS; ++i) {
         const double t = static_cast<double>(i) / SHIELD_STEPS;
         const double u = 1 - t;
-        right.push_back({u * u * p0.x + 2 * u * t * p1.x + t * t * p2.x, u * u * p0.y + 2 * u * t * p1.y + t * t * p2.y});
+        right.push_back(
+            {u * u * p0.x + 2 * u * t * p1.x + t * t * p2.x, u * u * p0.y + 2 * u * t * p1.y + t * t * p2.y});
     }
     std::vector<Pt> pts{{0, H}, {W, H}};
     pts.insert(pts.end(), right.begin(), right.end());

@@ -9,8 +9,8 @@
 namespace zorncad::generators::signs {
 
 // The blank kinds in the order the dialogs list them.
-inline constexpr std::array<std::string_view, 6> SIGN_SHAPES{
-    "Rectangle", "Rounded rectangle", "Oval", "Arch top", "Shield", "Banner (notched ends)"};
+inline constexpr std::array<std::string_view, 6> SIGN_SHAPES{"Rectangle", "Rounded rectangle",    "Oval", "Arch top",
+                                                             "Shield",    "Banner (notched ends)"};
 
 // One polygon without holes. Kinds are matched exactly: "Rounded rectangle"
 // (corner radius r, cut to half the shorter side; 0 or less: square corners),

@@ -29,7 +29,7 @@ constexpr double SHRINK = 0.95;
 
 std::shared_ptr<geom::Text> line_text(const std::string& text, const std::string& family, const std::string& style,
                                       double height) {
-    const geom::Record params{{"text", text}, {"family", family}, {"style", style},
+    const geom::Record params{{"text", text},     {"family", family},  {"style", style},
                               {"height", height}, {"align", "center"}, {"weld", true}};
     return std::make_shared<geom::Text>(params);
 }
@@ -38,8 +38,8 @@ void check_weights(const TextLines& kept) {
     double total = 0.0;
     for (const TextLine& line : kept) {
         if (!(line.weight >= 0) || !std::isfinite(line.weight)) {
-            throw base::ValueError("A text line size must be a number of 0 or more, not " +
-                                   base::py_repr(line.weight) + ".");
+            throw base::ValueError("A text line size must be a number of 0 or more, not " + base::py_repr(line.weight) +
+                                   ".");
         }
         total += line.weight;
     }
@@ -134,7 +134,7 @@ Lettering shrink_into(Texts texts, const geos::GeomRef& area, Pt anchor, int max
 }
 
 Lettering detail::_fit_in(const TextLines& lines, const geos::GeomRef& region, const std::string& family,
-                  const std::string& style) {
+                          const std::string& style) {
     const std::optional<Pt> anchor = inside_point(region);
     if (!anchor) return {};
     const geom::Box b = region.bounds();

@@ -36,9 +36,9 @@ constexpr double BASE_GAP = 1.0;
 
 struct Widths {
     double margin;
-    double groove;   // border groove width, 0 without border
-    double binset;   // groove's distance from the outline
-    double keep;     // outline to inner area
+    double groove;  // border groove width, 0 without border
+    double binset;  // groove's distance from the outline
+    double keep;    // outline to inner area
 };
 
 Widths widths_of(const TrophySpec& t) {
@@ -71,8 +71,8 @@ Icon place_icon(const TrophySpec& t, const geos::GeomRef& inner) {
         art = geom::transformed_region(art, Affine::scale(0.9 * (ib.x1 - ib.x0) / (ab.x1 - ab.x0)));
         ab = art.bounds();
     }
-    art = geom::transformed_region(art, Affine::translate((ib.x0 + ib.x1) / 2 - (ab.x1 - ab.x0) / 2 - ab.x0,
-                                                          ib.y1 - (ab.y1 - ab.y0) - ab.y0));
+    art = geom::transformed_region(
+        art, Affine::translate((ib.x0 + ib.x1) / 2 - (ab.x1 - ab.x0) / 2 - ab.x0, ib.y1 - (ab.y1 - ab.y0) - ab.y0));
     return {geos::intersection(art, inner), ab.y1 - ab.y0};
 }
 
@@ -82,7 +82,7 @@ double covered_area(const Lettering& lettering) { return lettering.outline ? let
 // the second layout wins only when its letters cover strictly more area.
 Lettering fitted_lines(const TrophySpec& t, const geos::GeomRef& text_box) {
     Lettering best = detail::_fit_in({{t.event, 0.7}, {t.place_text, 1.5}, {t.category, 1.25}, {t.year, 0.6}}, text_box,
-                         t.family, t.style);
+                                     t.family, t.style);
     const std::vector<std::string> words = split_words(t.place_text);
     if (words.size() < 2) return best;
     TextLines stacked{{t.event, 0.7}};
@@ -139,8 +139,9 @@ Polys base_plate(const TrophySpec& t, const geos::GeomRef& blank) {
     std::vector<geos::Geometry> holes;
     for (double sx : {-1.0, 1.0}) {
         for (double sy : {-1.0, 1.0}) {
-            holes.push_back(geos::buffer(geos::point({sx * (bw2 / 2 - BASE_HOLE_INSET), sy * (t.base_d / 2 - BASE_HOLE_INSET)}),
-                                         BASE_HOLE_R, {.quad_segs = 24}));
+            holes.push_back(
+                geos::buffer(geos::point({sx * (bw2 / 2 - BASE_HOLE_INSET), sy * (t.base_d / 2 - BASE_HOLE_INSET)}),
+                             BASE_HOLE_R, {.quad_segs = 24}));
         }
     }
     plate = geos::difference(plate, geos::unary_union(std::move(holes)));
@@ -167,14 +168,15 @@ Trophy make_trophy(const TrophySpec& t) {
         icon = place_icon(t, inner);
         if (icon->height != 0) {
             const geom::Box ib = inner.bounds();
-            text_box = geos::difference(inner, geos::box(ib.x0 - 1, ib.y1 - icon->height - 0.04 * (ib.y1 - ib.y0),
-                                                         ib.x1 + 1, ib.y1 + 1));
+            text_box = geos::difference(
+                inner, geos::box(ib.x0 - 1, ib.y1 - icon->height - 0.04 * (ib.y1 - ib.y0), ib.x1 + 1, ib.y1 + 1));
         }
     }
     Lettering lettering = any_text ? fitted_lines(t, text_box) : Lettering{};
 
     std::vector<geos::Geometry> cut = cut_outs(t, w, blank, lettering, icon);
-    const geos::Geometry metal = cut.empty() ? blank.clone() : geos::difference(blank, geos::unary_union(std::move(cut)));
+    const geos::Geometry metal =
+        cut.empty() ? blank.clone() : geos::difference(blank, geos::unary_union(std::move(cut)));
     Polys plate = geom::region_to_entities(metal, t.layer);
     if (auto bridged = bridge_islands(metal, t.bridge_w, t.layer)) plate = std::move(*bridged);
 

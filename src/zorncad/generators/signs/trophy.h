@@ -29,9 +29,9 @@ struct TrophySpec {
     double icon_frac = 0.38;  // icon height / inner height
     bool border = true;       // a groove just inside the outline
     double tab_w = 4.0;
-    double tab_h = 0.75;      // how far the tab reaches below the blank
+    double tab_h = 0.75;  // how far the tab reaches below the blank
     bool base = true;
-    double base_d = 4.0;      // depth of the base across the slot
+    double base_d = 4.0;        // depth of the base across the slot
     double thickness = 0.1345;  // metal thickness: the slot's nominal width
     double clearance = 0.03;    // play on every side of the slot
     double bridge_w = 0.15;

@@ -65,7 +65,8 @@ JobSheetDialog::JobSheetDialog(canvas::Canvas& canvas, dialogs::Prompter& prompt
     status->setCurrentIndex(std::max(0, status->findText(job_text(record, "status"))));
     form->addRow(QStringLiteral("Status"), status);
     notes = new QPlainTextEdit(job_text(record, "notes"));
-    notes->setPlaceholderText(QStringLiteral("Customer wants\u2026, pickup or delivery, mounting hardware, colors\u2026"));
+    notes->setPlaceholderText(
+        QStringLiteral("Customer wants\u2026, pickup or delivery, mounting hardware, colors\u2026"));
     form->addRow(QStringLiteral("Notes"), notes);
     form->addRow(QStringLiteral("Customer files"), files_row());
     for (const QString& path : job_files(record)) add_file_item(path);
@@ -161,7 +162,8 @@ void JobSheetDialog::import_file() {
         imported = std::move(copies);
         accept();
     } catch (const std::exception& e) {
-        prompter_.warning(FILES_TITLE, QStringLiteral("Couldn't import that file:\n") + QString::fromStdString(e.what()));
+        prompter_.warning(FILES_TITLE,
+                          QStringLiteral("Couldn't import that file:\n") + QString::fromStdString(e.what()));
     }
 }
 
@@ -181,14 +183,15 @@ void JobSheetDialog::print_pdf() {
     const geom::Record d = data();
     const QString proposal =
         QDir(platform::writable_dir(QStringLiteral("Work Orders"))).filePath(work_order_file_name(d));
-    const QString path = prompter_.save_file(QStringLiteral("Save work order"), proposal, QStringLiteral("PDF (*.pdf)"));
+    const QString path =
+        prompter_.save_file(QStringLiteral("Save work order"), proposal, QStringLiteral("PDF (*.pdf)"));
     if (path.isEmpty()) return;
     try {
         const LengthDisplay display{cv.doc.units, cv.ufac(), [this](double v) { return cv.fmt(v); }};
         write_work_order_pdf(path, d, read_company(platform::Settings()), cv.doc.export_entities(), display);
     } catch (const std::exception& e) {
-        prompter_.warning(QStringLiteral("Work order"), QStringLiteral("Couldn't write the PDF:\n") +
-                                                            QString::fromStdString(e.what()));
+        prompter_.warning(QStringLiteral("Work order"),
+                          QStringLiteral("Couldn't write the PDF:\n") + QString::fromStdString(e.what()));
         return;
     }
     store();

@@ -22,10 +22,10 @@ PartInfoDialog::PartInfoDialog(canvas::Canvas& canvas, const std::vector<geom::E
     mat = material_box(s, QStringLiteral("pi_mat"), QStringLiteral("Mild steel"));
     thk = gauge_box(s, QStringLiteral("pi_thk"), QStringLiteral("10GA"));
     ipm = dialogs::dspin(platform::stored_float(s, QStringLiteral("pi_ipm"), 90), 1, 2000, 0, 5, QStringLiteral("IPM"));
-    pierce = dialogs::dspin(platform::stored_float(s, QStringLiteral("pi_pierce"), 0.5), 0, 10, 2, 0.1,
-                            QStringLiteral("s"));
-    rate = dialogs::dspin(platform::stored_float(s, QStringLiteral("pi_rate"), 0), 0, 10000, 2, 5,
-                          QStringLiteral("$/hr"));
+    pierce =
+        dialogs::dspin(platform::stored_float(s, QStringLiteral("pi_pierce"), 0.5), 0, 10, 2, 0.1, QStringLiteral("s"));
+    rate =
+        dialogs::dspin(platform::stored_float(s, QStringLiteral("pi_rate"), 0), 0, 10000, 2, 5, QStringLiteral("$/hr"));
     out = monospace_label();
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

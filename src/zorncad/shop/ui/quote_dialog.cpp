@@ -172,9 +172,9 @@ void QuoteDialog::refresh() {
 
     platform::Settings s;
     const std::pair<const char*, QDoubleSpinBox*> fields[] = {
-        {"q_ipm", ipm},       {"q_pierce_s", pierce_s}, {"q_rate", rate},     {"q_pierce_cost", pierce_cost},
-        {"q_steel", steel},   {"q_scrap", scrap},       {"q_coat", coat},     {"q_design", design},
-        {"q_setup", setup},   {"q_markup", markup},     {"q_tax", tax}};
+        {"q_ipm", ipm},     {"q_pierce_s", pierce_s}, {"q_rate", rate}, {"q_pierce_cost", pierce_cost},
+        {"q_steel", steel}, {"q_scrap", scrap},       {"q_coat", coat}, {"q_design", design},
+        {"q_setup", setup}, {"q_markup", markup},     {"q_tax", tax}};
     for (const auto& [key, box] : fields) s.setValue(QLatin1String(key), box->value());
     s.setValue(QStringLiteral("q_sides"), sides->value());
     s.setValue(QStringLiteral("q_coats"), coats->value());
@@ -184,8 +184,12 @@ void QuoteDialog::refresh() {
 }
 
 std::vector<LineItem> QuoteDialog::lines() const {
-    const QuoteChoices choices{mat->currentText().toStdString(), thk->currentText().toStdString(), sides->value(),
-                               markup->value(), tax->value(), show_steel->isChecked()};
+    const QuoteChoices choices{mat->currentText().toStdString(),
+                               thk->currentText().toStdString(),
+                               sides->value(),
+                               markup->value(),
+                               tax->value(),
+                               show_steel->isChecked()};
     return quote_lines(*q, choices);
 }
 

@@ -58,10 +58,8 @@ void ArcTool::on_point(Pt p) {
 
 void ArcTool::paint(QPainter& qp) {
     if (pts.empty() || !cur) return;
-    if (const geom::EntityPtr arc = make(*cur))
-        draw_ents(qp, {arc});
-    else
-        rubber(qp, pts.back(), *cur);
+    if (const geom::EntityPtr arc = make(*cur)) draw_ents(qp, {arc});
+    else rubber(qp, pts.back(), *cur);
 }
 
 }  // namespace zorncad::tools

@@ -34,8 +34,7 @@ geom::EntityPtr CircleTool::make(Pt p) const {
     }
     if (m == "2 Point") {
         const double r = geom::dist(a, p) / 2;
-        return r > 1e-9 ? std::make_shared<geom::Circle>(Pt{(a.x + p.x) / 2, (a.y + p.y) / 2}, r, layer())
-                        : nullptr;
+        return r > 1e-9 ? std::make_shared<geom::Circle>(Pt{(a.x + p.x) / 2, (a.y + p.y) / 2}, r, layer()) : nullptr;
     }
     if (m == "3 Point" && pts.size() == 2) {
         const auto circle = geom::circle_3pt(a, pts[1], p);

@@ -86,10 +86,8 @@ void DimTool::on_point(Pt p) {
 
 void DimTool::paint(QPainter& qp) {
     if (!cur) return;
-    if (const geom::EntityPtr dim = make(*cur))
-        draw_ents(qp, {dim}, DIM);
-    else if (!pts.empty() && !radial())
-        rubber(qp, pts.back(), *cur);
+    if (const geom::EntityPtr dim = make(*cur)) draw_ents(qp, {dim}, DIM);
+    else if (!pts.empty() && !radial()) rubber(qp, pts.back(), *cur);
 }
 
 void DimTool::paint_screen(QPainter& qp) {

@@ -42,9 +42,9 @@ geom::EntityPtr DrillMarkTool::make(Pt p) const { return geom::drill_mark(p, opt
 
 void DrillMarkTool::on_point(Pt p) {
     add({make(p)});
-    emit cv.message(QString::fromStdString(
-        "Drill mark " + size_text(" (", ")") +
-        " placed on the DRILL layer - Torvane spot-marks the centre (M64), you drill to size"));
+    emit cv.message(
+        QString::fromStdString("Drill mark " + size_text(" (", ")") +
+                               " placed on the DRILL layer - Torvane spot-marks the centre (M64), you drill to size"));
 }
 
 void DrillMarkTool::paint(QPainter& qp) {

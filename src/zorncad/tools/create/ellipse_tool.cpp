@@ -16,9 +16,9 @@ EllipseTool::EllipseTool(canvas::Canvas& cv) : Tool(cv, "Ellipse") {}
 
 std::string EllipseTool::prompt() const {
     switch (pts.size()) {
-        case 0: return "Specify center";
-        case 1: return "Specify end of first axis";
-        default: return "Specify distance to other axis";
+    case 0: return "Specify center";
+    case 1: return "Specify end of first axis";
+    default: return "Specify distance to other axis";
     }
 }
 
@@ -44,7 +44,7 @@ geom::EntityPtr EllipseTool::make(Pt p) const {
     if (pts.size() == 2) {
         const Pt c = pts[0];
         return generators::shapes::ellipse_poly(c, geom::dist(c, pts[1]), std::max(other_axis(p), 1e-6),
-                                        geom::ang_of(c, pts[1]), layer());
+                                                geom::ang_of(c, pts[1]), layer());
     }
     return nullptr;
 }

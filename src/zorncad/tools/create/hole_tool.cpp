@@ -41,7 +41,8 @@ HoleTool::HoleTool(canvas::Canvas& cv)
 std::string HoleTool::prompt() const {
     const double dia = opt_num(*this, "dia");
     const std::string fraction = cv.doc.units == "in" ? base::format_inch_fraction(dia / cv.ufac()) : "";
-    std::string text = "Hole " + cv.fmt(dia) + " (" + fraction + ") \u2014 type a size (1/2, 3/8, 0.25) or click to place";
+    std::string text =
+        "Hole " + cv.fmt(dia) + " (" + fraction + ") \u2014 type a size (1/2, 3/8, 0.25) or click to place";
     for (std::size_t at; (at = text.find(" ()")) != std::string::npos;) text.erase(at, 3);
     return text;
 }

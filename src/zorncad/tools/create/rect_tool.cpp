@@ -46,10 +46,8 @@ bool RectTool::on_text(const std::string& s) {
     }
     if (sizes.size() != 2 || !std::isfinite(sizes[0]) || !std::isfinite(sizes[1])) return false;
     const Pt a = pts.front();
-    if (centred())
-        on_point({a.x + sizes[0] / 2, a.y + sizes[1] / 2});
-    else
-        on_point({a.x + sizes[0], a.y + sizes[1]});
+    if (centred()) on_point({a.x + sizes[0] / 2, a.y + sizes[1] / 2});
+    else on_point({a.x + sizes[0], a.y + sizes[1]});
     return true;
 }
 

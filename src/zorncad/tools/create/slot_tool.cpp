@@ -5,7 +5,8 @@
 
 namespace zorncad::tools {
 
-SlotTool::SlotTool(canvas::Canvas& cv) : TwoClickTool(cv, "Slot", false, {{"width", "Slot width", "len", 0.5, nullptr}}) {}
+SlotTool::SlotTool(canvas::Canvas& cv)
+    : TwoClickTool(cv, "Slot", false, {{"width", "Slot width", "len", 0.5, nullptr}}) {}
 
 std::string SlotTool::prompt() const { return pts.empty() ? "Specify first center" : "Specify second center"; }
 

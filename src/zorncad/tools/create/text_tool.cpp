@@ -7,9 +7,7 @@ namespace zorncad::tools {
 
 TextTool::TextTool(canvas::Canvas& cv) : Tool(cv, "Text") {}
 
-std::string TextTool::prompt() const {
-    return "Click insertion point (baseline-left / center depending on alignment)";
-}
+std::string TextTool::prompt() const { return "Click insertion point (baseline-left / center depending on alignment)"; }
 
 void TextTool::on_point(Pt p) {
     // done() drops this tool from the canvas: keep what we need first.

@@ -24,7 +24,8 @@ bool crosses_contour(const geom::Region& region, const geos::Geometry& strip) {
 
 }  // namespace
 
-BridgeTool::BridgeTool(canvas::Canvas& cv) : Tool(cv, "Bridge", false, {{"width", "Bridge width", "len", 0.125, nullptr}}) {}
+BridgeTool::BridgeTool(canvas::Canvas& cv)
+    : Tool(cv, "Bridge", false, {{"width", "Bridge width", "len", 0.125, nullptr}}) {}
 
 std::string BridgeTool::prompt() const {
     return pts.empty() ? "Click start of bridge (inside the island)" : "Click end of bridge (across the cut)";
@@ -77,7 +78,8 @@ void BridgeTool::place(Pt a, Pt b) {
     const std::optional<geom::Region> region = geom::region_of(met);
     if (!region) return;
     if (!crosses_contour(*region, *strip)) {
-        emit cv.message(QStringLiteral("Bridge doesn't cross a cut: start it inside the island and end it across the cut."));
+        emit cv.message(
+            QStringLiteral("Bridge doesn't cross a cut: start it inside the island and end it across the cut."));
         return;
     }
     const auto bridged = geom::manual_bridge(met, a, b, w);

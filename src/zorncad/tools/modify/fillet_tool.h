@@ -11,8 +11,7 @@ public:
 
 protected:
     std::shared_ptr<const geom::Poly> corners(const std::shared_ptr<const geom::Poly>& p, double r) const override;
-    std::optional<Joined> join(const geom::Line& l1, Pt pick1, const geom::Line& l2, Pt pick2,
-                               double r) const override;
+    std::optional<Joined> join(const geom::Line& l1, Pt pick1, const geom::Line& l2, Pt pick2, double r) const override;
 };
 
 }  // namespace zorncad::tools

@@ -6,9 +6,7 @@ MoveTool::MoveTool(canvas::Canvas& cv) : MoveTool(cv, "Move") {}
 
 MoveTool::MoveTool(canvas::Canvas& cv, std::string name) : XformTool(cv, std::move(name)) {}
 
-std::string MoveTool::prompt() const {
-    return pts.empty() ? "Specify base point" : "Specify destination (or @dx,dy)";
-}
+std::string MoveTool::prompt() const { return pts.empty() ? "Specify base point" : "Specify destination (or @dx,dy)"; }
 
 geom::Affine MoveTool::to(Pt p) const { return geom::Affine::translate(p.x - pts.front().x, p.y - pts.front().y); }
 

@@ -8,7 +8,8 @@
 
 namespace zorncad::tools {
 
-ScaleTool::ScaleTool(canvas::Canvas& cv) : XformTool(cv, "Scale", {{"copy", "Keep original", "bool", false, nullptr}}) {}
+ScaleTool::ScaleTool(canvas::Canvas& cv)
+    : XformTool(cv, "Scale", {{"copy", "Keep original", "bool", false, nullptr}}) {}
 
 std::string ScaleTool::prompt() const {
     return pts.empty() ? "Specify base point" : "Specify scale factor (type number) or click distance";

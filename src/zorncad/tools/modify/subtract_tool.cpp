@@ -48,8 +48,9 @@ void SubtractTool::subtract() {
         else ++without_area;
     }
     if (cutters.empty() && without_area > 0) {
-        emit cv.message(QStringLiteral("Nothing subtracted: the shapes to cut away have no area (open lines or drill "
-                                       "marks)."));
+        emit cv.message(
+            QStringLiteral("Nothing subtracted: the shapes to cut away have no area (open lines or drill "
+                           "marks)."));
         return;
     }
     std::vector<std::shared_ptr<geom::Poly>> result = geom::boolean("subtract", kept, cutters);

@@ -128,14 +128,12 @@ TEST_F(AskTest, FailedRequestShowsItsLineAndKeepsTheTicks) {
     ASSERT_TRUE(dlg.boxes.at("delete_tiny")->isChecked());
     dlg.ask();
     ASSERT_TRUE(spin_until([&] { return dlg.ask_btn->isEnabled(); }));
-    EXPECT_EQ(dlg.ai_msg->text(), "\u2717 " + QString::fromLatin1(server.base()) +
-                                      "/v1 wants an API key - put it in SETTINGS.");
+    EXPECT_EQ(dlg.ai_msg->text(),
+              "\u2717 " + QString::fromLatin1(server.base()) + "/v1 wants an API key - put it in SETTINGS.");
     EXPECT_EQ(dlg.ai_msg->styleSheet(), "color:#ff9f6b");
     EXPECT_TRUE(dlg.boxes.at("delete_tiny")->isChecked());
 
-    server.handler = [](const HttpCall&) {
-        return HttpAnswer(200, R"({"choices": [{"message": {"content": 42}}]})");
-    };
+    server.handler = [](const HttpCall&) { return HttpAnswer(200, R"({"choices": [{"message": {"content": 42}}]})"); };
     dlg.ask();
     ASSERT_TRUE(spin_until([&] { return dlg.ask_btn->isEnabled(); }));
     EXPECT_EQ(dlg.ai_msg->text(), "\u2717 No answer.");
@@ -186,7 +184,8 @@ TEST_F(AssistWindowTest, ApplyRunsTheTicksAsOneStepAndChecksAgain) {
     dlg.apply_btn->click();
     EXPECT_EQ(dlg.ai_msg->text(), "Done: deleted 1 tiny speck(s); deleted 1 duplicate(s).\nCtrl+Z undoes all of it.");
     EXPECT_EQ(dlg.ai_msg->styleSheet(), "color:#45ff58");
-    EXPECT_EQ(logged, QStringList{"Arvix AI fix: deleted 1 tiny speck(s); deleted 1 duplicate(s).  (Ctrl+Z undoes all of it)"});
+    EXPECT_EQ(logged,
+              QStringList{"Arvix AI fix: deleted 1 tiny speck(s); deleted 1 duplicate(s).  (Ctrl+Z undoes all of it)"});
     EXPECT_TRUE(dlg.found->toPlainText().startsWith("AFTER THE FIX:\n1 cut shapes checked."));
     EXPECT_EQ(ticked(dlg), 0);
     EXPECT_EQ(mendrel().value("bridge_both").toString(), "false");

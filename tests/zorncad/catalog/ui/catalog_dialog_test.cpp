@@ -31,7 +31,8 @@ geom::EntityPtr rect(double w, double h) {
 
 class CatalogDialogTest : public ::testing::Test {
 protected:
-    CatalogDialogTest() : folder(testing::fresh_folder()), settings(QStringLiteral("Halvane"), QStringLiteral("Mendrel")) {
+    CatalogDialogTest()
+        : folder(testing::fresh_folder()), settings(QStringLiteral("Halvane"), QStringLiteral("Mendrel")) {
         save("Deer", "Signs", "$85", "<i>oak</i> & pine", {rect(12, 6)});
         save("Sign deer", "Wall art", "", "", {rect(2, 1)});
         save("bracket", "brackets", "", "", {rect(1, 1)});
@@ -129,8 +130,8 @@ TEST_F(CatalogDialogTest, EditAndDeleteRewriteTheFolderThroughThePrompter) {
     });
     dialog.edit_info();
     EXPECT_EQ(dialog.cat->itemText(1), QStringLiteral("Trophies")) << "Signs is gone with its only design";
-    const auto deer = std::find_if(dialog.items.begin(), dialog.items.end(),
-                                   [](const Item& i) { return i["name"] == "Deer"; });
+    const auto deer =
+        std::find_if(dialog.items.begin(), dialog.items.end(), [](const Item& i) { return i["name"] == "Deer"; });
     ASSERT_NE(deer, dialog.items.end());
     EXPECT_EQ((*deer)["price"], "$90");
     EXPECT_EQ((*deer)["notes"], "<i>oak</i> & pine");

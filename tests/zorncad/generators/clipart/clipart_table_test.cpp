@@ -18,9 +18,9 @@ namespace {
 
 struct MotifCase {
     std::string_view name;
-    base::Box raw;        // bounds as the motif draws them
-    int pieces;           // separate polygons after the clean-up
-    int holes;            // openings, over all pieces
+    base::Box raw;  // bounds as the motif draws them
+    int pieces;     // separate polygons after the clean-up
+    int holes;      // openings, over all pieces
 };
 
 // Bounds from the motif definitions; widths at height 4 follow from them.
@@ -104,9 +104,9 @@ TEST(ClipartTable, LookupGivesAValidRegionOfTheAskedHeightAtTheOrigin) {
 
 TEST(ClipartTable, StatedWidthsAtTheDefaultHeight) {
     const std::vector<std::pair<std::string_view, double>> widths = {
-        {"Star", 4.2058},      {"Heart", 4.4257}, {"Cross", 2.4},       {"Pine tree", 3.6571},
-        {"Mountains", 10.4673}, {"Paw print", 4.3914}, {"Fish", 8.5217}, {"Pig", 6.3502},
-        {"Cow head", 3.5927},  {"Chicken", 4.0724}, {"Deer head", 3.3899}};
+        {"Star", 4.2058},       {"Heart", 4.4257},     {"Cross", 2.4},       {"Pine tree", 3.6571},
+        {"Mountains", 10.4673}, {"Paw print", 4.3914}, {"Fish", 8.5217},     {"Pig", 6.3502},
+        {"Cow head", 3.5927},   {"Chicken", 4.0724},   {"Deer head", 3.3899}};
     for (const auto& [name, width] : widths) EXPECT_NEAR(clipart_region(name).bounds().x1, width, 1e-4) << name;
     EXPECT_NEAR(clipart_region("Cross", 80).bounds().x1, 48.0, 1e-9);
 }

@@ -92,8 +92,8 @@ std::vector<Picture> signs() {
     const signs::Trophy trophy = signs::make_trophy(t);
     out.push_back({"trophy and base", filled(both(trophy.plate, trophy.base))});
     const auto art = clipart::clipart_entities("Paw print", 6);
-    const signs::Backer backer = signs::make_backer({art.begin(), art.end()}, 0.5, "round", 0.25, 0.375, 2.0, 0.1,
-                                                    std::nullopt);
+    const signs::Backer backer =
+        signs::make_backer({art.begin(), art.end()}, 0.5, "round", 0.25, 0.375, 2.0, 0.1, std::nullopt);
     std::vector<geom::EntityPtr> layered = backer.backer;
     out.push_back({"backer under paw", filled(layered)});
     return out;
@@ -105,7 +105,8 @@ TEST(ClipartContactSheet, WritesTheSheetWhenAsked) {
     text::install_text_builder();
     std::vector<Picture> pictures;
     for (const clipart::ClipartEntry& entry : clipart::CLIPART)
-        pictures.push_back({QString::fromUtf8(entry.name.data(), entry.name.size()), clipart::clipart_region(entry.name, 80)});
+        pictures.push_back(
+            {QString::fromUtf8(entry.name.data(), entry.name.size()), clipart::clipart_region(entry.name, 80)});
     for (Picture& p : signs()) pictures.push_back(std::move(p));
 
     const int rows = static_cast<int>((pictures.size() + COLUMNS - 1) / COLUMNS);

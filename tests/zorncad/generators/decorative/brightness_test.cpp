@@ -33,11 +33,9 @@ TEST(LoadGray, PicturesAreShrunkToTheirLongestSideButNeverBelowOnePixel) {
         int want_w, want_h;
     };
     const Case cases[] = {
-        {1200, 600, 900, 900, 450},
-        {600, 400, 900, 600, 400},
-        {900, 900, 900, 900, 900},
-        {3, 5, 900, 3, 5},       // rows shorter than their stored, padded length
-        {2000, 1, 900, 900, 1},  // would shrink to no row at all
+        {1200, 600, 900, 900, 450}, {600, 400, 900, 600, 400},
+        {900, 900, 900, 900, 900},  {3, 5, 900, 3, 5},  // rows shorter than their stored, padded length
+        {2000, 1, 900, 900, 1},                         // would shrink to no row at all
         {1, 2000, 500, 1, 500},
     };
     for (const Case& c : cases) {
@@ -94,14 +92,14 @@ TEST(Sample, MeansTheBlockAroundThePositionCutAtTheEdges) {
         double u, v, want;
     };
     const Case cases[] = {
-        {0.0, 0.0, (0 + 1 + 10 + 11) / 4.0},      // top-left 2 by 2
-        {1.0, 1.0, (33 + 34 + 43 + 44) / 4.0},    // bottom-right 2 by 2
-        {0.5, 0.5, 22.0},                         // the 3 by 3 block around (2, 2)
+        {0.0, 0.0, (0 + 1 + 10 + 11) / 4.0},    // top-left 2 by 2
+        {1.0, 1.0, (33 + 34 + 43 + 44) / 4.0},  // bottom-right 2 by 2
+        {0.5, 0.5, 22.0},                       // the 3 by 3 block around (2, 2)
         {0.5, 0.0, (1 + 2 + 3 + 11 + 12 + 13) / 6.0},
-        {-0.2, 0.0, (0 + 1 + 10 + 11) / 4.0},     // outside acts as the nearest edge
+        {-0.2, 0.0, (0 + 1 + 10 + 11) / 4.0},  // outside acts as the nearest edge
         {1.0, 1.5, (33 + 34 + 43 + 44) / 4.0},
-        {0.99, 0.5, 23.0},                        // 0.99 * 4 is cut to column 3 ...
-        {0.74, 0.5, 22.0},                        // ... and 2.96 to column 2
+        {0.99, 0.5, 23.0},  // 0.99 * 4 is cut to column 3 ...
+        {0.74, 0.5, 22.0},  // ... and 2.96 to column 2
     };
     for (const Case& c : cases) {
         EXPECT_EQ(detail::_sample(g, c.u, c.v), c.want) << c.u << ", " << c.v;

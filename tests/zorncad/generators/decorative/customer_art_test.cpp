@@ -36,8 +36,8 @@ std::string copy_to(const QTemporaryDir& dir, const std::string& from, const QSt
 // A drawing saved by the program: a 3 by 1 inch closed polyline standing at (5, 5).
 std::string native_art(const QTemporaryDir& dir) {
     document::Document doc;
-    doc.entities.push_back(std::make_shared<geom::Poly>(std::vector<geom::Pt>{{5, 5}, {8, 5}, {8, 6}, {5, 6}},
-                                                        std::nullopt, true, "CUT"));
+    doc.entities.push_back(
+        std::make_shared<geom::Poly>(std::vector<geom::Pt>{{5, 5}, {8, 5}, {8, 6}, {5, 6}}, std::nullopt, true, "CUT"));
     const QString path = dir.filePath("plate.zorncad");
     files::save_native(path, doc);
     return path.toStdString();
@@ -74,7 +74,7 @@ TEST(CustomerArt, DxfArtIsJoinedCleanedOfAnnotationAndPlaced) {
 TEST(CustomerArt, SvgAndNativeFilesAreArtToo) {
     const geos::Geometry svg = file_art_region(std::string(MENDREL_FIXTURES) + "/svg/plate_with_holes.svg", 2.0);
     EXPECT_NEAR(svg.bounds().y1, 2.0, 1e-12);
-    EXPECT_NEAR(svg.bounds().x1, 2.0 * 100.0 / 60.0, 0.01);  // the 100 by 60 mm plate
+    EXPECT_NEAR(svg.bounds().x1, 2.0 * 100.0 / 60.0, 0.01);   // the 100 by 60 mm plate
     EXPECT_GE(geos::normalized(svg).part(0).num_holes(), 3);  // slot and holes cut out
 
     QTemporaryDir dir;
@@ -118,8 +118,8 @@ TEST(CustomerArt, ArtValuesReachTheReaderThroughTheClipartLookup) {
     EXPECT_TRUE(is_file_art("file:C:/art/logo.dxf"));
     EXPECT_FALSE(is_file_art("Pine tree"));
     EXPECT_FALSE(is_file_art("FILE:/art/logo.dxf"));
-    EXPECT_TRUE(geos::equals_exact(clipart::clipart_region("file:" + LOGO, 3.0, true), file_art_region(LOGO, 3.0, true),
-                                   0.0));
+    EXPECT_TRUE(
+        geos::equals_exact(clipart::clipart_region("file:" + LOGO, 3.0, true), file_art_region(LOGO, 3.0, true), 0.0));
     EXPECT_THROW(clipart::clipart_region("file:"), std::runtime_error);
 }
 

@@ -147,7 +147,7 @@ TEST(DotPortrait, HangingHolesSitWhereThePlateHasRoom) {
         {"Rectangle", {0.45, 17.55}},
         {"Oval", {9.0}},
         {"Circle", {9.0}},
-        {"Rounded rectangle", {}},  // the corners are rounded too far
+        {"Rounded rectangle", {}},                // the corners are rounded too far
         {"Customer DXF outline", {0.45, 17.55}},  // an unknown name is a plain rectangle
     };
     for (const Case& c : cases) {

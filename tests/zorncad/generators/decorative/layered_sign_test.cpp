@@ -67,7 +67,9 @@ TEST(LayeredSign, EveryPieceGetsTheStandoffsItsShapeAllows) {
         {"O with an island",
          {std::make_shared<geom::Circle>(Pt{0, 0}, 2.0), std::make_shared<geom::Circle>(Pt{0, 0}, 1.2),
           std::make_shared<geom::Circle>(Pt{0, 0}, 0.6)},
-         2, 2, 0},
+         2,
+         2,
+         0},
     };
     for (const Case& c : cases) {
         const LayeredSign s = make_layered_sign(c.art);

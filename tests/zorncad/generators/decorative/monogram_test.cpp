@@ -95,7 +95,9 @@ TEST_F(Monogram, NameAndEstLineAreCutInsideTheTextArea) {
     const geos::Geometry plain = metal_of(spec_of("Circle"));
     // The text area: the band (|y| <= 1.98) 0.5544 in, within the disc of radius 7.8.
     for (const auto& [name, est] : std::vector<std::pair<std::string, std::string>>{
-             {"SMITH", ""}, {"", "EST. 1998"}, {"SMITH", "EST. 1998"},
+             {"SMITH", ""},
+             {"", "EST. 1998"},
+             {"SMITH", "EST. 1998"},
              {"THE VERY LONG FAMILY NAME OF WORTHINGTON-FITZGERALD", "ESTABLISHED IN THE YEAR 1998"}}) {
         // Eroded a little, so the slivers where two fitted outlines differ do not count.
         const geos::Geometry cut = grown(geos::difference(plain, metal_of(spec_of("Circle", name, est))), -0.003);
@@ -126,8 +128,8 @@ TEST_F(Monogram, ArtTakesThePlaceOfTheInitial) {
 }
 
 TEST_F(Monogram, FramesThatLeaveNoOpeningAreRefused) {
-    for (const auto& [frame, ring_w] : std::vector<std::pair<std::string, double>>{
-             {"Circle", 9.0}, {"Rounded square", 12.0}, {"Shield", 9.5}}) {
+    for (const auto& [frame, ring_w] :
+         std::vector<std::pair<std::string, double>>{{"Circle", 9.0}, {"Rounded square", 12.0}, {"Shield", 9.5}}) {
         MonogramSpec s = spec_of(frame);
         s.ring_w = ring_w;
         EXPECT_THROW(make_monogram(s), base::ValueError) << frame;

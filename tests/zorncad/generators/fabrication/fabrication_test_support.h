@@ -20,9 +20,7 @@ using namespace decorative::testing;
 using shapes::testing::same_points;
 
 // How far p lies from the nearest point of the entity's outline.
-inline double off_outline(const geom::Entity& e, Pt p) {
-    return geom::path_projection(e.all_segs(), p).distance;
-}
+inline double off_outline(const geom::Entity& e, Pt p) { return geom::path_projection(e.all_segs(), p).distance; }
 
 // The entities on one layer, in their order.
 inline std::vector<geom::EntityPtr> on_layer(const std::vector<geom::EntityPtr>& ents, const std::string& layer) {

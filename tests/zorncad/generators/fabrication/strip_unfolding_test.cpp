@@ -111,8 +111,9 @@ TEST(Unfold, SeamKeysAreLaidApartAndBrokenStripsRefused) {
                             {{0, 0}, {1, 0}, {1, 1}, {2, 0}}, 1e-12));
 
     EXPECT_THROW(detail::_unfold({}), base::ValueError);
-    EXPECT_THROW(detail::_unfold({{v("a", 0, 0), v("b", 1, 0), v("c", 0, 1)}, {v("c", 0, 1), v("x", 5, 5), v("y", 6, 5)}}),
-                 base::ValueError);
+    EXPECT_THROW(
+        detail::_unfold({{v("a", 0, 0), v("b", 1, 0), v("c", 0, 1)}, {v("c", 0, 1), v("x", 5, 5), v("y", 6, 5)}}),
+        base::ValueError);
 }
 
 }  // namespace

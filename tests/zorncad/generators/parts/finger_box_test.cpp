@@ -81,9 +81,9 @@ void expect_mate(const char* joint, const geos::GeomRef& a, const Band& band_a, 
 }
 
 TEST(FingerJoints, FingerCounts) {
-    const std::vector<std::pair<double, long long>> cases = {{2.5, 3},  {3.5, 5},   {4.5, 5}, {5.33, 5}, {6.5, 7},
-                                                             {8.0, 9},  {10.67, 11}, {0, 3},  {-4, 3},   {-1e300, 3},
-                                                             {1000, 1001}};
+    const std::vector<std::pair<double, long long>> cases = {{2.5, 3}, {3.5, 5},    {4.5, 5},    {5.33, 5},
+                                                             {6.5, 7}, {8.0, 9},    {10.67, 11}, {0, 3},
+                                                             {-4, 3},  {-1e300, 3}, {1000, 1001}};
     for (const auto& [n, want] : cases) EXPECT_EQ(detail::_odd(n), want) << n;
     EXPECT_THROW(detail::_odd(1000.5), base::ValueError);
     EXPECT_THROW(detail::_odd(NAN), base::ValueError);
@@ -120,8 +120,10 @@ TEST(FingerBox, JointsMate) {
     for (const bool finger_lid : {false, true}) {
         const long long nW = 11, nD = 9, nH = 5;
         const std::string_view top = finger_lid ? "t" : "-";
-        const geos::Geometry front = panel(W, H, {{"b", nW, "odd"}, {top, nW, "odd"}, {"l", nH, "odd"}, {"r", nH, "odd"}}, T);
-        const geos::Geometry side = panel(D, H, {{"b", nD, "odd"}, {top, nD, "odd"}, {"l", nH, "even"}, {"r", nH, "even"}}, T);
+        const geos::Geometry front =
+            panel(W, H, {{"b", nW, "odd"}, {top, nW, "odd"}, {"l", nH, "odd"}, {"r", nH, "odd"}}, T);
+        const geos::Geometry side =
+            panel(D, H, {{"b", nD, "odd"}, {top, nD, "odd"}, {"l", nH, "even"}, {"r", nH, "even"}}, T);
         const geos::Geometry bottom =
             panel(W, D, {{"b", nW, "even"}, {"t", nW, "even"}, {"l", nD, "even"}, {"r", nD, "even"}}, T);
         expect_mate("front on bottom", front, {{0, 0, W, T}, true}, bottom, {{0, 0, W, T}, true}, W);
@@ -146,7 +148,8 @@ std::vector<Box> piece_boxes(const std::vector<std::shared_ptr<geom::Poly>>& ent
 
 // Both corners of the box within 1e-9.
 void expect_box(const Box& got, const Box& want, const char* what) {
-    EXPECT_TRUE(shapes::testing::same_points({{got.x0, got.y0}, {got.x1, got.y1}}, {{want.x0, want.y0}, {want.x1, want.y1}}))
+    EXPECT_TRUE(
+        shapes::testing::same_points({{got.x0, got.y0}, {got.x1, got.y1}}, {{want.x0, want.y0}, {want.x1, want.y1}}))
         << what;
 }
 
@@ -201,9 +204,8 @@ TEST(FingerBox, ScrewLidWithLocator) {
         const Box b = ents[k]->bbox();
         lid_holes.push_back({(b.x0 + b.x1) / 2 - 8.5, (b.y0 + b.y1) / 2 - 8.731});
     }
-    std::sort(lid_holes.begin(), lid_holes.end(), [](Pt a, Pt b) {
-        return std::abs(a.x - b.x) > 1e-6 ? a.x < b.x : a.y < b.y;
-    });
+    std::sort(lid_holes.begin(), lid_holes.end(),
+              [](Pt a, Pt b) { return std::abs(a.x - b.x) > 1e-6 ? a.x < b.x : a.y < b.y; });
     const std::vector<Pt> want = {{0.5095, 0.5095}, {0.5095, 5.4905}, {2.4, 3.0},
                                   {5.6, 3.0},       {7.4905, 0.5095}, {7.4905, 5.4905}};
     for (std::size_t k = 0; k < want.size(); ++k) {
@@ -216,7 +218,8 @@ TEST(FingerBox, ScrewLidWithLocator) {
     // Each notch (0.81 square about a block centre 0.5095 in) takes 0.75 x 0.75 of the plate's corner.
     const double notches = 4 * 0.75 * 0.75;
     const double rivets = 2 * std::numbers::pi * 0.0935 * 0.0935;
-    EXPECT_NEAR(geom::region_of({ents.begin() + 12, ents.begin() + 15}, 1e-6)->area(), 7.671 * 5.671 - notches - rivets, 1e-4);
+    EXPECT_NEAR(geom::region_of({ents.begin() + 12, ents.begin() + 15}, 1e-6)->area(), 7.671 * 5.671 - notches - rivets,
+                1e-4);
     // Eight blocks in a row, each with its tap drill hole.
     for (int k = 0; k < 8; ++k) {
         const Box b = ents[15 + 2 * k]->bbox();

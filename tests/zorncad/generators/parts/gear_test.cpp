@@ -63,8 +63,8 @@ TEST(GearOutline, FiguresAndPointCounts) {
 // t cos(a + t)) at t = sqrt(r^2 / Rb^2 - 1). Below the base circle the flank
 // is a radial line.
 TEST(GearOutline, FlanksAreInvolutesThroughThePitchPoints) {
-    for (const Expected e : {Expected{24, 8, 20 * PI / 180}, Expected{12, 4, 14.5 * PI / 180},
-                             Expected{60, 10, 25 * PI / 180}}) {
+    for (const Expected e :
+         {Expected{24, 8, 20 * PI / 180}, Expected{12, 4, 14.5 * PI / 180}, Expected{60, 10, 25 * PI / 180}}) {
         const GearOutline g = gear_outline(e.N, e.dp, e.pa * 180 / PI);
         const double Rb = e.Rb();
         const bool radial = e.Rr() < Rb;
@@ -77,7 +77,8 @@ TEST(GearOutline, FlanksAreInvolutesThroughThePitchPoints) {
             const double r = radius(p);
             ASSERT_GE(r, Rb - 1e-12);
             const double t = std::sqrt(std::max(r * r / (Rb * Rb) - 1, 0.0));
-            const Pt involute{Rb * (std::cos(a + t) + t * std::sin(a + t)), Rb * (std::sin(a + t) - t * std::cos(a + t))};
+            const Pt involute{Rb * (std::cos(a + t) + t * std::sin(a + t)),
+                              Rb * (std::sin(a + t) - t * std::cos(a + t))};
             EXPECT_NEAR(p.x, involute.x, 1e-12) << e.N << " teeth, point " << k;
             EXPECT_NEAR(p.y, involute.y, 1e-12) << e.N << " teeth, point " << k;
         }
@@ -96,13 +97,14 @@ TEST(GearOutline, FlanksAreInvolutesThroughThePitchPoints) {
 // teeth take exactly half of the pitch circle (the flanks cross it at the
 // pitch points, +-pi/2N about each tooth's centre line).
 TEST(GearOutline, TeethAreHalfTheCircularPitchThickAtThePitchCircle) {
-    for (const Expected e : {Expected{24, 8, 20 * PI / 180}, Expected{18, 2, 30 * PI / 180},
-                             Expected{100, 16, 14.5 * PI / 180}}) {
+    for (const Expected e :
+         {Expected{24, 8, 20 * PI / 180}, Expected{18, 2, 30 * PI / 180}, Expected{100, 16, 14.5 * PI / 180}}) {
         const GearOutline g = gear_outline(e.N, e.dp, e.pa * 180 / PI, 200);
         const auto gear = geom::ring_polygon(g.outline);
         ASSERT_TRUE(gear);
         std::vector<Pt> circle;
-        for (int i = 0; i <= 20000; ++i) circle.push_back({e.R() * std::cos(2 * PI * i / 20000), e.R() * std::sin(2 * PI * i / 20000)});
+        for (int i = 0; i <= 20000; ++i)
+            circle.push_back({e.R() * std::cos(2 * PI * i / 20000), e.R() * std::sin(2 * PI * i / 20000)});
         const double inside = geos::intersection(*gear, geos::line_string(circle)).length();
         const double pitch_circle = PI * 2 * e.R();
         EXPECT_NEAR(inside / pitch_circle, 0.5, 2e-5) << e.N << " teeth";

@@ -35,7 +35,8 @@ TEST(MakeFlange, DefaultFlangeHasItsBoltCircle) {
     }
     // The centre hole and six bolt holes, in any order the region gives them.
     std::vector<Pt> want_bolts;
-    for (int k = 0; k < 6; ++k) want_bolts.push_back({2.25 * std::cos(PI / 2 + k * PI / 3), 2.25 * std::sin(PI / 2 + k * PI / 3)});
+    for (int k = 0; k < 6; ++k)
+        want_bolts.push_back({2.25 * std::cos(PI / 2 + k * PI / 3), 2.25 * std::sin(PI / 2 + k * PI / 3)});
     int centre_holes = 0;
     for (std::size_t i = 1; i < ents.size(); ++i) {
         const Pt c = centre_of(*ents[i]);
@@ -74,7 +75,8 @@ TEST(HubHoles, KeywayJoinsTheBore) {
     EXPECT_DOUBLE_EQ(hole.y1, 0.3125);  // the keyway's floor is the hole's top
     EXPECT_NEAR(hole.y0, -0.25, 1e-12);
     // Along the top the hole is the keyway's width.
-    const geos::Geometry top = geos::intersection(geos::box(-1, 0.3, 1, 0.4), geos::difference(geos::box(-1, -1, 1, 1), cut));
+    const geos::Geometry top =
+        geos::intersection(geos::box(-1, 0.3, 1, 0.4), geos::difference(geos::box(-1, -1, 1, 1), cut));
     EXPECT_DOUBLE_EQ(top.bounds().x0, -0.0625);
     EXPECT_DOUBLE_EQ(top.bounds().x1, 0.0625);
 

@@ -86,10 +86,11 @@ TEST_F(PartInfoTest, WorkedExamples) {
     const std::vector<Case> cases = {
         {"nothing", {}, {0, 0, 0, std::nullopt, 0, 0, 0}},
         {"annotations only", {dim, picture}, {0, 0, 0, std::nullopt, 0, 0, 0}},
-        {"plate with a hole, beside a dimension", {dim, plate, hole, picture}, {48, 36, 2, geom::Box{0, 0, 10, 5}, 1, 1, 0}},
+        {"plate with a hole, beside a dimension",
+         {dim, plate, hole, picture},
+         {48, 36, 2, geom::Box{0, 0, 10, 5}, 1, 1, 0}},
         {"open paths",
-         {std::make_shared<geom::Line>(Pt{0, 0}, Pt{3, 4}),
-          std::make_shared<geom::Arc>(Pt{0, 0}, 1.0, 0.0, PI / 2),
+         {std::make_shared<geom::Line>(Pt{0, 0}, Pt{3, 4}), std::make_shared<geom::Arc>(Pt{0, 0}, 1.0, 0.0, PI / 2),
           std::make_shared<geom::Poly>(std::vector<Pt>{{5, 0}, {6, 0}, {6, 2}})},
          {0, 5 + PI / 2 + 3, 3, geom::Box{0, 0, 6, 4}, 0, 0, 0}},
         {"drill marks only",
@@ -101,15 +102,21 @@ TEST_F(PartInfoTest, WorkedExamples) {
         {"overlapping contours count their overlap as void",
          {rect(0, 0, 2, 2), rect(1, 1, 3, 3)},
          {6, 16, 2, geom::Box{0, 0, 3, 3}, 2, 0, 0}},
-        {"a contour drawn twice cancels out of the area", {plate, rect(0, 0, 10, 5)}, {0, 60, 2, geom::Box{0, 0, 10, 5}, 0, 0, 0}},
+        {"a contour drawn twice cancels out of the area",
+         {plate, rect(0, 0, 10, 5)},
+         {0, 60, 2, geom::Box{0, 0, 10, 5}, 0, 0, 0}},
         {"drill mark inside the plate is no hole",
          {plate, circle(2, 2, 0.25, "DRILL")},
          {50, 30, 2, geom::Box{0, 0, 10, 5}, 1, 0, 1}},
         {"drill mark outside widens the extents",
          {plate, circle(12, 6, 0.5, "DRILL")},
          {50, 30, 2, geom::Box{0, 0, 12.5, 6.5}, 1, 0, 1}},
-        {"any kind on a drill layer is a drill mark", {rect(0, 0, 1, 1, "Drill 1/4"), text("OO", "DRILL")}, {0, 0, 2, geom::Box{0, 0, 1, 1}, 0, 0, 2}},
-        {"a layer that only contains DRILL is cut", {rect(0, 0, 1, 1, "PREDRILL")}, {1, 4, 1, geom::Box{0, 0, 1, 1}, 1, 0, 0}},
+        {"any kind on a drill layer is a drill mark",
+         {rect(0, 0, 1, 1, "Drill 1/4"), text("OO", "DRILL")},
+         {0, 0, 2, geom::Box{0, 0, 1, 1}, 0, 0, 2}},
+        {"a layer that only contains DRILL is cut",
+         {rect(0, 0, 1, 1, "PREDRILL")},
+         {1, 4, 1, geom::Box{0, 0, 1, 1}, 1, 0, 0}},
         {"a letter O is a part with a hole", {text("O")}, {0.75, 6, 2, geom::Box{0, 0, 1, 1}, 1, 1, 0}},
         {"MARK layer entities are cut too", {rect(0, 0, 1, 1, "MARK")}, {1, 4, 1, geom::Box{0, 0, 1, 1}, 1, 0, 0}},
     };
@@ -143,7 +150,8 @@ TEST_F(PartInfoTest, RecordKeysInOrder) {
     const geom::Record d = part_info({rect(0, 0, 2, 1)}).to_dict();
     std::vector<std::string> keys;
     for (const auto& [k, v] : d.items()) keys.push_back(k);
-    EXPECT_EQ(keys, (std::vector<std::string>{"area", "cut_length", "pierces", "extents", "parts", "holes", "drill_marks"}));
+    EXPECT_EQ(keys,
+              (std::vector<std::string>{"area", "cut_length", "pierces", "extents", "parts", "holes", "drill_marks"}));
     EXPECT_EQ(d["extents"], (geom::Record::array({0.0, 0.0, 2.0, 1.0})));
     EXPECT_TRUE(part_info({}).to_dict()["extents"].is_null());
 }
@@ -156,10 +164,11 @@ TEST(PartWeight, AreaTimesThicknessTimesDensity) {
     };
     // The 10 x 5 plate with a 2 x 1 hole: 48 square inches.
     const std::vector<Case> cases = {
-        {"Mild steel", "10GA", 1.8309},   {"Mild steel", "1/4\"", 3.4032}, {"Stainless steel", "16GA", 0.82955},
-        {"Aluminum", "1/4\"", 1.17},       {"Brass", "3/16\"", 2.763},      {"Copper", "1\"", 15.504},
+        {"Mild steel", "10GA", 1.8309}, {"Mild steel", "1/4\"", 3.4032}, {"Stainless steel", "16GA", 0.82955},
+        {"Aluminum", "1/4\"", 1.17},    {"Brass", "3/16\"", 2.763},      {"Copper", "1\"", 15.504},
     };
-    for (const Case& c : cases) EXPECT_NEAR(part_weight(48, c.material, c.gauge), c.pounds, 5e-5) << c.material << " " << c.gauge;
+    for (const Case& c : cases)
+        EXPECT_NEAR(part_weight(48, c.material, c.gauge), c.pounds, 5e-5) << c.material << " " << c.gauge;
     EXPECT_NEAR(part_weight(48, "Mild steel", "10GA") * 0.4536, 0.83, 5e-3);
     EXPECT_THROW(part_weight(48, "Titanium", "10GA"), base::KeyError);
     EXPECT_THROW(part_weight(48, "Mild steel", "3/16"), base::KeyError);  // plate keys end in the inch mark

@@ -50,7 +50,7 @@ TEST(HoleShape, OutlinesOfEveryKind) {
     EXPECT_NEAR(turned.y1 - turned.y0, 0.25, 1e-12);
 
     const geos::Geometry slot = hole_shape("Slot", 0.25);
-    EXPECT_EQ(slot.exterior().coords().size(), 29u);  // 28 points: 13 chords on each end
+    EXPECT_EQ(slot.exterior().coords().size(), 29u);                // 28 points: 13 chords on each end
     EXPECT_NEAR(slot.bounds().x1 - slot.bounds().x0, 0.625, 1e-3);  // the chords fall short of the ends' tips
     EXPECT_NEAR(slot.bounds().y1 - slot.bounds().y0, 0.125, 1e-12);
 
@@ -153,10 +153,14 @@ TEST(PatternFill, RefusesValuesThatCannotFill) {
         double size, pitch_x, pitch_y, margin, rot;
     };
     const std::vector<Case> cases = {
-        {"pitch across 0", 0.25, 0, 0.5, 0.25, 0},      {"pitch down 0", 0.25, 0.5, 0, 0.25, 0},
-        {"negative pitch", 0.25, -0.5, 0.5, 0.25, 0},    {"size 0", 0, 0.5, 0.5, 0.25, 0},
-        {"negative size", -0.25, 0.5, 0.5, 0.25, 0},    {"margin not a number", 0.25, 0.5, 0.5, NAN, 0},
-        {"infinite rotation", 0.25, 0.5, 0.5, 0.25, INFINITY}, {"infinite pitch", 0.25, INFINITY, 0.5, 0.25, 0},
+        {"pitch across 0", 0.25, 0, 0.5, 0.25, 0},
+        {"pitch down 0", 0.25, 0.5, 0, 0.25, 0},
+        {"negative pitch", 0.25, -0.5, 0.5, 0.25, 0},
+        {"size 0", 0, 0.5, 0.5, 0.25, 0},
+        {"negative size", -0.25, 0.5, 0.5, 0.25, 0},
+        {"margin not a number", 0.25, 0.5, 0.5, NAN, 0},
+        {"infinite rotation", 0.25, 0.5, 0.5, 0.25, INFINITY},
+        {"infinite pitch", 0.25, INFINITY, 0.5, 0.25, 0},
         {"grid of 40000 x 40000", 0.25, 5e-5, 5e-5, 0.25, 0},
     };
     for (const Case& c : cases) {

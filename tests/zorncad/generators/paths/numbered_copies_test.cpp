@@ -85,7 +85,8 @@ TEST_F(SequenceCopies, EmptyGroupsAndCounts) {
 }
 
 TEST_F(SequenceCopies, GridLayout) {
-    auto plate = std::make_shared<geom::Poly>(std::vector<Pt>{{0, 0}, {2, 0}, {2, 1}, {0, 1}}, std::nullopt, true, "TAGS");
+    auto plate =
+        std::make_shared<geom::Poly>(std::vector<Pt>{{0, 0}, {2, 0}, {2, 1}, {0, 1}}, std::nullopt, true, "TAGS");
     plate->cut = "outside";
     plate->lead = Record{{"lead_in", 0.1}};
     const auto copies = copies_of({plate}, 1, 7, 1, 3, 0.5, 0.25);

@@ -29,7 +29,8 @@ std::vector<Pt> centres(const std::vector<std::shared_ptr<geom::Circle>>& holes)
 
 // The same points in any order, each within tol.
 ::testing::AssertionResult same_point_set(std::vector<Pt> got, std::vector<Pt> want, double tol = 1e-9) {
-    if (got.size() != want.size()) return ::testing::AssertionFailure() << got.size() << " points, want " << want.size();
+    if (got.size() != want.size())
+        return ::testing::AssertionFailure() << got.size() << " points, want " << want.size();
     for (const Pt& w : want) {
         const auto it = std::find_if(got.begin(), got.end(), [&](Pt g) { return geom::dist(g, w) <= tol; });
         if (it == got.end()) return ::testing::AssertionFailure() << "missing (" << w.x << ", " << w.y << ")";

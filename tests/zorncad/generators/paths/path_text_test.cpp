@@ -113,9 +113,12 @@ TEST(TextOnPath, AlignmentAlongAStraightLine) {
         double start;
         double run_from;  // path distance where the run begins
     };
-    for (const Case& c : std::vector<Case>{{"center", 0, (10 - w) / 2}, {"center", 1, (10 - w) / 2 + 1},
-                                           {"end", 0, 10 - w},          {"end", 2, 8 - w},
-                                           {"start", 0, 0},             {"left", 3, 3}}) {
+    for (const Case& c : std::vector<Case>{{"center", 0, (10 - w) / 2},
+                                           {"center", 1, (10 - w) / 2 + 1},
+                                           {"end", 0, 10 - w},
+                                           {"end", 2, 8 - w},
+                                           {"start", 0, 0},
+                                           {"left", 3, 3}}) {
         SCOPED_TRACE(std::string(c.align) + " " + std::to_string(c.start));
         const PathTextResult r = text_on_path(words("HIH"), LEFT_TO_RIGHT, false, c.align, 0.0, false, c.start);
         ASSERT_FALSE(r.entities.empty());

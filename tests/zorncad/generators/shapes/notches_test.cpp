@@ -85,8 +85,7 @@ TEST(EdgeFrame, NearestPointAndTravelDirection) {
         Pt pick;
         Pt q, t;
     };
-    const auto cw_square =
-        std::make_shared<Poly>(std::vector<Pt>{{0, 0}, {0, 4}, {4, 4}, {4, 0}}, std::nullopt, true);
+    const auto cw_square = std::make_shared<Poly>(std::vector<Pt>{{0, 0}, {0, 4}, {4, 4}, {4, 0}}, std::nullopt, true);
     // Half-disc: straight from (1, 0) to (-1, 0), then clockwise (negative bulge)
     // over the top back to (1, 0).
     const auto dome = std::make_shared<Poly>(std::vector<Pt>{{1, 0}, {-1, 0}}, std::vector<double>{0.0, -1.0}, true);
@@ -122,10 +121,8 @@ TEST(NotchEntity, CutsIntoThePartOrOutOfTheHole) {
         double area;
     };
     const std::vector<Case> cases = {
-        {"Square", "outside", 1, 16 - 0.25},
-        {"Square", "inside", 1, 16 + 0.25},
-        {"V", "outside", 1, 16 - 0.125},
-        {"Half-round", "outside", 1, 16 - PI * 0.0625 / 2},
+        {"Square", "outside", 1, 16 - 0.25}, {"Square", "inside", 1, 16 + 0.25},
+        {"V", "outside", 1, 16 - 0.125},     {"Half-round", "outside", 1, 16 - PI * 0.0625 / 2},
         {"Square", "outside", 3, 16 - 0.75},
     };
     for (const Case& c : cases) {

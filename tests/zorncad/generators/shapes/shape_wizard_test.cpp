@@ -44,7 +44,9 @@ TEST(MakeShape, EveryShapeFillsItsBoxExactly) {
             box = {std::min(box.x0, b.x0), std::min(box.y0, b.y0), std::max(box.x1, b.x1), std::max(box.y1, b.y1)};
         }
         // Fitted arcs may pass a hair inside or outside the samples at the box's edge.
-        const double tol = kind == "Heart" ? 0.0004 * W : kind == "Circle / Ellipse" || kind == "Ring / Washer" ? 0.0003 : 1e-9;
+        const double tol = kind == "Heart"                                         ? 0.0004 * W
+                           : kind == "Circle / Ellipse" || kind == "Ring / Washer" ? 0.0003
+                                                                                   : 1e-9;
         EXPECT_NEAR(box.x0, 0, tol);
         EXPECT_NEAR(box.y0, 0, tol);
         EXPECT_NEAR(box.x1, W, tol);
@@ -82,11 +84,7 @@ TEST(MakeShape, StraightEdgedVertices) {
         {"Polygon", 4, 3, {{"sides", 3}}, {{2, 3}, {0, 0}, {4, 0}}},
         {"Polygon", 4, 2, {{"sides", 4.9}}, {{2, 2}, {0, 1}, {2, 0}, {4, 1}}},
         {"Polygon", 4, 2, {{"sides", "4"}}, {{2, 2}, {0, 1}, {2, 0}, {4, 1}}},
-        {"Arrow",
-         10,
-         4,
-         nullptr,
-         {{0, 1.2}, {6.5, 1.2}, {6.5, 0}, {10, 2}, {6.5, 4}, {6.5, 2.8}, {0, 2.8}}},
+        {"Arrow", 10, 4, nullptr, {{0, 1.2}, {6.5, 1.2}, {6.5, 0}, {10, 2}, {6.5, 4}, {6.5, 2.8}, {0, 2.8}}},
         {"Arrow", 10, 4, {{"shaft", 1.0}, {"head", 1.0}}, {{0, 0}, {10, 2}, {0, 4}}},
         {"Gusset", 4, 2, {{"radius", 0.5}}, {{0, 0}, {4, 0}, {4, 0.5}, {0.5, 2}, {0, 2}}},
         {"Gusset", 4, 2, {{"radius", 0}}, {{0, 0}, {4, 0}, {0, 2}}},
@@ -156,12 +154,9 @@ TEST(MakeShape, RingInnerShape) {
         std::size_t count;
     };
     const std::vector<Case> cases = {
-        {"default inner is half", 4, 4, nullptr, 2},
-        {"inner as wide as the ring", 4, 4, {{"inner", 4}}, 1},
-        {"inner wider", 4, 4, {{"inner", 9}}, 1},
-        {"inner zero", 4, 4, {{"inner", 0}}, 1},
-        {"inner negative", 4, 4, {{"inner", -1}}, 1},
-        {"zero width falls back to half", 0, 2, nullptr, 2},
+        {"default inner is half", 4, 4, nullptr, 2},  {"inner as wide as the ring", 4, 4, {{"inner", 4}}, 1},
+        {"inner wider", 4, 4, {{"inner", 9}}, 1},     {"inner zero", 4, 4, {{"inner", 0}}, 1},
+        {"inner negative", 4, 4, {{"inner", -1}}, 1}, {"zero width falls back to half", 0, 2, nullptr, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -249,7 +244,8 @@ TEST(Fit, DegenerateAxesAreNotScaled) {
 }
 
 TEST(MakeShape, ZeroAndNegativeSizesGiveBoundedResults) {
-    for (const auto& [W, H] : std::vector<std::pair<double, double>>{{0, 0}, {0, 2}, {2, 0}, {-2, 3}, {3, -2}, {-1, -1}}) {
+    for (const auto& [W, H] :
+         std::vector<std::pair<double, double>>{{0, 0}, {0, 2}, {2, 0}, {-2, 3}, {3, -2}, {-1, -1}}) {
         for (std::string_view kind : SHAPES) {
             SCOPED_TRACE(std::string(kind) + " " + std::to_string(W) + " x " + std::to_string(H));
             std::vector<geom::EntityPtr> ents;

@@ -137,7 +137,8 @@ TEST(EllipsePoly, StartsOnTheMajorAxisAndKeepsItsArea) {
         EXPECT_TRUE(e->closed);
         EXPECT_GE(e->pts.size(), 3u);
         EXPECT_LE(e->pts.size(), 256u);
-        EXPECT_TRUE(same_points({e->pts[0]}, {{c.c.x + c.rx * std::cos(c.rot), c.c.y + c.rx * std::sin(c.rot)}}, 1e-12));
+        EXPECT_TRUE(
+            same_points({e->pts[0]}, {{c.c.x + c.rx * std::cos(c.rot), c.c.y + c.rx * std::sin(c.rot)}}, 1e-12));
         EXPECT_NEAR(filled_area({e}), PI * c.rx * c.ry, 2e-3 * c.rx * c.ry);
         // Every vertex is one of the samples: on the ellipse.
         for (const Pt& p : e->pts) {

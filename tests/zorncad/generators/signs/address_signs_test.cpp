@@ -32,7 +32,9 @@ std::vector<geom::EntityPtr> plate_10x4() {
     return {std::make_shared<geom::Poly>(std::vector<Pt>{{0, 0}, {10, 0}, {10, 4}, {0, 4}}, std::nullopt, true)};
 }
 
-double area_below(const geos::GeomRef& g, double y) { return geos::intersection(g, geos::box(-100, -100, 100, y)).area(); }
+double area_below(const geos::GeomRef& g, double y) {
+    return geos::intersection(g, geos::box(-100, -100, 100, y)).area();
+}
 
 TEST_F(AddressSign, PlaqueCarriesItsHolesAndTheTextCutOut) {
     const std::vector<geom::EntityPtr> sign = make_address_sign(spec("Address plaque"));
@@ -102,7 +104,7 @@ TEST_F(AddressSign, MailboxTopperStandsOnATabWithTwoBoltHoles) {
     EXPECT_EQ(piece_count(metal), 1);
     const geom::Box b = metal.bounds();
     EXPECT_NEAR(b.y0, -2, 1e-9);
-    EXPECT_NEAR(b.y1, 6, 5e-4);  // the apex, within the outline's thinning tolerance
+    EXPECT_NEAR(b.y1, 6, 5e-4);               // the apex, within the outline's thinning tolerance
     EXPECT_FALSE(covers(metal, {0.2, 5.8}));  // the arch's corner: not a rectangle
     for (const Pt& hole : std::vector<Pt>{{7.32, -1}, {10.68, -1}}) {
         EXPECT_FALSE(covers(metal, hole));

@@ -47,7 +47,9 @@ TEST(Backer, PlateGrowsPastTheArtWithTheChosenCorners) {
         std::string corner;
         double area;
     };
-    for (const Case& c : std::vector<Case>{{"sharp", 55}, {"bevel", 55 - 4 * 0.125}, {"Round", 54 + std::numbers::pi * 0.25},
+    for (const Case& c : std::vector<Case>{{"sharp", 55},
+                                           {"bevel", 55 - 4 * 0.125},
+                                           {"Round", 54 + std::numbers::pi * 0.25},
                                            {"", 54 + std::numbers::pi * 0.25}}) {
         EXPECT_NEAR(plate_area(make_backer(art, 0.5, c.corner)), c.area, 3e-3) << c.corner;
     }

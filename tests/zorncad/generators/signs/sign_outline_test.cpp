@@ -34,14 +34,14 @@ TEST(SignOutline, EveryKindFillsItsBox) {
         std::size_t vertices;  // 0: not checked (made by a buffer)
     };
     for (const Case& c : std::vector<Case>{{"Rectangle", 4},
-                                          {"Rounded rectangle", 0},
-                                          {"Oval", 1024},
-                                          {"Arch top", 100},
-                                          {"Shield", 83},
-                                          {"Banner (notched ends)", 6},
-                                          {"Banner", 6},
-                                          {"rectangle", 4},
-                                          {"Hexagon", 4}}) {
+                                           {"Rounded rectangle", 0},
+                                           {"Oval", 1024},
+                                           {"Arch top", 100},
+                                           {"Shield", 83},
+                                           {"Banner (notched ends)", 6},
+                                           {"Banner", 6},
+                                           {"rectangle", 4},
+                                           {"Hexagon", 4}}) {
         SCOPED_TRACE(c.kind);
         const geos::Geometry g = sign_outline(c.kind, 10, 6, 1.0);
         EXPECT_TRUE(g.is_valid());
@@ -105,7 +105,8 @@ TEST(SignOutline, BannerNotches) {
 }
 
 TEST(SignOutline, SizesMustBeAboveZero) {
-    for (const auto& [w, h] : std::vector<std::pair<double, double>>{{0, 6}, {10, 0}, {-1, 6}, {NAN, 6}, {INFINITY, 6}}) {
+    for (const auto& [w, h] :
+         std::vector<std::pair<double, double>>{{0, 6}, {10, 0}, {-1, 6}, {NAN, 6}, {INFINITY, 6}}) {
         EXPECT_THROW(sign_outline("Arch top", w, h, 0), base::ValueError) << w << " x " << h;
     }
 }

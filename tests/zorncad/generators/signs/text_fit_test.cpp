@@ -82,8 +82,8 @@ TEST_F(FitTextLines, HeightCapGapAndWeightlessLines) {
 }
 
 TEST_F(FitTextLines, WeightsMustBeSizes) {
-    for (const TextLines& lines : std::vector<TextLines>{
-             {{"A", 0}, {"B", 0}}, {{"A", -1}, {"B", 2}}, {{"A", NAN}}, {{"A", INFINITY}}}) {
+    for (const TextLines& lines :
+         std::vector<TextLines>{{{"A", 0}, {"B", 0}}, {{"A", -1}, {"B", 2}}, {{"A", NAN}}, {{"A", INFINITY}}}) {
         EXPECT_THROW(fit_text_lines(lines, FAMILY, STYLE, 10, 5), base::ValueError);
     }
     // Blank lines are dropped before their sizes are looked at.

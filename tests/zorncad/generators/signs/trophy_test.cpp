@@ -56,8 +56,8 @@ TEST_F(MakeTrophy, PlateCarriesIconTextAndGrooveInOnePiece) {
     EXPECT_NEAR((top.x0 + top.x1) / 2, 5, 1e-3);
     EXPECT_NEAR(top.x1 - top.x0, 0.38 * (ib.y1 - ib.y0) * 4.2058 / 4, 1e-3);
     // Every cut-out lies in the inner area (the groove aside).
-    EXPECT_NEAR(geos::difference(geos::difference(geos::buffer(blank, -0.6), plate), geos::buffer(inner, 1e-4)).area(), 0,
-                1e-6);
+    EXPECT_NEAR(geos::difference(geos::difference(geos::buffer(blank, -0.6), plate), geos::buffer(inner, 1e-4)).area(),
+                0, 1e-6);
     // The text fills the rest below the icon.
     const geom::Box text = geos::intersection(cut, geos::box(0, 0, 10, top.y0 - 0.01)).bounds();
     EXPECT_GT(text.y1 - text.y0, 3);

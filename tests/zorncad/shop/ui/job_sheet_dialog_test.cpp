@@ -51,9 +51,9 @@ TEST_F(JobSheetTest, NewDrawingFormAndTheRecordItStores) {
     const geom::Record job = doc.meta["job"];
     std::vector<std::string> keys;
     for (auto it = job.begin(); it != job.end(); ++it) keys.push_back(it.key());
-    EXPECT_EQ(keys, (std::vector<std::string>{"customer", "phone", "email", "job", "material", "thickness", "qty",
-                                              "finish", "price", "deposit", "files", "due", "status", "notes",
-                                              "updated"}));
+    EXPECT_EQ(keys,
+              (std::vector<std::string>{"customer", "phone", "email", "job", "material", "thickness", "qty", "finish",
+                                        "price", "deposit", "files", "due", "status", "notes", "updated"}));
     EXPECT_EQ(job["customer"], "Main St gate");
     EXPECT_EQ(job["notes"], " two\nlines ");
     EXPECT_EQ(job["files"], nlohmann::ordered_json::array());
@@ -62,8 +62,11 @@ TEST_F(JobSheetTest, NewDrawingFormAndTheRecordItStores) {
 
 TEST_F(JobSheetTest, StoredRecordFillsTheFormDamagedValuesFallBack) {
     const QString there = make_file("plan.pdf");
-    doc.meta["job"] = {{"job", "Own"},         {"status", "Lost"},          {"due", "2025-02-30"},
-                       {"qty", 5},             {"files", {there.toStdString(), "/gone/photo.jpg"}},
+    doc.meta["job"] = {{"job", "Own"},
+                       {"status", "Lost"},
+                       {"due", "2025-02-30"},
+                       {"qty", 5},
+                       {"files", {there.toStdString(), "/gone/photo.jpg"}},
                        {"future", "dropped"}};
     doc.path = "/shop/Other.zorncad";
     JobSheetDialog d(cv, prompter);
@@ -108,9 +111,9 @@ TEST_F(JobSheetTest, OpensOnlySafeFilesWithoutAsking) {
 
 TEST_F(JobSheetTest, ImportRefusesPicturesAndStoresOnSuccess) {
     const QString photo = make_file("photo.JPG");
-    const QString part = make_file("part.zorncad",
-                                   R"({"units": "in", "entities": [{"t": "line", "layer": "cut", "p0": [0, 0],)"
-                                   R"( "p1": [2, 0]}]})");
+    const QString part =
+        make_file("part.zorncad", R"({"units": "in", "entities": [{"t": "line", "layer": "cut", "p0": [0, 0],)"
+                                  R"( "p1": [2, 0]}]})");
     doc.meta["job"] = {{"files", {photo.toStdString(), part.toStdString(), dir.filePath("gone.dxf").toStdString()}}};
     JobSheetDialog d(cv, prompter);
     prompter.expect(Ask::Warning, 3);

@@ -25,8 +25,8 @@ class LibraryDialogTest : public testing::Test {
 protected:
     void save(const QString& name, double w, double h) {
         document::Document part;
-        const geom::EntityPtr e = std::make_shared<geom::Poly>(
-            std::vector<geom::Pt>{{0, 0}, {w, 0}, {w, h}, {0, h}}, std::nullopt, true);
+        const geom::EntityPtr e =
+            std::make_shared<geom::Poly>(std::vector<geom::Pt>{{0, 0}, {w, 0}, {w, h}, {0, h}}, std::nullopt, true);
         part.add({e});
         save_part(folder.filePath(name + ".zorncad"), part, {e});
     }
@@ -73,8 +73,8 @@ TEST_F(LibraryDialogTest, AnEmptiedListInsertsNothing) {
     EXPECT_TRUE(QFile::exists(folder.filePath("Bracket.zorncad")));
     prompter.confirm_answer = true;
     d.delete_part();
-    EXPECT_EQ(prompter.confirms, (QStringList{"Delete 'Bracket' from the library?",
-                                              "Delete 'Bracket' from the library?"}));
+    EXPECT_EQ(prompter.confirms,
+              (QStringList{"Delete 'Bracket' from the library?", "Delete 'Bracket' from the library?"}));
     EXPECT_FALSE(QFile::exists(folder.filePath("Bracket.zorncad")));
     EXPECT_EQ(d.list->count(), 0);
     EXPECT_TRUE(d.ents.empty());

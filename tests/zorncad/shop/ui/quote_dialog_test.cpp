@@ -48,7 +48,8 @@ TEST_F(ShopDialogTest, QuoteOpensWithDefaultsAndStoresThePricingChoices) {
     EXPECT_EQ(d.thk->currentText(), "10GA");
     EXPECT_EQ(d.rate->text(), "85.00 $/hr");
     EXPECT_EQ(d.notes->toPlainText(), "Quote good for 30 days. Powder coat color of your choice.");
-    EXPECT_TRUE(d.out->text().contains("TOTAL                                     $23.47")) << d.out->text().toStdString();
+    EXPECT_TRUE(d.out->text().contains("TOTAL                                     $23.47"))
+        << d.out->text().toStdString();
     EXPECT_EQ(settings.value("q_showsteel").toString(), "false");
     EXPECT_EQ(settings.value("q_rate").toDouble(), 85.0);
     EXPECT_FALSE(settings.contains("q_customer")) << "the customer is stored only by a saved quote";
@@ -87,8 +88,9 @@ TEST_F(ShopDialogTest, DamagedStoredValuesFallBackToDefaults) {
 
 TEST_F(ShopDialogTest, PartInfoShowsTheEstimate) {
     settings.setValue("pi_rate", 60);
-    PartInfoDialog d(cv, {plate(10, 5), std::make_shared<geom::Poly>(
-                                            std::vector<geom::Pt>{{1, 1}, {3, 1}, {3, 2}, {1, 2}}, std::nullopt, true)});
+    PartInfoDialog d(
+        cv, {plate(10, 5),
+             std::make_shared<geom::Poly>(std::vector<geom::Pt>{{1, 1}, {3, 1}, {3, 2}, {1, 2}}, std::nullopt, true)});
     EXPECT_EQ(d.windowTitle(), "Part Info / Estimate");
     EXPECT_TRUE(d.out->text().contains("Weight      1.83 lb  (0.83 kg)")) << d.out->text().toStdString();
     EXPECT_TRUE(d.out->text().contains("Cut time    0 min 25 s"));

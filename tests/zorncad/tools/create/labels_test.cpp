@@ -35,10 +35,8 @@ TEST_F(ToolTest, LabelsBesideTheCursor) {
         picks(c.picks);
         hover(c.cursor);
         const QImage overlay = screen_overlay();
-        if (c.label.empty())
-            EXPECT_EQ(overlay, screen_image([](QPainter&) {}));
-        else
-            EXPECT_EQ(overlay, label_image(c.label));
+        if (c.label.empty()) EXPECT_EQ(overlay, screen_image([](QPainter&) {}));
+        else EXPECT_EQ(overlay, label_image(c.label));
         canvas->cancel();
     }
 }

@@ -78,12 +78,8 @@ TEST_F(ToolTest, TangentArcBulgesFromPlusX) {
         double bulge;
     };
     const Case cases[] = {
-        {{1, 0}, 0.0},
-        {{1, 1}, std::tan(M_PI / 8)},
-        {{0, 2}, 1.0},
-        {{0, -2}, -1.0},
-        {{-1, 1}, std::tan(3 * M_PI / 8)},
-        {{0, 0}, 0.0},
+        {{1, 0}, 0.0},   {{1, 1}, std::tan(M_PI / 8)},      {{0, 2}, 1.0},
+        {{0, -2}, -1.0}, {{-1, 1}, std::tan(3 * M_PI / 8)}, {{0, 0}, 0.0},
     };
     auto tool = start<PolylineTool>("Polyline");
     pick({0, 0});
@@ -141,10 +137,8 @@ TEST_F(ToolTest, PolylineWithOneVertexAddsNothing) {
         SCOPED_TRACE(end);
         start("Polyline");
         pick({1, 1});
-        if (std::string(end) == "enter")
-            enter();
-        else
-            type(end);
+        if (std::string(end) == "enter") enter();
+        else type(end);
         EXPECT_FALSE(running());
         EXPECT_TRUE(doc.entities.empty());
         EXPECT_TRUE(doc.undo_stack.empty());

@@ -15,7 +15,7 @@ TEST(ExactHole, RadiusAndCutSideByModeKerfAndCorrection) {
         std::string cut;
     };
     const Case cases[] = {
-        {0.5, 0.0, 0, 0.25, "inside"},   {0.5, 0.0, 1, 0.22, "online"},  {0.5, 0.01, 0, 0.255, "inside"},
+        {0.5, 0.0, 0, 0.25, "inside"},   {0.5, 0.0, 1, 0.22, "online"},   {0.5, 0.01, 0, 0.255, "inside"},
         {0.5, 0.01, 1, 0.225, "online"}, {0.05, 0.0, 1, 0.001, "online"}, {0.06, 0.0, 1, 0.001, "online"},
         {0.5, 0.0, 7, 0.25, "inside"},
     };
@@ -99,8 +99,7 @@ TEST_F(PlacingTest, TypedSizesForHolesAndDrillMarks) {
         {"Hole", "in", "abc", std::nullopt, ""},
         {"Drill Mark", "in", "0.201", 0.201,
          "Drill mark 0.2010 (13/64\") - type a drill size (1/4, 3/8, 0.201) or click to place"},
-        {"Drill Mark", "mm", "5", 5 / 25.4,
-         "Drill mark 5.000 - type a drill size (1/4, 3/8, 0.201) or click to place"},
+        {"Drill Mark", "mm", "5", 5 / 25.4, "Drill mark 5.000 - type a drill size (1/4, 3/8, 0.201) or click to place"},
         {"Drill Mark", "in", "0", std::nullopt, ""},
     };
     for (const Case& c : cases) {
@@ -149,7 +148,8 @@ TEST_F(PlacingTest, DrillMarksGoOnTheDrillLayer) {
     doc.current_layer = "PARTS";
     doc.layers.erase("DRILL");
     auto tool = start("Drill Mark");
-    EXPECT_EQ(prompt(), "Drill Mark: Drill mark 0.2500 (1/4\") - type a drill size (1/4, 3/8, 0.201) or click to place");
+    EXPECT_EQ(prompt(),
+              "Drill Mark: Drill mark 0.2500 (1/4\") - type a drill size (1/4, 3/8, 0.201) or click to place");
     pick({1, 1});
     EXPECT_EQ(last_message(),
               "Drill mark 0.2500 (1/4\") placed on the DRILL layer - Torvane spot-marks the centre (M64), you drill "

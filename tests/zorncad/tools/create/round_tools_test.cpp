@@ -194,10 +194,8 @@ TEST_F(ToolTest, EllipseFromPicksOrTypedAxis) {
         pick({4, 0});  // first semi-axis 3 along +X
         EXPECT_EQ(prompt(), "Ellipse: Specify distance to other axis");
         expect_near(*canvas->tool->anchor(), {1, 0});
-        if (c.typed.empty())
-            pick({3, 2});
-        else
-            EXPECT_TRUE(type(c.typed));
+        if (c.typed.empty()) pick({3, 2});
+        else EXPECT_TRUE(type(c.typed));
         EXPECT_FALSE(running());
         auto poly = only<geom::Poly>();
         ASSERT_TRUE(poly);

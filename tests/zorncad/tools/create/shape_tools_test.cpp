@@ -40,10 +40,8 @@ TEST_F(ToolTest, RectangleFromPickedOrTypedCorners) {
         EXPECT_EQ(prompt(), c.mode == "Center" ? "Rectangle: Specify center" : "Rectangle: Specify first corner");
         pick(c.anchor);
         EXPECT_EQ(prompt(), "Rectangle: Specify other corner (or type W,H)");
-        if (c.second.empty())
-            pick(c.pick_at);
-        else
-            EXPECT_TRUE(type(c.second));
+        if (c.second.empty()) pick(c.pick_at);
+        else EXPECT_TRUE(type(c.second));
         EXPECT_FALSE(running());
         auto rect = only<geom::Poly>();
         ASSERT_TRUE(rect);
@@ -110,10 +108,8 @@ TEST_F(ToolTest, PolygonFromVertexOrSideAndTypedRadius) {
         tool->set_opt("sides", c.sides);
         pick({0, 0});
         EXPECT_EQ(prompt(), "Polygon: Specify radius / vertex");
-        if (c.second.empty())
-            pick({1, 0});
-        else
-            EXPECT_TRUE(type(c.second));
+        if (c.second.empty()) pick({1, 0});
+        else EXPECT_TRUE(type(c.second));
         auto poly = only<geom::Poly>();
         ASSERT_TRUE(poly);
         ASSERT_EQ(poly->pts.size(), static_cast<std::size_t>(c.sides));
@@ -149,10 +145,8 @@ TEST_F(ToolTest, StarTipsFollowThePickOrTypedRadius) {
         start("Star");
         pick({0, 0});
         EXPECT_EQ(prompt(), "Star: Specify outer radius");
-        if (c.second.empty())
-            pick({0, 2});
-        else
-            EXPECT_TRUE(type(c.second));
+        if (c.second.empty()) pick({0, 2});
+        else EXPECT_TRUE(type(c.second));
         auto star = only<geom::Poly>();
         ASSERT_TRUE(star);
         ASSERT_EQ(star->pts.size(), 10u);

@@ -101,7 +101,9 @@ TEST_F(ModifyTest, BridgeThatCrossesNoCutIsRefused) {
     };
     const Case cases[] = {
         {"beside a shape, inside its grown box", {1.1, 0}, {1.1, 2}, "Bridge doesn't cross any closed shape."},
-        {"wholly inside one shape", {0.2, 0.2}, {0.8, 0.8},
+        {"wholly inside one shape",
+         {0.2, 0.2},
+         {0.8, 0.8},
          "Bridge doesn't cross a cut: start it inside the island and end it across the cut."},
     };
     for (const Case& c : cases) {
@@ -136,8 +138,7 @@ TEST_F(ModifyTest, SubtractCutsTheAreaAndLeavesShapesWithoutAreaAlone) {
     EXPECT_FALSE(running());
     EXPECT_EQ(doc.undo_stack.size(), steps);
     EXPECT_EQ(doc.entities.size(), 3u);
-    EXPECT_EQ(last_message(),
-              "Nothing subtracted: the shapes to cut away have no area (open lines or drill marks).");
+    EXPECT_EQ(last_message(), "Nothing subtracted: the shapes to cut away have no area (open lines or drill marks).");
 
     // A circle and the line: the circle cuts, the line stays where it was.
     select({plate});

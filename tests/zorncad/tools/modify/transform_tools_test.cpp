@@ -34,9 +34,19 @@ TEST_F(ModifyTest, QuickTurnsClockwiseCustomAndWithoutSelection) {
     };
     const Case cases[] = {
         {"clockwise quarter", "90\u00b0", 45, true, "Rotate -90\u00b0", "Rotated 1 object(s) 90\u00b0 CW.", {1, -1}},
-        {"custom -270 is a table turn", "Custom", -270, false, "Rotate -270\u00b0", "Rotated 1 object(s) 270\u00b0 CW.",
+        {"custom -270 is a table turn",
+         "Custom",
+         -270,
+         false,
+         "Rotate -270\u00b0",
+         "Rotated 1 object(s) 270\u00b0 CW.",
          {2, 2}},
-        {"full turn is the identity", "360\u00b0", 45, false, "Rotate 360\u00b0", "Rotated 1 object(s) 360\u00b0 CCW.",
+        {"full turn is the identity",
+         "360\u00b0",
+         45,
+         false,
+         "Rotate 360\u00b0",
+         "Rotated 1 object(s) 360\u00b0 CCW.",
          {3, 0}},
         {"half turn", "180\u00b0", 45, false, "Rotate 180\u00b0", "Rotated 1 object(s) 180\u00b0 CCW.", {0, 1}},
     };
@@ -84,8 +94,7 @@ TEST_F(ModifyTest, MoveCopyAndThePreviewCap) {
     // 600 short lines one pixel apart; the preview shows the first 500 only.
     std::vector<geom::EntityPtr> lines;
     view(100, 100, 500);
-    for (int i = 0; i < 600; ++i)
-        lines.push_back(std::make_shared<geom::Line>(Pt{i * 0.01, 0.0}, Pt{i * 0.01, 0.5}));
+    for (int i = 0; i < 600; ++i) lines.push_back(std::make_shared<geom::Line>(Pt{i * 0.01, 0.0}, Pt{i * 0.01, 0.5}));
     doc.add(lines);
     select(doc.entities);
     start("Move");

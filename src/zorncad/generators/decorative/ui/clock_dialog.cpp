@@ -15,24 +15,24 @@ FormSpec clock_form() {
     const QStringList styles = texts_of(CLOCK_STYLES);
     const QStringList numerals = texts_of(CLOCK_NUMERALS);
     const QStringList shafts = labels_of(CLOCK_SHAFT_HOLES);
-    return {QStringLiteral("Wall Clock Maker"),
-            QStringLiteral("clk"),
-            QStringLiteral("Insert clock"),
-            {
-                len_field(QStringLiteral("D"), QStringLiteral("Diameter"), 18.0, 6, 72),
-                choice_field(QStringLiteral("style"), QStringLiteral("Style"), styles.front(), styles),
-                choice_field(QStringLiteral("numerals"), QStringLiteral("Numbers"), numerals.front(), numerals),
-                font_field(QStringLiteral("font"), QStringLiteral("Number font"), QStringLiteral("Arial")),
-                int_field(QStringLiteral("num"), QStringLiteral("Number size %"), 11, 5, 20),
-                bool_field(QStringLiteral("ticks"), QStringLiteral("Minute ticks (solid face)"), true),
-                len_field(QStringLiteral("rim"), QStringLiteral("Rim width"), 0.6, 0.2, 4),
-                choice_field(QStringLiteral("shaft"), QStringLiteral("Center hole for movement"), shafts.front(),
-                             shafts),
-                art_field(QStringLiteral("art"), QStringLiteral("Art in the middle")),
-                int_field(QStringLiteral("art_size"), QStringLiteral("Art size %"), 28, 10, 50),
-                bool_field(QStringLiteral("hang"), QStringLiteral("Hanging hole at 12"), true),
-                len_field(QStringLiteral("bridge"), QStringLiteral("Bridge width"), 0.15, 0.03, 2),
-            }};
+    return {
+        QStringLiteral("Wall Clock Maker"),
+        QStringLiteral("clk"),
+        QStringLiteral("Insert clock"),
+        {
+            len_field(QStringLiteral("D"), QStringLiteral("Diameter"), 18.0, 6, 72),
+            choice_field(QStringLiteral("style"), QStringLiteral("Style"), styles.front(), styles),
+            choice_field(QStringLiteral("numerals"), QStringLiteral("Numbers"), numerals.front(), numerals),
+            font_field(QStringLiteral("font"), QStringLiteral("Number font"), QStringLiteral("Arial")),
+            int_field(QStringLiteral("num"), QStringLiteral("Number size %"), 11, 5, 20),
+            bool_field(QStringLiteral("ticks"), QStringLiteral("Minute ticks (solid face)"), true),
+            len_field(QStringLiteral("rim"), QStringLiteral("Rim width"), 0.6, 0.2, 4),
+            choice_field(QStringLiteral("shaft"), QStringLiteral("Center hole for movement"), shafts.front(), shafts),
+            art_field(QStringLiteral("art"), QStringLiteral("Art in the middle")),
+            int_field(QStringLiteral("art_size"), QStringLiteral("Art size %"), 28, 10, 50),
+            bool_field(QStringLiteral("hang"), QStringLiteral("Hanging hole at 12"), true),
+            len_field(QStringLiteral("bridge"), QStringLiteral("Bridge width"), 0.15, 0.03, 2),
+        }};
 }
 
 }  // namespace

@@ -46,8 +46,9 @@ FormSpec layered_form() {
 
 QString layered_summary(int pieces, int standoffs, const QString& backer_w, const QString& backer_h, int mounts,
                         int too_small) {
-    QString text = QStringLiteral("Front: %1 piece(s), %2 standoff holes.  Backer %3 x %4 on layer BACKER with "
-                                  "matching holes")
+    QString text = QStringLiteral(
+                       "Front: %1 piece(s), %2 standoff holes.  Backer %3 x %4 on layer BACKER with "
+                       "matching holes")
                        .arg(pieces)
                        .arg(standoffs)
                        .arg(backer_w, backer_h);

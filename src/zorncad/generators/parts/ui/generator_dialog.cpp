@@ -69,10 +69,8 @@ GeneratorDialog::GeneratorDialog(canvas::Canvas& canvas, QWidget* parent, int st
     connect(timer, &QTimer::timeout, this, [this] { refresh(); });
     auto restart = [this] { timer->start(); };
     for (const GeneratorField& f : fields) {
-        if (auto* whole = qobject_cast<QSpinBox*>(f.box))
-            connect(whole, &QSpinBox::valueChanged, this, restart);
-        else
-            connect(static_cast<QDoubleSpinBox*>(f.box), &QDoubleSpinBox::valueChanged, this, restart);
+        if (auto* whole = qobject_cast<QSpinBox*>(f.box)) connect(whole, &QSpinBox::valueChanged, this, restart);
+        else connect(static_cast<QDoubleSpinBox*>(f.box), &QDoubleSpinBox::valueChanged, this, restart);
     }
     connect(chain, &QComboBox::currentIndexChanged, this, restart);
     connect(lid, &QComboBox::currentIndexChanged, this, restart);
@@ -85,8 +83,7 @@ GeneratorDialog::GeneratorDialog(canvas::Canvas& canvas, QWidget* parent, int st
 QAbstractSpinBox* GeneratorDialog::L(const QString& key, double val, double lo, double hi, double step) {
     const double k = 1.0 / ufac_;
     const double stored = platform::stored_float(platform::Settings(), QStringLiteral("gen_") + key, val);
-    QAbstractSpinBox* box =
-        dialogs::dspin(stored * k, lo * k, hi * k, 4, step, QString::fromUtf8(cv.display_unit()));
+    QAbstractSpinBox* box = dialogs::dspin(stored * k, lo * k, hi * k, 4, step, QString::fromUtf8(cv.display_unit()));
     fields.push_back({key, FieldKind::Len, box});
     return box;
 }
@@ -116,7 +113,8 @@ void GeneratorDialog::build_gear_tab() {
     form->addRow(QStringLiteral("Bore diameter"), L("g_bore", 0.5));
     form->addRow(QStringLiteral("Keyway width (0 = none)"), L("g_kw", 0.125));
     form->addRow(QStringLiteral("Keyway depth"), L("g_kd", 0.0625));
-    form->addRow(note(QStringLiteral("Pitch dia = teeth \u00f7 DP.  Mating gears need the same DP and pressure angle.")));
+    form->addRow(
+        note(QStringLiteral("Pitch dia = teeth \u00f7 DP.  Mating gears need the same DP and pressure angle.")));
     tabs->addTab(page, QStringLiteral("Gear"));
 }
 
@@ -160,10 +158,8 @@ void GeneratorDialog::build_box_tab() {
     lid->addItems({QStringLiteral("No lid (open top)"), QStringLiteral("Finger-jointed lid"),
                    QStringLiteral("Screw-on lid (no bending)")});
     const QString stored_lid = stored_text(QStringLiteral("gen_lid"), QStringLiteral("none"));
-    if (stored_lid == QStringLiteral("finger") || stored_lid == QStringLiteral("true"))
-        lid->setCurrentIndex(1);
-    else if (stored_lid == QStringLiteral("screw"))
-        lid->setCurrentIndex(2);
+    if (stored_lid == QStringLiteral("finger") || stored_lid == QStringLiteral("true")) lid->setCurrentIndex(1);
+    else if (stored_lid == QStringLiteral("screw")) lid->setCurrentIndex(2);
     form->addRow(QStringLiteral("Lid"), lid);
     form->addRow(QStringLiteral("Screw clearance hole"), L("b_screw", 0.201, 0.05, 1, 0.0156));
     form->addRow(QStringLiteral("Tap drill in blocks"), L("b_tap", 0.159, 0.03, 1, 0.0156));
@@ -175,9 +171,10 @@ void GeneratorDialog::build_box_tab() {
     box_info = new QLabel;
     box_info->setWordWrap(true);
     form->addRow(box_info);
-    form->addRow(note(QStringLiteral("All flat pieces \u2014 no bending. Screw-on: weld the blocks inside the top "
-                                     "corners flush\nwith the wall tops, tap them (default #10-32), screw the lid "
-                                     "down.\nTip: add your kerf to the thickness if joints come out loose.")));
+    form->addRow(
+        note(QStringLiteral("All flat pieces \u2014 no bending. Screw-on: weld the blocks inside the top "
+                            "corners flush\nwith the wall tops, tap them (default #10-32), screw the lid "
+                            "down.\nTip: add your kerf to the thickness if joints come out loose.")));
     tabs->addTab(page, QStringLiteral("Finger-joint box"));
 }
 
@@ -187,8 +184,7 @@ void GeneratorDialog::build_washer_tab() {
     w_type = new QComboBox;
     for (const auto& [type, sizes] : annotate::WASHER_SIZES) w_type->addItem(text_of(type));
     w_type->addItem(QStringLiteral("Custom"));
-    if (const int at = w_type->findText(stored_text(QStringLiteral("gen_wtype"), QStringLiteral("USS flat")));
-        at >= 0)
+    if (const int at = w_type->findText(stored_text(QStringLiteral("gen_wtype"), QStringLiteral("USS flat"))); at >= 0)
         w_type->setCurrentIndex(at);
     form->addRow(QStringLiteral("Washer type"), w_type);
     w_bolt = new QComboBox;
@@ -201,8 +197,9 @@ void GeneratorDialog::build_washer_tab() {
     form->addRow(QStringLiteral("Corner radius (square)"), L("w_cr", 0.125));
     form->addRow(QStringLiteral("How many"), N("w_count", 4, 1, 2000));
     form->addRow(QStringLiteral("Gap between washers"), L("w_gap", 0.25));
-    form->addRow(note(QStringLiteral("Sizes are FINISHED sizes: the hole cuts inside its line and the\n"
-                                     "outside cuts outside, so a 1/2\" hole comes out 1/2\".")));
+    form->addRow(
+        note(QStringLiteral("Sizes are FINISHED sizes: the hole cuts inside its line and the\n"
+                            "outside cuts outside, so a 1/2\" hole comes out 1/2\".")));
     tabs->addTab(page, QStringLiteral("Washers"));
 }
 

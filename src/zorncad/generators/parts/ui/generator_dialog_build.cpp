@@ -101,40 +101,37 @@ std::pair<std::vector<geom::EntityPtr>, QString> GeneratorDialog::build() {
     switch (tabs->currentIndex()) {
     case 0: {
         Gear gear = make_gear(v("g_teeth"), v("g_dp"), v("g_pa"), v("g_bore"), v("g_kw"), v("g_kd"), layer);
-        return {as_entities(std::move(gear.entities)),
-                QStringLiteral("PD ") + fmt(gear.record.pitch_dia) + QStringLiteral("   OD ") +
-                    fmt(gear.record.outside_dia)};
+        return {as_entities(std::move(gear.entities)), QStringLiteral("PD ") + fmt(gear.record.pitch_dia) +
+                                                           QStringLiteral("   OD ") + fmt(gear.record.outside_dia)};
     }
     case 1: {
         const QString number = chain->currentText();
-        Sprocket sprocket =
-            make_sprocket(v("s_teeth"), number.toStdString(), v("s_bore"), v("s_kw"), v("s_kd"), layer);
+        Sprocket sprocket = make_sprocket(v("s_teeth"), number.toStdString(), v("s_bore"), v("s_kw"), v("s_kd"), layer);
         return {as_entities(std::move(sprocket.entities)),
                 QStringLiteral("#") + number + QStringLiteral("  PD ") + fmt(sprocket.record.pitch_dia) +
                     QStringLiteral("   OD ") + fmt(sprocket.record.outside_dia)};
     }
     case 2:
-        return {as_entities(make_flange(v("f_od"), v("f_id"), static_cast<long long>(v("f_n")), v("f_bc"),
-                                        v("f_hole"), layer)),
+        return {as_entities(
+                    make_flange(v("f_od"), v("f_id"), static_cast<long long>(v("f_n")), v("f_bc"), v("f_hole"), layer)),
                 QStringLiteral("OD ") + fmt(v("f_od"))};
     case 4: {
         const int count = static_cast<const QSpinBox*>(field(QStringLiteral("w_count")))->value();
         if (v("w_id") >= v("w_od")) throw base::ValueError("hole is bigger than the washer");
         const double kerf = platform::kerf_width(platform::Settings());
-        std::vector<geom::EntityPtr> washers = make_washers(v("w_od"), v("w_id"), count, w_square->isChecked(),
-                                                            v("w_gap"), kerf, true, v("w_cr"), layer);
+        std::vector<geom::EntityPtr> washers =
+            make_washers(v("w_od"), v("w_id"), count, w_square->isChecked(), v("w_gap"), kerf, true, v("w_cr"), layer);
         return {std::move(washers), QString::number(count) + QStringLiteral(" washer") +
                                         (count == 1 ? QString() : QStringLiteral("s")) + QStringLiteral("  OD ") +
                                         fmt(v("w_od")) + QStringLiteral("  hole ") + fmt(v("w_id"))};
     }
-    default:
-        break;
+    default: break;
     }
     const std::string lid_text = LID_KINDS[std::max(0, lid->currentIndex())];
     ScrewLidFigures figures;
-    std::vector<geom::EntityPtr> pieces = as_entities(
-        make_box(v("b_w"), v("b_d"), v("b_h"), v("b_t"), v("b_f"), lid_text, 0.5, layer, v("b_screw"), v("b_tap"),
-                 v("b_block"), v("b_layers"), locator->isChecked(), 0.03, &figures));
+    std::vector<geom::EntityPtr> pieces =
+        as_entities(make_box(v("b_w"), v("b_d"), v("b_h"), v("b_t"), v("b_f"), lid_text, 0.5, layer, v("b_screw"),
+                             v("b_tap"), v("b_block"), v("b_layers"), locator->isChecked(), 0.03, &figures));
     if (lid_text == "screw") {
         box_info->setText(QStringLiteral("Walls ") + fmt(figures.wall_h) + QStringLiteral(" tall + lid = ") +
                           fmt(v("b_h")) + QStringLiteral(" overall"));
@@ -170,10 +167,8 @@ void GeneratorDialog::save() const {
     platform::Settings s;
     for (const GeneratorField& f : fields) {
         const QString key = QStringLiteral("gen_") + f.key;
-        if (f.kind == FieldKind::Int)
-            s.setValue(key, static_cast<const QSpinBox*>(f.box)->value());
-        else
-            s.setValue(key, v(f.key));
+        if (f.kind == FieldKind::Int) s.setValue(key, static_cast<const QSpinBox*>(f.box)->value());
+        else s.setValue(key, v(f.key));
     }
     s.setValue(QStringLiteral("gen_chain"), chain->currentText());
     s.setValue(QStringLiteral("gen_wtype"), w_type->currentText());

@@ -60,8 +60,9 @@ PatternFillDialog::PatternFillDialog(canvas::Canvas& canvas, std::vector<geom::E
     form->addRow(QStringLiteral("Keep away from edges"), margin);
     form->addRow(QStringLiteral("Hole rotation"), rot);
     form->addRow(info);
-    auto* note = new QLabel(QStringLiteral("Only whole holes are made. Keep web between holes "
-                                           "\u2265 material thickness for clean plasma cuts."));
+    auto* note =
+        new QLabel(QStringLiteral("Only whole holes are made. Keep web between holes "
+                                  "\u2265 material thickness for clean plasma cuts."));
     note->setWordWrap(true);
     form->addRow(note);
 

@@ -28,8 +28,7 @@ HolesAlongDialog::HolesAlongDialog(canvas::Canvas& canvas, std::vector<geom::Ent
     const QString unit = QString::fromUtf8(cv.display_unit());
     const double k = 1.0 / ufac_;
     auto length = [&](const char* key, double inches, double lo, double hi, int dec, double step) {
-        return dialogs::dspin(platform::stored_float(s, QString::fromLatin1(key), inches) * k, lo, hi, dec, step,
-                              unit);
+        return dialogs::dspin(platform::stored_float(s, QString::fromLatin1(key), inches) * k, lo, hi, dec, step, unit);
     };
     dia = length("ha_dia", 0.25, 0.01, 50, 4, 0.03125);
     inset = length("ha_inset", 0.5, 0, 100, 4, 0.0625);

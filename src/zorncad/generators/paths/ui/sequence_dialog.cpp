@@ -51,10 +51,11 @@ SequenceDialog::SequenceDialog(canvas::Canvas& canvas, std::vector<geom::EntityP
     form->addRow(QStringLiteral("Count by"), step);
     form->addRow(QStringLiteral("Columns"), cols);
     form->addRow(QStringLiteral("Gap across / down"), dialogs::side_by_side(gx, gy));
-    form->addRow(new QLabel(QStringLiteral("Put # in the text where the number goes:\n"
-                                           "  TAG ###  \u2192  TAG 001, TAG 002 \u2026\n"
-                                           "No # = the whole text becomes the number.\n"
-                                           "Run Auto Bridge after if the numbers have islands.")));
+    form->addRow(
+        new QLabel(QStringLiteral("Put # in the text where the number goes:\n"
+                                  "  TAG ###  \u2192  TAG 001, TAG 002 \u2026\n"
+                                  "No # = the whole text becomes the number.\n"
+                                  "Run Auto Bridge after if the numbers have islands.")));
     auto* top = new QHBoxLayout(this);
     top->addWidget(panel);
     top->addLayout(dialogs::preview_column(*this, prev, QStringLiteral("Make copies")), 1);

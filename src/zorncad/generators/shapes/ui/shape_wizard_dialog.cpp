@@ -190,15 +190,13 @@ void ShapeWizardDialog::save() const {
     s.setValue(QStringLiteral("wiz_h"), H->value() * ufac_);
     const geom::Record p = params();
     const std::vector<std::pair<const char*, const char*>> keys = {
-        {"wiz_r", "radius"},     {"wiz_in", "inner"},     {"wiz_sides", "sides"}, {"wiz_ratio", "ratio"},
-        {"wiz_hole", "hole"},    {"wiz_inset", "inset"},  {"wiz_shaft", "shaft"}, {"wiz_head", "head"},
+        {"wiz_r", "radius"},  {"wiz_in", "inner"},    {"wiz_sides", "sides"}, {"wiz_ratio", "ratio"},
+        {"wiz_hole", "hole"}, {"wiz_inset", "inset"}, {"wiz_shaft", "shaft"}, {"wiz_head", "head"},
     };
     for (const auto& [key, name] : keys) {
         const geom::Record& v = p.at(name);
-        if (v.is_number_integer())
-            s.setValue(QString::fromLatin1(key), v.get<int>());
-        else
-            s.setValue(QString::fromLatin1(key), v.get<double>());
+        if (v.is_number_integer()) s.setValue(QString::fromLatin1(key), v.get<int>());
+        else s.setValue(QString::fromLatin1(key), v.get<double>());
     }
 }
 

@@ -139,8 +139,8 @@ void AddressSignDialog::kind_changed(bool first) {
 
 void AddressSignDialog::std_size() {
     const std::string k = kind->currentText().toStdString();
-    const auto found = std::find_if(DEFAULT_SIZE.begin(), DEFAULT_SIZE.end(),
-                                    [&](const StyleSize& row) { return row.style == k; });
+    const auto found =
+        std::find_if(DEFAULT_SIZE.begin(), DEFAULT_SIZE.end(), [&](const StyleSize& row) { return row.style == k; });
     // The chooser offers only styles of the table; the plaque's size stands in otherwise.
     const StyleSize& size = found == DEFAULT_SIZE.end() ? DEFAULT_SIZE.front() : *found;
     const double k_unit = 1.0 / cv.ufac();

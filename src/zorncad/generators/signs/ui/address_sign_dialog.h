@@ -41,7 +41,7 @@ public:
     QDoubleSpinBox* stake_w = nullptr;
     std::pair<QWidget*, QWidget*> r_tab;    // label and fields of the mailbox tab row
     std::pair<QWidget*, QWidget*> r_stake;  // label and fields of the stake row
-    QLabel* info = nullptr;  // overall size, cuts and pieces of the last sign made
+    QLabel* info = nullptr;                 // overall size, cuts and pieces of the last sign made
 
     // Fits the rows to the chosen style; unless `first`, puts in its
     // standard size. Restarts the timer.

@@ -37,8 +37,9 @@ BackerDialog::BackerDialog(canvas::Canvas& canvas, std::vector<geom::EntityPtr> 
     layer = new QLineEdit(s.value(QStringLiteral("bk_layer"), QStringLiteral("BACKER")).toString());
     info = new QLabel;
     info->setWordWrap(true);
-    auto* note = new QLabel(QStringLiteral("The backer is placed to the right of the top layer.\n"
-                                           "Rivet holes are added to BOTH so they line up."));
+    auto* note =
+        new QLabel(QStringLiteral("The backer is placed to the right of the top layer.\n"
+                                  "Rivet holes are added to BOTH so they line up."));
     note->setWordWrap(true);
 
     auto* panel = new QWidget;

@@ -39,8 +39,7 @@ constexpr int STENCIL = 1;
 std::vector<geom::EntityPtr> stencil(const geos::Geometry& art, double m, double bridge, const std::string& layer) {
     const base::Box b = art.bounds();
     const double k = std::min(m, 0.5);
-    const geos::Geometry plate =
-        geos::buffer(geos::buffer(geos::box(b.x0 - m, b.y0 - m, b.x1 + m, b.y1 + m), -k), k);
+    const geos::Geometry plate = geos::buffer(geos::buffer(geos::box(b.x0 - m, b.y0 - m, b.x1 + m, b.y1 + m), -k), k);
     const auto polys = geom::region_to_entities(geos::difference(plate, art), layer);
     const std::vector<geom::EntityPtr> ents(polys.begin(), polys.end());
     geom::AutoBridgeResult bridged = geom::auto_bridge(ents, bridge, "vertical", true);
@@ -80,8 +79,8 @@ ClipartDialog::ClipartDialog(canvas::Canvas& canvas, QWidget* parent) : QDialog(
     height = stored_length(s, cv, QStringLiteral("ca_h"), 6.0, 0.25, 10000, 3, 0.5);
     mirror = new QCheckBox(QStringLiteral("Mirror (face the other way)"));
     plate = new QComboBox;
-    plate->addItems({QStringLiteral("Just the art (cut it out as a part)"),
-                     QStringLiteral("Cut it out of a plate (stencil)")});
+    plate->addItems(
+        {QStringLiteral("Just the art (cut it out as a part)"), QStringLiteral("Cut it out of a plate (stencil)")});
     // Only the height is remembered: these start from their defaults each time.
     margin = length_field(cv, 1.0, 0.1, 100, 3, 0.25);
     bw = length_field(cv, 0.15, 0.03, 5, 4, 0.03125);
@@ -133,7 +132,8 @@ void ClipartDialog::refresh() {
     const std::string& layer = cv.doc.current_layer;
     const bool as_stencil = plate->currentIndex() == STENCIL;
     try {
-        const geos::Geometry art = clipart::clipart_region(motif->toStdString(), height->value() * u, mirror->isChecked());
+        const geos::Geometry art =
+            clipart::clipart_region(motif->toStdString(), height->value() * u, mirror->isChecked());
         std::vector<geom::EntityPtr> made;
         if (as_stencil) {
             made = stencil(art, margin->value() * u, bw->value() * u, layer);

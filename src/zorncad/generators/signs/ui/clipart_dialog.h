@@ -33,10 +33,10 @@ public:
     explicit ClipartDialog(canvas::Canvas& cv, QWidget* parent = nullptr);
 
     canvas::Canvas& cv;
-    QListWidget* list = nullptr;  // one item per motif, its text the motif's name
+    QListWidget* list = nullptr;       // one item per motif, its text the motif's name
     QDoubleSpinBox* height = nullptr;  // display unit
     QCheckBox* mirror = nullptr;
-    QComboBox* plate = nullptr;  // 0: the art alone, 1: cut out of a plate (stencil)
+    QComboBox* plate = nullptr;        // 0: the art alone, 1: cut out of a plate (stencil)
     QDoubleSpinBox* margin = nullptr;  // plate around the art, stencil only
     QDoubleSpinBox* bw = nullptr;      // bridge width, stencil only
     QLabel* info = nullptr;            // size and pieces, or why nothing was made

@@ -54,8 +54,8 @@ SignWizardDialog::SignWizardDialog(canvas::Canvas& canvas, dialogs::Prompter& pr
     form->addRow(QStringLiteral("Corner radius"), rad);
     for (std::size_t i = 0; i < LINE_DEFAULTS.size(); ++i) {
         auto* text = new QLineEdit(s.value(key("sw_t", i), QString::fromUtf8(LINE_DEFAULTS[i].text)).toString());
-        auto* size = dialogs::dspin(platform::stored_float(s, key("sw_w", i), LINE_DEFAULTS[i].size), 0.2, 10, 1,
-                                    0.25, QStringLiteral("x"));
+        auto* size = dialogs::dspin(platform::stored_float(s, key("sw_w", i), LINE_DEFAULTS[i].size), 0.2, 10, 1, 0.25,
+                                    QStringLiteral("x"));
         size->setToolTip(QStringLiteral("Relative size of this line"));
         auto* row = new QHBoxLayout;
         row->addWidget(text, 1);

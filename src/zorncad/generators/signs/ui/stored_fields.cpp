@@ -23,8 +23,7 @@ QDoubleSpinBox* stored_length(const QSettings& s, const canvas::Canvas& cv, cons
 QComboBox* stored_choice(const QSettings& s, const QString& key, const QString& fallback, const QStringList& items) {
     auto* box = new QComboBox;
     box->addItems(items);
-    if (const int at = box->findText(s.value(key, fallback).toString()); at >= 0)
-        box->setCurrentIndex(at);
+    if (const int at = box->findText(s.value(key, fallback).toString()); at >= 0) box->setCurrentIndex(at);
     return box;
 }
 

@@ -45,7 +45,9 @@ TrophyDialog::TrophyDialog(canvas::Canvas& canvas, dialogs::Prompter& prompter, 
     auto length = [&](const char* k, double inches, double lo, double hi, int dec, double step) {
         return stored_length(s, cv, QString::fromLatin1(k), inches, lo, hi, dec, step);
     };
-    auto text = [&](const QString& k, const QString& fallback) { return new QLineEdit(s.value(k, fallback).toString()); };
+    auto text = [&](const QString& k, const QString& fallback) {
+        return new QLineEdit(s.value(k, fallback).toString());
+    };
 
     event = text(QStringLiteral("tr_event"), QStringLiteral("BIG BLUE BBQ"));
     category = text(QStringLiteral("tr_cat"), QStringLiteral("RIBS"));

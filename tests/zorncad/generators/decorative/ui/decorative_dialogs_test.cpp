@@ -53,10 +53,12 @@ protected:
         const QString path = file_in_dir(name);
         QFile out(path);
         EXPECT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                  "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"6in\" height=\"4in\" viewBox=\"0 0 576 384\">\n"
-                  "  <g id=\"layer1\">\n");
-        if (with_closed) out.write("    <rect x=\"48\" y=\"48\" width=\"288\" height=\"192\" style=\"fill:none;stroke:#000\"/>\n");
+        out.write(
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+            "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"6in\" height=\"4in\" viewBox=\"0 0 576 384\">\n"
+            "  <g id=\"layer1\">\n");
+        if (with_closed)
+            out.write("    <rect x=\"48\" y=\"48\" width=\"288\" height=\"192\" style=\"fill:none;stroke:#000\"/>\n");
         out.write("    <path d=\"M 400,50 L 500,300\" style=\"fill:none;stroke:#000\"/>\n  </g>\n</svg>\n");
         return path;
     }
@@ -133,8 +135,7 @@ TEST_F(DecorativeDialogTest, SettingsThatLeaveNoRoomAreRefusedUnderThePreview) {
         const char* message;
     };
     const std::vector<Case> cases = {
-        {"frame wider than half the monogram",
-         [this] { return std::make_unique<MonogramDialog>(cv, nullptr, &asks); },
+        {"frame wider than half the monogram", [this] { return std::make_unique<MonogramDialog>(cv, nullptr, &asks); },
          [&](dialogs::GenDialog& d) {
              set(d, "size", 3);
              set(d, "ring", 1.5);
@@ -171,13 +172,14 @@ TEST_F(DecorativeDialogTest, PortraitSummaryCountsHolesAndMinutes) {
         bool warned;
     };
     const std::vector<Case> cases = {
-        {999, "999 holes", "roughly 42+ min", false},  {1000, "1,000 holes", "roughly 42+ min", false},
-        {12, "12 holes", "roughly 0+ min", false},     {36, "36 holes", "roughly 2+ min", false},
+        {999, "999 holes", "roughly 42+ min", false},     {1000, "1,000 holes", "roughly 42+ min", false},
+        {12, "12 holes", "roughly 0+ min", false},        {36, "36 holes", "roughly 2+ min", false},
         {6000, "6,000 holes", "roughly 250+ min", false}, {6001, "6,001 holes", "roughly 250+ min", true},
     };
     for (const Case& c : cases) {
         const QString text = portrait_summary(c.holes, QStringLiteral("0.2400 in"));
-        EXPECT_TRUE(text.startsWith(QString::fromLatin1(c.starts) + QStringLiteral(" (pierces)."))) << text.toStdString();
+        EXPECT_TRUE(text.startsWith(QString::fromLatin1(c.starts) + QStringLiteral(" (pierces).")))
+            << text.toStdString();
         EXPECT_TRUE(text.contains(QString::fromLatin1(c.minutes))) << text.toStdString();
         EXPECT_EQ(text.endsWith(QStringLiteral("  That's a LOT of pierces: try bigger spacing.")), c.warned) << c.holes;
     }
@@ -265,10 +267,8 @@ TEST_F(DecorativeDialogTest, LayeredSignRowsAndSummary) {
         const char* backer;
         bool radius;
     };
-    for (const Case& c : std::vector<Case>{{"Outline (follows the art)", false},
-                                           {"Rectangle", false},
-                                           {"Rounded rectangle", true},
-                                           {"Oval", true}}) {
+    for (const Case& c : std::vector<Case>{
+             {"Outline (follows the art)", false}, {"Rectangle", false}, {"Rounded rectangle", true}, {"Oval", true}}) {
         field<QComboBox>(d, "backer")->setCurrentText(QString::fromLatin1(c.backer));
         EXPECT_EQ(shown(d, "radius"), c.radius) << c.backer;
     }
@@ -331,8 +331,8 @@ TEST_F(DecorativeDialogTest, LayeredSignTakesTheClosedShapesOfACustomerFile) {
     asks.open_answer = svg_art(QStringLiteral("open_only.svg"), false);
     d.load_customer();
     ASSERT_EQ(asks.warnings.size(), 1U);
-    EXPECT_EQ(asks.warnings[0], std::make_pair(QStringLiteral("Customer art"),
-                                               QStringLiteral("That file has no closed shapes to use.")));
+    EXPECT_EQ(asks.warnings[0],
+              std::make_pair(QStringLiteral("Customer art"), QStringLiteral("That file has no closed shapes to use.")));
     EXPECT_FALSE(d.from_file);
     EXPECT_EQ(stored(dialogs::CUSTOMER_DIR_KEY).toString(), dir.path());
 

@@ -117,16 +117,16 @@ TEST_F(GeneratorDialogTest, StoredValuesAreHeldInRangeOrFallBack) {
         double shown;
     };
     const std::vector<Case> cases = {
-        {"gen_g_teeth", 500, 400}, {"gen_g_teeth", 3, 6},         {"gen_g_teeth", "many", 24},
-        {"gen_g_bore", "nan", 0.5}, {"gen_g_bore", "1/2", 0.5},    {"gen_g_pa", "inf", 20},
-        {"gen_g_kw", 0.25, 0.25},   {"gen_w_count", "-3", 1},     {"gen_w_count", "4.5", 4},
+        {"gen_g_teeth", 500, 400},  {"gen_g_teeth", 3, 6},      {"gen_g_teeth", "many", 24},
+        {"gen_g_bore", "nan", 0.5}, {"gen_g_bore", "1/2", 0.5}, {"gen_g_pa", "inf", 20},
+        {"gen_g_kw", 0.25, 0.25},   {"gen_w_count", "-3", 1},   {"gen_w_count", "4.5", 4},
     };
     for (const Case& c : cases) {
         platform::Settings().clear();
         store(QString::fromLatin1(c.key), c.stored);
         GeneratorDialog d(cv);
-        EXPECT_DOUBLE_EQ(d.v(QString::fromLatin1(c.key).mid(4)), c.shown) << c.key << " = "
-                                                                          << c.stored.toString().toStdString();
+        EXPECT_DOUBLE_EQ(d.v(QString::fromLatin1(c.key).mid(4)), c.shown)
+            << c.key << " = " << c.stored.toString().toStdString();
     }
     struct Choice {
         const char* key;

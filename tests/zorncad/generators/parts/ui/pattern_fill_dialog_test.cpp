@@ -23,16 +23,16 @@ TEST_F(PatternFillDialogTest, CountAndWebInTheDrawingsUnit) {
         double size, pitch, margin;
         const char* web;
     };
-    for (const Case& c : {Case{"in", 0.25, 0.5, 0.375, "web \u2248 0.250 in"},
-                          Case{"mm", 6.35, 12.7, 9.525, "web \u2248 6.350 mm"}}) {
+    for (const Case& c :
+         {Case{"in", 0.25, 0.5, 0.375, "web \u2248 0.250 in"}, Case{"mm", 6.35, 12.7, 9.525, "web \u2248 6.350 mm"}}) {
         use_unit(c.unit);
         PatternFillDialog d(cv, {rect(0, 0, 4, 3)});
         EXPECT_NEAR(d.size->value(), c.size, 1e-9) << c.unit;
         EXPECT_NEAR(d.px->value(), c.pitch, 1e-9) << c.unit;
         EXPECT_NEAR(d.margin->value(), c.margin, 1e-9) << c.unit;
         ASSERT_FALSE(d.holes.empty());
-        EXPECT_EQ(d.info->text(), QString::number(d.holes.size()) + QStringLiteral(" holes   ") +
-                                      QString::fromUtf8(c.web));
+        EXPECT_EQ(d.info->text(),
+                  QString::number(d.holes.size()) + QStringLiteral(" holes   ") + QString::fromUtf8(c.web));
         // The preview shows the shape and its holes.
         EXPECT_EQ(d.prev->ents.size(), d.holes.size() + 1);
         for (const geom::EntityPtr& h : d.holes) EXPECT_EQ(h->layer, doc.current_layer);

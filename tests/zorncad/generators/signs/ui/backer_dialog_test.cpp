@@ -24,7 +24,8 @@ TEST_F(BackerDialogTest, PlateBesideTheTopWithMatchingRivets) {
     EXPECT_EQ(d.backer.size(), 1 + d.top_holes.size());
     const geom::Box plate = box_of(d.backer);
     EXPECT_NEAR(plate.x0, 12.5 + 1.0, 1e-6);  // its own width (13) right of -0.5, plus 1
-    EXPECT_EQ(d.info->text(), QStringLiteral("Backer 13.0000 x 6.0000 in   \u2022   %1 rivets").arg(d.top_holes.size()));
+    EXPECT_EQ(d.info->text(),
+              QStringLiteral("Backer 13.0000 x 6.0000 in   \u2022   %1 rivets").arg(d.top_holes.size()));
     for (const geom::EntityPtr& e : d.backer) EXPECT_EQ(e->layer, "BACKER");
     EXPECT_EQ(d.prev->ents.size(), 1 + d.top_holes.size() + d.backer.size());
 
@@ -42,7 +43,8 @@ TEST_F(BackerDialogTest, StoredInchesSurviveAMillimetreDrawing) {
     EXPECT_EQ(d.corner->currentText(), QStringLiteral("round"));
     EXPECT_NEAR(d.border->value(), 12.7, 1e-9);
     EXPECT_NEAR(d.rspace->value(), 152.4, 1e-9);
-    EXPECT_TRUE(d.info->text().startsWith(QStringLiteral("Backer 330.200 x 152.400 mm"))) << d.info->text().toStdString();
+    EXPECT_TRUE(d.info->text().startsWith(QStringLiteral("Backer 330.200 x 152.400 mm")))
+        << d.info->text().toStdString();
     d.layer->setText(QStringLiteral("   "));
     d.save();
     struct Case {
@@ -66,8 +68,8 @@ TEST_F(BackerDialogTest, MakeBackerTakesTheLastEdit) {
 }
 
 TEST_F(BackerDialogTest, OpenTopLayerGivesNothing) {
-    BackerDialog d(cv, {std::make_shared<geom::Poly>(std::vector<geom::Pt>{{0, 0}, {4, 0}}, std::nullopt, false,
-                                                     "CUT")});
+    BackerDialog d(cv,
+                   {std::make_shared<geom::Poly>(std::vector<geom::Pt>{{0, 0}, {4, 0}}, std::nullopt, false, "CUT")});
     EXPECT_TRUE(d.backer.empty());
     EXPECT_EQ(d.info->text(), QString());
 }

@@ -23,8 +23,8 @@ TEST_F(ClipartDialogTest, FirstMotifMadeAtOnceInEitherUnit) {
         double height;
         const char* size_text;
     };
-    for (const Case& c : {Case{"in", 6.0, " x 6.0000 in   \u2022   1 piece"},
-                          Case{"mm", 152.4, " x 152.400 mm   \u2022   1 piece"}}) {
+    for (const Case& c :
+         {Case{"in", 6.0, " x 6.0000 in   \u2022   1 piece"}, Case{"mm", 152.4, " x 152.400 mm   \u2022   1 piece"}}) {
         use_unit(c.unit);
         ClipartDialog d(cv);
         EXPECT_EQ(d.list->count(), int(clipart::CLIPART.size()));
@@ -89,7 +89,8 @@ TEST_F(ClipartDialogTest, OnlyTheHeightIsRemembered) {
 }
 
 TEST_F(ClipartDialogTest, IconTilesShowTheMotifOrStayPlain) {
-    const QImage star = ClipartDialog::_icon(QString::fromUtf8(clipart::CLIPART[0].name.data())).pixmap(96, 96).toImage();
+    const QImage star =
+        ClipartDialog::_icon(QString::fromUtf8(clipart::CLIPART[0].name.data())).pixmap(96, 96).toImage();
     EXPECT_EQ(star.pixelColor(48, 48), QColor(QStringLiteral("#ffb23f")));
     EXPECT_EQ(star.pixelColor(2, 2), QColor(QStringLiteral("#16191f")));
     const QImage plain = ClipartDialog::_icon(QStringLiteral("No such motif")).pixmap(96, 96).toImage();

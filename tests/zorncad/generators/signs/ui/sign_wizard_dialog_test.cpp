@@ -64,8 +64,7 @@ TEST_F(SignWizardDialogTest, PreviewCaptionAndFailure) {
     EXPECT_TRUE(d.timer->isActive());
     d.refresh();
     ASSERT_FALSE(d.result.empty());
-    EXPECT_EQ(d.prev->info,
-              QStringLiteral("24.0000 x 12.0000 in   %1 contours").arg(d.result.size()));
+    EXPECT_EQ(d.prev->info, QStringLiteral("24.0000 x 12.0000 in   %1 contours").arg(d.result.size()));
     for (const geom::EntityPtr& e : d.result) EXPECT_EQ(e->layer, doc.current_layer);
     // A font that gives no outlines makes the sign fail.
     geom::set_text_builder([](const geom::Record&) -> geom::Rings { throw std::runtime_error("font unreadable"); });
