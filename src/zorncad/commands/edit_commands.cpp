@@ -28,8 +28,10 @@ void EditCommands::bind(CommandTable& table) {
         {"do_center_sheet", &EditCommands::do_center_sheet},
         {"do_to_origin", &EditCommands::do_to_origin},
     };
-    for (const auto& [name, run] : plain_commands)
-        table[QString::fromLatin1(name)] = plain([this, run] { (this->*run)(); });
+    for (const auto& command : plain_commands) {
+        const auto run = command.second;  // a plain name: lambdas cannot capture structured bindings everywhere
+        table[QString::fromLatin1(command.first)] = plain([this, run] { (this->*run)(); });
+    }
     table[QStringLiteral("do_align")] = [this](const QString& how, bool) { do_align(how); };
     table[QStringLiteral("do_distribute")] = [this](const QString& axis, bool) { do_distribute(axis); };
 }

@@ -135,7 +135,7 @@ TraceDialog::TraceDialog(const canvas::Canvas& cv, Prompter& prompter, QWidget* 
     connect(speck, &QSpinBox::valueChanged, this, restart);
     connect(smooth, &QDoubleSpinBox::valueChanged, this, restart);
     connect(width_in, &QDoubleSpinBox::valueChanged, this, restart);
-    connect(open_button, &QPushButton::clicked, this, &TraceDialog::open);
+    connect(open_button, &QPushButton::clicked, this, &TraceDialog::open_picture);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(&watcher_, &QFutureWatcherBase::finished, this, &TraceDialog::finish);
@@ -145,7 +145,7 @@ TraceDialog::~TraceDialog() { watcher_.waitForFinished(); }
 
 bool TraceDialog::busy() const { return watcher_.isRunning(); }
 
-void TraceDialog::open() {
+void TraceDialog::open_picture() {
     const QString path =
         prompter_.open_file(QStringLiteral("Open image"), QString(),
                             QStringLiteral("Images (*.png *.jpg *.jpeg *.bmp *.gif *.tif *.tiff *.webp)"));

@@ -56,7 +56,7 @@ public:
     QTimer* timer;
 
     // Asks for a picture and reads and traces it.
-    void open();
+    void open_picture();
     // Reads the picture at `path` and traces it; a picture that cannot be read
     // is reported in a warning and leaves the previous picture and outlines.
     void open_path(const QString& path);
