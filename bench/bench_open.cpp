@@ -44,6 +44,7 @@ struct QuietPrompter : dialogs::Prompter {
     void critical(const QString&, const QString& text) override { failure = text.toStdString(); }
     void warning(const QString&, const QString&) override {}
     QString open_file(const QString&, const QString&, const QString&) override { return answer; }
+    QString open_folder(const QString&, const QString&) override { return {}; }
     QString save_file(const QString&, const QString&, const QString&) override { return {}; }
     std::optional<double> get_double(const QString&, const QString&, double, double, double, int) override {
         return {};

@@ -113,6 +113,11 @@ struct FakePrompter : dialogs::Prompter {
         asked(Ask::Warning, title, text);
         warnings.emplace_back(title, text);
     }
+    QString open_folder(const QString& title, const QString& dir) override {
+        asked(Ask::OpenFile, title, dir);
+        files_asked.push_back({title, dir, {}});
+        return open_answer;
+    }
     QString open_file(const QString& title, const QString& dir, const QString& filter) override {
         asked(Ask::OpenFile, title, dir);
         files_asked.push_back({title, dir, filter});

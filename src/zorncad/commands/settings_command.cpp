@@ -14,7 +14,7 @@ void SettingsCommand::bind(CommandTable& table) {
 }
 
 void SettingsCommand::open_settings() {
-    dialogs::SettingsDialog dialog(context_.canvas, defaults_);
+    dialogs::SettingsDialog dialog(context_.canvas, prompter_, defaults_);
     if (!prompter_.run_dialog(dialog)) return;
     dialog.apply();
     context_.refresh_units_label();

@@ -38,6 +38,8 @@ public:
     // File dialogs; an empty text when cancelled.
     virtual QString open_file(const QString& title, const QString& dir, const QString& filter) = 0;
     virtual QString save_file(const QString& title, const QString& proposal, const QString& filter) = 0;
+    // A folder; an empty text when cancelled.
+    virtual QString open_folder(const QString& title, const QString& dir) = 0;
     // Several files to open, in the dialog's order; none when cancelled. Where a
     // prompter offers no multi-file dialog, the single-file one.
     virtual QStringList open_files(const QString& title, const QString& dir, const QString& filter) {

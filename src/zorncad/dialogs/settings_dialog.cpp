@@ -1,10 +1,8 @@
 #include "zorncad/dialogs/settings_dialog.h"
 
-#include <QColorDialog>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -47,8 +45,9 @@ QLabel* heading(const QString& text) {
 
 }  // namespace
 
-SettingsDialog::SettingsDialog(canvas::Canvas& cv, const SettingsDefaults& defaults, QWidget* parent)
-    : QDialog(parent), cv_(cv) {
+SettingsDialog::SettingsDialog(canvas::Canvas& cv, Prompter& prompter, const SettingsDefaults& defaults,
+                               QWidget* parent)
+    : QDialog(parent), cv_(cv), prompter_(prompter) {
     setWindowTitle(QStringLiteral("Settings"));
     resize(640, 360);
     const platform::Settings settings;
@@ -113,8 +112,8 @@ SettingsDialog::SettingsDialog(canvas::Canvas& cv, const SettingsDefaults& defau
 }
 
 void SettingsDialog::pick_color(const std::string& side) {
-    const QColor chosen = QColorDialog::getColor(QColor(colors.at(side)), this, QStringLiteral("Cut-side color"));
-    if (chosen.isValid()) set_color(side, chosen);
+    if (const std::optional<QColor> chosen = prompter_.get_color(QColor(colors.at(side)), QStringLiteral("Cut-side color")))
+        set_color(side, *chosen);
 }
 
 void SettingsDialog::set_color(const std::string& side, const QColor& colour) {
@@ -123,14 +122,13 @@ void SettingsDialog::set_color(const std::string& side, const QColor& colour) {
 }
 
 void SettingsDialog::browse_pc() {
-    const QString file =
-        QFileDialog::getOpenFileName(this, QStringLiteral("Torvane program"), pc_path->text(),
-                                     QStringLiteral("Programs (*.exe *.py *.pyw *.bat *.cmd);;All files (*)"));
+    const QString file = prompter_.open_file(QStringLiteral("Torvane program"), pc_path->text(),
+                                             QStringLiteral("Programs (*.exe *.py *.pyw *.bat *.cmd);;All files (*)"));
     if (!file.isEmpty()) pc_path->setText(file);
 }
 
 void SettingsDialog::browse_ho() {
-    const QString folder = QFileDialog::getExistingDirectory(this, QStringLiteral("Hand-off folder"), handoff->text());
+    const QString folder = prompter_.open_folder(QStringLiteral("Hand-off folder"), handoff->text());
     if (!folder.isEmpty()) handoff->setText(folder);
 }
 

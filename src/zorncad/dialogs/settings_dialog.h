@@ -8,6 +8,8 @@
 #include <map>
 #include <string>
 
+#include "zorncad/dialogs/prompter.h"
+
 class QComboBox;
 class QDoubleSpinBox;
 class QLineEdit;
@@ -30,7 +32,7 @@ class SettingsDialog : public QDialog {
     Q_OBJECT
 
 public:
-    SettingsDialog(canvas::Canvas& cv, const SettingsDefaults& defaults, QWidget* parent = nullptr);
+    SettingsDialog(canvas::Canvas& cv, Prompter& prompter, const SettingsDefaults& defaults, QWidget* parent = nullptr);
 
     QComboBox* units = nullptr;
     QDoubleSpinBox* sw = nullptr;           // sheet width, display unit
@@ -42,7 +44,7 @@ public:
     std::map<std::string, QString> colors;  // cut side -> "#rrggbb"
     std::map<std::string, QPushButton*> color_buttons;
 
-    // Asks for the colour of a cut side with the colour dialog.
+    // Asks for the colour of a cut side, and for the program and folder, through the prompter.
     void pick_color(const std::string& side);
     // Makes `colour` the side's colour (not stored before apply()).
     void set_color(const std::string& side, const QColor& colour);
@@ -56,6 +58,7 @@ public:
 
 private:
     canvas::Canvas& cv_;
+    Prompter& prompter_;
 };
 
 }  // namespace zorncad::dialogs

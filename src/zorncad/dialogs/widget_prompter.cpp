@@ -54,6 +54,10 @@ QStringList WidgetPrompter::open_files(const QString& title, const QString& dir,
     return QFileDialog::getOpenFileNames(parent_, title, dir, filter);
 }
 
+QString WidgetPrompter::open_folder(const QString& title, const QString& dir) {
+    return QFileDialog::getExistingDirectory(parent_, title, dir);
+}
+
 QString WidgetPrompter::save_file(const QString& title, const QString& proposal, const QString& filter) {
     return QFileDialog::getSaveFileName(parent_, title, proposal, filter);
 }

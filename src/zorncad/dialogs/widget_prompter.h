@@ -16,6 +16,7 @@ public:
     void warning(const QString& title, const QString& text) override;
     QString open_file(const QString& title, const QString& dir, const QString& filter) override;
     QStringList open_files(const QString& title, const QString& dir, const QString& filter) override;
+    QString open_folder(const QString& title, const QString& dir) override;
     QString save_file(const QString& title, const QString& proposal, const QString& filter) override;
     std::optional<double> get_double(const QString& title, const QString& label, double value, double lo, double hi,
                                      int decimals) override;

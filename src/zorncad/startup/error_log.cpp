@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QMessageBox>
 #include <QPointer>
 #include <cstdio>
 #include <cxxabi.h>
@@ -11,6 +10,7 @@
 #include <typeinfo>
 
 #include "zorncad/dialogs/prompter.h"
+#include "zorncad/dialogs/widget_prompter.h"
 #include "zorncad/platform/folders.h"
 
 namespace zorncad::startup {
@@ -42,6 +42,16 @@ bool gui_available() {
            QGuiApplication::platformName() != QStringLiteral("minimal");
 }
 
+// The prompter a failure box asks through: the registered one while its owner
+// lives, else plain boxes without a parent, and none when no display can show
+// them (tests and the self-test run offscreen).
+dialogs::Prompter* box_prompter() {
+    if (failure_owner && failure_prompter != nullptr) return failure_prompter;
+    if (!gui_available()) return nullptr;
+    static dialogs::WidgetPrompter plain(nullptr);
+    return &plain;
+}
+
 // A modal box inside the handler that failed would run a nested event loop
 // while that handler's objects may be deleted under it: the box is posted and
 // opens from the event loop.
@@ -55,14 +65,11 @@ void queue_failure_box(const QString& text) {
         ~OpenBox() { failure_box_open = false; }
     };
     const auto open = std::make_shared<OpenBox>();
-    const QPointer<QObject> owner = failure_owner;
-    dialogs::Prompter* prompter = failure_prompter;
     QMetaObject::invokeMethod(
         context,
-        [open, owner, prompter, text] {
-            const QString title = QStringLiteral("Mendrel \u2014 action failed");
-            if (owner && prompter != nullptr) prompter->warning(title, text);
-            else if (gui_available()) QMessageBox::warning(nullptr, title, text);
+        [open, text] {
+            if (dialogs::Prompter* prompter = box_prompter())
+                prompter->warning(QStringLiteral("Mendrel \u2014 action failed"), text);
         },
         Qt::QueuedConnection);
 }
@@ -141,7 +148,7 @@ void fatal(const QString& report) {
     const std::optional<QString> log_path =
         append_error_log(error_log_entry(QDateTime::currentDateTime(), report, true, exe));
     const QString text = fatal_box_text(report, log_path);
-    if (gui_available()) QMessageBox::critical(nullptr, QStringLiteral("Halvane Mendrel"), text);
+    if (dialogs::Prompter* prompter = box_prompter()) prompter->critical(QStringLiteral("Halvane Mendrel"), text);
     else write_stderr(text + QLatin1Char('\n'));
 }
 

@@ -43,13 +43,13 @@ QString fatal_box_text(const QString& report, const std::optional<QString>& log_
 // throws; a failure while reporting is not reported again.
 void hook(const QString& message, const QString& report);
 
-// The hook's box goes through `prompter` for as long as `owner` lives (the main
-// window registers itself and its prompter); otherwise a plain message box
-// opens when a display exists.
+// Both boxes go through `prompter` for as long as `owner` lives (the main
+// window registers itself and its prompter); otherwise plain boxes open when a
+// display exists.
 void set_failure_prompter(QObject* owner, dialogs::Prompter* prompter);
 
-// Logs a start-up failure and shows it in an error box, or on standard error
-// when no display is available.
+// Logs a start-up failure and shows it in an error box (through the registered
+// prompter when there is one), or on standard error when no box can show.
 void fatal(const QString& report);
 
 }  // namespace zorncad::startup

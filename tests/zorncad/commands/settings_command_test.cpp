@@ -70,6 +70,28 @@ TEST_F(SettingsCommandTest, MillimetreDrawingShowsAndKeepsItsInchValues) {
     EXPECT_EQ(panel_updates, 1);
 }
 
+TEST_F(SettingsCommandTest, BrowseButtonsAndColoursAskThroughThePrompter) {
+    prompter.expect(Ask::OpenFile, 2).expect(Ask::Color, 2);
+    run([this](dialogs::SettingsDialog& d) {
+        prompter.open_answer = QStringLiteral("/opt/torvane/torvane");
+        d.browse_pc();
+        EXPECT_EQ(d.pc_path->text(), QStringLiteral("/opt/torvane/torvane"));
+        prompter.open_answer = QStringLiteral("/srv/handoff");
+        d.browse_ho();
+        EXPECT_EQ(d.handoff->text(), QStringLiteral("/srv/handoff"));
+        const std::string side = d.colors.begin()->first;
+        const QString before = d.colors.at(side);
+        prompter.color_answer.reset();  // cancelled: the colour stays
+        d.pick_color(side);
+        EXPECT_EQ(d.colors.at(side), before);
+        prompter.color_answer = QColor(QStringLiteral("#123456"));
+        d.pick_color(side);
+        EXPECT_EQ(d.colors.at(side), QStringLiteral("#123456"));
+        return false;
+    });
+    EXPECT_EQ(prompter.color_titles, QStringList(2, QStringLiteral("Cut-side color")));
+}
+
 TEST_F(SettingsCommandTest, NewUnitAndSheetMarkTheDrawingModified) {
     run([](dialogs::SettingsDialog& d) {
         d.units->setCurrentText(QStringLiteral("mm"));

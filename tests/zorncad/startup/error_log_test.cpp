@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "base/errors.h"
+#include "support/fake_prompter.h"
 #include "zorncad/startup/error_log.h"
 
 namespace zorncad::startup {
@@ -70,6 +71,26 @@ TEST(ErrorLog, HookLogsAndTheProgramGoesOn) {
                     .match(text)
                     .hasMatch())
         << text.toStdString();
+    qunsetenv("PROGRAMDATA");
+}
+
+TEST(ErrorLog, FatalBoxAsksThroughTheRegisteredPrompter) {
+    const QString root = QStringLiteral(MENDREL_TEST_TMP "/fatal");
+    QDir(root).removeRecursively();
+    qputenv("PROGRAMDATA", root.toUtf8());
+    test_support::FakePrompter prompter;
+    prompter.expect(test_support::Ask::Critical);
+    {
+        QObject owner;
+        set_failure_prompter(&owner, &prompter);
+        fatal(QStringLiteral("std::runtime_error: no window\n"));
+    }
+    ASSERT_EQ(prompter.criticals.size(), 1u);
+    EXPECT_EQ(prompter.criticals[0].first, QStringLiteral("Halvane Mendrel"));
+    EXPECT_TRUE(prompter.criticals[0].second.startsWith(QStringLiteral("Halvane Mendrel could not start.")));
+    // With its owner gone the prompter is not asked again (offscreen: standard error only).
+    fatal(QStringLiteral("std::runtime_error: again\n"));
+    EXPECT_EQ(prompter.criticals.size(), 1u);
     qunsetenv("PROGRAMDATA");
 }
 

@@ -275,7 +275,7 @@ void AiFixDialog::check_after() {
 
 void AiFixDialog::open_server_settings() {
     ArvixServerDialog dlg(host.secrets, host.prompter, this);
-    dlg.exec();
+    host.prompter.run_dialog(dlg);
 }
 
 }  // namespace zorncad::assist::ui

@@ -1,6 +1,7 @@
 #include "zorncad/assist/ui/assist_launchers.h"
 
 #include "zorncad/assist/ui/arvix_server_dialog.h"
+#include "zorncad/dialogs/prompter.h"
 
 namespace zorncad::assist::ui {
 
@@ -33,7 +34,7 @@ void AssistLaunchers::do_cut_check() {
 
 void AssistLaunchers::do_arvix_server() {
     ArvixServerDialog dlg(host_.secrets, host_.prompter, &window_);
-    dlg.exec();
+    host_.prompter.run_dialog(dlg);
 }
 
 }  // namespace zorncad::assist::ui
