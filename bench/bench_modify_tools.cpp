@@ -162,6 +162,6 @@ void BM_MoveSelection(benchmark::State& state) {
         static_cast<double>(steps_taken) / static_cast<double>(std::max(1LL, moves));
     state.SetComplexityN(n);
 }
-BENCHMARK(BM_MoveSelection)->Arg(12500)->Arg(25000)->Arg(50000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_MoveSelection)->Arg(5000)->Arg(12500)->Arg(25000)->Arg(50000)->Unit(benchmark::kMillisecond)->Complexity();
 
 }  // namespace

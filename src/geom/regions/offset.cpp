@@ -1,5 +1,6 @@
 #include "geom/regions/offset.h"
 
+#include "base/disjoint_sets.h"
 #include "geos/geos.h"
 #include "geom/core/arc_fit.h"
 #include "geom/core/paths.h"
@@ -48,6 +49,35 @@ void append_open_pieces(const geos::Geometry& curve, const std::string& layer,
     }
 }
 
+// Pieces joined where they overlap: each group of pieces whose boxes overlap
+// is joined on its own, and the groups, which cannot meet, are only collected.
+// One union of everything would compare every far-apart piece with the others.
+geos::Geometry join_overlapping(std::vector<geos::Geometry> pieces) {
+    const geos::StrTree tree(pieces);
+    base::DisjointSets groups(pieces.size());
+    for (std::size_t k = 0; k < pieces.size(); ++k)
+        for (std::size_t other : tree.query(pieces[k])) groups.join(k, other);
+    std::vector<geos::Geometry> joined;
+    for (std::vector<geos::Geometry>& group : groups.grouped(std::move(pieces)))
+        joined.push_back(group.size() == 1 ? std::move(group.front()) : geos::unary_union(std::move(group)));
+    return geos::collection(std::move(joined));
+}
+
+// The buffer of a region made one polygon at a time. The library's buffer of
+// a multipolygon compares every polygon with every other while it works out
+// which side is inside, which takes seconds on a text of a few thousand
+// letters. Growing distributes over a union, and the polygons of a region meet
+// at single points at most, so shrinking them one by one gives the same area.
+geos::Geometry buffer_by_polygon(const geos::GeomRef& region, double d, const geos::BufferStyle& style) {
+    geos::Geometry owned;
+    const geos::GeomRef polys = polygons_of(region, owned);
+    if (polys.num_parts() <= 1) return geos::buffer(region, d, style);
+    std::vector<geos::Geometry> pieces;
+    pieces.reserve(static_cast<std::size_t>(polys.num_parts()));
+    for (int p = 0; p < polys.num_parts(); ++p) pieces.push_back(geos::buffer(polys.part(p), d, style));
+    return join_overlapping(std::move(pieces));
+}
+
 }  // namespace
 
 std::vector<std::shared_ptr<Poly>> offset_entities(const std::vector<EntityPtr>& ents, double d,
@@ -66,7 +96,7 @@ std::vector<std::shared_ptr<Poly>> offset_entities(const std::vector<EntityPtr>&
     if (!closed.empty()) {
         std::optional<Region> region = region_of(closed, tol);
         if (region && !region->is_empty())
-            out = region_to_entities(geos::buffer(*region, d, style), closed.front()->layer);
+            out = region_to_entities(buffer_by_polygon(*region, d, style), closed.front()->layer);
     }
     for (const EntityPtr& e : open)
         for (const Path& path : e->paths())

@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <algorithm>
+#include <string_view>
 #include <unordered_set>
 
 #include "zorncad/annotate/underlay.h"
@@ -30,6 +31,11 @@ void SnapSwitches::set(std::string_view kind, bool value) {
         }
     items_.emplace_back(std::string(kind), value);
 }
+
+namespace {
+// A selection of at least one entity in this many is looked up by walking the drawing.
+constexpr std::size_t WALK_SHARE = 8;
+}  // namespace
 
 Canvas::Canvas(document::Document& document, QWidget* parent) : QWidget(parent), doc(document) {
     setMouseTracking(true);
@@ -61,10 +67,18 @@ void Canvas::set_host(CanvasHost* host) {
 std::vector<EntityPtr> Canvas::selected() const {
     std::vector<EntityPtr> out;
     if (sel.empty()) return out;
+    const std::unordered_set<std::string_view> wanted(sel.begin(), sel.end(), sel.size());
+    // A selection of a good share of the drawing is found by one walk of it,
+    // cheaper than the index that would be built anew after every edit.
+    if (wanted.size() * WALK_SHARE >= doc.entities.size()) {
+        for (const EntityPtr& e : doc.entities)
+            if (e && wanted.contains(e->id)) out.push_back(e);
+        return out;
+    }
     // Through the index: a small selection of a big drawing costs its own size.
     const EntityIndex& idx = index();
     std::vector<std::size_t> positions;
-    for (const std::string& id : std::unordered_set<std::string>(sel.begin(), sel.end()))
+    for (std::string_view id : wanted)
         for (std::size_t i : idx.positions_of(id)) positions.push_back(i);
     std::sort(positions.begin(), positions.end());
     for (std::size_t i : positions) out.push_back(doc.entities[i]);
@@ -73,7 +87,7 @@ std::vector<EntityPtr> Canvas::selected() const {
 
 void Canvas::_doc_changed() {
     // Only the selected ids need looking for: a small set, however big the drawing.
-    std::unordered_set<std::string> missing(sel.begin(), sel.end());
+    std::unordered_set<std::string_view> missing(sel.begin(), sel.end(), sel.size());
     if (!missing.empty())
         for (const EntityPtr& e : doc.entities)
             if (e && missing.erase(e->id) > 0 && missing.empty()) break;
@@ -85,7 +99,9 @@ void Canvas::_doc_changed() {
     index_.reset();
     load_new_underlays();
     if (!missing.empty()) {
-        std::erase_if(sel, [&](const std::string& id) { return missing.count(id) > 0; });
+        std::unordered_set<std::string> gone;  // copied: erasing moves the strings `missing` views
+        for (std::string_view id : missing) gone.emplace(id);
+        std::erase_if(sel, [&](const std::string& id) { return gone.contains(id); });
         emit selectionChanged();
     }
     update();

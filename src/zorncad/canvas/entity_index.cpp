@@ -94,7 +94,7 @@ std::vector<std::size_t> EntityIndex::near(const geom::Box& query) const {
     return hits;
 }
 
-std::vector<std::size_t> EntityIndex::positions_of(const std::string& id) const {
+std::vector<std::size_t> EntityIndex::positions_of(std::string_view id) const {
     if (ids_.empty() && !entities_.empty()) {
         ids_.reserve(entities_.size());
         for (std::size_t i = 0; i < entities_.size(); ++i)

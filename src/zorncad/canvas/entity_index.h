@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -30,7 +31,7 @@ public:
     // their own exact test lose nothing to rounding.
     std::vector<std::size_t> near(const geom::Box& query) const;
     // Positions of the entities carrying this id (one, unless ids repeat), ascending.
-    std::vector<std::size_t> positions_of(const std::string& id) const;
+    std::vector<std::size_t> positions_of(std::string_view id) const;
     // Positions of the entities without geometry (the empty box), ascending.
     const std::vector<std::size_t>& without_geometry() const { return empty_; }
     // Positions of the drill marks, the dimensions and the image underlays, ascending.
@@ -51,7 +52,8 @@ private:
     std::vector<std::size_t> empty_;
     std::vector<std::size_t> unbounded_;                             // boxes with a non-finite side: always candidates
     std::vector<std::size_t> centre_owner_;                          // centre tree slot -> document position
-    mutable std::unordered_multimap<std::string, std::size_t> ids_;  // filled on first use
+    // Filled on first use; the ids are those of the entities held in entities_.
+    mutable std::unordered_multimap<std::string_view, std::size_t> ids_;
     std::vector<std::size_t> drill_owner_;                           // drill tree slot -> document position
     double largest_drill_r_ = 0.0;
     std::unique_ptr<geos::StrTree> tree_;

@@ -102,6 +102,35 @@ TEST(OffsetEntities, LensBetweenOverlappingCutOutsIsOffsetToo) {
     }
 }
 
+TEST(OffsetEntities, ManyPiecedRegionMatchesTheWholeBuffer) {
+    // Frames with holes, an island in a hole, squares meeting at a corner, and
+    // pieces that merge when grown or split when shrunk: the offset must equal
+    // the buffer of the region taken whole, ring for ring.
+    std::vector<EntityPtr> shapes;
+    for (int k = 0; k < 6; ++k) {
+        const double x = 2.2 * k;
+        shapes.push_back(rect(x, 0, x + 2, 2));
+        shapes.push_back(rect(x + 0.4, 0.4, x + 1.6, 1.6));
+    }
+    shapes.push_back(rect(0.7, 0.7, 1.3, 1.3));  // island in the first frame's hole
+    shapes.push_back(rect(0, 3, 1, 4));
+    shapes.push_back(rect(1, 4, 2, 5));  // meets the square below at one corner
+    shapes.push_back(closed_poly({{3, 3}, {6, 3}, {6, 3.5}, {3.5, 3.5}, {3.5, 4.5}, {6, 4.5}, {6, 5}, {3, 5}}));
+    const geos::Geometry whole = *region_of(shapes);
+    struct Case {
+        const char* join;
+        geos::JoinStyle style;
+    };
+    for (Case c : {Case{"miter", geos::JoinStyle::Mitre}, Case{"round", geos::JoinStyle::Round}}) {
+        for (double d : {-0.3, -0.1, 0.05, 0.15}) {
+            const geos::Geometry want = geos::buffer(whole, d, {64, geos::CapStyle::Round, c.style, 10.0});
+            const auto got = offset_entities(shapes, d, c.join);
+            EXPECT_NEAR(area_of(got), want.area(), 0.01) << c.join << " " << d;
+            EXPECT_EQ(static_cast<int>(got.size()), ring_count(want)) << c.join << " " << d;
+        }
+    }
+}
+
 TEST(OffsetEntities, OpenPathsGoLeftForPositiveDistances) {
     EntityPtr line = std::make_shared<Line>(Pt{0, 0}, Pt{2, 0}, "SCRIBE");
     for (double d : {0.5, -0.5}) {

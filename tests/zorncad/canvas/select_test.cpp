@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "canvas_fixture.h"
@@ -20,6 +21,30 @@ TEST_F(CanvasTest, SetSelectionDropsRepeatsAndUnknownIdsAndAlwaysAnnounces) {
     canvas->clear_selection();
     canvas->clear_selection();
     EXPECT_EQ(sig.selection, 3);
+}
+
+TEST_F(CanvasTest, SelectedListsDrawingOrderForFewAndForMany) {
+    // A few of many entities are looked up through the index, most of them by
+    // walking the drawing: both answer in drawing order, after edits too.
+    std::vector<geom::EntityPtr> lines;
+    for (int k = 0; k < 40; ++k) lines.push_back(add<Line>(Pt{0, 1.0 * k}, Pt{1, 1.0 * k}));
+    std::vector<std::size_t> all;
+    for (std::size_t k = 40; k-- > 0;) all.push_back(k);
+    const std::vector<std::vector<std::size_t>> picks = {{30, 3}, {39, 20, 10, 0}, all};
+    for (std::vector<std::size_t> pick : picks) {
+        std::vector<std::string> ids;
+        for (std::size_t k : pick) ids.push_back(lines[k]->id);
+        canvas->set_selection(ids);
+        std::sort(pick.begin(), pick.end());
+        std::vector<geom::EntityPtr> want;
+        for (std::size_t k : pick) want.push_back(doc.entities[k]);
+        EXPECT_EQ(canvas->selected(), want) << pick.size();
+        auto moved = doc.entities[pick.front()]->transformed(geom::Affine::translate(1, 0));
+        moved->id = doc.entities[pick.front()]->id;
+        doc.update_entities({{moved->id, moved}});
+        want.front() = moved;
+        EXPECT_EQ(canvas->selected(), want) << pick.size();
+    }
 }
 
 TEST_F(CanvasTest, SelectAllSkipsHiddenAndLockedLayers) {
