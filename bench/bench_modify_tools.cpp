@@ -16,6 +16,7 @@
 #include "zorncad/canvas/canvas.h"
 #include "zorncad/commands/selection_commands.h"
 #include "zorncad/text/text_build.h"
+#include "zorncad/tools/modify/offset_tool.h"
 #include "zorncad/tools/tool.h"
 #include "zorncad/tools/tools_registry.h"
 
@@ -97,18 +98,22 @@ struct Scene {
 geom::EntityPtr shape_for(int which) { return which == 0 ? wavy_ring() : long_text(); }
 const char* shape_name(int which) { return which == 0 ? "10k-vertex polyline" : "2000-letter text"; }
 
-// Offset preview; range(1) 1: a new distance every move (nothing reusable).
+// Offset preview on the GUI thread; range(1) 1: a new distance every move,
+// whose offsets are then made by workers while the move returns at once.
 void BM_OffsetPreviewPerMove(benchmark::State& state) {
     Scene scene(shape_for(static_cast<int>(state.range(0))));
     const bool cold = state.range(1) != 0;
     auto tool = scene.start("Offset");
+    auto* offset = dynamic_cast<zorncad::tools::OffsetTool*>(tool.get());
     scene.canvas.feed_point(scene.edge);
     const Pt sides[2] = {{scene.edge.x + 0.3, scene.edge.y + 0.3}, {scene.edge.x - 0.3, scene.edge.y - 0.3}};
     long long i = 0;
     if (!cold) {
-        // Both sides made once: the timed moves are the ones that follow.
-        scene.move_to(sides[0]);
-        scene.move_to(sides[1]);
+        // Both sides made and painted once: the timed moves are the ones that follow.
+        for (const Pt side : sides) {
+            offset->result(side);
+            scene.move_to(side);
+        }
     }
     for (auto _ : state) {
         if (cold) tool->set_opt("dist", 0.1 + 1e-6 * static_cast<double>(++i % 100000));
@@ -117,6 +122,22 @@ void BM_OffsetPreviewPerMove(benchmark::State& state) {
     state.SetLabel(std::string(shape_name(static_cast<int>(state.range(0)))) + (cold ? ", cold" : ", steady"));
 }
 BENCHMARK(BM_OffsetPreviewPerMove)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
+
+// How long a new distance takes until its offset can be shown (worker time).
+void BM_OffsetPreviewReady(benchmark::State& state) {
+    Scene scene(shape_for(static_cast<int>(state.range(0))));
+    auto tool = scene.start("Offset");
+    auto* offset = dynamic_cast<zorncad::tools::OffsetTool*>(tool.get());
+    scene.canvas.feed_point(scene.edge);
+    const Pt outside{scene.edge.x + 0.3, scene.edge.y + 0.3};
+    long long i = 0;
+    for (auto _ : state) {
+        tool->set_opt("dist", 0.1 + 1e-6 * static_cast<double>(++i % 100000));
+        benchmark::DoNotOptimize(offset->result(outside));
+    }
+    state.SetLabel(shape_name(static_cast<int>(state.range(0))));
+}
+BENCHMARK(BM_OffsetPreviewReady)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 
 // Notch preview at points along the shape's edge.
 void BM_NotchPreviewPerMove(benchmark::State& state) {

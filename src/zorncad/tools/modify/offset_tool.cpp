@@ -1,6 +1,7 @@
 #include "zorncad/tools/modify/offset_tool.h"
 
 #include <QPainter>
+#include <QtConcurrent/QtConcurrentRun>
 #include <limits>
 
 #include "geom/regions/offset.h"
@@ -45,10 +46,29 @@ OffsetTool::Sides& OffsetTool::sides() {
     fresh->ent = ent;
     fresh->dist = dist;
     fresh->join = join;
-    if (ent->is_closed()) {
+    if (sides_ && sides_->ent == ent) {
+        // Only the options changed: what tells the sides stays.
+        fresh->region = std::move(sides_->region);
+        fresh->segs = std::move(sides_->segs);
+    } else if (ent->is_closed()) {
         if (std::optional<geom::Region> area = geom::region_of({ent})) fresh->region.emplace(std::move(*area));
     } else {
         fresh->segs = ent->all_segs();
+    }
+    for (int index = 0; index < 2; ++index) {
+        const double d = index == 0 ? dist : -dist;
+        fresh->jobs[index] = QtConcurrent::run([e = ent, d, join] {
+            Made made;
+            try {
+                const auto polys = geom::offset_entities({e}, d, join);
+                made.ents.assign(polys.begin(), polys.end());
+            } catch (...) {
+                made.error = std::current_exception();
+            }
+            return made;
+        });
+        QObject::connect(&fresh->watchers[index], &QFutureWatcherBase::finished, &cv, [&canvas = cv] { canvas.update(); });
+        fresh->watchers[index].setFuture(fresh->jobs[index]);
     }
     sides_ = std::move(fresh);
     return *sides_;
@@ -72,13 +92,13 @@ int OffsetTool::side_index(const Sides& s, Pt side) const {
 }
 
 const std::vector<geom::EntityPtr>& OffsetTool::offset(Sides& s, int index) {
-    std::optional<std::vector<geom::EntityPtr>>& made = s.results[index];
-    if (!made) {
-        const double d = index == 0 ? s.dist : -s.dist;
-        const auto polys = geom::offset_entities({s.ent}, d, s.join);
-        made.emplace(polys.begin(), polys.end());
+    std::optional<std::vector<geom::EntityPtr>>& taken = s.results[index];
+    if (!taken) {
+        Made made = s.jobs[index].result();
+        if (made.error) std::rethrow_exception(made.error);
+        taken.emplace(std::move(made.ents));
     }
-    return *made;
+    return *taken;
 }
 
 std::vector<geom::EntityPtr> OffsetTool::result(Pt side) {
@@ -89,6 +109,7 @@ std::vector<geom::EntityPtr> OffsetTool::result(Pt side) {
 void OffsetTool::on_point(Pt p) {
     if (!ent) {
         ent = cv.hit(p);
+        if (ent) sides();  // the offsets start while the user chooses a side
         return;
     }
     const std::vector<geom::EntityPtr> made = result(p);
@@ -104,6 +125,7 @@ void OffsetTool::paint(QPainter& qp) {
         Sides& s = sides();
         const int index = side_index(s, *cur);
         std::optional<QPainterPath>& path = s.paths[index];
+        if (!path && !s.results[index] && !s.jobs[index].isFinished()) return;  // shown when its job ends
         if (!path) {
             path.emplace();
             for (const geom::EntityPtr& e : offset(s, index)) path->addPath(canvas::entity_qpath(*e));

@@ -1,4 +1,7 @@
 // Offset, Bridge, Subtract and Notch: the tools that rebuild shapes from areas.
+#include <QCoreApplication>
+#include <QThreadPool>
+
 #include "geom/regions/regions.h"
 #include "modify_fixture.h"
 #include "zorncad/tools/modify/offset_tool.h"
@@ -24,6 +27,12 @@ TEST_F(ModifyTest, OffsetSideFromContainmentOfAClosedShape) {
         {"outside grows", {3, 1}, {-0.25, -0.25, 2.25, 2.25}},
         {"on the edge counts as outside", {2, 1}, {-0.25, -0.25, 2.25, 2.25}},
     };
+    // The offsets are made by workers, so the preview shows once they end.
+    const auto preview_pixels_when_ready = [this] {
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents();
+        return painted_pixels();
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         doc.entities.clear();
@@ -32,7 +41,7 @@ TEST_F(ModifyTest, OffsetSideFromContainmentOfAClosedShape) {
         pick({0, 1});
         EXPECT_EQ(prompt(), "Offset: Click side to offset");
         hover(c.side);
-        EXPECT_GT(painted_pixels(), 0);
+        EXPECT_GT(preview_pixels_when_ready(), 0);
         pick(c.side);
         ASSERT_EQ(doc.entities.size(), 2u);
         EXPECT_EQ(doc.entities.front(), square) << "the picked shape stays";
