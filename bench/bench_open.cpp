@@ -43,6 +43,7 @@ struct QuietPrompter : dialogs::Prompter {
     bool confirm(const QString&, const QString&) override { return false; }
     void critical(const QString&, const QString& text) override { failure = text.toStdString(); }
     void warning(const QString&, const QString&) override {}
+    void information(const QString&, const QString&) override {}
     QString open_file(const QString&, const QString&, const QString&) override { return answer; }
     QString open_folder(const QString&, const QString&) override { return {}; }
     QString save_file(const QString&, const QString&, const QString&) override { return {}; }

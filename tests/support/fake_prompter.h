@@ -25,6 +25,7 @@ enum class Ask {
     Confirm,
     Critical,
     Warning,
+    Information,
     OpenFile,
     SaveFile,
     Number,
@@ -77,6 +78,7 @@ struct FakePrompter : dialogs::Prompter {
     QStringList confirms;
     std::vector<std::pair<QString, QString>> criticals;
     std::vector<std::pair<QString, QString>> warnings;
+    std::vector<std::pair<QString, QString>> informations;
     std::vector<std::pair<QString, QString>> save_dialogs;  // (title, proposal)
     std::vector<double> double_proposals;
     std::vector<std::pair<QString, QString>> double_questions;  // (title, label)
@@ -112,6 +114,10 @@ struct FakePrompter : dialogs::Prompter {
     void warning(const QString& title, const QString& text) override {
         asked(Ask::Warning, title, text);
         warnings.emplace_back(title, text);
+    }
+    void information(const QString& title, const QString& text) override {
+        asked(Ask::Information, title, text);
+        informations.emplace_back(title, text);
     }
     QString open_folder(const QString& title, const QString& dir) override {
         asked(Ask::OpenFile, title, dir);

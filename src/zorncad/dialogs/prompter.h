@@ -34,6 +34,8 @@ public:
     virtual bool confirm(const QString& title, const QString& text) = 0;
     virtual void critical(const QString& title, const QString& text) = 0;
     virtual void warning(const QString& title, const QString& text) = 0;
+    // A plain-text message with one OK button.
+    virtual void information(const QString& title, const QString& text) = 0;
 
     // File dialogs; an empty text when cancelled.
     virtual QString open_file(const QString& title, const QString& dir, const QString& filter) = 0;

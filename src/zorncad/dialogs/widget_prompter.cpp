@@ -46,6 +46,12 @@ void WidgetPrompter::warning(const QString& title, const QString& text) {
     box.exec();
 }
 
+void WidgetPrompter::information(const QString& title, const QString& text) {
+    QMessageBox box(QMessageBox::Information, title, text, QMessageBox::Ok, parent_);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
 QString WidgetPrompter::open_file(const QString& title, const QString& dir, const QString& filter) {
     return QFileDialog::getOpenFileName(parent_, title, dir, filter);
 }

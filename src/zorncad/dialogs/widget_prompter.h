@@ -14,6 +14,7 @@ public:
     bool confirm(const QString& title, const QString& text) override;
     void critical(const QString& title, const QString& text) override;
     void warning(const QString& title, const QString& text) override;
+    void information(const QString& title, const QString& text) override;
     QString open_file(const QString& title, const QString& dir, const QString& filter) override;
     QStringList open_files(const QString& title, const QString& dir, const QString& filter) override;
     QString open_folder(const QString& title, const QString& dir) override;

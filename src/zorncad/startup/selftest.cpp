@@ -19,6 +19,7 @@
 #include "geos/build.h"
 #include "geos/ops.h"
 #include "svg/document.h"
+#include "zorncad/cam/engine.h"
 #include "zorncad/platform/identity.h"
 #include "zorncad/startup/error_log.h"
 #include "zorncad/window/action_table.h"
@@ -58,6 +59,7 @@ const std::vector<Component>& components() {
          [] { svg::parse_bytes(R"(<svg xmlns="http://www.w3.org/2000/svg"><rect width="1" height="1"/></svg>)"); }},
         {"CAD", "zorncad::window",
          [] { require(window::action_table().size() == 136, "the action table is incomplete"); }},
+        {"cutting engine", "torvex.gcode", [] { cam::check_engine(); }},
     };
     return table;
 }

@@ -39,6 +39,8 @@ MainWindow::MainWindow(dialogs::Prompter* given)
                                [this](const QString& text) { log(text); }},
         [this](const QString& name) { record_action(name); });
     texts = std::make_unique<commands::TextCommands>(command_context(), prompter);
+    gcode = std::make_unique<cam::ui::GCodeCommands>(
+        cam::ui::GCodeHost{*canvas, doc, settings, prompter, this, [this](const QString& text) { log(text); }});
     cuts = std::make_unique<commands::CutSideCommands>(command_context());
     edits = std::make_unique<commands::EditCommands>(command_context(), prompter, *selection, this,
                                                      [this](geom::Pt base) { start_move(base); });
@@ -214,6 +216,9 @@ void MainWindow::bind_commands() {
         {"do_ai_fix", plain([this] { assist->do_ai_fix(); })},
         {"do_cut_check", plain([this] { assist->do_cut_check(); })},
         {"do_arvix_server", plain([this] { assist->do_arvix_server(); })},
+        {"export_gcode", plain([this] { gcode->run(false); })},
+        {"export_trace", plain([this] { gcode->run(true); })},
+        {"set_lead_selected", plain([this] { gcode->set_lead_for_selection(); })},
     };
     files->bind(commands_);
     selection->bind(commands_);

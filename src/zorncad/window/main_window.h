@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "zorncad/assist/ui/assist_launchers.h"
+#include "zorncad/cam/ui/gcode_commands.h"
 #include "zorncad/canvas/canvas.h"
 #include "zorncad/canvas/canvas_host.h"
 #include "zorncad/commands/command_table.h"
@@ -143,6 +144,7 @@ public:
     std::unique_ptr<link::SiblingLink> sibling;
     // The drawing check windows and the chat-server settings; made in the constructor.
     std::unique_ptr<assist::ui::AssistLaunchers> assist;
+    std::unique_ptr<cam::ui::GCodeCommands> gcode;
     // The text and cut-side commands; made in the constructor.
     std::unique_ptr<commands::TextCommands> texts;
     std::unique_ptr<commands::CutSideCommands> cuts;

@@ -1,17 +1,11 @@
 // LinuxCNC's standalone interpreter reads our files: no error, the torch
 // (spindle) on only while feeding, and the feed moves on the plan's points.
-#include <QProcess>
-#include <QStandardPaths>
-#include <QTemporaryDir>
-
 #include <cmath>
-#include <fstream>
-#include <regex>
 
 #include <gtest/gtest.h>
 
-#include "base/numbers.h"
 #include "gcode_fixtures.h"
+#include "support/rs274.h"
 #include "torvex/gcode/plan_gcode.h"
 #include "torvex/gcode/trace.h"
 
@@ -21,59 +15,8 @@ using namespace torvex::gcode;
 using namespace torvex::test;
 using namespace std::string_literals;
 using Plan = torvex::toolpaths::ToolpathPlan;
-
-struct Interpreted {
-    std::vector<Pt> feeds;     // pierce points and feed-move ends with the torch on, repeats dropped
-    std::vector<Pt> traverse;  // every rapid end point
-    int starts = 0;
-};
-
-// Interprets text with rs274 and checks the torch: never started twice,
-// never on during a rapid, off at the end.
-Interpreted interpret(const std::string& text) {
-    const QString rs274 = QStandardPaths::findExecutable("rs274");
-    if (rs274.isEmpty()) {
-        ADD_FAILURE() << "rs274 not found: scripts/install-deps installs linuxcnc-uspace";
-        return {};
-    }
-    QTemporaryDir dir;
-    const std::string base = dir.path().toStdString();
-    std::ofstream(base + "/tool.tbl") << "T1 P1 D0.06 ;\n";
-    std::ofstream(base + "/in.ngc") << text;
-    QProcess p;
-    p.setWorkingDirectory(dir.path());
-    p.start(rs274, {"-t", "tool.tbl", "-g", "in.ngc", "out.txt"});
-    p.closeWriteChannel();
-    EXPECT_TRUE(p.waitForFinished(30000));
-    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString() << p.readAllStandardOutput().toStdString()
-                               << text;
-    std::ifstream out(base + "/out.txt");
-    const std::regex move(R"((STRAIGHT_FEED|STRAIGHT_TRAVERSE)\(([-0-9.]+), ([-0-9.]+),)");
-    Interpreted run;
-    bool on = false;
-    for (std::string line; std::getline(out, line);) {
-        std::smatch m;
-        if (line.find("START_SPINDLE") != std::string::npos) {
-            EXPECT_FALSE(on) << "torch started twice: " << line;
-            on = true;
-            ++run.starts;
-            if (!run.traverse.empty()) run.feeds.push_back(run.traverse.back());  // the pierce point
-        } else if (line.find("STOP_SPINDLE") != std::string::npos) {
-            on = false;
-        } else if (line.find("PROGRAM_END") != std::string::npos) {
-            break;
-        } else if (std::regex_search(line, m, move)) {
-            const Pt pt{base::parse_float(m[2].str()), base::parse_float(m[3].str())};
-            if (m[1] == "STRAIGHT_TRAVERSE") {
-                EXPECT_FALSE(on) << "rapid with the torch on: " << line;
-                run.traverse.push_back(pt);
-            } else if (on && (run.feeds.empty() || !(run.feeds.back() == pt))) {
-                run.feeds.push_back(pt);
-            }
-        }
-    }
-    return run;
-}
+using zorncad::test_support::Interpreted;
+using zorncad::test_support::interpret;
 
 // A bridged outer cut with a lead-in and lead-out, a marking pass, a spot.
 Plan job() {

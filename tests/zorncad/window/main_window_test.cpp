@@ -86,7 +86,10 @@ TEST_F(WindowTest, LaterCommandsAreListedButDisabled) {
                             "Part Info / Estimate\u2026",
                             "Part Library\u2026",
                             "Save Selection to Library\u2026",
-                            "Customer Job Sheet\u2026"})
+                            "Customer Job Sheet\u2026",
+                            "Export G-code (Acorn / CNC)\u2026",
+                            "Trace Perimeter (no torch)\u2026",
+                            "Set Lead for Selected\u2026"})
         EXPECT_TRUE(w->actions_by_name.at(QString::fromUtf8(now))->isEnabled()) << now;
 }
 

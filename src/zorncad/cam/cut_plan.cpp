@@ -1,0 +1,220 @@
+#include "zorncad/cam/cut_plan.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <limits>
+#include <stdexcept>
+
+#include "base/errors.h"
+#include "base/numbers.h"
+#include "geom/core/paths.h"
+#include "geom/entities/drill.h"
+#include "geos/build.h"
+#include "geos/ops.h"
+#include "torvex/check/entry_points.h"
+#include "torvex/rules/cut_rules.h"
+#include "torvex/toolpaths/kerf_sides.h"
+#include "torvex/toolpaths/plan.h"
+#include "zorncad/cam/engine.h"
+#include "zorncad/document/document.h"
+#include "zorncad/files/dxf_export.h"
+
+namespace zorncad::cam {
+namespace {
+
+using torvex::toolpaths::Points;
+
+// Curves are flattened this finely for the centroids that match contours.
+constexpr double MATCH_FLATTEN = 0.002;
+
+// The points of each closed path of e that makes a ring (4+ points).
+std::vector<Points> closed_rings(const geom::Entity& e) {
+    std::vector<Points> rings;
+    for (const geom::Path& path : e.paths()) {
+        if (!path.closed) continue;
+        Points pts = geom::flatten_segs(path.segs, MATCH_FLATTEN);
+        if (pts.size() >= 4) rings.push_back(std::move(pts));
+    }
+    return rings;
+}
+
+// The cut sides forced on single objects, keyed by the centroid and area of
+// each closed path. Drill marks become drill spots, never contours.
+std::vector<torvex::toolpaths::SideOverride> forced_sides(const std::vector<geom::EntityPtr>& ents) {
+    std::vector<torvex::toolpaths::SideOverride> sides;
+    for (const geom::EntityPtr& e : geom::not_drill(ents)) {
+        if (e->cut == "auto") continue;
+        const std::string side = e->cut == "online" ? "on-line" : e->cut;
+        for (const Points& ring : closed_rings(*e)) {
+            const geos::Geometry poly = geos::polygon(ring);
+            const std::optional<base::Pt> c = geos::centroid(poly);
+            if (c) sides.push_back({c->x, c->y, side, poly.area()});
+        }
+    }
+    return sides;
+}
+
+// Stamps the forced sides on the analysis; a side that cannot be placed is
+// told, not dropped in silence.
+void apply_forced_sides(torvex::check::Analysis& analysis, const std::vector<geom::EntityPtr>& ents,
+                        std::vector<std::string>& notes) {
+    try {
+        const std::vector<torvex::toolpaths::SideOverride> sides = forced_sides(ents);
+        if (sides.empty()) return;
+        const int stamped = torvex::toolpaths::apply_kerf_overrides(analysis, sides);
+        if (stamped < static_cast<int>(sides.size()))
+            notes.push_back("WARNING: " + std::to_string(sides.size() - static_cast<std::size_t>(stamped)) +
+                            " cut side(s) set on objects matched no contour - the engine chose those sides.");
+    } catch (const std::exception& e) {
+        notes.push_back(std::string("WARNING: the cut sides set on objects could not be applied (") + e.what() +
+                        ") - the engine chose every side.");
+    }
+}
+
+// The lowest x and y over the drawing geometry as the engine read it;
+// nothing when there is no point.
+std::optional<base::Pt> lower_left(const torvex::check::Analysis& analysis) {
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    base::Pt low{inf, inf};
+    const auto take = [&low](base::Pt p) {
+        low.x = std::min(low.x, p.x);
+        low.y = std::min(low.y, p.y);
+    };
+    for (const auto& contour : *analysis.contours)
+        for (const base::Pt& p : contour.pts) take(p);
+    for (const auto& mark : analysis.drill_marks) take({mark.x, mark.y});
+    for (const auto& open : analysis.open_paths)
+        for (const base::Pt& p : open.pts) take(p);
+    if (!std::isfinite(low.x) || !std::isfinite(low.y)) return std::nullopt;
+    return low;
+}
+
+bool below_origin(const torvex::toolpaths::ToolpathPlan& plan) {
+    const auto below = [](const Points& pts) {
+        return std::any_of(pts.begin(), pts.end(), [](const base::Pt& p) { return p.x < 0.0 || p.y < 0.0; });
+    };
+    return std::any_of(plan.paths.begin(), plan.paths.end(), [&below](const torvex::toolpaths::CutPath& path) {
+        return below(path.lead_in) || below(path.lead_out) ||
+               std::any_of(path.segments.begin(), path.segments.end(), below);
+    });
+}
+
+void move_to_corner(PlanBuild& build, double margin, std::vector<std::string>& notes) {
+    const std::optional<base::Pt> low = lower_left(*build.analysis);
+    if (!low) return;
+    shift_plan(build.plan, margin - low->x, margin - low->y);
+    const std::string m = base::format_g(margin);
+    notes.push_back("Job moved to the plate corner (lower-left at X" + m + " Y" + m + ").");
+    if (below_origin(build.plan))
+        notes.push_back("WARNING: some torch moves (kerf offsets or lead-ins) lie below X0 or Y0 - leave room on "
+                        "the plate or raise the margin.");
+}
+
+// The job as the engine reads it, written to a private folder that goes away
+// with it; the engine's check of that file.
+torvex::check::Analysis check_job(const document::Document& doc, const std::vector<geom::EntityPtr>& ents,
+                                  const PlanRequest& request, const torvex::rules::CutRules& rules) {
+    const QTemporaryDir dir(QDir(QDir::tempPath()).filePath(QStringLiteral("mendrel-gcode-XXXXXX")));
+    if (!dir.isValid()) throw std::runtime_error("Could not make a temporary folder: " + dir.errorString().toStdString());
+    const QString path = dir.filePath(QStringLiteral("job.dxf"));
+    files::DxfExportOptions options;
+    options.units = "in";
+    options.arc_fit = false;
+    options.explode = false;
+    options.version = "R2000";
+    options.sides = request.sides;
+    options.side_colors = request.colors;
+    options.flatten = 0.001;
+    files::export_dxf(path, ents, doc.layers, options);
+    return torvex::check::analyze_dxf(path.toStdString(), rules);
+}
+
+}  // namespace
+
+PlanBuild build_plan(const document::Document& doc, const PlanRequest& request) {
+    load_engine();
+    const std::vector<geom::EntityPtr> ents = doc.export_entities();
+    if (ents.empty()) throw base::ValueError("Nothing to cut - no visible layers are set to Export.");
+    const torvex::rules::CutRules rules = torvex::rules::CutRules::for_material(request.thickness, request.kerf);
+
+    PlanBuild build;
+    std::vector<std::string>& notes = build.notes;
+    auto first = std::make_shared<torvex::check::Analysis>(check_job(doc, ents, request, rules));
+    // Stamped before any re-check: the re-check keeps the stamped contours.
+    std::vector<std::string> side_notes;
+    apply_forced_sides(*first, ents, side_notes);
+    build.analysis = first;
+
+    std::optional<std::vector<geos::Geometry>> bridges;
+    if (request.autobridge && first->verdict() == "RED") {
+        build.editor = std::make_shared<torvex::bridges::BridgeEditor>(
+            torvex::bridges::BridgeEditor::from_auto(first, rules, "auto"));
+        build.analysis = build.editor->recheck();
+        bridges = build.editor->geometries();
+        notes.push_back("Auto-bridged " + std::to_string(bridges->size()) + " bridge(s) so islands don't fall out.");
+    }
+
+    torvex::toolpaths::PlanOptions options;
+    options.rules = rules;
+    options.bridges = bridges ? &*bridges : nullptr;
+    options.lead_type = "arc";
+    if (request.leads) {
+        options.leads = request.leads;
+        LeadOverrides overrides = lead_overrides_from(ents);
+        options.lead_overrides = std::move(overrides.records);
+        if (overrides.dropped > 0)
+            notes.push_back("WARNING: " + std::to_string(overrides.dropped) +
+                            " object(s) hold a lead setting that could not be read - the AI picks their leads.");
+    }
+    build.plan = torvex::toolpaths::plan_toolpaths(*build.analysis, options);
+
+    if (request.corner) move_to_corner(build, request.margin, notes);
+    notes.insert(notes.end(), side_notes.begin(), side_notes.end());
+    if (build.analysis->verdict() == "RED")
+        notes.push_back("WARNING: some islands will still fall out - open it in Torvane to add bridges.");
+    return build;
+}
+
+LeadOverrides lead_overrides_from(const std::vector<geom::EntityPtr>& ents) {
+    LeadOverrides result;
+    for (const geom::EntityPtr& e : ents) {
+        if (!e->lead || !e->lead->is_object()) continue;
+        std::vector<torvex::leads::Override> records;
+        try {
+            for (const Points& ring : closed_rings(*e)) {
+                geos::Geometry poly = geos::polygon(ring);
+                if (!poly.is_valid()) poly = geos::buffer(poly, 0.0);
+                if (poly.is_empty()) continue;
+                const std::optional<base::Pt> c = geos::centroid(poly);
+                if (!c) continue;
+                torvex::leads::Override record = *e->lead;
+                record["cx"] = c->x;
+                record["cy"] = c->y;
+                record["area"] = poly.area();
+                records.push_back(torvex::leads::clean_override(record));
+            }
+        } catch (const base::ValueError&) {
+            ++result.dropped;
+            continue;
+        }
+        result.records.insert(result.records.end(), records.begin(), records.end());
+    }
+    return result;
+}
+
+void shift_plan(torvex::toolpaths::ToolpathPlan& plan, double dx, double dy) {
+    if (dx == 0.0 && dy == 0.0) return;
+    const auto move = [dx, dy](Points& pts) {
+        for (base::Pt& p : pts) p = {p.x + dx, p.y + dy};
+    };
+    for (torvex::toolpaths::CutPath& path : plan.paths) {
+        for (Points& run : path.segments) move(run);
+        move(path.lead_in);
+        move(path.lead_out);
+    }
+}
+
+}  // namespace zorncad::cam

@@ -1,0 +1,70 @@
+#pragma once
+// The cut plan of a drawing: its exported layers through the cutting engine
+// (check, bridges, kerf, leads, cut order), with what only the drawing knows
+// added: islands bridged when they would fall out, the cut sides and leads
+// the user set on single objects, and the job moved to the plate corner.
+// Lengths are inches, drawing coordinates (Y up).
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "geom/entities/entity.h"
+#include "geom/regions/cut_sides.h"
+#include "torvex/bridges/bridge_editor.h"
+#include "torvex/check/analysis.h"
+#include "torvex/leads/lead_settings.h"
+#include "torvex/leads/overrides.h"
+#include "torvex/toolpaths/cut_path.h"
+#include "zorncad/files/print_painter.h"
+
+namespace zorncad::document {
+class Document;
+}
+
+namespace zorncad::cam {
+
+struct PlanRequest {
+    std::string thickness = "10 GA";  // plate label, handed to the engine unread
+    double kerf = 0.06;
+    bool autobridge = true;  // bridge islands when the check says RED
+    bool corner = true;      // move the job's lower-left to (margin, margin)
+    double margin = 0.5;
+    geom::SideMap sides;        // cut side of every exported path
+    files::SideColors colors;   // side -> "#rrggbb"
+    // The lead settings by cut type; nothing: the planner's plain leads and
+    // no per-object lead.
+    std::optional<torvex::leads::LeadSettings> leads;
+};
+
+struct PlanBuild {
+    torvex::toolpaths::ToolpathPlan plan;
+    // The check the plan was made from (the re-check when bridges were
+    // added), in drawing coordinates.
+    std::shared_ptr<const torvex::check::Analysis> analysis;
+    std::vector<std::string> notes;  // for the user, in the order they arose
+    // The editor that made the re-check, which points back to it.
+    std::shared_ptr<torvex::bridges::BridgeEditor> editor;
+};
+
+// Throws ValueError "Nothing to cut - no visible layers are set to Export."
+// when no entity is exported, and the engine's errors as they come. The job
+// goes to the engine through a DXF file in a private temporary folder that
+// is removed afterwards.
+PlanBuild build_plan(const document::Document& doc, const PlanRequest& request);
+
+struct LeadOverrides {
+    std::vector<torvex::leads::Override> records;  // checked, with cx, cy and area
+    int dropped = 0;                               // stored leads that did not pass the check
+};
+
+// One override per closed path (4+ points once flattened) of every entity
+// holding a lead record: the record checked by the engine, with the centroid
+// and area of the path's polygon (repaired when it is not valid). An entity
+// whose record fails the check gives none and counts as dropped.
+LeadOverrides lead_overrides_from(const std::vector<geom::EntityPtr>& ents);
+
+// Moves every path's segments and leads by (dx, dy), in place.
+void shift_plan(torvex::toolpaths::ToolpathPlan& plan, double dx, double dy);
+
+}  // namespace zorncad::cam

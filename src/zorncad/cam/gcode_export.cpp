@@ -1,0 +1,105 @@
+#include "zorncad/cam/gcode_export.h"
+
+#include <QFileInfo>
+#include <QSaveFile>
+#include <stdexcept>
+
+#include "base/errors.h"
+#include "base/numbers.h"
+#include "torvex/gcode/options.h"
+#include "torvex/gcode/plan_gcode.h"
+#include "torvex/gcode/trace.h"
+#include "zorncad/document/document.h"
+
+namespace zorncad::cam {
+
+QString drawing_name(const document::Document& doc, const QString& fallback) {
+    if (!doc.path || doc.path->empty()) return fallback;
+    return QFileInfo(QString::fromStdString(*doc.path)).completeBaseName();
+}
+
+GCodeText make_text(const document::Document& doc, const GCodeChoices& choices, PlanRequest request) {
+    request.thickness = choices.thickness;
+    request.kerf = choices.kerf;
+    request.autobridge = choices.bridge;
+    request.corner = choices.corner;
+    PlanBuild build = build_plan(doc, request);
+    if (build.plan.paths.empty()) throw base::ValueError("Nothing to cut - the plan has no paths.");
+
+    const torvex::gcode::GCodeOptions options = torvex::gcode::options_for_profile(
+        choices.controller,
+        {{"units", std::string(choices.millimetres ? "mm" : "in")}, {"feed", choices.feed}});
+    const std::string title =
+        "Halvane Mendrel - " + drawing_name(doc, QStringLiteral("Mendrel drawing")).toStdString();
+    GCodeText made;
+    if (choices.trace) {
+        torvex::gcode::TraceOptions trace;
+        trace.mode = choices.box ? "box" : "outline";
+        trace.clearance = choices.box ? choices.clearance : 0.0;
+        trace.feed = choices.trace_feed;
+        trace.corner_pause = choices.pause ? 1.0 : 0.0;
+        trace.title = title;
+        made.text = torvex::gcode::trace_gcode(build.plan, options, trace);
+    } else {
+        made.text = torvex::gcode::plan_to_gcode(build.plan, options, title);
+    }
+    made.notes = std::move(build.notes);
+    made.plan = std::move(build.plan);
+    return made;
+}
+
+std::optional<std::string> lead_line(const torvex::toolpaths::ToolpathPlan& plan) {
+    int closed = 0, ai = 0, manual = 0, arvix = 0;
+    for (const torvex::toolpaths::CutPath& path : plan.paths) {
+        if (!path.closed) continue;
+        ++closed;
+        ai += path.lead_source == "ai";
+        manual += path.lead_source == "manual";
+        arvix += path.lead_source == "arvix";
+    }
+    if (closed == 0) return std::nullopt;
+    std::string line =
+        "Leads: " + std::to_string(ai) + " picked by AI, " + std::to_string(manual) + " set by you";
+    if (arvix > 0) line += ", " + std::to_string(arvix) + " by Arvix AI";
+    return line + ".";
+}
+
+QString report_text(bool trace, const QString& path, const std::string& controller,
+                    const std::optional<base::Box>& area, const std::vector<std::string>& notes) {
+    using base::format_fixed;
+    std::string text = trace ? "Perimeter trace saved - the torch will NOT fire." : "G-code saved.";
+    text += "\n" + path.toStdString() + "\n\nController: " + controller + "\nCut area: ";
+    if (area) {
+        text += "X " + format_fixed(area->x0, 3) + " to " + format_fixed(area->x1, 3) + "   Y " +
+                format_fixed(area->y0, 3) + " to " + format_fixed(area->y1, 3) + " in  (" +
+                format_fixed(area->x1 - area->x0, 3) + " x " + format_fixed(area->y1 - area->y0, 3) + " in)";
+    } else {
+        text += "none (the plan has no torch move)";
+    }
+    if (!notes.empty()) {
+        text += "\n";
+        for (const std::string& note : notes) text += "\n" + note;
+    }
+    text += trace ? "\n\nRun it with the same X0 Y0 you'll use for the cut. Keep a hand on E-stop."
+                  : "\n\nDry run it torch-off first (Trace Perimeter) before the real cut.";
+    return QString::fromStdString(text);
+}
+
+void write_cut_file(const QString& path, const std::string& text) {
+    QByteArray bytes;
+    bytes.reserve(static_cast<qsizetype>(text.size()));
+    // One "?" per character outside ASCII, not per byte of its UTF-8 form.
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x80) {
+            bytes.append(static_cast<char>(c));
+        } else if ((c & 0xC0) != 0x80) {
+            bytes.append('?');
+        }
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw std::runtime_error("Could not write " + path.toStdString() + ": " + file.errorString().toStdString());
+}
+
+}  // namespace zorncad::cam

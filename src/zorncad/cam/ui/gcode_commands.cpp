@@ -1,0 +1,174 @@
+#include "zorncad/cam/ui/gcode_commands.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+#include <exception>
+#include <stdexcept>
+#include <unordered_map>
+
+#include "base/errors.h"
+#include "base/numbers.h"
+#include "geom/regions/cut_sides.h"
+#include "torvex/gcode/trace.h"
+#include "torvex/leads/overrides.h"
+#include "torvex/ui/lead_edit_dialog.h"
+#include "torvex/ui/lead_sides_dialog.h"
+#include "zorncad/cam/engine.h"
+#include "zorncad/cam/gcode_export.h"
+#include "zorncad/cam/ui/gcode_dialog.h"
+#include "zorncad/canvas/canvas.h"
+#include "zorncad/dialogs/prompter.h"
+#include "zorncad/document/document.h"
+
+namespace zorncad::cam::ui {
+namespace {
+
+const QString GCODE = QStringLiteral("G-code");
+const QString LEAD = QStringLiteral("Lead");
+
+QString what(const std::exception& e) { return QString::fromUtf8(e.what()); }
+
+// The drawing's cut sides, colours and lead settings for the plan.
+PlanRequest plan_request(const GCodeHost& host) {
+    PlanRequest request;
+    request.sides = geom::classify_cuts(host.doc.export_entities());
+    for (const auto& [side, colour] : host.canvas.cut_colors) request.colors[side] = colour.name().toStdString();
+    request.leads = torvex::ui::load(host.settings);
+    return request;
+}
+
+// Where the save dialog starts: the last G-code folder, the last file folder, home.
+QString start_folder(const QSettings& settings) {
+    for (const char* key : {"gcode/dir", "last_dir"}) {
+        const QString dir = settings.value(QString::fromLatin1(key), QString()).toString();
+        if (!dir.isEmpty()) return dir;
+    }
+    return QDir::homePath();
+}
+
+bool has_closed_path(const geom::Entity& e) {
+    for (const geom::Path& path : e.paths())
+        if (path.closed) return true;
+    return false;
+}
+
+// The editor's answer as the stored record: its mode and lengths, checked by
+// the engine, set by the user. Nothing for "back to the automatic lead".
+std::optional<geom::Record> lead_record(const torvex::leads::Override& result) {
+    if (result.value("reset", false)) return std::nullopt;
+    torvex::leads::Override kept = torvex::leads::Override::object();
+    for (const char* key : {"mode", "lin", "lout", "angle"})
+        if (result.contains(key)) kept[key] = result[key];
+    kept["source"] = "manual";
+    return torvex::leads::clean_override(kept);
+}
+
+QString lead_log_line(const QString& title, const std::optional<geom::Record>& lead) {
+    QString line = QStringLiteral("Lead for ") + title + QStringLiteral(": ");
+    if (!lead) return line + QStringLiteral("back to AI");
+    line += QString::fromStdString(lead->value("mode", std::string()));
+    if (lead->contains("lin"))
+        line += QStringLiteral(" in ") + QString::fromStdString(base::format_fixed(lead->value("lin", 0.0), 3)) +
+                QStringLiteral(" / out ") + QString::fromStdString(base::format_fixed(lead->value("lout", 0.0), 3));
+    return line;
+}
+
+}  // namespace
+
+GCodeCommands::GCodeCommands(GCodeHost host) : host_(std::move(host)) {}
+
+void GCodeCommands::log(const QString& line) const {
+    if (host_.log) host_.log(line);
+}
+
+bool GCodeCommands::run_dialog(QDialog& dialog) const { return host_.prompter.run_dialog(dialog); }
+
+void GCodeCommands::run(bool trace) {
+    dialogs::Prompter& ask = host_.prompter;
+    try {
+        load_engine();
+    } catch (const std::runtime_error& e) {
+        ask.warning(GCODE, what(e));
+        return;
+    }
+    GCodeDialog dialog(host_.settings, trace, host_.parent, [this](QDialog& d) { return run_dialog(d); });
+    if (!run_dialog(dialog)) return;
+    dialog.save_prefs();
+    const GCodeChoices choices = dialog.choices();
+    GCodeText made;
+    try {
+        made = make_text(host_.doc, choices, plan_request(host_));
+    } catch (const std::exception& e) {
+        ask.warning(GCODE, QStringLiteral("Could not make the G-code:\n") + what(e));
+        return;
+    }
+
+    const QString name =
+        drawing_name(host_.doc, QStringLiteral("drawing")) + (trace ? QStringLiteral("_TRACE.nc") : QStringLiteral(".nc"));
+    const QString path =
+        ask.save_file(trace ? QStringLiteral("Save trace (torch off)") : QStringLiteral("Save G-code"),
+                      QDir(start_folder(host_.settings)).filePath(name), QStringLiteral("G-code (*.nc *.tap *.gcode)"));
+    if (path.isEmpty()) return;
+    try {
+        write_cut_file(path, made.text);
+    } catch (const std::exception& e) {
+        ask.warning(GCODE, what(e));
+        return;
+    }
+    host_.settings.setValue(QStringLiteral("gcode/dir"), QFileInfo(path).path());
+
+    if (const std::optional<std::string> leads = lead_line(made.plan)) made.notes.push_back(*leads);
+    const QString report =
+        report_text(trace, path, choices.controller, torvex::gcode::trace_box(made.plan, 0.0), made.notes);
+    log((trace ? QStringLiteral("Trace: ") : QStringLiteral("G-code: ")) + path);
+    ask.information(trace ? QStringLiteral("Trace Perimeter") : QStringLiteral("Export G-code"), report);
+}
+
+void GCodeCommands::set_lead_for_selection() {
+    dialogs::Prompter& ask = host_.prompter;
+    std::vector<geom::EntityPtr> objects;
+    for (const geom::EntityPtr& e : host_.canvas.selected())
+        if (has_closed_path(*e)) objects.push_back(e);
+    if (objects.empty()) {
+        ask.information(LEAD, QStringLiteral("Select one or more closed objects first (a part outline or a hole)."));
+        return;
+    }
+    try {
+        load_engine();
+    } catch (const std::runtime_error& e) {
+        ask.warning(LEAD, what(e));
+        return;
+    }
+    const geom::SideMap sides = geom::classify_cuts(host_.doc.export_entities());
+    bool is_hole = true;
+    for (const geom::EntityPtr& e : objects) {
+        const auto side = sides.find({e->id, 0});
+        is_hole = is_hole && side != sides.end() && side->second == "inside";
+    }
+    const QString title = objects.size() == 1 ? QString::fromStdString(objects.front()->describe())
+                                              : QString::number(objects.size()) + QStringLiteral(" objects");
+    const geom::Record start = objects.front()->lead.value_or(geom::Record::object());
+    torvex::ui::LeadEditDialog editor(host_.parent, title, is_hole, nullptr, start);
+    if (!run_dialog(editor)) return;
+    const std::optional<torvex::leads::Override>& result = editor.result_value();
+    if (!result || result->empty()) return;
+    std::optional<geom::Record> lead;
+    try {
+        lead = lead_record(*result);
+    } catch (const base::ValueError& e) {
+        ask.warning(LEAD, what(e));
+        return;
+    }
+    std::unordered_map<std::string, geom::EntityPtr> mapping;
+    for (const geom::EntityPtr& e : objects) {
+        geom::MutableEntityPtr fresh = e->copy();
+        fresh->id = e->id;
+        fresh->lead = lead;
+        mapping[e->id] = std::move(fresh);
+    }
+    host_.doc.update_entities(mapping);
+    log(lead_log_line(title, lead));
+}
+
+}  // namespace zorncad::cam::ui

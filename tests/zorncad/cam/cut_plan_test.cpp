@@ -1,0 +1,197 @@
+// The cut plan of a drawing: what is exported, the notes the user reads, the
+// forced cut sides and per-object leads as the planner receives them, and the
+// move to the plate corner.
+#include <QDir>
+
+#include <cmath>
+#include <numbers>
+#include <stdexcept>
+
+#include "base/errors.h"
+#include "cam_fixture.h"
+#include "torvex/gcode/trace.h"
+#include "zorncad/cam/cut_plan.h"
+#include "zorncad/cam/engine.h"
+
+namespace zorncad::cam::test {
+namespace {
+
+using torvex::toolpaths::CutPath;
+
+const std::string CORNER_NOTE = "Job moved to the plate corner (lower-left at X0.5 Y0.5).";
+const std::string ISLANDS_NOTE = "WARNING: some islands will still fall out - open it in Torvane to add bridges.";
+
+class CutPlanTest : public CamTest {
+protected:
+    PlanBuild build(PlanRequest request = {}) {
+        request.sides = geom::classify_cuts(doc.export_entities());
+        return build_plan(doc, request);
+    }
+    static PlanRequest flat(bool corner = false) {
+        PlanRequest r;
+        r.autobridge = false;
+        r.corner = corner;
+        r.leads = torvex::leads::LeadSettings();
+        return r;
+    }
+};
+
+// The engine taken away for one test.
+struct NoEngine {
+    NoEngine() { set_engine_loader([]() -> const Engine* { return nullptr; }); }
+    ~NoEngine() { set_engine_loader(nullptr); }
+};
+
+TEST_F(CutPlanTest, NothingExportedIsRefusedAndAMissingEngineComesFirst) {
+    draw({rect(0, 0, 2, 2, "REFERENCE")});
+    try {
+        build();
+        FAIL() << "no error";
+    } catch (const base::ValueError& e) {
+        EXPECT_STREQ(e.what(), "Nothing to cut - no visible layers are set to Export.");
+    }
+    const NoEngine none;
+    try {
+        build();
+        FAIL() << "no error";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), ENGINE_MISSING);
+    }
+}
+
+TEST_F(CutPlanTest, IslandsAreBridgedOrWarnedAbout) {
+    draw(plate_with_island());
+    PlanRequest bridged;
+    const PlanBuild with = build(bridged);
+    ASSERT_GE(with.notes.size(), 2u);
+    EXPECT_TRUE(with.notes[0].starts_with("Auto-bridged ")) << with.notes[0];
+    EXPECT_NE(with.notes[0], "Auto-bridged 0 bridge(s) so islands don't fall out.");
+    EXPECT_EQ(with.notes[1], CORNER_NOTE);
+    EXPECT_TRUE(std::any_of(with.plan.paths.begin(), with.plan.paths.end(), [](const CutPath& p) { return p.bridged; }));
+
+    const PlanBuild without = build(flat(true));
+    EXPECT_EQ(without.notes, (std::vector<std::string>{CORNER_NOTE, ISLANDS_NOTE}));
+    EXPECT_FALSE(
+        std::any_of(without.plan.paths.begin(), without.plan.paths.end(), [](const CutPath& p) { return p.bridged; }));
+}
+
+TEST_F(CutPlanTest, PlateCornerMovesEveryPathAndWarnsBelowTheOrigin) {
+    std::vector<geom::EntityPtr> job = {rect(-3, -2, 4, 3), circle(-1, -0.5, 0.4),
+                                        line({{-3.5, -1}, {-3.2, -1}}, "MARK"), geom::drill_mark({0, 0}, 0.2)};
+    draw(job);
+    const PlanBuild still = build(flat(false));
+    const PlanBuild moved = build(flat(true));
+    EXPECT_TRUE(still.notes.empty());
+    EXPECT_EQ(moved.notes, std::vector<std::string>{CORNER_NOTE});
+    ASSERT_EQ(still.plan.paths.size(), moved.plan.paths.size());
+    // The marking line reaches furthest left: it sets the corner.
+    const double dx = 0.5 - -3.5, dy = 0.5 - -2.0;
+    for (std::size_t i = 0; i < still.plan.paths.size(); ++i) {
+        const CutPath& a = still.plan.paths[i];
+        const CutPath& b = moved.plan.paths[i];
+        ASSERT_EQ(a.segments.size(), b.segments.size());
+        for (std::size_t s = 0; s < a.segments.size(); ++s)
+            for (std::size_t k = 0; k < a.segments[s].size(); ++k) {
+                EXPECT_NEAR(b.segments[s][k].x, a.segments[s][k].x + dx, 1e-9);
+                EXPECT_NEAR(b.segments[s][k].y, a.segments[s][k].y + dy, 1e-9);
+            }
+        ASSERT_EQ(a.lead_in.size(), b.lead_in.size());
+        if (!a.lead_in.empty()) {
+            EXPECT_NEAR(b.lead_in.front().x, a.lead_in.front().x + dx, 1e-9);
+        }
+    }
+
+    PlanRequest tight = flat(true);
+    tight.margin = 0.0;
+    const PlanBuild at_zero = build(tight);
+    ASSERT_EQ(at_zero.notes.size(), 2u);
+    EXPECT_EQ(at_zero.notes[0], "Job moved to the plate corner (lower-left at X0 Y0).");
+    EXPECT_TRUE(at_zero.notes[1].starts_with("WARNING: some torch moves")) << at_zero.notes[1];
+    const std::optional<base::Box> box = torvex::gcode::trace_box(at_zero.plan);
+    ASSERT_TRUE(box);
+    EXPECT_LT(std::min(box->x0, box->y0), 0.0);
+}
+
+TEST_F(CutPlanTest, ForcedSidesMatchTheirOwnContourByArea) {
+    // A square frame: outline and hole share their centroid exactly, so only
+    // the area tells them apart.
+    for (const bool outer : {true, false}) {
+        SCOPED_TRACE(outer ? "outline forced" : "hole forced");
+        doc.clear();
+        const geom::EntityPtr outline = rect(0, 0, 4, 4), hole = rect(1.5, 1.5, 1, 1);
+        draw({outer ? with(outline, "online") : outline, outer ? hole : with(hole, "online")});
+        const PlanBuild b = build(flat());
+        EXPECT_TRUE(b.notes.empty()) << b.notes.front();
+        int on_line = 0;
+        for (const CutPath& p : b.plan.paths) {
+            if (p.kerf_side != "on-line" || !p.closed) continue;
+            ++on_line;
+            EXPECT_NEAR(p.length, outer ? 16.0 : 4.0, 1e-6);
+        }
+        EXPECT_EQ(on_line, 1);
+    }
+}
+
+TEST_F(CutPlanTest, ObjectLeadReachesThePlannerAndBadOnesAreToldAbout) {
+    const geom::Record straight{{"mode", "straight"}, {"lin", 0.3}, {"lout", 0.1}, {"angle", 0}, {"source", "manual"}};
+    draw({rect(0, 0, 6, 4), with(circle(2, 2, 0.6), "auto", straight), with(circle(4, 2, 0.6), "auto",
+                                                                             geom::Record{{"mode", "spiral"}})});
+    const PlanBuild b = build(flat());
+    int manual = 0;
+    for (const CutPath& p : b.plan.paths)
+        if (p.lead_source == "manual") {
+            ++manual;
+            EXPECT_EQ(p.lead_type, "straight");
+            EXPECT_NEAR(torvex::toolpaths::polyline_length(p.lead_in), 0.3, 1e-6);
+        }
+    EXPECT_EQ(manual, 1);
+    ASSERT_EQ(b.notes.size(), 1u);
+    EXPECT_TRUE(b.notes[0].starts_with("WARNING: 1 object(s) hold a lead setting")) << b.notes[0];
+
+    // Without lead settings no object's own lead is used.
+    PlanRequest plain = flat();
+    plain.leads.reset();
+    const PlanBuild p = build(plain);
+    EXPECT_TRUE(std::none_of(p.plan.paths.begin(), p.plan.paths.end(),
+                             [](const CutPath& c) { return c.lead_source == "manual"; }));
+}
+
+TEST_F(CutPlanTest, LeadOverridesCarryEachClosedPathsCentroidAndArea) {
+    const geom::EntityPtr bowtie = with(
+        std::make_shared<geom::Poly>(std::vector<geom::Pt>{{0, 0}, {2, 2}, {2, 0}, {0, 2}}, std::nullopt, true),
+        "auto", geom::Record::object());
+    const std::vector<geom::EntityPtr> ents = {
+        with(rect(1, 1, 2, 4), "outside", geom::Record{{"cx", 99}, {"mode", "arc"}, {"lin", 0.2}}),
+        with(line({{0, 0}, {5, 5}}, "CUT"), "auto", geom::Record{{"mode", "arc"}}),
+        bowtie,
+        with(text("OB", 0, 0), "auto", geom::Record{{"mode", "none"}}),
+        with(circle(0, 0, 1), "auto", geom::Record{{"mode", "arc"}, {"lin", 7}}),
+        circle(5, 5, 1),
+    };
+    const LeadOverrides got = lead_overrides_from(ents);
+    EXPECT_EQ(got.dropped, 1);  // lin 7 is out of range
+    ASSERT_GE(got.records.size(), 2u + 5u);  // rect, bowtie, and O (2) and B (3)
+    EXPECT_EQ(got.records.size(), 7u);
+    const auto& r = got.records[0];
+    EXPECT_EQ(r["mode"], "arc");
+    EXPECT_EQ(r["source"], "manual");
+    EXPECT_DOUBLE_EQ(r["cx"].get<double>(), 2.0);
+    EXPECT_DOUBLE_EQ(r["cy"].get<double>(), 3.0);
+    EXPECT_DOUBLE_EQ(r["area"].get<double>(), 8.0);
+    // The self-crossing outline is repaired before it is measured.
+    const auto& tie = got.records[1];
+    EXPECT_EQ(tie["mode"], "auto");
+    EXPECT_GT(tie["area"].get<double>(), 0.9);
+    for (std::size_t i = 2; i < got.records.size(); ++i) EXPECT_EQ(got.records[i]["mode"], "none");
+}
+
+TEST_F(CutPlanTest, TheJobFileLeavesNothingBehind) {
+    draw(washer(2, 2));
+    const QStringList pattern{QStringLiteral("mendrel-gcode-*")};
+    const QStringList before = QDir(QDir::tempPath()).entryList(pattern, QDir::Dirs);
+    build(flat());
+    EXPECT_EQ(QDir(QDir::tempPath()).entryList(pattern, QDir::Dirs), before);
+}
+
+}  // namespace
+}  // namespace zorncad::cam::test

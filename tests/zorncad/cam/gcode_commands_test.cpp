@@ -1,0 +1,194 @@
+// The G-code commands as the user meets them: the export dialog, the save
+// dialog, the file and the report, and the lead set on selected objects,
+// each failure shown in a box and nothing half done.
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include "cam_fixture.h"
+#include "support/fake_prompter.h"
+#include "torvex/ui/lead_edit_dialog.h"
+#include "zorncad/cam/engine.h"
+#include "zorncad/cam/ui/gcode_commands.h"
+#include "zorncad/cam/ui/gcode_dialog.h"
+
+namespace zorncad::cam::test {
+namespace {
+
+using test_support::Ask;
+using test_support::FakePrompter;
+
+class GCodeCommandsTest : public CamTest {
+protected:
+    QByteArray read(const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    // The export dialog answered with Save, after `change` had its way.
+    void save_dialog(std::function<void(ui::GCodeDialog&)> change = nullptr) {
+        prompter.expect(Ask::Dialog);
+        prompter.dialog_answers.push_back([change](QDialog& d) {
+            if (change) change(dynamic_cast<ui::GCodeDialog&>(d));
+            return true;
+        });
+    }
+
+    QTemporaryDir dir;
+    FakePrompter prompter;
+    QStringList history;
+    ui::GCodeCommands cmds{ui::GCodeHost{cv, doc, settings, prompter, nullptr,
+                                         [this](const QString& line) { history << line; }}};
+};
+
+TEST_F(GCodeCommandsTest, ExportWritesTheFileRemembersTheFolderAndReports) {
+    draw(washer(2, 2));
+    doc.path = dir.filePath("bracket.v2.zorncad").toStdString();
+    settings.setValue("last_dir", dir.path());
+    save_dialog([](ui::GCodeDialog& d) { d.ctrl->setCurrentText("grblHAL"); });
+    const QString out = dir.filePath("out/bracket.nc");
+    QDir().mkpath(dir.filePath("out"));
+    prompter.expect(Ask::SaveFile).expect(Ask::Information);
+    prompter.save_answers.push_back(out);
+    cmds.run(false);
+
+    ASSERT_EQ(prompter.save_dialogs.size(), 1u);
+    EXPECT_EQ(prompter.save_dialogs[0], std::make_pair(QString("Save G-code"), dir.filePath("bracket.v2.nc")));
+    const QByteArray text = read(out);
+    EXPECT_TRUE(text.contains("Halvane Mendrel - bracket.v2")) << text.left(300).toStdString();
+    EXPECT_FALSE(text.contains('\r'));
+    EXPECT_EQ(settings.value("gcode/dir").toString(), dir.filePath("out"));
+    EXPECT_EQ(settings.value("gcode/controller").toString(), "grblHAL");
+    EXPECT_EQ(history, QStringList{"G-code: " + out});
+    ASSERT_EQ(prompter.informations.size(), 1u);
+    const QString report = prompter.informations[0].second;
+    EXPECT_EQ(prompter.informations[0].first, "Export G-code");
+    EXPECT_TRUE(report.startsWith("G-code saved.\n" + out + "\n\nController: grblHAL\nCut area: X ")) << report.toStdString();
+    EXPECT_TRUE(report.contains("\nLeads: 2 picked by AI, 0 set by you.\n")) << report.toStdString();
+
+    // The next export starts in the folder of the last one.
+    save_dialog();
+    prompter.expect(Ask::SaveFile);
+    cmds.run(true);
+    EXPECT_EQ(prompter.save_dialogs[1],
+              std::make_pair(QString("Save trace (torch off)"), dir.filePath("out/bracket.v2_TRACE.nc")));
+}
+
+TEST_F(GCodeCommandsTest, FailuresAreShownAndLeaveNothingHalfDone) {
+    // No engine: the box, before any dialog.
+    set_engine_loader([]() -> const Engine* { return nullptr; });
+    prompter.expect(Ask::Warning);
+    cmds.run(false);
+    set_engine_loader(nullptr);
+    ASSERT_EQ(prompter.warnings.size(), 1u);
+    EXPECT_EQ(prompter.warnings[0], std::make_pair(QString("G-code"), QString(ENGINE_MISSING)));
+
+    // Cancelled: nothing stored.
+    prompter.expect(Ask::Dialog);
+    cmds.run(false);
+    EXPECT_FALSE(settings.contains("gcode/kerf"));
+
+    // Nothing to cut: the values are kept, no save dialog.
+    save_dialog();
+    prompter.expect(Ask::Warning);
+    cmds.run(false);
+    EXPECT_EQ(prompter.warnings[1].second,
+              "Could not make the G-code:\nNothing to cut - no visible layers are set to Export.");
+    EXPECT_TRUE(settings.contains("gcode/kerf"));
+
+    // The file cannot be written: the box, and the folder is not remembered.
+    draw(washer(2, 2));
+    const QString blocked = dir.filePath("blocked.nc");
+    QDir().mkpath(blocked + "/x");
+    save_dialog();
+    prompter.expect(Ask::SaveFile).expect(Ask::Warning);
+    prompter.save_answers.push_back(blocked);
+    cmds.run(false);
+    ASSERT_EQ(prompter.warnings.size(), 3u);
+    EXPECT_TRUE(prompter.warnings[2].second.startsWith("Could not write " + blocked)) << prompter.warnings[2].second.toStdString();
+    EXPECT_FALSE(settings.contains("gcode/dir"));
+    EXPECT_TRUE(history.isEmpty());
+
+    // Save dialog cancelled: no file, no message.
+    save_dialog();
+    prompter.expect(Ask::SaveFile);
+    cmds.run(false);
+    EXPECT_FALSE(settings.contains("gcode/dir"));
+}
+
+class SetLeadTest : public GCodeCommandsTest {
+protected:
+    // The lead editor answered by pressing `button` after picking `mode`.
+    void answer_editor(const QString& mode, QDialogButtonBox::StandardButton button = QDialogButtonBox::Ok,
+                       bool reset = false) {
+        prompter.expect(Ask::Dialog);
+        prompter.dialog_answers.push_back([this, mode, button, reset](QDialog& d) {
+            auto& editor = dynamic_cast<torvex::ui::LeadEditDialog&>(d);
+            editor_titles << editor.windowTitle();
+            hole_modes << editor.mode->count();
+            editor.mode->setCurrentIndex(editor.mode->findData(mode));
+            editor.lin->setValue(0.15);
+            if (reset) {
+                for (QPushButton* b : editor.findChildren<QPushButton*>())
+                    if (b->text() == "Reset to AI") b->click();
+            } else {
+                editor.findChild<QDialogButtonBox*>()->button(button)->click();
+            }
+            return editor.result() == QDialog::Accepted;
+        });
+    }
+    QStringList editor_titles;
+    QList<int> hole_modes;
+};
+
+TEST_F(SetLeadTest, NothingClosedSelectedIsTold) {
+    draw({line({{0, 0}, {1, 1}}, "CUT")});
+    cv.select_all();
+    prompter.expect(Ask::Information);
+    cmds.set_lead_for_selection();
+    ASSERT_EQ(prompter.informations.size(), 1u);
+    EXPECT_EQ(prompter.informations[0], std::make_pair(QString("Lead"),
+                                                      QString("Select one or more closed objects first (a part "
+                                                              "outline or a hole).")));
+}
+
+TEST_F(SetLeadTest, ClosedObjectsGetOneRecordAsOneUndoStep) {
+    const std::vector<geom::EntityPtr> w = washer(3, 3);
+    draw({w[0], w[1], line({{0, 0}, {1, 1}}, "CUT")});
+    cv.select_all();
+    answer_editor("arc");
+    cmds.set_lead_for_selection();
+    EXPECT_EQ(editor_titles, QStringList{"Lead-in / Lead-out - 2 objects"});
+    EXPECT_EQ(hole_modes, QList<int>{4});  // outline and hole together: an outside cut
+    const geom::Record want{{"mode", "arc"}, {"source", "manual"}, {"lin", 0.15}, {"lout", 0.06}};
+    EXPECT_EQ(doc.entities[0]->lead, want);
+    EXPECT_EQ(doc.entities[1]->lead, want);
+    EXPECT_FALSE(doc.entities[2]->lead);
+    EXPECT_EQ(history, QStringList{"Lead for 2 objects: arc in 0.150 / out 0.060"});
+
+    doc.undo();
+    EXPECT_FALSE(doc.entities[0]->lead);
+    EXPECT_FALSE(doc.entities[1]->lead);
+}
+
+TEST_F(SetLeadTest, AHoleAloneOffersTheCentrePierceAndResetClears) {
+    const std::vector<geom::EntityPtr> w = washer(3, 3);
+    draw({w[0], with(w[1], "auto", geom::Record{{"mode", "none"}, {"source", "manual"}})});
+    cv.sel = {w[1]->id};
+    answer_editor("center", QDialogButtonBox::Ok, true);
+    cmds.set_lead_for_selection();
+    EXPECT_EQ(hole_modes, QList<int>{5});
+    EXPECT_FALSE(doc.entities[1]->lead);
+    ASSERT_EQ(history.size(), 1);
+    EXPECT_TRUE(history[0].endsWith(": back to AI")) << history[0].toStdString();
+
+    // Cancel: nothing changes, nothing is logged.
+    answer_editor("center", QDialogButtonBox::Cancel);
+    cmds.set_lead_for_selection();
+    EXPECT_EQ(history.size(), 1);
+}
+
+}  // namespace
+}  // namespace zorncad::cam::test
