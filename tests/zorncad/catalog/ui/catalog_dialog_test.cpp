@@ -1,6 +1,9 @@
 #include "zorncad/catalog/ui/catalog_dialog.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QImage>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
@@ -80,6 +83,43 @@ TEST_F(CatalogDialogTest, FiltersByCategoryAndSearchAndShowsEscapedDetails) {
     dialog.search->clear();
     dialog.cat->setCurrentText(QStringLiteral("Wall art"));
     EXPECT_EQ(listed(dialog), QStringList{"Sign deer"});
+}
+
+TEST_F(CatalogDialogTest, ThumbnailsFollowTheListAtListSizeAndAreDecodedOncePerVersion) {
+    const auto settle = [](const CatalogDialog& dialog) {
+        QElapsedTimer waited;
+        waited.start();
+        while (dialog.thumbnails_pending() && waited.elapsed() < 20000) QCoreApplication::processEvents();
+    };
+    const auto largest = [](const QIcon& icon) {
+        QSize out;
+        for (const QSize& s : icon.availableSizes()) out = out.expandedTo(s);
+        return out;
+    };
+    // A catalog of its own: the cache is shared by every window of the process.
+    save("Fresh", "Signs", "", "", {rect(8, 2)});
+    CatalogDialog dialog(cv, prompter, settings, folder);
+    EXPECT_TRUE(dialog.thumbnails_pending()) << "the list is there before its pictures";
+    settle(dialog);
+    ASSERT_FALSE(dialog.thumbnails_pending());
+    for (int row = 0; row < dialog.list->count(); ++row) {
+        const QSize size = largest(dialog.list->item(row)->icon());
+        EXPECT_FALSE(size.isEmpty()) << row;
+        EXPECT_LE(size.width(), THUMB_SIZE.width()) << "kept at list size, not as the 600-pixel file";
+        EXPECT_LE(size.height(), THUMB_SIZE.height());
+    }
+
+    CatalogDialog again(cv, prompter, settings, folder);
+    EXPECT_FALSE(again.thumbnails_pending()) << "decoded once";
+    QImage changed(40, 10, QImage::Format_RGB32);
+    changed.fill(Qt::red);
+    ASSERT_TRUE(changed.save(folder + QStringLiteral("/Fresh.png")));
+    CatalogDialog after_change(cv, prompter, settings, folder);
+    EXPECT_TRUE(after_change.thumbnails_pending());
+    settle(after_change);
+    const QList<QListWidgetItem*> fresh = after_change.list->findItems(QStringLiteral("Fresh"), Qt::MatchExactly);
+    ASSERT_EQ(fresh.size(), 1);
+    EXPECT_EQ(largest(fresh[0]->icon()), QSize(40, 10));
 }
 
 TEST_F(CatalogDialogTest, FailedLoadClearsEverythingShown) {
