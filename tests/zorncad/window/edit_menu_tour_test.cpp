@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QEventLoop>
@@ -202,6 +203,9 @@ TEST_F(EditTourTest, ImageTrace) {
         d.open_path(path);
         wait.exec();
         shown = d.result;
+        const auto* insert = d.findChild<QDialogButtonBox*>();
+        EXPECT_GE(insert->mapTo(&d, QPoint(0, insert->height())).y(), d.height() - 30)
+            << "the buttons sit at the foot of the dialog";
     });
     trigger(QStringLiteral("Image Trace"));
     EXPECT_EQ(count(), shown.size());
