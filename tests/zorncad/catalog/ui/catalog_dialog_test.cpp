@@ -186,6 +186,40 @@ TEST_F(CatalogDialogTest, EditAndDeleteRewriteTheFolderThroughThePrompter) {
     EXPECT_EQ(listed(dialog), (QStringList{"Sign deer", "bracket"}));
 }
 
+// Writes that fail (a folder where a file should go) are one warning each:
+// the window goes on, the files added before the failure are listed, and no
+// PDF that was not written is handed to the viewer.
+TEST_F(CatalogDialogTest, FailedWritesWarnAndTheWindowGoesOn) {
+    CatalogDialog dialog(cv, prompter, settings, folder);
+    ASSERT_TRUE(QFile::remove(folder + QStringLiteral("/Deer.json")));
+    ASSERT_TRUE(QDir(folder).mkdir(QStringLiteral("Deer.json")));
+    prompter.expect(Ask::Dialog).expect(Ask::Warning);
+    prompter.dialog_answers.push_back([](QDialog&) { return true; });
+    dialog.edit_info();
+    ASSERT_EQ(prompter.warnings.size(), 1u);
+    EXPECT_TRUE(prompter.warnings[0].second.startsWith(QStringLiteral("Couldn't save the catalog info: ")));
+
+    QDir().mkpath(folder + QStringLiteral("/in"));
+    ASSERT_TRUE(QDir(folder).mkdir(QStringLiteral("Taken.zorncad")));  // replacing it cannot work
+    for (const char* name : {"Taken", "Gate"})
+        save_to_catalog({rect(3, 2)}, {name}, folder + QStringLiteral("/in"));
+    prompter.expect(Ask::OpenFile).expect(Ask::Dialog, 2).expect(Ask::Confirm).expect(Ask::Warning);
+    prompter.confirm_answer = true;
+    prompter.open_files_answer = {folder + QStringLiteral("/in/Taken.zorncad"), folder + QStringLiteral("/in/Gate.zorncad")};
+    for (int i = 0; i < 2; ++i) prompter.dialog_answers.push_back([](QDialog&) { return true; });
+    dialog.add_customer();
+    ASSERT_EQ(prompter.warnings.size(), 2u);
+    EXPECT_TRUE(prompter.warnings[1].second.startsWith(QStringLiteral("Couldn't save 'Taken' to the catalog: ")));
+    EXPECT_TRUE(listed(dialog).contains(QStringLiteral("Gate"))) << "the file after the failure is added and shown";
+
+    prompter.expect(Ask::SaveFile).expect(Ask::Warning);
+    prompter.save_answers.push_back(folder + QStringLiteral("/missing/catalog.pdf"));
+    dialog.print_pdf();
+    ASSERT_EQ(prompter.warnings.size(), 3u);
+    EXPECT_TRUE(prompter.warnings[2].second.startsWith(QStringLiteral("Couldn't write the catalog PDF: ")));
+    EXPECT_TRUE(prompter.opened_externally.isEmpty());
+}
+
 TEST_F(CatalogDialogTest, AddCustomerFilesWarnsPerBadFileAndAsksBeforeReplacing) {
     const QString good = folder + QStringLiteral("/in/gate.final.zorncad");
     QDir().mkpath(folder + QStringLiteral("/in"));
