@@ -91,7 +91,10 @@ TraceDialog::TraceDialog(const canvas::Canvas& cv, Prompter& prompter, QWidget* 
 
     auto* side = new QWidget;
     side->setFixedWidth(300);
-    auto* form = new QFormLayout(side);
+    auto* side_box = new QVBoxLayout(side);
+    side_box->setContentsMargins(0, 0, 0, 0);
+    auto* form = new QFormLayout;
+    side_box->addLayout(form);
     auto* open_button = new QPushButton(QStringLiteral("Open image\u2026"));
     auto_level = new QCheckBox(QStringLiteral("Auto threshold"));
     auto_level->setChecked(true);
@@ -120,7 +123,8 @@ TraceDialog::TraceDialog(const canvas::Canvas& cv, Prompter& prompter, QWidget* 
     form->addRow(QStringLiteral("Remove specks < px\u00b2"), speck);
     form->addRow(QStringLiteral("Output width"), width_in);
     form->addRow(info);
-    form->addRow(buttons);
+    side_box->addStretch(1);
+    side_box->addWidget(buttons);  // at the foot of the dialog, as in every other one
     layout->addWidget(side);
 
     timer = new QTimer(this);

@@ -4,12 +4,14 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
+#include <QElapsedTimer>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <set>
 
@@ -25,6 +27,12 @@
 namespace zorncad::catalog::ui {
 
 namespace {
+
+// An entry's thumbnail path, and whether its thumbnail is still to be decoded.
+constexpr int THUMB_ROLE = Qt::UserRole + 1;
+constexpr int THUMB_PENDING_ROLE = Qt::UserRole + 2;
+// The time one slice of thumbnail decoding may hold the GUI thread.
+constexpr int THUMB_SLICE_MS = 25;
 
 // Copies with fresh ids carrying the cut side and lead of their sources.
 geom::MutableEntityPtr carried(geom::MutableEntityPtr made, const geom::Entity& source) {
@@ -66,7 +74,7 @@ CatalogDialog::CatalogDialog(canvas::Canvas& canvas, dialogs::Prompter& prompter
     left_box->addLayout(filter_row);
     list = new QListWidget;
     list->setViewMode(QListView::IconMode);
-    list->setIconSize(QSize(150, 120));
+    list->setIconSize(THUMB_SIZE);
     list->setGridSize(QSize(176, 168));
     list->setResizeMode(QListView::Adjust);
     list->setMovement(QListView::Static);
@@ -118,6 +126,10 @@ CatalogDialog::CatalogDialog(canvas::Canvas& canvas, dialogs::Prompter& prompter
     connect(search, &QLineEdit::textChanged, this, [this] { fill(); });
     connect(list, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* it) { show_item(it); });
     connect(list, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
+    thumb_timer_ = new QTimer(this);
+    thumb_timer_->setSingleShot(true);
+    thumb_timer_->setInterval(0);
+    connect(thumb_timer_, &QTimer::timeout, this, &CatalogDialog::load_thumbnails);
     reload();
 }
 
@@ -148,15 +160,41 @@ void CatalogDialog::fill() {
             if (!any_category && item_text(item, "category") != category) continue;
             if (!query.isEmpty() && !search_text(item).contains(query)) continue;
             auto* entry = new QListWidgetItem(entry_text(item), list);
-            entry->setIcon(thumbs_.icon(item_text(item, "thumb")));
+            const QString thumb = item_text(item, "thumb");
+            entry->setData(THUMB_ROLE, thumb);
+            if (const std::optional<QIcon> icon = ThumbnailCache::shared().cached(thumb)) entry->setIcon(*icon);
+            else entry->setData(THUMB_PENDING_ROLE, true);
             entry->setData(Qt::UserRole, QVariant::fromValue(QString::fromStdString(item.dump())));
         }
     }
+    next_thumb_row_ = 0;
+    thumb_timer_->start();
     if (list->count() > 0) {
         list->setCurrentRow(0);
         show_item(list->item(0));
     } else {
         show_nothing(EMPTY_CAPTION);
+    }
+}
+
+bool CatalogDialog::thumbnails_pending() const {
+    for (int row = next_thumb_row_; row < list->count(); ++row)
+        if (list->item(row)->data(THUMB_PENDING_ROLE).toBool()) return true;
+    return false;
+}
+
+void CatalogDialog::load_thumbnails() {
+    QElapsedTimer slice;
+    slice.start();
+    for (; next_thumb_row_ < list->count(); ++next_thumb_row_) {
+        if (slice.elapsed() >= THUMB_SLICE_MS) {
+            thumb_timer_->start();
+            return;
+        }
+        QListWidgetItem* entry = list->item(next_thumb_row_);
+        if (!entry->data(THUMB_PENDING_ROLE).toBool()) continue;
+        entry->setIcon(ThumbnailCache::shared().icon(entry->data(THUMB_ROLE).toString()));
+        entry->setData(THUMB_PENDING_ROLE, false);
     }
 }
 

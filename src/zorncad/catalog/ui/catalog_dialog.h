@@ -19,6 +19,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QListWidgetItem;
+class QTimer;
 
 namespace zorncad::canvas {
 class Canvas;
@@ -60,6 +61,8 @@ public:
     // first entry becomes current.
     void fill();
     void show_item(QListWidgetItem* it);
+    // True while list entries still wait for their thumbnails.
+    bool thumbnails_pending() const;
     // The record of the current entry, or nothing.
     std::optional<Item> current() const;
     // Copies of the shown design, scaled about their lower-left corner to the
@@ -75,9 +78,13 @@ public:
 
 private:
     void show_nothing(const QString& caption);
+    // Decodes the thumbnails the list still waits for, a slice at a time, so
+    // the window opens at once and stays responsive on a large catalog.
+    void load_thumbnails();
     dialogs::Prompter& prompter_;
     QSettings& settings_;
-    ThumbnailCache thumbs_;
+    QTimer* thumb_timer_ = nullptr;
+    int next_thumb_row_ = 0;  // rows above it have their thumbnails
 };
 
 }  // namespace zorncad::catalog::ui

@@ -21,6 +21,19 @@ namespace {
 const QString CUSTOMER_FILTER =
     QStringLiteral("Customer art (*.dxf *.svg *.zorncad);;DXF (*.dxf);;SVG (*.svg);;All files (*.*)");
 
+// Runs a write of the catalog window; a failure becomes one warning instead of
+// leaving the window halfway through.
+template <class Write>
+bool written(dialogs::Prompter& prompter, const QString& what, Write write) {
+    try {
+        write();
+        return true;
+    } catch (const std::exception& e) {
+        prompter.warning(QStringLiteral("Catalog"), what + QStringLiteral(": ") + QString::fromUtf8(e.what()));
+        return false;
+    }
+}
+
 DesignInfo info_of(const CatalogSaveDialog& dialog) {
     return {dialog.name->text().trimmed(), dialog.cat->currentText().trimmed(), dialog.price->text().trimmed(),
             dialog.notes->toPlainText(), dialog.size_txt};
@@ -54,8 +67,9 @@ void CatalogDialog::add_customer() {
         if (info.name.isEmpty()) continue;
         const std::optional<bool> replace = may_save(prompter_, folder, info.name);
         if (!replace) continue;
-        save_to_catalog(copies, info, folder, *replace);
-        ++added;
+        if (written(prompter_, QStringLiteral("Couldn't save '") + info.name + QStringLiteral("' to the catalog"),
+                    [&] { save_to_catalog(copies, info, folder, *replace); }))
+            ++added;
     }
     if (added > 0) reload();
 }
@@ -71,8 +85,10 @@ void CatalogDialog::edit_info() {
     dialog.price->setText(item_text(*item, "price"));
     dialog.notes->setPlainText(item_text(*item, "notes"));
     if (!prompter_.run_dialog(dialog)) return;
-    write_edited_record(*item, dialog.cat->currentText(), dialog.price->text(), dialog.notes->toPlainText());
-    reload();
+    if (written(prompter_, QStringLiteral("Couldn't save the catalog info"), [&] {
+            write_edited_record(*item, dialog.cat->currentText(), dialog.price->text(), dialog.notes->toPlainText());
+        }))
+        reload();
 }
 
 void CatalogDialog::delete_current() {
@@ -95,9 +111,11 @@ void CatalogDialog::print_pdf() {
     std::vector<Item> chosen;
     for (const Item& item : items)
         if (category == ALL_CATEGORIES || item_text(item, "category") == category) chosen.push_back(item);
-    write_catalog_pdf(path, chosen, company_block(settings_),
-                      [this](double w, double h) { return size_text(cv, w, h); });
-    prompter_.open_file_externally(path);
+    if (written(prompter_, QStringLiteral("Couldn't write the catalog PDF"), [&] {
+            write_catalog_pdf(path, chosen, company_block(settings_),
+                              [this](double w, double h) { return size_text(cv, w, h); });
+        }))
+        prompter_.open_file_externally(path);
 }
 
 void CatalogDialog::open_folder() { prompter_.open_file_externally(folder); }

@@ -1,6 +1,9 @@
 #include "zorncad/catalog/ui/catalog_dialog.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QImage>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
@@ -82,6 +85,43 @@ TEST_F(CatalogDialogTest, FiltersByCategoryAndSearchAndShowsEscapedDetails) {
     EXPECT_EQ(listed(dialog), QStringList{"Sign deer"});
 }
 
+TEST_F(CatalogDialogTest, ThumbnailsFollowTheListAtListSizeAndAreDecodedOncePerVersion) {
+    const auto settle = [](const CatalogDialog& dialog) {
+        QElapsedTimer waited;
+        waited.start();
+        while (dialog.thumbnails_pending() && waited.elapsed() < 20000) QCoreApplication::processEvents();
+    };
+    const auto largest = [](const QIcon& icon) {
+        QSize out;
+        for (const QSize& s : icon.availableSizes()) out = out.expandedTo(s);
+        return out;
+    };
+    // A catalog of its own: the cache is shared by every window of the process.
+    save("Fresh", "Signs", "", "", {rect(8, 2)});
+    CatalogDialog dialog(cv, prompter, settings, folder);
+    EXPECT_TRUE(dialog.thumbnails_pending()) << "the list is there before its pictures";
+    settle(dialog);
+    ASSERT_FALSE(dialog.thumbnails_pending());
+    for (int row = 0; row < dialog.list->count(); ++row) {
+        const QSize size = largest(dialog.list->item(row)->icon());
+        EXPECT_FALSE(size.isEmpty()) << row;
+        EXPECT_LE(size.width(), THUMB_SIZE.width()) << "kept at list size, not as the 600-pixel file";
+        EXPECT_LE(size.height(), THUMB_SIZE.height());
+    }
+
+    CatalogDialog again(cv, prompter, settings, folder);
+    EXPECT_FALSE(again.thumbnails_pending()) << "decoded once";
+    QImage changed(40, 10, QImage::Format_RGB32);
+    changed.fill(Qt::red);
+    ASSERT_TRUE(changed.save(folder + QStringLiteral("/Fresh.png")));
+    CatalogDialog after_change(cv, prompter, settings, folder);
+    EXPECT_TRUE(after_change.thumbnails_pending());
+    settle(after_change);
+    const QList<QListWidgetItem*> fresh = after_change.list->findItems(QStringLiteral("Fresh"), Qt::MatchExactly);
+    ASSERT_EQ(fresh.size(), 1);
+    EXPECT_EQ(largest(fresh[0]->icon()), QSize(40, 10));
+}
+
 TEST_F(CatalogDialogTest, FailedLoadClearsEverythingShown) {
     CatalogDialog dialog(cv, prompter, settings, folder);
     ASSERT_FALSE(dialog.ents.empty());
@@ -144,6 +184,40 @@ TEST_F(CatalogDialogTest, EditAndDeleteRewriteTheFolderThroughThePrompter) {
     dialog.delete_current();
     EXPECT_EQ(prompter.confirms.back(), QStringLiteral("Delete 'Deer' from the catalog?"));
     EXPECT_EQ(listed(dialog), (QStringList{"Sign deer", "bracket"}));
+}
+
+// Writes that fail (a folder where a file should go) are one warning each:
+// the window goes on, the files added before the failure are listed, and no
+// PDF that was not written is handed to the viewer.
+TEST_F(CatalogDialogTest, FailedWritesWarnAndTheWindowGoesOn) {
+    CatalogDialog dialog(cv, prompter, settings, folder);
+    ASSERT_TRUE(QFile::remove(folder + QStringLiteral("/Deer.json")));
+    ASSERT_TRUE(QDir(folder).mkdir(QStringLiteral("Deer.json")));
+    prompter.expect(Ask::Dialog).expect(Ask::Warning);
+    prompter.dialog_answers.push_back([](QDialog&) { return true; });
+    dialog.edit_info();
+    ASSERT_EQ(prompter.warnings.size(), 1u);
+    EXPECT_TRUE(prompter.warnings[0].second.startsWith(QStringLiteral("Couldn't save the catalog info: ")));
+
+    QDir().mkpath(folder + QStringLiteral("/in"));
+    ASSERT_TRUE(QDir(folder).mkdir(QStringLiteral("Taken.zorncad")));  // replacing it cannot work
+    for (const char* name : {"Taken", "Gate"})
+        save_to_catalog({rect(3, 2)}, {name}, folder + QStringLiteral("/in"));
+    prompter.expect(Ask::OpenFile).expect(Ask::Dialog, 2).expect(Ask::Confirm).expect(Ask::Warning);
+    prompter.confirm_answer = true;
+    prompter.open_files_answer = {folder + QStringLiteral("/in/Taken.zorncad"), folder + QStringLiteral("/in/Gate.zorncad")};
+    for (int i = 0; i < 2; ++i) prompter.dialog_answers.push_back([](QDialog&) { return true; });
+    dialog.add_customer();
+    ASSERT_EQ(prompter.warnings.size(), 2u);
+    EXPECT_TRUE(prompter.warnings[1].second.startsWith(QStringLiteral("Couldn't save 'Taken' to the catalog: ")));
+    EXPECT_TRUE(listed(dialog).contains(QStringLiteral("Gate"))) << "the file after the failure is added and shown";
+
+    prompter.expect(Ask::SaveFile).expect(Ask::Warning);
+    prompter.save_answers.push_back(folder + QStringLiteral("/missing/catalog.pdf"));
+    dialog.print_pdf();
+    ASSERT_EQ(prompter.warnings.size(), 3u);
+    EXPECT_TRUE(prompter.warnings[2].second.startsWith(QStringLiteral("Couldn't write the catalog PDF: ")));
+    EXPECT_TRUE(prompter.opened_externally.isEmpty());
 }
 
 TEST_F(CatalogDialogTest, AddCustomerFilesWarnsPerBadFileAndAsksBeforeReplacing) {
