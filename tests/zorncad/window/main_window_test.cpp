@@ -86,7 +86,10 @@ TEST_F(WindowTest, LaterCommandsAreListedButDisabled) {
                             "Part Info / Estimate\u2026",
                             "Part Library\u2026",
                             "Save Selection to Library\u2026",
-                            "Customer Job Sheet\u2026"})
+                            "Customer Job Sheet\u2026",
+                            "Fire Pit Ring\u2026",
+                            "Brackets & Base Plates\u2026",
+                            "Flat Patterns\u2026"})
         EXPECT_TRUE(w->actions_by_name.at(QString::fromUtf8(now))->isEnabled()) << now;
 }
 
