@@ -7,8 +7,6 @@
 #include <QLabel>
 #include <QSpinBox>
 #include <cmath>
-#include <functional>
-#include <memory>
 #include <set>
 
 #include "support/fake_prompter.h"
@@ -49,6 +47,12 @@ protected:
         std::set<QString> out;
         for (const char* name : names) out.insert(QString::fromLatin1(name));
         return out;
+    }
+    // Pressing OK rebuilds at once: nothing to place, and the settings refused with `message`.
+    static void expect_refused(dialogs::GenDialog& d, const char* message) {
+        d.accept();
+        EXPECT_TRUE(d.result.empty()) << message;
+        EXPECT_EQ(d.info->text(), QStringLiteral("Check the settings: ") + QString::fromUtf8(message));
     }
     // The dialog rebuilt now; its result must not be empty.
     static void rebuilt(dialogs::GenDialog& d) {
@@ -152,39 +156,26 @@ TEST_F(FabricationDialogTest, FireRingScenesAreTheChosenArtsInOrderOrTheFlame) {
 }
 
 TEST_F(FabricationDialogTest, SettingsThatLeaveNothingAreRefusedUnderThePreview) {
+    FireRingDialog ring(cv, nullptr, &asks);
+    set_len(ring, "band", 6);
+    expect_refused(ring, "Bands of 6 top and bottom leave no height for pictures in a ring 12 high.");
+
+    // Rolled patterns measured outside metal as thick as their diameter, or thicker.
+    FlatPatternDialog pattern(cv, nullptr, &asks);
+    choose(pattern, "mode", QStringLiteral("Outside"));
     struct Case {
-        const char* what;
-        std::function<std::unique_ptr<dialogs::GenDialog>()> make;
-        std::function<void(dialogs::GenDialog&)> settings;
+        const char* kind;
+        double D1, t;
         const char* message;
     };
-    const std::vector<Case> cases = {
-        {"ring bands as high as the ring", [this] { return std::make_unique<FireRingDialog>(cv, nullptr, &asks); },
-         [](dialogs::GenDialog& d) { set_len(d, "band", 6); },
-         "Bands of 6 top and bottom leave no height for pictures in a ring 12 high."},
-        {"cone measured outside its metal", [this] { return std::make_unique<FlatPatternDialog>(cv, nullptr, &asks); },
-         [](dialogs::GenDialog& d) {
-             set_len(d, "D1", 0.5);
-             set_len(d, "t", 2);
-             choose(d, "mode", QStringLiteral("Outside"));
-         },
-         "The big end's working diameter must be above 0, not -1.5 (0.5 measured Outside, metal 2)."},
-        {"cylinder measured outside its metal",
-         [this] { return std::make_unique<FlatPatternDialog>(cv, nullptr, &asks); },
-         [](dialogs::GenDialog& d) {
-             choose(d, "kind", QStringLiteral("Cylinder"));
-             set_len(d, "D1", 1);
-             set_len(d, "t", 1);
-             choose(d, "mode", QStringLiteral("Outside"));
-         },
-         "The working diameter must be above 0, not 0 (1 measured Outside, metal 1)."},
-    };
-    for (const Case& c : cases) {
-        const std::unique_ptr<dialogs::GenDialog> d = c.make();
-        c.settings(*d);
-        d->accept();
-        EXPECT_TRUE(d->result.empty()) << c.what;
-        EXPECT_EQ(d->info->text(), QStringLiteral("Check the settings: ") + QString::fromUtf8(c.message)) << c.what;
+    for (const Case& c :
+         {Case{"Cone / reducer", 0.5, 2,
+               "The big end's working diameter must be above 0, not -1.5 (0.5 measured Outside, metal 2)."},
+          Case{"Cylinder", 1, 1, "The working diameter must be above 0, not 0 (1 measured Outside, metal 1)."}}) {
+        choose(pattern, "kind", QString::fromLatin1(c.kind));
+        set_len(pattern, "D1", c.D1);
+        set_len(pattern, "t", c.t);
+        expect_refused(pattern, c.message);
     }
 }
 
