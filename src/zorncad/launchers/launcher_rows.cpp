@@ -30,6 +30,7 @@ const std::vector<LauncherRow>& launcher_rows() {
             dialog_row<ClockDialog>(QStringLiteral("do_clock"), QStringLiteral("Wall Clock\u2026"),
                                     plain_dialog<ClockDialog>, named<ClockDialog>(QStringLiteral("Clock"))),
         };
+        for (LauncherRow& row : fabrication_rows()) all.push_back(std::move(row));
         for (LauncherRow& row : sign_rows()) all.push_back(std::move(row));
         return all;
     }();

@@ -95,4 +95,7 @@ const std::vector<LauncherRow>& launcher_rows();
 // The sign-maker rows: sign wizard, clipart, trophies, address signs.
 std::vector<LauncherRow> sign_rows();
 
+// The fabrication rows: fire pit ring, brackets and base plates, flat patterns.
+std::vector<LauncherRow> fabrication_rows();
+
 }  // namespace zorncad::launchers

@@ -43,8 +43,10 @@ TEST_F(WindowTest, UnknownWordsAndLaterCommandsAreReported) {
     EXPECT_EQ(history().last(), QStringLiteral("Unknown command: 4,2"));
     type("  lin  ");
     EXPECT_EQ(history().last(), QStringLiteral("Unknown command: lin"));
-    type("bracket");
-    EXPECT_EQ(history().last(), QStringLiteral("Brackets & Base Plates\u2026 is not available yet."));
+    // Every entry with a typed word works now: one switched off stands for an entry still to come.
+    w->actions_by_name.at(QStringLiteral("Design Catalog\u2026"))->setEnabled(false);
+    type("cat");
+    EXPECT_EQ(history().last(), QStringLiteral("Design Catalog\u2026 is not available yet."));
     type("slot");
     EXPECT_EQ(history().last(), QStringLiteral("Slot is not available yet."));
     EXPECT_EQ(w->canvas->tool, nullptr);

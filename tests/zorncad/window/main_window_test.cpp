@@ -87,9 +87,14 @@ TEST_F(WindowTest, LaterCommandsAreListedButDisabled) {
                             "Part Library\u2026",
                             "Save Selection to Library\u2026",
                             "Customer Job Sheet\u2026",
+<<<<<<< HEAD
                             "Export G-code (Acorn / CNC)\u2026",
                             "Trace Perimeter (no torch)\u2026",
                             "Set Lead for Selected\u2026"})
+=======
+                            "Fire Pit Ring\u2026",
+                            "Brackets & Base Plates\u2026",
+                            "Flat Patterns\u2026"})
         EXPECT_TRUE(w->actions_by_name.at(QString::fromUtf8(now))->isEnabled()) << now;
 }
 

@@ -58,7 +58,9 @@ Generated<ConeOrCylinderInfo> cone_pattern(double D1, double D2, double h, doubl
     if (R2 > R1) std::swap(R1, R2);
     const double s = std::sqrt(height * height + (R1 - R2) * (R1 - R2));
     const double R_out = s * R1 / (R1 - R2);
-    const double R_in = R_out - s;
+    // A cone to a point starts at the apex; R_out - s would leave a rounding
+    // error there, which the dialog would print as a negative radius.
+    const double R_in = R2 > 0 ? R_out - s : 0.0;
     const double theta = 2 * std::numbers::pi * R1 / R_out;
     const int n = piece_count(pieces);
     const double piece_theta = theta / n;

@@ -14,7 +14,7 @@ namespace zorncad::generators::fabrication {
 struct ConeInfo {
     double slant = 0;      // distance along the surface between the two working circles
     double R_out = 0;      // apex to the big-end circle, along the surface
-    double R_in = 0;       // apex to the small-end circle; 0 (within rounding) for a point
+    double R_in = 0;       // apex to the small-end circle; exactly 0 for a point
     double angle_deg = 0;  // the whole sector, not one piece
     int pieces = 0;
     double mean_d1 = 0;  // working diameter of D1

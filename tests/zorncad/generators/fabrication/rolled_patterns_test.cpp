@@ -115,6 +115,7 @@ TEST(ConePattern, DevelopsTheFrustumInClosedForm) {
     const Case cases[] = {
         {24, 12, 10, 0.125, "Inside", 1}, {24, 12, 10, 0.125, "Inside", 3}, {24, 0, 10, 0, "Centerline (mean)", 1},
         {24, 0, 10, 0.5, "Outside", 2.7}, {10, 30, 4, 0.25, "Outside", 4},  {36, 35, 0.5, 0, "Centerline (mean)", 1},
+        {24, 0, 20.7846, 0, "Centerline (mean)", 1},
     };
     for (const Case& c : cases) {
         const auto [ents, info_or] = cone_pattern(c.D1, c.D2, c.h, c.t, c.mode, c.pieces);
@@ -129,6 +130,10 @@ TEST(ConePattern, DevelopsTheFrustumInClosedForm) {
         // Similar triangles: the apex is as far beyond the small end as the cone tapers.
         EXPECT_NEAR(info.R_out, slant * R1 / (R1 - R2), 1e-9);
         EXPECT_NEAR(info.R_in, slant * R2 / (R1 - R2), 1e-9);
+        // A cone to a point starts at the apex: no rounding may make that radius negative.
+        if (R2 == 0) {
+            EXPECT_EQ(info.R_in, 0.0) << "h " << c.h;
+        }
         EXPECT_NEAR(info.angle_deg, 360 * R1 / info.R_out, 1e-9);
         EXPECT_NEAR(info.arc_out, PI * 2 * R1, 1e-9);
         EXPECT_EQ(info.pieces, static_cast<int>(c.pieces));
