@@ -126,8 +126,11 @@ Hop exchange(QNetworkAccessManager& nam, const Request& rq, const QByteArray& me
             if (stream->progress) stream->progress(received, total);
         } catch (...) {
             sink_failure = std::current_exception();
-            stop(ErrorKind::Other);
+            return stop(ErrorKind::Other);
         }
+        // A Cancel set while the piece was handled (from the progress
+        // callback, say) ends the exchange before the next piece.
+        if (cancel && cancel->cancelled()) stop(ErrorKind::Cancelled);
     };
     QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, &loop, [&] {
         activity();
