@@ -32,6 +32,12 @@ MainWindow::MainWindow(dialogs::Prompter* given)
     canvas->set_host(this);
     files = std::make_unique<commands::FileCommands>(command_context(), prompter);
     selection = std::make_unique<commands::SelectionCommands>(command_context());
+    updates = std::make_unique<update::ui::UpdateCheck>(update::ui::UpdateCheck::Hooks{
+        this, settings, {prompter}, [this] { return maybe_save(); },
+        [this] {
+            doc.modified = false;
+            update_title();
+        }});
     sibling = std::make_unique<link::SiblingLink>(command_context(), prompter);
     assist = std::make_unique<assist::ui::AssistLaunchers>(
         *this,
@@ -214,6 +220,7 @@ void MainWindow::bind_commands() {
         {"do_ai_fix", plain([this] { assist->do_ai_fix(); })},
         {"do_cut_check", plain([this] { assist->do_cut_check(); })},
         {"do_arvix_server", plain([this] { assist->do_arvix_server(); })},
+        {"check_for_updates", plain([this] { updates->check_for_updates(false); })},
     };
     files->bind(commands_);
     selection->bind(commands_);

@@ -58,9 +58,9 @@ TEST_F(WindowTest, AmpersandsShowAsWrittenNotAsMnemonics) {
 }
 
 TEST_F(WindowTest, LaterCommandsAreListedButDisabled) {
-    for (const char* later : {"Check for Updates\u2026", "Online Design Library\u2026"})
+    for (const char* later : {"Online Design Library\u2026"})
         EXPECT_FALSE(w->actions_by_name.at(QString::fromUtf8(later))->isEnabled()) << later;
-    for (const char* now : {"Line",
+    for (const char* now : {"Line", "Check for Updates\u2026",
                             "Object Snap",
                             "Zoom Extents",
                             "Keyboard Commands",

@@ -1,5 +1,6 @@
 #include "zorncad/update/ui/installer_download.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QProgressDialog>
@@ -77,6 +78,8 @@ QString private_download_folder() {
     return platform::make_private_dirs(folder) && platform::is_private_dir(folder) ? folder : QString();
 }
 
+void default_quit() { QCoreApplication::quit(); }
+
 bool download_and_install(QWidget* parent, const UpdateInfo& info, const QString& restart, const InstallSeams& seams) {
     if (!is_downloadable(info)) {
         seams.prompter.warning(TITLE, QStringLiteral("The update information is incomplete. Try again later."));
@@ -109,7 +112,7 @@ bool download_and_install(QWidget* parent, const UpdateInfo& info, const QString
                                             "update, and open again.");
     if (!seams.prompter.confirm(QStringLiteral("Update ready"), question)) return false;
     try {
-        seams.launcher.start(path, {QStringLiteral("/UPDATE"), QStringLiteral("/RESTART=") + restart});
+        seams.launcher->start(path, {QStringLiteral("/UPDATE"), QStringLiteral("/RESTART=") + restart});
     } catch (const std::exception& e) {
         seams.prompter.warning(TITLE, QStringLiteral("Could not start the installer:\n") +
                                           QString::fromStdString(e.what()) + QStringLiteral("\n\nIt is saved at:\n") +

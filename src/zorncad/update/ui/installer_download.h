@@ -4,6 +4,7 @@
 // once), verified, confirmed with the user and started.
 #include <QString>
 #include <functional>
+#include <memory>
 
 #include "zorncad/update/download.h"
 #include "zorncad/update/fetch.h"
@@ -17,18 +18,19 @@ class Prompter;
 
 namespace zorncad::update::ui {
 
-struct InstallSeams {
-    dialogs::Prompter& prompter;
-    InstallerLauncher& launcher;
-    // Where the installer goes: a folder only this user may enter.
-    std::function<QString()> download_folder;
-    std::function<void()> quit;  // asks the application to end
-    Transport transport = {};
-};
-
 // The user's private download folder (created with mode 0700), or an empty
 // text when it cannot be made private.
 QString private_download_folder();
+void default_quit();
+
+struct InstallSeams {
+    dialogs::Prompter& prompter;
+    std::shared_ptr<InstallerLauncher> launcher = std::make_shared<DetachedLauncher>();
+    // Where the installer goes: a folder only this user may enter.
+    std::function<QString()> download_folder = private_download_folder;
+    std::function<void()> quit = default_quit;  // asks the application to end
+    Transport transport = {};
+};
 
 // Downloads, verifies and starts the installer of `info`, which is told to
 // reopen the program named by `restart`. True when the installer started and

@@ -48,12 +48,12 @@ void UpdateCheck::check_for_updates(bool silent) {
     const QString manifest_url = hooks_.settings.value(QStringLiteral("updates/url"), QString()).toString();
     // Finished threads of earlier checks are let go here, on the GUI thread.
     running_.remove_if([](const std::unique_ptr<QThread>& t) { return t->isFinished(); });
-    const Checker checker = hooks_.checker;
+    const Checker run = checker;
     const net::Cancel* cancel = &cancel_;
-    running_.push_back(std::unique_ptr<QThread>(QThread::create([this, checker, manifest_url, cancel, silent] {
+    running_.push_back(std::unique_ptr<QThread>(QThread::create([this, run, manifest_url, cancel, silent] {
         std::optional<UpdateInfo> info;
         try {
-            info = checker(manifest_url, *cancel);
+            info = run(manifest_url, *cancel);
         } catch (const std::exception&) {
             info.reset();  // a check that fails offers nothing
         }
@@ -65,7 +65,8 @@ void UpdateCheck::check_for_updates(bool silent) {
 void UpdateCheck::present_update(const std::optional<UpdateInfo>& info, bool silent) {
     if (!info || info->empty()) {
         if (!silent)
-            hooks_.prompts.up_to_date(QStringLiteral("You're up to date.\n\n") + platform::APP_NAME +
+            tell_up_to_date(hooks_.install.prompter, hooks_.window,
+                            QStringLiteral("You're up to date.\n\n") + platform::APP_NAME +
                                       QStringLiteral(" v") + platform::APP_VERSION);
         return;
     }
@@ -76,7 +77,8 @@ void UpdateCheck::present_update(const std::optional<UpdateInfo>& info, bool sil
                    zorn_update_suite() + QStringLiteral(").");
     if (!notes.isEmpty() && truthy(info->value("notes", nlohmann::ordered_json())))
         text += QStringLiteral("\n\nWhat's new:\n") + notes;
-    switch (hooks_.prompts.offer(text, QStringLiteral("Download and install it now? Mendrel will close and reopen."))) {
+    switch (ask_offer(hooks_.install.prompter, hooks_.window, text,
+                      QStringLiteral("Download and install it now? Mendrel will close and reopen."))) {
     case OfferAnswer::Install:
         if (!hooks_.maybe_save()) return;
         hooks_.clear_modified();

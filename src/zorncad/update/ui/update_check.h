@@ -34,15 +34,15 @@ public:
     struct Hooks {
         QWidget* window;
         QSettings& settings;
-        UpdatePrompts& prompts;
-        InstallSeams install;
+        InstallSeams install;                  // its prompter asks every question
         std::function<bool()> maybe_save;     // false when the user cancelled
         std::function<void()> clear_modified;  // the close that follows asks nothing more
-        Checker checker = default_checker();
         std::function<QDate()> today = [] { return QDate::currentDate(); };
     };
 
     explicit UpdateCheck(Hooks hooks);
+    // What a check runs; tests put a scripted one here.
+    Checker checker = default_checker();
     ~UpdateCheck() override;  // cancels running checks and waits for them
 
     // The once-a-day automatic check ("updates/auto", "updates/last").
