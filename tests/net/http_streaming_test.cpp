@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 
 #include "net/http_client.h"
+#include "short_request.h"
 #include "support/fake_http_server.h"
 
 using namespace std::chrono_literals;
@@ -18,10 +19,7 @@ using zorncad::test_support::Tls;
 namespace {
 
 net::Request trusted_get(const QByteArray& url) {
-    net::Request rq;
-    rq.url = QUrl(QString::fromUtf8(url));
-    rq.connect_timeout = 2s;
-    rq.read_timeout = 2s;
+    net::Request rq = net_test::get(url);
     rq.tls = zorncad::test_support::client_tls();
     return rq;
 }

@@ -15,10 +15,8 @@
 using namespace zorncad::update;
 using namespace std::chrono_literals;
 using signing::json;
-using zorncad::test_support::FakeHttpServer;
-using zorncad::test_support::HttpAnswer;
-using zorncad::test_support::HttpCall;
-using zorncad::test_support::Tls;
+namespace ts = zorncad::test_support;
+using ts::FakeHttpServer, ts::HttpAnswer, ts::HttpCall, ts::Tls;
 
 TEST(UpdateDownload, InstallerNames) {
     const std::vector<std::pair<const char*, const char*>> cases = {
@@ -62,7 +60,7 @@ struct Fixture {
                         {"filename", "Setup 1.3.exe"}};
         return i;
     }
-    Transport transport() const { return {zorncad::test_support::client_tls()}; }
+    Transport transport() const { return {ts::client_tls()}; }
     QStringList left_on_disk() const { return QDir(folder.path()).entryList(QDir::Files | QDir::Hidden); }
 };
 
