@@ -13,6 +13,7 @@
 #include <arpa/inet.h>
 
 #include "net/http_client.h"
+#include "short_request.h"
 #include "support/fake_http_server.h"
 
 using namespace std::chrono_literals;
@@ -20,15 +21,9 @@ using zorncad::test_support::FakeHttpServer;
 using zorncad::test_support::HttpAnswer;
 using zorncad::test_support::HttpCall;
 
-namespace {
+using net_test::get;
 
-net::Request get(const QByteArray& url) {
-    net::Request rq;
-    rq.url = QUrl(QString::fromUtf8(url));
-    rq.connect_timeout = 2s;
-    rq.read_timeout = 2s;
-    return rq;
-}
+namespace {
 
 net::ErrorKind failure_kind(const net::Request& rq, const net::Cancel* cancel = nullptr) {
     try {

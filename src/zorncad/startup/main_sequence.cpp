@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSplashScreen>
+#include <QTimer>
 
 #include "zorncad/annotate/annotation_reader.h"
 #include "zorncad/icons/icons.h"
@@ -96,6 +97,8 @@ int run_program(int& argc, char** argv) {
         main_window->show();
         if (splash) splash->finish(main_window.get());
         open_start_files(*main_window, start_args);
+        // The daily update check, once the window has settled.
+        QTimer::singleShot(8000, main_window.get(), [w = main_window.get()] { w->updates->auto_update_check(); });
     } catch (const std::exception& e) {
         if (splash) splash->close();
         fatal(failure_report(e));

@@ -22,6 +22,7 @@
 #include "zorncad/cam/engine.h"
 #include "zorncad/platform/identity.h"
 #include "zorncad/startup/error_log.h"
+#include "zorncad/startup/selftest_subsystems.h"
 #include "zorncad/window/action_table.h"
 #include "zorncad/window/main_window.h"
 
@@ -91,7 +92,8 @@ bool platform_plugin_present(const QString& name, const QString& program_dir) {
     return false;
 }
 
-void check_main_window(const QString& program_dir) {
+// Builds the main window; `with_window` then runs on it (the subsystem checks).
+void check_main_window(const QString& program_dir, const std::function<void(window::MainWindow&)>& with_window) {
     std::unique_ptr<QApplication> own;
     if (QCoreApplication::instance() == nullptr) {
         // The window is built and never shown: the off-screen platform needs no
@@ -108,6 +110,7 @@ void check_main_window(const QString& program_dir) {
             "the application object has no widgets");
     {
         window::MainWindow w;
+        with_window(w);
         w.close();
     }
 }
@@ -129,7 +132,10 @@ SelftestResult run_selftest(const QString& program_dir) {
     const std::vector<std::pair<QString, std::function<void()>>> checks = {
         {"ok    DXF write", check_dxf_write},
         {"ok    data files", [&] { check_data_files(program_dir); }},
-        {"ok    main window builds (Mendrel " + platform::APP_VERSION + ")", [&] { check_main_window(program_dir); }},
+        {"ok    main window builds (Mendrel " + platform::APP_VERSION + ")",
+         [&] {
+             check_main_window(program_dir, [&r](window::MainWindow& w) { r.lines << run_subsystem_checks(w, r.passed); });
+         }},
     };
     for (const auto& [ok_line, run] : checks) {
         try {

@@ -32,6 +32,12 @@ MainWindow::MainWindow(dialogs::Prompter* given)
     canvas->set_host(this);
     files = std::make_unique<commands::FileCommands>(command_context(), prompter);
     selection = std::make_unique<commands::SelectionCommands>(command_context());
+    updates = std::make_unique<update::ui::UpdateCheck>(update::ui::UpdateCheck::Hooks{
+        this, settings, {prompter}, [this] { return maybe_save(); },
+        [this] {
+            doc.modified = false;
+            update_title();
+        }});
     sibling = std::make_unique<link::SiblingLink>(command_context(), prompter);
     assist = std::make_unique<assist::ui::AssistLaunchers>(
         *this,
@@ -219,6 +225,7 @@ void MainWindow::bind_commands() {
         {"export_gcode", plain([this] { gcode->run(false); })},
         {"export_trace", plain([this] { gcode->run(true); })},
         {"set_lead_selected", plain([this] { gcode->set_lead_for_selection(); })},
+        {"check_for_updates", plain([this] { updates->check_for_updates(false); })},
     };
     files->bind(commands_);
     selection->bind(commands_);

@@ -37,6 +37,7 @@
 #include "zorncad/link/sibling_link.h"
 #include "zorncad/platform/settings.h"
 #include "zorncad/tools/tool_window.h"
+#include "zorncad/update/ui/update_check.h"
 
 class QAction;
 class QLabel;
@@ -160,6 +161,8 @@ public:
     std::unique_ptr<commands::LibraryCommands> library;
     std::unique_ptr<launchers::ShopLaunchers> shop;
     std::unique_ptr<commands::SettingsCommand> settings_command;
+    // The update checks: the daily one at start-up and Help > Check for Updates.
+    std::unique_ptr<update::ui::UpdateCheck> updates;
     bool maybe_save() { return files->maybe_save(); }
     void file_open(const QString& path) { files->file_open(path); }
 

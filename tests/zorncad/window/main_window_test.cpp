@@ -58,9 +58,9 @@ TEST_F(WindowTest, AmpersandsShowAsWrittenNotAsMnemonics) {
 }
 
 TEST_F(WindowTest, LaterCommandsAreListedButDisabled) {
-    for (const char* later : {"Check for Updates\u2026", "Online Design Library\u2026"})
+    for (const char* later : {"Online Design Library\u2026"})
         EXPECT_FALSE(w->actions_by_name.at(QString::fromUtf8(later))->isEnabled()) << later;
-    for (const char* now : {"Line",
+    for (const char* now : {"Line", "Check for Updates\u2026",
                             "Object Snap",
                             "Zoom Extents",
                             "Keyboard Commands",
@@ -87,11 +87,9 @@ TEST_F(WindowTest, LaterCommandsAreListedButDisabled) {
                             "Part Library\u2026",
                             "Save Selection to Library\u2026",
                             "Customer Job Sheet\u2026",
-<<<<<<< HEAD
                             "Export G-code (Acorn / CNC)\u2026",
                             "Trace Perimeter (no torch)\u2026",
-                            "Set Lead for Selected\u2026"})
-=======
+                            "Set Lead for Selected\u2026",
                             "Fire Pit Ring\u2026",
                             "Brackets & Base Plates\u2026",
                             "Flat Patterns\u2026"})
