@@ -6,6 +6,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QTimer>
+#include <exception>
 #include <memory>
 #include <optional>
 
@@ -17,6 +18,8 @@ namespace {
 constexpr int CANCEL_POLL_MS = 25;
 // Bytes of an error reply kept for the caller.
 constexpr qint64 ERROR_BODY_CAP = 64 * 1024;
+
+bool is_https(const QUrl& url) { return url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0; }
 
 bool same_origin(const QUrl& a, const QUrl& b) {
     return a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0 &&
@@ -55,6 +58,12 @@ struct Hop {
     QUrl location;  // resolved Location of a 3xx reply
 };
 
+// Where a successful body goes when it is not kept in Hop::body.
+struct Stream {
+    const BodySink& sink;
+    const Progress& progress;
+};
+
 // The standard verbs go through their own calls: Qt reports "request sent",
 // which ends the connect time-out, only on those paths.
 QNetworkReply* send(QNetworkAccessManager& nam, const QNetworkRequest& qr, const QByteArray& method,
@@ -68,9 +77,10 @@ QNetworkReply* send(QNetworkAccessManager& nam, const QNetworkRequest& qr, const
 }
 
 Hop exchange(QNetworkAccessManager& nam, const Request& rq, const QByteArray& method, const QUrl& url,
-             const QByteArray& body, const Cancel* cancel) {
+             const QByteArray& body, const Stream* stream, const Cancel* cancel) {
     QNetworkRequest qr(url);
     qr.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    if (rq.tls) qr.setSslConfiguration(*rq.tls);
     for (const auto& [name, value] : rq.headers) qr.setRawHeader(name, value);
     std::unique_ptr<QNetworkReply> reply(send(nam, qr, method, body));
 
@@ -83,6 +93,9 @@ Hop exchange(QNetworkAccessManager& nam, const Request& rq, const QByteArray& me
     std::optional<ErrorKind> stopped;  // why we aborted, when we did
     QByteArray data;
     const qint64 cap = rq.max_body;
+    qint64 received = 0;
+    qint64 total = -1;
+    std::exception_ptr sink_failure;
 
     auto stop = [&](ErrorKind why) {
         if (!stopped) stopped = why;
@@ -99,15 +112,32 @@ Hop exchange(QNetworkAccessManager& nam, const Request& rq, const QByteArray& me
     });
     QObject::connect(reply.get(), &QNetworkReply::requestSent, &loop, activity);
     QObject::connect(reply.get(), &QNetworkReply::uploadProgress, &loop, activity);
+    // Only a 2xx body is streamed: redirects and failures are kept for the caller.
+    auto take = [&](const QByteArray& piece) {
+        received += piece.size();
+        if (received > cap) return stop(ErrorKind::TooLarge);
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        if (!stream || status < 200 || status >= 300) {
+            data += piece;
+            return;
+        }
+        try {
+            if (!piece.isEmpty()) stream->sink(piece);
+            if (stream->progress) stream->progress(received, total);
+        } catch (...) {
+            sink_failure = std::current_exception();
+            stop(ErrorKind::Other);
+        }
+    };
     QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, &loop, [&] {
         activity();
         const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-        if (length.isValid() && length.toLongLong() > cap) stop(ErrorKind::TooLarge);
+        if (length.isValid()) total = length.toLongLong();
+        if (total > cap) stop(ErrorKind::TooLarge);
     });
     QObject::connect(reply.get(), &QNetworkReply::readyRead, &loop, [&] {
         activity();
-        data += reply->readAll();
-        if (data.size() > cap) stop(ErrorKind::TooLarge);
+        take(reply->readAll());
     });
     QObject::connect(reply.get(), &QNetworkReply::sslErrors, &loop, [&] { tls_failed = true; });
     QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
@@ -119,8 +149,9 @@ Hop exchange(QNetworkAccessManager& nam, const Request& rq, const QByteArray& me
     if (!reply->isFinished()) loop.exec(QEventLoop::ExcludeUserInputEvents);
     deadline.stop();
     cancel_poll.stop();
-    if (!stopped) data += reply->readAll();
+    if (!stopped) take(reply->readAll());
 
+    if (sink_failure) std::rethrow_exception(sink_failure);
     const std::string where = shown(url);
     if (stopped) {
         switch (*stopped) {
@@ -140,9 +171,19 @@ Hop exchange(QNetworkAccessManager& nam, const Request& rq, const QByteArray& me
         throw HttpError(ErrorKind::HttpStatus, "HTTP " + std::to_string(status) + " from " + where, status,
                         data.left(ERROR_BODY_CAP));
     }
-    if (reply->error() != QNetworkReply::NoError && status == 0) {
+    // A status line does not make a success: the connection may break before
+    // the body is complete, and a short body must never pass for the whole.
+    if (reply->error() != QNetworkReply::NoError) {
         const ErrorKind kind = tls_failed ? ErrorKind::Tls : kind_of(reply->error());
         throw HttpError(kind, reply->errorString().toStdString());
+    }
+    // Qt may also end a reply as complete when the socket closes mid-body, so
+    // the announced length is checked here (unless the body was decompressed).
+    const bool has_body = method != "HEAD" && status >= 200 && status < 300 && status != 204;
+    if (has_body && total >= 0 && received < total && reply->rawHeader("Content-Encoding").isEmpty()) {
+        throw HttpError(ErrorKind::ConnectFailure, "The connection to " + where + " closed after " +
+                                                       std::to_string(received) + " of " + std::to_string(total) +
+                                                       " bytes.");
     }
     Hop hop{status, std::move(data), reply->header(QNetworkRequest::ContentTypeHeader).toByteArray(), {}};
     if (status >= 300 && status < 400) {
@@ -179,7 +220,9 @@ bool is_loopback_host(const QString& host) {
     return !address.isNull() && address.isLoopback();
 }
 
-Response fetch(const Request& request, const Cancel* cancel) {
+namespace {
+
+Response run(const Request& request, const Stream* stream, const Cancel* cancel) {
     if (!request.url.isValid() || request.url.host().isEmpty() ||
         (request.url.scheme() != QLatin1String("http") && request.url.scheme() != QLatin1String("https"))) {
         throw HttpError(ErrorKind::Other, "Not an http or https address: '" + shown(request.url) + "'");
@@ -190,8 +233,12 @@ Response fetch(const Request& request, const Cancel* cancel) {
     QByteArray body = request.body;
     QUrl url = request.url;
     for (int hops = 0;; ++hops) {
-        Hop hop = exchange(nam, request, method, url, body, cancel);
+        Hop hop = exchange(nam, request, method, url, body, stream, cancel);
         if (hop.location.isEmpty()) return Response{hop.status, std::move(hop.body), std::move(hop.content_type)};
+        if (is_https(url) && !is_https(hop.location)) {
+            throw HttpError(ErrorKind::Other, "Redirect from https to an unencrypted address refused: " +
+                                                  shown(hop.location));
+        }
         if (!same_origin(url, hop.location)) {
             throw HttpError(ErrorKind::Other, "Redirect to another site refused: " + shown(hop.location));
         }
@@ -202,6 +249,15 @@ Response fetch(const Request& request, const Cancel* cancel) {
         }
         url = hop.location;
     }
+}
+
+}  // namespace
+
+Response fetch(const Request& request, const Cancel* cancel) { return run(request, nullptr, cancel); }
+
+Response fetch_streamed(const Request& request, const BodySink& sink, const Progress& progress, const Cancel* cancel) {
+    const Stream stream{sink, progress};
+    return run(request, &stream, cancel);
 }
 
 }  // namespace net

@@ -7,11 +7,15 @@
 // a failure too (kind HttpStatus, with the status and the start of the body).
 // Redirects are followed only within the same origin (scheme, host, port):
 // headers such as Authorization must never travel to a site the user did not
-// name.
+// name, and an https exchange never goes on in the clear.
 #include <QByteArray>
+#include <QByteArrayView>
+#include <QSslConfiguration>
 #include <QUrl>
 #include <atomic>
 #include <chrono>
+#include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -57,6 +61,9 @@ struct Request {
     std::chrono::milliseconds read_timeout{30'000};
     qint64 max_body = 16 * 1024 * 1024;  // bytes of reply body kept at most
     int max_redirects = 5;               // same-origin redirects followed
+    // The TLS settings of https exchanges; none means the system's own
+    // (its trusted certificates, full peer verification).
+    std::optional<QSslConfiguration> tls;
 };
 
 struct Response {
@@ -77,6 +84,19 @@ private:
 
 // Sends the request and returns the final reply of status below 400.
 Response fetch(const Request& request, const Cancel* cancel = nullptr);
+
+// Takes each piece of a successful reply body as it arrives. It may throw
+// (a full disk, say): the exchange is then aborted and the exception goes on
+// to fetch_streamed's caller.
+using BodySink = std::function<void(QByteArrayView piece)>;
+// Bytes of the body received so far, and its announced length or -1.
+using Progress = std::function<void(qint64 received, qint64 total)>;
+
+// As fetch(), but the body of the final reply goes to `sink` piece by piece
+// instead of into Response::body (which stays empty); max_body caps the bytes
+// streamed. Bodies of redirects and failures never reach the sink.
+Response fetch_streamed(const Request& request, const BodySink& sink, const Progress& progress = {},
+                        const Cancel* cancel = nullptr);
 
 // True for the loopback names and addresses (localhost, 127.0.0.0/8, ::1).
 bool is_loopback_host(const QString& host);

@@ -4,14 +4,27 @@
 // answer says what to send back, and when. It serves on the thread that made
 // it, so a client blocking on the same thread is served from the client's own
 // event loop; a client on a worker thread needs the test to spin this one.
+//
+// With Tls::On it speaks https with the throwaway certificate under
+// tests/fixtures/tls (CN and SAN 127.0.0.1 and localhost); a client trusts it
+// through client_tls().
 #include <QByteArray>
+#include <QFile>
 #include <QMap>
 #include <QObject>
 #include <QPointer>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
+#include <QSslSocket>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
+#include <memory>
+#include <stdexcept>
 #include <vector>
 
 namespace zorncad::test_support {
@@ -43,24 +56,58 @@ struct HttpAnswer {
     QByteArray extra_headers;  // raw "Name: value\r\n" lines
     int delay_ms = 0;          // wait this long before answering
     bool hang = false;         // never answer (the connection stays open)
+    bool chunked = false;      // Transfer-Encoding: chunked instead of Content-Length
+    int piece_size = 0;        // body bytes per write (0: the whole body at once)
+    int piece_delay_ms = 0;    // pause between two pieces
+    qint64 cut_after = -1;     // close the connection after this many body bytes
 };
+
+inline QByteArray fixture_bytes(const char* name) {
+    QFile file(QStringLiteral(MENDREL_FIXTURES "/tls/") + QLatin1String(name));
+    if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error("missing TLS fixture");
+    return file.readAll();
+}
+
+// TLS settings of a client that trusts the test certificate and nothing else.
+inline QSslConfiguration client_tls() {
+    QSslConfiguration config = QSslConfiguration::defaultConfiguration();
+    config.setCaCertificates(QSslCertificate::fromData(fixture_bytes("loopback-cert.pem"), QSsl::Pem));
+    return config;
+}
+
+enum class Tls { Off, On };
 
 class FakeHttpServer : public QObject {
 public:
     std::function<HttpAnswer(const HttpCall&)> handler = [](const HttpCall&) { return HttpAnswer{}; };
     std::vector<HttpCall> calls;
 
-    FakeHttpServer() {
-        QObject::connect(&server_, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket* socket = server_.nextPendingConnection()) serve(socket);
+    explicit FakeHttpServer(Tls tls = Tls::Off) : tls_(tls == Tls::On) {
+        if (tls_) {
+            auto ssl = std::make_unique<QSslServer>();
+            QSslConfiguration config = QSslConfiguration::defaultConfiguration();
+            config.setLocalCertificate(QSslCertificate(fixture_bytes("loopback-cert.pem"), QSsl::Pem));
+            config.setPrivateKey(QSslKey(fixture_bytes("loopback-key.pem"), QSsl::Ec, QSsl::Pem));
+            config.setPeerVerifyMode(QSslSocket::VerifyNone);
+            ssl->setSslConfiguration(config);
+            server_ = std::move(ssl);
+        } else {
+            server_ = std::make_unique<QTcpServer>();
+        }
+        // Emitted once a connection is usable: for TLS, after the handshake.
+        QObject::connect(server_.get(), &QTcpServer::pendingConnectionAvailable, this, [this] {
+            while (QTcpSocket* socket = server_->nextPendingConnection()) serve(socket);
         });
-        server_.listen(QHostAddress::LocalHost, 0);
+        server_->listen(QHostAddress::LocalHost, 0);
     }
-    quint16 port() const { return server_.serverPort(); }
-    QByteArray base() const { return "http://127.0.0.1:" + QByteArray::number(port()); }
+    quint16 port() const { return server_->serverPort(); }
+    QByteArray base() const {
+        return QByteArray(tls_ ? "https" : "http") + "://127.0.0.1:" + QByteArray::number(port());
+    }
 
 private:
-    QTcpServer server_;
+    bool tls_;
+    std::unique_ptr<QTcpServer> server_;
 
     void serve(QTcpSocket* socket) {
         socket->setParent(this);
@@ -88,21 +135,44 @@ private:
             const HttpAnswer answer = handler(call);
             if (answer.hang) return;
             QPointer<QTcpSocket> alive(socket);
-            auto send = [alive, answer] {
-                if (!alive) return;
-                QByteArray out = "HTTP/1.1 " + QByteArray::number(answer.status) +
-                                 " X\r\nContent-Type: " + answer.content_type +
-                                 "\r\nContent-Length: " + QByteArray::number(answer.body.size()) +
-                                 "\r\nConnection: close\r\n" + answer.extra_headers + "\r\n" + answer.body;
-                alive->write(out);
-                alive->disconnectFromHost();
-            };
             if (answer.delay_ms > 0) {
-                QTimer::singleShot(answer.delay_ms, this, send);
+                QTimer::singleShot(answer.delay_ms, this, [alive, answer] { answer_on(alive, answer); });
             } else {
-                send();
+                answer_on(alive, answer);
             }
         });
+    }
+
+    static void answer_on(QPointer<QTcpSocket> socket, const HttpAnswer& answer) {
+        if (!socket) return;
+        const QByteArray length = answer.chunked ? QByteArray("Transfer-Encoding: chunked")
+                                                 : "Content-Length: " + QByteArray::number(answer.body.size());
+        socket->write("HTTP/1.1 " + QByteArray::number(answer.status) + " X\r\nContent-Type: " + answer.content_type +
+                      "\r\n" + length + "\r\nConnection: close\r\n" + answer.extra_headers + "\r\n");
+        write_pieces(socket, answer, 0);
+    }
+
+    // Writes the body from `offset` on, one piece per call, then closes.
+    static void write_pieces(QPointer<QTcpSocket> socket, const HttpAnswer& answer, qint64 offset) {
+        if (!socket) return;
+        const qint64 size = answer.body.size();
+        const qint64 limit = answer.cut_after >= 0 ? std::min(size, answer.cut_after) : size;
+        const qint64 end = answer.piece_size > 0 ? std::min(limit, offset + answer.piece_size) : limit;
+        const QByteArray piece = answer.body.mid(offset, end - offset);
+        if (answer.chunked && !piece.isEmpty()) {
+            // A cut lands inside a chunk: its header announces the whole piece.
+            const qint64 whole = answer.piece_size > 0 ? std::min<qint64>(answer.piece_size, size - offset) : size - offset;
+            socket->write(QByteArray::number(whole, 16) + "\r\n" + piece + (whole == piece.size() ? "\r\n" : ""));
+        } else {
+            socket->write(piece);
+        }
+        if (end < limit) {
+            QTimer::singleShot(answer.piece_delay_ms, socket,
+                               [socket, answer, end] { write_pieces(socket, answer, end); });
+            return;
+        }
+        if (answer.chunked && limit == size) socket->write("0\r\n\r\n");
+        socket->disconnectFromHost();
     }
 };
 
