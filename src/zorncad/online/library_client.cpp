@@ -103,6 +103,7 @@ net::Request library_request(const ServerConfig& cfg, const Call& call) {
     rq.connect_timeout = std::chrono::seconds(call.timeout_s);
     rq.read_timeout = std::chrono::seconds(call.timeout_s);
     rq.max_body = call.max_body;
+    rq.tls = cfg.tls;
     return rq;
 }
 

@@ -9,6 +9,7 @@
 // redirects to another origin are refused before they are followed, and the
 // token never appears in an address, an error text or the log.
 #include <QByteArray>
+#include <QSslConfiguration>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -36,6 +37,8 @@ public:
 struct ServerConfig {
     QString base;   // origin of the server, e.g. "https://library.halvane.com"; trailing "/" ignored
     QString token;  // the account token; empty: none
+    // TLS settings; none: the system's trusted certificates.
+    std::optional<QSslConfiguration> tls = std::nullopt;
 };
 
 inline const QString DEFAULT_SERVER_BASE = QStringLiteral("https://library.halvane.com");

@@ -243,3 +243,55 @@ TEST(LibraryClient, CategoriesFallBackToTheDefaultsOnAnythingButAListOfTexts) {
 }
 
 }  // namespace
+
+namespace {
+
+using zorncad::test_support::Tls;
+
+TEST(LibraryClientTls, TrustedServerAnswersAndChunkedFilesArriveWhole) {
+    FakeHttpServer server(Tls::On);
+    QByteArray file(300 * 1024, '\0');
+    for (qsizetype i = 0; i < file.size(); ++i) file[i] = static_cast<char>(i * 7);
+    server.handler = [&](const HttpCall& call) {
+        if (call.path.endsWith("/file")) {
+            HttpAnswer a(200, file);
+            a.content_type = "application/gzip";
+            a.chunked = true;
+            a.piece_size = 64 * 1024;
+            return a;
+        }
+        return HttpAnswer(200, R"({"ok": true, "categories": ["Gates"]})");
+    };
+    ServerConfig cfg{QString::fromLatin1(server.base()), TOKEN, zorncad::test_support::client_tls()};
+    EXPECT_EQ(zorncad::online::categories(cfg), QStringList{QStringLiteral("Gates")});
+    EXPECT_EQ(zorncad::online::call_raw(cfg, {"GET", QStringLiteral("/api/v1/designs/5/file")}), file);
+    EXPECT_EQ(server.calls.back().headers.value("x-zorn-token"), TOKEN.toUtf8());
+}
+
+TEST(LibraryClientTls, UntrustedCertificateIsNoAnswerAndSendsNoToken) {
+    FakeHttpServer server(Tls::On);
+    const QString message = library_message([&] {
+        zorncad::online::call_json({QString::fromLatin1(server.base()), TOKEN},
+                                   {"GET", QStringLiteral("/api/v1/designs?scope=mine")});
+    });
+    EXPECT_TRUE(message.startsWith("Could not reach the library server (")) << message.toStdString();
+    EXPECT_TRUE(server.calls.empty());
+}
+
+TEST(LibraryClientTls, RedirectToAnotherHttpsOriginLeavesTheTokenBehind) {
+    FakeHttpServer elsewhere(Tls::On);
+    FakeHttpServer server(Tls::On);
+    server.handler = [&](const HttpCall&) {
+        HttpAnswer a(307);
+        a.extra_headers = "Location: https://localhost:" + QByteArray::number(elsewhere.port()) + "/x\r\n";
+        return a;
+    };
+    const QString message = library_message([&] {
+        zorncad::online::call_json({QString::fromLatin1(server.base()), TOKEN, zorncad::test_support::client_tls()},
+                                   {"POST", QStringLiteral("/api/v1/designs/4/delete")});
+    });
+    EXPECT_TRUE(message.contains("Redirect to another site refused")) << message.toStdString();
+    EXPECT_TRUE(elsewhere.calls.empty());
+}
+
+}  // namespace
