@@ -58,9 +58,11 @@ TEST_F(WindowTest, AmpersandsShowAsWrittenNotAsMnemonics) {
 }
 
 TEST_F(WindowTest, LaterCommandsAreListedButDisabled) {
-    for (const char* later : {"Check for Updates\u2026", "Online Design Library\u2026"})
+    for (const char* later : {"Check for Updates\u2026"})
         EXPECT_FALSE(w->actions_by_name.at(QString::fromUtf8(later))->isEnabled()) << later;
     for (const char* now : {"Line",
+                            "Online Design Library\u2026",
+                            "Upload to Online Library\u2026",
                             "Object Snap",
                             "Zoom Extents",
                             "Keyboard Commands",
