@@ -50,10 +50,8 @@ LibraryDialog::LibraryDialog(LibraryHost host)
     reload();
 }
 
-LibraryDialog::~LibraryDialog() {
-    // A newer generation: the loaders still running stop before their next request.
-    thumbs_->gen.fetch_add(1);
-}
+// A loader still running goes on filling the cache; its pictures reach no one.
+LibraryDialog::~LibraryDialog() = default;
 
 void LibraryDialog::build() {
     setWindowTitle(LIBRARY_TITLE);
