@@ -40,6 +40,7 @@ DesignInfoDialog::DesignInfoDialog(QWidget* parent, const QString& title, const 
     form->addRow(share);
     if (!state.isEmpty()) {
         auto* state_label = new QLabel(state, this);
+        state_label->setObjectName(QStringLiteral("state"));
         state_label->setTextFormat(Qt::PlainText);
         state_label->setWordWrap(true);
         state_label->setStyleSheet(QStringLiteral("color:#8a93a6"));
