@@ -23,6 +23,18 @@ using geom::Pt;
 
 geom::Box box_of(const std::vector<geom::EntityPtr>& ents) { return geom::entities_bbox(ents); }
 
+// A temporary location of the test's own: test programs run side by side,
+// and the leftovers check must see only this test's files.
+class DesignPacking : public ::testing::Test {
+protected:
+    DesignPacking() : saved_(qgetenv("TMPDIR")) { qputenv("TMPDIR", QFile::encodeName(own_.path())); }
+    ~DesignPacking() override { qputenv("TMPDIR", saved_); }
+
+private:
+    QTemporaryDir own_;
+    QByteArray saved_;
+};
+
 QStringList leftovers() {
     return QDir(QDir::tempPath())
         .entryList({QStringLiteral("mendrel-pack-*"), QStringLiteral("mendrel-design-*")},
@@ -31,7 +43,7 @@ QStringList leftovers() {
 
 QByteArray gz_text(const char* text) { return gzip_compress(QByteArray(text)); }
 
-TEST(DesignPacking, PackedDesignStartsAtTheOriginAndReadsBack) {
+TEST_F(DesignPacking, PackedDesignStartsAtTheOriginAndReadsBack) {
     auto ring = std::make_shared<geom::Circle>(Pt{12, 6.5}, 1.5, "ART");
     ring->cut = "inside";
     ring->lead = geom::Record{{"length", 0.25}};
@@ -65,7 +77,7 @@ TEST(DesignPacking, PackedDesignStartsAtTheOriginAndReadsBack) {
     EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(' ').toStdString();
 }
 
-TEST(DesignPacking, EmptyDesignPacksToNothingAtAll) {
+TEST_F(DesignPacking, EmptyDesignPacksToNothingAtAll) {
     const DesignPayload payload = pack({}, QStringLiteral("Empty"));
     EXPECT_EQ(payload.w, 0.0);
     EXPECT_EQ(payload.h, 0.0);
@@ -74,7 +86,7 @@ TEST(DesignPacking, EmptyDesignPacksToNothingAtAll) {
     EXPECT_TRUE(leftovers().isEmpty());
 }
 
-TEST(DesignPacking, NativeFilesAreReadUnmovedAndUnknownRecordsDropped) {
+TEST_F(DesignPacking, NativeFilesAreReadUnmovedAndUnknownRecordsDropped) {
     const std::vector<geom::EntityPtr> ents = unpack(
         gz_text(R"({"units": "mm", "entities": [
             {"t": "line", "layer": "CUT", "p0": [5, 1], "p1": [9, 1]},
@@ -88,7 +100,7 @@ TEST(DesignPacking, NativeFilesAreReadUnmovedAndUnknownRecordsDropped) {
     EXPECT_TRUE(unpack(gz_text(R"({"units": "in"})"), QStringLiteral("zorncad")).empty());
 }
 
-TEST(DesignPacking, BadStoredBytesAreRefusedWithAMessage) {
+TEST_F(DesignPacking, BadStoredBytesAreRefusedWithAMessage) {
     const QByteArray whole = gz_text(R"({"entities": []})");
     const std::vector<std::pair<const char*, QByteArray>> cases = {
         {"not gzip", QByteArray("PK\x03\x04 zip file")},
@@ -115,7 +127,7 @@ TEST(DesignPacking, BadStoredBytesAreRefusedWithAMessage) {
     }
 }
 
-TEST(DesignPacking, GzipBombStopsAtTheCap) {
+TEST_F(DesignPacking, GzipBombStopsAtTheCap) {
     const QByteArray bomb = gzip_compress(QByteArray(UNPACK_CAP + 1024, 'A'));
     EXPECT_LT(bomb.size(), 2 * 1024 * 1024);
     try {
@@ -148,7 +160,7 @@ QByteArray ezdxf_file(const QString& folder) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-TEST(DesignPacking, DxfAndSvgAreImportedAndMovedToTheOrigin) {
+TEST_F(DesignPacking, DxfAndSvgAreImportedAndMovedToTheOrigin) {
     QTemporaryDir folder;
     const QByteArray dxf = gzip_compress(ezdxf_file(folder.path()));
     const std::vector<geom::EntityPtr> from_dxf = unpack(dxf, QStringLiteral("dxf"));
