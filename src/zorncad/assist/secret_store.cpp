@@ -40,7 +40,7 @@ void warn_fallback(const QString& folder) {
     static bool warned = false;
     if (warned) return;
     warned = true;
-    qWarning("No desktop keyring answered: the chat-server key is kept in %s, readable by you only.",
+    qWarning("No desktop keyring answered: secrets are kept in %s, readable by you only.",
              qUtf8Printable(folder));
 }
 

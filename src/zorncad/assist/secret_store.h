@@ -1,5 +1,5 @@
 #pragma once
-// Where secrets (the chat-server API key) are kept: the desktop keyring, or,
+// Where secrets (the chat-server API key, the library account token) are kept: the desktop keyring, or,
 // when no keyring answers, a file in the user's configuration folder that only
 // its owner may read. Secrets are never logged, shown or put in error texts.
 // Used on the GUI thread.

@@ -55,6 +55,9 @@ MainWindow::MainWindow(dialogs::Prompter* given)
     catalog = std::make_unique<launchers::CatalogLaunchers>(
         command_context(), prompter, this,
         [this](const std::vector<geom::EntityPtr>& ents, const QString& what) { launchers->place_new(ents, what); });
+    online = std::make_unique<launchers::OnlineLaunchers>(
+        command_context(), prompter, assist::default_secret_store(), this,
+        [this](const std::vector<geom::EntityPtr>& ents, const QString& what) { launchers->place_new(ents, what); });
     holes = std::make_unique<commands::HoleCommands>(command_context(), prompter);
     tiling = std::make_unique<launchers::TileLauncher>(command_context(), prompter);
     library = std::make_unique<commands::LibraryCommands>(command_context(), prompter);
@@ -235,6 +238,7 @@ void MainWindow::bind_commands() {
     edits->bind(commands_);
     launchers->bind(commands_);
     catalog->bind(commands_);
+    online->bind(commands_);
     holes->bind(commands_);
     tiling->bind(commands_);
     library->bind(commands_);

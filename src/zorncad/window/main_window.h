@@ -31,6 +31,7 @@
 #include "zorncad/document/document.h"
 #include "zorncad/launchers/catalog_launchers.h"
 #include "zorncad/launchers/launchers.h"
+#include "zorncad/launchers/online_launchers.h"
 #include "zorncad/launchers/shop_launchers.h"
 #include "zorncad/launchers/tile_launcher.h"
 #include "zorncad/link/hand_off_server.h"
@@ -154,6 +155,7 @@ public:
     // The commands that open the generator and selection dialogs.
     std::unique_ptr<launchers::Launchers> launchers;
     std::unique_ptr<launchers::CatalogLaunchers> catalog;
+    std::unique_ptr<launchers::OnlineLaunchers> online;
     // --- drill marks, hole sizes, punch marks, tiling and settings ---
     std::unique_ptr<commands::HoleCommands> holes;
     std::unique_ptr<launchers::TileLauncher> tiling;

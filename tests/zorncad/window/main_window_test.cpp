@@ -57,43 +57,10 @@ TEST_F(WindowTest, AmpersandsShowAsWrittenNotAsMnemonics) {
     EXPECT_EQ(trophy->iconText(), QStringLiteral("Trophy & Award Maker\u2026"));
 }
 
-TEST_F(WindowTest, LaterCommandsAreListedButDisabled) {
-    for (const char* later : {"Online Design Library\u2026"})
-        EXPECT_FALSE(w->actions_by_name.at(QString::fromUtf8(later))->isEnabled()) << later;
-    for (const char* now : {"Line", "Check for Updates\u2026",
-                            "Object Snap",
-                            "Zoom Extents",
-                            "Keyboard Commands",
-                            "Exit",
-                            "Repeat Last",
-                            "Save",
-                            "Export DXF\u2026",
-                            "Print / PDF / Image\u2026",
-                            "Undo",
-                            "Redo",
-                            "Delete",
-                            "Shape Wizard\u2026",
-                            "Cut Inside",
-                            "Settings\u2026",
-                            "Punch Marks\u2026",
-                            "Set Hole Sizes\u2026",
-                            "Convert to Drill Marks\u2026",
-                            "Drill List\u2026",
-                            "Split for the Table (Tiling)\u2026",
-                            "Sign Wizard\u2026",
-                            "Two-Layer Sign Backer\u2026",
-                            "Quote\u2026",
-                            "Part Info / Estimate\u2026",
-                            "Part Library\u2026",
-                            "Save Selection to Library\u2026",
-                            "Customer Job Sheet\u2026",
-                            "Export G-code (Acorn / CNC)\u2026",
-                            "Trace Perimeter (no torch)\u2026",
-                            "Set Lead for Selected\u2026",
-                            "Fire Pit Ring\u2026",
-                            "Brackets & Base Plates\u2026",
-                            "Flat Patterns\u2026"})
-        EXPECT_TRUE(w->actions_by_name.at(QString::fromUtf8(now))->isEnabled()) << now;
+TEST_F(WindowTest, EveryActionOfTheTableIsEnabled) {
+    ASSERT_FALSE(w->actions_by_name.empty());
+    for (const auto& [name, action] : w->actions_by_name)
+        EXPECT_TRUE(action->isEnabled()) << name.toStdString() << " has no command behind it";
 }
 
 TEST_F(WindowTest, StatusButtonActionAndCanvasSwitchTogether) {

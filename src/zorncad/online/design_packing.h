@@ -1,0 +1,32 @@
+#pragma once
+// A design as bytes for the library server: packed for upload (the native
+// drawing file, gzip-compressed, with its thumbnail and size) and a stored
+// design read back into entities. Neither touches a document or a window.
+#include <QByteArray>
+#include <QString>
+#include <vector>
+
+#include "geom/entities/entity.h"
+
+namespace zorncad::online {
+
+struct DesignPayload {
+    QByteArray gz;   // the native drawing file as one gzip stream
+    QByteArray png;  // the thumbnail; empty when none could be drawn
+    double w = 0.0;  // width and height of the design, inches
+    double h = 0.0;
+};
+
+// Packs the entities that have a finite box (others are left out) as the
+// design catalog stores them: moved so their box starts at the origin. `name`
+// only names the temporary files. Nothing is left in the temporary folder.
+DesignPayload pack(const std::vector<geom::EntityPtr>& ents, const QString& name);
+
+// The entities of a stored design: "dxf" and "svg" (exactly) are read by the
+// importers and moved so their box starts at the origin; any other kind is a
+// native drawing file whose "entities" are read unmoved, records of unknown
+// kinds dropped. base::ValueError (or the importer's error) for bytes that do
+// not read; unpacking stops at UNPACK_CAP bytes.
+std::vector<geom::EntityPtr> unpack(const QByteArray& gz, const QString& kind);
+
+}  // namespace zorncad::online

@@ -1,0 +1,208 @@
+#include "zorncad/online/ui/library_dialog.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "zorncad/canvas/canvas.h"
+#include "zorncad/dialogs/preview.h"
+#include "zorncad/document/document.h"
+#include "zorncad/online/ui/busy.h"
+
+namespace zorncad::online::ui {
+
+namespace {
+
+const QString ALL_CATEGORIES = QStringLiteral("All categories");
+
+}  // namespace
+
+QString html_escape(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    for (QChar c : text) {
+        switch (c.unicode()) {
+        case '&': out += QLatin1String("&amp;"); break;
+        case '<': out += QLatin1String("&lt;"); break;
+        case '>': out += QLatin1String("&gt;"); break;
+        case '"': out += QLatin1String("&quot;"); break;
+        case '\'': out += QLatin1String("&#x27;"); break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+LibraryDialog::LibraryDialog(LibraryHost host)
+    : QDialog(host.parent), scope(new QComboBox(this)), cat(new QComboBox(this)), search(new QLineEdit(this)),
+      list(new QListWidget(this)), b_up(new QPushButton(QStringLiteral("Upload selection / drawing\u2026"), this)),
+      b_edit(new QPushButton(QStringLiteral("Edit / share\u2026"), this)),
+      b_del(new QPushButton(QStringLiteral("Delete"), this)), b_ref(new QPushButton(QStringLiteral("Refresh"), this)),
+      prev(new dialogs::Preview(this)), details(new QLabel(this)), host_(std::move(host)) {
+    build();
+    reload();
+}
+
+// A loader still running goes on filling the cache; its pictures reach no one.
+LibraryDialog::~LibraryDialog() = default;
+
+void LibraryDialog::build() {
+    setWindowTitle(LIBRARY_TITLE);
+    resize(1180, 720);
+    auto* root = new QHBoxLayout(this);
+    auto* left_panel = new QWidget(this);
+    auto* left = new QVBoxLayout(left_panel);
+    auto* filters = new QHBoxLayout;
+    scope->addItems({QStringLiteral("My designs"), QStringLiteral("Halvane shared library")});
+    search->setPlaceholderText(QStringLiteral("Search\u2026"));
+    filters->addWidget(scope);
+    filters->addWidget(cat);
+    filters->addWidget(search, 1);
+    left->addLayout(filters);
+    list->setViewMode(QListView::IconMode);
+    list->setIconSize(QSize(150, 120));
+    list->setGridSize(QSize(176, 168));
+    list->setResizeMode(QListView::Adjust);
+    list->setMovement(QListView::Static);
+    list->setWordWrap(true);
+    left->addWidget(list, 1);
+    auto* buttons_row = new QHBoxLayout;
+    for (QPushButton* b : {b_up, b_edit, b_del, b_ref}) {
+        b->setAutoDefault(false);
+        buttons_row->addWidget(b);
+    }
+    buttons_row->addStretch(1);
+    left->addLayout(buttons_row);
+    root->addWidget(left_panel, 3);
+
+    auto* right_panel = new QWidget(this);
+    right_panel->setFixedWidth(380);
+    auto* right = new QVBoxLayout(right_panel);
+    right->addWidget(prev, 1);
+    details->setWordWrap(true);
+    details->setTextFormat(Qt::RichText);
+    right->addWidget(details);
+    auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    box->button(QDialogButtonBox::Ok)->setText(QStringLiteral("Insert into drawing"));
+    right->addWidget(box);
+    root->addWidget(right_panel);
+
+    connect(scope, &QComboBox::currentIndexChanged, this, [this] { reload(); });
+    connect(cat, &QComboBox::currentIndexChanged, this, [this] { fill(); });
+    connect(search, &QLineEdit::textChanged, this, [this] { fill(); });
+    connect(list, &QListWidget::currentItemChanged, this, &LibraryDialog::show_item);
+    connect(list, &QListWidget::itemDoubleClicked, this, [this] { accept(); });
+    connect(b_up, &QPushButton::clicked, this, &LibraryDialog::upload);
+    connect(b_edit, &QPushButton::clicked, this, &LibraryDialog::edit);
+    connect(b_del, &QPushButton::clicked, this, &LibraryDialog::delete_design);
+    connect(b_ref, &QPushButton::clicked, this, &LibraryDialog::reload);
+    connect(box, &QDialogButtonBox::accepted, this, &LibraryDialog::accept);
+    connect(box, &QDialogButtonBox::rejected, this, &LibraryDialog::reject);
+    connect(this, &LibraryDialog::thumbReady, this, &LibraryDialog::set_thumb);
+}
+
+bool LibraryDialog::mine() const { return scope->currentIndex() == 0; }
+
+int LibraryDialog::generation() const { return thumbs_->gen.load(); }
+
+std::optional<Json> LibraryDialog::current() const {
+    const QListWidgetItem* it = list->currentItem();
+    if (!it) return std::nullopt;
+    return it->data(Qt::UserRole).value<Json>();
+}
+
+void LibraryDialog::reload() {
+    const QString path = QStringLiteral("/api/v1/designs?scope=") +
+                         (mine() ? QStringLiteral("mine") : QStringLiteral("shared"));
+    try {
+        const Json answer = busy([&] { return call_json(host_.server, {"GET", path}); });
+        items.clear();
+        const auto designs = answer.find("designs");
+        if (designs != answer.end() && designs->is_array())
+            for (const Json& m : *designs)
+                if (m.is_object()) items.push_back(m);
+    } catch (const LibraryError& e) {
+        items.clear();
+        {
+            const QSignalBlocker quiet(list);
+            list->clear();
+        }
+        prev->set_ents({}, QString());
+        explain(host_.prompter, e);
+        return;
+    }
+    const QString remembered = cat->currentText();
+    QStringList found;
+    for (const Json& m : items) {
+        const QString c = text_of(m, "category");
+        if (!found.contains(c)) found << c;
+    }
+    std::sort(found.begin(), found.end());  // by character codes, no locale
+    {
+        const QSignalBlocker quiet(cat);
+        cat->clear();
+        cat->addItem(ALL_CATEGORIES);
+        cat->addItems(found);
+        const int again = cat->findText(remembered);
+        cat->setCurrentIndex(again >= 0 ? again : 0);
+    }
+    b_edit->setEnabled(mine());
+    b_del->setEnabled(mine());
+    fill();
+}
+
+void LibraryDialog::show_nothing(const QString& caption) {
+    ents.clear();
+    prev->set_ents({}, caption);
+}
+
+void LibraryDialog::show_item(QListWidgetItem* it, QListWidgetItem*) {
+    if (!it) return;
+    const Json m = it->data(Qt::UserRole).value<Json>();
+    try {
+        ents = load(m);
+    } catch (const std::exception& e) {
+        show_nothing(QStringLiteral("Can't load: ") + QString::fromUtf8(e.what()));
+        return;
+    }
+    QString caption;
+    const auto w = m.find("w");
+    const auto h = m.find("h");
+    if (is_set(m, "w") && w->is_number()) {
+        const double height = h != m.end() && h->is_number() ? h->get<double>() : 0.0;
+        caption = QString::fromStdString(host_.canvas.fmt(w->get<double>())) + QStringLiteral(" x ") +
+                  QString::fromStdString(host_.canvas.fmt(height)) + QLatin1Char(' ') +
+                  QString::fromStdString(host_.canvas.doc.units);
+    }
+    prev->set_ents(ents, caption);
+    QString html = QStringLiteral("<b>") + html_escape(text_of(m, "name")) + QStringLiteral("</b> \u2014 ") +
+                   html_escape(text_of(m, "category"));
+    if (mine())
+        html += QStringLiteral("<br><span style='color:#8a93a6'>") + html_escape(share_text(m)) +
+                QStringLiteral("</span>");
+    if (is_set(m, "review_note"))
+        html += QStringLiteral("<br><span style='color:#ff9a3c'>") + html_escape(text_of(m, "review_note")) +
+                QStringLiteral("</span>");
+    html += QStringLiteral("<br>") + html_escape(text_of(m, "notes"));
+    details->setText(html);
+}
+
+void LibraryDialog::accept() {
+    const std::optional<Json> m = current();
+    if (!m || ents.empty()) return;
+    std::vector<geom::EntityPtr> copies;
+    copies.reserve(ents.size());
+    for (const geom::EntityPtr& e : ents) copies.push_back(e->copy());  // fresh ids, same cut side and lead
+    ents = std::move(copies);
+    picked_name = text_of(*m, "name");
+    QDialog::accept();
+}
+
+}  // namespace zorncad::online::ui

@@ -1,0 +1,254 @@
+// The library window against a fake library server: listing, filters, the
+// preview and details, the download cache, thumbnails from the background,
+// and inserting a design.
+#include "zorncad/online/ui/library_dialog.h"
+
+#include <QComboBox>
+#include <QFileInfo>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+#include "fake_library.h"
+#include "zorncad/dialogs/preview.h"
+
+namespace zorncad::online::ui {
+namespace {
+
+using testing::HttpAnswer;
+using testing::LibraryTest;
+using testing::wait_for;
+
+QStringList texts(const QListWidget* list) {
+    QStringList out;
+    for (int i = 0; i < list->count(); ++i) out << list->item(i)->text();
+    return out;
+}
+
+QStringList entries(const QComboBox* box) {
+    QStringList out;
+    for (int i = 0; i < box->count(); ++i) out << box->itemText(i);
+    return out;
+}
+
+TEST_F(LibraryTest, OpensOnTheOwnDesignsWithOneListingAndShowsTheFirst) {
+    lib.add(1, QStringLiteral("Wall <bracket> & co"), QStringLiteral("Signs"), 12, 8.5,
+            {{"share", "approved"}, {"notes", "Oak \"finish\""}, {"review_note", "Nice"}, {"w", 12}, {"h", 8.5}});
+    lib.add(2, QStringLiteral("Gate"), QStringLiteral("gates"), 1, 1, {{"share", "pending"}});
+    lib.add(3, QStringLiteral("Ring"), QStringLiteral("Fire Rings"), 1, 1, {{"share", "rejected"}});
+    LibraryDialog dialog(host());
+    EXPECT_EQ(lib.count("/api/v1/designs?scope=mine"), 1);
+    EXPECT_EQ(lib.count("/api/v1/designs?scope=shared"), 0);
+    EXPECT_EQ(entries(dialog.cat), (QStringList{"All categories", "Fire Rings", "Signs", "gates"}));
+    EXPECT_EQ(texts(dialog.list), (QStringList{QStringLiteral("Wall <bracket> & co  \u2605"),
+                                               QStringLiteral("Gate  \u23f3"), QStringLiteral("Ring  \u2716")}));
+    EXPECT_EQ(dialog.list->item(0)->toolTip(), QStringLiteral("Signs \u00b7 Shared in the Halvane library"));
+    EXPECT_EQ(dialog.prev->info, QStringLiteral("12.0000 x 8.5000 in"));
+    EXPECT_EQ(dialog.ents.size(), 1u);
+    EXPECT_EQ(dialog.details->text(),
+              QStringLiteral("<b>Wall &lt;bracket&gt; &amp; co</b> \u2014 Signs"
+                             "<br><span style='color:#8a93a6'>Shared in the Halvane library</span>"
+                             "<br><span style='color:#ff9a3c'>Nice</span><br>Oak &quot;finish&quot;"));
+    EXPECT_TRUE(dialog.b_edit->isEnabled());
+}
+
+TEST_F(LibraryTest, SharedScopeKeepsCategoryAndSearchAndShowsNoMarks) {
+    lib.add(1, QStringLiteral("Deer"), QStringLiteral("Signs"));
+    lib.shared = {Json{{"id", 9}, {"name", "Elk"}, {"category", "Signs"}, {"updated", 5}, {"share", "approved"}},
+                  Json{{"id", 8}, {"name", "Moose"}, {"category", "Address & Mailbox"}, {"updated", 5}}};
+    lib.files[9] = lib.files[1];
+    LibraryDialog dialog(host());
+    dialog.cat->setCurrentText(QStringLiteral("Signs"));
+    dialog.scope->setCurrentIndex(1);
+    EXPECT_EQ(lib.count("/api/v1/designs?scope=shared"), 1);
+    EXPECT_FALSE(dialog.b_edit->isEnabled());
+    EXPECT_FALSE(dialog.b_del->isEnabled());
+    EXPECT_EQ(dialog.cat->currentText(), QStringLiteral("Signs"));
+    EXPECT_EQ(texts(dialog.list), QStringList{"Elk"});
+    EXPECT_EQ(dialog.list->item(0)->toolTip(), QStringLiteral("Signs"));
+    EXPECT_FALSE(dialog.details->text().contains("8a93a6"));
+
+    dialog.cat->setCurrentIndex(0);
+    EXPECT_EQ(dialog.list->item(1)->toolTip(), QStringLiteral("Address &amp; Mailbox"));
+    dialog.search->setText(QStringLiteral("zzz"));
+    EXPECT_EQ(dialog.prev->info, QStringLiteral("Nothing shared in this category yet."));
+    EXPECT_TRUE(dialog.ents.empty());
+    EXPECT_EQ(dialog.details->text(), QString());
+    dialog.scope->setCurrentIndex(0);
+    EXPECT_EQ(dialog.search->text(), QStringLiteral("zzz"));
+    EXPECT_EQ(dialog.prev->info, QStringLiteral("No designs here yet."));
+}
+
+TEST_F(LibraryTest, SearchAndCategoryFilter) {
+    lib.add(1, QStringLiteral("Wall bracket"), QStringLiteral("Signs"));
+    lib.add(2, QStringLiteral("Mailbox post"), QStringLiteral("signs"), 1, 1, {{"notes", "Cedar trim"}});
+    LibraryDialog dialog(host());
+    const std::vector<std::tuple<QString, QString, QStringList>> cases = {
+        {QStringLiteral("All categories"), QStringLiteral(" BRACKET "), {"Wall bracket"}},
+        {QStringLiteral("All categories"), QStringLiteral("bracket signs"), {"Wall bracket"}},
+        {QStringLiteral("All categories"), QStringLiteral("cedar"), {"Mailbox post"}},
+        {QStringLiteral("Signs"), QString(), {"Wall bracket"}},
+        {QStringLiteral("signs"), QString(), {"Mailbox post"}},
+        {QStringLiteral("All categories"), QString(), {"Wall bracket", "Mailbox post"}},
+    };
+    for (const auto& [category, query, expected] : cases) {
+        dialog.cat->setCurrentText(category);
+        dialog.search->setText(query);
+        EXPECT_EQ(texts(dialog.list), expected) << category.toStdString() << " / " << query.toStdString();
+    }
+}
+
+TEST_F(LibraryTest, DesignsDownloadOnceAndGetALocalPicture) {
+    lib.add(1, QStringLiteral("Plate"), QStringLiteral("Signs"), 10, 6);
+    lib.add(2, QStringLiteral("Tag"), QStringLiteral("Signs"), 3, 2);
+    {
+        LibraryDialog dialog(host());
+        EXPECT_EQ(lib.count("/api/v1/designs/1/file"), 1);
+        EXPECT_FALSE(dialog.list->item(0)->icon().isNull());
+        const QImage picture(cached(QStringLiteral("1_1001.png")));
+        EXPECT_EQ(picture.size(), QSize(630, 390));
+        dialog.list->setCurrentRow(1);
+        dialog.list->setCurrentRow(0);
+        EXPECT_EQ(lib.count("/api/v1/designs/1/file"), 1);
+        EXPECT_EQ(QImage(cached(QStringLiteral("2_1002.png"))).size(), QSize(525, 375));
+    }
+    LibraryDialog again(host());
+    EXPECT_EQ(lib.count("/api/v1/designs/1/file"), 1);
+    EXPECT_EQ(again.ents.size(), 1u);
+
+    // A changed design has a new stamp: fetched again, the old file stays.
+    lib.mine[0]["updated"] = 2000;
+    again.reload();
+    EXPECT_EQ(lib.count("/api/v1/designs/1/file"), 2);
+    EXPECT_TRUE(QFileInfo::exists(cached(QStringLiteral("1_1001.zorncad.gz"))));
+    EXPECT_TRUE(QFileInfo::exists(cached(QStringLiteral("1_2000.zorncad.gz"))));
+}
+
+TEST_F(LibraryTest, UnreadableDownloadsAreShownAndNotKept) {
+    lib.add(1, QStringLiteral("Broken"), QStringLiteral("Signs"));
+    lib.files[1] = "not gzip at all";
+    lib.add(2, QStringLiteral("Missing"), QStringLiteral("Signs"));
+    lib.files.erase(2);
+    lib.mine.push_back(Json{{"id", "../../x"}, {"name", "Evil"}, {"category", "Signs"}, {"updated", "1"}});
+    LibraryDialog dialog(host());
+    EXPECT_EQ(dialog.prev->info, QStringLiteral("Can't load: The design file is not gzip data."));
+    EXPECT_TRUE(dialog.ents.empty());
+    EXPECT_FALSE(QFileInfo::exists(cached(QStringLiteral("1_1001.zorncad.gz"))));
+    dialog.accept();
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_FALSE(dialog.isVisible());
+
+    dialog.list->setCurrentRow(1);
+    EXPECT_EQ(dialog.prev->info, QStringLiteral("Can't load: No such design."));
+    dialog.list->setCurrentRow(2);
+    EXPECT_EQ(dialog.prev->info, QStringLiteral("Can't load: The design record has no usable id or change stamp."));
+    EXPECT_EQ(lib.count_ending("/file"), 2);
+    dialog.list->setCurrentRow(0);
+    EXPECT_EQ(lib.count("/api/v1/designs/1/file"), 2);
+}
+
+TEST_F(LibraryTest, InsertGivesFreshCopiesWithTheStoredSides) {
+    auto circle_like = testing::rect(0, 0, 3, 3);
+    auto inner = testing::rect(1, 1, 1, 1);
+    std::const_pointer_cast<geom::Entity>(inner)->cut = "inside";
+    std::const_pointer_cast<geom::Entity>(inner)->lead = geom::Record{{"length", 0.1}};
+    lib.add(1, QString(), QStringLiteral("Signs"));
+    lib.files[1] = pack({circle_like, inner}, QStringLiteral("x")).gz;
+    LibraryDialog dialog(host());
+    ASSERT_EQ(dialog.ents.size(), 2u);
+    const std::string loaded_id = dialog.ents[1]->id;
+    emit dialog.list->itemDoubleClicked(dialog.list->item(0));
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    ASSERT_EQ(dialog.ents.size(), 2u);
+    EXPECT_NE(dialog.ents[1]->id, loaded_id);
+    EXPECT_EQ(dialog.ents[1]->cut, "inside");
+    EXPECT_EQ((*dialog.ents[1]->lead)["length"], 0.1);
+    EXPECT_EQ(dialog.picked_name, QString());
+}
+
+TEST_F(LibraryTest, FailedListingIsShownOnceAndKeepsTheWindowUsable) {
+    lib.add(1, QStringLiteral("Deer"), QStringLiteral("Signs"));
+    LibraryDialog dialog(host());
+    dialog.scope->setCurrentIndex(1);  // shared: buttons off
+    lib.server.handler = [](const testing::HttpCall&) { return HttpAnswer(503, "<html>down</html>"); };
+    prompter.expect(test_support::Ask::Warning);
+    dialog.reload();
+    ASSERT_EQ(prompter.warnings.size(), 1u);
+    EXPECT_EQ(prompter.warnings[0], std::make_pair(LIBRARY_TITLE, QStringLiteral("The library server answered HTTP 503.")));
+    EXPECT_EQ(dialog.list->count(), 0);
+    EXPECT_TRUE(dialog.prev->ents.empty());
+    EXPECT_EQ(entries(dialog.cat), (QStringList{"All categories"}));
+    EXPECT_FALSE(dialog.b_edit->isEnabled());
+}
+
+TEST_F(LibraryTest, ThumbnailsArriveFromTheBackgroundAndFailuresAreNotRetried) {
+    for (qint64 id = 1; id <= 4; ++id) lib.add(id, QStringLiteral("D%1").arg(id), QStringLiteral("Signs"));
+    for (qint64 id = 2; id <= 4; ++id) lib.mine[static_cast<std::size_t>(id - 1)]["has_thumb"] = true;
+    lib.thumbs[2] = HttpAnswer(200, testing::png_bytes());
+    lib.thumbs[3] = HttpAnswer(200, "not a picture");
+    // 4 has none: 404.
+    LibraryDialog dialog(host());
+    ASSERT_TRUE(wait_for([&] { return running_thumbnail_loaders() == 0 && lib.count_ending("/thumb") == 3; }));
+    ASSERT_TRUE(wait_for([&] { return !dialog.list->item(1)->icon().isNull(); }));
+    EXPECT_TRUE(dialog.list->item(2)->icon().isNull());
+    EXPECT_TRUE(dialog.list->item(3)->icon().isNull());
+    EXPECT_EQ(lib.count("/api/v1/designs/1/thumb"), 0);  // no has_thumb: never asked
+    EXPECT_TRUE(QFileInfo::exists(cached(QStringLiteral("3_1003.png"))));
+    EXPECT_TRUE(dialog.thumb_state().failed(4));
+
+    dialog.reload();  // 2 and 3 are cached now, 4 failed in this window
+    ASSERT_TRUE(wait_for([&] { return running_thumbnail_loaders() == 0; }));
+    EXPECT_EQ(lib.count_ending("/thumb"), 3);
+    EXPECT_FALSE(dialog.list->item(1)->icon().isNull());
+
+    LibraryDialog fresh(host());  // a new window asks for the failed one again
+    ASSERT_TRUE(wait_for([&] { return running_thumbnail_loaders() == 0 && lib.count_ending("/thumb") == 4; }));
+    EXPECT_EQ(lib.count("/api/v1/designs/4/thumb"), 2);
+}
+
+TEST_F(LibraryTest, ANewFillingStopsTheOlderLoaderAfterItsRequest) {
+    for (qint64 id = 1; id <= 6; ++id) {
+        lib.add(id, QStringLiteral("D%1").arg(id), QStringLiteral("Signs"), 1, 1, {{"has_thumb", 1}});
+        HttpAnswer slow(200, testing::png_bytes());
+        slow.delay_ms = 150;
+        lib.thumbs[id] = slow;
+    }
+    LibraryDialog dialog(host());
+    ASSERT_TRUE(wait_for([&] { return lib.count_ending("/thumb") == 1; }));
+    dialog.search->setText(QStringLiteral("d"));
+    ASSERT_TRUE(wait_for([&] { return running_thumbnail_loaders() == 0; }));
+    // The first loader made its one request; the second fetched the rest (and 1 again, not yet cached then).
+    EXPECT_LE(lib.count_ending("/thumb"), 7);
+    EXPECT_EQ(lib.count("/api/v1/designs/6/thumb"), 1);
+    ASSERT_TRUE(wait_for([&] {
+        for (int i = 0; i < dialog.list->count(); ++i)
+            if (dialog.list->item(i)->icon().isNull()) return false;
+        return true;
+    }));
+}
+
+TEST_F(LibraryTest, ClosedWindowLeavesItsLoaderHarmlessAndQuitStopsIt) {
+    for (qint64 id = 1; id <= 3; ++id)
+        lib.add(id, QStringLiteral("D%1").arg(id), QStringLiteral("Signs"), 1, 1, {{"has_thumb", true}});
+    lib.thumbs[1] = HttpAnswer(200, testing::png_bytes());
+    lib.thumbs[2] = HttpAnswer::hanging();
+    {
+        LibraryDialog dialog(host());
+        ASSERT_TRUE(wait_for([&] { return lib.count("/api/v1/designs/2/thumb") == 1; }));
+    }
+    // The picture sent to the closed window is dropped without harm.
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(QFileInfo::exists(cached(QStringLiteral("1_1001.png"))));
+    EXPECT_EQ(running_thumbnail_loaders(), 1);
+    QElapsedTimer clock;
+    clock.start();
+    stop_thumbnail_loaders();
+    EXPECT_LT(clock.elapsed(), 2000);
+    EXPECT_EQ(running_thumbnail_loaders(), 0);
+    EXPECT_EQ(lib.count("/api/v1/designs/3/thumb"), 0);
+}
+
+}  // namespace
+}  // namespace zorncad::online::ui
