@@ -44,6 +44,15 @@ std::optional<geom::Pt> centre_of(const geom::EntityPtr& e) {
     return *centre;
 }
 
+// The document positions of the slots of `tree` hit by the query, ascending.
+std::vector<std::size_t> owners_of(const geos::StrTree& tree, const std::vector<std::size_t>& owner,
+                                   const geom::Box& query) {
+    std::vector<std::size_t> hits;
+    for (std::size_t slot : tree.query(query)) hits.push_back(owner[slot]);
+    std::sort(hits.begin(), hits.end());
+    return hits;
+}
+
 void insert_sorted(std::vector<std::size_t>& list, std::size_t i) {
     list.insert(std::upper_bound(list.begin(), list.end(), i), i);
 }
@@ -207,18 +216,14 @@ std::vector<std::size_t> EntityIndex::positions_of(const std::string& id) const 
 
 std::vector<std::size_t> EntityIndex::centres_near(const geom::Box& query) const {
     const geom::Box wide = widened(query);
-    std::vector<std::size_t> hits;
-    for (std::size_t slot : centres_->query(wide)) hits.push_back(centre_owner_[slot]);
-    std::sort(hits.begin(), hits.end());
+    std::vector<std::size_t> hits = owners_of(*centres_, centre_owner_, wide);
     if (!apart_.empty()) add_kept_apart(hits, wide, true, false);
     return hits;
 }
 
 std::vector<std::size_t> EntityIndex::drills_near(const geom::Box& query) const {
     const geom::Box wide = widened(query);
-    std::vector<std::size_t> hits;
-    for (std::size_t slot : drill_tree_->query(wide)) hits.push_back(drill_owner_[slot]);
-    std::sort(hits.begin(), hits.end());
+    std::vector<std::size_t> hits = owners_of(*drill_tree_, drill_owner_, wide);
     if (!apart_.empty()) add_kept_apart(hits, wide, false, true);
     return hits;
 }
