@@ -101,13 +101,14 @@ void Canvas::load_new_underlays() {
 
 const EntityIndex& Canvas::index() const {
     // An edit of a big drawing changes a few entities: the index follows it
-    // rather than indexing every entity again.
-    if (index_ && (index_stale_ || !index_->matches(doc.entities)) && !index_->follow(doc.entities)) index_.reset();
-    index_stale_ = false;
-    if (!index_) {
+    // rather than indexing every entity again. An index that is up to date is
+    // only read, so the painting threads may ask for it too.
+    if (index_ && !index_stale_ && index_->matches(doc.entities)) return *index_;
+    if (!index_ || !index_->follow(doc.entities)) {
         index_ = std::make_unique<EntityIndex>(doc.entities);
         ++index_builds_;
     }
+    index_stale_ = false;
     return *index_;
 }
 
