@@ -140,7 +140,8 @@ void BM_GripAt(benchmark::State& state) {
     state.SetLabel(state.range(1) ? "deep zoom" : "fit");
 }
 
-// The first cursor move after an edit: the index is rebuilt for the new entity list.
+// The first cursor move after a change of the document: the index compares
+// the entity list with its own and follows what changed.
 void BM_FirstMoveAfterEdit(benchmark::State& state) {
     ensure_app();
     Scene scene(static_cast<int>(state.range(0)), state.range(1) != 0);

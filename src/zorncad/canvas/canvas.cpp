@@ -96,7 +96,7 @@ void Canvas::_doc_changed() {
     _fill_cache.reset();
     _cls.reset();
     _kerf_cache.reset();
-    index_.reset();
+    index_stale_ = true;
     load_new_underlays();
     if (!missing.empty()) {
         std::unordered_set<std::string> gone;  // copied: erasing moves the strings `missing` views
@@ -108,15 +108,23 @@ void Canvas::_doc_changed() {
 }
 
 void Canvas::load_new_underlays() {
-    for (const EntityPtr& e : doc.entities) {
-        const auto* u = e ? e->as<annotate::Underlay>() : nullptr;
-        if (u == nullptr || _images.count(u->path)) continue;
+    for (std::size_t i : index().underlays()) {
+        const auto* u = doc.entities[i]->as<annotate::Underlay>();
+        if (_images.count(u->path)) continue;
         _images.emplace(u->path, read_underlay_image(QString::fromStdString(u->path)));
     }
 }
 
 const EntityIndex& Canvas::index() const {
-    if (!index_ || !index_->matches(doc.entities)) index_ = std::make_unique<EntityIndex>(doc.entities);
+    // An edit of a big drawing changes a few entities: the index follows it
+    // rather than indexing every entity again. An index that is up to date is
+    // only read, so the painting threads may ask for it too.
+    if (index_ && !index_stale_ && index_->matches(doc.entities)) return *index_;
+    if (!index_ || !index_->follow(doc.entities)) {
+        index_ = std::make_unique<EntityIndex>(doc.entities);
+        ++index_builds_;
+    }
+    index_stale_ = false;
     return *index_;
 }
 

@@ -294,6 +294,8 @@ private:
     // Painter paths of qpath, the most recently asked for first.
     std::list<std::pair<EntityPtr, QPainterPath>> qpaths_;
     mutable std::unique_ptr<EntityIndex> index_;
+    mutable bool index_stale_ = false;     // the document changed since the index last followed it
+    mutable std::uint64_t index_builds_ = 0;  // counts indexes built anew
     // What a cut-side table is made for: the document version and the
     // layers whose entities take no part (hidden or not exported).
     struct SidesKey {
@@ -309,7 +311,6 @@ private:
     std::shared_ptr<const CutSideTable> side_table_;
     std::optional<SidesKey> side_table_key_;
     bool side_table_exact_ = false;
-    std::uint64_t side_tables_made_ = 0;  // changes of the table painted with
     // Set up on the first job; tells take_sides_job when a job is done.
     std::unique_ptr<QFutureWatcher<std::shared_ptr<const CutSideTable>>> sides_job_;
     std::optional<SidesKey> sides_job_key_;

@@ -79,9 +79,12 @@ LayerState Canvas::layer_state(qreal dpr, const std::string& layers) const {
     state.frame = {scale, double(width()), double(height()), dpr};
     state.ox = ox;
     state.oy = oy;
-    state.doc_version = doc_version_;
+    const EntityIndex& idx = index();
+    state.index_build = index_builds_;
+    state.index_changes = idx.changes().size();
     state.layers = layers;
-    state.switches = {show_cut_colors, int(side_tables_made_)};
+    state.cut_colours = show_cut_colors;
+    if (show_cut_colors) state.sides = side_table_;
     for (const auto& [side, colour] : cut_colors) state.colours.push_back(colour.rgba());
     state.sel = sel;
     state.hover = hover;
@@ -109,18 +112,35 @@ std::optional<QRegion> Canvas::layer_change(const LayerState& before, const Laye
     const QRect all(0, 0, width(), height());
     if (before.ox != after.ox || before.oy != after.oy) {
         // A pan: the picture moves with the view, and only the strip it uncovers is new.
-        if (before.sel != after.sel || before.hover != after.hover) return std::nullopt;
+        if (before.sel != after.sel || before.hover != after.hover || before.index_changes != after.index_changes ||
+            before.sides != after.sides)
+            return std::nullopt;
         const std::optional<QPoint> shift = whole_pixel_shift(before, after, dpr);
         if (!shift) return std::nullopt;
         shift_image(layer_, *shift);
         const QRect moved = all.translated(*shift / dpr);
         return QRegion(all).subtracted(QRegion(moved));
     }
-    // A change of hover or selection: only where the entities concerned lie.
+    // A change of hover, selection, a few entities or their cut sides: only
+    // where the entities concerned lie, before and after.
     std::vector<geom::EntityPtr> changed;
     for (const geom::EntityPtr& h : {before.hover, after.hover})
         if (h && before.hover != after.hover) changed.push_back(h);
     const EntityIndex& idx = index();
+    const std::vector<EntityIndex::Change>& edits = idx.changes();
+    if (after.index_changes < before.index_changes ||
+        after.index_changes - before.index_changes > PARTIAL_ENTITY_LIMIT)
+        return std::nullopt;
+    for (std::size_t k = before.index_changes; k < after.index_changes; ++k)
+        for (const geom::EntityPtr& e : {edits[k].before, edits[k].after})
+            if (e) changed.push_back(e);
+    if (before.sides != after.sides) {
+        if (!before.sides || !after.sides) return std::nullopt;
+        const auto sides = before.sides->differences(*after.sides, PARTIAL_ENTITY_LIMIT);
+        if (!sides) return std::nullopt;
+        for (std::size_t i : *sides)
+            if (i < doc.entities.size() && doc.entities[i]) changed.push_back(doc.entities[i]);
+    }
     for (const std::string& id : selection_changes(before, after))
         for (std::size_t i : idx.positions_of(id)) changed.push_back(doc.entities[i]);
     if (changed.size() > PARTIAL_ENTITY_LIMIT) return std::nullopt;

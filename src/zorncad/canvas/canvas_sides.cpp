@@ -53,7 +53,6 @@ const CutSideTable* Canvas::side_table() {
             side_table_ = std::move(carried);
             side_table_key_ = std::move(key);
             side_table_exact_ = false;
-            ++side_tables_made_;
             return side_table_.get();
         }
     }
@@ -65,7 +64,6 @@ void Canvas::make_sides_now(SidesKey key) {
     side_table_ = exact_table(doc.entities, key.excluded);
     side_table_key_ = std::move(key);
     side_table_exact_ = true;
-    ++side_tables_made_;
 }
 
 bool Canvas::start_sides_job() {
@@ -91,8 +89,7 @@ void Canvas::take_sides_job() {
         side_table_ = std::move(made);
         side_table_key_ = std::move(key);
         side_table_exact_ = true;
-        ++side_tables_made_;
-        update();
+            update();
         return;
     }
     // The drawing changed while the table was made: make it again.

@@ -76,4 +76,22 @@ CutSideTable::CutSideTable(const CutSideTable& before, std::vector<geom::EntityP
                       before.codes_.begin() + before.offsets_[source[i] + 1], codes_.begin() + offsets_[i]);
 }
 
+std::optional<std::vector<std::size_t>> CutSideTable::differences(const CutSideTable& other,
+                                                                   std::size_t limit) const {
+    std::vector<std::size_t> found;
+    const std::size_t count = std::max(entity_count(), other.entity_count());
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto codes = [i](const CutSideTable& t) {
+            return i < t.entity_count() ? std::make_pair(t.codes_.begin() + t.offsets_[i], t.codes_.begin() + t.offsets_[i + 1])
+                                        : std::make_pair(t.codes_.end(), t.codes_.end());
+        };
+        const auto [a0, a1] = codes(*this);
+        const auto [b0, b1] = codes(other);
+        if (std::equal(a0, a1, b0, b1)) continue;
+        if (found.size() == limit) return std::nullopt;
+        found.push_back(i);
+    }
+    return found;
+}
+
 }  // namespace zorncad::canvas

@@ -3,6 +3,7 @@
 // form that the paint pass reads without building a key per path.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -42,6 +43,10 @@ public:
     const std::vector<geom::EntityPtr>& entities() const { return entities_; }
     // How many entities the table took over from an older one.
     std::size_t carried() const { return carried_; }
+    // The positions whose sides differ between this table and `other`
+    // (positions beyond a table have none), ascending; nothing when there are
+    // more than `limit`.
+    std::optional<std::vector<std::size_t>> differences(const CutSideTable& other, std::size_t limit) const;
 
 private:
     std::vector<geom::EntityPtr> entities_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <optional>
 
 #include "zorncad/annotate/dim.h"
 #include "zorncad/annotate/underlay.h"
@@ -13,8 +14,17 @@
 namespace zorncad::canvas {
 namespace {
 
+// The change log may outgrow the kept-apart positions (one entity edited
+// again and again); past this many entries the index is built anew.
+constexpr std::size_t CHANGE_LOG_LIMIT = 4 * EntityIndex::FOLLOW_LIMIT;
+
 bool finite_box(const geom::Box& b) {
     return std::isfinite(b.x0) && std::isfinite(b.y0) && std::isfinite(b.x1) && std::isfinite(b.y1);
+}
+
+// Boundaries included, as the trees answer.
+bool meets(const geom::Box& a, const geom::Box& b) {
+    return a.x0 <= b.x1 && b.x0 <= a.x1 && a.y0 <= b.y1 && b.y0 <= a.y1;
 }
 
 // The query grown by a relative hair, so that the exact tests of the callers
@@ -25,39 +35,43 @@ geom::Box widened(const geom::Box& q) {
     return {q.x0 - hair, q.y0 - hair, q.x1 + hair, q.y1 + hair};
 }
 
+// The finite centre of a Circle or an Arc.
+std::optional<geom::Pt> centre_of(const geom::EntityPtr& e) {
+    const geom::Pt* centre = nullptr;
+    if (const auto* c = e ? e->as<geom::Circle>() : nullptr) centre = &c->c;
+    if (const auto* a = e ? e->as<geom::Arc>() : nullptr) centre = &a->c;
+    if (centre == nullptr || !std::isfinite(centre->x) || !std::isfinite(centre->y)) return std::nullopt;
+    return *centre;
+}
+
 // The document positions of the slots of `tree` hit by the query, ascending.
 std::vector<std::size_t> owners_of(const geos::StrTree& tree, const std::vector<std::size_t>& owner,
                                    const geom::Box& query) {
     std::vector<std::size_t> hits;
-    for (std::size_t slot : tree.query(widened(query))) hits.push_back(owner[slot]);
+    for (std::size_t slot : tree.query(query)) hits.push_back(owner[slot]);
     std::sort(hits.begin(), hits.end());
     return hits;
+}
+
+void insert_sorted(std::vector<std::size_t>& list, std::size_t i) {
+    list.insert(std::upper_bound(list.begin(), list.end(), i), i);
+}
+
+void erase_sorted(std::vector<std::size_t>& list, std::size_t i) {
+    const auto at = std::lower_bound(list.begin(), list.end(), i);
+    if (at != list.end() && *at == i) list.erase(at);
 }
 
 }  // namespace
 
 EntityIndex::EntityIndex(const std::vector<geom::EntityPtr>& entities) : entities_(entities) {
     boxes_.resize(entities_.size());
+    for (std::size_t i = 0; i < entities_.size(); ++i) enter(i);
     std::vector<geom::Box> tree_boxes(entities_.size());
     std::vector<geom::Box> centre_boxes;
     for (std::size_t i = 0; i < entities_.size(); ++i) {
-        const geom::EntityPtr& e = entities_[i];
-        if (!e) continue;
-        if (geom::is_drill(*e)) drills_.push_back(i);
-        if (e->is<annotate::Dim>()) dims_.push_back(i);
-        if (e->is<annotate::Underlay>()) underlays_.push_back(i);
-        try {
-            boxes_[i] = e->bbox();
-        } catch (const std::exception&) {
-            continue;  // keeps the empty box, but is not listed as without geometry
-        }
         if (finite_box(boxes_[i])) tree_boxes[i] = boxes_[i];
-        else if (boxes_[i].empty()) empty_.push_back(i);
-        else unbounded_.push_back(i);
-        const geom::Pt* centre = nullptr;
-        if (const auto* c = e->as<geom::Circle>()) centre = &c->c;
-        if (const auto* a = e->as<geom::Arc>()) centre = &a->c;
-        if (centre != nullptr && std::isfinite(centre->x) && std::isfinite(centre->y)) {
+        if (const std::optional<geom::Pt> centre = centre_of(entities_[i])) {
             centre_boxes.push_back({centre->x, centre->y, centre->x, centre->y});
             centre_owner_.push_back(i);
         }
@@ -67,11 +81,47 @@ EntityIndex::EntityIndex(const std::vector<geom::EntityPtr>& entities) : entitie
         if (!finite_box(boxes_[i])) continue;
         drill_boxes.push_back(boxes_[i]);
         drill_owner_.push_back(i);
-        largest_drill_r_ = std::max(largest_drill_r_, (boxes_[i].x1 - boxes_[i].x0) / 2);
     }
     tree_ = std::make_unique<geos::StrTree>(tree_boxes);
     centres_ = std::make_unique<geos::StrTree>(centre_boxes);
     drill_tree_ = std::make_unique<geos::StrTree>(drill_boxes);
+    is_apart_.assign(entities_.size(), false);
+}
+
+void EntityIndex::enter(std::size_t i) {
+    const geom::EntityPtr& e = entities_[i];
+    boxes_[i] = geom::Box{};
+    if (!e) return;
+    if (!ids_.empty()) ids_.emplace(e->id, i);
+    const bool drill = geom::is_drill(*e);
+    if (drill) insert_sorted(drills_, i);
+    if (e->is<annotate::Dim>()) insert_sorted(dims_, i);
+    if (e->is<annotate::Underlay>()) insert_sorted(underlays_, i);
+    try {
+        boxes_[i] = e->bbox();
+    } catch (const std::exception&) {
+        boxes_[i] = geom::Box{};
+        return;  // keeps the empty box, but is not listed as without geometry
+    }
+    if (finite_box(boxes_[i])) {
+        if (drill) largest_drill_r_ = std::max(largest_drill_r_, (boxes_[i].x1 - boxes_[i].x0) / 2);
+    } else if (boxes_[i].empty()) {
+        insert_sorted(empty_, i);
+    } else {
+        insert_sorted(unbounded_, i);
+    }
+}
+
+void EntityIndex::leave(std::size_t i) {
+    for (std::vector<std::size_t>* list : {&drills_, &dims_, &underlays_, &empty_, &unbounded_}) erase_sorted(*list, i);
+    if (ids_.empty() || !entities_[i]) return;
+    const auto [first, last] = ids_.equal_range(entities_[i]->id);
+    for (auto it = first; it != last; ++it) {
+        if (it->second == i) {
+            ids_.erase(it);
+            return;
+        }
+    }
 }
 
 bool EntityIndex::matches(const std::vector<geom::EntityPtr>& entities) const {
@@ -83,8 +133,65 @@ bool EntityIndex::matches(const std::vector<geom::EntityPtr>& entities) const {
            entities[entities.size() / 2] == entities_[entities_.size() / 2];
 }
 
+bool EntityIndex::follow(const std::vector<geom::EntityPtr>& entities) {
+    if (entities.size() < entities_.size()) return false;
+    const std::size_t appended = entities.size() - entities_.size();
+    if (appended > FOLLOW_LIMIT) return false;
+    std::vector<std::size_t> replaced;
+    for (std::size_t i = 0; i < entities_.size(); ++i) {
+        if (entities[i] == entities_[i]) continue;
+        if (replaced.size() + appended >= FOLLOW_LIMIT) return false;
+        replaced.push_back(i);
+    }
+    std::size_t newly_apart = appended;
+    for (std::size_t i : replaced) newly_apart += kept_apart(i) ? 0 : 1;
+    if (apart_.size() + newly_apart > FOLLOW_LIMIT || changes_.size() + replaced.size() + appended > CHANGE_LOG_LIMIT)
+        return false;
+    for (std::size_t i : replaced) {
+        changes_.push_back({i, entities_[i], entities[i]});
+        leave(i);
+        entities_[i] = entities[i];
+        enter(i);
+        if (!kept_apart(i)) {
+            is_apart_[i] = true;
+            insert_sorted(apart_, i);
+        }
+    }
+    for (std::size_t i = entities_.size(); i < entities.size(); ++i) {
+        changes_.push_back({i, nullptr, entities[i]});
+        entities_.push_back(entities[i]);
+        boxes_.emplace_back();
+        enter(i);
+        apart_.push_back(i);
+    }
+    return true;
+}
+
+void EntityIndex::add_kept_apart(std::vector<std::size_t>& hits, const geom::Box& query, bool centres,
+                                 bool drills) const {
+    // Tree entries of positions changed since the trees were built are stale.
+    std::erase_if(hits, [&](std::size_t i) { return kept_apart(i); });
+    std::vector<std::size_t> found;
+    for (std::size_t i : apart_) {
+        if (centres) {
+            const std::optional<geom::Pt> c = centre_of(entities_[i]);
+            if (c && meets({c->x, c->y, c->x, c->y}, query)) found.push_back(i);
+        } else if (finite_box(boxes_[i]) && meets(boxes_[i], query) &&
+                   (!drills || std::binary_search(drills_.begin(), drills_.end(), i))) {
+            found.push_back(i);
+        }
+    }
+    if (found.empty()) return;
+    std::vector<std::size_t> merged;
+    merged.reserve(hits.size() + found.size());
+    std::merge(hits.begin(), hits.end(), found.begin(), found.end(), std::back_inserter(merged));
+    hits = std::move(merged);
+}
+
 std::vector<std::size_t> EntityIndex::near(const geom::Box& query) const {
-    std::vector<std::size_t> hits = tree_->query(widened(query));
+    const geom::Box wide = widened(query);
+    std::vector<std::size_t> hits = tree_->query(wide);
+    if (!apart_.empty()) add_kept_apart(hits, wide, false, false);
     if (!unbounded_.empty()) {
         std::vector<std::size_t> merged;
         merged.reserve(hits.size() + unbounded_.size());
@@ -108,11 +215,17 @@ std::vector<std::size_t> EntityIndex::positions_of(std::string_view id) const {
 }
 
 std::vector<std::size_t> EntityIndex::centres_near(const geom::Box& query) const {
-    return owners_of(*centres_, centre_owner_, query);
+    const geom::Box wide = widened(query);
+    std::vector<std::size_t> hits = owners_of(*centres_, centre_owner_, wide);
+    if (!apart_.empty()) add_kept_apart(hits, wide, true, false);
+    return hits;
 }
 
 std::vector<std::size_t> EntityIndex::drills_near(const geom::Box& query) const {
-    return owners_of(*drill_tree_, drill_owner_, query);
+    const geom::Box wide = widened(query);
+    std::vector<std::size_t> hits = owners_of(*drill_tree_, drill_owner_, wide);
+    if (!apart_.empty()) add_kept_apart(hits, wide, false, true);
+    return hits;
 }
 
 }  // namespace zorncad::canvas

@@ -3,7 +3,13 @@
 // tests, snaps and painting look only at the entities near a point or in view
 // instead of walking tens of thousands. Queries answer document positions in
 // ascending (document) order, so callers keep the order rules of a full walk.
+//
+// An edit replaces a few entities of a big drawing, or appends a few: the
+// index then follows the new list without being built anew. The trees keep
+// the boxes they were built with; the positions changed since are kept apart
+// (their tree entries ignored) and tested one by one, until there are too many.
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -21,6 +27,24 @@ public:
 
     // True while `entities` is still the list this index was built from.
     bool matches(const std::vector<geom::EntityPtr>& entities) const;
+
+    // Brings the index to `entities` when that list differs from the indexed
+    // one only by a few replaced entities and a few appended ones; false (and
+    // the index unchanged) when it should be built anew instead.
+    bool follow(const std::vector<geom::EntityPtr>& entities);
+    // Positions changed or appended since the trees were built that one index
+    // may keep apart before it is better built anew.
+    static constexpr std::size_t FOLLOW_LIMIT = 1024;
+
+    // One replacement or append that follow() made: the entity at `position`
+    // was `before` (null when appended) and is now `after`.
+    struct Change {
+        std::size_t position;
+        geom::EntityPtr before;
+        geom::EntityPtr after;
+    };
+    // Every change since the index was built, oldest first.
+    const std::vector<Change>& changes() const { return changes_; }
 
     // The entity's box as bbox() gave it when the index was built; the empty
     // box when bbox() failed (such an entity is never found by a query).
@@ -41,11 +65,20 @@ public:
     // Positions of the Circle and Arc entities whose centre lies in `query`, ascending.
     std::vector<std::size_t> centres_near(const geom::Box& query) const;
     // Positions of the drill marks whose box meets `query`, ascending, and the
-    // largest radius of a drill mark (0 without any).
+    // largest radius of a drill mark (0 without any; after a change it may
+    // still count a drill mark that is gone).
     std::vector<std::size_t> drills_near(const geom::Box& query) const;
     double largest_drill_radius() const { return largest_drill_r_; }
 
 private:
+    // Files entity i under the lists it belongs to and records its box.
+    void enter(std::size_t i);
+    // Takes entity i out of the lists (its tree entries are dropped apart).
+    void leave(std::size_t i);
+    // The positions kept apart whose box (or, for `centres`, centre) meets the
+    // widened query, merged into the ascending `hits`.
+    void add_kept_apart(std::vector<std::size_t>& hits, const geom::Box& query, bool centres, bool drills) const;
+
     std::vector<geom::EntityPtr> entities_;
     std::vector<geom::Box> boxes_;
     std::vector<std::size_t> drills_, dims_, underlays_;
@@ -59,6 +92,12 @@ private:
     std::unique_ptr<geos::StrTree> tree_;
     std::unique_ptr<geos::StrTree> centres_;
     std::unique_ptr<geos::StrTree> drill_tree_;
+    // Positions changed or appended since the trees were built, ascending;
+    // their entries in the trees (for those built with them) no longer count.
+    std::vector<std::size_t> apart_;
+    std::vector<bool> is_apart_;  // by position, for those the trees were built with
+    bool kept_apart(std::size_t i) const { return i >= is_apart_.size() || is_apart_[i]; }
+    std::vector<Change> changes_;
 };
 
 }  // namespace zorncad::canvas

@@ -19,8 +19,8 @@ std::optional<int> whole(double v) {
 }  // namespace
 
 bool same_drawing(const LayerState& a, const LayerState& b) {
-    return a.frame == b.frame && a.doc_version == b.doc_version && a.layers == b.layers && a.switches == b.switches &&
-           a.colours == b.colours;
+    return a.frame == b.frame && a.index_build == b.index_build && a.layers == b.layers &&
+           a.cut_colours == b.cut_colours && a.colours == b.colours;
 }
 
 std::optional<QPoint> whole_pixel_shift(const LayerState& a, const LayerState& b, double dpr) {

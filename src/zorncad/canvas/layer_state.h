@@ -6,11 +6,16 @@
 #include <QPoint>
 #include <QRgb>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "geom/entities/entity.h"
+
+namespace zorncad::canvas {
+class CutSideTable;
+}
 
 namespace zorncad::canvas {
 
@@ -20,16 +25,21 @@ struct LayerState {
     std::vector<double> frame;  // scale, width, height, pixel ratio
     double ox = 0.0;            // view origin
     double oy = 0.0;
-    std::uint64_t doc_version = 0;
-    std::string layers;         // colour, visibility and export of every layer
-    std::vector<int> switches;  // cut colours shown, which cut-side table
-    std::vector<QRgb> colours;  // the cut-side colours
+    // The entity list: which build of the spatial index, and how many of its
+    // changes since that build.
+    std::uint64_t index_build = 0;
+    std::size_t index_changes = 0;
+    std::string layers;                        // colour, visibility and export of every layer
+    bool cut_colours = false;                  // cut colours shown
+    std::shared_ptr<const CutSideTable> sides;  // the cut-side table painted with
+    std::vector<QRgb> colours;                 // the cut-side colours
     std::vector<std::string> sel;
     geom::EntityPtr hover;
     friend bool operator==(const LayerState&, const LayerState&) = default;
 };
 
-// True when the two differ at most in origin, selection and hover.
+// True when the two differ at most in origin, selection, hover, entities
+// changed since the index was built, and cut sides.
 bool same_drawing(const LayerState& a, const LayerState& b);
 
 // The move, in whole device pixels, of a pan from `a` to `b` at `dpr` device

@@ -4,6 +4,7 @@
 #include <random>
 
 #include "canvas_fixture.h"
+#include "zorncad/canvas/entity_index.h"
 #include "zorncad/annotate/annotation_reader.h"
 #include "geom/entities/drill.h"
 #include "geom/core/paths.h"
@@ -105,6 +106,59 @@ TEST_F(CanvasTest, DrillQueriesMatchAWalk) {
             if (geom::is_drill(*doc.entities[i]) && geom::bbox_overlap(doc.entities[i]->bbox(), q)) walked.push_back(i);
         EXPECT_EQ(canvas->index().drills_near(q), walked);
     }
+}
+
+// An index that followed a run of edits answers as one built for the result.
+TEST(EntityIndexFollow, AnswersAsAnIndexBuiltAnew) {
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<double> coord(0.0, 40.0), size(0.05, 3.0);
+    const auto random_entity = [&](int kind) -> geom::EntityPtr {
+        const Pt p{coord(rng), coord(rng)};
+        switch (kind % 4) {
+        case 0: return std::make_shared<Line>(p, Pt{p.x + size(rng), p.y - size(rng)});
+        case 1: return std::make_shared<Circle>(p, size(rng));
+        case 2: return std::make_shared<Arc>(p, size(rng), 0.2, 2.0);
+        default: return geom::drill_mark(p, size(rng));
+        }
+    };
+    std::vector<geom::EntityPtr> list;
+    for (int i = 0; i < 800; ++i) list.push_back(random_entity(i));
+    EntityIndex followed(list);
+    const auto boxes = [&] {
+        std::vector<geom::Box> out;
+        for (int k = 0; k < 60; ++k) {
+            const Pt a{coord(rng), coord(rng)}, b{coord(rng), coord(rng)};
+            out.push_back({std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)});
+        }
+        return out;
+    };
+    const std::vector<geom::EntityPtr> first = list;
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE(round);
+        // Replace a few, sometimes append one, sometimes go back to the first list.
+        if (round % 13 == 12) {
+            list = first;
+        } else {
+            for (int k = 0; k < 3; ++k) list[rng() % list.size()] = random_entity(int(rng() % 4));
+            if (round % 3 == 0) list.push_back(random_entity(round));
+        }
+        if (!followed.follow(list)) {
+            ASSERT_LE(list.size(), first.size()) << "only a shorter list is built anew";
+            followed = EntityIndex(list);
+        }
+        const EntityIndex fresh(list);
+        EXPECT_EQ(followed.drills(), fresh.drills());
+        EXPECT_EQ(followed.without_geometry(), fresh.without_geometry());
+        for (const geom::Box& q : boxes()) {
+            EXPECT_EQ(followed.near(q), fresh.near(q));
+            EXPECT_EQ(followed.centres_near(q), fresh.centres_near(q));
+            EXPECT_EQ(followed.drills_near(q), fresh.drills_near(q));
+        }
+        const geom::EntityPtr& some = list[rng() % list.size()];
+        EXPECT_EQ(followed.positions_of(some->id), fresh.positions_of(some->id));
+        for (std::size_t i = 0; i < list.size(); ++i) ASSERT_EQ(followed.box(i), fresh.box(i)) << i;
+    }
+    EXPECT_FALSE(followed.changes().empty()) << "the last rounds were followed, not built anew";
 }
 
 TEST_F(CanvasTest, IndexFollowsEveryDocumentChange) {

@@ -13,6 +13,7 @@
 #include "zorncad/canvas/band_painter.h"
 #include "zorncad/canvas/layer_painter.h"
 #include "zorncad/canvas/small_strokes.h"
+#include "geom/core/affine.h"
 #include "geom/entities/drill.h"
 #include "geom/entities/entity_text.h"
 
@@ -102,6 +103,11 @@ TEST_F(LayerCacheTest, KeptPictureFollowsEveryChangeLikeAFreshPaint) {
         canvas->ox += dx;
         canvas->oy += dy;
     };
+    const auto move = [&](const geom::EntityPtr& e, double dx, double dy) {
+        auto moved = e->transformed(geom::Affine::translate(dx, dy));
+        moved->id = e->id;
+        doc.update_entities({{e->id, moved}});
+    };
     const Step steps[] = {
         {"first paint", [] {}},
         {"hover a polyline", [&] { canvas->hover = ents[1]; }},
@@ -121,7 +127,18 @@ TEST_F(LayerCacheTest, KeptPictureFollowsEveryChangeLikeAFreshPaint) {
         {"zoom", [&] { canvas->zoom_at(1.7, QPointF(300, 200)); }},
         {"select many", [&] { canvas->select_all(); }},
         {"hover while all are selected", [&] { canvas->hover = ents[7]; }},
+        {"move a polyline", [&] { move(ents[6], 0.6, -0.4); }},
+        {"move a drill mark", [&] { move(ents[9], -1.1, 0.3); }},
+        {"undo", [&] { doc.undo(); }},
+        {"redo", [&] { doc.redo(); }},
+        {"add a circle", [&] { doc.add({std::make_shared<Circle>(Pt{4, -2}, 1.5)}); }},
+        {"a contour closed round others changes their cut sides",
+         [&] {
+             doc.add({std::make_shared<Poly>(std::vector<Pt>{{-1, -1}, {8, -1}, {8, 6}, {-1, 6}}, std::nullopt, true)});
+         }},
+        {"delete one", [&] { doc.remove({doc.entities[12]}); }},
         {"cut colours off", [&] { canvas->show_cut_colors = false; }},
+        {"move one with cut colours off", [&] { move(doc.entities[16], 0.2, 0.2); }},
         {"pan far", [&] { pan(5000, 0); }},
     };
     for (const Step& step : steps) {
@@ -190,6 +207,19 @@ TEST_F(LayerCacheTest, HoverAndPansRepaintOnlyWhatTheyTouch) {
     canvas->ox += 0.5;  // a fraction of a pixel: the picture cannot be shifted
     grab();
     EXPECT_GE(calls.exchange(0), 500);
+    // An edit: only where the entity was and where it is now. (The cut sides
+    // of a small drawing are made at once, reading every entity: off here.)
+    canvas->show_cut_colors = false;
+    grab();
+    calls = 0;
+    auto moved = std::make_shared<CountingLine>(Pt{0.7, 0.7 * 19}, Pt{1.2, 0.7 * 19 + 0.3}, calls);
+    moved->id = ents[40]->id;
+    doc.update_entities({{ents[40]->id, moved}});
+    grab();
+    EXPECT_LE(calls.exchange(0), 20) << "an edit repaints only around the entity before and after";
+    doc.undo();
+    grab();
+    EXPECT_LE(calls.exchange(0), 20) << "so does its undo";
 }
 
 TEST_F(LayerCacheTest, EntitiesUnderAPixelAreDotsWithoutTheirGeometry) {
