@@ -5,9 +5,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <random>
 #include <stdexcept>
 
 #include "base/errors.h"
@@ -47,6 +49,25 @@ void write_notes(GCodeWriter& w, const toolpaths::ToolpathPlan& plan) {
     throw std::runtime_error("Could not write " + path + ": " + std::strerror(err) + ".");
 }
 
+// A new file beside path, opened for writing. It is made as any new file is
+// made, so the umask and the folder's default permissions apply; a file that
+// is being replaced passes its own permissions on instead. Sets temp to its name.
+int create_temporary(const std::string& path, std::string& temp) {
+    static std::atomic<unsigned> serial{0};
+    std::random_device random;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temp = path + "." + std::to_string(::getpid()) + "-" + std::to_string(serial++) + "-" +
+               std::to_string(random() % 1000000) + ".tmp";
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) return fd;
+    }
+    struct stat existing {};
+    if (fd >= 0 && ::stat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode))
+        ::fchmod(fd, existing.st_mode & 07777);
+    return fd;
+}
+
 }  // namespace
 
 void check_plan(const toolpaths::ToolpathPlan& plan) {
@@ -83,10 +104,9 @@ std::string write_gcode(const toolpaths::ToolpathPlan& plan, const std::string& 
 }
 
 void write_text_atomically(const std::string& path, std::string_view text) {
-    std::string temp = path + ".XXXXXX";
-    const int fd = ::mkstemp(temp.data());
+    std::string temp;
+    const int fd = create_temporary(path, temp);
     if (fd < 0) fail_write(path, errno);
-    ::fchmod(fd, 0644);
     const char* p = text.data();
     std::size_t left = text.size();
     int err = 0;

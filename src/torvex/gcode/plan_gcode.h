@@ -30,7 +30,8 @@ std::string write_gcode(const toolpaths::ToolpathPlan& plan, const std::string& 
                         const std::optional<GCodeOptions>& options = std::nullopt,
                         std::string_view title = DEFAULT_TITLE);
 
-// Writes text to path atomically (temporary file, flush to disk, rename).
+// Writes text to path atomically (temporary file, flush to disk, rename). A
+// new file gets the permissions the umask leaves, a replaced one keeps its own.
 void write_text_atomically(const std::string& path, std::string_view text);
 
 }  // namespace torvex::gcode

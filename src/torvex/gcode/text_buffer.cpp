@@ -25,6 +25,9 @@ std::string TextBuffer::text() const {
 
 std::string TextBuffer::take_text() {
     if (size_ == 0) return "\n";
+    // Blocks and text live side by side while the text is assembled: the last
+    // block gives up its unused room first, so that the peak is the text twice.
+    blocks_.back().shrink_to_fit();
     std::string out;
     out.reserve(size_);
     for (std::string& block : blocks_) {

@@ -1,4 +1,6 @@
 // Paths, notes and whole files.
+#include <sys/stat.h>
+
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -177,6 +179,29 @@ TEST(WriteGCode, ReplacesTheFileWholeOrNotAtAll) {
     EXPECT_EQ(kept.str(), written.str());
     const std::string in_a_file = (dir / "job.nc" / "x.nc").string();  // a file where a folder is expected
     EXPECT_THROW(write_gcode(torvex::toolpaths::ToolpathPlan{{}, 0.0}, in_a_file), std::runtime_error);
+}
+
+TEST(WriteGCode, NewFileFollowsTheUmaskAndAReplacedOneKeepsItsPermissions) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::path(MENDREL_TEST_TMP) / "write_gcode_modes";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const torvex::toolpaths::ToolpathPlan plan{{cut_path(1, "OUTSIDE", {{{0, 0}, {1, 1}}})}, 0.0};
+    auto mode_of = [](const fs::path& p) {
+        struct stat st {};
+        EXPECT_EQ(::stat(p.c_str(), &st), 0) << p;
+        return st.st_mode & 0777;
+    };
+    const mode_t saved = ::umask(027);
+    write_gcode(plan, (dir / "new.nc").string());
+    const fs::path kept = dir / "private.nc";
+    std::ofstream(kept) << "old\n";
+    fs::permissions(kept, fs::perms::owner_read | fs::perms::owner_write);
+    write_gcode(plan, kept.string());
+    ::umask(saved);
+    EXPECT_EQ(mode_of(dir / "new.nc"), 0640u);
+    EXPECT_EQ(mode_of(kept), 0600u);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), {}), 2);  // no temporary left
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <algorithm>
 
 #include "zorncad/assist/ui/ai_fix_dialog.h"
@@ -17,6 +18,7 @@ namespace zorncad::assist::ui {
 namespace {
 
 constexpr int MODEL_LIST_READ_TIMEOUT_S = 8;
+constexpr int POLL_MS = 50;  // how often a running load is looked at
 
 }  // namespace
 
@@ -32,10 +34,10 @@ ArvixServerDialog::ArvixServerDialog(SecretStore& secrets, dialogs::Prompter& pr
     model = new QComboBox;
     model->setEditable(true);
     model->setCurrentText(cfg.model);
-    auto* load = new QPushButton(QStringLiteral("Load models"));
-    connect(load, &QPushButton::clicked, this, [this] { _load(); });
+    load_btn = new QPushButton(QStringLiteral("Load models"));
+    connect(load_btn, &QPushButton::clicked, this, [this] { _load(); });
     model_row->addWidget(model, 1);
-    model_row->addWidget(load);
+    model_row->addWidget(load_btn);
     form->addRow(QStringLiteral("Chat model"), model_row);
     key = new QLineEdit(cfg.api_key);
     key->setEchoMode(QLineEdit::Password);
@@ -49,25 +51,42 @@ ArvixServerDialog::ArvixServerDialog(SecretStore& secrets, dialogs::Prompter& pr
     connect(buttons, &QDialogButtonBox::accepted, this, [this] { _save(); });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     form->addRow(buttons);
+    poll_ = new QTimer(this);
+    poll_->setInterval(POLL_MS);
+    connect(poll_, &QTimer::timeout, this, [this] { load_done(); });
 }
+
+// A running load is cancelled and joined by the worker's own destructor.
+ArvixServerDialog::~ArvixServerDialog() = default;
 
 ArvixConfig ArvixServerDialog::_cfg() const {
     return ArvixConfig{server->text().trimmed(), model->currentText().trimmed(), key->text().trimmed(), true};
 }
 
 void ArvixServerDialog::_load() {
+    if (loading_ && !loading_->isFinished()) return;
     const ArvixConfig cfg = _cfg();
     if (!key_may_be_sent(cfg, prompter_)) {
         show_message(QStringLiteral("\u2717 Not sent: the API key would travel unencrypted."));
         return;
     }
-    std::vector<QString> ids;
-    try {
-        ids = list_models(cfg, MODEL_LIST_READ_TIMEOUT_S);
-    } catch (const net::HttpError& e) {
-        show_message(QStringLiteral("\u2717 ") + explain_error(e, cfg));
+    load_btn->setEnabled(false);
+    show_message(QStringLiteral("Loading models\u2026"));
+    loading_ = std::make_unique<ModelListThread>(cfg, MODEL_LIST_READ_TIMEOUT_S);
+    loading_->start();
+    poll_->start();
+}
+
+void ArvixServerDialog::load_done() {
+    if (!loading_ || !loading_->isFinished()) return;
+    poll_->stop();
+    load_btn->setEnabled(true);
+    const ModelList list = loading_->result().value_or(ModelList{});
+    if (!list.error.isEmpty()) {
+        show_message(QStringLiteral("\u2717 ") + list.error);
         return;
     }
+    const std::vector<QString>& ids = list.ids;
     const QString typed = model->currentText();
     model->clear();
     for (const QString& id : ids) model->addItem(id);
