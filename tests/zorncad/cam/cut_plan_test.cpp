@@ -2,6 +2,8 @@
 // forced cut sides and per-object leads as the planner receives them, and the
 // move to the plate corner.
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <cmath>
 #include <numbers>
@@ -187,10 +189,18 @@ TEST_F(CutPlanTest, LeadOverridesCarryEachClosedPathsCentroidAndArea) {
 
 TEST_F(CutPlanTest, TheJobFileLeavesNothingBehind) {
     draw(washer(2, 2));
-    const QStringList pattern{QStringLiteral("mendrel-gcode-*")};
-    const QStringList before = QDir(QDir::tempPath()).entryList(pattern, QDir::Dirs);
+    // A temporary folder of this test's own: other tests plan cuts at the same time.
+    QTemporaryDir own_tmp;
+    ASSERT_TRUE(own_tmp.isValid());
+    const QByteArray old_tmp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(own_tmp.path()));
     build(flat());
-    EXPECT_EQ(QDir(QDir::tempPath()).entryList(pattern, QDir::Dirs), before);
+    const QStringList left = QDir(own_tmp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    if (old_tmp.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", old_tmp);
+    EXPECT_TRUE(left.isEmpty()) << left.join(' ').toStdString();
 }
 
 }  // namespace
