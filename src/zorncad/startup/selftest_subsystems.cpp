@@ -4,6 +4,7 @@
 #include <QDoubleSpinBox>
 #include <QImage>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <functional>
 #include <stdexcept>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "zorncad/annotate/grips.h"
 #include "zorncad/assist/arvix_client.h"
 #include "zorncad/assist/drawing_check.h"
+#include "zorncad/cam/engine_checks.h"
 #include "zorncad/catalog/catalog_folder.h"
 #include "zorncad/dialogs/array_dialog.h"
 #include "zorncad/dialogs/dspin.h"
@@ -33,6 +35,8 @@
 #include "zorncad/generators/signs/ui/trophy_dialog.h"
 #include "zorncad/icons/icons.h"
 #include "zorncad/link/link_lines.h"
+#include "zorncad/online/gzip_bytes.h"
+#include "zorncad/online/library_cache.h"
 #include "zorncad/shop/job_record.h"
 #include "zorncad/shop/punch_marks.h"
 #include "zorncad/shop/ui/quote_dialog.h"
@@ -66,10 +70,12 @@ struct Row {
     std::function<void(window::MainWindow&)> run;
 };
 
-const std::vector<Row>& rows() {
-    static const std::vector<Row> table = {
+std::vector<Row> own_rows() {
+    return {
         {1, "geometry primitives",
-         [](auto&) { require(geom::length(geom::Seg(geom::LineSeg{{0, 0}, {3, 4}})) == 5.0, "a 3-4-5 line"); }},
+         [](auto&) {
+             require(geom::length(geom::Seg(geom::LineSeg{{0, 0}, {3, 4}})) == 5.0, "a 3-4-5 line");
+         }},
         {2, "document and entities",
          [](auto&) {
              document::Document doc;
@@ -84,7 +90,8 @@ const std::vector<Row>& rows() {
                      "no tool starts");
              require(tools::parse_len("1/2") == 0.5, "1/2 is not 0.5");
          }},
-        {6, "window shell", [](window::MainWindow& w) {
+        {6, "window shell",
+         [](window::MainWindow& w) {
              require(w.actions_by_name.size() == window::action_table().size(), "actions missing");
          }},
         {7, "start-up and links",
@@ -106,8 +113,7 @@ const std::vector<Row>& rows() {
         {14, "docks", [](window::MainWindow& w) { require(w.panels.properties != nullptr, "no properties dock"); }},
         {15, "grips and dimensions", [](auto&) { require(!annotate::grips(*square()).empty(), "no grips"); }},
         {16, "text to contours", [](auto&) { require(!text::families().isEmpty(), "no font family"); }},
-        {25, "drawing check",
-         [](window::MainWindow& w) { assist::find_issues(w.doc); }},
+        {25, "drawing check", [](window::MainWindow& w) { assist::find_issues(w.doc); }},
         {26, "AI assistant client",
          [](auto&) { require(!assist::base_url(QStringLiteral("http://h:1/v1/")).isEmpty(), "no server address"); }},
         {27, "dialog frame",
@@ -124,23 +130,22 @@ const std::vector<Row>& rows() {
         {32, "part generators", [](auto&) { generators::parts::gear_outline(20, 10); }},
         {33, "part generator dialogs",
          [](window::MainWindow& w) { generators::parts::ui::GeneratorDialog dialog(*w.canvas); }},
-        {34, "path tools", [](auto&) {
-             require(generators::paths::numbered_text("A#", 7, 3) != "A#", "numbering");
-         }},
+        {34, "path tools", [](auto&) { require(generators::paths::numbered_text("A#", 7, 3) != "A#", "numbering"); }},
         {35, "sign geometry", [](auto&) { generators::signs::sign_outline("Rectangle", 10, 5, 0.5); }},
         {36, "sign dialogs",
          [](window::MainWindow& w) { generators::signs::ui::TrophyDialog dialog(*w.canvas, w.prompter); }},
-        {37, "clipart", [](auto&) {
+        {37, "clipart",
+         [](auto&) {
              require(!generators::clipart::clipart_entities(generators::clipart::CLIPART.front().name).empty(),
                      "no clipart");
          }},
         {38, "form dialogs", [](auto&) { dialogs::len_field(QStringLiteral("w"), QStringLiteral("Width"), 1.0); }},
-        {39, "decorative generators", [](auto&) {
+        {39, "decorative generators",
+         [](auto&) {
              require(generators::decorative::hole({0, 0}, 0.5) != nullptr, "no hole");
          }},
-        {40, "fabrication generators", [](auto&) {
-             require(!generators::fabrication::make_fire_ring().entities.empty(), "no fire ring");
-         }},
+        {40, "fabrication generators",
+         [](auto&) { require(!generators::fabrication::make_fire_ring().entities.empty(), "no fire ring"); }},
         {41, "launchers", [](window::MainWindow& w) { require(w.launchers != nullptr, "no launchers"); }},
         {42, "print and picture export",
          [](auto&) {
@@ -149,10 +154,16 @@ const std::vector<Row>& rows() {
          }},
         {43, "shop geometry", [](auto&) { shop::punch_marks({square()}); }},
         {44, "shop dialogs",
-         [](window::MainWindow& w) { shop::ui::QuoteDialog dialog(*w.canvas, {square()}, QStringLiteral("part"), w.prompter); }},
+         [](window::MainWindow& w) {
+             shop::ui::QuoteDialog dialog(*w.canvas, {square()}, QStringLiteral("part"), w.prompter);
+         }},
         {45, "job sheet", [](window::MainWindow& w) { shop::job_record_of(w.doc); }},
-        {46, "design catalog", [](auto&) {
-             require(catalog::safe_name(QStringLiteral("a/b")) != QStringLiteral("a/b"), "unsafe name");
+        {46, "design catalog",
+         [](auto&) { require(catalog::safe_name(QStringLiteral("a/b")) != QStringLiteral("a/b"), "unsafe name"); }},
+        {47, "online design library",
+         [](auto&) {
+             require(!online::cache_stem(online::Json{{"id", "../x"}, {"updated", "1"}}), "unsafe cache name");
+             require(online::gzip_decompress(online::gzip_compress("design")) == "design", "gzip round trip");
          }},
         {48, "updates",
          [](auto&) {
@@ -161,6 +172,17 @@ const std::vector<Row>& rows() {
          }},
         {49, "icons", [](auto&) { require(!icons::app_icon().isNull(), "no application icon"); }},
     };
+}
+
+// Every subsystem's row in subsystem order, the engine's stages among them.
+const std::vector<Row>& rows() {
+    static const std::vector<Row> table = [] {
+        std::vector<Row> all = own_rows();
+        for (const cam::StageCheck& stage : cam::engine_stage_checks())
+            all.push_back({stage.subsystem, stage.name, [run = stage.run](auto&) { run(); }});
+        std::stable_sort(all.begin(), all.end(), [](const Row& a, const Row& b) { return a.number < b.number; });
+        return all;
+    }();
     return table;
 }
 
