@@ -147,7 +147,7 @@ void BM_FirstMoveAfterEdit(benchmark::State& state) {
     Scene scene(static_cast<int>(state.range(0)), state.range(1) != 0);
     const Pt centre = scene.canvas.s2w(QPointF(600, 400));
     for (auto _ : state) {
-        scene.canvas._doc_changed();
+        scene.canvas.doc_changed();
         benchmark::DoNotOptimize(scene.canvas.find_snap(centre));
     }
     state.SetLabel(state.range(1) ? "deep zoom" : "fit");

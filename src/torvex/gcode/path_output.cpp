@@ -9,7 +9,7 @@ namespace torvex::gcode {
 
 void GCodeWriter::add_path(const toolpaths::CutPath& path) {
     if (path.spot) {
-        _spot(path);
+        spot(path);
     } else if (path.mark) {
         mark_block(path);
     } else {
@@ -24,7 +24,7 @@ void GCodeWriter::cut_block(const toolpaths::CutPath& path) {
     if (ff < 1.0) suffix += "  [slow " + std::to_string(static_cast<long long>(std::trunc(ff * 100))) + "%]";
     const std::string id = std::to_string(path.contour_id);
     const std::string contour = o.cnc12_plasma ? " [contour " + id + "]" : " (contour " + id + ")";
-    _(c("path " + std::to_string(path.seq) + ": " + path.role + contour + suffix));
+    line(c("path " + std::to_string(path.seq) + ": " + path.role + contour + suffix));
     if (path.segments.empty()) return;
 
     std::vector<Points> work = path.segments;
@@ -39,63 +39,63 @@ void GCodeWriter::cut_block(const toolpaths::CutPath& path) {
         work.back().insert(work.back().end(), path.lead_out.begin() + 1, path.lead_out.end());
     }
     for (const Points& seg : work) {
-        if (seg.size() >= 2) _pierce_and_cut(seg, feed);
+        if (seg.size() >= 2) pierce_and_cut(seg, feed);
     }
-    _();
+    line();
 }
 
 void GCodeWriter::mark_block(const toolpaths::CutPath& path) {
     const std::string layer = path.mark_layer.empty() ? "scribe/etch" : path.mark_layer;
     const std::string named = o.cnc12_plasma ? " [" + layer + "]" : " (" + layer + ")";
-    _(c("path " + std::to_string(path.seq) + ": MARK" + named + " - low amperage"));
+    line(c("path " + std::to_string(path.seq) + ": MARK" + named + " - low amperage"));
     for (const Points& seg : path.segments) {
-        if (seg.size() >= 2) _mark_seg(seg);
+        if (seg.size() >= 2) mark_seg(seg);
     }
-    _();
+    line();
 }
 
-void GCodeWriter::_mark_seg(const Points& seg) {
+void GCodeWriter::mark_seg(const Points& seg) {
     move("G0", seg.front());
     if (o.cnc12_plasma) {
-        _(o.torch_on);
+        line(o.torch_on);
         for (std::size_t i = 1; i < seg.size(); ++i) move("G1", seg[i]);
-        _(o.torch_off);
+        line(o.torch_off);
         return;
     }
     z_move("G0", o.mark_height);
-    _(o.torch_on);
-    if (o.mark_pierce_delay > 0) _dwell(o.mark_pierce_delay);
-    _("F" + _f(o.mark_feed));
+    line(o.torch_on);
+    if (o.mark_pierce_delay > 0) dwell(o.mark_pierce_delay);
+    line("F" + len(o.mark_feed));
     for (std::size_t i = 1; i < seg.size(); ++i) move("G1", seg[i]);
-    _(o.torch_off);
+    line(o.torch_off);
     z_move("G0", o.safe_z);
 }
 
-void GCodeWriter::_spot(const toolpaths::CutPath& path) {
+void GCodeWriter::spot(const toolpaths::CutPath& path) {
     if (path.segments.empty() || path.segments.front().empty()) {
         throw base::ValueError("Drill spot " + std::to_string(path.seq) + " has no centre point.");
     }
     const Pt centre = path.segments.front().front();
     const std::string dia = path.drill_dia != 0 ? " dia " + base::format_fixed(path.drill_dia, 3) : "";
-    _(c("path " + std::to_string(path.seq) + ": DRILL MARK" + dia + " - centred spot, drill to size"));
+    line(c("path " + std::to_string(path.seq) + ": DRILL MARK" + dia + " - centred spot, drill to size"));
     if (!o.spot_code.empty()) {
-        if (!o.spot_setup.empty() && !_spot_ready) {
-            _(o.spot_setup);
-            _spot_ready = true;
+        if (!o.spot_setup.empty() && !spot_ready_) {
+            line(o.spot_setup);
+            spot_ready_ = true;
         }
         move("G0", centre);
-        _(o.spot_code);
+        line(o.spot_code);
     } else {
         // The torch burns the spot at pierce height without moving.
         move("G0", centre);
         if (o.use_probe) probe_lines();
         z_move("G0", o.pierce_height);
-        _(o.torch_on);
-        _dwell(o.spot_time);
-        _(o.torch_off);
+        line(o.torch_on);
+        dwell(o.spot_time);
+        line(o.torch_off);
         z_move("G0", o.safe_z);
     }
-    _();
+    line();
 }
 
 }  // namespace torvex::gcode

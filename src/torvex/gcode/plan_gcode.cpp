@@ -26,22 +26,22 @@ void write_notes(GCodeWriter& w, const toolpaths::ToolpathPlan& plan) {
     const GCodeOptions& o = w.o;
     const bool marking = std::any_of(plan.paths.begin(), plan.paths.end(), [](const auto& p) { return p.mark; });
     if (marking) {
-        w._(w.c("NOTE: this job has a MARKING pass first - " + o.mark_note + "."));
+        w.line(w.c("NOTE: this job has a MARKING pass first - " + o.mark_note + "."));
         if (!o.cnc12_plasma) {
             // The stored inch values, as the operator sets them at the controller.
-            w._("; marking: height=" + _fmt(o.mark_height) + " feed=" + _fmt(o.mark_feed) +
-                " (no probe, no pierce-through)");
+            w.line("; marking: height=" + fmt_number(o.mark_height) + " feed=" + fmt_number(o.mark_feed) +
+                   " (no probe, no pierce-through)");
         }
-        w._();
+        w.line();
     }
     const auto spots = std::count_if(plan.paths.begin(), plan.paths.end(), [](const auto& p) { return p.spot; });
     if (spots > 0) {
         const std::string method =
             !o.spot_code.empty() ? o.spot_code + " cycle - spot size = Marking time in the controller's plasma settings"
-                                 : "torch on " + _fmt(o.spot_time) + "s at pierce height";
-        w._(w.c("NOTE: " + std::to_string(spots) + " drill mark" + (spots == 1 ? "" : "s") + " run before cutting - " +
-                method + ". Drill each to the size noted."));
-        w._();
+                                 : "torch on " + fmt_number(o.spot_time) + "s at pierce height";
+        w.line(w.c("NOTE: " + std::to_string(spots) + " drill mark" + (spots == 1 ? "" : "s") +
+                   " run before cutting - " + method + ". Drill each to the size noted."));
+        w.line();
     }
 }
 

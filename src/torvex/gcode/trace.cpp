@@ -34,7 +34,7 @@ void check_trace(const toolpaths::ToolpathPlan& plan, const GCodeOptions& o, con
 }
 
 void pause(GCodeWriter& w, double seconds) {
-    if (seconds > 0) w._dwell(seconds);
+    if (seconds > 0) w.dwell(seconds);
 }
 
 void box_moves(GCodeWriter& w, const base::Box& b, const TraceOptions& t) {
@@ -49,13 +49,13 @@ void box_moves(GCodeWriter& w, const base::Box& b, const TraceOptions& t) {
 
 void outline_moves(GCodeWriter& w, const std::vector<Points>& loops, const TraceOptions& t) {
     for (std::size_t k = 0; k < loops.size(); ++k) {
-        w._(w.c("part outline " + std::to_string(k + 1) + " of " + std::to_string(loops.size())));
+        w.line(w.c("part outline " + std::to_string(k + 1) + " of " + std::to_string(loops.size())));
         w.move("G0", loops[k].front());
         pause(w, t.corner_pause);
         for (std::size_t i = 1; i < loops[k].size(); ++i) {
             w.move("G1", loops[k][i], i == 1 ? std::optional(t.feed) : std::nullopt);
         }
-        w._();
+        w.line();
     }
 }
 
@@ -146,33 +146,33 @@ std::string trace_gcode(const toolpaths::ToolpathPlan& plan, const std::optional
     const bool outline = !loops.empty();
 
     GCodeWriter w(o);
-    w._(w.c(t.title + " - PERIMETER TRACE / DRY RUN - TORCH NEVER FIRES"));
-    w._(w.c("controller=" + o.controller + "  mode=" + (outline ? "part outlines" : "rectangle around job")));
-    std::string extents = "job extents X" + w._f(box->x0) + " to X" + w._f(box->x1) + "  Y" + w._f(box->y0) + " to Y" +
-                          w._f(box->y1) + "  size " + w._f(box->x1 - box->x0) + " x " + w._f(box->y1 - box->y0) + " " +
-                          o.units;
-    if (t.clearance != 0) extents += "  incl. " + w._f(t.clearance) + " clearance";
-    w._(w.c(extents));
-    w._(w.c("Same origin as the cut file - set X0 Y0 exactly as you will for the cut."));
-    w._(o.units == "in" ? "G20" : "G21");
-    w._("G90");
+    w.line(w.c(t.title + " - PERIMETER TRACE / DRY RUN - TORCH NEVER FIRES"));
+    w.line(w.c("controller=" + o.controller + "  mode=" + (outline ? "part outlines" : "rectangle around job")));
+    std::string extents = "job extents X" + w.len(box->x0) + " to X" + w.len(box->x1) + "  Y" + w.len(box->y0) +
+                          " to Y" + w.len(box->y1) + "  size " + w.len(box->x1 - box->x0) + " x " +
+                          w.len(box->y1 - box->y0) + " " + o.units;
+    if (t.clearance != 0) extents += "  incl. " + w.len(t.clearance) + " clearance";
+    w.line(w.c(extents));
+    w.line(w.c("Same origin as the cut file - set X0 Y0 exactly as you will for the cut."));
+    w.line(o.units == "in" ? "G20" : "G21");
+    w.line("G90");
     if (o.cnc12_plasma) {
-        w._(w.c("RAISE THE TORCH clear of the plate, then press CYCLE START"));
-        w._("M0");
+        w.line(w.c("RAISE THE TORCH clear of the plate, then press CYCLE START"));
+        w.line("M0");
     } else {
-        w._("G94");
-        w._("G0 Z" + w._f(o.safe_z));
+        w.line("G94");
+        w.line("G0 Z" + w.len(o.safe_z));
     }
-    w._();
+    w.line();
     if (outline) {
         outline_moves(w, loops, t);
     } else {
         box_moves(w, *box, t);
     }
-    w._();
-    if (!o.cnc12_plasma) w._("G0 Z" + w._f(o.safe_z));
-    w._("G0 X0 Y0");
-    w._(o.program_end);
+    w.line();
+    if (!o.cnc12_plasma) w.line("G0 Z" + w.len(o.safe_z));
+    w.line("G0 X0 Y0");
+    w.line(o.program_end);
     std::string text = w.take_text();
     refuse_torch_words(text);
     return text;

@@ -15,7 +15,7 @@ namespace {
 // Room for the longest fixed-point double (309 digits before the point).
 constexpr std::size_t NUMBER_ROOM = 330;
 
-// Writes _fmt(v) at out and returns its end; out has NUMBER_ROOM characters.
+// Writes fmt_number(v) at out and returns its end; out has NUMBER_ROOM characters.
 char* fmt_into(char* out, double v) {
     if (!std::isfinite(v)) {
         const std::string_view word = std::isnan(v) ? "nan" : v > 0 ? "inf" : "-inf";
@@ -31,7 +31,7 @@ char* put(char* out, std::string_view text) { return std::copy(text.begin(), tex
 
 }  // namespace
 
-std::string _fmt(double v) {
+std::string fmt_number(double v) {
     std::array<char, NUMBER_ROOM> buf;
     return {buf.data(), fmt_into(buf.data(), v)};
 }
@@ -54,7 +54,7 @@ std::string comment_safe(std::string_view text) {
 
 GCodeWriter::GCodeWriter(const GCodeOptions& opt) : o(opt), k(opt.units == "mm" ? 25.4 : 1.0) {}
 
-void GCodeWriter::_(std::string_view s) { lines_.add_line(s); }
+void GCodeWriter::line(std::string_view s) { lines_.add_line(s); }
 
 std::string GCodeWriter::c(std::string_view text) const {
     std::string safe = comment_safe(text);
@@ -75,51 +75,51 @@ void GCodeWriter::move(std::string_view code, Pt p, std::optional<double> feed) 
 }
 
 void GCodeWriter::z_move(std::string_view code, double z, std::optional<double> feed) {
-    std::string line = std::string(code) + " Z" + _f(z);
-    if (feed) line += " F" + _f(*feed);
-    _(line);
+    std::string text = std::string(code) + " Z" + len(z);
+    if (feed) text += " F" + len(*feed);
+    line(text);
 }
 
 void GCodeWriter::header(std::string_view title) {
     const std::string_view unit_code = o.units == "in" ? "G20" : "G21";
-    _(c(std::string(title) + " - plasma G-code"));
+    line(c(std::string(title) + " - plasma G-code"));
     if (o.cnc12_plasma) {
-        _(c("controller=Centroid CNC12 plasma - M61 touch-off/pierce, M62 off"));
-        _(c("SELECT your material profile in CNC12 before running; it sets heights/feed/THC."));
-        _(c("Set Z0 near the first pierce point - M61 touch-off finds the plate."));
-        _(unit_code);
-        _("G90");
-        _("M65");
-        _thc_mode_lines();
-        _();
+        line(c("controller=Centroid CNC12 plasma - M61 touch-off/pierce, M62 off"));
+        line(c("SELECT your material profile in CNC12 before running; it sets heights/feed/THC."));
+        line(c("Set Z0 near the first pierce point - M61 touch-off finds the plate."));
+        line(unit_code);
+        line("G90");
+        line("M65");
+        thc_mode_lines();
+        line();
         return;
     }
-    _(c("controller=" + o.controller + " probe=" + (o.use_probe ? o.probe_code : "off") + " end=" + o.program_end));
-    _(c("units=" + o.units + " feed=" + _f(o.feed) + " pierce_h=" + _f(o.pierce_height) + " cut_h=" + _f(o.cut_height) +
-        " pierce_delay=" + base::py_repr(o.pierce_delay) + "s"));
-    _(unit_code);
-    _("G90");
-    _("G94");
+    line(c("controller=" + o.controller + " probe=" + (o.use_probe ? o.probe_code : "off") + " end=" + o.program_end));
+    line(c("units=" + o.units + " feed=" + len(o.feed) + " pierce_h=" + len(o.pierce_height) +
+           " cut_h=" + len(o.cut_height) + " pierce_delay=" + base::py_repr(o.pierce_delay) + "s"));
+    line(unit_code);
+    line("G90");
+    line("G94");
     z_move("G0", o.safe_z);
-    _();
+    line();
 }
 
-void GCodeWriter::_thc_mode_lines() {
+void GCodeWriter::thc_mode_lines() {
     std::string wanted = o.thc_mode;
     std::transform(wanted.begin(), wanted.end(), wanted.begin(),
                    [](char ch) { return ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch; });
     for (const ThcMode& mode : THC_MODES) {
         if (mode.name == wanted) {
-            _(c(mode.comment));
-            _(mode.parameter_line);
+            line(c(mode.comment));
+            line(mode.parameter_line);
         }
     }
 }
 
 void GCodeWriter::footer() {
     if (!o.cnc12_plasma) z_move("G0", o.safe_z);
-    _("G0 X0 Y0");
-    _(o.program_end);
+    line("G0 X0 Y0");
+    line(o.program_end);
 }
 
 }  // namespace torvex::gcode

@@ -21,7 +21,7 @@ inline constexpr std::string_view DEFAULT_TITLE = "Halvane Torvane";
 
 // v with four decimals (exact value, ties to even), trailing zeros and point
 // removed: 0.5 -> "0.5", 10.0 -> "10", -0.00001 -> "-0"; "nan", "inf", "-inf".
-std::string _fmt(double v);
+std::string fmt_number(double v);
 
 // Outside text made safe for a comment: control characters become blanks and
 // anything beyond ASCII "?", so no name can start a new line.
@@ -36,27 +36,22 @@ public:
     const double k;  // inches to output units
 
     // Appends s as the next line.
-    void _(std::string_view s = {});
+    void line(std::string_view s = {});
     // s as a comment line in the controller's style, made safe first.
     std::string c(std::string_view text) const;
     // A length (inches) or feed (inches per minute) in output units.
-    std::string _f(double v) const { return _fmt(v * k); }
+    std::string len(double v) const { return fmt_number(v * k); }
 
     void header(std::string_view title = DEFAULT_TITLE);
-    void _thc_mode_lines();
     void footer();
 
-    // Vertices of seg where the cut dwells for a sharp corner.
-    std::set<std::size_t> _corner_indices(const Points& seg) const;
     // One dwell line: "G4 P" and the time in the controller's unit, then suffix.
-    void _dwell(double seconds, std::string_view suffix = {});
+    void dwell(double seconds, std::string_view suffix = {});
     // Rapid, probe, pierce, cut and retract for one segment of at least two
     // points; feed in inches per minute, nothing: the options' feed.
-    void _pierce_and_cut(const Points& seg, std::optional<double> feed = std::nullopt);
+    void pierce_and_cut(const Points& seg, std::optional<double> feed = std::nullopt);
 
     void add_path(const toolpaths::CutPath& path);
-    void _mark_seg(const Points& seg);
-    void _spot(const toolpaths::CutPath& path);
 
     // "G0 X.. Y.." or "G1 X.. Y.." with an optional " F" feed, in output units.
     void move(std::string_view code, Pt p, std::optional<double> feed = std::nullopt);
@@ -65,13 +60,18 @@ public:
     std::string take_text() { return lines_.take_text(); }
 
 private:
+    void thc_mode_lines();
+    // Vertices of seg where the cut dwells for a sharp corner.
+    std::set<std::size_t> corner_indices(const Points& seg) const;
+    void mark_seg(const Points& seg);
+    void spot(const toolpaths::CutPath& path);
     void cut_block(const toolpaths::CutPath& path);
     void mark_block(const toolpaths::CutPath& path);
     void z_move(std::string_view code, double z, std::optional<double> feed = std::nullopt);
     void probe_lines();
 
     TextBuffer lines_;
-    bool _spot_ready = false;
+    bool spot_ready_ = false;
 };
 
 }  // namespace torvex::gcode

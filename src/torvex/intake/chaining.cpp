@@ -206,7 +206,7 @@ private:
 
 }  // namespace
 
-Points _dedupe_points(std::span<const Pt> pts, double tol) {
+Points detail::_dedupe_points(std::span<const Pt> pts, double tol) {
     Points out;
     for (const Pt& p : pts)
         if (out.empty() || distance(out.back(), p) > tol) out.push_back(p);

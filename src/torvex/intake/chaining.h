@@ -12,10 +12,13 @@
 
 namespace torvex::intake {
 
+namespace detail {
+
 // A new list of the points in order, each kept when it lies farther than tol
 // from the last point kept; the first point always is, and the last is not
 // compared with the first.
 Points _dedupe_points(std::span<const Pt> pts, double tol);
+}  // namespace detail
 
 // The polygon whose shell runs through pts in order, closed back to the first
 // point; no holes, and no test of validity, orientation or area. Nothing for

@@ -113,7 +113,7 @@ BuiltContours build_contours(const LoadResult& load, const rules::CutRules& rule
 
     std::vector<Loop> loops, open;
     for (const Polyline& line : load.polylines) {
-        Points pts = _dedupe_points(line.pts, tol / 5.0);
+        Points pts = detail::_dedupe_points(line.pts, tol / 5.0);
         counts.tiny_segments += line.pts.size() - pts.size();
         (line.closed ? loops : open).push_back({std::move(pts), line.layer});
     }

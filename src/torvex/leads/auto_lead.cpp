@@ -116,16 +116,17 @@ std::optional<LeadChoice> choose(const intake::Contour& contour, std::span<const
     static constexpr std::array<Option, 4> options{
         {{"arc", 1.0}, {"straight", 1.0}, {"straight", 0.6}, {"straight", 0.35}}};
     std::optional<Best> best;
-    for (const EntryCandidate& cand : _candidates(pts, is_hole, Lin)) {
+    for (const EntryCandidate& cand : detail::_candidates(pts, is_hole, Lin)) {
         const std::vector<Pt> ring = ring_points(rotate_ring(closed, cand.point));
         if (ring.size() < 2 || std::hypot(ring[1].x - ring[0].x, ring[1].y - ring[0].y) < 1e-06) continue;
         const Pt s0 = ring[0];
         const Pt s1 = ring[1];
-        const Pt nrm = _scrap_normal(s0, s1, side_probe, is_hole);
+        const Pt nrm = detail::_scrap_normal(s0, s1, side_probe, is_hole);
         double room = 0.0;
         if (is_hole) {
-            room = _room_along(s0, nrm, ring_line);
-            for (const geos::Geometry& island : island_rings) room = std::min(room, _room_along(s0, nrm, island));
+            room = detail::_room_along(s0, nrm, ring_line);
+            for (const geos::Geometry& island : island_rings)
+                room = std::min(room, detail::_room_along(s0, nrm, island));
         }
         for (const Option& option : options) {
             const bool arc = option.mode[0] == 'a';

@@ -22,14 +22,14 @@ double twice_signed_area(const std::vector<base::Pt>& pts) {
 
 }  // namespace
 
-std::vector<EntryCandidate> _candidates(const std::vector<base::Pt>& pts, bool is_hole, double L) {
+std::vector<EntryCandidate> detail::_candidates(const std::vector<base::Pt>& pts, bool is_hole, double L) {
     const std::size_t n = pts.size();
     const auto at = [&](std::ptrdiff_t i) {
         return static_cast<std::size_t>(((i % std::ptrdiff_t(n)) + std::ptrdiff_t(n)) % std::ptrdiff_t(n));
     };
     std::vector<double> turns(n);
     for (std::size_t i = 0; i < n; ++i)
-        turns[i] = _turn(pts[at(std::ptrdiff_t(i) - 1)], pts[i], pts[at(std::ptrdiff_t(i) + 1)]);
+        turns[i] = detail::_turn(pts[at(std::ptrdiff_t(i) - 1)], pts[i], pts[at(std::ptrdiff_t(i) + 1)]);
     const double winding = twice_signed_area(pts) > 0.0 ? 1.0 : -1.0;
 
     std::vector<EntryCandidate> out;

@@ -15,9 +15,12 @@ struct EntryCandidate {
     double quality;    // 3.5 corner; 1.0 + min(1.5, length / 4L) edge; 0.5 curve
 };
 
+namespace detail {
+
 // pts: the ring without its closing point, in cutting order, at least 3.
 // L: the recommended lead-in length (positive). At most 80 candidates, by
 // vertex, a vertex's corner before the edge that starts there.
 std::vector<EntryCandidate> _candidates(const std::vector<base::Pt>& pts, bool is_hole, double L);
+}  // namespace detail
 
 }  // namespace torvex::leads

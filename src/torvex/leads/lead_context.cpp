@@ -110,12 +110,12 @@ bool LeadTest::outside_clear(const geos::Geometry& line, std::span<const base::P
     return true;
 }
 
-std::pair<bool, double> _clear(std::span<const base::Pt> lead, const geos::GeomRef& own_poly, bool is_hole,
-                               const Context& ctx, const intake::Contour& contour) {
+std::pair<bool, double> detail::_clear(std::span<const base::Pt> lead, const geos::GeomRef& own_poly, bool is_hole,
+                                       const Context& ctx, const intake::Contour& contour) {
     return LeadTest(own_poly, is_hole, ctx, contour)(lead);
 }
 
-double _room_along(base::Pt p0, base::Pt normal, const geos::GeomRef& boundary, double limit) {
+double detail::_room_along(base::Pt p0, base::Pt normal, const geos::GeomRef& boundary, double limit) {
     const std::vector<base::Pt> probe{{p0.x + 0.002 * normal.x, p0.y + 0.002 * normal.y},
                                       {p0.x + limit * normal.x, p0.y + limit * normal.y}};
     const geos::Geometry hit = geos::intersection(geos::line_string(probe), boundary);

@@ -84,6 +84,8 @@ private:
     std::optional<geos::PreparedGeometry> own_;     // outside: own_poly shrunk by 0.003
 };
 
+namespace detail {
+
 // One lead tested on its own (see LeadTest).
 std::pair<bool, double> _clear(std::span<const base::Pt> lead, const geos::GeomRef& own_poly, bool is_hole,
                                const Context& ctx, const intake::Contour& contour);
@@ -93,5 +95,6 @@ std::pair<bool, double> _clear(std::span<const base::Pt> lead, const geos::GeomR
 // `boundary` (a line, ring or several), measured from p0; limit when it
 // meets none. Stretches where the probe runs along the boundary are ignored.
 double _room_along(base::Pt p0, base::Pt normal, const geos::GeomRef& boundary, double limit = 6.0);
+}  // namespace detail
 
 }  // namespace torvex::leads

@@ -6,7 +6,7 @@
 
 namespace torvex::leads {
 
-Pt _unit(double dx, double dy) {
+Pt detail::_unit(double dx, double dy) {
     const double d = std::hypot(dx, dy);
     if (d > 1e-12) return {dx / d, dy / d};
     return {0.0, 0.0};
@@ -18,7 +18,7 @@ Points ring_points(std::span<const Pt> coords) {
     return pts;
 }
 
-double _turn(Pt prev, Pt cur, Pt nxt) {
+double detail::_turn(Pt prev, Pt cur, Pt nxt) {
     const double a1 = std::atan2(cur.y - prev.y, cur.x - prev.x);
     const double a2 = std::atan2(nxt.y - cur.y, nxt.x - cur.x);
     double d = (a2 - a1) * 180.0 / std::numbers::pi;
@@ -27,8 +27,8 @@ double _turn(Pt prev, Pt cur, Pt nxt) {
     return d;
 }
 
-Pt _scrap_normal(Pt p0, Pt p1, const geos::PreparedGeometry& poly, bool is_hole) {
-    const Pt t = _unit(p1.x - p0.x, p1.y - p0.y);
+Pt detail::_scrap_normal(Pt p0, Pt p1, const geos::PreparedGeometry& poly, bool is_hole) {
+    const Pt t = detail::_unit(p1.x - p0.x, p1.y - p0.y);
     const Pt n{-t.y, t.x};
     // Probed beside the middle of the first segment: beside p0 itself the
     // probe of a square corner lands on the incoming edge and reads as
@@ -62,7 +62,7 @@ Points lead_shape(Pt p0, Pt t, Pt n, double length, bool arc, double angle_deg) 
 
 Points lead_geometry(Pt p0, Pt p1, Pt normal, double length, std::string_view kind, double angle_deg) {
     if (!(length > 0.0)) return {};
-    return lead_shape(p0, _unit(p1.x - p0.x, p1.y - p0.y), normal, length, kind == "arc", angle_deg);
+    return lead_shape(p0, detail::_unit(p1.x - p0.x, p1.y - p0.y), normal, length, kind == "arc", angle_deg);
 }
 
 Points rotate_ring(std::span<const Pt> coords, std::optional<Pt> entry) {

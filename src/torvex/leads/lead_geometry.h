@@ -15,12 +15,17 @@ namespace torvex::leads {
 using base::Pt;
 using Points = std::vector<Pt>;
 
+namespace detail {
+
 // (dx, dy) scaled to length 1; (0, 0) when its length is 1e-12 or less.
 Pt _unit(double dx, double dy);
+}  // namespace detail
 
 // The ring's points without the closing duplicate (a last point within 1e-9
 // of the first); only one point is ever dropped.
 Points ring_points(std::span<const Pt> coords);
+
+namespace detail {
 
 // The heading change at cur, degrees in -180..180: positive turns left.
 double _turn(Pt prev, Pt cur, Pt nxt);
@@ -30,6 +35,7 @@ double _turn(Pt prev, Pt cur, Pt nxt);
 // one probe beside the middle of the segment p0 -> p1 (0.01 off it, less on
 // very short segments). Zero when p1 equals p0.
 Pt _scrap_normal(Pt p0, Pt p1, const geos::PreparedGeometry& poly, bool is_hole);
+}  // namespace detail
 
 // A lead-in from the pierce point to p0 (last point exactly p0) on the side
 // `normal` points to; empty when length <= 0. kind "arc" (exactly): a

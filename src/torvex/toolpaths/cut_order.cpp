@@ -12,9 +12,9 @@ base::Pt position(const intake::Contour& c) { return geos::centroid(c.poly).valu
 
 }  // namespace
 
-std::pair<int, int> _tier(const intake::Contour& c) { return {c.depth == 0 ? 1 : 0, -c.depth}; }
+std::pair<int, int> detail::_tier(const intake::Contour& c) { return {c.depth == 0 ? 1 : 0, -c.depth}; }
 
-ContourRefs _nn_order(const ContourRefs& items, std::optional<base::Pt> start) {
+ContourRefs detail::_nn_order(const ContourRefs& items, std::optional<base::Pt> start) {
     struct Item {
         const intake::Contour* c;
         base::Pt at;
@@ -44,21 +44,21 @@ ContourRefs _nn_order(const ContourRefs& items, std::optional<base::Pt> start) {
     return out;
 }
 
-ContourRefs _optimize_order(const ContourRefs& contours) {
+ContourRefs detail::_optimize_order(const ContourRefs& contours) {
     ContourRefs base = contours;
     std::stable_sort(base.begin(), base.end(), [](const intake::Contour* a, const intake::Contour* b) {
-        return std::pair(_tier(*a), a->area) < std::pair(_tier(*b), b->area);
+        return std::pair(detail::_tier(*a), a->area) < std::pair(detail::_tier(*b), b->area);
     });
     ContourRefs out;
     out.reserve(base.size());
     for (std::size_t i = 0; i < base.size();) {
         std::size_t j = i;
-        while (j < base.size() && _tier(*base[j]) == _tier(*base[i])) ++j;
+        while (j < base.size() && detail::_tier(*base[j]) == detail::_tier(*base[i])) ++j;
         const ContourRefs tier(base.begin() + static_cast<std::ptrdiff_t>(i),
                                base.begin() + static_cast<std::ptrdiff_t>(j));
         std::optional<base::Pt> start;
         if (!out.empty()) start = position(*out.back());
-        for (const intake::Contour* c : _nn_order(tier, start)) out.push_back(c);
+        for (const intake::Contour* c : detail::_nn_order(tier, start)) out.push_back(c);
         i = j;
     }
     return out;

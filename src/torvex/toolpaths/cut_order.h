@@ -13,6 +13,8 @@ namespace torvex::toolpaths {
 
 using ContourRefs = std::vector<const intake::Contour*>;
 
+namespace detail {
+
 // (1 for an outline of depth 0 else 0, -depth): ascending puts inner
 // contours first, deeper before shallower.
 std::pair<int, int> _tier(const intake::Contour& c);
@@ -24,5 +26,6 @@ ContourRefs _nn_order(const ContourRefs& items, std::optional<base::Pt> start = 
 // The contours sorted stably by (tier, area), each tier then visited
 // nearest-neighbour from the centroid of the previous tier's last contour.
 ContourRefs _optimize_order(const ContourRefs& contours);
+}  // namespace detail
 
 }  // namespace torvex::toolpaths

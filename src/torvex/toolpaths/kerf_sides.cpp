@@ -46,17 +46,17 @@ intake::Contour copy_of(const intake::Contour& c) {
 
 }  // namespace
 
-std::pair<std::string, std::string> _role_for(const intake::Contour& contour) {
+std::pair<std::string, std::string> detail::_role_for(const intake::Contour& contour) {
     if (contour.depth == 0) return {"OUTSIDE", "outside"};
     if (contour.depth == 1) return {"INSIDE", "inside"};
     if (contour.depth % 2 == 0) return {"ISLAND", "outside"};
     return {"HOLE_IN_ISLAND", "inside"};
 }
 
-std::pair<std::string, std::string> _resolve_side(const intake::Contour& contour) {
+std::pair<std::string, std::string> detail::_resolve_side(const intake::Contour& contour) {
     const std::string side = side_word(contour.kerf_override);
     if (const char* role = role_of_side(side)) return {role, side};
-    return _role_for(contour);
+    return detail::_role_for(contour);
 }
 
 int apply_kerf_overrides(check::Analysis& analysis, const std::vector<SideOverride>& overrides, double tol) {
@@ -80,7 +80,8 @@ int apply_kerf_overrides(check::Analysis& analysis, const std::vector<SideOverri
     return static_cast<int>(stamps.size());
 }
 
-std::vector<geos::Geometry> _offset_centerline(const intake::Contour& contour, double half, const std::string& side) {
+std::vector<geos::Geometry> detail::_offset_centerline(const intake::Contour& contour, double half,
+                                                       const std::string& side) {
     double offset = 0.0;
     if (side == "outside") offset = half;
     else if (side == "inside") offset = -half;
@@ -99,7 +100,7 @@ std::vector<geos::Geometry> _offset_centerline(const intake::Contour& contour, d
     return rings;
 }
 
-std::vector<Points> _coords(const geos::GeomRef& g) {
+std::vector<Points> detail::_coords(const geos::GeomRef& g) {
     std::vector<Points> out;
     if (g.is_null() || g.is_empty()) return out;
     const auto is_line = [](const geos::GeomRef& m) {

@@ -14,6 +14,8 @@
 
 namespace torvex::toolpaths {
 
+namespace detail {
+
 // (role, side) by depth: 0 OUTSIDE/outside, 1 INSIDE/inside, further even
 // depths ISLAND/outside, further odd ones HOLE_IN_ISLAND/inside.
 std::pair<std::string, std::string> _role_for(const intake::Contour& contour);
@@ -21,6 +23,7 @@ std::pair<std::string, std::string> _role_for(const intake::Contour& contour);
 // -> INSIDE, "on-line" -> ON_LINE; blanks and letter case ignored; any other
 // text leaves the depth's pair).
 std::pair<std::string, std::string> _resolve_side(const intake::Contour& contour);
+}  // namespace detail
 
 // A manual cut side of the drawing: the centroid and area of the closed
 // outline it was set on, and the side ("outside", "inside" or "on-line").
@@ -40,6 +43,8 @@ struct SideOverride {
 // ids, same order). Returns the number of overrides stamped.
 int apply_kerf_overrides(check::Analysis& analysis, const std::vector<SideOverride>& overrides, double tol = 0.25);
 
+namespace detail {
+
 // The closed centrelines of the contour half a kerf to its side (side empty
 // or unknown: by depth); the drawn ring itself for "on-line" or a zero kerf.
 // Mitred corners (limit 2.0); empty when the offset vanishes, several when
@@ -49,5 +54,6 @@ std::vector<geos::Geometry> _offset_centerline(const intake::Contour& contour, d
 
 // The point lists of the lines in g, in member order; other kinds skipped.
 std::vector<Points> _coords(const geos::GeomRef& g);
+}  // namespace detail
 
 }  // namespace torvex::toolpaths

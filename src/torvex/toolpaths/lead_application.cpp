@@ -79,16 +79,16 @@ bool clear_of_islands(Pt centre, Pt s0, const geos::GeomRef& keep_out) {
 
 // A straight lead-out of `length` from s0 on the lead's line.
 Points lead_out_of(Pt s0, Pt s1, Pt hint, double length, double angle) {
-    const Points lead = _make_lead(s0, s1, hint, length, "straight", angle);
+    const Points lead = detail::_make_lead(s0, s1, hint, length, "straight", angle);
     if (lead.empty()) return {};
     return {s0, lead.front()};
 }
 
 }  // namespace
 
-std::optional<LeadChoice> _lead_choice(const intake::Contour& c, const Points& ring, bool is_hole,
-                                       const leads::LeadSettings& L, const Override* ov, const leads::Context& ctx,
-                                       const rules::CutRules* rules) {
+std::optional<LeadChoice> detail::_lead_choice(const intake::Contour& c, const Points& ring, bool is_hole,
+                                               const leads::LeadSettings& L, const Override* ov,
+                                               const leads::Context& ctx, const rules::CutRules* rules) {
     const std::string mode = ov != nullptr && !ov->empty() ? text_of(*ov, "mode", "auto") : "";
     const bool has_override = !mode.empty();
     std::optional<LeadChoice> pick;
@@ -122,12 +122,12 @@ std::optional<LeadChoice> _lead_choice(const intake::Contour& c, const Points& r
     return pick;
 }
 
-void _apply_choice(CutPath& cp, const Points& ring, Pt s0, Pt s1, Pt hint, const LeadChoice& ch, bool is_hole,
-                   const leads::LeadSettings& L, const geos::GeomRef& keep_out) {
+void detail::_apply_choice(CutPath& cp, const Points& ring, Pt s0, Pt s1, Pt hint, const LeadChoice& ch, bool is_hole,
+                           const leads::LeadSettings& L, const geos::GeomRef& keep_out) {
     cp.lead_source = ch.source;
     cp.lead_reason = ch.reason;
     if (ch.mode == "settings") {
-        _apply_side_leads(cp, ring, s0, s1, hint, L, is_hole, keep_out);
+        detail::_apply_side_leads(cp, ring, s0, s1, hint, L, is_hole, keep_out);
         return;
     }
     if (ch.mode == "none") {
@@ -146,7 +146,7 @@ void _apply_choice(CutPath& cp, const Points& ring, Pt s0, Pt s1, Pt hint, const
     double lout = ch.lout.value_or(0.0);
     const bool arc = ch.mode == "arc";
     if (is_hole) {
-        const double room = _hole_room(ring, keep_out).first;
+        const double room = detail::_hole_room(ring, keep_out).first;
         if (room > 0.0) {
             lin = std::min(lin, (arc ? 0.5 : 0.8) * room);
             lout = std::min(lout, 0.5 * room);
@@ -154,20 +154,20 @@ void _apply_choice(CutPath& cp, const Points& ring, Pt s0, Pt s1, Pt hint, const
     }
     const std::string kind = arc ? "arc" : "straight";
     const double angle = ch.angle.value_or(0.0);
-    cp.lead_in = lin >= 0.01 ? _make_lead(s0, s1, hint, lin, kind, angle) : Points{};
+    cp.lead_in = lin >= 0.01 ? detail::_make_lead(s0, s1, hint, lin, kind, angle) : Points{};
     cp.lead_type = cp.lead_in.empty() ? "none" : kind;
     cp.lead_out = lout > 0.01 ? lead_out_of(s0, s1, hint, lout, angle) : Points{};
 }
 
-void _apply_side_leads(CutPath& cp, const Points& ring, Pt s0, Pt s1, Pt hint, const leads::LeadSettings& L,
-                       bool is_hole, const geos::GeomRef& keep_out) {
+void detail::_apply_side_leads(CutPath& cp, const Points& ring, Pt s0, Pt s1, Pt hint, const leads::LeadSettings& L,
+                               bool is_hole, const geos::GeomRef& keep_out) {
     if (!is_hole) {
-        cp.lead_in = _make_lead(s0, s1, hint, L.out_in, L.out_type, L.angle);
+        cp.lead_in = detail::_make_lead(s0, s1, hint, L.out_in, L.out_type, L.angle);
         cp.lead_type = cp.lead_in.empty() ? "none" : L.out_type;
         if (L.out_out > 0.0) cp.lead_out = lead_out_of(s0, s1, hint, L.out_out, L.angle);
         return;
     }
-    const auto [room, centre] = _hole_room(ring, keep_out);
+    const auto [room, centre] = detail::_hole_room(ring, keep_out);
     if (centre && L.center_pierce_below > 0.0 && 2.0 * room <= L.center_pierce_below + 1e-09 &&
         clear_of_islands(*centre, s0, keep_out)) {
         cp.lead_in = {*centre, s0};
@@ -182,7 +182,7 @@ void _apply_side_leads(CutPath& cp, const Points& ring, Pt s0, Pt s1, Pt hint, c
         lout = std::min(lout, 0.5 * room);
         if (lin < 0.02) lin = 0.0;
     }
-    cp.lead_in = lin > 0.0 ? _make_lead(s0, s1, hint, lin, L.in_type, L.angle) : Points{};
+    cp.lead_in = lin > 0.0 ? detail::_make_lead(s0, s1, hint, lin, L.in_type, L.angle) : Points{};
     cp.lead_type = cp.lead_in.empty() ? "none" : L.in_type;
     if (lout > 0.01) cp.lead_out = lead_out_of(s0, s1, hint, lout, L.angle);
 }

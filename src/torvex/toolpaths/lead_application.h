@@ -17,6 +17,8 @@
 
 namespace torvex::toolpaths {
 
+namespace detail {
+
 // The override (unless its mode is "auto"), else the automatic choice (when
 // L.ai is on or the override asks for it; its geometry and value errors
 // mean no choice), with the user's entry point when the override sets one;
@@ -37,5 +39,6 @@ void _apply_choice(CutPath& cp, const Points& ring, Pt s0, Pt s1, Pt hint, const
 // leads fitted when L.fit_holes.
 void _apply_side_leads(CutPath& cp, const Points& ring, Pt s0, Pt s1, Pt hint, const leads::LeadSettings& L,
                        bool is_hole, const geos::GeomRef& keep_out = {});
+}  // namespace detail
 
 }  // namespace torvex::toolpaths

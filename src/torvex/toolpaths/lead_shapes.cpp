@@ -11,22 +11,22 @@
 
 namespace torvex::toolpaths {
 
-Pt _unit(double dx, double dy) {
+Pt detail::_unit(double dx, double dy) {
     double d = std::hypot(dx, dy);
     if (d == 0.0) d = 1.0;
     return {dx / d, dy / d};
 }
 
-Pt _scrap_normal(Pt p0, Pt p1, Pt hint) {
-    const Pt t = _unit(p1.x - p0.x, p1.y - p0.y);
+Pt detail::_scrap_normal(Pt p0, Pt p1, Pt hint) {
+    const Pt t = detail::_unit(p1.x - p0.x, p1.y - p0.y);
     const Pt n{-t.y, t.x};
     if (n.x * hint.x + n.y * hint.y < 0.0) return {-n.x, -n.y};
     return n;
 }
 
-Points _make_lead(Pt p0, Pt p1, Pt hint, double length, const std::string& lead_type, double angle_deg) {
+Points detail::_make_lead(Pt p0, Pt p1, Pt hint, double length, const std::string& lead_type, double angle_deg) {
     if (!(length > 0.0)) return {};
-    return leads::lead_shape(p0, _unit(p1.x - p0.x, p1.y - p0.y), _scrap_normal(p0, p1, hint), length,
+    return leads::lead_shape(p0, detail::_unit(p1.x - p0.x, p1.y - p0.y), detail::_scrap_normal(p0, p1, hint), length,
                              lead_type == "arc", angle_deg);
 }
 
@@ -40,7 +40,7 @@ std::pair<double, std::optional<Pt>> inscribed(const geos::GeomRef& poly) {
 
 }  // namespace
 
-std::pair<double, std::optional<Pt>> _hole_room(const Points& ring_pts, const geos::GeomRef& keep_out) {
+std::pair<double, std::optional<Pt>> detail::_hole_room(const Points& ring_pts, const geos::GeomRef& keep_out) {
     try {
         const geos::Geometry poly = leads::ring_polygon(ring_pts);
         if (poly.is_null()) return {0.0, std::nullopt};

@@ -11,6 +11,8 @@
 
 namespace torvex::toolpaths {
 
+namespace detail {
+
 // (dx, dy) scaled to length 1, however short; (0, 0) only for the zero vector.
 Pt _unit(double dx, double dy);
 
@@ -30,5 +32,6 @@ Points _make_lead(Pt p0, Pt p1, Pt hint, double length, const std::string& lead_
 // gives the radius and there is no centre. (0, nothing) when the ring has no
 // usable interior.
 std::pair<double, std::optional<Pt>> _hole_room(const Points& ring_pts, const geos::GeomRef& keep_out = {});
+}  // namespace detail
 
 }  // namespace torvex::toolpaths

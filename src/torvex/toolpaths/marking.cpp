@@ -39,7 +39,7 @@ OpenPathCuts open_path_cuts(const std::vector<intake::OpenPath>& open_paths, con
         geos::Geometry line = geos::line_string(path.pts);
         if (!mark && !bridge_union.is_null() && geos::intersects(bridge_union, line))
             line = geos::difference(line, bridge_union);
-        std::vector<Points> pieces = _coords(line);
+        std::vector<Points> pieces = detail::_coords(line);
         if (pieces.empty()) continue;
         (mark ? out.marks : out.on_line).push_back(unoffset_path(std::move(pieces), false, mark, path.layer));
     }

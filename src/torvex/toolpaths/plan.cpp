@@ -54,14 +54,14 @@ struct Planner {
 };
 
 void Planner::cut_contour(const intake::Contour& c) {
-    const auto [role, side] = _resolve_side(c);
+    const auto [role, side] = detail::_resolve_side(c);
     const bool is_hole = side == "inside" || (side == "on-line" && c.depth % 2 != 0);
     const leads::Override* ov = nullptr;
     if (lead_setup != nullptr) {
         const auto it = lead_setup->overrides.find(c.id);
         if (it != lead_setup->overrides.end()) ov = it->second;
     }
-    for (const geos::Geometry& ring : _offset_centerline(c, rules.kerf / 2.0, side))
+    for (const geos::Geometry& ring : detail::_offset_centerline(c, rules.kerf / 2.0, side))
         cut_ring(c, ring, role, side, is_hole, ov);
 }
 
@@ -70,7 +70,7 @@ void Planner::cut_ring(const intake::Contour& c, const geos::Geometry& ring, con
     Points ring_pts = ring.coords();
     std::optional<leads::LeadChoice> choice;
     if (lead_setup != nullptr && side != "on-line") {
-        choice = _lead_choice(c, ring_pts, is_hole, lead_setup->settings, ov, lead_setup->ctx, &rules);
+        choice = detail::_lead_choice(c, ring_pts, is_hole, lead_setup->settings, ov, lead_setup->ctx, &rules);
         if (choice && choice->entry) ring_pts = leads::rotate_ring(ring_pts, choice->entry);
     }
     geos::Geometry line = geos::line_string(ring_pts);
@@ -79,7 +79,7 @@ void Planner::cut_ring(const intake::Contour& c, const geos::Geometry& ring, con
         line = geos::difference(line, bridge_union);
         bridged = true;
     }
-    std::vector<Points> pieces = _coords(line);
+    std::vector<Points> pieces = detail::_coords(line);
     if (pieces.empty()) return;  // wholly under bridges
     if (bridged) join_at_ring_start(pieces, ring_pts.front());
     double length = 0.0;
@@ -104,8 +104,8 @@ void Planner::cut_ring(const intake::Contour& c, const geos::Geometry& ring, con
             const leads::LeadSettings& L = lead_setup->settings;
             const geos::GeomRef keep_out = is_hole ? lead_setup->ctx.keep_out(c) : geos::GeomRef();
             const Points ring_copy = first;
-            if (choice) _apply_choice(path, ring_copy, p0, p1, hint, *choice, is_hole, L, keep_out);
-            else _apply_side_leads(path, ring_copy, p0, p1, hint, L, is_hole, keep_out);
+            if (choice) detail::_apply_choice(path, ring_copy, p0, p1, hint, *choice, is_hole, L, keep_out);
+            else detail::_apply_side_leads(path, ring_copy, p0, p1, hint, L, is_hole, keep_out);
         }
     }
     paths.push_back(std::move(path));
@@ -113,10 +113,10 @@ void Planner::cut_ring(const intake::Contour& c, const geos::Geometry& ring, con
 }
 
 void Planner::plain_leads(CutPath& path, Pt p0, Pt p1, Pt hint) const {
-    path.lead_in = _make_lead(p0, p1, hint, opt.lead_in, opt.lead_type, opt.lead_angle);
+    path.lead_in = detail::_make_lead(p0, p1, hint, opt.lead_in, opt.lead_type, opt.lead_angle);
     path.lead_type = opt.lead_type;
     if (opt.lead_out > 0.0) {
-        const Points out = _make_lead(p0, p1, hint, opt.lead_out, "straight", opt.lead_angle);
+        const Points out = detail::_make_lead(p0, p1, hint, opt.lead_out, "straight", opt.lead_angle);
         path.lead_out = out.empty() ? Points{} : Points{p0, out.front()};
     }
 }
@@ -134,9 +134,9 @@ std::vector<geos::Geometry> bridges_in_use(const check::Analysis& analysis, cons
 ContourRefs cut_order(const std::vector<intake::Contour>& contours, bool optimize) {
     ContourRefs refs;
     for (const intake::Contour& c : contours) refs.push_back(&c);
-    if (optimize) return _optimize_order(refs);
+    if (optimize) return detail::_optimize_order(refs);
     std::stable_sort(refs.begin(), refs.end(), [](const intake::Contour* a, const intake::Contour* b) {
-        return std::pair(_tier(*a), a->area) < std::pair(_tier(*b), b->area);
+        return std::pair(detail::_tier(*a), a->area) < std::pair(detail::_tier(*b), b->area);
     });
     return refs;
 }

@@ -45,7 +45,7 @@ Canvas::Canvas(document::Document& document, QWidget* parent) : QWidget(parent),
     load_cut_colors();
     // The listener outlives nothing: a destroyed canvas leaves a harmless no-op.
     doc.listeners.push_back([self = QPointer<Canvas>(this)] {
-        if (self) self->_doc_changed();
+        if (self) self->doc_changed();
     });
     load_new_underlays();
     // The idle prompt counts the selection, so it follows every change of it.
@@ -85,7 +85,7 @@ std::vector<EntityPtr> Canvas::selected() const {
     return out;
 }
 
-void Canvas::_doc_changed() {
+void Canvas::doc_changed() {
     // Only the selected ids need looking for: a small set, however big the drawing.
     std::unordered_set<std::string_view> missing(sel.begin(), sel.end(), sel.size());
     if (!missing.empty())
@@ -93,9 +93,9 @@ void Canvas::_doc_changed() {
             if (e && missing.erase(e->id) > 0 && missing.empty()) break;
     qpaths_.clear();
     ++doc_version_;
-    _fill_cache.reset();
-    _cls.reset();
-    _kerf_cache.reset();
+    fill_cache.reset();
+    side_cache.reset();
+    kerf_cache.reset();
     index_stale_ = true;
     load_new_underlays();
     if (!missing.empty()) {
@@ -110,8 +110,8 @@ void Canvas::_doc_changed() {
 void Canvas::load_new_underlays() {
     for (std::size_t i : index().underlays()) {
         const auto* u = doc.entities[i]->as<annotate::Underlay>();
-        if (_images.count(u->path)) continue;
-        _images.emplace(u->path, read_underlay_image(QString::fromStdString(u->path)));
+        if (underlay_pictures.count(u->path)) continue;
+        underlay_pictures.emplace(u->path, read_underlay_image(QString::fromStdString(u->path)));
     }
 }
 

@@ -101,16 +101,16 @@ public:
     std::map<std::string, QColor> cut_colors;  // "inside", "outside", "online"
 
     // --- caches (cleared by the document hook) ---
-    std::optional<QPainterPath> _fill_cache;
-    std::optional<geom::SideMap> _cls;
-    std::optional<QPainterPath> _kerf_cache;
+    std::optional<QPainterPath> fill_cache;
+    std::optional<geom::SideMap> side_cache;
+    std::optional<QPainterPath> kerf_cache;
     // Underlay pictures by path, read when an underlay arrives in the drawing
     // (never while painting); a picture that could not be read is a null image.
-    std::map<std::string, QImage> _images;
+    std::map<std::string, QImage> underlay_pictures;
 
     // The document's entities whose id is selected, in document order.
     std::vector<EntityPtr> selected() const;
-    void _doc_changed();
+    void doc_changed();
 
     // --- view: canvas_view.cpp ---
     // The document's unit when it is a known display unit, else "in": a drawing
@@ -172,9 +172,9 @@ public:
 
     // --- overlays: canvas_overlays.cpp, canvas_labels.cpp ---
     static QPen ghost_pen(const QColor& color = PREVIEW, double w = 1.4, Qt::PenStyle style = Qt::SolidLine);
-    static QPen _dim_pen();
-    static void _arrowhead(QPainter& qp, QPointF p, double dx, double dy);
-    static void _dim_text(QPainter& qp, QPointF p, const QString& txt, const QColor& col);
+    static QPen dim_pen();
+    static void arrowhead(QPainter& qp, QPointF p, double dx, double dy);
+    static void dim_text(QPainter& qp, QPointF p, const QString& txt, const QColor& col);
     void draw_drill_labels(QPainter& qp) const;
     void draw_dim_labels(QPainter& qp) const;
     void draw_legend(QPainter& qp) const;
@@ -294,7 +294,7 @@ private:
     // Painter paths of qpath, the most recently asked for first.
     std::list<std::pair<EntityPtr, QPainterPath>> qpaths_;
     mutable std::unique_ptr<EntityIndex> index_;
-    mutable bool index_stale_ = false;     // the document changed since the index last followed it
+    mutable bool index_stale_ = false;        // the document changed since the index last followed it
     mutable std::uint64_t index_builds_ = 0;  // counts indexes built anew
     // What a cut-side table is made for: the document version and the
     // layers whose entities take no part (hidden or not exported).

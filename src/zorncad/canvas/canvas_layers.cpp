@@ -54,8 +54,8 @@ const QImage* Canvas::preview_layer(qreal dpr, const std::string& layers) {
     const auto key_now = [&] {
         return std::make_pair(
             std::vector<double>{scale, ox, oy, double(width()), double(height()), dpr, kerf_w, double(doc_version_),
-                                double(fill_preview), double(kerf_preview), double(_fill_cache.has_value()),
-                                double(_kerf_cache.has_value()), double(_cls.has_value())},
+                                double(fill_preview), double(kerf_preview), double(fill_cache.has_value()),
+                                double(kerf_cache.has_value()), double(side_cache.has_value())},
             layers);
     };
     if (previews_key_ && *previews_key_ == key_now() && !previews_.isNull()) return &previews_;
@@ -128,8 +128,7 @@ std::optional<QRegion> Canvas::layer_change(const LayerState& before, const Laye
         if (h && before.hover != after.hover) changed.push_back(h);
     const EntityIndex& idx = index();
     const std::vector<EntityIndex::Change>& edits = idx.changes();
-    if (after.index_changes < before.index_changes ||
-        after.index_changes - before.index_changes > PARTIAL_ENTITY_LIMIT)
+    if (after.index_changes < before.index_changes || after.index_changes - before.index_changes > PARTIAL_ENTITY_LIMIT)
         return std::nullopt;
     for (std::size_t k = before.index_changes; k < after.index_changes; ++k)
         for (const geom::EntityPtr& e : {edits[k].before, edits[k].after})

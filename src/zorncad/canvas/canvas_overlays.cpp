@@ -36,9 +36,9 @@ QPen Canvas::ghost_pen(const QColor& color, double w, Qt::PenStyle style) {
     return pen;
 }
 
-QPen Canvas::_dim_pen() { return QPen(QColor(0xff, 0xd2, 0x7a), 1); }
+QPen Canvas::dim_pen() { return QPen(QColor(0xff, 0xd2, 0x7a), 1); }
 
-void Canvas::_arrowhead(QPainter& qp, QPointF p, double dx, double dy) {
+void Canvas::arrowhead(QPainter& qp, QPointF p, double dx, double dy) {
     const double nx = -dy, ny = dx;
     const double len = ARROW_LEN, half = ARROW_LEN * ARROW_HALF_WIDTH_FACTOR;
     const QPolygonF tri{{p, QPointF(p.x() + len * dx + half * nx, p.y() + len * dy + half * ny),
@@ -48,7 +48,7 @@ void Canvas::_arrowhead(QPainter& qp, QPointF p, double dx, double dy) {
     qp.setBrush(Qt::NoBrush);
 }
 
-void Canvas::_dim_text(QPainter& qp, QPointF p, const QString& txt, const QColor& col) {
+void Canvas::dim_text(QPainter& qp, QPointF p, const QString& txt, const QColor& col) {
     const double w = qp.fontMetrics().horizontalAdvance(txt) + 8;
     const QRectF box(p.x() - w / 2, p.y() - 16, w, 15);
     qp.fillRect(box, LABEL_BOX);
@@ -171,10 +171,10 @@ void Canvas::draw_dimensions(QPainter& qp) const {
             qp.drawLine(QPointF(a.x(), a.y() - 4), QPointF(a.x(), y - 4));
             qp.drawLine(QPointF(z.x(), a.y() - 4), QPointF(z.x(), y - 4));
             qp.drawLine(QPointF(a.x(), y), QPointF(z.x(), y));
-            _arrowhead(qp, QPointF(a.x(), y), 1, 0);
-            _arrowhead(qp, QPointF(z.x(), y), -1, 0);
+            arrowhead(qp, QPointF(a.x(), y), 1, 0);
+            arrowhead(qp, QPointF(z.x(), y), -1, 0);
             const std::string text = circle != nullptr ? "\u00d8 " + fmt(2 * circle->r) : fmt(b.x1 - b.x0);
-            _dim_text(qp, QPointF((a.x() + z.x()) / 2, y - 2), QString::fromStdString(text), colour);
+            dim_text(qp, QPointF((a.x() + z.x()) / 2, y - 2), QString::fromStdString(text), colour);
         }
         if (z.y() - a.y() > 12 && circle == nullptr) {
             const double x = z.x() + d;
@@ -182,12 +182,12 @@ void Canvas::draw_dimensions(QPainter& qp) const {
             qp.drawLine(QPointF(z.x() + 4, a.y()), QPointF(x + 4, a.y()));
             qp.drawLine(QPointF(z.x() + 4, z.y()), QPointF(x + 4, z.y()));
             qp.drawLine(QPointF(x, a.y()), QPointF(x, z.y()));
-            _arrowhead(qp, QPointF(x, a.y()), 0, 1);
-            _arrowhead(qp, QPointF(x, z.y()), 0, -1);
+            arrowhead(qp, QPointF(x, a.y()), 0, 1);
+            arrowhead(qp, QPointF(x, z.y()), 0, -1);
             qp.save();
             qp.translate(x - 2, (a.y() + z.y()) / 2);
             qp.rotate(-90);
-            _dim_text(qp, QPointF(0, 0), QString::fromStdString(fmt(b.y1 - b.y0)), colour);
+            dim_text(qp, QPointF(0, 0), QString::fromStdString(fmt(b.y1 - b.y0)), colour);
             qp.restore();
         }
     }

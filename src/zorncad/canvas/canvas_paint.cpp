@@ -149,8 +149,8 @@ void Canvas::paint_underlays(QPainter& qp) const {
         const auto* u = e->as<annotate::Underlay>();
         if (!doc.visible(*e)) continue;
         const QRectF target(w2s({u->x, u->y + u->h}), w2s({u->x + u->w, u->y}));
-        const auto found = _images.find(u->path);
-        if (found != _images.end() && !found->second.isNull()) {
+        const auto found = underlay_pictures.find(u->path);
+        if (found != underlay_pictures.end() && !found->second.isNull()) {
             qp.setOpacity(u->opacity);
             qp.drawImage(target, found->second);
             qp.setOpacity(1.0);
@@ -170,7 +170,7 @@ void Canvas::paint_underlays(QPainter& qp) const {
 }
 
 void Canvas::paint_fill_preview(QPainter& qp) {
-    if (!_fill_cache) {
+    if (!fill_cache) {
         QPainterPath fill;
         fill.setFillRule(Qt::OddEvenFill);
         for (const EntityPtr& e : doc.entities) {
@@ -180,13 +180,13 @@ void Canvas::paint_fill_preview(QPainter& qp) {
             for (const geom::Path& p : e->paths())
                 if (p.closed) segs_qpath(fill, p.segs, true);
         }
-        _fill_cache = std::move(fill);
+        fill_cache = std::move(fill);
     }
-    qp.fillPath(*_fill_cache, FILL_PREVIEW);
+    qp.fillPath(*fill_cache, FILL_PREVIEW);
 }
 
 void Canvas::paint_kerf_preview(QPainter& qp) {
-    if (!_kerf_cache) {
+    if (!kerf_cache) {
         QPainterPath kp;
         kp.setFillRule(Qt::WindingFill);
         try {
@@ -208,9 +208,9 @@ void Canvas::paint_kerf_preview(QPainter& qp) {
         } catch (const std::exception&) {
             // The preview shows what was built before the failure, without a message.
         }
-        _kerf_cache = std::move(kp);
+        kerf_cache = std::move(kp);
     }
-    qp.fillPath(*_kerf_cache, KERF_PREVIEW);
+    qp.fillPath(*kerf_cache, KERF_PREVIEW);
 }
 
 void Canvas::paint_markers(QPainter& qp) const {

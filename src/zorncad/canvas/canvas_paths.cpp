@@ -27,15 +27,15 @@ const QPainterPath& Canvas::qpath(const EntityPtr& e) {
 }
 
 const geom::SideMap& Canvas::cut_sides() {
-    if (!_cls) {
+    if (!side_cache) {
         try {
-            _cls = geom::classify_cuts(doc.export_entities());
+            side_cache = geom::classify_cuts(doc.export_entities());
         } catch (const std::exception&) {
             // Without sides every entity paints in its layer colour.
-            _cls = geom::SideMap{};
+            side_cache = geom::SideMap{};
         }
     }
-    return *_cls;
+    return *side_cache;
 }
 
 void Canvas::load_cut_colors() {

@@ -122,7 +122,7 @@ void LayersPanel::on_layer_click(int row, int col) {
     default: cv.doc.current_layer = *name; break;
     }
     cv.doc.modified = true;
-    cv._fill_cache.reset();
+    cv.fill_cache.reset();
     refresh_layers();
     cv.update();
     if (update_title) update_title();

@@ -45,14 +45,14 @@ void MainWindow::toggle_polar(bool on) {
 
 void MainWindow::toggle_fill(bool on) {
     canvas->fill_preview = on;
-    canvas->_fill_cache.reset();
+    canvas->fill_cache.reset();
     canvas->update();
 }
 
 void MainWindow::toggle_kerf(bool on) {
     canvas->kerf_w = platform::kerf_width(settings);
     canvas->kerf_preview = on;
-    canvas->_kerf_cache.reset();
+    canvas->kerf_cache.reset();
     canvas->update();
 }
 

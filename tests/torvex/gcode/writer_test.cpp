@@ -40,14 +40,14 @@ TEST(GCodeNumbers, FourDecimalsWithoutTrailingZeros) {
         {-HUGE_VAL, "-inf"},
         {1e20, "100000000000000000000"},
     };
-    for (const auto& [v, text] : cases) EXPECT_EQ(_fmt(v), text) << v;
+    for (const auto& [v, text] : cases) EXPECT_EQ(fmt_number(v), text) << v;
 
     GCodeOptions mm;
     mm.units = "mm";
     const GCodeWriter w(mm);
-    EXPECT_EQ(w._f(0.06), "1.524");
-    EXPECT_EQ(w._f(0.75), "19.05");
-    EXPECT_EQ(w._f(92), "2336.8");
+    EXPECT_EQ(w.len(0.06), "1.524");
+    EXPECT_EQ(w.len(0.75), "19.05");
+    EXPECT_EQ(w.len(92), "2336.8");
 }
 
 TEST(GCodeNumbers, DecimalPointUnderACommaLocale) {
@@ -125,7 +125,7 @@ TEST(GCodeCycle, GoldenCyclesPerController) {
     const Points seg{{1.5, 2.0}, {3.25, 2.0}, {3.25, 4.0}};
     const auto cycle = [&](const GCodeOptions& o, std::optional<double> feed = std::nullopt) {
         GCodeWriter w(o);
-        w._pierce_and_cut(seg, feed);
+        w.pierce_and_cut(seg, feed);
         return lines_of(w.text());
     };
     EXPECT_EQ(cycle(options_for_profile("grblHAL")),
@@ -154,7 +154,7 @@ TEST(GCodeCycle, CornerDwellsFollowTheMoveOntoASharpVertex) {
     const Points square{{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}};
     const auto dwells = [](const GCodeOptions& o, const Points& seg) {
         GCodeWriter w(o);
-        w._pierce_and_cut(seg);
+        w.pierce_and_cut(seg);
         Lines found;
         const Lines lines = lines_of(w.text());
         for (std::size_t i = 1; i < lines.size(); ++i) {
@@ -185,7 +185,7 @@ TEST(GCodeCycle, DwellTimes) {
     for (const auto& [ms, seconds, line] : cases) {
         GCodeOptions o = options_for_profile("grblHAL", {{"dwell_ms", ms}, {"units", "mm"s}});
         GCodeWriter w(o);
-        w._dwell(seconds);
+        w.dwell(seconds);
         EXPECT_EQ(w.text(), line + "\n"s);
     }
 }

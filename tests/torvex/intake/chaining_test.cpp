@@ -36,10 +36,11 @@ std::size_t occurrences(const Points& pts, Pt p) {
 TEST(DedupePoints, KeepsAPointOnlyFartherThanTolFromTheLastKept) {
     const double tol = 0.25;  // exact in binary, so the multiples below are too
     const Points line = {{0, 0}, {0.4 * tol, 0}, {0.8 * tol, 0}, {1.2 * tol, 0}, {1.6 * tol, 0}, {2.0 * tol, 0}};
-    EXPECT_EQ(_dedupe_points(line, tol), (Points{{0, 0}, {1.2 * tol, 0}}));
-    EXPECT_EQ(_dedupe_points(Points{{0, 0}, {0.001, 0}, {0.002, 0}, {0.003, 0}}, 0.0015), (Points{{0, 0}, {0.002, 0}}));
-    EXPECT_EQ(_dedupe_points(Points{}, tol), Points{});
-    EXPECT_EQ(_dedupe_points(Points{{1, 1}}, tol), (Points{{1, 1}}));
+    EXPECT_EQ(detail::_dedupe_points(line, tol), (Points{{0, 0}, {1.2 * tol, 0}}));
+    EXPECT_EQ(detail::_dedupe_points(Points{{0, 0}, {0.001, 0}, {0.002, 0}, {0.003, 0}}, 0.0015),
+              (Points{{0, 0}, {0.002, 0}}));
+    EXPECT_EQ(detail::_dedupe_points(Points{}, tol), Points{});
+    EXPECT_EQ(detail::_dedupe_points(Points{{1, 1}}, tol), (Points{{1, 1}}));
 }
 
 TEST(MakePolygon, GivesNothingForTooFewPointsAndTakesWhatGeosTakes) {

@@ -16,28 +16,28 @@ using torvex::test::circle;
 using torvex::test::rect;
 
 TEST(LeadGeometry, UnitRingPointsAndTurns) {
-    torvex::test::expect_near(_unit(3, 4), {0.6, 0.8});
-    EXPECT_EQ(_unit(0, 0), (Pt{0, 0}));
-    EXPECT_EQ(_unit(1e-12, 0), (Pt{0, 0}));
+    torvex::test::expect_near(detail::_unit(3, 4), {0.6, 0.8});
+    EXPECT_EQ(detail::_unit(0, 0), (Pt{0, 0}));
+    EXPECT_EQ(detail::_unit(1e-12, 0), (Pt{0, 0}));
     EXPECT_EQ(ring_points(Points{{0, 0}, {1, 0}, {1, 1}, {0, 0}}), (Points{{0, 0}, {1, 0}, {1, 1}}));
     EXPECT_EQ(ring_points(Points{{0, 0}, {1, 0}, {0, 0}, {0, 0}}), (Points{{0, 0}, {1, 0}, {0, 0}}));
     EXPECT_TRUE(ring_points(Points{}).empty());
-    EXPECT_DOUBLE_EQ(_turn({0, 0}, {1, 0}, {1, 1}), 90.0);
-    EXPECT_DOUBLE_EQ(_turn({0, 0}, {1, 0}, {1, -1}), -90.0);
-    EXPECT_DOUBLE_EQ(_turn({0, 0}, {1, 0}, {0, 0}), 180.0);
-    EXPECT_DOUBLE_EQ(_turn({0, 0}, {-1, 0}, {0, 0}), -180.0);
-    EXPECT_NEAR(_turn({0, 0}, {-1, 0.0001}, {-2, -0.0001}), 0.0172, 1e-3);
+    EXPECT_DOUBLE_EQ(detail::_turn({0, 0}, {1, 0}, {1, 1}), 90.0);
+    EXPECT_DOUBLE_EQ(detail::_turn({0, 0}, {1, 0}, {1, -1}), -90.0);
+    EXPECT_DOUBLE_EQ(detail::_turn({0, 0}, {1, 0}, {0, 0}), 180.0);
+    EXPECT_DOUBLE_EQ(detail::_turn({0, 0}, {-1, 0}, {0, 0}), -180.0);
+    EXPECT_NEAR(detail::_turn({0, 0}, {-1, 0.0001}, {-2, -0.0001}), 0.0172, 1e-3);
 }
 
 TEST(LeadGeometry, ScrapNormalByProbe) {
     const geos::PreparedGeometry square(geos::polygon(rect(0, 0, 1, 1)));
-    EXPECT_EQ(_scrap_normal({0.5, 0}, {1, 0}, square, false), (Pt{-0.0, -1.0}));
-    EXPECT_EQ(_scrap_normal({0.5, 0}, {1, 0}, square, true), (Pt{-0.0, 1.0}));
+    EXPECT_EQ(detail::_scrap_normal({0.5, 0}, {1, 0}, square, false), (Pt{-0.0, -1.0}));
+    EXPECT_EQ(detail::_scrap_normal({0.5, 0}, {1, 0}, square, true), (Pt{-0.0, 1.0}));
     // At a square corner the scrap of an outside cut lies below the first
     // edge, not along the incoming one.
-    EXPECT_EQ(_scrap_normal({0, 0}, {1, 0}, square, false), (Pt{-0.0, -1.0}));
-    EXPECT_EQ(_scrap_normal({1, 0}, {1, 1}, square, true), (Pt{-1.0, 0.0}));
-    const Pt zero = _scrap_normal({0.5, 0}, {0.5, 0}, square, true);
+    EXPECT_EQ(detail::_scrap_normal({0, 0}, {1, 0}, square, false), (Pt{-0.0, -1.0}));
+    EXPECT_EQ(detail::_scrap_normal({1, 0}, {1, 1}, square, true), (Pt{-1.0, 0.0}));
+    const Pt zero = detail::_scrap_normal({0.5, 0}, {0.5, 0}, square, true);
     EXPECT_EQ(std::hypot(zero.x, zero.y), 0.0);
 }
 
@@ -92,7 +92,7 @@ TEST(RotateRing, RestartsAtTheNearestPointAndSnapsToVertices) {
 
 TEST(EntryCandidates, CornersEdgesAndCurves) {
     const Points box = rect(0, 0, 4, 2);
-    const auto outside = _candidates(box, false, 0.2);
+    const auto outside = detail::_candidates(box, false, 0.2);
     ASSERT_EQ(outside.size(), 8u);
     for (std::size_t i = 0; i < 8; ++i) {
         EXPECT_EQ(outside[i].kind, i % 2 == 0 ? "corner" : "edge");
@@ -100,19 +100,19 @@ TEST(EntryCandidates, CornersEdgesAndCurves) {
     }
     EXPECT_EQ(outside[1].point, (Pt{2, 0}));
     const Points clockwise(box.rbegin(), box.rend());
-    EXPECT_EQ(_candidates(clockwise, false, 0.2)[0].kind, "corner");
-    const auto hole = _candidates(box, true, 0.2);
+    EXPECT_EQ(detail::_candidates(clockwise, false, 0.2)[0].kind, "corner");
+    const auto hole = detail::_candidates(box, true, 0.2);
     ASSERT_EQ(hole.size(), 4u);
     for (const EntryCandidate& c : hole) EXPECT_EQ(c.kind, "edge");
     // A flattened circle offers only points on the curve: every third of 60.
-    const auto round = _candidates(circle(0, 0, 1, 60), false, 0.2);
+    const auto round = detail::_candidates(circle(0, 0, 1, 60), false, 0.2);
     ASSERT_EQ(round.size(), 20u);
     EXPECT_EQ(round[1].kind, "curve");
     EXPECT_NEAR(round[1].point.x, std::cos(2 * std::numbers::pi * 3 / 60), 1e-12);
     // An L shape: its reflex corner is no corner.
     const Points ell{{0, 0}, {4, 0}, {4, 1}, {1, 1}, {1, 4}, {0, 4}};
     int corners = 0;
-    for (const EntryCandidate& c : _candidates(ell, false, 0.2)) corners += c.kind == "corner";
+    for (const EntryCandidate& c : detail::_candidates(ell, false, 0.2)) corners += c.kind == "corner";
     EXPECT_EQ(corners, 5);
 }
 

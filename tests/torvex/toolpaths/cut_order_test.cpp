@@ -29,19 +29,19 @@ TEST(CutOrder, DeepestFirstThenNearest) {
                                         rect(13, 3, 17, 7), rect(14, 4, 16, 6)});
     const ContourRefs given = refs(*contours);
     const ContourRefs before = given;
-    EXPECT_EQ(ids(_optimize_order(given)), (std::vector<std::size_t>{5, 4, 2, 3, 1, 0}));
+    EXPECT_EQ(ids(detail::_optimize_order(given)), (std::vector<std::size_t>{5, 4, 2, 3, 1, 0}));
     EXPECT_EQ(given, before);  // the input is left alone
-    EXPECT_TRUE(_optimize_order({}).empty());
+    EXPECT_TRUE(detail::_optimize_order({}).empty());
 }
 
 TEST(CutOrder, NearestNeighbourFromTheStartAndTies) {
     const auto row = test::ranked({rect(-0.5, -0.5, 0.5, 0.5), rect(4.5, -0.5, 5.5, 0.5), rect(8.5, -0.5, 9.5, 0.5)});
-    EXPECT_EQ(ids(_nn_order(refs(*row), base::Pt{10, 0})), (std::vector<std::size_t>{2, 1, 0}));
-    EXPECT_EQ(ids(_nn_order(refs(*row))), (std::vector<std::size_t>{0, 1, 2}));
+    EXPECT_EQ(ids(detail::_nn_order(refs(*row), base::Pt{10, 0})), (std::vector<std::size_t>{2, 1, 0}));
+    EXPECT_EQ(ids(detail::_nn_order(refs(*row))), (std::vector<std::size_t>{0, 1, 2}));
     // Two holes equally far from the origin: the smaller goes first, then list order.
     const auto ties = test::ranked(
         {rect(-10, -10, 10, 10), rect(2, -1, 4, 1), rect(-3.5, -0.5, -2.5, 0.5), rect(-0.5, 2.5, 0.5, 3.5)});
-    EXPECT_EQ(ids(_optimize_order(refs(*ties))), (std::vector<std::size_t>{2, 3, 1, 0}));
+    EXPECT_EQ(ids(detail::_optimize_order(refs(*ties))), (std::vector<std::size_t>{2, 3, 1, 0}));
 }
 
 }  // namespace

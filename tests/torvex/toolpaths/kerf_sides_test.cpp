@@ -17,18 +17,18 @@ TEST(KerfSides, RoleBySideAndDepth) {
     intake::Contour c;
     for (int depth = 0; depth < 6; ++depth) {
         c.depth = depth;
-        EXPECT_EQ(_role_for(c).first, roles[depth]);
-        EXPECT_EQ(_role_for(c).second, depth % 2 ? "inside" : "outside");
+        EXPECT_EQ(detail::_role_for(c).first, roles[depth]);
+        EXPECT_EQ(detail::_role_for(c).second, depth % 2 ? "inside" : "outside");
     }
     c.depth = 0;
     c.kerf_override = " Inside ";
-    EXPECT_EQ(_resolve_side(c), (std::pair<std::string, std::string>{"INSIDE", "inside"}));
+    EXPECT_EQ(detail::_resolve_side(c), (std::pair<std::string, std::string>{"INSIDE", "inside"}));
     c.depth = 2;
     c.kerf_override = "on-line";
-    EXPECT_EQ(_resolve_side(c), (std::pair<std::string, std::string>{"ON_LINE", "on-line"}));
+    EXPECT_EQ(detail::_resolve_side(c), (std::pair<std::string, std::string>{"ON_LINE", "on-line"}));
     for (const char* ignored : {"online", "left", ""}) {
         c.kerf_override = ignored;
-        EXPECT_EQ(_resolve_side(c).first, "ISLAND") << ignored;
+        EXPECT_EQ(detail::_resolve_side(c).first, "ISLAND") << ignored;
     }
 }
 
@@ -55,27 +55,27 @@ TEST(KerfSides, WasherSidesMatchByArea) {
 TEST(KerfSides, CentrelinesOffsetIntoTheScrap) {
     const auto contours = test::ranked({test::rect(0, 0, 10, 10), test::rect(1, 1, 3, 3), test::circle(5, 5, 0.03)});
     const auto& plate = (*contours)[0];
-    const auto grown = _offset_centerline(plate, 0.036);
+    const auto grown = detail::_offset_centerline(plate, 0.036);
     ASSERT_EQ(grown.size(), 1u);
     EXPECT_NEAR(geos::polygon(grown[0].coords()).area(), 10.072 * 10.072, 1e-9);  // mitred corners stay sharp
-    const auto shrunk = _offset_centerline((*contours)[1], 0.036);
+    const auto shrunk = detail::_offset_centerline((*contours)[1], 0.036);
     EXPECT_NEAR(geos::polygon(shrunk[0].coords()).area(), 1.928 * 1.928, 1e-9);
-    EXPECT_EQ(_offset_centerline(plate, 0.036, "on-line")[0].coords(), plate.poly.exterior().coords());
-    EXPECT_EQ(_offset_centerline(plate, 0.0)[0].coords(), plate.poly.exterior().coords());
-    EXPECT_TRUE(_offset_centerline((*contours)[2], 0.036).empty());  // smaller than the kerf
+    EXPECT_EQ(detail::_offset_centerline(plate, 0.036, "on-line")[0].coords(), plate.poly.exterior().coords());
+    EXPECT_EQ(detail::_offset_centerline(plate, 0.0)[0].coords(), plate.poly.exterior().coords());
+    EXPECT_TRUE(detail::_offset_centerline((*contours)[2], 0.036).empty());  // smaller than the kerf
     // A dumbbell hole whose neck is narrower than the kerf: two rings.
     const test::Points dumbbell{{0, 0}, {1, 0}, {1, 0.45}, {2, 0.45}, {2, 0}, {3, 0},
                                 {3, 1}, {2, 1}, {2, 0.51}, {1, 0.51}, {1, 1}, {0, 1}};
     const auto bell = test::ranked({test::rect(-1, -1, 4, 2), dumbbell});
-    EXPECT_EQ(_offset_centerline((*bell)[1], 0.036).size(), 2u);
+    EXPECT_EQ(detail::_offset_centerline((*bell)[1], 0.036).size(), 2u);
 }
 
 TEST(KerfSides, CoordsOfLinesOnly) {
-    EXPECT_TRUE(_coords(geos::from_wkt("LINESTRING EMPTY")).empty());
-    EXPECT_EQ(_coords(geos::from_wkt("LINESTRING (0 0, 1 0)")).size(), 1u);
-    EXPECT_EQ(_coords(geos::from_wkt("MULTILINESTRING ((0 0, 1 0), EMPTY, (2 0, 3 0))")).size(), 2u);
-    EXPECT_EQ(_coords(geos::from_wkt("GEOMETRYCOLLECTION (POINT (0 0), LINESTRING (0 0, 1 1))")).size(), 1u);
-    EXPECT_TRUE(_coords(geos::from_wkt("POLYGON ((0 0, 1 0, 1 1, 0 0))")).empty());
+    EXPECT_TRUE(detail::_coords(geos::from_wkt("LINESTRING EMPTY")).empty());
+    EXPECT_EQ(detail::_coords(geos::from_wkt("LINESTRING (0 0, 1 0)")).size(), 1u);
+    EXPECT_EQ(detail::_coords(geos::from_wkt("MULTILINESTRING ((0 0, 1 0), EMPTY, (2 0, 3 0))")).size(), 2u);
+    EXPECT_EQ(detail::_coords(geos::from_wkt("GEOMETRYCOLLECTION (POINT (0 0), LINESTRING (0 0, 1 1))")).size(), 1u);
+    EXPECT_TRUE(detail::_coords(geos::from_wkt("POLYGON ((0 0, 1 0, 1 1, 0 0))")).empty());
 }
 
 }  // namespace

@@ -43,7 +43,7 @@ TEST(ApplySideLeads, CentrePierceFittingAndOutsideLeads) {
         L.fit_holes = c.fit;
         CutPath cp = blank();
         const Points ring = hole_ring(c.radius);
-        _apply_side_leads(cp, ring, ring[0], ring[1], {-1, 0}, L, true);
+        detail::_apply_side_leads(cp, ring, ring[0], ring[1], {-1, 0}, L, true);
         EXPECT_EQ(cp.lead_type, c.type) << c.radius;
         EXPECT_EQ(cp.lead_out.size(), c.lead_out_points) << c.radius;
         if (!cp.lead_in.empty()) {
@@ -59,7 +59,7 @@ TEST(ApplySideLeads, CentrePierceFittingAndOutsideLeads) {
     LeadSettings outside;
     outside.out_in = 0.0;
     CutPath cp = blank();
-    _apply_side_leads(cp, {}, {0, 0}, {1, 0}, {0, -1}, outside, false);
+    detail::_apply_side_leads(cp, {}, {0, 0}, {1, 0}, {0, -1}, outside, false);
     EXPECT_EQ(cp.lead_type, "none");
     EXPECT_EQ(cp.lead_out, (Points{{0, 0}, {0, -0.06}}));
     EXPECT_EQ(cp.lead_source, "");
@@ -84,7 +84,7 @@ TEST(ApplyChoice, ModesAndHoleCaps) {
     };
     for (const Case& c : cases) {
         CutPath cp = blank();
-        _apply_choice(cp, ring, ring[0], ring[1], {-1, 0}, c.ch, true, L);
+        detail::_apply_choice(cp, ring, ring[0], ring[1], {-1, 0}, c.ch, true, L);
         EXPECT_EQ(cp.lead_type, c.type) << c.ch.mode;
         double lin = polyline_length(cp.lead_in);
         if (cp.lead_type == "arc") lin /= std::acos(-1.0) / 2;
@@ -103,40 +103,40 @@ TEST(LeadChoice, OverridesAutomaticChoiceAndEntryPoints) {
     ring.push_back(ring.front());
     LeadSettings off;
     off.ai = false;
-    EXPECT_FALSE(_lead_choice(hole, ring, true, off, nullptr, ctx, nullptr));
+    EXPECT_FALSE(detail::_lead_choice(hole, ring, true, off, nullptr, ctx, nullptr));
     // A ring GEOS cannot place (a NaN point) leaves the plain settings.
     const Points broken{{1, 1}, {std::nan(""), 1}, {3, 3}, {1, 3}, {1, 1}};
-    EXPECT_FALSE(_lead_choice(hole, broken, true, LeadSettings(), nullptr, ctx, nullptr));
+    EXPECT_FALSE(detail::_lead_choice(hole, broken, true, LeadSettings(), nullptr, ctx, nullptr));
 
     const leads::Override straight{{"mode", "straight"}, {"source", "manual"}};
-    const auto plain = _lead_choice(hole, ring, true, off, &straight, ctx, nullptr);
+    const auto plain = detail::_lead_choice(hole, ring, true, off, &straight, ctx, nullptr);
     ASSERT_TRUE(plain);
     EXPECT_EQ(plain->lin, off.in_in);
     EXPECT_EQ(plain->lout, off.in_out);
     EXPECT_EQ(plain->reason, "Set by you.");
-    const auto with_pick = _lead_choice(hole, ring, true, LeadSettings(), &straight, ctx, nullptr);
+    const auto with_pick = detail::_lead_choice(hole, ring, true, LeadSettings(), &straight, ctx, nullptr);
     EXPECT_EQ(with_pick->lin, 0.114);  // the automatic pick's length for 10 gauge
 
     const leads::Override entry_only{{"mode", "auto"}, {"source", "manual"}, {"entry_rel", {0.0, -0.964}}};
     LeadSettings tiny = off;  // the pick finds nothing in a hole with no room for any lead
     tiny.center_pierce_below = 0.0;
     const Points slot{{0, 0}, {0.01, 0}, {0.01, 0.01}, {0, 0.01}, {0, 0}};
-    const auto only = _lead_choice(hole, slot, true, tiny, &entry_only, ctx, nullptr);
+    const auto only = detail::_lead_choice(hole, slot, true, tiny, &entry_only, ctx, nullptr);
     ASSERT_TRUE(only);
     EXPECT_EQ(only->mode, "settings");
     EXPECT_EQ(only->reason, "Entry point set by you.");
-    const auto picked = _lead_choice(hole, ring, true, off, &entry_only, ctx, nullptr);
+    const auto picked = detail::_lead_choice(hole, ring, true, off, &entry_only, ctx, nullptr);
     ASSERT_TRUE(picked);
     EXPECT_EQ(picked->source, "manual");
     EXPECT_NEAR(picked->entry->y, 1.036, 1e-9);
     EXPECT_TRUE(picked->reason.ends_with(". Entry point set by you."));
 
     const leads::Override centre{{"mode", "center"}, {"source", "arvix"}, {"note", "tight"}};
-    const auto at_centre = _lead_choice(hole, ring, true, off, &centre, ctx, nullptr);
+    const auto at_centre = detail::_lead_choice(hole, ring, true, off, &centre, ctx, nullptr);
     ASSERT_TRUE(at_centre->center);
     EXPECT_NEAR(at_centre->center->x, 2.0, 0.002);
     EXPECT_EQ(at_centre->reason, "tight");
-    EXPECT_FALSE(_lead_choice((*contours)[0], ring, false, off, &centre, ctx, nullptr)->center);
+    EXPECT_FALSE(detail::_lead_choice((*contours)[0], ring, false, off, &centre, ctx, nullptr)->center);
 }
 
 }  // namespace

@@ -104,9 +104,9 @@ TEST_F(PaintTest, UnderlaysDrawTheirPictureOrALabelledFrame) {
     auto folder = std::make_shared<annotate::Underlay>(dir.toStdString(), 8, 1, 2, 2);
     doc.add({picture, missing, folder});
     // Pictures are read when they arrive, not while painting.
-    ASSERT_EQ(canvas->_images.size(), 3u);
-    EXPECT_FALSE(canvas->_images[good.toStdString()].isNull());
-    EXPECT_TRUE(canvas->_images[dir.toStdString()].isNull());
+    ASSERT_EQ(canvas->underlay_pictures.size(), 3u);
+    EXPECT_FALSE(canvas->underlay_pictures[good.toStdString()].isNull());
+    EXPECT_TRUE(canvas->underlay_pictures[dir.toStdString()].isNull());
     const QImage img = grab();
     EXPECT_EQ(img.pixelColor(canvas->w2s({2, 2}).toPoint()), QColor(Qt::red));
     // The frame of a picture that could not be read is drawn.
@@ -132,12 +132,12 @@ TEST_F(PaintTest, OverlayPrimitivesKeepTheirPixelSizes) {
     QPainter qp(&img);
     qp.setPen(QPen(Qt::green, 1));
     qp.setBrush(Qt::blue);
-    Canvas::_arrowhead(qp, QPointF(100, 50), 1, 0);
+    Canvas::arrowhead(qp, QPointF(100, 50), 1, 0);
     EXPECT_EQ(qp.brush().style(), Qt::NoBrush);
     QFont font;
     font.setPointSize(9);
     qp.setFont(font);
-    Canvas::_dim_text(qp, QPointF(200, 100), QString(), Qt::yellow);
+    Canvas::dim_text(qp, QPointF(200, 100), QString(), Qt::yellow);
     EXPECT_EQ(qp.pen().color(), QColor(Qt::yellow));
     Canvas::draw_snap(qp, QPointF(50, 150), QStringLiteral("grid"));
     EXPECT_EQ(qp.pen().widthF(), 1.0);

@@ -149,9 +149,9 @@ AiFixDialog::AiFixDialog(AssistHost h, QWidget* parent) : QDialog(parent), host(
     bottom->addWidget(close_btn);
     lay->addLayout(bottom);
 
-    _poll = new QTimer(this);
-    _poll->setInterval(POLL_MS);
-    connect(_poll, &QTimer::timeout, this, [this] { _ask_done(); });
+    poll_reply = new QTimer(this);
+    poll_reply->setInterval(POLL_MS);
+    connect(poll_reply, &QTimer::timeout, this, [this] { ask_done(); });
     check();
 }
 
@@ -219,12 +219,12 @@ void AiFixDialog::ask() {
     set_message(QStringLiteral("Asking Arvix\u2026"));
     thread_ = std::make_unique<AskThread>(summary(*iss, "in", 1.0, mh), note->text(), std::move(cfg));
     thread_->start();
-    _poll->start();
+    poll_reply->start();
 }
 
-void AiFixDialog::_ask_done() {
+void AiFixDialog::ask_done() {
     if (!thread_ || !thread_->isFinished()) return;
-    _poll->stop();
+    poll_reply->stop();
     ask_btn->setEnabled(true);
     const AskResult answer = thread_->result().value_or(AskResult{std::nullopt, QStringLiteral("No answer.")});
     if (!answer.error.isEmpty() || !answer.plan) {

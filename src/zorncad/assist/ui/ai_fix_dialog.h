@@ -64,7 +64,7 @@ public:
     QPushButton* ask_btn = nullptr;
     QLabel* ai_msg = nullptr;
     QPushButton* apply_btn = nullptr;
-    QTimer* _poll = nullptr;
+    QTimer* poll_reply = nullptr;
     std::optional<IssueRecord> iss;
 
     // (min hole, gap tolerance) in inches.
@@ -74,7 +74,7 @@ public:
 
     void check();
     void ask();
-    void _ask_done();
+    void ask_done();
     void apply();
     void check_after();
     // The request under way or last answered; null before the first.

@@ -35,7 +35,7 @@ ArvixServerDialog::ArvixServerDialog(SecretStore& secrets, dialogs::Prompter& pr
     model->setEditable(true);
     model->setCurrentText(cfg.model);
     load_btn = new QPushButton(QStringLiteral("Load models"));
-    connect(load_btn, &QPushButton::clicked, this, [this] { _load(); });
+    connect(load_btn, &QPushButton::clicked, this, [this] { load_form(); });
     model_row->addWidget(model, 1);
     model_row->addWidget(load_btn);
     form->addRow(QStringLiteral("Chat model"), model_row);
@@ -48,7 +48,7 @@ ArvixServerDialog::ArvixServerDialog(SecretStore& secrets, dialogs::Prompter& pr
     msg->setWordWrap(true);
     form->addRow(msg);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Save | QDialogButtonBox::Cancel);
-    connect(buttons, &QDialogButtonBox::accepted, this, [this] { _save(); });
+    connect(buttons, &QDialogButtonBox::accepted, this, [this] { save_form(); });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     form->addRow(buttons);
     poll_ = new QTimer(this);
@@ -59,13 +59,13 @@ ArvixServerDialog::ArvixServerDialog(SecretStore& secrets, dialogs::Prompter& pr
 // A running load is cancelled and joined by the worker's own destructor.
 ArvixServerDialog::~ArvixServerDialog() = default;
 
-ArvixConfig ArvixServerDialog::_cfg() const {
+ArvixConfig ArvixServerDialog::form_config() const {
     return ArvixConfig{server->text().trimmed(), model->currentText().trimmed(), key->text().trimmed(), true};
 }
 
-void ArvixServerDialog::_load() {
+void ArvixServerDialog::load_form() {
     if (loading_ && !loading_->isFinished()) return;
-    const ArvixConfig cfg = _cfg();
+    const ArvixConfig cfg = form_config();
     if (!key_may_be_sent(cfg, prompter_)) {
         show_message(QStringLiteral("\u2717 Not sent: the API key would travel unencrypted."));
         return;
@@ -104,8 +104,8 @@ void ArvixServerDialog::show_message(const QString& text) {
     if (needed > height()) resize(width(), needed);
 }
 
-void ArvixServerDialog::_save() {
-    const ArvixConfig cfg = _cfg();
+void ArvixServerDialog::save_form() {
+    const ArvixConfig cfg = form_config();
     save_arvix_config(cfg.server, cfg.model, cfg.api_key, secrets_);
     accept();
 }

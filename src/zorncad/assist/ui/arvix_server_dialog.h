@@ -33,10 +33,10 @@ public:
     QLabel* msg = nullptr;
 
     // The settings as the fields stand now, trimmed.
-    ArvixConfig _cfg() const;
+    ArvixConfig form_config() const;
     // Starts loading the server's model list; the answer fills the list later.
-    void _load();
-    void _save();
+    void load_form();
+    void save_form();
     // The loading under way or last finished; null before the first.
     const ModelListThread* loading() const { return loading_.get(); }
 

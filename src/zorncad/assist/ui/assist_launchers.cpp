@@ -22,14 +22,14 @@ void AssistLaunchers::show_modeless(QDialog* dlg) {
 
 void AssistLaunchers::do_ai_fix() {
     if (record_action_) record_action_(AI_FIX_ACTION);
-    _ai_fix_dlg = new AiFixDialog(host_, &window_);
-    show_modeless(_ai_fix_dlg);
+    ai_fix_dlg = new AiFixDialog(host_, &window_);
+    show_modeless(ai_fix_dlg);
 }
 
 void AssistLaunchers::do_cut_check() {
     if (record_action_) record_action_(CUT_CHECK_ACTION);
-    _check_dlg = new CutCheckDialog(host_.cv, &window_);
-    show_modeless(_check_dlg);
+    check_dlg = new CutCheckDialog(host_.cv, &window_);
+    show_modeless(check_dlg);
 }
 
 void AssistLaunchers::do_arvix_server() {

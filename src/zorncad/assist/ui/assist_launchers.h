@@ -25,8 +25,8 @@ public:
     void do_cut_check();
     void do_arvix_server();
 
-    QPointer<AiFixDialog> _ai_fix_dlg;  // the newest of its kind
-    QPointer<CutCheckDialog> _check_dlg;
+    QPointer<AiFixDialog> ai_fix_dlg;  // the newest of its kind
+    QPointer<CutCheckDialog> check_dlg;
 
 private:
     QWidget& window_;

@@ -41,7 +41,7 @@ TEST_F(ServerWindowTest, LongResultLineFitsTheOpenWindow) {
     dlg.show();
     QCoreApplication::processEvents();
     dlg.server->setText(QStringLiteral("http://127.0.0.1:1/v1"));  // nothing listens there
-    dlg._load();
+    dlg.load_form();
     ASSERT_TRUE(loaded(dlg));
     ASSERT_GT(dlg.msg->text().size(), 100);
     EXPECT_GE(dlg.msg->height(), dlg.msg->heightForWidth(dlg.msg->width()));
@@ -65,7 +65,7 @@ TEST_F(ServerWindowTest, ModelsLoadOffTheWindowsThread) {
     EXPECT_LT(clock.elapsed(), 500);  // returns long before the server answers
     EXPECT_FALSE(dlg->load_btn->isEnabled());
     EXPECT_EQ(dlg->msg->text(), QStringLiteral("Loading models\u2026"));
-    dlg->_load();
+    dlg->load_form();
     ASSERT_TRUE(loaded(*dlg));
     EXPECT_EQ(server.calls.size(), 1u);
     EXPECT_EQ(server.calls.at(0).path, "/v1/models");
@@ -89,7 +89,7 @@ TEST_F(ServerWindowTest, FailedLoadsExplainThemselvesAndKeepTheList) {
     dlg->model->addItem(QStringLiteral("kept"));
     for (const Case& c : cases) {
         server.handler = [&](const HttpCall&) { return c.answer; };
-        dlg->_load();
+        dlg->load_form();
         ASSERT_TRUE(loaded(*dlg)) << c.name;
         EXPECT_TRUE(dlg->msg->text().startsWith(QStringLiteral("\u2717 "))) << c.name;
         if (!c.shown.isEmpty()) {
@@ -106,7 +106,7 @@ TEST_F(ServerWindowTest, ClosingTheWindowDuringALoadNeitherBlocksNorCrashes) {
     auto* dlg = window().release();
     dlg->setAttribute(Qt::WA_DeleteOnClose);
     dlg->show();
-    dlg->_load();
+    dlg->load_form();
     ASSERT_TRUE(spin_until([&] { return !server.calls.empty(); }));
     QPointer<ArvixServerDialog> alive(dlg);
     QElapsedTimer clock;

@@ -74,7 +74,7 @@ ClipartDialog::ClipartDialog(canvas::Canvas& canvas, QWidget* parent) : QDialog(
     list->setMovement(QListView::Static);
     for (const clipart::ClipartEntry& entry : clipart::CLIPART) {
         const QString motif = QString::fromUtf8(entry.name.data(), qsizetype(entry.name.size()));
-        list->addItem(new QListWidgetItem(_icon(motif), motif));
+        list->addItem(new QListWidgetItem(motif_icon(motif), motif));
     }
     height = stored_length(s, cv, QStringLiteral("ca_h"), 6.0, 0.25, 10000, 3, 0.5);
     mirror = new QCheckBox(QStringLiteral("Mirror (face the other way)"));
@@ -165,7 +165,7 @@ void ClipartDialog::save() const {
     s.setValue(QStringLiteral("ca_h"), height->value() * cv.ufac());
 }
 
-QIcon ClipartDialog::_icon(const QString& motif) {
+QIcon ClipartDialog::motif_icon(const QString& motif) {
     QPixmap tile(96, 96);
     tile.fill(QColor(QStringLiteral("#16191f")));
     try {

@@ -52,7 +52,7 @@ public:
 
     // A 96 px tile of the motif, its larger side 80 px, centred; a plain tile
     // when the motif cannot be drawn.
-    static QIcon _icon(const QString& motif);
+    static QIcon motif_icon(const QString& motif);
 };
 
 }  // namespace zorncad::generators::signs::ui

@@ -90,10 +90,10 @@ TEST_F(ClipartDialogTest, OnlyTheHeightIsRemembered) {
 
 TEST_F(ClipartDialogTest, IconTilesShowTheMotifOrStayPlain) {
     const QImage star =
-        ClipartDialog::_icon(QString::fromUtf8(clipart::CLIPART[0].name.data())).pixmap(96, 96).toImage();
+        ClipartDialog::motif_icon(QString::fromUtf8(clipart::CLIPART[0].name.data())).pixmap(96, 96).toImage();
     EXPECT_EQ(star.pixelColor(48, 48), QColor(QStringLiteral("#ffb23f")));
     EXPECT_EQ(star.pixelColor(2, 2), QColor(QStringLiteral("#16191f")));
-    const QImage plain = ClipartDialog::_icon(QStringLiteral("No such motif")).pixmap(96, 96).toImage();
+    const QImage plain = ClipartDialog::motif_icon(QStringLiteral("No such motif")).pixmap(96, 96).toImage();
     EXPECT_EQ(plain.pixelColor(48, 48), QColor(QStringLiteral("#16191f")));
 }
 
