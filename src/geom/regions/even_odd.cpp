@@ -30,10 +30,15 @@ std::vector<PartRing> rings_of(const std::vector<geos::Geometry>& parts) {
     return rings;
 }
 
+// The non-empty polygons of g; lines and points are left out.
 void append_polygons(const geos::GeomRef& g, std::vector<geos::Geometry>& out) {
-    if (g.type() == geos::GeomType::Polygon) {
+    switch (g.type()) {
+    case geos::GeomType::Polygon:
         if (!g.is_empty()) out.push_back(g.clone());
         return;
+    case geos::GeomType::MultiPolygon:
+    case geos::GeomType::Collection: break;
+    default: return;  // a single line or point is its own only part
     }
     for (int k = 0; k < g.num_parts(); ++k) append_polygons(g.part(k), out);
 }
@@ -139,12 +144,38 @@ private:
     std::vector<std::vector<std::size_t>> children_;
 };
 
+// `ring` running counter-clockwise when ccw, clockwise otherwise.
+geos::Geometry turned(const geos::GeomRef& ring, bool ccw) {
+    if (geos::is_ccw(ring) == ccw) return ring.clone();
+    std::vector<Pt> pts = ring.coords();
+    std::reverse(pts.begin(), pts.end());
+    return geos::linear_ring(pts);
+}
+
+// The polygons of an overlay result, shells clockwise and holes
+// counter-clockwise. The overlay hands an input back as it came when the
+// other side is empty (two coincident parts cancel), so its rings keep their
+// own direction; and where a sliver collapses it can leave a line or a point
+// beside the polygons. Those bound no area and would make the next overlay,
+// and the caller, see a mixed collection.
+geos::Geometry oriented_polygons(const geos::GeomRef& g) {
+    std::vector<geos::Geometry> polygons;
+    append_polygons(g, polygons);
+    for (geos::Geometry& poly : polygons) {
+        std::vector<geos::Geometry> holes;
+        for (int h = 0; h < poly.num_holes(); ++h) holes.push_back(turned(poly.hole(h), true));
+        poly = geos::polygon(turned(poly.exterior(), false), std::move(holes));
+    }
+    if (polygons.size() == 1) return std::move(polygons.front());
+    return geos::multipolygon(std::move(polygons));
+}
+
 geos::Geometry balanced_sym_difference(std::vector<geos::Geometry> parts) {
     while (parts.size() > 1) {
         std::vector<geos::Geometry> next;
         next.reserve((parts.size() + 1) / 2);
         for (std::size_t k = 0; k + 1 < parts.size(); k += 2)
-            next.push_back(geos::sym_difference(parts[k], parts[k + 1]));
+            next.push_back(oriented_polygons(geos::sym_difference(parts[k], parts[k + 1])));
         if (parts.size() % 2 == 1) next.push_back(std::move(parts.back()));
         parts = std::move(next);
     }
