@@ -184,6 +184,8 @@ public:
 
     // The spatial index of the current entity list (built on first use).
     const EntityIndex& index() const;
+    // Counts document changes: what was found in the drawing holds while it stays.
+    std::uint64_t doc_version() const { return doc_version_; }
 
     // --- cut sides by document position: canvas_sides.cpp ---
     // The table the paint pass colours contours by. After a change to a big

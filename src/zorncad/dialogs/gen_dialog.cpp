@@ -42,6 +42,11 @@ QWidget* holder_of(QWidget* stretched, std::initializer_list<QWidget*> rest) {
     return holder;
 }
 
+// Labels and check boxes read a lone & as a shortcut marker and hide it.
+QString shown_as_is(const QString& label) {
+    return QString(label).replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
 }  // namespace
 
 GenDialog::GenDialog(canvas::Canvas& canvas, QWidget* parent, Prompter* asks)
@@ -63,7 +68,7 @@ GenDialog::GenDialog(canvas::Canvas& canvas, FormSpec form_spec, QWidget* parent
         QWidget* widget = make_field(f);
         w[f.key] = widget;
         if (f.kind == FieldKind::Bool) form->addRow(widget);
-        else form->addRow(f.label, widget);
+        else form->addRow(shown_as_is(f.label), widget);
     }
     auto* form_page = new QWidget;
     form_page->setLayout(form);
@@ -148,7 +153,7 @@ QWidget* GenDialog::make_field(const Field& f) {
         return box;
     }
     case FieldKind::Bool: {
-        auto* box = new QCheckBox(f.label);
+        auto* box = new QCheckBox(shown_as_is(f.label));
         box->setChecked(platform::stored_flag(s, key, f.flag));
         connect(box, &QCheckBox::toggled, this, changes);
         return box;

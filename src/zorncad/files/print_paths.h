@@ -10,7 +10,8 @@
 namespace zorncad::files {
 
 // Appends the segments as one new sub-path of `path`, closed when asked; an
-// empty list adds nothing. Arcs stay true arcs. Keeps the path's fill rule.
+// empty list adds nothing. Arcs become cubics of at most a quarter turn that
+// start and end on their own end points. Keeps the path's fill rule.
 void segs_qpath(QPainterPath& path, const std::vector<geom::Seg>& segs, bool closed);
 // A new odd-even painter path with one sub-path per non-empty path of e.
 QPainterPath entity_qpath(const geom::Entity& e);

@@ -13,6 +13,7 @@
 #include <QEventLoop>
 #include <QFontComboBox>
 #include <QFormLayout>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -260,6 +261,39 @@ TEST_F(GenDialogTest, RowsFollowTheVisibleKeys) {
     bare.refresh();
     EXPECT_TRUE(bare.result.empty());
     EXPECT_EQ(bare.info->text(), QString());
+}
+
+// A form of ampersand labels that builds nothing.
+class Ampersands : public GenDialog {
+public:
+    explicit Ampersands(canvas::Canvas& cv)
+        : GenDialog(cv,
+                    {QStringLiteral("Ampersands"),
+                     QStringLiteral("amp"),
+                     QStringLiteral("Insert"),
+                     {len_field(QStringLiteral("w"), QStringLiteral("Top & bottom band"), 1.0),
+                      bool_field(QStringLiteral("solid"), QStringLiteral("Solid band top & bottom"), false)}},
+                    nullptr, nullptr) {
+        open_form();
+    }
+
+protected:
+    Built build(const FormValues&) override { return {}; }
+};
+
+TEST_F(GenDialogTest, AmpersandsInLabelsAreShownNotTakenAsShortcuts) {
+    Ampersands d(cv);
+    // What a label or check box shows of its text: && is one &, a lone & marks a shortcut.
+    const auto shown = [](const QString& text) {
+        EXPECT_TRUE(QKeySequence::mnemonic(text).isEmpty()) << text.toStdString();
+        return QString(text).replace(QStringLiteral("&&"), QStringLiteral("\x01")).remove(QLatin1Char('&')).replace(
+            QStringLiteral("\x01"), QStringLiteral("&"));
+    };
+    const auto* row = static_cast<QLabel*>(d.form->labelForField(d.w.at(QStringLiteral("w"))));
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(shown(row->text()), QStringLiteral("Top & bottom band"));
+    EXPECT_EQ(shown(static_cast<QCheckBox*>(d.w.at(QStringLiteral("solid")))->text()),
+              QStringLiteral("Solid band top & bottom"));
 }
 
 TEST_F(GenDialogTest, BrowseButtonsAskThroughThePrompter) {

@@ -50,5 +50,29 @@ TEST(PrintPaths, ArcsRunFromTheirStartToTheirEndWhateverTheirAngles) {
     }
 }
 
+TEST(PrintPaths, ArcsOfLargeCirclesStayOnTheirCircleAndEndExactlyOnTheirEnds) {
+    const double pi = std::numbers::pi;
+    // A printed template of a large pipe: short arcs of large radii, and a
+    // whole turn to show the quarter pieces join on the circle.
+    const ArcSeg arcs[] = {{{3, -2}, 400.0, 1.234, 0.02},
+                           {{-50, 7}, 1e4, -2.5, -0.001},
+                           {{0, 0}, 40.0, 0.3, 1.2},
+                           {{1, 1}, 30.0, 0.0, 2 * pi}};
+    for (const ArcSeg& arc : arcs) {
+        SCOPED_TRACE(arc.r);
+        QPainterPath path;
+        segs_qpath(path, {arc}, false);
+        const QPointF first = path.elementAt(0), last = path.elementAt(path.elementCount() - 1);
+        EXPECT_EQ(first, QPointF(arc.start().x, arc.start().y));
+        const geom::Pt end = std::fabs(arc.sw) < 2 * pi ? arc.end() : arc.start();
+        EXPECT_EQ(last, QPointF(end.x, end.y));
+        const double tol = std::fabs(arc.sw) < 0.1 ? 1e-6 * arc.r : 3e-4 * arc.r;
+        for (int i = 0; i <= 64; ++i) {
+            const QPointF p = path.pointAtPercent(i / 64.0);
+            EXPECT_NEAR(std::hypot(p.x() - arc.c.x, p.y() - arc.c.y), arc.r, tol) << i;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace zorncad::files

@@ -34,6 +34,16 @@ geom::EntityPtr NotchTool::target(Pt p) {
     return e;
 }
 
+geom::EntityPtr NotchTool::target_at_cursor() {
+    if (!cur) return nullptr;
+    const TargetKey key{cur->x, cur->y, cv.scale, cv.doc_version()};
+    if (target_key_ != key) {
+        target_ = target(*cur);
+        target_key_ = key;
+    }
+    return target_;
+}
+
 std::string NotchTool::side(const geom::Entity& e) {
     const geom::SideMap& sides = cv.cut_sides();
     const auto found = sides.find({e.id, 0});
@@ -81,8 +91,7 @@ void NotchTool::on_point(Pt p) {
 }
 
 void NotchTool::paint(QPainter& qp) {
-    if (!cur) return;
-    const geom::EntityPtr e = target(*cur);
+    const geom::EntityPtr e = target_at_cursor();
     if (!e) return;
     const Args a = args();
     shapes::NotchResult preview;
@@ -105,7 +114,7 @@ void NotchTool::paint(QPainter& qp) {
 }
 
 void NotchTool::paint_screen(QPainter& qp) {
-    if (!cur || !target(*cur)) return;
+    if (!target_at_cursor()) return;
     const Args a = args();
     label(qp, QString::fromStdString(a.kind + "  " + cv.fmt(a.w) + " x " + cv.fmt(a.d)));
 }

@@ -3,6 +3,7 @@
 // V, round-bottomed U or half-round, singly or in a row), one undo step per
 // click, until Enter. Hovering shows the notch outlines a click would cut. A
 // part's outline is notched into the part, a hole's outward into the metal.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
@@ -37,10 +38,20 @@ private:
         double pitch;
     };
     Args args() const;
+    // target(cur), found once per cursor point, zoom and drawing: both paint
+    // hooks ask for it on every repaint.
+    geom::EntityPtr target_at_cursor();
     // The shape's own area, made once per shape while the cursor stays on it.
     const std::optional<geom::Region>& area_of(const geom::EntityPtr& e);
 
     std::pair<geom::EntityPtr, std::optional<geom::Region>> area_;
+    struct TargetKey {
+        double x, y, scale;
+        std::uint64_t doc_version;
+        friend bool operator==(const TargetKey&, const TargetKey&) = default;
+    };
+    std::optional<TargetKey> target_key_;
+    geom::EntityPtr target_;
 };
 
 }  // namespace zorncad::tools

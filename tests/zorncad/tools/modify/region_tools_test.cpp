@@ -186,6 +186,11 @@ TEST_F(ModifyTest, NotchGoesIntoThePartOrOutOfAHoleByTheCutSides) {
     EXPECT_EQ(doc.entities.size(), 2u);
     ASSERT_TRUE(doc.undo());
     EXPECT_EQ(by_id(hole->id), hole) << "one undo step per notch";
+
+    hover({0, 2});
+    EXPECT_GT(painted_pixels(), 0);
+    doc.remove(std::vector<geom::EntityPtr>(doc.entities));
+    EXPECT_EQ(painted_pixels(), 0) << "a shape gone from under a still cursor shows no notch";
 }
 
 }  // namespace
