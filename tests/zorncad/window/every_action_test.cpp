@@ -1,0 +1,32 @@
+// Every entry of the action table, triggered once in the real window with a
+// small drawing selected and every question declined: none may crash, hang
+// or close the window.
+#include <QAction>
+#include <QCoreApplication>
+
+#include "window_fixture.h"
+#include "zorncad/generators/shapes/shapes.h"
+
+namespace zorncad::window::testing {
+namespace {
+
+TEST_F(WindowTest, EveryActionRunsOnceWithEveryQuestionDeclined) {
+    for (int kind = 0; kind <= static_cast<int>(Ask::TextOnPath); ++kind)
+        prompter.expect(static_cast<Ask>(kind), 100'000);
+    w->show();
+    for (const auto& [name, action] : w->actions_by_name) {
+        if (name == QStringLiteral("Exit")) continue;
+        SCOPED_TRACE(name.toStdString());
+        if (w->doc.entities.size() < 2)
+            w->doc.add({generators::shapes::rect_poly({0, 0}, {4, 3}, 0.0, "0"),
+                        generators::shapes::rect_poly({1, 1}, {2, 2}, 0.0, "0")});
+        w->canvas->select_all();
+        action->trigger();
+        QCoreApplication::processEvents();
+        w->canvas->cancel();
+        ASSERT_TRUE(w->isVisible());
+    }
+}
+
+}  // namespace
+}  // namespace zorncad::window::testing
