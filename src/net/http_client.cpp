@@ -1,10 +1,13 @@
 #include "net/http_client.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QHostAddress>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QThread>
+#include <QThreadStorage>
 #include <QTimer>
 #include <exception>
 #include <memory>
@@ -225,13 +228,46 @@ bool is_loopback_host(const QString& host) {
 
 namespace {
 
+// One network manager per thread, made on first use and deleted when the
+// thread ends (the main thread's when the application object goes), so
+// repeated calls skip the manager's start-up and reuse open connections.
+struct ThreadManager {
+    QNetworkAccessManager nam;
+    std::optional<QSslConfiguration> tls;  // the TLS settings of the last exchange
+};
+
+QThreadStorage<ThreadManager*>& managers() {
+    static QThreadStorage<ThreadManager*> all;
+    return all;
+}
+
+QNetworkAccessManager& thread_manager(const std::optional<QSslConfiguration>& tls) {
+    if (!managers().hasLocalData()) {
+        auto* made = new ThreadManager;
+        made->nam.setAutoDeleteReplies(false);
+        made->tls = tls;
+        managers().setLocalData(made);
+        // The application's own thread outlives the application object: its
+        // manager goes while that object is still there.
+        const QCoreApplication* app = QCoreApplication::instance();
+        if (app && app->thread() == QThread::currentThread()) qAddPostRoutine([] { managers().setLocalData(nullptr); });
+    }
+    ThreadManager& mine = *managers().localData();
+    // A kept connection was verified under the settings it was opened with:
+    // one opened with a wider trust must never serve a stricter request.
+    if (mine.tls != tls) {
+        mine.nam.clearConnectionCache();
+        mine.tls = tls;
+    }
+    return mine.nam;
+}
+
 Response run(const Request& request, const Stream* stream, const Cancel* cancel) {
     if (!request.url.isValid() || request.url.host().isEmpty() ||
         (request.url.scheme() != QLatin1String("http") && request.url.scheme() != QLatin1String("https"))) {
         throw HttpError(ErrorKind::Other, "Not an http or https address: '" + shown(request.url) + "'");
     }
-    QNetworkAccessManager nam;
-    nam.setAutoDeleteReplies(false);
+    QNetworkAccessManager& nam = thread_manager(request.tls);
     QByteArray method = request.method;
     QByteArray body = request.body;
     QUrl url = request.url;

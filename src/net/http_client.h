@@ -1,7 +1,8 @@
 #pragma once
 // One HTTP exchange at a time, blocking the calling thread until it is over.
-// Each call runs its own network manager and event loop, so it may be made
-// from any thread (a worker QThread above all) and shares nothing with others.
+// Each call runs its own event loop on the network manager of its thread, so
+// it may be made from any thread (a worker QThread above all); calls on one
+// thread reuse that thread's open connections.
 //
 // Every failure is an HttpError of one kind; a reply status of 400 or more is
 // a failure too (kind HttpStatus, with the status and the start of the body).

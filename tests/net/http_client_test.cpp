@@ -176,6 +176,18 @@ TEST(HttpClient, WorksFromAWorkerThread) {
     EXPECT_EQ(body, "from worker");
 }
 
+TEST(HttpClient, CallsOnOneThreadReuseAKeptConnection) {
+    FakeHttpServer server;
+    server.handler = [](const HttpCall&) {
+        HttpAnswer a{200, "kept"};
+        a.keep_alive = true;
+        return a;
+    };
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(net::fetch(get(server.base() + "/k")).body, "kept");
+    EXPECT_EQ(server.calls.size(), 3u);
+    EXPECT_EQ(server.connections, 1);
+}
+
 TEST(HttpClient, LoopbackHosts) {
     for (const char* host : {"localhost", "LocalHost", "127.0.0.1", "127.8.0.2", "::1", "[::1]"}) {
         EXPECT_TRUE(net::is_loopback_host(QString::fromLatin1(host))) << host;

@@ -73,6 +73,21 @@ TEST(HttpTls, TrustsOnlyTheCertificateItIsGiven) {
     EXPECT_EQ(server.calls.size(), 2u);
 }
 
+TEST(HttpTls, AKeptConnectionNeverServesARequestOfAnotherTrust) {
+    FakeHttpServer server(Tls::On);
+    server.handler = [](const HttpCall&) {
+        HttpAnswer a{200, "secret"};
+        a.keep_alive = true;
+        return a;
+    };
+    EXPECT_EQ(net::fetch(trusted_get(server.base() + "/")).body, "secret");
+    net::Request system_trust = trusted_get(server.base() + "/");
+    system_trust.tls.reset();
+    EXPECT_EQ(stream_failure(system_trust), net::ErrorKind::Tls);
+    EXPECT_EQ(server.calls.size(), 1u);
+    EXPECT_EQ(net::fetch(trusted_get(server.base() + "/")).body, "secret");
+}
+
 TEST(HttpStreaming, HandsTheBodyOverInPiecesWithProgress) {
     const QByteArray body = pattern(200'000);
     for (const bool chunked : {false, true}) {

@@ -60,6 +60,7 @@ struct HttpAnswer {
     int piece_size = 0;        // body bytes per write (0: the whole body at once)
     int piece_delay_ms = 0;    // pause between two pieces
     qint64 cut_after = -1;     // close the connection after this many body bytes
+    bool keep_alive = false;   // keep the connection open for the next request
 };
 
 inline QByteArray fixture_bytes(const char* name) {
@@ -81,6 +82,7 @@ class FakeHttpServer : public QObject {
 public:
     std::function<HttpAnswer(const HttpCall&)> handler = [](const HttpCall&) { return HttpAnswer{}; };
     std::vector<HttpCall> calls;
+    int connections = 0;  // connections accepted so far
 
     explicit FakeHttpServer(Tls tls = Tls::Off) : tls_(tls == Tls::On) {
         if (tls_) {
@@ -110,6 +112,7 @@ private:
     std::unique_ptr<QTcpServer> server_;
 
     void serve(QTcpSocket* socket) {
+        ++connections;
         socket->setParent(this);
         auto* buffer = new QByteArray;
         QObject::connect(socket, &QObject::destroyed, [buffer] { delete buffer; });
@@ -148,7 +151,8 @@ private:
         const QByteArray length = answer.chunked ? QByteArray("Transfer-Encoding: chunked")
                                                  : "Content-Length: " + QByteArray::number(answer.body.size());
         socket->write("HTTP/1.1 " + QByteArray::number(answer.status) + " X\r\nContent-Type: " + answer.content_type +
-                      "\r\n" + length + "\r\nConnection: close\r\n" + answer.extra_headers + "\r\n");
+                      "\r\n" + length + (answer.keep_alive ? "\r\n" : "\r\nConnection: close\r\n") + answer.extra_headers +
+                      "\r\n");
         write_pieces(socket, answer, 0);
     }
 
@@ -172,7 +176,7 @@ private:
             return;
         }
         if (answer.chunked && limit == size) socket->write("0\r\n\r\n");
-        socket->disconnectFromHost();
+        if (!answer.keep_alive || limit < size) socket->disconnectFromHost();
     }
 };
 
