@@ -1,11 +1,12 @@
 // The library window listing 400 designs with thumbnails from a library server
 // on 127.0.0.1 (its own thread), with an empty cache so every picture is
 // fetched by the background loader. Reported per run:
-//   open_ms    the window's construction: the listing and the first design's
-//              download, the one wait the GUI thread has by design;
+//   open_ms    the window's construction (the listing is fetched beside it);
+//   listed_ms  from construction until all 400 items are in the list;
 //   max_gap_ms the longest the GUI thread's event loop went without turning
-//              while the 400 pictures arrived (a 1 ms timer measures it);
-//   thumbs_ms  until every item shows its picture.
+//              while the listing, the first design and the 400 pictures
+//              arrived (a 1 ms timer measures it);
+//   thumbs_ms  from construction until every item shows its picture.
 // Run: QT_QPA_PLATFORM=offscreen build/bench/bench_online
 #include <benchmark/benchmark.h>
 
@@ -27,7 +28,7 @@
 #include "zorncad/online/design_packing.h"
 #include "zorncad/online/ui/design_info_dialog.h"
 #include "zorncad/online/ui/library_dialog.h"
-#include "zorncad/online/ui/thumbnail_loader.h"
+#include "zorncad/online/ui/background.h"
 #include "zorncad/dialogs/prompter.h"
 #include "zorncad/dialogs/widget_prompter.h"
 
@@ -129,7 +130,7 @@ void BM_ListingWithThumbnails(benchmark::State& state) {
     zorncad::document::Document doc;
     zorncad::canvas::Canvas canvas(doc);
     zorncad::dialogs::WidgetPrompter prompter(nullptr);
-    double worst_gap = 0, worst_open = 0, worst_thumbs = 0;
+    double worst_gap = 0, worst_open = 0, worst_listed = 0, worst_thumbs = 0;
     for (auto _ : state) {
         QTemporaryDir cache;
         qputenv("LOCALAPPDATA", QFile::encodeName(cache.path()));
@@ -149,8 +150,11 @@ void BM_ListingWithThumbnails(benchmark::State& state) {
             last = now;
         });
         ticker.start();
-        clock.restart();
+        double listed_ms = -1;
         auto pictured = [&] {
+            if (dialog.loading()) return false;
+            if (listed_ms < 0) listed_ms = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+            if (dialog.list->count() != DESIGNS) return false;
             for (int i = 0; i < dialog.list->count(); ++i)
                 if (dialog.list->item(i)->icon().isNull()) return false;
             return true;
@@ -161,11 +165,13 @@ void BM_ListingWithThumbnails(benchmark::State& state) {
         if (!pictured()) state.SkipWithError("not every thumbnail arrived within 60 s");
         save_pictures(dialog);
         worst_open = std::max(worst_open, open_ms);
+        worst_listed = std::max(worst_listed, listed_ms);
         worst_gap = std::max(worst_gap, static_cast<double>(gap) / 1e6);
         worst_thumbs = std::max(worst_thumbs, thumbs_ms);
-        zorncad::online::ui::stop_thumbnail_loaders();
+        zorncad::online::ui::stop_background();
     }
     state.counters["open_ms"] = worst_open;
+    state.counters["listed_ms"] = worst_listed;
     state.counters["max_gap_ms"] = worst_gap;
     state.counters["thumbs_ms"] = worst_thumbs;
     QMetaObject::invokeMethod(&context, [&] { delete server; }, Qt::BlockingQueuedConnection);

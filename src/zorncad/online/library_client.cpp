@@ -3,6 +3,7 @@
 #include <QSettings>
 #include <QUrl>
 #include <chrono>
+#include <functional>
 
 #include "base/errors.h"
 #include "base/numbers.h"
@@ -107,11 +108,13 @@ net::Request library_request(const ServerConfig& cfg, const Call& call) {
     return rq;
 }
 
-QByteArray call_raw(const ServerConfig& cfg, const Call& call, const net::Cancel* cancel) {
-    const net::Request rq = library_request(cfg, call);
+namespace {
+
+// The body of a successful exchange, with the library's texts for failures.
+QByteArray answer_of(const std::function<net::Response()>& exchange) {
     net::Response answer;
     try {
-        answer = net::fetch(rq, cancel);
+        answer = exchange();
     } catch (const net::HttpError& e) {
         if (e.kind() == net::ErrorKind::HttpStatus)
             throw LibraryError(error_status_message(e.status(), e.body()).toStdString());
@@ -120,6 +123,26 @@ QByteArray call_raw(const ServerConfig& cfg, const Call& call, const net::Cancel
     if (answer.status < 200 || answer.status > 299)
         throw LibraryError(error_status_message(answer.status, answer.body).toStdString());
     return std::move(answer.body);
+}
+
+}  // namespace
+
+QByteArray call_raw(const ServerConfig& cfg, const Call& call, const net::Cancel* cancel) {
+    const net::Request rq = library_request(cfg, call);
+    return answer_of([&] { return net::fetch(rq, cancel); });
+}
+
+QByteArray call_streamed(const ServerConfig& cfg, const Call& call, const net::Progress& progress,
+                         const net::Cancel* cancel) {
+    const net::Request rq = library_request(cfg, call);
+    return answer_of([&] {
+        QByteArray received;
+        net::Response answer =
+            net::fetch_streamed(rq, [&](QByteArrayView piece) { received.append(piece); }, progress, cancel);
+        // Only a success streams; other bodies stay in the answer.
+        if (answer.status >= 200 && answer.status <= 299) answer.body = std::move(received);
+        return answer;
+    });
 }
 
 Json call_json(const ServerConfig& cfg, const Call& call, const net::Cancel* cancel) {

@@ -91,6 +91,11 @@ net::Request library_request(const ServerConfig& cfg, const Call& call);
 // error status, no answer, a refused redirect or an answer over the cap.
 QByteArray call_raw(const ServerConfig& cfg, const Call& call, const net::Cancel* cancel = nullptr);
 
+// As call_raw, the answer handed over piece by piece as it arrives: `progress`
+// hears of every piece, and the cap stops the transfer as soon as it is passed.
+QByteArray call_streamed(const ServerConfig& cfg, const Call& call, const net::Progress& progress,
+                         const net::Cancel* cancel = nullptr);
+
 // The answer as a JSON object whose "ok" is set. LibraryError as call_raw,
 // and for a refusal ("ok" not set); base::ValueError for an answer that is not
 // a JSON object.

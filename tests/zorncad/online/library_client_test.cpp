@@ -132,6 +132,11 @@ TEST(LibraryClient, RawAnswersAreNotTestedButErrorStatusesAre) {
                   zorncad::online::call_raw(config_for(server), {"GET", QStringLiteral("/api/v1/designs/1/file")});
               }),
               "gone");
+    EXPECT_EQ(library_message([&] {
+                  zorncad::online::call_streamed(config_for(server), {"GET", QStringLiteral("/api/v1/designs/1/file")},
+                                                 {});
+              }),
+              "gone");
 }
 
 TEST(LibraryClient, MalformedSuccessIsNotALibraryError) {
@@ -189,6 +194,23 @@ TEST(LibraryClient, AnOversizedAnswerStopsWithAnError) {
     call.max_body = 1024;
     EXPECT_EQ(library_message([&] { zorncad::online::call_raw(config_for(server), call); }),
               "The library server's answer was too large and was dropped.");
+    // Streamed, the transfer stops at the cap however the length is told.
+    for (const bool chunked : {false, true}) {
+        server.handler = [chunked](const HttpCall&) {
+            HttpAnswer a(200, QByteArray(64 * 1024, 'x'));
+            a.chunked = chunked;
+            a.piece_size = 512;
+            return a;
+        };
+        qint64 most = 0;
+        EXPECT_EQ(library_message([&] {
+                      zorncad::online::call_streamed(config_for(server), call,
+                                                     [&](qint64 received, qint64) { most = received; });
+                  }),
+                  "The library server's answer was too large and was dropped.")
+            << chunked;
+        EXPECT_LE(most, call.max_body) << chunked;
+    }
 }
 
 TEST(LibraryClient, TheTokenNeverLeavesTheConfiguredOrigin) {
@@ -266,6 +288,12 @@ TEST(LibraryClientTls, TrustedServerAnswersAndChunkedFilesArriveWhole) {
     EXPECT_EQ(zorncad::online::categories(cfg), QStringList{QStringLiteral("Gates")});
     EXPECT_EQ(zorncad::online::call_raw(cfg, {"GET", QStringLiteral("/api/v1/designs/5/file")}), file);
     EXPECT_EQ(server.calls.back().headers.value("x-zorn-token"), TOKEN.toUtf8());
+    std::vector<qint64> arrived;
+    EXPECT_EQ(zorncad::online::call_streamed(cfg, {"GET", QStringLiteral("/api/v1/designs/5/file")},
+                                             [&](qint64 received, qint64) { arrived.push_back(received); }),
+              file);
+    ASSERT_GE(arrived.size(), 2u);
+    EXPECT_EQ(arrived.back(), file.size());
 }
 
 TEST(LibraryClientTls, UntrustedCertificateIsNoAnswerAndSendsNoToken) {

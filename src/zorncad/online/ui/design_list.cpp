@@ -1,12 +1,15 @@
 // The library window's icon list: filtering, share marks, tooltips, cached
-// pictures at once and the missing ones from a background loader.
+// pictures at once and the missing ones from a background loader. The list
+// is filled in slices, so a long listing never holds up the GUI thread.
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPixmap>
+#include <QTimer>
 
 #include "zorncad/dialogs/preview.h"
 #include "zorncad/online/library_cache.h"
@@ -15,6 +18,9 @@
 namespace zorncad::online::ui {
 
 namespace {
+
+// Longest the list is filled in one go before events get their turn.
+constexpr qint64 FILL_SLICE_MS = 4;
 
 QString share_mark(const QString& state) {
     if (state == QLatin1String("pending")) return QStringLiteral("  \u23f3");
@@ -36,55 +42,75 @@ bool passes(const Json& m, const QString& category, const QString& query) {
 }  // namespace
 
 void LibraryDialog::fill() {
-    const QString query = search->text().trimmed().toLower();
-    const QString category = cat->currentText();
     list->clear();
-    QString folder;
+    auto run = std::make_unique<Filling>();
+    run->gen = thumbs_->gen.fetch_add(1) + 1;  // an older loader stops before its next request
+    run->query = search->text().trimmed().toLower();
+    run->category = cat->currentText();
     try {
-        folder = cache_dir();
+        run->folder = cache_dir();
     } catch (const std::exception&) {
         // No cache: every picture is fetched, none is kept.
     }
-    std::vector<Json> want;
-    for (const Json& m : items) {
-        if (!passes(m, category, query)) continue;
-        const QString state = text_of(m, "share");
-        auto* it = new QListWidgetItem(text_of(m, "name") + (mine() ? share_mark(state) : QString()));
-        it->setData(Qt::UserRole, QVariant::fromValue(m));
-        const QString tip =
-            mine() ? text_of(m, "category") + QStringLiteral(" \u00b7 ") + share_text(m) : text_of(m, "category");
-        it->setToolTip(html_escape(tip));
-        const std::optional<QString> picture =
-            folder.isEmpty() ? std::nullopt : cache_file(folder, m, QStringLiteral(".png"));
-        const std::optional<qint64> id = design_id(m);
-        if (picture && QFileInfo(*picture).isFile()) {
-            it->setIcon(QIcon(*picture));
-        } else if (is_set(m, "has_thumb") && id && !thumbs_->failed(*id)) {
-            want.push_back(m);
-        }
-        list->addItem(it);
+    filling_ = std::move(run);
+    fill_slice(filling_->gen);
+}
+
+void LibraryDialog::add_item(const Json& m, Filling& run) {
+    if (!passes(m, run.category, run.query)) return;
+    const QString state = text_of(m, "share");
+    auto* it = new QListWidgetItem(text_of(m, "name") + (mine() ? share_mark(state) : QString()));
+    it->setData(Qt::UserRole, QVariant::fromValue(m));
+    const std::optional<qint64> id = design_id(m);
+    if (id) it->setData(ID_ROLE, *id);
+    const QString tip =
+        mine() ? text_of(m, "category") + QStringLiteral(" \u00b7 ") + share_text(m) : text_of(m, "category");
+    it->setToolTip(html_escape(tip));
+    const std::optional<QString> picture =
+        run.folder.isEmpty() ? std::nullopt : cache_file(run.folder, m, QStringLiteral(".png"));
+    if (picture && QFileInfo(*picture).isFile()) {
+        it->setIcon(QIcon(*picture));
+    } else if (is_set(m, "has_thumb") && id && !thumbs_->failed(*id)) {
+        run.want.push_back(m);
     }
-    if (list->count() > 0) {
-        list->setCurrentRow(0);
-    } else {
+    list->addItem(it);
+}
+
+void LibraryDialog::fill_slice(int gen) {
+    if (!filling_ || filling_->gen != gen) return;  // a newer filling took over
+    QElapsedTimer clock;
+    clock.start();
+    while (filling_->next < items.size() && clock.elapsed() < FILL_SLICE_MS) add_item(items[filling_->next++], *filling_);
+    // The first design shows as soon as its item is in; loading it may run
+    // the event loop, and with it a newer filling.
+    if (list->count() > 0 && !list->currentItem()) list->setCurrentRow(0);
+    if (!filling_ || filling_->gen != gen) return;
+    if (filling_->next < items.size()) {
+        QTimer::singleShot(0, this, [this, gen] { fill_slice(gen); });
+        return;
+    }
+    end_filling();
+}
+
+void LibraryDialog::end_filling() {
+    const std::unique_ptr<Filling> run = std::move(filling_);
+    if (list->count() == 0) {
         show_nothing(mine() ? QStringLiteral("No designs here yet.")
                             : QStringLiteral("Nothing shared in this category yet."));
         details->setText(QString());
     }
-    const int gen = thumbs_->gen.fetch_add(1) + 1;
-    if (want.empty()) return;
+    if (run->want.empty()) return;
     auto* relay = new ThumbRelay;
     connect(relay, &ThumbRelay::thumbReady, this, &LibraryDialog::thumbReady, Qt::QueuedConnection);
-    start_thumbnail_loader(thumbs_, host_.server, std::move(want), gen, relay);
+    start_thumbnail_loader(thumbs_, host_.server, std::move(run->want), run->gen, relay);
 }
 
-void LibraryDialog::set_thumb(qint64 id, const QByteArray& png) {
-    QPixmap pm;
-    if (!pm.loadFromData(png)) return;
-    const QIcon icon(pm);
+void LibraryDialog::set_thumb(qint64 id, const QImage& picture) {
+    const QIcon icon(QPixmap::fromImage(picture));
     for (int row = 0; row < list->count(); ++row) {
         QListWidgetItem* it = list->item(row);
-        if (design_id(it->data(Qt::UserRole).value<Json>()) == id) it->setIcon(icon);
+        const QVariant item_id = it->data(ID_ROLE);
+        if (item_id.isValid() && item_id.toLongLong() == id) it->setIcon(icon);
     }
 }
 

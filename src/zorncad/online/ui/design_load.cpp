@@ -8,10 +8,12 @@
 #include <cmath>
 
 #include "zorncad/canvas/canvas.h"
+#include "zorncad/dialogs/preview.h"
 #include "zorncad/document/document.h"
 #include "zorncad/files/print_png.h"
 #include "zorncad/online/design_packing.h"
 #include "zorncad/online/library_cache.h"
+#include "zorncad/online/ui/background.h"
 #include "zorncad/online/ui/busy.h"
 #include "zorncad/online/ui/library_dialog.h"
 
@@ -47,23 +49,50 @@ std::vector<geom::EntityPtr> LibraryDialog::load(const Json& m) {
         Call call{"GET", QStringLiteral("/api/v1/designs/%1/file").arg(*id)};
         call.timeout_s = TRANSFER_TIMEOUT_S;
         call.max_body = FILE_ANSWER_CAP;
-        return call_raw(host_.server, call);
+        return call_streamed(host_.server, call,
+                             [this](qint64 received, qint64 total) { show_progress(received, total); });
     });
     std::vector<geom::EntityPtr> loaded = unpack(gz, kind);  // bytes that do not read are not kept
     write_cache_file(*design_file, gz);
 
     const std::optional<QString> picture = cache_file(folder, m, QStringLiteral(".png"));
     if (loaded.empty() || !picture || QFileInfo(*picture).exists()) return loaded;
-    try {
-        const std::optional<geom::Box> box = host_.canvas.doc.extents(loaded);
-        if (!box) return loaded;
-        files::export_png(*picture, loaded, picture_dpi(box->x1 - box->x0, box->y1 - box->y0), true, true);
-        QListWidgetItem* it = list->currentItem();
-        if (it && design_id(it->data(Qt::UserRole).value<Json>()) == id) it->setIcon(QIcon(*picture));
-    } catch (const std::exception&) {
-        // No picture: the list shows the design without one.
-    }
+    const std::optional<geom::Box> box = host_.canvas.doc.extents(loaded);
+    if (box) draw_picture(*id, *picture, loaded, picture_dpi(box->x1 - box->x0, box->y1 - box->y0));
     return loaded;
+}
+
+// The picture is drawn beside the GUI thread (it takes longer than the
+// download of a small design); the entities are shared, never changed.
+void LibraryDialog::draw_picture(qint64 id, const QString& path, const std::vector<geom::EntityPtr>& loaded,
+                                 double dpi) {
+    ++drawing_;
+    in_background<bool>(
+        this,
+        [path, loaded, dpi](const net::Cancel&) {
+            try {
+                files::export_png(path, loaded, dpi, true, true);
+                return true;
+            } catch (const std::exception&) {
+                return false;  // no picture: the list shows the design without one
+            }
+        },
+        [this, id, path](bool drawn) { take_picture(id, path, drawn); });
+}
+
+void LibraryDialog::take_picture(qint64 id, const QString& path, bool drawn) {
+    --drawing_;
+    QListWidgetItem* it = list->currentItem();
+    if (drawn && it && it->data(ID_ROLE) == QVariant(id)) it->setIcon(QIcon(path));
+}
+
+void LibraryDialog::show_progress(qint64 received, qint64 total) {
+    const qint64 kib = received / 1024;
+    const QString caption = total > 0 ? QStringLiteral("Downloading the design\u2026 %1%").arg(received * 100 / total)
+                                      : QStringLiteral("Downloading the design\u2026 %1 KiB").arg(kib);
+    if (caption == prev->info) return;
+    prev->info = caption;
+    prev->update();
 }
 
 }  // namespace zorncad::online::ui

@@ -28,7 +28,7 @@ QString design_path(const Json& m, const char* action) {
 void LibraryDialog::upload() {
     const std::vector<geom::EntityPtr> chosen = upload_entities(host_.canvas);
     if (chosen.empty()) {
-        host_.prompter.warning(LIBRARY_TITLE, QStringLiteral("Draw or select a design first."));
+        host_.prompter.information(LIBRARY_TITLE, QStringLiteral("Draw or select a design first."));
         return;
     }
     if (!upload_dialog(host_, chosen)) return;

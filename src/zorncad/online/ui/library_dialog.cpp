@@ -14,7 +14,7 @@
 #include "zorncad/canvas/canvas.h"
 #include "zorncad/dialogs/preview.h"
 #include "zorncad/document/document.h"
-#include "zorncad/online/ui/busy.h"
+#include "zorncad/online/ui/background.h"
 
 namespace zorncad::online::ui {
 
@@ -23,6 +23,23 @@ namespace {
 const QString ALL_CATEGORIES = QStringLiteral("All categories");
 
 }  // namespace
+
+// Runs on a background thread: the listing fetched and read, its records kept.
+LibraryDialog::Listed LibraryDialog::fetch_listing(const ServerConfig& server, const QString& path,
+                                                   const net::Cancel& cancel) {
+    Listed out;
+    try {
+        const Json answer = call_json(server, {"GET", path}, &cancel);
+        const auto designs = answer.find("designs");
+        if (designs != answer.end() && designs->is_array())
+            for (const Json& m : *designs)
+                if (m.is_object()) out.designs.push_back(m);
+    } catch (const std::exception& e) {
+        out.designs.clear();
+        out.error = QString::fromUtf8(e.what());
+    }
+    return out;
+}
 
 QString html_escape(const QString& text) {
     QString out;
@@ -119,25 +136,32 @@ std::optional<Json> LibraryDialog::current() const {
 }
 
 void LibraryDialog::reload() {
+    const int ticket = ++listing_ticket_;
+    listing_ = true;
     const QString path = QStringLiteral("/api/v1/designs?scope=") +
                          (mine() ? QStringLiteral("mine") : QStringLiteral("shared"));
-    try {
-        const Json answer = busy([&] { return call_json(host_.server, {"GET", path}); });
+    in_background<Listed>(
+        this, [server = host_.server, path](const net::Cancel& cancel) { return fetch_listing(server, path, cancel); },
+        [this, ticket](Listed listed) { take_listing(ticket, std::move(listed)); });
+}
+
+bool LibraryDialog::loading() const { return listing_ || filling_ != nullptr || drawing_ > 0; }
+
+void LibraryDialog::take_listing(int ticket, Listed listed) {
+    if (ticket != listing_ticket_) return;  // a newer reload is on its way
+    listing_ = false;
+    if (listed.error) {
         items.clear();
-        const auto designs = answer.find("designs");
-        if (designs != answer.end() && designs->is_array())
-            for (const Json& m : *designs)
-                if (m.is_object()) items.push_back(m);
-    } catch (const LibraryError& e) {
-        items.clear();
+        filling_.reset();
         {
             const QSignalBlocker quiet(list);
             list->clear();
         }
         prev->set_ents({}, QString());
-        explain(host_.prompter, e);
+        explain(host_.prompter, LibraryError(listed.error->toStdString()));
         return;
     }
+    items = std::move(listed.designs);
     const QString remembered = cat->currentText();
     QStringList found;
     for (const Json& m : items) {

@@ -5,7 +5,12 @@
 // current design, and the buttons that upload, edit, share and delete.
 // It ends accepted only when a loaded design is inserted; `ents` then holds
 // fresh copies and `picked_name` the design's name.
+//
+// The window never waits for a listing: it is fetched and read on a
+// background thread, and the list is filled in short slices between events.
+// The one wait left on the GUI thread is the download of the design shown.
 #include <QDialog>
+#include <QImage>
 #include <QMetaType>
 #include <QString>
 #include <memory>
@@ -31,11 +36,15 @@ Q_DECLARE_METATYPE(zorncad::online::Json)
 
 namespace zorncad::online::ui {
 
+// The item data role that holds the design's id (items of records without
+// an integer id have none).
+inline constexpr int ID_ROLE = Qt::UserRole + 1;
+
 class LibraryDialog : public QDialog {
     Q_OBJECT
 
 public:
-    // Lists the own designs at once (a failure is shown before the window is).
+    // Starts listing the own designs; a failure is shown when it arrives.
     explicit LibraryDialog(LibraryHost host);
     ~LibraryDialog() override;
 
@@ -59,13 +68,17 @@ public:
     // The record of the current list item; nothing when no item is current.
     std::optional<Json> current() const;
 
-    // Fetches the listing of the current scope and fills the list once.
+    // Starts fetching the listing of the current scope; the list is filled
+    // once it arrives, unless a newer reload came first.
     void reload();
-    // Rebuilds the list from `items` under the category and search text and
-    // starts loading the missing thumbnails.
+    // Rebuilds the list from `items` under the category and search text and,
+    // once every item is in, starts loading the missing thumbnails.
     void fill();
+    // True while a listing is on its way, the list is still being filled or
+    // a downloaded design's picture is being drawn.
+    bool loading() const;
     // Puts a delivered picture on every item of its design.
-    void set_thumb(qint64 id, const QByteArray& png);
+    void set_thumb(qint64 id, const QImage& picture);
     // Shows the design of `it` (nothing: the list was emptied).
     void show_item(QListWidgetItem* it, QListWidgetItem* previous = nullptr);
     // The design's entities, from the cache or downloaded (and then cached,
@@ -85,14 +98,41 @@ public:
     const ThumbState& thumb_state() const { return *thumbs_; }
 
 signals:
-    void thumbReady(qint64 id, const QByteArray& png);
+    void thumbReady(qint64 id, const QImage& picture);
 
 private:
+    // A filling under way: what it filters by and how far it has come.
+    struct Filling {
+        int gen;
+        QString query;
+        QString category;
+        QString folder;  // the cache folder; empty when there is none
+        std::size_t next = 0;
+        std::vector<Json> want;
+    };
+    // The designs of an arrived listing, or why there are none.
+    struct Listed {
+        std::vector<Json> designs;
+        std::optional<QString> error;
+    };
+
     LibraryHost host_;
     std::shared_ptr<ThumbState> thumbs_ = std::make_shared<ThumbState>();
+    int listing_ticket_ = 0;  // the number of the newest reload
+    bool listing_ = false;    // the newest reload's listing has not arrived yet
+    std::unique_ptr<Filling> filling_;
+    int drawing_ = 0;  // pictures of downloaded designs being drawn
 
     void build();
     void show_nothing(const QString& caption);
+    static Listed fetch_listing(const ServerConfig& server, const QString& path, const net::Cancel& cancel);
+    void take_listing(int ticket, Listed listed);
+    void fill_slice(int gen);
+    void add_item(const Json& m, Filling& run);
+    void end_filling();
+    void show_progress(qint64 received, qint64 total);
+    void draw_picture(qint64 id, const QString& path, const std::vector<geom::EntityPtr>& loaded, double dpi);
+    void take_picture(qint64 id, const QString& path, bool drawn);
 };
 
 // HTML escape of outside text: & < > " ' become character references.

@@ -1,28 +1,14 @@
 #include "zorncad/online/ui/thumbnail_loader.h"
 
-#include <QCoreApplication>
-#include <QThread>
-#include <list>
-
 #include "zorncad/online/library_cache.h"
+#include "zorncad/online/ui/background.h"
 
 namespace zorncad::online::ui {
 
 namespace {
 
-struct Running {
-    QThread* thread;
-    std::shared_ptr<net::Cancel> cancel;
-};
-
-// The loaders now running; touched on the GUI thread only.
-std::list<Running>& running() {
-    static std::list<Running> all;
-    return all;
-}
-
-void work(ThumbState& state, const ServerConfig& server, const std::vector<Json>& want,
-          int gen, ThumbRelay* relay, const net::Cancel& cancel) {
+void work(ThumbState& state, const ServerConfig& server, const std::vector<Json>& want, int gen, ThumbRelay* relay,
+          const net::Cancel& cancel) {
     const std::size_t count = std::min<std::size_t>(want.size(), MAX_THUMB_REQUESTS);
     for (std::size_t i = 0; i < count; ++i) {
         if (state.gen.load() != gen || cancel.cancelled()) return;
@@ -46,7 +32,9 @@ void work(ThumbState& state, const ServerConfig& server, const std::vector<Json>
         } catch (const std::exception&) {
             // No cache: the picture still goes to the window.
         }
-        emit relay->thumbReady(*id, png);
+        // Bytes that are no picture stay cached as they came and show nothing.
+        const QImage picture = QImage::fromData(png);
+        if (!picture.isNull()) emit relay->thumbReady(*id, picture);
     }
 }
 
@@ -64,37 +52,11 @@ void ThumbState::mark_failed(qint64 id) {
 
 void start_thumbnail_loader(std::shared_ptr<ThumbState> state, ServerConfig server, std::vector<Json> want, int gen,
                             ThumbRelay* relay) {
-    static const bool hooked = [] {
-        if (QCoreApplication* app = QCoreApplication::instance())
-            QObject::connect(app, &QCoreApplication::aboutToQuit, app, &stop_thumbnail_loaders);
-        return true;
-    }();
-    (void)hooked;
-    auto cancel = std::make_shared<net::Cancel>();
-    QThread* thread = QThread::create([state, server = std::move(server), want = std::move(want), gen, relay, cancel] {
-        work(*state, server, want, gen, relay, *cancel);
-    });
-    running().push_back({thread, cancel});
-    QObject::connect(thread, &QThread::finished, relay, &QObject::deleteLater);
-    QObject::connect(thread, &QThread::finished, thread, [thread] {
-        running().remove_if([thread](const Running& r) { return r.thread == thread; });
-        thread->deleteLater();
-    });
-    thread->start();
-}
-
-void stop_thumbnail_loaders() {
-    for (const Running& r : running()) r.cancel->cancel();
-    for (const Running& r : running()) r.thread->wait();
-    // Their finished signals still clean up once the event loop runs; without
-    // one (at exit) the threads have ended and nothing waits on them.
-}
-
-int running_thumbnail_loaders() {
-    int n = 0;
-    for (const Running& r : running())
-        if (!r.thread->isFinished()) ++n;
-    return n;
+    start_background(
+        [state, server = std::move(server), want = std::move(want), gen, relay](const net::Cancel& cancel) {
+            work(*state, server, want, gen, relay, cancel);
+        },
+        relay);
 }
 
 }  // namespace zorncad::online::ui

@@ -5,8 +5,8 @@
 // It never touches a widget, and shares with the window only ThumbState. The
 // window may close while a loader runs: the loader then only fills the cache,
 // and its pictures reach nobody. At quit every loader is cancelled and waited
-// for.
-#include <QByteArray>
+// for. The pictures are decoded on the loader's thread.
+#include <QImage>
 #include <QObject>
 #include <atomic>
 #include <memory>
@@ -44,20 +44,15 @@ class ThumbRelay : public QObject {
     Q_OBJECT
 
 signals:
-    void thumbReady(qint64 id, const QByteArray& png);
+    // The picture decoded on the loader's thread; the GUI thread only makes
+    // a pixmap of it.
+    void thumbReady(qint64 id, const QImage& picture);
 };
 
-// Starts a loader for the first MAX_THUMB_REQUESTS records of `want` under
-// generation `gen`. Each picture is emitted by `relay` (made by the caller,
-// owned by the loader from here on, deleted on the GUI thread when it ends).
+// Starts a loader (a background job) for the first MAX_THUMB_REQUESTS records
+// of `want` under generation `gen`. Each picture is emitted by `relay` (made
+// by the caller, owned by the loader from here on).
 void start_thumbnail_loader(std::shared_ptr<ThumbState> state, ServerConfig server, std::vector<Json> want, int gen,
                             ThumbRelay* relay);
-
-// Cancels every running loader's request and waits until all have ended.
-// Runs by itself when the application quits.
-void stop_thumbnail_loaders();
-
-// Loaders still running (for tests and the benchmark).
-int running_thumbnail_loaders();
 
 }  // namespace zorncad::online::ui

@@ -74,8 +74,8 @@ Json FakeLibrary::add(qint64 id, const QString& name, const QString& category, d
 LibraryTest::LibraryTest() { qputenv("LOCALAPPDATA", QFile::encodeName(cache.path())); }
 
 LibraryTest::~LibraryTest() {
-    stop_thumbnail_loaders();
-    wait_for([] { return running_thumbnail_loaders() == 0; });
+    stop_background();
+    wait_for([] { return running_background() == 0; });
     QCoreApplication::processEvents();
     qunsetenv("LOCALAPPDATA");
 }

@@ -18,8 +18,9 @@
 #include "zorncad/document/document.h"
 #include "zorncad/online/design_packing.h"
 #include "zorncad/online/gzip_bytes.h"
+#include "zorncad/online/ui/library_dialog.h"
 #include "zorncad/online/ui/library_host.h"
-#include "zorncad/online/ui/thumbnail_loader.h"
+#include "zorncad/online/ui/background.h"
 
 namespace zorncad::online::ui::testing {
 
@@ -43,6 +44,12 @@ inline bool wait_for(const std::function<bool()>& done, int ms = 10000) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
     return true;
+}
+
+// Spins the event loop until the window's listing has arrived and its list
+// is filled; true when it came to that in time.
+inline bool settled(const LibraryDialog& dialog) {
+    return wait_for([&] { return !dialog.loading(); });
 }
 
 struct FakeLibrary {

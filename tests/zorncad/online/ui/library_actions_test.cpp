@@ -137,10 +137,40 @@ TEST_F(LibraryTest, UploadRefusedOrCancelledSendsNothingFurther) {
     EXPECT_TRUE(logged.isEmpty());
 }
 
+TEST_F(LibraryTest, UploadFromTheWindowListsTheOwnDesignsAfterwards) {
+    lib.shared = {Json{{"id", 9}, {"name", "Elk"}, {"category", "Signs"}, {"updated", 5}}};
+    lib.files[9] = pack({testing::rect(0, 0, 1, 1)}, QStringLiteral("Elk")).gz;
+    lib.other = [this](const HttpCall& call) {
+        if (call.method == "POST") lib.add(7, QStringLiteral("Gate"), QStringLiteral("Gates"));
+        return HttpAnswer(200, R"({"ok": true, "categories": ["Gates"], "design": {"id": 7, "name": "Gate"}})");
+    };
+    LibraryDialog dialog(host());
+    ASSERT_TRUE(testing::settled(dialog));
+    dialog.scope->setCurrentIndex(1);
+    ASSERT_TRUE(testing::settled(dialog));
+    prompter.expect(Ask::Information).expect(Ask::Dialog);
+    dialog.upload();  // an empty drawing: a notice, not a warning
+    EXPECT_EQ(prompter.informations,
+              (std::vector<std::pair<QString, QString>>{{LIBRARY_TITLE, QStringLiteral("Draw or select a design first.")}}));
+    EXPECT_TRUE(prompter.warnings.empty());
+
+    doc.add({testing::rect(0, 0, 4, 3)});
+    prompter.dialog_answers.push_back([](QDialog& d) {
+        static_cast<DesignInfoDialog&>(d).name->setText(QStringLiteral("Gate"));
+        return true;
+    });
+    dialog.upload();
+    ASSERT_TRUE(testing::settled(dialog));
+    EXPECT_TRUE(dialog.mine());
+    EXPECT_EQ(dialog.list->count(), 1);
+    EXPECT_EQ(dialog.list->item(0)->text(), QStringLiteral("Gate"));
+}
+
 TEST_F(LibraryTest, EditSendsTheDetailsAndReloadsOnlyOnSuccess) {
     lib.add(4, QStringLiteral("Ring"), QStringLiteral("Fire Rings"), 1, 1, {{"share", "approved"}, {"notes", "n"}});
     lib.shared = {Json{{"id", 9}, {"name", "Elk"}, {"category", "Signs"}, {"updated", 5}}};
     LibraryDialog dialog(host());
+    ASSERT_TRUE(testing::settled(dialog));
     prompter.expect(Ask::Dialog, 2).expect(Ask::Warning);
     bool ticked = false;
     QString state;
@@ -152,6 +182,7 @@ TEST_F(LibraryTest, EditSendsTheDetailsAndReloadsOnlyOnSuccess) {
         return true;
     });
     dialog.edit();
+    ASSERT_TRUE(testing::settled(dialog));
     EXPECT_TRUE(ticked);
     EXPECT_EQ(state, QStringLiteral("Shared in the Halvane library"));
     const HttpCall* post = last_post(lib);
@@ -166,10 +197,12 @@ TEST_F(LibraryTest, EditSendsTheDetailsAndReloadsOnlyOnSuccess) {
     };
     prompter.dialog_answers.push_back([](QDialog&) { return true; });
     dialog.edit();
+    ASSERT_TRUE(testing::settled(dialog));
     EXPECT_EQ(prompter.warnings.back().second, QStringLiteral("Locked."));
     EXPECT_EQ(lib.count("/api/v1/designs?scope=mine"), 2);
 
     dialog.scope->setCurrentIndex(1);  // not the account's own: nothing happens
+    ASSERT_TRUE(testing::settled(dialog));
     const std::size_t calls = lib.server.calls.size();
     dialog.edit();
     dialog.delete_design();
@@ -180,12 +213,14 @@ TEST_F(LibraryTest, DeleteAsksFirstAndWarnsAboutTheSharedCopy) {
     lib.add(1, QStringLiteral("Pending one"), QStringLiteral("Signs"), 1, 1, {{"share", "pending"}});
     lib.add(2, QStringLiteral("Shared one"), QStringLiteral("Signs"), 1, 1, {{"share", "approved"}});
     LibraryDialog dialog(host());
+    ASSERT_TRUE(testing::settled(dialog));
     prompter.expect(Ask::Confirm, 2);
     prompter.confirm_answer = false;
     dialog.delete_design();
     dialog.list->setCurrentRow(1);
     prompter.confirm_answer = true;
     dialog.delete_design();
+    ASSERT_TRUE(testing::settled(dialog));
     ASSERT_EQ(prompter.confirms.size(), 2);
     EXPECT_EQ(prompter.confirms[0], QStringLiteral("Delete 'Pending one' from your online library?"));
     EXPECT_EQ(prompter.confirms[1], QStringLiteral("Delete 'Shared one' from your online library?\n\n"
@@ -213,7 +248,8 @@ TEST_F(LibraryTest, MainWindowCommandsPlaceAndUploadWithTheKeptToken) {
     lib.add(1, QString(), QStringLiteral("Signs"));
     prompter.expect(Ask::Name).expect(Ask::Dialog);
     prompter.name_answer = QStringLiteral("  tok-NEW  ");
-    prompter.dialog_answers.push_back([](QDialog&) { return true; });
+    prompter.dialog_answers.push_back(
+        [](QDialog& d) { return testing::settled(static_cast<LibraryDialog&>(d)); });
     online.do_online_library();
     EXPECT_EQ(secrets.read(TOKEN_SECRET_NAME), QStringLiteral("tok-NEW"));
     EXPECT_EQ(lib.server.calls.back().headers.value("x-zorn-token"), "tok-NEW");

@@ -39,6 +39,7 @@ TEST_F(LibraryTest, OpensOnTheOwnDesignsWithOneListingAndShowsTheFirst) {
     lib.add(2, QStringLiteral("Gate"), QStringLiteral("gates"), 1, 1, {{"share", "pending"}});
     lib.add(3, QStringLiteral("Ring"), QStringLiteral("Fire Rings"), 1, 1, {{"share", "rejected"}});
     LibraryDialog dialog(host());
+    ASSERT_TRUE(testing::settled(dialog));
     EXPECT_EQ(lib.count("/api/v1/designs?scope=mine"), 1);
     EXPECT_EQ(lib.count("/api/v1/designs?scope=shared"), 0);
     EXPECT_EQ(entries(dialog.cat), (QStringList{"All categories", "Fire Rings", "Signs", "gates"}));
@@ -54,14 +55,68 @@ TEST_F(LibraryTest, OpensOnTheOwnDesignsWithOneListingAndShowsTheFirst) {
     EXPECT_TRUE(dialog.b_edit->isEnabled());
 }
 
+TEST_F(LibraryTest, TheWindowOpensWithoutWaitingForTheListing) {
+    lib.add(1, QStringLiteral("Deer"), QStringLiteral("Signs"));
+    const auto listing = lib.server.handler;
+    lib.server.handler = [&](const testing::HttpCall& call) {
+        return call.path.startsWith("/api/v1/designs?") ? HttpAnswer::hanging() : listing(call);
+    };
+    LibraryDialog dialog(host());
+    EXPECT_TRUE(dialog.loading());
+    EXPECT_EQ(dialog.list->count(), 0);
+    ASSERT_TRUE(wait_for([&] { return lib.count("/api/v1/designs?scope=mine") == 1; }));
+    EXPECT_TRUE(dialog.loading());
+}
+
+TEST_F(LibraryTest, OnlyTheNewestListingIsShown) {
+    lib.add(1, QStringLiteral("Deer"), QStringLiteral("Signs"));
+    lib.shared = {Json{{"id", 9}, {"name", "Elk"}, {"category", "Signs"}, {"updated", 5}}};
+    lib.files[9] = lib.files[1];
+    const auto listing = lib.server.handler;
+    lib.server.handler = [&](const testing::HttpCall& call) {
+        HttpAnswer a = listing(call);
+        if (call.path == "/api/v1/designs?scope=mine") a.delay_ms = 200;  // arrives after the shared one
+        return a;
+    };
+    LibraryDialog dialog(host());
+    dialog.scope->setCurrentIndex(1);
+    ASSERT_TRUE(testing::settled(dialog));
+    ASSERT_TRUE(wait_for([&] { return running_background() == 0; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(lib.count("/api/v1/designs?scope=mine"), 1);
+    EXPECT_EQ(texts(dialog.list), QStringList{"Elk"});
+    EXPECT_FALSE(dialog.b_edit->isEnabled());
+}
+
+TEST_F(LibraryTest, ALongListingFillsInSlicesAndANewFilterRestartsIt) {
+    lib.add(1, QStringLiteral("First"), QStringLiteral("Signs"));
+    for (qint64 id = 2; id <= 6000; ++id)
+        lib.mine.push_back(Json{{"id", id}, {"name", "Design " + std::to_string(id)}, {"category", "Signs"},
+                                {"updated", 1}, {"share", "private"}});
+    LibraryDialog dialog(host());
+    // The first design shows before the list is complete.
+    ASSERT_TRUE(wait_for([&] { return dialog.list->count() > 0; }));
+    EXPECT_TRUE(dialog.loading());
+    EXPECT_LT(dialog.list->count(), 6000);
+    EXPECT_EQ(dialog.ents.size(), 1u);
+    dialog.search->setText(QStringLiteral("design 59"));
+    ASSERT_TRUE(testing::settled(dialog));
+    QStringList expected;
+    for (int id = 59; id <= 6000; ++id)
+        if (QString::number(id).startsWith(QStringLiteral("59"))) expected << QStringLiteral("Design %1").arg(id);
+    EXPECT_EQ(texts(dialog.list), expected);
+}
+
 TEST_F(LibraryTest, SharedScopeKeepsCategoryAndSearchAndShowsNoMarks) {
     lib.add(1, QStringLiteral("Deer"), QStringLiteral("Signs"));
     lib.shared = {Json{{"id", 9}, {"name", "Elk"}, {"category", "Signs"}, {"updated", 5}, {"share", "approved"}},
                   Json{{"id", 8}, {"name", "Moose"}, {"category", "Address & Mailbox"}, {"updated", 5}}};
     lib.files[9] = lib.files[1];
     LibraryDialog dialog(host());
+    ASSERT_TRUE(testing::settled(dialog));
     dialog.cat->setCurrentText(QStringLiteral("Signs"));
     dialog.scope->setCurrentIndex(1);
+    ASSERT_TRUE(testing::settled(dialog));
     EXPECT_EQ(lib.count("/api/v1/designs?scope=shared"), 1);
     EXPECT_FALSE(dialog.b_edit->isEnabled());
     EXPECT_FALSE(dialog.b_del->isEnabled());
@@ -77,6 +132,7 @@ TEST_F(LibraryTest, SharedScopeKeepsCategoryAndSearchAndShowsNoMarks) {
     EXPECT_TRUE(dialog.ents.empty());
     EXPECT_EQ(dialog.details->text(), QString());
     dialog.scope->setCurrentIndex(0);
+    ASSERT_TRUE(testing::settled(dialog));
     EXPECT_EQ(dialog.search->text(), QStringLiteral("zzz"));
     EXPECT_EQ(dialog.prev->info, QStringLiteral("No designs here yet."));
 }
@@ -85,6 +141,7 @@ TEST_F(LibraryTest, SearchAndCategoryFilter) {
     lib.add(1, QStringLiteral("Wall bracket"), QStringLiteral("Signs"));
     lib.add(2, QStringLiteral("Mailbox post"), QStringLiteral("signs"), 1, 1, {{"notes", "Cedar trim"}});
     LibraryDialog dialog(host());
+    ASSERT_TRUE(testing::settled(dialog));
     const std::vector<std::tuple<QString, QString, QStringList>> cases = {
         {QStringLiteral("All categories"), QStringLiteral(" BRACKET "), {"Wall bracket"}},
         {QStringLiteral("All categories"), QStringLiteral("bracket signs"), {"Wall bracket"}},
@@ -105,22 +162,26 @@ TEST_F(LibraryTest, DesignsDownloadOnceAndGetALocalPicture) {
     lib.add(2, QStringLiteral("Tag"), QStringLiteral("Signs"), 3, 2);
     {
         LibraryDialog dialog(host());
+        ASSERT_TRUE(testing::settled(dialog));
         EXPECT_EQ(lib.count("/api/v1/designs/1/file"), 1);
         EXPECT_FALSE(dialog.list->item(0)->icon().isNull());
         const QImage picture(cached(QStringLiteral("1_1001.png")));
         EXPECT_EQ(picture.size(), QSize(630, 390));
         dialog.list->setCurrentRow(1);
+        ASSERT_TRUE(testing::settled(dialog));
         dialog.list->setCurrentRow(0);
         EXPECT_EQ(lib.count("/api/v1/designs/1/file"), 1);
         EXPECT_EQ(QImage(cached(QStringLiteral("2_1002.png"))).size(), QSize(525, 375));
     }
     LibraryDialog again(host());
+    ASSERT_TRUE(testing::settled(again));
     EXPECT_EQ(lib.count("/api/v1/designs/1/file"), 1);
     EXPECT_EQ(again.ents.size(), 1u);
 
     // A changed design has a new stamp: fetched again, the old file stays.
     lib.mine[0]["updated"] = 2000;
     again.reload();
+    ASSERT_TRUE(testing::settled(again));
     EXPECT_EQ(lib.count("/api/v1/designs/1/file"), 2);
     EXPECT_TRUE(QFileInfo::exists(cached(QStringLiteral("1_1001.zorncad.gz"))));
     EXPECT_TRUE(QFileInfo::exists(cached(QStringLiteral("1_2000.zorncad.gz"))));
@@ -133,6 +194,7 @@ TEST_F(LibraryTest, UnreadableDownloadsAreShownAndNotKept) {
     lib.files.erase(2);
     lib.mine.push_back(Json{{"id", "../../x"}, {"name", "Evil"}, {"category", "Signs"}, {"updated", "1"}});
     LibraryDialog dialog(host());
+    ASSERT_TRUE(testing::settled(dialog));
     EXPECT_EQ(dialog.prev->info, QStringLiteral("Can't load: The design file is not gzip data."));
     EXPECT_TRUE(dialog.ents.empty());
     EXPECT_FALSE(QFileInfo::exists(cached(QStringLiteral("1_1001.zorncad.gz"))));
@@ -157,6 +219,7 @@ TEST_F(LibraryTest, InsertGivesFreshCopiesWithTheStoredSides) {
     lib.add(1, QString(), QStringLiteral("Signs"));
     lib.files[1] = pack({circle_like, inner}, QStringLiteral("x")).gz;
     LibraryDialog dialog(host());
+    ASSERT_TRUE(testing::settled(dialog));
     ASSERT_EQ(dialog.ents.size(), 2u);
     const std::string loaded_id = dialog.ents[1]->id;
     emit dialog.list->itemDoubleClicked(dialog.list->item(0));
@@ -171,10 +234,13 @@ TEST_F(LibraryTest, InsertGivesFreshCopiesWithTheStoredSides) {
 TEST_F(LibraryTest, FailedListingIsShownOnceAndKeepsTheWindowUsable) {
     lib.add(1, QStringLiteral("Deer"), QStringLiteral("Signs"));
     LibraryDialog dialog(host());
+    ASSERT_TRUE(testing::settled(dialog));
     dialog.scope->setCurrentIndex(1);  // shared: buttons off
+    ASSERT_TRUE(testing::settled(dialog));
     lib.server.handler = [](const testing::HttpCall&) { return HttpAnswer(503, "<html>down</html>"); };
     prompter.expect(test_support::Ask::Warning);
     dialog.reload();
+    ASSERT_TRUE(testing::settled(dialog));
     ASSERT_EQ(prompter.warnings.size(), 1u);
     EXPECT_EQ(prompter.warnings[0], std::make_pair(LIBRARY_TITLE, QStringLiteral("The library server answered HTTP 503.")));
     EXPECT_EQ(dialog.list->count(), 0);
@@ -190,7 +256,8 @@ TEST_F(LibraryTest, ThumbnailsArriveFromTheBackgroundAndFailuresAreNotRetried) {
     lib.thumbs[3] = HttpAnswer(200, "not a picture");
     // 4 has none: 404.
     LibraryDialog dialog(host());
-    ASSERT_TRUE(wait_for([&] { return running_thumbnail_loaders() == 0 && lib.count_ending("/thumb") == 3; }));
+    ASSERT_TRUE(testing::settled(dialog));
+    ASSERT_TRUE(wait_for([&] { return running_background() == 0 && lib.count_ending("/thumb") == 3; }));
     ASSERT_TRUE(wait_for([&] { return !dialog.list->item(1)->icon().isNull(); }));
     EXPECT_TRUE(dialog.list->item(2)->icon().isNull());
     EXPECT_TRUE(dialog.list->item(3)->icon().isNull());
@@ -199,12 +266,15 @@ TEST_F(LibraryTest, ThumbnailsArriveFromTheBackgroundAndFailuresAreNotRetried) {
     EXPECT_TRUE(dialog.thumb_state().failed(4));
 
     dialog.reload();  // 2 and 3 are cached now, 4 failed in this window
-    ASSERT_TRUE(wait_for([&] { return running_thumbnail_loaders() == 0; }));
+    ASSERT_TRUE(testing::settled(dialog));
+    ASSERT_TRUE(wait_for([&] { return running_background() == 0; }));
     EXPECT_EQ(lib.count_ending("/thumb"), 3);
     EXPECT_FALSE(dialog.list->item(1)->icon().isNull());
 
-    LibraryDialog fresh(host());  // a new window asks for the failed one again
-    ASSERT_TRUE(wait_for([&] { return running_thumbnail_loaders() == 0 && lib.count_ending("/thumb") == 4; }));
+    LibraryDialog fresh(host());
+
+    ASSERT_TRUE(testing::settled(fresh));  // a new window asks for the failed one again
+    ASSERT_TRUE(wait_for([&] { return running_background() == 0 && lib.count_ending("/thumb") == 4; }));
     EXPECT_EQ(lib.count("/api/v1/designs/4/thumb"), 2);
 }
 
@@ -216,9 +286,10 @@ TEST_F(LibraryTest, ANewFillingStopsTheOlderLoaderAfterItsRequest) {
         lib.thumbs[id] = slow;
     }
     LibraryDialog dialog(host());
+    ASSERT_TRUE(testing::settled(dialog));
     ASSERT_TRUE(wait_for([&] { return lib.count_ending("/thumb") == 1; }));
     dialog.search->setText(QStringLiteral("d"));
-    ASSERT_TRUE(wait_for([&] { return running_thumbnail_loaders() == 0; }));
+    ASSERT_TRUE(wait_for([&] { return running_background() == 0; }));
     // The first loader made its one request; the second fetched the rest (and 1 again, not yet cached then).
     EXPECT_LE(lib.count_ending("/thumb"), 7);
     EXPECT_EQ(lib.count("/api/v1/designs/6/thumb"), 1);
@@ -236,17 +307,18 @@ TEST_F(LibraryTest, ClosedWindowLeavesItsLoaderHarmlessAndQuitStopsIt) {
     lib.thumbs[2] = HttpAnswer::hanging();
     {
         LibraryDialog dialog(host());
+        ASSERT_TRUE(testing::settled(dialog));
         ASSERT_TRUE(wait_for([&] { return lib.count("/api/v1/designs/2/thumb") == 1; }));
     }
     // The picture sent to the closed window is dropped without harm.
     QCoreApplication::processEvents();
     EXPECT_TRUE(QFileInfo::exists(cached(QStringLiteral("1_1001.png"))));
-    EXPECT_EQ(running_thumbnail_loaders(), 1);
+    EXPECT_EQ(running_background(), 1);
     QElapsedTimer clock;
     clock.start();
-    stop_thumbnail_loaders();
+    stop_background();
     EXPECT_LT(clock.elapsed(), 2000);
-    EXPECT_EQ(running_thumbnail_loaders(), 0);
+    EXPECT_EQ(running_background(), 0);
     EXPECT_EQ(lib.count("/api/v1/designs/3/thumb"), 0);
 }
 
