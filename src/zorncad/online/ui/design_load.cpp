@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QListWidget>
+#include <QTemporaryFile>
 #include <algorithm>
 #include <cmath>
 
@@ -33,6 +34,27 @@ QByteArray read_cached(const QString& path) {
 // between 20 and 150.
 double picture_dpi(double w, double h) {
     return std::clamp(std::trunc(600.0 / std::max({w, h, 1.0})), 20.0, 150.0);
+}
+
+// Draws the picture beside `path` and moves it there unless a file came
+// there meanwhile (the server's own thumbnail, which is kept); false when
+// no picture was put there.
+bool draw_if_missing(const QString& path, const std::vector<geom::EntityPtr>& loaded, double dpi) {
+    QTemporaryFile spare(path + QStringLiteral(".XXXXXX.png"));
+    if (!spare.open()) return false;
+    const QString drawn = spare.fileName();
+    spare.close();
+    try {
+        files::export_png(drawn, loaded, dpi, true, true);
+    } catch (const std::exception&) {
+        return false;  // no picture: the list shows the design without one
+    }
+    // A rename never replaces an existing file.
+    if (QFile::rename(drawn, path)) {
+        spare.setAutoRemove(false);
+        return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -69,21 +91,14 @@ void LibraryDialog::draw_picture(qint64 id, const QString& path, const std::vect
     ++drawing_;
     in_background<bool>(
         this,
-        [path, loaded, dpi](const net::Cancel&) {
-            try {
-                files::export_png(path, loaded, dpi, true, true);
-                return true;
-            } catch (const std::exception&) {
-                return false;  // no picture: the list shows the design without one
-            }
-        },
+        [path, loaded, dpi](const net::Cancel&) { return draw_if_missing(path, loaded, dpi); },
         [this, id, path](bool drawn) { take_picture(id, path, drawn); });
 }
 
 void LibraryDialog::take_picture(qint64 id, const QString& path, bool drawn) {
     --drawing_;
     QListWidgetItem* it = list->currentItem();
-    if (drawn && it && it->data(ID_ROLE) == QVariant(id)) it->setIcon(QIcon(path));
+    if (drawn && it && it->data(ID_ROLE) == QVariant(id) && it->icon().isNull()) it->setIcon(QIcon(path));
 }
 
 void LibraryDialog::show_progress(qint64 received, qint64 total) {

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTimer>
 
 #include "fake_library.h"
 #include "zorncad/dialogs/preview.h"
@@ -185,6 +186,44 @@ TEST_F(LibraryTest, DesignsDownloadOnceAndGetALocalPicture) {
     EXPECT_EQ(lib.count("/api/v1/designs/1/file"), 2);
     EXPECT_TRUE(QFileInfo::exists(cached(QStringLiteral("1_1001.zorncad.gz"))));
     EXPECT_TRUE(QFileInfo::exists(cached(QStringLiteral("1_2000.zorncad.gz"))));
+}
+
+TEST_F(LibraryTest, TheServersThumbnailWinsOverTheDrawnPicture) {
+    lib.add(1, QStringLiteral("Plate"), QStringLiteral("Signs"), 10, 6, {{"has_thumb", true}});
+    lib.thumbs[1] = HttpAnswer(200, testing::png_bytes(8, 6));
+    LibraryDialog dialog(host());
+    ASSERT_TRUE(testing::settled(dialog));
+    ASSERT_TRUE(wait_for([&] { return running_background() == 0; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(lib.count("/api/v1/designs/1/thumb"), 1);
+    EXPECT_EQ(QImage(cached(QStringLiteral("1_1001.png"))).size(), QSize(8, 6));
+    EXPECT_EQ(dialog.list->item(0)->icon().availableSizes(), QList<QSize>{QSize(8, 6)});
+}
+
+TEST_F(LibraryTest, ADownloadShowsItsProgressInThePreview) {
+    lib.add(1, QStringLiteral("Plate"), QStringLiteral("Signs"));
+    const auto listing = lib.server.handler;
+    lib.server.handler = [&](const testing::HttpCall& call) {
+        HttpAnswer a = listing(call);
+        if (call.path.endsWith("/file")) {
+            a.piece_size = static_cast<int>(a.body.size() / 3 + 1);
+            a.piece_delay_ms = 40;
+        }
+        return a;
+    };
+    LibraryDialog dialog(host());
+    QStringList captions;
+    QTimer probe;
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        if (!captions.contains(dialog.prev->info)) captions << dialog.prev->info;
+    });
+    probe.start(5);
+    ASSERT_TRUE(testing::settled(dialog));
+    EXPECT_TRUE(captions.contains(QStringLiteral("Downloading the design\u2026 33%")) ||
+                captions.contains(QStringLiteral("Downloading the design\u2026 34%")))
+        << captions.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(dialog.ents.size(), 1u);
+    EXPECT_FALSE(dialog.prev->info.startsWith(QStringLiteral("Downloading")));
 }
 
 TEST_F(LibraryTest, UnreadableDownloadsAreShownAndNotKept) {
