@@ -162,13 +162,40 @@ std::vector<std::optional<int>> containment_depths(const Contours& contours) {
     return depths;
 }
 
+// Pairs of segments (and of boxes) a look for meeting contours may test.
+constexpr std::size_t MEETING_LOOK_BUDGET = std::size_t(1) << 20;
+
+// Two contours seen to meet, by a look bounded in time at neighbours by
+// their boxes: on a drawing of parts strewn about, some overlap, and the
+// look spares a sweep over the whole drawing that would find them too.
+// False tells nothing.
+bool contours_seen_to_meet(const Contours& contours) {
+    std::vector<std::pair<Box, std::size_t>> boxes;
+    boxes.reserve(contours.size());
+    for (std::size_t i = 0; i < contours.size(); ++i) boxes.emplace_back(contours.box(i), i);
+    std::sort(boxes.begin(), boxes.end(), [](const auto& a, const auto& b) { return a.first.x0 < b.first.x0; });
+    std::size_t spent = 0;
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        const Box& a = boxes[i].first;
+        for (std::size_t j = i + 1; j < boxes.size() && boxes[j].first.x0 <= a.x1; ++j) {
+            if (++spent > MEETING_LOOK_BUDGET) return false;
+            const Box& b = boxes[j].first;
+            if (b.y0 > a.y1 || a.y0 > b.y1) continue;
+            if (rings_meet(contours.rings[boxes[i].second].coords, contours.rings[boxes[j].second].coords,
+                           MEETING_LOOK_BUDGET - spent, spent))
+                return true;
+        }
+    }
+    return false;
+}
+
 // The same depths for simple outlines of which no two meet: then a larger
 // contour holds a point inside another exactly when it encloses it, and the
 // depth is the contour's place in the tree of enclosing outlines, found
 // without testing every contour against every larger one around it. Nothing
 // when an outline needed repair, or two outlines meet.
 std::optional<std::vector<std::optional<int>>> nesting_depths(const Contours& contours) {
-    if (contours.any_repaired) return std::nullopt;
+    if (contours.any_repaired || contours_seen_to_meet(contours)) return std::nullopt;
     const RingNesting nesting = nest_rings(contours.rings, contours.size(), true);
     if (nesting.parts_meet) return std::nullopt;
     return std::vector<std::optional<int>>(nesting.depth.begin(), nesting.depth.end());

@@ -424,6 +424,18 @@ std::vector<int> depths(const std::vector<std::optional<std::size_t>>& parent) {
 
 }  // namespace
 
+bool rings_meet(const std::vector<Pt>& a, const std::vector<Pt>& b, std::size_t budget, std::size_t& spent) {
+    if (a.size() < 2 || b.size() < 2) return false;
+    const std::size_t pairs = (a.size() - 1) * (b.size() - 1);
+    if (pairs > budget) return false;
+    spent += pairs;
+    for (std::size_t i = 0; i + 1 < a.size(); ++i)
+        for (std::size_t j = 0; j + 1 < b.size(); ++j)
+            if (boxes_meet(a[i], a[i + 1], b[j], b[j + 1]) && segments_meet(a[i], a[i + 1], b[j], b[j + 1]))
+                return true;
+    return false;
+}
+
 std::optional<PartRing> part_ring(const geos::GeomRef& ring, std::size_t part) {
     std::vector<Pt> coords = ring.coords();
     coords.erase(std::unique(coords.begin(), coords.end()), coords.end());
