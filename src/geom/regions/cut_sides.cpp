@@ -41,6 +41,8 @@ struct Contours {
 
     void add(std::uint32_t slot, std::vector<Pt> ring, double area, std::optional<geos::PreparedGeometry> area_geom) {
         any_repaired = any_repaired || area_geom.has_value();
+        // Held until every depth is known: without the room left from flattening.
+        ring.shrink_to_fit();
         rings.push_back({std::move(ring), slots.size()});
         slots.push_back(slot);
         areas.push_back(area);
