@@ -53,6 +53,17 @@ double resident_mb() {
     return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1e6;
 }
 
+// Processor time of the whole process (every thread), milliseconds: on a
+// busy machine the painting threads wait for cores, and this shows the work.
+double cpu_ms() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto ms = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3;
+    };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
 double peak_mb() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -97,17 +108,21 @@ struct Bench {
     zorncad::window::MainWindow& window;
     Canvas& canvas;
     PaintCounter counter;
+    double last_cpu_ms = 0;  // of the last timed step
 
     // Runs `step`, then the event loop until the canvas has repainted;
     // milliseconds. Pending events are handled first unless `settle` is off.
     double timed(const std::function<void()>& step, bool settle = true) {
         if (settle) QApplication::processEvents();
         const int before = counter.paints;
+        const double cpu_before = cpu_ms();
         QElapsedTimer t;
         t.start();
         step();
         while (counter.paints == before && t.elapsed() < 60000) QApplication::processEvents();
-        return static_cast<double>(t.nsecsElapsed()) / 1e6;
+        const double wall = static_cast<double>(t.nsecsElapsed()) / 1e6;
+        last_cpu_ms = cpu_ms() - cpu_before;
+        return wall;
     }
     void send(QEvent& ev) { QApplication::sendEvent(&canvas, &ev); }
     void mouse(QEvent::Type type, QPointF at, Qt::MouseButton button, Qt::MouseButtons held) {
@@ -126,23 +141,30 @@ struct Bench {
 struct Row {
     std::string name;
     std::vector<double> ms;
+    std::vector<double> cpu;  // processor milliseconds of the same samples, where measured
 };
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
 
 void print_row(const Row& row) {
     if (row.ms.empty()) {
         std::printf("  %-40s %8s\n", row.name.c_str(), "-");
         return;
     }
-    std::vector<double> v = row.ms;
-    std::sort(v.begin(), v.end());
-    std::printf("  %-40s %8.2f ms median %8.2f ms worst  (%zu samples)\n", row.name.c_str(), v[v.size() / 2], v.back(),
-                v.size());
+    const double worst = *std::max_element(row.ms.begin(), row.ms.end());
+    std::printf("  %-40s %8.2f ms median %8.2f ms worst  (%zu samples)", row.name.c_str(), median(row.ms), worst,
+                row.ms.size());
+    if (!row.cpu.empty()) std::printf("  cpu %.1f ms median", median(row.cpu));
+    std::printf("\n");
 }
 
 // 1-pixel moves along a row of the canvas, sorted by whether the hovered entity changed.
 void cursor_moves(Bench& b, const std::string& where, std::vector<Row>& rows) {
-    Row same{"cursor move, same hover (" + where + ")", {}};
-    Row changed{"cursor move, hover change (" + where + ")", {}};
+    Row same{"cursor move, same hover (" + where + ")", {}, {}};
+    Row changed{"cursor move, hover change (" + where + ")", {}, {}};
     const QPointF c = b.centre();
     b.move(c);
     b.timed([] {});
@@ -157,13 +179,16 @@ void cursor_moves(Bench& b, const std::string& where, std::vector<Row>& rows) {
 }
 
 void wheel_notches(Bench& b, const std::string& where, std::vector<Row>& rows) {
-    Row row{"wheel notch (" + where + ")", {}};
-    for (int i = 0; i < 12; ++i) row.ms.push_back(b.timed([&] { b.wheel(b.centre(), i % 2 ? -120 : 120); }));
+    Row row{"wheel notch (" + where + ")", {}, {}};
+    for (int i = 0; i < 12; ++i) {
+        row.ms.push_back(b.timed([&] { b.wheel(b.centre(), i % 2 ? -120 : 120); }));
+        row.cpu.push_back(b.last_cpu_ms);
+    }
     rows.push_back(row);
 }
 
 void pans(Bench& b, const std::string& where, std::vector<Row>& rows) {
-    Row row{"pan step, middle drag (" + where + ")", {}};
+    Row row{"pan step, middle drag (" + where + ")", {}, {}};
     QPointF at = b.centre();
     b.mouse(QEvent::MouseButtonPress, at, Qt::MiddleButton, Qt::MiddleButton);
     for (int i = 0; i < 30; ++i) {
@@ -177,15 +202,17 @@ void pans(Bench& b, const std::string& where, std::vector<Row>& rows) {
 // Repaints with nothing kept: a layer's colour changes (as from the layers
 // table), so the whole drawing is painted anew.
 void full_repaints(Bench& b, const std::string& where, std::vector<Row>& rows) {
-    Row row{"full repaint, layer colour changed (" + where + ")", {}};
+    Row row{"full repaint, layer colour changed (" + where + ")", {}, {}};
     zorncad::document::Layer* layer = b.window.doc.layers.find("CUT");
     if (layer == nullptr) return;
     const std::string colour = layer->color;
-    for (int i = 0; i < 8; ++i)
+    for (int i = 0; i < 8; ++i) {
         row.ms.push_back(b.timed([&] {
             layer->color = i % 2 ? colour : "#fefefe";
             b.canvas.update();
         }));
+        row.cpu.push_back(b.last_cpu_ms);
+    }
     layer->color = colour;
     rows.push_back(row);
 }
@@ -201,9 +228,9 @@ void edits(Bench& b, const std::string& where, std::vector<Row>& rows) {
     if (contour == doc.entities.end()) return;
     const auto pos = static_cast<std::size_t>(contour - doc.entities.begin());  // an update keeps positions
     b.canvas.finish_cut_sides();
-    Row edit{"edit one entity and repaint (" + where + ")", {}};
-    Row undo{"undo and repaint (" + where + ")", {}};
-    Row sides{"  then the exact cut sides arrive", {}};
+    Row edit{"edit one entity and repaint (" + where + ")", {}, {}};
+    Row undo{"undo and repaint (" + where + ")", {}, {}};
+    Row sides{"  then the exact cut sides arrive", {}, {}};
     const auto exact_sides = [&] {
         QElapsedTimer t;
         t.start();
@@ -270,6 +297,7 @@ int run(int argc, char** argv) {
     const double first_paint_ms = b.timed([&] { b.canvas.update(); }, false);
     const double open_s = static_cast<double>(t.nsecsElapsed()) / 1e9;
     const double rss_after = resident_mb();
+    const double open_peak = peak_mb();
 
     std::vector<Row> rows;
     full_repaints(b, "fit", rows);
@@ -294,8 +322,9 @@ int run(int argc, char** argv) {
     std::printf("  %-40s %8.2f s\n", "  then the cut side of every path", sides_s);
     std::printf("  %-40s %8.2f s\n", "  then the first paint", first_paint_ms / 1e3);
     std::printf("  %-40s %8.2f s\n", "open until its first paint", open_s);
-    std::printf("  %-40s %8.0f MB (%.1f x file); resident %.0f MB before, %.0f MB after\n", "peak resident memory",
-                peak_mb(), peak_mb() / file_mb, rss_before, rss_after);
+    std::printf("  %-40s %8.0f MB (%.1f x file); resident %.0f MB before, %.0f MB after\n",
+                "peak resident memory, open", open_peak, open_peak / file_mb, rss_before, rss_after);
+    std::printf("  %-40s %8.0f MB (%.1f x file)\n", "peak resident memory, whole run", peak_mb(), peak_mb() / file_mb);
     for (const Row& row : rows) print_row(row);
     window.doc.modified = false;  // closing asks nothing
     return 0;

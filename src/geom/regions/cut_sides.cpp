@@ -41,6 +41,8 @@ struct Contours {
 
     void add(std::uint32_t slot, std::vector<Pt> ring, double area, std::optional<geos::PreparedGeometry> area_geom) {
         any_repaired = any_repaired || area_geom.has_value();
+        // Held until every depth is known: without the room left from flattening.
+        ring.shrink_to_fit();
         rings.push_back({std::move(ring), slots.size()});
         slots.push_back(slot);
         areas.push_back(area);
@@ -105,8 +107,29 @@ bool add_contour(Contours& contours, std::uint32_t slot, const Path& path) {
     }
 }
 
+// Work on items 0..count-1 cut into stretches of at least min_items, run on
+// threads of their own: work(begin, end, k) for stretch k of the
+// stretches() it returns. The calling thread takes the first stretch.
+constexpr unsigned MAX_THREADS = 8;
+
+template <class Work>
+std::size_t on_threads(std::size_t count, std::size_t min_items, const Work& work) {
+    const std::size_t threads = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, MAX_THREADS);
+    const std::size_t stretches = std::clamp<std::size_t>(count / min_items, 1, threads);
+    const auto run = [&](std::size_t k) { work(count * k / stretches, count * (k + 1) / stretches, k); };
+    std::vector<std::jthread> workers;
+    for (std::size_t k = 1; k < stretches; ++k) workers.emplace_back(run, k);
+    run(0);
+    return stretches;
+}
+
 // Depths by the rule itself: the larger contours whose interior holds a
 // point inside the contour. Nothing for a contour without such a point.
+// Each contour is looked up on its own, so stretches of them go to threads,
+// unless a repaired one is among them: its prepared area fills a cache of
+// its own on first use.
+constexpr std::size_t MIN_CONTOURS_PER_THREAD = 4096;
+
 std::vector<std::optional<int>> containment_depths(const Contours& contours) {
     std::vector<Box> boxes;
     boxes.reserve(contours.size());
@@ -114,15 +137,58 @@ std::vector<std::optional<int>> containment_depths(const Contours& contours) {
     const geos::StrTree tree(boxes);
     boxes = {};
     std::vector<std::optional<int>> depths(contours.size());
-    for (std::size_t i = 0; i < contours.size(); ++i) {
-        const std::optional<Pt> inner = contours.inner_point(i);
-        if (!inner) continue;
-        int depth = 0;
-        for (std::size_t j : tree.query(*inner))
-            if (j != i && contours.areas[j] > contours.areas[i] && contours.holds(j, *inner)) ++depth;
-        depths[i] = depth;
+    const auto depths_of = [&](std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i) {
+            const std::optional<Pt> inner = contours.inner_point(i);
+            if (!inner) continue;
+            int depth = 0;
+            for (std::size_t j : tree.query(*inner))
+                if (j != i && contours.areas[j] > contours.areas[i] && contours.holds(j, *inner)) ++depth;
+            depths[i] = depth;
+        }
+    };
+    if (contours.any_repaired) {
+        depths_of(0, contours.size());
+        return depths;
     }
+    std::vector<std::exception_ptr> failures(MAX_THREADS);
+    on_threads(contours.size(), MIN_CONTOURS_PER_THREAD, [&](std::size_t begin, std::size_t end, std::size_t k) {
+        try {
+            depths_of(begin, end);
+        } catch (...) {
+            failures[k] = std::current_exception();
+        }
+    });
+    for (const std::exception_ptr& failure : failures)
+        if (failure) std::rethrow_exception(failure);
     return depths;
+}
+
+// Pairs of segments (and of boxes) a look for meeting contours may test.
+constexpr std::size_t MEETING_LOOK_BUDGET = std::size_t(1) << 20;
+
+// Two contours seen to meet, by a look bounded in time at neighbours by
+// their boxes: on a drawing of parts strewn about, some overlap, and the
+// look spares a sweep over the whole drawing that would find them too.
+// False tells nothing.
+bool contours_seen_to_meet(const Contours& contours) {
+    std::vector<std::pair<Box, std::size_t>> boxes;
+    boxes.reserve(contours.size());
+    for (std::size_t i = 0; i < contours.size(); ++i) boxes.emplace_back(contours.box(i), i);
+    std::sort(boxes.begin(), boxes.end(), [](const auto& a, const auto& b) { return a.first.x0 < b.first.x0; });
+    std::size_t spent = 0;
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        const Box& a = boxes[i].first;
+        for (std::size_t j = i + 1; j < boxes.size() && boxes[j].first.x0 <= a.x1; ++j) {
+            if (++spent > MEETING_LOOK_BUDGET) return false;
+            const Box& b = boxes[j].first;
+            if (b.y0 > a.y1 || a.y0 > b.y1) continue;
+            if (rings_meet(contours.rings[boxes[i].second].coords, contours.rings[boxes[j].second].coords,
+                           MEETING_LOOK_BUDGET - spent, spent))
+                return true;
+        }
+    }
+    return false;
 }
 
 // The same depths for simple outlines of which no two meet: then a larger
@@ -131,7 +197,7 @@ std::vector<std::optional<int>> containment_depths(const Contours& contours) {
 // without testing every contour against every larger one around it. Nothing
 // when an outline needed repair, or two outlines meet.
 std::optional<std::vector<std::optional<int>>> nesting_depths(const Contours& contours) {
-    if (contours.any_repaired) return std::nullopt;
+    if (contours.any_repaired || contours_seen_to_meet(contours)) return std::nullopt;
     const RingNesting nesting = nest_rings(contours.rings, contours.size(), true);
     if (nesting.parts_meet) return std::nullopt;
     return std::vector<std::optional<int>>(nesting.depth.begin(), nesting.depth.end());
@@ -176,26 +242,17 @@ void classify_chunk(std::span<const EntityPtr> ents, const std::set<std::string>
 // Stretches of entities classified on threads of their own: flattening and
 // checking the contours is most of the work, and each stands alone.
 constexpr std::size_t MIN_CHUNK_ENTITIES = 8192;
-constexpr unsigned MAX_THREADS = 8;
 
 std::vector<Chunk> classify_chunks(const std::vector<EntityPtr>& ents, const std::set<std::string>& mark_layers) {
     // Text outlines are laid out on first use and kept in the entity: lay
     // them out here, so that the threads only read them.
     for (const EntityPtr& e : ents)
         if (e && e->type() == Text::TYPE) e->paths();
-    const std::size_t threads = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, MAX_THREADS);
-    const std::size_t count = std::clamp<std::size_t>(ents.size() / MIN_CHUNK_ENTITIES, 1, threads);
-    std::vector<Chunk> chunks(count);
-    const auto stretch = [&](std::size_t k) {
-        const std::size_t begin = ents.size() * k / count, end = ents.size() * (k + 1) / count;
-        return std::span<const EntityPtr>(ents.data() + begin, end - begin);
-    };
-    {
-        std::vector<std::jthread> workers;
-        for (std::size_t k = 1; k < count; ++k)
-            workers.emplace_back([&, k] { classify_chunk(stretch(k), mark_layers, chunks[k]); });
-        classify_chunk(stretch(0), mark_layers, chunks[0]);
-    }
+    std::vector<Chunk> chunks(MAX_THREADS);
+    const std::size_t count = on_threads(ents.size(), MIN_CHUNK_ENTITIES, [&](std::size_t begin, std::size_t end, std::size_t k) {
+        classify_chunk(std::span<const EntityPtr>(ents.data() + begin, end - begin), mark_layers, chunks[k]);
+    });
+    chunks.resize(count);
     for (const Chunk& chunk : chunks)
         if (chunk.failure) std::rethrow_exception(chunk.failure);
     return chunks;

@@ -101,7 +101,11 @@ bool below(const Chains& chains, std::size_t a, std::size_t b) {
     return s != 0 ? s > 0 : a < b;
 }
 
-void add_chains(Chains& chains, const std::vector<Pt>& c, std::size_t ring, bool ccw) {
+// Cuts closed ring c into chains: calls emit(from, to, forward) for each,
+// its points c[from % n] .. c[to % n] for n segments, forward when they run
+// in the sweep order.
+template <class Emit>
+void split_chains(const std::vector<Pt>& c, const Emit& emit) {
     const std::size_t n = c.size() - 1;  // segments; c[n] repeats c[0]
     auto point = [&](std::size_t k) { return c[k % n]; };
     auto up = [&](std::size_t k) { return lex_less(point(k), point(k + 1)); };
@@ -110,12 +114,6 @@ void add_chains(Chains& chains, const std::vector<Pt>& c, std::size_t ring, bool
         const double dy = point(k + 1).y - point(k).y;
         const int s = (dy > 0) - (dy < 0);
         return up(k) ? s : -s;
-    };
-    auto emit = [&](std::size_t from, std::size_t to, bool forward) {
-        const std::size_t begin = chains.pts.size();
-        for (std::size_t k = from; k <= to; ++k) chains.pts.push_back(point(k));
-        if (!forward) std::reverse(chains.pts.begin() + static_cast<std::ptrdiff_t>(begin), chains.pts.end());
-        chains.list.push_back({ring, begin, chains.pts.size(), forward == ccw, forward});
     };
     // Start where the sweep direction turns, so that no chain wraps past it.
     std::size_t k0 = 0;
@@ -135,6 +133,16 @@ void add_chains(Chains& chains, const std::vector<Pt>& c, std::size_t ring, bool
         chain_rise = r;
     }
     emit(from, k0 + n, forward);
+}
+
+void add_chains(Chains& chains, const std::vector<Pt>& c, std::size_t ring, bool ccw) {
+    const std::size_t n = c.size() - 1;
+    split_chains(c, [&](std::size_t from, std::size_t to, bool forward) {
+        const std::size_t begin = chains.pts.size();
+        for (std::size_t k = from; k <= to; ++k) chains.pts.push_back(c[k % n]);
+        if (!forward) std::reverse(chains.pts.begin() + static_cast<std::ptrdiff_t>(begin), chains.pts.end());
+        chains.list.push_back({ring, begin, chains.pts.size(), forward == ccw, forward});
+    });
 }
 
 // Adds the chains of ring r, the next one; true when it runs counter-clockwise.
@@ -158,6 +166,18 @@ bool add_ring(Chains& chains, const std::vector<Pt>& c, std::size_t r) {
 
 Chains chains_of(const std::vector<PartRing>& rings, std::vector<bool>& ccw) {
     Chains chains;
+    // Sized by a counting pass first: on big drawings the points are most of
+    // the memory, and growing them would hold up to three times as much.
+    std::size_t chain_count = 0, point_count = 0;
+    for (const PartRing& ring : rings)
+        split_chains(ring.coords, [&](std::size_t from, std::size_t to, bool) {
+            ++chain_count;
+            point_count += to - from + 1;
+        });
+    chains.pts.reserve(point_count);
+    chains.list.reserve(chain_count);
+    chains.lowest.reserve(rings.size());
+    chains.ring_begin.reserve(rings.size() + 1);
     ccw.resize(rings.size());
     for (std::size_t r = 0; r < rings.size(); ++r) ccw[r] = add_ring(chains, rings[r].coords, r);
     return chains;
@@ -403,6 +423,18 @@ std::vector<int> depths(const std::vector<std::optional<std::size_t>>& parent) {
 }
 
 }  // namespace
+
+bool rings_meet(const std::vector<Pt>& a, const std::vector<Pt>& b, std::size_t budget, std::size_t& spent) {
+    if (a.size() < 2 || b.size() < 2) return false;
+    const std::size_t pairs = (a.size() - 1) * (b.size() - 1);
+    if (pairs > budget) return false;
+    spent += pairs;
+    for (std::size_t i = 0; i + 1 < a.size(); ++i)
+        for (std::size_t j = 0; j + 1 < b.size(); ++j)
+            if (boxes_meet(a[i], a[i + 1], b[j], b[j + 1]) && segments_meet(a[i], a[i + 1], b[j], b[j + 1]))
+                return true;
+    return false;
+}
 
 std::optional<PartRing> part_ring(const geos::GeomRef& ring, std::size_t part) {
     std::vector<Pt> coords = ring.coords();

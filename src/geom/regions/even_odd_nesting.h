@@ -51,6 +51,11 @@ int orientation(Pt a, Pt b, Pt c);
 // polygon.
 bool ring_is_simple(const std::vector<Pt>& coords);
 
+// Closed rings a and b (the last point repeats the first) share a point;
+// false as well when more than `budget` pairs of segments would need a test.
+// Adds the pairs it tested to `spent`.
+bool rings_meet(const std::vector<Pt>& a, const std::vector<Pt>& b, std::size_t budget, std::size_t& spent);
+
 // A ring of a valid polygon as a PartRing of `part`: its coordinates without
 // repeated points; nothing when fewer than three distinct points are left.
 std::optional<PartRing> part_ring(const geos::GeomRef& ring, std::size_t part);

@@ -28,9 +28,12 @@ public:
     using BandWork = std::function<void(QImage& rows, QPoint origin, int band)>;
     void paint(QImage& image, int count, const BandWork& paint_band);
 
-    // Bands worth cutting a picture of this height into: a few per thread, none under MIN_BAND_ROWS.
+    // Bands worth cutting a picture of this height into: a few per thread,
+    // none under MIN_BAND_ROWS. Whatever crosses a seam between bands is
+    // prepared in both, and at a drawing's fit view that is much of it:
+    // bands are kept tall enough that this repeats little.
     int bands_for(int height) const;
-    static constexpr int MIN_BAND_ROWS = 24;
+    static constexpr int MIN_BAND_ROWS = 48;
 
 private:
     QThreadPool pool_;

@@ -226,6 +226,17 @@ TEST(ClassifyCuts, BigDrawingsAreSplitAcrossThreadsWithTheSameAnswer) {
     for (std::size_t i = 0; i + 1 < ents.size(); ++i) ASSERT_EQ(classes.classes[classes.offsets[i]], want[i % 3]) << i;
     EXPECT_EQ(classes.classes.back(), CutClass::Outside);
 
+    // Two crossing circles of one size send the depths to the rule itself,
+    // counted on threads too: same answer, and neither circle holds the other.
+    std::vector<EntityPtr> crossing = ents;
+    crossing.push_back(circle({-50, 50}, 2));
+    crossing.push_back(circle({-48, 50}, 2));
+    const PathClasses by_rule = classify_paths(crossing);
+    ASSERT_EQ(by_rule.classes.size(), crossing.size());
+    for (std::size_t i = 0; i < ents.size(); ++i) ASSERT_EQ(by_rule.classes[i], classes.classes[i]) << i;
+    EXPECT_EQ(by_rule.classes[ents.size()], CutClass::Outside);
+    EXPECT_EQ(by_rule.classes[ents.size() + 1], CutClass::Outside);
+
     // A failure in any stretch reaches the caller.
     ents.insert(ents.begin() + 30000, std::make_shared<Broken>());
     EXPECT_THROW(classify_paths(ents), std::runtime_error);

@@ -88,6 +88,33 @@ TEST(RingIsSimple, AgreesWithGeosValidity) {
     EXPECT_GT(not_simple, 1000);
 }
 
+TEST(RingsMeet, AgreesWithGeosAndKeepsToItsBudget) {
+    // Outlines on a small grid touch, cross and run along each other often.
+    std::mt19937 gen(5);
+    int meet = 0, apart = 0;
+    for (int trial = 0; trial < 3000; ++trial) {
+        const std::vector<Pt> a = grid_ring(gen, 3 + trial % 6, 8);
+        const std::vector<Pt> b = grid_ring(gen, 3 + trial % 4, 8);
+        if (a.size() < 3 || b.size() < 3) continue;
+        std::size_t spent = 0;
+        const bool found = rings_meet(a, b, 1000, spent);
+        ASSERT_EQ(found, geos::intersects(geos::line_string(a), geos::line_string(b))) << "trial " << trial;
+        EXPECT_LE(spent, (a.size() - 1) * (b.size() - 1));
+        ++(found ? meet : apart);
+    }
+    EXPECT_GT(meet, 500);
+    EXPECT_GT(apart, 200);
+
+    // Crossing squares, but more pairs of edges than the budget allows: nothing found, nothing spent.
+    const std::vector<Pt> a = ring_of({{0, 0}, {2, 0}, {2, 2}, {0, 2}}), b = ring_of({{1, 1}, {3, 1}, {3, 3}, {1, 3}});
+    std::size_t spent = 0;
+    EXPECT_TRUE(rings_meet(a, b, 16, spent));
+    EXPECT_EQ(spent, 16u);
+    spent = 0;
+    EXPECT_FALSE(rings_meet(a, b, 15, spent));
+    EXPECT_EQ(spent, 0u);
+}
+
 TEST(RingMeasures, EqualGeosToTheLastBit) {
     std::mt19937 gen(5);
     std::uniform_real_distribution<double> unit(0, 1);
