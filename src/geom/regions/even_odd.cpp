@@ -1,12 +1,16 @@
 #include "geom/regions/even_odd.h"
 
 #include <algorithm>
+#include <functional>
 #include <optional>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "base/disjoint_sets.h"
 #include "geos/geos.h"
 #include "geom/regions/even_odd_nesting.h"
+#include "geom/regions/ring_measures.h"
 
 namespace zorncad::geom {
 
@@ -144,42 +148,178 @@ private:
     std::vector<std::vector<std::size_t>> children_;
 };
 
-// `ring` running counter-clockwise when ccw, clockwise otherwise.
-geos::Geometry turned(const geos::GeomRef& ring, bool ccw) {
-    if (geos::is_ccw(ring) == ccw) return ring.clone();
-    std::vector<Pt> pts = ring.coords();
-    std::reverse(pts.begin(), pts.end());
-    return geos::linear_ring(pts);
+// How many of the rings hold a point, modulo two: the parity of the parts
+// that cover it, since the rings of one valid part nest shell, hole, shell.
+class RingParity {
+public:
+    explicit RingParity(const std::vector<PartRing>& rings)
+        : rings_(rings), tree_(boxes(rings)), prepared_(rings.size()) {}
+
+    // p must lie on no ring.
+    bool odd_at(Pt p) {
+        bool odd = false;
+        for (std::size_t k : tree_.query(p)) odd ^= holds(k, p);
+        return odd;
+    }
+
+private:
+    // Longer rings are tested through an index of their edges, so that the
+    // many faces inside one long outline do not each cost its length.
+    static constexpr std::size_t INDEXED_FROM = 128;
+
+    static std::vector<base::Box> boxes(const std::vector<PartRing>& rings) {
+        std::vector<base::Box> out;
+        out.reserve(rings.size());
+        for (const PartRing& ring : rings) {
+            base::Box box{ring.coords.front().x, ring.coords.front().y, ring.coords.front().x, ring.coords.front().y};
+            for (Pt p : ring.coords) box = base::merged(box, {p.x, p.y, p.x, p.y});
+            out.push_back(box);
+        }
+        return out;
+    }
+
+    bool holds(std::size_t k, Pt p) {
+        const std::vector<Pt>& c = rings_[k].coords;
+        if (c.size() > INDEXED_FROM) {
+            if (!prepared_[k]) prepared_[k].emplace(geos::polygon(c));
+            return prepared_[k]->contains(p);
+        }
+        return ring_holds(c, p);
+    }
+
+    const std::vector<PartRing>& rings_;
+    geos::StrTree tree_;
+    std::vector<std::optional<geos::PreparedGeometry>> prepared_;
+};
+
+struct PtHash {
+    std::size_t operator()(Pt p) const {
+        const std::hash<double> h;
+        return (h(p.x) * 0x9E3779B97F4A7C15ULL) ^ h(p.y);
+    }
+};
+
+struct Edge {
+    Pt from, to;
+    friend bool operator==(const Edge&, const Edge&) = default;
+};
+
+struct EdgeHash {
+    std::size_t operator()(const Edge& e) const {
+        const PtHash h;
+        return (h(e.from) * 0xC2B2AE3D27D4EB4FULL) ^ h(e.to);
+    }
+};
+
+// The edges of the faces that only one face has, each directed with its face
+// on the left: the boundary of their union. An edge two faces share comes
+// once each way and drops out.
+std::vector<Edge> boundary_of(const std::vector<geos::Geometry>& faces) {
+    std::unordered_set<Edge, EdgeHash> edges;
+    auto add_ring = [&](const geos::GeomRef& ring, bool ccw) {
+        std::vector<Pt> c = ring.coords();
+        if (geos::is_ccw(ring) != ccw) std::reverse(c.begin(), c.end());
+        for (std::size_t i = 0; i + 1 < c.size(); ++i) {
+            if (c[i] == c[i + 1]) continue;
+            if (!edges.erase({c[i + 1], c[i]})) edges.insert({c[i], c[i + 1]});
+        }
+    };
+    for (const geos::Geometry& face : faces) {
+        add_ring(face.exterior(), true);
+        for (int h = 0; h < face.num_holes(); ++h) add_ring(face.hole(h), false);
+    }
+    return {edges.begin(), edges.end()};
 }
 
-// The polygons of an overlay result, shells clockwise and holes
-// counter-clockwise. The overlay hands an input back as it came when the
-// other side is empty (two coincident parts cancel), so its rings keep their
-// own direction; and where a sliver collapses it can leave a line or a point
-// beside the polygons. Those bound no area and would make the next overlay,
-// and the caller, see a mixed collection.
-geos::Geometry oriented_polygons(const geos::GeomRef& g) {
-    std::vector<geos::Geometry> polygons;
-    append_polygons(g, polygons);
-    for (geos::Geometry& poly : polygons) {
-        std::vector<geos::Geometry> holes;
-        for (int h = 0; h < poly.num_holes(); ++h) holes.push_back(turned(poly.hole(h), true));
-        poly = geos::polygon(turned(poly.exterior(), false), std::move(holes));
-    }
-    if (polygons.size() == 1) return std::move(polygons.front());
-    return geos::multipolygon(std::move(polygons));
+// Whether, turning clockwise around v from the direction toward `back`, the
+// direction toward p comes strictly before the one toward q; exact.
+bool clockwise_before(Pt v, Pt back, Pt p, Pt q) {
+    // 0: in the half turn right of `back`, 1: straight ahead, 2: in the half turn left.
+    auto sector = [&](Pt r) {
+        const int o = orientation(v, back, r);
+        if (o < 0) return 0;
+        if (o > 0) return 2;
+        return (r.x - v.x) * (back.x - v.x) + (r.y - v.y) * (back.y - v.y) < 0 ? 1 : 3;
+    };
+    const int sp = sector(p), sq = sector(q);
+    if (sp != sq) return sp < sq;
+    return orientation(v, p, q) < 0;
 }
 
-geos::Geometry balanced_sym_difference(std::vector<geos::Geometry> parts) {
-    while (parts.size() > 1) {
-        std::vector<geos::Geometry> next;
-        next.reserve((parts.size() + 1) / 2);
-        for (std::size_t k = 0; k + 1 < parts.size(); k += 2)
-            next.push_back(oriented_polygons(geos::sym_difference(parts[k], parts[k + 1])));
-        if (parts.size() % 2 == 1) next.push_back(std::move(parts.back()));
-        parts = std::move(next);
+// The closed walk cut into simple loops at the points it passes more than
+// once; loops that bound no area are left out.
+void append_loops(const std::vector<Pt>& walk, std::vector<PartRing>& out) {
+    std::unordered_map<Pt, std::size_t, PtHash> at;  // point -> its place on `open`
+    std::vector<Pt> open;
+    for (Pt p : walk) {
+        if (const auto seen = at.find(p); seen != at.end()) {
+            PartRing loop;
+            loop.coords.assign(open.begin() + static_cast<std::ptrdiff_t>(seen->second), open.end());
+            loop.coords.push_back(p);
+            for (std::size_t k = seen->second; k < open.size(); ++k) at.erase(open[k]);
+            open.resize(seen->second);
+            if (loop.coords.size() >= 4 && ring_area(loop.coords) != 0) out.push_back(std::move(loop));
+        }
+        at.emplace(p, open.size());
+        open.push_back(p);
     }
-    return std::move(parts.front());
+}
+
+// The boundary edges linked into simple rings. Where the boundary meets
+// itself at a point each walk turns into the first edge clockwise from the
+// one it came by, so that it hugs a single wedge of the region; cut at the
+// points they pass twice, the walks give rings that touch but never cross.
+std::vector<PartRing> rings_of(const std::vector<Edge>& edges) {
+    std::unordered_map<Pt, std::vector<std::size_t>, PtHash> leaving;
+    for (std::size_t k = 0; k < edges.size(); ++k) leaving[edges[k].from].push_back(k);
+    auto next_of = [&](std::size_t k) {
+        const Edge& in = edges[k];
+        const std::vector<std::size_t>& out = leaving.at(in.to);
+        std::size_t best = out.front();
+        for (std::size_t o : out)
+            if (clockwise_before(in.to, in.from, edges[o].to, edges[best].to)) best = o;
+        return best;
+    };
+    std::vector<bool> used(edges.size(), false);
+    std::vector<PartRing> rings;
+    std::vector<Pt> walk;
+    for (std::size_t start = 0; start < edges.size(); ++start) {
+        if (used[start]) continue;
+        walk.assign(1, edges[start].from);
+        std::size_t k = start;
+        do {
+            used[k] = true;
+            walk.push_back(edges[k].to);
+            k = next_of(k);
+        } while (!used[k]);
+        append_loops(walk, rings);
+    }
+    return rings;
+}
+
+// The area covered by an odd number of the parts, which overlap heavily.
+// All their rings are noded together once, and each face of the arrangement
+// is kept when a point inside it lies in an odd number of rings; the kept
+// faces share whole edges, so their union is a cheap merge. The cost stays
+// near n log n in the vertices however many parts overlap, where pairwise
+// overlays redo ever larger results.
+geos::Geometry odd_faces(const std::vector<geos::Geometry>& parts) {
+    const std::vector<PartRing> rings = rings_of(parts);
+    if (rings.empty()) return geos::empty_multipolygon();
+    std::vector<geos::Geometry> lines;
+    lines.reserve(rings.size());
+    for (const PartRing& ring : rings) lines.push_back(geos::line_string(ring.coords));
+    const geos::Geometry faces = geos::polygonize(geos::unary_union(std::move(lines)));
+    RingParity parity(rings);
+    std::vector<geos::Geometry> kept;
+    for (int f = 0; f < faces.num_parts(); ++f) {
+        const geos::GeomRef face = faces.part(f);
+        const std::optional<Pt> inside = geos::point_on_surface(face);
+        if (inside && parity.odd_at(*inside)) kept.push_back(face.clone());
+    }
+    const std::vector<PartRing> outline = rings_of(boundary_of(kept));
+    if (outline.empty()) return geos::empty_multipolygon();
+    return NestedPolygons(outline, nest_rings(outline, 1)).build();
 }
 
 // Each group of parts combined into one part by overlay, in the order of the
@@ -187,7 +327,7 @@ geos::Geometry balanced_sym_difference(std::vector<geos::Geometry> parts) {
 std::vector<geos::Geometry> combine_groups(std::vector<geos::Geometry> parts, base::DisjointSets& groups) {
     std::vector<geos::Geometry> combined;
     for (std::vector<geos::Geometry>& group : groups.grouped(std::move(parts)))
-        combined.push_back(balanced_sym_difference(std::move(group)));
+        combined.push_back(odd_faces(group));
     return combined;
 }
 
