@@ -1,15 +1,13 @@
 #include "geom/regions/even_odd.h"
 
 #include <algorithm>
-#include <functional>
 #include <optional>
-#include <unordered_map>
-#include <unordered_set>
 #include <utility>
 
 #include "base/disjoint_sets.h"
 #include "geos/geos.h"
 #include "geom/regions/even_odd_nesting.h"
+#include "geom/regions/face_outline.h"
 #include "geom/regions/ring_measures.h"
 
 namespace zorncad::geom {
@@ -192,111 +190,6 @@ private:
     std::vector<std::optional<geos::PreparedGeometry>> prepared_;
 };
 
-struct PtHash {
-    std::size_t operator()(Pt p) const {
-        const std::hash<double> h;
-        return (h(p.x) * 0x9E3779B97F4A7C15ULL) ^ h(p.y);
-    }
-};
-
-struct Edge {
-    Pt from, to;
-    friend bool operator==(const Edge&, const Edge&) = default;
-};
-
-struct EdgeHash {
-    std::size_t operator()(const Edge& e) const {
-        const PtHash h;
-        return (h(e.from) * 0xC2B2AE3D27D4EB4FULL) ^ h(e.to);
-    }
-};
-
-// The edges of the faces that only one face has, each directed with its face
-// on the left: the boundary of their union. An edge two faces share comes
-// once each way and drops out.
-std::vector<Edge> boundary_of(const std::vector<geos::Geometry>& faces) {
-    std::unordered_set<Edge, EdgeHash> edges;
-    auto add_ring = [&](const geos::GeomRef& ring, bool ccw) {
-        std::vector<Pt> c = ring.coords();
-        if (geos::is_ccw(ring) != ccw) std::reverse(c.begin(), c.end());
-        for (std::size_t i = 0; i + 1 < c.size(); ++i) {
-            if (c[i] == c[i + 1]) continue;
-            if (!edges.erase({c[i + 1], c[i]})) edges.insert({c[i], c[i + 1]});
-        }
-    };
-    for (const geos::Geometry& face : faces) {
-        add_ring(face.exterior(), true);
-        for (int h = 0; h < face.num_holes(); ++h) add_ring(face.hole(h), false);
-    }
-    return {edges.begin(), edges.end()};
-}
-
-// Whether, turning clockwise around v from the direction toward `back`, the
-// direction toward p comes strictly before the one toward q; exact.
-bool clockwise_before(Pt v, Pt back, Pt p, Pt q) {
-    // 0: in the half turn right of `back`, 1: straight ahead, 2: in the half turn left.
-    auto sector = [&](Pt r) {
-        const int o = orientation(v, back, r);
-        if (o < 0) return 0;
-        if (o > 0) return 2;
-        return (r.x - v.x) * (back.x - v.x) + (r.y - v.y) * (back.y - v.y) < 0 ? 1 : 3;
-    };
-    const int sp = sector(p), sq = sector(q);
-    if (sp != sq) return sp < sq;
-    return orientation(v, p, q) < 0;
-}
-
-// The closed walk cut into simple loops at the points it passes more than
-// once; loops that bound no area are left out.
-void append_loops(const std::vector<Pt>& walk, std::vector<PartRing>& out) {
-    std::unordered_map<Pt, std::size_t, PtHash> at;  // point -> its place on `open`
-    std::vector<Pt> open;
-    for (Pt p : walk) {
-        if (const auto seen = at.find(p); seen != at.end()) {
-            PartRing loop;
-            loop.coords.assign(open.begin() + static_cast<std::ptrdiff_t>(seen->second), open.end());
-            loop.coords.push_back(p);
-            for (std::size_t k = seen->second; k < open.size(); ++k) at.erase(open[k]);
-            open.resize(seen->second);
-            if (loop.coords.size() >= 4 && ring_area(loop.coords) != 0) out.push_back(std::move(loop));
-        }
-        at.emplace(p, open.size());
-        open.push_back(p);
-    }
-}
-
-// The boundary edges linked into simple rings. Where the boundary meets
-// itself at a point each walk turns into the first edge clockwise from the
-// one it came by, so that it hugs a single wedge of the region; cut at the
-// points they pass twice, the walks give rings that touch but never cross.
-std::vector<PartRing> rings_of(const std::vector<Edge>& edges) {
-    std::unordered_map<Pt, std::vector<std::size_t>, PtHash> leaving;
-    for (std::size_t k = 0; k < edges.size(); ++k) leaving[edges[k].from].push_back(k);
-    auto next_of = [&](std::size_t k) {
-        const Edge& in = edges[k];
-        const std::vector<std::size_t>& out = leaving.at(in.to);
-        std::size_t best = out.front();
-        for (std::size_t o : out)
-            if (clockwise_before(in.to, in.from, edges[o].to, edges[best].to)) best = o;
-        return best;
-    };
-    std::vector<bool> used(edges.size(), false);
-    std::vector<PartRing> rings;
-    std::vector<Pt> walk;
-    for (std::size_t start = 0; start < edges.size(); ++start) {
-        if (used[start]) continue;
-        walk.assign(1, edges[start].from);
-        std::size_t k = start;
-        do {
-            used[k] = true;
-            walk.push_back(edges[k].to);
-            k = next_of(k);
-        } while (!used[k]);
-        append_loops(walk, rings);
-    }
-    return rings;
-}
-
 // The area covered by an odd number of the parts, which overlap heavily.
 // All their rings are noded together once, and each face of the arrangement
 // is kept when a point inside it lies in an odd number of rings; the kept
@@ -311,13 +204,13 @@ geos::Geometry odd_faces(const std::vector<geos::Geometry>& parts) {
     for (const PartRing& ring : rings) lines.push_back(geos::line_string(ring.coords));
     const geos::Geometry faces = geos::polygonize(geos::unary_union(std::move(lines)));
     RingParity parity(rings);
-    std::vector<geos::Geometry> kept;
+    std::vector<geos::GeomRef> kept;
     for (int f = 0; f < faces.num_parts(); ++f) {
         const geos::GeomRef face = faces.part(f);
         const std::optional<Pt> inside = geos::point_on_surface(face);
-        if (inside && parity.odd_at(*inside)) kept.push_back(face.clone());
+        if (inside && parity.odd_at(*inside)) kept.push_back(face);
     }
-    const std::vector<PartRing> outline = rings_of(boundary_of(kept));
+    const std::vector<PartRing> outline = outline_rings(kept);
     if (outline.empty()) return geos::empty_multipolygon();
     return NestedPolygons(outline, nest_rings(outline, 1)).build();
 }
