@@ -207,7 +207,9 @@ geos::Geometry odd_faces(const std::vector<geos::Geometry>& parts) {
     std::vector<geos::GeomRef> kept;
     for (int f = 0; f < faces.num_parts(); ++f) {
         const geos::GeomRef face = faces.part(f);
-        const std::optional<Pt> inside = geos::point_on_surface(face);
+        // The same point GEOS would pick, without building it for most faces.
+        const std::optional<Pt> inside =
+            face.num_holes() == 0 ? ring_interior_point(face.exterior().coords()) : geos::point_on_surface(face);
         if (inside && parity.odd_at(*inside)) kept.push_back(face);
     }
     const std::vector<PartRing> outline = outline_rings(kept);
