@@ -169,9 +169,8 @@ private:
         std::vector<base::Box> out;
         out.reserve(rings.size());
         for (const PartRing& ring : rings) {
-            base::Box box{ring.coords.front().x, ring.coords.front().y, ring.coords.front().x, ring.coords.front().y};
+            base::Box& box = out.emplace_back();
             for (Pt p : ring.coords) box = base::merged(box, {p.x, p.y, p.x, p.y});
-            out.push_back(box);
         }
         return out;
     }
@@ -193,9 +192,10 @@ private:
 // The area covered by an odd number of the parts, which overlap heavily.
 // All their rings are noded together once, and each face of the arrangement
 // is kept when a point inside it lies in an odd number of rings; the kept
-// faces share whole edges, so their union is a cheap merge. The cost stays
-// near n log n in the vertices however many parts overlap, where pairwise
-// overlays redo ever larger results.
+// faces share whole edges, so the outline of their union comes from the
+// edges only one of them has, without an overlay. The cost stays near
+// n log n in the vertices however many parts overlap, where a tree of
+// pairwise overlays redoes ever larger results.
 geos::Geometry odd_faces(const std::vector<geos::Geometry>& parts) {
     const std::vector<PartRing> rings = rings_of(parts);
     if (rings.empty()) return geos::empty_multipolygon();
