@@ -32,6 +32,11 @@ Geometry unary_union(std::vector<Geometry> parts) {
     return unary_union(all);
 }
 
+Geometry polygonize(const GeomRef& lines) {
+    const GEOSGeometry* const all[] = {lines.handle()};
+    return Geometry(check(GEOSPolygonize_r(ctx(), all, 1), "polygonize"));
+}
+
 Geometry buffer(const GeomRef& g, double distance, const BufferStyle& style) {
     return Geometry(
         check(GEOSBufferWithStyle_r(ctx(), g.handle(), distance, style.quad_segs, static_cast<int>(style.cap),

@@ -32,6 +32,11 @@ Geometry union_of(const GeomRef& a, const GeomRef& b);
 Geometry unary_union(const GeomRef& g);
 // Unary union of a list (consumed); an empty list gives an empty collection.
 Geometry unary_union(std::vector<Geometry> parts);
+// --- polygonization ---
+// The faces that the lines of g (noded: they meet only at their ends)
+// enclose, as a collection of polygons; a face enclosed by another is both a
+// hole of it and a polygon of its own.
+Geometry polygonize(const GeomRef& lines);
 
 // --- buffers and offsets ---
 Geometry buffer(const GeomRef& g, double distance, const BufferStyle& style = {});

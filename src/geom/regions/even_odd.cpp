@@ -7,6 +7,8 @@
 #include "base/disjoint_sets.h"
 #include "geos/geos.h"
 #include "geom/regions/even_odd_nesting.h"
+#include "geom/regions/face_outline.h"
+#include "geom/regions/ring_measures.h"
 
 namespace zorncad::geom {
 
@@ -144,42 +146,75 @@ private:
     std::vector<std::vector<std::size_t>> children_;
 };
 
-// `ring` running counter-clockwise when ccw, clockwise otherwise.
-geos::Geometry turned(const geos::GeomRef& ring, bool ccw) {
-    if (geos::is_ccw(ring) == ccw) return ring.clone();
-    std::vector<Pt> pts = ring.coords();
-    std::reverse(pts.begin(), pts.end());
-    return geos::linear_ring(pts);
-}
+// How many of the rings hold a point, modulo two: the parity of the parts
+// that cover it, since the rings of one valid part nest shell, hole, shell.
+class RingParity {
+public:
+    explicit RingParity(const std::vector<PartRing>& rings)
+        : rings_(rings), tree_(boxes(rings)), prepared_(rings.size()) {}
 
-// The polygons of an overlay result, shells clockwise and holes
-// counter-clockwise. The overlay hands an input back as it came when the
-// other side is empty (two coincident parts cancel), so its rings keep their
-// own direction; and where a sliver collapses it can leave a line or a point
-// beside the polygons. Those bound no area and would make the next overlay,
-// and the caller, see a mixed collection.
-geos::Geometry oriented_polygons(const geos::GeomRef& g) {
-    std::vector<geos::Geometry> polygons;
-    append_polygons(g, polygons);
-    for (geos::Geometry& poly : polygons) {
-        std::vector<geos::Geometry> holes;
-        for (int h = 0; h < poly.num_holes(); ++h) holes.push_back(turned(poly.hole(h), true));
-        poly = geos::polygon(turned(poly.exterior(), false), std::move(holes));
+    // p must lie on no ring.
+    bool odd_at(Pt p) {
+        bool odd = false;
+        for (std::size_t k : tree_.query(p)) odd ^= holds(k, p);
+        return odd;
     }
-    if (polygons.size() == 1) return std::move(polygons.front());
-    return geos::multipolygon(std::move(polygons));
-}
 
-geos::Geometry balanced_sym_difference(std::vector<geos::Geometry> parts) {
-    while (parts.size() > 1) {
-        std::vector<geos::Geometry> next;
-        next.reserve((parts.size() + 1) / 2);
-        for (std::size_t k = 0; k + 1 < parts.size(); k += 2)
-            next.push_back(oriented_polygons(geos::sym_difference(parts[k], parts[k + 1])));
-        if (parts.size() % 2 == 1) next.push_back(std::move(parts.back()));
-        parts = std::move(next);
+private:
+    // Longer rings are tested through an index of their edges, so that the
+    // many faces inside one long outline do not each cost its length.
+    static constexpr std::size_t INDEXED_FROM = 128;
+
+    static std::vector<base::Box> boxes(const std::vector<PartRing>& rings) {
+        std::vector<base::Box> out;
+        out.reserve(rings.size());
+        for (const PartRing& ring : rings) {
+            base::Box& box = out.emplace_back();
+            for (Pt p : ring.coords) box = base::merged(box, {p.x, p.y, p.x, p.y});
+        }
+        return out;
     }
-    return std::move(parts.front());
+
+    bool holds(std::size_t k, Pt p) {
+        const std::vector<Pt>& c = rings_[k].coords;
+        if (c.size() > INDEXED_FROM) {
+            if (!prepared_[k]) prepared_[k].emplace(geos::polygon(c));
+            return prepared_[k]->contains(p);
+        }
+        return ring_holds(c, p);
+    }
+
+    const std::vector<PartRing>& rings_;
+    geos::StrTree tree_;
+    std::vector<std::optional<geos::PreparedGeometry>> prepared_;
+};
+
+// The area covered by an odd number of the parts, which overlap heavily.
+// All their rings are noded together once, and each face of the arrangement
+// is kept when a point inside it lies in an odd number of rings; the kept
+// faces share whole edges, so the outline of their union comes from the
+// edges only one of them has, without an overlay. The cost stays near
+// n log n in the vertices however many parts overlap, where a tree of
+// pairwise overlays redoes ever larger results.
+geos::Geometry odd_faces(const std::vector<geos::Geometry>& parts) {
+    const std::vector<PartRing> rings = rings_of(parts);
+    if (rings.empty()) return geos::empty_multipolygon();
+    std::vector<geos::Geometry> lines;
+    lines.reserve(rings.size());
+    for (const PartRing& ring : rings) lines.push_back(geos::line_string(ring.coords));
+    const geos::Geometry faces = geos::polygonize(geos::unary_union(std::move(lines)));
+    RingParity parity(rings);
+    std::vector<geos::GeomRef> kept;
+    for (int f = 0; f < faces.num_parts(); ++f) {
+        const geos::GeomRef face = faces.part(f);
+        // The same point GEOS would pick, without building it for most faces.
+        const std::optional<Pt> inside =
+            face.num_holes() == 0 ? ring_interior_point(face.exterior().coords()) : geos::point_on_surface(face);
+        if (inside && parity.odd_at(*inside)) kept.push_back(face);
+    }
+    const std::vector<PartRing> outline = outline_rings(kept);
+    if (outline.empty()) return geos::empty_multipolygon();
+    return NestedPolygons(outline, nest_rings(outline, 1)).build();
 }
 
 // Each group of parts combined into one part by overlay, in the order of the
@@ -187,7 +222,7 @@ geos::Geometry balanced_sym_difference(std::vector<geos::Geometry> parts) {
 std::vector<geos::Geometry> combine_groups(std::vector<geos::Geometry> parts, base::DisjointSets& groups) {
     std::vector<geos::Geometry> combined;
     for (std::vector<geos::Geometry>& group : groups.grouped(std::move(parts)))
-        combined.push_back(balanced_sym_difference(std::move(group)));
+        combined.push_back(odd_faces(group));
     return combined;
 }
 

@@ -13,11 +13,11 @@ namespace zorncad::geom {
 // back unchanged. Otherwise the result is valid polygonal geometry (shells
 // clockwise, holes counter-clockwise, as the overlay writes them).
 //
-// Parts whose boundaries touch or cross are combined by a balanced tree of
-// symmetric differences; the rings of what is left nest like a tree, found by
-// a plane sweep, and the result is read off their nesting depth. Without
-// crossings the cost is O(n log n) in the number of vertices, however deeply
-// the contours nest.
+// Parts whose boundaries touch or cross are combined in one pass over the
+// faces of all their rings noded together; the rings of what is left nest
+// like a tree, found by a plane sweep, and the result is read off their
+// nesting depth. The cost stays near O(n log n) in the number of vertices,
+// however deeply the contours nest and however many parts overlap.
 geos::Geometry even_odd(std::vector<geos::Geometry> parts);
 
 }  // namespace zorncad::geom

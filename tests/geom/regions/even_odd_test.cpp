@@ -1,6 +1,6 @@
 // The even-odd combination of polygonal parts against its definition, a
 // left-to-right chain of symmetric differences, where parts overlap heavily,
-// nest, share edges and coincide.
+// nest, share edges or parts of edges, touch at points and coincide.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -102,6 +102,29 @@ TEST(EvenOdd, OverlappingNestedAndCoincidentPartsMatchTheChain) {
         c.parts.push_back(square(1, 1, 1));
         c.parts.push_back(square(0, 2, 1));
         c.parts.push_back(geos::polygon(std::vector<Pt>{{0.5, 1}, {1, 0.5}, {1.5, 1}, {1, 1.5}}));
+        cases.push_back(std::move(c));
+    }
+    {
+        Case c{"a hole left touching its shell at one point", {}};
+        c.parts.push_back(square(0, 0, 4));
+        c.parts.push_back(geos::polygon(std::vector<Pt>{{2, 0}, {3, 1}, {2, 2}, {1, 1}}));
+        cases.push_back(std::move(c));
+    }
+    {
+        Case c{"a plate crossed by a bar with its hole untouched, a disc nested apart in a crossed disc", {}};
+        c.parts.push_back(frame(0, 0, 4));
+        c.parts.push_back(geos::box(-1, 0.2, 0.6, 0.6));
+        c.parts.push_back(disc({8, 0}, 2));
+        c.parts.push_back(disc({8, 0.8}, 0.3));
+        c.parts.push_back(geos::box(5, -1.5, 11, -1.2));
+        cases.push_back(std::move(c));
+    }
+    {
+        Case c{"edges overlapping along part of their length", {}};
+        c.parts.push_back(square(0, 0, 2));
+        c.parts.push_back(geos::box(1, 0, 3, 1));
+        c.parts.push_back(geos::box(0.5, 2, 1.5, 3));
+        c.parts.push_back(geos::box(1, 0, 2, 2));
         cases.push_back(std::move(c));
     }
     for (const Case& c : cases) EXPECT_EQ(differs_from_chain(c.parts), "") << c.name;
