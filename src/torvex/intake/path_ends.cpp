@@ -127,15 +127,15 @@ PathEnds::PathEnds(std::span<const std::vector<Pt>> paths, double reach, std::sp
     if (items.empty()) return;
     const Axis x_axis(items, &Pt::x, gathered.low.x, gathered.high.x, side_);
     const Axis y_axis(items, &Pt::y, gathered.low.y, gathered.high.y, side_);
-    for (CurveItem& item : items) item.curve = spread(x_axis(item.at.x)) | spread(y_axis(item.at.y)) << 1;
     const int axis_bits = std::bit_width(std::max(x_axis.top(), y_axis.top()) + std::uint64_t{1});
 
     ends_.reserve(items.size());
     order_.reserve(items.size());
     cells_.reserve(items.size());
-    ScratchVector<std::uint32_t> place_of(2 * paths.size());
-    sort_along_curve(items, 2 * axis_bits, std::bit_width(gathered.top_group),
-                     [&](std::span<const CurveItem> run) { lay_out(run, place_of.data()); });
+    const ScratchBuffer<std::uint32_t> place_of(2 * paths.size());
+    sort_along_curve(
+        items, [&](Pt at) { return spread(x_axis(at.x)) | spread(y_axis(at.y)) << 1; }, 2 * axis_bits,
+        std::bit_width(gathered.top_group), [&](std::span<const CurveItem> run) { lay_out(run, place_of.data()); });
     // Apart from the pass that puts them in place: its reads miss the cache
     // and overlap only where nothing else waits on them.
     for (End& end : ends_) end.other = place_of[end.id ^ 1];

@@ -56,10 +56,10 @@ TEST(GCodeNumbers, LengthIsThatOfTheWrittenNumber) {
     // Exact binary halves of the last decimal (either rounding), numbers a
     // hair off such a half, the largest the short way takes and beyond,
     // signed zeros, tiny, huge and special values; then a sweep of scales.
-    std::vector<double> values{1.03125,     0.00005,   0.00015,       -0.00005,     9.99995,      9.99994999,
-                               99999.99995, 0.0,       -0.0,          1e-320,       -1e-5,        899999999999.9999,
-                               9.0e11,      9.1e11,    1e20,          -1e300,       DBL_MAX,      std::nan(""),
-                               HUGE_VAL,    -HUGE_VAL, 123.45675,     0.1235,       10.00005,     5e-5 + 1e-20};
+    std::vector<double> values{1.03125,     0.00005,   0.00015,   -0.00005, 9.99995,  9.99994999,
+                               99999.99995, 0.0,       -0.0,      1e-320,   -1e-5,    899999999999.9999,
+                               9.0e11,      9.1e11,    1e20,      -1e300,   DBL_MAX,  std::nan(""),
+                               HUGE_VAL,    -HUGE_VAL, 123.45675, 0.1235,   10.00005, 5e-5 + 1e-20};
     std::mt19937_64 gen(23);
     std::uniform_real_distribution<double> exponent(-7.0, 13.0), unit(0.0, 1.0);
     for (int k = 0; k < 200000; ++k) {
