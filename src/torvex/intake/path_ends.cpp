@@ -252,23 +252,30 @@ void PathEnds::link_cells() {
         next += std::exchange(count, next);
     }
     begin.push_back(next);
-    firsts_.resize(next);
-    for (std::uint32_t place = 0; place < ends_.size(); ++place)
-        if (ends_[place].id % 2 == 0) firsts_[at[root[ends_[place].cell]]++] = place;
-    const auto by_input = [&](std::uint32_t a, std::uint32_t b) { return ends_[a].id < ends_[b].id; };
+    // Each entry carries its end's input position above its place: putting a
+    // cluster in input order then compares the entries alone, not ends that
+    // lie all over memory by the time the clusters are sorted.
+    const ScratchBuffer<std::uint64_t> keyed(next);
+    for (std::uint32_t place = 0; place < ends_.size(); ++place) {
+        const End& end = ends_[place];
+        if (end.id % 2 == 0) keyed[at[root[end.cell]]++] = std::uint64_t{end.id} << 32 | place;
+    }
     for (std::size_t k = 0; k + 1 < begin.size(); ++k) {
-        const auto first = firsts_.begin() + begin[k], last = firsts_.begin() + begin[k + 1];
+        std::uint64_t* const first = keyed.data() + begin[k];
+        std::uint64_t* const last = keyed.data() + begin[k + 1];
         if (last - first > 16) {
-            std::sort(first, last, by_input);
+            std::sort(first, last);
             continue;
         }
-        for (auto it = first + 1; it < last; ++it) {  // insertion: most clusters are small
-            const std::uint32_t place = *it;
-            auto to = it;
-            for (; to > first && by_input(place, *(to - 1)); --to) *to = *(to - 1);
-            *to = place;
+        for (std::uint64_t* it = first + 1; it < last; ++it) {  // insertion: most clusters are small
+            const std::uint64_t entry = *it;
+            std::uint64_t* to = it;
+            for (; to > first && entry < *(to - 1); --to) *to = *(to - 1);
+            *to = entry;
         }
     }
+    firsts_.resize(next);
+    for (std::uint32_t k = 0; k < next; ++k) firsts_[k] = static_cast<std::uint32_t>(keyed[k]);
 }
 
 }  // namespace torvex::intake
