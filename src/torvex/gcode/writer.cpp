@@ -45,14 +45,14 @@ std::string fmt_number(double v) {
 }
 
 std::size_t fmt_length(double v) {
-    // Below this the value times 10^4 is a double whose unit in the last
-    // place is below 1, so its rounding to a whole number can be told.
-    constexpr double SCALED_BELOW = 9.0e11;
+    // Below this the value times 10^4 stays under 2^53, where doubles still
+    // tell whole numbers apart.
+    constexpr double SHORT_WAY_BELOW = 9.0e11;
     const double a = std::fabs(v);
     const double scaled = a * 1e4, whole = std::floor(scaled), part = scaled - whole;
     // The product lies within half a unit in its last place of a x 10^4: near
     // a half it may round either way, and only writing the number tells.
-    if (!(a < SCALED_BELOW) || std::fabs(part - 0.5) <= scaled * 0x1p-50) {
+    if (!(a < SHORT_WAY_BELOW) || std::fabs(part - 0.5) <= scaled * 0x1p-50) {
         std::array<char, NUMBER_ROOM> buf;
         return static_cast<std::size_t>(fmt_into(buf.data(), v) - buf.data());
     }
