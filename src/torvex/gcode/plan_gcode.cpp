@@ -88,12 +88,12 @@ std::string plan_to_gcode(const toolpaths::ToolpathPlan& plan, const std::option
     const GCodeOptions o = options.value_or(GCodeOptions{});
     check_options(o);
     check_plan(plan);
-    GCodeWriter w(o);
-    w.header(title);
-    write_notes(w, plan);
-    for (const auto& path : plan.paths) w.add_path(path);
-    w.footer();
-    return w.take_text();
+    return write_text(o, [&](GCodeWriter& w) {
+        w.header(title);
+        write_notes(w, plan);
+        for (const auto& path : plan.paths) w.add_path(path);
+        w.footer();
+    });
 }
 
 std::string write_gcode(const toolpaths::ToolpathPlan& plan, const std::string& filename,

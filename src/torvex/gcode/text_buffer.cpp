@@ -1,42 +1,26 @@
 #include "torvex/gcode/text_buffer.h"
 
-#include <algorithm>
+#include <utility>
 
 namespace torvex::gcode {
 
-void TextBuffer::add_line(std::string_view line) {
-    const std::size_t need = line.size() + 1;
-    if (blocks_.empty() || blocks_.back().size() + need > blocks_.back().capacity()) {
-        blocks_.emplace_back().reserve(std::max(BLOCK, need));
-    }
-    std::string& block = blocks_.back();
-    block.append(line);
-    block.push_back('\n');
-    size_ += need;
+TextBuffer TextBuffer::counting() {
+    TextBuffer buffer;
+    buffer.counting_ = true;
+    return buffer;
 }
 
-std::string TextBuffer::text() const {
-    if (size_ == 0) return "\n";
-    std::string out;
-    out.reserve(size_);
-    for (const std::string& block : blocks_) out += block;
-    return out;
+void TextBuffer::add_line(std::string_view line) {
+    size_ += line.size() + 1;
+    if (counting_) return;
+    text_.append(line);
+    text_.push_back('\n');
 }
 
 std::string TextBuffer::take_text() {
-    if (size_ == 0) return "\n";
-    // Blocks and text live side by side while the text is assembled: the last
-    // block gives up its unused room first, so that the peak is the text twice.
-    blocks_.back().shrink_to_fit();
-    std::string out;
-    out.reserve(size_);
-    for (std::string& block : blocks_) {
-        out += block;
-        std::string().swap(block);
-    }
-    blocks_.clear();
+    if (empty()) return "\n";
     size_ = 0;
-    return out;
+    return std::exchange(text_, {});
 }
 
 }  // namespace torvex::gcode

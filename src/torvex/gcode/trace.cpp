@@ -145,35 +145,35 @@ std::string trace_gcode(const toolpaths::ToolpathPlan& plan, const std::optional
     const std::vector<Points> loops = t.mode == "outline" ? trace_outline_loops(plan) : std::vector<Points>{};
     const bool outline = !loops.empty();
 
-    GCodeWriter w(o);
-    w.line(w.c(t.title + " - PERIMETER TRACE / DRY RUN - TORCH NEVER FIRES"));
-    w.line(w.c("controller=" + o.controller + "  mode=" + (outline ? "part outlines" : "rectangle around job")));
-    std::string extents = "job extents X" + w.len(box->x0) + " to X" + w.len(box->x1) + "  Y" + w.len(box->y0) +
-                          " to Y" + w.len(box->y1) + "  size " + w.len(box->x1 - box->x0) + " x " +
-                          w.len(box->y1 - box->y0) + " " + o.units;
-    if (t.clearance != 0) extents += "  incl. " + w.len(t.clearance) + " clearance";
-    w.line(w.c(extents));
-    w.line(w.c("Same origin as the cut file - set X0 Y0 exactly as you will for the cut."));
-    w.line(o.units == "in" ? "G20" : "G21");
-    w.line("G90");
-    if (o.cnc12_plasma) {
-        w.line(w.c("RAISE THE TORCH clear of the plate, then press CYCLE START"));
-        w.line("M0");
-    } else {
-        w.line("G94");
-        w.line("G0 Z" + w.len(o.safe_z));
-    }
-    w.line();
-    if (outline) {
-        outline_moves(w, loops, t);
-    } else {
-        box_moves(w, *box, t);
-    }
-    w.line();
-    if (!o.cnc12_plasma) w.line("G0 Z" + w.len(o.safe_z));
-    w.line("G0 X0 Y0");
-    w.line(o.program_end);
-    std::string text = w.take_text();
+    std::string text = write_text(o, [&](GCodeWriter& w) {
+        w.line(w.c(t.title + " - PERIMETER TRACE / DRY RUN - TORCH NEVER FIRES"));
+        w.line(w.c("controller=" + o.controller + "  mode=" + (outline ? "part outlines" : "rectangle around job")));
+        std::string extents = "job extents X" + w.len(box->x0) + " to X" + w.len(box->x1) + "  Y" + w.len(box->y0) +
+                              " to Y" + w.len(box->y1) + "  size " + w.len(box->x1 - box->x0) + " x " +
+                              w.len(box->y1 - box->y0) + " " + o.units;
+        if (t.clearance != 0) extents += "  incl. " + w.len(t.clearance) + " clearance";
+        w.line(w.c(extents));
+        w.line(w.c("Same origin as the cut file - set X0 Y0 exactly as you will for the cut."));
+        w.line(o.units == "in" ? "G20" : "G21");
+        w.line("G90");
+        if (o.cnc12_plasma) {
+            w.line(w.c("RAISE THE TORCH clear of the plate, then press CYCLE START"));
+            w.line("M0");
+        } else {
+            w.line("G94");
+            w.line("G0 Z" + w.len(o.safe_z));
+        }
+        w.line();
+        if (outline) {
+            outline_moves(w, loops, t);
+        } else {
+            box_moves(w, *box, t);
+        }
+        w.line();
+        if (!o.cnc12_plasma) w.line("G0 Z" + w.len(o.safe_z));
+        w.line("G0 X0 Y0");
+        w.line(o.program_end);
+    });
     refuse_torch_words(text);
     return text;
 }

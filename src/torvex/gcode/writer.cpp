@@ -4,6 +4,8 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <utility>
 
 #include "base/numbers.h"
 #include "base/utf8.h"
@@ -29,11 +31,38 @@ char* fmt_into(char* out, double v) {
 
 char* put(char* out, std::string_view text) { return std::copy(text.begin(), text.end(), out); }
 
+std::size_t decimal_digits(std::uint64_t v) {
+    std::size_t n = 1;
+    for (; v >= 10; v /= 10) ++n;
+    return n;
+}
+
 }  // namespace
 
 std::string fmt_number(double v) {
     std::array<char, NUMBER_ROOM> buf;
     return {buf.data(), fmt_into(buf.data(), v)};
+}
+
+std::size_t fmt_length(double v) {
+    // Below this the value times 10^4 stays under 2^53, where doubles still
+    // tell whole numbers apart.
+    constexpr double SHORT_WAY_BELOW = 9.0e11;
+    const double a = std::fabs(v);
+    const double scaled = a * 1e4, whole = std::floor(scaled), part = scaled - whole;
+    // The product lies within half a unit in its last place of a x 10^4: near
+    // a half it may round either way, and only writing the number tells.
+    if (!(a < SHORT_WAY_BELOW) || std::fabs(part - 0.5) <= scaled * 0x1p-50) {
+        std::array<char, NUMBER_ROOM> buf;
+        return static_cast<std::size_t>(fmt_into(buf.data(), v) - buf.data());
+    }
+    const auto rounded = static_cast<std::uint64_t>(whole) + (part > 0.5 ? 1 : 0);
+    std::size_t length = (std::signbit(v) ? 1 : 0) + decimal_digits(rounded / 10000);
+    if (std::uint64_t decimals = rounded % 10000; decimals != 0) {
+        length += 5;  // the point and four digits, less the trailing zeros
+        for (; decimals % 10 == 0; decimals /= 10) --length;
+    }
+    return length;
 }
 
 std::string comment_safe(std::string_view text) {
@@ -52,7 +81,8 @@ std::string comment_safe(std::string_view text) {
     return out;
 }
 
-GCodeWriter::GCodeWriter(const GCodeOptions& opt) : o(opt), k(opt.units == "mm" ? 25.4 : 1.0) {}
+GCodeWriter::GCodeWriter(const GCodeOptions& opt, TextBuffer lines)
+    : o(opt), k(opt.units == "mm" ? 25.4 : 1.0), lines_(std::move(lines)) {}
 
 void GCodeWriter::line(std::string_view s) { lines_.add_line(s); }
 
@@ -66,6 +96,11 @@ std::string GCodeWriter::c(std::string_view text) const {
 }
 
 void GCodeWriter::move(std::string_view code, Pt p, std::optional<double> feed) {
+    if (lines_.counts()) {  // the bulk of a file: its numbers are measured, not written
+        const std::size_t words = code.size() + 4 + (feed ? 2 + fmt_length(*feed * k) : 0);
+        lines_.count_line(words + fmt_length(p.x * k) + fmt_length(p.y * k));
+        return;
+    }
     std::array<char, 3 * NUMBER_ROOM + 16> buf;
     char* end = put(buf.data(), code);
     end = fmt_into(put(end, " X"), p.x * k);

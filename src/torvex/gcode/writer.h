@@ -23,14 +23,17 @@ inline constexpr std::string_view DEFAULT_TITLE = "Halvane Torvane";
 // removed: 0.5 -> "0.5", 10.0 -> "10", -0.00001 -> "-0"; "nan", "inf", "-inf".
 std::string fmt_number(double v);
 
+// The length of fmt_number(v), for most numbers found without writing them.
+std::size_t fmt_length(double v);
+
 // Outside text made safe for a comment: control characters become blanks and
 // anything beyond ASCII "?", so no name can start a new line.
 std::string comment_safe(std::string_view text);
 
 class GCodeWriter {
 public:
-    // The options must outlive the writer.
-    explicit GCodeWriter(const GCodeOptions& opt);
+    // The options must outlive the writer. Its lines go to `lines`.
+    explicit GCodeWriter(const GCodeOptions& opt, TextBuffer lines = TextBuffer());
 
     const GCodeOptions& o;
     const double k;  // inches to output units
@@ -58,6 +61,7 @@ public:
 
     std::string text() const { return lines_.text(); }
     std::string take_text() { return lines_.take_text(); }
+    std::size_t size() const { return lines_.size(); }
 
 private:
     void thc_mode_lines();
@@ -73,5 +77,17 @@ private:
     TextBuffer lines_;
     bool spot_ready_ = false;
 };
+
+// The text that write(writer) makes, made by running it twice: first into a
+// writer that only counts, then into one whose string is reserved to that
+// count. `write` must make the same lines each time.
+template <class Write>
+std::string write_text(const GCodeOptions& o, Write&& write) {
+    GCodeWriter counter(o, TextBuffer::counting());
+    write(counter);
+    GCodeWriter writer(o, TextBuffer(counter.size()));
+    write(writer);
+    return writer.take_text();
+}
 
 }  // namespace torvex::gcode

@@ -144,25 +144,6 @@ private:
     PathEnds ends_;
 };
 
-// The plans in the order of their starting paths, with their pieces laid out
-// in that order too.
-Plans in_input_order(const Plans& found, std::size_t paths) {
-    ScratchVector<std::uint32_t> plan_of(paths, UINT32_MAX);
-    for (std::uint32_t k = 0; k < found.chains.size(); ++k) plan_of[found.chains[k].start] = k;
-    Plans out;
-    out.chains.reserve(found.chains.size());
-    out.pieces.reserve(found.pieces.size());
-    for (const std::uint32_t k : plan_of) {
-        if (k == UINT32_MAX) continue;
-        Plan plan = found.chains[k];
-        const auto first = found.pieces.begin() + static_cast<std::ptrdiff_t>(plan.first);
-        plan.first = out.pieces.size();
-        out.pieces.insert(out.pieces.end(), first, first + static_cast<std::ptrdiff_t>(plan.count));
-        out.chains.push_back(plan);
-    }
-    return out;
-}
-
 // The point lists of the chains. The paths are read in chain order, which is
 // no order in memory, so the reads run some pieces ahead of the copying, where
 // the processor overlaps their cache misses.
@@ -226,11 +207,25 @@ ChainResult chain_open_paths(std::span<const Points> paths, double tol, std::spa
     if (!(tol > 0.0) || !std::isfinite(tol)) throw base::ValueError("The join tolerance must be above 0.");
     if (!groups.empty() && groups.size() != paths.size()) throw base::ValueError("Give one group per path, or none.");
     const Plans found = ChainFinder(paths, tol, groups).run();
-    const Plans plans = in_input_order(found, paths.size());
+    // The point lists are made in the order the chains were found, where
+    // neighbouring chains lie near one another in the drawing and often in
+    // memory too, and then handed out in the order of their starting paths.
+    const ChainBuilder builder(paths, found.pieces);
+    std::vector<Chain> built;
+    built.reserve(found.chains.size());
+    ScratchVector<std::uint32_t> built_from(paths.size(), UINT32_MAX);
+    for (const Plan& plan : found.chains) {
+        built_from[plan.start] = static_cast<std::uint32_t>(built.size());
+        built.push_back({builder.build(plan), plan.start});
+    }
     ChainResult result;
-    const ChainBuilder builder(paths, plans.pieces);
-    for (const Plan& plan : plans.chains)
-        (plan.closed ? result.closed : result.still_open).push_back({builder.build(plan), plan.start});
+    const auto closed = static_cast<std::size_t>(
+        std::count_if(found.chains.begin(), found.chains.end(), [](const Plan& plan) { return plan.closed; }));
+    result.closed.reserve(closed);
+    result.still_open.reserve(built.size() - closed);
+    for (const std::uint32_t k : built_from)
+        if (k != UINT32_MAX)
+            (found.chains[k].closed ? result.closed : result.still_open).push_back(std::move(built[k]));
     return result;
 }
 

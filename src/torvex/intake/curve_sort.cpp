@@ -91,14 +91,15 @@ CurveItem* sort_by_digits(CurveItem* items, CurveItem* room, std::size_t n, std:
 
 }  // namespace
 
-void sort_along_curve(ScratchVector<CurveItem>& items, int curve_bits, int group_bits,
-                      const std::function<void(std::span<const CurveItem>)>& take) {
+void sort_along_curve(ScratchVector<CurveItem>& items, const std::function<std::uint64_t(base::Pt)>& curve_of,
+                      int curve_bits, int group_bits, const std::function<void(std::span<const CurveItem>)>& take) {
     const std::size_t n = items.size();
     const int bits = curve_bits + group_bits;
-    ScratchVector<CurveItem> room(n);
+    const ScratchBuffer<CurveItem> room(n);
     std::vector<Counts> counts;
     std::vector<Digit> digits;
     if (n < MANY || bits <= MAX_DIGIT) {
+        for (CurveItem& item : items) item.curve = curve_of(item.at);
         add_digits(digits, 0, bits, curve_bits);
         take({sort_by_digits(items.data(), room.data(), n, digits, counts), n});
         return;
@@ -107,7 +108,12 @@ void sort_along_curve(ScratchVector<CurveItem>& items, int curve_bits, int group
     add_digits(digits, 0, top.shift, curve_bits);
     counts.resize(1);
     counts[0].fill(0);
-    for (const CurveItem& item : items) ++counts[0][top.of(item)];
+    // The curve places are set in the pass that counts them: one pass
+    // through memory fewer, where the items no longer fit in the caches.
+    for (CurveItem& item : items) {
+        item.curve = curve_of(item.at);
+        ++counts[0][top.of(item)];
+    }
     Counts bucket_ends = counts[0];
     scatter(items.data(), room.data(), n, top, bucket_ends);
     for (std::size_t b = 0, begin = 0; b < top.size(); begin = bucket_ends[b++]) {

@@ -19,11 +19,12 @@ struct CurveItem {
     std::uint32_t id;
 };
 
-// Hands the items to `take` sorted by (group, curve), in one or more runs
-// one after the other, keeping their order where both are equal; leaves
-// `items` in no useful order. Only the low `curve_bits` bits of a curve place
-// and the low `group_bits` bits of a group may be set.
-void sort_along_curve(ScratchVector<CurveItem>& items, int curve_bits, int group_bits,
-                      const std::function<void(std::span<const CurveItem>)>& take);
+// Sets each item's curve place to curve_of(item.at) and hands the items to
+// `take` sorted by (group, curve), in one or more runs one after the other,
+// keeping their order where both are equal; leaves `items` in no useful
+// order. Only the low `curve_bits` bits of a curve place and the low
+// `group_bits` bits of a group may be set.
+void sort_along_curve(ScratchVector<CurveItem>& items, const std::function<std::uint64_t(base::Pt)>& curve_of,
+                      int curve_bits, int group_bits, const std::function<void(std::span<const CurveItem>)>& take);
 
 }  // namespace torvex::intake

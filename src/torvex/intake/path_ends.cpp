@@ -127,15 +127,15 @@ PathEnds::PathEnds(std::span<const std::vector<Pt>> paths, double reach, std::sp
     if (items.empty()) return;
     const Axis x_axis(items, &Pt::x, gathered.low.x, gathered.high.x, side_);
     const Axis y_axis(items, &Pt::y, gathered.low.y, gathered.high.y, side_);
-    for (CurveItem& item : items) item.curve = spread(x_axis(item.at.x)) | spread(y_axis(item.at.y)) << 1;
     const int axis_bits = std::bit_width(std::max(x_axis.top(), y_axis.top()) + std::uint64_t{1});
 
     ends_.reserve(items.size());
     order_.reserve(items.size());
     cells_.reserve(items.size());
-    ScratchVector<std::uint32_t> place_of(2 * paths.size());
-    sort_along_curve(items, 2 * axis_bits, std::bit_width(gathered.top_group),
-                     [&](std::span<const CurveItem> run) { lay_out(run, place_of.data()); });
+    const ScratchBuffer<std::uint32_t> place_of(2 * paths.size());
+    sort_along_curve(
+        items, [&](Pt at) { return spread(x_axis(at.x)) | spread(y_axis(at.y)) << 1; }, 2 * axis_bits,
+        std::bit_width(gathered.top_group), [&](std::span<const CurveItem> run) { lay_out(run, place_of.data()); });
     // Apart from the pass that puts them in place: its reads miss the cache
     // and overlap only where nothing else waits on them.
     for (End& end : ends_) end.other = place_of[end.id ^ 1];
@@ -252,23 +252,30 @@ void PathEnds::link_cells() {
         next += std::exchange(count, next);
     }
     begin.push_back(next);
-    firsts_.resize(next);
-    for (std::uint32_t place = 0; place < ends_.size(); ++place)
-        if (ends_[place].id % 2 == 0) firsts_[at[root[ends_[place].cell]]++] = place;
-    const auto by_input = [&](std::uint32_t a, std::uint32_t b) { return ends_[a].id < ends_[b].id; };
+    // Each entry carries its end's input position above its place: putting a
+    // cluster in input order then compares the entries alone, not ends that
+    // lie all over memory by the time the clusters are sorted.
+    const ScratchBuffer<std::uint64_t> keyed(next);
+    for (std::uint32_t place = 0; place < ends_.size(); ++place) {
+        const End& end = ends_[place];
+        if (end.id % 2 == 0) keyed[at[root[end.cell]]++] = std::uint64_t{end.id} << 32 | place;
+    }
     for (std::size_t k = 0; k + 1 < begin.size(); ++k) {
-        const auto first = firsts_.begin() + begin[k], last = firsts_.begin() + begin[k + 1];
+        std::uint64_t* const first = keyed.data() + begin[k];
+        std::uint64_t* const last = keyed.data() + begin[k + 1];
         if (last - first > 16) {
-            std::sort(first, last, by_input);
+            std::sort(first, last);
             continue;
         }
-        for (auto it = first + 1; it < last; ++it) {  // insertion: most clusters are small
-            const std::uint32_t place = *it;
-            auto to = it;
-            for (; to > first && by_input(place, *(to - 1)); --to) *to = *(to - 1);
-            *to = place;
+        for (std::uint64_t* it = first + 1; it < last; ++it) {  // insertion: most clusters are small
+            const std::uint64_t entry = *it;
+            std::uint64_t* to = it;
+            for (; to > first && entry < *(to - 1); --to) *to = *(to - 1);
+            *to = entry;
         }
     }
+    firsts_.resize(next);
+    for (std::uint32_t k = 0; k < next; ++k) firsts_[k] = static_cast<std::uint32_t>(keyed[k]);
 }
 
 }  // namespace torvex::intake

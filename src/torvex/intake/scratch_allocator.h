@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdlib>
 #include <new>
+#include <type_traits>
 #include <vector>
 
 #ifdef __linux__
@@ -52,5 +53,26 @@ private:
 
 template <class T>
 using ScratchVector = std::vector<T, ScratchAllocator<T>>;
+
+// n elements from the same allocator, left unset: for an array whose every
+// element is written before it is read, where setting megabytes to zero first
+// would cost a pass through memory and the page faults ahead of the real writes.
+template <class T>
+class ScratchBuffer {
+    static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
+
+public:
+    explicit ScratchBuffer(std::size_t n) : data_(ScratchAllocator<T>().allocate(n)), size_(n) {}
+    ~ScratchBuffer() { ScratchAllocator<T>().deallocate(data_, size_); }
+    ScratchBuffer(const ScratchBuffer&) = delete;
+    ScratchBuffer& operator=(const ScratchBuffer&) = delete;
+
+    T* data() const { return data_; }
+    T& operator[](std::size_t k) const { return data_[k]; }
+
+private:
+    T* data_;
+    std::size_t size_;
+};
 
 }  // namespace torvex::intake

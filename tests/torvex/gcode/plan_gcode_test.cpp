@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -137,6 +138,36 @@ TEST(PlanToGCode, NotesHeaderAndFooter) {
                      "(NOTE: 1 drill mark run before cutting - M64 cycle - spot size = Marking time in the "
                      "controller's plasma settings. Drill each to the size noted.)",
                      ""}));
+}
+
+TEST(PlanToGCode, TextIsTheWritersOwnHeldAtExactlyItsSize) {
+    // Every kind of path at coordinates of every length: the size counted
+    // first must be the size then written, for every controller, and the
+    // paths' lines those of a writer that writes once.
+    std::mt19937 gen(24);
+    std::uniform_real_distribution<double> coord(-120.0, 120.0);
+    torvex::toolpaths::ToolpathPlan plan{{}, 0.06};
+    for (int k = 0; k < 40; ++k) {
+        Points ring;
+        for (int i = 0; i < 30; ++i) ring.push_back({coord(gen), i % 3 == 0 ? std::round(coord(gen)) : coord(gen)});
+        CutPath cut = cut_path(3 * k + 1, k % 2 ? "INSIDE" : "OUTSIDE", {ring, {ring[1], ring[2], ring[0]}});
+        cut.lead_in = {{coord(gen), coord(gen)}, ring.front()};
+        cut.lead_out = {ring.back(), {coord(gen), 0.00005}};
+        cut.feed_factor = k % 3 ? 1.0 : 0.45;
+        plan.paths.push_back(cut);
+        plan.paths.push_back(mark_path(3 * k + 2, {ring[3], ring[4], {-0.0, 1.03125}}, "ETCH"));
+        plan.paths.push_back(drill_spot(3 * k + 3, ring[5], k * 0.01));
+    }
+    for (const Profile& profile : PROFILES()) {
+        for (const FieldValues& extra : {FieldValues{}, FieldValues{{"units", "mm"s}, {"corner_dwell", 0.2}}}) {
+            const GCodeOptions o = options_for_profile(profile.name, extra);
+            GCodeWriter once(o);
+            for (const auto& p : plan.paths) once.add_path(p);
+            const std::string text = plan_to_gcode(plan, o, "Plate");
+            EXPECT_EQ(text.capacity(), text.size()) << profile.name;
+            EXPECT_NE(text.find(once.text()), std::string::npos) << profile.name;
+        }
+    }
 }
 
 TEST(PlanToGCode, RefusesValuesThatWouldBreakTheFile) {

@@ -1,6 +1,8 @@
 // The writer's numbers, comments, header and footer, and its cycles.
+#include <cfloat>
 #include <clocale>
 #include <cmath>
+#include <random>
 
 #include <gtest/gtest.h>
 
@@ -48,6 +50,25 @@ TEST(GCodeNumbers, FourDecimalsWithoutTrailingZeros) {
     EXPECT_EQ(w.len(0.06), "1.524");
     EXPECT_EQ(w.len(0.75), "19.05");
     EXPECT_EQ(w.len(92), "2336.8");
+}
+
+TEST(GCodeNumbers, LengthIsThatOfTheWrittenNumber) {
+    // Exact binary halves of the last decimal (either rounding), numbers a
+    // hair off such a half, the largest the short way takes and beyond,
+    // signed zeros, tiny, huge and special values; then a sweep of scales.
+    std::vector<double> values{1.03125,     0.00005,   0.00015,   -0.00005, 9.99995,  9.99994999,
+                               99999.99995, 0.0,       -0.0,      1e-320,   -1e-5,    899999999999.9999,
+                               9.0e11,      9.1e11,    1e20,      -1e300,   DBL_MAX,  std::nan(""),
+                               HUGE_VAL,    -HUGE_VAL, 123.45675, 0.1235,   10.00005, 5e-5 + 1e-20};
+    std::mt19937_64 gen(23);
+    std::uniform_real_distribution<double> exponent(-7.0, 13.0), unit(0.0, 1.0);
+    for (int k = 0; k < 200000; ++k) {
+        const double v = std::pow(10.0, exponent(gen)) * (unit(gen) < 0.5 ? -1 : 1);
+        values.push_back(v);
+        values.push_back(std::nearbyint(v * 1e4) / 1e4);      // few decimals, trailing zeros dropped
+        values.push_back((std::floor(v * 1e4) + 0.5) / 1e4);  // nearly half-way
+    }
+    for (const double v : values) ASSERT_EQ(fmt_length(v), fmt_number(v).size()) << fmt_number(v);
 }
 
 TEST(GCodeNumbers, DecimalPointUnderACommaLocale) {
