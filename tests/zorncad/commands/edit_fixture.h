@@ -2,6 +2,7 @@
 // One drawing with a locked and a hidden layer, its canvas, a scratch settings
 // store, a scripted prompter and the edit commands over them.
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QStringList>
 #include <gtest/gtest.h>
 
@@ -67,7 +68,9 @@ protected:
 
     document::Document doc;
     canvas::Canvas cv{doc};
-    QSettings settings{QStringLiteral(MENDREL_TEST_TMP "/edit_commands.ini"), QSettings::IniFormat};
+    // Each case has settings of its own: CTest runs the cases of this file side by side.
+    QTemporaryDir scratch{QStringLiteral(MENDREL_TEST_TMP "/edit_commands-XXXXXX")};
+    QSettings settings{scratch.filePath(QStringLiteral("edit_commands.ini")), QSettings::IniFormat};
     FakePrompter prompter;
     QStringList history;
     QStringList recorded;

@@ -1,4 +1,5 @@
 #include <QSettings>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "geom/entities/entity_kinds.h"
@@ -37,7 +38,9 @@ protected:
 
     document::Document doc;
     canvas::Canvas cv{doc};
-    QSettings settings{QStringLiteral(MENDREL_TEST_TMP "/selection.ini"), QSettings::IniFormat};
+    // Each case has settings of its own: CTest runs the cases of this file side by side.
+    QTemporaryDir scratch{QStringLiteral(MENDREL_TEST_TMP "/selection-XXXXXX")};
+    QSettings settings{scratch.filePath(QStringLiteral("selection.ini")), QSettings::IniFormat};
     QStringList history;
     SelectionCommands cmds{Context{
         .canvas = cv, .doc = doc, .settings = settings, .log = [this](const QString& line) { history << line; }}};

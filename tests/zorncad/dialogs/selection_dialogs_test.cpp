@@ -10,6 +10,7 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -40,9 +41,11 @@ protected:
         doc.add({r});
         cv.set_selection({r->id});
     }
+    // Each test has files of its own: CTest runs the tests of this file side by side.
+    QTemporaryDir dir{QStringLiteral(MENDREL_TEST_TMP "/selection_dialogs-XXXXXX")};
     document::Document doc;
     canvas::Canvas cv{doc};
-    QSettings settings{QStringLiteral(MENDREL_TEST_TMP "/selection_dialogs.ini"), QSettings::IniFormat};
+    QSettings settings{dir.filePath(QStringLiteral("selection_dialogs.ini")), QSettings::IniFormat};
     test_support::FakePrompter prompter;
 };
 
@@ -184,20 +187,20 @@ bool wait_traced(TraceDialog& d) {
     return ended;
 }
 
-QString two_blobs() {
+QString two_blobs(const QTemporaryDir& dir) {
     QImage image(200, 100, QImage::Format_RGB32);
     image.fill(Qt::white);
     for (int y = 20; y < 80; ++y)
         for (int x = 20; x < 180; ++x)
             if (x < 80 || x > 120) image.setPixel(x, y, qRgb(0, 0, 0));
-    const QString path = QStringLiteral(MENDREL_TEST_TMP "/two_blobs.png");
+    const QString path = dir.filePath(QStringLiteral("two_blobs.png"));
     image.save(path);
     return path;
 }
 
 TEST_F(SelectionDialogs, TraceRefusesPicturesAboveFortyMegapixelsAndKeepsWhatItHad) {
     TraceDialog d(cv, prompter);
-    d.open_path(two_blobs());
+    d.open_path(two_blobs(dir));
     ASSERT_TRUE(wait_traced(d));
     ASSERT_EQ(d.result.size(), 2u);
     EXPECT_EQ(d.info->text().left(11), QStringLiteral("2 contours,"));
@@ -216,7 +219,7 @@ TEST_F(SelectionDialogs, TraceRefusesPicturesAboveFortyMegapixelsAndKeepsWhatItH
 
 TEST_F(SelectionDialogs, TraceChangesAreGatheredIntoOneTraceAfterTheLast) {
     TraceDialog d(cv, prompter);
-    d.open_path(two_blobs());
+    d.open_path(two_blobs(dir));
     ASSERT_TRUE(wait_traced(d));
     const double first_width = geom::entities_bbox({d.result.begin(), d.result.end()}).x1;
     d.auto_level->setChecked(false);

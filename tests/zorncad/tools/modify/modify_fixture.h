@@ -3,6 +3,7 @@
 // the real selection commands, as the main window does, so that the modify
 // tools change the drawing exactly as they do in the program.
 #include <QSettings>
+#include <QTemporaryDir>
 #include <memory>
 
 #include "../tools_fixture.h"
@@ -64,7 +65,9 @@ protected:
         doc.layers.set(layer, record);
     }
 
-    QSettings settings{QStringLiteral(MENDREL_TEST_TMP "/modify_tools.ini"), QSettings::IniFormat};
+    // Each case has settings of its own: CTest runs the cases of this file side by side.
+    QTemporaryDir scratch{QStringLiteral(MENDREL_TEST_TMP "/modify_tools-XXXXXX")};
+    QSettings settings{scratch.filePath(QStringLiteral("modify_tools.ini")), QSettings::IniFormat};
     ModifyHost modify_host;
     std::unique_ptr<commands::SelectionCommands> selection;
 };
