@@ -1,7 +1,8 @@
 // Canvas costs on big drawings, painted offscreen into a QImage: a whole
 // paint, the repaints for a cursor move, a hover change and a pan step, and
 // the per-move queries (object snap plus hit test) and grip lookup, at the fit
-// view and zoomed in so that 1 % of the drawing's area is visible.
+// view and zoomed in so that 1 % of the drawing's area is visible; and the
+// hover and snap queries over one 2000-letter text.
 #include <QApplication>
 #include <QImage>
 #include <benchmark/benchmark.h>
@@ -9,6 +10,7 @@
 #include <memory>
 
 #include "zorncad/canvas/canvas.h"
+#include "zorncad/text/text_build.h"
 #include "geom/entities/entity_kinds.h"
 
 namespace {
@@ -22,7 +24,9 @@ void ensure_app() {
         static int argc = 1;
         static char name[] = "bench_canvas";
         static char* argv[] = {name, nullptr};
-        return std::make_unique<QApplication>(argc, argv);
+        auto made = std::make_unique<QApplication>(argc, argv);
+        zorncad::text::install_text_builder();
+        return made;
     }();
 }
 
@@ -152,6 +156,33 @@ void BM_FirstMoveAfterEdit(benchmark::State& state) {
     }
     state.SetLabel(state.range(1) ? "deep zoom" : "fit");
 }
+
+// Hover queries over a text of 2000 letters in 40 lines, half an inch high,
+// filling the view: range(0) 0 asks hit() alone, 1 object snap and hit()
+// together. The cursor walks across the text, in and out of the letters.
+void BM_HitText(benchmark::State& state) {
+    ensure_app();
+    const std::string pattern = "PLASMA CUT SIGN 0123456789 OPEN BAR & GRILL WELCOME";
+    std::string words;
+    for (int i = 0; i < 2000; ++i) words += (i > 0 && i % 50 == 0) ? '\n' : pattern[i % pattern.size()];
+    zorncad::document::Document doc;
+    doc.add({std::make_shared<zorncad::geom::Text>(
+        zorncad::geom::Record{{"text", words}, {"family", "Arial"}, {"height", 0.5}})});
+    Canvas canvas(doc);
+    canvas.resize(1200, 800);
+    canvas.zoom_extents();
+    const auto ext = *doc.extents();
+    const bool snap = state.range(0) != 0;
+    int i = 0;
+    for (auto _ : state) {
+        const Pt wp{ext.x0 + (ext.x1 - ext.x0) * (i % 97) / 97.0, ext.y0 + (ext.y1 - ext.y0) * (i % 89) / 89.0};
+        ++i;
+        if (snap) benchmark::DoNotOptimize(canvas.find_snap(wp));
+        benchmark::DoNotOptimize(canvas.hit(wp));
+    }
+    state.SetLabel(snap ? "snap and hit" : "hit");
+}
+BENCHMARK(BM_HitText)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void sizes(benchmark::internal::Benchmark* b) {
     for (int n : {1000, 10000, 50000, 200000})

@@ -1,5 +1,5 @@
-// Modify tool costs: the Offset and Notch previews for one cursor move (the
-// move plus the world paint) on a 10k-vertex polyline and on a 2000-letter
+// Modify tool costs: the Offset, Notch and Move previews for one cursor move
+// (the move plus the world paint) on a 10k-vertex polyline and on a 2000-letter
 // text, steady (the shape and the options unchanged) and cold (a new option
 // value each move); and moving a whole selection of n entities in place,
 // which must stay one undo step and linear in n.
@@ -150,6 +150,18 @@ void BM_NotchPreviewPerMove(benchmark::State& state) {
     state.SetLabel(shape_name(static_cast<int>(state.range(0))));
 }
 BENCHMARK(BM_NotchPreviewPerMove)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Move preview with the shape selected: the ghost under the cursor's offset.
+void BM_MovePreviewPerMove(benchmark::State& state) {
+    Scene scene(shape_for(static_cast<int>(state.range(0))));
+    scene.canvas.select_all();
+    scene.start("Move");
+    scene.canvas.feed_point(scene.edge);
+    long long i = 0;
+    for (auto _ : state) scene.move_to({scene.edge.x + 0.01 * static_cast<double>(++i % 100), scene.edge.y + 0.5});
+    state.SetLabel(shape_name(static_cast<int>(state.range(0))));
+}
+BENCHMARK(BM_MovePreviewPerMove)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The in-place move of a selection of n lines: time per move and undo steps
 // taken. Each move is undone untimed, so every move starts from the same drawing.

@@ -35,6 +35,19 @@ void SnapSwitches::set(std::string_view kind, bool value) {
 namespace {
 // A selection of at least one entity in this many is looked up by walking the drawing.
 constexpr std::size_t WALK_SHARE = 8;
+
+// Whether every id is carried by an entity, the ids in drawing order. Most
+// selections list them so (a window, select all, the result of an edit): a
+// walk side by side then answers without a table of the ids.
+bool all_in_drawing_order(const std::vector<std::string>& ids, const std::vector<EntityPtr>& entities) {
+    std::size_t next = 0;
+    for (const EntityPtr& e : entities) {
+        if (next == ids.size()) break;
+        if (e && e->id == ids[next]) ++next;
+    }
+    return next == ids.size();
+}
+
 }  // namespace
 
 Canvas::Canvas(document::Document& document, QWidget* parent) : QWidget(parent), doc(document) {
@@ -67,6 +80,8 @@ void Canvas::set_host(CanvasHost* host) {
 std::vector<EntityPtr> Canvas::selected() const {
     std::vector<EntityPtr> out;
     if (sel.empty()) return out;
+    // The whole drawing selected (select all, a window round it) is found in one walk.
+    if (sel.size() == doc.entities.size() && all_in_drawing_order(sel, doc.entities)) return doc.entities;
     const std::unordered_set<std::string_view> wanted(sel.begin(), sel.end(), sel.size());
     // A selection of a good share of the drawing is found by one walk of it,
     // cheaper than the index that would be built anew after every edit.
@@ -87,7 +102,8 @@ std::vector<EntityPtr> Canvas::selected() const {
 
 void Canvas::doc_changed() {
     // Only the selected ids need looking for: a small set, however big the drawing.
-    std::unordered_set<std::string_view> missing(sel.begin(), sel.end(), sel.size());
+    std::unordered_set<std::string_view> missing;
+    if (!all_in_drawing_order(sel, doc.entities)) missing.insert(sel.begin(), sel.end());
     if (!missing.empty())
         for (const EntityPtr& e : doc.entities)
             if (e && missing.erase(e->id) > 0 && missing.empty()) break;

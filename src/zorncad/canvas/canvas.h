@@ -32,6 +32,7 @@
 #include "zorncad/canvas/entity_index.h"
 #include "zorncad/canvas/hosted_tool.h"
 #include "zorncad/canvas/layer_state.h"
+#include "zorncad/canvas/placed_outlines.h"
 #include "zorncad/document/document.h"
 #include "zorncad/files/print_paths.h"
 #include "zorncad/platform/settings.h"
@@ -169,6 +170,11 @@ public:
     // than QPATH_CACHE_SIZE other entities have been asked for.
     const QPainterPath& qpath(const EntityPtr& e);
     static constexpr std::size_t QPATH_CACHE_SIZE = 256;
+    // A text's placed outline, kept per text object (see PlacedOutlines).
+    std::shared_ptr<const PlacedOutline> placed_outline(const EntityPtr& text) { return placed_outlines_.of(text); }
+    // The entity's segments in path order: every one that comes within
+    // `area`, and maybe more (a text gives only its glyphs near it).
+    std::vector<geom::Seg> segs_near(const EntityPtr& e, const geom::Box& area);
 
     // --- overlays: canvas_overlays.cpp, canvas_labels.cpp ---
     static QPen ghost_pen(const QColor& color = PREVIEW, double w = 1.4, Qt::PenStyle style = Qt::SolidLine);
@@ -295,6 +301,7 @@ private:
     QMetaObject::Connection host_log_;
     // Painter paths of qpath, the most recently asked for first.
     std::list<std::pair<EntityPtr, QPainterPath>> qpaths_;
+    PlacedOutlines placed_outlines_;
     mutable std::unique_ptr<EntityIndex> index_;
     mutable bool index_stale_ = false;        // the document changed since the index last followed it
     mutable std::uint64_t index_builds_ = 0;  // counts indexes built anew
@@ -312,6 +319,7 @@ private:
     void take_sides_job();
     std::shared_ptr<const CutSideTable> side_table_;
     std::optional<SidesKey> side_table_key_;
+    std::optional<SidesKey> side_cache_key_;  // what side_cache was made for
     bool side_table_exact_ = false;
     // Set up on the first job; tells take_sides_job when a job is done.
     std::unique_ptr<QFutureWatcher<std::shared_ptr<const CutSideTable>>> sides_job_;

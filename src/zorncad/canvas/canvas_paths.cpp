@@ -2,6 +2,7 @@
 #include <QSettings>
 #include <algorithm>
 
+#include "geom/entities/entity_text.h"
 #include "zorncad/canvas/canvas.h"
 #include "zorncad/platform/settings.h"
 
@@ -26,8 +27,19 @@ const QPainterPath& Canvas::qpath(const EntityPtr& e) {
     return qpaths_.front().second;
 }
 
+std::vector<geom::Seg> Canvas::segs_near(const EntityPtr& e, const geom::Box& area) {
+    if (!e->is<geom::Text>()) return e->all_segs();
+    std::vector<geom::Seg> near;
+    placed_outline(e)->segs_near(area, near);
+    return near;
+}
+
 const geom::SideMap& Canvas::cut_sides() {
-    if (!side_cache) {
+    // Hiding a layer or taking it out of the export changes the sides without
+    // a change of the drawing: the layers are part of what the map is made for.
+    SidesKey key = sides_key();
+    if (!side_cache || side_cache_key_ != key) {
+        side_cache_key_ = std::move(key);
         try {
             side_cache = geom::classify_cuts(doc.export_entities());
         } catch (const std::exception&) {

@@ -59,8 +59,10 @@ EntityPtr Canvas::hit(Pt wp, double tol_px, bool editable_only) {
         const geom::Box& b = idx.box(*it);
         if (wp.x < b.x0 - tol || wp.x > b.x1 + tol || wp.y < b.y0 - tol || wp.y > b.y1 + tol) continue;
         double d = std::numeric_limits<double>::infinity();
-        if (e->is<geom::Text>() && qpath(e).contains(QPointF(wp.x, wp.y))) {
-            d = 0.0;
+        if (e->is<geom::Text>()) {
+            // A text is hit inside its letters as well as on their edges.
+            const std::shared_ptr<const PlacedOutline> outline = placed_outline(e);
+            d = outline->inside(wp) ? 0.0 : outline->distance(wp, tol);
         } else {
             for (const geom::Seg& s : e->all_segs()) d = std::min(d, geom::project(s, wp).distance);
         }

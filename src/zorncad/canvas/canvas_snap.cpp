@@ -84,7 +84,7 @@ std::optional<SnapHit> Canvas::find_snap(Pt wp) {
     if (snaps.on("int") || snaps.on("nearest")) {
         for (const EntityPtr& e : near_ents) {
             if (e->is<geom::Text>() && near_segs.size() > TEXT_SEGMENT_CUTOFF) continue;
-            for (const geom::Seg& s : e->all_segs()) {
+            for (const geom::Seg& s : segs_near(e, around)) {
                 const double d = geom::project(s, wp).distance;
                 if (d <= ap) near_segs.push_back({d, s});
             }
@@ -114,7 +114,7 @@ std::optional<SnapHit> Canvas::find_snap(Pt wp) {
     if (base && (snaps.on("perp") || snaps.on("tan"))) {
         std::vector<geom::Seg> segs;
         for (const EntityPtr& e : near_ents) {
-            for (const geom::Seg& s : e->all_segs())
+            for (const geom::Seg& s : segs_near(e, around))
                 if (geom::project(s, wp).distance <= ap) segs.push_back(s);
             if (segs.size() > PERP_TAN_SEGMENTS) break;
         }

@@ -1,6 +1,6 @@
 #include "zorncad/commands/selection_commands.h"
 
-#include <unordered_map>
+#include <utility>
 
 #include "geom/edit/curve_edit.h"
 #include "zorncad/canvas/canvas.h"
@@ -46,14 +46,14 @@ void SelectionCommands::transform_selection(const geom::Affine& M, const QString
         context_.doc.add(copies);
         return;
     }
-    std::unordered_map<std::string, geom::EntityPtr> mapping;
-    mapping.reserve(ents.size());
+    std::vector<std::pair<geom::EntityPtr, geom::EntityPtr>> swaps;
+    swaps.reserve(ents.size());
     for (const geom::EntityPtr& e : ents) {
         geom::MutableEntityPtr image = e->transformed(M);
         geom::take_identity(*image, *e);
-        mapping.emplace(e->id, std::move(image));
+        swaps.emplace_back(e, std::move(image));
     }
-    context_.doc.update_entities(mapping);
+    context_.doc.update_entities(swaps);
 }
 
 void SelectionCommands::delete_selection() {

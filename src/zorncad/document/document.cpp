@@ -98,6 +98,35 @@ void Document::update_entities(const std::unordered_map<std::string, EntityPtr>&
     changed();
 }
 
+void Document::update_entities(const std::vector<std::pair<EntityPtr, EntityPtr>>& swaps, bool take_checkpoint) {
+    for (const auto& [old, fresh] : swaps) {
+        if (!fresh) throw base::ValueError("No entity was given to take the place of '" + (old ? old->id : "") + "'.");
+    }
+    std::vector<EntityPtr> updated;
+    updated.reserve(entities.size());
+    std::size_t next = 0;
+    for (const EntityPtr& e : entities) {
+        if (next < swaps.size() && e == swaps[next].first) {
+            updated.push_back(swaps[next++].second);
+        } else {
+            updated.push_back(e);
+        }
+    }
+    if (next < swaps.size()) {
+        // Not all in drawing order: find each entity by its object instead.
+        std::unordered_map<const geom::Entity*, const EntityPtr*> by_object;
+        by_object.reserve(swaps.size());
+        for (const auto& [old, fresh] : swaps) by_object.emplace(old.get(), &fresh);
+        for (std::size_t i = 0; i < entities.size(); ++i) {
+            auto it = by_object.find(entities[i].get());
+            updated[i] = it == by_object.end() ? entities[i] : *it->second;
+        }
+    }
+    if (take_checkpoint) checkpoint();
+    entities = std::move(updated);
+    changed();
+}
+
 bool Document::editable(const geom::Entity& e) const {
     const Layer* layer = layers.find(e.layer);
     return layer == nullptr || (layer->visible && !layer->locked);

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -91,6 +92,11 @@ public:
     // id -> new entity, keeping positions; creates no layers; always snapshots and
     // notifies. A null entity in the mapping is a ValueError, raised before any change.
     void update_entities(const std::unordered_map<std::string, EntityPtr>& mapping, bool take_checkpoint = true);
+    // The same by entity object: each pair is an entity of the drawing and the
+    // one that takes its place; pairs for entities not in the drawing are
+    // ignored. Pairs in drawing order are matched in one walk of the drawing,
+    // without looking ids up (a move of a big selection replaces most of it).
+    void update_entities(const std::vector<std::pair<EntityPtr, EntityPtr>>& swaps, bool take_checkpoint = true);
 
     // Layer questions. A missing layer reads as visible, unlocked, exported.
     bool editable(const geom::Entity& e) const;

@@ -210,6 +210,24 @@ TEST_F(TextHitTest, InsideTheLetterHitsInsideItsHoleMeasuresToTheOutline) {
     EXPECT_EQ(s->kind, "insert");
 }
 
+TEST_F(TextHitTest, AMovedTextIsFoundAndSnappedWhereItNowStands) {
+    view(100);
+    canvas->snaps.set("nearest", true);
+    const auto text = add<geom::Text>(nullptr);
+    ASSERT_EQ(canvas->hit({0.25, 1.0}), text);
+    const geom::EntityPtr moved = text->transformed(geom::Affine::translate(10, 0));  // same id
+    doc.update_entities({{text->id, moved}});
+    EXPECT_EQ(canvas->hit({0.25, 1.0}), nullptr);
+    EXPECT_EQ(canvas->hit({10.25, 1.0}), moved);
+    EXPECT_EQ(canvas->hit({11.0, 0.56}), moved);
+    const std::optional<SnapHit> s = canvas->find_snap({10.02, 1.0});
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->kind, "nearest");
+    EXPECT_NEAR(s->pt.x, 10.0, 1e-12);
+    ASSERT_TRUE(doc.undo());
+    EXPECT_EQ(canvas->hit({0.25, 1.0}), text) << "undo gives back the text where it stood";
+}
+
 TEST_F(CanvasTest, CutColoursDefaultWithoutSettings) {
     EXPECT_EQ(canvas->cut_colors.at("inside"), QColor(0xff, 0x3b, 0x3b));
     EXPECT_EQ(canvas->cut_colors.at("outside"), QColor(0x3f, 0x8c, 0xff));

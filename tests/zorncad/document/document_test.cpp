@@ -111,6 +111,40 @@ TEST(Document, RemoveReplaceUpdateByIdAndOrder) {
     EXPECT_EQ(w.told, 5);
 }
 
+TEST(Document, UpdateByObjectKeepsPositionsWhateverTheOrderOfThePairs) {
+    Watched w;
+    EntityPtr a = line_on("CUT"), b = line_on("CUT"), c = line_on("CUT");
+    geom::MutableEntityPtr copied = a->copy();
+    copied->id = a->id;
+    const EntityPtr twin = copied;  // a's id, another object: no pair names it
+    w.doc.add({a, b, c, twin});
+    const EntityPtr a2 = line_on("CUT"), b2 = line_on("CUT"), c2 = line_on("CUT");
+    struct Case {
+        const char* name;
+        std::vector<std::pair<EntityPtr, EntityPtr>> swaps;
+        std::vector<EntityPtr> after;
+    };
+    const std::vector<Case> cases = {
+        {"drawing order", {{a, a2}, {c, c2}}, {a2, b, c2, twin}},
+        {"reversed", {{c, c2}, {a, a2}}, {a2, b, c2, twin}},
+        {"one not in the drawing", {{a, a2}, {line_on("CUT"), b2}, {c, c2}}, {a2, b, c2, twin}},
+        {"none", {}, {a, b, c, twin}},
+    };
+    for (const Case& test : cases) {
+        w.doc.entities = {a, b, c, twin};
+        const std::size_t steps = w.doc.undo_stack.size();
+        const int told = w.told;
+        w.doc.update_entities(test.swaps);
+        EXPECT_EQ(w.doc.entities, test.after) << test.name;
+        EXPECT_EQ(w.doc.undo_stack.size(), steps + 1) << test.name;
+        EXPECT_EQ(w.told, told + 1) << test.name;
+    }
+    const std::size_t steps = w.doc.undo_stack.size();
+    EXPECT_THROW(w.doc.update_entities({{a, a2}, {b, nullptr}}), std::invalid_argument);
+    EXPECT_EQ(w.doc.undo_stack.size(), steps) << "refused before any change";
+    EXPECT_EQ(w.doc.entities, (std::vector<EntityPtr>{a, b, c, twin}));
+}
+
 TEST(Document, ListenersAllRunAndFailuresAreReported) {
     Document doc;
     std::vector<int> order;

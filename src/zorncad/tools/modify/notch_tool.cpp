@@ -15,6 +15,23 @@ namespace zorncad::tools {
 
 namespace shapes = generators::shapes;
 
+namespace {
+
+// The visibility and lock of every layer, which decide what a pick may find.
+// The layers panel flips them in place, without a change of the drawing.
+std::string layer_switches(const document::LayerTable& layers) {
+    std::string switches;
+    for (const auto& [name, layer] : layers) {
+        switches += name;
+        switches += '\0';
+        switches += layer.visible ? 'v' : '-';
+        switches += layer.locked ? 'l' : '-';
+    }
+    return switches;
+}
+
+}  // namespace
+
 NotchTool::NotchTool(canvas::Canvas& cv)
     : Tool(cv, "Notch", false,
            {{"kind", "Type", "choice", "Square",
@@ -36,10 +53,10 @@ geom::EntityPtr NotchTool::target(Pt p) {
 
 geom::EntityPtr NotchTool::target_at_cursor() {
     if (!cur) return nullptr;
-    const TargetKey key{cur->x, cur->y, cv.scale, cv.doc_version()};
+    TargetKey key{cur->x, cur->y, cv.scale, cv.doc_version(), layer_switches(cv.doc.layers)};
     if (target_key_ != key) {
         target_ = target(*cur);
-        target_key_ = key;
+        target_key_ = std::move(key);
     }
     return target_;
 }

@@ -38,8 +38,8 @@ private:
         double pitch;
     };
     Args args() const;
-    // target(cur), found once per cursor point, zoom and drawing: both paint
-    // hooks ask for it on every repaint.
+    // target(cur), found once per cursor point, zoom, drawing and layer
+    // switches: both paint hooks ask for it on every repaint.
     geom::EntityPtr target_at_cursor();
     // The shape's own area, made once per shape while the cursor stays on it.
     const std::optional<geom::Region>& area_of(const geom::EntityPtr& e);
@@ -48,6 +48,7 @@ private:
     struct TargetKey {
         double x, y, scale;
         std::uint64_t doc_version;
+        std::string layer_switches;
         friend bool operator==(const TargetKey&, const TargetKey&) = default;
     };
     std::optional<TargetKey> target_key_;

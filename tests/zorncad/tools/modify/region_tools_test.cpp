@@ -4,6 +4,7 @@
 
 #include "geom/regions/regions.h"
 #include "modify_fixture.h"
+#include "zorncad/tools/modify/notch_tool.h"
 #include "zorncad/tools/modify/offset_tool.h"
 
 namespace zorncad::tools::testing {
@@ -191,6 +192,30 @@ TEST_F(ModifyTest, NotchGoesIntoThePartOrOutOfAHoleByTheCutSides) {
     EXPECT_GT(painted_pixels(), 0);
     doc.remove(std::vector<geom::EntityPtr>(doc.entities));
     EXPECT_EQ(painted_pixels(), 0) << "a shape gone from under a still cursor shows no notch";
+}
+
+TEST_F(ModifyTest, NotchPreviewFollowsLayerSwitchesUnderAStillCursor) {
+    // The layers panel flips a layer's flags in place, without a document change.
+    rect(0, 0, 4, 4);
+    start("Notch");
+    hover({2, 0});
+    ASSERT_GT(painted_pixels(), 0);
+    document::Layer& cut = *doc.layers.find("CUT");
+    for (bool document::Layer::*flag : {&document::Layer::visible, &document::Layer::locked}) {
+        cut.*flag = !(cut.*flag);
+        EXPECT_EQ(painted_pixels(), 0) << "no notch on a hidden or locked shape";
+        cut.*flag = !(cut.*flag);
+        EXPECT_GT(painted_pixels(), 0) << "the notch comes back with the layer";
+    }
+}
+
+TEST_F(ModifyTest, NotchSideFollowsTheLayersThatTakePart) {
+    rect(0, 0, 4, 4, "PARTS");
+    const auto hole = rect(1, 1, 3, 3);
+    const auto notch = start<NotchTool>("Notch");
+    EXPECT_EQ(notch->side(*hole), "inside");
+    doc.layers.find("PARTS")->exported = false;  // in place, as the layers panel does
+    EXPECT_EQ(notch->side(*hole), "outside") << "without the plate the hole is a part of its own";
 }
 
 }  // namespace

@@ -111,6 +111,32 @@ TEST_F(ModifyTest, MoveCopyAndThePreviewCap) {
     EXPECT_EQ(canvas->sel.size(), 600u);
 }
 
+TEST_F(ModifyTest, ATextIsPreviewedAsItsOutlineUnderTheTransform) {
+    // One square letter from (1, 0) to (2, 1).
+    geom::set_text_builder([](const geom::Record&) { return geom::Rings{{{1, 0}, {2, 0}, {2, 1}, {1, 1}}}; });
+    view(100, 300, 300);
+    select({add<geom::Text>(nullptr)});
+    start("Rotate");
+    pick({0, 0});
+    hover({0, 5});  // a quarter turn: the letter goes to (-1, 1) .. (0, 2)
+    const QImage image = screen_image([&](QPainter& qp) {
+        qp.setTransform(canvas->world_transform());
+        canvas->tool->paint(qp);
+    });
+    geom::set_text_builder({});
+    // Pixels a little inside and outside the turned letter's left and top edges.
+    const auto inked = [&](QPoint at) {
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy)
+                if (qAlpha(image.pixel(at + QPoint(dx, dy))) != 0) return true;
+        return false;
+    };
+    EXPECT_TRUE(inked({200, 150})) << "left edge, x = -1";
+    EXPECT_TRUE(inked({250, 100})) << "top edge, y = 2";
+    EXPECT_FALSE(inked({350, 350})) << "where the letter stood";
+    EXPECT_FALSE(inked({350, 450})) << "a turn the other way";
+}
+
 TEST_F(ModifyTest, CopyRepeatsFromOneBaseAndEachCopyIsOneStep) {
     auto part = std::make_shared<geom::Poly>(std::vector<Pt>{{0, 0}, {1, 0}, {1, 1}}, std::nullopt, true, "PARTS");
     part->cut = "inside";
