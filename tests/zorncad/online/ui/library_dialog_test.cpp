@@ -127,8 +127,10 @@ TEST_F(LibraryTest, SharedScopeKeepsCategoryAndSearchAndShowsNoMarks) {
     EXPECT_FALSE(dialog.details->text().contains("8a93a6"));
 
     dialog.cat->setCurrentIndex(0);
+    ASSERT_TRUE(testing::settled(dialog));
     EXPECT_EQ(dialog.list->item(1)->toolTip(), QStringLiteral("Address &amp; Mailbox"));
     dialog.search->setText(QStringLiteral("zzz"));
+    ASSERT_TRUE(testing::settled(dialog));
     EXPECT_EQ(dialog.prev->info, QStringLiteral("Nothing shared in this category yet."));
     EXPECT_TRUE(dialog.ents.empty());
     EXPECT_EQ(dialog.details->text(), QString());
@@ -154,6 +156,7 @@ TEST_F(LibraryTest, SearchAndCategoryFilter) {
     for (const auto& [category, query, expected] : cases) {
         dialog.cat->setCurrentText(category);
         dialog.search->setText(query);
+        ASSERT_TRUE(testing::settled(dialog));  // the list refills in timed slices
         EXPECT_EQ(texts(dialog.list), expected) << category.toStdString() << " / " << query.toStdString();
     }
 }
