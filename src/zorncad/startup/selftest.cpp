@@ -60,7 +60,7 @@ const std::vector<Component>& components() {
          [] { svg::parse_bytes(R"(<svg xmlns="http://www.w3.org/2000/svg"><rect width="1" height="1"/></svg>)"); }},
         {"CAD", "zorncad::window",
          [] { require(window::action_table().size() == 136, "the action table is incomplete"); }},
-        {"cutting engine", "torvex.gcode", [] { cam::check_engine(); }},
+        {"cutting engine", "torvex.gcode", [] { cam::load_engine(); }},
     };
     return table;
 }
