@@ -19,23 +19,25 @@ Poly::Poly(std::vector<Pt> vertices, std::optional<std::vector<double>> bulge_li
 
 void Poly::clean() {
     if (pts.empty()) return;
-    std::vector<Pt> kept_pts{pts[0]};
-    std::vector<double> kept_bulges{bulges[0]};
-    std::size_t n = std::min(pts.size(), bulges.size());
+    // Compacted in place: a drawing holds hundreds of thousands of these, and
+    // vectors rebuilt by appending would keep up to twice the room they use.
+    const std::size_t n = std::min(pts.size(), bulges.size());
+    std::size_t last = 0;  // the last vertex kept
     for (std::size_t i = 1; i < n; ++i) {
-        if (dist(pts[i], kept_pts.back()) < 1e-9) {
-            if (std::abs(bulges[i]) > std::abs(kept_bulges.back())) kept_bulges.back() = bulges[i];
+        if (dist(pts[i], pts[last]) < 1e-9) {
+            if (std::abs(bulges[i]) > std::abs(bulges[last])) bulges[last] = bulges[i];
         } else {
-            kept_pts.push_back(pts[i]);
-            kept_bulges.push_back(bulges[i]);
+            ++last;
+            pts[last] = pts[i];
+            bulges[last] = bulges[i];
         }
     }
-    if (closed && kept_pts.size() > 2 && dist(kept_pts.back(), kept_pts.front()) < 1e-9) {
-        kept_pts.pop_back();
-        kept_bulges.pop_back();
-    }
-    pts = std::move(kept_pts);
-    bulges = std::move(kept_bulges);
+    std::size_t kept = last + 1;
+    if (closed && kept > 2 && dist(pts[kept - 1], pts.front()) < 1e-9) --kept;
+    pts.resize(kept);
+    bulges.resize(kept);
+    if (pts.capacity() > kept) pts.shrink_to_fit();
+    if (bulges.capacity() > kept) bulges.shrink_to_fit();
 }
 
 namespace {

@@ -9,6 +9,9 @@
 #include <QWidget>
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <stdexcept>
 
 namespace zorncad::commands {
@@ -18,6 +21,13 @@ namespace {
 constexpr int TICK_MS = 100;
 constexpr int BAR_STEPS = 1000;
 constexpr int PANEL_MARGIN = 12;
+
+// Returns the allocator's free pages to the system (glibc keeps them otherwise).
+void release_free_memory() {
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
 
 }  // namespace
 
@@ -57,6 +67,9 @@ void BackgroundRead::start(const QString& what, Work work, Failed failed) {
         } catch (...) {
             outcome.error = std::current_exception();
         }
+        // A read frees much more than it keeps (the file's text, its records):
+        // hand that back now, before the drawing's caches are built on top of it.
+        release_free_memory();
         return outcome;
     });
     workers_.push_back(future);

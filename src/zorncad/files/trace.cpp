@@ -1,5 +1,7 @@
 #include "zorncad/files/trace.h"
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -10,7 +12,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <opencv2/core.hpp>
-#include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgcodecs.hpp>  // its constants; the functions are loaded on use
 #include <opencv2/imgproc.hpp>
 
 #include "base/errors.h"
@@ -32,6 +34,20 @@ std::string too_large_message(qint64 width, qint64 height) {
 void check_pixel_count(qint64 width, qint64 height) {
     if (static_cast<double>(width) * static_cast<double>(height) > MAX_TRACE_PIXELS)
         throw base::ValueError(too_large_message(width, height));
+}
+
+// cv::imdecode from the picture decoders, loaded on the first decode so that a
+// start of the program does not map and relocate the hundred libraries they
+// depend on; null when they cannot be loaded.
+using Imdecode = cv::Mat (*)(cv::InputArray, int, cv::Mat*);
+Imdecode picture_decoder() {
+    static const Imdecode decode = [] {
+        void* library = dlopen(OPENCV_CODECS_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+        // The mangled name of cv::imdecode(InputArray, int, Mat*).
+        return library ? reinterpret_cast<Imdecode>(dlsym(library, "_ZN2cv8imdecodeERKNS_11_InputArrayEiPNS_3MatE"))
+                       : nullptr;
+    }();
+    return decode;
 }
 
 QByteArray read_picture_file(const QString& path) {
@@ -143,7 +159,9 @@ GrayImage load_gray(const QString& path) {
     } else {
         const cv::Mat raw(1, static_cast<int>(bytes.size()), CV_8UC1, bytes.data());
         try {
-            cv::imdecode(raw, cv::IMREAD_UNCHANGED, &image);
+            const Imdecode decode = picture_decoder();
+            if (!decode) throw base::ValueError("Could not load the picture decoders (" OPENCV_CODECS_LIBRARY ")");
+            decode(raw, cv::IMREAD_UNCHANGED, &image);
         } catch (const cv::Exception&) {
             image.release();  // a decoder that gives up counts as undecodable
         }

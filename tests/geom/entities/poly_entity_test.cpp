@@ -68,6 +68,9 @@ TEST(PolyEntity, ConstructorPadsTrimsAndCleans) {
         Poly p(c.pts, c.bulges, c.closed);
         EXPECT_EQ(p.pts, c.want_pts) << c.name;
         EXPECT_EQ(p.bulges, c.want_bulges) << c.name;
+        // Drawings hold hundreds of thousands of polylines: no spare room kept.
+        EXPECT_EQ(p.pts.capacity(), p.pts.size()) << c.name;
+        EXPECT_EQ(p.bulges.capacity(), p.bulges.size()) << c.name;
     }
 }
 
