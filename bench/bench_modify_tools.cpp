@@ -79,11 +79,12 @@ struct Scene {
         return tool;
     }
     // One cursor move as the canvas handles it: the tool hears it and the
-    // world preview is painted.
+    // world preview is painted, antialiased as in the window.
     void move_to(Pt p) {
         tool->on_move(p);
         image.fill(Qt::transparent);
         QPainter qp(&image);
+        qp.setRenderHint(QPainter::Antialiasing, true);  // as the canvas paints
         qp.setTransform(canvas.world_transform());
         tool->paint(qp);
     }
