@@ -79,11 +79,12 @@ struct Scene {
         return tool;
     }
     // One cursor move as the canvas handles it: the tool hears it and the
-    // world preview is painted.
+    // world preview is painted, antialiased as in the window.
     void move_to(Pt p) {
         tool->on_move(p);
         image.fill(Qt::transparent);
         QPainter qp(&image);
+        qp.setRenderHint(QPainter::Antialiasing, true);  // as the canvas paints
         qp.setTransform(canvas.world_transform());
         tool->paint(qp);
     }
@@ -162,6 +163,22 @@ void BM_MovePreviewPerMove(benchmark::State& state) {
     state.SetLabel(shape_name(static_cast<int>(state.range(0))));
 }
 BENCHMARK(BM_MovePreviewPerMove)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// A drag of the selected shape by the mouse: the whole canvas painted with
+// the selection's ghost at the cursor's offset, as the window repaints per move.
+void BM_DragGhostPerMove(benchmark::State& state) {
+    Scene scene(shape_for(static_cast<int>(state.range(0))));
+    scene.canvas.select_all();
+    scene.canvas.drag = zorncad::canvas::Drag{scene.canvas.w2s(scene.edge), scene.edge, true};
+    QImage screen(scene.canvas.size(), QImage::Format_ARGB32_Premultiplied);
+    long long i = 0;
+    for (auto _ : state) {
+        scene.canvas.cur_w = {scene.edge.x + 0.01 * static_cast<double>(++i % 100), scene.edge.y + 0.5};
+        scene.canvas.render(&screen);
+    }
+    state.SetLabel(shape_name(static_cast<int>(state.range(0))));
+}
+BENCHMARK(BM_DragGhostPerMove)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The in-place move of a selection of n lines: time per move and undo steps
 // taken. Each move is undone untimed, so every move starts from the same drawing.

@@ -19,7 +19,10 @@ constexpr std::size_t GHOST_LIMIT = 400;
 void Canvas::paint_move_ghost(QPainter& qp) {
     if (!drag || !drag->active) return;
     const geom::Affine M = geom::Affine::translate(cur_w.x - drag->base.x, cur_w.y - drag->base.y);
-    const QPen pen = ghost_pen(PREVIEW, 1.2, Qt::DashLine);
+    // One pixel wide: the width the painter strokes, dashes included, without
+    // first building an outline of the stroke, which for a selected text of
+    // thousands of letters costs a tenth of a second per move.
+    const QPen pen = ghost_pen(PREVIEW, 1.0, Qt::DashLine);
     const QRectF keep = keep_box();
     const qreal dpr = qp.device()->devicePixelRatioF();
     qp.setBrush(Qt::NoBrush);

@@ -22,14 +22,32 @@ void XformTool::ghost(QPainter& qp, const geom::Affine& M) const {
             images.push_back(e->transformed(M));
         }
     }
-    draw_ents(qp, images);
+    // One pixel wide, the width the painter strokes without first building
+    // an outline of the stroke: a large selection's ghost stays cheap.
+    qp.setPen(pen(canvas::PREVIEW, 1.0));
+    qp.setBrush(Qt::NoBrush);
+    for (const geom::EntityPtr& image : images) qp.drawPath(canvas::entity_qpath(*image));
     if (texts.empty()) return;
-    // A text's image is its own outline under M: drawn from the path the
-    // canvas keeps for the text rather than laid out anew on every move.
+    // A text's image is its own outline under M. The outline is kept in the
+    // screen pixels of the view it was flattened in, so each move only maps
+    // it by M as seen on the screen: view^-1, then M, then view again.
+    const QTransform view = qp.transform();
+    const std::vector<QPolygonF>& outline = text_outline(view, texts);
     qp.save();
-    qp.setTransform(QTransform(M.a, M.b, M.c, M.d, M.e, M.f), true);
-    for (const geom::EntityPtr& text : texts) qp.drawPath(cv.qpath(text));
+    qp.setTransform(view.inverted() * QTransform(M.a, M.b, M.c, M.d, M.e, M.f) * view);
+    for (const QPolygonF& line : outline) qp.drawPolyline(line);
     qp.restore();
+}
+
+const std::vector<QPolygonF>& XformTool::text_outline(const QTransform& view,
+                                                      const std::vector<geom::EntityPtr>& texts) const {
+    if (text_ghost_.view == view && text_ghost_.texts == texts) return text_ghost_.outline;
+    text_ghost_.view = view;
+    text_ghost_.texts = texts;
+    text_ghost_.outline.clear();
+    for (const geom::EntityPtr& text : texts)
+        for (QPolygonF& line : cv.qpath(text).toSubpathPolygons(view)) text_ghost_.outline.push_back(std::move(line));
+    return text_ghost_.outline;
 }
 
 void XformTool::apply(const geom::Affine& M, const QString& label) {

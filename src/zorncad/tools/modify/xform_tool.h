@@ -3,8 +3,11 @@
 // Rotate, Scale, Mirror, Scale to Size, Align Edge): they need a selection,
 // preview it under the transform being chosen, and change the drawing only by
 // handing one transform to the window's transform_selection, one undo step each.
+#include <QPolygonF>
 #include <QString>
+#include <QTransform>
 #include <cstddef>
+#include <vector>
 
 #include "geom/core/affine.h"
 #include "zorncad/tools/tool.h"
@@ -27,6 +30,19 @@ public:
     void ghost(QPainter& qp, const geom::Affine& M) const;
     // Hands M (world inches) to the window's transform_selection with COPY.
     void apply(const geom::Affine& M, const QString& label);
+
+private:
+    // The selected texts' outlines flattened once to screen polylines for the
+    // view they were made in: a text of thousands of letters is a path of
+    // some hundred thousand curve segments, too costly to flatten and stroke
+    // anew on every cursor move.
+    struct TextGhost {
+        QTransform view;
+        std::vector<geom::EntityPtr> texts;
+        std::vector<QPolygonF> outline;
+    };
+    const std::vector<QPolygonF>& text_outline(const QTransform& view, const std::vector<geom::EntityPtr>& texts) const;
+    mutable TextGhost text_ghost_;
 };
 
 }  // namespace zorncad::tools

@@ -137,6 +137,36 @@ TEST_F(ModifyTest, ATextIsPreviewedAsItsOutlineUnderTheTransform) {
     EXPECT_FALSE(inked({350, 450})) << "a turn the other way";
 }
 
+TEST_F(ModifyTest, ATextsGhostFollowsZoomAndSelectionChanges) {
+    // One square letter, placed at (1, 0) and at (4, 0).
+    geom::set_text_builder([](const geom::Record&) { return geom::Rings{{{0, 0}, {1, 0}, {1, 1}, {0, 1}}}; });
+    const auto left = add<geom::Text>(nullptr, geom::Affine::translate(1, 0));
+    const auto right = add<geom::Text>(nullptr, geom::Affine::translate(4, 0));
+    // The preview's pixel box for the text at (x, y) moved up by one from the
+    // base (0, 0): the moved letter and the rubber line from the base.
+    const auto expected = [&](double x, double y) {
+        return QRect(canvas->w2s({x, y + 2}).toPoint(), canvas->w2s({x + 1, y + 1}).toPoint()) |
+               QRect(canvas->w2s({0, 1}).toPoint(), canvas->w2s({0, 0}).toPoint());
+    };
+    const auto near = [](const QRect& shown, const QRect& want) {
+        return std::abs(shown.left() - want.left()) <= 2 && std::abs(shown.right() - want.right()) <= 2 &&
+               std::abs(shown.top() - want.top()) <= 2 && std::abs(shown.bottom() - want.bottom()) <= 2;
+    };
+    view(40, 100, 500);
+    select({left});
+    start("Move");
+    pick({0, 0});
+    hover({0, 1});
+    EXPECT_TRUE(near(preview_bounds(), expected(1, 0))) << "first view";
+    view(80, 20, 600);
+    hover({0, 1});
+    EXPECT_TRUE(near(preview_bounds(), expected(1, 0))) << "after a zoom and pan";
+    select({right});
+    hover({0, 1});
+    EXPECT_TRUE(near(preview_bounds(), expected(4, 0))) << "after the selection changed";
+    geom::set_text_builder({});
+}
+
 TEST_F(ModifyTest, CopyRepeatsFromOneBaseAndEachCopyIsOneStep) {
     auto part = std::make_shared<geom::Poly>(std::vector<Pt>{{0, 0}, {1, 0}, {1, 1}}, std::nullopt, true, "PARTS");
     part->cut = "inside";
