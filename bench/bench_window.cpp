@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "base/allocator.h"
 #include "geom/core/affine.h"
 #include "zorncad/canvas/canvas.h"
 #include "zorncad/files/dxf_import.h"
@@ -257,6 +258,7 @@ void edits(Bench& b, const std::string& where, std::vector<Row>& rows) {
 }
 
 int run(int argc, char** argv) {
+    base::return_big_blocks_at_once();  // as the program does at start
     const QString input = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(BENCH_DXF_FILE);
     if (!std::filesystem::exists(input.toStdString()) && !make_input(input.toStdString())) {
         std::fprintf(stderr, "cannot make %s with /usr/bin/python3 and python3-ezdxf\n", qPrintable(input));

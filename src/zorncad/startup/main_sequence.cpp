@@ -5,6 +5,7 @@
 #include <QSplashScreen>
 #include <QTimer>
 
+#include "base/allocator.h"
 #include "zorncad/annotate/annotation_reader.h"
 #include "zorncad/icons/icons.h"
 #include "zorncad/link/link_lines.h"
@@ -70,6 +71,7 @@ void open_start_files(window::MainWindow& main_window, const QStringList& args) 
 bool selftest_requested(const QStringList& args) { return args.size() >= 3 && args[1] == QStringLiteral("--selftest"); }
 
 int run_program(int& argc, char** argv) {
+    base::return_big_blocks_at_once();
     const QStringList args = arguments_of(argc, argv);
     install_entity_services();
     if (selftest_requested(args)) return selftest(args[2], platform::program_dir());
