@@ -2,8 +2,9 @@
 // G-code read by LinuxCNC's standalone interpreter (rs274): the canonical
 // moves with the torch (spindle) on and off, for tests of written files, and
 // the geometry of what the torch cut: each run from its pierce to its stop as
-// a polyline, its direction, on which side of a drawn contour it runs, where
-// it pierced and how much steel two runs leave between them. Lengths are in
+// a polyline, its direction, on which side of a drawn contour it runs and on
+// which hand the steel lies, where it pierced and how much steel two runs
+// leave between them. Lengths are in
 // the file's units.
 #include <QProcess>
 #include <QStandardPaths>
@@ -236,6 +237,32 @@ inline std::vector<const Cut*> cuts_along(const Interpreted& run, const geos::Ge
         if (along(cut, drawn, kerf).total() >= min_length) out.push_back(&cut);
     }
     return out;
+}
+
+// On which hand of the torch the steel lies: inches of path with steel one
+// kerf to the right of travel and none to the left, and the other way round.
+// A clockwise-swirl torch leaves its square side on the right.
+struct Hands {
+    double right = 0.0;
+    double left = 0.0;
+};
+
+inline Hands steel_hands(const Cut& cut, const geos::GeomRef& steel, double kerf) {
+    const geos::PreparedGeometry metal(steel.clone());
+    const std::vector<base::Pt> pts = cut.polyline();
+    Hands hands;
+    for (std::size_t i = 1; i < pts.size(); ++i) {
+        const base::Pt a = pts[i - 1], b = pts[i];
+        const double len = std::hypot(b.x - a.x, b.y - a.y);
+        if (len <= 0.0) continue;
+        const base::Pt m{(a.x + b.x) / 2, (a.y + b.y) / 2};
+        const base::Pt r{(b.y - a.y) / len * kerf, -(b.x - a.x) / len * kerf};
+        const bool right = metal.covers(base::Pt{m.x + r.x, m.y + r.y});
+        const bool left = metal.covers(base::Pt{m.x - r.x, m.y - r.y});
+        if (right && !left) hands.right += len;
+        if (left && !right) hands.left += len;
+    }
+    return hands;
 }
 
 // How far p lies from the steel: 0 on or in it.

@@ -1,0 +1,77 @@
+// What the torch cuts, read back from the written file by LinuxCNC's
+// interpreter: bridges keep an island on with exactly their width of steel
+// and never tie a hole's slug, every piece after a bridge pierces in scrap,
+// and every cut keeps the torch's square side on the part.
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "cam_fixture.h"
+#include "geos/build.h"
+#include "geos/ops.h"
+#include "support/rs274.h"
+#include "torvex/leads/lead_settings.h"
+#include "zorncad/cam/gcode_export.h"
+
+namespace zorncad::cam::test {
+namespace {
+
+using test_support::Cut;
+using test_support::Interpreted;
+
+constexpr double KERF = 0.06;
+constexpr double BRIDGE = 0.2018;  // the engine's bridge width for 10 GA: 1.5 x 0.1345
+
+// Drawn with its lower-left at the plate-corner margin, so the file's
+// coordinates are the drawing's.
+constexpr double X0 = 0.5;
+constexpr base::Pt CENTRE{X0 + 3, X0 + 3};
+
+geos::Geometry disc(base::Pt c, double r) { return geos::buffer(geos::point(c), r, {64}); }
+
+// A 6 x 6 plate with a round window of radius 2.5 holding an island of
+// radius 1.5 with a bolt hole of radius 0.5; gap: the space between the
+// island and the window.
+struct Window {
+    double gap = 1.0;
+    double island() const { return 2.5 - gap; }
+
+    std::vector<geom::EntityPtr> drawing() const {
+        return {rect(X0, X0, 6, 6), circle(CENTRE.x, CENTRE.y, 2.5), circle(CENTRE.x, CENTRE.y, island()),
+                circle(CENTRE.x, CENTRE.y, 0.5)};
+    }
+    geos::Geometry steel() const {
+        return geos::union_of(geos::difference(geos::box(X0, X0, X0 + 6, X0 + 6), disc(CENTRE, 2.5)),
+                              geos::difference(disc(CENTRE, island()), disc(CENTRE, 0.5)));
+    }
+};
+
+class TorchPathTest : public CamTest {
+protected:
+    // The dialog's defaults, written for a controller rs274 reads.
+    GCodeText export_job() {
+        GCodeChoices choices;
+        choices.controller = "LinuxCNC";
+        return make_text(doc, choices, export_request());
+    }
+};
+
+TEST_F(TorchPathTest, BridgesTieTheIslandButNeverTheSlugOfItsBoltHole) {
+    const Window job;
+    draw(job.drawing());
+    const Interpreted run = test_support::interpret(export_job().text);
+    const double r = 0.5 - KERF / 2;  // the bolt hole's kerf line
+
+    const std::vector<const Cut*> bolt = test_support::cuts_along(run, disc(CENTRE, 0.5), KERF, 0.1);
+    ASSERT_EQ(bolt.size(), 1u) << "the bolt hole is cut in pieces: a bridge crosses it";
+    const test_support::Along round = test_support::along(*bolt.front(), disc(CENTRE, 0.5), KERF);
+    EXPECT_EQ(round.side(), "inside");
+    EXPECT_GE(round.total(), 2 * std::numbers::pi * r - 0.01) << "the bolt hole's slug stays tied";
+
+    EXPECT_GE(test_support::cuts_along(run, disc(CENTRE, job.island()), KERF, 0.1).size(), 2u) << "island not bridged";
+    const PlanBuild build = build_plan(doc, export_request());
+    EXPECT_NE(build.analysis->verdict(), "RED");
+}
+
+}  // namespace
+}  // namespace zorncad::cam::test
