@@ -6,6 +6,7 @@
 #include "geos/build.h"
 #include "geos/ops.h"
 #include "torvex/bridges/auto_bridge.h"
+#include "torvex/check/steel.h"
 #include "torvex/leads/lead_context.h"
 #include "torvex/leads/lead_geometry.h"
 #include "torvex/rules/tables.h"
@@ -121,6 +122,19 @@ void Planner::plain_leads(CutPath& path, Pt p0, Pt p1, Pt hint) const {
     }
 }
 
+// Where the torch stays off at the bridges: the strips grown by half a kerf,
+// so that each kerf stops at a strip's edge and the steel left is the width
+// set. Kept inside the job's outer outlines, whose cuts run outside them.
+geos::Geometry bridge_footprint(std::vector<geos::Geometry> bridges, double kerf,
+                                const std::vector<intake::Contour>& contours) {
+    geos::Geometry strips = geos::unary_union(std::move(bridges));
+    if (!(kerf > 0.0)) return strips;
+    geos::Geometry grown = geos::buffer(strips, kerf / 2.0);
+    const geos::Geometry outline = check::outer_outline(contours);
+    if (outline.is_empty()) return grown;
+    return geos::intersection(grown, outline);
+}
+
 std::vector<geos::Geometry> bridges_in_use(const check::Analysis& analysis, const PlanOptions& opt) {
     std::vector<geos::Geometry> out;
     if (opt.bridges != nullptr) {
@@ -148,7 +162,8 @@ ToolpathPlan plan_toolpaths(const check::Analysis& analysis, const PlanOptions& 
     const std::vector<intake::Contour>& contours = *analysis.contours;
     std::vector<geos::Geometry> bridges = bridges_in_use(analysis, options);
     const std::size_t bridge_count = bridges.size();
-    const geos::Geometry bridge_union = bridges.empty() ? geos::Geometry() : geos::unary_union(std::move(bridges));
+    const geos::Geometry bridge_union =
+        bridges.empty() ? geos::Geometry() : bridge_footprint(std::move(bridges), rules.kerf, contours);
 
     std::optional<LeadSetup> lead_setup;
     if (options.leads) {

@@ -89,7 +89,7 @@ TEST(PlanToolpaths, BridgesLayersMarksOpenPathsAndSpots) {
     const CutPath& online = plan.paths[7];
     EXPECT_EQ(online.segments.size(), 2u);
     EXPECT_FALSE(online.bridged);
-    EXPECT_NEAR(online.length, 9.6, 1e-12);
+    EXPECT_NEAR(online.length, 10 - 0.4 - 0.072, 1e-12);  // the torch stays half a kerf off the bridge
     EXPECT_EQ(plan.stats["bridges"], 3);
     EXPECT_EQ(plan.stats["mark_paths"], 2);
     EXPECT_EQ(plan.stats["drill_marks"], 3);

@@ -54,7 +54,19 @@ protected:
         choices.controller = "LinuxCNC";
         return make_text(doc, choices, export_request());
     }
+    // The bridges the export used.
+    std::vector<geos::Geometry> bridges() {
+        const PlanBuild build = build_plan(doc, export_request());
+        if (!build.editor) return {};
+        return build.editor->geometries();
+    }
 };
+
+geos::Geometry joined(const std::vector<geos::Geometry>& parts) {
+    std::vector<geos::Geometry> all;
+    for (const geos::Geometry& g : parts) all.push_back(g.clone());
+    return geos::unary_union(std::move(all));
+}
 
 TEST_F(TorchPathTest, BridgesTieTheIslandButNeverTheSlugOfItsBoltHole) {
     const Window job;
@@ -71,6 +83,27 @@ TEST_F(TorchPathTest, BridgesTieTheIslandButNeverTheSlugOfItsBoltHole) {
     EXPECT_GE(test_support::cuts_along(run, disc(CENTRE, job.island()), KERF, 0.1).size(), 2u) << "island not bridged";
     const PlanBuild build = build_plan(doc, export_request());
     EXPECT_NE(build.analysis->verdict(), "RED");
+}
+
+TEST_F(TorchPathTest, TheSteelLeftAtABridgeIsTheBridgeWidth) {
+    const Window job;
+    draw(job.drawing());
+    const Interpreted run = test_support::interpret(export_job().text);
+    const std::vector<geos::Geometry> strips = bridges();
+    ASSERT_FALSE(strips.empty());
+    const geos::Geometry all = joined(strips);
+    int crossings = 0;
+    for (const double r : {job.island() + KERF / 2, 2.5 - KERF / 2}) {
+        // Where the strips cross the island's and the window's kerf lines.
+        const geos::Geometry crossed = geos::intersection(all, geos::buffer(disc(CENTRE, r), 0.0).exterior());
+        for (int i = 0; i < crossed.num_parts(); ++i, ++crossings) {
+            const base::Pt at = *geos::centroid(crossed.part(i));
+            const std::optional<double> left = test_support::steel_left_near(run, at, 0.3, KERF);
+            ASSERT_TRUE(left) << at.x << ", " << at.y;
+            EXPECT_NEAR(*left, BRIDGE, 0.002) << "steel left at " << at.x << ", " << at.y;
+        }
+    }
+    EXPECT_GE(crossings, 2);
 }
 
 }  // namespace
