@@ -68,7 +68,10 @@ void Planner::cut_contour(const intake::Contour& c) {
 
 void Planner::cut_ring(const intake::Contour& c, const geos::Geometry& ring, const std::string& role,
                        const std::string& side, bool is_hole, const leads::Override* ov) {
+    // A clockwise-swirl torch cuts square on the right of its travel: steel
+    // runs clockwise and holes counter-clockwise, so the bevel falls on scrap.
     Points ring_pts = ring.coords();
+    if (geos::is_ccw(ring) != is_hole) std::reverse(ring_pts.begin(), ring_pts.end());
     std::optional<leads::LeadChoice> choice;
     if (lead_setup != nullptr && side != "on-line") {
         choice = detail::_lead_choice(c, ring_pts, is_hole, lead_setup->settings, ov, lead_setup->ctx, &rules);

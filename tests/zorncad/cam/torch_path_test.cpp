@@ -106,5 +106,34 @@ TEST_F(TorchPathTest, TheSteelLeftAtABridgeIsTheBridgeWidth) {
     EXPECT_GE(crossings, 2);
 }
 
+// A clockwise-swirl torch cuts square on its right: outlines and islands
+// run clockwise, holes counter-clockwise, bridged pieces included.
+TEST_F(TorchPathTest, TheSteelIsAlwaysOnTheTorchsRight) {
+    const Window job;
+    draw(job.drawing());
+    draw(washer(10, 3));
+    const Interpreted run = test_support::interpret(export_job().text);
+    const geos::Geometry steel = geos::union_of(
+        job.steel(), geos::union_of(joined(bridges()), geos::difference(disc({10, 3}, 1.0), disc({10, 3}, 0.4))));
+    ASSERT_GE(run.cuts.size(), 6u);
+    for (const Cut& cut : run.cuts) {
+        const test_support::Hands hands = test_support::steel_hands(cut, steel, KERF);
+        EXPECT_GT(hands.right, 0.0) << "cut from " << cut.pierce.x << ", " << cut.pierce.y;
+        EXPECT_LT(hands.left, 0.05 * hands.right) << "cut from " << cut.pierce.x << ", " << cut.pierce.y;
+    }
+    // The whole cuts, by their enclosed area: the plate and the washer
+    // clockwise, the bolt hole and the washer's hole counter-clockwise.
+    std::vector<std::pair<geos::Geometry, bool>> whole;  // shape, cut clockwise
+    whole.emplace_back(geos::box(X0, X0, X0 + 6, X0 + 6), true);
+    whole.emplace_back(disc(CENTRE, 0.5), false);
+    whole.emplace_back(disc({10, 3}, 1.0), true);
+    whole.emplace_back(disc({10, 3}, 0.4), false);
+    for (const auto& [shape, clockwise] : whole) {
+        const std::vector<const Cut*> cuts = test_support::cuts_along(run, shape, KERF, 0.1);
+        ASSERT_EQ(cuts.size(), 1u);
+        EXPECT_EQ(test_support::signed_area(cuts.front()->polyline()) < 0, clockwise) << shape.wkt();
+    }
+}
+
 }  // namespace
 }  // namespace zorncad::cam::test
