@@ -98,7 +98,8 @@ bool below_origin(const torvex::toolpaths::ToolpathPlan& plan) {
     };
     return std::any_of(plan.paths.begin(), plan.paths.end(), [&below](const torvex::toolpaths::CutPath& path) {
         return below(path.lead_in) || below(path.lead_out) ||
-               std::any_of(path.segments.begin(), path.segments.end(), below);
+               std::any_of(path.segments.begin(), path.segments.end(), below) ||
+               std::any_of(path.piece_leads.begin(), path.piece_leads.end(), below);
     });
 }
 
@@ -173,6 +174,7 @@ PlanBuild build_plan(const document::Document& doc, const PlanRequest& request) 
 
     if (request.corner) move_to_corner(build, request.margin, notes);
     notes.insert(notes.end(), side_notes.begin(), side_notes.end());
+    for (const std::string& warning : build.plan.warnings) notes.push_back("WARNING: " + warning);
     if (build.analysis->verdict() == "RED")
         notes.push_back("WARNING: some islands will still fall out - open it in Torvane to add bridges.");
     return build;
@@ -214,6 +216,7 @@ void shift_plan(torvex::toolpaths::ToolpathPlan& plan, double dx, double dy) {
         for (Points& run : path.segments) move(run);
         move(path.lead_in);
         move(path.lead_out);
+        for (Points& lead : path.piece_leads) move(lead);
     }
 }
 

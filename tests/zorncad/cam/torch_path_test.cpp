@@ -106,6 +106,34 @@ TEST_F(TorchPathTest, TheSteelLeftAtABridgeIsTheBridgeWidth) {
     EXPECT_GE(crossings, 2);
 }
 
+// Every cut after a bridge pierces in scrap, a kerf off the steel and the
+// bridges (a pierce blows a hole about twice the kerf wide); where the gap
+// is too narrow for that, the notes say so.
+TEST_F(TorchPathTest, PiecesAfterABridgePierceInScrapOrTheNotesSaySo) {
+    for (const double gap : {1.0, 0.07}) {
+        SCOPED_TRACE(gap);
+        doc.clear();
+        const Window job{gap};
+        draw(job.drawing());
+        const GCodeText made = export_job();
+        const Interpreted run = test_support::interpret(made.text);
+        const geos::Geometry steel = geos::union_of(job.steel(), joined(bridges()));
+        int on_steel = 0;
+        for (const Cut& cut : run.cuts)
+            if (test_support::clearance_from(cut.pierce, steel) < KERF) ++on_steel;
+        const bool noted = std::any_of(made.notes.begin(), made.notes.end(), [](const std::string& note) {
+            return note.find("no room for a lead-in") != std::string::npos;
+        });
+        if (gap == 1.0) {
+            EXPECT_EQ(on_steel, 0);
+            EXPECT_FALSE(noted);
+        } else {
+            EXPECT_GT(on_steel, 0);
+            EXPECT_TRUE(noted);
+        }
+    }
+}
+
 // A clockwise-swirl torch cuts square on its right: outlines and islands
 // run clockwise, holes counter-clockwise, bridged pieces included.
 TEST_F(TorchPathTest, TheSteelIsAlwaysOnTheTorchsRight) {
