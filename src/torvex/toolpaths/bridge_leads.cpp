@@ -33,9 +33,9 @@ std::optional<std::pair<Pt, Pt>> cut_start(const Points& piece) {
 
 }  // namespace
 
-std::vector<Points> detail::_piece_leads(const intake::Contour& c, const Points& ring, const std::vector<Points>& pieces,
-                                         bool is_hole, double length, const leads::Context& ctx,
-                                         const geos::GeomRef& strips) {
+std::vector<Points> detail::_piece_leads(const intake::Contour& c, const Points& ring,
+                                         const std::vector<Points>& pieces, bool is_hole, double length,
+                                         const leads::Context& ctx, const geos::GeomRef& strips) {
     std::vector<Points> out(pieces.size());
     const Points pts = leads::ring_points(ring);
     if (pts.size() < 3) return out;

@@ -136,7 +136,8 @@ void Planner::plain_leads(CutPath& path, Pt p0, Pt p1, Pt hint) const {
 // Where the torch stays off at the bridges: the strips grown by half a kerf,
 // so that each kerf stops at a strip's edge and the steel left is the width
 // set. Kept inside the job's outer outlines, whose cuts run outside them.
-geos::Geometry bridge_footprint(const geos::GeomRef& strips, double kerf, const std::vector<intake::Contour>& contours) {
+geos::Geometry bridge_footprint(const geos::GeomRef& strips, double kerf,
+                                const std::vector<intake::Contour>& contours) {
     if (!(kerf > 0.0)) return strips.clone();
     geos::Geometry grown = geos::buffer(strips, kerf / 2.0);
     const geos::Geometry outline = check::outer_outline(contours);
@@ -151,13 +152,13 @@ void Planner::lead_pieces(CutPath& path, const intake::Contour& c, const Points&
                           : is_hole             ? lead_setup->settings.in_in
                                                 : lead_setup->settings.out_in;
     if (!(length > 0.0)) return;
-    std::vector<Points> leads =
+    std::vector<Points> lead_ins =
         detail::_piece_leads(c, ring, path.segments, is_hole, length, lead_context(), bridge_strips);
-    for (std::size_t i = 0; i < leads.size(); ++i)
-        if (leads[i].empty() && path.segments[i].size() >= 2) ++unled_pieces;
-    path.lead_in = std::move(leads.front());
+    for (std::size_t i = 0; i < lead_ins.size(); ++i)
+        if (lead_ins[i].empty() && path.segments[i].size() >= 2) ++unled_pieces;
+    path.lead_in = std::move(lead_ins.front());
     path.lead_type = path.lead_in.empty() ? "none" : "straight";
-    path.piece_leads.assign(std::make_move_iterator(leads.begin() + 1), std::make_move_iterator(leads.end()));
+    path.piece_leads.assign(std::make_move_iterator(lead_ins.begin() + 1), std::make_move_iterator(lead_ins.end()));
 }
 
 const leads::Context& Planner::lead_context() {
@@ -221,8 +222,9 @@ ToolpathPlan plan_toolpaths(const check::Analysis& analysis, const PlanOptions& 
 
     ToolpathPlan plan{{}, rules.kerf};
     if (planner.unled_pieces > 0)
-        plan.warnings.push_back(std::to_string(planner.unled_pieces) +
-                                " cut(s) after a bridge pierce on the part's edge: no room for a lead-in in the scrap.");
+        plan.warnings.push_back(
+            std::to_string(planner.unled_pieces) +
+            " cut(s) after a bridge pierce on the part's edge: no room for a lead-in in the scrap.");
     for (std::vector<CutPath>* group : {&mark_paths, &spots, &planner.paths})
         for (CutPath& p : *group) plan.paths.push_back(std::move(p));
     for (std::size_t i = 0; i < plan.paths.size(); ++i) plan.paths[i].seq = static_cast<int>(i) + 1;
