@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <optional>
 
 #include "base/numbers.h"
@@ -47,6 +48,21 @@ bool is_convex(const std::vector<base::Pt>& ring) {
         if (sign != turn) return false;
     }
     return turn != 0;
+}
+
+bool convex_polygon(const geos::GeomRef& shape) {
+    return shape.type() == geos::GeomType::Polygon && shape.num_holes() == 0 && is_convex(shape.exterior().coords());
+}
+
+// Whether the opening at half-width r of a convex polygon, whose shrunk form
+// is `eroded`, surely loses less than `least` in all (and splits nothing
+// off, being convex). It is the eroded shape grown by r, which covers the
+// eroded area, its perimeter times r and a disc of radius r; the chords of
+// the growth's arcs (8 a quarter circle) give up less than 0.021 r squared.
+bool loses_little(const geos::GeomRef& shape, const geos::GeomRef& eroded, double r, double least) {
+    if (eroded.type() != geos::GeomType::Polygon || eroded.is_empty()) return false;
+    const double kept = eroded.area() + eroded.length() * r + std::numbers::pi * r * r;
+    return shape.area() - kept + 0.03 * r * r < least;
 }
 
 double ring_area(const std::vector<base::Pt>& ring) {
@@ -143,6 +159,9 @@ void detail::_check_webs(const geos::GeomRef& piece, const std::string& label, d
         reduced = geos::polygon(piece.exterior().clone(), std::move(kept));
     }
     const geos::GeomRef body = apart.empty() ? piece : geos::GeomRef(reduced);
+    // A plain convex part: one buffer tells that nothing is too thin.
+    if (convex_polygon(body) && loses_little(body, geos::buffer(body, -r, geos::BufferStyle{.quad_segs = 8}), r, floor))
+        return;
 
     const detail::Opened open = detail::open_polygon(body, r);
     if (open.sections.empty()) {
@@ -178,7 +197,8 @@ void detail::_check_void(const geos::GeomRef& void_area, const std::string& labe
         if (!ids) ids = contours.contours_at(void_area, false);
         return *ids;
     };
-    if (geos::buffer(void_area, -r).is_empty()) {
+    const geos::Geometry eroded = geos::buffer(void_area, -r);
+    if (eroded.is_empty()) {
         const bool tight = geos::buffer(void_area, -(kerf / 2)).is_empty();
         const std::string limit = tight ? "the kerf " + inches(kerf) : "min hole " + inches(mh);
         const std::string outcome = tight ? " - cannot be cut, will be lost." : " - may not cut cleanly.";
@@ -188,14 +208,11 @@ void detail::_check_void(const geos::GeomRef& void_area, const std::string& labe
             void_area.clone(), hole_ids()));
         return;
     }
-    const geos::Geometry opened = detail::opening(void_area, r);
-    // A convex opening holds what its opening keeps, so no narrow region can
-    // be larger than all that the opening lost: when that is too little,
-    // there is nothing to look for.
+    // No narrow region can be larger than all that the opening loses: when
+    // that is too little, there is nothing to look for.
     const double least = 0.5 * mh * mh;
-    if (void_area.num_holes() == 0 && is_convex(void_area.exterior().coords()) &&
-        void_area.area() - opened.area() < least)
-        return;
+    if (convex_polygon(void_area) && loses_little(void_area, eroded, r, least)) return;
+    const geos::Geometry opened = detail::opening(void_area, r);
     report_regions(
         detail::_polys(detail::lost_to_opening(void_area, opened)), least, "NARROW_GAP",
         [&](const std::string& region) {
