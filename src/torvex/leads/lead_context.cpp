@@ -25,6 +25,29 @@ geos::Geometry children_union(const std::vector<intake::Contour>& contours, cons
     return geos::unary_union(std::move(polys));
 }
 
+// The outline less the holes right inside it, by overlay.
+geos::Geometry overlaid(const std::vector<intake::Contour>& contours, const intake::Contour& c) {
+    geos::Geometry holes = children_union(contours, c, false);
+    return holes.is_null() ? c.poly.clone() : geos::difference(c.poly, holes);
+}
+
+// The outline less the holes right inside it: read off directly when they
+// nest properly (thousands of holes would make the overlay slow), else by
+// overlay.
+geos::Geometry steel_piece(const std::vector<intake::Contour>& contours, const intake::Contour& c) {
+    std::vector<geos::Geometry> rings;
+    for (std::size_t id : c.children) {
+        if (id >= contours.size() || !usable(contours[id]) || contours[id].depth % 2 == 0) continue;
+        const geos::GeomRef hole = contours[id].poly;
+        if (hole.type() != geos::GeomType::Polygon || hole.num_holes() != 0) return overlaid(contours, c);
+        rings.push_back(hole.exterior().clone());
+    }
+    if (rings.empty()) return c.poly.clone();
+    if (c.poly.type() != geos::GeomType::Polygon || c.poly.num_holes() != 0) return overlaid(contours, c);
+    geos::Geometry nested = geos::polygon(c.poly.exterior().clone(), std::move(rings));
+    return nested.is_valid() ? std::move(nested) : overlaid(contours, c);
+}
+
 }  // namespace
 
 Context::Context(const std::vector<intake::Contour>& contours, double kerf, std::optional<base::Box> sheet)
@@ -33,8 +56,7 @@ Context::Context(const std::vector<intake::Contour>& contours, double kerf, std:
     for (const intake::Contour& c : contours) {
         if (!usable(c)) continue;
         if (c.depth % 2 == 0) {
-            geos::Geometry holes = children_union(contours, c, false);
-            geos::Geometry steel = holes.is_null() ? c.poly.clone() : geos::difference(c.poly, holes);
+            geos::Geometry steel = steel_piece(contours, c);
             boxes.push_back(steel.bounds());
             pieces_.push_back({&c, geos::PreparedGeometry(std::move(steel))});
         }
