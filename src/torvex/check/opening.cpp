@@ -17,6 +17,8 @@ namespace {
 // A tile holds about this many rings: few enough that the buffers' cost,
 // which grows with the square of the pieces, stays small.
 constexpr double TILE_RINGS = 40.0;
+// Up to this many rings one opening of the whole costs less than the tiles.
+constexpr double WHOLE_RINGS = 200.0;
 // Neighbouring tiles overlap by twice this, in inches: far above the noise
 // of the buffers, far below any size the checks report.
 constexpr double SEAM = 1e-7;
@@ -168,7 +170,7 @@ Opened open_polygon(const geos::GeomRef& poly, double r) {
     const base::Box b = poly.bounds();
     // Tiles much smaller than the reach of a ring would mostly repeat each other.
     const double side = std::max(20.0 * r, std::sqrt((b.x1 - b.x0) * (b.y1 - b.y0) * TILE_RINGS / rings));
-    if (poly.type() != geos::GeomType::Polygon || rings <= TILE_RINGS ||
+    if (poly.type() != geos::GeomType::Polygon || rings <= WHOLE_RINGS ||
         (b.x1 - b.x0 <= side && b.y1 - b.y0 <= side))
         return whole(poly, r);
     return tiled(poly, r, side);
