@@ -61,17 +61,21 @@ protected:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
-    // Runs the event loop until the running open or import has ended.
-    void finish_reading() {
-        if (!cmds.reading.busy()) return;
+    // Runs the event loop until the job of `runner` has ended.
+    static void finish(dialogs::BackgroundJob& runner) {
+        if (!runner.busy()) return;
         QEventLoop loop;
-        QObject::connect(&cmds.reading, &dialogs::BackgroundJob::finished, &loop, [&] {
-            if (!cmds.reading.busy()) loop.quit();
+        QObject::connect(&runner, &dialogs::BackgroundJob::finished, &loop, [&] {
+            if (!runner.busy()) loop.quit();
         });
         QTimer::singleShot(60000, &loop, &QEventLoop::quit);
         loop.exec();
-        ASSERT_FALSE(cmds.reading.busy()) << "the read did not end within a minute";
+        ASSERT_FALSE(runner.busy()) << "the job did not end within a minute";
     }
+    // The running open or import.
+    void finish_reading() { finish(cmds.reading); }
+    // The running export or print.
+    void finish_writing() { finish(cmds.writing); }
     void open(const QString& path) {
         cmds.file_open(path);
         finish_reading();

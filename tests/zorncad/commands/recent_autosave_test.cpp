@@ -73,6 +73,10 @@ TEST_F(FileCommandsTest, RecentEntryOpensItsFileAndAMissingOneStaysListed) {
 }
 
 TEST_F(FileCommandsTest, AutosaveWritesOnlyModifiedDrawingsAndReportsTheFirstFailure) {
+    const auto autosave = [this] {
+        cmds.do_autosave();
+        finish(cmds.autosaving);
+    };
     qputenv("PROGRAMDATA", folder().toUtf8());
     EXPECT_EQ(cmds.autosave.interval(), 180000);
     EXPECT_TRUE(cmds.autosave.isActive());
@@ -89,7 +93,7 @@ TEST_F(FileCommandsTest, AutosaveWritesOnlyModifiedDrawingsAndReportsTheFirstFai
 
     doc.modified = true;
     doc.path = "/mine.zorncad";
-    cmds.do_autosave();
+    autosave();
     ASSERT_TRUE(QFileInfo::exists(target));
     EXPECT_EQ(files::load_native(target).entities.size(), 1u);
     EXPECT_TRUE(doc.modified);
@@ -99,19 +103,19 @@ TEST_F(FileCommandsTest, AutosaveWritesOnlyModifiedDrawingsAndReportsTheFirstFai
     // A folder where the file should be: each tick fails, only the first says so.
     QFile::remove(target);
     ASSERT_TRUE(QDir().mkpath(target));
-    cmds.do_autosave();
-    cmds.do_autosave();
+    autosave();
+    autosave();
     ASSERT_EQ(history.size(), 1);
     EXPECT_TRUE(history[0].startsWith(QStringLiteral("Autosave failed: "))) << history[0].toStdString();
     ASSERT_TRUE(QDir(target).removeRecursively());
-    cmds.do_autosave();
+    autosave();
     EXPECT_TRUE(QFileInfo(target).isFile());
 
     // Whatever the failure, it stays inside the timer's handler and in the history.
     history.clear();
     doc.entities.push_back(std::make_shared<Unwritable>());
-    EXPECT_NO_THROW(cmds.do_autosave());
-    EXPECT_EQ(history, QStringList{QStringLiteral("Autosave failed: unknown error")});
+    EXPECT_NO_THROW(autosave());
+    EXPECT_EQ(history, QStringList{QStringLiteral("Autosave failed: The job stopped with an unknown error.")});
     qunsetenv("PROGRAMDATA");
 }
 

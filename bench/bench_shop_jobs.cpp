@@ -1,0 +1,188 @@
+// The jobs a user starts on a whole drawing, each through the functions its
+// command calls, on three drawings of a shop's size: the dot portrait beside
+// a few parts (4,966 objects), 5,000 separate parts with a hole each (10,000
+// objects) and the DXF of bench_dxf (229k entities, written by
+// make_bench_dxf.py when missing). A job that takes over 0.3 s here runs off
+// the window's thread. Processor time is the whole process's, beside the wall
+// time.
+//
+//   bench_shop_jobs --benchmark_filter=Portrait
+#include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "geom/regions/cut_sides.h"
+#include "geom/regions/thin_areas.h"
+#include "shop_drawings.h"
+#include "zorncad/assist/apply_plan.h"
+#include "zorncad/assist/cut_check.h"
+#include "zorncad/assist/drawing_check.h"
+#include "zorncad/assist/fix_plan.h"
+#include "zorncad/cam/gcode_export.h"
+#include "zorncad/files/dxf_export.h"
+#include "zorncad/files/dxf_import.h"
+#include "zorncad/files/native_file.h"
+#include "zorncad/files/print_pdf.h"
+#include "zorncad/files/print_png.h"
+#include "zorncad/files/svg_export.h"
+#include "zorncad/generators/parts/part_info.h"
+
+namespace {
+
+using namespace zorncad;
+
+enum Drawing { PORTRAIT = 0, PARTS = 1, BIG_DXF = 2 };
+const char* const DRAWING_NAMES[] = {"portrait", "parts5000", "dxf229k"};
+
+bool make_big_dxf(const std::string& path) {
+    const char* argv[] = {"/usr/bin/python3", BENCH_DXF_MAKER, path.c_str(), nullptr};
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0) return false;
+    int status = 0;
+    return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+const document::Document& drawing(int which) {
+    static std::map<int, std::unique_ptr<document::Document>> made;
+    std::unique_ptr<document::Document>& doc = made[which];
+    if (doc) return *doc;
+    if (which == PORTRAIT) {
+        doc = shop_drawings::drawing_of(shop_drawings::dot_portrait_drawing());
+    } else if (which == PARTS) {
+        doc = shop_drawings::drawing_of(shop_drawings::separate_parts(5'000));
+    } else {
+        const std::string path = BENCH_DXF_FILE;
+        if (!std::filesystem::exists(path) && !make_big_dxf(path)) throw std::runtime_error("no " + path);
+        doc = shop_drawings::drawing_of(files::import_dxf(QString::fromStdString(path)).entities);
+    }
+    return *doc;
+}
+
+QString out_path(const char* name) {
+    static QTemporaryDir dir;
+    return dir.filePath(QString::fromLatin1(name));
+}
+
+// Runs `job` on the drawing of the benchmark's argument.
+template <typename Job>
+void on_drawing(benchmark::State& state, Job job) {
+    const document::Document& doc = drawing(static_cast<int>(state.range(0)));
+    state.SetLabel(DRAWING_NAMES[state.range(0)]);
+    for (auto _ : state) job(doc);
+    state.counters["objects"] = static_cast<double>(doc.entities.size());
+}
+
+void BM_CutSides(benchmark::State& state) {
+    on_drawing(state, [](const document::Document& doc) {
+        benchmark::DoNotOptimize(geom::classify_cuts(doc.export_entities()));
+    });
+}
+
+void BM_ExportDxf(benchmark::State& state) {
+    on_drawing(state, [](const document::Document& doc) {
+        files::DxfExportOptions options;
+        options.sides = geom::classify_cuts(doc.export_entities());
+        files::export_dxf(out_path("out.dxf"), doc.export_entities(), doc.layers, options);
+    });
+}
+
+void BM_ExportSvg(benchmark::State& state) {
+    on_drawing(state, [](const document::Document& doc) { files::export_svg(out_path("out.svg"), doc.export_entities()); });
+}
+
+void BM_PrintPdfFit(benchmark::State& state) {
+    on_drawing(state, [](const document::Document& doc) { files::export_pdf(out_path("out.pdf"), doc.export_entities()); });
+}
+
+void BM_PrintPdfTile(benchmark::State& state) {
+    on_drawing(state, [](const document::Document& doc) {
+        // A drawing of more sheets than are written unasked (the DXF's 3,000) is declined.
+        files::export_pdf(out_path("tile.pdf"), doc.export_entities(), "tile");
+    });
+}
+
+void BM_PrintPng(benchmark::State& state) {
+    on_drawing(state, [](const document::Document& doc) {
+        try {
+            files::export_png(out_path("out.png"), doc.export_entities(), 150.0);
+        } catch (const std::exception&) {
+            // Too large at this resolution: refused before any work.
+        }
+    });
+}
+
+void BM_SaveNative(benchmark::State& state) {
+    on_drawing(state, [](const document::Document& doc) { files::save_native(out_path("out.zorncad"), doc); });
+}
+
+void BM_CutCheck(benchmark::State& state) {
+    on_drawing(state, [](const document::Document& doc) {
+        const std::vector<geom::EntityPtr> all = doc.export_entities();
+        benchmark::DoNotOptimize(assist::cut_issues(all, assist::MIN_HOLE_DEFAULT));
+        benchmark::DoNotOptimize(geom::thin_areas(all, 0.06));
+    });
+}
+
+void BM_FixCheck(benchmark::State& state) {
+    on_drawing(state, [](const document::Document& doc) { benchmark::DoNotOptimize(assist::find_issues(doc)); });
+}
+
+void BM_FixApply(benchmark::State& state) {
+    on_drawing(state, [](const document::Document& doc) {
+        document::Document copy = doc;
+        assist::apply_plan(copy, assist::default_plan(assist::find_issues(copy)));
+    });
+}
+
+void BM_PartInfo(benchmark::State& state) {
+    on_drawing(state, [](const document::Document& doc) {
+        benchmark::DoNotOptimize(generators::parts::part_info(doc.export_entities()));
+    });
+}
+
+void BM_GCodeFile(benchmark::State& state) {
+    const document::Document& doc = drawing(static_cast<int>(state.range(0)));
+    cam::PlanRequest request;
+    request.sides = geom::classify_cuts(doc.export_entities());
+    const std::string text = cam::make_text(doc, cam::GCodeChoices(), request).text;
+    state.SetLabel(DRAWING_NAMES[state.range(0)]);
+    for (auto _ : state) cam::write_cut_file(out_path("out.nc"), text);
+    state.counters["bytes"] = static_cast<double>(text.size());
+}
+
+void drawings(benchmark::internal::Benchmark* b) {
+    b->Arg(PORTRAIT)->Arg(PARTS)->Arg(BIG_DXF);
+    b->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->Iterations(1);
+}
+
+}  // namespace
+
+BENCHMARK(BM_CutSides)->Apply(drawings);
+BENCHMARK(BM_ExportDxf)->Apply(drawings);
+BENCHMARK(BM_ExportSvg)->Apply(drawings);
+BENCHMARK(BM_PrintPdfFit)->Apply(drawings);
+BENCHMARK(BM_PrintPdfTile)->Apply(drawings);
+BENCHMARK(BM_PrintPng)->Apply(drawings);
+BENCHMARK(BM_SaveNative)->Apply(drawings);
+BENCHMARK(BM_CutCheck)->Apply(drawings);
+BENCHMARK(BM_FixCheck)->Apply(drawings);
+BENCHMARK(BM_FixApply)->Apply(drawings);
+BENCHMARK(BM_PartInfo)->Apply(drawings);
+BENCHMARK(BM_GCodeFile)->Arg(PORTRAIT)->Arg(PARTS)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

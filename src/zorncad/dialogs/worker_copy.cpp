@@ -1,0 +1,34 @@
+#include "zorncad/dialogs/worker_copy.h"
+
+#include "geom/entities/entity_text.h"
+
+namespace zorncad::dialogs {
+
+std::vector<geom::EntityPtr> worker_copy(const std::vector<geom::EntityPtr>& ents) {
+    std::vector<geom::EntityPtr> copy;
+    copy.reserve(ents.size());
+    for (const geom::EntityPtr& e : ents) {
+        if (!e->is<geom::Text>()) {
+            copy.push_back(e);
+            continue;
+        }
+        geom::MutableEntityPtr text = e->copy();
+        text->id = e->id;
+        copy.push_back(std::move(text));
+    }
+    return copy;
+}
+
+std::shared_ptr<const document::Document> worker_copy(const document::Document& doc) {
+    auto copy = std::make_shared<document::Document>();
+    copy->units = doc.units;
+    copy->sheet = doc.sheet;
+    copy->layers = doc.layers;
+    copy->current_layer = doc.current_layer;
+    copy->path = doc.path;
+    copy->meta = doc.meta;
+    copy->entities = worker_copy(doc.entities);
+    return copy;
+}
+
+}  // namespace zorncad::dialogs

@@ -1,0 +1,21 @@
+#pragma once
+// What a job on a worker thread reads of the drawing, taken on the GUI thread
+// when the job starts, so that the window goes on with the drawing meanwhile.
+// Entities never change once made and are shared, except texts: a text builds
+// its outline on first use and the window may paint it at the same time, so
+// each text is copied (with its id and whatever outline it has already).
+#include <memory>
+#include <vector>
+
+#include "geom/entities/entity.h"
+#include "zorncad/document/document.h"
+
+namespace zorncad::dialogs {
+
+std::vector<geom::EntityPtr> worker_copy(const std::vector<geom::EntityPtr>& ents);
+
+// Units, sheet, layers, current layer, path, meta and entities of `doc`; no
+// history and no listeners.
+std::shared_ptr<const document::Document> worker_copy(const document::Document& doc);
+
+}  // namespace zorncad::dialogs
