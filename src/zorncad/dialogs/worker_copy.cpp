@@ -1,5 +1,7 @@
 #include "zorncad/dialogs/worker_copy.h"
 
+#include <unordered_map>
+
 #include "geom/entities/entity_text.h"
 
 namespace zorncad::dialogs {
@@ -29,6 +31,17 @@ std::shared_ptr<const document::Document> worker_copy(const document::Document& 
     copy->meta = doc.meta;
     copy->entities = worker_copy(doc.entities);
     return copy;
+}
+
+std::vector<geom::EntityPtr> with_originals(std::vector<geom::EntityPtr> made, const std::vector<geom::EntityPtr>& original,
+                                            const std::vector<geom::EntityPtr>& copy) {
+    std::unordered_map<const geom::Entity*, const geom::EntityPtr*> back;
+    for (std::size_t i = 0; i < copy.size() && i < original.size(); ++i)
+        if (copy[i] != original[i]) back.emplace(copy[i].get(), &original[i]);
+    if (back.empty()) return made;
+    for (geom::EntityPtr& e : made)
+        if (const auto found = back.find(e.get()); found != back.end()) e = *found->second;
+    return made;
 }
 
 }  // namespace zorncad::dialogs

@@ -18,4 +18,9 @@ std::vector<geom::EntityPtr> worker_copy(const std::vector<geom::EntityPtr>& ent
 // history and no listeners.
 std::shared_ptr<const document::Document> worker_copy(const document::Document& doc);
 
+// `made` (entities a worker left, some of them from `copy` = worker_copy(original))
+// with each such copy given back as the entity of `original` it was made from.
+std::vector<geom::EntityPtr> with_originals(std::vector<geom::EntityPtr> made, const std::vector<geom::EntityPtr>& original,
+                                            const std::vector<geom::EntityPtr>& copy);
+
 }  // namespace zorncad::dialogs

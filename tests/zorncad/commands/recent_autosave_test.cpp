@@ -75,7 +75,7 @@ TEST_F(FileCommandsTest, RecentEntryOpensItsFileAndAMissingOneStaysListed) {
 TEST_F(FileCommandsTest, AutosaveWritesOnlyModifiedDrawingsAndReportsTheFirstFailure) {
     const auto autosave = [this] {
         cmds.do_autosave();
-        finish(cmds.autosaving);
+        test_support::finish_job(cmds.autosaving);
     };
     qputenv("PROGRAMDATA", folder().toUtf8());
     EXPECT_EQ(cmds.autosave.interval(), 180000);

@@ -15,6 +15,7 @@
 #include "zorncad/platform/identity.h"
 #include "zorncad/platform/local_socket.h"
 #include "../window/window_fixture.h"
+#include "support/finish_job.h"
 
 namespace zorncad::link::testing {
 namespace {
@@ -50,12 +51,17 @@ protected:
         qunsetenv("ZORN_MENDREL_EXE");
         WindowTest::TearDown();
     }
+    // Send to Torvane to its end: the file written on the worker, then handed over.
+    void send() {
+        w->sibling->send_to_torvane();
+        test_support::finish_job(w->sibling->sending);
+    }
     QStringList dxf_files() const { return QDir(handoff).entryList({"*.dxf"}, QDir::Files); }
     QString handoff;
 };
 
 TEST_F(SendTest, NothingToSend) {
-    w->sibling->send_to_torvane();
+    send();
     EXPECT_EQ(history().last(), QStringLiteral("Nothing to send (check that your layers are set to Export)."));
     EXPECT_TRUE(dxf_files().isEmpty());
     EXPECT_EQ(w->last_action, std::make_pair(QStringLiteral("action"), QStringLiteral("Send to Torvane")));
@@ -70,7 +76,7 @@ TEST_F(SendTest, RunningSiblingGetsAnOpenLine) {
         QLocalSocket* s = sibling.nextPendingConnection();
         QObject::connect(s, &QLocalSocket::readyRead, [&received, s] { received += s->readAll(); });
     });
-    w->sibling->send_to_torvane();
+    send();
     QElapsedTimer t;
     t.start();
     while (!received.endsWith('\n') && t.elapsed() < 2000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
@@ -90,7 +96,7 @@ TEST_F(SendTest, SiblingNotRunningIsStartedWithTheFile) {
     exe.write("#!/bin/sh\necho \"$1\" > \"$(dirname \"$0\")/got\"\n");
     exe.close();
     exe.setPermissions(exe.permissions() | QFileDevice::ExeOwner);
-    w->sibling->send_to_torvane();
+    send();
     ASSERT_EQ(dxf_files().size(), 1);
     EXPECT_EQ(history().last(), QStringLiteral("Launched Torvane with ") + dxf_files()[0]);
     QString got;
@@ -106,7 +112,7 @@ TEST_F(SendTest, NoSiblingAndNoWayToSetItWarnsWithoutOfferingSettings) {
     w->actions_by_name.at(QStringLiteral("Settings\u2026"))->setEnabled(false);
     w->doc.add({std::make_shared<geom::Circle>(geom::Pt{1, 1}, 0.5)});
     prompter.expect(Ask::Warning);
-    w->sibling->send_to_torvane();
+    send();
     ASSERT_EQ(dxf_files().size(), 1u);
     ASSERT_EQ(prompter.warnings.size(), 1u);
     EXPECT_EQ(prompter.warnings[0].first, QStringLiteral("Torvane not set"));
@@ -130,7 +136,7 @@ TEST_F(SendTest, NoSiblingOffersTheSettingsAndSendsOnceTheProgramIsSet) {
         static_cast<platform::ui::SettingsDialog&>(d).pc_path->setText(program);
         return true;
     });
-    w->sibling->send_to_torvane();
+    send();
     ASSERT_EQ(prompter.confirms.size(), 1);
     EXPECT_TRUE(prompter.confirms[0].endsWith(QStringLiteral("\nSet it now in Settings?")));
     EXPECT_EQ(prompter.dialog_titles, QStringList{QStringLiteral("Settings")});
@@ -142,7 +148,7 @@ TEST_F(SendTest, AnExportFailureIsShownAndNothingIsHandedOver) {
     w->doc.add({std::make_shared<geom::Circle>(geom::Pt{1, 1}, 0.5)});
     w->settings.setValue("exp_units", "ft");
     prompter.expect(Ask::Critical);
-    w->sibling->send_to_torvane();
+    send();
     ASSERT_EQ(prompter.criticals.size(), 1u);
     EXPECT_EQ(prompter.criticals[0].first, QStringLiteral("Send failed"));
     EXPECT_FALSE(history().last().startsWith(QStringLiteral("DXF for Torvane")));

@@ -1,11 +1,16 @@
 #pragma once
 // The Cut Check window: the three lengths of the check, one list line per
 // finding (a click goes to it in the drawing), thin webs painted in red, and
-// four repairs of whole classes. Every repair checks the drawing again first,
-// so it acts on the drawing as it is, not on the list of an older check.
+// four repairs of whole classes. The check runs on a worker (see `checking`)
+// on the drawing as it was when the check started, with its progress and
+// Cancel on the window. A repair acts on the findings of a check of the
+// drawing as it is: it checks again first unless the list is of that drawing.
 #include <QDialog>
+#include <functional>
 
 #include "zorncad/assist/cut_check.h"
+#include "zorncad/dialogs/background_job.h"
+#include "zorncad/document/layers.h"
 
 class QDoubleSpinBox;
 class QListWidget;
@@ -28,16 +33,36 @@ public:
     QListWidget* list = nullptr;
     CutIssues issues;
 
+    // The running check; its finished() follows each end.
+    dialogs::BackgroundJob checking{this};
+
     // The document's entities on visible, exported layers, in drawing order.
     std::vector<EntityPtr> ents() const;
+    // Starts a check of the drawing as it is now; the list fills once it ends.
     void run();
     void goto_item(QListWidgetItem* it);
     void fix_join();
     void fix_dups();
     void fix_tiny();
     void fix_weld();
-    // Every way of closing ends here: the red markers leave the canvas.
+    // Every way of closing ends here: the running check stops and the red
+    // markers leave the canvas.
     void done(int r) override;
+
+private:
+    struct Findings;
+    // Checks the drawing on the worker, then lists the findings and runs
+    // `then` on them, unless the drawing changed meanwhile.
+    void check(const std::function<void()>& then);
+    void show(const Findings& found, double web);
+    // Runs `fix` on findings of the drawing as it is, checking it first unless
+    // the list already holds them; then checks the drawing it left.
+    void fix_with(const std::function<void()>& fix);
+    // What the listed findings are of: the drawing's entities and layers when
+    // the check started; the list is current while the drawing still has them.
+    std::vector<EntityPtr> checked_entities_;
+    document::LayerTable checked_layers_;
+    bool listed_ = false;
 };
 
 }  // namespace zorncad::assist::ui
