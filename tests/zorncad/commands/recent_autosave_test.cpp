@@ -4,26 +4,18 @@
 #include <QMenu>
 
 #include "fixture.h"
+#include "support/unwritable_entity.h"
 #include "zorncad/files/native_file.h"
 #include "zorncad/platform/folders.h"
 
 namespace zorncad::commands {
 namespace {
 
-// An entity whose record cannot be written: it fails with something that is
-// not a std::exception, as a foreign library might.
-class Unwritable : public geom::Entity {
-public:
-    Unwritable() : Entity("CUT") {}
-    geom::EntityType type() const override { return geom::EntityType::Poly; }
-    std::string_view kind() const override { return "Unwritable"; }
-    std::vector<geom::Path> paths() const override { return {}; }
-    geom::MutableEntityPtr transformed(const geom::Affine&) const override { return clone(); }
-    geom::Record to_dict() const override { throw 42; }
-
-protected:
-    geom::MutableEntityPtr clone() const override { return std::make_shared<Unwritable>(*this); }
+// Fails with something that is not a std::exception, as a foreign library might.
+struct NotAnException {
+    explicit NotAnException(const char*) {}
 };
+using Unwritable = test_support::Unwritable<NotAnException>;
 
 QStringList menu_texts(const QMenu& menu) {
     QStringList out;

@@ -16,6 +16,7 @@
 #include "geom/entities/entity_poly.h"
 #include "geom/entities/entity_text.h"
 #include "support/finish_job.h"
+#include "support/unwritable_entity.h"
 #include "window_fixture.h"
 #include "zorncad/platform/folders.h"
 
@@ -47,20 +48,6 @@ private:
     bool held_ = true;
     QSemaphore started_;
     QSemaphore gate_;
-};
-
-// An object whose record cannot be written (its outline is empty).
-class Unwritable : public geom::Entity {
-public:
-    Unwritable() : Entity("CUT") {}
-    geom::EntityType type() const override { return geom::EntityType::Poly; }
-    std::string_view kind() const override { return "Unwritable"; }
-    std::vector<geom::Path> paths() const override { return {}; }
-    geom::MutableEntityPtr transformed(const geom::Affine&) const override { return clone(); }
-    geom::Record to_dict() const override { throw std::runtime_error("this object cannot be written"); }
-
-protected:
-    geom::MutableEntityPtr clone() const override { return std::make_shared<Unwritable>(*this); }
 };
 
 // What a job must leave as it was: the drawing and every file under the folder.
@@ -242,7 +229,7 @@ TEST_F(BackgroundJobsTest, AFailedJobLeavesTheDrawingAndEveryFileAsTheyWere) {
     // A text whose outline cannot be made (its height is no number) and an
     // object whose record cannot be written: every writer stops at one of them.
     w->doc.add({std::make_shared<geom::Text>(geom::Record{{"text", "NAME"}, {"height", "tall"}}),
-                std::make_shared<Unwritable>()});
+                std::make_shared<test_support::Unwritable<>>()});
     prompter.expect(Ask::Critical, 100).expect(Ask::Warning, 100);
     for (const Job& job : jobs()) {
         if (job.failure == Told::Never) continue;
