@@ -85,7 +85,6 @@ AiFixDialog::AiFixDialog(AssistHost h, QWidget* parent) : QDialog(parent), host(
     row->addWidget(recheck);
     lay->addLayout(row);
 
-    found = new QPlainTextEdit;
     found->setReadOnly(true);
     found->setMaximumHeight(150);
     lay->addWidget(found);
@@ -158,6 +157,8 @@ AiFixDialog::AiFixDialog(AssistHost h, QWidget* parent) : QDialog(parent), host(
     connect(poll_reply, &QTimer::timeout, this, [this] { ask_done(); });
     check();
 }
+
+QPlainTextEdit* AiFixDialog::make_findings_box() { return new QPlainTextEdit(this); }
 
 // The worker is cancelled and joined by its own destructor.
 AiFixDialog::~AiFixDialog() = default;

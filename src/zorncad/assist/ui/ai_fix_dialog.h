@@ -8,6 +8,7 @@
 // change meanwhile. The chat request runs on a worker thread that this window
 // owns: closing the window cancels and joins it.
 #include <QDialog>
+#include <QPlainTextEdit>
 #include <functional>
 #include <functional>
 #include <map>
@@ -26,7 +27,6 @@ class QComboBox;
 class QDoubleSpinBox;
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
 class QPushButton;
 class QTimer;
 
@@ -59,7 +59,7 @@ public:
     AssistHost host;
     QDoubleSpinBox* minhole = nullptr;
     QDoubleSpinBox* gaptol = nullptr;
-    QPlainTextEdit* found = nullptr;
+    QPlainTextEdit* found = make_findings_box();
     std::map<std::string, QCheckBox*> boxes;  // by fix key
     QDoubleSpinBox* bw = nullptr;
     QComboBox* bdir = nullptr;
@@ -77,8 +77,9 @@ public:
     void set_plan(const FixPlan& plan, bool keep_bridge = false);
     FixPlan plan() const;
 
-    // The running check or fixes; its finished() follows each end.
-    dialogs::BackgroundJob working{this};
+    // The running check or fixes, its panel over the foot of the findings;
+    // its finished() follows each end.
+    dialogs::BackgroundJob working{found};
 
     // Starts a check of the drawing as it is now; the findings show once it ends.
     void check();
@@ -92,6 +93,7 @@ public:
     const AskThread* request() const { return thread_.get(); }
 
 private:
+    QPlainTextEdit* make_findings_box();
     // Checks the drawing on the worker; `shown` puts the findings in the window.
     void start_check(const std::function<void()>& shown);
     void show_findings(const QString& heading);

@@ -59,7 +59,6 @@ CutCheckDialog::CutCheckDialog(canvas::Canvas& canvas, QWidget* parent) : QDialo
     row->addWidget(recheck);
     lay->addLayout(row);
 
-    list = new QListWidget;
     connect(list, &QListWidget::itemClicked, this, [this](QListWidgetItem* it) { goto_item(it); });
     connect(list, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* it) { goto_item(it); });
     lay->addWidget(list, 1);
@@ -82,6 +81,8 @@ CutCheckDialog::CutCheckDialog(canvas::Canvas& canvas, QWidget* parent) : QDialo
     lay->addWidget(box);
     run();
 }
+
+QListWidget* CutCheckDialog::make_list() { return new QListWidget(this); }
 
 std::vector<EntityPtr> CutCheckDialog::ents() const { return cv.doc.export_entities(); }
 

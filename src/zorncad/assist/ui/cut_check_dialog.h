@@ -6,6 +6,7 @@
 // Cancel on the window. A repair acts on the findings of a check of the
 // drawing as it is: it checks again first unless the list is of that drawing.
 #include <QDialog>
+#include <QListWidget>
 #include <functional>
 
 #include "zorncad/assist/cut_check.h"
@@ -13,7 +14,6 @@
 #include "zorncad/document/layers.h"
 
 class QDoubleSpinBox;
-class QListWidget;
 class QListWidgetItem;
 
 namespace zorncad::canvas {
@@ -30,11 +30,11 @@ public:
     QDoubleSpinBox* minhole = nullptr;
     QDoubleSpinBox* gaptol = nullptr;
     QDoubleSpinBox* minweb = nullptr;
-    QListWidget* list = nullptr;
+    QListWidget* list = make_list();
     CutIssues issues;
 
-    // The running check; its finished() follows each end.
-    dialogs::BackgroundJob checking{this};
+    // The running check, its panel over the foot of the list; its finished() follows each end.
+    dialogs::BackgroundJob checking{list};
 
     // The document's entities on visible, exported layers, in drawing order.
     std::vector<EntityPtr> ents() const;
@@ -51,6 +51,7 @@ public:
 
 private:
     struct Findings;
+    QListWidget* make_list();
     // Checks the drawing on the worker, then lists the findings and runs
     // `then` on them, unless the drawing changed meanwhile.
     void check(const std::function<void()>& then);
