@@ -8,19 +8,16 @@
 //
 //   bench_shop_jobs --benchmark_filter=Portrait
 #include <benchmark/benchmark.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <QGuiApplication>
 #include <QTemporaryDir>
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
 
 #include "geom/regions/cut_sides.h"
 #include "geom/regions/thin_areas.h"
+#include "big_dxf.h"
 #include "shop_drawings.h"
 #include "zorncad/assist/apply_plan.h"
 #include "zorncad/assist/cut_check.h"
@@ -42,14 +39,6 @@ using namespace zorncad;
 enum Drawing { PORTRAIT = 0, PARTS = 1, BIG_DXF = 2 };
 const char* const DRAWING_NAMES[] = {"portrait", "parts5000", "dxf229k"};
 
-bool make_big_dxf(const std::string& path) {
-    const char* argv[] = {"/usr/bin/python3", BENCH_DXF_MAKER, path.c_str(), nullptr};
-    pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0) return false;
-    int status = 0;
-    return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
 const document::Document& drawing(int which) {
     static std::map<int, std::unique_ptr<document::Document>> made;
     std::unique_ptr<document::Document>& doc = made[which];
@@ -60,7 +49,7 @@ const document::Document& drawing(int which) {
         doc = shop_drawings::drawing_of(shop_drawings::separate_parts(5'000));
     } else {
         const std::string path = BENCH_DXF_FILE;
-        if (!std::filesystem::exists(path) && !make_big_dxf(path)) throw std::runtime_error("no " + path);
+        if (!ensure_big_dxf(path)) throw std::runtime_error("no " + path);
         doc = shop_drawings::drawing_of(files::import_dxf(QString::fromStdString(path)).entities);
     }
     return *doc;
