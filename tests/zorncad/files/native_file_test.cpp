@@ -8,7 +8,9 @@
 
 #include "base/errors.h"
 #include "scratch_path.h"
+#include "support/peak_memory.h"
 #include "zorncad/files/native_file.h"
+#include "zorncad/files/native_stream.h"
 #include "geom/entities/entity_kinds.h"
 #include "zorncad/text/text_build.h"
 
@@ -124,6 +126,7 @@ TEST(NativeFile, LoadsLooseButValidFiles) {
     ASSERT_EQ(content.entities.size(), 2u);
     EXPECT_EQ(content.entities[0]->layer, "A");
     EXPECT_EQ(content.entities[1]->layer, "B");
+    EXPECT_EQ(content.unread, 1u);
     write_all(path, "{}");
     EXPECT_TRUE(files::load_native(path).entities.empty());
     EXPECT_THROW(files::load_native(dir.filePath("absent.zorncad")), std::runtime_error);
@@ -248,6 +251,44 @@ TEST(NativeFile, WhateverLoadsSavesAndLoadsBackEqual) {
         EXPECT_EQ(again.current_layer, loaded.current_layer);
         EXPECT_EQ(again.meta, loaded.meta);
         EXPECT_EQ(records_of(again.entities), records_of(loaded.entities));
+    }
+}
+
+// Empty records are three bytes of text each and took about fifty as a tree:
+// a 42 MB file of them took 700 MB and opened as an empty drawing. They are
+// counted as they are read, never held, and a list of nothing readable is an error.
+TEST(NativeFile, RecordsThatCannotBeReadAreCountedNotHeld) {
+    constexpr std::size_t EMPTY_RECORDS = 14'000'000;
+    const QString path = files::testing::scratch_path("empty_records.zorncad");
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        const QByteArray block = QByteArray("{},").repeated(1'000'000);
+        file.write(R"({"units": "mm", "entities": [)");
+        for (std::size_t i = 0; i < EMPTY_RECORDS / 1'000'000; ++i) file.write(block);
+        file.write(R"({"t": "circle", "layer": "A", "c": [0, 0], "r": 1}]})");
+    }
+    const test_support::PeakMemory peak;
+    const files::NativeContent content = files::load_native(path);
+    EXPECT_LT(peak.growth(), 32 << 20);
+    ASSERT_EQ(content.entities.size(), 1u);
+    EXPECT_EQ(content.unread, EMPTY_RECORDS);
+    EXPECT_EQ(content.units, "mm");
+
+    write_all(path, R"({"entities": [{}, {"t": "spaceship"}]})");
+    try {
+        files::load_native(path);
+        ADD_FAILURE() << "a drawing of nothing readable was opened";
+    } catch (const base::ValueError& e) {
+        EXPECT_STREQ(e.what(), "Not a valid drawing: none of its 2 objects could be read.");
+    }
+    // Members beside the entities are kept as a tree, within a budget.
+    write_all(path, R"({"meta": [)" + QByteArray("{},").repeated(files::MEMBERS_BUDGET / 50).toStdString() + "{}]}");
+    try {
+        files::load_native(path);
+        ADD_FAILURE() << "members past the budget were read";
+    } catch (const base::ValueError& e) {
+        EXPECT_STREQ(e.what(), "Not a valid drawing: The JSON data is too large: it needs more than 64 MiB of memory.");
     }
 }
 
