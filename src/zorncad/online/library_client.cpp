@@ -137,8 +137,15 @@ QByteArray call_streamed(const ServerConfig& cfg, const Call& call, const net::P
     const net::Request rq = library_request(cfg, call);
     return answer_of([&] {
         QByteArray received;
-        net::Response answer =
-            net::fetch_streamed(rq, [&](QByteArrayView piece) { received.append(piece); }, progress, cancel);
+        net::Response answer = net::fetch_streamed(
+            rq,
+            [&](QByteArrayView piece) {
+                // All the room at once: a body grown piece by piece is copied, for a while twice.
+                if (received.capacity() == 0) received.reserve(static_cast<qsizetype>(call.max_body));
+                received.append(piece);
+            },
+            progress, cancel);
+        received.squeeze();
         // Only a success streams; other bodies stay in the answer.
         if (answer.status >= 200 && answer.status <= 299) answer.body = std::move(received);
         return answer;
