@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "base/errors.h"
+#include "base/json_tree.h"
 #include "base/numbers.h"
 
 namespace zorncad::online {
@@ -18,7 +19,7 @@ QString status_text(int status) { return QString::number(status); }
 // that was not followed as a redirect).
 QString error_status_message(int status, const QByteArray& body) {
     if (status == 413) return QStringLiteral("The design is too large for the server.");
-    const Json answer = Json::parse(body.begin(), body.end(), nullptr, false);
+    const Json answer = base::parse_json_within(std::string_view(body.constData(), std::size_t(body.size())));
     if (answer.is_discarded() || !answer.is_object())
         return QStringLiteral("The library server answered HTTP ") + status_text(status) + QStringLiteral(".");
     if (is_set(answer, "message")) return text_of(answer, "message");
@@ -154,7 +155,7 @@ QByteArray call_streamed(const ServerConfig& cfg, const Call& call, const net::P
 
 Json call_json(const ServerConfig& cfg, const Call& call, const net::Cancel* cancel) {
     const QByteArray body = call_raw(cfg, call, cancel);
-    Json answer = Json::parse(body.begin(), body.end(), nullptr, false);
+    Json answer = base::parse_json_within(std::string_view(body.constData(), std::size_t(body.size())));
     if (answer.is_discarded() || !answer.is_object())
         throw base::ValueError("The library server's answer is not a JSON object.");
     if (!is_set(answer, "ok")) {

@@ -7,6 +7,7 @@
 
 #include "base/errors.h"
 #include "support/fake_http_server.h"
+#include "support/peak_memory.h"
 #include "zorncad/online/library_client.h"
 
 using zorncad::online::Call;
@@ -146,6 +147,23 @@ TEST(LibraryClient, MalformedSuccessIsNotALibraryError) {
         EXPECT_THROW(zorncad::online::call_json(config_for(server), {"GET", QStringLiteral("/x")}), base::ValueError)
             << body.constData();
     }
+}
+
+// Empty objects are three bytes of answer and about fifty as a tree: an answer
+// within the cap must not take the program many times the cap.
+TEST(LibraryClient, AnAnswerTooLargeAsATreeIsRefusedWithinItsBudget) {
+    FakeHttpServer server;
+    const QByteArray flood = R"({"ok": true, "designs": [)" + QByteArray("{},").repeated(4'000'000) + "{}]}";
+    server.handler = [&flood](const HttpCall&) { return HttpAnswer(200, flood); };
+    const zorncad::test_support::PeakMemory peak;
+    try {
+        zorncad::online::call_json(config_for(server), {"GET", QStringLiteral("/api/v1/designs")});
+        ADD_FAILURE() << "the answer was read";
+    } catch (const base::ValueError& e) {
+        EXPECT_NE(std::string(e.what()).find("too large"), std::string::npos) << e.what();
+    }
+    // The tree's budget, and the answer held by the server, the client and the reader.
+    EXPECT_LT(peak.growth(), (64 << 20) + 3 * flood.size());
 }
 
 // A listener that accepts and closes every connection without a word.
