@@ -3,8 +3,7 @@
 // "entities" list becomes its entity, and is freed, as soon as it closes, so
 // memory holds the entities, one record and the other members; never the whole
 // tree (an empty record, three bytes of text, would take about 50 as a tree).
-// The same handler serves base::read_json (the native file's own grammar) and
-// nlohmann's sax_parse (strict JSON).
+// It takes the events of base::read_json.
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -19,6 +18,7 @@ namespace zorncad::files {
 inline constexpr std::size_t MEMBERS_BUDGET = base::JSON_TREE_BUDGET;
 // Bytes one record may take as a tree: room for a polyline of a few million
 // vertices. A larger record is passed over and counted as unread.
+// (Both are the defaults of NativeStream.)
 inline constexpr std::size_t RECORD_BUDGET = std::size_t(512) << 20;
 
 class NativeStream : public base::JsonSax {
@@ -28,7 +28,9 @@ public:
     // for one it cannot read; throws to refuse the whole file.
     using RecordReader = std::function<geom::MutableEntityPtr(const Json& record, std::size_t index)>;
 
-    explicit NativeStream(RecordReader read) : read_(std::move(read)) {}
+    explicit NativeStream(RecordReader read, std::size_t record_budget = RECORD_BUDGET,
+                          std::size_t members_budget = MEMBERS_BUDGET)
+        : read_(std::move(read)), members_(members_budget), record_(record_budget) {}
 
     bool null() override;
     bool boolean(bool value) override;
@@ -64,8 +66,8 @@ private:
     void record_done(Json record);
 
     RecordReader read_;
-    base::JsonTreeBuilder members_{MEMBERS_BUDGET};
-    base::JsonTreeBuilder record_{RECORD_BUDGET};
+    base::JsonTreeBuilder members_;
+    base::JsonTreeBuilder record_;
     Place place_ = Place::Members;
     int depth_ = 0;                  // containers open around the event
     bool entities_key_ = false;      // a top-level "entities" key waits for its value

@@ -7,11 +7,13 @@
 #include <cstdio>
 
 #include "base/errors.h"
+#include "base/json_text.h"
 #include "scratch_path.h"
 #include "support/peak_memory.h"
 #include "zorncad/files/native_file.h"
 #include "zorncad/files/native_stream.h"
 #include "geom/entities/entity_kinds.h"
+#include "geom/entities/entity_record.h"
 #include "zorncad/text/text_build.h"
 
 namespace {
@@ -251,6 +253,43 @@ TEST(NativeFile, WhateverLoadsSavesAndLoadsBackEqual) {
         EXPECT_EQ(again.current_layer, loaded.current_layer);
         EXPECT_EQ(again.meta, loaded.meta);
         EXPECT_EQ(records_of(again.entities), records_of(loaded.entities));
+    }
+}
+
+// What reading the whole file as one tree gave: the object without its
+// entities, and the records of every entity the reader made.
+std::pair<Json, std::vector<Json>> read_as_tree(const QString& path) {
+    Json data = base::json_loads(read_all(path));
+    std::vector<Json> records;
+    for (const Json& record : data.value("entities", Json::array()))
+        if (const geom::EntityPtr e = geom::entity_from_dict(record)) records.push_back(e->to_dict());
+    data.erase("entities");
+    return {data, records};
+}
+
+// The drawings of the other tests and the fuzzing seeds read while they stream
+// in exactly as they read as a whole tree.
+TEST(NativeFile, StreamedReadingGivesWhatTheWholeTreeGave) {
+    const RealTextBuilder builder;
+    std::vector<QString> paths;
+    const QString saved = files::testing::scratch_path("saved.zorncad");
+    files::save_native(saved, sample());
+    paths.push_back(saved);
+    const QString loose = files::testing::scratch_path("loose.zorncad");
+    write_all(loose, R"({ "app":"Other", "version":2, "meta": {"job": {"due": NaN}}, "entities":[{"t":"line","p0":[0,0],)"
+                     R"("p1":[1,1]},{"t":"spaceship"},{"t":"text","params":{"text":"é"}}], "extra": [1e400]})");
+    paths.push_back(loose);
+    const QDir seeds(QStringLiteral(MENDREL_FIXTURES "/../../fuzz/corpus/native"));
+    for (const QString& name : seeds.entryList({QStringLiteral("*.zorncad")}, QDir::Files)) {
+        if (name != QLatin1String("empty_records.zorncad")) paths.push_back(seeds.filePath(name));
+    }
+    ASSERT_GE(paths.size(), 5u);
+    for (const QString& path : paths) {
+        SCOPED_TRACE(path.toStdString());
+        const auto [data, records] = read_as_tree(path);
+        const files::NativeContent content = files::load_native(path);
+        EXPECT_EQ(base::json_dumps(content.data), base::json_dumps(data));
+        EXPECT_EQ(records_of(content.entities), records);
     }
 }
 
