@@ -190,14 +190,17 @@ void check_open_paths(const std::vector<intake::OpenPath>& open_paths, double mw
     }
 }
 
+// A repair names its contour; a closed gap names where it was.
 void check_contour_notes(const std::vector<Contour>& contours, std::vector<Finding>& findings) {
     for (const Contour& c : contours)
-        for (const std::string& note : c.notes)
+        for (const std::string& note : c.notes) {
+            const bool repaired = note == intake::REPAIRED_NOTE;
             findings.push_back({std::string(rules::YELLOW),
-                                note == intake::REPAIRED_NOTE ? "INVALID_GEOMETRY" : "OPEN_OUTLINE",
-                                "Contour " + std::to_string(c.id) + ": " + note,
+                                repaired ? "INVALID_GEOMETRY" : "OPEN_OUTLINE",
+                                repaired ? "Contour " + std::to_string(c.id) + ": " + note : note,
                                 c.poly.clone(),
                                 {c.id}});
+        }
 }
 
 // The intake's counters that the user should read as sentences.

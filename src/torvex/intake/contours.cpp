@@ -79,8 +79,8 @@ void close_small_gaps(double tol, std::vector<Loop>& loops, std::vector<OpenPath
         }
         const auto f = [](double v, int decimals) { return base::format_fixed(v, decimals); };
         loops.push_back({std::move(path.pts), path.layer,
-                         "open outline on layer " + path.layer + " closed across a gap of " + f(gap, 3) + "\" at (" +
-                             f((a.x + b.x) / 2, 2) + ", " + f((a.y + b.y) / 2, 2) + ")"});
+                         "Open outline on layer " + path.layer + " closed across a gap of " + f(gap, 3) + "\" at (" +
+                             f((a.x + b.x) / 2, 2) + ", " + f((a.y + b.y) / 2, 2) + ")."});
     }
     open_paths = std::move(still_open);
 }

@@ -173,8 +173,8 @@ TEST(BuildContours, OutlinesThatMissClosingByALittleAreClosedWithANote) {
         EXPECT_EQ(b.contours[0].layer, c.layer);
         EXPECT_NEAR(b.contours[0].area, 12.0, 0.001);
         ASSERT_EQ(b.contours[0].notes.size(), 1u);
-        EXPECT_EQ(b.contours[0].notes[0], "open outline on layer " + c.layer + " closed across a gap of " +
-                                              (c.gap == 0.01 ? "0.010" : "0.020") + "\" at (0.00, 0.01)");
+        EXPECT_EQ(b.contours[0].notes[0], "Open outline on layer " + c.layer + " closed across a gap of " +
+                                              (c.gap == 0.01 ? "0.010" : "0.020") + "\" at (0.00, 0.01).");
     }
     // A straight line never closes on itself, however short.
     EXPECT_EQ(build({open({{0, 0}, {0.01, 0}})}).open_paths.size(), 1u);

@@ -238,9 +238,8 @@ TEST_F(DrawnCutsTest, AnOutlineThatDoesNotCloseIsToldOf) {
         SCOPED_TRACE("a gap a little wider than the join tolerance is closed");
         draw({open_rectangle(0.01), circle(2, 1.5, 0.25)});
         const GCodeText made = exported();
-        EXPECT_TRUE(has_note(made.notes, "YELLOW: Contour "));
-        EXPECT_TRUE(
-            has_note(made.notes, ": open outline on layer ONLINE closed across a gap of 0.010\" at (0.00, 0.01)"))
+        EXPECT_TRUE(has_note(made.notes,
+                             "YELLOW: Open outline on layer ONLINE closed across a gap of 0.010\" at (0.00, 0.01)."))
             << all(made.notes);
         const std::vector<TorchRun> runs = torch_runs(made.text);
         EXPECT_NEAR(cut_offset(runs, square(0, 0, 4, 3)).value_or(1), HALF_KERF, 0.003);
