@@ -59,8 +59,9 @@ std::optional<std::string> set_side(geom::CutClass c, const geom::Entity& e) {
 // contour on the side the drawing shows. Drill marks become drill spots,
 // never contours.
 std::vector<torvex::toolpaths::SideOverride> forced_sides(const std::vector<geom::EntityPtr>& ents) {
-    const geom::PathClasses classes = geom::classify_paths(ents);
     std::vector<torvex::toolpaths::SideOverride> sides;
+    if (std::all_of(ents.begin(), ents.end(), [](const geom::EntityPtr& e) { return e->cut == "auto"; })) return sides;
+    const geom::PathClasses classes = geom::classify_paths(ents);
     for (std::size_t i = 0; i < ents.size(); ++i) {
         const geom::Entity& e = *ents[i];
         if (geom::is_drill_layer(e.layer)) continue;
