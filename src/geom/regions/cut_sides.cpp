@@ -28,13 +28,13 @@ std::string upper(std::string_view s) {
     return out;
 }
 
-// The closed paths that take part in the depth count. Most bound a valid
-// polygon and are kept as their ring alone; the others are repaired by a
-// zero buffer and kept as GEOS areas.
 // A contour's side as the user set it on its entity: +1 outside, -1
 // inside, 0 none.
 using SetSide = std::int8_t;
 
+// The closed paths that take part in the depth count. Most bound a valid
+// polygon and are kept as their ring alone; the others are repaired by a
+// zero buffer and kept as GEOS areas.
 struct Contours {
     std::vector<std::uint32_t> slots;  // place of each in PathClasses::classes
     std::vector<PartRing> rings;       // empty for a repaired one
