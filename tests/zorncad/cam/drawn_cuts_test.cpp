@@ -10,10 +10,10 @@
 #include <cmath>
 #include <fstream>
 #include <regex>
-#include <sstream>
 
 #include "base/numbers.h"
 #include "cam_fixture.h"
+#include "support/rs274.h"
 #include "dxf/reader.h"
 #include "geom/core/paths.h"
 #include "geom/entities/entity_line.h"
@@ -27,18 +27,32 @@ namespace zorncad::cam::test {
 namespace {
 
 using base::Pt;
+using test_support::Interpreted;
 
-constexpr double HALF_KERF = 0.03;
+constexpr double KERF = 0.06;
 
-// One stretch of the torch burning, as the interpreter moved it.
-struct TorchRun {
-    std::vector<Pt> pts;  // where the torch came on, then each feed move's end
-    bool probed = false;  // the plate was touched off first: a pierce, not a mark
-    double feed = 0.0;    // the feed rate of its last move
+// On which side of a drawn contour the torch cuts it: "outside", "inside",
+// "on-line"; "mixed" or "" (not cut) otherwise.
+std::string cut_side(const Interpreted& run, const geos::Geometry& drawn) {
+    test_support::Along total;
+    for (const test_support::Cut* cut : test_support::cuts_along(run, drawn, KERF, 0.1)) {
+        const test_support::Along a = test_support::along(*cut, drawn, KERF);
+        total.outside += a.outside;
+        total.inside += a.inside;
+        total.on_line += a.on_line;
+    }
+    return total.side();
+}
+
+// How the torch came on at each start, as the interpreter ran the program:
+// after touching off the plate (a pierce), and at which feed it then moved.
+struct TorchStart {
+    Pt at;
+    bool probed = false;
+    double feed = 0.0;
 };
 
-// The canonical machine calls rs274 makes of a program, one per line.
-std::vector<std::string> canonical_calls(const std::string& gcode) {
+std::vector<TorchStart> torch_starts(const std::string& gcode) {
     const QString rs274 = QStandardPaths::findExecutable(QStringLiteral("rs274"));
     EXPECT_FALSE(rs274.isEmpty()) << "rs274 not found: scripts/install-deps installs linuxcnc-uspace";
     QTemporaryDir dir;
@@ -49,76 +63,28 @@ std::vector<std::string> canonical_calls(const std::string& gcode) {
     p.start(rs274, {"-t", "tool.tbl", "-g", "in.ngc", "out.txt"});
     p.closeWriteChannel();
     EXPECT_TRUE(p.waitForFinished(60000));
-    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-    std::ifstream out(dir.filePath(QStringLiteral("out.txt")).toStdString());
-    std::vector<std::string> calls;
-    for (std::string line; std::getline(out, line);) calls.push_back(line);
-    return calls;
-}
-
-std::vector<TorchRun> torch_runs(const std::string& gcode) {
-    const std::regex move(R"((STRAIGHT_FEED|STRAIGHT_TRAVERSE|STRAIGHT_PROBE)\(([-0-9.]+), ([-0-9.]+),)");
+    const std::regex move(R"((STRAIGHT_TRAVERSE|STRAIGHT_PROBE)\(([-0-9.]+), ([-0-9.]+),)");
     const std::regex feed_rate(R"(SET_FEED_RATE\(([-0-9.]+)\))");
-    std::vector<TorchRun> runs;
-    Pt at{0, 0};
-    bool on = false, probed = false;
-    double feed = 0.0;
-    for (const std::string& line : canonical_calls(gcode)) {
+    std::vector<TorchStart> starts;
+    TorchStart next;
+    bool on = false;
+    std::ifstream out(dir.filePath(QStringLiteral("out.txt")).toStdString());
+    for (std::string line; std::getline(out, line);) {
         std::smatch m;
         if (line.find("START_SPINDLE") != std::string::npos) {
+            starts.push_back(next);
             on = true;
-            runs.push_back({{at}, probed, feed});
         } else if (line.find("STOP_SPINDLE") != std::string::npos) {
+            next.probed = false;
             on = false;
-            probed = false;
         } else if (std::regex_search(line, m, feed_rate)) {
-            feed = base::parse_float(m[1].str());
+            if (on) starts.back().feed = base::parse_float(m[1].str());
         } else if (std::regex_search(line, m, move)) {
-            at = {base::parse_float(m[2].str()), base::parse_float(m[3].str())};
-            probed = probed || m[1] == "STRAIGHT_PROBE";
-            if (on && m[1] == "STRAIGHT_FEED") {
-                if (!(runs.back().pts.back() == at)) runs.back().pts.push_back(at);
-                runs.back().feed = feed;
-            }
+            next.at = {base::parse_float(m[2].str()), base::parse_float(m[3].str())};
+            next.probed = next.probed || m[1] == "STRAIGHT_PROBE";
         }
     }
-    EXPECT_FALSE(on) << "the torch is still on at the end";
-    return runs;
-}
-
-// The points of a run every 0.02 in along it, so that long straight moves
-// weigh as much as the short ones of a curve.
-std::vector<Pt> along(const TorchRun& run) {
-    std::vector<Pt> pts{run.pts.front()};
-    for (std::size_t i = 1; i < run.pts.size(); ++i) {
-        const Pt a = run.pts[i - 1], b = run.pts[i];
-        const int steps = std::max(1, static_cast<int>(std::ceil(std::hypot(b.x - a.x, b.y - a.y) / 0.02)));
-        for (int k = 1; k <= steps; ++k) {
-            const double t = static_cast<double>(k) / steps;
-            pts.push_back({a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)});
-        }
-    }
-    return pts;
-}
-
-// Where the torch runs beside a drawn contour: the median signed distance
-// (outside positive) from the contour's line of the points along the run
-// that follows it most closely; nothing when no run follows it.
-std::optional<double> cut_offset(const std::vector<TorchRun>& runs, const geos::Geometry& contour) {
-    const geos::Geometry line = contour.exterior().clone();
-    std::vector<double> best;
-    for (const TorchRun& run : runs) {
-        std::vector<double> near;
-        for (const Pt& p : along(run)) {
-            const geos::Geometry pt = geos::point(p);
-            const double d = geos::distance(line, pt);
-            if (d < 0.05) near.push_back(geos::contains(contour, pt) ? -d : d);
-        }
-        if (near.size() > best.size()) best = std::move(near);
-    }
-    if (best.size() < 3) return std::nullopt;
-    std::nth_element(best.begin(), best.begin() + static_cast<std::ptrdiff_t>(best.size() / 2), best.end());
-    return best[best.size() / 2];
+    return starts;
 }
 
 geos::Geometry square(double x0, double y0, double w, double h) { return geos::box(x0, y0, x0 + w, y0 + h); }
@@ -186,25 +152,24 @@ TEST_F(DrawnCutsTest, HolesOfAPartSetToOutsideStayHolesInEveryOutput) {
     EXPECT_EQ(circle_layers, (std::map<double, std::string>{{0.25, "INSIDE"}, {0.75, "OUTSIDE"}, {1.5, "INSIDE"}}));
 
     // The cut file: every hole's kerf line inside it, every part's outside.
-    const std::vector<TorchRun> runs = torch_runs(exported().text);
+    const Interpreted run = test_support::interpret(exported().text);
     const std::vector<geom::Path> letter = o->paths();
     const auto ring_of = [](const geom::Path& path) { return geos::polygon(geom::flatten_segs(path.segs, 0.001)); };
     struct Contour {
         const char* name;
         geos::Geometry drawn;
-        double offset;
+        const char* side;
     };
     const Contour contours[] = {
-        {"plate", square(0, 0, 10, 8), HALF_KERF},           {"bolt hole", disc(2, 2, 0.25), -HALF_KERF},
-        {"slot", square(4, 1, 3, 0.5), -HALF_KERF},          {"ring", disc(5, 5, 1.5), -HALF_KERF},
-        {"ring's middle", disc(5, 5, 0.75), HALF_KERF},      {"letter", ring_of(letter[0]), -HALF_KERF},
-        {"letter's counter", ring_of(letter[1]), HALF_KERF},
+        {"plate", square(0, 0, 10, 8), "outside"},
+        {"bolt hole", disc(2, 2, 0.25), "inside"},
+        {"slot", square(4, 1, 3, 0.5), "inside"},
+        {"ring", disc(5, 5, 1.5), "inside"},
+        {"ring's middle", disc(5, 5, 0.75), "outside"},
+        {"letter", ring_of(letter[0]), "inside"},
+        {"letter's counter", ring_of(letter[1]), "outside"},
     };
-    for (const Contour& c : contours) {
-        const std::optional<double> offset = cut_offset(runs, c.drawn);
-        ASSERT_TRUE(offset) << c.name << " is not cut";
-        EXPECT_NEAR(*offset, c.offset, 0.003) << c.name;
-    }
+    for (const Contour& c : contours) EXPECT_EQ(cut_side(run, c.drawn), c.side) << c.name;
 }
 
 TEST_F(DrawnCutsTest, AnOutlineOfLooseLinesOnTwoLayersIsCutAsOne) {
@@ -213,19 +178,16 @@ TEST_F(DrawnCutsTest, AnOutlineOfLooseLinesOnTwoLayersIsCutAsOne) {
     draw({rect(0, 0, 6, 6), loose_line({1.5, 1.5}, {4.5, 1.5}), loose_line({4.5, 1.5}, {4.5, 4.5}, "inside"),
           loose_line({4.5, 4.5}, {1.5, 4.5}), loose_line({1.5, 4.5}, {1.5, 1.5}), rect(2.5, 2.5, 1, 1)});
     const GCodeText made = exported(true);
-    const std::vector<TorchRun> runs = torch_runs(made.text);
-    const std::optional<double> hole = cut_offset(runs, square(1.5, 1.5, 3, 3));
-    ASSERT_TRUE(hole);
-    EXPECT_NEAR(*hole, -HALF_KERF, 0.003);
-    // The forced side is cut with the rest of the hole, inside it.
-    EXPECT_TRUE(std::any_of(runs.begin(), runs.end(), [](const TorchRun& run) {
-        const std::vector<Pt> pts = along(run);
-        return std::any_of(pts.begin(), pts.end(),
-                           [](Pt p) { return std::abs(p.x - (4.5 - HALF_KERF)) < 1e-3 && p.y > 2 && p.y < 4; });
-    }));
-    const std::optional<double> island = cut_offset(runs, square(2.5, 2.5, 1, 1));
-    ASSERT_TRUE(island);
-    EXPECT_NEAR(*island, HALF_KERF, 0.003);
+    const Interpreted run = test_support::interpret(made.text);
+    const geos::Geometry hole = square(1.5, 1.5, 3, 3);
+    EXPECT_EQ(cut_side(run, hole), "inside");
+    // All four sides, the forced one too: the kerf line inside is 4 x 2.94 in,
+    // less the corners' turns; three sides would be under 9.
+    double inside = 0.0;
+    for (const test_support::Cut* cut : test_support::cuts_along(run, hole, KERF, 0.1))
+        inside += test_support::along(*cut, hole, KERF).inside;
+    EXPECT_GT(inside, 10.5);
+    EXPECT_EQ(cut_side(run, square(2.5, 2.5, 1, 1)), "outside");
     EXPECT_TRUE(has_note(made.notes, "Auto-bridged 1 bridge(s)")) << all(made.notes);
     EXPECT_TRUE(std::any_of(made.plan.paths.begin(), made.plan.paths.end(),
                             [](const auto& p) { return p.bridged && p.role == "ISLAND"; }));
@@ -241,9 +203,9 @@ TEST_F(DrawnCutsTest, AnOutlineThatDoesNotCloseIsToldOf) {
         EXPECT_TRUE(has_note(made.notes,
                              "YELLOW: Open outline on layer ONLINE closed across a gap of 0.010\" at (0.00, 0.01)."))
             << all(made.notes);
-        const std::vector<TorchRun> runs = torch_runs(made.text);
-        EXPECT_NEAR(cut_offset(runs, square(0, 0, 4, 3)).value_or(1), HALF_KERF, 0.003);
-        EXPECT_NEAR(cut_offset(runs, disc(2, 1.5, 0.25)).value_or(1), -HALF_KERF, 0.003);
+        const Interpreted run = test_support::interpret(made.text);
+        EXPECT_EQ(cut_side(run, square(0, 0, 4, 3)), "outside");
+        EXPECT_EQ(cut_side(run, disc(2, 1.5, 0.25)), "inside");
     }
     {
         SCOPED_TRACE("a wider gap stays open");
@@ -260,11 +222,11 @@ TEST_F(DrawnCutsTest, AnOutlineThatDoesNotCloseIsToldOf) {
 TEST_F(DrawnCutsTest, AnOpenShapeOnACuttingLayerIsCutOnItsLine) {
     draw({rect(0, 0, 8, 3), loose_line({1, 1}, {6, 1}, "outside")});
     const GCodeText made = exported();
-    const std::vector<TorchRun> runs = torch_runs(made.text);
-    const auto along = std::find_if(runs.begin(), runs.end(), [](const TorchRun& run) {
-        return run.probed && run.pts.front() == Pt{1, 1} && run.pts.back() == Pt{6, 1};
-    });
-    EXPECT_NE(along, runs.end()) << "the line is not cut";
+    const Interpreted run = test_support::interpret(made.text);
+    EXPECT_TRUE(std::any_of(run.cuts.begin(), run.cuts.end(), [](const test_support::Cut& cut) {
+        const std::vector<Pt> pts = cut.polyline();
+        return pts.front() == Pt{1, 1} && pts.back() == Pt{6, 1};
+    })) << "the line is not cut";
     EXPECT_TRUE(has_note(made.notes, "YELLOW: Open path on layer OUTSIDE: 5.00\" long")) << all(made.notes);
     EXPECT_TRUE(has_note(made.notes, "it is cut on the line.")) << all(made.notes);
 }
@@ -316,22 +278,24 @@ TEST_F(DrawnCutsTest, LinesOnMarkingLayersAreMarkedNeverPierced) {
     for (std::size_t k = 0; k < layers.size(); ++k) job.push_back(line({{1, 1.0 + k}, {5, 1.0 + k}}, layers[k]));
     draw(job);
     const GCodeText made = exported();
-    const std::vector<TorchRun> runs = torch_runs(made.text);
+    const Interpreted run = test_support::interpret(made.text);
+    const std::vector<TorchStart> starts = torch_starts(made.text);
+    ASSERT_EQ(starts.size(), run.cuts.size());
     for (std::size_t k = 0; k < layers.size(); ++k) {
         SCOPED_TRACE(layers[k]);
         const double y = 1.0 + static_cast<double>(k);
-        const auto mark = std::find_if(runs.begin(), runs.end(), [y](const TorchRun& run) {
-            return run.pts.size() == 2 && run.pts.front() == Pt{1, y} && run.pts.back() == Pt{5, y};
+        const auto mark = std::find_if(run.cuts.begin(), run.cuts.end(), [y](const test_support::Cut& cut) {
+            const std::vector<Pt> pts = cut.polyline();
+            return pts.size() == 2 && pts.front() == Pt{1, y} && pts.back() == Pt{5, y};
         });
-        ASSERT_NE(mark, runs.end()) << "not marked";
-        EXPECT_FALSE(mark->probed) << "pierced";
-        EXPECT_EQ(mark->feed, 150.0);  // the marking feed
+        ASSERT_NE(mark, run.cuts.end()) << "not marked";
+        const TorchStart& start = starts[static_cast<std::size_t>(mark - run.cuts.begin())];
+        EXPECT_FALSE(start.probed) << "pierced";
+        EXPECT_EQ(start.feed, 150.0);  // the marking feed
     }
-    const std::optional<double> frame = cut_offset(runs, square(6, 4, 3, 3));
-    ASSERT_TRUE(frame);
-    EXPECT_NEAR(*frame, 0.0, 1e-6);  // marked on its line
-    EXPECT_NEAR(cut_offset(runs, disc(7.5, 5.5, 0.5)).value_or(1), -HALF_KERF, 0.003);
-    const auto pierced = std::count_if(runs.begin(), runs.end(), [](const TorchRun& run) { return run.probed; });
+    EXPECT_EQ(cut_side(run, square(6, 4, 3, 3)), "on-line");  // the frame is marked on its line
+    EXPECT_EQ(cut_side(run, disc(7.5, 5.5, 0.5)), "inside");  // and is no hole around the hole
+    const auto pierced = std::count_if(starts.begin(), starts.end(), [](const TorchStart& s) { return s.probed; });
     EXPECT_EQ(pierced, 2);  // the plate and the hole
 }
 
