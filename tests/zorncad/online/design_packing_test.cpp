@@ -101,6 +101,11 @@ TEST_F(DesignPacking, NativeFilesAreReadUnmovedAndUnknownRecordsCounted) {
     EXPECT_EQ(ents[1]->type(), geom::EntityType::Circle);
     EXPECT_DOUBLE_EQ(box_of(ents).x0, 5.0);
     EXPECT_TRUE(unpack(gz_text(R"({"units": "in"})"), QStringLiteral("zorncad")).entities.empty());
+    // A byte-order mark before the text is passed over, as it always was for designs.
+    EXPECT_EQ(unpack(gz_text("\xEF\xBB\xBF{\"entities\": [{\"t\": \"circle\", \"c\": [0, 0], \"r\": 1}]}"),
+                     QStringLiteral("zorncad"))
+                  .entities.size(),
+              1u);
 }
 
 TEST_F(DesignPacking, BadStoredBytesAreRefusedWithAMessage) {
