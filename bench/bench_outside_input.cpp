@@ -31,6 +31,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/allocator.h"
 #include "net/http_client.h"
 #include "support/peak_memory.h"
 #include "zorncad/files/native_file.h"
@@ -199,6 +200,7 @@ std::string run_case(const std::string& name, const QString& folder) {
 
 // The child's side: "<program kB> <peak kB> <wall s> <cpu s> <outcome>".
 int run_child(int argc, char** argv, const std::string& name) {
+    base::return_big_blocks_at_once();  // as the program does first thing
     QCoreApplication app(argc, argv);
     QTemporaryDir folder;
     std::string outcome;

@@ -1,8 +1,10 @@
 #pragma once
 // How much memory a step of a test took at its peak: the count is restarted at
 // the memory in use, the step runs, and the high-water mark tells the rest.
-// Normally the kernel's count of this process's resident memory (Linux); each
-// test runs in a process of its own, so nothing else grows it meanwhile. Under
+// Normally the kernel's count of this process's resident memory (Linux), with
+// the allocator set as the program sets it (big blocks go back to the system
+// once freed); each test runs in a process of its own, so nothing else grows
+// it meanwhile. Under
 // the address sanitizer, which holds freed blocks back and pads every block,
 // the peak of the bytes the program has allocated, counted by its hooks.
 #include <atomic>
@@ -11,6 +13,8 @@
 #include <fstream>
 #include <string>
 #include <string_view>
+
+#include "base/allocator.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define MENDREL_PEAK_FROM_SANITIZER 1
@@ -74,6 +78,7 @@ public:
         start_ = detail::allocated.load();
         detail::allocated_peak = start_;
 #else
+        base::return_big_blocks_at_once();
         std::ofstream("/proc/self/clear_refs") << "5";
         start_ = detail::status_bytes("VmRSS:");
 #endif
