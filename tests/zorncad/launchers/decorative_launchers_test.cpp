@@ -2,11 +2,10 @@
 // view centre, and the layered sign made in place from the selected art or
 // placed from a customer file, with its backer layer.
 #include <QCheckBox>
-#include <QEventLoop>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QTimer>
 
+#include "support/wait_until.h"
 #include "zorncad/generators/decorative/ui/layered_sign_dialog.h"
 #include "zorncad/launchers/launcher_fixture.h"
 
@@ -119,14 +118,7 @@ TEST_F(LauncherTest, LayeredSignWithoutArtAsksForACustomerFileAndPlacesItsSign) 
     prompter.open_answer = svg;
     answer_dialog([this](QDialog& d) {
         // The chooser follows the dialog by itself, from the dialog's event loop.
-        QEventLoop loop;
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-            if (!prompter.files_asked.empty()) loop.quit();
-        });
-        poll.start(10);
-        QTimer::singleShot(5000, &loop, &QEventLoop::quit);
-        loop.exec();
+        test_support::wait_until([&] { return !prompter.files_asked.empty(); });
         EXPECT_EQ(prompter.files_asked.size(), 1U);
         return static_cast<LayeredSignDialog&>(d).from_file.has_value();
     });
