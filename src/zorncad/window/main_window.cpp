@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QDockWidget>
@@ -27,6 +28,8 @@ namespace zorncad::window {
 MainWindow::MainWindow(dialogs::Prompter* given)
     : QMainWindow(nullptr), own_prompter_(given != nullptr ? nullptr : std::make_unique<window::WidgetPrompter>(this)),
       prompter(given != nullptr ? *given : *own_prompter_), tool_maker(make_tool) {
+    // Before any widget: the docks' and dialogs' number fields are polished under it.
+    QCoreApplication::instance()->installEventFilter(&wheel_guard_);
     doc.units = platform::new_drawing_units(settings);
     canvas = new canvas::Canvas(doc, this);
     canvas->set_host(this);
