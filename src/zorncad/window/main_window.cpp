@@ -61,8 +61,8 @@ MainWindow::MainWindow(dialogs::Prompter* given)
     online = std::make_unique<launchers::OnlineLaunchers>(
         command_context(), prompter, assist::default_secret_store(), this,
         [this](const std::vector<geom::EntityPtr>& ents, const QString& what) { launchers->place_new(ents, what); });
-    holes = std::make_unique<commands::HoleCommands>(command_context(), prompter);
-    tiling = std::make_unique<launchers::TileLauncher>(command_context(), prompter);
+    holes = std::make_unique<commands::HoleCommands>(command_context(), prompter, this);
+    tiling = std::make_unique<launchers::TileLauncher>(command_context(), prompter, this);
     library = std::make_unique<commands::LibraryCommands>(command_context(), prompter);
     shop = std::make_unique<launchers::ShopLaunchers>(
         command_context(), prompter, commands::library_dir,
