@@ -14,7 +14,6 @@
 
 class QDialog;
 
-
 namespace zorncad::canvas {
 class Canvas;
 }

@@ -76,7 +76,7 @@ QString WidgetAsks<Base>::save_file(const QString& title, const QString& proposa
 
 template <class Base>
 std::optional<double> WidgetAsks<Base>::get_double(const QString& title, const QString& label, double value, double lo,
-                                                 double hi, int decimals) {
+                                                   double hi, int decimals) {
     bool ok = false;
     const double v = QInputDialog::getDouble(parent_, title, label, value, lo, hi, decimals, &ok);
     if (!ok) return std::nullopt;
@@ -100,7 +100,9 @@ void WidgetAsks<Base>::about(const QString& title, const QIcon& icon, const QStr
 }
 
 template <class Base>
-void WidgetAsks<Base>::open_file_externally(const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }
+void WidgetAsks<Base>::open_file_externally(const QString& path) {
+    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
 
 template <class Base>
 std::optional<QString> WidgetAsks<Base>::get_text(const QString& title, const QString& label, const QString& value) {

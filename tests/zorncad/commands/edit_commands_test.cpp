@@ -202,8 +202,8 @@ TEST_F(EditCommandsTest, CenterOnSheetBringsThePartIntoView) {
         double zoom_w;   // inches across the view before
         bool same_zoom;  // it fits the view as it is
     };
-    for (const Case& c : {Case{"small part, view far away", 2, 4, 20, true},
-                          Case{"part larger than the view", 30, 60, 20, false}}) {
+    for (const Case& c :
+         {Case{"small part, view far away", 2, 4, 20, true}, Case{"part larger than the view", 30, 60, 20, false}}) {
         SCOPED_TRACE(c.name);
         doc.entities.clear();
         auto part = rect(200, 300, c.w, c.h);

@@ -29,7 +29,8 @@ protected:
     // Runs the command; `play` sets the dialog's fields, and OK follows when it returns true.
     void run(const std::function<bool(platform::ui::SettingsDialog&)>& play) {
         prompter.expect(Ask::Dialog);
-        prompter.dialog_answers.push_back([&](QDialog& d) { return play(static_cast<platform::ui::SettingsDialog&>(d)); });
+        prompter.dialog_answers.push_back(
+            [&](QDialog& d) { return play(static_cast<platform::ui::SettingsDialog&>(d)); });
         cmd.open_settings();
     }
 

@@ -42,8 +42,8 @@ QRect on_screen(const canvas::Canvas& cv, const geom::Box& b) {
 TEST_F(WindowTest, TheCutCheckWindowShowsEachFindingBesideItself) {
     // A hole twice over (a duplicate) and a plate whose hole leaves a thin web.
     const auto hole = std::make_shared<geom::Circle>(geom::Pt{30, 40}, 1.0);
-    const auto plate = std::make_shared<geom::Poly>(std::vector<geom::Pt>{{0, 0}, {6, 0}, {6, 4}, {0, 4}},
-                                                    std::nullopt, true);
+    const auto plate =
+        std::make_shared<geom::Poly>(std::vector<geom::Pt>{{0, 0}, {6, 0}, {6, 4}, {0, 4}}, std::nullopt, true);
     const auto cutout = std::make_shared<geom::Poly>(
         std::vector<geom::Pt>{{0.05, 0.5}, {2, 0.5}, {2, 3.5}, {0.05, 3.5}}, std::nullopt, true);
     w->doc.add({hole, std::make_shared<geom::Circle>(geom::Pt{30, 40}, 1.0), plate, cutout});

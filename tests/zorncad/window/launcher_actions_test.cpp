@@ -19,8 +19,8 @@ using generators::parts::ui::GeneratorDialog;
 
 TEST_F(WindowTest, TheHoleAndTilingDialogsOpenOverTheWindow) {
     const auto hole = std::make_shared<geom::Circle>(geom::Pt{2, 2}, 0.5);
-    const auto plate = std::make_shared<geom::Poly>(std::vector<geom::Pt>{{0, 0}, {6, 0}, {6, 4}, {0, 4}},
-                                                    std::nullopt, true);
+    const auto plate =
+        std::make_shared<geom::Poly>(std::vector<geom::Pt>{{0, 0}, {6, 0}, {6, 4}, {0, 4}}, std::nullopt, true);
     w->doc.add({geom::drill_mark({5, 3}, 0.25), hole, plate});
     w->canvas->set_selection({hole->id, plate->id});
     for (const char* label : {"Drill List\u2026", "Set Hole Sizes\u2026", "Split for the Table (Tiling)\u2026"}) {

@@ -59,8 +59,8 @@ SettingsDialog::SettingsDialog(canvas::Canvas& cv, dialogs::Prompter& prompter, 
     units->setCurrentText(QString::fromStdString(cv.doc.units));
     sw = dialogs::dspin(cv.doc.sheet.width / u, 1, 100000, 2, 1);
     sh = dialogs::dspin(cv.doc.sheet.height / u, 1, 100000, 2, 1);
-    nudge = dialogs::dspin(platform::stored_float(settings, QStringLiteral("nudge"), platform::NUDGE_DEFAULT) / u, 0.0001, 100,
-                  4, 0.0625);
+    nudge = dialogs::dspin(platform::stored_float(settings, QStringLiteral("nudge"), platform::NUDGE_DEFAULT) / u,
+                           0.0001, 100, 4, 0.0625);
 
     QString program = settings.value(QStringLiteral("torvane_path")).toString();
     if (program.isEmpty()) program = platform::default_torvane();
@@ -112,7 +112,8 @@ SettingsDialog::SettingsDialog(canvas::Canvas& cv, dialogs::Prompter& prompter, 
 }
 
 void SettingsDialog::pick_color(const std::string& side) {
-    if (const std::optional<QColor> chosen = prompter_.get_color(QColor(colors.at(side)), QStringLiteral("Cut-side color")))
+    if (const std::optional<QColor> chosen =
+            prompter_.get_color(QColor(colors.at(side)), QStringLiteral("Cut-side color")))
         set_color(side, *chosen);
 }
 
