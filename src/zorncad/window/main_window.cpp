@@ -156,6 +156,7 @@ geom::Record MainWindow::settings_text_defaults() { return text::ui::settings_te
 void MainWindow::update_title() {
     QString name = QStringLiteral("Untitled");
     if (const QString path = commands::drawing_path(doc); !path.isEmpty()) name = QFileInfo(path).fileName();
+    else if (doc.source) name = QFileInfo(QString::fromStdString(*doc.source)).fileName();
     if (doc.modified) name += QStringLiteral(" *");
     setWindowTitle(name + QStringLiteral(" \u2014 ") + platform::APP_NAME + QStringLiteral(" v") +
                    platform::APP_VERSION);
