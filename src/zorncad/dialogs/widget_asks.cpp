@@ -3,7 +3,9 @@
 #include <QColorDialog>
 #include <QDesktopServices>
 #include <QDialog>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -101,7 +103,13 @@ void WidgetAsks<Base>::about(const QString& title, const QIcon& icon, const QStr
 
 template <class Base>
 void WidgetAsks<Base>::open_file_externally(const QString& path) {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    if (QDesktopServices::openUrl(QUrl::fromLocalFile(path))) return;
+    // The file is written all the same: the user must learn where to find it.
+    const QFileInfo file(path);
+    const QString where = QDir::toNativeSeparators(file.absoluteFilePath());
+    this->information(QStringLiteral("Open"),
+                      QStringLiteral("No program to open %1 was found on this computer; it is saved at %2")
+                          .arg(file.fileName(), where));
 }
 
 template <class Base>
