@@ -83,7 +83,8 @@ SettingsDialog::SettingsDialog(canvas::Canvas& cv, dialogs::Prompter& prompter, 
     form->addRow(QStringLiteral("Sheet size (W x H)"), sheet);
     form->addRow(QStringLiteral("Arrow-key nudge"), nudge);
     form->addRow(heading(QStringLiteral("Torvane link")));
-    form->addRow(QStringLiteral("Torvane program (.exe / .py / .bat)"),
+    // Started directly, never through a shell: a program or a script marked executable.
+    form->addRow(QStringLiteral("Torvane program (an executable file)"),
                  with_browse(pc_path, this, [this] { browse_pc(); }));
     form->addRow(QStringLiteral("Hand-off folder for DXFs"), with_browse(handoff, this, [this] { browse_ho(); }));
     form->addRow(QStringLiteral("Extra fonts folder"), fontdir);
@@ -124,7 +125,7 @@ void SettingsDialog::set_color(const std::string& side, const QColor& colour) {
 
 void SettingsDialog::browse_pc() {
     const QString file = prompter_.open_file(QStringLiteral("Torvane program"), pc_path->text(),
-                                             QStringLiteral("Programs (*.exe *.py *.pyw *.bat *.cmd);;All files (*)"));
+                                             QStringLiteral("All files (*)"));
     if (!file.isEmpty()) pc_path->setText(file);
 }
 
