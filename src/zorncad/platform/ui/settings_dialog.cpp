@@ -124,8 +124,8 @@ void SettingsDialog::set_color(const std::string& side, const QColor& colour) {
 }
 
 void SettingsDialog::browse_pc() {
-    const QString file = prompter_.open_file(QStringLiteral("Torvane program"), pc_path->text(),
-                                             QStringLiteral("All files (*)"));
+    const QString file =
+        prompter_.open_file(QStringLiteral("Torvane program"), pc_path->text(), QStringLiteral("All files (*)"));
     if (!file.isEmpty()) pc_path->setText(file);
 }
 
