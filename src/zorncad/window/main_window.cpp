@@ -114,7 +114,7 @@ MainWindow::MainWindow(dialogs::Prompter* given)
                                  [this](const QString& line) { log(line); }, [this] { return files->reading.busy(); }},
                                 this);
     // Hand-off lines that waited for a drawing being read go on once it is in.
-    connect(&files->reading, &commands::BackgroundRead::finished, hand_off, &link::HandOffServer::resume);
+    connect(&files->reading, &dialogs::BackgroundJob::finished, hand_off, &link::HandOffServer::resume);
 
     const QVariant geometry = settings.value(QStringLiteral("geometry"));
     if (geometry.typeId() == QMetaType::QByteArray) restoreGeometry(geometry.toByteArray());

@@ -18,9 +18,9 @@
 #include <string>
 #include <vector>
 
-#include "zorncad/commands/background_read.h"
+#include "zorncad/dialogs/background_job.h"
 
-namespace zorncad::commands {
+namespace zorncad::dialogs {
 namespace {
 
 // Runs the event loop until `done` holds; false when it still fails after 20 s.
@@ -43,29 +43,29 @@ struct Token {
     ~Token() { ++*ended; }
 };
 
-class BackgroundReadTest : public testing::Test {
+class BackgroundJobTest : public testing::Test {
 protected:
-    BackgroundReadTest() { host.resize(640, 480); }
+    BackgroundJobTest() { host.resize(640, 480); }
 
-    BackgroundRead::Failed record_failure() {
+    BackgroundJob::Failed record_failure() {
         return [this](const std::exception& e) { failures.emplace_back(e.what()); };
     }
-    QFrame* panel() const { return host.findChild<QFrame*>(QStringLiteral("readProgress")); }
+    QFrame* panel() const { return host.findChild<QFrame*>(QStringLiteral("jobProgress")); }
 
     QWidget host;
     std::vector<std::string> failures;
 };
 
-TEST_F(BackgroundReadTest, APanelShowsALongReadAndItsCancelStopsIt) {
-    BackgroundRead read(&host);
+TEST_F(BackgroundJobTest, APanelShowsALongReadAndItsCancelStopsIt) {
+    BackgroundJob read(&host);
     int ends = 0;
-    QObject::connect(&read, &BackgroundRead::finished, [&] { ++ends; });
+    QObject::connect(&read, &BackgroundJob::finished, [&] { ++ends; });
 
     // A quick read shows no panel at all.
     bool applied = false;
     read.start(
         QStringLiteral("Reading small.dxf"),
-        [&](base::Progress&) -> BackgroundRead::Apply { return [&] { applied = true; }; }, record_failure());
+        [&](base::Progress&) -> BackgroundJob::Apply { return [&] { applied = true; }; }, record_failure());
     ASSERT_TRUE(wait_until([&] { return !read.busy(); }));
     EXPECT_TRUE(applied);
     EXPECT_EQ(ends, 1);
@@ -75,7 +75,7 @@ TEST_F(BackgroundReadTest, APanelShowsALongReadAndItsCancelStopsIt) {
     std::atomic<bool> worker_stopped = false;
     read.start(
         QStringLiteral("Reading big.dxf"),
-        [&](base::Progress& progress) -> BackgroundRead::Apply {
+        [&](base::Progress& progress) -> BackgroundJob::Apply {
             try {
                 for (;;) {
                     progress.step(1, 4);
@@ -100,21 +100,21 @@ TEST_F(BackgroundReadTest, APanelShowsALongReadAndItsCancelStopsIt) {
     EXPECT_TRUE(wait_until([&] { return worker_stopped.load(); }));
 }
 
-TEST_F(BackgroundReadTest, AResultArrivingAfterACancelIsDropped) {
-    BackgroundRead read(&host);
+TEST_F(BackgroundJobTest, AResultArrivingAfterACancelIsDropped) {
+    BackgroundJob read(&host);
     QSemaphore gate;
     std::atomic<int> first_ended = 0;
     std::vector<std::string> applied;
     read.start(
         QStringLiteral("first"),
-        [&](base::Progress&) -> BackgroundRead::Apply {
+        [&](base::Progress&) -> BackgroundJob::Apply {
             gate.acquire();  // still reading when the second read starts
             return [&, token = std::make_shared<Token>(&first_ended)] { applied.push_back("first"); };
         },
         record_failure());
     read.start(
         QStringLiteral("second"),
-        [&](base::Progress&) -> BackgroundRead::Apply { return [&] { applied.push_back("second"); }; },
+        [&](base::Progress&) -> BackgroundJob::Apply { return [&] { applied.push_back("second"); }; },
         record_failure());
     EXPECT_EQ(failures, std::vector<std::string>{"Cancelled."}) << "the first read is reported cancelled at once";
     gate.release();
@@ -122,16 +122,16 @@ TEST_F(BackgroundReadTest, AResultArrivingAfterACancelIsDropped) {
     EXPECT_EQ(applied, std::vector<std::string>{"second"});
 }
 
-TEST_F(BackgroundReadTest, OwnerGoneOrWindowClosedMeansNothingIsApplied) {
+TEST_F(BackgroundJobTest, OwnerGoneOrWindowClosedMeansNothingIsApplied) {
     bool applied = false;
-    const BackgroundRead::Apply apply = [&] { applied = true; };
+    const BackgroundJob::Apply apply = [&] { applied = true; };
 
     // Destroyed mid-read: the worker is stopped and waited for, nobody is told.
-    auto read = std::make_unique<BackgroundRead>(&host);
+    auto read = std::make_unique<BackgroundJob>(&host);
     std::atomic<bool> started = false;
     read->start(
         QStringLiteral("long"),
-        [&](base::Progress& progress) -> BackgroundRead::Apply {
+        [&](base::Progress& progress) -> BackgroundJob::Apply {
             started = true;
             for (;;) progress.check();
         },
@@ -142,9 +142,9 @@ TEST_F(BackgroundReadTest, OwnerGoneOrWindowClosedMeansNothingIsApplied) {
 
     // The window shown at the start and closed by the end gets nothing.
     host.show();
-    BackgroundRead again(&host);
+    BackgroundJob again(&host);
     int ends = 0;
-    QObject::connect(&again, &BackgroundRead::finished, [&] { ++ends; });
+    QObject::connect(&again, &BackgroundJob::finished, [&] { ++ends; });
     again.start(
         QStringLiteral("short"), [&](base::Progress&) { return apply; }, record_failure());
     host.close();
@@ -154,4 +154,4 @@ TEST_F(BackgroundReadTest, OwnerGoneOrWindowClosedMeansNothingIsApplied) {
 }
 
 }  // namespace
-}  // namespace zorncad::commands
+}  // namespace zorncad::dialogs

@@ -1,4 +1,4 @@
-#include "zorncad/commands/background_read.h"
+#include "zorncad/dialogs/background_job.h"
 
 #include <QFrame>
 #include <QFutureWatcher>
@@ -14,7 +14,7 @@
 #endif
 #include <stdexcept>
 
-namespace zorncad::commands {
+namespace zorncad::dialogs {
 namespace {
 
 // The panel follows the worker's progress this often, in milliseconds.
@@ -31,7 +31,7 @@ void release_free_memory() {
 
 }  // namespace
 
-struct BackgroundRead::Job {
+struct BackgroundJob::Job {
     std::shared_ptr<base::Progress> progress = std::make_shared<base::Progress>();
     QString what;
     Failed failed;
@@ -40,18 +40,18 @@ struct BackgroundRead::Job {
     bool host_was_shown = false;
 };
 
-BackgroundRead::BackgroundRead(QWidget* host) : host_(host) {
+BackgroundJob::BackgroundJob(QWidget* host) : host_(host) {
     ticker_.setInterval(TICK_MS);
-    connect(&ticker_, &QTimer::timeout, this, &BackgroundRead::tick);
+    connect(&ticker_, &QTimer::timeout, this, &BackgroundJob::tick);
 }
 
-BackgroundRead::~BackgroundRead() {
+BackgroundJob::~BackgroundJob() {
     if (job_) job_->progress->cancel();
     for (QFuture<Outcome>& worker : workers_) worker.waitForFinished();
     delete panel_;
 }
 
-void BackgroundRead::start(const QString& what, Work work, Failed failed) {
+void BackgroundJob::start(const QString& what, Work work, Failed failed) {
     cancel();
     auto job = std::make_shared<Job>();
     job->what = what;
@@ -67,7 +67,7 @@ void BackgroundRead::start(const QString& what, Work work, Failed failed) {
         } catch (...) {
             outcome.error = std::current_exception();
         }
-        // A read frees much more than it keeps (the file's text, its records):
+        // A job frees much more than it keeps (a file's text, its records):
         // hand that back now, before the drawing's caches are built on top of it.
         release_free_memory();
         return outcome;
@@ -79,7 +79,7 @@ void BackgroundRead::start(const QString& what, Work work, Failed failed) {
     ticker_.start();
 }
 
-void BackgroundRead::cancel() {
+void BackgroundJob::cancel() {
     if (!job_) return;
     const std::shared_ptr<Job> job = std::move(job_);
     // The worker stops at its next check; done() then drops what it made.
@@ -89,7 +89,7 @@ void BackgroundRead::cancel() {
     emit finished();
 }
 
-void BackgroundRead::done(const std::shared_ptr<Job>& job) {
+void BackgroundJob::done(const std::shared_ptr<Job>& job) {
     Outcome outcome = job->watcher->result();
     // The result lives as long as a future of it: let go of every finished one.
     job->watcher->deleteLater();
@@ -99,7 +99,7 @@ void BackgroundRead::done(const std::shared_ptr<Job>& job) {
     end_panel();
     const bool host_closed = job->host_was_shown && (!host_ || !host_->window()->isVisible());
     if (!host_closed) {
-        // The job is no longer current, so a read started from inside these
+        // The job is no longer current, so a job started from inside these
         // steps (a hand-off while a message is shown) runs on its own.
         try {
             if (outcome.error) std::rethrow_exception(outcome.error);
@@ -107,17 +107,17 @@ void BackgroundRead::done(const std::shared_ptr<Job>& job) {
         } catch (const std::exception& error) {
             job->failed(error);
         } catch (...) {
-            job->failed(std::runtime_error("The read stopped with an unknown error."));
+            job->failed(std::runtime_error("The job stopped with an unknown error."));
         }
     }
     emit finished();
 }
 
-void BackgroundRead::tick() {
-    if (!job_ || !host_ || job_->clock.elapsed() < READ_PANEL_DELAY_MS) return;
+void BackgroundJob::tick() {
+    if (!job_ || !host_ || job_->clock.elapsed() < JOB_PANEL_DELAY_MS) return;
     if (!panel_) {
         panel_ = new QFrame(host_);
-        panel_->setObjectName(QStringLiteral("readProgress"));
+        panel_->setObjectName(QStringLiteral("jobProgress"));
         panel_->setFrameShape(QFrame::StyledPanel);
         panel_->setAutoFillBackground(true);
         auto* layout = new QHBoxLayout(panel_);
@@ -126,7 +126,7 @@ void BackgroundRead::tick() {
         bar_ = new QProgressBar(panel_);
         bar_->setFixedWidth(220);
         auto* stop = new QPushButton(QStringLiteral("Cancel"), panel_);
-        connect(stop, &QPushButton::clicked, this, &BackgroundRead::cancel);
+        connect(stop, &QPushButton::clicked, this, &BackgroundJob::cancel);
         layout->addWidget(label_);
         layout->addWidget(bar_);
         layout->addWidget(stop);
@@ -142,9 +142,9 @@ void BackgroundRead::tick() {
     panel_->show();
 }
 
-void BackgroundRead::end_panel() {
+void BackgroundJob::end_panel() {
     ticker_.stop();
     if (panel_) panel_->hide();
 }
 
-}  // namespace zorncad::commands
+}  // namespace zorncad::dialogs
