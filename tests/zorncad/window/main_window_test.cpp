@@ -44,7 +44,7 @@ TEST_F(WindowTest, TheTitleNamesTheDxfTheDrawingWasOpenedFromUntilNew) {
     w->file_open(path);
     if (w->files->reading.busy()) {
         QEventLoop loop;
-        QObject::connect(&w->files->reading, &commands::BackgroundRead::finished, &loop, &QEventLoop::quit);
+        QObject::connect(&w->files->reading, &dialogs::BackgroundJob::finished, &loop, &QEventLoop::quit);
         QTimer::singleShot(60000, &loop, &QEventLoop::quit);
         loop.exec();
     }
