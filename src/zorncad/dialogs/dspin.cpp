@@ -1,5 +1,6 @@
 #include "zorncad/dialogs/dspin.h"
 
+#include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QEvent>
 
@@ -16,9 +17,19 @@ QDoubleSpinBox* dspin(double val, double lo, double hi, int dec, double step, co
     return box;
 }
 
-bool NumberWheelGuard::eventFilter(QObject* watched, QEvent* event) {
+namespace {
+
+QWidget* value_field(QObject* object) {
+    if (auto* spin = qobject_cast<QAbstractSpinBox*>(object)) return spin;
+    if (auto* combo = qobject_cast<QComboBox*>(object)) return combo;
+    return nullptr;
+}
+
+}  // namespace
+
+bool FieldWheelGuard::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::Wheel && event->type() != QEvent::Polish) return false;
-    auto* box = qobject_cast<QAbstractSpinBox*>(watched);
+    QWidget* box = value_field(watched);
     if (box == nullptr) return false;
     if (event->type() == QEvent::Polish) {
         // Qt hands the focus to a wheel-focus widget before the wheel arrives.

@@ -16,12 +16,12 @@ namespace zorncad::dialogs {
 QDoubleSpinBox* dspin(double val, double lo = -1000000.0, double hi = 1000000.0, int dec = 4, double step = 0.0625,
                       const QString& suffix = QString());
 
-// Number fields take the mouse wheel only while they have the keyboard focus:
-// a wheel turned over a dock or a form passes them by (a scroll area around
-// them scrolls) instead of changing a value. Installed on the application, it
-// holds for every spin box of every window; a spin box then gets the focus by
-// a click or Tab, never by the wheel.
-class NumberWheelGuard : public QObject {
+// Number fields and choice boxes take the mouse wheel only while they have the
+// keyboard focus: a wheel turned over a dock or a form passes them by (a scroll
+// area around them scrolls) instead of changing a value. Installed on the
+// application, it holds for every spin box and combo box of every window; such
+// a field then gets the focus by a click or Tab, never by the wheel.
+class FieldWheelGuard : public QObject {
 public:
     using QObject::QObject;
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -59,7 +59,7 @@ struct ActionSpec;
 class MainWindow : public QMainWindow, public canvas::CanvasHost, public tools::ToolWindow {
     Q_OBJECT
 
-    dialogs::NumberWheelGuard wheel_guard_;            // on the application while the window lives
+    dialogs::FieldWheelGuard wheel_guard_;             // on the application while the window lives
     std::unique_ptr<dialogs::Prompter> own_prompter_;  // when the constructor was given none
 
 public:

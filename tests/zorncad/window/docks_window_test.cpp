@@ -126,7 +126,11 @@ TEST_F(DocksWindowTest, TheWheelOverANumberFieldChangesNothingUntilTheFieldHasTh
         EXPECT_EQ(field->focusPolicy(), Qt::StrongFocus) << "a wheel must not hand the field the focus";
         turn_wheel(field, 2);
     }
-    EXPECT_EQ(in_doc(a->id), a) << "the line stays where it was and as long as it was";
+    for (QComboBox* choice : {panel.p_layer, panel.p_cut}) {
+        EXPECT_EQ(choice->focusPolicy(), Qt::StrongFocus) << "a wheel must not hand the box the focus";
+        turn_wheel(choice, -1);
+    }
+    EXPECT_EQ(in_doc(a->id), a) << "the line stays where it was, as long as it was, on its layer and side";
     EXPECT_EQ(w->doc.undo_stack.size(), steps);
     EXPECT_NEAR(panel.p_x->value(), 0.0, 1e-9);
 
