@@ -7,6 +7,7 @@
 #include "geos/build.h"
 #include "geos/ops.h"
 #include "geom/core/affine.h"
+#include "geom/regions/cuttable.h"
 #include "geom/regions/region_entities.h"
 #include "geom/regions/region_transform.h"
 #include "geom/regions/regions.h"
@@ -175,8 +176,10 @@ Trophy make_trophy(const TrophySpec& t) {
     Lettering lettering = any_text ? fitted_lines(t, text_box) : Lettering{};
 
     std::vector<geos::Geometry> cut = cut_outs(t, w, blank, lettering, icon);
+    // The art and the letters are cut at award size: details too fine for the
+    // torch (a smoke puff, a counter, a notch) go with the cut-outs.
     const geos::Geometry metal =
-        cut.empty() ? blank.clone() : geos::difference(blank, geos::unary_union(std::move(cut)));
+        cut.empty() ? blank.clone() : geos::difference(blank, geom::cuttable_cutout(geos::unary_union(std::move(cut))));
     Polys plate = geom::region_to_entities(metal, t.layer);
     if (auto bridged = bridge_islands(metal, t.bridge_w, t.layer)) plate = std::move(*bridged);
 
