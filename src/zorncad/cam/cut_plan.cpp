@@ -98,7 +98,8 @@ bool below_origin(const torvex::toolpaths::ToolpathPlan& plan) {
     };
     return std::any_of(plan.paths.begin(), plan.paths.end(), [&below](const torvex::toolpaths::CutPath& path) {
         return below(path.lead_in) || below(path.lead_out) ||
-               std::any_of(path.segments.begin(), path.segments.end(), below);
+               std::any_of(path.segments.begin(), path.segments.end(), below) ||
+               std::any_of(path.piece_leads.begin(), path.piece_leads.end(), below);
     });
 }
 
@@ -134,7 +135,10 @@ torvex::check::Analysis check_job(const document::Document& doc, const std::vect
 
 }  // namespace
 
-PlanBuild build_plan(const document::Document& doc, const PlanRequest& request) {
+PlanBuild build_plan(const document::Document& doc, const PlanRequest& request, base::Progress* progress) {
+    const auto stage_done = [progress](int stage) {
+        if (progress != nullptr) progress->step(static_cast<std::uint64_t>(stage), PLAN_STAGES + 1);
+    };
     load_engine();
     const std::vector<geom::EntityPtr> ents = doc.export_entities();
     if (ents.empty()) throw base::ValueError("Nothing to cut - no visible layers are set to Export.");
@@ -143,6 +147,7 @@ PlanBuild build_plan(const document::Document& doc, const PlanRequest& request) 
     PlanBuild build;
     std::vector<std::string>& notes = build.notes;
     auto first = std::make_shared<torvex::check::Analysis>(check_job(doc, ents, request, rules));
+    stage_done(1);
     // Stamped before any re-check: the re-check keeps the stamped contours.
     std::vector<std::string> side_notes;
     apply_forced_sides(*first, ents, side_notes);
@@ -157,6 +162,8 @@ PlanBuild build_plan(const document::Document& doc, const PlanRequest& request) 
         notes.push_back("Auto-bridged " + std::to_string(bridges->size()) + " bridge(s) so islands don't fall out.");
     }
 
+    stage_done(2);
+
     torvex::toolpaths::PlanOptions options;
     options.rules = rules;
     options.bridges = bridges ? &*bridges : nullptr;
@@ -170,9 +177,11 @@ PlanBuild build_plan(const document::Document& doc, const PlanRequest& request) 
                             " object(s) hold a lead setting that could not be read - the AI picks their leads.");
     }
     build.plan = torvex::toolpaths::plan_toolpaths(*build.analysis, options);
+    stage_done(3);
 
     if (request.corner) move_to_corner(build, request.margin, notes);
     notes.insert(notes.end(), side_notes.begin(), side_notes.end());
+    for (const std::string& warning : build.plan.warnings) notes.push_back("WARNING: " + warning);
     if (build.analysis->verdict() == "RED")
         notes.push_back("WARNING: some islands will still fall out - open it in Torvane to add bridges.");
     return build;
@@ -214,6 +223,7 @@ void shift_plan(torvex::toolpaths::ToolpathPlan& plan, double dx, double dy) {
         for (Points& run : path.segments) move(run);
         move(path.lead_in);
         move(path.lead_out);
+        for (Points& lead : path.piece_leads) move(lead);
     }
 }
 

@@ -63,7 +63,7 @@ QString portrait_summary(int holes, const QString& biggest) {
     return text;
 }
 
-DotPortraitDialog::DotPortraitDialog(canvas::Canvas& cv, QWidget* parent, dialogs::Prompter* asks)
+DotPortraitDialog::DotPortraitDialog(canvas::Canvas& cv, QWidget* parent, dialogs::BasicPrompter* asks)
     : GenDialog(cv, portrait_form(), parent, asks) {
     open_form();
 }

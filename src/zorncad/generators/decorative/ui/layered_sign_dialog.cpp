@@ -60,7 +60,7 @@ QString layered_summary(int pieces, int standoffs, const QString& backer_w, cons
 }
 
 LayeredSignDialog::LayeredSignDialog(canvas::Canvas& cv, std::vector<geom::EntityPtr> ents, QWidget* parent,
-                                     dialogs::Prompter* asks)
+                                     dialogs::BasicPrompter* asks)
     : GenDialog(cv, layered_form(), parent, asks), src(std::move(ents)) {
     open_form();
 }
