@@ -43,9 +43,13 @@ geos::Geometry without_rings(const geos::GeomRef& g, TooFine too_fine) {
 }  // namespace
 
 geos::Geometry without_slivers(const geos::GeomRef& g, double width) {
-    // No disc `width` across fits in the ring's area.
+    // No disc `width` across fits in the ring's area. An area nowhere wider
+    // than that is at most width / 2 times its perimeter: most rings pass on
+    // that count alone, without the inward buffer.
     return without_rings(g, [width](const geos::GeomRef& ring) {
-        return geos::buffer(geos::polygon(ring.coords()), -width / 2).is_empty();
+        const geos::Geometry area = geos::polygon(ring.coords());
+        if (area.area() > width / 2 * ring.length()) return false;
+        return geos::buffer(area, -width / 2).is_empty();
     });
 }
 

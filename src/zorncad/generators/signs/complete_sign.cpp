@@ -86,9 +86,9 @@ std::vector<geom::EntityPtr> border_band(const SignSpec& s, const geos::GeomRef&
 
 // The blank with every cut-out taken away. The cut-outs are united, not
 // combined even-odd: a mounting hole that reaches into the border band stays
-// open where the two overlap instead of turning back into metal. Metal the
-// torch cannot leave standing (the sharp notch of an M, a counter too small
-// to hold) goes with the cut-outs.
+// open where the two overlap instead of turning back into metal. The letters
+// are made cuttable at their size: a web of metal stays in the sharp notch
+// of an M, a counter too small to hold goes with its letter.
 geos::Geometry cut_plate(const geos::GeomRef& blank, const std::vector<geom::EntityPtr>& holes,
                          const std::vector<geom::EntityPtr>& band, const std::optional<geom::Region>& letters) {
     std::vector<geos::Geometry> voids;
@@ -96,8 +96,8 @@ geos::Geometry cut_plate(const geos::GeomRef& blank, const std::vector<geom::Ent
         if (auto disc = geom::region_of({hole})) voids.push_back(std::move(*disc));
     }
     if (auto groove = geom::region_of(band)) voids.push_back(std::move(*groove));
-    if (letters) voids.push_back(letters->clone());
-    return geos::difference(blank, geom::cuttable_cutout(geos::unary_union(std::move(voids))));
+    if (letters) voids.push_back(geom::cuttable_cutout(*letters));
+    return geos::difference(blank, geos::unary_union(std::move(voids)));
 }
 
 bool hole_fits(const geos::GeomRef& blank, Pt p, double d) {

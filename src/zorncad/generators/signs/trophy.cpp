@@ -94,12 +94,16 @@ Lettering fitted_lines(const TrophySpec& t, const geos::GeomRef& text_box) {
     return covered_area(other) > covered_area(best) ? std::move(other) : std::move(best);
 }
 
-// Everything cut through the plate: the letters, the icon and the border groove.
+// Everything cut through the plate: the letters, the icon and the border
+// groove. The art and the letters are cut at award size: details too fine
+// for the torch (a smoke puff, a counter, a notch) are made cuttable.
 std::vector<geos::Geometry> cut_outs(const TrophySpec& t, const Widths& w, const geos::GeomRef& blank,
                                      Lettering& lettering, std::optional<Icon>& icon) {
+    std::vector<geos::Geometry> art;
+    if (lettering.outline) art.push_back(std::move(*lettering.outline));
+    if (icon) art.push_back(std::move(icon->region));
     std::vector<geos::Geometry> cut;
-    if (lettering.outline) cut.push_back(std::move(*lettering.outline));
-    if (icon) cut.push_back(std::move(icon->region));
+    if (!art.empty()) cut.push_back(geom::cuttable_cutout(geos::unary_union(std::move(art))));
     if (t.border && w.groove > 0) {
         geos::Geometry outer = geos::buffer(blank, -w.binset);
         const geos::Geometry inner = geos::buffer(blank, -(w.binset + w.groove));
@@ -176,10 +180,8 @@ Trophy make_trophy(const TrophySpec& t) {
     Lettering lettering = any_text ? fitted_lines(t, text_box) : Lettering{};
 
     std::vector<geos::Geometry> cut = cut_outs(t, w, blank, lettering, icon);
-    // The art and the letters are cut at award size: details too fine for the
-    // torch (a smoke puff, a counter, a notch) go with the cut-outs.
     const geos::Geometry metal =
-        cut.empty() ? blank.clone() : geos::difference(blank, geom::cuttable_cutout(geos::unary_union(std::move(cut))));
+        cut.empty() ? blank.clone() : geos::difference(blank, geos::unary_union(std::move(cut)));
     Polys plate = geom::region_to_entities(metal, t.layer);
     if (auto bridged = bridge_islands(metal, t.bridge_w, t.layer)) plate = std::move(*bridged);
 
