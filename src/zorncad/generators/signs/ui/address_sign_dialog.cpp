@@ -188,7 +188,8 @@ void AddressSignDialog::refresh() {
                                 QStringLiteral("   \u2022   ") + QString::number(made.size()) +
                                 QStringLiteral(" cuts   \u2022   ") + pieces_text(piece_count(made));
         const std::optional<SignSpec> plate = address_plate_spec(spec);
-        const QString note = plate ? unplaced_holes_note(*plate) : QString();
+        const int plates = spec.kind == "Mailbox side plates (pair)" ? 2 : 1;
+        const QString note = plate ? unplaced_holes_note(*plate, plates) : QString();
         result = std::move(made);
         info->setText(note.isEmpty() ? summary : summary + QLatin1Char('\n') + note);
         prev->set_ents(result, kind->currentText());

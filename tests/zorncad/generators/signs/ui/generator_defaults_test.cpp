@@ -78,6 +78,12 @@ TEST_F(SignDefaults, HolesWithNoRoomAreNamedUnderThePreview) {
     address.shape->setCurrentText(QStringLiteral("Oval"));
     address.refresh();
     EXPECT_TRUE(address.info->text().endsWith(note)) << address.info->text().toStdString();
+    address.kind->setCurrentText(QStringLiteral("Mailbox side plates (pair)"));
+    address.shape->setCurrentText(QStringLiteral("Oval"));
+    address.refresh();
+    EXPECT_TRUE(address.info->text().endsWith(QStringLiteral("8 mounting hole(s) left out: no room for them inside "
+                                                             "the plate's edge.")))
+        << address.info->text().toStdString();
     address.kind->setCurrentText(QStringLiteral("Yard stake sign"));  // hangs on its stakes: no holes to miss
     address.refresh();
     EXPECT_FALSE(address.info->text().contains(QStringLiteral("left out"))) << address.info->text().toStdString();
