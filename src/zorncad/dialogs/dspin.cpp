@@ -1,6 +1,7 @@
 #include "zorncad/dialogs/dspin.h"
 
 #include <QDoubleSpinBox>
+#include <QEvent>
 
 #include "zorncad/canvas/canvas.h"
 
@@ -20,6 +21,20 @@ QDoubleSpinBox* dspin(double val, double lo, double hi, int dec, double step, co
 QDoubleSpinBox* length_field(const canvas::Canvas& cv, double inches, double lo, double hi, int decimals, double step) {
     const double k = 1.0 / cv.ufac();
     return dspin(inches * k, lo * k, hi * k, decimals, step, QString::fromUtf8(cv.display_unit()));
+}
+
+bool NumberWheelGuard::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::Wheel && event->type() != QEvent::Polish) return false;
+    auto* box = qobject_cast<QAbstractSpinBox*>(watched);
+    if (box == nullptr) return false;
+    if (event->type() == QEvent::Polish) {
+        // Qt hands the focus to a wheel-focus widget before the wheel arrives.
+        if (box->focusPolicy() == Qt::WheelFocus) box->setFocusPolicy(Qt::StrongFocus);
+        return false;
+    }
+    if (box->hasFocus()) return false;
+    event->ignore();  // handled here, not taken: it goes on to the parent
+    return true;
 }
 
 }  // namespace zorncad::dialogs

@@ -2,6 +2,7 @@
 // The factory of the dialogs' decimal fields, above all their length fields.
 // A length field shows inches divided by the canvas's ufac, carries the
 // display unit as suffix, and is read back as value() * ufac.
+#include <QObject>
 #include <QString>
 
 class QDoubleSpinBox;
@@ -24,5 +25,16 @@ QDoubleSpinBox* dspin(double val, double lo = -1000000.0, double hi = 1000000.0,
 // so an inch default fits in a millimetre drawing too; the step and decimals
 // are in the display unit.
 QDoubleSpinBox* length_field(const canvas::Canvas& cv, double inches, double lo, double hi, int decimals, double step);
+
+// Number fields take the mouse wheel only while they have the keyboard focus:
+// a wheel turned over a dock or a form passes them by (a scroll area around
+// them scrolls) instead of changing a value. Installed on the application, it
+// holds for every spin box of every window; a spin box then gets the focus by
+// a click or Tab, never by the wheel.
+class NumberWheelGuard : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};
 
 }  // namespace zorncad::dialogs
