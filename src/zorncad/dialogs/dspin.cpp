@@ -4,6 +4,8 @@
 #include <QDoubleSpinBox>
 #include <QEvent>
 
+#include "zorncad/canvas/canvas.h"
+
 namespace zorncad::dialogs {
 
 QDoubleSpinBox* dspin(double val, double lo, double hi, int dec, double step, const QString& suffix) {
@@ -15,6 +17,11 @@ QDoubleSpinBox* dspin(double val, double lo, double hi, int dec, double step, co
     box->setKeyboardTracking(false);
     if (!suffix.isEmpty()) box->setSuffix(QStringLiteral(" ") + suffix);
     return box;
+}
+
+QDoubleSpinBox* length_field(const canvas::Canvas& cv, double inches, double lo, double hi, int decimals, double step) {
+    const double k = 1.0 / cv.ufac();
+    return dspin(inches * k, lo * k, hi * k, decimals, step, QString::fromUtf8(cv.display_unit()));
 }
 
 namespace {

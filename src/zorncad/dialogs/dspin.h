@@ -7,6 +7,10 @@
 
 class QDoubleSpinBox;
 
+namespace zorncad::canvas {
+class Canvas;
+}
+
 namespace zorncad::dialogs {
 
 // A new parentless spin box: range lo..hi, dec decimals, single step `step`,
@@ -15,6 +19,12 @@ namespace zorncad::dialogs {
 // suffix is given.
 QDoubleSpinBox* dspin(double val, double lo = -1000000.0, double hi = 1000000.0, int dec = 4, double step = 0.0625,
                       const QString& suffix = QString());
+
+// A length field starting at `inches`, shown in the canvas's unit with the
+// unit as suffix. The range lo..hi is in inches and converted like the value,
+// so an inch default fits in a millimetre drawing too; the step and decimals
+// are in the display unit.
+QDoubleSpinBox* length_field(const canvas::Canvas& cv, double inches, double lo, double hi, int decimals, double step);
 
 // Number fields and choice boxes take the mouse wheel only while they have the
 // keyboard focus: a wheel turned over a dock or a form passes them by (a scroll
