@@ -83,6 +83,7 @@ QString lead_log_line(const QString& title, const std::optional<geom::Record>& l
 std::shared_ptr<const document::Document> export_copy(const document::Document& doc) {
     auto copy = std::make_shared<document::Document>();
     copy->units = doc.units;
+    copy->sheet = doc.sheet;
     copy->layers = doc.layers;
     copy->path = doc.path;
     copy->entities.reserve(doc.entities.size());
