@@ -43,6 +43,24 @@ void require(bool ok, const char* what) {
     if (!ok) throw std::runtime_error(what);
 }
 
+// An application object of the self-test's own while it needs one; nothing
+// when the program already has one.
+template <class App>
+std::unique_ptr<App> own_application() {
+    if (QCoreApplication::instance() != nullptr) return nullptr;
+    static int argc = 1;
+    static char name[] = "Mendrel";
+    static char* argv[] = {name, nullptr};
+    return std::make_unique<App>(argc, argv);
+}
+
+// Qt's TLS backends are plugins that hang on the application object, which the
+// self-test has not made yet when it asks.
+bool tls_available() {
+    const std::unique_ptr<QCoreApplication> own = own_application<QCoreApplication>();
+    return QSslSocket::supportsSsl();
+}
+
 const std::vector<Component>& components() {
     static const std::vector<Component> table = {
         {"Qt", "QtWidgets", [] { require(QString::fromLatin1(qVersion()).startsWith('6'), "Qt 6 is not loaded"); }},
@@ -62,7 +80,7 @@ const std::vector<Component>& components() {
         {"SVG import", "svg",
          [] { svg::parse_bytes(R"(<svg xmlns="http://www.w3.org/2000/svg"><rect width="1" height="1"/></svg>)"); }},
         // Updates and the design library speak https only.
-        {"web", "net", [] { require(QSslSocket::supportsSsl(), "no TLS backend for https"); }},
+        {"web", "net", [] { require(tls_available(), "no TLS backend for https"); }},
         {"CAD", "zorncad.mainwindow",
          [] { require(window::action_table().size() == 136, "the action table is incomplete"); }},
         {"online library", "zorncad.online_lib",
@@ -110,10 +128,7 @@ void check_main_window(const QString& program_dir, const std::function<void(wind
         require(platform_plugin_present(QStringLiteral("qoffscreen"), program_dir),
                 "the Qt platform plugin 'offscreen' is missing");
         qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "Mendrel";
-        static char* argv[] = {name, nullptr};
-        own = std::make_unique<QApplication>(argc, argv);
+        own = own_application<QApplication>();
     }
     require(qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr,
             "the application object has no widgets");
