@@ -193,6 +193,7 @@ void FileCommands::start_open(const QString& path) {
                 ImportRead read = read_import(path, kept.units, progress);
                 *fresh = std::move(kept);
                 add_imported(*fresh, read.entities);
+                fresh->source = path.toStdString();
                 fresh->modified = false;
                 import_line = read.history_line;
             }

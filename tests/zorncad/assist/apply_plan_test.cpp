@@ -7,6 +7,7 @@
 #include "assist_fixture.h"
 #include "geom/entities/drill.h"
 #include "zorncad/assist/apply_plan.h"
+#include "zorncad/assist/fix_plan.h"
 
 namespace zorncad::assist {
 namespace {
@@ -126,6 +127,24 @@ TEST(ApplyPlan, RoundHoleTestDecidesWhichSmallShapesBecomeDrills) {
     ASSERT_EQ(doc.entities.size(), 2u);
     EXPECT_FALSE(geom::is_drill(*doc.entities[0]));
     EXPECT_TRUE(geom::is_drill(*doc.entities[1]));
+}
+
+// A portrait's dots or a movement's shaft hole are cut to the size their
+// maker stated: the drill fix leaves them, also beside holes it converts.
+TEST(ApplyPlan, HolesCutToSizeNeverBecomeDrillMarks) {
+    const auto plain = circle(1, 1, 0.1);
+    const auto dot = circle(3, 1, 0.09);
+    dot->cut = "inside";
+    document::Document doc = drawing({rect(0, 0, 10, 10), plain, dot});
+    const IssueRecord found = find_issues(doc);
+    EXPECT_EQ(ids(found.small_sized), ids(std::vector<EntityPtr>{dot}));
+    EXPECT_EQ(apply_plan(doc, default_plan(found)), std::vector<std::string>{"1 small hole(s) -> drill marks"});
+    EXPECT_TRUE(std::any_of(doc.entities.begin(), doc.entities.end(), [&](const EntityPtr& e) { return e == dot; }));
+
+    document::Document dots_only = drawing({rect(0, 0, 10, 10), dot});
+    EXPECT_FALSE(default_plan(find_issues(dots_only))["drill_small_holes"]);
+    EXPECT_TRUE(apply_plan(dots_only, only({"drill_small_holes"})).empty());
+    EXPECT_EQ(dots_only.entities.size(), 2u);
 }
 
 }  // namespace

@@ -292,12 +292,16 @@ TEST(LibraryClientTls, TrustedServerAnswersAndChunkedFilesArriveWhole) {
     FakeHttpServer server(Tls::On);
     QByteArray file(300 * 1024, '\0');
     for (qsizetype i = 0; i < file.size(); ++i) file[i] = static_cast<char>(i * 7);
+    std::vector<qint64> arrived;
+    bool streamed = false;
     server.handler = [&](const HttpCall& call) {
         if (call.path.endsWith("/file")) {
             HttpAnswer a(200, file);
             a.content_type = "application/gzip";
             a.chunked = true;
             a.piece_size = 64 * 1024;
+            // Streamed, each piece is told before the next is sent.
+            a.next_piece = [&](qint64 sent) { return !streamed || (!arrived.empty() && arrived.back() >= sent); };
             return a;
         }
         return HttpAnswer(200, R"({"ok": true, "categories": ["Gates"]})");
@@ -306,7 +310,7 @@ TEST(LibraryClientTls, TrustedServerAnswersAndChunkedFilesArriveWhole) {
     EXPECT_EQ(zorncad::online::categories(cfg), QStringList{QStringLiteral("Gates")});
     EXPECT_EQ(zorncad::online::call_raw(cfg, {"GET", QStringLiteral("/api/v1/designs/5/file")}), file);
     EXPECT_EQ(server.calls.back().headers.value("x-zorn-token"), TOKEN.toUtf8());
-    std::vector<qint64> arrived;
+    streamed = true;
     EXPECT_EQ(zorncad::online::call_streamed(cfg, {"GET", QStringLiteral("/api/v1/designs/5/file")},
                                              [&](qint64 received, qint64) { arrived.push_back(received); }),
               file);
