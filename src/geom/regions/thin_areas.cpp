@@ -42,8 +42,13 @@ std::vector<geos::Geometry> thin_areas(const std::vector<EntityPtr>& ents, doubl
     }
     const std::optional<Region> region = region_of(closed);
     if (!region || region->is_empty()) return {};
+    return thin_spots(*region, min_web, progress);
+}
+
+std::vector<geos::Geometry> thin_spots(const geos::GeomRef& region, double min_web, base::Progress* progress) {
+    if (!(min_web > 0.0) || region.is_empty()) return {};
     geos::Geometry owned;
-    const geos::GeomRef polygons = polygons_of(*region, owned);
+    const geos::GeomRef polygons = polygons_of(region, owned);
     const double min_area = min_web * min_web * 0.15;
     std::vector<geos::Geometry> kept;
     // Part by part: what the opening does to one piece of metal never depends

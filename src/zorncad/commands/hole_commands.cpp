@@ -35,8 +35,8 @@ std::vector<std::string> ids_of(const std::vector<EntityPtr>& ents) {
 
 }  // namespace
 
-HoleCommands::HoleCommands(Context context, dialogs::Prompter& prompter)
-    : context_(std::move(context)), prompter_(prompter) {}
+HoleCommands::HoleCommands(Context context, dialogs::Prompter& prompter, QWidget* parent)
+    : context_(std::move(context)), prompter_(prompter), parent_(parent) {}
 
 void HoleCommands::bind(CommandTable& table) {
     table["do_convert_drill"] = plain([this] { do_convert_drill(); });
@@ -108,7 +108,7 @@ void HoleCommands::do_drill_list() {
         rows.push_back(
             {inches ? QString::fromStdString(base::format_inch_fraction(g.dia)) : decimal, decimal, g.count});
     }
-    commands::ui::DrillListDialog dialog(std::move(rows));
+    commands::ui::DrillListDialog dialog(std::move(rows), parent_);
     prompter_.run_dialog(dialog);
 }
 
@@ -124,7 +124,7 @@ void HoleCommands::do_hole_sizes() {
     QStringList modes;
     for (const std::string& mode : tools::HOLE_MODES) modes << QString::fromStdString(mode);
     commands::ui::HoleSizesDialog dialog(static_cast<int>(holes.size()), units(), cv.ufac(), modes,
-                                    platform::hole_size_choices(context_.settings));
+                                         platform::hole_size_choices(context_.settings), parent_);
     if (!prompter_.run_dialog(dialog)) return;
     const platform::HoleSizeChoices choices = dialog.choices();
     const std::optional<double> size = tools::parse_len(choices.size.toStdString());

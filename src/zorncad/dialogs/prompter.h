@@ -14,7 +14,6 @@
 
 class QDialog;
 
-
 namespace zorncad::canvas {
 class Canvas;
 }
@@ -64,7 +63,8 @@ public:
     // The about box: the program's icon beside a rich text.
     virtual void about(const QString& title, const QIcon& icon, const QString& html) = 0;
 
-    // Hands a written file to the desktop's default application for its type.
+    // Hands a written file (or a folder) to the desktop's default application for its
+    // type; where there is none, says so and where the file is.
     virtual void open_file_externally(const QString& path) = 0;
 
     // A line of text, the field starting at `value`; nothing when cancelled.

@@ -3,7 +3,9 @@
 #include <QColorDialog>
 #include <QDesktopServices>
 #include <QDialog>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -76,7 +78,7 @@ QString WidgetAsks<Base>::save_file(const QString& title, const QString& proposa
 
 template <class Base>
 std::optional<double> WidgetAsks<Base>::get_double(const QString& title, const QString& label, double value, double lo,
-                                                 double hi, int decimals) {
+                                                   double hi, int decimals) {
     bool ok = false;
     const double v = QInputDialog::getDouble(parent_, title, label, value, lo, hi, decimals, &ok);
     if (!ok) return std::nullopt;
@@ -100,7 +102,15 @@ void WidgetAsks<Base>::about(const QString& title, const QIcon& icon, const QStr
 }
 
 template <class Base>
-void WidgetAsks<Base>::open_file_externally(const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }
+void WidgetAsks<Base>::open_file_externally(const QString& path) {
+    if (QDesktopServices::openUrl(QUrl::fromLocalFile(path))) return;
+    // The file is written all the same: the user must learn where to find it.
+    const QFileInfo file(path);
+    const QString where = QDir::toNativeSeparators(file.absoluteFilePath());
+    this->information(QStringLiteral("Open"),
+                      QStringLiteral("No program to open %1 was found on this computer; it is saved at %2")
+                          .arg(file.fileName(), where));
+}
 
 template <class Base>
 std::optional<QString> WidgetAsks<Base>::get_text(const QString& title, const QString& label, const QString& value) {

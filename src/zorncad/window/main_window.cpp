@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QDockWidget>
@@ -27,6 +28,8 @@ namespace zorncad::window {
 MainWindow::MainWindow(dialogs::Prompter* given)
     : QMainWindow(nullptr), own_prompter_(given != nullptr ? nullptr : std::make_unique<window::WidgetPrompter>(this)),
       prompter(given != nullptr ? *given : *own_prompter_), tool_maker(make_tool) {
+    // Before any widget: the docks' and dialogs' number fields are polished under it.
+    QCoreApplication::instance()->installEventFilter(&wheel_guard_);
     doc.units = platform::new_drawing_units(settings);
     canvas = new canvas::Canvas(doc, this);
     canvas->set_host(this);
@@ -58,8 +61,8 @@ MainWindow::MainWindow(dialogs::Prompter* given)
     online = std::make_unique<launchers::OnlineLaunchers>(
         command_context(), prompter, assist::default_secret_store(), this,
         [this](const std::vector<geom::EntityPtr>& ents, const QString& what) { launchers->place_new(ents, what); });
-    holes = std::make_unique<commands::HoleCommands>(command_context(), prompter);
-    tiling = std::make_unique<launchers::TileLauncher>(command_context(), prompter);
+    holes = std::make_unique<commands::HoleCommands>(command_context(), prompter, this);
+    tiling = std::make_unique<launchers::TileLauncher>(command_context(), prompter, this);
     library = std::make_unique<commands::LibraryCommands>(command_context(), prompter);
     shop = std::make_unique<launchers::ShopLaunchers>(
         command_context(), prompter, commands::library_dir,
@@ -155,6 +158,7 @@ geom::Record MainWindow::settings_text_defaults() { return text::ui::settings_te
 void MainWindow::update_title() {
     QString name = QStringLiteral("Untitled");
     if (const QString path = commands::drawing_path(doc); !path.isEmpty()) name = QFileInfo(path).fileName();
+    else if (doc.source) name = QFileInfo(QString::fromStdString(*doc.source)).fileName();
     if (doc.modified) name += QStringLiteral(" *");
     setWindowTitle(name + QStringLiteral(" \u2014 ") + platform::APP_NAME + QStringLiteral(" v") +
                    platform::APP_VERSION);

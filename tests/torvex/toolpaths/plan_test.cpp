@@ -72,8 +72,8 @@ TEST(PlanToolpaths, BridgesLayersMarksOpenPathsAndSpots) {
     PlanOptions opt;
     opt.bridges = &bridges;
     const ToolpathPlan plan = plan_toolpaths(a, opt);
-    EXPECT_EQ(roles(plan),
-              (std::vector<std::string>{"MARK", "MARK", "DRILL", "DRILL", "DRILL", "INSIDE", "OUTSIDE", "ON_LINE"}));
+    EXPECT_EQ(roles(plan), (std::vector<std::string>{"MARK", "MARK", "DRILL", "DRILL", "DRILL", "INSIDE", "OUTSIDE",
+                                                     "ON_LINE", "ON_LINE"}));
     EXPECT_EQ(plan.paths[0].mark_layer, "etch");
     EXPECT_EQ(plan.paths[0].segments[0].size(), 5u);  // closed back on itself
     EXPECT_EQ(plan.paths[1].mark_layer, "scribe");
@@ -99,6 +99,9 @@ TEST(PlanToolpaths, BridgesLayersMarksOpenPathsAndSpots) {
     EXPECT_EQ(online.segments.size(), 2u);
     EXPECT_FALSE(online.bridged);
     EXPECT_NEAR(online.length, 10 - 0.4 - 0.072, 1e-12);  // the torch stays half a kerf off the bridge
+    // An open path on a cutting layer is cut on its line, not dropped.
+    EXPECT_EQ(plan.paths[8].segments, (std::vector<Points>{{{0, 8}, {1, 8}}}));
+    EXPECT_EQ(plan.paths[8].kerf_side, "on-line");
     EXPECT_EQ(plan.stats["bridges"], 3);
     EXPECT_EQ(plan.stats["mark_paths"], 2);
     EXPECT_EQ(plan.stats["drill_marks"], 3);

@@ -108,6 +108,21 @@ TEST_F(GCodeCommandsTest, TheExportIsMadeFromTheDrawingAtSaveWhileTheWindowGoesO
         << prompter.informations[0].second.toStdString();
 }
 
+TEST_F(GCodeCommandsTest, TheReportTellsWhenTheJobDoesNotFitTheSheetOfSettings) {
+    // A 92 x 64 job: too big for the 48 x 96 sheet, within a 100 x 100 one.
+    draw({rect(0, 0, 92, 64)});
+    for (const double side : {0.0, 100.0}) {
+        if (side > 0) doc.sheet = {side, side};
+        save_dialog();
+        prompter.expect(Ask::SaveFile).expect(Ask::Information);
+        prompter.save_answers.push_back(dir.filePath("big.nc"));
+        run(false);
+        ASSERT_FALSE(prompter.informations.empty());
+        EXPECT_EQ(prompter.informations.back().second.contains("WARNING: the job does not fit the sheet"), side == 0.0)
+            << prompter.informations.back().second.toStdString();
+    }
+}
+
 TEST_F(GCodeCommandsTest, ACancelledOrFailedExportLeavesTheDrawingAndTheFileAsTheyWere) {
     const QString out = dir.filePath("job.nc");
     {

@@ -61,7 +61,7 @@ protected:
                               .settings = settings,
                               .log = [this](const QString& line) { history << line; },
                               .record_action = [this](const QString& name) { recorded << name; }},
-                      prompter};
+                      prompter, nullptr};
 };
 
 TEST_F(HoleCommandsTest, ConvertSelectedRoundShapesToDrillMarks) {

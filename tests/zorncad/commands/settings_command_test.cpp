@@ -2,6 +2,8 @@
 // writes to the store, the drawing and the canvas, and what Cancel leaves.
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
@@ -29,7 +31,8 @@ protected:
     // Runs the command; `play` sets the dialog's fields, and OK follows when it returns true.
     void run(const std::function<bool(platform::ui::SettingsDialog&)>& play) {
         prompter.expect(Ask::Dialog);
-        prompter.dialog_answers.push_back([&](QDialog& d) { return play(static_cast<platform::ui::SettingsDialog&>(d)); });
+        prompter.dialog_answers.push_back(
+            [&](QDialog& d) { return play(static_cast<platform::ui::SettingsDialog&>(d)); });
         cmd.open_settings();
     }
 
@@ -73,8 +76,14 @@ TEST_F(SettingsCommandTest, MillimetreDrawingShowsAndKeepsItsInchValues) {
 TEST_F(SettingsCommandTest, BrowseButtonsAndColoursAskThroughThePrompter) {
     prompter.expect(Ask::OpenFile, 2).expect(Ask::Color, 2);
     run([this](platform::ui::SettingsDialog& d) {
+        // A program here has no ".exe": the row and the chooser ask for any executable file.
+        const auto* form = d.findChild<QFormLayout*>();
+        const auto* label =
+            form != nullptr ? qobject_cast<QLabel*>(form->labelForField(d.pc_path->parentWidget())) : nullptr;
+        EXPECT_EQ(label != nullptr ? label->text() : QString(), QStringLiteral("Torvane program (an executable file)"));
         prompter.open_answer = QStringLiteral("/opt/torvane/torvane");
         d.browse_pc();
+        EXPECT_EQ(prompter.files_asked.back().filter, QStringLiteral("All files (*)"));
         EXPECT_EQ(d.pc_path->text(), QStringLiteral("/opt/torvane/torvane"));
         prompter.open_answer = QStringLiteral("/srv/handoff");
         d.browse_ho();

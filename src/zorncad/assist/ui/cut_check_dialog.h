@@ -5,8 +5,11 @@
 // on the drawing as it was when the check started, with its progress and
 // Cancel on the window. A repair acts on the findings of a check of the
 // drawing as it is: it checks again first unless the list is of that drawing.
+// The window opens right of the canvas's centre, and a finding is shown in
+// the part of the canvas the window leaves in sight, beside it.
 #include <QDialog>
 #include <QListWidget>
+#include <QRectF>
 #include <functional>
 
 #include "zorncad/assist/cut_check.h"
@@ -49,6 +52,10 @@ public:
     // markers leave the canvas.
     void done(int r) override;
 
+    // The part of the canvas, in its pixels, that this window leaves in sight:
+    // all of it, or the largest strip beside the window where it covers some.
+    QRectF free_view() const;
+
 private:
     struct Findings;
     QListWidget* make_list();
@@ -59,6 +66,10 @@ private:
     // Runs `fix` on findings of the drawing as it is, checking it first unless
     // the list already holds them; then checks the drawing it left.
     void fix_with(const std::function<void()>& fix);
+    // Zooms onto the box (inches) as the canvas's zoom_box does, within free_view().
+    void show_box(double x0, double y0, double x1, double y1, double margin);
+    // Right of the canvas's centre, below its top.
+    void place_aside();
     // What the listed findings are of: the drawing's entities and layers when
     // the check started; the list is current while the drawing still has them.
     std::vector<EntityPtr> checked_entities_;

@@ -26,8 +26,8 @@ SmoothDialog::SmoothDialog(const canvas::Canvas& cv, const std::vector<geom::Ent
     resize(820, 500);
     auto* layout = new QHBoxLayout(this);
 
-    tol = dialogs::dspin(platform::stored_float(settings, QStringLiteral("sm_tol"), SMOOTH_TOL_DEFAULT) / cv.ufac(), 0.0001, 1.0,
-                4, 0.001, QString::fromUtf8(cv.display_unit()));
+    tol = dialogs::dspin(platform::stored_float(settings, QStringLiteral("sm_tol"), SMOOTH_TOL_DEFAULT) / cv.ufac(),
+                         0.0001, 1.0, 4, 0.001, QString::fromUtf8(cv.display_unit()));
     passes = new QSpinBox;
     passes->setRange(0, 6);
     passes->setValue(platform::stored_int(settings, QStringLiteral("sm_passes"), SMOOTH_PASSES_DEFAULT));

@@ -26,7 +26,6 @@ class Preview;
 
 namespace zorncad::commands::ui {
 
-
 // The remembered deviation (inches) and pass count when none or a damaged one is stored.
 inline constexpr double SMOOTH_TOL_DEFAULT = 0.005;
 inline constexpr int SMOOTH_PASSES_DEFAULT = 1;

@@ -210,8 +210,8 @@ void TraceDialog::start(std::optional<QString> path) {
 void TraceDialog::finish() {
     const std::shared_ptr<Outcome> out = watcher_.result();
     if (!out->load_error.isEmpty()) {
-        // The previous picture, outlines and preview stay.
-        info->setText(QString());
+        // The previous picture, outlines, preview and their summary stay.
+        info->setText(summary_);
         prompter_.warning(QStringLiteral("Trace"), out->load_error);
     } else {
         if (out->gray) {
@@ -223,10 +223,11 @@ void TraceDialog::finish() {
             view->setPixmap(QPixmap::fromImage(out->picture));
             std::size_t vertices = 0;
             for (const std::shared_ptr<geom::Poly>& p : result) vertices += p->pts.size();
-            info->setText(QStringLiteral("%1 contours, %2 vertices").arg(result.size()).arg(vertices));
+            summary_ = QStringLiteral("%1 contours, %2 vertices").arg(result.size()).arg(vertices);
         } else {
-            info->setText(QStringLiteral("Trace failed: ") + out->trace_error);
+            summary_ = QStringLiteral("Trace failed: ") + out->trace_error;
         }
+        info->setText(summary_);
     }
     if (pending_ && gray_) start(std::nullopt);
     emit traced();

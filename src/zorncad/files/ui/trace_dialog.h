@@ -34,7 +34,6 @@ class Prompter;
 
 namespace zorncad::files::ui {
 
-
 class TraceDialog : public QDialog {
     Q_OBJECT
 
@@ -85,6 +84,7 @@ private:
     std::shared_ptr<const files::GrayImage> gray_;
     QFutureWatcher<std::shared_ptr<Outcome>> watcher_;
     bool pending_ = false;  // a change arrived while a trace ran
+    QString summary_;       // the info line of the trace on show, which a failed read leaves
 };
 
 }  // namespace zorncad::files::ui

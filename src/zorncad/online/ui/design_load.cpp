@@ -59,7 +59,7 @@ bool draw_if_missing(const QString& path, const std::vector<geom::EntityPtr>& lo
 
 }  // namespace
 
-std::vector<geom::EntityPtr> LibraryDialog::load(const Json& m) {
+UnpackedDesign LibraryDialog::load(const Json& m) {
     const QString folder = cache_dir();
     const std::optional<QString> design_file = cache_file(folder, m, QStringLiteral(".zorncad.gz"));
     const std::optional<qint64> id = design_id(m);
@@ -74,13 +74,13 @@ std::vector<geom::EntityPtr> LibraryDialog::load(const Json& m) {
         return call_streamed(host_.server, call,
                              [this](qint64 received, qint64 total) { show_progress(received, total); });
     });
-    std::vector<geom::EntityPtr> loaded = unpack(gz, kind);  // bytes that do not read are not kept
+    UnpackedDesign loaded = unpack(gz, kind);  // bytes that do not read are not kept
     write_cache_file(*design_file, gz);
 
     const std::optional<QString> picture = cache_file(folder, m, QStringLiteral(".png"));
-    if (loaded.empty() || !picture || QFileInfo(*picture).exists()) return loaded;
-    const std::optional<geom::Box> box = host_.canvas.doc.extents(loaded);
-    if (box) draw_picture(*id, *picture, loaded, picture_dpi(box->x1 - box->x0, box->y1 - box->y0));
+    if (loaded.entities.empty() || !picture || QFileInfo(*picture).exists()) return loaded;
+    const std::optional<geom::Box> box = host_.canvas.doc.extents(loaded.entities);
+    if (box) draw_picture(*id, *picture, loaded.entities, picture_dpi(box->x1 - box->x0, box->y1 - box->y0));
     return loaded;
 }
 

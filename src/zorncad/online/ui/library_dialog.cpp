@@ -14,6 +14,7 @@
 #include "zorncad/canvas/canvas.h"
 #include "zorncad/dialogs/preview.h"
 #include "zorncad/document/document.h"
+#include "zorncad/files/native_stream.h"
 #include "zorncad/online/ui/background.h"
 
 namespace zorncad::online::ui {
@@ -190,8 +191,11 @@ void LibraryDialog::show_nothing(const QString& caption) {
 void LibraryDialog::show_item(QListWidgetItem* it, QListWidgetItem*) {
     if (!it) return;
     const Json m = it->data(Qt::UserRole).value<Json>();
+    std::size_t unread = 0;
     try {
-        ents = load(m);
+        UnpackedDesign loaded = load(m);
+        ents = std::move(loaded.entities);
+        unread = loaded.unread;
     } catch (const std::exception& e) {
         show_nothing(QStringLiteral("Can't load: ") + QString::fromUtf8(e.what()));
         return;
@@ -205,7 +209,7 @@ void LibraryDialog::show_item(QListWidgetItem* it, QListWidgetItem*) {
                   QString::fromStdString(host_.canvas.fmt(height)) + QLatin1Char(' ') +
                   QString::fromStdString(host_.canvas.doc.units);
     }
-    prev->set_ents(ents, caption);
+    prev->set_ents(ents, QString::fromStdString(files::caption_with_unread(caption.toStdString(), unread)));
     QString html = QStringLiteral("<b>") + html_escape(text_of(m, "name")) + QStringLiteral("</b> \u2014 ") +
                    html_escape(text_of(m, "category"));
     if (mine())

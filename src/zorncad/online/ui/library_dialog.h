@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "geom/entities/entity.h"
+#include "zorncad/online/design_packing.h"
 #include "zorncad/online/ui/library_host.h"
 #include "zorncad/online/ui/thumbnail_loader.h"
 
@@ -83,7 +84,7 @@ public:
     void show_item(QListWidgetItem* it, QListWidgetItem* previous = nullptr);
     // The design's entities, from the cache or downloaded (and then cached,
     // with a picture drawn when the cache has none). Throws on failure.
-    std::vector<geom::EntityPtr> load(const Json& m);
+    UnpackedDesign load(const Json& m);
 
     // Insert into drawing: accepted with copies of the loaded design; with
     // nothing loaded the window stays open.

@@ -59,8 +59,8 @@ SettingsDialog::SettingsDialog(canvas::Canvas& cv, dialogs::Prompter& prompter, 
     units->setCurrentText(QString::fromStdString(cv.doc.units));
     sw = dialogs::dspin(cv.doc.sheet.width / u, 1, 100000, 2, 1);
     sh = dialogs::dspin(cv.doc.sheet.height / u, 1, 100000, 2, 1);
-    nudge = dialogs::dspin(platform::stored_float(settings, QStringLiteral("nudge"), platform::NUDGE_DEFAULT) / u, 0.0001, 100,
-                  4, 0.0625);
+    nudge = dialogs::dspin(platform::stored_float(settings, QStringLiteral("nudge"), platform::NUDGE_DEFAULT) / u,
+                           0.0001, 100, 4, 0.0625);
 
     QString program = settings.value(QStringLiteral("torvane_path")).toString();
     if (program.isEmpty()) program = platform::default_torvane();
@@ -83,7 +83,8 @@ SettingsDialog::SettingsDialog(canvas::Canvas& cv, dialogs::Prompter& prompter, 
     form->addRow(QStringLiteral("Sheet size (W x H)"), sheet);
     form->addRow(QStringLiteral("Arrow-key nudge"), nudge);
     form->addRow(heading(QStringLiteral("Torvane link")));
-    form->addRow(QStringLiteral("Torvane program (.exe / .py / .bat)"),
+    // Started directly, never through a shell: a program or a script marked executable.
+    form->addRow(QStringLiteral("Torvane program (an executable file)"),
                  with_browse(pc_path, this, [this] { browse_pc(); }));
     form->addRow(QStringLiteral("Hand-off folder for DXFs"), with_browse(handoff, this, [this] { browse_ho(); }));
     form->addRow(QStringLiteral("Extra fonts folder"), fontdir);
@@ -112,7 +113,8 @@ SettingsDialog::SettingsDialog(canvas::Canvas& cv, dialogs::Prompter& prompter, 
 }
 
 void SettingsDialog::pick_color(const std::string& side) {
-    if (const std::optional<QColor> chosen = prompter_.get_color(QColor(colors.at(side)), QStringLiteral("Cut-side color")))
+    if (const std::optional<QColor> chosen =
+            prompter_.get_color(QColor(colors.at(side)), QStringLiteral("Cut-side color")))
         set_color(side, *chosen);
 }
 
@@ -122,8 +124,8 @@ void SettingsDialog::set_color(const std::string& side, const QColor& colour) {
 }
 
 void SettingsDialog::browse_pc() {
-    const QString file = prompter_.open_file(QStringLiteral("Torvane program"), pc_path->text(),
-                                             QStringLiteral("Programs (*.exe *.py *.pyw *.bat *.cmd);;All files (*)"));
+    const QString file =
+        prompter_.open_file(QStringLiteral("Torvane program"), pc_path->text(), QStringLiteral("All files (*)"));
     if (!file.isEmpty()) pc_path->setText(file);
 }
 

@@ -32,7 +32,8 @@ class SettingsDialog : public QDialog {
     Q_OBJECT
 
 public:
-    SettingsDialog(canvas::Canvas& cv, dialogs::Prompter& prompter, const SettingsDefaults& defaults, QWidget* parent = nullptr);
+    SettingsDialog(canvas::Canvas& cv, dialogs::Prompter& prompter, const SettingsDefaults& defaults,
+                   QWidget* parent = nullptr);
 
     QComboBox* units = nullptr;
     QDoubleSpinBox* sw = nullptr;           // sheet width, display unit

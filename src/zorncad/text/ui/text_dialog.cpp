@@ -61,8 +61,10 @@ QString ellipsis(const char* text) { return QString::fromUtf8(text) + QStringLit
 
 }  // namespace
 
-TextDialog::TextDialog(canvas::Canvas& canvas, const std::optional<Record>& given, QWidget* parent, dialogs::BasicPrompter* asks)
-    : QDialog(parent), cv(canvas), own_asks_(asks != nullptr ? nullptr : std::make_unique<dialogs::BasicWidgetPrompter>(this)),
+TextDialog::TextDialog(canvas::Canvas& canvas, const std::optional<Record>& given, QWidget* parent,
+                       dialogs::BasicPrompter* asks)
+    : QDialog(parent), cv(canvas),
+      own_asks_(asks != nullptr ? nullptr : std::make_unique<dialogs::BasicWidgetPrompter>(this)),
       asks_(asks != nullptr ? *asks : *own_asks_) {
     setWindowTitle(QStringLiteral("Text"));
     resize(760, 620);

@@ -31,11 +31,9 @@ class Canvas;
 namespace zorncad::dialogs {
 class Preview;
 class BasicPrompter;
-}
+}  // namespace zorncad::dialogs
 
 namespace zorncad::text::ui {
-
-
 
 // The preview waits this long after the last change, milliseconds.
 inline constexpr int TEXT_PREVIEW_DELAY_MS = 180;

@@ -36,7 +36,8 @@ double stored_or(const QSettings& s, const char* key, double fallback) {
 
 }  // namespace
 
-TextOnPathDialog::TextOnPathDialog(canvas::Canvas& canvas, geom::EntityPtr guide, QWidget* parent, dialogs::BasicPrompter* asks)
+TextOnPathDialog::TextOnPathDialog(canvas::Canvas& canvas, geom::EntityPtr guide, QWidget* parent,
+                                   dialogs::BasicPrompter* asks)
     : QDialog(parent), cv(canvas), path_ent(std::move(guide)),
       own_asks_(asks != nullptr ? nullptr : std::make_unique<dialogs::BasicWidgetPrompter>(this)),
       asks_(asks != nullptr ? *asks : *own_asks_) {

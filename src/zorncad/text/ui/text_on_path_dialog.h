@@ -31,11 +31,9 @@ class Canvas;
 namespace zorncad::dialogs {
 class Preview;
 class BasicPrompter;
-}
+}  // namespace zorncad::dialogs
 
 namespace zorncad::text::ui {
-
-
 
 // The placement waits this long after the last change, milliseconds.
 inline constexpr int TEXT_ON_PATH_DELAY_MS = 220;
@@ -51,7 +49,8 @@ public:
     // The font browser goes to `asks`, or to a modal box over this dialog
     // when none is given. The first preview follows TEXT_ON_PATH_DELAY_MS
     // after the dialog starts.
-    TextOnPathDialog(canvas::Canvas& cv, geom::EntityPtr path_ent, QWidget* parent = nullptr, dialogs::BasicPrompter* asks = nullptr);
+    TextOnPathDialog(canvas::Canvas& cv, geom::EntityPtr path_ent, QWidget* parent = nullptr,
+                     dialogs::BasicPrompter* asks = nullptr);
     ~TextOnPathDialog() override;
 
     canvas::Canvas& cv;

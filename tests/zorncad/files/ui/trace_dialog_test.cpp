@@ -72,6 +72,7 @@ TEST_F(TraceDialogs, RefusesPicturesAboveFortyMegapixelsAndKeepsWhatItHad) {
         << prompter.warnings[0].second.toStdString();
     EXPECT_EQ(d.result.size(), 2u) << "the previous picture and outlines stay";
     EXPECT_TRUE(d.has_picture());
+    EXPECT_EQ(d.info->text().left(11), QStringLiteral("2 contours,")) << "and so does the line that sums them up";
 }
 
 TEST_F(TraceDialogs, ChangesAreGatheredIntoOneTraceAfterTheLast) {

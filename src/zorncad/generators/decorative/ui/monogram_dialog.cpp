@@ -17,7 +17,8 @@ FormSpec monogram_form() {
             QStringLiteral("Insert monogram"),
             {
                 text_field(QStringLiteral("initial"), QStringLiteral("Initial"), QStringLiteral("B")),
-                art_field(QStringLiteral("center_art"), QStringLiteral("\u2026or use art / customer DXF instead"), clipart_names()),
+                art_field(QStringLiteral("center_art"), QStringLiteral("\u2026or use art / customer DXF instead"),
+                          clipart_names()),
                 text_field(QStringLiteral("name"), QStringLiteral("Name"), QStringLiteral("ARVIX")),
                 text_field(QStringLiteral("est"), QStringLiteral("Est. line"), QStringLiteral("EST. 2026")),
                 font_field(QStringLiteral("lfont"), QStringLiteral("Letter font"), QStringLiteral("Times New Roman")),
