@@ -32,6 +32,8 @@
 #include "zorncad/canvas/canvas.h"
 #include "zorncad/commands/file_commands.h"
 #include "zorncad/files/dxf_import.h"
+#include "zorncad/commands/edit_commands.h"
+#include "zorncad/launchers/shop_launchers.h"
 #include "zorncad/link/sibling_link.h"
 #include "zorncad/window/main_window.h"
 
@@ -156,6 +158,7 @@ std::vector<Job> jobs(window::MainWindow* w, QuietPrompter* prompter, const QTem
              files->do_autosave();
          },
          [files] { return &files->autosaving; }},
+        {"Part Info", [w] { w->shop->do_part_info(); }, [w] { return &w->shop->measuring; }},
         {"Send to Torvane", [w] { w->sibling->send_to_torvane(); }, [w] { return &w->sibling->sending; }},
         {"Cut Check", [w] { w->assist->do_cut_check(); },
          [w]() -> dialogs::BackgroundJob* { return w->assist->check_dlg ? &w->assist->check_dlg->checking : nullptr; }},
@@ -169,6 +172,13 @@ std::vector<Job> jobs(window::MainWindow* w, QuietPrompter* prompter, const QTem
              prompter->dialogs_ok = false;
          },
          [w] { return &w->gcode->making; }},
+        // Last: it changes the drawing.
+        {"Weld (all selected)",
+         [w] {
+             w->canvas->select_all();
+             w->edits->do_union();
+         },
+         [w] { return &w->edits->reworking; }},
     };
 }
 

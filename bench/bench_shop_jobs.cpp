@@ -15,6 +15,8 @@
 #include <memory>
 #include <string>
 
+#include "geom/regions/auto_bridge.h"
+#include "geom/regions/boolean.h"
 #include "geom/regions/cut_sides.h"
 #include "geom/regions/thin_areas.h"
 #include "big_dxf.h"
@@ -137,6 +139,25 @@ void BM_PartInfo(benchmark::State& state) {
     });
 }
 
+// Auto Bridge and Weld on the whole drawing selected.
+void BM_AutoBridge(benchmark::State& state) {
+    on_drawing(state, [](const document::Document& doc) {
+        std::vector<geom::EntityPtr> closed;
+        for (const geom::EntityPtr& e : doc.export_entities())
+            if (e->is_closed()) closed.push_back(e);
+        benchmark::DoNotOptimize(geom::auto_bridge(closed, 0.125));
+    });
+}
+
+void BM_Weld(benchmark::State& state) {
+    on_drawing(state, [](const document::Document& doc) {
+        std::vector<geom::EntityPtr> closed;
+        for (const geom::EntityPtr& e : doc.export_entities())
+            if (e->is_closed()) closed.push_back(e);
+        benchmark::DoNotOptimize(geom::boolean("union", closed));
+    });
+}
+
 void BM_GCodeFile(benchmark::State& state) {
     const document::Document& doc = drawing(static_cast<int>(state.range(0)));
     cam::PlanRequest request;
@@ -165,6 +186,8 @@ BENCHMARK(BM_CutCheck)->Apply(drawings);
 BENCHMARK(BM_FixCheck)->Apply(drawings);
 BENCHMARK(BM_FixApply)->Apply(drawings);
 BENCHMARK(BM_PartInfo)->Apply(drawings);
+BENCHMARK(BM_AutoBridge)->Apply(drawings);
+BENCHMARK(BM_Weld)->Apply(drawings);
 BENCHMARK(BM_GCodeFile)->Arg(PORTRAIT)->Arg(PARTS)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 int main(int argc, char** argv) {

@@ -62,7 +62,8 @@ struct State {
 };
 
 // How a job's failure is told: in a box, in the history ("<job> failed: ..."),
-// or not at all, where the job takes every fault of the drawing in its stride.
+// or never: the job takes every fault of the drawing in its stride, or works
+// on a selection whose faults show before the job starts.
 enum class Told { Box, History, Never };
 
 struct Job {
@@ -114,6 +115,15 @@ protected:
             s.files[f.fileName()] = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("unreadable");
         }
         return s;
+    }
+    void select_all() {
+        std::vector<std::string> ids;
+        for (const geom::EntityPtr& e : w->doc.entities) ids.push_back(e->id);
+        w->canvas->set_selection(ids);
+    }
+    void accept_dialog() {
+        prompter.expect(Ask::Dialog);
+        prompter.dialog_answers.push_back([](QDialog&) { return true; });
     }
     int boxes() const { return static_cast<int>(prompter.criticals.size() + prompter.warnings.size()); }
 
@@ -175,8 +185,7 @@ protected:
              [&files]() -> dialogs::BackgroundJob& { return files.autosaving; }, false, {}, Told::History},
             {"G-code export", nullptr,
              [this] {
-                 prompter.expect(Ask::Dialog);
-                 prompter.dialog_answers.push_back([](QDialog&) { return true; });
+                 accept_dialog();
                  w->gcode->run(false);
              },
              [this]() -> dialogs::BackgroundJob& { return w->gcode->making; }, false, "G-code export cancelled.", Told::Box},
@@ -184,6 +193,25 @@ protected:
              [this]() -> dialogs::BackgroundJob& { return w->sibling->sending; }, false, "Send cancelled: ", Told::Box},
             {"Cut Check", nullptr, [this] { w->assist->do_cut_check(); },
              [this]() -> dialogs::BackgroundJob& { return w->assist->check_dlg->checking; }, false, {}, Told::Never},
+            {"Weld", [this] { select_all(); }, [this] { w->edits->do_union(); },
+             [this]() -> dialogs::BackgroundJob& { return w->edits->reworking; }, false, "Union cancelled", Told::Never},
+            {"Offset", [this] { select_all(); },
+             [this] {
+                 accept_dialog();
+                 w->edits->do_offset_selection();
+             },
+             [this]() -> dialogs::BackgroundJob& { return w->edits->reworking; }, false, "Offset cancelled", Told::Never},
+            {"Auto Bridge", [this] { select_all(); },
+             [this] {
+                 accept_dialog();
+                 w->edits->do_auto_bridge();
+             },
+             [this]() -> dialogs::BackgroundJob& { return w->edits->reworking; }, false, "Auto bridge cancelled",
+             Told::Never},
+            {"Part Info", nullptr, [this] { w->shop->do_part_info(); },
+             [this]() -> dialogs::BackgroundJob& { return w->shop->measuring; }, false, "Measuring cancelled.", Told::Box},
+            {"Quote", nullptr, [this] { w->shop->do_quote(); },
+             [this]() -> dialogs::BackgroundJob& { return w->shop->measuring; }, false, "Measuring cancelled.", Told::Never},
             {"Fix and Bridge",
              [this] {
                  w->assist->do_ai_fix();
