@@ -104,6 +104,7 @@ BackgroundJob::BackgroundJob(QWidget* host) : host_(host) {
 }
 
 BackgroundJob::~BackgroundJob() {
+    gate_.reset();
     if (job_) job_->progress->cancel();
     for (QFuture<Outcome>& worker : workers_) worker.waitForFinished();
     delete panel_;
@@ -143,6 +144,7 @@ void BackgroundJob::cancel() {
     if (!job_ || !job_->progress->cancel()) return;
     const std::shared_ptr<Job> job = std::move(job_);
     end_panel();
+    gate_.reset();
     job->failed(base::Cancelled());
     emit finished();
 }
@@ -157,6 +159,8 @@ void BackgroundJob::done(const std::shared_ptr<Job>& job) {
     if (current) {
         job_.reset();
         end_panel();
+        // What follows may ask the user (a failure's box): the input is theirs again.
+        gate_.reset();
     }
     const bool host_closed = job->host_was_shown && (!host_ || !host_->window()->isVisible());
     if (!host_closed) {
@@ -176,13 +180,14 @@ void BackgroundJob::done(const std::shared_ptr<Job>& job) {
 
 void BackgroundJob::wait() {
     if (!job_) return;
-    const InputGate gate(*this);
+    gate_ = std::make_unique<InputGate>(*this);
     QEventLoop loop;
     const QMetaObject::Connection ended = connect(this, &BackgroundJob::finished, &loop, [&] {
         if (!job_) loop.quit();
     });
     loop.exec();
     disconnect(ended);
+    gate_.reset();
 }
 
 void BackgroundJob::tick() {

@@ -59,7 +59,8 @@ public:
     // Runs the event loop until the running job has ended, for a caller that
     // needs its outcome before it goes on (a save before a close). Meanwhile
     // the window paints, a busy cursor shows, and the user's input reaches
-    // only the panel: its Cancel, or Esc anywhere, cancels the job.
+    // only the panel: its Cancel, or Esc anywhere, cancels the job. The input
+    // is the user's again before the job's end is told.
     void wait();
 
 signals:
@@ -87,6 +88,7 @@ private:
     std::vector<std::shared_ptr<Job>> finishing_;
     std::vector<QFuture<Outcome>> workers_;  // futures of every worker that may still run
     QTimer ticker_;
+    std::unique_ptr<InputGate> gate_;  // while wait() runs
     QPointer<QFrame> panel_;
     int panel_lift_ = 0;  // the height of the panels below this one, while it shows
     QLabel* label_ = nullptr;

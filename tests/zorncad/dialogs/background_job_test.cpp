@@ -1,5 +1,6 @@
 // The worker read behind Open and Import: its panel, Cancel, a result that
 // arrives after a cancel, and a read still running when its owner goes away.
+#include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -18,6 +19,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -213,9 +215,19 @@ TEST_F(BackgroundJobTest, AWaitTakesTheUsersInputAwayUntilTheJobEnds) {
     EXPECT_FALSE(job.busy());
     EXPECT_EQ(failures, std::vector<std::string>{"Cancelled."});
     EXPECT_TRUE(field->text().isEmpty());
-    // Once the wait is over, the input flows again.
-    QKeyEvent letter(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
-    QCoreApplication::sendEvent(field, &letter);
+
+    // A failure is told with the input back in the user's hands: its box can be answered.
+    bool told = false;
+    job.start(
+        QStringLiteral("saving"), [](base::Progress&) -> BackgroundJob::Apply { throw std::runtime_error("disk full"); },
+        [&](const std::exception&) {
+            told = true;
+            EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+            QKeyEvent letter(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+            QCoreApplication::sendEvent(field, &letter);
+        });
+    job.wait();
+    EXPECT_TRUE(told);
     EXPECT_EQ(field->text(), QStringLiteral("a"));
 }
 
