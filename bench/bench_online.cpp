@@ -169,23 +169,6 @@ private:
     qint64 last_ = 0, worst_ = 0;
 };
 
-// With BENCH_ONLINE_SHOT set to a folder, pictures of the window and of the
-// design form are saved there for a look.
-void save_pictures(zorncad::online::ui::LibraryDialog& dialog) {
-    const QString folder = qEnvironmentVariable("BENCH_ONLINE_SHOT");
-    if (folder.isEmpty()) return;
-    dialog.list->setCurrentRow(4);
-    QCoreApplication::processEvents();
-    dialog.grab().save(folder + QStringLiteral("/library_window.png"));
-    zorncad::online::ui::DesignInfoDialog form(&dialog, QStringLiteral("Edit design"),
-                                               zorncad::online::DEFAULT_CATEGORIES, QStringLiteral("Front gate"),
-                                               QStringLiteral("Signs"), QStringLiteral("10 ga, powder coat"), true,
-                                               QStringLiteral("Waiting for Halvane approval"));
-    form.show();
-    QCoreApplication::processEvents();
-    form.grab().save(folder + QStringLiteral("/design_form.png"));
-}
-
 // Runs the event loop until `done` or 600 s; false on the latter. It sleeps
 // until an event comes, so the wait itself costs the GUI thread nothing.
 bool spin_until(const std::function<bool()>& done) {
@@ -198,6 +181,24 @@ bool spin_until(const std::function<bool()>& done) {
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     }
     return true;
+}
+
+// With BENCH_ONLINE_SHOT set to a folder, pictures of the window and of the
+// design form are saved there for a look.
+void save_pictures(zorncad::online::ui::LibraryDialog& dialog) {
+    const QString folder = qEnvironmentVariable("BENCH_ONLINE_SHOT");
+    if (folder.isEmpty()) return;
+    dialog.list->setCurrentRow(4);
+    spin_until([&] { return !dialog.loading(); });
+    QCoreApplication::processEvents();
+    dialog.grab().save(folder + QStringLiteral("/library_window.png"));
+    zorncad::online::ui::DesignInfoDialog form(&dialog, QStringLiteral("Edit design"),
+                                               zorncad::online::DEFAULT_CATEGORIES, QStringLiteral("Front gate"),
+                                               QStringLiteral("Signs"), QStringLiteral("10 ga, powder coat"), true,
+                                               QStringLiteral("Waiting for Halvane approval"));
+    form.show();
+    QCoreApplication::processEvents();
+    form.grab().save(folder + QStringLiteral("/design_form.png"));
 }
 
 void BM_ListingWithThumbnails(benchmark::State& state) {

@@ -70,9 +70,17 @@ std::vector<geom::EntityPtr> own_texts(const std::vector<geom::EntityPtr>& ents)
 
 }  // namespace
 
+// The preview's picture of a design too large to paint at once on the GUI
+// thread; none for the others.
+QImage LibraryDialog::drawn_ahead(const std::vector<geom::EntityPtr>& ents, PreviewSize shown, JobStop& stop) {
+    if (dialogs::paints_at_once(ents)) return {};
+    stop.reading().check();
+    return dialogs::preview_picture(ents, shown.size, shown.ratio);
+}
+
 // Runs on the load's own thread: touches no widget and nothing of the window.
-LibraryDialog::Loaded LibraryDialog::load(const ServerConfig& server, const Json& m, JobStop& stop,
-                                          DownloadCount& count) {
+LibraryDialog::Loaded LibraryDialog::load(const ServerConfig& server, const Json& m, PreviewSize shown,
+                                          JobStop& stop, DownloadCount& count) {
     Loaded out;
     try {
         const QString folder = cache_dir();
@@ -82,6 +90,7 @@ LibraryDialog::Loaded LibraryDialog::load(const ServerConfig& server, const Json
         const QString kind = m.contains("kind") ? text_of(m, "kind") : QStringLiteral("zorncad");
         if (QFileInfo(*design_file).isFile()) {
             out.design = unpack(read_cached(*design_file), kind, &stop.reading());
+            out.drawn = drawn_ahead(out.design.entities, shown, stop);
             return out;
         }
         Call call{"GET", QStringLiteral("/api/v1/designs/%1/file").arg(*id)};
@@ -96,6 +105,7 @@ LibraryDialog::Loaded LibraryDialog::load(const ServerConfig& server, const Json
             &stop.net());
         out.design = unpack(gz, kind, &stop.reading());  // bytes that do not read are not kept
         write_cache_file(*design_file, gz);
+        out.drawn = drawn_ahead(out.design.entities, shown, stop);
 
         const std::optional<QString> picture = cache_file(folder, m, QStringLiteral(".png"));
         if (out.design.entities.empty() || !picture || QFileInfo(*picture).exists()) return out;
@@ -115,8 +125,9 @@ void LibraryDialog::start_load(const Json& m) {
     show_nothing(QString());
     const int ticket = ++design_ticket_;
     auto count = std::make_shared<DownloadCount>();
+    const PreviewSize shown{prev->size(), prev->devicePixelRatioF()};
     std::shared_ptr<JobStop> stop = in_background<Loaded>(
-        this, [server = host_.server, m, count](JobStop& job) { return load(server, m, job, *count); },
+        this, [server = host_.server, m, shown, count](JobStop& job) { return load(server, m, shown, job, *count); },
         [this, ticket, m](Loaded loaded) { take_design(ticket, m, std::move(loaded)); });
     design_load_ = DesignLoad{ticket, std::move(stop), std::move(count)};
     insert_->setEnabled(false);
@@ -148,7 +159,7 @@ void LibraryDialog::take_design(int ticket, const Json& m, Loaded loaded) {
         return;
     }
     ents = std::move(loaded.design.entities);
-    show_design(m, loaded.design.unread);
+    show_design(m, loaded.design.unread, std::move(loaded.drawn));
     if (loaded.picture) draw_picture(*design_id(m), *loaded.picture, own_texts(ents), loaded.picture_dpi);
     if (insert) accept();
 }

@@ -206,7 +206,7 @@ void LibraryDialog::show_item(QListWidgetItem* it, QListWidgetItem*) {
     start_load(it->data(Qt::UserRole).value<Json>());
 }
 
-void LibraryDialog::show_design(const Json& m, std::size_t unread) {
+void LibraryDialog::show_design(const Json& m, std::size_t unread, QImage drawn) {
     QString caption;
     const auto w = m.find("w");
     const auto h = m.find("h");
@@ -216,7 +216,8 @@ void LibraryDialog::show_design(const Json& m, std::size_t unread) {
                   QString::fromStdString(host_.canvas.fmt(height)) + QLatin1Char(' ') +
                   QString::fromStdString(host_.canvas.doc.units);
     }
-    prev->set_ents(ents, QString::fromStdString(files::caption_with_unread(caption.toStdString(), unread)));
+    prev->set_ents(ents, QString::fromStdString(files::caption_with_unread(caption.toStdString(), unread)),
+                   std::move(drawn));
     QString html = QStringLiteral("<b>") + html_escape(text_of(m, "name")) + QStringLiteral("</b> \u2014 ") +
                    html_escape(text_of(m, "category"));
     if (mine())

@@ -129,13 +129,20 @@ private:
         std::atomic<qint64> received{-1};
         std::atomic<qint64> total{-1};
     };
-    // What loading a design gave: the design, or why there is none, and where
-    // its local picture is to be drawn (a first download with none cached).
+    // What loading a design gave: the design, or why there is none; the
+    // preview's picture of a design too large to paint at once; and where its
+    // local picture is to be drawn (a first download with none cached).
     struct Loaded {
         UnpackedDesign design;
         std::optional<QString> error;
+        QImage drawn;
         std::optional<QString> picture;
         double picture_dpi = 0.0;
+    };
+    // The preview's size and device pixel ratio when a load starts.
+    struct PreviewSize {
+        QSize size;
+        qreal ratio;
     };
     // The design load under way.
     struct DesignLoad {
@@ -166,9 +173,11 @@ private:
     void start_load(const Json& m);
     void stop_load();
     void end_wait();
-    static Loaded load(const ServerConfig& server, const Json& m, JobStop& stop, DownloadCount& count);
+    static Loaded load(const ServerConfig& server, const Json& m, PreviewSize shown, JobStop& stop,
+                       DownloadCount& count);
+    static QImage drawn_ahead(const std::vector<geom::EntityPtr>& ents, PreviewSize shown, JobStop& stop);
     void take_design(int ticket, const Json& m, Loaded loaded);
-    void show_design(const Json& m, std::size_t unread);
+    void show_design(const Json& m, std::size_t unread, QImage drawn);
     void show_progress();
     void draw_picture(qint64 id, const QString& path, const std::vector<geom::EntityPtr>& loaded, double dpi);
     void take_picture(qint64 id, const QString& path, bool drawn);

@@ -94,6 +94,24 @@ TEST_F(LibraryTest, ChoosingAnotherDesignWhileOneLoadsShowsOnlyTheSecond) {
     EXPECT_TRUE(QFileInfo::exists(cached(QStringLiteral("2_1002.zorncad.gz"))));
 }
 
+// A design too large to paint at once reaches the preview as a picture drawn
+// on the load's thread; a small one is painted by the preview itself.
+TEST_F(LibraryTest, ALargeDesignComesWithItsPreviewDrawnAhead) {
+    lib.add(1, QStringLiteral("Small"), QStringLiteral("Signs"));
+    lib.add(2, QStringLiteral("Large"), QStringLiteral("Signs"));
+    std::vector<geom::EntityPtr> grid;
+    for (int i = 0; i < 6000; ++i) grid.push_back(testing::rect(i % 100, i / 100, 0.5, 0.5));
+    lib.files[2] = pack(grid, QStringLiteral("grid")).gz;
+    LibraryDialog dialog(host());
+    ASSERT_TRUE(testing::settled(dialog));
+    EXPECT_EQ(dialog.ents.size(), 1u);
+    EXPECT_TRUE(dialog.prev->drawn.isNull());
+    dialog.list->setCurrentRow(1);
+    ASSERT_TRUE(testing::settled(dialog));
+    EXPECT_EQ(dialog.ents.size(), 6000u);
+    EXPECT_EQ(dialog.prev->drawn.deviceIndependentSize(), QSizeF(dialog.prev->size()));
+}
+
 TEST_F(LibraryTest, InsertingWhileTheDesignLoadsWaitsForIt) {
     lib.add(1, QStringLiteral("Slow"), QStringLiteral("Signs"));
     const std::shared_ptr<bool> release = hold_file(lib, 1);
