@@ -133,6 +133,7 @@ TEST_F(LibraryTest, ClosingTheWindowStopsTheDesignLoad) {
     hold_file(lib, 1);  // never answered
     LibraryDialog dialog(host());
     ASSERT_TRUE(wait_for([&] { return lib.count("/api/v1/designs/1/file") == 1; }));
+    EXPECT_TRUE(dialog.loading());
     dialog.reject();
     // The held download is given up, not waited out.
     ASSERT_TRUE(wait_for([&] { return running_background() == 0; }));
