@@ -121,7 +121,8 @@ LibraryDialog::Loaded LibraryDialog::load(const ServerConfig& server, const Json
 }
 
 void LibraryDialog::start_load(const Json& m) {
-    stop_load();
+    // A list filled anew with the same design current goes on with its load.
+    if (design_load_ && design_load_->record == m) return;
     show_nothing(QString());
     const int ticket = ++design_ticket_;
     auto count = std::make_shared<DownloadCount>();
@@ -129,7 +130,7 @@ void LibraryDialog::start_load(const Json& m) {
     std::shared_ptr<JobStop> stop = in_background<Loaded>(
         this, [server = host_.server, m, shown, count](JobStop& job) { return load(server, m, shown, job, *count); },
         [this, ticket, m](Loaded loaded) { take_design(ticket, m, std::move(loaded)); });
-    design_load_ = DesignLoad{ticket, std::move(stop), std::move(count)};
+    design_load_ = DesignLoad{ticket, m, std::move(stop), std::move(count)};
     insert_->setEnabled(false);
     prev->setCursor(Qt::BusyCursor);
     download_tick_->start();

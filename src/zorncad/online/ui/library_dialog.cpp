@@ -168,7 +168,7 @@ void LibraryDialog::take_listing(int ticket, Listed listed) {
             const QSignalBlocker quiet(list);
             list->clear();
         }
-        prev->set_ents({}, QString());
+        show_nothing(QString());
         explain(host_.prompter, LibraryError(listed.error->toStdString()));
         return;
     }
@@ -194,16 +194,13 @@ void LibraryDialog::take_listing(int ticket, Listed listed) {
 }
 
 void LibraryDialog::show_nothing(const QString& caption) {
+    stop_load();
     ents.clear();
     prev->set_ents({}, caption);
 }
 
 void LibraryDialog::show_item(QListWidgetItem* it, QListWidgetItem*) {
-    if (!it) {
-        stop_load();
-        return;
-    }
-    start_load(it->data(Qt::UserRole).value<Json>());
+    if (it) start_load(it->data(Qt::UserRole).value<Json>());
 }
 
 void LibraryDialog::show_design(const Json& m, std::size_t unread, QImage drawn) {

@@ -86,8 +86,8 @@ public:
     bool loading() const;
     // Puts a delivered picture on every item of its design.
     void set_thumb(qint64 id, const QImage& picture);
-    // Starts loading the design of `it`, stopping any load under way; shows it
-    // once loaded. Nothing: the list was emptied, and a load under way stops.
+    // Starts loading the design of `it`, stopping a load of another design
+    // under way; shows it once loaded. Nothing: the list was emptied.
     void show_item(QListWidgetItem* it, QListWidgetItem* previous = nullptr);
 
     // Insert into drawing: accepted with copies of the loaded design; while the
@@ -147,6 +147,7 @@ private:
     // The design load under way.
     struct DesignLoad {
         int ticket;
+        Json record;
         std::shared_ptr<JobStop> stop;
         std::shared_ptr<DownloadCount> count;
     };

@@ -5,6 +5,7 @@
 #include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTimer>
@@ -92,6 +93,24 @@ TEST_F(LibraryTest, ChoosingAnotherDesignWhileOneLoadsShowsOnlyTheSecond) {
     // A stopped load keeps nothing.
     EXPECT_FALSE(QFileInfo::exists(cached(QStringLiteral("1_1001.zorncad.gz"))));
     EXPECT_TRUE(QFileInfo::exists(cached(QStringLiteral("2_1002.zorncad.gz"))));
+}
+
+// Typing in the search box fills the list anew; a design that stays first
+// goes on loading instead of being fetched again at every key.
+TEST_F(LibraryTest, ANewFillingKeepsTheLoadOfTheDesignThatStaysCurrent) {
+    lib.add(1, QStringLiteral("Slow"), QStringLiteral("Signs"));
+    lib.add(2, QStringLiteral("Quick"), QStringLiteral("Signs"));
+    const std::shared_ptr<bool> release = hold_file(lib, 1);
+    LibraryDialog dialog(host());
+    ASSERT_TRUE(wait_for([&] { return lib.count("/api/v1/designs/1/file") == 1; }));
+    dialog.search->setText(QStringLiteral("s"));
+    dialog.search->setText(QStringLiteral("sl"));
+    ASSERT_EQ(dialog.list->count(), 1);
+    *release = true;
+    ASSERT_TRUE(testing::settled(dialog));
+    EXPECT_EQ(dialog.ents.size(), 1u);
+    EXPECT_TRUE(dialog.details->text().startsWith(QStringLiteral("<b>Slow</b>")));
+    EXPECT_EQ(lib.count("/api/v1/designs/1/file"), 1);
 }
 
 // A design too large to paint at once reaches the preview as a picture drawn
