@@ -45,11 +45,12 @@ double size_of(const Json& record, const char* key) {
     return it->get<double>();
 }
 
-std::vector<geom::EntityPtr> imported(const QByteArray& gz, const QString& kind) {
+std::vector<geom::EntityPtr> imported(const QByteArray& gz, const QString& kind, base::Progress* progress) {
     QTemporaryFile file(QDir(QDir::tempPath()).filePath(QStringLiteral("mendrel-design-XXXXXX.") + kind));
     if (!file.open()) throw std::runtime_error("Cannot make a temporary file for the design.");
     GzipReader content(gz);
     for (std::string_view piece = content.next(); !piece.empty(); piece = content.next()) {
+        if (progress) progress->check();
         const auto size = static_cast<qint64>(piece.size());
         if (file.write(piece.data(), size) != size) throw std::runtime_error("Cannot write the design's file.");
     }
@@ -57,9 +58,9 @@ std::vector<geom::EntityPtr> imported(const QByteArray& gz, const QString& kind)
     file.close();
     std::vector<geom::EntityPtr> ents;
     if (kind == QLatin1String("dxf")) {
-        ents = files::import_dxf(file.fileName(), "in").entities;
+        ents = files::import_dxf(file.fileName(), "in", progress).entities;
     } else {
-        for (auto& poly : files::import_svg(file.fileName())) ents.push_back(std::move(poly));
+        for (auto& poly : files::import_svg(file.fileName(), 96.0, progress)) ents.push_back(std::move(poly));
     }
     return ents;  // the temporary file goes with `file`
 }
@@ -83,12 +84,14 @@ std::vector<geom::EntityPtr> to_origin(std::vector<geom::EntityPtr> ents) {
     return moved;
 }
 
-// The unpacked content as JSON text; a byte-order mark before it is passed over.
+// The unpacked content as JSON text; a byte-order mark before it is passed
+// over. Each piece first asks `progress` whether to go on.
 class UnpackedText : public base::JsonSource {
 public:
-    explicit UnpackedText(GzipReader& content) : content_(content) {}
+    UnpackedText(GzipReader& content, base::Progress* progress) : content_(content), progress_(progress) {}
 
     std::string_view next() override {
+        if (progress_) progress_->check();
         if (started_) return content_.next();
         started_ = true;
         while (head_.size() < 3) {
@@ -103,15 +106,16 @@ public:
 
 private:
     GzipReader& content_;
+    base::Progress* progress_;
     bool started_ = false;
     std::string head_;  // the first pieces, until they hold three bytes
 };
 
 // The records become entities while the content is unpacked and read, so no
 // more than one record is ever held as a tree.
-UnpackedDesign native_entities(const QByteArray& gz) {
+UnpackedDesign native_entities(const QByteArray& gz, base::Progress* progress) {
     GzipReader content(gz);
-    UnpackedText text(content);
+    UnpackedText text(content, progress);
     files::NativeStream stream([](const Json& record, std::size_t) { return geom::entity_from_dict(record); });
     try {
         base::read_json(text, stream);
@@ -151,9 +155,10 @@ DesignPayload pack(const std::vector<geom::EntityPtr>& ents, const QString& name
     return out;
 }
 
-UnpackedDesign unpack(const QByteArray& gz, const QString& kind) {
-    if (kind == QLatin1String("dxf") || kind == QLatin1String("svg")) return {to_origin(imported(gz, kind)), 0};
-    return native_entities(gz);
+UnpackedDesign unpack(const QByteArray& gz, const QString& kind, base::Progress* progress) {
+    if (kind == QLatin1String("dxf") || kind == QLatin1String("svg"))
+        return {to_origin(imported(gz, kind, progress)), 0};
+    return native_entities(gz, progress);
 }
 
 }  // namespace zorncad::online

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "base/progress.h"
 #include "geom/entities/entity.h"
 
 namespace zorncad::online {
@@ -35,7 +36,8 @@ struct UnpackedDesign {
 // native drawing file whose "entities" are read unmoved while it is unpacked,
 // records that cannot be read counted. base::ValueError (or the importer's
 // error) for bytes that do not read, and for records none of which could be
-// read; unpacking stops at UNPACK_CAP bytes.
-UnpackedDesign unpack(const QByteArray& gz, const QString& kind);
+// read; unpacking stops at UNPACK_CAP bytes. A cancelled `progress` ends the
+// reading soon with base::Cancelled.
+UnpackedDesign unpack(const QByteArray& gz, const QString& kind, base::Progress* progress = nullptr);
 
 }  // namespace zorncad::online

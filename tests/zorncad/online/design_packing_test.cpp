@@ -11,6 +11,7 @@
 #include <limits>
 
 #include "base/errors.h"
+#include "base/progress.h"
 #include "geom/entities/entity_circle.h"
 #include "geom/entities/entity_line.h"
 #include "support/peak_memory.h"
@@ -217,6 +218,25 @@ TEST_F(DesignPacking, DxfAndSvgAreImportedAndMovedToTheOrigin) {
     EXPECT_TRUE(
         unpack(gz_text("<svg xmlns=\"http://www.w3.org/2000/svg\"/>"), QStringLiteral("svg")).entities.empty());
     EXPECT_ANY_THROW(unpack(gz_text("<svg><unclosed"), QStringLiteral("svg")));
+    EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(' ').toStdString();
+}
+
+// A read whose progress is cancelled stops at its next piece, whatever the
+// kind, and leaves no temporary file.
+TEST_F(DesignPacking, ACancelledReadStopsWithCancelled) {
+    const std::vector<std::pair<QByteArray, QString>> cases = {
+        {gz_text(R"({"entities": [{"t": "circle", "layer": "CUT", "c": [7, 3], "r": 1}]})"), QStringLiteral("zorncad")},
+        {gz_text(R"(<svg xmlns="http://www.w3.org/2000/svg"><rect width="9" height="9"/></svg>)"),
+         QStringLiteral("svg")},
+        {gz_text("0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n11\n1\n21\n1\n0\nENDSEC\n0\nEOF\n"),
+         QStringLiteral("dxf")},
+    };
+    for (const auto& [gz, kind] : cases) {
+        base::Progress progress;
+        EXPECT_EQ(unpack(gz, kind, &progress).entities.size(), 1u) << kind.toStdString();
+        progress.cancel();
+        EXPECT_THROW(unpack(gz, kind, &progress), base::Cancelled) << kind.toStdString();
+    }
     EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(' ').toStdString();
 }
 

@@ -98,7 +98,7 @@ TEST_F(LibraryTest, ALongListingFillsInSlicesAndANewFilterRestartsIt) {
         lib.mine.push_back(Json{{"id", id}, {"name", "Design " + std::to_string(id)}, {"category", "Signs"},
                                 {"updated", 1}, {"share", "private"}});
     LibraryDialog dialog(host());
-    // The first design shows before the list is complete: seen at the moment it is chosen.
+    // The first design is chosen before the list is complete: seen at that moment.
     int listed_when_shown = -1;
     bool loading_when_shown = false;
     QObject::connect(dialog.list, &QListWidget::currentItemChanged, [&] {
@@ -106,7 +106,7 @@ TEST_F(LibraryTest, ALongListingFillsInSlicesAndANewFilterRestartsIt) {
         listed_when_shown = dialog.list->count();
         loading_when_shown = dialog.loading();
     });
-    ASSERT_TRUE(wait_for([&] { return dialog.list->currentItem() != nullptr; }));
+    ASSERT_TRUE(wait_for([&] { return !dialog.ents.empty(); }));
     EXPECT_TRUE(loading_when_shown);
     EXPECT_GT(listed_when_shown, 0);
     EXPECT_LT(listed_when_shown, 6000);
@@ -185,6 +185,8 @@ TEST_F(LibraryTest, DesignsDownloadOnceAndGetALocalPicture) {
         dialog.list->setCurrentRow(1);
         ASSERT_TRUE(testing::settled(dialog));
         dialog.list->setCurrentRow(0);
+        ASSERT_TRUE(testing::settled(dialog));
+        EXPECT_EQ(dialog.ents.size(), 1u);
         EXPECT_EQ(lib.count("/api/v1/designs/1/file"), 1);
         EXPECT_EQ(QImage(cached(QStringLiteral("2_1002.png"))).size(), QSize(525, 375));
     }
@@ -251,13 +253,19 @@ TEST_F(LibraryTest, UnreadableDownloadsAreShownAndNotKept) {
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
     EXPECT_FALSE(dialog.isVisible());
 
-    dialog.list->setCurrentRow(1);
-    EXPECT_EQ(dialog.prev->info, QStringLiteral("Can't load: No such design."));
-    dialog.list->setCurrentRow(2);
-    EXPECT_EQ(dialog.prev->info, QStringLiteral("Can't load: The design record has no usable id or change stamp."));
-    EXPECT_EQ(lib.count_ending("/file"), 2);
-    dialog.list->setCurrentRow(0);
-    EXPECT_EQ(lib.count("/api/v1/designs/1/file"), 2);
+    const std::vector<std::pair<int, QString>> cases = {
+        {1, QStringLiteral("Can't load: No such design.")},
+        {2, QStringLiteral("Can't load: The design record has no usable id or change stamp.")},
+        {0, QStringLiteral("Can't load: The design file is not gzip data.")},
+    };
+    for (const auto& [row, caption] : cases) {
+        dialog.list->setCurrentRow(row);
+        ASSERT_TRUE(testing::settled(dialog));
+        EXPECT_EQ(dialog.prev->info, caption) << row;
+        EXPECT_TRUE(dialog.ents.empty());
+    }
+    EXPECT_EQ(lib.count("/api/v1/designs/1/file"), 2);  // not kept: asked for again
+    EXPECT_EQ(lib.count_ending("/file"), 3);
 }
 
 TEST_F(LibraryTest, InsertGivesFreshCopiesWithTheStoredSides) {
