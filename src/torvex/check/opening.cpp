@@ -44,6 +44,16 @@ void add_pieces(const geos::GeomRef& g, int tile, std::vector<Piece>& out) {
     for (const geos::GeomRef& p : _polys(g)) out.push_back({p.clone(), tile});
 }
 
+// Whether two pieces of neighbouring tiles meet. They can meet only where
+// their boxes overlap, a strip along the seam, so each is first cut down to
+// that strip: the test then reads a few edges instead of whole tiles.
+bool meet(const Piece& a, const base::Box& a_box, const Piece& b, const base::Box& b_box) {
+    const base::Box strip = grown_box({std::max(a_box.x0, b_box.x0), std::max(a_box.y0, b_box.y0),
+                                       std::min(a_box.x1, b_box.x1), std::min(a_box.y1, b_box.y1)},
+                                      SEAM);
+    return geos::intersects(geos::clip_by_box(a.geom, strip), geos::clip_by_box(b.geom, strip));
+}
+
 // The pieces that overlap across tiles, grouped: each group is one
 // connected part, its pieces in input order, the groups in the order of
 // their first pieces.
@@ -60,7 +70,7 @@ std::vector<std::vector<std::size_t>> connected(const std::vector<Piece>& pieces
     for (std::size_t i = 0; i < pieces.size(); ++i)
         for (std::size_t j : tree.query(boxes[i])) {
             if (j <= i || pieces[j].tile == pieces[i].tile || find(i) == find(j)) continue;
-            if (geos::intersects(pieces[i].geom, pieces[j].geom)) root[std::max(find(i), find(j))] = std::min(find(i), find(j));
+            if (meet(pieces[i], boxes[i], pieces[j], boxes[j])) root[std::max(find(i), find(j))] = std::min(find(i), find(j));
         }
     std::vector<std::vector<std::size_t>> groups(pieces.size());
     for (std::size_t k = 0; k < pieces.size(); ++k) groups[find(k)].push_back(k);
