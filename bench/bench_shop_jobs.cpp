@@ -33,6 +33,9 @@
 #include "zorncad/files/print_png.h"
 #include "zorncad/files/svg_export.h"
 #include "zorncad/generators/parts/part_info.h"
+#include "zorncad/shop/quote_pdf.h"
+#include "zorncad/shop/tiling.h"
+#include "zorncad/shop/work_order_pdf.h"
 
 namespace {
 
@@ -168,6 +171,32 @@ void BM_GCodeFile(benchmark::State& state) {
     state.counters["bytes"] = static_cast<double>(text.size());
 }
 
+// The work order and the quote write a page picturing the whole drawing.
+void BM_WorkOrderPdf(benchmark::State& state) {
+    on_drawing(state, [](const document::Document& doc) {
+        const shop::LengthDisplay display{"in", 1.0, [](double v) { return std::to_string(v); }};
+        shop::write_work_order_pdf(out_path("order.pdf"), geom::Record::object(), geom::Record::object(),
+                                   doc.export_entities(), display);
+    });
+}
+
+void BM_QuotePdf(benchmark::State& state) {
+    on_drawing(state, [](const document::Document& doc) {
+        shop::QuoteSheet sheet;
+        sheet.fmt = [](double v) { return std::to_string(v); };
+        sheet.units = "in";
+        sheet.has_entities = true;
+        shop::write_quote_pdf(out_path("quote.pdf"), sheet, doc.export_entities());
+    });
+}
+
+// Tile on the whole drawing, pieces up to 12 x 12, as the dialog's preview does on each change.
+void BM_Tile(benchmark::State& state) {
+    on_drawing(state, [](const document::Document& doc) {
+        benchmark::DoNotOptimize(shop::tile_design(doc.export_entities(), 12.0, 12.0));
+    });
+}
+
 void drawings(benchmark::internal::Benchmark* b) {
     b->Arg(PORTRAIT)->Arg(PARTS)->Arg(BIG_DXF);
     b->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->Iterations(1);
@@ -188,6 +217,9 @@ BENCHMARK(BM_FixApply)->Apply(drawings);
 BENCHMARK(BM_PartInfo)->Apply(drawings);
 BENCHMARK(BM_AutoBridge)->Apply(drawings);
 BENCHMARK(BM_Weld)->Apply(drawings);
+BENCHMARK(BM_WorkOrderPdf)->Apply(drawings);
+BENCHMARK(BM_QuotePdf)->Apply(drawings);
+BENCHMARK(BM_Tile)->Apply(drawings);
 BENCHMARK(BM_GCodeFile)->Arg(PORTRAIT)->Arg(PARTS)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 int main(int argc, char** argv) {
