@@ -33,6 +33,7 @@
 #include "zorncad/files/print_png.h"
 #include "zorncad/files/svg_export.h"
 #include "zorncad/generators/parts/part_info.h"
+#include "zorncad/generators/signs/backer.h"
 #include "zorncad/shop/quote_pdf.h"
 #include "zorncad/shop/tiling.h"
 #include "zorncad/shop/work_order_pdf.h"
@@ -197,6 +198,13 @@ void BM_Tile(benchmark::State& state) {
     });
 }
 
+// A backer plate behind the whole drawing, as its dialog's preview makes it.
+void BM_Backer(benchmark::State& state) {
+    on_drawing(state, [](const document::Document& doc) {
+        benchmark::DoNotOptimize(generators::signs::make_backer(doc.export_entities(), 1.0));
+    });
+}
+
 void drawings(benchmark::internal::Benchmark* b) {
     b->Arg(PORTRAIT)->Arg(PARTS)->Arg(BIG_DXF);
     b->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->Iterations(1);
@@ -220,6 +228,7 @@ BENCHMARK(BM_Weld)->Apply(drawings);
 BENCHMARK(BM_WorkOrderPdf)->Apply(drawings);
 BENCHMARK(BM_QuotePdf)->Apply(drawings);
 BENCHMARK(BM_Tile)->Apply(drawings);
+BENCHMARK(BM_Backer)->Apply(drawings);
 BENCHMARK(BM_GCodeFile)->Arg(PORTRAIT)->Arg(PARTS)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 int main(int argc, char** argv) {
