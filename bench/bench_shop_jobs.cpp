@@ -32,6 +32,7 @@
 #include "zorncad/files/print_pdf.h"
 #include "zorncad/files/print_png.h"
 #include "zorncad/files/svg_export.h"
+#include "zorncad/generators/decorative/layered_sign.h"
 #include "zorncad/generators/parts/part_info.h"
 #include "zorncad/generators/signs/backer.h"
 #include "zorncad/shop/quote_pdf.h"
@@ -205,6 +206,13 @@ void BM_Backer(benchmark::State& state) {
     });
 }
 
+// A layered sign of the whole drawing at its dialog's defaults.
+void BM_LayeredSign(benchmark::State& state) {
+    on_drawing(state, [](const document::Document& doc) {
+        benchmark::DoNotOptimize(generators::decorative::make_layered_sign(doc.export_entities()));
+    });
+}
+
 void drawings(benchmark::internal::Benchmark* b) {
     b->Arg(PORTRAIT)->Arg(PARTS)->Arg(BIG_DXF);
     b->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->Iterations(1);
@@ -229,6 +237,7 @@ BENCHMARK(BM_WorkOrderPdf)->Apply(drawings);
 BENCHMARK(BM_QuotePdf)->Apply(drawings);
 BENCHMARK(BM_Tile)->Apply(drawings);
 BENCHMARK(BM_Backer)->Apply(drawings);
+BENCHMARK(BM_LayeredSign)->Apply(drawings);
 BENCHMARK(BM_GCodeFile)->Arg(PORTRAIT)->Arg(PARTS)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 int main(int argc, char** argv) {
