@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "geos/stop.h"
+
 namespace geos::detail {
 namespace {
 
@@ -32,6 +34,12 @@ GEOSContextHandle_t ctx() { return thread_context().handle; }
 
 void fail(const char* operation) {
     std::string& last = thread_context().last_error;
+    // A call ended by a cancel fails with the cancel's own message.
+    const base::Progress* progress = stopping_progress();
+    if (progress != nullptr && progress->cancelled()) {
+        last.clear();
+        throw base::Cancelled();
+    }
     std::string message = std::string("GEOS ") + operation + " failed";
     if (!last.empty()) message += ": " + last;
     for (char& c : message)

@@ -6,4 +6,5 @@
 #include "geos/geometry.h"
 #include "geos/ops.h"
 #include "geos/prepared.h"
+#include "geos/stop.h"
 #include "geos/strtree.h"

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -255,6 +256,44 @@ TEST(GeosContext, EachThreadHasItsOwnContextAndErrors) {
     EXPECT_NEAR(area2, geos::buffer(square(0, 0, 2, 2), 0.1).area(), 1e-12);
     EXPECT_TRUE(ok1);
     EXPECT_TRUE(ok2);
+}
+
+// A plate with a grid of holes: many rings, so GEOS's long loops run long
+// enough to look for a stop.
+geos::Geometry holed_plate(int n) {
+    std::vector<geos::Geometry> discs;
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) discs.push_back(geos::buffer(geos::point({i + 0.5, j + 0.5}), 0.3));
+    return geos::difference(square(0, 0, n, n), geos::unary_union(std::move(discs)));
+}
+
+TEST(GeosStop, ACancelledJobsCallsStopWhileOtherThreadsWorkOn) {
+    const geos::Geometry plate = holed_plate(30);
+    const double shrunk_area = geos::buffer(plate, -0.05).area();
+    const std::vector<std::pair<const char*, std::function<void()>>> calls{
+        {"negative buffer", [&] { geos::buffer(plate, -0.05); }},
+        {"union", [&] { geos::union_of(plate, geos::buffer(plate, 0.01)); }},
+        {"difference", [&] { geos::difference(square(-1, -1, 31, 31), plate); }},
+    };
+    base::Progress cancelled;
+    cancelled.cancel();
+    double other_area = 0;
+    std::thread other([&] {
+        for (int k = 0; k < 5; ++k) other_area = geos::buffer(plate, -0.05).area();
+    });
+    for (const auto& [name, call] : calls) {
+        {
+            const geos::StopWhenCancelled stop(&cancelled);
+            EXPECT_THROW(call(), base::Cancelled) << name;
+        }
+        EXPECT_NO_THROW(call()) << name << " after the job's scope";
+    }
+    other.join();
+    EXPECT_NEAR(other_area, shrunk_area, 1e-9);
+
+    base::Progress running;
+    const geos::StopWhenCancelled stop(&running);
+    EXPECT_NEAR(geos::buffer(plate, -0.05).area(), shrunk_area, 1e-9);
 }
 
 }  // namespace

@@ -65,7 +65,7 @@ class CheckIncludes(unittest.TestCase):
             ("zorncad/commands/ui/a.cpp", "zorncad/commands/b.h", "zorncad/commands is above zorncad/commands/ui"),
             ("zorncad/dialogs/a.cpp", "zorncad/canvas/b.h", None),
             ("zorncad/dialogs/a.cpp", "zorncad/generators/paths/b.h",
-             "zorncad/dialogs may include only base, geom/*, zorncad/document, zorncad/annotate, zorncad/text, "
+             "zorncad/dialogs may include only base, geos, geom/*, zorncad/document, zorncad/annotate, zorncad/text, "
              "zorncad/files, zorncad/platform, zorncad/icons, zorncad/canvas"),
         ]
         for source, header, message in cases:

@@ -13,6 +13,7 @@
 #include "geos/build.h"
 #include "geos/ops.h"
 #include "geos/prepared.h"
+#include "geos/stop.h"
 #include "geos/strtree.h"
 #include "torvex/check/steel.h"
 
@@ -152,7 +153,9 @@ std::vector<TileResults> open_tiles(const geos::GeomRef& poly, double r, double 
     const std::vector<base::Box> holes = hole_boxes(poly);
     std::vector<TileResults> tiles(static_cast<std::size_t>(nx) * static_cast<std::size_t>(ny));
     std::atomic<std::size_t> next = 0;
+    const base::Progress* job = geos::stopping_progress();
     const auto work = [&] {
+        const geos::StopWhenCancelled stop(job);
         const Tiling tiling(poly, holes, r);
         for (std::size_t t = next++; t < tiles.size(); t = next++) {
             const int i = static_cast<int>(t) / ny, j = static_cast<int>(t) % ny;

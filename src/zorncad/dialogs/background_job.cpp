@@ -17,6 +17,8 @@
 #endif
 #include <stdexcept>
 
+#include "geos/stop.h"
+
 namespace zorncad::dialogs {
 namespace {
 
@@ -123,6 +125,9 @@ void BackgroundJob::start(const QString& what, Work work, Failed failed) {
     QFuture<Outcome> future = QtConcurrent::run([work = std::move(work), progress = job->progress] {
         Outcome outcome;
         try {
+            // A cancel also ends a long geometry call under way, not only the
+            // job's next step.
+            const geos::StopWhenCancelled stop(progress.get());
             outcome.apply = work(*progress);
         } catch (...) {
             outcome.error = std::current_exception();
