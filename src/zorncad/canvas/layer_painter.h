@@ -13,12 +13,13 @@
 #include <QPen>
 #include <QRectF>
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
+#include "zorncad/canvas/coverage_cache.h"
 #include "zorncad/canvas/cut_side_table.h"
 #include "zorncad/canvas/device_paths.h"
 #include "zorncad/canvas/entity_index.h"
@@ -32,6 +33,7 @@ class Document;
 
 namespace zorncad::canvas {
 
+class BandPainter;
 class Canvas;
 class SmallStrokes;
 struct StrokeBuffers;
@@ -51,13 +53,27 @@ public:
     void paint(QPainter& qp, SmallStrokes& small_strokes, const std::vector<std::size_t>& positions,
                const QRectF& keep) const;
 
+    // Makes, on the threads of `workers`, the kept coverage of the entities
+    // at these positions that have none yet and are drawn plainly (neither
+    // selected nor hovered), a few pixels across and wholly within `keep`,
+    // and hands it to `cache` (in sync with the view and the drawing). Then
+    // paint() lays kept coverage on instead of stroking those entities.
+    void keep_masks(const std::vector<std::size_t>& positions, CoverageCache& cache, const QRectF& keep,
+                    BandPainter& workers);
+
 private:
+    // Entities smaller than this on screen (device pixels) are a dot; smaller
+    // than the second, separate strokes, whose joins nobody can see at that size.
+    static constexpr double DOT_PX = 1.0;
+    static constexpr double SMALL_PX = 32.0;
+
     struct LayerLook {
         bool visible = true;
         bool drill = false;  // a drill layer: its circles are drill marks
         QPen pen;            // the plain look
-        QColor colour;       // of the selection's wide stroke
+        QPen wide;           // the selection's wide stroke
         QColor drill_colour;
+        QRgb colour = 0;  // of `pen`, premultiplied
     };
 
     const LayerLook& look_of(const std::string& layer, LayerLook& missing) const;
@@ -68,6 +84,16 @@ private:
     void paint_drill(QPainter& qp, const geom::Entity& e, const LayerLook& look, bool is_sel, bool hovered,
                      DeviceFlattener& flattener, StrokeBuffers& buffers) const;
     const QPen& side_pen(CutSide side, bool selected) const;
+    // The pen of an entity drawn plainly whose coverage may be kept, or null.
+    const QPen* keepable_pen(std::size_t i, const geom::Entity& e, const LayerLook& look, const QRectF& keep) const;
+    // Flattens the entity and adds the coverage of its stroke with `pen` to `batch`.
+    void make_mask(std::size_t i, const geom::Entity& e, const QPen& pen, DeviceFlattener& flattener, Polylines& lines,
+                   CoverageCache::Batch& batch) const;
+    // Lays the kept coverage of position i on in its colour of the moment;
+    // false when it does not stand for how the entity is drawn now.
+    bool lay_kept(std::size_t i, SmallStrokes& small_strokes) const;
+    // The width of the pen the entity at position i is drawn with plainly.
+    float plain_width(std::size_t i) const;
 
     const document::Document& doc_;
     const EntityIndex& index_;
@@ -77,10 +103,18 @@ private:
     geom::Box cull_box_;  // the visible area grown by the cull pad
     std::unordered_map<std::string_view, LayerLook> looks_;
     LayerLook fallback_;  // a layer missing from the table
-    std::unordered_set<std::string_view> selected_;
+    std::shared_ptr<const std::vector<bool>> selected_;  // by document position
     const geom::Entity* hover_;
+    std::size_t hover_at_ = 0;  // its document position, when there is one
     QPen hover_pen_, sel_pen_;
     QPen side_pens_[5], side_sel_pens_[5];  // by CutSide
+    QRgb side_colours_[5] = {};             // of side_pens_, premultiplied
+    // Kept coverage, once keep_masks has run: the cache, where its positions
+    // count from, and the looks of the layers it names.
+    const CoverageCache* masks_ = nullptr;
+    QPoint anchor_;
+    std::vector<const LayerLook*> mask_looks_;
+    std::vector<LayerLook> missing_looks_;  // of layers the masks name that the table lacks
 };
 
 // Largest distance between an arc and its chords, device pixels.

@@ -56,7 +56,7 @@ protected:
         other.grid_on = canvas->grid_on;
         other.show_cut_colors = canvas->show_cut_colors;
         other.cut_colors = canvas->cut_colors;
-        other.sel = canvas->sel;
+        other.set_selection(canvas->sel);
         other.hover = canvas->hover;
         QImage image(other.size(), QImage::Format_ARGB32);
         image.fill(Qt::black);

@@ -1,0 +1,168 @@
+// The drawing layer's kept coverage: made for the entities drawn plainly at
+// a few pixels across, then laid on in their colour of the moment.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <typeinfo>
+
+#include "geom/entities/entity_arc.h"
+#include "geom/entities/entity_circle.h"
+#include "geom/entities/entity_line.h"
+#include "geom/entities/entity_poly.h"
+#include "zorncad/canvas/band_painter.h"
+#include "zorncad/canvas/layer_painter.h"
+#include "zorncad/canvas/small_strokes.h"
+#include "zorncad/canvas/stroke_coverage.h"
+#include "zorncad/document/document.h"
+
+namespace zorncad::canvas {
+namespace {
+
+// Positions one worker looks at in one go.
+constexpr std::size_t MASK_CHUNK = 2048;
+// Coverage is kept for entities under this size (device pixels): the many
+// that a drawing's fit view shows a few pixels across, each kept in a few
+// dozen bytes. Larger ones are stroked each time.
+constexpr double MASK_PX = 12.0;
+constexpr int MAX_MASK_SIDE = 64;
+
+// The kinds of one path whose stroke is one colour (Text has many paths, a
+// dimension or an underlay more than a stroke).
+bool one_path_kind(const geom::Entity& e) {
+    const std::type_info& kind = typeid(e);
+    return kind == typeid(geom::Line) || kind == typeid(geom::Poly) || kind == typeid(geom::Circle) ||
+           kind == typeid(geom::Arc);
+}
+
+// The smallest box of the w by h mask holding all its coverage.
+QRect covered_part(const uchar* cover, int w, int h) {
+    int left = w, right = -1, top = h, bottom = -1;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (cover[y * w + x] != 0) {
+                left = std::min(left, x), right = std::max(right, x);
+                top = std::min(top, y), bottom = std::max(bottom, y);
+            }
+    return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+}  // namespace
+
+const QPen* LayerPainter::keepable_pen(std::size_t i, const geom::Entity& e, const LayerLook& look,
+                                       const QRectF& keep) const {
+    if (!look.visible || (i < selected_->size() && (*selected_)[i]) || &e == hover_ || !one_path_kind(e) ||
+        (look.drill && e.is<geom::Circle>()))
+        return nullptr;
+    const geom::Box& b = index_.box(i);
+    const double size_px = std::max(b.x1 - b.x0, b.y1 - b.y0) * view_.scale * dpr_;
+    if (!(size_px >= DOT_PX && size_px < MASK_PX)) return nullptr;
+    const CutSide first = sides_ != nullptr ? sides_->first(i) : CutSide::None;
+    const QPen& pen = first != CutSide::None ? side_pen(first, false) : look.pen;
+    // Kept coverage must hold the whole stroke: nothing of it clipped away.
+    const double reach = pen.widthF() + 2.0;
+    const QPointF top_left = view_({b.x0, b.y1}), bottom_right = view_({b.x1, b.y0});
+    if (!(top_left.x() - reach >= keep.left() && bottom_right.x() + reach <= keep.right() &&
+          top_left.y() - reach >= keep.top() && bottom_right.y() + reach <= keep.bottom()))
+        return nullptr;
+    return &pen;
+}
+
+void LayerPainter::make_mask(std::size_t i, const geom::Entity& e, const QPen& pen, DeviceFlattener& flattener,
+                             Polylines& lines, CoverageCache::Batch& batch) const {
+    lines.clear();
+    if (const auto* line = e.as<geom::Line>()) flattener.add_line(line->p0, line->p1, lines);
+    else if (const auto* poly = e.as<geom::Poly>()) flattener.add_polyline(poly->pts, poly->bulges, poly->closed, lines);
+    else
+        for (const geom::Path& p : e.paths()) flattener.add(p, lines);
+    if (lines.count() == 0) return;
+    // Device pixels counted from the anchor.
+    for (QPointF& p : lines.points) p = QPointF(p.x() * dpr_ - anchor_.x(), p.y() * dpr_ - anchor_.y());
+    const double half = pen.widthF() * dpr_ / 2;
+    const QRect bounds = stroke_bounds(lines.points.data(), static_cast<int>(lines.points.size()), half);
+    if (bounds.isEmpty() || bounds.width() > MAX_MASK_SIDE || bounds.height() > MAX_MASK_SIDE) return;
+    const std::size_t offset = batch.pixels.size();
+    batch.pixels.resize(offset + std::size_t(bounds.width()) * std::size_t(bounds.height()), 0);
+    for (QPointF& p : lines.points) p -= QPointF(bounds.topLeft());
+    uchar* cover = batch.pixels.data() + offset;
+    for (int k = 0; k < lines.count(); ++k)
+        cover_polyline(lines.begin_of(k), lines.size_of(k), lines.closed[k], half, cover, bounds.width(),
+                       bounds.height());
+    // Only the rows and columns with some coverage are kept.
+    const QRect used = covered_part(cover, bounds.width(), bounds.height());
+    if (used.isEmpty()) {
+        batch.pixels.resize(offset);
+        return;
+    }
+    for (int y = 0; y < used.height(); ++y)
+        std::memmove(cover + y * used.width(), cover + (used.top() + y) * bounds.width() + used.left(),
+                     std::size_t(used.width()));
+    batch.pixels.resize(offset + std::size_t(used.width()) * std::size_t(used.height()));
+    batch.entries.push_back({i, offset, bounds.topLeft() + used.topLeft(), used.width(), used.height(),
+                             static_cast<float>(pen.widthF()), e.layer});
+}
+
+void LayerPainter::keep_masks(const std::vector<std::size_t>& positions, CoverageCache& cache, const QRectF& keep,
+                              BandPainter& workers) {
+    anchor_ = CoverageCache::anchor_of(view_.ox, view_.oy, dpr_);
+    if (!cache.full() && !positions.empty()) {
+        const int chunks = static_cast<int>((positions.size() + MASK_CHUNK - 1) / MASK_CHUNK);
+        std::vector<CoverageCache::Batch> batches(static_cast<std::size_t>(chunks));
+        const std::size_t allowance = (CoverageCache::MAX_BYTES - cache.bytes()) / std::size_t(chunks);
+        workers.run(chunks, [&](int k) {
+            CoverageCache::Batch& batch = batches[static_cast<std::size_t>(k)];
+            DeviceFlattener flattener(view_, keep, FLATTEN_TOL_PX / dpr_);
+            Polylines lines;
+            LayerLook missing;
+            const std::size_t first = std::size_t(k) * MASK_CHUNK, last = std::min(first + MASK_CHUNK, positions.size());
+            for (std::size_t j = first; j < last && batch.pixels.size() < allowance; ++j) {
+                const std::size_t i = positions[j];
+                if (cache.has(i) && cache.kept(i).pen == plain_width(i)) continue;
+                const geom::EntityPtr& e = doc_.entities[i];
+                if (!e) continue;
+                const LayerLook& look = look_of(e->layer, missing);
+                if (!in_view(*e, look, index_.box(i))) continue;
+                if (const QPen* pen = keepable_pen(i, *e, look, keep)) {
+                    try {
+                        make_mask(i, *e, *pen, flattener, lines, batch);
+                    } catch (const std::exception&) {
+                        // Geometry that fails is not kept; the painter passes over it.
+                    }
+                }
+            }
+        });
+        cache.add(std::move(batches));
+    }
+    masks_ = &cache;
+    mask_looks_.clear();
+    missing_looks_.clear();
+    missing_looks_.reserve(cache.layers().size());
+    for (const std::string& name : cache.layers()) {
+        if (const auto found = looks_.find(name); found != looks_.end()) {
+            mask_looks_.push_back(&found->second);
+            continue;
+        }
+        missing_looks_.push_back(fallback_);
+        missing_looks_.back().drill = geom::is_drill_layer(name);
+        mask_looks_.push_back(&missing_looks_.back());
+    }
+}
+
+float LayerPainter::plain_width(std::size_t i) const {
+    // Every layer's pen is as wide as the fallback's.
+    const CutSide first = sides_ != nullptr ? sides_->first(i) : CutSide::None;
+    return static_cast<float>(first != CutSide::None ? side_pen(first, false).widthF() : fallback_.pen.widthF());
+}
+
+bool LayerPainter::lay_kept(std::size_t i, SmallStrokes& small_strokes) const {
+    const CoverageCache::Kept& kept = masks_->kept(i);
+    const LayerLook& look = *mask_looks_[kept.layer];
+    if (!look.visible) return true;  // its layer is hidden: nothing to draw
+    if ((i < selected_->size() && (*selected_)[i]) || (hover_ != nullptr && i == hover_at_)) return false;
+    if (plain_width(i) != kept.pen) return false;
+    const CutSide first = sides_ != nullptr ? sides_->first(i) : CutSide::None;
+    small_strokes.set_colour(first != CutSide::None ? side_colours_[static_cast<int>(first)] : look.colour);
+    small_strokes.mask(kept.cover, kept.w, kept.h, kept.w, anchor_ + kept.at);
+    return true;
+}
+
+}  // namespace zorncad::canvas
