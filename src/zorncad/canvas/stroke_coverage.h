@@ -111,14 +111,15 @@ inline QRect stroke_bounds(const QPointF* p, int n, double half) {
 }
 
 // Adds the coverage of the polyline (points counted from the mask's pixel
-// (0, 0)) to a mask of w by h pixels, 0..255 each (255 all), keeping the
-// larger of the two where strokes overlap: where segments meet, a pixel is
-// covered once, as a painter filling the stroke's outline covers it.
+// (0, 0)) to a mask of w by h pixels, 0..255 each (255 all). Where strokes
+// overlap their coverage adds up as layers of paint do (a half over a half
+// is three quarters), so a mask laid on once shows what laying each segment
+// on by itself shows.
 inline void cover_polyline(const QPointF* p, int n, bool closed, double half, uchar* cover, int w, int h) {
     const QRect clip(0, 0, w, h);
     const auto plot = [cover, w](int x, int y, int coverage) {
         uchar& kept = cover[y * w + x];
-        kept = std::max(kept, static_cast<uchar>(std::min(coverage, 255)));
+        kept = static_cast<uchar>(std::min(255, kept + ((255 - kept) * coverage + 128) / 256));
     };
     walk_polyline(p, n, closed, half, [&](QPointF a, QPointF b, double ext_a, double ext_b) {
         cover_segment(a, b, half, ext_a, ext_b, clip, plot);
