@@ -11,6 +11,7 @@
 
 #include "paint_fixture.h"
 #include "zorncad/canvas/band_painter.h"
+#include "zorncad/canvas/coverage_cache.h"
 #include "zorncad/canvas/layer_painter.h"
 #include "zorncad/canvas/small_strokes.h"
 #include "geom/core/affine.h"
@@ -63,6 +64,27 @@ protected:
         other.render(&image);
         return image;
     }
+    // What one painter paints of these positions on an 800 by 600 picture of its own.
+    static QImage painted(const LayerPainter& painter, const std::vector<std::size_t>& positions, const QRectF& keep) {
+        QImage image(800, 600, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter qp(&image);
+        qp.setRenderHint(QPainter::Antialiasing, true);
+        SmallStrokes strokes(image, QPoint(0, 0), 1.0, {image.rect()});
+        painter.paint(qp, strokes, positions, keep);
+        return image;
+    }
+    // Every entity of the drawing moved by (dx, dy), as the move commands move a selection.
+    std::vector<std::pair<geom::EntityPtr, geom::EntityPtr>> moved_all(double dx, double dy) {
+        std::vector<std::pair<geom::EntityPtr, geom::EntityPtr>> swaps;
+        for (const geom::EntityPtr& e : doc.entities) {
+            geom::MutableEntityPtr image = e->transformed(geom::Affine::translate(dx, dy));
+            image->id = e->id;
+            image->cut = e->cut;
+            swaps.emplace_back(e, std::move(image));
+        }
+        return swaps;
+    }
     // A mixed drawing: lines, bulged polylines, circles, arcs and drill marks,
     // from a pixel across to a few hundred.
     std::vector<geom::EntityPtr> mixed(int n) {
@@ -108,6 +130,7 @@ TEST_F(LayerCacheTest, KeptPictureFollowsEveryChangeLikeAFreshPaint) {
         moved->id = e->id;
         doc.update_entities({{e->id, moved}});
     };
+    const auto move_all = [&](double dx, double dy) { doc.update_entities(moved_all(dx, dy)); };
     const Step steps[] = {
         {"first paint", [] {}},
         {"hover a polyline", [&] { canvas->hover = ents[1]; }},
@@ -125,6 +148,12 @@ TEST_F(LayerCacheTest, KeptPictureFollowsEveryChangeLikeAFreshPaint) {
         {"pan back and up", [&] { pan(-50, 200); }},
         {"pan by a fraction", [&] { pan(0.4, 0); }},
         {"zoom", [&] { canvas->zoom_at(1.7, QPointF(300, 200)); }},
+        {"move everything", [&] { move_all(0.1, -0.3); }},
+        {"undo that", [&] { doc.undo(); }},
+        {"a layer's colour", [&] { doc.layers.find("CUT")->color = "#20c0f0"; }},
+        {"its layer hidden", [&] { doc.layers.find("CUT")->visible = false; }},
+        {"shown again", [&] { doc.layers.find("CUT")->visible = true; }},
+        {"pan by whole pixels again", [&] { pan(-9, 4); }},
         {"select many", [&] { canvas->select_all(); }},
         {"hover while all are selected", [&] { canvas->hover = ents[7]; }},
         {"move a polyline", [&] { move(ents[6], 0.6, -0.4); }},
@@ -156,14 +185,7 @@ TEST_F(LayerCacheTest, BandsPaintWhatOnePainterPaints) {
     const LayerPainter painter(*canvas, nullptr, vis, 1.0);
     const QRectF keep(-16, -16, 832, 632);
     const std::vector<std::size_t> all = canvas->index().near({-5, -15, 20, 5});
-    QImage whole(800, 600, QImage::Format_ARGB32_Premultiplied);
-    whole.fill(Qt::transparent);
-    {
-        QPainter qp(&whole);
-        qp.setRenderHint(QPainter::Antialiasing, true);
-        SmallStrokes strokes(whole, QPoint(0, 0), 1.0, {whole.rect()});
-        painter.paint(qp, strokes, all, keep);
-    }
+    const QImage whole = painted(painter, all, keep);
     QImage banded(800, 600, QImage::Format_ARGB32_Premultiplied);
     banded.fill(Qt::transparent);
     BandPainter bands;
@@ -175,6 +197,74 @@ TEST_F(LayerCacheTest, BandsPaintWhatOnePainterPaints) {
         painter.paint(qp, strokes, all, keep);
     });
     EXPECT_EQ(differing_pixels(whole, banded, 0), 0);
+}
+
+TEST_F(LayerCacheTest, KeptCoverageShowsWhatStrokingShows) {
+    // At 4 pixels per inch the mixed entities are a pixel to ten across.
+    doc.add(mixed(600));
+    view(4, 300, 400);
+    const geom::Box vis{-75, -50, 125, 100};  // the 800 by 600 view
+    const QRectF keep(-16, -16, 832, 632);
+    const std::vector<std::size_t> all = canvas->index().near({-80, -55, 130, 105});
+    const auto picture = [&](const LayerPainter& painter) { return painted(painter, all, keep); };
+    BandPainter workers;
+    for (const bool colours : {true, false}) {
+        SCOPED_TRACE(colours ? "cut colours" : "layer colours");
+        canvas->show_cut_colors = colours;
+        const CutSideTable* sides = colours ? canvas->side_table() : nullptr;
+        CoverageCache cache;
+        cache.sync(CoverageCache::view_of(canvas->scale, canvas->ox, canvas->oy, 1.0), 0, canvas->index());
+        LayerPainter keeping(*canvas, sides, vis, 1.0);
+        keeping.keep_masks(all, cache, keep, workers);
+        EXPECT_GT(cache.bytes(), 0u);
+        EXPECT_EQ(differing_pixels(picture(LayerPainter(*canvas, sides, vis, 1.0)), picture(keeping)), 0);
+        // Other colours, the same kept coverage.
+        doc.layers.find("CUT")->color = "#40ff40";
+        canvas->cut_colors["inside"] = QColor(0x20, 0x20, 0xff);
+        LayerPainter recoloured(*canvas, sides, vis, 1.0);
+        const std::size_t bytes = cache.bytes();
+        recoloured.keep_masks(all, cache, keep, workers);
+        EXPECT_EQ(cache.bytes(), bytes) << "nothing made anew";
+        EXPECT_EQ(differing_pixels(picture(LayerPainter(*canvas, sides, vis, 1.0)), picture(recoloured)), 0);
+    }
+}
+
+TEST_F(LayerCacheTest, AtFitEveryEntityShowsInItsColourOfTheMomentWhereItIs) {
+    // 1200 entities 1 to 6 pixels across, 1.8 inches apart at 10 pixels per
+    // inch: more than the index follows one by one when all of them move.
+    std::vector<geom::EntityPtr> ents;
+    std::vector<Pt> on;  // a point on each outline
+    for (int i = 0; i < 40; ++i)
+        for (int j = 0; j < 30; ++j) {
+            const Pt p{i * 1.8, -j * 1.8};
+            const double s = 0.1 + ((i + j) % 6) * 0.1;
+            switch ((i * 7 + j) % 3) {
+            case 0: ents.push_back(std::make_shared<Line>(p, Pt{p.x + s, p.y + s / 2})); break;
+            case 1:
+                ents.push_back(std::make_shared<Poly>(std::vector<Pt>{p, {p.x + s, p.y}, {p.x + s / 2, p.y + s}},
+                                                      std::vector<double>{0.3, 0.0, 0.0}, true));
+                break;
+            default: ents.push_back(std::make_shared<Circle>(Pt{p.x + s / 2, p.y}, s / 2)); break;
+            }
+            on.push_back(p);
+        }
+    doc.add(ents);
+    ASSERT_GT(ents.size(), EntityIndex::FOLLOW_LIMIT);
+    view(10, 20, 20);
+    grab();
+    // The same view in other colours: every entity shows in them where it lies.
+    canvas->show_cut_colors = false;
+    doc.layers.find("CUT")->color = "#00ff00";
+    const QColor green(0, 0xff, 0);
+    QImage img = grab();
+    for (std::size_t k = 0; k < on.size(); ++k) ASSERT_LT(best_match(img, canvas->w2s(on[k]), green, 1), 60) << k;
+    // Everything moved: each shows where it went, and nothing where it was.
+    doc.update_entities(moved_all(0.9, 0.0));
+    img = grab();
+    for (std::size_t k = 0; k < on.size(); ++k) {
+        ASSERT_LT(best_match(img, canvas->w2s({on[k].x + 0.9, on[k].y}), green, 1), 60) << k;
+        ASSERT_GT(best_match(img, canvas->w2s(on[k]), green, 1), 200) << k;
+    }
 }
 
 TEST_F(LayerCacheTest, HoverAndPansRepaintOnlyWhatTheyTouch) {
