@@ -16,7 +16,7 @@
 #include "zorncad/catalog/catalog_folder.h"
 #include "zorncad/catalog/ui/catalog_dialog.h"
 #include "zorncad/catalog/ui/thumbnail_cache.h"
-#include "zorncad/dialogs/widget_prompter.h"
+#include "zorncad/window/widget_prompter.h"
 #include "zorncad/document/document.h"
 
 namespace {
@@ -71,7 +71,7 @@ BigCatalog& catalog_of(int n) {
 struct Window {
     document::Document doc;
     canvas::Canvas cv{doc};
-    dialogs::WidgetPrompter asks{nullptr};  // opening and filtering ask nothing
+    window::WidgetPrompter asks{nullptr};  // opening and filtering ask nothing
     QSettings settings{QStringLiteral("Halvane"), QStringLiteral("Mendrel")};
 };
 

@@ -11,8 +11,8 @@
 
 #include "geom/entities/entity_kinds.h"
 #include "zorncad/canvas/canvas.h"
-#include "zorncad/dialogs/text_dialog.h"
-#include "zorncad/dialogs/widget_prompter.h"
+#include "zorncad/text/ui/text_dialog.h"
+#include "zorncad/window/widget_prompter.h"
 #include "zorncad/docks/layers_panel.h"
 #include "zorncad/docks/properties_panel.h"
 #include "zorncad/text/text_build.h"
@@ -61,7 +61,7 @@ struct BigDrawing {
     document::Document doc;
     canvas::Canvas cv{doc};
     docks::PropertiesPanel properties{cv};
-    dialogs::WidgetPrompter asks{nullptr};  // the refreshes ask nothing
+    window::WidgetPrompter asks{nullptr};  // the refreshes ask nothing
     docks::LayersPanel layers{cv, asks, *properties.p_layer};
     std::vector<std::string> all;
 };
@@ -100,7 +100,7 @@ void BM_TextPreviewAfterTyping(benchmark::State& state) {
     ensure_app();
     document::Document doc;
     canvas::Canvas cv(doc);
-    dialogs::TextDialog dialog(cv, geom::Record{{"text", std::string(199, 'A') + "B"}});
+    text::ui::TextDialog dialog(cv, geom::Record{{"text", std::string(199, 'A') + "B"}});
     int typed = 0;
     for (auto _ : state) {
         QString words(200, QLatin1Char('A'));

@@ -1,8 +1,10 @@
 // Cost of the survivability check on a perforated plate with 100, 1k and 5k
 // round holes: the whole analysis, and its stages on their own (the steel,
 // the web check of the plate, the void check of its holes, the crossing
-// check). Growth should be no faster than n log n: 5k holes in under 80
-// times the time of 100.
+// check); and of the web check on a dot-portrait plate, whose holes leave
+// webs narrower than the minimum everywhere, so that the plate falls apart
+// into thousands of pieces when shrunk. Growth should be no faster than
+// n log n: 5k holes in under 80 times the time of 100.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -45,6 +47,29 @@ check::ContourList perforated_plate(int holes) {
     return std::make_shared<const std::vector<intake::Contour>>(std::move(built.contours));
 }
 
+// A plate with `holes` round holes on a 0.3 inch hex grid, 0.09 to 0.24
+// across as a dot portrait makes them, so that neighbours keep as little as
+// 0.06 of steel between them.
+check::ContourList dot_plate(int holes) {
+    intake::LoadResult load;
+    const int cols = static_cast<int>(std::ceil(std::sqrt(holes)));
+    const double pitch = 0.3, dy = pitch * std::sqrt(3.0) / 2;
+    const int rows = (holes + cols - 1) / cols;
+    load.polylines.push_back({{{-0.5, -0.5}, {cols * pitch + 0.5, -0.5}, {cols * pitch + 0.5, rows * dy + 0.5},
+                               {-0.5, rows * dy + 0.5}},
+                              true,
+                              "CUT"});
+    for (int k = 0; k < holes; ++k) {
+        const int row = k / cols, col = k % cols;
+        const double d = 0.09 + 0.15 * (0.5 + 0.5 * std::sin(0.37 * col) * std::cos(0.23 * row));
+        load.polylines.push_back(
+            {circle({col * pitch + (row % 2) * pitch / 2, row * dy}, d / 2), true, "CUT"});
+    }
+    intake::BuiltContours built = intake::build_contours(load, rules::CutRules());
+    intake::build_hierarchy(built.contours);
+    return std::make_shared<const std::vector<intake::Contour>>(std::move(built.contours));
+}
+
 void per_hole(benchmark::State& state) {
     state.SetComplexityN(state.range(0));
     state.counters["per_hole"] =
@@ -69,22 +94,28 @@ struct Part {
     check::ContourList contours;
     geos::Geometry steel;
     rules::CutRules rules;
-    explicit Part(int holes) : contours(perforated_plate(holes)), steel(check::material_from_contours(*contours)) {}
+    explicit Part(check::ContourList plate)
+        : contours(std::move(plate)), steel(check::material_from_contours(*contours)) {}
 };
 
-void BM_webs(benchmark::State& state) {
-    const Part part(static_cast<int>(state.range(0)));
+void web_check(benchmark::State& state, const Part& part) {
     const double mw = part.rules.min_web;
+    std::size_t findings = 0;
     for (auto _ : state) {
         std::vector<intake::Finding> found;
         check::detail::_check_webs(part.steel, "part 1", mw, 0.5 * mw * mw, check::ContourTree(*part.contours), found);
-        benchmark::DoNotOptimize(found);
+        findings = found.size();
     }
+    state.counters["findings"] = static_cast<double>(findings);
     per_hole(state);
 }
 
+void BM_webs(benchmark::State& state) { web_check(state, Part(perforated_plate(static_cast<int>(state.range(0))))); }
+
+void BM_thin_webs(benchmark::State& state) { web_check(state, Part(dot_plate(static_cast<int>(state.range(0))))); }
+
 void BM_voids(benchmark::State& state) {
-    const Part part(static_cast<int>(state.range(0)));
+    const Part part(perforated_plate(static_cast<int>(state.range(0))));
     for (auto _ : state) {
         const check::ContourTree tree(*part.contours);
         std::vector<intake::Finding> found;
@@ -111,5 +142,8 @@ void BM_crossing(benchmark::State& state) {
 BENCHMARK(BM_analyze)->Arg(100)->Arg(1'000)->Arg(5'000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_steel)->Arg(100)->Arg(1'000)->Arg(5'000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_webs)->Arg(100)->Arg(1'000)->Arg(5'000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_thin_webs)
+    ->Arg(16)->Arg(36)->Arg(100)->Arg(1'000)->Arg(5'000)
+    ->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->Complexity();
 BENCHMARK(BM_voids)->Arg(100)->Arg(1'000)->Arg(5'000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_crossing)->Arg(100)->Arg(1'000)->Arg(5'000)->Unit(benchmark::kMillisecond)->Complexity();

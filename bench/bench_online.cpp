@@ -30,7 +30,7 @@
 #include "zorncad/online/ui/library_dialog.h"
 #include "zorncad/online/ui/background.h"
 #include "zorncad/dialogs/prompter.h"
-#include "zorncad/dialogs/widget_prompter.h"
+#include "zorncad/window/widget_prompter.h"
 
 namespace {
 
@@ -129,7 +129,7 @@ void BM_ListingWithThumbnails(benchmark::State& state) {
 
     zorncad::document::Document doc;
     zorncad::canvas::Canvas canvas(doc);
-    zorncad::dialogs::WidgetPrompter prompter(nullptr);
+    zorncad::window::WidgetPrompter prompter(nullptr);
     double worst_gap = 0, worst_open = 0, worst_listed = 0, worst_thumbs = 0;
     for (auto _ : state) {
         QTemporaryDir cache;

@@ -78,7 +78,7 @@ struct Window {
     void wait() {
         if (!files.reading.busy()) return;
         QEventLoop loop;
-        QObject::connect(&files.reading, &commands::BackgroundRead::finished, &loop, [&] {
+        QObject::connect(&files.reading, &dialogs::BackgroundJob::finished, &loop, [&] {
             if (!files.reading.busy()) loop.quit();
         });
         loop.exec();

@@ -61,6 +61,12 @@ class CheckIncludes(unittest.TestCase):
             ("zorncad/launchers/a.cpp", "zorncad/shop/ui/b.h", None),
             ("zorncad/shop/ui/a.cpp", "zorncad/launchers/b.h", "zorncad/launchers is above zorncad/shop/ui"),
             ("zorncad/window/a.cpp", "zorncad/nowhere/b.h", "zorncad/nowhere is not in the layer table"),
+            ("zorncad/commands/a.cpp", "zorncad/text/ui/b.h", None),
+            ("zorncad/commands/ui/a.cpp", "zorncad/commands/b.h", "zorncad/commands is above zorncad/commands/ui"),
+            ("zorncad/dialogs/a.cpp", "zorncad/canvas/b.h", None),
+            ("zorncad/dialogs/a.cpp", "zorncad/generators/paths/b.h",
+             "zorncad/dialogs may include only base, geom/*, zorncad/document, zorncad/annotate, zorncad/text, "
+             "zorncad/files, zorncad/platform, zorncad/icons, zorncad/canvas"),
         ]
         for source, header, message in cases:
             with self.subTest(source=source, header=header):

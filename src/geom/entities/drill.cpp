@@ -6,6 +6,8 @@ namespace zorncad::geom {
 
 bool is_drill(const Entity& e) { return e.is<Circle>() && is_drill_layer(e.layer); }
 
+bool is_sized_hole(const Entity& e) { return e.is<Circle>() && e.cut == "inside" && !is_drill_layer(e.layer); }
+
 std::shared_ptr<Circle> drill_mark(Pt c, double dia, std::string layer) {
     auto mark = std::make_shared<Circle>(c, std::max(dia, 0.001) / 2.0, std::move(layer));
     mark->cut = "online";

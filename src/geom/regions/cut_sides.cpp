@@ -10,6 +10,7 @@
 #include "geos/geos.h"
 #include "geom/core/paths.h"
 #include "geom/entities/entity_text.h"
+#include "geom/entities/marking_layers.h"
 #include "geom/regions/even_odd_nesting.h"
 #include "geom/regions/ring_measures.h"
 
@@ -27,6 +28,10 @@ std::string upper(std::string_view s) {
     return out;
 }
 
+// A contour's side as the user set it on its entity: +1 outside, -1
+// inside, 0 none.
+using SetSide = std::int8_t;
+
 // The closed paths that take part in the depth count. Most bound a valid
 // polygon and are kept as their ring alone; the others are repaired by a
 // zero buffer and kept as GEOS areas.
@@ -35,18 +40,25 @@ struct Contours {
     std::vector<PartRing> rings;       // empty for a repaired one
     std::vector<double> areas;
     std::vector<std::optional<geos::PreparedGeometry>> repaired;
+    std::vector<std::uint32_t> owners;  // position of the entity
+    std::vector<SetSide> set;
     bool any_repaired = false;
+    bool any_set = false;
 
     std::size_t size() const { return slots.size(); }
 
-    void add(std::uint32_t slot, std::vector<Pt> ring, double area, std::optional<geos::PreparedGeometry> area_geom) {
+    void add(std::uint32_t slot, std::vector<Pt> ring, double area, std::optional<geos::PreparedGeometry> area_geom,
+             std::uint32_t owner, SetSide side) {
         any_repaired = any_repaired || area_geom.has_value();
+        any_set = any_set || side != 0;
         // Held until every depth is known: without the room left from flattening.
         ring.shrink_to_fit();
         rings.push_back({std::move(ring), slots.size()});
         slots.push_back(slot);
         areas.push_back(area);
         repaired.push_back(std::move(area_geom));
+        owners.push_back(owner);
+        set.push_back(side);
     }
 
     Box box(std::size_t i) const {
@@ -75,8 +87,14 @@ bool all_finite(const std::vector<Pt>& pts) {
     return std::all_of(pts.begin(), pts.end(), [](Pt p) { return std::isfinite(p.x) && std::isfinite(p.y); });
 }
 
+// The owner and set side of a contour being added.
+struct ContourOf {
+    std::uint32_t owner;
+    SetSide side;
+};
+
 // Adds the contour of one closed path; false when it has no area.
-bool add_contour(Contours& contours, std::uint32_t slot, const Path& path) {
+bool add_contour(Contours& contours, std::uint32_t slot, const Path& path, ContourOf of) {
     std::vector<Pt> pts = flatten_segs(path.segs, CLASSIFY_TOL);
     if (pts.size() < 4) return false;
     if (all_finite(pts)) {
@@ -86,7 +104,7 @@ bool add_contour(Contours& contours, std::uint32_t slot, const Path& path) {
         const double area = ring_area(pts);
         pts.erase(std::unique(pts.begin(), pts.end()), pts.end());
         if (pts.size() >= 4 && ring_is_simple(pts)) {
-            contours.add(slot, std::move(pts), area, std::nullopt);
+            contours.add(slot, std::move(pts), area, std::nullopt, of.owner, of.side);
             return true;
         }
     }
@@ -97,10 +115,10 @@ bool add_contour(Contours& contours, std::uint32_t slot, const Path& path) {
         const double area = poly.area();
         if (poly.type() == geos::GeomType::Polygon && poly.num_holes() == 0)
             if (std::optional<PartRing> ring = part_ring(poly.exterior(), 0)) {
-                contours.add(slot, std::move(ring->coords), area, std::nullopt);
+                contours.add(slot, std::move(ring->coords), area, std::nullopt, of.owner, of.side);
                 return true;
             }
-        contours.add(slot, {}, area, geos::PreparedGeometry(std::move(poly)));
+        contours.add(slot, {}, area, geos::PreparedGeometry(std::move(poly)), of.owner, of.side);
         return true;
     } catch (const geos::GeosError&) {
         return false;
@@ -123,33 +141,47 @@ std::size_t on_threads(std::size_t count, std::size_t min_items, const Work& wor
     return stretches;
 }
 
+// The depth of every contour (nothing for one without a point inside it)
+// and the smallest larger contour holding it.
+struct Nesting {
+    std::vector<std::optional<int>> depth;
+    std::vector<std::optional<std::size_t>> parent;
+};
+
 // Depths by the rule itself: the larger contours whose interior holds a
-// point inside the contour. Nothing for a contour without such a point.
-// Each contour is looked up on its own, so stretches of them go to threads,
+// point inside the contour; the smallest of them is its parent. Each
+// contour is looked up on its own, so stretches of them go to threads,
 // unless a repaired one is among them: its prepared area fills a cache of
 // its own on first use.
 constexpr std::size_t MIN_CONTOURS_PER_THREAD = 4096;
 
-std::vector<std::optional<int>> containment_depths(const Contours& contours) {
+Nesting containment_depths(const Contours& contours) {
     std::vector<Box> boxes;
     boxes.reserve(contours.size());
     for (std::size_t i = 0; i < contours.size(); ++i) boxes.push_back(contours.box(i));
     const geos::StrTree tree(boxes);
     boxes = {};
-    std::vector<std::optional<int>> depths(contours.size());
+    Nesting out{std::vector<std::optional<int>>(contours.size()),
+                std::vector<std::optional<std::size_t>>(contours.size())};
     const auto depths_of = [&](std::size_t begin, std::size_t end) {
         for (std::size_t i = begin; i < end; ++i) {
             const std::optional<Pt> inner = contours.inner_point(i);
             if (!inner) continue;
             int depth = 0;
-            for (std::size_t j : tree.query(*inner))
-                if (j != i && contours.areas[j] > contours.areas[i] && contours.holds(j, *inner)) ++depth;
-            depths[i] = depth;
+            std::optional<std::size_t> parent;
+            for (std::size_t j : tree.query(*inner)) {
+                if (j == i || contours.areas[j] <= contours.areas[i] || !contours.holds(j, *inner)) continue;
+                ++depth;
+                if (!parent || std::pair(contours.areas[j], j) < std::pair(contours.areas[*parent], *parent))
+                    parent = j;
+            }
+            out.depth[i] = depth;
+            out.parent[i] = parent;
         }
     };
     if (contours.any_repaired) {
         depths_of(0, contours.size());
-        return depths;
+        return out;
     }
     std::vector<std::exception_ptr> failures(MAX_THREADS);
     on_threads(contours.size(), MIN_CONTOURS_PER_THREAD, [&](std::size_t begin, std::size_t end, std::size_t k) {
@@ -161,7 +193,7 @@ std::vector<std::optional<int>> containment_depths(const Contours& contours) {
     });
     for (const std::exception_ptr& failure : failures)
         if (failure) std::rethrow_exception(failure);
-    return depths;
+    return out;
 }
 
 // Pairs of segments (and of boxes) a look for meeting contours may test.
@@ -196,17 +228,68 @@ bool contours_seen_to_meet(const Contours& contours) {
 // depth is the contour's place in the tree of enclosing outlines, found
 // without testing every contour against every larger one around it. Nothing
 // when an outline needed repair, or two outlines meet.
-std::optional<std::vector<std::optional<int>>> nesting_depths(const Contours& contours) {
+std::optional<Nesting> nesting_depths(const Contours& contours) {
     if (contours.any_repaired || contours_seen_to_meet(contours)) return std::nullopt;
-    const RingNesting nesting = nest_rings(contours.rings, contours.size(), true);
+    RingNesting nesting = nest_rings(contours.rings, contours.size(), true);
     if (nesting.parts_meet) return std::nullopt;
-    return std::vector<std::optional<int>>(nesting.depth.begin(), nesting.depth.end());
+    return Nesting{std::vector<std::optional<int>>(nesting.depth.begin(), nesting.depth.end()),
+                   std::move(nesting.parent)};
+}
+
+// The nearest contour around one whose side the user set, and how many
+// steps out it lies.
+struct Frame {
+    std::size_t anchor;
+    std::size_t steps;
+};
+
+// The sides of the contours. A contour whose entity has a side set, and
+// which lies in no other contour of that entity, keeps that side: the user
+// set it. Every contour inside such a one alternates from it, one turn per
+// step out, so the holes of a plate set to outside stay holes, and the
+// counters of letters set to inside stay islands. Contours framed by no set
+// side go by the parity of their depth.
+void settle_sides(const Contours& contours, const Nesting& nesting, std::vector<CutClass>& classes) {
+    const std::size_t n = contours.size();
+    std::vector<std::optional<Frame>> frame(n);
+    std::vector<char> anchor(n, 0), done(n, 0);
+    std::vector<std::size_t> path;
+    // Each contour after the contours around it: its parent is larger.
+    for (std::size_t i = 0; i < n && contours.any_set; ++i) {
+        for (std::size_t k = i; !done[k] && path.size() <= n;) {
+            path.push_back(k);
+            if (!nesting.parent[k]) break;
+            k = *nesting.parent[k];
+        }
+        for (auto it = path.rbegin(); it != path.rend(); ++it) {
+            const std::size_t k = *it;
+            if (const std::optional<std::size_t> p = nesting.parent[k]; p && done[*p]) {
+                if (anchor[*p]) frame[k] = Frame{*p, 1};
+                else if (frame[*p]) frame[k] = Frame{frame[*p]->anchor, frame[*p]->steps + 1};
+            }
+            anchor[k] = contours.set[k] != 0 && !(frame[k] && contours.owners[frame[k]->anchor] == contours.owners[k]);
+            done[k] = 1;
+        }
+        path.clear();
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        CutClass c = CutClass::Outside;
+        if (anchor[i]) {
+            c = CutClass::Explicit;
+        } else if (frame[i]) {
+            const bool outside = (contours.set[frame[i]->anchor] > 0) == (frame[i]->steps % 2 == 0);
+            c = outside ? CutClass::FramedOutside : CutClass::FramedInside;
+        } else if (const std::optional<int> depth = nesting.depth[i]; depth && *depth % 2 == 1) {
+            c = CutClass::Inside;
+        }
+        classes[contours.slots[i]] = c;
+    }
 }
 
 // The classes of the paths of a stretch of entities, with slots counted
 // from its first path, and the contours among them.
 struct Chunk {
-    std::vector<std::uint32_t> counts;  // paths per entity
+    std::vector<std::uint32_t> counts;  // paths per entity; its contours' owners count from its first entity
     std::vector<CutClass> classes;
     Contours contours;
     std::exception_ptr failure;
@@ -218,16 +301,21 @@ void classify_chunk(std::span<const EntityPtr> ents, const std::set<std::string>
             const std::size_t before = out.classes.size();
             if (e) {
                 const bool explicit_side = !e->cut.empty() && e->cut != "auto";
-                const bool online_layer = mark_layers.count(upper(e->layer)) > 0 || is_drill_layer(e->layer);
+                const bool online_layer =
+                    mark_layers.count(upper(e->layer)) > 0 || is_marking_layer(e->layer) || is_drill_layer(e->layer);
+                // A side set to outside or inside takes part in the depth count: what
+                // lies inside a plate set to outside is inside a part all the same.
+                const SetSide set = e->cut == "outside" ? 1 : e->cut == "inside" ? -1 : 0;
+                const ContourOf of{static_cast<std::uint32_t>(out.counts.size()), set};
                 for (const Path& path : e->paths()) {
                     const auto slot = static_cast<std::uint32_t>(out.classes.size());
                     CutClass c = CutClass::Outside;  // settled by the depth count
-                    if (explicit_side) {
+                    if (explicit_side && (set == 0 || online_layer || !path.closed)) {
                         c = CutClass::Explicit;
-                    } else if (online_layer || !path.closed) {
+                    } else if (!explicit_side && (online_layer || !path.closed)) {
                         c = CutClass::Online;
-                    } else if (!add_contour(out.contours, slot, path)) {
-                        c = CutClass::NoArea;
+                    } else if (!add_contour(out.contours, slot, path, of)) {
+                        c = explicit_side ? CutClass::Explicit : CutClass::NoArea;
                     }
                     out.classes.push_back(c);
                 }
@@ -267,22 +355,20 @@ PathClasses classify_paths(const std::vector<EntityPtr>& ents, const std::set<st
     Contours contours;
     for (Chunk& chunk : classify_chunks(ents, mark_layers)) {
         const auto base = static_cast<std::uint32_t>(out.classes.size());
+        const auto first_entity = static_cast<std::uint32_t>(out.offsets.size() - 1);
         out.classes.insert(out.classes.end(), chunk.classes.begin(), chunk.classes.end());
         for (std::uint32_t count : chunk.counts) out.offsets.push_back(out.offsets.back() + count);
         Contours& found = chunk.contours;
         for (std::size_t k = 0; k < found.size(); ++k)
             contours.add(base + found.slots[k], std::move(found.rings[k].coords), found.areas[k],
-                         std::move(found.repaired[k]));
+                         std::move(found.repaired[k]), first_entity + found.owners[k], found.set[k]);
         chunk = {};
     }
     if (contours.size() == 0) return out;
 
-    std::optional<std::vector<std::optional<int>>> depths = nesting_depths(contours);
-    if (!depths) depths = containment_depths(contours);
-    for (std::size_t i = 0; i < contours.size(); ++i) {
-        const std::optional<int> depth = (*depths)[i];
-        out.classes[contours.slots[i]] = depth && *depth % 2 == 1 ? CutClass::Inside : CutClass::Outside;
-    }
+    std::optional<Nesting> nesting = nesting_depths(contours);
+    if (!nesting) nesting = containment_depths(contours);
+    settle_sides(contours, *nesting, out.classes);
     return out;
 }
 
@@ -295,13 +381,14 @@ SideMap classify_cuts(const std::vector<EntityPtr>& ents, const std::set<std::st
         for (std::size_t i = 0; i < ents.size(); ++i)
             for (std::uint32_t k = classes.offsets[i]; k < classes.offsets[i + 1]; ++k) {
                 const CutClass c = classes.classes[k];
-                const bool is_contour = c == CutClass::Outside || c == CutClass::Inside;
+                const bool is_contour = c != CutClass::Explicit && c != CutClass::Online && c != CutClass::NoArea;
                 if (is_contour != contours) continue;
                 const SideKey key{ents[i]->id, static_cast<int>(k - classes.offsets[i])};
                 switch (c) {
                 case CutClass::Explicit: sides[key] = ents[i]->cut; break;
                 case CutClass::Online: sides[key] = "online"; break;
-                case CutClass::Inside: sides[key] = "inside"; break;
+                case CutClass::Inside:
+                case CutClass::FramedInside: sides[key] = "inside"; break;
                 default: sides[key] = "outside"; break;
                 }
             }

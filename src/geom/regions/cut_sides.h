@@ -17,17 +17,21 @@ using SideKey = std::pair<std::string, int>;
 // cut side copied unchanged.
 using SideMap = std::map<SideKey, std::string>;
 
-// An entity's explicit side wins for all its paths. Otherwise paths on a mark
-// layer (upper-cased name equal to one of mark_layers) or a drill layer, and
-// open paths, are "online"; closed paths are "outside" at even containment
-// depth among all auto closed contours of ents and "inside" at odd depth. A
-// contour that cannot be made into an area is "outside".
-SideMap classify_cuts(const std::vector<EntityPtr>& ents, const std::set<std::string>& mark_layers = {"MARK"});
+// Paths on a marking layer (is_marking_layer, or an upper-cased name equal
+// to one of mark_layers) or a drill layer, and open paths, are "online"
+// unless their entity has a side of its own, which they take. Closed paths
+// are "outside" at even containment depth among the closed contours of ents
+// and "inside" at odd depth. Contours whose entity is set to "outside" or
+// "inside" count in the depth like any other: the outermost contours of such
+// an entity keep the side set, and every contour inside one alternates from
+// it (the holes of a plate set to outside are "inside"). A contour that
+// cannot be made into an area is "outside".
+SideMap classify_cuts(const std::vector<EntityPtr>& ents, const std::set<std::string>& mark_layers = {});
 
 // How classify_cuts decides a path's side: the entity's explicit side, on
-// the line, "outside" for a contour without an area, or by the depth of a
-// contour.
-enum class CutClass : std::uint8_t { Explicit, Online, NoArea, Outside, Inside };
+// the line, "outside" for a contour without an area, by the depth of a
+// contour, or by the side set on a contour around it (Framed).
+enum class CutClass : std::uint8_t { Explicit, Online, NoArea, Outside, Inside, FramedOutside, FramedInside };
 
 // The classes of the paths of every entity, by position: ents[i]'s paths are
 // classes[offsets[i], offsets[i + 1]). A null entity has none.
@@ -37,6 +41,6 @@ struct PathClasses {
 };
 
 // What classify_cuts tells, without a key per path.
-PathClasses classify_paths(const std::vector<EntityPtr>& ents, const std::set<std::string>& mark_layers = {"MARK"});
+PathClasses classify_paths(const std::vector<EntityPtr>& ents, const std::set<std::string>& mark_layers = {});
 
 }  // namespace zorncad::geom

@@ -42,9 +42,14 @@ std::vector<geos::Geometry> thin_areas(const std::vector<EntityPtr>& ents, doubl
     }
     const std::optional<Region> region = region_of(closed);
     if (!region || region->is_empty()) return {};
-    const geos::Geometry opened = geos::buffer(geos::buffer(*region, -min_web / 2.0), min_web / 2.0);
+    return thin_spots(*region, min_web);
+}
+
+std::vector<geos::Geometry> thin_spots(const geos::GeomRef& region, double min_web) {
+    if (!(min_web > 0.0) || region.is_empty()) return {};
+    const geos::Geometry opened = geos::buffer(geos::buffer(region, -min_web / 2.0), min_web / 2.0);
     const geos::Geometry reached = geos::buffer(opened, OPENING_GROWTH);
-    const geos::Geometry rest = polys_only(geos::difference(*region, reached));
+    const geos::Geometry rest = polys_only(geos::difference(region, reached));
     const double min_area = min_web * min_web * 0.15;
     std::vector<geos::Geometry> kept;
     for (int i = 0; i < rest.num_parts(); ++i) {

@@ -1,5 +1,6 @@
 #include "torvex/bridges/span_bridge.h"
 
+#include <vector>
 
 #include "geos/build.h"
 #include "geos/ops.h"
@@ -21,6 +22,27 @@ struct Axis {
     double across_mid(const base::Box& b) const { return vertical ? (b.x0 + b.x1) / 2 : (b.y0 + b.y1) / 2; }
     double across(base::Pt p) const { return vertical ? p.x : p.y; }
 };
+
+// The strip less the island's holes, each grown by `clearance`, so that no
+// hole of the island (nor anything standing in one) is tied to it: only the
+// parts that still touch the island are kept, one stub per side it spans.
+// Nothing when no part touches it.
+std::optional<geos::Geometry> clear_of_holes(const geos::GeomRef& strip, const geos::GeomRef& isl, double clearance) {
+    std::vector<geos::Geometry> crossed;
+    for (const geos::GeomRef& piece : check::detail::_polys(isl))
+        for (int i = 0; i < piece.num_holes(); ++i) {
+            geos::Geometry hole = geos::buffer(geos::polygon(piece.hole(i).clone(), {}), clearance);
+            if (geos::intersects(hole, strip)) crossed.push_back(std::move(hole));
+        }
+    if (crossed.empty()) return strip.clone();
+    const geos::Geometry rest = geos::difference(strip, geos::unary_union(std::move(crossed)));
+    std::vector<geos::Geometry> stubs;
+    for (const geos::GeomRef& stub : check::detail::_polys(rest))
+        if (geos::intersects(stub, isl)) stubs.push_back(stub.clone());
+    if (stubs.empty()) return std::nullopt;
+    if (stubs.size() == 1) return std::move(stubs.front());
+    return geos::multipolygon(std::move(stubs));
+}
 
 }  // namespace
 
@@ -48,8 +70,12 @@ std::optional<SpanBridge> detail::_span_bridge(const geos::GeomRef& isl, const g
     const geos::Geometry strip = geos::intersection(axis.box(end_low, end_high, c - h, c + h), outline);
     for (const geos::GeomRef& piece : check::detail::_polys(strip)) {
         if (!geos::intersects(piece, isl)) continue;
-        const double added = geos::difference(piece, isl).area();
-        return SpanBridge{piece.clone(), anchors, added};
+        // A quarter of the width keeps the tie well off a hole's cut, which
+        // runs half a kerf inside the hole's line.
+        std::optional<geos::Geometry> tie = clear_of_holes(piece, isl, w / 4);
+        if (!tie) return std::nullopt;
+        const double added = geos::difference(*tie, isl).area();
+        return SpanBridge{std::move(*tie), anchors, added};
     }
     return std::nullopt;
 }

@@ -11,7 +11,9 @@
 namespace torvex::bridges {
 
 struct SpanBridge {
-    geos::Geometry poly;      // the strip, clipped to the outline
+    // The strip, clipped to the outline; where it would cross a hole of the
+    // island, the two stubs that tie the island on either side of it.
+    geos::Geometry poly;
     int anchors = 0;          // sides of the island (0 to 2) on which it reaches steel
     double added_area = 0.0;  // square inches of the strip outside the island
 };
@@ -25,8 +27,9 @@ namespace detail {
 // row), from the nearest steel beyond the island's box on one side to that on
 // the other, `overlap` into each; on a side without steel it stops at the
 // island's edge. Of the strip's pieces inside the outline, the first that
-// touches the island. Nothing when the outline or the parent steel is empty,
-// the line misses either, or no piece touches the island.
+// touches the island, less the island's holes (each grown by a quarter of w)
+// so that no hole's slug is tied. Nothing when the outline or the parent
+// steel is empty, the line misses either, or no piece touches the island.
 std::optional<SpanBridge> _span_bridge(const geos::GeomRef& isl, const geos::GeomRef& parent_union,
                                        const geos::GeomRef& outline, double w, double overlap,
                                        std::string_view orientation, std::optional<base::Pt> center = std::nullopt);

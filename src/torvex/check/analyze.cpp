@@ -141,6 +141,13 @@ void check_voids(const Pieces& s, const rules::CutRules& rules, const ContourTre
     }
 }
 
+// An open path whose ends lie within a tenth of its length of each other
+// and that turns (three points or more) was meant to close.
+bool nearly_closed(const intake::OpenPath& path, double length) {
+    const base::Pt a = path.pts.front(), b = path.pts.back();
+    return path.pts.size() >= 3 && std::hypot(b.x - a.x, b.y - a.y) <= 0.1 * length;
+}
+
 void check_open_paths(const std::vector<intake::OpenPath>& open_paths, double mw, std::vector<Finding>& findings) {
     const auto f2 = [](double v) { return base::format_fixed(v, 2); };
     for (const intake::OpenPath& path : open_paths) {
@@ -151,34 +158,49 @@ void check_open_paths(const std::vector<intake::OpenPath>& open_paths, double mw
         const base::Pt a = path.pts.front(), b = path.pts.back();
         geos::Geometry band = geos::buffer(line, std::max(0.02, mw / 4));
         const std::string length = f2(line.length()) + "\" long";
-        if (rules::layer_in_class(path.layer, rules::ONLINE_LAYER_PREFIXES)) {
+        const std::string ends = "ends at (" + f2(a.x) + ", " + f2(a.y) + ") and (" + f2(b.x) + ", " + f2(b.y) +
+                                 ") with a gap of " + base::format_fixed(std::hypot(b.x - a.x, b.y - a.y), 3) + "\"";
+        const bool marking = rules::layer_in_class(path.layer, rules::MARKING_LAYER_PREFIXES);
+        if (rules::layer_in_class(path.layer, rules::ONLINE_LAYER_PREFIXES) &&
+            (marking || !nearly_closed(path, line.length()))) {
             findings.push_back(
                 {std::string(rules::GREEN),
                  "ON_LINE",
                  "On-line cut on layer " + path.layer + ": " + length + " (cut along the line, not a closed shape).",
                  std::move(band),
                  {}});
+        } else if (rules::layer_in_class(path.layer, rules::ONLINE_LAYER_PREFIXES)) {
+            // An outline that misses closing is cut on its line: the part comes out
+            // half a kerf small all round and what lies inside is no hole.
+            findings.push_back({std::string(rules::YELLOW),
+                                "OPEN_OUTLINE",
+                                "Open outline on layer " + path.layer + ": " + length + ", " + ends +
+                                    ". It does not close, so it is cut on the line (no kerf, no lead) and shapes "
+                                    "inside it are not cut as its holes.",
+                                std::move(band),
+                                {}});
         } else {
             findings.push_back({std::string(rules::YELLOW),
                                 "OPEN_PATH",
-                                "Open path on layer " + path.layer + ": " + length + ", ends at (" + f2(a.x) + ", " +
-                                    f2(a.y) + ") and (" + f2(b.x) + ", " + f2(b.y) + ") with a gap of " +
-                                    base::format_fixed(std::hypot(b.x - a.x, b.y - a.y), 3) +
-                                    "\". Cannot be cut as a closed profile.",
+                                "Open path on layer " + path.layer + ": " + length + ", " + ends +
+                                    ". Cannot be cut as a closed profile: it is cut on the line.",
                                 std::move(band),
                                 {}});
         }
     }
 }
 
+// A repair names its contour; a closed gap names where it was.
 void check_contour_notes(const std::vector<Contour>& contours, std::vector<Finding>& findings) {
     for (const Contour& c : contours)
-        for (const std::string& note : c.notes)
+        for (const std::string& note : c.notes) {
+            const bool repaired = note == intake::REPAIRED_NOTE;
             findings.push_back({std::string(rules::YELLOW),
-                                "INVALID_GEOMETRY",
-                                "Contour " + std::to_string(c.id) + ": " + note,
+                                repaired ? "INVALID_GEOMETRY" : "OPEN_OUTLINE",
+                                repaired ? "Contour " + std::to_string(c.id) + ": " + note : note,
                                 c.poly.clone(),
                                 {c.id}});
+        }
 }
 
 // The intake's counters that the user should read as sentences.

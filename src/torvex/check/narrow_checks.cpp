@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <optional>
 
 #include "base/numbers.h"
@@ -9,23 +10,11 @@
 #include "geos/ops.h"
 #include "geos/prepared.h"
 #include "geos/strtree.h"
+#include "torvex/check/opening.h"
 #include "torvex/rules/tables.h"
 
 namespace torvex::check {
 namespace {
-
-// What survives shrinking by r and growing back, with the coarser arcs of the
-// opening (8 segments a quarter circle).
-geos::Geometry opening(const geos::GeomRef& g, double r) {
-    const geos::BufferStyle coarse{.quad_segs = 8};
-    return geos::buffer(geos::buffer(g, -r, coarse), r, coarse);
-}
-
-// g less the opened shape grown by a hair, so that the arcs of the opening
-// leave no slivers along edges that came back.
-geos::Geometry lost_to_opening(const geos::GeomRef& g, const geos::GeomRef& opened) {
-    return geos::difference(g, geos::buffer(opened, 1e-06));
-}
 
 std::string inches(double v) { return base::format_fixed(v, 3) + "\""; }
 
@@ -33,12 +22,13 @@ intake::Finding yellow(std::string kind, std::string message, geos::Geometry geo
     return {std::string(rules::YELLOW), std::move(kind), std::move(message), std::move(geom), std::move(ids)};
 }
 
-// One finding for each polygon of `lost` of at least `least` square inches:
-// `say` words it from the polygon's description, `ids` names its contours.
-template <class Say, class Ids>
-void report_regions(const geos::GeomRef& lost, double least, const char* kind, Say say, Ids ids,
+// One finding for each of the `lost` polygons of at least `least` square
+// inches: `say` words it from the polygon's description, `ids` names its
+// contours.
+template <class Polygons, class Say, class Ids>
+void report_regions(const Polygons& lost, double least, const char* kind, Say say, Ids ids,
                     std::vector<intake::Finding>& findings) {
-    for (const geos::GeomRef& g : detail::_polys(lost)) {
+    for (const geos::GeomRef& g : lost) {
         if (g.area() < least) continue;
         findings.push_back(yellow(kind, say(detail::_describe(g)), g.clone(), ids(g)));
     }
@@ -58,6 +48,21 @@ bool is_convex(const std::vector<base::Pt>& ring) {
         if (sign != turn) return false;
     }
     return turn != 0;
+}
+
+bool convex_polygon(const geos::GeomRef& shape) {
+    return shape.type() == geos::GeomType::Polygon && shape.num_holes() == 0 && is_convex(shape.exterior().coords());
+}
+
+// Whether the opening at half-width r of a convex polygon, whose shrunk form
+// is `eroded`, surely loses less than `least` in all (and splits nothing
+// off, being convex). It is the eroded shape grown by r, which covers the
+// eroded area, its perimeter times r and a disc of radius r; the chords of
+// the growth's arcs (8 a quarter circle) give up less than 0.021 r squared.
+bool loses_little(const geos::GeomRef& shape, const geos::GeomRef& eroded, double r, double least) {
+    if (eroded.type() != geos::GeomType::Polygon || eroded.is_empty()) return false;
+    const double kept = eroded.area() + eroded.length() * r + std::numbers::pi * r * r;
+    return shape.area() - kept + 0.03 * r * r < least;
 }
 
 double ring_area(const std::vector<base::Pt>& ring) {
@@ -91,31 +96,37 @@ std::vector<int> isolated_holes(const geos::GeomRef& piece, double clearance) {
     return isolated;
 }
 
-// One component of the opened piece, with the isolated holes that lie in it
-// (each wholly inside one component) and its area without them.
+// One connected part of the opened piece, with the isolated holes that lie
+// in it (each wholly inside one part) and its area without them.
 struct Section {
-    geos::GeomRef comp;
+    const detail::OpenSection* part;
     double area = 0.0;
     std::vector<int> holes;
 };
 
 // The sections, largest first (a stable sort: equal areas keep their order).
-std::vector<Section> sections_of(const geos::GeomRef& opened, const geos::GeomRef& piece,
+std::vector<Section> sections_of(const std::vector<detail::OpenSection>& parts, const geos::GeomRef& piece,
                                  const std::vector<int>& apart) {
     std::vector<Section> sections;
-    for (const geos::GeomRef& comp : detail::_polys(opened)) sections.push_back({comp, comp.area(), {}});
+    for (const detail::OpenSection& part : parts) sections.push_back({&part, part.area, {}});
     if (!apart.empty()) {
+        // Every piece of every part, and the section it belongs to.
         std::vector<base::Box> boxes;
-        for (const Section& s : sections) boxes.push_back(s.comp.bounds());
+        std::vector<std::pair<std::size_t, const geos::Geometry*>> owners;
+        for (std::size_t k = 0; k < parts.size(); ++k)
+            for (const geos::Geometry& p : parts[k].pieces) {
+                boxes.push_back(p.bounds());
+                owners.emplace_back(k, &p);
+            }
         const geos::StrTree tree(boxes);
-        std::vector<std::optional<geos::PreparedGeometry>> prepared(sections.size());
+        std::vector<std::optional<geos::PreparedGeometry>> prepared(owners.size());
         for (int h : apart) {
             const std::vector<base::Pt> ring = piece.hole(h).coords();
             for (std::size_t k : tree.query(ring.front())) {
-                if (!prepared[k]) prepared[k].emplace(sections[k].comp.clone());
+                if (!prepared[k]) prepared[k].emplace(owners[k].second->clone());
                 if (!prepared[k]->contains(ring.front())) continue;
-                sections[k].area -= ring_area(ring);
-                sections[k].holes.push_back(h);
+                sections[owners[k].first].area -= ring_area(ring);
+                sections[owners[k].first].holes.push_back(h);
                 break;
             }
         }
@@ -126,10 +137,11 @@ std::vector<Section> sections_of(const geos::GeomRef& opened, const geos::GeomRe
 }
 
 geos::Geometry without_holes(const Section& s, const geos::GeomRef& piece) {
-    if (s.holes.empty()) return s.comp.clone();
+    geos::Geometry joined = s.part->joined();
+    if (s.holes.empty()) return joined;
     std::vector<geos::Geometry> holes;
     for (int h : s.holes) holes.push_back(geos::polygon(piece.hole(h).clone(), {}));
-    return geos::difference(s.comp, geos::multipolygon(std::move(holes)));
+    return geos::difference(joined, geos::multipolygon(std::move(holes)));
 }
 
 }  // namespace
@@ -147,16 +159,19 @@ void detail::_check_webs(const geos::GeomRef& piece, const std::string& label, d
         reduced = geos::polygon(piece.exterior().clone(), std::move(kept));
     }
     const geos::GeomRef body = apart.empty() ? piece : geos::GeomRef(reduced);
+    // A plain convex part: one buffer tells that nothing is too thin.
+    if (convex_polygon(body) && loses_little(body, geos::buffer(body, -r, geos::BufferStyle{.quad_segs = 8}), r, floor))
+        return;
 
-    const geos::Geometry opened = opening(body, r);
-    if (opened.is_empty()) {
+    const detail::Opened open = detail::open_polygon(body, r);
+    if (open.sections.empty()) {
         findings.push_back(yellow("THIN_PART",
                                   "Entire " + label + " is narrower than min web " + inches(mw) + " (" +
                                       detail::_describe(piece) + ") - may burn away or warp.",
                                   piece.clone(), contours.contours_at(piece)));
         return;
     }
-    const std::vector<Section> sections = sections_of(opened, piece, apart);
+    const std::vector<Section> sections = sections_of(open.sections, piece, apart);
     for (std::size_t k = 1; k < sections.size(); ++k) {
         geos::Geometry section = without_holes(sections[k], piece);
         std::vector<std::size_t> ids = contours.contours_at(section);
@@ -165,7 +180,7 @@ void detail::_check_webs(const geos::GeomRef& piece, const std::string& label, d
         findings.push_back(yellow("WEAK_CONNECTION", std::move(message), std::move(section), std::move(ids)));
     }
     report_regions(
-        lost_to_opening(body, opened), floor, "THIN_WEB",
+        open.lost, floor, "THIN_WEB",
         [&](const std::string& region) {
             return "Thin steel in " + label + ": " + region + " narrower than " + inches(mw) +
                    " - may burn through or distort.";
@@ -182,7 +197,8 @@ void detail::_check_void(const geos::GeomRef& void_area, const std::string& labe
         if (!ids) ids = contours.contours_at(void_area, false);
         return *ids;
     };
-    if (geos::buffer(void_area, -r).is_empty()) {
+    const geos::Geometry eroded = geos::buffer(void_area, -r);
+    if (eroded.is_empty()) {
         const bool tight = geos::buffer(void_area, -(kerf / 2)).is_empty();
         const std::string limit = tight ? "the kerf " + inches(kerf) : "min hole " + inches(mh);
         const std::string outcome = tight ? " - cannot be cut, will be lost." : " - may not cut cleanly.";
@@ -192,16 +208,13 @@ void detail::_check_void(const geos::GeomRef& void_area, const std::string& labe
             void_area.clone(), hole_ids()));
         return;
     }
-    const geos::Geometry opened = opening(void_area, r);
-    // A convex opening holds what its opening keeps, so no narrow region can
-    // be larger than all that the opening lost: when that is too little,
-    // there is nothing to look for.
+    // No narrow region can be larger than all that the opening loses: when
+    // that is too little, there is nothing to look for.
     const double least = 0.5 * mh * mh;
-    if (void_area.num_holes() == 0 && is_convex(void_area.exterior().coords()) &&
-        void_area.area() - opened.area() < least)
-        return;
+    if (convex_polygon(void_area) && loses_little(void_area, eroded, r, least)) return;
+    const geos::Geometry opened = detail::opening(void_area, r);
     report_regions(
-        lost_to_opening(void_area, opened), least, "NARROW_GAP",
+        detail::_polys(detail::lost_to_opening(void_area, opened)), least, "NARROW_GAP",
         [&](const std::string& region) {
             return "Narrow gap in " + label + " " + region + " is under " + inches(mh) +
                    " - detail may be lost or bridge across.";

@@ -7,6 +7,19 @@
 
 namespace torvex::gcode {
 
+namespace {
+
+// The run begins with the lead, which ends on the run's first point.
+void lead_into(Points& run, const Points& lead) {
+    if (lead.empty()) return;
+    const bool joined = !run.empty() && lead.back() == run.front();
+    Points led = lead;
+    led.insert(led.end(), run.begin() + (joined ? 1 : 0), run.end());
+    run = std::move(led);
+}
+
+}  // namespace
+
 void GCodeWriter::add_path(const toolpaths::CutPath& path) {
     if (path.spot) {
         spot(path);
@@ -28,13 +41,9 @@ void GCodeWriter::cut_block(const toolpaths::CutPath& path) {
     if (path.segments.empty()) return;
 
     std::vector<Points> work = path.segments;
-    if (!path.lead_in.empty()) {
-        Points& first = work.front();
-        const bool joined = !first.empty() && path.lead_in.back() == first.front();
-        Points led = path.lead_in;
-        led.insert(led.end(), first.begin() + (joined ? 1 : 0), first.end());
-        first = std::move(led);
-    }
+    lead_into(work.front(), path.lead_in);
+    for (std::size_t i = 1; i < work.size() && i <= path.piece_leads.size(); ++i)
+        lead_into(work[i], path.piece_leads[i - 1]);
     if (!path.lead_out.empty()) {
         work.back().insert(work.back().end(), path.lead_out.begin() + 1, path.lead_out.end());
     }

@@ -74,7 +74,8 @@ void check_plan(const toolpaths::ToolpathPlan& plan) {
     for (const auto& path : plan.paths) {
         const std::string name = "Path " + std::to_string(path.seq);
         const bool points_finite = finite(path.lead_in) && finite(path.lead_out) &&
-                                   std::all_of(path.segments.begin(), path.segments.end(), finite);
+                                   std::all_of(path.segments.begin(), path.segments.end(), finite) &&
+                                   std::all_of(path.piece_leads.begin(), path.piece_leads.end(), finite);
         if (!points_finite) throw base::ValueError(name + " has a point that is not a finite number.");
         if (!(std::isfinite(path.feed_factor) && path.feed_factor > 0)) {
             throw base::ValueError(name + " has a feed factor that is not a finite positive number: " +

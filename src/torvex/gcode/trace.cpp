@@ -11,12 +11,13 @@
 namespace torvex::gcode {
 namespace {
 
-// Calls f with every point of the plan: segments, then lead-in and lead-out.
+// Calls f with every point of the plan: segments, then the lead-ins and lead-out.
 template <class F>
 void for_each_plan_point(const toolpaths::ToolpathPlan& plan, F f) {
     for (const auto& path : plan.paths) {
         for (const Points& seg : path.segments) std::for_each(seg.begin(), seg.end(), f);
         std::for_each(path.lead_in.begin(), path.lead_in.end(), f);
+        for (const Points& lead : path.piece_leads) std::for_each(lead.begin(), lead.end(), f);
         std::for_each(path.lead_out.begin(), path.lead_out.end(), f);
     }
 }

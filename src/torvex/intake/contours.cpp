@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <unordered_map>
 
 #include "base/numbers.h"
@@ -12,6 +14,7 @@
 #include "geos/build.h"
 #include "geos/ops.h"
 #include "torvex/intake/chaining.h"
+#include "torvex/rules/tables.h"
 
 namespace torvex::intake {
 namespace {
@@ -24,13 +27,16 @@ struct Counts {
 struct Loop {
     Points pts;
     std::string layer;
+    std::optional<std::string> note;  // how it came to close, when it did not by itself
 };
 
-// Open pieces chain only with pieces of their own layer (DXF layer names
-// ignore letter case): a chain never mixes a cut with a marking line. Every
-// loop and every open chain keeps the layer of the piece that started it.
-void chain_by_layer(const std::vector<Loop>& open, double tol, std::vector<Loop>& loops,
-                    std::vector<OpenPath>& open_paths, Counts& counts) {
+// Open pieces chain across layers: an outline drawn as loose lines, one of
+// them on another layer, is still one outline. Only a marking line chains
+// with marking lines of its own layer alone (DXF layer names ignore letter
+// case), so a chain never mixes a cut with a mark. Every loop and every open
+// chain keeps the layer of the piece that started it.
+void chain_pieces(const std::vector<Loop>& open, double tol, std::vector<Loop>& loops,
+                  std::vector<OpenPath>& open_paths, Counts& counts) {
     if (open.empty()) return;
     std::vector<Points> paths;
     std::vector<std::uint32_t> groups;
@@ -39,14 +45,61 @@ void chain_by_layer(const std::vector<Loop>& open, double tol, std::vector<Loop>
     groups.reserve(open.size());
     for (const Loop& piece : open) {
         paths.push_back(piece.pts);
-        const auto [it, added] = group_of_layer.try_emplace(dxf::ascii_upper(piece.layer),
-                                                            static_cast<std::uint32_t>(group_of_layer.size()));
+        const std::string key =
+            rules::layer_in_class(piece.layer, rules::MARKING_LAYER_PREFIXES) ? dxf::ascii_upper(piece.layer) : "";
+        const auto [it, added] = group_of_layer.try_emplace(key, static_cast<std::uint32_t>(group_of_layer.size()));
         groups.push_back(it->second);
     }
     ChainResult chains = chain_open_paths(paths, tol, groups);
     counts.joined_segments = open.size() - chains.still_open.size();
-    for (Chain& loop : chains.closed) loops.push_back({std::move(loop.pts), open[loop.start].layer});
+    for (Chain& loop : chains.closed) loops.push_back({std::move(loop.pts), open[loop.start].layer, std::nullopt});
     for (Chain& chain : chains.still_open) open_paths.push_back({std::move(chain.pts), open[chain.start].layer});
+}
+
+// Outlines whose ends miss each other by a little more than the join
+// tolerance: up to this many tolerances apart, they are closed.
+constexpr double GAP_CLOSE_FACTOR = 4.0;
+
+// The open chains on cutting layers that nearly close (ends up to
+// GAP_CLOSE_FACTOR x tol apart, within a tenth of their length, three points
+// or more) become loops, each with a note naming the gap; the rest stay
+// open. A gap this narrow is under the kerf: the torch would cut across it.
+void close_small_gaps(double tol, std::vector<Loop>& loops, std::vector<OpenPath>& open_paths) {
+    std::vector<OpenPath> still_open;
+    for (OpenPath& path : open_paths) {
+        const Pt a = path.pts.front(), b = path.pts.back();
+        const double gap = std::hypot(b.x - a.x, b.y - a.y);
+        double length = 0.0;
+        for (std::size_t i = 1; i < path.pts.size(); ++i)
+            length += std::hypot(path.pts[i].x - path.pts[i - 1].x, path.pts[i].y - path.pts[i - 1].y);
+        if (path.pts.size() < 3 || gap > GAP_CLOSE_FACTOR * tol || gap > 0.1 * length ||
+            rules::layer_in_class(path.layer, rules::MARKING_LAYER_PREFIXES)) {
+            still_open.push_back(std::move(path));
+            continue;
+        }
+        const auto f = [](double v, int decimals) { return base::format_fixed(v, decimals); };
+        loops.push_back({std::move(path.pts), path.layer,
+                         "Open outline on layer " + path.layer + " closed across a gap of " + f(gap, 3) + "\" at (" +
+                             f((a.x + b.x) / 2, 2) + ", " + f((a.y + b.y) / 2, 2) + ")."});
+    }
+    open_paths = std::move(still_open);
+}
+
+// Closed lines on marking layers are marked on their line, never cut: they
+// bound no steel, so they join the open paths, closed back on themselves,
+// and take no part in the nesting of the contours that are cut.
+void mark_closed_lines(std::vector<Loop>& loops, std::vector<OpenPath>& open_paths) {
+    std::vector<Loop> cut;
+    for (Loop& loop : loops) {
+        if (!rules::layer_in_class(loop.layer, rules::MARKING_LAYER_PREFIXES)) {
+            cut.push_back(std::move(loop));
+            continue;
+        }
+        if (loop.pts.size() < 2) continue;
+        if (!(loop.pts.front() == loop.pts.back())) loop.pts.push_back(loop.pts.front());
+        open_paths.push_back({std::move(loop.pts), loop.layer});
+    }
+    loops = std::move(cut);
 }
 
 // The polygon of a piece's exterior ring alone, running counter-clockwise.
@@ -115,9 +168,11 @@ BuiltContours build_contours(const LoadResult& load, const rules::CutRules& rule
     for (const Polyline& line : load.polylines) {
         Points pts = detail::_dedupe_points(line.pts, tol / 5.0);
         counts.tiny_segments += line.pts.size() - pts.size();
-        (line.closed ? loops : open).push_back({std::move(pts), line.layer});
+        (line.closed ? loops : open).push_back({std::move(pts), line.layer, std::nullopt});
     }
-    chain_by_layer(open, tol, loops, out.open_paths, counts);
+    chain_pieces(open, tol, loops, out.open_paths, counts);
+    close_small_gaps(tol, loops, out.open_paths);
+    mark_closed_lines(loops, out.open_paths);
 
     std::vector<Contour> contours;
     for (const Loop& loop : loops) {
@@ -128,6 +183,7 @@ BuiltContours build_contours(const LoadResult& load, const rules::CutRules& rule
             continue;
         }
         std::vector<std::string> notes;
+        if (loop.note) notes.push_back(*loop.note);
         if (!valid) {
             ++counts.self_intersections_repaired;
             notes.push_back(REPAIRED_NOTE);

@@ -1,8 +1,11 @@
 #pragma once
 // The flattened shapes of a load as clean closed contours: points that nearly
-// coincide thinned, loose pieces of one layer chained into loops, loops too
-// small to cut dropped, self-intersecting loops repaired, every outline
-// counter-clockwise, outlines stacked on top of each other removed.
+// coincide thinned, loose pieces chained into loops across layers (marking
+// lines only with their own layer), outlines that miss closing by a little
+// closed with a note, loops too small to cut dropped, self-intersecting loops
+// repaired, every outline counter-clockwise, outlines stacked on top of each
+// other removed. Closed lines on marking layers are no contours: they are
+// marked, and go with the open paths.
 #include <string>
 #include <vector>
 
@@ -22,7 +25,8 @@ struct BuiltContours {
     // Numbered 0, 1, ... in order: those of the closed shapes in load order,
     // then the loops joined from open pieces in chaining order.
     std::vector<Contour> contours;
-    // The chains that stayed open, each with the layer of its pieces.
+    // The chains that stayed open, each with the layer of the piece that
+    // started it; then the closed marking lines, their first point repeated.
     std::vector<OpenPath> open_paths;
     // "tiny_segments", "degenerate_removed", "duplicates_removed",
     // "self_intersections_repaired" and "joined_segments", in this order.

@@ -106,7 +106,8 @@ std::optional<LeadChoice> choose(const intake::Contour& contour, std::span<const
     }
     const double Lin = is_hole ? recommended.in_in : recommended.out_in;
     const double Lout = is_hole ? recommended.in_out : recommended.out_out;
-    const std::vector<geos::Geometry> island_rings = boundary_rings(keep_out);
+    std::vector<std::vector<Pt>> island_rings;
+    for (const geos::Geometry& ring : boundary_rings(keep_out)) island_rings.push_back(ring.coords());
     const geos::PreparedGeometry side_probe(poly.clone());
 
     struct Option {
@@ -124,8 +125,8 @@ std::optional<LeadChoice> choose(const intake::Contour& contour, std::span<const
         const Pt nrm = detail::_scrap_normal(s0, s1, side_probe, is_hole);
         double room = 0.0;
         if (is_hole) {
-            room = detail::_room_along(s0, nrm, ring_line);
-            for (const geos::Geometry& island : island_rings)
+            room = detail::_room_along(s0, nrm, closed);
+            for (const std::vector<Pt>& island : island_rings)
                 room = std::min(room, detail::_room_along(s0, nrm, island));
         }
         for (const Option& option : options) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "geos/build.h"
 #include "geos/ops.h"
@@ -24,6 +25,29 @@ geos::Geometry children_union(const std::vector<intake::Contour>& contours, cons
     return geos::unary_union(std::move(polys));
 }
 
+// The outline less the holes right inside it, by overlay.
+geos::Geometry overlaid(const std::vector<intake::Contour>& contours, const intake::Contour& c) {
+    geos::Geometry holes = children_union(contours, c, false);
+    return holes.is_null() ? c.poly.clone() : geos::difference(c.poly, holes);
+}
+
+// The outline less the holes right inside it: read off directly when they
+// nest properly (thousands of holes would make the overlay slow), else by
+// overlay.
+geos::Geometry steel_piece(const std::vector<intake::Contour>& contours, const intake::Contour& c) {
+    std::vector<geos::Geometry> rings;
+    for (std::size_t id : c.children) {
+        if (id >= contours.size() || !usable(contours[id]) || contours[id].depth % 2 == 0) continue;
+        const geos::GeomRef hole = contours[id].poly;
+        if (hole.type() != geos::GeomType::Polygon || hole.num_holes() != 0) return overlaid(contours, c);
+        rings.push_back(hole.exterior().clone());
+    }
+    if (rings.empty()) return c.poly.clone();
+    if (c.poly.type() != geos::GeomType::Polygon || c.poly.num_holes() != 0) return overlaid(contours, c);
+    geos::Geometry nested = geos::polygon(c.poly.exterior().clone(), std::move(rings));
+    return nested.is_valid() ? std::move(nested) : overlaid(contours, c);
+}
+
 }  // namespace
 
 Context::Context(const std::vector<intake::Contour>& contours, double kerf, std::optional<base::Box> sheet)
@@ -32,8 +56,7 @@ Context::Context(const std::vector<intake::Contour>& contours, double kerf, std:
     for (const intake::Contour& c : contours) {
         if (!usable(c)) continue;
         if (c.depth % 2 == 0) {
-            geos::Geometry holes = children_union(contours, c, false);
-            geos::Geometry steel = holes.is_null() ? c.poly.clone() : geos::difference(c.poly, holes);
+            geos::Geometry steel = steel_piece(contours, c);
             boxes.push_back(steel.bounds());
             pieces_.push_back({&c, geos::PreparedGeometry(std::move(steel))});
         }
@@ -93,12 +116,23 @@ bool LeadTest::outside_clear(const geos::Geometry& line, std::span<const base::P
     constexpr double reach = 2.0;  // steel this far from the lead cannot meet its band
     base::Box box = line.bounds();
     box = {box.x0 - reach, box.y0 - reach, box.x1 + reach, box.y1 + reach};
+    // The band of half a kerf around the lead is a polygon that GEOS builds
+    // from the lead simplified by up to a hundredth of the half kerf, with its
+    // arcs as chords: it reaches no further than half a kerf and that hundredth
+    // from the lead, and covers all that lies closer than its chords' inner
+    // reach less that hundredth. Steel between the two needs the band itself.
+    const double half = ctx_.kerf() / 2.0;
+    const double surely_out = half * 1.01 + 1e-12;
+    const double surely_in = half * (std::cos(std::numbers::pi / 64) - 0.01) - 1e-12;
     std::optional<geos::Geometry> band;
     for (std::size_t i : ctx_.obstacles_near(contour_, box)) {
         const double d = ctx_.piece(i).distance(line);
         if (d >= reach) continue;
-        if (!band) band = geos::buffer(line, ctx_.kerf() / 2.0);
-        if (ctx_.piece(i).intersects(*band)) return false;
+        if (d < surely_in) return false;
+        if (d <= surely_out) {
+            if (!band) band = geos::buffer(line, half);
+            if (ctx_.piece(i).intersects(*band)) return false;
+        }
         gap = std::min(gap, d);
     }
     if (const std::optional<base::Box>& sheet = ctx_.sheet()) {
@@ -115,26 +149,55 @@ std::pair<bool, double> detail::_clear(std::span<const base::Pt> lead, const geo
     return LeadTest(own_poly, is_hole, ctx, contour)(lead);
 }
 
-double detail::_room_along(base::Pt p0, base::Pt normal, const geos::GeomRef& boundary, double limit) {
-    const std::vector<base::Pt> probe{{p0.x + 0.002 * normal.x, p0.y + 0.002 * normal.y},
-                                      {p0.x + limit * normal.x, p0.y + limit * normal.y}};
-    const geos::Geometry hit = geos::intersection(geos::line_string(probe), boundary);
-    if (hit.is_empty()) return limit;
+double detail::_room_along(base::Pt p0, base::Pt normal, std::span<const base::Pt> boundary, double limit) {
+    // The probe from p0 + 0.002 normal to p0 + limit normal, as a + t d.
+    using real = long double;
+    const real ax = p0.x + 0.002 * normal.x, ay = p0.y + 0.002 * normal.y;
+    const real dx = p0.x + limit * normal.x - ax, dy = p0.y + limit * normal.y - ay;
+    std::vector<real> hits;                     // where the probe crosses or touches a segment
+    std::vector<std::pair<real, real>> along;  // where it runs along one
+    for (std::size_t i = 0; i + 1 < boundary.size(); ++i) {
+        const real qx = boundary[i].x, qy = boundary[i].y;
+        const real ex = boundary[i + 1].x - qx, ey = boundary[i + 1].y - qy;
+        const real denom = dx * ey - dy * ex;
+        const real wx = qx - ax, wy = qy - ay;
+        if (denom == 0) {
+            if (wx * dy - wy * dx != 0) continue;  // parallel apart
+            const real dd = dx * dx + dy * dy;
+            const real t0 = (wx * dx + wy * dy) / dd, t1 = ((wx + ex) * dx + (wy + ey) * dy) / dd;
+            const real lo = std::max<real>(0, std::min(t0, t1)), hi = std::min<real>(1, std::max(t0, t1));
+            if (lo < hi) along.emplace_back(lo, hi);
+            else if (lo == hi) hits.push_back(lo);
+            continue;
+        }
+        const real t = (wx * ey - wy * ex) / denom, u = (wx * dy - wy * dx) / denom;
+        if (t >= 0 && t <= 1 && u >= 0 && u <= 1) hits.push_back(t);
+    }
     double best = limit;
     bool found = false;
-    const auto take = [&](const geos::GeomRef& g) {
-        if (g.type() != geos::GeomType::Point || g.is_empty()) return;
-        const base::Pt q = g.coords().front();
-        const double d = std::hypot(q.x - p0.x, q.y - p0.y);
+    for (const real t : hits) {
+        // A point where the probe also runs along the boundary is part of that run.
+        if (std::any_of(along.begin(), along.end(), [t](const auto& run) { return t >= run.first && t <= run.second; }))
+            continue;
+        const double x = static_cast<double>(ax + t * dx), y = static_cast<double>(ay + t * dy);
+        const double d = std::hypot(x - p0.x, y - p0.y);
         best = found ? std::min(best, d) : d;
         found = true;
-    };
-    if (hit.is_multi()) {
-        for (int i = 0; i < hit.num_parts(); ++i) take(hit.part(i));
-    } else {
-        take(hit);
     }
     return found ? best : limit;
+}
+
+double detail::_room_along(base::Pt p0, base::Pt normal, const geos::GeomRef& boundary, double limit) {
+    double room = limit;
+    const auto take = [&](const geos::GeomRef& line) {
+        room = std::min(room, _room_along(p0, normal, line.coords(), limit));
+    };
+    if (boundary.is_multi()) {
+        for (int i = 0; i < boundary.num_parts(); ++i) take(boundary.part(i));
+    } else {
+        take(boundary);
+    }
+    return room;
 }
 
 }  // namespace torvex::leads

@@ -95,6 +95,8 @@ std::pair<bool, double> _clear(std::span<const base::Pt> lead, const geos::GeomR
 // `boundary` (a line, ring or several), measured from p0; limit when it
 // meets none. Stretches where the probe runs along the boundary are ignored.
 double _room_along(base::Pt p0, base::Pt normal, const geos::GeomRef& boundary, double limit = 6.0);
+// The same along a polyline, as its points.
+double _room_along(base::Pt p0, base::Pt normal, std::span<const base::Pt> boundary, double limit = 6.0);
 }  // namespace detail
 
 }  // namespace torvex::leads

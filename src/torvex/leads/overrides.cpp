@@ -76,15 +76,46 @@ std::optional<ContourKey> contour_key(const intake::Contour& contour) {
     return ContourKey{*c, contour.poly.area()};
 }
 
-std::optional<std::size_t> nearest_contour(const std::vector<std::optional<ContourKey>>& keys, base::Pt at, double area,
-                                           double tol) {
+namespace {
+
+std::vector<std::optional<ContourKey>> keys_of(const std::vector<intake::Contour>& contours) {
+    std::vector<std::optional<ContourKey>> keys;
+    keys.reserve(contours.size());
+    for (const intake::Contour& c : contours) keys.push_back(contour_key(c));
+    return keys;
+}
+
+std::vector<base::Box> places_of(const std::vector<std::optional<ContourKey>>& keys) {
+    std::vector<base::Box> boxes;
+    boxes.reserve(keys.size());
+    for (const std::optional<ContourKey>& k : keys) {
+        if (k) boxes.push_back({k->centroid.x, k->centroid.y, k->centroid.x, k->centroid.y});
+        else boxes.push_back({1.0, 1.0, 0.0, 0.0});  // empty: never hit
+    }
+    return boxes;
+}
+
+}  // namespace
+
+ContourKeys::ContourKeys(const std::vector<intake::Contour>& contours)
+    : keys_(keys_of(contours)), tree_(places_of(keys_)) {}
+
+std::optional<std::size_t> ContourKeys::nearest(base::Pt at, double area, double tol) const {
     std::optional<std::size_t> best;
+    if (!(tol >= 0.0)) return best;  // NaN too
     double best_d = 0.0;
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-        if (!keys[i]) continue;
-        const double d = std::hypot(at.x - keys[i]->centroid.x, at.y - keys[i]->centroid.y);
+    std::vector<std::size_t> near;
+    if (std::isfinite(tol)) {
+        near = tree_.query(base::Box{at.x - tol, at.y - tol, at.x + tol, at.y + tol});
+    } else {
+        for (std::size_t i = 0; i < keys_.size(); ++i)
+            if (keys_[i]) near.push_back(i);
+    }
+    // In list order, so the first of equally near ones wins.
+    for (std::size_t i : near) {
+        const double d = std::hypot(at.x - keys_[i]->centroid.x, at.y - keys_[i]->centroid.y);
         if (!(d <= tol)) continue;  // NaN too
-        const double a = keys[i]->area;
+        const double a = keys_[i]->area;
         if (area > 0.0 && std::abs(a - area) > 0.2 * std::max(area, a)) continue;
         if (!best || d < best_d) {
             best = i;
@@ -98,9 +129,7 @@ std::map<std::size_t, const Override*> match_overrides(const std::vector<intake:
                                                        const std::vector<Override>& overrides, double tol) {
     std::map<std::size_t, const Override*> out;
     if (overrides.empty()) return out;
-    std::vector<std::optional<ContourKey>> keys;
-    keys.reserve(contours.size());
-    for (const intake::Contour& c : contours) keys.push_back(contour_key(c));
+    const ContourKeys keys(contours);
     for (const Override& ov : overrides) {
         if (!ov.is_object() || !ov.contains("cx") || !ov.contains("cy")) continue;
         const std::optional<double> cx = python_float(ov["cx"]);
@@ -108,7 +137,7 @@ std::map<std::size_t, const Override*> match_overrides(const std::vector<intake:
         std::optional<double> area = 0.0;
         if (ov.contains("area") && !falsy(ov["area"])) area = python_float(ov["area"]);
         if (!cx || !cy || !area) continue;
-        if (const std::optional<std::size_t> i = nearest_contour(keys, {*cx, *cy}, *area, tol))
+        if (const std::optional<std::size_t> i = keys.nearest({*cx, *cy}, *area, tol))
             out[contours[*i].id] = &ov;
     }
     return out;

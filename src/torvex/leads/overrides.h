@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "base/pt.h"
+#include "geos/strtree.h"
 #include "torvex/intake/records.h"
 
 namespace torvex::leads {
@@ -33,12 +34,21 @@ struct ContourKey {
 // The centroid and area of the contour's polygon; nothing without one.
 std::optional<ContourKey> contour_key(const intake::Contour& contour);
 
-// The position of the contour whose centroid lies nearest (cx, cy) and at
-// most tol away, the first in list order on ties; with area > 0 only among
-// contours whose area differs from it by at most 20 % of the larger of the
-// two, so the outline and the hole of a washer are never confused.
-std::optional<std::size_t> nearest_contour(const std::vector<std::optional<ContourKey>>& keys, base::Pt at, double area,
-                                           double tol);
+// The contours' keys, indexed by place.
+class ContourKeys {
+public:
+    explicit ContourKeys(const std::vector<intake::Contour>& contours);
+
+    // The position of the contour whose centroid lies nearest `at` and at
+    // most tol away, the first in list order on ties; with area > 0 only
+    // among contours whose area differs from it by at most 20 % of the larger
+    // of the two, so the outline and the hole of a washer are never confused.
+    std::optional<std::size_t> nearest(base::Pt at, double area, double tol) const;
+
+private:
+    std::vector<std::optional<ContourKey>> keys_;
+    geos::StrTree tree_;
+};
 
 // Contour id -> the override (the very object in `overrides`) that matches
 // it, the later one winning where several do. Overrides without readable

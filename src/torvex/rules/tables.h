@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "geom/entities/marking_layers.h"
+
 namespace torvex::rules {
 
 inline constexpr std::string_view ENGINE_VERSION = "1.1";
@@ -29,8 +31,8 @@ inline constexpr std::array<std::string_view, 9> ANNOTATION_LAYER_PREFIXES{
 // Cut along the line rather than as closed profiles.
 inline constexpr std::array<std::string_view, 8> ONLINE_LAYER_PREFIXES{"ON_LINE", "ONLINE", "ON-LINE", "SCRIBE",
                                                                        "ETCH",    "MARK",   "ENGRAVE", "CENTER"};
-// Marking passes.
-inline constexpr std::array<std::string_view, 5> MARKING_LAYER_PREFIXES{"SCRIBE", "ETCH", "ENGRAVE", "MARK", "CENTER"};
+// Marking passes: the drawing's own marking layers.
+inline constexpr const auto& MARKING_LAYER_PREFIXES = zorncad::geom::MARKING_LAYER_PREFIXES;
 // Drill and spot marks.
 inline constexpr std::array<std::string_view, 1> DRILL_LAYER_PREFIXES{"DRILL"};
 

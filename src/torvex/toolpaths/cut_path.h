@@ -31,7 +31,11 @@ struct CutPath {
     bool closed;
     double length;  // of segments, leads and bridge gaps not included
     bool bridged = false;
-    Points lead_in{};                // pierce point first, ends on the cut start
+    Points lead_in{};  // pierce point first, ends on the cut start
+    // A bridged path: the lead-in of each piece after the first (entry i for
+    // segments[i + 1]), pierce point first; an empty or missing entry: that
+    // piece starts on its own first point.
+    std::vector<Points> piece_leads{};
     Points lead_out{};               // starts on the cut start, runs into the scrap
     std::string lead_type = "none";  // "arc", "straight", "center" or "none"
     std::string lead_source{};       // "ai", "manual", "arvix"; empty: plain settings

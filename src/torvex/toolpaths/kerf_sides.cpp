@@ -62,13 +62,12 @@ std::pair<std::string, std::string> detail::_resolve_side(const intake::Contour&
 int apply_kerf_overrides(check::Analysis& analysis, const std::vector<SideOverride>& overrides, double tol) {
     const std::vector<intake::Contour>& contours = *analysis.contours;
     if (overrides.empty() || contours.empty()) return 0;
-    std::vector<std::optional<leads::ContourKey>> keys;
-    for (const intake::Contour& c : contours) keys.push_back(leads::contour_key(c));
+    const leads::ContourKeys keys(contours);
     std::vector<std::pair<std::size_t, std::string>> stamps;
     for (const SideOverride& ov : overrides) {
         const std::string side = side_word(ov.side);
         if (role_of_side(side) == nullptr) continue;
-        if (const std::optional<std::size_t> i = leads::nearest_contour(keys, {ov.cx, ov.cy}, ov.area, tol))
+        if (const std::optional<std::size_t> i = keys.nearest({ov.cx, ov.cy}, ov.area, tol))
             stamps.emplace_back(*i, side);
     }
     if (stamps.empty()) return 0;

@@ -33,8 +33,10 @@ std::optional<CutPath> marking_path(const intake::Contour& c) {
 OpenPathCuts open_path_cuts(const std::vector<intake::OpenPath>& open_paths, const geos::GeomRef& bridge_union) {
     OpenPathCuts out;
     for (const intake::OpenPath& path : open_paths) {
+        // An open path on any other layer is cut on its line as well: an open
+        // shape cannot be cut on a side, and dropping it would lose a cut the
+        // drawing shows (the check tells of it).
         const bool mark = rules::layer_in_class(path.layer, rules::MARKING_LAYER_PREFIXES);
-        if (!mark && !rules::layer_in_class(path.layer, rules::ONLINE_LAYER_PREFIXES)) continue;
         if (path.pts.size() < 2) continue;  // no line to follow
         geos::Geometry line = geos::line_string(path.pts);
         if (!mark && !bridge_union.is_null() && geos::intersects(bridge_union, line))

@@ -17,9 +17,9 @@ std::optional<CutPath> marking_path(const intake::Contour& c);
 
 struct OpenPathCuts {
     std::vector<CutPath> marks;    // on marking layers, whole
-    std::vector<CutPath> on_line;  // on on-line layers, less the bridges
+    std::vector<CutPath> on_line;  // on every other layer, less the bridges
 };
-// Open paths on other layers are not cut. bridge_union: null when none.
+// bridge_union: null when none.
 OpenPathCuts open_path_cuts(const std::vector<intake::OpenPath>& open_paths, const geos::GeomRef& bridge_union);
 
 // One spot per mark, nearest first from the origin, ties in list order.

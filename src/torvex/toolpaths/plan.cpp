@@ -6,9 +6,11 @@
 #include "geos/build.h"
 #include "geos/ops.h"
 #include "torvex/bridges/auto_bridge.h"
+#include "torvex/check/steel.h"
 #include "torvex/leads/lead_context.h"
 #include "torvex/leads/lead_geometry.h"
 #include "torvex/rules/tables.h"
+#include "torvex/toolpaths/bridge_leads.h"
 #include "torvex/toolpaths/cut_order.h"
 #include "torvex/toolpaths/kerf_sides.h"
 #include "torvex/toolpaths/lead_application.h"
@@ -42,15 +44,21 @@ void join_at_ring_start(std::vector<Points>& pieces, Pt ring_start) {
 struct Planner {
     const PlanOptions& opt;
     const rules::CutRules& rules;
-    const geos::GeomRef bridge_union;
+    const std::vector<intake::Contour>& contours;
+    const geos::GeomRef bridge_strips;  // as drawn
+    const geos::GeomRef bridge_union;   // where the torch stays off: the strips grown by half a kerf
     LeadSetup* lead_setup;
-    std::vector<CutPath> paths;
+    std::vector<CutPath> paths{};
     int seq = 1;
+    int unled_pieces = 0;  // pieces after a bridge with no room for a lead-in
+    std::optional<leads::Context> plain_context{};
 
     void cut_contour(const intake::Contour& c);
     void cut_ring(const intake::Contour& c, const geos::Geometry& ring, const std::string& role,
                   const std::string& side, bool is_hole, const leads::Override* ov);
     void plain_leads(CutPath& path, Pt p0, Pt p1, Pt hint) const;
+    void lead_pieces(CutPath& path, const intake::Contour& c, const Points& ring, bool is_hole);
+    const leads::Context& lead_context();
 };
 
 void Planner::cut_contour(const intake::Contour& c) {
@@ -67,7 +75,10 @@ void Planner::cut_contour(const intake::Contour& c) {
 
 void Planner::cut_ring(const intake::Contour& c, const geos::Geometry& ring, const std::string& role,
                        const std::string& side, bool is_hole, const leads::Override* ov) {
+    // A clockwise-swirl torch cuts square on the right of its travel: steel
+    // runs clockwise and holes counter-clockwise, so the bevel falls on scrap.
     Points ring_pts = ring.coords();
+    if (geos::is_ccw(ring) != is_hole) std::reverse(ring_pts.begin(), ring_pts.end());
     std::optional<leads::LeadChoice> choice;
     if (lead_setup != nullptr && side != "on-line") {
         choice = detail::_lead_choice(c, ring_pts, is_hole, lead_setup->settings, ov, lead_setup->ctx, &rules);
@@ -91,6 +102,7 @@ void Planner::cut_ring(const intake::Contour& c, const geos::Geometry& ring, con
         if (std::max(box.x1 - box.x0, box.y1 - box.y0) <= opt.small_hole_in) path.feed_factor = opt.small_hole_factor;
     }
     const Points& first = path.segments.front();
+    if (bridged && opt.lead_in > 0.0 && !(choice && choice->mode == "none")) lead_pieces(path, c, ring_pts, is_hole);
     if (path.closed && first.size() >= 2 && opt.lead_in > 0.0) {
         const Pt p0 = first[0];
         const Pt p1 = first[1];
@@ -121,6 +133,40 @@ void Planner::plain_leads(CutPath& path, Pt p0, Pt p1, Pt hint) const {
     }
 }
 
+// Where the torch stays off at the bridges: the strips grown by half a kerf,
+// so that each kerf stops at a strip's edge and the steel left is the width
+// set. Kept inside the job's outer outlines, whose cuts run outside them.
+geos::Geometry bridge_footprint(const geos::GeomRef& strips, double kerf,
+                                const std::vector<intake::Contour>& contours) {
+    if (!(kerf > 0.0)) return strips.clone();
+    geos::Geometry grown = geos::buffer(strips, kerf / 2.0);
+    const geos::Geometry outline = check::outer_outline(contours);
+    if (outline.is_empty()) return grown;
+    return geos::intersection(grown, outline);
+}
+
+// Every piece of a bridged cut starts from the scrap, as a closed cut does,
+// with the lead-in length of its cut type; one without room is counted.
+void Planner::lead_pieces(CutPath& path, const intake::Contour& c, const Points& ring, bool is_hole) {
+    const double length = lead_setup == nullptr ? opt.lead_in
+                          : is_hole             ? lead_setup->settings.in_in
+                                                : lead_setup->settings.out_in;
+    if (!(length > 0.0)) return;
+    std::vector<Points> lead_ins =
+        detail::_piece_leads(c, ring, path.segments, is_hole, length, lead_context(), bridge_strips);
+    for (std::size_t i = 0; i < lead_ins.size(); ++i)
+        if (lead_ins[i].empty() && path.segments[i].size() >= 2) ++unled_pieces;
+    path.lead_in = std::move(lead_ins.front());
+    path.lead_type = path.lead_in.empty() ? "none" : "straight";
+    path.piece_leads.assign(std::make_move_iterator(lead_ins.begin() + 1), std::make_move_iterator(lead_ins.end()));
+}
+
+const leads::Context& Planner::lead_context() {
+    if (lead_setup != nullptr) return lead_setup->ctx;
+    if (!plain_context) plain_context.emplace(contours, rules.kerf);
+    return *plain_context;
+}
+
 std::vector<geos::Geometry> bridges_in_use(const check::Analysis& analysis, const PlanOptions& opt) {
     std::vector<geos::Geometry> out;
     if (opt.bridges != nullptr) {
@@ -148,14 +194,16 @@ ToolpathPlan plan_toolpaths(const check::Analysis& analysis, const PlanOptions& 
     const std::vector<intake::Contour>& contours = *analysis.contours;
     std::vector<geos::Geometry> bridges = bridges_in_use(analysis, options);
     const std::size_t bridge_count = bridges.size();
-    const geos::Geometry bridge_union = bridges.empty() ? geos::Geometry() : geos::unary_union(std::move(bridges));
+    const geos::Geometry strips = bridges.empty() ? geos::Geometry() : geos::unary_union(std::move(bridges));
+    const geos::Geometry bridge_union =
+        strips.is_null() ? geos::Geometry() : bridge_footprint(strips, rules.kerf, contours);
 
     std::optional<LeadSetup> lead_setup;
     if (options.leads) {
         lead_setup.emplace(LeadSetup{*options.leads, leads::match_overrides(contours, options.lead_overrides),
                                      leads::Context(contours, rules.kerf, options.leads->sheet)});
     }
-    Planner planner{options, rules, bridge_union, lead_setup ? &*lead_setup : nullptr, {}};
+    Planner planner{options, rules, contours, strips, bridge_union, lead_setup ? &*lead_setup : nullptr};
     std::vector<CutPath> mark_paths;
     for (const intake::Contour* c : cut_order(contours, options.optimize_order)) {
         if (rules::layer_in_class(c->layer, rules::ANNOTATION_LAYER_PREFIXES) ||
@@ -173,6 +221,10 @@ ToolpathPlan plan_toolpaths(const check::Analysis& analysis, const PlanOptions& 
     std::vector<CutPath> spots = drill_spots(analysis.drill_marks);
 
     ToolpathPlan plan{{}, rules.kerf};
+    if (planner.unled_pieces > 0)
+        plan.warnings.push_back(
+            std::to_string(planner.unled_pieces) +
+            " cut(s) after a bridge pierce on the part's edge: no room for a lead-in in the scrap.");
     for (std::vector<CutPath>* group : {&mark_paths, &spots, &planner.paths})
         for (CutPath& p : *group) plan.paths.push_back(std::move(p));
     for (std::size_t i = 0; i < plan.paths.size(); ++i) plan.paths[i].seq = static_cast<int>(i) + 1;

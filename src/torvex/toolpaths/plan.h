@@ -1,8 +1,11 @@
 #pragma once
 // The toolpath planner: an analysed, bridged job becomes its torch paths in
-// a safe order, kerf-compensated, with bridge gaps, a slower feed on small
-// holes and leads on every closed cut, plus marking paths, open paths cut
-// on their line and drill spots. Plain geometry; keeps nothing between calls.
+// a safe order, kerf-compensated and run so that the steel is on the torch's
+// right (outlines clockwise, holes counter-clockwise), with bridge gaps that
+// leave each bridge its full width, a slower feed on small holes and leads on
+// every closed cut and on every piece after a bridge, plus marking paths,
+// open paths cut on their line and drill spots. Plain geometry; keeps
+// nothing between calls.
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -19,8 +22,8 @@ namespace torvex::toolpaths {
 
 struct PlanOptions {
     std::optional<rules::CutRules> rules;  // nothing: the analysis's
-    // Bridge footprints left uncut; null: the analysis's automatic bridges,
-    // if it has any. Must outlive the call.
+    // Bridge strips left uncut (the torch keeps half a kerf off them); null:
+    // the analysis's automatic bridges, if it has any. Must outlive the call.
     const std::vector<geos::Geometry>* bridges = nullptr;
     // Plain leads (without lead settings). lead_in also switches all leads:
     // none unless it is above 0.
@@ -40,7 +43,8 @@ struct PlanOptions {
 };
 
 // Paths: marking paths, drill spots, closed cuts in safe order, open paths
-// on on-line layers; seq numbered from 1 in that order.
+// on on-line layers; seq numbered from 1 in that order. Warns when pieces
+// after a bridge have no room for a lead-in.
 ToolpathPlan plan_toolpaths(const check::Analysis& analysis, const PlanOptions& options = {});
 
 }  // namespace torvex::toolpaths

@@ -1,5 +1,6 @@
 #include "zorncad/assist/apply_plan.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "base/numbers.h"
@@ -7,6 +8,10 @@
 #include "geom/entities/drill.h"
 #include "geom/regions/auto_bridge.h"
 #include "geom/regions/boolean.h"
+#include "geom/regions/cut_sides.h"
+#include "geom/regions/regions.h"
+#include "geos/build.h"
+#include "geos/ops.h"
 
 namespace zorncad::assist {
 
@@ -37,13 +42,65 @@ std::optional<std::string> join_open(document::Document& doc, const IssueRecord&
            " closed)";
 }
 
+// The outlines among welded shapes (not the holes the weld left) take the
+// cut side and lead of the pieces inside them, where those pieces agree.
+void keep_piece_settings(const std::vector<EntityPtr>& pieces, const std::vector<std::shared_ptr<geom::Poly>>& welded) {
+    const std::vector<EntityPtr> results = as_entities(welded);
+    const geom::SideMap sides = geom::classify_cuts(results);
+    std::vector<std::pair<std::size_t, geos::Geometry>> outlines;  // result position, filled area
+    for (std::size_t k = 0; k < welded.size(); ++k) {
+        const auto side = sides.find({welded[k]->id, 0});
+        if (side == sides.end() || side->second != "outside") continue;
+        if (std::optional<geom::Region> area = geom::region_of({results[k]}))
+            outlines.emplace_back(k, std::move(*area));
+    }
+    std::vector<std::vector<EntityPtr>> held(welded.size());
+    for (const EntityPtr& piece : pieces) {
+        const std::optional<geom::Region> area = geom::union_region({piece});
+        const std::optional<base::Pt> inner = area ? geos::point_on_surface(*area) : std::nullopt;
+        if (!inner) continue;
+        const std::pair<std::size_t, geos::Geometry>* around = nullptr;  // the smallest outline holding it
+        for (const auto& outline : outlines)
+            if (geos::contains(outline.second, geos::point(*inner)) &&
+                (!around || outline.second.area() < around->second.area()))
+                around = &outline;
+        if (around) held[around->first].push_back(piece);
+    }
+    for (std::size_t k = 0; k < welded.size(); ++k) {
+        const std::vector<EntityPtr>& in = held[k];
+        if (in.empty()) continue;
+        const auto agree = [&in](const auto& field) {
+            return std::all_of(in.begin(), in.end(),
+                               [&](const EntityPtr& e) { return field(*e) == field(*in.front()); });
+        };
+        if (agree([](const geom::Entity& e) { return e.cut; })) welded[k]->cut = in.front()->cut;
+        if (agree([](const geom::Entity& e) { return e.lead; })) welded[k]->lead = in.front()->lead;
+    }
+}
+
+// Overlapping shapes are welded layer by layer: a shape never moves to
+// another layer, and one that overlaps only shapes of other layers stays.
 std::optional<std::string> weld_overlaps(document::Document& doc, const IssueRecord& iss) {
-    if (iss.overlap.empty()) return std::nullopt;
-    const auto welded = geom::boolean("union", iss.overlap);
-    if (welded.empty()) return std::nullopt;
-    for (const auto& p : welded) p->layer = iss.overlap.front()->layer;
-    doc.replace(iss.overlap, as_entities(welded), false);
-    return "welded " + n(iss.overlap.size()) + " overlapping shape(s) into " + n(welded.size());
+    std::vector<std::vector<EntityPtr>> layers;
+    for (const EntityPtr& e : iss.overlap) {
+        const auto same = std::find_if(layers.begin(), layers.end(), [&e](const std::vector<EntityPtr>& group) {
+            return group.front()->layer == e->layer;
+        });
+        if (same == layers.end()) layers.push_back({e});
+        else same->push_back(e);
+    }
+    std::size_t shapes = 0, results = 0;
+    for (const std::vector<EntityPtr>& group : layers) {
+        if (group.size() < 2) continue;
+        const auto welded = geom::boolean("union", group);
+        if (welded.empty()) continue;
+        keep_piece_settings(group, welded);
+        doc.replace(group, as_entities(welded), false);
+        shapes += group.size();
+        results += welded.size();
+    }
+    if (shapes == 0) return std::nullopt;
+    return "welded " + n(shapes) + " overlapping shape(s) into " + n(results);
 }
 
 std::optional<std::string> drill_small(document::Document& doc, const IssueRecord& iss) {

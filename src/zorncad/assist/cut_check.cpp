@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "geom/core/paths.h"
+#include "geom/core/points.h"
 #include "geom/entities/entity_poly.h"
 #include "geom/entities/entity_text.h"
 #include "geos/build.h"
@@ -14,11 +15,21 @@
 
 namespace zorncad::assist {
 
+namespace {
+
+// Flattened outlines whose ends lie closer than this (inches) are closed.
+constexpr double CLOSING_GAP = 1e-9;
+
+}  // namespace
+
 bool crosses_itself(const geom::Entity& e) {
     const auto* poly = e.as<geom::Poly>();
     if (poly == nullptr || poly->pts.size() <= SELF_TEST_MIN_VERTICES) return false;
     try {
-        const std::vector<geom::Pt> pts = geom::flatten_segs(poly->segs(), SELF_TEST_FLATTEN_TOL);
+        std::vector<geom::Pt> pts = geom::flatten_segs(poly->segs(), SELF_TEST_FLATTEN_TOL);
+        // An arc that closes the outline ends where the arithmetic lands,
+        // a rounding error off the start: that gap is no crossing.
+        if (pts.size() > 1 && geom::dist(pts.front(), pts.back()) < CLOSING_GAP) pts.back() = pts.front();
         return !geos::is_simple(geos::linear_ring(pts));
     } catch (const std::exception&) {
         return false;  // a ring that cannot be built or tested is not reported

@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "geom/core/points.h"
+#include "geom/entities/drill.h"
 #include "geom/entities/entity_circle.h"
 #include "geom/entities/entity_poly.h"
 #include "geom/entities/entity_text.h"
@@ -86,7 +87,10 @@ IssueRecord find_issues(const document::Document& doc, double min_hole, double /
         }
         closed.push_back(e);
         if (std::max(box.x1 - box.x0, box.y1 - box.y0) < min_hole) {
-            (round_hole(*e) ? rec.small_round : rec.small_other).push_back(e);
+            // A hole cut to a stated size is what its maker asked for: it is
+            // reported, but no fix turns it into a drill mark.
+            if (geom::is_sized_hole(*e)) rec.small_sized.push_back(e);
+            else (round_hole(*e) ? rec.small_round : rec.small_other).push_back(e);
         }
     }
     rec.overlap = overlapping(closed);

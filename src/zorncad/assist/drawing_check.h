@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "geom/entities/entity.h"
+#include "geom/regions/thin_areas.h"
 #include "zorncad/document/document.h"
 
 namespace zorncad::assist {
@@ -22,7 +23,7 @@ using geom::EntityPtr;
 inline constexpr std::array<std::string_view, 5> SKIP_LAYERS = {"MARK", "DRILL", "REFERENCE", "DIMS", "DEFPOINTS"};
 
 // Shared defaults of the check, the summary and the fixes.
-inline constexpr double MIN_HOLE_DEFAULT = 0.135;  // smallest hole that cuts clean
+inline constexpr double MIN_HOLE_DEFAULT = geom::CLEAN_HOLE_MIN;  // smallest hole that cuts clean
 inline constexpr double GAP_TOL_DEFAULT = 0.01;    // gap for joining open ends
 inline constexpr double BRIDGE_WIDTH_DEFAULT = 0.125;
 inline constexpr std::string_view BRIDGE_DIRECTION_DEFAULT = "vertical";
@@ -34,7 +35,8 @@ struct IssueRecord {
     std::vector<EntityPtr> dup;          // the later copies of a shape
     std::vector<EntityPtr> open;         // open contours not cut on the line
     std::vector<EntityPtr> overlap;      // closed shapes whose outlines cross
-    std::vector<EntityPtr> small_round;  // round holes below the minimum size
+    std::vector<EntityPtr> small_round;  // round holes below the minimum size, not cut to size
+    std::vector<EntityPtr> small_sized;  // holes below it cut to a stated size (geom::is_sized_hole)
     std::vector<EntityPtr> small_other;  // other closed shapes below it
     int islands = 0;                     // bridges needed inside plate holes
     int stencil_islands = 0;             // bridges needed if cut as a stencil

@@ -75,6 +75,7 @@ std::string summary(const IssueRecord& iss, std::string_view units, double ufac,
     std::string round_line =
         "round holes smaller than " + shown_length(min_hole, units, ufac) + ": " + count(iss.small_round.size());
     if (!size_list.empty()) round_line += " (sizes: " + size_list + ")";
+    if (!iss.small_sized.empty()) round_line += "; " + count(iss.small_sized.size()) + " more cut to size, kept as holes";
     return std::to_string(iss.entities) + " cut shapes checked.\n" + "tiny specks: " + count(iss.tiny.size()) + "\n" +
            "duplicate shapes (double cuts): " + count(iss.dup.size()) + "\n" +
            "open contours: " + count(iss.open.size()) + "\n" +

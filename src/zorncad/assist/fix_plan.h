@@ -40,6 +40,8 @@ FixPlan default_plan(const IssueRecord& iss, double bridge_width = BRIDGE_WIDTH_
                      std::string_view direction = BRIDGE_DIRECTION_DEFAULT);
 
 // Nine lines of counts; sizes shown as inches / ufac with ".4g" and the unit.
+// Small holes cut to size are named on the round-hole line, apart from the
+// ones the drill fix converts.
 std::string summary(const IssueRecord& iss, std::string_view units = "in", double ufac = 1.0,
                     double min_hole = MIN_HOLE_DEFAULT);
 

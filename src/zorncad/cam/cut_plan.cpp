@@ -19,6 +19,7 @@
 #include "torvex/toolpaths/kerf_sides.h"
 #include "torvex/toolpaths/plan.h"
 #include "zorncad/cam/engine.h"
+#include "zorncad/cam/plan_notes.h"
 #include "zorncad/document/document.h"
 #include "zorncad/files/dxf_export.h"
 
@@ -41,17 +42,38 @@ std::vector<Points> closed_rings(const geom::Entity& e) {
     return rings;
 }
 
-// The cut sides forced on single objects, keyed by the centroid and area of
-// each closed path. Drill marks become drill spots, never contours.
+// The side of a closed path that the drawing decided by a side the user
+// set (on the object itself or on a contour around it); nothing for a path
+// whose side the engine finds by its own nesting.
+std::optional<std::string> set_side(geom::CutClass c, const geom::Entity& e) {
+    switch (c) {
+    case geom::CutClass::Explicit: return e.cut == "online" ? "on-line" : e.cut;
+    case geom::CutClass::FramedOutside: return "outside";
+    case geom::CutClass::FramedInside: return "inside";
+    default: return std::nullopt;
+    }
+}
+
+// The cut sides the user set, and those of the contours inside them, keyed
+// by the centroid and area of each closed path: the engine then cuts every
+// contour on the side the drawing shows. Drill marks become drill spots,
+// never contours.
 std::vector<torvex::toolpaths::SideOverride> forced_sides(const std::vector<geom::EntityPtr>& ents) {
     std::vector<torvex::toolpaths::SideOverride> sides;
-    for (const geom::EntityPtr& e : geom::not_drill(ents)) {
-        if (e->cut == "auto") continue;
-        const std::string side = e->cut == "online" ? "on-line" : e->cut;
-        for (const Points& ring : closed_rings(*e)) {
-            const geos::Geometry poly = geos::polygon(ring);
-            const std::optional<base::Pt> c = geos::centroid(poly);
-            if (c) sides.push_back({c->x, c->y, side, poly.area()});
+    if (std::all_of(ents.begin(), ents.end(), [](const geom::EntityPtr& e) { return e->cut == "auto"; })) return sides;
+    const geom::PathClasses classes = geom::classify_paths(ents);
+    for (std::size_t i = 0; i < ents.size(); ++i) {
+        const geom::Entity& e = *ents[i];
+        if (geom::is_drill_layer(e.layer)) continue;
+        const std::vector<geom::Path> paths = e.paths();
+        for (std::size_t k = 0; k < paths.size(); ++k) {
+            const std::optional<std::string> side = set_side(classes.classes[classes.offsets[i] + k], e);
+            if (!side || !paths[k].closed) continue;
+            const Points pts = geom::flatten_segs(paths[k].segs, MATCH_FLATTEN);
+            if (pts.size() < 4) continue;
+            const geos::Geometry poly = geos::polygon(pts);
+            if (const std::optional<base::Pt> c = geos::centroid(poly))
+                sides.push_back({c->x, c->y, *side, poly.area()});
         }
     }
     return sides;
@@ -67,29 +89,28 @@ void apply_forced_sides(torvex::check::Analysis& analysis, const std::vector<geo
         const int stamped = torvex::toolpaths::apply_kerf_overrides(analysis, sides);
         if (stamped < static_cast<int>(sides.size()))
             notes.push_back("WARNING: " + std::to_string(sides.size() - static_cast<std::size_t>(stamped)) +
-                            " cut side(s) set on objects matched no contour - the engine chose those sides.");
+                            " cut side(s) shown in the drawing matched no contour - the engine chose those sides.");
     } catch (const std::exception& e) {
         notes.push_back(std::string("WARNING: the cut sides set on objects could not be applied (") + e.what() +
                         ") - the engine chose every side.");
     }
 }
 
-// The lowest x and y over the drawing geometry as the engine read it;
-// nothing when there is no point.
-std::optional<base::Pt> lower_left(const torvex::check::Analysis& analysis) {
+// The extent of the drawing geometry as the engine read it; nothing when
+// there is no point.
+std::optional<base::Box> job_extent(const torvex::check::Analysis& analysis) {
     constexpr double inf = std::numeric_limits<double>::infinity();
-    base::Pt low{inf, inf};
-    const auto take = [&low](base::Pt p) {
-        low.x = std::min(low.x, p.x);
-        low.y = std::min(low.y, p.y);
+    base::Box box{inf, inf, -inf, -inf};
+    const auto take = [&box](base::Pt p) {
+        box = {std::min(box.x0, p.x), std::min(box.y0, p.y), std::max(box.x1, p.x), std::max(box.y1, p.y)};
     };
     for (const auto& contour : *analysis.contours)
         for (const base::Pt& p : contour.pts) take(p);
     for (const auto& mark : analysis.drill_marks) take({mark.x, mark.y});
     for (const auto& open : analysis.open_paths)
         for (const base::Pt& p : open.pts) take(p);
-    if (!std::isfinite(low.x) || !std::isfinite(low.y)) return std::nullopt;
-    return low;
+    if (!std::isfinite(box.x0) || !std::isfinite(box.y0)) return std::nullopt;
+    return box;
 }
 
 bool below_origin(const torvex::toolpaths::ToolpathPlan& plan) {
@@ -98,19 +119,24 @@ bool below_origin(const torvex::toolpaths::ToolpathPlan& plan) {
     };
     return std::any_of(plan.paths.begin(), plan.paths.end(), [&below](const torvex::toolpaths::CutPath& path) {
         return below(path.lead_in) || below(path.lead_out) ||
-               std::any_of(path.segments.begin(), path.segments.end(), below);
+               std::any_of(path.segments.begin(), path.segments.end(), below) ||
+               std::any_of(path.piece_leads.begin(), path.piece_leads.end(), below);
     });
 }
 
-void move_to_corner(PlanBuild& build, double margin, std::vector<std::string>& notes) {
-    const std::optional<base::Pt> low = lower_left(*build.analysis);
-    if (!low) return;
-    shift_plan(build.plan, margin - low->x, margin - low->y);
+// Moves the plan so that the job's lower-left lies at (margin, margin);
+// the move made.
+base::Pt move_to_corner(PlanBuild& build, double margin, std::vector<std::string>& notes) {
+    const std::optional<base::Box> extent = job_extent(*build.analysis);
+    if (!extent) return {0.0, 0.0};
+    const base::Pt shift{margin - extent->x0, margin - extent->y0};
+    shift_plan(build.plan, shift.x, shift.y);
     const std::string m = base::format_g(margin);
     notes.push_back("Job moved to the plate corner (lower-left at X" + m + " Y" + m + ").");
     if (below_origin(build.plan))
         notes.push_back("WARNING: some torch moves (kerf offsets or lead-ins) lie below X0 or Y0 - leave room on "
                         "the plate or raise the margin.");
+    return shift;
 }
 
 // The job as the engine reads it, written to a private folder that goes away
@@ -134,7 +160,10 @@ torvex::check::Analysis check_job(const document::Document& doc, const std::vect
 
 }  // namespace
 
-PlanBuild build_plan(const document::Document& doc, const PlanRequest& request) {
+PlanBuild build_plan(const document::Document& doc, const PlanRequest& request, base::Progress* progress) {
+    const auto stage_done = [progress](int stage) {
+        if (progress != nullptr) progress->step(static_cast<std::uint64_t>(stage), PLAN_STAGES + 1);
+    };
     load_engine();
     const std::vector<geom::EntityPtr> ents = doc.export_entities();
     if (ents.empty()) throw base::ValueError("Nothing to cut - no visible layers are set to Export.");
@@ -143,6 +172,7 @@ PlanBuild build_plan(const document::Document& doc, const PlanRequest& request) 
     PlanBuild build;
     std::vector<std::string>& notes = build.notes;
     auto first = std::make_shared<torvex::check::Analysis>(check_job(doc, ents, request, rules));
+    stage_done(1);
     // Stamped before any re-check: the re-check keeps the stamped contours.
     std::vector<std::string> side_notes;
     apply_forced_sides(*first, ents, side_notes);
@@ -157,6 +187,8 @@ PlanBuild build_plan(const document::Document& doc, const PlanRequest& request) 
         notes.push_back("Auto-bridged " + std::to_string(bridges->size()) + " bridge(s) so islands don't fall out.");
     }
 
+    stage_done(2);
+
     torvex::toolpaths::PlanOptions options;
     options.rules = rules;
     options.bridges = bridges ? &*bridges : nullptr;
@@ -170,9 +202,17 @@ PlanBuild build_plan(const document::Document& doc, const PlanRequest& request) 
                             " object(s) hold a lead setting that could not be read - the AI picks their leads.");
     }
     build.plan = torvex::toolpaths::plan_toolpaths(*build.analysis, options);
+    stage_done(3);
 
-    if (request.corner) move_to_corner(build, request.margin, notes);
+    const base::Pt shift = request.corner ? move_to_corner(build, request.margin, notes) : base::Pt{0.0, 0.0};
     notes.insert(notes.end(), side_notes.begin(), side_notes.end());
+    for (std::string& note : check_notes(*build.analysis)) notes.push_back(std::move(note));
+    for (const std::string& warning : build.plan.warnings) notes.push_back("WARNING: " + warning);
+    if (const std::optional<base::Box> extent = job_extent(*build.analysis)) {
+        const base::Box job{extent->x0 + shift.x, extent->y0 + shift.y, extent->x1 + shift.x, extent->y1 + shift.y};
+        if (std::optional<std::string> note = sheet_note(job, doc.sheet.width, doc.sheet.height))
+            notes.push_back(*note);
+    }
     if (build.analysis->verdict() == "RED")
         notes.push_back("WARNING: some islands will still fall out - open it in Torvane to add bridges.");
     return build;
@@ -214,6 +254,7 @@ void shift_plan(torvex::toolpaths::ToolpathPlan& plan, double dx, double dy) {
         for (Points& run : path.segments) move(run);
         move(path.lead_in);
         move(path.lead_out);
+        for (Points& lead : path.piece_leads) move(lead);
     }
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/progress.h"
 #include "geom/entities/entity.h"
 #include "geom/regions/cut_sides.h"
 #include "torvex/bridges/bridge_editor.h"
@@ -50,8 +51,11 @@ struct PlanBuild {
 // Throws ValueError "Nothing to cut - no visible layers are set to Export."
 // when no entity is exported, and the engine's errors as they come. The job
 // goes to the engine through a DXF file in a private temporary folder that
-// is removed afterwards.
-PlanBuild build_plan(const document::Document& doc, const PlanRequest& request);
+// is removed afterwards. `progress`, when given, hears of each of the
+// stages (job file and check, bridges, toolpaths: PLAN_STAGES) and stops
+// the build with base::Cancelled between them once cancelled.
+inline constexpr int PLAN_STAGES = 3;
+PlanBuild build_plan(const document::Document& doc, const PlanRequest& request, base::Progress* progress = nullptr);
 
 struct LeadOverrides {
     std::vector<torvex::leads::Override> records;  // checked, with cx, cy and area

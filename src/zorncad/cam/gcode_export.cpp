@@ -18,12 +18,13 @@ QString drawing_name(const document::Document& doc, const QString& fallback) {
     return QFileInfo(QString::fromStdString(*doc.path)).completeBaseName();
 }
 
-GCodeText make_text(const document::Document& doc, const GCodeChoices& choices, PlanRequest request) {
+GCodeText make_text(const document::Document& doc, const GCodeChoices& choices, PlanRequest request,
+                    base::Progress* progress) {
     request.thickness = choices.thickness;
     request.kerf = choices.kerf;
     request.autobridge = choices.bridge;
     request.corner = choices.corner;
-    PlanBuild build = build_plan(doc, request);
+    PlanBuild build = build_plan(doc, request, progress);
     if (build.plan.paths.empty()) throw base::ValueError("Nothing to cut - the plan has no paths.");
 
     const torvex::gcode::GCodeOptions options = torvex::gcode::options_for_profile(
@@ -43,6 +44,7 @@ GCodeText make_text(const document::Document& doc, const GCodeChoices& choices, 
     } else {
         made.text = torvex::gcode::plan_to_gcode(build.plan, options, title);
     }
+    if (progress != nullptr) progress->step(PLAN_STAGES + 1, PLAN_STAGES + 1);
     made.notes = std::move(build.notes);
     made.plan = std::move(build.plan);
     return made;

@@ -46,8 +46,11 @@ QString drawing_name(const document::Document& doc, const QString& fallback);
 // The cut file or trace of the drawing. `request` carries the drawing's cut
 // sides, colours and lead settings; the choices give the rest. Throws
 // ValueError "Nothing to cut - the plan has no paths." for an empty plan, and
-// the plan builder's and writer's errors as they come.
-GCodeText make_text(const document::Document& doc, const GCodeChoices& choices, PlanRequest request);
+// the plan builder's and writer's errors as they come. `progress`, when
+// given, hears of the plan's stages and of the text, and stops the work
+// with base::Cancelled between them once cancelled.
+GCodeText make_text(const document::Document& doc, const GCodeChoices& choices, PlanRequest request,
+                    base::Progress* progress = nullptr);
 
 // "Leads: <n> picked by AI, <m> set by you[, <k> by Arvix AI]." over the
 // closed paths; nothing when the plan has none.

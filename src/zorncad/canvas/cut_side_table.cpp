@@ -18,7 +18,8 @@ CutSide code_of(geom::CutClass c, const geom::Entity& e) {
     switch (c) {
     case geom::CutClass::Explicit: return code_of(e.cut);
     case geom::CutClass::Online: return CutSide::Online;
-    case geom::CutClass::Inside: return CutSide::Inside;
+    case geom::CutClass::Inside:
+    case geom::CutClass::FramedInside: return CutSide::Inside;
     default: return CutSide::Outside;
     }
 }

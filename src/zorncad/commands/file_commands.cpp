@@ -190,17 +190,18 @@ void FileCommands::start_open(const QString& path) {
                 ImportRead read = read_import(path, kept.units, progress);
                 *fresh = std::move(kept);
                 add_imported(*fresh, read.entities);
+                fresh->source = path.toStdString();
                 fresh->modified = false;
                 import_line = read.history_line;
             }
-            return BackgroundRead::Apply([this, path, fresh, import_line, changes_at_start] {
+            return dialogs::BackgroundJob::Apply([this, path, fresh, import_line, changes_at_start] {
                 finish_open(path, *fresh, import_line, changes_at_start);
             });
         },
         read_failure(QStringLiteral("Open"), path, path + QStringLiteral("\n\n")));
 }
 
-BackgroundRead::Failed FileCommands::read_failure(const QString& action, const QString& path, const QString& lead) {
+dialogs::BackgroundJob::Failed FileCommands::read_failure(const QString& action, const QString& path, const QString& lead) {
     return [this, action, path, lead](const std::exception& error) {
         if (dynamic_cast<const base::Cancelled*>(&error) != nullptr)
             context_.log_line(action + QStringLiteral(" cancelled: ") + path);
@@ -298,7 +299,7 @@ void FileCommands::file_import() {
         QStringLiteral("Importing ") + QFileInfo(path).fileName(),
         [this, path, units = doc_.units](base::Progress& progress) {
             auto read = std::make_shared<ImportRead>(read_import(path, units, progress));
-            return BackgroundRead::Apply([this, read] { finish_import(read->entities, read->history_line); });
+            return dialogs::BackgroundJob::Apply([this, read] { finish_import(read->entities, read->history_line); });
         },
         read_failure(QStringLiteral("Import"), path, QString()));
 }

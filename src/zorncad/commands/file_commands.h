@@ -3,7 +3,7 @@
 // save, save as, recent files, autosave, DXF and SVG export, image underlays
 // and print to PDF or PNG. Every question goes through a Prompter, so the
 // commands run in tests without modal windows. Files are opened and imported
-// on a worker thread (BackgroundRead); everything else runs on the GUI thread.
+// on a worker thread (dialogs::BackgroundJob); everything else runs on the GUI thread.
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "geom/entities/entity.h"
-#include "zorncad/commands/background_read.h"
+#include "zorncad/dialogs/background_job.h"
 #include "zorncad/commands/command_table.h"
 #include "zorncad/commands/context.h"
 #include "zorncad/dialogs/prompter.h"
@@ -58,7 +58,7 @@ public:
     // type" for any other extension.
     void file_import();
     // The read of the running open or import; its finished() follows each end.
-    BackgroundRead reading;
+    dialogs::BackgroundJob reading;
 
     // --- recent files and autosave (file_commands.cpp) ---
     QStringList recent() const;
@@ -84,7 +84,7 @@ private:
     // How a read that ended without a result is told: a cancel as the history
     // line "<action> cancelled: <path>", any other error in the box
     // "<action> failed" with `lead` before the error's text.
-    BackgroundRead::Failed read_failure(const QString& action, const QString& path, const QString& lead);
+    dialogs::BackgroundJob::Failed read_failure(const QString& action, const QString& path, const QString& lead);
     // Adds what an import read to the drawing.
     void finish_import(const std::vector<geom::EntityPtr>& entities, const QString& history_line);
     // Makes `next` the drawing (the listeners stay), tells the listeners and runs

@@ -6,8 +6,8 @@
 #include "base/numbers.h"
 #include "geom/entities/drill.h"
 #include "zorncad/canvas/canvas.h"
-#include "zorncad/dialogs/drill_list_dialog.h"
-#include "zorncad/dialogs/hole_sizes_dialog.h"
+#include "zorncad/commands/ui/drill_list_dialog.h"
+#include "zorncad/commands/ui/hole_sizes_dialog.h"
 #include "zorncad/document/document.h"
 #include "zorncad/platform/settings.h"
 #include "zorncad/shop/drill_list.h"
@@ -35,8 +35,8 @@ std::vector<std::string> ids_of(const std::vector<EntityPtr>& ents) {
 
 }  // namespace
 
-HoleCommands::HoleCommands(Context context, dialogs::Prompter& prompter)
-    : context_(std::move(context)), prompter_(prompter) {}
+HoleCommands::HoleCommands(Context context, dialogs::Prompter& prompter, QWidget* parent)
+    : context_(std::move(context)), prompter_(prompter), parent_(parent) {}
 
 void HoleCommands::bind(CommandTable& table) {
     table["do_convert_drill"] = plain([this] { do_convert_drill(); });
@@ -101,14 +101,14 @@ void HoleCommands::do_drill_list() {
         return;
     }
     const bool inches = context_.doc.units == "in";
-    std::vector<dialogs::DrillRow> rows;
+    std::vector<commands::ui::DrillRow> rows;
     for (const shop::DrillGroup& g : groups) {
         const QString decimal = QString::fromStdString(context_.canvas.fmt(g.dia)) +
                                 (inches ? QStringLiteral(" in") : QStringLiteral(" mm"));
         rows.push_back(
             {inches ? QString::fromStdString(base::format_inch_fraction(g.dia)) : decimal, decimal, g.count});
     }
-    dialogs::DrillListDialog dialog(std::move(rows));
+    commands::ui::DrillListDialog dialog(std::move(rows), parent_);
     prompter_.run_dialog(dialog);
 }
 
@@ -123,8 +123,8 @@ void HoleCommands::do_hole_sizes() {
     }
     QStringList modes;
     for (const std::string& mode : tools::HOLE_MODES) modes << QString::fromStdString(mode);
-    dialogs::HoleSizesDialog dialog(static_cast<int>(holes.size()), units(), cv.ufac(), modes,
-                                    platform::hole_size_choices(context_.settings));
+    commands::ui::HoleSizesDialog dialog(static_cast<int>(holes.size()), units(), cv.ufac(), modes,
+                                         platform::hole_size_choices(context_.settings), parent_);
     if (!prompter_.run_dialog(dialog)) return;
     const platform::HoleSizeChoices choices = dialog.choices();
     const std::optional<double> size = tools::parse_len(choices.size.toStdString());

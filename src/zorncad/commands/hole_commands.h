@@ -10,11 +10,14 @@
 #include "zorncad/commands/context.h"
 #include "zorncad/dialogs/prompter.h"
 
+class QWidget;
+
 namespace zorncad::commands {
 
 class HoleCommands {
 public:
-    HoleCommands(Context context, dialogs::Prompter& prompter);
+    // The dialogs open over `parent`.
+    HoleCommands(Context context, dialogs::Prompter& prompter, QWidget* parent);
 
     // Adds do_convert_drill, do_drill_list, do_hole_sizes and do_punch.
     void bind(CommandTable& table);
@@ -38,6 +41,7 @@ private:
 
     Context context_;
     dialogs::Prompter& prompter_;
+    QWidget* parent_;
 };
 
 }  // namespace zorncad::commands

@@ -6,9 +6,9 @@
 #include "geom/entities/entity_poly.h"
 #include "zorncad/canvas/canvas.h"
 #include "zorncad/commands/edit_commands.h"
-#include "zorncad/dialogs/array_dialog.h"
-#include "zorncad/dialogs/smooth_dialog.h"
-#include "zorncad/dialogs/trace_dialog.h"
+#include "zorncad/commands/ui/array_dialog.h"
+#include "zorncad/commands/ui/smooth_dialog.h"
+#include "zorncad/files/ui/trace_dialog.h"
 #include "zorncad/document/document.h"
 
 namespace zorncad::commands {
@@ -17,7 +17,7 @@ void EditCommands::do_array() {
     record(QStringLiteral("Array"));
     const auto sel = frame_.sel_or_warn();
     if (!sel) return;
-    dialogs::ArrayDialog dialog(context_.canvas, *sel, parent_);
+    commands::ui::ArrayDialog dialog(context_.canvas, *sel, parent_);
     if (!prompter_.run_dialog(dialog)) return;
     const std::vector<geom::Affine> transforms = dialog.transforms();
     std::vector<geom::EntityPtr> copies;
@@ -43,7 +43,7 @@ void EditCommands::do_smooth() {
         context_.log_line(QStringLiteral("Select polylines (explode text first) to smooth."));
         return;
     }
-    dialogs::SmoothDialog dialog(context_.canvas, polys, context_.settings, parent_);
+    commands::ui::SmoothDialog dialog(context_.canvas, polys, context_.settings, parent_);
     if (!prompter_.run_dialog(dialog) || dialog.result.empty()) return;
     std::unordered_map<std::string, geom::EntityPtr> mapping;
     for (const auto& [id, poly] : dialog.result) mapping.emplace(id, poly);
@@ -53,7 +53,7 @@ void EditCommands::do_smooth() {
 
 void EditCommands::do_trace() {
     record(QStringLiteral("Image Trace"));
-    dialogs::TraceDialog dialog(context_.canvas, prompter_, parent_);
+    files::ui::TraceDialog dialog(context_.canvas, prompter_, parent_);
     if (!prompter_.run_dialog(dialog) || dialog.result.empty()) return;
     std::vector<geom::EntityPtr> outlines;
     for (const std::shared_ptr<geom::Poly>& p : dialog.result) {

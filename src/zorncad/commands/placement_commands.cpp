@@ -1,6 +1,7 @@
 // Centre on sheet, move to origin, align and distribute: the editable
 // selection placed by the boxes of its objects. Objects without a finite box
 // (no geometry) are left where they are and take no part.
+#include <QRectF>
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
@@ -45,6 +46,23 @@ geom::EntityPtr moved(const geom::Entity& e, double dx, double dy) {
     return image;
 }
 
+// Shows the box (inches) whole: the view pans to it at the same zoom when it
+// fits there, and zooms out to it when it does not.
+void bring_into_view(canvas::Canvas& cv, const geom::Box& b) {
+    const QRectF view(0, 0, cv.width(), cv.height());
+    const QRectF shown = QRectF(cv.w2s({b.x0, b.y1}), cv.w2s({b.x1, b.y0})).normalized();
+    if (view.contains(shown)) return;
+    if (shown.width() > view.width() || shown.height() > view.height()) {
+        cv.zoom_box(b.x0, b.y0, b.x1, b.y1);
+        return;
+    }
+    const double half_w = view.width() / 2 / cv.scale;
+    const double half_h = view.height() / 2 / cv.scale;
+    const double cx = (b.x0 + b.x1) / 2;
+    const double cy = (b.y0 + b.y1) / 2;
+    cv.zoom_box(cx - half_w, cy - half_h, cx + half_w, cy + half_h, 0.0);
+}
+
 }  // namespace
 
 void EditCommands::do_center_sheet() {
@@ -59,6 +77,9 @@ void EditCommands::do_center_sheet() {
     std::unordered_map<std::string, geom::EntityPtr> mapping;
     for (const Placed& p : items) mapping.emplace(p.e->id, moved(*p.e, dx, dy));
     context_.doc.update_entities(mapping);
+    // The sheet's centre may lie far from the view: the part must not vanish from sight.
+    bring_into_view(context_.canvas, {b.x0 + dx, b.y0 + dy, b.x1 + dx, b.y1 + dy});
+    context_.log_line(QStringLiteral("Centered %1 object(s) on the sheet.").arg(items.size()));
 }
 
 void EditCommands::do_to_origin() {

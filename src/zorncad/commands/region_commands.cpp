@@ -10,8 +10,8 @@
 #include "geom/regions/offset.h"
 #include "zorncad/canvas/canvas.h"
 #include "zorncad/commands/edit_commands.h"
-#include "zorncad/dialogs/auto_bridge_dialog.h"
-#include "zorncad/dialogs/offset_dialog.h"
+#include "zorncad/commands/ui/auto_bridge_dialog.h"
+#include "zorncad/commands/ui/offset_dialog.h"
 #include "zorncad/document/document.h"
 
 namespace zorncad::commands {
@@ -78,7 +78,7 @@ void EditCommands::do_offset_selection() {
     record(QStringLiteral("Offset Selection\u2026"));
     const auto sel = frame_.sel_or_warn();
     if (!sel) return;
-    dialogs::OffsetDialog dialog(context_.canvas, parent_);
+    commands::ui::OffsetDialog dialog(context_.canvas, parent_);
     if (!prompter_.run_dialog(dialog)) return;
     const double d = dialog.dist->value() * context_.canvas.ufac();
     const std::string join = dialog.join->currentText().toStdString();
@@ -109,7 +109,7 @@ void EditCommands::do_auto_bridge() {
     record(QStringLiteral("Auto Bridge"));
     const auto sel = frame_.sel_or_warn();
     if (!sel) return;
-    dialogs::AutoBridgeDialog dialog(context_.canvas, context_.settings, parent_);
+    commands::ui::AutoBridgeDialog dialog(context_.canvas, context_.settings, parent_);
     if (!prompter_.run_dialog(dialog)) return;
     dialog.save();
     const std::vector<geom::EntityPtr> members = region_members(*sel);

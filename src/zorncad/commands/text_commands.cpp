@@ -5,7 +5,7 @@
 
 #include "geom/entities/entity_text.h"
 #include "zorncad/canvas/canvas.h"
-#include "zorncad/dialogs/text_defaults.h"
+#include "zorncad/text/ui/text_defaults.h"
 #include "zorncad/document/document.h"
 #include "zorncad/text/text_params.h"
 
@@ -40,7 +40,7 @@ void TextCommands::bind(CommandTable& table) {
 bool TextCommands::new_text_at(geom::Pt p) {
     const std::optional<dialogs::TextChoice> choice = prompter_.text_params(context_.canvas, std::nullopt);
     if (!choice) return false;
-    if (choice->remember) dialogs::remember_text_defaults(context_.settings, choice->params);
+    if (choice->remember) text::ui::remember_text_defaults(context_.settings, choice->params);
     auto text =
         std::make_shared<geom::Text>(choice->params, geom::Affine::translate(p.x, p.y), context_.doc.current_layer);
     context_.doc.add({text});

@@ -3,7 +3,6 @@
 #include <QFileInfo>
 
 #include "zorncad/dialogs/prompter.h"
-#include "zorncad/generators/clipart/clipart_table.h"
 #include "zorncad/platform/settings.h"
 
 namespace zorncad::dialogs {
@@ -15,12 +14,11 @@ constexpr int FIRST_FILE_ROW = 2;
 
 }  // namespace
 
-ArtCombo::ArtCombo(Prompter& asks, const QString& current) : asks_(asks) {
+ArtCombo::ArtCombo(BasicPrompter& asks, const QStringList& motifs, const QString& current) : asks_(asks) {
     addItem(QStringLiteral("(none)"));
     addItem(CUSTOMER_ITEM);
     insertSeparator(FIRST_FILE_ROW);
-    for (const generators::clipart::ClipartEntry& entry : generators::clipart::CLIPART)
-        addItem(QString::fromUtf8(entry.name.data(), qsizetype(entry.name.size())));
+    addItems(motifs);
     if (current.startsWith(FILE_PREFIX) && QFileInfo::exists(current.mid(FILE_PREFIX.size())))
         add_file(current.mid(FILE_PREFIX.size()));
     else if (const int at = current.isEmpty() ? -1 : findText(current, Qt::MatchExactly | Qt::MatchCaseSensitive);

@@ -3,11 +3,12 @@
 // a customer's drawing file, as one art value ("file:" and a path for a file).
 #include <QComboBox>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace zorncad::dialogs {
 
-class Prompter;
+class BasicPrompter;
 
 // The list item that opens the file chooser (ends in the ellipsis character).
 inline const QString CUSTOMER_ITEM = QStringLiteral("Customer DXF / SVG file\u2026");
@@ -17,7 +18,7 @@ inline const QString CUSTOMER_FILTER =
 inline const QString CUSTOMER_DIR_KEY = QStringLiteral("cust_dir");
 
 // "(none)", CUSTOMER_ITEM, the customer files added (newest first, data: the
-// path), a separator, then every clipart name in table order.
+// path), a separator, then the built-in motifs in the order given.
 class ArtCombo : public QComboBox {
     Q_OBJECT
 
@@ -25,7 +26,7 @@ public:
     // Selects `current`: "file:" and the path of something that exists on
     // disk, or the exact text of an item; anything else leaves "(none)".
     // The file chooser asks through `asks`.
-    ArtCombo(Prompter& asks, const QString& current = QStringLiteral("(none)"));
+    ArtCombo(BasicPrompter& asks, const QStringList& motifs, const QString& current = QStringLiteral("(none)"));
 
     // The art value of the current item; nothing for "(none)" and CUSTOMER_ITEM.
     std::optional<QString> art() const;
@@ -39,7 +40,7 @@ private:
     // chooser brings the last settled choice back.
     void picked(int index);
 
-    Prompter& asks_;
+    BasicPrompter& asks_;
     int last_ = 0;
 };
 

@@ -22,7 +22,7 @@
 #include "zorncad/dialogs/art_combo.h"
 #include "zorncad/dialogs/dspin.h"
 #include "zorncad/dialogs/preview.h"
-#include "zorncad/dialogs/widget_prompter.h"
+#include "zorncad/dialogs/widget_asks.h"
 #include "zorncad/platform/settings.h"
 #include "zorncad/text/fonts.h"
 
@@ -49,14 +49,14 @@ QString shown_as_is(const QString& label) {
 
 }  // namespace
 
-GenDialog::GenDialog(canvas::Canvas& canvas, QWidget* parent, Prompter* asks)
+GenDialog::GenDialog(canvas::Canvas& canvas, QWidget* parent, BasicPrompter* asks)
     : GenDialog(canvas, FormSpec{}, parent, asks) {
     open_form();
 }
 
-GenDialog::GenDialog(canvas::Canvas& canvas, FormSpec form_spec, QWidget* parent, Prompter* given_asks)
+GenDialog::GenDialog(canvas::Canvas& canvas, FormSpec form_spec, QWidget* parent, BasicPrompter* given_asks)
     : QDialog(parent), cv(canvas), spec(std::move(form_spec)),
-      own_asks_(given_asks != nullptr ? nullptr : std::make_unique<WidgetPrompter>(this)),
+      own_asks_(given_asks != nullptr ? nullptr : std::make_unique<BasicWidgetPrompter>(this)),
       asks_(given_asks != nullptr ? given_asks : own_asks_.get()) {
     setWindowTitle(spec.title);
     resize(1120, 700);
@@ -148,7 +148,7 @@ QWidget* GenDialog::make_field(const Field& f) {
         return box;
     }
     case FieldKind::Art: {
-        auto* box = new ArtCombo(asks(), s.value(key, f.text).toString());
+        auto* box = new ArtCombo(asks(), f.choices, s.value(key, f.text).toString());
         connect(box, &QComboBox::currentIndexChanged, this, changes);
         return box;
     }
@@ -224,7 +224,7 @@ void GenDialog::pick_file(QLineEdit& edit, const QString& filter) {
     if (!path.isEmpty()) edit.setText(path);
 }
 
-Prompter& GenDialog::asks() { return *asks_; }
+BasicPrompter& GenDialog::asks() { return *asks_; }
 
 void GenDialog::extra_buttons(QDialogButtonBox&) {}
 void GenDialog::setup() {}

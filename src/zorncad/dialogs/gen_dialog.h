@@ -34,7 +34,7 @@ class Canvas;
 namespace zorncad::dialogs {
 
 class Preview;
-class Prompter;
+class BasicPrompter;
 
 // What a dialog's class declares about itself.
 struct FormSpec {
@@ -61,7 +61,7 @@ public:
 
     // The bare dialog: an empty form, an empty preview, "Insert" and Cancel.
     // File and font choosers ask through `asks` (none: real dialogs).
-    explicit GenDialog(canvas::Canvas& cv, QWidget* parent = nullptr, Prompter* asks = nullptr);
+    explicit GenDialog(canvas::Canvas& cv, QWidget* parent = nullptr, BasicPrompter* asks = nullptr);
     ~GenDialog() override;
 
     canvas::Canvas& cv;
@@ -101,7 +101,7 @@ public:
 
 protected:
     // For the subclasses, which call open_form() at the end of their constructor.
-    GenDialog(canvas::Canvas& cv, FormSpec spec, QWidget* parent, Prompter* asks);
+    GenDialog(canvas::Canvas& cv, FormSpec spec, QWidget* parent, BasicPrompter* asks);
     // Gives extra_buttons() the button box, runs setup(), applies the first
     // row visibility and starts the timer for the first preview.
     void open_form();
@@ -113,7 +113,7 @@ protected:
     virtual std::optional<std::set<QString>> visible_keys(const FormValues& v) const;
     virtual Built build(const FormValues& v);
 
-    Prompter& asks();
+    BasicPrompter& asks();
 
 private:
     QWidget* make_field(const Field& f);
@@ -127,8 +127,8 @@ private:
     void pick_file(QLineEdit& edit, const QString& filter);
     void changed();
 
-    std::unique_ptr<Prompter> own_asks_;
-    Prompter* asks_;
+    std::unique_ptr<BasicPrompter> own_asks_;
+    BasicPrompter* asks_;
     std::map<QString, std::pair<QFontComboBox*, QComboBox*>> fonts_;
     std::map<QString, QLineEdit*> paths_;
     bool ready_ = false;

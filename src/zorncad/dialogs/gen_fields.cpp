@@ -58,8 +58,12 @@ Field file_field(QString key, QString label, QString filter) {
     return {.key = std::move(key), .label = std::move(label), .kind = FieldKind::File, .extra = std::move(filter)};
 }
 
-Field art_field(QString key, QString label, QString value) {
-    return {.key = std::move(key), .label = std::move(label), .kind = FieldKind::Art, .text = std::move(value)};
+Field art_field(QString key, QString label, QStringList motifs, QString value) {
+    return {.key = std::move(key),
+            .label = std::move(label),
+            .kind = FieldKind::Art,
+            .text = std::move(value),
+            .choices = std::move(motifs)};
 }
 
 template <class T>

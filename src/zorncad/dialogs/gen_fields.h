@@ -27,7 +27,7 @@ struct Field {
     double lo = 0;
     double hi = 1000;
     double step = 0.1;      // float only
-    QStringList choices{};  // choice only
+    QStringList choices{};  // choice: the items; art: the built-in motifs offered
     QString extra{};        // font: the default style; file: the chooser's filter
 };
 
@@ -39,7 +39,7 @@ Field choice_field(QString key, QString label, QString value, QStringList choice
 Field bool_field(QString key, QString label, bool value);
 Field font_field(QString key, QString label, QString family, QString style = QStringLiteral("Bold"));
 Field file_field(QString key, QString label, QString filter);
-Field art_field(QString key, QString label, QString value = QStringLiteral("(none)"));
+Field art_field(QString key, QString label, QStringList motifs, QString value = QStringLiteral("(none)"));
 
 struct FontValue {
     QString family;

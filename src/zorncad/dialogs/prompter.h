@@ -1,7 +1,7 @@
 #pragma once
-// Everything a command asks the user, behind one interface: the window gives
-// the commands a WidgetPrompter (modal Qt dialogs and message boxes), tests a
-// scripted fake, so commands run without modal windows.
+// Everything a command or dialog asks the user, behind two interfaces: the
+// window gives the commands a WidgetPrompter (modal Qt dialogs and message
+// boxes), tests a scripted fake, so commands run without modal windows.
 #include <QColor>
 #include <QIcon>
 #include <QString>
@@ -9,12 +9,10 @@
 #include <optional>
 
 #include "geom/entities/entity.h"
-#include "zorncad/dialogs/export_dialog.h"
-#include "zorncad/dialogs/print_dialog.h"
+#include "zorncad/dialogs/output_choices.h"
 #include "zorncad/dialogs/text_choices.h"
 
 class QDialog;
-
 
 namespace zorncad::canvas {
 class Canvas;
@@ -24,9 +22,11 @@ namespace zorncad::dialogs {
 
 enum class SaveAnswer { Save, Discard, Cancel };
 
-class Prompter {
+// What any dialog may ask of its own: boxes, file and folder choosers, a
+// number, a text, a colour, a font family, a dialog of its own to run.
+class BasicPrompter {
 public:
-    virtual ~Prompter() = default;
+    virtual ~BasicPrompter() = default;
 
     // Question with the buttons Save, Discard and Cancel; a closed box is Cancel.
     virtual SaveAnswer ask_save(const QString& title, const QString& text) = 0;
@@ -53,10 +53,6 @@ public:
     virtual std::optional<double> get_double(const QString& title, const QString& label, double value, double lo,
                                              double hi, int decimals) = 0;
 
-    // The option dialogs; nothing when cancelled.
-    virtual std::optional<ExportChoices> export_options(canvas::Canvas& cv, bool has_sel) = 0;
-    virtual std::optional<PrintChoices> print_options(canvas::Canvas& cv, bool has_sel) = 0;
-
     // Shows a dialog that the command built (a generator or selection dialog)
     // and waits until it closes; true when it was accepted. The command reads
     // the dialog's result afterwards.
@@ -67,7 +63,8 @@ public:
     // The about box: the program's icon beside a rich text.
     virtual void about(const QString& title, const QIcon& icon, const QString& html) = 0;
 
-    // Hands a written file to the desktop's default application for its type.
+    // Hands a written file (or a folder) to the desktop's default application for its
+    // type; where there is none, says so and where the file is.
     virtual void open_file_externally(const QString& path) = 0;
 
     // A line of text, the field starting at `value`; nothing when cancelled.
@@ -77,6 +74,15 @@ public:
     // A font family from the font browser, its rows showing `sample`, the row
     // of `current` preselected; nothing when cancelled or accepted without a row.
     virtual std::optional<QString> choose_font_family(const QString& sample, const QString& current) = 0;
+};
+
+// Everything a command asks: the basic questions and the option dialogs of
+// the areas above the frames (DXF export, print, text, text on a path).
+class Prompter : public BasicPrompter {
+public:
+    // The option dialogs; nothing when cancelled.
+    virtual std::optional<ExportChoices> export_options(canvas::Canvas& cv, bool has_sel) = 0;
+    virtual std::optional<PrintChoices> print_options(canvas::Canvas& cv, bool has_sel) = 0;
     // The text dialog, started from `params` (nothing: a new text from the
     // remembered defaults); nothing when cancelled.
     virtual std::optional<TextChoice> text_params(canvas::Canvas& cv, const std::optional<geom::Record>& params) = 0;

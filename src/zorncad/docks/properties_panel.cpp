@@ -137,8 +137,18 @@ void PropertiesPanel::refresh_properties() {
         if (sel.empty()) {
             p_info->setText(QStringLiteral("Nothing selected\n") + QString::number(cv.doc.entities.size()) +
                             QStringLiteral(" objects in drawing"));
-            for (QDoubleSpinBox* box : numbers) box->setEnabled(false);
+            // Nothing selected shows no values: none of an earlier selection, or of
+            // the drawing before New or Open, stays behind greyed out.
+            for (QDoubleSpinBox* box : numbers) {
+                box->clear();
+                box->setEnabled(false);
+            }
+            p_layer->setCurrentIndex(-1);
             p_layer->setEnabled(false);
+            {
+                const QSignalBlocker quiet(p_cut);
+                p_cut->setCurrentIndex(-1);
+            }
             p_cut->setEnabled(false);
             p_edit_text->hide();
             p_extra_lbl->setText(QString());

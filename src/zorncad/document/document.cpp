@@ -163,6 +163,7 @@ void Document::clear() {
     redo_stack.clear();
     modified = false;
     path.reset();
+    source.reset();
     meta = nlohmann::ordered_json::object();
     changed();
 }

@@ -50,6 +50,7 @@ public:
     std::string units = "in";           // display unit; coordinates stay inches
     Sheet sheet;
     std::optional<std::string> path;                                 // file opened from or last saved to, UTF-8
+    std::optional<std::string> source;  // the DXF or SVG file opened into the drawing: names it, is never written
     nlohmann::ordered_json meta = nlohmann::ordered_json::object();  // saved with the drawing
     bool modified = false;                                           // unsaved changes
     SnapshotStack undo_stack;                                        // earlier states, newest last
@@ -107,8 +108,8 @@ public:
     // there is no entity or no geometry.
     std::optional<geom::Box> extents(const std::optional<std::vector<EntityPtr>>& ents = std::nullopt) const;
 
-    // New and open: empties entities, layers (to the defaults), history, path
-    // and meta; keeps units, sheet and listeners; tells the listeners.
+    // New and open: empties entities, layers (to the defaults), history, path,
+    // source and meta; keeps units, sheet and listeners; tells the listeners.
     void clear();
 
 private:

@@ -16,6 +16,7 @@
 #include "zorncad/files/units.h"
 #include "geom/core/arc_fit.h"
 #include "geom/entities/entity_kinds.h"
+#include "geom/entities/marking_layers.h"
 
 namespace zorncad::files {
 namespace {
@@ -24,13 +25,6 @@ const std::map<std::string, std::string> DEFAULT_SIDE_COLORS{
     {"inside", "#ff0000"}, {"outside", "#0000ff"}, {"online", "#00ff00"}};
 
 dxf::Vec3 v3(geom::Pt p) { return {p.x, p.y, 0.0}; }
-
-bool starts_with_upper(const std::string& layer, std::string_view prefix) {
-    if (layer.size() < prefix.size()) return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i)
-        if (std::toupper(static_cast<unsigned char>(layer[i])) != prefix[i]) return false;
-    return true;
-}
 
 class DxfExport {
 public:
@@ -103,7 +97,8 @@ private:
     }
 
     dxf::Attribs side_att(const std::string& eid, int idx, const std::string& layer) const {
-        if (!has_sides() || starts_with_upper(layer, "MARK") || starts_with_upper(layer, "DRILL"))
+        // Marked and drilled lines stay on their own layer, by which the engine knows them.
+        if (!has_sides() || geom::is_marking_layer(layer) || geom::is_drill_layer(layer))
             return {names_(layer), std::nullopt};
         const auto it = options_.sides->find({eid, idx});
         if (it == options_.sides->end()) return {names_(layer), std::nullopt};

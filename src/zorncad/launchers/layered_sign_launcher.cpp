@@ -1,7 +1,5 @@
 // The layered sign: the selected closed art turned into a sign in place, or a
 // customer file's art placed as a new sign.
-#include <QTimer>
-
 #include "zorncad/canvas/canvas.h"
 #include "zorncad/document/document.h"
 #include "zorncad/generators/decorative/ui/layered_sign_dialog.h"
@@ -16,8 +14,6 @@ using generators::decorative::ui::LayeredSignDialog;
 
 // Clear space between the kept art and the sign below it, inches.
 constexpr double KEEP_GAP = 3.0;
-// How long after the dialog opens the customer-file chooser follows it.
-constexpr int CHOOSER_DELAY_MS = 150;
 
 }  // namespace
 
@@ -26,8 +22,8 @@ void Launchers::do_layered() {
     std::vector<geom::EntityPtr> art;
     for (const geom::EntityPtr& e : canvas_.selected())
         if (e->is_closed() && doc_.editable(*e)) art.push_back(e);
+    // Without art the dialog opens on its own and says how to bring some in.
     LayeredSignDialog dialog(canvas_, art, parent_, &prompter_);
-    if (art.empty()) QTimer::singleShot(CHOOSER_DELAY_MS, &dialog, [&dialog] { dialog.load_customer(); });
     if (!prompter_.run_dialog(dialog) || dialog.result.empty()) return;
     dialog.save();
     // Made before the parts go in, so undoing the sign leaves the layer.

@@ -8,8 +8,8 @@
 
 namespace zorncad::launchers {
 
-TileLauncher::TileLauncher(commands::Context context, dialogs::Prompter& prompter)
-    : context_(std::move(context)), prompter_(prompter) {}
+TileLauncher::TileLauncher(commands::Context context, dialogs::Prompter& prompter, QWidget* parent)
+    : context_(std::move(context)), prompter_(prompter), parent_(parent) {}
 
 void TileLauncher::bind(commands::CommandTable& table) {
     table["do_tile"] = commands::plain([this] { do_tile(); });
@@ -28,7 +28,7 @@ void TileLauncher::do_tile() {
         context_.log_line(QStringLiteral("Select the design (closed shapes) to split."));
         return;
     }
-    shop::ui::TileDialog dialog(cv, design);
+    shop::ui::TileDialog dialog(cv, design, parent_);
     if (!prompter_.run_dialog(dialog) || dialog.tiles.empty()) return;
     dialog.save();
     std::vector<geom::EntityPtr> result = dialog.tiles;

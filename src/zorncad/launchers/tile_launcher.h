@@ -5,6 +5,8 @@
 #include "zorncad/commands/context.h"
 #include "zorncad/dialogs/prompter.h"
 
+class QWidget;
+
 namespace zorncad::launchers {
 
 // Pieces kept beside the design start this far below it, inches.
@@ -12,7 +14,8 @@ inline constexpr double KEEP_CLEARANCE = 3.0;
 
 class TileLauncher {
 public:
-    TileLauncher(commands::Context context, dialogs::Prompter& prompter);
+    // The dialog opens over `parent`.
+    TileLauncher(commands::Context context, dialogs::Prompter& prompter, QWidget* parent);
 
     // Adds do_tile.
     void bind(commands::CommandTable& table);
@@ -24,6 +27,7 @@ public:
 private:
     commands::Context context_;
     dialogs::Prompter& prompter_;
+    QWidget* parent_;
 };
 
 }  // namespace zorncad::launchers

@@ -10,7 +10,7 @@
 #include <typeinfo>
 
 #include "zorncad/dialogs/prompter.h"
-#include "zorncad/dialogs/widget_prompter.h"
+#include "zorncad/window/widget_prompter.h"
 #include "zorncad/platform/folders.h"
 
 namespace zorncad::startup {
@@ -48,7 +48,7 @@ bool gui_available() {
 dialogs::Prompter* box_prompter() {
     if (failure_owner && failure_prompter != nullptr) return failure_prompter;
     if (!gui_available()) return nullptr;
-    static dialogs::WidgetPrompter plain(nullptr);
+    static window::WidgetPrompter plain(nullptr);
     return &plain;
 }
 

@@ -17,11 +17,11 @@
 #include "zorncad/assist/drawing_check.h"
 #include "zorncad/cam/engine_checks.h"
 #include "zorncad/catalog/catalog_folder.h"
-#include "zorncad/dialogs/array_dialog.h"
+#include "zorncad/commands/ui/array_dialog.h"
 #include "zorncad/dialogs/dspin.h"
 #include "zorncad/dialogs/gen_fields.h"
 #include "zorncad/dialogs/preview.h"
-#include "zorncad/dialogs/text_dialog.h"
+#include "zorncad/text/ui/text_dialog.h"
 #include "zorncad/files/print_png.h"
 #include "zorncad/files/svg_export.h"
 #include "zorncad/generators/clipart/clipart_table.h"
@@ -124,8 +124,9 @@ std::vector<Row> own_rows() {
              require(!preview.grab().isNull(), "preview paints nothing");
          }},
         {28, "cut and output dialogs", [](window::MainWindow& w) { require(has_action(w, "Cut Check"), "Cut Check"); }},
-        {29, "text dialogs", [](window::MainWindow& w) { dialogs::TextDialog dialog(*w.canvas); }},
-        {30, "selection dialogs", [](window::MainWindow& w) { dialogs::ArrayDialog dialog(*w.canvas, {square()}); }},
+        {29, "text dialogs", [](window::MainWindow& w) { text::ui::TextDialog dialog(*w.canvas); }},
+        {30, "selection dialogs",
+         [](window::MainWindow& w) { commands::ui::ArrayDialog dialog(*w.canvas, {square()}); }},
         {31, "shape builders", [](auto&) { require(square()->paths().size() == 1, "rectangle"); }},
         {32, "part generators", [](auto&) { generators::parts::gear_outline(20, 10); }},
         {33, "part generator dialogs",

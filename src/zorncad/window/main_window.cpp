@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QDockWidget>
@@ -12,8 +13,8 @@
 #include <QVBoxLayout>
 
 #include "base/numbers.h"
-#include "zorncad/dialogs/text_defaults.h"
-#include "zorncad/dialogs/widget_prompter.h"
+#include "zorncad/text/ui/text_defaults.h"
+#include "zorncad/window/widget_prompter.h"
 #include "zorncad/docks/layers_panel.h"
 #include "zorncad/docks/properties_panel.h"
 #include "zorncad/icons/icons.h"
@@ -25,8 +26,10 @@
 namespace zorncad::window {
 
 MainWindow::MainWindow(dialogs::Prompter* given)
-    : QMainWindow(nullptr), own_prompter_(given != nullptr ? nullptr : std::make_unique<dialogs::WidgetPrompter>(this)),
+    : QMainWindow(nullptr), own_prompter_(given != nullptr ? nullptr : std::make_unique<window::WidgetPrompter>(this)),
       prompter(given != nullptr ? *given : *own_prompter_), tool_maker(make_tool) {
+    // Before any widget: the docks' and dialogs' number fields are polished under it.
+    QCoreApplication::instance()->installEventFilter(&wheel_guard_);
     doc.units = platform::new_drawing_units(settings);
     canvas = new canvas::Canvas(doc, this);
     canvas->set_host(this);
@@ -58,8 +61,8 @@ MainWindow::MainWindow(dialogs::Prompter* given)
     online = std::make_unique<launchers::OnlineLaunchers>(
         command_context(), prompter, assist::default_secret_store(), this,
         [this](const std::vector<geom::EntityPtr>& ents, const QString& what) { launchers->place_new(ents, what); });
-    holes = std::make_unique<commands::HoleCommands>(command_context(), prompter);
-    tiling = std::make_unique<launchers::TileLauncher>(command_context(), prompter);
+    holes = std::make_unique<commands::HoleCommands>(command_context(), prompter, this);
+    tiling = std::make_unique<launchers::TileLauncher>(command_context(), prompter, this);
     library = std::make_unique<commands::LibraryCommands>(command_context(), prompter);
     shop = std::make_unique<launchers::ShopLaunchers>(
         command_context(), prompter, commands::library_dir,
@@ -67,7 +70,7 @@ MainWindow::MainWindow(dialogs::Prompter* given)
         this);
     settings_command = std::make_unique<commands::SettingsCommand>(
         command_context(), prompter,
-        dialogs::SettingsDefaults{&MainWindow::default_handoff, &MainWindow::default_font_dir},
+        platform::ui::SettingsDefaults{&MainWindow::default_handoff, &MainWindow::default_font_dir},
         [this] { refresh_tool_options(); });
     setWindowIcon(icons::app_icon());
     resize(1500, 920);
@@ -111,7 +114,7 @@ MainWindow::MainWindow(dialogs::Prompter* given)
                                  [this](const QString& line) { log(line); }, [this] { return files->reading.busy(); }},
                                 this);
     // Hand-off lines that waited for a drawing being read go on once it is in.
-    connect(&files->reading, &commands::BackgroundRead::finished, hand_off, &link::HandOffServer::resume);
+    connect(&files->reading, &dialogs::BackgroundJob::finished, hand_off, &link::HandOffServer::resume);
 
     const QVariant geometry = settings.value(QStringLiteral("geometry"));
     if (geometry.typeId() == QMetaType::QByteArray) restoreGeometry(geometry.toByteArray());
@@ -148,11 +151,12 @@ QString MainWindow::default_font_dir() {
 
 QString MainWindow::default_handoff() { return platform::writable_dir(QStringLiteral("handoff")); }
 
-geom::Record MainWindow::settings_text_defaults() { return dialogs::settings_text_defaults(settings); }
+geom::Record MainWindow::settings_text_defaults() { return text::ui::settings_text_defaults(settings); }
 
 void MainWindow::update_title() {
     QString name = QStringLiteral("Untitled");
     if (const QString path = commands::drawing_path(doc); !path.isEmpty()) name = QFileInfo(path).fileName();
+    else if (doc.source) name = QFileInfo(QString::fromStdString(*doc.source)).fileName();
     if (doc.modified) name += QStringLiteral(" *");
     setWindowTitle(name + QStringLiteral(" \u2014 ") + platform::APP_NAME + QStringLiteral(" v") +
                    platform::APP_VERSION);

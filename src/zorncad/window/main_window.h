@@ -26,6 +26,7 @@
 #include "zorncad/commands/hole_commands.h"
 #include "zorncad/commands/library_commands.h"
 #include "zorncad/commands/settings_command.h"
+#include "zorncad/dialogs/dspin.h"
 #include "zorncad/dialogs/prompter.h"
 #include "zorncad/docks/docks.h"
 #include "zorncad/document/document.h"
@@ -58,6 +59,7 @@ struct ActionSpec;
 class MainWindow : public QMainWindow, public canvas::CanvasHost, public tools::ToolWindow {
     Q_OBJECT
 
+    dialogs::FieldWheelGuard wheel_guard_;             // on the application while the window lives
     std::unique_ptr<dialogs::Prompter> own_prompter_;  // when the constructor was given none
 
 public:

@@ -159,7 +159,7 @@ TEST(ClassifyCuts, CrossingAndRepairedContoursFollowTheRule) {
 }
 
 TEST(ClassifyCuts, LayersAndExplicitSides) {
-    EntityPtr plate = rect(0, 0, 10, 10);
+    EntityPtr plate = rect(0, 0, 10, 10), sketch = rect(1, 1, 2, 2, "SKETCH");
     struct Case {
         const char* name;
         EntityPtr e;
@@ -167,7 +167,13 @@ TEST(ClassifyCuts, LayersAndExplicitSides) {
     };
     std::vector<Case> cases = {
         {"mark layer, any case", rect(1, 1, 2, 2, "mark"), "online"},
-        {"MARK2 is not a mark layer", rect(1, 1, 2, 2, "MARK2"), "inside"},
+        {"marking layers go by their start", rect(1, 1, 2, 2, "MARK2"), "online"},
+        {"etch", std::make_shared<Poly>(std::vector<Pt>{{1, 1}, {2, 2}, {3, 1}}, std::nullopt, false, "Etch"),
+         "online"},
+        {"scribe", rect(1, 1, 2, 2, "SCRIBE"), "online"},
+        {"engrave", rect(1, 1, 2, 2, "engrave"), "online"},
+        {"centre lines", std::make_shared<Line>(Pt{1, 1}, Pt{2, 2}, "CENTER"), "online"},
+        {"not a marking name", sketch, "inside"},
         {"drill prefix", circle({3, 3}, 0.1, "Drill holes"), "online"},
         {"open polyline", std::make_shared<Poly>(std::vector<Pt>{{1, 1}, {2, 2}, {3, 1}}), "online"},
         {"open with explicit side", with_cut(std::make_shared<Line>(Pt{1, 1}, Pt{2, 2}), "outside"), "outside"},
@@ -182,15 +188,39 @@ TEST(ClassifyCuts, LayersAndExplicitSides) {
     for (const Case& c : cases) EXPECT_EQ(side(sides, c.e), c.want) << c.name;
 
     // Other mark layers can be named.
-    EXPECT_EQ(side(classify_cuts({plate, cases[1].e}, {"MARK2"}), cases[1].e), "online");
+    EXPECT_EQ(side(classify_cuts({plate, sketch}, {"SKETCH"}), sketch), "online");
 }
 
-TEST(ClassifyCuts, ExcludedContoursDoNotCountAsContainers) {
+TEST(ClassifyCuts, ASideSetOnAPartLeavesItsHolesHoles) {
+    // A plate set to outside, with a bolt hole, a slot and a ring cut out of
+    // it (the ring's outline a hole, its middle a part) left to the rule.
     EntityPtr plate = with_cut(rect(0, 0, 10, 10), "outside");
-    EntityPtr hole = rect(2, 2, 4, 4);
-    SideMap sides = classify_cuts({plate, hole});
+    EntityPtr bolt = circle({2, 2}, 0.25), slot = rect(4, 1, 8, 1.5);
+    EntityPtr ring = circle({5, 6}, 2), middle = circle({5, 6}, 1);
+    const std::vector<EntityPtr> ents{plate, bolt, slot, ring, middle};
+    SideMap sides = classify_cuts(ents);
     EXPECT_EQ(side(sides, plate), "outside");
-    EXPECT_EQ(side(sides, hole), "outside");
+    EXPECT_EQ(side(sides, bolt), "inside");
+    EXPECT_EQ(side(sides, slot), "inside");
+    EXPECT_EQ(side(sides, ring), "inside");
+    EXPECT_EQ(side(sides, middle), "outside");
+    // The classes tell which sides follow from the one the user set.
+    const PathClasses classes = classify_paths(ents);
+    EXPECT_EQ(classes.classes,
+              (std::vector<CutClass>{CutClass::Explicit, CutClass::FramedInside, CutClass::FramedInside,
+                                     CutClass::FramedInside, CutClass::FramedOutside}));
+
+    // What lies inside a contour set against the rule alternates from the side
+    // set, not from its depth; a contour the user set itself keeps its side.
+    EntityPtr outer = rect(0, 0, 10, 10), forced_part = with_cut(rect(1, 1, 9, 9), "outside");
+    EntityPtr hole = rect(2, 2, 4, 4), forced_hole = with_cut(rect(5, 5, 8, 8), "outside");
+    EntityPtr in_forced = rect(6, 6, 7, 7);
+    sides = classify_cuts({outer, forced_part, hole, forced_hole, in_forced});
+    EXPECT_EQ(side(sides, outer), "outside");
+    EXPECT_EQ(side(sides, forced_part), "outside");
+    EXPECT_EQ(side(sides, hole), "inside");
+    EXPECT_EQ(side(sides, forced_hole), "outside");
+    EXPECT_EQ(side(sides, in_forced), "inside");
 
     // Identical contours do not contain each other; neighbours sharing an edge neither.
     EntityPtr a = rect(0, 0, 1, 1), b = rect(0, 0, 1, 1), c = rect(1, 0, 2, 1);
@@ -263,6 +293,14 @@ TEST_F(ClassifyText, OneEntryPerGlyphRing) {
     SideMap cut_in = classify_cuts({plate, o});
     EXPECT_EQ(side(cut_in, o, 0), "inside");
     EXPECT_EQ(side(cut_in, o, 1), "outside");
+
+    // A side set on the text is the side of its outlines; the counters stay
+    // islands inside a hole and holes inside a part, in a plate set to a side too.
+    for (const std::string set : {"inside", "outside"}) {
+        SideMap with_side = classify_cuts({with_cut(rect(-1, -1, 5, 5), "outside"), with_cut(o, set)});
+        EXPECT_EQ(side(with_side, o, 0), set);
+        EXPECT_EQ(side(with_side, o, 1), set == "inside" ? "outside" : "inside");
+    }
 }
 
 }  // namespace

@@ -46,6 +46,27 @@ TEST(SpanBridge, FromSteelToSteelThroughTheIsland) {
     }
 }
 
+// An island with a hole in the strip's way is tied by two stubs that stop a
+// quarter width short of the hole, so the hole's slug (and anything inside
+// the hole) comes free; a hole beside the strip changes nothing.
+TEST(SpanBridge, NeverCrossesAHoleOfTheIsland) {
+    const Plate p;
+    const geos::Geometry crossed = geos::difference(p.island, geos::box(4.5, 4.5, 5.5, 5.5));
+    const std::optional<SpanBridge> b = detail::_span_bridge(crossed, p.steel, p.outline, 0.25, 0.25, "vertical");
+    ASSERT_TRUE(b);
+    EXPECT_EQ(b->poly.num_parts(), 2);
+    EXPECT_EQ(b->anchors, 2);
+    EXPECT_FALSE(geos::intersects(b->poly, geos::box(4.5, 4.5 - 0.0624, 5.5, 5.5 + 0.0624)));
+    EXPECT_NEAR(b->poly.area(), 2 * 0.25 * (1.25 + 0.5 - 0.0625), 1e-12);
+    EXPECT_NEAR(b->added_area, 0.625, 1e-12);
+
+    const geos::Geometry beside = geos::difference(p.island, geos::box(5.5, 4.5, 5.8, 5.5));
+    const std::optional<SpanBridge> whole = detail::_span_bridge(beside, p.steel, p.outline, 0.25, 0.25, "vertical");
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(whole->poly.bounds(), (base::Box{4.875, 2.75, 5.125, 7.25}));
+    EXPECT_EQ(whole->poly.type(), geos::GeomType::Polygon);
+}
+
 TEST(SpanBridge, NothingWhereNoStripCanBeBuilt) {
     const Plate p;
     EXPECT_FALSE(

@@ -85,7 +85,12 @@ TEST(Analyze, OpenPathsByLayerPrefix) {
          "On-line cut on layer centerlines: 3.41\" long (cut along the line, not a closed shape)."},
         {"my_etch", "YELLOW",
          "Open path on layer my_etch: 3.41\" long, ends at (0.00, 0.00) and (0.00, 0.00) with a gap "
-         "of 0.000\". Cannot be cut as a closed profile."},
+         "of 0.000\". Cannot be cut as a closed profile: it is cut on the line."},
+        // An outline on an on-line layer that nearly closes was meant to close.
+        {"ONLINE", "YELLOW",
+         "Open outline on layer ONLINE: 3.41\" long, ends at (0.00, 0.00) and (0.00, 0.00) with a gap of "
+         "0.000\". It does not close, so it is cut on the line (no kerf, no lead) and shapes inside it are not cut "
+         "as its holes."},
     };
     for (const Case& c : cases) {
         const Analysis a = analyze(test::ranked({}), {{closed_up, c.layer}});
@@ -98,6 +103,8 @@ TEST(Analyze, OpenPathsByLayerPrefix) {
     const Analysis gap = analyze(test::ranked({}), {{{{0, 0}, {3, 0}, {3, 4}}, "CUT"}});
     EXPECT_NE(gap.findings[0].message.find("ends at (0.00, 0.00) and (3.00, 4.00) with a gap of 5.000\""),
               std::string::npos);
+    // Open on purpose: its ends lie far apart for its length.
+    EXPECT_EQ(analyze(test::ranked({}), {{{{0, 0}, {3, 0}, {3, 4}}, "ONLINE"}}).findings[0].status, "GREEN");
 }
 
 TEST(Analyze, AllClearOnlyWhenNothingElseWasFound) {

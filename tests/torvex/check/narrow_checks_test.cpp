@@ -1,10 +1,15 @@
 // Thin steel and narrow openings found by the opening at half the limit width.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <numbers>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "geos/build.h"
+#include "geos/ops.h"
 #include "torvex/check/narrow_checks.h"
 #include "../job_fixtures.h"
 
@@ -54,6 +59,83 @@ TEST(CheckWebs, NeckGivesWeakConnectionThenThinWeb) {
               "burn through or distort.");
     EXPECT_NEAR(found[1].geom.area(), 0.024653660274623037, 1e-12);
     for (const intake::Finding& f : found) EXPECT_EQ(f.contour_ids, std::vector<std::size_t>{0});
+}
+
+// The web check as one opening of the whole piece, with no shortcut: the
+// plain reading the faster check must agree with.
+std::vector<intake::Finding> webs_by_one_opening(const geos::GeomRef& piece, const ContourTree& contours) {
+    const geos::BufferStyle coarse{.quad_segs = 8};
+    const geos::Geometry opened = geos::buffer(geos::buffer(piece, -MW / 2, coarse), MW / 2, coarse);
+    std::vector<intake::Finding> found;
+    const auto add = [&](const char* kind, const std::string& message, const geos::GeomRef& g) {
+        found.push_back({"YELLOW", kind, message, g.clone(), contours.contours_at(g)});
+    };
+    std::vector<geos::GeomRef> sections = detail::_polys(opened);
+    std::stable_sort(sections.begin(), sections.end(),
+                     [](const geos::GeomRef& a, const geos::GeomRef& b) { return a.area() > b.area(); });
+    for (std::size_t k = 1; k < sections.size(); ++k)
+        add("WEAK_CONNECTION",
+            "Section of part 1 " + detail::_describe(sections[k]) +
+                " is held on only by steel narrower than 0.125\" (weak bridge/neck).",
+            sections[k]);
+    const geos::Geometry thin = geos::difference(piece, geos::buffer(opened, 1e-06));
+    for (const geos::GeomRef& g : detail::_polys(thin))
+        if (g.area() >= FLOOR)
+            add("THIN_WEB",
+                "Thin steel in part 1: " + detail::_describe(g) + " narrower than 0.125\" - may burn through or distort.",
+                g);
+    return found;
+}
+
+intake::Points round_hole(base::Pt c, double d) {
+    intake::Points pts;
+    for (int k = 0; k < 24; ++k) {
+        const double a = 2 * std::numbers::pi * k / 24;
+        pts.push_back({c.x + d / 2 * std::cos(a), c.y + d / 2 * std::sin(a)});
+    }
+    return pts;
+}
+
+// A plate pierced like a dot portrait: a 0.25 hex grid of holes 0.05 to 0.2
+// across, so that webs run from wide to far below the minimum, with a tab
+// hanging on a neck at its right.
+std::vector<intake::Points> dot_plate(int cols, int rows) {
+    const double pitch = 0.25, dy = pitch * std::sqrt(3.0) / 2, w = cols * pitch + 0.4, h = rows * dy + 0.4;
+    std::vector<intake::Points> rings{
+        {{0, 0}, {w, 0}, {w, h / 2 - 0.03}, {w + 0.4, h / 2 - 0.03}, {w + 0.4, h / 2 - 0.5},
+         {w + 1.4, h / 2 - 0.5}, {w + 1.4, h / 2 + 0.5}, {w + 0.4, h / 2 + 0.5}, {w + 0.4, h / 2 + 0.03}, {w, h / 2 + 0.03},
+         {w, h}, {0, h}}};
+    for (int row = 0; row < rows; ++row)
+        for (int col = 0; col < cols; ++col) {
+            const double d = 0.05 + 0.15 * (0.5 + 0.5 * std::sin(0.9 * col + 0.4 * row) * std::cos(0.5 * row));
+            rings.push_back(round_hole({0.3 + col * pitch + (row % 2) * pitch / 2, 0.25 + row * dy}, d));
+        }
+    return rings;
+}
+
+TEST(CheckWebs, ManyHolesFindWhatOneOpeningOfTheWholePieceFinds) {
+    // Big enough to be worked on in pieces; small enough for one opening.
+    for (const auto& [cols, rows] : {std::pair{8, 6}, std::pair{40, 30}}) {
+        const ContourList job = test::ranked(dot_plate(cols, rows));
+        const geos::Geometry piece = material_from_contours(*job);
+        ASSERT_EQ(piece.type(), geos::GeomType::Polygon);
+        const ContourTree tree(*job);
+        std::vector<intake::Finding> ours;
+        detail::_check_webs(piece, "part 1", MW, FLOOR, tree, ours);
+        std::vector<intake::Finding> theirs = webs_by_one_opening(piece, tree);
+        const auto key = [](const intake::Finding& f) { return std::tie(f.kind, f.message, f.contour_ids); };
+        const auto by_key = [&](const intake::Finding& a, const intake::Finding& b) { return key(a) < key(b); };
+        std::sort(ours.begin(), ours.end(), by_key);
+        std::sort(theirs.begin(), theirs.end(), by_key);
+        ASSERT_EQ(ours.size(), theirs.size()) << cols << " x " << rows;
+        EXPECT_GT(ours.size(), 3u);
+        for (std::size_t k = 0; k < ours.size(); ++k) {
+            EXPECT_EQ(key(ours[k]), key(theirs[k])) << ours[k].message << " / " << theirs[k].message;
+            // The same region but for the buffers' simplification of their
+            // input, which depends on where each ring starts.
+            EXPECT_LT(geos::sym_difference(ours[k].geom, theirs[k].geom).area(), 1e-4) << ours[k].message;
+        }
+    }
 }
 
 TEST(CheckVoid, WordingByHowNarrowTheWholeOpeningIs) {

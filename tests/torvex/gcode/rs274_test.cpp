@@ -16,7 +16,12 @@ using namespace torvex::test;
 using namespace std::string_literals;
 using Plan = torvex::toolpaths::ToolpathPlan;
 using zorncad::test_support::Interpreted;
+using zorncad::test_support::along;
+using zorncad::test_support::clearance_from;
+using zorncad::test_support::cuts_along;
 using zorncad::test_support::interpret;
+using zorncad::test_support::signed_area;
+using zorncad::test_support::steel_left_near;
 
 // A bridged outer cut with a lead-in and lead-out, a marking pass, a spot.
 Plan job() {
@@ -100,6 +105,50 @@ TEST(Rs274, TracesNeverStartTheTorch) {
             EXPECT_EQ(run.traverse.back(), (Pt{0, 0}));
         }
     }
+}
+
+// The geometry the export tests read back: arcs followed with their centre
+// and direction, the side of a drawn contour a cut runs on, and the steel
+// two cuts leave between them.
+TEST(Rs274, ArcsAndTheGeometryOfTheCuts) {
+    // A 1-inch square hole cut counter-clockwise half a kerf (0.03) inside
+    // its line, entered by a quarter-circle lead (G3); then a 0.5 disc cut
+    // outside, clockwise (G2), in two halves on the kerf circle of radius
+    // 0.53 with a pierce each, the second starting 0.3 short of where the
+    // first stopped, to leave a bridge.
+    const std::string text =
+        "G20 G90\nG0 X0.74 Y0.27\nM3 S1\nG1 F50\nG3 X0.97 Y0.5 I0 J0.23\nG1 X0.97 Y0.97\nG1 X0.03 Y0.97\n"
+        "G1 X0.03 Y0.03\nG1 X0.97 Y0.03\nG1 X0.97 Y0.5\nM5\n"
+        "G0 X2.47 Y0.5\nM3 S1\nG2 X3.53 Y0.5 I0.53 J0\nM5\n"
+        "G0 X3.4451 Y0.2123\nM3 S1\nG2 X2.47 Y0.5 I-0.4451 J0.2877\nM5\nM2\n";
+    const Interpreted run = interpret(text);
+    ASSERT_EQ(run.cuts.size(), 3u);
+    const auto& lead = run.cuts[0].moves[0];
+    ASSERT_TRUE(lead.centre);
+    EXPECT_NEAR(lead.centre->x, 0.74, 1e-4);
+    EXPECT_NEAR(lead.centre->y, 0.5, 1e-4);
+    EXPECT_EQ(lead.rotation, 1);
+    EXPECT_EQ(run.cuts[1].moves[0].rotation, -1);
+    const std::vector<Pt> hole = run.cuts[0].polyline();
+    EXPECT_NEAR(signed_area(hole), 0.94 * 0.94, 0.06);  // counter-clockwise, the lead adds a sliver
+    EXPECT_LT(signed_area(run.cuts[1].polyline()), 0.0);
+
+    const geos::Geometry square = geos::box(0, 0, 1, 1);
+    const geos::Geometry disc = geos::buffer(geos::point({3, 0.5}), 0.5, {64});
+    const auto square_side = along(run.cuts[0], square, 0.06);
+    EXPECT_EQ(square_side.side(), "inside");
+    EXPECT_NEAR(square_side.total(), 4 * 0.94, 0.1);
+    EXPECT_EQ(along(run.cuts[1], disc, 0.06).side(), "outside");
+    EXPECT_EQ(along(run.cuts[1], square, 0.06).side(), "");
+    EXPECT_EQ(cuts_along(run, disc, 0.06, 0.5).size(), 2u);
+
+    // Between the stop of the first half and the pierce of the second: 0.3
+    // apart on the kerf line, so 0.24 of steel between their kerfs.
+    const std::optional<double> left = steel_left_near(run, {3.4876, 0.3562}, 0.2, 0.06);
+    ASSERT_TRUE(left);
+    EXPECT_NEAR(*left, 0.24, 1e-3);
+    EXPECT_NEAR(clearance_from(run.cuts[2].pierce, disc), 0.03, 1e-3);
+    EXPECT_EQ(clearance_from({3, 0.5}, disc), 0.0);
 }
 
 }  // namespace

@@ -119,13 +119,27 @@ TEST(BuildContours, OpenPiecesOfOneLayerChainIntoLoops) {
     EXPECT_TRUE(b.open_paths.empty());
 }
 
-TEST(BuildContours, PiecesOfDifferentLayersNeverJoinAndKeepTheirLayers) {
+TEST(BuildContours, PiecesJoinAcrossCuttingLayersButNeverWithAMark) {
+    // A hole drawn as four lines, one of them exported on another layer
+    // for the side forced on it: one loop, with the layer of its first piece.
+    const BuiltContours hole = build({
+        open({{1, 1}, {2, 1}}, "ONLINE"),
+        open({{2, 1}, {2, 2}}, "INSIDE"),
+        open({{2, 2}, {1, 2}}, "ONLINE"),
+        open({{1, 2}, {1, 1}}, "ONLINE"),
+    });
+    ASSERT_EQ(hole.contours.size(), 1u);
+    EXPECT_EQ(hole.contours[0].layer, "ONLINE");
+    EXPECT_NEAR(hole.contours[0].area, 1.0, 1e-12);
+    EXPECT_TRUE(hole.open_paths.empty());
+    EXPECT_EQ(stat(hole, "joined_segments"), 4);
+
     // Three sides of a square to cut and its fourth side on a marking layer,
     // listed first: no loop is closed, and the marking line stays a marking line.
     const BuiltContours b = build({
         open({{0, 0}, {1, 0}}, "MARK"),
         open({{1, 0}, {1, 1}}, "CUT"),
-        open({{1, 1}, {0, 1}}, "CUT"),
+        open({{1, 1}, {0, 1}}, "OUTSIDE"),
         open({{0, 1}, {0, 0}}, "CUT"),
         open({{5, 5}, {6, 6}}, "ETCH"),
     });
@@ -137,6 +151,33 @@ TEST(BuildContours, PiecesOfDifferentLayersNeverJoinAndKeepTheirLayers) {
     EXPECT_EQ(b.open_paths[1].pts, (Points{{1, 0}, {1, 1}, {0, 1}, {0, 0}}));
     EXPECT_EQ(b.open_paths[2].layer, "ETCH");
     EXPECT_EQ(stat(b, "joined_segments"), 2);
+}
+
+TEST(BuildContours, OutlinesThatMissClosingByALittleAreClosedWithANote) {
+    // A rectangle whose ends stop `gap` short of its first corner.
+    const auto rectangle = [](double gap, const std::string& layer) {
+        return open({{0, 0}, {4, 0}, {4, 3}, {0, 3}, {0, gap}}, layer);
+    };
+    struct Case {
+        double gap;
+        std::string layer;
+        bool closes;
+    };
+    for (const Case& c :
+         {Case{0.01, "ONLINE", true}, Case{0.02, "CUT", true}, Case{0.021, "CUT", false}, Case{0.01, "ETCH", false}}) {
+        SCOPED_TRACE(c.layer + " " + std::to_string(c.gap));
+        const BuiltContours b = build({rectangle(c.gap, c.layer)});
+        ASSERT_EQ(b.contours.size(), c.closes ? 1u : 0u);
+        ASSERT_EQ(b.open_paths.size(), c.closes ? 0u : 1u);
+        if (!c.closes) continue;
+        EXPECT_EQ(b.contours[0].layer, c.layer);
+        EXPECT_NEAR(b.contours[0].area, 12.0, 0.001);
+        ASSERT_EQ(b.contours[0].notes.size(), 1u);
+        EXPECT_EQ(b.contours[0].notes[0], "Open outline on layer " + c.layer + " closed across a gap of " +
+                                              (c.gap == 0.01 ? "0.010" : "0.020") + "\" at (0.00, 0.01).");
+    }
+    // A straight line never closes on itself, however short.
+    EXPECT_EQ(build({open({{0, 0}, {0.01, 0}})}).open_paths.size(), 1u);
 }
 
 TEST(BuildContours, StackedDuplicatesKeepTheFirst) {

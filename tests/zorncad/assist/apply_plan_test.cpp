@@ -2,9 +2,12 @@
 // all of it one undo step, and no step when nothing changed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "assist_fixture.h"
 #include "geom/entities/drill.h"
 #include "zorncad/assist/apply_plan.h"
+#include "zorncad/assist/fix_plan.h"
 
 namespace zorncad::assist {
 namespace {
@@ -55,11 +58,45 @@ TEST(ApplyPlan, AllFixesInOneUndoStep) {
     EXPECT_EQ(doc.entities.size(), 3u);  // plate, drill mark, welded outline
 }
 
-TEST(ApplyPlan, WeldPutsResultsOnTheFirstListedLayer) {
-    document::Document doc = drawing({rect(0, 0, 2, 2, "A"), rect(1, 1, 3, 3, "B")});
-    EXPECT_EQ(apply_plan(doc, only({"weld"})), std::vector<std::string>{"welded 2 overlapping shape(s) into 1"});
-    ASSERT_EQ(doc.entities.size(), 1u);
-    EXPECT_EQ(doc.entities[0]->layer, "A");
+EntityPtr set(EntityPtr e, const std::string& cut, std::optional<geom::Record> lead = {}) {
+    geom::MutableEntityPtr copy = e->copy();
+    copy->id = e->id;
+    copy->cut = cut;
+    copy->lead = std::move(lead);
+    return copy;
+}
+
+TEST(ApplyPlan, WeldStaysWithinALayerAndKeepsWhatItsPiecesAgreeOn) {
+    const geom::Record lead{{"mode", "straight"}, {"lin", 0.2}, {"source", "manual"}};
+    // Two outside squares with one lead on A, a square on B across them both,
+    // and two squares on C whose cut sides differ.
+    const EntityPtr a1 = set(rect(0, 0, 2, 2, "A"), "outside", lead), a2 = set(rect(1, 1, 3, 3, "A"), "outside", lead);
+    const EntityPtr b = rect(1.5, -1, 2.5, 4, "B");
+    const EntityPtr c1 = set(rect(10, 0, 12, 2, "C"), "inside"), c2 = rect(11, 1, 13, 3, "C");
+    document::Document doc = drawing({a1, b, a2, c1, c2});
+    EXPECT_EQ(apply_plan(doc, only({"weld"})), std::vector<std::string>{"welded 4 overlapping shape(s) into 2"});
+    ASSERT_EQ(doc.entities.size(), 3u);
+    EXPECT_EQ(doc.entities[0], b);  // alone on its layer: nothing to weld it with
+    const EntityPtr& welded_a = doc.entities[1];
+    EXPECT_EQ(welded_a->layer, "A");
+    EXPECT_EQ(welded_a->cut, "outside");
+    EXPECT_EQ(welded_a->lead, lead);
+    const EntityPtr& welded_c = doc.entities[2];
+    EXPECT_EQ(welded_c->layer, "C");
+    EXPECT_EQ(welded_c->cut, "auto");
+    EXPECT_FALSE(welded_c->lead);
+
+    // Four bars set to outside weld into a frame: its outline keeps the side,
+    // the hole it encloses is left to the rule, which makes it a hole.
+    document::Document frame = drawing({set(rect(0, 0, 6, 1), "outside"), set(rect(0, 5, 6, 6), "outside"),
+                                        set(rect(0, 0, 1, 6), "outside"), set(rect(5, 0, 6, 6), "outside")});
+    EXPECT_EQ(apply_plan(frame, only({"weld"})), std::vector<std::string>{"welded 4 overlapping shape(s) into 2"});
+    ASSERT_EQ(frame.entities.size(), 2u);
+    std::vector<std::string> cuts;
+    for (const EntityPtr& e : frame.entities)
+        cuts.push_back(e->bbox().x0 == 0.0 ? "outline " + e->cut : "hole " + e->cut);
+    std::sort(cuts.begin(), cuts.end());
+    EXPECT_EQ(cuts, (std::vector<std::string>{"hole auto", "outline outside"}));
 }
 
 TEST(ApplyPlan, BridgesPlatesAlwaysAndStencilsOnlyWhenAsked) {
@@ -90,6 +127,24 @@ TEST(ApplyPlan, RoundHoleTestDecidesWhichSmallShapesBecomeDrills) {
     ASSERT_EQ(doc.entities.size(), 2u);
     EXPECT_FALSE(geom::is_drill(*doc.entities[0]));
     EXPECT_TRUE(geom::is_drill(*doc.entities[1]));
+}
+
+// A portrait's dots or a movement's shaft hole are cut to the size their
+// maker stated: the drill fix leaves them, also beside holes it converts.
+TEST(ApplyPlan, HolesCutToSizeNeverBecomeDrillMarks) {
+    const auto plain = circle(1, 1, 0.1);
+    const auto dot = circle(3, 1, 0.09);
+    dot->cut = "inside";
+    document::Document doc = drawing({rect(0, 0, 10, 10), plain, dot});
+    const IssueRecord found = find_issues(doc);
+    EXPECT_EQ(ids(found.small_sized), ids(std::vector<EntityPtr>{dot}));
+    EXPECT_EQ(apply_plan(doc, default_plan(found)), std::vector<std::string>{"1 small hole(s) -> drill marks"});
+    EXPECT_TRUE(std::any_of(doc.entities.begin(), doc.entities.end(), [&](const EntityPtr& e) { return e == dot; }));
+
+    document::Document dots_only = drawing({rect(0, 0, 10, 10), dot});
+    EXPECT_FALSE(default_plan(find_issues(dots_only))["drill_small_holes"]);
+    EXPECT_TRUE(apply_plan(dots_only, only({"drill_small_holes"})).empty());
+    EXPECT_EQ(dots_only.entities.size(), 2u);
 }
 
 }  // namespace

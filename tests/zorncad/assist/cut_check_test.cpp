@@ -36,6 +36,21 @@ TEST(CutCheck, Findings) {
     EXPECT_EQ(ids(found.self), ids(std::vector<EntityPtr>{bow_tie}));
 }
 
+// An outline of eight arcs (as the arc fitter makes of a round hole) whose
+// last arc, flattened, ends 1e-16 off its first point: closed, not crossing.
+TEST(CutCheck, ArcOutlineClosingWithinRoundingIsNoCrossing) {
+    const auto nostril = std::make_shared<geom::Poly>(
+        std::vector<Pt>{{1.6260792638589121, 0.45497553748770053}, {1.5815541428064019, 0.58552213662818087},
+                        {1.4992993936458316, 0.62937829275528123}, {1.4117364322536734, 0.59889085056741553},
+                        {1.3563922620809084, 0.4926538517534757}, {1.395928151858975, 0.33647158997836013},
+                        {1.487305030815913, 0.28940247029865546}, {1.5709032581846523, 0.32270233904638995}},
+        std::vector<double>{0.18369775587759882, 0.19477069396190611, 0.20787193288025937, 0.17364313354090877,
+                            0.21203201973739341, 0.21831282356025658, 0.19870301586138106, 0.19894734748668766},
+        true);
+    EXPECT_FALSE(crosses_itself(*nostril));
+    EXPECT_TRUE(cut_issues({nostril}, 0.135).self.empty());
+}
+
 TEST(CutCheck, DuplicatesWithinTheRoundingOfTheirBox) {
     for (const auto& [shift, duplicate] : {std::pair{0.00004, true}, std::pair{0.00006, false}}) {
         const auto a = circle(2, 2, 1);

@@ -69,6 +69,11 @@ TEST(FixPlan, SummaryShowsHoleSizesOncePerSizeInTheDisplayUnit) {
         }
     }
 
+    IssueRecord sized = iss;
+    sized.small_sized = {circle(3, 0, 0.09), circle(4, 0, 0.09)};
+    EXPECT_EQ(lines_of(summary(sized))[5],
+              "round holes smaller than 0.135 in: 3 (sizes: 0.0625 in, 0.125 in); 2 more cut to size, kept as holes");
+
     IssueRecord ten;
     for (int i = 0; i < 10; ++i) ten.small_round.push_back(circle(i, 0, 0.13 - 0.01 * i));
     EXPECT_EQ(lines_of(summary(ten))[5],

@@ -13,6 +13,9 @@
 #include "geom/entities/entity_circle.h"
 #include "geom/entities/entity_poly.h"
 #include "geom/entities/entity_text.h"
+#include "geom/regions/cut_sides.h"
+#include "torvex/leads/lead_settings.h"
+#include "zorncad/cam/cut_plan.h"
 #include "zorncad/canvas/canvas.h"
 #include "zorncad/document/document.h"
 #include "zorncad/text/text_build.h"
@@ -74,6 +77,14 @@ class CamTest : public testing::Test {
 protected:
     CamTest() { settings.clear(); }
     void draw(const std::vector<geom::EntityPtr>& ents) { doc.add(ents); }
+    // What the export hands the plan builder: the drawing's cut sides and
+    // the default lead settings.
+    PlanRequest export_request() const {
+        PlanRequest r;
+        r.sides = geom::classify_cuts(doc.export_entities());
+        r.leads = torvex::leads::LeadSettings();
+        return r;
+    }
 
     document::Document doc;
     canvas::Canvas cv{doc};

@@ -72,7 +72,10 @@ TEST_F(CutPlanTest, IslandsAreBridgedOrWarnedAbout) {
     EXPECT_TRUE(std::any_of(with.plan.paths.begin(), with.plan.paths.end(), [](const CutPath& p) { return p.bridged; }));
 
     const PlanBuild without = build(flat(true));
-    EXPECT_EQ(without.notes, (std::vector<std::string>{CORNER_NOTE, ISLANDS_NOTE}));
+    EXPECT_EQ(without.notes, (std::vector<std::string>{CORNER_NOTE,
+                                                       "RED: Island will FALL OUT: 1.00\" x 1.00\" at (5.00, 3.00) - "
+                                                       "not connected to part 1. Needs a bridge.",
+                                                       ISLANDS_NOTE}));
     EXPECT_FALSE(
         std::any_of(without.plan.paths.begin(), without.plan.paths.end(), [](const CutPath& p) { return p.bridged; }));
 }
@@ -83,7 +86,10 @@ TEST_F(CutPlanTest, PlateCornerMovesEveryPathAndWarnsBelowTheOrigin) {
     draw(job);
     const PlanBuild still = build(flat(false));
     const PlanBuild moved = build(flat(true));
-    EXPECT_TRUE(still.notes.empty());
+    // Left where it was drawn, the job reaches off the sheet below X0 and Y0.
+    ASSERT_EQ(still.notes.size(), 1u);
+    EXPECT_TRUE(still.notes[0].starts_with("WARNING: the job does not fit the sheet: it spans X -3.50 to 1.00"))
+        << still.notes[0];
     EXPECT_EQ(moved.notes, std::vector<std::string>{CORNER_NOTE});
     ASSERT_EQ(still.plan.paths.size(), moved.plan.paths.size());
     // The marking line reaches furthest left: it sets the corner.

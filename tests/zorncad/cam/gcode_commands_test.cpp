@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
+#include <QEventLoop>
 #include <QFile>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -36,6 +37,21 @@ protected:
         });
     }
 
+    // An export to its end: the plan made on the worker, then the save
+    // dialog, the file and the report.
+    void run(bool trace) {
+        cmds.run(trace);
+        finish();
+    }
+    void finish() {
+        if (!cmds.making.busy()) return;
+        QEventLoop loop;
+        QObject::connect(&cmds.making, &dialogs::BackgroundJob::finished, &loop, [&] {
+            if (!cmds.making.busy()) loop.quit();
+        });
+        loop.exec();
+    }
+
     QTemporaryDir dir;
     FakePrompter prompter;
     QStringList history;
@@ -52,7 +68,7 @@ TEST_F(GCodeCommandsTest, ExportWritesTheFileRemembersTheFolderAndReports) {
     QDir().mkpath(dir.filePath("out"));
     prompter.expect(Ask::SaveFile).expect(Ask::Information);
     prompter.save_answers.push_back(out);
-    cmds.run(false);
+    run(false);
 
     ASSERT_EQ(prompter.save_dialogs.size(), 1u);
     EXPECT_EQ(prompter.save_dialogs[0], std::make_pair(QString("Save G-code"), dir.filePath("bracket.v2.nc")));
@@ -71,29 +87,96 @@ TEST_F(GCodeCommandsTest, ExportWritesTheFileRemembersTheFolderAndReports) {
     // The next export starts in the folder of the last one.
     save_dialog();
     prompter.expect(Ask::SaveFile);
-    cmds.run(true);
+    run(true);
     EXPECT_EQ(prompter.save_dialogs[1],
               std::make_pair(QString("Save trace (torch off)"), dir.filePath("out/bracket.v2_TRACE.nc")));
+}
+
+TEST_F(GCodeCommandsTest, TheExportIsMadeFromTheDrawingAtSaveWhileTheWindowGoesOn) {
+    draw(washer(2, 2));
+    const std::vector<geom::EntityPtr> at_save = doc.entities;
+    save_dialog();
+    prompter.expect(Ask::SaveFile).expect(Ask::Information);
+    prompter.save_answers.push_back(dir.filePath("washer.nc"));
+    cmds.run(false);
+    // An edit while the plan is made stays in the drawing and out of the file.
+    draw({rect(10, 10, 2, 2)});
+    finish();
+    EXPECT_EQ(doc.entities.size(), at_save.size() + 1);
+    ASSERT_EQ(prompter.informations.size(), 1u);
+    EXPECT_TRUE(prompter.informations[0].second.contains("\nLeads: 2 picked by AI, 0 set by you.\n"))
+        << prompter.informations[0].second.toStdString();
+}
+
+TEST_F(GCodeCommandsTest, TheReportTellsWhenTheJobDoesNotFitTheSheetOfSettings) {
+    // A 92 x 64 job: too big for the 48 x 96 sheet, within a 100 x 100 one.
+    draw({rect(0, 0, 92, 64)});
+    for (const double side : {0.0, 100.0}) {
+        if (side > 0) doc.sheet = {side, side};
+        save_dialog();
+        prompter.expect(Ask::SaveFile).expect(Ask::Information);
+        prompter.save_answers.push_back(dir.filePath("big.nc"));
+        run(false);
+        ASSERT_FALSE(prompter.informations.empty());
+        EXPECT_EQ(prompter.informations.back().second.contains("WARNING: the job does not fit the sheet"), side == 0.0)
+            << prompter.informations.back().second.toStdString();
+    }
+}
+
+TEST_F(GCodeCommandsTest, ACancelledOrFailedExportLeavesTheDrawingAndTheFileAsTheyWere) {
+    const QString out = dir.filePath("job.nc");
+    {
+        QFile old(out);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old program\n");
+    }
+    settings.setValue("gcode/dir", dir.path());
+    const auto unchanged = [&](const std::vector<geom::EntityPtr>& before) {
+        EXPECT_EQ(read(out), QByteArray("old program\n"));
+        EXPECT_EQ(doc.entities, before);
+        EXPECT_EQ(prompter.save_dialogs.size(), 0u);
+        EXPECT_EQ(settings.value("gcode/dir").toString(), dir.path());
+    };
+
+    // Cancelled while the plan is made: no save dialog, one line of history.
+    draw(plate_with_island());
+    const std::vector<geom::EntityPtr> drawn = doc.entities;
+    save_dialog();
+    cmds.run(false);
+    cmds.making.cancel();
+    finish();
+    unchanged(drawn);
+    EXPECT_EQ(history, QStringList{"G-code export cancelled."});
+
+    // Failed on the worker (no layer is exported): the box, and nothing else.
+    doc.layers.find("CUT")->exported = false;
+    save_dialog();
+    prompter.expect(Ask::Warning);
+    run(false);
+    unchanged(drawn);
+    ASSERT_EQ(prompter.warnings.size(), 1u);
+    EXPECT_EQ(prompter.warnings[0].second,
+              "Could not make the G-code:\nNothing to cut - no visible layers are set to Export.");
 }
 
 TEST_F(GCodeCommandsTest, FailuresAreShownAndLeaveNothingHalfDone) {
     // No engine: the box, before any dialog.
     set_engine_loader([]() -> const Engine* { return nullptr; });
     prompter.expect(Ask::Warning);
-    cmds.run(false);
+    run(false);
     set_engine_loader(nullptr);
     ASSERT_EQ(prompter.warnings.size(), 1u);
     EXPECT_EQ(prompter.warnings[0], std::make_pair(QString("G-code"), QString(ENGINE_MISSING)));
 
     // Cancelled: nothing stored.
     prompter.expect(Ask::Dialog);
-    cmds.run(false);
+    run(false);
     EXPECT_FALSE(settings.contains("gcode/kerf"));
 
     // Nothing to cut: the values are kept, no save dialog.
     save_dialog();
     prompter.expect(Ask::Warning);
-    cmds.run(false);
+    run(false);
     EXPECT_EQ(prompter.warnings[1].second,
               "Could not make the G-code:\nNothing to cut - no visible layers are set to Export.");
     EXPECT_TRUE(settings.contains("gcode/kerf"));
@@ -105,7 +188,7 @@ TEST_F(GCodeCommandsTest, FailuresAreShownAndLeaveNothingHalfDone) {
     save_dialog();
     prompter.expect(Ask::SaveFile).expect(Ask::Warning);
     prompter.save_answers.push_back(blocked);
-    cmds.run(false);
+    run(false);
     ASSERT_EQ(prompter.warnings.size(), 3u);
     EXPECT_TRUE(prompter.warnings[2].second.startsWith("Could not write " + blocked)) << prompter.warnings[2].second.toStdString();
     EXPECT_FALSE(settings.contains("gcode/dir"));
@@ -114,7 +197,7 @@ TEST_F(GCodeCommandsTest, FailuresAreShownAndLeaveNothingHalfDone) {
     // Save dialog cancelled: no file, no message.
     save_dialog();
     prompter.expect(Ask::SaveFile);
-    cmds.run(false);
+    run(false);
     EXPECT_FALSE(settings.contains("gcode/dir"));
 }
 

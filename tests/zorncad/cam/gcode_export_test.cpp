@@ -19,15 +19,7 @@ namespace {
 using torvex::toolpaths::CutPath;
 using torvex::toolpaths::Points;
 
-class GCodeExportTest : public CamTest {
-protected:
-    PlanRequest request() const {
-        PlanRequest r;
-        r.sides = geom::classify_cuts(doc.export_entities());
-        r.leads = torvex::leads::LeadSettings();
-        return r;
-    }
-};
+using GCodeExportTest = CamTest;
 
 // The ring of a closed path as one polygon, its pieces joined.
 geos::Geometry ring_of(const CutPath& p) {
@@ -43,7 +35,7 @@ TEST_F(GCodeExportTest, EndToEndThroughTheInterpreter) {
     draw(full_job());
     // The steel as drawn; the job's lower-left is (0, 0), so the plate
     // corner moves the plan by (0.5, 0.5).
-    PlanRequest steel_request = request();
+    PlanRequest steel_request = export_request();
     steel_request.corner = false;
     const PlanBuild drawn = build_plan(doc, steel_request);
     const geos::GeomRef steel = drawn.analysis->material;
@@ -53,7 +45,7 @@ TEST_F(GCodeExportTest, EndToEndThroughTheInterpreter) {
         SCOPED_TRACE(controller);
         GCodeChoices choices;
         choices.controller = controller;
-        const GCodeText made = make_text(doc, choices, request());
+        const GCodeText made = make_text(doc, choices, export_request());
         const test_support::Interpreted run = test_support::interpret(made.text);
         EXPECT_EQ(run.starts, run.stops);
         EXPECT_GE(run.starts, static_cast<int>(made.plan.paths.size()));
@@ -101,7 +93,7 @@ TEST_F(GCodeExportTest, TheTraceNeverStartsTheTorch) {
         choices.trace = true;
         choices.box = box;
         choices.controller = "grblHAL";
-        const test_support::Interpreted run = test_support::interpret(make_text(doc, choices, request()).text);
+        const test_support::Interpreted run = test_support::interpret(make_text(doc, choices, export_request()).text);
         EXPECT_EQ(run.starts, 0);
         EXPECT_FALSE(run.traverse.empty());
     }
@@ -111,7 +103,7 @@ TEST_F(GCodeExportTest, APlanWithoutPathsIsRefused) {
     draw({std::make_shared<geom::Poly>(std::vector<geom::Pt>{{0, 0}, {1, 0}}, std::nullopt, false, "REFERENCE"),
           line({{0, 0}, {0, 0}}, "CUT")});
     try {
-        make_text(doc, GCodeChoices(), request());
+        make_text(doc, GCodeChoices(), export_request());
         FAIL() << "no error";
     } catch (const base::ValueError& e) {
         EXPECT_STREQ(e.what(), "Nothing to cut - the plan has no paths.");

@@ -188,10 +188,35 @@ TEST_F(EditCommandsTest, CenterAndOriginMoveTheBlockAsOneStep) {
     cmds.do_center_sheet();
     EXPECT_EQ(doc.entities[0]->bbox(), (geom::Box{23, 46, 25, 50}));
     EXPECT_EQ(doc.entities[0]->id, a->id);
+    EXPECT_EQ(history, QStringList{QStringLiteral("Centered 1 object(s) on the sheet.")});
     cmds.do_to_origin();
     EXPECT_EQ(doc.entities[0]->bbox(), (geom::Box{0, 0, 2, 4}));
     EXPECT_EQ(doc.undo_stack.size(), 2u);
-    EXPECT_TRUE(history.isEmpty());
+    EXPECT_EQ(history.size(), 1);
+}
+
+TEST_F(EditCommandsTest, CenterOnSheetBringsThePartIntoView) {
+    struct Case {
+        const char* name;
+        double w, h;     // the part, inches, at (200, 300)
+        double zoom_w;   // inches across the view before
+        bool same_zoom;  // it fits the view as it is
+    };
+    for (const Case& c :
+         {Case{"small part, view far away", 2, 4, 20, true}, Case{"part larger than the view", 30, 60, 20, false}}) {
+        SCOPED_TRACE(c.name);
+        doc.entities.clear();
+        auto part = rect(200, 300, c.w, c.h);
+        add(part);
+        select({part});
+        cv.zoom_box(200, 300, 200 + c.zoom_w, 300 + c.zoom_w, 0.0);
+        const double scale = cv.scale;
+        cmds.do_center_sheet();
+        const geom::Box b = doc.entities[0]->bbox();
+        const QRectF shown = QRectF(cv.w2s({b.x0, b.y1}), cv.w2s({b.x1, b.y0})).normalized();
+        EXPECT_TRUE(QRectF(0, 0, cv.width(), cv.height()).contains(shown)) << "the whole part is in sight";
+        EXPECT_EQ(std::abs(cv.scale / scale - 1) < 1e-9, c.same_zoom);
+    }
 }
 
 TEST_F(EditCommandsTest, PlacementSkipsObjectsWithoutABox) {

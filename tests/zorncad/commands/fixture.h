@@ -65,7 +65,7 @@ protected:
     void finish_reading() {
         if (!cmds.reading.busy()) return;
         QEventLoop loop;
-        QObject::connect(&cmds.reading, &BackgroundRead::finished, &loop, [&] {
+        QObject::connect(&cmds.reading, &dialogs::BackgroundJob::finished, &loop, [&] {
             if (!cmds.reading.busy()) loop.quit();
         });
         QTimer::singleShot(60000, &loop, &QEventLoop::quit);

@@ -17,8 +17,8 @@
 #include "support/fake_prompter.h"
 #include "zorncad/canvas/canvas.h"
 #include "zorncad/commands/hole_commands.h"
-#include "zorncad/dialogs/drill_list_dialog.h"
-#include "zorncad/dialogs/hole_sizes_dialog.h"
+#include "zorncad/commands/ui/drill_list_dialog.h"
+#include "zorncad/commands/ui/hole_sizes_dialog.h"
 #include "zorncad/document/document.h"
 
 namespace zorncad::commands {
@@ -61,7 +61,7 @@ protected:
                               .settings = settings,
                               .log = [this](const QString& line) { history << line; },
                               .record_action = [this](const QString& name) { recorded << name; }},
-                      prompter};
+                      prompter, nullptr};
 };
 
 TEST_F(HoleCommandsTest, ConvertSelectedRoundShapesToDrillMarks) {
@@ -158,7 +158,7 @@ TEST_F(HoleCommandsTest, DrillListGroupsAndCopies) {
                   QStringLiteral("<b>5 drill mark(s)</b>, 2 size(s). Torvane "
                                  "spot-marks every centre; drill each to the size below."));
         EXPECT_EQ(d.size(), QSize(420, 200));
-        static_cast<dialogs::DrillListDialog&>(d).copy();
+        static_cast<commands::ui::DrillListDialog&>(d).copy();
         return false;
     });
     cmds.do_drill_list();
@@ -208,7 +208,7 @@ TEST_F(HoleCommandsTest, HoleSizesKeepCentresLayersAndIds) {
         SCOPED_TRACE(c.answer.size.toStdString() + " mode " + std::to_string(c.answer.mode));
         prompter.expect(Ask::Dialog);
         prompter.dialog_answers.push_back([&](QDialog& d) {
-            auto& dialog = static_cast<dialogs::HoleSizesDialog&>(d);
+            auto& dialog = static_cast<commands::ui::HoleSizesDialog&>(d);
             dialog.size->setText(c.answer.size);
             dialog.how->setCurrentIndex(c.answer.mode);
             dialog.corr->setValue(c.answer.corr);
@@ -242,7 +242,7 @@ TEST_F(HoleCommandsTest, HoleSizesRefuseSizesThatAreNoHole) {
         SCOPED_TRACE(answer.size.toStdString());
         prompter.expect(Ask::Dialog);
         prompter.dialog_answers.push_back([&](QDialog& d) {
-            auto& dialog = static_cast<dialogs::HoleSizesDialog&>(d);
+            auto& dialog = static_cast<commands::ui::HoleSizesDialog&>(d);
             dialog.size->setText(answer.size);
             dialog.corr->setValue(answer.corr);
             return true;
@@ -270,7 +270,7 @@ TEST_F(HoleCommandsTest, HoleSizesInMillimetresAndDamagedSettings) {
     settings.setValue("hs_corr", 0.01);
     prompter.expect(Ask::Dialog);
     prompter.dialog_answers.push_back([](QDialog& d) {
-        auto& dialog = static_cast<dialogs::HoleSizesDialog&>(d);
+        auto& dialog = static_cast<commands::ui::HoleSizesDialog&>(d);
         EXPECT_NEAR(dialog.corr->value(), 0.254, 1e-12);
         EXPECT_EQ(dialog.size->text(), QStringLiteral("1/2")) << "the default text";
         EXPECT_TRUE(d.findChild<QLabel*>()->text().startsWith(QStringLiteral("1 hole(s) selected")));
@@ -286,7 +286,7 @@ TEST_F(HoleCommandsTest, HoleSizesInMillimetresAndDamagedSettings) {
     settings.setValue("kerf", "wide");
     prompter.expect(Ask::Dialog);
     prompter.dialog_answers.push_back([](QDialog& d) {
-        auto& dialog = static_cast<dialogs::HoleSizesDialog&>(d);
+        auto& dialog = static_cast<commands::ui::HoleSizesDialog&>(d);
         EXPECT_EQ(dialog.corr->value(), 0.0);
         EXPECT_EQ(dialog.how->currentIndex(), 0);
         dialog.how->setCurrentIndex(1);

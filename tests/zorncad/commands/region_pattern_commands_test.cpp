@@ -14,10 +14,10 @@
 #include "edit_fixture.h"
 #include "geom/edit/smoothing.h"
 #include "geom/entities/drill.h"
-#include "zorncad/dialogs/array_dialog.h"
-#include "zorncad/dialogs/offset_dialog.h"
-#include "zorncad/dialogs/smooth_dialog.h"
-#include "zorncad/dialogs/trace_dialog.h"
+#include "zorncad/commands/ui/array_dialog.h"
+#include "zorncad/commands/ui/offset_dialog.h"
+#include "zorncad/commands/ui/smooth_dialog.h"
+#include "zorncad/files/ui/trace_dialog.h"
 
 namespace zorncad::commands {
 namespace {
@@ -75,7 +75,7 @@ TEST_F(EditCommandsTest, OffsetRingsRunOutwardFirstOnTheFirstLayer) {
     add(square);
     select({square});
     prompter.expect(Ask::Dialog);
-    prompter.dialog_answers.push_back(ok_with<dialogs::OffsetDialog>([](dialogs::OffsetDialog& d) {
+    prompter.dialog_answers.push_back(ok_with<commands::ui::OffsetDialog>([](commands::ui::OffsetDialog& d) {
         d.dist->setValue(0.5);
         d.count->setValue(2);
         d.side->setCurrentIndex(2);
@@ -98,7 +98,7 @@ TEST_F(EditCommandsTest, OffsetThatMakesNothingChangesNothing) {
     add(square);
     select({square});
     prompter.expect(Ask::Dialog);
-    prompter.dialog_answers.push_back(ok_with<dialogs::OffsetDialog>([](dialogs::OffsetDialog& d) {
+    prompter.dialog_answers.push_back(ok_with<commands::ui::OffsetDialog>([](commands::ui::OffsetDialog& d) {
         d.dist->setValue(2.0);
         d.side->setCurrentIndex(1);
         d.keep->setChecked(false);
@@ -188,10 +188,10 @@ TEST_F(EditCommandsTest, SmoothReplacesPolylinesUnderTheirIds) {
 }
 
 // Runs the event loop until the dialog's next read or trace has ended; false after 30 s.
-bool wait_traced(dialogs::TraceDialog& d) {
+bool wait_traced(files::ui::TraceDialog& d) {
     QEventLoop loop;
     bool ended = false;
-    QObject::connect(&d, &dialogs::TraceDialog::traced, &loop, [&] {
+    QObject::connect(&d, &files::ui::TraceDialog::traced, &loop, [&] {
         ended = true;
         loop.quit();
     });
@@ -219,7 +219,7 @@ TEST_F(EditCommandsTest, TracePlacesWhatThePreviewShowedCentredOnTheView) {
     doc.current_layer = "HELD";  // locked: the outlines go there all the same
     std::vector<std::shared_ptr<geom::Poly>> shown;
     prompter.expect(Ask::Dialog);
-    prompter.dialog_answers.push_back(ok_with<dialogs::TraceDialog>([&](dialogs::TraceDialog& d) {
+    prompter.dialog_answers.push_back(ok_with<files::ui::TraceDialog>([&](files::ui::TraceDialog& d) {
         d.open_path(ink_picture());
         ASSERT_TRUE(wait_traced(d));
         for (const auto& p : d.result) shown.push_back(std::make_shared<geom::Poly>(*p));

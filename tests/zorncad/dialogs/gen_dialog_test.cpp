@@ -31,6 +31,9 @@ namespace {
 
 using test_support::Ask;
 
+// The built-in motifs the art pickers here offer.
+const QStringList MOTIFS = {QStringLiteral("Pine tree"), QStringLiteral("Deer head"), QStringLiteral("Star")};
+
 FormSpec every_kind() {
     return {QStringLiteral("Every kind"),
             QStringLiteral("t"),
@@ -47,7 +50,7 @@ FormSpec every_kind() {
                 font_field(QStringLiteral("font"), QStringLiteral("Font"), QStringLiteral("Liberation Sans"),
                            QStringLiteral("Bold")),
                 file_field(QStringLiteral("photo"), QStringLiteral("Photo"), QString()),
-                art_field(QStringLiteral("art"), QStringLiteral("Art")),
+                art_field(QStringLiteral("art"), QStringLiteral("Art"), MOTIFS),
             }};
 }
 
@@ -345,19 +348,19 @@ TEST_F(GenDialogTest, ArtPickerListsNoneClipartAndCustomerFiles) {
         {QStringLiteral("Unicorn"), QStringLiteral("(none)"), std::nullopt},
     };
     for (const Case& c : cases) {
-        const ArtCombo art(asks, c.current);
+        const ArtCombo art(asks, MOTIFS, c.current);
         EXPECT_EQ(art.currentText(), c.shown) << c.current.toStdString();
         EXPECT_EQ(art.art(), c.art) << c.current.toStdString();
-        EXPECT_EQ(art.count(), c.shown.startsWith(QStringLiteral("Customer")) ? 25 : 24);
+        EXPECT_EQ(art.count(), c.shown.startsWith(QStringLiteral("Customer")) ? 7 : 6);
     }
 
-    ArtCombo art(asks, QStringLiteral("Pine tree"));
+    ArtCombo art(asks, MOTIFS, QStringLiteral("Pine tree"));
     const int customer = art.findText(CUSTOMER_ITEM);
     asks.expect(Ask::OpenFile, 3);
     art.setCurrentIndex(customer);
     emit art.activated(customer);  // cancelled: back to the pine tree
     EXPECT_EQ(art.art(), QStringLiteral("Pine tree"));
-    EXPECT_EQ(art.count(), 24);
+    EXPECT_EQ(art.count(), 6);
     asks.open_answer = file;
     emit art.activated(customer);
     asks.open_answer = other;
@@ -369,7 +372,7 @@ TEST_F(GenDialogTest, ArtPickerListsNoneClipartAndCustomerFiles) {
     EXPECT_EQ(art.itemText(2), QStringLiteral("Customer: art_picker_other.dxf"));
     EXPECT_EQ(art.itemText(3), QStringLiteral("Customer: art_picker_test.svg"));
     art.set_file(file);  // listed already: selected, not added again
-    EXPECT_EQ(art.count(), 26);
+    EXPECT_EQ(art.count(), 8);
     EXPECT_EQ(art.art(), QStringLiteral("file:") + file);
     QFile::remove(file);
     QFile::remove(other);

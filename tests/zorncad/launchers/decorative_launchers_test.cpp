@@ -2,10 +2,11 @@
 // view centre, and the layered sign made in place from the selected art or
 // placed from a customer file, with its backer layer.
 #include <QCheckBox>
-#include <QEventLoop>
+#include <QDialogButtonBox>
 #include <QFile>
+#include <QLabel>
+#include <QPushButton>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include "zorncad/generators/decorative/ui/layered_sign_dialog.h"
 #include "zorncad/launchers/launcher_fixture.h"
@@ -103,7 +104,7 @@ TEST_F(LauncherTest, LayeredSignKeepsTheArtWithTheSignThreeInchesBelow) {
     EXPECT_EQ(doc.entities, art);
 }
 
-TEST_F(LauncherTest, LayeredSignWithoutArtAsksForACustomerFileAndPlacesItsSign) {
+TEST_F(LauncherTest, LayeredSignWithoutArtSaysHowToBringSomeAndPlacesACustomerFilesSign) {
     QTemporaryDir dir;
     const QString svg = dir.filePath(QStringLiteral("heart.svg"));
     {
@@ -118,17 +119,20 @@ TEST_F(LauncherTest, LayeredSignWithoutArtAsksForACustomerFileAndPlacesItsSign) 
     prompter.expect(Ask::OpenFile);
     prompter.open_answer = svg;
     answer_dialog([this](QDialog& d) {
-        // The chooser follows the dialog by itself, from the dialog's event loop.
-        QEventLoop loop;
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-            if (!prompter.files_asked.empty()) loop.quit();
-        });
-        poll.start(10);
-        QTimer::singleShot(5000, &loop, &QEventLoop::quit);
-        loop.exec();
-        EXPECT_EQ(prompter.files_asked.size(), 1U);
-        return static_cast<LayeredSignDialog&>(d).from_file.has_value();
+        auto& sign = static_cast<LayeredSignDialog&>(d);
+        // Nothing pops up before the dialog: it says itself where the art comes from.
+        EXPECT_TRUE(prompter.files_asked.empty());
+        sign.refresh();
+        EXPECT_TRUE(sign.info->text().contains(QStringLiteral("press Use customer DXF / SVG")))
+            << sign.info->text().toStdString();
+        QPushButton* use = nullptr;
+        for (QPushButton* b : sign.buttons->findChildren<QPushButton*>())
+            if (b->text() == QStringLiteral("Use customer DXF / SVG\u2026")) use = b;
+        EXPECT_NE(use, nullptr);
+        if (use == nullptr) return false;
+        EXPECT_TRUE(use->isDefault()) << "Enter opens the chooser";
+        use->click();
+        return sign.from_file.has_value();
     });
     run("do_layered");
     ASSERT_EQ(prompter.files_asked.size(), 1U);

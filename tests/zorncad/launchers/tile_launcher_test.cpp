@@ -55,7 +55,7 @@ protected:
                                             .settings = settings,
                                             .log = [this](const QString& line) { history << line; },
                                             .record_action = [this](const QString& n) { recorded << n; }},
-                          prompter};
+                          prompter, nullptr};
 };
 
 TEST_F(TileLauncherTest, ReplacesTheExportedDesignInOneUndoStep) {

@@ -10,7 +10,7 @@
 #include <QThread>
 
 #include "geom/entities/entity_circle.h"
-#include "zorncad/dialogs/settings_dialog.h"
+#include "zorncad/platform/ui/settings_dialog.h"
 #include "zorncad/link/handoff_file.h"
 #include "zorncad/platform/identity.h"
 #include "zorncad/platform/local_socket.h"
@@ -127,7 +127,7 @@ TEST_F(SendTest, NoSiblingOffersTheSettingsAndSendsOnceTheProgramIsSet) {
     prompter.expect(Ask::Confirm).expect(Ask::Dialog);
     prompter.confirm_answer = true;
     prompter.dialog_answers.push_back([&](QDialog& d) {
-        static_cast<dialogs::SettingsDialog&>(d).pc_path->setText(program);
+        static_cast<platform::ui::SettingsDialog&>(d).pc_path->setText(program);
         return true;
     });
     w->sibling->send_to_torvane();

@@ -1,7 +1,10 @@
 // The assistant and cut check commands of the main window.
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QListWidget>
 #include <QPointer>
+
+#include "geom/entities/entity_kinds.h"
 
 #include "support/fake_http_server.h"
 #include "window_fixture.h"
@@ -28,6 +31,47 @@ TEST_F(WindowTest, CheckWindowsOpenModelessAndRepeat) {
     first->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(first.isNull());  // a closed check window is gone, its markers with it
+}
+
+// The box of a finding on the screen as the canvas shows it.
+QRect on_screen(const canvas::Canvas& cv, const geom::Box& b) {
+    const QRectF local(cv.w2s({b.x0, b.y1}), cv.w2s({b.x1, b.y0}));
+    return QRectF(cv.mapToGlobal(local.topLeft()), local.size()).toAlignedRect();
+}
+
+TEST_F(WindowTest, TheCutCheckWindowShowsEachFindingBesideItself) {
+    // A hole twice over (a duplicate) and a plate whose hole leaves a thin web.
+    const auto hole = std::make_shared<geom::Circle>(geom::Pt{30, 40}, 1.0);
+    const auto plate =
+        std::make_shared<geom::Poly>(std::vector<geom::Pt>{{0, 0}, {6, 0}, {6, 4}, {0, 4}}, std::nullopt, true);
+    const auto cutout = std::make_shared<geom::Poly>(
+        std::vector<geom::Pt>{{0.05, 0.5}, {2, 0.5}, {2, 3.5}, {0.05, 3.5}}, std::nullopt, true);
+    w->doc.add({hole, std::make_shared<geom::Circle>(geom::Pt{30, 40}, 1.0), plate, cutout});
+    w->show();
+    w->canvas->zoom_extents();
+    const QRect canvas(w->canvas->mapToGlobal(QPoint(0, 0)), w->canvas->size());
+
+    w->actions_by_name.at("Cut Check")->trigger();
+    assist::ui::CutCheckDialog* check = w->assist->check_dlg;
+    ASSERT_TRUE(check);
+    EXPECT_FALSE(check->frameGeometry().contains(canvas.center())) << "the spot the view jumps to stays in sight";
+    int shown = 0;
+    for (int row = 0; row < check->list->count(); ++row) {
+        QListWidgetItem* item = check->list->item(row);
+        SCOPED_TRACE(item->text().toStdString());
+        check->goto_item(item);
+        std::optional<geom::Box> spot;
+        if (item->data(Qt::UserRole).isValid()) spot = w->doc.extents(w->canvas->selected());
+        else if (const QVariantList b = item->data(Qt::UserRole + 1).toList(); b.size() == 4)
+            spot = geom::Box{b[0].toDouble(), b[1].toDouble(), b[2].toDouble(), b[3].toDouble()};
+        ASSERT_TRUE(spot);
+        const QRect found = on_screen(*w->canvas, *spot);
+        EXPECT_TRUE(canvas.contains(found)) << "in the view";
+        EXPECT_FALSE(found.intersects(check->frameGeometry())) << "not under the window";
+        EXPECT_GT(std::max(found.width(), found.height()), 60) << "zoomed in on it";
+        ++shown;
+    }
+    EXPECT_GE(shown, 2);
 }
 
 // Quitting while the chat server has not answered: the window's destruction

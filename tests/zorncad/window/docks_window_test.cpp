@@ -1,12 +1,15 @@
 // The docks in the window, the cut-side shortcuts and text placed with the Text tool.
 #include <QAction>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QDockWidget>
 #include <QFormLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTableWidget>
+#include <QTest>
+#include <QWheelEvent>
 
 #include "geom/entities/entity_kinds.h"
 #include "window_fixture.h"
@@ -100,6 +103,68 @@ TEST_F(DocksWindowTest, CutSideShortcutsChangeTheEditableSelectionInOneStep) {
     w->actions_by_name.at(QStringLiteral("Cut Inside"))->trigger();
     EXPECT_EQ(history().back(), QStringLiteral("Select an object first."));
     EXPECT_EQ(w->doc.undo_stack.size(), steps);
+}
+
+// Turns the mouse wheel `notches` notches away from the user over `target`.
+void turn_wheel(QWidget* target, int notches) {
+    const QPointF inside(4, 4);
+    QWheelEvent wheel(inside, target->mapToGlobal(inside), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(target, &wheel);
+}
+
+TEST_F(DocksWindowTest, TheWheelOverANumberFieldChangesNothingUntilTheFieldHasTheFocus) {
+    const auto a = line(0);
+    w->canvas->set_selection({a->id});
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    w->cmd->setFocus();
+    docks::PropertiesPanel& panel = *w->panels.properties;
+    const std::size_t steps = w->doc.undo_stack.size();
+    for (QDoubleSpinBox* field : {panel.p_x, panel.p_y, panel.p_w, panel.p_h}) {
+        EXPECT_EQ(field->focusPolicy(), Qt::StrongFocus) << "a wheel must not hand the field the focus";
+        turn_wheel(field, 2);
+    }
+    for (QComboBox* choice : {panel.p_layer, panel.p_cut}) {
+        EXPECT_EQ(choice->focusPolicy(), Qt::StrongFocus) << "a wheel must not hand the box the focus";
+        turn_wheel(choice, -1);
+    }
+    EXPECT_EQ(in_doc(a->id), a) << "the line stays where it was, as long as it was, on its layer and side";
+    EXPECT_EQ(w->doc.undo_stack.size(), steps);
+    EXPECT_NEAR(panel.p_x->value(), 0.0, 1e-9);
+
+    panel.p_x->setFocus();  // clicked or tabbed into: now the wheel steps it
+    ASSERT_TRUE(panel.p_x->hasFocus());
+    turn_wheel(panel.p_x, 2);
+    EXPECT_NEAR(in_doc(a->id)->bbox().x0, 2.0, 1e-9);
+}
+
+TEST_F(DocksWindowTest, NewWithDiscardLeavesNoValueOfTheOldDrawingInTheProperties) {
+    const auto a = line(3, "MARK");
+    w->canvas->set_selection({a->id});
+    w->actions_by_name.at(QStringLiteral("Cut Inside"))->trigger();
+    docks::PropertiesPanel& panel = *w->panels.properties;
+    ASSERT_NEAR(panel.p_y->value(), 3.0, 1e-9);
+    ASSERT_EQ(panel.p_cut->currentText(), QStringLiteral("Inside (red)"));
+
+    prompter.expect(Ask::Save);
+    prompter.save_answer = dialogs::SaveAnswer::Discard;
+    w->actions_by_name.at(QStringLiteral("New"))->trigger();
+    EXPECT_EQ(panel.p_info->text(), QStringLiteral("Nothing selected\n0 objects in drawing"));
+    for (QDoubleSpinBox* field : {panel.p_x, panel.p_y, panel.p_w, panel.p_h, panel.p_extra}) {
+        EXPECT_FALSE(field->isEnabled());
+        EXPECT_TRUE(field->cleanText().isEmpty()) << field->text().toStdString();
+    }
+    EXPECT_TRUE(panel.p_layer->currentText().isEmpty());
+    EXPECT_TRUE(panel.p_cut->currentText().isEmpty());
+
+    const auto b = line(1);
+    w->canvas->set_selection({b->id});
+    EXPECT_NEAR(panel.p_y->value(), 1.0, 1e-9);
+    EXPECT_EQ(panel.p_y->cleanText(), QStringLiteral("1.0000"));
+    EXPECT_EQ(panel.p_layer->currentText(), QStringLiteral("CUT"));
+    EXPECT_EQ(panel.p_cut->currentText(), QStringLiteral("Auto"));
 }
 
 TEST_F(DocksWindowTest, TheTextToolPlacesATextThatRepeatLastStartsAgain) {

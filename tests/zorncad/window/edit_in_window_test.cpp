@@ -7,7 +7,7 @@
 
 #include "geom/entities/entity_kinds.h"
 #include "window_fixture.h"
-#include "zorncad/dialogs/array_dialog.h"
+#include "zorncad/commands/ui/array_dialog.h"
 #include "zorncad/window/tool_factory.h"
 
 namespace zorncad::window::testing {
@@ -67,7 +67,7 @@ TEST_F(EditWindowTest, WeldAlignAndArrayEachTakeOneUndoStep) {
 
     prompter.expect(Ask::Dialog);
     prompter.dialog_answers.push_back([](QDialog& d) {
-        auto& array = dynamic_cast<dialogs::ArrayDialog&>(d);
+        auto& array = dynamic_cast<commands::ui::ArrayDialog&>(d);
         array.rows->setValue(1);
         array.cols->setValue(2);
         return true;

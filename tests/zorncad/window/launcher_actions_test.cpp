@@ -6,6 +6,8 @@
 
 #include <QLabel>
 
+#include "geom/entities/drill.h"
+#include "geom/entities/entity_kinds.h"
 #include "window_fixture.h"
 #include "zorncad/generators/parts/ui/generator_dialog.h"
 #include "zorncad/window/tool_factory.h"
@@ -14,6 +16,25 @@ namespace zorncad::window::testing {
 namespace {
 
 using generators::parts::ui::GeneratorDialog;
+
+TEST_F(WindowTest, TheHoleAndTilingDialogsOpenOverTheWindow) {
+    const auto hole = std::make_shared<geom::Circle>(geom::Pt{2, 2}, 0.5);
+    const auto plate =
+        std::make_shared<geom::Poly>(std::vector<geom::Pt>{{0, 0}, {6, 0}, {6, 4}, {0, 4}}, std::nullopt, true);
+    w->doc.add({geom::drill_mark({5, 3}, 0.25), hole, plate});
+    w->canvas->set_selection({hole->id, plate->id});
+    for (const char* label : {"Drill List\u2026", "Set Hole Sizes\u2026", "Split for the Table (Tiling)\u2026"}) {
+        SCOPED_TRACE(label);
+        const QWidget* over = nullptr;
+        prompter.expect(Ask::Dialog);
+        prompter.dialog_answers.push_back([&over](QDialog& d) {
+            over = d.parentWidget();
+            return false;
+        });
+        w->actions_by_name.at(QString::fromUtf8(label))->trigger();
+        EXPECT_EQ(over, w.get());
+    }
+}
 
 TEST_F(WindowTest, GeneratorEntriesOpenTheirTab) {
     const std::vector<std::pair<const char*, int>> entries = {

@@ -1,6 +1,7 @@
 // The window as built: title, prompt, history, menus, toolbars, status bar,
 // and the switches that actions, buttons and the canvas share.
 #include <QAction>
+#include <QEventLoop>
 #include <QLabel>
 #include <QLocalServer>
 #include <QMenu>
@@ -9,6 +10,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -35,6 +37,24 @@ TEST_F(WindowTest, TitleMarksUnsavedChangesAfterTheFileName) {
     w->doc.modified = true;
     w->update_title();
     EXPECT_EQ(w->windowTitle(), QStringLiteral("bracket.zorncad * \u2014 Halvane Mendrel v14.9.0"));
+}
+
+TEST_F(WindowTest, TheTitleNamesTheDxfTheDrawingWasOpenedFromUntilNew) {
+    const QString path = QStringLiteral(MENDREL_FIXTURES "/dxf/curves.dxf");
+    w->file_open(path);
+    if (w->files->reading.busy()) {
+        QEventLoop loop;
+        QObject::connect(&w->files->reading, &dialogs::BackgroundJob::finished, &loop, &QEventLoop::quit);
+        QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    ASSERT_FALSE(w->files->reading.busy());
+    ASSERT_FALSE(w->doc.entities.empty());
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("curves.dxf \u2014 Halvane Mendrel v14.9.0"));
+    EXPECT_FALSE(w->doc.path) << "a Save still asks for a drawing file of its own";
+
+    w->actions_by_name.at(QStringLiteral("New"))->trigger();
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Untitled \u2014 Halvane Mendrel v14.9.0"));
 }
 
 TEST_F(WindowTest, MenusAndToolbarsAreBuiltFromTheActions) {

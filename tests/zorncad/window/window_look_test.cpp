@@ -4,9 +4,12 @@
 #include <algorithm>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolBar>
 #include <QToolButton>
 
+#include "geom/entities/entity_kinds.h"
 #include "window_fixture.h"
 
 namespace zorncad::window::testing {
@@ -37,6 +40,32 @@ TEST_F(WindowTest, EveryToolbarEntryIsShownOrBehindAnOverflowButtonOneCanSee) {
             EXPECT_TRUE(bar->widgetForAction(a)->isVisible()) << name << " " << a->text().toStdString();
         overflow->click();
         QCoreApplication::processEvents();
+    }
+}
+
+TEST_F(WindowTest, FormsBesideAPreviewShowEveryFieldWholeAtTheDialogsDefaultSize) {
+    const ThemeOn theme;
+    w->doc.add(
+        {std::make_shared<geom::Poly>(std::vector<geom::Pt>{{0, 0}, {6, 0}, {6, 4}, {0, 4}}, std::nullopt, true)});
+    w->canvas->select_all();
+    for (const char* label : {"Trophy & Award Maker\u2026", "Quote\u2026"}) {
+        SCOPED_TRACE(label);
+        bool opened = false;
+        prompter.expect(Ask::Dialog);
+        prompter.dialog_answers.push_back([&opened](QDialog& d) {
+            opened = true;
+            d.show();
+            QCoreApplication::processEvents();
+            auto* scroll = d.findChild<QScrollArea*>();
+            EXPECT_NE(scroll, nullptr);
+            if (scroll == nullptr) return false;
+            EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible()) << "no field is cut off at the side";
+            EXPECT_GE(scroll->viewport()->width(), scroll->widget()->minimumSizeHint().width());
+            d.hide();
+            return false;
+        });
+        w->actions_by_name.at(QString::fromUtf8(label))->trigger();
+        EXPECT_TRUE(opened);
     }
 }
 

@@ -6,8 +6,10 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <optional>
 
 #include "geom/edit/join.h"
 #include "geom/regions/boolean.h"
@@ -24,6 +26,10 @@ namespace {
 
 constexpr int WEB_BOX_ROLE = Qt::UserRole + 1;
 const QString WARN = QStringLiteral("\u26a0  ");
+// The canvas's margin around a box it zooms to, a fraction of the view.
+constexpr double ZOOM_MARGIN = 0.08;
+// Clear space between the window and the canvas's edges, pixels.
+constexpr int EDGE_GAP = 12;
 
 QString qs(const std::string& s) { return QString::fromStdString(s); }
 
@@ -77,6 +83,7 @@ CutCheckDialog::CutCheckDialog(canvas::Canvas& canvas, QWidget* parent) : QDialo
     connect(box, &QDialogButtonBox::rejected, this, &QDialog::reject);
     lay->addWidget(box);
     run();
+    place_aside();
 }
 
 std::vector<EntityPtr> CutCheckDialog::ents() const { return cv.doc.export_entities(); }
@@ -96,8 +103,8 @@ void CutCheckDialog::run() {
     for (const CutIssueClass& cls : CUT_ISSUE_CLASSES) {
         for (const EntityPtr& e : issues.*cls.list) {
             auto* it = new QListWidgetItem(WARN + QString::fromUtf8(cls.label.data(), qsizetype(cls.label.size())) +
-                                           QStringLiteral(" \u2014 ") + qs(e->describe()) + QStringLiteral("  [") +
-                                           qs(e->layer) + QStringLiteral("]"));
+                                           QStringLiteral(" \u2014 ") + qs(e->describe()) +
+                                           QStringLiteral("  [layer ") + qs(e->layer) + QStringLiteral("]"));
             it->setData(Qt::UserRole, qs(e->id));
             list->addItem(it);
             ++count;
@@ -132,14 +139,58 @@ void CutCheckDialog::goto_item(QListWidgetItem* it) {
         const bool present = std::any_of(cv.doc.entities.begin(), cv.doc.entities.end(),
                                          [&](const EntityPtr& e) { return e->id == wanted; });
         cv.set_selection(present ? std::vector<std::string>{wanted} : std::vector<std::string>{});
-        if (present) cv.zoom_selection();
+        if (const std::optional<geom::Box> b = present ? cv.doc.extents(cv.selected()) : std::nullopt)
+            show_box(b->x0, b->y0, b->x1, b->y1, ZOOM_MARGIN);
         return;
     }
     const QVariantList box = it->data(WEB_BOX_ROLE).toList();
     if (box.size() != 4) return;
     const double x0 = box[0].toDouble(), y0 = box[1].toDouble(), x1 = box[2].toDouble(), y1 = box[3].toDouble();
     const double border = 2.0 * std::max({x1 - x0, y1 - y0, 0.5});
-    cv.zoom_box(x0 - border, y0 - border, x1 + border, y1 + border);
+    show_box(x0 - border, y0 - border, x1 + border, y1 + border, ZOOM_MARGIN);
+}
+
+QRectF CutCheckDialog::free_view() const {
+    const QRectF whole(0, 0, cv.width(), cv.height());
+    const QRect covered = frameGeometry().translated(-cv.mapToGlobal(QPoint(0, 0))) & whole.toRect();
+    if (!isVisible() || covered.isEmpty()) return whole;
+    const QRectF strips[] = {
+        {0, 0, double(covered.left()), whole.height()},
+        {double(covered.right() + 1), 0, whole.width() - covered.right() - 1, whole.height()},
+        {0, 0, whole.width(), double(covered.top())},
+        {0, double(covered.bottom() + 1), whole.width(), whole.height() - covered.bottom() - 1},
+    };
+    const QRectF* best = &whole;
+    double best_area = 0;
+    for (const QRectF& strip : strips) {
+        if (strip.width() * strip.height() > best_area) {
+            best = &strip;
+            best_area = strip.width() * strip.height();
+        }
+    }
+    return *best;
+}
+
+void CutCheckDialog::show_box(double x0, double y0, double x1, double y1, double margin) {
+    const QRectF free = free_view();
+    const double w = std::max(x1 - x0, 0.001);
+    const double h = std::max(y1 - y0, 0.001);
+    const double s = std::min(free.width() * (1 - 2 * margin) / w, free.height() * (1 - 2 * margin) / h);
+    if (!(s > 0)) return;
+    // The view of the whole canvas at that scale with the box's centre on the free part's centre.
+    const double left = (x0 + x1) / 2 - free.center().x() / s;
+    const double top = (y0 + y1) / 2 + free.center().y() / s;
+    cv.zoom_box(left, top - cv.height() / s, left + cv.width() / s, top, 0.0);
+}
+
+void CutCheckDialog::place_aside() {
+    if (!cv.isVisible()) return;
+    // Right of the canvas's centre, where a finding lands, as far as the
+    // screen (or a window reaching past it) leaves room.
+    const QPoint centre = cv.mapToGlobal(QPoint(cv.width() / 2, 0));
+    int right = cv.window()->frameGeometry().right();
+    if (const QScreen* shown_on = cv.screen()) right = std::max(right, shown_on->availableGeometry().right());
+    move(std::min(centre.x() + EDGE_GAP, right - frameGeometry().width()), centre.y() + EDGE_GAP);
 }
 
 void CutCheckDialog::fix_join() {

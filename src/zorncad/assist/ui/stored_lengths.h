@@ -5,9 +5,11 @@
 #include <QSettings>
 #include <QString>
 
+#include "geom/regions/thin_areas.h"
+
 namespace zorncad::assist::ui {
 
-inline constexpr double MIN_WEB_DEFAULT = 0.1;
+inline constexpr double MIN_WEB_DEFAULT = geom::THIN_WEB_MIN;
 
 double stored_length(const QSettings& settings, const QString& key, double fallback);
 

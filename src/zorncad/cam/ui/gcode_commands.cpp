@@ -4,10 +4,13 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <exception>
+#include <memory>
 #include <stdexcept>
 #include <unordered_map>
 
 #include "base/errors.h"
+#include "base/progress.h"
+#include "geom/entities/entity_text.h"
 #include "base/numbers.h"
 #include "geom/regions/cut_sides.h"
 #include "torvex/gcode/trace.h"
@@ -74,9 +77,31 @@ QString lead_log_line(const QString& title, const std::optional<geom::Record>& l
     return line;
 }
 
+// What the export reads of the drawing, as it stands now: the worker
+// never touches the window's drawing. Texts are copied, since a text builds
+// its outline on first use and the window may paint it meanwhile.
+std::shared_ptr<const document::Document> export_copy(const document::Document& doc) {
+    auto copy = std::make_shared<document::Document>();
+    copy->units = doc.units;
+    copy->sheet = doc.sheet;
+    copy->layers = doc.layers;
+    copy->path = doc.path;
+    copy->entities.reserve(doc.entities.size());
+    for (const geom::EntityPtr& e : doc.entities) {
+        if (!e->is<geom::Text>()) {
+            copy->entities.push_back(e);
+            continue;
+        }
+        geom::MutableEntityPtr text = e->copy();
+        text->id = e->id;
+        copy->entities.push_back(std::move(text));
+    }
+    return copy;
+}
+
 }  // namespace
 
-GCodeCommands::GCodeCommands(GCodeHost host) : host_(std::move(host)) {}
+GCodeCommands::GCodeCommands(GCodeHost host) : making(&host.canvas), host_(std::move(host)) {}
 
 void GCodeCommands::log(const QString& line) const {
     if (host_.log) host_.log(line);
@@ -96,14 +121,28 @@ void GCodeCommands::run(bool trace) {
     if (!run_dialog(dialog)) return;
     dialog.save_prefs();
     const GCodeChoices choices = dialog.choices();
-    GCodeText made;
+    const std::shared_ptr<const document::Document> drawing = export_copy(host_.doc);
+    PlanRequest request;
     try {
-        made = make_text(host_.doc, choices, plan_request(host_));
+        request = plan_request(host_);
     } catch (const std::exception& e) {
         ask.warning(GCODE, QStringLiteral("Could not make the G-code:\n") + what(e));
         return;
     }
+    making.start(
+        trace ? QStringLiteral("Making the perimeter trace") : QStringLiteral("Making the G-code"),
+        [this, trace, choices, drawing, request = std::move(request)](base::Progress& progress) {
+            auto made = std::make_shared<GCodeText>(make_text(*drawing, choices, request, &progress));
+            return dialogs::BackgroundJob::Apply([this, trace, choices, made] { save_and_report(trace, choices, *made); });
+        },
+        [this](const std::exception& e) {
+            if (dynamic_cast<const base::Cancelled*>(&e) != nullptr) log(QStringLiteral("G-code export cancelled."));
+            else host_.prompter.warning(GCODE, QStringLiteral("Could not make the G-code:\n") + what(e));
+        });
+}
 
+void GCodeCommands::save_and_report(bool trace, const GCodeChoices& choices, GCodeText& made) {
+    dialogs::Prompter& ask = host_.prompter;
     const QString name =
         drawing_name(host_.doc, QStringLiteral("drawing")) + (trace ? QStringLiteral("_TRACE.nc") : QStringLiteral(".nc"));
     const QString path =

@@ -5,6 +5,9 @@
 #include <QString>
 #include <functional>
 
+#include "zorncad/cam/gcode_export.h"
+#include "zorncad/dialogs/background_job.h"
+
 class QDialog;
 class QSettings;
 class QWidget;
@@ -36,9 +39,13 @@ public:
     explicit GCodeCommands(GCodeHost host);
 
     // Export G-code (trace false) or Trace Perimeter (true): the export
-    // dialog, the plan and its text, the save dialog, the file written whole
-    // or not at all, then the report. Failures are shown, never thrown.
+    // dialog, then the plan and its text made on a worker (see `making`)
+    // from the drawing as it stood at Save, then the save dialog, the file
+    // written whole or not at all, and the report. Failures are shown, never
+    // thrown; a cancel leaves the drawing and every file as they were.
     void run(bool trace);
+    // The plan and text of the running export; its finished() follows each end.
+    dialogs::BackgroundJob making;
 
     // Set Lead for Selected: the lead editor for the selected closed
     // objects; their lead changes as one undo step.
@@ -47,6 +54,8 @@ public:
 private:
     void log(const QString& line) const;
     bool run_dialog(QDialog& dialog) const;
+    // The save dialog, the file and the report of a made text.
+    void save_and_report(bool trace, const GCodeChoices& choices, GCodeText& made);
 
     GCodeHost host_;
 };

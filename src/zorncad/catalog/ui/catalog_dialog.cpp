@@ -15,8 +15,8 @@
 #include <QVBoxLayout>
 #include <set>
 
-#include "geom/core/affine.h"
 #include "zorncad/canvas/canvas.h"
+#include "zorncad/catalog/design_resize.h"
 #include "zorncad/catalog/ui/catalog_home.h"
 #include "zorncad/catalog/ui/catalog_save_dialog.h"
 #include "zorncad/dialogs/dspin.h"
@@ -33,13 +33,6 @@ constexpr int THUMB_ROLE = Qt::UserRole + 1;
 constexpr int THUMB_PENDING_ROLE = Qt::UserRole + 2;
 // The time one slice of thumbnail decoding may hold the GUI thread.
 constexpr int THUMB_SLICE_MS = 25;
-
-// Copies with fresh ids carrying the cut side and lead of their sources.
-geom::MutableEntityPtr carried(geom::MutableEntityPtr made, const geom::Entity& source) {
-    made->cut = source.cut;
-    made->lead = source.lead;
-    return made;
-}
 
 QString entry_text(const Item& item) {
     QString text = item_text(item, "name");
@@ -113,6 +106,9 @@ CatalogDialog::CatalogDialog(canvas::Canvas& canvas, dialogs::Prompter& prompter
     resize_row->addWidget(resize_chk);
     resize_row->addWidget(width_box);
     form->addRow(resize_row);
+    resize_note = new QLabel;
+    resize_note->setWordWrap(true);
+    form->addRow(resize_note);
     right_box->addLayout(form);
     auto* accept_box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     accept_box->button(QDialogButtonBox::Ok)->setText(QStringLiteral("Insert"));
@@ -202,6 +198,7 @@ void CatalogDialog::show_nothing(const QString& caption) {
     ents.clear();
     prev->set_ents({}, caption);
     details->clear();
+    resize_note->clear();
 }
 
 void CatalogDialog::show_item(QListWidgetItem* it) {
@@ -216,6 +213,11 @@ void CatalogDialog::show_item(QListWidgetItem* it) {
     const std::optional<geom::Box> box = cv.doc.extents(ents);
     prev->set_ents(ents, box ? size_text(cv, box->x1 - box->x0, box->y1 - box->y0) : QString());
     if (box) width_box->setValue((box->x1 - box->x0) / cv.ufac());
+    const std::size_t sized = sized_hole_count(ents);
+    resize_note->setText(sized == 0 ? QString()
+                                    : QStringLiteral("Resizing keeps the %1 hole(s) cut to size (shaft, bolt holes) "
+                                                     "at their size.")
+                                          .arg(sized));
     const QString price = item_text(item, "price");
     details->setText(QStringLiteral("<b>") + item_text(item, "name").toHtmlEscaped() + QStringLiteral("</b> \u2014 ") +
                      item_text(item, "category").toHtmlEscaped() + QStringLiteral("<br>Price: ") +
@@ -230,16 +232,12 @@ std::optional<Item> CatalogDialog::current() const {
 }
 
 std::vector<geom::EntityPtr> CatalogDialog::result_ents() const {
-    std::vector<geom::EntityPtr> copies;
-    copies.reserve(ents.size());
-    for (const geom::EntityPtr& e : ents) copies.push_back(carried(e->copy(), *e));
+    std::vector<geom::EntityPtr> copies = design_copies(ents);
     if (!resize_chk->isChecked() || copies.empty()) return copies;
     const std::optional<geom::Box> box = cv.doc.extents(copies);
     if (!box || !(box->x1 - box->x0 > 1e-09)) return copies;
     const double s = width_box->value() * cv.ufac() / (box->x1 - box->x0);
-    const geom::Affine M = geom::Affine::scale(s, s, geom::Pt{box->x0, box->y0});
-    for (std::size_t i = 0; i < copies.size(); ++i) copies[i] = carried(copies[i]->transformed(M), *ents[i]);
-    return copies;
+    return resized_design(ents, s, geom::Pt{box->x0, box->y0});
 }
 
 }  // namespace zorncad::catalog::ui

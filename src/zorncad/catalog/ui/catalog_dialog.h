@@ -52,6 +52,7 @@ public:
     QLabel* details = nullptr;
     QCheckBox* resize_chk = nullptr;
     QDoubleSpinBox* width_box = nullptr;  // display unit
+    QLabel* resize_note = nullptr;        // what a resize leaves at its size; empty when nothing
     std::vector<geom::EntityPtr> ents;    // the design shown; empty when none is loaded
     std::vector<Item> items;              // as last read by reload
 

@@ -11,6 +11,7 @@
 #include "geom/core/affine.h"
 #include "geom/regions/region_transform.h"
 #include "geom/regions/regions.h"
+#include "geom/regions/thin_areas.h"
 #include "zorncad/generators/clipart/clipart_table.h"
 #include "zorncad/generators/decorative/art_regions.h"
 #include "zorncad/generators/decorative/metal.h"
@@ -32,6 +33,14 @@ constexpr double SOLID_CHORD_SHARE = 0.72;
 constexpr double NUMERAL_GROWTH = 0.04;
 // Solid metal around the shaft hole, beyond its radius.
 constexpr double SHAFT_COLLAR = 0.25;
+// Metal a tick keeps from a numeral and from the hanging hole: above the
+// thinnest web that survives the cut.
+constexpr double TICK_CLEARANCE = 1.5 * geom::THIN_WEB_MIN;
+// A tick shortened below this share of its length is left out.
+constexpr double MIN_TICK_SHARE = 0.4;
+// The hanging hole: at most this across, and at most this share of the rim.
+constexpr double HANG_HOLE_MAX = 0.25;
+constexpr double HANG_HOLE_RIM_SHARE = 0.5;
 
 Pt polar(double r, double deg) {
     const double a = deg * std::numbers::pi / 180.0;
@@ -114,8 +123,25 @@ geos::Geometry open_ring(const geos::GeomRef& face, const Numerals& nums, const 
     return geom::polys_only(geos::intersection(geos::unary_union(std::move(parts)), face));
 }
 
-// One minute tick per k from 0 to 59, 12 o'clock first.
-geos::Geometry tick(int k, bool numbered, double nh, const ClockSpec& spec) {
+struct HangHole {
+    Pt c;
+    double d;
+};
+
+// The hanging hole at 12 o'clock, in the middle of the rim; nothing unasked.
+std::optional<HangHole> hang_hole(const ClockSpec& spec) {
+    if (!spec.hang) return std::nullopt;
+    return HangHole{{0, spec.D / 2 - spec.rim_w / 2}, std::min(HANG_HOLE_MAX, HANG_HOLE_RIM_SHARE * spec.rim_w)};
+}
+
+// A radial tick: a strip `width` wide on angle `deg` from radius r1 out to r0.
+struct Tick {
+    double deg, r1, r0, width;
+    geos::Geometry shape() const { return strip(polar(r1, deg), polar(r0, deg), width); }
+};
+
+// Minute tick k (0 to 59, 12 o'clock first) at its full length.
+Tick tick(int k, bool numbered, double nh, const ClockSpec& spec) {
     double length = 0.18 * nh;
     double width = std::max(0.08, 0.0055 * spec.D);
     if (k % 5 == 0 && !numbered) {
@@ -126,15 +152,57 @@ geos::Geometry tick(int k, bool numbered, double nh, const ClockSpec& spec) {
         width = std::max(0.1, 0.009 * spec.D);
     }
     const double r0 = spec.D / 2 - spec.rim_w;
-    const double deg = 90.0 - 6.0 * k;
-    return strip(polar(r0 - length, deg), polar(r0, deg), width);
+    return {90.0 - 6.0 * k, r0 - length, r0, width};
+}
+
+// The tick shortened to the longest stretch of its line that stays clear of
+// `keep`; nothing when that is under MIN_TICK_SHARE of its length. A tick
+// that ran into a wide numeral, or into the hanging hole, would leave a web
+// too thin to survive the cut.
+std::optional<geos::Geometry> clear_tick(const Tick& t, const geos::GeomRef& keep) {
+    geos::Geometry full = t.shape();
+    if (keep.is_empty() || !geos::intersects(full, keep)) return full;
+    const Pt along = polar(1.0, t.deg);
+    std::vector<std::pair<double, double>> blocked;
+    geos::Geometry owned;
+    const geos::GeomRef hit = geom::polygons_of(geos::intersection(full, keep), owned);
+    for (int i = 0; i < hit.num_parts(); ++i) {
+        double lo = t.r0, hi = t.r1;
+        for (const Pt& p : hit.part(i).exterior().coords()) {
+            lo = std::min(lo, p.x * along.x + p.y * along.y);
+            hi = std::max(hi, p.x * along.x + p.y * along.y);
+        }
+        blocked.emplace_back(lo, hi);
+    }
+    std::sort(blocked.begin(), blocked.end());
+    double best_from = t.r1, best_to = t.r1, from = t.r1;
+    for (const auto& [lo, hi] : blocked) {
+        if (lo - from > best_to - best_from) best_from = from, best_to = lo;
+        from = std::max(from, hi);
+    }
+    if (t.r0 - from > best_to - best_from) best_from = from, best_to = t.r0;
+    if (best_to - best_from < MIN_TICK_SHARE * (t.r0 - t.r1)) return std::nullopt;
+    return Tick{t.deg, best_from, best_to, t.width}.shape();
+}
+
+// What the ticks keep clear of: every numeral and the hanging hole, grown by
+// TICK_CLEARANCE.
+geos::Geometry tick_keep_out(const Numerals& nums, const ClockSpec& spec) {
+    std::vector<geos::Geometry> keep;
+    for (const geos::Geometry& n : nums.regions) keep.push_back(grown(n, TICK_CLEARANCE));
+    if (const std::optional<HangHole> h = hang_hole(spec)) keep.push_back(disc(h->c, h->d / 2 + TICK_CLEARANCE));
+    return geos::unary_union(std::move(keep));
 }
 
 geos::Geometry solid_face(const geos::GeomRef& face, const Numerals& nums, bool numbered, const ClockSpec& spec) {
     std::vector<geos::Geometry> cuts;
     for (const geos::Geometry& n : nums.regions) cuts.push_back(n.clone());
     if (spec.ticks) {
-        for (int k = 0; k < 60; ++k) cuts.push_back(tick(k, numbered, nums.nh, spec));
+        const geos::Geometry keep = tick_keep_out(nums, spec);
+        for (int k = 0; k < 60; ++k) {
+            if (std::optional<geos::Geometry> t = clear_tick(tick(k, numbered, nums.nh, spec), keep))
+                cuts.push_back(std::move(*t));
+        }
     }
     if (std::optional<geos::Geometry> art = centre_art(spec, -0.4 * spec.D / 2)) {
         const geos::Geometry zone =
@@ -165,8 +233,7 @@ std::vector<geom::EntityPtr> make_clock(const ClockSpec& spec) {
     std::vector<geom::EntityPtr> out;
     for (auto& ring : finish_metal(metal, bridge_w, spec.layer, !open)) out.push_back(std::move(ring));
     if (spec.center_d > 0) out.push_back(hole({0, 0}, spec.center_d, spec.layer));
-    if (spec.hang && (open || !numbered))
-        out.push_back(hole({0, R - spec.rim_w / 2}, std::min(0.25, 0.5 * spec.rim_w), spec.layer));
+    if (const std::optional<HangHole> h = hang_hole(spec)) out.push_back(hole(h->c, h->d, spec.layer));
     return out;
 }
 

@@ -50,8 +50,10 @@ struct ClockSpec {
 };
 
 // The clock's outlines (cut side "auto"), then the shaft hole and the hanging
-// hole (cut inside), all on spec.layer. The hanging hole is made on the open
-// ring and on a face without a numeral at 12. ValueError for a diameter of 0
+// hole (cut inside), all on spec.layer. The hanging hole sits in the middle
+// of the rim at 12 o'clock whenever it is asked for; every tick of the solid
+// face stops short of the numerals and of that hole (a tick with too little
+// left of it is left out). ValueError for a diameter of 0
 // or less, a rim at or past the radius, or numerals that find no room inside
 // the rim; errors of the text builder and the art lookup pass through.
 std::vector<geom::EntityPtr> make_clock(const ClockSpec& spec = {});

@@ -36,6 +36,12 @@ constexpr double SPLIT_BAND_MAX_ROUND = 0.75;
 constexpr double LETTER_WIDTH_SHARE = 0.8;
 constexpr double LETTER_HEIGHT_SHARE = 0.86;
 constexpr double SQUARE_CORNER = 0.08;
+// The letter keeps this share of the frame width (at least the minimum) clear
+// of the frame, all round.
+constexpr double LETTER_CLEAR_SHARE = 0.5;
+constexpr double MIN_LETTER_CLEAR = 0.15;
+// Precision of the factor by which a letter is shrunk into the opening.
+constexpr double FIT_SCALE_TOL = 1e-3;
 constexpr double SHIELD_HEIGHT = 1.15;
 // The text area lies this far (in band heights, at least the minimum) inside the band.
 constexpr double TEXT_INSET = 0.14;
@@ -77,6 +83,20 @@ Layout split_letter(geos::Geometry letter, double D, const MonogramSpec& spec) {
     return out;
 }
 
+// g scaled about c by the largest factor up to 1 at which `room` covers it:
+// unchanged when it fits. A letter fitted to the opening's box pokes out of
+// a round or shield-shaped opening at its corners, and out of the frame.
+geos::Geometry shrunk_into(geos::Geometry g, const geos::GeomRef& room, base::Pt c) {
+    if (room.is_empty() || geos::covers(room, g)) return g;
+    auto scaled = [&](double f) { return geom::transformed_region(g, Affine::scale(f, f, c)); };
+    double fits = 0.0, too_big = 1.0;
+    while (too_big - fits > FIT_SCALE_TOL) {
+        const double f = (fits + too_big) / 2;
+        (geos::covers(room, scaled(f)) ? fits : too_big) = f;
+    }
+    return fits > 0 ? scaled(fits) : std::move(g);
+}
+
 geos::Geometry frame_outer(double D, const std::string& frame) {
     if (frame == "Rounded square") return rounded_box(-D / 2, -D / 2, D / 2, D / 2, SQUARE_CORNER * D, 48);
     if (frame == "Shield") {
@@ -97,8 +117,11 @@ Layout framed(geos::Geometry letter, double D, const MonogramSpec& spec) {
     const double bh = D * spec.band_frac;
     Layout out;
     out.parts.push_back(geos::difference(outer, inner));
-    out.parts.push_back(detail::_fit_reg(letter, LETTER_WIDTH_SHARE * (ib.x1 - ib.x0),
-                                         LETTER_HEIGHT_SHARE * (ib.y1 - ib.y0), (ib.x0 + ib.x1) / 2, cy));
+    const base::Pt centre{(ib.x0 + ib.x1) / 2, cy};
+    const geos::Geometry room = grown(inner, -std::max(MIN_LETTER_CLEAR, LETTER_CLEAR_SHARE * rw));
+    out.parts.push_back(shrunk_into(detail::_fit_reg(letter, LETTER_WIDTH_SHARE * (ib.x1 - ib.x0),
+                                                     LETTER_HEIGHT_SHARE * (ib.y1 - ib.y0), centre.x, centre.y),
+                                    room, centre));
     out.parts.push_back(
         geos::intersection(geos::box(ib.x0 - rw / 2, cy - bh / 2, ib.x1 + rw / 2, cy + bh / 2), grown(outer, -rw / 3)));
     const geos::Geometry strip_in =

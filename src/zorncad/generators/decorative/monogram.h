@@ -36,7 +36,10 @@ struct MonogramSpec {
 };
 
 // The monogram as closed outlines on spec.layer, cut side "auto", one piece of
-// metal with its loose middles bridged. Empty when the initial has no outline.
+// metal with its loose middles bridged. In a frame the letter (or art) stands
+// inside the opening, clear of the frame by half the frame width (0.15 at
+// least), shrunk from its fitted size where it would reach further. Empty
+// when the initial has no outline.
 // ValueError for a size of 0 or less, or a frame so wide it leaves no opening;
 // errors of the text builder and the art lookup pass through.
 std::vector<std::shared_ptr<geom::Poly>> make_monogram(const MonogramSpec& spec);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <set>
 
 #include "base/errors.h"
 #include "base/numbers.h"
@@ -70,7 +71,45 @@ GridAxis grid_axis(double span, double pitch) {
     return {-(whole + 1) / 2 - 1, whole / 2 + 1};
 }
 
+// The union of the areas the closed entities enclose, each on its own
+// (not even-odd with one another); nothing when none encloses any.
+std::optional<geos::Geometry> solid_union(const std::vector<geom::EntityPtr>& ents) {
+    std::vector<geos::Geometry> areas;
+    for (const geom::EntityPtr& e : ents) {
+        if (!e->is_closed()) continue;
+        if (std::optional<geom::Region> area = geom::region_of({e})) areas.push_back(std::move(*area));
+    }
+    if (areas.empty()) return std::nullopt;
+    return geos::unary_union(std::move(areas));
+}
+
+bool encloses(const geom::Box& outer, const geom::Box& inner) {
+    return outer.x0 <= inner.x0 && outer.y0 <= inner.y0 && outer.x1 >= inner.x1 && outer.y1 >= inner.y1;
+}
+
 }  // namespace
+
+std::vector<geom::EntityPtr> holes_in_part(const std::vector<geom::EntityPtr>& drawing,
+                                           const std::vector<geom::EntityPtr>& part) {
+    std::vector<geom::EntityPtr> closed;
+    for (const geom::EntityPtr& e : part) {
+        if (e->is_closed()) closed.push_back(e);
+    }
+    const std::optional<geom::Region> region = geom::region_of(closed);
+    if (!region || region->is_empty()) return {};
+    const geom::Box box = region->bounds();
+    std::set<const geom::Entity*> given;
+    for (const geom::EntityPtr& e : part) given.insert(e.get());
+    std::vector<geom::EntityPtr> found;
+    for (const geom::EntityPtr& e : drawing) {
+        if (given.count(e.get()) != 0 || !e->is_closed()) continue;
+        const geom::Box b = e->bbox();
+        if (b.x0 > box.x1 || b.x1 < box.x0 || b.y0 > box.y1 || b.y1 < box.y0 || encloses(b, box)) continue;
+        const std::optional<geom::Region> area = geom::region_of({e});
+        if (area && geos::intersects(*area, *region) && !geos::touches(*area, *region)) found.push_back(e);
+    }
+    return found;
+}
 
 geos::Geometry hole_shape(std::string_view kind, double size, double rot_deg) {
     geos::Geometry hole = unrotated_hole(kind, size);
@@ -79,7 +118,8 @@ geos::Geometry hole_shape(std::string_view kind, double size, double rot_deg) {
 }
 
 PatternFill pattern_fill(const std::vector<geom::EntityPtr>& ents, std::string_view kind, double size, double pitch_x,
-                         double pitch_y, bool stagger, double margin, double rot, const std::string& layer) {
+                         double pitch_y, bool stagger, double margin, double rot, const std::string& layer,
+                         const std::vector<geom::EntityPtr>& keep_clear) {
     check_positive(size, "Hole size");
     check_positive(pitch_x, "Pitch across");
     check_positive(pitch_y, "Pitch between rows");
@@ -93,6 +133,8 @@ PatternFill pattern_fill(const std::vector<geom::EntityPtr>& ents, std::string_v
     std::optional<geom::Region> region = geom::region_of(closed);
     if (!region || region->is_empty()) return {};
     geos::Geometry work = margin > 0 ? geos::buffer(*region, -margin) : std::move(*region);
+    if (const std::optional<geos::Geometry> taken = solid_union(keep_clear))
+        work = geos::difference(work, margin > 0 ? geos::buffer(*taken, margin) : taken->clone());
     if (work.is_empty()) return {};
 
     const geom::Box box = work.bounds();

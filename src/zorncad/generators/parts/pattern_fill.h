@@ -42,12 +42,22 @@ struct PatternFill {
 // centred on the box of the region of the closed entities of ents shrunk by
 // `margin` (0 or less: not shrunk), every odd row shifted pitch_x / 2 toward
 // +X when `stagger`; a hole is kept when the shrunk region contains it
-// (touching allowed). Holes are not tested against each other. No closed
-// entity, no region left or no hole that fits: no holes. ValueError for a
-// size or pitch that is not above 0, values that are not finite, or more than
-// MAX_PATTERN_POSITIONS grid positions.
+// (touching allowed). The closed entities of keep_clear (holes already in the
+// part that were not handed in with it) are kept `margin` away from as well.
+// Holes are not tested against each other. No closed entity, no region left
+// or no hole that fits: no holes. ValueError for a size or pitch that is not
+// above 0, values that are not finite, or more than MAX_PATTERN_POSITIONS
+// grid positions.
 PatternFill pattern_fill(const std::vector<geom::EntityPtr>& ents, std::string_view kind = "Circle", double size = 0.25,
                          double pitch_x = 0.5, double pitch_y = 0.5, bool stagger = true, double margin = 0.25,
-                         double rot = 0.0, const std::string& layer = "CUT");
+                         double rot = 0.0, const std::string& layer = "CUT",
+                         const std::vector<geom::EntityPtr>& keep_clear = {});
+
+// The closed entities of `drawing` that are not among `part` and meet the
+// region of part's closed entities without enclosing its box (a sheet
+// outline around the part is no hole in it): the holes already cut in the
+// part, in drawing order.
+std::vector<geom::EntityPtr> holes_in_part(const std::vector<geom::EntityPtr>& drawing,
+                                           const std::vector<geom::EntityPtr>& part);
 
 }  // namespace zorncad::generators::parts

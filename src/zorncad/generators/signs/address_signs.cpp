@@ -23,12 +23,22 @@ using geom::Pt;
 constexpr double WELD_OVERLAP = 0.05;
 constexpr int HOLE_QUAD_SEGS = 48;
 
+// The blank shape of the style's plate: a topper is never a plain rectangle.
+std::string plate_shape(const AddressSpec& a) {
+    return a.kind == "Mailbox topper" && a.shape == "Rectangle" ? "Arch top" : a.shape;
+}
+
+// The mounting holes of the style's plate: the topper hangs on its tab, the
+// yard sign on its stakes.
+std::string plate_holes(const AddressSpec& a) {
+    return a.kind == "Mailbox topper" || a.kind == "Yard stake sign" ? "None" : a.holes;
+}
+
 // The plate of a style: make_sign with the shop's margins, border band and
 // hole inset derived from the plate size, letters always cut out.
-std::vector<geom::EntityPtr> plate(const AddressSpec& a, TextLines lines, const std::string& shape,
-                                   const std::string& hole_mode) {
+SignSpec plate_spec(const AddressSpec& a, TextLines lines) {
     const double m = std::min(a.W, a.H);
-    return make_sign({.kind = shape,
+    return {.kind = plate_shape(a),
                       .W = a.W,
                       .H = a.H,
                       .radius = a.radius,
@@ -36,14 +46,18 @@ std::vector<geom::EntityPtr> plate(const AddressSpec& a, TextLines lines, const 
                       .family = a.family,
                       .style = a.style,
                       .margin = std::max(0.4, 0.08 * m),
-                      .hole_mode = hole_mode,
+                      .hole_mode = plate_holes(a),
                       .hole_d = a.hole_d,
                       .hole_inset = std::max(0.5, 2.4 * a.hole_d),
                       .border_w = a.border ? std::max(0.15, 0.025 * m) : 0.0,
                       .border_inset = a.border ? std::max(0.3, 0.05 * m) : 0.0,
                       .bridge_w = a.bridge_w,
                       .text_cut = true,
-                      .layer = a.layer});
+                      .layer = a.layer};
+}
+
+std::vector<geom::EntityPtr> plate(const AddressSpec& a, TextLines lines) {
+    return make_sign(plate_spec(a, std::move(lines)));
 }
 
 // Name above and street below the number, each only when it is not empty.
@@ -82,27 +96,31 @@ std::vector<geom::EntityPtr> make_address_sign(const AddressSpec& spec) {
     if (a.kind == "Vertical address plaque") {
         TextLines lines;
         for (std::string& c : visible_characters(a.number)) lines.push_back({std::move(c), 1.0});
-        return plate(a, std::move(lines), a.shape, a.holes);
+        return plate(a, std::move(lines));
     }
     if (a.kind == "Mailbox topper") {
-        const std::string shape = a.shape == "Rectangle" ? "Arch top" : a.shape;
-        return detail::_with_tab(plate(a, name_number_street(a, 0.8, 1.6, 0.8), shape, "None"), a.W,
+        return detail::_with_tab(plate(a, name_number_street(a, 0.8, 1.6, 0.8)), a.W,
                                  std::min(a.tab_w, 0.8 * a.W), a.tab_h, a.hole_d, a.layer);
     }
     if (a.kind == "Mailbox side plates (pair)") {
         TextLines lines{{a.number, 2.0}};
         if (!a.street.empty()) lines.push_back({a.street, 0.8});
-        std::vector<geom::EntityPtr> pair = plate(a, std::move(lines), a.shape, a.holes);
+        std::vector<geom::EntityPtr> pair = plate(a, std::move(lines));
         const geom::Affine below = geom::Affine::translate(0, -(a.H + a.gap));
         const std::size_t first = pair.size();
         for (std::size_t i = 0; i < first; ++i) pair.push_back(pair[i]->transformed(below));
         return pair;
     }
     if (a.kind == "Yard stake sign") {
-        return detail::_with_stakes(plate(a, name_number_street(a, 0.8, 1.8, 0.8), a.shape, "None"), a.W, a.stake_w,
+        return detail::_with_stakes(plate(a, name_number_street(a, 0.8, 1.8, 0.8)), a.W, a.stake_w,
                                     a.stake_len, a.layer);
     }
-    return plate(a, name_number_street(a, 0.7, 2.2, 0.8), a.shape, a.holes);
+    return plate(a, name_number_street(a, 0.7, 2.2, 0.8));
+}
+
+std::optional<SignSpec> address_plate_spec(const AddressSpec& spec) {
+    if (spec.kind == "Numbers on a bar") return std::nullopt;
+    return plate_spec(spec, {});
 }
 
 std::vector<geom::EntityPtr> detail::_with_tab(const std::vector<geom::EntityPtr>& sign_ents, double W, double tab_w,

@@ -12,6 +12,7 @@
 #include "geom/core/points.h"
 #include "geom/entities/entity.h"
 #include "geom/regions/regions.h"
+#include "zorncad/generators/signs/complete_sign.h"
 
 namespace zorncad::generators::signs {
 
@@ -66,6 +67,11 @@ struct AddressSpec {
 // pointed stakes. An empty list when the number is blank. ValueError for a
 // blank size not above 0, and for a tab or stake not above 0 in either size.
 std::vector<geom::EntityPtr> make_address_sign(const AddressSpec& spec);
+
+// The make_sign spec of the style's plate, without its text lines (the
+// dialog asks it which mounting holes find no room); nothing for "Numbers on
+// a bar", which has no plate.
+std::optional<SignSpec> address_plate_spec(const AddressSpec& spec);
 
 namespace detail {
 

@@ -7,6 +7,7 @@
 #include "geos/ops.h"
 #include "geom/entities/entity_circle.h"
 #include "geom/regions/auto_bridge.h"
+#include "geom/regions/cuttable.h"
 #include "geom/regions/region_entities.h"
 #include "geom/regions/regions.h"
 #include "zorncad/generators/signs/sign_outline.h"
@@ -21,6 +22,10 @@ using geom::Pt;
 
 // Smallest side of the box the lines are first fitted into.
 constexpr double MIN_TEXT_BOX = 0.1;
+// Share of the border groove's width below which a piece of groove left
+// beside a hole is dropped.
+constexpr double GROOVE_KEPT = 0.9;
+
 // Metal kept between a mounting hole and the blank's edge.
 constexpr double HOLE_RIM = 0.05;
 
@@ -57,18 +62,33 @@ Lettering fitted_text(const SignSpec& s, const geos::GeomRef& inner) {
     return shrink_into(boxed, inner, {cx, middle ? middle->y : (b.y0 + b.y1) / 2});
 }
 
-std::vector<geom::EntityPtr> border_band(const SignSpec& s, const geos::GeomRef& blank) {
+// The band with a ring of metal left around every hole it would meet, so a
+// mounting hole stays a round hole instead of a bump on the groove. The
+// groove ends are rounded off, and what the rings leave of it narrower than
+// most of its width goes too: no sliver of groove beside a hole.
+geos::Geometry kept_clear_of(geos::Geometry band, const SignSpec& s, const std::vector<Pt>& holes) {
+    std::vector<geos::Geometry> rings;
+    for (const Pt& p : holes) rings.push_back(geos::buffer(geos::point(p), s.hole_d / 2 + hole_collar(s.hole_d)));
+    const geos::Geometry keep = geos::unary_union(std::move(rings));
+    if (keep.is_empty() || !geos::intersects(band, keep)) return band;
+    const double round_off = GROOVE_KEPT * s.border_w / 2;
+    return geos::buffer(geos::buffer(geos::difference(band, keep), -round_off), round_off);
+}
+
+std::vector<geom::EntityPtr> border_band(const SignSpec& s, const geos::GeomRef& blank, const std::vector<Pt>& holes) {
     if (!(s.border_w > 0)) return {};
     const geos::Geometry outer = geos::buffer(blank, -s.border_inset);
     const geos::Geometry inner = geos::buffer(blank, -(s.border_inset + s.border_w));
     if (outer.is_empty() || inner.is_empty()) return {};
-    const auto band = geom::region_to_entities(geos::difference(outer, inner), s.layer);
+    const auto band = geom::region_to_entities(kept_clear_of(geos::difference(outer, inner), s, holes), s.layer);
     return {band.begin(), band.end()};
 }
 
 // The blank with every cut-out taken away. The cut-outs are united, not
 // combined even-odd: a mounting hole that reaches into the border band stays
-// open where the two overlap instead of turning back into metal.
+// open where the two overlap instead of turning back into metal. The letters
+// are made cuttable at their size: a web of metal stays in the sharp notch
+// of an M, a counter too small to hold goes with its letter.
 geos::Geometry cut_plate(const geos::GeomRef& blank, const std::vector<geom::EntityPtr>& holes,
                          const std::vector<geom::EntityPtr>& band, const std::optional<geom::Region>& letters) {
     std::vector<geos::Geometry> voids;
@@ -76,11 +96,31 @@ geos::Geometry cut_plate(const geos::GeomRef& blank, const std::vector<geom::Ent
         if (auto disc = geom::region_of({hole})) voids.push_back(std::move(*disc));
     }
     if (auto groove = geom::region_of(band)) voids.push_back(std::move(*groove));
-    if (letters) voids.push_back(letters->clone());
+    if (letters) voids.push_back(geom::cuttable_cutout(*letters));
     return geos::difference(blank, geos::unary_union(std::move(voids)));
 }
 
+bool hole_fits(const geos::GeomRef& blank, Pt p, double d) {
+    return geos::contains(blank, geos::buffer(geos::point(p), d / 2 + HOLE_RIM));
+}
+
+std::vector<Pt> hole_spots(const SignSpec& s) {
+    if (s.hole_mode == "None" || !(s.hole_d > 0)) return {};
+    return detail::_hole_spots(s.hole_mode, s.W, s.H, s.hole_inset);
+}
+
 }  // namespace
+
+double hole_collar(double hole_d) { return std::max(MIN_HOLE_COLLAR, hole_d / 2); }
+
+std::vector<Pt> unplaced_holes(const SignSpec& s) {
+    const geos::Geometry blank = sign_outline(s.kind, s.W, s.H, s.radius);
+    std::vector<Pt> left_out;
+    for (const Pt& p : hole_spots(s)) {
+        if (!hole_fits(blank, p, s.hole_d)) left_out.push_back(p);
+    }
+    return left_out;
+}
 
 std::vector<Pt> detail::_hole_spots(std::string_view mode, double W, double H, double ins) {
     if (mode == "4 corners") return {{ins, ins}, {W - ins, ins}, {ins, H - ins}, {W - ins, H - ins}};
@@ -96,7 +136,10 @@ std::optional<std::vector<std::shared_ptr<geom::Poly>>> bridge_islands(const geo
     // Without an island the bridge search reads the region as stencil letters
     // and would cut strips through the plate across its cut-outs.
     if (found.strips.empty() || found.op != "union") return std::nullopt;
-    return geom::region_to_entities(geos::union_of(plate, geos::unary_union(std::move(found.strips))), layer);
+    // A bridge across a narrow cut-out can leave a scrap of it too small to
+    // cut clean beside the strip: that scrap stays metal.
+    const geos::Geometry bridged = geos::union_of(plate, geos::unary_union(std::move(found.strips)));
+    return geom::region_to_entities(geom::without_small(geom::without_slivers(bridged)), layer);
 }
 
 std::vector<geom::EntityPtr> closed_only(const std::vector<geom::EntityPtr>& ents) {
@@ -107,20 +150,20 @@ std::vector<geom::EntityPtr> closed_only(const std::vector<geom::EntityPtr>& ent
 
 std::vector<geom::EntityPtr> make_sign(const SignSpec& s) {
     const geos::Geometry blank = sign_outline(s.kind, s.W, s.H, s.radius);
-    const std::vector<Pt> spots = s.hole_mode != "None" && s.hole_d > 0
-                                      ? detail::_hole_spots(s.hole_mode, s.W, s.H, s.hole_inset)
-                                      : std::vector<Pt>{};
+    const std::vector<Pt> spots = hole_spots(s);
     const Lettering lettering = fitted_text(s, text_area(s, blank, spots));
 
     const auto plate = geom::region_to_entities(blank, s.layer);
     std::vector<geom::EntityPtr> all(plate.begin(), plate.end());
     std::vector<geom::EntityPtr> holes;
+    std::vector<Pt> placed;
     for (const Pt& p : spots) {
-        if (geos::contains(blank, geos::buffer(geos::point(p), s.hole_d / 2 + HOLE_RIM)))
-            holes.push_back(std::make_shared<geom::Circle>(p, s.hole_d / 2, s.layer));
+        if (!hole_fits(blank, p, s.hole_d)) continue;
+        holes.push_back(std::make_shared<geom::Circle>(p, s.hole_d / 2, s.layer));
+        placed.push_back(p);
     }
     all.insert(all.end(), holes.begin(), holes.end());
-    const std::vector<geom::EntityPtr> band = border_band(s, blank);
+    const std::vector<geom::EntityPtr> band = border_band(s, blank, placed);
     all.insert(all.end(), band.begin(), band.end());
     for (const auto& t : lettering.texts) {
         t->layer = s.layer;

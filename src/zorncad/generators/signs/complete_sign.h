@@ -51,19 +51,35 @@ std::vector<geom::Pt> _hole_spots(std::string_view mode, double W, double H, dou
 
 }  // namespace detail
 
+// Least metal kept around a mounting hole where the border groove passes it.
+inline constexpr double MIN_HOLE_COLLAR = 0.15;
+
+// The ring of metal (beyond the hole's radius) the border groove keeps clear
+// of a hole hole_d across: half the hole's diameter, MIN_HOLE_COLLAR at least.
+double hole_collar(double hole_d);
+
+// The hole spots of the spec that get no hole, in spot order: those whose
+// hole would come within 0.05 of the blank's edge (a corner of a rounded or
+// shaped blank, an inset smaller than the hole).
+std::vector<geom::Pt> unplaced_holes(const SignSpec& spec);
+
 // The entities of the list whose every path is closed, in order.
 std::vector<geom::EntityPtr> closed_only(const std::vector<geom::EntityPtr>& ents);
 
 // The plate region with each island (a letter's counter, the panel inside a
 // border band) joined to the metal around it by vertical strips bridge_w wide
-// on both sides, as closed outlines on `layer`. Nothing when no island needs
-// a bridge: cut-outs that hold nothing are left alone.
+// on both sides, as closed outlines on `layer`; a scrap of cut-out a strip
+// leaves beside it that is too narrow or too small to cut clean
+// (geom::without_slivers, geom::without_small) stays metal. Nothing when no island needs a bridge: cut-outs that hold nothing
+// are left alone.
 std::optional<std::vector<std::shared_ptr<geom::Poly>>> bridge_islands(const geos::GeomRef& plate, double bridge_w,
                                                                        const std::string& layer);
 
 // The sign on spec.layer. Without cut-out, or when nothing needs a bridge:
 // plate outlines, hole circles (a hole that would come within 0.05 of the
-// blank's edge is left out), border band outlines, then the fitted Texts.
+// blank's edge is left out: unplaced_holes), border band outlines, then the
+// fitted Texts. Where the border band would meet a hole, the band stops a
+// hole_collar short of it, so the hole stays round with metal all round.
 // With cut-out and a bridge: the closed outlines of the bridged sign, whose
 // cut-outs are united where they overlap. The
 // text area is the blank inset by the margin (and the border), the whole

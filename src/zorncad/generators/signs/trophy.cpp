@@ -7,6 +7,7 @@
 #include "geos/build.h"
 #include "geos/ops.h"
 #include "geom/core/affine.h"
+#include "geom/regions/cuttable.h"
 #include "geom/regions/region_entities.h"
 #include "geom/regions/region_transform.h"
 #include "geom/regions/regions.h"
@@ -93,12 +94,16 @@ Lettering fitted_lines(const TrophySpec& t, const geos::GeomRef& text_box) {
     return covered_area(other) > covered_area(best) ? std::move(other) : std::move(best);
 }
 
-// Everything cut through the plate: the letters, the icon and the border groove.
+// Everything cut through the plate: the letters, the icon and the border
+// groove. The art and the letters are cut at award size: details too fine
+// for the torch (a smoke puff, a counter, a notch) are made cuttable.
 std::vector<geos::Geometry> cut_outs(const TrophySpec& t, const Widths& w, const geos::GeomRef& blank,
                                      Lettering& lettering, std::optional<Icon>& icon) {
+    std::vector<geos::Geometry> art;
+    if (lettering.outline) art.push_back(std::move(*lettering.outline));
+    if (icon) art.push_back(std::move(icon->region));
     std::vector<geos::Geometry> cut;
-    if (lettering.outline) cut.push_back(std::move(*lettering.outline));
-    if (icon) cut.push_back(std::move(icon->region));
+    if (!art.empty()) cut.push_back(geom::cuttable_cutout(geos::unary_union(std::move(art))));
     if (t.border && w.groove > 0) {
         geos::Geometry outer = geos::buffer(blank, -w.binset);
         const geos::Geometry inner = geos::buffer(blank, -(w.binset + w.groove));

@@ -11,13 +11,13 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
 #include "zorncad/annotate/annotation_reader.h"
 #include "zorncad/canvas/canvas.h"
 #include "zorncad/dialogs/dspin.h"
+#include "zorncad/dialogs/form_scroll.h"
 #include "zorncad/dialogs/preview.h"
 #include "zorncad/dialogs/prompter.h"
 #include "zorncad/dialogs/side_by_side.h"
@@ -63,10 +63,6 @@ QuoteDialog::QuoteDialog(canvas::Canvas& canvas, const std::vector<geom::EntityP
     job = new QLineEdit(name);
     QWidget* form = build_form();
 
-    auto* scroll = new QScrollArea;
-    scroll->setFixedWidth(500);
-    scroll->setWidgetResizable(true);
-    scroll->setWidget(form);
     prev = new dialogs::Preview;
     prev->setMinimumHeight(220);
     out = monospace_label();
@@ -87,7 +83,7 @@ QuoteDialog::QuoteDialog(canvas::Canvas& canvas, const std::vector<geom::EntityP
     right->addWidget(out);
     right->addLayout(buttons);
     auto* top = new QHBoxLayout(this);
-    top->addWidget(scroll);
+    top->addWidget(dialogs::form_scroll(form));
     top->addLayout(right, 1);
     prev->set_ents(ents);
     refresh();

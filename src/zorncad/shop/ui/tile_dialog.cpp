@@ -35,10 +35,10 @@ TileDialog::TileDialog(canvas::Canvas& canvas, std::vector<geom::EntityPtr> desi
     setWindowTitle(QStringLiteral("Split for the Table (Tiling)"));
     resize(980, 560);
     const platform::TileChoices stored = platform::tile_choices(platform::Settings());
-    const double shown = 1.0 / cv.ufac();
-    const QString unit = QString::fromStdString(cv.doc.units);
+    // Ranges in inches, converted with the values: a millimetre drawing keeps
+    // the inch defaults instead of clamping them to the same numbers in mm.
     const auto length = [&](double inches, double lo, double hi, int dec, double step) {
-        return dialogs::dspin(inches * shown, lo, hi, dec, step, unit);
+        return dialogs::length_field(cv, inches, lo, hi, dec, step);
     };
     mw = length(stored.max_w, 2, 10000, 2, 1);
     mh = length(stored.max_h, 2, 10000, 2, 1);

@@ -34,7 +34,7 @@ TEST_F(AssistWindowTest, FindingLinesThinWebsAndNavigation) {
     const QStringList shown = lines(dlg);
     ASSERT_EQ(shown.size(), 4);
     EXPECT_TRUE(shown[0].startsWith("\u26a0  Duplicate (double cut) \u2014 ")) << shown[0].toStdString();
-    EXPECT_TRUE(shown[0].endsWith("  [CUT]"));
+    EXPECT_TRUE(shown[0].endsWith("  [layer CUT]")) << shown[0].toStdString();
     EXPECT_TRUE(shown[1].startsWith("\u26a0  Hole smaller than min size \u2014 "));
     EXPECT_EQ(shown[3], "\u26a0  Thin web (narrower than 0.1000) at X 1.2500  Y 3.0000  \u2014 shown in red");
     EXPECT_EQ(dlg.windowTitle(), "Cut Check \u2014 4 issue(s)");

@@ -156,6 +156,32 @@ TEST_F(CatalogDialogTest, ResultIsFreshCopiesScaledAboutTheirCorner) {
     EXPECT_NE(dialog.result_ents()[0].get(), scaled[0].get());
 }
 
+// A clock face resized to a customer's width still takes its movement: the
+// shaft hole cut to 5/16 in stays 5/16 in, while drawn circles scale.
+TEST_F(CatalogDialogTest, HolesCutToSizeKeepTheirSizeWhenResized) {
+    auto shaft = std::make_shared<geom::Circle>(geom::Pt{9, 9}, 0.3125 / 2);
+    shaft->cut = "inside";
+    auto drawn = std::make_shared<geom::Circle>(geom::Pt{4, 4}, 1.0);
+    save_to_catalog({std::make_shared<geom::Circle>(geom::Pt{9, 9}, 9.0), shaft, drawn}, {"Aaa clock"}, folder);
+    CatalogDialog dialog(cv, prompter, settings, folder);
+    ASSERT_EQ(dialog.current().value()["name"], "Aaa clock");
+    EXPECT_TRUE(dialog.resize_note->text().contains(QStringLiteral("1 hole(s) cut to size")))
+        << dialog.resize_note->text().toStdString();
+    dialog.resize_chk->setChecked(true);
+    dialog.width_box->setValue(12.0);
+    const std::vector<geom::EntityPtr> scaled = dialog.result_ents();
+    ASSERT_EQ(scaled.size(), 3u);
+    const auto* hole = scaled[1]->as<geom::Circle>();
+    ASSERT_NE(hole, nullptr);
+    EXPECT_DOUBLE_EQ(hole->r, 0.3125 / 2);
+    EXPECT_NEAR(hole->c.x, 6.0, 1e-12);
+    EXPECT_EQ(hole->cut, "inside");
+    EXPECT_NEAR(scaled[2]->as<geom::Circle>()->r, 2.0 / 3.0, 1e-12);
+
+    dialog.list->setCurrentRow(1);
+    EXPECT_TRUE(dialog.resize_note->text().isEmpty()) << "a design without holes cut to size";
+}
+
 TEST_F(CatalogDialogTest, EditAndDeleteRewriteTheFolderThroughThePrompter) {
     CatalogDialog dialog(cv, prompter, settings, folder);
     prompter.expect(Ask::Dialog);

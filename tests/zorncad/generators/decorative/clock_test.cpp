@@ -88,8 +88,9 @@ TEST_F(Clock, BothStylesAreOnePieceWithShaftAndHangingHoles) {
         double hang_d;  // 0: no hanging hole
     };
     const Case cases[] = {
-        {"Solid face (numbers cut out)", "1 - 12", true, 0.6, 0},
-        {"Solid face (numbers cut out)", "12 / 3 / 6 / 9 only", true, 0.6, 0},
+        {"Solid face (numbers cut out)", "1 - 12", true, 0.6, 0.25},
+        {"Solid face (numbers cut out)", "12 / 3 / 6 / 9 only", true, 0.6, 0.25},
+        {"Solid face (numbers cut out)", "1 - 12", false, 0.6, 0},
         {"Solid face (numbers cut out)", "No numbers (ticks)", true, 0.6, 0.25},
         {"Open ring (numbers in metal)", "Roman I - XII", true, 0.6, 0.25},
         {"Open ring (numbers in metal)", "1 - 12", true, 0.3, 0.15},
@@ -115,6 +116,39 @@ TEST_F(Clock, BothStylesAreOnePieceWithShaftAndHangingHoles) {
             EXPECT_NEAR(holes[1]->c.y, 9.0 - c.rim_w / 2, 1e-12);
             EXPECT_NEAR(2 * holes[1]->r, c.hang_d, 1e-12);
         }
+    }
+}
+
+// The face as the dialog makes it: wide numerals such as "10" and "4" reach
+// towards their hour ticks, and the hanging hole sits above the 12 o'clock
+// tick. Every hour tick stays a tick of its own with a web of metal between
+// it and anything else cut.
+TEST_F(Clock, SolidFaceTicksKeepClearOfTheNumeralsAndTheHangingHole) {
+    ClockSpec s = plain_face("1 - 12");
+    s.ticks = true;
+    s.num_frac = 0.11;
+    s.center_d = 0.3125;
+    const auto ents = make_clock(s);
+    const auto holes = circles(ents);
+    ASSERT_EQ(holes.size(), 2u) << "the shaft hole and the hanging hole";
+    EXPECT_NEAR(holes[1]->c.y, 8.7, 1e-12);
+    const geos::Geometry all_cuts = cut_outs(ents);
+    geos::Geometry owned;
+    const geos::GeomRef cuts = geom::polygons_of(all_cuts, owned);
+    for (int hour = 0; hour < 12; ++hour) {
+        const double a = (90.0 - 30.0 * hour) * std::numbers::pi / 180.0;
+        const Pt rim_end{8.39 * std::cos(a), 8.39 * std::sin(a)};
+        int tick = -1;
+        for (int i = 0; i < cuts.num_parts(); ++i) tick = covers(cuts.part(i), rim_end) ? i : tick;
+        ASSERT_GE(tick, 0) << "hour " << hour;
+        const base::Box b = cuts.part(tick).bounds();
+        EXPECT_LT(std::max(b.x1 - b.x0, b.y1 - b.y0), 1.0) << "hour " << hour << ": the tick alone";
+        for (int i = 0; i < cuts.num_parts(); ++i) {
+            if (i == tick) continue;
+            EXPECT_GE(geos::distance(cuts.part(i), cuts.part(tick)), 0.15 - 1e-3) << "hour " << hour;
+        }
+        const Pt hang = holes[1]->c;
+        EXPECT_GE(geos::distance(cuts.part(tick), geos::point(hang)) - 0.125, 0.15 - 1e-3) << "hour " << hour;
     }
 }
 

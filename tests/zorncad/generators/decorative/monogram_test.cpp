@@ -2,6 +2,9 @@
 // through the band, and the settings that are refused.
 #include "zorncad/generators/decorative/monogram.h"
 
+#include <cmath>
+#include <numbers>
+
 #include "base/errors.h"
 #include "decorative_test_support.h"
 #include "zorncad/generators/decorative/metal.h"
@@ -77,6 +80,41 @@ TEST_F(Monogram, TheLetterFillsTheOpeningAndTheSplitLetterIsItsSize) {
     EXPECT_NEAR(metal_of(wide_ring).area(), split.area(), 1e-9);
 }
 
+// A letter fitted to the opening's box would reach past a round or shield
+// frame at its corners (the default serif "B" to 9.6 in a 9 in frame): it
+// stands inside the opening, clear of the frame by half the frame width.
+TEST_F(Monogram, TheLetterStaysInsideItsFrame) {
+    struct Case {
+        const char* frame;
+        double half_w, half_h;
+    };
+    for (const Case& c : {Case{"Circle", 9, 9}, Case{"Rounded square", 9, 9}, Case{"Shield", 9, 10.35}}) {
+        MonogramSpec s = spec_of(c.frame, "ARVIX", "EST. 2026");
+        s.initial = "B";
+        s.family = "Liberation Serif";
+        const geos::Geometry metal = metal_of(s);
+        const base::Box b = metal.bounds();
+        EXPECT_NEAR(b.x0, -c.half_w, 1e-3) << c.frame;
+        EXPECT_NEAR(b.x1, c.half_w, 1e-3) << c.frame;
+        EXPECT_NEAR(b.y0, -c.half_h, 1e-3) << c.frame;
+        EXPECT_NEAR(b.y1, c.half_h, 1e-3) << c.frame;
+    }
+    // Inside the round frame's opening (radius 8.25) a ring 0.375 wide is
+    // clear all round, but where the name band crosses it.
+    const geos::Geometry round = metal_of([] {
+        MonogramSpec s = spec_of("Circle");
+        s.initial = "B";
+        s.family = "Liberation Serif";
+        return s;
+    }());
+    for (int k = 0; k < 72; ++k) {
+        const double a = k * std::numbers::pi / 36;
+        const Pt p{8.06 * std::cos(a), 8.06 * std::sin(a)};
+        if (std::abs(p.y) < 2.1) continue;  // the name band
+        EXPECT_FALSE(covers(round, p)) << k * 5 << " degrees";
+    }
+}
+
 TEST_F(Monogram, InitialsAreTrimmedToTwoCharactersWithBForNone) {
     const auto same = [](const std::string& a, const std::string& b) {
         MonogramSpec sa = spec_of("Circle");
@@ -116,7 +154,8 @@ TEST_F(Monogram, ArtTakesThePlaceOfTheInitial) {
     s.art = "Pine tree";
     const geos::Geometry tree = metal_of(s);
     EXPECT_EQ(piece_count(tree), 1);
-    EXPECT_GT(std::abs(tree.area() - metal_of(spec_of("Circle", "SMITH")).area()), 1.0);
+    const geos::Geometry letter = metal_of(spec_of("Circle", "SMITH"));
+    EXPECT_GT(geos::difference(tree, letter).area() + geos::difference(letter, tree).area(), 1.0);
 
     s.art = "file:" + std::string(MENDREL_FIXTURES) + "/dxf/customer_open_lines.dxf";
     try {

@@ -132,6 +132,39 @@ TEST(PatternFill, WebToEveryEdge) {
     EXPECT_EQ(pattern_fill({square(0, 0, 2, 2)}, "Circle", 0.25, 0.1, 0.1, false, 0.25).holes.size(), 13u * 13u);
 }
 
+// Holes added along the edge a moment before are not part of the selection:
+// the fill finds them in the drawing and keeps its margin from them, while a
+// sheet outline around the part and shapes beside it are no holes in it.
+TEST(PatternFill, KeepsClearOfHolesAlreadyInThePart) {
+    const EntityPtr plate = square(0, 0, 6, 4);
+    std::vector<EntityPtr> edge_holes;
+    for (double x = 0.5; x < 6; x += 0.55) edge_holes.push_back(std::make_shared<geom::Circle>(Pt{x, 0.5}, 0.15));
+    const EntityPtr straddling = std::make_shared<geom::Circle>(Pt{6, 2}, 0.4);
+    const EntityPtr sheet = square(-10, -10, 20, 20);
+    const EntityPtr beside = square(7, 0, 8, 1);
+    const EntityPtr touching = square(6, 3, 7, 4);
+    std::vector<EntityPtr> drawing{sheet, plate, beside, touching, straddling};
+    drawing.insert(drawing.end(), edge_holes.begin(), edge_holes.end());
+
+    const std::vector<EntityPtr> found = holes_in_part(drawing, {plate});
+    std::vector<EntityPtr> want{straddling};
+    want.insert(want.end(), edge_holes.begin(), edge_holes.end());
+    EXPECT_EQ(found, want);
+
+    const double margin = 0.2;
+    const PatternFill blind = pattern_fill({plate}, "Circle", 0.25, 0.5, 0.5, true, margin);
+    const PatternFill fill = pattern_fill({plate}, "Circle", 0.25, 0.5, 0.5, true, margin, 0.0, "CUT", found);
+    const geos::Geometry taken = *geom::region_of({found.begin(), found.end()}, 1e-5);
+    auto meeting = [&](const PatternFill& f) {
+        int n = 0;
+        for (const EntityPtr& h : f.holes) n += geos::distance(*geom::region_of({h}, 1e-5), taken) < margin - 1e-3;
+        return n;
+    };
+    EXPECT_GT(meeting(blind), 0) << "the fixture puts grid positions on the edge holes";
+    EXPECT_EQ(meeting(fill), 0);
+    EXPECT_GT(fill.holes.size(), 20u);
+}
+
 // The fill stops after the row that passes 20000 holes and says so: a 100 x
 // 100 plate takes 101 rows of 199.
 TEST(PatternFill, StopsAfterTheRowThatPassesTheLimit) {

@@ -41,10 +41,10 @@ TEST_F(AddressSign, PlaqueCarriesItsHolesAndTheTextCutOut) {
     EXPECT_EQ(count_of(sign, EntityType::Text), 0);  // cut out and bridged (the border's panel is an island)
     const geos::Geometry metal = region(sign);
     EXPECT_EQ(piece_count(metal), 1);
-    // Defaults: hole inset 0.6 (2.4 x the diameter), border band 0.4 to 0.6 in:
-    // the holes reach into the band and stay open where they overlap it.
-    for (const Pt& p : std::vector<Pt>{{0.6, 0.6}, {17.4, 0.6}, {0.6, 7.4}, {17.4, 7.4}, {0.7, 0.6}, {0.6, 0.7}}) {
-        EXPECT_FALSE(covers(metal, p)) << p.x << ", " << p.y;
+    // Defaults: hole inset 0.6 (2.4 x the diameter) on the border band 0.4 to
+    // 0.6 in: each hole stays round, the band stops short of it all round.
+    for (const Pt& p : std::vector<Pt>{{0.6, 0.6}, {17.4, 0.6}, {0.6, 7.4}, {17.4, 7.4}}) {
+        EXPECT_TRUE(round_hole_in(metal, p, 0.25)) << p.x << ", " << p.y;
     }
     EXPECT_FALSE(covers(metal, {0.5, 4}));
     EXPECT_TRUE(covers(metal, {0.3, 4}));

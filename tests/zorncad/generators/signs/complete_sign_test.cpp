@@ -85,18 +85,51 @@ TEST_F(MakeSign, PlateHolesBorderAndTextInThatOrder) {
     EXPECT_NEAR(letters->bounds().y0, 2, 1e-5);
 }
 
-TEST_F(MakeSign, HolesTooNearTheEdgeAreLeftOut) {
+TEST_F(MakeSign, HolesTooNearTheEdgeAreLeftOutAndNamed) {
     SignSpec s = plate_spec();
     s.kind = "Oval";
     const std::vector<geom::EntityPtr> oval = make_sign(s);
     EXPECT_EQ(count_of(oval, EntityType::Circle), 0);  // the corners lie outside the oval
+    EXPECT_EQ(unplaced_holes(s), detail::_hole_spots("4 corners", 24, 12, 0.6));
     s.kind = "Rounded rectangle";
     s.radius = 3;
     EXPECT_EQ(count_of(make_sign(s), EntityType::Circle), 0);
+    EXPECT_EQ(unplaced_holes(s).size(), 4u);
     s.hole_mode = "2 sides middle";
     EXPECT_EQ(count_of(make_sign(s), EntityType::Circle), 2);
+    EXPECT_TRUE(unplaced_holes(s).empty());
     s.hole_d = 0;
     EXPECT_EQ(count_of(make_sign(s), EntityType::Circle), 0);
+    EXPECT_TRUE(unplaced_holes(s).empty());
+}
+
+// The wizard's defaults put "4 corners" holes on the border groove: each hole
+// stays a round hole with metal all round it, the groove stopping short of it
+// with rounded ends and no sliver of groove beside it. Holes clear of the
+// groove leave the groove whole.
+TEST_F(MakeSign, HolesOnTheBorderGrooveStayRound) {
+    SignSpec s = plate_spec();
+    s.kind = "Rounded rectangle";
+    s.radius = 1.0;
+    s.text_cut = true;
+    s.lines = {{"BOO", 1}};
+    struct Case {
+        double inset, hole_inset;
+    };
+    for (const Case c : {Case{0.5, 0.6}, Case{0.5, 0.45}, Case{0.5, 0.9}}) {
+        s.border_inset = c.inset;
+        s.hole_inset = c.hole_inset;
+        const geos::Geometry metal = region(make_sign(s));
+        for (const Pt& p : detail::_hole_spots("4 corners", 24, 12, c.hole_inset))
+            EXPECT_TRUE(round_hole_in(metal, p, 0.25)) << c.hole_inset << ": " << p.x << ", " << p.y;
+        EXPECT_FALSE(covers(metal, {0.625, 6})) << "the groove still runs along the sides";
+        EXPECT_EQ(piece_count(metal), 1);
+    }
+    s.border_inset = 1.0;  // clear of the holes: the groove is whole, its panel bridged
+    s.hole_inset = 0.6;
+    const std::vector<geom::EntityPtr> clear = make_sign(s);
+    EXPECT_FALSE(covers(region(clear), {1.125, 6}));
+    EXPECT_TRUE(round_hole_in(region(clear), {0.6, 0.6}, 0.25));
 }
 
 TEST_F(MakeSign, NoRoomInsideTheMarginsUsesTheWholeBlank) {

@@ -3,7 +3,9 @@
 // font installed with the test machine, and looking at results as regions.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -34,6 +36,18 @@ inline geos::Geometry region(const std::vector<geom::EntityPtr>& ents) {
 }
 
 inline bool covers(const geos::GeomRef& g, geom::Pt p) { return geos::covers(g, geos::point(p)); }
+
+// True when the metal has a round hole d across at c with metal all round
+// it: void inside the circle, metal on a ring the collar's width out.
+inline bool round_hole_in(const geos::GeomRef& metal, geom::Pt c, double d, double collar = 0.15) {
+    for (int k = 0; k < 24; ++k) {
+        const double a = k * std::numbers::pi / 12;
+        const geom::Pt in{c.x + 0.45 * d * std::cos(a), c.y + 0.45 * d * std::sin(a)};
+        const geom::Pt out{c.x + (d / 2 + collar / 2) * std::cos(a), c.y + (d / 2 + collar / 2) * std::sin(a)};
+        if (covers(metal, in) || !covers(metal, out)) return false;
+    }
+    return true;
+}
 
 inline int count_of(const std::vector<geom::EntityPtr>& ents, geom::EntityType type) {
     int n = 0;

@@ -63,22 +63,26 @@ TEST_F(TileDialogTest, NothingToTileLeavesTheSummaryBlank) {
     EXPECT_EQ(d.info->text(), QString());
 }
 
-TEST_F(TileDialogTest, MillimetreFieldsAreClampedAndStoredInInches) {
+// The ranges are inch ranges converted with the values: a millimetre drawing
+// opens on the inch defaults, and Split stores them unchanged.
+TEST_F(TileDialogTest, MillimetreFieldsShowTheInchDefaultsAndStoreThemInInches) {
     doc.units = "mm";
     doc.current_layer = "PLATE";
     TileDialog d(cv, {rect(100, 50)});
     EXPECT_EQ(d.mw->text(), QStringLiteral("1168.40 mm"));
     EXPECT_EQ(d.mh->text(), QStringLiteral("2387.60 mm"));
     EXPECT_EQ(d.gap->text(), QStringLiteral("25.400 mm"));
-    EXPECT_EQ(d.sw->value(), 50.0);
-    EXPECT_EQ(d.bd->value(), 5.0);
-    EXPECT_EQ(d.bs->value(), 100.0);
+    EXPECT_EQ(d.sw->text(), QStringLiteral("63.500 mm"));
+    EXPECT_EQ(d.bd->text(), QStringLiteral("6.3500 mm"));
+    EXPECT_EQ(d.bs->text(), QStringLiteral("101.600 mm"));
+    EXPECT_NEAR(d.bd->maximum(), 5 * 25.4, 1e-9);
+    EXPECT_NEAR(d.mw->minimum(), 2 * 25.4, 1e-9);
     EXPECT_EQ(d.tiles.front()->layer, "PLATE");
     d.save();
     EXPECT_NEAR(settings.value("tl_w").toDouble(), 46.0, 1e-9);
-    EXPECT_NEAR(settings.value("tl_sw").toDouble(), 50 / 25.4, 1e-12);
-    EXPECT_NEAR(settings.value("tl_bd").toDouble(), 5 / 25.4, 1e-12);
-    EXPECT_NEAR(settings.value("tl_bs").toDouble(), 100 / 25.4, 1e-12);
+    EXPECT_NEAR(settings.value("tl_sw").toDouble(), 2.5, 1e-12);
+    EXPECT_NEAR(settings.value("tl_bd").toDouble(), 0.25, 1e-12);
+    EXPECT_NEAR(settings.value("tl_bs").toDouble(), 4.0, 1e-12);
     EXPECT_EQ(settings.value("tl_sp").toString(), QStringLiteral("true"));
 }
 

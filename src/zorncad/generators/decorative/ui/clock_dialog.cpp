@@ -28,7 +28,7 @@ FormSpec clock_form() {
             bool_field(QStringLiteral("ticks"), QStringLiteral("Minute ticks (solid face)"), true),
             len_field(QStringLiteral("rim"), QStringLiteral("Rim width"), 0.6, 0.2, 4),
             choice_field(QStringLiteral("shaft"), QStringLiteral("Center hole for movement"), shafts.front(), shafts),
-            art_field(QStringLiteral("art"), QStringLiteral("Art in the middle")),
+            art_field(QStringLiteral("art"), QStringLiteral("Art in the middle"), clipart_names()),
             int_field(QStringLiteral("art_size"), QStringLiteral("Art size %"), 28, 10, 50),
             bool_field(QStringLiteral("hang"), QStringLiteral("Hanging hole at 12"), true),
             len_field(QStringLiteral("bridge"), QStringLiteral("Bridge width"), 0.15, 0.03, 2),
@@ -37,7 +37,7 @@ FormSpec clock_form() {
 
 }  // namespace
 
-ClockDialog::ClockDialog(canvas::Canvas& cv, QWidget* parent, dialogs::Prompter* asks)
+ClockDialog::ClockDialog(canvas::Canvas& cv, QWidget* parent, dialogs::BasicPrompter* asks)
     : GenDialog(cv, clock_form(), parent, asks) {
     open_form();
 }

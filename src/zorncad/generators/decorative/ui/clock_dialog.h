@@ -9,7 +9,7 @@ class ClockDialog : public dialogs::GenDialog {
     Q_OBJECT
 
 public:
-    explicit ClockDialog(canvas::Canvas& cv, QWidget* parent = nullptr, dialogs::Prompter* asks = nullptr);
+    explicit ClockDialog(canvas::Canvas& cv, QWidget* parent = nullptr, dialogs::BasicPrompter* asks = nullptr);
 
 protected:
     dialogs::Built build(const dialogs::FormValues& v) override;

@@ -32,10 +32,13 @@ FormSpec portrait_form() {
                              QStringLiteral("Rounded rectangle"), texts_of(PORTRAIT_SHAPES) << CUSTOMER_OUTLINE),
                 file_field(QStringLiteral("outline"), QStringLiteral("Outline file (DXF / SVG)"),
                            QStringLiteral("Customer art (*.dxf *.svg *.zorncad);;All files (*.*)")),
-                len_field(QStringLiteral("pitch"), QStringLiteral("Hole spacing"), 0.3, 0.1, 3),
-                len_field(QStringLiteral("dmin"), QStringLiteral("Smallest hole"), 0.09, 0.02, 2),
-                len_field(QStringLiteral("dmax"), QStringLiteral("Biggest hole"), 0.26, 0.03, 3),
-                len_field(QStringLiteral("web"), QStringLiteral("Min metal between holes"), 0.06, 0.02, 1),
+                // The defaults stay within the cut check's limits: no hole under
+                // the smallest that cuts clean, no web under the thinnest that
+                // survives, and the spacing leaves the holes room to grow.
+                len_field(QStringLiteral("pitch"), QStringLiteral("Hole spacing"), 0.375, 0.1, 3),
+                len_field(QStringLiteral("dmin"), QStringLiteral("Smallest hole"), 0.14, 0.02, 2),
+                len_field(QStringLiteral("dmax"), QStringLiteral("Biggest hole"), 0.275, 0.03, 3),
+                len_field(QStringLiteral("web"), QStringLiteral("Min metal between holes"), 0.1, 0.02, 1),
                 len_field(QStringLiteral("margin"), QStringLiteral("Solid border"), 0.75, 0.2, 6),
                 choice_field(QStringLiteral("pattern"), QStringLiteral("Pattern"), QStringLiteral("Hex"),
                              {QStringLiteral("Hex"), QStringLiteral("Square")}),
@@ -60,7 +63,7 @@ QString portrait_summary(int holes, const QString& biggest) {
     return text;
 }
 
-DotPortraitDialog::DotPortraitDialog(canvas::Canvas& cv, QWidget* parent, dialogs::Prompter* asks)
+DotPortraitDialog::DotPortraitDialog(canvas::Canvas& cv, QWidget* parent, dialogs::BasicPrompter* asks)
     : GenDialog(cv, portrait_form(), parent, asks) {
     open_form();
 }

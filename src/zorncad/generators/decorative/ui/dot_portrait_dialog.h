@@ -22,7 +22,7 @@ class DotPortraitDialog : public dialogs::GenDialog {
     Q_OBJECT
 
 public:
-    explicit DotPortraitDialog(canvas::Canvas& cv, QWidget* parent = nullptr, dialogs::Prompter* asks = nullptr);
+    explicit DotPortraitDialog(canvas::Canvas& cv, QWidget* parent = nullptr, dialogs::BasicPrompter* asks = nullptr);
 
     // The brightness of the photo last read, and the path text it came from.
     std::optional<BrightnessGrid> gray;

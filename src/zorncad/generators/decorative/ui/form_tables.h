@@ -10,6 +10,9 @@
 
 namespace zorncad::generators::decorative::ui {
 
+// The built-in motifs an art field offers, in the clipart table's order.
+QStringList clipart_names();
+
 // The names of a table of names, in order.
 template <class Names>
 QStringList texts_of(const Names& names) {

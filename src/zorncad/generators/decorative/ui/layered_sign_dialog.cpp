@@ -60,7 +60,7 @@ QString layered_summary(int pieces, int standoffs, const QString& backer_w, cons
 }
 
 LayeredSignDialog::LayeredSignDialog(canvas::Canvas& cv, std::vector<geom::EntityPtr> ents, QWidget* parent,
-                                     dialogs::Prompter* asks)
+                                     dialogs::BasicPrompter* asks)
     : GenDialog(cv, layered_form(), parent, asks), src(std::move(ents)) {
     open_form();
 }
@@ -68,6 +68,8 @@ LayeredSignDialog::LayeredSignDialog(canvas::Canvas& cv, std::vector<geom::Entit
 void LayeredSignDialog::extra_buttons(QDialogButtonBox& bb) {
     QPushButton* use = bb.addButton(QStringLiteral("Use customer DXF / SVG\u2026"), QDialogButtonBox::ActionRole);
     connect(use, &QPushButton::clicked, this, &LayeredSignDialog::load_customer);
+    // With no art to make layers of, Enter opens the chooser the preview's line points to.
+    if (src.empty()) use->setDefault(true);
 }
 
 void LayeredSignDialog::load_customer() {

@@ -28,7 +28,7 @@ class LayeredSignDialog : public dialogs::GenDialog {
 public:
     // `ents` is the art of the front layer (closed entities).
     LayeredSignDialog(canvas::Canvas& cv, std::vector<geom::EntityPtr> ents, QWidget* parent = nullptr,
-                      dialogs::Prompter* asks = nullptr);
+                      dialogs::BasicPrompter* asks = nullptr);
 
     std::vector<geom::EntityPtr> src;
     // The customer file whose shapes are in `src`; nothing until one is used.

@@ -17,7 +17,8 @@ FormSpec monogram_form() {
             QStringLiteral("Insert monogram"),
             {
                 text_field(QStringLiteral("initial"), QStringLiteral("Initial"), QStringLiteral("B")),
-                art_field(QStringLiteral("center_art"), QStringLiteral("\u2026or use art / customer DXF instead")),
+                art_field(QStringLiteral("center_art"), QStringLiteral("\u2026or use art / customer DXF instead"),
+                          clipart_names()),
                 text_field(QStringLiteral("name"), QStringLiteral("Name"), QStringLiteral("ARVIX")),
                 text_field(QStringLiteral("est"), QStringLiteral("Est. line"), QStringLiteral("EST. 2026")),
                 font_field(QStringLiteral("lfont"), QStringLiteral("Letter font"), QStringLiteral("Times New Roman")),
@@ -33,7 +34,7 @@ FormSpec monogram_form() {
 
 }  // namespace
 
-MonogramDialog::MonogramDialog(canvas::Canvas& cv, QWidget* parent, dialogs::Prompter* asks)
+MonogramDialog::MonogramDialog(canvas::Canvas& cv, QWidget* parent, dialogs::BasicPrompter* asks)
     : GenDialog(cv, monogram_form(), parent, asks) {
     open_form();
 }

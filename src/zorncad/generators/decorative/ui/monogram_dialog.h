@@ -9,7 +9,7 @@ class MonogramDialog : public dialogs::GenDialog {
     Q_OBJECT
 
 public:
-    explicit MonogramDialog(canvas::Canvas& cv, QWidget* parent = nullptr, dialogs::Prompter* asks = nullptr);
+    explicit MonogramDialog(canvas::Canvas& cv, QWidget* parent = nullptr, dialogs::BasicPrompter* asks = nullptr);
 
 protected:
     // Every row but the frame width for the split letter, which has no frame.

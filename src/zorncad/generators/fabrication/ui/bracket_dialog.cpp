@@ -75,7 +75,7 @@ std::vector<geom::EntityPtr> grid_copies(const std::vector<geom::EntityPtr>& par
 
 }  // namespace
 
-BracketDialog::BracketDialog(canvas::Canvas& cv, QWidget* parent, dialogs::Prompter* asks)
+BracketDialog::BracketDialog(canvas::Canvas& cv, QWidget* parent, dialogs::BasicPrompter* asks)
     : GenDialog(cv, bracket_form(), parent, asks) {
     open_form();
 }

@@ -10,7 +10,7 @@ class BracketDialog : public dialogs::GenDialog {
     Q_OBJECT
 
 public:
-    explicit BracketDialog(canvas::Canvas& cv, QWidget* parent = nullptr, dialogs::Prompter* asks = nullptr);
+    explicit BracketDialog(canvas::Canvas& cv, QWidget* parent = nullptr, dialogs::BasicPrompter* asks = nullptr);
 
 protected:
     void setup() override;

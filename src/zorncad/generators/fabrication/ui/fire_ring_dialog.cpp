@@ -21,6 +21,7 @@ const QStringList ART_KEYS = {QStringLiteral("art1"), QStringLiteral("art2"), QS
 
 FormSpec fire_ring_form() {
     const QStringList modes = decorative::ui::texts_of(DIM_MODES);
+    const QStringList arts = decorative::ui::clipart_names();
     return {QStringLiteral("Fire Pit Ring"),
             QStringLiteral("fire"),
             QStringLiteral("Insert ring strip"),
@@ -29,9 +30,9 @@ FormSpec fire_ring_form() {
                 choice_field(QStringLiteral("mode"), QStringLiteral("Diameter measured"), modes.front(), modes),
                 len_field(QStringLiteral("H"), QStringLiteral("Ring height"), 12.0, 3, 48),
                 len_field(QStringLiteral("t"), QStringLiteral("Metal thickness"), 0.1875, 0.03, 1),
-                art_field(ART_KEYS[0], QStringLiteral("Scene art 1"), QStringLiteral("Pine tree")),
-                art_field(ART_KEYS[1], QStringLiteral("Scene art 2"), QStringLiteral("Deer head")),
-                art_field(ART_KEYS[2], QStringLiteral("Scene art 3")),
+                art_field(ART_KEYS[0], QStringLiteral("Scene art 1"), arts, QStringLiteral("Pine tree")),
+                art_field(ART_KEYS[1], QStringLiteral("Scene art 2"), arts, QStringLiteral("Deer head")),
+                art_field(ART_KEYS[2], QStringLiteral("Scene art 3"), arts),
                 int_field(QStringLiteral("repeats"), QStringLiteral("Pictures around the ring"), 8, 1, 60),
                 int_field(QStringLiteral("art_size"), QStringLiteral("Picture size %"), 62, 20, 95),
                 len_field(QStringLiteral("band"), QStringLiteral("Solid band top & bottom"), 1.5, 0.5, 6),
@@ -46,7 +47,7 @@ FormSpec fire_ring_form() {
 
 }  // namespace
 
-FireRingDialog::FireRingDialog(canvas::Canvas& cv, QWidget* parent, dialogs::Prompter* asks)
+FireRingDialog::FireRingDialog(canvas::Canvas& cv, QWidget* parent, dialogs::BasicPrompter* asks)
     : GenDialog(cv, fire_ring_form(), parent, asks) {
     open_form();
 }

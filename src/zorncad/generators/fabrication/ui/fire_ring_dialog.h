@@ -10,7 +10,7 @@ class FireRingDialog : public dialogs::GenDialog {
     Q_OBJECT
 
 public:
-    explicit FireRingDialog(canvas::Canvas& cv, QWidget* parent = nullptr, dialogs::Prompter* asks = nullptr);
+    explicit FireRingDialog(canvas::Canvas& cv, QWidget* parent = nullptr, dialogs::BasicPrompter* asks = nullptr);
 
 protected:
     // Every row but the air-hole size and spacing when there are no air holes.

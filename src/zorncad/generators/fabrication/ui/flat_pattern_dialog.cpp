@@ -76,7 +76,7 @@ FormSpec flat_pattern_form() {
 
 }  // namespace
 
-FlatPatternDialog::FlatPatternDialog(canvas::Canvas& cv, QWidget* parent, dialogs::Prompter* asks)
+FlatPatternDialog::FlatPatternDialog(canvas::Canvas& cv, QWidget* parent, dialogs::BasicPrompter* asks)
     : GenDialog(cv, flat_pattern_form(), parent, asks) {
     open_form();
 }

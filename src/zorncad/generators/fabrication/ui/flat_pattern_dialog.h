@@ -12,7 +12,7 @@ class FlatPatternDialog : public dialogs::GenDialog {
     Q_OBJECT
 
 public:
-    explicit FlatPatternDialog(canvas::Canvas& cv, QWidget* parent = nullptr, dialogs::Prompter* asks = nullptr);
+    explicit FlatPatternDialog(canvas::Canvas& cv, QWidget* parent = nullptr, dialogs::BasicPrompter* asks = nullptr);
 
 protected:
     // The rows the chosen pattern uses.

@@ -14,6 +14,7 @@
 
 #include "base/numbers.h"
 #include "zorncad/canvas/canvas.h"
+#include "zorncad/document/document.h"
 #include "zorncad/dialogs/dspin.h"
 #include "zorncad/dialogs/preview.h"
 #include "zorncad/dialogs/preview_column.h"
@@ -23,7 +24,8 @@
 namespace zorncad::generators::parts::ui {
 
 PatternFillDialog::PatternFillDialog(canvas::Canvas& canvas, std::vector<geom::EntityPtr> shapes, QWidget* parent)
-    : QDialog(parent), cv(canvas), ents(std::move(shapes)), ufac_(canvas.ufac()) {
+    : QDialog(parent), cv(canvas), ents(std::move(shapes)), existing(holes_in_part(canvas.doc.entities, ents)),
+      ufac_(canvas.ufac()) {
     setWindowTitle(QStringLiteral("Pattern Fill / Perforate"));
     resize(820, 520);
     const platform::Settings s;
@@ -84,16 +86,19 @@ PatternFillDialog::PatternFillDialog(canvas::Canvas& canvas, std::vector<geom::E
 void PatternFillDialog::refresh() {
     const QString unit = QString::fromUtf8(cv.display_unit());
     std::vector<geom::EntityPtr> shown = ents;
+    shown.insert(shown.end(), existing.begin(), existing.end());
     try {
         PatternFill fill = pattern_fill(ents, kind->currentText().toStdString(), size->value() * ufac_,
                                         px->value() * ufac_, py->value() * ufac_, stagger->isChecked(),
-                                        margin->value() * ufac_, rot->value(), cv.doc.current_layer);
+                                        margin->value() * ufac_, rot->value(), cv.doc.current_layer, existing);
         holes = std::move(fill.holes);
         // The web between neighbours along the closer spacing, in the display unit.
         const double web = std::min(px->value(), py->value()) - size->value();
         const QString count = QString::number(holes.size()) + QStringLiteral(" holes");
         QString line = count + QStringLiteral("   web \u2248 ") + QString::fromStdString(base::format_fixed(web, 3)) +
                        QStringLiteral(" ") + unit;
+        if (!existing.empty())
+            line += QStringLiteral("\nKept clear of the %1 hole(s) already in the part.").arg(existing.size());
         QString caption = count;
         if (fill.stopped_at_limit) {
             line += QStringLiteral("\nStopped at the %1-hole limit: part of the shape is left unfilled.")

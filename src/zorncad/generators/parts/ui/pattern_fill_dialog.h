@@ -33,6 +33,9 @@ public:
 
     canvas::Canvas& cv;
     const std::vector<geom::EntityPtr> ents;  // the shapes to fill; never changed
+    // Holes of the drawing already in those shapes (holes_in_part): the fill
+    // keeps clear of them and the preview shows them.
+    const std::vector<geom::EntityPtr> existing;
     QComboBox* kind = nullptr;                // the rows of HOLE_SHAPES
     QDoubleSpinBox* size = nullptr;           // display unit
     QDoubleSpinBox* px = nullptr;

@@ -20,6 +20,7 @@
 #include "zorncad/generators/signs/sign_outline.h"
 #include "zorncad/generators/signs/ui/piece_count.h"
 #include "zorncad/generators/signs/ui/current_error.h"
+#include "zorncad/generators/signs/ui/hole_note.h"
 #include "zorncad/generators/signs/ui/stored_fields.h"
 #include "zorncad/platform/settings.h"
 
@@ -186,8 +187,11 @@ void AddressSignDialog::refresh() {
                                 QStringLiteral(" ") + QString::fromUtf8(cv.display_unit()) +
                                 QStringLiteral("   \u2022   ") + QString::number(made.size()) +
                                 QStringLiteral(" cuts   \u2022   ") + pieces_text(piece_count(made));
+        const std::optional<SignSpec> plate = address_plate_spec(spec);
+        const int plates = spec.kind == "Mailbox side plates (pair)" ? 2 : 1;
+        const QString note = plate ? unplaced_holes_note(*plate, plates) : QString();
         result = std::move(made);
-        info->setText(summary);
+        info->setText(note.isEmpty() ? summary : summary + QLatin1Char('\n') + note);
         prev->set_ents(result, kind->currentText());
     } catch (...) {
         show_failure(current_error());

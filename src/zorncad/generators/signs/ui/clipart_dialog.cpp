@@ -15,7 +15,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "geom/regions/auto_bridge.h"
+#include "geom/regions/cuttable.h"
 #include "geom/regions/region_entities.h"
 #include "geom/regions/regions.h"
 #include "geos/build.h"
@@ -24,6 +24,7 @@
 #include "zorncad/dialogs/preview.h"
 #include "zorncad/document/document.h"
 #include "zorncad/generators/clipart/clipart_table.h"
+#include "zorncad/generators/signs/complete_sign.h"
 #include "zorncad/generators/signs/ui/current_error.h"
 #include "zorncad/generators/signs/ui/piece_count.h"
 #include "zorncad/generators/signs/ui/stored_fields.h"
@@ -40,11 +41,10 @@ std::vector<geom::EntityPtr> stencil(const geos::Geometry& art, double m, double
     const base::Box b = art.bounds();
     const double k = std::min(m, 0.5);
     const geos::Geometry plate = geos::buffer(geos::buffer(geos::box(b.x0 - m, b.y0 - m, b.x1 + m, b.y1 + m), -k), k);
-    const auto polys = geom::region_to_entities(geos::difference(plate, art), layer);
-    const std::vector<geom::EntityPtr> ents(polys.begin(), polys.end());
-    geom::AutoBridgeResult bridged = geom::auto_bridge(ents, bridge, "vertical", true);
-    if (bridged.ents && !bridged.ents->empty()) return {bridged.ents->begin(), bridged.ents->end()};
-    return ents;
+    const geos::Geometry stencil_plate = geos::difference(plate, geom::cuttable_cutout(art));
+    std::optional<std::vector<std::shared_ptr<geom::Poly>>> polys = bridge_islands(stencil_plate, bridge, layer);
+    if (!polys) polys = geom::region_to_entities(stencil_plate, layer);
+    return {polys->begin(), polys->end()};
 }
 
 void add_rings(QPainterPath& path, const geos::GeomRef& poly) {
@@ -138,7 +138,7 @@ void ClipartDialog::refresh() {
         if (as_stencil) {
             made = stencil(art, margin->value() * u, bw->value() * u, layer);
         } else {
-            const auto polys = geom::region_to_entities(art, layer);
+            const auto polys = geom::region_to_entities(geom::cuttable_metal(art), layer);
             made.assign(polys.begin(), polys.end());
         }
         const int pieces = piece_count(made);

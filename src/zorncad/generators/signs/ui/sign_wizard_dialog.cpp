@@ -19,6 +19,7 @@
 #include "zorncad/generators/signs/complete_sign.h"
 #include "zorncad/generators/signs/sign_outline.h"
 #include "zorncad/generators/signs/ui/current_error.h"
+#include "zorncad/generators/signs/ui/hole_note.h"
 #include "zorncad/generators/signs/ui/stored_fields.h"
 #include "zorncad/platform/settings.h"
 
@@ -129,7 +130,8 @@ void SignWizardDialog::refresh() {
         const QString caption = QString::fromStdString(cv.fmt(spec.W) + " x " + cv.fmt(spec.H) + " ") +
                                 QString::fromUtf8(cv.display_unit()) + QStringLiteral("   ") +
                                 QString::number(result.size()) + QStringLiteral(" contours");
-        prev->set_ents(result, caption);
+        const QString note = unplaced_holes_note(spec);
+        prev->set_ents(result, note.isEmpty() ? caption : caption + QStringLiteral("   \u2022   ") + note);
     } catch (...) {
         show_failure(current_error());
     }

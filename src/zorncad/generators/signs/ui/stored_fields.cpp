@@ -10,11 +10,6 @@
 
 namespace zorncad::generators::signs::ui {
 
-QDoubleSpinBox* length_field(const canvas::Canvas& cv, double inches, double lo, double hi, int decimals, double step) {
-    const double k = 1.0 / cv.ufac();
-    return dialogs::dspin(inches * k, lo * k, hi * k, decimals, step, QString::fromUtf8(cv.display_unit()));
-}
-
 QDoubleSpinBox* stored_length(const QSettings& s, const canvas::Canvas& cv, const QString& key, double inches,
                               double lo, double hi, int decimals, double step) {
     return length_field(cv, platform::stored_float(s, key, inches), lo, hi, decimals, step);

@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <string_view>
 
+#include "zorncad/dialogs/dspin.h"
+
 class QComboBox;
 class QDoubleSpinBox;
 class QSettings;
@@ -15,11 +17,7 @@ class Canvas;
 
 namespace zorncad::generators::signs::ui {
 
-// A length field starting at `inches`, shown in the canvas's unit with the
-// unit as suffix. The range lo..hi is in inches and converted like the value,
-// so an inch default fits in a millimetre drawing too; the step and decimals
-// are in the display unit.
-QDoubleSpinBox* length_field(const canvas::Canvas& cv, double inches, double lo, double hi, int decimals, double step);
+using dialogs::length_field;
 
 // The length field for the key `key`, starting at the stored inches
 // (`inches` when absent or not a number).

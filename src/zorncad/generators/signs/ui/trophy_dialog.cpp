@@ -8,11 +8,11 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QScrollArea>
 #include <algorithm>
 
 #include "geom/core/affine.h"
 #include "zorncad/canvas/canvas.h"
+#include "zorncad/dialogs/form_scroll.h"
 #include "zorncad/dialogs/preview.h"
 #include "zorncad/dialogs/preview_column.h"
 #include "zorncad/dialogs/side_by_side.h"
@@ -96,12 +96,8 @@ TrophyDialog::TrophyDialog(canvas::Canvas& canvas, dialogs::Prompter& prompter, 
     form->addRow(base);
     form->addRow(QStringLiteral("Tab width / metal thickness"), dialogs::side_by_side(tab_w, thk));
     form->addRow(QStringLiteral("Bridge width"), bw);
-    auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setWidget(form_box);
-    scroll->setFixedWidth(470);
     auto* top = new QHBoxLayout(this);
-    top->addWidget(scroll);
+    top->addWidget(dialogs::form_scroll(form_box));
     top->addLayout(dialogs::preview_column(*this, prev, QStringLiteral("Make awards")), 1);
 
     for (QLineEdit* edit : {event, category, year})

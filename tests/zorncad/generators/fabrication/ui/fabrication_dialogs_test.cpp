@@ -11,6 +11,7 @@
 
 #include "support/fake_prompter.h"
 #include "zorncad/dialogs/art_combo.h"
+#include "zorncad/generators/cut_check_findings.h"
 #include "zorncad/generators/dialog_fixture.h"
 #include "zorncad/generators/fabrication/bracket.h"
 #include "zorncad/generators/fabrication/fire_ring.h"
@@ -348,6 +349,20 @@ TEST_F(FabricationDialogTest, FlatPatternLengthsInAMillimetreDrawing) {
     EXPECT_NEAR(box.x1 - box.x0, M_PI * 24.125, 1e-9);
     EXPECT_NEAR(box.y1 - box.y0, 10.0, 1e-9);
     for (const geom::EntityPtr& e : d.result) EXPECT_EQ(e->layer, "SHEET");
+}
+
+// Opened as a new shop user opens them, the fabrication generators make
+// parts the program's own Cut Check passes.
+TEST_F(FabricationDialogTest, EveryDefaultPartPassesTheCutCheck) {
+    FireRingDialog ring(cv, nullptr, &asks);
+    BracketDialog bracket(cv, nullptr, &asks);
+    FlatPatternDialog pattern(cv, nullptr, &asks);
+    for (dialogs::GenDialog* d : std::initializer_list<dialogs::GenDialog*>{&ring, &bracket, &pattern}) {
+        d->refresh();
+        ASSERT_FALSE(d->result.empty()) << d->windowTitle().toStdString();
+        EXPECT_EQ(test_support::cut_check_findings(d->result), std::vector<std::string>{})
+            << d->windowTitle().toStdString();
+    }
 }
 
 }  // namespace

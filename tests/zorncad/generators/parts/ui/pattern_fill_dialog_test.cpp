@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QTimer>
 
+#include "geom/core/points.h"
+#include "geom/entities/entity_circle.h"
 #include "zorncad/dialogs/preview.h"
 #include "zorncad/generators/dialog_fixture.h"
 #include "zorncad/generators/parts/pattern_fill.h"
@@ -36,6 +38,29 @@ TEST_F(PatternFillDialogTest, CountAndWebInTheDrawingsUnit) {
         // The preview shows the shape and its holes.
         EXPECT_EQ(d.prev->ents.size(), d.holes.size() + 1);
         for (const geom::EntityPtr& h : d.holes) EXPECT_EQ(h->layer, doc.current_layer);
+    }
+}
+
+// The part is selected alone, its edge holes were added after: the preview
+// shows them and no new hole comes nearer to them than the margin.
+TEST_F(PatternFillDialogTest, HolesAlreadyInThePartAreShownAndKeptClearOf) {
+    const geom::EntityPtr part = rect(0, 0, 4, 3);
+    std::vector<geom::EntityPtr> edge;
+    for (double x = 0.4; x < 4; x += 0.45) edge.push_back(std::make_shared<geom::Circle>(geom::Pt{x, 0.45}, 0.1));
+    doc.add({part}, false);
+    doc.add(edge, false);
+    PatternFillDialog d(cv, {part});
+    EXPECT_EQ(d.existing, edge);
+    EXPECT_EQ(d.prev->ents.size(), 1 + edge.size() + d.holes.size());
+    EXPECT_TRUE(d.info->text().contains(QStringLiteral("Kept clear of the %1 hole(s)").arg(edge.size())))
+        << d.info->text().toStdString();
+    ASSERT_FALSE(d.holes.empty());
+    for (const geom::EntityPtr& h : d.holes) {
+        const auto* c = h->as<geom::Circle>();
+        for (const geom::EntityPtr& e : edge) {
+            const auto* old_hole = e->as<geom::Circle>();
+            EXPECT_GE(geom::dist(c->c, old_hole->c) - c->r - old_hole->r, d.margin->value() - 1e-3);
+        }
     }
 }
 

@@ -8,8 +8,13 @@
 #include <QLabel>
 #include <QListWidget>
 
+#include "geom/regions/cuttable.h"
+#include "geom/regions/regions.h"
+#include "geos/build.h"
+#include "geos/ops.h"
 #include "zorncad/dialogs/preview.h"
 #include "zorncad/generators/clipart/clipart_table.h"
+#include "zorncad/generators/cut_check_findings.h"
 #include "zorncad/generators/dialog_fixture.h"
 
 namespace zorncad::generators::signs::ui {
@@ -53,6 +58,41 @@ TEST_F(ClipartDialogTest, ArtInPiecesWarnsTheStencilDoesNot) {
     const geom::Box plate = box_of(d.result);
     EXPECT_NEAR(plate.x1 - plate.x0, art.x1 - art.x0 + 2.0, 1e-3);
     EXPECT_NEAR(plate.y1 - plate.y0, art.y1 - art.y0 + 2.0, 1e-3);
+}
+
+// On a 4 inch flag the stripe that dips below the canton leaves a sliver
+// 0.02 in high: the flag is made without it, its cut-outs (the stars alone,
+// or the flag in a stencil plate) only where the torch can cut a slot and
+// nothing the cut check calls too small.
+TEST_F(ClipartDialogTest, FlagAtFourInchesHasNoCutOutTooFineToCut) {
+    ClipartDialog d(cv);
+    d.list->setCurrentItem(d.list->findItems(QStringLiteral("Flag"), Qt::MatchExactly).front());
+    d.height->setValue(4.0);
+    for (int plate : {0, 1}) {
+        d.plate->setCurrentIndex(plate);
+        d.refresh();
+        ASSERT_FALSE(d.result.empty());
+        const assist::CutIssues found = assist::cut_issues(d.result, geom::CLEAN_HOLE_MIN);
+        EXPECT_TRUE(found.small.empty() && found.tiny.empty() && found.self.empty() && found.overlap.empty()) << plate;
+        const geos::Geometry metal = *geom::region_of(d.result);
+        geos::Geometry owned;
+        const geos::GeomRef pieces = geom::polygons_of(metal, owned);
+        for (int i = 0; i < pieces.num_parts(); ++i) {
+            for (int k = 0; k < pieces.part(i).num_holes(); ++k) {
+                const geos::Geometry cut_out = geos::polygon(pieces.part(i).hole(k).coords());
+                EXPECT_FALSE(geos::buffer(cut_out, -geom::NARROW_SLOT_MIN / 2).is_empty())
+                    << plate << ": a cut-out nowhere wider than a slot at " << cut_out.wkt().substr(0, 60);
+            }
+        }
+    }
+    d.plate->setCurrentIndex(0);
+    d.refresh();
+    int stars = 0;
+    for (const geom::EntityPtr& e : d.result) {
+        const geom::Box b = e->bbox();
+        stars += b.x1 - b.x0 < 0.25 && b.y1 - b.y0 < 0.25;
+    }
+    EXPECT_EQ(stars, 15) << "the canton keeps its fifteen stars";
 }
 
 TEST_F(ClipartDialogTest, FailedMotifLeavesNothingToInsert) {

@@ -1,0 +1,42 @@
+#pragma once
+// The morphological opening that the thin-steel and narrow-opening checks
+// rest on: shrink a shape by r, grow the result back by r (8 segments a
+// quarter circle), and what does not come back is narrower than 2r. Inches.
+#include <vector>
+
+#include "geos/geometry.h"
+
+namespace torvex::check::detail {
+
+// The opening of g at half-width r.
+geos::Geometry opening(const geos::GeomRef& g, double r);
+
+// g less the opened shape grown by a hair (1e-06), so that the arcs of the
+// opening leave no slivers along edges that came back.
+geos::Geometry lost_to_opening(const geos::GeomRef& g, const geos::GeomRef& opened);
+
+// A connected part of an opening, in pieces that overlap only along seams a
+// hair wide where the part crosses from one tile into the next.
+struct OpenSection {
+    std::vector<geos::Geometry> pieces;
+    double area = 0.0;  // of the pieces, the seams counted twice
+
+    // The pieces as one polygon.
+    geos::Geometry joined() const;
+};
+
+struct Opened {
+    std::vector<OpenSection> sections;  // the connected parts of the opening
+    std::vector<geos::Geometry> lost;   // the connected parts of lost_to_opening
+};
+
+// The opening of one polygon and what it loses, as above. A polygon with
+// many rings is worked on in tiles, each with the rings that reach it: what
+// the opening does at a point depends only on the shape within 2r of it,
+// while one buffer of a plate whose holes leave narrow webs would place each
+// of the thousands of pieces it falls apart into against all the others.
+// The tiles overlap by a hair, and the parts that cross from tile to tile
+// are found by their overlaps.
+Opened open_polygon(const geos::GeomRef& poly, double r);
+
+}  // namespace torvex::check::detail

@@ -1,0 +1,71 @@
+#include "torvex/toolpaths/bridge_leads.h"
+
+#include <array>
+#include <cmath>
+#include <optional>
+
+#include "geos/build.h"
+#include "geos/error.h"
+#include "geos/ops.h"
+#include "geos/prepared.h"
+#include "torvex/leads/hole_scrap.h"
+#include "torvex/leads/lead_geometry.h"
+
+namespace torvex::toolpaths {
+
+namespace {
+
+// Degrees off square toward the cutting direction: the lead starts ahead of
+// the piece's first point, away from the bridge behind it.
+constexpr double TILT = 45.0;
+// The lead lengths tried, as fractions of the one asked for (as the
+// automatic lead choice shortens its straight leads).
+constexpr std::array<double, 3> FRACTIONS{1.0, 0.6, 0.35};
+constexpr double SHORTEST = 0.02;
+
+// The first point of the piece and the next one at least 1e-6 away.
+std::optional<std::pair<Pt, Pt>> cut_start(const Points& piece) {
+    if (piece.empty()) return std::nullopt;
+    for (std::size_t i = 1; i < piece.size(); ++i)
+        if (std::hypot(piece[i].x - piece[0].x, piece[i].y - piece[0].y) >= 1e-06) return std::pair(piece[0], piece[i]);
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::vector<Points> detail::_piece_leads(const intake::Contour& c, const Points& ring,
+                                         const std::vector<Points>& pieces, bool is_hole, double length,
+                                         const leads::Context& ctx, const geos::GeomRef& strips) {
+    std::vector<Points> out(pieces.size());
+    const Points pts = leads::ring_points(ring);
+    if (pts.size() < 3) return out;
+    try {
+        const geos::Geometry poly = leads::ring_polygon(pts);
+        if (poly.is_null()) return out;
+        const geos::Geometry own = is_hole ? leads::hole_scrap(poly, ctx.keep_out(c)) : poly.clone();
+        const leads::LeadTest test(own, is_hole, ctx, c);
+        const geos::PreparedGeometry side(poly.clone());
+        const geos::PreparedGeometry bridges(strips.clone());
+        // The leads end on a footprint drawn with chords of the kerf's round
+        // ends, which may lie that little closer to a bridge.
+        const double off_bridges = ctx.kerf() / 2.0 - 1e-04;
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
+            const std::optional<std::pair<Pt, Pt>> start = cut_start(pieces[i]);
+            if (!start) continue;
+            const auto [s0, s1] = *start;
+            const Pt normal = leads::detail::_scrap_normal(s0, s1, side, is_hole);
+            for (const double fraction : FRACTIONS) {
+                if (length * fraction < SHORTEST) break;
+                const Points lead = leads::lead_geometry(s0, s1, normal, length * fraction, "straight", TILT);
+                if (!test(lead).first || bridges.distance(geos::line_string(lead)) < off_bridges) continue;
+                out[i] = lead;
+                break;
+            }
+        }
+    } catch (const geos::GeosError&) {
+        // A ring GEOS cannot judge gets no leads; the planner says so.
+    }
+    return out;
+}
+
+}  // namespace torvex::toolpaths

@@ -1,0 +1,27 @@
+#pragma once
+// The notes of an export that tell what the check found: every finding
+// that is not all-clear, the counts the intake reports (duplicates removed,
+// pieces joined, shapes ignored), and whether the job fits the sheet. A file
+// that will not cut as drawn is never saved without these words.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/pt.h"
+#include "torvex/check/analysis.h"
+
+namespace zorncad::cam {
+
+// Findings of one kind listed in full up to this many; past it one line
+// counts the rest, so that a sheet of a thousand small holes stays readable.
+inline constexpr std::size_t FINDINGS_LISTED_PER_KIND = 12;
+
+// "<STATUS>: <message>" for each RED and YELLOW finding in the check's
+// order, then the check's warnings. Positions are drawing coordinates.
+std::vector<std::string> check_notes(const torvex::check::Analysis& analysis);
+
+// A warning when the job's extent `job` (inches, in the coordinates of the
+// cut file) leaves the sheet (0, 0)-(width, height); nothing when it fits.
+std::optional<std::string> sheet_note(const base::Box& job, double width, double height);
+
+}  // namespace zorncad::cam

@@ -1,0 +1,77 @@
+#include "zorncad/commands/ui/smooth_dialog.h"
+
+#include <QCheckBox>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QSettings>
+#include <QSpinBox>
+
+#include "geom/edit/smoothing.h"
+#include "zorncad/canvas/canvas.h"
+#include "zorncad/dialogs/dspin.h"
+#include "zorncad/dialogs/preview.h"
+#include "zorncad/dialogs/preview_column.h"
+#include "zorncad/platform/settings.h"
+
+namespace zorncad::commands::ui {
+
+SmoothDialog::SmoothDialog(const canvas::Canvas& cv, const std::vector<geom::EntityPtr>& ents, QSettings& settings,
+                           QWidget* parent)
+    : QDialog(parent), cv_(cv), settings_(settings) {
+    for (const geom::EntityPtr& e : ents)
+        if (e->is<geom::Poly>()) ents_.push_back(e);
+    setWindowTitle(QStringLiteral("Smooth / Simplify"));
+    resize(820, 500);
+    auto* layout = new QHBoxLayout(this);
+
+    tol = dialogs::dspin(platform::stored_float(settings, QStringLiteral("sm_tol"), SMOOTH_TOL_DEFAULT) / cv.ufac(),
+                         0.0001, 1.0, 4, 0.001, QString::fromUtf8(cv.display_unit()));
+    passes = new QSpinBox;
+    passes->setRange(0, 6);
+    passes->setValue(platform::stored_int(settings, QStringLiteral("sm_passes"), SMOOTH_PASSES_DEFAULT));
+    fit = new QCheckBox(QStringLiteral("Turn curves into true arcs"));
+    fit->setChecked(true);
+    info = new QLabel;
+
+    auto* left = new QWidget;
+    left->setFixedWidth(320);
+    auto* form = new QFormLayout(left);
+    form->addRow(QStringLiteral("Allowed deviation"), tol);
+    form->addRow(QStringLiteral("Smoothing passes"), passes);
+    form->addRow(fit);
+    form->addRow(info);
+    form->addRow(
+        new QLabel(QStringLiteral("Cleans up traced / imported art: fewer nodes,\n"
+                                  "smoother cuts, less torch stutter.")));
+    layout->addWidget(left);
+    layout->addLayout(dialogs::preview_column(*this, prev, QStringLiteral("OK")), 1);
+
+    connect(tol, &QDoubleSpinBox::valueChanged, this, &SmoothDialog::refresh);
+    connect(passes, &QSpinBox::valueChanged, this, &SmoothDialog::refresh);
+    connect(fit, &QCheckBox::toggled, this, &SmoothDialog::refresh);
+    refresh();
+}
+
+void SmoothDialog::refresh() {
+    const double tol_in = tol->value() * cv_.ufac();
+    std::size_t before = 0;
+    std::size_t after = 0;
+    result.clear();
+    std::vector<geom::EntityPtr> shown;
+    for (const geom::EntityPtr& e : ents_) {
+        before += geom::node_count(*e);
+        std::shared_ptr<geom::Poly> smoothed = geom::smooth_entity(*e, tol_in, passes->value(), fit->isChecked());
+        if (!smoothed) continue;
+        after += geom::node_count(*smoothed);
+        shown.push_back(smoothed);
+        result.emplace_back(e->id, std::move(smoothed));
+    }
+    info->setText(QStringLiteral("Nodes: %1 \u2192 %2").arg(before).arg(after));
+    prev->set_ents(std::move(shown), QStringLiteral("%1 shapes").arg(result.size()));
+    settings_.setValue(QStringLiteral("sm_tol"), tol_in);
+    settings_.setValue(QStringLiteral("sm_passes"), passes->value());
+}
+
+}  // namespace zorncad::commands::ui

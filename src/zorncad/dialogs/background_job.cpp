@@ -1,0 +1,150 @@
+#include "zorncad/dialogs/background_job.h"
+
+#include <QFrame>
+#include <QFutureWatcher>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QWidget>
+#include <QtConcurrent/QtConcurrentRun>
+#include <algorithm>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+#include <stdexcept>
+
+namespace zorncad::dialogs {
+namespace {
+
+// The panel follows the worker's progress this often, in milliseconds.
+constexpr int TICK_MS = 100;
+constexpr int BAR_STEPS = 1000;
+constexpr int PANEL_MARGIN = 12;
+
+// Returns the allocator's free pages to the system (glibc keeps them otherwise).
+void release_free_memory() {
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
+
+}  // namespace
+
+struct BackgroundJob::Job {
+    std::shared_ptr<base::Progress> progress = std::make_shared<base::Progress>();
+    QString what;
+    Failed failed;
+    QFutureWatcher<Outcome>* watcher = nullptr;
+    QElapsedTimer clock;
+    bool host_was_shown = false;
+};
+
+BackgroundJob::BackgroundJob(QWidget* host) : host_(host) {
+    ticker_.setInterval(TICK_MS);
+    connect(&ticker_, &QTimer::timeout, this, &BackgroundJob::tick);
+}
+
+BackgroundJob::~BackgroundJob() {
+    if (job_) job_->progress->cancel();
+    for (QFuture<Outcome>& worker : workers_) worker.waitForFinished();
+    delete panel_;
+}
+
+void BackgroundJob::start(const QString& what, Work work, Failed failed) {
+    cancel();
+    auto job = std::make_shared<Job>();
+    job->what = what;
+    job->failed = std::move(failed);
+    job->host_was_shown = host_ && host_->window()->isVisible();
+    job->watcher = new QFutureWatcher<Outcome>(this);
+    // Connected before the worker starts, so that no end goes unnoticed.
+    connect(job->watcher, &QFutureWatcherBase::finished, this, [this, job] { done(job); });
+    QFuture<Outcome> future = QtConcurrent::run([work = std::move(work), progress = job->progress] {
+        Outcome outcome;
+        try {
+            outcome.apply = work(*progress);
+        } catch (...) {
+            outcome.error = std::current_exception();
+        }
+        // A job frees much more than it keeps (a file's text, its records):
+        // hand that back now, before the drawing's caches are built on top of it.
+        release_free_memory();
+        return outcome;
+    });
+    workers_.push_back(future);
+    job->watcher->setFuture(future);
+    job->clock.start();
+    job_ = std::move(job);
+    ticker_.start();
+}
+
+void BackgroundJob::cancel() {
+    if (!job_) return;
+    const std::shared_ptr<Job> job = std::move(job_);
+    // The worker stops at its next check; done() then drops what it made.
+    job->progress->cancel();
+    end_panel();
+    job->failed(base::Cancelled());
+    emit finished();
+}
+
+void BackgroundJob::done(const std::shared_ptr<Job>& job) {
+    Outcome outcome = job->watcher->result();
+    // The result lives as long as a future of it: let go of every finished one.
+    job->watcher->deleteLater();
+    std::erase_if(workers_, [](const QFuture<Outcome>& worker) { return worker.isFinished(); });
+    if (job != job_) return;  // cancelled; already reported
+    job_.reset();
+    end_panel();
+    const bool host_closed = job->host_was_shown && (!host_ || !host_->window()->isVisible());
+    if (!host_closed) {
+        // The job is no longer current, so a job started from inside these
+        // steps (a hand-off while a message is shown) runs on its own.
+        try {
+            if (outcome.error) std::rethrow_exception(outcome.error);
+            outcome.apply();
+        } catch (const std::exception& error) {
+            job->failed(error);
+        } catch (...) {
+            job->failed(std::runtime_error("The job stopped with an unknown error."));
+        }
+    }
+    emit finished();
+}
+
+void BackgroundJob::tick() {
+    if (!job_ || !host_ || job_->clock.elapsed() < JOB_PANEL_DELAY_MS) return;
+    if (!panel_) {
+        panel_ = new QFrame(host_);
+        panel_->setObjectName(QStringLiteral("jobProgress"));
+        panel_->setFrameShape(QFrame::StyledPanel);
+        panel_->setAutoFillBackground(true);
+        auto* layout = new QHBoxLayout(panel_);
+        label_ = new QLabel(panel_);
+        label_->setTextFormat(Qt::PlainText);
+        bar_ = new QProgressBar(panel_);
+        bar_->setFixedWidth(220);
+        auto* stop = new QPushButton(QStringLiteral("Cancel"), panel_);
+        connect(stop, &QPushButton::clicked, this, &BackgroundJob::cancel);
+        layout->addWidget(label_);
+        layout->addWidget(bar_);
+        layout->addWidget(stop);
+    }
+    label_->setText(job_->what);
+    const double fraction = job_->progress->fraction();
+    // Before the first step (a file still being parsed) the bar shows activity only.
+    bar_->setRange(0, fraction > 0.0 ? BAR_STEPS : 0);
+    bar_->setValue(static_cast<int>(fraction * BAR_STEPS));
+    panel_->adjustSize();
+    panel_->move(PANEL_MARGIN, std::max(0, host_->height() - panel_->height() - PANEL_MARGIN));
+    panel_->raise();
+    panel_->show();
+}
+
+void BackgroundJob::end_panel() {
+    ticker_.stop();
+    if (panel_) panel_->hide();
+}
+
+}  // namespace zorncad::dialogs

@@ -1,0 +1,321 @@
+// The cut file cuts what was drawn, or says why not: drawings made the way
+// other CAD programs make them, exported and read back by LinuxCNC's
+// interpreter, each contour found again in the torch's moves and measured
+// for the side it is cut on (inches, kerf 0.06, 10 GA).
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <regex>
+
+#include "base/numbers.h"
+#include "cam_fixture.h"
+#include "support/rs274.h"
+#include "dxf/reader.h"
+#include "geom/core/paths.h"
+#include "geom/entities/entity_line.h"
+#include "geos/build.h"
+#include "geos/ops.h"
+#include "torvex/leads/lead_settings.h"
+#include "zorncad/cam/gcode_export.h"
+#include "zorncad/files/dxf_export.h"
+
+namespace zorncad::cam::test {
+namespace {
+
+using base::Pt;
+using test_support::Interpreted;
+
+constexpr double KERF = 0.06;
+
+// On which side of a drawn contour the torch cuts it: "outside", "inside",
+// "on-line"; "mixed" or "" (not cut) otherwise.
+std::string cut_side(const Interpreted& run, const geos::Geometry& drawn) {
+    test_support::Along total;
+    for (const test_support::Cut* cut : test_support::cuts_along(run, drawn, KERF, 0.1)) {
+        const test_support::Along a = test_support::along(*cut, drawn, KERF);
+        total.outside += a.outside;
+        total.inside += a.inside;
+        total.on_line += a.on_line;
+    }
+    return total.side();
+}
+
+// How the torch came on at each start, as the interpreter ran the program:
+// after touching off the plate (a pierce), and at which feed it then moved.
+struct TorchStart {
+    Pt at;
+    bool probed = false;
+    double feed = 0.0;
+};
+
+std::vector<TorchStart> torch_starts(const std::string& gcode) {
+    const QString rs274 = QStandardPaths::findExecutable(QStringLiteral("rs274"));
+    EXPECT_FALSE(rs274.isEmpty()) << "rs274 not found: scripts/install-deps installs linuxcnc-uspace";
+    QTemporaryDir dir;
+    std::ofstream(dir.filePath(QStringLiteral("tool.tbl")).toStdString()) << "T1 P1 D0.06 ;\n";
+    std::ofstream(dir.filePath(QStringLiteral("in.ngc")).toStdString()) << gcode;
+    QProcess p;
+    p.setWorkingDirectory(dir.path());
+    p.start(rs274, {"-t", "tool.tbl", "-g", "in.ngc", "out.txt"});
+    p.closeWriteChannel();
+    EXPECT_TRUE(p.waitForFinished(60000));
+    const std::regex move(R"((STRAIGHT_TRAVERSE|STRAIGHT_PROBE)\(([-0-9.]+), ([-0-9.]+),)");
+    const std::regex feed_rate(R"(SET_FEED_RATE\(([-0-9.]+)\))");
+    std::vector<TorchStart> starts;
+    TorchStart next;
+    bool on = false;
+    std::ifstream out(dir.filePath(QStringLiteral("out.txt")).toStdString());
+    for (std::string line; std::getline(out, line);) {
+        std::smatch m;
+        if (line.find("START_SPINDLE") != std::string::npos) {
+            starts.push_back(next);
+            on = true;
+        } else if (line.find("STOP_SPINDLE") != std::string::npos) {
+            next.probed = false;
+            on = false;
+        } else if (std::regex_search(line, m, feed_rate)) {
+            if (on) starts.back().feed = base::parse_float(m[1].str());
+        } else if (std::regex_search(line, m, move)) {
+            next.at = {base::parse_float(m[2].str()), base::parse_float(m[3].str())};
+            next.probed = next.probed || m[1] == "STRAIGHT_PROBE";
+        }
+    }
+    return starts;
+}
+
+geos::Geometry square(double x0, double y0, double w, double h) { return geos::box(x0, y0, x0 + w, y0 + h); }
+
+geos::Geometry disc(double x, double y, double r) { return geos::buffer(geos::point({x, y}), r); }
+
+geom::EntityPtr loose_line(Pt a, Pt b, const std::string& cut = "auto") {
+    return with(std::make_shared<geom::Line>(a, b, "CUT"), cut);
+}
+
+bool has_note(const std::vector<std::string>& notes, const std::string& part) {
+    return std::any_of(notes.begin(), notes.end(),
+                       [&](const std::string& n) { return n.find(part) != std::string::npos; });
+}
+
+std::string all(const std::vector<std::string>& notes) {
+    std::string text;
+    for (const std::string& n : notes) text += n + "\n";
+    return text;
+}
+
+class DrawnCutsTest : public CamTest {
+protected:
+    // The cut file as the export writes it, in drawing coordinates.
+    GCodeText exported(bool bridge = false) const {
+        GCodeChoices choices;
+        choices.controller = "LinuxCNC";
+        choices.corner = false;
+        choices.bridge = bridge;
+        PlanRequest request;
+        request.sides = geom::classify_cuts(doc.export_entities());
+        request.leads = torvex::leads::LeadSettings();
+        return make_text(doc, choices, request);
+    }
+};
+
+TEST_F(DrawnCutsTest, HolesOfAPartSetToOutsideStayHolesInEveryOutput) {
+    // A plate set to outside with a bolt hole, a slot and a ring cut out of
+    // it (the ring's middle a part of its own), and the letter O set to
+    // inside: its counter stays an island.
+    const geom::EntityPtr plate = with(rect(0, 0, 10, 8), "outside"), bolt = circle(2, 2, 0.25);
+    const geom::EntityPtr slot = rect(4, 1, 3, 0.5), ring = circle(5, 5, 1.5), middle = circle(5, 5, 0.75);
+    const geom::EntityPtr o = with(text("O", 7, 3), "inside");
+    draw({plate, bolt, slot, ring, middle, o});
+
+    // The screen and every file written from the drawing.
+    const geom::SideMap sides = geom::classify_cuts(doc.export_entities());
+    const auto side = [&sides](const geom::EntityPtr& e, int path = 0) { return sides.at({e->id, path}); };
+    EXPECT_EQ(side(plate), "outside");
+    EXPECT_EQ(side(bolt), "inside");
+    EXPECT_EQ(side(slot), "inside");
+    EXPECT_EQ(side(ring), "inside");
+    EXPECT_EQ(side(middle), "outside");
+    EXPECT_EQ(side(o, 0), "inside");
+    EXPECT_EQ(side(o, 1), "outside");
+
+    QTemporaryDir dir;
+    files::DxfExportOptions options;
+    options.sides = sides;
+    files::export_dxf(dir.filePath(QStringLiteral("job.dxf")), doc.export_entities(), doc.layers, options);
+    std::map<double, std::string> circle_layers;  // by radius
+    const dxf::Document file = dxf::read_file(dir.filePath(QStringLiteral("job.dxf")).toStdString());
+    for (const dxf::Entity& e : file.modelspace())
+        if (const auto* c = e.get<dxf::CircleData>()) circle_layers[c->radius] = e.layer;
+    EXPECT_EQ(circle_layers, (std::map<double, std::string>{{0.25, "INSIDE"}, {0.75, "OUTSIDE"}, {1.5, "INSIDE"}}));
+
+    // The cut file: every hole's kerf line inside it, every part's outside.
+    const Interpreted run = test_support::interpret(exported().text);
+    const std::vector<geom::Path> letter = o->paths();
+    const auto ring_of = [](const geom::Path& path) { return geos::polygon(geom::flatten_segs(path.segs, 0.001)); };
+    struct Contour {
+        const char* name;
+        geos::Geometry drawn;
+        const char* side;
+    };
+    const Contour contours[] = {
+        {"plate", square(0, 0, 10, 8), "outside"},
+        {"bolt hole", disc(2, 2, 0.25), "inside"},
+        {"slot", square(4, 1, 3, 0.5), "inside"},
+        {"ring", disc(5, 5, 1.5), "inside"},
+        {"ring's middle", disc(5, 5, 0.75), "outside"},
+        {"letter", ring_of(letter[0]), "inside"},
+        {"letter's counter", ring_of(letter[1]), "outside"},
+    };
+    for (const Contour& c : contours) EXPECT_EQ(cut_side(run, c.drawn), c.side) << c.name;
+}
+
+TEST_F(DrawnCutsTest, AnOutlineOfLooseLinesOnTwoLayersIsCutAsOne) {
+    // A hole of four lines, one forced inside (it goes to the file on the
+    // INSIDE layer, the others on ONLINE), with an island in it.
+    draw({rect(0, 0, 6, 6), loose_line({1.5, 1.5}, {4.5, 1.5}), loose_line({4.5, 1.5}, {4.5, 4.5}, "inside"),
+          loose_line({4.5, 4.5}, {1.5, 4.5}), loose_line({1.5, 4.5}, {1.5, 1.5}), rect(2.5, 2.5, 1, 1)});
+    const GCodeText made = exported(true);
+    const Interpreted run = test_support::interpret(made.text);
+    const geos::Geometry hole = square(1.5, 1.5, 3, 3);
+    EXPECT_EQ(cut_side(run, hole), "inside");
+    // All four sides, the forced one too: the kerf line inside is 4 x 2.94 in,
+    // less the corners' turns; three sides would be under 9.
+    double inside = 0.0;
+    for (const test_support::Cut* cut : test_support::cuts_along(run, hole, KERF, 0.1))
+        inside += test_support::along(*cut, hole, KERF).inside;
+    EXPECT_GT(inside, 10.5);
+    EXPECT_EQ(cut_side(run, square(2.5, 2.5, 1, 1)), "outside");
+    EXPECT_TRUE(has_note(made.notes, "Auto-bridged 1 bridge(s)")) << all(made.notes);
+    EXPECT_TRUE(std::any_of(made.plan.paths.begin(), made.plan.paths.end(),
+                            [](const auto& p) { return p.bridged && p.role == "ISLAND"; }));
+}
+
+TEST_F(DrawnCutsTest, AnOutlineThatDoesNotCloseIsToldOf) {
+    // An open polyline rectangle whose ends stop `gap` short, a 0.5 in hole in it.
+    const auto open_rectangle = [](double gap) { return line({{0, 0}, {4, 0}, {4, 3}, {0, 3}, {0, gap}}, "CUT"); };
+    {
+        SCOPED_TRACE("a gap a little wider than the join tolerance is closed");
+        draw({open_rectangle(0.01), circle(2, 1.5, 0.25)});
+        const GCodeText made = exported();
+        EXPECT_TRUE(has_note(made.notes,
+                             "YELLOW: Open outline on layer ONLINE closed across a gap of 0.010\" at (0.00, 0.01)."))
+            << all(made.notes);
+        const Interpreted run = test_support::interpret(made.text);
+        EXPECT_EQ(cut_side(run, square(0, 0, 4, 3)), "outside");
+        EXPECT_EQ(cut_side(run, disc(2, 1.5, 0.25)), "inside");
+    }
+    {
+        SCOPED_TRACE("a wider gap stays open");
+        doc.clear();
+        draw({open_rectangle(0.25), circle(2, 1.5, 0.25)});
+        const GCodeText made = exported();
+        EXPECT_TRUE(has_note(made.notes,
+                             "YELLOW: Open outline on layer ONLINE: 13.75\" long, ends at (0.00, 0.00) "
+                             "and (0.00, 0.25) with a gap of 0.250\""))
+            << all(made.notes);
+    }
+}
+
+TEST_F(DrawnCutsTest, AnOpenShapeOnACuttingLayerIsCutOnItsLine) {
+    draw({rect(0, 0, 8, 3), loose_line({1, 1}, {6, 1}, "outside")});
+    const GCodeText made = exported();
+    const Interpreted run = test_support::interpret(made.text);
+    EXPECT_TRUE(std::any_of(run.cuts.begin(), run.cuts.end(), [](const test_support::Cut& cut) {
+        const std::vector<Pt> pts = cut.polyline();
+        return pts.front() == Pt{1, 1} && pts.back() == Pt{6, 1};
+    })) << "the line is not cut";
+    EXPECT_TRUE(has_note(made.notes, "YELLOW: Open path on layer OUTSIDE: 5.00\" long")) << all(made.notes);
+    EXPECT_TRUE(has_note(made.notes, "it is cut on the line.")) << all(made.notes);
+}
+
+TEST_F(DrawnCutsTest, EveryFindingThatChangesTheCutIsInTheNotes) {
+    struct Case {
+        const char* name;
+        std::vector<geom::EntityPtr> drawing;
+        bool bridge;
+        std::vector<std::string> notes;  // parts of notes
+    };
+    const std::vector<Case> cases = {
+        {"holes narrower than the kerf",
+         {rect(0, 0, 4, 3), rect(1, 1, 0.04, 0.04), rect(2, 1, 0.04, 1)},
+         false,
+         {"YELLOW: Hole/slot in part 1 0.04\" x 0.04\" at (1.02, 1.02) is narrower than the kerf 0.060\" - cannot "
+          "be cut, will be lost.",
+          "YELLOW: Hole/slot in part 1 0.04\" x 1.00\" at (2.02, 1.50) is narrower than the kerf 0.060\" - cannot be "
+          "cut, will be lost."}},
+        {"a stacked copy",
+         {rect(0, 0, 4, 3), circle(2, 1.5, 0.5), circle(2, 1.5, 0.5)},
+         false,
+         {"1 duplicate (stacked) contours removed."}},
+        {"parts sharing an edge", {rect(0, 0, 2, 2), rect(2, 0, 2, 2)}, false, {"YELLOW: Contours 0 and 1 touch"}},
+        {"an island bridged", plate_with_island(), true, {"Auto-bridged 1 bridge(s) so islands don't fall out."}},
+        {"an island left to fall",
+         plate_with_island(),
+         false,
+         {"RED: Island will FALL OUT", "WARNING: some islands will still fall out"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        doc.clear();
+        draw(c.drawing);
+        const GCodeText made = exported(c.bridge);
+        for (const std::string& note : c.notes)
+            EXPECT_TRUE(has_note(made.notes, note)) << note << "\n" << all(made.notes);
+        // The report shows them all.
+        const std::string report =
+            report_text(false, QStringLiteral("job.nc"), "LinuxCNC", std::nullopt, made.notes).toStdString();
+        for (const std::string& note : made.notes) EXPECT_NE(report.find(note), std::string::npos) << note;
+    }
+}
+
+TEST_F(DrawnCutsTest, LinesOnMarkingLayersAreMarkedNeverPierced) {
+    // Marking lines and a closed etched frame with a hole inside it, on a plate.
+    const std::vector<std::string> layers = {"ETCH", "Scribe", "ENGRAVE", "CENTER", "MARK"};
+    std::vector<geom::EntityPtr> job = {rect(0, 0, 10, 8), rect(6, 4, 3, 3, "ETCH"), circle(7.5, 5.5, 0.5)};
+    for (std::size_t k = 0; k < layers.size(); ++k) job.push_back(line({{1, 1.0 + k}, {5, 1.0 + k}}, layers[k]));
+    draw(job);
+    const GCodeText made = exported();
+    const Interpreted run = test_support::interpret(made.text);
+    const std::vector<TorchStart> starts = torch_starts(made.text);
+    ASSERT_EQ(starts.size(), run.cuts.size());
+    for (std::size_t k = 0; k < layers.size(); ++k) {
+        SCOPED_TRACE(layers[k]);
+        const double y = 1.0 + static_cast<double>(k);
+        const auto mark = std::find_if(run.cuts.begin(), run.cuts.end(), [y](const test_support::Cut& cut) {
+            const std::vector<Pt> pts = cut.polyline();
+            return pts.size() == 2 && pts.front() == Pt{1, y} && pts.back() == Pt{5, y};
+        });
+        ASSERT_NE(mark, run.cuts.end()) << "not marked";
+        const TorchStart& start = starts[static_cast<std::size_t>(mark - run.cuts.begin())];
+        EXPECT_FALSE(start.probed) << "pierced";
+        EXPECT_EQ(start.feed, 150.0);  // the marking feed
+    }
+    EXPECT_EQ(cut_side(run, square(6, 4, 3, 3)), "on-line");  // the frame is marked on its line
+    EXPECT_EQ(cut_side(run, disc(7.5, 5.5, 0.5)), "inside");  // and is no hole around the hole
+    const auto pierced = std::count_if(starts.begin(), starts.end(), [](const TorchStart& s) { return s.probed; });
+    EXPECT_EQ(pierced, 2);  // the plate and the hole
+}
+
+TEST_F(DrawnCutsTest, AJobBiggerThanTheSheetIsToldOf) {
+    // The sheet of Settings: 48 x 96.
+    draw({rect(0, 0, 92, 64)});
+    GCodeChoices choices;
+    PlanRequest request;
+    request.sides = geom::classify_cuts(doc.export_entities());
+    const GCodeText big = make_text(doc, choices, request);
+    EXPECT_TRUE(has_note(big.notes,
+                         "WARNING: the job does not fit the sheet: it spans X 0.50 to 92.50, Y 0.50 to "
+                         "64.50 in (92.00 x 64.00 in), the sheet set in Settings is 48 x 96 in."))
+        << all(big.notes);
+
+    doc.clear();
+    draw({rect(0, 0, 40, 90)});
+    request.sides = geom::classify_cuts(doc.export_entities());
+    EXPECT_FALSE(has_note(make_text(doc, choices, request).notes, "does not fit")) << "it fits";
+}
+
+}  // namespace
+}  // namespace zorncad::cam::test

@@ -1,0 +1,167 @@
+// What the torch cuts, read back from the written file by LinuxCNC's
+// interpreter: bridges keep an island on with exactly their width of steel
+// and never tie a hole's slug, every piece after a bridge pierces in scrap,
+// and every cut keeps the torch's square side on the part.
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "cam_fixture.h"
+#include "geos/build.h"
+#include "geos/ops.h"
+#include "support/rs274.h"
+#include "torvex/leads/lead_settings.h"
+#include "zorncad/cam/gcode_export.h"
+
+namespace zorncad::cam::test {
+namespace {
+
+using test_support::Cut;
+using test_support::Interpreted;
+
+constexpr double KERF = 0.06;
+constexpr double BRIDGE = 0.2018;  // the engine's bridge width for 10 GA: 1.5 x 0.1345
+
+// Drawn with its lower-left at the plate-corner margin, so the file's
+// coordinates are the drawing's.
+constexpr double X0 = 0.5;
+constexpr base::Pt CENTRE{X0 + 3, X0 + 3};
+
+geos::Geometry disc(base::Pt c, double r) { return geos::buffer(geos::point(c), r, {64}); }
+
+// A 6 x 6 plate with a round window of radius 2.5 holding an island of
+// radius 1.5 with a bolt hole of radius 0.5; gap: the space between the
+// island and the window.
+struct Window {
+    double gap = 1.0;
+    double island() const { return 2.5 - gap; }
+
+    std::vector<geom::EntityPtr> drawing() const {
+        return {rect(X0, X0, 6, 6), circle(CENTRE.x, CENTRE.y, 2.5), circle(CENTRE.x, CENTRE.y, island()),
+                circle(CENTRE.x, CENTRE.y, 0.5)};
+    }
+    geos::Geometry steel() const {
+        return geos::union_of(geos::difference(geos::box(X0, X0, X0 + 6, X0 + 6), disc(CENTRE, 2.5)),
+                              geos::difference(disc(CENTRE, island()), disc(CENTRE, 0.5)));
+    }
+};
+
+class TorchPathTest : public CamTest {
+protected:
+    // The dialog's defaults, written for a controller rs274 reads.
+    GCodeText export_job() {
+        GCodeChoices choices;
+        choices.controller = "LinuxCNC";
+        return make_text(doc, choices, export_request());
+    }
+    // The bridges the export used.
+    std::vector<geos::Geometry> bridges() {
+        const PlanBuild build = build_plan(doc, export_request());
+        if (!build.editor) return {};
+        return build.editor->geometries();
+    }
+};
+
+geos::Geometry joined(const std::vector<geos::Geometry>& parts) {
+    std::vector<geos::Geometry> all;
+    for (const geos::Geometry& g : parts) all.push_back(g.clone());
+    return geos::unary_union(std::move(all));
+}
+
+TEST_F(TorchPathTest, BridgesTieTheIslandButNeverTheSlugOfItsBoltHole) {
+    const Window job;
+    draw(job.drawing());
+    const Interpreted run = test_support::interpret(export_job().text);
+    const double r = 0.5 - KERF / 2;  // the bolt hole's kerf line
+
+    const std::vector<const Cut*> bolt = test_support::cuts_along(run, disc(CENTRE, 0.5), KERF, 0.1);
+    ASSERT_EQ(bolt.size(), 1u) << "the bolt hole is cut in pieces: a bridge crosses it";
+    const test_support::Along round = test_support::along(*bolt.front(), disc(CENTRE, 0.5), KERF);
+    EXPECT_EQ(round.side(), "inside");
+    EXPECT_GE(round.total(), 2 * std::numbers::pi * r - 0.01) << "the bolt hole's slug stays tied";
+
+    EXPECT_GE(test_support::cuts_along(run, disc(CENTRE, job.island()), KERF, 0.1).size(), 2u) << "island not bridged";
+    const PlanBuild build = build_plan(doc, export_request());
+    EXPECT_NE(build.analysis->verdict(), "RED");
+}
+
+TEST_F(TorchPathTest, TheSteelLeftAtABridgeIsTheBridgeWidth) {
+    const Window job;
+    draw(job.drawing());
+    const Interpreted run = test_support::interpret(export_job().text);
+    const std::vector<geos::Geometry> strips = bridges();
+    ASSERT_FALSE(strips.empty());
+    const geos::Geometry all = joined(strips);
+    int crossings = 0;
+    for (const double r : {job.island() + KERF / 2, 2.5 - KERF / 2}) {
+        // Where the strips cross the island's and the window's kerf lines.
+        const geos::Geometry crossed = geos::intersection(all, geos::buffer(disc(CENTRE, r), 0.0).exterior());
+        for (int i = 0; i < crossed.num_parts(); ++i, ++crossings) {
+            const base::Pt at = *geos::centroid(crossed.part(i));
+            const std::optional<double> left = test_support::steel_left_near(run, at, 0.3, KERF);
+            ASSERT_TRUE(left) << at.x << ", " << at.y;
+            EXPECT_NEAR(*left, BRIDGE, 0.002) << "steel left at " << at.x << ", " << at.y;
+        }
+    }
+    EXPECT_GE(crossings, 2);
+}
+
+// Every cut after a bridge pierces in scrap, a kerf off the steel and the
+// bridges (a pierce blows a hole about twice the kerf wide); where the gap
+// is too narrow for that, the notes say so.
+TEST_F(TorchPathTest, PiecesAfterABridgePierceInScrapOrTheNotesSaySo) {
+    for (const double gap : {1.0, 0.07}) {
+        SCOPED_TRACE(gap);
+        doc.clear();
+        const Window job{gap};
+        draw(job.drawing());
+        const GCodeText made = export_job();
+        const Interpreted run = test_support::interpret(made.text);
+        const geos::Geometry steel = geos::union_of(job.steel(), joined(bridges()));
+        int on_steel = 0;
+        for (const Cut& cut : run.cuts)
+            if (test_support::clearance_from(cut.pierce, steel) < KERF) ++on_steel;
+        const bool noted = std::any_of(made.notes.begin(), made.notes.end(), [](const std::string& note) {
+            return note.find("no room for a lead-in") != std::string::npos;
+        });
+        if (gap == 1.0) {
+            EXPECT_EQ(on_steel, 0);
+            EXPECT_FALSE(noted);
+        } else {
+            EXPECT_GT(on_steel, 0);
+            EXPECT_TRUE(noted);
+        }
+    }
+}
+
+// A clockwise-swirl torch cuts square on its right: outlines and islands
+// run clockwise, holes counter-clockwise, bridged pieces included.
+TEST_F(TorchPathTest, TheSteelIsAlwaysOnTheTorchsRight) {
+    const Window job;
+    draw(job.drawing());
+    draw(washer(10, 3));
+    const Interpreted run = test_support::interpret(export_job().text);
+    const geos::Geometry steel = geos::union_of(
+        job.steel(), geos::union_of(joined(bridges()), geos::difference(disc({10, 3}, 1.0), disc({10, 3}, 0.4))));
+    ASSERT_GE(run.cuts.size(), 6u);
+    for (const Cut& cut : run.cuts) {
+        const test_support::Hands hands = test_support::steel_hands(cut, steel, KERF);
+        EXPECT_GT(hands.right, 0.0) << "cut from " << cut.pierce.x << ", " << cut.pierce.y;
+        EXPECT_LT(hands.left, 0.05 * hands.right) << "cut from " << cut.pierce.x << ", " << cut.pierce.y;
+    }
+    // The whole cuts, by their enclosed area: the plate and the washer
+    // clockwise, the bolt hole and the washer's hole counter-clockwise.
+    std::vector<std::pair<geos::Geometry, bool>> whole;  // shape, cut clockwise
+    whole.emplace_back(geos::box(X0, X0, X0 + 6, X0 + 6), true);
+    whole.emplace_back(disc(CENTRE, 0.5), false);
+    whole.emplace_back(disc({10, 3}, 1.0), true);
+    whole.emplace_back(disc({10, 3}, 0.4), false);
+    for (const auto& [shape, clockwise] : whole) {
+        const std::vector<const Cut*> cuts = test_support::cuts_along(run, shape, KERF, 0.1);
+        ASSERT_EQ(cuts.size(), 1u);
+        EXPECT_EQ(test_support::signed_area(cuts.front()->polyline()) < 0, clockwise) << shape.wkt();
+    }
+}
+
+}  // namespace
+}  // namespace zorncad::cam::test

@@ -1,0 +1,157 @@
+// The worker read behind Open and Import: its panel, Cancel, a result that
+// arrives after a cancel, and a read still running when its owner goes away.
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFrame>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSemaphore>
+#include <QThread>
+#include <QTimer>
+#include <QWidget>
+#include <atomic>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "zorncad/dialogs/background_job.h"
+
+namespace zorncad::dialogs {
+namespace {
+
+// Runs the event loop until `done` holds; false when it still fails after 20 s.
+bool wait_until(const std::function<bool()>& done) {
+    QElapsedTimer clock;
+    clock.start();
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done() || clock.elapsed() > 20000) loop.quit();
+    });
+    poll.start(5);
+    if (!done()) loop.exec();
+    return done();
+}
+
+// Counts its own end, so a test sees when a result was dropped.
+struct Token {
+    std::atomic<int>* ended;
+    ~Token() { ++*ended; }
+};
+
+class BackgroundJobTest : public testing::Test {
+protected:
+    BackgroundJobTest() { host.resize(640, 480); }
+
+    BackgroundJob::Failed record_failure() {
+        return [this](const std::exception& e) { failures.emplace_back(e.what()); };
+    }
+    QFrame* panel() const { return host.findChild<QFrame*>(QStringLiteral("jobProgress")); }
+
+    QWidget host;
+    std::vector<std::string> failures;
+};
+
+TEST_F(BackgroundJobTest, APanelShowsALongReadAndItsCancelStopsIt) {
+    BackgroundJob read(&host);
+    int ends = 0;
+    QObject::connect(&read, &BackgroundJob::finished, [&] { ++ends; });
+
+    // A quick read shows no panel at all.
+    bool applied = false;
+    read.start(
+        QStringLiteral("Reading small.dxf"),
+        [&](base::Progress&) -> BackgroundJob::Apply { return [&] { applied = true; }; }, record_failure());
+    ASSERT_TRUE(wait_until([&] { return !read.busy(); }));
+    EXPECT_TRUE(applied);
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(panel(), nullptr);
+
+    // A long one, a quarter done, until it is cancelled.
+    std::atomic<bool> worker_stopped = false;
+    read.start(
+        QStringLiteral("Reading big.dxf"),
+        [&](base::Progress& progress) -> BackgroundJob::Apply {
+            try {
+                for (;;) {
+                    progress.step(1, 4);
+                    QThread::msleep(2);  // a pause between steps
+                }
+            } catch (const base::Cancelled&) {
+                worker_stopped = true;
+                throw;
+            }
+        },
+        record_failure());
+    ASSERT_TRUE(wait_until([&] { return panel() != nullptr && !panel()->isHidden(); }));
+    EXPECT_EQ(panel()->findChild<QLabel*>()->text(), QStringLiteral("Reading big.dxf"));
+    ASSERT_TRUE(wait_until([&] { return panel()->findChild<QProgressBar*>()->value() == 250; }));
+    EXPECT_EQ(panel()->findChild<QProgressBar*>()->maximum(), 1000);
+
+    panel()->findChild<QPushButton*>()->click();
+    EXPECT_FALSE(read.busy());
+    EXPECT_TRUE(panel()->isHidden());
+    EXPECT_EQ(failures, std::vector<std::string>{"Cancelled."});
+    EXPECT_EQ(ends, 2);
+    EXPECT_TRUE(wait_until([&] { return worker_stopped.load(); }));
+}
+
+TEST_F(BackgroundJobTest, AResultArrivingAfterACancelIsDropped) {
+    BackgroundJob read(&host);
+    QSemaphore gate;
+    std::atomic<int> first_ended = 0;
+    std::vector<std::string> applied;
+    read.start(
+        QStringLiteral("first"),
+        [&](base::Progress&) -> BackgroundJob::Apply {
+            gate.acquire();  // still reading when the second read starts
+            return [&, token = std::make_shared<Token>(&first_ended)] { applied.push_back("first"); };
+        },
+        record_failure());
+    read.start(
+        QStringLiteral("second"),
+        [&](base::Progress&) -> BackgroundJob::Apply { return [&] { applied.push_back("second"); }; },
+        record_failure());
+    EXPECT_EQ(failures, std::vector<std::string>{"Cancelled."}) << "the first read is reported cancelled at once";
+    gate.release();
+    ASSERT_TRUE(wait_until([&] { return first_ended == 1 && !read.busy(); })) << "the first result is let go";
+    EXPECT_EQ(applied, std::vector<std::string>{"second"});
+}
+
+TEST_F(BackgroundJobTest, OwnerGoneOrWindowClosedMeansNothingIsApplied) {
+    bool applied = false;
+    const BackgroundJob::Apply apply = [&] { applied = true; };
+
+    // Destroyed mid-read: the worker is stopped and waited for, nobody is told.
+    auto read = std::make_unique<BackgroundJob>(&host);
+    std::atomic<bool> started = false;
+    read->start(
+        QStringLiteral("long"),
+        [&](base::Progress& progress) -> BackgroundJob::Apply {
+            started = true;
+            for (;;) progress.check();
+        },
+        record_failure());
+    while (!started) QSemaphore().tryAcquire(1, 1);
+    read.reset();
+    EXPECT_TRUE(failures.empty());
+
+    // The window shown at the start and closed by the end gets nothing.
+    host.show();
+    BackgroundJob again(&host);
+    int ends = 0;
+    QObject::connect(&again, &BackgroundJob::finished, [&] { ++ends; });
+    again.start(
+        QStringLiteral("short"), [&](base::Progress&) { return apply; }, record_failure());
+    host.close();
+    ASSERT_TRUE(wait_until([&] { return ends == 1; }));
+    EXPECT_FALSE(applied);
+    EXPECT_TRUE(failures.empty());
+}
+
+}  // namespace
+}  // namespace zorncad::dialogs
