@@ -30,6 +30,7 @@
 #include "zorncad/canvas/canvas_host.h"
 #include "zorncad/canvas/canvas_types.h"
 #include "zorncad/canvas/coverage_cache.h"
+#include "zorncad/canvas/flattened_arcs.h"
 #include "zorncad/canvas/entity_index.h"
 #include "zorncad/canvas/hosted_tool.h"
 #include "zorncad/canvas/layer_state.h"
@@ -342,8 +343,10 @@ private:
     std::optional<LayerState> layer_state_;
     // Parallel painting of the drawing layer's bands.
     std::unique_ptr<BandPainter> bands_;
-    // The drawing layer's kept coverage of small entities at this zoom.
+    // The drawing layer's kept coverage of small entities at this zoom, and
+    // outlines with arcs flattened for its band of zooms.
     CoverageCache coverage_;
+    FlattenedArcs flattened_arcs_;
     std::uint64_t doc_version_ = 0;       // counts document changes
     std::uint64_t sel_version_ = 0;       // counts changes of `sel`
     // What selected_positions, selection_snapshot and selection_box found,

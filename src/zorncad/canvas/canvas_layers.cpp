@@ -214,6 +214,7 @@ void Canvas::repaint_layer(const geom::Box& vis, qreal dpr, const CutSideTable* 
     const QRectF keep = keep_box();
     if (!bands_) bands_ = std::make_unique<BandPainter>();
     coverage_.sync(CoverageCache::view_of(scale, ox, oy, dpr), index_builds_, index());
+    flattened_arcs_.sync(FlattenedArcs::band_of(scale * dpr), index_builds_, index());
     const auto world_of = [this](const QRectF& r) {
         const Pt a = s2w(r.topLeft()), b = s2w(r.bottomRight());
         return geom::Box{a.x, b.y, b.x, a.y};
@@ -233,7 +234,7 @@ void Canvas::repaint_layer(const geom::Box& vis, qreal dpr, const CutSideTable* 
         }
         std::sort(positions.begin(), positions.end());
         positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
-        painter.keep_masks(positions, coverage_, keep, *bands_);
+        painter.keep_details(positions, coverage_, flattened_arcs_, keep, *bands_);
         std::vector<QRect> clips;
         for (const QRect& r : *region)
             clips.push_back(QRectF(QPointF(r.topLeft()) * dpr, QSizeF(r.size()) * dpr).toAlignedRect());
@@ -243,7 +244,7 @@ void Canvas::repaint_layer(const geom::Box& vis, qreal dpr, const CutSideTable* 
     }
     layer_.fill(Qt::transparent);
     const std::vector<std::size_t> shown = layer_entities_in(vis);
-    painter.keep_masks(shown, coverage_, keep, *bands_);
+    painter.keep_details(shown, coverage_, flattened_arcs_, keep, *bands_);
     const int count = bands_->bands_for(layer_.height());
     const std::vector<std::vector<std::size_t>> by_band = split_by_band(shown, count, dpr);
     bands_->paint(layer_, count, [&](QImage& rows, QPoint origin, int band) {

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <limits>
 
-#include "zorncad/canvas/entity_index.h"
 
 namespace zorncad::canvas {
 namespace {
@@ -31,7 +30,6 @@ QPoint CoverageCache::anchor_of(double ox, double oy, double dpr) {
 }
 
 void CoverageCache::clear() {
-    std::vector<std::uint32_t>().swap(slot_of_);
     std::vector<Kept>().swap(kept_);
     std::vector<std::vector<uchar>>().swap(pools_);
     bytes_ = 0;
@@ -40,27 +38,17 @@ void CoverageCache::clear() {
 }
 
 void CoverageCache::sync(const View& view, std::uint64_t build, const EntityIndex& index) {
-    const std::vector<EntityIndex::Change>& changes = index.changes();
-    if (!view_ || !(*view_ == view) || build_ != build || changes.size() < changes_seen_) {
-        clear();
-        view_ = view;
-        build_ = build;
-        changes_seen_ = changes.size();
-        return;
-    }
-    for (std::size_t k = changes_seen_; k < changes.size(); ++k)
-        if (changes[k].position < slot_of_.size()) slot_of_[changes[k].position] = 0;
-    changes_seen_ = changes.size();
+    if (slots_.sync(view, build, index)) clear();
 }
 
 void CoverageCache::add(std::vector<Batch>&& batches) {
-    std::size_t entries = kept_.size(), positions = slot_of_.size();
+    std::size_t entries = kept_.size(), positions = 0;
     for (const Batch& batch : batches) {
         entries += batch.entries.size();
         for (const Batch::Entry& entry : batch.entries) positions = std::max(positions, entry.position + 1);
     }
     kept_.reserve(entries);
-    slot_of_.resize(positions, 0);
+    slots_.reserve_positions(positions);
     for (Batch& batch : batches) {
         if (batch.entries.empty()) continue;
         batch.pixels.shrink_to_fit();
@@ -77,10 +65,10 @@ void CoverageCache::add(std::vector<Batch>&& batches) {
                 }
                 layer_names_.emplace_back(entry.layer);
             }
-            if (kept_.size() >= std::numeric_limits<std::uint32_t>::max()) return;
+            if (kept_.size() >= Slots::NONE) return;
+            slots_.set(entry.position, static_cast<std::uint32_t>(kept_.size()));
             kept_.push_back(Kept{pixels + entry.offset, entry.at, static_cast<std::uint16_t>(entry.w),
                                  static_cast<std::uint16_t>(entry.h), named->second, entry.pen});
-            slot_of_[entry.position] = static_cast<std::uint32_t>(kept_.size());
         }
     }
 }

@@ -12,15 +12,14 @@
 #include <QtGlobal>
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
-namespace zorncad::canvas {
+#include "zorncad/canvas/kept_by_position.h"
 
-class EntityIndex;
+namespace zorncad::canvas {
 
 class CoverageCache {
 public:
@@ -73,8 +72,8 @@ public:
         std::uint16_t layer = 0;  // into layers()
         float pen = 0.0f;
     };
-    const Kept& kept(std::size_t i) const { return has(i) ? kept_[slot_of_[i] - 1] : NONE; }
-    bool has(std::size_t i) const { return i < slot_of_.size() && slot_of_[i] != 0; }
+    const Kept& kept(std::size_t i) const { return has(i) ? kept_[slots_.at(i)] : NONE; }
+    bool has(std::size_t i) const { return slots_.at(i) != Slots::NONE; }
     // The layer names the kept masks refer to.
     const std::vector<std::string>& layers() const { return layer_names_; }
     bool full() const { return bytes_ >= MAX_BYTES; }
@@ -84,11 +83,8 @@ private:
     static const Kept NONE;
     void clear();
 
-    std::optional<View> view_;
-    std::uint64_t build_ = 0;
-    std::size_t changes_seen_ = 0;
-    // Where each position's mask is described in kept_, counted from 1; 0 for none.
-    std::vector<std::uint32_t> slot_of_;
+    using Slots = KeptByPosition<View>;
+    Slots slots_;  // where each position's mask is described in kept_
     std::vector<Kept> kept_;
     std::vector<std::vector<uchar>> pools_;  // the batches' pixels, each kept whole
     std::size_t bytes_ = 0;

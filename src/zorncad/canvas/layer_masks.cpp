@@ -1,10 +1,14 @@
-// The drawing layer's kept coverage: made for the entities drawn plainly at
-// a few pixels across, then laid on in their colour of the moment.
+// What the drawing layer keeps of its entities between repaints: the
+// coverage of those drawn plainly at a few pixels across, laid on in their
+// colour of the moment, and the outlines with arcs flattened for the band of
+// zooms.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <typeinfo>
+#include <variant>
 
+#include "geom/core/paths.h"
 #include "geom/entities/entity_arc.h"
 #include "geom/entities/entity_circle.h"
 #include "geom/entities/entity_line.h"
@@ -19,7 +23,14 @@ namespace zorncad::canvas {
 namespace {
 
 // Positions one worker looks at in one go.
-constexpr std::size_t MASK_CHUNK = 2048;
+constexpr std::size_t CHUNK = 2048;
+// A stroke reaches this far beyond its entity's box, pixels: the widest
+// plain pen, its square cap and the antialiased edge.
+constexpr double SIDE_REACH_PX = 3.6;
+// Outlines of these sizes (device pixels at the band's largest zoom) keep
+// their arcs flattened; a smaller one takes few chords, a larger one is
+// flattened where it shows.
+constexpr double MIN_FLAT_PX = 64, MAX_FLAT_PX = 4096;
 // Coverage is kept for entities under this size (device pixels): the many
 // that a drawing's fit view shows a few pixels across, each kept in a few
 // dozen bytes. Larger ones are stroked each time.
@@ -48,23 +59,47 @@ QRect covered_part(const uchar* cover, int w, int h) {
 
 }  // namespace
 
-const QPen* LayerPainter::keepable_pen(std::size_t i, const geom::Entity& e, const LayerLook& look,
-                                       const QRectF& keep) const {
-    if (!look.visible || (i < selected_->size() && (*selected_)[i]) || &e == hover_ || !one_path_kind(e) ||
-        (look.drill && e.is<geom::Circle>()))
-        return nullptr;
+bool LayerPainter::may_keep(std::size_t i, const QRectF& keep) const {
+    if ((i < selected_->size() && (*selected_)[i]) || (hover_ != nullptr && i == hover_at_)) return false;
     const geom::Box& b = index_.box(i);
     const double size_px = std::max(b.x1 - b.x0, b.y1 - b.y0) * view_.scale * dpr_;
-    if (!(size_px >= DOT_PX && size_px < MASK_PX)) return nullptr;
-    const CutSide first = sides_ != nullptr ? sides_->first(i) : CutSide::None;
-    const QPen& pen = first != CutSide::None ? side_pen(first, false) : look.pen;
+    if (!(size_px >= DOT_PX && size_px < MASK_PX)) return false;
     // Kept coverage must hold the whole stroke: nothing of it clipped away.
-    const double reach = pen.widthF() + 2.0;
+    const double reach = SIDE_REACH_PX;
     const QPointF top_left = view_({b.x0, b.y1}), bottom_right = view_({b.x1, b.y0});
-    if (!(top_left.x() - reach >= keep.left() && bottom_right.x() + reach <= keep.right() &&
-          top_left.y() - reach >= keep.top() && bottom_right.y() + reach <= keep.bottom()))
-        return nullptr;
-    return &pen;
+    return top_left.x() - reach >= keep.left() && bottom_right.x() + reach <= keep.right() &&
+           top_left.y() - reach >= keep.top() && bottom_right.y() + reach <= keep.bottom();
+}
+
+const QPen* LayerPainter::keepable_pen(std::size_t i, const geom::Entity& e, const LayerLook& look) const {
+    if (!look.visible || !one_path_kind(e) || (look.drill && e.is<geom::Circle>())) return nullptr;
+    const CutSide first = sides_ != nullptr ? sides_->first(i) : CutSide::None;
+    return first != CutSide::None ? &side_pen(first, false) : &look.pen;
+}
+
+void LayerPainter::flatten_arcs(std::size_t i, const geom::Entity& e, FlattenedArcs::Batch& batch) const {
+    const auto plain = [&] { batch.plain.push_back(i); };
+    const std::type_info& kind = typeid(e);
+    if (kind != typeid(geom::Circle) && kind != typeid(geom::Arc) && kind != typeid(geom::Poly)) return plain();
+    // Small outlines take few chords, flattened cheaply where they are
+    // drawn; past the largest size only what shows is worth flattening,
+    // which depends on the view. Judged at the band's largest zoom, so that
+    // what is kept depends on the band alone.
+    const geom::Box& b = index_.box(i);
+    const double size_px = std::max(b.x1 - b.x0, b.y1 - b.y0) * std::exp2((band_ + 1) / 2.0);
+    if (!(size_px >= MIN_FLAT_PX && size_px <= MAX_FLAT_PX)) return plain();
+    const std::vector<geom::Path> paths = e.paths();
+    if (paths.size() != 1 || std::none_of(paths[0].segs.begin(), paths[0].segs.end(), [](const geom::Seg& s) {
+            return std::holds_alternative<geom::ArcSeg>(s);
+        }))
+        return plain();
+    // Finer than an outline flattened where it is drawn: the kept chords
+    // serve every zoom of the band.
+    std::vector<geom::Pt> pts =
+        geom::flatten_segs(paths[0].segs, FlattenedArcs::tolerance_of(band_, FLATTEN_TOL_PX / 2));
+    if (paths[0].closed && pts.size() > 2 && pts.front() == pts.back()) pts.pop_back();
+    batch.entries.push_back({i, batch.points.size(), pts.size(), paths[0].closed});
+    batch.points.insert(batch.points.end(), pts.begin(), pts.end());
 }
 
 void LayerPainter::make_mask(std::size_t i, const geom::Entity& e, const QPen& pen, DeviceFlattener& flattener,
@@ -101,42 +136,57 @@ void LayerPainter::make_mask(std::size_t i, const geom::Entity& e, const QPen& p
                              static_cast<float>(pen.widthF()), e.layer});
 }
 
-void LayerPainter::keep_masks(const std::vector<std::size_t>& positions, CoverageCache& cache, const QRectF& keep,
-                              BandPainter& workers) {
-    anchor_ = CoverageCache::anchor_of(view_.ox, view_.oy, dpr_);
-    if (!cache.full() && !positions.empty()) {
-        const int chunks = static_cast<int>((positions.size() + MASK_CHUNK - 1) / MASK_CHUNK);
-        std::vector<CoverageCache::Batch> batches(static_cast<std::size_t>(chunks));
-        const std::size_t allowance = (CoverageCache::MAX_BYTES - cache.bytes()) / std::size_t(chunks);
-        workers.run(chunks, [&](int k) {
-            CoverageCache::Batch& batch = batches[static_cast<std::size_t>(k)];
-            DeviceFlattener flattener(view_, keep, FLATTEN_TOL_PX / dpr_);
-            Polylines lines;
-            LayerLook missing;
-            const std::size_t first = std::size_t(k) * MASK_CHUNK, last = std::min(first + MASK_CHUNK, positions.size());
-            for (std::size_t j = first; j < last && batch.pixels.size() < allowance; ++j) {
-                const std::size_t i = positions[j];
-                if (cache.has(i) && cache.kept(i).pen == plain_width(i)) continue;
-                const geom::EntityPtr& e = doc_.entities[i];
-                if (!e) continue;
-                const LayerLook& look = look_of(e->layer, missing);
-                if (!in_view(*e, look, index_.box(i))) continue;
-                if (const QPen* pen = keepable_pen(i, *e, look, keep)) {
-                    try {
-                        make_mask(i, *e, *pen, flattener, lines, batch);
-                    } catch (const std::exception&) {
-                        // Geometry that fails is not kept; the painter passes over it.
-                    }
-                }
+void LayerPainter::keep_some(const std::vector<std::size_t>& positions, std::size_t first, std::size_t last,
+                             const CoverageCache& masks, const FlattenedArcs& arcs, const QRectF& keep,
+                             CoverageCache::Batch& mask_batch, FlattenedArcs::Batch& arc_batch) const {
+    DeviceFlattener flattener(view_, keep, FLATTEN_TOL_PX / dpr_);
+    Polylines lines;
+    LayerLook missing;
+    const std::size_t mask_room = CoverageCache::MAX_BYTES - std::min(masks.bytes(), CoverageCache::MAX_BYTES);
+    const std::size_t arc_room = FlattenedArcs::MAX_BYTES - std::min(arcs.bytes(), FlattenedArcs::MAX_BYTES);
+    for (std::size_t j = first; j < last; ++j) {
+        const std::size_t i = positions[j];
+        // What is kept already, or may be kept, is told without reading the entity.
+        if (masks.has(i) && masks.kept(i).pen == plain_width(i)) continue;
+        const bool maskable = mask_batch.pixels.size() < mask_room && may_keep(i, keep);
+        if (!maskable && arcs.known(i)) continue;
+        const geom::EntityPtr& e = doc_.entities[i];
+        if (!e) continue;
+        const LayerLook& look = look_of(e->layer, missing);
+        if (!in_view(*e, look, index_.box(i))) continue;
+        try {
+            if (const QPen* pen = maskable ? keepable_pen(i, *e, look) : nullptr) {
+                make_mask(i, *e, *pen, flattener, lines, mask_batch);
+            } else if (!arcs.known(i) && arc_batch.points.size() * sizeof(geom::Pt) < arc_room) {
+                flatten_arcs(i, *e, arc_batch);
             }
-        });
-        cache.add(std::move(batches));
+        } catch (const std::exception&) {
+            // Geometry that fails is not kept; the painter passes over it.
+        }
     }
-    masks_ = &cache;
+}
+
+void LayerPainter::keep_details(const std::vector<std::size_t>& positions, CoverageCache& masks, FlattenedArcs& arcs,
+                                const QRectF& keep, BandPainter& workers) {
+    anchor_ = CoverageCache::anchor_of(view_.ox, view_.oy, dpr_);
+    if (!positions.empty()) {
+        const int chunks = static_cast<int>((positions.size() + CHUNK - 1) / CHUNK);
+        std::vector<CoverageCache::Batch> mask_batches(static_cast<std::size_t>(chunks));
+        std::vector<FlattenedArcs::Batch> arc_batches(static_cast<std::size_t>(chunks));
+        workers.run(chunks, [&](int k) {
+            const std::size_t first = std::size_t(k) * CHUNK;
+            keep_some(positions, first, std::min(first + CHUNK, positions.size()), masks, arcs, keep,
+                      mask_batches[std::size_t(k)], arc_batches[std::size_t(k)]);
+        });
+        masks.add(std::move(mask_batches));
+        arcs.add(std::move(arc_batches));
+    }
+    masks_ = &masks;
+    arcs_ = &arcs;
     mask_looks_.clear();
     missing_looks_.clear();
-    missing_looks_.reserve(cache.layers().size());
-    for (const std::string& name : cache.layers()) {
+    missing_looks_.reserve(masks.layers().size());
+    for (const std::string& name : masks.layers()) {
         if (const auto found = looks_.find(name); found != looks_.end()) {
             mask_looks_.push_back(&found->second);
             continue;

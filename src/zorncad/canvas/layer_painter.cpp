@@ -92,7 +92,8 @@ struct StrokeBuffers {
 
 LayerPainter::LayerPainter(const Canvas& canvas, const CutSideTable* sides, const geom::Box& vis, double dpr)
     : doc_(canvas.doc), index_(canvas.index()), sides_(sides), view_{canvas.scale, canvas.ox, canvas.oy}, dpr_(dpr),
-      selected_(canvas.selected_positions()), hover_(canvas.hover.get()) {
+      selected_(canvas.selected_positions()), hover_(canvas.hover.get()),
+      band_(FlattenedArcs::band_of(canvas.scale * dpr)) {
     // Found by its object, in one walk: a table of the ids would outweigh it.
     if (hover_ != nullptr)
         for (std::size_t i = 0; i < doc_.entities.size(); ++i)
@@ -204,11 +205,14 @@ void LayerPainter::paint_one(QPainter& qp, std::size_t i, const LayerLook& look,
     }
     const bool small = size_px < SMALL_PX;
     scratch.lines.clear();
-    // Lines and polylines, the commonest entities, are read without building
-    // their segments (unless a kind of their own answers its geometry); they
-    // have one path, whose side is the first.
-    if (typeid(e) == typeid(geom::Line) || typeid(e) == typeid(geom::Poly)) {
-        if (const auto* line = e.as<geom::Line>()) flattener.add_line(line->p0, line->p1, scratch.lines);
+    // An outline whose arcs are kept flattened, and lines and polylines, the
+    // commonest entities, are read without building their segments (unless a
+    // kind of their own answers its geometry); they have one path, whose side
+    // is the first.
+    const std::optional<FlattenedArcs::Outline> kept = arcs_ != nullptr ? arcs_->outline(i) : std::nullopt;
+    if (kept || typeid(e) == typeid(geom::Line) || typeid(e) == typeid(geom::Poly)) {
+        if (kept) flattener.add_polyline({kept->points, kept->count}, {}, kept->closed, scratch.lines);
+        else if (const auto* line = e.as<geom::Line>()) flattener.add_line(line->p0, line->p1, scratch.lines);
         else if (const auto* poly = e.as<geom::Poly>())
             flattener.add_polyline(poly->pts, poly->bulges, poly->closed, scratch.lines);
         scratch.stroke(qp, pen_of(first), small);

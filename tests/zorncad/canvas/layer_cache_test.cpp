@@ -3,6 +3,7 @@
 #include <malloc.h>
 
 #include <QPainter>
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <functional>
@@ -12,6 +13,7 @@
 #include "paint_fixture.h"
 #include "zorncad/canvas/band_painter.h"
 #include "zorncad/canvas/coverage_cache.h"
+#include "zorncad/canvas/flattened_arcs.h"
 #include "zorncad/canvas/layer_painter.h"
 #include "zorncad/canvas/small_strokes.h"
 #include "geom/core/affine.h"
@@ -43,6 +45,21 @@ int differing_pixels(const QImage& a, const QImage& b, int slack = 6) {
         for (int x = 0; x < a.width(); ++x)
             if (channel_distance(a.pixelColor(x, y), b.pixelColor(x, y)) > slack) ++count;
     return count;
+}
+
+// The largest difference of any channel, alpha included, between two
+// premultiplied pictures of one size: how much more or less of a colour
+// any pixel got.
+int largest_difference(const QImage& a, const QImage& b) {
+    int largest = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const auto* p = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const auto* q = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x)
+            largest = std::max({largest, std::abs(qRed(p[x]) - qRed(q[x])), std::abs(qGreen(p[x]) - qGreen(q[x])),
+                                std::abs(qBlue(p[x]) - qBlue(q[x])), std::abs(qAlpha(p[x]) - qAlpha(q[x]))});
+    }
+    return largest;
 }
 
 class LayerCacheTest : public PaintTest {
@@ -199,33 +216,51 @@ TEST_F(LayerCacheTest, BandsPaintWhatOnePainterPaints) {
     EXPECT_EQ(differing_pixels(whole, banded, 0), 0);
 }
 
-TEST_F(LayerCacheTest, KeptCoverageShowsWhatStrokingShows) {
-    // At 4 pixels per inch the mixed entities are a pixel to ten across.
+TEST_F(LayerCacheTest, WhatIsKeptShowsWhatStrokingShows) {
     doc.add(mixed(600));
-    view(4, 300, 400);
-    const geom::Box vis{-75, -50, 125, 100};  // the 800 by 600 view
     const QRectF keep(-16, -16, 832, 632);
-    const std::vector<std::size_t> all = canvas->index().near({-80, -55, 130, 105});
-    const auto picture = [&](const LayerPainter& painter) { return painted(painter, all, keep); };
     BandPainter workers;
-    for (const bool colours : {true, false}) {
-        SCOPED_TRACE(colours ? "cut colours" : "layer colours");
-        canvas->show_cut_colors = colours;
-        const CutSideTable* sides = colours ? canvas->side_table() : nullptr;
-        CoverageCache cache;
-        cache.sync(CoverageCache::view_of(canvas->scale, canvas->ox, canvas->oy, 1.0), 0, canvas->index());
-        LayerPainter keeping(*canvas, sides, vis, 1.0);
-        keeping.keep_masks(all, cache, keep, workers);
-        EXPECT_GT(cache.bytes(), 0u);
-        EXPECT_EQ(differing_pixels(picture(LayerPainter(*canvas, sides, vis, 1.0)), picture(keeping)), 0);
-        // Other colours, the same kept coverage.
-        doc.layers.find("CUT")->color = "#40ff40";
-        canvas->cut_colors["inside"] = QColor(0x20, 0x20, 0xff);
-        LayerPainter recoloured(*canvas, sides, vis, 1.0);
-        const std::size_t bytes = cache.bytes();
-        recoloured.keep_masks(all, cache, keep, workers);
-        EXPECT_EQ(cache.bytes(), bytes) << "nothing made anew";
-        EXPECT_EQ(differing_pixels(picture(LayerPainter(*canvas, sides, vis, 1.0)), picture(recoloured)), 0);
+    struct Zoom {
+        const char* what;
+        double scale, ox, oy;
+        // Kept coverage is the strokes' own. Kept outlines cut arcs into
+        // other chords: each flattening lies within its tolerance of the arc
+        // (0.2 and 0.1 pixels), so edge pixels are shaded differently by at
+        // most the sum, 0.3 of a full pixel.
+        int slack;
+        bool outlines;  // outlines are kept at this zoom, else coverage
+    };
+    // At 2 pixels per inch the mixed entities are up to five pixels across,
+    // at 40 up to a hundred: the larger keep their arcs flattened.
+    for (const Zoom& zoom :
+         {Zoom{"coverage", 2, 300, 400, 2, false}, Zoom{"outlines", 40, 100, 500, 77, true}}) {
+        view(zoom.scale, zoom.ox, zoom.oy);
+        const Pt top_left = canvas->s2w({0, 0}), bottom_right = canvas->s2w({800, 600});
+        const geom::Box vis{top_left.x, bottom_right.y, bottom_right.x, top_left.y};
+        const std::vector<std::size_t> all = canvas->index().near({vis.x0 - 1, vis.y0 - 1, vis.x1 + 1, vis.y1 + 1});
+        const auto picture = [&](const LayerPainter& painter) { return painted(painter, all, keep); };
+        for (const bool colours : {true, false}) {
+            SCOPED_TRACE(std::string(zoom.what) + (colours ? ", cut colours" : ", layer colours"));
+            canvas->show_cut_colors = colours;
+            const CutSideTable* sides = colours ? canvas->side_table() : nullptr;
+            CoverageCache masks;
+            FlattenedArcs arcs;
+            masks.sync(CoverageCache::view_of(canvas->scale, canvas->ox, canvas->oy, 1.0), 0, canvas->index());
+            arcs.sync(FlattenedArcs::band_of(canvas->scale), 0, canvas->index());
+            LayerPainter keeping(*canvas, sides, vis, 1.0);
+            keeping.keep_details(all, masks, arcs, keep, workers);
+            EXPECT_GT(zoom.outlines ? arcs.bytes() : masks.bytes(), 0u);
+            EXPECT_LE(largest_difference(picture(LayerPainter(*canvas, sides, vis, 1.0)), picture(keeping)), zoom.slack);
+            // Other colours, the same kept coverage and outlines.
+            doc.layers.find("CUT")->color = colours ? "#40ff40" : "#ff40ff";
+            canvas->cut_colors["inside"] = colours ? QColor(0x20, 0x20, 0xff) : QColor(0xff, 0x3b, 0x3b);
+            LayerPainter recoloured(*canvas, sides, vis, 1.0);
+            const std::size_t bytes = masks.bytes() + arcs.bytes();
+            recoloured.keep_details(all, masks, arcs, keep, workers);
+            EXPECT_EQ(masks.bytes() + arcs.bytes(), bytes) << "nothing made anew";
+            EXPECT_LE(largest_difference(picture(LayerPainter(*canvas, sides, vis, 1.0)), picture(recoloured)),
+                      zoom.slack);
+        }
     }
 }
 
