@@ -50,7 +50,7 @@ const CutSideTable* Canvas::side_table() {
         // Contours moved together keep their sides: only a move of some of
         // them against the others can put one inside another.
         const std::optional<ListMove> move = list_move(side_table_->entities(), doc.entities, key.excluded);
-        if (move && (move->moved == 0 || move->kept == 0)) {
+        if (move && (move->moved == 0 || !move->kept)) {
             side_table_ = std::make_shared<const CutSideTable>(*side_table_, doc.entities, CutSideTable::Moved{});
             side_table_key_ = std::move(key);
             return side_table_.get();

@@ -47,7 +47,8 @@ void CoverageCache::add(std::vector<Batch>&& batches) {
         entries += batch.entries.size();
         for (const Batch::Entry& entry : batch.entries) positions = std::max(positions, entry.position + 1);
     }
-    kept_.reserve(entries);
+    // Room for a quarter more: a few made after an edit do not copy them all.
+    if (entries > kept_.capacity()) kept_.reserve(entries + entries / 4);
     slots_.reserve_positions(positions);
     for (Batch& batch : batches) {
         if (batch.entries.empty()) continue;

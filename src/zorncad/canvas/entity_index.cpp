@@ -170,7 +170,7 @@ bool EntityIndex::follow(const std::vector<geom::EntityPtr>& entities) {
 
 bool EntityIndex::follow_move(const std::vector<geom::EntityPtr>& entities) {
     const std::optional<ListMove> move = list_move(entities_, entities);
-    if (!move || move->kept > 0 || move->moved == 0) return false;
+    if (!move || move->kept || move->moved == 0) return false;
     const geom::Pt d = move->d;
     for (geom::Box& b : boxes_)
         if (!b.empty()) b = {b.x0 + d.x, b.y0 + d.y, b.x1 + d.x, b.y1 + d.y};

@@ -23,7 +23,8 @@ void FlattenedArcs::add(std::vector<Batch>&& batches) {
         for (const Batch::Entry& entry : batch.entries) positions = std::max(positions, entry.position + 1);
         for (std::size_t i : batch.plain) positions = std::max(positions, i + 1);
     }
-    outlines_.reserve(entries);
+    // Room for a quarter more: a few made after an edit do not copy them all.
+    if (entries > outlines_.capacity()) outlines_.reserve(entries + entries / 4);
     slots_.reserve_positions(positions);
     for (Batch& batch : batches) {
         for (std::size_t i : batch.plain) slots_.set(i, PLAIN);

@@ -35,7 +35,8 @@ constexpr double MIN_FLAT_PX = 64, MAX_FLAT_PX = 4096;
 // that a drawing's fit view shows a few pixels across, each kept in a few
 // dozen bytes. Larger ones are stroked each time.
 constexpr double MASK_PX = 12.0;
-constexpr int MAX_MASK_SIDE = 64;
+// About what the kept coverage of an entity at a fit view takes, bytes.
+constexpr std::size_t MASK_BYTES_EACH = 64;
 
 // The kinds of one path whose stroke is one colour (Text has many paths, a
 // dimension or an underlay more than a stroke).
@@ -114,7 +115,9 @@ void LayerPainter::make_mask(std::size_t i, const geom::Entity& e, const QPen& p
     for (QPointF& p : lines.points) p = QPointF(p.x() * dpr_ - anchor_.x(), p.y() * dpr_ - anchor_.y());
     const double half = pen.widthF() * dpr_ / 2;
     const QRect bounds = stroke_bounds(lines.points.data(), static_cast<int>(lines.points.size()), half);
-    if (bounds.isEmpty() || bounds.width() > MAX_MASK_SIDE || bounds.height() > MAX_MASK_SIDE) return;
+    // Kept only as a painter laying the entity on would cover it, in one mask.
+    if (bounds.isEmpty() || bounds.width() > SmallStrokes::MASK_SIDE || bounds.height() > SmallStrokes::MASK_SIDE)
+        return;
     const std::size_t offset = batch.pixels.size();
     batch.pixels.resize(offset + std::size_t(bounds.width()) * std::size_t(bounds.height()), 0);
     for (QPointF& p : lines.points) p -= QPointF(bounds.topLeft());
@@ -142,6 +145,10 @@ void LayerPainter::keep_some(const std::vector<std::size_t>& positions, std::siz
     DeviceFlattener flattener(view_, keep, FLATTEN_TOL_PX / dpr_);
     Polylines lines;
     LayerLook missing;
+    // Room for what a chunk at a fit view makes, taken at once: a buffer that
+    // size comes straight from the system and goes back there once the
+    // batch is handed in, rather than staying behind in this thread's heap.
+    mask_batch.pixels.reserve(CHUNK * MASK_BYTES_EACH);
     const std::size_t mask_room = CoverageCache::MAX_BYTES - std::min(masks.bytes(), CoverageCache::MAX_BYTES);
     const std::size_t arc_room = FlattenedArcs::MAX_BYTES - std::min(arcs.bytes(), FlattenedArcs::MAX_BYTES);
     for (std::size_t j = first; j < last; ++j) {

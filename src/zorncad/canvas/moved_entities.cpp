@@ -103,11 +103,13 @@ std::optional<ListMove> list_move(const std::vector<geom::EntityPtr>& before, co
                                   const std::set<std::string>& ignored) {
     if (before.size() != after.size()) return std::nullopt;
     ListMove move;
-    bool found = false;  // the vector, from the first moved entity
+    bool found = false;        // the vector, from the first moved entity
+    std::size_t same = 0;      // positions holding the same object, whatever their layer
+    std::size_t first_same = 0;
     for (std::size_t i = 0; i < before.size(); ++i) {
         const geom::EntityPtr &was = before[i], &is = after[i];
         if (was == is) {
-            if (was && !ignored.contains(was->layer)) ++move.kept;
+            if (same++ == 0) first_same = i;
             continue;
         }
         if (!was || !is) return std::nullopt;
@@ -122,6 +124,10 @@ std::optional<ListMove> list_move(const std::vector<geom::EntityPtr>& before, co
         }
         ++move.moved;
     }
+    // Whether an entity that counts stayed: the first such tells, without
+    // reading every entity of a drawing in which one was edited.
+    for (std::size_t i = first_same; same > 0 && i < before.size() && !move.kept; ++i)
+        if (before[i] == after[i] && before[i] && !ignored.contains(before[i]->layer)) move.kept = true;
     return move;
 }
 

@@ -24,9 +24,9 @@ bool moved_by(const geom::Entity& before, const geom::Entity& after, geom::Pt d)
 
 // How the entity list `after` came from `before`, position by position.
 struct ListMove {
-    geom::Pt d;              // the one vector every moved entity moved by
-    std::size_t moved = 0;   // positions holding an entity moved by d
-    std::size_t kept = 0;    // positions holding the very same object (ignored layers aside)
+    geom::Pt d;             // the one vector every moved entity moved by
+    std::size_t moved = 0;  // positions holding an entity moved by d
+    bool kept = false;      // some position holds the very same object (ignored layers aside)
 };
 
 // Nothing unless both lists have the same length and every position holds

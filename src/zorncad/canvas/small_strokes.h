@@ -35,14 +35,16 @@ public:
     // row) whose pixel (0, 0) is device pixel `at` of the whole picture,
     // laid on in the pen's colour.
     void mask(const uchar* cover, int w, int h, int stride, QPoint at);
+    // Polylines up to this size (device pixels) are covered in a mask first,
+    // as kept coverage is made; the larger ones segment by segment, without
+    // a mask that is mostly empty.
+    static constexpr int MASK_SIDE = 24;
 
 private:
     // The segment a..b (pixels of the whole picture) lengthened by ext_a
     // before a and ext_b after b (device pixels).
     void segment(QPointF a, QPointF b, double ext_a, double ext_b);
 
-    // Polylines up to this size (device pixels) are covered in a mask first.
-    static constexpr int MASK_SIDE = 64;
     std::vector<QPointF> device_;
     std::vector<uchar> mask_;
     uchar* bits_;

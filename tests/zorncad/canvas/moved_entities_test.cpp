@@ -73,27 +73,29 @@ TEST(MovedEntities, AMoveIsToldFromEveryOtherEdit) {
         const char* name;
         std::vector<EntityPtr> from, to;
         std::set<std::string> ignored;
-        std::optional<std::size_t> moved, kept;  // nothing: not a move
+        std::optional<std::size_t> moved;  // nothing: not a move
+        bool kept;
     };
     std::vector<EntityPtr> some_moved = before;
     some_moved[2] = moved[2];
     const std::vector<Case> cases = {
-        {"every kind moved", before, moved, {}, 7, 0},
-        {"moved back", moved, before, {}, 7, 0},
-        {"nothing changed", before, before, {}, 0, 7},
-        {"some moved, the rest kept", before, some_moved, {}, 1, 6},
-        {"one moved by another vector", before, with(3, under({before[3]}, Affine::translate(0.1, 0.3))[0]), {}, {}, {}},
-        {"one turned", squares, under(squares, Affine::rotate(std::numbers::pi, {1, 1})), {}, {}, {}},
-        {"one scaled", before, with(1, under({before[1]}, Affine::scale(1.5, 1.5, {1010.3, 2003.1}))[0]), {}, {}, {}},
-        {"another layer", before, changed(0, [](geom::Entity& e) { e.layer = "PARTS"; }), {}, {}, {}},
-        {"another cut side", before, changed(3, [](geom::Entity& e) { e.cut = "inside"; }), {}, {}, {}},
-        {"another id", before, changed(1, [](geom::Entity& e) { e.id = geom::new_id(); }), {}, {}, {}},
+        {"every kind moved", before, moved, {}, 7, false},
+        {"moved back", moved, before, {}, 7, false},
+        {"nothing changed", before, before, {}, 0, true},
+        {"some moved, the rest kept", before, some_moved, {}, 1, true},
+        {"some moved, the rest kept, dimensions ignored", before, some_moved, {"DIMS"}, 1, true},
+        {"one moved by another vector", before, with(3, under({before[3]}, Affine::translate(0.1, 0.3))[0]), {}, {}, false},
+        {"one turned", squares, under(squares, Affine::rotate(std::numbers::pi, {1, 1})), {}, {}, false},
+        {"one scaled", before, with(1, under({before[1]}, Affine::scale(1.5, 1.5, {1010.3, 2003.1}))[0]), {}, {}, false},
+        {"another layer", before, changed(0, [](geom::Entity& e) { e.layer = "PARTS"; }), {}, {}, false},
+        {"another cut side", before, changed(3, [](geom::Entity& e) { e.cut = "inside"; }), {}, {}, false},
+        {"another id", before, changed(1, [](geom::Entity& e) { e.id = geom::new_id(); }), {}, {}, false},
         {"another text", before,
-         changed(4, [](geom::Entity& e) { e.as<geom::Text>()->params["text"] = "Ac"; }), {}, {}, {}},
-        {"one fewer", before, {moved.begin(), moved.end() - 1}, {}, {}, {}},
+         changed(4, [](geom::Entity& e) { e.as<geom::Text>()->params["text"] = "Ac"; }), {}, {}, false},
+        {"one fewer", before, {moved.begin(), moved.end() - 1}, {}, {}, false},
         {"changed only on an ignored layer", before, changed(5, [](geom::Entity& e) { e.as<annotate::Dim>()->dkind = "radius"; }),
-         {"DIMS"}, 6, 0},
-        {"kept only on an ignored layer", before, with(5, before[5]), {"DIMS"}, 6, 0},
+         {"DIMS"}, 6, false},
+        {"kept only on an ignored layer", before, with(5, before[5]), {"DIMS"}, 6, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -101,7 +103,7 @@ TEST(MovedEntities, AMoveIsToldFromEveryOtherEdit) {
         ASSERT_EQ(found.has_value(), c.moved.has_value());
         if (!found) continue;
         EXPECT_EQ(found->moved, *c.moved);
-        EXPECT_EQ(found->kept, *c.kept);
+        EXPECT_EQ(found->kept, c.kept);
         if (found->moved > 0 && c.from == before) {
             EXPECT_NEAR(found->d.x, d.x, 1e-9);
             EXPECT_NEAR(found->d.y, d.y, 1e-9);
