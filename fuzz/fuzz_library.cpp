@@ -20,6 +20,9 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     return 0;
 }
 
+// The first byte picks the kind (its value modulo 3) and, with its bit 2 set,
+// takes the rest as the stored gzip bytes themselves: a small input then
+// unpacks to a large design, as a crafted download would.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
     const QByteArray bytes(reinterpret_cast<const char*>(data) + 1, static_cast<qsizetype>(size - 1));
@@ -28,8 +31,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const std::exception&) {
     }
     static const char* const kinds[] = {"zorncad", "dxf", "svg"};
+    const bool stored = (data[0] & 4) != 0;
     try {
-        (void)zorncad::online::unpack(zorncad::online::gzip_compress(bytes), QString::fromLatin1(kinds[data[0] % 3]));
+        (void)zorncad::online::unpack(stored ? bytes : zorncad::online::gzip_compress(bytes),
+                                      QString::fromLatin1(kinds[data[0] % 3]));
     } catch (const std::exception&) {
     }
     return 0;

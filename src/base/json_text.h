@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/json_tree.h"
+
 namespace base {
 
 // json.dumps(value) with Python's defaults. Members keep their order.
@@ -22,7 +24,8 @@ std::string json_dumps_indented(const nlohmann::ordered_json& value, int indent)
 // json.loads(text): strict JSON plus NaN, Infinity and -Infinity. The text must be
 // UTF-8; a byte-order mark, control characters inside strings, trailing data and
 // nesting deeper than 512 levels are refused. A repeated key keeps its first place
-// and its last value. Throws ValueError ("Invalid JSON: ... at line L column C.").
-nlohmann::ordered_json json_loads(std::string_view text);
+// and its last value. Throws ValueError ("Invalid JSON: ... at line L column C."),
+// JsonTooLarge when the value would hold more than `budget` bytes.
+nlohmann::ordered_json json_loads(std::string_view text, std::size_t budget = JSON_TREE_BUDGET);
 
 }  // namespace base

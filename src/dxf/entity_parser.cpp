@@ -170,10 +170,18 @@ void EntityParser::fill(Entity& e, std::string_view type, const std::vector<Tag>
                 if (t.code == code && reader_.to_int(t) != static_cast<std::int64_t>(have)) return false;
             return true;
         };
+        const char* const miscounted = "its knots or points do not match their counts";
         if (count_code(tags, 20) != d.control_points.size() || count_code(tags, 21) != d.fit_points.size() ||
-            !declared(72, d.knots.size()) || !declared(73, d.control_points.size()) ||
             !declared(74, d.fit_points.size()))
-            damaged("its knots or points do not match their counts");
+            damaged(miscounted);
+        if (d.knots.empty() && !d.fit_points.empty()) {
+            // Survey and GIS programs write the knot and control point counts of the
+            // curve they would build, but only its fit points: it is built through them.
+            d.control_points.clear();
+            d.weights.clear();
+        } else if (!declared(72, d.knots.size()) || !declared(73, d.control_points.size())) {
+            damaged(miscounted);
+        }
         e.data = std::move(d);
     } else if (type == "ELLIPSE") {
         EllipseData d;

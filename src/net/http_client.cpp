@@ -9,6 +9,7 @@
 #include <QThread>
 #include <QThreadStorage>
 #include <QTimer>
+#include <algorithm>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -21,6 +22,10 @@ namespace {
 constexpr int CANCEL_POLL_MS = 25;
 // Bytes of an error reply kept for the caller.
 constexpr qint64 ERROR_BODY_CAP = 64 * 1024;
+// Bytes Qt may hold for a reply before it stops reading from the connection:
+// without a limit its network thread reads as fast as the server sends, far
+// past the body cap, before the cap is checked here.
+constexpr qint64 READ_BUFFER_BYTES = 1024 * 1024;
 
 bool is_https(const QUrl& url) { return url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0; }
 
@@ -53,6 +58,14 @@ ErrorKind kind_of(QNetworkReply::NetworkError code) {
     }
 }
 
+// Adds a piece of body to `body`, which takes at most `room` bytes: room the
+// system only grants as it is written, taken at once so the body is never
+// copied as it grows (a copy would hold it twice for a while).
+void keep(QByteArray& body, const QByteArray& piece, qint64 room) {
+    if (body.capacity() == 0 && room > piece.size()) body.reserve(static_cast<qsizetype>(room));
+    body += piece;
+}
+
 // One exchange without redirects: the reply as it came, or an HttpError.
 struct Hop {
     int status = 0;
@@ -83,9 +96,13 @@ Hop exchange(QNetworkAccessManager& nam, const Request& rq, const QByteArray& me
              const QByteArray& body, const Stream* stream, const Cancel* cancel) {
     QNetworkRequest qr(url);
     qr.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    // HTTP/1.1 only: there the read buffer below holds the connection back,
+    // where Qt's HTTP/2 keeps its flow-control window open as data arrives.
+    qr.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
     if (rq.tls) qr.setSslConfiguration(*rq.tls);
     for (const auto& [name, value] : rq.headers) qr.setRawHeader(name, value);
     std::unique_ptr<QNetworkReply> reply(send(nam, qr, method, body));
+    reply->setReadBufferSize(READ_BUFFER_BYTES);
 
     QEventLoop loop;
     QTimer deadline;  // connect time-out, then the read time-out of inactivity
@@ -121,7 +138,7 @@ Hop exchange(QNetworkAccessManager& nam, const Request& rq, const QByteArray& me
         if (received > cap) return stop(ErrorKind::TooLarge);
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         if (!stream || status < 200 || status >= 300) {
-            data += piece;
+            keep(data, piece, total >= 0 ? std::min(total, cap) : cap);
             return;
         }
         try {
@@ -191,6 +208,7 @@ Hop exchange(QNetworkAccessManager& nam, const Request& rq, const QByteArray& me
                                                        std::to_string(received) + " of " + std::to_string(total) +
                                                        " bytes.");
     }
+    data.squeeze();
     Hop hop{status, std::move(data), reply->header(QNetworkRequest::ContentTypeHeader).toByteArray(), {}};
     if (status >= 300 && status < 400) {
         const QVariant target = reply->attribute(QNetworkRequest::RedirectionTargetAttribute);

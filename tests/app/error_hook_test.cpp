@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "support/fake_prompter.h"
+#include "support/wait_until.h"
 #include "zorncad/startup/application.h"
 #include "zorncad/startup/error_log.h"
 
@@ -36,7 +37,7 @@ TEST(ErrorHook, EscapedExceptionIsLoggedShownOnceAndTheLoopGoesOn) {
     QTimer::singleShot(0, [&] { ran_after = true; });
     prompter.expect(Ask::Warning);
     prompter.while_asking = [] { QCoreApplication::exit(7); };
-    QTimer::singleShot(5000, [] { QCoreApplication::exit(1); });  // the box never came
+    QTimer::singleShot(test_support::HANG_GUARD, [] { QCoreApplication::exit(1); });  // the box never came
     EXPECT_EQ(Application::exec(), 7);
     EXPECT_TRUE(ran_after);
 

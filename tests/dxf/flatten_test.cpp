@@ -85,35 +85,43 @@ TEST(Flatten, EllipsesAndArcsStayWithinTheBound) {
     }
 }
 
+// Splines by control points and knots, and by fit points alone as CAD programs
+// write them and as survey and GIS programs do (with the knot count of a curve
+// they never wrote out, and end tangents or none).
 TEST(Flatten, SplinesAgreeWithEzdxfWithinTheBound) {
-    const std::string path = dxf_test::fixture("curves.dxf");
-    const Document doc = read_file(path);
-    const std::string text = dxf_test::run_python(
-        "import ezdxf\n"
-        "doc = ezdxf.readfile(r'" +
-        path +
-        "')\n"
-        "for e in doc.modelspace().query('SPLINE'):\n"
-        "    pts = list(e.construction_tool().approximate(2000))\n"
-        "    print(len(pts), ' '.join(f'{p.x!r} {p.y!r}' for p in pts))\n");
-    std::istringstream in(text);
-    std::size_t checked = 0;
-    for (const Entity& e : doc.modelspace()) {
-        const auto* spline = e.get<SplineData>();
-        if (!spline) continue;
-        std::size_t n = 0;
-        ASSERT_TRUE(in >> n);
-        std::vector<Vec3> truth(n);
-        for (Vec3& p : truth) in >> p.x >> p.y;
-        const auto pts = flatten_entity(e, 0.0005)[0].points;
-        // A spline given by fit points alone is interpolated the way CAD programs do;
-        // the estimate of its end tangents may differ a little.
-        EXPECT_LE(deviation(pts, truth), spline->control_points.empty() ? 0.002 : 0.0005);
-        EXPECT_NEAR((pts.front() - truth.front()).length(), 0.0, 1e-9);
-        EXPECT_NEAR((pts.back() - truth.back()).length(), 0.0, 1e-9);
-        ++checked;
+    for (const auto& [name, splines] : {std::pair{"curves.dxf", 3u}, std::pair{"survey_fit_splines.dxf", 2u}}) {
+        SCOPED_TRACE(name);
+        const std::string path = dxf_test::fixture(name);
+        const Document doc = read_file(path);
+        const std::string text = dxf_test::run_python(
+            "import ezdxf\n"
+            "doc = ezdxf.readfile(r'" +
+            path +
+            "')\n"
+            "for e in doc.modelspace().query('SPLINE'):\n"
+            "    pts = list(e.construction_tool().approximate(2000))\n"
+            "    print(len(pts), ' '.join(f'{p.x!r} {p.y!r}' for p in pts))\n");
+        std::istringstream in(text);
+        std::size_t checked = 0;
+        for (const Entity& e : doc.modelspace()) {
+            const auto* spline = e.get<SplineData>();
+            if (!spline) continue;
+            std::size_t n = 0;
+            ASSERT_TRUE(in >> n);
+            std::vector<Vec3> truth(n);
+            for (Vec3& p : truth) in >> p.x >> p.y;
+            const auto pts = flatten_entity(e, 0.0005)[0].points;
+            // A spline given by fit points alone is interpolated the way CAD programs do;
+            // the estimate of its end tangents may differ a little.
+            EXPECT_LE(deviation(pts, truth), spline->control_points.empty() ? 0.002 : 0.0005);
+            EXPECT_NEAR((pts.front() - truth.front()).length(), 0.0, 1e-9);
+            EXPECT_NEAR((pts.back() - truth.back()).length(), 0.0, 1e-9);
+            for (const Vec3& fit : spline->fit_points)
+                EXPECT_LE(deviation(pts, {fit}), 1e-6) << "the curve misses a fit point";
+            ++checked;
+        }
+        EXPECT_EQ(checked, splines);
     }
-    EXPECT_EQ(checked, 3u);
 }
 
 TEST(Flatten, FitPointSplinePassesThroughItsPoints) {

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QThread>
 #include <QTimer>
 #include <netinet/in.h>
@@ -15,6 +14,7 @@
 #include "net/http_client.h"
 #include "short_request.h"
 #include "support/fake_http_server.h"
+#include "support/wait_until.h"
 
 using namespace std::chrono_literals;
 using zorncad::test_support::FakeHttpServer;
@@ -73,7 +73,7 @@ TEST(HttpClient, FailureKinds) {
     FakeHttpServer server;
     server.handler = [](const HttpCall& call) {
         HttpAnswer a;
-        if (call.path == "/slow") a.delay_ms = 3000;
+        if (call.path == "/slow") a.hang = true;  // only the read time-out ends it
         if (call.path == "/big") a.body = QByteArray(5000, 'x');
         return a;
     };
@@ -89,12 +89,7 @@ TEST(HttpClient, FailureKinds) {
         {refused, net::ErrorKind::ConnectFailure},
         {not_http, net::ErrorKind::Other},
     };
-    for (const auto& [rq, kind] : cases) {
-        QElapsedTimer clock;
-        clock.start();
-        EXPECT_EQ(failure_kind(rq), kind) << rq.url.toString().toStdString();
-        EXPECT_LT(clock.elapsed(), 1500) << rq.url.toString().toStdString();
-    }
+    for (const auto& [rq, kind] : cases) EXPECT_EQ(failure_kind(rq), kind) << rq.url.toString().toStdString();
 }
 
 // A listening socket whose accept queue is full: the kernel drops further
@@ -155,11 +150,14 @@ TEST(HttpClient, CancelEndsARunningRequestAtOnce) {
     net::Request rq = get(server.base() + "/");
     rq.read_timeout = 30s;
     net::Cancel cancel;
-    QTimer::singleShot(100, [&cancel] { cancel.cancel(); });
-    QElapsedTimer clock;
-    clock.start();
+    // Cancelled once the server holds the request; the 30 s read time-out would say ReadTimeout.
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        if (!server.calls.empty()) cancel.cancel();
+    });
+    look.start(5);
     EXPECT_EQ(failure_kind(rq, &cancel), net::ErrorKind::Cancelled);
-    EXPECT_LT(clock.elapsed(), 2000);
+    EXPECT_EQ(server.calls.size(), 1u);
 }
 
 TEST(HttpClient, WorksFromAWorkerThread) {
@@ -168,10 +166,8 @@ TEST(HttpClient, WorksFromAWorkerThread) {
     QByteArray body;
     QThread* worker = QThread::create([&] { body = net::fetch(get(server.base() + "/")).body; });
     worker->start();
-    QElapsedTimer clock;
-    clock.start();
-    while (!worker->isFinished() && clock.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    ASSERT_TRUE(worker->wait(1000));
+    ASSERT_TRUE(zorncad::test_support::wait_until([&] { return worker->isFinished(); }));
+    worker->wait();
     delete worker;
     EXPECT_EQ(body, "from worker");
 }

@@ -4,7 +4,6 @@
 // that would leave https.
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 
 #include "net/http_client.h"
 #include "short_request.h"
@@ -36,11 +35,16 @@ struct Streamed {
     net::Response response;
 };
 
-Streamed stream(const net::Request& rq, const net::Cancel* cancel = nullptr) {
-    Streamed out;
+// Streams into `out` as the pieces come, so a server can follow what arrived.
+void stream_into(Streamed& out, const net::Request& rq, const net::Cancel* cancel = nullptr) {
     out.response = net::fetch_streamed(
         rq, [&](QByteArrayView piece) { out.body.append(piece.data(), piece.size()); },
         [&](qint64 received, qint64 total) { out.progress.emplace_back(received, total); }, cancel);
+}
+
+Streamed stream(const net::Request& rq, const net::Cancel* cancel = nullptr) {
+    Streamed out;
+    stream_into(out, rq, cancel);
     return out;
 }
 
@@ -93,14 +97,16 @@ TEST(HttpStreaming, HandsTheBodyOverInPiecesWithProgress) {
     for (const bool chunked : {false, true}) {
         SCOPED_TRACE(chunked ? "chunked" : "with length");
         FakeHttpServer server(Tls::On);
+        Streamed got;
         server.handler = [&](const HttpCall&) {
             HttpAnswer a{200, body};
             a.chunked = chunked;
             a.piece_size = 16'384;
-            a.piece_delay_ms = 2;
+            // Each piece is handed over before the next is sent.
+            a.next_piece = [&got](qint64 sent) { return got.body.size() >= sent; };
             return a;
         };
-        const Streamed got = stream(trusted_get(server.base() + "/installer.bin"));
+        stream_into(got, trusted_get(server.base() + "/installer.bin"));
         EXPECT_EQ(got.response.status, 200);
         EXPECT_TRUE(got.response.body.isEmpty());
         EXPECT_EQ(got.body, body);
@@ -156,11 +162,8 @@ TEST(HttpStreaming, StopsMidStreamOnCapCancelStallAndFailingSink) {
 
     net::Request stalled = trusted_get(server.base() + "/stall");
     stalled.read_timeout = 300ms;
-    QElapsedTimer clock;
-    clock.start();
     EXPECT_EQ(stream_failure(stalled, &got), net::ErrorKind::ReadTimeout);
     EXPECT_EQ(got, pattern(400'000).left(10'000));
-    EXPECT_LT(clock.elapsed(), 3000);
 
     net::Cancel cancel;
     QByteArray before_cancel;

@@ -61,6 +61,11 @@ struct HttpAnswer {
     int piece_delay_ms = 0;    // pause between two pieces
     qint64 cut_after = -1;     // close the connection after this many body bytes
     bool keep_alive = false;   // keep the connection open for the next request
+    // Gates that hold the answer until the test's state allows it, so an order
+    // of events never rests on a delay: the answer starts only once `hold`
+    // holds, and the piece after `sent` body bytes only once `next_piece(sent)`.
+    std::function<bool()> hold;
+    std::function<bool(qint64 sent)> next_piece;
 };
 
 inline QByteArray fixture_bytes(const char* name) {
@@ -138,12 +143,21 @@ private:
             const HttpAnswer answer = handler(call);
             if (answer.hang) return;
             QPointer<QTcpSocket> alive(socket);
+            const auto start = [this, alive, answer] {
+                once(this, answer.hold, [alive, answer] { answer_on(alive, answer); });
+            };
             if (answer.delay_ms > 0) {
-                QTimer::singleShot(answer.delay_ms, this, [alive, answer] { answer_on(alive, answer); });
+                QTimer::singleShot(answer.delay_ms, this, start);
             } else {
-                answer_on(alive, answer);
+                start();
             }
         });
+    }
+
+    // Runs `then` as soon as `ready` (none: at once) holds, looking every few milliseconds.
+    static void once(QObject* context, const std::function<bool()>& ready, const std::function<void()>& then) {
+        if (!ready || ready()) return then();
+        QTimer::singleShot(2, context, [context, ready, then] { once(context, ready, then); });
     }
 
     static void answer_on(QPointer<QTcpSocket> socket, const HttpAnswer& answer) {
@@ -171,8 +185,12 @@ private:
             socket->write(piece);
         }
         if (end < limit) {
-            QTimer::singleShot(answer.piece_delay_ms, socket,
-                               [socket, answer, end] { write_pieces(socket, answer, end); });
+            QTimer::singleShot(answer.piece_delay_ms, socket, [socket, answer, end] {
+                if (!socket) return;
+                std::function<bool()> ready;
+                if (answer.next_piece) ready = [next = answer.next_piece, end] { return next(end); };
+                once(socket, ready, [socket, answer, end] { write_pieces(socket, answer, end); });
+            });
             return;
         }
         if (answer.chunked && limit == size) socket->write("0\r\n\r\n");

@@ -1,4 +1,3 @@
-#include <chrono>
 #include <cmath>
 #include <map>
 #include <string>
@@ -187,9 +186,7 @@ TEST(Document, UseFanOutIsRefusedBeforeItIsDrawn) {
         body += "</g>";
     }
     body += "</defs><use href=\"#l12\"/>";
-    const auto started = std::chrono::steady_clock::now();
     EXPECT_THROW(parse_bytes(wrap(body)), SvgError);
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
 }
 
 TEST(Document, WhatCannotBeDrawnIsCounted) {

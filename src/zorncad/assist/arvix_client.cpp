@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "base/errors.h"
+#include "base/json_tree.h"
 #include "base/numbers.h"
 #include "base/utf8.h"
 
@@ -51,7 +52,12 @@ std::string first_chars(const std::string& s, std::size_t n) {
 // The answer text: choices[0].message.content. A reply of another shape is a
 // failure of kind Other; a content that is not text is no answer at all.
 std::string answer_text(const QByteArray& body) {
-    const json reply = json::parse(body.begin(), body.end(), nullptr, false);
+    json reply;
+    try {
+        reply = base::parse_json_within(std::string_view(body.constData(), std::size_t(body.size())));
+    } catch (const base::JsonTooLarge& e) {
+        throw net::HttpError(net::ErrorKind::Other, e.what());
+    }
     if (reply.is_discarded()) throw net::HttpError(net::ErrorKind::Other, "The reply is not JSON.");
     const json* choices = reply.is_object() && reply.contains("choices") ? &reply["choices"] : nullptr;
     if (!choices || !choices->is_array() || choices->empty() || !(*choices)[0].is_object() ||
@@ -170,8 +176,12 @@ std::optional<FixPlan> parse_plan(const std::string& text) {
     const std::size_t open = text.find('{');
     const std::size_t close = text.rfind('}');
     if (open == std::string::npos || close == std::string::npos || close < open) return std::nullopt;
-    const json reply = json::parse(text.begin() + static_cast<std::ptrdiff_t>(open),
-                                   text.begin() + static_cast<std::ptrdiff_t>(close) + 1, nullptr, false);
+    json reply;
+    try {
+        reply = base::parse_json_within(std::string_view(text).substr(open, close - open + 1));
+    } catch (const base::JsonTooLarge&) {
+        return std::nullopt;
+    }
     if (reply.is_discarded() || !reply.is_object()) return std::nullopt;
     FixPlan plan = FixPlan::object();
     for (std::string_view key : FIXES) plan[std::string(key)] = plan_flag(reply, key);
@@ -229,7 +239,7 @@ QString explain_error(const net::HttpError& error, const ArvixConfig& cfg, const
 }
 
 std::vector<QString> model_ids(const QByteArray& reply) {
-    const json doc = json::parse(reply.begin(), reply.end(), nullptr, false);
+    const json doc = base::parse_json_within(std::string_view(reply.constData(), std::size_t(reply.size())));
     if (doc.is_discarded() || !doc.is_object()) throw base::ValueError("The model list is not a JSON object.");
     const auto data = doc.find("data");
     if (data == doc.end()) return {};

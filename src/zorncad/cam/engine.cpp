@@ -5,6 +5,7 @@
 
 #include "torvex/gcode/options.h"
 #include "torvex/gcode/plan_gcode.h"
+#include "torvex/leads/lead_review.h"
 
 namespace zorncad::cam {
 
@@ -43,6 +44,14 @@ void check_engine() {
     const std::string text = torvex::gcode::plan_to_gcode(plan);
     if (text.find("M3") == std::string::npos || text.find("M5") == std::string::npos)
         throw std::runtime_error("the G-code writer made no cut");
+}
+
+void check_lead_review() {
+    if (torvex::leads::arvix_prompt({}, 0.25).find("0.2500 in plate") == std::string::npos)
+        throw std::runtime_error("the lead review wrote no request");
+    const auto review = torvex::leads::parse_arvix(
+        R"([{"id": 1, "mode": "straight", "lead_in": 0.12, "lead_out": 0.04}])", {1}, {{1, false}});
+    if (review.overrides.size() != 1) throw std::runtime_error("the lead review read no change");
 }
 
 EngineLoader set_engine_loader(EngineLoader next) { return std::exchange(loader(), std::move(next)); }

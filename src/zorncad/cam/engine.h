@@ -31,4 +31,8 @@ const Engine& builtin_engine();
 // G-code that starts and stops the torch once; std::runtime_error otherwise.
 void check_engine();
 
+// The self-test's check of the engine's lead review: it writes a request and
+// reads a reply's change back; std::runtime_error otherwise.
+void check_lead_review();
+
 }  // namespace zorncad::cam

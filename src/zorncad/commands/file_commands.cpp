@@ -15,6 +15,7 @@
 #include "zorncad/document/document.h"
 #include "zorncad/files/dxf_import.h"
 #include "zorncad/files/native_file.h"
+#include "zorncad/files/native_stream.h"
 #include "zorncad/files/svg_import.h"
 #include "zorncad/platform/folders.h"
 #include "zorncad/platform/identity.h"
@@ -185,7 +186,9 @@ void FileCommands::start_open(const QString& path) {
             auto fresh = std::make_shared<document::Document>();
             QString import_line;
             if (native) {
-                *fresh = native_drawing(files::load_native(path, &progress), path);
+                files::NativeContent content = files::load_native(path, &progress);
+                if (content.unread > 0) import_line = QString::fromStdString(files::unread_objects_message(content.unread));
+                *fresh = native_drawing(std::move(content), path);
             } else {
                 ImportRead read = read_import(path, kept.units, progress);
                 *fresh = std::move(kept);

@@ -65,11 +65,11 @@ void SelectionCommands::delete_selection() {
 
 void SelectionCommands::undo() {
     if (context_.canvas.tool) context_.canvas.cancel();
-    if (context_.doc.undo()) context_.log_line(QStringLiteral("Undo"));
+    context_.log_line(context_.doc.undo() ? QStringLiteral("Undo") : QStringLiteral("Nothing to undo."));
 }
 
 void SelectionCommands::redo() {
-    if (context_.doc.redo()) context_.log_line(QStringLiteral("Redo"));
+    context_.log_line(context_.doc.redo() ? QStringLiteral("Redo") : QStringLiteral("Nothing to redo."));
 }
 
 }  // namespace zorncad::commands

@@ -18,46 +18,77 @@ constexpr double SIDE_ROOM = 28.0;     // pixels left free across the width and 
 constexpr double CAPTION_BAND = 16.0;  // further pixels the caption takes from the height
 constexpr double LIFT = 6.0;           // the picture's centre sits this far above the middle
 
+// The background and the fitted shapes of a Preview of `size`.
+void paint_shapes(QPainter& qp, QSizeF size, const std::vector<geom::EntityPtr>& ents) {
+    qp.setRenderHint(QPainter::Antialiasing);
+    qp.fillRect(QRectF(QPointF(0, 0), size), BACKGROUND);
+    if (ents.empty()) return;
+    const double W = size.width();
+    const double H = size.height();
+    QPainterPath filled;
+    filled.setFillRule(Qt::OddEvenFill);
+    QPainterPath open;
+    for (const geom::EntityPtr& e : ents)
+        for (const geom::Path& p : e->paths()) files::segs_qpath(p.closed ? filled : open, p.segs, p.closed);
+    const QRectF r = filled.boundingRect().united(open.boundingRect());
+    if (r.width() <= 0 || r.height() <= 0) return;
+    const double s = std::min((W - SIDE_ROOM) / r.width(), (H - SIDE_ROOM - CAPTION_BAND) / r.height());
+    qp.save();
+    qp.translate(W / 2, H / 2 - LIFT);
+    qp.scale(s, -s);
+    qp.translate(-r.center().x(), -r.center().y());
+    qp.fillPath(filled, FILL);
+    QPen pen(OUTLINE, 1.2);
+    pen.setCosmetic(true);
+    qp.setPen(pen);
+    qp.drawPath(filled);
+    qp.setBrush(Qt::NoBrush);
+    qp.drawPath(open);
+    qp.restore();
+}
+
 }  // namespace
+
+bool paints_at_once(const std::vector<geom::EntityPtr>& ents) {
+    std::size_t segments = 0;
+    for (const geom::EntityPtr& e : ents) {
+        for (const geom::Path& p : e->paths()) segments += p.segs.size();
+        if (segments > PAINT_AT_ONCE_SEGMENTS) return false;
+    }
+    return true;
+}
+
+QImage preview_picture(const std::vector<geom::EntityPtr>& ents, QSize size, qreal ratio) {
+    QImage picture(size * ratio, QImage::Format_ARGB32_Premultiplied);
+    picture.setDevicePixelRatio(ratio);
+    QPainter qp(&picture);
+    paint_shapes(qp, size, ents);
+    return picture;
+}
 
 Preview::Preview(QWidget* parent) : QWidget(parent) { setMinimumHeight(170); }
 
-void Preview::set_ents(std::vector<geom::EntityPtr> new_ents, const QString& new_info) {
+void Preview::set_ents(std::vector<geom::EntityPtr> new_ents, const QString& new_info, QImage ahead) {
     ents = std::move(new_ents);
     info = new_info;
+    drawn = std::move(ahead);
     update();
 }
 
 void Preview::paintEvent(QPaintEvent*) {
     QPainter qp(this);
-    qp.setRenderHint(QPainter::Antialiasing);
-    qp.fillRect(rect(), BACKGROUND);
-    const double W = width();
-    const double H = height();
-    if (!ents.empty()) {
-        QPainterPath filled;
-        filled.setFillRule(Qt::OddEvenFill);
-        QPainterPath open;
-        for (const geom::EntityPtr& e : ents)
-            for (const geom::Path& p : e->paths()) files::segs_qpath(p.closed ? filled : open, p.segs, p.closed);
-        const QRectF r = filled.boundingRect().united(open.boundingRect());
-        if (r.width() > 0 && r.height() > 0) {
-            const double s = std::min((W - SIDE_ROOM) / r.width(), (H - SIDE_ROOM - CAPTION_BAND) / r.height());
-            qp.translate(W / 2, H / 2 - LIFT);
-            qp.scale(s, -s);
-            qp.translate(-r.center().x(), -r.center().y());
-            qp.fillPath(filled, FILL);
-            QPen pen(OUTLINE, 1.2);
-            pen.setCosmetic(true);
-            qp.setPen(pen);
-            qp.drawPath(filled);
-            qp.setBrush(Qt::NoBrush);
-            qp.drawPath(open);
-            qp.resetTransform();
-        }
+    if (drawn.isNull()) {
+        paint_shapes(qp, size(), ents);
+    } else {
+        // Drawn for the size the widget had then: fitted to the present one,
+        // the room around it in the background colour.
+        qp.fillRect(rect(), BACKGROUND);
+        const QSizeF shown = drawn.deviceIndependentSize().scaled(size(), Qt::KeepAspectRatio);
+        qp.setRenderHint(QPainter::SmoothPixmapTransform);
+        qp.drawImage(QRectF(QPointF((width() - shown.width()) / 2, (height() - shown.height()) / 2), shown), drawn);
     }
     qp.setPen(CAPTION);
-    qp.drawText(QRectF(6, H - 20, W - 12, 18), Qt::AlignLeft | Qt::AlignVCenter, info);
+    qp.drawText(QRectF(6, height() - 20, width() - 12, 18), Qt::AlignLeft | Qt::AlignVCenter, info);
 }
 
 }  // namespace zorncad::dialogs

@@ -8,9 +8,12 @@
 #include <stdexcept>
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 #include "base/errors.h"
+#include "base/json_reader.h"
 #include "base/json_text.h"
+#include "zorncad/files/native_stream.h"
 #include "zorncad/files/save_file.h"
 #include "zorncad/files/units.h"
 #include "geom/entities/entity_record.h"
@@ -23,6 +26,10 @@ using Json = nlohmann::ordered_json;
 constexpr std::array<std::string_view, 4> CUT_WORDS{"auto", "outside", "inside", "online"};
 
 [[noreturn]] void invalid(const std::string& reason) { throw base::ValueError("Not a valid drawing: " + reason); }
+
+std::string too_large_message(const std::string& name) {
+    return "'" + name + "' is larger than " + std::to_string(MAX_NATIVE_BYTES >> 20) + " MB.";
+}
 
 bool is_colour_text(const std::string& text) {
     if (text.size() != 7 || text[0] != '#') return false;
@@ -77,34 +84,48 @@ Json meta_of(const Json& data) {
     return *it;
 }
 
-// Converts the records one by one and frees each as soon as its entity exists,
-// so a large file is not held twice.
-std::vector<geom::EntityPtr> take_entities(Json& data, base::Progress* progress) {
-    std::vector<geom::EntityPtr> entities;
-    const auto it = data.find("entities");
-    if (it == data.end()) return entities;
-    if (!it->is_array()) invalid("\"entities\" is not a list.");
-    const std::size_t total = it->size();
-    entities.reserve(total);
-    for (std::size_t index = 1; index <= total; ++index) {
-        if (progress) progress->step(index - 1, total);
-        Json& record = (*it)[index - 1];
-        if (!record.is_object()) invalid("entity " + std::to_string(index) + " is not a record.");
-        if (const auto cut = record.find("cut"); cut != record.end()) {
-            const bool known = cut->is_string() && std::find(CUT_WORDS.begin(), CUT_WORDS.end(),
-                                                             cut->get_ref<const std::string&>()) != CUT_WORDS.end();
-            if (!known) invalid("entity " + std::to_string(index) + " has the cut side " + cut->dump() + ".");
-        }
-        try {
-            if (geom::MutableEntityPtr e = geom::entity_from_dict(record)) entities.push_back(std::move(e));
-        } catch (const std::exception& e) {
-            invalid("entity " + std::to_string(index) + ": " + e.what());
-        }
-        record = nullptr;
+// The entity of one record of the list; null for a kind no reader knows.
+geom::MutableEntityPtr entity_of(const Json& record, std::size_t index) {
+    const auto refuse = [index](const std::string& what) {
+        throw base::ValueError("entity " + std::to_string(index) + what);
+    };
+    if (!record.is_object()) refuse(" is not a record.");
+    if (const auto cut = record.find("cut"); cut != record.end()) {
+        const bool known = cut->is_string() && std::find(CUT_WORDS.begin(), CUT_WORDS.end(),
+                                                         cut->get_ref<const std::string&>()) != CUT_WORDS.end();
+        if (!known) refuse(" has the cut side " + cut->dump() + ".");
     }
-    data.erase(it);
-    return entities;
+    try {
+        return geom::entity_from_dict(record);
+    } catch (const std::exception& e) {
+        refuse(std::string(": ") + e.what());
+    }
+    return nullptr;
 }
+
+// The file a piece at a time, with the bytes read told to `progress`.
+class FileSource : public base::JsonSource {
+public:
+    FileSource(QFile& file, base::Progress* progress) : file_(file), progress_(progress), size_(file.size()) {}
+
+    std::string_view next() override {
+        const qint64 got = file_.read(buffer_.data(), static_cast<qint64>(buffer_.size()));
+        if (got < 0) throw std::runtime_error("Cannot read '" + name() + "': " + file_.errorString().toStdString());
+        read_ += got;
+        if (read_ > MAX_NATIVE_BYTES) throw std::runtime_error(too_large_message(name()));
+        if (progress_) progress_->step(static_cast<std::uint64_t>(read_), static_cast<std::uint64_t>(size_));
+        return {buffer_.data(), static_cast<std::size_t>(got)};
+    }
+
+private:
+    std::string name() const { return file_.fileName().toStdString(); }
+
+    QFile& file_;
+    base::Progress* progress_;
+    qint64 size_;
+    qint64 read_ = 0;
+    std::vector<char> buffer_ = std::vector<char>(std::size_t(1) << 20);
+};
 
 // Gives every layer name in use a record, so that the drawing saves and reads
 // back as it is.
@@ -142,29 +163,29 @@ NativeContent load_native(const QString& path, base::Progress* progress) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw std::runtime_error("Cannot open '" + path.toStdString() + "': " + file.errorString().toStdString());
-    if (file.size() > MAX_NATIVE_BYTES)
-        throw std::runtime_error("'" + path.toStdString() + "' is larger than " +
-                                 std::to_string(MAX_NATIVE_BYTES >> 20) + " MB.");
-    QByteArray bytes = file.read(file.size() + 1);
-    if (file.error() != QFileDevice::NoError)
-        throw std::runtime_error("Cannot read '" + path.toStdString() + "': " + file.errorString().toStdString());
-    file.close();
-    if (progress) progress->check();
+    if (file.size() > MAX_NATIVE_BYTES) throw std::runtime_error(too_large_message(path.toStdString()));
 
-    NativeContent content;
+    NativeStream stream(entity_of);
+    FileSource source(file, progress);
     try {
-        content.data = base::json_loads(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+        base::read_json(source, stream);
     } catch (const base::ValueError& e) {
         invalid(e.what());
     }
-    bytes = QByteArray();
+    file.close();
+    NativeContent content;
+    content.data = stream.take_members();
     if (!content.data.is_object()) invalid("the file does not hold one JSON object.");
     content.units = units_of(content.data);
     content.sheet = sheet_of(content.data);
     content.layers = layers_of(content.data);
     content.current_layer = current_layer_of(content.data);
     content.meta = meta_of(content.data);
-    content.entities = take_entities(content.data, progress);
+    if (content.data.contains("entities")) invalid("\"entities\" is not a list.");
+    content.entities = stream.take_entities();
+    content.unread = stream.unread();
+    if (stream.records() > 0 && content.entities.empty())
+        invalid("none of its " + std::to_string(stream.records()) + " objects could be read.");
     add_missing_layers(content);
     return content;
 }

@@ -2,6 +2,7 @@
 // The native drawing file (".zorncad"): one JSON object, written as Python's
 // json.dumps writes it, holding the display unit, sheet, layer table, current
 // layer, metadata and every entity record.
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -32,9 +33,11 @@ struct NativeContent {
     document::LayerTable layers = document::default_layer_table();
     std::string current_layer = "CUT";
     nlohmann::ordered_json meta = nlohmann::ordered_json::object();  // {} for a null one
-    // Made from the records, in file order, without records of kinds the entity
-    // model does not know.
+    // Made from the records, in file order, without the records that could not
+    // be read: kinds the entity model does not know, and records too large to
+    // read (see RECORD_BUDGET). `unread` counts those, for the caller to report.
     std::vector<geom::EntityPtr> entities;
+    std::size_t unread = 0;
 };
 
 // Writes "app", "version", "units", "sheet", "layers", "current_layer", "meta" and
@@ -44,13 +47,17 @@ struct NativeContent {
 void save_native(const QString& path, const document::Document& doc);
 
 // Reads a drawing file into new structures; nothing of any open drawing is touched.
+// The records become entities while the file is read, so memory holds the
+// entities and one record at a time, never the whole file as a tree.
 // All or nothing: any fault throws base::ValueError "Not a valid drawing: <reason>"
 // (not UTF-8 JSON, a top-level value that is not an object, a unit other than "in"
 // or "mm", a bad sheet, layer table or current layer, "entities" that is not a list
 // of records, a cut side that is not a known word, a record the entity reader
-// refuses (texts that cannot be built among them), a number that is not finite).
+// refuses (texts that cannot be built among them), a number that is not finite,
+// members other than the entities that would take more than MEMBERS_BUDGET, a
+// list of records none of which could be read).
 // std::runtime_error when it cannot be read. `progress`, when given, counts the
-// records converted and stops the read with base::Cancelled once cancelled.
+// bytes read and stops the read with base::Cancelled once cancelled.
 NativeContent load_native(const QString& path, base::Progress* progress = nullptr);
 
 }  // namespace zorncad::files

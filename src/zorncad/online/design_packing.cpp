@@ -6,13 +6,17 @@
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <cmath>
+#include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
 #include "base/errors.h"
+#include "base/json_reader.h"
 #include "geom/entities/entity_record.h"
 #include "zorncad/catalog/catalog_folder.h"
 #include "zorncad/files/dxf_import.h"
+#include "zorncad/files/native_stream.h"
 #include "zorncad/files/svg_import.h"
 #include "zorncad/online/gzip_bytes.h"
 
@@ -41,16 +45,22 @@ double size_of(const Json& record, const char* key) {
     return it->get<double>();
 }
 
-std::vector<geom::EntityPtr> imported(const QByteArray& raw, const QString& kind) {
+std::vector<geom::EntityPtr> imported(const QByteArray& gz, const QString& kind, base::Progress* progress) {
     QTemporaryFile file(QDir(QDir::tempPath()).filePath(QStringLiteral("mendrel-design-XXXXXX.") + kind));
     if (!file.open()) throw std::runtime_error("Cannot make a temporary file for the design.");
-    if (file.write(raw) != raw.size() || !file.flush()) throw std::runtime_error("Cannot write the design's file.");
+    GzipReader content(gz);
+    for (std::string_view piece = content.next(); !piece.empty(); piece = content.next()) {
+        if (progress) progress->check();
+        const auto size = static_cast<qint64>(piece.size());
+        if (file.write(piece.data(), size) != size) throw std::runtime_error("Cannot write the design's file.");
+    }
+    if (!file.flush()) throw std::runtime_error("Cannot write the design's file.");
     file.close();
     std::vector<geom::EntityPtr> ents;
     if (kind == QLatin1String("dxf")) {
-        ents = files::import_dxf(file.fileName(), "in").entities;
+        ents = files::import_dxf(file.fileName(), "in", progress).entities;
     } else {
-        for (auto& poly : files::import_svg(file.fileName())) ents.push_back(std::move(poly));
+        for (auto& poly : files::import_svg(file.fileName(), 96.0, progress)) ents.push_back(std::move(poly));
     }
     return ents;  // the temporary file goes with `file`
 }
@@ -74,17 +84,52 @@ std::vector<geom::EntityPtr> to_origin(std::vector<geom::EntityPtr> ents) {
     return moved;
 }
 
-std::vector<geom::EntityPtr> native_entities(const QByteArray& raw) {
-    const Json file = Json::parse(raw.begin(), raw.end(), nullptr, false);
-    if (file.is_discarded()) throw base::ValueError("The design file is not a readable drawing (bad JSON or UTF-8).");
-    if (!file.is_object()) throw base::ValueError("The design file is not a drawing.");
-    const auto list = file.find("entities");
-    if (list == file.end()) return {};
-    if (!list->is_array()) throw base::ValueError("The design file's \"entities\" is not a list.");
-    std::vector<geom::EntityPtr> ents;
-    for (const Json& record : *list)
-        if (geom::MutableEntityPtr e = geom::entity_from_dict(record)) ents.push_back(std::move(e));
-    return ents;
+// The unpacked content as JSON text; a byte-order mark before it is passed
+// over. Each piece first asks `progress` whether to go on.
+class UnpackedText : public base::JsonSource {
+public:
+    UnpackedText(GzipReader& content, base::Progress* progress) : content_(content), progress_(progress) {}
+
+    std::string_view next() override {
+        if (progress_) progress_->check();
+        if (started_) return content_.next();
+        started_ = true;
+        while (head_.size() < 3) {
+            const std::string_view piece = content_.next();
+            if (piece.empty()) break;
+            head_.append(piece);
+        }
+        std::string_view head = head_;
+        if (head.starts_with("\xEF\xBB\xBF")) head.remove_prefix(3);
+        return head.empty() ? content_.next() : head;
+    }
+
+private:
+    GzipReader& content_;
+    base::Progress* progress_;
+    bool started_ = false;
+    std::string head_;  // the first pieces, until they hold three bytes
+};
+
+// The records become entities while the content is unpacked and read, so no
+// more than one record is ever held as a tree.
+UnpackedDesign native_entities(const QByteArray& gz, base::Progress* progress) {
+    GzipReader content(gz);
+    UnpackedText text(content, progress);
+    files::NativeStream stream([](const Json& record, std::size_t) { return geom::entity_from_dict(record); });
+    try {
+        base::read_json(text, stream);
+    } catch (const base::InvalidJson& e) {
+        throw base::ValueError(std::string("The design file is not a readable drawing: ") + e.what());
+    }
+    const Json members = stream.take_members();
+    if (!members.is_object()) throw base::ValueError("The design file is not a drawing.");
+    if (members.contains("entities")) throw base::ValueError("The design file's \"entities\" is not a list.");
+    UnpackedDesign design{stream.take_entities(), stream.unread()};
+    if (stream.records() > 0 && design.entities.empty())
+        throw base::ValueError("None of the design's " + std::to_string(stream.records()) +
+                               " objects could be read.");
+    return design;
 }
 
 }  // namespace
@@ -110,10 +155,10 @@ DesignPayload pack(const std::vector<geom::EntityPtr>& ents, const QString& name
     return out;
 }
 
-std::vector<geom::EntityPtr> unpack(const QByteArray& gz, const QString& kind) {
-    const QByteArray raw = gzip_decompress(gz);
-    if (kind == QLatin1String("dxf") || kind == QLatin1String("svg")) return to_origin(imported(raw, kind));
-    return native_entities(raw);
+UnpackedDesign unpack(const QByteArray& gz, const QString& kind, base::Progress* progress) {
+    if (kind == QLatin1String("dxf") || kind == QLatin1String("svg"))
+        return {to_origin(imported(gz, kind, progress)), 0};
+    return native_entities(gz, progress);
 }
 
 }  // namespace zorncad::online

@@ -4,8 +4,10 @@
 // design read back into entities. Neither touches a document or a window.
 #include <QByteArray>
 #include <QString>
+#include <cstddef>
 #include <vector>
 
+#include "base/progress.h"
 #include "geom/entities/entity.h"
 
 namespace zorncad::online {
@@ -22,11 +24,20 @@ struct DesignPayload {
 // only names the temporary files. Nothing is left in the temporary folder.
 DesignPayload pack(const std::vector<geom::EntityPtr>& ents, const QString& name);
 
+// What a stored design gave: its entities, and the count of records that
+// could not be read (kinds no reader knows, records too large to read).
+struct UnpackedDesign {
+    std::vector<geom::EntityPtr> entities;
+    std::size_t unread = 0;
+};
+
 // The entities of a stored design: "dxf" and "svg" (exactly) are read by the
 // importers and moved so their box starts at the origin; any other kind is a
-// native drawing file whose "entities" are read unmoved, records of unknown
-// kinds dropped. base::ValueError (or the importer's error) for bytes that do
-// not read; unpacking stops at UNPACK_CAP bytes.
-std::vector<geom::EntityPtr> unpack(const QByteArray& gz, const QString& kind);
+// native drawing file whose "entities" are read unmoved while it is unpacked,
+// records that cannot be read counted. base::ValueError (or the importer's
+// error) for bytes that do not read, and for records none of which could be
+// read; unpacking stops at UNPACK_CAP bytes. A cancelled `progress` ends the
+// reading soon with base::Cancelled.
+UnpackedDesign unpack(const QByteArray& gz, const QString& kind, base::Progress* progress = nullptr);
 
 }  // namespace zorncad::online

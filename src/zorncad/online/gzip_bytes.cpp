@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "base/errors.h"
 
@@ -35,37 +36,58 @@ QByteArray gzip_compress(const QByteArray& data) {
     return out;
 }
 
-QByteArray gzip_decompress(const QByteArray& gz, qint64 cap) {
+struct GzipReader::Inflater {
+    z_stream zs{};
+    qint64 cap = 0;
+    qint64 unpacked = 0;
+    bool ended = false;
+    std::vector<char> piece = std::vector<char>(CHUNK);
+
+    ~Inflater() { inflateEnd(&zs); }
+};
+
+GzipReader::GzipReader(const QByteArray& gz, qint64 cap) {
     if (gz.size() < 2 || static_cast<unsigned char>(gz[0]) != 0x1f || static_cast<unsigned char>(gz[1]) != 0x8b)
         throw base::ValueError("The design file is not gzip data.");
     if (gz.size() > std::numeric_limits<uInt>::max()) throw base::ValueError("The design file is too large.");
-    z_stream zs{};
-    if (inflateInit2(&zs, GZIP_WINDOW) != Z_OK) throw std::runtime_error("Cannot start gzip decompression.");
-    zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(gz.constData()));
-    zs.avail_in = static_cast<uInt>(gz.size());
-    QByteArray out;
-    int rc = Z_OK;
-    while (rc != Z_STREAM_END) {
-        const qsizetype have = out.size();
-        if (have >= cap) {
-            inflateEnd(&zs);
-            throw base::ValueError("The design file unpacks to more than " + std::to_string(cap / (1024 * 1024)) +
+    auto inflater = std::make_unique<Inflater>();
+    if (inflateInit2(&inflater->zs, GZIP_WINDOW) != Z_OK) throw std::runtime_error("Cannot start gzip decompression.");
+    inflater->cap = cap;
+    inflater->zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(gz.constData()));
+    inflater->zs.avail_in = static_cast<uInt>(gz.size());
+    inflater_ = std::move(inflater);
+}
+
+GzipReader::~GzipReader() = default;
+
+std::string_view GzipReader::next() {
+    Inflater& in = *inflater_;
+    for (;;) {
+        if (in.ended) return {};
+        if (in.unpacked >= in.cap)
+            throw base::ValueError("The design file unpacks to more than " + std::to_string(in.cap / (1024 * 1024)) +
                                    " MiB.");
-        }
-        const qsizetype room = std::min<qint64>(CHUNK, cap - have);
-        out.resize(have + room);
-        zs.next_out = reinterpret_cast<Bytef*>(out.data() + have);
-        zs.avail_out = static_cast<uInt>(room);
-        rc = inflate(&zs, Z_NO_FLUSH);
-        out.resize(have + room - static_cast<qsizetype>(zs.avail_out));
-        if (rc == Z_STREAM_END) break;
-        if (rc != Z_OK || (zs.avail_in == 0 && zs.avail_out != 0)) {
-            inflateEnd(&zs);
+        const auto room = static_cast<uInt>(std::min<qint64>(CHUNK, in.cap - in.unpacked));
+        in.zs.next_out = reinterpret_cast<Bytef*>(in.piece.data());
+        in.zs.avail_out = room;
+        const int rc = inflate(&in.zs, Z_NO_FLUSH);
+        const uInt made = room - in.zs.avail_out;
+        in.unpacked += made;
+        if (rc == Z_STREAM_END) {
+            in.ended = true;
+        } else if (rc != Z_OK || (in.zs.avail_in == 0 && in.zs.avail_out != 0)) {
             throw base::ValueError(rc == Z_OK || rc == Z_BUF_ERROR ? "The design file is cut short."
                                                                     : "The design file's gzip data is corrupt.");
         }
+        if (made > 0) return {in.piece.data(), made};
     }
-    inflateEnd(&zs);
+}
+
+QByteArray gzip_decompress(const QByteArray& gz, qint64 cap) {
+    GzipReader reader(gz, cap);
+    QByteArray out;
+    for (std::string_view piece = reader.next(); !piece.empty(); piece = reader.next())
+        out.append(piece.data(), static_cast<qsizetype>(piece.size()));
     return out;
 }
 

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "base/errors.h"
+#include "base/json_tree.h"
 #include "base/numbers.h"
 
 namespace zorncad::online {
@@ -18,7 +19,7 @@ QString status_text(int status) { return QString::number(status); }
 // that was not followed as a redirect).
 QString error_status_message(int status, const QByteArray& body) {
     if (status == 413) return QStringLiteral("The design is too large for the server.");
-    const Json answer = Json::parse(body.begin(), body.end(), nullptr, false);
+    const Json answer = base::parse_json_within(std::string_view(body.constData(), std::size_t(body.size())));
     if (answer.is_discarded() || !answer.is_object())
         return QStringLiteral("The library server answered HTTP ") + status_text(status) + QStringLiteral(".");
     if (is_set(answer, "message")) return text_of(answer, "message");
@@ -137,8 +138,15 @@ QByteArray call_streamed(const ServerConfig& cfg, const Call& call, const net::P
     const net::Request rq = library_request(cfg, call);
     return answer_of([&] {
         QByteArray received;
-        net::Response answer =
-            net::fetch_streamed(rq, [&](QByteArrayView piece) { received.append(piece); }, progress, cancel);
+        net::Response answer = net::fetch_streamed(
+            rq,
+            [&](QByteArrayView piece) {
+                // All the room at once: a body grown piece by piece is copied, for a while twice.
+                if (received.capacity() == 0) received.reserve(static_cast<qsizetype>(call.max_body));
+                received.append(piece);
+            },
+            progress, cancel);
+        received.squeeze();
         // Only a success streams; other bodies stay in the answer.
         if (answer.status >= 200 && answer.status <= 299) answer.body = std::move(received);
         return answer;
@@ -147,7 +155,7 @@ QByteArray call_streamed(const ServerConfig& cfg, const Call& call, const net::P
 
 Json call_json(const ServerConfig& cfg, const Call& call, const net::Cancel* cancel) {
     const QByteArray body = call_raw(cfg, call, cancel);
-    Json answer = Json::parse(body.begin(), body.end(), nullptr, false);
+    Json answer = base::parse_json_within(std::string_view(body.constData(), std::size_t(body.size())));
     if (answer.is_discarded() || !answer.is_object())
         throw base::ValueError("The library server's answer is not a JSON object.");
     if (!is_set(answer, "ok")) {

@@ -6,6 +6,7 @@
 #include <QLibraryInfo>
 #include <QLocalServer>
 #include <QSaveFile>
+#include <QSslSocket>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -20,6 +21,8 @@
 #include "geos/ops.h"
 #include "svg/document.h"
 #include "zorncad/cam/engine.h"
+#include "zorncad/cam/ui/lead_editor_check.h"
+#include "zorncad/online/gzip_bytes.h"
 #include "zorncad/platform/identity.h"
 #include "zorncad/startup/error_log.h"
 #include "zorncad/startup/selftest_subsystems.h"
@@ -40,6 +43,24 @@ void require(bool ok, const char* what) {
     if (!ok) throw std::runtime_error(what);
 }
 
+// An application object of the self-test's own while it needs one; nothing
+// when the program already has one.
+template <class App>
+std::unique_ptr<App> own_application() {
+    if (QCoreApplication::instance() != nullptr) return nullptr;
+    static int argc = 1;
+    static char name[] = "Mendrel";
+    static char* argv[] = {name, nullptr};
+    return std::make_unique<App>(argc, argv);
+}
+
+// Qt's TLS backends are plugins that hang on the application object, which the
+// self-test has not made yet when it asks.
+bool tls_available() {
+    const std::unique_ptr<QCoreApplication> own = own_application<QCoreApplication>();
+    return QSslSocket::supportsSsl();
+}
+
 const std::vector<Component>& components() {
     static const std::vector<Component> table = {
         {"Qt", "QtWidgets", [] { require(QString::fromLatin1(qVersion()).startsWith('6'), "Qt 6 is not loaded"); }},
@@ -58,9 +79,15 @@ const std::vector<Component>& components() {
          }},
         {"SVG import", "svg",
          [] { svg::parse_bytes(R"(<svg xmlns="http://www.w3.org/2000/svg"><rect width="1" height="1"/></svg>)"); }},
-        {"CAD", "zorncad::window",
+        // Updates and the design library speak https only.
+        {"web", "net", [] { require(tls_available(), "no TLS backend for https"); }},
+        {"CAD", "zorncad.mainwindow",
          [] { require(window::action_table().size() == 136, "the action table is incomplete"); }},
+        {"online library", "zorncad.online_lib",
+         [] { require(online::gzip_decompress(online::gzip_compress("design")) == "design", "gzip round trip"); }},
         {"cutting engine", "torvex.gcode", [] { cam::load_engine(); }},
+        {"lead AI", "torvex.lead_ai", [] { cam::check_lead_review(); }},
+        {"lead editor", "torvex.lead_edit_ui", [] { cam::ui::check_lead_editor(); }},
     };
     return table;
 }
@@ -101,10 +128,7 @@ void check_main_window(const QString& program_dir, const std::function<void(wind
         require(platform_plugin_present(QStringLiteral("qoffscreen"), program_dir),
                 "the Qt platform plugin 'offscreen' is missing");
         qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "Mendrel";
-        static char* argv[] = {name, nullptr};
-        own = std::make_unique<QApplication>(argc, argv);
+        own = own_application<QApplication>();
     }
     require(qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr,
             "the application object has no widgets");
@@ -129,12 +153,17 @@ SelftestResult run_selftest(const QString& program_dir) {
                            QStringLiteral("): ") + failure_report(e).trimmed();
         }
     }
+    // Each program check needs the ones before it: the first failure ends them,
+    // and the subsystem rows, which run on the built window, follow them.
+    QStringList subsystem_lines;
     const std::vector<std::pair<QString, std::function<void()>>> checks = {
+        {"ok    G-code engine loads", [] { cam::load_engine(); }},
         {"ok    DXF write", check_dxf_write},
         {"ok    data files", [&] { check_data_files(program_dir); }},
         {"ok    main window builds (Mendrel " + platform::APP_VERSION + ")",
          [&] {
-             check_main_window(program_dir, [&r](window::MainWindow& w) { r.lines << run_subsystem_checks(w, r.passed); });
+             check_main_window(program_dir,
+                               [&](window::MainWindow& w) { subsystem_lines = run_subsystem_checks(w, r.passed); });
          }},
     };
     for (const auto& [ok_line, run] : checks) {
@@ -147,6 +176,7 @@ SelftestResult run_selftest(const QString& program_dir) {
             break;
         }
     }
+    r.lines << subsystem_lines;
     r.lines << (r.passed ? QStringLiteral("RESULT: OK") : QStringLiteral("RESULT: FAILED"));
     return r;
 }

@@ -1,10 +1,9 @@
 #pragma once
 // The self-test: checks that every library and program part is present and
-// starts up, that a DXF drawing can be built, that the data files are beside
-// the program and that the main window builds; writes a report ending in
-// "RESULT: OK" or "RESULT: FAILED". Parts of the program that are not built
-// yet (the cutting engine, the web client, the online library) join the
-// report with their own parts.
+// starts up, that the cutting engine is found, that a DXF drawing can be
+// built, that the data files are beside the program and that the main window
+// builds, then each subsystem on that window; writes a report ending in
+// "RESULT: OK" or "RESULT: FAILED".
 #include <QString>
 #include <QStringList>
 

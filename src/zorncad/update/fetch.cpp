@@ -25,15 +25,21 @@ net::Request update_request(const QString& url, std::chrono::milliseconds timeou
     return rq;
 }
 
-std::optional<nlohmann::ordered_json> fetch_json(const net::Request& request, const net::Cancel* cancel) {
+std::optional<nlohmann::ordered_json> fetch_json(const net::Request& request, const net::Cancel* cancel,
+                                                 QString* failure) {
+    const auto fail = [&](const QString& why) {
+        if (failure) *failure = why;
+        return std::nullopt;
+    };
     try {
         const net::Response reply = net::fetch(request, cancel);
-        if (reply.status < 200 || reply.status >= 300) return std::nullopt;
+        if (reply.status < 200 || reply.status >= 300)
+            return fail(QStringLiteral("HTTP %1 from %2").arg(reply.status).arg(request.url.host()));
         return base::json_loads(std::string_view(reply.body.constData(), static_cast<size_t>(reply.body.size())));
-    } catch (const net::HttpError&) {
-        return std::nullopt;
+    } catch (const net::HttpError& e) {
+        return fail(QString::fromStdString(e.what()));
     } catch (const std::invalid_argument&) {  // not UTF-8, not JSON
-        return std::nullopt;
+        return fail(QStringLiteral("The answer from %1 is not JSON").arg(request.url.host()));
     }
 }
 

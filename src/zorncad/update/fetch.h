@@ -35,6 +35,8 @@ net::Request update_request(const QString& url, std::chrono::milliseconds timeou
 
 // The answer's body as strict UTF-8 JSON, or nothing on any failure: no
 // connection, time-out, a status outside 2xx, a body over the cap, bad JSON.
-std::optional<nlohmann::ordered_json> fetch_json(const net::Request& request, const net::Cancel* cancel = nullptr);
+// `failure`, when given, receives why there is no answer.
+std::optional<nlohmann::ordered_json> fetch_json(const net::Request& request, const net::Cancel* cancel = nullptr,
+                                                 QString* failure = nullptr);
 
 }  // namespace zorncad::update

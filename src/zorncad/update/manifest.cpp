@@ -58,7 +58,7 @@ bool verify_manifest(const nlohmann::ordered_json& manifest, const QString& publ
     }
 }
 
-std::optional<nlohmann::ordered_json> fetch_manifest(const ManifestQuery& query) {
+std::optional<nlohmann::ordered_json> fetch_manifest(const ManifestQuery& query, QString* failure) {
     std::vector<std::pair<QByteArray, QString>> pairs = {
         {"v", query.current}, {"os", operating_system()}, {"p", query.product}};
     if (!query.machine.isEmpty()) pairs.emplace_back("m", query.machine);
@@ -66,8 +66,12 @@ std::optional<nlohmann::ordered_json> fetch_manifest(const ManifestQuery& query)
                             QString::fromLatin1(form_encode(pairs));
     net::Request rq = update_request(address, query.timeout, query.transport);
     rq.headers = {{"User-Agent", ("Halvane-" + query.product + "/" + query.current).toUtf8()}};
-    std::optional<nlohmann::ordered_json> manifest = fetch_json(rq, query.transport.cancel);
-    if (!manifest || !verify_manifest(*manifest, query.public_key_b64)) return std::nullopt;
+    std::optional<nlohmann::ordered_json> manifest = fetch_json(rq, query.transport.cancel, failure);
+    if (!manifest) return std::nullopt;
+    if (!verify_manifest(*manifest, query.public_key_b64)) {
+        if (failure) *failure = QStringLiteral("The update manifest's signature does not verify");
+        return std::nullopt;
+    }
     return manifest;
 }
 

@@ -30,8 +30,9 @@ struct ManifestQuery {
     Transport transport;
 };
 
-// The verified manifest object ("sig" kept), or nothing on any failure.
-std::optional<nlohmann::ordered_json> fetch_manifest(const ManifestQuery& query);
+// The verified manifest object ("sig" kept), or nothing on any failure;
+// `failure`, when given, receives why.
+std::optional<nlohmann::ordered_json> fetch_manifest(const ManifestQuery& query, QString* failure = nullptr);
 
 // The offer of `manifest` when the version under `field` (else "version") is
 // newer than `current_version`; nothing otherwise. Throws

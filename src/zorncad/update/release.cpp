@@ -39,6 +39,12 @@ bool agrees(const nlohmann::ordered_json& payload, const nlohmann::ordered_json&
 
 std::string utf8(const QString& text) { return text.toStdString(); }
 
+// A reason as a clause of a longer sentence: without its closing full stop.
+std::string clause(QString reason) {
+    if (reason.endsWith(QLatin1Char('.'))) reason.chop(1);
+    return utf8(reason);
+}
+
 }  // namespace
 
 std::optional<nlohmann::ordered_json> verify_release(const nlohmann::ordered_json& latest, const QString& product,
@@ -61,10 +67,14 @@ std::optional<nlohmann::ordered_json> verify_release(const nlohmann::ordered_jso
     }
 }
 
-std::pair<bool, std::optional<UpdateInfo>> server_check(const ServerQuery& query) {
+std::pair<bool, std::optional<UpdateInfo>> server_check(const ServerQuery& query, QString* failure) {
     QString base = query.base.isEmpty() ? SERVER_BASE : query.base;
     while (base.endsWith(QLatin1Char('/'))) base.chop(1);
     const QByteArray agent = "Halvane-Updater/" + query.current_version.toUtf8();
+    const auto refused = [&](bool reachable, const char* why) {
+        if (failure) *failure = QString::fromLatin1(why);
+        return std::pair<bool, std::optional<UpdateInfo>>{reachable, std::nullopt};
+    };
     auto with_headers = [&](net::Request rq) {
         rq.headers = {{"User-Agent", agent}, {"Accept", "application/json"}};
         return rq;
@@ -84,20 +94,23 @@ std::pair<bool, std::optional<UpdateInfo>> server_check(const ServerQuery& query
     if (!answer || !answer->is_object() || !truthy(member(*answer, "ok"))) {
         const QByteArray form = form_encode(
             {{"product", query.product}, {"channel", query.channel}, {"v", query.current_version}});
-        answer = fetch_json(with_headers(
-            update_request(base + "/api/v1/update/latest?" + QString::fromLatin1(form), query.timeout, query.transport)),
-            query.transport.cancel);
+        answer = fetch_json(with_headers(update_request(base + "/api/v1/update/latest?" + QString::fromLatin1(form),
+                                                        query.timeout, query.transport)),
+                            query.transport.cancel, failure);
+        if (!answer) return {false, std::nullopt};
     }
-    if (!answer || !answer->is_object() || !truthy(member(*answer, "ok"))) return {false, std::nullopt};
+    if (!answer->is_object() || !truthy(member(*answer, "ok")))
+        return refused(false, "The update server refused the request");
 
     const nlohmann::ordered_json latest = member(*answer, "latest");
-    if (!truthy(member(*answer, "update")) || !latest.is_object()) return {true, std::nullopt};
+    if (!truthy(member(*answer, "update"))) return {true, std::nullopt};
+    if (!latest.is_object()) return refused(true, "The update server's answer names no release");
     const auto payload = verify_release(latest, query.product, query.keys);
-    if (!payload) return {true, std::nullopt};
+    if (!payload) return refused(true, "The update server's release does not pass the signature check");
     const QString version = text_of(member(*payload, "ver"));
     if (!is_newer(version, query.current_version)) return {true, std::nullopt};
     const QString path = member_text(latest, "url");
-    if (!path.startsWith(DOWNLOAD_PATH)) return {true, std::nullopt};
+    if (!path.startsWith(DOWNLOAD_PATH)) return refused(true, "The update server's release lies outside the server");
 
     UpdateInfo info = nlohmann::ordered_json::object();
     info["latest"] = utf8(version);
@@ -114,8 +127,12 @@ std::pair<bool, std::optional<UpdateInfo>> server_check(const ServerQuery& query
 }
 
 std::optional<UpdateInfo> check(const CheckQuery& query) {
-    const auto [reachable, info] = server_check(query.server);
-    if (reachable) return info;
+    QString server_failure;
+    const auto [reachable, info] = server_check(query.server, &server_failure);
+    if (reachable) {
+        if (!server_failure.isEmpty()) throw CheckFailed(server_failure.toStdString());
+        return info;
+    }
     ManifestQuery manifest;
     manifest.url = query.manifest_url;
     manifest.current = query.server.current_version;
@@ -123,7 +140,10 @@ std::optional<UpdateInfo> check(const CheckQuery& query) {
     manifest.machine = query.machine;
     manifest.public_key_b64 = query.manifest_key_b64;
     manifest.transport = query.server.transport;
-    return evaluate(fetch_manifest(manifest), query.server.current_version, query.field);
+    QString manifest_failure;
+    const std::optional<nlohmann::ordered_json> verified = fetch_manifest(manifest, &manifest_failure);
+    if (!verified) throw CheckFailed(clause(server_failure) + "; " + clause(manifest_failure));
+    return evaluate(verified, query.server.current_version, query.field);
 }
 
 }  // namespace zorncad::update

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <chrono>
 #include <optional>
+#include <stdexcept>
 #include <utility>
 
 #include "zorncad/update/fetch.h"
@@ -34,8 +35,10 @@ struct ServerQuery {
 
 // (reachable, offer): reachable when the server gave a usable answer; the
 // offer when it names a trusted release newer than the running version whose
-// download lies on the same server.
-std::pair<bool, std::optional<UpdateInfo>> server_check(const ServerQuery& query);
+// download lies on the same server. `failure`, when given, receives why the
+// server was unreachable or why its release was refused; it stays empty when
+// the server simply offers nothing newer.
+std::pair<bool, std::optional<UpdateInfo>> server_check(const ServerQuery& query, QString* failure = nullptr);
 
 struct CheckQuery {
     ServerQuery server;
@@ -47,8 +50,18 @@ struct CheckQuery {
     QString manifest_key_b64 = UPDATE_PUBLIC_KEY;
 };
 
+// An update check that could not tell whether a newer release exists: what()
+// says why (no connection, a refused or untrusted answer).
+class CheckFailed : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // The update check: the server's offer when it is reachable, else the static
-// manifest's. Throws std::invalid_argument for a manifest size that is no number.
+// manifest's; nothing when the source that answered offers nothing newer.
+// Throws CheckFailed when the server's release is refused or neither source
+// gives a usable answer, std::invalid_argument for a manifest size that is no
+// number.
 std::optional<UpdateInfo> check(const CheckQuery& query);
 
 }  // namespace zorncad::update

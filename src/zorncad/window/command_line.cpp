@@ -15,6 +15,7 @@
 #include <map>
 
 #include "zorncad/tools/tool.h"
+#include "zorncad/window/action_off.h"
 #include "zorncad/window/aliases.h"
 #include "zorncad/window/main_window.h"
 
@@ -133,7 +134,7 @@ void MainWindow::on_command() {
     } else if (const std::optional<QString> label = lookup_alias(ACTION_ALIASES, u)) {
         if (QAction* a = action_by_name(*label)) {
             if (a->isEnabled()) a->trigger();
-            else log(*label + QStringLiteral(" is not available yet."));
+            else log(*label + QStringLiteral(" cannot run now: ") + why_off(*a) + QLatin1Char('.'));
         }
     } else {
         log(QStringLiteral("Unknown command: ") + t);

@@ -3,6 +3,7 @@
 #include <QKeySequence>
 
 #include "zorncad/icons/icons.h"
+#include "zorncad/window/action_off.h"
 #include "zorncad/window/action_table.h"
 #include "zorncad/window/main_window.h"
 
@@ -23,8 +24,7 @@ QAction* MainWindow::act(const ActionSpec& row) {
     a->setToolTip(row.tooltip);
     const auto found = commands_.find(row.command);
     if (found == commands_.end()) {
-        // The command arrives with a later part of the program.
-        a->setEnabled(false);
+        switch_off(*a, QStringLiteral("this build has no command for it"));
     } else {
         const commands::Command run = found->second;
         const QString arg = row.arg;

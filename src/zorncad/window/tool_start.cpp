@@ -22,7 +22,7 @@ void MainWindow::start_tool(const QString& name) {
     if (!is_tool_name(name)) return;
     std::shared_ptr<tools::Tool> fresh = tool_maker(name, *canvas);
     if (!fresh) {
-        log(name + QStringLiteral(" is not available yet."));
+        log(name + QStringLiteral(" cannot start: this build has no such tool."));
         return;
     }
     if (canvas->tool) canvas->cancel();

@@ -242,6 +242,19 @@ TEST(LoadDxf, ReadsAFileAsItsDocument) {
     for (const std::string& w : from_file.warnings) EXPECT_FALSE(w.starts_with("The DXF file is damaged")) << w;
 }
 
+// Splines as survey and GIS programs write them (fit points and the knot count
+// of a curve they never wrote out) are cut, not dropped as damaged.
+TEST(LoadDxf, FitPointSplinesWithoutKnotsAreRead) {
+    const LoadResult load = load_dxf(std::string(MENDREL_FIXTURES) + "/dxf/survey_fit_splines.dxf");
+    EXPECT_TRUE(load.warnings.empty()) << load.warnings.front();
+    EXPECT_EQ(load.stats["entities"].dump(), R"({"SPLINE":2})");
+    ASSERT_EQ(load.polylines.size(), 2u);
+    const double inches = 39.37007874015748;
+    EXPECT_NEAR(load.polylines[0].pts.front().x, 512345.25 * inches, 1e-6);
+    EXPECT_NEAR(load.polylines[0].pts.back().y, 4187657.5 * inches, 1e-6);
+    EXPECT_GT(load.polylines[1].pts.size(), 10u);
+}
+
 TEST(LoadDxf, RecoversADamagedFileAndSaysSo) {
     const LoadResult load = load_dxf(fixture("nested_parts_truncated.dxf"));
     ASSERT_FALSE(load.warnings.empty());

@@ -142,12 +142,23 @@ TEST_F(FileCommandsTest, OpenNativeReplacesTheDrawingAndAppliesItsSettings) {
     EXPECT_EQ(doc.current_layer, "CUT");
     EXPECT_TRUE(doc.meta.empty());
     EXPECT_EQ(doc.layers, document::default_layer_table());
+
+    // Records no reader knows are counted and told, never dropped in silence.
+    const QString unknown = file(QStringLiteral("unknown kinds.zorncad"));
+    write(unknown, R"({"entities": [{"t": "hologram"}, {"t": "line", "p0": [0, 0], "p1": [1, 0]}, {}]})");
+    open(unknown);
+    ASSERT_TRUE(prompter.criticals.empty()) << prompter.criticals[0].second.toStdString();
+    EXPECT_EQ(doc.entities.size(), 1u);
+    ASSERT_GE(history.size(), 2);
+    EXPECT_EQ(history[history.size() - 2], QStringLiteral("2 objects could not be read."));
+    EXPECT_EQ(history.last(), QStringLiteral("Opened ") + unknown);
 }
 
 TEST_F(FileCommandsTest, FailedOpenLeavesTheDrawingAsItWas) {
     write(file(QStringLiteral("broken.zorncad")), "{not json");
     write(file(QStringLiteral("broken.svg")), "<svg><path d=");
     write(file(QStringLiteral("notes.txt")), "hello");
+    write(file(QStringLiteral("nothing readable.zorncad")), R"({"entities": [{}, {"t": "hologram"}]})");
     struct Case {
         const char* name;
         const char* message_end;
@@ -156,6 +167,7 @@ TEST_F(FileCommandsTest, FailedOpenLeavesTheDrawingAsItWas) {
         {"broken.zorncad", nullptr},
         {"broken.svg", nullptr},
         {"notes.txt", "\n\nUnsupported file type"},
+        {"nothing readable.zorncad", "none of its 2 objects could be read."},
         {"missing.dxf", nullptr},
     };
     const auto kept = rect(5, 5, 1, 1);

@@ -123,7 +123,8 @@ TEST_F(SelectionCommandsTest, DeleteTakesLockedOnesToo) {
 
 TEST_F(SelectionCommandsTest, UndoCancelsTheToolFirstRedoLeavesIt) {
     cmds.undo();
-    EXPECT_TRUE(history.isEmpty()) << "an empty stack says nothing";
+    EXPECT_EQ(history, QStringList{QStringLiteral("Nothing to undo.")}) << "an empty stack says why nothing happened";
+    history.clear();
     line(0);
     line(1);
     QStringList messages;
@@ -142,7 +143,8 @@ TEST_F(SelectionCommandsTest, UndoCancelsTheToolFirstRedoLeavesIt) {
     EXPECT_EQ(history.last(), QStringLiteral("Redo"));
     EXPECT_EQ(doc.entities.size(), 2u);
     cmds.redo();
-    EXPECT_EQ(history.size(), 2) << "nothing to redo: nothing said";
+    EXPECT_EQ(history.last(), QStringLiteral("Nothing to redo."));
+    EXPECT_EQ(doc.entities.size(), 2u);
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 
 #include "base/errors.h"
 #include "support/fake_prompter.h"
+#include "support/wait_until.h"
 #include "zorncad/dialogs/art_combo.h"
 #include "zorncad/dialogs/preview.h"
 #include "zorncad/generators/dialog_fixture.h"
@@ -93,7 +94,7 @@ protected:
         ASSERT_TRUE(d.timer->isActive());
         QEventLoop loop;
         QObject::connect(d.timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-        QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+        QTimer::singleShot(test_support::HANG_GUARD, &loop, &QEventLoop::quit);
         loop.exec();
     }
 

@@ -76,6 +76,31 @@ TEST(Preview, DegenerateBoundsAndEmptyListShowOnlyTheCaption) {
     }
 }
 
+// A design too large to paint at once is drawn ahead, off the widget: the
+// picture shows what the widget itself paints, and fits a widget of another
+// size without being stretched.
+TEST(Preview, APictureDrawnAheadShowsWhatTheWidgetPaints) {
+    const std::vector<EntityPtr> ring{rect(0, 0, 10, 10), rect(3, 3, 7, 7)};
+    Preview ahead;
+    ahead.resize(300, 200);
+    ahead.set_ents(ring, QStringLiteral("caption text"), preview_picture(ring, QSize(300, 200), 1.0));
+    EXPECT_EQ(ahead.grab().toImage(), picture(ring, 300, 200, QStringLiteral("caption text")));
+
+    // Twice as wide: the picture keeps its proportions, centred across the width.
+    ahead.resize(600, 200);
+    const QImage wide = ahead.grab().toImage();
+    EXPECT_EQ(wide.pixelColor(100, 100), BACKGROUND);
+    EXPECT_TRUE(is_fill(wide.pixelColor(255, 100))) << "the left of the ring, 150 pixels further right";
+    EXPECT_EQ(wide.pixelColor(300, 90), BACKGROUND) << "the hole";
+
+    ahead.set_ents(ring);  // new shapes drop the picture
+    EXPECT_TRUE(ahead.drawn.isNull());
+    std::vector<EntityPtr> many;
+    for (int i = 0; i < 5001; ++i) many.push_back(rect(i, 0, i + 0.5, 1));  // four segments each
+    EXPECT_TRUE(paints_at_once(ring));
+    EXPECT_FALSE(paints_at_once(many));
+}
+
 TEST(Dspin, SetsRangeDecimalsStepValueAndSuffix) {
     struct Case {
         QDoubleSpinBox* box;

@@ -7,9 +7,13 @@
 #include <cstdio>
 
 #include "base/errors.h"
+#include "base/json_text.h"
 #include "scratch_path.h"
+#include "support/peak_memory.h"
 #include "zorncad/files/native_file.h"
+#include "zorncad/files/native_stream.h"
 #include "geom/entities/entity_kinds.h"
+#include "geom/entities/entity_record.h"
 #include "zorncad/text/text_build.h"
 
 namespace {
@@ -124,6 +128,7 @@ TEST(NativeFile, LoadsLooseButValidFiles) {
     ASSERT_EQ(content.entities.size(), 2u);
     EXPECT_EQ(content.entities[0]->layer, "A");
     EXPECT_EQ(content.entities[1]->layer, "B");
+    EXPECT_EQ(content.unread, 1u);
     write_all(path, "{}");
     EXPECT_TRUE(files::load_native(path).entities.empty());
     EXPECT_THROW(files::load_native(dir.filePath("absent.zorncad")), std::runtime_error);
@@ -248,6 +253,81 @@ TEST(NativeFile, WhateverLoadsSavesAndLoadsBackEqual) {
         EXPECT_EQ(again.current_layer, loaded.current_layer);
         EXPECT_EQ(again.meta, loaded.meta);
         EXPECT_EQ(records_of(again.entities), records_of(loaded.entities));
+    }
+}
+
+// What reading the whole file as one tree gave: the object without its
+// entities, and the records of every entity the reader made.
+std::pair<Json, std::vector<Json>> read_as_tree(const QString& path) {
+    Json data = base::json_loads(read_all(path));
+    std::vector<Json> records;
+    for (const Json& record : data.value("entities", Json::array()))
+        if (const geom::EntityPtr e = geom::entity_from_dict(record)) records.push_back(e->to_dict());
+    data.erase("entities");
+    return {data, records};
+}
+
+// The drawings of the other tests and the fuzzing seeds read while they stream
+// in exactly as they read as a whole tree.
+TEST(NativeFile, StreamedReadingGivesWhatTheWholeTreeGave) {
+    const RealTextBuilder builder;
+    std::vector<QString> paths;
+    const QString saved = files::testing::scratch_path("saved.zorncad");
+    files::save_native(saved, sample());
+    paths.push_back(saved);
+    const QString loose = files::testing::scratch_path("loose.zorncad");
+    write_all(loose, R"({ "app":"Other", "version":2, "meta": {"job": {"due": NaN}}, "entities":[{"t":"line","p0":[0,0],)"
+                     R"("p1":[1,1]},{"t":"spaceship"},{"t":"text","params":{"text":"é"}}], "extra": [1e400]})");
+    paths.push_back(loose);
+    const QDir seeds(QStringLiteral(MENDREL_FIXTURES "/../../fuzz/corpus/native"));
+    for (const QString& name : seeds.entryList({QStringLiteral("*.zorncad")}, QDir::Files)) {
+        if (name != QLatin1String("empty_records.zorncad")) paths.push_back(seeds.filePath(name));
+    }
+    ASSERT_GE(paths.size(), 5u);
+    for (const QString& path : paths) {
+        SCOPED_TRACE(path.toStdString());
+        const auto [data, records] = read_as_tree(path);
+        const files::NativeContent content = files::load_native(path);
+        EXPECT_EQ(base::json_dumps(content.data), base::json_dumps(data));
+        EXPECT_EQ(records_of(content.entities), records);
+    }
+}
+
+// Empty records are three bytes of text each and took about fifty as a tree:
+// a 42 MB file of them took 700 MB and opened as an empty drawing. They are
+// counted as they are read, never held, and a list of nothing readable is an error.
+TEST(NativeFile, RecordsThatCannotBeReadAreCountedNotHeld) {
+    constexpr std::size_t EMPTY_RECORDS = 14'000'000;
+    const QString path = files::testing::scratch_path("empty_records.zorncad");
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        const QByteArray block = QByteArray("{},").repeated(1'000'000);
+        file.write(R"({"units": "mm", "entities": [)");
+        for (std::size_t i = 0; i < EMPTY_RECORDS / 1'000'000; ++i) file.write(block);
+        file.write(R"({"t": "circle", "layer": "A", "c": [0, 0], "r": 1}]})");
+    }
+    const test_support::PeakMemory peak;
+    const files::NativeContent content = files::load_native(path);
+    EXPECT_LT(peak.growth(), 32 << 20);
+    ASSERT_EQ(content.entities.size(), 1u);
+    EXPECT_EQ(content.unread, EMPTY_RECORDS);
+    EXPECT_EQ(content.units, "mm");
+
+    write_all(path, R"({"entities": [{}, {"t": "spaceship"}]})");
+    try {
+        files::load_native(path);
+        ADD_FAILURE() << "a drawing of nothing readable was opened";
+    } catch (const base::ValueError& e) {
+        EXPECT_STREQ(e.what(), "Not a valid drawing: none of its 2 objects could be read.");
+    }
+    // Members beside the entities are kept as a tree, within a budget.
+    write_all(path, R"({"meta": [)" + QByteArray("{},").repeated(files::MEMBERS_BUDGET / 50).toStdString() + "{}]}");
+    try {
+        files::load_native(path);
+        ADD_FAILURE() << "members past the budget were read";
+    } catch (const base::ValueError& e) {
+        EXPECT_STREQ(e.what(), "Not a valid drawing: The JSON data is too large: it needs more than 64 MiB of memory.");
     }
 }
 

@@ -1,7 +1,6 @@
 // The hand-off from a later start to the running window, end to end.
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QLocalServer>
@@ -17,6 +16,7 @@
 #include "zorncad/platform/identity.h"
 #include "zorncad/platform/local_socket.h"
 #include "zorncad/startup/main_sequence.h"
+#include "support/wait_until.h"
 #include "../window/window_fixture.h"
 
 namespace zorncad::link::testing {
@@ -25,13 +25,8 @@ using test_support::Ask;
 using window::testing::WindowTest;
 namespace {
 
-// Runs the event loop until `done` holds, for at most three seconds.
-bool settle(const std::function<bool()>& done) {
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < 3000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
-}
+// Runs the event loop until `done` holds.
+bool settle(const std::function<bool()>& done) { return test_support::wait_until(done); }
 
 class HandOffTest : public WindowTest {
 protected:
@@ -102,7 +97,7 @@ TEST_F(HandOffTest, SenderLeavingWhileTheSaveQuestionIsOpenLosesNothing) {
         const QPointer<QLocalSocket> connection = served[0];
         QEventLoop box_loop;  // what the modal box would run
         QObject::connect(connection, &QObject::destroyed, &box_loop, &QEventLoop::quit);
-        QTimer::singleShot(3000, &box_loop, &QEventLoop::quit);
+        QTimer::singleShot(test_support::HANG_GUARD, &box_loop, &QEventLoop::quit);
         sender.disconnectFromServer();
         box_loop.exec();
         connection_deleted = connection.isNull();
@@ -134,7 +129,7 @@ TEST_F(HandOffTest, LinesArrivingDuringAQuestionWaitTheirTurn) {
         // While the question is open, a second start sends its line and leaves.
         const QList<QLocalSocket*> before = w->hand_off->server()->findChildren<QLocalSocket*>();
         QEventLoop box_loop;
-        QTimer::singleShot(3000, &box_loop, &QEventLoop::quit);
+        QTimer::singleShot(test_support::HANG_GUARD, &box_loop, &QEventLoop::quit);
         QObject::connect(w->hand_off->server(), &QLocalServer::newConnection, &box_loop, [&] {
             for (QLocalSocket* s : w->hand_off->server()->findChildren<QLocalSocket*>())
                 if (!before.contains(s)) QObject::connect(s, &QObject::destroyed, &box_loop, &QEventLoop::quit);

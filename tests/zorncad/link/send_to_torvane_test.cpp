@@ -1,15 +1,14 @@
 // Handing the drawing to the sibling program: file names, socket and launch.
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLineEdit>
-#include <QThread>
 
 #include "geom/entities/entity_circle.h"
+#include "support/recording_program.h"
 #include "zorncad/platform/ui/settings_dialog.h"
 #include "zorncad/link/handoff_file.h"
 #include "zorncad/platform/identity.h"
@@ -71,9 +70,7 @@ TEST_F(SendTest, RunningSiblingGetsAnOpenLine) {
         QObject::connect(s, &QLocalSocket::readyRead, [&received, s] { received += s->readAll(); });
     });
     w->sibling->send_to_torvane();
-    QElapsedTimer t;
-    t.start();
-    while (!received.endsWith('\n') && t.elapsed() < 2000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_TRUE(test_support::wait_until([&] { return received.endsWith('\n'); }));
     ASSERT_EQ(dxf_files().size(), 1);
     const QString path = handoff + "/" + dxf_files()[0];
     EXPECT_TRUE(dxf_files()[0].startsWith(QStringLiteral("drawing_")));
@@ -87,19 +84,13 @@ TEST_F(SendTest, SiblingNotRunningIsStartedWithTheFile) {
     QDir().mkpath(handoff + "/bin");
     QFile exe(handoff + "/bin/Torvane");
     ASSERT_TRUE(exe.open(QIODevice::WriteOnly));
-    exe.write("#!/bin/sh\necho \"$1\" > \"$(dirname \"$0\")/got\"\n");
+    exe.write(test_support::RECORD_ARGUMENT_SCRIPT);
     exe.close();
     exe.setPermissions(exe.permissions() | QFileDevice::ExeOwner);
     w->sibling->send_to_torvane();
     ASSERT_EQ(dxf_files().size(), 1);
     EXPECT_EQ(history().last(), QStringLiteral("Launched Torvane with ") + dxf_files()[0]);
-    QString got;
-    for (int i = 0; i < 100 && got.isEmpty(); ++i) {
-        QThread::msleep(20);
-        QFile f(handoff + "/bin/got");
-        if (f.open(QIODevice::ReadOnly)) got = QString::fromUtf8(f.readAll()).trimmed();
-    }
-    EXPECT_EQ(got, handoff + "/" + dxf_files()[0]);
+    EXPECT_EQ(test_support::file_when_written(handoff + "/bin/got"), handoff + "/" + dxf_files()[0]);
 }
 
 TEST_F(SendTest, NoSiblingAndNoWayToSetItWarnsWithoutOfferingSettings) {

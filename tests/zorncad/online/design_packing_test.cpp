@@ -11,8 +11,10 @@
 #include <limits>
 
 #include "base/errors.h"
+#include "base/progress.h"
 #include "geom/entities/entity_circle.h"
 #include "geom/entities/entity_line.h"
+#include "support/peak_memory.h"
 #include "zorncad/online/design_packing.h"
 #include "zorncad/online/gzip_bytes.h"
 
@@ -58,7 +60,7 @@ TEST_F(DesignPacking, PackedDesignStartsAtTheOriginAndReadsBack) {
     ASSERT_GE(payload.gz.size(), 2);
     EXPECT_EQ(static_cast<unsigned char>(payload.gz[0]), 0x1f);
 
-    const std::vector<geom::EntityPtr> back = unpack(payload.gz, QStringLiteral("zorncad"));
+    const std::vector<geom::EntityPtr> back = unpack(payload.gz, QStringLiteral("zorncad")).entities;
     ASSERT_EQ(back.size(), 2u);
     const geom::Box box = box_of(back);
     EXPECT_NEAR(box.x0, 0.0, 1e-9);
@@ -82,22 +84,29 @@ TEST_F(DesignPacking, EmptyDesignPacksToNothingAtAll) {
     EXPECT_EQ(payload.w, 0.0);
     EXPECT_EQ(payload.h, 0.0);
     EXPECT_TRUE(payload.png.isEmpty());
-    EXPECT_TRUE(unpack(payload.gz, QStringLiteral("zorncad")).empty());
+    EXPECT_TRUE(unpack(payload.gz, QStringLiteral("zorncad")).entities.empty());
     EXPECT_TRUE(leftovers().isEmpty());
 }
 
-TEST_F(DesignPacking, NativeFilesAreReadUnmovedAndUnknownRecordsDropped) {
-    const std::vector<geom::EntityPtr> ents = unpack(
+TEST_F(DesignPacking, NativeFilesAreReadUnmovedAndUnknownRecordsCounted) {
+    const UnpackedDesign design = unpack(
         gz_text(R"({"units": "mm", "entities": [
             {"t": "line", "layer": "CUT", "p0": [5, 1], "p1": [9, 1]},
             {"t": "hologram", "layer": "CUT"},
             {"t": "circle", "layer": "CUT", "c": [7, 3], "r": 1}]})"),
         QStringLiteral("anything"));
+    const std::vector<geom::EntityPtr>& ents = design.entities;
+    EXPECT_EQ(design.unread, 1u);
     ASSERT_EQ(ents.size(), 2u);
     EXPECT_EQ(ents[0]->type(), geom::EntityType::Line);
     EXPECT_EQ(ents[1]->type(), geom::EntityType::Circle);
     EXPECT_DOUBLE_EQ(box_of(ents).x0, 5.0);
-    EXPECT_TRUE(unpack(gz_text(R"({"units": "in"})"), QStringLiteral("zorncad")).empty());
+    EXPECT_TRUE(unpack(gz_text(R"({"units": "in"})"), QStringLiteral("zorncad")).entities.empty());
+    // A byte-order mark before the text is passed over, as it always was for designs.
+    EXPECT_EQ(unpack(gz_text("\xEF\xBB\xBF{\"entities\": [{\"t\": \"circle\", \"c\": [0, 0], \"r\": 1}]}"),
+                     QStringLiteral("zorncad"))
+                  .entities.size(),
+              1u);
 }
 
 TEST_F(DesignPacking, BadStoredBytesAreRefusedWithAMessage) {
@@ -128,7 +137,8 @@ TEST_F(DesignPacking, BadStoredBytesAreRefusedWithAMessage) {
 }
 
 TEST_F(DesignPacking, GzipBombStopsAtTheCap) {
-    const QByteArray bomb = gzip_compress(QByteArray(UNPACK_CAP + 1024, 'A'));
+    // Blanks read as JSON until the cap: the unpacking stops there, not the reader.
+    const QByteArray bomb = gzip_compress(QByteArray(UNPACK_CAP + 1024, ' '));
     EXPECT_LT(bomb.size(), 2 * 1024 * 1024);
     try {
         unpack(bomb, QStringLiteral("zorncad"));
@@ -138,6 +148,28 @@ TEST_F(DesignPacking, GzipBombStopsAtTheCap) {
     }
     EXPECT_EQ(gzip_decompress(gzip_compress("abc"), 3), "abc");
     EXPECT_THROW(gzip_decompress(gzip_compress("abcd"), 3), base::ValueError);
+}
+
+// Empty records are three bytes of text each and took about fifty as a tree:
+// a design of 250 MiB of them in a gzip of 250 KiB crashed the program. They
+// are counted as they are unpacked and read, never held, and a design with
+// nothing readable is an error.
+TEST_F(DesignPacking, RecordsThatCannotBeReadAreCountedNotHeld) {
+    constexpr int EMPTY_RECORDS = 8'000'000;
+    const QByteArray gz = gzip_compress("{\"entities\": [" + QByteArray("{},").repeated(EMPTY_RECORDS) +
+                                        R"({"t": "circle", "layer": "CUT", "c": [7, 3], "r": 1}]})");
+    EXPECT_LT(gz.size(), 64 * 1024);
+    const test_support::PeakMemory peak;
+    const UnpackedDesign design = unpack(gz, QStringLiteral("zorncad"));
+    EXPECT_LT(peak.growth(), 32 << 20);
+    ASSERT_EQ(design.entities.size(), 1u);
+    EXPECT_EQ(design.unread, static_cast<std::size_t>(EMPTY_RECORDS));
+    try {
+        unpack(gz_text(R"({"entities": [{}, {"t": "hologram"}]})"), QStringLiteral("zorncad"));
+        ADD_FAILURE() << "a design of nothing readable was read";
+    } catch (const base::ValueError& e) {
+        EXPECT_STREQ(e.what(), "None of the design's 2 objects could be read.");
+    }
 }
 
 // A DXF file as a real CAD program writes it (ezdxf, R2010).
@@ -163,7 +195,7 @@ QByteArray ezdxf_file(const QString& folder) {
 TEST_F(DesignPacking, DxfAndSvgAreImportedAndMovedToTheOrigin) {
     QTemporaryDir folder;
     const QByteArray dxf = gzip_compress(ezdxf_file(folder.path()));
-    const std::vector<geom::EntityPtr> from_dxf = unpack(dxf, QStringLiteral("dxf"));
+    const std::vector<geom::EntityPtr> from_dxf = unpack(dxf, QStringLiteral("dxf")).entities;
     ASSERT_EQ(from_dxf.size(), 2u);
     const geom::Box box = box_of(from_dxf);
     EXPECT_NEAR(box.x0, 0.0, 1e-9);
@@ -176,14 +208,35 @@ TEST_F(DesignPacking, DxfAndSvgAreImportedAndMovedToTheOrigin) {
     const std::vector<geom::EntityPtr> from_svg = unpack(
         gz_text(R"(<svg xmlns="http://www.w3.org/2000/svg" width="200" height="100">)"
                 R"(<rect x="96" y="10" width="96" height="48"/></svg>)"),
-        QStringLiteral("svg"));
+        QStringLiteral("svg"))
+            .entities;
     ASSERT_EQ(from_svg.size(), 1u);
     EXPECT_NEAR(box_of(from_svg).x0, 0.0, 1e-9);
     EXPECT_NEAR(box_of(from_svg).x1, 1.0, 1e-9);
     EXPECT_NEAR(box_of(from_svg).y1, 0.5, 1e-9);
 
-    EXPECT_TRUE(unpack(gz_text("<svg xmlns=\"http://www.w3.org/2000/svg\"/>"), QStringLiteral("svg")).empty());
+    EXPECT_TRUE(
+        unpack(gz_text("<svg xmlns=\"http://www.w3.org/2000/svg\"/>"), QStringLiteral("svg")).entities.empty());
     EXPECT_ANY_THROW(unpack(gz_text("<svg><unclosed"), QStringLiteral("svg")));
+    EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(' ').toStdString();
+}
+
+// A read whose progress is cancelled stops at its next piece, whatever the
+// kind, and leaves no temporary file.
+TEST_F(DesignPacking, ACancelledReadStopsWithCancelled) {
+    const std::vector<std::pair<QByteArray, QString>> cases = {
+        {gz_text(R"({"entities": [{"t": "circle", "layer": "CUT", "c": [7, 3], "r": 1}]})"), QStringLiteral("zorncad")},
+        {gz_text(R"(<svg xmlns="http://www.w3.org/2000/svg"><rect width="9" height="9"/></svg>)"),
+         QStringLiteral("svg")},
+        {gz_text("0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n11\n1\n21\n1\n0\nENDSEC\n0\nEOF\n"),
+         QStringLiteral("dxf")},
+    };
+    for (const auto& [gz, kind] : cases) {
+        base::Progress progress;
+        EXPECT_EQ(unpack(gz, kind, &progress).entities.size(), 1u) << kind.toStdString();
+        progress.cancel();
+        EXPECT_THROW(unpack(gz, kind, &progress), base::Cancelled) << kind.toStdString();
+    }
     EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(' ').toStdString();
 }
 

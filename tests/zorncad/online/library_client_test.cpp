@@ -7,6 +7,7 @@
 
 #include "base/errors.h"
 #include "support/fake_http_server.h"
+#include "support/peak_memory.h"
 #include "zorncad/online/library_client.h"
 
 using zorncad::online::Call;
@@ -148,6 +149,23 @@ TEST(LibraryClient, MalformedSuccessIsNotALibraryError) {
     }
 }
 
+// Empty objects are three bytes of answer and about fifty as a tree: an answer
+// within the cap must not take the program many times the cap.
+TEST(LibraryClient, AnAnswerTooLargeAsATreeIsRefusedWithinItsBudget) {
+    FakeHttpServer server;
+    const QByteArray flood = R"({"ok": true, "designs": [)" + QByteArray("{},").repeated(4'000'000) + "{}]}";
+    server.handler = [&flood](const HttpCall&) { return HttpAnswer(200, flood); };
+    const zorncad::test_support::PeakMemory peak;
+    try {
+        zorncad::online::call_json(config_for(server), {"GET", QStringLiteral("/api/v1/designs")});
+        ADD_FAILURE() << "the answer was read";
+    } catch (const base::ValueError& e) {
+        EXPECT_NE(std::string(e.what()).find("too large"), std::string::npos) << e.what();
+    }
+    // The tree's budget, and the answer held by the server, the client and the reader.
+    EXPECT_LT(peak.growth(), (64 << 20) + 3 * flood.size());
+}
+
 // A listener that accepts and closes every connection without a word.
 struct SilentCloser : QObject {
     QTcpServer server;
@@ -274,12 +292,16 @@ TEST(LibraryClientTls, TrustedServerAnswersAndChunkedFilesArriveWhole) {
     FakeHttpServer server(Tls::On);
     QByteArray file(300 * 1024, '\0');
     for (qsizetype i = 0; i < file.size(); ++i) file[i] = static_cast<char>(i * 7);
+    std::vector<qint64> arrived;
+    bool streamed = false;
     server.handler = [&](const HttpCall& call) {
         if (call.path.endsWith("/file")) {
             HttpAnswer a(200, file);
             a.content_type = "application/gzip";
             a.chunked = true;
             a.piece_size = 64 * 1024;
+            // Streamed, each piece is told before the next is sent.
+            a.next_piece = [&](qint64 sent) { return !streamed || (!arrived.empty() && arrived.back() >= sent); };
             return a;
         }
         return HttpAnswer(200, R"({"ok": true, "categories": ["Gates"]})");
@@ -288,7 +310,7 @@ TEST(LibraryClientTls, TrustedServerAnswersAndChunkedFilesArriveWhole) {
     EXPECT_EQ(zorncad::online::categories(cfg), QStringList{QStringLiteral("Gates")});
     EXPECT_EQ(zorncad::online::call_raw(cfg, {"GET", QStringLiteral("/api/v1/designs/5/file")}), file);
     EXPECT_EQ(server.calls.back().headers.value("x-zorn-token"), TOKEN.toUtf8());
-    std::vector<qint64> arrived;
+    streamed = true;
     EXPECT_EQ(zorncad::online::call_streamed(cfg, {"GET", QStringLiteral("/api/v1/designs/5/file")},
                                              [&](qint64 received, qint64) { arrived.push_back(received); }),
               file);

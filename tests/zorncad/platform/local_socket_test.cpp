@@ -1,7 +1,6 @@
 // Per-user sockets: stale files, live servers and complete writes.
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -9,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "support/wait_until.h"
 #include "zorncad/platform/local_socket.h"
 
 namespace zorncad::platform {
@@ -58,9 +58,7 @@ TEST_F(SocketTest, SenderReportsWhetherTheBytesWentOut) {
     // The server needs the event loop while the sender blocks: send from a helper process? The
     // local socket buffers in the kernel, so a blocking send completes before any event runs.
     EXPECT_TRUE(send_bytes("Halvane.Live", "OPEN /a.dxf\n", 300, 500));
-    QElapsedTimer t;
-    t.start();
-    while (received.size() < 12 && t.elapsed() < 2000) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_TRUE(test_support::wait_until([&] { return received.size() >= 12; }));
     EXPECT_EQ(received, QByteArray("OPEN /a.dxf\n"));
     EXPECT_TRUE(same_user);
 }

@@ -2,9 +2,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QThread>
 #include <gtest/gtest.h>
 
+#include "support/recording_program.h"
 #include "zorncad/platform/sibling.h"
 
 namespace zorncad::platform {
@@ -19,7 +19,7 @@ TEST(Sibling, FolderNamedByTheVariableComesFirst) {
     // A plain file is not a program; an executable one is.
     QFile exe(dir + "/torvane");
     ASSERT_TRUE(exe.open(QIODevice::WriteOnly));
-    exe.write("#!/bin/sh\necho \"$1\" > \"$(dirname \"$0\")/got\"\n");
+    exe.write(test_support::RECORD_ARGUMENT_SCRIPT);
     exe.close();
     EXPECT_NE(default_torvane(), dir + "/torvane");
     exe.setPermissions(exe.permissions() | QFileDevice::ExeOwner);
@@ -29,13 +29,7 @@ TEST(Sibling, FolderNamedByTheVariableComesFirst) {
     // The argument arrives as one item, shell characters and all.
     const QString odd = QStringLiteral("/x/a b;$(touch pwned).dxf");
     launch(dir + "/torvane", {odd});
-    QString got;
-    for (int i = 0; i < 100 && got.isEmpty(); ++i) {
-        QThread::msleep(20);
-        QFile f(dir + "/got");
-        if (f.open(QIODevice::ReadOnly)) got = QString::fromUtf8(f.readAll()).trimmed();
-    }
-    EXPECT_EQ(got, odd);
+    EXPECT_EQ(test_support::file_when_written(dir + "/got"), odd);
     EXPECT_FALSE(QFileInfo::exists(dir + "/pwned"));
     EXPECT_THROW(launch(dir + "/missing", {}), std::runtime_error);
     qunsetenv("ZORN_MENDREL_EXE");

@@ -85,6 +85,8 @@ TEST(UpdateDownload, VerifiedFileWithProgressReplacingEarlierFiles) {
         file.write("old old old old old old old old old old");
     }
     std::vector<std::pair<qint64, qint64>> progress;
+    // Each piece is told in the progress before the next is sent.
+    f.reply.next_piece = [&progress](qint64 sent) { return !progress.empty() && progress.back().first >= sent; };
     const QString path = download_installer(f.info(sha256_hex(f.installer)), f.folder.path(),
                                             [&](qint64 r, qint64 t) { progress.emplace_back(r, t); }, nullptr,
                                             f.transport());

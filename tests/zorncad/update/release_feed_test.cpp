@@ -110,18 +110,37 @@ TEST(UpdateRelease, ServerCheckAnswers) {
 
     auto full_address = release();
     full_address["url"] = "https://elsewhere/api/v1/update/download/7";
-    const std::vector<std::tuple<const char*, nlohmann::ordered_json, bool>> cases = {
-        {"nothing newer", {{"ok", true}, {"update", false}, {"latest", release()}}, true},
-        {"same version", {{"ok", true}, {"update", true}, {"latest", release("1.2.0")}}, true},
-        {"full address", {{"ok", true}, {"update", true}, {"latest", full_address}}, true},
-        {"not ok", {{"ok", false}, {"update", true}, {"latest", release()}}, false},
-        {"a list", json("[1]"), false},
+    auto forged = release();
+    forged["size"] = 5;
+    // Nothing newer leaves no failure; a refused release or request says why.
+    const std::vector<std::tuple<const char*, nlohmann::ordered_json, bool, QString>> cases = {
+        {"nothing newer", {{"ok", true}, {"update", false}, {"latest", release()}}, true, ""},
+        {"same version", {{"ok", true}, {"update", true}, {"latest", release("1.2.0")}}, true, ""},
+        {"full address",
+         {{"ok", true}, {"update", true}, {"latest", full_address}},
+         true,
+         "The update server's release lies outside the server"},
+        {"forged size",
+         {{"ok", true}, {"update", true}, {"latest", forged}},
+         true,
+         "The update server's release does not pass the signature check"},
+        {"no release",
+         {{"ok", true}, {"update", true}, {"latest", "1.3.0"}},
+         true,
+         "The update server's answer names no release"},
+        {"not ok",
+         {{"ok", false}, {"update", true}, {"latest", release()}},
+         false,
+         "The update server refused the request"},
+        {"a list", json("[1]"), false, "The update server refused the request"},
     };
-    for (const auto& [why, body, expect_reachable] : cases) {
+    for (const auto& [why, body, expect_reachable, expect_failure] : cases) {
         reply = body;
-        const auto [r, i] = server_check(query_of(server));
+        QString failure;
+        const auto [r, i] = server_check(query_of(server), &failure);
         EXPECT_EQ(r, expect_reachable) << why;
         EXPECT_FALSE(i) << why;
+        EXPECT_EQ(failure, expect_failure) << why;
     }
 }
 
@@ -163,8 +182,10 @@ TEST(UpdateRelease, CheckFallsBackToTheManifestOnlyWhenTheServerIsUnreachable) {
 
     // A stalled server counts as unreachable too, within its time-out.
     update_server.handler = [](const HttpCall&) { return HttpAnswer::hanging(); };
+    const auto answering_timeout = q.server.timeout;
     q.server.timeout = 300ms;
     EXPECT_TRUE(check(q));
+    q.server.timeout = answering_timeout;
 
     // A reachable server that offers nothing ends the check.
     update_server.handler = [](const HttpCall&) { return answer({{"ok", true}, {"update", false}}); };
@@ -172,13 +193,46 @@ TEST(UpdateRelease, CheckFallsBackToTheManifestOnlyWhenTheServerIsUnreachable) {
     EXPECT_FALSE(check(q));
     EXPECT_TRUE(manifest_server.calls.empty());
 
-    // Manifests that do not verify, are no object, are oversized or start with a BOM give nothing.
+    // A refused release is no "nothing newer", and the manifest is not asked either.
+    update_server.handler = [](const HttpCall&) {
+        auto forged = release();
+        forged["sha256"] = std::string(64, 'f');
+        return answer({{"ok", true}, {"update", true}, {"latest", forged}});
+    };
+    EXPECT_THROW(
+        {
+            try {
+                check(q);
+            } catch (const CheckFailed& e) {
+                EXPECT_STREQ(e.what(), "The update server's release does not pass the signature check");
+                throw;
+            }
+        },
+        CheckFailed);
+    EXPECT_TRUE(manifest_server.calls.empty());
+
+    // Manifests that do not verify, are no object, are oversized or start with a
+    // BOM, or that cannot be fetched: the check fails with both sources' reasons.
     update_server.handler = [](const HttpCall&) { return HttpAnswer{404}; };
-    for (const QByteArray& body : {QByteArray("[1]"), "\xef\xbb\xbf" + QByteArray::fromStdString(manifest.dump()),
-                                   QByteArray::fromStdString(manifest.dump()).replace("1.4", "1.5"),
-                                   QByteArray(70'000, ' ') + QByteArray::fromStdString(manifest.dump())}) {
-        manifest_server.handler = [body](const HttpCall&) { return HttpAnswer{200, body}; };
-        EXPECT_FALSE(check(q)) << body.left(40).toStdString();
+    const std::string not_found = "HTTP 404 from " + update_server.base().toStdString();
+    const QByteArray text = QByteArray::fromStdString(manifest.dump());
+    const std::vector<std::pair<HttpAnswer, std::string>> failing = {
+        {HttpAnswer{200, "[1]"}, "The update manifest's signature does not verify"},
+        {HttpAnswer{200, "\xef\xbb\xbf" + text}, "The answer from 127.0.0.1 is not JSON"},
+        {HttpAnswer{200, QByteArray(text).replace("1.4", "1.5")}, "The update manifest's signature does not verify"},
+        {HttpAnswer{200, QByteArray(70'000, ' ') + text}, "The reply from "},
+        {HttpAnswer{503, "down"}, "HTTP 503 from "},
+    };
+    for (const auto& [reply, reason] : failing) {
+        manifest_server.handler = [answer = reply](const HttpCall&) { return answer; };
+        try {
+            check(q);
+            ADD_FAILURE() << "no failure for " << reason;
+        } catch (const CheckFailed& e) {
+            const std::string what = e.what();
+            EXPECT_EQ(what.rfind(not_found, 0), 0u) << what;
+            EXPECT_NE(what.find("; " + reason), std::string::npos) << what;
+        }
     }
 }
 

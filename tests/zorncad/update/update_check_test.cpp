@@ -5,18 +5,19 @@
 
 #include <QAbstractButton>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QSettings>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QWidget>
+#include <utility>
 
 #include "support/fake_http_server.h"
 #include "support/fake_prompter.h"
+#include "support/wait_until.h"
 #include "zorncad/update/crypto.h"
+#include "zorncad/update/release.h"
 #include "zorncad/update/ui/update_check.h"
 
 using namespace zorncad::update;
@@ -73,20 +74,15 @@ struct Harness {
     Harness() {
         check.checker = [this](const QString&, const net::Cancel&) { return offer; };
     }
-    // Lets the checks started so far deliver their answers.
+    // Lets the checks started so far deliver their answers and presents them.
     void settle() {
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < 300) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        ASSERT_TRUE(zorncad::test_support::wait_until([this] { return !check.checking(); }));
+        QCoreApplication::sendPostedEvents();
     }
-    // Runs one check and waits until its answer has been presented.
+    // Runs one check and presents its answer.
     void run(bool silent) {
-        const int before = prompter.dialog_titles.size();
         check.check_for_updates(silent);
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < 300 || (!silent && prompter.dialog_titles.size() == before && clock.elapsed() < 5000))
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        settle();
     }
 };
 
@@ -173,6 +169,30 @@ TEST(UpdateCheck, PresentsTheAnswer) {
     EXPECT_TRUE(h.launcher->started.empty());
 }
 
+// A check that could not be made is no "up to date": the menu command says
+// why, the daily check stays quiet.
+TEST(UpdateCheck, AFailedCheckSaysWhyWhenTheUserAsked) {
+    Harness h;
+    h.check.checker = [](const QString&, const net::Cancel&) -> std::optional<UpdateInfo> {
+        throw CheckFailed("Host updates.example not found; HTTP 503 from halvane.example");
+    };
+    h.run(true);
+    EXPECT_TRUE(h.prompter.dialog_titles.isEmpty());
+
+    QStringList texts;
+    h.prompter.expect(Ask::Dialog);
+    h.prompter.dialog_answers.push_back([&texts](QDialog& d) {
+        auto& box = dynamic_cast<QMessageBox&>(d);
+        texts << box.text();
+        EXPECT_EQ(box.icon(), QMessageBox::Warning);
+        return true;
+    });
+    h.run(false);
+    EXPECT_EQ(h.prompter.dialog_titles, QStringList{"Check for Updates"});
+    EXPECT_EQ(texts, QStringList{"Couldn't check for updates: Host updates.example not found; HTTP 503 from "
+                                 "halvane.example."});
+}
+
 TEST(UpdateCheck, InstallDownloadsVerifiesAsksAndStartsTheInstaller) {
     FakeHttpServer server(Tls::On);
     const QByteArray installer(300'000, 'x');
@@ -204,13 +224,22 @@ TEST(UpdateCheck, InstallDownloadsVerifiesAsksAndStartsTheInstaller) {
 TEST(UpdateCheck, DownloadFailuresAreToldAndLeaveNothingBehind) {
     FakeHttpServer server(Tls::On);
     const QByteArray installer(2'000'000, 'x');
+    Harness h;
+    bool cancel_midway = false;
+    bool cancel_clicked = false;
+    // Cancel in the progress dialog once the first piece is in, before the next is sent.
+    auto click_cancel = [&h, &cancel_clicked](qint64) {
+        for (QProgressDialog* dialog : h.window.findChildren<QProgressDialog*>())
+            for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>())
+                if (button->text() == "Cancel" && !std::exchange(cancel_clicked, true)) button->click();
+        return true;
+    };
     server.handler = [&](const HttpCall&) {
         HttpAnswer a{200, installer};
         a.piece_size = 16'384;
-        a.piece_delay_ms = 5;
+        if (cancel_midway) a.next_piece = click_cancel;
         return a;
     };
-    Harness h;
     auto seams = InstallSeams{h.prompter, h.launcher, [&h] { return h.dir.path(); }, [&h] { ++h.quits; },
                               Transport{zorncad::test_support::client_tls()}};
     const QByteArray url = server.base() + "/dl/x.exe";
@@ -229,11 +258,7 @@ TEST(UpdateCheck, DownloadFailuresAreToldAndLeaveNothingBehind) {
     EXPECT_TRUE(on_disk().isEmpty());
 
     // Cancel in the progress dialog: no message, no file.
-    QTimer::singleShot(150, [&h] {
-        for (QProgressDialog* dialog : h.window.findChildren<QProgressDialog*>())
-            for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>())
-                if (button->text() == "Cancel") button->click();
-    });
+    cancel_midway = true;
     EXPECT_FALSE(download_and_install(&h.window, info_of(url, sha256_hex(installer)), "cad", seams));
     EXPECT_EQ(h.prompter.warnings.size(), 2u);
     EXPECT_TRUE(on_disk().isEmpty());

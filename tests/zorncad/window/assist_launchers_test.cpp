@@ -7,7 +7,9 @@
 #include "geom/entities/entity_kinds.h"
 
 #include "support/fake_http_server.h"
+#include "support/wait_until.h"
 #include "window_fixture.h"
+#include "zorncad/assist/arvix_client.h"
 
 namespace zorncad::window::testing {
 namespace {
@@ -86,15 +88,14 @@ TEST_F(WindowTest, ClosingTheProgramDuringARequestCancelsIt) {
     QPointer<assist::ui::AiFixDialog> dlg = w->assist->ai_fix_dlg;
     ASSERT_TRUE(dlg);
     dlg->ask();
+    ASSERT_TRUE(test_support::wait_until([&] { return !server.calls.empty(); }));
+    ASSERT_TRUE(dlg->request() && !dlg->request()->isFinished());
     QElapsedTimer clock;
     clock.start();
-    while (server.calls.empty() && clock.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    ASSERT_FALSE(server.calls.empty());
-    ASSERT_TRUE(dlg->request() && !dlg->request()->isFinished());
-    clock.restart();
     w.reset();
     EXPECT_TRUE(dlg.isNull());
-    EXPECT_LT(clock.elapsed(), 1000);
+    // Cancelled, not waited out: long before the request's read time-out could end it.
+    EXPECT_LT(clock.elapsed(), assist::ARVIX_READ_TIMEOUT_S * 1000 / 2);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
 }

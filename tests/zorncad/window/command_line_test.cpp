@@ -11,6 +11,7 @@
 #include "window_fixture.h"
 #include "geom/entities/entity_kinds.h"
 #include "geom/entities/entity_poly.h"
+#include "zorncad/window/action_off.h"
 #include "zorncad/window/tool_factory.h"
 
 namespace zorncad::window::testing {
@@ -43,12 +44,17 @@ TEST_F(WindowTest, UnknownWordsAndLaterCommandsAreReported) {
     EXPECT_EQ(history().last(), QStringLiteral("Unknown command: 4,2"));
     type("  lin  ");
     EXPECT_EQ(history().last(), QStringLiteral("Unknown command: lin"));
-    // Every entry with a typed word works now: one switched off stands for an entry still to come.
-    w->actions_by_name.at(QStringLiteral("Design Catalog\u2026"))->setEnabled(false);
+    // What cannot run now says why, never that it is still to come.
+    switch_off(*w->actions_by_name.at(QStringLiteral("Design Catalog\u2026")),
+               QStringLiteral("no catalog folder is set"));
     type("cat");
-    EXPECT_EQ(history().last(), QStringLiteral("Design Catalog\u2026 is not available yet."));
+    EXPECT_EQ(history().last(), QStringLiteral("Design Catalog\u2026 cannot run now: no catalog folder is set."));
     type("slot");
-    EXPECT_EQ(history().last(), QStringLiteral("Slot is not available yet."));
+    EXPECT_EQ(history().last(), QStringLiteral("Slot cannot start: this build has no such tool."));
+    type("u");
+    EXPECT_EQ(history().last(), QStringLiteral("Nothing to undo."));
+    type("redo");
+    EXPECT_EQ(history().last(), QStringLiteral("Nothing to redo."));
     EXPECT_EQ(w->canvas->tool, nullptr);
     EXPECT_FALSE(w->last_action);
     EXPECT_TRUE(w->cmd->text().isEmpty());

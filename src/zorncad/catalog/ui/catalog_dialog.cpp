@@ -23,6 +23,7 @@
 #include "zorncad/dialogs/preview.h"
 #include "zorncad/document/document.h"
 #include "zorncad/files/native_file.h"
+#include "zorncad/files/native_stream.h"
 
 namespace zorncad::catalog::ui {
 
@@ -204,14 +205,17 @@ void CatalogDialog::show_nothing(const QString& caption) {
 void CatalogDialog::show_item(QListWidgetItem* it) {
     if (it == nullptr) return;
     const Item item = Item::parse(it->data(Qt::UserRole).toString().toStdString());
+    files::NativeContent design;
     try {
-        ents = files::load_native(QString::fromStdString(item.value("file", ""))).entities;
+        design = files::load_native(QString::fromStdString(item.value("file", "")));
     } catch (const std::exception& e) {
         show_nothing(QStringLiteral("Can't read: ") + QString::fromUtf8(e.what()));
         return;
     }
+    ents = std::move(design.entities);
     const std::optional<geom::Box> box = cv.doc.extents(ents);
-    prev->set_ents(ents, box ? size_text(cv, box->x1 - box->x0, box->y1 - box->y0) : QString());
+    const QString size = box ? size_text(cv, box->x1 - box->x0, box->y1 - box->y0) : QString();
+    prev->set_ents(ents, QString::fromStdString(files::caption_with_unread(size.toStdString(), design.unread)));
     if (box) width_box->setValue((box->x1 - box->x0) / cv.ufac());
     const std::size_t sized = sized_hole_count(ents);
     resize_note->setText(sized == 0 ? QString()

@@ -11,7 +11,7 @@ namespace {
 
 struct Running {
     QThread* thread;
-    std::shared_ptr<net::Cancel> cancel;
+    std::shared_ptr<JobStop> stop;
 };
 
 // The jobs now running; touched on the GUI thread only.
@@ -22,26 +22,27 @@ std::list<Running>& running() {
 
 }  // namespace
 
-void start_background(std::function<void(const net::Cancel&)> work, QObject* relay) {
+std::shared_ptr<JobStop> start_background(std::function<void(JobStop&)> work, QObject* relay) {
     static const bool hooked = [] {
         if (QCoreApplication* app = QCoreApplication::instance())
             QObject::connect(app, &QCoreApplication::aboutToQuit, app, &stop_background);
         return true;
     }();
     (void)hooked;
-    auto cancel = std::make_shared<net::Cancel>();
-    QThread* thread = QThread::create([work = std::move(work), cancel] { work(*cancel); });
-    running().push_back({thread, cancel});
+    auto stop = std::make_shared<JobStop>();
+    QThread* thread = QThread::create([work = std::move(work), stop] { work(*stop); });
+    running().push_back({thread, stop});
     if (relay) QObject::connect(thread, &QThread::finished, relay, &QObject::deleteLater);
     QObject::connect(thread, &QThread::finished, thread, [thread] {
         running().remove_if([thread](const Running& r) { return r.thread == thread; });
         thread->deleteLater();
     });
     thread->start();
+    return stop;
 }
 
 void stop_background() {
-    for (const Running& r : running()) r.cancel->cancel();
+    for (const Running& r : running()) r.stop->stop();
     for (const Running& r : running()) r.thread->wait();
     // Their finished signals still clean up once the event loop runs; without
     // one (at exit) the threads have ended and nothing waits on them.

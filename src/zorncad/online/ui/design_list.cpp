@@ -78,19 +78,13 @@ void LibraryDialog::add_item(const Json& m, Filling& run) {
 
 void LibraryDialog::fill_slice(int gen) {
     if (!filling_ || filling_->gen != gen) return;  // a newer filling took over
-    if (list->count() > 0 && !list->currentItem()) {
-        // The first design shows in a turn of its own, after the first slice:
-        // loading it may take a while and run the event loop (and with it a
-        // newer filling).
-        list->setCurrentRow(0);
-        if (!filling_ || filling_->gen != gen) return;
-    } else {
-        QElapsedTimer clock;
-        clock.start();
-        while (filling_->next < items.size() && clock.elapsed() < FILL_SLICE_MS)
-            add_item(items[filling_->next++], *filling_);
-    }
-    if (filling_->next < items.size() || (list->count() > 0 && !list->currentItem())) {
+    QElapsedTimer clock;
+    clock.start();
+    while (filling_->next < items.size() && clock.elapsed() < FILL_SLICE_MS)
+        add_item(items[filling_->next++], *filling_);
+    // The first design starts loading as soon as it is listed.
+    if (list->count() > 0 && !list->currentItem()) list->setCurrentRow(0);
+    if (filling_->next < items.size()) {
         QTimer::singleShot(0, this, [this, gen] { fill_slice(gen); });
         return;
     }

@@ -8,12 +8,14 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 
 #include "zorncad/canvas/canvas.h"
 #include "zorncad/dialogs/preview.h"
 #include "zorncad/document/document.h"
+#include "zorncad/files/native_stream.h"
 #include "zorncad/online/ui/background.h"
 
 namespace zorncad::online::ui {
@@ -21,6 +23,8 @@ namespace zorncad::online::ui {
 namespace {
 
 const QString ALL_CATEGORIES = QStringLiteral("All categories");
+// How often the preview's caption follows a design download.
+constexpr int DOWNLOAD_TICK_MS = 100;
 
 }  // namespace
 
@@ -67,8 +71,9 @@ LibraryDialog::LibraryDialog(LibraryHost host)
     reload();
 }
 
-// A loader still running goes on filling the cache; its pictures reach no one.
-LibraryDialog::~LibraryDialog() = default;
+// A thumbnail loader still running goes on filling the cache; its pictures
+// reach no one. A design load is of no use to anyone any more.
+LibraryDialog::~LibraryDialog() { stop_load(); }
 
 void LibraryDialog::build() {
     setWindowTitle(LIBRARY_TITLE);
@@ -107,7 +112,8 @@ void LibraryDialog::build() {
     details->setTextFormat(Qt::RichText);
     right->addWidget(details);
     auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    box->button(QDialogButtonBox::Ok)->setText(QStringLiteral("Insert into drawing"));
+    insert_ = box->button(QDialogButtonBox::Ok);
+    insert_->setText(QStringLiteral("Insert into drawing"));
     right->addWidget(box);
     root->addWidget(right_panel);
 
@@ -123,6 +129,9 @@ void LibraryDialog::build() {
     connect(box, &QDialogButtonBox::accepted, this, &LibraryDialog::accept);
     connect(box, &QDialogButtonBox::rejected, this, &LibraryDialog::reject);
     connect(this, &LibraryDialog::thumbReady, this, &LibraryDialog::set_thumb);
+    download_tick_ = new QTimer(this);
+    download_tick_->setInterval(DOWNLOAD_TICK_MS);
+    connect(download_tick_, &QTimer::timeout, this, &LibraryDialog::show_progress);
 }
 
 bool LibraryDialog::mine() const { return scope->currentIndex() == 0; }
@@ -141,11 +150,13 @@ void LibraryDialog::reload() {
     const QString path = QStringLiteral("/api/v1/designs?scope=") +
                          (mine() ? QStringLiteral("mine") : QStringLiteral("shared"));
     in_background<Listed>(
-        this, [server = host_.server, path](const net::Cancel& cancel) { return fetch_listing(server, path, cancel); },
+        this, [server = host_.server, path](JobStop& stop) { return fetch_listing(server, path, stop.net()); },
         [this, ticket](Listed listed) { take_listing(ticket, std::move(listed)); });
 }
 
-bool LibraryDialog::loading() const { return listing_ || filling_ != nullptr || drawing_ > 0; }
+bool LibraryDialog::loading() const {
+    return listing_ || filling_ != nullptr || design_load_.has_value() || drawing_ > 0;
+}
 
 void LibraryDialog::take_listing(int ticket, Listed listed) {
     if (ticket != listing_ticket_) return;  // a newer reload is on its way
@@ -157,7 +168,7 @@ void LibraryDialog::take_listing(int ticket, Listed listed) {
             const QSignalBlocker quiet(list);
             list->clear();
         }
-        prev->set_ents({}, QString());
+        show_nothing(QString());
         explain(host_.prompter, LibraryError(listed.error->toStdString()));
         return;
     }
@@ -183,19 +194,16 @@ void LibraryDialog::take_listing(int ticket, Listed listed) {
 }
 
 void LibraryDialog::show_nothing(const QString& caption) {
+    stop_load();
     ents.clear();
     prev->set_ents({}, caption);
 }
 
 void LibraryDialog::show_item(QListWidgetItem* it, QListWidgetItem*) {
-    if (!it) return;
-    const Json m = it->data(Qt::UserRole).value<Json>();
-    try {
-        ents = load(m);
-    } catch (const std::exception& e) {
-        show_nothing(QStringLiteral("Can't load: ") + QString::fromUtf8(e.what()));
-        return;
-    }
+    if (it) start_load(it->data(Qt::UserRole).value<Json>());
+}
+
+void LibraryDialog::show_design(const Json& m, std::size_t unread, QImage drawn) {
     QString caption;
     const auto w = m.find("w");
     const auto h = m.find("h");
@@ -205,7 +213,8 @@ void LibraryDialog::show_item(QListWidgetItem* it, QListWidgetItem*) {
                   QString::fromStdString(host_.canvas.fmt(height)) + QLatin1Char(' ') +
                   QString::fromStdString(host_.canvas.doc.units);
     }
-    prev->set_ents(ents, caption);
+    prev->set_ents(ents, QString::fromStdString(files::caption_with_unread(caption.toStdString(), unread)),
+                   std::move(drawn));
     QString html = QStringLiteral("<b>") + html_escape(text_of(m, "name")) + QStringLiteral("</b> \u2014 ") +
                    html_escape(text_of(m, "category"));
     if (mine())
@@ -219,6 +228,10 @@ void LibraryDialog::show_item(QListWidgetItem* it, QListWidgetItem*) {
 }
 
 void LibraryDialog::accept() {
+    if (design_load_) {
+        insert_when_loaded_ = true;  // a double-click on a design still loading
+        return;
+    }
     const std::optional<Json> m = current();
     if (!m || ents.empty()) return;
     std::vector<geom::EntityPtr> copies;
@@ -227,6 +240,11 @@ void LibraryDialog::accept() {
     ents = std::move(copies);
     picked_name = text_of(*m, "name");
     QDialog::accept();
+}
+
+void LibraryDialog::done(int result) {
+    stop_load();
+    QDialog::done(result);
 }
 
 }  // namespace zorncad::online::ui

@@ -53,8 +53,8 @@ void ThumbState::mark_failed(qint64 id) {
 void start_thumbnail_loader(std::shared_ptr<ThumbState> state, ServerConfig server, std::vector<Json> want, int gen,
                             ThumbRelay* relay) {
     start_background(
-        [state, server = std::move(server), want = std::move(want), gen, relay](const net::Cancel& cancel) {
-            work(*state, server, want, gen, relay, cancel);
+        [state, server = std::move(server), want = std::move(want), gen, relay](JobStop& stop) {
+            work(*state, server, want, gen, relay, stop.net());
         },
         relay);
 }

@@ -13,6 +13,7 @@
 #include "zorncad/dialogs/preview.h"
 #include "zorncad/dialogs/prompter.h"
 #include "zorncad/files/native_file.h"
+#include "zorncad/files/native_stream.h"
 #include "zorncad/shop/part_library.h"
 
 namespace zorncad::shop::ui {
@@ -77,12 +78,12 @@ void LibraryDialog::fill() {
 void LibraryDialog::show_item(QListWidgetItem* item) {
     if (!item) return;
     try {
-        ents = files::load_native(item->data(Qt::UserRole).toString()).entities;
-        QString caption;
+        files::NativeContent part = files::load_native(item->data(Qt::UserRole).toString());
+        ents = std::move(part.entities);
+        std::string caption;
         if (const std::optional<geom::Box> box = cv.doc.extents(ents))
-            caption = QString::fromStdString(cv.fmt(box->x1 - box->x0) + " x " + cv.fmt(box->y1 - box->y0) + " " +
-                                             cv.doc.units);
-        prev->set_ents(ents, caption);
+            caption = cv.fmt(box->x1 - box->x0) + " x " + cv.fmt(box->y1 - box->y0) + " " + cv.doc.units;
+        prev->set_ents(ents, QString::fromStdString(files::caption_with_unread(caption, part.unread)));
     } catch (const std::exception& e) {
         ents.clear();
         prev->set_ents({}, QStringLiteral("Can't read: ") + QString::fromStdString(e.what()));

@@ -1,6 +1,7 @@
 #include "zorncad/update/ui/update_check.h"
 
 #include <QThread>
+#include <algorithm>
 
 #include "zorncad/platform/identity.h"
 #include "zorncad/update/release.h"
@@ -52,14 +53,33 @@ void UpdateCheck::check_for_updates(bool silent) {
     const net::Cancel* cancel = &cancel_;
     running_.push_back(std::unique_ptr<QThread>(QThread::create([this, run, manifest_url, cancel, silent] {
         std::optional<UpdateInfo> info;
+        std::optional<QString> failure;
         try {
             info = run(manifest_url, *cancel);
-        } catch (const std::exception&) {
-            info.reset();  // a check that fails offers nothing
+        } catch (const std::exception& e) {
+            failure = QString::fromStdString(e.what());
         }
-        QMetaObject::invokeMethod(this, [this, info, silent] { present_update(info, silent); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this,
+            [this, info, failure, silent] {
+                if (failure) present_failure(*failure, silent);
+                else present_update(info, silent);
+            },
+            Qt::QueuedConnection);
     })));
     running_.back()->start();
+}
+
+bool UpdateCheck::checking() const {
+    return std::any_of(running_.begin(), running_.end(),
+                       [](const std::unique_ptr<QThread>& t) { return !t->isFinished(); });
+}
+
+void UpdateCheck::present_failure(const QString& reason, bool silent) {
+    if (silent) return;  // the daily check tries again tomorrow
+    tell_check_failed(hooks_.install.prompter, hooks_.window,
+                      QStringLiteral("Couldn't check for updates: ") + reason +
+                          (reason.endsWith(QLatin1Char('.')) ? QString() : QStringLiteral(".")));
 }
 
 void UpdateCheck::present_update(const std::optional<UpdateInfo>& info, bool silent) {

@@ -2,7 +2,8 @@
 // When the program looks for updates and how it presents the answer: once a
 // day at start-up (silently) and from the Help menu. Each check runs on a
 // worker thread of its own; its answer comes back to the GUI thread, which
-// shows the offer, or "up to date" when the user asked.
+// shows the offer, or, only when the user asked, "up to date" or why the
+// check could not be made.
 #include <QDate>
 #include <QObject>
 #include <QSettings>
@@ -28,7 +29,8 @@ QString zorn_update_suite();
 class UpdateCheck : public QObject {
 public:
     // The update check proper: the offer for the manifest address given
-    // (empty: the default), or nothing. Runs on the worker thread.
+    // (empty: the default), or nothing; throws when it cannot tell (what()
+    // says why). Runs on the worker thread.
     using Checker = std::function<std::optional<UpdateInfo>(const QString& manifest_url, const net::Cancel& cancel)>;
 
     struct Hooks {
@@ -49,8 +51,13 @@ public:
     void auto_update_check();
     // Starts one check and returns at once.
     void check_for_updates(bool silent = false);
+    // True while a check still waits for its answer; once false, the answers
+    // of every check are queued to the GUI thread.
+    bool checking() const;
     // Shows the answer of one check (GUI thread).
     void present_update(const std::optional<UpdateInfo>& info, bool silent);
+    // Tells why a check the user asked for could not be made (GUI thread).
+    void present_failure(const QString& reason, bool silent);
 
     // The real check: the update server, then the static manifest.
     static Checker default_checker();

@@ -24,10 +24,22 @@ OfferAnswer ask_offer(dialogs::Prompter& prompter, QWidget* parent, const QStrin
     return OfferAnswer::Later;
 }
 
-void tell_up_to_date(dialogs::Prompter& prompter, QWidget* parent, const QString& text) {
-    QMessageBox box(QMessageBox::Information, QStringLiteral("Check for Updates"), text, QMessageBox::Ok, parent);
-    box.setTextFormat(Qt::PlainText);
+namespace {
+
+void tell(dialogs::Prompter& prompter, QWidget* parent, QMessageBox::Icon icon, const QString& text) {
+    QMessageBox box(icon, QStringLiteral("Check for Updates"), text, QMessageBox::Ok, parent);
+    box.setTextFormat(Qt::PlainText);  // a failure's reason comes from outside
     prompter.run_dialog(box);
+}
+
+}  // namespace
+
+void tell_up_to_date(dialogs::Prompter& prompter, QWidget* parent, const QString& text) {
+    tell(prompter, parent, QMessageBox::Information, text);
+}
+
+void tell_check_failed(dialogs::Prompter& prompter, QWidget* parent, const QString& text) {
+    tell(prompter, parent, QMessageBox::Warning, text);
 }
 
 }  // namespace zorncad::update::ui

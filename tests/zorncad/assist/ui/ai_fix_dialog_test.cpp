@@ -11,6 +11,7 @@
 
 #include "support/fake_http_server.h"
 #include "ui_fixture.h"
+#include "zorncad/assist/arvix_client.h"
 
 namespace zorncad::assist::ui {
 namespace {
@@ -172,9 +173,10 @@ TEST_F(AskTest, ClosingTheWindowDuringARequestNeitherBlocksNorCrashes) {
     QElapsedTimer clock;
     clock.start();
     dlg->close();
-    ASSERT_TRUE(spin_until([&] { return alive.isNull(); }, 2000));
-    EXPECT_LT(clock.elapsed(), 1000);
-    spin_until([] { return false; }, 300);  // no late poll or answer arrives
+    ASSERT_TRUE(spin_until([&] { return alive.isNull(); }));
+    // Cancelled, not waited out: gone long before the request's read time-out could end it.
+    EXPECT_LT(clock.elapsed(), ARVIX_READ_TIMEOUT_S * 1000 / 2);
+    QCoreApplication::processEvents();  // nothing left over touches the deleted window
 }
 
 TEST_F(AssistWindowTest, ApplyRunsTheTicksAsOneStepAndChecksAgain) {

@@ -52,19 +52,18 @@ TEST_F(ServerWindowTest, LongResultLineFitsTheOpenWindow) {
 // for it, a second click meanwhile sends nothing, and the typed model stays
 // chosen when the server has it.
 TEST_F(ServerWindowTest, ModelsLoadOffTheWindowsThread) {
-    server.handler = [](const HttpCall&) {
+    bool answer = false;
+    server.handler = [&answer](const HttpCall&) {
         HttpAnswer a(200, R"({"data": [{"id": "alpha"}, {"id": "beta"}, {"id": ""}]})");
-        a.delay_ms = 1000;
+        a.hold = [&answer] { return answer; };  // the server answers only after the click has returned
         return a;
     };
     auto dlg = window();
     dlg->model->setCurrentText(QStringLiteral("beta"));
-    QElapsedTimer clock;
-    clock.start();
     dlg->load_btn->click();
-    EXPECT_LT(clock.elapsed(), 500);  // returns long before the server answers
     EXPECT_FALSE(dlg->load_btn->isEnabled());
     EXPECT_EQ(dlg->msg->text(), QStringLiteral("Loading models\u2026"));
+    answer = true;
     dlg->load_form();
     ASSERT_TRUE(loaded(*dlg));
     EXPECT_EQ(server.calls.size(), 1u);
@@ -112,8 +111,9 @@ TEST_F(ServerWindowTest, ClosingTheWindowDuringALoadNeitherBlocksNorCrashes) {
     QElapsedTimer clock;
     clock.start();
     dlg->close();
-    ASSERT_TRUE(spin_until([&] { return alive.isNull(); }, 2000));
-    EXPECT_LT(clock.elapsed(), 1000);
+    ASSERT_TRUE(spin_until([&] { return alive.isNull(); }));
+    // Cancelled, not waited out: gone long before the list's 8 s read time-out could end the request.
+    EXPECT_LT(clock.elapsed(), 4000);
 }
 
 }  // namespace

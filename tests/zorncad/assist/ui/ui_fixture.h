@@ -2,7 +2,6 @@
 // A drawing on a canvas, a strict prompter, a secret store in memory and
 // fresh settings stores for the assistant's windows.
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QSettings>
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -12,6 +11,7 @@
 #include "../assist_fixture.h"
 #include "../fake_secret_store.h"
 #include "support/fake_prompter.h"
+#include "support/wait_until.h"
 #include "zorncad/assist/ui/ai_fix_dialog.h"
 #include "zorncad/canvas/canvas.h"
 
@@ -26,16 +26,8 @@ using test_support::FakePrompter;
 inline QSettings mendrel() { return QSettings(QStringLiteral("Halvane"), QStringLiteral("Mendrel")); }
 inline QSettings torvane() { return QSettings(QStringLiteral("Halvane"), QStringLiteral("Torvane")); }
 
-// Runs the event loop until `done` holds or `ms` have passed; true when it held.
-inline bool spin_until(const std::function<bool()>& done, int ms = 5000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > ms) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
+// Runs the event loop until `done` holds; true when it came to that.
+inline bool spin_until(const std::function<bool()>& done) { return test_support::wait_until(done); }
 
 class AssistWindowTest : public testing::Test {
 protected:

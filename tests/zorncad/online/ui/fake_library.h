@@ -3,7 +3,6 @@
 // thumbnails, answering the library's endpoints on 127.0.0.1; every request is
 // recorded by the underlying fake server. Each test gets its own cache folder.
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QTemporaryDir>
 #include <functional>
@@ -14,6 +13,7 @@
 #include "geom/entities/entity_poly.h"
 #include "support/fake_http_server.h"
 #include "support/fake_prompter.h"
+#include "support/wait_until.h"
 #include "zorncad/canvas/canvas.h"
 #include "zorncad/document/document.h"
 #include "zorncad/online/design_packing.h"
@@ -36,15 +36,10 @@ inline geom::EntityPtr rect(double x, double y, double w, double h) {
 // A PNG picture of w x h pixels.
 QByteArray png_bytes(int w = 8, int h = 6);
 
-// Spins the event loop until `done` or the time is up; true when done.
-inline bool wait_for(const std::function<bool()>& done, int ms = 10000) {
-    QDeadlineTimer deadline(ms);
-    while (!done()) {
-        if (deadline.hasExpired()) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
+using test_support::wait_until;
+
+// Runs the event loop until `done`; true when it came to that.
+inline bool wait_for(const std::function<bool()>& done) { return wait_until(done); }
 
 // Spins the event loop until the window's listing has arrived and its list
 // is filled; true when it came to that in time.

@@ -4,16 +4,17 @@
 #include "zorncad/online/ui/library_dialog.h"
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QTimer>
 
 #include "fake_library.h"
 #include "zorncad/dialogs/preview.h"
+#include "zorncad/online/library_client.h"
 
 namespace zorncad::online::ui {
 namespace {
@@ -76,7 +77,9 @@ TEST_F(LibraryTest, OnlyTheNewestListingIsShown) {
     const auto listing = lib.server.handler;
     lib.server.handler = [&](const testing::HttpCall& call) {
         HttpAnswer a = listing(call);
-        if (call.path == "/api/v1/designs?scope=mine") a.delay_ms = 200;  // arrives after the shared one
+        // The first listing arrives only after the newer one has been answered.
+        if (call.path == "/api/v1/designs?scope=mine")
+            a.hold = [&] { return lib.count("/api/v1/designs?scope=shared") == 1; };
         return a;
     };
     LibraryDialog dialog(host());
@@ -95,10 +98,18 @@ TEST_F(LibraryTest, ALongListingFillsInSlicesAndANewFilterRestartsIt) {
         lib.mine.push_back(Json{{"id", id}, {"name", "Design " + std::to_string(id)}, {"category", "Signs"},
                                 {"updated", 1}, {"share", "private"}});
     LibraryDialog dialog(host());
-    // The first design shows before the list is complete.
-    ASSERT_TRUE(wait_for([&] { return dialog.list->count() > 0; }));
-    EXPECT_TRUE(dialog.loading());
-    EXPECT_LT(dialog.list->count(), 6000);
+    // The first design is chosen before the list is complete: seen at that moment.
+    int listed_when_shown = -1;
+    bool loading_when_shown = false;
+    QObject::connect(dialog.list, &QListWidget::currentItemChanged, [&] {
+        if (listed_when_shown >= 0) return;
+        listed_when_shown = dialog.list->count();
+        loading_when_shown = dialog.loading();
+    });
+    ASSERT_TRUE(wait_for([&] { return !dialog.ents.empty(); }));
+    EXPECT_TRUE(loading_when_shown);
+    EXPECT_GT(listed_when_shown, 0);
+    EXPECT_LT(listed_when_shown, 6000);
     EXPECT_EQ(dialog.ents.size(), 1u);
     dialog.search->setText(QStringLiteral("design 59"));
     ASSERT_TRUE(testing::settled(dialog));
@@ -174,6 +185,8 @@ TEST_F(LibraryTest, DesignsDownloadOnceAndGetALocalPicture) {
         dialog.list->setCurrentRow(1);
         ASSERT_TRUE(testing::settled(dialog));
         dialog.list->setCurrentRow(0);
+        ASSERT_TRUE(testing::settled(dialog));
+        EXPECT_EQ(dialog.ents.size(), 1u);
         EXPECT_EQ(lib.count("/api/v1/designs/1/file"), 1);
         EXPECT_EQ(QImage(cached(QStringLiteral("2_1002.png"))).size(), QSize(525, 375));
     }
@@ -206,27 +219,23 @@ TEST_F(LibraryTest, TheServersThumbnailWinsOverTheDrawnPicture) {
 TEST_F(LibraryTest, ADownloadShowsItsProgressInThePreview) {
     lib.add(1, QStringLiteral("Plate"), QStringLiteral("Signs"));
     const auto listing = lib.server.handler;
+    std::unique_ptr<LibraryDialog> dialog;
     lib.server.handler = [&](const testing::HttpCall& call) {
         HttpAnswer a = listing(call);
         if (call.path.endsWith("/file")) {
             a.piece_size = static_cast<int>(a.body.size() / 3 + 1);
-            a.piece_delay_ms = 40;
+            // Each further piece is sent once the preview tells how much came so far.
+            a.next_piece = [&dialog, size = a.body.size()](qint64 sent) {
+                return dialog &&
+                       dialog->prev->info == QStringLiteral("Downloading the design\u2026 %1%").arg(sent * 100 / size);
+            };
         }
         return a;
     };
-    LibraryDialog dialog(host());
-    QStringList captions;
-    QTimer probe;
-    QObject::connect(&probe, &QTimer::timeout, [&] {
-        if (!captions.contains(dialog.prev->info)) captions << dialog.prev->info;
-    });
-    probe.start(5);
-    ASSERT_TRUE(testing::settled(dialog));
-    EXPECT_TRUE(captions.contains(QStringLiteral("Downloading the design\u2026 33%")) ||
-                captions.contains(QStringLiteral("Downloading the design\u2026 34%")))
-        << captions.join(QStringLiteral(" | ")).toStdString();
-    EXPECT_EQ(dialog.ents.size(), 1u);
-    EXPECT_FALSE(dialog.prev->info.startsWith(QStringLiteral("Downloading")));
+    dialog = std::make_unique<LibraryDialog>(host());
+    ASSERT_TRUE(testing::settled(*dialog));
+    EXPECT_EQ(dialog->ents.size(), 1u);
+    EXPECT_FALSE(dialog->prev->info.startsWith(QStringLiteral("Downloading")));
 }
 
 TEST_F(LibraryTest, UnreadableDownloadsAreShownAndNotKept) {
@@ -244,13 +253,19 @@ TEST_F(LibraryTest, UnreadableDownloadsAreShownAndNotKept) {
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
     EXPECT_FALSE(dialog.isVisible());
 
-    dialog.list->setCurrentRow(1);
-    EXPECT_EQ(dialog.prev->info, QStringLiteral("Can't load: No such design."));
-    dialog.list->setCurrentRow(2);
-    EXPECT_EQ(dialog.prev->info, QStringLiteral("Can't load: The design record has no usable id or change stamp."));
-    EXPECT_EQ(lib.count_ending("/file"), 2);
-    dialog.list->setCurrentRow(0);
-    EXPECT_EQ(lib.count("/api/v1/designs/1/file"), 2);
+    const std::vector<std::pair<int, QString>> cases = {
+        {1, QStringLiteral("Can't load: No such design.")},
+        {2, QStringLiteral("Can't load: The design record has no usable id or change stamp.")},
+        {0, QStringLiteral("Can't load: The design file is not gzip data.")},
+    };
+    for (const auto& [row, caption] : cases) {
+        dialog.list->setCurrentRow(row);
+        ASSERT_TRUE(testing::settled(dialog));
+        EXPECT_EQ(dialog.prev->info, caption) << row;
+        EXPECT_TRUE(dialog.ents.empty());
+    }
+    EXPECT_EQ(lib.count("/api/v1/designs/1/file"), 2);  // not kept: asked for again
+    EXPECT_EQ(lib.count_ending("/file"), 3);
 }
 
 TEST_F(LibraryTest, InsertGivesFreshCopiesWithTheStoredSides) {
@@ -321,16 +336,18 @@ TEST_F(LibraryTest, ThumbnailsArriveFromTheBackgroundAndFailuresAreNotRetried) {
 }
 
 TEST_F(LibraryTest, ANewFillingStopsTheOlderLoaderAfterItsRequest) {
+    bool filtered = false;
     for (qint64 id = 1; id <= 6; ++id) {
         lib.add(id, QStringLiteral("D%1").arg(id), QStringLiteral("Signs"), 1, 1, {{"has_thumb", 1}});
-        HttpAnswer slow(200, testing::png_bytes());
-        slow.delay_ms = 150;
-        lib.thumbs[id] = slow;
+        HttpAnswer held(200, testing::png_bytes());
+        held.hold = [&filtered] { return filtered; };  // answered once the new filter is in
+        lib.thumbs[id] = held;
     }
     LibraryDialog dialog(host());
     ASSERT_TRUE(testing::settled(dialog));
     ASSERT_TRUE(wait_for([&] { return lib.count_ending("/thumb") == 1; }));
     dialog.search->setText(QStringLiteral("d"));
+    filtered = true;
     ASSERT_TRUE(wait_for([&] { return running_background() == 0; }));
     // The first loader made its one request; the second fetched the rest (and 1 again, not yet cached then).
     EXPECT_LE(lib.count_ending("/thumb"), 7);
@@ -356,10 +373,12 @@ TEST_F(LibraryTest, ClosedWindowLeavesItsLoaderHarmlessAndQuitStopsIt) {
     QCoreApplication::processEvents();
     EXPECT_TRUE(QFileInfo::exists(cached(QStringLiteral("1_1001.png"))));
     EXPECT_EQ(running_background(), 1);
+    // The hanging request is cancelled, not waited out: stopping returns long
+    // before the request's own time-out could end it.
     QElapsedTimer clock;
     clock.start();
     stop_background();
-    EXPECT_LT(clock.elapsed(), 2000);
+    EXPECT_LT(clock.elapsed(), THUMB_TIMEOUT_S * 1000 / 2);
     EXPECT_EQ(running_background(), 0);
     EXPECT_EQ(lib.count("/api/v1/designs/3/thumb"), 0);
 }

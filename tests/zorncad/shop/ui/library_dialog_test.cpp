@@ -91,6 +91,16 @@ TEST_F(LibraryDialogTest, UnreadablePartShowsWhyAndTheNextOneStillLoads) {
     EXPECT_TRUE(d.ents.empty());
     d.list->setCurrentRow(1);
     EXPECT_EQ(d.ents.size(), 1u);
+
+    // A part with records no reader knows shows what it could read, and says so.
+    QFile partly(folder.filePath("Gamma.zorncad"));
+    ASSERT_TRUE(partly.open(QIODevice::WriteOnly));
+    partly.write(R"({"entities": [{"t": "circle", "c": [0, 0], "r": 1}, {"t": "hologram"}]})");
+    partly.close();
+    d.fill();
+    d.list->setCurrentRow(2);
+    EXPECT_EQ(d.ents.size(), 1u);
+    EXPECT_EQ(d.prev->info, "2.0000 x 2.0000 in \u2014 1 object could not be read.");
 }
 
 }  // namespace
