@@ -18,16 +18,13 @@ inline quint32 byte_mul(quint32 x, quint32 a) {
     return x | t;
 }
 
-// Lays `colour` (premultiplied) over the pixel with coverage 0..256.
-inline void blend(quint32* p, quint32 colour, int coverage) {
-    if (coverage >= 256 && qAlpha(colour) == 255) {
-        *p = colour;
-        return;
-    }
-    const quint32 k = static_cast<quint32>(coverage);
-    const quint32 src =
-        ((((colour & 0x00ff00ffu) * k) >> 8) & 0x00ff00ffu) | ((((colour >> 8) & 0x00ff00ffu) * k) & 0xff00ff00u);
-    *p = src + byte_mul(*p, 255 - (src >> 24));
+// `colour` (premultiplied) laid over the pixel `under` with coverage 0..256.
+// Without coverage it leaves the pixel as it was, and with all of it an
+// opaque colour replaces the pixel: no case needs a branch of its own.
+inline quint32 blended(quint32 under, quint32 colour, quint32 coverage) {
+    const quint32 src = ((((colour & 0x00ff00ffu) * coverage) >> 8) & 0x00ff00ffu) |
+                        ((((colour >> 8) & 0x00ff00ffu) * coverage) & 0xff00ff00u);
+    return src + byte_mul(under, 255 - (src >> 24));
 }
 
 }  // namespace
@@ -71,7 +68,8 @@ void SmallStrokes::segment(QPointF a, QPointF b, double ext_a, double ext_b) {
     const QPointF to = QPointF(b.x() * dpr_, b.y() * dpr_) - QPointF(origin_);
     for (const QRect& clip : clips_)
         cover_segment(at, to, half_, ext_a, ext_b, clip, [this](int x, int y, int coverage) {
-            blend(reinterpret_cast<quint32*>(bits_ + y * stride_) + x, colour_, coverage);
+            quint32* p = reinterpret_cast<quint32*>(bits_ + y * stride_) + x;
+            *p = blended(*p, colour_, static_cast<quint32>(coverage));
         });
 }
 
@@ -82,8 +80,11 @@ void SmallStrokes::mask(const uchar* cover, int w, int h, int stride, QPoint at)
         for (int y = part.top(); y <= part.bottom(); ++y) {
             const uchar* from = cover + (y - placed.top()) * stride - placed.left();
             auto* row = reinterpret_cast<quint32*>(bits_ + y * stride_);
-            for (int x = part.left(); x <= part.right(); ++x)
-                if (const int c = from[x]) blend(row + x, colour_, c == 255 ? 256 : c);
+            // Kept coverage of 255 is all of the pixel.
+            for (int x = part.left(); x <= part.right(); ++x) {
+                const quint32 c = from[x];
+                row[x] = blended(row[x], colour_, c + (c == 255));
+            }
         }
     }
 }
