@@ -247,7 +247,7 @@ void cursor_moves(Bench& b, const std::string& where, std::vector<Row>& rows) {
     Row changed{"cursor move, hover change (" + where + ")"};
     const QPointF c = b.centre();
     b.move(c);
-    b.timed([] {});
+    QApplication::processEvents();  // its repaint, if the hover changed
     for (int i = 0; i < 240; ++i) {
         const QPointF at(c.x() - 120 + i, c.y() + (i % 3));
         const zorncad::geom::EntityPtr before = b.canvas.hover;
@@ -431,12 +431,15 @@ int run(int argc, char** argv) {
     seconds("open until its first paint", opened);
     std::printf("  %-40s %8.0f MB (%.1f x file); resident %.0f MB before, %.0f MB after\n",
                 "peak resident memory, open", open_peak, open_peak / file_mb, rss_before, rss_after);
-    // The kernel's peak was reset for the whole-selection steps: the run's is the largest of the parts.
-    double run_peak = std::max(open_peak, peak_mb());
+    double selection_peak = 0;
     for (const Row& row : rows)
-        for (double p : row.peak) run_peak = std::max(run_peak, p);
+        for (double p : row.peak) selection_peak = std::max(selection_peak, p);
+    // The kernel's peak was reset for the whole-selection steps: the run's is the largest of the parts.
+    const double run_peak = std::max({open_peak, peak_mb(), selection_peak});
     std::printf("  %-40s %8.0f MB (%.1f x file)\n", "peak resident memory, whole run", run_peak, run_peak / file_mb);
-    std::printf("  %-40s %8.0f MB\n", "resident memory at rest, before select all", rss_rest);
+    std::printf("  %-40s %8.0f MB; the whole-selection steps peak at %.0f MB, %+.0f %%\n",
+                "resident memory at rest, before select all", rss_rest, selection_peak,
+                (selection_peak / rss_rest - 1) * 100);
     for (const Row& row : rows) print_row(row);
     window.doc.modified = false;  // closing asks nothing
     return 0;
