@@ -74,6 +74,16 @@ public:
     };
     const Kept& kept(std::size_t i) const { return has(i) ? kept_[slots_.at(i)] : NONE; }
     bool has(std::size_t i) const { return slots_.at(i) != Slots::NONE; }
+    // Asks the processor ahead of time for what laying on position i's mask
+    // reads: its description (`stage` 0), then its pixels (1), which are
+    // found through the description. Painters run through the masks of a
+    // band in an order no prefetcher foresees, and wait on memory otherwise.
+    void prefetch(std::size_t i, int stage) const {
+        const std::uint32_t slot = slots_.at(i);
+        if (slot == Slots::NONE) return;
+        if (stage == 0) __builtin_prefetch(&kept_[slot]);
+        else __builtin_prefetch(kept_[slot].cover);
+    }
     // The layer names the kept masks refer to.
     const std::vector<std::string>& layers() const { return layer_names_; }
     bool full() const { return bytes_ >= MAX_BYTES; }

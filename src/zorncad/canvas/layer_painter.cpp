@@ -157,7 +157,14 @@ void LayerPainter::paint(QPainter& qp, SmallStrokes& small_strokes, const std::v
     DeviceFlattener flattener(view_, keep, FLATTEN_TOL_PX / dpr_);
     const std::string* last_layer = nullptr;  // neighbours mostly share a layer
     const LayerLook* look = nullptr;
-    for (std::size_t i : positions) {
+    // How many positions ahead the masks' descriptions and pixels are asked for.
+    constexpr std::size_t AHEAD = 16, PIXELS_AHEAD = 8;
+    for (std::size_t j = 0; j < positions.size(); ++j) {
+        const std::size_t i = positions[j];
+        if (masks_ != nullptr) {
+            if (j + AHEAD < positions.size()) masks_->prefetch(positions[j + AHEAD], 0);
+            if (j + PIXELS_AHEAD < positions.size()) masks_->prefetch(positions[j + PIXELS_AHEAD], 1);
+        }
         // Kept coverage is laid on without reading the entity at all.
         if (masks_ != nullptr && masks_->has(i) && lay_kept(i, small_strokes)) continue;
         const geom::EntityPtr& e = doc_.entities[i];
