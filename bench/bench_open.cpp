@@ -28,6 +28,7 @@
 #include "zorncad/files/dxf_import.h"
 #include "zorncad/files/native_file.h"
 #include "zorncad/commands/file_commands.h"
+#include "quiet_prompter.h"
 
 namespace {
 
@@ -36,39 +37,6 @@ using namespace zorncad;
 const std::string DXF = BENCH_DXF_FILE;
 const std::string NATIVE = BENCH_NATIVE_FILE;
 const std::string SMALL_SVG = BENCH_SMALL_SVG;
-
-// Answers every question with "no" and every dialog with "cancel".
-struct QuietPrompter : dialogs::Prompter {
-    dialogs::SaveAnswer ask_save(const QString&, const QString&) override { return dialogs::SaveAnswer::Discard; }
-    bool confirm(const QString&, const QString&) override { return false; }
-    void critical(const QString&, const QString& text) override { failure = text.toStdString(); }
-    void warning(const QString&, const QString&) override {}
-    void information(const QString&, const QString&) override {}
-    QString open_file(const QString&, const QString&, const QString&) override { return answer; }
-    QString open_folder(const QString&, const QString&) override { return {}; }
-    QString save_file(const QString&, const QString&, const QString&) override { return {}; }
-    std::optional<double> get_double(const QString&, const QString&, double, double, double, int) override {
-        return {};
-    }
-    std::optional<dialogs::ExportChoices> export_options(canvas::Canvas&, bool) override { return {}; }
-    std::optional<dialogs::PrintChoices> print_options(canvas::Canvas&, bool) override { return {}; }
-    bool run_dialog(QDialog&) override { return false; }
-    void show_text(const QString&, const QString&) override {}
-    void about(const QString&, const QIcon&, const QString&) override {}
-    void open_file_externally(const QString&) override {}
-    std::optional<QString> get_text(const QString&, const QString&, const QString&) override { return {}; }
-    std::optional<QColor> get_color(const QColor&, const QString&) override { return {}; }
-    std::optional<QString> choose_font_family(const QString&, const QString&) override { return {}; }
-    std::optional<dialogs::TextChoice> text_params(canvas::Canvas&, const std::optional<geom::Record>&) override {
-        return {};
-    }
-    std::optional<dialogs::TextOnPathChoice> text_on_path(canvas::Canvas&, const geom::EntityPtr&) override {
-        return {};
-    }
-
-    QString answer;
-    std::string failure;
-};
 
 // One window's worth of drawing, canvas and File commands.
 struct Window {

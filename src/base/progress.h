@@ -4,6 +4,7 @@
 // reads the fraction and may cancel. Safe to share between the two threads.
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <stdexcept>
 
 namespace base {
@@ -26,7 +27,24 @@ public:
     void check() const {
         if (cancelled()) throw Cancelled();
     }
-    void cancel() { cancelled_.store(true, std::memory_order_relaxed); }
+    // Asks the work to stop. False, and nothing asked, once the work has taken
+    // its last step: what that step did (a file put in place) stays done.
+    bool cancel() {
+        const std::lock_guard<std::mutex> lock(last_step_mutex_);
+        if (finished_) return false;
+        cancelled_.store(true, std::memory_order_relaxed);
+        return true;
+    }
+    // Takes the work's last step, the one that cannot be taken back (a file
+    // put in place), unless the work was cancelled: throws Cancelled then. A
+    // cancel either comes before it, and the step is never taken, or after.
+    template <typename Step>
+    void last_step(Step&& step) {
+        const std::lock_guard<std::mutex> lock(last_step_mutex_);
+        check();
+        step();
+        finished_ = true;
+    }
     bool cancelled() const { return cancelled_.load(std::memory_order_relaxed); }
     // 0 to 1; 0 before the first step.
     double fraction() const {
@@ -37,6 +55,8 @@ public:
     }
 
 private:
+    std::mutex last_step_mutex_;
+    bool finished_ = false;  // the last step was taken; guarded by last_step_mutex_
     std::atomic<bool> cancelled_{false};
     std::atomic<std::uint64_t> done_{0};
     std::atomic<std::uint64_t> total_{0};

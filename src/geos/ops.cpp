@@ -13,6 +13,10 @@ Geometry intersection(const GeomRef& a, const GeomRef& b) {
     return Geometry(check(GEOSIntersection_r(ctx(), a.handle(), b.handle()), "intersection"));
 }
 
+Geometry clip_by_box(const GeomRef& g, const base::Box& box) {
+    return Geometry(check(GEOSClipByRect_r(ctx(), g.handle(), box.x0, box.y0, box.x1, box.y1), "clip by box"));
+}
+
 Geometry difference(const GeomRef& a, const GeomRef& b) {
     return Geometry(check(GEOSDifference_r(ctx(), a.handle(), b.handle()), "difference"));
 }

@@ -26,6 +26,9 @@ struct BufferStyle {
 
 // --- overlay ---
 Geometry intersection(const GeomRef& a, const GeomRef& b);
+// The part of g inside an axis-aligned box: the intersection with it, found
+// much faster than by the general overlay.
+Geometry clip_by_box(const GeomRef& g, const base::Box& box);
 Geometry difference(const GeomRef& a, const GeomRef& b);
 Geometry sym_difference(const GeomRef& a, const GeomRef& b);
 Geometry union_of(const GeomRef& a, const GeomRef& b);

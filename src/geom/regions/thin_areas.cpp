@@ -34,7 +34,7 @@ double long_side(const geos::GeomRef& poly) {
 
 }  // namespace
 
-std::vector<geos::Geometry> thin_areas(const std::vector<EntityPtr>& ents, double min_web) {
+std::vector<geos::Geometry> thin_areas(const std::vector<EntityPtr>& ents, double min_web, base::Progress* progress) {
     if (!(min_web > 0.0)) return {};
     std::vector<EntityPtr> closed;
     for (const EntityPtr& e : ents) {
@@ -42,20 +42,28 @@ std::vector<geos::Geometry> thin_areas(const std::vector<EntityPtr>& ents, doubl
     }
     const std::optional<Region> region = region_of(closed);
     if (!region || region->is_empty()) return {};
-    return thin_spots(*region, min_web);
+    return thin_spots(*region, min_web, progress);
 }
 
-std::vector<geos::Geometry> thin_spots(const geos::GeomRef& region, double min_web) {
+std::vector<geos::Geometry> thin_spots(const geos::GeomRef& region, double min_web, base::Progress* progress) {
     if (!(min_web > 0.0) || region.is_empty()) return {};
-    const geos::Geometry opened = geos::buffer(geos::buffer(region, -min_web / 2.0), min_web / 2.0);
-    const geos::Geometry reached = geos::buffer(opened, OPENING_GROWTH);
-    const geos::Geometry rest = polys_only(geos::difference(region, reached));
+    geos::Geometry owned;
+    const geos::GeomRef polygons = polygons_of(region, owned);
     const double min_area = min_web * min_web * 0.15;
     std::vector<geos::Geometry> kept;
-    for (int i = 0; i < rest.num_parts(); ++i) {
-        const geos::GeomRef poly = rest.part(i);
-        if (poly.area() <= min_area) continue;
-        if (long_side(poly) > 3.0 * min_web) kept.push_back(poly.clone());
+    // Part by part: what the opening does to one piece of metal never depends
+    // on another, and one buffer of many pieces costs far more than theirs.
+    for (int k = 0; k < polygons.num_parts(); ++k) {
+        if (progress != nullptr) progress->step(static_cast<std::uint64_t>(k), polygons.num_parts());
+        const geos::GeomRef part = polygons.part(k);
+        const geos::Geometry opened = geos::buffer(geos::buffer(part, -min_web / 2.0), min_web / 2.0);
+        const geos::Geometry reached = geos::buffer(opened, OPENING_GROWTH);
+        const geos::Geometry rest = polys_only(geos::difference(part, reached));
+        for (int i = 0; i < rest.num_parts(); ++i) {
+            const geos::GeomRef poly = rest.part(i);
+            if (poly.area() <= min_area) continue;
+            if (long_side(poly) > 3.0 * min_web) kept.push_back(poly.clone());
+        }
     }
     return kept;
 }

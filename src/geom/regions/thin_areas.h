@@ -3,6 +3,7 @@
 // closed shapes too small for the kerf. Pure: nothing is changed or kept.
 #include <vector>
 
+#include "base/progress.h"
 #include "geom/entities/entity.h"
 #include "geos/geometry.h"
 
@@ -18,11 +19,14 @@ inline constexpr double THIN_WEB_MIN = 0.1;
 // drill layers left out) that no disc of diameter min_web reaches, as
 // polygons in inches: those larger than 0.15 * min_web^2 and longer than
 // 3 * min_web (minimum rotated rectangle). Empty for min_web <= 0 or when
-// nothing encloses area. Geometry failures pass on to the caller.
-std::vector<geos::Geometry> thin_areas(const std::vector<EntityPtr>& ents, double min_web);
+// nothing encloses area. Geometry failures pass on to the caller. `progress`,
+// when given, counts the pieces of metal looked at and stops the search with
+// base::Cancelled once cancelled.
+std::vector<geos::Geometry> thin_areas(const std::vector<EntityPtr>& ents, double min_web,
+                                       base::Progress* progress = nullptr);
 
 // The same spots of a metal region (a polygon or multipolygon, inches).
-std::vector<geos::Geometry> thin_spots(const geos::GeomRef& region, double min_web);
+std::vector<geos::Geometry> thin_spots(const geos::GeomRef& region, double min_web, base::Progress* progress = nullptr);
 
 // The closed entities off drill layers whose bounding box is narrower than
 // 1.5 * kerf in x or y, in the order of ents.

@@ -1,8 +1,13 @@
 #include "torvex/check/opening.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <exception>
+#include <iterator>
 #include <numeric>
+#include <span>
+#include <thread>
 #include <utility>
 
 #include "geos/build.h"
@@ -19,6 +24,8 @@ namespace {
 constexpr double TILE_RINGS = 40.0;
 // Up to this many rings one opening of the whole costs less than the tiles.
 constexpr double WHOLE_RINGS = 200.0;
+// The tiles of one polygon are shared out among at most this many threads.
+constexpr std::size_t MAX_THREADS = 8;
 // Neighbouring tiles overlap by twice this, in inches: far above the noise
 // of the buffers, far below any size the checks report.
 constexpr double SEAM = 1e-7;
@@ -37,6 +44,16 @@ void add_pieces(const geos::GeomRef& g, int tile, std::vector<Piece>& out) {
     for (const geos::GeomRef& p : _polys(g)) out.push_back({p.clone(), tile});
 }
 
+// Whether two pieces of neighbouring tiles meet. They can meet only where
+// their boxes overlap, a strip along the seam, so each is first cut down to
+// that strip: the test then reads a few edges instead of whole tiles.
+bool meet(const Piece& a, const base::Box& a_box, const Piece& b, const base::Box& b_box) {
+    const base::Box strip = grown_box({std::max(a_box.x0, b_box.x0), std::max(a_box.y0, b_box.y0),
+                                       std::min(a_box.x1, b_box.x1), std::min(a_box.y1, b_box.y1)},
+                                      SEAM);
+    return geos::intersects(geos::clip_by_box(a.geom, strip), geos::clip_by_box(b.geom, strip));
+}
+
 // The pieces that overlap across tiles, grouped: each group is one
 // connected part, its pieces in input order, the groups in the order of
 // their first pieces.
@@ -53,7 +70,7 @@ std::vector<std::vector<std::size_t>> connected(const std::vector<Piece>& pieces
     for (std::size_t i = 0; i < pieces.size(); ++i)
         for (std::size_t j : tree.query(boxes[i])) {
             if (j <= i || pieces[j].tile == pieces[i].tile || find(i) == find(j)) continue;
-            if (geos::intersects(pieces[i].geom, pieces[j].geom)) root[std::max(find(i), find(j))] = std::min(find(i), find(j));
+            if (meet(pieces[i], boxes[i], pieces[j], boxes[j])) root[std::max(find(i), find(j))] = std::min(find(i), find(j));
         }
     std::vector<std::vector<std::size_t>> groups(pieces.size());
     for (std::size_t k = 0; k < pieces.size(); ++k) groups[find(k)].push_back(k);
@@ -66,36 +83,39 @@ geos::Geometry join(std::vector<geos::Geometry> parts) {
     return geos::unary_union(std::move(parts));
 }
 
-// The rings of a polygon as the tiles see them.
+// The boxes of a polygon's holes.
+std::vector<base::Box> hole_boxes(const geos::GeomRef& poly) {
+    std::vector<base::Box> boxes;
+    for (int h = 0; h < poly.num_holes(); ++h) boxes.push_back(poly.hole(h).bounds());
+    return boxes;
+}
+
+// The rings of a polygon as the tiles see them. One per thread: a prepared
+// shape and an index fill caches of their own on first use.
 class Tiling {
 public:
-    Tiling(const geos::GeomRef& poly, double r)
-        : poly_(poly), hull_(geos::polygon(poly.exterior().clone(), {})), holes_(hole_boxes(poly)),
-          reach_(2.5 * r + 1e-3) {}
+    Tiling(const geos::GeomRef& poly, std::span<const base::Box> holes, double r)
+        : poly_(poly), hull_(geos::polygon(poly.exterior().clone(), {})), holes_(holes), reach_(2.5 * r + 1e-3) {}
 
     // The opening and what it loses within `core`, and a seam around it.
     std::pair<geos::Geometry, geos::Geometry> tile(const base::Box& core, double r) const {
-        const geos::Geometry keep = box_of(grown_box(core, SEAM));
-        const geos::Geometry zone = box_of(grown_box(core, reach_));
-        const std::vector<std::size_t> near = holes_.query(zone.bounds());
+        const base::Box keep = grown_box(core, SEAM);
+        const base::Box zone = grown_box(core, reach_);
+        const std::vector<std::size_t> near = holes_.query(zone);
         // Solid steel all round: the opening keeps the whole tile.
-        if (near.empty() && hull_.contains(zone)) return {keep.clone(), geos::empty_polygon()};
+        if (near.empty() && hull_.contains(box_of(zone))) return {box_of(keep), geos::empty_polygon()};
         std::vector<geos::Geometry> holes;
         holes.reserve(near.size());
         for (std::size_t h : near) holes.push_back(poly_.hole(static_cast<int>(h)).clone());
-        const geos::Geometry local = geos::intersection(geos::polygon(poly_.exterior().clone(), std::move(holes)), zone);
+        const geos::Geometry local =
+            geos::intersection(geos::polygon(poly_.exterior().clone(), std::move(holes)), box_of(zone));
         if (local.is_empty()) return {geos::empty_polygon(), geos::empty_polygon()};
         const geos::Geometry opened = opening(local, r);
-        return {geos::intersection(opened, keep), geos::intersection(lost_to_opening(local, opened), keep)};
+        // What the tile keeps cut out by clipping: far faster than the general overlay, and the same here.
+        return {geos::clip_by_box(opened, keep), geos::clip_by_box(lost_to_opening(local, opened), keep)};
     }
 
 private:
-    static geos::StrTree hole_boxes(const geos::GeomRef& poly) {
-        std::vector<base::Box> boxes;
-        for (int h = 0; h < poly.num_holes(); ++h) boxes.push_back(poly.hole(h).bounds());
-        return geos::StrTree(boxes);
-    }
-
     const geos::GeomRef& poly_;
     geos::PreparedGeometry hull_;
     geos::StrTree holes_;
@@ -116,20 +136,57 @@ Opened whole(const geos::GeomRef& g, double r) {
     return out;
 }
 
+// What each tile keeps and loses, tile by tile, the tiles shared out among
+// threads. The pieces of each tile land in its own slot, so that the result
+// is the same whatever thread worked on it; the first failure in tile order
+// passes on.
+struct TileResults {
+    std::vector<Piece> opened, lost;
+    std::exception_ptr failure;
+};
+
+std::vector<TileResults> open_tiles(const geos::GeomRef& poly, double r, double side, int nx, int ny) {
+    const base::Box b = poly.bounds();
+    // Every box the threads read is made here, before they start: a ring
+    // keeps its box once asked for it.
+    const std::vector<base::Box> holes = hole_boxes(poly);
+    std::vector<TileResults> tiles(static_cast<std::size_t>(nx) * static_cast<std::size_t>(ny));
+    std::atomic<std::size_t> next = 0;
+    const auto work = [&] {
+        const Tiling tiling(poly, holes, r);
+        for (std::size_t t = next++; t < tiles.size(); t = next++) {
+            const int i = static_cast<int>(t) / ny, j = static_cast<int>(t) % ny;
+            const base::Box core{b.x0 + i * side, b.y0 + j * side, std::min(b.x1, b.x0 + (i + 1) * side),
+                                 std::min(b.y1, b.y0 + (j + 1) * side)};
+            try {
+                const auto [kept, gone] = tiling.tile(core, r);
+                add_pieces(kept, static_cast<int>(t), tiles[t].opened);
+                add_pieces(gone, static_cast<int>(t), tiles[t].lost);
+            } catch (...) {
+                tiles[t].failure = std::current_exception();
+            }
+        }
+    };
+    const std::size_t threads = std::max<std::size_t>(
+        1, std::min({static_cast<std::size_t>(std::thread::hardware_concurrency()), MAX_THREADS, tiles.size()}));
+    std::vector<std::jthread> helpers;
+    for (std::size_t k = 1; k < threads; ++k) helpers.emplace_back(work);
+    work();
+    helpers.clear();  // joined
+    for (const TileResults& tile : tiles)
+        if (tile.failure) std::rethrow_exception(tile.failure);
+    return tiles;
+}
+
 Opened tiled(const geos::GeomRef& poly, double r, double side) {
     const base::Box b = poly.bounds();
     const int nx = static_cast<int>(std::ceil((b.x1 - b.x0) / side));
     const int ny = static_cast<int>(std::ceil((b.y1 - b.y0) / side));
-    const Tiling tiling(poly, r);
     std::vector<Piece> opened, lost;
-    for (int i = 0; i < nx; ++i)
-        for (int j = 0; j < ny; ++j) {
-            const base::Box core{b.x0 + i * side, b.y0 + j * side, std::min(b.x1, b.x0 + (i + 1) * side),
-                                 std::min(b.y1, b.y0 + (j + 1) * side)};
-            const auto [kept, gone] = tiling.tile(core, r);
-            add_pieces(kept, i * ny + j, opened);
-            add_pieces(gone, i * ny + j, lost);
-        }
+    for (TileResults& tile : open_tiles(poly, r, side, nx, ny)) {
+        std::move(tile.opened.begin(), tile.opened.end(), std::back_inserter(opened));
+        std::move(tile.lost.begin(), tile.lost.end(), std::back_inserter(lost));
+    }
     Opened out;
     for (const std::vector<std::size_t>& group : connected(opened)) {
         OpenSection s;

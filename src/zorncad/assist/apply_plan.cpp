@@ -117,7 +117,8 @@ std::optional<std::string> drill_small(document::Document& doc, const IssueRecor
     return n(marks.size()) + " small hole(s) -> drill marks";
 }
 
-std::optional<std::string> bridge_islands(document::Document& doc, const FixPlan& plan) {
+std::optional<std::string> bridge_islands(document::Document& doc, const FixPlan& plan,
+                                          const base::Progress* progress) {
     const auto width_value = plan.find("bridge_width");
     const auto direction_value = plan.find("bridge_direction");
     const std::string direction = direction_value == plan.end()  ? std::string(BRIDGE_DIRECTION_DEFAULT)
@@ -128,6 +129,7 @@ std::optional<std::string> bridge_islands(document::Document& doc, const FixPlan
     const std::optional<double> width = width_value == plan.end() ? BRIDGE_WIDTH_DEFAULT : plan_number(*width_value);
     int bridges = 0;
     for (const auto& [layer, group] : bridge_groups(doc)) {
+        if (progress != nullptr) progress->check();
         const auto [islands, kind] = island_count(group);
         if (islands == 0 || (kind != "union" && !stencil)) continue;
         if (!width) continue;  // a width that is no number bridges nothing
@@ -147,19 +149,20 @@ std::optional<std::string> bridge_islands(document::Document& doc, const FixPlan
 
 }  // namespace
 
-std::vector<std::string> apply_plan(document::Document& doc, const FixPlan& plan, double min_hole, double gap_tol) {
+std::vector<std::string> apply_plan(document::Document& doc, const FixPlan& plan, double min_hole, double gap_tol,
+                                    const base::Progress* progress) {
     doc.checkpoint();
     std::vector<std::string> done;
     auto add = [&](std::optional<std::string> text) {
         if (text) done.push_back(std::move(*text));
     };
-    auto check = [&] { return find_issues(doc, min_hole, gap_tol); };
+    auto check = [&] { return find_issues(doc, min_hole, gap_tol, progress); };
     if (plan_flag(plan, "delete_tiny")) add(delete_listed(doc, check().tiny, "tiny speck(s)"));
     if (plan_flag(plan, "delete_duplicates")) add(delete_listed(doc, check().dup, "duplicate(s)"));
     if (plan_flag(plan, "join")) add(join_open(doc, check(), gap_tol));
     if (plan_flag(plan, "weld")) add(weld_overlaps(doc, check()));
     if (plan_flag(plan, "drill_small_holes")) add(drill_small(doc, check()));
-    if (plan_flag(plan, "bridge")) add(bridge_islands(doc, plan));
+    if (plan_flag(plan, "bridge")) add(bridge_islands(doc, plan, progress));
     if (done.empty() && !doc.undo_stack.empty()) doc.undo_stack.pop_back();
     return done;
 }

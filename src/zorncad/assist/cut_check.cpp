@@ -14,6 +14,12 @@
 #include "zorncad/assist/overlaps.h"
 
 namespace zorncad::assist {
+namespace {
+
+// Entities looked at between two looks at the progress.
+constexpr std::size_t CHECK_EVERY = 256;
+
+}  // namespace
 
 namespace {
 
@@ -36,11 +42,13 @@ bool crosses_itself(const geom::Entity& e) {
     }
 }
 
-CutIssues cut_issues(const std::vector<EntityPtr>& ents, double min_hole) {
+CutIssues cut_issues(const std::vector<EntityPtr>& ents, double min_hole, const base::Progress* progress) {
     CutIssues found;
     DuplicateFinder duplicates;
     std::vector<EntityPtr> candidates;
-    for (const EntityPtr& e : ents) {
+    for (std::size_t i = 0; i < ents.size(); ++i) {
+        if (progress != nullptr && i % CHECK_EVERY == 0) progress->check();
+        const EntityPtr& e = ents[i];
         double length = 0.0;
         geom::Box box;
         try {
@@ -67,7 +75,7 @@ CutIssues cut_issues(const std::vector<EntityPtr>& ents, double min_hole) {
     for (const EntityPtr& e : ents) {
         if (e->is<geom::Text>()) candidates.push_back(e);
     }
-    found.overlap = overlapping(candidates, OVERLAP_FLAG_LIMIT);
+    found.overlap = overlapping(candidates, OVERLAP_FLAG_LIMIT, progress);
     return found;
 }
 

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/progress.h"
 #include "geom/entities/entity.h"
 
 namespace zorncad::assist {
@@ -44,7 +45,8 @@ inline constexpr std::array<CutIssueClass, 6> CUT_ISSUE_CLASSES = {{
 }};
 
 // The findings on ents (in drawing order) with the min hole in inches.
-CutIssues cut_issues(const std::vector<EntityPtr>& ents, double min_hole);
+// `progress`, when given, stops the check with base::Cancelled once cancelled.
+CutIssues cut_issues(const std::vector<EntityPtr>& ents, double min_hole, const base::Progress* progress = nullptr);
 
 // True when the polyline's outline, flattened, crosses or touches itself.
 bool crosses_itself(const geom::Entity& e);

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <exception>
+#include <limits>
 
 #include "geom/core/points.h"
 #include "geom/entities/drill.h"
@@ -18,6 +19,8 @@ namespace zorncad::assist {
 namespace {
 
 constexpr double ROUND_CENTRE_TOL = 0.0001;
+// Entities looked at between two looks at the progress.
+constexpr std::size_t CHECK_EVERY = 256;
 
 bool skipped_layer(std::string_view layer) {
     const std::string upper =
@@ -57,11 +60,14 @@ std::optional<std::pair<geom::Pt, double>> round_hole(const geom::Entity& e) {
     return std::nullopt;
 }
 
-IssueRecord find_issues(const document::Document& doc, double min_hole, double /*gap_tol*/) {
+IssueRecord find_issues(const document::Document& doc, double min_hole, double /*gap_tol*/,
+                        const base::Progress* progress) {
     IssueRecord rec;
     DuplicateFinder duplicates;
     std::vector<EntityPtr> closed;
-    for (const EntityPtr& e : doc.entities) {
+    for (std::size_t i = 0; i < doc.entities.size(); ++i) {
+        if (progress != nullptr && i % CHECK_EVERY == 0) progress->check();
+        const EntityPtr& e = doc.entities[i];
         if (!layer_ok(doc, *e)) continue;
         ++rec.entities;
         double length = 0.0;
@@ -93,8 +99,9 @@ IssueRecord find_issues(const document::Document& doc, double min_hole, double /
             else (round_hole(*e) ? rec.small_round : rec.small_other).push_back(e);
         }
     }
-    rec.overlap = overlapping(closed);
+    rec.overlap = overlapping(closed, std::numeric_limits<std::size_t>::max(), progress);
     for (const auto& [layer, group] : bridge_groups(doc)) {
+        if (progress != nullptr) progress->check();
         const auto [count, kind] = island_count(group);
         (kind == "union" ? rec.islands : rec.stencil_islands) += count;
     }

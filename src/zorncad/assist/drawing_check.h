@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/progress.h"
 #include "geom/entities/entity.h"
 #include "geom/regions/thin_areas.h"
 #include "zorncad/document/document.h"
@@ -51,9 +52,10 @@ bool layer_ok(const document::Document& doc, const geom::Entity& e);
 // around one centre (within 1e-4); nothing for anything else.
 std::optional<std::pair<geom::Pt, double>> round_hole(const geom::Entity& e);
 
-// gap_tol is accepted for the callers' symmetry and has no effect.
+// gap_tol is accepted for the callers' symmetry and has no effect. `progress`,
+// when given, stops the check with base::Cancelled once cancelled.
 IssueRecord find_issues(const document::Document& doc, double min_hole = MIN_HOLE_DEFAULT,
-                        double gap_tol = GAP_TOL_DEFAULT);
+                        double gap_tol = GAP_TOL_DEFAULT, const base::Progress* progress = nullptr);
 
 // Layer name -> that layer's checked closed entities, layers in the drawing
 // order of their first entity.

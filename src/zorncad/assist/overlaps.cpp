@@ -10,6 +10,12 @@
 #include "geom/entities/entity_intersections.h"
 
 namespace zorncad::assist {
+namespace {
+
+// Shapes swept between two looks at the progress.
+constexpr std::size_t CHECK_EVERY = 256;
+
+}  // namespace
 
 bool crosses_twice(const geom::Entity& a, const geom::Entity& b) {
     const std::vector<geom::Pt> points = geom::entity_intersections(a, b);
@@ -19,7 +25,8 @@ bool crosses_twice(const geom::Entity& a, const geom::Entity& b) {
                        [&](const geom::Pt& p) { return geom::dist(p, first) > DISTINCT_POINT_TOL; });
 }
 
-std::vector<geom::EntityPtr> overlapping(const std::vector<geom::EntityPtr>& candidates, std::size_t flag_limit) {
+std::vector<geom::EntityPtr> overlapping(const std::vector<geom::EntityPtr>& candidates, std::size_t flag_limit,
+                                         const base::Progress* progress) {
     struct Item {
         geom::EntityPtr e;
         geom::Box box;
@@ -35,6 +42,7 @@ std::vector<geom::EntityPtr> overlapping(const std::vector<geom::EntityPtr>& can
         if (ids.insert(e->id).second) flagged.push_back(e);
     };
     for (std::size_t i = 0; i < items.size(); ++i) {
+        if (progress != nullptr && i % CHECK_EVERY == 0) progress->check();
         const Item& a = items[i];
         for (std::size_t j = i + 1; j < items.size(); ++j) {
             const Item& b = items[j];

@@ -6,6 +6,7 @@
 #include <limits>
 #include <vector>
 
+#include "base/progress.h"
 #include "geom/entities/entity.h"
 
 namespace zorncad::assist {
@@ -19,9 +20,11 @@ inline constexpr double DISTINCT_POINT_TOL = 0.00001;
 // ones up to the first that starts right of its right edge. A pair whose
 // crossing points cannot be computed does not overlap. Once more than
 // `flag_limit` shapes are flagged, each further shape stops its scan after
-// the first pair it examines. bbox() failures pass on.
+// the first pair it examines. bbox() failures pass on. `progress`, when given,
+// stops the sweep with base::Cancelled once cancelled.
 std::vector<geom::EntityPtr> overlapping(const std::vector<geom::EntityPtr>& candidates,
-                                         std::size_t flag_limit = std::numeric_limits<std::size_t>::max());
+                                         std::size_t flag_limit = std::numeric_limits<std::size_t>::max(),
+                                         const base::Progress* progress = nullptr);
 
 // True when the outlines of a and b cross in two or more points more than
 // DISTINCT_POINT_TOL apart.

@@ -6,7 +6,7 @@ namespace zorncad::commands {
 
 EditCommands::EditCommands(Context context, dialogs::Prompter& prompter, SelectionCommands& frame, QWidget* parent,
                            MoveStart start_move)
-    : context_(std::move(context)), prompter_(prompter), frame_(frame), parent_(parent),
+    : reworking(&context.canvas), context_(std::move(context)), prompter_(prompter), frame_(frame), parent_(parent),
       start_move_(std::move(start_move)) {}
 
 void EditCommands::bind(CommandTable& table) {

@@ -4,7 +4,9 @@
 // region commands (weld, intersect, offset, auto bridge), array, smooth, image
 // trace and the placement commands (centre, origin, align, distribute). Each
 // change of the drawing is one document operation, hence one undo step; the
-// dialogs run through the Prompter.
+// dialogs run through the Prompter. The region commands work out their
+// outlines on a worker (see `reworking`) from the shapes as they were when the
+// command started, and put them in only if the drawing did not change meanwhile.
 #include <QString>
 #include <functional>
 #include <string>
@@ -14,7 +16,9 @@
 #include "geom/entities/entity.h"
 #include "zorncad/commands/command_table.h"
 #include "zorncad/commands/context.h"
+#include "base/progress.h"
 #include "zorncad/commands/selection_commands.h"
+#include "zorncad/dialogs/background_job.h"
 #include "zorncad/dialogs/prompter.h"
 
 class QWidget;
@@ -56,6 +60,8 @@ public:
     void bool_op(const std::string& op);
     void do_offset_selection();
     void do_auto_bridge();
+    // The running region command; its finished() follows each end.
+    dialogs::BackgroundJob reworking;
 
     // --- array, smooth and trace (pattern_commands.cpp) ---
     void do_array();
@@ -71,6 +77,18 @@ public:
     void do_distribute(const QString& axis);
 
 private:
+    // What a region command made: the new outlines (none when it made
+    // nothing) and the history line that tells of it.
+    struct Rework {
+        std::vector<geom::EntityPtr> fresh;
+        QString line;
+    };
+    // Works on copies of the shapes, on the worker.
+    using Make = std::function<Rework(const std::vector<geom::EntityPtr>& shapes, base::Progress& progress)>;
+    // Runs `make` on the worker; then its outlines take the place of `old`
+    // (join them when `keep`) as one undo step and are selected. A cancel or
+    // a drawing changed meanwhile leaves the drawing as it is.
+    void start_rework(const QString& what, const std::vector<geom::EntityPtr>& old, bool keep, Make make);
     void record(const QString& label) const;
     void select(const std::vector<geom::EntityPtr>& ents) const;
 

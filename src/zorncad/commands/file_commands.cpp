@@ -12,6 +12,7 @@
 
 #include "base/errors.h"
 #include "zorncad/canvas/canvas.h"
+#include "zorncad/dialogs/worker_copy.h"
 #include "zorncad/document/document.h"
 #include "zorncad/files/dxf_import.h"
 #include "zorncad/files/native_file.h"
@@ -102,7 +103,8 @@ void swap_drawings(document::Document& a, document::Document& b) {
 QString drawing_path(const document::Document& doc) { return doc.path ? QString::fromStdString(*doc.path) : QString(); }
 
 FileCommands::FileCommands(Context context, dialogs::Prompter& prompter)
-    : reading(&context.canvas), context_(std::move(context)), canvas_(context_.canvas), doc_(context_.doc),
+    : reading(&context.canvas), saving(&context.canvas), writing(&context.canvas), autosaving(nullptr),
+      context_(std::move(context)), canvas_(context_.canvas), doc_(context_.doc),
       settings_(context_.settings), prompter_(prompter) {
     doc_.listeners.push_back([changes = changes_] { ++*changes; });
     autosave.setInterval(AUTOSAVE_MS);
@@ -201,10 +203,10 @@ void FileCommands::start_open(const QString& path) {
                 finish_open(path, *fresh, import_line, changes_at_start);
             });
         },
-        read_failure(QStringLiteral("Open"), path, path + QStringLiteral("\n\n")));
+        job_failure(QStringLiteral("Open"), path, path + QStringLiteral("\n\n")));
 }
 
-dialogs::BackgroundJob::Failed FileCommands::read_failure(const QString& action, const QString& path, const QString& lead) {
+dialogs::BackgroundJob::Failed FileCommands::job_failure(const QString& action, const QString& path, const QString& lead) {
     return [this, action, path, lead](const std::exception& error) {
         if (dynamic_cast<const base::Cancelled*>(&error) != nullptr)
             context_.log_line(action + QStringLiteral(" cancelled: ") + path);
@@ -255,15 +257,23 @@ void FileCommands::commit(document::Document& next, const std::function<void()>&
     }
 }
 
+bool FileCommands::save_to(const QString& path) {
+    auto saved = std::make_shared<bool>(false);
+    saving.start(
+        QStringLiteral("Saving ") + QFileInfo(path).fileName(),
+        [path, drawing = dialogs::worker_copy(doc_), saved](base::Progress& progress) {
+            files::save_native(path, *drawing, &progress);
+            return dialogs::BackgroundJob::Apply([saved] { *saved = true; });
+        },
+        job_failure(QStringLiteral("Save"), path, QString()));
+    saving.wait();
+    return *saved;
+}
+
 bool FileCommands::file_save() {
     const QString path = drawing_path(doc_);
     if (path.isEmpty()) return file_save_as();
-    try {
-        files::save_native(path, doc_);
-    } catch (const std::exception& e) {
-        prompter_.critical(QStringLiteral("Save failed"), what(e));
-        return false;
-    }
+    if (!save_to(path)) return false;
     doc_.modified = false;
     context_.refresh_title();
     context_.log_line(QStringLiteral("Saved ") + path);
@@ -276,13 +286,8 @@ bool FileCommands::file_save_as() {
     QString path = prompter_.save_file(QStringLiteral("Save As"), proposal, NATIVE_FILTER);
     if (path.isEmpty()) return false;
     if (!path.toLower().endsWith(NATIVE_EXT)) path += NATIVE_EXT;
-    try {
-        files::save_native(path, doc_);
-    } catch (const std::exception& e) {
-        // The drawing keeps its old name: a later Save must not aim at a file never written.
-        prompter_.critical(QStringLiteral("Save failed"), what(e));
-        return false;
-    }
+    // A failed save keeps the old name: a later Save must not aim at a file never written.
+    if (!save_to(path)) return false;
     doc_.path = path.toStdString();
     doc_.modified = false;
     remember_folder(path);
@@ -304,7 +309,7 @@ void FileCommands::file_import() {
             auto read = std::make_shared<ImportRead>(read_import(path, units, progress));
             return dialogs::BackgroundJob::Apply([this, read] { finish_import(read->entities, read->history_line); });
         },
-        read_failure(QStringLiteral("Import"), path, QString()));
+        job_failure(QStringLiteral("Import"), path, QString()));
 }
 
 void FileCommands::finish_import(const std::vector<geom::EntityPtr>& entities, const QString& history_line) {
@@ -361,29 +366,36 @@ void FileCommands::refresh_recent() {
 }
 
 void FileCommands::do_autosave() {
-    if (!doc_.modified || doc_.entities.empty()) return;
+    if (!doc_.modified || doc_.entities.empty() || autosaving.busy()) return;
     // Runs from the timer: nothing may escape, since an escaped error would be
     // shown in a modal box in the middle of whatever the user is doing.
-    QString failure;
-    try {
-        const QString folder = platform::writable_dir(AUTOSAVE_DIR);
-        if (!platform::make_private_dirs(folder))
-            throw std::runtime_error("Cannot create the folder '" + folder.toStdString() + "'.");
-        files::save_native(QDir(folder).filePath(AUTOSAVE_FILE), doc_);
-        autosave_failing_ = false;
-        return;
-    } catch (const std::exception& e) {
-        failure = what(e);
-    } catch (...) {
-        failure = QStringLiteral("unknown error");
-    }
-    // Reported once per run of failures, in the history only; the next tick tries again.
-    if (!autosave_failing_) {
+    const auto report = [this](const QString& failure) {
+        // Reported once per run of failures, in the history only; the next tick tries again.
+        if (autosave_failing_) return;
         autosave_failing_ = true;
         try {
             context_.log_line(QStringLiteral("Autosave failed: ") + failure);
         } catch (...) {
         }
+    };
+    try {
+        const QString folder = platform::writable_dir(AUTOSAVE_DIR);
+        if (!platform::make_private_dirs(folder))
+            throw std::runtime_error("Cannot create the folder '" + folder.toStdString() + "'.");
+        autosaving.start(
+            QStringLiteral("Autosaving"),
+            [this, path = QDir(folder).filePath(AUTOSAVE_FILE),
+             drawing = dialogs::worker_copy(doc_)](base::Progress& progress) {
+                files::save_native(path, *drawing, &progress);
+                return dialogs::BackgroundJob::Apply([this] { autosave_failing_ = false; });
+            },
+            [report](const std::exception& e) {
+                if (dynamic_cast<const base::Cancelled*>(&e) == nullptr) report(what(e));
+            });
+    } catch (const std::exception& e) {
+        report(what(e));
+    } catch (...) {
+        report(QStringLiteral("unknown error"));
     }
 }
 

@@ -2,8 +2,10 @@
 // The File menu's commands on the window's one drawing: new, open, import,
 // save, save as, recent files, autosave, DXF and SVG export, image underlays
 // and print to PDF or PNG. Every question goes through a Prompter, so the
-// commands run in tests without modal windows. Files are opened and imported
-// on a worker thread (dialogs::BackgroundJob); everything else runs on the GUI thread.
+// commands run in tests without modal windows. Files are read and written on
+// worker threads (dialogs::BackgroundJob) from a copy of the drawing taken when
+// the command starts; the questions and what changes in the program run on the
+// GUI thread. A cancelled or failed write leaves every file as it was.
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -50,6 +52,9 @@ public:
     // its undo history, path, view, title and the recent list change only when
     // every step succeeded. A drawing changed during the read is asked about again.
     void file_open(const QString& path = QString());
+    // Save and Save As write on the worker (see `saving`) and wait for it: the
+    // window paints and shows the progress, the user's input reaches only the
+    // panel's Cancel. True once the file is written.
     bool file_save();
     // The path, last folder and recent list change only once the write succeeded.
     bool file_save_as();
@@ -59,6 +64,10 @@ public:
     void file_import();
     // The read of the running open or import; its finished() follows each end.
     dialogs::BackgroundJob reading;
+    // The running save or save as.
+    dialogs::BackgroundJob saving;
+    // The running DXF or SVG export or print; a new one cancels it.
+    dialogs::BackgroundJob writing;
 
     // --- recent files and autosave (file_commands.cpp) ---
     QStringList recent() const;
@@ -66,8 +75,11 @@ public:
     // The submenu the recent list fills; null for none.
     void set_recent_menu(QMenu* menu);
     void refresh_recent();
+    // Writes a changed drawing to the autosave file on a worker of its own
+    // (see `autosaving`), unless the last autosave is still being written.
     void do_autosave();
     QTimer autosave;
+    dialogs::BackgroundJob autosaving;
 
     // --- output (file_output.cpp) ---
     void file_export_dxf();
@@ -81,10 +93,16 @@ private:
     // Replaces the drawing with `fresh` once the read has ended.
     void finish_open(const QString& path, document::Document& fresh, const QString& import_line,
                      std::uint64_t changes_at_start);
-    // How a read that ended without a result is told: a cancel as the history
+    // How a job that ended without a result is told: a cancel as the history
     // line "<action> cancelled: <path>", any other error in the box
     // "<action> failed" with `lead` before the error's text.
-    dialogs::BackgroundJob::Failed read_failure(const QString& action, const QString& path, const QString& lead);
+    dialogs::BackgroundJob::Failed job_failure(const QString& action, const QString& path, const QString& lead);
+    // Writes the drawing to `path` on the worker and waits for it; true once written.
+    bool save_to(const QString& path);
+    // Starts a print to `path`; a tiled PDF of many sheets asks before it is
+    // written (`sheets_allowed` once the user agreed).
+    struct PrintJob;
+    void start_print(const std::shared_ptr<const PrintJob>& job, bool sheets_allowed);
     // Adds what an import read to the drawing.
     void finish_import(const std::vector<geom::EntityPtr>& entities, const QString& history_line);
     // Makes `next` the drawing (the listeners stay), tells the listeners and runs

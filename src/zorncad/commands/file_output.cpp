@@ -6,11 +6,13 @@
 #include <algorithm>
 #include <memory>
 
+#include "base/numbers.h"
 #include "zorncad/annotate/dim.h"
 #include "zorncad/annotate/underlay.h"
 #include "zorncad/canvas/canvas.h"
 #include "zorncad/commands/cut_side_export.h"
 #include "zorncad/commands/file_commands.h"
+#include "zorncad/dialogs/worker_copy.h"
 #include "zorncad/document/document.h"
 #include "zorncad/files/dxf_export.h"
 #include "zorncad/files/print_pdf.h"
@@ -19,8 +21,6 @@
 
 namespace zorncad::commands {
 namespace {
-
-QString what(const std::exception& e) { return QString::fromUtf8(e.what()); }
 
 // `path` with `ext` appended unless it already ends with it in any letter case.
 QString with_extension(const QString& path, const QString& ext) {
@@ -38,34 +38,46 @@ void FileCommands::file_export_dxf() {
                                        QStringLiteral("DXF (*.dxf)"));
     if (path.isEmpty()) return;
     path = with_extension(path, QStringLiteral(".dxf"));
-    const std::vector<geom::EntityPtr> ents =
-        choices->sel ? doc_.export_entities(canvas_.selected()) : doc_.export_entities();
-    try {
-        files::DxfExportOptions options;
-        options.units = choices->units.toStdString();
-        options.arc_fit = choices->fit;
-        options.explode = choices->explode;
-        options.version = choices->ver.toStdString();
-        if (choices->sides) options.sides = export_sides(doc_);
-        options.side_colors = side_colors(canvas_);
-        std::vector<files::LayerRename> renamed;
-        const int written = files::export_dxf(path, ents, doc_.layers, options, &renamed);
-        context_.log_line(QStringLiteral("Exported %1 entities to ").arg(written) + path);
-        if (!renamed.empty()) context_.log_line(files::renamed_layers_summary(renamed));
-    } catch (const std::exception& e) {
-        prompter_.critical(QStringLiteral("Export failed"), what(e));
-    }
+    files::DxfExportOptions options;
+    options.units = choices->units.toStdString();
+    options.arc_fit = choices->fit;
+    options.explode = choices->explode;
+    options.version = choices->ver.toStdString();
+    options.side_colors = side_colors(canvas_);
+    // The sides are those of the whole drawing, whatever part of it is written.
+    std::vector<geom::EntityPtr> whole;
+    if (choices->sides) whole = dialogs::worker_copy(doc_.export_entities());
+    writing.start(
+        QStringLiteral("Exporting ") + QFileInfo(path).fileName(),
+        [this, path, options, whole = std::move(whole), layers = doc_.layers,
+         ents = dialogs::worker_copy(choices->sel ? doc_.export_entities(canvas_.selected()) : doc_.export_entities())](
+            base::Progress& progress) mutable {
+            if (!whole.empty()) options.sides = geom::classify_cuts(whole);
+            auto renamed = std::make_shared<std::vector<files::LayerRename>>();
+            const int written = files::export_dxf(path, ents, layers, options, renamed.get(), &progress);
+            return dialogs::BackgroundJob::Apply([this, path, written, renamed] {
+                context_.log_line(QStringLiteral("Exported %1 entities to ").arg(written) + path);
+                if (!renamed->empty()) context_.log_line(files::renamed_layers_summary(*renamed));
+            });
+        },
+        job_failure(QStringLiteral("Export"), path, QString()));
 }
 
 void FileCommands::file_export_svg() {
     const QString path = prompter_.save_file(
         QStringLiteral("Export SVG"), in_last_dir(base_name() + QStringLiteral(".svg")), QStringLiteral("SVG (*.svg)"));
     if (path.isEmpty()) return;
-    const std::vector<geom::EntityPtr> ents =
-        canvas_.sel.empty() ? doc_.export_entities() : doc_.export_entities(canvas_.selected());
-    // Failures reach the program's error hook, which logs and shows them.
-    const int written = files::export_svg(path, ents, doc_.units);
-    context_.log_line(QStringLiteral("Exported %1 paths to ").arg(written) + path);
+    writing.start(
+        QStringLiteral("Exporting ") + QFileInfo(path).fileName(),
+        [this, path, units = doc_.units,
+         ents = dialogs::worker_copy(canvas_.sel.empty() ? doc_.export_entities()
+                                                         : doc_.export_entities(canvas_.selected()))](
+            base::Progress& progress) {
+            const int written = files::export_svg(path, ents, units, "#000000", &progress);
+            return dialogs::BackgroundJob::Apply(
+                [this, path, written] { context_.log_line(QStringLiteral("Exported %1 paths to ").arg(written) + path); });
+        },
+        job_failure(QStringLiteral("Export"), path, QString()));
 }
 
 void FileCommands::do_underlay() {
@@ -95,6 +107,18 @@ void FileCommands::do_underlay() {
         QStringLiteral("Image underlay added on REFERENCE (never cut). Drag its corner grips to size it; "
                        "lock the layer to draw over it."));
 }
+
+// What a print writes, read off the drawing and the canvas when it starts.
+struct FileCommands::PrintJob {
+    QString path;
+    dialogs::PrintChoices choices;
+    std::vector<geom::EntityPtr> ents;
+    std::vector<geom::EntityPtr> whole;  // the drawing's exported entities, for the cut sides in colour
+    files::SideColors colors;
+    files::LengthFormat fmt;
+    std::string title;
+    std::string units;
+};
 
 void FileCommands::do_print() {
     const bool has_sel = !canvas_.sel.empty();
@@ -126,35 +150,63 @@ void FileCommands::do_print() {
     QString path = prompter_.save_file(QStringLiteral("Save"), in_last_dir(title + ext),
                                        pdf ? QStringLiteral("PDF (*.pdf)") : QStringLiteral("PNG image (*.png)"));
     if (path.isEmpty()) return;
-    path = with_extension(path, ext);
 
-    try {
-        if (pdf) {
-            std::optional<files::SideColors> colors;
-            std::optional<geom::SideMap> sides;
-            if (choices->colors) {
-                colors = side_colors(canvas_);
-                sides = export_sides(doc_);
-            }
-            const auto ask_sheets = [this](int sheets) {
-                return prompter_.confirm(
-                    QStringLiteral("Print / PDF / Image"),
-                    QStringLiteral("The drawing needs %1 sheets at full size. Write all %1 pages?").arg(sheets));
-            };
-            const int pages = files::export_pdf(
-                path, ents, choices->kind == dialogs::PDF_FIT ? "fit" : "tile", choices->page.toStdString(),
-                choices->land, title.toStdString(), [this](double v) { return canvas_.fmt(v); },
-                colors ? &*colors : nullptr, sides ? &*sides : nullptr, doc_.units, ask_sheets);
-            if (pages == 0) return;  // the user declined the many sheets; nothing was written
-            context_.log_line(QStringLiteral("Saved PDF (%1 page%2): ").arg(pages).arg(pages == 1 ? "" : "s") + path);
-        } else {
-            const auto [w, h] = files::export_png(path, ents, choices->dpi, true, choices->kind == dialogs::PNG_FILLED);
-            context_.log_line(QStringLiteral("Saved %1 x %2 px image: ").arg(w).arg(h) + path);
-        }
-        prompter_.open_file_externally(path);
-    } catch (const std::exception& e) {
-        prompter_.critical(QStringLiteral("Print / export failed"), what(e));
+    auto job = std::make_shared<PrintJob>();
+    job->path = with_extension(path, ext);
+    job->choices = *choices;
+    job->ents = dialogs::worker_copy(ents);
+    if (pdf && choices->colors) {
+        job->whole = dialogs::worker_copy(doc_.export_entities());
+        job->colors = side_colors(canvas_);
     }
+    // The canvas's length format, taken now: the worker never asks the canvas.
+    const double ufac = canvas_.ufac();
+    const int digits = canvas_.display_unit() == "in" ? 4 : 3;
+    job->fmt = [ufac, digits](double v) { return base::format_fixed(v / ufac, digits); };
+    job->title = title.toStdString();
+    job->units = doc_.units;
+    start_print(job, false);
+}
+
+void FileCommands::start_print(const std::shared_ptr<const PrintJob>& job, bool sheets_allowed) {
+    writing.start(
+        QStringLiteral("Printing ") + QFileInfo(job->path).fileName(),
+        [this, job, sheets_allowed](base::Progress& progress) {
+            const PrintJob& p = *job;
+            QString line;
+            if (p.choices.kind >= dialogs::PNG_OUTLINES) {
+                const auto [w, h] = files::export_png(p.path, p.ents, p.choices.dpi, true,
+                                                      p.choices.kind == dialogs::PNG_FILLED, 0.25, &progress);
+                line = QStringLiteral("Saved %1 x %2 px image: ").arg(w).arg(h) + p.path;
+            } else {
+                const std::optional<geom::SideMap> sides =
+                    p.whole.empty() ? std::nullopt : std::optional(geom::classify_cuts(p.whole));
+                int sheets = 0;
+                const int pages = files::export_pdf(
+                    p.path, p.ents, p.choices.kind == dialogs::PDF_FIT ? "fit" : "tile", p.choices.page.toStdString(),
+                    p.choices.land, p.title, p.fmt, sides ? &p.colors : nullptr, sides ? &*sides : nullptr, p.units,
+                    [&sheets, sheets_allowed](int count) {
+                        sheets = count;
+                        return sheets_allowed;
+                    },
+                    &progress);
+                if (pages == 0) {
+                    // Many sheets: asked on the GUI thread, then written on a second run.
+                    return dialogs::BackgroundJob::Apply([this, job, sheets] {
+                        if (prompter_.confirm(QStringLiteral("Print / PDF / Image"),
+                                              QStringLiteral("The drawing needs %1 sheets at full size. Write all %1 pages?")
+                                                  .arg(sheets)))
+                            start_print(job, true);
+                    });
+                }
+                line = QStringLiteral("Saved PDF (%1 page%2): ").arg(pages).arg(pages == 1 ? "" : "s") + p.path;
+            }
+            return dialogs::BackgroundJob::Apply([this, line, path = p.path] {
+                context_.log_line(line);
+                prompter_.open_file_externally(path);
+            });
+        },
+        job_failure(QStringLiteral("Print / export"), job->path, QString()));
 }
 
 }  // namespace zorncad::commands

@@ -1,9 +1,13 @@
 // Weld, intersect, offset and auto bridge: the selection's closed shapes
-// replaced or joined by new outlines computed from their region.
+// replaced or joined by new outlines computed from their region on a worker.
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QSpinBox>
+#include <memory>
+
+#include "base/errors.h"
+#include "base/progress.h"
 
 #include "geom/regions/auto_bridge.h"
 #include "geom/regions/boolean.h"
@@ -12,6 +16,7 @@
 #include "zorncad/commands/edit_commands.h"
 #include "zorncad/commands/ui/auto_bridge_dialog.h"
 #include "zorncad/commands/ui/offset_dialog.h"
+#include "zorncad/dialogs/worker_copy.h"
 #include "zorncad/document/document.h"
 
 namespace zorncad::commands {
@@ -57,21 +62,20 @@ void EditCommands::bool_op(const std::string& op) {
         context_.log_line(QStringLiteral("Select at least 2 shapes."));
         return;
     }
-    const std::vector<geom::EntityPtr> members = region_members(*sel);
-    std::vector<std::shared_ptr<geom::Poly>> outlines;
-    if (op == "intersect" && members.size() >= 2)
-        outlines = geom::boolean(op, {members.front()}, {members.begin() + 1, members.end()});
-    else if (op == "union" && !members.empty()) outlines = geom::boolean(op, members);
-    if (outlines.empty()) {
-        context_.log_line(QStringLiteral("Boolean produced no result (need closed shapes)."));
-        return;
-    }
-    const std::vector<geom::EntityPtr> fresh = on_layer(std::move(outlines), members.front()->layer);
-    context_.doc.replace(members, fresh);
-    select(fresh);
     QString word = QString::fromStdString(op);
     word[0] = word[0].toUpper();
-    context_.log_line(QStringLiteral("%1: %2 \u2192 %3 contour(s).").arg(word).arg(sel->size()).arg(fresh.size()));
+    const std::vector<geom::EntityPtr> members = region_members(*sel);
+    start_rework(word, members, false,
+                 [op, word, picked = sel->size()](const std::vector<geom::EntityPtr>& shapes, base::Progress&) {
+                     std::vector<std::shared_ptr<geom::Poly>> outlines;
+                     if (op == "intersect" && shapes.size() >= 2)
+                         outlines = geom::boolean(op, {shapes.front()}, {shapes.begin() + 1, shapes.end()});
+                     else if (op == "union" && !shapes.empty()) outlines = geom::boolean(op, shapes);
+                     if (outlines.empty()) return Rework{{}, QStringLiteral("Boolean produced no result (need closed shapes).")};
+                     std::vector<geom::EntityPtr> fresh = on_layer(std::move(outlines), shapes.front()->layer);
+                     const QString line = QStringLiteral("%1: %2 \u2192 %3 contour(s).").arg(word).arg(picked).arg(fresh.size());
+                     return Rework{std::move(fresh), line};
+                 });
 }
 
 void EditCommands::do_offset_selection() {
@@ -83,26 +87,26 @@ void EditCommands::do_offset_selection() {
     const double d = dialog.dist->value() * context_.canvas.ufac();
     const std::string join = dialog.join->currentText().toStdString();
     const int side = dialog.side->currentIndex();
-    std::vector<std::shared_ptr<geom::Poly>> rings;
-    // Every ring comes from the shapes themselves; within a ring number the
-    // outward one comes first.
-    for (int k = 1; k <= dialog.count->value(); ++k) {
-        for (const double sign : {1.0, -1.0}) {
-            if ((sign > 0 && side == 1) || (sign < 0 && side == 0)) continue;
-            std::vector<std::shared_ptr<geom::Poly>> ring = geom::offset_entities(*sel, sign * d * k, join);
-            rings.insert(rings.end(), ring.begin(), ring.end());
-        }
-    }
-    if (rings.empty()) {
-        // Without this the originals would go and nothing would take their place.
-        context_.log_line(QStringLiteral("Offset made no contour; nothing changed."));
-        return;
-    }
-    const std::vector<geom::EntityPtr> fresh = on_layer(std::move(rings), sel->front()->layer);
-    if (dialog.keep->isChecked()) context_.doc.add(fresh);
-    else context_.doc.replace(*sel, fresh);
-    select(fresh);
-    context_.log_line(QStringLiteral("Offset made %1 contour(s).").arg(fresh.size()));
+    const int count = dialog.count->value();
+    start_rework(QStringLiteral("Offset"), *sel, dialog.keep->isChecked(),
+                 [d, join, side, count](const std::vector<geom::EntityPtr>& shapes, base::Progress& progress) {
+                     std::vector<std::shared_ptr<geom::Poly>> rings;
+                     // Every ring comes from the shapes themselves; within a ring number the
+                     // outward one comes first.
+                     for (int k = 1; k <= count; ++k) {
+                         progress.step(static_cast<std::uint64_t>(k - 1), static_cast<std::uint64_t>(count));
+                         for (const double sign : {1.0, -1.0}) {
+                             if ((sign > 0 && side == 1) || (sign < 0 && side == 0)) continue;
+                             std::vector<std::shared_ptr<geom::Poly>> ring = geom::offset_entities(shapes, sign * d * k, join);
+                             rings.insert(rings.end(), ring.begin(), ring.end());
+                         }
+                     }
+                     // Without this the originals would go and nothing would take their place.
+                     if (rings.empty()) return Rework{{}, QStringLiteral("Offset made no contour; nothing changed.")};
+                     std::vector<geom::EntityPtr> fresh = on_layer(std::move(rings), shapes.front()->layer);
+                     const QString line = QStringLiteral("Offset made %1 contour(s).").arg(fresh.size());
+                     return Rework{std::move(fresh), line};
+                 });
 }
 
 void EditCommands::do_auto_bridge() {
@@ -112,19 +116,45 @@ void EditCommands::do_auto_bridge() {
     commands::ui::AutoBridgeDialog dialog(context_.canvas, context_.settings, parent_);
     if (!prompter_.run_dialog(dialog)) return;
     dialog.save();
-    const std::vector<geom::EntityPtr> members = region_members(*sel);
-    geom::AutoBridgeResult bridged;
-    if (!members.empty())
-        bridged = geom::auto_bridge(members, dialog.width_in(), dialog.dir->currentText().toStdString(),
-                                    dialog.both->isChecked());
-    if (!bridged.ents || bridged.ents->empty()) {
-        context_.log_line(QStringLiteral("No islands found in the selection \u2014 nothing would fall out."));
-        return;
-    }
-    const std::vector<geom::EntityPtr> fresh(bridged.ents->begin(), bridged.ents->end());
-    context_.doc.replace(members, fresh);
-    select(fresh);
-    context_.log_line(QStringLiteral("Auto bridge: added %1 bridge(s).").arg(bridged.count));
+    start_rework(QStringLiteral("Auto bridge"), region_members(*sel), false,
+                 [width = dialog.width_in(), dir = dialog.dir->currentText().toStdString(),
+                  both = dialog.both->isChecked()](const std::vector<geom::EntityPtr>& shapes, base::Progress&) {
+                     geom::AutoBridgeResult bridged;
+                     if (!shapes.empty()) bridged = geom::auto_bridge(shapes, width, dir, both);
+                     if (!bridged.ents || bridged.ents->empty())
+                         return Rework{{}, QStringLiteral("No islands found in the selection \u2014 nothing would fall out.")};
+                     return Rework{std::vector<geom::EntityPtr>(bridged.ents->begin(), bridged.ents->end()),
+                                   QStringLiteral("Auto bridge: added %1 bridge(s).").arg(bridged.count)};
+                 });
+}
+
+void EditCommands::start_rework(const QString& what, const std::vector<geom::EntityPtr>& old, bool keep, Make make) {
+    document::Document& doc = context_.doc;
+    reworking.start(
+        what + QStringLiteral("\u2026"),
+        [this, what, old, keep, make = std::move(make), at_start = doc.entities, layers = doc.layers,
+         shapes = dialogs::worker_copy(old)](base::Progress& progress) {
+            auto made = std::make_shared<Rework>(make(shapes, progress));
+            return dialogs::BackgroundJob::Apply([this, what, old, keep, made, at_start, layers] {
+                document::Document& doc = context_.doc;
+                // The new outlines are of the shapes as they were: a drawing changed since keeps its change.
+                if (doc.entities != at_start || doc.layers != layers) {
+                    context_.log_line(what + QStringLiteral(": the drawing changed meanwhile; nothing was changed."));
+                    return;
+                }
+                if (!made->fresh.empty()) {
+                    if (keep) doc.add(made->fresh);
+                    else doc.replace(old, made->fresh);
+                    select(made->fresh);
+                }
+                context_.log_line(made->line);
+            });
+        },
+        [this, what](const std::exception& e) {
+            if (dynamic_cast<const base::Cancelled*>(&e) != nullptr)
+                context_.log_line(what + QStringLiteral(" cancelled; nothing changed."));
+            else prompter_.critical(what + QStringLiteral(" failed"), QString::fromUtf8(e.what()));
+        });
 }
 
 }  // namespace zorncad::commands

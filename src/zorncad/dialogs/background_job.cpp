@@ -1,7 +1,10 @@
 #include "zorncad/dialogs/background_job.h"
 
+#include <QApplication>
+#include <QEventLoop>
 #include <QFrame>
 #include <QFutureWatcher>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
@@ -31,6 +34,61 @@ void release_free_memory() {
 
 }  // namespace
 
+// While a caller waits for the job: the user's input reaches only the panel,
+// Esc cancels, and the cursor shows that the program is busy.
+class BackgroundJob::InputGate : public QObject {
+public:
+    explicit InputGate(BackgroundJob& runner) : runner_(runner) {
+        QApplication::setOverrideCursor(Qt::BusyCursor);
+        qApp->installEventFilter(this);
+    }
+    ~InputGate() override {
+        qApp->removeEventFilter(this);
+        QApplication::restoreOverrideCursor();
+    }
+    InputGate(const InputGate&) = delete;
+    InputGate& operator=(const InputGate&) = delete;
+
+protected:
+    bool eventFilter(QObject* target, QEvent* event) override {
+        // Windows pass their input on to their widgets: only widgets are held back.
+        auto* widget = qobject_cast<QWidget*>(target);
+        if (widget == nullptr || !is_input(*event)) return false;
+        if (event->type() == QEvent::Close && !widget->isWindow()) return false;
+        const QFrame* panel = runner_.panel_;
+        if (panel != nullptr && (widget == panel || panel->isAncestorOf(widget))) return false;
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
+            runner_.cancel();
+        event->ignore();
+        return true;
+    }
+
+private:
+    static bool is_input(const QEvent& event) {
+        switch (event.type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::ContextMenu:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Drop:
+        case QEvent::Close: return true;
+        default: return false;
+        }
+    }
+
+    BackgroundJob& runner_;
+};
+
 struct BackgroundJob::Job {
     std::shared_ptr<base::Progress> progress = std::make_shared<base::Progress>();
     QString what;
@@ -46,6 +104,7 @@ BackgroundJob::BackgroundJob(QWidget* host) : host_(host) {
 }
 
 BackgroundJob::~BackgroundJob() {
+    gate_.reset();
     if (job_) job_->progress->cancel();
     for (QFuture<Outcome>& worker : workers_) worker.waitForFinished();
     delete panel_;
@@ -53,6 +112,7 @@ BackgroundJob::~BackgroundJob() {
 
 void BackgroundJob::start(const QString& what, Work work, Failed failed) {
     cancel();
+    if (job_) finishing_.push_back(std::move(job_));
     auto job = std::make_shared<Job>();
     job->what = what;
     job->failed = std::move(failed);
@@ -80,11 +140,11 @@ void BackgroundJob::start(const QString& what, Work work, Failed failed) {
 }
 
 void BackgroundJob::cancel() {
-    if (!job_) return;
-    const std::shared_ptr<Job> job = std::move(job_);
     // The worker stops at its next check; done() then drops what it made.
-    job->progress->cancel();
+    if (!job_ || !job_->progress->cancel()) return;
+    const std::shared_ptr<Job> job = std::move(job_);
     end_panel();
+    gate_.reset();
     job->failed(base::Cancelled());
     emit finished();
 }
@@ -94,9 +154,14 @@ void BackgroundJob::done(const std::shared_ptr<Job>& job) {
     // The result lives as long as a future of it: let go of every finished one.
     job->watcher->deleteLater();
     std::erase_if(workers_, [](const QFuture<Outcome>& worker) { return worker.isFinished(); });
-    if (job != job_) return;  // cancelled; already reported
-    job_.reset();
-    end_panel();
+    const bool current = job == job_;
+    if (!current && std::erase(finishing_, job) == 0) return;  // cancelled; already reported
+    if (current) {
+        job_.reset();
+        end_panel();
+        // What follows may ask the user (a failure's box): the input is theirs again.
+        gate_.reset();
+    }
     const bool host_closed = job->host_was_shown && (!host_ || !host_->window()->isVisible());
     if (!host_closed) {
         // The job is no longer current, so a job started from inside these
@@ -113,8 +178,31 @@ void BackgroundJob::done(const std::shared_ptr<Job>& job) {
     emit finished();
 }
 
+void BackgroundJob::wait() {
+    if (!job_) return;
+    gate_ = std::make_unique<InputGate>(*this);
+    QEventLoop loop;
+    const QMetaObject::Connection ended = connect(this, &BackgroundJob::finished, &loop, [&] {
+        if (!job_) loop.quit();
+    });
+    loop.exec();
+    disconnect(ended);
+    gate_.reset();
+}
+
 void BackgroundJob::tick() {
     if (!job_ || !host_ || job_->clock.elapsed() < JOB_PANEL_DELAY_MS) return;
+    if (!panel_ || panel_->isHidden()) show_panel();
+    label_->setText(job_->what);
+    const double fraction = job_->progress->fraction();
+    // Before the first step (a file still being parsed) the bar shows activity only.
+    bar_->setRange(0, fraction > 0.0 ? BAR_STEPS : 0);
+    bar_->setValue(static_cast<int>(fraction * BAR_STEPS));
+    panel_->adjustSize();
+    panel_->move(PANEL_MARGIN, std::max(0, host_->height() - panel_lift_ - panel_->height() - PANEL_MARGIN));
+}
+
+void BackgroundJob::show_panel() {
     if (!panel_) {
         panel_ = new QFrame(host_);
         panel_->setObjectName(QStringLiteral("jobProgress"));
@@ -131,13 +219,11 @@ void BackgroundJob::tick() {
         layout->addWidget(bar_);
         layout->addWidget(stop);
     }
-    label_->setText(job_->what);
-    const double fraction = job_->progress->fraction();
-    // Before the first step (a file still being parsed) the bar shows activity only.
-    bar_->setRange(0, fraction > 0.0 ? BAR_STEPS : 0);
-    bar_->setValue(static_cast<int>(fraction * BAR_STEPS));
-    panel_->adjustSize();
-    panel_->move(PANEL_MARGIN, std::max(0, host_->height() - panel_->height() - PANEL_MARGIN));
+    // Above the panels of other runners already showing on the host.
+    panel_lift_ = 0;
+    for (const QFrame* other : host_->findChildren<QFrame*>(panel_->objectName(), Qt::FindDirectChildrenOnly))
+        if (other != panel_ && other->isVisible())
+            panel_lift_ = std::max(panel_lift_, host_->height() - other->y() - PANEL_MARGIN / 2);
     panel_->raise();
     panel_->show();
 }

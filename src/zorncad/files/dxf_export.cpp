@@ -21,6 +21,9 @@
 namespace zorncad::files {
 namespace {
 
+// Entities written between two reports to the progress.
+constexpr std::size_t PROGRESS_EVERY = 256;
+
 const std::map<std::string, std::string> DEFAULT_SIDE_COLORS{
     {"inside", "#ff0000"}, {"outside", "#0000ff"}, {"online", "#00ff00"}};
 
@@ -35,14 +38,17 @@ public:
 
     const std::vector<LayerRename>& renamed() const { return names_.renamed(); }
 
-    int run(const std::vector<geom::EntityPtr>& entities, const document::LayerTable& layers, std::string& text) {
+    int run(const std::vector<geom::EntityPtr>& entities, const document::LayerTable& layers, std::string& text,
+            base::Progress* progress) {
         const bool inches = options_.units == "in";
         doc_.set_units(inches ? 1 : 4);
         doc_.set_header("$MEASUREMENT", std::int64_t{inches ? 0 : 1});
         add_drawing_layers(layers);
         if (has_sides()) add_side_layers();
         const geom::Affine scaling = geom::Affine::scale(k_);
-        for (const geom::EntityPtr& e : entities) {
+        for (std::size_t i = 0; i < entities.size(); ++i) {
+            if (progress != nullptr && i % PROGRESS_EVERY == 0) progress->step(i, entities.size());
+            const geom::EntityPtr& e = entities[i];
             const geom::EntityPtr scaled = k_ != 1.0 ? geom::EntityPtr(e->transformed(scaling)) : e;
             write_entity(e->id, *scaled);
         }
@@ -185,12 +191,13 @@ private:
 }  // namespace
 
 int export_dxf(const QString& path, const std::vector<geom::EntityPtr>& entities, const document::LayerTable& layers,
-               const DxfExportOptions& options, std::vector<LayerRename>* renamed) {
+               const DxfExportOptions& options, std::vector<LayerRename>* renamed, base::Progress* progress) {
     const double k = 1.0 / UNIT_TO_IN.at(options.units);
     DxfExport exporter(options, k, entities, layers);
     std::string text;
-    const int count = exporter.run(entities, layers, text);
-    save_file_atomically(path, text);
+    const int count = exporter.run(entities, layers, text, progress);
+    if (progress != nullptr) progress->check();
+    save_file_atomically(path, text, progress);
     if (renamed) *renamed = exporter.renamed();
     return count;
 }

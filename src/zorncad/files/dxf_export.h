@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include "base/progress.h"
+
 #include "zorncad/document/layers.h"
 #include "zorncad/files/dxf_layer_names.h"
 #include "geom/regions/cut_sides.h"
@@ -35,9 +37,12 @@ struct DxfExportOptions {
 // entities written (a dimension counts 1). Throws base::KeyError for an unknown
 // unit or side before anything is written, dxf::DxfError for a version the writer
 // does not know or a value it cannot write, std::runtime_error when the file cannot
-// be saved; a file at `path` is then unchanged.
+// be saved; a file at `path` is then unchanged. `progress`, when given, counts the
+// entities written and stops the export with base::Cancelled, the file untouched,
+// until the file is put in place.
 int export_dxf(const QString& path, const std::vector<geom::EntityPtr>& entities, const document::LayerTable& layers,
-               const DxfExportOptions& options = {}, std::vector<LayerRename>* renamed = nullptr);
+               const DxfExportOptions& options = {}, std::vector<LayerRename>* renamed = nullptr,
+               base::Progress* progress = nullptr);
 
 // One line for the history naming the layers written under other names; empty when none.
 QString renamed_layers_summary(const std::vector<LayerRename>& renamed);

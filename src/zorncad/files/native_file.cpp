@@ -141,7 +141,7 @@ void add_missing_layers(NativeContent& content) {
 
 }  // namespace
 
-void save_native(const QString& path, const document::Document& doc) {
+void save_native(const QString& path, const document::Document& doc, base::Progress* progress) {
     // Everything is built in memory first: a failure here leaves every file alone.
     Json data = Json::object();
     data["app"] = "Halvane Mendrel";
@@ -152,11 +152,17 @@ void save_native(const QString& path, const document::Document& doc) {
     data["current_layer"] = doc.current_layer;
     data["meta"] = (doc.meta.is_null() || doc.meta.empty()) ? Json::object() : doc.meta;
     Json records = Json::array();
-    for (const geom::EntityPtr& e : doc.entities) records.push_back(e->to_dict());
+    const std::size_t count = doc.entities.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        // The records take about two thirds of the work, the text the rest.
+        if (progress != nullptr && i % 256 == 0) progress->step(2 * i, 3 * count);
+        records.push_back(doc.entities[i]->to_dict());
+    }
     data["entities"] = std::move(records);
     const std::string text = base::json_dumps(data);
+    if (progress != nullptr) progress->step(3 * count, 3 * count);
 
-    save_file_atomically(path, text);
+    save_file_atomically(path, text, progress);
 }
 
 NativeContent load_native(const QString& path, base::Progress* progress) {

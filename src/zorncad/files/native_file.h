@@ -44,7 +44,9 @@ struct NativeContent {
 // "entities", in that order. The file is replaced atomically (a temporary file
 // beside it, flushed to the disk, then renamed), so the target holds either its old
 // content or the whole new file. Throws std::runtime_error when it cannot be written.
-void save_native(const QString& path, const document::Document& doc);
+// `progress`, when given, hears of the records made and stops the save with
+// base::Cancelled, the file untouched, until the file is put in place.
+void save_native(const QString& path, const document::Document& doc, base::Progress* progress = nullptr);
 
 // Reads a drawing file into new structures; nothing of any open drawing is touched.
 // The records become entities while the file is read, so memory holds the

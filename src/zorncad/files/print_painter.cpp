@@ -12,6 +12,9 @@
 namespace zorncad::files {
 namespace {
 
+// Entities drawn between two reports to the progress.
+constexpr std::size_t PROGRESS_EVERY = 256;
+
 const QString BLACK = QStringLiteral("#000000");
 const QString DIM_GREY = QStringLiteral("#555555");
 
@@ -37,12 +40,15 @@ private:
 }  // namespace
 
 void draw_drawing(QPainter& qp, const std::vector<geom::EntityPtr>& ents, const QTransform& M_world_to_dev,
-                  double line_w_dev, const LengthFormat& fmt, const SideColors* colors, const geom::SideMap* sides) {
+                  double line_w_dev, const LengthFormat& fmt, const SideColors* colors, const geom::SideMap* sides,
+                  base::Progress* progress) {
     {
         const SavedState saved(qp);
         qp.setTransform(M_world_to_dev);
         qp.setBrush(Qt::NoBrush);
-        for (const geom::EntityPtr& e : ents) {
+        for (std::size_t i = 0; i < ents.size(); ++i) {
+            if (progress != nullptr && i % PROGRESS_EVERY == 0) progress->step(i, ents.size());
+            const geom::EntityPtr& e = ents[i];
             if (e->is<annotate::Underlay>()) continue;
             const bool is_dim = e->is<annotate::Dim>();
             int index = 0;

@@ -8,6 +8,8 @@
 
 #include <QTransform>
 
+#include "base/progress.h"
+
 #include "geom/regions/cut_sides.h"
 #include "geom/entities/entity.h"
 
@@ -28,9 +30,10 @@ using SideColors = std::map<std::string, std::string>;
 // `M_world_to_dev` replaces the painter's transform for the strokes; the
 // painter's transform, pen and brush are restored on return (its font is left
 // set to the dimension font when `fmt` is given). Errors of the entities or of
-// `fmt` pass to the caller.
+// `fmt` pass to the caller. `progress`, when given, counts the entities drawn
+// and stops the drawing with base::Cancelled once cancelled.
 void draw_drawing(QPainter& qp, const std::vector<geom::EntityPtr>& ents, const QTransform& M_world_to_dev,
                   double line_w_dev, const LengthFormat& fmt = {}, const SideColors* colors = nullptr,
-                  const geom::SideMap* sides = nullptr);
+                  const geom::SideMap* sides = nullptr, base::Progress* progress = nullptr);
 
 }  // namespace zorncad::files

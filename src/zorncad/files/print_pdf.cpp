@@ -14,6 +14,7 @@
 #include "base/errors.h"
 #include "base/numbers.h"
 #include "base/pt.h"
+#include "zorncad/files/save_file.h"
 
 namespace zorncad::files {
 namespace {
@@ -22,6 +23,8 @@ constexpr int PDF_DPI = 600;
 constexpr double MARGIN_IN = 0.4;
 constexpr double OVERLAP_IN = 0.5;
 constexpr double LABEL_STRIP_IN = 0.3;
+// How far past its box an entity's drawing may reach: a dimension's label, a stroke.
+constexpr double LABEL_REACH_IN = 1.0;
 const QString PROGRAM_NAME = QStringLiteral("Halvane Mendrel");
 
 QPageSize::PageSizeId page_size_id(const std::string& page) {
@@ -72,7 +75,7 @@ QString scale_label(double r) {
     return QString::fromStdString(base::format_fixed(r, 3)) + QStringLiteral(":1");
 }
 
-int paint_fit(const Sheet& sh, const Decor& d) {
+int paint_fit(const Sheet& sh, const Decor& d, base::Progress* progress) {
     const double bw = sh.ext.x1 - sh.ext.x0;
     const double bh = sh.ext.y1 - sh.ext.y0;
     const double tb = 0.55 * sh.dpi;
@@ -80,7 +83,7 @@ int paint_fit(const Sheet& sh, const Decor& d) {
     const double ox = (sh.pw - bw * s) / 2 - sh.ext.x0 * s;
     const double oy = (sh.ph - tb - bh * s) / 2 + sh.ext.y1 * s;
     draw_drawing(sh.qp, sh.ents, QTransform(s, 0, 0, -s, ox, oy), std::max(1.0, sh.dpi / 200), d.fmt, d.colors,
-                 d.sides);
+                 d.sides, progress);
 
     QPainter& qp = sh.qp;
     qp.setPen(QPen(QColor(QStringLiteral("#000000")), sh.dpi / 150));
@@ -117,18 +120,43 @@ void paint_tile_marks(QPainter& qp, const Sheet& sh, const QString& label) {
     qp.drawText(square, Qt::AlignCenter, QStringLiteral("1 in"));
 }
 
-int paint_tiles(const Sheet& sh, const Decor& d, const TileGrid& grid) {
+// The entities each sheet of the grid shows, row by row: an entity goes to every
+// sheet whose page, margins and a label's reach included, its box meets.
+std::vector<std::vector<geom::EntityPtr>> ents_by_sheet(const Sheet& sh, const TileGrid& grid) {
+    const double reach = MARGIN_IN + LABEL_REACH_IN;
+    const double page_w = sh.pw / sh.dpi;
+    const double page_h = sh.ph / sh.dpi;
+    std::vector<std::vector<geom::EntityPtr>> sheets(static_cast<std::size_t>(grid.sheets()));
+    const auto clamp = [](double v, int last) { return std::clamp(static_cast<int>(v), 0, last); };
+    for (const geom::EntityPtr& e : sh.ents) {
+        const base::Box b = e->bbox();
+        if (b.empty()) continue;  // nothing to draw
+        // Sheet (r, c) shows x from x0 + c step_x and y down from y1 - r step_y + the label strip.
+        const int c0 = clamp(std::ceil((b.x0 - sh.ext.x0 - page_w - reach) / grid.step_x), grid.nx - 1);
+        const int c1 = clamp(std::floor((b.x1 - sh.ext.x0 + reach) / grid.step_x), grid.nx - 1);
+        const int r0 = clamp(std::ceil((sh.ext.y1 + LABEL_STRIP_IN - page_h - reach - b.y1) / grid.step_y), grid.ny - 1);
+        const int r1 = clamp(std::floor((sh.ext.y1 + LABEL_STRIP_IN + reach - b.y0) / grid.step_y), grid.ny - 1);
+        for (int r = r0; r <= r1; ++r)
+            for (int c = c0; c <= c1; ++c) sheets[static_cast<std::size_t>(r * grid.nx + c)].push_back(e);
+    }
+    return sheets;
+}
+
+int paint_tiles(const Sheet& sh, const Decor& d, const TileGrid& grid, base::Progress* progress) {
     int pages = 0;
     const QString title = QString::fromStdString(d.title);
     const QString overlap = QString::fromStdString(base::format_g(OVERLAP_IN));
+    const std::vector<std::vector<geom::EntityPtr>> shown = ents_by_sheet(sh, grid);
     for (int r = 0; r < grid.ny; ++r) {
         for (int c = 0; c < grid.nx; ++c) {
+            if (progress != nullptr) progress->step(static_cast<std::uint64_t>(pages), grid.sheets());
             if (pages > 0 && !sh.writer.newPage()) throw std::runtime_error("Cannot start a new PDF page.");
             ++pages;
             const double sx = sh.ext.x0 + c * grid.step_x;
             const double sy = sh.ext.y1 - r * grid.step_y;
             const QTransform world_to_dev(sh.dpi, 0, 0, -sh.dpi, -sx * sh.dpi, sy * sh.dpi + LABEL_STRIP_IN * sh.dpi);
-            draw_drawing(sh.qp, sh.ents, world_to_dev, std::max(1.0, sh.dpi / 150), d.fmt, d.colors, d.sides);
+            draw_drawing(sh.qp, shown[static_cast<std::size_t>(r * grid.nx + c)], world_to_dev,
+                         std::max(1.0, sh.dpi / 150), d.fmt, d.colors, d.sides);
             const QString label =
                 title + QStringLiteral("   page %1-%2 of %3x%4").arg(r + 1).arg(c + 1).arg(grid.ny).arg(grid.nx) +
                 QStringLiteral("   1:1 scale \u2014 overlap pages by ") + overlap +
@@ -158,7 +186,7 @@ QSizeF printable_area_in(const std::string& page, bool landscape) {
 int export_pdf(const QString& path, const std::vector<geom::EntityPtr>& ents, const std::string& mode,
                const std::string& page, bool landscape, const std::string& title, const LengthFormat& fmt,
                const SideColors* colors, const geom::SideMap* sides, const std::string& units,
-               const std::function<bool(int sheets)>& allow_sheets) {
+               const std::function<bool(int sheets)>& allow_sheets, base::Progress* progress) {
     const base::Box ext = geom::entities_bbox(ents);
     // Entities without geometry widen nothing; with nothing else there is no page.
     if (ents.empty() || ext.empty()) throw base::ValueError("Nothing to print");
@@ -185,10 +213,10 @@ int export_pdf(const QString& path, const std::vector<geom::EntityPtr>& ents, co
         const Sheet sheet{
             qp, writer, ents, ext, double(writer.resolution()), double(writer.width()), double(writer.height())};
         const Decor decor{title, fmt, colors, sides, units};
-        pages = tile ? paint_tiles(sheet, decor, grid) : paint_fit(sheet, decor);
+        pages = tile ? paint_tiles(sheet, decor, grid, progress) : paint_fit(sheet, decor, progress);
         if (!qp.end()) throw write_error(path, QStringLiteral("the PDF could not be completed"));
     }
-    if (!file.commit()) throw write_error(path, file.errorString());
+    if (!commit_as_last_step(file, progress)) throw write_error(path, file.errorString());
     return pages;
 }
 

@@ -45,9 +45,12 @@ QSizeF printable_area_in(const std::string& page, bool landscape);
 // Throws base::ValueError "Nothing to print" for no entity with geometry, before
 // any file is touched; std::runtime_error when the file cannot be written (an
 // existing file is then left as it was). Errors of the entities pass through.
+// `progress`, when given, counts the entities or sheets drawn and stops the
+// output with base::Cancelled, the file untouched, until the file is put in place.
 int export_pdf(const QString& path, const std::vector<geom::EntityPtr>& ents, const std::string& mode = "fit",
                const std::string& page = "Letter", bool landscape = true, const std::string& title = "",
                const LengthFormat& fmt = {}, const SideColors* colors = nullptr, const geom::SideMap* sides = nullptr,
-               const std::string& units = "in", const std::function<bool(int sheets)>& allow_sheets = {});
+               const std::string& units = "in", const std::function<bool(int sheets)>& allow_sheets = {},
+               base::Progress* progress = nullptr);
 
 }  // namespace zorncad::files

@@ -12,28 +12,32 @@
 #include "zorncad/annotate/underlay.h"
 #include "zorncad/files/print_painter.h"
 #include "zorncad/files/print_paths.h"
+#include "zorncad/files/save_file.h"
 
 namespace zorncad::files {
 namespace {
+
+// Entities outlined between two reports to the progress.
+constexpr std::size_t PROGRESS_EVERY = 256;
 
 std::runtime_error write_error(const QString& path, const QString& reason) {
     return std::runtime_error(QStringLiteral("Cannot write the image '%1': %2.").arg(path, reason).toStdString());
 }
 
 // Encodes the picture into `path` through a temporary file beside it.
-void save_image(const QImage& image, const QString& path) {
+void save_image(const QImage& image, const QString& path, base::Progress* progress) {
     const QByteArray format = QFileInfo(path).suffix().toLower().toLatin1();
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) throw write_error(path, file.errorString());
     if (!image.save(&file, format.isEmpty() ? "png" : format.constData()))
         throw write_error(path, QStringLiteral("the picture could not be encoded"));
-    if (!file.commit()) throw write_error(path, file.errorString());
+    if (!commit_as_last_step(file, progress)) throw write_error(path, file.errorString());
 }
 
 }  // namespace
 
 std::pair<int, int> export_png(const QString& path, const std::vector<geom::EntityPtr>& ents, double dpi, bool white,
-                               bool fill, double margin_in) {
+                               bool fill, double margin_in, base::Progress* progress) {
     std::vector<geom::EntityPtr> drawn;
     for (const geom::EntityPtr& e : ents)
         if (!e->is<annotate::Underlay>()) drawn.push_back(e);
@@ -59,20 +63,23 @@ std::pair<int, int> export_png(const QString& path, const std::vector<geom::Enti
         if (fill) {
             QPainterPath silhouette;
             silhouette.setFillRule(Qt::OddEvenFill);
-            for (const geom::EntityPtr& e : drawn)
-                for (const geom::Path& p : e->paths())
+            for (std::size_t i = 0; i < drawn.size(); ++i) {
+                if (progress != nullptr && i % PROGRESS_EVERY == 0) progress->step(i, drawn.size());
+                for (const geom::Path& p : drawn[i]->paths())
                     if (p.closed) segs_qpath(silhouette, p.segs, true);
+            }
             qp.setTransform(world_to_px);
             qp.fillPath(silhouette, QColor(QStringLiteral("#000000")));
             qp.resetTransform();
         } else {
-            draw_drawing(qp, drawn, world_to_px, std::max(1.0, dpi / 100.0));
+            draw_drawing(qp, drawn, world_to_px, std::max(1.0, dpi / 100.0), {}, nullptr, nullptr, progress);
         }
     }
     const int dots_per_metre = static_cast<int>(dpi / 0.0254);
     image.setDotsPerMeterX(dots_per_metre);
     image.setDotsPerMeterY(dots_per_metre);
-    save_image(image, path);
+    if (progress != nullptr) progress->check();
+    save_image(image, path, progress);
     return {image.width(), image.height()};
 }
 

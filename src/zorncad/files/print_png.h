@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include "base/progress.h"
+
 #include "geom/entities/entity.h"
 
 namespace zorncad::files {
@@ -20,8 +22,11 @@ inline constexpr double PNG_PIXEL_BUDGET = 144'000'000.0;
 // Throws base::ValueError "Nothing to export" when no entity with geometry is
 // left, "Image too large - lower the DPI" above PNG_PIXEL_BUDGET; both before any
 // file is touched. Throws std::runtime_error when the file cannot be written
-// (an existing file is then left as it was).
+// (an existing file is then left as it was). `progress`, when given, counts the
+// entities drawn and stops the output with base::Cancelled, the file untouched,
+// until the file is put in place.
 std::pair<int, int> export_png(const QString& path, const std::vector<geom::EntityPtr>& ents, double dpi = 150.0,
-                               bool white = true, bool fill = false, double margin_in = 0.25);
+                               bool white = true, bool fill = false, double margin_in = 0.25,
+                               base::Progress* progress = nullptr);
 
 }  // namespace zorncad::files

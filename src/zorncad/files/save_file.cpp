@@ -7,7 +7,7 @@
 
 namespace zorncad::files {
 
-void save_file_atomically(const QString& path, std::string_view bytes) {
+void save_file_atomically(const QString& path, std::string_view bytes, base::Progress* progress) {
     QSaveFile file(path);
     const auto fail = [&](const QString& why) {
         throw std::runtime_error("Cannot save '" + path.toStdString() + "': " + why.toStdString() + ".");
@@ -16,7 +16,14 @@ void save_file_atomically(const QString& path, std::string_view bytes) {
     const auto size = static_cast<qint64>(bytes.size());
     if (file.write(bytes.data(), size) != size) fail(file.errorString());
     if (!file.flush() || ::fsync(file.handle()) != 0) fail(QStringLiteral("the data did not reach the disk"));
-    if (!file.commit()) fail(file.errorString());
+    if (!commit_as_last_step(file, progress)) fail(file.errorString());
+}
+
+bool commit_as_last_step(QSaveFile& file, base::Progress* progress) {
+    if (progress == nullptr) return file.commit();
+    bool committed = false;
+    progress->last_step([&] { committed = file.commit(); });
+    return committed;
 }
 
 }  // namespace zorncad::files

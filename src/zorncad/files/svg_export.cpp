@@ -4,7 +4,6 @@
 #include <numbers>
 #include <stdexcept>
 
-
 #include "base/numbers.h"
 #include "zorncad/files/save_file.h"
 #include "zorncad/files/units.h"
@@ -13,6 +12,9 @@
 namespace zorncad::files {
 
 namespace {
+
+// Entities written between two reports to the progress.
+constexpr std::size_t PROGRESS_EVERY = 256;
 
 // Where a drawing point goes in the picture: origin at the extents' top left, Y down.
 struct Placement {
@@ -72,7 +74,7 @@ std::string xml_attribute_text(const std::string& text) {
 }  // namespace
 
 int export_svg(const QString& path, const std::vector<geom::EntityPtr>& entities, const std::string& units,
-               const std::string& stroke) {
+               const std::string& stroke, base::Progress* progress) {
     geom::Box ext = geom::entities_bbox(entities);
     if (std::isinf(ext.x0) && ext.x0 > 0) ext = {0.0, 0.0, 1.0, 1.0};
     const double k = 1.0 / UNIT_TO_IN.at(units);
@@ -81,9 +83,11 @@ int export_svg(const QString& path, const std::vector<geom::EntityPtr>& entities
     const Placement place{ext.x0, ext.y1, k};
 
     std::vector<std::string> lines;
-    for (const geom::EntityPtr& e : entities)
-        for (const geom::Path& p : e->paths())
+    for (std::size_t i = 0; i < entities.size(); ++i) {
+        if (progress != nullptr && i % PROGRESS_EVERY == 0) progress->step(i, entities.size());
+        for (const geom::Path& p : entities[i]->paths())
             if (!p.segs.empty()) lines.push_back("  <path d=\"" + path_data(p, place) + "\"/>");
+    }
 
     const std::string w = base::format_fixed(width, 5);
     const std::string h = base::format_fixed(height, 5);
@@ -96,7 +100,7 @@ int export_svg(const QString& path, const std::vector<geom::EntityPtr>& entities
     if (lines.empty()) text += "\n";
     text += "</g>\n</svg>\n";
 
-    save_file_atomically(path, text);
+    save_file_atomically(path, text, progress);
     return static_cast<int>(lines.size());
 }
 

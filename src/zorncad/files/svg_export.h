@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include "base/progress.h"
+
 #include "geom/entities/entity.h"
 
 namespace zorncad::files {
@@ -13,8 +15,9 @@ namespace zorncad::files {
 // Writes `entities` to `path` in the display unit `units` ("in" or "mm"; anything else
 // throws base::KeyError before the file is touched) with the stroke colour `stroke`.
 // Returns the number of path elements written. Throws std::runtime_error when the file
-// cannot be written.
+// cannot be written. `progress`, when given, counts the entities written and stops
+// the export with base::Cancelled, the file untouched, until the file is put in place.
 int export_svg(const QString& path, const std::vector<geom::EntityPtr>& entities, const std::string& units = "in",
-               const std::string& stroke = "#000000");
+               const std::string& stroke = "#000000", base::Progress* progress = nullptr);
 
 }  // namespace zorncad::files

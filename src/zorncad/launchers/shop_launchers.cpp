@@ -2,9 +2,12 @@
 
 #include <QFileInfo>
 #include <QListWidget>
+#include <memory>
 
 #include "zorncad/annotate/annotation_reader.h"
+#include "base/progress.h"
 #include "zorncad/canvas/canvas.h"
+#include "zorncad/dialogs/worker_copy.h"
 #include "zorncad/document/document.h"
 #include "zorncad/shop/job_record.h"
 #include "zorncad/shop/ui/job_sheet_dialog.h"
@@ -16,8 +19,8 @@ namespace zorncad::launchers {
 
 ShopLaunchers::ShopLaunchers(commands::Context context, dialogs::Prompter& prompter, std::function<QString()> library,
                              PlaceNew place_new, QWidget* parent)
-    : context_(std::move(context)), prompter_(prompter), library_(std::move(library)), place_new_(std::move(place_new)),
-      parent_(parent) {}
+    : measuring(&context.canvas), context_(std::move(context)), prompter_(prompter), library_(std::move(library)),
+      place_new_(std::move(place_new)), parent_(parent) {}
 
 void ShopLaunchers::bind(commands::CommandTable& table) {
     table["do_part_info"] = commands::plain([this] { do_part_info(); });
@@ -38,8 +41,10 @@ void ShopLaunchers::do_part_info() {
         context_.log_line(QStringLiteral("Nothing to measure."));
         return;
     }
-    shop::ui::PartInfoDialog dialog(context_.canvas, ents, parent_);
-    prompter_.run_dialog(dialog);
+    measure(ents, [this](const generators::parts::PartInfo& info) {
+        shop::ui::PartInfoDialog dialog(context_.canvas, info, parent_);
+        prompter_.run_dialog(dialog);
+    });
 }
 
 void ShopLaunchers::do_quote() {
@@ -55,8 +60,25 @@ void ShopLaunchers::do_quote() {
     }
     const std::optional<std::string>& path = context_.doc.path;
     const QString name = path ? QFileInfo(QString::fromStdString(*path)).completeBaseName() : QString();
-    shop::ui::QuoteDialog dialog(context_.canvas, parts, name, prompter_, parent_);
-    prompter_.run_dialog(dialog);
+    measure(parts, [this, parts, name](const generators::parts::PartInfo& info) {
+        shop::ui::QuoteDialog dialog(context_.canvas, parts, info, name, prompter_, parent_);
+        prompter_.run_dialog(dialog);
+    });
+}
+
+void ShopLaunchers::measure(const std::vector<geom::EntityPtr>& ents,
+                            std::function<void(const generators::parts::PartInfo&)> show) {
+    measuring.start(
+        QStringLiteral("Measuring the drawing"),
+        [this, show = std::move(show), copies = dialogs::worker_copy(ents)](base::Progress&) {
+            auto info = std::make_shared<generators::parts::PartInfo>(generators::parts::part_info(copies));
+            return dialogs::BackgroundJob::Apply([show, info] { show(*info); });
+        },
+        [this](const std::exception& e) {
+            if (dynamic_cast<const base::Cancelled*>(&e) != nullptr)
+                context_.log_line(QStringLiteral("Measuring cancelled."));
+            else prompter_.critical(QStringLiteral("Measuring failed"), QString::fromUtf8(e.what()));
+        });
 }
 
 void ShopLaunchers::do_lib_insert() {

@@ -1,14 +1,17 @@
 #pragma once
 // The shop business launchers: Part Info / Estimate and Quote open their
 // dialogs on the selection, or on the exported, visible drawing when nothing
-// is selected, and change nothing; Part Library places a saved part.
+// is selected, once a worker has measured it (see `measuring`), and change
+// nothing; Part Library places a saved part.
 #include <QString>
 #include <functional>
 
 #include "geom/entities/entity.h"
 #include "zorncad/commands/command_table.h"
 #include "zorncad/commands/context.h"
+#include "zorncad/dialogs/background_job.h"
 #include "zorncad/dialogs/prompter.h"
+#include "zorncad/generators/parts/part_info.h"
 
 class QWidget;
 
@@ -38,9 +41,13 @@ public:
     // Opens the job sheet; when it is saved, stores the record in the drawing
     // (after placing a customer file it imported) and reports the job.
     void do_job_sheet();
+    // The running measurement; its finished() follows each end.
+    dialogs::BackgroundJob measuring;
 
 private:
     std::vector<geom::EntityPtr> picked() const;
+    // Measures copies of `ents` on the worker, then shows the result.
+    void measure(const std::vector<geom::EntityPtr>& ents, std::function<void(const generators::parts::PartInfo&)> show);
 
     commands::Context context_;
     dialogs::Prompter& prompter_;

@@ -29,7 +29,9 @@ void TileLauncher::do_tile() {
         return;
     }
     shop::ui::TileDialog dialog(cv, design, parent_);
-    if (!prompter_.run_dialog(dialog) || dialog.tiles.empty()) return;
+    if (!prompter_.run_dialog(dialog)) return;
+    dialog.settle();
+    if (dialog.tiles.empty()) return;
     dialog.save();
     std::vector<geom::EntityPtr> result = dialog.tiles;
     result.insert(result.end(), dialog.splices.begin(), dialog.splices.end());

@@ -7,9 +7,11 @@
 #include <QFileInfo>
 #include <QSettings>
 
+#include "zorncad/canvas/canvas.h"
 #include "zorncad/commands/cut_side_export.h"
 #include "zorncad/commands/file_commands.h"
 #include "zorncad/dialogs/prompter.h"
+#include "zorncad/dialogs/worker_copy.h"
 #include "zorncad/document/document.h"
 #include "zorncad/files/dxf_export.h"
 #include "zorncad/link/handoff_file.h"
@@ -30,7 +32,7 @@ constexpr int SIBLING_WRITE_MS = 400;
 }  // namespace
 
 SiblingLink::SiblingLink(commands::Context context, dialogs::Prompter& prompter)
-    : context_(std::move(context)), prompter_(prompter) {}
+    : sending(&context.canvas), context_(std::move(context)), prompter_(prompter) {}
 
 void SiblingLink::bind(commands::CommandTable& table) {
     table[QStringLiteral("send_to_torvane")] = commands::plain([this] { send_to_torvane(); });
@@ -49,32 +51,42 @@ void SiblingLink::send_to_torvane() {
         platform::writable_dir(QStringLiteral("handoff"), settings.value(QStringLiteral("handoff_dir")).toString());
     const QString path =
         QDir(folder).filePath(handoff_file_name(commands::drawing_path(doc), QDateTime::currentDateTime()));
+
+    files::DxfExportOptions options;
+    options.units = platform::export_units(settings, doc.units).toStdString();
+    options.arc_fit = false;
+    options.explode = false;
+    options.version = platform::export_version(settings).toStdString();
+    options.side_colors = commands::side_colors(context_.canvas);
+    options.flatten = 0.001;
+    sending.start(
+        QStringLiteral("Sending ") + QFileInfo(path).fileName(),
+        [this, path, options, layers = doc.layers, ents = dialogs::worker_copy(ents),
+         sides = platform::export_cut_sides(settings)](base::Progress& progress) mutable {
+            // The exported entities are the whole drawing's: their sides are the drawing's.
+            if (sides) options.sides = geom::classify_cuts(ents);
+            const int count = files::export_dxf(path, ents, layers, options, nullptr, &progress);
+            // The drawing is the user's: readable by the user (and the sibling running as the user) only.
+            QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+            const std::optional<QByteArray> line = open_line(path);
+            const bool sent =
+                line && platform::send_bytes(platform::LINK_CAM, *line, SIBLING_CONNECT_MS, SIBLING_WRITE_MS);
+            return dialogs::BackgroundJob::Apply([this, path, count, sent] { hand_over(path, count, sent); });
+        },
+        [this, path](const std::exception& e) {
+            if (dynamic_cast<const base::Cancelled*>(&e) != nullptr)
+                context_.log_line(QStringLiteral("Send cancelled: ") + path);
+            else prompter_.critical(QStringLiteral("Send failed"), QString::fromUtf8(e.what()));
+        });
+}
+
+void SiblingLink::hand_over(const QString& path, int count, bool sent) {
+    QSettings& settings = context_.settings;
     const QString name = QFileInfo(path).fileName();
-
-    int count = 0;
-    try {
-        files::DxfExportOptions options;
-        options.units = platform::export_units(settings, doc.units).toStdString();
-        options.arc_fit = false;
-        options.explode = false;
-        options.version = platform::export_version(settings).toStdString();
-        if (platform::export_cut_sides(settings)) options.sides = commands::export_sides(doc);
-        options.side_colors = commands::side_colors(context_.canvas);
-        options.flatten = 0.001;
-        count = files::export_dxf(path, ents, doc.layers, options);
-    } catch (const std::exception& e) {
-        prompter_.critical(QStringLiteral("Send failed"), QString::fromUtf8(e.what()));
-        return;
-    }
-    // The drawing is the user's: readable by the user (and the sibling running as the user) only.
-    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     context_.log_line(QStringLiteral("DXF for Torvane: ") + path);
-
-    if (const std::optional<QByteArray> line = open_line(path)) {
-        if (platform::send_bytes(platform::LINK_CAM, *line, SIBLING_CONNECT_MS, SIBLING_WRITE_MS)) {
-            context_.log_line(QStringLiteral("Sent %1 entities to running Torvane: ").arg(count) + name);
-            return;
-        }
+    if (sent) {
+        context_.log_line(QStringLiteral("Sent %1 entities to running Torvane: ").arg(count) + name);
+        return;
     }
 
     QString prog = settings.value(QStringLiteral("torvane_path")).toString().trimmed();

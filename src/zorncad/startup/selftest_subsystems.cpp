@@ -156,7 +156,8 @@ std::vector<Row> own_rows() {
         {43, "shop geometry", [](auto&) { shop::punch_marks({square()}); }},
         {44, "shop dialogs",
          [](window::MainWindow& w) {
-             shop::ui::QuoteDialog dialog(*w.canvas, {square()}, QStringLiteral("part"), w.prompter);
+             shop::ui::QuoteDialog dialog(*w.canvas, {square()}, generators::parts::part_info({square()}),
+                                          QStringLiteral("part"), w.prompter);
          }},
         {45, "job sheet", [](window::MainWindow& w) { shop::job_record_of(w.doc); }},
         {46, "design catalog",

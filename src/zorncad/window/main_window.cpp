@@ -111,10 +111,12 @@ MainWindow::MainWindow(dialogs::Prompter* given)
 
     hand_off =
         new link::HandOffServer({[this](const QString& path) { file_open(path); }, [this] { bring_to_front(); },
-                                 [this](const QString& line) { log(line); }, [this] { return files->reading.busy(); }},
+                                 [this](const QString& line) { log(line); },
+                                 [this] { return files->reading.busy() || files->saving.busy(); }},
                                 this);
-    // Hand-off lines that waited for a drawing being read go on once it is in.
-    connect(&files->reading, &dialogs::BackgroundJob::finished, hand_off, &link::HandOffServer::resume);
+    // Hand-off lines that waited for a drawing being read or saved go on once it is in.
+    for (dialogs::BackgroundJob* job : {&files->reading, &files->saving})
+        connect(job, &dialogs::BackgroundJob::finished, hand_off, &link::HandOffServer::resume);
 
     const QVariant geometry = settings.value(QStringLiteral("geometry"));
     if (geometry.typeId() == QMetaType::QByteArray) restoreGeometry(geometry.toByteArray());

@@ -1,10 +1,8 @@
 #pragma once
 // One drawing, canvas, settings store and scripted prompter for the file commands.
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QSettings>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -13,6 +11,7 @@
 #include <vector>
 
 #include "support/fake_prompter.h"
+#include "support/finish_job.h"
 #include "zorncad/canvas/canvas.h"
 #include "zorncad/document/document.h"
 #include "geom/entities/entity_circle.h"
@@ -61,17 +60,10 @@ protected:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
-    // Runs the event loop until the running open or import has ended.
-    void finish_reading() {
-        if (!cmds.reading.busy()) return;
-        QEventLoop loop;
-        QObject::connect(&cmds.reading, &dialogs::BackgroundJob::finished, &loop, [&] {
-            if (!cmds.reading.busy()) loop.quit();
-        });
-        QTimer::singleShot(60000, &loop, &QEventLoop::quit);
-        loop.exec();
-        ASSERT_FALSE(cmds.reading.busy()) << "the read did not end within a minute";
-    }
+    // The running open or import.
+    void finish_reading() { test_support::finish_job(cmds.reading); }
+    // The running export or print.
+    void finish_writing() { test_support::finish_job(cmds.writing); }
     void open(const QString& path) {
         cmds.file_open(path);
         finish_reading();

@@ -42,6 +42,7 @@ TEST_F(FileCommandsTest, ExportDxfStoresOptionsNamesTheFileAndKeepsSidesOfTheWho
     choices.sel = true;
     prompter.export_answer = choices;
     cmds.file_export_dxf();
+    finish_writing();
     EXPECT_EQ(prompter.has_sel_given, std::vector<bool>{true});
     EXPECT_EQ(settings.value("exp_units").toString(), QStringLiteral("mm"));
     EXPECT_EQ(prompter.save_dialogs.back(),
@@ -51,6 +52,7 @@ TEST_F(FileCommandsTest, ExportDxfStoresOptionsNamesTheFileAndKeepsSidesOfTheWho
     // Only the selected hole is written, still on INSIDE: the side map covers the whole drawing.
     prompter.save_answers = {file(QStringLiteral("part.txt"))};
     cmds.file_export_dxf();
+    finish_writing();
     const QString written = file(QStringLiteral("part.txt.dxf"));
     ASSERT_TRUE(QFileInfo::exists(written))
         << (prompter.criticals.empty() ? "" : prompter.criticals[0].second.toStdString());
@@ -64,6 +66,7 @@ TEST_F(FileCommandsTest, ExportDxfStoresOptionsNamesTheFileAndKeepsSidesOfTheWho
     write(file(QStringLiteral("blocker")), "x");
     prompter.save_answers = {file(QStringLiteral("blocker/x.DXF"))};
     cmds.file_export_dxf();
+    finish_writing();
     ASSERT_EQ(prompter.criticals.size(), 1u);
     EXPECT_EQ(prompter.criticals[0].first, QStringLiteral("Export failed"));
     EXPECT_TRUE(history.isEmpty());
@@ -75,6 +78,7 @@ TEST_F(FileCommandsTest, ExportSvgWritesTheExportedEntitiesInTheDrawingUnit) {
     prompter.save_answers = {file(QStringLiteral("out"))};
     prompter.expect(Ask::SaveFile);
     cmds.file_export_svg();
+    finish_writing();
     EXPECT_EQ(prompter.save_dialogs.back().second, QStringLiteral("drawing.svg"));
     EXPECT_EQ(history.last(), QStringLiteral("Exported 1 paths to ") + file(QStringLiteral("out")));
     EXPECT_TRUE(read(file(QStringLiteral("out"))).contains("mm\""));
@@ -132,11 +136,13 @@ TEST_F(FileCommandsTest, PrintChoosesEntitiesNamesTheFileAndReportsPages) {
 
     // File dialog cancelled: the options are stored all the same.
     cmds.do_print();
+    finish_writing();
     EXPECT_EQ(prompter.save_dialogs.back(), (std::pair{QStringLiteral("Save"), QStringLiteral("Gate Panel.pdf")}));
     EXPECT_EQ(settings.value("pr_page").toString(), QStringLiteral("Letter"));
 
     prompter.save_answers = {file(QStringLiteral("bracket.png"))};
     cmds.do_print();
+    finish_writing();
     const QString pdf = file(QStringLiteral("bracket.png.pdf"));
     EXPECT_EQ(history.last(), QStringLiteral("Saved PDF (1 page): ") + pdf);
     EXPECT_EQ(prompter.opened_externally, QStringList{pdf});
@@ -146,6 +152,7 @@ TEST_F(FileCommandsTest, PrintChoosesEntitiesNamesTheFileAndReportsPages) {
     prompter.print_answer = choices;
     prompter.save_answers = {file(QStringLiteral("TEMPLATE.PDF"))};
     cmds.do_print();
+    finish_writing();
     EXPECT_EQ(history.last(), QStringLiteral("Saved PDF (4 pages): ") + file(QStringLiteral("TEMPLATE.PDF")));
 
     choices.kind = dialogs::PNG_FILLED;
@@ -153,6 +160,7 @@ TEST_F(FileCommandsTest, PrintChoosesEntitiesNamesTheFileAndReportsPages) {
     prompter.print_answer = choices;
     prompter.save_answers = {file(QStringLiteral("shape"))};
     cmds.do_print();
+    finish_writing();
     // 12 x 9.5 in (the dimension reaches y = -1) plus margins at 50 dpi.
     EXPECT_EQ(history.last(), QStringLiteral("Saved 625 x 500 px image: ") + file(QStringLiteral("shape.png")));
 }
@@ -167,6 +175,7 @@ TEST_F(FileCommandsTest, PrintFiltersLayersAndDimensions) {
     prompter.print_answer = choices;
     prompter.expect(Ask::PrintOptions, 3).expect(Ask::SaveFile, 2);
     cmds.do_print();
+    finish_writing();
     EXPECT_EQ(history.last(), QStringLiteral("Nothing to print."));
     EXPECT_TRUE(prompter.save_dialogs.empty());
 
@@ -176,6 +185,7 @@ TEST_F(FileCommandsTest, PrintFiltersLayersAndDimensions) {
     prompter.print_answer = choices;
     prompter.save_answers = {file(QStringLiteral("dims.png"))};
     cmds.do_print();
+    finish_writing();
     EXPECT_TRUE(history.last().startsWith(QStringLiteral("Saved "))) << history.last().toStdString();
 
     // Selected objects only: the hidden-layer rectangle is printed when selected (1.5 in at 150 dpi).
@@ -185,6 +195,7 @@ TEST_F(FileCommandsTest, PrintFiltersLayersAndDimensions) {
     prompter.print_answer = choices;
     prompter.save_answers = {file(QStringLiteral("sel.png"))};
     cmds.do_print();
+    finish_writing();
     EXPECT_EQ(prompter.has_sel_given.back(), true);
     EXPECT_EQ(history.last(), QStringLiteral("Saved 225 x 225 px image: ") + file(QStringLiteral("sel.png")));
 }
@@ -198,6 +209,7 @@ TEST_F(FileCommandsTest, PrintFailuresAndDeclinedSheetsWriteNothing) {
     prompter.expect(Ask::PrintOptions, 2).expect(Ask::SaveFile, 2).expect(Ask::Critical).expect(Ask::Confirm);
     prompter.save_answers = {file(QStringLiteral("big.png"))};
     cmds.do_print();
+    finish_writing();
     EXPECT_EQ(prompter.criticals,
               (std::vector<std::pair<QString, QString>>{{"Print / export failed", "Image too large - lower the DPI"}}));
     EXPECT_TRUE(history.isEmpty());
@@ -209,6 +221,7 @@ TEST_F(FileCommandsTest, PrintFailuresAndDeclinedSheetsWriteNothing) {
     prompter.print_answer = choices;
     prompter.save_answers = {file(QStringLiteral("huge.pdf"))};
     cmds.do_print();
+    finish_writing();
     ASSERT_EQ(prompter.confirms.size(), 1);
     EXPECT_TRUE(prompter.confirms[0].contains(QStringLiteral("315 sheets"))) << prompter.confirms[0].toStdString();
     EXPECT_FALSE(QFileInfo::exists(file(QStringLiteral("huge.pdf"))));

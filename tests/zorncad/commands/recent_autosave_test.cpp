@@ -4,26 +4,18 @@
 #include <QMenu>
 
 #include "fixture.h"
+#include "support/unwritable_entity.h"
 #include "zorncad/files/native_file.h"
 #include "zorncad/platform/folders.h"
 
 namespace zorncad::commands {
 namespace {
 
-// An entity whose record cannot be written: it fails with something that is
-// not a std::exception, as a foreign library might.
-class Unwritable : public geom::Entity {
-public:
-    Unwritable() : Entity("CUT") {}
-    geom::EntityType type() const override { return geom::EntityType::Poly; }
-    std::string_view kind() const override { return "Unwritable"; }
-    std::vector<geom::Path> paths() const override { return {}; }
-    geom::MutableEntityPtr transformed(const geom::Affine&) const override { return clone(); }
-    geom::Record to_dict() const override { throw 42; }
-
-protected:
-    geom::MutableEntityPtr clone() const override { return std::make_shared<Unwritable>(*this); }
+// Fails with something that is not a std::exception, as a foreign library might.
+struct NotAnException {
+    explicit NotAnException(const char*) {}
 };
+using Unwritable = test_support::Unwritable<NotAnException>;
 
 QStringList menu_texts(const QMenu& menu) {
     QStringList out;
@@ -73,6 +65,10 @@ TEST_F(FileCommandsTest, RecentEntryOpensItsFileAndAMissingOneStaysListed) {
 }
 
 TEST_F(FileCommandsTest, AutosaveWritesOnlyModifiedDrawingsAndReportsTheFirstFailure) {
+    const auto autosave = [this] {
+        cmds.do_autosave();
+        test_support::finish_job(cmds.autosaving);
+    };
     qputenv("PROGRAMDATA", folder().toUtf8());
     EXPECT_EQ(cmds.autosave.interval(), 180000);
     EXPECT_TRUE(cmds.autosave.isActive());
@@ -89,7 +85,7 @@ TEST_F(FileCommandsTest, AutosaveWritesOnlyModifiedDrawingsAndReportsTheFirstFai
 
     doc.modified = true;
     doc.path = "/mine.zorncad";
-    cmds.do_autosave();
+    autosave();
     ASSERT_TRUE(QFileInfo::exists(target));
     EXPECT_EQ(files::load_native(target).entities.size(), 1u);
     EXPECT_TRUE(doc.modified);
@@ -99,19 +95,19 @@ TEST_F(FileCommandsTest, AutosaveWritesOnlyModifiedDrawingsAndReportsTheFirstFai
     // A folder where the file should be: each tick fails, only the first says so.
     QFile::remove(target);
     ASSERT_TRUE(QDir().mkpath(target));
-    cmds.do_autosave();
-    cmds.do_autosave();
+    autosave();
+    autosave();
     ASSERT_EQ(history.size(), 1);
     EXPECT_TRUE(history[0].startsWith(QStringLiteral("Autosave failed: "))) << history[0].toStdString();
     ASSERT_TRUE(QDir(target).removeRecursively());
-    cmds.do_autosave();
+    autosave();
     EXPECT_TRUE(QFileInfo(target).isFile());
 
     // Whatever the failure, it stays inside the timer's handler and in the history.
     history.clear();
     doc.entities.push_back(std::make_shared<Unwritable>());
-    EXPECT_NO_THROW(cmds.do_autosave());
-    EXPECT_EQ(history, QStringList{QStringLiteral("Autosave failed: unknown error")});
+    EXPECT_NO_THROW(autosave());
+    EXPECT_EQ(history, QStringList{QStringLiteral("Autosave failed: The job stopped with an unknown error.")});
     qunsetenv("PROGRAMDATA");
 }
 

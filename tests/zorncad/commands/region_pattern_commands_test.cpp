@@ -12,6 +12,7 @@
 #include <QTabWidget>
 
 #include "edit_fixture.h"
+#include "support/finish_job.h"
 #include "geom/edit/smoothing.h"
 #include "geom/entities/drill.h"
 #include "zorncad/commands/ui/array_dialog.h"
@@ -39,6 +40,7 @@ TEST_F(EditCommandsTest, WeldReplacesOnlyTheClosedShapesAndKeepsDrillMarksAndLin
     add(mark, cut, drill, guide);
     select({mark, cut, drill, guide});
     cmds.do_union();
+    test_support::finish_job(cmds.reworking);
     EXPECT_EQ(history.last(), QStringLiteral("Union: 4 \u2192 1 contour(s)."));
     ASSERT_EQ(doc.entities.size(), 3u);
     EXPECT_EQ(doc.entities[0], drill);
@@ -56,9 +58,11 @@ TEST_F(EditCommandsTest, IntersectKeepsTheFirstShapesPartInsideTheOthers) {
     add(first, second, third);
     select({first});
     cmds.do_intersect();
+    test_support::finish_job(cmds.reworking);
     EXPECT_EQ(history.last(), QStringLiteral("Select at least 2 shapes."));
     select({third, second, first});
     cmds.do_intersect();
+    test_support::finish_job(cmds.reworking);
     EXPECT_EQ(history.last(), QStringLiteral("Intersect: 3 \u2192 2 contour(s)."));
     EXPECT_EQ(doc.entities.size(), 2u);
 
@@ -66,6 +70,7 @@ TEST_F(EditCommandsTest, IntersectKeepsTheFirstShapesPartInsideTheOthers) {
     add(c1, c2);
     select({c1, c2});
     cmds.do_intersect();
+    test_support::finish_job(cmds.reworking);
     EXPECT_EQ(history.last(), QStringLiteral("Boolean produced no result (need closed shapes)."));
     EXPECT_EQ(doc.entities.size(), 4u);
 }
@@ -82,6 +87,7 @@ TEST_F(EditCommandsTest, OffsetRingsRunOutwardFirstOnTheFirstLayer) {
         d.join->setCurrentText(QStringLiteral("miter"));
     }));
     cmds.do_offset_selection();
+    test_support::finish_job(cmds.reworking);
     EXPECT_EQ(history.last(), QStringLiteral("Offset made 4 contour(s)."));
     ASSERT_EQ(doc.entities.size(), 5u) << "kept beside the original";
     const std::vector<double> x0s{-0.5, 0.5, -1.0, 1.0};
@@ -104,6 +110,7 @@ TEST_F(EditCommandsTest, OffsetThatMakesNothingChangesNothing) {
         d.keep->setChecked(false);
     }));
     cmds.do_offset_selection();
+    test_support::finish_job(cmds.reworking);
     EXPECT_EQ(history.last(), QStringLiteral("Offset made no contour; nothing changed."));
     EXPECT_EQ(doc.entities, std::vector<geom::EntityPtr>{square}) << "the shape must not be deleted";
     EXPECT_TRUE(doc.undo_stack.empty());
@@ -120,6 +127,7 @@ TEST_F(EditCommandsTest, AutoBridgeBridgesIslandsAndLeavesOpenEntitiesAndDrillMa
     prompter.expect(Ask::Dialog);
     prompter.dialog_answers.push_back([](QDialog&) { return true; });
     cmds.do_auto_bridge();
+    test_support::finish_job(cmds.reworking);
     EXPECT_EQ(history.last(), QStringLiteral("Auto bridge: added 2 bridge(s)."));
     EXPECT_EQ(doc.entities[0], drill);
     EXPECT_EQ(doc.entities[1], guide);
@@ -132,6 +140,7 @@ TEST_F(EditCommandsTest, AutoBridgeBridgesIslandsAndLeavesOpenEntitiesAndDrillMa
     prompter.expect(Ask::Dialog);
     prompter.dialog_answers.push_back([](QDialog&) { return true; });
     cmds.do_auto_bridge();
+    test_support::finish_job(cmds.reworking);
     EXPECT_EQ(history.last(), QStringLiteral("No islands found in the selection \u2014 nothing would fall out."));
     EXPECT_EQ(doc.undo_stack.size(), 1u);
 }

@@ -1,20 +1,25 @@
 // The worker read behind Open and Import: its panel, Cancel, a result that
 // arrives after a cancel, and a read still running when its owner goes away.
+#include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSemaphore>
 #include <QThread>
 #include <QTimer>
 #include <QWidget>
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -151,6 +156,79 @@ TEST_F(BackgroundJobTest, OwnerGoneOrWindowClosedMeansNothingIsApplied) {
     ASSERT_TRUE(wait_until([&] { return ends == 1; }));
     EXPECT_FALSE(applied);
     EXPECT_TRUE(failures.empty());
+}
+
+// A job that has put its file in place cannot be taken back: a cancel after
+// that point, or a newer job, lets it end and apply as it would have.
+TEST_F(BackgroundJobTest, ACancelAfterTheLastStepLetsTheJobEndAsItWould) {
+    base::Progress early;
+    ASSERT_TRUE(early.cancel());
+    bool taken = false;
+    EXPECT_THROW(early.last_step([&] { taken = true; }), base::Cancelled);
+    EXPECT_FALSE(taken) << "a cancel before the last step keeps it from being taken";
+
+    BackgroundJob job(&host);
+    QSemaphore stepped;
+    QSemaphore gate;
+    std::vector<std::string> applied;
+    job.start(
+        QStringLiteral("writing"),
+        [&](base::Progress& progress) -> BackgroundJob::Apply {
+            progress.last_step([] {});  // the file put in place
+            stepped.release();
+            gate.acquire();
+            return [&] { applied.push_back("writing"); };
+        },
+        record_failure());
+    stepped.acquire();
+    job.cancel();
+    EXPECT_TRUE(job.busy());
+    job.start(
+        QStringLiteral("next"), [&](base::Progress&) -> BackgroundJob::Apply { return [&] { applied.push_back("next"); }; },
+        record_failure());
+    gate.release();
+    ASSERT_TRUE(wait_until([&] { return applied.size() == 2 && !job.busy(); }));
+    std::sort(applied.begin(), applied.end());  // the two end in either order
+    EXPECT_EQ(applied, (std::vector<std::string>{"next", "writing"}));
+    EXPECT_TRUE(failures.empty());
+}
+
+// While a caller waits for a job (a save before a close), the window keeps
+// its events but not the user's input; Esc cancels the job.
+TEST_F(BackgroundJobTest, AWaitTakesTheUsersInputAwayUntilTheJobEnds) {
+    auto* field = new QLineEdit(&host);
+    host.show();
+    BackgroundJob job(&host);
+    job.start(
+        QStringLiteral("saving"),
+        [](base::Progress& progress) -> BackgroundJob::Apply {
+            for (;;) progress.check();
+        },
+        record_failure());
+    QTimer::singleShot(0, [&] {
+        QKeyEvent letter(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+        QCoreApplication::sendEvent(field, &letter);
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(field, &escape);
+    });
+    job.wait();
+    EXPECT_FALSE(job.busy());
+    EXPECT_EQ(failures, std::vector<std::string>{"Cancelled."});
+    EXPECT_TRUE(field->text().isEmpty());
+
+    // A failure is told with the input back in the user's hands: its box can be answered.
+    bool told = false;
+    job.start(
+        QStringLiteral("saving"), [](base::Progress&) -> BackgroundJob::Apply { throw std::runtime_error("disk full"); },
+        [&](const std::exception&) {
+            told = true;
+            EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+            QKeyEvent letter(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+            QCoreApplication::sendEvent(field, &letter);
+        });
+    job.wait();
+    EXPECT_TRUE(told);
+    EXPECT_EQ(field->text(), QStringLiteral("a"));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "geom/entities/entity_poly.h"
 #include "support/fake_prompter.h"
+#include "support/finish_job.h"
 #include "zorncad/annotate/dim.h"
 #include "zorncad/canvas/canvas.h"
 #include "zorncad/document/document.h"
@@ -68,6 +69,7 @@ TEST_F(ShopLaunchersTest, QuotePricesThePartsAndNamesTheJobAfterTheFile) {
         return false;
     });
     launcher.do_quote();
+    test_support::finish_job(launcher.measuring);
     EXPECT_TRUE(history.isEmpty());
 }
 

@@ -14,6 +14,7 @@
 #include "zorncad/platform/identity.h"
 #include "zorncad/platform/local_socket.h"
 #include "../window/window_fixture.h"
+#include "support/finish_job.h"
 
 namespace zorncad::link::testing {
 namespace {
@@ -49,12 +50,17 @@ protected:
         qunsetenv("ZORN_MENDREL_EXE");
         WindowTest::TearDown();
     }
+    // Send to Torvane to its end: the file written on the worker, then handed over.
+    void send() {
+        w->sibling->send_to_torvane();
+        test_support::finish_job(w->sibling->sending);
+    }
     QStringList dxf_files() const { return QDir(handoff).entryList({"*.dxf"}, QDir::Files); }
     QString handoff;
 };
 
 TEST_F(SendTest, NothingToSend) {
-    w->sibling->send_to_torvane();
+    send();
     EXPECT_EQ(history().last(), QStringLiteral("Nothing to send (check that your layers are set to Export)."));
     EXPECT_TRUE(dxf_files().isEmpty());
     EXPECT_EQ(w->last_action, std::make_pair(QStringLiteral("action"), QStringLiteral("Send to Torvane")));
@@ -69,7 +75,7 @@ TEST_F(SendTest, RunningSiblingGetsAnOpenLine) {
         QLocalSocket* s = sibling.nextPendingConnection();
         QObject::connect(s, &QLocalSocket::readyRead, [&received, s] { received += s->readAll(); });
     });
-    w->sibling->send_to_torvane();
+    send();
     ASSERT_TRUE(test_support::wait_until([&] { return received.endsWith('\n'); }));
     ASSERT_EQ(dxf_files().size(), 1);
     const QString path = handoff + "/" + dxf_files()[0];
@@ -87,7 +93,7 @@ TEST_F(SendTest, SiblingNotRunningIsStartedWithTheFile) {
     exe.write(test_support::RECORD_ARGUMENT_SCRIPT);
     exe.close();
     exe.setPermissions(exe.permissions() | QFileDevice::ExeOwner);
-    w->sibling->send_to_torvane();
+    send();
     ASSERT_EQ(dxf_files().size(), 1);
     EXPECT_EQ(history().last(), QStringLiteral("Launched Torvane with ") + dxf_files()[0]);
     EXPECT_EQ(test_support::file_when_written(handoff + "/bin/got"), handoff + "/" + dxf_files()[0]);
@@ -97,7 +103,7 @@ TEST_F(SendTest, NoSiblingAndNoWayToSetItWarnsWithoutOfferingSettings) {
     w->actions_by_name.at(QStringLiteral("Settings\u2026"))->setEnabled(false);
     w->doc.add({std::make_shared<geom::Circle>(geom::Pt{1, 1}, 0.5)});
     prompter.expect(Ask::Warning);
-    w->sibling->send_to_torvane();
+    send();
     ASSERT_EQ(dxf_files().size(), 1u);
     ASSERT_EQ(prompter.warnings.size(), 1u);
     EXPECT_EQ(prompter.warnings[0].first, QStringLiteral("Torvane not set"));
@@ -121,7 +127,7 @@ TEST_F(SendTest, NoSiblingOffersTheSettingsAndSendsOnceTheProgramIsSet) {
         static_cast<platform::ui::SettingsDialog&>(d).pc_path->setText(program);
         return true;
     });
-    w->sibling->send_to_torvane();
+    send();
     ASSERT_EQ(prompter.confirms.size(), 1);
     EXPECT_TRUE(prompter.confirms[0].endsWith(QStringLiteral("\nSet it now in Settings?")));
     EXPECT_EQ(prompter.dialog_titles, QStringList{QStringLiteral("Settings")});
@@ -133,7 +139,7 @@ TEST_F(SendTest, AnExportFailureIsShownAndNothingIsHandedOver) {
     w->doc.add({std::make_shared<geom::Circle>(geom::Pt{1, 1}, 0.5)});
     w->settings.setValue("exp_units", "ft");
     prompter.expect(Ask::Critical);
-    w->sibling->send_to_torvane();
+    send();
     ASSERT_EQ(prompter.criticals.size(), 1u);
     EXPECT_EQ(prompter.criticals[0].first, QStringLiteral("Send failed"));
     EXPECT_FALSE(history().last().startsWith(QStringLiteral("DXF for Torvane")));

@@ -7,6 +7,7 @@
 #include "geom/entities/entity_kinds.h"
 
 #include "support/fake_http_server.h"
+#include "support/finish_job.h"
 #include "support/wait_until.h"
 #include "window_fixture.h"
 #include "zorncad/assist/arvix_client.h"
@@ -56,6 +57,7 @@ TEST_F(WindowTest, TheCutCheckWindowShowsEachFindingBesideItself) {
     w->actions_by_name.at("Cut Check")->trigger();
     assist::ui::CutCheckDialog* check = w->assist->check_dlg;
     ASSERT_TRUE(check);
+    test_support::finish_job(check->checking);
     EXPECT_FALSE(check->frameGeometry().contains(canvas.center())) << "the spot the view jumps to stays in sight";
     int shown = 0;
     for (int row = 0; row < check->list->count(); ++row) {

@@ -6,6 +6,7 @@
 #include <QSpinBox>
 
 #include "geom/entities/entity_kinds.h"
+#include "support/finish_job.h"
 #include "window_fixture.h"
 #include "zorncad/commands/ui/array_dialog.h"
 #include "zorncad/window/tool_factory.h"
@@ -53,6 +54,7 @@ TEST_F(EditWindowTest, CopyAndPasteHandTheCopiesToTheMoveTool) {
 
 TEST_F(EditWindowTest, WeldAlignAndArrayEachTakeOneUndoStep) {
     trigger(QStringLiteral("Weld (Union)"));
+    test_support::finish_job(w->edits->reworking);
     ASSERT_EQ(w->doc.entities.size(), 1u);
     EXPECT_EQ(w->doc.entities.front()->bbox().x1, 3.0);
     EXPECT_EQ(w->doc.undo_stack.size(), 1u);

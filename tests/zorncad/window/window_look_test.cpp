@@ -10,6 +10,7 @@
 #include <QToolButton>
 
 #include "geom/entities/entity_kinds.h"
+#include "support/finish_job.h"
 #include "window_fixture.h"
 
 namespace zorncad::window::testing {
@@ -65,6 +66,7 @@ TEST_F(WindowTest, FormsBesideAPreviewShowEveryFieldWholeAtTheDialogsDefaultSize
             return false;
         });
         w->actions_by_name.at(QString::fromUtf8(label))->trigger();
+        test_support::finish_job(w->shop->measuring);  // the quote opens once the drawing is measured
         EXPECT_TRUE(opened);
     }
 }

@@ -14,6 +14,9 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <cmath>
+#include <memory>
+
+#include "base/progress.h"
 
 #include "base/numbers.h"
 #include "zorncad/assist/apply_plan.h"
@@ -22,6 +25,7 @@
 #include "zorncad/canvas/canvas.h"
 #include "zorncad/dialogs/dspin.h"
 #include "zorncad/dialogs/prompter.h"
+#include "zorncad/dialogs/worker_copy.h"
 #include "zorncad/platform/settings.h"
 
 namespace zorncad::assist::ui {
@@ -81,7 +85,6 @@ AiFixDialog::AiFixDialog(AssistHost h, QWidget* parent) : QDialog(parent), host(
     row->addWidget(recheck);
     lay->addLayout(row);
 
-    found = new QPlainTextEdit;
     found->setReadOnly(true);
     found->setMaximumHeight(150);
     lay->addWidget(found);
@@ -155,6 +158,8 @@ AiFixDialog::AiFixDialog(AssistHost h, QWidget* parent) : QDialog(parent), host(
     check();
 }
 
+QPlainTextEdit* AiFixDialog::make_findings_box() { return new QPlainTextEdit(this); }
+
 // The worker is cancelled and joined by its own destructor.
 AiFixDialog::~AiFixDialog() = default;
 
@@ -194,20 +199,51 @@ void AiFixDialog::set_message(const QString& text, const char* style) {
     if (style) ai_msg->setStyleSheet(QString::fromLatin1(style));
 }
 
-void AiFixDialog::check() {
+void AiFixDialog::start_check(const std::function<void()>& shown) {
     const auto [mh, gt] = _vals();
     platform::Settings settings;
     settings.setValue(QStringLiteral("min_hole"), mh);
     settings.setValue(QStringLiteral("gap_tol"), gt);
-    iss = find_issues(host.cv.doc, mh, gt);
-    found->setPlainText(qs(summary(*iss, host.cv.display_unit(), host.cv.ufac(), mh)));
+    found->setPlainText(QStringLiteral("Checking the drawing\u2026"));
+    working.start(
+        QStringLiteral("Checking the drawing"),
+        [this, shown, mh, gt, drawing = dialogs::worker_copy(host.cv.doc)](base::Progress& progress) {
+            auto record = std::make_shared<IssueRecord>(find_issues(*drawing, mh, gt, &progress));
+            return dialogs::BackgroundJob::Apply([this, shown, mh, record] {
+                iss = *record;
+                checked_min_hole_ = mh;
+                shown();
+            });
+        },
+        [this](const std::exception& e) {
+            found->setPlainText(dynamic_cast<const base::Cancelled*>(&e) != nullptr
+                                    ? QStringLiteral("Check cancelled.")
+                                    : QStringLiteral("The check failed: ") + QString::fromUtf8(e.what()));
+        });
+}
+
+void AiFixDialog::show_findings(const QString& heading) {
+    found->setPlainText(heading + qs(summary(*iss, host.cv.display_unit(), host.cv.ufac(), checked_min_hole_)));
+}
+
+void AiFixDialog::check() { start_check([this] { show_check(); }); }
+
+void AiFixDialog::show_check() {
+    show_findings(QString());
     set_plan(default_plan(*iss, bw->value() * host.cv.ufac(), bdir->currentText().toStdString()), true);
     const bool any = std::any_of(boxes.begin(), boxes.end(), [](const auto& kv) { return kv.second->isChecked(); });
     set_message(any ? QString() : QStringLiteral("\u2714 Nothing to fix - ready to cut."));
 }
 
 void AiFixDialog::ask() {
-    if (!iss) check();
+    if (!iss) {
+        // The request carries the findings: they come first.
+        start_check([this] {
+            show_check();
+            ask();
+        });
+        return;
+    }
     if (thread_ && !thread_->isFinished()) return;
     const double mh = _vals().first;
     ArvixConfig cfg = arvix_config(host.secrets);
@@ -247,11 +283,45 @@ void AiFixDialog::apply() {
     settings.setValue(QStringLiteral("bridge_width"), p["bridge_width"].get<double>());
     settings.setValue(QStringLiteral("bridge_dir"), qs(p["bridge_direction"].get<std::string>()));
     settings.setValue(QStringLiteral("bridge_both"), platform::bool_text(p["bridge_both"].get<bool>()));
-    const std::vector<std::string> done = apply_plan(host.cv.doc, p, mh, gt);
-    host.cv.update();
+    const document::Document& doc = host.cv.doc;
+    apply_btn->setEnabled(false);
+    set_message(QStringLiteral("Fixing the drawing\u2026"));
+    working.start(
+        QStringLiteral("Fixing the drawing"),
+        [this, p, mh, gt, drawing = dialogs::worker_copy(doc), at_start = doc.entities,
+         layers = doc.layers](base::Progress& progress) {
+            auto fixed = std::make_shared<document::Document>(*drawing);
+            auto done = std::make_shared<std::vector<std::string>>(apply_plan(*fixed, p, mh, gt, &progress));
+            return dialogs::BackgroundJob::Apply([this, fixed, done, drawing, at_start, layers] {
+                apply_btn->setEnabled(true);
+                if (host.cv.doc.entities != at_start || host.cv.doc.layers != layers) {
+                    set_message(QStringLiteral("\u2717 The drawing changed while the fixes were worked out: nothing "
+                                               "was changed. APPLY again."),
+                                "color:#ff9f6b");
+                    return;
+                }
+                put_in(*fixed, at_start, drawing->entities, *done);
+            });
+        },
+        [this](const std::exception& e) {
+            apply_btn->setEnabled(true);
+            if (dynamic_cast<const base::Cancelled*>(&e) != nullptr)
+                set_message(QStringLiteral("Fixes cancelled: the drawing is as it was."), "color:#9fb6c4");
+            else set_message(QStringLiteral("\u2717 The fixes failed: ") + QString::fromUtf8(e.what()), "color:#ff9f6b");
+        });
+}
+
+void AiFixDialog::put_in(const document::Document& fixed, const std::vector<EntityPtr>& at_start,
+                         const std::vector<EntityPtr>& copied, const std::vector<std::string>& done) {
     if (done.empty()) {
         set_message(QStringLiteral("Nothing needed changing."), "color:#9fb6c4");
     } else {
+        // One undo step, as the fixes would have made in the drawing itself.
+        document::Document& doc = host.cv.doc;
+        doc.checkpoint();
+        doc.entities = dialogs::with_originals(fixed.entities, at_start, copied);
+        doc.layers = fixed.layers;
+        doc.changed();
         QStringList items;
         for (const std::string& d : done) items << qs(d);
         if (host.log) {
@@ -262,15 +332,16 @@ void AiFixDialog::apply() {
             QStringLiteral("Done: ") + items.join(QStringLiteral("; ")) + QStringLiteral(".\nCtrl+Z undoes all of it."),
             "color:#45ff58");
     }
-    check_after();
+    host.cv.update();
+    start_check([this] {
+        show_findings(QStringLiteral("AFTER THE FIX:\n"));
+        for (auto& [key, box] : boxes) box->setChecked(false);
+    });
 }
 
-void AiFixDialog::check_after() {
-    const auto [mh, gt] = _vals();
-    iss = find_issues(host.cv.doc, mh, gt);
-    found->setPlainText(QStringLiteral("AFTER THE FIX:\n") +
-                        qs(summary(*iss, host.cv.display_unit(), host.cv.ufac(), mh)));
-    for (auto& [key, box] : boxes) box->setChecked(false);
+void AiFixDialog::done(int r) {
+    working.cancel();
+    QDialog::done(r);
 }
 
 void AiFixDialog::open_server_settings() {

@@ -2,9 +2,14 @@
 // The Fix and Bridge window: the drawing check's findings, the fixes to run
 // as tick boxes with the bridge settings, the chat server's proposal on
 // request, and APPLY as one undo step. Lengths are shown in the drawing's
-// display unit and kept in inches. The chat request runs on a worker thread
-// that this window owns: closing the window cancels and joins it.
+// display unit and kept in inches. The check and the fixes run on a worker
+// (see `working`) with their progress and Cancel on the window: the fixes are
+// worked out on a copy of the drawing and put in only if the drawing did not
+// change meanwhile. The chat request runs on a worker thread that this window
+// owns: closing the window cancels and joins it.
 #include <QDialog>
+#include <QPlainTextEdit>
+#include <functional>
 #include <functional>
 #include <map>
 #include <memory>
@@ -15,13 +20,13 @@
 #include "zorncad/assist/drawing_check.h"
 #include "zorncad/assist/fix_plan.h"
 #include "zorncad/assist/secret_store.h"
+#include "zorncad/dialogs/background_job.h"
 
 class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
 class QPushButton;
 class QTimer;
 
@@ -54,7 +59,7 @@ public:
     AssistHost host;
     QDoubleSpinBox* minhole = nullptr;
     QDoubleSpinBox* gaptol = nullptr;
-    QPlainTextEdit* found = nullptr;
+    QPlainTextEdit* found = make_findings_box();
     std::map<std::string, QCheckBox*> boxes;  // by fix key
     QDoubleSpinBox* bw = nullptr;
     QComboBox* bdir = nullptr;
@@ -72,16 +77,32 @@ public:
     void set_plan(const FixPlan& plan, bool keep_bridge = false);
     FixPlan plan() const;
 
+    // The running check or fixes, its panel over the foot of the findings;
+    // its finished() follows each end.
+    dialogs::BackgroundJob working{found};
+
+    // Starts a check of the drawing as it is now; the findings show once it ends.
     void check();
     void ask();
     void ask_done();
+    // Starts the ticked fixes on a copy of the drawing; once they are worked
+    // out they go in as one undo step and the drawing is checked again.
     void apply();
-    void check_after();
+    void done(int r) override;
     // The request under way or last answered; null before the first.
     const AskThread* request() const { return thread_.get(); }
 
 private:
+    QPlainTextEdit* make_findings_box();
+    // Checks the drawing on the worker; `shown` puts the findings in the window.
+    void start_check(const std::function<void()>& shown);
+    void show_findings(const QString& heading);
+    // The findings of a check with the fixes they call for ticked.
+    void show_check();
+    void put_in(const document::Document& fixed, const std::vector<EntityPtr>& at_start,
+                const std::vector<EntityPtr>& copied, const std::vector<std::string>& done);
     std::unique_ptr<AskThread> thread_;
+    double checked_min_hole_ = MIN_HOLE_DEFAULT;  // of the findings in `iss`
     void set_message(const QString& text, const char* style = nullptr);
     void open_server_settings();
 };

@@ -9,7 +9,10 @@
 #include <QScreen>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <memory>
 #include <optional>
+
+#include "base/progress.h"
 
 #include "geom/edit/join.h"
 #include "geom/regions/boolean.h"
@@ -18,6 +21,7 @@
 #include "zorncad/assist/ui/stored_lengths.h"
 #include "zorncad/canvas/canvas.h"
 #include "zorncad/dialogs/dspin.h"
+#include "zorncad/dialogs/worker_copy.h"
 #include "zorncad/platform/settings.h"
 
 namespace zorncad::assist::ui {
@@ -61,7 +65,6 @@ CutCheckDialog::CutCheckDialog(canvas::Canvas& canvas, QWidget* parent) : QDialo
     row->addWidget(recheck);
     lay->addLayout(row);
 
-    list = new QListWidget;
     connect(list, &QListWidget::itemClicked, this, [this](QListWidgetItem* it) { goto_item(it); });
     connect(list, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* it) { goto_item(it); });
     lay->addWidget(list, 1);
@@ -86,9 +89,18 @@ CutCheckDialog::CutCheckDialog(canvas::Canvas& canvas, QWidget* parent) : QDialo
     place_aside();
 }
 
+QListWidget* CutCheckDialog::make_list() { return new QListWidget(this); }
+
 std::vector<EntityPtr> CutCheckDialog::ents() const { return cv.doc.export_entities(); }
 
-void CutCheckDialog::run() {
+struct CutCheckDialog::Findings {
+    CutIssues issues;
+    std::vector<geos::Geometry> webs;
+};
+
+void CutCheckDialog::run() { check(nullptr); }
+
+void CutCheckDialog::check(const std::function<void()>& then) {
     const double ufac = cv.ufac();
     {
         platform::Settings settings;
@@ -96,8 +108,45 @@ void CutCheckDialog::run() {
         settings.setValue(QStringLiteral("gap_tol"), gaptol->value() * ufac);
         settings.setValue(QStringLiteral("min_web"), minweb->value() * ufac);
     }
-    const std::vector<EntityPtr> all = ents();
-    issues = cut_issues(all, minhole->value() * ufac);
+    const double min_hole = minhole->value() * ufac;
+    const double web = minweb->value() * ufac;
+    listed_ = false;
+    list->clear();
+    list->addItem(QStringLiteral("Checking the drawing\u2026"));
+    setWindowTitle(QStringLiteral("Cut Check \u2014 checking\u2026"));
+    checking.start(
+        QStringLiteral("Checking the drawing"),
+        [this, then, min_hole, web, entities = cv.doc.entities, layers = cv.doc.layers,
+         all = dialogs::worker_copy(ents())](base::Progress& progress) {
+            auto found = std::make_shared<Findings>();
+            found->issues = cut_issues(all, min_hole, &progress);
+            try {
+                found->webs = geom::thin_areas(all, web, &progress);
+            } catch (const base::Cancelled&) {
+                throw;
+            } catch (const std::exception&) {
+                found->webs.clear();  // a region that cannot be made shows no thin webs
+            }
+            return dialogs::BackgroundJob::Apply([this, then, web, found, entities, layers] {
+                checked_entities_ = entities;
+                checked_layers_ = layers;
+                show(*found, web);
+                // A drawing changed during the check is checked again before the repair.
+                if (then && listed_) then();
+                else if (then) check(then);
+            });
+        },
+        [this](const std::exception& e) {
+            list->clear();
+            const bool cancelled = dynamic_cast<const base::Cancelled*>(&e) != nullptr;
+            list->addItem(cancelled ? QStringLiteral("Check cancelled.")
+                                    : QStringLiteral("The check failed: ") + QString::fromUtf8(e.what()));
+            setWindowTitle(QStringLiteral("Cut Check"));
+        });
+}
+
+void CutCheckDialog::show(const Findings& found, double web) {
+    issues = found.issues;
     list->clear();
     int count = 0;
     for (const CutIssueClass& cls : CUT_ISSUE_CLASSES) {
@@ -110,14 +159,7 @@ void CutCheckDialog::run() {
             ++count;
         }
     }
-    const double web = minweb->value() * ufac;
-    std::vector<geos::Geometry> webs;
-    try {
-        webs = geom::thin_areas(all, web);
-    } catch (const std::exception&) {
-        webs.clear();  // a region that cannot be made shows no thin webs
-    }
-    for (const geos::Geometry& w : webs) {
+    for (const geos::Geometry& w : found.webs) {
         const geom::Box b = w.bounds();
         auto* it = new QListWidgetItem(WARN + QStringLiteral("Thin web (narrower than ") + qs(cv.fmt(web)) +
                                        QStringLiteral(") at X ") + qs(cv.fmt(b.x0)) + QStringLiteral("  Y ") +
@@ -126,9 +168,12 @@ void CutCheckDialog::run() {
         list->addItem(it);
         ++count;
     }
-    cv.markers = std::move(webs);
+    cv.markers.clear();
+    for (const geos::Geometry& w : found.webs) cv.markers.push_back(w.clone());
     if (count == 0) list->addItem(QStringLiteral("\u2714  No problems found \u2014 ready to cut."));
     setWindowTitle(QStringLiteral("Cut Check \u2014 ") + QString::number(count) + QStringLiteral(" issue(s)"));
+    // The findings are of the drawing as it was at the start: only that drawing is fixed by them.
+    listed_ = cv.doc.entities == checked_entities_ && cv.doc.layers == checked_layers_;
     cv.update();
 }
 
@@ -193,37 +238,43 @@ void CutCheckDialog::place_aside() {
     move(std::min(centre.x() + EDGE_GAP, right - frameGeometry().width()), centre.y() + EDGE_GAP);
 }
 
+void CutCheckDialog::fix_with(const std::function<void()>& fix) {
+    const auto fix_and_check = [this, fix] {
+        fix();
+        run();
+    };
+    const bool current = listed_ && !checking.busy() && cv.doc.entities == checked_entities_ &&
+                         cv.doc.layers == checked_layers_;
+    if (current) fix_and_check();
+    else check(fix_and_check);
+}
+
 void CutCheckDialog::fix_join() {
-    run();
-    const geom::JoinResult joined = geom::join_entities(issues.open, gaptol->value() * cv.ufac());
-    if (!joined.result.empty()) {
-        cv.doc.replace(joined.consumed, std::vector<EntityPtr>(joined.result.begin(), joined.result.end()));
-    }
-    run();
+    fix_with([this] {
+        const geom::JoinResult joined = geom::join_entities(issues.open, gaptol->value() * cv.ufac());
+        if (!joined.result.empty())
+            cv.doc.replace(joined.consumed, std::vector<EntityPtr>(joined.result.begin(), joined.result.end()));
+    });
 }
 
 void CutCheckDialog::fix_dups() {
-    run();
-    cv.doc.remove(issues.dup);
-    run();
+    fix_with([this] { cv.doc.remove(issues.dup); });
 }
 
 void CutCheckDialog::fix_tiny() {
-    run();
-    cv.doc.remove(issues.tiny);
-    run();
+    fix_with([this] { cv.doc.remove(issues.tiny); });
 }
 
 void CutCheckDialog::fix_weld() {
-    run();
-    if (!issues.overlap.empty()) {
+    fix_with([this] {
+        if (issues.overlap.empty()) return;
         const auto welded = geom::boolean("union", issues.overlap);
         if (!welded.empty()) cv.doc.replace(issues.overlap, std::vector<EntityPtr>(welded.begin(), welded.end()));
-    }
-    run();
+    });
 }
 
 void CutCheckDialog::done(int r) {
+    checking.cancel();
     cv.markers.clear();
     cv.update();
     QDialog::done(r);

@@ -1,17 +1,22 @@
 #pragma once
 // The Cut Check window: the three lengths of the check, one list line per
 // finding (a click goes to it in the drawing), thin webs painted in red, and
-// four repairs of whole classes. Every repair checks the drawing again first,
-// so it acts on the drawing as it is, not on the list of an older check. The
-// window opens right of the canvas's centre, and a finding is shown in the
-// part of the canvas the window leaves in sight, beside it.
+// four repairs of whole classes. The check runs on a worker (see `checking`)
+// on the drawing as it was when the check started, with its progress and
+// Cancel on the window. A repair acts on the findings of a check of the
+// drawing as it is: it checks again first unless the list is of that drawing.
+// The window opens right of the canvas's centre, and a finding is shown in
+// the part of the canvas the window leaves in sight, beside it.
 #include <QDialog>
+#include <QListWidget>
 #include <QRectF>
+#include <functional>
 
 #include "zorncad/assist/cut_check.h"
+#include "zorncad/dialogs/background_job.h"
+#include "zorncad/document/layers.h"
 
 class QDoubleSpinBox;
-class QListWidget;
 class QListWidgetItem;
 
 namespace zorncad::canvas {
@@ -28,18 +33,23 @@ public:
     QDoubleSpinBox* minhole = nullptr;
     QDoubleSpinBox* gaptol = nullptr;
     QDoubleSpinBox* minweb = nullptr;
-    QListWidget* list = nullptr;
+    QListWidget* list = make_list();
     CutIssues issues;
+
+    // The running check, its panel over the foot of the list; its finished() follows each end.
+    dialogs::BackgroundJob checking{list};
 
     // The document's entities on visible, exported layers, in drawing order.
     std::vector<EntityPtr> ents() const;
+    // Starts a check of the drawing as it is now; the list fills once it ends.
     void run();
     void goto_item(QListWidgetItem* it);
     void fix_join();
     void fix_dups();
     void fix_tiny();
     void fix_weld();
-    // Every way of closing ends here: the red markers leave the canvas.
+    // Every way of closing ends here: the running check stops and the red
+    // markers leave the canvas.
     void done(int r) override;
 
     // The part of the canvas, in its pixels, that this window leaves in sight:
@@ -47,10 +57,24 @@ public:
     QRectF free_view() const;
 
 private:
+    struct Findings;
+    QListWidget* make_list();
+    // Checks the drawing on the worker, then lists the findings and runs
+    // `then` on them, unless the drawing changed meanwhile.
+    void check(const std::function<void()>& then);
+    void show(const Findings& found, double web);
+    // Runs `fix` on findings of the drawing as it is, checking it first unless
+    // the list already holds them; then checks the drawing it left.
+    void fix_with(const std::function<void()>& fix);
     // Zooms onto the box (inches) as the canvas's zoom_box does, within free_view().
     void show_box(double x0, double y0, double x1, double y1, double margin);
     // Right of the canvas's centre, below its top.
     void place_aside();
+    // What the listed findings are of: the drawing's entities and layers when
+    // the check started; the list is current while the drawing still has them.
+    std::vector<EntityPtr> checked_entities_;
+    document::LayerTable checked_layers_;
+    bool listed_ = false;
 };
 
 }  // namespace zorncad::assist::ui

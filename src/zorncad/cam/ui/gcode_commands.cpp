@@ -10,7 +10,6 @@
 
 #include "base/errors.h"
 #include "base/progress.h"
-#include "geom/entities/entity_text.h"
 #include "base/numbers.h"
 #include "geom/regions/cut_sides.h"
 #include "torvex/gcode/trace.h"
@@ -22,6 +21,7 @@
 #include "zorncad/cam/ui/gcode_dialog.h"
 #include "zorncad/canvas/canvas.h"
 #include "zorncad/dialogs/prompter.h"
+#include "zorncad/dialogs/worker_copy.h"
 #include "zorncad/document/document.h"
 
 namespace zorncad::cam::ui {
@@ -32,10 +32,9 @@ const QString LEAD = QStringLiteral("Lead");
 
 QString what(const std::exception& e) { return QString::fromUtf8(e.what()); }
 
-// The drawing's cut sides, colours and lead settings for the plan.
+// The drawing's colours and lead settings for the plan; the worker adds the cut sides.
 PlanRequest plan_request(const GCodeHost& host) {
     PlanRequest request;
-    request.sides = geom::classify_cuts(host.doc.export_entities());
     for (const auto& [side, colour] : host.canvas.cut_colors) request.colors[side] = colour.name().toStdString();
     request.leads = torvex::ui::load(host.settings);
     return request;
@@ -77,28 +76,6 @@ QString lead_log_line(const QString& title, const std::optional<geom::Record>& l
     return line;
 }
 
-// What the export reads of the drawing, as it stands now: the worker
-// never touches the window's drawing. Texts are copied, since a text builds
-// its outline on first use and the window may paint it meanwhile.
-std::shared_ptr<const document::Document> export_copy(const document::Document& doc) {
-    auto copy = std::make_shared<document::Document>();
-    copy->units = doc.units;
-    copy->sheet = doc.sheet;
-    copy->layers = doc.layers;
-    copy->path = doc.path;
-    copy->entities.reserve(doc.entities.size());
-    for (const geom::EntityPtr& e : doc.entities) {
-        if (!e->is<geom::Text>()) {
-            copy->entities.push_back(e);
-            continue;
-        }
-        geom::MutableEntityPtr text = e->copy();
-        text->id = e->id;
-        copy->entities.push_back(std::move(text));
-    }
-    return copy;
-}
-
 }  // namespace
 
 GCodeCommands::GCodeCommands(GCodeHost host) : making(&host.canvas), host_(std::move(host)) {}
@@ -121,7 +98,7 @@ void GCodeCommands::run(bool trace) {
     if (!run_dialog(dialog)) return;
     dialog.save_prefs();
     const GCodeChoices choices = dialog.choices();
-    const std::shared_ptr<const document::Document> drawing = export_copy(host_.doc);
+    const std::shared_ptr<const document::Document> drawing = dialogs::worker_copy(host_.doc);
     PlanRequest request;
     try {
         request = plan_request(host_);
@@ -131,7 +108,8 @@ void GCodeCommands::run(bool trace) {
     }
     making.start(
         trace ? QStringLiteral("Making the perimeter trace") : QStringLiteral("Making the G-code"),
-        [this, trace, choices, drawing, request = std::move(request)](base::Progress& progress) {
+        [this, trace, choices, drawing, request = std::move(request)](base::Progress& progress) mutable {
+            request.sides = geom::classify_cuts(drawing->export_entities());
             auto made = std::make_shared<GCodeText>(make_text(*drawing, choices, request, &progress));
             return dialogs::BackgroundJob::Apply([this, trace, choices, made] { save_and_report(trace, choices, *made); });
         },

@@ -14,8 +14,8 @@
 
 namespace zorncad::shop::ui {
 
-PartInfoDialog::PartInfoDialog(canvas::Canvas& canvas, const std::vector<geom::EntityPtr>& ents, QWidget* parent)
-    : QDialog(parent), cv(canvas), info(generators::parts::part_info(ents)) {
+PartInfoDialog::PartInfoDialog(canvas::Canvas& canvas, generators::parts::PartInfo measured, QWidget* parent)
+    : QDialog(parent), cv(canvas), info(std::move(measured)) {
     setWindowTitle(QStringLiteral("Part Info / Estimate"));
     resize(480, 460);
     const platform::Settings s;

@@ -23,7 +23,8 @@ class PartInfoDialog : public QDialog {
     Q_OBJECT
 
 public:
-    PartInfoDialog(canvas::Canvas& cv, const std::vector<geom::EntityPtr>& ents, QWidget* parent = nullptr);
+    // `info` is the measurement of the entities (generators::parts::part_info).
+    PartInfoDialog(canvas::Canvas& cv, generators::parts::PartInfo info, QWidget* parent = nullptr);
 
     canvas::Canvas& cv;
     const generators::parts::PartInfo info;  // measured once

@@ -54,12 +54,13 @@ double table_value(const auto& table, const QString& name) {
 
 }  // namespace
 
-QuoteDialog::QuoteDialog(canvas::Canvas& canvas, const std::vector<geom::EntityPtr>& priced, const QString& name,
+QuoteDialog::QuoteDialog(canvas::Canvas& canvas, const std::vector<geom::EntityPtr>& priced,
+                         generators::parts::PartInfo measured, const QString& name,
                          dialogs::Prompter& prompter, QWidget* parent)
     : QDialog(parent), cv(canvas), ents(without_annotations(priced)), prompter_(prompter) {
     setWindowTitle(QStringLiteral("Quote"));
     resize(1040, 700);
-    info = generators::parts::part_info(ents);
+    info = std::move(measured);
     job = new QLineEdit(name);
     QWidget* form = build_form();
 

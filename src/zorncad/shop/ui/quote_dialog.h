@@ -32,10 +32,11 @@ class QuoteDialog : public QDialog {
     Q_OBJECT
 
 public:
-    // `ents` without annotations are priced; their measurement must have
-    // extents (the opening command checks). Runs refresh once.
-    QuoteDialog(canvas::Canvas& cv, const std::vector<geom::EntityPtr>& ents, const QString& name,
-                dialogs::Prompter& prompter, QWidget* parent = nullptr);
+    // `ents` without annotations are priced; `info` is their measurement
+    // (generators::parts::part_info), which must have extents (the opening
+    // command checks). Runs refresh once.
+    QuoteDialog(canvas::Canvas& cv, const std::vector<geom::EntityPtr>& ents, generators::parts::PartInfo info,
+                const QString& name, dialogs::Prompter& prompter, QWidget* parent = nullptr);
 
     canvas::Canvas& cv;
     std::vector<geom::EntityPtr> ents;  // priced, annotations left out

@@ -8,10 +8,12 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include "zorncad/canvas/canvas.h"
 #include "zorncad/dialogs/dspin.h"
 #include "zorncad/dialogs/preview.h"
+#include "zorncad/dialogs/worker_copy.h"
 #include "zorncad/platform/settings.h"
 #include "zorncad/shop/tiling.h"
 
@@ -30,8 +32,14 @@ QWidget* pair_of(QWidget* left, QWidget* right) {
 
 }  // namespace
 
+// What one computation on a worker gives back.
+struct TileDialog::Outcome {
+    Tiling result;
+    QString error;
+};
+
 TileDialog::TileDialog(canvas::Canvas& canvas, std::vector<geom::EntityPtr> design, QWidget* parent)
-    : QDialog(parent), cv(canvas), ents(std::move(design)) {
+    : QDialog(parent), cv(canvas), ents(std::move(design)), work_ents_(dialogs::worker_copy(ents)) {
     setWindowTitle(QStringLiteral("Split for the Table (Tiling)"));
     resize(980, 560);
     const platform::TileChoices stored = platform::tile_choices(platform::Settings());
@@ -66,7 +74,8 @@ TileDialog::TileDialog(canvas::Canvas& canvas, std::vector<geom::EntityPtr> desi
 
     prev = new dialogs::Preview;
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("Split"));
+    split_ = buttons->button(QDialogButtonBox::Ok);
+    split_->setText(QStringLiteral("Split"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* right = new QVBoxLayout;
@@ -79,10 +88,23 @@ TileDialog::TileDialog(canvas::Canvas& canvas, std::vector<geom::EntityPtr> desi
     for (QDoubleSpinBox* field : {mw, mh, sw, bd, bs, gap})
         connect(field, &QDoubleSpinBox::valueChanged, this, &TileDialog::refresh);
     connect(splice, &QCheckBox::toggled, this, &TileDialog::refresh);
+    connect(&watcher_, &QFutureWatcherBase::finished, this, &TileDialog::take_result);
     refresh();
 }
 
 void TileDialog::refresh() {
+    if (working_) {
+        pending_ = true;
+        return;
+    }
+    start();
+}
+
+void TileDialog::start() {
+    pending_ = false;
+    working_ = true;
+    split_->setEnabled(false);
+    info->setText(QStringLiteral("Working out the pieces\u2026"));
     const double u = cv.ufac();
     TileOptions options;
     options.gap = gap->value() * u;
@@ -91,13 +113,45 @@ void TileDialog::refresh() {
     options.bolt_d = bd->value() * u;
     options.bolt_space = bs->value() * u;
     options.layer = cv.doc.current_layer;
-    Tiling result;
-    try {
-        result = tile_design(ents, mw->value() * u, mh->value() * u, options);
-    } catch (const std::exception& e) {
-        info->setText(QString::fromStdString(e.what()));
+    watcher_.setFuture(QtConcurrent::run(
+        [design = work_ents_, max_w = mw->value() * u, max_h = mh->value() * u, options = std::move(options)] {
+            auto out = std::make_shared<Outcome>();
+            try {
+                out->result = tile_design(design, max_w, max_h, options);
+            } catch (const std::exception& e) {
+                out->error = QString::fromStdString(e.what());
+            }
+            return out;
+        }));
+}
+
+void TileDialog::take_result() {
+    // A result already taken by settle() is told again by the watcher: nothing to do.
+    if (!working_ || !watcher_.isFinished()) return;
+    working_ = false;
+    const std::shared_ptr<Outcome> out = watcher_.result();
+    if (pending_) {
+        start();
         return;
     }
+    split_->setEnabled(true);
+    show_result(*out);
+    emit refreshed();
+}
+
+void TileDialog::settle() {
+    while (working_) {
+        watcher_.waitForFinished();
+        take_result();
+    }
+}
+
+void TileDialog::show_result(Outcome& out) {
+    if (!out.error.isEmpty()) {
+        info->setText(out.error);
+        return;
+    }
+    Tiling& result = out.result;
     tiles = std::move(result.tiles);
     splices = std::move(result.splices);
     if (const std::optional<TileInfo>& t = result.info) {
@@ -110,6 +164,8 @@ void TileDialog::refresh() {
         if (splice->isChecked())
             text += QStringLiteral("   \u2022   %1 splice plates, %2 bolts").arg(t->splices).arg(t->bolts);
         info->setText(text);
+    } else {
+        info->clear();
     }
     std::vector<geom::EntityPtr> shown = tiles;
     shown.insert(shown.end(), splices.begin(), splices.end());

@@ -10,6 +10,7 @@
 #include <QPushButton>
 
 #include "support/fake_http_server.h"
+#include "support/finish_job.h"
 #include "ui_fixture.h"
 #include "zorncad/assist/arvix_client.h"
 
@@ -21,6 +22,9 @@ using test_support::FakeHttpServer;
 using test_support::HttpAnswer;
 using test_support::HttpCall;
 
+// Runs the event loop until the window's check or fixes have ended.
+void settle(AiFixDialog& dlg) { test_support::finish_job(dlg.working); }
+
 int ticked(const AiFixDialog& dlg) {
     int n = 0;
     for (const auto& [key, box] : dlg.boxes) n += box->isChecked() ? 1 : 0;
@@ -29,6 +33,7 @@ int ticked(const AiFixDialog& dlg) {
 
 TEST_F(AssistWindowTest, OpensWithTheCheckInTheDrawingsUnit) {
     AiFixDialog clean(host());
+    settle(clean);
     EXPECT_EQ(ticked(clean), 0);
     EXPECT_EQ(clean.ai_msg->text(), "\u2714 Nothing to fix - ready to cut.");
     EXPECT_EQ(clean.minhole->text(), "0.1350 in");
@@ -38,6 +43,7 @@ TEST_F(AssistWindowTest, OpensWithTheCheckInTheDrawingsUnit) {
     doc.units = "mm";
     draw({circle(5, 5, 0.1), line({0, 0}, {0.01, 0})});
     AiFixDialog mm(host());
+    settle(mm);
     EXPECT_EQ(mm.minhole->text(), "3.4290 mm");
     EXPECT_EQ(mm.gaptol->text(), "0.2540 mm");
     EXPECT_EQ(mm.bw->text(), "3.1750 mm");
@@ -57,6 +63,7 @@ TEST_F(AssistWindowTest, StoredValuesThatAreNoNumbersFallBackToDefaults) {
     mendrel().setValue("bridge_both", "True");
     mendrel().setValue("bridge_dir", "sideways");
     AiFixDialog dlg(host());
+    settle(dlg);
     EXPECT_DOUBLE_EQ(dlg.minhole->value(), 0.135);
     EXPECT_DOUBLE_EQ(dlg.gaptol->value(), 0.01);
     EXPECT_DOUBLE_EQ(dlg.bw->value(), 0.125);
@@ -66,6 +73,7 @@ TEST_F(AssistWindowTest, StoredValuesThatAreNoNumbersFallBackToDefaults) {
 
 TEST_F(AssistWindowTest, PlanAndControls) {
     AiFixDialog dlg(host());
+    settle(dlg);
     FixPlan p = FixPlan::object();
     p["weld"] = true;
     p["bridge_width"] = 0.18756;
@@ -104,6 +112,7 @@ TEST_F(AskTest, AnswerWithAPlanSetsTheControls) {
                                R"(\"explain\": \"<b>Weld</b> the letters.\"}"}}]})");
     };
     AiFixDialog dlg(host());
+    settle(dlg);
     dlg.note->setText("  thin sheet ");
     dlg.minhole->setValue(5.08);  // 0.2 in, without a new check
     dlg.ask_btn->click();
@@ -126,6 +135,7 @@ TEST_F(AskTest, FailedRequestShowsItsLineAndKeepsTheTicks) {
     draw({line({0, 0}, {0.01, 0})});
     server.handler = [](const HttpCall&) { return HttpAnswer(401, "{}"); };
     AiFixDialog dlg(host());
+    settle(dlg);
     ASSERT_TRUE(dlg.boxes.at("delete_tiny")->isChecked());
     dlg.ask();
     ASSERT_TRUE(spin_until([&] { return dlg.ask_btn->isEnabled(); }));
@@ -146,6 +156,7 @@ TEST_F(AskTest, KeyGoesInClearTextOnlyWhenTheUserAgrees) {
     prompter.expect(Ask::Confirm);
     prompter.confirm_answer = false;
     AiFixDialog dlg(host());
+    settle(dlg);
     dlg.ask();
     EXPECT_EQ(dlg.ai_msg->text(), "\u2717 Not sent: the API key would travel unencrypted.");
     EXPECT_TRUE(dlg.ask_btn->isEnabled());
@@ -182,8 +193,10 @@ TEST_F(AskTest, ClosingTheWindowDuringARequestNeitherBlocksNorCrashes) {
 TEST_F(AssistWindowTest, ApplyRunsTheTicksAsOneStepAndChecksAgain) {
     draw({line({0, 0}, {0.01, 0}), rect(0, 0, 1, 1), rect(0, 0, 1, 1)});
     AiFixDialog dlg(host());
+    settle(dlg);
     dlg.bboth->setChecked(false);
     dlg.apply_btn->click();
+    settle(dlg);
     EXPECT_EQ(dlg.ai_msg->text(), "Done: deleted 1 tiny speck(s); deleted 1 duplicate(s).\nCtrl+Z undoes all of it.");
     EXPECT_EQ(dlg.ai_msg->styleSheet(), "color:#45ff58");
     EXPECT_EQ(logged,
@@ -194,6 +207,7 @@ TEST_F(AssistWindowTest, ApplyRunsTheTicksAsOneStepAndChecksAgain) {
     EXPECT_EQ(doc.undo_stack.size(), 1u);
 
     dlg.apply();
+    settle(dlg);
     EXPECT_EQ(dlg.ai_msg->text(), "Nothing needed changing.");
     EXPECT_EQ(logged.size(), 1);
     EXPECT_EQ(doc.undo_stack.size(), 1u);

@@ -2,6 +2,7 @@
 #include <QDoubleSpinBox>
 #include <QListWidget>
 
+#include "support/finish_job.h"
 #include "ui_fixture.h"
 #include "zorncad/assist/ui/cut_check_dialog.h"
 
@@ -9,6 +10,9 @@ namespace zorncad::assist::ui {
 namespace {
 
 using namespace test;
+
+// Runs the event loop until the window's checks have ended.
+void settle(CutCheckDialog& dlg) { test_support::finish_job(dlg.checking); }
 
 QStringList lines(const CutCheckDialog& dlg) {
     QStringList out;
@@ -19,6 +23,7 @@ QStringList lines(const CutCheckDialog& dlg) {
 TEST_F(AssistWindowTest, CleanDrawingShowsTheSummaryLine) {
     draw({rect(0, 0, 5, 5)});
     CutCheckDialog dlg(cv);
+    settle(dlg);
     EXPECT_EQ(lines(dlg), QStringList{"\u2714  No problems found \u2014 ready to cut."});
     EXPECT_EQ(dlg.windowTitle(), "Cut Check \u2014 0 issue(s)");
     EXPECT_TRUE(cv.markers.empty());
@@ -31,6 +36,7 @@ TEST_F(AssistWindowTest, FindingLinesThinWebsAndNavigation) {
     const auto hole_copy = circle(20, 20, 0.1);
     draw({hole, hole_copy, rect(1.25, 3, 3.25, 3.05)});
     CutCheckDialog dlg(cv);
+    settle(dlg);
     const QStringList shown = lines(dlg);
     ASSERT_EQ(shown.size(), 4);
     EXPECT_TRUE(shown[0].startsWith("\u26a0  Duplicate (double cut) \u2014 ")) << shown[0].toStdString();
@@ -62,6 +68,7 @@ TEST_F(AssistWindowTest, MillimetreFieldsAndDamagedSettings) {
     doc.units = "mm";
     mendrel().setValue("min_web", "wide");
     CutCheckDialog dlg(cv);
+    settle(dlg);
     EXPECT_EQ(dlg.minhole->text(), "3.4290 mm");
     EXPECT_EQ(dlg.gaptol->text(), "0.2540 mm");
     EXPECT_EQ(dlg.minweb->text(), "2.5400 mm");
@@ -75,15 +82,19 @@ TEST_F(AssistWindowTest, RepairsCheckTheDrawingAgainFirst) {
     const auto copy = rect(0, 0, 2, 2);
     draw({part, copy});
     CutCheckDialog dlg(cv);
+    settle(dlg);
     ASSERT_EQ(ids(dlg.issues.dup), std::vector<std::string>{copy->id});
     doc.remove({part});
     dlg.fix_dups();
+    settle(dlg);
     EXPECT_EQ(ids(doc.entities), std::vector<std::string>{copy->id});
 
     draw({rect(0, 0, 2, 2), line({9, 9}, {9.01, 9})});
     const std::size_t steps = doc.undo_stack.size();
     dlg.fix_dups();
+    settle(dlg);
     dlg.fix_tiny();
+    settle(dlg);
     EXPECT_EQ(doc.entities.size(), 1u);
     EXPECT_EQ(doc.undo_stack.size(), steps + 2);
     EXPECT_EQ(dlg.windowTitle(), "Cut Check \u2014 0 issue(s)");
@@ -93,9 +104,12 @@ TEST_F(AssistWindowTest, JoinAndWeldRepairs) {
     draw({line({0, 0}, {1, 0}), line({1.005, 0}, {1, 1}), line({1, 1}, {0, 0.004}), rect(5, 5, 7, 7, "A"),
           rect(6, 6, 8, 8, "B")});
     CutCheckDialog dlg(cv);
+    settle(dlg);
     dlg.fix_join();
+    settle(dlg);
     EXPECT_TRUE(dlg.issues.open.empty());
     dlg.fix_weld();
+    settle(dlg);
     EXPECT_TRUE(dlg.issues.overlap.empty());
     ASSERT_EQ(doc.entities.size(), 2u);
     EXPECT_EQ(doc.entities.back()->layer, "A");

@@ -41,7 +41,7 @@ protected:
 };
 
 TEST_F(ShopDialogTest, QuoteOpensWithDefaultsAndStoresThePricingChoices) {
-    QuoteDialog d(cv, {plate(10, 4)}, "gate", prompter);
+    QuoteDialog d(cv, {plate(10, 4)}, generators::parts::part_info({plate(10, 4)}), "gate", prompter);
     EXPECT_EQ(d.job->text(), "gate");
     EXPECT_EQ(d.qty->value(), 1);
     EXPECT_EQ(d.mat->currentText(), "Mild steel");
@@ -73,14 +73,14 @@ TEST_F(ShopDialogTest, DamagedStoredValuesFallBackToDefaults) {
     settings.setValue("q_steel", "1e9");
     settings.setValue("pi_ipm", "fast");
     settings.setValue("pi_mat", "Unobtainium");
-    QuoteDialog d(cv, {plate(10, 4)}, "", prompter);
+    QuoteDialog d(cv, {plate(10, 4)}, generators::parts::part_info({plate(10, 4)}), "", prompter);
     EXPECT_EQ(d.rate->value(), 85.0);
     EXPECT_EQ(d.sides->value(), 2);
     EXPECT_EQ(d.thk->currentText(), "26GA");
     EXPECT_FALSE(d.show_steel->isChecked());
     EXPECT_EQ(d.steel->value(), 1000000.0) << "held in range";
 
-    PartInfoDialog info(cv, {plate(10, 4)});
+    PartInfoDialog info(cv, generators::parts::part_info({plate(10, 4)}));
     EXPECT_EQ(info.ipm->value(), 90.0);
     EXPECT_EQ(info.mat->currentText(), "Mild steel");
     EXPECT_EQ(settings.value("pi_mat").toString(), "Mild steel") << "written back at once";
@@ -88,9 +88,9 @@ TEST_F(ShopDialogTest, DamagedStoredValuesFallBackToDefaults) {
 
 TEST_F(ShopDialogTest, PartInfoShowsTheEstimate) {
     settings.setValue("pi_rate", 60);
-    PartInfoDialog d(
-        cv, {plate(10, 5),
-             std::make_shared<geom::Poly>(std::vector<geom::Pt>{{1, 1}, {3, 1}, {3, 2}, {1, 2}}, std::nullopt, true)});
+    PartInfoDialog d(cv, generators::parts::part_info({plate(10, 5), std::make_shared<geom::Poly>(
+                                                                       std::vector<geom::Pt>{{1, 1}, {3, 1}, {3, 2}, {1, 2}},
+                                                                       std::nullopt, true)}));
     EXPECT_EQ(d.windowTitle(), "Part Info / Estimate");
     EXPECT_TRUE(d.out->text().contains("Weight      1.83 lb  (0.83 kg)")) << d.out->text().toStdString();
     EXPECT_TRUE(d.out->text().contains("Cut time    0 min 25 s"));
@@ -101,7 +101,7 @@ TEST_F(ShopDialogTest, PartInfoShowsTheEstimate) {
 
 TEST_F(ShopDialogTest, CompanyEditorStoresTrimmedOnOkOnly) {
     settings.setValue("co_name", "Forge Works");
-    QuoteDialog d(cv, {plate(10, 4)}, "", prompter);
+    QuoteDialog d(cv, {plate(10, 4)}, generators::parts::part_info({plate(10, 4)}), "", prompter);
     prompter.expect(Ask::Dialog, 2);
     prompter.dialog_answers.push_back([](QDialog& dialog) {
         auto& editor = static_cast<CompanyDialog&>(dialog);
@@ -123,7 +123,7 @@ TEST_F(ShopDialogTest, CompanyEditorStoresTrimmedOnOkOnly) {
 TEST_F(ShopDialogTest, SavingAQuoteWritesRemembersAndOpens) {
     QTemporaryDir dir;
     settings.setValue("last_dir", dir.path());
-    QuoteDialog d(cv, {plate(10, 4)}, "a/b", prompter);
+    QuoteDialog d(cv, {plate(10, 4)}, generators::parts::part_info({plate(10, 4)}), "a/b", prompter);
     d.customer->setText("Ada ");
     const QString chosen = dir.filePath("gate.PDF");
     prompter.expect(Ask::SaveFile);
@@ -147,7 +147,7 @@ TEST_F(ShopDialogTest, FailedSaveShowsTheErrorStoresNothingOpensNothing) {
     QFile blocker(dir.filePath("file"));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    QuoteDialog d(cv, {plate(10, 4)}, "", prompter);
+    QuoteDialog d(cv, {plate(10, 4)}, generators::parts::part_info({plate(10, 4)}), "", prompter);
     d.customer->setText("Ada");
     prompter.expect(Ask::SaveFile).expect(Ask::Critical);
     prompter.save_answers.push_back(dir.filePath("file/q"));

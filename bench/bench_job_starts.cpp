@@ -1,0 +1,223 @@
+// The window's thread while the jobs a user starts on a shop's drawing run,
+// in the real main window: per job, how long its command keeps the window's
+// thread (wall and that thread's processor time) before the job is on its
+// worker, when the job has ended (with the window thread's and the whole
+// process's processor time by then), and the longest the window's event loop
+// went without turning meanwhile (a command that waits for its job, Save,
+// turns it inside). The window is responsive when that stays under 100 ms. A job
+// still running after a minute is cancelled, and the time its worker took
+// to stop is shown. Drawings: the dot portrait beside a few parts, and the
+// DXF of bench_dxf (229k entities). Run it on a display or offscreen:
+//   QT_QPA_PLATFORM=offscreen bench_job_starts [--only NAME]
+#include <sys/resource.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QThreadPool>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "big_dxf.h"
+#include "quiet_prompter.h"
+#include "shop_drawings.h"
+#include "zorncad/assist/ui/assist_launchers.h"
+#include "zorncad/cam/ui/gcode_commands.h"
+#include "zorncad/canvas/canvas.h"
+#include "zorncad/commands/file_commands.h"
+#include "zorncad/files/dxf_import.h"
+#include "zorncad/commands/edit_commands.h"
+#include "zorncad/launchers/shop_launchers.h"
+#include "zorncad/link/sibling_link.h"
+#include "zorncad/window/main_window.h"
+
+namespace {
+
+using namespace zorncad;
+
+constexpr int GIVE_UP_MS = 60000;
+constexpr int TICK_MS = 5;
+
+double ms(const timeval& t) { return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3; }
+
+// Processor time, milliseconds, of the calling thread or of the whole process.
+double cpu_ms(int who) {
+    rusage usage{};
+    getrusage(who, &usage);
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+struct Job {
+    std::string name;
+    std::function<void()> start;
+    std::function<dialogs::BackgroundJob*()> runner;  // null once its window is gone
+};
+
+struct Figures {
+    double hold_ms, hold_cpu_ms, end_ms, window_cpu_ms, process_cpu_ms, longest_gap_ms, stop_ms;
+    bool gave_up;
+};
+
+// Runs `job` and the event loop until its runner is idle.
+Figures measure(const Job& job) {
+    QElapsedTimer clock;
+    double longest_gap = 0, last_tick = 0;
+    QTimer ticker;
+    ticker.setInterval(TICK_MS);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        const double now = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+        longest_gap = std::max(longest_gap, now - last_tick);
+        last_tick = now;
+    });
+    const double process_before = cpu_ms(RUSAGE_SELF);
+    const double thread_before = cpu_ms(RUSAGE_THREAD);
+    ticker.start();
+    clock.start();
+    job.start();
+    Figures f{};
+    f.hold_ms = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+    f.hold_cpu_ms = cpu_ms(RUSAGE_THREAD) - thread_before;
+    const auto busy = [&] { return job.runner() != nullptr && job.runner()->busy(); };
+    if (busy()) {
+        QEventLoop loop;
+        QObject::connect(job.runner(), &dialogs::BackgroundJob::finished, &loop, [&] {
+            if (!busy()) loop.quit();
+        });
+        QTimer::singleShot(std::max<qint64>(0, GIVE_UP_MS - clock.elapsed()), &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    f.end_ms = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+    f.window_cpu_ms = cpu_ms(RUSAGE_THREAD) - thread_before;
+    f.gave_up = busy();
+    if (f.gave_up) job.runner()->cancel();
+    ticker.stop();
+    // The worker of a cancelled job stops at its next look at the progress.
+    QElapsedTimer stopping;
+    stopping.start();
+    QThreadPool::globalInstance()->waitForDone();
+    f.stop_ms = static_cast<double>(stopping.nsecsElapsed()) / 1e6;
+    f.process_cpu_ms = cpu_ms(RUSAGE_SELF) - process_before;
+    f.longest_gap_ms = longest_gap;
+    return f;
+}
+
+// The jobs, each with its questions answered; everything is reached through
+// pointers taken by value, so the jobs outlive this function's frame.
+std::vector<Job> jobs(window::MainWindow* w, QuietPrompter* prompter, const QTemporaryDir* out, int png_dpi) {
+    commands::FileCommands* files = w->files.get();
+    const auto to = [prompter, out](const char* name) {
+        prompter->save_answer = *name == '\0' ? QString() : out->filePath(QString::fromLatin1(name));
+    };
+    const auto writing = [files] { return &files->writing; };
+    return {
+        {"Export DXF",
+         [=] {
+             to("out.dxf");
+             prompter->export_answer = dialogs::ExportChoices();
+             files->file_export_dxf();
+         },
+         writing},
+        {"Export SVG",
+         [=] {
+             to("out.svg");
+             files->file_export_svg();
+         },
+         writing},
+        {"Print PDF",
+         [=] {
+             to("out.pdf");
+             prompter->print_answer = dialogs::PrintChoices();
+             files->do_print();
+         },
+         writing},
+        {"Print PNG",
+         [=] {
+             to("out.png");
+             dialogs::PrintChoices png;
+             png.kind = dialogs::PNG_OUTLINES;
+             png.dpi = png_dpi;
+             prompter->print_answer = png;
+             files->do_print();
+         },
+         writing},
+        {"Save As",
+         [=] {
+             to("out.zorncad");
+             files->file_save_as();
+         },
+         [files] { return &files->saving; }},
+        {"Autosave",
+         [=] {
+             w->doc.modified = true;
+             files->do_autosave();
+         },
+         [files] { return &files->autosaving; }},
+        {"Part Info", [w] { w->shop->do_part_info(); }, [w] { return &w->shop->measuring; }},
+        {"Send to Torvane", [w] { w->sibling->send_to_torvane(); }, [w] { return &w->sibling->sending; }},
+        {"Cut Check", [w] { w->assist->do_cut_check(); },
+         [w]() -> dialogs::BackgroundJob* { return w->assist->check_dlg ? &w->assist->check_dlg->checking : nullptr; }},
+        {"Fix and Bridge check", [w] { w->assist->do_ai_fix(); },
+         [w]() -> dialogs::BackgroundJob* { return w->assist->ai_fix_dlg ? &w->assist->ai_fix_dlg->working : nullptr; }},
+        {"G-code export (to the file dialog)",
+         [=] {
+             to("");  // the file dialog cancelled: the plan and text alone
+             prompter->dialogs_ok = true;
+             w->gcode->run(false);
+             prompter->dialogs_ok = false;
+         },
+         [w] { return &w->gcode->making; }},
+        // Last: it changes the drawing.
+        {"Weld (all selected)",
+         [w] {
+             w->canvas->select_all();
+             w->edits->do_union();
+         },
+         [w] { return &w->edits->reworking; }},
+    };
+}
+
+void run_drawing(const char* title, const std::vector<geom::EntityPtr>& ents, int png_dpi, const std::string& only) {
+    QTemporaryDir out;
+    qputenv("PROGRAMDATA", out.filePath(QStringLiteral("data")).toUtf8());
+    QuietPrompter prompter;
+    window::MainWindow w(&prompter);
+    w.settings.setValue(QStringLiteral("handoff_dir"), out.filePath(QStringLiteral("handoff")));
+    w.resize(1500, 920);
+    w.show();
+    w.doc.add(ents, false);
+    w.canvas->zoom_extents();
+    QApplication::processEvents();
+    std::printf("\n%s: %zu objects\n", title, w.doc.entities.size());
+    std::printf("%-36s %8s %9s %8s %11s %12s %12s %8s\n", "job", "hold ms", "hold cpu", "end ms", "window cpu",
+                "process cpu", "longest gap", "stop ms");
+    for (const Job& job : jobs(&w, &prompter, &out, png_dpi)) {
+        if (!only.empty() && job.name.find(only) == std::string::npos) continue;
+        prompter.failure.clear();
+        const Figures f = measure(job);
+        std::printf("%-36s %8.0f %9.0f %8.0f %11.0f %12.0f %12.0f %8.0f%s%s\n", job.name.c_str(), f.hold_ms,
+                    f.hold_cpu_ms, f.end_ms, f.window_cpu_ms, f.process_cpu_ms, f.longest_gap_ms, f.stop_ms,
+                    f.gave_up ? "  (cancelled)" : "",
+                    prompter.failure.empty() ? "" : ("  failed: " + prompter.failure).c_str());
+        std::fflush(stdout);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QTemporaryDir home;
+    qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
+    QApplication app(argc, argv);
+    const std::string only = argc > 2 && std::string(argv[1]) == "--only" ? argv[2] : "";
+    run_drawing("Dot portrait beside a few parts", shop_drawings::dot_portrait_drawing(), 150, only);
+    if (!ensure_big_dxf(BENCH_DXF_FILE)) return 1;
+    // At 5 dots an inch the 1000-inch drawing is a 25-megapixel picture.
+    run_drawing("DXF of bench_dxf", files::import_dxf(QStringLiteral(BENCH_DXF_FILE)).entities, 5, only);
+    return 0;
+}
