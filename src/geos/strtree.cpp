@@ -15,6 +15,8 @@ using detail::ctx;
 namespace {
 
 constexpr std::size_t NODE_CAPACITY = 10;
+// Fewer hits than this are sorted.
+constexpr std::size_t SORT_BY_MARKS = 4096;
 
 // A geometry whose envelope is the box: the diagonal, which also covers boxes
 // that are a segment or a single point.
@@ -79,7 +81,18 @@ std::vector<std::size_t> StrTree::query(const base::Box& box) const {
     if (box.empty() || tree_ == nullptr) return hits;
     Geometry env = envelope_of(box);
     GEOSSTRtree_query_r(ctx(), tree_, env.handle(), collect_hit, &hits);
-    std::sort(hits.begin(), hits.end());
+    if (hits.size() < SORT_BY_MARKS || hits.size() < size_ / 16) {
+        std::sort(hits.begin(), hits.end());
+        return hits;
+    }
+    // Hits of a good share of a big tree are put in order by marking them,
+    // in time linear in the tree, where sorting them is not.
+    std::vector<bool> hit(size_, false);
+    for (std::size_t i : hits) hit[i] = true;
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < size_; ++i)
+        if (hit[i]) hits[count++] = i;
+    hits.resize(count);
     return hits;
 }
 

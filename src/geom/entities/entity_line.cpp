@@ -6,6 +6,8 @@ Line::Line(Pt start, Pt end, std::string layer) : Entity(std::move(layer)), p0(s
 
 std::vector<Path> Line::paths() const { return {Path{{LineSeg{p0, p1}}, false}}; }
 
+Box Line::bbox() const { return LineSeg{p0, p1}.bbox(); }
+
 MutableEntityPtr Line::transformed(const Affine& M) const {
     auto image = copy_of(*this);
     image->p0 = M.apply(p0);

@@ -17,6 +17,7 @@ public:
     std::string_view kind() const override { return "Line"; }
     // One open path of one LineSeg.
     std::vector<Path> paths() const override;
+    Box bbox() const override;
     // A copy (new id, same layer, cut, lead) with both ends mapped.
     MutableEntityPtr transformed(const Affine& M) const override;
     // p0 "end", p1 "end", midpoint "mid".

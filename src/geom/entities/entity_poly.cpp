@@ -101,6 +101,17 @@ std::vector<Seg> Poly::segs() const {
 
 std::vector<Path> Poly::paths() const { return {Path{segs(), closed}}; }
 
+Box Poly::bbox() const {
+    const std::size_t n = pts.size();
+    const std::size_t count = closed ? n : (n > 0 ? n - 1 : 0);
+    Box box;
+    for (std::size_t i = 0; i < count; ++i) {
+        const Pt a = pts[i], b = pts[(i + 1) % n];
+        box = base::merged(box, is_arc_bulge(bulges[i]) ? geom::bbox(ArcSeg::from_bulge(a, b, bulges[i])) : LineSeg{a, b}.bbox());
+    }
+    return box;
+}
+
 MutableEntityPtr Poly::transformed(const Affine& M) const {
     auto image = copy_of(*this);
     bool has_arcs = false;

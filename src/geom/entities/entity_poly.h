@@ -36,6 +36,8 @@ public:
 
     // One segment per drawn span, in travel order (n when closed, n - 1 when open).
     std::vector<Seg> segs() const;
+    // The box of segs(), span by span, without building them all.
+    Box bbox() const override;
 
     EntityType type() const override { return TYPE; }
     std::string_view kind() const override { return "Polyline"; }

@@ -26,23 +26,33 @@ int BandPainter::bands_for(int height) const {
 
 void BandPainter::paint(QImage& image, int count, const BandWork& paint_band) {
     if (image.isNull() || count < 1) return;
-    const int rows = image.height();
-    const int band_rows = std::max(1, rows / count);
     const qreal dpr = image.devicePixelRatio();
     uchar* const bits = image.bits();  // detaches here, once, on the calling thread
     const qsizetype bpl = image.bytesPerLine();
+    run(count, [&](int band) {
+        const auto [y0, y1] = rows_of(image.height(), count, band);
+        if (y0 >= y1) return;
+        QImage rows_of_band(bits + y0 * bpl, image.width(), y1 - y0, bpl, image.format());
+        rows_of_band.setDevicePixelRatio(dpr);
+        paint_band(rows_of_band, QPoint(0, y0), band);
+    });
+}
+
+std::pair<int, int> BandPainter::rows_of(int height, int count, int band) {
+    const int band_rows = std::max(1, height / std::max(count, 1));
+    const int first = std::min(height, band * band_rows);
+    return {first, band + 1 == count ? height : std::min(height, first + band_rows)};
+}
+
+void BandPainter::run(int count, const std::function<void(int)>& work) {
+    if (count < 1) return;
     std::atomic<int> next{0};
     std::exception_ptr failure;
     std::mutex failure_lock;
-    const auto work = [&] {
-        for (int band = next++; band < count; band = next++) {
-            const int y0 = band * band_rows;
-            const int y1 = band + 1 == count ? rows : std::min(rows, y0 + band_rows);
-            if (y0 >= y1) continue;
+    const auto take = [&] {
+        for (int k = next++; k < count; k = next++) {
             try {
-                QImage rows(bits + y0 * bpl, image.width(), y1 - y0, bpl, image.format());
-                rows.setDevicePixelRatio(dpr);
-                paint_band(rows, QPoint(0, y0), band);
+                work(k);
             } catch (...) {
                 const std::lock_guard<std::mutex> hold(failure_lock);
                 if (!failure) failure = std::current_exception();
@@ -53,10 +63,10 @@ void BandPainter::paint(QImage& image, int count, const BandWork& paint_band) {
     std::latch done(helpers);
     for (int k = 0; k < helpers; ++k)
         pool_.start([&] {
-            work();
+            take();
             done.count_down();
         });
-    work();
+    take();
     done.wait();
     if (failure) std::rethrow_exception(failure);
 }

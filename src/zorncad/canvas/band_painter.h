@@ -8,6 +8,7 @@
 #include <QPoint>
 #include <QThreadPool>
 #include <functional>
+#include <utility>
 
 class QImage;
 
@@ -34,6 +35,15 @@ public:
     // bands are kept tall enough that this repeats little.
     int bands_for(int height) const;
     static constexpr int MIN_BAND_ROWS = 48;
+    // The rows [first, last) of band `band` of a picture `height` rows high cut into `count`.
+    static std::pair<int, int> rows_of(int height, int count, int band);
+
+    // Calls work(k) for every k from 0 to count - 1 on the threads and the
+    // calling thread, and returns once all are done; the first error of any
+    // is then rethrown.
+    void run(int count, const std::function<void(int)>& work);
+    // How many threads run() uses, the calling one included.
+    int threads() const { return pool_.maxThreadCount() + 1; }
 
 private:
     QThreadPool pool_;

@@ -35,10 +35,8 @@ void SnapSwitches::set(std::string_view kind, bool value) {
 namespace {
 // A selection of at least one entity in this many is looked up by walking the drawing.
 constexpr std::size_t WALK_SHARE = 8;
+}  // namespace
 
-// Whether every id is carried by an entity, the ids in drawing order. Most
-// selections list them so (a window, select all, the result of an edit): a
-// walk side by side then answers without a table of the ids.
 bool all_in_drawing_order(const std::vector<std::string>& ids, const std::vector<EntityPtr>& entities) {
     std::size_t next = 0;
     for (const EntityPtr& e : entities) {
@@ -47,8 +45,6 @@ bool all_in_drawing_order(const std::vector<std::string>& ids, const std::vector
     }
     return next == ids.size();
 }
-
-}  // namespace
 
 Canvas::Canvas(document::Document& document, QWidget* parent) : QWidget(parent), doc(document) {
     setMouseTracking(true);
@@ -100,6 +96,43 @@ std::vector<EntityPtr> Canvas::selected() const {
     return out;
 }
 
+const Canvas::SelectionFacts& Canvas::selection_facts() const {
+    if (selection_facts_ && selection_facts_->sel_version == sel_version_ &&
+        selection_facts_->doc_version == doc_version_)
+        return *selection_facts_;
+    std::vector<bool> positions(doc.entities.size(), false);
+    if (all_in_drawing_order(sel, doc.entities)) {
+        std::size_t next = 0;
+        for (std::size_t i = 0; i < doc.entities.size() && next < sel.size(); ++i)
+            if (doc.entities[i] && doc.entities[i]->id == sel[next]) {
+                positions[i] = true;
+                ++next;
+            }
+    } else if (!sel.empty()) {
+        const std::unordered_set<std::string_view> wanted(sel.begin(), sel.end(), sel.size());
+        for (std::size_t i = 0; i < doc.entities.size(); ++i)
+            positions[i] = doc.entities[i] && wanted.contains(doc.entities[i]->id);
+    }
+    selection_facts_ = SelectionFacts{sel_version_, doc_version_,
+                                      std::make_shared<const std::vector<bool>>(std::move(positions)), {}};
+    return *selection_facts_;
+}
+
+std::shared_ptr<const std::vector<bool>> Canvas::selected_positions() const { return selection_facts().positions; }
+
+std::optional<geom::Box> Canvas::selection_box() const {
+    const SelectionFacts& facts = selection_facts();
+    if (!facts.box) {
+        const EntityIndex& idx = index();
+        const std::vector<bool>& chosen = *facts.positions;
+        geom::Box box;
+        for (std::size_t i = 0; i < chosen.size(); ++i)
+            if (chosen[i]) box = base::merged(box, idx.box(i));
+        selection_facts_->box = box.empty() ? std::nullopt : std::optional<geom::Box>(box);
+    }
+    return *selection_facts_->box;
+}
+
 void Canvas::doc_changed() {
     // Only the selected ids need looking for: a small set, however big the drawing.
     std::unordered_set<std::string_view> missing;
@@ -118,6 +151,7 @@ void Canvas::doc_changed() {
         std::unordered_set<std::string> gone;  // copied: erasing moves the strings `missing` views
         for (std::string_view id : missing) gone.emplace(id);
         std::erase_if(sel, [&](const std::string& id) { return gone.contains(id); });
+        ++sel_version_;
         emit selectionChanged();
     }
     update();
@@ -137,7 +171,11 @@ const EntityIndex& Canvas::index() const {
     // only read, so the painting threads may ask for it too.
     if (index_ && !index_stale_ && index_->matches(doc.entities)) return *index_;
     if (!index_ || !index_->follow(doc.entities)) {
-        index_ = std::make_unique<EntityIndex>(doc.entities);
+        // A move of everything keeps the trees, but makes a new picture.
+        if (!index_ || !index_->follow_move(doc.entities)) {
+            index_.reset();  // the old index goes before the new one is built
+            index_ = std::make_unique<EntityIndex>(doc.entities);
+        }
         ++index_builds_;
     }
     index_stale_ = false;

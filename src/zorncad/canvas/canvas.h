@@ -29,6 +29,8 @@
 #include "geos/geometry.h"
 #include "zorncad/canvas/canvas_host.h"
 #include "zorncad/canvas/canvas_types.h"
+#include "zorncad/canvas/coverage_cache.h"
+#include "zorncad/canvas/flattened_arcs.h"
 #include "zorncad/canvas/entity_index.h"
 #include "zorncad/canvas/hosted_tool.h"
 #include "zorncad/canvas/layer_state.h"
@@ -111,6 +113,11 @@ public:
 
     // The document's entities whose id is selected, in document order.
     std::vector<EntityPtr> selected() const;
+    // Whether the entity at each document position is selected: a new list
+    // after every change of the selection or the drawing.
+    std::shared_ptr<const std::vector<bool>> selected_positions() const;
+    // The box of the selected entities' index boxes; nothing without geometry.
+    std::optional<geom::Box> selection_box() const;
     void doc_changed();
 
     // --- view: canvas_view.cpp ---
@@ -134,7 +141,7 @@ public:
     std::pair<double, int> grid_spacing() const;
 
     // --- selection: canvas_select.cpp ---
-    void set_selection(const std::vector<std::string>& ids);
+    void set_selection(std::vector<std::string> ids);
     void clear_selection();
     void select_all();
     EntityPtr hit(Pt wp, double tol_px = 7.0, bool editable_only = true);
@@ -282,6 +289,10 @@ private:
     // Document positions of the entities whose strokes may reach into the
     // world box, ascending.
     std::vector<std::size_t> layer_entities_in(const geom::Box& area) const;
+    // Those of `shown` (ascending) that each of `count` bands of the drawing
+    // layer (see BandPainter) may show, each list ascending.
+    std::vector<std::vector<std::size_t>> split_by_band(const std::vector<std::size_t>& shown, int count,
+                                                        qreal dpr) const;
     // The pixel box, a little beyond the widget's edges, outside which no
     // stroke is kept.
     QRectF keep_box() const;
@@ -332,9 +343,29 @@ private:
     std::optional<LayerState> layer_state_;
     // Parallel painting of the drawing layer's bands.
     std::unique_ptr<BandPainter> bands_;
+    // The drawing layer's kept coverage of small entities at this zoom, and
+    // outlines with arcs flattened for its band of zooms.
+    CoverageCache coverage_;
+    FlattenedArcs flattened_arcs_;
     std::uint64_t doc_version_ = 0;       // counts document changes
+    std::uint64_t sel_version_ = 0;       // counts changes of `sel`
+    // What selected_positions, selection_snapshot and selection_box found,
+    // and for which selection and drawing.
+    struct SelectionFacts {
+        std::uint64_t sel_version = 0;
+        std::uint64_t doc_version = 0;
+        std::shared_ptr<const std::vector<bool>> positions;
+        std::optional<std::optional<geom::Box>> box;
+    };
+    mutable std::optional<SelectionFacts> selection_facts_;
+    const SelectionFacts& selection_facts() const;
     std::set<std::string> paint_errors_;  // paint failures already reported
 };
+
+// Whether every id is carried by an entity, the ids in drawing order. Most
+// selections list them so (a window, select all, the result of an edit): a
+// walk side by side then answers without a table of the ids.
+bool all_in_drawing_order(const std::vector<std::string>& ids, const std::vector<EntityPtr>& entities);
 
 // Painter paths of world geometry; they live with the printing code, which
 // has no widgets.

@@ -2,7 +2,6 @@
 #include <QPainter>
 #include <QPolygonF>
 #include <algorithm>
-#include <unordered_set>
 
 #include "base/numbers.h"
 #include "zorncad/annotate/dim.h"
@@ -61,13 +60,14 @@ void Canvas::draw_dim_labels(QPainter& qp) const {
     font.setBold(true);
     qp.setFont(font);
     const QFontMetricsF metrics(font);
-    const std::unordered_set<std::string> chosen(sel.begin(), sel.end());
     const auto format = [this](double v) { return fmt(v); };
-    for (std::size_t i : index().dims()) {
+    const std::vector<std::size_t>& dims = index().dims();
+    const std::shared_ptr<const std::vector<bool>> chosen = dims.empty() ? nullptr : selected_positions();
+    for (std::size_t i : dims) {
         const EntityPtr& e = doc.entities[i];
         const auto* dim = e->as<annotate::Dim>();
         if (!doc.visible(*e)) continue;
-        const QColor colour = chosen.count(e->id) ? QColor(0xff, 0xff, 0xff) : layer_colour(doc, *e, DIM_FALLBACK);
+        const QColor colour = (*chosen)[i] ? QColor(0xff, 0xff, 0xff) : layer_colour(doc, *e, DIM_FALLBACK);
         const annotate::DimLayout layout = dim->layout();
         qp.setPen(QPen(colour, 1));
         for (const auto& [tip, dir] : layout.arrows) {

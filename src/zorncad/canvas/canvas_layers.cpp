@@ -86,7 +86,7 @@ LayerState Canvas::layer_state(qreal dpr, const std::string& layers) const {
     state.cut_colours = show_cut_colors;
     if (show_cut_colors) state.sides = side_table_;
     for (const auto& [side, colour] : cut_colors) state.colours.push_back(colour.rgba());
-    state.sel = sel;
+    state.sel = selected_positions();
     state.hover = hover;
     return state;
 }
@@ -140,8 +140,10 @@ std::optional<QRegion> Canvas::layer_change(const LayerState& before, const Laye
         for (std::size_t i : *sides)
             if (i < doc.entities.size() && doc.entities[i]) changed.push_back(doc.entities[i]);
     }
-    for (const std::string& id : selection_changes(before, after))
-        for (std::size_t i : idx.positions_of(id)) changed.push_back(doc.entities[i]);
+    const std::optional<std::vector<std::size_t>> chosen = selection_changes(before, after, PARTIAL_ENTITY_LIMIT);
+    if (!chosen) return std::nullopt;
+    for (std::size_t i : *chosen)
+        if (i < doc.entities.size() && doc.entities[i]) changed.push_back(doc.entities[i]);
     if (changed.size() > PARTIAL_ENTITY_LIMIT) return std::nullopt;
     QRegion region;
     std::size_t pieces = 0;
@@ -208,8 +210,11 @@ std::size_t Canvas::add_stroke_region(const geom::Entity& e, QRegion& region) co
 
 void Canvas::repaint_layer(const geom::Box& vis, qreal dpr, const CutSideTable* sides,
                            const std::optional<QRegion>& region) {
-    const LayerPainter painter(*this, sides, vis, dpr);
+    LayerPainter painter(*this, sides, vis, dpr);
     const QRectF keep = keep_box();
+    if (!bands_) bands_ = std::make_unique<BandPainter>();
+    coverage_.sync(CoverageCache::view_of(scale, ox, oy, dpr), index_builds_, index());
+    flattened_arcs_.sync(FlattenedArcs::band_of(scale * dpr), index_builds_, index());
     const auto world_of = [this](const QRectF& r) {
         const Pt a = s2w(r.topLeft()), b = s2w(r.bottomRight());
         return geom::Box{a.x, b.y, b.x, a.y};
@@ -229,6 +234,7 @@ void Canvas::repaint_layer(const geom::Box& vis, qreal dpr, const CutSideTable* 
         }
         std::sort(positions.begin(), positions.end());
         positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
+        painter.keep_details(positions, coverage_, flattened_arcs_, keep, *bands_);
         std::vector<QRect> clips;
         for (const QRect& r : *region)
             clips.push_back(QRectF(QPointF(r.topLeft()) * dpr, QSizeF(r.size()) * dpr).toAlignedRect());
@@ -237,17 +243,44 @@ void Canvas::repaint_layer(const geom::Box& vis, qreal dpr, const CutSideTable* 
         return;
     }
     layer_.fill(Qt::transparent);
-    if (!bands_) bands_ = std::make_unique<BandPainter>();
+    const std::vector<std::size_t> shown = layer_entities_in(vis);
+    painter.keep_details(shown, coverage_, flattened_arcs_, keep, *bands_);
     const int count = bands_->bands_for(layer_.height());
-    bands_->paint(layer_, count, [&](QImage& rows, QPoint origin, int) {
+    const std::vector<std::vector<std::size_t>> by_band = split_by_band(shown, count, dpr);
+    bands_->paint(layer_, count, [&](QImage& rows, QPoint origin, int band) {
         QPainter qp(&rows);
         qp.translate(-QPointF(origin) / dpr);
         qp.setRenderHint(QPainter::Antialiasing, true);
         SmallStrokes small_strokes(rows, origin, dpr, {QRect(origin, rows.size())});
-        // The index was built by the painter; its queries only read it.
-        const QRectF band(QPointF(origin) / dpr, QSizeF(rows.size()) / dpr);
-        painter.paint(qp, small_strokes, layer_entities_in(world_of(band)), keep);
+        painter.paint(qp, small_strokes, by_band[static_cast<std::size_t>(band)], keep);
     });
+}
+
+std::vector<std::vector<std::size_t>> Canvas::split_by_band(const std::vector<std::size_t>& shown, int count,
+                                                           qreal dpr) const {
+    // Each entity goes to every band its strokes may reach: its box grown by
+    // the reach of a stroke, and a drill mark's by its cross.
+    std::vector<std::vector<std::size_t>> by_band(static_cast<std::size_t>(count));
+    const int height = layer_.height();
+    const int band_rows = BandPainter::rows_of(height, count, 0).second;
+    const EntityIndex& idx = index();
+    const std::vector<std::size_t>& drills = idx.drills();
+    auto drill = drills.begin();
+    for (std::size_t i : shown) {
+        const geom::Box& b = idx.box(i);
+        double grow = px(STROKE_REACH_PX);
+        while (drill != drills.end() && *drill < i) ++drill;
+        if (drill != drills.end() && *drill == i) grow += drill_cross_half((b.x1 - b.x0) / 2, scale) - (b.x1 - b.x0) / 2;
+        const double top = (oy - (b.y1 + grow) * scale) * dpr, bottom = (oy - (b.y0 - grow) * scale) * dpr;
+        int first = 0, last = count - 1;  // an unbounded box reaches every band
+        if (std::isfinite(top) && std::isfinite(bottom)) {
+            if (bottom < 0 || top >= height) continue;
+            first = std::clamp(static_cast<int>(std::floor(top)) / band_rows, 0, count - 1);
+            last = std::clamp(static_cast<int>(std::floor(std::min<double>(bottom, height - 1))) / band_rows, 0, count - 1);
+        }
+        for (int band = first; band <= last; ++band) by_band[static_cast<std::size_t>(band)].push_back(i);
+    }
+    return by_band;
 }
 
 std::vector<std::size_t> Canvas::layer_entities_in(const geom::Box& area) const {

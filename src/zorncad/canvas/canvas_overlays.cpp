@@ -142,16 +142,18 @@ void Canvas::draw_grips(QPainter& qp) const {
 }
 
 void Canvas::draw_dimensions(QPainter& qp) const {
-    const std::vector<EntityPtr> chosen = selected();
-    if (chosen.empty()) return;
+    if (sel.empty()) return;
     struct Measured {
         std::optional<geom::Box> box;
         EntityPtr owner;
     };
     std::vector<Measured> boxes;
-    if (chosen.size() <= 8)
-        for (const EntityPtr& e : chosen) boxes.push_back({e->bbox(), e});
-    if (chosen.size() > 1) boxes.push_back({doc.extents(chosen), nullptr});
+    // A few entities are measured one by one; the box of them all is kept
+    // while the selection and the drawing stay, as a repaint follows every
+    // cursor move.
+    if (sel.size() <= 8)
+        for (const EntityPtr& e : selected()) boxes.push_back({e->bbox(), e});
+    if (sel.size() > 1) boxes.push_back({selection_box(), nullptr});
     QFont font;
     font.setPointSize(9);
     font.setBold(true);

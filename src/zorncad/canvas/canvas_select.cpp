@@ -21,19 +21,34 @@ constexpr std::size_t GRIP_LIMIT = 3000;
 // Manhattan pick radius of a grip, pixels.
 constexpr double GRIP_PICK_PX = 9.0;
 
+// Whether some id is listed twice.
+bool has_repeats(const std::vector<std::string>& ids) {
+    std::vector<std::string_view> sorted(ids.begin(), ids.end());
+    std::sort(sorted.begin(), sorted.end());
+    return std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end();
+}
+
 }  // namespace
 
-void Canvas::set_selection(const std::vector<std::string>& ids) {
-    std::unordered_set<std::string> valid;
-    for (const EntityPtr& e : doc.entities)
-        if (e) valid.insert(e->id);
-    std::vector<std::string> cleaned;
-    std::unordered_set<std::string> seen;
-    for (const std::string& id : ids) {
-        if (!seen.insert(id).second) continue;
-        if (valid.count(id)) cleaned.push_back(id);
+void Canvas::set_selection(std::vector<std::string> ids) {
+    // Ids listed once each in drawing order (select all, a window, the result
+    // of an edit) are kept as they are, as one walk beside the drawing shows.
+    if (!all_in_drawing_order(ids, doc.entities) || has_repeats(ids)) {
+        std::unordered_set<std::string_view> valid;
+        valid.reserve(doc.entities.size());
+        for (const EntityPtr& e : doc.entities)
+            if (e) valid.insert(e->id);
+        std::unordered_set<std::string_view> seen;
+        std::vector<std::string> cleaned;
+        for (std::string& id : ids) {
+            // The view kept is of the entity's own id: `id` itself is moved away.
+            const auto found = valid.find(id);
+            if (found != valid.end() && seen.insert(*found).second) cleaned.push_back(std::move(id));
+        }
+        ids = std::move(cleaned);
     }
-    sel = std::move(cleaned);
+    sel = std::move(ids);
+    ++sel_version_;
     update();
     emit selectionChanged();
 }
@@ -44,7 +59,7 @@ void Canvas::select_all() {
     std::vector<std::string> ids;
     for (const EntityPtr& e : doc.entities)
         if (e && doc.editable(*e)) ids.push_back(e->id);
-    set_selection(ids);
+    set_selection(std::move(ids));
 }
 
 EntityPtr Canvas::hit(Pt wp, double tol_px, bool editable_only) {

@@ -5,6 +5,7 @@
 #include "geom/entities/entity_text.h"
 #include "zorncad/canvas/canvas.h"
 #include "zorncad/canvas/cut_side_table.h"
+#include "zorncad/canvas/moved_entities.h"
 
 namespace zorncad::canvas {
 namespace {
@@ -45,6 +46,16 @@ Canvas::SidesKey Canvas::sides_key() const {
 const CutSideTable* Canvas::side_table() {
     SidesKey key = sides_key();
     if (side_table_ && side_table_key_ == key) return side_table_.get();
+    if (side_table_ && side_table_exact_ && side_table_key_->excluded == key.excluded) {
+        // Contours moved together keep their sides: only a move of some of
+        // them against the others can put one inside another.
+        const std::optional<ListMove> move = list_move(side_table_->entities(), doc.entities, key.excluded);
+        if (move && (move->moved == 0 || !move->kept)) {
+            side_table_ = std::make_shared<const CutSideTable>(*side_table_, doc.entities, CutSideTable::Moved{});
+            side_table_key_ = std::move(key);
+            return side_table_.get();
+        }
+    }
     if (side_table_ && doc.entities.size() >= BACKGROUND_SIDES_MIN) {
         // Meanwhile the entities that stayed keep their sides; a new drawing
         // has nothing to keep and waits for its table.
@@ -89,7 +100,7 @@ void Canvas::take_sides_job() {
         side_table_ = std::move(made);
         side_table_key_ = std::move(key);
         side_table_exact_ = true;
-            update();
+        update();
         return;
     }
     // The drawing changed while the table was made: make it again.

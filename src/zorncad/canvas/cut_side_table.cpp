@@ -77,6 +77,9 @@ CutSideTable::CutSideTable(const CutSideTable& before, std::vector<geom::EntityP
                       before.codes_.begin() + before.offsets_[source[i] + 1], codes_.begin() + offsets_[i]);
 }
 
+CutSideTable::CutSideTable(const CutSideTable& before, std::vector<geom::EntityPtr> entities, Moved)
+    : entities_(std::move(entities)), offsets_(before.offsets_), codes_(before.codes_), carried_(entities_.size()) {}
+
 std::optional<std::vector<std::size_t>> CutSideTable::differences(const CutSideTable& other,
                                                                    std::size_t limit) const {
     std::vector<std::size_t> found;

@@ -27,6 +27,11 @@ public:
     // holds, wherever they moved; none for the others, until a new table is
     // made. Cheap when the list changed in one place, as an edit changes it.
     CutSideTable(const CutSideTable& before, std::vector<geom::EntityPtr> entities);
+    // The sides of `before` for `entities`, the same list with every entity
+    // that takes part in the classification kept or moved by one vector (see
+    // list_move): such a move changes no side, so the table stays exact.
+    struct Moved {};
+    CutSideTable(const CutSideTable& before, std::vector<geom::EntityPtr> entities, Moved);
 
     // None when the entity's first path has no side: the entity is then
     // drawn in its layer colour.

@@ -47,7 +47,7 @@ void DeviceFlattener::add(const geom::Path& path, Polylines& out) {
     end_path(path.closed, first, runs_before, out);
 }
 
-void DeviceFlattener::add_polyline(const std::vector<geom::Pt>& pts, const std::vector<double>& bulges, bool closed,
+void DeviceFlattener::add_polyline(std::span<const geom::Pt> pts, std::span<const double> bulges, bool closed,
                                    Polylines& out) {
     const std::size_t n = pts.size();
     const std::size_t spans = closed ? n : (n > 0 ? n - 1 : 0);

@@ -6,6 +6,7 @@
 // the painter coordinates or dash runs millions of pixels long.
 #include <QPointF>
 #include <QRectF>
+#include <span>
 #include <vector>
 
 #include "zorncad/canvas/polylines.h"
@@ -34,7 +35,7 @@ public:
     // The same for a polyline's path, read from its vertices and bulges
     // (bulges[i] on the span leaving vertex i) without building segments:
     // an arc whose bulge bends it less than tol from its chord is the chord.
-    void add_polyline(const std::vector<geom::Pt>& pts, const std::vector<double>& bulges, bool closed, Polylines& out);
+    void add_polyline(std::span<const geom::Pt> pts, std::span<const double> bulges, bool closed, Polylines& out);
     // The same for a lone segment.
     void add_line(geom::Pt a, geom::Pt b, Polylines& out);
     // True when the pixel point lies in the keep box.

@@ -10,6 +10,7 @@
 #include "geom/entities/drill.h"
 #include "geom/entities/entity_arc.h"
 #include "geom/entities/entity_circle.h"
+#include "zorncad/canvas/moved_entities.h"
 
 namespace zorncad::canvas {
 namespace {
@@ -167,6 +168,23 @@ bool EntityIndex::follow(const std::vector<geom::EntityPtr>& entities) {
     return true;
 }
 
+bool EntityIndex::follow_move(const std::vector<geom::EntityPtr>& entities) {
+    const std::optional<ListMove> move = list_move(entities_, entities);
+    if (!move || move->kept || move->moved == 0) return false;
+    const geom::Pt d = move->d;
+    for (geom::Box& b : boxes_)
+        if (!b.empty()) b = {b.x0 + d.x, b.y0 + d.y, b.x1 + d.x, b.y1 + d.y};
+    moved_ = {moved_.x + d.x, moved_.y + d.y};
+    entities_ = entities;
+    ids_.clear();  // it viewed the ids of the entities that moved away; made again on demand
+    return true;
+}
+
+geom::Box EntityIndex::in_trees(const geom::Box& query) const {
+    if (moved_.x == 0.0 && moved_.y == 0.0) return query;
+    return {query.x0 - moved_.x, query.y0 - moved_.y, query.x1 - moved_.x, query.y1 - moved_.y};
+}
+
 void EntityIndex::add_kept_apart(std::vector<std::size_t>& hits, const geom::Box& query, bool centres,
                                  bool drills) const {
     // Tree entries of positions changed since the trees were built are stale.
@@ -190,7 +208,7 @@ void EntityIndex::add_kept_apart(std::vector<std::size_t>& hits, const geom::Box
 
 std::vector<std::size_t> EntityIndex::near(const geom::Box& query) const {
     const geom::Box wide = widened(query);
-    std::vector<std::size_t> hits = tree_->query(wide);
+    std::vector<std::size_t> hits = tree_->query(in_trees(wide));
     if (!apart_.empty()) add_kept_apart(hits, wide, false, false);
     if (!unbounded_.empty()) {
         std::vector<std::size_t> merged;
@@ -216,14 +234,14 @@ std::vector<std::size_t> EntityIndex::positions_of(std::string_view id) const {
 
 std::vector<std::size_t> EntityIndex::centres_near(const geom::Box& query) const {
     const geom::Box wide = widened(query);
-    std::vector<std::size_t> hits = owners_of(*centres_, centre_owner_, wide);
+    std::vector<std::size_t> hits = owners_of(*centres_, centre_owner_, in_trees(wide));
     if (!apart_.empty()) add_kept_apart(hits, wide, true, false);
     return hits;
 }
 
 std::vector<std::size_t> EntityIndex::drills_near(const geom::Box& query) const {
     const geom::Box wide = widened(query);
-    std::vector<std::size_t> hits = owners_of(*drill_tree_, drill_owner_, wide);
+    std::vector<std::size_t> hits = owners_of(*drill_tree_, drill_owner_, in_trees(wide));
     if (!apart_.empty()) add_kept_apart(hits, wide, false, true);
     return hits;
 }

@@ -32,6 +32,14 @@ public:
     // one only by a few replaced entities and a few appended ones; false (and
     // the index unchanged) when it should be built anew instead.
     bool follow(const std::vector<geom::EntityPtr>& entities);
+    // Brings the index to `entities` when that list holds every indexed
+    // entity moved by one vector (a move of the whole drawing, or its undo):
+    // the trees stay and are asked where the entities were. The boxes of the
+    // moved entities are their old boxes moved by the vector, which may
+    // differ from their bbox() in the last digits. False (and the index
+    // unchanged) when the list differs in any other way.
+    bool follow_move(const std::vector<geom::EntityPtr>& entities);
+
     // Positions changed or appended since the trees were built that one index
     // may keep apart before it is better built anew.
     static constexpr std::size_t FOLLOW_LIMIT = 1024;
@@ -96,6 +104,10 @@ private:
     // their entries in the trees (for those built with them) no longer count.
     std::vector<std::size_t> apart_;
     std::vector<bool> is_apart_;  // by position, for those the trees were built with
+    // How far every entity has moved since the trees were built: the trees
+    // are asked about the query moved back by it.
+    geom::Pt moved_{0.0, 0.0};
+    geom::Box in_trees(const geom::Box& query) const;
     bool kept_apart(std::size_t i) const { return i >= is_apart_.size() || is_apart_[i]; }
     std::vector<Change> changes_;
 };

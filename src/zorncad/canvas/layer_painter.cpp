@@ -17,10 +17,6 @@ namespace {
 
 // Culling margin around the view, pixels.
 constexpr double CULL_PAD_PX = 4.0;
-// Entities smaller than this on screen (device pixels) are a dot; smaller
-// than the second, separate strokes, whose joins nobody can see at that size.
-constexpr double DOT_PX = 1.0;
-constexpr double SMALL_PX = 32.0;
 // Pen widths in pixels.
 constexpr double LAYER_W = 1.4, SEL_LAYER_W = 3.2, SEL_DASH_W = 1.3, SIDE_W = 1.6, SIDE_SEL_W = 3.4, HOVER_W = 2.0;
 // Drill marks: circle, cross and centre dot.
@@ -74,35 +70,47 @@ struct StrokeBuffers {
     }
 
     // The pen's dashes, each a solid polyline with the pen's caps; solid
-    // when there would be too many to see.
+    // when there would be too many to see. On a band of the drawing layer
+    // they are laid straight into its pixels: a dash is a few pixels long,
+    // and a painter stroking it builds its outline first.
     void stroke_dashed(QPainter& qp, const QPen& pen) {
         std::vector<double> pattern;
         for (double len : dash_units(pen)) pattern.push_back(len * std::max(pen.widthF(), 1.0));
         dashes.clear();
+        const Polylines& shown = cut_dashes(lines, pattern, dashes) ? dashes : lines;
+        if (small_strokes != nullptr) {
+            small_strokes->set_pen(pen);
+            for (int k = 0; k < shown.count(); ++k) small_strokes->polyline(shown.begin_of(k), shown.size_of(k), false);
+            return;
+        }
         QPen solid = pen;
         solid.setStyle(Qt::SolidLine);
         qp.setPen(solid);
-        const Polylines& shown = cut_dashes(lines, pattern, dashes) ? dashes : lines;
         for (int k = 0; k < shown.count(); ++k) qp.drawPolyline(shown.begin_of(k), shown.size_of(k));
     }
 };
 
 LayerPainter::LayerPainter(const Canvas& canvas, const CutSideTable* sides, const geom::Box& vis, double dpr)
     : doc_(canvas.doc), index_(canvas.index()), sides_(sides), view_{canvas.scale, canvas.ox, canvas.oy}, dpr_(dpr),
-      hover_(canvas.hover.get()) {
+      selected_(canvas.selected_positions()), hover_(canvas.hover.get()),
+      band_(FlattenedArcs::band_of(canvas.scale * dpr)) {
+    // Found by its object, in one walk: a table of the ids would outweigh it.
+    if (hover_ != nullptr)
+        for (std::size_t i = 0; i < doc_.entities.size(); ++i)
+            if (doc_.entities[i].get() == hover_) hover_at_ = i;
     const double pad = canvas.px(CULL_PAD_PX);
     cull_box_ = {vis.x0 - pad, vis.y0 - pad, vis.x1 + pad, vis.y1 + pad};
     for (const auto& [name, layer] : doc_.layers) {
         const QColor colour(QString::fromStdString(layer.color));
-        looks_.emplace(name,
-                       LayerLook{layer.visible, geom::is_drill_layer(name), cosmetic(colour, LAYER_W), colour, colour});
+        looks_.emplace(name, LayerLook{layer.visible, geom::is_drill_layer(name), cosmetic(colour, LAYER_W),
+                                       cosmetic(colour, SEL_LAYER_W), colour, qPremultiply(colour.rgba())});
     }
     // Entities on a layer missing from the table take the "CUT" pen, or a plain white one.
     const auto cut = looks_.find("CUT");
     fallback_.pen = cut != looks_.end() ? cut->second.pen : cosmetic(QColor(0xff, 0xff, 0xff), LAYER_W);
-    fallback_.colour = QColor(0xff, 0xff, 0xff);
+    fallback_.wide = cosmetic(QColor(0xff, 0xff, 0xff), SEL_LAYER_W);
     fallback_.drill_colour = DRILL_COLOR;
-    for (const std::string& id : canvas.sel) selected_.insert(id);
+    fallback_.colour = qPremultiply(fallback_.pen.color().rgba());
     hover_pen_ = cosmetic(HOVER, HOVER_W);
     sel_pen_ = cosmetic(QColor(255, 255, 255, 235), SEL_DASH_W, Qt::DashLine);
     const std::pair<CutSide, const char*> named[] = {
@@ -118,6 +126,7 @@ LayerPainter::LayerPainter(const Canvas& canvas, const CutSideTable* sides, cons
     // A path without its own entry is cut outside.
     side_pens_[static_cast<int>(CutSide::None)] = side_pens_[static_cast<int>(CutSide::Outside)];
     side_sel_pens_[static_cast<int>(CutSide::None)] = side_sel_pens_[static_cast<int>(CutSide::Outside)];
+    for (int k = 0; k < 5; ++k) side_colours_[k] = qPremultiply(side_pens_[k].color().rgba());
 }
 
 const LayerPainter::LayerLook& LayerPainter::look_of(const std::string& layer, LayerLook& missing) const {
@@ -148,7 +157,16 @@ void LayerPainter::paint(QPainter& qp, SmallStrokes& small_strokes, const std::v
     DeviceFlattener flattener(view_, keep, FLATTEN_TOL_PX / dpr_);
     const std::string* last_layer = nullptr;  // neighbours mostly share a layer
     const LayerLook* look = nullptr;
-    for (std::size_t i : positions) {
+    // How many positions ahead the masks' descriptions and pixels are asked for.
+    constexpr std::size_t AHEAD = 16, PIXELS_AHEAD = 8;
+    for (std::size_t j = 0; j < positions.size(); ++j) {
+        const std::size_t i = positions[j];
+        if (masks_ != nullptr) {
+            if (j + AHEAD < positions.size()) masks_->prefetch(positions[j + AHEAD], 0);
+            if (j + PIXELS_AHEAD < positions.size()) masks_->prefetch(positions[j + PIXELS_AHEAD], 1);
+        }
+        // Kept coverage is laid on without reading the entity at all.
+        if (masks_ != nullptr && masks_->has(i) && lay_kept(i, small_strokes)) continue;
         const geom::EntityPtr& e = doc_.entities[i];
         if (!e) continue;
         if (last_layer == nullptr || e->layer != *last_layer) {
@@ -167,7 +185,7 @@ void LayerPainter::paint(QPainter& qp, SmallStrokes& small_strokes, const std::v
 void LayerPainter::paint_one(QPainter& qp, std::size_t i, const LayerLook& look, DeviceFlattener& flattener,
                              StrokeBuffers& scratch) const {
     const geom::Entity& e = *doc_.entities[i];
-    const bool is_sel = !selected_.empty() && selected_.count(e.id) > 0;
+    const bool is_sel = i < selected_->size() && (*selected_)[i];
     const bool hovered = &e == hover_;
     if (look.drill && e.is<geom::Circle>()) {
         paint_drill(qp, e, look, is_sel, hovered, flattener, scratch);
@@ -175,46 +193,55 @@ void LayerPainter::paint_one(QPainter& qp, std::size_t i, const LayerLook& look,
     }
     const CutSide first = sides_ != nullptr ? sides_->first(i) : CutSide::None;
     const bool coloured = first != CutSide::None;
+    // The looks of a path: selected (a wide line under the dashes), hovered, or plain.
+    const auto pen_of = [&](CutSide side) -> const QPen& {
+        if (is_sel) return coloured ? side_pen(side, true) : look.wide;
+        if (hovered) return hover_pen_;
+        return coloured ? side_pen(side, false) : look.pen;
+    };
     const geom::Box& b = index_.box(i);
     const double size_px = std::max(b.x1 - b.x0, b.y1 - b.y0) * view_.scale * dpr_;
     if (!is_sel && size_px < DOT_PX) {
-        scratch.small_strokes->set_pen(hovered ? hover_pen_ : coloured ? side_pen(first, false) : look.pen);
+        // Far below a pixel: a dot at the middle of its box, as wide as the pen.
         const QPointF centre = view_({(b.x0 + b.x1) / 2, (b.y0 + b.y1) / 2});
-        if (flattener.keeps(centre)) scratch.small_strokes->point(centre);
+        if (flattener.keeps(centre)) {
+            scratch.small_strokes->set_pen(pen_of(first));
+            scratch.small_strokes->point(centre);
+        }
         return;
     }
-    const bool small = !is_sel && size_px < SMALL_PX;
+    const bool small = size_px < SMALL_PX;
     scratch.lines.clear();
-    // Lines and polylines, the commonest entities, are read without building
-    // their segments (unless a kind of their own answers its geometry).
-    if (!is_sel && (typeid(e) == typeid(geom::Line) || typeid(e) == typeid(geom::Poly))) {
-        if (const auto* line = e.as<geom::Line>()) flattener.add_line(line->p0, line->p1, scratch.lines);
+    // An outline whose arcs are kept flattened, and lines and polylines, the
+    // commonest entities, are read without building their segments (unless a
+    // kind of their own answers its geometry); they have one path, whose side
+    // is the first.
+    const std::optional<FlattenedArcs::Outline> kept = arcs_ != nullptr ? arcs_->outline(i) : std::nullopt;
+    if (kept || typeid(e) == typeid(geom::Line) || typeid(e) == typeid(geom::Poly)) {
+        if (kept) flattener.add_polyline({kept->points, kept->count}, {}, kept->closed, scratch.lines);
+        else if (const auto* line = e.as<geom::Line>()) flattener.add_line(line->p0, line->p1, scratch.lines);
         else if (const auto* poly = e.as<geom::Poly>())
             flattener.add_polyline(poly->pts, poly->bulges, poly->closed, scratch.lines);
-        scratch.stroke(qp, hovered ? hover_pen_ : coloured ? side_pen(first, false) : look.pen, small);
+        scratch.stroke(qp, pen_of(first), small);
+        if (is_sel) scratch.stroke(qp, sel_pen_, small);
         return;
     }
     const std::vector<geom::Path> paths = e.paths();
     if (coloured) {
+        // Each path in the colour of its own side; the dashes run over them all.
         for (std::size_t k = 0; k < paths.size(); ++k) {
             scratch.lines.clear();
             flattener.add(paths[k], scratch.lines);
-            const CutSide side = sides_->side(i, k);
-            scratch.stroke(qp, is_sel ? side_pen(side, true) : hovered ? hover_pen_ : side_pen(side, false), small);
+            scratch.stroke(qp, pen_of(sides_->side(i, k)), small);
         }
         if (!is_sel) return;
         scratch.lines.clear();
         for (const geom::Path& p : paths) flattener.add(p, scratch.lines);
-        scratch.stroke(qp, sel_pen_, false);
-        return;
-    }
-    for (const geom::Path& p : paths) flattener.add(p, scratch.lines);
-    if (is_sel) {
-        scratch.stroke(qp, cosmetic(look.colour, SEL_LAYER_W), false);
-        scratch.stroke(qp, sel_pen_, false);
     } else {
-        scratch.stroke(qp, hovered ? hover_pen_ : look.pen, small);
+        for (const geom::Path& p : paths) flattener.add(p, scratch.lines);
+        scratch.stroke(qp, pen_of(first), small);
     }
+    if (is_sel) scratch.stroke(qp, sel_pen_, small);
 }
 
 void LayerPainter::paint_drill(QPainter& qp, const geom::Entity& e, const LayerLook& look, bool is_sel, bool hovered,

@@ -13,14 +13,16 @@
 #include <QPen>
 #include <QRectF>
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
+#include "zorncad/canvas/coverage_cache.h"
 #include "zorncad/canvas/cut_side_table.h"
 #include "zorncad/canvas/device_paths.h"
+#include "zorncad/canvas/flattened_arcs.h"
 #include "zorncad/canvas/entity_index.h"
 #include "geom/entities/entity.h"
 
@@ -32,6 +34,7 @@ class Document;
 
 namespace zorncad::canvas {
 
+class BandPainter;
 class Canvas;
 class SmallStrokes;
 struct StrokeBuffers;
@@ -51,13 +54,29 @@ public:
     void paint(QPainter& qp, SmallStrokes& small_strokes, const std::vector<std::size_t>& positions,
                const QRectF& keep) const;
 
+    // Makes, on the threads of `workers`, what is kept of the entities at
+    // these positions that have nothing kept yet, and hands it to the caches
+    // (in sync with the view and the drawing): the coverage of those drawn
+    // plainly (neither selected nor hovered), a few pixels across and wholly
+    // within `keep`, to `masks`; the other outlines with arcs, flattened for
+    // the band of zooms, to `arcs`. Then paint() lays the kept coverage on
+    // and strokes the kept outlines instead of working them out again.
+    void keep_details(const std::vector<std::size_t>& positions, CoverageCache& masks, FlattenedArcs& arcs,
+                      const QRectF& keep, BandPainter& workers);
+
 private:
+    // Entities smaller than this on screen (device pixels) are a dot; smaller
+    // than the second, separate strokes, whose joins nobody can see at that size.
+    static constexpr double DOT_PX = 1.0;
+    static constexpr double SMALL_PX = 32.0;
+
     struct LayerLook {
         bool visible = true;
         bool drill = false;  // a drill layer: its circles are drill marks
         QPen pen;            // the plain look
-        QColor colour;       // of the selection's wide stroke
+        QPen wide;           // the selection's wide stroke
         QColor drill_colour;
+        QRgb colour = 0;  // of `pen`, premultiplied
     };
 
     const LayerLook& look_of(const std::string& layer, LayerLook& missing) const;
@@ -68,6 +87,26 @@ private:
     void paint_drill(QPainter& qp, const geom::Entity& e, const LayerLook& look, bool is_sel, bool hovered,
                      DeviceFlattener& flattener, StrokeBuffers& buffers) const;
     const QPen& side_pen(CutSide side, bool selected) const;
+    // Whether the entity at position i may have its coverage kept, by what
+    // the index and the selection tell; keepable_pen decides.
+    bool may_keep(std::size_t i, const QRectF& keep) const;
+    // The pen of an entity drawn plainly whose coverage may be kept, or null.
+    const QPen* keepable_pen(std::size_t i, const geom::Entity& e, const LayerLook& look) const;
+    // Adds the entity's outline, its arcs flattened for the band, to `batch`
+    // (or lists it as keeping none).
+    void flatten_arcs(std::size_t i, const geom::Entity& e, FlattenedArcs::Batch& batch) const;
+    // Makes what is kept of positions[first, last) into the two batches.
+    void keep_some(const std::vector<std::size_t>& positions, std::size_t first, std::size_t last,
+                   const CoverageCache& masks, const FlattenedArcs& arcs, const QRectF& keep,
+                   CoverageCache::Batch& mask_batch, FlattenedArcs::Batch& arc_batch) const;
+    // Flattens the entity and adds the coverage of its stroke with `pen` to `batch`.
+    void make_mask(std::size_t i, const geom::Entity& e, const QPen& pen, DeviceFlattener& flattener, Polylines& lines,
+                   CoverageCache::Batch& batch) const;
+    // Lays the kept coverage of position i on in its colour of the moment;
+    // false when it does not stand for how the entity is drawn now.
+    bool lay_kept(std::size_t i, SmallStrokes& small_strokes) const;
+    // The width of the pen the entity at position i is drawn with plainly.
+    float plain_width(std::size_t i) const;
 
     const document::Document& doc_;
     const EntityIndex& index_;
@@ -77,10 +116,20 @@ private:
     geom::Box cull_box_;  // the visible area grown by the cull pad
     std::unordered_map<std::string_view, LayerLook> looks_;
     LayerLook fallback_;  // a layer missing from the table
-    std::unordered_set<std::string_view> selected_;
+    std::shared_ptr<const std::vector<bool>> selected_;  // by document position
     const geom::Entity* hover_;
+    std::size_t hover_at_ = 0;  // its document position, when there is one
+    int band_ = 0;              // of the zoom, for FlattenedArcs
     QPen hover_pen_, sel_pen_;
     QPen side_pens_[5], side_sel_pens_[5];  // by CutSide
+    QRgb side_colours_[5] = {};             // of side_pens_, premultiplied
+    // Kept coverage, once keep_details has run: the cache, where its positions
+    // count from, and the looks of the layers it names.
+    const CoverageCache* masks_ = nullptr;
+    const FlattenedArcs* arcs_ = nullptr;
+    QPoint anchor_;
+    std::vector<const LayerLook*> mask_looks_;
+    std::vector<LayerLook> missing_looks_;  // of layers the masks name that the table lacks
 };
 
 // Largest distance between an arc and its chords, device pixels.

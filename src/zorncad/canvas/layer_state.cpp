@@ -2,7 +2,7 @@
 
 #include <cmath>
 #include <cstring>
-#include <unordered_set>
+#include <algorithm>
 
 namespace zorncad::canvas {
 namespace {
@@ -30,14 +30,19 @@ std::optional<QPoint> whole_pixel_shift(const LayerState& a, const LayerState& b
     return QPoint(*dx, *dy);
 }
 
-std::vector<std::string> selection_changes(const LayerState& a, const LayerState& b) {
-    const std::unordered_set<std::string> in_a(a.sel.begin(), a.sel.end());
-    const std::unordered_set<std::string> in_b(b.sel.begin(), b.sel.end());
-    std::vector<std::string> changed;
-    std::unordered_set<std::string> seen;
-    for (const auto* list : {&a.sel, &b.sel})
-        for (const std::string& id : *list)
-            if (in_a.count(id) != in_b.count(id) && seen.insert(id).second) changed.push_back(id);
+std::optional<std::vector<std::size_t>> selection_changes(const LayerState& a, const LayerState& b,
+                                                          std::size_t limit) {
+    std::vector<std::size_t> changed;
+    if (a.sel == b.sel) return changed;
+    static const std::vector<bool> none;
+    const std::vector<bool>& in_a = a.sel ? *a.sel : none;
+    const std::vector<bool>& in_b = b.sel ? *b.sel : none;
+    for (std::size_t i = 0; i < std::max(in_a.size(), in_b.size()); ++i) {
+        const bool was = i < in_a.size() && in_a[i], is = i < in_b.size() && in_b[i];
+        if (was == is) continue;
+        if (changed.size() == limit) return std::nullopt;
+        changed.push_back(i);
+    }
     return changed;
 }
 

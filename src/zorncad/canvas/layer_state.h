@@ -33,7 +33,9 @@ struct LayerState {
     bool cut_colours = false;                  // cut colours shown
     std::shared_ptr<const CutSideTable> sides;  // the cut-side table painted with
     std::vector<QRgb> colours;                 // the cut-side colours
-    std::vector<std::string> sel;
+    // Whether each document position is selected, shared with the canvas: a
+    // new list at every change of the selection or the drawing.
+    std::shared_ptr<const std::vector<bool>> sel;
     geom::EntityPtr hover;
     friend bool operator==(const LayerState&, const LayerState&) = default;
 };
@@ -46,8 +48,11 @@ bool same_drawing(const LayerState& a, const LayerState& b);
 // pixels per pixel; nothing when the origin moved by a fraction of a pixel.
 std::optional<QPoint> whole_pixel_shift(const LayerState& a, const LayerState& b, double dpr);
 
-// The ids selected in one of the two states but not in the other, each once.
-std::vector<std::string> selection_changes(const LayerState& a, const LayerState& b);
+// The document positions selected in one of the two states but not in the
+// other, ascending; nothing when there are more than `limit`. Positions keep
+// their meaning while the spatial index is not built anew (see same_drawing).
+std::optional<std::vector<std::size_t>> selection_changes(const LayerState& a, const LayerState& b,
+                                                          std::size_t limit);
 
 // Moves the picture's pixels by `shift` (device pixels); the pixels it
 // uncovers keep what they held.

@@ -2,6 +2,7 @@
 // stay while the exact table is made on a worker, and then always equal to
 // a classification made afresh.
 #include <QElapsedTimer>
+#include <functional>
 #include <map>
 #include <random>
 #include <set>
@@ -127,6 +128,62 @@ TEST_F(CanvasTest, BigDrawingEditsShowAtOnceAndGetTheirExactSidesFromAWorker) {
         const CutSideTable afresh(doc.entities, excluded(doc));
         const CutSideTable& shown = *canvas->side_table();
         for (std::size_t i = 0; i < doc.entities.size(); ++i) ASSERT_EQ(sides_of(shown, i), sides_of(afresh, i)) << i;
+    }
+}
+
+// The entities of the drawing that `pick` takes, moved by d as the move commands move them.
+void move_where(document::Document& doc, const std::function<bool(const geom::Entity&)>& pick, Pt d) {
+    std::vector<std::pair<EntityPtr, EntityPtr>> swaps;
+    for (const EntityPtr& e : doc.entities) {
+        if (!pick(*e)) continue;
+        geom::MutableEntityPtr image = e->transformed(geom::Affine::translate(d.x, d.y));
+        image->id = e->id;
+        image->cut = e->cut;
+        swaps.emplace_back(e, std::move(image));
+    }
+    doc.update_entities(swaps);
+}
+
+TEST_F(CanvasTest, AMoveOfEveryContourKeepsItsSidesAMoveOfSomeMakesThemAgain) {
+    // Big enough that sides made again come from a worker.
+    doc.add(plates(int(Canvas::BACKGROUND_SIDES_MIN / 3) + 10));
+    canvas->side_table();
+    const auto any = [](const geom::Entity&) { return true; };
+    const auto cut_layer = [](const geom::Entity& e) { return e.layer == "CUT"; };
+    const auto holes = [](const geom::Entity& e) {
+        const auto* c = e.as<geom::Circle>();
+        return c != nullptr && c->r > 1.0 && c->c.x < 50;  // the holes of the first plates
+    };
+    struct Step {
+        const char* name;
+        std::function<void()> edit;
+        bool carried;  // the exact sides at once, without a worker
+    };
+    const Step steps[] = {
+        {"everything moved", [&] { move_where(doc, any, {0.1, -0.3}); }, true},
+        {"that undone", [&] { doc.undo(); }, true},
+        {"redone", [&] { doc.redo(); }, true},
+        {"the parts' layer hidden", [&] { doc.layers.find("PARTS")->visible = false; }, false},
+        {"all but the hidden parts moved", [&] { move_where(doc, cut_layer, {0.0, 0.6}); }, true},
+        {"the parts shown again", [&] { doc.layers.find("PARTS")->visible = true; }, false},
+        {"some holes moved off their plates", [&] { move_where(doc, holes, {0.0, 9.0}); }, false},
+        {"everything moved again", [&] { move_where(doc, any, {3.0, 3.0}); }, true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.edit();
+        canvas->side_table();
+        EXPECT_EQ(canvas->cut_sides_pending(), !step.carried);
+        canvas->finish_cut_sides();
+        const CutSideTable afresh(doc.entities, excluded(doc));
+        const CutSideTable& shown = *canvas->side_table();
+        for (std::size_t i = 0; i < doc.entities.size(); ++i) ASSERT_EQ(sides_of(shown, i), sides_of(afresh, i)) << i;
+    }
+    // The holes moved off their plates are contours of their own now.
+    for (std::size_t i = 0; i < doc.entities.size(); ++i) {
+        if (holes(*doc.entities[i])) {
+            EXPECT_EQ(canvas->side_table()->first(i), CutSide::Outside) << i;
+        }
     }
 }
 

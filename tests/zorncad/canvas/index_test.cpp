@@ -161,6 +161,63 @@ TEST(EntityIndexFollow, AnswersAsAnIndexBuiltAnew) {
     EXPECT_FALSE(followed.changes().empty()) << "the last rounds were followed, not built anew";
 }
 
+// A move of every entity keeps the trees: queries answer as an index built anew.
+TEST(EntityIndexFollow, AMoveOfEverythingAnswersAsAnIndexBuiltAnew) {
+    std::mt19937 rng(9);
+    std::uniform_real_distribution<double> coord(0.0, 40.0), size(0.05, 3.0);
+    std::vector<geom::EntityPtr> list;
+    for (int i = 0; i < 600; ++i) {
+        const Pt p{coord(rng), coord(rng)};
+        switch (i % 4) {
+        case 0: list.push_back(std::make_shared<Line>(p, Pt{p.x + size(rng), p.y - size(rng)})); break;
+        case 1: list.push_back(std::make_shared<Circle>(p, size(rng))); break;
+        case 2: list.push_back(std::make_shared<Arc>(p, size(rng), 0.2, 2.0)); break;
+        default: list.push_back(geom::drill_mark(p, size(rng))); break;
+        }
+    }
+    const auto moved = [](const std::vector<geom::EntityPtr>& from, Pt d) {
+        std::vector<geom::EntityPtr> out;
+        for (const geom::EntityPtr& e : from) {
+            geom::MutableEntityPtr image = e->transformed(geom::Affine::translate(d.x, d.y));
+            image->id = e->id;
+            image->cut = e->cut;
+            out.push_back(std::move(image));
+        }
+        return out;
+    };
+    EntityIndex followed(list);
+    std::vector<geom::EntityPtr> partly = moved(list, {1, 1});
+    partly[7] = list[7];
+    EXPECT_FALSE(followed.follow_move(partly)) << "some moved, one stayed";
+    const std::vector<geom::EntityPtr> first = list;
+    for (const Pt d : {Pt{0.1, -0.3}, Pt{-12.5, 7.25}, Pt{1e3, 0.0}}) {
+        SCOPED_TRACE(d.x);
+        list = moved(list, d);
+        ASSERT_TRUE(followed.follow_move(list));
+        const EntityIndex fresh(list);
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            const geom::Box &a = followed.box(i), &b = fresh.box(i);
+            ASSERT_NEAR(a.x0, b.x0, 1e-9);
+            ASSERT_NEAR(a.y1, b.y1, 1e-9);
+        }
+        for (int k = 0; k < 80; ++k) {
+            const Pt a{coord(rng) + list[0]->bbox().x0, coord(rng)}, b{coord(rng) + list[0]->bbox().x0, coord(rng)};
+            const geom::Box q{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+            EXPECT_EQ(followed.near(q), fresh.near(q));
+            EXPECT_EQ(followed.centres_near(q), fresh.centres_near(q));
+            EXPECT_EQ(followed.drills_near(q), fresh.drills_near(q));
+        }
+        EXPECT_EQ(followed.positions_of(list[5]->id), std::vector<std::size_t>{5});
+    }
+    // Edits of a few after a move are followed too, and undo goes back.
+    std::vector<geom::EntityPtr> edited = list;
+    edited[3] = moved({list[3]}, {0, 5})[0];
+    ASSERT_TRUE(followed.follow(edited));
+    const geom::Box q = edited[3]->bbox();
+    EXPECT_EQ(followed.near(q), EntityIndex(edited).near(q));
+    ASSERT_TRUE(followed.follow(list));
+}
+
 TEST_F(CanvasTest, IndexFollowsEveryDocumentChange) {
     view(50);
     const auto line = add<Line>(Pt{0, 0}, Pt{2, 0});

@@ -3,6 +3,7 @@
 #include <malloc.h>
 
 #include <QPainter>
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <functional>
@@ -11,6 +12,8 @@
 
 #include "paint_fixture.h"
 #include "zorncad/canvas/band_painter.h"
+#include "zorncad/canvas/coverage_cache.h"
+#include "zorncad/canvas/flattened_arcs.h"
 #include "zorncad/canvas/layer_painter.h"
 #include "zorncad/canvas/small_strokes.h"
 #include "geom/core/affine.h"
@@ -44,6 +47,21 @@ int differing_pixels(const QImage& a, const QImage& b, int slack = 6) {
     return count;
 }
 
+// The largest difference of any channel, alpha included, between two
+// premultiplied pictures of one size: how much more or less of a colour
+// any pixel got.
+int largest_difference(const QImage& a, const QImage& b) {
+    int largest = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const auto* p = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const auto* q = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x)
+            largest = std::max({largest, std::abs(qRed(p[x]) - qRed(q[x])), std::abs(qGreen(p[x]) - qGreen(q[x])),
+                                std::abs(qBlue(p[x]) - qBlue(q[x])), std::abs(qAlpha(p[x]) - qAlpha(q[x]))});
+    }
+    return largest;
+}
+
 class LayerCacheTest : public PaintTest {
 protected:
     // A picture of the same state painted by a canvas that kept nothing.
@@ -56,12 +74,33 @@ protected:
         other.grid_on = canvas->grid_on;
         other.show_cut_colors = canvas->show_cut_colors;
         other.cut_colors = canvas->cut_colors;
-        other.sel = canvas->sel;
+        other.set_selection(canvas->sel);
         other.hover = canvas->hover;
         QImage image(other.size(), QImage::Format_ARGB32);
         image.fill(Qt::black);
         other.render(&image);
         return image;
+    }
+    // What one painter paints of these positions on an 800 by 600 picture of its own.
+    static QImage painted(const LayerPainter& painter, const std::vector<std::size_t>& positions, const QRectF& keep) {
+        QImage image(800, 600, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter qp(&image);
+        qp.setRenderHint(QPainter::Antialiasing, true);
+        SmallStrokes strokes(image, QPoint(0, 0), 1.0, {image.rect()});
+        painter.paint(qp, strokes, positions, keep);
+        return image;
+    }
+    // Every entity of the drawing moved by (dx, dy), as the move commands move a selection.
+    std::vector<std::pair<geom::EntityPtr, geom::EntityPtr>> moved_all(double dx, double dy) {
+        std::vector<std::pair<geom::EntityPtr, geom::EntityPtr>> swaps;
+        for (const geom::EntityPtr& e : doc.entities) {
+            geom::MutableEntityPtr image = e->transformed(geom::Affine::translate(dx, dy));
+            image->id = e->id;
+            image->cut = e->cut;
+            swaps.emplace_back(e, std::move(image));
+        }
+        return swaps;
     }
     // A mixed drawing: lines, bulged polylines, circles, arcs and drill marks,
     // from a pixel across to a few hundred.
@@ -108,6 +147,7 @@ TEST_F(LayerCacheTest, KeptPictureFollowsEveryChangeLikeAFreshPaint) {
         moved->id = e->id;
         doc.update_entities({{e->id, moved}});
     };
+    const auto move_all = [&](double dx, double dy) { doc.update_entities(moved_all(dx, dy)); };
     const Step steps[] = {
         {"first paint", [] {}},
         {"hover a polyline", [&] { canvas->hover = ents[1]; }},
@@ -125,6 +165,12 @@ TEST_F(LayerCacheTest, KeptPictureFollowsEveryChangeLikeAFreshPaint) {
         {"pan back and up", [&] { pan(-50, 200); }},
         {"pan by a fraction", [&] { pan(0.4, 0); }},
         {"zoom", [&] { canvas->zoom_at(1.7, QPointF(300, 200)); }},
+        {"move everything", [&] { move_all(0.1, -0.3); }},
+        {"undo that", [&] { doc.undo(); }},
+        {"a layer's colour", [&] { doc.layers.find("CUT")->color = "#20c0f0"; }},
+        {"its layer hidden", [&] { doc.layers.find("CUT")->visible = false; }},
+        {"shown again", [&] { doc.layers.find("CUT")->visible = true; }},
+        {"pan by whole pixels again", [&] { pan(-9, 4); }},
         {"select many", [&] { canvas->select_all(); }},
         {"hover while all are selected", [&] { canvas->hover = ents[7]; }},
         {"move a polyline", [&] { move(ents[6], 0.6, -0.4); }},
@@ -156,14 +202,7 @@ TEST_F(LayerCacheTest, BandsPaintWhatOnePainterPaints) {
     const LayerPainter painter(*canvas, nullptr, vis, 1.0);
     const QRectF keep(-16, -16, 832, 632);
     const std::vector<std::size_t> all = canvas->index().near({-5, -15, 20, 5});
-    QImage whole(800, 600, QImage::Format_ARGB32_Premultiplied);
-    whole.fill(Qt::transparent);
-    {
-        QPainter qp(&whole);
-        qp.setRenderHint(QPainter::Antialiasing, true);
-        SmallStrokes strokes(whole, QPoint(0, 0), 1.0, {whole.rect()});
-        painter.paint(qp, strokes, all, keep);
-    }
+    const QImage whole = painted(painter, all, keep);
     QImage banded(800, 600, QImage::Format_ARGB32_Premultiplied);
     banded.fill(Qt::transparent);
     BandPainter bands;
@@ -175,6 +214,92 @@ TEST_F(LayerCacheTest, BandsPaintWhatOnePainterPaints) {
         painter.paint(qp, strokes, all, keep);
     });
     EXPECT_EQ(differing_pixels(whole, banded, 0), 0);
+}
+
+TEST_F(LayerCacheTest, WhatIsKeptShowsWhatStrokingShows) {
+    doc.add(mixed(600));
+    const QRectF keep(-16, -16, 832, 632);
+    BandPainter workers;
+    struct Zoom {
+        const char* what;
+        double scale, ox, oy;
+        // Kept coverage is the strokes' own. Kept outlines cut arcs into
+        // other chords: each flattening lies within its tolerance of the arc
+        // (0.2 and 0.1 pixels), so edge pixels are shaded differently by at
+        // most the sum, 0.3 of a full pixel.
+        int slack;
+        bool outlines;  // outlines are kept at this zoom, else coverage
+    };
+    // At 2 pixels per inch the mixed entities are up to five pixels across,
+    // at 40 up to a hundred: the larger keep their arcs flattened.
+    for (const Zoom& zoom :
+         {Zoom{"coverage", 2, 300, 400, 2, false}, Zoom{"outlines", 40, 100, 500, 77, true}}) {
+        view(zoom.scale, zoom.ox, zoom.oy);
+        const Pt top_left = canvas->s2w({0, 0}), bottom_right = canvas->s2w({800, 600});
+        const geom::Box vis{top_left.x, bottom_right.y, bottom_right.x, top_left.y};
+        const std::vector<std::size_t> all = canvas->index().near({vis.x0 - 1, vis.y0 - 1, vis.x1 + 1, vis.y1 + 1});
+        const auto picture = [&](const LayerPainter& painter) { return painted(painter, all, keep); };
+        for (const bool colours : {true, false}) {
+            SCOPED_TRACE(std::string(zoom.what) + (colours ? ", cut colours" : ", layer colours"));
+            canvas->show_cut_colors = colours;
+            const CutSideTable* sides = colours ? canvas->side_table() : nullptr;
+            CoverageCache masks;
+            FlattenedArcs arcs;
+            masks.sync(CoverageCache::view_of(canvas->scale, canvas->ox, canvas->oy, 1.0), 0, canvas->index());
+            arcs.sync(FlattenedArcs::band_of(canvas->scale), 0, canvas->index());
+            LayerPainter keeping(*canvas, sides, vis, 1.0);
+            keeping.keep_details(all, masks, arcs, keep, workers);
+            EXPECT_GT(zoom.outlines ? arcs.bytes() : masks.bytes(), 0u);
+            EXPECT_LE(largest_difference(picture(LayerPainter(*canvas, sides, vis, 1.0)), picture(keeping)), zoom.slack);
+            // Other colours, the same kept coverage and outlines.
+            doc.layers.find("CUT")->color = colours ? "#40ff40" : "#ff40ff";
+            canvas->cut_colors["inside"] = colours ? QColor(0x20, 0x20, 0xff) : QColor(0xff, 0x3b, 0x3b);
+            LayerPainter recoloured(*canvas, sides, vis, 1.0);
+            const std::size_t bytes = masks.bytes() + arcs.bytes();
+            recoloured.keep_details(all, masks, arcs, keep, workers);
+            EXPECT_EQ(masks.bytes() + arcs.bytes(), bytes) << "nothing made anew";
+            EXPECT_LE(largest_difference(picture(LayerPainter(*canvas, sides, vis, 1.0)), picture(recoloured)),
+                      zoom.slack);
+        }
+    }
+}
+
+TEST_F(LayerCacheTest, AtFitEveryEntityShowsInItsColourOfTheMomentWhereItIs) {
+    // 1200 entities 1 to 6 pixels across, 1.8 inches apart at 10 pixels per
+    // inch: more than the index follows one by one when all of them move.
+    std::vector<geom::EntityPtr> ents;
+    std::vector<Pt> on;  // a point on each outline
+    for (int i = 0; i < 40; ++i)
+        for (int j = 0; j < 30; ++j) {
+            const Pt p{i * 1.8, -j * 1.8};
+            const double s = 0.1 + ((i + j) % 6) * 0.1;
+            switch ((i * 7 + j) % 3) {
+            case 0: ents.push_back(std::make_shared<Line>(p, Pt{p.x + s, p.y + s / 2})); break;
+            case 1:
+                ents.push_back(std::make_shared<Poly>(std::vector<Pt>{p, {p.x + s, p.y}, {p.x + s / 2, p.y + s}},
+                                                      std::vector<double>{0.3, 0.0, 0.0}, true));
+                break;
+            default: ents.push_back(std::make_shared<Circle>(Pt{p.x + s / 2, p.y}, s / 2)); break;
+            }
+            on.push_back(p);
+        }
+    doc.add(ents);
+    ASSERT_GT(ents.size(), EntityIndex::FOLLOW_LIMIT);
+    view(10, 20, 20);
+    grab();
+    // The same view in other colours: every entity shows in them where it lies.
+    canvas->show_cut_colors = false;
+    doc.layers.find("CUT")->color = "#00ff00";
+    const QColor green(0, 0xff, 0);
+    QImage img = grab();
+    for (std::size_t k = 0; k < on.size(); ++k) ASSERT_LT(best_match(img, canvas->w2s(on[k]), green, 1), 60) << k;
+    // Everything moved: each shows where it went, and nothing where it was.
+    doc.update_entities(moved_all(0.9, 0.0));
+    img = grab();
+    for (std::size_t k = 0; k < on.size(); ++k) {
+        ASSERT_LT(best_match(img, canvas->w2s({on[k].x + 0.9, on[k].y}), green, 1), 60) << k;
+        ASSERT_GT(best_match(img, canvas->w2s(on[k]), green, 1), 200) << k;
+    }
 }
 
 TEST_F(LayerCacheTest, HoverAndPansRepaintOnlyWhatTheyTouch) {

@@ -8,6 +8,7 @@
 #include "zorncad/annotate/dim.h"
 #include "zorncad/annotate/underlay.h"
 #include "zorncad/canvas/underlay_images.h"
+#include "geom/core/affine.h"
 #include "geom/entities/drill.h"
 
 namespace zorncad::canvas::testing {
@@ -333,6 +334,72 @@ TEST(UnderlayImages, ReadsOnlyModestRegularFiles) {
 
 namespace zorncad::canvas::testing {
 namespace {
+
+// A plate cut outside with a hole cut inside, moved together as the move
+// commands move a selection, then the move undone.
+TEST_F(PaintTest, AMovedSelectionKeepsItsCutSidesAndUndoBringsThemBack) {
+    const QColor outside(0x3f, 0x8c, 0xff), inside(0xff, 0x3b, 0x3b);
+    add<Poly>(std::vector<Pt>{{1, Y1}, {5, Y1}, {5, Y1 + 4}, {1, Y1 + 4}}, std::nullopt, true);
+    add<Circle>(Pt{3, Y1 + 2}, 1.0);
+    canvas->select_all();
+    const auto shows = [&](double dx, const char* when) {
+        SCOPED_TRACE(when);
+        const QImage img = grab();
+        // Away from the grips at the corners, the middles and the quadrants.
+        EXPECT_LT(best_match(img, canvas->w2s({2.2 + dx, Y1}), outside), 60);
+        EXPECT_LT(best_match(img, canvas->w2s({3 + dx + std::sqrt(0.5), Y1 + 2 - std::sqrt(0.5)}), inside), 60);
+        const double away = dx == 0 ? 6 : 0;  // where it is not
+        EXPECT_EQ(img.pixelColor(canvas->w2s({3 + away, Y1}).toPoint()), SHEET);
+    };
+    shows(0, "before");
+    std::vector<std::pair<geom::EntityPtr, geom::EntityPtr>> swaps;
+    for (const geom::EntityPtr& e : canvas->selected()) {
+        geom::MutableEntityPtr image = e->transformed(geom::Affine::translate(6, 0));
+        image->id = e->id;
+        swaps.emplace_back(e, std::move(image));
+    }
+    doc.update_entities(swaps);
+    shows(6, "moved");
+    doc.undo();
+    shows(0, "undone");
+    doc.redo();
+    shows(6, "redone");
+}
+
+TEST_F(PaintTest, SelectionHighlightShowsOnEntitiesOfEverySize) {
+    const QColor online(0x33, 0xdd, 0x66), dash(0xff, 0xff, 0xff);
+    // A long line and, at 40 pixels per inch, lines of a pixel or two: more
+    // than get grips, which would cover them.
+    add<Line>(Pt{1, Y1}, Pt{15, Y1});
+    std::vector<Pt> middles;
+    for (int k = 0; k < 48; ++k) {
+        const Pt a{1 + (k % 12) * 1.0, Y3 + (k / 12) * 1.5};
+        add<Line>(a, Pt{a.x + 0.03, a.y});
+        middles.push_back({a.x + 0.015, a.y});
+    }
+    canvas->select_all();
+    const QImage img = grab();
+    const auto pixel = [&](Pt p, int below = 0) {
+        const QPointF s = canvas->w2s(p);
+        return img.pixelColor(static_cast<int>(std::floor(s.x())), static_cast<int>(std::floor(s.y())) + below);
+    };
+    // The long line: its colour, widened, under white dashes along it.
+    int white = 0, coloured = 0;
+    for (double x = 2; x < 14; x += 0.025) {
+        white += channel_distance(pixel({x, Y1}), dash) < 60;
+        coloured += channel_distance(pixel({x, Y1}), online) < 60;
+    }
+    EXPECT_GT(white, 150);
+    EXPECT_GT(coloured, 30);  // between the dashes
+    // The row next to the line's own is covered by the wide line (a plain
+    // line's pen covers a third of it).
+    EXPECT_LT(channel_distance(pixel({5.3, Y1}, 1), online), 90);
+    // Each short one: a white dash on its colour.
+    for (std::size_t k = 0; k < middles.size(); ++k) {
+        EXPECT_LT(channel_distance(pixel(middles[k]), dash), 60) << k;
+        EXPECT_LT(channel_distance(pixel(middles[k], 1), online), 90) << k;
+    }
+}
 
 TEST_F(PaintTest, KeptDrawingLayerFollowsEverythingItShows) {
     canvas->show_cut_colors = false;

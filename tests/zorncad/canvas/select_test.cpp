@@ -21,6 +21,13 @@ TEST_F(CanvasTest, SetSelectionDropsRepeatsAndUnknownIdsAndAlwaysAnnounces) {
     canvas->clear_selection();
     canvas->clear_selection();
     EXPECT_EQ(sig.selection, 3);
+    // An id that two entities carry is selected once, even listed in drawing order.
+    auto twin = std::make_shared<Line>(Pt{0, 2}, Pt{1, 2});
+    twin->id = a->id;
+    doc.add({twin});
+    canvas->select_all();
+    EXPECT_EQ(canvas->sel, (std::vector<std::string>{a->id, b->id}));
+    EXPECT_EQ(canvas->selected(), (std::vector<geom::EntityPtr>{a, b, twin}));
 }
 
 TEST_F(CanvasTest, SelectedListsDrawingOrderForFewAndForMany) {
