@@ -372,7 +372,9 @@ TEST_F(LibraryTest, ClosedWindowLeavesItsLoaderHarmlessAndQuitStopsIt) {
     // The picture sent to the closed window is dropped without harm.
     QCoreApplication::processEvents();
     EXPECT_TRUE(QFileInfo::exists(cached(QStringLiteral("1_1001.png"))));
-    EXPECT_EQ(running_background(), 1);
+    // The window's design load, stopped with it, ends at its next piece; the
+    // thumbnail loader hangs on its request.
+    ASSERT_TRUE(wait_for([] { return running_background() == 1; }));
     // The hanging request is cancelled, not waited out: stopping returns long
     // before the request's own time-out could end it.
     QElapsedTimer clock;
