@@ -22,6 +22,7 @@
 #include "zorncad/dialogs/art_combo.h"
 #include "zorncad/dialogs/dspin.h"
 #include "zorncad/dialogs/preview.h"
+#include "zorncad/dialogs/preview_worker.h"
 #include "zorncad/dialogs/widget_asks.h"
 #include "zorncad/platform/settings.h"
 #include "zorncad/text/fonts.h"
@@ -105,7 +106,15 @@ void GenDialog::open_form() {
     setup();
     ready_ = true;
     update_visible();
-    timer->start();
+    // Off the GUI thread there is no reason to wait for the first preview.
+    if (WorkerBuild first = worker_build(values())) {
+        previews_ = new PreviewWorker(*this, *buttons->button(QDialogButtonBox::Ok), *info,
+                                      [this](const std::exception& e) { show_failure(e); });
+        connect(previews_, &PreviewWorker::shown, this, &GenDialog::refreshed);
+        previews_->run(on_worker(std::move(first)));
+    } else {
+        timer->start();
+    }
 }
 
 QWidget* GenDialog::make_field(const Field& f) {
@@ -230,5 +239,6 @@ void GenDialog::extra_buttons(QDialogButtonBox&) {}
 void GenDialog::setup() {}
 std::optional<std::set<QString>> GenDialog::visible_keys(const FormValues&) const { return std::nullopt; }
 Built GenDialog::build(const FormValues&) { return {}; }
+GenDialog::WorkerBuild GenDialog::worker_build(const FormValues&) { return {}; }
 
 }  // namespace zorncad::dialogs

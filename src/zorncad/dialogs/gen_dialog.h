@@ -4,11 +4,16 @@
 // the base builds the form (left), fills every field with the value last
 // accepted (kept under "<prefix>_<key>") or the table's default, and shows on
 // the right a live preview of what build() makes, rebuilt 400 ms after the
-// last change. The launching command runs the dialog, and when it is accepted
-// with something in `result` calls save() and places `result`.
+// last change. A subclass whose build can take long on a large drawing gives
+// worker_build() instead: its preview is then worked out on a worker thread
+// and the dialog accepts only once the preview matches the fields. The
+// launching command runs the dialog, and when it is accepted with something
+// in `result` calls save() and places `result`.
 #include <QDialog>
 #include <QString>
 #include <QStringList>
+#include <exception>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -34,6 +39,7 @@ class Canvas;
 namespace zorncad::dialogs {
 
 class Preview;
+class PreviewWorker;
 class BasicPrompter;
 
 // What a dialog's class declares about itself.
@@ -89,17 +95,32 @@ public:
     void save() const;
     // Rebuilds result, info_text, the preview and its size caption. A failure
     // empties the preview and says "Check the settings: " with its message.
+    // A worker build is handed to the worker; its result follows.
     void refresh();
+    // True while the preview is behind the fields: a rebuild waits for its
+    // timer or runs on the worker.
+    bool busy() const;
+    // Brings the preview up to the fields: a rebuild waiting for its timer
+    // runs now, and a worker build is waited for.
+    void settle();
     // Shows the rows visible_keys() names and hides the others.
     void update_visible();
     // A length as display-unit text with the unit: "0.2500 in", "6.350 mm".
     QString fmt(double inches) const;
 
-    // A rebuild still waiting for its timer runs first, so what is placed
-    // matches the values on screen.
+    // Settles first, so what is placed matches the values on screen.
     void accept() override;
 
+signals:
+    // A rebuild's result, or its failure, is shown.
+    void refreshed();
+
 protected:
+    // A build in two steps: the first runs on a worker thread and reads only
+    // what it holds (copies taken on the GUI thread); what it gives back runs
+    // on the GUI thread and gives the Built.
+    using WorkerBuild = std::function<std::function<Built()>()>;
+
     // For the subclasses, which call open_form() at the end of their constructor.
     GenDialog(canvas::Canvas& cv, FormSpec spec, QWidget* parent, BasicPrompter* asks);
     // Gives extra_buttons() the button box, runs setup(), applies the first
@@ -107,11 +128,13 @@ protected:
     void open_form();
 
     // Hooks. The base adds no buttons, does nothing in setup, leaves every row
-    // shown (nothing) and builds nothing.
+    // shown (nothing), builds nothing and has no worker build. A dialog with a
+    // worker build gives one for any values, and build() is not called.
     virtual void extra_buttons(QDialogButtonBox& bb);
     virtual void setup();
     virtual std::optional<std::set<QString>> visible_keys(const FormValues& v) const;
     virtual Built build(const FormValues& v);
+    virtual WorkerBuild worker_build(const FormValues& v);
 
     BasicPrompter& asks();
 
@@ -126,11 +149,16 @@ private:
     void browse_font(QFontComboBox& family);
     void pick_file(QLineEdit& edit, const QString& filter);
     void changed();
+    void show_built(Built made);
+    void show_failure(const std::exception& e);
+    // The worker's share of `build` and the step that shows its result.
+    std::function<std::function<void()>()> on_worker(WorkerBuild build);
 
     std::unique_ptr<BasicPrompter> own_asks_;
     BasicPrompter* asks_;
     std::map<QString, std::pair<QFontComboBox*, QComboBox*>> fonts_;
     std::map<QString, QLineEdit*> paths_;
+    PreviewWorker* previews_ = nullptr;  // for a dialog with a worker build
     bool ready_ = false;
 };
 

@@ -14,6 +14,7 @@
 #include "zorncad/dialogs/art_combo.h"
 #include "zorncad/dialogs/gen_dialog.h"
 #include "zorncad/dialogs/preview.h"
+#include "zorncad/dialogs/preview_worker.h"
 #include "zorncad/document/document.h"
 #include "zorncad/platform/settings.h"
 
@@ -90,23 +91,51 @@ void GenDialog::save() const {
 }
 
 void GenDialog::refresh() {
+    if (previews_ != nullptr) {
+        previews_->run(on_worker(worker_build(values())));
+        return;
+    }
     const BusyCursor busy;
     try {
-        Built made = build(values());
-        result = std::move(made.ents);
-        info_text = std::move(made.info);
-        QString size;
-        if (const std::optional<geom::Box> box = result.empty() ? std::nullopt : cv.doc.extents(result))
-            size = QString::fromStdString(cv.fmt(box->x1 - box->x0)) + QStringLiteral(" x ") + fmt(box->y1 - box->y0);
-        prev->set_ents(result, size);
-        info->setText(info_text);
+        show_built(build(values()));
     } catch (const std::exception& e) {
-        // The form keeps the user's values; nothing is placed from a failed build.
-        result.clear();
-        info_text.clear();
-        prev->set_ents({}, QString());
-        info->setText(QStringLiteral("Check the settings: ") + QString::fromUtf8(e.what()));
+        show_failure(e);
     }
+    emit refreshed();
+}
+
+std::function<std::function<void()>()> GenDialog::on_worker(WorkerBuild build) {
+    return [this, build = std::move(build)] {
+        return [this, shown = build()] { show_built(shown()); };
+    };
+}
+
+void GenDialog::show_built(Built made) {
+    result = std::move(made.ents);
+    info_text = std::move(made.info);
+    QString size;
+    if (const std::optional<geom::Box> box = result.empty() ? std::nullopt : cv.doc.extents(result))
+        size = QString::fromStdString(cv.fmt(box->x1 - box->x0)) + QStringLiteral(" x ") + fmt(box->y1 - box->y0);
+    prev->set_ents(result, size);
+    info->setText(info_text);
+}
+
+void GenDialog::show_failure(const std::exception& e) {
+    // The form keeps the user's values; nothing is placed from a failed build.
+    result.clear();
+    info_text.clear();
+    prev->set_ents({}, QString());
+    info->setText(QStringLiteral("Check the settings: ") + QString::fromUtf8(e.what()));
+}
+
+bool GenDialog::busy() const { return timer->isActive() || (previews_ != nullptr && previews_->busy()); }
+
+void GenDialog::settle() {
+    if (timer->isActive()) {
+        timer->stop();
+        refresh();
+    }
+    if (previews_ != nullptr) previews_->settle();
 }
 
 void GenDialog::update_visible() {
@@ -119,6 +148,7 @@ void GenDialog::update_visible() {
 void GenDialog::changed() {
     update_visible();
     if (timer != nullptr) timer->start();
+    if (previews_ != nullptr) previews_->hold();
 }
 
 QString GenDialog::fmt(double inches) const {
@@ -126,10 +156,7 @@ QString GenDialog::fmt(double inches) const {
 }
 
 void GenDialog::accept() {
-    if (timer->isActive()) {
-        timer->stop();
-        refresh();
-    }
+    settle();
     QDialog::accept();
 }
 

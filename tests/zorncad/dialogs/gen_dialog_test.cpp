@@ -18,7 +18,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QThread>
+#include <QThreadPool>
 #include <QTimer>
+#include <atomic>
 
 #include "base/errors.h"
 #include "support/fake_prompter.h"
@@ -55,6 +58,15 @@ FormSpec every_kind() {
             }};
 }
 
+// One w by n rectangle, captioned with the label.
+Built rectangle_of(const FormValues& v) {
+    const double w = v.number(QStringLiteral("w"));
+    const double h = v.whole(QStringLiteral("n"));
+    const auto outline =
+        std::make_shared<geom::Poly>(std::vector<geom::Pt>{{0, 0}, {w, 0}, {w, h}, {0, h}}, std::nullopt, true, "CUT");
+    return {{outline}, v.text(QStringLiteral("label"))};
+}
+
 // A generator of one w by n rectangle that counts its builds, can be made to
 // fail, and hides the count while the shape is a box.
 class Probe : public GenDialog {
@@ -75,11 +87,25 @@ protected:
         ++builds;
         last = v;
         if (fail) throw base::ValueError("The border leaves no room for the picture.");
-        const double w = v.number(QStringLiteral("w"));
-        const double h = v.whole(QStringLiteral("n"));
-        const auto outline = std::make_shared<geom::Poly>(std::vector<geom::Pt>{{0, 0}, {w, 0}, {w, h}, {0, h}},
-                                                          std::nullopt, true, "CUT");
-        return {{outline}, v.text(QStringLiteral("label"))};
+        return rectangle_of(v);
+    }
+};
+
+// The same rectangle built on a worker, failing for a count of 13; it counts
+// the builds that ran on the GUI thread.
+class OnWorker : public GenDialog {
+public:
+    OnWorker(canvas::Canvas& cv, Prompter& asks) : GenDialog(cv, every_kind(), nullptr, &asks) { open_form(); }
+
+    std::atomic<int> on_gui{0};
+
+protected:
+    WorkerBuild worker_build(const FormValues& v) override {
+        return [this, v] {
+            if (QThread::currentThread() == qApp->thread()) ++on_gui;
+            if (v.whole(QStringLiteral("n")) == 13) throw base::ValueError("Thirteen is unlucky.");
+            return [made = rectangle_of(v)] { return made; };
+        };
     }
 };
 
@@ -246,6 +272,57 @@ TEST_F(GenDialogTest, AcceptingRunsARebuildStillWaitingForItsTimer) {
     failing.fail = true;
     failing.accept();
     EXPECT_TRUE(failing.result.empty()) << "nothing placed from a failed build";
+}
+
+// A build that can take long runs on a worker from the opening on: OK waits
+// for the preview of the newest fields, fields changed meanwhile give one more
+// build whose result is the one shown, a failure leaves the dialog usable,
+// accepting waits for the newest preview, and closing drops a result to come.
+TEST_F(GenDialogTest, AWorkerBuildShowsThePreviewOfTheNewestFields) {
+    OnWorker d(cv, asks);
+    const QPushButton* ok = d.buttons->button(QDialogButtonBox::Ok);
+    ASSERT_TRUE(d.busy());
+    EXPECT_FALSE(d.timer->isActive()) << "the first preview starts at once";
+    EXPECT_FALSE(ok->isEnabled());
+    EXPECT_EQ(d.info->text(), QStringLiteral("Working out the preview\u2026"));
+    int shown = 0;
+    QObject::connect(&d, &GenDialog::refreshed, [&] { ++shown; });
+    // The timer's turn, without waiting for it: the opening build still runs.
+    const auto count = [&](int n) {
+        field<QSpinBox>(d, "n")->setValue(n);
+        EXPECT_FALSE(ok->isEnabled()) << "OK waits for the preview of " << n;
+        d.timer->stop();
+        d.refresh();
+    };
+    count(5);
+    ASSERT_TRUE(test_support::wait_until([&] { return !d.busy(); }));
+    EXPECT_EQ(shown, 1) << "the preview of the opening fields is dropped";
+    EXPECT_EQ(d.on_gui, 0);
+    EXPECT_TRUE(ok->isEnabled());
+    ASSERT_EQ(d.result.size(), 1U);
+    EXPECT_NEAR(box_of(d.result).y1, 5.0, 1e-9);
+    EXPECT_EQ(d.info->text(), QStringLiteral("AB"));
+
+    count(13);
+    ASSERT_TRUE(test_support::wait_until([&] { return !d.busy(); }));
+    EXPECT_TRUE(d.result.empty());
+    EXPECT_EQ(d.info->text(), QStringLiteral("Check the settings: Thirteen is unlucky."));
+    EXPECT_TRUE(ok->isEnabled());
+
+    field<QSpinBox>(d, "n")->setValue(8);
+    d.accept();
+    EXPECT_EQ(d.QDialog::result(), QDialog::Accepted);
+    ASSERT_EQ(d.result.size(), 1U);
+    EXPECT_NEAR(box_of(d.result).y1, 8.0, 1e-9);
+
+    const int before = shown;
+    count(9);
+    d.reject();
+    EXPECT_FALSE(d.busy()) << "dropped at once";
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shown, before);
+    EXPECT_NEAR(box_of(d.result).y1, 8.0, 1e-9) << "nothing of the dropped build reaches the dialog";
 }
 
 TEST_F(GenDialogTest, RowsFollowTheVisibleKeys) {

@@ -122,7 +122,7 @@ TEST_F(LauncherTest, LayeredSignWithoutArtSaysHowToBringSomeAndPlacesACustomerFi
         auto& sign = static_cast<LayeredSignDialog&>(d);
         // Nothing pops up before the dialog: it says itself where the art comes from.
         EXPECT_TRUE(prompter.files_asked.empty());
-        sign.refresh();
+        sign.settle();
         EXPECT_TRUE(sign.info->text().contains(QStringLiteral("press Use customer DXF / SVG")))
             << sign.info->text().toStdString();
         QPushButton* use = nullptr;

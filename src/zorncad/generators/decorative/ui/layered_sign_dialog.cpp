@@ -3,13 +3,14 @@
 #include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QPushButton>
+#include <memory>
 
 #include "zorncad/canvas/canvas.h"
 #include "zorncad/dialogs/art_combo.h"
 #include "zorncad/dialogs/prompter.h"
+#include "zorncad/dialogs/worker_copy.h"
 #include "zorncad/document/document.h"
 #include "zorncad/generators/decorative/customer_art.h"
-#include "zorncad/generators/decorative/layered_sign.h"
 #include "zorncad/generators/decorative/ui/form_tables.h"
 #include "zorncad/platform/settings.h"
 
@@ -110,7 +111,7 @@ std::optional<std::set<QString>> LayeredSignDialog::visible_keys(const dialogs::
     return keys;
 }
 
-dialogs::Built LayeredSignDialog::build(const dialogs::FormValues& v) {
+GenDialog::WorkerBuild LayeredSignDialog::worker_build(const dialogs::FormValues& v) {
     LayeredSignSpec spec;
     spec.backer_shape = v.text(QStringLiteral("backer")).toStdString();
     spec.margin = v.number(QStringLiteral("margin"));
@@ -124,7 +125,13 @@ dialogs::Built LayeredSignDialog::build(const dialogs::FormValues& v) {
     spec.gap = BACKER_GAP;
     spec.front_layer = cv.doc.current_layer;
     spec.back_layer = std::string(BACKER_LAYER);
-    LayeredSign made = make_layered_sign(src, spec);
+    return [this, art = worker_copy(src), spec = std::move(spec)] {
+        auto made = std::make_shared<LayeredSign>(make_layered_sign(art, spec));
+        return [this, made] { return take(std::move(*made)); };
+    };
+}
+
+dialogs::Built LayeredSignDialog::take(LayeredSign made) {
     front = std::move(made.front);
     back = std::move(made.backer);
     spacers = std::move(made.spacers);

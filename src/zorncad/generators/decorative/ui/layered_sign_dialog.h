@@ -1,7 +1,8 @@
 #pragma once
 // The 3D layered sign: closed art (the selection, or a customer file picked
 // here) split into raised front pieces with standoff holes, a backer plate on
-// layer BACKER with the same holes, and one spacer ring per standoff.
+// layer BACKER with the same holes, and one spacer ring per standoff. The
+// sign is worked out on a worker: a whole drawing of art takes seconds.
 #include <array>
 #include <optional>
 #include <string_view>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "zorncad/dialogs/gen_dialog.h"
+#include "zorncad/generators/decorative/layered_sign.h"
 
 namespace zorncad::generators::decorative::ui {
 
@@ -51,7 +53,11 @@ protected:
     void extra_buttons(QDialogButtonBox& bb) override;
     // The corner radius only for the rounded backers, the ring and mount sizes only when they are made.
     std::optional<std::set<QString>> visible_keys(const dialogs::FormValues& v) const override;
-    dialogs::Built build(const dialogs::FormValues& v) override;
+    WorkerBuild worker_build(const dialogs::FormValues& v) override;
+
+private:
+    // Keeps the parts of `made` and gives what the preview shows.
+    dialogs::Built take(LayeredSign made);
 };
 
 // The info line of a built sign; lengths through `fmt` (display-unit text).

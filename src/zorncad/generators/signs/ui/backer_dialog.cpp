@@ -2,19 +2,22 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTimer>
+#include <memory>
 #include <utility>
 
 #include "zorncad/canvas/canvas.h"
 #include "zorncad/dialogs/preview.h"
 #include "zorncad/dialogs/preview_column.h"
-#include "zorncad/generators/signs/backer.h"
-#include "zorncad/generators/signs/ui/current_error.h"
+#include "zorncad/dialogs/preview_worker.h"
+#include "zorncad/dialogs/worker_copy.h"
 #include "zorncad/generators/signs/ui/stored_fields.h"
 #include "zorncad/platform/settings.h"
 
@@ -58,11 +61,14 @@ BackerDialog::BackerDialog(canvas::Canvas& canvas, std::vector<geom::EntityPtr> 
     auto* top_layout = new QHBoxLayout(this);
     top_layout->addWidget(panel);
     top_layout->addLayout(dialogs::preview_column(*this, prev, QStringLiteral("Make backer")), 1);
+    previews_ = new dialogs::PreviewWorker(*this, *findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), *info,
+                                           [this](const std::exception& e) { show_failure(QString::fromUtf8(e.what())); });
+    connect(previews_, &dialogs::PreviewWorker::shown, this, &BackerDialog::refreshed);
 
     for (QDoubleSpinBox* box : {border, rdia, rinset, rspace, rweb})
-        connect(box, &QDoubleSpinBox::valueChanged, this, &BackerDialog::restart);
-    connect(corner, &QComboBox::currentIndexChanged, this, &BackerDialog::restart);
-    connect(rivets, &QCheckBox::toggled, this, &BackerDialog::restart);
+        connect(box, &QDoubleSpinBox::valueChanged, this, &BackerDialog::changed);
+    connect(corner, &QComboBox::currentIndexChanged, this, &BackerDialog::changed);
+    connect(rivets, &QCheckBox::toggled, this, &BackerDialog::changed);
     refresh();
 }
 
@@ -71,28 +77,49 @@ std::string BackerDialog::layer_name() const {
     return name.isEmpty() ? std::string("BACKER") : name.toStdString();
 }
 
+void BackerDialog::changed() {
+    restart();
+    previews_->hold();
+}
+
 void BackerDialog::refresh() {
     const double f = cv.ufac();
-    try {
-        Backer made = make_backer(ents, border->value() * f, corner->currentText().toStdString(),
-                                  rivets->isChecked() ? rdia->value() * f : 0.0, rinset->value() * f,
-                                  rspace->value() * f, rweb->value() * f, 1.0, layer_name());
-        backer = std::move(made.backer);
-        top_holes = std::move(made.top_holes);
-        if (made.info)
-            info->setText(QStringLiteral("Backer ") +
-                          QString::fromStdString(cv.fmt(made.info->width) + " x " + cv.fmt(made.info->height) + " ") +
-                          QString::fromUtf8(cv.display_unit()) + QStringLiteral("   \u2022   ") +
-                          QString::number(made.info->rivets) + QStringLiteral(" rivets"));
-    } catch (...) {
-        backer.clear();
-        top_holes.clear();
-        info->setText(QStringLiteral("Error: ") + current_error());
-    }
+    previews_->run([this, top = dialogs::worker_copy(ents), grow = border->value() * f,
+                    corners = corner->currentText().toStdString(), dia = rivets->isChecked() ? rdia->value() * f : 0.0,
+                    inset = rinset->value() * f, spacing = rspace->value() * f, web = rweb->value() * f,
+                    on_layer = layer_name()] {
+        auto made =
+            std::make_shared<Backer>(make_backer(top, grow, corners, dia, inset, spacing, web, 1.0, on_layer));
+        return [this, made] { show(std::move(*made)); };
+    });
+}
+
+void BackerDialog::settle() {
+    DebouncedDialog::settle();
+    previews_->settle();
+}
+
+bool BackerDialog::busy() const { return timer->isActive() || previews_->busy(); }
+
+void BackerDialog::show(Backer made) {
+    backer = std::move(made.backer);
+    top_holes = std::move(made.top_holes);
+    if (made.info)
+        info->setText(QStringLiteral("Backer ") +
+                      QString::fromStdString(cv.fmt(made.info->width) + " x " + cv.fmt(made.info->height) + " ") +
+                      QString::fromUtf8(cv.display_unit()) + QStringLiteral("   \u2022   ") +
+                      QString::number(made.info->rivets) + QStringLiteral(" rivets"));
+    else
+        info->clear();
     std::vector<geom::EntityPtr> shown = ents;
     shown.insert(shown.end(), top_holes.begin(), top_holes.end());
     shown.insert(shown.end(), backer.begin(), backer.end());
     prev->set_ents(std::move(shown));
+}
+
+void BackerDialog::show_failure(const QString& error) {
+    show({});
+    info->setText(QStringLiteral("Error: ") + error);
 }
 
 void BackerDialog::save() const {

@@ -10,6 +10,7 @@
 
 #include "geom/entities/entity.h"
 #include "geom/entities/entity_circle.h"
+#include "zorncad/generators/signs/backer.h"
 #include "zorncad/generators/signs/ui/debounced_dialog.h"
 
 class QCheckBox;
@@ -17,6 +18,10 @@ class QComboBox;
 class QDoubleSpinBox;
 class QLabel;
 class QLineEdit;
+
+namespace zorncad::dialogs {
+class PreviewWorker;
+}
 
 namespace zorncad::generators::signs::ui {
 
@@ -41,10 +46,25 @@ public:
     std::vector<geom::EntityPtr> backer;
     std::vector<std::shared_ptr<geom::Circle>> top_holes;
 
+    // Hands the fields to the worker; the result follows.
     void refresh() override;
+    void settle() override;
+    // True while the preview is behind the fields.
+    bool busy() const;
     void save() const;
     // The layer field without surrounding blanks, "BACKER" when that is empty.
     std::string layer_name() const;
+
+signals:
+    // A rebuild's result, or its failure, is shown.
+    void refreshed();
+
+private:
+    void changed();
+    void show(Backer made);
+    void show_failure(const QString& error);
+
+    dialogs::PreviewWorker* previews_ = nullptr;
 };
 
 }  // namespace zorncad::generators::signs::ui

@@ -14,11 +14,15 @@ DebouncedDialog::DebouncedDialog(canvas::Canvas& canvas, int interval_ms, QWidge
 
 void DebouncedDialog::restart() { timer->start(); }
 
-void DebouncedDialog::accept() {
+void DebouncedDialog::settle() {
     if (timer->isActive()) {
         timer->stop();
         refresh();
     }
+}
+
+void DebouncedDialog::accept() {
+    settle();
     QDialog::accept();
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // A dialog whose preview is rebuilt a moment after the last of a burst of
 // edits: every edit restarts one single-shot timer, whose timeout runs
-// refresh(). Accepting runs a rebuild that is still pending, so what the
-// caller takes is what the user last typed.
+// refresh(). Accepting settles first, so what the caller takes is what the
+// user last typed.
 #include <QDialog>
 
 class QTimer;
@@ -27,6 +27,9 @@ public:
     // Rebuilds the result and the preview from the values shown; reports its
     // own failures in the dialog and never throws.
     virtual void refresh() = 0;
+    // Brings the result up to the fields: a rebuild waiting for its timer runs
+    // now. A dialog that rebuilds on a worker also waits for it.
+    virtual void settle();
 
     void accept() override;
 

@@ -277,7 +277,7 @@ TEST_F(DecorativeDialogTest, LayeredSignRowsAndSummary) {
     EXPECT_FALSE(shown(d, "spacer_od"));
     EXPECT_FALSE(shown(d, "mount_d"));
 
-    d.refresh();
+    d.settle();
     EXPECT_TRUE(d.result.empty());
     EXPECT_EQ(d.info_text, QStringLiteral("Select the art (closed shapes / text) for the front layer, or press Use "
                                           "customer DXF / SVG\u2026"));
@@ -295,7 +295,7 @@ TEST_F(DecorativeDialogTest, LayeredSignFrontAndBackerHoldTheSameStandoffHoles) 
     doc.current_layer = "FRONT";
     LayeredSignDialog d(cv, {rect(0, 0, 8, 4), rect(10, 0, 3, 3)}, nullptr, &asks);
     field<QComboBox>(d, "standoff")->setCurrentIndex(3);
-    d.refresh();
+    d.settle();
     ASSERT_FALSE(d.result.empty()) << d.info->text().toStdString();
     EXPECT_EQ(d.result.size(), d.front.size() + d.back.size() + d.spacers.size());
     for (const geom::EntityPtr& e : d.front) EXPECT_EQ(e->layer, "FRONT");
@@ -346,6 +346,7 @@ TEST_F(DecorativeDialogTest, LayeredSignTakesTheClosedShapesOfACustomerFile) {
 
     const QString art = svg_art(QStringLiteral("square.svg"));
     d.use_file(art);
+    d.settle();
     EXPECT_EQ(d.from_file, art);
     ASSERT_EQ(d.src.size(), 1U) << "the open line stays out";
     EXPECT_FALSE(d.result.empty()) << "rebuilt at once";

@@ -4,11 +4,15 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QThreadPool>
 #include <QTimer>
 
+#include "support/wait_until.h"
 #include "zorncad/dialogs/preview.h"
 #include "zorncad/generators/dialog_fixture.h"
 
@@ -19,6 +23,7 @@ using BackerDialogTest = test_support::DialogTest;
 
 TEST_F(BackerDialogTest, PlateBesideTheTopWithMatchingRivets) {
     BackerDialog d(cv, {rect(0, 0, 12, 5)});
+    d.settle();
     ASSERT_FALSE(d.backer.empty());
     ASSERT_FALSE(d.top_holes.empty());
     EXPECT_EQ(d.backer.size(), 1 + d.top_holes.size());
@@ -30,7 +35,7 @@ TEST_F(BackerDialogTest, PlateBesideTheTopWithMatchingRivets) {
     EXPECT_EQ(d.prev->ents.size(), 1 + d.top_holes.size() + d.backer.size());
 
     d.rivets->setChecked(false);
-    d.refresh();
+    d.settle();
     EXPECT_TRUE(d.top_holes.empty());
     EXPECT_TRUE(d.info->text().endsWith(QStringLiteral("   0 rivets"))) << d.info->text().toStdString();
 }
@@ -40,6 +45,7 @@ TEST_F(BackerDialogTest, StoredInchesSurviveAMillimetreDrawing) {
     store(QStringLiteral("bk_rweb"), QStringLiteral("thin"));  // damaged: the default stands in
     use_unit("mm");
     BackerDialog d(cv, {rect(0, 0, 12, 5)});
+    d.settle();
     EXPECT_EQ(d.corner->currentText(), QStringLiteral("round"));
     EXPECT_NEAR(d.border->value(), 12.7, 1e-9);
     EXPECT_NEAR(d.rspace->value(), 152.4, 1e-9);
@@ -67,9 +73,44 @@ TEST_F(BackerDialogTest, MakeBackerTakesTheLastEdit) {
     EXPECT_NEAR(outline.x1 - outline.x0, 16.0, 1e-6);
 }
 
+// The plate is worked out beside the window: OK waits for the plate of the
+// newest fields, a change meanwhile gives one more computation, whose result
+// is the one shown, and closing the dialog drops a result still to come.
+TEST_F(BackerDialogTest, ThePlateOfTheNewestFieldsIsShownOnceWorkedOut) {
+    BackerDialog d(cv, {rect(0, 0, 12, 5)});
+    const QPushButton* ok = d.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+    ASSERT_TRUE(d.busy());
+    EXPECT_FALSE(ok->isEnabled());
+    EXPECT_EQ(d.info->text(), QStringLiteral("Working out the preview\u2026"));
+    int shown = 0;
+    QObject::connect(&d, &BackerDialog::refreshed, [&] { ++shown; });
+    // The timer's turn, without waiting for it: the opening computation still runs.
+    const auto border = [&](double inches) {
+        d.border->setValue(inches);
+        EXPECT_FALSE(ok->isEnabled()) << "OK waits for the plate of " << inches;
+        d.timer->stop();
+        d.refresh();
+    };
+    border(2.0);
+    ASSERT_TRUE(test_support::wait_until([&] { return !d.busy(); }));
+    EXPECT_EQ(shown, 1) << "the plate of the opening fields is dropped";
+    EXPECT_TRUE(ok->isEnabled());
+    EXPECT_NEAR(box_of({d.backer.front()}).x1 - box_of({d.backer.front()}).x0, 16.0, 1e-6);
+    EXPECT_TRUE(d.info->text().startsWith(QStringLiteral("Backer 16.0000 x 9.0000 in"))) << d.info->text().toStdString();
+
+    border(1.0);
+    d.reject();
+    EXPECT_FALSE(d.busy()) << "dropped at once";
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shown, 1);
+    EXPECT_NEAR(box_of({d.backer.front()}).x1 - box_of({d.backer.front()}).x0, 16.0, 1e-6);
+}
+
 TEST_F(BackerDialogTest, OpenTopLayerGivesNothing) {
     BackerDialog d(cv,
                    {std::make_shared<geom::Poly>(std::vector<geom::Pt>{{0, 0}, {4, 0}}, std::nullopt, false, "CUT")});
+    d.settle();
     EXPECT_TRUE(d.backer.empty());
     EXPECT_EQ(d.info->text(), QString());
 }
