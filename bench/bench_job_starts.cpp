@@ -6,8 +6,11 @@
 // went without turning meanwhile (a command that waits for its job, Save,
 // turns it inside). The window is responsive when that stays under 100 ms. A job
 // still running after a minute is cancelled, and the time its worker took
-// to stop is shown. Drawings: the dot portrait beside a few parts, and the
-// DXF of bench_dxf (229k entities). Run it on a display or offscreen:
+// to stop is shown. The dialogs whose preview is worked out on a worker are
+// timed from their opening, on the whole drawing, until the first preview is
+// shown (and painted). Drawings: the dot portrait beside a few parts, 5,000
+// separate parts (those dialogs only), and the DXF of bench_dxf (229k
+// entities). Run it on a display or offscreen:
 //   QT_QPA_PLATFORM=offscreen bench_job_starts [--only NAME]
 #include <sys/resource.h>
 
@@ -21,6 +24,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -33,6 +37,8 @@
 #include "zorncad/commands/file_commands.h"
 #include "zorncad/files/dxf_import.h"
 #include "zorncad/commands/edit_commands.h"
+#include "zorncad/generators/decorative/ui/layered_sign_dialog.h"
+#include "zorncad/generators/signs/ui/backer_dialog.h"
 #include "zorncad/launchers/shop_launchers.h"
 #include "zorncad/link/sibling_link.h"
 #include "zorncad/window/main_window.h"
@@ -56,8 +62,37 @@ double cpu_ms(int who) {
 struct Job {
     std::string name;
     std::function<void()> start;
-    std::function<dialogs::BackgroundJob*()> runner;  // null once its window is gone
+    std::function<bool()> busy;
+    std::function<void()> cancel;  // of a job still busy after GIVE_UP_MS
+    std::function<void()> end = [] {};
 };
+
+// A job run by the BackgroundJob `runner` gives (null once its window is gone).
+Job on_runner(std::string name, std::function<void()> start, std::function<dialogs::BackgroundJob*()> runner) {
+    return {std::move(name), std::move(start), [runner] { return runner() != nullptr && runner()->busy(); },
+            [runner] {
+                if (runner() != nullptr) runner()->cancel();
+            }};
+}
+
+// A dialog opened on the drawing's closed entities, as its command opens it
+// on a selection of the whole drawing, until its preview is shown; then closed.
+template <typename Dialog>
+Job preview_of(std::string name, window::MainWindow* w, QuietPrompter* prompter) {
+    auto dialog = std::make_shared<std::unique_ptr<Dialog>>();
+    return {std::move(name),
+            [=] {
+                std::vector<geom::EntityPtr> art;
+                for (const geom::EntityPtr& e : w->doc.entities)
+                    if (e->is_closed()) art.push_back(e);
+                if constexpr (std::is_same_v<Dialog, generators::decorative::ui::LayeredSignDialog>)
+                    *dialog = std::make_unique<Dialog>(*w->canvas, std::move(art), w, prompter);
+                else
+                    *dialog = std::make_unique<Dialog>(*w->canvas, std::move(art), w);
+                (*dialog)->show();
+            },
+            [=] { return *dialog && (*dialog)->busy(); }, [=] { (*dialog)->reject(); }, [=] { dialog->reset(); }};
+}
 
 struct Figures {
     double hold_ms, hold_cpu_ms, end_ms, window_cpu_ms, process_cpu_ms, longest_gap_ms, stop_ms;
@@ -83,20 +118,18 @@ Figures measure(const Job& job) {
     Figures f{};
     f.hold_ms = static_cast<double>(clock.nsecsElapsed()) / 1e6;
     f.hold_cpu_ms = cpu_ms(RUSAGE_THREAD) - thread_before;
-    const auto busy = [&] { return job.runner() != nullptr && job.runner()->busy(); };
-    if (busy()) {
-        QEventLoop loop;
-        QObject::connect(job.runner(), &dialogs::BackgroundJob::finished, &loop, [&] {
-            if (!busy()) loop.quit();
-        });
-        QTimer::singleShot(std::max<qint64>(0, GIVE_UP_MS - clock.elapsed()), &loop, &QEventLoop::quit);
-        loop.exec();
-    }
+    // The ticker wakes the loop every few milliseconds to look again.
+    while (job.busy() && clock.elapsed() < GIVE_UP_MS)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    // What was shown last is painted before the end is read, and that paint counts in the gaps.
+    QCoreApplication::processEvents();
     f.end_ms = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+    longest_gap = std::max(longest_gap, f.end_ms - last_tick);
     f.window_cpu_ms = cpu_ms(RUSAGE_THREAD) - thread_before;
-    f.gave_up = busy();
-    if (f.gave_up) job.runner()->cancel();
+    f.gave_up = job.busy();
+    if (f.gave_up) job.cancel();
     ticker.stop();
+    job.end();
     // The worker of a cancelled job stops at its next look at the progress.
     QElapsedTimer stopping;
     stopping.start();
@@ -116,27 +149,27 @@ std::vector<Job> jobs(window::MainWindow* w, QuietPrompter* prompter, const QTem
     };
     const auto writing = [files] { return &files->writing; };
     return {
-        {"Export DXF",
+        on_runner("Export DXF",
          [=] {
              to("out.dxf");
              prompter->export_answer = dialogs::ExportChoices();
              files->file_export_dxf();
          },
-         writing},
-        {"Export SVG",
+         writing),
+        on_runner("Export SVG",
          [=] {
              to("out.svg");
              files->file_export_svg();
          },
-         writing},
-        {"Print PDF",
+         writing),
+        on_runner("Print PDF",
          [=] {
              to("out.pdf");
              prompter->print_answer = dialogs::PrintChoices();
              files->do_print();
          },
-         writing},
-        {"Print PNG",
+         writing),
+        on_runner("Print PNG",
          [=] {
              to("out.png");
              dialogs::PrintChoices png;
@@ -145,40 +178,42 @@ std::vector<Job> jobs(window::MainWindow* w, QuietPrompter* prompter, const QTem
              prompter->print_answer = png;
              files->do_print();
          },
-         writing},
-        {"Save As",
+         writing),
+        on_runner("Save As",
          [=] {
              to("out.zorncad");
              files->file_save_as();
          },
-         [files] { return &files->saving; }},
-        {"Autosave",
+         [files] { return &files->saving; }),
+        on_runner("Autosave",
          [=] {
              w->doc.modified = true;
              files->do_autosave();
          },
-         [files] { return &files->autosaving; }},
-        {"Part Info", [w] { w->shop->do_part_info(); }, [w] { return &w->shop->measuring; }},
-        {"Send to Torvane", [w] { w->sibling->send_to_torvane(); }, [w] { return &w->sibling->sending; }},
-        {"Cut Check", [w] { w->assist->do_cut_check(); },
-         [w]() -> dialogs::BackgroundJob* { return w->assist->check_dlg ? &w->assist->check_dlg->checking : nullptr; }},
-        {"Fix and Bridge check", [w] { w->assist->do_ai_fix(); },
-         [w]() -> dialogs::BackgroundJob* { return w->assist->ai_fix_dlg ? &w->assist->ai_fix_dlg->working : nullptr; }},
-        {"G-code export (to the file dialog)",
+         [files] { return &files->autosaving; }),
+        on_runner("Part Info", [w] { w->shop->do_part_info(); }, [w] { return &w->shop->measuring; }),
+        on_runner("Send to Torvane", [w] { w->sibling->send_to_torvane(); }, [w] { return &w->sibling->sending; }),
+        on_runner("Cut Check", [w] { w->assist->do_cut_check(); },
+         [w]() -> dialogs::BackgroundJob* { return w->assist->check_dlg ? &w->assist->check_dlg->checking : nullptr; }),
+        on_runner("Fix and Bridge check", [w] { w->assist->do_ai_fix(); },
+         [w]() -> dialogs::BackgroundJob* { return w->assist->ai_fix_dlg ? &w->assist->ai_fix_dlg->working : nullptr; }),
+        on_runner("G-code export (to the file dialog)",
          [=] {
              to("");  // the file dialog cancelled: the plan and text alone
              prompter->dialogs_ok = true;
              w->gcode->run(false);
              prompter->dialogs_ok = false;
          },
-         [w] { return &w->gcode->making; }},
+         [w] { return &w->gcode->making; }),
+        preview_of<generators::decorative::ui::LayeredSignDialog>("3D Layered Sign preview", w, prompter),
+        preview_of<generators::signs::ui::BackerDialog>("Backer preview", w, prompter),
         // Last: it changes the drawing.
-        {"Weld (all selected)",
+        on_runner("Weld (all selected)",
          [w] {
              w->canvas->select_all();
              w->edits->do_union();
          },
-         [w] { return &w->edits->reworking; }},
+         [w] { return &w->edits->reworking; }),
     };
 }
 
@@ -216,6 +251,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const std::string only = argc > 2 && std::string(argv[1]) == "--only" ? argv[2] : "";
     run_drawing("Dot portrait beside a few parts", shop_drawings::dot_portrait_drawing(), 150, only);
+    // The preview dialogs only, unless --only names other jobs.
+    run_drawing("5,000 separate parts", shop_drawings::separate_parts(5'000), 150, only.empty() ? "preview" : only);
     if (!ensure_big_dxf(BENCH_DXF_FILE)) return 1;
     // At 5 dots an inch the 1000-inch drawing is a 25-megapixel picture.
     run_drawing("DXF of bench_dxf", files::import_dxf(QStringLiteral(BENCH_DXF_FILE)).entities, 5, only);

@@ -10,6 +10,7 @@
 // launching command runs the dialog, and when it is accepted with something
 // in `result` calls save() and places `result`.
 #include <QDialog>
+#include <QImage>
 #include <QString>
 #include <QStringList>
 #include <exception>
@@ -116,10 +117,16 @@ signals:
     void refreshed();
 
 protected:
-    // A build in two steps: the first runs on a worker thread and reads only
-    // what it holds (copies taken on the GUI thread); what it gives back runs
-    // on the GUI thread and gives the Built.
-    using WorkerBuild = std::function<std::function<Built()>()>;
+    // What a worker build gives: the entities, made on the worker, and the
+    // step that, back on the GUI thread, keeps what the dialog needs of them
+    // and gives the info line.
+    struct WorkerBuilt {
+        std::vector<geom::EntityPtr> ents;
+        std::function<QString()> take;
+    };
+    // Runs on a worker thread and reads only what it holds: copies taken on
+    // the GUI thread.
+    using WorkerBuild = std::function<WorkerBuilt()>;
 
     // For the subclasses, which call open_form() at the end of their constructor.
     GenDialog(canvas::Canvas& cv, FormSpec spec, QWidget* parent, BasicPrompter* asks);
@@ -149,7 +156,8 @@ private:
     void browse_font(QFontComboBox& family);
     void pick_file(QLineEdit& edit, const QString& filter);
     void changed();
-    void show_built(Built made);
+    // `ahead`: the preview's picture drawn beside the GUI thread, or none.
+    void show_built(Built made, QImage ahead = {});
     void show_failure(const std::exception& e);
     // The worker's share of `build` and the step that shows its result.
     std::function<std::function<void()>()> on_worker(WorkerBuild build);

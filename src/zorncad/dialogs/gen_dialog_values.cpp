@@ -105,18 +105,23 @@ void GenDialog::refresh() {
 }
 
 std::function<std::function<void()>()> GenDialog::on_worker(WorkerBuild build) {
-    return [this, build = std::move(build)] {
-        return [this, shown = build()] { show_built(shown()); };
+    return [this, build = std::move(build), size = prev->size(), ratio = prev->devicePixelRatioF()] {
+        WorkerBuilt made = build();
+        // Thousands of filled outlines take seconds to paint: drawn here, not on the GUI thread.
+        QImage ahead = paints_at_once(made.ents) ? QImage() : preview_picture(made.ents, size, ratio);
+        return [this, made = std::move(made), ahead = std::move(ahead)] {
+            show_built({made.ents, made.take()}, ahead);
+        };
     };
 }
 
-void GenDialog::show_built(Built made) {
+void GenDialog::show_built(Built made, QImage ahead) {
     result = std::move(made.ents);
     info_text = std::move(made.info);
     QString size;
     if (const std::optional<geom::Box> box = result.empty() ? std::nullopt : cv.doc.extents(result))
         size = QString::fromStdString(cv.fmt(box->x1 - box->x0)) + QStringLiteral(" x ") + fmt(box->y1 - box->y0);
-    prev->set_ents(result, size);
+    prev->set_ents(result, size, std::move(ahead));
     info->setText(info_text);
 }
 

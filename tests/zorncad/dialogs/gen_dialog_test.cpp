@@ -104,7 +104,8 @@ protected:
         return [this, v] {
             if (QThread::currentThread() == qApp->thread()) ++on_gui;
             if (v.whole(QStringLiteral("n")) == 13) throw base::ValueError("Thirteen is unlucky.");
-            return [made = rectangle_of(v)] { return made; };
+            Built made = rectangle_of(v);
+            return WorkerBuilt{made.ents, [info = made.info] { return info; }};
         };
     }
 };

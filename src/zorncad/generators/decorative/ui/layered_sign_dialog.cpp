@@ -125,26 +125,25 @@ GenDialog::WorkerBuild LayeredSignDialog::worker_build(const dialogs::FormValues
     spec.gap = BACKER_GAP;
     spec.front_layer = cv.doc.current_layer;
     spec.back_layer = std::string(BACKER_LAYER);
-    return [this, art = worker_copy(src), spec = std::move(spec)] {
+    return [this, art = worker_copy(src), spec = std::move(spec)]() -> WorkerBuilt {
         auto made = std::make_shared<LayeredSign>(make_layered_sign(art, spec));
-        return [this, made] { return take(std::move(*made)); };
+        std::vector<geom::EntityPtr> all = made->front;
+        all.insert(all.end(), made->backer.begin(), made->backer.end());
+        all.insert(all.end(), made->spacers.begin(), made->spacers.end());
+        return {std::move(all), [this, made] { return take(std::move(*made)); }};
     };
 }
 
-dialogs::Built LayeredSignDialog::take(LayeredSign made) {
+QString LayeredSignDialog::take(LayeredSign made) {
     front = std::move(made.front);
     back = std::move(made.backer);
     spacers = std::move(made.spacers);
     if (!made.info)
-        return {{},
-                QStringLiteral("Select the art (closed shapes / text) for the front layer, or press Use customer "
-                               "DXF / SVG\u2026")};
+        return QStringLiteral(
+            "Select the art (closed shapes / text) for the front layer, or press Use customer DXF / SVG\u2026");
     const LayeredSignInfo& info = *made.info;
-    std::vector<geom::EntityPtr> all = front;
-    all.insert(all.end(), back.begin(), back.end());
-    all.insert(all.end(), spacers.begin(), spacers.end());
-    return {std::move(all), layered_summary(info.pieces, info.standoffs, fmt(info.backer_w), fmt(info.backer_h),
-                                            info.mounts, info.too_small)};
+    return layered_summary(info.pieces, info.standoffs, fmt(info.backer_w), fmt(info.backer_h), info.mounts,
+                           info.too_small);
 }
 
 }  // namespace zorncad::generators::decorative::ui

@@ -56,8 +56,8 @@ protected:
     WorkerBuild worker_build(const dialogs::FormValues& v) override;
 
 private:
-    // Keeps the parts of `made` and gives what the preview shows.
-    dialogs::Built take(LayeredSign made);
+    // Keeps the parts of `made` and gives the info line.
+    QString take(LayeredSign made);
 };
 
 // The info line of a built sign; lengths through `fmt` (display-unit text).

@@ -82,15 +82,25 @@ void BackerDialog::changed() {
     previews_->hold();
 }
 
+// The top layer, its rivet holes and the plate, as the preview shows them.
+std::vector<geom::EntityPtr> BackerDialog::pictured(std::vector<geom::EntityPtr> top, const Backer& made) {
+    top.insert(top.end(), made.top_holes.begin(), made.top_holes.end());
+    top.insert(top.end(), made.backer.begin(), made.backer.end());
+    return top;
+}
+
 void BackerDialog::refresh() {
     const double f = cv.ufac();
     previews_->run([this, top = dialogs::worker_copy(ents), grow = border->value() * f,
                     corners = corner->currentText().toStdString(), dia = rivets->isChecked() ? rdia->value() * f : 0.0,
                     inset = rinset->value() * f, spacing = rspace->value() * f, web = rweb->value() * f,
-                    on_layer = layer_name()] {
+                    on_layer = layer_name(), size = prev->size(), ratio = prev->devicePixelRatioF()] {
         auto made =
             std::make_shared<Backer>(make_backer(top, grow, corners, dia, inset, spacing, web, 1.0, on_layer));
-        return [this, made] { show(std::move(*made)); };
+        // Thousands of parts take seconds to paint: drawn here, not on the GUI thread.
+        const std::vector<geom::EntityPtr> picture = pictured(top, *made);
+        QImage ahead = dialogs::paints_at_once(picture) ? QImage() : dialogs::preview_picture(picture, size, ratio);
+        return [this, made, ahead = std::move(ahead)] { show_plate(std::move(*made), ahead); };
     });
 }
 
@@ -101,7 +111,8 @@ void BackerDialog::settle() {
 
 bool BackerDialog::busy() const { return timer->isActive() || previews_->busy(); }
 
-void BackerDialog::show(Backer made) {
+void BackerDialog::show_plate(Backer made, QImage ahead) {
+    prev->set_ents(pictured(ents, made), QString(), std::move(ahead));
     backer = std::move(made.backer);
     top_holes = std::move(made.top_holes);
     if (made.info)
@@ -111,14 +122,10 @@ void BackerDialog::show(Backer made) {
                       QString::number(made.info->rivets) + QStringLiteral(" rivets"));
     else
         info->clear();
-    std::vector<geom::EntityPtr> shown = ents;
-    shown.insert(shown.end(), top_holes.begin(), top_holes.end());
-    shown.insert(shown.end(), backer.begin(), backer.end());
-    prev->set_ents(std::move(shown));
 }
 
 void BackerDialog::show_failure(const QString& error) {
-    show({});
+    show_plate({});
     info->setText(QStringLiteral("Error: ") + error);
 }
 

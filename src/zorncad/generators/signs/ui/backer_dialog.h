@@ -4,6 +4,7 @@
 // previewed beside the top layer 250 ms after the last change. The values
 // live under "bk_" keys (lengths in inches); save() writes them when the
 // opening command calls it.
+#include <QImage>
 #include <QString>
 #include <memory>
 #include <vector>
@@ -61,7 +62,9 @@ signals:
 
 private:
     void changed();
-    void show(Backer made);
+    // `ahead`: the preview's picture drawn beside the GUI thread, or none.
+    void show_plate(Backer made, QImage ahead = {});
+    static std::vector<geom::EntityPtr> pictured(std::vector<geom::EntityPtr> top, const Backer& made);
     void show_failure(const QString& error);
 
     dialogs::PreviewWorker* previews_ = nullptr;
