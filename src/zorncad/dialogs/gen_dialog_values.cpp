@@ -107,8 +107,8 @@ void GenDialog::refresh() {
 std::function<std::function<void()>()> GenDialog::on_worker(WorkerBuild build) {
     return [this, build = std::move(build), size = prev->size(), ratio = prev->devicePixelRatioF()] {
         WorkerBuilt made = build();
-        // Thousands of filled outlines take seconds to paint: drawn here, not on the GUI thread.
-        QImage ahead = paints_at_once(made.ents) ? QImage() : preview_picture(made.ents, size, ratio);
+        // Drawn here: thousands of filled outlines hold the GUI thread for a large part of a second.
+        QImage ahead = preview_picture(made.ents, size, ratio);
         return [this, made = std::move(made), ahead = std::move(ahead)] {
             show_built({made.ents, made.take()}, ahead);
         };

@@ -97,9 +97,8 @@ void BackerDialog::refresh() {
                     on_layer = layer_name(), size = prev->size(), ratio = prev->devicePixelRatioF()] {
         auto made =
             std::make_shared<Backer>(make_backer(top, grow, corners, dia, inset, spacing, web, 1.0, on_layer));
-        // Thousands of parts take seconds to paint: drawn here, not on the GUI thread.
-        const std::vector<geom::EntityPtr> picture = pictured(top, *made);
-        QImage ahead = dialogs::paints_at_once(picture) ? QImage() : dialogs::preview_picture(picture, size, ratio);
+        // Drawn here: thousands of filled outlines hold the GUI thread for a large part of a second.
+        QImage ahead = dialogs::preview_picture(pictured(top, *made), size, ratio);
         return [this, made, ahead = std::move(ahead)] { show_plate(std::move(*made), ahead); };
     });
 }
