@@ -1,7 +1,9 @@
 #pragma once
 // "Two-Layer Sign — Backer Plate": a backer plate for the selected top layer,
 // grown by a border, with rivet holes that line up through both layers,
-// previewed beside the top layer 250 ms after the last change. The values
+// previewed beside the top layer 250 ms after the last change. The preview is
+// worked out on a worker (thousands of parts take seconds), and the dialog
+// accepts only once it matches the fields. The values
 // live under "bk_" keys (lengths in inches); save() writes them when the
 // opening command calls it.
 #include <QImage>
