@@ -70,7 +70,7 @@ void ShopLaunchers::measure(const std::vector<geom::EntityPtr>& ents,
                             std::function<void(const generators::parts::PartInfo&)> show) {
     measuring.start(
         QStringLiteral("Measuring the drawing"),
-        [this, show = std::move(show), copies = dialogs::worker_copy(ents)](base::Progress&) {
+        [show = std::move(show), copies = dialogs::worker_copy(ents)](base::Progress&) {
             auto info = std::make_shared<generators::parts::PartInfo>(generators::parts::part_info(copies));
             return dialogs::BackgroundJob::Apply([show, info] { show(*info); });
         },

@@ -200,7 +200,8 @@ void AiFixDialog::set_message(const QString& text, const char* style) {
 }
 
 void AiFixDialog::start_check(const std::function<void()>& shown) {
-    const auto [mh, gt] = _vals();
+    const auto values = _vals();
+    const double mh = values.first, gt = values.second;
     platform::Settings settings;
     settings.setValue(QStringLiteral("min_hole"), mh);
     settings.setValue(QStringLiteral("gap_tol"), gt);
@@ -277,7 +278,8 @@ void AiFixDialog::ask_done() {
 }
 
 void AiFixDialog::apply() {
-    const auto [mh, gt] = _vals();
+    const auto values = _vals();
+    const double mh = values.first, gt = values.second;
     const FixPlan p = plan();
     platform::Settings settings;
     settings.setValue(QStringLiteral("bridge_width"), p["bridge_width"].get<double>());
