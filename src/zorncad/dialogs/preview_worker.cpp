@@ -11,8 +11,8 @@
 
 namespace zorncad::dialogs {
 
-PreviewWorker::PreviewWorker(QDialog& dialog, QPushButton& ok, QLabel& info, Failed failed)
-    : QObject(&dialog), ok_(ok), info_(info), failed_(std::move(failed)) {
+PreviewWorker::PreviewWorker(QDialog& dialog, QPushButton& ok, QLabel& info, Failed failed, QString working)
+    : QObject(&dialog), ok_(ok), info_(info), failed_(std::move(failed)), working_(std::move(working)) {
     connect(&watcher_, &QFutureWatcherBase::finished, this, &PreviewWorker::take);
     // Accepted, the preview is already settled; rejected, its result is not wanted.
     connect(&dialog, &QDialog::finished, this, &PreviewWorker::drop);
@@ -35,7 +35,7 @@ void PreviewWorker::hold() { ok_.setEnabled(false); }
 void PreviewWorker::start(Work work) {
     running_ = std::make_shared<base::Progress>();
     ok_.setEnabled(false);
-    info_.setText(QStringLiteral("Working out the preview\u2026"));
+    info_.setText(working_);
     watcher_.setFuture(QtConcurrent::run([work = std::move(work), progress = running_] {
         Outcome out;
         try {

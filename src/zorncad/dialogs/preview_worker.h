@@ -10,6 +10,7 @@
 // GUI thread only.
 #include <QFutureWatcher>
 #include <QObject>
+#include <QString>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -33,7 +34,9 @@ public:
     // Told, on the GUI thread, the error of the newest work.
     using Failed = std::function<void(const std::exception& error)>;
 
-    PreviewWorker(QDialog& dialog, QPushButton& ok, QLabel& info, Failed failed);
+    // `working` is the info line while work runs.
+    PreviewWorker(QDialog& dialog, QPushButton& ok, QLabel& info, Failed failed,
+                  QString working = QStringLiteral("Working out the preview\u2026"));
     // Cancels the running work without waiting for it: it holds only copies.
     ~PreviewWorker() override;
 
@@ -64,6 +67,7 @@ private:
     QPushButton& ok_;
     QLabel& info_;
     Failed failed_;
+    QString working_;
     QFutureWatcher<Outcome> watcher_;
     std::shared_ptr<base::Progress> running_;  // of the work running, if any
     Work next_;                                // handed over while other work ran

@@ -30,7 +30,6 @@ void TileLauncher::do_tile() {
     }
     shop::ui::TileDialog dialog(cv, design, parent_);
     if (!prompter_.run_dialog(dialog)) return;
-    dialog.settle();
     if (dialog.tiles.empty()) return;
     dialog.save();
     std::vector<geom::EntityPtr> result = dialog.tiles;

@@ -8,11 +8,12 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <QtConcurrent/QtConcurrentRun>
+#include <memory>
 
 #include "zorncad/canvas/canvas.h"
 #include "zorncad/dialogs/dspin.h"
 #include "zorncad/dialogs/preview.h"
+#include "zorncad/dialogs/preview_worker.h"
 #include "zorncad/dialogs/worker_copy.h"
 #include "zorncad/platform/settings.h"
 #include "zorncad/shop/tiling.h"
@@ -32,11 +33,6 @@ QWidget* pair_of(QWidget* left, QWidget* right) {
 
 }  // namespace
 
-// What one computation on a worker gives back.
-struct TileDialog::Outcome {
-    Tiling result;
-    QString error;
-};
 
 TileDialog::TileDialog(canvas::Canvas& canvas, std::vector<geom::EntityPtr> design, QWidget* parent)
     : QDialog(parent), cv(canvas), ents(std::move(design)), work_ents_(dialogs::worker_copy(ents)) {
@@ -74,9 +70,13 @@ TileDialog::TileDialog(canvas::Canvas& canvas, std::vector<geom::EntityPtr> desi
 
     prev = new dialogs::Preview;
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    split_ = buttons->button(QDialogButtonBox::Ok);
-    split_->setText(QStringLiteral("Split"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    QPushButton* split = buttons->button(QDialogButtonBox::Ok);
+    split->setText(QStringLiteral("Split"));
+    worker_ = new dialogs::PreviewWorker(*this, *split, *info,
+                                         [this](const std::exception& e) { info->setText(QString::fromUtf8(e.what())); },
+                                         QStringLiteral("Working out the pieces\u2026"));
+    connect(worker_, &dialogs::PreviewWorker::shown, this, &TileDialog::refreshed);
+    connect(buttons, &QDialogButtonBox::accepted, this, &TileDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* right = new QVBoxLayout;
     right->addWidget(prev, 1);
@@ -88,23 +88,10 @@ TileDialog::TileDialog(canvas::Canvas& canvas, std::vector<geom::EntityPtr> desi
     for (QDoubleSpinBox* field : {mw, mh, sw, bd, bs, gap})
         connect(field, &QDoubleSpinBox::valueChanged, this, &TileDialog::refresh);
     connect(splice, &QCheckBox::toggled, this, &TileDialog::refresh);
-    connect(&watcher_, &QFutureWatcherBase::finished, this, &TileDialog::take_result);
     refresh();
 }
 
 void TileDialog::refresh() {
-    if (working_) {
-        pending_ = true;
-        return;
-    }
-    start();
-}
-
-void TileDialog::start() {
-    pending_ = false;
-    working_ = true;
-    split_->setEnabled(false);
-    info->setText(QStringLiteral("Working out the pieces\u2026"));
     const double u = cv.ufac();
     TileOptions options;
     options.gap = gap->value() * u;
@@ -113,45 +100,23 @@ void TileDialog::start() {
     options.bolt_d = bd->value() * u;
     options.bolt_space = bs->value() * u;
     options.layer = cv.doc.current_layer;
-    watcher_.setFuture(QtConcurrent::run(
-        [design = work_ents_, max_w = mw->value() * u, max_h = mh->value() * u, options = std::move(options)] {
-            auto out = std::make_shared<Outcome>();
-            try {
-                out->result = tile_design(design, max_w, max_h, options);
-            } catch (const std::exception& e) {
-                out->error = QString::fromStdString(e.what());
-            }
-            return out;
-        }));
+    worker_->run([this, design = work_ents_, max_w = mw->value() * u, max_h = mh->value() * u,
+                  options = std::move(options)] {
+        auto result = std::make_shared<Tiling>(tile_design(design, max_w, max_h, options));
+        return dialogs::PreviewWorker::Show([this, result] { show_result(*result); });
+    });
 }
 
-void TileDialog::take_result() {
-    // A result already taken by settle() is told again by the watcher: nothing to do.
-    if (!working_ || !watcher_.isFinished()) return;
-    working_ = false;
-    const std::shared_ptr<Outcome> out = watcher_.result();
-    if (pending_) {
-        start();
-        return;
-    }
-    split_->setEnabled(true);
-    show_result(*out);
-    emit refreshed();
+bool TileDialog::busy() const { return worker_->busy(); }
+
+void TileDialog::settle() { worker_->settle(); }
+
+void TileDialog::accept() {
+    settle();
+    QDialog::accept();
 }
 
-void TileDialog::settle() {
-    while (working_) {
-        watcher_.waitForFinished();
-        take_result();
-    }
-}
-
-void TileDialog::show_result(Outcome& out) {
-    if (!out.error.isEmpty()) {
-        info->setText(out.error);
-        return;
-    }
-    Tiling& result = out.result;
+void TileDialog::show_result(Tiling& result) {
     tiles = std::move(result.tiles);
     splices = std::move(result.splices);
     if (const std::optional<TileInfo>& t = result.info) {

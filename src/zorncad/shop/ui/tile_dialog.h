@@ -2,11 +2,9 @@
 // The table tiling dialog: largest piece size, splice plates, bolts and gap,
 // with a live preview of the pieces and plates. The pieces are worked out on a
 // worker thread (a large design takes seconds), Split waiting for the latest
-// fields' result. It never changes the drawing: the opening command settles
-// the dialog and reads `tiles`, `splices` and `keep` after an accepted run.
+// fields' result. It never changes the drawing: the opening command reads
+// `tiles`, `splices` and `keep` after an accepted run.
 #include <QDialog>
-#include <QFutureWatcher>
-#include <memory>
 #include <vector>
 
 #include "geom/entities/entity.h"
@@ -21,6 +19,11 @@ class Canvas;
 }
 namespace zorncad::dialogs {
 class Preview;
+class PreviewWorker;
+}
+
+namespace zorncad::shop {
+struct Tiling;
 }
 
 namespace zorncad::shop::ui {
@@ -53,31 +56,28 @@ public:
 
     // Recomputes the pieces from the fields on a worker; runs on every change
     // of a length field or of `splice`. A change while a computation runs
-    // starts another once it ends. A failure shows in the summary line and
-    // keeps the previous result.
+    // stops it and starts another once it has stopped. A failure shows in the
+    // summary line and keeps the previous result.
     void refresh();
     // True from a refresh until the result of the latest fields is shown.
-    bool busy() const { return working_; }
+    bool busy() const;
     // Waits until the result of the latest fields is shown.
     void settle();
     // Stores the fields, in inches; the opening command calls it after acceptance.
     void save() const;
+    // Waits for the latest fields' result first, so what is split matches
+    // the fields on screen.
+    void accept() override;
 
 signals:
     // The result of the latest fields is shown.
     void refreshed();
 
 private:
-    struct Outcome;
-    void start();
-    void take_result();
-    void show_result(Outcome& out);
+    void show_result(Tiling& result);
 
     const std::vector<geom::EntityPtr> work_ents_;  // what the workers read of `ents`
-    QPushButton* split_ = nullptr;
-    QFutureWatcher<std::shared_ptr<Outcome>> watcher_;
-    bool working_ = false;
-    bool pending_ = false;  // the fields changed while a computation ran
+    dialogs::PreviewWorker* worker_ = nullptr;
 };
 
 }  // namespace zorncad::shop::ui
