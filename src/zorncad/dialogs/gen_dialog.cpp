@@ -23,7 +23,7 @@
 #include "zorncad/dialogs/dspin.h"
 #include "zorncad/dialogs/preview.h"
 #include "zorncad/dialogs/preview_worker.h"
-#include "zorncad/dialogs/widget_asks.h"
+#include "zorncad/dialogs/basic_widget_prompter.h"
 #include "zorncad/platform/settings.h"
 #include "zorncad/text/fonts.h"
 

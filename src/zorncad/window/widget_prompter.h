@@ -1,7 +1,7 @@
 #pragma once
 // The Prompter of the running program: modal Qt dialogs parented to a window,
 // the option dialogs of DXF export, print, text and text on a path included.
-#include "zorncad/dialogs/widget_asks.h"
+#include "zorncad/dialogs/basic_widget_prompter.h"
 
 namespace zorncad::window {
 

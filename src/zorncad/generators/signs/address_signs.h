@@ -68,7 +68,7 @@ struct AddressSpec {
 // blank size not above 0, and for a tab or stake not above 0 in either size.
 std::vector<geom::EntityPtr> make_address_sign(const AddressSpec& spec);
 
-// The make_sign spec of the style's plate, without its text lines (the
+// The make_sign settings of the style's plate, without its text lines (the
 // dialog asks it which mounting holes find no room); nothing for "Numbers on
 // a bar", which has no plate.
 std::optional<SignSpec> address_plate_spec(const AddressSpec& spec);

@@ -58,7 +58,7 @@ inline constexpr double MIN_HOLE_COLLAR = 0.15;
 // of a hole hole_d across: half the hole's diameter, MIN_HOLE_COLLAR at least.
 double hole_collar(double hole_d);
 
-// The hole spots of the spec that get no hole, in spot order: those whose
+// The hole spots of the sign that get no hole, in spot order: those whose
 // hole would come within 0.05 of the blank's edge (a corner of a rounded or
 // shaped blank, an inset smaller than the hole).
 std::vector<geom::Pt> unplaced_holes(const SignSpec& spec);

@@ -20,7 +20,7 @@
 #include "zorncad/dialogs/preview.h"
 #include "zorncad/text/ui/style_box.h"
 #include "zorncad/text/ui/text_defaults.h"
-#include "zorncad/dialogs/widget_asks.h"
+#include "zorncad/dialogs/basic_widget_prompter.h"
 #include "zorncad/platform/settings.h"
 #include "zorncad/text/fonts.h"
 #include "zorncad/text/text_params.h"

@@ -17,7 +17,7 @@
 #include "zorncad/dialogs/dspin.h"
 #include "zorncad/dialogs/preview.h"
 #include "zorncad/text/ui/style_box.h"
-#include "zorncad/dialogs/widget_asks.h"
+#include "zorncad/dialogs/basic_widget_prompter.h"
 #include "zorncad/generators/paths/path_text.h"
 #include "zorncad/text/fonts.h"
 

@@ -6,7 +6,7 @@
 
 namespace zorncad::generators::signs::ui {
 
-// Empty when every hole of the spec's hole mode is made; else a sentence
+// Empty when every hole of the sign's hole mode is made; else a sentence
 // saying how many are left out on `plates` such plates and why, for the line
 // under the preview.
 QString unplaced_holes_note(const SignSpec& spec, int plates = 1);

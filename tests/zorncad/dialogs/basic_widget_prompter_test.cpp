@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "zorncad/dialogs/widget_asks.h"
+#include "zorncad/dialogs/basic_widget_prompter.h"
 
 namespace zorncad::dialogs {
 namespace {
@@ -19,9 +19,9 @@ struct RecordingAsks : BasicWidgetPrompter {
     std::vector<std::pair<QString, QString>> told;
 };
 
-TEST(WidgetAsks, AFileNoProgramCanOpenIsNamedWithWhereItIsSaved) {
+TEST(BasicWidgetPrompter, AFileNoProgramCanOpenIsNamedWithWhereItIsSaved) {
     // The test platform hands files to no program, as a machine without a PDF viewer.
-    const QTemporaryDir dir(QStringLiteral(MENDREL_TEST_TMP "/widget_asks-XXXXXX"));
+    const QTemporaryDir dir(QStringLiteral(MENDREL_TEST_TMP "/basic_widget_prompter-XXXXXX"));
     const QString path = dir.filePath(QStringLiteral("quote 17.pdf"));
     QFile written(path);
     ASSERT_TRUE(written.open(QIODevice::WriteOnly));

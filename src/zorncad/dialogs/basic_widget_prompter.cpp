@@ -1,4 +1,4 @@
-#include "zorncad/dialogs/widget_asks.h"
+#include "zorncad/dialogs/basic_widget_prompter.h"
 
 #include <QColorDialog>
 #include <QDesktopServices>
