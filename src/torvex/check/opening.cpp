@@ -6,6 +6,7 @@
 #include <exception>
 #include <iterator>
 #include <numeric>
+#include <optional>
 #include <span>
 #include <thread>
 #include <utility>
@@ -156,13 +157,16 @@ std::vector<TileResults> open_tiles(const geos::GeomRef& poly, double r, double 
     const base::Progress* job = geos::stopping_progress();
     const auto work = [&] {
         const geos::StopWhenCancelled stop(job);
-        const Tiling tiling(poly, holes, r);
+        // Made in the loop's try: a failure, or a cancel, while it is made
+        // lands in a tile's slot instead of ending the thread.
+        std::optional<Tiling> tiling;
         for (std::size_t t = next++; t < tiles.size(); t = next++) {
             const int i = static_cast<int>(t) / ny, j = static_cast<int>(t) % ny;
             const base::Box core{b.x0 + i * side, b.y0 + j * side, std::min(b.x1, b.x0 + (i + 1) * side),
                                  std::min(b.y1, b.y0 + (j + 1) * side)};
             try {
-                const auto [kept, gone] = tiling.tile(core, r);
+                if (!tiling) tiling.emplace(poly, holes, r);
+                const auto [kept, gone] = tiling->tile(core, r);
                 add_pieces(kept, static_cast<int>(t), tiles[t].opened);
                 add_pieces(gone, static_cast<int>(t), tiles[t].lost);
             } catch (...) {

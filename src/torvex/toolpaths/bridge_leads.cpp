@@ -35,7 +35,7 @@ std::optional<std::pair<Pt, Pt>> cut_start(const Points& piece) {
 
 std::vector<Points> detail::_piece_leads(const intake::Contour& c, const Points& ring,
                                          const std::vector<Points>& pieces, bool is_hole, double length,
-                                         const leads::Context& ctx, const geos::GeomRef& strips) {
+                                         const leads::Context& ctx, const geos::PreparedGeometry& strips) {
     std::vector<Points> out(pieces.size());
     const Points pts = leads::ring_points(ring);
     if (pts.size() < 3) return out;
@@ -45,7 +45,6 @@ std::vector<Points> detail::_piece_leads(const intake::Contour& c, const Points&
         const geos::Geometry own = is_hole ? leads::hole_scrap(poly, ctx.keep_out(c)) : poly.clone();
         const leads::LeadTest test(own, is_hole, ctx, c);
         const geos::PreparedGeometry side(poly.clone());
-        const geos::PreparedGeometry bridges(strips.clone());
         // The leads end on a footprint drawn with chords of the kerf's round
         // ends, which may lie that little closer to a bridge.
         const double off_bridges = ctx.kerf() / 2.0 - 1e-04;
@@ -57,7 +56,7 @@ std::vector<Points> detail::_piece_leads(const intake::Contour& c, const Points&
             for (const double fraction : FRACTIONS) {
                 if (length * fraction < SHORTEST) break;
                 const Points lead = leads::lead_geometry(s0, s1, normal, length * fraction, "straight", TILT);
-                if (!test(lead).first || bridges.distance(geos::line_string(lead)) < off_bridges) continue;
+                if (!test(lead).first || strips.distance(geos::line_string(lead)) < off_bridges) continue;
                 out[i] = lead;
                 break;
             }

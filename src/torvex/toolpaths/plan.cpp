@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 
 #include "geos/build.h"
 #include "geos/ops.h"
+#include "geos/prepared.h"
 #include "torvex/bridges/auto_bridge.h"
 #include "torvex/check/steel.h"
 #include "torvex/leads/lead_context.h"
@@ -52,6 +54,7 @@ struct Planner {
     int seq = 1;
     int unled_pieces = 0;  // pieces after a bridge with no room for a lead-in
     std::optional<leads::Context> plain_context{};
+    std::optional<geos::PreparedGeometry> prepared_strips{};  // bridge_strips, once a bridged ring asks
 
     void cut_contour(const intake::Contour& c);
     void cut_ring(const intake::Contour& c, const geos::Geometry& ring, const std::string& role,
@@ -152,8 +155,9 @@ void Planner::lead_pieces(CutPath& path, const intake::Contour& c, const Points&
                           : is_hole             ? lead_setup->settings.in_in
                                                 : lead_setup->settings.out_in;
     if (!(length > 0.0)) return;
+    if (!prepared_strips) prepared_strips.emplace(bridge_strips.clone());
     std::vector<Points> lead_ins =
-        detail::_piece_leads(c, ring, path.segments, is_hole, length, lead_context(), bridge_strips);
+        detail::_piece_leads(c, ring, path.segments, is_hole, length, lead_context(), *prepared_strips);
     for (std::size_t i = 0; i < lead_ins.size(); ++i)
         if (lead_ins[i].empty() && path.segments[i].size() >= 2) ++unled_pieces;
     path.lead_in = std::move(lead_ins.front());

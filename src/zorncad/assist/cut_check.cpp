@@ -19,10 +19,6 @@ namespace {
 // Entities looked at between two looks at the progress.
 constexpr std::size_t CHECK_EVERY = 256;
 
-}  // namespace
-
-namespace {
-
 // Flattened outlines whose ends lie closer than this (inches) are closed.
 constexpr double CLOSING_GAP = 1e-9;
 

@@ -42,8 +42,6 @@ public:
     // calling thread, and returns once all are done; the first error of any
     // is then rethrown.
     void run(int count, const std::function<void(int)>& work);
-    // How many threads run() uses, the calling one included.
-    int threads() const { return pool_.maxThreadCount() + 1; }
 
 private:
     QThreadPool pool_;

@@ -349,7 +349,7 @@ private:
     FlattenedArcs flattened_arcs_;
     std::uint64_t doc_version_ = 0;       // counts document changes
     std::uint64_t sel_version_ = 0;       // counts changes of `sel`
-    // What selected_positions, selection_snapshot and selection_box found,
+    // What selected_positions and selection_box found,
     // and for which selection and drawing.
     struct SelectionFacts {
         std::uint64_t sel_version = 0;

@@ -86,7 +86,6 @@ public:
     }
     // The layer names the kept masks refer to.
     const std::vector<std::string>& layers() const { return layer_names_; }
-    bool full() const { return bytes_ >= MAX_BYTES; }
     std::size_t bytes() const { return bytes_; }
 
 private:

@@ -271,6 +271,9 @@ bool FileCommands::save_to(const QString& path) {
 }
 
 bool FileCommands::file_save() {
+    // An open still under way replaces the drawing when it ends: save the
+    // drawing it gives, under its own name, never the old one's name on it.
+    reading.wait();
     const QString path = drawing_path(doc_);
     if (path.isEmpty()) return file_save_as();
     if (!save_to(path)) return false;
@@ -281,6 +284,7 @@ bool FileCommands::file_save() {
 }
 
 bool FileCommands::file_save_as() {
+    reading.wait();
     const QString current = drawing_path(doc_);
     const QString proposal = current.isEmpty() ? in_last_dir(QStringLiteral("drawing.zorncad")) : current;
     QString path = prompter_.save_file(QStringLiteral("Save As"), proposal, NATIVE_FILTER);

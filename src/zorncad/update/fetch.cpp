@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "base/json_text.h"
+#include "base/json_tree.h"
 
 namespace zorncad::update {
 
@@ -38,6 +39,8 @@ std::optional<nlohmann::ordered_json> fetch_json(const net::Request& request, co
         return base::json_loads(std::string_view(reply.body.constData(), static_cast<size_t>(reply.body.size())));
     } catch (const net::HttpError& e) {
         return fail(QString::fromStdString(e.what()));
+    } catch (const base::JsonTooLarge&) {
+        return fail(QStringLiteral("The answer from %1 is too large").arg(request.url.host()));
     } catch (const std::invalid_argument&) {  // not UTF-8, not JSON
         return fail(QStringLiteral("The answer from %1 is not JSON").arg(request.url.host()));
     }

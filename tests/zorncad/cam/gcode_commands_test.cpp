@@ -4,13 +4,13 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
-#include <QEventLoop>
 #include <QFile>
 #include <QPushButton>
 #include <QTemporaryDir>
 
 #include "cam_fixture.h"
 #include "support/fake_prompter.h"
+#include "support/finish_job.h"
 #include "torvex/ui/lead_edit_dialog.h"
 #include "zorncad/cam/engine.h"
 #include "zorncad/cam/ui/gcode_commands.h"
@@ -43,14 +43,7 @@ protected:
         cmds.run(trace);
         finish();
     }
-    void finish() {
-        if (!cmds.making.busy()) return;
-        QEventLoop loop;
-        QObject::connect(&cmds.making, &dialogs::BackgroundJob::finished, &loop, [&] {
-            if (!cmds.making.busy()) loop.quit();
-        });
-        loop.exec();
-    }
+    void finish() { test_support::finish_job(cmds.making); }
 
     QTemporaryDir dir;
     FakePrompter prompter;

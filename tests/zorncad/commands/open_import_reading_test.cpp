@@ -168,6 +168,25 @@ TEST_F(ReadingTest, ADrawingChangedDuringTheReadIsAskedAboutAgain) {
     EXPECT_EQ(doc.entities[0]->layer, "ETCH");
 }
 
+TEST_F(ReadingTest, SaveAsDuringAnOpenSavesTheDrawingTheOpenGives) {
+    const QString path = plate();
+    doc.add({rect(0, 0, 1, 1)});
+    prompter.save_answer = SaveAnswer::Discard;
+    prompter.expect(Ask::Save).expect(Ask::SaveFile);
+    cmds.file_open(path);
+    ASSERT_TRUE(cmds.reading.busy());
+    const QString saved = file(QStringLiteral("saved.zorncad"));
+    prompter.save_answers = {saved};
+    ASSERT_TRUE(cmds.file_save_as());
+    // The name and the file both belong to the drawing on screen.
+    ASSERT_EQ(doc.entities.size(), 1u);
+    EXPECT_EQ(doc.entities[0]->layer, "ETCH");
+    EXPECT_EQ(doc.path, saved.toStdString());
+    const files::NativeContent content = files::load_native(saved);
+    ASSERT_EQ(content.entities.size(), 1u);
+    EXPECT_EQ(content.entities[0]->layer, "ETCH");
+}
+
 TEST_F(ReadingTest, AReadWhoseWindowClosedIsDropped) {
     const QString path = plate();
     cv.show();

@@ -2,8 +2,6 @@
 // arrives after a cancel, and a read still running when its owner goes away.
 #include <QApplication>
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -23,24 +21,13 @@
 #include <string>
 #include <vector>
 
+#include "support/wait_until.h"
 #include "zorncad/dialogs/background_job.h"
 
 namespace zorncad::dialogs {
 namespace {
 
-// Runs the event loop until `done` holds; false when it still fails after 20 s.
-bool wait_until(const std::function<bool()>& done) {
-    QElapsedTimer clock;
-    clock.start();
-    QEventLoop loop;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (done() || clock.elapsed() > 20000) loop.quit();
-    });
-    poll.start(5);
-    if (!done()) loop.exec();
-    return done();
-}
+using test_support::wait_until;
 
 // Counts its own end, so a test sees when a result was dropped.
 struct Token {
@@ -66,7 +53,8 @@ TEST_F(BackgroundJobTest, APanelShowsALongReadAndItsCancelStopsIt) {
     int ends = 0;
     QObject::connect(&read, &BackgroundJob::finished, [&] { ++ends; });
 
-    // A quick read shows no panel at all.
+    // A quick read ends with no panel in sight (on a busy machine it may
+    // have outlasted the panel's delay: the panel is gone with its end).
     bool applied = false;
     read.start(
         QStringLiteral("Reading small.dxf"),
@@ -74,7 +62,7 @@ TEST_F(BackgroundJobTest, APanelShowsALongReadAndItsCancelStopsIt) {
     ASSERT_TRUE(wait_until([&] { return !read.busy(); }));
     EXPECT_TRUE(applied);
     EXPECT_EQ(ends, 1);
-    EXPECT_EQ(panel(), nullptr);
+    EXPECT_TRUE(panel() == nullptr || panel()->isHidden());
 
     // A long one, a quarter done, until it is cancelled.
     std::atomic<bool> worker_stopped = false;

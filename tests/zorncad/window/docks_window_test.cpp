@@ -8,10 +8,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTableWidget>
-#include <QTest>
 #include <QWheelEvent>
 
 #include "geom/entities/entity_kinds.h"
+#include "support/wait_until.h"
 #include "window_fixture.h"
 #include "zorncad/docks/layers_panel.h"
 #include "zorncad/docks/properties_panel.h"
@@ -118,7 +118,7 @@ TEST_F(DocksWindowTest, TheWheelOverANumberFieldChangesNothingUntilTheFieldHasTh
     w->canvas->set_selection({a->id});
     w->show();
     QApplication::setActiveWindow(w.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    ASSERT_TRUE(test_support::wait_until([&] { return w->isActiveWindow(); }));
     w->cmd->setFocus();
     docks::PropertiesPanel& panel = *w->panels.properties;
     const std::size_t steps = w->doc.undo_stack.size();

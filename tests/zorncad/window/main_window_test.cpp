@@ -1,7 +1,6 @@
 // The window as built: title, prompt, history, menus, toolbars, status bar,
 // and the switches that actions, buttons and the canvas share.
 #include <QAction>
-#include <QEventLoop>
 #include <QLabel>
 #include <QLocalServer>
 #include <QMenu>
@@ -10,11 +9,11 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTextBrowser>
-#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
 #include "zorncad/dialogs/text_box.h"
+#include "support/finish_job.h"
 #include "window_fixture.h"
 
 namespace zorncad::window::testing {
@@ -42,13 +41,7 @@ TEST_F(WindowTest, TitleMarksUnsavedChangesAfterTheFileName) {
 TEST_F(WindowTest, TheTitleNamesTheDxfTheDrawingWasOpenedFromUntilNew) {
     const QString path = QStringLiteral(MENDREL_FIXTURES "/dxf/curves.dxf");
     w->file_open(path);
-    if (w->files->reading.busy()) {
-        QEventLoop loop;
-        QObject::connect(&w->files->reading, &dialogs::BackgroundJob::finished, &loop, &QEventLoop::quit);
-        QTimer::singleShot(60000, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    ASSERT_FALSE(w->files->reading.busy());
+    test_support::finish_job(w->files->reading);
     ASSERT_FALSE(w->doc.entities.empty());
     EXPECT_EQ(w->windowTitle(), QStringLiteral("curves.dxf \u2014 Halvane Mendrel v14.9.0"));
     EXPECT_FALSE(w->doc.path) << "a Save still asks for a drawing file of its own";

@@ -10,7 +10,6 @@
 #include <QDialog>
 #include <QPlainTextEdit>
 #include <functional>
-#include <functional>
 #include <map>
 #include <memory>
 #include <optional>

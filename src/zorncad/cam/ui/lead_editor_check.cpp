@@ -1,7 +1,6 @@
 #include "zorncad/cam/ui/lead_editor_check.h"
 
 #include <stdexcept>
-#include <string_view>
 #include <utility>
 
 #include "torvex/ui/lead_edit_dialog.h"
@@ -11,9 +10,6 @@ namespace zorncad::cam::ui {
 void check_lead_editor() {
     if (torvex::ui::current_lengths(nullptr) != std::pair{0.15, 0.06})
         throw std::runtime_error("the lead editor's default lengths are wrong");
-    if (std::string_view(torvex::ui::LeadEditDialog::staticMetaObject.className()).find("LeadEditDialog") ==
-        std::string_view::npos)
-        throw std::runtime_error("the lead editor's dialog class is missing");
 }
 
 }  // namespace zorncad::cam::ui

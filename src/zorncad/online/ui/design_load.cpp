@@ -12,8 +12,8 @@
 #include <cmath>
 #include <limits>
 
-#include "geom/entities/entity_text.h"
 #include "zorncad/dialogs/preview.h"
+#include "zorncad/dialogs/worker_copy.h"
 #include "zorncad/files/print_png.h"
 #include "zorncad/online/design_packing.h"
 #include "zorncad/online/library_cache.h"
@@ -59,14 +59,6 @@ bool draw_if_missing(const QString& path, const std::vector<geom::EntityPtr>& lo
     return false;
 }
 
-// A text builds its outlines on first use, unguarded: a thread that draws
-// the design gets copies of the texts, while the preview paints the originals.
-std::vector<geom::EntityPtr> own_texts(const std::vector<geom::EntityPtr>& ents) {
-    std::vector<geom::EntityPtr> out;
-    out.reserve(ents.size());
-    for (const geom::EntityPtr& e : ents) out.push_back(e->is<geom::Text>() ? geom::EntityPtr(e->copy()) : e);
-    return out;
-}
 
 }  // namespace
 
@@ -161,13 +153,13 @@ void LibraryDialog::take_design(int ticket, const Json& m, Loaded loaded) {
     }
     ents = std::move(loaded.design.entities);
     show_design(m, loaded.design.unread, std::move(loaded.drawn));
-    if (loaded.picture) draw_picture(*design_id(m), *loaded.picture, own_texts(ents), loaded.picture_dpi);
+    if (loaded.picture) draw_picture(*design_id(m), *loaded.picture, dialogs::worker_copy(ents), loaded.picture_dpi);
     if (insert) accept();
 }
 
 // The picture is drawn beside the GUI thread (it takes longer than the
 // download of a small design) from entities no other thread changes or
-// caches into (see own_texts).
+// caches into (see dialogs::worker_copy).
 void LibraryDialog::draw_picture(qint64 id, const QString& path, const std::vector<geom::EntityPtr>& loaded,
                                  double dpi) {
     ++drawing_;

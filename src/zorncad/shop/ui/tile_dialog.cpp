@@ -41,17 +41,14 @@ TileDialog::TileDialog(canvas::Canvas& canvas, std::vector<geom::EntityPtr> desi
     const platform::TileChoices stored = platform::tile_choices(platform::Settings());
     // Ranges in inches, converted with the values: a millimetre drawing keeps
     // the inch defaults instead of clamping them to the same numbers in mm.
-    const auto length = [&](double inches, double lo, double hi, int dec, double step) {
-        return dialogs::length_field(cv, inches, lo, hi, dec, step);
-    };
-    mw = length(stored.max_w, 2, 10000, 2, 1);
-    mh = length(stored.max_h, 2, 10000, 2, 1);
+    mw = dialogs::length_field(cv, stored.max_w, 2, 10000, 2, 1);
+    mh = dialogs::length_field(cv, stored.max_h, 2, 10000, 2, 1);
     splice = new QCheckBox(QStringLiteral("Splice plates across each seam (bolt together)"));
     splice->setChecked(stored.splice);
-    sw = length(stored.splice_w, 0.5, 50, 3, 0.25);
-    bd = length(stored.bolt_d, 0.05, 5, 4, 0.0625);
-    bs = length(stored.bolt_space, 0.5, 100, 3, 0.5);
-    gap = length(stored.gap, 0.1, 50, 3, 0.25);
+    sw = dialogs::length_field(cv, stored.splice_w, 0.5, 50, 3, 0.25);
+    bd = dialogs::length_field(cv, stored.bolt_d, 0.05, 5, 4, 0.0625);
+    bs = dialogs::length_field(cv, stored.bolt_space, 0.5, 100, 3, 0.5);
+    gap = dialogs::length_field(cv, stored.gap, 0.1, 50, 3, 0.25);
     keep = new QCheckBox(QStringLiteral("Keep the original (put pieces beside it)"));
     info = new QLabel;
     info->setWordWrap(true);

@@ -98,6 +98,8 @@ void LayeredSignDialog::use_file(const QString& path) {
     }
     src = std::move(closed);
     from_file = path;
+    // With art to make layers of, Enter makes them again instead of reopening the chooser.
+    buttons->button(QDialogButtonBox::Ok)->setDefault(true);
     refresh();
 }
 

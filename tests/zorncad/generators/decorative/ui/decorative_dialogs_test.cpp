@@ -2,12 +2,14 @@
 // it hides, and the lines it writes under the preview.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QFormLayout>
@@ -349,8 +351,9 @@ TEST_F(DecorativeDialogTest, LayeredSignTakesTheClosedShapesOfACustomerFile) {
     d.settle();
     EXPECT_EQ(d.from_file, art);
     ASSERT_EQ(d.src.size(), 1U) << "the open line stays out";
-    EXPECT_FALSE(d.result.empty()) << "rebuilt at once";
+    EXPECT_FALSE(d.result.empty()) << "rebuilt for the file";
     EXPECT_TRUE(d.info_text.startsWith(QStringLiteral("Front: 1 piece(s)"))) << d.info_text.toStdString();
+    EXPECT_TRUE(d.buttons->button(QDialogButtonBox::Ok)->isDefault()) << "Enter makes the layers, not a new chooser";
 }
 
 }  // namespace
