@@ -24,7 +24,7 @@
 namespace zorncad::generators::parts::ui {
 
 PatternFillDialog::PatternFillDialog(canvas::Canvas& canvas, std::vector<geom::EntityPtr> shapes, QWidget* parent)
-    : QDialog(parent), cv(canvas), ents(std::move(shapes)), existing(holes_in_part(canvas.doc.entities, ents)),
+    : QDialog(parent), cv(canvas), ents(std::move(shapes)), existing(holes_in_part(canvas.doc.export_entities(), ents)),
       ufac_(canvas.ufac()) {
     setWindowTitle(QStringLiteral("Pattern Fill / Perforate"));
     resize(820, 520);

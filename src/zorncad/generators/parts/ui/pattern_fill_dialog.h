@@ -33,7 +33,7 @@ public:
 
     canvas::Canvas& cv;
     const std::vector<geom::EntityPtr> ents;  // the shapes to fill; never changed
-    // Holes of the drawing already in those shapes (holes_in_part): the fill
+    // Holes cut in those shapes already (holes_in_part of what is exported): the fill
     // keeps clear of them and the preview shows them.
     const std::vector<geom::EntityPtr> existing;
     QComboBox* kind = nullptr;                // the rows of HOLE_SHAPES

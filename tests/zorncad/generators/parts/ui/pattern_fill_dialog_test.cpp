@@ -42,13 +42,15 @@ TEST_F(PatternFillDialogTest, CountAndWebInTheDrawingsUnit) {
 }
 
 // The part is selected alone, its edge holes were added after: the preview
-// shows them and no new hole comes nearer to them than the margin.
+// shows them and no new hole comes nearer to them than the margin. A shape on
+// a layer that is never cut is no hole.
 TEST_F(PatternFillDialogTest, HolesAlreadyInThePartAreShownAndKeptClearOf) {
     const geom::EntityPtr part = rect(0, 0, 4, 3);
     std::vector<geom::EntityPtr> edge;
     for (double x = 0.4; x < 4; x += 0.45) edge.push_back(std::make_shared<geom::Circle>(geom::Pt{x, 0.45}, 0.1));
     doc.add({part}, false);
     doc.add(edge, false);
+    doc.add({std::make_shared<geom::Circle>(geom::Pt{2, 2}, 0.3, "REFERENCE")}, false);
     PatternFillDialog d(cv, {part});
     EXPECT_EQ(d.existing, edge);
     EXPECT_EQ(d.prev->ents.size(), 1 + edge.size() + d.holes.size());
