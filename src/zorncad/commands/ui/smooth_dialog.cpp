@@ -26,8 +26,10 @@ SmoothDialog::SmoothDialog(const canvas::Canvas& cv, const std::vector<geom::Ent
     resize(820, 500);
     auto* layout = new QHBoxLayout(this);
 
-    tol = dialogs::dspin(platform::stored_float(settings, QStringLiteral("sm_tol"), SMOOTH_TOL_DEFAULT) / cv.ufac(),
-                         0.0001, 1.0, 4, 0.001, QString::fromUtf8(cv.display_unit()));
+    // The range in inches, converted with the value: a millimetre drawing may
+    // allow up to 25.4 mm, not 1 mm.
+    tol = dialogs::length_field(cv, platform::stored_float(settings, QStringLiteral("sm_tol"), SMOOTH_TOL_DEFAULT),
+                                0.0001, 1.0, 4, 0.001);
     passes = new QSpinBox;
     passes->setRange(0, 6);
     passes->setValue(platform::stored_int(settings, QStringLiteral("sm_passes"), SMOOTH_PASSES_DEFAULT));

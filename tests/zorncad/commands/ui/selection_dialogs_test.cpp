@@ -162,6 +162,7 @@ TEST_F(SelectionDialogs, SmoothOpensOnDamagedValuesShowsOnlyPolylinesAndStoresAt
     auto l = std::make_shared<geom::Line>(Pt{0, 0}, Pt{1, 0});
     SmoothDialog d(cv, {l, p}, settings);
     EXPECT_NEAR(d.tol->value(), 0.127, 1e-9);
+    EXPECT_NEAR(d.tol->maximum(), 25.4, 1e-9) << "the inch range converted with the value";
     EXPECT_EQ(d.passes->value(), 1);
     ASSERT_EQ(d.result.size(), 1u);
     EXPECT_EQ(d.result[0].first, p->id);
