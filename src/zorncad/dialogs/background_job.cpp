@@ -12,7 +12,14 @@
 #include <QWidget>
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
-#ifdef __GLIBC__
+#if defined(__SANITIZE_ADDRESS__)
+#define MENDREL_OWN_ALLOCATOR 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define MENDREL_OWN_ALLOCATOR 1
+#endif
+#endif
+#if defined(__GLIBC__) && !defined(MENDREL_OWN_ALLOCATOR)
 #include <malloc.h>
 #endif
 #include <stdexcept>
@@ -28,8 +35,10 @@ constexpr int BAR_STEPS = 1000;
 constexpr int PANEL_MARGIN = 12;
 
 // Returns the allocator's free pages to the system (glibc keeps them otherwise).
+// Under the address sanitizer glibc's heap is never set up: trimming it would
+// walk an arena that does not exist.
 void release_free_memory() {
-#ifdef __GLIBC__
+#if defined(__GLIBC__) && !defined(MENDREL_OWN_ALLOCATOR)
     malloc_trim(0);
 #endif
 }
