@@ -83,18 +83,23 @@ Layout split_letter(geos::Geometry letter, double D, const MonogramSpec& spec) {
     return out;
 }
 
+constexpr const char* NO_ROOM = "The frame is too wide: it leaves no room inside it.";
+
 // g scaled about c by the largest factor up to 1 at which `room` covers it:
 // unchanged when it fits. A letter fitted to the opening's box pokes out of
 // a round or shield-shaped opening at its corners, and out of the frame.
+// A ValueError when no scale fits: the letter would lie on the frame.
 geos::Geometry shrunk_into(geos::Geometry g, const geos::GeomRef& room, base::Pt c) {
-    if (room.is_empty() || geos::covers(room, g)) return g;
+    if (room.is_empty()) throw base::ValueError(NO_ROOM);
+    if (geos::covers(room, g)) return g;
     auto scaled = [&](double f) { return geom::transformed_region(g, Affine::scale(f, f, c)); };
     double fits = 0.0, too_big = 1.0;
     while (too_big - fits > FIT_SCALE_TOL) {
         const double f = (fits + too_big) / 2;
         (geos::covers(room, scaled(f)) ? fits : too_big) = f;
     }
-    return fits > 0 ? scaled(fits) : std::move(g);
+    if (fits == 0) throw base::ValueError(NO_ROOM);
+    return scaled(fits);
 }
 
 geos::Geometry frame_outer(double D, const std::string& frame) {
@@ -111,7 +116,7 @@ Layout framed(geos::Geometry letter, double D, const MonogramSpec& spec) {
     const geos::Geometry outer = frame_outer(D, spec.frame);
     const geos::Geometry inner = grown(outer, -rw);
     if (!(rw < D / 2) || inner.is_empty())
-        throw base::ValueError("The frame is too wide: it leaves no room inside it.");
+        throw base::ValueError(NO_ROOM);
     const base::Box ib = inner.bounds();
     const double cy = (ib.y0 + ib.y1) / 2;
     const double bh = D * spec.band_frac;

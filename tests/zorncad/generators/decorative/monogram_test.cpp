@@ -168,10 +168,16 @@ TEST_F(Monogram, ArtTakesThePlaceOfTheInitial) {
 
 TEST_F(Monogram, FramesThatLeaveNoOpeningAreRefused) {
     for (const auto& [frame, ring_w] :
-         std::vector<std::pair<std::string, double>>{{"Circle", 9.0}, {"Rounded square", 12.0}, {"Shield", 9.5}}) {
+         std::vector<std::pair<std::string, double>>{{"Circle", 9.0}, {"Rounded square", 12.0}, {"Shield", 9.5}, {"Circle", 8.5}}) {
+        // 8.5: an opening too small to hold the letter clear of the frame
         MonogramSpec s = spec_of(frame);
         s.ring_w = ring_w;
-        EXPECT_THROW(make_monogram(s), base::ValueError) << frame;
+        try {
+            make_monogram(s);
+            ADD_FAILURE() << frame << " " << ring_w << " was made";
+        } catch (const base::ValueError& e) {
+            EXPECT_STREQ(e.what(), "The frame is too wide: it leaves no room inside it.") << frame;
+        }
     }
     MonogramSpec none = spec_of("Circle");
     none.size = 0;
