@@ -112,6 +112,15 @@ bool LeadTest::outside_clear(const geos::Geometry& line, std::span<const base::P
     const geos::Geometry approach =
         lead.size() > 2 ? geos::line_string(lead.first(lead.size() - 1)) : geos::point(lead.front());
     if (own_->intersects(approach)) return false;
+    // A pierce blows a crater about twice the kerf across: like a hole's, it
+    // lies more than half a kerf off the cut's own kerf line (own_ lies
+    // 0.003 inside that line) and a kerf off every other steel, or it marks
+    // the part where the outline folds back on itself or meets a neighbour.
+    // A lead that never leaves its entry pierces where the cut starts.
+    const double k = ctx_.kerf();
+    const bool moves = lead.front() != lead.back();
+    const geos::Geometry pierce = geos::point(lead.front());
+    if (moves && !(own_->distance(pierce) > k / 2.0 + 0.003)) return false;
 
     constexpr double reach = 2.0;  // steel this far from the lead cannot meet its band
     base::Box box = line.bounds();
@@ -128,7 +137,7 @@ bool LeadTest::outside_clear(const geos::Geometry& line, std::span<const base::P
     for (std::size_t i : ctx_.obstacles_near(contour_, box)) {
         const double d = ctx_.piece(i).distance(line);
         if (d >= reach) continue;
-        if (d < surely_in) return false;
+        if (d < surely_in || (moves && d < k && ctx_.piece(i).distance(pierce) < k)) return false;
         if (d <= surely_out) {
             if (!band) band = geos::buffer(line, half);
             if (ctx_.piece(i).intersects(*band)) return false;
@@ -136,7 +145,6 @@ bool LeadTest::outside_clear(const geos::Geometry& line, std::span<const base::P
         gap = std::min(gap, d);
     }
     if (const std::optional<base::Box>& sheet = ctx_.sheet()) {
-        const double k = ctx_.kerf();
         for (const base::Pt& p : lead)
             if (!(p.x >= sheet->x0 + k && p.x <= sheet->x1 - k && p.y >= sheet->y0 + k && p.y <= sheet->y1 - k))
                 return false;

@@ -67,8 +67,10 @@ public:
 
     // (clear, gap): a hole lead must run inside own_poly (0.002 slack) and
     // pierce more than half a kerf inside it; an outside lead's approach (all
-    // but its final stretch) must keep 0.003 off own_poly, its half-kerf band
-    // touch no other steel and every point keep one kerf inside the sheet.
+    // but its final stretch) must keep 0.003 off own_poly, its pierce more
+    // than half a kerf (and 0.003) off own_poly and a kerf off other steel,
+    // its half-kerf band touch no other steel and every point keep one kerf
+    // inside the sheet.
     // gap: the distance to the nearest other steel within 2.0, else 9.0.
     // A failing lead gives (false, 0.0); fewer than 2 points (true, 9.0).
     std::pair<bool, double> operator()(std::span<const base::Pt> lead) const;
