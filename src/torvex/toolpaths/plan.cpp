@@ -43,6 +43,13 @@ void join_at_ring_start(std::vector<Points>& pieces, Pt ring_start) {
     pieces.front() = std::move(joined);
 }
 
+// True when the cut pierces less than half a kerf from its kerf line: the
+// crater reaches into the steel, as with no lead-in at all.
+bool pierces_on_line(const CutPath& path, const geos::Geometry& ring, double kerf) {
+    const Pt pierce = path.lead_in.empty() ? path.segments.front().front() : path.lead_in.front();
+    return geos::distance(ring, geos::point(pierce)) < kerf / 2.0;
+}
+
 struct Planner {
     const PlanOptions& opt;
     const rules::CutRules& rules;
@@ -53,6 +60,7 @@ struct Planner {
     std::vector<CutPath> paths{};
     int seq = 1;
     int unled_pieces = 0;  // pieces after a bridge with no room for a lead-in
+    int unled_closed = 0;  // closed cuts that pierce on their kerf line
     std::optional<leads::Context> plain_context{};
     std::optional<geos::PreparedGeometry> prepared_strips{};  // bridge_strips, once a bridged ring asks
 
@@ -122,6 +130,7 @@ void Planner::cut_ring(const intake::Contour& c, const geos::Geometry& ring, con
             if (choice) detail::_apply_choice(path, ring_copy, p0, p1, hint, *choice, is_hole, L, keep_out);
             else detail::_apply_side_leads(path, ring_copy, p0, p1, hint, L, is_hole, keep_out);
         }
+        if (!(choice && choice->mode == "none") && pierces_on_line(path, ring, rules.kerf)) ++unled_closed;
     }
     paths.push_back(std::move(path));
     ++seq;
@@ -229,6 +238,9 @@ ToolpathPlan plan_toolpaths(const check::Analysis& analysis, const PlanOptions& 
         plan.warnings.push_back(
             std::to_string(planner.unled_pieces) +
             " cut(s) after a bridge pierce on the part's edge: no room for a lead-in in the scrap.");
+    if (planner.unled_closed > 0)
+        plan.warnings.push_back(std::to_string(planner.unled_closed) +
+                                " closed cut(s) pierce on the part's edge: no room for a lead-in in the scrap.");
     for (std::vector<CutPath>* group : {&mark_paths, &spots, &planner.paths})
         for (CutPath& p : *group) plan.paths.push_back(std::move(p));
     for (std::size_t i = 0; i < plan.paths.size(); ++i) plan.paths[i].seq = static_cast<int>(i) + 1;

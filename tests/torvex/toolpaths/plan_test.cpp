@@ -168,6 +168,22 @@ TEST(PlanToolpaths, LetterOLeadsStayOffItsCounter) {
     }
 }
 
+// A cut whose pierce cannot lie half a kerf off its kerf line marks the
+// part: the plan says so, whether the leads are automatic or set by type.
+// A hole wide enough for a lead says nothing.
+TEST(PlanToolpaths, ClosedCutsWithNoRoomForALeadInAreTold) {
+    const std::string told = "1 closed cut(s) pierce on the part's edge: no room for a lead-in in the scrap.";
+    const check::Analysis tight = test::job({rect(0, 0, 4, 4), rect(1, 1, 2, 2), rect(3, 3, 3.09, 3.09)});
+    const check::Analysis roomy = test::job({rect(0, 0, 4, 4), rect(1, 1, 2, 2)});
+    for (const bool ai : {true, false}) {
+        PlanOptions opt;
+        opt.leads = leads::LeadSettings();
+        opt.leads->ai = ai;
+        EXPECT_EQ(plan_toolpaths(tight, opt).warnings, std::vector<std::string>{told}) << ai;
+        EXPECT_TRUE(plan_toolpaths(roomy, opt).warnings.empty()) << ai;
+    }
+}
+
 // Per-cut overrides reach their own ring of a washer.
 TEST(PlanToolpaths, WasherOverridesByArea) {
     const check::Analysis a = test::job({test::circle(0, 0, 2), test::circle(0, 0, 1)});
