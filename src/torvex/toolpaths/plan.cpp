@@ -117,10 +117,10 @@ void Planner::cut_ring(const intake::Contour& c, const geos::Geometry& ring, con
     if (path.closed && first.size() >= 2 && opt.lead_in > 0.0) {
         const Pt p0 = first[0];
         const Pt p1 = first[1];
-        const Pt centre = geos::centroid(c.poly).value_or(p0);
-        const Pt toward{centre.x - p0.x, centre.y - p0.y};
-        const bool toward_scrap = side == "inside" || (side == "on-line" && c.depth % 2 != 0);
-        const Pt hint = toward_scrap ? toward : Pt{-toward.x, -toward.y};
+        // Holes run counter-clockwise and steel clockwise, so the scrap lies
+        // on the left of travel wherever the cut starts; the direction to the
+        // centroid would point into the steel at a concave stretch.
+        const Pt hint{p0.y - p1.y, p1.x - p0.x};
         if (lead_setup == nullptr) {
             plain_leads(path, p0, p1, hint);
         } else {

@@ -168,6 +168,36 @@ TEST(PlanToolpaths, LetterOLeadsStayOffItsCounter) {
     }
 }
 
+// Where a cut starts on a concave stretch its centroid may lie across the
+// steel: the leads still come from the scrap. A window with a tongue of
+// steel hanging into it (its centroid on the tongue), entered on the
+// tongue's foot as the user set it, with the automatic lead and a straight one.
+TEST(PlanToolpaths, LeadsOfConcaveCutsComeFromTheScrap) {
+    const test::Points window{{1, 1}, {6, 1}, {6, 5}, {4.25, 5}, {4.25, 2}, {2.75, 2}, {2.75, 5}, {1, 5}};
+    const check::Analysis a = test::job({rect(0, 0, 7, 6), window});
+    const geos::Geometry inner =
+        geos::buffer(geos::difference(geos::box(0, 0, 7, 6), geos::polygon(window)), -0.001);
+    const intake::Contour& hole = (*a.contours)[1];
+    const base::Pt centre = *geos::centroid(hole.poly);
+    ASSERT_GT(centre.y, 2.0);  // on the tongue
+    for (const std::string mode : {"auto", "straight"}) {
+        PlanOptions opt;
+        opt.leads = leads::LeadSettings();
+        opt.lead_overrides = {{{"mode", mode},
+                               {"entry_rel", {3.5 - centre.x, 1.964 - centre.y}},
+                               {"cx", centre.x},
+                               {"cy", centre.y},
+                               {"area", hole.area}}};
+        const ToolpathPlan plan = plan_toolpaths(a, opt);
+        ASSERT_EQ(roles(plan), (std::vector<std::string>{"INSIDE", "OUTSIDE"})) << mode;
+        const CutPath& cut = plan.paths[0];
+        test::expect_near(*cut.start(), {3.5, 1.964}, 1e-6);
+        ASSERT_FALSE(cut.lead_in.empty()) << mode;
+        EXPECT_FALSE(test::touches(cut.lead_in, inner)) << mode;
+        EXPECT_FALSE(test::touches(cut.lead_out, inner)) << mode;
+    }
+}
+
 // A cut whose pierce cannot lie half a kerf off its kerf line marks the
 // part: the plan says so, whether the leads are automatic or set by type.
 // A hole wide enough for a lead says nothing.
