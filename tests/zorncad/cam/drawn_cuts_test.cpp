@@ -299,6 +299,23 @@ TEST_F(DrawnCutsTest, LinesOnMarkingLayersAreMarkedNeverPierced) {
     EXPECT_EQ(pierced, 2);  // the plate and the hole
 }
 
+// Shapes on the engine's markup layers (notes, dimensions, text) and on its
+// bridge layers are never cut, as the engine reads those layers; the notes
+// name the markup left out.
+TEST_F(DrawnCutsTest, MarkupAndBridgeLayersAreNeverCut) {
+    draw({rect(0, 0, 10, 8), circle(3, 3, 0.5, "NOTES"), rect(5, 5, 1, 1, "Dim-2"), rect(1, 6, 0.5, 0.5, "TAB"),
+          circle(7, 3, 0.5)});
+    const GCodeText made = exported();
+    const Interpreted run = test_support::interpret(made.text);
+    EXPECT_EQ(cut_side(run, disc(3, 3, 0.5)), "");
+    EXPECT_EQ(cut_side(run, square(5, 5, 1, 1)), "");
+    EXPECT_EQ(cut_side(run, square(1, 6, 0.5, 0.5)), "");
+    EXPECT_EQ(cut_side(run, disc(7, 3, 0.5)), "inside");
+    EXPECT_EQ(cut_side(run, square(0, 0, 10, 8)), "outside");
+    EXPECT_TRUE(has_note(made.notes, "2 entities on annotation layers (Dim-2, NOTES) were ignored (markup, not cut)."))
+        << all(made.notes);
+}
+
 TEST_F(DrawnCutsTest, AJobBiggerThanTheSheetIsToldOf) {
     // The sheet of Settings: 48 x 96.
     draw({rect(0, 0, 92, 64)});
