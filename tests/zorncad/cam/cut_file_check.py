@@ -209,9 +209,10 @@ class Job:
         half, poly = self.kerf / 2, c["poly"]
         name = f"{c['layer']} contour at {poly.centroid.x:.3f},{poly.centroid.y:.3f}"
         ring = poly.buffer(half if c["depth"] % 2 == 0 else -half, join_style=2, mitre_limit=2.0)
-        rings = [g.exterior for g in getattr(ring, "geoms", [ring]) if g.geom_type == "Polygon" and not g.is_empty]
+        # Slivers the engine's coarser flattening does not leave count as nothing.
+        rings = [g.exterior for g in getattr(ring, "geoms", [ring]) if g.geom_type == "Polygon" and g.area > 4e-4]
         if not rings:
-            if not self.noted("will be lost"):
+            if not self.noted("will be lost", "(lost)"):
                 self.faults.append(f"{name}: narrower than the kerf and gone without a note")
             return
         kerf_line = unary_union(rings)
