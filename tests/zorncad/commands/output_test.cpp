@@ -200,13 +200,13 @@ TEST_F(FileCommandsTest, PrintFiltersLayersAndDimensions) {
     EXPECT_EQ(history.last(), QStringLiteral("Saved 225 x 225 px image: ") + file(QStringLiteral("sel.png")));
 }
 
-TEST_F(FileCommandsTest, PrintFailuresAndDeclinedSheetsWriteNothing) {
+TEST_F(FileCommandsTest, PrintFailuresAndDeclinedSheetsWriteNothingAndAYesWritesEveryPage) {
     doc.add({rect(0, 0, 36, 24)});
     PrintChoices choices;
     choices.kind = dialogs::PNG_FILLED;
     choices.dpi = 1200;
     prompter.print_answer = choices;
-    prompter.expect(Ask::PrintOptions, 2).expect(Ask::SaveFile, 2).expect(Ask::Critical).expect(Ask::Confirm);
+    prompter.expect(Ask::PrintOptions, 3).expect(Ask::SaveFile, 3).expect(Ask::Critical).expect(Ask::Confirm, 2);
     prompter.save_answers = {file(QStringLiteral("big.png"))};
     cmds.do_print();
     finish_writing();
@@ -226,6 +226,16 @@ TEST_F(FileCommandsTest, PrintFailuresAndDeclinedSheetsWriteNothing) {
     EXPECT_TRUE(prompter.confirms[0].contains(QStringLiteral("315 sheets"))) << prompter.confirms[0].toStdString();
     EXPECT_FALSE(QFileInfo::exists(file(QStringLiteral("huge.pdf"))));
     EXPECT_TRUE(history.isEmpty());
+
+    // After a yes, the second run writes every page, cut sides in colour.
+    choices.colors = true;
+    prompter.print_answer = choices;
+    prompter.confirm_answer = true;
+    prompter.save_answers = {file(QStringLiteral("huge.pdf"))};
+    cmds.do_print();
+    finish_writing();
+    ASSERT_EQ(prompter.confirms.size(), 2);
+    EXPECT_EQ(history.last(), QStringLiteral("Saved PDF (315 pages): ") + file(QStringLiteral("huge.pdf")));
 }
 
 }  // namespace
