@@ -84,8 +84,9 @@ geos::GeomRef Context::keep_out(const intake::Contour& contour) const {
     return it == keep_out_.end() ? geos::GeomRef() : geos::GeomRef(it->second);
 }
 
-LeadTest::LeadTest(const geos::GeomRef& own_poly, bool is_hole, const Context& ctx, const intake::Contour& contour)
-    : is_hole_(is_hole), ctx_(ctx), contour_(contour) {
+LeadTest::LeadTest(const geos::GeomRef& own_poly, bool is_hole, const Context& ctx, const intake::Contour& contour,
+                   bool pierce_clear)
+    : is_hole_(is_hole), pierce_clear_(pierce_clear), ctx_(ctx), contour_(contour) {
     if (is_hole) {
         inside_.emplace(geos::buffer(own_poly, 0.002));
         pierce_.emplace(geos::buffer(own_poly, -ctx.kerf() / 2.0));
@@ -118,7 +119,7 @@ bool LeadTest::outside_clear(const geos::Geometry& line, std::span<const base::P
     // the part where the outline folds back on itself or meets a neighbour.
     // A lead that never leaves its entry pierces where the cut starts.
     const double k = ctx_.kerf();
-    const bool moves = lead.front() != lead.back();
+    const bool moves = pierce_clear_ && lead.front() != lead.back();
     const geos::Geometry pierce = geos::point(lead.front());
     if (moves && !(own_->distance(pierce) > k / 2.0 + 0.003)) return false;
 

@@ -63,7 +63,11 @@ private:
 // ring's polygon less keep_out), the ring's polygon for an outside cut.
 class LeadTest {
 public:
-    LeadTest(const geos::GeomRef& own_poly, bool is_hole, const Context& ctx, const intake::Contour& contour);
+    // pierce_clear false drops an outside lead's pierce rules (for where no
+    // lead can keep them and one that only keeps its band clear is better
+    // than none).
+    LeadTest(const geos::GeomRef& own_poly, bool is_hole, const Context& ctx, const intake::Contour& contour,
+             bool pierce_clear = true);
 
     // (clear, gap): a hole lead must run inside own_poly (0.002 slack) and
     // pierce more than half a kerf inside it; an outside lead's approach (all
@@ -79,6 +83,7 @@ private:
     bool outside_clear(const geos::Geometry& line, std::span<const base::Pt> lead, double& gap) const;
 
     bool is_hole_;
+    bool pierce_clear_;
     const Context& ctx_;
     const intake::Contour& contour_;
     std::optional<geos::PreparedGeometry> inside_;  // hole: own_poly grown by 0.002

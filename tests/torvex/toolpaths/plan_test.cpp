@@ -198,6 +198,28 @@ TEST(PlanToolpaths, LeadsOfConcaveCutsComeFromTheScrap) {
     }
 }
 
+// Parts nested a tenth apart leave no room for a pierce a kerf clear of
+// both: each outline's lead still stays in the scrap between them rather
+// than taking the settings' lead, which nothing tests, into a neighbour.
+TEST(PlanToolpaths, LeadsOfCloselyNestedPartsStayOutOfTheirNeighbours) {
+    std::vector<test::Points> squares;
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) squares.push_back(rect(1.1 * i, 1.1 * j, 1.1 * i + 1, 1.1 * j + 1));
+    const check::Analysis a = test::job(squares);
+    PlanOptions opt;
+    opt.leads = leads::LeadSettings();
+    const ToolpathPlan plan = plan_toolpaths(a, opt);
+    ASSERT_EQ(plan.paths.size(), squares.size());
+    for (const CutPath& p : plan.paths) {
+        EXPECT_EQ(p.lead_source, "ai") << p.contour_id;
+        for (std::size_t k = 0; k < squares.size(); ++k) {
+            if (static_cast<int>(k) == p.contour_id) continue;
+            const geos::Geometry other = geos::buffer(geos::polygon(squares[k]), -0.001);
+            EXPECT_FALSE(test::touches(p.lead_in, other)) << p.contour_id << " into " << k;
+        }
+    }
+}
+
 // A cut whose pierce cannot lie half a kerf off its kerf line marks the
 // part: the plan says so, whether the leads are automatic or set by type.
 // A hole wide enough for a lead says nothing.
