@@ -9,6 +9,7 @@
 #include "geos/prepared.h"
 #include "torvex/bridges/auto_bridge.h"
 #include "torvex/check/steel.h"
+#include "torvex/leads/hole_scrap.h"
 #include "torvex/leads/lead_context.h"
 #include "torvex/leads/lead_geometry.h"
 #include "torvex/rules/tables.h"
@@ -48,6 +49,23 @@ void join_at_ring_start(std::vector<Points>& pieces, Pt ring_start) {
 bool pierces_on_line(const CutPath& path, const geos::Geometry& ring, double kerf) {
     const Pt pierce = path.lead_in.empty() ? path.segments.front().front() : path.lead_in.front();
     return geos::distance(ring, geos::point(pierce)) < kerf / 2.0;
+}
+
+// An outline's leads made from the settings alone, where no tested lead
+// fitted, are tested as the automatic ones are (their band clear of other
+// steel); one that runs into a neighbouring part is dropped, and the cut
+// pierces on its kerf line instead, as the plan's warning then says.
+void drop_leads_into_steel(CutPath& path, const Points& ring, const intake::Contour& c, const leads::Context& ctx) {
+    if (path.lead_in.size() < 2 && path.lead_out.size() < 2) return;
+    const geos::Geometry poly = leads::ring_polygon(leads::ring_points(ring));
+    if (poly.is_null()) return;
+    const leads::LeadTest clear(poly, false, ctx, c, false);
+    if (path.lead_in.size() >= 2 && !clear(path.lead_in).first) {
+        path.lead_in.clear();
+        path.lead_type = "none";
+    }
+    const Points out_reversed(path.lead_out.rbegin(), path.lead_out.rend());
+    if (out_reversed.size() >= 2 && !clear(out_reversed).first) path.lead_out.clear();
 }
 
 struct Planner {
@@ -127,8 +145,12 @@ void Planner::cut_ring(const intake::Contour& c, const geos::Geometry& ring, con
             const leads::LeadSettings& L = lead_setup->settings;
             const geos::GeomRef keep_out = is_hole ? lead_setup->ctx.keep_out(c) : geos::GeomRef();
             const Points ring_copy = first;
-            if (choice) detail::_apply_choice(path, ring_copy, p0, p1, hint, *choice, is_hole, L, keep_out);
-            else detail::_apply_side_leads(path, ring_copy, p0, p1, hint, L, is_hole, keep_out);
+            if (choice) {
+                detail::_apply_choice(path, ring_copy, p0, p1, hint, *choice, is_hole, L, keep_out);
+            } else {
+                detail::_apply_side_leads(path, ring_copy, p0, p1, hint, L, is_hole, keep_out);
+                if (!is_hole) drop_leads_into_steel(path, ring_copy, c, lead_setup->ctx);
+            }
         }
         if (!(choice && choice->mode == "none") && pierces_on_line(path, ring, rules.kerf)) ++unled_closed;
     }

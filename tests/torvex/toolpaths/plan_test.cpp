@@ -200,22 +200,29 @@ TEST(PlanToolpaths, LeadsOfConcaveCutsComeFromTheScrap) {
 
 // Parts nested a tenth apart leave no room for a pierce a kerf clear of
 // both: each outline's lead still stays in the scrap between them rather
-// than taking the settings' lead, which nothing tests, into a neighbour.
+// than taking the settings' lead, which nothing tests, into a neighbour; at
+// a kerf of 0.09 no lead fits at all, and the cuts pierce on their line.
 TEST(PlanToolpaths, LeadsOfCloselyNestedPartsStayOutOfTheirNeighbours) {
     std::vector<test::Points> squares;
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j) squares.push_back(rect(1.1 * i, 1.1 * j, 1.1 * i + 1, 1.1 * j + 1));
     const check::Analysis a = test::job(squares);
-    PlanOptions opt;
-    opt.leads = leads::LeadSettings();
-    const ToolpathPlan plan = plan_toolpaths(a, opt);
-    ASSERT_EQ(plan.paths.size(), squares.size());
-    for (const CutPath& p : plan.paths) {
-        EXPECT_EQ(p.lead_source, "ai") << p.contour_id;
-        for (std::size_t k = 0; k < squares.size(); ++k) {
-            if (static_cast<int>(k) == p.contour_id) continue;
-            const geos::Geometry other = geos::buffer(geos::polygon(squares[k]), -0.001);
-            EXPECT_FALSE(test::touches(p.lead_in, other)) << p.contour_id << " into " << k;
+    for (const double kerf : {0.06, 0.09}) {
+        PlanOptions opt;
+        opt.leads = leads::LeadSettings();
+        opt.rules = rules::CutRules(0.1345, kerf);
+        const ToolpathPlan plan = plan_toolpaths(a, opt);
+        ASSERT_EQ(plan.paths.size(), squares.size());
+        for (const CutPath& p : plan.paths) {
+            if (kerf == 0.06) {
+                EXPECT_EQ(p.lead_source, "ai") << p.contour_id;
+            }
+            for (std::size_t k = 0; k < squares.size(); ++k) {
+                if (static_cast<int>(k) == p.contour_id) continue;
+                const geos::Geometry other = geos::buffer(geos::polygon(squares[k]), -0.001);
+                EXPECT_FALSE(test::touches(p.lead_in, other)) << kerf << ": " << p.contour_id << " into " << k;
+                EXPECT_FALSE(test::touches(p.lead_out, other)) << kerf << ": " << p.contour_id << " into " << k;
+            }
         }
     }
 }
