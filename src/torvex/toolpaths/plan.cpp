@@ -44,11 +44,18 @@ void join_at_ring_start(std::vector<Points>& pieces, Pt ring_start) {
     pieces.front() = std::move(joined);
 }
 
-// True when the cut pierces less than half a kerf from its kerf line: the
-// crater reaches into the steel, as with no lead-in at all.
-bool pierces_on_line(const CutPath& path, const geos::Geometry& ring, double kerf) {
+// True when the cut pierces less than half a kerf from its kerf line, or
+// (given the lead context of an outside cut) less than a kerf from other
+// steel: the crater, about a kerf each way, reaches into the steel.
+bool pierces_on_steel(const CutPath& path, const geos::Geometry& ring, double kerf, const intake::Contour& c,
+                      const leads::Context* ctx) {
     const Pt pierce = path.lead_in.empty() ? path.segments.front().front() : path.lead_in.front();
-    return geos::distance(ring, geos::point(pierce)) < kerf / 2.0;
+    const geos::Geometry at = geos::point(pierce);
+    if (geos::distance(ring, at) < kerf / 2.0) return true;
+    if (ctx == nullptr) return false;
+    const base::Box near{pierce.x - kerf, pierce.y - kerf, pierce.x + kerf, pierce.y + kerf};
+    const std::vector<std::size_t> others = ctx->obstacles_near(c, near);
+    return std::any_of(others.begin(), others.end(), [&](std::size_t i) { return ctx->piece(i).distance(at) < kerf; });
 }
 
 // An outline's leads made from the settings alone, where no tested lead
@@ -78,7 +85,7 @@ struct Planner {
     std::vector<CutPath> paths{};
     int seq = 1;
     int unled_pieces = 0;  // pieces after a bridge with no room for a lead-in
-    int unled_closed = 0;  // closed cuts that pierce on their kerf line
+    int unled_closed = 0;  // closed cuts whose pierce crater reaches steel
     std::optional<leads::Context> plain_context{};
     std::optional<geos::PreparedGeometry> prepared_strips{};  // bridge_strips, once a bridged ring asks
 
@@ -152,7 +159,8 @@ void Planner::cut_ring(const intake::Contour& c, const geos::Geometry& ring, con
                 if (!is_hole) drop_leads_into_steel(path, ring_copy, c, lead_setup->ctx);
             }
         }
-        if (!(choice && choice->mode == "none") && pierces_on_line(path, ring, rules.kerf)) ++unled_closed;
+        const leads::Context* ctx = lead_setup != nullptr && !is_hole ? &lead_setup->ctx : nullptr;
+        if (!(choice && choice->mode == "none") && pierces_on_steel(path, ring, rules.kerf, c, ctx)) ++unled_closed;
     }
     paths.push_back(std::move(path));
     ++seq;
@@ -262,7 +270,7 @@ ToolpathPlan plan_toolpaths(const check::Analysis& analysis, const PlanOptions& 
             " cut(s) after a bridge pierce on the part's edge: no room for a lead-in in the scrap.");
     if (planner.unled_closed > 0)
         plan.warnings.push_back(std::to_string(planner.unled_closed) +
-                                " closed cut(s) pierce on the part's edge: no room for a lead-in in the scrap.");
+                                " closed cut(s) pierce less than a kerf from the steel: no room for a lead-in in the scrap.");
     for (std::vector<CutPath>* group : {&mark_paths, &spots, &planner.paths})
         for (CutPath& p : *group) plan.paths.push_back(std::move(p));
     for (std::size_t i = 0; i < plan.paths.size(); ++i) plan.paths[i].seq = static_cast<int>(i) + 1;

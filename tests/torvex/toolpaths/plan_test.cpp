@@ -202,6 +202,7 @@ TEST(PlanToolpaths, LeadsOfConcaveCutsComeFromTheScrap) {
 // both: each outline's lead still stays in the scrap between them rather
 // than taking the settings' lead, which nothing tests, into a neighbour; at
 // a kerf of 0.09 no lead fits at all, and the cuts pierce on their line.
+// Either way the notes say the pierces have no room.
 TEST(PlanToolpaths, LeadsOfCloselyNestedPartsStayOutOfTheirNeighbours) {
     std::vector<test::Points> squares;
     for (int i = 0; i < 3; ++i)
@@ -213,6 +214,8 @@ TEST(PlanToolpaths, LeadsOfCloselyNestedPartsStayOutOfTheirNeighbours) {
         opt.rules = rules::CutRules(0.1345, kerf);
         const ToolpathPlan plan = plan_toolpaths(a, opt);
         ASSERT_EQ(plan.paths.size(), squares.size());
+        ASSERT_EQ(plan.warnings.size(), 1u) << kerf;  // the pierces nick a neighbour
+        EXPECT_NE(plan.warnings[0].find("no room for a lead-in"), std::string::npos) << plan.warnings[0];
         for (const CutPath& p : plan.paths) {
             if (kerf == 0.06) {
                 EXPECT_EQ(p.lead_source, "ai") << p.contour_id;
@@ -231,7 +234,7 @@ TEST(PlanToolpaths, LeadsOfCloselyNestedPartsStayOutOfTheirNeighbours) {
 // part: the plan says so, whether the leads are automatic or set by type.
 // A hole wide enough for a lead says nothing.
 TEST(PlanToolpaths, ClosedCutsWithNoRoomForALeadInAreTold) {
-    const std::string told = "1 closed cut(s) pierce on the part's edge: no room for a lead-in in the scrap.";
+    const std::string told = "1 closed cut(s) pierce less than a kerf from the steel: no room for a lead-in in the scrap.";
     const check::Analysis tight = test::job({rect(0, 0, 4, 4), rect(1, 1, 2, 2), rect(3, 3, 3.09, 3.09)});
     const check::Analysis roomy = test::job({rect(0, 0, 4, 4), rect(1, 1, 2, 2)});
     for (const bool ai : {true, false}) {
