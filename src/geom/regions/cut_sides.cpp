@@ -333,7 +333,10 @@ void classify_chunk(std::span<const EntityPtr> ents, const std::set<std::string>
                     } else if (!explicit_side && (online_layer || !path.closed)) {
                         c = CutClass::Online;
                         if (!online_layer && !path.segs.empty()) {
-                            out.loose.push_back({start(path.segs.front()), end(path.segs.back())});
+                            double along = 0.0;
+                            for (const Seg& seg : path.segs) along += length(seg);
+                            const bool straight = path.segs.size() == 1 && std::holds_alternative<LineSeg>(path.segs[0]);
+                            out.loose.push_back({start(path.segs.front()), end(path.segs.back()), along, straight});
                             out.loose_refs.push_back({slot, of.owner, k});
                         }
                     } else if (!add_contour(out.contours, slot, path, of)) {
@@ -378,8 +381,7 @@ std::vector<Pt> loop_points(const std::vector<EntityPtr>& ents, const std::vecto
         // Each joint keeps the point the loop arrived at.
         pts.insert(pts.end(), piece.begin() + (pts.empty() ? 0 : 1), piece.end());
     }
-    if (!pts.empty()) pts.back() = pts.front();
-    return pts;
+    return pts;  // closed back to its first point as a contour is
 }
 
 // Adds the loops that open paths close together as contours, each under the

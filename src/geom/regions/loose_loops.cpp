@@ -36,6 +36,8 @@ public:
         for (std::uint32_t e = 0; e < ends; ++e) join(e);
     }
 
+    // True when no other end meets `end`.
+    bool alone(std::uint32_t end) const { return count_[first_[end]] == 1; }
     // The other end at the joint of `end`, when exactly two ends meet there.
     std::uint32_t partner(std::uint32_t end) const {
         const std::uint32_t joint = first_[end];
@@ -84,8 +86,9 @@ private:
     void join(std::uint32_t e) {
         const Pt p = end_point(pieces_, e);
         const std::optional<Cell> low = cell_of({p.x - tol_, p.y - tol_}), high = cell_of({p.x + tol_, p.y + tol_});
+        const double tol_squared = tol_ * tol_;
         std::uint32_t best = NONE;
-        double best_d = 0.0;
+        double best_d = 0.0;  // squared
         for (std::int64_t cx = low ? low->x : 0; low && high && cx <= high->x; ++cx)
             for (std::int64_t cy = low->y; cy <= high->y; ++cy) {
                 const std::uint64_t k = key({cx, cy});
@@ -94,8 +97,8 @@ private:
                     const std::uint32_t f = cells_[i].end;
                     if (f >= e || first_[f] != f) continue;  // only the first end of a joint already made
                     const Pt q = end_point(pieces_, f);
-                    const double d = std::hypot(q.x - p.x, q.y - p.y);
-                    if (d <= tol_ && (best == NONE || d < best_d || (d == best_d && f < best))) {
+                    const double d = (q.x - p.x) * (q.x - p.x) + (q.y - p.y) * (q.y - p.y);
+                    if (d <= tol_squared && (best == NONE || d < best_d || (d == best_d && f < best))) {
                         best = f;
                         best_d = d;
                     }
@@ -115,6 +118,40 @@ private:
     std::vector<std::uint32_t> slots_;  // open addressing: the start of each key's run in cells_
 };
 
+// How a walk along pieces from joint to joint ended.
+enum class Stop { Closed, FreeEnd, Knot };
+
+// Walks from `end` on through joints where exactly two ends meet, taking the
+// pieces it passes into `out` in the order met, each with whether the walk
+// runs through it from its last point. Closed: it came back to the other end
+// of `start`; FreeEnd: it reached an end that meets nothing, `end` then
+// holding it; Knot: a joint where three or more ends meet.
+Stop walk(const Joints& joints, std::uint32_t start, std::uint32_t& end, std::vector<char>& seen,
+          std::vector<LooseLoop::Member>& out) {
+    while (true) {
+        const std::uint32_t next = joints.partner(end);
+        if (next == NONE) return joints.alone(end) ? Stop::FreeEnd : Stop::Knot;
+        const std::uint32_t piece = next / 2;
+        if (piece == start) return Stop::Closed;
+        seen[piece] = 1;
+        const bool from_last = next % 2 == 1;
+        out.push_back({piece, from_last});
+        end = from_last ? next - 1 : next + 1;
+    }
+}
+
+// A chain of pieces whose free ends are a little farther apart than the join
+// tolerance closes as the cutting engine closes it: a gap of at most
+// LOOSE_GAP_FACTOR tolerances and LOOSE_GAP_SHARE of the chain's length, and
+// more than one straight segment.
+bool closes_across_gap(std::span<const LoosePiece> pieces, const LooseLoop& chain, Pt a, Pt b, double tol) {
+    double length = 0.0;
+    for (const LooseLoop::Member& m : chain.members) length += pieces[m.piece].length;
+    const double gap = std::hypot(b.x - a.x, b.y - a.y);
+    const bool one_line = chain.members.size() == 1 && pieces[chain.members.front().piece].straight;
+    return !one_line && gap <= LOOSE_GAP_FACTOR * tol && gap <= LOOSE_GAP_SHARE * length;
+}
+
 }  // namespace
 
 std::vector<LooseLoop> loose_loops(std::span<const LoosePiece> pieces, double tol) {
@@ -124,29 +161,25 @@ std::vector<LooseLoop> loose_loops(std::span<const LoosePiece> pieces, double to
     std::vector<char> seen(pieces.size(), 0);
     for (std::uint32_t start = 0; start < pieces.size(); ++start) {
         if (seen[start]) continue;
-        LooseLoop loop{{{start, false}}};
         seen[start] = 1;
-        // Walk on from the start's last point until the walk comes back to its
-        // first point, or meets a joint that is not plain.
-        std::uint32_t end = 2 * start + 1;
-        bool closed = false;
-        while (true) {
-            const std::uint32_t next = joints.partner(end);
-            if (next == NONE) break;
-            if (next == 2 * start) {
-                closed = true;
-                break;
-            }
-            const std::uint32_t piece = next / 2;
-            if (seen[piece]) break;
-            seen[piece] = 1;
-            const bool reversed = next % 2 == 1;  // entered at its last point
-            loop.members.push_back({piece, reversed});
-            end = reversed ? next - 1 : next + 1;
+        std::vector<LooseLoop::Member> ahead, behind;
+        std::uint32_t head = 2 * start + 1, tail = 2 * start;
+        const Stop forward = walk(joints, start, head, seen, ahead);
+        if (forward == Stop::Closed) {
+            LooseLoop loop{{{start, false}}};
+            loop.members.insert(loop.members.end(), ahead.begin(), ahead.end());
+            loops.push_back(std::move(loop));
+            continue;
         }
-        // Pieces walked without closing lie in no plain loop: each is tied to
-        // a joint that is not plain, or to an end that meets nothing.
-        if (closed) loops.push_back(std::move(loop));
+        // Pieces met by a walk that did not close lie in no loop unless the
+        // chain ends in two free ends on either side of a small gap.
+        if (forward == Stop::Knot || walk(joints, start, tail, seen, behind) != Stop::FreeEnd) continue;
+        LooseLoop chain;
+        for (auto it = behind.rbegin(); it != behind.rend(); ++it) chain.members.push_back({it->piece, !it->reversed});
+        chain.members.push_back({start, false});
+        chain.members.insert(chain.members.end(), ahead.begin(), ahead.end());
+        if (closes_across_gap(pieces, chain, end_point(pieces, tail), end_point(pieces, head), tol))
+            loops.push_back(std::move(chain));
     }
     return loops;
 }

@@ -208,10 +208,13 @@ TEST(ClassifyCuts, OpenPathsThatCloseALoopTogetherAreOneContour) {
         std::make_shared<Line>(Pt{3, 4.5}, Pt{6, 4.5}), std::make_shared<Arc>(Pt{3, 4}, 0.5, TAU / 4, 3 * TAU / 4)};
     const EntityPtr ring = std::make_shared<Poly>(std::vector<Pt>{{1, 1}, {2, 1}, {2, 2}, {1, 2}, {1.004, 1}});
     const std::vector<EntityPtr> part = lines_around({{12, 0}, {14, 0}, {14, 2}, {12, 2}});
-    // Open all the same: ends 0.01 apart, three ends at one corner, lines on
-    // a marking layer, a loop whose one side is set, a line there and back.
+    // Closed across a gap of 0.01, as the cutting engine closes it. Open all
+    // the same: a gap of 0.03, three ends at one corner, lines on a marking
+    // layer, a loop whose one side is set, a line there and back.
+    std::vector<EntityPtr> near = lines_around({{4, 8}, {5, 8}, {5, 9}, {4, 9}});
+    near.back() = std::make_shared<Line>(Pt{4, 9}, Pt{4, 8.01});
     std::vector<EntityPtr> gap = lines_around({{1, 6}, {2, 6}, {2, 7}, {1, 7}});
-    gap.back() = std::make_shared<Line>(Pt{1, 7}, Pt{1, 6.01});
+    gap.back() = std::make_shared<Line>(Pt{1, 7}, Pt{1, 6.03});
     std::vector<EntityPtr> tee = lines_around({{4, 6}, {5, 6}, {5, 7}, {4, 7}});
     tee.push_back(std::make_shared<Line>(Pt{5, 7}, Pt{5.5, 7.5}));
     const std::vector<EntityPtr> marked = lines_around({{7, 6}, {8, 6}, {8, 7}, {7, 7}}, "MARK");
@@ -222,7 +225,8 @@ TEST(ClassifyCuts, OpenPathsThatCloseALoopTogetherAreOneContour) {
 
     std::vector<EntityPtr> ents{rect(0, 0, 10, 10), ring};
     for (const std::vector<EntityPtr>* group :
-         std::initializer_list<const std::vector<EntityPtr>*>{&slot, &part, &gap, &tee, &marked, &set, &there_and_back})
+         std::initializer_list<const std::vector<EntityPtr>*>{&slot, &part, &near, &gap, &tee, &marked, &set,
+                                                              &there_and_back})
         ents.insert(ents.end(), group->begin(), group->end());
     const SideMap sides = classify_cuts(ents);
     const auto sides_of = [&](const std::vector<EntityPtr>& group) {
@@ -234,6 +238,7 @@ TEST(ClassifyCuts, OpenPathsThatCloseALoopTogetherAreOneContour) {
     EXPECT_EQ(sides_of(slot), Sides(4, "inside"));
     EXPECT_EQ(side(sides, ring), "inside");
     EXPECT_EQ(sides_of(part), Sides(4, "outside"));
+    EXPECT_EQ(sides_of(near), Sides(4, "inside"));
     EXPECT_EQ(sides_of(gap), Sides(4, "online"));
     EXPECT_EQ(sides_of(tee), Sides(5, "online"));
     EXPECT_EQ(sides_of(marked), Sides(4, "online"));

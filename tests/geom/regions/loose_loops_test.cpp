@@ -29,13 +29,14 @@ std::vector<LoosePiece> square(double x, double y, unsigned flip = 0) {
 Pt head(const LoosePiece& p, bool reversed) { return reversed ? p.first : p.last; }
 Pt tail(const LoosePiece& p, bool reversed) { return reversed ? p.last : p.first; }
 
-// Each member starts within tol of where the one before it ends, and the
-// last ends where the first starts.
-void expect_travels_round(const std::vector<LoosePiece>& pieces, const LooseLoop& loop) {
+// Each member starts within the join tolerance of where the one before it
+// ends, and the last ends within `closing` of where the first starts.
+void expect_travels_round(const std::vector<LoosePiece>& pieces, const LooseLoop& loop, double closing) {
     for (std::size_t k = 0; k < loop.members.size(); ++k) {
         const LooseLoop::Member m = loop.members[k], next = loop.members[(k + 1) % loop.members.size()];
         const Pt a = head(pieces[m.piece], m.reversed), b = tail(pieces[next.piece], next.reversed);
-        EXPECT_LE(std::hypot(a.x - b.x, a.y - b.y), LOOSE_JOIN_TOL) << "member " << k;
+        const bool last = k + 1 == loop.members.size();
+        EXPECT_LE(std::hypot(a.x - b.x, a.y - b.y), last ? closing : LOOSE_JOIN_TOL) << "member " << k;
     }
 }
 
@@ -48,8 +49,16 @@ TEST(LooseLoops, PlainLoopsCloseAndAnythingElseStaysOpen) {
     };
     std::vector<LoosePiece> tee = square(0, 0);
     tee.push_back({{1, 1}, {2, 2}});
-    std::vector<LoosePiece> gap = square(0, 0, 0b0110);
-    gap[3].last.y += 0.0051;
+    // A square whose corner at the origin opens by `gap`.
+    const auto open_square = [](double gap) {
+        std::vector<LoosePiece> pieces = square(0, 0, 0b0110);
+        for (LoosePiece& p : pieces) p.length = 1;
+        pieces[3].last.y += gap;
+        return pieces;
+    };
+    std::vector<LoosePiece> short_chain = open_square(0.015);
+    for (LoosePiece& p : short_chain) p.length = 0.03;  // the gap is more than a tenth of it
+    const LoosePiece arc{{0, 0}, {0.012, 0}, 3.0, false}, line{{0, 0}, {0.012, 0}, 3.0, true};
     std::vector<LoosePiece> at_bound = square(0, 0, 0b1001);
     at_bound[0].first.x += 0.005;
     std::vector<LoosePiece> not_finite = square(0, 0);
@@ -58,7 +67,12 @@ TEST(LooseLoops, PlainLoopsCloseAndAnythingElseStaysOpen) {
         {"a square, some sides drawn backwards", square(0, 0, 0b1010), {4}},
         {"one piece whose ends meet", {{{0, 0}, {0, 0.003}}, {{5, 5}, {6, 6}}}, {1}},
         {"three ends at a corner", tee, {}},
-        {"ends just beyond the tolerance", gap, {}},
+        {"a gap just wider than the tolerance closes", open_square(0.0051), {4}},
+        {"and one of four tolerances", open_square(0.02), {4}},
+        {"but not a wider one", open_square(0.0201), {}},
+        {"nor one over a tenth of the chain's length", short_chain, {}},
+        {"one curved piece closes across its gap", {arc}, {1}},
+        {"one straight line never does", {line}, {}},
         {"ends at the tolerance meet", at_bound, {4}},
         {"an end that is not a number", not_finite, {}},
         {"nothing", {}, {}},
@@ -68,7 +82,7 @@ TEST(LooseLoops, PlainLoopsCloseAndAnythingElseStaysOpen) {
         std::vector<std::size_t> sizes;
         for (const LooseLoop& loop : loops) {
             sizes.push_back(loop.members.size());
-            expect_travels_round(c.pieces, loop);
+            expect_travels_round(c.pieces, loop, 4 * LOOSE_JOIN_TOL);
         }
         EXPECT_EQ(sizes, c.loop_sizes) << c.what;
     }
@@ -110,7 +124,7 @@ TEST(LooseLoops, ThousandsOfShuffledSquaresAmongStrayLinesAreFoundWhole) {
             EXPECT_EQ(owner[m.piece], owner[first]);
             EXPECT_GE(m.piece, first);
         }
-        expect_travels_round(shuffled, loop);
+        expect_travels_round(shuffled, loop, LOOSE_JOIN_TOL);
     }
 }
 

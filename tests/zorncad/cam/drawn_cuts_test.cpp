@@ -223,11 +223,13 @@ TEST_F(DrawnCutsTest, AnOutlineThatDoesNotCloseIsToldOf) {
     // An open polyline rectangle whose ends stop `gap` short, a 0.5 in hole in it.
     const auto open_rectangle = [](double gap) { return line({{0, 0}, {4, 0}, {4, 3}, {0, 3}, {0, gap}}, "CUT"); };
     {
-        SCOPED_TRACE("a gap a little wider than the join tolerance is closed");
-        draw({open_rectangle(0.01), circle(2, 1.5, 0.25)});
+        SCOPED_TRACE("a gap a little wider than the join tolerance is closed, on screen too");
+        const geom::EntityPtr outline = open_rectangle(0.01);
+        draw({outline, circle(2, 1.5, 0.25)});
+        EXPECT_EQ(geom::classify_cuts(doc.export_entities()).at({outline->id, 0}), "outside");
         const GCodeText made = exported();
         EXPECT_TRUE(has_note(made.notes,
-                             "YELLOW: Open outline on layer ONLINE closed across a gap of 0.010\" at (0.00, 0.01)."))
+                             "YELLOW: Open outline on layer OUTSIDE closed across a gap of 0.010\" at (0.00, 0.01)."))
             << all(made.notes);
         const Interpreted run = test_support::interpret(made.text);
         EXPECT_EQ(cut_side(run, square(0, 0, 4, 3)), "outside");
