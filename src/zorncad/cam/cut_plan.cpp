@@ -16,7 +16,6 @@
 #include "geos/ops.h"
 #include "torvex/check/entry_points.h"
 #include "torvex/rules/cut_rules.h"
-#include "torvex/rules/tables.h"
 #include "torvex/toolpaths/kerf_sides.h"
 #include "torvex/toolpaths/plan.h"
 #include "zorncad/cam/engine.h"
@@ -31,24 +30,6 @@ using torvex::toolpaths::Points;
 
 // Curves are flattened this finely for the centroids that match contours.
 constexpr double MATCH_FLATTEN = 0.002;
-
-// Layers the engine never cuts (markup) or keeps as bridges: their shapes
-// keep their own layer in the job file, or a side layer would have them cut.
-bool engine_keeps_layer(const std::string& layer) {
-    return torvex::rules::layer_in_class(layer, torvex::rules::ANNOTATION_LAYER_PREFIXES) ||
-           torvex::rules::layer_in_class(layer, torvex::rules::BRIDGE_LAYER_PREFIXES);
-}
-
-// The cut sides the job file carries: none for shapes on such layers.
-geom::SideMap job_sides(const geom::SideMap& sides, const std::vector<geom::EntityPtr>& ents) {
-    geom::SideMap kept = sides;
-    for (const geom::EntityPtr& e : ents) {
-        if (!engine_keeps_layer(e->layer)) continue;
-        for (auto it = kept.lower_bound({e->id, std::numeric_limits<int>::min()}); it != kept.end() && it->first.first == e->id;)
-            it = kept.erase(it);
-    }
-    return kept;
-}
 
 // The points of each closed path of e that makes a ring (4+ points).
 std::vector<Points> closed_rings(const geom::Entity& e) {
@@ -83,7 +64,7 @@ std::vector<torvex::toolpaths::SideOverride> forced_sides(const std::vector<geom
     const geom::PathClasses classes = geom::classify_paths(ents);
     for (std::size_t i = 0; i < ents.size(); ++i) {
         const geom::Entity& e = *ents[i];
-        if (geom::is_drill_layer(e.layer) || engine_keeps_layer(e.layer)) continue;
+        if (geom::is_drill_layer(e.layer)) continue;
         const std::vector<geom::Path> paths = e.paths();
         for (std::size_t k = 0; k < paths.size(); ++k) {
             const std::optional<std::string> side = set_side(classes.classes[classes.offsets[i] + k], e);
@@ -170,7 +151,7 @@ torvex::check::Analysis check_job(const document::Document& doc, const std::vect
     options.arc_fit = false;
     options.explode = false;
     options.version = "R2000";
-    options.sides = job_sides(request.sides, ents);
+    options.sides = request.sides;
     options.side_colors = request.colors;
     options.flatten = 0.001;
     files::export_dxf(path, ents, doc.layers, options);
