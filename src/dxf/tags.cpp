@@ -112,17 +112,23 @@ bool TagReader::read_line(std::string_view& line) {
         progress_->step(pos_, source_ ? source_->expected_size() : text_.size());
         next_report_ = pos_ + (std::size_t{1} << 16);
     }
-    std::size_t end = text_.find('\n', pos_);
+    if (!eol_) {
+        // Old Macintosh programs end lines with a carriage return alone.
+        const bool cr_only = text_.find('\n') == std::string_view::npos && text_.find('\r') != std::string_view::npos;
+        eol_ = cr_only ? '\r' : '\n';
+    }
+    std::size_t end = text_.find(eol_, pos_);
     while (end == std::string_view::npos && source_) {
         const std::size_t searched = text_.size();
         if (!source_->read_more()) break;
         text_ = source_->text();
-        end = text_.find('\n', searched);
+        end = text_.find(eol_, searched);
     }
     if (pos_ >= text_.size()) return false;
     const std::size_t stop = end == std::string_view::npos ? text_.size() : end;
     line = text_.substr(pos_, stop - pos_);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    // CR LF, and CR CR LF from a CR LF text written again through a text-mode stream.
+    while (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     pos_ = end == std::string_view::npos ? text_.size() : end + 1;
     ++line_;
     return true;

@@ -24,14 +24,21 @@ const std::string GOOD_BODY =
            "8",  "Parts",   "10", "0",      "20", "0",         "11", "3",       "21", "4"});
 const std::string GOOD = GOOD_BODY + lines({"0", "ENDSEC", "0", "EOF"});
 
-TEST(Reader, ReadsHeaderVariablesAndEntitiesWithLfOrCrLfAndPaddedCodes) {
-    std::string crlf = GOOD;
-    for (std::size_t at = 0; (at = crlf.find('\n', at)) != std::string::npos; at += 2) crlf.insert(at, "\r");
+std::string with_line_ends(const std::string& text, const std::string& eol) {
+    std::string out;
+    for (char c : text) out += c == '\n' ? eol : std::string(1, c);
+    return out;
+}
+
+// Line ends as Unix, Windows and old Macintosh programs write them, and CR CR LF
+// from a Windows text copied again in text mode.
+TEST(Reader, ReadsHeaderVariablesAndEntitiesWithAnyLineEndAndPaddedCodes) {
     std::string padded;
     bool code = true;
     for (std::size_t start = 0, end; (end = GOOD.find('\n', start)) != std::string::npos; start = end + 1, code = !code)
         padded += (code ? "  " : "") + GOOD.substr(start, end - start) + (code ? "  \n" : "\n");
-    for (const std::string& text : {GOOD, crlf, padded}) {
+    for (const std::string& text :
+         {GOOD, with_line_ends(GOOD, "\r\n"), with_line_ends(GOOD, "\r"), with_line_ends(GOOD, "\r\r\n"), padded}) {
         const Document doc = read_text(text);
         EXPECT_EQ(doc.header_int("$INSUNITS"), 4);
         EXPECT_EQ(doc.header_int("$MISSING", -7), -7);
