@@ -281,7 +281,7 @@ void flatten_rational(const Homogeneous* h, int degree, double tolerance, int de
     flatten_rational(right, degree, tolerance, depth + 1, sink);
 }
 
-void flatten_spline(const SplineData& spline, double tolerance, PointSink& sink) {
+void flatten_spline(const SplineData& spline, double tolerance, PointSink& sink, FlatPath& path) {
     const SplineCurve curve(spline);
     const int degree = curve.degree();
     Vec3 low = curve.points().front().cartesian(), high = low;
@@ -305,7 +305,18 @@ void flatten_spline(const SplineData& spline, double tolerance, PointSink& sink)
         const double n = even_chords(q, degree, tolerance, &even_bend);
         flatten_polynomial(q, degree, n, even_bend, tolerance, 0, sink);
     });
+    // The closed flag says how the spline was made; whether it is drawn closed is
+    // up to its points: some writers flag open curves closed.
+    std::vector<Vec3>& pts = path.points;
+    if (spline.closed() && pts.size() > 2 && (pts.back() - pts.front()).length() <= tolerance) {
+        pts.back() = pts.front();
+        path.closed = true;
+    }
 }
+
+// Parameters this close to a full turn apart (radians) mean one: three decimals
+// of a turn are 6.283, 0.00019 short of it.
+constexpr double FULL_TURN_ROUNDING = 1e-3;
 
 void flatten_ellipse(const Entity& e, const EllipseData& d, double tolerance, PointSink& sink, FlatPath& path) {
     check_finite(d.ratio, "ratio");
@@ -318,7 +329,12 @@ void flatten_ellipse(const Entity& e, const EllipseData& d, double tolerance, Po
     const double t0 = d.start_param;
     double sweep = std::fmod(d.end_param - t0, 2.0 * PI);
     if (sweep <= 1e-12) sweep += 2.0 * PI;
-    const bool full = std::fabs(sweep - 2.0 * PI) <= 1e-12;
+    // Writers that round their numbers give a full turn as 6.283185, 6.2832 or the
+    // float 6.2831855: parameters a turn apart within that rounding are a whole
+    // ellipse, not a sliver of one (or one with a gap).
+    const bool full =
+        std::fabs(sweep - 2.0 * PI) <= 1e-12 || std::fabs(std::fabs(d.end_param - t0) - 2.0 * PI) <= FULL_TURN_ROUNDING;
+    if (full) sweep = 2.0 * PI;
     const auto at = [&](double t) { return c + major * std::cos(t) + minor * std::sin(t); };
     // Quarter turns at most per piece, so the subdivision test sees every bend.
     const int pieces = static_cast<int>(std::ceil(sweep / (PI / 4.0)));
@@ -370,8 +386,7 @@ std::vector<FlatPath> flatten_entity(const Entity& e, double tolerance, std::siz
     } else if (const auto* d = e.get<EllipseData>()) {
         flatten_ellipse(e, *d, tolerance, sink, path);
     } else if (const auto* d = e.get<SplineData>()) {
-        flatten_spline(*d, tolerance, sink);
-        path.closed = d->closed();
+        flatten_spline(*d, tolerance, sink, path);
     } else if (const auto* d = e.get<LwPolylineData>()) {
         flatten_polyline2d(e, d->vertices, d->closed, d->elevation, tolerance, sink, path);
     } else if (const auto* d = e.get<PolylineData>()) {

@@ -255,6 +255,26 @@ TEST(LoadDxf, FitPointSplinesWithoutKnotsAreRead) {
     EXPECT_GT(load.polylines[1].pts.size(), 10u);
 }
 
+// Curves as small programs print them are cut as drawn: full ellipses whose end
+// parameter was rounded close into whole outlines, and a spline flagged closed
+// whose ends lie 5 units apart stays open rather than gaining a closing cut.
+TEST(LoadDxf, PrintedCurvesAreCutAsDrawn) {
+    const LoadResult load = load_dxf(std::string(MENDREL_FIXTURES) + "/dxf/printed_curves.dxf");
+    EXPECT_TRUE(load.warnings.empty());
+    ASSERT_EQ(load.polylines.size(), 4u);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const Polyline& ellipse = load.polylines[static_cast<std::size_t>(i)];
+        EXPECT_TRUE(ellipse.closed);
+        double left = 1e9, top = -1e9;
+        for (Pt p : ellipse.pts) left = std::min(left, p.x), top = std::max(top, p.y);
+        EXPECT_NEAR(left, 10 * i - 3, 1e-3);
+        EXPECT_NEAR(top, 1.5, 1e-3);
+    }
+    EXPECT_FALSE(load.polylines[3].closed);
+    EXPECT_EQ(load.polylines[3].pts.back(), (Pt{45, -3}));
+}
+
 TEST(LoadDxf, RecoversADamagedFileAndSaysSo) {
     const LoadResult load = load_dxf(fixture("nested_parts_truncated.dxf"));
     ASSERT_FALSE(load.warnings.empty());
