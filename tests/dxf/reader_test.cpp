@@ -213,6 +213,9 @@ TEST(Reader, TextEncodings) {
     ASSERT_EQ(legacy.modelspace().size(), 2u);
     EXPECT_EQ(legacy.modelspace()[0].get<TextData>()->text, "Prix 5 €");
     EXPECT_EQ(legacy.modelspace()[0].layer, "Café");
+    const Document utf8 = read_file(dxf_test::fixture("utf8_layers_r12.dxf"));
+    EXPECT_TRUE(utf8.has_layer("Außenkontur"));
+    EXPECT_EQ(utf8.modelspace().at(0).layer, "Außenkontur");
 
     const auto file = [](const char* acadver, const char* codepage, const std::string& text) {
         return lines({"0", "SECTION",    "2", "HEADER", "9", "$ACADVER", "1", acadver,    "9", "$DWGCODEPAGE",
@@ -222,6 +225,7 @@ TEST(Reader, TextEncodings) {
     const auto text_of = [](const std::string& dxf) { return read_text(dxf).modelspace()[0].get<TextData>()->text; };
     EXPECT_EQ(text_of(file("AC1024", "ANSI_1252", "Ω \\U+00E9")), "Ω é");             // UTF-8 from R2007
     EXPECT_EQ(text_of(file("AC1015", "ANSI_1251", "\xC4\xE0")), "Да");                // Cyrillic code page
+    EXPECT_EQ(text_of(file("AC1009", "ANSI_1252", "Größe 5 €")), "Größe 5 €");        // UTF-8 all the same
     EXPECT_EQ(text_of(file("AC1015", "ANSI_1252", "\\U+20AC \\U+zz")), "€ \\U+zz");   // escapes; a bad one stays
     EXPECT_EQ(text_of(file("AC1024", "ANSI_1252", "bad \xFF")), "bad \xEF\xBF\xBD");  // invalid UTF-8 marked
 }
