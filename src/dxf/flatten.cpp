@@ -141,8 +141,14 @@ void flatten_polyline2d(const Entity& e, const std::vector<LwVertex>& vertices, 
     check_finite(elevation, "elevation");
     sink.add(ocs.to_wcs({vertices[0].x, vertices[0].y, elevation}));
     const std::size_t pieces = closed ? n : n - 1;
-    for (std::size_t i = 0; i < pieces; ++i)
-        flatten_bulge(ocs, vertices[i], vertices[(i + 1) % n], elevation, tolerance, sink);
+    for (std::size_t i = 0; i < pieces; ++i) {
+        const LwVertex& a = vertices[i];
+        const LwVertex& b = vertices[(i + 1) % n];
+        // A vertex written twice (often the first again at the end of a closed
+        // polyline) draws nothing; a repeated point would stand for a piece.
+        if (a.x == b.x && a.y == b.y && path.points.size() >= 2) continue;
+        flatten_bulge(ocs, a, b, elevation, tolerance, sink);
+    }
     path.closed = closed;
 }
 

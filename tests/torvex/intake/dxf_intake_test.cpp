@@ -146,8 +146,11 @@ TEST(LoadDoc, EndsThatMeetCloseAShape) {
     doc.add_lwpolyline(corners({{0, 0}, {1, 0}, {1, 1}, {0.006, 0}}), false);  // 0.006 apart
     doc.add_line({5, 5, 0}, {5, 5, 0});                                        // no length
     doc.add_lwpolyline(corners({{7, 7}}), true);                               // a single vertex
+    // Closed, with the first vertex written again at the end; open, with a vertex written twice.
+    doc.add_lwpolyline(corners({{0, 0}, {2, 0}, {2, 2}, {0, 2}, {0, 0}}), true);
+    doc.add_lwpolyline(corners({{0, 0}, {2, 0}, {2, 0}, {2, 2}}), false);
     const LoadResult load = load_doc(doc);
-    ASSERT_EQ(load.polylines.size(), 4u);
+    ASSERT_EQ(load.polylines.size(), 6u);
     EXPECT_TRUE(load.polylines[0].closed);
     EXPECT_EQ(load.polylines[0].pts.size(), 3u);
     EXPECT_FALSE(load.polylines[1].closed);
@@ -155,6 +158,9 @@ TEST(LoadDoc, EndsThatMeetCloseAShape) {
     EXPECT_TRUE(load.polylines[2].closed);
     EXPECT_EQ(load.polylines[2].pts, (Points{{5, 5}, {5, 5}}));
     EXPECT_EQ(load.polylines[3].pts, (Points{{7, 7}, {7, 7}}));
+    EXPECT_TRUE(load.polylines[4].closed);
+    EXPECT_EQ(load.polylines[4].pts, (Points{{0, 0}, {2, 0}, {2, 2}, {0, 2}}));
+    EXPECT_EQ(load.polylines[5].pts, (Points{{0, 0}, {2, 0}, {2, 2}}));
 }
 
 TEST(LoadDoc, ACurveThatCannotBeReadCostsOnlyItself) {
