@@ -65,7 +65,10 @@ void HidingRules::add_sheet(std::string_view css) {
         const std::size_t open = rest.find('{');
         if (open == std::string_view::npos) return;
         const std::size_t close = rest.find('}', open);
-        const std::string_view selectors = rest.substr(0, open);
+        std::string_view selectors = rest.substr(0, open);
+        // A statement such as @import or @charset ends at its semicolon.
+        if (const std::size_t semi = selectors.rfind(';'); semi != std::string_view::npos)
+            selectors.remove_prefix(semi + 1);
         const std::string_view body =
             rest.substr(open + 1, (close == std::string_view::npos ? rest.size() : close) - open - 1);
         rest = close == std::string_view::npos ? std::string_view{} : rest.substr(close + 1);
