@@ -1,5 +1,6 @@
 #include "dxf/tags.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -212,6 +213,16 @@ double TagReader::to_double(const Tag& tag, double fallback) {
     double value = 0.0;
     if (parse_double(tag.value, value)) return value;
     if (strict_) bad_value(tag, "number");
+    // Writers run under a locale with a decimal comma print "10,5" for 10.5.
+    if (std::count(tag.value.begin(), tag.value.end(), ',') == 1 && tag.value.find('.') == std::string_view::npos) {
+        std::string dotted(tag.value);
+        dotted[dotted.find(',')] = '.';
+        if (parse_double(dotted, value)) {
+            note("Read the number '" + shown(tag.value) + "' at line " + std::to_string(tag.line) +
+                 " with a decimal comma.");
+            return value;
+        }
+    }
     lose("Unreadable number '" + shown(tag.value) + "' at line " + std::to_string(tag.line) + ".");
     return fallback;
 }

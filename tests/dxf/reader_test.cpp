@@ -71,6 +71,16 @@ TEST(Reader, DamagedFilesFailTheStrictReadAndRecover) {
         EXPECT_TRUE(fixed.audit.dropped.empty());
         EXPECT_EQ(fixed.document.header_int("$INSUNITS"), 4);
     }
+    // Numbers printed under a locale with a decimal comma.
+    const std::string path = dxf_test::fixture("decimal_commas.dxf");
+    EXPECT_THROW(read_file(path), DxfError);
+    const Recovered commas = recover_file(path);
+    EXPECT_TRUE(commas.audit.dropped.empty());
+    ASSERT_EQ(commas.document.modelspace().size(), 3u);
+    EXPECT_EQ(commas.document.modelspace()[0].get<LineData>()->end, (Vec3{10.5, 2.25, 0}));
+    EXPECT_EQ(commas.document.modelspace()[1].get<CircleData>()->radius, 2.5);
+    EXPECT_EQ(commas.document.modelspace()[2].get<LwPolylineData>()->vertices.at(2).x, -0.75);
+    EXPECT_EQ(commas.audit.fixes.front(), "Read the number '0,0' at line 19 with a decimal comma.");
 }
 
 // An entity whose data was cut short or cannot be read is left out and counted,
