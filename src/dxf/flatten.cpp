@@ -322,7 +322,7 @@ void flatten_spline(const SplineData& spline, double tolerance, PointSink& sink,
 
 // Parameters this close to a full turn apart (radians) mean one: three decimals
 // of a turn are 6.283, 0.00019 short of it.
-constexpr double FULL_TURN_ROUNDING = 1e-3;
+constexpr double FULL_TURN_ROUNDING = 2e-4;
 
 void flatten_ellipse(const Entity& e, const EllipseData& d, double tolerance, PointSink& sink, FlatPath& path) {
     check_finite(d.ratio, "ratio");

@@ -69,6 +69,11 @@ TEST(Flatten, EllipsesAndArcsStayWithinTheBound) {
              return Vec3{20 * std::cos(t), 10 * std::sin(t), 0};
          },
          -PI, PI, true},
+        {"elliptical arc a hundredth short of a turn", make("ELLIPSE", EllipseData{{0, 0, 0}, major, 0.5, 0, 6.27}),
+         [](double t) {
+             return Vec3{20 * std::cos(t), 10 * std::sin(t), 0};
+         },
+         0, 6.27, false},
         {"elliptical arc across 0", make("ELLIPSE", EllipseData{{0, 0, 0}, {0, 10, 0}, 0.5, 5.5, 1.0}),
          [](double t) {
              return Vec3{-5 * std::sin(t), 10 * std::cos(t), 0};
