@@ -142,6 +142,9 @@ struct Entity {
     int color = COLOR_BY_LAYER;  // ACI
     std::optional<Rgb> true_color;
     EntityData data;
+    // Not drawn (group code 60): dynamic blocks hide the shapes of their other
+    // visibility states this way.
+    bool invisible = false;
 
     template <class T>
     const T* get() const {

@@ -65,6 +65,7 @@ bool EntityParser::common(const Tag& t, Entity& e, bool& paper_space, bool& laye
         layer_seen = true;
         return true;
     case 62: e.color = integer(t); return true;
+    case 60: e.invisible = integer(t) != 0; return true;
     case 420: {
         const auto rgb = static_cast<std::uint32_t>(reader_.to_int(t));
         e.true_color = Rgb{static_cast<int>((rgb >> 16) & 0xFF), static_cast<int>((rgb >> 8) & 0xFF),

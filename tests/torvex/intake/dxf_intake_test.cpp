@@ -281,6 +281,16 @@ TEST(LoadDxf, PrintedCurvesAreCutAsDrawn) {
     EXPECT_EQ(load.polylines[3].pts.back(), (Pt{45, -3}));
 }
 
+// Shapes the file marks invisible (the other visibility states of a dynamic block,
+// an invisible reference with all it holds) are not cut.
+TEST(LoadDxf, InvisibleShapesAreNotCut) {
+    const LoadResult load = load_dxf(std::string(MENDREL_FIXTURES) + "/dxf/visibility_states.dxf");
+    ASSERT_EQ(load.polylines.size(), 1u);
+    EXPECT_TRUE(load.polylines[0].closed);
+    EXPECT_NEAR(load.polylines[0].pts.front().x, 107, 1e-9);
+    EXPECT_EQ(load.stats["entities"].dump(), R"({"CIRCLE":1})");
+}
+
 TEST(LoadDxf, RecoversADamagedFileAndSaysSo) {
     const LoadResult load = load_dxf(fixture("nested_parts_truncated.dxf"));
     ASSERT_FALSE(load.warnings.empty());

@@ -397,6 +397,16 @@ TEST(ImportSurvey, EntitiesLandWhereEzdxfPlacesThem) {
 // Parts drawn on layer 0 inside blocks take the layer of their reference, down a
 // chain of references, so the cut side their layer names survives; meshes are faces,
 // left out and counted rather than drawn as zig-zag polylines.
+// A dynamic block shows one visibility state; the shapes of the others, flagged
+// invisible, are not drawn, nor is an invisible line or reference: left out and counted.
+TEST(ImportBlocks, WhatTheFileMarksInvisibleIsLeftOutAndCounted) {
+    const auto out = files::import_dxf(QString::fromStdString(dxf_test::fixture("visibility_states.dxf")));
+    ASSERT_EQ(out.entities.size(), 1u);
+    EXPECT_EQ(out.entities[0]->as<geom::Circle>()->c, (geom::Pt{105, 5}));
+    EXPECT_EQ(out.report["skipped"].dump(),
+              R"x({"LWPOLYLINE (invisible)":1,"INSERT (invisible)":1,"LINE (invisible)":1})x");
+}
+
 TEST(ImportBlocks, LayerZeroTakesTheReferencesLayerAndMeshesAreLeftOut) {
     const auto out = files::import_dxf(QString::fromStdString(dxf_test::fixture("cad_blocks.dxf")));
     EXPECT_EQ(out.report["skipped"].dump(), R"x({"TEXT":2,"POLYLINE (mesh)":2})x");
