@@ -262,12 +262,13 @@ TEST(LoadDxf, FitPointSplinesWithoutKnotsAreRead) {
 }
 
 // Curves as small programs print them are cut as drawn: full ellipses whose end
-// parameter was rounded close into whole outlines, and a spline flagged closed
-// whose ends lie 5 units apart stays open rather than gaining a closing cut.
+// parameter was rounded close into whole outlines, a spline flagged closed whose
+// ends lie 5 units apart stays open rather than gaining a closing cut, and a closed
+// polyline that repeats its first vertex is not closed on a repeated point.
 TEST(LoadDxf, PrintedCurvesAreCutAsDrawn) {
     const LoadResult load = load_dxf(std::string(MENDREL_FIXTURES) + "/dxf/printed_curves.dxf");
     EXPECT_TRUE(load.warnings.empty());
-    ASSERT_EQ(load.polylines.size(), 4u);
+    ASSERT_EQ(load.polylines.size(), 5u);
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
         const Polyline& ellipse = load.polylines[static_cast<std::size_t>(i)];
@@ -279,6 +280,9 @@ TEST(LoadDxf, PrintedCurvesAreCutAsDrawn) {
     }
     EXPECT_FALSE(load.polylines[3].closed);
     EXPECT_EQ(load.polylines[3].pts.back(), (Pt{45, -3}));
+    // Its first vertex written again at the end: the four corners, no repeated point.
+    EXPECT_TRUE(load.polylines[4].closed);
+    EXPECT_EQ(load.polylines[4].pts, (Points{{60, 0}, {64, 0}, {64, 2}, {60, 2}}));
 }
 
 // Shapes the file marks invisible (the other visibility states of a dynamic block,

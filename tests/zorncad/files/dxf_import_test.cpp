@@ -255,7 +255,11 @@ TEST(ImportWriters, SmallProgramsFilesComeInAsDrawn) {
     const std::vector<Case> cases = {
         {"mac_line_ends.dxf", {{false, {0, 0, 4, 0}}, {true, {0, -1, 4, 3}}}},
         {"printed_curves.dxf",
-         {{true, ellipse}, {true, moved(ellipse, 10)}, {true, moved(ellipse, 20)}, {false, {40, -3, 47.0711, 2.1248}}}},
+         {{true, ellipse},
+          {true, moved(ellipse, 10)},
+          {true, moved(ellipse, 20)},
+          {false, {40, -3, 47.0711, 2.1248}},
+          {true, {60, 0, 64, 2}}}},
         {"spline_fit_polyline.dxf", {{false, {0, 0, 20, 5}}}},
     };
     for (const Case& c : cases) {
