@@ -300,6 +300,7 @@ namespace {
 
 void decompose_into(const Document& doc, const Entity& e, const std::function<void(const Entity&)>& visit,
                     ExpansionBudget& budget, int depth, int max_depth) {
+    if (e.invisible) return;
     if (!e.get<InsertData>()) {
         visit(e);
         return;

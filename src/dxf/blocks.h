@@ -71,7 +71,8 @@ private:
 std::vector<Entity> virtual_entities(const Document& doc, const Entity& insert, ExpansionBudget* budget = nullptr);
 
 // Every entity of `entities` with block references replaced by their content,
-// recursively, in order; `visit` is called for each result. Nesting deeper than
+// recursively, in order; `visit` is called for each result. What is flagged
+// invisible, a reference with all its content, is left out: it is not drawn. Nesting deeper than
 // `max_depth` and cycles throw DxfError, an exhausted budget ExpansionLimitError.
 void decompose(const Document& doc, const std::vector<Entity>& entities,
                const std::function<void(const Entity&)>& visit, ExpansionBudget& budget, int max_depth = 64);

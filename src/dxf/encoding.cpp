@@ -37,6 +37,12 @@ std::string resolve_escapes(std::string_view text) {
     return out;
 }
 
+bool valid_utf8(std::string_view raw) {
+    for (std::size_t i = 0; i < raw.size();)
+        if (base::next_code_point(raw, i) == base::REPLACEMENT_CHARACTER) return false;
+    return true;
+}
+
 std::string sanitize_utf8(std::string_view raw) {
     std::string out;
     out.reserve(raw.size());
@@ -96,7 +102,10 @@ void TextDecoder::configure(Version version, std::string_view dwgcodepage) {
 
 std::string TextDecoder::decode(std::string_view raw) const {
     if (is_plain_ascii(raw)) return std::string(raw);
-    const std::string utf8 = converter_ ? converter_->to_utf8(raw) : sanitize_utf8(raw);
+    // Many writers put UTF-8 into files of any version whatever code page they
+    // declare; text in a code page is hardly ever valid UTF-8 by chance.
+    const bool code_page = converter_ && !valid_utf8(raw);
+    const std::string utf8 = code_page ? converter_->to_utf8(raw) : sanitize_utf8(raw);
     return resolve_escapes(utf8);
 }
 

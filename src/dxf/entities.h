@@ -52,7 +52,9 @@ struct PolyVertex {
 };
 
 struct PolylineData {
-    static constexpr int CLOSED = 1, POLYLINE_3D = 8, POLYGON_MESH = 16, POLYFACE_MESH = 64;
+    static constexpr int CLOSED = 1, SPLINE_FIT = 4, POLYLINE_3D = 8, POLYGON_MESH = 16, POLYFACE_MESH = 64;
+    // Vertex flag of a spline-fit polyline's frame: a control point, not on the curve.
+    static constexpr int FRAME_VERTEX = 16;
     std::vector<PolyVertex> vertices;
     int flags = 0;
     double elevation = 0.0;  // OCS z of a 2D polyline: its own, else its first vertex's
@@ -140,6 +142,9 @@ struct Entity {
     int color = COLOR_BY_LAYER;  // ACI
     std::optional<Rgb> true_color;
     EntityData data;
+    // Not drawn (group code 60): dynamic blocks hide the shapes of their other
+    // visibility states this way.
+    bool invisible = false;
 
     template <class T>
     const T* get() const {

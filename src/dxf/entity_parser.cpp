@@ -30,6 +30,18 @@ std::size_t count_code(const std::vector<Tag>& tags, int code) {
         std::count_if(tags.begin(), tags.end(), [code](const Tag& t) { return t.code == code; }));
 }
 
+// A polyline smoothed into a spline keeps the vertices it was drawn with as the
+// spline's frame, besides the vertices of the curve; only the curve is drawn.
+void drop_frame(PolylineData& poly) {
+    if (!(poly.flags & PolylineData::SPLINE_FIT) ||
+        (poly.flags & (PolylineData::POLYGON_MESH | PolylineData::POLYFACE_MESH)))
+        return;
+    const auto frame = [](const PolyVertex& v) { return (v.flags & PolylineData::FRAME_VERTEX) != 0; };
+    if (std::all_of(poly.vertices.begin(), poly.vertices.end(), frame))
+        return;  // no curve written: the frame stands in
+    std::erase_if(poly.vertices, frame);
+}
+
 constexpr std::string_view INCOMPLETE = "its group codes are incomplete";
 constexpr std::string_view CUT_SHORT = "the file ends inside it";
 
@@ -53,6 +65,7 @@ bool EntityParser::common(const Tag& t, Entity& e, bool& paper_space, bool& laye
         layer_seen = true;
         return true;
     case 62: e.color = integer(t); return true;
+    case 60: e.invisible = integer(t) != 0; return true;
     case 420: {
         const auto rgb = static_cast<std::uint32_t>(reader_.to_int(t));
         e.true_color = Rgb{static_cast<int>((rgb >> 16) & 0xFF), static_cast<int>((rgb >> 8) & 0xFF),
@@ -252,12 +265,14 @@ void EntityParser::read_vertices(PolylineData& poly) {
         if (type == "SEQEND") {
             reader_.next(tag);
             if (!collect(tags)) damaged(CUT_SHORT);
+            drop_frame(poly);
             return;
         }
         if (type != "VERTEX") {
             if (reader_.strict())
                 throw DxfError("POLYLINE without SEQEND before line " + std::to_string(tag.line) + ".");
             reader_.note("Closed a POLYLINE that had no SEQEND.");
+            drop_frame(poly);
             return;
         }
         reader_.next(tag);

@@ -141,8 +141,14 @@ void flatten_polyline2d(const Entity& e, const std::vector<LwVertex>& vertices, 
     check_finite(elevation, "elevation");
     sink.add(ocs.to_wcs({vertices[0].x, vertices[0].y, elevation}));
     const std::size_t pieces = closed ? n : n - 1;
-    for (std::size_t i = 0; i < pieces; ++i)
-        flatten_bulge(ocs, vertices[i], vertices[(i + 1) % n], elevation, tolerance, sink);
+    for (std::size_t i = 0; i < pieces; ++i) {
+        const LwVertex& a = vertices[i];
+        const LwVertex& b = vertices[(i + 1) % n];
+        // A vertex written twice (often the first again at the end of a closed
+        // polyline) draws nothing; a repeated point would stand for a piece.
+        if (a.x == b.x && a.y == b.y && path.points.size() >= 2) continue;
+        flatten_bulge(ocs, a, b, elevation, tolerance, sink);
+    }
     path.closed = closed;
 }
 
@@ -281,7 +287,7 @@ void flatten_rational(const Homogeneous* h, int degree, double tolerance, int de
     flatten_rational(right, degree, tolerance, depth + 1, sink);
 }
 
-void flatten_spline(const SplineData& spline, double tolerance, PointSink& sink) {
+void flatten_spline(const SplineData& spline, double tolerance, PointSink& sink, FlatPath& path) {
     const SplineCurve curve(spline);
     const int degree = curve.degree();
     Vec3 low = curve.points().front().cartesian(), high = low;
@@ -305,7 +311,18 @@ void flatten_spline(const SplineData& spline, double tolerance, PointSink& sink)
         const double n = even_chords(q, degree, tolerance, &even_bend);
         flatten_polynomial(q, degree, n, even_bend, tolerance, 0, sink);
     });
+    // The closed flag says how the spline was made; whether it is drawn closed is
+    // up to its points: some writers flag open curves closed.
+    std::vector<Vec3>& pts = path.points;
+    if (spline.closed() && pts.size() > 2 && (pts.back() - pts.front()).length() <= tolerance) {
+        pts.back() = pts.front();
+        path.closed = true;
+    }
 }
+
+// Parameters this close to a full turn apart (radians) mean one: three decimals
+// of a turn are 6.283, 0.00019 short of it.
+constexpr double FULL_TURN_ROUNDING = 2e-4;
 
 void flatten_ellipse(const Entity& e, const EllipseData& d, double tolerance, PointSink& sink, FlatPath& path) {
     check_finite(d.ratio, "ratio");
@@ -318,7 +335,12 @@ void flatten_ellipse(const Entity& e, const EllipseData& d, double tolerance, Po
     const double t0 = d.start_param;
     double sweep = std::fmod(d.end_param - t0, 2.0 * PI);
     if (sweep <= 1e-12) sweep += 2.0 * PI;
-    const bool full = std::fabs(sweep - 2.0 * PI) <= 1e-12;
+    // Writers that round their numbers give a full turn as 6.283185, 6.2832 or the
+    // float 6.2831855: parameters a turn apart within that rounding are a whole
+    // ellipse, not a sliver of one (or one with a gap).
+    const bool full =
+        std::fabs(sweep - 2.0 * PI) <= 1e-12 || std::fabs(std::fabs(d.end_param - t0) - 2.0 * PI) <= FULL_TURN_ROUNDING;
+    if (full) sweep = 2.0 * PI;
     const auto at = [&](double t) { return c + major * std::cos(t) + minor * std::sin(t); };
     // Quarter turns at most per piece, so the subdivision test sees every bend.
     const int pieces = static_cast<int>(std::ceil(sweep / (PI / 4.0)));
@@ -370,8 +392,7 @@ std::vector<FlatPath> flatten_entity(const Entity& e, double tolerance, std::siz
     } else if (const auto* d = e.get<EllipseData>()) {
         flatten_ellipse(e, *d, tolerance, sink, path);
     } else if (const auto* d = e.get<SplineData>()) {
-        flatten_spline(*d, tolerance, sink);
-        path.closed = d->closed();
+        flatten_spline(*d, tolerance, sink, path);
     } else if (const auto* d = e.get<LwPolylineData>()) {
         flatten_polyline2d(e, d->vertices, d->closed, d->elevation, tolerance, sink, path);
     } else if (const auto* d = e.get<PolylineData>()) {

@@ -1,5 +1,6 @@
 #include "dxf/tags.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -112,17 +113,23 @@ bool TagReader::read_line(std::string_view& line) {
         progress_->step(pos_, source_ ? source_->expected_size() : text_.size());
         next_report_ = pos_ + (std::size_t{1} << 16);
     }
-    std::size_t end = text_.find('\n', pos_);
+    if (!eol_) {
+        // Old Macintosh programs end lines with a carriage return alone.
+        const bool cr_only = text_.find('\n') == std::string_view::npos && text_.find('\r') != std::string_view::npos;
+        eol_ = cr_only ? '\r' : '\n';
+    }
+    std::size_t end = text_.find(eol_, pos_);
     while (end == std::string_view::npos && source_) {
         const std::size_t searched = text_.size();
         if (!source_->read_more()) break;
         text_ = source_->text();
-        end = text_.find('\n', searched);
+        end = text_.find(eol_, searched);
     }
     if (pos_ >= text_.size()) return false;
     const std::size_t stop = end == std::string_view::npos ? text_.size() : end;
     line = text_.substr(pos_, stop - pos_);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    // CR LF, and CR CR LF from a CR LF text written again through a text-mode stream.
+    while (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     pos_ = end == std::string_view::npos ? text_.size() : end + 1;
     ++line_;
     return true;
@@ -206,6 +213,16 @@ double TagReader::to_double(const Tag& tag, double fallback) {
     double value = 0.0;
     if (parse_double(tag.value, value)) return value;
     if (strict_) bad_value(tag, "number");
+    // Writers run under a locale with a decimal comma print "10,5" for 10.5.
+    if (std::count(tag.value.begin(), tag.value.end(), ',') == 1 && tag.value.find('.') == std::string_view::npos) {
+        std::string dotted(tag.value);
+        dotted[dotted.find(',')] = '.';
+        if (parse_double(dotted, value)) {
+            note("Read the number '" + shown(tag.value) + "' at line " + std::to_string(tag.line) +
+                 " with a decimal comma.");
+            return value;
+        }
+    }
     lose("Unreadable number '" + shown(tag.value) + "' at line " + std::to_string(tag.line) + ".");
     return fallback;
 }

@@ -89,6 +89,7 @@ private:
     base::Progress* progress_;
     std::size_t next_report_ = 0;
     std::string_view last_value_;  // the value line read last, for resynchronising
+    char eol_ = 0;                 // the character that ends a line, once the text's start has shown it
     Tag lookahead_;
     bool has_lookahead_ = false;
 };

@@ -4,6 +4,7 @@
 
 #include "svg/document.h"
 #include "svg/number_scan.h"
+#include "svg/style_sheet.h"
 
 namespace svg {
 
@@ -25,24 +26,6 @@ const QString XLINK_NS = QStringLiteral("http://www.w3.org/1999/xlink");
 // Elements read between two progress reports.
 constexpr std::size_t REPORT_EVERY = 1024;
 
-// The value of one property in a style attribute ("fill:none; display : none").
-std::optional<std::string_view> style_property(std::string_view style, std::string_view name) {
-    std::optional<std::string_view> found;
-    while (!style.empty()) {
-        const std::size_t semi = style.find(';');
-        const std::string_view decl = style.substr(0, semi);
-        style = semi == std::string_view::npos ? std::string_view{} : style.substr(semi + 1);
-        const std::size_t colon = decl.find(':');
-        if (colon == std::string_view::npos) continue;
-        if (trimmed(decl.substr(0, colon)) != name) continue;
-        std::string_view value = trimmed(decl.substr(colon + 1));
-        if (const std::size_t bang = value.find('!'); bang != std::string_view::npos)
-            value = trimmed(value.substr(0, bang));
-        found = value;  // the last declaration wins
-    }
-    return found;
-}
-
 Node read_node(const QXmlStreamReader& xml) {
     Node node;
     const QStringView ns = xml.namespaceUri();
@@ -56,6 +39,16 @@ Node read_node(const QXmlStreamReader& xml) {
     return node;
 }
 
+// Marks the elements that a rule of the file's style sheets hides.
+void apply_style_sheets(std::vector<Node>& nodes, const std::vector<std::pair<std::size_t, std::string>>& sheets) {
+    HidingRules rules;
+    for (const auto& [element, text] : sheets) rules.add_sheet(text);
+    if (rules.empty()) return;
+    for (Node& node : nodes)
+        node.hidden_by_sheet =
+            !node.foreign && rules.hides(node.tag, node.attr("id").value_or(""), node.attr("class").value_or(""));
+}
+
 }  // namespace
 
 std::vector<Node> read_tree(std::string_view bytes, const ProgressShare& progress) {
@@ -65,6 +58,7 @@ std::vector<Node> read_tree(std::string_view bytes, const ProgressShare& progres
     xml.setEntityExpansionLimit(65536);
     std::vector<Node> nodes;
     std::vector<std::size_t> open;
+    std::vector<std::pair<std::size_t, std::string>> sheets;  // each <style> element's text
     while (!xml.atEnd()) {
         const auto token = xml.readNext();
         if (token == QXmlStreamReader::StartElement) {
@@ -80,6 +74,10 @@ std::vector<Node> read_tree(std::string_view bytes, const ProgressShare& progres
         } else if (token == QXmlStreamReader::EndElement) {
             nodes[open.back()].end = nodes.size();
             open.pop_back();
+        } else if (token == QXmlStreamReader::Characters && !open.empty() && nodes[open.back()].tag == "style" &&
+                   !nodes[open.back()].foreign) {
+            if (sheets.empty() || sheets.back().first != open.back()) sheets.emplace_back(open.back(), std::string());
+            sheets.back().second += xml.text().toString().toStdString();
         }
     }
     if (xml.hasError())
@@ -88,6 +86,7 @@ std::vector<Node> read_tree(std::string_view bytes, const ProgressShare& progres
     if (nodes.empty()) throw SvgError("Bad SVG file: it holds no elements.");
     if (nodes.front().tag != "svg" || nodes.front().foreign)
         throw SvgError("Not an SVG file: the root element is <" + nodes.front().tag + ">.");
+    apply_style_sheets(nodes, sheets);
     progress.step(1, 1);
     return nodes;
 }
@@ -138,8 +137,10 @@ void throw_nested_too_deep() {
 }
 
 bool hidden(const Node& node) {
+    // An element's own style outranks the style sheets, which outrank its display attribute.
     if (const auto style = node.attr("style"))
         if (const auto display = style_property(*style, "display")) return *display == "none";
+    if (node.hidden_by_sheet) return true;
     const auto display = node.attr("display");
     return display && trimmed(*display) == "none";
 }

@@ -15,7 +15,8 @@ namespace svg {
 // One XML element of the file.
 struct Node {
     std::string tag;
-    bool foreign = false;  // from another XML namespace (editor metadata and the like)
+    bool foreign = false;          // from another XML namespace (editor metadata and the like)
+    bool hidden_by_sheet = false;  // display none by a rule of the file's style sheets
     std::vector<std::pair<std::string, std::string>> attributes;
     std::vector<std::size_t> children;
     std::size_t end = 0;  // one past the index of its last descendant

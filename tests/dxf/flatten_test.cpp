@@ -52,6 +52,28 @@ TEST(Flatten, EllipsesAndArcsStayWithinTheBound) {
              return Vec3{1 + 20 * std::cos(t), 2 + 5 * std::sin(t), 0};
          },
          0, 2 * PI, true},
+        // Full turns as writers round them: six and four decimals, and a float.
+        {"full ellipse ending at 6.283185", make("ELLIPSE", EllipseData{{0, 0, 0}, major, 0.5, 0, 6.283185}),
+         [](double t) {
+             return Vec3{20 * std::cos(t), 10 * std::sin(t), 0};
+         },
+         0, 2 * PI, true},
+        {"full ellipse ending at 6.2832", make("ELLIPSE", EllipseData{{0, 0, 0}, major, 0.5, 0, 6.2832}),
+         [](double t) {
+             return Vec3{20 * std::cos(t), 10 * std::sin(t), 0};
+         },
+         0, 2 * PI, true},
+        {"full ellipse from -pi to a float pi",
+         make("ELLIPSE", EllipseData{{0, 0, 0}, major, 0.5, -PI, static_cast<float>(PI)}),
+         [](double t) {
+             return Vec3{20 * std::cos(t), 10 * std::sin(t), 0};
+         },
+         -PI, PI, true},
+        {"elliptical arc a hundredth short of a turn", make("ELLIPSE", EllipseData{{0, 0, 0}, major, 0.5, 0, 6.27}),
+         [](double t) {
+             return Vec3{20 * std::cos(t), 10 * std::sin(t), 0};
+         },
+         0, 6.27, false},
         {"elliptical arc across 0", make("ELLIPSE", EllipseData{{0, 0, 0}, {0, 10, 0}, 0.5, 5.5, 1.0}),
          [](double t) {
              return Vec3{-5 * std::sin(t), 10 * std::cos(t), 0};
@@ -121,6 +143,23 @@ TEST(Flatten, SplinesAgreeWithEzdxfWithinTheBound) {
             ++checked;
         }
         EXPECT_EQ(checked, splines);
+    }
+}
+
+// Closed as drawn, not as flagged: a clamped spline whose last control point lies
+// on its first is closed; one flagged closed whose ends lie apart is an open curve.
+TEST(Flatten, SplineIsClosedWhereItsEndsMeet) {
+    SplineData closed;
+    closed.flags = SplineData::CLOSED | SplineData::PERIODIC;
+    closed.control_points = {{0, 0, 0}, {10, 10, 0}, {20, 0, 0}, {10, -10, 0}, {0, 0, 0}};
+    closed.knots = {0, 0, 0, 0, 0.5, 1, 1, 1, 1};
+    SplineData flagged_open = closed;
+    flagged_open.control_points.back() = {5, -5, 0};
+    for (const auto& [spline, is_closed] : {std::pair{closed, true}, std::pair{flagged_open, false}}) {
+        const FlatPath path = flatten_entity(make("SPLINE", spline), 0.001)[0];
+        EXPECT_EQ(path.closed, is_closed);
+        EXPECT_EQ(path.points.front() == path.points.back(), is_closed);
+        EXPECT_EQ(path.points.back(), (is_closed ? Vec3{} : Vec3{5, -5, 0}));
     }
 }
 

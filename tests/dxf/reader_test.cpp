@@ -24,14 +24,21 @@ const std::string GOOD_BODY =
            "8",  "Parts",   "10", "0",      "20", "0",         "11", "3",       "21", "4"});
 const std::string GOOD = GOOD_BODY + lines({"0", "ENDSEC", "0", "EOF"});
 
-TEST(Reader, ReadsHeaderVariablesAndEntitiesWithLfOrCrLfAndPaddedCodes) {
-    std::string crlf = GOOD;
-    for (std::size_t at = 0; (at = crlf.find('\n', at)) != std::string::npos; at += 2) crlf.insert(at, "\r");
+std::string with_line_ends(const std::string& text, const std::string& eol) {
+    std::string out;
+    for (char c : text) out += c == '\n' ? eol : std::string(1, c);
+    return out;
+}
+
+// Line ends as Unix, Windows and old Macintosh programs write them, and CR CR LF
+// from a Windows text copied again in text mode.
+TEST(Reader, ReadsHeaderVariablesAndEntitiesWithAnyLineEndAndPaddedCodes) {
     std::string padded;
     bool code = true;
     for (std::size_t start = 0, end; (end = GOOD.find('\n', start)) != std::string::npos; start = end + 1, code = !code)
         padded += (code ? "  " : "") + GOOD.substr(start, end - start) + (code ? "  \n" : "\n");
-    for (const std::string& text : {GOOD, crlf, padded}) {
+    for (const std::string& text :
+         {GOOD, with_line_ends(GOOD, "\r\n"), with_line_ends(GOOD, "\r"), with_line_ends(GOOD, "\r\r\n"), padded}) {
         const Document doc = read_text(text);
         EXPECT_EQ(doc.header_int("$INSUNITS"), 4);
         EXPECT_EQ(doc.header_int("$MISSING", -7), -7);
@@ -64,6 +71,16 @@ TEST(Reader, DamagedFilesFailTheStrictReadAndRecover) {
         EXPECT_TRUE(fixed.audit.dropped.empty());
         EXPECT_EQ(fixed.document.header_int("$INSUNITS"), 4);
     }
+    // Numbers printed under a locale with a decimal comma.
+    const std::string path = dxf_test::fixture("decimal_commas.dxf");
+    EXPECT_THROW(read_file(path), DxfError);
+    const Recovered commas = recover_file(path);
+    EXPECT_TRUE(commas.audit.dropped.empty());
+    ASSERT_EQ(commas.document.modelspace().size(), 3u);
+    EXPECT_EQ(commas.document.modelspace()[0].get<LineData>()->end, (Vec3{10.5, 2.25, 0}));
+    EXPECT_EQ(commas.document.modelspace()[1].get<CircleData>()->radius, 2.5);
+    EXPECT_EQ(commas.document.modelspace()[2].get<LwPolylineData>()->vertices.at(2).x, -0.75);
+    EXPECT_EQ(commas.audit.fixes.front(), "Read the number '0,0' at line 19 with a decimal comma.");
 }
 
 // An entity whose data was cut short or cannot be read is left out and counted,
@@ -206,6 +223,9 @@ TEST(Reader, TextEncodings) {
     ASSERT_EQ(legacy.modelspace().size(), 2u);
     EXPECT_EQ(legacy.modelspace()[0].get<TextData>()->text, "Prix 5 €");
     EXPECT_EQ(legacy.modelspace()[0].layer, "Café");
+    const Document utf8 = read_file(dxf_test::fixture("utf8_layers_r12.dxf"));
+    EXPECT_TRUE(utf8.has_layer("Außenkontur"));
+    EXPECT_EQ(utf8.modelspace().at(0).layer, "Außenkontur");
 
     const auto file = [](const char* acadver, const char* codepage, const std::string& text) {
         return lines({"0", "SECTION",    "2", "HEADER", "9", "$ACADVER", "1", acadver,    "9", "$DWGCODEPAGE",
@@ -215,6 +235,7 @@ TEST(Reader, TextEncodings) {
     const auto text_of = [](const std::string& dxf) { return read_text(dxf).modelspace()[0].get<TextData>()->text; };
     EXPECT_EQ(text_of(file("AC1024", "ANSI_1252", "Ω \\U+00E9")), "Ω é");             // UTF-8 from R2007
     EXPECT_EQ(text_of(file("AC1015", "ANSI_1251", "\xC4\xE0")), "Да");                // Cyrillic code page
+    EXPECT_EQ(text_of(file("AC1009", "ANSI_1252", "Größe 5 €")), "Größe 5 €");        // UTF-8 all the same
     EXPECT_EQ(text_of(file("AC1015", "ANSI_1252", "\\U+20AC \\U+zz")), "€ \\U+zz");   // escapes; a bad one stays
     EXPECT_EQ(text_of(file("AC1024", "ANSI_1252", "bad \xFF")), "bad \xEF\xBF\xBD");  // invalid UTF-8 marked
 }

@@ -83,6 +83,10 @@ void DxfConversion::add(geom::MutableEntityPtr e) {
 
 void DxfConversion::handle(const dxf::Entity& e, int depth) {
     if (progress_) progress_->check();
+    if (e.invisible) {
+        skip(e.type + " (invisible)");  // not drawn: another visibility state of a dynamic block, say
+        return;
+    }
     const std::string layer = e.layer.empty() ? std::string("CUT") : e.layer;
     try {
         convert(e, layer, depth);

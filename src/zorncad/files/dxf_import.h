@@ -22,7 +22,8 @@ struct DxfImport {
     // count in order of first occurrence, "count": number of entities}. A key is a
     // DXF type left out (such as "TEXT"), or a type followed by " (error)" when its
     // conversion failed, " (limit)" when a safety limit cut it, " (damaged)" when the
-    // file's data for it was cut short or unreadable, " (mesh)" for mesh polylines.
+    // file's data for it was cut short or unreadable, " (mesh)" for mesh polylines,
+    // " (invisible)" for what the file marks as not drawn.
     nlohmann::ordered_json report;
     // What the recovering read repaired, one line each; empty when the file read cleanly.
     std::vector<std::string> repairs;

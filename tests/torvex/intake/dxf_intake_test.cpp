@@ -146,8 +146,11 @@ TEST(LoadDoc, EndsThatMeetCloseAShape) {
     doc.add_lwpolyline(corners({{0, 0}, {1, 0}, {1, 1}, {0.006, 0}}), false);  // 0.006 apart
     doc.add_line({5, 5, 0}, {5, 5, 0});                                        // no length
     doc.add_lwpolyline(corners({{7, 7}}), true);                               // a single vertex
+    // Closed, with the first vertex written again at the end; open, with a vertex written twice.
+    doc.add_lwpolyline(corners({{0, 0}, {2, 0}, {2, 2}, {0, 2}, {0, 0}}), true);
+    doc.add_lwpolyline(corners({{0, 0}, {2, 0}, {2, 0}, {2, 2}}), false);
     const LoadResult load = load_doc(doc);
-    ASSERT_EQ(load.polylines.size(), 4u);
+    ASSERT_EQ(load.polylines.size(), 6u);
     EXPECT_TRUE(load.polylines[0].closed);
     EXPECT_EQ(load.polylines[0].pts.size(), 3u);
     EXPECT_FALSE(load.polylines[1].closed);
@@ -155,6 +158,9 @@ TEST(LoadDoc, EndsThatMeetCloseAShape) {
     EXPECT_TRUE(load.polylines[2].closed);
     EXPECT_EQ(load.polylines[2].pts, (Points{{5, 5}, {5, 5}}));
     EXPECT_EQ(load.polylines[3].pts, (Points{{7, 7}, {7, 7}}));
+    EXPECT_TRUE(load.polylines[4].closed);
+    EXPECT_EQ(load.polylines[4].pts, (Points{{0, 0}, {2, 0}, {2, 2}, {0, 2}}));
+    EXPECT_EQ(load.polylines[5].pts, (Points{{0, 0}, {2, 0}, {2, 2}}));
 }
 
 TEST(LoadDoc, ACurveThatCannotBeReadCostsOnlyItself) {
@@ -253,6 +259,40 @@ TEST(LoadDxf, FitPointSplinesWithoutKnotsAreRead) {
     EXPECT_NEAR(load.polylines[0].pts.front().x, 512345.25 * inches, 1e-6);
     EXPECT_NEAR(load.polylines[0].pts.back().y, 4187657.5 * inches, 1e-6);
     EXPECT_GT(load.polylines[1].pts.size(), 10u);
+}
+
+// Curves as small programs print them are cut as drawn: full ellipses whose end
+// parameter was rounded close into whole outlines, a spline flagged closed whose
+// ends lie 5 units apart stays open rather than gaining a closing cut, and a closed
+// polyline that repeats its first vertex is not closed on a repeated point.
+TEST(LoadDxf, PrintedCurvesAreCutAsDrawn) {
+    const LoadResult load = load_dxf(std::string(MENDREL_FIXTURES) + "/dxf/printed_curves.dxf");
+    EXPECT_TRUE(load.warnings.empty());
+    ASSERT_EQ(load.polylines.size(), 5u);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const Polyline& ellipse = load.polylines[static_cast<std::size_t>(i)];
+        EXPECT_TRUE(ellipse.closed);
+        double left = 1e9, top = -1e9;
+        for (Pt p : ellipse.pts) left = std::min(left, p.x), top = std::max(top, p.y);
+        EXPECT_NEAR(left, 10 * i - 3, 1e-3);
+        EXPECT_NEAR(top, 1.5, 1e-3);
+    }
+    EXPECT_FALSE(load.polylines[3].closed);
+    EXPECT_EQ(load.polylines[3].pts.back(), (Pt{45, -3}));
+    // Its first vertex written again at the end: the four corners, no repeated point.
+    EXPECT_TRUE(load.polylines[4].closed);
+    EXPECT_EQ(load.polylines[4].pts, (Points{{60, 0}, {64, 0}, {64, 2}, {60, 2}}));
+}
+
+// Shapes the file marks invisible (the other visibility states of a dynamic block,
+// an invisible reference with all it holds) are not cut.
+TEST(LoadDxf, InvisibleShapesAreNotCut) {
+    const LoadResult load = load_dxf(std::string(MENDREL_FIXTURES) + "/dxf/visibility_states.dxf");
+    ASSERT_EQ(load.polylines.size(), 1u);
+    EXPECT_TRUE(load.polylines[0].closed);
+    EXPECT_NEAR(load.polylines[0].pts.front().x, 107, 1e-9);
+    EXPECT_EQ(load.stats["entities"].dump(), R"({"CIRCLE":1})");
 }
 
 TEST(LoadDxf, RecoversADamagedFileAndSaysSo) {

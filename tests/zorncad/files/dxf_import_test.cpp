@@ -75,10 +75,18 @@ TEST_F(Import, ObjectCoordinatesAndMirroring) {
 TEST_F(Import, OldStylePolylines) {
     const std::string vertex_a = "0\nVERTEX\n10\n0\n20\n0\n42\n1\n";
     const std::string vertex_b = "0\nVERTEX\n10\n2\n20\n0\n30\n5\n";
+    const auto vertex = [](int x, int y, int flags) {
+        return "0\nVERTEX\n10\n" + std::to_string(x) + "\n20\n" + std::to_string(y) + "\n70\n" + std::to_string(flags) +
+               "\n";
+    };
+    // Smoothed into a spline: the frame it was drawn with (flag 16), then the curve (flag 8).
+    const std::string spline_fit = "0\nPOLYLINE\n66\n1\n70\n4\n" + vertex(0, 0, 16) + vertex(10, 10, 16) +
+                                   vertex(20, 0, 16) + vertex(0, 0, 8) + vertex(10, 5, 8) + vertex(20, 0, 8) +
+                                   "0\nSEQEND\n";
     const auto out = run(dxf_text("", "0\nPOLYLINE\n66\n1\n70\n1\n" + FLIP + vertex_a + vertex_b + "0\nSEQEND\n" +
                                           "0\nPOLYLINE\n66\n1\n70\n8\n" + FLIP + vertex_a + vertex_b + "0\nSEQEND\n" +
-                                          "0\nPOLYLINE\n66\n1\n70\n0\n" + vertex_a + "0\nSEQEND\n"));
-    ASSERT_EQ(out.entities.size(), 2u);  // one vertex makes nothing
+                                          "0\nPOLYLINE\n66\n1\n70\n0\n" + vertex_a + "0\nSEQEND\n" + spline_fit));
+    ASSERT_EQ(out.entities.size(), 3u);  // one vertex makes nothing
     const auto* flat = out.entities[0]->as<geom::Poly>();
     EXPECT_EQ(flat->pts, (std::vector<geom::Pt>{{0, 0}, {-2, 0}}));
     EXPECT_EQ(flat->bulges, (std::vector<double>{-1, 0}));
@@ -87,6 +95,7 @@ TEST_F(Import, OldStylePolylines) {
     EXPECT_EQ(spatial->pts, (std::vector<geom::Pt>{{0, 0}, {2, 0}}));
     EXPECT_EQ(spatial->bulges, (std::vector<double>{0, 0}));
     EXPECT_FALSE(spatial->closed);
+    EXPECT_EQ(out.entities[2]->as<geom::Poly>()->pts, (std::vector<geom::Pt>{{0, 0}, {10, 5}, {20, 0}}));
 }
 
 TEST_F(Import, UnitsFromTheFileOrAssumed) {
@@ -228,6 +237,49 @@ TEST_F(Import, FixtureFiles) {
     EXPECT_THROW(files::import_dxf("/nonexistent/x.dxf"), dxf::DxfFileError);
 }
 
+// Files as small programs write them by hand come in as they draw: lines ended by
+// a carriage return alone, full ellipses whose end parameter was printed rounded
+// (no longer slivers of nothing), a spline flagged closed whose ends lie apart, and
+// a polyline smoothed into a spline (its curve, not the frame it was drawn with).
+TEST(ImportWriters, SmallProgramsFilesComeInAsDrawn) {
+    struct Shape {
+        bool closed;
+        geom::Box box;
+    };
+    struct Case {
+        const char* file;
+        std::vector<Shape> shapes;
+    };
+    const geom::Box ellipse{-3, -1.5, 3, 1.5};
+    const auto moved = [](geom::Box b, double dx) { return geom::Box{b.x0 + dx, b.y0, b.x1 + dx, b.y1}; };
+    const std::vector<Case> cases = {
+        {"mac_line_ends.dxf", {{false, {0, 0, 4, 0}}, {true, {0, -1, 4, 3}}}},
+        {"printed_curves.dxf",
+         {{true, ellipse},
+          {true, moved(ellipse, 10)},
+          {true, moved(ellipse, 20)},
+          {false, {40, -3, 47.0711, 2.1248}},
+          {true, {60, 0, 64, 2}}}},
+        {"spline_fit_polyline.dxf", {{false, {0, 0, 20, 5}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const auto out = files::import_dxf(QString::fromStdString(dxf_test::fixture(c.file)));
+        EXPECT_EQ(out.report["skipped"].dump(), "{}");
+        EXPECT_TRUE(out.repairs.empty());
+        ASSERT_EQ(out.entities.size(), c.shapes.size());
+        for (std::size_t i = 0; i < c.shapes.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(out.entities[i]->is_closed(), c.shapes[i].closed);
+            const geom::Box got = out.entities[i]->bbox(), want = c.shapes[i].box;
+            EXPECT_NEAR(got.x0, want.x0, 1e-3);
+            EXPECT_NEAR(got.y0, want.y0, 1e-3);
+            EXPECT_NEAR(got.x1, want.x1, 1e-3);
+            EXPECT_NEAR(got.y1, want.y1, 1e-3);
+        }
+    }
+}
+
 // What the recovering read cannot trust is left out and counted, never completed
 // with made-up numbers (a polyline cut after two vertices used to come back as a
 // lens, a line with an unreadable end as a line to the origin); the summary says so.
@@ -349,6 +401,16 @@ TEST(ImportSurvey, EntitiesLandWhereEzdxfPlacesThem) {
 // Parts drawn on layer 0 inside blocks take the layer of their reference, down a
 // chain of references, so the cut side their layer names survives; meshes are faces,
 // left out and counted rather than drawn as zig-zag polylines.
+// A dynamic block shows one visibility state; the shapes of the others, flagged
+// invisible, are not drawn, nor is an invisible line or reference: left out and counted.
+TEST(ImportBlocks, WhatTheFileMarksInvisibleIsLeftOutAndCounted) {
+    const auto out = files::import_dxf(QString::fromStdString(dxf_test::fixture("visibility_states.dxf")));
+    ASSERT_EQ(out.entities.size(), 1u);
+    EXPECT_EQ(out.entities[0]->as<geom::Circle>()->c, (geom::Pt{105, 5}));
+    EXPECT_EQ(out.report["skipped"].dump(),
+              R"x({"LWPOLYLINE (invisible)":1,"INSERT (invisible)":1,"LINE (invisible)":1})x");
+}
+
 TEST(ImportBlocks, LayerZeroTakesTheReferencesLayerAndMeshesAreLeftOut) {
     const auto out = files::import_dxf(QString::fromStdString(dxf_test::fixture("cad_blocks.dxf")));
     EXPECT_EQ(out.report["skipped"].dump(), R"x({"TEXT":2,"POLYLINE (mesh)":2})x");

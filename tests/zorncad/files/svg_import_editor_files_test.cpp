@@ -81,6 +81,7 @@ TEST(SvgImportEditorFiles, ContoursMatchTheRendering) {
         {"css_classes.svg", 7, {{"text", 1}}, {}, 0.5},
         {"plate_with_holes.svg", 5, {}, {}, 20 * 120 / 12000.0 * PX / 25.4},
         {"layout_and_errors.svg", 7, {}, {{"path", 1}}, 0.0},
+        {"hidden_by_style_sheet.svg", 3, {}, {}, 1.0},
     };
     for (const Case& c : cases) {
         const SvgImport got = import_svg_counted(svg_fixture(c.file));
