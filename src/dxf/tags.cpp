@@ -218,8 +218,10 @@ double TagReader::to_double(const Tag& tag, double fallback) {
         std::string dotted(tag.value);
         dotted[dotted.find(',')] = '.';
         if (parse_double(dotted, value)) {
-            note("Read the number '" + shown(tag.value) + "' at line " + std::to_string(tag.line) +
-                 " with a decimal comma.");
+            if (!comma_noted_)
+                note("Read numbers written with a decimal comma, the first '" + shown(tag.value) + "' at line " +
+                     std::to_string(tag.line) + ".");
+            comma_noted_ = true;
             return value;
         }
     }

@@ -90,6 +90,7 @@ private:
     std::size_t next_report_ = 0;
     std::string_view last_value_;  // the value line read last, for resynchronising
     char eol_ = 0;                 // the character that ends a line, once the text's start has shown it
+    bool comma_noted_ = false;     // a number with a decimal comma was noted: the first stands for all
     Tag lookahead_;
     bool has_lookahead_ = false;
 };

@@ -80,7 +80,8 @@ TEST(Reader, DamagedFilesFailTheStrictReadAndRecover) {
     EXPECT_EQ(commas.document.modelspace()[0].get<LineData>()->end, (Vec3{10.5, 2.25, 0}));
     EXPECT_EQ(commas.document.modelspace()[1].get<CircleData>()->radius, 2.5);
     EXPECT_EQ(commas.document.modelspace()[2].get<LwPolylineData>()->vertices.at(2).x, -0.75);
-    EXPECT_EQ(commas.audit.fixes.front(), "Read the number '0,0' at line 19 with a decimal comma.");
+    EXPECT_EQ(commas.audit.fixes,
+              std::vector<std::string>{"Read numbers written with a decimal comma, the first '0,0' at line 19."});
 }
 
 // An entity whose data was cut short or cannot be read is left out and counted,
