@@ -61,7 +61,7 @@ bool exceeds(std::size_t per_cell, std::size_t cells, std::size_t left) {
 
 DxfConversion::DxfConversion(const dxf::Document& doc, double k, base::Progress* progress,
                              const ConversionLimits& limits)
-    : doc_(doc), k_(k), progress_(progress), expansion_(limits.expanded_entities), points_left_(limits.points),
+    : doc_(doc), k_(k), progress_(progress), expansion_(limits.expanded_entities, limits.points), points_left_(limits.points),
       bytes_left_(limits.bytes) {}
 
 void DxfConversion::skip(const std::string& key, std::size_t n) {
@@ -192,7 +192,7 @@ void DxfConversion::add_flattened(const dxf::Entity& e, const std::string& layer
 
 void DxfConversion::expand(const dxf::Entity& insert, int depth) {
     const dxf::BlockReference ref(doc_, insert);
-    expansion_.take(ref.entity_count());
+    expansion_.take(ref.entity_count(), ref.point_count());
     const std::size_t made = entities.size(), points = points_left_, bytes = bytes_left_;
     try {
         std::vector<dxf::Entity> parts;

@@ -17,7 +17,8 @@ namespace zorncad::files {
 // What one import may make, so that a small hostile file cannot take hours or
 // all memory: points (polyline vertices and flattened curve points) bound the
 // work, bytes the memory of the made entities, expanded entities the walk
-// through block references (text and other left-out kinds included).
+// through block references (text and other left-out kinds included). The walk
+// may also place no more points than `points`, made into curves or not.
 struct ConversionLimits {
     std::size_t points = 20'000'000;
     std::size_t bytes = std::size_t{1} << 30;

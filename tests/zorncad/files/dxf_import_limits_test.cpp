@@ -33,10 +33,13 @@ double resident_mb() {
     return resident * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1e6;
 }
 
-// An ellipse and a 100-vertex polyline, each in a 1000 x 1000 grid of a few hundred
-// bytes: a million copies would take hours to flatten and gigabytes to hold.
+// An ellipse, a 100-vertex polyline, a spline of 200 coinciding control points and a
+// polygon mesh, each in a 1000 x 1000 grid of a few kilobytes: a million copies
+// would take hours to flatten and gigabytes to hold. The last two make next to
+// nothing, yet every copy would still be placed and flattened point by point.
 TEST(ImportLimits, GridsThatWouldTakeHoursOrGigabytesAreRefusedFromTheirFirstCell) {
-    for (const char* name : {"grid_of_ellipses.dxf", "grid_of_polylines.dxf"}) {
+    for (const char* name :
+         {"grid_of_ellipses.dxf", "grid_of_polylines.dxf", "grid_of_flat_splines.dxf", "grid_of_meshes.dxf"}) {
         SCOPED_TRACE(name);
         const double before = peak_mb();
         const auto out = files::import_dxf(QString::fromStdString(dxf_test::fixture(name)));
