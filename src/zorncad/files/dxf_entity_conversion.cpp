@@ -61,8 +61,8 @@ bool exceeds(std::size_t per_cell, std::size_t cells, std::size_t left) {
 
 DxfConversion::DxfConversion(const dxf::Document& doc, double k, base::Progress* progress,
                              const ConversionLimits& limits)
-    : doc_(doc), k_(k), progress_(progress), expansion_(limits.expanded_entities, limits.points), points_left_(limits.points),
-      bytes_left_(limits.bytes) {}
+    : doc_(doc), k_(k), progress_(progress), expansion_(limits.expanded_entities, limits.points),
+      points_left_(limits.points), bytes_left_(limits.bytes) {}
 
 void DxfConversion::skip(const std::string& key, std::size_t n) {
     auto it = skipped.find(key);
@@ -197,14 +197,24 @@ void DxfConversion::expand(const dxf::Entity& insert, int depth) {
     try {
         std::vector<dxf::Entity> parts;
         for (std::size_t cell = 0; cell < ref.cells(); ++cell) {
+            const bool first_of_many = cell == 0 && ref.cells() > 1;
+            const nlohmann::ordered_json skipped_before = first_of_many ? skipped : nlohmann::ordered_json();
             parts.clear();
             ref.place_cell(cell, parts);
             for (const dxf::Entity& part : parts) handle(part, depth + 1);
+            if (!first_of_many) continue;
             // The cells of a grid are alike: the first one tells what the rest will cost.
             const std::size_t rest = ref.cells() - 1;
-            if (cell == 0 &&
-                (exceeds(points - points_left_, rest, points_left_) || exceeds(bytes - bytes_left_, rest, bytes_left_)))
+            if (exceeds(points - points_left_, rest, points_left_) || exceeds(bytes - bytes_left_, rest, bytes_left_))
                 throw dxf::LimitError("The block grid is too large to import.");
+            // A first cell that made nothing tells what the rest will make; only
+            // a reference inside could come out otherwise, as the budget runs down.
+            const bool holds_references =
+                std::any_of(parts.begin(), parts.end(), [](const dxf::Entity& p) { return p.get<dxf::InsertData>(); });
+            if (entities.size() == made && !holds_references) {
+                skip_again(skipped_before, rest);
+                break;
+            }
         }
         parts.clear();
         ref.place_attribs(parts);
@@ -214,6 +224,13 @@ void DxfConversion::expand(const dxf::Entity& insert, int depth) {
         entities.resize(made);
         bytes_left_ = bytes;
         throw;
+    }
+}
+
+void DxfConversion::skip_again(const nlohmann::ordered_json& before, std::size_t times) {
+    for (const auto& [key, count] : skipped.items()) {
+        const std::size_t earlier = before.contains(key) ? before[key].get<std::size_t>() : 0;
+        skip(key, (count.get<std::size_t>() - earlier) * times);
     }
 }
 

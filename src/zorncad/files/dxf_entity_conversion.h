@@ -57,6 +57,8 @@ private:
     // A curve flattened in world coordinates, seen from above, fitted with arcs.
     void add_flattened(const dxf::Entity& e, const std::string& layer);
     void expand(const dxf::Entity& insert, int depth);
+    // Counts once more `times` over what was skipped since `before`.
+    void skip_again(const nlohmann::ordered_json& before, std::size_t times);
     // Keeps the entity when its numbers are finite and the limits allow it.
     void add(geom::MutableEntityPtr e);
     geom::Pt P(const dxf::Vec3& v) const { return {v.x * k_, v.y * k_}; }

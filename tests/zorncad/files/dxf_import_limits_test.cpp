@@ -63,6 +63,41 @@ TEST(ImportLimits, CurvesFarOutFlattenToWhatTheirCoordinatesCanCarry) {
     EXPECT_EQ(poly->pts.back(), (geom::Pt{2e20, 1e19}));
 }
 
+// What every cell of a grid leaves out is counted, also when the first cell makes
+// nothing and so tells what all the others make.
+TEST(ImportLimits, GridsCountWhatEachCellLeftOut) {
+    const std::string unknown = "0\nBLOCK\n2\nJUNK\n0\nFOO\n0\nTEXT\n1\nhi\n0\nENDBLK\n";
+    const std::string line_and_unknown = "0\nBLOCK\n2\nMIXED\n0\nFOO\n0\nLINE\n10\n0\n20\n0\n11\n1\n21\n0\n0\nENDBLK\n";
+    const std::string nested = "0\nBLOCK\n2\nOUTER\n0\nINSERT\n2\nJUNK\n70\n10\n71\n10\n0\nENDBLK\n";
+    const auto grid = [](const char* block, int columns, int rows) {
+        return "0\nINSERT\n2\n" + std::string(block) + "\n70\n" + std::to_string(columns) + "\n71\n" +
+               std::to_string(rows) + "\n44\n2\n45\n2\n";
+    };
+    const struct {
+        std::string entities;
+        std::size_t made;
+        const char* skipped;
+    } cases[] = {
+        {grid("JUNK", 1000, 1000), 0, R"({"FOO":1000000,"TEXT":1000000})"},
+        {grid("MIXED", 3, 2), 6, R"({"FOO":6})"},
+        {grid("OUTER", 20, 5), 0, R"({"FOO":10000,"TEXT":10000})"},
+        {grid("JUNK", 4, 1) + grid("JUNK", 1, 1), 0, R"({"FOO":5,"TEXT":5})"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entities);
+        const std::string text = "0\nSECTION\n2\nBLOCKS\n" + unknown + line_and_unknown + nested +
+                                 "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n" + c.entities + "0\nENDSEC\n0\nEOF\n";
+        const QString path = files::testing::scratch_path(QStringLiteral("cells_left_out.dxf"));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text.data(), static_cast<qint64>(text.size()));
+        file.close();
+        const auto out = files::import_dxf(path);
+        EXPECT_EQ(out.entities.size(), c.made);
+        EXPECT_EQ(out.report["skipped"].dump(), c.skipped);
+    }
+}
+
 TEST(ImportLimits, CancelStopsTheImportInsideABlockReference) {
     // A block grid of 160,000 lines after 70 KB of comments. The reader reports most
     // of the file read before it reaches the one reference; the memory that grows
