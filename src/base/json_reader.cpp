@@ -350,12 +350,13 @@ private:
         if (peek() == '-') {
             take();
             if (peek() == 'I') {
-                word("Infinity", start + 1);
+                word("Infinity", start);
                 return emit(sax_.number_float(-std::numeric_limits<double>::infinity(), "-Infinity"));
             }
         }
+        // Python names the value's first character, the sign included.
         const int first = peek();
-        if (!is_digit(first)) fail("Expecting value");
+        if (!is_digit(first)) fail_at("Expecting value", start);
         take();
         if (first != '0') take_digits();
         bool is_float = false;

@@ -12,6 +12,7 @@
 #include "geom/entities/entity_text.h"
 #include "geom/entities/marking_layers.h"
 #include "geom/regions/even_odd_nesting.h"
+#include "geom/regions/loose_loops.h"
 #include "geom/regions/ring_measures.h"
 
 namespace zorncad::geom {
@@ -93,9 +94,9 @@ struct ContourOf {
     SetSide side;
 };
 
-// Adds the contour of one closed path; false when it has no area.
-bool add_contour(Contours& contours, std::uint32_t slot, const Path& path, ContourOf of) {
-    std::vector<Pt> pts = flatten_segs(path.segs, CLASSIFY_TOL);
+// Adds the contour through pts (a closed outline, flattened); false when it
+// has no area.
+bool add_ring(Contours& contours, std::uint32_t slot, std::vector<Pt> pts, ContourOf of) {
     if (pts.size() < 4) return false;
     if (all_finite(pts)) {
         // The ring as a polygon would hold it, closed; its area taken before
@@ -109,7 +110,7 @@ bool add_contour(Contours& contours, std::uint32_t slot, const Path& path, Conto
         }
     }
     try {
-        geos::Geometry poly = geos::polygon(flatten_segs(path.segs, CLASSIFY_TOL));
+        geos::Geometry poly = geos::polygon(pts);
         if (!poly.is_valid()) poly = geos::buffer(poly, 0.0);
         if (poly.is_empty()) return false;
         const double area = poly.area();
@@ -123,6 +124,11 @@ bool add_contour(Contours& contours, std::uint32_t slot, const Path& path, Conto
     } catch (const geos::GeosError&) {
         return false;
     }
+}
+
+// Adds the contour of one closed path; false when it has no area.
+bool add_contour(Contours& contours, std::uint32_t slot, const Path& path, ContourOf of) {
+    return add_ring(contours, slot, flatten_segs(path.segs, CLASSIFY_TOL), of);
 }
 
 // Work on items 0..count-1 cut into stretches of at least min_items, run on
@@ -288,10 +294,20 @@ void settle_sides(const Contours& contours, const Nesting& nesting, std::vector<
 
 // The classes of the paths of a stretch of entities, with slots counted
 // from its first path, and the contours among them.
+// An open path that may close a loop with others: where its class lies, and
+// which path of which entity it is.
+struct LooseRef {
+    std::uint32_t slot;
+    std::uint32_t entity;
+    std::uint32_t path;
+};
+
 struct Chunk {
     std::vector<std::uint32_t> counts;  // paths per entity; its contours' owners count from its first entity
     std::vector<CutClass> classes;
     Contours contours;
+    std::vector<LoosePiece> loose;  // the open paths cut on their line unless they close a loop
+    std::vector<LooseRef> loose_refs;
     std::exception_ptr failure;
 };
 
@@ -307,13 +323,22 @@ void classify_chunk(std::span<const EntityPtr> ents, const std::set<std::string>
                 // lies inside a plate set to outside is inside a part all the same.
                 const SetSide set = e->cut == "outside" ? 1 : e->cut == "inside" ? -1 : 0;
                 const ContourOf of{static_cast<std::uint32_t>(out.counts.size()), set};
-                for (const Path& path : e->paths()) {
+                const std::vector<Path> paths = e->paths();
+                for (std::uint32_t k = 0; k < paths.size(); ++k) {
+                    const Path& path = paths[k];
                     const auto slot = static_cast<std::uint32_t>(out.classes.size());
                     CutClass c = CutClass::Outside;  // settled by the depth count
                     if (explicit_side && (set == 0 || online_layer || !path.closed)) {
                         c = CutClass::Explicit;
                     } else if (!explicit_side && (online_layer || !path.closed)) {
                         c = CutClass::Online;
+                        if (!online_layer && !path.segs.empty()) {
+                            double along = 0.0;
+                            for (const Seg& seg : path.segs) along += length(seg);
+                            const bool straight = path.segs.size() == 1 && std::holds_alternative<LineSeg>(path.segs[0]);
+                            out.loose.push_back({start(path.segs.front()), end(path.segs.back()), along, straight});
+                            out.loose_refs.push_back({slot, of.owner, k});
+                        }
                     } else if (!add_contour(out.contours, slot, path, of)) {
                         c = explicit_side ? CutClass::Explicit : CutClass::NoArea;
                     }
@@ -346,6 +371,35 @@ std::vector<Chunk> classify_chunks(const std::vector<EntityPtr>& ents, const std
     return chunks;
 }
 
+// The outline of a loop of open paths, flattened, in travel order.
+std::vector<Pt> loop_points(const std::vector<EntityPtr>& ents, const std::vector<LooseRef>& refs, const LooseLoop& loop) {
+    std::vector<Pt> pts;
+    for (const LooseLoop::Member& m : loop.members) {
+        const LooseRef& ref = refs[m.piece];
+        std::vector<Pt> piece = flatten_segs(ents[ref.entity]->paths()[ref.path].segs, CLASSIFY_TOL);
+        if (m.reversed) std::reverse(piece.begin(), piece.end());
+        // Each joint keeps the point the loop arrived at.
+        pts.insert(pts.end(), piece.begin() + (pts.empty() ? 0 : 1), piece.end());
+    }
+    return pts;  // closed back to its first point as a contour is
+}
+
+// Adds the loops that open paths close together as contours, each under the
+// slot of its first piece; the other pieces follow the class it is given.
+std::vector<std::pair<std::uint32_t, std::uint32_t>> add_loose_loops(const std::vector<EntityPtr>& ents,
+                                                                     const std::vector<LoosePiece>& pieces,
+                                                                     const std::vector<LooseRef>& refs,
+                                                                     Contours& contours) {
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> followers;  // (slot, slot it follows)
+    for (const LooseLoop& loop : loose_loops(pieces)) {
+        const LooseRef& lead = refs[loop.members.front().piece];
+        if (!add_ring(contours, lead.slot, loop_points(ents, refs, loop), {lead.entity, 0})) continue;
+        for (std::size_t k = 1; k < loop.members.size(); ++k)
+            followers.emplace_back(refs[loop.members[k].piece].slot, lead.slot);
+    }
+    return followers;
+}
+
 }  // namespace
 
 PathClasses classify_paths(const std::vector<EntityPtr>& ents, const std::set<std::string>& mark_layers) {
@@ -353,6 +407,8 @@ PathClasses classify_paths(const std::vector<EntityPtr>& ents, const std::set<st
     out.offsets.reserve(ents.size() + 1);
     out.offsets.push_back(0);
     Contours contours;
+    std::vector<LoosePiece> loose;
+    std::vector<LooseRef> loose_refs;
     for (Chunk& chunk : classify_chunks(ents, mark_layers)) {
         const auto base = static_cast<std::uint32_t>(out.classes.size());
         const auto first_entity = static_cast<std::uint32_t>(out.offsets.size() - 1);
@@ -362,13 +418,18 @@ PathClasses classify_paths(const std::vector<EntityPtr>& ents, const std::set<st
         for (std::size_t k = 0; k < found.size(); ++k)
             contours.add(base + found.slots[k], std::move(found.rings[k].coords), found.areas[k],
                          std::move(found.repaired[k]), first_entity + found.owners[k], found.set[k]);
+        loose.insert(loose.end(), chunk.loose.begin(), chunk.loose.end());
+        for (const LooseRef& ref : chunk.loose_refs)
+            loose_refs.push_back({base + ref.slot, first_entity + ref.entity, ref.path});
         chunk = {};
     }
+    const auto followers = add_loose_loops(ents, loose, loose_refs, contours);
     if (contours.size() == 0) return out;
 
     std::optional<Nesting> nesting = nesting_depths(contours);
     if (!nesting) nesting = containment_depths(contours);
     settle_sides(contours, *nesting, out.classes);
+    for (const auto& [slot, lead] : followers) out.classes[slot] = out.classes[lead];
     return out;
 }
 

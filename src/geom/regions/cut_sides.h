@@ -19,7 +19,9 @@ using SideMap = std::map<SideKey, std::string>;
 
 // Paths on a marking layer (is_marking_layer, or an upper-cased name equal
 // to one of mark_layers) or a drill layer, and open paths, are "online"
-// unless their entity has a side of its own, which they take. Closed paths
+// unless their entity has a side of its own, which they take. Open paths
+// that close a plain loop together (loose_loops: an outline of loose lines
+// and arcs, a polyline ending where it began) are one contour. Closed paths
 // are "outside" at even containment depth among the closed contours of ents
 // and "inside" at odd depth. Contours whose entity is set to "outside" or
 // "inside" count in the depth like any other: the outermost contours of such

@@ -23,17 +23,40 @@ struct Axis {
     double across(base::Pt p) const { return vertical ? p.x : p.y; }
 };
 
-// The strip less the island's holes, each grown by `clearance`, so that no
-// hole of the island (nor anything standing in one) is tied to it: only the
-// parts that still touch the island are kept, one stub per side it spans.
-// Nothing when no part touches it.
-std::optional<geos::Geometry> clear_of_holes(const geos::GeomRef& strip, const geos::GeomRef& isl, double clearance) {
+bool boxes_meet(const base::Box& a, const base::Box& b) {
+    return a.x0 <= b.x1 && b.x0 <= a.x1 && a.y0 <= b.y1 && b.y0 <= a.y1;
+}
+
+// The holes the strip would cross, each grown by `clearance`: those of the
+// island, and those of the steel around it except the opening the island
+// stands in. A strip over a hole would tie the hole's slug (and anything
+// standing in the hole) to the island.
+std::vector<geos::Geometry> crossed_holes(const geos::GeomRef& strip, const geos::GeomRef& isl,
+                                          const geos::GeomRef& steel, double clearance) {
+    const base::Box reach = strip.bounds();
     std::vector<geos::Geometry> crossed;
-    for (const geos::GeomRef& piece : check::detail::_polys(isl))
+    const auto add_crossed = [&](const geos::GeomRef& piece, bool of_island) {
         for (int i = 0; i < piece.num_holes(); ++i) {
-            geos::Geometry hole = geos::buffer(geos::polygon(piece.hole(i).clone(), {}), clearance);
+            const geos::GeomRef ring = piece.hole(i);
+            const base::Box b = ring.bounds();
+            if (!boxes_meet({b.x0 - clearance, b.y0 - clearance, b.x1 + clearance, b.y1 + clearance}, reach)) continue;
+            geos::Geometry opening = geos::polygon(ring.clone(), {});
+            if (!of_island && geos::intersects(opening, isl)) continue;
+            geos::Geometry hole = geos::buffer(opening, clearance);
             if (geos::intersects(hole, strip)) crossed.push_back(std::move(hole));
         }
+    };
+    for (const geos::GeomRef& piece : check::detail::_polys(isl)) add_crossed(piece, true);
+    for (const geos::GeomRef& piece : check::detail::_polys(steel)) add_crossed(piece, false);
+    return crossed;
+}
+
+// The strip less the holes it would cross: only the parts that still touch
+// the island are kept, one stub per side it spans. Nothing when no part
+// touches it.
+std::optional<geos::Geometry> clear_of_holes(const geos::GeomRef& strip, const geos::GeomRef& isl,
+                                             const geos::GeomRef& steel, double clearance) {
+    std::vector<geos::Geometry> crossed = crossed_holes(strip, isl, steel, clearance);
     if (crossed.empty()) return strip.clone();
     const geos::Geometry rest = geos::difference(strip, geos::unary_union(std::move(crossed)));
     std::vector<geos::Geometry> stubs;
@@ -65,15 +88,19 @@ std::optional<SpanBridge> detail::_span_bridge(const geos::GeomRef& isl, const g
     const geos::Geometry before = geos::intersection(steel, axis.box(far_low, axis.low(ib), c - h, c + h));
     const double end_high = beyond.is_empty() ? axis.high(ib) : axis.low(beyond.bounds()) + overlap;
     const double end_low = before.is_empty() ? axis.low(ib) : axis.high(before.bounds()) - overlap;
-    const int anchors = (beyond.is_empty() ? 0 : 1) + (before.is_empty() ? 0 : 1);
 
     const geos::Geometry strip = geos::intersection(axis.box(end_low, end_high, c - h, c + h), outline);
     for (const geos::GeomRef& piece : check::detail::_polys(strip)) {
         if (!geos::intersects(piece, isl)) continue;
         // A quarter of the width keeps the tie well off a hole's cut, which
         // runs half a kerf inside the hole's line.
-        std::optional<geos::Geometry> tie = clear_of_holes(piece, isl, w / 4);
+        std::optional<geos::Geometry> tie = clear_of_holes(piece, isl, parent_union, w / 4);
         if (!tie) return std::nullopt;
+        // A hole of the steel close to the opening may leave a side unreached.
+        const auto reaches = [&](const geos::Geometry& side) {
+            return !side.is_empty() && geos::intersection(*tie, side).area() > 0;
+        };
+        const int anchors = (reaches(beyond) ? 1 : 0) + (reaches(before) ? 1 : 0);
         const double added = geos::difference(*tie, isl).area();
         return SpanBridge{std::move(*tie), anchors, added};
     }

@@ -27,8 +27,9 @@ namespace detail {
 // row), from the nearest steel beyond the island's box on one side to that on
 // the other, `overlap` into each; on a side without steel it stops at the
 // island's edge. Of the strip's pieces inside the outline, the first that
-// touches the island, less the island's holes (each grown by a quarter of w)
-// so that no hole's slug is tied. Nothing when the outline or the parent
+// touches the island, less the holes it would cross (each grown by a quarter
+// of w) so that no hole's slug is tied: the island's own, and those of the
+// steel around it other than the opening the island stands in. Nothing when the outline or the parent
 // steel is empty, the line misses either, or no piece touches the island.
 std::optional<SpanBridge> _span_bridge(const geos::GeomRef& isl, const geos::GeomRef& parent_union,
                                        const geos::GeomRef& outline, double w, double overlap,

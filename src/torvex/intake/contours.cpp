@@ -10,6 +10,7 @@
 
 #include "base/numbers.h"
 #include "dxf/document.h"
+#include "geom/regions/loose_loops.h"
 #include "geom/regions/regions.h"
 #include "geos/build.h"
 #include "geos/ops.h"
@@ -56,14 +57,10 @@ void chain_pieces(const std::vector<Loop>& open, double tol, std::vector<Loop>& 
     for (Chain& chain : chains.still_open) open_paths.push_back({std::move(chain.pts), open[chain.start].layer});
 }
 
-// Outlines whose ends miss each other by a little more than the join
-// tolerance: up to this many tolerances apart, they are closed.
-constexpr double GAP_CLOSE_FACTOR = 4.0;
-
 // The open chains on cutting layers that nearly close (ends up to
-// GAP_CLOSE_FACTOR x tol apart, within a tenth of their length, three points
-// or more) become loops, each with a note naming the gap; the rest stay
-// open. A gap this narrow is under the kerf: the torch would cut across it.
+// LOOSE_GAP_FACTOR x tol apart and LOOSE_GAP_SHARE of their length, three
+// points or more) become loops, each with a note naming the gap; the rest
+// stay open. The drawing closes the same chains when it decides cut sides.
 void close_small_gaps(double tol, std::vector<Loop>& loops, std::vector<OpenPath>& open_paths) {
     std::vector<OpenPath> still_open;
     for (OpenPath& path : open_paths) {
@@ -72,7 +69,8 @@ void close_small_gaps(double tol, std::vector<Loop>& loops, std::vector<OpenPath
         double length = 0.0;
         for (std::size_t i = 1; i < path.pts.size(); ++i)
             length += std::hypot(path.pts[i].x - path.pts[i - 1].x, path.pts[i].y - path.pts[i - 1].y);
-        if (path.pts.size() < 3 || gap > GAP_CLOSE_FACTOR * tol || gap > 0.1 * length ||
+        if (path.pts.size() < 3 || gap > zorncad::geom::LOOSE_GAP_FACTOR * tol ||
+            gap > zorncad::geom::LOOSE_GAP_SHARE * length ||
             rules::layer_in_class(path.layer, rules::MARKING_LAYER_PREFIXES)) {
             still_open.push_back(std::move(path));
             continue;

@@ -8,6 +8,8 @@
 #include <optional>
 #include <string_view>
 
+#include "geom/regions/loose_loops.h"
+
 namespace torvex::rules {
 
 struct GaugeRow {
@@ -35,7 +37,7 @@ struct RuleOptions {
     double min_web = 0.0;
     double min_hole = 0.0;
     double bridge_width = 0.0;
-    double join_tol = 0.005;
+    double join_tol = zorncad::geom::LOOSE_JOIN_TOL;  // the drawing joins loose pieces alike
     double flatten_tol = 0.002;
 };
 

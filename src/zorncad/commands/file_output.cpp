@@ -5,6 +5,7 @@
 #include <QSettings>
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 #include "base/numbers.h"
 #include "zorncad/annotate/dim.h"
@@ -114,6 +115,7 @@ struct FileCommands::PrintJob {
     dialogs::PrintChoices choices;
     std::vector<geom::EntityPtr> ents;
     std::vector<geom::EntityPtr> whole;  // the drawing's exported entities, for the cut sides in colour
+    std::optional<geom::SideMap> sides;  // of `whole`, once a run has worked them out
     files::SideColors colors;
     files::LengthFormat fmt;
     std::string title;
@@ -179,8 +181,8 @@ void FileCommands::start_print(const std::shared_ptr<const PrintJob>& job, bool 
                                                       p.choices.kind == dialogs::PNG_FILLED, 0.25, &progress);
                 line = QStringLiteral("Saved %1 x %2 px image: ").arg(w).arg(h) + p.path;
             } else {
-                const std::optional<geom::SideMap> sides =
-                    p.whole.empty() ? std::nullopt : std::optional(geom::classify_cuts(p.whole));
+                std::optional<geom::SideMap> sides = p.sides;
+                if (!sides && !p.whole.empty()) sides = geom::classify_cuts(p.whole);
                 int sheets = 0;
                 const int pages = files::export_pdf(
                     p.path, p.ents, p.choices.kind == dialogs::PDF_FIT ? "fit" : "tile", p.choices.page.toStdString(),
@@ -191,12 +193,15 @@ void FileCommands::start_print(const std::shared_ptr<const PrintJob>& job, bool 
                     },
                     &progress);
                 if (pages == 0) {
-                    // Many sheets: asked on the GUI thread, then written on a second run.
-                    return dialogs::BackgroundJob::Apply([this, job, sheets] {
+                    // Many sheets: asked on the GUI thread, then written on a second run
+                    // that takes over the sides worked out here.
+                    auto again = std::make_shared<PrintJob>(p);
+                    again->sides = std::move(sides);
+                    return dialogs::BackgroundJob::Apply([this, again, sheets] {
                         if (prompter_.confirm(QStringLiteral("Print / PDF / Image"),
                                               QStringLiteral("The drawing needs %1 sheets at full size. Write all %1 pages?")
                                                   .arg(sheets)))
-                            start_print(job, true);
+                            start_print(again, true);
                     });
                 }
                 line = QStringLiteral("Saved PDF (%1 page%2): ").arg(pages).arg(pages == 1 ? "" : "s") + p.path;

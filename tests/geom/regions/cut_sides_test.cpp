@@ -191,6 +191,64 @@ TEST(ClassifyCuts, LayersAndExplicitSides) {
     EXPECT_EQ(side(classify_cuts({plate, sketch}, {"SKETCH"}), sketch), "online");
 }
 
+// Loose lines from corner to corner, the last back to the first.
+std::vector<EntityPtr> lines_around(const std::vector<Pt>& corners, const std::string& layer = "CUT") {
+    std::vector<EntityPtr> lines;
+    for (std::size_t i = 0; i < corners.size(); ++i)
+        lines.push_back(std::make_shared<Line>(corners[i], corners[(i + 1) % corners.size()], layer));
+    return lines;
+}
+
+TEST(ClassifyCuts, OpenPathsThatCloseALoopTogetherAreOneContour) {
+    // A slot of two lines and two arcs, the top line drawn against the way
+    // round; a polyline that ends 0.004 from where it began without being
+    // closed; a part of four lines beside the plate.
+    const std::vector<EntityPtr> slot = {
+        std::make_shared<Line>(Pt{3, 3.5}, Pt{6, 3.5}), std::make_shared<Arc>(Pt{6, 4}, 0.5, -TAU / 4, TAU / 4),
+        std::make_shared<Line>(Pt{3, 4.5}, Pt{6, 4.5}), std::make_shared<Arc>(Pt{3, 4}, 0.5, TAU / 4, 3 * TAU / 4)};
+    const EntityPtr ring = std::make_shared<Poly>(std::vector<Pt>{{1, 1}, {2, 1}, {2, 2}, {1, 2}, {1.004, 1}});
+    const std::vector<EntityPtr> part = lines_around({{12, 0}, {14, 0}, {14, 2}, {12, 2}});
+    // Closed across a gap of 0.01, as the cutting engine closes it. Open all
+    // the same: a gap of 0.03, three ends at one corner, lines on a marking
+    // layer, a loop whose one side is set, a line there and back.
+    std::vector<EntityPtr> near = lines_around({{4, 8}, {5, 8}, {5, 9}, {4, 9}});
+    near.back() = std::make_shared<Line>(Pt{4, 9}, Pt{4, 8.01});
+    std::vector<EntityPtr> gap = lines_around({{1, 6}, {2, 6}, {2, 7}, {1, 7}});
+    gap.back() = std::make_shared<Line>(Pt{1, 7}, Pt{1, 6.03});
+    std::vector<EntityPtr> tee = lines_around({{4, 6}, {5, 6}, {5, 7}, {4, 7}});
+    tee.push_back(std::make_shared<Line>(Pt{5, 7}, Pt{5.5, 7.5}));
+    const std::vector<EntityPtr> marked = lines_around({{7, 6}, {8, 6}, {8, 7}, {7, 7}}, "MARK");
+    std::vector<EntityPtr> set = lines_around({{7, 1}, {8, 1}, {8, 2}, {7, 2}});
+    set[0] = with_cut(set[0], "inside");
+    const std::vector<EntityPtr> there_and_back = {std::make_shared<Line>(Pt{1, 8}, Pt{2, 8}),
+                                                   std::make_shared<Line>(Pt{2, 8}, Pt{1, 8})};
+
+    std::vector<EntityPtr> ents{rect(0, 0, 10, 10), ring};
+    for (const std::vector<EntityPtr>* group :
+         std::initializer_list<const std::vector<EntityPtr>*>{&slot, &part, &near, &gap, &tee, &marked, &set,
+                                                              &there_and_back})
+        ents.insert(ents.end(), group->begin(), group->end());
+    const SideMap sides = classify_cuts(ents);
+    const auto sides_of = [&](const std::vector<EntityPtr>& group) {
+        std::vector<std::string> out;
+        for (const EntityPtr& e : group) out.push_back(side(sides, e));
+        return out;
+    };
+    using Sides = std::vector<std::string>;
+    EXPECT_EQ(sides_of(slot), Sides(4, "inside"));
+    EXPECT_EQ(side(sides, ring), "inside");
+    EXPECT_EQ(sides_of(part), Sides(4, "outside"));
+    EXPECT_EQ(sides_of(near), Sides(4, "inside"));
+    EXPECT_EQ(sides_of(gap), Sides(4, "online"));
+    EXPECT_EQ(sides_of(tee), Sides(5, "online"));
+    EXPECT_EQ(sides_of(marked), Sides(4, "online"));
+    EXPECT_EQ(sides_of(set), (Sides{"inside", "online", "online", "online"}));
+    EXPECT_EQ(sides_of(there_and_back), Sides(2, "online"));
+    // A loop counts in the depth of what it holds: a circle in the slot is a part.
+    ents.push_back(circle({4.5, 4}, 0.2));
+    EXPECT_EQ(side(classify_cuts(ents), ents.back()), "outside");
+}
+
 TEST(ClassifyCuts, ASideSetOnAPartLeavesItsHolesHoles) {
     // A plate set to outside, with a bolt hole, a slot and a ring cut out of
     // it (the ring's outline a hole, its middle a part) left to the rule.

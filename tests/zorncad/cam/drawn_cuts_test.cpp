@@ -172,6 +172,32 @@ TEST_F(DrawnCutsTest, HolesOfAPartSetToOutsideStayHolesInEveryOutput) {
     for (const Contour& c : contours) EXPECT_EQ(cut_side(run, c.drawn), c.side) << c.name;
 }
 
+TEST_F(DrawnCutsTest, APartOfLooseLinesHasItsSidesInEveryOutput) {
+    // A plate and its hole drawn line by line, as CAD programs write them.
+    const std::vector<Pt> plate = {{0, 0}, {6, 0}, {6, 4}, {0, 4}}, hole = {{1, 1}, {1, 3}, {3, 3}, {3, 1}};
+    std::vector<geom::EntityPtr> lines;
+    for (const std::vector<Pt>* corners : {&plate, &hole})
+        for (std::size_t i = 0; i < corners->size(); ++i)
+            lines.push_back(loose_line((*corners)[i], (*corners)[(i + 1) % corners->size()]));
+    draw(lines);
+
+    const geom::SideMap sides = geom::classify_cuts(doc.export_entities());
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        EXPECT_EQ(sides.at({lines[i]->id, 0}), i < 4 ? "outside" : "inside") << "line " << i;
+    QTemporaryDir dir;
+    files::DxfExportOptions options;
+    options.sides = sides;
+    files::export_dxf(dir.filePath(QStringLiteral("job.dxf")), doc.export_entities(), doc.layers, options);
+    std::map<std::string, int> layers;
+    const dxf::Document file = dxf::read_file(dir.filePath(QStringLiteral("job.dxf")).toStdString());
+    for (const dxf::Entity& e : file.modelspace()) ++layers[e.layer];
+    EXPECT_EQ(layers, (std::map<std::string, int>{{"INSIDE", 4}, {"OUTSIDE", 4}}));
+
+    const Interpreted run = test_support::interpret(exported().text);
+    EXPECT_EQ(cut_side(run, square(0, 0, 6, 4)), "outside");
+    EXPECT_EQ(cut_side(run, square(1, 1, 2, 2)), "inside");
+}
+
 TEST_F(DrawnCutsTest, AnOutlineOfLooseLinesOnTwoLayersIsCutAsOne) {
     // A hole of four lines, one forced inside (it goes to the file on the
     // INSIDE layer, the others on ONLINE), with an island in it.
@@ -197,11 +223,13 @@ TEST_F(DrawnCutsTest, AnOutlineThatDoesNotCloseIsToldOf) {
     // An open polyline rectangle whose ends stop `gap` short, a 0.5 in hole in it.
     const auto open_rectangle = [](double gap) { return line({{0, 0}, {4, 0}, {4, 3}, {0, 3}, {0, gap}}, "CUT"); };
     {
-        SCOPED_TRACE("a gap a little wider than the join tolerance is closed");
-        draw({open_rectangle(0.01), circle(2, 1.5, 0.25)});
+        SCOPED_TRACE("a gap a little wider than the join tolerance is closed, on screen too");
+        const geom::EntityPtr outline = open_rectangle(0.01);
+        draw({outline, circle(2, 1.5, 0.25)});
+        EXPECT_EQ(geom::classify_cuts(doc.export_entities()).at({outline->id, 0}), "outside");
         const GCodeText made = exported();
         EXPECT_TRUE(has_note(made.notes,
-                             "YELLOW: Open outline on layer ONLINE closed across a gap of 0.010\" at (0.00, 0.01)."))
+                             "YELLOW: Open outline on layer OUTSIDE closed across a gap of 0.010\" at (0.00, 0.01)."))
             << all(made.notes);
         const Interpreted run = test_support::interpret(made.text);
         EXPECT_EQ(cut_side(run, square(0, 0, 4, 3)), "outside");

@@ -17,6 +17,7 @@
 #include "geom/entities/entity_circle.h"
 #include "geom/entities/entity_poly.h"
 #include "zorncad/commands/file_commands.h"
+#include "zorncad/dialogs/output_choices.h"
 
 // Readable QString values in test failures.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -64,6 +65,13 @@ protected:
     void finish_reading() { test_support::finish_job(cmds.reading); }
     // The running export or print.
     void finish_writing() { test_support::finish_job(cmds.writing); }
+    // Prints with these choices to `name` in the test folder and waits for the file.
+    void print_to(const dialogs::PrintChoices& choices, const QString& name) {
+        prompter.print_answer = choices;
+        prompter.save_answers = {file(name)};
+        cmds.do_print();
+        finish_writing();
+    }
     void open(const QString& path) {
         cmds.file_open(path);
         finish_reading();

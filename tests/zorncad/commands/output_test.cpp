@@ -149,18 +149,12 @@ TEST_F(FileCommandsTest, PrintChoosesEntitiesNamesTheFileAndReportsPages) {
     EXPECT_TRUE(read(pdf).startsWith("%PDF"));
 
     choices.kind = dialogs::PDF_TILE;
-    prompter.print_answer = choices;
-    prompter.save_answers = {file(QStringLiteral("TEMPLATE.PDF"))};
-    cmds.do_print();
-    finish_writing();
+    print_to(choices, QStringLiteral("TEMPLATE.PDF"));
     EXPECT_EQ(history.last(), QStringLiteral("Saved PDF (4 pages): ") + file(QStringLiteral("TEMPLATE.PDF")));
 
     choices.kind = dialogs::PNG_FILLED;
     choices.dpi = 50;
-    prompter.print_answer = choices;
-    prompter.save_answers = {file(QStringLiteral("shape"))};
-    cmds.do_print();
-    finish_writing();
+    print_to(choices, QStringLiteral("shape"));
     // 12 x 9.5 in (the dimension reaches y = -1) plus margins at 50 dpi.
     EXPECT_EQ(history.last(), QStringLiteral("Saved 625 x 500 px image: ") + file(QStringLiteral("shape.png")));
 }
@@ -182,31 +176,25 @@ TEST_F(FileCommandsTest, PrintFiltersLayersAndDimensions) {
     // Dimensions print from their non-exported layer when included.
     choices.dims = true;
     choices.kind = dialogs::PNG_OUTLINES;
-    prompter.print_answer = choices;
-    prompter.save_answers = {file(QStringLiteral("dims.png"))};
-    cmds.do_print();
-    finish_writing();
+    print_to(choices, QStringLiteral("dims.png"));
     EXPECT_TRUE(history.last().startsWith(QStringLiteral("Saved "))) << history.last().toStdString();
 
     // Selected objects only: the hidden-layer rectangle is printed when selected (1.5 in at 150 dpi).
     cv.set_selection({hidden->id});
     choices.sel = true;
     choices.dims = false;
-    prompter.print_answer = choices;
-    prompter.save_answers = {file(QStringLiteral("sel.png"))};
-    cmds.do_print();
-    finish_writing();
+    print_to(choices, QStringLiteral("sel.png"));
     EXPECT_EQ(prompter.has_sel_given.back(), true);
     EXPECT_EQ(history.last(), QStringLiteral("Saved 225 x 225 px image: ") + file(QStringLiteral("sel.png")));
 }
 
-TEST_F(FileCommandsTest, PrintFailuresAndDeclinedSheetsWriteNothing) {
+TEST_F(FileCommandsTest, PrintFailuresAndDeclinedSheetsWriteNothingAndAYesWritesEveryPage) {
     doc.add({rect(0, 0, 36, 24)});
     PrintChoices choices;
     choices.kind = dialogs::PNG_FILLED;
     choices.dpi = 1200;
     prompter.print_answer = choices;
-    prompter.expect(Ask::PrintOptions, 2).expect(Ask::SaveFile, 2).expect(Ask::Critical).expect(Ask::Confirm);
+    prompter.expect(Ask::PrintOptions, 3).expect(Ask::SaveFile, 3).expect(Ask::Critical).expect(Ask::Confirm, 2);
     prompter.save_answers = {file(QStringLiteral("big.png"))};
     cmds.do_print();
     finish_writing();
@@ -218,14 +206,21 @@ TEST_F(FileCommandsTest, PrintFailuresAndDeclinedSheetsWriteNothing) {
     // A template of more than 200 sheets is written only after a yes.
     doc.entities = {rect(0, 0, 200, 100)};
     choices.kind = dialogs::PDF_TILE;
-    prompter.print_answer = choices;
-    prompter.save_answers = {file(QStringLiteral("huge.pdf"))};
-    cmds.do_print();
-    finish_writing();
+    print_to(choices, QStringLiteral("huge.pdf"));
     ASSERT_EQ(prompter.confirms.size(), 1);
     EXPECT_TRUE(prompter.confirms[0].contains(QStringLiteral("315 sheets"))) << prompter.confirms[0].toStdString();
     EXPECT_FALSE(QFileInfo::exists(file(QStringLiteral("huge.pdf"))));
     EXPECT_TRUE(history.isEmpty());
+
+    // After a yes, the second run writes every page, cut sides in colour.
+    choices.colors = true;
+    prompter.print_answer = choices;
+    prompter.confirm_answer = true;
+    prompter.save_answers = {file(QStringLiteral("huge.pdf"))};
+    cmds.do_print();
+    finish_writing();
+    ASSERT_EQ(prompter.confirms.size(), 2);
+    EXPECT_EQ(history.last(), QStringLiteral("Saved PDF (315 pages): ") + file(QStringLiteral("huge.pdf")));
 }
 
 }  // namespace

@@ -1,0 +1,187 @@
+#include "geom/regions/loose_loops.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace zorncad::geom {
+namespace {
+
+using base::Pt;
+
+constexpr std::uint32_t NONE = UINT32_MAX;
+
+// End e of piece e / 2: its first point when e is even, its last when odd.
+Pt end_point(std::span<const LoosePiece> pieces, std::uint32_t e) {
+    const LoosePiece& piece = pieces[e / 2];
+    return e % 2 == 0 ? piece.first : piece.last;
+}
+
+// The ends gathered into joints: an end within tol of a joint's first end
+// belongs to it (the nearest such joint), and ends go in input order. The
+// ends are kept in flat lists sorted by square cells twice tol wide, so that
+// the ends in reach of a point lie in at most four cells: a drawing of many
+// thousands of loose lines costs a sort, and hands its memory back whole.
+class Joints {
+public:
+    Joints(std::span<const LoosePiece> pieces, double tol)
+        : pieces_(pieces), tol_(tol), first_(2 * pieces.size(), NONE), count_(2 * pieces.size(), 0),
+          second_(2 * pieces.size(), NONE) {
+        const auto ends = static_cast<std::uint32_t>(first_.size());
+        cells_.reserve(ends);
+        for (std::uint32_t e = 0; e < ends; ++e)
+            if (const std::optional<Cell> c = cell_of(end_point(pieces_, e)); c) cells_.push_back({key(*c), e});
+        std::sort(cells_.begin(), cells_.end());
+        index_runs();
+        for (std::uint32_t e = 0; e < ends; ++e) join(e);
+    }
+
+    // True when no other end meets `end`.
+    bool alone(std::uint32_t end) const { return count_[first_[end]] == 1; }
+    // The other end at the joint of `end`, when exactly two ends meet there.
+    std::uint32_t partner(std::uint32_t end) const {
+        const std::uint32_t joint = first_[end];
+        if (count_[joint] != 2) return NONE;
+        return end == joint ? second_[joint] : joint;
+    }
+
+private:
+    struct Cell {
+        std::int64_t x, y;
+    };
+    struct Celled {
+        std::uint64_t key;
+        std::uint32_t end;
+        friend bool operator<(const Celled& a, const Celled& b) { return a.key < b.key || (a.key == b.key && a.end < b.end); }
+    };
+
+    // Cells that share a key share a run: the distance test keeps their ends apart.
+    static std::uint64_t key(Cell c) {
+        return static_cast<std::uint64_t>(c.x) * 0x9E3779B97F4A7C15ULL ^ static_cast<std::uint64_t>(c.y);
+    }
+    // Nothing for a point too far out for exact cell numbers, or not finite: it meets nothing.
+    std::optional<Cell> cell_of(Pt p) const {
+        constexpr double FAR = 1e15;
+        const double x = p.x / (2 * tol_), y = p.y / (2 * tol_);
+        if (!(std::fabs(x) < FAR) || !(std::fabs(y) < FAR)) return std::nullopt;
+        return Cell{static_cast<std::int64_t>(std::floor(x)), static_cast<std::int64_t>(std::floor(y))};
+    }
+
+    // Where each key's run of cells_ starts, in a table addressed by the key.
+    void index_runs() {
+        std::size_t size = 16;
+        while (size < 2 * cells_.size()) size *= 2;
+        slots_.assign(size, NONE);
+        for (std::size_t i = 0; i < cells_.size(); ++i)
+            if (i == 0 || cells_[i].key != cells_[i - 1].key) slots_[free_slot(cells_[i].key)] = static_cast<std::uint32_t>(i);
+    }
+    // The slot that holds key's run, or the empty one where it would go.
+    std::size_t free_slot(std::uint64_t k) const {
+        const std::size_t mask = slots_.size() - 1;
+        std::size_t at = (k ^ (k >> 29)) & mask;
+        while (slots_[at] != NONE && cells_[slots_[at]].key != k) at = (at + 1) & mask;
+        return at;
+    }
+
+    void join(std::uint32_t e) {
+        const Pt p = end_point(pieces_, e);
+        const std::optional<Cell> low = cell_of({p.x - tol_, p.y - tol_}), high = cell_of({p.x + tol_, p.y + tol_});
+        const double tol_squared = tol_ * tol_;
+        std::uint32_t best = NONE;
+        double best_d = 0.0;  // squared
+        for (std::int64_t cx = low ? low->x : 0; low && high && cx <= high->x; ++cx)
+            for (std::int64_t cy = low->y; cy <= high->y; ++cy) {
+                const std::uint64_t k = key({cx, cy});
+                const std::uint32_t run = slots_[free_slot(k)];
+                for (std::size_t i = run; run != NONE && i < cells_.size() && cells_[i].key == k; ++i) {
+                    const std::uint32_t f = cells_[i].end;
+                    if (f >= e || first_[f] != f) continue;  // only the first end of a joint already made
+                    const Pt q = end_point(pieces_, f);
+                    const double d = (q.x - p.x) * (q.x - p.x) + (q.y - p.y) * (q.y - p.y);
+                    if (d <= tol_squared && (best == NONE || d < best_d || (d == best_d && f < best))) {
+                        best = f;
+                        best_d = d;
+                    }
+                }
+            }
+        const std::uint32_t joint = best == NONE ? e : best;
+        first_[e] = joint;
+        if (++count_[joint] == 2) second_[joint] = e;
+    }
+
+    std::span<const LoosePiece> pieces_;
+    double tol_;
+    std::vector<std::uint32_t> first_;   // the first end of each end's joint
+    std::vector<std::uint32_t> count_;   // ends at the joint, by its first end
+    std::vector<std::uint32_t> second_;  // the second end to join it, by the joint's first end
+    std::vector<Celled> cells_;
+    std::vector<std::uint32_t> slots_;  // open addressing: the start of each key's run in cells_
+};
+
+// How a walk along pieces from joint to joint ended.
+enum class Stop { Closed, FreeEnd, Knot };
+
+// Walks from `end` on through joints where exactly two ends meet, taking the
+// pieces it passes into `out` in the order met, each with whether the walk
+// runs through it from its last point. Closed: it came back to the other end
+// of `start`; FreeEnd: it reached an end that meets nothing, `end` then
+// holding it; Knot: a joint where three or more ends meet.
+Stop walk(const Joints& joints, std::uint32_t start, std::uint32_t& end, std::vector<char>& seen,
+          std::vector<LooseLoop::Member>& out) {
+    while (true) {
+        const std::uint32_t next = joints.partner(end);
+        if (next == NONE) return joints.alone(end) ? Stop::FreeEnd : Stop::Knot;
+        const std::uint32_t piece = next / 2;
+        if (piece == start) return Stop::Closed;
+        seen[piece] = 1;
+        const bool from_last = next % 2 == 1;
+        out.push_back({piece, from_last});
+        end = from_last ? next - 1 : next + 1;
+    }
+}
+
+// A chain of pieces whose free ends are a little farther apart than the join
+// tolerance closes as the cutting engine closes it: a gap of at most
+// LOOSE_GAP_FACTOR tolerances and LOOSE_GAP_SHARE of the chain's length, and
+// more than one straight segment.
+bool closes_across_gap(std::span<const LoosePiece> pieces, const LooseLoop& chain, Pt a, Pt b, double tol) {
+    double length = 0.0;
+    for (const LooseLoop::Member& m : chain.members) length += pieces[m.piece].length;
+    const double gap = std::hypot(b.x - a.x, b.y - a.y);
+    const bool one_line = chain.members.size() == 1 && pieces[chain.members.front().piece].straight;
+    return !one_line && gap <= LOOSE_GAP_FACTOR * tol && gap <= LOOSE_GAP_SHARE * length;
+}
+
+}  // namespace
+
+std::vector<LooseLoop> loose_loops(std::span<const LoosePiece> pieces, double tol) {
+    std::vector<LooseLoop> loops;
+    if (pieces.empty()) return loops;
+    const Joints joints(pieces, tol);
+    std::vector<char> seen(pieces.size(), 0);
+    for (std::uint32_t start = 0; start < pieces.size(); ++start) {
+        if (seen[start]) continue;
+        seen[start] = 1;
+        std::vector<LooseLoop::Member> ahead, behind;
+        std::uint32_t head = 2 * start + 1, tail = 2 * start;
+        const Stop forward = walk(joints, start, head, seen, ahead);
+        if (forward == Stop::Closed) {
+            LooseLoop loop{{{start, false}}};
+            loop.members.insert(loop.members.end(), ahead.begin(), ahead.end());
+            loops.push_back(std::move(loop));
+            continue;
+        }
+        // Pieces met by a walk that did not close lie in no loop unless the
+        // chain ends in two free ends on either side of a small gap.
+        if (forward == Stop::Knot || walk(joints, start, tail, seen, behind) != Stop::FreeEnd) continue;
+        LooseLoop chain;
+        for (auto it = behind.rbegin(); it != behind.rend(); ++it) chain.members.push_back({it->piece, !it->reversed});
+        chain.members.push_back({start, false});
+        chain.members.insert(chain.members.end(), ahead.begin(), ahead.end());
+        if (closes_across_gap(pieces, chain, end_point(pieces, tail), end_point(pieces, head), tol))
+            loops.push_back(std::move(chain));
+    }
+    return loops;
+}
+
+}  // namespace zorncad::geom

@@ -1,0 +1,48 @@
+#pragma once
+// Open paths that close a loop together: an outline drawn as loose lines and
+// arcs (as CAD programs write it), or one polyline that ends where it began
+// without being marked closed. The cutting engine joins such pieces into one
+// outline and cuts it on a side, so the drawing must see the same loop.
+//
+// Only plain loops count: ends within `tol` of each other form a joint, and a
+// set of pieces is a loop when every joint in it joins exactly two ends. Where
+// three or more ends meet, what joins what is a guess, and the pieces stay
+// open paths. A chain whose two free ends miss each other by a little more
+// than `tol` is closed across the gap, as the engine closes it.
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "base/pt.h"
+
+namespace zorncad::geom {
+
+// How near two ends must lie to meet: the cutting engine's join tolerance.
+inline constexpr double LOOSE_JOIN_TOL = 0.005;
+// A chain of pieces closes across a gap of up to this many join tolerances,
+// and up to this share of its length: a gap that narrow is under the kerf.
+inline constexpr double LOOSE_GAP_FACTOR = 4.0;
+inline constexpr double LOOSE_GAP_SHARE = 0.1;
+
+struct LoosePiece {
+    base::Pt first, last;   // the ends of the open path
+    double length = 0.0;    // along the path
+    bool straight = false;  // one straight segment: alone it never closes
+};
+
+// One loop: the pieces in travel order, each with whether it runs backwards.
+struct LooseLoop {
+    struct Member {
+        std::uint32_t piece;
+        bool reversed;
+    };
+    std::vector<Member> members;
+};
+
+// The loops among `pieces`, in the order of their pieces of lowest index. A
+// loop whose ends meet starts with that piece and runs on from its last point;
+// one closed across a gap runs from one side of the gap to the other.
+// Ends that are not finite, or lie absurdly far out, meet nothing.
+std::vector<LooseLoop> loose_loops(std::span<const LoosePiece> pieces, double tol = LOOSE_JOIN_TOL);
+
+}  // namespace zorncad::geom

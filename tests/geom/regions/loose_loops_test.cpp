@@ -1,0 +1,132 @@
+// Open paths that close a loop together.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <random>
+#include <vector>
+
+#include "geom/regions/loose_loops.h"
+
+namespace zorncad::geom {
+namespace {
+
+using base::Pt;
+
+// The pieces of a square from (x, y), side 1, one per side, each turned
+// around when `flip` says so for its side.
+std::vector<LoosePiece> square(double x, double y, unsigned flip = 0) {
+    const Pt c[] = {{x, y}, {x + 1, y}, {x + 1, y + 1}, {x, y + 1}};
+    std::vector<LoosePiece> sides;
+    for (int i = 0; i < 4; ++i) {
+        const Pt a = c[i], b = c[(i + 1) % 4];
+        sides.push_back(flip >> i & 1 ? LoosePiece{b, a} : LoosePiece{a, b});
+    }
+    return sides;
+}
+
+Pt head(const LoosePiece& p, bool reversed) { return reversed ? p.first : p.last; }
+Pt tail(const LoosePiece& p, bool reversed) { return reversed ? p.last : p.first; }
+
+// Each member starts within the join tolerance of where the one before it
+// ends, and the last ends within `closing` of where the first starts.
+void expect_travels_round(const std::vector<LoosePiece>& pieces, const LooseLoop& loop, double closing) {
+    for (std::size_t k = 0; k < loop.members.size(); ++k) {
+        const LooseLoop::Member m = loop.members[k], next = loop.members[(k + 1) % loop.members.size()];
+        const Pt a = head(pieces[m.piece], m.reversed), b = tail(pieces[next.piece], next.reversed);
+        const bool last = k + 1 == loop.members.size();
+        EXPECT_LE(std::hypot(a.x - b.x, a.y - b.y), last ? closing : LOOSE_JOIN_TOL) << "member " << k;
+    }
+}
+
+TEST(LooseLoops, PlainLoopsCloseAndAnythingElseStaysOpen) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        const char* what;
+        std::vector<LoosePiece> pieces;
+        std::vector<std::size_t> loop_sizes;
+    };
+    std::vector<LoosePiece> tee = square(0, 0);
+    tee.push_back({{1, 1}, {2, 2}});
+    // A square whose corner at the origin opens by `gap`.
+    const auto open_square = [](double gap) {
+        std::vector<LoosePiece> pieces = square(0, 0, 0b0110);
+        for (LoosePiece& p : pieces) p.length = 1;
+        pieces[3].last.y += gap;
+        return pieces;
+    };
+    std::vector<LoosePiece> short_chain = open_square(0.015);
+    for (LoosePiece& p : short_chain) p.length = 0.03;  // the gap is more than a tenth of it
+    const LoosePiece arc{{0, 0}, {0.012, 0}, 3.0, false}, line{{0, 0}, {0.012, 0}, 3.0, true};
+    std::vector<LoosePiece> at_bound = square(0, 0, 0b1001);
+    at_bound[0].first.x += 0.005;
+    std::vector<LoosePiece> not_finite = square(0, 0);
+    not_finite[2].first = {nan, 1};
+    const std::vector<Case> cases = {
+        {"a square, some sides drawn backwards", square(0, 0, 0b1010), {4}},
+        {"one piece whose ends meet", {{{0, 0}, {0, 0.003}}, {{5, 5}, {6, 6}}}, {1}},
+        {"three ends at a corner", tee, {}},
+        {"a gap just wider than the tolerance closes", open_square(0.0051), {4}},
+        {"and one of four tolerances", open_square(0.02), {4}},
+        {"but not a wider one", open_square(0.0201), {}},
+        {"nor one over a tenth of the chain's length", short_chain, {}},
+        {"one curved piece closes across its gap", {arc}, {1}},
+        {"one straight line never does", {line}, {}},
+        {"ends at the tolerance meet", at_bound, {4}},
+        {"an end that is not a number", not_finite, {}},
+        {"nothing", {}, {}},
+    };
+    for (const Case& c : cases) {
+        const std::vector<LooseLoop> loops = loose_loops(c.pieces);
+        std::vector<std::size_t> sizes;
+        for (const LooseLoop& loop : loops) {
+            sizes.push_back(loop.members.size());
+            expect_travels_round(c.pieces, loop, 4 * LOOSE_JOIN_TOL);
+        }
+        EXPECT_EQ(sizes, c.loop_sizes) << c.what;
+    }
+}
+
+TEST(LooseLoops, ThousandsOfShuffledSquaresAmongStrayLinesAreFoundWhole) {
+    std::mt19937 gen(11);
+    std::uniform_real_distribution<double> unit(0, 1);
+    std::vector<LoosePiece> pieces;
+    std::vector<int> square_of;
+    for (int k = 0; k < 5000; ++k) {
+        for (const LoosePiece& p : square(3.0 * (k % 100), 3.0 * (k / 100), gen() & 15)) {
+            pieces.push_back(p);
+            square_of.push_back(k);
+        }
+        const double x = 3.0 * (k % 100) + 1.5 + unit(gen), y = 3.0 * (k / 100) + 1.5 + unit(gen);
+        pieces.push_back({{x, y}, {x + 0.2, y + 0.3}});  // a stray line between the squares
+        square_of.push_back(-1);
+    }
+    std::vector<std::size_t> order(pieces.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::shuffle(order.begin(), order.end(), gen);
+    std::vector<LoosePiece> shuffled;
+    std::vector<int> owner;
+    for (std::size_t i : order) {
+        shuffled.push_back(pieces[i]);
+        owner.push_back(square_of[i]);
+    }
+
+    const std::vector<LooseLoop> loops = loose_loops(shuffled);
+    ASSERT_EQ(loops.size(), 5000u);
+    std::uint32_t last_first = 0;
+    for (const LooseLoop& loop : loops) {
+        ASSERT_EQ(loop.members.size(), 4u);
+        const std::uint32_t first = loop.members.front().piece;
+        EXPECT_TRUE(&loop == &loops.front() || first > last_first) << "loops come in the order of their first pieces";
+        last_first = first;
+        for (const LooseLoop::Member& m : loop.members) {
+            EXPECT_EQ(owner[m.piece], owner[first]);
+            EXPECT_GE(m.piece, first);
+        }
+        expect_travels_round(shuffled, loop, LOOSE_JOIN_TOL);
+    }
+}
+
+}  // namespace
+}  // namespace zorncad::geom
