@@ -70,10 +70,10 @@ void DxfConversion::skip(const std::string& key, std::size_t n) {
     else *it = it->get<std::size_t>() + n;
 }
 
-void DxfConversion::add(geom::MutableEntityPtr e) {
+void DxfConversion::add(geom::MutableEntityPtr e, std::size_t flattened) {
     if (!all_finite(*e)) throw dxf::DxfError("A coordinate is not finite.");
-    const std::size_t points = points_of(*e);
-    const std::size_t bytes = ENTITY_BYTES + points * POINT_BYTES;
+    const std::size_t points = std::max(points_of(*e), flattened);
+    const std::size_t bytes = ENTITY_BYTES + points_of(*e) * POINT_BYTES;
     if (points > points_left_ || bytes > bytes_left_)
         throw dxf::LimitError("The drawing is too large to import whole.");
     points_left_ -= points;
@@ -186,8 +186,9 @@ void DxfConversion::add_flattened(const dxf::Entity& e, const std::string& layer
     const bool closed = pts.size() > 2 && geom::dist(pts.front(), pts.back()) < 1e-06;
     if (closed) pts.pop_back();
     if (pts.size() < 2) return;
+    const std::size_t flattened = pts.size();
     geom::ArcFit fit = geom::arc_fit(pts, closed, TOLERANCE);
-    add(std::make_shared<geom::Poly>(std::move(fit.pts), std::move(fit.bulges), closed, layer));
+    add(std::make_shared<geom::Poly>(std::move(fit.pts), std::move(fit.bulges), closed, layer), flattened);
 }
 
 void DxfConversion::expand(const dxf::Entity& insert, int depth) {

@@ -59,8 +59,10 @@ private:
     void expand(const dxf::Entity& insert, int depth);
     // Counts once more `times` over what was skipped since `before`.
     void skip_again(const nlohmann::ordered_json& before, std::size_t times);
-    // Keeps the entity when its numbers are finite and the limits allow it.
-    void add(geom::MutableEntityPtr e);
+    // Keeps the entity when its numbers are finite and the limits allow it. A
+    // curve costs the points it was flattened to, however few the arcs fitted
+    // to them: those are the work.
+    void add(geom::MutableEntityPtr e, std::size_t flattened = 0);
     geom::Pt P(const dxf::Vec3& v) const { return {v.x * k_, v.y * k_}; }
 
     const dxf::Document& doc_;

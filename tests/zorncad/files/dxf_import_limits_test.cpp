@@ -33,6 +33,14 @@ double resident_mb() {
     return resident * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1e6;
 }
 
+QString scratch_dxf(const char* name, const std::string& text) {
+    const QString path = files::testing::scratch_path(QString::fromLatin1(name));
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text.data(), static_cast<qint64>(text.size()));
+    return path;
+}
+
 // An ellipse, a 100-vertex polyline, a spline of 200 coinciding control points and a
 // polygon mesh, each in a 1000 x 1000 grid of a few kilobytes: a million copies
 // would take hours to flatten and gigabytes to hold. The last two make next to
@@ -87,15 +95,24 @@ TEST(ImportLimits, GridsCountWhatEachCellLeftOut) {
         SCOPED_TRACE(c.entities);
         const std::string text = "0\nSECTION\n2\nBLOCKS\n" + unknown + line_and_unknown + nested +
                                  "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n" + c.entities + "0\nENDSEC\n0\nEOF\n";
-        const QString path = files::testing::scratch_path(QStringLiteral("cells_left_out.dxf"));
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(text.data(), static_cast<qint64>(text.size()));
-        file.close();
-        const auto out = files::import_dxf(path);
+        const auto out = files::import_dxf(scratch_dxf("cells_left_out.dxf", text));
         EXPECT_EQ(out.entities.size(), c.made);
         EXPECT_EQ(out.report["skipped"].dump(), c.skipped);
     }
+}
+
+// A curve costs the points it is flattened to, not the few arcs fitted to them:
+// those points are the work. A 100 x 100 grid of ellipses flattens to about three
+// million points, and is refused from its first cell under a limit of a million.
+TEST(ImportLimits, CurvesCostThePointsTheyAreFlattenedTo) {
+    const std::string text =
+        "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nB\n0\nELLIPSE\n10\n0\n20\n0\n11\n4\n21\n0\n40\n0.5\n0\nENDBLK\n"
+        "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n0\nINSERT\n2\nB\n70\n100\n71\n100\n44\n9\n45\n9\n0\nENDSEC\n0\nEOF\n";
+    const QString path = scratch_dxf("ellipse_grid.dxf", text);
+    EXPECT_EQ(files::import_dxf(path).entities.size(), 10'000u);
+    const auto out = files::import_dxf(path, "in", nullptr, {.points = 1'000'000});
+    EXPECT_TRUE(out.entities.empty());
+    EXPECT_EQ(out.report["skipped"].dump(), R"x({"INSERT (limit)":1})x");
 }
 
 TEST(ImportLimits, CancelStopsTheImportInsideABlockReference) {
@@ -107,11 +124,7 @@ TEST(ImportLimits, CancelStopsTheImportInsideABlockReference) {
     text +=
         "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nB\n10\n0\n20\n0\n0\nLINE\n10\n0\n20\n0\n11\n1\n21\n0\n0\nENDBLK\n0\nENDSEC\n"
         "0\nSECTION\n2\nENTITIES\n0\nINSERT\n2\nB\n10\n0\n20\n0\n70\n400\n71\n400\n44\n2\n45\n2\n0\nENDSEC\n0\nEOF\n";
-    const QString path = files::testing::scratch_path(QStringLiteral("cancel_grid.dxf"));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(text.data(), static_cast<qint64>(text.size()));
-    file.close();
+    const QString path = scratch_dxf("cancel_grid.dxf", text);
 
     base::Progress progress;
     std::atomic<bool> done{false};
