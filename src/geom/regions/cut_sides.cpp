@@ -315,7 +315,9 @@ void classify_chunk(std::span<const EntityPtr> ents, const std::set<std::string>
     try {
         for (const EntityPtr& e : ents) {
             const std::size_t before = out.classes.size();
-            if (e) {
+            if (e && is_uncut_layer(e->layer)) {
+                out.classes.insert(out.classes.end(), e->paths().size(), CutClass::Uncut);
+            } else if (e) {
                 const bool explicit_side = !e->cut.empty() && e->cut != "auto";
                 const bool online_layer =
                     mark_layers.count(upper(e->layer)) > 0 || is_marking_layer(e->layer) || is_drill_layer(e->layer);
@@ -442,6 +444,7 @@ SideMap classify_cuts(const std::vector<EntityPtr>& ents, const std::set<std::st
         for (std::size_t i = 0; i < ents.size(); ++i)
             for (std::uint32_t k = classes.offsets[i]; k < classes.offsets[i + 1]; ++k) {
                 const CutClass c = classes.classes[k];
+                if (c == CutClass::Uncut) continue;
                 const bool is_contour = c != CutClass::Explicit && c != CutClass::Online && c != CutClass::NoArea;
                 if (is_contour != contours) continue;
                 const SideKey key{ents[i]->id, static_cast<int>(k - classes.offsets[i])};

@@ -27,13 +27,16 @@ using SideMap = std::map<SideKey, std::string>;
 // "inside" count in the depth like any other: the outermost contours of such
 // an entity keep the side set, and every contour inside one alternates from
 // it (the holes of a plate set to outside are "inside"). A contour that
-// cannot be made into an area is "outside".
+// cannot be made into an area is "outside". Paths on a layer the engine
+// never cuts (is_uncut_layer: notes, markup, bridges) have no entry and take
+// no part in the depth count.
 SideMap classify_cuts(const std::vector<EntityPtr>& ents, const std::set<std::string>& mark_layers = {});
 
 // How classify_cuts decides a path's side: the entity's explicit side, on
 // the line, "outside" for a contour without an area, by the depth of a
-// contour, or by the side set on a contour around it (Framed).
-enum class CutClass : std::uint8_t { Explicit, Online, NoArea, Outside, Inside, FramedOutside, FramedInside };
+// contour, or by the side set on a contour around it (Framed); Uncut: on a
+// layer of markup or bridges, never cut, so no side at all.
+enum class CutClass : std::uint8_t { Explicit, Online, NoArea, Outside, Inside, FramedOutside, FramedInside, Uncut };
 
 // The classes of the paths of every entity, by position: ents[i]'s paths are
 // classes[offsets[i], offsets[i + 1]). A null entity has none.

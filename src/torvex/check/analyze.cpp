@@ -256,6 +256,7 @@ Analysis analyze(ContourList contours, std::vector<intake::OpenPath> open_paths,
     check_open_paths(a.open_paths, mw, a.findings);
     check_contour_notes(cs, a.findings);
     detail::_check_crossing(cs, a.findings);
+    detail::_check_part_gaps(a.parts, rules.kerf, tree, a.findings);
     add_counter_warnings(a.stats, a.warnings);
 
     if (a.findings.empty())

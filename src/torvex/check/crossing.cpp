@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/numbers.h"
 #include "geos/ops.h"
 #include "geos/prepared.h"
 #include "geos/strtree.h"
@@ -34,6 +35,40 @@ void detail::_check_crossing(const std::vector<intake::Contour>& contours, std::
                      " touch or cross - overlapping artwork; the cut result may differ from the preview.",
                  meeting.is_empty() ? geos::Geometry() : geos::buffer(meeting, 0.03),
                  {i, j}});
+        }
+    }
+}
+
+namespace {
+
+// Parts drawn a kerf apart measure a hair less after floating-point sums.
+constexpr double GAP_SLACK = 1e-6;
+
+}  // namespace
+
+void detail::_check_part_gaps(const std::vector<geos::Geometry>& parts, double kerf, const ContourTree& tree,
+                              std::vector<intake::Finding>& findings) {
+    if (parts.size() < 2 || !(kerf > 0)) return;
+    const geos::StrTree index(parts);
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const base::Box b = parts[i].bounds();
+        std::vector<std::size_t> near;
+        for (std::size_t j : index.query(base::Box{b.x0 - kerf, b.y0 - kerf, b.x1 + kerf, b.y1 + kerf}))
+            if (j > i) near.push_back(j);
+        if (near.empty()) continue;
+        const geos::PreparedGeometry part(parts[i].clone());
+        for (std::size_t j : near) {
+            const double gap = part.distance(parts[j]);
+            if (!(gap < kerf - GAP_SLACK)) continue;
+            std::vector<std::size_t> ids = tree.contours_at(parts[i]);
+            for (std::size_t id : tree.contours_at(parts[j])) ids.push_back(id);
+            findings.push_back({std::string(rules::YELLOW),
+                                "PART_GAP",
+                                "Parts " + std::to_string(i + 1) + " and " + std::to_string(j + 1) + " are " +
+                                    base::format_fixed(gap, 3) + "\" apart, closer than the kerf " +
+                                    base::format_fixed(kerf, 3) + "\" - cutting one eats into the other.",
+                                geos::intersection(geos::buffer(parts[i], kerf / 2), geos::buffer(parts[j], kerf / 2)),
+                                std::move(ids)});
         }
     }
 }

@@ -1,8 +1,11 @@
 #pragma once
 // Outlines that touch or cross one another: overlapping artwork, whose cut
-// may not look like its preview.
+// may not look like its preview; and parts so close that the torch cutting
+// one eats into the other.
 #include <vector>
 
+#include "geos/geometry.h"
+#include "torvex/check/steel.h"
 #include "torvex/intake/records.h"
 
 namespace torvex::check {
@@ -14,6 +17,13 @@ namespace detail {
 // is where the outlines meet, grown by 0.03 inch. A contour lying inside
 // another without touching it is no crossing.
 void _check_crossing(const std::vector<intake::Contour>& contours, std::vector<intake::Finding>& findings);
+
+// One YELLOW "PART_GAP" finding per pair of separate parts (pieces of steel)
+// that lie less than the kerf apart, numbered as in `parts`: the kerf of
+// either outline reaches into the other part. Its geometry is the strip
+// where both outlines' half-kerfs overlap; its ids are the two outlines.
+void _check_part_gaps(const std::vector<geos::Geometry>& parts, double kerf, const ContourTree& tree,
+                      std::vector<intake::Finding>& findings);
 
 }  // namespace detail
 

@@ -201,7 +201,7 @@ void detail::_check_void(const geos::GeomRef& void_area, const std::string& labe
     if (eroded.is_empty()) {
         const bool tight = geos::buffer(void_area, -(kerf / 2)).is_empty();
         const std::string limit = tight ? "the kerf " + inches(kerf) : "min hole " + inches(mh);
-        const std::string outcome = tight ? " - cannot be cut, will be lost." : " - may not cut cleanly.";
+        const std::string outcome = tight ? std::string(LOST_HOLE_OUTCOME) : " - may not cut cleanly.";
         findings.push_back(yellow(
             "NARROW_HOLE",
             "Hole/slot in " + label + " " + detail::_describe(void_area) + " is narrower than " + limit + outcome,

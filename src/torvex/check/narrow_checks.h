@@ -4,6 +4,7 @@
 // back by as much, and whatever does not come back is narrower than the limit.
 // Every finding is YELLOW and names the region and the contour around it.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "geos/geometry.h"
@@ -11,6 +12,10 @@
 #include "torvex/intake/records.h"
 
 namespace torvex::check {
+
+// How the message of a hole narrower than the kerf ends: the torch cannot
+// cut it at all.
+inline constexpr std::string_view LOST_HOLE_OUTCOME = " - cannot be cut, will be lost.";
 
 namespace detail {
 

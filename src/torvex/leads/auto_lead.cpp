@@ -116,35 +116,44 @@ std::optional<LeadChoice> choose(const intake::Contour& contour, std::span<const
     };
     static constexpr std::array<Option, 4> options{
         {{"arc", 1.0}, {"straight", 1.0}, {"straight", 0.6}, {"straight", 0.35}}};
-    std::optional<Best> best;
-    for (const EntryCandidate& cand : detail::_candidates(pts, is_hole, Lin)) {
-        const std::vector<Pt> ring = ring_points(rotate_ring(closed, cand.point));
-        if (ring.size() < 2 || std::hypot(ring[1].x - ring[0].x, ring[1].y - ring[0].y) < 1e-06) continue;
-        const Pt s0 = ring[0];
-        const Pt s1 = ring[1];
-        const Pt nrm = detail::_scrap_normal(s0, s1, side_probe, is_hole);
-        double room = 0.0;
-        if (is_hole) {
-            room = detail::_room_along(s0, nrm, closed);
-            for (const std::vector<Pt>& island : island_rings)
-                room = std::min(room, detail::_room_along(s0, nrm, island));
-        }
-        for (const Option& option : options) {
-            const bool arc = option.mode[0] == 'a';
-            double lin = Lin * option.fraction;
+    // The best lead that the clearance test lets through, over every entry candidate.
+    const auto search = [&](const LeadTest& clearance) {
+        std::optional<Best> best;
+        for (const EntryCandidate& cand : detail::_candidates(pts, is_hole, Lin)) {
+            const std::vector<Pt> ring = ring_points(rotate_ring(closed, cand.point));
+            if (ring.size() < 2 || std::hypot(ring[1].x - ring[0].x, ring[1].y - ring[0].y) < 1e-06) continue;
+            const Pt s0 = ring[0];
+            const Pt s1 = ring[1];
+            const Pt nrm = detail::_scrap_normal(s0, s1, side_probe, is_hole);
+            double room = 0.0;
             if (is_hole) {
-                lin = std::min(lin, (arc ? 0.45 : 0.8) * room);
-                if (lin < 0.02) continue;
+                room = detail::_room_along(s0, nrm, closed);
+                for (const std::vector<Pt>& island : island_rings)
+                    room = std::min(room, detail::_room_along(s0, nrm, island));
             }
-            const auto [clear, gap] = test(lead_geometry(s0, s1, nrm, lin, option.mode, angle));
-            if (!clear) continue;
-            const double L1 = std::max(Lin, 1e-06);
-            const double score = cand.quality + 2.0 * (lin / Lin) + (arc ? 0.5 : 0.0) + 0.5 * std::min(1.0, gap / L1) -
-                                 0.001 * (s0.y + 0.01 * s0.x);
-            if (!best || score > best->score) best = Best{score, s0, cand.kind, option.mode, lin, gap};
-            break;
+            for (const Option& option : options) {
+                const bool arc = option.mode[0] == 'a';
+                double lin = Lin * option.fraction;
+                if (is_hole) {
+                    lin = std::min(lin, (arc ? 0.45 : 0.8) * room);
+                    if (lin < 0.02) continue;
+                }
+                const auto [clear, gap] = clearance(lead_geometry(s0, s1, nrm, lin, option.mode, angle));
+                if (!clear) continue;
+                const double L1 = std::max(Lin, 1e-06);
+                const double score = cand.quality + 2.0 * (lin / Lin) + (arc ? 0.5 : 0.0) +
+                                     0.5 * std::min(1.0, gap / L1) - 0.001 * (s0.y + 0.01 * s0.x);
+                if (!best || score > best->score) best = Best{score, s0, cand.kind, option.mode, lin, gap};
+                break;
+            }
         }
-    }
+        return best;
+    };
+    std::optional<Best> best = search(test);
+    // An outside cut with no room for a lead that pierces clear of steel
+    // (parts nested closer than two kerfs) takes the best lead that keeps
+    // its band clear: the settings' lead, tested against nothing, would be worse.
+    if (!best && !is_hole) best = search(LeadTest(scrap, false, ctx, contour, false));
     if (!best) return std::nullopt;
     LeadChoice ch;
     ch.mode = best->mode;

@@ -84,8 +84,9 @@ geos::GeomRef Context::keep_out(const intake::Contour& contour) const {
     return it == keep_out_.end() ? geos::GeomRef() : geos::GeomRef(it->second);
 }
 
-LeadTest::LeadTest(const geos::GeomRef& own_poly, bool is_hole, const Context& ctx, const intake::Contour& contour)
-    : is_hole_(is_hole), ctx_(ctx), contour_(contour) {
+LeadTest::LeadTest(const geos::GeomRef& own_poly, bool is_hole, const Context& ctx, const intake::Contour& contour,
+                   bool pierce_clear)
+    : is_hole_(is_hole), pierce_clear_(pierce_clear), ctx_(ctx), contour_(contour) {
     if (is_hole) {
         inside_.emplace(geos::buffer(own_poly, 0.002));
         pierce_.emplace(geos::buffer(own_poly, -ctx.kerf() / 2.0));
@@ -112,6 +113,15 @@ bool LeadTest::outside_clear(const geos::Geometry& line, std::span<const base::P
     const geos::Geometry approach =
         lead.size() > 2 ? geos::line_string(lead.first(lead.size() - 1)) : geos::point(lead.front());
     if (own_->intersects(approach)) return false;
+    // A pierce blows a crater about twice the kerf across: like a hole's, it
+    // lies more than half a kerf off the cut's own kerf line (own_ lies
+    // 0.003 inside that line) and a kerf off every other steel, or it marks
+    // the part where the outline folds back on itself or meets a neighbour.
+    // A lead that never leaves its entry pierces where the cut starts.
+    const double k = ctx_.kerf();
+    const bool moves = pierce_clear_ && lead.front() != lead.back();
+    const geos::Geometry pierce = geos::point(lead.front());
+    if (moves && !(own_->distance(pierce) > k / 2.0 + 0.003)) return false;
 
     constexpr double reach = 2.0;  // steel this far from the lead cannot meet its band
     base::Box box = line.bounds();
@@ -128,7 +138,7 @@ bool LeadTest::outside_clear(const geos::Geometry& line, std::span<const base::P
     for (std::size_t i : ctx_.obstacles_near(contour_, box)) {
         const double d = ctx_.piece(i).distance(line);
         if (d >= reach) continue;
-        if (d < surely_in) return false;
+        if (d < surely_in || (moves && d < k && ctx_.piece(i).distance(pierce) < k)) return false;
         if (d <= surely_out) {
             if (!band) band = geos::buffer(line, half);
             if (ctx_.piece(i).intersects(*band)) return false;
@@ -136,7 +146,6 @@ bool LeadTest::outside_clear(const geos::Geometry& line, std::span<const base::P
         gap = std::min(gap, d);
     }
     if (const std::optional<base::Box>& sheet = ctx_.sheet()) {
-        const double k = ctx_.kerf();
         for (const base::Pt& p : lead)
             if (!(p.x >= sheet->x0 + k && p.x <= sheet->x1 - k && p.y >= sheet->y0 + k && p.y <= sheet->y1 - k))
                 return false;

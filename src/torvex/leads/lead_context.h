@@ -63,12 +63,18 @@ private:
 // ring's polygon less keep_out), the ring's polygon for an outside cut.
 class LeadTest {
 public:
-    LeadTest(const geos::GeomRef& own_poly, bool is_hole, const Context& ctx, const intake::Contour& contour);
+    // pierce_clear false drops an outside lead's pierce rules (for where no
+    // lead can keep them and one that only keeps its band clear is better
+    // than none).
+    LeadTest(const geos::GeomRef& own_poly, bool is_hole, const Context& ctx, const intake::Contour& contour,
+             bool pierce_clear = true);
 
     // (clear, gap): a hole lead must run inside own_poly (0.002 slack) and
     // pierce more than half a kerf inside it; an outside lead's approach (all
-    // but its final stretch) must keep 0.003 off own_poly, its half-kerf band
-    // touch no other steel and every point keep one kerf inside the sheet.
+    // but its final stretch) must keep 0.003 off own_poly, its pierce more
+    // than half a kerf (and 0.003) off own_poly and a kerf off other steel,
+    // its half-kerf band touch no other steel and every point keep one kerf
+    // inside the sheet.
     // gap: the distance to the nearest other steel within 2.0, else 9.0.
     // A failing lead gives (false, 0.0); fewer than 2 points (true, 9.0).
     std::pair<bool, double> operator()(std::span<const base::Pt> lead) const;
@@ -77,6 +83,7 @@ private:
     bool outside_clear(const geos::Geometry& line, std::span<const base::Pt> lead, double& gap) const;
 
     bool is_hole_;
+    bool pierce_clear_;
     const Context& ctx_;
     const intake::Contour& contour_;
     std::optional<geos::PreparedGeometry> inside_;  // hole: own_poly grown by 0.002

@@ -24,10 +24,9 @@ inline constexpr std::string_view GREEN = "GREEN";
 // begins with one of the class's prefixes. The classes overlap; the intake
 // tests annotation layers before the others.
 // Closed shapes drawn as bridges, kept as bridge polygons instead of cut.
-inline constexpr std::array<std::string_view, 2> BRIDGE_LAYER_PREFIXES{"BRIDGE", "TAB"};
+inline constexpr const auto& BRIDGE_LAYER_PREFIXES = zorncad::geom::BRIDGE_LAYER_PREFIXES;
 // Markup, never cut.
-inline constexpr std::array<std::string_view, 9> ANNOTATION_LAYER_PREFIXES{
-    "MOTION_MARKER", "ESTOP", "E_STOP", "E-STOP", "MARKER", "NOTE", "TEXT", "DIM", "ANNOT"};
+inline constexpr const auto& ANNOTATION_LAYER_PREFIXES = zorncad::geom::ANNOTATION_LAYER_PREFIXES;
 // Cut along the line rather than as closed profiles.
 inline constexpr std::array<std::string_view, 8> ONLINE_LAYER_PREFIXES{"ON_LINE", "ONLINE", "ON-LINE", "SCRIBE",
                                                                        "ETCH",    "MARK",   "ENGRAVE", "CENTER"};

@@ -9,6 +9,7 @@
 #include "geos/prepared.h"
 #include "torvex/bridges/auto_bridge.h"
 #include "torvex/check/steel.h"
+#include "torvex/leads/hole_scrap.h"
 #include "torvex/leads/lead_context.h"
 #include "torvex/leads/lead_geometry.h"
 #include "torvex/rules/tables.h"
@@ -43,6 +44,37 @@ void join_at_ring_start(std::vector<Points>& pieces, Pt ring_start) {
     pieces.front() = std::move(joined);
 }
 
+// True when the cut pierces less than half a kerf from its kerf line, or
+// (given the lead context of an outside cut) less than a kerf from other
+// steel: the crater, about a kerf each way, reaches into the steel.
+bool pierces_on_steel(const CutPath& path, const geos::Geometry& ring, double kerf, const intake::Contour& c,
+                      const leads::Context* ctx) {
+    const Pt pierce = path.lead_in.empty() ? path.segments.front().front() : path.lead_in.front();
+    const geos::Geometry at = geos::point(pierce);
+    if (geos::distance(ring, at) < kerf / 2.0) return true;
+    if (ctx == nullptr) return false;
+    const base::Box near{pierce.x - kerf, pierce.y - kerf, pierce.x + kerf, pierce.y + kerf};
+    const std::vector<std::size_t> others = ctx->obstacles_near(c, near);
+    return std::any_of(others.begin(), others.end(), [&](std::size_t i) { return ctx->piece(i).distance(at) < kerf; });
+}
+
+// An outline's leads made from the settings alone, where no tested lead
+// fitted, are tested as the automatic ones are (their band clear of other
+// steel); one that runs into a neighbouring part is dropped, and the cut
+// pierces on its kerf line instead, as the plan's warning then says.
+void drop_leads_into_steel(CutPath& path, const Points& ring, const intake::Contour& c, const leads::Context& ctx) {
+    if (path.lead_in.size() < 2 && path.lead_out.size() < 2) return;
+    const geos::Geometry poly = leads::ring_polygon(leads::ring_points(ring));
+    if (poly.is_null()) return;
+    const leads::LeadTest clear(poly, false, ctx, c, false);
+    if (path.lead_in.size() >= 2 && !clear(path.lead_in).first) {
+        path.lead_in.clear();
+        path.lead_type = "none";
+    }
+    const Points out_reversed(path.lead_out.rbegin(), path.lead_out.rend());
+    if (out_reversed.size() >= 2 && !clear(out_reversed).first) path.lead_out.clear();
+}
+
 struct Planner {
     const PlanOptions& opt;
     const rules::CutRules& rules;
@@ -53,6 +85,7 @@ struct Planner {
     std::vector<CutPath> paths{};
     int seq = 1;
     int unled_pieces = 0;  // pieces after a bridge with no room for a lead-in
+    int unled_closed = 0;  // closed cuts whose pierce crater reaches steel
     std::optional<leads::Context> plain_context{};
     std::optional<geos::PreparedGeometry> prepared_strips{};  // bridge_strips, once a bridged ring asks
 
@@ -109,19 +142,25 @@ void Planner::cut_ring(const intake::Contour& c, const geos::Geometry& ring, con
     if (path.closed && first.size() >= 2 && opt.lead_in > 0.0) {
         const Pt p0 = first[0];
         const Pt p1 = first[1];
-        const Pt centre = geos::centroid(c.poly).value_or(p0);
-        const Pt toward{centre.x - p0.x, centre.y - p0.y};
-        const bool toward_scrap = side == "inside" || (side == "on-line" && c.depth % 2 != 0);
-        const Pt hint = toward_scrap ? toward : Pt{-toward.x, -toward.y};
+        // Holes run counter-clockwise and steel clockwise, so the scrap lies
+        // on the left of travel wherever the cut starts; the direction to the
+        // centroid would point into the steel at a concave stretch.
+        const Pt hint{p0.y - p1.y, p1.x - p0.x};
         if (lead_setup == nullptr) {
             plain_leads(path, p0, p1, hint);
         } else {
             const leads::LeadSettings& L = lead_setup->settings;
             const geos::GeomRef keep_out = is_hole ? lead_setup->ctx.keep_out(c) : geos::GeomRef();
             const Points ring_copy = first;
-            if (choice) detail::_apply_choice(path, ring_copy, p0, p1, hint, *choice, is_hole, L, keep_out);
-            else detail::_apply_side_leads(path, ring_copy, p0, p1, hint, L, is_hole, keep_out);
+            if (choice) {
+                detail::_apply_choice(path, ring_copy, p0, p1, hint, *choice, is_hole, L, keep_out);
+            } else {
+                detail::_apply_side_leads(path, ring_copy, p0, p1, hint, L, is_hole, keep_out);
+                if (!is_hole) drop_leads_into_steel(path, ring_copy, c, lead_setup->ctx);
+            }
         }
+        const leads::Context* ctx = lead_setup != nullptr && !is_hole ? &lead_setup->ctx : nullptr;
+        if (!(choice && choice->mode == "none") && pierces_on_steel(path, ring, rules.kerf, c, ctx)) ++unled_closed;
     }
     paths.push_back(std::move(path));
     ++seq;
@@ -229,6 +268,9 @@ ToolpathPlan plan_toolpaths(const check::Analysis& analysis, const PlanOptions& 
         plan.warnings.push_back(
             std::to_string(planner.unled_pieces) +
             " cut(s) after a bridge pierce on the part's edge: no room for a lead-in in the scrap.");
+    if (planner.unled_closed > 0)
+        plan.warnings.push_back(std::to_string(planner.unled_closed) +
+                                " closed cut(s) pierce less than a kerf from the steel: no room for a lead-in in the scrap.");
     for (std::vector<CutPath>* group : {&mark_paths, &spots, &planner.paths})
         for (CutPath& p : *group) plan.paths.push_back(std::move(p));
     for (std::size_t i = 0; i < plan.paths.size(); ++i) plan.paths[i].seq = static_cast<int>(i) + 1;

@@ -44,7 +44,8 @@ struct PlanOptions {
 
 // Paths: marking paths, drill spots, closed cuts in safe order, open paths
 // on on-line layers; seq numbered from 1 in that order. Warns when pieces
-// after a bridge have no room for a lead-in.
+// after a bridge, or closed cuts, have no room for a lead-in (a closed cut
+// piercing less than half a kerf from its kerf line).
 ToolpathPlan plan_toolpaths(const check::Analysis& analysis, const PlanOptions& options = {});
 
 }  // namespace torvex::toolpaths

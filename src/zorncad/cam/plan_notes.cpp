@@ -3,24 +3,32 @@
 #include <map>
 
 #include "base/numbers.h"
+#include "torvex/check/narrow_checks.h"
 #include "torvex/rules/tables.h"
 
 namespace zorncad::cam {
 
 std::vector<std::string> check_notes(const torvex::check::Analysis& analysis) {
     std::vector<std::string> notes;
-    std::map<std::string, std::size_t> listed, left;
+    std::map<std::string, std::size_t> listed, left, lost;
     for (const torvex::intake::Finding& f : analysis.findings) {
         if (f.status != torvex::rules::RED && f.status != torvex::rules::YELLOW) continue;
         if (listed[f.kind] == FINDINGS_LISTED_PER_KIND) {
             ++left[f.kind];
+            lost[f.kind] += f.message.ends_with(torvex::check::LOST_HOLE_OUTCOME);
             continue;
         }
         ++listed[f.kind];
         notes.push_back(f.status + ": " + f.message);
     }
-    for (const auto& [kind, count] : left)
-        notes.push_back("... and " + std::to_string(count) + " more " + kind + " finding(s) like those above.");
+    // Holes the torch cannot cut at all are counted apart: the rest may be
+    // no worse than rough.
+    for (const auto& [kind, count] : left) {
+        const std::string also_lost =
+            lost[kind] > 0 ? ", " + std::to_string(lost[kind]) + " of them too narrow to cut at all (lost)" : "";
+        notes.push_back("... and " + std::to_string(count) + " more " + kind + " finding(s) like those above" +
+                        also_lost + ".");
+    }
     notes.insert(notes.end(), analysis.warnings.begin(), analysis.warnings.end());
     return notes;
 }

@@ -16,6 +16,7 @@ CutSide code_of(const std::string& side) {
 
 CutSide code_of(geom::CutClass c, const geom::Entity& e) {
     switch (c) {
+    case geom::CutClass::Uncut: return CutSide::None;
     case geom::CutClass::Explicit: return code_of(e.cut);
     case geom::CutClass::Online: return CutSide::Online;
     case geom::CutClass::Inside:

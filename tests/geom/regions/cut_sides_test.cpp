@@ -181,6 +181,9 @@ TEST(ClassifyCuts, LayersAndExplicitSides) {
         {"explicit text copied", with_cut(rect(1, 1, 2, 2), "pierce"), "pierce"},
         {"two-vertex closed polyline", closed_poly({{1, 1}, {2, 2}}), "outside"},
         {"figure of eight repaired", closed_poly({{1, 1}, {3, 3}, {3, 1}, {1, 3}}), "inside"},
+        {"notes: never cut", rect(1, 1, 2, 2, "Notes"), "<none>"},
+        {"a bridge drawn for the engine", rect(1, 1, 2, 2, "TAB 1"), "<none>"},
+        {"a side set on markup", with_cut(rect(1, 1, 2, 2, "DIM"), "outside"), "<none>"},
     };
     std::vector<EntityPtr> ents{plate};
     for (const Case& c : cases) ents.push_back(c.e);

@@ -1,4 +1,5 @@
-// Outlines that touch or cross, each pair reported once from its lower position.
+// Outlines that touch or cross, each pair reported once from its lower
+// position; separate parts closer together than the kerf.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,6 +9,7 @@
 
 #include "geos/build.h"
 #include "geos/ops.h"
+#include "torvex/check/analyze.h"
 #include "torvex/check/crossing.h"
 #include "torvex/check/steel.h"
 #include "../job_fixtures.h"
@@ -82,6 +84,47 @@ TEST(CheckCrossing, PlaceIsTheMeetingGrownByThirtyThousandths) {
     const base::Box b = side[0].geom.bounds();
     EXPECT_NEAR(b.x1 - b.x0, 0.06, 1e-9);
     EXPECT_NEAR(b.y1 - b.y0, 0.56, 1e-9);
+}
+
+// Two parts nested closer than the kerf: cutting either outline eats into
+// the other part, so the check cannot call the job ready.
+TEST(CheckPartGaps, PartsCloserThanTheKerf) {
+    struct Case {
+        const char* what;
+        std::vector<intake::Points> rings;
+        std::vector<std::string> messages;
+    };
+    const std::vector<Case> cases = {
+        {"0.02 apart",
+         {rect(0, 0, 4, 3), rect(4.02, 0, 8.02, 3)},
+         {"Parts 1 and 2 are 0.020\" apart, closer than the kerf 0.060\" - cutting one eats into the other."}},
+        {"a kerf apart", {rect(0, 0, 4, 3), rect(4.06, 0, 8.06, 3)}, {}},
+        {"corner to corner, 0.03 apart on the diagonal",
+         {rect(0, 0, 1, 1), rect(1.0212, 1.0212, 2, 2)},
+         {"Parts 1 and 2 are 0.030\" apart, closer than the kerf 0.060\" - cutting one eats into the other."}},
+        {"a row of three, 0.01 apart", {rect(0, 0, 1, 1), rect(1.01, 0, 2, 1), rect(2.01, 0, 3, 1)}, {
+             "Parts 1 and 2 are 0.010\" apart, closer than the kerf 0.060\" - cutting one eats into the other.",
+             "Parts 2 and 3 are 0.010\" apart, closer than the kerf 0.060\" - cutting one eats into the other.",
+         }},
+        // A part in a plate's window is an island: the window's narrow gap is
+        // the hole checks' to name, and it is no second part.
+        {"part in a window", {rect(0, 0, 10, 10), rect(2, 2, 8, 8), rect(2.02, 2.02, 7.98, 7.98)}, {}},
+    };
+    for (const Case& c : cases) {
+        const Analysis a = analyze(test::ranked(c.rings), {}, rules::CutRules::for_material("10 GA", 0.06));
+        std::vector<std::string> messages;
+        for (const intake::Finding& f : a.findings) {
+            if (f.kind != "PART_GAP") continue;
+            messages.push_back(f.message);
+            EXPECT_EQ(f.status, "YELLOW") << c.what;
+            EXPECT_EQ(f.contour_ids.size(), 2u) << c.what;
+            EXPECT_FALSE(f.geom.is_empty()) << c.what;
+        }
+        EXPECT_EQ(messages, c.messages) << c.what;
+        if (!c.messages.empty()) {
+            EXPECT_EQ(a.verdict(), "YELLOW") << c.what;
+        }
+    }
 }
 
 }  // namespace

@@ -55,6 +55,15 @@ TEST(LeadClear, OutsideLeadsKeepOffOwnPartOtherSteelAndTheSheet) {
     EXPECT_FALSE(leads::detail::_clear(Points{{2.2, 1.2}, {1.99, 1.1}, {2, 1}}, a.poly, false, bare, a).first);
     // The half-kerf band may not touch B though the centreline does not.
     EXPECT_FALSE(leads::detail::_clear(Points{{3.48, 1}, {2, 1}}, a.poly, false, bare, a).first);
+    // The pierce's crater, about a kerf each way, may not reach steel: a lead
+    // that turns back to pierce beside its own outline, or whose band clears
+    // B but whose pierce lies less than a kerf from it, is refused.
+    EXPECT_FALSE(
+        leads::detail::_clear(Points{{2.02, 1.5}, {2.2, 1.5}, {2.2, 1}, {2, 1}}, a.poly, false, bare, a).first);
+    EXPECT_TRUE(
+        leads::detail::_clear(Points{{2.04, 1.5}, {2.2, 1.5}, {2.2, 1}, {2, 1}}, a.poly, false, bare, a).first);
+    EXPECT_FALSE(leads::detail::_clear(Points{{3.46, 1}, {3.2, 1}, {2, 1}}, a.poly, false, bare, a).first);
+    EXPECT_TRUE(leads::detail::_clear(Points{{3.43, 1}, {3.2, 1}, {2, 1}}, a.poly, false, bare, a).first);
     // Steel 2.0 or farther leaves the gap at 9.
     const auto far = test::ranked({rect(0, 0, 2, 2), rect(4.5, 0, 5, 2)});
     const Context far_ctx(*far, 0.06);
@@ -109,12 +118,13 @@ TEST(LeadClear, IndexedTestMatchesThePlainScan) {
             // The scan: every other piece, distance first, then the band.
             const geos::Geometry line = geos::line_string(lead);
             const geos::Geometry band = geos::buffer(line, 0.03);
-            bool want = !geos::intersects(geos::buffer(own.poly, -0.003), geos::point(lead[0]));
+            const geos::Geometry pierce = geos::point(lead[0]);
+            bool want = geos::distance(geos::buffer(own.poly, -0.003), pierce) > 0.033;
             double want_gap = 9.0;
             for (const geos::GeomRef& o : ctx.obstacles_for(own)) {
                 const double d = geos::distance(o, line);
                 if (d >= 2.0) continue;
-                if (geos::intersects(band, o)) want = false;
+                if (geos::intersects(band, o) || geos::distance(o, pierce) < 0.06) want = false;
                 want_gap = std::min(want_gap, d);
             }
             ASSERT_EQ(clear, want) << layout << "/" << trial;

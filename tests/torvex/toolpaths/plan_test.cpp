@@ -168,6 +168,84 @@ TEST(PlanToolpaths, LetterOLeadsStayOffItsCounter) {
     }
 }
 
+// Where a cut starts on a concave stretch its centroid may lie across the
+// steel: the leads still come from the scrap. A window with a tongue of
+// steel hanging into it (its centroid on the tongue), entered on the
+// tongue's foot as the user set it, with the automatic lead and a straight one.
+TEST(PlanToolpaths, LeadsOfConcaveCutsComeFromTheScrap) {
+    const test::Points window{{1, 1}, {6, 1}, {6, 5}, {4.25, 5}, {4.25, 2}, {2.75, 2}, {2.75, 5}, {1, 5}};
+    const check::Analysis a = test::job({rect(0, 0, 7, 6), window});
+    const geos::Geometry inner =
+        geos::buffer(geos::difference(geos::box(0, 0, 7, 6), geos::polygon(window)), -0.001);
+    const intake::Contour& hole = (*a.contours)[1];
+    const base::Pt centre = *geos::centroid(hole.poly);
+    ASSERT_GT(centre.y, 2.0);  // on the tongue
+    for (const std::string mode : {"auto", "straight"}) {
+        PlanOptions opt;
+        opt.leads = leads::LeadSettings();
+        opt.lead_overrides = {{{"mode", mode},
+                               {"entry_rel", {3.5 - centre.x, 1.964 - centre.y}},
+                               {"cx", centre.x},
+                               {"cy", centre.y},
+                               {"area", hole.area}}};
+        const ToolpathPlan plan = plan_toolpaths(a, opt);
+        ASSERT_EQ(roles(plan), (std::vector<std::string>{"INSIDE", "OUTSIDE"})) << mode;
+        const CutPath& cut = plan.paths[0];
+        test::expect_near(*cut.start(), {3.5, 1.964}, 1e-6);
+        ASSERT_FALSE(cut.lead_in.empty()) << mode;
+        EXPECT_FALSE(test::touches(cut.lead_in, inner)) << mode;
+        EXPECT_FALSE(test::touches(cut.lead_out, inner)) << mode;
+    }
+}
+
+// Parts nested a tenth apart leave no room for a pierce a kerf clear of
+// both: each outline's lead still stays in the scrap between them rather
+// than taking the settings' lead, which nothing tests, into a neighbour; at
+// a kerf of 0.09 no lead fits at all, and the cuts pierce on their line.
+// Either way the notes say the pierces have no room.
+TEST(PlanToolpaths, LeadsOfCloselyNestedPartsStayOutOfTheirNeighbours) {
+    std::vector<test::Points> squares;
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) squares.push_back(rect(1.1 * i, 1.1 * j, 1.1 * i + 1, 1.1 * j + 1));
+    const check::Analysis a = test::job(squares);
+    for (const double kerf : {0.06, 0.09}) {
+        PlanOptions opt;
+        opt.leads = leads::LeadSettings();
+        opt.rules = rules::CutRules(0.1345, kerf);
+        const ToolpathPlan plan = plan_toolpaths(a, opt);
+        ASSERT_EQ(plan.paths.size(), squares.size());
+        ASSERT_EQ(plan.warnings.size(), 1u) << kerf;  // the pierces nick a neighbour
+        EXPECT_NE(plan.warnings[0].find("no room for a lead-in"), std::string::npos) << plan.warnings[0];
+        for (const CutPath& p : plan.paths) {
+            if (kerf == 0.06) {
+                EXPECT_EQ(p.lead_source, "ai") << p.contour_id;
+            }
+            for (std::size_t k = 0; k < squares.size(); ++k) {
+                if (static_cast<int>(k) == p.contour_id) continue;
+                const geos::Geometry other = geos::buffer(geos::polygon(squares[k]), -0.001);
+                EXPECT_FALSE(test::touches(p.lead_in, other)) << kerf << ": " << p.contour_id << " into " << k;
+                EXPECT_FALSE(test::touches(p.lead_out, other)) << kerf << ": " << p.contour_id << " into " << k;
+            }
+        }
+    }
+}
+
+// A cut whose pierce cannot lie half a kerf off its kerf line marks the
+// part: the plan says so, whether the leads are automatic or set by type.
+// A hole wide enough for a lead says nothing.
+TEST(PlanToolpaths, ClosedCutsWithNoRoomForALeadInAreTold) {
+    const std::string told = "1 closed cut(s) pierce less than a kerf from the steel: no room for a lead-in in the scrap.";
+    const check::Analysis tight = test::job({rect(0, 0, 4, 4), rect(1, 1, 2, 2), rect(3, 3, 3.09, 3.09)});
+    const check::Analysis roomy = test::job({rect(0, 0, 4, 4), rect(1, 1, 2, 2)});
+    for (const bool ai : {true, false}) {
+        PlanOptions opt;
+        opt.leads = leads::LeadSettings();
+        opt.leads->ai = ai;
+        EXPECT_EQ(plan_toolpaths(tight, opt).warnings, std::vector<std::string>{told}) << ai;
+        EXPECT_TRUE(plan_toolpaths(roomy, opt).warnings.empty()) << ai;
+    }
+}
+
 // Per-cut overrides reach their own ring of a washer.
 TEST(PlanToolpaths, WasherOverridesByArea) {
     const check::Analysis a = test::job({test::circle(0, 0, 2), test::circle(0, 0, 1)});

@@ -14,6 +14,7 @@
 #include "torvex/gcode/trace.h"
 #include "zorncad/cam/cut_plan.h"
 #include "zorncad/cam/engine.h"
+#include "zorncad/cam/plan_notes.h"
 
 namespace zorncad::cam::test {
 namespace {
@@ -191,6 +192,25 @@ TEST_F(CutPlanTest, LeadOverridesCarryEachClosedPathsCentroidAndArea) {
     EXPECT_EQ(tie["mode"], "auto");
     EXPECT_GT(tie["area"].get<double>(), 0.9);
     for (std::size_t i = 2; i < got.records.size(); ++i) EXPECT_EQ(got.records[i]["mode"], "none");
+}
+
+// Past a dozen findings of a kind the notes count the rest, and say how
+// many of those are holes the torch cannot cut at all.
+TEST_F(CutPlanTest, LostHolesPastTheListedOnesAreCounted) {
+    std::vector<geom::EntityPtr> job{rect(0, 0, 20, 4)};
+    for (int i = 0; i < 12; ++i) job.push_back(rect(0.5 + i, 1, 0.1, 0.1));    // rough, still cut
+    for (int i = 0; i < 3; ++i) job.push_back(rect(14.5 + i, 1, 0.04, 0.04));  // narrower than the kerf
+    draw(job);
+    const PlanBuild build = build_plan(doc, export_request());
+    std::size_t lost_listed = 0;
+    std::string summary;
+    for (const std::string& note : check_notes(*build.analysis)) {
+        lost_listed += note.ends_with("cannot be cut, will be lost.");
+        if (note.starts_with("... and")) summary = note;
+    }
+    EXPECT_EQ(lost_listed, 0u);
+    EXPECT_EQ(summary, "... and 3 more NARROW_HOLE finding(s) like those above, 3 of them too narrow to cut at all "
+                       "(lost).");
 }
 
 TEST_F(CutPlanTest, TheJobFileLeavesNothingBehind) {

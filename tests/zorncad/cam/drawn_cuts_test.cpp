@@ -327,6 +327,30 @@ TEST_F(DrawnCutsTest, LinesOnMarkingLayersAreMarkedNeverPierced) {
     EXPECT_EQ(pierced, 2);  // the plate and the hole
 }
 
+// Shapes on the engine's markup layers (notes, dimensions, text) and on its
+// bridge layers are never cut, as the engine reads those layers; the notes
+// name the markup left out.
+TEST_F(DrawnCutsTest, MarkupAndBridgeLayersAreNeverCut) {
+    // A frame of notes drawn around the job counts in no nesting: the plate
+    // stays a part on screen, in the files and in the cut.
+    const geom::EntityPtr plate = rect(0, 0, 10, 8), frame = rect(-1, -1, 12, 10, "NOTES");
+    const geom::EntityPtr tab = rect(1, 6, 0.5, 0.5, "TAB");
+    draw({plate, circle(3, 3, 0.5, "NOTES"), rect(5, 5, 1, 1, "Dim-2"), tab, circle(7, 3, 0.5), frame});
+    const geom::SideMap sides = geom::classify_cuts(doc.export_entities());
+    EXPECT_EQ(sides.at({plate->id, 0}), "outside");
+    EXPECT_FALSE(sides.contains({frame->id, 0}));
+    EXPECT_FALSE(sides.contains({tab->id, 0}));
+    const GCodeText made = exported();
+    const Interpreted run = test_support::interpret(made.text);
+    EXPECT_EQ(cut_side(run, disc(3, 3, 0.5)), "");
+    EXPECT_EQ(cut_side(run, square(5, 5, 1, 1)), "");
+    EXPECT_EQ(cut_side(run, square(1, 6, 0.5, 0.5)), "");
+    EXPECT_EQ(cut_side(run, disc(7, 3, 0.5)), "inside");
+    EXPECT_EQ(cut_side(run, square(0, 0, 10, 8)), "outside");
+    EXPECT_TRUE(has_note(made.notes, "3 entities on annotation layers (Dim-2, NOTES) were ignored (markup, not cut)."))
+        << all(made.notes);
+}
+
 TEST_F(DrawnCutsTest, AJobBiggerThanTheSheetIsToldOf) {
     // The sheet of Settings: 48 x 96.
     draw({rect(0, 0, 92, 64)});

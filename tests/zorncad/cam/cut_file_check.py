@@ -1,0 +1,297 @@
+#!/usr/bin/python3
+"""Replays plasma cut files and checks each against the drawing it was made from.
+
+Shares no code with the program: it reads the G-code as a controller would
+(G0/G1/G2/G3 with I/J, G20/G21, torch on M61/M3 and off M62/M5, each run
+labelled by the writer's "path N: ROLE" comment) and the drawing with ezdxf,
+and measures with shapely. For each job NAME it reads NAME.ngc, NAME.dxf (the
+drawing in inches, each shape on its own layer) and NAME.json ({"kerf",
+"notes", "bridges": [WKT]}). It prints "ok NAME" or "FAIL NAME" followed by
+one line per fault, and exits 1 when any job failed.
+
+A fault is a cut that would spoil a part or leave the drawing uncut without a
+word in the export's notes: a kerf eating into steel (parts, islands and
+bridges), a contour whose kerf line is not cut all round on its scrap side, a
+cut running the wrong way (steel clockwise, holes counter-clockwise), a pierce
+less than a kerf from steel, a hole cut after the outline that holds it, a
+marking line cut or not marked, an open line on a cutting layer left out.
+"""
+import json
+import math
+import re
+import sys
+
+import ezdxf
+from ezdxf import path as dxfpath
+from shapely import wkt
+from shapely.geometry import LineString, Point, Polygon
+from shapely.ops import unary_union
+
+LAYER_CLASSES = (
+    ("annotation", ("MOTION_MARKER", "ESTOP", "E_STOP", "E-STOP", "MARKER", "NOTE", "TEXT", "DIM", "ANNOT")),
+    ("bridge", ("BRIDGE", "TAB")),
+    ("mark", ("SCRIBE", "ETCH", "ENGRAVE", "MARK", "CENTER")),
+    ("drill", ("DRILL",)),
+)
+TORCH_ON = {"M61", "M3", "M03"}
+TORCH_OFF = {"M62", "M5", "M05"}
+JOIN = 0.00501  # ends this close meet, as the engine joins them
+ON_LINE = 0.004  # a cut this close to a kerf line runs on it (chords of flattened curves)
+
+
+def layer_class(layer):
+    upper = layer.upper()
+    for name, prefixes in LAYER_CLASSES:
+        if upper.startswith(prefixes):
+            return name
+    return "cut"
+
+
+class Run:
+    """One run of the torch, from its pierce to its stop."""
+
+    def __init__(self, pierce, role, header):
+        self.pierce, self.role, self.header, self.pts = pierce, role, header.strip(), [pierce]
+
+    def line(self):
+        return LineString(self.pts) if len(self.pts) > 1 else None
+
+
+def arc_points(start, end, centre, clockwise):
+    r = math.dist(centre, start)
+    a0 = math.atan2(start[1] - centre[1], start[0] - centre[0])
+    a1 = math.atan2(end[1] - centre[1], end[0] - centre[0])
+    sweep = -((a0 - a1) % (2 * math.pi)) if clockwise else (a1 - a0) % (2 * math.pi)
+    if abs(sweep) < 1e-12:
+        sweep = -2 * math.pi if clockwise else 2 * math.pi
+    n = max(2, int(abs(sweep) * r / 0.005))
+    return [(centre[0] + r * math.cos(a0 + sweep * i / n), centre[1] + r * math.sin(a0 + sweep * i / n))
+            for i in range(1, n)] + [end]
+
+
+def replay(text):
+    scale, pos, motion, runs, role, header, faults = 1.0, (0.0, 0.0), 0, [], "?", "", []
+    torch = False
+    for raw in text.splitlines():
+        label = re.match(r"\s*[(;]\s*path \d+: (\S+)", raw)
+        if label:
+            role, header = label.group(1), raw
+            continue
+        code = re.sub(r"\(.*?\)|;.*", "", raw).upper()
+        words = {w[0]: float(w[1:]) for w in re.findall(r"[XYIJ][-+]?[\d.]+", code)}
+        for word in re.findall(r"[GM]\d+", code):
+            if word in ("G20", "G21"):
+                scale = 1.0 if word == "G20" else 1 / 25.4
+            elif word[0] == "G" and int(word[1:]) in (0, 1, 2, 3):
+                motion = int(word[1:])
+            elif word in TORCH_ON:
+                torch = True
+                runs.append(Run(pos, role, header))
+            elif word in TORCH_OFF:
+                torch = False
+        if "X" not in words and "Y" not in words:
+            continue
+        end = (words["X"] * scale if "X" in words else pos[0], words["Y"] * scale if "Y" in words else pos[1])
+        if torch and motion == 0:
+            faults.append(f"rapid move with the torch on to {end[0]:.3f},{end[1]:.3f}")
+        elif torch and motion in (2, 3):
+            centre = (pos[0] + words.get("I", 0.0) * scale, pos[1] + words.get("J", 0.0) * scale)
+            runs[-1].pts.extend(arc_points(pos, end, centre, motion == 2))
+        elif torch:
+            runs[-1].pts.append(end)
+        pos = end
+    return runs, faults
+
+
+def read_drawing(path):
+    """The drawing's closed and open shapes as (points, layer), curves flattened finely."""
+    closed, opened = [], []
+    for entity in ezdxf.readfile(path).modelspace():
+        try:
+            whole = dxfpath.make_path(entity)
+        except TypeError:
+            continue  # texts, points and other kinds without an outline
+        for sub in whole.sub_paths() if whole.has_sub_paths else [whole]:
+            pts = [(v.x, v.y) for v in sub.flattening(0.0005)]
+            if len(pts) < 2:
+                continue
+            is_ring = len(pts) > 3 and math.dist(pts[0], pts[-1]) < 1e-9
+            (closed if is_ring else opened).append((pts, entity.dxf.layer))
+    return closed, opened
+
+
+def join_loose(opened, tol):
+    """Open pieces on cutting layers joined end to end across layers: (rings, still open)."""
+    pieces = [(list(p), l) for p, l in opened if layer_class(l) == "cut"]
+    left = [(p, l) for p, l in opened if layer_class(l) != "cut"]
+    rings, used = [], [False] * len(pieces)
+    for i, (chain, layer) in enumerate(pieces):
+        if used[i]:
+            continue
+        used[i], grown = True, True
+        while grown and math.dist(chain[0], chain[-1]) > tol:
+            grown = False
+            for j, (other, _) in enumerate(pieces):
+                if used[j]:
+                    continue
+                if math.dist(chain[-1], other[0]) <= tol:
+                    chain = chain + other[1:]
+                elif math.dist(chain[-1], other[-1]) <= tol:
+                    chain = chain + other[-2::-1]
+                else:
+                    continue
+                used[j] = grown = True
+                break
+        if len(chain) > 3 and math.dist(chain[0], chain[-1]) <= tol:
+            rings.append((chain[:-1] + [chain[0]], layer))
+        else:
+            left.append((chain, layer))
+    return rings, left
+
+
+def cut_contours(closed):
+    """Contours on cutting layers, stacked duplicates once, each with its nesting depth."""
+    contours = []
+    for pts, layer in closed:
+        if layer_class(layer) != "cut":
+            continue
+        poly = Polygon(pts)
+        poly = poly if poly.is_valid else poly.buffer(0)
+        if any(c["poly"].symmetric_difference(poly).area < 1e-4 for c in contours):
+            continue
+        contours.append({"poly": poly, "layer": layer})
+    for c in contours:
+        c["depth"] = sum(1 for o in contours if o is not c and o["poly"].area > c["poly"].area
+                         and o["poly"].buffer(1e-6).contains(c["poly"]))
+    return contours
+
+
+def steel_of(contours):
+    steel = Polygon()
+    for depth in sorted({c["depth"] for c in contours}):
+        level = unary_union([c["poly"] for c in contours if c["depth"] == depth])
+        steel = steel.union(level) if depth % 2 == 0 else steel.difference(level)
+    return steel
+
+
+def covered(line, runs, within):
+    return sum(r.line().buffer(within).intersection(line).length for r in runs if r.line() is not None)
+
+
+class Job:
+    def __init__(self, base):
+        info = json.load(open(base + ".json"))
+        self.kerf, self.notes = info["kerf"], " | ".join(info["notes"])
+        self.bridges = [wkt.loads(w) for w in info["bridges"]]
+        self.runs, self.faults = replay(open(base + ".ngc").read())
+        closed, opened = read_drawing(base + ".dxf")
+        gaps = [float(g) for g in re.findall(r"closed across a gap of ([\d.]+)", self.notes)]
+        rings, self.open = join_loose(opened, max([JOIN] + [g + 1e-4 for g in gaps]))
+        self.closed = closed + rings
+        self.contours = cut_contours(self.closed)
+        self.steel = unary_union([steel_of(self.contours)] + self.bridges)
+        self.cuts = [r for r in self.runs if r.role not in ("MARK", "DRILL")]
+        self.kerf_cuts = [r for r in self.cuts if r.role != "ON_LINE"]
+
+    def noted(self, *parts):
+        return any(p in self.notes for p in parts)
+
+    def check_steel_kept(self):
+        if self.noted("closer than the kerf", "touch or cross"):
+            return  # the check has told the user the cuts meet
+        for r in self.kerf_cuts:
+            eaten = r.line().buffer(self.kerf / 2, 16).intersection(self.steel) if r.line() else Polygon()
+            if not eaten.buffer(-0.002).is_empty:
+                at = eaten.representative_point()
+                self.faults.append(f"{r.header}: the kerf eats into steel near {at.x:.3f},{at.y:.3f}")
+
+    def check_contour(self, c, order):
+        half, poly = self.kerf / 2, c["poly"]
+        name = f"{c['layer']} contour at {poly.centroid.x:.3f},{poly.centroid.y:.3f}"
+        ring = poly.buffer(half if c["depth"] % 2 == 0 else -half, join_style=2, mitre_limit=2.0)
+        # Slivers the engine's coarser flattening does not leave count as nothing.
+        rings = [g.exterior for g in getattr(ring, "geoms", [ring]) if g.geom_type == "Polygon" and g.area > 4e-4]
+        if not rings:
+            if not self.noted("will be lost", "(lost)"):
+                self.faults.append(f"{name}: narrower than the kerf and gone without a note")
+            return
+        kerf_line = unary_union(rings)
+        near = [i for i, r in enumerate(self.kerf_cuts) if r.line() is not None
+                and r.line().buffer(ON_LINE).intersection(kerf_line).length > 0.02]
+        runs = [self.kerf_cuts[i] for i in near]
+        bridged = kerf_line.intersection(unary_union(self.bridges).buffer(half + 0.01)).length if self.bridges else 0
+        if (covered(kerf_line, runs, ON_LINE) + bridged) / kerf_line.length < 0.98:
+            self.faults.append(f"{name}: its kerf line is not cut all round on the scrap side")
+        if near:
+            order[id(c)] = (min(near), max(near))
+        for r in runs:
+            self.check_run_on(r, c, kerf_line, name)
+
+    def check_run_on(self, run, c, kerf_line, name):
+        if "[bridged]" in run.header:
+            return
+        body = [p for p in run.pts if kerf_line.distance(Point(p)) < ON_LINE]
+        if len(body) > 3:
+            twice_area = sum(x0 * y1 - x1 * y0 for (x0, y0), (x1, y1) in zip(body, body[1:] + body[:1]))
+            if (twice_area < 0) != (c["depth"] % 2 == 0) and abs(twice_area) > 2e-4:
+                self.faults.append(f"{name}: {run.header} runs the wrong way round")
+        if kerf_line.distance(Point(run.pierce)) < 0.01 and not self.noted("no room for a lead-in"):
+            self.faults.append(f"{name}: {run.header} pierces on its kerf line")
+
+    def check_pierces(self):
+        for r in self.kerf_cuts:
+            pierce = Point(r.pierce)
+            clear = -1.0 if self.steel.contains(pierce) else self.steel.distance(pierce)
+            if clear < self.kerf - 1e-3 and not self.noted("no room for a lead-in"):
+                self.faults.append(f"{r.header}: pierces {clear:.3f} from steel at {r.pierce[0]:.3f},{r.pierce[1]:.3f}")
+
+    def check_order(self, order):
+        for hole in self.contours:
+            if hole["depth"] % 2 == 0 or id(hole) not in order:
+                continue
+            for outer in self.contours:
+                if (outer["depth"] == hole["depth"] - 1 and id(outer) in order
+                        and outer["poly"].contains(hole["poly"].representative_point())
+                        and order[id(hole)][1] > order[id(outer)][0]):
+                    at = hole["poly"].centroid
+                    self.faults.append(f"hole at {at.x:.3f},{at.y:.3f} is cut after the outline that holds it")
+
+    def check_lines(self):
+        marks = [r for r in self.runs if r.role == "MARK"]
+        marking = [(c_pts, l) for c_pts, l in self.closed + self.open if layer_class(l) == "mark"]
+        for pts, layer in marking:
+            line = LineString(pts)
+            if covered(line, self.cuts, 0.003) > 0.9 * line.length:
+                self.faults.append(f"marking line on {layer} is cut through")
+            if covered(line, marks, 0.003) < 0.9 * line.length:
+                self.faults.append(f"marking line on {layer} is not marked")
+        for pts, layer in self.open:
+            line = LineString(pts)
+            if layer_class(layer) == "cut" and covered(line, self.cuts, 0.003) < 0.9 * line.length:
+                if not self.noted("does not close", "left out"):
+                    self.faults.append(f"open line on {layer} from {pts[0]} is neither cut nor told of")
+
+    def check(self):
+        self.check_steel_kept()
+        order = {}
+        for c in self.contours:
+            self.check_contour(c, order)
+        self.check_pierces()
+        self.check_order(order)
+        self.check_lines()
+        return self.faults
+
+
+def main(bases):
+    failed = False
+    for base in bases:
+        faults = Job(base).check()
+        print(("FAIL " if faults else "ok ") + base.rsplit("/", 1)[-1])
+        for fault in faults:
+            print("    " + fault)
+        failed = failed or bool(faults)
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))

@@ -1,0 +1,87 @@
+// Cut files replayed by an outside checker (cut_file_check.py, Python with
+// ezdxf and shapely, sharing no code with the program): drawings made in the
+// program, a generator's part and DXF files from other CAD programs, each
+// exported with the dialog's defaults and checked against the drawing for
+// kerf side, closure, direction, pierces, cut order, marking and notes.
+#include <QString>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "cam_fixture.h"
+#include "dxf/python_oracle.h"
+#include "zorncad/cam/gcode_export.h"
+#include "zorncad/files/dxf_export.h"
+#include "zorncad/files/dxf_import.h"
+#include "zorncad/generators/parts/sprocket.h"
+
+namespace zorncad::cam::test {
+namespace {
+
+constexpr double KERF = 0.06;
+
+std::vector<geom::EntityPtr> imported(const std::string& fixture) {
+    return files::import_dxf(QString::fromStdString(std::string(MENDREL_FIXTURES) + "/" + fixture)).entities;
+}
+
+std::vector<geom::EntityPtr> sprocket() {
+    std::vector<geom::EntityPtr> out;
+    for (const auto& e : generators::parts::make_sprocket(15, "40", 0.625, 0.1875, 0.09375).entities) out.push_back(e);
+    return out;
+}
+
+class CutFileReplayTest : public CamTest {
+protected:
+    // Writes the job's cut file, drawing and notes beside each other; the
+    // common name of the three files.
+    std::string write_job(const std::string& name, const std::vector<geom::EntityPtr>& ents) {
+        doc.clear();
+        draw(ents);
+        GCodeChoices choices;
+        choices.corner = false;  // the file's coordinates are the drawing's
+        const PlanRequest request = export_request();
+        const GCodeText made = make_text(doc, choices, request);
+        const std::filesystem::path base = dxf_test::temp_file("replay_" + name);
+        std::ofstream(base.string() + ".ngc") << made.text;
+        files::DxfExportOptions plain;
+        plain.flatten = 0.0005;
+        files::export_dxf(QString::fromStdString(base.string() + ".dxf"), doc.export_entities(), doc.layers, plain);
+        nlohmann::json info{{"kerf", KERF}, {"notes", made.notes}, {"bridges", nlohmann::json::array()}};
+        if (const PlanBuild build = build_plan(doc, request); build.editor)
+            for (const geos::Geometry& b : build.editor->geometries()) info["bridges"].push_back(b.wkt());
+        std::ofstream(base.string() + ".json") << info.dump();
+        return base.string();
+    }
+};
+
+TEST_F(CutFileReplayTest, EveryJobCutsWhatWasDrawn) {
+    const std::vector<std::pair<std::string, std::vector<geom::EntityPtr>>> jobs{
+        {"plate_with_island", plate_with_island()},
+        {"full_job", full_job()},
+        {"text_plate", {rect(0, 0, 12, 3), text("MENDREL", 0.4, 0.75)}},
+        {"window_with_bolted_island",
+         {rect(0, 0, 6, 6), circle(3, 3, 2.5), circle(3, 3, 1.5), circle(3, 3, 0.5)}},
+        {"parts_closer_than_the_kerf", {rect(0, 0, 4, 3), rect(4.02, 0, 4, 3), circle(2, 1.5, 0.4)}},
+        {"markup_layers", {rect(0, 0, 10, 8), circle(3, 3, 0.5, "NOTES"), rect(1, 6, 0.5, 0.5, "TAB"),
+                           line({{1, 1}, {5, 1}}, "ETCH"), circle(7, 3, 0.5)}},
+        {"sprocket", sprocket()},
+        {"nested_parts", imported("torvex/nested_parts.dxf")},
+        {"customer_open_lines", imported("dxf/customer_open_lines.dxf")},
+        {"curves", imported("dxf/curves.dxf")},
+    };
+    std::string argv = "['check'";
+    for (const auto& [name, ents] : jobs) argv += ", '" + write_job(name, ents) + "'";
+    const std::string checker = std::string(MENDREL_FIXTURES) + "/../zorncad/cam/cut_file_check.py";
+    const std::string out = dxf_test::run_python("import runpy, sys\nsys.argv = " + argv + "]\nrunpy.run_path('" +
+                                                 checker + "', run_name='__main__')\n");
+    EXPECT_EQ(out.find("FAIL"), std::string::npos) << out;
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), static_cast<long>(jobs.size())) << out;
+}
+
+}  // namespace
+}  // namespace zorncad::cam::test
