@@ -1,7 +1,9 @@
 // Any bytes through the DXF import as the program runs it: the recovering read,
 // block expansion, curve flattening and the conversion to entities. A file may be
 // refused with the reader's error; anything else escaping, a crash, a leak or a
-// run past the time and memory limits is a fault.
+// run past the time and memory limits is a fault. The import's own limits are
+// a tenth of the program's, as for the engine's intake: a file at the program's
+// limits takes seconds, and many times that under the sanitizers.
 #include <cstddef>
 #include <cstdint>
 
@@ -13,7 +15,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const QString path = fuzz::scratch_file(data, size, ".dxf");
     try {
-        const zorncad::files::DxfImport result = zorncad::files::import_dxf(path);
+        const zorncad::files::DxfImport result =
+            zorncad::files::import_dxf(path, "in", nullptr, {.points = 2'000'000, .expanded_entities = 200'000});
         for (const auto& e : result.entities) (void)e->bbox();
     } catch (const dxf::DxfError&) {
     } catch (const dxf::DxfFileError&) {

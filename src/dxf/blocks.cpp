@@ -107,14 +107,28 @@ void transform_text(Entity& out, const TextData& d, const Matrix& m, bool world_
     out.data = std::move(t);
 }
 
+// The points an entity carries: what placing it and making it into a curve costs
+// beyond the entity itself.
+std::size_t carried_points(const Entity& e) {
+    if (const auto* d = e.get<LwPolylineData>()) return d->vertices.size();
+    if (const auto* d = e.get<PolylineData>()) return d->vertices.size();
+    if (const auto* d = e.get<SplineData>()) return d->control_points.size() + d->fit_points.size();
+    return 0;
+}
+
+std::size_t saturating_product(std::size_t a, std::size_t b) { return a != 0 && b > SIZE_MAX / a ? SIZE_MAX : a * b; }
+
 }  // namespace
 
-void ExpansionBudget::take(std::size_t n) {
-    if (n > left_) {
-        left_ = 0;
-        throw ExpansionLimitError("Block expansion stopped: the drawing expands to too many entities.");
+void ExpansionBudget::take(std::size_t n, std::size_t points) {
+    if (n > entities_left_ || points > points_left_) {
+        const bool entities = n > entities_left_;
+        entities_left_ = points_left_ = 0;
+        throw ExpansionLimitError(std::string("Block expansion stopped: the drawing expands to too many ") +
+                                  (entities ? "entities." : "points."));
     }
-    left_ -= n;
+    entities_left_ -= n;
+    points_left_ -= points;
 }
 
 void transform_entity(const Entity& e, const Matrix& m, std::vector<Entity>& out) {
@@ -250,13 +264,15 @@ BlockReference::BlockReference(const Document& doc, const Entity& insert)
         throw DxfError("Block '" + data_.block + "' contains a reference to itself.");
     enclosing_.push_back(key);
     cells_ = static_cast<std::size_t>(std::max(1, data_.columns)) * static_cast<std::size_t>(std::max(1, data_.rows));
+    for (const Entity& e : block_->entities) block_points_ += carried_points(e);
 }
 
 std::size_t BlockReference::entity_count() const {
-    const std::size_t per_cell = std::max<std::size_t>(block_->entities.size(), 1);
-    const std::size_t total = cells_ > SIZE_MAX / per_cell ? SIZE_MAX : per_cell * cells_;
+    const std::size_t total = saturating_product(std::max<std::size_t>(block_->entities.size(), 1), cells_);
     return total > SIZE_MAX - data_.attribs.size() ? SIZE_MAX : total + data_.attribs.size();
 }
+
+std::size_t BlockReference::point_count() const { return saturating_product(block_points_, cells_); }
 
 void BlockReference::place_cell(std::size_t cell, std::vector<Entity>& out) const {
     const auto columns = static_cast<std::size_t>(std::max(1, data_.columns));
@@ -289,7 +305,7 @@ void BlockReference::place_attribs(std::vector<Entity>& out) const {
 std::vector<Entity> virtual_entities(const Document& doc, const Entity& insert, ExpansionBudget* budget) {
     const BlockReference ref(doc, insert);
     ExpansionBudget single_use;  // without a shared budget, one reference still has a cap
-    (budget ? *budget : single_use).take(ref.entity_count());
+    (budget ? *budget : single_use).take(ref.entity_count(), ref.point_count());
     std::vector<Entity> out;
     for (std::size_t cell = 0; cell < ref.cells(); ++cell) ref.place_cell(cell, out);
     ref.place_attribs(out);
@@ -308,7 +324,7 @@ void decompose_into(const Document& doc, const Entity& e, const std::function<vo
     if (depth >= max_depth)
         throw DxfError("Block references are nested deeper than " + std::to_string(max_depth) + " levels.");
     const BlockReference ref(doc, e);
-    budget.take(ref.entity_count());
+    budget.take(ref.entity_count(), ref.point_count());
     std::vector<Entity> parts;
     for (std::size_t cell = 0; cell <= ref.cells(); ++cell) {
         parts.clear();

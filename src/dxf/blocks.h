@@ -1,7 +1,7 @@
 #pragma once
 // Block references (INSERT, MINSERT) placed into world coordinates, with limits that
 // keep hostile files from running away: a block that refers to itself, and a total
-// number of expanded entities.
+// number of expanded entities and of the points they carry.
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -18,16 +18,23 @@ public:
     using LimitError::LimitError;
 };
 
-// Total entities that expansions may make, shared by every expansion of one walk.
+// Total entities that expansions may make, and the points (vertices, control and
+// fit points) those entities carry, shared by every expansion of one walk. The
+// points matter on their own: a grid of a few bytes placing one long polyline or
+// spline a million times stays under any sane count of entities.
 class ExpansionBudget {
 public:
     static constexpr std::size_t DEFAULT_MAX_ENTITIES = 2'000'000;
-    explicit ExpansionBudget(std::size_t max_entities = DEFAULT_MAX_ENTITIES) : left_(max_entities) {}
-    // Takes n; throws ExpansionLimitError when fewer are left.
-    void take(std::size_t n);
+    static constexpr std::size_t DEFAULT_MAX_POINTS = 20'000'000;
+    explicit ExpansionBudget(std::size_t max_entities = DEFAULT_MAX_ENTITIES,
+                             std::size_t max_points = DEFAULT_MAX_POINTS)
+        : entities_left_(max_entities), points_left_(max_points) {}
+    // Takes n entities carrying `points`; throws ExpansionLimitError when fewer are left.
+    void take(std::size_t n, std::size_t points = 0);
 
 private:
-    std::size_t left_;
+    std::size_t entities_left_;
+    std::size_t points_left_;
 };
 
 // The world transform of one cell of a block reference (a plain INSERT has one cell).
@@ -47,6 +54,8 @@ public:
     // Entities the whole reference makes one level deep (cells times the block's
     // entities, plus the attributes); saturates rather than wraps around.
     std::size_t entity_count() const;
+    // Points those entities carry (see ExpansionBudget); saturates as well.
+    std::size_t point_count() const;
     // Appends the block's entities placed for one cell (cells count row by row).
     // Throws DxfError when the cell's placement is not finite.
     void place_cell(std::size_t cell, std::vector<Entity>& out) const;
@@ -60,6 +69,7 @@ private:
     const Block* block_ = nullptr;
     std::vector<std::string> enclosing_;  // blocks around the content, this one last
     std::size_t cells_ = 1;
+    std::size_t block_points_ = 0;  // of one cell
 };
 
 // The content of a block reference, one level deep: the block's entities in block

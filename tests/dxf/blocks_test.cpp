@@ -161,6 +161,33 @@ TEST(Blocks, CyclesAndRunawayExpansionStop) {
                  ExpansionLimitError);
 }
 
+// Few entities, many points: a grid placing one long polyline is stopped by the
+// points it would place, before the first copy; a smaller grid fits.
+TEST(Blocks, GridOfALongPolylineIsStoppedByItsPoints) {
+    Document doc = Document::new_document();
+    LwPolylineData poly;
+    poly.vertices.resize(1000);
+    doc.add_block("LONG").entities.push_back(Entity{"LWPOLYLINE", "0", {0, 0, 1}, 256, {}, poly});
+    const auto placed = [&](int side, ExpansionBudget& budget) {
+        InsertData grid;
+        grid.block = "LONG";
+        grid.columns = grid.rows = side;
+        std::size_t seen = 0;
+        decompose(
+            doc, {Entity{"INSERT", "0", {0, 0, 1}, 256, {}, grid}}, [&](const Entity&) { ++seen; }, budget);
+        return seen;
+    };
+    ExpansionBudget enough(1'000'000, 200'000);
+    EXPECT_EQ(placed(10, enough), 100u);
+    ExpansionBudget budget(1'000'000, 200'000);
+    try {
+        placed(100, budget);
+        ADD_FAILURE() << "no limit";
+    } catch (const ExpansionLimitError& e) {
+        EXPECT_STREQ(e.what(), "Block expansion stopped: the drawing expands to too many points.");
+    }
+}
+
 TEST(Blocks, MissingBlockAndNonFinitePlacementAreErrors) {
     Document doc = Document::new_document();
     InsertData ref;

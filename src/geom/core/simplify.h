@@ -15,6 +15,8 @@ namespace zorncad::geom {
 // A closed outline of 4 or more points is simplified as a ring (its first
 // point stays); a closed list of 3 points is simplified as an open line, so its
 // middle point goes when it lies within tol of the other two's segment.
+// Lists of some hundreds of points and more are thinned in sections whose ends
+// stay, so that the time grows with the length, not with its square.
 std::vector<Pt> simplify_poly_pts(const std::vector<Pt>& pts, bool closed, double tol);
 
 }  // namespace zorncad::geom

@@ -132,15 +132,39 @@ Signature signature_of(const Contour& c) {
             base::py_round(b.y1, 2)};
 }
 
+// The least area the symmetric difference of two outlines can have, from their
+// areas and centroids alone: over both differences x - p stays within the reach
+// r of p, the centre of their joint box, so that
+// |area(a) (centroid(a) - p) - area(b) (centroid(b) - p)| <= r * area(difference).
+double least_sym_difference(const Contour& a, Pt centroid_a, const Contour& b, Pt centroid_b) {
+    const base::Box ba = a.poly.bounds(), bb = b.poly.bounds();
+    const double x0 = std::min(ba.x0, bb.x0), y0 = std::min(ba.y0, bb.y0);
+    const double x1 = std::max(ba.x1, bb.x1), y1 = std::max(ba.y1, bb.y1);
+    const Pt p{(x0 + x1) / 2.0, (y0 + y1) / 2.0};
+    const double reach = std::hypot(x1 - x0, y1 - y0) / 2.0;
+    const double mx = a.area * (centroid_a.x - p.x) - b.area * (centroid_b.x - p.x);
+    const double my = a.area * (centroid_a.y - p.y) - b.area * (centroid_b.y - p.y);
+    return reach > 0.0 ? std::hypot(mx, my) / reach : 0.0;
+}
+
 // The contours less those that repeat an earlier one (symmetric difference
-// below 1e-4 of their area, and at least below 1e-5 square inches).
+// below 1e-4 of their area, and at least below 1e-5 square inches). Outlines
+// that the bound above already tells apart are not overlaid: copies shifted a
+// little share a signature by the hundred.
 std::vector<Contour> without_duplicates(std::vector<Contour> contours, Counts& counts) {
     std::map<Signature, std::vector<std::size_t>> kept_by_signature;
     std::vector<Contour> kept;
+    std::vector<std::optional<Pt>> kept_centroids;
     for (Contour& c : contours) {
         std::vector<std::size_t>& same = kept_by_signature[signature_of(c)];
         const double limit = std::max(1e-5, 1e-4 * c.area);
+        const std::optional<Pt> centroid = geos::centroid(c.poly);
         const bool duplicate = std::any_of(same.begin(), same.end(), [&](std::size_t k) {
+            if (c.pts == kept[k].pts) return true;  // stacked exactly, as block copies are
+            // Twice the limit leaves room for rounding in the centroids.
+            if (centroid && kept_centroids[k] &&
+                least_sym_difference(c, *centroid, kept[k], *kept_centroids[k]) > 2.0 * limit)
+                return false;
             return geos::sym_difference(c.poly, kept[k].poly).area() < limit;
         });
         if (duplicate) {
@@ -148,6 +172,7 @@ std::vector<Contour> without_duplicates(std::vector<Contour> contours, Counts& c
             continue;
         }
         same.push_back(kept.size());
+        kept_centroids.push_back(centroid);
         kept.push_back(std::move(c));
     }
     for (std::size_t i = 0; i < kept.size(); ++i) kept[i].id = i;

@@ -74,7 +74,7 @@ public:
     Intake(const dxf::Document& doc, const CutRules& rules, const std::vector<std::string>& ignore_layers,
            const IntakeLimits& limits)
         : doc_(doc), rules_(rules), max_points_(limits.points), points_left_(limits.points),
-          budget_(limits.expanded_entities) {
+          budget_(limits.expanded_entities, limits.points) {
         for (const std::string& name : ignore_layers) ignored_.insert(dxf::ascii_upper(name));
     }
 

@@ -43,7 +43,8 @@ inline constexpr std::array<std::string_view, 3> TEXT_TYPES{"TEXT", "MTEXT", "AT
 
 // What one drawing may cost, so that a small hostile file cannot take all
 // memory: the points of all flattened curves, and the entities that block
-// references may expand to. Block cycles, nesting and the points of a single
+// references may expand to (with no more points than `points` among them, even
+// when none of them becomes a curve). Block cycles, nesting and the points of a single
 // curve are bounded by the DXF layer itself.
 struct IntakeLimits {
     std::size_t points = 20'000'000;

@@ -61,8 +61,8 @@ bool exceeds(std::size_t per_cell, std::size_t cells, std::size_t left) {
 
 DxfConversion::DxfConversion(const dxf::Document& doc, double k, base::Progress* progress,
                              const ConversionLimits& limits)
-    : doc_(doc), k_(k), progress_(progress), expansion_(limits.expanded_entities), points_left_(limits.points),
-      bytes_left_(limits.bytes) {}
+    : doc_(doc), k_(k), progress_(progress), expansion_(limits.expanded_entities, limits.points),
+      points_left_(limits.points), bytes_left_(limits.bytes) {}
 
 void DxfConversion::skip(const std::string& key, std::size_t n) {
     auto it = skipped.find(key);
@@ -70,10 +70,10 @@ void DxfConversion::skip(const std::string& key, std::size_t n) {
     else *it = it->get<std::size_t>() + n;
 }
 
-void DxfConversion::add(geom::MutableEntityPtr e) {
+void DxfConversion::add(geom::MutableEntityPtr e, std::size_t flattened) {
     if (!all_finite(*e)) throw dxf::DxfError("A coordinate is not finite.");
-    const std::size_t points = points_of(*e);
-    const std::size_t bytes = ENTITY_BYTES + points * POINT_BYTES;
+    const std::size_t points = std::max(points_of(*e), flattened);
+    const std::size_t bytes = ENTITY_BYTES + points_of(*e) * POINT_BYTES;
     if (points > points_left_ || bytes > bytes_left_)
         throw dxf::LimitError("The drawing is too large to import whole.");
     points_left_ -= points;
@@ -190,25 +190,36 @@ void DxfConversion::add_flattened(const dxf::Entity& e, const std::string& layer
     const bool closed = pts.size() > 2 && geom::dist(pts.front(), pts.back()) < 1e-06;
     if (closed) pts.pop_back();
     if (pts.size() < 2) return;
+    const std::size_t flattened = pts.size();
     geom::ArcFit fit = geom::arc_fit(pts, closed, TOLERANCE);
-    add(std::make_shared<geom::Poly>(std::move(fit.pts), std::move(fit.bulges), closed, layer));
+    add(std::make_shared<geom::Poly>(std::move(fit.pts), std::move(fit.bulges), closed, layer), flattened);
 }
 
 void DxfConversion::expand(const dxf::Entity& insert, int depth) {
     const dxf::BlockReference ref(doc_, insert);
-    expansion_.take(ref.entity_count());
+    expansion_.take(ref.entity_count(), ref.point_count());
     const std::size_t made = entities.size(), points = points_left_, bytes = bytes_left_;
     try {
         std::vector<dxf::Entity> parts;
         for (std::size_t cell = 0; cell < ref.cells(); ++cell) {
+            const bool first_of_many = cell == 0 && ref.cells() > 1;
+            const nlohmann::ordered_json skipped_before = first_of_many ? skipped : nlohmann::ordered_json();
             parts.clear();
             ref.place_cell(cell, parts);
             for (const dxf::Entity& part : parts) handle(part, depth + 1);
+            if (!first_of_many) continue;
             // The cells of a grid are alike: the first one tells what the rest will cost.
             const std::size_t rest = ref.cells() - 1;
-            if (cell == 0 &&
-                (exceeds(points - points_left_, rest, points_left_) || exceeds(bytes - bytes_left_, rest, bytes_left_)))
+            if (exceeds(points - points_left_, rest, points_left_) || exceeds(bytes - bytes_left_, rest, bytes_left_))
                 throw dxf::LimitError("The block grid is too large to import.");
+            // A first cell that made nothing tells what the rest will make; only
+            // a reference inside could come out otherwise, as the budget runs down.
+            const bool holds_references =
+                std::any_of(parts.begin(), parts.end(), [](const dxf::Entity& p) { return p.get<dxf::InsertData>(); });
+            if (entities.size() == made && !holds_references) {
+                skip_again(skipped_before, rest);
+                break;
+            }
         }
         parts.clear();
         ref.place_attribs(parts);
@@ -218,6 +229,13 @@ void DxfConversion::expand(const dxf::Entity& insert, int depth) {
         entities.resize(made);
         bytes_left_ = bytes;
         throw;
+    }
+}
+
+void DxfConversion::skip_again(const nlohmann::ordered_json& before, std::size_t times) {
+    for (const auto& [key, count] : skipped.items()) {
+        const std::size_t earlier = before.contains(key) ? before[key].get<std::size_t>() : 0;
+        skip(key, (count.get<std::size_t>() - earlier) * times);
     }
 }
 

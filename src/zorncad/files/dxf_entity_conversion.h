@@ -17,7 +17,8 @@ namespace zorncad::files {
 // What one import may make, so that a small hostile file cannot take hours or
 // all memory: points (polyline vertices and flattened curve points) bound the
 // work, bytes the memory of the made entities, expanded entities the walk
-// through block references (text and other left-out kinds included).
+// through block references (text and other left-out kinds included). The walk
+// may also place no more points than `points`, made into curves or not.
 struct ConversionLimits {
     std::size_t points = 20'000'000;
     std::size_t bytes = std::size_t{1} << 30;
@@ -57,8 +58,12 @@ private:
     // A curve flattened in world coordinates, seen from above, fitted with arcs.
     void add_flattened(const dxf::Entity& e, const std::string& layer);
     void expand(const dxf::Entity& insert, int depth);
-    // Keeps the entity when its numbers are finite and the limits allow it.
-    void add(geom::MutableEntityPtr e);
+    // Counts once more `times` over what was skipped since `before`.
+    void skip_again(const nlohmann::ordered_json& before, std::size_t times);
+    // Keeps the entity when its numbers are finite and the limits allow it. A
+    // curve costs the points it was flattened to, however few the arcs fitted
+    // to them: those are the work.
+    void add(geom::MutableEntityPtr e, std::size_t flattened = 0);
     geom::Pt P(const dxf::Vec3& v) const { return {v.x * k_, v.y * k_}; }
 
     const dxf::Document& doc_;

@@ -26,7 +26,8 @@ constexpr std::size_t REPAIRS_SHOWN = 3;
 // scale from the header read before it.
 class Run {
 public:
-    Run(const std::string& assume_units, base::Progress* progress) : assume_units_(assume_units), progress_(progress) {}
+    Run(const std::string& assume_units, base::Progress* progress, const ConversionLimits& limits)
+        : assume_units_(assume_units), progress_(progress), limits_(limits) {}
 
     void start(const dxf::Document& doc) {
         if (conversion_) return;
@@ -41,7 +42,7 @@ public:
         } else {
             assumed_ = "in";
         }
-        conversion_ = std::make_unique<DxfConversion>(doc, k, progress_);
+        conversion_ = std::make_unique<DxfConversion>(doc, k, progress_, limits_);
     }
 
     void operator()(const dxf::Document& doc, const dxf::Entity& e) {
@@ -77,6 +78,7 @@ public:
 private:
     std::string assume_units_;
     base::Progress* progress_;
+    ConversionLimits limits_;
     std::unique_ptr<DxfConversion> conversion_;
     std::int64_t code_ = 0;
     std::optional<std::string> assumed_;
@@ -85,7 +87,7 @@ private:
 // Reads and converts the file in one pass, or, for a file that defines things
 // after its entities, reads it whole first.
 DxfImport read_and_convert(const std::string& path, const std::string& assume_units, base::Progress* progress,
-                           bool recover) {
+                           const ConversionLimits& limits, bool recover) {
     const auto read = [&](const dxf::ReadOptions& options, dxf::AuditReport& audit) {
         if (!recover) return dxf::read_file(path, options);
         dxf::Recovered recovered = dxf::recover_file(path, options);
@@ -93,7 +95,7 @@ DxfImport read_and_convert(const std::string& path, const std::string& assume_un
         return std::move(recovered.document);
     };
     dxf::AuditReport audit;
-    Run streamed(assume_units, progress);
+    Run streamed(assume_units, progress, limits);
     dxf::Document doc = read({progress, std::ref(streamed)}, audit);
     if (!doc.defined_after_entities) {
         streamed.start(doc);
@@ -101,7 +103,7 @@ DxfImport read_and_convert(const std::string& path, const std::string& assume_un
     }
     audit = {};
     doc = read({progress, {}}, audit);
-    Run whole(assume_units, progress);
+    Run whole(assume_units, progress, limits);
     whole.start(doc);
     for (const dxf::Entity& e : doc.modelspace()) whole(doc, e);
     return whole.finish(recover ? &audit : nullptr);
@@ -109,17 +111,18 @@ DxfImport read_and_convert(const std::string& path, const std::string& assume_un
 
 }  // namespace
 
-DxfImport import_dxf(const QString& path, const std::string& assume_units, base::Progress* progress) {
+DxfImport import_dxf(const QString& path, const std::string& assume_units, base::Progress* progress,
+                     const ConversionLimits& limits) {
     const std::string file = path.toStdString();
     DxfImport result;
     try {
-        result = read_and_convert(file, assume_units, progress, false);
+        result = read_and_convert(file, assume_units, progress, limits, false);
     } catch (const dxf::DxfFileError&) {
         throw;  // recovery cannot open it either
     } catch (const base::Cancelled&) {
         throw;
     } catch (const std::exception& e) {
-        result = read_and_convert(file, assume_units, progress, true);
+        result = read_and_convert(file, assume_units, progress, limits, true);
         if (result.repairs.empty()) result.repairs.push_back(e.what());
     }
     return result;

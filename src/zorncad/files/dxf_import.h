@@ -10,6 +10,7 @@
 
 #include "base/progress.h"
 #include "geom/entities/entity.h"
+#include "zorncad/files/dxf_entity_conversion.h"
 
 namespace zorncad::files {
 
@@ -38,8 +39,10 @@ struct DxfImport {
 // stepped by the bytes read and checked for every entity made, also inside block
 // references; its Cancel ends the import with base::Cancelled. Throws the reader's
 // error (dxf::DxfError, dxf::DxfFileError) when even the recovering read fails.
-// Single entities that fail are counted, not thrown.
-DxfImport import_dxf(const QString& path, const std::string& assume_units = "in", base::Progress* progress = nullptr);
+// Single entities that fail are counted, not thrown. `limits` bound what the
+// import may make (the defaults suit the program; a fuzzer asks for less).
+DxfImport import_dxf(const QString& path, const std::string& assume_units = "in", base::Progress* progress = nullptr,
+                     const ConversionLimits& limits = {});
 
 // One line for the history: how many objects were imported, what was left out and
 // why, whether the file was damaged and what was repaired, and the unit assumed.

@@ -198,6 +198,26 @@ TEST(BuildContours, StackedDuplicatesKeepTheFirst) {
     for (std::size_t k = 0; k < b.contours.size(); ++k) EXPECT_EQ(b.contours[k].id, k);
 }
 
+// Rows of copies of a circle that share a signature: those a ten-millionth
+// apart are one outline, those a thousandth apart are not (their symmetric
+// difference is 0.004 per step, the limit 0.0003).
+TEST(BuildContours, CopiesShiftedALittleAreToldApartFromStackedOnes) {
+    const auto circle = [](double x) {
+        Points pts;
+        for (int i = 0; i < 64; ++i)
+            pts.push_back({x + std::cos(i * std::numbers::pi / 32), std::sin(i * std::numbers::pi / 32)});
+        return pts;
+    };
+    for (const auto& [step, kept] : {std::pair{1e-7, 1u}, {1e-3, 5u}}) {
+        SCOPED_TRACE(step);
+        std::vector<Polyline> row;
+        for (int k = 0; k < 5; ++k) row.push_back(closed(circle(k * step)));
+        const BuiltContours b = build(std::move(row));
+        EXPECT_EQ(b.contours.size(), kept);
+        EXPECT_EQ(stat(b, "duplicates_removed"), static_cast<int>(5 - kept));
+    }
+}
+
 TEST(BuildContours, JoinedLoopsFollowTheClosedShapes) {
     const BuiltContours b = build({
         open(half_circle({10, 0}, 1, 0)),

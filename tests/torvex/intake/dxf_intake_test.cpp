@@ -218,6 +218,24 @@ TEST(LoadDoc, HostileDrawingsStopAtTheLimits) {
     EXPECT_THROW(load_doc(grid, rules::CutRules(), rules::DEFAULT_IGNORE_LAYERS, {.expanded_entities = 10'000}),
                  dxf::LimitError);
 
+    // A grid of few entities whose points, placed, are more than may be flattened,
+    // though none of them becomes a curve: a mesh is left out after placing.
+    Document meshes = drawing();
+    meshes.add_block("MESH").entities.push_back([] {
+        dxf::PolylineData mesh;
+        mesh.flags = dxf::PolylineData::POLYGON_MESH;
+        mesh.vertices.resize(500);
+        Entity e;
+        e.type = "POLYLINE";
+        e.data = mesh;
+        return e;
+    }());
+    cells.block = "MESH";
+    cells.columns = cells.rows = 100;
+    add(meshes, "INSERT", cells);
+    EXPECT_THROW(load_doc(meshes, rules::CutRules(), rules::DEFAULT_IGNORE_LAYERS, {.points = 1'000'000}),
+                 dxf::LimitError);
+
     // More points in all than one drawing may flatten to.
     Document circles = drawing();
     for (int k = 0; k < 100; ++k) circles.add_circle({k * 10.0, 0, 0}, 4);
