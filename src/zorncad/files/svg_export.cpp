@@ -16,6 +16,9 @@ namespace {
 // Entities written between two reports to the progress.
 constexpr std::size_t PROGRESS_EVERY = 256;
 
+// Width of the outlines, inches.
+constexpr double STROKE_IN = 0.01;
+
 // Where a drawing point goes in the picture: origin at the extents' top left, Y down.
 struct Placement {
     double x0;
@@ -77,6 +80,10 @@ int export_svg(const QString& path, const std::vector<geom::EntityPtr>& entities
                const std::string& stroke, base::Progress* progress) {
     geom::Box ext = geom::entities_bbox(entities);
     if (std::isinf(ext.x0) && ext.x0 > 0) ext = {0.0, 0.0, 1.0, 1.0};
+    // A picture without width or height is not drawn at all: a straight horizontal or
+    // vertical drawing gets a stroke's width across.
+    if (ext.x1 - ext.x0 <= 0.0) ext = {ext.x0 - STROKE_IN / 2, ext.y0, ext.x1 + STROKE_IN / 2, ext.y1};
+    if (ext.y1 - ext.y0 <= 0.0) ext = {ext.x0, ext.y0 - STROKE_IN / 2, ext.x1, ext.y1 + STROKE_IN / 2};
     const double k = 1.0 / UNIT_TO_IN.at(units);
     const double width = (ext.x1 - ext.x0) * k;
     const double height = (ext.y1 - ext.y0) * k;
@@ -95,7 +102,7 @@ int export_svg(const QString& path, const std::vector<geom::EntityPtr>& entities
     text += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + w + units + "\" height=\"" + h + units +
             "\" viewBox=\"0 0 " + w + " " + h + "\">\n";
     text += "<g fill=\"none\" stroke=\"" + xml_attribute_text(stroke) + "\" stroke-width=\"" +
-            base::format_fixed(0.01 * k, 4) + "\">\n";
+            base::format_fixed(STROKE_IN * k, 4) + "\">\n";
     for (const std::string& line : lines) text += line + "\n";
     if (lines.empty()) text += "\n";
     text += "</g>\n</svg>\n";

@@ -108,22 +108,32 @@ std::vector<EntityPtr> mixed_drawing() {
     };
 }
 
+// A straight horizontal or vertical drawing must still have a width and a height,
+// or a renderer refuses the picture.
 TEST(SvgExport, OutputPassesXmllintAndRenders) {
-    const QString file = testing::scratch_path("mixed.svg");
-    EXPECT_EQ(export_svg(file, mixed_drawing(), "mm", "#ff0000"), 4);
     const QString xmllint = QStandardPaths::findExecutable(QStringLiteral("xmllint"));
     const QString rsvg = QStandardPaths::findExecutable(QStringLiteral("rsvg-convert"));
     if (xmllint.isEmpty() || rsvg.isEmpty()) GTEST_SKIP() << "xmllint or rsvg-convert is not installed";
-    QProcess lint;
-    lint.start(xmllint, {QStringLiteral("--noout"), file});
-    ASSERT_TRUE(lint.waitForFinished(30000));
-    EXPECT_EQ(lint.exitCode(), 0) << lint.readAllStandardError().toStdString();
-    QProcess render;
-    const QString png = testing::scratch_path("mixed.png");
-    render.start(rsvg, {QStringLiteral("-o"), png, file});
-    ASSERT_TRUE(render.waitForFinished(30000));
-    EXPECT_EQ(render.exitCode(), 0) << render.readAllStandardError().toStdString();
-    EXPECT_GT(QFile(png).size(), 0);
+    const std::vector<std::pair<const char*, std::vector<EntityPtr>>> drawings{
+        {"mixed", mixed_drawing()},
+        {"flat", {std::make_shared<geom::Line>(geom::Pt{1, 2}, geom::Pt{4, 2})}},
+        {"upright", {std::make_shared<geom::Line>(geom::Pt{1, 2}, geom::Pt{1, 5}),
+                     std::make_shared<geom::Line>(geom::Pt{1, 6}, geom::Pt{1, 7})}},
+    };
+    for (const auto& [name, drawing] : drawings) {
+        const QString file = testing::scratch_path(QString::fromLatin1(name) + QStringLiteral(".svg"));
+        EXPECT_EQ(export_svg(file, drawing, "mm", "#ff0000"), static_cast<int>(drawing.size())) << name;
+        QProcess lint;
+        lint.start(xmllint, {QStringLiteral("--noout"), file});
+        ASSERT_TRUE(lint.waitForFinished(30000));
+        EXPECT_EQ(lint.exitCode(), 0) << name << ": " << lint.readAllStandardError().toStdString();
+        QProcess render;
+        const QString png = testing::scratch_path(QString::fromLatin1(name) + QStringLiteral(".png"));
+        render.start(rsvg, {QStringLiteral("-o"), png, file});
+        ASSERT_TRUE(render.waitForFinished(30000));
+        EXPECT_EQ(render.exitCode(), 0) << name << ": " << render.readAllStandardError().toStdString();
+        EXPECT_GT(QFile(png).size(), 0) << name;
+    }
 }
 
 TEST(SvgExport, ImportReadsTheExportBack) {
