@@ -147,12 +147,12 @@ std::string encode_for_version(std::string_view utf8, Version version) {
     return out;
 }
 
-std::string name_for_version(std::string_view utf8, Version version) {
+std::string name_for_version(std::string_view utf8, Version version, std::size_t max_chars) {
     const std::string clean = sanitize_utf8(utf8);
     std::string named;
     named.reserve(clean.size());
     constexpr std::string_view FORBIDDEN = "<>/\\\":;?*|=`";
-    for (std::size_t i = 0; i < clean.size();) {
+    for (std::size_t i = 0, chars = 0; i < clean.size() && chars < max_chars; ++chars) {
         const std::size_t start = i;
         const char32_t cp = base::next_code_point(clean, i);
         const bool forbidden =

@@ -19,9 +19,12 @@ DxfLayerNames::DxfLayerNames(const std::vector<std::string>& names, dxf::Version
     }
     for (const std::string& name : names) {
         if (written_.count(name)) continue;
-        const std::string base = dxf::name_for_version(name, version);
-        std::string candidate = base;
-        for (int n = 2; !taken.insert(key(candidate)).second; ++n) candidate = base + " (" + std::to_string(n) + ")";
+        std::string candidate = dxf::name_for_version(name, version);
+        for (int n = 2; !taken.insert(key(candidate)).second; ++n) {
+            // The suffix stays whole: the name gives way to it.
+            const std::string suffix = " (" + std::to_string(n) + ")";
+            candidate = dxf::name_for_version(name, version, dxf::MAX_NAME_CHARS - suffix.size()) + suffix;
+        }
         written_.emplace(name, candidate);
         renamed_.push_back({name, candidate});
     }

@@ -239,10 +239,14 @@ TEST(DxfExport, EveryVersionPassesEzdxfAudit) {
 // Layers that are distinct in the drawing stay distinct in the file: names DXF
 // would take for one another (in any letter case, or after replacing the characters
 // it forbids) are told apart by a suffix, characters the code page lacks are
-// escaped, and every renaming is reported.
+// escaped, names too long for a DXF reader are cut, and every renaming is reported.
 TEST(DxfExport, DistinctLayersKeepDistinctNames) {
+    const std::string LONG(300, 'L');
+    const files::LayerRename long_cut{LONG, std::string(255, 'L')};
+    const files::LayerRename long_cut_second{LONG + "x", std::string(251, 'L') + " (2)"};
     const std::vector<std::string> layers{"MARK 1_2", "MARK 1/2",   "MARK 1:2",    "Parts",
-                                          "PARTS",    "\u03A9mega", "\u03A9:mega", "\U0001F600 smile"};
+                                          "PARTS",    "\u03A9mega", "\u03A9:mega", "\U0001F600 smile",
+                                          LONG,       LONG + "x"};
     std::vector<geom::EntityPtr> lines;
     for (std::size_t i = 0; i < layers.size(); ++i)
         lines.push_back(std::make_shared<geom::Line>(Pt{0, double(i)}, Pt{1, double(i)}, layers[i]));
@@ -256,12 +260,16 @@ TEST(DxfExport, DistinctLayersKeepDistinctNames) {
           {"MARK 1:2", "MARK 1_2 (3)"},
           {"PARTS", "PARTS (2)"},
           {"\u03A9:mega", "\u03A9_mega"},
-          {"\U0001F600 smile", "_ smile"}}},
+          {"\U0001F600 smile", "_ smile"},
+          long_cut,
+          long_cut_second}},
         {"R2018",
          {{"MARK 1/2", "MARK 1_2 (2)"},
           {"MARK 1:2", "MARK 1_2 (3)"},
           {"PARTS", "PARTS (2)"},
-          {"\u03A9:mega", "\u03A9_mega"}}},
+          {"\u03A9:mega", "\u03A9_mega"},
+          long_cut,
+          long_cut_second}},
     };
     QTemporaryDir dir;
     for (const Case& c : cases) {
@@ -289,8 +297,9 @@ TEST(DxfExport, DistinctLayersKeepDistinctNames) {
             dxf_test::run_python("import ezdxf\ndoc = ezdxf.readfile(r'" + path.toStdString() +
                                  "')\n"
                                  "errors = [e for e in doc.audit().errors if '\\\\U+' not in e.message]\n"
-                                 "print(len({e.dxf.layer.upper() for e in doc.modelspace()}), len(errors))\n");
-        EXPECT_EQ(out, "8 0\n");
+                                 "names = {e.dxf.layer.upper() for e in doc.modelspace()}\n"
+                                 "print(len(names), max(len(n) for n in names), len(errors))\n");
+        EXPECT_EQ(out, std::to_string(layers.size()) + " 255 0\n");
     }
     EXPECT_EQ(
         files::renamed_layers_summary({{"MARK 1/2", "MARK 1_2 (2)"}, {"A:B", "A_B"}}).toStdString(),
