@@ -16,12 +16,24 @@
 
 namespace zorncad::dialogs {
 
+namespace {
+
+// A message box over `parent` with these buttons, its text shown as plain
+// text (error texts carry file names and reader messages from outside); the
+// button pressed.
+int message_box(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text,
+                QMessageBox::StandardButtons buttons) {
+    QMessageBox box(icon, title, text, buttons, parent);
+    box.setTextFormat(Qt::PlainText);
+    return box.exec();
+}
+
+}  // namespace
+
 template <class Base>
 SaveAnswer WidgetAsks<Base>::ask_save(const QString& title, const QString& text) {
-    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
-                    parent_);
-    box.setTextFormat(Qt::PlainText);
-    const int answer = box.exec();
+    const int answer = message_box(parent_, QMessageBox::Question, title, text,
+                                   QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
     if (answer == QMessageBox::Save) return SaveAnswer::Save;
     if (answer == QMessageBox::Discard) return SaveAnswer::Discard;
     return SaveAnswer::Cancel;
@@ -29,31 +41,23 @@ SaveAnswer WidgetAsks<Base>::ask_save(const QString& title, const QString& text)
 
 template <class Base>
 bool WidgetAsks<Base>::confirm(const QString& title, const QString& text) {
-    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, parent_);
-    box.setTextFormat(Qt::PlainText);
-    return box.exec() == QMessageBox::Yes;
+    return message_box(parent_, QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No) ==
+           QMessageBox::Yes;
 }
 
 template <class Base>
 void WidgetAsks<Base>::critical(const QString& title, const QString& text) {
-    // Error texts carry file names and reader messages from outside: plain text.
-    QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok, parent_);
-    box.setTextFormat(Qt::PlainText);
-    box.exec();
+    message_box(parent_, QMessageBox::Critical, title, text, QMessageBox::Ok);
 }
 
 template <class Base>
 void WidgetAsks<Base>::warning(const QString& title, const QString& text) {
-    QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Ok, parent_);
-    box.setTextFormat(Qt::PlainText);
-    box.exec();
+    message_box(parent_, QMessageBox::Warning, title, text, QMessageBox::Ok);
 }
 
 template <class Base>
 void WidgetAsks<Base>::information(const QString& title, const QString& text) {
-    QMessageBox box(QMessageBox::Information, title, text, QMessageBox::Ok, parent_);
-    box.setTextFormat(Qt::PlainText);
-    box.exec();
+    message_box(parent_, QMessageBox::Information, title, text, QMessageBox::Ok);
 }
 
 template <class Base>

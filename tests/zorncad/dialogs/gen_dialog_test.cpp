@@ -25,6 +25,7 @@
 
 #include "base/errors.h"
 #include "support/fake_prompter.h"
+#include "support/first_preview.h"
 #include "support/wait_until.h"
 #include "zorncad/dialogs/art_combo.h"
 #include "zorncad/dialogs/preview.h"
@@ -284,10 +285,7 @@ TEST_F(GenDialogTest, AWorkerBuildShowsThePreviewOfTheNewestFields) {
     const QPushButton* ok = d.buttons->button(QDialogButtonBox::Ok);
     ASSERT_TRUE(d.busy());
     EXPECT_FALSE(d.timer->isActive()) << "the first preview starts at once";
-    EXPECT_FALSE(ok->isEnabled());
-    EXPECT_EQ(d.info->text(), QStringLiteral("Working out the preview\u2026"));
-    int shown = 0;
-    QObject::connect(&d, &GenDialog::refreshed, [&] { ++shown; });
+    ::test_support::FirstPreview first(d, *ok, QStringLiteral("Working out the preview\u2026"));
     // The timer's turn, without waiting for it: the opening build still runs.
     const auto count = [&](int n) {
         field<QSpinBox>(d, "n")->setValue(n);
@@ -297,7 +295,7 @@ TEST_F(GenDialogTest, AWorkerBuildShowsThePreviewOfTheNewestFields) {
     };
     count(5);
     ASSERT_TRUE(test_support::wait_until([&] { return !d.busy(); }));
-    EXPECT_EQ(shown, 1) << "the preview of the opening fields is dropped";
+    EXPECT_EQ(first.shown, 1) << "the preview of the opening fields is dropped";
     EXPECT_EQ(d.on_gui, 0);
     EXPECT_TRUE(ok->isEnabled());
     ASSERT_EQ(d.result.size(), 1U);
@@ -316,13 +314,13 @@ TEST_F(GenDialogTest, AWorkerBuildShowsThePreviewOfTheNewestFields) {
     ASSERT_EQ(d.result.size(), 1U);
     EXPECT_NEAR(box_of(d.result).y1, 8.0, 1e-9);
 
-    const int before = shown;
+    const int before = first.shown;
     count(9);
     d.reject();
     EXPECT_FALSE(d.busy()) << "dropped at once";
     QThreadPool::globalInstance()->waitForDone();
     QCoreApplication::processEvents();
-    EXPECT_EQ(shown, before);
+    EXPECT_EQ(first.shown, before);
     EXPECT_NEAR(box_of(d.result).y1, 8.0, 1e-9) << "nothing of the dropped build reaches the dialog";
 }
 

@@ -12,6 +12,7 @@
 
 #include "geom/entities/drill.h"
 #include "geom/entities/entity_kinds.h"
+#include "support/first_preview.h"
 #include "support/wait_until.h"
 #include "zorncad/canvas/canvas.h"
 #include "zorncad/dialogs/preview.h"
@@ -102,14 +103,11 @@ TEST_F(TileDialogTest, ThePiecesOfTheNewestFieldsAreShownOnceWorkedOut) {
     TileDialog d(cv, {rect(100, 50)});
     const QPushButton* split = d.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
     ASSERT_TRUE(d.busy());
-    EXPECT_FALSE(split->isEnabled());
-    EXPECT_EQ(d.info->text(), QStringLiteral("Working out the pieces\u2026"));
-    int shown = 0;
-    QObject::connect(&d, &TileDialog::refreshed, [&] { ++shown; });
+    ::test_support::FirstPreview first(d, *split, QStringLiteral("Working out the pieces\u2026"));
     d.splice->setChecked(false);
     d.mw->setValue(50);
     ASSERT_TRUE(test_support::wait_until([&] { return !d.busy(); }));
-    EXPECT_EQ(shown, 1) << "the result of the opening fields is dropped";
+    EXPECT_EQ(first.shown, 1) << "the result of the opening fields is dropped";
     EXPECT_TRUE(split->isEnabled());
     EXPECT_EQ(d.info->text(), QStringLiteral("2 x 1 = 2 pieces, each up to 50.0000 x 50.0000 in"));
     EXPECT_EQ(d.tiles.size(), 2u);

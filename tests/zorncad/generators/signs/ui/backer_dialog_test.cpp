@@ -12,6 +12,7 @@
 #include <QThreadPool>
 #include <QTimer>
 
+#include "support/first_preview.h"
 #include "support/wait_until.h"
 #include "zorncad/dialogs/preview.h"
 #include "zorncad/generators/dialog_fixture.h"
@@ -80,10 +81,7 @@ TEST_F(BackerDialogTest, ThePlateOfTheNewestFieldsIsShownOnceWorkedOut) {
     BackerDialog d(cv, {rect(0, 0, 12, 5)});
     const QPushButton* ok = d.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
     ASSERT_TRUE(d.busy());
-    EXPECT_FALSE(ok->isEnabled());
-    EXPECT_EQ(d.info->text(), QStringLiteral("Working out the preview\u2026"));
-    int shown = 0;
-    QObject::connect(&d, &BackerDialog::refreshed, [&] { ++shown; });
+    ::test_support::FirstPreview first(d, *ok, QStringLiteral("Working out the preview\u2026"));
     // The timer's turn, without waiting for it: the opening computation still runs.
     const auto border = [&](double inches) {
         d.border->setValue(inches);
@@ -93,7 +91,7 @@ TEST_F(BackerDialogTest, ThePlateOfTheNewestFieldsIsShownOnceWorkedOut) {
     };
     border(2.0);
     ASSERT_TRUE(test_support::wait_until([&] { return !d.busy(); }));
-    EXPECT_EQ(shown, 1) << "the plate of the opening fields is dropped";
+    EXPECT_EQ(first.shown, 1) << "the plate of the opening fields is dropped";
     EXPECT_TRUE(ok->isEnabled());
     EXPECT_NEAR(box_of({d.backer.front()}).x1 - box_of({d.backer.front()}).x0, 16.0, 1e-6);
     EXPECT_TRUE(d.info->text().startsWith(QStringLiteral("Backer 16.0000 x 9.0000 in"))) << d.info->text().toStdString();
@@ -103,7 +101,7 @@ TEST_F(BackerDialogTest, ThePlateOfTheNewestFieldsIsShownOnceWorkedOut) {
     EXPECT_FALSE(d.busy()) << "dropped at once";
     QThreadPool::globalInstance()->waitForDone();
     QCoreApplication::processEvents();
-    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(first.shown, 1);
     EXPECT_NEAR(box_of({d.backer.front()}).x1 - box_of({d.backer.front()}).x0, 16.0, 1e-6);
 }
 
