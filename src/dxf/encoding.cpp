@@ -37,9 +37,14 @@ std::string resolve_escapes(std::string_view text) {
     return out;
 }
 
+// True when every byte belongs to a well-formed UTF-8 sequence; a replacement
+// character written as one (EF BF BD) is well formed too.
 bool valid_utf8(std::string_view raw) {
-    for (std::size_t i = 0; i < raw.size();)
-        if (base::next_code_point(raw, i) == base::REPLACEMENT_CHARACTER) return false;
+    for (std::size_t i = 0; i < raw.size();) {
+        const std::size_t at = i;
+        if (base::next_code_point(raw, i) == base::REPLACEMENT_CHARACTER && raw.substr(at, i - at) != "\xEF\xBF\xBD")
+            return false;
+    }
     return true;
 }
 

@@ -237,6 +237,7 @@ TEST(Reader, TextEncodings) {
     EXPECT_EQ(text_of(file("AC1024", "ANSI_1252", "Ω \\U+00E9")), "Ω é");             // UTF-8 from R2007
     EXPECT_EQ(text_of(file("AC1015", "ANSI_1251", "\xC4\xE0")), "Да");                // Cyrillic code page
     EXPECT_EQ(text_of(file("AC1009", "ANSI_1252", "Größe 5 €")), "Größe 5 €");        // UTF-8 all the same
+    EXPECT_EQ(text_of(file("AC1009", "ANSI_1252", "Größe ï¿½")), "Größe ï¿½");  // with a U+FFFD in it
     EXPECT_EQ(text_of(file("AC1015", "ANSI_1252", "\\U+20AC \\U+zz")), "€ \\U+zz");   // escapes; a bad one stays
     EXPECT_EQ(text_of(file("AC1024", "ANSI_1252", "bad \xFF")), "bad \xEF\xBF\xBD");  // invalid UTF-8 marked
 }

@@ -70,16 +70,23 @@ private:
     // Where each key's run of cells_ starts, in a table addressed by the key.
     void index_runs() {
         std::size_t size = 16;
-        while (size < 2 * cells_.size()) size *= 2;
-        slots_.assign(size, NONE);
+        shift_ = 60;
+        while (size < 2 * cells_.size()) {
+            size *= 2;
+            --shift_;
+        }
+        slots_.assign(size, Slot{0, NONE});
         for (std::size_t i = 0; i < cells_.size(); ++i)
-            if (i == 0 || cells_[i].key != cells_[i - 1].key) slots_[free_slot(cells_[i].key)] = static_cast<std::uint32_t>(i);
+            if (i == 0 || cells_[i].key != cells_[i - 1].key)
+                slots_[free_slot(cells_[i].key)] = {cells_[i].key, static_cast<std::uint32_t>(i)};
     }
-    // The slot that holds key's run, or the empty one where it would go.
+    // The slot that holds key's run, or the empty one where it would go. The
+    // key's high bits after one more multiplication spread neighbouring cells
+    // over the table, so that runs of taken slots stay short.
     std::size_t free_slot(std::uint64_t k) const {
         const std::size_t mask = slots_.size() - 1;
-        std::size_t at = (k ^ (k >> 29)) & mask;
-        while (slots_[at] != NONE && cells_[slots_[at]].key != k) at = (at + 1) & mask;
+        std::size_t at = static_cast<std::size_t>((k * 0xD6E8FEB86659FD93ULL) >> shift_);
+        while (slots_[at].start != NONE && slots_[at].key != k) at = (at + 1) & mask;
         return at;
     }
 
@@ -92,7 +99,7 @@ private:
         for (std::int64_t cx = low ? low->x : 0; low && high && cx <= high->x; ++cx)
             for (std::int64_t cy = low->y; cy <= high->y; ++cy) {
                 const std::uint64_t k = key({cx, cy});
-                const std::uint32_t run = slots_[free_slot(k)];
+                const std::uint32_t run = slots_[free_slot(k)].start;
                 for (std::size_t i = run; run != NONE && i < cells_.size() && cells_[i].key == k; ++i) {
                     const std::uint32_t f = cells_[i].end;
                     if (f >= e || first_[f] != f) continue;  // only the first end of a joint already made
@@ -115,7 +122,12 @@ private:
     std::vector<std::uint32_t> count_;   // ends at the joint, by its first end
     std::vector<std::uint32_t> second_;  // the second end to join it, by the joint's first end
     std::vector<Celled> cells_;
-    std::vector<std::uint32_t> slots_;  // open addressing: the start of each key's run in cells_
+    struct Slot {
+        std::uint64_t key;
+        std::uint32_t start;  // of the key's run in cells_; NONE: empty
+    };
+    std::vector<Slot> slots_;  // open addressing, 2^(64 - shift_) of them
+    int shift_ = 60;
 };
 
 // How a walk along pieces from joint to joint ended.
@@ -172,8 +184,10 @@ std::vector<LooseLoop> loose_loops(std::span<const LoosePiece> pieces, double to
             continue;
         }
         // Pieces met by a walk that did not close lie in no loop unless the
-        // chain ends in two free ends on either side of a small gap.
-        if (forward == Stop::Knot || walk(joints, start, tail, seen, behind) != Stop::FreeEnd) continue;
+        // chain ends in two free ends on either side of a small gap. The walk
+        // back runs either way, so that no piece of the chain is walked again.
+        const Stop backward = walk(joints, start, tail, seen, behind);
+        if (forward == Stop::Knot || backward != Stop::FreeEnd) continue;
         LooseLoop chain;
         for (auto it = behind.rbegin(); it != behind.rend(); ++it) chain.members.push_back({it->piece, !it->reversed});
         chain.members.push_back({start, false});

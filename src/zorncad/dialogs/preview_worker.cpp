@@ -21,6 +21,7 @@ PreviewWorker::PreviewWorker(QDialog& dialog, QPushButton& ok, QLabel& info, Fai
 PreviewWorker::~PreviewWorker() { drop(); }
 
 void PreviewWorker::run(Work work) {
+    held_ = false;
     if (!running_) {
         start(std::move(work));
         return;
@@ -30,7 +31,10 @@ void PreviewWorker::run(Work work) {
     next_ = std::move(work);
 }
 
-void PreviewWorker::hold() { ok_.setEnabled(false); }
+void PreviewWorker::hold() {
+    held_ = true;
+    ok_.setEnabled(false);
+}
 
 void PreviewWorker::start(Work work) {
     running_ = std::make_shared<base::Progress>();
@@ -58,7 +62,7 @@ void PreviewWorker::take() {
         start(std::exchange(next_, {}));
         return;
     }
-    ok_.setEnabled(true);
+    ok_.setEnabled(!held_);
     try {
         if (out.error) std::rethrow_exception(out.error);
         out.show();
@@ -81,6 +85,7 @@ void PreviewWorker::drop() {
     if (running_) running_->cancel();
     running_.reset();
     next_ = {};
+    held_ = false;
 }
 
 }  // namespace zorncad::dialogs

@@ -71,6 +71,7 @@ private:
     QFutureWatcher<Outcome> watcher_;
     std::shared_ptr<base::Progress> running_;  // of the work running, if any
     Work next_;                                // handed over while other work ran
+    bool held_ = false;                        // fields changed since the newest work was handed over
 };
 
 }  // namespace zorncad::dialogs

@@ -112,6 +112,12 @@ TEST(LooseLoops, ThousandsOfShuffledSquaresAmongStrayLinesAreFoundWhole) {
         owner.push_back(square_of[i]);
     }
 
+    // A long chain of short pieces running into a corner where three ends
+    // meet: no loop, and its pieces are walked once, not once each.
+    for (int k = 0; k < 20000; ++k) shuffled.push_back({{-1.0 - k * 0.01, -1}, {-1.0 - (k + 1) * 0.01, -1}});
+    shuffled.push_back({{-1, -1}, {-1, -2}});
+    shuffled.push_back({{-1, -1}, {0, -2}});
+
     const std::vector<LooseLoop> loops = loose_loops(shuffled);
     ASSERT_EQ(loops.size(), 5000u);
     std::uint32_t last_first = 0;

@@ -308,6 +308,18 @@ TEST_F(GenDialogTest, AWorkerBuildShowsThePreviewOfTheNewestFields) {
     EXPECT_EQ(d.info->text(), QStringLiteral("Check the settings: Thirteen is unlucky."));
     EXPECT_TRUE(ok->isEnabled());
 
+    // Fields changed while a build runs, their own build still to come: the
+    // build that ends meanwhile is shown, but OK waits for the newest fields.
+    count(7);
+    field<QSpinBox>(d, "n")->setValue(4);
+    d.timer->stop();
+    ASSERT_TRUE(test_support::wait_until([&] { return !d.busy(); }));
+    EXPECT_FALSE(ok->isEnabled()) << "the preview of 7 is behind the fields";
+    d.refresh();
+    ASSERT_TRUE(test_support::wait_until([&] { return !d.busy(); }));
+    EXPECT_TRUE(ok->isEnabled());
+    EXPECT_NEAR(box_of(d.result).y1, 4.0, 1e-9);
+
     field<QSpinBox>(d, "n")->setValue(8);
     d.accept();
     EXPECT_EQ(d.QDialog::result(), QDialog::Accepted);
@@ -318,7 +330,7 @@ TEST_F(GenDialogTest, AWorkerBuildShowsThePreviewOfTheNewestFields) {
     count(9);
     d.reject();
     EXPECT_FALSE(d.busy()) << "dropped at once";
-    QThreadPool::globalInstance()->waitForDone();
+    ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(static_cast<int>(std::chrono::milliseconds(test_support::HANG_GUARD).count())));
     QCoreApplication::processEvents();
     EXPECT_EQ(first.shown, before);
     EXPECT_NEAR(box_of(d.result).y1, 8.0, 1e-9) << "nothing of the dropped build reaches the dialog";

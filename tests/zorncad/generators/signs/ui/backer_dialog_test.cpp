@@ -99,7 +99,7 @@ TEST_F(BackerDialogTest, ThePlateOfTheNewestFieldsIsShownOnceWorkedOut) {
     border(1.0);
     d.reject();
     EXPECT_FALSE(d.busy()) << "dropped at once";
-    QThreadPool::globalInstance()->waitForDone();
+    ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(static_cast<int>(std::chrono::milliseconds(test_support::HANG_GUARD).count())));
     QCoreApplication::processEvents();
     EXPECT_EQ(first.shown, 1);
     EXPECT_NEAR(box_of({d.backer.front()}).x1 - box_of({d.backer.front()}).x0, 16.0, 1e-6);
