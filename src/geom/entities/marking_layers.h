@@ -5,6 +5,7 @@
 // a line the drawing shows as marked (or not cut) is the line the engine
 // marks (or leaves).
 #include <array>
+#include <span>
 #include <string_view>
 
 namespace zorncad::geom {
@@ -16,9 +17,8 @@ inline constexpr std::array<std::string_view, 9> ANNOTATION_LAYER_PREFIXES{
     "MOTION_MARKER", "ESTOP", "E_STOP", "E-STOP", "MARKER", "NOTE", "TEXT", "DIM", "ANNOT"};
 inline constexpr std::array<std::string_view, 2> BRIDGE_LAYER_PREFIXES{"BRIDGE", "TAB"};
 
-// True when the upper-cased name begins with one of the prefixes.
-template <std::size_t N>
-constexpr bool layer_begins_with_any(std::string_view layer, const std::array<std::string_view, N>& prefixes) {
+// True when the upper-cased name begins with one of the (upper-case) prefixes.
+constexpr bool layer_begins_with_any(std::string_view layer, std::span<const std::string_view> prefixes) {
     for (std::string_view prefix : prefixes) {
         if (layer.size() < prefix.size()) continue;
         bool same = true;

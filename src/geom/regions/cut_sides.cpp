@@ -335,8 +335,7 @@ void classify_chunk(std::span<const EntityPtr> ents, const std::set<std::string>
                     } else if (!explicit_side && (online_layer || !path.closed)) {
                         c = CutClass::Online;
                         if (!online_layer && !path.segs.empty()) {
-                            double along = 0.0;
-                            for (const Seg& seg : path.segs) along += length(seg);
+                            const double along = segs_len(path.segs);
                             const bool straight = path.segs.size() == 1 && std::holds_alternative<LineSeg>(path.segs[0]);
                             out.loose.push_back({start(path.segs.front()), end(path.segs.back()), along, straight});
                             out.loose_refs.push_back({slot, of.owner, k});

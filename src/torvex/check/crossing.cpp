@@ -57,10 +57,12 @@ void detail::_check_part_gaps(const std::vector<geos::Geometry>& parts, double k
             if (j > i) near.push_back(j);
         if (near.empty()) continue;
         const geos::PreparedGeometry part(parts[i].clone());
+        std::optional<std::vector<std::size_t>> ids_of_part;  // looked up at the first close neighbour
         for (std::size_t j : near) {
             const double gap = part.distance(parts[j]);
             if (!(gap < kerf - GAP_SLACK)) continue;
-            std::vector<std::size_t> ids = tree.contours_at(parts[i]);
+            if (!ids_of_part) ids_of_part = tree.contours_at(parts[i]);
+            std::vector<std::size_t> ids = *ids_of_part;
             for (std::size_t id : tree.contours_at(parts[j])) ids.push_back(id);
             findings.push_back({std::string(rules::YELLOW),
                                 "PART_GAP",

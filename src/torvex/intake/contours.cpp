@@ -154,17 +154,26 @@ double least_sym_difference(const Contour& a, Pt centroid_a, const Contour& b, P
 std::vector<Contour> without_duplicates(std::vector<Contour> contours, Counts& counts) {
     std::map<Signature, std::vector<std::size_t>> kept_by_signature;
     std::vector<Contour> kept;
-    std::vector<std::optional<Pt>> kept_centroids;
+    // Centroids are taken only for outlines that share a signature with another.
+    struct Centroid {
+        bool taken = false;
+        std::optional<Pt> at;
+    };
+    std::vector<Centroid> kept_centroids;
+    const auto centroid_of = [](const Contour& c, Centroid& slot) -> const std::optional<Pt>& {
+        if (!slot.taken) slot = {true, geos::centroid(c.poly)};
+        return slot.at;
+    };
     for (Contour& c : contours) {
         std::vector<std::size_t>& same = kept_by_signature[signature_of(c)];
         const double limit = std::max(1e-5, 1e-4 * c.area);
-        const std::optional<Pt> centroid = geos::centroid(c.poly);
+        Centroid own;
         const bool duplicate = std::any_of(same.begin(), same.end(), [&](std::size_t k) {
             if (c.pts == kept[k].pts) return true;  // stacked exactly, as block copies are
             // Twice the limit leaves room for rounding in the centroids.
-            if (centroid && kept_centroids[k] &&
-                least_sym_difference(c, *centroid, kept[k], *kept_centroids[k]) > 2.0 * limit)
-                return false;
+            const std::optional<Pt>& at = centroid_of(c, own);
+            const std::optional<Pt>& other = centroid_of(kept[k], kept_centroids[k]);
+            if (at && other && least_sym_difference(c, *at, kept[k], *other) > 2.0 * limit) return false;
             return geos::sym_difference(c.poly, kept[k].poly).area() < limit;
         });
         if (duplicate) {
@@ -172,7 +181,7 @@ std::vector<Contour> without_duplicates(std::vector<Contour> contours, Counts& c
             continue;
         }
         same.push_back(kept.size());
-        kept_centroids.push_back(centroid);
+        kept_centroids.push_back(own);
         kept.push_back(std::move(c));
     }
     for (std::size_t i = 0; i < kept.size(); ++i) kept[i].id = i;

@@ -1,14 +1,9 @@
 #include "torvex/rules/tables.h"
 
-#include "dxf/document.h"
-
 namespace torvex::rules {
 
 bool layer_in_class(std::string_view layer, std::span<const std::string_view> prefixes) {
-    const std::string upper = dxf::ascii_upper(layer);
-    for (std::string_view prefix : prefixes)
-        if (upper.starts_with(prefix)) return true;
-    return false;
+    return zorncad::geom::layer_begins_with_any(layer, prefixes);
 }
 
 bool is_drill_layer(std::string_view layer) { return layer_in_class(layer, DRILL_LAYER_PREFIXES); }

@@ -249,9 +249,7 @@ ToolpathPlan plan_toolpaths(const check::Analysis& analysis, const PlanOptions& 
     Planner planner{options, rules, contours, strips, bridge_union, lead_setup ? &*lead_setup : nullptr};
     std::vector<CutPath> mark_paths;
     for (const intake::Contour* c : cut_order(contours, options.optimize_order)) {
-        if (rules::layer_in_class(c->layer, rules::ANNOTATION_LAYER_PREFIXES) ||
-            rules::layer_in_class(c->layer, rules::BRIDGE_LAYER_PREFIXES))
-            continue;
+        if (zorncad::geom::is_uncut_layer(c->layer)) continue;
         if (rules::layer_in_class(c->layer, rules::MARKING_LAYER_PREFIXES)) {
             if (std::optional<CutPath> mark = marking_path(*c)) mark_paths.push_back(std::move(*mark));
             continue;

@@ -1,9 +1,9 @@
 #pragma once
 // Whether an edit of the drawing only moved entities, as a nudge or a drag of
 // the selection does, and an undo of either. What the canvas keeps per entity
-// and derives from where entities lie relative to each other (the cut sides,
-// the spatial index, the flattened outlines) then carries over by the same
-// vector instead of being made again.
+// and derives from where entities lie relative to each other (the cut sides
+// and the spatial index) then carries over by the same vector instead of
+// being made again.
 #include <cstddef>
 #include <optional>
 #include <set>

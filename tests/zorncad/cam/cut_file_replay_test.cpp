@@ -79,8 +79,12 @@ TEST_F(CutFileReplayTest, EveryJobCutsWhatWasDrawn) {
     const std::string checker = std::string(MENDREL_FIXTURES) + "/../zorncad/cam/cut_file_check.py";
     const std::string out = dxf_test::run_python("import runpy, sys\nsys.argv = " + argv + "]\nrunpy.run_path('" +
                                                  checker + "', run_name='__main__')\n");
-    EXPECT_EQ(out.find("FAIL"), std::string::npos) << out;
-    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), static_cast<long>(jobs.size())) << out;
+    // A warning of the libraries may come with the output: only the verdicts count.
+    EXPECT_EQ(out.find("FAIL "), std::string::npos) << out;
+    std::size_t passed = 0;
+    for (const auto& [name, ents] : jobs)
+        if (out.find("ok replay_" + name + "\n") != std::string::npos) ++passed;
+    EXPECT_EQ(passed, jobs.size()) << out;
 }
 
 }  // namespace

@@ -113,7 +113,8 @@ std::vector<EntityPtr> mixed_drawing() {
 TEST(SvgExport, OutputPassesXmllintAndRenders) {
     const QString xmllint = QStandardPaths::findExecutable(QStringLiteral("xmllint"));
     const QString rsvg = QStandardPaths::findExecutable(QStringLiteral("rsvg-convert"));
-    if (xmllint.isEmpty() || rsvg.isEmpty()) GTEST_SKIP() << "xmllint or rsvg-convert is not installed";
+    // scripts/install-deps installs both: a machine without them is not set up.
+    ASSERT_FALSE(xmllint.isEmpty() || rsvg.isEmpty()) << "xmllint or rsvg-convert is not installed";
     const std::vector<std::pair<const char*, std::vector<EntityPtr>>> drawings{
         {"mixed", mixed_drawing()},
         {"flat", {std::make_shared<geom::Line>(geom::Pt{1, 2}, geom::Pt{4, 2})}},

@@ -24,7 +24,7 @@
 namespace zorncad::generators::signs::ui {
 
 BackerDialog::BackerDialog(canvas::Canvas& canvas, std::vector<geom::EntityPtr> top, QWidget* parent)
-    : DebouncedDialog(canvas, 250, parent), ents(std::move(top)) {
+    : DebouncedDialog(canvas, 250, parent), ents(std::move(top)), work_ents_(dialogs::worker_copy(ents)) {
     setWindowTitle(QStringLiteral("Two-Layer Sign \u2014 Backer Plate"));
     resize(900, 540);
     const platform::Settings s;
@@ -91,7 +91,7 @@ std::vector<geom::EntityPtr> BackerDialog::pictured(std::vector<geom::EntityPtr>
 
 void BackerDialog::refresh() {
     const double f = cv.ufac();
-    previews_->run([this, top = dialogs::worker_copy(ents), grow = border->value() * f,
+    previews_->run([this, top = work_ents_, grow = border->value() * f,
                     corners = corner->currentText().toStdString(), dia = rivets->isChecked() ? rdia->value() * f : 0.0,
                     inset = rinset->value() * f, spacing = rspace->value() * f, web = rweb->value() * f,
                     on_layer = layer_name(), size = prev->size(), ratio = prev->devicePixelRatioF()] {

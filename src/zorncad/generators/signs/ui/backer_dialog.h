@@ -70,6 +70,7 @@ private:
     void show_failure(const QString& error);
 
     dialogs::PreviewWorker* previews_ = nullptr;
+    std::vector<geom::EntityPtr> work_ents_;  // the copy of `ents` the worker reads
 };
 
 }  // namespace zorncad::generators::signs::ui
