@@ -21,6 +21,14 @@ ArcSeg Arc::seg() const {
 std::vector<Path> Arc::paths() const { return {Path{{seg()}, false}}; }
 
 MutableEntityPtr Arc::transformed(const Affine& M) const {
+    if (M.is_translation()) {
+        // Only the centre moves: angles worked out again from the moved ends
+        // would change in their last digits on every move and its undo.
+        auto image = std::make_shared<Arc>(M.apply(c), r, a0, a1, layer);
+        image->id = id;
+        image->cut = cut;
+        return image;
+    }
     ArcSeg s = seg();
     if (M.is_similarity()) {
         auto image = from_seg(s.transformed(M), layer);

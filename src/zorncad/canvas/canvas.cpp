@@ -56,6 +56,9 @@ Canvas::Canvas(document::Document& document, QWidget* parent) : QWidget(parent),
     doc.listeners.push_back([self = QPointer<Canvas>(this)] {
         if (self) self->doc_changed();
     });
+    doc.before_move.push_back([self = QPointer<Canvas>(this)](const document::EntityMove& move) {
+        if (self) self->moving(move);
+    });
     load_new_underlays();
     // The idle prompt counts the selection, so it follows every change of it.
     connect(this, &Canvas::selectionChanged, this, &Canvas::prompt);
@@ -145,7 +148,7 @@ void Canvas::doc_changed() {
     fill_cache.reset();
     side_cache.reset();
     kerf_cache.reset();
-    index_stale_ = true;
+    index_stale_ = !follow_expected_move();
     load_new_underlays();
     if (!missing.empty()) {
         std::unordered_set<std::string> gone;  // copied: erasing moves the strings `missing` views

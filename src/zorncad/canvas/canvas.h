@@ -325,6 +325,13 @@ private:
     };
     SidesKey sides_key() const;
     void make_sides_now(SidesKey key);
+    // Before a move of every entity: the index and an up-to-date side table
+    // let go of the entities from before it (so that each is freed as its
+    // image is made) and take the move when it is told.
+    void moving(const document::EntityMove& move);
+    // After that move: both follow it by its vector; false when they cannot.
+    bool follow_expected_move();
+    std::optional<geom::Pt> expected_move_;
     // False when it cannot run off the GUI thread.
     bool start_sides_job();
     void take_sides_job();

@@ -1,5 +1,7 @@
 // The cut-side table of the drawing: made at once for small drawings, and
 // on a worker thread after a change to a big one.
+#include <utility>
+
 #include <QtConcurrent/QtConcurrentRun>
 
 #include "geom/entities/entity_text.h"
@@ -71,6 +73,32 @@ const CutSideTable* Canvas::side_table() {
     return side_table_.get();
 }
 
+void Canvas::moving(const document::EntityMove& move) {
+    expected_move_.reset();
+    const bool everything = move.positions.empty() || move.positions.size() == doc.entities.size();
+    if (!everything || !index_ || index_stale_ || !index_->holds(doc.entities)) return;
+    index_->let_go();
+    index_stale_ = true;  // until the move is told
+    layer_state_.reset();  // it holds the side table; the picture is made anew after the move anyway
+    qpaths_.clear();
+    if (side_table_ && side_table_exact_ && side_table_key_ == sides_key() && side_table_->entities() == doc.entities)
+        side_table_ = std::make_shared<const CutSideTable>(*side_table_, std::vector<EntityPtr>{}, CutSideTable::Moved{});
+    expected_move_ = move.d;
+}
+
+bool Canvas::follow_expected_move() {
+    const std::optional<geom::Pt> d = std::exchange(expected_move_, std::nullopt);
+    const document::EntityMove* move = doc.last_move();
+    if (!d || move == nullptr || move->d != *d || !index_ || !index_->follow_known_move(doc.entities, *d)) return false;
+    ++index_builds_;  // a new picture: what was kept of the old one is dropped
+    // Contours moved together keep their sides.
+    if (side_table_ && side_table_->entities().empty() && side_table_->entity_count() == doc.entities.size()) {
+        side_table_ = std::make_shared<const CutSideTable>(*side_table_, doc.entities, CutSideTable::Moved{});
+        side_table_key_ = sides_key();
+    }
+    return true;
+}
+
 void Canvas::make_sides_now(SidesKey key) {
     side_table_ = exact_table(doc.entities, key.excluded);
     side_table_key_ = std::move(key);
@@ -92,6 +120,7 @@ bool Canvas::start_sides_job() {
 void Canvas::take_sides_job() {
     if (!sides_job_key_ || !sides_job_->isFinished()) return;
     Table made = sides_job_->result();
+    sides_job_->setFuture(QFuture<Table>());  // the finished job would hold its table, and that table its entities
     SidesKey key = std::move(*sides_job_key_);
     sides_job_key_.reset();
     const SidesKey now = sides_key();

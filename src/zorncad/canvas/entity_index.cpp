@@ -171,13 +171,30 @@ bool EntityIndex::follow(const std::vector<geom::EntityPtr>& entities) {
 bool EntityIndex::follow_move(const std::vector<geom::EntityPtr>& entities) {
     const std::optional<ListMove> move = list_move(entities_, entities);
     if (!move || move->kept || move->moved == 0) return false;
-    const geom::Pt d = move->d;
+    shift(entities, move->d);
+    return true;
+}
+
+void EntityIndex::let_go() {
+    ids_.clear();  // it views the ids of the entities let go
+    entities_.clear();
+    entities_.shrink_to_fit();
+    changes_.clear();
+    changes_.shrink_to_fit();
+}
+
+bool EntityIndex::follow_known_move(const std::vector<geom::EntityPtr>& entities, geom::Pt d) {
+    if (!entities_.empty() || entities.size() != boxes_.size()) return false;
+    shift(entities, d);
+    return true;
+}
+
+void EntityIndex::shift(const std::vector<geom::EntityPtr>& entities, geom::Pt d) {
     for (geom::Box& b : boxes_)
         if (!b.empty()) b = {b.x0 + d.x, b.y0 + d.y, b.x1 + d.x, b.y1 + d.y};
     moved_ = {moved_.x + d.x, moved_.y + d.y};
     entities_ = entities;
     ids_.clear();  // it viewed the ids of the entities that moved away; made again on demand
-    return true;
 }
 
 geom::Box EntityIndex::in_trees(const geom::Box& query) const {

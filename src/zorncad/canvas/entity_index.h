@@ -39,6 +39,17 @@ public:
     // differ from their bbox() in the last digits. False (and the index
     // unchanged) when the list differs in any other way.
     bool follow_move(const std::vector<geom::EntityPtr>& entities);
+    // True when `entities` holds the very objects indexed, position by position.
+    bool holds(const std::vector<geom::EntityPtr>& entities) const { return entities == entities_; }
+    // Lets go of the indexed entities ahead of a move of all of them, which
+    // then frees each as its image is made, and of the changes kept (the
+    // moved drawing is a new picture to whoever counts them). Until
+    // follow_known_move() the index matches no list.
+    void let_go();
+    // After let_go(): brings the index to `entities`, the indexed list with
+    // every entity moved by d. False (and the index unchanged) when the list
+    // is not as long as the indexed one was.
+    bool follow_known_move(const std::vector<geom::EntityPtr>& entities, geom::Pt d);
 
     // Positions changed or appended since the trees were built that one index
     // may keep apart before it is better built anew.
@@ -85,6 +96,8 @@ private:
     void leave(std::size_t i);
     // The positions kept apart whose box (or, for `centres`, centre) meets the
     // widened query, merged into the ascending `hits`.
+    // The boxes and the trees' frame moved by d, for the list `entities`.
+    void shift(const std::vector<geom::EntityPtr>& entities, geom::Pt d);
     void add_kept_apart(std::vector<std::size_t>& hits, const geom::Box& query, bool centres, bool drills) const;
 
     std::vector<geom::EntityPtr> entities_;

@@ -96,6 +96,7 @@ document::Document native_drawing(files::NativeContent content, const QString& p
 void swap_drawings(document::Document& a, document::Document& b) {
     std::swap(a, b);
     std::swap(a.listeners, b.listeners);
+    std::swap(a.before_move, b.before_move);
 }
 
 }  // namespace
@@ -324,6 +325,7 @@ void FileCommands::finish_import(const std::vector<geom::EntityPtr>& entities, c
         // Built beside the drawing: it shares the entities and the undo history.
         document::Document next = doc_;
         next.listeners.clear();
+        next.before_move.clear();
         add_imported(next, entities);
         commit(next, [&] {
             canvas_.set_selection(ids);

@@ -32,6 +32,10 @@ std::optional<std::vector<geom::EntityPtr>> SelectionCommands::sel_or_warn(int n
 }
 
 void SelectionCommands::transform_selection(const geom::Affine& M, const QString&, bool copy) {
+    if (!copy && M.is_translation()) {
+        move_selection({M.e, M.f});
+        return;
+    }
     const std::vector<geom::EntityPtr> ents = editable_selection();
     if (ents.empty()) return;
     if (copy) {
@@ -54,6 +58,19 @@ void SelectionCommands::transform_selection(const geom::Affine& M, const QString
         swaps.emplace_back(e, std::move(image));
     }
     context_.doc.update_entities(swaps);
+}
+
+void SelectionCommands::move_selection(geom::Pt d) {
+    // By position: the undo step keeps the vector, and nothing here holds on
+    // to the entities from before the move.
+    const document::Document& doc = context_.doc;
+    const std::shared_ptr<const std::vector<bool>> chosen = context_.canvas.selected_positions();
+    document::EntityMove move{{}, d};
+    for (std::size_t i = 0; i < chosen->size() && i < doc.entities.size(); ++i)
+        if ((*chosen)[i] && doc.editable(*doc.entities[i])) move.positions.push_back(i);
+    if (move.positions.empty()) return;
+    if (move.positions.size() == doc.entities.size()) move.positions.clear();  // everything
+    context_.doc.move_entities(std::move(move));
 }
 
 void SelectionCommands::delete_selection() {

@@ -41,6 +41,8 @@ public:
     void redo();
 
 private:
+    // transform_selection for a plain move by d.
+    void move_selection(geom::Pt d);
     std::vector<geom::EntityPtr> editable_selection() const;
 
     Context context_;

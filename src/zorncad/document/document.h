@@ -56,10 +56,16 @@ public:
     SnapshotStack undo_stack;                                        // earlier states, newest last
     SnapshotStack redo_stack;                                        // undone states, newest last
     std::vector<std::function<void()>> listeners;                    // told of every change
+    // Told before a move (move_entities, or the undo or redo of one) replaces
+    // the moved entities by their images: whoever holds on to the drawing's
+    // entity list lets go of it here, so that each entity from before the
+    // move is freed as its image is made. A listener that fails is passed over.
+    std::vector<std::function<void(const EntityMove&)>> before_move;
 
     // Undo and redo. The stacks keep each state as the entity objects
     // themselves (entities never change once in a drawing), so undo gives back
-    // exactly the objects of that time.
+    // exactly the objects of that time, except after a move: undoing it moves
+    // the entities back into new objects (see SnapshotStack).
     // The record of the state undo keeps, as JSON text: {"e": entity records
     // each with "id", "l": layers, "cl": current layer}.
     std::string snapshot() const;
@@ -72,7 +78,7 @@ public:
     void checkpoint();
     // Returns to the newest undo state; false when there is none. When memory
     // runs out on the way, drawing and both stacks stay as they were and the
-    // error passes on.
+    // error passes on (a move may then stop part of the way).
     bool undo();
     bool redo();
 
@@ -98,6 +104,14 @@ public:
     // ignored. Pairs in drawing order are matched in one walk of the drawing,
     // without looking ids up (a move of a big selection replaces most of it).
     void update_entities(const std::vector<std::pair<EntityPtr, EntityPtr>>& swaps, bool take_checkpoint = true);
+    // Moves the entities at the move's positions (ascending, within the
+    // drawing; every entity when none is given) by its vector as one undo
+    // step of its own. Each keeps its id, cut and lead. Does nothing when
+    // there is nothing to move.
+    void move_entities(EntityMove move);
+    // The move that the change the listeners are being told of was; null
+    // for every other change.
+    const EntityMove* last_move() const { return last_move_ ? &*last_move_ : nullptr; }
 
     // Layer questions. A missing layer reads as visible, unlocked, exported.
     bool editable(const geom::Entity& e) const;
@@ -117,6 +131,11 @@ private:
     // Moves the drawing to the newest state of `from`, saving the current one on
     // `to`; when that fails nothing changes and the error passes on.
     void step_history(SnapshotStack& from, SnapshotStack& to);
+    // Replaces the moved entities by their images, then tells the listeners
+    // with last_move() set.
+    void apply_move(const EntityMove& move);
+
+    std::optional<EntityMove> last_move_;
 };
 
 }  // namespace zorncad::document

@@ -3,6 +3,7 @@
 #include <unordered_map>
 
 #include "base/errors.h"
+#include "geom/edit/curve_edit.h"
 #include "zorncad/document/document.h"
 #include "geom/entities/entity_record.h"
 #include "geom/entities/entity_text.h"
@@ -99,15 +100,66 @@ void Document::checkpoint() {
 }
 
 void Document::step_history(SnapshotStack& from, SnapshotStack& to) {
+    if (const EntityMove* back = from.back_move()) {
+        // A move is undone by moving back: the entities from before it are kept nowhere.
+        const EntityMove move = *back;
+        DrawingState target = from.back();
+        to.push_move({move.positions, {-move.d.x, -move.d.y}}, entities, layers, current_layer, &from);
+        layers = std::move(target.layers);
+        current_layer = std::move(target.current_layer);
+        modified = true;
+        apply_move(move);
+        from.pop_back(entities);
+        return;
+    }
     // Everything that can fail (taking memory) happens before the drawing
     // changes; what follows cannot fail.
     DrawingState target = from.back();
+    std::optional<std::vector<EntityPtr>> below = from.below(target.entities);
     to.push_back(entities, layers, current_layer, &from);
     entities = std::move(target.entities);
     layers = std::move(target.layers);
     current_layer = std::move(target.current_layer);
-    from.pop_back();
+    from.pop_back(std::move(below));
     modified = true;
+    changed();
+}
+
+void Document::move_entities(EntityMove move) {
+    if (entities.empty() || (move.d.x == 0.0 && move.d.y == 0.0)) return;
+    if (!move.positions.empty() && move.positions.back() >= entities.size())
+        throw base::ValueError("A move names a position beyond the drawing.");
+    undo_stack.push_move({move.positions, {-move.d.x, -move.d.y}}, entities, layers, current_layer, &redo_stack);
+    if (undo_stack.size() > UNDO_LIMIT) undo_stack.pop_front();
+    redo_stack.clear();
+    modified = true;
+    apply_move(move);
+}
+
+void Document::apply_move(const EntityMove& move) {
+    for (const auto& listener : before_move) {
+        try {
+            listener(move);
+        } catch (...) {
+            // It keeps what it holds: the move costs more memory, nothing else.
+        }
+    }
+    const geom::Affine M = geom::Affine::translate(move.d.x, move.d.y);
+    const auto move_one = [&](std::size_t i) {
+        geom::MutableEntityPtr image = entities[i]->transformed(M);
+        geom::take_identity(*image, *entities[i]);
+        entities[i] = std::move(image);  // the entity from before goes now, unless held elsewhere
+    };
+    if (move.positions.empty()) {
+        for (std::size_t i = 0; i < entities.size(); ++i) move_one(i);
+    } else {
+        for (std::size_t i : move.positions) move_one(i);
+    }
+    last_move_ = move;
+    struct Forget {
+        std::optional<EntityMove>& move;
+        ~Forget() { move.reset(); }
+    } forget{last_move_};
     changed();
 }
 

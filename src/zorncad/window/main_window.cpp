@@ -143,6 +143,7 @@ MainWindow::~MainWindow() {
     launchers.reset();
     canvas->set_host(nullptr);
     doc.listeners.clear();
+    doc.before_move.clear();
     delete canvas;
     canvas = nullptr;
 }

@@ -10,6 +10,7 @@
 #include "canvas_fixture.h"
 #include "geom/core/affine.h"
 #include "zorncad/canvas/cut_side_table.h"
+#include "zorncad/canvas/entity_index.h"
 
 namespace zorncad::canvas::testing {
 namespace {
@@ -131,8 +132,17 @@ TEST_F(CanvasTest, BigDrawingEditsShowAtOnceAndGetTheirExactSidesFromAWorker) {
     }
 }
 
-// The entities of the drawing that `pick` takes, moved by d as the move commands move them.
+// The entities of the drawing that `pick` takes, moved by d as the move
+// commands move them: one move the history keeps as its vector.
 void move_where(document::Document& doc, const std::function<bool(const geom::Entity&)>& pick, Pt d) {
+    document::EntityMove move{{}, d};
+    for (std::size_t i = 0; i < doc.entities.size(); ++i)
+        if (pick(*doc.entities[i])) move.positions.push_back(i);
+    doc.move_entities(std::move(move));
+}
+
+// The same as a tool that replaces entities does it: their moved images swapped in.
+void swap_in_moved(document::Document& doc, const std::function<bool(const geom::Entity&)>& pick, Pt d) {
     std::vector<std::pair<EntityPtr, EntityPtr>> swaps;
     for (const EntityPtr& e : doc.entities) {
         if (!pick(*e)) continue;
@@ -163,11 +173,15 @@ TEST_F(CanvasTest, AMoveOfEveryContourKeepsItsSidesAMoveOfSomeMakesThemAgain) {
         {"everything moved", [&] { move_where(doc, any, {0.1, -0.3}); }, true},
         {"that undone", [&] { doc.undo(); }, true},
         {"redone", [&] { doc.redo(); }, true},
+        {"everything swapped for moved images", [&] { swap_in_moved(doc, any, {0.25, 0.5}); }, true},
+        {"that undone too", [&] { doc.undo(); }, true},
         {"the parts' layer hidden", [&] { doc.layers.find("PARTS")->visible = false; }, false},
         {"all but the hidden parts moved", [&] { move_where(doc, cut_layer, {0.0, 0.6}); }, true},
+        {"all but the hidden parts swapped for moved images", [&] { swap_in_moved(doc, cut_layer, {0.0, 0.5}); }, true},
         {"the parts shown again", [&] { doc.layers.find("PARTS")->visible = true; }, false},
         {"some holes moved off their plates", [&] { move_where(doc, holes, {0.0, 9.0}); }, false},
         {"everything moved again", [&] { move_where(doc, any, {3.0, 3.0}); }, true},
+        {"and undone", [&] { doc.undo(); }, true},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
@@ -178,6 +192,9 @@ TEST_F(CanvasTest, AMoveOfEveryContourKeepsItsSidesAMoveOfSomeMakesThemAgain) {
         const CutSideTable afresh(doc.entities, excluded(doc));
         const CutSideTable& shown = *canvas->side_table();
         for (std::size_t i = 0; i < doc.entities.size(); ++i) ASSERT_EQ(sides_of(shown, i), sides_of(afresh, i)) << i;
+        const EntityIndex fresh(doc.entities);
+        for (const geom::Box& q : {geom::Box{0, 0, 3, 3}, geom::Box{40, -5, 60, 1}, geom::Box{2, 1, 200, 14}})
+            ASSERT_EQ(canvas->index().near(q), fresh.near(q)) << q.x0;
     }
     // The holes moved off their plates are contours of their own now.
     for (std::size_t i = 0; i < doc.entities.size(); ++i) {
@@ -185,6 +202,33 @@ TEST_F(CanvasTest, AMoveOfEveryContourKeepsItsSidesAMoveOfSomeMakesThemAgain) {
             EXPECT_EQ(canvas->side_table()->first(i), CutSide::Outside) << i;
         }
     }
+}
+
+// A move of everything leaves the entities from before it to the drawing
+// alone, so that each is freed as its image is made: the canvas, its picture
+// and the history let go of them first. The canvas then follows the move.
+TEST_F(CanvasTest, AMoveOfEverythingLetsGoOfTheEntitiesFromBeforeIt) {
+    doc.add(plates(30));
+    doc.update_entities({{doc.entities[4]->id, doc.entities[4]->transformed(geom::Affine::translate(0, 0.1))}});
+    view(20);
+    canvas->grab();
+    long held_elsewhere = -1;
+    doc.before_move.push_back([&](const document::EntityMove&) {
+        held_elsewhere = 0;
+        for (const EntityPtr& e : doc.entities) held_elsewhere += e.use_count() - 1;
+    });
+    const std::vector<std::function<void()>> steps{[&] { doc.move_entities({{}, {1.5, -2}}); }, [&] { doc.undo(); },
+                                                   [&] { doc.redo(); }};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(&step - steps.data());
+        held_elsewhere = -1;
+        step();
+        EXPECT_EQ(held_elsewhere, 0);
+        canvas->grab();
+        const EntityIndex fresh(doc.entities);
+        EXPECT_EQ(canvas->index().near({0, -3, 30, 5}), fresh.near({0, -3, 30, 5}));
+    }
+    EXPECT_EQ(doc.entities[0]->bbox().x0, 1.5);
 }
 
 }  // namespace

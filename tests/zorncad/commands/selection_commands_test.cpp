@@ -77,8 +77,15 @@ TEST_F(SelectionCommandsTest, MoveInPlaceKeepsIdsCutSidesAndOrderAsOneStep) {
     EXPECT_EQ(doc.entities[2]->cut, "outside");
     EXPECT_EQ(cv.sel.size(), 2u);
     EXPECT_TRUE(history.isEmpty()) << "the frame reports nothing itself";
+    // Undo moves them back, as new objects.
     ASSERT_TRUE(doc.undo());
-    EXPECT_EQ(doc.entities, (std::vector<geom::EntityPtr>{a, between, b}));
+    ASSERT_EQ(doc.entities.size(), 3u);
+    EXPECT_EQ(doc.entities[1], between);
+    for (std::size_t i : {0u, 2u}) {
+        const geom::EntityPtr& was = i == 0 ? a : b;
+        EXPECT_EQ(doc.entities[i]->id, was->id);
+        EXPECT_EQ(doc.entities[i]->to_dict(), was->to_dict());
+    }
 }
 
 TEST_F(SelectionCommandsTest, CopiesGetFreshIdsTheirSourcesCutSidesAndOneStep) {

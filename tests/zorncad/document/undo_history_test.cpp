@@ -3,10 +3,12 @@
 // run out of memory.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <new>
 #include <random>
 #include <unordered_map>
@@ -104,14 +106,20 @@ private:
 // every undo and redo must give back that very state: the same entity
 // objects and the same record. Enough edits happen for the 300-step limit to
 // drop old states.
-TEST(UndoHistory, RandomEditsUndoAndRedoGiveBackEachEarlierState) {
+// Moves (kept as their vectors) give back states equal to the record, as the
+// entities move back into new objects; the vectors here move the drawing's
+// eighths exactly.
+class UndoHistoryWithMoves : public testing::TestWithParam<bool> {};
+
+TEST_P(UndoHistoryWithMoves, RandomEditsUndoAndRedoGiveBackEachEarlierState) {
+    const bool with_moves = GetParam();
     RandomDrawing random(20240518);
     Document doc;
     random.fill(doc, 500);
     std::deque<Seen> undo, redo;
     std::size_t dropped = 0;
     // Weights of the cases below: edits outweigh undos, so the limit is reached.
-    std::discrete_distribution<int> next_step({6, 6, 6, 6, 6, 6, 8, 4, 1, 1});
+    std::discrete_distribution<int> next_step({6, 6, 6, 6, 6, 6, 8, 4, 1, 1, with_moves ? 4.0 : 0.0});
 
     for (int step = 0; step < 2000; ++step) {
         Seen before = seen(doc);
@@ -127,7 +135,9 @@ TEST(UndoHistory, RandomEditsUndoAndRedoGiveBackEachEarlierState) {
             ASSERT_EQ((doc.*move)(), !from.empty()) << step;
             if (from.empty()) return;
             to.push_back(std::move(before));
-            ASSERT_EQ(doc.entities, from.back().entities) << step;
+            if (!with_moves) {
+                ASSERT_EQ(doc.entities, from.back().entities) << step;
+            }
             ASSERT_EQ(doc.snapshot(), from.back().record) << step;
             from.pop_back();
             before = seen(doc);
@@ -164,7 +174,7 @@ TEST(UndoHistory, RandomEditsUndoAndRedoGiveBackEachEarlierState) {
         case 5:  // a command that changed nothing takes its checkpoint back
             doc.checkpoint();
             checkpointed();
-            doc.undo_stack.pop_back();
+            doc.undo_stack.pop_back(doc.entities);
             undo.pop_back();
             break;
         case 6: step_back(undo, redo, &Document::undo); break;
@@ -174,6 +184,17 @@ TEST(UndoHistory, RandomEditsUndoAndRedoGiveBackEachEarlierState) {
             break;
         case 9:
             for (int k = random.below(20); k > 0 && !HasFatalFailure(); --k) step_back(redo, undo, &Document::redo);
+            break;
+        case 10: {  // some entities, or all, moved by one vector
+            if (doc.entities.empty()) break;
+            EntityMove move{{}, {double(random.below(3) + 1), -double(random.below(2) + 1)}};
+            if (random.below(2))
+                for (std::size_t i = 0; i < doc.entities.size(); ++i)
+                    if (random.below(3) == 0) move.positions.push_back(i);
+            doc.move_entities(move);
+            checkpointed();
+            break;
+        }
         }
         ASSERT_FALSE(HasFatalFailure());
         ASSERT_EQ(doc.undo_stack.size(), undo.size()) << step;
@@ -182,10 +203,45 @@ TEST(UndoHistory, RandomEditsUndoAndRedoGiveBackEachEarlierState) {
     EXPECT_GT(dropped, 0u);
 }
 
-// A drawing of 20000 entities: the first state holds the whole list of them;
-// every later step of the history, after an edit anywhere in the drawing,
-// adds a small part of that, whether the state goes to the undo or the redo
-// stack, and each state gives back exactly the entities it was taken of.
+INSTANTIATE_TEST_SUITE_P(EditsOnly, UndoHistoryWithMoves, testing::Values(false));
+INSTANTIATE_TEST_SUITE_P(EditsAndMoves, UndoHistoryWithMoves, testing::Values(true));
+
+// After a move of everything, neither stack holds an entity from before the
+// move, whatever edits came before it: the drawing's memory does not double.
+// Undo and redo of the move keep that so.
+TEST(UndoHistory, AMoveOfEverythingKeepsNoEntityFromBeforeIt) {
+    RandomDrawing random(3);
+    Document doc;
+    random.fill(doc, 2000);
+    doc.remove({doc.entities[10]});
+    doc.update_entities(random.moved({doc.entities[20]}));
+    doc.add({random.fresh()});
+    ASSERT_TRUE(doc.undo());
+    const auto held = [&](const std::vector<std::weak_ptr<const geom::Entity>>& ents) {
+        return std::count_if(ents.begin(), ents.end(), [](const auto& e) { return !e.expired(); });
+    };
+    const auto weak = [&] { return std::vector<std::weak_ptr<const geom::Entity>>(doc.entities.begin(), doc.entities.end()); };
+    const std::string first = doc.snapshot();
+    std::vector<std::weak_ptr<const geom::Entity>> before = weak();
+    doc.move_entities({{}, {2, 1}});
+    EXPECT_EQ(held(before), 0);
+    ASSERT_TRUE(doc.entities[0]->bbox().x0 >= 2.0);
+    before = weak();
+    ASSERT_TRUE(doc.undo());
+    EXPECT_EQ(held(before), 0) << "undo";
+    EXPECT_EQ(doc.snapshot(), first);
+    before = weak();
+    ASSERT_TRUE(doc.redo());
+    EXPECT_EQ(held(before), 0) << "redo";
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(doc.undo()) << i;
+    EXPECT_EQ(doc.entities.size(), 2000u) << "the edits before the move undo as before";
+    EXPECT_FALSE(doc.undo());
+}
+
+// A drawing of 20000 entities: the newest state of each stack holds the whole
+// list of them; every older state, after an edit anywhere in the drawing,
+// keeps a small part of that, whether it is on the undo or the redo stack,
+// and each state gives back exactly the entities it was taken of.
 TEST(UndoHistory, StatesShareWhatDidNotChange) {
     RandomDrawing random(7);
     Document doc;
@@ -217,10 +273,9 @@ TEST(UndoHistory, StatesShareWhatDidNotChange) {
     };
     for (const Edit& edit : edits) {
         auto adds_little = [&](const char* what, const std::function<void()>& step) {
-            const long before = static_cast<long>(doc.undo_stack.stored_bytes(&doc.redo_stack));
             step();
-            const long added = static_cast<long>(doc.undo_stack.stored_bytes(&doc.redo_stack)) - before;
-            EXPECT_LT(added, whole / 4) << edit.name << ", " << what;
+            const long stored = static_cast<long>(doc.undo_stack.stored_bytes(&doc.redo_stack));
+            EXPECT_LT(stored, 2 * whole + whole / 4) << edit.name << ", " << what;
         };
         const std::vector<EntityPtr> before = doc.entities;
         adds_little("edit", edit.run);

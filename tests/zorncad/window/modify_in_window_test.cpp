@@ -38,11 +38,13 @@ TEST_F(ModifyWindowTest, TypedMoveIsOneStepThatUndoAndRedoWalk) {
     EXPECT_EQ(moved->cut, "inside");
     EXPECT_EQ(moved->bbox().x0, 3.0);
 
+    // The move is undone and redone by its vector.
     trigger("Undo");
-    EXPECT_EQ(w->doc.entities.front(), square);
+    EXPECT_EQ(w->doc.entities.front()->to_dict(), square->to_dict());
+    EXPECT_EQ(w->doc.entities.front()->id, square->id);
     EXPECT_EQ(history().last(), QStringLiteral("Undo"));
     trigger("Redo");
-    EXPECT_EQ(w->doc.entities.front(), moved);
+    EXPECT_EQ(w->doc.entities.front()->to_dict(), moved->to_dict());
     EXPECT_EQ(history().last(), QStringLiteral("Redo"));
 }
 
