@@ -91,7 +91,7 @@ protected:
         painter.paint(qp, strokes, positions, keep);
         return image;
     }
-    // Every entity of the drawing moved by (dx, dy), as the move commands move a selection.
+    // Every entity of the drawing swapped for its image moved by (dx, dy), as tools replace entities.
     std::vector<std::pair<geom::EntityPtr, geom::EntityPtr>> moved_all(double dx, double dy) {
         std::vector<std::pair<geom::EntityPtr, geom::EntityPtr>> swaps;
         for (const geom::EntityPtr& e : doc.entities) {
@@ -167,6 +167,10 @@ TEST_F(LayerCacheTest, KeptPictureFollowsEveryChangeLikeAFreshPaint) {
         {"zoom", [&] { canvas->zoom_at(1.7, QPointF(300, 200)); }},
         {"move everything", [&] { move_all(0.1, -0.3); }},
         {"undo that", [&] { doc.undo(); }},
+        {"move everything as the move commands do", [&] { doc.move_entities({{}, {-0.2, 0.15}}); }},
+        {"undo that move", [&] { doc.undo(); }},
+        {"redo it", [&] { doc.redo(); }},
+        {"move three as the move commands do", [&] { doc.move_entities({{2, 5, 9}, {0.3, 0}}); }},
         {"a layer's colour", [&] { doc.layers.find("CUT")->color = "#20c0f0"; }},
         {"its layer hidden", [&] { doc.layers.find("CUT")->visible = false; }},
         {"shown again", [&] { doc.layers.find("CUT")->visible = true; }},
