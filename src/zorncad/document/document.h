@@ -78,7 +78,8 @@ public:
     void checkpoint();
     // Returns to the newest undo state; false when there is none. When memory
     // runs out on the way, drawing and both stacks stay as they were and the
-    // error passes on (a move may then stop part of the way).
+    // error passes on; a move that runs out of memory part of the way leaves
+    // some entities moved and empties both stacks.
     bool undo();
     bool redo();
 
@@ -131,9 +132,10 @@ private:
     // Moves the drawing to the newest state of `from`, saving the current one on
     // `to`; when that fails nothing changes and the error passes on.
     void step_history(SnapshotStack& from, SnapshotStack& to);
-    // Replaces the moved entities by their images, then tells the listeners
-    // with last_move() set.
-    void apply_move(const EntityMove& move);
+    // Replaces the moved entities by their images, removes the newest state
+    // of `stepped_from` (the undo or redo of a move), then tells the
+    // listeners with last_move() set.
+    void apply_move(const EntityMove& move, SnapshotStack* stepped_from);
 
     std::optional<EntityMove> last_move_;
 };

@@ -108,8 +108,7 @@ void Document::step_history(SnapshotStack& from, SnapshotStack& to) {
         layers = std::move(target.layers);
         current_layer = std::move(target.current_layer);
         modified = true;
-        apply_move(move);
-        from.pop_back(entities);
+        apply_move(move, &from);
         return;
     }
     // Everything that can fail (taking memory) happens before the drawing
@@ -133,10 +132,10 @@ void Document::move_entities(EntityMove move) {
     if (undo_stack.size() > UNDO_LIMIT) undo_stack.pop_front();
     redo_stack.clear();
     modified = true;
-    apply_move(move);
+    apply_move(move, nullptr);
 }
 
-void Document::apply_move(const EntityMove& move) {
+void Document::apply_move(const EntityMove& move, SnapshotStack* stepped_from) {
     for (const auto& listener : before_move) {
         try {
             listener(move);
@@ -150,12 +149,26 @@ void Document::apply_move(const EntityMove& move) {
         geom::take_identity(*image, *entities[i]);
         entities[i] = std::move(image);  // the entity from before goes now, unless held elsewhere
     };
-    if (move.positions.empty()) {
-        for (std::size_t i = 0; i < entities.size(); ++i) move_one(i);
-    } else {
-        for (std::size_t i : move.positions) move_one(i);
+    try {
+        if (move.positions.empty()) {
+            for (std::size_t i = 0; i < entities.size(); ++i) move_one(i);
+        } else {
+            for (std::size_t i : move.positions) move_one(i);
+        }
+        if (stepped_from != nullptr) stepped_from->pop_back(entities);
+        last_move_ = move;
+    } catch (...) {
+        // Out of memory part of the way: some entities may have moved, the
+        // others not, and no step of the history leads from this drawing to
+        // where it was.
+        undo_stack.clear();
+        redo_stack.clear();
+        try {
+            changed();
+        } catch (...) {
+        }
+        throw;
     }
-    last_move_ = move;
     struct Forget {
         std::optional<EntityMove>& move;
         ~Forget() { move.reset(); }

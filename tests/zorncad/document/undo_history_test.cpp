@@ -342,5 +342,42 @@ TEST(UndoHistory, RunningOutOfMemoryChangesNothing) {
     EXPECT_TRUE(doc.redo_stack.empty());
 }
 
+// A move, or its undo, that runs out of memory keeps every entity with its
+// id, each where it was or moved; when some moved, no undo step is left
+// that would lead elsewhere than where the drawing was.
+TEST(UndoHistory, AMoveRunningOutOfMemoryKeepsEveryEntity) {
+    for (const bool undoing : {false, true}) {
+        for (long allocations = 0;; ++allocations) {
+            Document doc;
+            for (int i = 0; i < 6; ++i) doc.add({std::make_shared<Line>(Pt{double(i), 0}, Pt{double(i), 1})});
+            if (undoing) doc.move_entities({{}, {-10, 0}});
+            const std::vector<EntityPtr> before = doc.entities;
+            bool failed = false;
+            allocations_before_failure = allocations;
+            try {
+                undoing ? (void)doc.undo() : doc.move_entities({{}, {10, 0}});
+            } catch (const std::bad_alloc&) {
+                failed = true;
+            }
+            allocations_before_failure = -1;
+            ASSERT_EQ(doc.entities.size(), before.size());
+            std::size_t moved = 0;
+            for (std::size_t i = 0; i < before.size(); ++i) {
+                ASSERT_EQ(doc.entities[i]->id, before[i]->id);
+                const double shift = doc.entities[i]->bbox().x0 - before[i]->bbox().x0;
+                ASSERT_TRUE(shift == 0.0 || shift == 10.0) << shift;
+                moved += shift == 10.0 ? 1 : 0;
+            }
+            if (!failed) {
+                EXPECT_EQ(moved, before.size());
+                break;
+            }
+            if (moved > 0) {
+                EXPECT_TRUE(doc.undo_stack.empty() && doc.redo_stack.empty()) << allocations;
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace zorncad::document
