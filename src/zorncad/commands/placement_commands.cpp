@@ -46,6 +46,21 @@ geom::EntityPtr moved(const geom::Entity& e, double dx, double dy) {
     return image;
 }
 
+// Moves the placed objects (in drawing order) by one vector as one undo step
+// that keeps the vector; `items` is emptied first, so that nothing here holds
+// on to the objects from before the move.
+void move_placed(document::Document& doc, std::vector<Placed>& items, double dx, double dy) {
+    document::EntityMove move{{}, {dx, dy}};
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < doc.entities.size() && next < items.size(); ++i)
+        if (doc.entities[i] == items[next].e) {
+            move.positions.push_back(i);
+            ++next;
+        }
+    items.clear();
+    doc.move_entities(std::move(move));
+}
+
 // Shows the box (inches) whole: the view pans to it at the same zoom when it
 // fits there, and zooms out to it when it does not.
 void bring_into_view(canvas::Canvas& cv, const geom::Box& b) {
@@ -66,31 +81,26 @@ void bring_into_view(canvas::Canvas& cv, const geom::Box& b) {
 }  // namespace
 
 void EditCommands::do_center_sheet() {
-    const auto sel = frame_.sel_or_warn();
-    if (!sel) return;
-    const std::vector<Placed> items = with_boxes(*sel);
+    std::vector<Placed> items;
+    if (auto sel = frame_.sel_or_warn()) items = with_boxes(*sel);
     if (items.empty()) return;
+    const std::size_t count = items.size();
     const geom::Box b = joint_box(items);
     const document::Sheet& sheet = context_.doc.sheet;
     const double dx = sheet.width / 2 - (b.x0 + b.x1) / 2;
     const double dy = sheet.height / 2 - (b.y0 + b.y1) / 2;
-    std::unordered_map<std::string, geom::EntityPtr> mapping;
-    for (const Placed& p : items) mapping.emplace(p.e->id, moved(*p.e, dx, dy));
-    context_.doc.update_entities(mapping);
+    move_placed(context_.doc, items, dx, dy);
     // The sheet's centre may lie far from the view: the part must not vanish from sight.
     bring_into_view(context_.canvas, {b.x0 + dx, b.y0 + dy, b.x1 + dx, b.y1 + dy});
-    context_.log_line(QStringLiteral("Centered %1 object(s) on the sheet.").arg(items.size()));
+    context_.log_line(QStringLiteral("Centered %1 object(s) on the sheet.").arg(count));
 }
 
 void EditCommands::do_to_origin() {
-    const auto sel = frame_.sel_or_warn();
-    if (!sel) return;
-    const std::vector<Placed> items = with_boxes(*sel);
+    std::vector<Placed> items;
+    if (auto sel = frame_.sel_or_warn()) items = with_boxes(*sel);
     if (items.empty()) return;
     const geom::Box b = joint_box(items);
-    std::unordered_map<std::string, geom::EntityPtr> mapping;
-    for (const Placed& p : items) mapping.emplace(p.e->id, moved(*p.e, -b.x0, -b.y0));
-    context_.doc.update_entities(mapping);
+    move_placed(context_.doc, items, -b.x0, -b.y0);
 }
 
 void EditCommands::do_align(const QString& how) {

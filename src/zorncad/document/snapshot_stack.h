@@ -64,8 +64,8 @@ public:
     std::optional<std::vector<geom::EntityPtr>> below(const std::vector<geom::EntityPtr>& newest) const;
     // Removes the newest state; `below_whole` is what below() answered for it.
     void pop_back(std::optional<std::vector<geom::EntityPtr>> below_whole) noexcept;
-    // Removes the newest state when it is kept whole, or, with `newest` the
-    // state it gives, any state.
+    // Removes the newest state, whose entities are `newest` (the drawing's,
+    // when a command took a checkpoint and then changed nothing).
     void pop_back(const std::vector<geom::EntityPtr>& newest);
     // Removes the oldest state; the stack must not be empty.
     void pop_front() { entries_.pop_front(); }

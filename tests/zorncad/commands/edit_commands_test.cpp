@@ -182,17 +182,26 @@ TEST_F(EditCommandsTest, RoundCornersAsksInTheDisplayUnitAndKeepsCutSides) {
 }
 
 TEST_F(EditCommandsTest, CenterAndOriginMoveTheBlockAsOneStep) {
-    auto a = rect(1, 1, 2, 4);
-    add(a);
-    select({a});
+    std::string id;
+    {
+        auto a = rect(1, 1, 2, 4);
+        add(a);
+        select({a});
+        id = a->id;
+    }
+    const std::weak_ptr<const geom::Entity> before = doc.entities[0];
     cmds.do_center_sheet();
     EXPECT_EQ(doc.entities[0]->bbox(), (geom::Box{23, 46, 25, 50}));
-    EXPECT_EQ(doc.entities[0]->id, a->id);
+    EXPECT_EQ(doc.entities[0]->id, id);
+    EXPECT_TRUE(before.expired()) << "the step keeps the move's vector, not the object from before";
     EXPECT_EQ(history, QStringList{QStringLiteral("Centered 1 object(s) on the sheet.")});
     cmds.do_to_origin();
     EXPECT_EQ(doc.entities[0]->bbox(), (geom::Box{0, 0, 2, 4}));
     EXPECT_EQ(doc.undo_stack.size(), 2u);
     EXPECT_EQ(history.size(), 1);
+    ASSERT_TRUE(doc.undo());
+    ASSERT_TRUE(doc.undo());
+    EXPECT_EQ(doc.entities[0]->bbox(), (geom::Box{1, 1, 3, 5}));
 }
 
 TEST_F(EditCommandsTest, CenterOnSheetBringsThePartIntoView) {
