@@ -163,7 +163,7 @@ std::vector<std::string> apply_plan(document::Document& doc, const FixPlan& plan
     if (plan_flag(plan, "weld")) add(weld_overlaps(doc, check()));
     if (plan_flag(plan, "drill_small_holes")) add(drill_small(doc, check()));
     if (plan_flag(plan, "bridge")) add(bridge_islands(doc, plan, progress));
-    if (done.empty() && !doc.undo_stack.empty()) doc.undo_stack.pop_back(doc.entities);
+    if (done.empty() && !doc.undo_stack.empty()) doc.undo_stack.pop_back();
     return done;
 }
 

@@ -135,7 +135,7 @@ bool EntityIndex::matches(const std::vector<geom::EntityPtr>& entities) const {
 }
 
 bool EntityIndex::follow(const std::vector<geom::EntityPtr>& entities) {
-    if (entities.size() < entities_.size()) return false;
+    if (entities.size() < entities_.size() || entities_.size() != boxes_.size()) return false;  // let go: build anew
     const std::size_t appended = entities.size() - entities_.size();
     if (appended > FOLLOW_LIMIT) return false;
     std::vector<std::size_t> replaced;

@@ -94,10 +94,10 @@ private:
     void enter(std::size_t i);
     // Takes entity i out of the lists (its tree entries are dropped apart).
     void leave(std::size_t i);
-    // The positions kept apart whose box (or, for `centres`, centre) meets the
-    // widened query, merged into the ascending `hits`.
     // The boxes and the trees' frame moved by d, for the list `entities`.
     void shift(const std::vector<geom::EntityPtr>& entities, geom::Pt d);
+    // The positions kept apart whose box (or, for `centres`, centre) meets the
+    // widened query, merged into the ascending `hits`.
     void add_kept_apart(std::vector<std::size_t>& hits, const geom::Box& query, bool centres, bool drills) const;
 
     std::vector<geom::EntityPtr> entities_;

@@ -68,9 +68,7 @@ void SelectionCommands::move_selection(geom::Pt d) {
     document::EntityMove move{{}, d};
     for (std::size_t i = 0; i < chosen->size() && i < doc.entities.size(); ++i)
         if ((*chosen)[i] && doc.editable(*doc.entities[i])) move.positions.push_back(i);
-    if (move.positions.empty()) return;
-    if (move.positions.size() == doc.entities.size()) move.positions.clear();  // everything
-    context_.doc.move_entities(std::move(move));
+    if (!move.positions.empty()) context_.doc.move_entities(std::move(move));
 }
 
 void SelectionCommands::delete_selection() {

@@ -27,7 +27,7 @@ public:
     std::optional<std::vector<geom::EntityPtr>> sel_or_warn(int n = 1) const;
 
     // Maps the editable selection through M as one undo step, silently doing
-    // nothing when none is editable. In place, each image keeps its entity's id,
+    // nothing when none is editable (or when M moves it by nothing). In place, each image keeps its entity's id,
     // cut side and lead override (the selection follows it); with copy, the
     // images are added with fresh ids, their sources' cut sides and leads, and
     // the selection stays on the sources. `label` names the caller's operation.

@@ -1,11 +1,12 @@
 #pragma once
 // The one open drawing: entities, layers, units, sheet, meta, and the undo and
-// redo history of whole-state snapshots.
+// redo history (see SnapshotStack).
 //
-// Every change to the entities goes through add, remove, replace and
-// update_entities. Each first takes an undo snapshot (checkpoint) unless the
-// caller passes false because it took one for the same command, makes its
-// change, then tells the listeners through changed(). Used on the GUI thread only.
+// Every change to the entities goes through add, remove, replace,
+// update_entities and move_entities. Each first takes an undo step
+// (checkpoint) unless the caller passes false because it took one for the
+// same command, makes its change, then tells the listeners through changed().
+// Used on the GUI thread only.
 #include <functional>
 #include <optional>
 #include <stdexcept>
@@ -59,13 +60,15 @@ public:
     // Told before a move (move_entities, or the undo or redo of one) replaces
     // the moved entities by their images: whoever holds on to the drawing's
     // entity list lets go of it here, so that each entity from before the
-    // move is freed as its image is made. A listener that fails is passed over.
+    // move is freed as its image is made. A listener that fails is passed over;
+    // none may touch the history, which is then half way through the step.
     std::vector<std::function<void(const EntityMove&)>> before_move;
 
-    // Undo and redo. The stacks keep each state as the entity objects
-    // themselves (entities never change once in a drawing), so undo gives back
-    // exactly the objects of that time, except after a move: undoing it moves
-    // the entities back into new objects (see SnapshotStack).
+    // Undo and redo. The stacks refer to the entity objects themselves
+    // (entities never change once in a drawing), so undo gives back the very
+    // objects of that time, except those a move replaced on the way: undoing a
+    // move moves its entities back into new objects, equal to the old ones to
+    // within rounding (see SnapshotStack).
     // The record of the state undo keeps, as JSON text: {"e": entity records
     // each with "id", "l": layers, "cl": current layer}.
     std::string snapshot() const;

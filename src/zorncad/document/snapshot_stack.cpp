@@ -143,8 +143,7 @@ DrawingState SnapshotStack::back() const {
 
 std::optional<std::vector<EntityPtr>> SnapshotStack::below(const std::vector<EntityPtr>& newest) const {
     if (entries_.size() < 2) return std::nullopt;
-    const Entry& entry = entries_[entries_.size() - 2];
-    if (entry.whole) return *entry.whole;
+    const Entry& entry = entries_[entries_.size() - 2];  // never whole: it became a difference when pushed on
     if (entry.move) return std::nullopt;
     std::vector<EntityPtr> whole;
     std::size_t count = 0;
@@ -163,7 +162,7 @@ std::optional<std::vector<EntityPtr>> SnapshotStack::below(const std::vector<Ent
     return whole;
 }
 
-void SnapshotStack::pop_back(std::optional<std::vector<EntityPtr>> below_whole) noexcept {
+void SnapshotStack::pop_back_with(std::optional<std::vector<EntityPtr>> below_whole) noexcept {
     entries_.pop_back();
     if (!below_whole || entries_.empty() || entries_.back().move) return;
     Entry& entry = entries_.back();
@@ -172,7 +171,13 @@ void SnapshotStack::pop_back(std::optional<std::vector<EntityPtr>> below_whole) 
     entry.own.clear();
 }
 
-void SnapshotStack::pop_back(const std::vector<EntityPtr>& newest) { pop_back(below(newest)); }
+void SnapshotStack::pop_back() {
+    if (entries_.back().move) {
+        entries_.clear();
+        return;
+    }
+    pop_back_with(below(*entries_.back().whole));
+}
 
 std::size_t SnapshotStack::stored_bytes(const SnapshotStack* neighbour) const {
     std::unordered_set<const void*> seen;

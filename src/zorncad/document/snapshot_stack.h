@@ -12,7 +12,7 @@
 // A move of entities by one vector is kept as the vector and the positions
 // moved, not as the entities from before it: after a move of everything no
 // state holds the old entities, so the drawing's memory does not double.
-// Moving back gives each coordinate to within its last binary digit.
+// Moving back gives each coordinate to within the rounding of the moved one.
 #include <cstddef>
 #include <deque>
 #include <memory>
@@ -63,10 +63,11 @@ public:
     // nothing when there is no state below. The stack must not be empty.
     std::optional<std::vector<geom::EntityPtr>> below(const std::vector<geom::EntityPtr>& newest) const;
     // Removes the newest state; `below_whole` is what below() answered for it.
-    void pop_back(std::optional<std::vector<geom::EntityPtr>> below_whole) noexcept;
-    // Removes the newest state, whose entities are `newest` (the drawing's,
-    // when a command took a checkpoint and then changed nothing).
-    void pop_back(const std::vector<geom::EntityPtr>& newest);
+    void pop_back_with(std::optional<std::vector<geom::EntityPtr>> below_whole) noexcept;
+    // Removes the newest state, as a command that took a checkpoint and then
+    // changed nothing takes it back. A move, which keeps no entities to give
+    // the states below it from, takes the whole stack with it.
+    void pop_back();
     // Removes the oldest state; the stack must not be empty.
     void pop_front() { entries_.pop_front(); }
 

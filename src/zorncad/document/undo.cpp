@@ -1,5 +1,5 @@
-// Undo and redo of the Document: whole states kept on two stacks, and the
-// state's record as JSON text.
+// Undo and redo of the Document: states kept on two stacks (moves as their
+// vectors), and the state's record as JSON text.
 #include <unordered_map>
 
 #include "base/errors.h"
@@ -119,15 +119,18 @@ void Document::step_history(SnapshotStack& from, SnapshotStack& to) {
     entities = std::move(target.entities);
     layers = std::move(target.layers);
     current_layer = std::move(target.current_layer);
-    from.pop_back(std::move(below));
+    from.pop_back_with(std::move(below));
     modified = true;
     changed();
 }
 
 void Document::move_entities(EntityMove move) {
     if (entities.empty() || (move.d.x == 0.0 && move.d.y == 0.0)) return;
-    if (!move.positions.empty() && move.positions.back() >= entities.size())
-        throw base::ValueError("A move names a position beyond the drawing.");
+    for (std::size_t k = 0; k < move.positions.size(); ++k) {
+        if (move.positions[k] >= entities.size() || (k > 0 && move.positions[k] <= move.positions[k - 1]))
+            throw base::ValueError("A move names its positions out of order or beyond the drawing.");
+    }
+    if (move.positions.size() == entities.size()) move.positions.clear();  // everything, said once
     undo_stack.push_move({move.positions, {-move.d.x, -move.d.y}}, entities, layers, current_layer, &redo_stack);
     if (undo_stack.size() > UNDO_LIMIT) undo_stack.pop_front();
     redo_stack.clear();
@@ -150,14 +153,15 @@ void Document::apply_move(const EntityMove& move, SnapshotStack* stepped_from) {
         entities[i] = std::move(image);  // the entity from before goes now, unless held elsewhere
     };
     try {
+        last_move_ = move;
         if (move.positions.empty()) {
             for (std::size_t i = 0; i < entities.size(); ++i) move_one(i);
         } else {
             for (std::size_t i : move.positions) move_one(i);
         }
-        if (stepped_from != nullptr) stepped_from->pop_back(entities);
-        last_move_ = move;
+        if (stepped_from != nullptr) stepped_from->pop_back_with(stepped_from->below(entities));
     } catch (...) {
+        last_move_.reset();
         // Out of memory part of the way: some entities may have moved, the
         // others not, and no step of the history leads from this drawing to
         // where it was.

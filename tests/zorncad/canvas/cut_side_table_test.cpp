@@ -10,6 +10,7 @@
 #include "canvas_fixture.h"
 #include "geom/core/affine.h"
 #include "zorncad/canvas/cut_side_table.h"
+#include "support/peak_memory.h"
 #include "zorncad/canvas/entity_index.h"
 
 namespace zorncad::canvas::testing {
@@ -229,6 +230,35 @@ TEST_F(CanvasTest, AMoveOfEverythingLetsGoOfTheEntitiesFromBeforeIt) {
         EXPECT_EQ(canvas->index().near({0, -3, 30, 5}), fresh.near({0, -3, 30, 5}));
     }
     EXPECT_EQ(doc.entities[0]->bbox().x0, 1.5);
+}
+
+// On a big drawing with its canvas, a move of everything and its undo take a
+// small part of the memory of the drawing's entities, which they used to hold
+// twice.
+TEST_F(CanvasTest, AMoveOfEverythingTakesLittleMemory) {
+    long long drawing = 0;
+    {
+        const test_support::PeakMemory made;
+        std::vector<EntityPtr> ents;
+        for (int k = 0; k < 40000; ++k) {
+            const double x = 0.5 * (k % 200), y = 0.5 * (k / 200);
+            ents.push_back(std::make_shared<geom::Poly>(
+                std::vector<Pt>{{x, y}, {x + 0.4, y}, {x + 0.4, y + 0.2}, {x + 0.2, y + 0.4}, {x, y + 0.4}},
+                std::nullopt, true, "CUT"));
+        }
+        drawing = made.growth();
+        doc.add(ents, false);
+    }
+    ASSERT_GT(drawing, 4 << 20);
+    canvas->side_table();
+    canvas->finish_cut_sides();
+    for (const auto& step : std::vector<std::function<void()>>{[&] { doc.move_entities({{}, {2, 1}}); },
+                                                              [&] { doc.undo(); }}) {
+        const test_support::PeakMemory peak;
+        step();
+        EXPECT_LT(peak.growth(), drawing / 4);
+    }
+    EXPECT_FALSE(canvas->cut_sides_pending()) << "the sides moved with their contours";
 }
 
 }  // namespace

@@ -119,7 +119,7 @@ TEST_P(UndoHistoryWithMoves, RandomEditsUndoAndRedoGiveBackEachEarlierState) {
     std::deque<Seen> undo, redo;
     std::size_t dropped = 0;
     // Weights of the cases below: edits outweigh undos, so the limit is reached.
-    std::discrete_distribution<int> next_step({6, 6, 6, 6, 6, 6, 8, 4, 1, 1, with_moves ? 4.0 : 0.0});
+    std::discrete_distribution<int> next_step({6, 6, 6, 6, 6, 6, 8, 4, 1, 1, with_moves ? 4.0 : 0.0, 3});
 
     for (int step = 0; step < 2000; ++step) {
         Seen before = seen(doc);
@@ -174,7 +174,7 @@ TEST_P(UndoHistoryWithMoves, RandomEditsUndoAndRedoGiveBackEachEarlierState) {
         case 5:  // a command that changed nothing takes its checkpoint back
             doc.checkpoint();
             checkpointed();
-            doc.undo_stack.pop_back(doc.entities);
+            doc.undo_stack.pop_back();
             undo.pop_back();
             break;
         case 6: step_back(undo, redo, &Document::undo); break;
@@ -193,6 +193,17 @@ TEST_P(UndoHistoryWithMoves, RandomEditsUndoAndRedoGiveBackEachEarlierState) {
                     if (random.below(3) == 0) move.positions.push_back(i);
             doc.move_entities(move);
             checkpointed();
+            break;
+        }
+        case 11: {  // a drawing-order command: a stretch of the list turned round
+            if (doc.entities.size() < 3) break;
+            doc.checkpoint();
+            checkpointed();
+            const int n = static_cast<int>(doc.entities.size());
+            const int first = random.below(n - 2), last = first + 2 + random.below(n - first - 1);
+            std::rotate(doc.entities.begin() + first, doc.entities.begin() + first + 1 + random.below(last - first - 1),
+                        doc.entities.begin() + last);
+            doc.changed();
             break;
         }
         }
