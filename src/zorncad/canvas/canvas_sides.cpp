@@ -75,8 +75,8 @@ const CutSideTable* Canvas::side_table() {
 
 void Canvas::moving(const document::EntityMove& move) {
     expected_move_.reset();
-    const bool everything = move.positions.empty() || move.positions.size() == doc.entities.size();
-    if (!everything || !index_ || index_stale_ || !index_->holds(doc.entities)) return;
+    // A move of everything names no positions (the document keeps it so).
+    if (!move.positions.empty() || !index_ || index_stale_ || !index_->holds(doc.entities)) return;
     index_->let_go();
     index_stale_ = true;  // until the move is told
     layer_state_.reset();  // it holds the side table; the picture is made anew after the move anyway

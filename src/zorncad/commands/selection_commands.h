@@ -27,10 +27,11 @@ public:
     std::optional<std::vector<geom::EntityPtr>> sel_or_warn(int n = 1) const;
 
     // Maps the editable selection through M as one undo step, silently doing
-    // nothing when none is editable (or when M moves it by nothing). In place, each image keeps its entity's id,
-    // cut side and lead override (the selection follows it); with copy, the
-    // images are added with fresh ids, their sources' cut sides and leads, and
-    // the selection stays on the sources. `label` names the caller's operation.
+    // nothing when none is editable (or when M moves it by nothing). In
+    // place, each image keeps its entity's id, cut side and lead override
+    // (the selection follows it); with copy, the images are added with fresh
+    // ids, their sources' cut sides and leads, and the selection stays on the
+    // sources. `label` names the caller's operation.
     void transform_selection(const geom::Affine& M, const QString& label = QStringLiteral("Transform"),
                              bool copy = false);
     // Removes every selected entity, locked or hidden ones too: "Deleted <n> object(s).".

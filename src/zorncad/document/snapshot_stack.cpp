@@ -42,10 +42,11 @@ void SnapshotStack::keep_difference(Entry& entry, const std::vector<EntityPtr>& 
     std::vector<EntityPtr> own;
     const auto add = [&](std::size_t from, std::size_t count) {
         if (count == 0) return;
-        if (!pieces.empty() && pieces.back().from == Piece::OWN && from == Piece::OWN) {
-            pieces.back().count += count;
-        } else if (!pieces.empty() && from != Piece::OWN && pieces.back().from != Piece::OWN &&
-                   pieces.back().from + pieces.back().count == from) {
+        // A piece grows while its entities keep coming from the same place.
+        const bool grows = !pieces.empty() && (from == Piece::OWN ? pieces.back().from == Piece::OWN
+                                                                  : pieces.back().from != Piece::OWN &&
+                                                                        pieces.back().from + pieces.back().count == from);
+        if (grows) {
             pieces.back().count += count;
         } else {
             pieces.push_back({from, count});
