@@ -15,6 +15,9 @@
 #include <sys/resource.h>
 
 #include <QApplication>
+#include <QDoubleSpinBox>
+#include <QImage>
+#include <QLineEdit>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QPushButton>
@@ -37,10 +40,13 @@
 #include "zorncad/commands/file_commands.h"
 #include "zorncad/files/dxf_import.h"
 #include "zorncad/commands/edit_commands.h"
+#include "zorncad/generators/decorative/ui/dot_portrait_dialog.h"
 #include "zorncad/generators/decorative/ui/layered_sign_dialog.h"
+#include "zorncad/generators/parts/ui/pattern_fill_dialog.h"
 #include "zorncad/generators/signs/ui/backer_dialog.h"
 #include "zorncad/launchers/shop_launchers.h"
 #include "zorncad/link/sibling_link.h"
+#include "zorncad/shop/ui/tile_dialog.h"
 #include "zorncad/window/main_window.h"
 
 namespace {
@@ -89,6 +95,32 @@ Job preview_of(std::string name, window::MainWindow* w, QuietPrompter* prompter)
                     *dialog = std::make_unique<Dialog>(*w->canvas, std::move(art), w, prompter);
                 else
                     *dialog = std::make_unique<Dialog>(*w->canvas, std::move(art), w);
+                (*dialog)->show();
+            },
+            [=] { return *dialog && (*dialog)->busy(); }, [=] { (*dialog)->reject(); }, [=] { dialog->reset(); }};
+}
+
+// The photo dot portrait dialog on a picture of the portrait benchmark, the
+// plate `width` inches wide, until its preview is shown; then closed.
+Job portrait_preview(std::string name, double width, window::MainWindow* w, QuietPrompter* prompter,
+                     const QTemporaryDir* out) {
+    using generators::decorative::ui::DotPortraitDialog;
+    auto dialog = std::make_shared<std::unique_ptr<DotPortraitDialog>>();
+    return {std::move(name),
+            [=] {
+                const QString photo = out->filePath(QStringLiteral("face.png"));
+                const generators::decorative::BrightnessGrid gray = shop_drawings::portrait_picture();
+                QImage picture(gray.width, gray.height, QImage::Format_Grayscale8);
+                for (int y = 0; y < gray.height; ++y)
+                    for (int x = 0; x < gray.width; ++x) {
+                        const int level = static_cast<int>(gray.at(x, y) * 255.0);
+                        picture.setPixel(x, y, qRgb(level, level, level));
+                    }
+                picture.save(photo);
+                *dialog = std::make_unique<DotPortraitDialog>(*w->canvas, w, prompter);
+                (*dialog)->path_edit(QStringLiteral("image"))->setText(photo);
+                qobject_cast<QDoubleSpinBox*>((*dialog)->w.at(QStringLiteral("W")))->setValue(width);
+                (*dialog)->refresh();
                 (*dialog)->show();
             },
             [=] { return *dialog && (*dialog)->busy(); }, [=] { (*dialog)->reject(); }, [=] { dialog->reset(); }};
@@ -207,6 +239,9 @@ std::vector<Job> jobs(window::MainWindow* w, QuietPrompter* prompter, const QTem
          [w] { return &w->gcode->making; }),
         preview_of<generators::decorative::ui::LayeredSignDialog>("3D Layered Sign preview", w, prompter),
         preview_of<generators::signs::ui::BackerDialog>("Backer preview", w, prompter),
+        preview_of<generators::parts::ui::PatternFillDialog>("Pattern Fill preview", w, prompter),
+        preview_of<shop::ui::TileDialog>("Tiling preview", w, prompter),
+        portrait_preview("Photo Dot Portrait preview, 46 in", 46.0, w, prompter, out),
         // Last: it changes the drawing.
         on_runner("Weld (all selected)",
          [w] {

@@ -201,17 +201,21 @@ public:
     std::uint64_t doc_version() const { return doc_version_; }
 
     // --- cut sides by document position: canvas_sides.cpp ---
-    // The table the paint pass colours contours by. After a change to a big
-    // drawing it is first the old table carried over to the entities that
-    // stayed, while the exact one is made on a worker thread; the canvas
-    // repaints when that arrives. Small drawings get the exact table at once.
+    // The table the paint pass colours contours by. For a big drawing it is
+    // made on a worker thread, and the canvas repaints when it arrives;
+    // meanwhile the old table is carried over to the entities that stayed
+    // and the others (all of a drawing just opened) have no side. Small
+    // drawings get the exact table at once.
     const CutSideTable* side_table();
     // The exact table for the current drawing is still being made.
     bool cut_sides_pending() const;
     // Waits for the table being made and takes it.
     void finish_cut_sides();
-    // Drawings of fewer entities have their cut sides made at once.
+    // Drawings that cost less (sides_cost) have their cut sides made at once.
     static constexpr std::size_t BACKGROUND_SIDES_MIN = 20000;
+    // What classifying the sides of `entities` costs, roughly: a point per
+    // polyline vertex, one per other entity.
+    static std::size_t sides_cost(const std::vector<EntityPtr>& entities);
 
 signals:
     void cursorMoved(double x, double y);

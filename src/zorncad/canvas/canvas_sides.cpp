@@ -1,9 +1,11 @@
 // The cut-side table of the drawing: made at once for small drawings, and
 // on a worker thread after a change to a big one.
+#include <algorithm>
 #include <utility>
 
 #include <QtConcurrent/QtConcurrentRun>
 
+#include "geom/entities/entity_poly.h"
 #include "geom/entities/entity_text.h"
 #include "zorncad/canvas/canvas.h"
 #include "zorncad/canvas/cut_side_table.h"
@@ -38,6 +40,15 @@ bool lay_out_texts(const std::vector<EntityPtr>& entities) {
 
 }  // namespace
 
+std::size_t Canvas::sides_cost(const std::vector<EntityPtr>& entities) {
+    std::size_t cost = 0;
+    for (const EntityPtr& e : entities) {
+        const auto* poly = e ? e->as<geom::Poly>() : nullptr;
+        cost += poly != nullptr ? std::max<std::size_t>(poly->pts.size(), 1) : 1;
+    }
+    return cost;
+}
+
 Canvas::SidesKey Canvas::sides_key() const {
     SidesKey key{doc_version_, {}};
     for (const auto& [name, layer] : doc.layers)
@@ -58,16 +69,14 @@ const CutSideTable* Canvas::side_table() {
             return side_table_.get();
         }
     }
-    if (side_table_ && doc.entities.size() >= BACKGROUND_SIDES_MIN) {
-        // Meanwhile the entities that stayed keep their sides; a new drawing
-        // has nothing to keep and waits for its table.
-        auto carried = std::make_shared<const CutSideTable>(*side_table_, doc.entities);
-        if (carried->carried() > 0 && (sides_job_key_ || start_sides_job())) {
-            side_table_ = std::move(carried);
-            side_table_key_ = std::move(key);
-            side_table_exact_ = false;
-            return side_table_.get();
-        }
+    if (sides_cost(doc.entities) >= BACKGROUND_SIDES_MIN && (sides_job_key_ || start_sides_job())) {
+        // Meanwhile the entities that stayed keep their sides, and the others
+        // (all of a drawing just opened) are drawn on the line, in their layer colour.
+        side_table_ = side_table_ ? std::make_shared<const CutSideTable>(*side_table_, doc.entities)
+                                  : std::make_shared<const CutSideTable>();
+        side_table_key_ = std::move(key);
+        side_table_exact_ = false;
+        return side_table_.get();
     }
     make_sides_now(std::move(key));
     return side_table_.get();

@@ -2,6 +2,7 @@
 // stay while the exact table is made on a worker, and then always equal to
 // a classification made afresh.
 #include <QElapsedTimer>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <random>
@@ -81,8 +82,12 @@ std::set<std::string> excluded(const document::Document& doc) {
 
 TEST_F(CanvasTest, BigDrawingEditsShowAtOnceAndGetTheirExactSidesFromAWorker) {
     doc.add(plates(int(Canvas::BACKGROUND_SIDES_MIN / 3) + 10));
-    ASSERT_FALSE(canvas->side_table() == nullptr);
-    EXPECT_FALSE(canvas->cut_sides_pending());  // the first table is made at once
+    // A drawing just opened shows at once, on the line, while its table is made on a worker.
+    const CutSideTable& first = *canvas->side_table();
+    EXPECT_TRUE(canvas->cut_sides_pending());
+    for (std::size_t i = 0; i < doc.entities.size(); ++i) ASSERT_TRUE(sides_of(first, i).empty()) << i;
+    canvas->finish_cut_sides();
+    ASSERT_FALSE(sides_of(*canvas->side_table(), 0).empty());
     std::mt19937 gen(17);
     const auto any = [&](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(gen); };
     for (int step = 0; step < 16; ++step) {
@@ -155,10 +160,24 @@ void swap_in_moved(document::Document& doc, const std::function<bool(const geom:
     doc.update_entities(swaps);
 }
 
+// What a table costs is counted in points, not objects: one outline of very
+// many points (a traced or crafted file) waits on the worker as well.
+TEST_F(CanvasTest, OneOutlineOfManyPointsGetsItsSidesFromAWorker) {
+    std::vector<Pt> ring;
+    const int n = int(Canvas::BACKGROUND_SIDES_MIN) + 5;
+    for (int k = 0; k < n; ++k) ring.push_back({10 * std::cos(2 * M_PI * k / n), 10 * std::sin(2 * M_PI * k / n)});
+    doc.add({std::make_shared<geom::Poly>(std::move(ring), std::nullopt, true, "CUT")});
+    EXPECT_TRUE(sides_of(*canvas->side_table(), 0).empty());
+    EXPECT_TRUE(canvas->cut_sides_pending());
+    canvas->finish_cut_sides();
+    EXPECT_EQ(sides_of(*canvas->side_table(), 0), std::vector<CutSide>{CutSide::Outside});
+}
+
 TEST_F(CanvasTest, AMoveOfEveryContourKeepsItsSidesAMoveOfSomeMakesThemAgain) {
     // Big enough that sides made again come from a worker.
     doc.add(plates(int(Canvas::BACKGROUND_SIDES_MIN / 3) + 10));
     canvas->side_table();
+    canvas->finish_cut_sides();
     const auto any = [](const geom::Entity&) { return true; };
     const auto cut_layer = [](const geom::Entity& e) { return e.layer == "CUT"; };
     const auto holes = [](const geom::Entity& e) {

@@ -98,9 +98,14 @@ void TileDialog::refresh() {
     options.bolt_space = bs->value() * u;
     options.layer = cv.doc.current_layer;
     worker_->run([this, design = work_ents_, max_w = mw->value() * u, max_h = mh->value() * u,
-                  options = std::move(options)] {
+                  options = std::move(options), size = prev->size(), ratio = prev->devicePixelRatioF()] {
         auto result = std::make_shared<Tiling>(tile_design(design, max_w, max_h, options));
-        return dialogs::PreviewWorker::Show([this, result] { show_result(*result); });
+        // Drawn here: the pieces of a large design hold the GUI thread for over half a second.
+        std::vector<geom::EntityPtr> shown = result->tiles;
+        shown.insert(shown.end(), result->splices.begin(), result->splices.end());
+        QImage ahead = dialogs::preview_picture(shown, size, ratio);
+        return dialogs::PreviewWorker::Show(
+            [this, result, ahead = std::move(ahead)] { show_result(*result, ahead); });
     });
 }
 
@@ -113,7 +118,7 @@ void TileDialog::accept() {
     QDialog::accept();
 }
 
-void TileDialog::show_result(Tiling& result) {
+void TileDialog::show_result(Tiling& result, QImage ahead) {
     tiles = std::move(result.tiles);
     splices = std::move(result.splices);
     if (const std::optional<TileInfo>& t = result.info) {
@@ -131,7 +136,7 @@ void TileDialog::show_result(Tiling& result) {
     }
     std::vector<geom::EntityPtr> shown = tiles;
     shown.insert(shown.end(), splices.begin(), splices.end());
-    prev->set_ents(std::move(shown));
+    prev->set_ents(std::move(shown), QString(), std::move(ahead));
 }
 
 void TileDialog::save() const {

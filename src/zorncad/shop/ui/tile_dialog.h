@@ -5,6 +5,7 @@
 // fields' result. It never changes the drawing: the opening command reads
 // `tiles`, `splices` and `keep` after an accepted run.
 #include <QDialog>
+#include <QImage>
 #include <vector>
 
 #include "geom/entities/entity.h"
@@ -74,7 +75,8 @@ signals:
     void refreshed();
 
 private:
-    void show_result(Tiling& result);
+    // `ahead`: the preview's picture, drawn on the worker.
+    void show_result(Tiling& result, QImage ahead);
 
     const std::vector<geom::EntityPtr> work_ents_;  // what the workers read of `ents`
     dialogs::PreviewWorker* worker_ = nullptr;

@@ -74,15 +74,15 @@ std::optional<std::set<QString>> DotPortraitDialog::visible_keys(const dialogs::
     return keys;
 }
 
-dialogs::Built DotPortraitDialog::build(const dialogs::FormValues& v) {
+GenDialog::WorkerBuild DotPortraitDialog::worker_build(const dialogs::FormValues& v) {
     const QString image = v.text(QStringLiteral("image"));
     if (image.isEmpty() || !QFileInfo::exists(image))
-        return {{}, QStringLiteral("Pick a photo (a close, well-lit face or truck on a plain background works best).")};
-    if (image != gray_path) {
-        // A picture that cannot be read leaves the cache as it was, so the next rebuild tries again.
-        gray = load_gray(image.toStdString(), PORTRAIT_PICTURE_SIDE);
-        gray_path = image;
-    }
+        return [] {
+            return WorkerBuilt{{}, [] {
+                                   return QStringLiteral("Pick a photo (a close, well-lit face or truck on a plain "
+                                                         "background works best).");
+                               }};
+        };
     DotPortraitSpec spec;
     spec.pitch = v.number(QStringLiteral("pitch"));
     spec.dmin = v.number(QStringLiteral("dmin"));
@@ -101,8 +101,20 @@ dialogs::Built DotPortraitDialog::build(const dialogs::FormValues& v) {
     // An outline file left in the field while another shape is chosen plays no part.
     if (v.text(QStringLiteral("shape")) == CUSTOMER_OUTLINE)
         spec.outline_file = v.text(QStringLiteral("outline")).toStdString();
-    const DotPortrait made = make_dot_portrait(*gray, v.number(QStringLiteral("W")), spec);
-    return {made.entities, portrait_summary(made.info.holes, fmt(made.info.dmax))};
+    // The photo is read on the worker the first time its path is seen, and
+    // kept only once that read has succeeded: a picture that cannot be read
+    // leaves the cache as it was, so the next rebuild tries again.
+    std::shared_ptr<const BrightnessGrid> known = image == gray_path ? gray : nullptr;
+    return [this, image, known = std::move(known), spec = std::move(spec), width = v.number(QStringLiteral("W"))] {
+        std::shared_ptr<const BrightnessGrid> photo =
+            known ? known : std::make_shared<const BrightnessGrid>(load_gray(image.toStdString(), PORTRAIT_PICTURE_SIDE));
+        const DotPortrait made = make_dot_portrait(*photo, width, spec);
+        return WorkerBuilt{made.entities, [this, image, photo, holes = made.info.holes, biggest = made.info.dmax] {
+                               gray = photo;
+                               gray_path = image;
+                               return portrait_summary(holes, fmt(biggest));
+                           }};
+    };
 }
 
 }  // namespace zorncad::generators::decorative::ui

@@ -1,6 +1,9 @@
 #pragma once
 // The photo dot portrait: a plate pierced by holes whose sizes follow the
 // darkness of a photo. The photo's brightness grid is read once per path.
+// A large plate holds tens of thousands of holes, so the portrait is worked
+// out on a worker and the dialog accepts only once it matches the fields.
+#include <memory>
 #include <optional>
 
 #include "zorncad/dialogs/gen_dialog.h"
@@ -25,13 +28,13 @@ public:
     explicit DotPortraitDialog(canvas::Canvas& cv, QWidget* parent = nullptr, dialogs::BasicPrompter* asks = nullptr);
 
     // The brightness of the photo last read, and the path text it came from.
-    std::optional<BrightnessGrid> gray;
+    std::shared_ptr<const BrightnessGrid> gray;
     std::optional<QString> gray_path;
 
 protected:
     // Every row but the outline file, unless the plate is a customer outline.
     std::optional<std::set<QString>> visible_keys(const dialogs::FormValues& v) const override;
-    dialogs::Built build(const dialogs::FormValues& v) override;
+    WorkerBuild worker_build(const dialogs::FormValues& v) override;
 };
 
 }  // namespace zorncad::generators::decorative::ui

@@ -2,10 +2,12 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -18,14 +20,15 @@
 #include "zorncad/dialogs/dspin.h"
 #include "zorncad/dialogs/preview.h"
 #include "zorncad/dialogs/preview_column.h"
-#include "zorncad/generators/parts/pattern_fill.h"
+#include "zorncad/dialogs/preview_worker.h"
+#include "zorncad/dialogs/worker_copy.h"
 #include "zorncad/platform/settings.h"
 
 namespace zorncad::generators::parts::ui {
 
 PatternFillDialog::PatternFillDialog(canvas::Canvas& canvas, std::vector<geom::EntityPtr> shapes, QWidget* parent)
     : QDialog(parent), cv(canvas), ents(std::move(shapes)), existing(holes_in_part(canvas.doc.export_entities(), ents)),
-      ufac_(canvas.ufac()) {
+      ufac_(canvas.ufac()), work_shapes_(dialogs::worker_copy(ents)), work_clear_(dialogs::worker_copy(existing)) {
     setWindowTitle(QStringLiteral("Pattern Fill / Perforate"));
     resize(820, 520);
     const platform::Settings s;
@@ -71,56 +74,85 @@ PatternFillDialog::PatternFillDialog(canvas::Canvas& canvas, std::vector<geom::E
     auto* top = new QHBoxLayout(this);
     top->addWidget(panel);
     top->addLayout(dialogs::preview_column(*this, prev, QStringLiteral("Add holes")), 1);
+    previews_ = new dialogs::PreviewWorker(*this, *findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), *info,
+                                           [this](const std::exception& e) { show_failure(e); });
 
     timer = new QTimer(this);
     timer->setSingleShot(true);
     timer->setInterval(250);
     connect(timer, &QTimer::timeout, this, [this] { refresh(); });
-    auto restart = [this] { timer->start(); };
-    for (QDoubleSpinBox* box : {size, px, py, margin, rot}) connect(box, &QDoubleSpinBox::valueChanged, this, restart);
-    connect(kind, &QComboBox::currentIndexChanged, this, restart);
-    connect(stagger, &QCheckBox::toggled, this, restart);
+    auto changes = [this] { changed(); };
+    for (QDoubleSpinBox* box : {size, px, py, margin, rot}) connect(box, &QDoubleSpinBox::valueChanged, this, changes);
+    connect(kind, &QComboBox::currentIndexChanged, this, changes);
+    connect(stagger, &QCheckBox::toggled, this, changes);
     refresh();
 }
 
+void PatternFillDialog::changed() {
+    timer->start();
+    previews_->hold();
+}
+
 void PatternFillDialog::refresh() {
+    timer->stop();
+    previews_->run([shapes = work_shapes_, clear = work_clear_, shape = kind->currentText().toStdString(),
+                    hole = size->value() * ufac_, pitch_x = px->value() * ufac_, pitch_y = py->value() * ufac_,
+                    staggered = stagger->isChecked(), edge = margin->value() * ufac_, turn = rot->value(),
+                    layer = cv.doc.current_layer, picture = prev->size(), ratio = prev->devicePixelRatioF(), this] {
+        auto fill = std::make_shared<PatternFill>(
+            pattern_fill(shapes, shape, hole, pitch_x, pitch_y, staggered, edge, turn, layer, clear));
+        std::vector<geom::EntityPtr> shown = shapes;
+        shown.insert(shown.end(), clear.begin(), clear.end());
+        shown.insert(shown.end(), fill->holes.begin(), fill->holes.end());
+        // Drawn here: thousands of holes hold the GUI thread for a large part of a second.
+        QImage ahead = dialogs::preview_picture(shown, picture, ratio);
+        return [this, fill, ahead = std::move(ahead)] { show_fill(std::move(*fill), ahead); };
+    });
+}
+
+void PatternFillDialog::show_fill(PatternFill fill, QImage ahead) {
     const QString unit = QString::fromUtf8(cv.display_unit());
+    holes = std::move(fill.holes);
+    // The web between neighbours along the closer spacing, in the display unit.
+    const double web = std::min(px->value(), py->value()) - size->value();
+    const QString count = QString::number(holes.size()) + QStringLiteral(" holes");
+    QString line = count + QStringLiteral("   web \u2248 ") + QString::fromStdString(base::format_fixed(web, 3)) +
+                   QStringLiteral(" ") + unit;
+    if (!existing.empty())
+        line += QStringLiteral("\nKept clear of the %1 hole(s) already in the part.").arg(existing.size());
+    QString caption = count;
+    if (fill.stopped_at_limit) {
+        line += QStringLiteral("\nStopped at the %1-hole limit: part of the shape is left unfilled.")
+                    .arg(PATTERN_HOLE_LIMIT);
+        caption += QStringLiteral(" (stopped at the limit)");
+    }
+    info->setText(line);
     std::vector<geom::EntityPtr> shown = ents;
     shown.insert(shown.end(), existing.begin(), existing.end());
-    try {
-        PatternFill fill = pattern_fill(ents, kind->currentText().toStdString(), size->value() * ufac_,
-                                        px->value() * ufac_, py->value() * ufac_, stagger->isChecked(),
-                                        margin->value() * ufac_, rot->value(), cv.doc.current_layer, existing);
-        holes = std::move(fill.holes);
-        // The web between neighbours along the closer spacing, in the display unit.
-        const double web = std::min(px->value(), py->value()) - size->value();
-        const QString count = QString::number(holes.size()) + QStringLiteral(" holes");
-        QString line = count + QStringLiteral("   web \u2248 ") + QString::fromStdString(base::format_fixed(web, 3)) +
-                       QStringLiteral(" ") + unit;
-        if (!existing.empty())
-            line += QStringLiteral("\nKept clear of the %1 hole(s) already in the part.").arg(existing.size());
-        QString caption = count;
-        if (fill.stopped_at_limit) {
-            line += QStringLiteral("\nStopped at the %1-hole limit: part of the shape is left unfilled.")
-                        .arg(PATTERN_HOLE_LIMIT);
-            caption += QStringLiteral(" (stopped at the limit)");
-        }
-        info->setText(line);
-        shown.insert(shown.end(), holes.begin(), holes.end());
-        prev->set_ents(std::move(shown), caption);
-    } catch (const std::exception& e) {
-        // Nothing is added from values that cannot be filled.
-        holes.clear();
-        const QString message = dialogs::check_the_numbers(e);
-        info->setText(message);
-        prev->set_ents(std::move(shown), message);
-    }
+    shown.insert(shown.end(), holes.begin(), holes.end());
+    prev->set_ents(std::move(shown), caption, std::move(ahead));
+}
+
+void PatternFillDialog::show_failure(const std::exception& error) {
+    // Nothing is added from values that cannot be filled.
+    holes.clear();
+    const QString message = dialogs::check_the_numbers(error);
+    info->setText(message);
+    std::vector<geom::EntityPtr> shown = ents;
+    shown.insert(shown.end(), existing.begin(), existing.end());
+    prev->set_ents(std::move(shown), message);
+}
+
+bool PatternFillDialog::busy() const { return timer->isActive() || previews_->busy(); }
+
+void PatternFillDialog::settle() {
+    if (timer->isActive()) refresh();
+    previews_->settle();
 }
 
 void PatternFillDialog::accept() {
-    // A pending rebuild runs first: what is added is what was typed.
-    if (timer->isActive()) refresh();
-    timer->stop();
+    // What is added is what was typed.
+    settle();
     QDialog::accept();
 }
 

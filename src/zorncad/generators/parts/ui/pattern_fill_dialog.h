@@ -1,14 +1,19 @@
 #pragma once
 // "Pattern Fill / Perforate": the closed shapes handed in filled with a grid
 // of equal whole holes, previewed 250 ms after the last change with the hole
-// count and the web between neighbours. The values live under "pf_" keys
-// (lengths in inches); save() writes them when the opening command calls it.
-// Accepting runs a rebuild that is still pending.
+// count and the web between neighbours. A large plate takes thousands of
+// holes, so the fill is worked out on a worker and OK waits until the
+// preview matches the fields. The values live under "pf_" keys (lengths in
+// inches); save() writes them when the opening command calls it. Accepting
+// runs a rebuild that is still pending and waits for it.
 #include <QDialog>
+#include <QImage>
 #include <QString>
+#include <exception>
 #include <vector>
 
 #include "geom/entities/entity.h"
+#include "zorncad/generators/parts/pattern_fill.h"
 
 class QCheckBox;
 class QComboBox;
@@ -21,6 +26,7 @@ class Canvas;
 }
 namespace zorncad::dialogs {
 class Preview;
+class PreviewWorker;
 }
 
 namespace zorncad::generators::parts::ui {
@@ -50,17 +56,30 @@ public:
     // after a fill that failed.
     std::vector<geom::EntityPtr> holes;
 
-    // Fills again from the values shown. A fill that stops at the hole limit
-    // says so in `info` and the caption; one that fails empties `holes` and
-    // shows its message.
+    // Hands the values shown to the worker, which fills again. A fill that
+    // stops at the hole limit says so in `info` and the caption; one that
+    // fails empties `holes` and shows its message.
     void refresh();
+    // True while the preview is behind the fields.
+    bool busy() const;
+    // Brings the holes up to the fields: a fill waiting for its timer runs
+    // now, and the worker is waited for.
+    void settle();
     // Stores the seven values.
     void save() const;
 
     void accept() override;
 
 private:
+    void changed();
+    void show_fill(PatternFill fill, QImage ahead);
+    void show_failure(const std::exception& error);
+
     double ufac_;  // inches per display unit
+    // What the worker reads of `ents` and `existing`.
+    const std::vector<geom::EntityPtr> work_shapes_;
+    const std::vector<geom::EntityPtr> work_clear_;
+    dialogs::PreviewWorker* previews_ = nullptr;
 };
 
 }  // namespace zorncad::generators::parts::ui

@@ -199,6 +199,7 @@ TEST_F(DecorativeDialogTest, PortraitOfAGradientPhotoKeepsTheWebAndReadsThePhoto
 
     DotPortraitDialog d(cv, nullptr, &asks);
     d.refresh();
+    d.settle();
     EXPECT_TRUE(d.result.empty());
     EXPECT_EQ(d.info->text(),
               QStringLiteral("Pick a photo (a close, well-lit face or truck on a plain background works best)."));
@@ -209,12 +210,14 @@ TEST_F(DecorativeDialogTest, PortraitOfAGradientPhotoKeepsTheWebAndReadsThePhoto
 
     d.path_edit(QStringLiteral("image"))->setText(dir.path());  // a folder is no picture
     d.refresh();
+    d.settle();
     EXPECT_EQ(d.info->text(), QStringLiteral("Check the settings: Can't open that picture."));
     EXPECT_FALSE(d.gray_path);
 
     d.path_edit(QStringLiteral("image"))->setText(photo);
     field<QCheckBox>(d, "hang")->setChecked(false);
     d.refresh();
+    d.settle();
     ASSERT_FALSE(d.result.empty()) << d.info->text().toStdString();
     EXPECT_EQ(d.gray->width, 240) << "under the 500 pixel limit the picture keeps its size";
     EXPECT_TRUE(d.info_text.contains(QStringLiteral("Biggest hole 0.2750 in."))) << d.info_text.toStdString();
@@ -236,10 +239,12 @@ TEST_F(DecorativeDialogTest, PortraitOfAGradientPhotoKeepsTheWebAndReadsThePhoto
     }
     field<QDoubleSpinBox>(d, "pitch")->setValue(0.35);
     d.refresh();
+    d.settle();
     EXPECT_FALSE(d.result.empty()) << d.info->text().toStdString();
 
     d.path_edit(QStringLiteral("image"))->setText(dir.path());
     d.refresh();
+    d.settle();
     EXPECT_EQ(d.info->text(), QStringLiteral("Check the settings: Can't open that picture."));
     EXPECT_EQ(d.gray_path, photo) << "a failed read leaves the cache as it was";
 }
@@ -256,9 +261,11 @@ TEST_F(DecorativeDialogTest, PortraitUsesTheOutlineFileOnlyForACustomerOutline) 
     d.path_edit(QStringLiteral("outline"))->setText(notes);
     field<QComboBox>(d, "shape")->setCurrentText(QStringLiteral("Oval"));
     d.refresh();
+    d.settle();
     EXPECT_FALSE(d.result.empty()) << "the outline file is left out: " << d.info->text().toStdString();
     field<QComboBox>(d, "shape")->setCurrentText(CUSTOMER_OUTLINE);
     d.refresh();
+    d.settle();
     EXPECT_EQ(d.info->text(), QStringLiteral("Check the settings: Customer art must be a DXF, SVG or Mendrel file."));
 }
 

@@ -46,6 +46,7 @@ protected:
         Dialog d(cv, nullptr, &asks);
         if (prepare) prepare(d);
         d.refresh();
+        d.settle();
         return d.result;
     }
 

@@ -4,8 +4,10 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QTimer>
 
 #include "geom/core/points.h"
@@ -29,6 +31,7 @@ TEST_F(PatternFillDialogTest, CountAndWebInTheDrawingsUnit) {
          {Case{"in", 0.25, 0.5, 0.375, "web \u2248 0.250 in"}, Case{"mm", 6.35, 12.7, 9.525, "web \u2248 6.350 mm"}}) {
         use_unit(c.unit);
         PatternFillDialog d(cv, {rect(0, 0, 4, 3)});
+        d.settle();
         EXPECT_NEAR(d.size->value(), c.size, 1e-9) << c.unit;
         EXPECT_NEAR(d.px->value(), c.pitch, 1e-9) << c.unit;
         EXPECT_NEAR(d.margin->value(), c.margin, 1e-9) << c.unit;
@@ -52,6 +55,7 @@ TEST_F(PatternFillDialogTest, HolesAlreadyInThePartAreShownAndKeptClearOf) {
     doc.add(edge, false);
     doc.add({std::make_shared<geom::Circle>(geom::Pt{2, 2}, 0.3, "REFERENCE")}, false);
     PatternFillDialog d(cv, {part});
+    d.settle();
     EXPECT_EQ(d.existing, edge);
     EXPECT_EQ(d.prev->ents.size(), 1 + edge.size() + d.holes.size());
     EXPECT_TRUE(d.info->text().contains(QStringLiteral("Kept clear of the %1 hole(s)").arg(edge.size())))
@@ -68,6 +72,7 @@ TEST_F(PatternFillDialogTest, HolesAlreadyInThePartAreShownAndKeptClearOf) {
 
 TEST_F(PatternFillDialogTest, FillStoppedAtTheLimitSaysSo) {
     PatternFillDialog d(cv, {rect(0, 0, 100, 100)});
+    d.settle();
     EXPECT_TRUE(d.info->text().contains(QStringLiteral("Stopped at the 20000-hole limit")))
         << d.info->text().toStdString();
     EXPECT_TRUE(d.prev->info.endsWith(QStringLiteral("(stopped at the limit)")));
@@ -76,12 +81,14 @@ TEST_F(PatternFillDialogTest, FillStoppedAtTheLimitSaysSo) {
     d.px->setValue(1.0);
     d.py->setValue(1.0);
     d.refresh();
+    d.settle();
     EXPECT_FALSE(d.info->text().contains(QStringLiteral("limit")));
     EXPECT_LT(d.holes.size(), PATTERN_HOLE_LIMIT);
 }
 
 TEST_F(PatternFillDialogTest, AcceptRunsThePendingFill) {
     PatternFillDialog d(cv, {rect(0, 0, 4, 3)});
+    d.settle();
     const std::size_t before = d.holes.size();
     d.px->setValue(1.0);
     ASSERT_TRUE(d.timer->isActive());
@@ -91,8 +98,28 @@ TEST_F(PatternFillDialogTest, AcceptRunsThePendingFill) {
     EXPECT_FALSE(d.timer->isActive());
 }
 
+// The fill is worked out beside the GUI thread: the dialog opens before it is
+// done, OK waits for the newest values, and what is added is their fill.
+TEST_F(PatternFillDialogTest, TheFillRunsOnAWorkerAndOkWaitsForTheNewestValues) {
+    PatternFillDialog d(cv, {rect(0, 0, 40, 30)});
+    QPushButton* ok = d.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+    EXPECT_TRUE(d.busy());
+    EXPECT_FALSE(ok->isEnabled());
+    d.settle();
+    EXPECT_TRUE(ok->isEnabled());
+    const std::size_t fine = d.holes.size();
+    d.px->setValue(1.0);
+    d.py->setValue(1.0);
+    EXPECT_FALSE(ok->isEnabled()) << "the preview is behind the fields";
+    EXPECT_EQ(d.holes.size(), fine);
+    d.accept();
+    EXPECT_LT(d.holes.size(), fine);
+    EXPECT_TRUE(ok->isEnabled());
+}
+
 TEST_F(PatternFillDialogTest, NothingFitsGivesNoHoles) {
     PatternFillDialog d(cv, {rect(0, 0, 0.5, 0.5)});
+    d.settle();
     EXPECT_TRUE(d.holes.empty());
     EXPECT_TRUE(d.info->text().startsWith(QStringLiteral("0 holes")));
 }
@@ -101,6 +128,7 @@ TEST_F(PatternFillDialogTest, ValuesStoredInInchesAndReadBackOrDefaulted) {
     use_unit("mm");
     {
         PatternFillDialog d(cv, {rect(0, 0, 4, 3)});
+        d.settle();
         d.size->setValue(10.0);
         d.kind->setCurrentText(QStringLiteral("Hexagon"));
         d.stagger->setChecked(false);
