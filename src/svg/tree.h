@@ -8,7 +8,10 @@
 #include <utility>
 #include <vector>
 
+#include "svg/budget.h"
 #include "svg/progress_share.h"
+
+class QIODevice;
 
 namespace svg {
 
@@ -28,10 +31,11 @@ struct Node {
     }
 };
 
-// The elements of the file in document order, each before its descendants; index 0
-// is the <svg> root. Throws SvgError on malformed XML, another root or too many
-// elements; reports the bytes read to `progress`.
-std::vector<Node> read_tree(std::string_view bytes, const ProgressShare& progress);
+// The elements of the file open for reading in `file`, in document order, each before
+// its descendants; index 0 is the <svg> root. The file is read in pieces, never whole.
+// Throws SvgError on malformed XML, another root, too many elements, one token longer
+// than MAX_TOKEN_BYTES or a tree past `budget`; reports the bytes read to `progress`.
+std::vector<Node> read_tree(QIODevice& file, MemoryBudget& budget, const ProgressShare& progress);
 
 // Where a <use> points: nowhere (no href), to an id this file lacks, into another
 // file, or to the element at `target`.

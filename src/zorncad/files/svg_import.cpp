@@ -75,7 +75,7 @@ QString entries(const std::map<std::string, std::size_t>& counts) {
 SvgImport import_svg_counted(const QString& path, double ppi, base::Progress* progress) {
     if (!(ppi > 0.0) || !std::isfinite(ppi)) throw base::ValueError("Pixels per inch must be above 0.");
     const svg::ProgressShare bar(progress);
-    const svg::Document doc = svg::parse_file(path, ppi, bar.part(0.0, READ_SHARE));
+    svg::Document doc = svg::parse_file(path, ppi, bar.part(0.0, READ_SHARE));
     const std::vector<std::uint64_t> work = sampling_work(doc, ppi);
     const svg::ProgressShare sampling = bar.part(READ_SHARE, 1.0);
     std::uint64_t total = 0;
@@ -88,6 +88,7 @@ SvgImport import_svg_counted(const QString& path, double ppi, base::Progress* pr
         if (!doc.elements[i].is_shape()) continue;
         sampling.step(done, total);
         import_shape(doc.elements[i], ppi, result);
+        doc.elements[i].path = svg::Path();  // its memory goes as soon as its contours are made
         done += work[i];
     }
     sampling.step(total, total);
