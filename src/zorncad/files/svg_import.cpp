@@ -12,6 +12,7 @@
 #include "zorncad/files/svg_sampling.h"
 #include "geom/core/arc_fit.h"
 #include "geom/core/simplify.h"
+#include "geom/entities/working_range.h"
 
 namespace zorncad::files {
 
@@ -24,11 +25,17 @@ constexpr std::uint64_t MAX_SAMPLE_POINTS = 10'000'000;
 // Reading the file takes this part of the progress bar; sampling and fitting the rest.
 constexpr double READ_SHARE = 0.15;
 
+// A contour made, with the tag of the element it came from.
+struct Made {
+    const std::string* tag;
+    std::shared_ptr<geom::Poly> poly;
+};
+
 // Appends the contours of one shape; stops at the first subpath that fails, keeping
 // those before it. A shape whose data had an error or whose conversion failed is
 // counted as skipped, or as cut short when it gave some contours.
-void import_shape(const svg::Element& element, double ppi, SvgImport& out) {
-    const std::size_t before = out.contours.size();
+void import_shape(const svg::Element& element, double ppi, std::vector<Made>& made, SvgImport& out) {
+    const std::size_t before = made.size();
     bool whole = element.path.error.empty();
     try {
         for (const svg::Subpath& subpath : element.to_path().subpaths) {
@@ -37,13 +44,22 @@ void import_shape(const svg::Element& element, double ppi, SvgImport& out) {
             std::vector<geom::Pt> pts = geom::simplify_poly_pts(sampled->pts, sampled->closed, THIN_TOLERANCE_IN);
             if (pts.size() < 2) continue;
             geom::ArcFit fitted = geom::arc_fit(pts, sampled->closed, ARC_FIT_TOLERANCE_IN);
-            out.contours.push_back(
-                std::make_shared<geom::Poly>(std::move(fitted.pts), std::move(fitted.bulges), sampled->closed));
+            made.push_back({&element.tag, std::make_shared<geom::Poly>(std::move(fitted.pts),
+                                                                       std::move(fitted.bulges), sampled->closed)});
         }
     } catch (const std::exception&) {
         whole = false;  // the rest of this shape is left out; the rest of the file is read
     }
-    if (!whole) ++(out.contours.size() == before ? out.skipped : out.cut_short)[element.tag];
+    if (!whole) ++(made.size() == before ? out.skipped : out.cut_short)[element.tag];
+}
+
+// Leaves out, and counts by tag, the contours beyond the working range.
+void drop_beyond_range(std::vector<Made>& made, SvgImport& out) {
+    std::erase_if(made, [&out](const Made& m) {
+        if (geom::within_working_range(m.poly->bbox())) return false;
+        ++out.beyond_range[*m.tag];
+        return true;
+    });
 }
 
 // The sample points each shape may take, counted before any is sampled; throws when
@@ -83,21 +99,28 @@ SvgImport import_svg_counted(const QString& path, double ppi, base::Progress* pr
 
     SvgImport result;
     result.skipped = doc.skipped;
+    std::vector<Made> made;
     std::uint64_t done = 0;
     for (std::size_t i = 0; i < doc.elements.size(); ++i) {
         if (!doc.elements[i].is_shape()) continue;
         sampling.step(done, total);
-        import_shape(doc.elements[i], ppi, result);
+        import_shape(doc.elements[i], ppi, made, result);
         doc.elements[i].path = svg::Path();  // its memory goes as soon as its contours are made
         done += work[i];
     }
     sampling.step(total, total);
-    if (result.contours.empty()) return result;
+    // Far-off contours are left out before the lift, so they cannot carry the rest
+    // away; what the lift itself takes past the range goes after it.
+    drop_beyond_range(made, result);
+    if (made.empty()) return result;
 
     double lowest = std::numeric_limits<double>::infinity();
-    for (const auto& poly : result.contours) lowest = std::min(lowest, poly->bbox().y0);
+    for (const Made& m : made) lowest = std::min(lowest, m.poly->bbox().y0);
     const geom::Affine lift = geom::Affine::translate(0.0, -lowest);
-    for (auto& poly : result.contours) poly = std::static_pointer_cast<geom::Poly>(poly->transformed(lift));
+    for (Made& m : made) m.poly = std::static_pointer_cast<geom::Poly>(m.poly->transformed(lift));
+    drop_beyond_range(made, result);
+    result.contours.reserve(made.size());
+    for (Made& m : made) result.contours.push_back(std::move(m.poly));
     return result;
 }
 
@@ -110,6 +133,8 @@ QString svg_import_history_line(const SvgImport& import) {
     QStringList losses;
     if (!import.skipped.empty()) losses << QStringLiteral("skipped: ") + entries(import.skipped);
     if (!import.cut_short.empty()) losses << QStringLiteral("cut short: ") + entries(import.cut_short);
+    if (!import.beyond_range.empty())
+        losses << QStringLiteral("beyond the working range: ") + entries(import.beyond_range);
     if (!losses.isEmpty()) line += QStringLiteral(" (") + losses.join(QStringLiteral("; ")) + QLatin1Char(')');
     return line;
 }

@@ -192,11 +192,13 @@ TEST(SvgImport, HistoryLineSaysWhatWasLost) {
         const char* line;
     };
     const std::vector<Case> cases = {
-        {{contours(2), {}, {}}, "Imported 2 contours from SVG"},
-        {{contours(0), {{"text", 2}, {"image", 1}}, {}}, "Imported 0 contours from SVG (skipped: 1 image, 2 text)"},
-        {{contours(5), {}, {{"path", 1}}}, "Imported 5 contours from SVG (cut short: 1 path)"},
-        {{contours(3), {{"use", 1}}, {{"path", 2}, {"polygon", 1}}},
+        {{contours(2), {}, {}, {}}, "Imported 2 contours from SVG"},
+        {{contours(0), {{"text", 2}, {"image", 1}}, {}, {}},
+         "Imported 0 contours from SVG (skipped: 1 image, 2 text)"},
+        {{contours(5), {}, {{"path", 1}}, {}}, "Imported 5 contours from SVG (cut short: 1 path)"},
+        {{contours(3), {{"use", 1}}, {{"path", 2}, {"polygon", 1}}, {}},
          "Imported 3 contours from SVG (skipped: 1 use; cut short: 2 path, 1 polygon)"},
+        {{contours(1), {}, {}, {{"rect", 2}}}, "Imported 1 contours from SVG (beyond the working range: 2 rect)"},
     };
     for (const Case& c : cases) EXPECT_EQ(svg_import_history_line(c.import).toStdString(), c.line);
 }
