@@ -37,7 +37,7 @@ class Walker {
 public:
     Walker(const std::vector<Node>& nodes, double ppi, MemoryBudget& budget, const ProgressShare& progress)
         : nodes_(nodes), ppi_(ppi), ids_(nodes), referenced_(referenced_elements(nodes, ids_)), budget_(budget),
-          progress_(progress) {}
+          clips_(nodes, ids_, budget), progress_(progress) {}
 
     Document run() {
         // The whole drawing is counted before any of it is made.
@@ -70,6 +70,7 @@ public:
         }
         record(root, {});
         walk_children(root, state);
+        clip_drawn(root, state, 0);
         progress_.step(1, 1);
         return std::move(doc_);
     }
@@ -85,7 +86,7 @@ private:
         for (const Subpath& sp : path.subpaths) segments_ += sp.segments.size();
         if (segments_ > MAX_TOTAL_SEGMENTS) throw_too_many_segments();
         if (emitted_ % REPORT_EVERY == 0) progress_.step(emitted_, expected_.elements);
-        doc_.elements.push_back({node.tag, std::string(node.attr("id").value_or("")), std::move(path)});
+        doc_.elements.push_back({node.tag, std::string(node.attr("id").value_or("")), std::move(path), {}});
         budget_.charge(sizeof(Element) + doc_.elements.back().id.size());
     }
 
@@ -95,7 +96,31 @@ private:
         if (++state.nesting > MAX_NESTING) throw_nested_too_deep();
         if (const auto text = node.attr("transform"))
             if (const auto t = parse_transform(*text)) state.ctm = state.ctm * *t;
+        const std::size_t first = doc_.elements.size();
+        draw(index, state);
+        clip_drawn(node, state, first);
+    }
 
+    // What the element's clip-path leaves visible applies to everything it drew,
+    // from `first` on; one that cannot be applied is counted and leaves it whole.
+    void clip_drawn(const Node& node, const WalkState& state, std::size_t first) {
+        const auto value = clip_path_of(node);
+        if (!value || first == doc_.elements.size()) return;
+        ClipBuilder::Place place{state.ctm, std::nullopt, state.lengths};
+        if (const auto to_user = state.ctm.inverse()) {
+            Box box;
+            for (std::size_t i = first; i < doc_.elements.size(); ++i) doc_.elements[i].path.add_to(box, *to_user);
+            place.bbox = box;
+        }
+        std::string failure;
+        ClipPtr clip = clips_.build(*value, place, failure);
+        if (!failure.empty()) ++doc_.unclipped[failure];
+        if (!clip) return;
+        for (std::size_t i = first; i < doc_.elements.size(); ++i) doc_.elements[i].clips.push_back(clip);
+    }
+
+    void draw(std::size_t index, const WalkState& state) {
+        const Node& node = nodes_[index];
         if (is_shape_tag(node.tag)) {
             record(node, shape(index, state));
             return;
@@ -206,6 +231,7 @@ private:
     IdIndex ids_;
     std::vector<bool> referenced_;
     MemoryBudget& budget_;
+    ClipBuilder clips_;
     ProgressShare progress_;
     std::vector<std::optional<Path>> own_paths_;
     Expansion expected_;

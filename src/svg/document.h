@@ -9,6 +9,7 @@
 #include <QString>
 
 #include "svg/budget.h"
+#include "svg/clip.h"
 #include "svg/errors.h"
 #include "svg/geometry.h"
 #include "svg/progress_share.h"
@@ -30,6 +31,9 @@ struct Element {
     // The shape's geometry with every transform applied, in root user pixels
     // (empty for elements that are not shapes).
     Path path;
+    // The clip paths of the element and of the groups around it: only what lies
+    // within all of them is visible.
+    std::vector<ClipPtr> clips;
 
     bool is_shape() const;
     const Path& to_path() const { return path; }
@@ -48,6 +52,10 @@ struct Document {
     // and foreignObject elements, and <use> references that are circular, nested
     // deeper than MAX_USE_DEPTH or point into another file.
     std::map<std::string, std::size_t> skipped;
+    // clip-path references that could not be applied, each with its reason ("#c9
+    // (missing)", "#c2 (holds text)"), with the number of elements that named them;
+    // those elements are drawn unclipped, as renderers draw them.
+    std::map<std::string, std::size_t> unclipped;
 };
 
 // Parses SVG text at `ppi` pixels per inch; throws SvgError on malformed XML, a root

@@ -94,14 +94,18 @@ Node read_node(const QXmlStreamReader& xml) {
     return node;
 }
 
-// Marks the elements that a rule of the file's style sheets hides.
+// Marks the elements that a rule of the file's style sheets hides or clips.
 void apply_style_sheets(std::vector<Node>& nodes, const std::vector<std::pair<std::size_t, std::string>>& sheets) {
-    HidingRules rules;
+    StyleRules rules;
     for (const auto& [element, text] : sheets) rules.add_sheet(text);
     if (rules.empty()) return;
-    for (Node& node : nodes)
-        node.hidden_by_sheet =
-            !node.foreign && rules.hides(node.tag, node.attr("id").value_or(""), node.attr("class").value_or(""));
+    for (Node& node : nodes) {
+        if (node.foreign) continue;
+        const std::string_view id = node.attr("id").value_or("");
+        const std::string_view classes = node.attr("class").value_or("");
+        node.hidden_by_sheet = rules.hides(node.tag, id, classes);
+        node.sheet_clip_path = rules.clip_path(node.tag, id, classes);
+    }
 }
 
 }  // namespace
@@ -167,9 +171,15 @@ UseRef IdIndex::follow(const Node& use) const {
     const std::string_view ref = trimmed(*href);
     if (ref.empty()) return {};
     if (!ref.starts_with('#')) return {UseRef::Kind::External};
-    const auto found = ids_.find(std::string(ref.substr(1)));
-    if (found == ids_.end()) return {UseRef::Kind::Missing};
-    return {UseRef::Kind::Found, found->second};
+    const auto found = find(ref.substr(1));
+    if (!found) return {UseRef::Kind::Missing};
+    return {UseRef::Kind::Found, *found};
+}
+
+std::optional<std::size_t> IdIndex::find(std::string_view id) const {
+    const auto found = ids_.find(std::string(id));
+    if (found == ids_.end()) return std::nullopt;
+    return found->second;
 }
 
 std::vector<bool> referenced_elements(const std::vector<Node>& nodes, const IdIndex& ids) {
@@ -208,6 +218,14 @@ bool hidden(const Node& node) {
     if (node.hidden_by_sheet) return true;
     const auto display = node.attr("display");
     return display && trimmed(*display) == "none";
+}
+
+std::optional<std::string_view> clip_path_of(const Node& node) {
+    if (const auto style = node.attr("style"))
+        if (const auto clip = style_property(*style, "clip-path")) return clip;
+    if (node.sheet_clip_path) return std::string_view(*node.sheet_clip_path);
+    if (const auto clip = node.attr("clip-path")) return trimmed(*clip);
+    return std::nullopt;
 }
 
 bool drawn_here(const Node& node) { return !node.foreign && !skipped_tag(node.tag) && !hidden(node); }

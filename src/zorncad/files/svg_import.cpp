@@ -4,11 +4,13 @@
 #include <cmath>
 #include <exception>
 #include <limits>
+#include <unordered_set>
 
 #include <QStringList>
 
 #include "base/errors.h"
 #include "svg/document.h"
+#include "zorncad/files/svg_clip.h"
 #include "zorncad/files/svg_sampling.h"
 #include "geom/core/arc_fit.h"
 #include "geom/core/simplify.h"
@@ -34,18 +36,27 @@ struct Made {
 // Appends the contours of one shape; stops at the first subpath that fails, keeping
 // those before it. A shape whose data had an error or whose conversion failed is
 // counted as skipped, or as cut short when it gave some contours.
-void import_shape(const svg::Element& element, double ppi, std::vector<Made>& made, SvgImport& out) {
+// Only the part of a shape within its clips comes in: what the file hides is
+// not cut.
+void import_shape(const svg::Element& element, double ppi, SvgClipper& clipper, std::vector<Made>& made,
+                  SvgImport& out) {
     const std::size_t before = made.size();
     bool whole = element.path.error.empty();
     try {
+        const geos::Geometry* visible = element.clips.empty() ? nullptr : &clipper.visible(element.clips);
         for (const svg::Subpath& subpath : element.to_path().subpaths) {
             auto sampled = sample_subpath(subpath, ppi);
             if (!sampled) continue;
-            std::vector<geom::Pt> pts = geom::simplify_poly_pts(sampled->pts, sampled->closed, THIN_TOLERANCE_IN);
-            if (pts.size() < 2) continue;
-            geom::ArcFit fitted = geom::arc_fit(pts, sampled->closed, ARC_FIT_TOLERANCE_IN);
-            made.push_back({&element.tag, std::make_shared<geom::Poly>(std::move(fitted.pts),
-                                                                       std::move(fitted.bulges), sampled->closed)});
+            std::vector<SampledContour> pieces;
+            if (visible) pieces = clip_contour(std::move(*sampled), *visible);
+            else pieces.push_back(std::move(*sampled));
+            for (const SampledContour& piece : pieces) {
+                std::vector<geom::Pt> pts = geom::simplify_poly_pts(piece.pts, piece.closed, THIN_TOLERANCE_IN);
+                if (pts.size() < 2) continue;
+                geom::ArcFit fitted = geom::arc_fit(pts, piece.closed, ARC_FIT_TOLERANCE_IN);
+                made.push_back({&element.tag, std::make_shared<geom::Poly>(std::move(fitted.pts),
+                                                                           std::move(fitted.bulges), piece.closed)});
+            }
         }
     } catch (const std::exception&) {
         whole = false;  // the rest of this shape is left out; the rest of the file is read
@@ -64,13 +75,17 @@ void drop_beyond_range(std::vector<Made>& made, SvgImport& out) {
 
 // The sample points each shape may take, counted before any is sampled; throws when
 // the whole file would take more than the limit.
+// A clip shared by many elements is counted once, with the first.
 std::vector<std::uint64_t> sampling_work(const svg::Document& doc, double ppi) {
     std::vector<std::uint64_t> work(doc.elements.size(), 0);
     std::uint64_t total = 0;
+    std::unordered_set<const svg::Clip*> clips_counted;
     for (std::size_t i = 0; i < doc.elements.size(); ++i) {
         if (!doc.elements[i].is_shape()) continue;
         for (const svg::Subpath& subpath : doc.elements[i].to_path().subpaths)
             work[i] += sample_count_bound(subpath, ppi);
+        for (const svg::ClipPtr& clip : doc.elements[i].clips)
+            if (clips_counted.insert(clip.get()).second) work[i] += clip_sample_bound(*clip, ppi);
         total += work[i];
         if (total > MAX_SAMPLE_POINTS)
             throw svg::SvgError("SVG file needs more than " + std::to_string(MAX_SAMPLE_POINTS) +
@@ -99,12 +114,14 @@ SvgImport import_svg_counted(const QString& path, double ppi, base::Progress* pr
 
     SvgImport result;
     result.skipped = doc.skipped;
+    result.unclipped = doc.unclipped;
+    SvgClipper clipper(ppi);
     std::vector<Made> made;
     std::uint64_t done = 0;
     for (std::size_t i = 0; i < doc.elements.size(); ++i) {
         if (!doc.elements[i].is_shape()) continue;
         sampling.step(done, total);
-        import_shape(doc.elements[i], ppi, made, result);
+        import_shape(doc.elements[i], ppi, clipper, made, result);
         doc.elements[i].path = svg::Path();  // its memory goes as soon as its contours are made
         done += work[i];
     }
@@ -133,6 +150,7 @@ QString svg_import_history_line(const SvgImport& import) {
     QStringList losses;
     if (!import.skipped.empty()) losses << QStringLiteral("skipped: ") + entries(import.skipped);
     if (!import.cut_short.empty()) losses << QStringLiteral("cut short: ") + entries(import.cut_short);
+    if (!import.unclipped.empty()) losses << QStringLiteral("clip-path not applied: ") + entries(import.unclipped);
     if (!import.beyond_range.empty())
         losses << QStringLiteral("beyond the working range: ") + entries(import.beyond_range);
     if (!losses.isEmpty()) line += QStringLiteral(" (") + losses.join(QStringLiteral("; ")) + QLatin1Char(')');

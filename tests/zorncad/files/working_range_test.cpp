@@ -36,10 +36,11 @@ TEST(WorkingRange, SvgLeavesOutAndNamesFarShapes) {
 
 TEST(WorkingRange, DxfLeavesOutAndNamesFarEntities) {
     QTemporaryDir dir;
-    const std::string entities = "0\nLINE\n8\nCUT\n10\n0\n20\n0\n11\n1\n21\n1\n"
-                                 "0\nLINE\n8\nCUT\n10\n1e300\n20\n0\n11\n1\n21\n1\n"
-                                 "0\nCIRCLE\n8\nCUT\n10\n0\n20\n0\n40\n2e9\n"
-                                 "0\nLWPOLYLINE\n8\nCUT\n90\n2\n70\n0\n10\n0\n20\n0\n10\n0\n20\n-1e300\n";
+    const std::string entities =
+        "0\nLINE\n8\nCUT\n10\n0\n20\n0\n11\n1\n21\n1\n"
+        "0\nLINE\n8\nCUT\n10\n1e300\n20\n0\n11\n1\n21\n1\n"
+        "0\nCIRCLE\n8\nCUT\n10\n0\n20\n0\n40\n2e9\n"
+        "0\nLWPOLYLINE\n8\nCUT\n90\n2\n70\n0\n10\n0\n20\n0\n10\n0\n20\n-1e300\n";
     const std::string text = "0\nSECTION\n2\nENTITIES\n" + entities + "0\nENDSEC\n0\nEOF\n";
     const DxfImport got = import_dxf(write_file(dir, "far.dxf", text));
     ASSERT_EQ(got.entities.size(), 1u);
@@ -62,11 +63,12 @@ TEST(WorkingRange, NativeLeavesOutFarRecordsTextsIncluded) {
     ASSERT_EQ(got.entities.size(), 1u);
     EXPECT_EQ(got.unread, 3u);
     EXPECT_EQ(got.beyond_range, 2u);
-    EXPECT_EQ(unread_message(got),
-              "1 object could not be read. 2 objects lie beyond the working range of 1000000000 inches and were left out.");
+    EXPECT_EQ(
+        unread_message(got),
+        "1 object could not be read. 2 objects lie beyond the working range of 1000000000 inches and were left out.");
 
-    const QString all_far = write_file(dir, "all_far.zorncad",
-                                       R"({"entities": [{"t": "circle", "layer": "A", "c": [0, 0], "r": 1e300}]})");
+    const QString all_far =
+        write_file(dir, "all_far.zorncad", R"({"entities": [{"t": "circle", "layer": "A", "c": [0, 0], "r": 1e300}]})");
     try {
         load_native(all_far);
         ADD_FAILURE() << "a drawing of nothing within the working range was opened";
