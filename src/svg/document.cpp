@@ -4,6 +4,7 @@
 #include <optional>
 #include <utility>
 
+#include <QBuffer>
 #include <QFile>
 
 #include "svg/attributes.h"
@@ -34,14 +35,16 @@ struct WalkState {
 
 class Walker {
 public:
-    Walker(const std::vector<Node>& nodes, double ppi, const ProgressShare& progress)
-        : nodes_(nodes), ppi_(ppi), ids_(nodes), referenced_(referenced_elements(nodes, ids_)), progress_(progress) {}
+    Walker(const std::vector<Node>& nodes, double ppi, MemoryBudget& budget, const ProgressShare& progress)
+        : nodes_(nodes), ppi_(ppi), ids_(nodes), referenced_(referenced_elements(nodes, ids_)), budget_(budget),
+          clips_(nodes, ids_, budget), progress_(progress) {}
 
     Document run() {
         // The whole drawing is counted before any of it is made.
-        expected_ = count_expansion(nodes_, ids_, own_paths_, progress_);
+        expected_ = count_expansion(nodes_, ids_, own_paths_, budget_, progress_);
         if (expected_.elements > MAX_ELEMENTS) throw_too_many_elements();
         if (expected_.segments > MAX_TOTAL_SEGMENTS) throw_too_many_segments();
+        budget_.check_room(expected_.elements * sizeof(Element));
 
         const Node& root = nodes_.front();
         LengthContext bare{ppi_, 0.0, 0.0};
@@ -67,6 +70,7 @@ public:
         }
         record(root, {});
         walk_children(root, state);
+        clip_drawn(root, state, 0);
         progress_.step(1, 1);
         return std::move(doc_);
     }
@@ -82,7 +86,8 @@ private:
         for (const Subpath& sp : path.subpaths) segments_ += sp.segments.size();
         if (segments_ > MAX_TOTAL_SEGMENTS) throw_too_many_segments();
         if (emitted_ % REPORT_EVERY == 0) progress_.step(emitted_, expected_.elements);
-        doc_.elements.push_back({node.tag, std::string(node.attr("id").value_or("")), std::move(path)});
+        doc_.elements.push_back({node.tag, std::string(node.attr("id").value_or("")), std::move(path), {}});
+        budget_.charge(sizeof(Element) + doc_.elements.back().id.size());
     }
 
     void walk(std::size_t index, WalkState state) {
@@ -91,7 +96,31 @@ private:
         if (++state.nesting > MAX_NESTING) throw_nested_too_deep();
         if (const auto text = node.attr("transform"))
             if (const auto t = parse_transform(*text)) state.ctm = state.ctm * *t;
+        const std::size_t first = doc_.elements.size();
+        draw(index, state);
+        clip_drawn(node, state, first);
+    }
 
+    // What the element's clip-path leaves visible applies to everything it drew,
+    // from `first` on; one that cannot be applied is counted and leaves it whole.
+    void clip_drawn(const Node& node, const WalkState& state, std::size_t first) {
+        const auto value = clip_path_of(node);
+        if (!value || first == doc_.elements.size()) return;
+        ClipBuilder::Place place{state.ctm, std::nullopt, state.lengths};
+        if (const auto to_user = state.ctm.inverse()) {
+            Box box;
+            for (std::size_t i = first; i < doc_.elements.size(); ++i) doc_.elements[i].path.add_to(box, *to_user);
+            place.bbox = box;
+        }
+        std::string failure;
+        ClipPtr clip = clips_.build(*value, place, failure);
+        if (!failure.empty()) ++doc_.unclipped[failure];
+        if (!clip) return;
+        for (std::size_t i = first; i < doc_.elements.size(); ++i) doc_.elements[i].clips.push_back(clip);
+    }
+
+    void draw(std::size_t index, const WalkState& state) {
+        const Node& node = nodes_[index];
         if (is_shape_tag(node.tag)) {
             record(node, shape(index, state));
             return;
@@ -113,16 +142,22 @@ private:
 
     // The shape where it is drawn. Path data and point lists were read by the count;
     // an element no <use> refers to is drawn once, so its path moves into the drawing.
+    // Copies count against the budget; a moved path was counted when it was read.
     Path shape(std::size_t index, const WalkState& state) {
         if (std::optional<Path>& own = own_paths_[index]) {
-            if (referenced_[index]) return own->transformed(state.ctm);
+            if (referenced_[index]) return charged(own->transformed(state.ctm));
             Path path = std::move(*own).transformed(state.ctm);
             own.reset();
             return path;
         }
         const Node& node = nodes_[index];
         const auto lookup = [&node](std::string_view name) { return node.attr(name); };
-        return shape_to_path(node.tag, lookup, state.lengths).transformed(state.ctm);
+        return charged(shape_to_path(node.tag, lookup, state.lengths).transformed(state.ctm));
+    }
+
+    Path charged(Path path) {
+        budget_.charge(path_bytes(path));
+        return path;
     }
 
     // A new viewport with its top left at (x, y): a nested svg, or a symbol or svg
@@ -195,6 +230,8 @@ private:
     double ppi_;
     IdIndex ids_;
     std::vector<bool> referenced_;
+    MemoryBudget& budget_;
+    ClipBuilder clips_;
     ProgressShare progress_;
     std::vector<std::optional<Path>> own_paths_;
     Expansion expected_;
@@ -207,30 +244,35 @@ private:
 // Reading the XML takes this part of the parse's progress; counting and drawing the rest.
 constexpr double XML_SHARE = 0.6;
 
+Document parse_device(QIODevice& file, double ppi, const ProgressShare& progress, std::uint64_t memory_budget) {
+    if (!(ppi > 0.0)) throw SvgError("Pixels per inch must be above 0.");
+    MemoryBudget budget(memory_budget);
+    const std::vector<Node> nodes = read_tree(file, budget, progress.part(0.0, XML_SHARE));
+    return Walker(nodes, ppi, budget, progress.part(XML_SHARE, 1.0)).run();
+}
+
 }  // namespace
 
 bool Element::is_shape() const { return is_shape_tag(tag); }
 
-Document parse_bytes(std::string_view bytes, double ppi, const ProgressShare& progress) {
-    if (!(ppi > 0.0)) throw SvgError("Pixels per inch must be above 0.");
-    const std::vector<Node> nodes = read_tree(bytes, progress.part(0.0, XML_SHARE));
-    return Walker(nodes, ppi, progress.part(XML_SHARE, 1.0)).run();
+void throw_file_too_large() {
+    throw SvgError("SVG file is larger than " + std::to_string(MAX_FILE_BYTES >> 20) + " MB.");
 }
 
-Document parse_file(const QString& path, double ppi, const ProgressShare& progress) {
+Document parse_bytes(std::string_view bytes, double ppi, const ProgressShare& progress, std::uint64_t memory_budget) {
+    QByteArray data = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    if (buffer.size() > MAX_FILE_BYTES) throw_file_too_large();
+    return parse_device(buffer, ppi, progress, memory_budget);
+}
+
+Document parse_file(const QString& path, double ppi, const ProgressShare& progress, std::uint64_t memory_budget) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw SvgError("Cannot open SVG file " + path.toStdString() + ": " + file.errorString().toStdString());
-    const auto too_large = [&] {
-        return SvgError("SVG file " + path.toStdString() + " is larger than " + std::to_string(MAX_FILE_BYTES >> 20) +
-                        " MB.");
-    };
-    if (file.size() > MAX_FILE_BYTES) throw too_large();
-    // One byte past the size seen, to notice a file that grew meanwhile; asking
-    // for the limit itself would allocate all of it for every small file.
-    const QByteArray bytes = file.read(file.size() + 1);
-    if (bytes.size() > MAX_FILE_BYTES) throw too_large();
-    return parse_bytes(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), ppi, progress);
+    if (file.size() > MAX_FILE_BYTES) throw_file_too_large();
+    return parse_device(file, ppi, progress, memory_budget);
 }
 
 }  // namespace svg

@@ -37,8 +37,8 @@ struct Depth {
 class Counter {
 public:
     Counter(const std::vector<Node>& nodes, const IdIndex& ids, std::vector<std::optional<Path>>& own_paths,
-            const ProgressShare& progress)
-        : nodes_(nodes), ids_(ids), own_paths_(own_paths), progress_(progress), drawn_(nodes.size()),
+            MemoryBudget& budget, const ProgressShare& progress)
+        : nodes_(nodes), ids_(ids), own_paths_(own_paths), budget_(budget), progress_(progress), drawn_(nodes.size()),
           content_(nodes.size()) {
         own_paths_.assign(nodes.size(), std::nullopt);
     }
@@ -113,6 +113,7 @@ private:
         if (!own_paths_[i]) {
             const auto lookup = [&node](std::string_view name) { return node.attr(name); };
             own_paths_[i] = shape_to_path(node.tag, lookup, LengthContext{});
+            budget_.charge(path_bytes(*own_paths_[i]));
         }
         std::uint64_t n = 0;
         for (const Subpath& sp : own_paths_[i]->subpaths) n += sp.segments.size();
@@ -122,6 +123,7 @@ private:
     const std::vector<Node>& nodes_;
     const IdIndex& ids_;
     std::vector<std::optional<Path>>& own_paths_;
+    MemoryBudget& budget_;
     const ProgressShare& progress_;
     std::vector<Memo> drawn_;
     std::vector<Memo> content_;  // of symbol and svg elements drawn by a <use>
@@ -131,8 +133,9 @@ private:
 }  // namespace
 
 Expansion count_expansion(const std::vector<Node>& nodes, const IdIndex& ids,
-                          std::vector<std::optional<Path>>& own_paths, const ProgressShare& progress) {
-    return Counter(nodes, ids, own_paths, progress).root();
+                          std::vector<std::optional<Path>>& own_paths, MemoryBudget& budget,
+                          const ProgressShare& progress) {
+    return Counter(nodes, ids, own_paths, budget, progress).root();
 }
 
 }  // namespace svg

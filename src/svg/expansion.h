@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "svg/budget.h"
 #include "svg/geometry.h"
 #include "svg/tree.h"
 
@@ -23,9 +24,10 @@ struct Expansion {
 // what the walk draws but for circular references, which the walk may unroll once
 // more; its own checks stand behind the count. The paths of path, polyline and
 // polygon elements read for the count are kept in `own_paths` (one slot per node, in
-// the element's own coordinates) for the walk to reuse. Stops with base::Cancelled
-// when `progress` is cancelled.
+// the element's own coordinates) for the walk to reuse, and charged to `budget`. Stops
+// with base::Cancelled when `progress` is cancelled.
 Expansion count_expansion(const std::vector<Node>& nodes, const IdIndex& ids,
-                          std::vector<std::optional<Path>>& own_paths, const ProgressShare& progress);
+                          std::vector<std::optional<Path>>& own_paths, MemoryBudget& budget,
+                          const ProgressShare& progress);
 
 }  // namespace svg

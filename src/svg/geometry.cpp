@@ -1,6 +1,7 @@
 #include "svg/geometry.h"
 
 #include <cmath>
+#include <numbers>
 #include <utility>
 
 #include "base/angles.h"
@@ -10,6 +11,26 @@ namespace svg {
 namespace {
 
 Pt lerp(Pt a, Pt b, double s) { return {a.x + (b.x - a.x) * s, a.y + (b.y - a.y) * s}; }
+
+void widen(base::Box& box, Pt p) { box = base::merged(box, base::Box{p.x, p.y, p.x, p.y}); }
+
+// The curve parameters in (0, 1) where a + b s + c s^2 = 0: where a coordinate of a
+// Bezier curve turns.
+template <typename Take>
+void roots_in_unit(double a, double b, double c, Take take) {
+    const auto keep = [&](double s) {
+        if (s > 0.0 && s < 1.0) take(s);
+    };
+    if (std::fabs(c) < 1e-12 * (std::fabs(a) + std::fabs(b) + 1e-300)) {
+        if (b != 0.0) keep(-a / b);
+        return;
+    }
+    const double disc = b * b - 4.0 * a * c;
+    if (disc < 0.0) return;
+    const double root = std::sqrt(disc);
+    keep((-b + root) / (2.0 * c));
+    keep((-b - root) / (2.0 * c));
+}
 
 }  // namespace
 
@@ -55,6 +76,53 @@ Pt Segment::point(double s) const {
     }
     }
     return p1;
+}
+
+std::optional<Matrix> Matrix::inverse() const {
+    const double det = a * d - b * c;
+    if (!std::isfinite(det) || det == 0.0) return std::nullopt;
+    const Matrix inv{d / det, -b / det, -c / det, a / det, (c * f - d * e) / det, (b * e - a * f) / det};
+    return inv;
+}
+
+void Segment::add_to(base::Box& box) const {
+    widen(box, p0);
+    widen(box, p1);
+    const auto at = [&](double s) { widen(box, point(s)); };
+    switch (kind) {
+    case SegKind::Line: break;
+    case SegKind::Quad:
+        // B'(s) / 2 = (c1 - p0) + (p0 - 2 c1 + p1) s
+        roots_in_unit(c1.x - p0.x, p0.x - 2 * c1.x + p1.x, 0.0, at);
+        roots_in_unit(c1.y - p0.y, p0.y - 2 * c1.y + p1.y, 0.0, at);
+        break;
+    case SegKind::Cubic: {
+        // B'(s) / 3 = A + 2 B s + C s^2 with A = c1 - p0, B = c2 - 2 c1 + p0, C = p1 - 3 c2 + 3 c1 - p0
+        const auto axis = [&](double q0, double q1, double q2, double q3) {
+            roots_in_unit(q1 - q0, 2.0 * (q2 - 2.0 * q1 + q0), q3 - 3.0 * q2 + 3.0 * q1 - q0, at);
+        };
+        axis(p0.x, c1.x, c2.x, p1.x);
+        axis(p0.y, c1.y, c2.y, p1.y);
+        break;
+    }
+    case SegKind::Arc: {
+        // x(theta) = cx + ux cos + vx sin turns where tan(theta) = vx / ux, and every half turn after.
+        if (arc.dtheta == 0.0) break;
+        for (const double phase : {std::atan2(arc.v.x, arc.u.x), std::atan2(arc.v.y, arc.u.y)}) {
+            for (int k = -4; k <= 4; ++k) {
+                const double s = (phase + k * std::numbers::pi - arc.theta0) / arc.dtheta;
+                if (s > 0.0 && s < 1.0) at(s);
+            }
+        }
+        break;
+    }
+    }
+}
+
+void Path::add_to(base::Box& box, const Matrix& m) const {
+    const bool identity = m == Matrix();
+    for (const Subpath& sp : subpaths)
+        for (const Segment& seg : sp.segments) (identity ? seg : seg.transformed(m)).add_to(box);
 }
 
 Segment Segment::transformed(const Matrix& m) const {

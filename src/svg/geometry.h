@@ -2,6 +2,7 @@
 // The segment model of SVG geometry: lines, quadratic and cubic Beziers and
 // elliptical arcs, grouped into subpaths and paths. Coordinates are user pixels
 // with Y pointing down, as in the file.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 
 namespace svg {
 
+using base::Box;
 using base::Pt;
 
 // The affine map x' = a x + c y + e, y' = b x + d y + f (SVG's matrix order).
@@ -22,6 +24,8 @@ struct Matrix {
     static Matrix skew_y_deg(double degrees);
 
     Pt apply(Pt p) const { return {a * p.x + c * p.y + e, b * p.x + d * p.y + f}; }
+    // The inverse map; nothing when this one collapses the plane.
+    std::optional<Matrix> inverse() const;
     // Applies only the linear part, for direction vectors.
     Pt apply_vector(Pt v) const { return {a * v.x + c * v.y, b * v.x + d * v.y}; }
     friend bool operator==(const Matrix&, const Matrix&) = default;
@@ -55,6 +59,8 @@ struct Segment {
     // The point at curve parameter s in [0, 1].
     Pt point(double s) const;
     Segment transformed(const Matrix& m) const;
+    // Widens `box` to hold the whole segment, curve extremes included.
+    void add_to(base::Box& box) const;
 };
 
 // A run of connected segments that starts with a move-to.
@@ -75,6 +81,8 @@ struct Path {
     Path transformed(const Matrix& m) const&;
     // The same, reusing this path's storage.
     Path transformed(const Matrix& m) &&;
+    // Widens `box` to hold the path mapped by `m` (the empty box stays empty for no segments).
+    void add_to(base::Box& box, const Matrix& m = Matrix()) const;
 };
 
 }  // namespace svg

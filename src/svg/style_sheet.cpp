@@ -58,7 +58,7 @@ std::optional<std::string_view> style_property(std::string_view declarations, st
     return found;
 }
 
-void HidingRules::add_sheet(std::string_view css) {
+void StyleRules::add_sheet(std::string_view css) {
     const std::string text = without_comments(css);
     std::string_view rest = text;
     while (!rest.empty()) {
@@ -74,32 +74,43 @@ void HidingRules::add_sheet(std::string_view css) {
         rest = close == std::string_view::npos ? std::string_view{} : rest.substr(close + 1);
         // An at-rule (@media, @font-face) opens a block of its own: its rules are passed over.
         if (trimmed(selectors).starts_with('@') || body.find('{') != std::string_view::npos) continue;
-        if (style_property(body, "display") != "none") continue;
+        const bool hiding = style_property(body, "display") == "none";
+        const auto clip = style_property(body, "clip-path");
+        if (!hiding && !clip) continue;
+        ++rules_;
         std::string_view list = selectors;
         while (!list.empty()) {
             const std::size_t comma = list.find(',');
-            add_selector(trimmed(list.substr(0, comma)));
+            if (const auto key = selector_key(trimmed(list.substr(0, comma)))) {
+                if (hiding) hiding_.insert(*key);
+                if (clip) {
+                    const int specificity = key->front() == '#'                   ? 3
+                                            : key->front() == '.'                 ? 1
+                                            : key->find('.') != std::string::npos ? 2
+                                                                                  : 0;
+                    clips_[*key] = {specificity, rules_, std::string(*clip)};
+                }
+            }
             list = comma == std::string_view::npos ? std::string_view{} : list.substr(comma + 1);
         }
     }
 }
 
-void HidingRules::add_selector(std::string_view selector) {
+std::optional<std::string> StyleRules::selector_key(std::string_view selector) {
     if (selector.size() > 1 && (selector.front() == '.' || selector.front() == '#')) {
-        const std::string_view name = selector.substr(1);
-        if (is_name(name)) (selector.front() == '.' ? classes_ : ids_).emplace(name);
-        return;
+        if (is_name(selector.substr(1))) return std::string(selector);
+        return std::nullopt;
     }
     const std::size_t dot = selector.find('.');
-    const std::string_view tag = selector.substr(0, dot);
-    if (!is_name(tag)) return;
-    if (dot == std::string_view::npos) tags_.emplace(tag);
-    else if (is_name(selector.substr(dot + 1))) tag_classes_.emplace(selector);
+    if (!is_name(selector.substr(0, dot))) return std::nullopt;
+    if (dot != std::string_view::npos && !is_name(selector.substr(dot + 1))) return std::nullopt;
+    return std::string(selector);
 }
 
-bool HidingRules::hides(std::string_view tag, std::string_view id, std::string_view classes) const {
-    if (empty()) return false;
-    if (tags_.count(std::string(tag)) || (!id.empty() && ids_.count(std::string(id)))) return true;
+template <typename Visit>
+void StyleRules::for_each_key(std::string_view tag, std::string_view id, std::string_view classes, Visit visit) {
+    visit(std::string(tag));
+    if (!id.empty()) visit("#" + std::string(id));
     while (!classes.empty()) {
         while (!classes.empty() && is_svg_space(classes.front())) classes.remove_prefix(1);
         std::size_t end = 0;
@@ -107,9 +118,30 @@ bool HidingRules::hides(std::string_view tag, std::string_view id, std::string_v
         const std::string name(classes.substr(0, end));
         classes.remove_prefix(end);
         if (name.empty()) continue;
-        if (classes_.count(name) || tag_classes_.count(std::string(tag) + "." + name)) return true;
+        visit("." + name);
+        visit(std::string(tag) + "." + name);
     }
-    return false;
+}
+
+bool StyleRules::hides(std::string_view tag, std::string_view id, std::string_view classes) const {
+    if (hiding_.empty()) return false;
+    bool hidden = false;
+    for_each_key(tag, id, classes, [&](const std::string& key) { hidden = hidden || hiding_.contains(key); });
+    return hidden;
+}
+
+std::optional<std::string> StyleRules::clip_path(std::string_view tag, std::string_view id,
+                                                 std::string_view classes) const {
+    if (clips_.empty()) return std::nullopt;
+    const ClipRule* best = nullptr;
+    for_each_key(tag, id, classes, [&](const std::string& key) {
+        const auto it = clips_.find(key);
+        if (it == clips_.end()) return;
+        const ClipRule& rule = it->second;
+        if (!best || std::pair(rule.specificity, rule.order) > std::pair(best->specificity, best->order)) best = &rule;
+    });
+    if (!best) return std::nullopt;
+    return best->value;
 }
 
 }  // namespace svg

@@ -8,15 +8,19 @@
 #include <utility>
 #include <vector>
 
+#include "svg/budget.h"
 #include "svg/progress_share.h"
+
+class QIODevice;
 
 namespace svg {
 
 // One XML element of the file.
 struct Node {
     std::string tag;
-    bool foreign = false;          // from another XML namespace (editor metadata and the like)
-    bool hidden_by_sheet = false;  // display none by a rule of the file's style sheets
+    bool foreign = false;                        // from another XML namespace (editor metadata and the like)
+    bool hidden_by_sheet = false;                // display none by a rule of the file's style sheets
+    std::optional<std::string> sheet_clip_path;  // set by a rule of the file's style sheets
     std::vector<std::pair<std::string, std::string>> attributes;
     std::vector<std::size_t> children;
     std::size_t end = 0;  // one past the index of its last descendant
@@ -28,10 +32,11 @@ struct Node {
     }
 };
 
-// The elements of the file in document order, each before its descendants; index 0
-// is the <svg> root. Throws SvgError on malformed XML, another root or too many
-// elements; reports the bytes read to `progress`.
-std::vector<Node> read_tree(std::string_view bytes, const ProgressShare& progress);
+// The elements of the file open for reading in `file`, in document order, each before
+// its descendants; index 0 is the <svg> root. The file is read in pieces, never whole.
+// Throws SvgError on malformed XML, another root, too many elements, one token longer
+// than MAX_TOKEN_BYTES or a tree past `budget`; reports the bytes read to `progress`.
+std::vector<Node> read_tree(QIODevice& file, MemoryBudget& budget, const ProgressShare& progress);
 
 // Where a <use> points: nowhere (no href), to an id this file lacks, into another
 // file, or to the element at `target`.
@@ -46,6 +51,8 @@ class IdIndex {
 public:
     explicit IdIndex(const std::vector<Node>& nodes);
     UseRef follow(const Node& use) const;
+    // The element with this id; nothing when the file has none.
+    std::optional<std::size_t> find(std::string_view id) const;
 
 private:
     std::unordered_map<std::string, std::size_t> ids_;
@@ -66,6 +73,10 @@ std::string_view trimmed(std::string_view s);
 
 // Hidden through display="none" or a display:none style.
 bool hidden(const Node& node);
+
+// The element's clip-path value (its style, then the style sheets, then its
+// attribute); nothing when none is set.
+std::optional<std::string_view> clip_path_of(const Node& node);
 
 // Drawn where it stands in the tree: an SVG element that is not hidden and not a
 // definition (defs, symbol, clipPath...) drawn only when referenced, or never.

@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 
+#include <QBuffer>
 #include <gtest/gtest.h>
 
 #include "svg/document.h"
@@ -46,9 +47,13 @@ TEST(Expansion, CountMatchesWhatTheWalkDraws) {
         for (const Element& e : doc.elements)
             for (const Subpath& sp : e.path.subpaths) segments += sp.segments.size();
 
-        const std::vector<Node> nodes = read_tree(text, ProgressShare());
+        QByteArray bytes = QByteArray::fromStdString(text);
+        QBuffer file(&bytes);
+        file.open(QIODevice::ReadOnly);
+        MemoryBudget budget;
+        const std::vector<Node> nodes = read_tree(file, budget, ProgressShare());
         std::vector<std::optional<Path>> own_paths;
-        const Expansion count = count_expansion(nodes, IdIndex(nodes), own_paths, ProgressShare());
+        const Expansion count = count_expansion(nodes, IdIndex(nodes), own_paths, budget, ProgressShare());
         EXPECT_EQ(count.elements, doc.elements.size()) << c.name;
         EXPECT_EQ(count.segments, segments) << c.name;
     }

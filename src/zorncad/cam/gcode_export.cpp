@@ -2,16 +2,51 @@
 
 #include <QFileInfo>
 #include <QSaveFile>
+#include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 #include "base/errors.h"
 #include "base/numbers.h"
+#include "geom/entities/working_range.h"
 #include "torvex/gcode/options.h"
 #include "torvex/gcode/plan_gcode.h"
 #include "torvex/gcode/trace.h"
 #include "zorncad/document/document.h"
 
 namespace zorncad::cam {
+
+namespace {
+
+// What the export would cut must lie within the working range: past it the engine
+// loses the far parts on the way, or writes coordinates of hundreds of digits.
+void check_working_range(const std::vector<geom::EntityPtr>& ents) {
+    const auto beyond = static_cast<std::size_t>(std::count_if(
+        ents.begin(), ents.end(), [](const geom::EntityPtr& e) { return !geom::within_working_range(*e); }));
+    if (beyond > 0)
+        throw base::ValueError("Cannot write G-code: " + std::to_string(beyond) +
+                               (beyond == 1 ? " object lies" : " objects lie") + " beyond the working range of " +
+                               base::format_fixed(geom::WORKING_RANGE_IN, 0) + " inches.");
+}
+
+// So must every point the text would hold, leads included, with `margin` inches
+// around them for a trace's clearance.
+void check_working_range(const torvex::toolpaths::ToolpathPlan& plan, double margin) {
+    const auto within = [margin](const torvex::toolpaths::Points& pts) {
+        return std::all_of(pts.begin(), pts.end(), [margin](base::Pt p) {
+            return geom::within_working_range(base::Pt{std::fabs(p.x) + margin, std::fabs(p.y) + margin});
+        });
+    };
+    for (const torvex::toolpaths::CutPath& path : plan.paths) {
+        const bool inside = std::all_of(path.segments.begin(), path.segments.end(), within) && within(path.lead_in) &&
+                            within(path.lead_out) && std::all_of(path.piece_leads.begin(), path.piece_leads.end(), within);
+        if (!inside)
+            throw base::ValueError("Cannot write G-code: a cut path reaches beyond the working range of " +
+                                   base::format_fixed(geom::WORKING_RANGE_IN, 0) + " inches.");
+    }
+}
+
+}  // namespace
 
 QString drawing_name(const document::Document& doc, const QString& fallback) {
     if (!doc.path || doc.path->empty()) return fallback;
@@ -20,12 +55,14 @@ QString drawing_name(const document::Document& doc, const QString& fallback) {
 
 GCodeText make_text(const document::Document& doc, const GCodeChoices& choices, PlanRequest request,
                     base::Progress* progress) {
+    check_working_range(doc.export_entities());
     request.thickness = choices.thickness;
     request.kerf = choices.kerf;
     request.autobridge = choices.bridge;
     request.corner = choices.corner;
     PlanBuild build = build_plan(doc, request, progress);
     if (build.plan.paths.empty()) throw base::ValueError("Nothing to cut - the plan has no paths.");
+    check_working_range(build.plan, choices.trace && choices.box ? std::fabs(choices.clearance) : 0.0);
 
     const torvex::gcode::GCodeOptions options = torvex::gcode::options_for_profile(
         choices.controller,

@@ -45,7 +45,8 @@ QString drawing_name(const document::Document& doc, const QString& fallback);
 
 // The cut file or trace of the drawing. `request` carries the drawing's cut
 // sides, colours and lead settings; the choices give the rest. Throws
-// ValueError "Nothing to cut - the plan has no paths." for an empty plan, and
+// ValueError "Nothing to cut - the plan has no paths." for an empty plan, a
+// ValueError when a point to be written lies beyond the working range, and
 // the plan builder's and writer's errors as they come. `progress`, when
 // given, hears of the plan's stages and of the text, and stops the work
 // with base::Cancelled between them once cancelled.

@@ -190,7 +190,7 @@ void FileCommands::start_open(const QString& path) {
             QString import_line;
             if (native) {
                 files::NativeContent content = files::load_native(path, &progress);
-                if (content.unread > 0) import_line = QString::fromStdString(files::unread_objects_message(content.unread));
+                import_line = QString::fromStdString(files::unread_message(content));
                 *fresh = native_drawing(std::move(content), path);
             } else {
                 ImportRead read = read_import(path, kept.units, progress);

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 #include "base/angles.h"
 #include "dxf/error.h"
 #include "dxf/flatten.h"
 #include "geom/core/arc_fit.h"
 #include "geom/entities/entity_kinds.h"
+#include "geom/entities/working_range.h"
 
 namespace zorncad::files {
 namespace {
@@ -15,6 +17,12 @@ namespace {
 // Rough memory of one made entity and of each of its points, for the byte limit.
 constexpr std::size_t ENTITY_BYTES = 256;
 constexpr std::size_t POINT_BYTES = 24;
+
+// An entity that lies beyond the drawing's working range, left out and counted.
+class BeyondWorkingRange : public std::runtime_error {
+public:
+    BeyondWorkingRange() : std::runtime_error("beyond the working range") {}
+};
 
 bool finite(geom::Pt p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
@@ -72,6 +80,7 @@ void DxfConversion::skip(const std::string& key, std::size_t n) {
 
 void DxfConversion::add(geom::MutableEntityPtr e, std::size_t flattened) {
     if (!all_finite(*e)) throw dxf::DxfError("A coordinate is not finite.");
+    if (!geom::within_working_range(*e)) throw BeyondWorkingRange();
     const std::size_t points = std::max(points_of(*e), flattened);
     const std::size_t bytes = ENTITY_BYTES + points_of(*e) * POINT_BYTES;
     if (points > points_left_ || bytes > bytes_left_)
@@ -94,6 +103,8 @@ void DxfConversion::handle(const dxf::Entity& e, int depth) {
         throw;
     } catch (const dxf::LimitError&) {
         skip(e.type + " (limit)");
+    } catch (const BeyondWorkingRange& beyond) {
+        skip(e.type + " (" + beyond.what() + ")");
     } catch (const std::exception&) {
         skip(e.type + " (error)");
     }

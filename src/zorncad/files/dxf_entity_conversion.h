@@ -39,7 +39,8 @@ public:
 
     // Converts `e` and appends what it makes to `entities`. Any failure costs only
     // this entity: it is counted as its type + " (error)", or + " (limit)" when a
-    // limit stopped it (a block reference cut by a limit adds nothing); what an
+    // limit stopped it (a block reference cut by a limit adds nothing), or
+    // + " (beyond the working range)" for what lies past geom::WORKING_RANGE_IN; what an
     // error left made stays. An entity flagged invisible is counted as its type +
     // " (invisible)" and makes nothing. base::Cancelled passes through.
     void handle(const dxf::Entity& e, int depth = 0);

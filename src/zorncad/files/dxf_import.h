@@ -22,7 +22,8 @@ struct DxfImport {
     // {"units": the file's "$INSUNITS" code (0 when absent), "skipped": key ->
     // count in order of first occurrence, "count": number of entities}. A key is a
     // DXF type left out (such as "TEXT"), or a type followed by " (error)" when its
-    // conversion failed, " (limit)" when a safety limit cut it, " (damaged)" when the
+    // conversion failed, " (limit)" when a safety limit cut it, " (beyond the working
+    // range)" for what lies too far from the origin, " (damaged)" when the
     // file's data for it was cut short or unreadable, " (mesh)" for mesh polylines,
     // " (invisible)" for what the file marks as not drawn.
     nlohmann::ordered_json report;

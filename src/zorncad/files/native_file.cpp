@@ -13,10 +13,12 @@
 #include "base/errors.h"
 #include "base/json_reader.h"
 #include "base/json_text.h"
+#include "base/numbers.h"
 #include "zorncad/files/native_stream.h"
 #include "zorncad/files/save_file.h"
 #include "zorncad/files/units.h"
 #include "geom/entities/entity_record.h"
+#include "geom/entities/working_range.h"
 
 namespace zorncad::files {
 namespace {
@@ -141,6 +143,13 @@ void add_missing_layers(NativeContent& content) {
 
 }  // namespace
 
+std::string unread_message(const NativeContent& content) {
+    std::string message;
+    if (content.unread > content.beyond_range) message = unread_objects_message(content.unread - content.beyond_range);
+    if (content.beyond_range > 0) message += (message.empty() ? "" : " ") + beyond_range_message(content.beyond_range);
+    return message;
+}
+
 void save_native(const QString& path, const document::Document& doc, base::Progress* progress) {
     // Everything is built in memory first: a failure here leaves every file alone.
     Json data = Json::object();
@@ -190,8 +199,13 @@ NativeContent load_native(const QString& path, base::Progress* progress) {
     if (content.data.contains("entities")) invalid("\"entities\" is not a list.");
     content.entities = stream.take_entities();
     content.unread = stream.unread();
-    if (stream.records() > 0 && content.entities.empty())
+    content.beyond_range = stream.beyond_range();
+    if (stream.records() > 0 && content.entities.empty()) {
+        if (content.beyond_range == stream.records())
+            invalid("all of its " + std::to_string(stream.records()) + " objects lie beyond the working range of " +
+                    base::format_fixed(geom::WORKING_RANGE_IN, 0) + " inches.");
         invalid("none of its " + std::to_string(stream.records()) + " objects could be read.");
+    }
     add_missing_layers(content);
     return content;
 }

@@ -38,7 +38,13 @@ struct NativeContent {
     // read (see RECORD_BUDGET). `unread` counts those, for the caller to report.
     std::vector<geom::EntityPtr> entities;
     std::size_t unread = 0;
+    // Of `unread`: records whose entity lies beyond the working range.
+    std::size_t beyond_range = 0;
 };
+
+// What the open tells of the records left out ("" when none was): how many could
+// not be read and how many lay beyond the working range.
+std::string unread_message(const NativeContent& content);
 
 // Writes "app", "version", "units", "sheet", "layers", "current_layer", "meta" and
 // "entities", in that order. The file is replaced atomically (a temporary file
@@ -57,7 +63,7 @@ void save_native(const QString& path, const document::Document& doc, base::Progr
 // of records, a cut side that is not a known word, a record the entity reader
 // refuses (texts that cannot be built among them), a number that is not finite,
 // members other than the entities that would take more than MEMBERS_BUDGET, a
-// list of records none of which could be read).
+// list of records none of which could be read or lies within the working range).
 // std::runtime_error when it cannot be read. `progress`, when given, counts the
 // bytes read and stops the read with base::Cancelled once cancelled.
 NativeContent load_native(const QString& path, base::Progress* progress = nullptr);

@@ -2,6 +2,9 @@
 
 #include <utility>
 
+#include "base/numbers.h"
+#include "geom/entities/working_range.h"
+
 namespace zorncad::files {
 
 template <class Event>
@@ -42,6 +45,7 @@ void NativeStream::begin_list() {
     entities_.clear();
     records_ = 0;
     unread_ = 0;
+    beyond_range_ = 0;
     list_last_ = true;
     place_ = Place::List;
 }
@@ -49,7 +53,12 @@ void NativeStream::begin_list() {
 void NativeStream::record_done(Json record) {
     ++records_;
     place_ = Place::List;
-    if (geom::MutableEntityPtr e = read_(record, records_)) entities_.push_back(std::move(e));
+    geom::MutableEntityPtr e = read_(record, records_);
+    if (e && !geom::within_working_range(*e)) {
+        ++beyond_range_;
+        e.reset();
+    }
+    if (e) entities_.push_back(std::move(e));
     else ++unread_;
 }
 
@@ -126,6 +135,12 @@ bool NativeStream::parse_error(std::size_t, const std::string&, const nlohmann::
 
 std::string unread_objects_message(std::size_t count) {
     return std::to_string(count) + (count == 1 ? " object" : " objects") + " could not be read.";
+}
+
+std::string beyond_range_message(std::size_t count) {
+    return std::to_string(count) + (count == 1 ? " object lies" : " objects lie") + " beyond the working range of " +
+           base::format_fixed(geom::WORKING_RANGE_IN, 0) + " inches and " + (count == 1 ? "was" : "were") +
+           " left out.";
 }
 
 std::string caption_with_unread(const std::string& caption, std::size_t count) {

@@ -51,9 +51,12 @@ public:
     // holds a list (any other value of it stays, for the caller to refuse).
     Json take_members();
     std::vector<geom::EntityPtr> take_entities() { return std::move(entities_); }
-    // Records in the list, and those of them that gave no entity.
+    // Records in the list, and those of them that gave no entity: records the
+    // reader could not read, and entities beyond the working range, which are also
+    // counted on their own.
     std::size_t records() const { return records_; }
     std::size_t unread() const { return unread_; }
+    std::size_t beyond_range() const { return beyond_range_; }
 
 private:
     enum class Place { Members, List, Record, SkippedRecord };
@@ -75,10 +78,14 @@ private:
     std::vector<geom::EntityPtr> entities_;
     std::size_t records_ = 0;
     std::size_t unread_ = 0;
+    std::size_t beyond_range_ = 0;
 };
 
 // "1 object could not be read." or "N objects could not be read."
 std::string unread_objects_message(std::size_t count);
+// "1 object lies beyond the working range of 1000000 inches and was left out.", or
+// "N objects lie ... and were left out."
+std::string beyond_range_message(std::size_t count);
 // A preview's caption with that message after it (the caption alone for none).
 std::string caption_with_unread(const std::string& caption, std::size_t count);
 

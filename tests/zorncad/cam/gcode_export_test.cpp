@@ -110,6 +110,29 @@ TEST_F(GCodeExportTest, APlanWithoutPathsIsRefused) {
     }
 }
 
+// A part on the plate and one two billion inches off: the text would hold
+// coordinates no table reaches, with as many digits as the number takes.
+TEST_F(GCodeExportTest, ADrawingBeyondTheWorkingRangeIsRefused) {
+    for (const double far : {2e9, 1e300}) {
+        doc.clear();
+        draw({rect(0, 0, 2, 2), rect(far, 0, 2, 2)});
+        for (const bool trace : {false, true}) {
+            GCodeChoices choices;
+            choices.trace = trace;
+            try {
+                make_text(doc, choices, export_request());
+                ADD_FAILURE() << "a part at " << far << " was written";
+            } catch (const base::ValueError& e) {
+                EXPECT_STREQ(e.what(), "Cannot write G-code: 1 object lies beyond the working range of 1000000000 inches.");
+            }
+        }
+    }
+    // Within the range the same drawing writes.
+    doc.clear();
+    draw({rect(0, 0, 2, 2), rect(5e8, 0, 2, 2)});
+    EXPECT_FALSE(make_text(doc, GCodeChoices(), export_request()).text.empty());
+}
+
 CutPath closed(std::string source) {
     CutPath p{1, 0, "OUTSIDE", 0, "outside", {{{0, 0}, {1, 0}}}, true, 1.0};
     p.lead_source = std::move(source);

@@ -58,17 +58,13 @@ TEST(ImportLimits, GridsThatWouldTakeHoursOrGigabytesAreRefusedFromTheirFirstCel
     }
 }
 
-// Control points near 1e20, where doubles are 16384 apart: the spline is followed to
-// what its size and coordinates allow and comes back as a few points, not a failure
-// after a million of them.
-TEST(ImportLimits, CurvesFarOutFlattenToWhatTheirCoordinatesCanCarry) {
+// Control points near 1e20, where doubles are 16384 apart: the spline is followed
+// to what its size and coordinates allow, not for a million points, then left out
+// as beyond the working range and named, instead of coming in where no plate is.
+TEST(ImportLimits, CurvesFarOutAreLeftOutAsBeyondTheWorkingRange) {
     const auto out = files::import_dxf(QString::fromStdString(dxf_test::fixture("far_spline.dxf")));
-    ASSERT_EQ(out.entities.size(), 1u);
-    const auto* poly = out.entities[0]->as<geom::Poly>();
-    ASSERT_TRUE(poly);
-    EXPECT_LT(poly->pts.size(), 1000u);
-    EXPECT_EQ(poly->pts.front(), (geom::Pt{1e20, 0}));
-    EXPECT_EQ(poly->pts.back(), (geom::Pt{2e20, 1e19}));
+    EXPECT_TRUE(out.entities.empty());
+    EXPECT_EQ(out.report["skipped"].dump(), R"x({"SPLINE (beyond the working range)":1})x");
 }
 
 // What every cell of a grid leaves out is counted, also when the first cell makes

@@ -187,18 +187,39 @@ TEST(SvgImport, HistoryLineSaysWhatWasLost) {
         return std::vector<std::shared_ptr<geom::Poly>>(
             n, std::make_shared<geom::Poly>(std::vector<geom::Pt>{{0, 0}, {1, 0}}, std::nullopt, false));
     };
+    using Counts = std::map<std::string, std::size_t>;
     struct Case {
-        SvgImport import;
+        std::size_t contours;
+        Counts skipped, cut_short, unclipped, beyond_range;
         const char* line;
     };
     const std::vector<Case> cases = {
-        {{contours(2), {}, {}}, "Imported 2 contours from SVG"},
-        {{contours(0), {{"text", 2}, {"image", 1}}, {}}, "Imported 0 contours from SVG (skipped: 1 image, 2 text)"},
-        {{contours(5), {}, {{"path", 1}}}, "Imported 5 contours from SVG (cut short: 1 path)"},
-        {{contours(3), {{"use", 1}}, {{"path", 2}, {"polygon", 1}}},
+        {2, {}, {}, {}, {}, "Imported 2 contours from SVG"},
+        {0, {{"text", 2}, {"image", 1}}, {}, {}, {}, "Imported 0 contours from SVG (skipped: 1 image, 2 text)"},
+        {5, {}, {{"path", 1}}, {}, {}, "Imported 5 contours from SVG (cut short: 1 path)"},
+        {3,
+         {{"use", 1}},
+         {{"path", 2}, {"polygon", 1}},
+         {},
+         {},
          "Imported 3 contours from SVG (skipped: 1 use; cut short: 2 path, 1 polygon)"},
+        {1, {}, {}, {}, {{"rect", 2}}, "Imported 1 contours from SVG (beyond the working range: 2 rect)"},
+        {4,
+         {},
+         {},
+         {{"#c9 (missing)", 2}, {"#t (holds text)", 1}},
+         {},
+         "Imported 4 contours from SVG (clip-path not applied: 2 #c9 (missing), 1 #t (holds text))"},
     };
-    for (const Case& c : cases) EXPECT_EQ(svg_import_history_line(c.import).toStdString(), c.line);
+    for (const Case& c : cases) {
+        SvgImport import;
+        import.contours = contours(c.contours);
+        import.skipped = c.skipped;
+        import.cut_short = c.cut_short;
+        import.unclipped = c.unclipped;
+        import.beyond_range = c.beyond_range;
+        EXPECT_EQ(svg_import_history_line(import).toStdString(), c.line);
+    }
 }
 
 // About 1 KB of nested <use> that asks for 100,000 circles of an inch across: far
