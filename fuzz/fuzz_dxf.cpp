@@ -16,7 +16,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QString path = fuzz::scratch_file(data, size, ".dxf");
     try {
         const zorncad::files::DxfImport result =
-            zorncad::files::import_dxf(path, "in", nullptr, {.points = 2'000'000, .expanded_entities = 200'000});
+            zorncad::files::import_dxf(path, "in", nullptr,
+                                       {.points = 2'000'000,
+                                        .expanded_entities = 200'000,
+                                        .read_bytes = dxf::MEMORY_BUDGET / 8});
         for (const auto& e : result.entities) (void)e->bbox();
     } catch (const dxf::DxfError&) {
     } catch (const dxf::DxfFileError&) {

@@ -75,39 +75,45 @@ Document Document::new_document(Version version) {
 }
 
 const HeaderValue* Document::header_value(std::string_view name) const {
-    for (const auto& [key, value] : header_)
-        if (key == name) return &value;
-    return nullptr;
+    const auto it = header_index_.find(std::string(name));
+    return it == header_index_.end() ? nullptr : &header_[it->second].second;
 }
 
 void Document::set_header(std::string_view name, HeaderValue value) {
-    for (auto& [key, old] : header_)
-        if (key == name) {
-            old = std::move(value);
-            return;
-        }
+    const auto [it, added] = header_index_.try_emplace(std::string(name), header_.size());
+    if (!added) {
+        header_[it->second].second = std::move(value);
+        return;
+    }
     header_.emplace_back(std::string(name), std::move(value));
 }
 
-std::int64_t Document::header_int(std::string_view name, std::int64_t fallback) const {
+std::optional<std::int64_t> Document::header_integer(std::string_view name) const {
     const HeaderValue* value = header_value(name);
-    if (!value) return fallback;
+    if (!value) return std::nullopt;
     if (const auto* i = std::get_if<std::int64_t>(value)) return *i;
-    if (const auto* d = std::get_if<double>(value))
-        return std::isfinite(*d) && std::fabs(*d) < 9e18 ? static_cast<std::int64_t>(*d) : fallback;
+    if (const auto* d = std::get_if<double>(value)) {
+        if (std::isfinite(*d) && std::fabs(*d) < 9e18) return static_cast<std::int64_t>(*d);
+        return std::nullopt;
+    }
     if (const auto* s = std::get_if<std::string>(value)) {
         std::int64_t parsed = 0;
         const char* end = s->data() + s->size();
         auto [ptr, ec] = std::from_chars(s->data(), end, parsed);
-        return ec == std::errc() && ptr == end ? parsed : fallback;
+        if (ec == std::errc() && ptr == end) return parsed;
     }
-    return fallback;
+    return std::nullopt;
+}
+
+void Document::set_header_unreadable(std::string_view name) { unreadable_header_.emplace(name); }
+
+bool Document::header_unreadable(std::string_view name) const {
+    return !header_value(name) && unreadable_header_.count(std::string(name)) > 0;
 }
 
 const Layer* Document::find_layer(std::string_view name) const {
-    for (const Layer& layer : layers_)
-        if (same_name(layer.name, name)) return &layer;
-    return nullptr;
+    const auto it = layer_index_.find(ascii_upper(name));
+    return it == layer_index_.end() ? nullptr : &layers_[it->second];
 }
 
 Layer* Document::find_layer(std::string_view name) {
@@ -116,6 +122,7 @@ Layer* Document::find_layer(std::string_view name) {
 
 Layer& Document::add_layer(std::string_view name) {
     if (Layer* existing = find_layer(name)) return *existing;
+    layer_index_.emplace(ascii_upper(name), layers_.size());
     Layer& layer = layers_.emplace_back();
     layer.name = std::string(name);
     return layer;

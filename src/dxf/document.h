@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <variant>
 #include <vector>
 
@@ -66,13 +68,21 @@ public:
     const std::vector<std::pair<std::string, HeaderValue>>& header() const { return header_; }
     const HeaderValue* header_value(std::string_view name) const;
     void set_header(std::string_view name, HeaderValue value);
-    // An integer variable; `fallback` when absent. A float variable is truncated,
-    // a text one parsed; a value that is not a number gives `fallback`.
-    std::int64_t header_int(std::string_view name, std::int64_t fallback = 0) const;
+    // An integer variable; nothing when absent. A float variable is truncated,
+    // a text one parsed; a value that is not a number gives nothing.
+    std::optional<std::int64_t> header_integer(std::string_view name) const;
+    std::int64_t header_int(std::string_view name, std::int64_t fallback = 0) const {
+        return header_integer(name).value_or(fallback);
+    }
+    // Notes a variable the file names with a value that could not be read.
+    void set_header_unreadable(std::string_view name);
+    // The file names the variable, but gives it no value that could be read.
+    bool header_unreadable(std::string_view name) const;
     // Sets "$INSUNITS".
     void set_units(int insunits) { set_header("$INSUNITS", std::int64_t{insunits}); }
 
-    // Layers in table order; names compare without regard to letter case, as in DXF.
+    // Layers in table order; names compare without regard to letter case, as in DXF,
+    // and are found by an index: a layer found to be changed keeps its name.
     const std::vector<Layer>& layers() const { return layers_; }
     const Layer* find_layer(std::string_view name) const;
     Layer* find_layer(std::string_view name);
@@ -98,7 +108,10 @@ private:
     Entity& append(std::string type, EntityData data, const Attribs& att);
 
     std::vector<std::pair<std::string, HeaderValue>> header_;
+    std::unordered_map<std::string, std::size_t> header_index_;  // name -> variable
+    std::unordered_set<std::string> unreadable_header_;
     std::vector<Layer> layers_;
+    std::unordered_map<std::string, std::size_t> layer_index_;  // upper-case name -> layer
     std::map<std::string, Block> blocks_;  // keyed by upper-case name
     std::vector<Entity> modelspace_;
 };

@@ -45,6 +45,8 @@ void drop_frame(PolylineData& poly) {
 constexpr std::string_view INCOMPLETE = "its group codes are incomplete";
 constexpr std::string_view CUT_SHORT = "the file ends inside it";
 
+constexpr std::size_t KEPT_TAGS = std::size_t{1} << 16;
+
 }  // namespace
 
 bool EntityParser::collect(std::vector<Tag>& tags) {
@@ -52,6 +54,7 @@ bool EntityParser::collect(std::vector<Tag>& tags) {
     Tag tag;
     while (reader_.peek(tag)) {
         if (tag.code == 0) return true;
+        before_push(tags, tag.line);
         reader_.next(tag);
         tags.push_back(tag);
     }
@@ -83,6 +86,7 @@ bool EntityParser::common(const Tag& t, Entity& e, bool& paper_space, bool& laye
 void EntityParser::read_entity(Entity& out, bool& paper_space) {
     Tag head;
     reader_.next(head);
+    start_ = reader_.position();
     out = Entity{};
     out.type = ascii_upper(trim_trailing_blanks(head.value));
     paper_space = false;
@@ -91,6 +95,8 @@ void EntityParser::read_entity(Entity& out, bool& paper_space) {
     const std::size_t losses = reader_.losses();
     if (!collect(tags_)) damaged(CUT_SHORT);
     fill(out, out.type, tags_, paper_space);
+    // A list grown for one huge entity is not kept for the small ones after it.
+    if (tags_.capacity() > KEPT_TAGS) std::vector<Tag>().swap(tags_);
     if (reader_.losses() != losses) damaged("part of its data is unreadable");
     // Paper-space entities are left out anyway; their damage fails nothing.
     if (!damage_.empty() && reader_.strict() && !paper_space)
@@ -120,6 +126,7 @@ void EntityParser::fill(Entity& e, std::string_view type, const std::vector<Tag>
         else e.data = CircleData{d.center, d.radius};
     } else if (type == "LWPOLYLINE") {
         LwPolylineData d;
+        reserve(d.vertices, count_code(tags, 10));
         std::optional<std::int64_t> count;
         for (const Tag& t : tags) {
             switch (t.code) {
@@ -159,6 +166,10 @@ void EntityParser::fill(Entity& e, std::string_view type, const std::vector<Tag>
         e.data = std::move(d);
     } else if (type == "SPLINE") {
         SplineData d;
+        reserve(d.knots, count_code(tags, 40));
+        reserve(d.weights, count_code(tags, 41));
+        reserve(d.control_points, count_code(tags, 10));
+        reserve(d.fit_points, count_code(tags, 11));
         Vec3 start_tangent, end_tangent;
         bool has_start = false, has_end = false;
         for (const Tag& t : tags) {
@@ -277,6 +288,7 @@ void EntityParser::read_vertices(PolylineData& poly) {
         }
         reader_.next(tag);
         if (!collect(tags)) damaged(CUT_SHORT);
+        before_push(poly.vertices, tag.line);
         PolyVertex& v = poly.vertices.emplace_back();
         for (const Tag& t : tags) {
             if (in_family(t.code, 10)) set_coord(v.location, t.code, 10, num(t));
@@ -313,12 +325,17 @@ void EntityParser::read_attribs(InsertData& insert) {
         bool paper_space = false;
         std::string outer_damage = std::move(damage_);
         const std::size_t outer_line = line_;
+        const std::size_t outer_start = start_;
         read_entity(attrib, paper_space);
         const std::string attrib_damage = std::move(damage_);
         damage_ = std::move(outer_damage);
         line_ = outer_line;
+        start_ = outer_start;
         if (!attrib_damage.empty()) damaged(attrib_damage);  // the attribute's damage is the reference's
-        if (auto* d = attrib.get<TextData>()) insert.attribs.push_back({attrib.layer, std::move(*d)});
+        if (auto* d = attrib.get<TextData>()) {
+            before_push(insert.attribs, tag.line);
+            insert.attribs.push_back({attrib.layer, std::move(*d)});
+        }
     }
     if (reader_.strict()) throw DxfError("INSERT attributes without SEQEND at the end of the file.");
     damaged(CUT_SHORT);

@@ -5,13 +5,17 @@
 
 #include "dxf/encoding.h"
 #include "dxf/entities.h"
+#include "dxf/memory_budget.h"
 #include "dxf/tags.h"
 
 namespace dxf {
 
 class EntityParser {
 public:
-    EntityParser(TagReader& reader, const TextDecoder& decoder) : reader_(reader), decoder_(decoder) {}
+    // The entity being read, with its tags and text, must fit in `budget`
+    // beside what the reader keeps; past it the read throws LimitError.
+    EntityParser(TagReader& reader, const TextDecoder& decoder, const MemoryBudget& budget)
+        : reader_(reader), decoder_(decoder), budget_(budget) {}
 
     // Reads the entity that starts at the next tag (a code 0 with its type),
     // with the VERTEX or ATTRIB records that belong to it. Returns false at the
@@ -43,13 +47,31 @@ private:
     void damaged(std::string_view why) {
         if (damage_.empty()) damage_ = std::string(why);
     }
+    // Checks that a list of the entity being read can take one more element.
+    template <class T>
+    void before_push(const std::vector<T>& list, std::size_t line) const {
+        const std::size_t growth = growth_bytes(list);
+        if (growth == 0) return;
+        const bool counted = static_cast<const void*>(&list) == static_cast<const void*>(&tags_);
+        budget_.check(held() + growth + (counted ? 0 : list.capacity() * sizeof(T)), line);
+    }
+    // Makes room for `n` elements, within the budget.
+    template <class T>
+    void reserve(std::vector<T>& list, std::size_t n) const {
+        budget_.check(held() + n * sizeof(T), line_);
+        list.reserve(n);
+    }
+    // Bytes the entity being read holds: its text so far and its tags.
+    std::size_t held() const { return reader_.position() - start_ + tags_.capacity() * sizeof(Tag); }
     std::string text(std::string_view raw) const { return decoder_.decode(raw); }
     double num(const Tag& t) { return reader_.to_double(t); }
     int integer(const Tag& t) { return reader_.to_int32(t); }
 
     TagReader& reader_;
     const TextDecoder& decoder_;
+    const MemoryBudget& budget_;
     std::vector<Tag> tags_;
+    std::size_t start_ = 0;  // text position where the entity read last starts
     std::string damage_;
     std::size_t line_ = 0;
 };

@@ -11,6 +11,7 @@
 #include "dxf/encoding.h"
 #include "dxf/entity_parser.h"
 #include "dxf/error.h"
+#include "dxf/memory_budget.h"
 
 namespace dxf {
 namespace {
@@ -25,7 +26,8 @@ class DocumentReader {
 public:
     template <class Text>
     DocumentReader(Text& text, bool strict, AuditReport* audit, const ReadOptions& options)
-        : tags_(text, strict, audit, options.progress), model_space_(options.model_space) {}
+        : tags_(text, strict, audit, options.progress), model_space_(options.model_space),
+          budget_(options.memory_budget) {}
 
     Document read() {
         if (tags_.at_end()) throw DxfError("Not a DXF file: it holds no group codes.");
@@ -92,14 +94,16 @@ private:
         each_tag(name, [](const Tag&) {});
     }
 
-    // Hands each tag of a section to visit, which may read on past it, until
-    // the section's ENDSEC (consumed).
+    // Hands each tag of a section to visit, which may read on past it and
+    // keeps copies of what it needs, until the section's ENDSEC (consumed). The
+    // text passed is given back as it goes: a long section is never held whole.
     template <class Visit>
     void each_tag(std::string_view section, Visit visit) {
         Tag tag;
         while (tags_.next(tag)) {
             if (is_type(tag, "ENDSEC")) return;
             visit(tag);
+            tags_.release_passed();
         }
         cut_off(section);
     }
@@ -111,23 +115,40 @@ private:
         bool have = false;
         bool closed = false;
         std::size_t losses = tags_.losses();
-        // A variable with an unreadable value is left out rather than guessed.
+        // A variable with an unreadable value is left out rather than guessed,
+        // and its name kept, so that a reader of it can say it could not be read.
         const auto flush = [&] {
-            if (have && !name.empty() && tags_.losses() == losses) doc_.set_header(name, std::move(value));
+            if (have && !name.empty()) {
+                const bool readable = tags_.losses() == losses;
+                if (!doc_.header_value(name)) budget_.keep(bytes_of(name, readable ? value : HeaderValue{}), tag.line);
+                if (readable) doc_.set_header(name, std::move(value));
+                else doc_.set_header_unreadable(name);
+            }
             value = HeaderValue{};
             have = false;
             losses = tags_.losses();
         };
         while (tags_.peek(tag)) {
+            tags_.release_passed();  // what came before was copied; a long header is never held whole
             if (tag.code == 0) {
                 flush();
                 if (is_type(tag, "ENDSEC")) {
                     tags_.next(tag);
-                    closed = true;
-                    break;
+                    if (!variables_follow(tag.line)) {
+                        closed = true;
+                        break;
+                    }
+                    continue;
                 }
                 if (tags_.strict())
                     throw DxfError("Unexpected entity in the HEADER section at line " + std::to_string(tag.line) + ".");
+                if (is_type(tag, "SECTION") || is_type(tag, "EOF")) {
+                    // The next section starts here: the header lost its ENDSEC.
+                    tags_.note("Closed the HEADER section that had no ENDSEC before line " +
+                               std::to_string(tag.line) + ".");
+                    closed = true;
+                    break;
+                }
                 tags_.next(tag);
                 continue;
             }
@@ -158,6 +179,16 @@ private:
         }
         doc_.version = version_from_acad(header_string("$ACADVER"));
         decoder_.configure(doc_.version, header_string("$DWGCODEPAGE"));
+    }
+
+    // Some writers close the header early and go on with its variables; other
+    // readers take them, and so does the recovering read (the unit among them).
+    bool variables_follow(std::size_t endsec_line) {
+        Tag tag;
+        if (tags_.strict() || !tags_.peek(tag) || tag.code != 9) return false;
+        tags_.note("Read the header variables that follow the early ENDSEC at line " + std::to_string(endsec_line) +
+                   ".");
+        return true;
     }
 
     std::string header_string(std::string_view name) const {
@@ -196,6 +227,7 @@ private:
             }
         }
         if (!named) return;
+        budget_.keep(bytes_of(layer), tag.line);
         Layer& stored = doc_.add_layer(layer.name);
         stored = std::move(layer);
     }
@@ -254,7 +286,7 @@ private:
 
     template <class IsEnd>
     void read_entity_list(std::vector<Entity>& out, std::string_view section, IsEnd is_end, bool model_space = false) {
-        EntityParser parser(tags_, decoder_);
+        EntityParser parser(tags_, decoder_, budget_);
         Tag tag;
         // Stray tags before the first entity (damaged files) are skipped.
         while (tags_.peek(tag) && tag.code != 0) {
@@ -272,8 +304,13 @@ private:
                 continue;
             }
             saw_entities_ = saw_entities_ || model_space;
-            if (model_space && model_space_) model_space_(doc_, entity);
-            else out.push_back(std::move(entity));
+            if (model_space && model_space_) {
+                model_space_(doc_, entity);
+            } else {
+                budget_.check(growth_bytes(out), parser.line());
+                budget_.keep(bytes_of(entity), parser.line());
+                out.push_back(std::move(entity));
+            }
             tags_.release_passed();  // the entity holds copies of what it needs
         }
     }
@@ -282,6 +319,7 @@ private:
     TextDecoder decoder_;
     Document doc_;
     const std::function<void(const Document&, const Entity&)>& model_space_;
+    MemoryBudget budget_;
     bool saw_entities_ = false;
 };
 

@@ -152,7 +152,49 @@ TEST(Reader, NumbersOutsideTheDoubleRangeAreNotNumbers) {
     const Recovered fixed = recover_text(lines({"0", "SECTION", "2", "HEADER", "9", "$INSUNITS", "70", "1e400", "9",
                                                 "$LTSCALE", "40", "2", "0", "ENDSEC", "0", "EOF"}));
     EXPECT_EQ(fixed.document.header_value("$INSUNITS"), nullptr);
+    EXPECT_TRUE(fixed.document.header_unreadable("$INSUNITS"));  // named, so not to be taken as absent
     EXPECT_EQ(std::get<double>(*fixed.document.header_value("$LTSCALE")), 2.0);
+    EXPECT_FALSE(fixed.document.header_unreadable("$LTSCALE"));
+    EXPECT_FALSE(fixed.document.header_unreadable("$MEASUREMENT"));
+}
+
+// Header sections as damaged writers leave them: closed too early with more
+// variables after the ENDSEC, or not closed before the next section. Recovery
+// keeps every variable and the sections after them.
+TEST(Reader, RecoveryKeepsTheHeaderVariablesAroundAMisplacedEndsec) {
+    const std::string tables = lines({"0", "SECTION", "2", "TABLES", "0", "TABLE", "2", "LAYER", "0", "LAYER", "2",
+                                      "Parts", "62", "3", "0", "ENDTAB", "0", "ENDSEC"});
+    const std::string entities =
+        lines({"0", "SECTION", "2", "ENTITIES", "0", "LINE", "8", "Parts", "10", "0", "20", "0", "11", "3", "21",
+               "4", "0", "ENDSEC", "0", "EOF"});
+    struct Case {
+        const char* name;
+        std::string header;
+        const char* fix;
+    };
+    const std::vector<Case> cases = {
+        {"variables after an early ENDSEC",
+         lines({"0", "SECTION", "2", "HEADER", "9", "$ACADVER", "1", "AC1015", "0", "ENDSEC", "9", "$INSUNITS", "70",
+                "4", "9", "$LTSCALE", "40", "2", "0", "ENDSEC"}),
+         "Read the header variables that follow the early ENDSEC at line 9."},
+        {"no ENDSEC before the next section",
+         lines({"0", "SECTION", "2", "HEADER", "9", "$ACADVER", "1", "AC1015", "9", "$INSUNITS", "70", "4", "9",
+                "$LTSCALE", "40", "2"}),
+         "Closed the HEADER section that had no ENDSEC before line 17."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string text = c.header + tables + entities;
+        EXPECT_THROW(read_text(text), DxfError);
+        const Recovered fixed = recover_text(text);
+        EXPECT_EQ(fixed.document.header_int("$INSUNITS"), 4);
+        EXPECT_EQ(std::get<double>(*fixed.document.header_value("$LTSCALE")), 2.0);
+        EXPECT_EQ(fixed.document.version, Version::R2000);
+        ASSERT_NE(fixed.document.find_layer("Parts"), nullptr);
+        EXPECT_EQ(fixed.document.find_layer("Parts")->color, 3);
+        ASSERT_EQ(fixed.document.modelspace().size(), 1u);
+        EXPECT_EQ(fixed.audit.fixes.at(0), c.fix);
+    }
 }
 
 // Files are read in chunks and the pages passed are given back: lines cut by a

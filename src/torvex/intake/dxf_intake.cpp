@@ -54,7 +54,11 @@ private:
 };
 
 // $INSUNITS as a whole number, 0 when absent or empty; as Python's int() reads it.
+// A value the recovering read could not read is no absent unit: a drawing cut
+// at a guessed scale would be wrong by the factor between the two.
 std::int64_t units_code(const dxf::Document& doc) {
+    if (doc.header_unreadable("$INSUNITS"))
+        throw dxf::DxfError("The DXF header variable $INSUNITS could not be read.");
     const dxf::HeaderValue* value = doc.header_value("$INSUNITS");
     if (!value) return 0;
     if (const auto* whole = std::get_if<std::int64_t>(value)) return *whole;
@@ -241,6 +245,8 @@ LoadResult load_dxf(const std::string& filename, const CutRules& rules, const st
     dxf::Recovered read;
     try {
         read.document = dxf::read_file(filename);
+    } catch (const dxf::LimitError&) {
+        throw;  // recovery would only meet the same limit
     } catch (const dxf::DxfError& damage) {  // a file that cannot be opened is no DxfError, and goes to the caller
         read = dxf::recover_file(filename);
         recovered_from = damage.what();

@@ -55,7 +55,8 @@ struct IntakeLimits {
 // whole, the layer classes by prefix. A curve the DXF layer cannot flatten
 // costs only itself, with a warning "Could not read ..."; a bad $INSUNITS, a
 // bad block reference or a limit passed stops the load with the DXF layer's
-// error; a flatten_tol that is not above 0 throws base::ValueError.
+// error (a $INSUNITS whose value the recovering read could not read among
+// them); a flatten_tol that is not above 0 throws base::ValueError.
 LoadResult load_doc(const dxf::Document& doc, const rules::CutRules& rules = rules::CutRules(),
                     const std::vector<std::string>& ignore_layers = rules::DEFAULT_IGNORE_LAYERS,
                     const IntakeLimits& limits = {});
@@ -63,7 +64,8 @@ LoadResult load_doc(const dxf::Document& doc, const rules::CutRules& rules = rul
 // Reads a DXF file. A file whose structure is damaged is read again in the
 // reader's recovery mode, and the result's first warning says so and what
 // was left out. A file that cannot be opened throws dxf::DxfFileError, one
-// that recovery cannot read either dxf::DxfError.
+// that recovery cannot read either dxf::DxfError, one past the reader's
+// memory budget dxf::LimitError.
 LoadResult load_dxf(const std::string& filename, const rules::CutRules& rules = rules::CutRules(),
                     const std::vector<std::string>& ignore_layers = rules::DEFAULT_IGNORE_LAYERS,
                     const IntakeLimits& limits = {});

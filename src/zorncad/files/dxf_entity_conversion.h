@@ -10,6 +10,7 @@
 #include "base/progress.h"
 #include "dxf/blocks.h"
 #include "dxf/document.h"
+#include "dxf/reader.h"
 #include "geom/entities/entity.h"
 
 namespace zorncad::files {
@@ -23,6 +24,8 @@ struct ConversionLimits {
     std::size_t points = 20'000'000;
     std::size_t bytes = std::size_t{1} << 30;
     std::size_t expanded_entities = dxf::ExpansionBudget::DEFAULT_MAX_ENTITIES;
+    // The reader's own memory for the file (dxf::ReadOptions::memory_budget).
+    std::size_t read_bytes = dxf::MEMORY_BUDGET;
 };
 
 class DxfConversion {

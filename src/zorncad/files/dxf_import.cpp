@@ -32,6 +32,8 @@ public:
     void start(const dxf::Document& doc) {
         if (conversion_) return;
         code_ = doc.header_int("$INSUNITS", 0);
+        units_unreadable_ =
+            doc.header_unreadable("$INSUNITS") || (doc.header_value("$INSUNITS") && !doc.header_integer("$INSUNITS"));
         double k = 1.0;
         if (const double* factor =
                 (code_ >= INT32_MIN && code_ <= INT32_MAX) ? INSUNITS_TO_IN.find(static_cast<int>(code_)) : nullptr) {
@@ -72,6 +74,7 @@ public:
         result.report["skipped"] = conversion_->skipped;
         result.report["count"] = result.entities.size();
         result.assumed_units = assumed_;
+        result.units_unreadable = units_unreadable_;
         return result;
     }
 
@@ -81,6 +84,7 @@ private:
     ConversionLimits limits_;
     std::unique_ptr<DxfConversion> conversion_;
     std::int64_t code_ = 0;
+    bool units_unreadable_ = false;
     std::optional<std::string> assumed_;
 };
 
@@ -96,13 +100,13 @@ DxfImport read_and_convert(const std::string& path, const std::string& assume_un
     };
     dxf::AuditReport audit;
     Run streamed(assume_units, progress, limits);
-    dxf::Document doc = read({progress, std::ref(streamed)}, audit);
+    dxf::Document doc = read({progress, std::ref(streamed), limits.read_bytes}, audit);
     if (!doc.defined_after_entities) {
         streamed.start(doc);
         return streamed.finish(recover ? &audit : nullptr);
     }
     audit = {};
-    doc = read({progress, {}}, audit);
+    doc = read({progress, {}, limits.read_bytes}, audit);
     Run whole(assume_units, progress, limits);
     whole.start(doc);
     for (const dxf::Entity& e : doc.modelspace()) whole(doc, e);
@@ -119,6 +123,8 @@ DxfImport import_dxf(const QString& path, const std::string& assume_units, base:
         result = read_and_convert(file, assume_units, progress, limits, false);
     } catch (const dxf::DxfFileError&) {
         throw;  // recovery cannot open it either
+    } catch (const dxf::LimitError&) {
+        throw;  // nor read it within less
     } catch (const base::Cancelled&) {
         throw;
     } catch (const std::exception& e) {
@@ -137,8 +143,9 @@ QString import_summary(const DxfImport& import) {
         line += QStringLiteral(" (skipped: ") + skipped.join(QStringLiteral(", ")) + QLatin1Char(')');
     if (import.assumed_units) {
         const long long code = import.report["units"].get<long long>();
-        line += code == 0 ? QStringLiteral("; the file names no unit")
-                          : QStringLiteral("; the file's unit code %1 names no length").arg(code);
+        if (import.units_unreadable) line += QStringLiteral("; the file's unit could not be read");
+        else if (code == 0) line += QStringLiteral("; the file names no unit");
+        else line += QStringLiteral("; the file's unit code %1 names no length").arg(code);
         line += *import.assumed_units == "mm" ? QStringLiteral(", so it was read in millimetres")
                                               : QStringLiteral(", so it was read in inches");
     }

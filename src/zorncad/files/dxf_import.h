@@ -32,6 +32,8 @@ struct DxfImport {
     // The unit the coordinates were taken in ("in" or "mm") when the file names no
     // unit, or one without a known length; nothing when the file's own unit was used.
     std::optional<std::string> assumed_units;
+    // The file names its unit ("$INSUNITS") with a value that could not be read.
+    bool units_unreadable = false;
 };
 
 // Reads `path` (a damaged file through the reader's recovery) and converts it. The

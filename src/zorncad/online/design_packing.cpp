@@ -13,6 +13,7 @@
 
 #include "base/errors.h"
 #include "base/json_reader.h"
+#include "dxf/error.h"
 #include "geom/entities/entity_record.h"
 #include "zorncad/catalog/catalog_folder.h"
 #include "zorncad/files/dxf_import.h"
@@ -25,6 +26,20 @@ namespace zorncad::online {
 namespace {
 
 using Json = nlohmann::ordered_json;
+
+// A DXF or SVG design is a file for an importer, which takes many times its
+// size in memory while it reads: such designs are kept far below UNPACK_CAP.
+// Real designs (a part, a sign) are a few MiB at most.
+constexpr qint64 IMPORTED_DESIGN_CAP = 32LL * 1024 * 1024;
+
+// What a DXF design may make: a tenth of what File > Open allows, with the
+// reader's own memory bounded below the design's size cap's worst case.
+const files::ConversionLimits DESIGN_DXF_LIMITS{
+    .points = 2'000'000,
+    .bytes = std::size_t{96} << 20,
+    .expanded_entities = 200'000,
+    .read_bytes = std::size_t{64} << 20,
+};
 
 bool finite_box(const geom::Entity& e) {
     const geom::Box b = e.bbox();
@@ -45,10 +60,20 @@ double size_of(const Json& record, const char* key) {
     return it->get<double>();
 }
 
+// A design that a limit cut short is refused, not shown in part as if whole.
+void refuse_if_cut(const Json& report) {
+    std::size_t cut = 0;
+    for (const auto& [key, count] : report["skipped"].items())
+        if (std::string_view(key).ends_with(" (limit)")) cut += count.get<std::size_t>();
+    if (cut > 0)
+        throw dxf::LimitError("The design is too large to read whole: " + std::to_string(cut) +
+                              " of its objects pass the limits for a design.");
+}
+
 std::vector<geom::EntityPtr> imported(const QByteArray& gz, const QString& kind, base::Progress* progress) {
     QTemporaryFile file(QDir(QDir::tempPath()).filePath(QStringLiteral("mendrel-design-XXXXXX.") + kind));
     if (!file.open()) throw std::runtime_error("Cannot make a temporary file for the design.");
-    GzipReader content(gz);
+    GzipReader content(gz, IMPORTED_DESIGN_CAP);
     for (std::string_view piece = content.next(); !piece.empty(); piece = content.next()) {
         if (progress) progress->check();
         const auto size = static_cast<qint64>(piece.size());
@@ -58,7 +83,9 @@ std::vector<geom::EntityPtr> imported(const QByteArray& gz, const QString& kind,
     file.close();
     std::vector<geom::EntityPtr> ents;
     if (kind == QLatin1String("dxf")) {
-        ents = files::import_dxf(file.fileName(), "in", progress).entities;
+        files::DxfImport design = files::import_dxf(file.fileName(), "in", progress, DESIGN_DXF_LIMITS);
+        refuse_if_cut(design.report);
+        ents = std::move(design.entities);
     } else {
         for (auto& poly : files::import_svg(file.fileName(), 96.0, progress)) ents.push_back(std::move(poly));
     }
@@ -80,7 +107,10 @@ std::vector<geom::EntityPtr> to_origin(std::vector<geom::EntityPtr> ents) {
     const geom::Affine shift = geom::Affine::translate(-mx, -my);
     std::vector<geom::EntityPtr> moved;
     moved.reserve(ents.size());
-    for (const geom::EntityPtr& e : ents) moved.push_back(e->transformed(shift));
+    for (geom::EntityPtr& e : ents) {
+        moved.push_back(e->transformed(shift));
+        e.reset();  // the design is held once, not twice, while it moves
+    }
     return moved;
 }
 

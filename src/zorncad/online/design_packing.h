@@ -36,7 +36,9 @@ struct UnpackedDesign {
 // native drawing file whose "entities" are read unmoved while it is unpacked,
 // records that cannot be read counted. base::ValueError (or the importer's
 // error) for bytes that do not read, and for records none of which could be
-// read; unpacking stops at UNPACK_CAP bytes. A cancelled `progress` ends the
+// read; a native design stops unpacking at UNPACK_CAP bytes, a DXF or SVG one
+// far sooner (32 MiB), and a DXF design may make a tenth of what opening a
+// DXF file may (dxf::LimitError past it). A cancelled `progress` ends the
 // reading soon with base::Cancelled.
 UnpackedDesign unpack(const QByteArray& gz, const QString& kind, base::Progress* progress = nullptr);
 

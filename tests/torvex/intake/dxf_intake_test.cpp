@@ -95,6 +95,24 @@ TEST(LoadDoc, UnitsScaleEveryCoordinateAndTheFlatteningTolerance) {
     EXPECT_EQ(load_doc(empty_text).units, "unitless (assumed inches)");
 }
 
+// A parts library's file in millimetres whose header was closed before its
+// unit keeps its unit; the same file with a unit that cannot be read is not
+// cut at a guessed scale.
+TEST(LoadDxf, ADamagedHeaderKeepsItsUnitOrStopsTheLoad) {
+    const LoadResult load = load_dxf(std::string(MENDREL_FIXTURES) + "/dxf/early_header_endsec.dxf");
+    EXPECT_EQ(load.units, "mm");
+    ASSERT_EQ(load.polylines.size(), 1u);
+    EXPECT_NEAR(load.polylines[0].pts.back().x, 1.0, 1e-12);
+    ASSERT_FALSE(load.warnings.empty());
+    EXPECT_TRUE(load.warnings[0].starts_with("The DXF file is damaged")) << load.warnings[0];
+    try {
+        load_dxf(std::string(MENDREL_FIXTURES) + "/dxf/unreadable_units.dxf");
+        ADD_FAILURE() << "loaded at a guessed scale";
+    } catch (const dxf::DxfError& e) {
+        EXPECT_STREQ(e.what(), "The DXF header variable $INSUNITS could not be read.");
+    }
+}
+
 TEST(LoadDoc, LayerNamesDecideWhatIsCutCountedOrKept) {
     Document doc = drawing(1);
     doc.add_line({0, 0, 0}, {1, 0, 0}, on("defpoints"));

@@ -12,6 +12,8 @@
 #include <thread>
 
 #include "../../dxf/python_oracle.h"
+#include "dxf/error.h"
+#include "support/peak_memory.h"
 #include "zorncad/files/dxf_import.h"
 #include "scratch_path.h"
 #include "geom/entities/entity_kinds.h"
@@ -142,3 +144,27 @@ TEST(ImportLimits, CancelStopsTheImportInsideABlockReference) {
 }
 
 }  // namespace
+
+// One polyline of three million vertices, 33 MB of text: reading it whole took
+// about 700 MB (its tags, its vertices, then the polyline made of them). The
+// reader refuses it within its budget, and the strict read's refusal is final:
+// recovery is not tried on a file that is whole, only too large.
+TEST(ImportLimits, APolylineTooLargeForTheReadersBudgetIsRefusedWithinIt) {
+    constexpr int VERTICES = 3'000'000;
+    std::string text = "0\nSECTION\n2\nENTITIES\n0\nLWPOLYLINE\n90\n" + std::to_string(VERTICES) + "\n";
+    text.reserve(text.size() + 11 * static_cast<std::size_t>(VERTICES) + 32);
+    for (int i = 0; i < VERTICES; ++i) text += "10\n1\n20\n2\n";
+    text += "0\nENDSEC\n0\nEOF\n";
+    const QString path = scratch_dxf("long_polyline.dxf", text);
+    std::string().swap(text);
+    const test_support::PeakMemory peak;
+    try {
+        files::import_dxf(path);
+        ADD_FAILURE() << "imported past the reader's budget";
+    } catch (const dxf::LimitError& e) {
+        EXPECT_TRUE(std::string(e.what()).starts_with("The DXF file needs more than 256 MiB of memory to read"))
+            << e.what();
+    }
+    EXPECT_LT(peak.growth(), 300ll << 20);
+    QFile::remove(path);
+}

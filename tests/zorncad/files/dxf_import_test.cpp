@@ -323,6 +323,36 @@ TEST_F(Import, DamagedFilesLoseOnlyWhatWasDamagedAndSayItWasDamaged) {
     EXPECT_FALSE(files::import_summary(clean).contains(QStringLiteral("damaged")));
 }
 
+// A parts library's file in millimetres, its header closed before its unit, and
+// the same file with a unit that cannot be read: the first keeps its unit, the
+// second is not said to name none.
+TEST(ImportUnits, ADamagedHeaderKeepsItsUnitOrSaysItCouldNotBeRead) {
+    struct Case {
+        const char* file;
+        double end_x;  // of the 25.4-unit line, inches
+        int code;
+        std::optional<std::string> assumed;
+        const char* unit_said;
+    };
+    const std::vector<Case> cases = {
+        {"early_header_endsec.dxf", 1.0, 4, std::nullopt, ""},
+        {"unreadable_units.dxf", 25.4, 0, "in", "; the file's unit could not be read, so it was read in inches"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const auto out = files::import_dxf(QString::fromStdString(dxf_test::fixture(c.file)), "in");
+        ASSERT_EQ(out.entities.size(), 1u);
+        EXPECT_DOUBLE_EQ(out.entities[0]->as<geom::Line>()->p1.x, c.end_x);
+        EXPECT_EQ(out.report["units"], c.code);
+        EXPECT_EQ(out.assumed_units, c.assumed);
+        const std::string summary = files::import_summary(out).toStdString();
+        EXPECT_EQ(summary.find("names no unit"), std::string::npos) << summary;
+        EXPECT_NE(summary.find(std::string(c.unit_said) + "; the file is damaged and was repaired: "),
+                  std::string::npos)
+            << summary;
+    }
+}
+
 TEST(ImportSummary, SaysWhatWasLeftOutRepairedAndAssumed) {
     files::DxfImport import;
     import.report = Json::parse(R"x({"units":0,"skipped":{"TEXT":2,"LINE (damaged)":1},"count":5})x");

@@ -221,6 +221,54 @@ TEST_F(DesignPacking, DxfAndSvgAreImportedAndMovedToTheOrigin) {
     EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(' ').toStdString();
 }
 
+// A design of kind "dxf" or "svg" goes to an importer that takes many times its
+// size while it reads: a gzip of a few hundred KiB unpacked to a 238 MiB SVG
+// path or a ten-million-vertex polyline and took gigabytes. Such designs are
+// held to a far smaller size than native ones, and a DXF design to a tenth of
+// what opening a DXF file may make; each refusal is one line.
+TEST_F(DesignPacking, DxfAndSvgDesignsAreRefusedBeforeTheyTakeHundredsOfMegabytes) {
+    const auto dxf = [](const QByteArray& body) {
+        return "0\nSECTION\n2\nENTITIES\n" + body + "0\nENDSEC\n0\nEOF\n";
+    };
+    const auto polyline = [&](int vertices) {
+        return dxf("0\nLWPOLYLINE\n90\n" + QByteArray::number(vertices) + "\n" +
+                   QByteArray("10\n1\n20\n2\n").repeated(vertices));
+    };
+    struct Case {
+        const char* name;
+        QByteArray gz;
+        QString kind;
+        const char* error;  // the refusal's start
+    };
+    const std::vector<Case> cases = {
+        {"an SVG path past the size of a design",
+         gzip_compress("<svg xmlns=\"http://www.w3.org/2000/svg\"><path d=\"M0 0" +
+                       QByteArray(" L1 1").repeated(8'000'000) + "\"/></svg>"),
+         QStringLiteral("svg"), "The design file unpacks to more than 32 MiB."},
+        {"a DXF polyline past the size of a design", gzip_compress(polyline(4'000'000)), QStringLiteral("dxf"),
+         "The design file unpacks to more than 32 MiB."},
+        {"a DXF polyline past the reader's budget for a design", gzip_compress(polyline(2'500'000)),
+         QStringLiteral("dxf"), "The DXF file needs more than 64 MiB of memory to read"},
+        {"DXF lines past what a design may make",
+         gzip_compress(dxf(QByteArray("0\nLINE\n10\n0\n20\n0\n11\n1\n21\n1\n").repeated(1'000'000))),
+         QStringLiteral("dxf"), "The design is too large to read whole: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_LT(c.gz.size(), 1 << 20);
+        const test_support::PeakMemory peak;
+        try {
+            unpack(c.gz, c.kind);
+            ADD_FAILURE() << "no error";
+        } catch (const std::exception& e) {
+            EXPECT_TRUE(std::string_view(e.what()).starts_with(c.error)) << e.what();
+            EXPECT_EQ(QString::fromUtf8(e.what()).count('\n'), 0);
+        }
+        EXPECT_LT(peak.growth(), 256 << 20);
+    }
+    EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(' ').toStdString();
+}
+
 // A read whose progress is cancelled stops at its next piece, whatever the
 // kind, and leaves no temporary file.
 TEST_F(DesignPacking, ACancelledReadStopsWithCancelled) {
