@@ -115,18 +115,53 @@ std::optional<std::string> too_slow(const Request& rq, Clock::time_point deadlin
     return "Only " + std::to_string(received) + " bytes from " + where + " in " + seconds_text(elapsed_ms) + verdict;
 }
 
-Hop exchange(QNetworkAccessManager& nam, const Request& rq, const QByteArray& method, const QUrl& url,
-             const QByteArray& body, const Stream* stream, const Cancel* cancel, Clock::time_point deadline_at) {
+// The failure of an exchange stopped for `why`; `detail` words a reply too slow or unreadable.
+[[noreturn]] void throw_stopped(ErrorKind why, const Request& rq, const std::string& where, const std::string& detail) {
+    switch (why) {
+    case ErrorKind::ConnectTimeout:
+        throw HttpError(why, "No connection to " + where + " within " + std::to_string(rq.connect_timeout.count()) +
+                                 " ms.");
+    case ErrorKind::ReadTimeout:
+        throw HttpError(why, "No data from " + where + " for " + std::to_string(rq.read_timeout.count()) + " ms.");
+    case ErrorKind::TooLarge:
+        throw HttpError(why, "The reply from " + where + " is larger than " + std::to_string(rq.max_body) + " bytes.");
+    case ErrorKind::TooSlow: throw HttpError(why, detail);
+    case ErrorKind::Other: throw HttpError(why, "The reply from " + where + " cannot be read: " + detail + ".");
+    default: throw HttpError(ErrorKind::Cancelled, "Request cancelled.");
+    }
+}
+
+// Qt may end a reply as complete when the socket closes mid-body: the
+// announced length (of the body as sent) and the end of a compressed body
+// are checked here.
+void check_whole(const std::string& where, qint64 raw_received, qint64 total, const BodyDecoder* decoder) {
+    if (total >= 0 && raw_received < total) {
+        throw HttpError(ErrorKind::ConnectFailure, "The connection to " + where + " closed after " +
+                                                       std::to_string(raw_received) + " of " + std::to_string(total) +
+                                                       " bytes.");
+    }
+    if (decoder && raw_received > 0 && !decoder->finished()) {
+        throw HttpError(ErrorKind::ConnectFailure,
+                        "The connection to " + where + " closed before the end of the compressed reply.");
+    }
+}
+
+QNetworkRequest request_for(const Request& rq, const QUrl& url) {
     QNetworkRequest qr(url);
     qr.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    // HTTP/1.1 only: there the read buffer below holds the connection back,
+    // HTTP/1.1 only: there the reply's read buffer holds the connection back,
     // where Qt's HTTP/2 keeps its flow-control window open as data arrives.
     qr.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
     if (rq.tls) qr.setSslConfiguration(*rq.tls);
     // Named here, the encodings reach us packed (Qt unpacks only those it asked for itself).
     qr.setRawHeader("Accept-Encoding", ACCEPTED_ENCODINGS);
     for (const auto& [name, value] : rq.headers) qr.setRawHeader(name, value);
-    std::unique_ptr<QNetworkReply> reply(send(nam, qr, method, body));
+    return qr;
+}
+
+Hop exchange(QNetworkAccessManager& nam, const Request& rq, const QByteArray& method, const QUrl& url,
+             const QByteArray& body, const Stream* stream, const Cancel* cancel, Clock::time_point deadline_at) {
+    std::unique_ptr<QNetworkReply> reply(send(nam, request_for(rq, url), method, body));
     reply->setReadBufferSize(READ_BUFFER_BYTES);
 
     QEventLoop loop;
@@ -134,18 +169,17 @@ Hop exchange(QNetworkAccessManager& nam, const Request& rq, const QByteArray& me
     deadline.setSingleShot(true);
     QTimer watch;
     QElapsedTimer since_reply;  // started by the status line
-    std::string slow_message;
     const std::string where = shown(url);
     bool connected = false;
     bool tls_failed = false;
     std::optional<ErrorKind> stopped;  // why we aborted, when we did
+    std::string stop_detail;           // the words of a reply too slow or unreadable
     QByteArray data;
     const qint64 cap = rq.max_body;
     qint64 received = 0;      // body bytes, unpacked
     qint64 raw_received = 0;  // body bytes as sent
     qint64 total = -1;        // the announced length as sent, or -1
     std::unique_ptr<BodyDecoder> decoder;
-    std::string bad_body;  // why the body could not be unpacked
     std::exception_ptr sink_failure;
 
     auto stop = [&](ErrorKind why) {
@@ -161,14 +195,14 @@ Hop exchange(QNetworkAccessManager& nam, const Request& rq, const QByteArray& me
     QObject::connect(&watch, &QTimer::timeout, &loop, [&] {
         if (cancel && cancel->cancelled()) return stop(ErrorKind::Cancelled);
         if (std::optional<std::string> slow = too_slow(rq, deadline_at, since_reply, raw_received, where)) {
-            slow_message = std::move(*slow);
+            stop_detail = std::move(*slow);
             stop(ErrorKind::TooSlow);
         }
     });
     QObject::connect(reply.get(), &QNetworkReply::requestSent, &loop, activity);
     QObject::connect(reply.get(), &QNetworkReply::uploadProgress, &loop, activity);
-    // Only a 2xx body is streamed: redirects and failures are kept for the caller.
-    // One piece of unpacked body; false once the exchange is stopped.
+    // One piece of unpacked body; false once the exchange is stopped. Only a
+    // 2xx body is streamed: redirects and failures are kept for the caller.
     auto take_unpacked = [&](QByteArrayView piece) {
         received += piece.size();
         if (received > cap) {
@@ -199,7 +233,7 @@ Hop exchange(QNetworkAccessManager& nam, const Request& rq, const QByteArray& me
         try {
             decoder->feed(piece, take_unpacked);
         } catch (const std::invalid_argument& e) {
-            bad_body = e.what();
+            stop_detail = e.what();
             stop(ErrorKind::Other);
         }
     };
@@ -213,7 +247,7 @@ Hop exchange(QNetworkAccessManager& nam, const Request& rq, const QByteArray& me
         try {
             decoder = BodyDecoder::for_encoding(reply->rawHeader("Content-Encoding"));
         } catch (const std::invalid_argument& e) {
-            bad_body = e.what();
+            stop_detail = e.what();
             stop(ErrorKind::Other);
         }
     });
@@ -234,21 +268,7 @@ Hop exchange(QNetworkAccessManager& nam, const Request& rq, const QByteArray& me
     if (!stopped) take(reply->readAll());
 
     if (sink_failure) std::rethrow_exception(sink_failure);
-    if (stopped) {
-        switch (*stopped) {
-        case ErrorKind::ConnectTimeout:
-            throw HttpError(*stopped, "No connection to " + where + " within " +
-                                          std::to_string(rq.connect_timeout.count()) + " ms.");
-        case ErrorKind::ReadTimeout:
-            throw HttpError(*stopped,
-                            "No data from " + where + " for " + std::to_string(rq.read_timeout.count()) + " ms.");
-        case ErrorKind::TooLarge:
-            throw HttpError(*stopped, "The reply from " + where + " is larger than " + std::to_string(cap) + " bytes.");
-        case ErrorKind::TooSlow: throw HttpError(*stopped, slow_message);
-        case ErrorKind::Other: throw HttpError(*stopped, "The reply from " + where + " cannot be read: " + bad_body + ".");
-        default: throw HttpError(ErrorKind::Cancelled, "Request cancelled.");
-        }
-    }
+    if (stopped) throw_stopped(*stopped, rq, where, stop_detail);
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (status >= 400) {
         throw HttpError(ErrorKind::HttpStatus, "HTTP " + std::to_string(status) + " from " + where, status,
@@ -260,18 +280,8 @@ Hop exchange(QNetworkAccessManager& nam, const Request& rq, const QByteArray& me
         const ErrorKind kind = tls_failed ? ErrorKind::Tls : kind_of(reply->error());
         throw HttpError(kind, reply->errorString().toStdString());
     }
-    // Qt may also end a reply as complete when the socket closes mid-body, so
-    // the announced length, and the end of a compressed body, are checked here.
     const bool has_body = method != "HEAD" && status >= 200 && status < 300 && status != 204;
-    if (has_body && total >= 0 && raw_received < total) {
-        throw HttpError(ErrorKind::ConnectFailure, "The connection to " + where + " closed after " +
-                                                       std::to_string(raw_received) + " of " + std::to_string(total) +
-                                                       " bytes.");
-    }
-    if (has_body && decoder && raw_received > 0 && !decoder->finished()) {
-        throw HttpError(ErrorKind::ConnectFailure,
-                        "The connection to " + where + " closed before the end of the compressed reply.");
-    }
+    if (has_body) check_whole(where, raw_received, total, decoder.get());
     data.squeeze();
     Hop hop{status, std::move(data), reply->header(QNetworkRequest::ContentTypeHeader).toByteArray(), {}};
     if (status >= 300 && status < 400) {
