@@ -1,6 +1,9 @@
 #include "net/http_client.h"
 
+#include "net/body_decoding.h"
+
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QHostAddress>
 #include <QNetworkAccessManager>
@@ -18,8 +21,8 @@ namespace net {
 
 namespace {
 
-// How often a running exchange looks at the caller's Cancel.
-constexpr int CANCEL_POLL_MS = 25;
+// How often a running exchange looks at the caller's Cancel, its deadline and its rate.
+constexpr int WATCH_MS = 25;
 // Bytes of an error reply kept for the caller.
 constexpr qint64 ERROR_BODY_CAP = 64 * 1024;
 // Bytes Qt may hold for a reply before it stops reading from the connection:
@@ -61,7 +64,7 @@ ErrorKind kind_of(QNetworkReply::NetworkError code) {
 // Adds a piece of body to `body`, which takes at most `room` bytes: room the
 // system only grants as it is written, taken at once so the body is never
 // copied as it grows (a copy would hold it twice for a while).
-void keep(QByteArray& body, const QByteArray& piece, qint64 room) {
+void keep(QByteArray& body, QByteArrayView piece, qint64 room) {
     if (body.capacity() == 0 && room > piece.size()) body.reserve(static_cast<qsizetype>(room));
     body += piece;
 }
@@ -92,29 +95,91 @@ QNetworkReply* send(QNetworkAccessManager& nam, const QNetworkRequest& qr, const
     return nam.sendCustomRequest(qr, method, body);
 }
 
-Hop exchange(QNetworkAccessManager& nam, const Request& rq, const QByteArray& method, const QUrl& url,
-             const QByteArray& body, const Stream* stream, const Cancel* cancel) {
+using Clock = std::chrono::steady_clock;
+
+std::string seconds_text(qint64 ms) { return std::to_string((ms + 500) / 1000) + " s"; }
+
+// Why a reply that is still coming is given up as too slow: past the
+// deadline of the whole fetch, or, once the grace has passed since the status
+// line, fewer body bytes than the minimum rate asks; nothing while it keeps pace.
+std::optional<std::string> too_slow(const Request& rq, Clock::time_point deadline_at, const QElapsedTimer& since_reply,
+                                    qint64 received, const std::string& where) {
+    const std::string verdict = ": the server answered too slowly.";
+    if (Clock::now() >= deadline_at)
+        return "No complete reply from " + where + " within " + seconds_text(rq.total_timeout.count()) + verdict;
+    if (rq.min_rate <= 0 || !since_reply.isValid()) return std::nullopt;
+    const qint64 elapsed_ms = since_reply.elapsed();
+    if (elapsed_ms < rq.rate_grace.count()) return std::nullopt;
+    if (static_cast<double>(received) >= static_cast<double>(rq.min_rate) * static_cast<double>(elapsed_ms) / 1000.0)
+        return std::nullopt;
+    return "Only " + std::to_string(received) + " bytes from " + where + " in " + seconds_text(elapsed_ms) + verdict;
+}
+
+// The failure of an exchange stopped for `why`; `detail` words a reply too slow or unreadable.
+[[noreturn]] void throw_stopped(ErrorKind why, const Request& rq, const std::string& where, const std::string& detail) {
+    switch (why) {
+    case ErrorKind::ConnectTimeout:
+        throw HttpError(why, "No connection to " + where + " within " + std::to_string(rq.connect_timeout.count()) +
+                                 " ms.");
+    case ErrorKind::ReadTimeout:
+        throw HttpError(why, "No data from " + where + " for " + std::to_string(rq.read_timeout.count()) + " ms.");
+    case ErrorKind::TooLarge:
+        throw HttpError(why, "The reply from " + where + " is larger than " + std::to_string(rq.max_body) + " bytes.");
+    case ErrorKind::TooSlow: throw HttpError(why, detail);
+    case ErrorKind::Other: throw HttpError(why, "The reply from " + where + " cannot be read: " + detail + ".");
+    default: throw HttpError(ErrorKind::Cancelled, "Request cancelled.");
+    }
+}
+
+// Qt may end a reply as complete when the socket closes mid-body: the
+// announced length (of the body as sent) and the end of a compressed body
+// are checked here.
+void check_whole(const std::string& where, qint64 raw_received, qint64 total, const BodyDecoder* decoder) {
+    if (total >= 0 && raw_received < total) {
+        throw HttpError(ErrorKind::ConnectFailure, "The connection to " + where + " closed after " +
+                                                       std::to_string(raw_received) + " of " + std::to_string(total) +
+                                                       " bytes.");
+    }
+    if (decoder && raw_received > 0 && !decoder->finished()) {
+        throw HttpError(ErrorKind::ConnectFailure,
+                        "The connection to " + where + " closed before the end of the compressed reply.");
+    }
+}
+
+QNetworkRequest request_for(const Request& rq, const QUrl& url) {
     QNetworkRequest qr(url);
     qr.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    // HTTP/1.1 only: there the read buffer below holds the connection back,
+    // HTTP/1.1 only: there the reply's read buffer holds the connection back,
     // where Qt's HTTP/2 keeps its flow-control window open as data arrives.
     qr.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
     if (rq.tls) qr.setSslConfiguration(*rq.tls);
+    // Named here, the encodings reach us packed (Qt unpacks only those it asked for itself).
+    qr.setRawHeader("Accept-Encoding", ACCEPTED_ENCODINGS);
     for (const auto& [name, value] : rq.headers) qr.setRawHeader(name, value);
-    std::unique_ptr<QNetworkReply> reply(send(nam, qr, method, body));
+    return qr;
+}
+
+Hop exchange(QNetworkAccessManager& nam, const Request& rq, const QByteArray& method, const QUrl& url,
+             const QByteArray& body, const Stream* stream, const Cancel* cancel, Clock::time_point deadline_at) {
+    std::unique_ptr<QNetworkReply> reply(send(nam, request_for(rq, url), method, body));
     reply->setReadBufferSize(READ_BUFFER_BYTES);
 
     QEventLoop loop;
     QTimer deadline;  // connect time-out, then the read time-out of inactivity
     deadline.setSingleShot(true);
-    QTimer cancel_poll;
+    QTimer watch;
+    QElapsedTimer since_reply;  // started by the status line
+    const std::string where = shown(url);
     bool connected = false;
     bool tls_failed = false;
     std::optional<ErrorKind> stopped;  // why we aborted, when we did
+    std::string stop_detail;           // the words of a reply too slow or unreadable
     QByteArray data;
     const qint64 cap = rq.max_body;
-    qint64 received = 0;
-    qint64 total = -1;
+    qint64 received = 0;      // body bytes, unpacked
+    qint64 raw_received = 0;  // body bytes as sent
+    qint64 total = -1;        // the announced length as sent, or -1
+    std::unique_ptr<BodyDecoder> decoder;
     std::exception_ptr sink_failure;
 
     auto stop = [&](ErrorKind why) {
@@ -127,36 +192,64 @@ Hop exchange(QNetworkAccessManager& nam, const Request& rq, const QByteArray& me
     };
     QObject::connect(&deadline, &QTimer::timeout, &loop,
                      [&] { stop(connected ? ErrorKind::ReadTimeout : ErrorKind::ConnectTimeout); });
-    QObject::connect(&cancel_poll, &QTimer::timeout, &loop, [&] {
-        if (cancel && cancel->cancelled()) stop(ErrorKind::Cancelled);
+    QObject::connect(&watch, &QTimer::timeout, &loop, [&] {
+        if (cancel && cancel->cancelled()) return stop(ErrorKind::Cancelled);
+        if (std::optional<std::string> slow = too_slow(rq, deadline_at, since_reply, raw_received, where)) {
+            stop_detail = std::move(*slow);
+            stop(ErrorKind::TooSlow);
+        }
     });
     QObject::connect(reply.get(), &QNetworkReply::requestSent, &loop, activity);
     QObject::connect(reply.get(), &QNetworkReply::uploadProgress, &loop, activity);
-    // Only a 2xx body is streamed: redirects and failures are kept for the caller.
-    auto take = [&](const QByteArray& piece) {
+    // One piece of unpacked body; false once the exchange is stopped. Only a
+    // 2xx body is streamed: redirects and failures are kept for the caller.
+    auto take_unpacked = [&](QByteArrayView piece) {
         received += piece.size();
-        if (received > cap) return stop(ErrorKind::TooLarge);
+        if (received > cap) {
+            stop(ErrorKind::TooLarge);
+            return false;
+        }
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         if (!stream || status < 200 || status >= 300) {
-            keep(data, piece, total >= 0 ? std::min(total, cap) : cap);
-            return;
+            keep(data, piece, total >= 0 && !decoder ? std::min(total, cap) : cap);
+            return true;
         }
         try {
             if (!piece.isEmpty()) stream->sink(piece);
-            if (stream->progress) stream->progress(received, total);
+            if (stream->progress) stream->progress(raw_received, total);
         } catch (...) {
             sink_failure = std::current_exception();
-            return stop(ErrorKind::Other);
+            stop(ErrorKind::Other);
+            return false;
         }
         // A Cancel set while the piece was handled (from the progress
         // callback, say) ends the exchange before the next piece.
         if (cancel && cancel->cancelled()) stop(ErrorKind::Cancelled);
+        return !stopped;
+    };
+    auto take = [&](const QByteArray& piece) {
+        raw_received += piece.size();
+        if (!decoder) return static_cast<void>(take_unpacked(piece));
+        try {
+            decoder->feed(piece, take_unpacked);
+        } catch (const std::invalid_argument& e) {
+            stop_detail = e.what();
+            stop(ErrorKind::Other);
+        }
     };
     QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, &loop, [&] {
         activity();
+        if (since_reply.isValid()) return;
+        since_reply.start();
         const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
         if (length.isValid()) total = length.toLongLong();
-        if (total > cap) stop(ErrorKind::TooLarge);
+        if (total > cap) return stop(ErrorKind::TooLarge);
+        try {
+            decoder = BodyDecoder::for_encoding(reply->rawHeader("Content-Encoding"));
+        } catch (const std::invalid_argument& e) {
+            stop_detail = e.what();
+            stop(ErrorKind::Other);
+        }
     });
     QObject::connect(reply.get(), &QNetworkReply::readyRead, &loop, [&] {
         activity();
@@ -167,28 +260,15 @@ Hop exchange(QNetworkAccessManager& nam, const Request& rq, const QByteArray& me
 
     if (cancel && cancel->cancelled()) throw HttpError(ErrorKind::Cancelled, "Request cancelled.");
     deadline.start(static_cast<int>(rq.connect_timeout.count()));
-    if (cancel) cancel_poll.start(CANCEL_POLL_MS);
+    watch.start(WATCH_MS);
     // A GUI thread waiting here takes no clicks or keys: the caller is not re-entered.
     if (!reply->isFinished()) loop.exec(QEventLoop::ExcludeUserInputEvents);
     deadline.stop();
-    cancel_poll.stop();
+    watch.stop();
     if (!stopped) take(reply->readAll());
 
     if (sink_failure) std::rethrow_exception(sink_failure);
-    const std::string where = shown(url);
-    if (stopped) {
-        switch (*stopped) {
-        case ErrorKind::ConnectTimeout:
-            throw HttpError(*stopped, "No connection to " + where + " within " +
-                                          std::to_string(rq.connect_timeout.count()) + " ms.");
-        case ErrorKind::ReadTimeout:
-            throw HttpError(*stopped,
-                            "No data from " + where + " for " + std::to_string(rq.read_timeout.count()) + " ms.");
-        case ErrorKind::TooLarge:
-            throw HttpError(*stopped, "The reply from " + where + " is larger than " + std::to_string(cap) + " bytes.");
-        default: throw HttpError(ErrorKind::Cancelled, "Request cancelled.");
-        }
-    }
+    if (stopped) throw_stopped(*stopped, rq, where, stop_detail);
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (status >= 400) {
         throw HttpError(ErrorKind::HttpStatus, "HTTP " + std::to_string(status) + " from " + where, status,
@@ -200,14 +280,8 @@ Hop exchange(QNetworkAccessManager& nam, const Request& rq, const QByteArray& me
         const ErrorKind kind = tls_failed ? ErrorKind::Tls : kind_of(reply->error());
         throw HttpError(kind, reply->errorString().toStdString());
     }
-    // Qt may also end a reply as complete when the socket closes mid-body, so
-    // the announced length is checked here (unless the body was decompressed).
     const bool has_body = method != "HEAD" && status >= 200 && status < 300 && status != 204;
-    if (has_body && total >= 0 && received < total && reply->rawHeader("Content-Encoding").isEmpty()) {
-        throw HttpError(ErrorKind::ConnectFailure, "The connection to " + where + " closed after " +
-                                                       std::to_string(received) + " of " + std::to_string(total) +
-                                                       " bytes.");
-    }
+    if (has_body) check_whole(where, raw_received, total, decoder.get());
     data.squeeze();
     Hop hop{status, std::move(data), reply->header(QNetworkRequest::ContentTypeHeader).toByteArray(), {}};
     if (status >= 300 && status < 400) {
@@ -227,6 +301,7 @@ std::string_view kind_name(ErrorKind kind) {
     case ErrorKind::Tls: return "TLS error";
     case ErrorKind::HttpStatus: return "HTTP status";
     case ErrorKind::TooLarge: return "reply too large";
+    case ErrorKind::TooSlow: return "too slow";
     case ErrorKind::Cancelled: return "cancelled";
     case ErrorKind::Other: break;
     }
@@ -289,8 +364,9 @@ Response run(const Request& request, const Stream* stream, const Cancel* cancel)
     QByteArray method = request.method;
     QByteArray body = request.body;
     QUrl url = request.url;
+    const Clock::time_point deadline_at = Clock::now() + request.total_timeout;
     for (int hops = 0;; ++hops) {
-        Hop hop = exchange(nam, request, method, url, body, stream, cancel);
+        Hop hop = exchange(nam, request, method, url, body, stream, cancel, deadline_at);
         if (hop.location.isEmpty()) return Response{hop.status, std::move(hop.body), std::move(hop.content_type)};
         if (is_https(url) && !is_https(hop.location)) {
             throw HttpError(ErrorKind::Other, "Redirect from https to an unencrypted address refused: " +

@@ -32,6 +32,7 @@ enum class ErrorKind {
     Tls,             // the TLS handshake or the certificate failed
     HttpStatus,      // the server answered with a status of 400 or more
     TooLarge,        // the reply body passed the request's cap
+    TooSlow,         // past the total deadline, or the body came slower than the minimum rate
     Cancelled,       // the caller's Cancel was set
     Other,           // anything else (bad URL, protocol error, refused redirect)
 };
@@ -60,7 +61,17 @@ struct Request {
     std::chrono::milliseconds connect_timeout{10'000};
     // Longest silence once connected: restarted by every piece of data.
     std::chrono::milliseconds read_timeout{30'000};
-    qint64 max_body = 16 * 1024 * 1024;  // bytes of reply body kept at most
+    // Longest time the whole fetch may take, redirects included: a server
+    // that sends a byte now and then never passes the read time-out.
+    std::chrono::milliseconds total_timeout{60'000};
+    // Slowest average rate of a reply body as sent, bytes per second, counted
+    // from the reply's status line once `rate_grace` has passed since then;
+    // 0 for none.
+    qint64 min_rate = 1024;
+    std::chrono::milliseconds rate_grace{10'000};
+    // Bytes of reply body kept at most; a compressed body counts unpacked, and
+    // is refused as soon as its unpacked size passes the cap.
+    qint64 max_body = 16 * 1024 * 1024;
     int max_redirects = 5;               // same-origin redirects followed
     // The TLS settings of https exchanges; none means the system's own
     // (its trusted certificates, full peer verification).

@@ -37,6 +37,7 @@ net::Request request_to(const QString& url, const ArvixConfig& cfg, int read_tim
     rq.headers = auth_headers(cfg);
     rq.connect_timeout = std::chrono::seconds(ARVIX_CONNECT_TIMEOUT_S);
     rq.read_timeout = std::chrono::seconds(read_timeout_s);
+    rq.total_timeout = std::chrono::seconds(ARVIX_CONNECT_TIMEOUT_S + read_timeout_s + ARVIX_ANSWER_TIME_S);
     rq.max_body = REPLY_CAP;
     rq.max_redirects = 0;
     return rq;
@@ -212,6 +213,8 @@ QString explain_error(const net::HttpError& error, const ArvixConfig& cfg, const
     case net::ErrorKind::ReadTimeout:
         return QStringLiteral("Arvix at ") + server +
                QStringLiteral(" took too long (the model may still be loading onto the GPU). Try again.");
+    case net::ErrorKind::TooSlow:
+        return QStringLiteral("Arvix at ") + server + QStringLiteral(" stopped: the server answered too slowly. Try again.");
     case net::ErrorKind::ConnectTimeout:
         return QStringLiteral("No answer from ") + server +
                QStringLiteral(": check the server is on, the IP, and the firewall.");

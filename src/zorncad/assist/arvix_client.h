@@ -29,6 +29,9 @@ inline const QString ARVIX_DEFAULT_MODEL = QStringLiteral("arvix-cnc:latest");
 inline constexpr int ARVIX_CONNECT_TIMEOUT_S = 4;
 inline constexpr int ARVIX_READ_TIMEOUT_S = 120;
 inline constexpr int MODEL_CHECK_READ_TIMEOUT_S = 6;
+// The whole exchange may take this much longer than the read time-out: a
+// model that has finished thinking still has its answer to send.
+inline constexpr int ARVIX_ANSWER_TIME_S = 60;
 // Longest piece of server text shown: the start of an unusable answer, and
 // the plan's explanation.
 inline constexpr int ANSWER_SHOWN_CHARS = 300;

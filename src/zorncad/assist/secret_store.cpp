@@ -3,11 +3,12 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QtGlobal>
 #include <qt6keychain/keychain.h>
+
+#include "zorncad/files/save_file.h"
 
 namespace zorncad::assist {
 
@@ -70,11 +71,11 @@ bool KeyringSecretStore::write_file(const QString& name, const QString& secret) 
     }
     if (!QDir().mkpath(folder_)) return false;
     QFile::setPermissions(folder_, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    QSaveFile file(file_of(name));
+    files::SaveTarget file(file_of(name));
     if (!file.open(QIODevice::WriteOnly)) return false;
     file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     file.write(secret.toUtf8());
-    return file.commit();
+    return file.commit_durably();
 }
 
 std::optional<QString> KeyringSecretStore::read(const QString& name) {

@@ -1,7 +1,6 @@
 #include "zorncad/cam/gcode_export.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
@@ -13,6 +12,7 @@
 #include "torvex/gcode/plan_gcode.h"
 #include "torvex/gcode/trace.h"
 #include "zorncad/document/document.h"
+#include "zorncad/files/save_file.h"
 
 namespace zorncad::cam {
 
@@ -136,9 +136,12 @@ void write_cut_file(const QString& path, const std::string& text) {
             bytes.append('?');
         }
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    files::SaveTarget file(path);
+    if (!file.open(QIODevice::WriteOnly))
         throw std::runtime_error("Could not write " + path.toStdString() + ": " + file.errorString().toStdString());
+    file.write(bytes);
+    if (!file.commit_durably())
+        throw std::runtime_error("Could not write " + path.toStdString() + ": " + file.failure().toStdString());
 }
 
 }  // namespace zorncad::cam

@@ -13,7 +13,8 @@ inline constexpr qint64 UNDERLAY_MAX_FILE_BYTES = 256LL * 1024 * 1024;
 inline constexpr int UNDERLAY_ALLOCATION_LIMIT_MB = 256;
 
 // The picture, or a null image when the path is not an existing regular local
-// file within the size cap or the file does not decode within the limit.
-QImage read_underlay_image(const QString& path);
+// file within the size cap, the file is damaged (cut short, say), or it does
+// not decode within the limit; then `failure`, when given, receives why.
+QImage read_underlay_image(const QString& path, QString* failure = nullptr);
 
 }  // namespace zorncad::canvas

@@ -188,6 +188,8 @@ void FileCommands::start_open(const QString& path) {
         [this, path, native, kept = std::move(kept), changes_at_start](base::Progress& progress) mutable {
             auto fresh = std::make_shared<document::Document>();
             QString import_line;
+            // Taken before the read: a write that comes during it counts as a change since.
+            const std::optional<files::FileStamp> stamp = native ? files::file_stamp(path) : std::nullopt;
             if (native) {
                 files::NativeContent content = files::load_native(path, &progress);
                 import_line = QString::fromStdString(files::unread_message(content));
@@ -200,8 +202,8 @@ void FileCommands::start_open(const QString& path) {
                 fresh->modified = false;
                 import_line = read.history_line;
             }
-            return dialogs::BackgroundJob::Apply([this, path, fresh, import_line, changes_at_start] {
-                finish_open(path, *fresh, import_line, changes_at_start);
+            return dialogs::BackgroundJob::Apply([this, path, fresh, import_line, changes_at_start, stamp] {
+                finish_open(path, *fresh, import_line, changes_at_start, stamp);
             });
         },
         job_failure(QStringLiteral("Open"), path, path + QStringLiteral("\n\n")));
@@ -216,13 +218,14 @@ dialogs::BackgroundJob::Failed FileCommands::job_failure(const QString& action, 
 }
 
 void FileCommands::finish_open(const QString& path, document::Document& fresh, const QString& import_line,
-                               std::uint64_t changes_at_start) {
+                               std::uint64_t changes_at_start, const std::optional<files::FileStamp>& stamp) {
     // The question before the read covered the drawing as it was then.
     if (*changes_ != changes_at_start && !maybe_save()) {
         context_.log_line(QStringLiteral("Open cancelled: ") + path);
         return;
     }
     commit(fresh, [this] { canvas_.zoom_extents(); });
+    remember_file(path, stamp);
     if (!import_line.isEmpty()) context_.log_line(import_line);
     add_recent(path);
     context_.log_line(QStringLiteral("Opened ") + path);
@@ -262,13 +265,31 @@ bool FileCommands::save_to(const QString& path) {
     auto saved = std::make_shared<bool>(false);
     saving.start(
         QStringLiteral("Saving ") + QFileInfo(path).fileName(),
-        [path, drawing = dialogs::worker_copy(doc_), saved](base::Progress& progress) {
+        [this, path, drawing = dialogs::worker_copy(doc_), saved](base::Progress& progress) {
             files::save_native(path, *drawing, &progress);
-            return dialogs::BackgroundJob::Apply([saved] { *saved = true; });
+            const std::optional<files::FileStamp> stamp = files::file_stamp(path);
+            return dialogs::BackgroundJob::Apply([this, path, saved, stamp] {
+                *saved = true;
+                remember_file(path, stamp);
+            });
         },
         job_failure(QStringLiteral("Save"), path, QString()));
     saving.wait();
     return *saved;
+}
+
+void FileCommands::remember_file(const QString& path, const std::optional<files::FileStamp>& stamp) {
+    known_file_.reset();
+    if (stamp) known_file_ = KnownFile{path, *stamp};
+}
+
+bool FileCommands::may_save_over(const QString& path) {
+    if (!known_file_ || known_file_->path != path) return true;
+    const std::optional<files::FileStamp> now = files::file_stamp(path);
+    if (!now || *now == known_file_->stamp) return true;
+    return prompter_.confirm(QStringLiteral("Save"),
+                             QDir::toNativeSeparators(path) +
+                                 QStringLiteral(" has changed on disk since it was opened or saved here. Save over it?"));
 }
 
 bool FileCommands::file_save() {
@@ -277,7 +298,7 @@ bool FileCommands::file_save() {
     reading.wait();
     const QString path = drawing_path(doc_);
     if (path.isEmpty()) return file_save_as();
-    if (!save_to(path)) return false;
+    if (!may_save_over(path) || !save_to(path)) return false;
     doc_.modified = false;
     context_.refresh_title();
     context_.log_line(QStringLiteral("Saved ") + path);

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "geom/entities/entity.h"
@@ -19,6 +20,7 @@
 #include "zorncad/commands/command_table.h"
 #include "zorncad/commands/context.h"
 #include "zorncad/dialogs/prompter.h"
+#include "zorncad/files/file_stamp.h"
 
 class QMenu;
 
@@ -54,7 +56,9 @@ public:
     void file_open(const QString& path = QString());
     // Save and Save As write on the worker (see `saving`) and wait for it: the
     // window paints and shows the progress, the user's input reaches only the
-    // panel's Cancel. True once the file is written.
+    // panel's Cancel. True once the file is written. Save asks first when the
+    // file changed on disk since this window opened or saved it (another
+    // window saved over it, say); No leaves the file and the drawing as they are.
     bool file_save();
     // The path, last folder and recent list change only once the write succeeded.
     bool file_save_as();
@@ -91,14 +95,18 @@ private:
     // Starts the read of a file chosen for Open.
     void start_open(const QString& path);
     // Replaces the drawing with `fresh` once the read has ended.
+    // `stamp`: the file as it was when the read began.
     void finish_open(const QString& path, document::Document& fresh, const QString& import_line,
-                     std::uint64_t changes_at_start);
+                     std::uint64_t changes_at_start, const std::optional<files::FileStamp>& stamp);
     // How a job that ended without a result is told: a cancel as the history
     // line "<action> cancelled: <path>", any other error in the box
     // "<action> failed" with `lead` before the error's text.
     dialogs::BackgroundJob::Failed job_failure(const QString& action, const QString& path, const QString& lead);
     // Writes the drawing to `path` on the worker and waits for it; true once written.
     bool save_to(const QString& path);
+    // False when the drawing's file changed on disk since it was read or
+    // written here and the user chose not to save over it.
+    bool may_save_over(const QString& path);
     // Starts a print to `path`; a tiled PDF of many sheets asks before it is
     // written (`sheets_allowed` once the user agreed).
     struct PrintJob;
@@ -123,6 +131,13 @@ private:
     dialogs::Prompter& prompter_;
     QMenu* recent_menu_ = nullptr;
     bool autosave_failing_ = false;  // the current run of failures was reported
+    // The drawing's file as this window last read or wrote it.
+    struct KnownFile {
+        QString path;
+        files::FileStamp stamp;
+    };
+    std::optional<KnownFile> known_file_;
+    void remember_file(const QString& path, const std::optional<files::FileStamp>& stamp);
     // Counts the drawing's change notices, shared with the listener that counts them.
     std::shared_ptr<std::uint64_t> changes_ = std::make_shared<std::uint64_t>(0);
 };

@@ -1,7 +1,6 @@
 // Output of the drawing: DXF and SVG export, print to PDF or PNG, and the
 // image underlay placed under the drawing.
 #include <QFileInfo>
-#include <QImageReader>
 #include <QSettings>
 #include <algorithm>
 #include <memory>
@@ -11,6 +10,7 @@
 #include "zorncad/annotate/dim.h"
 #include "zorncad/annotate/underlay.h"
 #include "zorncad/canvas/canvas.h"
+#include "zorncad/canvas/underlay_images.h"
 #include "zorncad/commands/cut_side_export.h"
 #include "zorncad/commands/file_commands.h"
 #include "zorncad/dialogs/worker_copy.h"
@@ -86,10 +86,11 @@ void FileCommands::do_underlay() {
         QStringLiteral("Image to trace over"), settings_.value(QStringLiteral("last_dir"), QString()).toString(),
         QStringLiteral("Images (*.png *.jpg *.jpeg *.bmp *.gif *.tif *.tiff *.webp)"));
     if (path.isEmpty()) return;
-    // Read once to check it is a picture and learn its size; the drawing keeps the path.
-    const QImage image = QImageReader(path).read();
+    // Read once to check it is a whole picture and learn its size; the drawing keeps the path.
+    QString failure;
+    const QImage image = canvas::read_underlay_image(path, &failure);
     if (image.isNull()) {
-        prompter_.warning(QStringLiteral("Image"), QStringLiteral("Could not read that image."));
+        prompter_.warning(QStringLiteral("Image"), failure);
         return;
     }
     const double ufac = canvas_.ufac();

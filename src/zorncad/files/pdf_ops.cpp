@@ -4,8 +4,9 @@
 #include <QImageReader>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <stdexcept>
+
+#include "zorncad/files/save_file.h"
 
 namespace zorncad::files {
 
@@ -50,7 +51,7 @@ QPageLayout PdfLayout::page_layout() const { return QPageLayout(page, orientatio
 QSize PdfLayout::printable_px() const { return page_layout().paintRectPixels(dpi).size(); }
 
 void replay_pdf(const QString& path, const PdfLayout& layout, const std::vector<PdfPage>& pages) {
-    QSaveFile file(path);
+    SaveTarget file(path);
     if (!file.open(QIODevice::WriteOnly)) throw pdf_error(path, file.errorString());
     {
         QPdfWriter writer(&file);
@@ -64,9 +65,9 @@ void replay_pdf(const QString& path, const PdfLayout& layout, const std::vector<
             if (i > 0 && !writer.newPage()) throw pdf_error(path, QStringLiteral("no new page"));
             for (const PdfOp& op : pages[i]) std::visit(paint, op);
         }
-        if (!qp.end()) throw pdf_error(path, QStringLiteral("painting did not end"));
+        if (!qp.end()) throw pdf_error(path, file.discard(QStringLiteral("painting did not end")));
     }
-    if (!file.commit()) throw pdf_error(path, file.errorString());
+    if (!file.commit_durably()) throw pdf_error(path, file.failure());
 }
 
 }  // namespace zorncad::files

@@ -6,7 +6,6 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
@@ -199,7 +198,7 @@ int export_pdf(const QString& path, const std::vector<geom::EntityPtr>& ents, co
         if (grid.sheets() > MAX_SHEETS_UNASKED && !(allow_sheets && allow_sheets(grid.sheets()))) return 0;
     }
 
-    QSaveFile file(path);
+    SaveTarget file(path);
     if (!file.open(QIODevice::WriteOnly)) throw write_error(path, file.errorString());
     int pages = 0;
     {
@@ -214,9 +213,9 @@ int export_pdf(const QString& path, const std::vector<geom::EntityPtr>& ents, co
             qp, writer, ents, ext, double(writer.resolution()), double(writer.width()), double(writer.height())};
         const Decor decor{title, fmt, colors, sides, units};
         pages = tile ? paint_tiles(sheet, decor, grid, progress) : paint_fit(sheet, decor, progress);
-        if (!qp.end()) throw write_error(path, QStringLiteral("the PDF could not be completed"));
+        if (!qp.end()) throw write_error(path, file.discard(QStringLiteral("the PDF could not be completed")));
     }
-    if (!commit_as_last_step(file, progress)) throw write_error(path, file.errorString());
+    if (!file.commit_durably(progress)) throw write_error(path, file.failure());
     return pages;
 }
 

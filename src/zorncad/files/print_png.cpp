@@ -3,7 +3,6 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
-#include <QSaveFile>
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
@@ -27,11 +26,11 @@ std::runtime_error write_error(const QString& path, const QString& reason) {
 // Encodes the picture into `path` through a temporary file beside it.
 void save_image(const QImage& image, const QString& path, base::Progress* progress) {
     const QByteArray format = QFileInfo(path).suffix().toLower().toLatin1();
-    QSaveFile file(path);
+    SaveTarget file(path);
     if (!file.open(QIODevice::WriteOnly)) throw write_error(path, file.errorString());
     if (!image.save(&file, format.isEmpty() ? "png" : format.constData()))
-        throw write_error(path, QStringLiteral("the picture could not be encoded"));
-    if (!commit_as_last_step(file, progress)) throw write_error(path, file.errorString());
+        throw write_error(path, file.discard(QStringLiteral("the picture could not be encoded")));
+    if (!file.commit_durably(progress)) throw write_error(path, file.failure());
 }
 
 }  // namespace

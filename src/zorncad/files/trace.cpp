@@ -18,6 +18,7 @@
 #include "base/errors.h"
 #include "geom/core/arc_fit.h"
 #include "geom/core/simplify.h"
+#include "zorncad/files/picture_check.h"
 
 namespace zorncad::files {
 
@@ -140,6 +141,7 @@ GrayImage::GrayImage(int width, int height, std::uint8_t fill)
 
 GrayImage load_gray(const QString& path) {
     QByteArray bytes = read_picture_file(path);
+    check_picture_whole(bytes);
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);

@@ -37,7 +37,8 @@ private:
 
 // The picture at `path` as an 8-bit grey image (0 black, 255 white). Transparent
 // pixels become white; deeper pictures (16-bit, floating point) are brought to 8 bits.
-// Throws std::runtime_error when the file cannot be read, base::ValueError
+// Throws std::runtime_error when the file cannot be read, DamagedPicture
+// (picture_check.h) when the file is cut short or broken, base::ValueError
 // "Could not read image" when it does not decode (or its size cannot be read from
 // its header before decoding), and base::ValueError when it is larger than
 // MAX_TRACE_PIXELS.

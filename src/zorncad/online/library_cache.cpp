@@ -2,11 +2,11 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <stdexcept>
 
 #include "base/numbers.h"
+#include "zorncad/files/save_file.h"
 
 namespace zorncad::online {
 
@@ -77,13 +77,10 @@ std::optional<QString> cache_file(const QString& folder, const Json& record, con
 }
 
 bool write_cache_file(const QString& path, const QByteArray& bytes) {
-    QSaveFile file(path);
+    files::SaveTarget file(path);
     if (!file.open(QIODevice::WriteOnly)) return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    file.write(bytes);
+    return file.commit_durably();
 }
 
 }  // namespace zorncad::online

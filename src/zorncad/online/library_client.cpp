@@ -31,6 +31,7 @@ QString unreachable_message(const net::HttpError& e) {
     if (e.kind() == net::ErrorKind::TooLarge)
         return QStringLiteral("The library server's answer was too large and was dropped.");
     if (e.kind() == net::ErrorKind::Cancelled) return QStringLiteral("The library request was cancelled.");
+    if (e.kind() == net::ErrorKind::TooSlow) return QString::fromUtf8(e.what());
     QString reason = QString::fromUtf8(e.what()).simplified();
     while (reason.endsWith(QLatin1Char('.'))) reason.chop(1);
     return QStringLiteral("Could not reach the library server (") + reason + QStringLiteral(").");
@@ -104,6 +105,7 @@ net::Request library_request(const ServerConfig& cfg, const Call& call) {
     }
     rq.connect_timeout = std::chrono::seconds(call.timeout_s);
     rq.read_timeout = std::chrono::seconds(call.timeout_s);
+    rq.total_timeout = std::chrono::seconds(call.deadline_s);
     rq.max_body = call.max_body;
     rq.tls = cfg.tls;
     return rq;

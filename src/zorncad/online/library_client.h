@@ -69,6 +69,12 @@ inline constexpr qint64 FILE_ANSWER_CAP = 64 * 1024 * 1024;
 inline constexpr int DEFAULT_TIMEOUT_S = 30;
 inline constexpr int THUMB_TIMEOUT_S = 15;
 inline constexpr int TRANSFER_TIMEOUT_S = 120;
+// Longest whole exchanges, seconds: a server that keeps sending a byte now
+// and then is given up then, or sooner when it falls below the client's
+// minimum rate (net::Request::min_rate).
+inline constexpr int DEFAULT_DEADLINE_S = 60;
+inline constexpr int THUMB_DEADLINE_S = 30;
+inline constexpr int TRANSFER_DEADLINE_S = 900;
 
 struct Call {
     QByteArray method = "GET";
@@ -76,6 +82,7 @@ struct Call {
     std::vector<net::FormField> fields = {};  // POST only
     std::vector<net::FormFile> files = {};    // POST only, after the fields
     int timeout_s = DEFAULT_TIMEOUT_S;
+    int deadline_s = DEFAULT_DEADLINE_S;
     qint64 max_body = JSON_ANSWER_CAP;
 };
 

@@ -6,10 +6,10 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <stdexcept>
 
 #include "zorncad/files/print_painter.h"
+#include "zorncad/files/save_file.h"
 
 namespace zorncad::shop {
 namespace {
@@ -98,7 +98,7 @@ void paint_page_ops(QPainter& qp, const PageOps& ops, const std::vector<geom::En
 void write_page_pdf(const QString& path, const QString& title, double margin_in,
                     const std::function<PageOps(double width, double height)>& build,
                     const std::vector<geom::EntityPtr>& ents) {
-    QSaveFile file(path);
+    files::SaveTarget file(path);
     if (!file.open(QIODevice::WriteOnly)) throw write_error(path, file.errorString());
     {
         QPdfWriter writer(&file);
@@ -109,9 +109,9 @@ void write_page_pdf(const QString& path, const QString& title, double margin_in,
         QPainter qp;  // ended when it goes out of scope, errors included
         if (!qp.begin(&writer)) throw write_error(path, QStringLiteral("the PDF writer did not start"));
         paint_page_ops(qp, build(writer.width(), writer.height()), ents);
-        if (!qp.end()) throw write_error(path, QStringLiteral("the PDF could not be completed"));
+        if (!qp.end()) throw write_error(path, file.discard(QStringLiteral("the PDF could not be completed")));
     }
-    if (!file.commit()) throw write_error(path, file.errorString());
+    if (!file.commit_durably()) throw write_error(path, file.failure());
 }
 
 }  // namespace zorncad::shop

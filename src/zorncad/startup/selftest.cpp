@@ -5,7 +5,6 @@
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLocalServer>
-#include <QSaveFile>
 #include <QSslSocket>
 #include <QWidget>
 #include <functional>
@@ -22,6 +21,7 @@
 #include "svg/document.h"
 #include "zorncad/cam/engine.h"
 #include "zorncad/cam/ui/lead_editor_check.h"
+#include "zorncad/files/save_file.h"
 #include "zorncad/online/gzip_bytes.h"
 #include "zorncad/platform/identity.h"
 #include "zorncad/startup/error_log.h"
@@ -183,10 +183,8 @@ SelftestResult run_selftest(const QString& program_dir) {
 
 int selftest(const QString& out_path, const QString& program_dir) {
     const SelftestResult r = run_selftest(program_dir);
-    QSaveFile f(out_path);
     const QByteArray text = (r.lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8();
-    if (!f.open(QIODevice::WriteOnly) || f.write(text) != text.size() || !f.commit())
-        throw std::runtime_error("Cannot write the self-test report: " + out_path.toStdString());
+    files::save_file_atomically(out_path, std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
     return r.passed ? 0 : 1;
 }
 

@@ -51,6 +51,8 @@ QString download_installer(const UpdateInfo& info, const QString& folder, const 
     rq.headers = {{"User-Agent", "Halvane-Updater"}};
     rq.connect_timeout = timeout;
     rq.read_timeout = timeout;
+    rq.total_timeout = DOWNLOAD_DEADLINE;
+    rq.min_rate = DOWNLOAD_MIN_RATE;
     rq.max_body = MAX_INSTALLER_BYTES;
     rq.tls = transport.tls;
     const qint64 expected = std::max<qint64>(0, whole_number(info.value("size", nlohmann::ordered_json())));

@@ -18,6 +18,10 @@ namespace zorncad::update {
 inline constexpr qint64 MAX_INSTALLER_BYTES = qint64(1) << 30;
 // Time-out for connecting and for every read of the download.
 inline constexpr std::chrono::milliseconds DOWNLOAD_TIMEOUT{30'000};
+// The whole download, and the slowest average rate kept up (bytes per second):
+// the largest installer at that rate would take four times the deadline.
+inline constexpr std::chrono::milliseconds DOWNLOAD_DEADLINE{3'600'000};
+inline constexpr qint64 DOWNLOAD_MIN_RATE = 16 * 1024;
 
 // True when the record names an https address (any letter case) and a SHA-256.
 bool is_downloadable(const UpdateInfo& info);

@@ -21,6 +21,7 @@ net::Request update_request(const QString& url, std::chrono::milliseconds timeou
     rq.url = QUrl(url, QUrl::StrictMode);
     rq.connect_timeout = timeout;
     rq.read_timeout = timeout;
+    rq.total_timeout = timeout * UPDATE_DEADLINE_FACTOR;
     rq.max_body = MAX_ANSWER_BYTES;
     rq.tls = transport.tls;
     return rq;

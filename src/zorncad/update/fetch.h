@@ -17,6 +17,8 @@ namespace zorncad::update {
 
 // Bytes of a manifest, feed or server answer read at most.
 inline constexpr qint64 MAX_ANSWER_BYTES = 65536;
+// A small JSON answer needs little more than one wait for the server.
+inline constexpr int UPDATE_DEADLINE_FACTOR = 3;
 
 // How update requests reach their servers: the system's TLS trust unless a
 // caller (a test) brings its own.
@@ -30,7 +32,8 @@ struct Transport {
 QByteArray form_encode(const std::vector<std::pair<QByteArray, QString>>& pairs);
 
 // A request with the caps and time-outs of update checks (`timeout` for
-// connecting and for each read).
+// connecting and for each read; the whole exchange gets UPDATE_DEADLINE_FACTOR
+// times as long).
 net::Request update_request(const QString& url, std::chrono::milliseconds timeout, const Transport& transport);
 
 // The answer's body as strict UTF-8 JSON, or nothing on any failure: no

@@ -90,6 +90,13 @@ TEST_F(ArvixClient, EachServerAnswerGivesItsMessage) {
     }
 }
 
+TEST_F(ArvixClient, AnAnswerTooSlowToArriveSaysSo) {
+    const net::HttpError slow(net::ErrorKind::TooSlow, "Only 12 bytes from x in 20 s: the server answered too slowly.");
+    const QString message = explain_error(slow, cfg);
+    EXPECT_TRUE(message.startsWith("Arvix at " + cfg.server)) << message.toStdString();
+    EXPECT_TRUE(message.contains("the server answered too slowly")) << message.toStdString();
+}
+
 TEST_F(ArvixClient, ClosedPortAndListedModel) {
     ArvixConfig closed = cfg;
     closed.server = "http://127.0.0.1:" + QString::number(test_support::closed_port()) + "/v1";

@@ -1,5 +1,6 @@
 // New, open, save, save as and import on the one drawing.
 #include <QFileInfo>
+#include <functional>
 
 #include "base/errors.h"
 #include "fixture.h"
@@ -104,6 +105,55 @@ TEST_F(FileCommandsTest, SaveAsNamesTheFileAndRemembersItOnlyAfterTheWrite) {
     EXPECT_EQ(prompter.criticals[0].first, QStringLiteral("Save failed"));
     // Untitled with no last folder proposes the bare name.
     EXPECT_EQ(prompter.save_dialogs.back().second, QStringLiteral("drawing.zorncad"));
+}
+
+// Another window (or program) writes the file after this one opened or saved
+// it: Save asks before writing over that work, and No keeps both as they are.
+TEST_F(FileCommandsTest, SaveAsksBeforeWritingOverAFileChangedOnDisk) {
+    const QString path = file(QStringLiteral("shared.zorncad"));
+    doc.add({rect(0, 0, 1, 1)});
+    doc.path = path.toStdString();
+    ASSERT_TRUE(cmds.file_save());  // a file this window never saw: no question
+    struct Origin {
+        const char* name;
+        std::function<void()> take;  // how this window last came to know the file
+    };
+    const std::vector<Origin> origins = {
+        {"saved here", [&] { ASSERT_TRUE(cmds.file_save()); }},
+        {"opened here", [&] { open(path); }},
+    };
+    for (const Origin& origin : origins) {
+        origin.take();
+        const QByteArray theirs = read(path) + "\n";  // another window's save: a new file in its place
+        const QString elsewhere = file(QStringLiteral("elsewhere.zorncad"));
+        write(elsewhere, theirs);
+        ASSERT_TRUE(QFile::remove(path) && QFile::rename(elsewhere, path));
+        doc.add({rect(2, 2, 3, 3)});
+
+        prompter.confirm_answer = false;
+        prompter.expect(Ask::Confirm);
+        EXPECT_FALSE(cmds.file_save()) << origin.name;
+        EXPECT_EQ(read(path), theirs) << origin.name;
+        EXPECT_TRUE(doc.modified) << origin.name;
+        ASSERT_EQ(prompter.confirms.size(), 1) << origin.name;
+        EXPECT_TRUE(prompter.confirms.takeFirst().contains("has changed on disk")) << origin.name;
+
+        prompter.confirm_answer = true;
+        prompter.expect(Ask::Confirm);
+        EXPECT_TRUE(cmds.file_save()) << origin.name;
+        EXPECT_NE(read(path), theirs) << origin.name;
+        EXPECT_FALSE(doc.modified) << origin.name;
+        prompter.confirms.clear();
+    }
+    // Rewritten in place (same file, other size) counts as changed too.
+    write(path, read(path) + "\n\n");
+    prompter.confirm_answer = false;
+    prompter.expect(Ask::Confirm);
+    EXPECT_FALSE(cmds.file_save());
+    prompter.confirm_answer = true;
+    prompter.expect(Ask::Confirm);
+    ASSERT_TRUE(cmds.file_save());
+    EXPECT_TRUE(cmds.file_save());  // unchanged since this window's own save: no question
 }
 
 TEST_F(FileCommandsTest, OpenNativeReplacesTheDrawingAndAppliesItsSettings) {

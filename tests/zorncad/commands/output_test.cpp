@@ -1,4 +1,5 @@
 // DXF and SVG export, the image underlay and print to PDF or PNG.
+#include <QBuffer>
 #include <QFileInfo>
 #include <QImage>
 
@@ -123,6 +124,23 @@ TEST_F(FileCommandsTest, UnderlayIsSizedByItsPictureAndPlacedAtTheViewCentre) {
     write(prompter.open_answer, "not an image");
     cmds.do_underlay();
     EXPECT_EQ(prompter.warnings, (std::vector<std::pair<QString, QString>>{{"Image", "Could not read that image."}}));
+    EXPECT_EQ(doc.entities.size(), 1u);
+
+    // A picture cut short: a warning that says so, nothing added.
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    QImage photo(200, 100, QImage::Format_RGB32);
+    for (int y = 0; y < photo.height(); ++y)
+        for (int x = 0; x < photo.width(); ++x) photo.setPixel(x, y, qRgb(x, y * 2, (x * y) % 256));
+    ASSERT_TRUE(photo.save(&buffer, "JPG"));
+    prompter.open_answer = file(QStringLiteral("cut.jpg"));
+    write(prompter.open_answer, jpeg.left(jpeg.size() / 2));
+    prompter.warnings.clear();
+    prompter.expect(Ask::OpenFile).expect(Ask::Warning);
+    cmds.do_underlay();
+    EXPECT_EQ(prompter.warnings, (std::vector<std::pair<QString, QString>>{
+                                     {"Image", "The picture is damaged: its data ends before the picture does."}}));
     EXPECT_EQ(doc.entities.size(), 1u);
 }
 

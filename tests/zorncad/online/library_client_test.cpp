@@ -231,6 +231,23 @@ TEST(LibraryClient, AnOversizedAnswerStopsWithAnError) {
     }
 }
 
+// A server that drips its answer never falls silent, so only the deadline of
+// the whole exchange ends it.
+TEST(LibraryClient, AnAnswerDrippedByteByByteStopsAtTheDeadline) {
+    FakeHttpServer server;
+    server.handler = [](const HttpCall&) {
+        HttpAnswer a(200, QByteArray(5000, ' '));
+        a.piece_size = 1;
+        a.piece_delay_ms = 5;
+        return a;
+    };
+    Call call{"GET", QStringLiteral("/api/v1/designs/categories")};
+    call.deadline_s = 1;
+    const QString message = library_message([&] { zorncad::online::call_json(config_for(server), call); });
+    EXPECT_TRUE(message.contains("the server answered too slowly")) << message.toStdString();
+    EXPECT_FALSE(message.contains(TOKEN));
+}
+
 TEST(LibraryClient, TheTokenNeverLeavesTheConfiguredOrigin) {
     FakeHttpServer elsewhere;
     FakeHttpServer server;

@@ -3,6 +3,8 @@
 // checks and the offer it makes.
 #include <gtest/gtest.h>
 
+#include "support/fake_http_server.h"
+#include "zorncad/update/fetch.h"
 #include "zorncad/update/manifest.h"
 #include "test_signing.h"
 
@@ -74,4 +76,21 @@ TEST(UpdateManifest, EvaluateOffersOnlyNewerVersions) {
     EXPECT_FALSE(evaluate(std::nullopt, "1.2.0"));
     EXPECT_EQ(evaluate(json(R"({"version": "2", "size": null})"), "1")->at("size"), 0);
     EXPECT_THROW(evaluate(json(R"({"version": "2", "size": "12 MB"})"), "1"), std::invalid_argument);
+}
+
+// An answer dripped a byte at a time is never silent for a read time-out: the
+// check ends at its deadline and says why.
+TEST(UpdateFetch, ADrippedAnswerEndsTheCheckAsTooSlow) {
+    using namespace std::chrono_literals;
+    zorncad::test_support::FakeHttpServer server;
+    server.handler = [](const zorncad::test_support::HttpCall&) {
+        zorncad::test_support::HttpAnswer a(200, QByteArray(5000, ' '));
+        a.piece_size = 1;
+        a.piece_delay_ms = 5;
+        return a;
+    };
+    QString failure;
+    const net::Request rq = update_request(QString::fromLatin1(server.base() + "/manifest.json"), 200ms, Transport{});
+    EXPECT_FALSE(fetch_json(rq, nullptr, &failure));
+    EXPECT_TRUE(failure.contains("the server answered too slowly")) << failure.toStdString();
 }

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "base/errors.h"
+#include "zorncad/files/picture_check.h"
 #include "zorncad/files/trace.h"
 
 namespace zorncad::generators::decorative {
@@ -19,10 +20,12 @@ namespace {
 constexpr const char* CANT_OPEN = "Can't open that picture.";
 
 // The grey picture, with the reader's refusals told as this program's words:
-// only a picture over the reader's size limits keeps the reader's reason.
+// only a damaged picture and one over the reader's size limits keep the reader's reason.
 files::GrayImage read_gray(const std::string& path) {
     try {
         return files::load_gray(QString::fromStdString(path));
+    } catch (const files::DamagedPicture&) {
+        throw;
     } catch (const base::ValueError& e) {
         if (std::string_view(e.what()).find("too large") != std::string_view::npos) throw;
         throw base::ValueError(CANT_OPEN);

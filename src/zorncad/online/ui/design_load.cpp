@@ -87,6 +87,7 @@ LibraryDialog::Loaded LibraryDialog::load(const ServerConfig& server, const Json
         }
         Call call{"GET", QStringLiteral("/api/v1/designs/%1/file").arg(*id)};
         call.timeout_s = TRANSFER_TIMEOUT_S;
+        call.deadline_s = TRANSFER_DEADLINE_S;
         call.max_body = FILE_ANSWER_CAP;
         const QByteArray gz = call_streamed(
             server, call,

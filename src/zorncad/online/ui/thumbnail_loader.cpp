@@ -19,6 +19,7 @@ void work(ThumbState& state, const ServerConfig& server, const std::vector<Json>
         try {
             Call call{"GET", QStringLiteral("/api/v1/designs/%1/thumb").arg(*id)};
             call.timeout_s = THUMB_TIMEOUT_S;
+            call.deadline_s = THUMB_DEADLINE_S;
             call.max_body = THUMB_ANSWER_CAP;
             png = call_raw(server, call, &cancel);
         } catch (const std::exception&) {

@@ -42,6 +42,7 @@ std::optional<Json> upload_dialog(const LibraryHost& host, const std::vector<geo
             call.files = {{"file", "design.zorncad.gz", "application/gzip", payload.gz},
                           {"thumb", "thumb.png", "image/png", payload.png}};
             call.timeout_s = TRANSFER_TIMEOUT_S;
+            call.deadline_s = TRANSFER_DEADLINE_S;
             return call_json(host.server, call);
         });
         const auto named = answer.find("design");

@@ -1,6 +1,7 @@
 // Pictures as brightness grids: how they are read, shrunk and sampled.
 #include "zorncad/generators/decorative/brightness.h"
 
+#include <QBuffer>
 #include <QColor>
 #include <QFile>
 #include <QImage>
@@ -106,6 +107,27 @@ TEST(Sample, MeansTheBlockAroundThePositionCutAtTheEdges) {
     }
     const BrightnessGrid one{1, 1, {0.25}};
     EXPECT_EQ(detail::_sample(one, 0.7, -3), 0.25);
+}
+
+TEST(LoadGray, ADamagedPictureSaysSo) {
+    QTemporaryDir dir;
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    QImage photo(60, 40, QImage::Format_RGB32);
+    for (int y = 0; y < photo.height(); ++y)
+        for (int x = 0; x < photo.width(); ++x) photo.setPixel(x, y, qRgb(x * 4, y * 6, (x * y) % 256));
+    ASSERT_TRUE(photo.save(&buffer, "JPG"));
+    QFile cut(dir.filePath("face.jpg"));
+    ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
+    cut.write(jpeg.left(jpeg.size() / 2));
+    cut.close();
+    try {
+        load_gray(cut.fileName().toStdString());
+        ADD_FAILURE() << "a truncated picture was read";
+    } catch (const base::ValueError& e) {
+        EXPECT_STREQ(e.what(), "The picture is damaged: its data ends before the picture does.");
+    }
 }
 
 }  // namespace

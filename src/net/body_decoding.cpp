@@ -1,0 +1,59 @@
+#include "net/body_decoding.h"
+
+#include <zlib.h>
+
+#include <stdexcept>
+
+namespace net {
+
+namespace {
+
+constexpr int GZIP_WINDOW = 15 + 16;    // a gzip wrapper around deflate data
+constexpr int ZLIB_OR_GZIP = 15 + 32;   // "deflate" as sent: zlib, or gzip from some servers
+constexpr int PIECE_BYTES = 64 * 1024;  // unpacked bytes handed over at a time
+
+}  // namespace
+
+struct BodyDecoder::Stream {
+    z_stream zs{};
+};
+
+std::unique_ptr<BodyDecoder> BodyDecoder::for_encoding(const QByteArray& content_encoding) {
+    const QByteArray name = content_encoding.trimmed().toLower();
+    if (name.isEmpty() || name == "identity") return nullptr;
+    if (name == "gzip" || name == "x-gzip") return std::unique_ptr<BodyDecoder>(new BodyDecoder(GZIP_WINDOW));
+    if (name == "deflate") return std::unique_ptr<BodyDecoder>(new BodyDecoder(ZLIB_OR_GZIP));
+    throw std::invalid_argument("unsupported Content-Encoding '" + name.left(40).toStdString() + "'");
+}
+
+BodyDecoder::BodyDecoder(int window_bits) : stream_(std::make_unique<Stream>()) {
+    if (inflateInit2(&stream_->zs, window_bits) != Z_OK) throw std::runtime_error("Cannot start unpacking a reply.");
+}
+
+BodyDecoder::~BodyDecoder() { inflateEnd(&stream_->zs); }
+
+void BodyDecoder::feed(QByteArrayView packed, const Sink& sink) {
+    if (packed.isEmpty()) return;
+    if (finished_) throw std::invalid_argument("data after the end of the compressed body");
+    z_stream& zs = stream_->zs;
+    zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.data()));
+    zs.avail_in = static_cast<uInt>(packed.size());
+    QByteArray piece(PIECE_BYTES, Qt::Uninitialized);
+    do {
+        zs.next_out = reinterpret_cast<Bytef*>(piece.data());
+        zs.avail_out = PIECE_BYTES;
+        const int rc = inflate(&zs, Z_NO_FLUSH);
+        if (rc != Z_OK && rc != Z_STREAM_END && rc != Z_BUF_ERROR)
+            throw std::invalid_argument("the compressed body is corrupt");
+        const qsizetype made = PIECE_BYTES - static_cast<qsizetype>(zs.avail_out);
+        if (made > 0 && !sink(QByteArrayView(piece.constData(), made))) return;
+        if (rc == Z_STREAM_END) {
+            finished_ = true;
+            if (zs.avail_in > 0) throw std::invalid_argument("data after the end of the compressed body");
+            return;
+        }
+        if (rc == Z_BUF_ERROR && made == 0) return;  // all input taken, nothing more to give yet
+    } while (zs.avail_in > 0 || zs.avail_out == 0);
+}
+
+}  // namespace net
