@@ -188,6 +188,7 @@ void MainWindow::closeEvent(QCloseEvent* ev) {
         ev->ignore();
         return;
     }
+    files->end_session();
     settings.setValue(QStringLiteral("geometry"), saveGeometry());
     settings.setValue(QStringLiteral("state"), saveState());
     hand_off->close();
