@@ -263,3 +263,32 @@ TEST(PdfOutput, TiledSheetsAreTrueToScale) {
 
 }  // namespace
 }  // namespace zorncad::files
+
+namespace zorncad::files {
+namespace {
+
+TEST(PdfOutput, TiledSheetsKeepTheirLabelStripClearOfTheDrawing) {
+    // Two rows of Letter landscape: the sides of a tall part run on past the
+    // top of the second sheet's window, where its label is.
+    const QString path = testing::scratch_path(QStringLiteral("label_strip.pdf"));
+    ASSERT_EQ(export_pdf(path, {rect(1, 0, 2, 12)}, "tile"), 2);
+    const QString base = testing::scratch_path(QStringLiteral("label_strip_render"));
+    run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-gray"),
+                                     QStringLiteral("-png"), QStringLiteral("-f"), QStringLiteral("2"),
+                                     QStringLiteral("-singlefile"), path, base});
+    const QImage page(base + QStringLiteral(".png"));
+    ASSERT_EQ(page.size(), QSize(1100, 850));
+    // The label is grey; the part's outline is black.
+    const auto black_in_rows = [&](int from, int to) {
+        int black = 0;
+        for (int y = from; y < to; ++y)
+            for (int x = 0; x < page.width(); ++x) black += page.pixelColor(x, y).lightness() < 80;
+        return black;
+    };
+    // The printable area starts 0.4 in down, its window 0.3 in below that.
+    EXPECT_EQ(black_in_rows(0, 69), 0) << "nothing of the drawing in the margin or the label strip";
+    EXPECT_GT(black_in_rows(72, 800), 500) << "the part's sides on the sheet";
+}
+
+}  // namespace
+}  // namespace zorncad::files
