@@ -229,14 +229,20 @@ TEST(PdfOutput, AFailureWhilePaintingEndsThePainterAndKeepsTheOldFile) {
 namespace zorncad::files {
 namespace {
 
+// Page `number` of the PDF at `path`, rendered in grey at 100 pixels per inch.
+QImage grey_page(const QString& path, int number) {
+    const QString base = path + QStringLiteral("_page");
+    run(QStringLiteral("pdftoppm"),
+        {QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-gray"), QStringLiteral("-png"),
+         QStringLiteral("-f"), QString::number(number), QStringLiteral("-singlefile"), path, base});
+    return QImage(base + QStringLiteral(".png"));
+}
+
 TEST(PdfOutput, TiledSheetsAreTrueToScale) {
     // A 2 x 1 in rectangle and the calibration square, rendered at 100 pixels per inch.
     const QString path = testing::scratch_path(QStringLiteral("scale.pdf"));
     ASSERT_EQ(export_pdf(path, {rect(0, 0, 2, 1)}, "tile"), 1);
-    const QString base = testing::scratch_path(QStringLiteral("scale_render"));
-    run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-gray"),
-                                     QStringLiteral("-png"), QStringLiteral("-singlefile"), path, base});
-    const QImage page(base + QStringLiteral(".png"));
+    const QImage page = grey_page(path, 1);
     ASSERT_EQ(page.size(), QSize(1100, 850));
     // Columns of dark pixels along a row, each run of neighbours counted once.
     auto edges = [&](int row, int from, int to) {
@@ -261,22 +267,12 @@ TEST(PdfOutput, TiledSheetsAreTrueToScale) {
     EXPECT_NEAR(part[1] - part[0], 200, 2) << "the 2 in rectangle is 2 in on paper";
 }
 
-}  // namespace
-}  // namespace zorncad::files
-
-namespace zorncad::files {
-namespace {
-
 TEST(PdfOutput, TiledSheetsKeepTheirLabelStripClearOfTheDrawing) {
     // Two rows of Letter landscape: the sides of a tall part run on past the
     // top of the second sheet's window, where its label is.
     const QString path = testing::scratch_path(QStringLiteral("label_strip.pdf"));
     ASSERT_EQ(export_pdf(path, {rect(1, 0, 2, 12)}, "tile"), 2);
-    const QString base = testing::scratch_path(QStringLiteral("label_strip_render"));
-    run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-gray"),
-                                     QStringLiteral("-png"), QStringLiteral("-f"), QStringLiteral("2"),
-                                     QStringLiteral("-singlefile"), path, base});
-    const QImage page(base + QStringLiteral(".png"));
+    const QImage page = grey_page(path, 2);
     ASSERT_EQ(page.size(), QSize(1100, 850));
     // The label is grey; the part's outline is black.
     const auto black_in_rows = [&](int from, int to) {
