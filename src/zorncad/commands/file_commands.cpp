@@ -1,4 +1,4 @@
-// New, open, import, save, save as, the recent-file list and autosave.
+// New, open, import, save, save as and the recent-file list.
 #include "zorncad/commands/file_commands.h"
 
 #include <QAction>
@@ -29,8 +29,6 @@ const QString NATIVE_EXT = QStringLiteral(".zorncad");
 const QString OPEN_FILTER =
     QStringLiteral("All supported (*.zorncad *.dxf *.svg);;Mendrel drawing (*.zorncad);;DXF (*.dxf);;SVG (*.svg)");
 const QString NATIVE_FILTER = QStringLiteral("Mendrel drawing (*.zorncad)");
-const QString AUTOSAVE_DIR = QStringLiteral("Mendrel Autosave");
-const QString AUTOSAVE_FILE = QStringLiteral("autosave.zorncad");
 
 // The extension from the last dot of the file name on, in lower case ("" without one).
 QString extension(const QString& path) {
@@ -106,7 +104,8 @@ QString drawing_path(const document::Document& doc) { return doc.path ? QString:
 FileCommands::FileCommands(Context context, dialogs::Prompter& prompter)
     : reading(&context.canvas), saving(&context.canvas), writing(&context.canvas), autosaving(nullptr),
       context_(std::move(context)), canvas_(context_.canvas), doc_(context_.doc),
-      settings_(context_.settings), prompter_(prompter) {
+      settings_(context_.settings), prompter_(prompter),
+      autosave_files_([] { return platform::writable_dir(QStringLiteral("Mendrel Autosave")); }) {
     doc_.listeners.push_back([changes = changes_] { ++*changes; });
     autosave.setInterval(AUTOSAVE_MS);
     QObject::connect(&autosave, &QTimer::timeout, [this] { do_autosave(); });
@@ -176,7 +175,7 @@ void FileCommands::file_open(const QString& path_in) {
     start_open(path);
 }
 
-void FileCommands::start_open(const QString& path) {
+void FileCommands::start_open(const QString& path, OpenAs as) {
     const bool native = extension(path) == NATIVE_EXT;
     // Opening a DXF or SVG file keeps the unit and sheet, as New does.
     document::Document kept;
@@ -185,7 +184,7 @@ void FileCommands::start_open(const QString& path) {
     const std::uint64_t changes_at_start = *changes_;
     reading.start(
         QStringLiteral("Opening ") + QFileInfo(path).fileName(),
-        [this, path, native, kept = std::move(kept), changes_at_start](base::Progress& progress) mutable {
+        [this, path, as, native, kept = std::move(kept), changes_at_start](base::Progress& progress) mutable {
             auto fresh = std::make_shared<document::Document>();
             QString import_line;
             // Taken before the read: a write that comes during it counts as a change since.
@@ -194,6 +193,11 @@ void FileCommands::start_open(const QString& path) {
                 files::NativeContent content = files::load_native(path, &progress);
                 import_line = QString::fromStdString(files::unread_message(content));
                 *fresh = native_drawing(std::move(content), path);
+                if (as == OpenAs::Autosave) {
+                    // Save must ask for a name: the autosave file is not the drawing's own.
+                    fresh->path.reset();
+                    fresh->modified = true;
+                }
             } else {
                 ImportRead read = read_import(path, kept.units, progress);
                 *fresh = std::move(kept);
@@ -202,8 +206,8 @@ void FileCommands::start_open(const QString& path) {
                 fresh->modified = false;
                 import_line = read.history_line;
             }
-            return dialogs::BackgroundJob::Apply([this, path, fresh, import_line, changes_at_start, stamp] {
-                finish_open(path, *fresh, import_line, changes_at_start, stamp);
+            return dialogs::BackgroundJob::Apply([this, path, as, fresh, import_line, changes_at_start, stamp] {
+                finish_open(path, as, *fresh, import_line, changes_at_start, stamp);
             });
         },
         job_failure(QStringLiteral("Open"), path, path + QStringLiteral("\n\n")));
@@ -217,7 +221,7 @@ dialogs::BackgroundJob::Failed FileCommands::job_failure(const QString& action, 
     };
 }
 
-void FileCommands::finish_open(const QString& path, document::Document& fresh, const QString& import_line,
+void FileCommands::finish_open(const QString& path, OpenAs as, document::Document& fresh, const QString& import_line,
                                std::uint64_t changes_at_start, const std::optional<files::FileStamp>& stamp) {
     // The question before the read covered the drawing as it was then.
     if (*changes_ != changes_at_start && !maybe_save()) {
@@ -225,8 +229,13 @@ void FileCommands::finish_open(const QString& path, document::Document& fresh, c
         return;
     }
     commit(fresh, [this] { canvas_.zoom_extents(); });
-    remember_file(path, stamp);
     if (!import_line.isEmpty()) context_.log_line(import_line);
+    if (as == OpenAs::Autosave) {
+        autosave_files_.take_over(path);
+        context_.log_line(QStringLiteral("Opened the autosaved work of ") + path);
+        return;
+    }
+    remember_file(path, stamp);
     add_recent(path);
     context_.log_line(QStringLiteral("Opened ") + path);
 }
@@ -300,6 +309,7 @@ bool FileCommands::file_save() {
     if (path.isEmpty()) return file_save_as();
     if (!may_save_over(path) || !save_to(path)) return false;
     doc_.modified = false;
+    autosave_files_.drop_own();
     context_.refresh_title();
     context_.log_line(QStringLiteral("Saved ") + path);
     return true;
@@ -316,6 +326,7 @@ bool FileCommands::file_save_as() {
     if (!save_to(path)) return false;
     doc_.path = path.toStdString();
     doc_.modified = false;
+    autosave_files_.drop_own();
     remember_folder(path);
     add_recent(path);
     context_.refresh_title();
@@ -390,40 +401,6 @@ void FileCommands::refresh_recent() {
         QObject::connect(action, &QAction::triggered, recent_menu_, [this, path] { file_open(path); });
     }
     if (list.isEmpty()) recent_menu_->addAction(QStringLiteral("(empty)"))->setEnabled(false);
-}
-
-void FileCommands::do_autosave() {
-    if (!doc_.modified || doc_.entities.empty() || autosaving.busy()) return;
-    // Runs from the timer: nothing may escape, since an escaped error would be
-    // shown in a modal box in the middle of whatever the user is doing.
-    const auto report = [this](const QString& failure) {
-        // Reported once per run of failures, in the history only; the next tick tries again.
-        if (autosave_failing_) return;
-        autosave_failing_ = true;
-        try {
-            context_.log_line(QStringLiteral("Autosave failed: ") + failure);
-        } catch (...) {
-        }
-    };
-    try {
-        const QString folder = platform::writable_dir(AUTOSAVE_DIR);
-        if (!platform::make_private_dirs(folder))
-            throw std::runtime_error("Cannot create the folder '" + folder.toStdString() + "'.");
-        autosaving.start(
-            QStringLiteral("Autosaving"),
-            [this, path = QDir(folder).filePath(AUTOSAVE_FILE),
-             drawing = dialogs::worker_copy(doc_)](base::Progress& progress) {
-                files::save_native(path, *drawing, &progress);
-                return dialogs::BackgroundJob::Apply([this] { autosave_failing_ = false; });
-            },
-            [report](const std::exception& e) {
-                if (dynamic_cast<const base::Cancelled*>(&e) == nullptr) report(what(e));
-            });
-    } catch (const std::exception& e) {
-        report(what(e));
-    } catch (...) {
-        report(QStringLiteral("unknown error"));
-    }
 }
 
 }  // namespace zorncad::commands

@@ -17,6 +17,7 @@
 
 #include "geom/entities/entity.h"
 #include "zorncad/dialogs/background_job.h"
+#include "zorncad/commands/autosave_files.h"
 #include "zorncad/commands/command_table.h"
 #include "zorncad/commands/context.h"
 #include "zorncad/dialogs/prompter.h"
@@ -73,17 +74,26 @@ public:
     // The running DXF or SVG export or print; a new one cancels it.
     dialogs::BackgroundJob writing;
 
-    // --- recent files and autosave (file_commands.cpp) ---
+    // --- recent files (file_commands.cpp) ---
     QStringList recent() const;
     void add_recent(const QString& path);
     // The submenu the recent list fills; null for none.
     void set_recent_menu(QMenu* menu);
     void refresh_recent();
-    // Writes a changed drawing to the autosave file on a worker of its own
-    // (see `autosaving`), unless the last autosave is still being written.
+
+    // --- autosave (autosave_commands.cpp) ---
+    // Writes a changed drawing to this session's autosave file on a worker of
+    // its own (see `autosaving`), unless the last autosave is still being written.
     void do_autosave();
     QTimer autosave;
     dialogs::BackgroundJob autosaving;
+    // At start-up: when a session that did not close normally left an autosave,
+    // asks whether to open it. Opened, it is an untitled drawing with unsaved
+    // changes, read on `reading`; declined, the file stays until end_session().
+    void offer_autosave();
+    // A clean exit, once the drawing may be dropped: the last autosave lands,
+    // then this session's autosave and the ones it offered are removed.
+    void end_session();
 
     // --- output (file_output.cpp) ---
     void file_export_dxf();
@@ -92,11 +102,14 @@ public:
     void do_print();
 
 private:
+    // A drawing file opened as itself, or an autosave opened as unsaved work
+    // (untitled, modified, not in the recent list).
+    enum class OpenAs { File, Autosave };
     // Starts the read of a file chosen for Open.
-    void start_open(const QString& path);
+    void start_open(const QString& path, OpenAs as = OpenAs::File);
     // Replaces the drawing with `fresh` once the read has ended.
     // `stamp`: the file as it was when the read began.
-    void finish_open(const QString& path, document::Document& fresh, const QString& import_line,
+    void finish_open(const QString& path, OpenAs as, document::Document& fresh, const QString& import_line,
                      std::uint64_t changes_at_start, const std::optional<files::FileStamp>& stamp);
     // How a job that ended without a result is told: a cancel as the history
     // line "<action> cancelled: <path>", any other error in the box
@@ -138,6 +151,7 @@ private:
     };
     std::optional<KnownFile> known_file_;
     void remember_file(const QString& path, const std::optional<files::FileStamp>& stamp);
+    AutosaveFiles autosave_files_;
     // Counts the drawing's change notices, shared with the listener that counts them.
     std::shared_ptr<std::uint64_t> changes_ = std::make_shared<std::uint64_t>(0);
 };

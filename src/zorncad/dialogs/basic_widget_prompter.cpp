@@ -13,6 +13,7 @@
 
 #include "zorncad/dialogs/font_browser_dialog.h"
 #include "zorncad/dialogs/text_box.h"
+#include "zorncad/dialogs/type_ahead.h"
 
 namespace zorncad::dialogs {
 
@@ -77,7 +78,13 @@ QString WidgetAsks<Base>::open_folder(const QString& title, const QString& dir) 
 
 template <class Base>
 QString WidgetAsks<Base>::save_file(const QString& title, const QString& proposal, const QString& filter) {
-    return QFileDialog::getSaveFileName(parent_, title, proposal, filter);
+    QFileDialog dialog(parent_, title, proposal, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    // The name is often typed right after the OK that led here.
+    const TypeAhead type_ahead(dialog);
+    if (dialog.exec() != QDialog::Accepted) return {};
+    return dialog.selectedFiles().value(0);
 }
 
 template <class Base>

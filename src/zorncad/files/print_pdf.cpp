@@ -154,8 +154,12 @@ int paint_tiles(const Sheet& sh, const Decor& d, const TileGrid& grid, base::Pro
             const double sx = sh.ext.x0 + c * grid.step_x;
             const double sy = sh.ext.y1 - r * grid.step_y;
             const QTransform world_to_dev(sh.dpi, 0, 0, -sh.dpi, -sx * sh.dpi, sy * sh.dpi + LABEL_STRIP_IN * sh.dpi);
+            // The sheet's window only: what lies above it belongs to the sheet
+            // before, and would run through the label.
+            sh.qp.setClipRect(QRectF(0, LABEL_STRIP_IN * sh.dpi, sh.pw, sh.ph - LABEL_STRIP_IN * sh.dpi));
             draw_drawing(sh.qp, shown[static_cast<std::size_t>(r * grid.nx + c)], world_to_dev,
                          std::max(1.0, sh.dpi / 150), d.fmt, d.colors, d.sides);
+            sh.qp.setClipping(false);
             const QString label =
                 title + QStringLiteral("   page %1-%2 of %3x%4").arg(r + 1).arg(c + 1).arg(grid.ny).arg(grid.nx) +
                 QStringLiteral("   1:1 scale \u2014 overlap pages by ") + overlap +

@@ -68,6 +68,13 @@ void open_start_files(window::MainWindow& main_window, const QStringList& args) 
     if (const std::optional<QString> file = choose_file_argument(args)) main_window.file_open(*file);
 }
 
+void start_session(window::MainWindow& main_window, const QStringList& args) {
+    main_window.files->offer_autosave();
+    // A file named on the command line would cancel the read of the autosave.
+    main_window.files->reading.wait();
+    open_start_files(main_window, args);
+}
+
 bool selftest_requested(const QStringList& args) { return args.size() >= 3 && args[1] == QStringLiteral("--selftest"); }
 
 int run_program(int& argc, char** argv) {
@@ -98,7 +105,7 @@ int run_program(int& argc, char** argv) {
         set_failure_prompter(main_window.get(), &main_window->prompter);
         main_window->show();
         if (splash) splash->finish(main_window.get());
-        open_start_files(*main_window, start_args);
+        start_session(*main_window, start_args);
         // The daily update check, once the window has settled.
         QTimer::singleShot(8000, main_window.get(), [w = main_window.get()] { w->updates->auto_update_check(); });
     } catch (const std::exception& e) {

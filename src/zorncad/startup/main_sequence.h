@@ -29,6 +29,10 @@ std::optional<QString> hand_off_target(const QStringList& args);
 // file opened in the window.
 void open_start_files(window::MainWindow& main_window, const QStringList& args);
 
+// The start of the window's session: the offer of the work a session that did
+// not close normally autosaved (its read awaited), then open_start_files.
+void start_session(window::MainWindow& main_window, const QStringList& args);
+
 // True when the arguments ask for the self-test: "--selftest" first, a report path after it.
 bool selftest_requested(const QStringList& args);
 

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -24,6 +25,11 @@
 #include "zorncad/window/tool_factory.h"
 
 namespace zorncad::window {
+
+QSize first_window_size(const QSize& available) {
+    // A tenth of the screen is left for the window's frame and title bar.
+    return QSize(1500, 920).boundedTo(available * 0.9);
+}
 
 MainWindow::MainWindow(dialogs::Prompter* given)
     : QMainWindow(nullptr), own_prompter_(given != nullptr ? nullptr : std::make_unique<window::WidgetPrompter>(this)),
@@ -73,7 +79,7 @@ MainWindow::MainWindow(dialogs::Prompter* given)
         platform::ui::SettingsDefaults{&MainWindow::default_handoff, &MainWindow::default_font_dir},
         [this] { refresh_tool_options(); });
     setWindowIcon(icons::app_icon());
-    resize(1500, 920);
+    resize(first_window_size(screen()->availableGeometry().size()));
 
     // Fonts before any widget that lists families or builds text; a folder
     // registered twice would list its families twice.
@@ -188,6 +194,7 @@ void MainWindow::closeEvent(QCloseEvent* ev) {
         ev->ignore();
         return;
     }
+    files->end_session();
     settings.setValue(QStringLiteral("geometry"), saveGeometry());
     settings.setValue(QStringLiteral("state"), saveState());
     hand_off->close();

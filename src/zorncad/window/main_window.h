@@ -6,6 +6,7 @@
 // binds to its actions by the command names of the action table; the hand-off
 // server takes the files of later starts.
 #include <QMainWindow>
+#include <QSize>
 #include <QString>
 #include <functional>
 #include <map>
@@ -55,6 +56,10 @@ class Tool;
 namespace zorncad::window {
 
 struct ActionSpec;
+
+// The size the window opens at before any stored geometry applies: 1500 x 920,
+// made smaller where that would not fit in `available`, the free area of its screen.
+QSize first_window_size(const QSize& available);
 
 class MainWindow : public QMainWindow, public canvas::CanvasHost, public tools::ToolWindow {
     Q_OBJECT

@@ -229,14 +229,20 @@ TEST(PdfOutput, AFailureWhilePaintingEndsThePainterAndKeepsTheOldFile) {
 namespace zorncad::files {
 namespace {
 
+// Page `number` of the PDF at `path`, rendered in grey at 100 pixels per inch.
+QImage grey_page(const QString& path, int number) {
+    const QString base = path + QStringLiteral("_page");
+    run(QStringLiteral("pdftoppm"),
+        {QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-gray"), QStringLiteral("-png"),
+         QStringLiteral("-f"), QString::number(number), QStringLiteral("-singlefile"), path, base});
+    return QImage(base + QStringLiteral(".png"));
+}
+
 TEST(PdfOutput, TiledSheetsAreTrueToScale) {
     // A 2 x 1 in rectangle and the calibration square, rendered at 100 pixels per inch.
     const QString path = testing::scratch_path(QStringLiteral("scale.pdf"));
     ASSERT_EQ(export_pdf(path, {rect(0, 0, 2, 1)}, "tile"), 1);
-    const QString base = testing::scratch_path(QStringLiteral("scale_render"));
-    run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-gray"),
-                                     QStringLiteral("-png"), QStringLiteral("-singlefile"), path, base});
-    const QImage page(base + QStringLiteral(".png"));
+    const QImage page = grey_page(path, 1);
     ASSERT_EQ(page.size(), QSize(1100, 850));
     // Columns of dark pixels along a row, each run of neighbours counted once.
     auto edges = [&](int row, int from, int to) {
@@ -259,6 +265,25 @@ TEST(PdfOutput, TiledSheetsAreTrueToScale) {
     const std::vector<int> part = edges(110, 0, 600);
     ASSERT_EQ(part.size(), 2u);
     EXPECT_NEAR(part[1] - part[0], 200, 2) << "the 2 in rectangle is 2 in on paper";
+}
+
+TEST(PdfOutput, TiledSheetsKeepTheirLabelStripClearOfTheDrawing) {
+    // Two rows of Letter landscape: the sides of a tall part run on past the
+    // top of the second sheet's window, where its label is.
+    const QString path = testing::scratch_path(QStringLiteral("label_strip.pdf"));
+    ASSERT_EQ(export_pdf(path, {rect(1, 0, 2, 12)}, "tile"), 2);
+    const QImage page = grey_page(path, 2);
+    ASSERT_EQ(page.size(), QSize(1100, 850));
+    // The label is grey; the part's outline is black.
+    const auto black_in_rows = [&](int from, int to) {
+        int black = 0;
+        for (int y = from; y < to; ++y)
+            for (int x = 0; x < page.width(); ++x) black += page.pixelColor(x, y).lightness() < 80;
+        return black;
+    };
+    // The printable area starts 0.4 in down, its window 0.3 in below that.
+    EXPECT_EQ(black_in_rows(0, 69), 0) << "nothing of the drawing in the margin or the label strip";
+    EXPECT_GT(black_in_rows(72, 800), 500) << "the part's sides on the sheet";
 }
 
 }  // namespace

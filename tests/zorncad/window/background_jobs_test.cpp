@@ -88,10 +88,13 @@ protected:
         qputenv("PROGRAMDATA", (folder + "/data").toUtf8());
         for (const char* name : {"job.dxf", "job.svg", "job.pdf", "job.png", "job.zorncad", "job.nc"})
             write(at(name));
-        write(platform::writable_dir("Mendrel Autosave") + "/autosave.zorncad");
         // A plate with a hole, a part lying twice and a bolt hole: something for every job to do.
         w->doc.add({rect(0, 0, 6, 4), std::make_shared<geom::Circle>(geom::Pt{3, 2}, 0.5), rect(8, 0, 2, 2),
                     rect(8, 0, 2, 2)});
+        // The session's own autosave file, written once before.
+        w->files->do_autosave();
+        test_support::finish_job(w->files->autosaving);
+        write(platform::writable_dir("Mendrel Autosave") + "/autosave.zorncad");
     }
     void TearDown() override {
         qunsetenv("PROGRAMDATA");

@@ -25,10 +25,35 @@ TEST_F(WindowTest, StartsWithTitlePromptAndTwoHistoryLines) {
     EXPECT_EQ(history(), QStringList({"Halvane Mendrel v14.9.0",
                                       "Type a command (L, C, REC, T, M, TR, O\u2026) or pick a tool. Right-click = "
                                       "Enter. Middle-drag = pan."}));
-    EXPECT_EQ(w->size(), QSize(1500, 920));
     EXPECT_EQ(w->actions_by_name.size(), 136u);
     EXPECT_EQ(w->coord->text(), QStringLiteral("0.0000, 0.0000"));
     EXPECT_EQ(w->units_lbl->text(), QStringLiteral("  Units: inches   Sheet: 48.0 x 96.0"));
+}
+
+TEST_F(WindowTest, TheFirstWindowFitsTheScreenItOpensOn) {
+    const QSize available = w->screen()->availableGeometry().size();
+    EXPECT_TRUE(opened_size.width() <= available.width() && opened_size.height() <= available.height())
+        << opened_size.width() << " x " << opened_size.height() << " on " << available.width() << " x "
+        << available.height();
+    struct Case {
+        QSize available, opens;
+    };
+    const Case cases[] = {
+        {{1920, 1040}, {1500, 920}},  // a desktop screen: the usual size
+        {{1280, 720}, {1152, 648}},
+        {{1600, 860}, {1440, 774}},
+        {{1366, 1200}, {1229, 920}},  // each side on its own
+    };
+    for (const Case& c : cases) EXPECT_EQ(first_window_size(c.available), c.opens) << c.available.width();
+
+    // A stored size applies as before.
+    w->settings.setValue(QStringLiteral("geometry"), [] {
+        QMainWindow stored;
+        stored.resize(700, 500);
+        return stored.saveGeometry();
+    }());
+    const MainWindow again(&prompter);
+    EXPECT_EQ(again.size(), QSize(700, 500));
 }
 
 TEST_F(WindowTest, TitleMarksUnsavedChangesAfterTheFileName) {

@@ -59,6 +59,10 @@ protected:
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(runtime.path() + "/config"));
         QSettings(QStringLiteral("Halvane"), QStringLiteral("Mendrel")).clear();
         w = std::make_unique<MainWindow>(&prompter);
+        // The offscreen screen is 800 x 600, where the window opens smaller:
+        // the tests work at the size it has on a desktop screen.
+        opened_size = w->size();
+        w->resize(1500, 920);
         w->tool_maker = [this](const QString& name, canvas::Canvas& cv) -> std::shared_ptr<tools::Tool> {
             if (name == QStringLiteral("Slot")) return nullptr;  // one tool not registered yet
             auto t = std::make_shared<ProbeTool>(cv, name.toStdString());
@@ -85,6 +89,7 @@ protected:
     QByteArray old_runtime;
     FakePrompter prompter;  // outlives the window
     std::unique_ptr<MainWindow> w;
+    QSize opened_size;  // the window's size as it was built
     std::vector<std::shared_ptr<ProbeTool>> started;
 };
 
