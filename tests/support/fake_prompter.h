@@ -76,6 +76,7 @@ struct FakePrompter : dialogs::Prompter {
     // Records.
     int save_questions = 0;
     QStringList confirms;
+    QStringList confirm_titles;
     std::vector<std::pair<QString, QString>> criticals;
     std::vector<std::pair<QString, QString>> warnings;
     std::vector<std::pair<QString, QString>> informations;
@@ -105,6 +106,7 @@ struct FakePrompter : dialogs::Prompter {
     bool confirm(const QString& title, const QString& text) override {
         asked(Ask::Confirm, title, text);
         confirms << text;
+        confirm_titles << title;
         return confirm_answer;
     }
     void critical(const QString& title, const QString& text) override {

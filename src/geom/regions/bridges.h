@@ -9,6 +9,7 @@
 #include "geos/geometry.h"
 #include "geom/entities/entity.h"
 #include "geom/entities/entity_poly.h"
+#include "geom/regions/regions.h"
 
 namespace zorncad::geom {
 
@@ -31,5 +32,13 @@ std::optional<std::vector<std::shared_ptr<Poly>>> apply_bridges(const std::vecto
 // first entity's layer; nothing without a region or when a and b coincide.
 std::optional<std::vector<std::shared_ptr<Poly>>> manual_bridge(const std::vector<EntityPtr>& ents, Pt a, Pt b,
                                                                 double width);
+
+// Whether manual_bridge's strip from a to b on `region` ties a piece that the
+// cuts would free to one it was apart from. Added to material, it must join
+// two pieces of the region into one (an island to the plate around its hole);
+// cut out of the area cut away, it must join two pieces of sheet, leaving the
+// region fewer holes (the counter of a stencil letter to the sheet beyond).
+// A strip that only notches a plain hole, or sticks out of a piece, ties nothing.
+bool manual_bridge_ties(const Region& region, Pt a, Pt b, double width);
 
 }  // namespace zorncad::geom

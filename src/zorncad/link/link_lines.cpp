@@ -1,7 +1,8 @@
 #include "zorncad/link/link_lines.h"
 
 #include <QFileInfo>
-#include <QStringDecoder>
+
+#include "zorncad/platform/utf8_text.h"
 
 namespace zorncad::link {
 
@@ -23,17 +24,10 @@ bool is_line_boundary(QChar c) {
     }
 }
 
-QString decode_dropping_invalid(const QByteArray& bytes) {
-    QStringDecoder decode(QStringConverter::Utf8, QStringConverter::Flag::ConvertInvalidToNull);
-    QString text = decode(bytes);
-    text.remove(QChar(0));
-    return text;
-}
-
 void append_commands(const QByteArray& line_bytes, std::vector<LinkCommand>& out) {
     // One complete line may still hold other boundaries (CR, VT, U+2028...):
     // each piece is a line of its own.
-    const QString text = decode_dropping_invalid(line_bytes);
+    const QString text = platform::decode_dropping_invalid(line_bytes);
     QString piece;
     const auto flush = [&] {
         if (std::optional<LinkCommand> cmd = parse_link_line(piece)) out.push_back(*cmd);

@@ -68,10 +68,13 @@ void SiblingLink::send_to_torvane() {
             const int count = files::export_dxf(path, ents, layers, options, nullptr, &progress);
             // The drawing is the user's: readable by the user (and the sibling running as the user) only.
             QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+            // An installed copy known to lack the link is never offered the file, even when it runs.
+            const std::optional<bool> link = platform::torvane_link_installed();
             const std::optional<QByteArray> line = open_line(path);
-            const bool sent =
-                line && platform::send_bytes(platform::LINK_CAM, *line, SIBLING_CONNECT_MS, SIBLING_WRITE_MS);
-            return dialogs::BackgroundJob::Apply([this, path, count, sent] { hand_over(path, count, sent); });
+            const bool sent = link != false && line &&
+                              platform::send_bytes(platform::LINK_CAM, *line, SIBLING_CONNECT_MS, SIBLING_WRITE_MS);
+            return dialogs::BackgroundJob::Apply(
+                [this, path, count, link, sent] { hand_over(path, count, link, sent); });
         },
         [this, path](const std::exception& e) {
             if (dynamic_cast<const base::Cancelled*>(&e) != nullptr)
@@ -80,10 +83,14 @@ void SiblingLink::send_to_torvane() {
         });
 }
 
-void SiblingLink::hand_over(const QString& path, int count, bool sent) {
+void SiblingLink::hand_over(const QString& path, int count, std::optional<bool> link, bool sent) {
     QSettings& settings = context_.settings;
     const QString name = QFileInfo(path).fileName();
     context_.log_line(QStringLiteral("DXF for Torvane: ") + path);
+    if (link == false) {
+        offer_handoff_folder(path);
+        return;
+    }
     if (sent) {
         context_.log_line(QStringLiteral("Sent %1 entities to running Torvane: ").arg(count) + name);
         return;
@@ -116,6 +123,15 @@ void SiblingLink::hand_over(const QString& path, int count, bool sent) {
         prompter_.critical(QStringLiteral("Launch failed"),
                            prog + QStringLiteral("\n\n") + QString::fromUtf8(e.what()));
     }
+}
+
+void SiblingLink::offer_handoff_folder(const QString& path) {
+    const QString text =
+        QStringLiteral("This Torvane version doesn't have the Mendrel link, so the drawing can't be pushed into it "
+                       "automatically.\n\nThe DXF is saved here \u2014 open it in Torvane with File \u2192 Open DXF:\n") +
+        path + QStringLiteral("\n\nOpen that folder now?");
+    if (prompter_.confirm(QStringLiteral("Torvane can't receive yet"), text))
+        prompter_.open_file_externally(QFileInfo(path).absolutePath());
 }
 
 }  // namespace zorncad::link

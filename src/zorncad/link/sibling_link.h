@@ -1,8 +1,11 @@
 #pragma once
 // The link to the sibling cutting-path program: "Send to Torvane" writes the
 // drawing's exportable entities as a DXF in the hand-off folder and hands it to
-// the sibling, over its socket when it runs, else by starting it with the file.
+// the sibling, over its socket when it runs, else by starting it with the file;
+// an installed sibling without the link only gets the file's folder shown.
 // The file is written and offered on the socket by a worker (see `sending`).
+#include <optional>
+
 #include "zorncad/commands/command_table.h"
 #include "zorncad/commands/context.h"
 #include "zorncad/dialogs/background_job.h"
@@ -29,8 +32,11 @@ public:
     dialogs::BackgroundJob sending;
 
 private:
-    // What follows a written file: the history, or the sibling started with it.
-    void hand_over(const QString& path, int count, bool sent);
+    // What follows a written file: the history, the folder offered to a sibling
+    // without the link (`link` false), or the sibling started with it.
+    void hand_over(const QString& path, int count, std::optional<bool> link, bool sent);
+    // Asks whether to open the folder of the file for a sibling that can't receive it.
+    void offer_handoff_folder(const QString& path);
 
     commands::Context context_;
     dialogs::Prompter& prompter_;

@@ -29,6 +29,12 @@ QString program_data_dir() {
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
 }
 
+QStringList program_data_dirs() {
+    const QString set = env_folder("PROGRAMDATA");
+    if (!set.isEmpty()) return {set};
+    return QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation);
+}
+
 QString home_dir() { return QDir::homePath(); }
 
 QString temp_dir() {

@@ -11,6 +11,10 @@ namespace zorncad::platform {
 
 // PROGRAMDATA when set and not empty, else the user's data folder (~/.local/share).
 QString program_data_dir();
+// Every folder where programs keep machine or user data: PROGRAMDATA alone when
+// set and not empty, else the standard data folders, the user's first
+// (~/.local/share, then those of XDG_DATA_DIRS).
+QStringList program_data_dirs();
 // The user's home folder.
 QString home_dir();
 // The system's temporary folder.

@@ -74,6 +74,36 @@ TEST(ManualBridge, AddsToMaterialOrCutsFromTheCutAwayArea) {
     EXPECT_FALSE(manual_bridge({std::make_shared<Line>(Pt{0, 0}, Pt{1, 1})}, {0, 0}, {1, 1}, 0.1).has_value());
 }
 
+// A bridge holds a piece that would fall out; a strip anywhere else would
+// only notch the drawing or cut it apart.
+TEST(ManualBridge, TiesOnlyAPieceTheCutsWouldFree) {
+    const std::vector<EntityPtr> plain_hole{rect(0, 0, 10, 10), circle({5, 5}, 2)};
+    const std::vector<EntityPtr> plain_plate{rect(0, 0, 10, 10)};
+    const std::vector<EntityPtr> letter_o{circle({0, 0}, 2), circle({0, 0}, 1)};
+    const struct {
+        const char* name;
+        std::vector<EntityPtr> ents;
+        Pt a, b;
+        bool ties;
+    } cases[] = {
+        {"island to the plate", plate_with_island(), {5, 5}, {5, 8}, true},
+        {"plate to the island", plate_with_island(), {5, 8}, {5, 5}, true},
+        {"island into the gap around it", plate_with_island(), {5, 5}, {5, 6.5}, false},
+        {"counter of a stencil O to the sheet beyond", letter_o, {0, 0}, {0, 3}, true},
+        {"plain hole into the plate", plain_hole, {5, 5}, {5, 8}, false},
+        {"plate into a plain hole", plain_hole, {5, 8}, {5, 5}, false},
+        {"plain hole out past the plate, read as a stencil ring", plain_hole, {5, 5}, {5, 12}, true},
+        {"across a plate from outside to outside", plain_plate, {-1, 5}, {11, 5}, false},
+        {"into a plate from outside", plain_plate, {-1, 5}, {3, 5}, false},
+    };
+    for (const auto& c : cases) {
+        const std::optional<Region> region = region_of(c.ents);
+        ASSERT_TRUE(region.has_value()) << c.name;
+        EXPECT_EQ(manual_bridge_ties(*region, c.a, c.b, 0.125), c.ties) << c.name;
+    }
+    EXPECT_FALSE(manual_bridge_ties(*region_of(plate_with_island()), {5, 5}, {5, 5}, 0.125)) << "no strip";
+}
+
 TEST(ApplyBridges, StripsAreCutOutOfTheRegion) {
     std::vector<EntityPtr> letter{circle({0, 0}, 2, "ETCH"), circle({0, 0}, 1)};
     std::vector<geos::Geometry> strips;

@@ -45,10 +45,24 @@ protected:
         QDir().mkpath(handoff);
         w->settings.setValue("handoff_dir", handoff);
         qputenv("ZORN_MENDREL_EXE", (handoff + "/bin").toUtf8());
+        qputenv("PROGRAMDATA", (handoff + "/programdata").toUtf8());
     }
     void TearDown() override {
         qunsetenv("ZORN_MENDREL_EXE");
+        qunsetenv("PROGRAMDATA");
         WindowTest::TearDown();
+    }
+    // A script install of the sibling, its torvex/app.py holding `app_py`,
+    // started through the recording stand-in of its own python3.
+    void script_install(const QByteArray& app_py) {
+        const QString app = handoff + "/programdata/Halvane/Torvane/app";
+        QDir().mkpath(app + "/torvex");
+        QFile run(app + "/run.py");
+        ASSERT_TRUE(run.open(QIODevice::WriteOnly));
+        QFile marker(app + "/torvex/app.py");
+        ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
+        marker.write(app_py);
+        ASSERT_TRUE(test_support::write_program(handoff + "/programdata/Halvane/Torvane/venv/bin/python3"));
     }
     // Send to Torvane to its end: the file written on the worker, then handed over.
     void send() {
@@ -66,37 +80,94 @@ TEST_F(SendTest, NothingToSend) {
     EXPECT_EQ(w->last_action, std::make_pair(QStringLiteral("action"), QStringLiteral("Send to Torvane")));
 }
 
+// A running sibling on its socket: what each connection sent, in order.
+class RunningSibling {
+public:
+    RunningSibling() {
+        EXPECT_TRUE(platform::listen_private(server, platform::LINK_CAM));
+        QObject::connect(&server, &QLocalServer::newConnection, [this] {
+            while (QLocalSocket* s = server.nextPendingConnection()) {
+                received.emplace_back();
+                const std::size_t k = received.size() - 1;
+                QObject::connect(s, &QLocalSocket::readyRead, [this, k, s] { received[k] += s->readAll(); });
+            }
+        });
+    }
+    // What the connections before this call sent: a probe connection made
+    // now is taken after every earlier one.
+    std::vector<QByteArray> earlier_connections() {
+        const std::size_t before = received.size();
+        platform::send_bytes(platform::LINK_CAM, "PROBE\n", 400, 400);
+        EXPECT_TRUE(test_support::wait_until([&] { return received.size() > before && !received.back().isEmpty(); }));
+        std::vector<QByteArray> earlier = received;
+        if (!earlier.empty()) earlier.pop_back();
+        return earlier;
+    }
+    QLocalServer server;
+    std::vector<QByteArray> received;
+};
+
+// Nothing found installed, or a script install with the link: the running sibling gets the file.
 TEST_F(SendTest, RunningSiblingGetsAnOpenLine) {
     w->doc.add({std::make_shared<geom::Circle>(geom::Pt{1, 1}, 0.5)});
-    QLocalServer sibling;
-    ASSERT_TRUE(platform::listen_private(sibling, platform::LINK_CAM));
-    QByteArray received;
-    QObject::connect(&sibling, &QLocalServer::newConnection, [&] {
-        QLocalSocket* s = sibling.nextPendingConnection();
-        QObject::connect(s, &QLocalSocket::readyRead, [&received, s] { received += s->readAll(); });
-    });
+    for (const bool script : {false, true}) {
+        if (script) script_install("LINK = 'mendrel_link'\n");
+        RunningSibling sibling;
+        send();
+        ASSERT_EQ(dxf_files().size(), 1);
+        const QString path = handoff + "/" + dxf_files()[0];
+        EXPECT_TRUE(dxf_files()[0].startsWith(QStringLiteral("drawing_")));
+        EXPECT_EQ(QFile::permissions(path) & (QFileDevice::ReadGroup | QFileDevice::ReadOther), 0);
+        EXPECT_EQ(sibling.earlier_connections(), std::vector<QByteArray>{("OPEN " + path + "\n").toUtf8()});
+        EXPECT_EQ(history().last(), QStringLiteral("Sent 1 entities to running Torvane: ") + dxf_files()[0]);
+        QFile::remove(path);
+    }
+}
+
+// A sibling installed without the link never gets the file, running or not:
+// the user is offered its folder instead.
+TEST_F(SendTest, SiblingWithoutTheLinkIsOfferedTheFolderOnly) {
+    script_install("def main():\n    pass\n");
+    w->doc.add({std::make_shared<geom::Circle>(geom::Pt{1, 1}, 0.5)});
+    RunningSibling sibling;
+    for (const bool open_folder : {false, true}) {
+        prompter.expect(Ask::Confirm);
+        prompter.confirm_answer = open_folder;
+        send();
+        ASSERT_EQ(dxf_files().size(), 1);
+        const QString path = handoff + "/" + dxf_files()[0];
+        EXPECT_EQ(prompter.confirm_titles.last(), QStringLiteral("Torvane can't receive yet"));
+        EXPECT_EQ(prompter.confirms.last(),
+                  QStringLiteral("This Torvane version doesn't have the Mendrel link, so the drawing can't be "
+                                 "pushed into it automatically.\n\nThe DXF is saved here \u2014 open it in Torvane "
+                                 "with File \u2192 Open DXF:\n") +
+                      path + QStringLiteral("\n\nOpen that folder now?"));
+        EXPECT_EQ(prompter.opened_externally, open_folder ? QStringList{handoff} : QStringList{});
+        EXPECT_EQ(history().last(), QStringLiteral("DXF for Torvane: ") + path) << "nothing sent, nothing started";
+        QFile::remove(path);
+    }
+    EXPECT_TRUE(sibling.earlier_connections().empty());
+}
+
+TEST_F(SendTest, ScriptInstallWithTheLinkIsStartedThroughItsPython) {
+    script_install("# mendrel_link\n");
+    w->doc.add({std::make_shared<geom::Circle>(geom::Pt{1, 1}, 0.5)});
     send();
-    ASSERT_TRUE(test_support::wait_until([&] { return received.endsWith('\n'); }));
     ASSERT_EQ(dxf_files().size(), 1);
-    const QString path = handoff + "/" + dxf_files()[0];
-    EXPECT_TRUE(dxf_files()[0].startsWith(QStringLiteral("drawing_")));
-    EXPECT_EQ(QFile::permissions(path) & (QFileDevice::ReadGroup | QFileDevice::ReadOther), 0);
-    EXPECT_EQ(received, ("OPEN " + path + "\n").toUtf8());
-    EXPECT_EQ(history().last(), QStringLiteral("Sent 1 entities to running Torvane: ") + dxf_files()[0]);
+    EXPECT_EQ(history().last(), QStringLiteral("Launched Torvane with ") + dxf_files()[0]);
+    const QString app = handoff + "/programdata/Halvane/Torvane/app";
+    EXPECT_EQ(test_support::file_when_written(handoff + "/programdata/Halvane/Torvane/venv/bin/got"),
+              app + "\n" + app + "/run.py\n" + handoff + "/" + dxf_files()[0]);
 }
 
 TEST_F(SendTest, SiblingNotRunningIsStartedWithTheFile) {
     w->doc.add({std::make_shared<geom::Circle>(geom::Pt{1, 1}, 0.5)});
-    QDir().mkpath(handoff + "/bin");
-    QFile exe(handoff + "/bin/Torvane");
-    ASSERT_TRUE(exe.open(QIODevice::WriteOnly));
-    exe.write(test_support::RECORD_ARGUMENT_SCRIPT);
-    exe.close();
-    exe.setPermissions(exe.permissions() | QFileDevice::ExeOwner);
+    ASSERT_TRUE(test_support::write_program(handoff + "/bin/Torvane"));
     send();
     ASSERT_EQ(dxf_files().size(), 1);
     EXPECT_EQ(history().last(), QStringLiteral("Launched Torvane with ") + dxf_files()[0]);
-    EXPECT_EQ(test_support::file_when_written(handoff + "/bin/got"), handoff + "/" + dxf_files()[0]);
+    EXPECT_EQ(test_support::file_when_written(handoff + "/bin/got"),
+              handoff + "/bin\n" + handoff + "/" + dxf_files()[0]);
 }
 
 TEST_F(SendTest, NoSiblingAndNoWayToSetItWarnsWithoutOfferingSettings) {

@@ -16,6 +16,7 @@
 #include <set>
 
 #include "zorncad/canvas/canvas.h"
+#include "geom/regions/thin_areas.h"
 #include "zorncad/catalog/design_resize.h"
 #include "zorncad/catalog/ui/catalog_home.h"
 #include "zorncad/catalog/ui/catalog_save_dialog.h"
@@ -109,6 +110,7 @@ CatalogDialog::CatalogDialog(canvas::Canvas& canvas, dialogs::Prompter& prompter
     form->addRow(resize_row);
     resize_note = new QLabel;
     resize_note->setWordWrap(true);
+    resize_note->setTextFormat(Qt::PlainText);
     form->addRow(resize_note);
     right_box->addLayout(form);
     auto* accept_box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
@@ -123,6 +125,8 @@ CatalogDialog::CatalogDialog(canvas::Canvas& canvas, dialogs::Prompter& prompter
     connect(search, &QLineEdit::textChanged, this, [this] { fill(); });
     connect(list, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* it) { show_item(it); });
     connect(list, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
+    connect(resize_chk, &QCheckBox::toggled, this, [this] { update_resize_note(); });
+    connect(width_box, &QDoubleSpinBox::valueChanged, this, [this] { update_resize_note(); });
     thumb_timer_ = new QTimer(this);
     thumb_timer_->setSingleShot(true);
     thumb_timer_->setInterval(0);
@@ -217,11 +221,7 @@ void CatalogDialog::show_item(QListWidgetItem* it) {
     const QString size = box ? size_text(cv, box->x1 - box->x0, box->y1 - box->y0) : QString();
     prev->set_ents(ents, QString::fromStdString(files::caption_with_unread(size.toStdString(), design.unread)));
     if (box) width_box->setValue((box->x1 - box->x0) / cv.ufac());
-    const std::size_t sized = sized_hole_count(ents);
-    resize_note->setText(sized == 0 ? QString()
-                                    : QStringLiteral("Resizing keeps the %1 hole(s) cut to size (shaft, bolt holes) "
-                                                     "at their size.")
-                                          .arg(sized));
+    update_resize_note();
     const QString price = item_text(item, "price");
     details->setText(QStringLiteral("<b>") + item_text(item, "name").toHtmlEscaped() + QStringLiteral("</b> \u2014 ") +
                      item_text(item, "category").toHtmlEscaped() + QStringLiteral("<br>Price: ") +
@@ -235,13 +235,43 @@ std::optional<Item> CatalogDialog::current() const {
     return Item::parse(it->data(Qt::UserRole).toString().toStdString());
 }
 
-std::vector<geom::EntityPtr> CatalogDialog::result_ents() const {
+std::vector<geom::EntityPtr> CatalogDialog::result_ents() const { return insertion().ents; }
+
+ResizedDesign CatalogDialog::insertion() const {
     std::vector<geom::EntityPtr> copies = design_copies(ents);
-    if (!resize_chk->isChecked() || copies.empty()) return copies;
+    if (!resize_chk->isChecked() || copies.empty()) return {std::move(copies), {}};
     const std::optional<geom::Box> box = cv.doc.extents(copies);
-    if (!box || !(box->x1 - box->x0 > 1e-09)) return copies;
+    if (!box || !(box->x1 - box->x0 > 1e-09)) return {std::move(copies), {}};
     const double s = width_box->value() * cv.ufac() / (box->x1 - box->x0);
     return resized_design(ents, s, geom::Pt{box->x0, box->y0});
+}
+
+void CatalogDialog::update_resize_note() {
+    const std::size_t sized = sized_hole_count(ents);
+    if (sized == 0) {
+        resize_note->clear();
+        return;
+    }
+    QString note =
+        QStringLiteral("Resizing keeps the %1 hole(s) cut to size (shaft, bolt holes) at their size.").arg(sized);
+    const std::vector<ScaledHole> scaled = insertion().scaled_holes;
+    const auto length = [this](double inches) {
+        return QString::fromStdString(cv.fmt(inches) + " " + cv.doc.units);
+    };
+    const QString web = length(geom::THIN_WEB_MIN);
+    if (scaled.size() == 1) {
+        const ScaledHole& h = scaled.front();
+        note += QStringLiteral(" At this width the %1 hole at (%2, %3) can't keep its size without leaving under %4 "
+                               "of metal around it: it is scaled to %5.")
+                    .arg(length(h.diameter), QString::fromStdString(cv.fmt(h.at.x)),
+                         QString::fromStdString(cv.fmt(h.at.y)), web, length(h.scaled_to));
+    } else if (scaled.size() > 1) {
+        note += QStringLiteral(" At this width %1 of them can't keep their size without leaving under %2 of metal "
+                               "around them: they are scaled with the design.")
+                    .arg(scaled.size())
+                    .arg(web);
+    }
+    resize_note->setText(note);
 }
 
 }  // namespace zorncad::catalog::ui

@@ -10,6 +10,7 @@
 
 #include "geom/entities/entity.h"
 #include "zorncad/catalog/catalog_folder.h"
+#include "zorncad/catalog/design_resize.h"
 #include "zorncad/catalog/ui/thumbnail_cache.h"
 
 class QCheckBox;
@@ -69,6 +70,8 @@ public:
     // Copies of the shown design, scaled about their lower-left corner to the
     // width box when "Resize to width" is ticked.
     std::vector<geom::EntityPtr> result_ents() const;
+    // The same, with the holes cut to size that could not keep their size.
+    ResizedDesign insertion() const;
 
     // Maintenance and output.
     void add_customer();
@@ -79,6 +82,8 @@ public:
 
 private:
     void show_nothing(const QString& caption);
+    // Says which holes cut to size a resize keeps at their size, and which it cannot.
+    void update_resize_note();
     // Decodes the thumbnails the list still waits for, a slice at a time, so
     // the window opens at once and stays responsive on a large catalog.
     void load_thumbnails();

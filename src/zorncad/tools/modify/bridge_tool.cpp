@@ -82,6 +82,10 @@ void BridgeTool::place(Pt a, Pt b) {
             QStringLiteral("Bridge doesn't cross a cut: start it inside the island and end it across the cut."));
         return;
     }
+    if (!geom::manual_bridge_ties(*region, a, b, w)) {
+        emit cv.message(QStringLiteral("Bridge ties no island: nothing there would fall out, so nothing was changed."));
+        return;
+    }
     const auto bridged = geom::manual_bridge(met, a, b, w);
     if (!bridged) return;
     cv.doc.replace(met, {bridged->begin(), bridged->end()});

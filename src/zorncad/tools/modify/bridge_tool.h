@@ -2,7 +2,9 @@
 // Bridge: a strip of uncut material from a point inside an island to a point
 // across the cut. The closed shapes the strip meets are rebuilt with the strip
 // added to the material or cut out of the area cut away, one undo step per
-// bridge, until Enter. Shapes the strip does not meet are left as they are.
+// bridge, until Enter. Shapes the strip does not meet are left as they are; a
+// strip that ties no island (it would only notch a plain hole or stick out of
+// a piece) changes nothing.
 #include "zorncad/tools/tool.h"
 
 namespace zorncad::tools {

@@ -182,6 +182,31 @@ TEST_F(CatalogDialogTest, HolesCutToSizeKeepTheirSizeWhenResized) {
     EXPECT_TRUE(dialog.resize_note->text().isEmpty()) << "a design without holes cut to size";
 }
 
+// A wall clock with a narrow rim shrunk from 18 to 12 in: its hanging hole
+// cannot stay 0.25 in without leaving under 0.1 in of metal, and the window
+// says so while the width is typed.
+TEST_F(CatalogDialogTest, ResizeSaysWhichHoleCannotKeepItsSize) {
+    auto hang = std::make_shared<geom::Circle>(geom::Pt{9, 17.7}, 0.125);
+    hang->cut = "inside";
+    save_to_catalog({std::make_shared<geom::Circle>(geom::Pt{9, 9}, 9.0),
+                     std::make_shared<geom::Circle>(geom::Pt{9, 9}, 8.4), hang},
+                    {"Aaa wall clock"}, folder);
+    CatalogDialog dialog(cv, prompter, settings, folder);
+    ASSERT_EQ(dialog.current().value()["name"], "Aaa wall clock");
+    const QString kept = QStringLiteral("Resizing keeps the 1 hole(s) cut to size (shaft, bolt holes) at their size.");
+    EXPECT_EQ(dialog.resize_note->text(), kept);
+    dialog.width_box->setValue(12.0);
+    EXPECT_EQ(dialog.resize_note->text(), kept) << "nothing is resized until the box is ticked";
+    dialog.resize_chk->setChecked(true);
+    EXPECT_EQ(dialog.resize_note->text(),
+              kept + QStringLiteral(" At this width the 0.2500 in hole at (6.0000, 11.8000) can't keep its size "
+                                    "without leaving under 0.1000 in of metal around it: it is scaled to 0.1667 in."));
+    EXPECT_NEAR(dialog.result_ents()[2]->as<geom::Circle>()->r, 0.125 * 12 / 18, 1e-12);
+    dialog.width_box->setValue(18.0);
+    EXPECT_EQ(dialog.resize_note->text(), kept);
+    EXPECT_DOUBLE_EQ(dialog.result_ents()[2]->as<geom::Circle>()->r, 0.125);
+}
+
 TEST_F(CatalogDialogTest, EditAndDeleteRewriteTheFolderThroughThePrompter) {
     CatalogDialog dialog(cv, prompter, settings, folder);
     prompter.expect(Ask::Dialog);

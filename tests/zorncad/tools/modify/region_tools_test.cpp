@@ -133,6 +133,23 @@ TEST_F(ModifyTest, BridgeThatCrossesNoCutIsRefused) {
     }
 }
 
+// A plate with a plain hole: no island, so a bridge either way would only notch it.
+TEST_F(ModifyTest, BridgeThatTiesNoIslandChangesNothing) {
+    const auto plate = rect(0, 0, 10, 10);
+    const auto hole = add<geom::Circle>(Pt{5, 5}, 2.0);
+    const std::vector<geom::EntityPtr> drawing = doc.entities;
+    const std::size_t steps = doc.undo_stack.size();
+    for (const auto& [a, b] : {std::pair<Pt, Pt>{{5, 5}, {5, 8}}, std::pair<Pt, Pt>{{5, 8}, {5, 5}}}) {
+        start("Bridge");
+        picks({a, b});
+        EXPECT_EQ(last_message(), "Bridge ties no island: nothing there would fall out, so nothing was changed.");
+        EXPECT_EQ(doc.entities, drawing);
+        EXPECT_EQ(doc.undo_stack.size(), steps);
+        EXPECT_EQ(prompt(), "Bridge: Click start of bridge (inside the island)");
+        canvas->cancel();
+    }
+}
+
 TEST_F(ModifyTest, SubtractCutsTheAreaAndLeavesShapesWithoutAreaAlone) {
     const auto plate = rect(0, 0, 4, 2);
     const auto hole = add<geom::Circle>(Pt{2, 1}, 0.5);
