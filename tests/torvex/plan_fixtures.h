@@ -23,6 +23,23 @@ inline Points circle(double cx, double cy, double r, int sides = 64) {
     return pts;
 }
 
+// A washer of outer radius r_out and bore r_in cut open by a slot `gap` wide
+// on the +x side: one C-shaped ring, counter-clockwise.
+inline Points split_ring(double cx, double cy, double r_out, double r_in, double gap, int sides = 64) {
+    const double a_out = std::asin(gap / 2 / r_out);
+    const double a_in = std::asin(gap / 2 / r_in);
+    Points pts;
+    for (int k = 0; k <= sides; ++k) {
+        const double a = a_out + (2 * std::numbers::pi - 2 * a_out) * k / sides;
+        pts.push_back({cx + r_out * std::cos(a), cy + r_out * std::sin(a)});
+    }
+    for (int k = 0; k <= sides; ++k) {
+        const double a = 2 * std::numbers::pi - a_in - (2 * std::numbers::pi - 2 * a_in) * k / sides;
+        pts.push_back({cx + r_in * std::cos(a), cy + r_in * std::sin(a)});
+    }
+    return pts;
+}
+
 inline void expect_near(base::Pt a, base::Pt b, double tol = 5e-7) {
     EXPECT_NEAR(a.x, b.x, tol);
     EXPECT_NEAR(a.y, b.y, tol);

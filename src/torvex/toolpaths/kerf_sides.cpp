@@ -79,24 +79,27 @@ int apply_kerf_overrides(check::Analysis& analysis, const std::vector<SideOverri
     return static_cast<int>(stamps.size());
 }
 
-std::vector<geos::Geometry> detail::_offset_centerline(const intake::Contour& contour, double half,
-                                                       const std::string& side) {
+std::vector<detail::Centerline> detail::_offset_centerline(const intake::Contour& contour, double half,
+                                                           const std::string& side) {
     double offset = 0.0;
     if (side == "outside") offset = half;
     else if (side == "inside") offset = -half;
     else if (side == "on-line") offset = 0.0;
     else offset = (contour.depth % 2 == 0) ? half : -half;
-    std::vector<geos::Geometry> rings;
+    std::vector<Centerline> lines;
     if (offset == 0.0) {
-        rings.push_back(contour.poly.exterior().clone());
-        return rings;
+        lines.push_back({contour.poly.exterior().clone()});
+        return lines;
     }
     geos::BufferStyle mitre;
     mitre.join = geos::JoinStyle::Mitre;
     mitre.mitre_limit = 2.0;
     const geos::Geometry grown = geos::buffer(contour.poly, offset, mitre);
-    for (const geos::GeomRef& poly : check::detail::_polys(grown)) rings.push_back(poly.exterior().clone());
-    return rings;
+    const std::vector<geos::GeomRef> polys = check::detail::_polys(grown);
+    for (const geos::GeomRef& poly : polys)
+        for (int i = 0; i < poly.num_holes(); ++i) lines.push_back({poly.hole(i).clone(), true});
+    for (const geos::GeomRef& poly : polys) lines.push_back({poly.exterior().clone()});
+    return lines;
 }
 
 std::vector<Points> detail::_coords(const geos::GeomRef& g) {

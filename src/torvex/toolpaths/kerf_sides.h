@@ -45,12 +45,22 @@ int apply_kerf_overrides(check::Analysis& analysis, const std::vector<SideOverri
 
 namespace detail {
 
-// The closed centrelines of the contour half a kerf to its side (side empty
-// or unknown: by depth); the drawn ring itself for "on-line" or a zero kerf.
+// One closed line the torch follows for a contour. An outward offset that
+// closes a gap narrower than the kerf (a split ring, a C-shaped island, the
+// counter of a small letter) leaves rings inside it: each bounds scrap the
+// torch must still cut out, as a hole inside this contour's steel.
+struct Centerline {
+    geos::Geometry ring;
+    bool pocket = false;  // an inner ring of the offset: scrap inside, cut as a hole
+};
+
+// The centrelines of the contour half a kerf to its side (side empty or
+// unknown: by depth); the drawn ring itself for "on-line" or a zero kerf.
 // Mitred corners (limit 2.0); empty when the offset vanishes, several when
-// it falls apart.
-std::vector<geos::Geometry> _offset_centerline(const intake::Contour& contour, double half,
-                                               const std::string& side = "");
+// it falls apart. Pockets come first, as holes are cut before the steel
+// around them.
+std::vector<Centerline> _offset_centerline(const intake::Contour& contour, double half,
+                                           const std::string& side = "");
 
 // The point lists of the lines in g, in member order; other kinds skipped.
 std::vector<Points> _coords(const geos::GeomRef& g);

@@ -1,6 +1,7 @@
 #include "torvex/toolpaths/plan.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <optional>
 
@@ -58,21 +59,42 @@ bool pierces_on_steel(const CutPath& path, const geos::Geometry& ring, double ke
     return std::any_of(others.begin(), others.end(), [&](std::size_t i) { return ctx->piece(i).distance(at) < kerf; });
 }
 
-// An outline's leads made from the settings alone, where no tested lead
-// fitted, are tested as the automatic ones are (their band clear of other
-// steel); one that runs into a neighbouring part is dropped, and the cut
-// pierces on its kerf line instead, as the plan's warning then says.
-void drop_leads_into_steel(CutPath& path, const Points& ring, const intake::Contour& c, const leads::Context& ctx) {
-    if (path.lead_in.size() < 2 && path.lead_out.size() < 2) return;
+// The longest of the lead-out, or of it cut to 60 % or 35 %, that the test
+// lets through, kept from the cut start; nothing when none is clear. It is
+// tested as a lead run backwards, through a point a tenth of the way out,
+// so that all but its first stretch off the ring must keep off the cut's
+// own steel (across a narrow slot, say), as a lead-in's approach must.
+Points fitted_lead_out(const Points& lead_out, const leads::LeadTest& clear) {
+    if (lead_out.size() != 2) return lead_out;
+    const Pt s0 = lead_out[0];
+    const Pt end = lead_out[1];
+    const auto along = [s0](Pt to, double f) { return Pt{s0.x + f * (to.x - s0.x), s0.y + f * (to.y - s0.y)}; };
+    for (const double fraction : {1.0, 0.6, 0.35}) {
+        const Pt tip = along(end, fraction);
+        if (std::hypot(tip.x - s0.x, tip.y - s0.y) <= 0.01) break;
+        if (clear(Points{tip, along(tip, 0.1), s0}).first) return {s0, tip};
+    }
+    return {};
+}
+
+// Leads that no clearance test chose are tested as the automatic lead-ins
+// are: every lead-out (its length comes from the plate, not from the room
+// around the cut) and an outline's lead-in made from the settings alone. A
+// lead-out that runs into other steel is shortened or dropped; such a lead-in
+// is dropped and the cut pierces on its kerf line, as the plan's warning
+// then says.
+void keep_leads_in_scrap(CutPath& path, const Points& ring, const intake::Contour& c, const leads::Context& ctx,
+                         bool is_hole, const geos::GeomRef& keep_out, bool test_lead_in) {
+    if (path.lead_out.size() < 2 && !(test_lead_in && path.lead_in.size() >= 2)) return;
     const geos::Geometry poly = leads::ring_polygon(leads::ring_points(ring));
     if (poly.is_null()) return;
-    const leads::LeadTest clear(poly, false, ctx, c, false);
-    if (path.lead_in.size() >= 2 && !clear(path.lead_in).first) {
+    const geos::Geometry scrap = is_hole ? leads::hole_scrap(poly, keep_out) : poly.clone();
+    const leads::LeadTest clear(scrap, is_hole, ctx, c, false);
+    if (test_lead_in && path.lead_in.size() >= 2 && !clear(path.lead_in).first) {
         path.lead_in.clear();
         path.lead_type = "none";
     }
-    const Points out_reversed(path.lead_out.rbegin(), path.lead_out.rend());
-    if (out_reversed.size() >= 2 && !clear(out_reversed).first) path.lead_out.clear();
+    path.lead_out = fitted_lead_out(path.lead_out, clear);
 }
 
 struct Planner {
@@ -90,7 +112,7 @@ struct Planner {
     std::optional<geos::PreparedGeometry> prepared_strips{};  // bridge_strips, once a bridged ring asks
 
     void cut_contour(const intake::Contour& c);
-    void cut_ring(const intake::Contour& c, const geos::Geometry& ring, const std::string& role,
+    void cut_ring(const intake::Contour& c, const detail::Centerline& centerline, const std::string& role,
                   const std::string& side, bool is_hole, const leads::Override* ov);
     void plain_leads(CutPath& path, Pt p0, Pt p1, Pt hint) const;
     void lead_pieces(CutPath& path, const intake::Contour& c, const Points& ring, bool is_hole);
@@ -105,12 +127,20 @@ void Planner::cut_contour(const intake::Contour& c) {
         const auto it = lead_setup->overrides.find(c.id);
         if (it != lead_setup->overrides.end()) ov = it->second;
     }
-    for (const geos::Geometry& ring : detail::_offset_centerline(c, rules.kerf / 2.0, side))
-        cut_ring(c, ring, role, side, is_hole, ov);
+    for (const detail::Centerline& line : detail::_offset_centerline(c, rules.kerf / 2.0, side)) {
+        if (!line.pocket) {
+            cut_ring(c, line, role, side, is_hole, ov);
+            continue;
+        }
+        // Scrap shut in where the kerf closes a gap: a hole in this steel,
+        // with a lead of its own rather than the outline's.
+        cut_ring(c, line, role == "ISLAND" ? "HOLE_IN_ISLAND" : "INSIDE", "inside", true, nullptr);
+    }
 }
 
-void Planner::cut_ring(const intake::Contour& c, const geos::Geometry& ring, const std::string& role,
+void Planner::cut_ring(const intake::Contour& c, const detail::Centerline& centerline, const std::string& role,
                        const std::string& side, bool is_hole, const leads::Override* ov) {
+    const geos::Geometry& ring = centerline.ring;
     // A clockwise-swirl torch cuts square on the right of its travel: steel
     // runs clockwise and holes counter-clockwise, so the bevel falls on scrap.
     Points ring_pts = ring.coords();
@@ -134,7 +164,7 @@ void Planner::cut_ring(const intake::Contour& c, const geos::Geometry& ring, con
         if (piece.size() >= 2) length += polyline_length(piece);
     CutPath path{seq, static_cast<int>(c.id), role, c.depth, side, std::move(pieces), !bridged, length, bridged};
     if (side == "inside") {
-        const base::Box box = c.poly.bounds();
+        const base::Box box = centerline.pocket ? ring.bounds() : c.poly.bounds();
         if (std::max(box.x1 - box.x0, box.y1 - box.y0) <= opt.small_hole_in) path.feed_factor = opt.small_hole_factor;
     }
     const Points& first = path.segments.front();
@@ -150,14 +180,14 @@ void Planner::cut_ring(const intake::Contour& c, const geos::Geometry& ring, con
             plain_leads(path, p0, p1, hint);
         } else {
             const leads::LeadSettings& L = lead_setup->settings;
-            const geos::GeomRef keep_out = is_hole ? lead_setup->ctx.keep_out(c) : geos::GeomRef();
+            const geos::GeomRef keep_out =
+                is_hole && !centerline.pocket ? lead_setup->ctx.keep_out(c) : geos::GeomRef();
             const Points ring_copy = first;
-            if (choice) {
-                detail::_apply_choice(path, ring_copy, p0, p1, hint, *choice, is_hole, L, keep_out);
-            } else {
-                detail::_apply_side_leads(path, ring_copy, p0, p1, hint, L, is_hole, keep_out);
-                if (!is_hole) drop_leads_into_steel(path, ring_copy, c, lead_setup->ctx);
-            }
+            if (choice) detail::_apply_choice(path, ring_copy, p0, p1, hint, *choice, is_hole, L, keep_out);
+            else detail::_apply_side_leads(path, ring_copy, p0, p1, hint, L, is_hole, keep_out);
+            // Leads the user set are theirs; the lead editor tests them.
+            if (!choice || choice->source == "ai")
+                keep_leads_in_scrap(path, ring_copy, c, lead_setup->ctx, is_hole, keep_out, !choice && !is_hole);
         }
         const leads::Context* ctx = lead_setup != nullptr && !is_hole ? &lead_setup->ctx : nullptr;
         if (!(choice && choice->mode == "none") && pierces_on_steel(path, ring, rules.kerf, c, ctx)) ++unled_closed;

@@ -57,17 +57,39 @@ TEST(KerfSides, CentrelinesOffsetIntoTheScrap) {
     const auto& plate = (*contours)[0];
     const auto grown = detail::_offset_centerline(plate, 0.036);
     ASSERT_EQ(grown.size(), 1u);
-    EXPECT_NEAR(geos::polygon(grown[0].coords()).area(), 10.072 * 10.072, 1e-9);  // mitred corners stay sharp
+    EXPECT_NEAR(geos::polygon(grown[0].ring.coords()).area(), 10.072 * 10.072, 1e-9);  // mitred corners stay sharp
     const auto shrunk = detail::_offset_centerline((*contours)[1], 0.036);
-    EXPECT_NEAR(geos::polygon(shrunk[0].coords()).area(), 1.928 * 1.928, 1e-9);
-    EXPECT_EQ(detail::_offset_centerline(plate, 0.036, "on-line")[0].coords(), plate.poly.exterior().coords());
-    EXPECT_EQ(detail::_offset_centerline(plate, 0.0)[0].coords(), plate.poly.exterior().coords());
+    EXPECT_NEAR(geos::polygon(shrunk[0].ring.coords()).area(), 1.928 * 1.928, 1e-9);
+    EXPECT_EQ(detail::_offset_centerline(plate, 0.036, "on-line")[0].ring.coords(), plate.poly.exterior().coords());
+    EXPECT_EQ(detail::_offset_centerline(plate, 0.0)[0].ring.coords(), plate.poly.exterior().coords());
     EXPECT_TRUE(detail::_offset_centerline((*contours)[2], 0.036).empty());  // smaller than the kerf
     // A dumbbell hole whose neck is narrower than the kerf: two rings.
     const test::Points dumbbell{{0, 0}, {1, 0}, {1, 0.45}, {2, 0.45}, {2, 0}, {3, 0},
                                 {3, 1}, {2, 1}, {2, 0.51}, {1, 0.51}, {1, 1}, {0, 1}};
     const auto bell = test::ranked({test::rect(-1, -1, 4, 2), dumbbell});
     EXPECT_EQ(detail::_offset_centerline((*bell)[1], 0.036).size(), 2u);
+}
+
+// A split ring or a C-shaped island whose slot the kerf closes: the offset
+// shuts the bore in, and the bore's ring comes back as a pocket, first.
+TEST(KerfSides, ClosedSlotsLeaveTheirPocketsAsRings) {
+    struct Case {
+        double gap;
+        std::size_t pockets;
+    };
+    for (const Case& k : {Case{0.04, 1}, Case{0.058, 1}, Case{0.1, 0}}) {
+        const auto ring = test::ranked({test::split_ring(0, 0, 1, 0.5, k.gap)});
+        const auto island = test::ranked({test::rect(-3, -3, 3, 3), test::rect(-2, -2, 2, 2), test::split_ring(0, 0, 1, 0.5, k.gap)});
+        for (const intake::Contour* c : {&(*ring)[0], &(*island)[2]}) {
+            const std::vector<detail::Centerline> lines = detail::_offset_centerline(*c, 0.03);
+            ASSERT_EQ(lines.size(), k.pockets + 1) << k.gap;
+            EXPECT_FALSE(lines.back().pocket);
+            if (k.pockets == 0) continue;
+            EXPECT_TRUE(lines[0].pocket);
+            // The bore's kerf line: half a kerf inside the bore, all round.
+            EXPECT_NEAR(geos::polygon(lines[0].ring.coords()).area(), 0.6929, 2e-3) << k.gap;
+        }
+    }
 }
 
 TEST(KerfSides, CoordsOfLinesOnly) {

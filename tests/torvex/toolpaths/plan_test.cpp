@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "base/json_text.h"
 #include "geos/build.h"
@@ -230,6 +231,34 @@ TEST(PlanToolpaths, LeadsOfCloselyNestedPartsStayOutOfTheirNeighbours) {
     }
 }
 
+// On thick plate the lead-out, as long as the plate asks, reaches the next
+// part where only a short lead-in fits (the middle one of discs 0.15 apart):
+// it is shortened, so that no lead's kerf touches any steel.
+TEST(PlanToolpaths, LeadOutsStayInTheScrap) {
+    std::vector<test::Points> discs;
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) discs.push_back(test::circle(0.83 * i, 0.83 * j, 0.34, 52));
+    const geos::Geometry steel = [&] {
+        std::vector<geos::Geometry> polys;
+        for (const test::Points& disc : discs) polys.push_back(geos::polygon(disc));
+        return geos::buffer(geos::unary_union(std::move(polys)), -0.002);
+    }();
+    PlanOptions opt;
+    opt.leads = leads::LeadSettings();
+    opt.rules = rules::CutRules(0.5, 0.06);
+    const ToolpathPlan plan = plan_toolpaths(test::job(discs), opt);
+    ASSERT_EQ(plan.paths.size(), discs.size());
+    for (const CutPath& p : plan.paths) {
+        EXPECT_FALSE(p.lead_out.empty()) << p.contour_id;
+        for (const Points* lead : {&p.lead_in, &p.lead_out}) {
+            if (lead->size() < 2) continue;
+            const geos::Geometry band = geos::buffer(geos::line_string(*lead), 0.03);
+            EXPECT_TRUE(geos::intersection(band, steel).is_empty())
+                << "cut " << p.contour_id << (lead == &p.lead_in ? " in" : " out");
+        }
+    }
+}
+
 // A cut whose pierce cannot lie half a kerf off its kerf line marks the
 // part: the plan says so, whether the leads are automatic or set by type.
 // A hole wide enough for a lead says nothing.
@@ -243,6 +272,33 @@ TEST(PlanToolpaths, ClosedCutsWithNoRoomForALeadInAreTold) {
         opt.leads->ai = ai;
         EXPECT_EQ(plan_toolpaths(tight, opt).warnings, std::vector<std::string>{told}) << ai;
         EXPECT_TRUE(plan_toolpaths(roomy, opt).warnings.empty()) << ai;
+    }
+}
+
+// A split ring, alone or as an island, whose slot is narrower than the kerf:
+// the bore is still cut, as a hole before the steel around it, running
+// counter-clockwise with its lead inside the bore.
+TEST(PlanToolpaths, SlotsNarrowerThanTheKerfStillCutTheBore) {
+    const double half = 0.036;
+    for (const double gap : {0.04, 0.058, 0.07}) {
+        const check::Analysis ring = test::job({test::split_ring(0, 0, 1, 0.5, gap)});
+        const check::Analysis island =
+            test::job({rect(-3, -3, 3, 3), rect(-2, -2, 2, 2), test::split_ring(0, 0, 1, 0.5, gap)});
+        PlanOptions opt;
+        opt.leads = leads::LeadSettings();
+        const ToolpathPlan ring_plan = plan_toolpaths(ring, opt);
+        const ToolpathPlan island_plan = plan_toolpaths(island, opt);
+        EXPECT_EQ(roles(ring_plan), (std::vector<std::string>{"INSIDE", "OUTSIDE"})) << gap;
+        EXPECT_EQ(roles(island_plan), (std::vector<std::string>{"HOLE_IN_ISLAND", "ISLAND", "INSIDE", "OUTSIDE"}))
+            << gap;
+        for (const ToolpathPlan* plan : {&ring_plan, &island_plan}) {
+            const CutPath& bore = plan->paths.front();
+            ASSERT_EQ(bore.segments.size(), 1u);
+            EXPECT_TRUE(geos::is_ccw(geos::line_string(bore.segments[0]))) << gap;
+            for (const base::Pt& p : bore.segments[0]) EXPECT_NEAR(std::hypot(p.x, p.y), 0.5 - half, 5e-3) << gap;
+            ASSERT_FALSE(bore.lead_in.empty());
+            EXPECT_LT(std::hypot(bore.lead_in.front().x, bore.lead_in.front().y), 0.5 - 2 * half) << gap;
+        }
     }
 }
 
