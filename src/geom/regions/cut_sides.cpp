@@ -7,10 +7,13 @@
 #include <span>
 #include <thread>
 
+#include "base/numbers.h"
 #include "geos/geos.h"
 #include "geom/core/paths.h"
 #include "geom/entities/entity_text.h"
 #include "geom/entities/marking_layers.h"
+#include "geom/entities/side_layers.h"
+#include "geom/regions/contour_copies.h"
 #include "geom/regions/even_odd_nesting.h"
 #include "geom/regions/loose_loops.h"
 #include "geom/regions/ring_measures.h"
@@ -29,9 +32,40 @@ std::string upper(std::string_view s) {
     return out;
 }
 
-// A contour's side as the user set it on its entity: +1 outside, -1
-// inside, 0 none.
-using SetSide = std::int8_t;
+// A contour's side as the user gave it: set on its entity (Own), or carried
+// by its layer's name or by the loose pieces it is joined from.
+enum class Given : std::uint8_t { None, OwnOutside, OwnInside, OwnOnline, CarriedOutside, CarriedInside, CarriedOnline };
+
+bool is_own(Given g) { return g == Given::OwnOutside || g == Given::OwnInside || g == Given::OwnOnline; }
+bool is_online(Given g) { return g == Given::OwnOnline || g == Given::CarriedOnline; }
+// +1 for outside, -1 for inside: a side that frames the contours inside it.
+int frame_sign(Given g) {
+    if (g == Given::OwnOutside || g == Given::CarriedOutside) return 1;
+    if (g == Given::OwnInside || g == Given::CarriedInside) return -1;
+    return 0;
+}
+
+// "outside", "inside" or "online" as given on an entity or by a layer.
+Given given_side(std::string_view side, bool own) {
+    if (side == "outside") return own ? Given::OwnOutside : Given::CarriedOutside;
+    if (side == "inside") return own ? Given::OwnInside : Given::CarriedInside;
+    if (side == "online") return own ? Given::OwnOnline : Given::CarriedOnline;
+    return Given::None;
+}
+
+std::string_view side_text(Given g) {
+    if (frame_sign(g) > 0) return "outside";
+    if (frame_sign(g) < 0) return "inside";
+    return is_online(g) ? "online" : "";
+}
+
+// The same side, carried: by a loop of the piece that was given it.
+Given carried(Given g) { return is_own(g) ? given_side(side_text(g), false) : g; }
+
+CutClass carried_class(Given g) {
+    if (is_online(g)) return CutClass::CarriedOnline;
+    return frame_sign(g) > 0 ? CutClass::CarriedOutside : CutClass::CarriedInside;
+}
 
 // The closed paths that take part in the depth count. Most bound a valid
 // polygon and are kept as their ring alone; the others are repaired by a
@@ -42,16 +76,16 @@ struct Contours {
     std::vector<double> areas;
     std::vector<std::optional<geos::PreparedGeometry>> repaired;
     std::vector<std::uint32_t> owners;  // position of the entity
-    std::vector<SetSide> set;
+    std::vector<Given> given;
     bool any_repaired = false;
     bool any_set = false;
 
     std::size_t size() const { return slots.size(); }
 
     void add(std::uint32_t slot, std::vector<Pt> ring, double area, std::optional<geos::PreparedGeometry> area_geom,
-             std::uint32_t owner, SetSide side) {
+             std::uint32_t owner, Given side) {
         any_repaired = any_repaired || area_geom.has_value();
-        any_set = any_set || side != 0;
+        any_set = any_set || frame_sign(side) != 0;
         // Held until every depth is known: without the room left from flattening.
         ring.shrink_to_fit();
         rings.push_back({std::move(ring), slots.size()});
@@ -59,7 +93,13 @@ struct Contours {
         areas.push_back(area);
         repaired.push_back(std::move(area_geom));
         owners.push_back(owner);
-        set.push_back(side);
+        given.push_back(side);
+    }
+
+    // Moves contour i of other to the end of this list.
+    void take(Contours& other, std::size_t i, std::uint32_t slot_base = 0, std::uint32_t owner_base = 0) {
+        add(slot_base + other.slots[i], std::move(other.rings[i].coords), other.areas[i], std::move(other.repaired[i]),
+            owner_base + other.owners[i], other.given[i]);
     }
 
     Box box(std::size_t i) const {
@@ -88,10 +128,10 @@ bool all_finite(const std::vector<Pt>& pts) {
     return std::all_of(pts.begin(), pts.end(), [](Pt p) { return std::isfinite(p.x) && std::isfinite(p.y); });
 }
 
-// The owner and set side of a contour being added.
+// The owner and given side of a contour being added.
 struct ContourOf {
     std::uint32_t owner;
-    SetSide side;
+    Given side;
 };
 
 // Adds the contour through pts (a closed outline, flattened); false when it
@@ -249,12 +289,14 @@ struct Frame {
     std::size_t steps;
 };
 
-// The sides of the contours. A contour whose entity has a side set, and
-// which lies in no other contour of that entity, keeps that side: the user
-// set it. Every contour inside such a one alternates from it, one turn per
-// step out, so the holes of a plate set to outside stay holes, and the
-// counters of letters set to inside stay islands. Contours framed by no set
-// side go by the parity of their depth.
+// The sides of the contours. A contour given outside or inside (on its
+// entity, by its layer or by its pieces), which lies in no other contour of
+// that entity, keeps that side: the user set it. Every contour inside such a
+// one alternates from it, one turn per step out, so the holes of a plate set
+// to outside stay holes, and the counters of letters set to inside stay
+// islands. A contour given on-line is cut on its line and frames nothing:
+// its holes stay holes. Contours framed by no given side go by the parity of
+// their depth.
 void settle_sides(const Contours& contours, const Nesting& nesting, std::vector<CutClass>& classes) {
     const std::size_t n = contours.size();
     std::vector<std::optional<Frame>> frame(n);
@@ -273,17 +315,19 @@ void settle_sides(const Contours& contours, const Nesting& nesting, std::vector<
                 if (anchor[*p]) frame[k] = Frame{*p, 1};
                 else if (frame[*p]) frame[k] = Frame{frame[*p]->anchor, frame[*p]->steps + 1};
             }
-            anchor[k] = contours.set[k] != 0 && !(frame[k] && contours.owners[frame[k]->anchor] == contours.owners[k]);
+            anchor[k] = frame_sign(contours.given[k]) != 0 &&
+                        !(frame[k] && contours.owners[frame[k]->anchor] == contours.owners[k]);
             done[k] = 1;
         }
         path.clear();
     }
     for (std::size_t i = 0; i < n; ++i) {
+        const Given given = contours.given[i];
         CutClass c = CutClass::Outside;
-        if (anchor[i]) {
-            c = CutClass::Explicit;
+        if (anchor[i] || is_online(given)) {
+            c = is_own(given) ? CutClass::Explicit : carried_class(given);
         } else if (frame[i]) {
-            const bool outside = (contours.set[frame[i]->anchor] > 0) == (frame[i]->steps % 2 == 0);
+            const bool outside = (frame_sign(contours.given[frame[i]->anchor]) > 0) == (frame[i]->steps % 2 == 0);
             c = outside ? CutClass::FramedOutside : CutClass::FramedInside;
         } else if (const std::optional<int> depth = nesting.depth[i]; depth && *depth % 2 == 1) {
             c = CutClass::Inside;
@@ -300,6 +344,7 @@ struct LooseRef {
     std::uint32_t slot;
     std::uint32_t entity;
     std::uint32_t path;
+    Given side;  // as given on its entity or by its layer
 };
 
 struct Chunk {
@@ -311,6 +356,43 @@ struct Chunk {
     std::exception_ptr failure;
 };
 
+// What an entity gives each of its paths.
+struct EntitySide {
+    bool explicit_side;  // a side of its own, copied to its entries unchanged
+    bool online_layer;   // a marking, drill or given mark layer: cut on the line
+    Given given;         // its own side, else the side its layer's name carries
+};
+
+EntitySide entity_side(const Entity& e, const std::set<std::string>& mark_layers) {
+    EntitySide side{!e.cut.empty() && e.cut != "auto",
+                    mark_layers.count(upper(e.layer)) > 0 || is_marking_layer(e.layer) || is_drill_layer(e.layer),
+                    Given::None};
+    if (side.explicit_side) side.given = given_side(e.cut, true);
+    else if (const std::optional<std::string_view> layer_side = side_of_layer(e.layer))
+        side.given = given_side(*layer_side, false);
+    return side;
+}
+
+// The class of one path, before the depth count settles a contour's: a
+// closed path goes into the count with the side it is given (a plate on the
+// line too: its holes are holes all the same), an open one may close a loop
+// with others.
+CutClass classify_path(const Path& path, LooseRef ref, const EntitySide& side, Chunk& out) {
+    if (side.online_layer || (side.explicit_side && side.given == Given::None))
+        return side.explicit_side ? CutClass::Explicit : CutClass::Online;
+    if (!path.closed) {
+        if (!path.segs.empty()) {
+            const double along = segs_len(path.segs);
+            const bool straight = path.segs.size() == 1 && std::holds_alternative<LineSeg>(path.segs[0]);
+            out.loose.push_back({start(path.segs.front()), end(path.segs.back()), along, straight});
+            out.loose_refs.push_back(ref);
+        }
+        return side.explicit_side ? CutClass::Explicit : CutClass::Online;
+    }
+    if (add_contour(out.contours, ref.slot, path, {ref.entity, side.given})) return CutClass::Outside;
+    return side.explicit_side ? CutClass::Explicit : CutClass::NoArea;
+}
+
 void classify_chunk(std::span<const EntityPtr> ents, const std::set<std::string>& mark_layers, Chunk& out) noexcept {
     try {
         for (const EntityPtr& e : ents) {
@@ -318,32 +400,12 @@ void classify_chunk(std::span<const EntityPtr> ents, const std::set<std::string>
             if (e && is_uncut_layer(e->layer)) {
                 out.classes.insert(out.classes.end(), e->paths().size(), CutClass::Uncut);
             } else if (e) {
-                const bool explicit_side = !e->cut.empty() && e->cut != "auto";
-                const bool online_layer =
-                    mark_layers.count(upper(e->layer)) > 0 || is_marking_layer(e->layer) || is_drill_layer(e->layer);
-                // A side set to outside or inside takes part in the depth count: what
-                // lies inside a plate set to outside is inside a part all the same.
-                const SetSide set = e->cut == "outside" ? 1 : e->cut == "inside" ? -1 : 0;
-                const ContourOf of{static_cast<std::uint32_t>(out.counts.size()), set};
+                const EntitySide side = entity_side(*e, mark_layers);
+                const auto owner = static_cast<std::uint32_t>(out.counts.size());
                 const std::vector<Path> paths = e->paths();
                 for (std::uint32_t k = 0; k < paths.size(); ++k) {
-                    const Path& path = paths[k];
                     const auto slot = static_cast<std::uint32_t>(out.classes.size());
-                    CutClass c = CutClass::Outside;  // settled by the depth count
-                    if (explicit_side && (set == 0 || online_layer || !path.closed)) {
-                        c = CutClass::Explicit;
-                    } else if (!explicit_side && (online_layer || !path.closed)) {
-                        c = CutClass::Online;
-                        if (!online_layer && !path.segs.empty()) {
-                            const double along = segs_len(path.segs);
-                            const bool straight = path.segs.size() == 1 && std::holds_alternative<LineSeg>(path.segs[0]);
-                            out.loose.push_back({start(path.segs.front()), end(path.segs.back()), along, straight});
-                            out.loose_refs.push_back({slot, of.owner, k});
-                        }
-                    } else if (!add_contour(out.contours, slot, path, of)) {
-                        c = explicit_side ? CutClass::Explicit : CutClass::NoArea;
-                    }
-                    out.classes.push_back(c);
+                    out.classes.push_back(classify_path(paths[k], {slot, owner, k, side.given}, side, out));
                 }
             }
             out.counts.push_back(static_cast<std::uint32_t>(out.classes.size() - before));
@@ -372,33 +434,90 @@ std::vector<Chunk> classify_chunks(const std::vector<EntityPtr>& ents, const std
     return chunks;
 }
 
+// Appends a piece's flattened points to an outline in travel order; each
+// joint keeps the point the outline arrived at.
+void append_piece(std::vector<Pt>& outline, const Path& piece, bool reversed, double tol) {
+    std::vector<Pt> pts = flatten_segs(piece.segs, tol);
+    if (reversed) std::reverse(pts.begin(), pts.end());
+    outline.insert(outline.end(), pts.begin() + (outline.empty() || pts.empty() ? 0 : 1), pts.end());
+}
+
 // The outline of a loop of open paths, flattened, in travel order.
 std::vector<Pt> loop_points(const std::vector<EntityPtr>& ents, const std::vector<LooseRef>& refs, const LooseLoop& loop) {
     std::vector<Pt> pts;
     for (const LooseLoop::Member& m : loop.members) {
         const LooseRef& ref = refs[m.piece];
-        std::vector<Pt> piece = flatten_segs(ents[ref.entity]->paths()[ref.path].segs, CLASSIFY_TOL);
-        if (m.reversed) std::reverse(piece.begin(), piece.end());
-        // Each joint keeps the point the loop arrived at.
-        pts.insert(pts.end(), piece.begin() + (pts.empty() ? 0 : 1), piece.end());
+        append_piece(pts, ents[ref.entity]->paths()[ref.path], m.reversed, CLASSIFY_TOL);
     }
     return pts;  // closed back to its first point as a contour is
 }
 
+// The side a loop's pieces carry: the side given to most of its length
+// among the pieces given one (on a tie, the first of them); a note for the
+// user when they disagree.
+Given loop_side(const LooseLoop& loop, const std::vector<LoosePiece>& pieces, const std::vector<LooseRef>& refs,
+                std::vector<std::string>& notes) {
+    std::vector<std::pair<Given, double>> lengths;  // in the order the sides first come
+    for (const LooseLoop::Member& m : loop.members) {
+        const Given side = carried(refs[m.piece].side);
+        if (side == Given::None) continue;
+        auto it = std::find_if(lengths.begin(), lengths.end(), [side](const auto& l) { return l.first == side; });
+        if (it == lengths.end()) it = lengths.insert(lengths.end(), {side, 0.0});
+        it->second += pieces[m.piece].length;
+    }
+    if (lengths.empty()) return Given::None;
+    const auto won = std::max_element(lengths.begin(), lengths.end(),
+                                      [](const auto& a, const auto& b) { return a.second < b.second; });
+    if (lengths.size() > 1) {
+        std::string sides;
+        for (const auto& [side, length] : lengths) sides += (sides.empty() ? "" : " and ") + std::string(side_text(side));
+        const Pt at = pieces[loop.members.front().piece].first;
+        notes.push_back("WARNING: the outline of " + std::to_string(loop.members.size()) + " loose pieces at (" +
+                        base::format_fixed(at.x, 2) + ", " + base::format_fixed(at.y, 2) + ") is given the sides " +
+                        sides + "; it is cut " + std::string(side_text(won->first)) +
+                        ", the side of most of its length.");
+    }
+    return won->first;
+}
+
+// A path that takes the class of another: (its slot, the slot it follows).
+using Follower = std::pair<std::uint32_t, std::uint32_t>;
+
 // Adds the loops that open paths close together as contours, each under the
-// slot of its first piece; the other pieces follow the class it is given.
-std::vector<std::pair<std::uint32_t, std::uint32_t>> add_loose_loops(const std::vector<EntityPtr>& ents,
-                                                                     const std::vector<LoosePiece>& pieces,
-                                                                     const std::vector<LooseRef>& refs,
-                                                                     Contours& contours) {
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> followers;  // (slot, slot it follows)
+// slot of its first piece with the side its pieces carry; the other pieces
+// follow the class it is given.
+std::vector<Follower> add_loose_loops(const std::vector<EntityPtr>& ents, const std::vector<LoosePiece>& pieces,
+                                      const std::vector<LooseRef>& refs, Contours& contours, PathClasses& out) {
+    std::vector<Follower> followers;
     for (const LooseLoop& loop : loose_loops(pieces)) {
         const LooseRef& lead = refs[loop.members.front().piece];
-        if (!add_ring(contours, lead.slot, loop_points(ents, refs, loop), {lead.entity, 0})) continue;
+        const Given side = loop_side(loop, pieces, refs, out.notes);
+        if (!add_ring(contours, lead.slot, loop_points(ents, refs, loop), {lead.entity, side})) continue;
+        JoinedLoop& joined = out.loops.emplace_back();
+        for (const LooseLoop::Member& m : loop.members) joined.members.push_back({refs[m.piece].slot, m.reversed});
         for (std::size_t k = 1; k < loop.members.size(); ++k)
             followers.emplace_back(refs[loop.members[k].piece].slot, lead.slot);
     }
     return followers;
+}
+
+// The contours less the copies of an earlier one (contour_copies: within the
+// join tolerance of it all round), which follow the contour they copy; the
+// cutting engine leaves out the same copies.
+std::vector<Follower> remove_copies(Contours& contours) {
+    std::vector<std::span<const Pt>> rings;
+    rings.reserve(contours.size());
+    for (const PartRing& ring : contours.rings) rings.emplace_back(ring.coords);
+    const std::vector<std::optional<std::size_t>> copy_of = contour_copies(rings);
+    std::vector<Follower> copies;
+    for (std::size_t i = 0; i < copy_of.size(); ++i)
+        if (copy_of[i]) copies.emplace_back(contours.slots[i], contours.slots[*copy_of[i]]);
+    if (copies.empty()) return copies;
+    Contours kept;
+    for (std::size_t i = 0; i < copy_of.size(); ++i)
+        if (!copy_of[i]) kept.take(contours, i);
+    contours = std::move(kept);
+    return copies;
 }
 
 }  // namespace
@@ -415,23 +534,41 @@ PathClasses classify_paths(const std::vector<EntityPtr>& ents, const std::set<st
         const auto first_entity = static_cast<std::uint32_t>(out.offsets.size() - 1);
         out.classes.insert(out.classes.end(), chunk.classes.begin(), chunk.classes.end());
         for (std::uint32_t count : chunk.counts) out.offsets.push_back(out.offsets.back() + count);
-        Contours& found = chunk.contours;
-        for (std::size_t k = 0; k < found.size(); ++k)
-            contours.add(base + found.slots[k], std::move(found.rings[k].coords), found.areas[k],
-                         std::move(found.repaired[k]), first_entity + found.owners[k], found.set[k]);
+        for (std::size_t k = 0; k < chunk.contours.size(); ++k) contours.take(chunk.contours, k, base, first_entity);
         loose.insert(loose.end(), chunk.loose.begin(), chunk.loose.end());
         for (const LooseRef& ref : chunk.loose_refs)
-            loose_refs.push_back({base + ref.slot, first_entity + ref.entity, ref.path});
+            loose_refs.push_back({base + ref.slot, first_entity + ref.entity, ref.path, ref.side});
         chunk = {};
     }
-    const auto followers = add_loose_loops(ents, loose, loose_refs, contours);
+    const std::vector<Follower> loop_pieces = add_loose_loops(ents, loose, loose_refs, contours, out);
     if (contours.size() == 0) return out;
+    const std::vector<Follower> copies = remove_copies(contours);
+    for (const auto& [slot, kept] : copies) out.copies.push_back(slot);
+    std::sort(out.copies.begin(), out.copies.end());
 
     std::optional<Nesting> nesting = nesting_depths(contours);
     if (!nesting) nesting = containment_depths(contours);
     settle_sides(contours, *nesting, out.classes);
-    for (const auto& [slot, lead] : followers) out.classes[slot] = out.classes[lead];
+    // A copy's class first: the first piece of a loop may be the copy.
+    for (const auto& followers : {copies, loop_pieces})
+        for (const auto& [slot, lead] : followers) out.classes[slot] = out.classes[lead];
     return out;
+}
+
+std::pair<std::size_t, std::size_t> PathClasses::path_of(std::uint32_t slot) const {
+    const auto entity = static_cast<std::size_t>(std::upper_bound(offsets.begin(), offsets.end(), slot) - offsets.begin() - 1);
+    return {entity, slot - offsets[entity]};
+}
+
+std::vector<Pt> loop_outline(const std::vector<EntityPtr>& ents, const PathClasses& classes, const JoinedLoop& loop,
+                             double tol) {
+    std::vector<Pt> pts;
+    for (const JoinedLoop::Member& m : loop.members) {
+        const auto [entity, path] = classes.path_of(m.slot);
+        append_piece(pts, ents[entity]->paths()[path], m.reversed, tol);
+    }
+    if (!pts.empty() && pts.back() != pts.front()) pts.push_back(pts.front());
+    return pts;
 }
 
 SideMap classify_cuts(const std::vector<EntityPtr>& ents, const std::set<std::string>& mark_layers) {
@@ -449,9 +586,11 @@ SideMap classify_cuts(const std::vector<EntityPtr>& ents, const std::set<std::st
                 const SideKey key{ents[i]->id, static_cast<int>(k - classes.offsets[i])};
                 switch (c) {
                 case CutClass::Explicit: sides[key] = ents[i]->cut; break;
-                case CutClass::Online: sides[key] = "online"; break;
+                case CutClass::Online:
+                case CutClass::CarriedOnline: sides[key] = "online"; break;
                 case CutClass::Inside:
-                case CutClass::FramedInside: sides[key] = "inside"; break;
+                case CutClass::FramedInside:
+                case CutClass::CarriedInside: sides[key] = "inside"; break;
                 default: sides[key] = "outside"; break;
                 }
             }

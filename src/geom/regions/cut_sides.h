@@ -21,29 +21,70 @@ using SideMap = std::map<SideKey, std::string>;
 // to one of mark_layers) or a drill layer, and open paths, are "online"
 // unless their entity has a side of its own, which they take. Open paths
 // that close a plain loop together (loose_loops: an outline of loose lines
-// and arcs, a polyline ending where it began) are one contour. Closed paths
-// are "outside" at even containment depth among the closed contours of ents
-// and "inside" at odd depth. Contours whose entity is set to "outside" or
-// "inside" count in the depth like any other: the outermost contours of such
-// an entity keep the side set, and every contour inside one alternates from
-// it (the holes of a plate set to outside are "inside"). A contour that
-// cannot be made into an area is "outside". Paths on a layer the engine
-// never cuts (is_uncut_layer: notes, markup, bridges) have no entry and take
-// no part in the depth count.
+// and arcs, a polyline ending where it began) are one contour, with the side
+// its pieces are given (on their entities or by side layers, side_of_layer;
+// where they disagree, the side of most of its length, and a note). Copies
+// of a contour (contour_copies: a repeated paste, a block inserted twice, a
+// copy nudged a little) take its side and no part in the depth count.
+// Closed paths are "outside" at even containment depth among the closed
+// contours of ents and "inside" at odd depth. A contour given a side (set on
+// its entity, or carried by its layer's name or its pieces) keeps it, and
+// counts in the depth like any other: the outermost contours of such an
+// entity keep the side given, every contour inside one set to "outside" or
+// "inside" alternates from it (the holes of a plate set to outside are
+// "inside"), and those inside one on the line go by their depth (the holes of
+// a plate on the line are "inside" too). A contour that cannot be made into
+// an area is "outside". Paths on a layer the engine never cuts
+// (is_uncut_layer: notes, markup, bridges) have no entry and take no part in
+// the depth count.
 SideMap classify_cuts(const std::vector<EntityPtr>& ents, const std::set<std::string>& mark_layers = {});
 
 // How classify_cuts decides a path's side: the entity's explicit side, on
 // the line, "outside" for a contour without an area, by the depth of a
-// contour, or by the side set on a contour around it (Framed); Uncut: on a
-// layer of markup or bridges, never cut, so no side at all.
-enum class CutClass : std::uint8_t { Explicit, Online, NoArea, Outside, Inside, FramedOutside, FramedInside, Uncut };
+// contour, by the side set on a contour around it (Framed), or by the side
+// a contour's layer or loose pieces carry (Carried); Uncut: on a layer of
+// markup or bridges, never cut, so no side at all.
+enum class CutClass : std::uint8_t {
+    Explicit,
+    Online,
+    NoArea,
+    Outside,
+    Inside,
+    FramedOutside,
+    FramedInside,
+    Uncut,
+    CarriedOutside,
+    CarriedInside,
+    CarriedOnline
+};
+
+// Open paths that close a loop together: one contour, whose class is that of
+// its first member. A member is a path by its place in PathClasses::classes.
+struct JoinedLoop {
+    struct Member {
+        std::uint32_t slot;
+        bool reversed;  // travelled from its end to its start
+    };
+    std::vector<Member> members;
+};
 
 // The classes of the paths of every entity, by position: ents[i]'s paths are
 // classes[offsets[i], offsets[i + 1]). A null entity has none.
 struct PathClasses {
     std::vector<std::uint32_t> offsets;
     std::vector<CutClass> classes;
+    std::vector<JoinedLoop> loops;      // in the order of their first members
+    std::vector<std::uint32_t> copies;  // contours left out as copies of another: a closed path or a loop's first member
+    std::vector<std::string> notes;     // for the user: loops whose pieces disagree on their side
+
+    // The entity and path index of a slot.
+    std::pair<std::size_t, std::size_t> path_of(std::uint32_t slot) const;
 };
+
+// The outline of a loop, its pieces of ents flattened at tol and joined in
+// travel order, closed back to its first point.
+std::vector<Pt> loop_outline(const std::vector<EntityPtr>& ents, const PathClasses& classes, const JoinedLoop& loop,
+                             double tol);
 
 // What classify_cuts tells, without a key per path.
 PathClasses classify_paths(const std::vector<EntityPtr>& ents, const std::set<std::string>& mark_layers = {});

@@ -1,15 +1,15 @@
 #include "torvex/intake/contours.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdint>
-#include <map>
 #include <optional>
+#include <span>
 #include <unordered_map>
 
 #include "base/numbers.h"
 #include "dxf/document.h"
+#include "geom/regions/contour_copies.h"
 #include "geom/regions/loose_loops.h"
 #include "geom/regions/regions.h"
 #include "geos/build.h"
@@ -122,69 +122,22 @@ std::vector<geos::Geometry> pieces_of(geos::Geometry polygon, double min_area) {
     return pieces;
 }
 
-using Signature = std::array<double, 5>;
-
-// Area to 3 decimals and bounds to 2: outlines that may be one stacked on
-// the other share it.
-Signature signature_of(const Contour& c) {
-    const base::Box b = c.poly.bounds();
-    return {base::py_round(c.area, 3), base::py_round(b.x0, 2), base::py_round(b.y0, 2), base::py_round(b.x1, 2),
-            base::py_round(b.y1, 2)};
-}
-
-// The least area the symmetric difference of two outlines can have, from their
-// areas and centroids alone: over both differences x - p stays within the reach
-// r of p, the centre of their joint box, so that
-// |area(a) (centroid(a) - p) - area(b) (centroid(b) - p)| <= r * area(difference).
-double least_sym_difference(const Contour& a, Pt centroid_a, const Contour& b, Pt centroid_b) {
-    const base::Box ba = a.poly.bounds(), bb = b.poly.bounds();
-    const double x0 = std::min(ba.x0, bb.x0), y0 = std::min(ba.y0, bb.y0);
-    const double x1 = std::max(ba.x1, bb.x1), y1 = std::max(ba.y1, bb.y1);
-    const Pt p{(x0 + x1) / 2.0, (y0 + y1) / 2.0};
-    const double reach = std::hypot(x1 - x0, y1 - y0) / 2.0;
-    const double mx = a.area * (centroid_a.x - p.x) - b.area * (centroid_b.x - p.x);
-    const double my = a.area * (centroid_a.y - p.y) - b.area * (centroid_b.y - p.y);
-    return reach > 0.0 ? std::hypot(mx, my) / reach : 0.0;
-}
-
-// The contours less those that repeat an earlier one (symmetric difference
-// below 1e-4 of their area, and at least below 1e-5 square inches). Outlines
-// that the bound above already tells apart are not overlaid: copies shifted a
-// little share a signature by the hundred.
-std::vector<Contour> without_duplicates(std::vector<Contour> contours, Counts& counts) {
-    std::map<Signature, std::vector<std::size_t>> kept_by_signature;
+// The contours less the copies of an earlier one (within the join tolerance
+// of it all round): the drawing leaves out the same copies.
+std::vector<Contour> without_duplicates(std::vector<Contour> contours, double tol, Counts& counts) {
+    std::vector<std::span<const Pt>> rings;
+    rings.reserve(contours.size());
+    for (const Contour& c : contours) rings.emplace_back(c.pts);
+    const std::vector<std::optional<std::size_t>> copy_of = zorncad::geom::contour_copies(rings, tol);
     std::vector<Contour> kept;
-    // Centroids are taken only for outlines that share a signature with another.
-    struct Centroid {
-        bool taken = false;
-        std::optional<Pt> at;
-    };
-    std::vector<Centroid> kept_centroids;
-    const auto centroid_of = [](const Contour& c, Centroid& slot) -> const std::optional<Pt>& {
-        if (!slot.taken) slot = {true, geos::centroid(c.poly)};
-        return slot.at;
-    };
-    for (Contour& c : contours) {
-        std::vector<std::size_t>& same = kept_by_signature[signature_of(c)];
-        const double limit = std::max(1e-5, 1e-4 * c.area);
-        Centroid own;
-        const bool duplicate = std::any_of(same.begin(), same.end(), [&](std::size_t k) {
-            if (c.pts == kept[k].pts) return true;  // stacked exactly, as block copies are
-            // Twice the limit leaves room for rounding in the centroids.
-            const std::optional<Pt>& at = centroid_of(c, own);
-            const std::optional<Pt>& other = centroid_of(kept[k], kept_centroids[k]);
-            if (at && other && least_sym_difference(c, *at, kept[k], *other) > 2.0 * limit) return false;
-            return geos::sym_difference(c.poly, kept[k].poly).area() < limit;
-        });
-        if (duplicate) {
+    for (std::size_t i = 0; i < contours.size(); ++i) {
+        if (copy_of[i]) {
             ++counts.duplicates_removed;
             continue;
         }
-        same.push_back(kept.size());
-        kept_centroids.push_back(own);
-        kept.push_back(std::move(c));
+        kept.push_back(std::move(contours[i]));
+        kept.back().id = kept.size() - 1;
     }
-    for (std::size_t i = 0; i < kept.size(); ++i) kept[i].id = i;
     return kept;
 }
 
@@ -231,7 +184,7 @@ BuiltContours build_contours(const LoadResult& load, const rules::CutRules& rule
             contours.push_back(std::move(c));
         }
     }
-    out.contours = without_duplicates(std::move(contours), counts);
+    out.contours = without_duplicates(std::move(contours), tol, counts);
 
     out.stats = nlohmann::ordered_json::object();
     out.stats["tiny_segments"] = counts.tiny_segments;

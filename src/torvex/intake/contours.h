@@ -3,9 +3,9 @@
 // coincide thinned, loose pieces chained into loops across layers (marking
 // lines only with their own layer), outlines that miss closing by a little
 // closed with a note, loops too small to cut dropped, self-intersecting loops
-// repaired, every outline counter-clockwise, outlines stacked on top of each
-// other removed. Closed lines on marking layers are no contours: they are
-// marked, and go with the open paths.
+// repaired, every outline counter-clockwise, copies of an outline (within
+// the join tolerance of it all round) removed. Closed lines on marking layers
+// are no contours: they are marked, and go with the open paths.
 #include <string>
 #include <vector>
 

@@ -54,9 +54,13 @@ std::pair<std::string, std::string> detail::_role_for(const intake::Contour& con
 }
 
 std::pair<std::string, std::string> detail::_resolve_side(const intake::Contour& contour) {
+    std::pair<std::string, std::string> by_depth = detail::_role_for(contour);
     const std::string side = side_word(contour.kerf_override);
+    // A manual side the depth agrees with keeps the depth's role: an island
+    // stays an island, cut and bridged as one.
+    if (side == by_depth.second) return by_depth;
     if (const char* role = role_of_side(side)) return {role, side};
-    return detail::_role_for(contour);
+    return by_depth;
 }
 
 int apply_kerf_overrides(check::Analysis& analysis, const std::vector<SideOverride>& overrides, double tol) {

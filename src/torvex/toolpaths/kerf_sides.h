@@ -20,8 +20,8 @@ namespace detail {
 // depths ISLAND/outside, further odd ones HOLE_IN_ISLAND/inside.
 std::pair<std::string, std::string> _role_for(const intake::Contour& contour);
 // The same with the contour's kerf_override ("outside" -> OUTSIDE, "inside"
-// -> INSIDE, "on-line" -> ON_LINE; blanks and letter case ignored; any other
-// text leaves the depth's pair).
+// -> INSIDE, "on-line" -> ON_LINE; blanks and letter case ignored; the side
+// the depth gives, or any other text, leaves the depth's pair).
 std::pair<std::string, std::string> _resolve_side(const intake::Contour& contour);
 }  // namespace detail
 

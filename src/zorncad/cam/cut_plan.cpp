@@ -12,6 +12,7 @@
 #include "base/numbers.h"
 #include "geom/core/paths.h"
 #include "geom/entities/drill.h"
+#include "geom/entities/side_layers.h"
 #include "geos/build.h"
 #include "geos/ops.h"
 #include "torvex/check/entry_points.h"
@@ -48,20 +49,31 @@ std::vector<Points> closed_rings(const geom::Entity& e) {
 std::optional<std::string> set_side(geom::CutClass c, const geom::Entity& e) {
     switch (c) {
     case geom::CutClass::Explicit: return e.cut == "online" ? "on-line" : e.cut;
-    case geom::CutClass::FramedOutside: return "outside";
-    case geom::CutClass::FramedInside: return "inside";
+    case geom::CutClass::FramedOutside:
+    case geom::CutClass::CarriedOutside: return "outside";
+    case geom::CutClass::FramedInside:
+    case geom::CutClass::CarriedInside: return "inside";
+    case geom::CutClass::CarriedOnline: return "on-line";
     default: return std::nullopt;
     }
 }
 
-// The cut sides the user set, and those of the contours inside them, keyed
-// by the centroid and area of each closed path: the engine then cuts every
-// contour on the side the drawing shows. Drill marks become drill spots,
-// never contours.
-std::vector<torvex::toolpaths::SideOverride> forced_sides(const std::vector<geom::EntityPtr>& ents) {
+// The side override of the outline through pts; nothing for one without a
+// centroid.
+std::optional<torvex::toolpaths::SideOverride> side_override(const Points& pts, const std::string& side) {
+    const geos::Geometry poly = geos::polygon(pts);
+    const std::optional<base::Pt> c = geos::centroid(poly);
+    if (!c) return std::nullopt;
+    return torvex::toolpaths::SideOverride{c->x, c->y, side, poly.area()};
+}
+
+// The cut sides the user gave (on objects, by side layers, on the pieces of
+// loose outlines), and those of the contours inside them, keyed by the
+// centroid and area of each outline: the engine then cuts every contour on
+// the side the drawing shows. Drill marks become drill spots, never contours.
+std::vector<torvex::toolpaths::SideOverride> forced_sides(const std::vector<geom::EntityPtr>& ents,
+                                                          const geom::PathClasses& classes) {
     std::vector<torvex::toolpaths::SideOverride> sides;
-    if (std::all_of(ents.begin(), ents.end(), [](const geom::EntityPtr& e) { return e->cut == "auto"; })) return sides;
-    const geom::PathClasses classes = geom::classify_paths(ents);
     for (std::size_t i = 0; i < ents.size(); ++i) {
         const geom::Entity& e = *ents[i];
         if (geom::is_drill_layer(e.layer)) continue;
@@ -71,10 +83,16 @@ std::vector<torvex::toolpaths::SideOverride> forced_sides(const std::vector<geom
             if (!side || !paths[k].closed) continue;
             const Points pts = geom::flatten_segs(paths[k].segs, MATCH_FLATTEN);
             if (pts.size() < 4) continue;
-            const geos::Geometry poly = geos::polygon(pts);
-            if (const std::optional<base::Pt> c = geos::centroid(poly))
-                sides.push_back({c->x, c->y, *side, poly.area()});
+            if (std::optional<torvex::toolpaths::SideOverride> o = side_override(pts, *side)) sides.push_back(*o);
         }
+    }
+    for (const geom::JoinedLoop& loop : classes.loops) {
+        const std::uint32_t lead = loop.members.front().slot;
+        if (std::binary_search(classes.copies.begin(), classes.copies.end(), lead)) continue;
+        const std::optional<std::string> side = set_side(classes.classes[lead], *ents[classes.path_of(lead).first]);
+        if (!side) continue;
+        const Points ring = geom::loop_outline(ents, classes, loop, MATCH_FLATTEN);
+        if (std::optional<torvex::toolpaths::SideOverride> o = side_override(ring, *side)) sides.push_back(*o);
     }
     return sides;
 }
@@ -83,8 +101,15 @@ std::vector<torvex::toolpaths::SideOverride> forced_sides(const std::vector<geom
 // told, not dropped in silence.
 void apply_forced_sides(torvex::check::Analysis& analysis, const std::vector<geom::EntityPtr>& ents,
                         std::vector<std::string>& notes) {
+    // Sides come only from objects and side layers: none given, none to stamp.
+    if (std::all_of(ents.begin(), ents.end(), [](const geom::EntityPtr& e) {
+            return e->cut == "auto" && !geom::side_of_layer(e->layer);
+        }))
+        return;
     try {
-        const std::vector<torvex::toolpaths::SideOverride> sides = forced_sides(ents);
+        const geom::PathClasses classes = geom::classify_paths(ents);
+        notes.insert(notes.end(), classes.notes.begin(), classes.notes.end());
+        const std::vector<torvex::toolpaths::SideOverride> sides = forced_sides(ents, classes);
         if (sides.empty()) return;
         const int stamped = torvex::toolpaths::apply_kerf_overrides(analysis, sides);
         if (stamped < static_cast<int>(sides.size()))

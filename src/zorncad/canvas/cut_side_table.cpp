@@ -18,9 +18,11 @@ CutSide code_of(geom::CutClass c, const geom::Entity& e) {
     switch (c) {
     case geom::CutClass::Uncut: return CutSide::None;
     case geom::CutClass::Explicit: return code_of(e.cut);
-    case geom::CutClass::Online: return CutSide::Online;
+    case geom::CutClass::Online:
+    case geom::CutClass::CarriedOnline: return CutSide::Online;
     case geom::CutClass::Inside:
-    case geom::CutClass::FramedInside: return CutSide::Inside;
+    case geom::CutClass::FramedInside:
+    case geom::CutClass::CarriedInside: return CutSide::Inside;
     default: return CutSide::Outside;
     }
 }

@@ -2,21 +2,19 @@
 
 #include <climits>
 #include <memory>
+#include <optional>
+#include <string_view>
 
 #include <QStringList>
 
 #include "dxf/error.h"
 #include "dxf/reader.h"
+#include "geom/entities/side_layers.h"
 #include "zorncad/files/dxf_entity_conversion.h"
 #include "zorncad/files/units.h"
 
 namespace zorncad::files {
 namespace {
-
-// Layer names, compared in upper case, that carry a cut side.
-const std::pair<std::string_view, std::string_view> SIDE_OF[] = {
-    {"INSIDE", "inside"}, {"OUTSIDE", "outside"}, {"ONLINE", "online"}, {"ON_LINE", "online"}, {"ON-LINE", "online"},
-};
 
 // Repairs named in the history line; the rest are counted.
 constexpr std::size_t REPAIRS_SHOWN = 3;
@@ -55,13 +53,9 @@ public:
     DxfImport finish(const dxf::AuditReport* audit) {
         DxfImport result;
         for (geom::MutableEntityPtr& made : conversion_->entities) {
-            const std::string upper = dxf::ascii_upper(made->layer);
-            for (const auto& [layer, side] : SIDE_OF) {
-                if (upper == layer) {
-                    made->cut = std::string(side);
-                    made->layer = "CUT";
-                    break;
-                }
+            if (const std::optional<std::string_view> side = geom::side_of_layer(made->layer)) {
+                made->cut = std::string(*side);
+                made->layer = "CUT";
             }
             result.entities.push_back(std::move(made));
         }

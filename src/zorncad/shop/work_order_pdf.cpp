@@ -77,13 +77,11 @@ void fields(PageOpsBuilder& page, const geom::Record& d, double W, double y) {
     }
 }
 
-// The part line's lengths: nothing when the closed parts cannot be measured.
-std::optional<generators::parts::PartInfo> closed_measure(const std::vector<geom::EntityPtr>& pictured) {
+// The part line's lengths, as the drawing cuts the parts (an outline of
+// loose lines among them): nothing when they cannot be measured.
+std::optional<generators::parts::PartInfo> part_measure(const std::vector<geom::EntityPtr>& pictured) {
     try {
-        std::vector<geom::EntityPtr> closed;
-        for (const geom::EntityPtr& e : pictured)
-            if (e->is_closed()) closed.push_back(e);
-        return generators::parts::part_info(closed);
+        return generators::parts::part_info(pictured);
     } catch (const std::exception&) {
         return std::nullopt;
     }
@@ -107,7 +105,7 @@ void picture(PageOpsBuilder& page, const std::vector<geom::EntityPtr>& pictured,
     page.drawing(QTransform(s, 0, 0, -s, ox, oy));
     const std::string& u = display.units;
     std::string line = "Size " + display.fmt(ew) + " x " + display.fmt(eh) + " " + u;
-    if (const std::optional<generators::parts::PartInfo> info = closed_measure(pictured))
+    if (const std::optional<generators::parts::PartInfo> info = part_measure(pictured))
         line += "    Cut length " + display.fmt(info->cut_length) + " " + u + "    Pierces " +
                 std::to_string(info->pierces);
     page.font(36);

@@ -211,9 +211,10 @@ TEST(ClassifyCuts, OpenPathsThatCloseALoopTogetherAreOneContour) {
         std::make_shared<Line>(Pt{3, 4.5}, Pt{6, 4.5}), std::make_shared<Arc>(Pt{3, 4}, 0.5, TAU / 4, 3 * TAU / 4)};
     const EntityPtr ring = std::make_shared<Poly>(std::vector<Pt>{{1, 1}, {2, 1}, {2, 2}, {1, 2}, {1.004, 1}});
     const std::vector<EntityPtr> part = lines_around({{12, 0}, {14, 0}, {14, 2}, {12, 2}});
-    // Closed across a gap of 0.01, as the cutting engine closes it. Open all
-    // the same: a gap of 0.03, three ends at one corner, lines on a marking
-    // layer, a loop whose one side is set, a line there and back.
+    // Closed across a gap of 0.01, as the cutting engine closes it; a loop
+    // whose one side is set takes that side. Open all the same: a gap of
+    // 0.03, three ends at one corner, lines on a marking layer, a line there
+    // and back.
     std::vector<EntityPtr> near = lines_around({{4, 8}, {5, 8}, {5, 9}, {4, 9}});
     near.back() = std::make_shared<Line>(Pt{4, 9}, Pt{4, 8.01});
     std::vector<EntityPtr> gap = lines_around({{1, 6}, {2, 6}, {2, 7}, {1, 7}});
@@ -245,7 +246,7 @@ TEST(ClassifyCuts, OpenPathsThatCloseALoopTogetherAreOneContour) {
     EXPECT_EQ(sides_of(gap), Sides(4, "online"));
     EXPECT_EQ(sides_of(tee), Sides(5, "online"));
     EXPECT_EQ(sides_of(marked), Sides(4, "online"));
-    EXPECT_EQ(sides_of(set), (Sides{"inside", "online", "online", "online"}));
+    EXPECT_EQ(sides_of(set), Sides(4, "inside"));
     EXPECT_EQ(sides_of(there_and_back), Sides(2, "online"));
     // A loop counts in the depth of what it holds: a circle in the slot is a part.
     ents.push_back(circle({4.5, 4}, 0.2));
@@ -291,6 +292,87 @@ TEST(ClassifyCuts, ASideSetOnAPartLeavesItsHolesHoles) {
     EXPECT_EQ(side(same, c), "outside");
 
     EXPECT_TRUE(classify_cuts({}).empty());
+}
+
+// Each drawing's sides, path 0 of each entity in order.
+struct Drawing {
+    const char* name;
+    std::vector<EntityPtr> ents;
+    std::vector<std::string> want;
+};
+
+std::vector<std::string> sides_in_order(const std::vector<EntityPtr>& ents) {
+    const SideMap sides = classify_cuts(ents);
+    std::vector<std::string> out;
+    for (const EntityPtr& e : ents) out.push_back(side(sides, e));
+    return out;
+}
+
+TEST(ClassifyCuts, CopiesOfAnOutlineAreOneContour) {
+    // A 4 x 3 plate with a 1-inch hole, its outline drawn a second time:
+    // stacked exactly, nudged by half a thou, or made of loose lines over a
+    // closed one. The copy takes the plate's side, and the hole stays a hole.
+    const auto plate = [] { return rect(0, 0, 4, 3); };
+    const auto hole = [] { return circle({2, 1.5}, 0.5); };
+    std::vector<EntityPtr> loose_copy{plate(), hole()};
+    for (const EntityPtr& e : lines_around({{0, 0}, {4, 0}, {4, 3}, {0, 3}})) loose_copy.push_back(e);
+    const std::vector<Drawing> drawings{
+        {"stacked", {plate(), plate(), hole()}, {"outside", "outside", "inside"}},
+        {"nudged", {plate(), rect(0.0005, 0.0005, 4.0005, 3.0005), hole()}, {"outside", "outside", "inside"}},
+        {"nudged copy drawn first", {rect(0.0005, 0, 4.0005, 3), plate(), hole()}, {"outside", "outside", "inside"}},
+        {"loose lines over a closed outline", loose_copy, {"outside", "inside", "outside", "outside", "outside", "outside"}},
+        {"a hole stacked twice", {plate(), hole(), hole()}, {"outside", "inside", "inside"}},
+        {"too far apart to be copies", {plate(), rect(0.01, 0.01, 3.99, 2.99), hole()}, {"outside", "inside", "outside"}},
+    };
+    for (const Drawing& d : drawings) EXPECT_EQ(sides_in_order(d.ents), d.want) << d.name;
+    EXPECT_EQ(classify_paths(drawings[1].ents).copies, std::vector<std::uint32_t>{1});
+}
+
+TEST(ClassifyCuts, AGivenSideStaysWithItsContourAndItsHolesStayHoles) {
+    const auto plate = [] { return rect(0, 0, 10, 6); };
+    const auto hole = [] { return circle({2, 2}, 0.5); };
+    const auto window = [](const std::string& layer = "CUT") { return lines_around({{5, 1}, {8, 1}, {8, 4}, {5, 4}}, layer); };
+    const auto with_all = [](std::vector<EntityPtr> ents, const std::vector<EntityPtr>& more) {
+        ents.insert(ents.end(), more.begin(), more.end());
+        return ents;
+    };
+    std::vector<EntityPtr> split = window();
+    split[0] = with_cut(split[0], "online");
+    split[1] = with_cut(split[1], "online");
+    split[2] = with_cut(split[2], "inside");
+    const std::vector<std::string> plate_and_window{"outside", "inside"};
+    const std::vector<Drawing> drawings{
+        {"a plate on the line", {with_cut(plate(), "online"), hole()}, {"online", "inside"}},
+        {"a plate on an ONLINE layer", {rect(0, 0, 10, 6, "online"), hole()}, {"online", "inside"}},
+        {"a plate set inside", {with_cut(plate(), "inside"), hole()}, {"inside", "outside"}},
+        {"a window of lines set on the line", with_all({plate()}, [&] {
+             std::vector<EntityPtr> w = window();
+             for (EntityPtr& e : w) e = with_cut(e, "online");
+             return w;
+         }()), {"outside", "online", "online", "online", "online"}},
+        {"a window of lines on ONLINE", with_all({plate()}, window("ONLINE")),
+         {"outside", "online", "online", "online", "online"}},
+        {"a window of lines on OUTSIDE", with_all({plate()}, window("Outside")),
+         {"outside", "outside", "outside", "outside", "outside"}},
+        {"pieces that disagree: most of the length wins", with_all({plate()}, split),
+         {"outside", "online", "online", "online", "online"}},
+        {"a part in a window on the line is cut by its depth",
+         with_all({plate(), circle({6.5, 2.5}, 0.5)}, window("ONLINE")),
+         {"outside", "outside", "online", "online", "online", "online"}},
+    };
+    for (const Drawing& d : drawings) EXPECT_EQ(sides_in_order(d.ents), d.want) << d.name;
+
+    // The pieces that disagree are told about, once.
+    const PathClasses split_classes = classify_paths(drawings[6].ents);
+    ASSERT_EQ(split_classes.notes.size(), 1u);
+    EXPECT_EQ(split_classes.notes[0], "WARNING: the outline of 4 loose pieces at (5.00, 1.00) is given the sides "
+                                      "online and inside; it is cut online, the side of most of its length.");
+    // The loop is told with its pieces, for readers that need its outline.
+    ASSERT_EQ(split_classes.loops.size(), 1u);
+    const JoinedLoop& loop = split_classes.loops[0];
+    EXPECT_EQ(split_classes.classes[loop.members[0].slot], CutClass::CarriedOnline);
+    EXPECT_EQ(loop_outline(drawings[6].ents, split_classes, loop, 0.001),
+              (std::vector<Pt>{{5, 1}, {8, 1}, {8, 4}, {5, 4}, {5, 1}}));
 }
 
 // An entity whose geometry cannot be had.

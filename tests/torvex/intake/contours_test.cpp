@@ -183,24 +183,26 @@ TEST(BuildContours, OutlinesThatMissClosingByALittleAreClosedWithANote) {
 TEST(BuildContours, StackedDuplicatesKeepTheFirst) {
     const Points unit = square(0, 0, 1);
     const Points nudged = {{0, 0}, {1, 0}, {1.0001, 1}, {0, 1}};  // symmetric difference 0.00005
-    const Points beside = square(0.004, 0, 1);                    // same signature, 0.008 apart
+    const Points slipped = square(0.004, 0, 1);                   // within the join tolerance all round
+    const Points beside = square(0.006, 0, 1);                    // beyond it
     const BuiltContours b = build({
         closed(unit, "FIRST"),
         closed(unit, "SECOND"),
         closed(nudged),
+        closed(slipped),
         closed(beside),
         closed(square(3, 0, 1)),
     });
-    EXPECT_EQ(stat(b, "duplicates_removed"), 2);
+    EXPECT_EQ(stat(b, "duplicates_removed"), 3);
     ASSERT_EQ(b.contours.size(), 3u);
     EXPECT_EQ(b.contours[0].layer, "FIRST");
-    EXPECT_EQ(b.contours[1].poly.bounds().x0, 0.004);
+    EXPECT_EQ(b.contours[1].poly.bounds().x0, 0.006);
     for (std::size_t k = 0; k < b.contours.size(); ++k) EXPECT_EQ(b.contours[k].id, k);
 }
 
-// Rows of copies of a circle that share a signature: those a ten-millionth
-// apart are one outline, those a thousandth apart are not (their symmetric
-// difference is 0.004 per step, the limit 0.0003).
+// Rows of copies of a circle: those within the join tolerance of the first
+// are one outline with it; a copy measures against the outline kept, not
+// against the copy before it.
 TEST(BuildContours, CopiesShiftedALittleAreToldApartFromStackedOnes) {
     const auto circle = [](double x) {
         Points pts;
@@ -208,7 +210,7 @@ TEST(BuildContours, CopiesShiftedALittleAreToldApartFromStackedOnes) {
             pts.push_back({x + std::cos(i * std::numbers::pi / 32), std::sin(i * std::numbers::pi / 32)});
         return pts;
     };
-    for (const auto& [step, kept] : {std::pair{1e-7, 1u}, {1e-3, 5u}}) {
+    for (const auto& [step, kept] : {std::pair{1e-7, 1u}, {1e-3, 1u}, {0.003, 3u}, {0.006, 5u}}) {
         SCOPED_TRACE(step);
         std::vector<Polyline> row;
         for (int k = 0; k < 5; ++k) row.push_back(closed(circle(k * step)));

@@ -26,10 +26,12 @@ TEST(KerfSides, RoleBySideAndDepth) {
     c.depth = 2;
     c.kerf_override = "on-line";
     EXPECT_EQ(detail::_resolve_side(c), (std::pair<std::string, std::string>{"ON_LINE", "on-line"}));
-    for (const char* ignored : {"online", "left", ""}) {
+    for (const char* ignored : {"online", "left", "", "Outside"}) {
         c.kerf_override = ignored;
         EXPECT_EQ(detail::_resolve_side(c).first, "ISLAND") << ignored;
     }
+    c.kerf_override = "inside";
+    EXPECT_EQ(detail::_resolve_side(c), (std::pair<std::string, std::string>{"INSIDE", "inside"}));
 }
 
 // A washer's outline and hole share a centroid: each side lands on its own

@@ -149,15 +149,27 @@ def join_loose(opened, tol):
     return rings, left
 
 
+def same_outline(a, b):
+    """Stacked copies, or copies within the join tolerance of each other all round."""
+    if a.symmetric_difference(b).area < 1e-4:
+        return True
+    if a.geom_type != "Polygon" or b.geom_type != "Polygon":
+        return False
+
+    def along(p, q):
+        return all(q.exterior.distance(Point(v)) <= JOIN for v in p.exterior.coords)
+    return along(a, b) and along(b, a)
+
+
 def cut_contours(closed):
-    """Contours on cutting layers, stacked duplicates once, each with its nesting depth."""
+    """Contours on cutting layers, copies once, each with its nesting depth."""
     contours = []
     for pts, layer in closed:
         if layer_class(layer) != "cut":
             continue
         poly = Polygon(pts)
         poly = poly if poly.is_valid else poly.buffer(0)
-        if any(c["poly"].symmetric_difference(poly).area < 1e-4 for c in contours):
+        if any(same_outline(c["poly"], poly) for c in contours):
             continue
         contours.append({"poly": poly, "layer": layer})
     for c in contours:

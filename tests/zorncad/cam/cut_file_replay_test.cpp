@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <numbers>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -15,6 +16,8 @@
 
 #include "cam_fixture.h"
 #include "dxf/python_oracle.h"
+#include "geom/entities/entity_arc.h"
+#include "geom/entities/entity_line.h"
 #include "zorncad/cam/gcode_export.h"
 #include "zorncad/files/dxf_export.h"
 #include "zorncad/files/dxf_import.h"
@@ -27,6 +30,29 @@ constexpr double KERF = 0.06;
 
 std::vector<geom::EntityPtr> imported(const std::string& fixture) {
     return files::import_dxf(QString::fromStdString(std::string(MENDREL_FIXTURES) + "/" + fixture)).entities;
+}
+
+// An 8 x 5 plate with rounded corners and a slot, each drawn as lines and
+// arcs, and four bolt holes.
+std::vector<geom::EntityPtr> plate_of_lines_and_arcs() {
+    constexpr double PI = std::numbers::pi;
+    std::vector<geom::EntityPtr> ents{
+        std::make_shared<geom::Line>(geom::Pt{0.5, 0}, geom::Pt{7.5, 0}),
+        std::make_shared<geom::Arc>(geom::Pt{7.5, 0.5}, 0.5, -PI / 2, 0.0),
+        std::make_shared<geom::Line>(geom::Pt{8, 0.5}, geom::Pt{8, 4.5}),
+        std::make_shared<geom::Arc>(geom::Pt{7.5, 4.5}, 0.5, 0.0, PI / 2),
+        std::make_shared<geom::Line>(geom::Pt{7.5, 5}, geom::Pt{0.5, 5}),
+        std::make_shared<geom::Arc>(geom::Pt{0.5, 4.5}, 0.5, PI / 2, PI),
+        std::make_shared<geom::Line>(geom::Pt{0, 4.5}, geom::Pt{0, 0.5}),
+        std::make_shared<geom::Arc>(geom::Pt{0.5, 0.5}, 0.5, PI, 1.5 * PI),
+        std::make_shared<geom::Line>(geom::Pt{3, 2.25}, geom::Pt{5, 2.25}),
+        std::make_shared<geom::Arc>(geom::Pt{5, 2.5}, 0.25, -PI / 2, PI / 2),
+        std::make_shared<geom::Line>(geom::Pt{5, 2.75}, geom::Pt{3, 2.75}),
+        std::make_shared<geom::Arc>(geom::Pt{3, 2.5}, 0.25, PI / 2, 1.5 * PI),
+    };
+    for (const geom::Pt c : {geom::Pt{1, 1}, geom::Pt{7, 1}, geom::Pt{1, 4}, geom::Pt{7, 4}})
+        ents.push_back(circle(c.x, c.y, 0.25));
+    return ents;
 }
 
 std::vector<geom::EntityPtr> sprocket() {
@@ -70,6 +96,9 @@ TEST_F(CutFileReplayTest, EveryJobCutsWhatWasDrawn) {
         {"markup_layers", {rect(0, 0, 10, 8), circle(3, 3, 0.5, "NOTES"), rect(1, 6, 0.5, 0.5, "TAB"),
                            line({{1, 1}, {5, 1}}, "ETCH"), circle(7, 3, 0.5)}},
         {"sprocket", sprocket()},
+        {"plate_nudged_copy", {rect(0, 0, 4, 3), rect(0.0005, 0.0005, 4, 3), circle(2, 1.5, 0.5)}},
+        {"plate_drawn_twice", {rect(0, 0, 4, 3), rect(0, 0, 4, 3), circle(1, 1, 0.3), circle(3, 2, 0.3)}},
+        {"plate_of_lines_and_arcs", plate_of_lines_and_arcs()},
         {"nested_parts", imported("torvex/nested_parts.dxf")},
         {"customer_open_lines", imported("dxf/customer_open_lines.dxf")},
         {"curves", imported("dxf/curves.dxf")},

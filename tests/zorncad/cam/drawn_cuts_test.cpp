@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <regex>
 
 #include "base/numbers.h"
@@ -22,6 +23,7 @@
 #include "torvex/leads/lead_settings.h"
 #include "zorncad/cam/gcode_export.h"
 #include "zorncad/files/dxf_export.h"
+#include "zorncad/files/units.h"
 
 namespace zorncad::cam::test {
 namespace {
@@ -196,6 +198,103 @@ TEST_F(DrawnCutsTest, APartOfLooseLinesHasItsSidesInEveryOutput) {
     const Interpreted run = test_support::interpret(exported().text);
     EXPECT_EQ(cut_side(run, square(0, 0, 6, 4)), "outside");
     EXPECT_EQ(cut_side(run, square(1, 1, 2, 2)), "inside");
+}
+
+// The four sides of a square window from (x0, y0), one loose line each,
+// with the cut side and layer given.
+std::vector<geom::EntityPtr> window(double x0, double y0, double side, const std::vector<std::string>& cuts,
+                                    const std::string& layer = "CUT") {
+    const std::vector<Pt> c = {{x0, y0}, {x0 + side, y0}, {x0 + side, y0 + side}, {x0, y0 + side}};
+    std::vector<geom::EntityPtr> lines;
+    for (std::size_t i = 0; i < c.size(); ++i)
+        lines.push_back(with(std::make_shared<geom::Line>(c[i], c[(i + 1) % c.size()], layer), cuts[i]));
+    return lines;
+}
+
+TEST_F(DrawnCutsTest, TheScreenTheFilesAndTheCutGiveOneAnswer) {
+    // Drawings as they arrive: copies stacked or nudged, a side set on a
+    // plate, sides carried by the loose lines of a window. Each contour has
+    // one side on screen, in the DXF export (and so in the hand-off file)
+    // and in the cut file.
+    struct Contour {
+        std::function<geos::Geometry()> drawn;
+        std::string side;  // as the cut file cuts it
+    };
+    struct Case {
+        const char* name;
+        std::vector<geom::EntityPtr> drawing;
+        std::vector<std::string> sides;  // of each entity, on screen
+        std::vector<Contour> contours;
+        std::vector<std::string> notes;  // parts of notes
+    };
+    const std::vector<std::string> auto4(4, "auto"), online4(4, "online");
+    const auto plus = [](std::vector<geom::EntityPtr> a, const std::vector<geom::EntityPtr>& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    std::vector<Case> cases;
+    cases.push_back({"a copy of the plate nudged by half a thou",
+                     {rect(0, 0, 4, 3), rect(0.0005, 0.0005, 4, 3), circle(2, 1.5, 0.5)},
+                     {"outside", "outside", "inside"},
+                     {{[] { return square(0, 0, 4, 3); }, "outside"}, {[] { return disc(2, 1.5, 0.5); }, "inside"}},
+                     {"1 duplicate (stacked) contours removed."}});
+    cases.push_back({"an outline drawn twice",
+                     {rect(0, 0, 4, 3), rect(0, 0, 4, 3), circle(1, 1, 0.3), circle(3, 2, 0.3)},
+                     {"outside", "outside", "inside", "inside"},
+                     {{[] { return square(0, 0, 4, 3); }, "outside"}, {[] { return disc(1, 1, 0.3); }, "inside"}, {[] { return disc(3, 2, 0.3); }, "inside"}},
+                     {"1 duplicate (stacked) contours removed."}});
+    cases.push_back({"a plate set on the line",
+                     {with(rect(0, 0, 4, 3), "online"), circle(2, 1.5, 0.5)},
+                     {"online", "inside"},
+                     {{[] { return square(0, 0, 4, 3); }, "on-line"}, {[] { return disc(2, 1.5, 0.5); }, "inside"}},
+                     {}});
+    cases.push_back({"a window of lines set on the line",
+                     plus({rect(0, 0, 6, 4)}, window(1, 1, 2, online4)),
+                     {"outside", "online", "online", "online", "online"},
+                     {{[] { return square(0, 0, 6, 4); }, "outside"}, {[] { return square(1, 1, 2, 2); }, "on-line"}},
+                     {}});
+    cases.push_back({"a window of lines on an ONLINE layer",
+                     plus({rect(0, 0, 6, 4)}, window(1, 1, 2, auto4, "ONLINE")),
+                     {"outside", "online", "online", "online", "online"},
+                     {{[] { return square(0, 0, 6, 4); }, "outside"}, {[] { return square(1, 1, 2, 2); }, "on-line"}},
+                     {}});
+    cases.push_back({"a window of lines on an OUTSIDE layer",
+                     plus({rect(0, 0, 6, 4)}, window(1, 1, 2, auto4, "OUTSIDE")),
+                     {"outside", "outside", "outside", "outside", "outside"},
+                     {{[] { return square(0, 0, 6, 4); }, "outside"}, {[] { return square(1, 1, 2, 2); }, "outside"}},
+                     {}});
+    cases.push_back({"a window whose lines disagree",
+                     plus({rect(0, 0, 6, 4)}, window(1, 1, 2, {"online", "online", "inside", "auto"})),
+                     {"outside", "online", "online", "online", "online"},
+                     {{[] { return square(1, 1, 2, 2); }, "on-line"}},
+                     {"WARNING: the outline of 4 loose pieces at (1.00, 1.00) is given the sides online and inside; "
+                      "it is cut online, the side of most of its length."}});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        doc.clear();
+        draw(c.drawing);
+        const geom::SideMap sides = geom::classify_cuts(doc.export_entities());
+        std::vector<std::string> shown, layers;
+        for (const geom::EntityPtr& e : c.drawing) shown.push_back(sides.at({e->id, 0}));
+        EXPECT_EQ(shown, c.sides);
+
+        QTemporaryDir dir;
+        files::DxfExportOptions options;
+        options.sides = sides;
+        files::export_dxf(dir.filePath(QStringLiteral("job.dxf")), doc.export_entities(), doc.layers, options);
+        const dxf::Document file = dxf::read_file(dir.filePath(QStringLiteral("job.dxf")).toStdString());
+        for (const dxf::Entity& e : file.modelspace()) layers.push_back(e.layer);
+        std::vector<std::string> side_layers;
+        for (const std::string& side : c.sides) side_layers.emplace_back(files::SIDE_LAYER.at(side));
+        EXPECT_EQ(layers, side_layers);
+
+        const GCodeText made = exported();
+        const Interpreted run = test_support::interpret(made.text);
+        for (const Contour& contour : c.contours) EXPECT_EQ(cut_side(run, contour.drawn()), contour.side);
+        for (const std::string& note : c.notes) EXPECT_TRUE(has_note(made.notes, note)) << note << "\n" << all(made.notes);
+        EXPECT_FALSE(has_note(made.notes, "touch or cross")) << all(made.notes);
+        EXPECT_FALSE(has_note(made.notes, "matched no contour")) << all(made.notes);
+    }
 }
 
 TEST_F(DrawnCutsTest, AnOutlineOfLooseLinesOnTwoLayersIsCutAsOne) {

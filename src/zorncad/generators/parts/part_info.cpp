@@ -3,8 +3,7 @@
 #include <string>
 
 #include "base/errors.h"
-#include "geom/core/paths.h"
-#include "geom/regions/regions.h"
+#include "geom/regions/cut_region.h"
 #include "zorncad/annotate/annotation_reader.h"
 
 namespace zorncad::generators::parts {
@@ -52,18 +51,14 @@ PartInfo part_info(const std::vector<geom::EntityPtr>& ents) {
     PartInfo info;
     info.drill_marks = static_cast<long long>(drill.size());
     info.pierces = info.drill_marks;
-    if (const std::optional<geom::Region> region = geom::region_of(cut)) {
+    const geom::CutMeasures measures = geom::cut_measures(cut);
+    if (const std::optional<geom::Region>& region = measures.region) {
         info.area = region->area();
         info.parts = region->num_parts();
         for (int k = 0; k < region->num_parts(); ++k) info.holes += region->part(k).num_holes();
     }
-    for (const geom::EntityPtr& e : cut) {
-        for (const geom::Path& path : e->paths()) {
-            if (path.segs.empty()) continue;
-            info.cut_length += geom::segs_len(path.segs);
-            ++info.pierces;
-        }
-    }
+    info.cut_length = measures.cut_length;
+    info.pierces += measures.pierces;
     const std::optional<geom::Box> cut_box = boxes_of(cut);
     const std::optional<geom::Box> drill_box = boxes_of(drill);
     if (cut_box && drill_box) info.extents = base::merged(*cut_box, *drill_box);

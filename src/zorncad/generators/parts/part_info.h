@@ -17,12 +17,14 @@ using annotate::GAUGES;
 using annotate::MATERIALS;
 
 struct PartInfo {
-    // Even-odd net area of the closed cut contours, square inches: holes
-    // subtracted, islands in holes counted again, a contour drawn twice cancelled.
+    // Even-odd net area of the cut contours (geom::cut_measures: loops of
+    // loose pieces included, copies once), square inches: holes subtracted,
+    // islands in holes counted again.
     double area = 0.0;
-    // Length of every path of the cut entities, open ones included.
+    // Length of every path the torch runs along, open ones included.
     double cut_length = 0.0;
-    // One per path with segments, plus one per drill entity.
+    // One per path it runs along (a loop of loose pieces is one), plus one
+    // per drill entity.
     long long pierces = 0;
     // Box of the cut and drill entities; nothing when there are neither. An
     // entity without segments adds the empty box.
@@ -36,8 +38,9 @@ struct PartInfo {
 };
 
 // Measures ents: dimensions and underlays are ignored, entities on a drill
-// layer (any kind) are drill marks, everything else is cut. The region is
-// built once, at a chord tolerance of 0.0005. Changes nothing.
+// layer (any kind) are drill marks, everything else is measured as the
+// drawing cuts it. The region is built once, at a chord tolerance of 0.0005.
+// Changes nothing.
 PartInfo part_info(const std::vector<geom::EntityPtr>& ents);
 
 // Weight in pounds of `area` square inches cut from `gauge` in `material`:

@@ -1,0 +1,131 @@
+#include "geom/regions/contour_copies.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <unordered_map>
+
+namespace zorncad::geom {
+namespace {
+
+using base::Pt;
+
+struct Bounds {
+    double x0, y0, x1, y1;
+};
+
+Bounds bounds_of(std::span<const Pt> ring) {
+    Bounds b{ring[0].x, ring[0].y, ring[0].x, ring[0].y};
+    for (const Pt& p : ring) b = {std::min(b.x0, p.x), std::min(b.y0, p.y), std::max(b.x1, p.x), std::max(b.y1, p.y)};
+    return b;
+}
+
+bool bounds_near(const Bounds& a, const Bounds& b, double tol) {
+    return std::abs(a.x0 - b.x0) <= tol && std::abs(a.y0 - b.y0) <= tol && std::abs(a.x1 - b.x1) <= tol &&
+           std::abs(a.y1 - b.y1) <= tol;
+}
+
+double squared_distance_to_edge(Pt p, Pt a, Pt b) {
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    const double len2 = dx * dx + dy * dy;
+    double t = len2 > 0.0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / len2 : 0.0;
+    t = std::clamp(t, 0.0, 1.0);
+    const double ex = a.x + t * dx - p.x, ey = a.y + t * dy - p.y;
+    return ex * ex + ey * ey;
+}
+
+// Walks a ring from the edge that was near the last point asked about: the
+// points of a copy follow its outline, so the near edge is mostly found at
+// once and a whole ring is passed over only when a point lies off it.
+class RingReach {
+public:
+    RingReach(std::span<const Pt> ring, double tol) : ring_(ring), tol2_(tol * tol) {}
+
+    bool reaches(Pt p) {
+        const std::size_t n = ring_.size();
+        for (std::size_t step = 0; step <= n / 2; ++step)
+            for (const std::size_t k : {(edge_ + step) % n, (edge_ + n - step) % n})
+                if (squared_distance_to_edge(p, ring_[k], ring_[(k + 1) % n]) <= tol2_) {
+                    edge_ = k;
+                    return true;
+                }
+        return false;
+    }
+
+private:
+    std::span<const Pt> ring_;
+    double tol2_;
+    std::size_t edge_ = 0;
+};
+
+// Every point and edge middle of `from` lies within tol of `to`.
+bool lies_along(std::span<const Pt> from, std::span<const Pt> to, double tol) {
+    RingReach reach(to, tol);
+    for (std::size_t k = 0; k < from.size(); ++k) {
+        const Pt p = from[k], q = from[(k + 1) % from.size()];
+        if (!reach.reaches(p) || !reach.reaches({(p.x + q.x) / 2.0, (p.y + q.y) / 2.0})) return false;
+    }
+    return true;
+}
+
+bool same_contour(std::span<const Pt> a, std::span<const Pt> b, double tol) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end()) || (lies_along(a, b, tol) && lies_along(b, a, tol));
+}
+
+bool finite(const Bounds& b) {
+    return std::isfinite(b.x0) && std::isfinite(b.y0) && std::isfinite(b.x1) && std::isfinite(b.y1);
+}
+
+// Cells of side tol by the lower-left corner of the bounds: a copy's corner
+// lies in the same cell or a neighbour.
+struct CellKey {
+    std::int64_t x, y;
+    bool operator==(const CellKey&) const = default;
+};
+struct CellHash {
+    std::size_t operator()(const CellKey& k) const {
+        return std::hash<std::int64_t>()(k.x) ^ (std::hash<std::int64_t>()(k.y) * 0x9e3779b97f4a7c15ULL);
+    }
+};
+
+// Cells beyond this many tolerances from the origin are no place for a drawing.
+constexpr double CELL_LIMIT = 1e15;
+
+// The ring without a repeated closing point, which adds nothing to the outline.
+std::span<const Pt> open_ring(std::span<const Pt> ring) {
+    return ring.size() > 1 && ring.front() == ring.back() ? ring.first(ring.size() - 1) : ring;
+}
+
+}  // namespace
+
+std::vector<std::optional<std::size_t>> contour_copies(std::span<const std::span<const Pt>> rings, double tol) {
+    std::vector<std::optional<std::size_t>> copy_of(rings.size());
+    std::vector<Bounds> bounds(rings.size());
+    std::unordered_map<CellKey, std::vector<std::size_t>, CellHash> kept_by_cell;
+    std::vector<std::size_t> near;
+    for (std::size_t i = 0; i < rings.size(); ++i) {
+        const std::span<const Pt> ring = open_ring(rings[i]);
+        if (ring.empty()) continue;
+        bounds[i] = bounds_of(ring);
+        const double cx = std::floor(bounds[i].x0 / tol), cy = std::floor(bounds[i].y0 / tol);
+        if (!finite(bounds[i]) || std::abs(cx) > CELL_LIMIT || std::abs(cy) > CELL_LIMIT) continue;
+        const CellKey cell{static_cast<std::int64_t>(cx), static_cast<std::int64_t>(cy)};
+        near.clear();
+        for (std::int64_t dx = -1; dx <= 1; ++dx)
+            for (std::int64_t dy = -1; dy <= 1; ++dy)
+                if (const auto it = kept_by_cell.find({cell.x + dx, cell.y + dy}); it != kept_by_cell.end())
+                    for (const std::size_t k : it->second)
+                        if (bounds_near(bounds[i], bounds[k], tol)) near.push_back(k);
+        // Of several outlines in reach, the first drawn is the one kept.
+        std::sort(near.begin(), near.end());
+        for (const std::size_t k : near)
+            if (same_contour(ring, open_ring(rings[k]), tol)) {
+                copy_of[i] = k;
+                break;
+            }
+        if (!copy_of[i]) kept_by_cell[cell].push_back(i);
+    }
+    return copy_of;
+}
+
+}  // namespace zorncad::geom

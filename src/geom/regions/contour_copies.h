@@ -1,0 +1,29 @@
+#pragma once
+// Outlines drawn more than once: a repeated paste, a block inserted twice, a
+// copy nudged by a slip of the mouse. Cut twice, such a stack spoils the part
+// (the torch runs round it twice, and every outline nested in it counts one
+// level too deep), so the drawing and the cutting engine both keep the first
+// of a stack and leave out the rest.
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "base/pt.h"
+#include "geom/regions/loose_loops.h"
+
+namespace zorncad::geom {
+
+// Two outlines are one contour when each lies within `tol` of the other all
+// round: every point and the middle of every edge of each is at most `tol`
+// from the other's outline.
+//
+// rings: closed outlines (a repeated closing point is allowed); an empty one
+// takes no part. Per ring, the ring it copies (the first ring of its stack,
+// which copies none); nothing for a ring kept. Rings are compared only with
+// rings whose bounds lie within `tol` of theirs, so the work stays near
+// linear in the number of rings.
+std::vector<std::optional<std::size_t>> contour_copies(std::span<const std::span<const base::Pt>> rings,
+                                                       double tol = LOOSE_JOIN_TOL);
+
+}  // namespace zorncad::geom

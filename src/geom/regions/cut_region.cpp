@@ -1,0 +1,62 @@
+#include "geom/regions/cut_region.h"
+
+#include <algorithm>
+
+#include "geom/core/paths.h"
+#include "geom/entities/entity_text.h"
+#include "geom/entities/marking_layers.h"
+#include "geom/regions/cut_sides.h"
+#include "geom/regions/even_odd.h"
+
+namespace zorncad::geom {
+namespace {
+
+bool in(const std::vector<std::uint32_t>& sorted, std::uint32_t slot) {
+    return std::binary_search(sorted.begin(), sorted.end(), slot);
+}
+
+// The pieces of loops after the first: cut in one run with it.
+std::vector<std::uint32_t> following_pieces(const PathClasses& classes) {
+    std::vector<std::uint32_t> slots;
+    for (const JoinedLoop& loop : classes.loops)
+        for (std::size_t k = 1; k < loop.members.size(); ++k) slots.push_back(loop.members[k].slot);
+    std::sort(slots.begin(), slots.end());
+    return slots;
+}
+
+}  // namespace
+
+CutMeasures cut_measures(const std::vector<EntityPtr>& ents, double tol) {
+    std::vector<EntityPtr> cut;
+    for (const EntityPtr& e : ents)
+        if (e && !is_drill_layer(e->layer)) cut.push_back(e);
+    const PathClasses classes = classify_paths(cut);
+    const std::vector<std::uint32_t> followers = following_pieces(classes);
+    CutMeasures out;
+    std::vector<geos::Geometry> parts;
+    for (std::size_t i = 0; i < cut.size(); ++i) {
+        const Entity& e = *cut[i];
+        const bool bounds_steel = !is_marking_layer(e.layer);
+        const std::vector<Path> paths = e.paths();
+        for (std::uint32_t k = 0; k < paths.size(); ++k) {
+            const std::uint32_t slot = classes.offsets[i] + k;
+            if (classes.classes[slot] == CutClass::Uncut || in(classes.copies, slot) || paths[k].segs.empty()) continue;
+            out.cut_length += segs_len(paths[k].segs);
+            out.pierces += in(followers, slot) ? 0 : 1;
+            if (!paths[k].closed || !bounds_steel || e.type() == Text::TYPE) continue;
+            if (std::optional<geos::Geometry> part = ring_polygon(flatten_segs(paths[k].segs, tol)))
+                parts.push_back(std::move(*part));
+        }
+        // A text's glyph rings overlap as its font draws them: its even-odd region is its steel.
+        if (const Text* text = e.as<Text>(); text && bounds_steel && !is_uncut_layer(e.layer))
+            if (std::optional<geos::Geometry> part = text_region(*text)) parts.push_back(std::move(*part));
+    }
+    for (const JoinedLoop& loop : classes.loops)
+        if (!in(classes.copies, loop.members.front().slot))
+            if (std::optional<geos::Geometry> part = ring_polygon(loop_outline(cut, classes, loop, tol)))
+                parts.push_back(std::move(*part));
+    if (!parts.empty()) out.region = polys_only(even_odd(std::move(parts)));
+    return out;
+}
+
+}  // namespace zorncad::geom

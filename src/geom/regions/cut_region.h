@@ -1,0 +1,26 @@
+#pragma once
+// What a drawing cuts, measured: the steel its contours bound and the torch's
+// work, read from classify_paths so that every measure agrees with the sides
+// the drawing shows and the engine cuts. A loop of loose lines and arcs is
+// one contour, a copy of an outline is left out, markup is never cut, and a
+// marked line bounds no steel.
+#include <optional>
+#include <vector>
+
+#include "geom/entities/entity.h"
+#include "geom/regions/regions.h"
+
+namespace zorncad::geom {
+
+struct CutMeasures {
+    // The even-odd region of the contours, flattened at the tolerance asked
+    // for; nothing when no contour has an area.
+    std::optional<Region> region;
+    double cut_length = 0.0;  // inches: every path the torch runs along, copies left out
+    long long pierces = 0;    // one per path it runs along, one per loop of loose pieces
+};
+
+// Entities on drill layers are neither cut nor measured here: they are drilled.
+CutMeasures cut_measures(const std::vector<EntityPtr>& ents, double tol = 0.0005);
+
+}  // namespace zorncad::geom
