@@ -141,23 +141,18 @@ void BM_SvgParse10kSubpaths(benchmark::State& state) {
 }
 BENCHMARK(BM_SvgParse10kSubpaths)->Unit(benchmark::kMillisecond);
 
-void BM_SvgImport10kSubpaths(benchmark::State& state) {
-    const QString path = make_svg();
+void import_contours(benchmark::State& state, const QString& path) {
     for (auto _ : state) {
         const auto polys = zorncad::files::import_svg(path);
         state.counters["contours"] = static_cast<double>(polys.size());
     }
 }
+
+void BM_SvgImport10kSubpaths(benchmark::State& state) { import_contours(state, make_svg()); }
 BENCHMARK(BM_SvgImport10kSubpaths)->Unit(benchmark::kMillisecond);
 
 // Against the plain import above: every shape cut by a clip of 100 stripes.
-void BM_SvgImport10kSubpathsClipped(benchmark::State& state) {
-    const QString path = make_clipped_svg();
-    for (auto _ : state) {
-        const auto polys = zorncad::files::import_svg(path);
-        state.counters["contours"] = static_cast<double>(polys.size());
-    }
-}
+void BM_SvgImport10kSubpathsClipped(benchmark::State& state) { import_contours(state, make_clipped_svg()); }
 BENCHMARK(BM_SvgImport10kSubpathsClipped)->Unit(benchmark::kMillisecond);
 
 // About 1 KB of nested <use>: ten copies a level, `levels` levels, of one circle of
