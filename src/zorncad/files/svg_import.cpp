@@ -57,6 +57,8 @@ void import_shape(const svg::Element& element, double ppi, SvgClipper& clipper, 
                                                                            std::move(fitted.bulges), piece.closed)});
             }
         }
+    } catch (const base::Cancelled&) {
+        throw;  // the job's Cancel, which also ends a long overlay with a clip
     } catch (const std::exception&) {
         whole = false;  // the rest of this shape is left out; the rest of the file is read
     }
