@@ -1,5 +1,10 @@
-// SVG import of 10k subpaths (reader alone and the whole import), of <use> fan-outs
-// (imported and refused), and the bitmap trace of a 4000 x 3000 picture, stage by stage.
+// SVG import of 10k subpaths (reader alone and the whole import, plain and under a
+// clip path), of <use> fan-outs (imported and refused), the peak memory of a 238 MiB
+// file of one path (refused) beside that of the 10k subpaths, and the bitmap trace
+// of a 4000 x 3000 picture, stage by stage.
+#include <sys/resource.h>
+
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -10,6 +15,7 @@
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include "support/peak_memory.h"
 #include "svg/document.h"
 #include "zorncad/files/svg_import.h"
 #include "zorncad/files/trace.h"
@@ -63,20 +69,91 @@ QString make_picture() {
     return path;
 }
 
+// The 10k subpaths again, each path under a clip that cuts every shape in two.
+QString make_clipped_svg() {
+    const QString path = scratch().filePath(QStringLiteral("bench_clipped.svg"));
+    if (QFile::exists(path)) return path;
+    QFile plain(make_svg());
+    plain.open(QIODevice::ReadOnly);
+    QByteArray text = plain.readAll();
+    text.replace("<path d=", "<path clip-path=\"url(#stripes)\" d=");
+    QByteArray stripes = "<clipPath id=\"stripes\">";
+    for (int x = 0; x < 1000; x += 10) stripes += "<rect x=\"" + QByteArray::number(x) + "\" width=\"5\" height=\"2000\"/>";
+    stripes += "</clipPath>\n";
+    text.insert(text.indexOf('\n') + 1, stripes);
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(text);
+    return path;
+}
+
+double cpu_seconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// One import of `path`, measured: the peak memory above the start, wall and processor
+// time, and the outcome as the label.
+void measure_import(benchmark::State& state, const QString& path) {
+    for (auto _ : state) {
+        const zorncad::test_support::PeakMemory peak;
+        const double cpu = cpu_seconds();
+        const auto wall = std::chrono::steady_clock::now();
+        std::string outcome;
+        try {
+            outcome = zorncad::files::svg_import_history_line(zorncad::files::import_svg_counted(path)).toStdString();
+        } catch (const svg::SvgError& e) {
+            outcome = e.what();
+        }
+        state.counters["peak_MB"] = static_cast<double>(peak.growth()) / 1e6;
+        state.counters["wall_ms"] =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wall).count();
+        state.counters["cpu_ms"] = (cpu_seconds() - cpu) * 1e3;
+        state.SetLabel(outcome);
+    }
+}
+
+// The same-run reference of the figure below: a drawing of real size.
+void BM_SvgMemory10kSubpaths(benchmark::State& state) { measure_import(state, make_svg()); }
+BENCHMARK(BM_SvgMemory10kSubpaths)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// 238 MiB of one path's data: refused once its element passes what one may hold.
+void BM_SvgMemory238MiBOnePath(benchmark::State& state) {
+    const QString path = scratch().filePath(QStringLiteral("one_path.svg"));
+    {
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100"><path d="M0 0)");
+        const QByteArray megabyte = QByteArray(" l1 1").repeated(200'000);
+        for (int i = 0; i < 238 * 1024 * 1024 / megabyte.size(); ++i) f.write(megabyte);
+        f.write("\"/></svg>");
+    }
+    measure_import(state, path);
+    QFile::remove(path);
+}
+BENCHMARK(BM_SvgMemory238MiBOnePath)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 void BM_SvgParse10kSubpaths(benchmark::State& state) {
     const QString path = make_svg();
     for (auto _ : state) benchmark::DoNotOptimize(svg::parse_file(path));
 }
 BENCHMARK(BM_SvgParse10kSubpaths)->Unit(benchmark::kMillisecond);
 
-void BM_SvgImport10kSubpaths(benchmark::State& state) {
-    const QString path = make_svg();
+void import_contours(benchmark::State& state, const QString& path) {
     for (auto _ : state) {
         const auto polys = zorncad::files::import_svg(path);
         state.counters["contours"] = static_cast<double>(polys.size());
     }
 }
+
+void BM_SvgImport10kSubpaths(benchmark::State& state) { import_contours(state, make_svg()); }
 BENCHMARK(BM_SvgImport10kSubpaths)->Unit(benchmark::kMillisecond);
+
+// Against the plain import above: every shape cut by a clip of 100 stripes.
+void BM_SvgImport10kSubpathsClipped(benchmark::State& state) { import_contours(state, make_clipped_svg()); }
+BENCHMARK(BM_SvgImport10kSubpathsClipped)->Unit(benchmark::kMillisecond);
 
 // About 1 KB of nested <use>: ten copies a level, `levels` levels, of one circle of
 // radius `r` user units, so 10^(levels - 1) circles.

@@ -34,6 +34,11 @@ std::optional<bool> even_odd_of(const Node& node) {
     return std::nullopt;
 }
 
+bool in_box_units(const Node& clip_path) {
+    const auto units = clip_path.attr("clipPathUnits");
+    return units && trimmed(*units) == "objectBoundingBox";
+}
+
 Matrix own_transform(const Node& node) {
     if (const auto text = node.attr("transform"))
         if (const auto t = parse_transform(*text)) return *t;
@@ -74,18 +79,27 @@ ClipPtr ClipBuilder::build(std::string_view value, const Place& place, std::stri
         failure = name + " (nested too deep)";
         return nullptr;
     }
+    const std::optional<Box> bbox = in_box_units(target) ? place.bbox : std::nullopt;
+    std::vector<Made>& made = made_[*found];
+    for (const Made& m : made) {
+        if (m.ctm == place.ctm && m.bbox == bbox) {
+            failure = m.failure;
+            return m.clip;
+        }
+    }
     building_.push_back(*found);
     ClipPtr clip = build_clip(*found, place, failure);
     building_.pop_back();
     // A failure inside a clip that this one names already says which.
     if (!failure.empty() && failure.find(" (") == std::string::npos) failure = name + " (" + failure + ")";
+    made.push_back({place.ctm, bbox, clip, failure});
     return clip;
 }
 
 ClipPtr ClipBuilder::build_clip(std::size_t clip_path, const Place& place, std::string& failure) {
     const Node& node = nodes_[clip_path];
     Matrix base = place.ctm;
-    if (node.attr("clipPathUnits") && trimmed(*node.attr("clipPathUnits")) == "objectBoundingBox") {
+    if (in_box_units(node)) {
         // Units of the element's box: nothing shows of an element without one.
         if (!place.bbox || place.bbox->empty()) return std::make_shared<const Clip>();
         const Box& b = *place.bbox;

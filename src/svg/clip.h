@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "svg/attributes.h"
@@ -49,9 +50,18 @@ public:
     // The clip `value` names ("url(#id)") for an element at `place`: null for
     // "none". When it cannot be applied, null and `failure` says what it is and
     // why, e.g. "#c9 (missing)", "#c2 (holds text)", "inset(5px) (not a reference)".
+    // Elements that name one clip path from the same place share one clip.
     ClipPtr build(std::string_view value, const Place& place, std::string& failure);
 
 private:
+    // A clip path made for one place: its map, and its box when it is in box units.
+    struct Made {
+        Matrix ctm;
+        std::optional<Box> bbox;
+        ClipPtr clip;
+        std::string failure;
+    };
+
     ClipPtr build_clip(std::size_t clip_path, const Place& place, std::string& failure);
     bool add_child(std::size_t child, const Matrix& base, const Place& place, bool inherited_even_odd, Clip& clip,
                    std::string& failure);
@@ -60,6 +70,7 @@ private:
     const IdIndex& ids_;
     MemoryBudget& budget_;
     std::vector<std::size_t> building_;  // clipPath elements being made, outermost first
+    std::unordered_map<std::size_t, std::vector<Made>> made_;  // by clipPath element
 };
 
 }  // namespace svg

@@ -20,7 +20,6 @@ namespace zorncad::files {
 
 namespace {
 
-constexpr double THIN_TOLERANCE_IN = 0.0003;
 constexpr double ARC_FIT_TOLERANCE_IN = 0.0006;
 // Sample points one import may take: about ten seconds of thinning and arc fitting.
 constexpr std::uint64_t MAX_SAMPLE_POINTS = 10'000'000;
@@ -43,7 +42,7 @@ void import_shape(const svg::Element& element, double ppi, SvgClipper& clipper, 
     const std::size_t before = made.size();
     bool whole = element.path.error.empty();
     try {
-        const geos::Geometry* visible = element.clips.empty() ? nullptr : &clipper.visible(element.clips);
+        const ClipRegion* visible = element.clips.empty() ? nullptr : &clipper.visible(element.clips);
         for (const svg::Subpath& subpath : element.to_path().subpaths) {
             auto sampled = sample_subpath(subpath, ppi);
             if (!sampled) continue;
@@ -58,6 +57,8 @@ void import_shape(const svg::Element& element, double ppi, SvgClipper& clipper, 
                                                                            std::move(fitted.bulges), piece.closed)});
             }
         }
+    } catch (const base::Cancelled&) {
+        throw;  // the job's Cancel, which also ends a long overlay with a clip
     } catch (const std::exception&) {
         whole = false;  // the rest of this shape is left out; the rest of the file is read
     }

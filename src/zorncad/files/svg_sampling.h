@@ -9,6 +9,9 @@
 
 namespace zorncad::files {
 
+// Sampled points are thinned to this many inches before anything is made of them.
+inline constexpr double THIN_TOLERANCE_IN = 0.0003;
+
 struct SampledContour {
     std::vector<geom::Pt> pts;  // inches, Y up; a closed contour does not repeat its start
     bool closed = false;

@@ -90,6 +90,12 @@ TEST(SvgImportClip, ShapesAndGroupsComeInAsTheirClipsShowThem) {
          {1.0},
          0.0,
          {}},
+        {"nonzero clip rule: a ring drawn the other way round makes a hole",
+         R"x(<clipPath id="holed"><path d="M0 0h96v96h-96z M24 24v48h48v-48z"/></clipPath>)x"
+         R"x(<rect width="96" height="96" clip-path="url(#holed)"/>)x",
+         {0.25, 1.0},
+         0.0,
+         {}},
         {"a clip of the clip path itself",
          left_half + R"x(<clipPath id="corner" clip-path="url(#left)"><rect width="96" height="48"/></clipPath>)x"
                      R"x(<rect width="96" height="96" clip-path="url(#corner)"/>)x",

@@ -36,6 +36,7 @@ TEST(SvgImportLimits, OneHugePathIsRefusedWithinBoundedMemory) {
         EXPECT_STREQ(e.what(), "SVG file is too large to read: one element or text in it is longer than 32 MiB.");
     }
     EXPECT_LT(peak.growth(), 128 << 20);
+    QFile::remove(path);
 }
 
 TEST(SvgImportLimits, WhatTheReadingKeepsStaysWithinItsBudget) {
