@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <charconv>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <fstream>
 #include <filesystem>
@@ -23,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "geom/entities/entity_line.h"
 #include "zorncad/canvas/canvas.h"
 #include "zorncad/dialogs/prompter.h"
 #include "zorncad/files/dxf_import.h"
@@ -176,6 +178,65 @@ void BM_SmallImportIntoBigDrawing(benchmark::State& state) {
     state.counters["entities"] = static_cast<double>(window.doc.entities.size());
 }
 BENCHMARK(BM_SmallImportIntoBigDrawing)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// A drawing of `count` lines, each on a layer of its own or all on one, saved
+// as the program saves it (every layer in the table).
+std::string layered_drawing(int count, bool own_layers) {
+    const std::string path =
+        NATIVE + "." + std::to_string(count) + (own_layers ? ".layers" : ".one-layer") + ".zorncad";
+    if (std::filesystem::exists(path)) return path;
+    document::Document doc;
+    for (int i = 0; i < count; ++i) {
+        const std::string layer = own_layers ? "L" + std::to_string(i) : std::string("CUT");
+        doc.layers.set(layer, document::new_layer_record(layer));
+        doc.entities.push_back(std::make_shared<geom::Line>(geom::Pt{0, double(i)}, geom::Pt{1, double(i)}, layer));
+    }
+    files::save_native(QString::fromStdString(path), doc);
+    return path;
+}
+
+double cpu_seconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
+
+// Opening a drawing whose every line has a layer of its own. The reference,
+// measured in the same run, opens the same lines on one layer: the time per
+// layer beside it stays flat as the count grows when the open is linear in
+// layers (a table searched for every new name grew it with the count).
+// Time and CPU are of the whole process (the read runs on a worker) and cover
+// both opens; the counters give each alone, the quickest of the iterations.
+void BM_OpenManyLayers(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    const std::string many = layered_drawing(count, true);
+    const std::string one = layered_drawing(count, false);
+    double wall = 1e9, cpu = 1e9, reference_wall = 1e9, reference_cpu = 1e9;
+    for (auto _ : state) {
+        const auto timed_open = [](const std::string& path, double& best_wall, double& best_cpu) {
+            Window window;
+            const auto start = std::chrono::steady_clock::now();
+            const double cpu_start = cpu_seconds();
+            window.open(path);
+            best_wall = std::min(best_wall, seconds_since(start));
+            best_cpu = std::min(best_cpu, cpu_seconds() - cpu_start);
+            return window.prompter.failure;
+        };
+        for (const std::string& failure : {timed_open(many, wall, cpu), timed_open(one, reference_wall, reference_cpu)})
+            if (!failure.empty()) state.SkipWithError(failure.c_str());
+    }
+    state.counters["layers"] = count;
+    state.counters["open_wall_ms"] = wall * 1e3;
+    state.counters["open_cpu_ms"] = cpu * 1e3;
+    state.counters["reference_wall_ms"] = reference_wall * 1e3;
+    state.counters["reference_cpu_ms"] = reference_cpu * 1e3;
+    // What each layer adds over the reference, in microseconds.
+    state.counters["us_per_layer"] = (wall - reference_wall) / count * 1e6;
+}
+BENCHMARK(BM_OpenManyLayers)
+    ->Arg(25'000)
+    ->Arg(100'000)
+    ->Arg(400'000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 }  // namespace
 

@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto& d = content.data;
     if (d.contains("units")) doc.units = d["units"].get<std::string>();
     if (d.contains("sheet")) doc.sheet = {d["sheet"][0].get<double>(), d["sheet"][1].get<double>()};
-    if (d.contains("layers")) doc.layers = zorncad::document::LayerTable::from_dict(d["layers"]);
+    doc.layers = content.layers;
     if (d.contains("current_layer")) doc.current_layer = d["current_layer"].get<std::string>();
     doc.entities = std::move(content.entities);
     for (const auto& e : doc.entities) {

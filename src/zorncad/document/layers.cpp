@@ -42,28 +42,38 @@ Layer Layer::from_dict(const nlohmann::ordered_json& d) {
 }
 
 const Layer* LayerTable::find(std::string_view name) const {
-    auto it = std::find_if(rows_.begin(), rows_.end(), [&](const Row& r) { return r.first == name; });
-    return it == rows_.end() ? nullptr : &it->second;
+    const auto it = index_.find(name);
+    return it == index_.end() ? nullptr : &rows_[it->second].second;
 }
 
 Layer* LayerTable::find(std::string_view name) { return const_cast<Layer*>(std::as_const(*this).find(name)); }
 
 Layer& LayerTable::set(std::string name, Layer layer) {
     if (Layer* existing = find(name)) return *existing = std::move(layer);
+    index_.emplace(name, rows_.size());
     rows_.emplace_back(std::move(name), std::move(layer));
     return rows_.back().second;
 }
 
 bool LayerTable::erase(std::string_view name) {
-    auto it = std::find_if(rows_.begin(), rows_.end(), [&](const Row& r) { return r.first == name; });
-    if (it == rows_.end()) return false;
-    rows_.erase(it);
+    const auto it = index_.find(name);
+    if (it == index_.end()) return false;
+    const std::size_t row = it->second;
+    index_.erase(it);
+    rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(row));
+    for (auto& [other, at] : index_)
+        if (at > row) --at;
     return true;
 }
 
 nlohmann::ordered_json LayerTable::to_dict() const {
-    nlohmann::ordered_json d = nlohmann::ordered_json::object();
-    for (const auto& [name, layer] : rows_) d[name] = layer.to_dict();
+    using Json = nlohmann::ordered_json;
+    Json d = Json::object();
+    // The names are unique: the members are appended as the list they are
+    // (ordered_map's own insert scans that list for every name).
+    auto& members = static_cast<Json::object_t::Container&>(d.get_ref<Json::object_t&>());
+    members.reserve(rows_.size());
+    for (const auto& [name, layer] : rows_) members.emplace_back(name, layer.to_dict());
     return d;
 }
 

@@ -3,8 +3,10 @@
 // Defaults first in their fixed order, then every further layer in the order
 // it was created; snapshots and the native file keep this order.
 #include <array>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -41,20 +43,26 @@ public:
 
     std::size_t size() const { return rows_.size(); }
     bool empty() const { return rows_.empty(); }
+    // Rows in table order; a record changes through find() or set(), never its name.
     std::vector<Row>::const_iterator begin() const { return rows_.begin(); }
     std::vector<Row>::const_iterator end() const { return rows_.end(); }
-    std::vector<Row>::iterator begin() { return rows_.begin(); }
-    std::vector<Row>::iterator end() { return rows_.end(); }
 
     // An object from layer name to layer record, in table order.
     nlohmann::ordered_json to_dict() const;
     // Reads such an object; ValueError when it is not a mapping of layer records.
     static LayerTable from_dict(const nlohmann::ordered_json& d);
 
-    friend bool operator==(const LayerTable&, const LayerTable&) = default;
+    friend bool operator==(const LayerTable& a, const LayerTable& b) { return a.rows_ == b.rows_; }
 
 private:
+    // Finds names by hash, so a table of many layers builds in linear time.
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+    };
+
     std::vector<Row> rows_;
+    std::unordered_map<std::string, std::size_t, NameHash, std::equal_to<>> index_;  // name -> row
 };
 
 // The layers of a new document, in this order.

@@ -5,9 +5,9 @@
 #include <array>
 #include <cctype>
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "base/errors.h"
@@ -58,14 +58,20 @@ document::Sheet sheet_of(const Json& data) {
     return {(*it)[0].get<double>(), (*it)[1].get<double>()};
 }
 
-document::LayerTable layers_of(const Json& data) {
-    const auto it = data.find("layers");
-    if (it == data.end()) return document::default_layer_table();
+// The table read while the file came in (`streamed`); without one, the
+// "layers" member (no object, so refused) or the default table.
+document::LayerTable layers_of(const Json& data, std::optional<document::LayerTable> streamed) {
     document::LayerTable layers;
-    try {
-        layers = document::LayerTable::from_dict(*it);
-    } catch (const std::exception& e) {
-        invalid(e.what());
+    if (streamed) {
+        layers = std::move(*streamed);
+    } else if (const auto it = data.find("layers"); it != data.end()) {
+        try {
+            layers = document::LayerTable::from_dict(*it);
+        } catch (const std::exception& e) {
+            invalid(e.what());
+        }
+    } else {
+        return document::default_layer_table();
     }
     for (const auto& [name, layer] : layers)
         if (!is_colour_text(layer.color)) invalid("layer \"" + name + "\" has the colour \"" + layer.color + "\".");
@@ -131,14 +137,16 @@ private:
 
 // Gives every layer name in use a record, so that the drawing saves and reads
 // back as it is.
-void add_missing_layers(NativeContent& content) {
-    std::unordered_set<std::string> known;
-    for (const auto& row : content.layers) known.insert(row.first);
+void add_missing_layers(NativeContent& content, const base::Progress* progress) {
+    constexpr std::size_t CHECK_EVERY = 4096;
     const auto ensure = [&](const std::string& name) {
-        if (known.insert(name).second) content.layers.set(name, document::new_layer_record(name));
+        if (!content.layers.contains(name)) content.layers.set(name, document::new_layer_record(name));
     };
     ensure(content.current_layer);
-    for (const geom::EntityPtr& e : content.entities) ensure(e->layer);
+    for (std::size_t i = 0; i < content.entities.size(); ++i) {
+        if (progress && i % CHECK_EVERY == 0) progress->check();
+        ensure(content.entities[i]->layer);
+    }
 }
 
 }  // namespace
@@ -181,6 +189,7 @@ NativeContent load_native(const QString& path, base::Progress* progress) {
     if (file.size() > MAX_NATIVE_BYTES) throw std::runtime_error(too_large_message(path.toStdString()));
 
     NativeStream stream(entity_of);
+    stream.stream_layers();
     FileSource source(file, progress);
     try {
         base::read_json(source, stream);
@@ -193,7 +202,7 @@ NativeContent load_native(const QString& path, base::Progress* progress) {
     if (!content.data.is_object()) invalid("the file does not hold one JSON object.");
     content.units = units_of(content.data);
     content.sheet = sheet_of(content.data);
-    content.layers = layers_of(content.data);
+    content.layers = layers_of(content.data, stream.take_layers());
     content.current_layer = current_layer_of(content.data);
     content.meta = meta_of(content.data);
     if (content.data.contains("entities")) invalid("\"entities\" is not a list.");
@@ -206,7 +215,7 @@ NativeContent load_native(const QString& path, base::Progress* progress) {
                     base::format_fixed(geom::WORKING_RANGE_IN, 0) + " inches.");
         invalid("none of its " + std::to_string(stream.records()) + " objects could be read.");
     }
-    add_missing_layers(content);
+    add_missing_layers(content, progress);
     return content;
 }
 

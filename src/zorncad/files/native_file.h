@@ -23,7 +23,8 @@ inline constexpr qint64 MAX_NATIVE_BYTES = 256LL * 1024 * 1024;
 // everything a drawing takes from the file, each value one the program can draw
 // and save again.
 struct NativeContent {
-    // The decoded object without its "entities" (members no caller uses included).
+    // The decoded object without its "entities" and "layers", which are read
+    // into `entities` and `layers` (members no caller uses included).
     nlohmann::ordered_json data;
     std::string units = "in";
     document::Sheet sheet;

@@ -18,7 +18,18 @@ bool NativeStream::route(Event&& event, bool opens, bool closes) {
             std::string name = "entities";
             members_.key(name);
         }
+        if (layers_key_) {  // nor "layers" an object
+            layers_key_ = false;
+            layers_last_ = false;
+            std::string name = "layers";
+            members_.key(name);
+        }
         event(members_);
+        break;
+    case Place::Layers: place_ = Place::Layer; [[fallthrough]];
+    case Place::Layer:
+        event(record_);  // a layer record too large refuses the file
+        if (record_.complete()) layer_done(record_.take());
         break;
     case Place::List: place_ = Place::Record; [[fallthrough]];
     case Place::Record:
@@ -62,10 +73,33 @@ void NativeStream::record_done(Json record) {
     else ++unread_;
 }
 
+void NativeStream::begin_layers() {
+    layers_ = document::LayerTable();
+    layer_bytes_ = 0;
+    layers_last_ = true;
+    place_ = Place::Layers;
+}
+
+void NativeStream::layer_done(const Json& record) {
+    place_ = Place::Layers;
+    constexpr std::size_t ROW_BYTES = 160;  // a row and its index entry, beside the texts
+    layer_bytes_ += ROW_BYTES + 2 * layer_name_.size();
+    if (layer_bytes_ > LAYERS_BUDGET)
+        throw base::ValueError("the layer table needs more than " + std::to_string(LAYERS_BUDGET >> 20) +
+                               " MiB of memory.");
+    layers_.set(std::move(layer_name_), document::Layer::from_dict(record));
+}
+
 NativeStream::Json NativeStream::take_members() {
     Json members = members_.take();
     if (list_last_ && members.is_object()) members.erase("entities");
+    if (layers_last_ && members.is_object()) members.erase("layers");
     return members;
+}
+
+std::optional<document::LayerTable> NativeStream::take_layers() {
+    if (!layers_last_) return std::nullopt;
+    return std::move(layers_);
 }
 
 bool NativeStream::null() {
@@ -97,6 +131,12 @@ bool NativeStream::binary(binary_t& value) {
 }
 
 bool NativeStream::start_object(std::size_t elements) {
+    if (place_ == Place::Members && layers_key_) {
+        layers_key_ = false;
+        begin_layers();
+        ++depth_;
+        return true;
+    }
     return route([elements](base::JsonSax& to) { return to.start_object(elements); }, true, false);
 }
 
@@ -105,10 +145,23 @@ bool NativeStream::key(string_t& name) {
         entities_key_ = true;
         return true;
     }
+    if (place_ == Place::Members && depth_ == 1 && stream_layers_ && name == "layers") {
+        layers_key_ = true;
+        return true;
+    }
+    if (place_ == Place::Layers) {
+        layer_name_ = name;
+        return true;
+    }
     return route([&name](base::JsonSax& to) { return to.key(name); }, false, false);
 }
 
 bool NativeStream::end_object() {
+    if (place_ == Place::Layers && depth_ == 2) {
+        --depth_;
+        place_ = Place::Members;
+        return true;
+    }
     return route([](base::JsonSax& to) { return to.end_object(); }, false, true);
 }
 

@@ -1,16 +1,19 @@
 #pragma once
 // A drawing file's JSON taken in as it is read: each record of the top-level
-// "entities" list becomes its entity, and is freed, as soon as it closes, so
-// memory holds the entities, one record and the other members; never the whole
-// tree (an empty record, three bytes of text, would take about 50 as a tree).
-// It takes the events of base::read_json.
+// "entities" list becomes its entity, and (when asked) each member of the
+// top-level "layers" object its layer, and is freed, as soon as it closes, so
+// memory holds the entities, the layers, one record and the other members;
+// never the whole tree (an empty record, three bytes of text, would take about
+// 50 as a tree). It takes the events of base::read_json.
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "base/json_tree.h"
 #include "geom/entities/entity.h"
+#include "zorncad/document/layers.h"
 
 namespace zorncad::files {
 
@@ -20,6 +23,8 @@ inline constexpr std::size_t MEMBERS_BUDGET = base::JSON_TREE_BUDGET;
 // vertices. A larger record is passed over and counted as unread.
 // (Both are the defaults of NativeStream.)
 inline constexpr std::size_t RECORD_BUDGET = std::size_t(512) << 20;
+// Bytes the layer table may take: room for about a million layers.
+inline constexpr std::size_t LAYERS_BUDGET = std::size_t(256) << 20;
 
 class NativeStream : public base::JsonSax {
 public:
@@ -48,8 +53,16 @@ public:
                      const nlohmann::detail::exception& error) override;
 
     // After a whole text: its top-level value without "entities" when that
-    // holds a list (any other value of it stays, for the caller to refuse).
+    // holds a list, nor "layers" when that holds an object (any other value of
+    // them stays, for the caller to refuse).
     Json take_members();
+    // Reads the top-level "layers" object as a layer table, not as a member.
+    void stream_layers() { stream_layers_ = true; }
+    // The layers of the top-level "layers" object, in its order (a name given
+    // twice keeps its first place and its last record); nothing when it holds
+    // no object. A record that is no layer record throws base::ValueError while
+    // the text is read, as does a table past LAYERS_BUDGET.
+    std::optional<document::LayerTable> take_layers();
     std::vector<geom::EntityPtr> take_entities() { return std::move(entities_); }
     // Records in the list, and those of them that gave no entity: records the
     // reader could not read, and entities beyond the working range, which are also
@@ -59,7 +72,7 @@ public:
     std::size_t beyond_range() const { return beyond_range_; }
 
 private:
-    enum class Place { Members, List, Record, SkippedRecord };
+    enum class Place { Members, List, Record, SkippedRecord, Layers, Layer };
 
     // Routes one event by where the reading stands. `opens` and `closes` say
     // whether it starts or ends a container.
@@ -67,6 +80,8 @@ private:
     bool route(Event&& event, bool opens, bool closes);
     void begin_list();
     void record_done(Json record);
+    void begin_layers();
+    void layer_done(const Json& record);
 
     RecordReader read_;
     base::JsonTreeBuilder members_;
@@ -75,6 +90,12 @@ private:
     int depth_ = 0;                  // containers open around the event
     bool entities_key_ = false;      // a top-level "entities" key waits for its value
     bool list_last_ = false;         // the last top-level "entities" held a list
+    bool stream_layers_ = false;
+    bool layers_key_ = false;        // a top-level "layers" key waits for its value
+    bool layers_last_ = false;       // the last top-level "layers" held an object
+    std::string layer_name_;         // of the layer record being read
+    document::LayerTable layers_;
+    std::size_t layer_bytes_ = 0;
     std::vector<geom::EntityPtr> entities_;
     std::size_t records_ = 0;
     std::size_t unread_ = 0;

@@ -98,10 +98,17 @@ TEST_F(ReadingTest, CancelledReadsChangeNothing) {
     const QString dxf = file(QStringLiteral("wood.dxf"));
     write(dxf, WOOD_DXF);
     const QString native = plate();
+    // A drawing of many layers, each line on its own.
+    const QString layered = file(QStringLiteral("layers.zorncad"));
+    QByteArray records;
+    for (int i = 0; i < 50'000; ++i)
+        records += (i ? ", " : "") + QByteArray(R"({"t": "line", "layer": "L)") + QByteArray::number(i) +
+                   R"(", "p0": [0, 0], "p1": [1, 1]})";
+    write(layered, R"({"entities": [)" + records + "]}");
     const Kept kept = keep();
     prompter.save_answer = SaveAnswer::Discard;
-    prompter.expect(Ask::Save, 2).expect(Ask::OpenFile);
-    for (const QString& path : {native, dxf}) {
+    prompter.expect(Ask::Save, 3).expect(Ask::OpenFile);
+    for (const QString& path : {native, dxf, layered}) {
         cmds.file_open(path);
         ASSERT_TRUE(cmds.reading.busy());
         cmds.reading.cancel();

@@ -238,5 +238,30 @@ TEST(Layers, RecordsFromOutsideAreChecked) {
     EXPECT_EQ(table, default_layer_table());
 }
 
+// Names are found by an index beside the rows: it must follow every set and
+// erase, wherever in the table, and a table read back keeps its order.
+TEST(Layers, NamesAreFoundAfterEverySetAndEraseInTableOrder) {
+    LayerTable table = default_layer_table();
+    for (int i = 0; i < 1000; ++i) table.set("L" + std::to_string(i), Layer{"#00000" + std::to_string(i % 10)});
+    for (const char* gone : {"MARK", "L500", "L999", "CUT", "L0"}) EXPECT_TRUE(table.erase(gone)) << gone;
+    EXPECT_FALSE(table.erase("L500"));
+    table.set("L1", Layer{"#abcdef"});  // an existing name keeps its place
+    table.set("CUT", Layer{});          // a name given back goes to the end
+    ASSERT_EQ(table.size(), 5u + 1000 - 5 + 1);
+    std::size_t row = 0;
+    for (const auto& [name, layer] : table) {
+        ASSERT_EQ(table.find(name), &layer) << name;
+        ++row;
+    }
+    EXPECT_EQ(row, table.size());
+    EXPECT_EQ(table.begin()->first, "DRILL");
+    EXPECT_EQ((table.begin() + 3)->first, "L1");
+    EXPECT_EQ(table.find("L1")->color, "#abcdef");
+    EXPECT_EQ((table.end() - 1)->first, "CUT");
+    for (const char* gone : {"MARK", "L500", "L999", "L0"}) EXPECT_EQ(table.find(gone), nullptr) << gone;
+
+    EXPECT_EQ(LayerTable::from_dict(table.to_dict()), table);
+}
+
 }  // namespace
 }  // namespace zorncad::document

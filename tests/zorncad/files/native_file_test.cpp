@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 
 #include "base/errors.h"
@@ -258,13 +259,22 @@ TEST(NativeFile, WhateverLoadsSavesAndLoadsBackEqual) {
 
 // What reading the whole file as one tree gave: the object without its
 // entities, and the records of every entity the reader made.
-std::pair<Json, std::vector<Json>> read_as_tree(const QString& path) {
-    Json data = base::json_loads(read_all(path));
+// The members beside the entities and the layers, the entity records, and
+// the layer table.
+struct Tree {
+    Json data;
     std::vector<Json> records;
-    for (const Json& record : data.value("entities", Json::array()))
-        if (const geom::EntityPtr e = geom::entity_from_dict(record)) records.push_back(e->to_dict());
-    data.erase("entities");
-    return {data, records};
+    document::LayerTable layers;
+};
+
+Tree read_as_tree(const QString& path) {
+    Tree tree{base::json_loads(read_all(path)), {}, document::default_layer_table()};
+    for (const Json& record : tree.data.value("entities", Json::array()))
+        if (const geom::EntityPtr e = geom::entity_from_dict(record)) tree.records.push_back(e->to_dict());
+    tree.data.erase("entities");
+    if (tree.data.contains("layers")) tree.layers = document::LayerTable::from_dict(tree.data["layers"]);
+    tree.data.erase("layers");
+    return tree;
 }
 
 // The drawings of the other tests and the fuzzing seeds read while they stream
@@ -286,10 +296,13 @@ TEST(NativeFile, StreamedReadingGivesWhatTheWholeTreeGave) {
     ASSERT_GE(paths.size(), 5u);
     for (const QString& path : paths) {
         SCOPED_TRACE(path.toStdString());
-        const auto [data, records] = read_as_tree(path);
+        const Tree tree = read_as_tree(path);
         const files::NativeContent content = files::load_native(path);
-        EXPECT_EQ(base::json_dumps(content.data), base::json_dumps(data));
-        EXPECT_EQ(records_of(content.entities), records);
+        EXPECT_EQ(base::json_dumps(content.data), base::json_dumps(tree.data));
+        EXPECT_EQ(records_of(content.entities), tree.records);
+        // The stored table, then the layers that only the drawing names.
+        ASSERT_GE(content.layers.size(), tree.layers.size());
+        EXPECT_TRUE(std::equal(tree.layers.begin(), tree.layers.end(), content.layers.begin()));
     }
 }
 
@@ -339,6 +352,37 @@ TEST(NativeFile, ReadCountsTheRecordsAndStopsWhenCancelled) {
     EXPECT_GT(progress.fraction(), 0.0);
     progress.cancel();
     EXPECT_THROW(files::load_native(path, &progress), base::Cancelled);
+}
+
+}  // namespace
+
+namespace {
+
+// Layers of the stored table keep their order; names that only entities carry
+// follow in order of first use, each once, however many there are.
+TEST(NativeFile, ManyLayersComeInTheirOrderEachOnce) {
+    constexpr int STORED = 20'000, CARRIED = 20'000;
+    Json layers = Json::object();
+    for (int i = 0; i < STORED; ++i) layers["S" + std::to_string(i)] = {{"color", "#102030"}};
+    Json entities = Json::array();
+    for (int i = 0; i < 2 * CARRIED; ++i) {
+        // Every name twice, and every tenth a stored one.
+        const std::string layer = i % 10 == 0 ? "S" + std::to_string(i % STORED) : "C" + std::to_string(i / 2);
+        entities.push_back({{"t", "line"}, {"layer", layer}, {"p0", {0, i}}, {"p1", {1, i}}});
+    }
+    const QString path = files::testing::scratch_path("many_layers.zorncad");
+    write_all(path, base::json_dumps(Json{{"layers", layers}, {"current_layer", "C-current"}, {"entities", entities}}));
+    const files::NativeContent content = files::load_native(path);
+    std::vector<std::string> expected;
+    for (int i = 0; i < STORED; ++i) expected.push_back("S" + std::to_string(i));
+    expected.push_back("C-current");
+    for (int i = 0; i < 2 * CARRIED; ++i)
+        if (i % 10 != 0 && expected.back() != "C" + std::to_string(i / 2)) expected.push_back("C" + std::to_string(i / 2));
+    std::vector<std::string> names;
+    for (const auto& [name, layer] : content.layers) names.push_back(name);
+    EXPECT_EQ(names, expected);
+    EXPECT_EQ(content.layers.find("S7")->color, "#102030");
+    EXPECT_EQ(*content.layers.find("C7"), document::new_layer_record("C7"));
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // result is the one a whole tree read as a Python dict would give.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "base/json_reader.h"
 #include "base/json_text.h"
 #include "geom/entities/entity_line.h"
@@ -53,6 +55,47 @@ TEST(NativeStream, RecordsOfTheTopLevelListAreReadOneByOne) {
         EXPECT_EQ(stream.records(), c.records);
         EXPECT_EQ(stream.unread(), c.unread);
     }
+}
+
+// A drawing's layer table is read member by member into layers, as a Python
+// dict would give it; only the top-level object is, and only when asked.
+TEST(NativeStream, TheTopLevelLayerObjectIsReadAsLayers) {
+    struct LayerCase {
+        const char* name;
+        std::string text;
+        const char* members;
+        std::optional<std::vector<std::string>> layers;  // names with colours, in order
+    };
+    const std::vector<LayerCase> cases = {
+        {"an object of records",
+         R"({"a": 1, "layers": {"CUT": {"color": "#000001"}, "ART": {}, "CUT": {"color": "#000002"}}, "b": 2})",
+         R"({"a": 1, "b": 2})", std::vector<std::string>{"CUT #000002", "ART #ffffff"}},
+        {"a later value that is no object stays", R"({"layers": {"CUT": {}}, "layers": 7})", R"({"layers": 7})",
+         std::nullopt},
+        {"a later object replaces a value", R"({"layers": 7, "layers": {"ART": {}}})", "{}",
+         std::vector<std::string>{"ART #ffffff"}},
+        {"only the top level is read", R"({"meta": {"layers": {"ART": {}}}})", R"({"meta": {"layers": {"ART": {}}}})",
+         std::nullopt},
+    };
+    for (const LayerCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        files::NativeStream stream([](const Json&, std::size_t) { return nullptr; });
+        stream.stream_layers();
+        base::JsonTextSource source(c.text);
+        base::read_json(source, stream);
+        EXPECT_EQ(base::json_dumps(stream.take_members()), c.members);
+        const std::optional<document::LayerTable> layers = stream.take_layers();
+        ASSERT_EQ(layers.has_value(), c.layers.has_value());
+        if (!layers) continue;
+        std::vector<std::string> names;
+        for (const auto& [name, layer] : *layers) names.push_back(name + " " + layer.color);
+        EXPECT_EQ(names, *c.layers);
+    }
+    // A record that is no layer record refuses the file while it is read.
+    files::NativeStream stream([](const Json&, std::size_t) { return nullptr; });
+    stream.stream_layers();
+    base::JsonTextSource bad(R"({"layers": {"CUT": {"visible": "yes"}}})");
+    EXPECT_THROW(base::read_json(bad, stream), base::ValueError);
 }
 
 }  // namespace
