@@ -2,39 +2,66 @@
 
 #include <zlib.h>
 
+#include <cstdint>
 #include <stdexcept>
+#include <utility>
 
 namespace net {
 
 namespace {
 
 constexpr int GZIP_WINDOW = 15 + 16;    // a gzip wrapper around deflate data
-constexpr int ZLIB_OR_GZIP = 15 + 32;   // "deflate" as sent: zlib, or gzip from some servers
+constexpr int ZLIB_OR_GZIP = 15 + 32;   // zlib, or gzip, told by their header
+constexpr int BARE_DEFLATE = -15;       // deflate data without a wrapper
 constexpr int PIECE_BYTES = 64 * 1024;  // unpacked bytes handed over at a time
+
+// "deflate" is meant as zlib data, but some servers send gzip or bare
+// deflate data under that name: the first two bytes tell them apart.
+int deflate_window(std::uint8_t first, std::uint8_t second) {
+    const bool gzip = first == 0x1F && second == 0x8B;
+    const bool zlib = (first & 0x0F) == 8 && ((first << 8) | second) % 31 == 0;
+    return gzip || zlib ? ZLIB_OR_GZIP : BARE_DEFLATE;
+}
 
 }  // namespace
 
 struct BodyDecoder::Stream {
     z_stream zs{};
+    bool started = false;
 };
 
 std::unique_ptr<BodyDecoder> BodyDecoder::for_encoding(const QByteArray& content_encoding) {
     const QByteArray name = content_encoding.trimmed().toLower();
     if (name.isEmpty() || name == "identity") return nullptr;
     if (name == "gzip" || name == "x-gzip") return std::unique_ptr<BodyDecoder>(new BodyDecoder(GZIP_WINDOW));
-    if (name == "deflate") return std::unique_ptr<BodyDecoder>(new BodyDecoder(ZLIB_OR_GZIP));
+    if (name == "deflate") return std::unique_ptr<BodyDecoder>(new BodyDecoder(0));
     throw std::invalid_argument("unsupported Content-Encoding '" + name.left(40).toStdString() + "'");
 }
 
 BodyDecoder::BodyDecoder(int window_bits) : stream_(std::make_unique<Stream>()) {
-    if (inflateInit2(&stream_->zs, window_bits) != Z_OK) throw std::runtime_error("Cannot start unpacking a reply.");
+    if (window_bits != 0) start(window_bits);
 }
 
-BodyDecoder::~BodyDecoder() { inflateEnd(&stream_->zs); }
+BodyDecoder::~BodyDecoder() {
+    if (stream_->started) inflateEnd(&stream_->zs);
+}
+
+void BodyDecoder::start(int window_bits) {
+    if (inflateInit2(&stream_->zs, window_bits) != Z_OK) throw std::runtime_error("Cannot start unpacking a reply.");
+    stream_->started = true;
+}
 
 void BodyDecoder::feed(QByteArrayView packed, const Sink& sink) {
     if (packed.isEmpty()) return;
     if (finished_) throw std::invalid_argument("data after the end of the compressed body");
+    if (!stream_->started) {
+        // The kind of "deflate" data shows in its first two bytes, which may come apart.
+        head_.append(packed.data(), packed.size());
+        if (head_.size() < 2) return;
+        start(deflate_window(static_cast<std::uint8_t>(head_[0]), static_cast<std::uint8_t>(head_[1])));
+        const QByteArray all = std::exchange(head_, {});
+        return feed(all, sink);
+    }
     z_stream& zs = stream_->zs;
     zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.data()));
     zs.avail_in = static_cast<uInt>(packed.size());

@@ -38,9 +38,12 @@ public:
     bool finished() const { return finished_; }
 
 private:
+    // zlib's window bits; 0 to choose them by the first two bytes ("deflate").
     explicit BodyDecoder(int window_bits);
+    void start(int window_bits);
     struct Stream;
     std::unique_ptr<Stream> stream_;
+    QByteArray head_;  // the first byte of "deflate" data, until the second comes
     bool finished_ = false;
 };
 

@@ -6,6 +6,9 @@
 //
 // Every failure is an HttpError of one kind; a reply status of 400 or more is
 // a failure too (kind HttpStatus, with the status and the start of the body).
+// No exchange can hold its caller without end: besides the connect and read
+// time-outs it has a total deadline and a minimum rate, and a compressed body
+// is unpacked here, under the body cap, as it arrives.
 // Redirects are followed only within the same origin (scheme, host, port):
 // headers such as Authorization must never travel to a site the user did not
 // name, and an https exchange never goes on in the clear.
@@ -101,7 +104,8 @@ Response fetch(const Request& request, const Cancel* cancel = nullptr);
 // (a full disk, say): the exchange is then aborted and the exception goes on
 // to fetch_streamed's caller.
 using BodySink = std::function<void(QByteArrayView piece)>;
-// Bytes of the body received so far, and its announced length or -1.
+// Bytes of the body received so far, and its announced length or -1, both as
+// sent (a compressed body's bytes before unpacking).
 using Progress = std::function<void(qint64 received, qint64 total)>;
 
 // As fetch(), but the body of the final reply goes to `sink` piece by piece

@@ -17,10 +17,15 @@ using zorncad::test_support::HttpCall;
 
 namespace {
 
-// `size` zero bytes as one gzip stream, made a megabyte at a time.
-QByteArray gzip_of_zeros(qint64 size) {
+constexpr int GZIP = 15 + 16;
+constexpr int ZLIB = 15;
+constexpr int BARE = -15;
+
+// `size` zero bytes as one compressed stream (zlib's window bits say which
+// wrapper), made a megabyte at a time.
+QByteArray gzip_of_zeros(qint64 size, int window_bits = GZIP) {
     z_stream zs{};
-    deflateInit2(&zs, 9, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY);
+    deflateInit2(&zs, 9, Z_DEFLATED, window_bits, 9, Z_DEFAULT_STRATEGY);
     const QByteArray block(1 << 20, '\0');
     QByteArray out;
     char buffer[1 << 16];
@@ -123,11 +128,18 @@ TEST(HttpLimits, AGzipBombIsRefusedAsTooLargeOnceItsUnpackedSizePassesTheCap) {
     const QByteArray bomb = gzip_of_zeros(qint64(64) << 20);
     FakeHttpServer server;
     server.handler = [&](const HttpCall& call) {
-        return call.path == "/small" ? gzipped(gzip_of_zeros(5000)) : gzipped(bomb);
+        if (call.path == "/bomb") return gzipped(bomb);
+        // "deflate" as zlib meant it, and as some servers send it: gzip, or bare deflate data.
+        const int window = call.path.contains("zlib") ? ZLIB : call.path.contains("bare") ? BARE : GZIP;
+        HttpAnswer a = gzipped(gzip_of_zeros(5000, window), call.path.startsWith("/gzip") ? "gzip" : "deflate");
+        if (call.path.endsWith("/drip")) a.piece_size = 1;
+        return a;
     };
-    net::Request small = net_test::get(server.base() + "/small");
-    small.max_body = 10'000;
-    EXPECT_EQ(net::fetch(small).body, QByteArray(5000, '\0'));  // unpacked, within the cap
+    for (const char* path : {"/gzip", "/gzip/drip", "/deflate-zlib", "/deflate-gzip", "/deflate-bare/drip"}) {
+        net::Request small = net_test::get(server.base() + path);
+        small.max_body = 10'000;
+        EXPECT_EQ(net::fetch(small).body, QByteArray(5000, '\0')) << path;  // unpacked, within the cap
+    }
 
     net::Request rq = net_test::get(server.base() + "/bomb");
     rq.max_body = 1 << 20;
