@@ -59,7 +59,7 @@ std::optional<QString> AutosaveFiles::claim_left_over() {
     for (const QFileInfo& entry : found) {
         auto held = std::make_unique<Held>(entry.absoluteFilePath());
         // The file may have gone while its owner let go of it at a clean exit.
-        if (!held->take() || !entry.exists()) continue;
+        if (!held->take() || !QFileInfo::exists(held->path)) continue;
         const QString path = held->path;
         offered_.push_back(std::move(held));
         return path;
