@@ -128,20 +128,24 @@ ResizedDesign resized_design(const std::vector<geom::EntityPtr>& ents, double s,
         drawn.push_back({hole->c, hole->r});
         moved.push_back({M.apply(hole->c), hole->r});
     }
-    geos::Geometry metal = geom::region_of(others).value_or(geos::empty_multipolygon());
-    geos::Geometry metal_moved = geom::transformed_region(metal, M);
-    const HoleSeats before(std::move(metal), drawn);
-    const HoleSeats after(std::move(metal_moved), std::move(moved));
+    std::optional<HoleSeats> before, after;  // only for a design with holes cut to size
+    if (!drawn.empty()) {
+        geos::Geometry metal = geom::region_of(others).value_or(geos::empty_multipolygon());
+        geos::Geometry metal_moved = geom::transformed_region(metal, M);
+        before.emplace(std::move(metal), drawn);
+        after.emplace(std::move(metal_moved), std::move(moved));
+    }
 
     ResizedDesign out;
     out.ents.reserve(ents.size());
+
     std::size_t k = 0;
     for (const geom::EntityPtr& e : ents) {
         if (!geom::is_sized_hole(*e)) {
             out.ents.push_back(carried(e->transformed(M), *e));
             continue;
         }
-        const std::optional<geom::Pt> seat = seat_at_size(k, drawn[k], M, before, after);
+        const std::optional<geom::Pt> seat = seat_at_size(k, drawn[k], M, *before, *after);
         if (seat) {
             out.ents.push_back(carried(std::make_shared<geom::Circle>(*seat, drawn[k].r, e->layer), *e));
         } else {

@@ -59,9 +59,11 @@ void SiblingLink::send_to_torvane() {
     options.version = platform::export_version(settings).toStdString();
     options.side_colors = commands::side_colors(context_.canvas);
     options.flatten = 0.001;
+    // Looked up on this thread: the search asks the application for its own folder.
+    const std::optional<bool> link = platform::torvane_link_installed();
     sending.start(
         QStringLiteral("Sending ") + QFileInfo(path).fileName(),
-        [this, path, options, layers = doc.layers, ents = dialogs::worker_copy(ents),
+        [this, path, options, link, layers = doc.layers, ents = dialogs::worker_copy(ents),
          sides = platform::export_cut_sides(settings)](base::Progress& progress) mutable {
             // The exported entities are the whole drawing's: their sides are the drawing's.
             if (sides) options.sides = geom::classify_cuts(ents);
@@ -69,7 +71,6 @@ void SiblingLink::send_to_torvane() {
             // The drawing is the user's: readable by the user (and the sibling running as the user) only.
             QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
             // An installed copy known to lack the link is never offered the file, even when it runs.
-            const std::optional<bool> link = platform::torvane_link_installed();
             const std::optional<QByteArray> line = open_line(path);
             const bool sent = link != false && line &&
                               platform::send_bytes(platform::LINK_CAM, *line, SIBLING_CONNECT_MS, SIBLING_WRITE_MS);

@@ -2,7 +2,8 @@
 // The link to the sibling cutting-path program: "Send to Torvane" writes the
 // drawing's exportable entities as a DXF in the hand-off folder and hands it to
 // the sibling, over its socket when it runs, else by starting it with the file;
-// an installed sibling without the link only gets the file's folder shown.
+// a sibling installed without the link is not handed the file: the user is
+// offered its folder instead.
 // The file is written and offered on the socket by a worker (see `sending`).
 #include <optional>
 

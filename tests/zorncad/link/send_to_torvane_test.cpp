@@ -133,8 +133,10 @@ TEST_F(SendTest, SiblingWithoutTheLinkIsOfferedTheFolderOnly) {
     for (const bool open_folder : {false, true}) {
         prompter.expect(Ask::Confirm);
         prompter.confirm_answer = open_folder;
+        const qsizetype asked = prompter.confirms.size();
         send();
         ASSERT_EQ(dxf_files().size(), 1);
+        ASSERT_EQ(prompter.confirms.size(), asked + 1);
         const QString path = handoff + "/" + dxf_files()[0];
         EXPECT_EQ(prompter.confirm_titles.last(), QStringLiteral("Torvane can't receive yet"));
         EXPECT_EQ(prompter.confirms.last(),
@@ -154,7 +156,7 @@ TEST_F(SendTest, ScriptInstallWithTheLinkIsStartedThroughItsPython) {
     w->doc.add({std::make_shared<geom::Circle>(geom::Pt{1, 1}, 0.5)});
     send();
     ASSERT_EQ(dxf_files().size(), 1);
-    EXPECT_EQ(history().last(), QStringLiteral("Launched Torvane with ") + dxf_files()[0]);
+    ASSERT_EQ(history().last(), QStringLiteral("Launched Torvane with ") + dxf_files()[0]);
     const QString app = handoff + "/programdata/Halvane/Torvane/app";
     EXPECT_EQ(test_support::file_when_written(handoff + "/programdata/Halvane/Torvane/venv/bin/got"),
               app + "\n" + app + "/run.py\n" + handoff + "/" + dxf_files()[0]);
