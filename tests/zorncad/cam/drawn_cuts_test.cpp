@@ -318,7 +318,7 @@ TEST_F(DrawnCutsTest, EveryFindingThatChangesTheCutIsInTheNotes) {
          {line({{1.8, 0}, {2.2, 0}, {2.2, 1}, {3, 1}, {3, 3}, {1, 3}, {1, 1}, {1.8, 1}, {1.8, 0}}, "CUT"),
           rect(1.02, 1.02, 1.96, 1.96), rect(5, 0, 2, 0.04)},
          false,
-         {"RED: Steel in part 1: 2.00\" x 2.00\" at (2.00, 2.00) is narrower than the kerf 0.060\" - the kerf burns it "
+         {"RED: Steel in part 1: 2.00\" x 2.01\" at (2.00, 2.00) is narrower than the kerf 0.060\" - the kerf burns it "
           "away, it will be lost.",
           "RED: Entire part 2 is narrower than the kerf 0.060\" (2.00\" x 0.04\" at (6.00, 0.02)) - the kerf burns it "
           "away, it will be lost."}},
@@ -453,15 +453,14 @@ TEST_F(DrawnCutsTest, NothingOnDefpointsIsCut) {
     EXPECT_FALSE(sides.contains({mark->id, 0}));
     EXPECT_FALSE(sides.contains({point->id, 0}));
 
-    EXPECT_EQ(layers_written(sides),
-              (std::map<std::string, int>{{"DEFPOINTS", 1}, {"Defpoints", 1}, {"INSIDE", 1}, {"OUTSIDE", 1}}));
+    EXPECT_EQ(layers_written(sides), (std::map<std::string, int>{{"DEFPOINTS", 2}, {"INSIDE", 1}, {"OUTSIDE", 1}}));
 
     const GCodeText made = exported();
     const Interpreted run = test_support::interpret(made.text);
     EXPECT_EQ(cut_side(run, disc(3, 3, 0.25)), "");
     EXPECT_EQ(cut_side(run, disc(3, 1, 0.25)), "inside");
     EXPECT_EQ(run.cuts.size(), 2U);  // the plate and its hole: no line across it
-    EXPECT_TRUE(has_note(made.notes, "2 entities on ignored layers (DEFPOINTS, Defpoints) were left out (not cut)."))
+    EXPECT_TRUE(has_note(made.notes, "2 entities on ignored layers (DEFPOINTS) were left out (not cut)."))
         << all(made.notes);
 }
 

@@ -189,9 +189,12 @@ void CutCheckDialog::show(const Findings& found) {
         list->addItem(QStringLiteral("The cutting engine could not check the drawing: ") + qs(*found.engine_failure));
         ++count;
     }
-    const QString material = qs(found.chosen.thickness) + QStringLiteral(", kerf ") + qs(cv.fmt(found.chosen.kerf));
-    plate->setText(found.engine_failure ? material
-                                        : material + QStringLiteral(": min web ") + qs(cv.fmt(found.engine.min_web)));
+    const QString unit = QStringLiteral(" ") + qs(std::string(cv.display_unit()));
+    const QString material =
+        qs(found.chosen.thickness) + QStringLiteral(", kerf ") + qs(cv.fmt(found.chosen.kerf)) + unit;
+    plate->setText(found.engine_failure
+                       ? material
+                       : material + QStringLiteral(": min web ") + qs(cv.fmt(found.engine.min_web)) + unit);
     if (count == 0) list->addItem(QStringLiteral("\u2714  No problems found \u2014 ready to cut."));
     setWindowTitle(QStringLiteral("Cut Check \u2014 ") + QString::number(count) + QStringLiteral(" issue(s)"));
     // The findings are of the drawing as it was at the start: only that drawing is fixed by them.

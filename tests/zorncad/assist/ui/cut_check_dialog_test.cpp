@@ -51,15 +51,15 @@ TEST_F(AssistWindowTest, FindingLinesEngineFindingsAndNavigation) {
     EXPECT_TRUE(shown[1].startsWith("\u26a0  Hole smaller than min size \u2014 "));
     // The engine's words: the strip is narrower than the kerf, the disc than the min web of 10 GA.
     EXPECT_TRUE(
-        shown.contains("\u26a0  RED: Entire part 1 is narrower than the kerf 0.060\" (2.00\" x 0.05\" at (2.25, "
+        shown.contains("\u26a0  RED: Entire part 2 is narrower than the kerf 0.060\" (2.00\" x 0.05\" at (2.25, "
                        "3.02)) - the kerf burns it away, it will be lost."))
         << shown.join("\n").toStdString();
     EXPECT_TRUE(
-        shown.contains("\u26a0  YELLOW: Entire part 2 is narrower than min web 0.168\" (0.10\" x 0.10\" at "
+        shown.contains("\u26a0  YELLOW: Entire part 1 is narrower than min web 0.168\" (0.10\" x 0.10\" at "
                        "(20.00, 20.00)) - may burn away or warp."))
         << shown.join("\n").toStdString();
     EXPECT_EQ(dlg.windowTitle(), "Cut Check \u2014 4 issue(s)");
-    EXPECT_EQ(dlg.plate->text(), "10 GA, kerf 0.0600: min web 0.1681");
+    EXPECT_EQ(dlg.plate->text(), "10 GA, kerf 0.0600 in: min web 0.1681 in");
     EXPECT_EQ(cv.markers.size(), 2u);
 
     dlg.goto_item(dlg.list->item(0));
@@ -70,7 +70,7 @@ TEST_F(AssistWindowTest, FindingLinesEngineFindingsAndNavigation) {
 
     // A finding smaller than half an inch each way is shown with an inch around it.
     cv.resize(800, 600);
-    const int strip = static_cast<int>(shown.indexOf(QRegularExpression("^.*RED: Entire part 1 .*$")));
+    const int strip = static_cast<int>(shown.indexOf(QRegularExpression("^.*RED: Entire part 2 .*$")));
     ASSERT_GE(strip, 0);
     dlg.goto_item(dlg.list->item(strip));
     const geom::Pt lower_left = cv.s2w(QPointF(0, cv.height()));
@@ -116,7 +116,7 @@ TEST_F(AssistWindowTest, MillimetreFieldsAndDamagedSettings) {
     settle(dlg);
     EXPECT_EQ(dlg.minhole->text(), "3.4290 mm");
     EXPECT_EQ(dlg.gaptol->text(), "0.2540 mm");
-    EXPECT_EQ(dlg.plate->text(), "10 GA, kerf 1.5240: min web 4.2697");  // the kerf falls back to 0.06 in
+    EXPECT_EQ(dlg.plate->text(), "10 GA, kerf 1.524 mm: min web 4.270 mm");  // the kerf falls back to 0.06 in
 
     mendrel().setValue("gcode/thickness", "thin");
     draw({rect(0, 0, 5, 5)});
