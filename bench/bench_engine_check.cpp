@@ -103,7 +103,8 @@ void web_check(benchmark::State& state, const Part& part) {
     std::size_t findings = 0;
     for (auto _ : state) {
         std::vector<intake::Finding> found;
-        check::detail::_check_webs(part.steel, "part 1", mw, 0.5 * mw * mw, check::ContourTree(*part.contours), found);
+        check::detail::_check_webs(part.steel, "part 1", mw, part.rules.kerf, 0.5 * mw * mw,
+                                   check::ContourTree(*part.contours), found);
         findings = found.size();
     }
     state.counters["findings"] = static_cast<double>(findings);

@@ -3,18 +3,11 @@
 #include <random>
 
 #include "geom/core/paths.h"
+#include "geom/entities/marking_layers.h"
 
 namespace zorncad::geom {
 
-bool is_drill_layer(std::string_view layer) {
-    if (layer.size() < DRILL_LAYER.size()) return false;
-    for (std::size_t i = 0; i < DRILL_LAYER.size(); ++i) {
-        char ch = layer[i];
-        if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-        if (ch != DRILL_LAYER[i]) return false;
-    }
-    return true;
-}
+bool is_drill_layer(std::string_view layer) { return layer_named_by(layer, DRILL_LAYER_WORDS); }
 
 std::string new_id() {
     // One generator per thread, seeded from the operating system's random source.

@@ -34,11 +34,12 @@ struct SnapPoint {
     friend bool operator==(const SnapPoint&, const SnapPoint&) = default;
 };
 
-// Name of the default drill layer and the prefix that marks every drill layer.
+// Name of the default drill layer.
 inline constexpr std::string_view DRILL_LAYER = "DRILL";
 
-// True when the layer name, upper-cased, begins with "DRILL" (no trimming:
-// " DRILL" and "PREDRILL" are not drill layers; the empty name is not).
+// True for a drill layer: "DRILL" or "DRILLS" as a whole word of the
+// upper-cased name ("Drill 2", "DRILL_HOLES"; not " DRILL", "PREDRILL" or
+// "DRILLBIT"; see layer_named_by).
 bool is_drill_layer(std::string_view layer);
 
 // A new entity id: 12 lower-case hex digits (48 random bits). Not checked

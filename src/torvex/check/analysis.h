@@ -48,6 +48,8 @@ struct Analysis {
     nlohmann::ordered_json stats = nlohmann::ordered_json::object();
     std::vector<std::string> warnings;
     std::vector<intake::DrillMark> drill_marks;
+    // Closed shapes the intake left out as too small to cut.
+    std::vector<intake::OpenPath> too_small;
 
     // The counters and warnings the check was handed, before it added its
     // own: a re-check starts again from these, so nothing the check adds is

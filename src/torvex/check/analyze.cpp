@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <set>
 
 #include "base/errors.h"
 #include "base/numbers.h"
@@ -12,6 +13,7 @@
 #include "geos/strtree.h"
 #include "torvex/check/crossing.h"
 #include "torvex/check/narrow_checks.h"
+#include "torvex/check/set_sides.h"
 #include "torvex/check/steel.h"
 #include "torvex/rules/tables.h"
 
@@ -160,16 +162,15 @@ void check_open_paths(const std::vector<intake::OpenPath>& open_paths, double mw
         const std::string length = f2(line.length()) + "\" long";
         const std::string ends = "ends at (" + f2(a.x) + ", " + f2(a.y) + ") and (" + f2(b.x) + ", " + f2(b.y) +
                                  ") with a gap of " + base::format_fixed(std::hypot(b.x - a.x, b.y - a.y), 3) + "\"";
-        const bool marking = rules::layer_in_class(path.layer, rules::MARKING_LAYER_PREFIXES);
-        if (rules::layer_in_class(path.layer, rules::ONLINE_LAYER_PREFIXES) &&
-            (marking || !nearly_closed(path, line.length()))) {
+        const bool marking = rules::layer_in_class(path.layer, rules::MARKING_LAYERS);
+        if (rules::is_online_layer(path.layer) && (marking || !nearly_closed(path, line.length()))) {
             findings.push_back(
                 {std::string(rules::GREEN),
                  "ON_LINE",
                  "On-line cut on layer " + path.layer + ": " + length + " (cut along the line, not a closed shape).",
                  std::move(band),
                  {}});
-        } else if (rules::layer_in_class(path.layer, rules::ONLINE_LAYER_PREFIXES)) {
+        } else if (rules::is_online_layer(path.layer)) {
             // An outline that misses closing is cut on its line: the part comes out
             // half a kerf small all round and what lies inside is no hole.
             findings.push_back({std::string(rules::YELLOW),
@@ -213,6 +214,24 @@ void add_counter_warnings(const nlohmann::ordered_json& stats, std::vector<std::
     line("joined_segments", " loose segments were joined into closed contours.");
 }
 
+// Closed outlines on marking layers are marked, never cut out: one line names
+// how many and on which layers.
+void add_marked_shapes_warning(const std::vector<intake::OpenPath>& open_paths, std::vector<std::string>& warnings) {
+    std::size_t marked = 0;
+    std::set<std::string> layers;
+    for (const intake::OpenPath& path : open_paths) {
+        const bool closed = path.pts.size() >= 4 && path.pts.front() == path.pts.back();
+        if (!closed || !rules::layer_in_class(path.layer, rules::MARKING_LAYERS)) continue;
+        ++marked;
+        layers.insert(path.layer);
+    }
+    if (marked == 0) return;
+    std::string names;
+    for (const std::string& layer : layers) names += (names.empty() ? "" : ", ") + layer;
+    warnings.push_back(std::to_string(marked) + " closed shape(s) on marking layers (" + names +
+                       ") are only marked at low power, not cut.");
+}
+
 }  // namespace
 
 Analysis analyze(ContourList contours, std::vector<intake::OpenPath> open_paths, const rules::CutRules& rules,
@@ -251,13 +270,17 @@ Analysis analyze(ContourList contours, std::vector<intake::OpenPath> open_paths,
 
     const double mw = rules.min_web;
     for (std::size_t n = 0; n < a.parts.size(); ++n)
-        detail::_check_webs(a.parts[n], part_label(n), mw, 0.5 * mw * mw, tree, a.findings);
+        detail::_check_webs(a.parts[n], part_label(n), mw, rules.kerf, 0.5 * mw * mw, tree, a.findings);
+    for (std::size_t n = 0; n < a.parts.size(); ++n)
+        detail::_check_notches(a.parts[n], part_label(n), rules.kerf, tree, a.findings);
     check_voids(s, rules, tree, a.findings);
     check_open_paths(a.open_paths, mw, a.findings);
     check_contour_notes(cs, a.findings);
     detail::_check_crossing(cs, a.findings);
     detail::_check_part_gaps(a.parts, rules.kerf, tree, a.findings);
+    detail::_check_set_sides(cs, rules.kerf, a.findings);
     add_counter_warnings(a.stats, a.warnings);
+    add_marked_shapes_warning(a.open_paths, a.warnings);
 
     if (a.findings.empty())
         for (std::size_t n = 0; n < a.parts.size(); ++n)

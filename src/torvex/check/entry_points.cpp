@@ -6,6 +6,7 @@
 #include "geos/ops.h"
 #include "geos/prepared.h"
 #include "torvex/check/analyze.h"
+#include "torvex/check/too_small.h"
 #include "torvex/intake/contours.h"
 #include "torvex/intake/drill_marks.h"
 #include "torvex/intake/dxf_intake.h"
@@ -63,6 +64,8 @@ Analysis analyze_load(intake::LoadResult& load, const rules::CutRules& rules,
     Analysis a = analyze(std::make_shared<const std::vector<intake::Contour>>(std::move(built.contours)),
                          std::move(built.open_paths), rules, bridges, std::move(stats), std::move(warnings));
     a.drill_marks = std::move(drills.marks);
+    a.too_small = std::move(built.too_small);
+    add_too_small_findings(a);
     warn_drill_marks_off_steel(a);
     return a;
 }
@@ -70,6 +73,8 @@ Analysis analyze_load(intake::LoadResult& load, const rules::CutRules& rules,
 Analysis reanalyze(const Analysis& base, const rules::CutRules& rules, std::span<const geos::Geometry> bridges) {
     Analysis a = analyze(base.contours, base.open_paths, rules, bridges, base.given_stats, base.given_warnings);
     a.drill_marks = base.drill_marks;
+    a.too_small = base.too_small;
+    add_too_small_findings(a);
     warn_drill_marks_off_steel(a);
     return a;
 }

@@ -22,6 +22,13 @@ intake::Finding yellow(std::string kind, std::string message, geos::Geometry geo
     return {std::string(rules::YELLOW), std::move(kind), std::move(message), std::move(geom), std::move(ids)};
 }
 
+intake::Finding red(std::string kind, std::string message, geos::Geometry geom, std::vector<std::size_t> ids) {
+    return {std::string(rules::RED), std::move(kind), std::move(message), std::move(geom), std::move(ids)};
+}
+
+// How a message about steel the kerf takes ends.
+constexpr std::string_view BURNT_AWAY = " - the kerf burns it away, it will be lost.";
+
 // One finding for each of the `lost` polygons of at least `least` square
 // inches: `say` words it from the polygon's description, `ids` names its
 // contours.
@@ -144,9 +151,39 @@ geos::Geometry without_holes(const Section& s, const geos::GeomRef& piece) {
     return geos::difference(joined, geos::multipolygon(std::move(holes)));
 }
 
+// The thin regions of `body` (those the opening at mw lost) narrower than the
+// kerf are RED, named once; the other thin regions stay YELLOW.
+void report_thin_regions(const geos::GeomRef& body, const std::vector<geos::Geometry>& thin, const std::string& label,
+                         double mw, double kerf, double floor, const ContourTree& contours,
+                         std::vector<intake::Finding>& findings) {
+    const bool any =
+        std::any_of(thin.begin(), thin.end(), [floor](const geos::Geometry& g) { return g.area() >= floor; });
+    if (!any) return;
+    std::vector<geos::Geometry> burnt;
+    if (kerf > 0.0)
+        for (geos::Geometry& g : detail::open_polygon(body, kerf / 2).lost)
+            if (g.area() >= floor) burnt.push_back(std::move(g));
+    for (const geos::Geometry& g : burnt)
+        findings.push_back(red("LOST_WEB",
+                               "Steel in " + label + ": " + detail::_describe(g) + " is narrower than the kerf " +
+                                   inches(kerf) + std::string(BURNT_AWAY),
+                               g.clone(), contours.contours_at(g)));
+    const auto has_burnt = [&burnt](const geos::GeomRef& g) {
+        return std::any_of(burnt.begin(), burnt.end(),
+                           [&g](const geos::Geometry& b) { return geos::intersects(g, b); });
+    };
+    for (const geos::Geometry& g : thin) {
+        if (g.area() < floor || has_burnt(g)) continue;
+        findings.push_back(yellow("THIN_WEB",
+                                  "Thin steel in " + label + ": " + detail::_describe(g) + " narrower than " +
+                                      inches(mw) + " - may burn through or distort.",
+                                  g.clone(), contours.contours_at(g)));
+    }
+}
+
 }  // namespace
 
-void detail::_check_webs(const geos::GeomRef& piece, const std::string& label, double mw, double floor,
+void detail::_check_webs(const geos::GeomRef& piece, const std::string& label, double mw, double kerf, double floor,
                          const ContourTree& contours, std::vector<intake::Finding>& findings) {
     const double r = mw / 2;
     // The buffers see the piece without its isolated holes.
@@ -165,6 +202,13 @@ void detail::_check_webs(const geos::GeomRef& piece, const std::string& label, d
 
     const detail::Opened open = detail::open_polygon(body, r);
     if (open.sections.empty()) {
+        if (kerf > 0.0 && geos::buffer(piece, -(kerf / 2)).is_empty()) {
+            findings.push_back(red("LOST_PART",
+                                   "Entire " + label + " is narrower than the kerf " + inches(kerf) + " (" +
+                                       detail::_describe(piece) + ")" + std::string(BURNT_AWAY),
+                                   piece.clone(), contours.contours_at(piece)));
+            return;
+        }
         findings.push_back(yellow("THIN_PART",
                                   "Entire " + label + " is narrower than min web " + inches(mw) + " (" +
                                       detail::_describe(piece) + ") - may burn away or warp.",
@@ -179,13 +223,26 @@ void detail::_check_webs(const geos::GeomRef& piece, const std::string& label, d
                               " is held on only by steel narrower than " + inches(mw) + " (weak bridge/neck).";
         findings.push_back(yellow("WEAK_CONNECTION", std::move(message), std::move(section), std::move(ids)));
     }
-    report_regions(
-        open.lost, floor, "THIN_WEB",
-        [&](const std::string& region) {
-            return "Thin steel in " + label + ": " + region + " narrower than " + inches(mw) +
-                   " - may burn through or distort.";
-        },
-        [&](const geos::GeomRef& g) { return contours.contours_at(g); }, findings);
+    report_thin_regions(body, open.lost, label, mw, kerf, floor, contours, findings);
+}
+
+void detail::_check_notches(const geos::GeomRef& part, const std::string& label, double kerf,
+                            const ContourTree& contours, std::vector<intake::Finding>& findings) {
+    const double r = kerf / 2;
+    if (!(r > 0.0)) return;
+    const geos::Geometry outline = geos::polygon(part.exterior().clone(), {});
+    const geos::Geometry closed = geos::buffer(geos::buffer(outline, r), -r);
+    const geos::Geometry gained = geos::difference(closed, geos::buffer(outline, 1e-6));
+    const double least = kerf * kerf / 4;
+    std::optional<std::vector<std::size_t>> ids;
+    for (const geos::GeomRef& g : detail::_polys(gained)) {
+        if (g.area() < least) continue;
+        if (!ids) ids = contours.contours_at(part);
+        findings.push_back(yellow("NARROW_NOTCH",
+                                  "Notch/slot in " + label + " " + detail::_describe(g) +
+                                      " is narrower than the kerf " + inches(kerf) + std::string(LOST_HOLE_OUTCOME),
+                                  g.clone(), *ids));
+    }
 }
 
 void detail::_check_void(const geos::GeomRef& void_area, const std::string& label, double mh, double kerf,

@@ -2,7 +2,8 @@
 // Steel too narrow to survive the torch, and openings too narrow for it to
 // cut, found by a morphological opening: shrink by half the limit width, grow
 // back by as much, and whatever does not come back is narrower than the limit.
-// Every finding is YELLOW and names the region and the contour around it.
+// Findings name the region and the contour around it; they are YELLOW, but
+// RED for steel narrower than the kerf itself, which the torch burns away.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,12 +21,22 @@ inline constexpr std::string_view LOST_HOLE_OUTCOME = " - cannot be cut, will be
 namespace detail {
 
 // One piece of steel (a part), named `label` in messages: "THIN_PART" when
-// all of it is narrower than mw, and then nothing else; otherwise one
+// all of it is narrower than mw ("LOST_PART", RED, when all of it is
+// narrower than the kerf), and then nothing else; otherwise one
 // "WEAK_CONNECTION" per section hanging on the main body by steel narrower
-// than mw, then one "THIN_WEB" per thin region of at least `floor` square
-// inches.
-void _check_webs(const geos::GeomRef& piece, const std::string& label, double mw, double floor,
+// than mw, then one "LOST_WEB" (RED) per region of at least `floor` square
+// inches narrower than the kerf, then one "THIN_WEB" per other thin region
+// of at least `floor`. A kerf of 0 or less burns nothing away.
+void _check_webs(const geos::GeomRef& piece, const std::string& label, double mw, double kerf, double floor,
                  const ContourTree& contours, std::vector<intake::Finding>& findings);
+
+// The notches and slots cut into a part's outline from outside that are
+// narrower than the kerf, where the torch running outside the outline cannot
+// enter: one "NARROW_NOTCH" per region the outline closed by the kerf gains,
+// of at least a quarter kerf squared (a concave corner gains less), worded as
+// lost.
+void _check_notches(const geos::GeomRef& part, const std::string& label, double kerf, const ContourTree& contours,
+                    std::vector<intake::Finding>& findings);
 
 // One area of open space inside a part (a hole less the islands in it):
 // "NARROW_HOLE" when all of it is narrower than mh (worded as lost when it is

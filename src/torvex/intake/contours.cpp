@@ -47,7 +47,7 @@ void chain_pieces(const std::vector<Loop>& open, double tol, std::vector<Loop>& 
     for (const Loop& piece : open) {
         paths.push_back(piece.pts);
         const std::string key =
-            rules::layer_in_class(piece.layer, rules::MARKING_LAYER_PREFIXES) ? dxf::ascii_upper(piece.layer) : "";
+            rules::layer_in_class(piece.layer, rules::MARKING_LAYERS) ? dxf::ascii_upper(piece.layer) : "";
         const auto [it, added] = group_of_layer.try_emplace(key, static_cast<std::uint32_t>(group_of_layer.size()));
         groups.push_back(it->second);
     }
@@ -70,8 +70,7 @@ void close_small_gaps(double tol, std::vector<Loop>& loops, std::vector<OpenPath
         for (std::size_t i = 1; i < path.pts.size(); ++i)
             length += std::hypot(path.pts[i].x - path.pts[i - 1].x, path.pts[i].y - path.pts[i - 1].y);
         if (path.pts.size() < 3 || gap > zorncad::geom::LOOSE_GAP_FACTOR * tol ||
-            gap > zorncad::geom::LOOSE_GAP_SHARE * length ||
-            rules::layer_in_class(path.layer, rules::MARKING_LAYER_PREFIXES)) {
+            gap > zorncad::geom::LOOSE_GAP_SHARE * length || rules::layer_in_class(path.layer, rules::MARKING_LAYERS)) {
             still_open.push_back(std::move(path));
             continue;
         }
@@ -89,7 +88,7 @@ void close_small_gaps(double tol, std::vector<Loop>& loops, std::vector<OpenPath
 void mark_closed_lines(std::vector<Loop>& loops, std::vector<OpenPath>& open_paths) {
     std::vector<Loop> cut;
     for (Loop& loop : loops) {
-        if (!rules::layer_in_class(loop.layer, rules::MARKING_LAYER_PREFIXES)) {
+        if (!rules::layer_in_class(loop.layer, rules::MARKING_LAYERS)) {
             cut.push_back(std::move(loop));
             continue;
         }
@@ -165,6 +164,7 @@ BuiltContours build_contours(const LoadResult& load, const rules::CutRules& rule
         const bool valid = polygon && polygon->is_valid();
         if (!polygon || (valid && polygon->area() < min_area)) {
             ++counts.degenerate_removed;
+            if (!loop.pts.empty()) out.too_small.push_back({loop.pts, loop.layer});
             continue;
         }
         std::vector<std::string> notes;

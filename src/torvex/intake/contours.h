@@ -28,6 +28,9 @@ struct BuiltContours {
     // The chains that stayed open, each with the layer of the piece that
     // started it; then the closed marking lines, their first point repeated.
     std::vector<OpenPath> open_paths;
+    // The closed shapes left out as too small to cut (no area, or less than
+    // a square of twice the join tolerance), as their points came.
+    std::vector<OpenPath> too_small;
     // "tiny_segments", "degenerate_removed", "duplicates_removed",
     // "self_intersections_repaired" and "joined_segments", in this order.
     nlohmann::ordered_json stats;

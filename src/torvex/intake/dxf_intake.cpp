@@ -113,8 +113,11 @@ private:
         const std::string& type = e.type;
         const std::string layer = e.layer.empty() ? std::string("0") : e.layer;
         const std::string upper = dxf::ascii_upper(layer);
-        if (ignored_.count(upper)) return;
-        if (rules::layer_in_class(layer, rules::ANNOTATION_LAYER_PREFIXES)) {
+        if (ignored_.count(upper)) {
+            ignored_layers_.add(layer);
+            return;
+        }
+        if (rules::layer_in_class(layer, rules::ANNOTATION_LAYERS)) {
             annotations_.add(layer);
         } else if (one_of(type, TEXT_TYPES)) {
             skipped_.add(type);
@@ -162,7 +165,7 @@ private:
     }
 
     void keep(const std::vector<dxf::FlatPath>& paths, const std::string& layer) {
-        const bool bridge = rules::layer_in_class(layer, rules::BRIDGE_LAYER_PREFIXES);
+        const bool bridge = rules::layer_in_class(layer, rules::BRIDGE_LAYERS);
         for (const dxf::FlatPath& path : paths) {
             Points pts;
             pts.reserve(path.points.size());
@@ -174,8 +177,10 @@ private:
             if (!bridge) {
                 out_.polylines.push_back({std::move(pts), closed, layer});
             } else if (closed && pts.size() >= 3) {
-                if (std::optional<geos::Geometry> polygon = make_polygon(pts))
+                if (std::optional<geos::Geometry> polygon = make_polygon(pts)) {
                     out_.bridges.push_back(std::move(*polygon));
+                    bridge_layers_.add(layer);
+                }
             } else {
                 out_.warnings.push_back("Open shape on bridge layer " + layer + " ignored.");
             }
@@ -187,19 +192,16 @@ private:
         out_.stats["entities"] = entities_.to_json();
         out_.stats["skipped"] = skipped_.to_json();
         out_.stats["annotation_skipped"] = annotations_.to_json();
-        if (!annotations_.empty()) {
-            std::vector<std::string> names;
-            std::size_t total = 0;
-            for (const auto& [name, n] : annotations_.items()) {
-                names.push_back(name);
-                total += n;
-            }
-            std::sort(names.begin(), names.end());  // UTF-8 bytes sort as code points
-            std::string joined;
-            for (const std::string& name : names) joined += (joined.empty() ? "" : ", ") + name;
-            out_.warnings.push_back(std::to_string(total) + " entities on annotation layers (" + joined +
+        // Every shape left uncut by its layer is told, with the layers.
+        if (!annotations_.empty())
+            out_.warnings.push_back(listed(annotations_) + " entities on annotation layers (" + names(annotations_) +
                                     ") were ignored (markup, not cut).");
-        }
+        if (!ignored_layers_.empty())
+            out_.warnings.push_back(listed(ignored_layers_) + " entities on ignored layers (" + names(ignored_layers_) +
+                                    ") were left out (not cut).");
+        if (!bridge_layers_.empty())
+            out_.warnings.push_back(listed(bridge_layers_) + " closed shape(s) on bridge layers (" +
+                                    names(bridge_layers_) + ") were kept as bridges (not cut).");
         std::size_t texts = 0;
         for (std::string_view type : TEXT_TYPES) texts += skipped_.count(type);
         if (texts > 0)
@@ -212,6 +214,23 @@ private:
                                         " entities ignored (not cut geometry).");
     }
 
+    // The total count, as text.
+    static std::string listed(const Counter& counter) {
+        std::size_t total = 0;
+        for (const auto& [name, n] : counter.items()) total += n;
+        return std::to_string(total);
+    }
+
+    // The counted names sorted and joined with ", ".
+    static std::string names(const Counter& counter) {
+        std::vector<std::string> sorted;
+        for (const auto& [name, n] : counter.items()) sorted.push_back(name);
+        std::sort(sorted.begin(), sorted.end());  // UTF-8 bytes sort as code points
+        std::string joined;
+        for (const std::string& name : sorted) joined += (joined.empty() ? "" : ", ") + name;
+        return joined;
+    }
+
     const dxf::Document& doc_;
     const CutRules& rules_;
     std::set<std::string> ignored_;
@@ -219,7 +238,7 @@ private:
     std::size_t points_left_;
     dxf::ExpansionBudget budget_;
     double tolerance_ = 0.0;  // of flattening, in drawing units
-    Counter entities_, skipped_, annotations_;
+    Counter entities_, skipped_, annotations_, ignored_layers_, bridge_layers_;
     LoadResult out_;
 };
 

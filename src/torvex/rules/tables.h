@@ -20,28 +20,33 @@ inline constexpr std::string_view RED = "RED";
 inline constexpr std::string_view YELLOW = "YELLOW";
 inline constexpr std::string_view GREEN = "GREEN";
 
-// Layer-name classes: a layer belongs to a class when its upper-cased name
-// begins with one of the class's prefixes. The classes overlap; the intake
-// tests annotation layers before the others.
+// Layer-name classes: a layer belongs to a class when one of the class's
+// words is its upper-cased name, or begins it followed by a separator
+// (zorncad::geom::layer_named_by: "MARK_1" is a marking layer, "MARKET_SIGN"
+// is not). The classes overlap; the intake tests annotation layers before
+// the others.
 // Closed shapes drawn as bridges, kept as bridge polygons instead of cut.
-inline constexpr const auto& BRIDGE_LAYER_PREFIXES = zorncad::geom::BRIDGE_LAYER_PREFIXES;
+inline constexpr const auto& BRIDGE_LAYERS = zorncad::geom::BRIDGE_LAYER_WORDS;
 // Markup, never cut.
-inline constexpr const auto& ANNOTATION_LAYER_PREFIXES = zorncad::geom::ANNOTATION_LAYER_PREFIXES;
-// Cut along the line rather than as closed profiles.
-inline constexpr std::array<std::string_view, 8> ONLINE_LAYER_PREFIXES{"ON_LINE", "ONLINE", "ON-LINE", "SCRIBE",
-                                                                       "ETCH",    "MARK",   "ENGRAVE", "CENTER"};
+inline constexpr const auto& ANNOTATION_LAYERS = zorncad::geom::ANNOTATION_LAYER_WORDS;
 // Marking passes: the drawing's own marking layers.
-inline constexpr const auto& MARKING_LAYER_PREFIXES = zorncad::geom::MARKING_LAYER_PREFIXES;
+inline constexpr const auto& MARKING_LAYERS = zorncad::geom::MARKING_LAYER_WORDS;
+// Cut along the line rather than as closed profiles: the marking layers and
+// those named for the cut on the line.
+inline constexpr std::array<std::string_view, 3> ON_LINE_LAYER_WORDS{"ON_LINE", "ONLINE", "ON-LINE"};
 // Drill and spot marks.
-inline constexpr std::array<std::string_view, 1> DRILL_LAYER_PREFIXES{"DRILL"};
+inline constexpr const auto& DRILL_LAYERS = zorncad::geom::DRILL_LAYER_WORDS;
 
 // Layers whose entities the intake drops unless told otherwise; names match
-// whole and without regard to letter case.
-inline const std::vector<std::string> DEFAULT_IGNORE_LAYERS{"DEFPOINTS"};
+// whole and without regard to letter case. The drawing leaves the same
+// layers out of its cut sides.
+inline const std::vector<std::string> DEFAULT_IGNORE_LAYERS{zorncad::geom::IGNORED_LAYER_NAMES.begin(),
+                                                            zorncad::geom::IGNORED_LAYER_NAMES.end()};
 
-// A plain prefix test of the upper-cased name; the empty name is in no class.
-bool layer_in_class(std::string_view layer, std::span<const std::string_view> prefixes);
+// The whole-word test of the upper-cased name; the empty name is in no class.
+bool layer_in_class(std::string_view layer, std::span<const std::string_view> words);
 
 bool is_drill_layer(std::string_view layer);
+bool is_online_layer(std::string_view layer);
 
 }  // namespace torvex::rules

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "geos/ops.h"
+#include "torvex/check/set_sides.h"
 #include "torvex/check/steel.h"
 #include "torvex/leads/overrides.h"
 #include "torvex/leads/value_text.h"
@@ -80,6 +81,7 @@ int apply_kerf_overrides(check::Analysis& analysis, const std::vector<SideOverri
     for (const intake::Contour& c : contours) stamped->push_back(copy_of(c));
     for (const auto& [i, side] : stamps) (*stamped)[i].kerf_override = side;
     analysis.contours = std::move(stamped);
+    check::recheck_set_sides(analysis);
     return static_cast<int>(stamps.size());
 }
 

@@ -40,7 +40,8 @@ struct SideOverride {
 // the override's, so a washer's outline and its hole keep their own sides.
 // The analysis's contour list is shared and read-only, so when anything is
 // stamped the analysis gets a new list of copies carrying the sides (same
-// ids, same order). Returns the number of overrides stamped.
+// ids, same order), and the check's findings on the sides set are made
+// again for them. Returns the number of overrides stamped.
 int apply_kerf_overrides(check::Analysis& analysis, const std::vector<SideOverride>& overrides, double tol = 0.25);
 
 namespace detail {

@@ -36,7 +36,7 @@ OpenPathCuts open_path_cuts(const std::vector<intake::OpenPath>& open_paths, con
         // An open path on any other layer is cut on its line as well: an open
         // shape cannot be cut on a side, and dropping it would lose a cut the
         // drawing shows (the check tells of it).
-        const bool mark = rules::layer_in_class(path.layer, rules::MARKING_LAYER_PREFIXES);
+        const bool mark = rules::layer_in_class(path.layer, rules::MARKING_LAYERS);
         if (path.pts.size() < 2) continue;  // no line to follow
         geos::Geometry line = geos::line_string(path.pts);
         if (!mark && !bridge_union.is_null() && geos::intersects(bridge_union, line))

@@ -280,7 +280,7 @@ ToolpathPlan plan_toolpaths(const check::Analysis& analysis, const PlanOptions& 
     std::vector<CutPath> mark_paths;
     for (const intake::Contour* c : cut_order(contours, options.optimize_order)) {
         if (zorncad::geom::is_uncut_layer(c->layer)) continue;
-        if (rules::layer_in_class(c->layer, rules::MARKING_LAYER_PREFIXES)) {
+        if (rules::layer_in_class(c->layer, rules::MARKING_LAYERS)) {
             if (std::optional<CutPath> mark = marking_path(*c)) mark_paths.push_back(std::move(*mark));
             continue;
         }

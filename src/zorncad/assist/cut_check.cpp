@@ -1,15 +1,15 @@
 #include "zorncad/assist/cut_check.h"
 
-#include <QString>
 #include <exception>
 
 #include "geom/core/paths.h"
 #include "geom/core/points.h"
 #include "geom/entities/entity_poly.h"
 #include "geom/entities/entity_text.h"
+#include "geom/entities/marking_layers.h"
+#include "geom/regions/loose_loops.h"
 #include "geos/build.h"
 #include "geos/ops.h"
-#include "zorncad/assist/drawing_check.h"
 #include "zorncad/assist/duplicates.h"
 #include "zorncad/assist/overlaps.h"
 
@@ -21,6 +21,32 @@ constexpr std::size_t CHECK_EVERY = 256;
 
 // Flattened outlines whose ends lie closer than this (inches) are closed.
 constexpr double CLOSING_GAP = 1e-9;
+
+// A loose piece the torch would run along where a part is meant: not set to
+// the line and on no marking layer.
+bool maybe_open(const geom::Entity& e) { return e.cut != "online" && !geom::is_marking_layer(e.layer); }
+
+// The open pieces that close no loop with the others (geom::loose_loops, as
+// the drawing and the engine join them): those are cut on their line.
+std::vector<EntityPtr> left_open(const std::vector<EntityPtr>& pieces) {
+    std::vector<geom::LoosePiece> ends;
+    std::vector<std::size_t> owner;
+    for (std::size_t i = 0; i < pieces.size(); ++i)
+        for (const geom::Path& path : pieces[i]->paths()) {
+            if (path.closed || path.segs.empty()) continue;
+            const bool straight = path.segs.size() == 1 && std::holds_alternative<geom::LineSeg>(path.segs[0]);
+            ends.push_back(
+                {geom::start(path.segs.front()), geom::end(path.segs.back()), geom::segs_len(path.segs), straight});
+            owner.push_back(i);
+        }
+    std::vector<bool> looped(pieces.size(), false);
+    for (const geom::LooseLoop& loop : geom::loose_loops(ends))
+        for (const geom::LooseLoop::Member& m : loop.members) looped[owner[m.piece]] = true;
+    std::vector<EntityPtr> open;
+    for (std::size_t i = 0; i < pieces.size(); ++i)
+        if (!looped[i]) open.push_back(pieces[i]);
+    return open;
+}
 
 }  // namespace
 
@@ -38,13 +64,15 @@ bool crosses_itself(const geom::Entity& e) {
     }
 }
 
-CutIssues cut_issues(const std::vector<EntityPtr>& ents, double min_hole, const base::Progress* progress) {
+CutIssues cut_issues(const std::vector<EntityPtr>& ents, double min_hole, const base::Progress* progress,
+                     std::size_t overlap_limit) {
     CutIssues found;
     DuplicateFinder duplicates;
-    std::vector<EntityPtr> candidates;
+    std::vector<EntityPtr> candidates, texts, loose;
     for (std::size_t i = 0; i < ents.size(); ++i) {
         if (progress != nullptr && i % CHECK_EVERY == 0) progress->check();
         const EntityPtr& e = ents[i];
+        if (geom::is_uncut_layer(e->layer)) continue;
         double length = 0.0;
         geom::Box box;
         try {
@@ -57,21 +85,23 @@ CutIssues cut_issues(const std::vector<EntityPtr>& ents, double min_hole, const 
             found.tiny.push_back(e);
             continue;
         }
-        if (duplicates.is_duplicate(e, box, length)) found.dup.push_back(e);
+        if (duplicates.is_duplicate(e, box, length)) {
+            found.dup.push_back(e);
+            continue;
+        }
+        if (e->is<geom::Text>()) texts.push_back(e);
         if (e->is<geom::Text>() || geom::is_drill_layer(e->layer)) continue;
         if (!e->is_closed()) {
-            const bool mark = QString::fromStdString(e->layer).toUpper() == QLatin1String("MARK");
-            if (!mark && e->cut != "online") found.open.push_back(e);
+            if (maybe_open(*e)) loose.push_back(e);
             continue;
         }
         candidates.push_back(e);
         if (std::max(box.x1 - box.x0, box.y1 - box.y0) < min_hole) found.small.push_back(e);
         if (crosses_itself(*e)) found.self.push_back(e);
     }
-    for (const EntityPtr& e : ents) {
-        if (e->is<geom::Text>()) candidates.push_back(e);
-    }
-    found.overlap = overlapping(candidates, OVERLAP_FLAG_LIMIT, progress);
+    found.open = left_open(loose);
+    candidates.insert(candidates.end(), texts.begin(), texts.end());
+    found.overlap = overlapping(candidates, overlap_limit, progress);
     return found;
 }
 

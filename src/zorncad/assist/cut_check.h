@@ -1,7 +1,10 @@
 #pragma once
-// The cut check's findings on entities: what in a list of export entities
-// would spoil a plasma cut. Pure: the cut check window lists the findings and
-// repairs whole classes of them.
+// The one scan of a drawing's entities for what would spoil a plasma cut:
+// the Cut Check window lists its findings and repairs whole classes of them,
+// and the assistant's drawing check (find_issues) is this scan of the
+// entities it may change. Pure. Which path is cut, and how, is the drawing's
+// one answer (geom::classify_paths): shapes on layers never cut are not
+// looked at, and loose pieces that close a loop are no open contour.
 #include <array>
 #include <string_view>
 #include <vector>
@@ -19,11 +22,13 @@ inline constexpr std::size_t SELF_TEST_MIN_VERTICES = 3;
 inline constexpr double SELF_TEST_FLATTEN_TOL = 0.002;
 // Once more shapes than this are flagged as overlapping, the scan is cut short.
 inline constexpr std::size_t OVERLAP_FLAG_LIMIT = 400;
+// An examined entity shorter than this is a speck.
+inline constexpr double TINY_LENGTH = 0.02;
 
 struct CutIssues {
-    std::vector<EntityPtr> open;     // open contours that would be cut
-    std::vector<EntityPtr> dup;      // later copies of a shape (double cuts)
-    std::vector<EntityPtr> tiny;     // shorter than 0.02 inch
+    std::vector<EntityPtr> open;     // open pieces cut on their line, in no loop and on no on-line layer
+    std::vector<EntityPtr> dup;      // later copies of a shape (double cuts), not looked at further
+    std::vector<EntityPtr> tiny;     // shorter than TINY_LENGTH
     std::vector<EntityPtr> small;    // closed shapes smaller than the min hole both ways
     std::vector<EntityPtr> self;     // closed polylines crossing themselves
     std::vector<EntityPtr> overlap;  // closed shapes and texts crossing another one twice
@@ -44,9 +49,11 @@ inline constexpr std::array<CutIssueClass, 6> CUT_ISSUE_CLASSES = {{
     {"overlap", "Overlapping contours (weld or fix)", &CutIssues::overlap},
 }};
 
-// The findings on ents (in drawing order) with the min hole in inches.
+// The findings on ents (in drawing order) with the min hole in inches; the
+// overlap scan stops once it has flagged more than `overlap_limit` shapes.
 // `progress`, when given, stops the check with base::Cancelled once cancelled.
-CutIssues cut_issues(const std::vector<EntityPtr>& ents, double min_hole, const base::Progress* progress = nullptr);
+CutIssues cut_issues(const std::vector<EntityPtr>& ents, double min_hole, const base::Progress* progress = nullptr,
+                     std::size_t overlap_limit = OVERLAP_FLAG_LIMIT);
 
 // True when the polyline's outline, flattened, crosses or touches itself.
 bool crosses_itself(const geom::Entity& e);

@@ -1,6 +1,5 @@
 #include "zorncad/assist/drawing_check.h"
 
-#include <QString>
 #include <exception>
 #include <limits>
 
@@ -9,32 +8,25 @@
 #include "geom/entities/entity_circle.h"
 #include "geom/entities/entity_poly.h"
 #include "geom/entities/entity_text.h"
+#include "geom/entities/marking_layers.h"
 #include "geom/regions/auto_bridge.h"
 #include "geom/regions/regions.h"
-#include "zorncad/assist/duplicates.h"
-#include "zorncad/assist/overlaps.h"
 
 namespace zorncad::assist {
 
 namespace {
 
 constexpr double ROUND_CENTRE_TOL = 0.0001;
-// Entities looked at between two looks at the progress.
-constexpr std::size_t CHECK_EVERY = 256;
 
 bool skipped_layer(std::string_view layer) {
-    const std::string upper =
-        QString::fromUtf8(layer.data(), static_cast<qsizetype>(layer.size())).toUpper().toStdString();
-    for (std::string_view prefix : SKIP_LAYERS) {
-        if (upper.starts_with(prefix)) return true;
-    }
-    return false;
+    return geom::is_uncut_layer(layer) || geom::is_marking_layer(layer) || geom::is_drill_layer(layer) ||
+           geom::layer_named_by(layer, REFERENCE_LAYERS);
 }
 
 }  // namespace
 
 bool layer_ok(const document::Document& doc, const geom::Entity& e) {
-    if (skipped_layer(e.layer) || geom::is_drill_layer(e.layer) || !doc.editable(e)) return false;
+    if (skipped_layer(e.layer) || !doc.editable(e)) return false;
     const document::Layer* layer = doc.layers.find(e.layer);
     return layer == nullptr || layer->exported;
 }
@@ -62,44 +54,22 @@ std::optional<std::pair<geom::Pt, double>> round_hole(const geom::Entity& e) {
 
 IssueRecord find_issues(const document::Document& doc, double min_hole, double /*gap_tol*/,
                         const base::Progress* progress) {
+    std::vector<EntityPtr> checked;
+    for (const EntityPtr& e : doc.entities)
+        if (layer_ok(doc, *e)) checked.push_back(e);
+    CutIssues found = cut_issues(checked, min_hole, progress, std::numeric_limits<std::size_t>::max());
     IssueRecord rec;
-    DuplicateFinder duplicates;
-    std::vector<EntityPtr> closed;
-    for (std::size_t i = 0; i < doc.entities.size(); ++i) {
-        if (progress != nullptr && i % CHECK_EVERY == 0) progress->check();
-        const EntityPtr& e = doc.entities[i];
-        if (!layer_ok(doc, *e)) continue;
-        ++rec.entities;
-        double length = 0.0;
-        geom::Box box;
-        try {
-            length = e->length();
-            box = e->bbox();
-        } catch (const std::exception&) {
-            continue;
-        }
-        if (length < TINY_LENGTH) {
-            rec.tiny.push_back(e);
-            continue;
-        }
-        if (duplicates.is_duplicate(e, box, length)) {
-            rec.dup.push_back(e);
-            continue;
-        }
-        if (e->is<geom::Text>()) continue;
-        if (!e->is_closed()) {
-            if (e->cut != "online") rec.open.push_back(e);
-            continue;
-        }
-        closed.push_back(e);
-        if (std::max(box.x1 - box.x0, box.y1 - box.y0) < min_hole) {
-            // A hole cut to a stated size is what its maker asked for: it is
-            // reported, but no fix turns it into a drill mark.
-            if (geom::is_sized_hole(*e)) rec.small_sized.push_back(e);
-            else (round_hole(*e) ? rec.small_round : rec.small_other).push_back(e);
-        }
+    rec.entities = static_cast<int>(checked.size());
+    rec.tiny = std::move(found.tiny);
+    rec.dup = std::move(found.dup);
+    rec.open = std::move(found.open);
+    rec.overlap = std::move(found.overlap);
+    for (const EntityPtr& e : found.small) {
+        // A hole cut to a stated size is what its maker asked for: it is
+        // reported, but no fix turns it into a drill mark.
+        if (geom::is_sized_hole(*e)) rec.small_sized.push_back(e);
+        else (round_hole(*e) ? rec.small_round : rec.small_other).push_back(e);
     }
-    rec.overlap = overlapping(closed, std::numeric_limits<std::size_t>::max(), progress);
     for (const auto& [layer, group] : bridge_groups(doc)) {
         if (progress != nullptr) progress->check();
         const auto [count, kind] = island_count(group);

@@ -14,22 +14,22 @@
 #include "base/progress.h"
 #include "geom/entities/entity.h"
 #include "geom/regions/thin_areas.h"
+#include "zorncad/assist/cut_check.h"
 #include "zorncad/document/document.h"
 
 namespace zorncad::assist {
 
 using geom::EntityPtr;
 
-// Layers whose upper-cased name begins with one of these are never checked.
-inline constexpr std::array<std::string_view, 5> SKIP_LAYERS = {"MARK", "DRILL", "REFERENCE", "DIMS", "DEFPOINTS"};
+// Reference layers are never checked, nor are those never cut, marked or
+// drilled; names go by whole words, as for every layer class.
+inline constexpr std::array<std::string_view, 1> REFERENCE_LAYERS = {"REFERENCE"};
 
 // Shared defaults of the check, the summary and the fixes.
 inline constexpr double MIN_HOLE_DEFAULT = geom::CLEAN_HOLE_MIN;  // smallest hole that cuts clean
 inline constexpr double GAP_TOL_DEFAULT = 0.01;    // gap for joining open ends
 inline constexpr double BRIDGE_WIDTH_DEFAULT = 0.125;
 inline constexpr std::string_view BRIDGE_DIRECTION_DEFAULT = "vertical";
-// An examined entity shorter than this is a speck.
-inline constexpr double TINY_LENGTH = 0.02;
 
 struct IssueRecord {
     std::vector<EntityPtr> tiny;         // length below TINY_LENGTH
@@ -44,14 +44,16 @@ struct IssueRecord {
     int entities = 0;                    // examined entities
 };
 
-// True when the check looks at e: not on a skipped or drill layer, on a
-// visible, unlocked and exported layer.
+// True when the check looks at e: not on a reference layer nor on one never
+// cut, marked or drilled, and on a visible, unlocked and exported layer.
 bool layer_ok(const document::Document& doc, const geom::Entity& e);
 
 // (centre, diameter) of a circle, or of a closed polyline made only of arcs
 // around one centre (within 1e-4); nothing for anything else.
 std::optional<std::pair<geom::Pt, double>> round_hole(const geom::Entity& e);
 
+// The scan of cut_issues over the entities layer_ok lets through, its small
+// closed shapes sorted into round, sized and other, and the islands counted.
 // gap_tol is accepted for the callers' symmetry and has no effect. `progress`,
 // when given, stops the check with base::Cancelled once cancelled.
 IssueRecord find_issues(const document::Document& doc, double min_hole = MIN_HOLE_DEFAULT,

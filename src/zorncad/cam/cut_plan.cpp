@@ -166,7 +166,7 @@ base::Pt move_to_corner(PlanBuild& build, double margin, std::vector<std::string
 
 // The job as the engine reads it, written to a private folder that goes away
 // with it; the engine's check of that file.
-torvex::check::Analysis check_job(const document::Document& doc, const std::vector<geom::EntityPtr>& ents,
+torvex::check::Analysis check_job(const std::vector<geom::EntityPtr>& ents, const document::LayerTable& layers,
                                   const PlanRequest& request, const torvex::rules::CutRules& rules) {
     const QTemporaryDir dir(QDir(QDir::tempPath()).filePath(QStringLiteral("mendrel-gcode-XXXXXX")));
     if (!dir.isValid()) throw std::runtime_error("Could not make a temporary folder: " + dir.errorString().toStdString());
@@ -179,7 +179,7 @@ torvex::check::Analysis check_job(const document::Document& doc, const std::vect
     options.sides = request.sides;
     options.side_colors = request.colors;
     options.flatten = 0.001;
-    files::export_dxf(path, ents, doc.layers, options);
+    files::export_dxf(path, ents, layers, options);
     return torvex::check::analyze_dxf(path.toStdString(), rules);
 }
 
@@ -192,19 +192,16 @@ PlanBuild build_plan(const document::Document& doc, const PlanRequest& request, 
     load_engine();
     const std::vector<geom::EntityPtr> ents = doc.export_entities();
     if (ents.empty()) throw base::ValueError("Nothing to cut - no visible layers are set to Export.");
-    const torvex::rules::CutRules rules = torvex::rules::CutRules::for_material(request.thickness, request.kerf);
-
     PlanBuild build;
     std::vector<std::string>& notes = build.notes;
-    auto first = std::make_shared<torvex::check::Analysis>(check_job(doc, ents, request, rules));
-    stage_done(1);
-    // Stamped before any re-check: the re-check keeps the stamped contours.
     std::vector<std::string> side_notes;
-    apply_forced_sides(*first, ents, side_notes);
+    const std::shared_ptr<torvex::check::Analysis> first = check_for_cutting(ents, doc.layers, request, side_notes);
+    const torvex::rules::CutRules& rules = first->rules;
+    stage_done(1);
     build.analysis = first;
 
     std::optional<std::vector<geos::Geometry>> bridges;
-    if (request.autobridge && first->verdict() == "RED") {
+    if (request.autobridge && !first->islands.empty()) {
         build.editor = std::make_shared<torvex::bridges::BridgeEditor>(
             torvex::bridges::BridgeEditor::from_auto(first, rules, "auto"));
         build.analysis = build.editor->recheck();
@@ -238,9 +235,20 @@ PlanBuild build_plan(const document::Document& doc, const PlanRequest& request, 
         if (std::optional<std::string> note = sheet_note(job, doc.sheet.width, doc.sheet.height))
             notes.push_back(*note);
     }
-    if (build.analysis->verdict() == "RED")
+    if (!build.analysis->islands.empty())
         notes.push_back("WARNING: some islands will still fall out - open it in Torvane to add bridges.");
     return build;
+}
+
+std::shared_ptr<torvex::check::Analysis> check_for_cutting(const std::vector<geom::EntityPtr>& ents,
+                                                           const document::LayerTable& layers,
+                                                           const PlanRequest& request,
+                                                           std::vector<std::string>& notes) {
+    const torvex::rules::CutRules rules = torvex::rules::CutRules::for_material(request.thickness, request.kerf);
+    auto analysis = std::make_shared<torvex::check::Analysis>(check_job(ents, layers, request, rules));
+    // Stamped before any re-check: the re-check keeps the stamped contours.
+    apply_forced_sides(*analysis, ents, notes);
+    return analysis;
 }
 
 LeadOverrides lead_overrides_from(const std::vector<geom::EntityPtr>& ents) {

@@ -17,6 +17,7 @@
 #include "torvex/leads/lead_settings.h"
 #include "torvex/leads/overrides.h"
 #include "torvex/toolpaths/cut_path.h"
+#include "zorncad/document/layers.h"
 #include "zorncad/files/print_painter.h"
 
 namespace zorncad::document {
@@ -28,7 +29,7 @@ namespace zorncad::cam {
 struct PlanRequest {
     std::string thickness = "10 GA";  // plate label, handed to the engine unread
     double kerf = 0.06;
-    bool autobridge = true;  // bridge islands when the check says RED
+    bool autobridge = true;  // bridge the islands that would fall out
     bool corner = true;      // move the job's lower-left to (margin, margin)
     double margin = 0.5;
     geom::SideMap sides;        // cut side of every exported path
@@ -56,6 +57,15 @@ struct PlanBuild {
 // the build with base::Cancelled between them once cancelled.
 inline constexpr int PLAN_STAGES = 3;
 PlanBuild build_plan(const document::Document& doc, const PlanRequest& request, base::Progress* progress = nullptr);
+
+// The engine's check of `ents` (a drawing's exported entities) as the cut
+// file is made of them: the job file the engine reads, with the rules of the
+// request's plate and kerf, and the sides the user set stamped on it. The
+// one check behind the export's notes, the Cut Check and the assistant.
+// Sides that cannot be placed are told in `notes`.
+std::shared_ptr<torvex::check::Analysis> check_for_cutting(const std::vector<geom::EntityPtr>& ents,
+                                                           const document::LayerTable& layers,
+                                                           const PlanRequest& request, std::vector<std::string>& notes);
 
 struct LeadOverrides {
     std::vector<torvex::leads::Override> records;  // checked, with cx, cy and area

@@ -8,6 +8,8 @@
 
 namespace zorncad::cam {
 
+std::string finding_note(const torvex::intake::Finding& f) { return f.status + ": " + f.message; }
+
 std::vector<std::string> check_notes(const torvex::check::Analysis& analysis) {
     std::vector<std::string> notes;
     std::map<std::string, std::size_t> listed, left, lost;
@@ -19,7 +21,7 @@ std::vector<std::string> check_notes(const torvex::check::Analysis& analysis) {
             continue;
         }
         ++listed[f.kind];
-        notes.push_back(f.status + ": " + f.message);
+        notes.push_back(finding_note(f));
     }
     // Holes the torch cannot cut at all are counted apart: the rest may be
     // no worse than rough.

@@ -16,7 +16,10 @@ namespace zorncad::cam {
 // counts the rest, so that a sheet of a thousand small holes stays readable.
 inline constexpr std::size_t FINDINGS_LISTED_PER_KIND = 12;
 
-// "<STATUS>: <message>" for each RED and YELLOW finding in the check's
+// "<STATUS>: <message>": how a finding reads wherever it is told.
+std::string finding_note(const torvex::intake::Finding& f);
+
+// finding_note for each RED and YELLOW finding in the check's
 // order, then the check's warnings. Positions are drawing coordinates.
 std::vector<std::string> check_notes(const torvex::check::Analysis& analysis);
 

@@ -66,15 +66,26 @@ private:
         std::vector<std::string> names{"0"};
         if (has_sides())
             for (const auto& [side, layer] : SIDE_LAYER) names.emplace_back(layer);
-        for (const auto& [name, record] : layers) names.push_back(name);
-        for (const geom::EntityPtr& e : entities) names.push_back(e->layer);
+        for (const auto& [name, record] : layers) names.push_back(ignored_as_one(name));
+        for (const geom::EntityPtr& e : entities) names.push_back(ignored_as_one(e->layer));
         return names;
     }
 
+    // A layer the cutting engine never reads keeps the one name it knows it
+    // by, in any letter case: "Defpoints" renamed "Defpoints (2)" beside a
+    // "DEFPOINTS" would be cut.
+    static std::string ignored_as_one(const std::string& name) {
+        for (std::string_view ignored : geom::IGNORED_LAYER_NAMES)
+            if (geom::layer_equals_any(name, {&ignored, 1})) return std::string(ignored);
+        return name;
+    }
+
+    const std::string& file_layer(const std::string& name) const { return names_(ignored_as_one(name)); }
+
     void add_drawing_layers(const document::LayerTable& layers) {
         for (const auto& [name, record] : layers) {
-            if (doc_.has_layer(names_(name))) continue;
-            dxf::Layer& entry = doc_.add_layer(names_(name));
+            if (doc_.has_layer(file_layer(name))) continue;
+            dxf::Layer& entry = doc_.add_layer(file_layer(name));
             try {
                 const Rgb rgb = hex_to_rgb(record.color.empty() ? "#ffffff" : record.color);
                 entry.color = nearest_aci(rgb);
@@ -105,9 +116,9 @@ private:
     dxf::Attribs side_att(const std::string& eid, int idx, const std::string& layer) const {
         // Marked and drilled lines stay on their own layer, by which the engine knows them.
         if (!has_sides() || geom::is_marking_layer(layer) || geom::is_drill_layer(layer))
-            return {names_(layer), std::nullopt};
+            return {file_layer(layer), std::nullopt};
         const auto it = options_.sides->find({eid, idx});
-        if (it == options_.sides->end()) return {names_(layer), std::nullopt};
+        if (it == options_.sides->end()) return {file_layer(layer), std::nullopt};
         return {std::string(SIDE_LAYER.at(it->second)), SIDE_ACI.at(it->second)};
     }
 
@@ -150,7 +161,7 @@ private:
     }
 
     void write_dim(const annotate::Dim& dim) {
-        const dxf::Attribs att{names_(dim.layer), std::nullopt};
+        const dxf::Attribs att{file_layer(dim.layer), std::nullopt};
         for (const geom::Path& path : dim.paths())
             for (const geom::Seg& seg : path.segs)
                 doc_.add_line(v3(std::visit([](const auto& x) { return x.start(); }, seg)),

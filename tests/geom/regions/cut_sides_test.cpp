@@ -167,7 +167,9 @@ TEST(ClassifyCuts, LayersAndExplicitSides) {
     };
     std::vector<Case> cases = {
         {"mark layer, any case", rect(1, 1, 2, 2, "mark"), "online"},
-        {"marking layers go by their start", rect(1, 1, 2, 2, "MARK2"), "online"},
+        {"a marking word and a number", rect(1, 1, 2, 2, "MARK_2"), "online"},
+        {"a word of its own", rect(1, 1, 2, 2, "MARK2"), "inside"},
+        {"definition points: never cut", circle({3, 3}, 0.1, "Defpoints"), "<none>"},
         {"etch", std::make_shared<Poly>(std::vector<Pt>{{1, 1}, {2, 2}, {3, 1}}, std::nullopt, false, "Etch"),
          "online"},
         {"scribe", rect(1, 1, 2, 2, "SCRIBE"), "online"},

@@ -38,7 +38,7 @@ TEST(RegionOf, NoClosedContourGivesNoRegion) {
         {},
         {std::make_shared<Line>(Pt{0, 0}, Pt{1, 1}), std::make_shared<Arc>(Pt{0, 0}, 1.0, 0.0, 1.0),
          std::make_shared<Poly>(std::vector<Pt>{{0, 0}, {1, 0}, {1, 1}}, std::nullopt, false)},
-        {rect(0, 0, 1, 1, "DRILL"), circle({0, 0}, 1, "drill holes"), rect(0, 0, 1, 1, "Drill2")},
+        {rect(0, 0, 1, 1, "DRILL"), circle({0, 0}, 1, "drill holes"), rect(0, 0, 1, 1, "Drill_2")},
         {closed_poly({{0, 0}, {1, 1}, {2, 2}})},           // collinear
         {closed_poly({{0, 0}, {1e-6, 0}, {1e-6, 1e-5}})},  // 5e-12 square inches
         {closed_poly({{0, 0}, {1, 0}})},                   // two vertices

@@ -20,12 +20,16 @@ using test::rect;
 
 constexpr double MW = 0.125, FLOOR = 0.0078125, MH = 0.135, KERF = 0.072;
 
-std::vector<intake::Finding> webs(const intake::Points& outline) {
+std::vector<intake::Finding> webs(const intake::Points& outline, double kerf = KERF) {
     const ContourList job = test::ranked({outline});
     std::vector<intake::Finding> found;
-    detail::_check_webs(job->at(0).poly, "part 1", MW, FLOOR, ContourTree(*job), found);
+    detail::_check_webs(job->at(0).poly, "part 1", MW, kerf, FLOOR, ContourTree(*job), found);
     return found;
 }
+
+// Two squares joined by a neck 0.05 wide: the small square hangs on by it.
+const intake::Points DUMBBELL = {{0, 0},    {1, 0},      {1, 0.475},   {1.5, 0.475}, {1.5, 0.25}, {2, 0.25},
+                                 {2, 0.75}, {1.5, 0.75}, {1.5, 0.525}, {1, 0.525},   {1, 1},      {0, 1}};
 
 TEST(CheckWebs, WholePartTooThin) {
     const std::vector<intake::Finding> found = webs(rect(0, 0, 2, 0.1));
@@ -42,10 +46,8 @@ TEST(CheckWebs, WholePartTooThin) {
 TEST(CheckWebs, SquareCornersAloneAreNoThinWeb) { EXPECT_TRUE(webs(rect(0, 0, 2, 1)).empty()); }
 
 TEST(CheckWebs, NeckGivesWeakConnectionThenThinWeb) {
-    // Two squares joined by a neck 0.05 wide: the small square hangs on by it.
-    const intake::Points dumbbell = {{0, 0},    {1, 0},      {1, 0.475},   {1.5, 0.475}, {1.5, 0.25}, {2, 0.25},
-                                     {2, 0.75}, {1.5, 0.75}, {1.5, 0.525}, {1, 0.525},   {1, 1},      {0, 1}};
-    const std::vector<intake::Finding> found = webs(dumbbell);
+    // A kerf of 0.04 leaves the neck standing.
+    const std::vector<intake::Finding> found = webs(DUMBBELL, 0.04);
     ASSERT_EQ(found.size(), 2u);
     EXPECT_EQ(found[0].kind, "WEAK_CONNECTION");
     // The section comes back a hair wider than the square (0.505): the
@@ -59,6 +61,60 @@ TEST(CheckWebs, NeckGivesWeakConnectionThenThinWeb) {
               "burn through or distort.");
     EXPECT_NEAR(found[1].geom.area(), 0.024653660274623037, 1e-12);
     for (const intake::Finding& f : found) EXPECT_EQ(f.contour_ids, std::vector<std::size_t>{0});
+}
+
+TEST(CheckWebs, SteelNarrowerThanTheKerfIsLost) {
+    struct Case {
+        const char* name;
+        intake::Points outline;
+        std::vector<std::string> kinds;
+        std::string message;  // of the last finding
+    };
+    const std::vector<Case> cases = {
+        {"a whole part",
+         rect(0, 0, 2, 0.04),
+         {"LOST_PART"},
+         "Entire part 1 is narrower than the kerf 0.072\" (2.00\" x 0.04\" at (1.00, 0.02)) - the kerf burns it away, "
+         "it will be lost."},
+        {"a neck, said once",
+         DUMBBELL,
+         {"WEAK_CONNECTION", "LOST_WEB"},
+         "Steel in part 1: 0.50\" x 0.05\" at (1.25, 0.50) is narrower than the kerf 0.072\" - the kerf burns it "
+         "away, it will be lost."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<intake::Finding> found = webs(c.outline);
+        std::vector<std::string> kinds;
+        for (const intake::Finding& f : found) kinds.push_back(f.kind);
+        EXPECT_EQ(kinds, c.kinds);
+        ASSERT_FALSE(found.empty());
+        EXPECT_EQ(found.back().status, "RED");
+        EXPECT_EQ(found.back().message, c.message);
+        EXPECT_EQ(found.back().contour_ids, std::vector<std::size_t>{0});
+    }
+}
+
+TEST(CheckNotches, NotchesNarrowerThanTheKerfAreLost) {
+    // A 4 x 2 plate with notches 0.04, 0.05 and 0.1 wide, 0.5 deep, up from its lower edge.
+    const intake::Points plate = {{0, 0},    {1, 0}, {1, 0.5}, {1.04, 0.5}, {1.04, 0}, {2, 0}, {2, 0.5}, {2.05, 0.5},
+                                  {2.05, 0}, {3, 0}, {3, 0.5}, {3.1, 0.5},  {3.1, 0},  {4, 0}, {4, 2},   {0, 2}};
+    const ContourList job = test::ranked({plate});
+    std::vector<intake::Finding> found;
+    detail::_check_notches(job->at(0).poly, "part 1", 0.06, ContourTree(*job), found);
+    std::vector<std::string> messages;
+    for (const intake::Finding& f : found) {
+        EXPECT_EQ(f.kind, "NARROW_NOTCH");
+        EXPECT_EQ(f.contour_ids, std::vector<std::size_t>{0});
+        messages.push_back(f.message);
+    }
+    std::sort(messages.begin(), messages.end());
+    EXPECT_EQ(messages, (std::vector<std::string>{
+                            "Notch/slot in part 1 0.04\" x 0.50\" at (1.02, 0.25) is narrower than the kerf 0.060\" - "
+                            "cannot be cut, will be lost.",
+                            "Notch/slot in part 1 0.05\" x 0.50\" at (2.02, 0.25) is narrower than the kerf 0.060\" - "
+                            "cannot be cut, will be lost.",
+                        }));
 }
 
 // The web check as one opening of the whole piece, with no shortcut: the
@@ -121,7 +177,7 @@ TEST(CheckWebs, ManyHolesFindWhatOneOpeningOfTheWholePieceFinds) {
         ASSERT_EQ(piece.type(), geos::GeomType::Polygon);
         const ContourTree tree(*job);
         std::vector<intake::Finding> ours;
-        detail::_check_webs(piece, "part 1", MW, FLOOR, tree, ours);
+        detail::_check_webs(piece, "part 1", MW, 0.0, FLOOR, tree, ours);  // no kerf: the opening at MW alone
         std::vector<intake::Finding> theirs = webs_by_one_opening(piece, tree);
         const auto key = [](const intake::Finding& f) { return std::tie(f.kind, f.message, f.contour_ids); };
         const auto by_key = [&](const intake::Finding& a, const intake::Finding& b) { return key(a) < key(b); };

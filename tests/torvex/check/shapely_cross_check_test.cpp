@@ -181,7 +181,8 @@ TEST(WebsCrossCheck, HolesFarFromAllElseAgreeWithOneOpeningOfTheWholePiece) {
         ASSERT_TRUE(piece.is_valid()) << c.what;
         std::vector<intake::Finding> found;
         const std::vector<intake::Contour> no_contours;
-        detail::_check_webs(piece, "part 1", mw, 0.5 * mw * mw, ContourTree(no_contours), found);
+        // No kerf: shapely's figures are of the opening at the min web alone.
+        detail::_check_webs(piece, "part 1", mw, 0.0, 0.5 * mw * mw, ContourTree(no_contours), found);
         nlohmann::json ours = nlohmann::json::array();
         for (const intake::Finding& f : found) {
             const base::Box b = f.geom.bounds();

@@ -117,8 +117,8 @@ TEST(LoadDoc, LayerNamesDecideWhatIsCutCountedOrKept) {
     Document doc = drawing(1);
     doc.add_line({0, 0, 0}, {1, 0, 0}, on("defpoints"));
     doc.add_line({0, 0, 0}, {1, 0, 0}, on("Notes"));
-    doc.add_circle({0, 0, 0}, 1, on("Dim2"));
-    doc.add_text("x", {0, 0, 0}, {}, on("Textured"));
+    doc.add_circle({0, 0, 0}, 1, on("Dim-2"));
+    doc.add_text("x", {0, 0, 0}, {}, on("Textured"));  // no markup layer: a word of its own
     doc.add_text("x", {0, 0, 0}, {}, on("Notes"));
     doc.add_text("a", {0, 0, 0}, {}, on("CUT"));
     add(doc, "MTEXT", dxf::TextData{}, "CUT");
@@ -127,35 +127,38 @@ TEST(LoadDoc, LayerNamesDecideWhatIsCutCountedOrKept) {
     add(doc, "DIMENSION", dxf::OtherData{}, "CUT");
     add(doc, "POINT", dxf::PointData{{3, 4, 0}}, "Drill_1/4");
     add(doc, "POINT", dxf::PointData{{5, 6, 0}}, "CUT");
-    doc.add_circle({10, 10, 0}, 1, on("Table"));
+    doc.add_circle({10, 10, 0}, 1, on("Table"));  // a plate, no bridge
+    doc.add_circle({10, 10, 0}, 1, on("Tab_1"));
     doc.add_arc({10, 10, 0}, 1, 0, 90, on("BRIDGE"));
     doc.add_lwpolyline(corners({{0, 0}, {2, 0}, {2, 2}, {0, 2}}), true, on("CUT"));
     const LoadResult load = load_doc(doc);
 
-    EXPECT_EQ(load.stats.dump(), R"({"entities":{"CIRCLE":1,"ARC":1,"LWPOLYLINE":1},)"
-                                 R"("skipped":{"TEXT":1,"MTEXT":1,"HATCH":1,"XLINE":1},)"
-                                 R"("annotation_skipped":{"Notes":2,"Dim2":1,"Textured":1}})");
-    EXPECT_EQ(load.warnings,
-              (std::vector<std::string>{
-                  "Open shape on bridge layer BRIDGE ignored.",
-                  "4 entities on annotation layers (Dim2, Notes, Textured) were ignored (markup, not cut).",
-                  "2 text entities were not cut. Explode/convert text to outlines (curves) in your "
-                  "drawing program first.",
-                  "1 HATCH entities ignored (not cut geometry).",
-              }));
+    EXPECT_EQ(load.stats.dump(), R"({"entities":{"CIRCLE":2,"ARC":1,"LWPOLYLINE":1},)"
+                                 R"("skipped":{"TEXT":2,"MTEXT":1,"HATCH":1,"XLINE":1},)"
+                                 R"("annotation_skipped":{"Notes":2,"Dim-2":1}})");
+    EXPECT_EQ(load.warnings, (std::vector<std::string>{
+                                 "Open shape on bridge layer BRIDGE ignored.",
+                                 "3 entities on annotation layers (Dim-2, Notes) were ignored (markup, not cut).",
+                                 "1 entities on ignored layers (defpoints) were left out (not cut).",
+                                 "1 closed shape(s) on bridge layers (Tab_1) were kept as bridges (not cut).",
+                                 "3 text entities were not cut. Explode/convert text to outlines (curves) in your "
+                                 "drawing program first.",
+                                 "1 HATCH entities ignored (not cut geometry).",
+                             }));
     EXPECT_EQ(load.drill_points, (std::vector<DrillPoint>{{3, 4, "Drill_1/4"}}));
     ASSERT_EQ(load.bridges.size(), 1u);
     EXPECT_NEAR(load.bridges[0].area(), std::numbers::pi, 0.01);
-    ASSERT_EQ(load.polylines.size(), 1u);
-    EXPECT_EQ(load.polylines[0].pts, (Points{{0, 0}, {2, 0}, {2, 2}, {0, 2}}));
-    EXPECT_TRUE(load.polylines[0].closed);
-    EXPECT_EQ(load.polylines[0].layer, "CUT");
+    ASSERT_EQ(load.polylines.size(), 2u);
+    EXPECT_EQ(load.polylines[0].layer, "Table");
+    EXPECT_EQ(load.polylines[1].pts, (Points{{0, 0}, {2, 0}, {2, 2}, {0, 2}}));
+    EXPECT_TRUE(load.polylines[1].closed);
+    EXPECT_EQ(load.polylines[1].layer, "CUT");
 
     // Other names to ignore replace the default ones.
     const LoadResult other = load_doc(doc, rules::CutRules(), {"cut"});
-    ASSERT_EQ(other.polylines.size(), 1u);
+    ASSERT_EQ(other.polylines.size(), 2u);
     EXPECT_EQ(other.polylines[0].layer, "defpoints");
-    EXPECT_EQ(other.stats["entities"].dump(), R"({"LINE":1,"CIRCLE":1,"ARC":1})");
+    EXPECT_EQ(other.stats["entities"].dump(), R"({"LINE":1,"CIRCLE":2,"ARC":1})");
 }
 
 TEST(LoadDoc, EndsThatMeetCloseAShape) {

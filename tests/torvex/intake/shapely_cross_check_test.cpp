@@ -123,6 +123,8 @@ TEST(IntakeCrossCheck, NestedPartsAgreeWithShapely) {
     EXPECT_EQ(load.warnings, (std::vector<std::string>{
                                  "Open shape on bridge layer TAB ignored.",
                                  "2 entities on annotation layers (NOTES) were ignored (markup, not cut).",
+                                 "1 entities on ignored layers (Defpoints) were left out (not cut).",
+                                 "1 closed shape(s) on bridge layers (TAB) were kept as bridges (not cut).",
                                  "2 text entities were not cut. Explode/convert text to outlines (curves) in your "
                                  "drawing program first.",
                                  "1 HATCH entities ignored (not cut geometry).",

@@ -36,10 +36,11 @@ TEST(ApplyPlan, AllFixesInOneUndoStep) {
     const auto plate = rect(0, 0, 10, 10);
     const auto copy = rect(0, 0, 10, 10);
     const auto small = circle(2, 2, 0.1);
-    // Two open halves of a square that the join closes; the closed square then
-    // overlaps the other square, and the weld sees it in the same call.
+    // Two open halves of a square that the join closes (their ends too far
+    // apart to close a loop as drawn); the closed square then overlaps the
+    // other square, and the weld sees it in the same call.
     const auto half_a = std::make_shared<geom::Poly>(std::vector<Pt>{{20, 0}, {22, 0}, {22, 2}});
-    const auto half_b = std::make_shared<geom::Poly>(std::vector<Pt>{{22, 2}, {20, 2}, {20, 0.005}});
+    const auto half_b = std::make_shared<geom::Poly>(std::vector<Pt>{{22, 2.008}, {20, 2}, {20, 0.008}});
     const auto crossing = rect(21, 1, 23, 3);
     document::Document doc = drawing({speck, plate, copy, small, half_a, half_b, crossing});
     const std::vector<EntityPtr> before = doc.entities;

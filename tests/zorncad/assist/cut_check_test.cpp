@@ -1,6 +1,8 @@
 // The cut check's findings on a list of export entities.
 #include <gtest/gtest.h>
 
+#include <numbers>
+
 #include "assist_fixture.h"
 #include "zorncad/assist/cut_check.h"
 
@@ -30,7 +32,7 @@ TEST(CutCheck, Findings) {
         {speck, exact, mark_open, marking_open, online, drill, c1, c2, c3, small_square, long_thin, bow_tie, triangle},
         0.135);
     EXPECT_EQ(ids(found.tiny), ids(std::vector<EntityPtr>{speck}));
-    EXPECT_EQ(ids(found.open), ids(std::vector<EntityPtr>{exact, marking_open}));
+    EXPECT_EQ(ids(found.open), ids(std::vector<EntityPtr>{exact}));  // "MARKING" is a marking layer too
     EXPECT_EQ(ids(found.dup), ids(std::vector<EntityPtr>{c2, c3}));
     EXPECT_EQ(ids(found.small), ids(std::vector<EntityPtr>{small_square}));
     EXPECT_EQ(ids(found.self), ids(std::vector<EntityPtr>{bow_tie}));
@@ -38,6 +40,32 @@ TEST(CutCheck, Findings) {
 
 // An outline of eight arcs (as the arc fitter makes of a round hole) whose
 // last arc, flattened, ends 1e-16 off its first point: closed, not crossing.
+// What the program cuts decides what is listed: loose pieces that close a
+// loop are cut as a part, and layers never cut are not looked at.
+TEST(CutCheck, ListsOnlyWhatIsCutAsDrawn) {
+    // A plate of four lines and two arcs, as a DXF file brings it in, with a
+    // slot of two lines and two arcs in it.
+    const std::vector<EntityPtr> outline = {
+        line({0, 0}, {4, 0}),
+        std::make_shared<geom::Arc>(Pt{4, 1}, 1.0, -std::numbers::pi / 2, 0.0, "CUT"),
+        line({5, 1}, {5, 3}),
+        line({5, 3}, {0, 3}),
+        line({0, 3}, {0, 0}),
+        line({1, 1}, {3, 1}),
+        std::make_shared<geom::Arc>(Pt{3, 1.25}, 0.25, -std::numbers::pi / 2, std::numbers::pi / 2, "CUT"),
+        line({3, 1.5}, {1, 1.5}),
+        std::make_shared<geom::Arc>(Pt{1, 1.25}, 0.25, std::numbers::pi / 2, 3 * std::numbers::pi / 2, "CUT"),
+    };
+    const auto stray = line({2, 2}, {3, 2});
+    const auto on_defpoints = line({0, 5}, {1, 5}, "DEFPOINTS");
+    const auto tiny_note = line({0, 6}, {0.001, 6}, "NOTES");
+    std::vector<EntityPtr> ents = outline;
+    for (const EntityPtr& e : {EntityPtr(stray), EntityPtr(on_defpoints), EntityPtr(tiny_note)}) ents.push_back(e);
+    const CutIssues found = cut_issues(ents, 0.135);
+    EXPECT_EQ(ids(found.open), ids(std::vector<EntityPtr>{stray}));
+    EXPECT_TRUE(found.tiny.empty());
+}
+
 TEST(CutCheck, ArcOutlineClosingWithinRoundingIsNoCrossing) {
     const auto nostril = std::make_shared<geom::Poly>(
         std::vector<Pt>{{1.6260792638589121, 0.45497553748770053}, {1.5815541428064019, 0.58552213662818087},

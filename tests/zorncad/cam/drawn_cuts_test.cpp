@@ -110,6 +110,18 @@ std::string all(const std::vector<std::string>& notes) {
 
 class DrawnCutsTest : public CamTest {
 protected:
+    // How many entities the DXF export with these sides writes on each layer.
+    std::map<std::string, int> layers_written(const geom::SideMap& sides) const {
+        QTemporaryDir dir;
+        files::DxfExportOptions options;
+        options.sides = sides;
+        files::export_dxf(dir.filePath(QStringLiteral("job.dxf")), doc.export_entities(), doc.layers, options);
+        std::map<std::string, int> layers;
+        const dxf::Document file = dxf::read_file(dir.filePath(QStringLiteral("job.dxf")).toStdString());
+        for (const dxf::Entity& e : file.modelspace()) ++layers[e.layer];
+        return layers;
+    }
+
     // The cut file as the export writes it, in drawing coordinates.
     GCodeText exported(bool bridge = false) const {
         GCodeChoices choices;
@@ -186,14 +198,7 @@ TEST_F(DrawnCutsTest, APartOfLooseLinesHasItsSidesInEveryOutput) {
     const geom::SideMap sides = geom::classify_cuts(doc.export_entities());
     for (std::size_t i = 0; i < lines.size(); ++i)
         EXPECT_EQ(sides.at({lines[i]->id, 0}), i < 4 ? "outside" : "inside") << "line " << i;
-    QTemporaryDir dir;
-    files::DxfExportOptions options;
-    options.sides = sides;
-    files::export_dxf(dir.filePath(QStringLiteral("job.dxf")), doc.export_entities(), doc.layers, options);
-    std::map<std::string, int> layers;
-    const dxf::Document file = dxf::read_file(dir.filePath(QStringLiteral("job.dxf")).toStdString());
-    for (const dxf::Entity& e : file.modelspace()) ++layers[e.layer];
-    EXPECT_EQ(layers, (std::map<std::string, int>{{"INSIDE", 4}, {"OUTSIDE", 4}}));
+    EXPECT_EQ(layers_written(sides), (std::map<std::string, int>{{"INSIDE", 4}, {"OUTSIDE", 4}}));
 
     const Interpreted run = test_support::interpret(exported().text);
     EXPECT_EQ(cut_side(run, square(0, 0, 6, 4)), "outside");
@@ -373,6 +378,54 @@ TEST_F(DrawnCutsTest, EveryFindingThatChangesTheCutIsInTheNotes) {
           "be cut, will be lost.",
           "YELLOW: Hole/slot in part 1 0.04\" x 1.00\" at (2.02, 1.50) is narrower than the kerf 0.060\" - cannot be "
           "cut, will be lost."}},
+        {"closed shapes too small to cut",
+         {rect(0, 0, 4, 3), circle(1, 1, 0.0005), rect(2, 1, 0.001, 0.5)},
+         false,
+         {"YELLOW: Closed shape in part 1 0.00\" x 0.00\" at (1.00, 1.00) is too small for the kerf 0.060\" - cannot "
+          "be cut, will be lost.",
+          "0.50\" at (2.00, 1.25) is "}},
+        {"a shape too small to cut, told after bridging too",
+         [] {
+             std::vector<geom::EntityPtr> job = plate_with_island();
+             job.push_back(circle(8, 3, 0.0005));
+             return job;
+         }(),
+         true,
+         {"Auto-bridged 1 bridge(s)", "YELLOW: Closed shape in part 1 0.00\" x 0.00\" at (8.00, 3.00) is too small"}},
+        {"edge notches narrower than the kerf",
+         {line({{0, 0},
+                {1, 0},
+                {1, 0.5},
+                {1.04, 0.5},
+                {1.04, 0},
+                {2, 0},
+                {2, 0.5},
+                {2.05, 0.5},
+                {2.05, 0},
+                {4, 0},
+                {4, 3},
+                {0, 3},
+                {0, 0}},
+               "CUT")},
+         false,
+         {"YELLOW: Notch/slot in part 1 0.04\" x 0.50\" at (1.02, 0.25) is narrower than the kerf 0.060\" - cannot be "
+          "cut, will be lost.",
+          "YELLOW: Notch/slot in part 1 0.05\" x 0.50\" at (2.02, 0.25) is narrower than the kerf 0.060\" - cannot be "
+          "cut, will be lost."}},
+        {"steel the kerf burns away",
+         // A tree whose crown is drawn again 0.02 inside itself, and a strip 0.04 wide.
+         {line({{1.8, 0}, {2.2, 0}, {2.2, 1}, {3, 1}, {3, 3}, {1, 3}, {1, 1}, {1.8, 1}, {1.8, 0}}, "CUT"),
+          rect(1.02, 1.02, 1.96, 1.96), rect(5, 0, 2, 0.04)},
+         false,
+         {"RED: Steel in part 1: 2.00\" x 2.01\" at (2.00, 2.00) is narrower than the kerf 0.060\" - the kerf burns it "
+          "away, it will be lost.",
+          "RED: Entire part 2 is narrower than the kerf 0.060\" (2.00\" x 0.04\" at (6.00, 0.02)) - the kerf burns it "
+          "away, it will be lost."}},
+        {"a hole set to be cut outside",
+         {rect(0, 0, 4, 3), with(circle(2, 1.5, 0.25), "outside")},
+         false,
+         {"YELLOW: Hole 0.50\" x 0.50\" at (2.00, 1.50) is set to be cut on its outside - it comes out a kerf "
+          "(0.060\") larger than drawn."}},
         {"a stacked copy",
          {rect(0, 0, 4, 3), circle(2, 1.5, 0.5), circle(2, 1.5, 0.5)},
          false,
@@ -447,6 +500,66 @@ TEST_F(DrawnCutsTest, MarkupAndBridgeLayersAreNeverCut) {
     EXPECT_EQ(cut_side(run, disc(7, 3, 0.5)), "inside");
     EXPECT_EQ(cut_side(run, square(0, 0, 10, 8)), "outside");
     EXPECT_TRUE(has_note(made.notes, "3 entities on annotation layers (Dim-2, NOTES) were ignored (markup, not cut)."))
+        << all(made.notes);
+}
+
+// A class word of a layer name counts only as a whole word: plates whose
+// layer names merely begin with one are cut like any other plate, and the
+// notes name every shape that its layer keeps from being cut.
+TEST_F(DrawnCutsTest, LayerNamesAreReadAsWholeWords) {
+    const std::vector<std::string> plates = {"TABLE_LEG",    "TABS",         "CENTERPIECE", "MARKET_SIGN",
+                                             "ETCHED_PANEL", "DIMPLE_PLATE", "TEXTURED",    "MARK2"};
+    std::vector<geom::EntityPtr> job;
+    for (std::size_t i = 0; i < plates.size(); ++i) {
+        const double x = 3.0 * static_cast<double>(i);
+        job.push_back(rect(x, 0, 2, 2, plates[i]));
+        job.push_back(circle(x + 1, 1, 0.4, plates[i]));
+    }
+    const geom::EntityPtr frame = rect(0, 3, 4, 2, "Mark_1"), tab = rect(5, 3, 0.5, 0.5, "TAB-3");
+    job.push_back(frame);
+    job.push_back(tab);
+    draw(job);
+    const geom::SideMap sides = geom::classify_cuts(doc.export_entities());
+    EXPECT_EQ(sides.at({frame->id, 0}), "online");
+    EXPECT_FALSE(sides.contains({tab->id, 0}));
+    const GCodeText made = exported();
+    const Interpreted run = test_support::interpret(made.text);
+    for (std::size_t i = 0; i < plates.size(); ++i) {
+        SCOPED_TRACE(plates[i]);
+        const double x = 3.0 * static_cast<double>(i);
+        EXPECT_EQ(sides.at({job[2 * i]->id, 0}), "outside");
+        EXPECT_EQ(sides.at({job[2 * i + 1]->id, 0}), "inside");
+        EXPECT_EQ(cut_side(run, square(x, 0, 2, 2)), "outside");
+        EXPECT_EQ(cut_side(run, disc(x + 1, 1, 0.4)), "inside");
+    }
+    EXPECT_EQ(cut_side(run, square(0, 3, 4, 2)), "on-line");
+    EXPECT_EQ(cut_side(run, square(5, 3, 0.5, 0.5)), "");
+    EXPECT_TRUE(
+        has_note(made.notes, "1 closed shape(s) on marking layers (Mark_1) are only marked at low power, not cut."))
+        << all(made.notes);
+    EXPECT_TRUE(has_note(made.notes, "1 closed shape(s) on bridge layers (TAB-3) were kept as bridges (not cut)."))
+        << all(made.notes);
+}
+
+// Definition points are no geometry to cut: the engine skips their layer,
+// and so do the screen's cut sides, the DXF written with sides and the cut
+// file made from the drawing.
+TEST_F(DrawnCutsTest, NothingOnDefpointsIsCut) {
+    const geom::EntityPtr plate = rect(0, 0, 6, 4), mark = line({{1, 2}, {5, 2}}, "DEFPOINTS");
+    const geom::EntityPtr point = circle(3, 3, 0.25, "Defpoints");
+    draw({plate, mark, point, circle(3, 1, 0.25)});
+    const geom::SideMap sides = geom::classify_cuts(doc.export_entities());
+    EXPECT_FALSE(sides.contains({mark->id, 0}));
+    EXPECT_FALSE(sides.contains({point->id, 0}));
+
+    EXPECT_EQ(layers_written(sides), (std::map<std::string, int>{{"DEFPOINTS", 2}, {"INSIDE", 1}, {"OUTSIDE", 1}}));
+
+    const GCodeText made = exported();
+    const Interpreted run = test_support::interpret(made.text);
+    EXPECT_EQ(cut_side(run, disc(3, 3, 0.25)), "");
+    EXPECT_EQ(cut_side(run, disc(3, 1, 0.25)), "inside");
+    EXPECT_EQ(run.cuts.size(), 2U);  // the plate and its hole: no line across it
+    EXPECT_TRUE(has_note(made.notes, "2 entities on ignored layers (DEFPOINTS) were left out (not cut)."))
         << all(made.notes);
 }
 

@@ -22,6 +22,7 @@
 #include "zorncad/assist/apply_plan.h"
 #include "zorncad/assist/ui/arvix_server_dialog.h"
 #include "zorncad/assist/ui/stored_lengths.h"
+#include "zorncad/cam/cut_findings.h"
 #include "zorncad/canvas/canvas.h"
 #include "zorncad/dialogs/dspin.h"
 #include "zorncad/dialogs/prompter.h"
@@ -40,6 +41,21 @@ QDoubleSpinBox* length_box(double val, const QString& unit, double lo) {
 }
 
 QString qs(const std::string& s) { return QString::fromStdString(s); }
+
+// The cutting engine's findings on the drawing's exported entities for the
+// chosen plate; a check that cannot run says why in one line.
+std::vector<std::string> engine_lines(const document::Document& drawing, const ChosenPlate& chosen) {
+    const std::vector<EntityPtr> ents = drawing.export_entities();
+    if (ents.empty()) return {};
+    try {
+        std::vector<std::string> lines;
+        for (const cam::CutFinding& f : cam::cut_findings(ents, drawing.layers, chosen.thickness, chosen.kerf).findings)
+            lines.push_back(f.text);
+        return lines;
+    } catch (const std::exception& e) {
+        return {std::string("The cutting engine could not check the drawing: ") + e.what()};
+    }
+}
 
 }  // namespace
 
@@ -205,13 +221,17 @@ void AiFixDialog::start_check(const std::function<void()>& shown) {
     platform::Settings settings;
     settings.setValue(QStringLiteral("min_hole"), mh);
     settings.setValue(QStringLiteral("gap_tol"), gt);
+    const ChosenPlate chosen = chosen_plate(settings);
     found->setPlainText(QStringLiteral("Checking the drawing\u2026"));
     working.start(
         QStringLiteral("Checking the drawing"),
-        [this, shown, mh, gt, drawing = dialogs::worker_copy(host.cv.doc)](base::Progress& progress) {
+        [this, shown, mh, gt, chosen, drawing = dialogs::worker_copy(host.cv.doc)](base::Progress& progress) {
             auto record = std::make_shared<IssueRecord>(find_issues(*drawing, mh, gt, &progress));
-            return dialogs::BackgroundJob::Apply([this, shown, mh, record] {
+            auto engine = std::make_shared<std::vector<std::string>>(engine_lines(*drawing, chosen));
+            progress.check();
+            return dialogs::BackgroundJob::Apply([this, shown, mh, record, engine] {
                 iss = *record;
+                engine_findings = *engine;
                 checked_min_hole_ = mh;
                 shown();
             });
@@ -224,7 +244,10 @@ void AiFixDialog::start_check(const std::function<void()>& shown) {
 }
 
 void AiFixDialog::show_findings(const QString& heading) {
-    found->setPlainText(heading + qs(summary(*iss, host.cv.display_unit(), host.cv.ufac(), checked_min_hole_)));
+    QString text = heading + qs(summary(*iss, host.cv.display_unit(), host.cv.ufac(), checked_min_hole_));
+    if (!engine_findings.empty()) text += QStringLiteral("\n\nThe cutting engine's check:");
+    for (const std::string& line : engine_findings) text += QStringLiteral("\n") + qs(line);
+    found->setPlainText(text);
 }
 
 void AiFixDialog::check() { start_check([this] { show_check(); }); }
@@ -233,7 +256,11 @@ void AiFixDialog::show_check() {
     show_findings(QString());
     set_plan(default_plan(*iss, bw->value() * host.cv.ufac(), bdir->currentText().toStdString()), true);
     const bool any = std::any_of(boxes.begin(), boxes.end(), [](const auto& kv) { return kv.second->isChecked(); });
-    set_message(any ? QString() : QStringLiteral("\u2714 Nothing to fix - ready to cut."));
+    if (any) set_message(QString());
+    else if (!engine_findings.empty())
+        set_message(QStringLiteral("\u26a0 No fix ticked, but the cutting engine's check lists ") +
+                    QString::number(engine_findings.size()) + QStringLiteral(" finding(s) - see above."));
+    else set_message(QStringLiteral("\u2714 Nothing to fix - ready to cut."));
 }
 
 void AiFixDialog::ask() {

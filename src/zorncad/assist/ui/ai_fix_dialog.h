@@ -70,6 +70,9 @@ public:
     QPushButton* apply_btn = nullptr;
     QTimer* poll_reply = nullptr;
     std::optional<IssueRecord> iss;
+    // The cutting engine's findings of the same check, for the plate chosen
+    // for the cut file, worded as the export's notes word them.
+    std::vector<std::string> engine_findings;
 
     // (min hole, gap tolerance) in inches.
     std::pair<double, double> _vals() const;

@@ -16,9 +16,9 @@
 
 #include "geom/edit/join.h"
 #include "geom/regions/boolean.h"
-#include "geom/regions/thin_areas.h"
 #include "zorncad/assist/drawing_check.h"
 #include "zorncad/assist/ui/stored_lengths.h"
+#include "zorncad/cam/cut_findings.h"
 #include "zorncad/canvas/canvas.h"
 #include "zorncad/dialogs/dspin.h"
 #include "zorncad/dialogs/worker_copy.h"
@@ -50,16 +50,16 @@ CutCheckDialog::CutCheckDialog(canvas::Canvas& canvas, QWidget* parent) : QDialo
                              0.01, unit);
     gaptol = dialogs::dspin(stored_length(settings, QStringLiteral("gap_tol"), GAP_TOL_DEFAULT) / ufac, 0.0001, 10, 4,
                             0.005, unit);
-    minweb = dialogs::dspin(stored_length(settings, QStringLiteral("min_web"), MIN_WEB_DEFAULT) / ufac, 0, 10, 4, 0.01,
-                            unit);
-    minweb->setToolTip(QStringLiteral("Metal narrower than this burns away or warps (\u2248 material thickness)"));
+    plate = new QLabel;
+    plate->setTextFormat(Qt::PlainText);
+    plate->setToolTip(
+        QStringLiteral("The plate and kerf chosen for the cut file set the min web and the other limits"));
     auto* row = new QHBoxLayout;
     row->addWidget(new QLabel(QStringLiteral("Min hole size:")));
     row->addWidget(minhole);
     row->addWidget(new QLabel(QStringLiteral("Gap tolerance:")));
     row->addWidget(gaptol);
-    row->addWidget(new QLabel(QStringLiteral("Min web:")));
-    row->addWidget(minweb);
+    row->addWidget(plate);
     auto* recheck = new QPushButton(QStringLiteral("Re-check"));
     connect(recheck, &QPushButton::clicked, this, [this] { run(); });
     row->addWidget(recheck);
@@ -95,42 +95,45 @@ std::vector<EntityPtr> CutCheckDialog::ents() const { return cv.doc.export_entit
 
 struct CutCheckDialog::Findings {
     CutIssues issues;
-    std::vector<geos::Geometry> webs;
+    ChosenPlate chosen;
+    cam::CutFindings engine;
+    std::optional<std::string> engine_failure;  // why the engine could not check the drawing
 };
 
 void CutCheckDialog::run() { check(nullptr); }
 
 void CutCheckDialog::check(const std::function<void()>& then) {
     const double ufac = cv.ufac();
+    ChosenPlate chosen;
     {
         platform::Settings settings;
         settings.setValue(QStringLiteral("min_hole"), minhole->value() * ufac);
         settings.setValue(QStringLiteral("gap_tol"), gaptol->value() * ufac);
-        settings.setValue(QStringLiteral("min_web"), minweb->value() * ufac);
+        chosen = chosen_plate(settings);
     }
     const double min_hole = minhole->value() * ufac;
-    const double web = minweb->value() * ufac;
     listed_ = false;
     list->clear();
     list->addItem(QStringLiteral("Checking the drawing\u2026"));
     setWindowTitle(QStringLiteral("Cut Check \u2014 checking\u2026"));
     checking.start(
         QStringLiteral("Checking the drawing"),
-        [this, then, min_hole, web, entities = cv.doc.entities, layers = cv.doc.layers,
+        [this, then, min_hole, chosen, entities = cv.doc.entities, layers = cv.doc.layers,
          all = dialogs::worker_copy(ents())](base::Progress& progress) {
             auto found = std::make_shared<Findings>();
             found->issues = cut_issues(all, min_hole, &progress);
+            found->chosen = chosen;
+            progress.check();
             try {
-                found->webs = geom::thin_areas(all, web, &progress);
-            } catch (const base::Cancelled&) {
-                throw;
-            } catch (const std::exception&) {
-                found->webs.clear();  // a region that cannot be made shows no thin webs
+                found->engine = cam::cut_findings(all, layers, chosen.thickness, chosen.kerf);
+            } catch (const std::exception& e) {
+                found->engine_failure = e.what();
             }
-            return dialogs::BackgroundJob::Apply([this, then, web, found, entities, layers] {
+            progress.check();
+            return dialogs::BackgroundJob::Apply([this, then, found, entities, layers] {
                 checked_entities_ = entities;
                 checked_layers_ = layers;
-                show(*found, web);
+                show(*found);
                 // A drawing changed during the check is checked again before the repair.
                 if (then && listed_) then();
                 else if (then) check(then);
@@ -145,9 +148,22 @@ void CutCheckDialog::check(const std::function<void()>& then) {
         });
 }
 
-void CutCheckDialog::show(const Findings& found, double web) {
+namespace {
+
+// The polygons of g, which the canvas paints as markers.
+void add_markers(const geos::Geometry& g, std::vector<geos::Geometry>& markers) {
+    if (g.is_null() || g.is_empty()) return;
+    if (g.type() == geos::GeomType::Polygon) markers.push_back(g.clone());
+    else if (g.type() == geos::GeomType::MultiPolygon)
+        for (int i = 0; i < g.num_parts(); ++i) markers.push_back(g.part(i).clone());
+}
+
+}  // namespace
+
+void CutCheckDialog::show(const Findings& found) {
     issues = found.issues;
     list->clear();
+    cv.markers.clear();
     int count = 0;
     for (const CutIssueClass& cls : CUT_ISSUE_CLASSES) {
         for (const EntityPtr& e : issues.*cls.list) {
@@ -159,17 +175,26 @@ void CutCheckDialog::show(const Findings& found, double web) {
             ++count;
         }
     }
-    for (const geos::Geometry& w : found.webs) {
-        const geom::Box b = w.bounds();
-        auto* it = new QListWidgetItem(WARN + QStringLiteral("Thin web (narrower than ") + qs(cv.fmt(web)) +
-                                       QStringLiteral(") at X ") + qs(cv.fmt(b.x0)) + QStringLiteral("  Y ") +
-                                       qs(cv.fmt(b.y0)) + QStringLiteral("  \u2014 shown in red"));
-        it->setData(WEB_BOX_ROLE, QVariantList{b.x0, b.y0, b.x1, b.y1});
+    for (const cam::CutFinding& f : found.engine.findings) {
+        auto* it = new QListWidgetItem(WARN + qs(f.text));
+        if (!f.geom.is_null() && !f.geom.is_empty()) {
+            const geom::Box b = f.geom.bounds();
+            it->setData(WEB_BOX_ROLE, QVariantList{b.x0, b.y0, b.x1, b.y1});
+        }
         list->addItem(it);
+        add_markers(f.geom, cv.markers);
         ++count;
     }
-    cv.markers.clear();
-    for (const geos::Geometry& w : found.webs) cv.markers.push_back(w.clone());
+    if (found.engine_failure) {
+        list->addItem(QStringLiteral("The cutting engine could not check the drawing: ") + qs(*found.engine_failure));
+        ++count;
+    }
+    const QString unit = QStringLiteral(" ") + qs(std::string(cv.display_unit()));
+    const QString material =
+        qs(found.chosen.thickness) + QStringLiteral(", kerf ") + qs(cv.fmt(found.chosen.kerf)) + unit;
+    plate->setText(found.engine_failure
+                       ? material
+                       : material + QStringLiteral(": min web ") + qs(cv.fmt(found.engine.min_web)) + unit);
     if (count == 0) list->addItem(QStringLiteral("\u2714  No problems found \u2014 ready to cut."));
     setWindowTitle(QStringLiteral("Cut Check \u2014 ") + QString::number(count) + QStringLiteral(" issue(s)"));
     // The findings are of the drawing as it was at the start: only that drawing is fixed by them.

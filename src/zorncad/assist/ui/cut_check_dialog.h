@@ -1,7 +1,9 @@
 #pragma once
-// The Cut Check window: the three lengths of the check, one list line per
-// finding (a click goes to it in the drawing), thin webs painted in red, and
-// four repairs of whole classes. The check runs on a worker (see `checking`)
+// The Cut Check window: the two lengths of the scan and the plate chosen for
+// the cut file, one list line per finding (a click goes to it in the
+// drawing): the scan's findings on entities, then the cutting engine's
+// findings worded as the export's notes word them, painted in red; and four
+// repairs of whole classes. The check runs on a worker (see `checking`)
 // on the drawing as it was when the check started, with its progress and
 // Cancel on the window. A repair acts on the findings of a check of the
 // drawing as it is: it checks again first unless the list is of that drawing.
@@ -17,6 +19,7 @@
 #include "zorncad/document/layers.h"
 
 class QDoubleSpinBox;
+class QLabel;
 class QListWidgetItem;
 
 namespace zorncad::canvas {
@@ -32,7 +35,7 @@ public:
     canvas::Canvas& cv;
     QDoubleSpinBox* minhole = nullptr;
     QDoubleSpinBox* gaptol = nullptr;
-    QDoubleSpinBox* minweb = nullptr;
+    QLabel* plate = nullptr;  // the chosen plate and the limits the engine checks it to
     QListWidget* list = make_list();
     CutIssues issues;
 
@@ -62,7 +65,7 @@ private:
     // Checks the drawing on the worker, then lists the findings and runs
     // `then` on them, unless the drawing changed meanwhile.
     void check(const std::function<void()>& then);
-    void show(const Findings& found, double web);
+    void show(const Findings& found);
     // Runs `fix` on findings of the drawing as it is, checking it first unless
     // the list already holds them; then checks the drawing it left.
     void fix_with(const std::function<void()>& fix);

@@ -4,13 +4,18 @@
 // default, so a damaged setting never keeps a window from opening.
 #include <QSettings>
 #include <QString>
-
-#include "geom/regions/thin_areas.h"
+#include <string>
 
 namespace zorncad::assist::ui {
 
-inline constexpr double MIN_WEB_DEFAULT = geom::THIN_WEB_MIN;
-
 double stored_length(const QSettings& settings, const QString& key, double fallback);
+
+// The plate label and kerf (inches) last chosen for the cut file, which set
+// the limits every check of the drawing works to.
+struct ChosenPlate {
+    std::string thickness;
+    double kerf = 0.0;
+};
+ChosenPlate chosen_plate(const QSettings& settings);
 
 }  // namespace zorncad::assist::ui

@@ -15,6 +15,7 @@
 #include "base/numbers.h"
 #include "torvex/leads/lead_sides.h"
 #include "torvex/ui/lead_sides_dialog.h"
+#include "zorncad/cam/cut_findings.h"
 #include "zorncad/cam/engine.h"
 #include "zorncad/platform/settings.h"
 
@@ -96,8 +97,10 @@ GCodeDialog::GCodeDialog(QSettings& store, bool trace_mode, QWidget* parent, Dia
                        stored_index(settings, QStringLiteral("gcode/units")));
     thk = choice_box(THICKNESSES, 0);
     thk->setEditable(true);
-    thk->setEditText(settings.value(QStringLiteral("gcode/thickness"), QStringLiteral("10 GA")).toString());
-    kerf = number_box(0.0, 0.25, 3, " in", stored_number(settings, QStringLiteral("gcode/kerf"), 0.06, 0.06));
+    thk->setEditText(
+        settings.value(QString::fromLatin1(THICKNESS_KEY), QString::fromLatin1(DEFAULT_THICKNESS_LABEL)).toString());
+    kerf = number_box(0.0, 0.25, 3, " in",
+                      stored_number(settings, QString::fromLatin1(KERF_KEY), DEFAULT_KERF_IN, DEFAULT_KERF_IN));
     feed = number_box(5.0, 1000.0, 0, " in/min", stored_number(settings, QStringLiteral("gcode/feed"), 92.0, 92.0));
     feed->setToolTip(QStringLiteral(
         "Cut speed. Centroid CNC12 Plasma ignores this - the material profile selected in CNC12 sets it."));
@@ -148,8 +151,8 @@ GCodeDialog::GCodeDialog(QSettings& store, bool trace_mode, QWidget* parent, Dia
 void GCodeDialog::save_prefs() {
     settings.setValue(QStringLiteral("gcode/controller"), ctrl->currentText());
     settings.setValue(QStringLiteral("gcode/units"), units->currentIndex());
-    settings.setValue(QStringLiteral("gcode/thickness"), thk->currentText());
-    settings.setValue(QStringLiteral("gcode/kerf"), kerf->value());
+    settings.setValue(QString::fromLatin1(THICKNESS_KEY), thk->currentText());
+    settings.setValue(QString::fromLatin1(KERF_KEY), kerf->value());
     settings.setValue(QStringLiteral("gcode/feed"), feed->value());
     settings.setValue(QStringLiteral("gcode/corner"), platform::bool_text(corner->isChecked()));
     settings.setValue(QStringLiteral("gcode/bridge"), platform::bool_text(bridge->isChecked()));

@@ -2,14 +2,21 @@
 #include <QDoubleSpinBox>
 #include <QListWidget>
 
+#include <QLabel>
+#include <QRegularExpression>
+
+#include "geom/regions/cut_sides.h"
 #include "support/finish_job.h"
 #include "ui_fixture.h"
 #include "zorncad/assist/ui/cut_check_dialog.h"
+#include "zorncad/cam/cut_plan.h"
 
 namespace zorncad::assist::ui {
 namespace {
 
 using namespace test;
+
+const QString WARN_MARK = QStringLiteral("⚠  ");
 
 // Runs the event loop until the window's checks have ended.
 void settle(CutCheckDialog& dlg) { test_support::finish_job(dlg.checking); }
@@ -31,20 +38,29 @@ TEST_F(AssistWindowTest, CleanDrawingShowsTheSummaryLine) {
     EXPECT_TRUE(cv.sel.empty());
 }
 
-TEST_F(AssistWindowTest, FindingLinesThinWebsAndNavigation) {
+TEST_F(AssistWindowTest, FindingLinesEngineFindingsAndNavigation) {
     const auto hole = circle(20, 20, 0.1);
     const auto hole_copy = circle(20, 20, 0.1);
     draw({hole, hole_copy, rect(1.25, 3, 3.25, 3.05)});
     CutCheckDialog dlg(cv);
     settle(dlg);
     const QStringList shown = lines(dlg);
-    ASSERT_EQ(shown.size(), 4);
+    ASSERT_EQ(shown.size(), 4) << shown.join("\n").toStdString();
     EXPECT_TRUE(shown[0].startsWith("\u26a0  Duplicate (double cut) \u2014 ")) << shown[0].toStdString();
     EXPECT_TRUE(shown[0].endsWith("  [layer CUT]")) << shown[0].toStdString();
     EXPECT_TRUE(shown[1].startsWith("\u26a0  Hole smaller than min size \u2014 "));
-    EXPECT_EQ(shown[3], "\u26a0  Thin web (narrower than 0.1000) at X 1.2500  Y 3.0000  \u2014 shown in red");
+    // The engine's words: the strip is narrower than the kerf, the disc than the min web of 10 GA.
+    EXPECT_TRUE(
+        shown.contains("\u26a0  RED: Entire part 2 is narrower than the kerf 0.060\" (2.00\" x 0.05\" at (2.25, "
+                       "3.02)) - the kerf burns it away, it will be lost."))
+        << shown.join("\n").toStdString();
+    EXPECT_TRUE(
+        shown.contains("\u26a0  YELLOW: Entire part 1 is narrower than min web 0.168\" (0.10\" x 0.10\" at "
+                       "(20.00, 20.00)) - may burn away or warp."))
+        << shown.join("\n").toStdString();
     EXPECT_EQ(dlg.windowTitle(), "Cut Check \u2014 4 issue(s)");
-    EXPECT_EQ(cv.markers.size(), 1u);
+    EXPECT_EQ(dlg.plate->text(), "10 GA, kerf 0.0600 in: min web 0.1681 in");
+    EXPECT_EQ(cv.markers.size(), 2u);
 
     dlg.goto_item(dlg.list->item(0));
     EXPECT_EQ(cv.sel, std::vector<std::string>{hole_copy->id});
@@ -52,9 +68,11 @@ TEST_F(AssistWindowTest, FindingLinesThinWebsAndNavigation) {
     dlg.goto_item(dlg.list->item(0));
     EXPECT_TRUE(cv.sel.empty());
 
-    // A web smaller than half an inch each way is shown with an inch around it.
+    // A finding smaller than half an inch each way is shown with an inch around it.
     cv.resize(800, 600);
-    dlg.goto_item(dlg.list->item(3));
+    const int strip = static_cast<int>(shown.indexOf(QRegularExpression("^.*RED: Entire part 2 .*$")));
+    ASSERT_GE(strip, 0);
+    dlg.goto_item(dlg.list->item(strip));
     const geom::Pt lower_left = cv.s2w(QPointF(0, cv.height()));
     const geom::Pt upper_right = cv.s2w(QPointF(cv.width(), 0));
     EXPECT_LE(lower_left.x, 1.25 - 4.0 + 1e-9);  // the box is 2 wide: 4 inches around it
@@ -64,15 +82,49 @@ TEST_F(AssistWindowTest, FindingLinesThinWebsAndNavigation) {
     EXPECT_TRUE(cv.markers.empty());
 }
 
+// The Cut Check, the assistant's check and the export's notes are one check
+// with the limits of the plate chosen for the cut file: they list the same
+// findings in the same words, and an outline of loose pieces is a part.
+TEST_F(AssistWindowTest, TheChecksBeforeTheExportTellWhatTheExportTells) {
+    // A plate of loose lines whose two holes leave a web of 0.13 between them.
+    draw({line({0, 0}, {4, 0}), line({4, 0}, {4, 2}), line({4, 2}, {0, 2}), line({0, 2}, {0, 0}), circle(1.5, 1, 0.8),
+          circle(2.43, 1, 0.8)});
+    cam::PlanRequest request;
+    request.sides = geom::classify_cuts(doc.export_entities());
+    QStringList exported;
+    for (const std::string& note : cam::build_plan(doc, request).notes)
+        if (note.starts_with("RED: ") || note.starts_with("YELLOW: "))
+            exported << WARN_MARK + QString::fromStdString(note);
+    ASSERT_FALSE(exported.isEmpty());
+    EXPECT_TRUE(exported.join("\n").contains("0.168\"")) << exported.join("\n").toStdString();
+
+    CutCheckDialog check(cv);
+    settle(check);
+    EXPECT_EQ(lines(check), exported);  // and no "Open contour" among them
+
+    AiFixDialog assistant(host());
+    test_support::finish_job(assistant.working);
+    for (const QString& line : exported)
+        EXPECT_TRUE(assistant.found->toPlainText().contains(line.mid(WARN_MARK.size()))) << line.toStdString();
+    EXPECT_NE(assistant.ai_msg->text(), "\u2714 Nothing to fix - ready to cut.");
+}
+
 TEST_F(AssistWindowTest, MillimetreFieldsAndDamagedSettings) {
     doc.units = "mm";
-    mendrel().setValue("min_web", "wide");
+    mendrel().setValue("gcode/kerf", "wide");
     CutCheckDialog dlg(cv);
     settle(dlg);
     EXPECT_EQ(dlg.minhole->text(), "3.4290 mm");
     EXPECT_EQ(dlg.gaptol->text(), "0.2540 mm");
-    EXPECT_EQ(dlg.minweb->text(), "2.5400 mm");
-    EXPECT_DOUBLE_EQ(mendrel().value("min_web").toDouble(), 0.1);  // the check stores what it used
+    EXPECT_EQ(dlg.plate->text(), "10 GA, kerf 1.524 mm: min web 4.270 mm");  // the kerf falls back to 0.06 in
+
+    mendrel().setValue("gcode/thickness", "thin");
+    draw({rect(0, 0, 5, 5)});
+    dlg.run();
+    settle(dlg);
+    ASSERT_FALSE(lines(dlg).isEmpty());
+    EXPECT_TRUE(lines(dlg).first().startsWith("The cutting engine could not check the drawing: "))
+        << lines(dlg).first().toStdString();
 }
 
 // The list of an older check may name the original of a duplicate the user
@@ -101,7 +153,8 @@ TEST_F(AssistWindowTest, RepairsCheckTheDrawingAgainFirst) {
 }
 
 TEST_F(AssistWindowTest, JoinAndWeldRepairs) {
-    draw({line({0, 0}, {1, 0}), line({1.005, 0}, {1, 1}), line({1, 1}, {0, 0.004}), rect(5, 5, 7, 7, "A"),
+    // Ends a little further apart than pieces that close a loop as drawn.
+    draw({line({0, 0}, {1, 0}), line({1.008, 0}, {1, 1}), line({1, 1}, {0, 0.008}), rect(5, 5, 7, 7, "A"),
           rect(6, 6, 8, 8, "B")});
     CutCheckDialog dlg(cv);
     settle(dlg);

@@ -1,0 +1,29 @@
+#include "zorncad/cam/cut_findings.h"
+
+#include "geom/regions/cut_sides.h"
+#include "torvex/rules/tables.h"
+#include "zorncad/cam/cut_plan.h"
+#include "zorncad/cam/engine.h"
+#include "zorncad/cam/plan_notes.h"
+
+namespace zorncad::cam {
+
+CutFindings cut_findings(const std::vector<geom::EntityPtr>& ents, const document::LayerTable& layers,
+                         const std::string& thickness, double kerf) {
+    load_engine();
+    PlanRequest request;
+    request.thickness = thickness;
+    request.kerf = kerf;
+    request.sides = geom::classify_cuts(ents);
+    CutFindings out;
+    const std::shared_ptr<torvex::check::Analysis> analysis = check_for_cutting(ents, layers, request, out.warnings);
+    out.min_web = analysis->rules.min_web;
+    for (const torvex::intake::Finding& f : analysis->findings) {
+        if (f.status != torvex::rules::RED && f.status != torvex::rules::YELLOW) continue;
+        out.findings.push_back({finding_note(f), f.geom.is_null() ? geos::Geometry() : f.geom.clone()});
+    }
+    out.warnings.insert(out.warnings.end(), analysis->warnings.begin(), analysis->warnings.end());
+    return out;
+}
+
+}  // namespace zorncad::cam
