@@ -4,8 +4,9 @@
 // circles (the overlay path), and auto_bridge_region on a plate with 50 to
 // 1000 letters cut in and on 100 to 5000 nested frames. Cost should grow no
 // faster than n log n.
-// BM_classify_cuts_big_drawing classifies the entities of the DXF of
-// bench_window (run that first to make it, or name another file in
+// BM_classify_cuts_plate_pasted_twice finds and leaves out a copy of every
+// hole of the plate. BM_classify_cuts_big_drawing classifies the entities of
+// the DXF of bench_window (run that first to make it, or name another file in
 // BENCH_REGIONS_DXF).
 // bench_regions_shapely.py beside this file times the same contours combined
 // the classic way (one symmetric difference per contour) with python3-shapely
@@ -139,6 +140,20 @@ void BM_classify_cuts_plate(benchmark::State& state) {
     state.SetComplexityN(state.range(0));
 }
 
+// The perforated plate of n contours with every hole pasted a second time,
+// nudged by half a thou: n - 1 copies to find and leave out. Its reference
+// is BM_classify_cuts_plate of the same n.
+void BM_classify_cuts_plate_pasted_twice(benchmark::State& state) {
+    std::vector<EntityPtr> ents = perforated_plate(static_cast<int>(state.range(0)));
+    const std::size_t holes = ents.size();
+    for (std::size_t k = 1; k < holes; ++k) {
+        const Circle& hole = *ents[k]->as<Circle>();
+        ents.push_back(std::make_shared<Circle>(Pt{hole.c.x + 0.0005, hole.c.y}, hole.r));
+    }
+    for (auto _ : state) benchmark::DoNotOptimize(classify_cuts(ents));
+    state.SetComplexityN(state.range(0));
+}
+
 void BM_classify_cuts_sign(benchmark::State& state) {
     std::vector<EntityPtr> ents = text_sign(static_cast<int>(state.range(0)));
     for (auto _ : state) benchmark::DoNotOptimize(classify_cuts(ents));
@@ -194,6 +209,12 @@ BENCHMARK(BM_region_of_plate_one_crossing)->Arg(100)->Arg(1000)->Arg(5000)->Unit
 BENCHMARK(BM_region_of_nested)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_region_of_crossing)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_classify_cuts_plate)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_classify_cuts_plate_pasted_twice)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(5000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
 BENCHMARK(BM_classify_cuts_sign)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_classify_cuts_nested)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_classify_cuts_big_drawing)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -12,7 +12,11 @@
 namespace zorncad::geom {
 
 inline constexpr std::array<std::pair<std::string_view, std::string_view>, 5> SIDE_LAYERS{{
-    {"INSIDE", "inside"}, {"OUTSIDE", "outside"}, {"ONLINE", "online"}, {"ON_LINE", "online"}, {"ON-LINE", "online"},
+    {"INSIDE", "inside"},
+    {"OUTSIDE", "outside"},
+    {"ONLINE", "online"},
+    {"ON_LINE", "online"},
+    {"ON-LINE", "online"},
 }};
 
 // The side ("inside", "outside" or "online") a layer of that name carries;

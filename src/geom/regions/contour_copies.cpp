@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <unordered_map>
 
 namespace zorncad::geom {
 namespace {
@@ -76,16 +75,13 @@ bool finite(const Bounds& b) {
     return std::isfinite(b.x0) && std::isfinite(b.y0) && std::isfinite(b.x1) && std::isfinite(b.y1);
 }
 
-// Cells of side tol by the lower-left corner of the bounds: a copy's corner
-// lies in the same cell or a neighbour.
-struct CellKey {
+// A ring by the cell of side tol that holds the lower-left corner of its
+// bounds: a copy's corner lies in the same cell or a neighbour. Sorted by
+// cell, the rings of three cells in a column lie side by side.
+struct Cell {
     std::int64_t x, y;
-    bool operator==(const CellKey&) const = default;
-};
-struct CellHash {
-    std::size_t operator()(const CellKey& k) const {
-        return std::hash<std::int64_t>()(k.x) ^ (std::hash<std::int64_t>()(k.y) * 0x9e3779b97f4a7c15ULL);
-    }
+    std::size_t ring;
+    auto operator<=>(const Cell&) const = default;
 };
 
 // Cells beyond this many tolerances from the origin are no place for a drawing.
@@ -101,29 +97,36 @@ std::span<const Pt> open_ring(std::span<const Pt> ring) {
 std::vector<std::optional<std::size_t>> contour_copies(std::span<const std::span<const Pt>> rings, double tol) {
     std::vector<std::optional<std::size_t>> copy_of(rings.size());
     std::vector<Bounds> bounds(rings.size());
-    std::unordered_map<CellKey, std::vector<std::size_t>, CellHash> kept_by_cell;
-    std::vector<std::size_t> near;
+    std::vector<Cell> cells;
+    cells.reserve(rings.size());
     for (std::size_t i = 0; i < rings.size(); ++i) {
         const std::span<const Pt> ring = open_ring(rings[i]);
         if (ring.empty()) continue;
         bounds[i] = bounds_of(ring);
         const double cx = std::floor(bounds[i].x0 / tol), cy = std::floor(bounds[i].y0 / tol);
-        if (!finite(bounds[i]) || std::abs(cx) > CELL_LIMIT || std::abs(cy) > CELL_LIMIT) continue;
-        const CellKey cell{static_cast<std::int64_t>(cx), static_cast<std::int64_t>(cy)};
+        if (finite(bounds[i]) && std::abs(cx) <= CELL_LIMIT && std::abs(cy) <= CELL_LIMIT)
+            cells.push_back({static_cast<std::int64_t>(cx), static_cast<std::int64_t>(cy), i});
+    }
+    std::vector<Cell> by_cell = cells;
+    std::sort(by_cell.begin(), by_cell.end());
+    std::vector<std::size_t> near;
+    // In drawing order: every ring before this one is known kept or a copy.
+    for (const Cell& cell : cells) {
+        const std::size_t i = cell.ring;
         near.clear();
-        for (std::int64_t dx = -1; dx <= 1; ++dx)
-            for (std::int64_t dy = -1; dy <= 1; ++dy)
-                if (const auto it = kept_by_cell.find({cell.x + dx, cell.y + dy}); it != kept_by_cell.end())
-                    for (const std::size_t k : it->second)
-                        if (bounds_near(bounds[i], bounds[k], tol)) near.push_back(k);
+        for (std::int64_t dx = -1; dx <= 1; ++dx) {
+            const auto from = std::lower_bound(by_cell.begin(), by_cell.end(), Cell{cell.x + dx, cell.y - 1, 0});
+            for (auto it = from; it != by_cell.end() && *it < Cell{cell.x + dx, cell.y + 2, 0}; ++it)
+                if (it->ring < i && !copy_of[it->ring] && bounds_near(bounds[i], bounds[it->ring], tol))
+                    near.push_back(it->ring);
+        }
         // Of several outlines in reach, the first drawn is the one kept.
         std::sort(near.begin(), near.end());
         for (const std::size_t k : near)
-            if (same_contour(ring, open_ring(rings[k]), tol)) {
+            if (same_contour(open_ring(rings[i]), open_ring(rings[k]), tol)) {
                 copy_of[i] = k;
                 break;
             }
-        if (!copy_of[i]) kept_by_cell[cell].push_back(i);
     }
     return copy_of;
 }

@@ -34,7 +34,15 @@ std::string upper(std::string_view s) {
 
 // A contour's side as the user gave it: set on its entity (Own), or carried
 // by its layer's name or by the loose pieces it is joined from.
-enum class Given : std::uint8_t { None, OwnOutside, OwnInside, OwnOnline, CarriedOutside, CarriedInside, CarriedOnline };
+enum class Given : std::uint8_t {
+    None,
+    OwnOutside,
+    OwnInside,
+    OwnOnline,
+    CarriedOutside,
+    CarriedInside,
+    CarriedOnline
+};
 
 bool is_own(Given g) { return g == Given::OwnOutside || g == Given::OwnInside || g == Given::OwnOnline; }
 bool is_online(Given g) { return g == Given::OwnOnline || g == Given::CarriedOnline; }
@@ -470,7 +478,8 @@ Given loop_side(const LooseLoop& loop, const std::vector<LoosePiece>& pieces, co
                                       [](const auto& a, const auto& b) { return a.second < b.second; });
     if (lengths.size() > 1) {
         std::string sides;
-        for (const auto& [side, length] : lengths) sides += (sides.empty() ? "" : " and ") + std::string(side_text(side));
+        for (const auto& [side, length] : lengths)
+            sides += (sides.empty() ? "" : " and ") + std::string(side_text(side));
         const Pt at = pieces[loop.members.front().piece].first;
         notes.push_back("WARNING: the outline of " + std::to_string(loop.members.size()) + " loose pieces at (" +
                         base::format_fixed(at.x, 2) + ", " + base::format_fixed(at.y, 2) + ") is given the sides " +
@@ -556,7 +565,8 @@ PathClasses classify_paths(const std::vector<EntityPtr>& ents, const std::set<st
 }
 
 std::pair<std::size_t, std::size_t> PathClasses::path_of(std::uint32_t slot) const {
-    const auto entity = static_cast<std::size_t>(std::upper_bound(offsets.begin(), offsets.end(), slot) - offsets.begin() - 1);
+    const auto entity =
+        static_cast<std::size_t>(std::upper_bound(offsets.begin(), offsets.end(), slot) - offsets.begin() - 1);
     return {entity, slot - offsets[entity]};
 }
 

@@ -73,9 +73,11 @@ struct JoinedLoop {
 struct PathClasses {
     std::vector<std::uint32_t> offsets;
     std::vector<CutClass> classes;
-    std::vector<JoinedLoop> loops;      // in the order of their first members
-    std::vector<std::uint32_t> copies;  // contours left out as copies of another: a closed path or a loop's first member
-    std::vector<std::string> notes;     // for the user: loops whose pieces disagree on their side
+    std::vector<JoinedLoop> loops;  // in the order of their first members
+    // Contours left out as copies of another, sorted: closed paths and loops'
+    // first members.
+    std::vector<std::uint32_t> copies;
+    std::vector<std::string> notes;  // for the user: loops whose pieces disagree on their side
 
     // The entity and path index of a slot.
     std::pair<std::size_t, std::size_t> path_of(std::uint32_t slot) const;

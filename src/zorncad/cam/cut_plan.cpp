@@ -102,9 +102,8 @@ std::vector<torvex::toolpaths::SideOverride> forced_sides(const std::vector<geom
 void apply_forced_sides(torvex::check::Analysis& analysis, const std::vector<geom::EntityPtr>& ents,
                         std::vector<std::string>& notes) {
     // Sides come only from objects and side layers: none given, none to stamp.
-    if (std::all_of(ents.begin(), ents.end(), [](const geom::EntityPtr& e) {
-            return e->cut == "auto" && !geom::side_of_layer(e->layer);
-        }))
+    if (std::all_of(ents.begin(), ents.end(),
+                    [](const geom::EntityPtr& e) { return e->cut == "auto" && !geom::side_of_layer(e->layer); }))
         return;
     try {
         const geom::PathClasses classes = geom::classify_paths(ents);

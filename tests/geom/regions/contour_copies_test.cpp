@@ -79,8 +79,14 @@ TEST(ContourCopies, EachCopyNamesTheFirstOutlineItCopies) {
     // and becomes a contour of its own. Degenerate rings take no part.
     const Ring a = box(0, 0, 1, 1);
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    const auto found = copies_of({a, shifted(a, 0.003, 0), {}, shifted(a, 0.006, 0), shifted(a, 0.007, 0),
-                                  {{nan, 0}, {1, 1}, {0, 1}}, a, box(5, 5, 6, 6)});
+    const auto found = copies_of({a,
+                                  shifted(a, 0.003, 0),
+                                  {},
+                                  shifted(a, 0.006, 0),
+                                  shifted(a, 0.007, 0),
+                                  {{nan, 0}, {1, 1}, {0, 1}},
+                                  a,
+                                  box(5, 5, 6, 6)});
     const std::vector<std::optional<std::size_t>> want{std::nullopt, 0, std::nullopt, std::nullopt, 3,
                                                        std::nullopt, 0, std::nullopt};
     EXPECT_EQ(found, want);

@@ -322,9 +322,13 @@ TEST(ClassifyCuts, CopiesOfAnOutlineAreOneContour) {
         {"stacked", {plate(), plate(), hole()}, {"outside", "outside", "inside"}},
         {"nudged", {plate(), rect(0.0005, 0.0005, 4.0005, 3.0005), hole()}, {"outside", "outside", "inside"}},
         {"nudged copy drawn first", {rect(0.0005, 0, 4.0005, 3), plate(), hole()}, {"outside", "outside", "inside"}},
-        {"loose lines over a closed outline", loose_copy, {"outside", "inside", "outside", "outside", "outside", "outside"}},
+        {"loose lines over a closed outline",
+         loose_copy,
+         {"outside", "inside", "outside", "outside", "outside", "outside"}},
         {"a hole stacked twice", {plate(), hole(), hole()}, {"outside", "inside", "inside"}},
-        {"too far apart to be copies", {plate(), rect(0.01, 0.01, 3.99, 2.99), hole()}, {"outside", "inside", "outside"}},
+        {"too far apart to be copies",
+         {plate(), rect(0.01, 0.01, 3.99, 2.99), hole()},
+         {"outside", "inside", "outside"}},
     };
     for (const Drawing& d : drawings) EXPECT_EQ(sides_in_order(d.ents), d.want) << d.name;
     EXPECT_EQ(classify_paths(drawings[1].ents).copies, std::vector<std::uint32_t>{1});
@@ -333,7 +337,9 @@ TEST(ClassifyCuts, CopiesOfAnOutlineAreOneContour) {
 TEST(ClassifyCuts, AGivenSideStaysWithItsContourAndItsHolesStayHoles) {
     const auto plate = [] { return rect(0, 0, 10, 6); };
     const auto hole = [] { return circle({2, 2}, 0.5); };
-    const auto window = [](const std::string& layer = "CUT") { return lines_around({{5, 1}, {8, 1}, {8, 4}, {5, 4}}, layer); };
+    const auto window = [](const std::string& layer = "CUT") {
+        return lines_around({{5, 1}, {8, 1}, {8, 4}, {5, 4}}, layer);
+    };
     const auto with_all = [](std::vector<EntityPtr> ents, const std::vector<EntityPtr>& more) {
         ents.insert(ents.end(), more.begin(), more.end());
         return ents;
@@ -347,16 +353,22 @@ TEST(ClassifyCuts, AGivenSideStaysWithItsContourAndItsHolesStayHoles) {
         {"a plate on the line", {with_cut(plate(), "online"), hole()}, {"online", "inside"}},
         {"a plate on an ONLINE layer", {rect(0, 0, 10, 6, "online"), hole()}, {"online", "inside"}},
         {"a plate set inside", {with_cut(plate(), "inside"), hole()}, {"inside", "outside"}},
-        {"a window of lines set on the line", with_all({plate()}, [&] {
-             std::vector<EntityPtr> w = window();
-             for (EntityPtr& e : w) e = with_cut(e, "online");
-             return w;
-         }()), {"outside", "online", "online", "online", "online"}},
-        {"a window of lines on ONLINE", with_all({plate()}, window("ONLINE")),
+        {"a window of lines set on the line",
+         with_all({plate()},
+                  [&] {
+                      std::vector<EntityPtr> w = window();
+                      for (EntityPtr& e : w) e = with_cut(e, "online");
+                      return w;
+                  }()),
          {"outside", "online", "online", "online", "online"}},
-        {"a window of lines on OUTSIDE", with_all({plate()}, window("Outside")),
+        {"a window of lines on ONLINE",
+         with_all({plate()}, window("ONLINE")),
+         {"outside", "online", "online", "online", "online"}},
+        {"a window of lines on OUTSIDE",
+         with_all({plate()}, window("Outside")),
          {"outside", "outside", "outside", "outside", "outside"}},
-        {"pieces that disagree: most of the length wins", with_all({plate()}, split),
+        {"pieces that disagree: most of the length wins",
+         with_all({plate()}, split),
          {"outside", "online", "online", "online", "online"}},
         {"a part in a window on the line is cut by its depth",
          with_all({plate(), circle({6.5, 2.5}, 0.5)}, window("ONLINE")),
@@ -367,8 +379,9 @@ TEST(ClassifyCuts, AGivenSideStaysWithItsContourAndItsHolesStayHoles) {
     // The pieces that disagree are told about, once.
     const PathClasses split_classes = classify_paths(drawings[6].ents);
     ASSERT_EQ(split_classes.notes.size(), 1u);
-    EXPECT_EQ(split_classes.notes[0], "WARNING: the outline of 4 loose pieces at (5.00, 1.00) is given the sides "
-                                      "online and inside; it is cut online, the side of most of its length.");
+    EXPECT_EQ(split_classes.notes[0],
+              "WARNING: the outline of 4 loose pieces at (5.00, 1.00) is given the sides "
+              "online and inside; it is cut online, the side of most of its length.");
     // The loop is told with its pieces, for readers that need its outline.
     ASSERT_EQ(split_classes.loops.size(), 1u);
     const JoinedLoop& loop = split_classes.loops[0];

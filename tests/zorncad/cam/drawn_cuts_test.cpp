@@ -246,7 +246,9 @@ TEST_F(DrawnCutsTest, TheScreenTheFilesAndTheCutGiveOneAnswer) {
     cases.push_back({"an outline drawn twice",
                      {rect(0, 0, 4, 3), rect(0, 0, 4, 3), circle(1, 1, 0.3), circle(3, 2, 0.3)},
                      {"outside", "outside", "inside", "inside"},
-                     {{[] { return square(0, 0, 4, 3); }, "outside"}, {[] { return disc(1, 1, 0.3); }, "inside"}, {[] { return disc(3, 2, 0.3); }, "inside"}},
+                     {{[] { return square(0, 0, 4, 3); }, "outside"},
+                      {[] { return disc(1, 1, 0.3); }, "inside"},
+                      {[] { return disc(3, 2, 0.3); }, "inside"}},
                      {"1 duplicate (stacked) contours removed."}});
     cases.push_back({"a plate set on the line",
                      {with(rect(0, 0, 4, 3), "online"), circle(2, 1.5, 0.5)},
@@ -296,7 +298,8 @@ TEST_F(DrawnCutsTest, TheScreenTheFilesAndTheCutGiveOneAnswer) {
         const GCodeText made = exported();
         const Interpreted run = test_support::interpret(made.text);
         for (const Contour& contour : c.contours) EXPECT_EQ(cut_side(run, contour.drawn()), contour.side);
-        for (const std::string& note : c.notes) EXPECT_TRUE(has_note(made.notes, note)) << note << "\n" << all(made.notes);
+        for (const std::string& note : c.notes)
+            EXPECT_TRUE(has_note(made.notes, note)) << note << "\n" << all(made.notes);
         EXPECT_FALSE(has_note(made.notes, "touch or cross")) << all(made.notes);
         EXPECT_FALSE(has_note(made.notes, "matched no contour")) << all(made.notes);
     }

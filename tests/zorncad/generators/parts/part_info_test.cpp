@@ -102,9 +102,7 @@ TEST_F(PartInfoTest, WorkedExamples) {
         {"overlapping contours count their overlap as void",
          {rect(0, 0, 2, 2), rect(1, 1, 3, 3)},
          {6, 16, 2, geom::Box{0, 0, 3, 3}, 2, 0, 0}},
-        {"a contour drawn twice is cut once",
-         {plate, rect(0, 0, 10, 5)},
-         {50, 30, 1, geom::Box{0, 0, 10, 5}, 1, 0, 0}},
+        {"a contour drawn twice is cut once", {plate, rect(0, 0, 10, 5)}, {50, 30, 1, geom::Box{0, 0, 10, 5}, 1, 0, 0}},
         {"a copy nudged by half a thou is cut once",
          {plate, rect(0.0005, 0, 10.0005, 5), hole},
          {48, 36, 2, geom::Box{0, 0, 10.0005, 5}, 1, 1, 0}},
@@ -121,7 +119,9 @@ TEST_F(PartInfoTest, WorkedExamples) {
          {rect(0, 0, 1, 1, "PREDRILL")},
          {1, 4, 1, geom::Box{0, 0, 1, 1}, 1, 0, 0}},
         {"a letter O is a part with a hole", {text("O")}, {0.75, 6, 2, geom::Box{0, 0, 1, 1}, 1, 1, 0}},
-        {"MARK layer entities are marked: no steel", {rect(0, 0, 1, 1, "MARK")}, {0, 4, 1, geom::Box{0, 0, 1, 1}, 0, 0, 0}},
+        {"MARK layer entities are marked: no steel",
+         {rect(0, 0, 1, 1, "MARK")},
+         {0, 4, 1, geom::Box{0, 0, 1, 1}, 0, 0, 0}},
         {"markup is not cut", {plate, rect(1, 1, 2, 2, "NOTES")}, {50, 30, 1, geom::Box{0, 0, 10, 5}, 1, 0, 0}},
     };
     for (const Case& c : cases) expect_info(part_info(c.ents), c.want, c.name);
@@ -133,12 +133,18 @@ TEST_F(PartInfoTest, AnOutlineOfLooseLinesAndArcsIsOnePart) {
     // loop cut in one run.
     const double r = 0.5;
     std::vector<EntityPtr> ents{
-        std::make_shared<geom::Line>(Pt{0.5, 0}, Pt{7.5, 0}), std::make_shared<geom::Arc>(Pt{7.5, 0.5}, r, -PI / 2, 0.0),
-        std::make_shared<geom::Line>(Pt{8, 0.5}, Pt{8, 4.5}), std::make_shared<geom::Arc>(Pt{7.5, 4.5}, r, 0.0, PI / 2),
-        std::make_shared<geom::Line>(Pt{7.5, 5}, Pt{0.5, 5}), std::make_shared<geom::Arc>(Pt{0.5, 4.5}, r, PI / 2, PI),
-        std::make_shared<geom::Line>(Pt{0, 4.5}, Pt{0, 0.5}), std::make_shared<geom::Arc>(Pt{0.5, 0.5}, r, PI, 1.5 * PI),
-        std::make_shared<geom::Line>(Pt{3, 2.25}, Pt{5, 2.25}), std::make_shared<geom::Arc>(Pt{5, 2.5}, 0.25, -PI / 2, PI / 2),
-        std::make_shared<geom::Line>(Pt{5, 2.75}, Pt{3, 2.75}), std::make_shared<geom::Arc>(Pt{3, 2.5}, 0.25, PI / 2, 1.5 * PI),
+        std::make_shared<geom::Line>(Pt{0.5, 0}, Pt{7.5, 0}),
+        std::make_shared<geom::Arc>(Pt{7.5, 0.5}, r, -PI / 2, 0.0),
+        std::make_shared<geom::Line>(Pt{8, 0.5}, Pt{8, 4.5}),
+        std::make_shared<geom::Arc>(Pt{7.5, 4.5}, r, 0.0, PI / 2),
+        std::make_shared<geom::Line>(Pt{7.5, 5}, Pt{0.5, 5}),
+        std::make_shared<geom::Arc>(Pt{0.5, 4.5}, r, PI / 2, PI),
+        std::make_shared<geom::Line>(Pt{0, 4.5}, Pt{0, 0.5}),
+        std::make_shared<geom::Arc>(Pt{0.5, 0.5}, r, PI, 1.5 * PI),
+        std::make_shared<geom::Line>(Pt{3, 2.25}, Pt{5, 2.25}),
+        std::make_shared<geom::Arc>(Pt{5, 2.5}, 0.25, -PI / 2, PI / 2),
+        std::make_shared<geom::Line>(Pt{5, 2.75}, Pt{3, 2.75}),
+        std::make_shared<geom::Arc>(Pt{3, 2.5}, 0.25, PI / 2, 1.5 * PI),
     };
     for (const Pt c : {Pt{1, 1}, Pt{7, 1}, Pt{1, 4}, Pt{7, 4}}) ents.push_back(circle(c.x, c.y, 0.25));
     const PartInfo info = part_info(ents);
