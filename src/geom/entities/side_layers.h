@@ -23,7 +23,7 @@ inline constexpr std::array<std::pair<std::string_view, std::string_view>, 5> SI
 // nothing for any other layer.
 constexpr std::optional<std::string_view> side_of_layer(std::string_view layer) {
     for (const auto& [name, side] : SIDE_LAYERS)
-        if (layer.size() == name.size() && layer_begins_with_any(layer, std::array{name})) return side;
+        if (layer_equals_any(layer, std::array{name})) return side;
     return std::nullopt;
 }
 
