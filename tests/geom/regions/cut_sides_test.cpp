@@ -324,6 +324,8 @@ TEST(ClassifyCuts, CopiesOfAnOutlineAreOneContour) {
          loose_copy,
          {"outside", "inside", "outside", "outside", "outside", "outside"}},
         {"a hole stacked twice", {plate(), hole(), hole()}, {"outside", "inside", "inside"}},
+        {"a copy of a plate set on the line", {with_cut(plate(), "online"), plate(), hole()},
+         {"online", "online", "inside"}},
         {"too far apart to be copies",
          {plate(), rect(0.01, 0.01, 3.99, 2.99), hole()},
          {"outside", "inside", "outside"}},
