@@ -489,7 +489,8 @@ Given loop_side(const LooseLoop& loop, const std::vector<LoosePiece>& pieces, co
     return won->first;
 }
 
-// A path that takes the class of another: (its slot, the slot it follows).
+// A piece of a loop that takes the class of its first: (its slot, the slot
+// it follows).
 using Follower = std::pair<std::uint32_t, std::uint32_t>;
 
 // Adds the loops that open paths close together as contours, each under the
@@ -510,23 +511,38 @@ std::vector<Follower> add_loose_loops(const std::vector<EntityPtr>& ents, const 
     return followers;
 }
 
+// A contour left out as a copy of another, and the side the one it copies
+// was given.
+struct Copy {
+    std::uint32_t slot, kept;
+    Given kept_side;
+};
+
 // The contours less the copies of an earlier one (contour_copies: within the
-// join tolerance of it all round), which follow the contour they copy; the
-// cutting engine leaves out the same copies.
-std::vector<Follower> remove_copies(Contours& contours) {
+// join tolerance of it all round); the cutting engine leaves out the same
+// copies.
+std::vector<Copy> remove_copies(Contours& contours) {
     std::vector<std::span<const Pt>> rings;
     rings.reserve(contours.size());
     for (const PartRing& ring : contours.rings) rings.emplace_back(ring.coords);
     const std::vector<std::optional<std::size_t>> copy_of = contour_copies(rings);
-    std::vector<Follower> copies;
+    std::vector<Copy> copies;
     for (std::size_t i = 0; i < copy_of.size(); ++i)
-        if (copy_of[i]) copies.emplace_back(contours.slots[i], contours.slots[*copy_of[i]]);
+        if (copy_of[i])
+            copies.push_back({contours.slots[i], contours.slots[*copy_of[i]], contours.given[*copy_of[i]]});
     if (copies.empty()) return copies;
     Contours kept;
     for (std::size_t i = 0; i < copy_of.size(); ++i)
         if (!copy_of[i]) kept.take(contours, i);
     contours = std::move(kept);
     return copies;
+}
+
+// A copy is cut as the contour it copies: with its class, but where that is
+// a side set on the other entity, carried over as that side.
+CutClass class_of_copy(const Copy& copy, const std::vector<CutClass>& classes) {
+    const CutClass kept = classes[copy.kept];
+    return kept == CutClass::Explicit ? carried_class(copy.kept_side) : kept;
 }
 
 }  // namespace
@@ -551,16 +567,16 @@ PathClasses classify_paths(const std::vector<EntityPtr>& ents, const std::set<st
     }
     const std::vector<Follower> loop_pieces = add_loose_loops(ents, loose, loose_refs, contours, out);
     if (contours.size() == 0) return out;
-    const std::vector<Follower> copies = remove_copies(contours);
-    for (const auto& [slot, kept] : copies) out.copies.push_back(slot);
+    const std::vector<Copy> copies = remove_copies(contours);
+    for (const Copy& copy : copies) out.copies.push_back(copy.slot);
     std::sort(out.copies.begin(), out.copies.end());
 
     std::optional<Nesting> nesting = nesting_depths(contours);
     if (!nesting) nesting = containment_depths(contours);
     settle_sides(contours, *nesting, out.classes);
     // A copy's class first: the first piece of a loop may be the copy.
-    for (const auto& followers : {copies, loop_pieces})
-        for (const auto& [slot, lead] : followers) out.classes[slot] = out.classes[lead];
+    for (const Copy& copy : copies) out.classes[copy.slot] = class_of_copy(copy, out.classes);
+    for (const auto& [slot, lead] : loop_pieces) out.classes[slot] = out.classes[lead];
     return out;
 }
 

@@ -58,6 +58,11 @@ std::optional<std::string> set_side(geom::CutClass c, const geom::Entity& e) {
     }
 }
 
+// A copy of another contour: the engine leaves it out as well.
+bool left_out(const geom::PathClasses& classes, std::uint32_t slot) {
+    return std::binary_search(classes.copies.begin(), classes.copies.end(), slot);
+}
+
 // The side override of the outline through pts; nothing for one without a
 // centroid.
 std::optional<torvex::toolpaths::SideOverride> side_override(const Points& pts, const std::string& side) {
@@ -79,8 +84,9 @@ std::vector<torvex::toolpaths::SideOverride> forced_sides(const std::vector<geom
         if (geom::is_drill_layer(e.layer)) continue;
         const std::vector<geom::Path> paths = e.paths();
         for (std::size_t k = 0; k < paths.size(); ++k) {
-            const std::optional<std::string> side = set_side(classes.classes[classes.offsets[i] + k], e);
-            if (!side || !paths[k].closed) continue;
+            const std::uint32_t slot = classes.offsets[i] + static_cast<std::uint32_t>(k);
+            const std::optional<std::string> side = set_side(classes.classes[slot], e);
+            if (!side || !paths[k].closed || left_out(classes, slot)) continue;
             const Points pts = geom::flatten_segs(paths[k].segs, MATCH_FLATTEN);
             if (pts.size() < 4) continue;
             if (std::optional<torvex::toolpaths::SideOverride> o = side_override(pts, *side)) sides.push_back(*o);
@@ -88,7 +94,7 @@ std::vector<torvex::toolpaths::SideOverride> forced_sides(const std::vector<geom
     }
     for (const geom::JoinedLoop& loop : classes.loops) {
         const std::uint32_t lead = loop.members.front().slot;
-        if (std::binary_search(classes.copies.begin(), classes.copies.end(), lead)) continue;
+        if (left_out(classes, lead)) continue;
         const std::optional<std::string> side = set_side(classes.classes[lead], *ents[classes.path_of(lead).first]);
         if (!side) continue;
         const Points ring = geom::loop_outline(ents, classes, loop, MATCH_FLATTEN);
