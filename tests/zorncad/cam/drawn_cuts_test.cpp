@@ -23,6 +23,7 @@
 #include "torvex/leads/lead_settings.h"
 #include "zorncad/cam/gcode_export.h"
 #include "zorncad/files/dxf_export.h"
+#include "zorncad/files/dxf_import.h"
 #include "zorncad/files/units.h"
 
 namespace zorncad::cam::test {
@@ -564,6 +565,31 @@ TEST_F(DrawnCutsTest, NothingOnDefpointsIsCut) {
     EXPECT_EQ(run.cuts.size(), 2U);  // the plate and its hole: no line across it
     EXPECT_TRUE(has_note(made.notes, "2 entities on ignored layers (DEFPOINTS) were left out (not cut)."))
         << all(made.notes);
+}
+
+// Bolt holes drawn on layer 0 in a block inserted on layer OUTSIDE take the
+// side of that layer: they are cut outside as asked, and the notes say that
+// they come out a kerf larger.
+TEST_F(DrawnCutsTest, HolesCutOutsideByTheirBlocksLayerAreToldOf) {
+    // A 6 x 4 plate and the block reference, as a CAD program writes them.
+    const std::string file =
+        "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n8\n0\n2\nBOLTS\n70\n0\n10\n0\n20\n0\n"
+        "0\nCIRCLE\n8\n0\n10\n0\n20\n0\n40\n0.25\n0\nCIRCLE\n8\n0\n10\n2\n20\n0\n40\n0.25\n"
+        "0\nENDBLK\n8\n0\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n"
+        "0\nLWPOLYLINE\n8\nCUT\n90\n4\n70\n1\n10\n0\n20\n0\n10\n6\n20\n0\n10\n6\n20\n4\n10\n0\n20\n4\n"
+        "0\nINSERT\n8\nOUTSIDE\n2\nBOLTS\n10\n2\n20\n2\n0\nENDSEC\n0\nEOF\n";
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("bolts.dxf"));
+    std::ofstream(path.toStdString()) << file;
+    draw(files::import_dxf(path).entities);
+
+    const GCodeText made = exported();
+    EXPECT_EQ(cut_side(test_support::interpret(made.text), disc(2, 2, 0.25)), "outside");
+    for (const char* at : {"(2.00, 2.00)", "(4.00, 2.00)"})
+        EXPECT_TRUE(has_note(made.notes, std::string("YELLOW: Hole 0.50\" x 0.50\" at ") + at +
+                                             " is set to be cut on its outside - it comes out a kerf (0.060\") larger "
+                                             "than drawn."))
+            << all(made.notes);
 }
 
 TEST_F(DrawnCutsTest, AJobBiggerThanTheSheetIsToldOf) {

@@ -1,6 +1,7 @@
 #pragma once
-// The program's own Cut Check run on a generator's entities at the check's
-// default limits: one readable line per finding, none for a part ready to cut.
+// The program's own Cut Check scan run on a generator's entities at the
+// check's default limits, and the thin areas at the default min web: one
+// readable line per finding, none for a part ready to cut.
 #include <string>
 #include <vector>
 

@@ -190,8 +190,8 @@ void CutCheckDialog::show(const Findings& found) {
         ++count;
     }
     const QString unit = QStringLiteral(" ") + qs(std::string(cv.display_unit()));
-    const QString material =
-        qs(found.chosen.thickness) + QStringLiteral(", kerf ") + qs(cv.fmt(found.chosen.kerf)) + unit;
+    const QString material = QStringLiteral("Plate ") + qs(found.chosen.thickness) + QStringLiteral(", kerf ") +
+                             qs(cv.fmt(found.chosen.kerf)) + unit;
     plate->setText(found.engine_failure
                        ? material
                        : material + QStringLiteral(": min web ") + qs(cv.fmt(found.engine.min_web)) + unit);

@@ -59,7 +59,7 @@ TEST_F(AssistWindowTest, FindingLinesEngineFindingsAndNavigation) {
                        "(20.00, 20.00)) - may burn away or warp."))
         << shown.join("\n").toStdString();
     EXPECT_EQ(dlg.windowTitle(), "Cut Check \u2014 4 issue(s)");
-    EXPECT_EQ(dlg.plate->text(), "10 GA, kerf 0.0600 in: min web 0.1681 in");
+    EXPECT_EQ(dlg.plate->text(), "Plate 10 GA, kerf 0.0600 in: min web 0.1681 in");
     EXPECT_EQ(cv.markers.size(), 2u);
 
     dlg.goto_item(dlg.list->item(0));
@@ -116,7 +116,7 @@ TEST_F(AssistWindowTest, MillimetreFieldsAndDamagedSettings) {
     settle(dlg);
     EXPECT_EQ(dlg.minhole->text(), "3.4290 mm");
     EXPECT_EQ(dlg.gaptol->text(), "0.2540 mm");
-    EXPECT_EQ(dlg.plate->text(), "10 GA, kerf 1.524 mm: min web 4.270 mm");  // the kerf falls back to 0.06 in
+    EXPECT_EQ(dlg.plate->text(), "Plate 10 GA, kerf 1.524 mm: min web 4.270 mm");  // the kerf falls back to 0.06 in
 
     mendrel().setValue("gcode/thickness", "thin");
     draw({rect(0, 0, 5, 5)});
