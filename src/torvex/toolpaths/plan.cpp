@@ -108,6 +108,7 @@ struct Planner {
     int seq = 1;
     int unled_pieces = 0;  // pieces after a bridge with no room for a lead-in
     int unled_closed = 0;  // closed cuts whose pierce crater reaches steel
+    std::vector<UncutContour> uncut{};
     std::optional<leads::Context> plain_context{};
     std::optional<geos::PreparedGeometry> prepared_strips{};  // bridge_strips, once a bridged ring asks
 
@@ -127,7 +128,9 @@ void Planner::cut_contour(const intake::Contour& c) {
         const auto it = lead_setup->overrides.find(c.id);
         if (it != lead_setup->overrides.end()) ov = it->second;
     }
-    for (const detail::Centerline& line : detail::_offset_centerline(c, rules.kerf / 2.0, side)) {
+    const std::vector<detail::Centerline> lines = detail::_offset_centerline(c, rules.kerf / 2.0, side);
+    const std::size_t paths_before = paths.size();
+    for (const detail::Centerline& line : lines) {
         if (!line.pocket) {
             cut_ring(c, line, role, side, is_hole, ov);
             continue;
@@ -136,6 +139,7 @@ void Planner::cut_contour(const intake::Contour& c) {
         // with a lead of its own rather than the outline's.
         cut_ring(c, line, role == "ISLAND" ? "HOLE_IN_ISLAND" : "INSIDE", "inside", true, nullptr);
     }
+    if (paths.size() == paths_before) uncut.push_back({c.id, !lines.empty()});
 }
 
 void Planner::cut_ring(const intake::Contour& c, const detail::Centerline& centerline, const std::string& role,
@@ -292,6 +296,7 @@ ToolpathPlan plan_toolpaths(const check::Analysis& analysis, const PlanOptions& 
     std::vector<CutPath> spots = drill_spots(analysis.drill_marks);
 
     ToolpathPlan plan{{}, rules.kerf};
+    plan.uncut = std::move(planner.uncut);
     if (planner.unled_pieces > 0)
         plan.warnings.push_back(
             std::to_string(planner.unled_pieces) +
