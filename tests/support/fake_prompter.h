@@ -33,6 +33,7 @@ enum class Ask {
     PrintOptions,
     Dialog,
     Text,
+    Report,
     About,
     Name,
     Color,
@@ -87,6 +88,11 @@ struct FakePrompter : dialogs::Prompter {
     std::vector<bool> has_sel_given;
     QStringList opened_externally;
     std::vector<std::pair<QString, QString>> texts;        // show_text and about: (title, html)
+    struct Report {
+        QString title, text;
+        QStringList lines;
+    };
+    std::vector<Report> reports;  // show_report
     std::vector<std::pair<QString, QString>> names_asked;  // get_text: (title, proposed value)
     QStringList color_titles;
     std::vector<QColor> colors_proposed;
@@ -180,6 +186,10 @@ struct FakePrompter : dialogs::Prompter {
     void show_text(const QString& title, const QString& html) override {
         asked(Ask::Text, title, {});
         texts.emplace_back(title, html);
+    }
+    void show_report(const QString& title, const QString& text, const QStringList& lines) override {
+        asked(Ask::Report, title, text);
+        reports.push_back({title, text, lines});
     }
     void about(const QString& title, const QIcon&, const QString& html) override {
         asked(Ask::About, title, {});

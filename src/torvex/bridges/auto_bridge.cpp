@@ -50,12 +50,14 @@ std::vector<Bridge> suggest_bridges(const check::Analysis& analysis, const std::
     const geos::Geometry parent = check::parts_union(analysis.parts);
 
     std::vector<Bridge> bridges;
+    TieSpare spare{analysis.contours.get(), r.kerf};
     for (std::size_t k = 0; k < analysis.islands.size(); ++k) {
         const check::Island& island = analysis.islands[k];
         std::optional<RankKey> best_key;
         std::optional<Bridge> best;
         for (std::string_view o : tries) {
-            std::optional<SpanBridge> span = detail::_span_bridge(island.poly, parent, outline, w, overlap, o);
+            std::optional<SpanBridge> span =
+                detail::_span_bridge(island.poly, parent, outline, w, overlap, o, std::nullopt, &spare);
             if (!span) continue;
             const RankKey key{-span->anchors, base::py_round(span->added_area, 3), o == "vertical" ? 0 : 1};
             if (best_key && !(key < *best_key)) continue;
@@ -67,7 +69,9 @@ std::vector<Bridge> suggest_bridges(const check::Analysis& analysis, const std::
                           w,
                           k};
         }
-        if (best) bridges.push_back(std::move(*best));
+        if (!best) continue;
+        spare.place(best->poly, w / 4);
+        bridges.push_back(std::move(*best));
     }
     return bridges;
 }

@@ -71,11 +71,13 @@ std::optional<std::size_t> BridgeEditor::island_of(const ManualBridge& b) const 
 std::vector<geos::Geometry> BridgeEditor::geometries() const {
     const geos::Geometry parent = parent_union();
     std::vector<geos::Geometry> out;
+    TieSpare spare{base_->contours.get(), rules_.kerf};
     for (const ManualBridge& b : bridges_) {
         if (!b.enabled) continue;
         const std::optional<std::size_t> island = island_of(b);
         const geos::Geometry area =
-            b.polygon(outline_, parent, island ? geos::GeomRef(base_->islands[*island].poly) : geos::GeomRef());
+            b.polygon(outline_, parent, island ? geos::GeomRef(base_->islands[*island].poly) : geos::GeomRef(), &spare);
+        spare.place(area, b.width / 4);
         for (const geos::GeomRef& piece : check::detail::_polys(area)) out.push_back(piece.clone());
     }
     return out;

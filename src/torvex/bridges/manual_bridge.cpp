@@ -38,17 +38,19 @@ std::string ManualBridge::axis() const {
 }
 
 geos::Geometry ManualBridge::polygon(const geos::GeomRef& outline, const geos::GeomRef& parent_union,
-                                     const geos::GeomRef& island) const {
+                                     const geos::GeomRef& island, const TieSpare* spare) const {
     const std::string along = axis();
     if (mode == "span" && along != "angled" && !island.is_null()) {
         if (std::optional<SpanBridge> fit =
-                detail::_span_bridge(island, parent_union, outline, width, width, along, base::Pt{cx, cy}))
+                detail::_span_bridge(island, parent_union, outline, width, width, along, base::Pt{cx, cy}, spare))
             return std::move(fit->poly);
     }
     const double l = length != 0.0 ? length : std::max(width, 1.0);
     geos::Geometry rect = turned_rectangle(l, width, angle, cx, cy);
-    if (outline.is_empty()) return rect;
-    return geos::intersection(rect, outline);
+    if (!outline.is_empty()) rect = geos::intersection(rect, outline);
+    if (spare == nullptr || island.is_null()) return rect;
+    std::optional<geos::Geometry> spared = detail::_spare_contours(rect, island, *spare, width / 4);
+    return spared ? std::move(*spared) : geos::empty_polygon();
 }
 
 nlohmann::ordered_json ManualBridge::to_dict() const {

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "geos/geometry.h"
+#include "torvex/bridges/span_bridge.h"
 
 namespace torvex::bridges {
 
@@ -37,9 +38,11 @@ struct ManualBridge {
     // overlap into the steel); otherwise, or when the fit finds nothing, the
     // rectangle `length` long (when set, else the larger of width and 1.0)
     // clipped to the outline (unclipped when the outline is empty). May be
-    // empty or of several pieces. island: null when there is none.
+    // empty or of several pieces. island: null when there is none. With
+    // `spare` and an island, the area is kept off the job's contours as
+    // _spare_contours keeps it, empty when nothing is left.
     geos::Geometry polygon(const geos::GeomRef& outline, const geos::GeomRef& parent_union,
-                           const geos::GeomRef& island) const;
+                           const geos::GeomRef& island, const TieSpare* spare = nullptr) const;
 
     // "id", "at" (3 decimals), "width" (4), "angle" (1), "length" (4),
     // "mode", "source" and "enabled".

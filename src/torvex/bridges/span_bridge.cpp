@@ -51,14 +51,8 @@ std::vector<geos::Geometry> crossed_holes(const geos::GeomRef& strip, const geos
     return crossed;
 }
 
-// The strip less the holes it would cross: only the parts that still touch
-// the island are kept, one stub per side it spans. Nothing when no part
-// touches it.
-std::optional<geos::Geometry> clear_of_holes(const geos::GeomRef& strip, const geos::GeomRef& isl,
-                                             const geos::GeomRef& steel, double clearance) {
-    std::vector<geos::Geometry> crossed = crossed_holes(strip, isl, steel, clearance);
-    if (crossed.empty()) return strip.clone();
-    const geos::Geometry rest = geos::difference(strip, geos::unary_union(std::move(crossed)));
+// The pieces of `rest` that touch the island, as one geometry; nothing when none does.
+std::optional<geos::Geometry> touching(const geos::GeomRef& rest, const geos::GeomRef& isl) {
     std::vector<geos::Geometry> stubs;
     for (const geos::GeomRef& stub : check::detail::_polys(rest))
         if (geos::intersects(stub, isl)) stubs.push_back(stub.clone());
@@ -67,11 +61,58 @@ std::optional<geos::Geometry> clear_of_holes(const geos::GeomRef& strip, const g
     return geos::multipolygon(std::move(stubs));
 }
 
+// The strip less the holes it would cross: only the parts that still touch
+// the island are kept, one stub per side it spans. Nothing when no part
+// touches it.
+std::optional<geos::Geometry> clear_of_holes(const geos::GeomRef& strip, const geos::GeomRef& isl,
+                                             const geos::GeomRef& steel, double clearance) {
+    std::vector<geos::Geometry> crossed = crossed_holes(strip, isl, steel, clearance);
+    if (crossed.empty()) return strip.clone();
+    return touching(geos::difference(strip, geos::unary_union(std::move(crossed))), isl);
+}
+
+// Whether `reach` with the placed ties whose boxes meet the target's covers it whole.
+bool covered(const geos::GeomRef& target, const geos::Geometry& reach, const TieSpare& spare) {
+    if (geos::covers(reach, target)) return true;
+    const base::Box box = target.bounds();
+    std::vector<geos::Geometry> cover;
+    for (const geos::Geometry& tie : spare.placed)
+        if (boxes_meet(tie.bounds(), box)) cover.push_back(tie.clone());
+    if (cover.empty()) return false;
+    cover.push_back(reach.clone());
+    return geos::covers(geos::unary_union(std::move(cover)), target);
+}
+
 }  // namespace
+
+void TieSpare::place(const geos::GeomRef& tie, double clearance) {
+    for (const geos::GeomRef& piece : check::detail::_polys(tie)) placed.push_back(geos::buffer(piece, clearance));
+}
+
+std::optional<geos::Geometry> detail::_spare_contours(const geos::GeomRef& tie, const geos::GeomRef& island,
+                                                      const TieSpare& spare, double clearance) {
+    // The kerf runs half a kerf off each contour and off the tie: a contour
+    // all but covered still loses its outline to the kerf's end gaps.
+    const geos::Geometry reach = geos::buffer(tie, clearance);
+    if (covered(island, reach, spare)) return std::nullopt;
+    if (spare.contours == nullptr) return tie.clone();
+    const base::Box near = reach.bounds();
+    std::vector<geos::Geometry> spared;
+    for (const intake::Contour& c : *spare.contours) {
+        if (c.poly.is_null() || c.poly.is_empty() || !boxes_meet(c.poly.bounds(), near)) continue;
+        if (!geos::intersects(reach, c.poly) || geos::covers(c.poly, island)) continue;  // around the island
+        const bool hole = c.depth % 2 != 0;
+        if ((hole && geos::intersects(tie, c.poly)) || covered(c.poly, reach, spare))
+            spared.push_back(geos::buffer(c.poly, hole ? clearance : clearance + spare.kerf));
+    }
+    if (spared.empty()) return tie.clone();
+    return touching(geos::difference(tie, geos::unary_union(std::move(spared))), island);
+}
 
 std::optional<SpanBridge> detail::_span_bridge(const geos::GeomRef& isl, const geos::GeomRef& parent_union,
                                                const geos::GeomRef& outline, double w, double overlap,
-                                               std::string_view orientation, std::optional<base::Pt> center) {
+                                               std::string_view orientation, std::optional<base::Pt> center,
+                                               const TieSpare* spare) {
     if (outline.is_empty() || parent_union.is_empty()) return std::nullopt;
     const Axis axis{orientation == "vertical"};
     const base::Box ib = isl.bounds(), ob = outline.bounds();
@@ -95,6 +136,7 @@ std::optional<SpanBridge> detail::_span_bridge(const geos::GeomRef& isl, const g
         // A quarter of the width keeps the tie well off a hole's cut, which
         // runs half a kerf inside the hole's line.
         std::optional<geos::Geometry> tie = clear_of_holes(piece, isl, parent_union, w / 4);
+        if (tie && spare != nullptr) tie = detail::_spare_contours(*tie, isl, *spare, w / 4);
         if (!tie) return std::nullopt;
         // A hole of the steel close to the opening may leave a side unreached.
         const auto reaches = [&](const geos::Geometry& side) {

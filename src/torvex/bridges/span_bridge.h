@@ -4,9 +4,11 @@
 // nearest steel on either side and running a given distance into it.
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "base/pt.h"
 #include "geos/geometry.h"
+#include "torvex/intake/records.h"
 
 namespace torvex::bridges {
 
@@ -16,6 +18,19 @@ struct SpanBridge {
     geos::Geometry poly;
     int anchors = 0;          // sides of the island (0 to 2) on which it reaches steel
     double added_area = 0.0;  // square inches of the strip outside the island
+};
+
+// What a new tie keeps off: the job's contours, and the ties already placed
+// for other islands, which together with it must not cover a contour whole.
+struct TieSpare {
+    const std::vector<intake::Contour>* contours = nullptr;
+    // The kerf runs half a kerf outside a steel contour and around a tie:
+    // a steel contour is spared by the clearance and a whole kerf more.
+    double kerf = 0.0;
+    std::vector<geos::Geometry> placed{};  // earlier ties, each grown by the clearance used
+
+    // Adds a tie placed (its pieces grown by `clearance`).
+    void place(const geos::GeomRef& tie, double clearance);
 };
 
 namespace detail {
@@ -31,9 +46,22 @@ namespace detail {
 // of w) so that no hole's slug is tied: the island's own, and those of the
 // steel around it other than the opening the island stands in. Nothing when the outline or the parent
 // steel is empty, the line misses either, or no piece touches the island.
+// With `spare`, the tie is also kept off the job's contours (see
+// _spare_contours) before its anchors are counted.
 std::optional<SpanBridge> _span_bridge(const geos::GeomRef& isl, const geos::GeomRef& parent_union,
                                        const geos::GeomRef& outline, double w, double overlap,
-                                       std::string_view orientation, std::optional<base::Pt> center = std::nullopt);
+                                       std::string_view orientation, std::optional<base::Pt> center = std::nullopt,
+                                       const TieSpare* spare = nullptr);
+
+// A tie for `island` kept off the job's other contours: less every hole it
+// crosses that does not hold the island (the slug would stay tied on, uncut)
+// and every contour that the tie grown by `clearance`, with the ties already
+// placed, covers whole (its outline would never be cut), each grown by
+// `clearance`; of what is left, the pieces that touch the island. Nothing
+// when the island itself would be covered so (an island narrower than the
+// tie cannot be held without losing its shape) or no piece is left.
+std::optional<geos::Geometry> _spare_contours(const geos::GeomRef& tie, const geos::GeomRef& island,
+                                              const TieSpare& spare, double clearance);
 
 }  // namespace detail
 

@@ -3,6 +3,7 @@
 // (kerf-compensated cuts of closed contours, marking paths, open paths cut on
 // their line, drill spots) with leads, and the plan that holds them.
 // Points are inches, y up; a point list is one polyline in travel order.
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -58,12 +59,22 @@ struct CutPath {
     friend bool operator==(const CutPath&, const CutPath&) = default;
 };
 
+// A contour the plan was to cut and could not: its kerf offset vanished
+// (narrower than the kerf) or lay wholly under bridges.
+struct UncutContour {
+    std::size_t contour_id;
+    bool under_bridges;
+
+    friend bool operator==(const UncutContour&, const UncutContour&) = default;
+};
+
 struct ToolpathPlan {
     std::vector<CutPath> paths;
     double kerf;
     // "contours", "kerf", "bridges", "mark_paths", "drill_marks".
     nlohmann::ordered_json stats = nlohmann::ordered_json::object();
     std::vector<std::string> warnings{};
+    std::vector<UncutContour> uncut{};  // in cut order
 
     // Sum of every path's length, 3 decimals.
     double total_cut_length() const;

@@ -59,42 +59,58 @@ bool pierces_on_steel(const CutPath& path, const geos::Geometry& ring, double ke
     return std::any_of(others.begin(), others.end(), [&](std::size_t i) { return ctx->piece(i).distance(at) < kerf; });
 }
 
-// The longest of the lead-out, or of it cut to 60 % or 35 %, that the test
-// lets through, kept from the cut start; nothing when none is clear. It is
-// tested as a lead run backwards, through a point a tenth of the way out,
-// so that all but its first stretch off the ring must keep off the cut's
-// own steel (across a narrow slot, say), as a lead-in's approach must.
-Points fitted_lead_out(const Points& lead_out, const leads::LeadTest& clear) {
-    if (lead_out.size() != 2) return lead_out;
-    const Pt s0 = lead_out[0];
-    const Pt end = lead_out[1];
-    const auto along = [s0](Pt to, double f) { return Pt{s0.x + f * (to.x - s0.x), s0.y + f * (to.y - s0.y)}; };
-    for (const double fraction : {1.0, 0.6, 0.35}) {
-        const Pt tip = along(end, fraction);
-        if (std::hypot(tip.x - s0.x, tip.y - s0.y) <= 0.01) break;
-        if (clear(Points{tip, along(tip, 0.1), s0}).first) return {s0, tip};
+// Whether an outline's straight lead-out from s0 to tip keeps its kerf in the
+// scrap: all but its first tenth off the cut's own ring (across a narrow
+// slot, say), half a kerf off all other steel and a kerf inside the sheet.
+// Distances only: no buffer is made, as nearly every closed cut asks.
+bool lead_out_clear(Pt s0, Pt tip, const geos::GeomRef& ring_poly, const leads::Context& ctx,
+                    const intake::Contour& c) {
+    const double half = ctx.kerf() / 2.0;
+    const Pt mid{s0.x + 0.1 * (tip.x - s0.x), s0.y + 0.1 * (tip.y - s0.y)};
+    const geos::Geometry run = geos::line_string(Points{mid, tip});
+    if (geos::intersects(ring_poly, run)) return false;
+    const base::Box near{std::min(mid.x, tip.x) - half, std::min(mid.y, tip.y) - half, std::max(mid.x, tip.x) + half,
+                         std::max(mid.y, tip.y) + half};
+    for (const std::size_t i : ctx.obstacles_near(c, near))
+        if (ctx.piece(i).distance(run) < half) return false;
+    if (const std::optional<base::Box>& sheet = ctx.sheet()) {
+        const double k = ctx.kerf();
+        if (!(tip.x >= sheet->x0 + k && tip.x <= sheet->x1 - k && tip.y >= sheet->y0 + k && tip.y <= sheet->y1 - k))
+            return false;
     }
-    return {};
+    return true;
 }
 
-// Leads that no clearance test chose are tested as the automatic lead-ins
-// are: every lead-out (its length comes from the plate, not from the room
-// around the cut) and an outline's lead-in made from the settings alone. A
-// lead-out that runs into other steel is shortened or dropped; such a lead-in
-// is dropped and the cut pierces on its kerf line, as the plan's warning
-// then says.
+// An outline's leads that no clearance test chose are tested as the
+// automatic lead-ins are: its lead-out (whose length comes from the plate,
+// not from the room around the cut) and, when test_lead_in, a lead-in made
+// from the settings alone. A lead-out that runs into steel is cut to 60 % or
+// 35 % of its length, or left off; such a lead-in is dropped and the cut
+// pierces on its kerf line, as the plan's warning then says. (A hole's
+// lead-out is already fitted to the room inside the hole.)
 void keep_leads_in_scrap(CutPath& path, const Points& ring, const intake::Contour& c, const leads::Context& ctx,
-                         bool is_hole, const geos::GeomRef& keep_out, bool test_lead_in) {
-    if (path.lead_out.size() < 2 && !(test_lead_in && path.lead_in.size() >= 2)) return;
-    const geos::Geometry poly = leads::ring_polygon(leads::ring_points(ring));
-    if (poly.is_null()) return;
-    const geos::Geometry scrap = is_hole ? leads::hole_scrap(poly, keep_out) : poly.clone();
-    const leads::LeadTest clear(scrap, is_hole, ctx, c, false);
-    if (test_lead_in && path.lead_in.size() >= 2 && !clear(path.lead_in).first) {
-        path.lead_in.clear();
-        path.lead_type = "none";
+                         bool test_lead_in) {
+    if (test_lead_in && path.lead_in.size() >= 2) {
+        const geos::Geometry poly = leads::ring_polygon(leads::ring_points(ring));
+        if (!poly.is_null() && !leads::LeadTest(poly, false, ctx, c, false)(path.lead_in).first) {
+            path.lead_in.clear();
+            path.lead_type = "none";
+        }
     }
-    path.lead_out = fitted_lead_out(path.lead_out, clear);
+    if (path.lead_out.size() != 2 || ring.size() < 4) return;
+    // The torch ring is a buffer's ring, valid as it comes.
+    const geos::Geometry poly = geos::polygon(ring);
+    const Pt s0 = path.lead_out[0];
+    const Pt end = path.lead_out[1];
+    path.lead_out.clear();
+    for (const double fraction : {1.0, 0.6, 0.35}) {
+        const Pt tip{s0.x + fraction * (end.x - s0.x), s0.y + fraction * (end.y - s0.y)};
+        if (std::hypot(tip.x - s0.x, tip.y - s0.y) <= 0.01) break;
+        if (lead_out_clear(s0, tip, poly, ctx, c)) {
+            path.lead_out = {s0, tip};
+            break;
+        }
+    }
 }
 
 struct Planner {
@@ -108,6 +124,7 @@ struct Planner {
     int seq = 1;
     int unled_pieces = 0;  // pieces after a bridge with no room for a lead-in
     int unled_closed = 0;  // closed cuts whose pierce crater reaches steel
+    std::vector<UncutContour> uncut{};
     std::optional<leads::Context> plain_context{};
     std::optional<geos::PreparedGeometry> prepared_strips{};  // bridge_strips, once a bridged ring asks
 
@@ -127,7 +144,9 @@ void Planner::cut_contour(const intake::Contour& c) {
         const auto it = lead_setup->overrides.find(c.id);
         if (it != lead_setup->overrides.end()) ov = it->second;
     }
-    for (const detail::Centerline& line : detail::_offset_centerline(c, rules.kerf / 2.0, side)) {
+    const std::vector<detail::Centerline> lines = detail::_offset_centerline(c, rules.kerf / 2.0, side);
+    const std::size_t paths_before = paths.size();
+    for (const detail::Centerline& line : lines) {
         if (!line.pocket) {
             cut_ring(c, line, role, side, is_hole, ov);
             continue;
@@ -136,6 +155,7 @@ void Planner::cut_contour(const intake::Contour& c) {
         // with a lead of its own rather than the outline's.
         cut_ring(c, line, role == "ISLAND" ? "HOLE_IN_ISLAND" : "INSIDE", "inside", true, nullptr);
     }
+    if (paths.size() == paths_before) uncut.push_back({c.id, !lines.empty()});
 }
 
 void Planner::cut_ring(const intake::Contour& c, const detail::Centerline& centerline, const std::string& role,
@@ -186,8 +206,8 @@ void Planner::cut_ring(const intake::Contour& c, const detail::Centerline& cente
             if (choice) detail::_apply_choice(path, ring_copy, p0, p1, hint, *choice, is_hole, L, keep_out);
             else detail::_apply_side_leads(path, ring_copy, p0, p1, hint, L, is_hole, keep_out);
             // Leads the user set are theirs; the lead editor tests them.
-            if (!choice || choice->source == "ai")
-                keep_leads_in_scrap(path, ring_copy, c, lead_setup->ctx, is_hole, keep_out, !choice && !is_hole);
+            if (!is_hole && (!choice || choice->source == "ai"))
+                keep_leads_in_scrap(path, ring_copy, c, lead_setup->ctx, !choice);
         }
         const leads::Context* ctx = lead_setup != nullptr && !is_hole ? &lead_setup->ctx : nullptr;
         if (!(choice && choice->mode == "none") && pierces_on_steel(path, ring, rules.kerf, c, ctx)) ++unled_closed;
@@ -292,6 +312,7 @@ ToolpathPlan plan_toolpaths(const check::Analysis& analysis, const PlanOptions& 
     std::vector<CutPath> spots = drill_spots(analysis.drill_marks);
 
     ToolpathPlan plan{{}, rules.kerf};
+    plan.uncut = std::move(planner.uncut);
     if (planner.unled_pieces > 0)
         plan.warnings.push_back(
             std::to_string(planner.unled_pieces) +

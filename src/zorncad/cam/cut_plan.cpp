@@ -211,7 +211,6 @@ PlanBuild build_plan(const document::Document& doc, const PlanRequest& request, 
             torvex::bridges::BridgeEditor::from_auto(first, rules, "auto"));
         build.analysis = build.editor->recheck();
         bridges = build.editor->geometries();
-        notes.push_back("Auto-bridged " + std::to_string(bridges->size()) + " bridge(s) so islands don't fall out.");
     }
 
     stage_done(2);
@@ -230,11 +229,15 @@ PlanBuild build_plan(const document::Document& doc, const PlanRequest& request, 
     }
     build.plan = torvex::toolpaths::plan_toolpaths(*build.analysis, options);
     stage_done(3);
+    // Counted on the plan: a bridge no cut stops at holds nothing.
+    if (const std::size_t used = bridges ? bridges_in_plan(build.plan, *bridges) : 0; used > 0)
+        notes.insert(notes.begin(), "Auto-bridged " + std::to_string(used) + " bridge(s) so islands don't fall out.");
 
     const base::Pt shift = request.corner ? move_to_corner(build, request.margin, notes) : base::Pt{0.0, 0.0};
     notes.insert(notes.end(), side_notes.begin(), side_notes.end());
     for (std::string& note : check_notes(*build.analysis)) notes.push_back(std::move(note));
     for (const std::string& warning : build.plan.warnings) notes.push_back("WARNING: " + warning);
+    for (std::string& note : uncut_notes(build.plan, *build.analysis)) notes.push_back(std::move(note));
     if (const std::optional<base::Box> extent = job_extent(*build.analysis)) {
         const base::Box job{extent->x0 + shift.x, extent->y0 + shift.y, extent->x1 + shift.x, extent->y1 + shift.y};
         if (std::optional<std::string> note = sheet_note(job, doc.sheet.width, doc.sheet.height))

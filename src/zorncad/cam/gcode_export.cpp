@@ -103,8 +103,28 @@ std::optional<std::string> lead_line(const torvex::toolpaths::ToolpathPlan& plan
     return line + ".";
 }
 
-QString report_text(bool trace, const QString& path, const std::string& controller,
-                    const std::optional<base::Box>& area, const std::vector<std::string>& notes) {
+std::vector<std::string> report_order(const std::vector<std::string>& notes) {
+    // 0: the job will not come out (RED, does not fit the sheet); 1: other
+    // warnings; 2: plain remarks; 3: YELLOW, which may come by the hundred.
+    const auto rank_of = [](const std::string& note) {
+        if (note.starts_with("RED:") || note.starts_with("WARNING: the job does not fit the sheet")) return 0;
+        if (note.starts_with("WARNING:")) return 1;
+        if (note.starts_with("YELLOW:")) return 3;
+        return 2;
+    };
+    std::vector<std::pair<int, std::string>> ranked;
+    for (const std::string& note : notes) {
+        const bool follows = note.starts_with("... and ") && !ranked.empty();
+        ranked.emplace_back(follows ? ranked.back().first : rank_of(note), note);
+    }
+    std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<std::string> out;
+    for (auto& [rank, note] : ranked) out.push_back(std::move(note));
+    return out;
+}
+
+SavedReport saved_report(bool trace, const QString& path, const std::string& controller,
+                         const std::optional<base::Box>& area, const std::vector<std::string>& notes) {
     using base::format_fixed;
     std::string text = trace ? "Perimeter trace saved - the torch will NOT fire." : "G-code saved.";
     text += "\n" + path.toStdString() + "\n\nController: " + controller + "\nCut area: ";
@@ -115,13 +135,11 @@ QString report_text(bool trace, const QString& path, const std::string& controll
     } else {
         text += "none (the plan has no torch move)";
     }
-    if (!notes.empty()) {
-        text += "\n";
-        for (const std::string& note : notes) text += "\n" + note;
-    }
     text += trace ? "\n\nRun it with the same X0 Y0 you'll use for the cut. Keep a hand on E-stop."
                   : "\n\nDry run it torch-off first (Trace Perimeter) before the real cut.";
-    return QString::fromStdString(text);
+    SavedReport report{QString::fromStdString(text), {}};
+    for (const std::string& note : report_order(notes)) report.notes << QString::fromStdString(note);
+    return report;
 }
 
 void write_cut_file(const QString& path, const std::string& text) {

@@ -3,6 +3,7 @@
 // file or a torch-off perimeter trace, the file written whole or not at all,
 // and the report shown afterwards. Lengths are inches.
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <string>
 #include <vector>
@@ -57,10 +58,20 @@ GCodeText make_text(const document::Document& doc, const GCodeChoices& choices, 
 // closed paths; nothing when the plan has none.
 std::optional<std::string> lead_line(const torvex::toolpaths::ToolpathPlan& plan);
 
-// The message shown after the file was saved; cut area in inches, "none"
-// for a plan without a point.
-QString report_text(bool trace, const QString& path, const std::string& controller,
-                    const std::optional<base::Box>& area, const std::vector<std::string>& notes);
+// The notes in the order the report lists them: RED findings and the sheet
+// warning, other warnings, plain remarks, YELLOW findings; a "... and N
+// more" line stays with the line above it; the order kept within each.
+std::vector<std::string> report_order(const std::vector<std::string>& notes);
+
+// The message shown after the file was saved: what was saved where, the
+// controller, the cut area (inches, "none" for a plan without a point) and
+// the advice for the first run; and below it the notes in report_order.
+struct SavedReport {
+    QString text;
+    QStringList notes;
+};
+SavedReport saved_report(bool trace, const QString& path, const std::string& controller,
+                         const std::optional<base::Box>& area, const std::vector<std::string>& notes);
 
 // The text as plain ASCII ("?" for anything else), written through a
 // temporary file and a rename: an existing file is replaced whole or kept.

@@ -1,8 +1,12 @@
 #include "zorncad/cam/plan_notes.h"
 
+#include <algorithm>
 #include <map>
+#include <set>
 
 #include "base/numbers.h"
+#include "geos/build.h"
+#include "geos/ops.h"
 #include "torvex/check/narrow_checks.h"
 #include "torvex/rules/tables.h"
 
@@ -33,6 +37,51 @@ std::vector<std::string> check_notes(const torvex::check::Analysis& analysis) {
     }
     notes.insert(notes.end(), analysis.warnings.begin(), analysis.warnings.end());
     return notes;
+}
+
+std::vector<std::string> uncut_notes(const torvex::toolpaths::ToolpathPlan& plan,
+                                     const torvex::check::Analysis& analysis) {
+    std::set<std::size_t> told_lost;
+    for (const torvex::intake::Finding& f : analysis.findings)
+        if (f.message.ends_with(torvex::check::LOST_HOLE_OUTCOME)) told_lost.insert(f.contour_ids.begin(), f.contour_ids.end());
+    std::vector<std::string> notes;
+    for (const bool under_bridges : {false, true}) {
+        std::vector<std::string> places;
+        for (const torvex::toolpaths::UncutContour& u : plan.uncut) {
+            if (u.under_bridges != under_bridges || told_lost.contains(u.contour_id)) continue;
+            if (u.contour_id >= analysis.contours->size()) continue;
+            const base::Pt at = geos::centroid((*analysis.contours)[u.contour_id].poly).value_or(base::Pt{});
+            places.push_back("(" + base::format_fixed(at.x, 2) + ", " + base::format_fixed(at.y, 2) + ")");
+        }
+        if (places.empty()) continue;
+        std::string note = "WARNING: " + std::to_string(places.size()) + " contour(s) get no cut, " +
+                           (under_bridges ? "wholly under bridges" : "narrower than the kerf") + " - lost: at ";
+        for (std::size_t i = 0; i < places.size() && i < FINDINGS_LISTED_PER_KIND; ++i)
+            note += (i ? ", " : "") + places[i];
+        if (places.size() > FINDINGS_LISTED_PER_KIND)
+            note += " and " + std::to_string(places.size() - FINDINGS_LISTED_PER_KIND) + " more";
+        notes.push_back(note + ".");
+    }
+    return notes;
+}
+
+std::size_t bridges_in_plan(const torvex::toolpaths::ToolpathPlan& plan, const std::vector<geos::Geometry>& bridges) {
+    // A bridged cut stops half a kerf off the strip; rounding aside.
+    const double reach = plan.kerf / 2.0 + 1e-6;
+    std::vector<geos::Geometry> stops;
+    for (const torvex::toolpaths::CutPath& path : plan.paths) {
+        if (!path.bridged) continue;
+        for (const torvex::toolpaths::Points& piece : path.segments) {
+            if (piece.empty()) continue;
+            stops.push_back(geos::point(piece.front()));
+            stops.push_back(geos::point(piece.back()));
+        }
+    }
+    if (stops.empty()) return 0;
+    const geos::Geometry ends = geos::collection(std::move(stops));
+    return static_cast<std::size_t>(std::count_if(bridges.begin(), bridges.end(), [&](const geos::Geometry& b) {
+        return geos::distance(b, ends) <= reach;
+    }));
 }
 
 std::optional<std::string> sheet_note(const base::Box& job, double width, double height) {

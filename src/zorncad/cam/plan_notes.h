@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "base/pt.h"
+#include "geos/geometry.h"
 #include "torvex/check/analysis.h"
+#include "torvex/toolpaths/cut_path.h"
 
 namespace zorncad::cam {
 
@@ -22,6 +24,16 @@ std::string finding_note(const torvex::intake::Finding& f);
 // finding_note for each RED and YELLOW finding in the check's
 // order, then the check's warnings. Positions are drawing coordinates.
 std::vector<std::string> check_notes(const torvex::check::Analysis& analysis);
+
+// One warning per reason for the contours the plan could not cut (their
+// positions listed, FINDINGS_LISTED_PER_KIND at most), leaving out those a
+// finding already tells as lost. Positions are drawing coordinates.
+std::vector<std::string> uncut_notes(const torvex::toolpaths::ToolpathPlan& plan,
+                                     const torvex::check::Analysis& analysis);
+
+// The number of `bridges` (strips, inches) that some bridged cut of the plan
+// stops at: the bridges the cut file leaves.
+std::size_t bridges_in_plan(const torvex::toolpaths::ToolpathPlan& plan, const std::vector<geos::Geometry>& bridges);
 
 // A warning when the job's extent `job` (inches, in the coordinates of the
 // cut file) leaves the sheet (0, 0)-(width, height); nothing when it fits.

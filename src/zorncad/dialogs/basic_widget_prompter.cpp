@@ -12,6 +12,7 @@
 #include <QUrl>
 
 #include "zorncad/dialogs/font_browser_dialog.h"
+#include "zorncad/dialogs/report_box.h"
 #include "zorncad/dialogs/text_box.h"
 #include "zorncad/dialogs/type_ahead.h"
 
@@ -99,6 +100,12 @@ std::optional<double> WidgetAsks<Base>::get_double(const QString& title, const Q
 template <class Base>
 void WidgetAsks<Base>::show_text(const QString& title, const QString& html) {
     TextBox box(title, html, parent_);
+    box.exec();
+}
+
+template <class Base>
+void WidgetAsks<Base>::show_report(const QString& title, const QString& text, const QStringList& lines) {
+    ReportBox box(title, text, lines, parent_);
     box.exec();
 }
 

@@ -27,6 +27,7 @@ public:
                                      int decimals) override;
     bool run_dialog(QDialog& dialog) override;
     void show_text(const QString& title, const QString& html) override;
+    void show_report(const QString& title, const QString& text, const QStringList& lines) override;
     void about(const QString& title, const QIcon& icon, const QString& html) override;
     void open_file_externally(const QString& path) override;
     std::optional<QString> get_text(const QString& title, const QString& label, const QString& value) override;

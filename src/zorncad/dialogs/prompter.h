@@ -60,6 +60,12 @@ public:
 
     // A read-only rich text with one OK button; a text taller than the screen scrolls.
     virtual void show_text(const QString& title, const QString& html) = 0;
+    // A plain text above a list of plain lines, with one OK button; a list
+    // taller than the screen scrolls. Where a prompter has no list of its
+    // own, one message with the lines below the text.
+    virtual void show_report(const QString& title, const QString& text, const QStringList& lines) {
+        information(title, lines.isEmpty() ? text : text + QStringLiteral("\n\n") + lines.join(QChar('\n')));
+    }
     // The about box: the program's icon beside a rich text.
     virtual void about(const QString& title, const QIcon& icon, const QString& html) = 0;
 

@@ -4,17 +4,23 @@
 Shares no code with the program: it reads the G-code as a controller would
 (G0/G1/G2/G3 with I/J, G20/G21, torch on M61/M3 and off M62/M5, each run
 labelled by the writer's "path N: ROLE" comment) and the drawing with ezdxf,
-and measures with shapely. For each job NAME it reads NAME.ngc, NAME.dxf (the
-drawing in inches, each shape on its own layer) and NAME.json ({"kerf",
-"notes", "bridges": [WKT]}). It prints "ok NAME" or "FAIL NAME" followed by
-one line per fault, and exits 1 when any job failed.
+and measures with shapely. For each job NAME it reads NAME.ngc, NAME.json
+({"kerf", "notes", "bridges": [WKT], "layers": {layer: class}, "drawing":
+path}) and the drawing: "drawing" when given (a DXF from elsewhere, blocks
+and units read here), else NAME.dxf. The test names what each layer is for
+("cut", "mark", "drill", "bridge" or "annotation"; "cut" when not named).
+It prints "ok NAME" or "FAIL NAME" followed by one line per fault, and exits
+1 when any job failed.
 
 A fault is a cut that would spoil a part or leave the drawing uncut without a
 word in the export's notes: a kerf eating into steel (parts, islands and
 bridges), a contour whose kerf line is not cut all round on its scrap side, a
 cut running the wrong way (steel clockwise, holes counter-clockwise), a pierce
 less than a kerf from steel, a hole cut after the outline that holds it, a
-marking line cut or not marked, an open line on a cutting layer left out.
+marking line cut or not marked, an open line on a cutting layer left out, a
+part that comes off the plate other than drawn. A note excuses only what it
+names: a loss only at the places it gives, meeting cuts only where drawn
+contours meet or lie closer than the kerf.
 """
 import json
 import math
@@ -27,24 +33,14 @@ from shapely import wkt
 from shapely.geometry import LineString, Point, Polygon
 from shapely.ops import unary_union
 
-LAYER_CLASSES = (
-    ("annotation", ("MOTION_MARKER", "ESTOP", "E_STOP", "E-STOP", "MARKER", "NOTE", "TEXT", "DIM", "ANNOT")),
-    ("bridge", ("BRIDGE", "TAB")),
-    ("mark", ("SCRIBE", "ETCH", "ENGRAVE", "MARK", "CENTER")),
-    ("drill", ("DRILL",)),
-)
 TORCH_ON = {"M61", "M3", "M03"}
 TORCH_OFF = {"M62", "M5", "M05"}
 JOIN = 0.00501  # ends this close meet, as the engine joins them
 ON_LINE = 0.004  # a cut this close to a kerf line runs on it (chords of flattened curves)
 
 
-def layer_class(layer):
-    upper = layer.upper()
-    for name, prefixes in LAYER_CLASSES:
-        if upper.startswith(prefixes):
-            return name
-    return "cut"
+INCHES_PER_UNIT = {1: 1.0, 2: 12.0, 4: 1 / 25.4, 5: 1 / 2.54, 6: 1 / 0.0254}  # $INSUNITS; none: inches
+PLACE = re.compile(r"\((-?[\d.]+), (-?[\d.]+)\)")
 
 
 class Run:
@@ -103,24 +99,38 @@ def replay(text):
     return runs, faults
 
 
+def flat_entities(entities, layer=None):
+    """The drawing's entities with every block reference opened, nested ones too;
+    an entity on layer 0 inside a block takes the reference's layer."""
+    for entity in entities:
+        own = entity.dxf.get("layer", "0")
+        on = layer if layer is not None and own == "0" else own
+        if entity.dxftype() == "INSERT":
+            yield from flat_entities(entity.virtual_entities(), on)
+        elif entity.dxftype() not in ("HATCH", "DIMENSION", "SOLID", "MTEXT", "TEXT", "POINT"):
+            yield entity, on
+
+
 def read_drawing(path):
-    """The drawing's closed and open shapes as (points, layer), curves flattened finely."""
+    """The drawing's closed and open shapes as (points in inches, layer), curves flattened finely."""
+    doc = ezdxf.readfile(path)
+    scale = INCHES_PER_UNIT.get(doc.header.get("$INSUNITS", 1), 1.0)
     closed, opened = [], []
-    for entity in ezdxf.readfile(path).modelspace():
+    for entity, layer in flat_entities(doc.modelspace()):
         try:
             whole = dxfpath.make_path(entity)
         except TypeError:
-            continue  # texts, points and other kinds without an outline
+            continue  # kinds without an outline
         for sub in whole.sub_paths() if whole.has_sub_paths else [whole]:
-            pts = [(v.x, v.y) for v in sub.flattening(0.0005)]
+            pts = [(v.x * scale, v.y * scale) for v in sub.flattening(0.0005 / scale)]
             if len(pts) < 2:
                 continue
             is_ring = len(pts) > 3 and math.dist(pts[0], pts[-1]) < 1e-9
-            (closed if is_ring else opened).append((pts, entity.dxf.layer))
+            (closed if is_ring else opened).append((pts, layer))
     return closed, opened
 
 
-def join_loose(opened, tol):
+def join_loose(opened, tol, layer_class):
     """Open pieces on cutting layers joined end to end across layers: (rings, still open)."""
     pieces = [(list(p), l) for p, l in opened if layer_class(l) == "cut"]
     left = [(p, l) for p, l in opened if layer_class(l) != "cut"]
@@ -161,7 +171,7 @@ def same_outline(a, b):
     return along(a, b) and along(b, a)
 
 
-def cut_contours(closed):
+def cut_contours(closed, layer_class):
     """Contours on cutting layers, copies once, each with its nesting depth."""
     contours = []
     for pts, layer in closed:
@@ -190,72 +200,133 @@ def covered(line, runs, within):
     return sum(r.line().buffer(within).intersection(line).length for r in runs if r.line() is not None)
 
 
+def polygons(geom):
+    return [g for g in getattr(geom, "geoms", [geom]) if g.geom_type == "Polygon" and not g.is_empty]
+
+
 class Job:
     def __init__(self, base):
         info = json.load(open(base + ".json"))
-        self.kerf, self.notes = info["kerf"], " | ".join(info["notes"])
+        self.kerf, self.notes = info["kerf"], info["notes"]
+        classes = {name.upper(): kind for name, kind in (info.get("layers") or {}).items()}
+        self.layer_class = lambda layer: classes.get(layer.upper(), "cut")
         self.bridges = [wkt.loads(w) for w in info["bridges"]]
         self.runs, self.faults = replay(open(base + ".ngc").read())
-        closed, opened = read_drawing(base + ".dxf")
-        gaps = [float(g) for g in re.findall(r"closed across a gap of ([\d.]+)", self.notes)]
-        rings, self.open = join_loose(opened, max([JOIN] + [g + 1e-4 for g in gaps]))
+        closed, opened = read_drawing(info.get("drawing", base + ".dxf"))
+        gaps = [float(g) for g in re.findall(r"closed across a gap of ([\d.]+)", " | ".join(self.notes))]
+        rings, self.open = join_loose(opened, max([JOIN] + [g + 1e-4 for g in gaps]), self.layer_class)
         self.closed = closed + rings
-        self.contours = cut_contours(self.closed)
+        self.contours = cut_contours(self.closed, self.layer_class)
         self.steel = unary_union([steel_of(self.contours)] + self.bridges)
         self.cuts = [r for r in self.runs if r.role not in ("MARK", "DRILL")]
         self.kerf_cuts = [r for r in self.cuts if r.role != "ON_LINE"]
+        self.lost_places = [Point(float(x), float(y)) for n in self.notes if "lost" in n for x, y in PLACE.findall(n)]
 
     def noted(self, *parts):
-        return any(p in self.notes for p in parts)
+        return any(p in n for n in self.notes for p in parts)
+
+    def named_lost(self, area):
+        """Whether a note gives a place in (or by) `area` where something is lost."""
+        near = area.buffer(0.05)
+        return any(near.contains(p) for p in self.lost_places)
+
+    def meeting_zone(self):
+        """Where the notes excuse one cut eating into another's steel: around drawn
+        outlines that cross (when told they touch or cross) and between parts
+        closer than the kerf (when told so)."""
+        zone = []
+        for i, a in enumerate(self.contours):
+            for b in self.contours[i + 1:]:
+                pa, pb = a["poly"], b["poly"]
+                if self.noted("touch or cross") and pa.exterior.intersects(pb.exterior):
+                    zone.append(pa.intersection(pb).buffer(self.kerf).union(
+                        pa.exterior.intersection(pb.exterior).buffer(self.kerf)))
+                if (self.noted("closer than the kerf") and a["depth"] == 0 and b["depth"] == 0
+                        and pa.distance(pb) < self.kerf):
+                    zone.append(pa.buffer(self.kerf).intersection(pb.buffer(self.kerf)))
+        return unary_union(zone) if zone else Polygon()
 
     def check_steel_kept(self):
-        if self.noted("closer than the kerf", "touch or cross"):
-            return  # the check has told the user the cuts meet
+        excused = self.meeting_zone()
         for r in self.kerf_cuts:
             eaten = r.line().buffer(self.kerf / 2, 16).intersection(self.steel) if r.line() else Polygon()
+            eaten = eaten.difference(excused)
             if not eaten.buffer(-0.002).is_empty:
                 at = eaten.representative_point()
                 self.faults.append(f"{r.header}: the kerf eats into steel near {at.x:.3f},{at.y:.3f}")
 
-    def check_contour(self, c, order):
-        half, poly = self.kerf / 2, c["poly"]
-        name = f"{c['layer']} contour at {poly.centroid.x:.3f},{poly.centroid.y:.3f}"
-        ring = poly.buffer(half if c["depth"] % 2 == 0 else -half, join_style=2, mitre_limit=2.0)
+    def kerf_rings(self, c):
+        """Every ring of the contour's kerf offset, with whether its scrap lies inside
+        (a hole's ring, or a pocket an outline's offset closes off)."""
+        steel_side = c["depth"] % 2 == 0
+        ring = c["poly"].buffer(self.kerf / 2 if steel_side else -self.kerf / 2, join_style=2, mitre_limit=2.0)
+        out = []
         # Slivers the engine's coarser flattening does not leave count as nothing.
-        rings = [g.exterior for g in getattr(ring, "geoms", [ring]) if g.geom_type == "Polygon" and g.area > 4e-4]
+        for g in polygons(ring):
+            if g.area > 4e-4:
+                out.append((g.exterior, not steel_side))
+                out.extend((r, steel_side) for r in g.interiors if Polygon(r).area > 4e-4)
+        return out
+
+    def check_contour(self, c, order):
+        poly = c["poly"]
+        name = f"{c['layer']} contour at {poly.centroid.x:.3f},{poly.centroid.y:.3f}"
+        rings = self.kerf_rings(c)
         if not rings:
-            if not self.noted("will be lost", "(lost)"):
+            if not self.named_lost(poly):
                 self.faults.append(f"{name}: narrower than the kerf and gone without a note")
             return
-        kerf_line = unary_union(rings)
-        near = [i for i, r in enumerate(self.kerf_cuts) if r.line() is not None
-                and r.line().buffer(ON_LINE).intersection(kerf_line).length > 0.02]
-        runs = [self.kerf_cuts[i] for i in near]
-        bridged = kerf_line.intersection(unary_union(self.bridges).buffer(half + 0.01)).length if self.bridges else 0
-        if (covered(kerf_line, runs, ON_LINE) + bridged) / kerf_line.length < 0.98:
-            self.faults.append(f"{name}: its kerf line is not cut all round on the scrap side")
-        if near:
-            order[id(c)] = (min(near), max(near))
-        for r in runs:
-            self.check_run_on(r, c, kerf_line, name)
+        for ring, scrap_inside in rings:
+            near = [i for i, r in enumerate(self.kerf_cuts) if r.line() is not None
+                    and r.line().buffer(ON_LINE).intersection(ring).length > 0.02]
+            runs = [self.kerf_cuts[i] for i in near]
+            bridged = ring.intersection(unary_union(self.bridges).buffer(self.kerf / 2 + 0.01)).length if self.bridges else 0
+            if (covered(ring, runs, ON_LINE) + bridged) / ring.length < 0.98:
+                self.faults.append(f"{name}: its kerf line is not cut all round on the scrap side")
+            if near:
+                first, last = order.get(id(c), (min(near), max(near)))
+                order[id(c)] = (min(first, *near), max(last, *near))
+            for r in runs:
+                self.check_run_on(r, ring, scrap_inside, name)
 
-    def check_run_on(self, run, c, kerf_line, name):
+    def no_room_at(self, pierce):
+        """Whether no scrap a kerf clear of steel lies within half an inch of a pierce."""
+        return Point(pierce).buffer(0.5).difference(self.steel.buffer(self.kerf)).is_empty
+
+    def check_run_on(self, run, ring, scrap_inside, name):
         if "[bridged]" in run.header:
             return
-        body = [p for p in run.pts if kerf_line.distance(Point(p)) < ON_LINE]
+        body = [p for p in run.pts if ring.distance(Point(p)) < ON_LINE]
         if len(body) > 3:
             twice_area = sum(x0 * y1 - x1 * y0 for (x0, y0), (x1, y1) in zip(body, body[1:] + body[:1]))
-            if (twice_area < 0) != (c["depth"] % 2 == 0) and abs(twice_area) > 2e-4:
+            if (twice_area < 0) == scrap_inside and abs(twice_area) > 2e-4:
                 self.faults.append(f"{name}: {run.header} runs the wrong way round")
-        if kerf_line.distance(Point(run.pierce)) < 0.01 and not self.noted("no room for a lead-in"):
+        if ring.distance(Point(run.pierce)) < 0.01 and not self.no_room_at(run.pierce):
             self.faults.append(f"{name}: {run.header} pierces on its kerf line")
 
     def check_pierces(self):
         for r in self.kerf_cuts:
             pierce = Point(r.pierce)
             clear = -1.0 if self.steel.contains(pierce) else self.steel.distance(pierce)
-            if clear < self.kerf - 1e-3 and not self.noted("no room for a lead-in"):
+            if clear < self.kerf - 1e-3 and not (self.noted("no room for a lead-in") and self.no_room_at(r.pierce)):
                 self.faults.append(f"{r.header}: pierces {clear:.3f} from steel at {r.pierce[0]:.3f},{r.pierce[1]:.3f}")
+
+    def check_parts(self):
+        """The pieces the cuts free, as steel, against the steel drawn: a pocket left
+        solid or a hole never cut shows as steel where none was drawn."""
+        if not self.cuts or self.steel.is_empty:
+            return
+        plate = self.steel.envelope.buffer(1.0)
+        bands = unary_union([r.line().buffer(self.kerf / 2, 16) for r in self.cuts if r.line() is not None])
+        freed = [p for p in polygons(plate.difference(bands)) if not p.intersects(plate.exterior)]
+        made = unary_union([p for p in freed if p.intersection(self.steel).area > 0.5 * p.area])
+        extra = made.difference(self.steel.buffer(self.kerf))
+        # Scrap beside a bridge stays joined to it: the torch leaves the strip's sides uncut.
+        tied = unary_union(self.bridges).buffer(self.kerf) if self.bridges else Polygon()
+        for piece in polygons(extra.buffer(-0.01).buffer(0.01)):
+            if piece.area > 2e-3 and not piece.intersects(tied) and not self.named_lost(piece):
+                at = piece.representative_point()
+                self.faults.append(f"the part keeps {piece.area:.4f} sq in of steel not drawn near {at.x:.3f},{at.y:.3f}")
 
     def check_order(self, order):
         for hole in self.contours:
@@ -270,7 +341,7 @@ class Job:
 
     def check_lines(self):
         marks = [r for r in self.runs if r.role == "MARK"]
-        marking = [(c_pts, l) for c_pts, l in self.closed + self.open if layer_class(l) == "mark"]
+        marking = [(c_pts, l) for c_pts, l in self.closed + self.open if self.layer_class(l) == "mark"]
         for pts, layer in marking:
             line = LineString(pts)
             if covered(line, self.cuts, 0.003) > 0.9 * line.length:
@@ -279,7 +350,7 @@ class Job:
                 self.faults.append(f"marking line on {layer} is not marked")
         for pts, layer in self.open:
             line = LineString(pts)
-            if layer_class(layer) == "cut" and covered(line, self.cuts, 0.003) < 0.9 * line.length:
+            if self.layer_class(layer) == "cut" and covered(line, self.cuts, 0.003) < 0.9 * line.length:
                 if not self.noted("does not close", "left out"):
                     self.faults.append(f"open line on {layer} from {pts[0]} is neither cut nor told of")
 
@@ -291,6 +362,7 @@ class Job:
         self.check_pierces()
         self.check_order(order)
         self.check_lines()
+        self.check_parts()
         return self.faults
 
 

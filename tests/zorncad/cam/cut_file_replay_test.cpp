@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <numbers>
 #include <fstream>
@@ -21,6 +22,7 @@
 #include "zorncad/cam/gcode_export.h"
 #include "zorncad/files/dxf_export.h"
 #include "zorncad/files/dxf_import.h"
+#include "zorncad/generators/clipart/clipart_table.h"
 #include "zorncad/generators/parts/sprocket.h"
 
 namespace zorncad::cam::test {
@@ -64,8 +66,11 @@ std::vector<geom::EntityPtr> sprocket() {
 class CutFileReplayTest : public CamTest {
 protected:
     // Writes the job's cut file, drawing and notes beside each other; the
-    // common name of the three files.
-    std::string write_job(const std::string& name, const std::vector<geom::EntityPtr>& ents) {
+    // common name of the three files. layers: what the drawing's layers are
+    // for, as the checker is to read them; drawing: the file the job was
+    // imported from, which the checker reads instead of the program's copy.
+    std::string write_job(const std::string& name, const std::vector<geom::EntityPtr>& ents,
+                          const nlohmann::json& layers, const std::string& drawing) {
         doc.clear();
         draw(ents);
         GCodeChoices choices;
@@ -77,7 +82,9 @@ protected:
         files::DxfExportOptions plain;
         plain.flatten = 0.0005;
         files::export_dxf(QString::fromStdString(base.string() + ".dxf"), doc.export_entities(), doc.layers, plain);
-        nlohmann::json info{{"kerf", KERF}, {"notes", made.notes}, {"bridges", nlohmann::json::array()}};
+        nlohmann::json info{
+            {"kerf", KERF}, {"notes", made.notes}, {"bridges", nlohmann::json::array()}, {"layers", layers}};
+        if (!drawing.empty()) info["drawing"] = std::string(MENDREL_FIXTURES) + "/" + drawing;
         if (const PlanBuild build = build_plan(doc, request); build.editor)
             for (const geos::Geometry& b : build.editor->geometries()) info["bridges"].push_back(b.wkt());
         std::ofstream(base.string() + ".json") << info.dump();
@@ -85,34 +92,77 @@ protected:
     }
 };
 
+// A washer cut open by a slot narrower than the kerf, and a plate with a
+// clipart figure of islands in holes in islands cut out of it.
+std::vector<geom::EntityPtr> split_rings() {
+    std::vector<geom::EntityPtr> out;
+    for (const double gap : {0.04, 0.058}) {
+        const double x = gap < 0.05 ? 0.0 : 3.0;
+        const double a_out = std::asin(gap / 2), a_in = std::asin(gap / 2 / 0.5);
+        std::vector<geom::Pt> pts;
+        for (int k = 0; k <= 64; ++k) {
+            const double t = a_out + (2 * std::numbers::pi - 2 * a_out) * k / 64;
+            pts.push_back({x + std::cos(t), std::sin(t)});
+        }
+        for (int k = 0; k <= 64; ++k) {
+            const double t = 2 * std::numbers::pi - a_in - (2 * std::numbers::pi - 2 * a_in) * k / 64;
+            pts.push_back({x + 0.5 * std::cos(t), 0.5 * std::sin(t)});
+        }
+        out.push_back(std::make_shared<geom::Poly>(std::move(pts), std::nullopt, true, "CUT"));
+    }
+    return out;
+}
+
+std::vector<geom::EntityPtr> clipart_plate() {
+    std::vector<geom::EntityPtr> out{rect(0, 0, 8, 9)};
+    for (const auto& e : generators::clipart::clipart_entities("Horseshoe", 3.0))
+        out.push_back(e->transformed(geom::Affine::translate(1, 1)));
+    for (const auto& e : generators::clipart::clipart_entities("Horseshoe", 0.9))
+        out.push_back(e->transformed(geom::Affine::translate(1.9, 2.05)));
+    return out;
+}
+
 TEST_F(CutFileReplayTest, EveryJobCutsWhatWasDrawn) {
-    const std::vector<std::pair<std::string, std::vector<geom::EntityPtr>>> jobs{
+    struct Job {
+        std::string name;
+        std::vector<geom::EntityPtr> ents;
+        nlohmann::json layers = nlohmann::json::object();
+        std::string drawing{};  // the file imported, when the job came from one
+    };
+    const nlohmann::json markup{{"NOTES", "annotation"}, {"TAB", "bridge"}, {"ETCH", "mark"}};
+    const nlohmann::json nested{{"DRILL", "drill"},     {"Drill_Spots", "drill"}, {"MARK", "mark"},
+                                {"NOTES", "annotation"}, {"TAB", "bridge"},       {"Defpoints", "annotation"}};
+    const nlohmann::json customer{{"Dimensions", "annotation"}};
+    const std::vector<Job> jobs{
         {"plate_with_island", plate_with_island()},
-        {"full_job", full_job()},
+        {"full_job", full_job(), {{"MARK", "mark"}, {"DRILL", "drill"}}},
         {"text_plate", {rect(0, 0, 12, 3), text("MENDREL", 0.4, 0.75)}},
         {"window_with_bolted_island", {rect(0, 0, 6, 6), circle(3, 3, 2.5), circle(3, 3, 1.5), circle(3, 3, 0.5)}},
         {"parts_closer_than_the_kerf", {rect(0, 0, 4, 3), rect(4.02, 0, 4, 3), circle(2, 1.5, 0.4)}},
         {"markup_layers",
          {rect(0, 0, 10, 8), circle(3, 3, 0.5, "NOTES"), rect(1, 6, 0.5, 0.5, "TAB"), line({{1, 1}, {5, 1}}, "ETCH"),
-          circle(7, 3, 0.5)}},
+          circle(7, 3, 0.5)},
+         markup},
         {"sprocket", sprocket()},
+        {"split_rings", split_rings()},
+        {"clipart_plate", clipart_plate()},
         {"plate_nudged_copy", {rect(0, 0, 4, 3), rect(0.0005, 0.0005, 4, 3), circle(2, 1.5, 0.5)}},
         {"plate_drawn_twice", {rect(0, 0, 4, 3), rect(0, 0, 4, 3), circle(1, 1, 0.3), circle(3, 2, 0.3)}},
         {"plate_of_lines_and_arcs", plate_of_lines_and_arcs()},
-        {"nested_parts", imported("torvex/nested_parts.dxf")},
-        {"customer_open_lines", imported("dxf/customer_open_lines.dxf")},
-        {"curves", imported("dxf/curves.dxf")},
+        {"nested_parts", imported("torvex/nested_parts.dxf"), nested, "torvex/nested_parts.dxf"},
+        {"customer_open_lines", imported("dxf/customer_open_lines.dxf"), customer},
+        {"curves", imported("dxf/curves.dxf"), nlohmann::json::object(), "dxf/curves.dxf"},
     };
     std::string argv = "['check'";
-    for (const auto& [name, ents] : jobs) argv += ", '" + write_job(name, ents) + "'";
+    for (const Job& job : jobs) argv += ", '" + write_job(job.name, job.ents, job.layers, job.drawing) + "'";
     const std::string checker = std::string(MENDREL_FIXTURES) + "/../zorncad/cam/cut_file_check.py";
     const std::string out = dxf_test::run_python("import runpy, sys\nsys.argv = " + argv + "]\nrunpy.run_path('" +
                                                  checker + "', run_name='__main__')\n");
     // A warning of the libraries may come with the output: only the verdicts count.
     EXPECT_EQ(out.find("FAIL "), std::string::npos) << out;
     std::size_t passed = 0;
-    for (const auto& [name, ents] : jobs)
-        if (out.find("ok replay_" + name + "\n") != std::string::npos) ++passed;
+    for (const Job& job : jobs)
+        if (out.find("ok replay_" + job.name + "\n") != std::string::npos) ++passed;
     EXPECT_EQ(passed, jobs.size()) << out;
 }
 

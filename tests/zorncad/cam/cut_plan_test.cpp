@@ -7,14 +7,18 @@
 
 #include <cmath>
 #include <numbers>
+#include <set>
 #include <stdexcept>
 
 #include "base/errors.h"
 #include "cam_fixture.h"
+#include "geos/build.h"
+#include "torvex/check/narrow_checks.h"
 #include "torvex/gcode/trace.h"
 #include "zorncad/cam/cut_plan.h"
 #include "zorncad/cam/engine.h"
 #include "zorncad/cam/plan_notes.h"
+#include "zorncad/generators/clipart/clipart_table.h"
 
 namespace zorncad::cam::test {
 namespace {
@@ -211,6 +215,70 @@ TEST_F(CutPlanTest, LostHolesPastTheListedOnesAreCounted) {
     EXPECT_EQ(lost_listed, 0u);
     EXPECT_EQ(summary, "... and 3 more NARROW_HOLE finding(s) like those above, 3 of them too narrow to cut at all "
                        "(lost).");
+}
+
+// Clipart cut out of a card, with a smaller copy standing in it: islands in
+// holes in islands. No bridge swallows a contour, every contour is cut or
+// named, and the bridges the notes count are those the cuts stop at.
+TEST_F(CutPlanTest, BridgesSpareEveryContourAndTheNotesCountThePlan) {
+    for (const char* motif : {"Horseshoe", "BBQ tools", "Kettle grill", "Flag", "Pig"}) {
+        SCOPED_TRACE(motif);
+        doc.clear();
+        std::vector<geom::EntityPtr> job{rect(0, 0, 8, 9)};
+        for (const auto& e : generators::clipart::clipart_entities(motif, 3.0))
+            job.push_back(e->transformed(geom::Affine::translate(1, 1)));
+        for (const auto& e : generators::clipart::clipart_entities(motif, 0.9))
+            job.push_back(e->transformed(geom::Affine::translate(1.9, 2.05)));
+        draw(job);
+        PlanRequest request = export_request();
+        request.corner = false;  // the plan in the bridges' coordinates
+        const PlanBuild b = build_plan(doc, request);
+        ASSERT_TRUE(b.editor);
+        std::set<std::size_t> cut, named;
+        for (const CutPath& p : b.plan.paths) cut.insert(static_cast<std::size_t>(p.contour_id));
+        for (const auto& u : b.plan.uncut) named.insert(u.contour_id);
+        for (const torvex::intake::Finding& f : b.analysis->findings)
+            if (f.message.ends_with(torvex::check::LOST_HOLE_OUTCOME)) named.insert(f.contour_ids.begin(), f.contour_ids.end());
+        for (const auto& c : *b.analysis->contours) {
+            EXPECT_TRUE(cut.contains(c.id) || named.contains(c.id)) << "contour " << c.id;
+            EXPECT_TRUE(cut.contains(c.id) || c.depth % 2 != 0) << "steel outline " << c.id << " lost";
+            EXPECT_FALSE(std::any_of(b.plan.uncut.begin(), b.plan.uncut.end(),
+                                     [&](const auto& u) { return u.contour_id == c.id && u.under_bridges; }))
+                << "contour " << c.id << " under bridges";
+        }
+        const std::size_t bridged = bridges_in_plan(b.plan, b.editor->geometries());
+        const std::string counted = "Auto-bridged " + std::to_string(bridged) + " bridge(s) so islands don't fall out.";
+        const bool told = std::find(b.notes.begin(), b.notes.end(), counted) != b.notes.end();
+        EXPECT_EQ(told, bridged > 0);
+        EXPECT_EQ(std::count_if(b.notes.begin(), b.notes.end(), [](const std::string& n) { return n.starts_with("Auto-bridged"); }),
+                  bridged > 0 ? 1 : 0);
+        EXPECT_EQ(bridged > 0, std::any_of(b.plan.paths.begin(), b.plan.paths.end(), [](const CutPath& p) { return p.bridged; }));
+    }
+}
+
+// A contour the plan cannot cut is named in the notes by where it is,
+// unless a finding already tells it is lost.
+TEST_F(CutPlanTest, UncutContoursAreNamed) {
+    torvex::toolpaths::ToolpathPlan plan{{}, 0.06};
+    torvex::check::Analysis analysis;
+    auto contours = std::make_shared<std::vector<torvex::intake::Contour>>();
+    for (std::size_t i = 0; i < 3; ++i) {
+        torvex::intake::Contour c;
+        c.id = i;
+        const double x = static_cast<double>(i);
+        c.poly = geos::box(x, 1, x + 0.02, 1.02);
+        contours->push_back(std::move(c));
+    }
+    analysis.contours = contours;
+    plan.uncut = {{0, false}, {1, false}, {2, true}};
+    torvex::intake::Finding lost;
+    lost.message = std::string("Hole") + std::string(torvex::check::LOST_HOLE_OUTCOME);
+    lost.contour_ids = {1};
+    analysis.findings.push_back(std::move(lost));
+    EXPECT_EQ(uncut_notes(plan, analysis),
+              (std::vector<std::string>{
+                  "WARNING: 1 contour(s) get no cut, narrower than the kerf - lost: at (0.01, 1.01).",
+                  "WARNING: 1 contour(s) get no cut, wholly under bridges - lost: at (2.01, 1.01)."}));
 }
 
 TEST_F(CutPlanTest, TheJobFileLeavesNothingBehind) {

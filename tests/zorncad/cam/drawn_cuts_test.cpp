@@ -449,9 +449,8 @@ TEST_F(DrawnCutsTest, EveryFindingThatChangesTheCutIsInTheNotes) {
         for (const std::string& note : c.notes)
             EXPECT_TRUE(has_note(made.notes, note)) << note << "\n" << all(made.notes);
         // The report shows them all.
-        const std::string report =
-            report_text(false, QStringLiteral("job.nc"), "LinuxCNC", std::nullopt, made.notes).toStdString();
-        for (const std::string& note : made.notes) EXPECT_NE(report.find(note), std::string::npos) << note;
+        const QStringList listed = saved_report(false, QStringLiteral("job.nc"), "LinuxCNC", std::nullopt, made.notes).notes;
+        for (const std::string& note : made.notes) EXPECT_TRUE(listed.contains(QString::fromStdString(note))) << note;
     }
 }
 

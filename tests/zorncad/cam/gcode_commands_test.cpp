@@ -59,7 +59,7 @@ TEST_F(GCodeCommandsTest, ExportWritesTheFileRemembersTheFolderAndReports) {
     save_dialog([](ui::GCodeDialog& d) { d.ctrl->setCurrentText("grblHAL"); });
     const QString out = dir.filePath("out/bracket.nc");
     QDir().mkpath(dir.filePath("out"));
-    prompter.expect(Ask::SaveFile).expect(Ask::Information);
+    prompter.expect(Ask::SaveFile).expect(Ask::Report);
     prompter.save_answers.push_back(out);
     run(false);
 
@@ -71,11 +71,12 @@ TEST_F(GCodeCommandsTest, ExportWritesTheFileRemembersTheFolderAndReports) {
     EXPECT_EQ(settings.value("gcode/dir").toString(), dir.filePath("out"));
     EXPECT_EQ(settings.value("gcode/controller").toString(), "grblHAL");
     EXPECT_EQ(history, QStringList{"G-code: " + out});
-    ASSERT_EQ(prompter.informations.size(), 1u);
-    const QString report = prompter.informations[0].second;
-    EXPECT_EQ(prompter.informations[0].first, "Export G-code");
+    ASSERT_EQ(prompter.reports.size(), 1u);
+    const QString report = prompter.reports[0].text;
+    EXPECT_EQ(prompter.reports[0].title, "Export G-code");
     EXPECT_TRUE(report.startsWith("G-code saved.\n" + out + "\n\nController: grblHAL\nCut area: X ")) << report.toStdString();
-    EXPECT_TRUE(report.contains("\nLeads: 2 picked by AI, 0 set by you.\n")) << report.toStdString();
+    EXPECT_TRUE(prompter.reports[0].lines.contains("Leads: 2 picked by AI, 0 set by you."))
+        << prompter.reports[0].lines.join('\n').toStdString();
 
     // The next export starts in the folder of the last one.
     save_dialog();
@@ -89,16 +90,15 @@ TEST_F(GCodeCommandsTest, TheExportIsMadeFromTheDrawingAtSaveWhileTheWindowGoesO
     draw(washer(2, 2));
     const std::vector<geom::EntityPtr> at_save = doc.entities;
     save_dialog();
-    prompter.expect(Ask::SaveFile).expect(Ask::Information);
+    prompter.expect(Ask::SaveFile).expect(Ask::Report);
     prompter.save_answers.push_back(dir.filePath("washer.nc"));
     cmds.run(false);
     // An edit while the plan is made stays in the drawing and out of the file.
     draw({rect(10, 10, 2, 2)});
     finish();
     EXPECT_EQ(doc.entities.size(), at_save.size() + 1);
-    ASSERT_EQ(prompter.informations.size(), 1u);
-    EXPECT_TRUE(prompter.informations[0].second.contains("\nLeads: 2 picked by AI, 0 set by you.\n"))
-        << prompter.informations[0].second.toStdString();
+    ASSERT_EQ(prompter.reports.size(), 1u);
+    EXPECT_TRUE(prompter.reports[0].lines.contains("Leads: 2 picked by AI, 0 set by you."));
 }
 
 TEST_F(GCodeCommandsTest, TheReportTellsWhenTheJobDoesNotFitTheSheetOfSettings) {
@@ -107,12 +107,14 @@ TEST_F(GCodeCommandsTest, TheReportTellsWhenTheJobDoesNotFitTheSheetOfSettings) 
     for (const double side : {0.0, 100.0}) {
         if (side > 0) doc.sheet = {side, side};
         save_dialog();
-        prompter.expect(Ask::SaveFile).expect(Ask::Information);
+        prompter.expect(Ask::SaveFile).expect(Ask::Report);
         prompter.save_answers.push_back(dir.filePath("big.nc"));
         run(false);
-        ASSERT_FALSE(prompter.informations.empty());
-        EXPECT_EQ(prompter.informations.back().second.contains("WARNING: the job does not fit the sheet"), side == 0.0)
-            << prompter.informations.back().second.toStdString();
+        ASSERT_FALSE(prompter.reports.empty());
+        // The one line that matters comes first.
+        const QStringList& lines = prompter.reports.back().lines;
+        EXPECT_EQ(!lines.isEmpty() && lines[0].startsWith("WARNING: the job does not fit the sheet"), side == 0.0)
+            << lines.join('\n').toStdString();
     }
 }
 

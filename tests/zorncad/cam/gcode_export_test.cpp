@@ -159,17 +159,50 @@ TEST(LeadLine, CountsClosedPathsBySource) {
     }
 }
 
-TEST(ReportText, CutFileAndTrace) {
-    EXPECT_EQ(report_text(false, "/tmp/a.nc", "Centroid CNC12 Plasma (M61/M62)", base::Box{0.5, 0.5, 12.25, 8.0},
-                          {"Auto-bridged 1 bridge(s) so islands don't fall out.", "Leads: 3 picked by AI, 1 set by you."}),
-              "G-code saved.\n/tmp/a.nc\n\nController: Centroid CNC12 Plasma (M61/M62)\n"
-              "Cut area: X 0.500 to 12.250   Y 0.500 to 8.000 in  (11.750 x 7.500 in)\n\n"
-              "Auto-bridged 1 bridge(s) so islands don't fall out.\nLeads: 3 picked by AI, 1 set by you.\n\n"
-              "Dry run it torch-off first (Trace Perimeter) before the real cut.");
-    EXPECT_EQ(report_text(true, "t.nc", "grblHAL", base::Box{-1.0, 0.0, 1.0, 2.0}, {}),
-              "Perimeter trace saved - the torch will NOT fire.\nt.nc\n\nController: grblHAL\n"
-              "Cut area: X -1.000 to 1.000   Y 0.000 to 2.000 in  (2.000 x 2.000 in)\n\n"
-              "Run it with the same X0 Y0 you'll use for the cut. Keep a hand on E-stop.");
+TEST(SavedReport, CutFileAndTrace) {
+    const SavedReport cut =
+        saved_report(false, "/tmp/a.nc", "Centroid CNC12 Plasma (M61/M62)", base::Box{0.5, 0.5, 12.25, 8.0},
+                     {"Auto-bridged 1 bridge(s) so islands don't fall out.", "Leads: 3 picked by AI, 1 set by you."});
+    EXPECT_EQ(cut.text, "G-code saved.\n/tmp/a.nc\n\nController: Centroid CNC12 Plasma (M61/M62)\n"
+                        "Cut area: X 0.500 to 12.250   Y 0.500 to 8.000 in  (11.750 x 7.500 in)\n\n"
+                        "Dry run it torch-off first (Trace Perimeter) before the real cut.");
+    EXPECT_EQ(cut.notes, (QStringList{"Auto-bridged 1 bridge(s) so islands don't fall out.",
+                                      "Leads: 3 picked by AI, 1 set by you."}));
+    const SavedReport trace = saved_report(true, "t.nc", "grblHAL", base::Box{-1.0, 0.0, 1.0, 2.0}, {});
+    EXPECT_EQ(trace.text, "Perimeter trace saved - the torch will NOT fire.\nt.nc\n\nController: grblHAL\n"
+                          "Cut area: X -1.000 to 1.000   Y 0.000 to 2.000 in  (2.000 x 2.000 in)\n\n"
+                          "Run it with the same X0 Y0 you'll use for the cut. Keep a hand on E-stop.");
+    EXPECT_TRUE(trace.notes.isEmpty());
+}
+
+// What spoils the job comes first, the long tail of YELLOW findings last,
+// each "... and N more" with the findings it counts.
+TEST(SavedReport, NotesThatSpoilTheJobComeFirst) {
+    const std::vector<std::string> notes{
+        "Auto-bridged 2 bridge(s) so islands don't fall out.",
+        "Job moved to the plate corner (lower-left at X0.5 Y0.5).",
+        "YELLOW: Hole/slot A",
+        "YELLOW: Hole/slot B",
+        "... and 90 more NARROW_HOLE finding(s) like those above.",
+        "RED: Island will FALL OUT",
+        "WARNING: 3 closed cut(s) pierce less than a kerf from the steel: no room for a lead-in in the scrap.",
+        "WARNING: the job does not fit the sheet: it spans X 0.50 to 99.00",
+        "WARNING: some islands will still fall out - open it in Torvane to add bridges.",
+        "Leads: 3 picked by AI, 0 set by you.",
+    };
+    EXPECT_EQ(report_order(notes),
+              (std::vector<std::string>{
+                  "RED: Island will FALL OUT",
+                  "WARNING: the job does not fit the sheet: it spans X 0.50 to 99.00",
+                  "WARNING: 3 closed cut(s) pierce less than a kerf from the steel: no room for a lead-in in the scrap.",
+                  "WARNING: some islands will still fall out - open it in Torvane to add bridges.",
+                  "Auto-bridged 2 bridge(s) so islands don't fall out.",
+                  "Job moved to the plate corner (lower-left at X0.5 Y0.5).",
+                  "Leads: 3 picked by AI, 0 set by you.",
+                  "YELLOW: Hole/slot A",
+                  "YELLOW: Hole/slot B",
+                  "... and 90 more NARROW_HOLE finding(s) like those above.",
+              }));
 }
 
 TEST(CutFile, WrittenAsAsciiOrNotAtAll) {

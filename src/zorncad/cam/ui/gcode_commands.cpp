@@ -136,10 +136,11 @@ void GCodeCommands::save_and_report(bool trace, const GCodeChoices& choices, GCo
     host_.settings.setValue(QStringLiteral("gcode/dir"), QFileInfo(path).path());
 
     if (const std::optional<std::string> leads = lead_line(made.plan)) made.notes.push_back(*leads);
-    const QString report =
-        report_text(trace, path, choices.controller, torvex::gcode::trace_box(made.plan, 0.0), made.notes);
+    const SavedReport report =
+        saved_report(trace, path, choices.controller, torvex::gcode::trace_box(made.plan, 0.0), made.notes);
     log((trace ? QStringLiteral("Trace: ") : QStringLiteral("G-code: ")) + path);
-    ask.information(trace ? QStringLiteral("Trace Perimeter") : QStringLiteral("Export G-code"), report);
+    ask.show_report(trace ? QStringLiteral("Trace Perimeter") : QStringLiteral("Export G-code"), report.text,
+                    report.notes);
 }
 
 void GCodeCommands::set_lead_for_selection() {
