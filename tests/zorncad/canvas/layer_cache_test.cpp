@@ -428,6 +428,8 @@ TEST_F(LayerCacheTest, PaintingKeepsFarLessThanTheDrawing) {
     // The index and the cut sides serve more than painting.
     canvas->index();
     canvas->cut_sides();
+    canvas->side_table();
+    canvas->finish_cut_sides();  // made on a worker for a drawing this big
     const std::size_t before_paint = heap_in_use();
     grab();
     canvas->ox += 3;
