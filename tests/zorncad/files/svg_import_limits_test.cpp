@@ -35,7 +35,9 @@ TEST(SvgImportLimits, OneHugePathIsRefusedWithinBoundedMemory) {
     } catch (const svg::SvgError& e) {
         EXPECT_STREQ(e.what(), "SVG file is too large to read: one element or text in it is longer than 32 MiB.");
     }
-    EXPECT_LT(peak.growth(), 128 << 20);
+    // The XML reader holds the longest token it may (32 MiB) as UTF-16 and
+    // grows it by doubling: a few times that, where reading it whole took 370 MB.
+    EXPECT_LT(peak.growth(), 256 << 20);
     QFile::remove(path);
 }
 
