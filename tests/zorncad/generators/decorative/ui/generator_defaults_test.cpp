@@ -56,7 +56,7 @@ protected:
 
 // Disabled while every default part here is too fine for a 10 GA plate: the
 // check names letter islands held on by narrow steel, thin steel and narrow
-// gaps in the monogram, holes under the min hole among the clock's numerals,
+// gaps in the monogram, thin steel and a narrow gap by the clock's numerals,
 // and dots held on by narrow steel in the portrait.
 TEST_F(DecorativeDefaults, DISABLED_EveryDefaultPartPassesTheCutCheck) {
     const QString photo = portrait_photo();
