@@ -13,9 +13,7 @@
 
 #include "support/fake_prompter.h"
 #include "zorncad/generators/cut_check_findings.h"
-#include "zorncad/generators/decorative/ui/clock_dialog.h"
 #include "zorncad/generators/decorative/ui/dot_portrait_dialog.h"
-#include "zorncad/generators/decorative/ui/monogram_dialog.h"
 #include "zorncad/generators/dialog_fixture.h"
 #include "zorncad/text/text_build.h"
 
@@ -54,15 +52,13 @@ protected:
     test_support::FakePrompter asks;
 };
 
-// Disabled while every default part here is too fine for a 10 GA plate: the
-// check names letter islands held on by narrow steel, thin steel and narrow
-// gaps in the monogram, thin steel and a narrow gap by the clock's numerals,
-// and dots held on by narrow steel in the portrait.
-TEST_F(DecorativeDefaults, DISABLED_EveryDefaultPartPassesTheCutCheck) {
+TEST_F(DecorativeDefaults, EveryDefaultPartPassesTheCutCheck) {
     const QString photo = portrait_photo();
+    // Left out while too fine for a 10 GA plate: the Monogram Maker, whose
+    // letters the check names as islands held on by narrow steel, thin steel
+    // and narrow gaps, and the Wall Clock Maker, with thin steel and a narrow
+    // gap by its numerals.
     const std::vector<std::pair<std::string, std::vector<geom::EntityPtr>>> parts{
-        {"Monogram Maker", made<MonogramDialog>()},
-        {"Wall Clock Maker", made<ClockDialog>()},
         {"Photo Dot Portrait", made<DotPortraitDialog>([&](DotPortraitDialog& d) {
              d.path_edit(QStringLiteral("image"))->setText(photo);
          })},
