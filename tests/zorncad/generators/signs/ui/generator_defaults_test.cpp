@@ -28,8 +28,8 @@ TEST_F(SignDefaults, EveryDefaultPartPassesTheCutCheck) {
     // Left out while their lettering is too fine for a 10 GA plate, which the
     // check names as thin steel, narrow gaps and letter islands held on by
     // narrow steel: the Sign Wizard, the Trophy & Award Maker and every
-    // address style. Numbers on a bar also keeps a notch narrower than the
-    // kerf in the 3 of its default number.
+    // address style (Numbers on a bar only for the narrow corner of its 4's
+    // counter).
     const std::vector<Case> cases{
         {"Clipart",
          [&] {
