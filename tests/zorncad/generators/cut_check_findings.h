@@ -1,9 +1,9 @@
 #pragma once
 // What the Cut Check window lists for a generator's entities as a new shop
-// user first sees it: the program's own scan at the check's default limits,
-// the thin areas at the default min web, and the cutting engine's findings
-// for the plate and kerf the export starts with. One readable line per
-// finding, none for a part ready to cut.
+// user first sees it: the program's own scan at the check's default limits
+// and the thin areas at the default min web (cut_check_findings), and the
+// cutting engine's findings for the plate and kerf the export starts with
+// (engine_findings). One readable line per finding, none for a part ready to cut.
 #include <string>
 #include <vector>
 
@@ -29,6 +29,11 @@ inline std::vector<std::string> cut_check_findings(const std::vector<geom::Entit
     }
     for (const geos::Geometry& web : geom::thin_areas(ents, geom::THIN_WEB_MIN))
         found.push_back("Thin web " + box_text(web.bounds()));
+    return found;
+}
+
+inline std::vector<std::string> engine_findings(const std::vector<geom::EntityPtr>& ents) {
+    std::vector<std::string> found;
     const cam::CutFindings engine =
         cam::cut_findings(ents, document::LayerTable(), cam::DEFAULT_THICKNESS_LABEL, cam::DEFAULT_KERF_IN);
     for (const cam::CutFinding& f : engine.findings) found.push_back(f.text);

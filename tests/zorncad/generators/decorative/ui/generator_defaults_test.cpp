@@ -8,12 +8,15 @@
 
 #include <cmath>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "support/fake_prompter.h"
 #include "zorncad/generators/cut_check_findings.h"
+#include "zorncad/generators/decorative/ui/clock_dialog.h"
 #include "zorncad/generators/decorative/ui/dot_portrait_dialog.h"
+#include "zorncad/generators/decorative/ui/monogram_dialog.h"
 #include "zorncad/generators/dialog_fixture.h"
 #include "zorncad/text/text_build.h"
 
@@ -54,18 +57,24 @@ protected:
 
 TEST_F(DecorativeDefaults, EveryDefaultPartPassesTheCutCheck) {
     const QString photo = portrait_photo();
-    // Left out while too fine for a 10 GA plate: the Monogram Maker, whose
-    // letters the check names as islands held on by narrow steel, thin steel
-    // and narrow gaps, and the Wall Clock Maker, with thin steel and a narrow
-    // gap by its numerals.
     const std::vector<std::pair<std::string, std::vector<geom::EntityPtr>>> parts{
+        {"Monogram Maker", made<MonogramDialog>()},
+        {"Wall Clock Maker", made<ClockDialog>()},
         {"Photo Dot Portrait", made<DotPortraitDialog>([&](DotPortraitDialog& d) {
              d.path_edit(QStringLiteral("image"))->setText(photo);
          })},
     };
+    // The engine's check for the export's first plate (10 GA) passes the
+    // portrait too. Not yet the Monogram Maker, whose letters it names as
+    // islands held on by narrow steel, thin steel and narrow gaps, nor the
+    // Wall Clock Maker, with thin steel and a narrow gap by its numerals.
+    const std::set<std::string> engine_passes{"Photo Dot Portrait"};
     for (const auto& [name, part] : parts) {
         ASSERT_GT(part.size(), 1u) << name;
-        const std::vector<std::string> found = test_support::cut_check_findings(part);
+        const std::vector<std::string> scanned = test_support::cut_check_findings(part);
+        EXPECT_TRUE(scanned.empty()) << test_support::findings_text(name, scanned);
+        if (engine_passes.count(name) == 0) continue;
+        const std::vector<std::string> found = test_support::engine_findings(part);
         EXPECT_TRUE(found.empty()) << test_support::findings_text(name, found);
     }
 }

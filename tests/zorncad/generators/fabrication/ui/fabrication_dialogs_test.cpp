@@ -354,14 +354,19 @@ TEST_F(FabricationDialogTest, FlatPatternLengthsInAMillimetreDrawing) {
 // Opened as a new shop user opens them, the fabrication generators make
 // parts the program's own Cut Check passes.
 TEST_F(FabricationDialogTest, EveryDefaultPartPassesTheCutCheck) {
-    // The Fire Pit Ring is left out while its default scene art leaves thin
-    // steel and narrow gaps too fine for a 10 GA plate, twice in each picture.
+    FireRingDialog ring(cv, nullptr, &asks);
     BracketDialog bracket(cv, nullptr, &asks);
     FlatPatternDialog pattern(cv, nullptr, &asks);
-    for (dialogs::GenDialog* d : std::initializer_list<dialogs::GenDialog*>{&bracket, &pattern}) {
+    for (dialogs::GenDialog* d : std::initializer_list<dialogs::GenDialog*>{&ring, &bracket, &pattern}) {
         d->refresh();
         ASSERT_FALSE(d->result.empty()) << d->windowTitle().toStdString();
-        const std::vector<std::string> found = test_support::cut_check_findings(d->result);
+        const std::vector<std::string> scanned = test_support::cut_check_findings(d->result);
+        EXPECT_TRUE(scanned.empty()) << test_support::findings_text(d->windowTitle().toStdString(), scanned);
+        // The engine's check for the export's first plate (10 GA) passes them
+        // too, all but the Fire Pit Ring: its default scene art leaves thin
+        // steel and narrow gaps too fine for 10 GA, twice in each picture.
+        if (d == &ring) continue;
+        const std::vector<std::string> found = test_support::engine_findings(d->result);
         EXPECT_TRUE(found.empty()) << test_support::findings_text(d->windowTitle().toStdString(), found);
     }
 }

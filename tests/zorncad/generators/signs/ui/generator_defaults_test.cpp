@@ -11,9 +11,11 @@
 #include "sign_dialog_fixture.h"
 #include "zorncad/dialogs/preview.h"
 #include "zorncad/generators/cut_check_findings.h"
+#include "zorncad/generators/signs/address_signs.h"
 #include "zorncad/generators/signs/ui/address_sign_dialog.h"
 #include "zorncad/generators/signs/ui/clipart_dialog.h"
 #include "zorncad/generators/signs/ui/sign_wizard_dialog.h"
+#include "zorncad/generators/signs/ui/trophy_dialog.h"
 
 namespace zorncad::generators::signs::ui {
 namespace {
@@ -24,23 +26,48 @@ TEST_F(SignDefaults, EveryDefaultPartPassesTheCutCheck) {
     struct Case {
         std::string name;
         std::function<std::vector<geom::EntityPtr>()> make;
+        // The engine's check for the export's first plate (10 GA) passes it
+        // too. Not yet for the lettering of the Sign Wizard, the Trophy &
+        // Award Maker and the address styles: too fine for 10 GA, it is named
+        // as thin steel, narrow gaps and letter islands held on by narrow
+        // steel (Numbers on a bar only for the narrow corner of its 4's counter).
+        bool engine_passes = false;
     };
-    // Left out while their lettering is too fine for a 10 GA plate, which the
-    // check names as thin steel, narrow gaps and letter islands held on by
-    // narrow steel: the Sign Wizard, the Trophy & Award Maker and every
-    // address style (Numbers on a bar only for the narrow corner of its 4's
-    // counter).
-    const std::vector<Case> cases{
+    std::vector<Case> cases{
+        {"Sign Wizard",
+         [&] {
+             SignWizardDialog d(cv, prompter);
+             d.refresh();
+             return d.result;
+         }},
+        {"Trophy & Award Maker",
+         [&] {
+             TrophyDialog d(cv, prompter);
+             d.refresh();
+             return d.result;
+         }},
         {"Clipart",
          [&] {
              ClipartDialog d(cv);
              return d.result;
-         }},
+         },
+         true},
     };
+    for (std::string_view style : ADDRESS_STYLES) {
+        cases.push_back({"Address sign: " + std::string(style), [&, style] {
+                             AddressSignDialog d(cv, prompter);
+                             d.kind->setCurrentText(QString::fromUtf8(style.data(), qsizetype(style.size())));
+                             d.refresh();
+                             return d.result;
+                         }});
+    }
     for (const Case& c : cases) {
         const std::vector<geom::EntityPtr> part = c.make();
         ASSERT_FALSE(part.empty()) << c.name;
-        const std::vector<std::string> found = test_support::cut_check_findings(part);
+        const std::vector<std::string> scanned = test_support::cut_check_findings(part);
+        EXPECT_TRUE(scanned.empty()) << test_support::findings_text(c.name, scanned);
+        if (!c.engine_passes) continue;
+        const std::vector<std::string> found = test_support::engine_findings(part);
         EXPECT_TRUE(found.empty()) << test_support::findings_text(c.name, found);
     }
 }
