@@ -1,13 +1,17 @@
 #pragma once
-// The program's own Cut Check scan run on a generator's entities at the
-// check's default limits, and the thin areas at the default min web: one
-// readable line per finding, none for a part ready to cut.
+// What the Cut Check window lists for a generator's entities as a new shop
+// user first sees it: the program's own scan at the check's default limits
+// and the thin areas at the default min web (cut_check_findings), and the
+// cutting engine's findings for the plate and kerf the export starts with
+// (engine_findings). One readable line per finding, none for a part ready to cut.
 #include <string>
 #include <vector>
 
 #include "base/numbers.h"
 #include "geom/regions/thin_areas.h"
 #include "zorncad/assist/cut_check.h"
+#include "zorncad/cam/cut_findings.h"
+#include "zorncad/document/layers.h"
 
 namespace zorncad::test_support {
 
@@ -26,6 +30,21 @@ inline std::vector<std::string> cut_check_findings(const std::vector<geom::Entit
     for (const geos::Geometry& web : geom::thin_areas(ents, geom::THIN_WEB_MIN))
         found.push_back("Thin web " + box_text(web.bounds()));
     return found;
+}
+
+inline std::vector<std::string> engine_findings(const std::vector<geom::EntityPtr>& ents) {
+    std::vector<std::string> found;
+    const cam::CutFindings engine =
+        cam::cut_findings(ents, document::LayerTable(), cam::DEFAULT_THICKNESS_LABEL, cam::DEFAULT_KERF_IN);
+    for (const cam::CutFinding& f : engine.findings) found.push_back(f.text);
+    return found;
+}
+
+// A case's name and its findings, one a line, for a failing test to show in full.
+inline std::string findings_text(const std::string& name, const std::vector<std::string>& found) {
+    std::string text = name + ":";
+    for (const std::string& f : found) text += "\n  " + f;
+    return text;
 }
 
 }  // namespace zorncad::test_support

@@ -36,6 +36,9 @@ constexpr double SHAFT_COLLAR = 0.25;
 // Metal a tick keeps from a numeral and from the hanging hole: above the
 // thinnest web that survives the cut.
 constexpr double TICK_CLEARANCE = 1.5 * geom::THIN_WEB_MIN;
+// The narrowest tick: a slot much under the narrowest hole that cuts clean
+// comes out ragged or not at all.
+constexpr double MIN_TICK_W = 0.14;
 // A tick shortened below this share of its length is left out.
 constexpr double MIN_TICK_SHARE = 0.4;
 // The hanging hole: at most this across, and at most this share of the rim.
@@ -143,7 +146,7 @@ struct Tick {
 // Minute tick k (0 to 59, 12 o'clock first) at its full length.
 Tick tick(int k, bool numbered, double nh, const ClockSpec& spec) {
     double length = 0.18 * nh;
-    double width = std::max(0.08, 0.0055 * spec.D);
+    double width = std::max(MIN_TICK_W, 0.0055 * spec.D);
     if (k % 5 == 0 && !numbered) {
         length = 0.55 * nh;
         width = std::max(0.12, 0.012 * spec.D);

@@ -129,12 +129,15 @@ std::vector<geom::EntityPtr> detail::_with_tab(const std::vector<geom::EntityPtr
     std::optional<geom::Region> metal = detail::_metal(sign_ents);
     if (!metal) return sign_ents;
     const double r = std::min(0.25, tab_h / 4);
-    const geos::Geometry tab =
-        geos::buffer(geos::buffer(geos::box((W - tab_w) / 2, -tab_h, (W + tab_w) / 2, WELD_OVERLAP), -r), r);
+    // Only the lower corners are rounded: an upper corner's arc would meet the
+    // plate's edge in a crevice narrower than any kerf. The tab is rounded
+    // taller and cut square where it enters the plate.
+    const double x0 = (W - tab_w) / 2, x1 = (W + tab_w) / 2;
+    const geos::Geometry tab = geos::clip_by_box(
+        geos::buffer(geos::buffer(geos::box(x0, -tab_h, x1, WELD_OVERLAP + r), -r), r), {x0, -tab_h, x1, WELD_OVERLAP});
     geos::Geometry joined = geos::union_of(*metal, tab);
     if (hole_d > 0) {
-        const std::vector<Pt> spots{{(W - tab_w) / 2 + 0.22 * tab_w, -tab_h / 2},
-                                    {(W + tab_w) / 2 - 0.22 * tab_w, -tab_h / 2}};
+        const std::vector<Pt> spots{{x0 + 0.22 * tab_w, -tab_h / 2}, {x1 - 0.22 * tab_w, -tab_h / 2}};
         joined = geos::difference(joined, detail::_holes(spots, hole_d));
     }
     return entities_of(joined, layer);

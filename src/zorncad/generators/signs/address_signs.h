@@ -76,7 +76,8 @@ std::optional<SignSpec> address_plate_spec(const AddressSpec& spec);
 namespace detail {
 
 // The sign with a tab welded under its middle (tab_w by tab_h, reaching 0.05
-// into the plate, corners rounded by min(0.25, tab_h / 4)) and two bolt holes
+// into the plate, lower corners rounded by min(0.25, tab_h / 4), square where
+// it meets the plate) and two bolt holes
 // 22 % of the tab width in from its ends; the sign unchanged when it has no
 // closed contour. A tab too narrow for its rounding vanishes.
 std::vector<geom::EntityPtr> _with_tab(const std::vector<geom::EntityPtr>& sign_ents, double W, double tab_w,

@@ -20,6 +20,10 @@ namespace {
 
 // Extents below this count as this in the scale, which keeps it defined.
 constexpr double MIN_EXTENT = 1e-06;
+// Half the width of the crevices filled in the letters: a little over half a
+// plasma kerf. The torch cannot follow a cusp narrower than its cut (where the
+// bowls of a 3 meet), so it would come out ragged instead of as drawn.
+constexpr double CREVICE_FILL = 0.035;
 
 }  // namespace
 
@@ -43,8 +47,11 @@ std::vector<geom::EntityPtr> numbers_on_bar(const std::string& number, const std
     const geos::Geometry scaled = geom::transformed_region(*letters, geom::Affine::scale(s));
     const geom::Box sb = scaled.bounds();
     const double w = sb.x1 - sb.x0;
-    const geos::Geometry placed =
-        geom::transformed_region(scaled, geom::Affine::translate((W - w) / 2 - sb.x0, 0.4 * bar_h - sb.y0));
+    const geos::Geometry placed = geos::buffer(
+        geos::buffer(
+            geom::transformed_region(scaled, geom::Affine::translate((W - w) / 2 - sb.x0, 0.4 * bar_h - sb.y0)),
+            CREVICE_FILL),
+        -CREVICE_FILL);
 
     const double pad = std::max(2.2 * hole_d, 0.9 * bar_h);
     const double corner = 0.25 * bar_h;

@@ -13,7 +13,8 @@ namespace zorncad::generators::signs {
 // that it sinks into the top of a bar H x bar_h_frac high, reaching
 // max(2.2 x hole_d, 0.9 x bar height) past the letters at each end, with
 // rounded corners and a hole of diameter hole_d (0 or less: none) near each
-// end. Closed outlines of the welded piece on `layer`; an empty list for a
+// end. Crevices in the letters under 0.07 across are filled: no kerf cuts
+// them. Closed outlines of the welded piece on `layer`; an empty list for a
 // number without outline. ValueError when W or H is not above 0, or the bar
 // has no height or leaves the letters none (bar_h_frac outside 0 to 1 / 0.6).
 std::vector<geom::EntityPtr> numbers_on_bar(const std::string& number, const std::string& family,

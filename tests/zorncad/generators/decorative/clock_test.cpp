@@ -71,6 +71,12 @@ TEST_F(Clock, TicksAreCutAtEveryMinute) {
     EXPECT_NEAR(twelve.x1 - twelve.x0, 0.216, 1e-6);
     EXPECT_NEAR(twelve.y1, 8.4, 1e-6);
     EXPECT_NEAR(twelve.y1 - twelve.y0, 0.55 * 2.16, 1e-6);
+    // A minute tick of this 18" face is 0.14 wide, not the 0.099 its share of
+    // the diameter gives: a slot that narrow does not cut clean.
+    const double a = (90.0 - 6.0) * std::numbers::pi / 180, mid = 8.4 - 0.18 * 2.16 / 2;
+    const double cx = mid * std::cos(a), cy = mid * std::sin(a);
+    const geos::Geometry minute = geos::intersection(cuts, geos::box(cx - 0.3, cy - 0.3, cx + 0.3, cy + 0.3));
+    EXPECT_NEAR(minute.area() / (0.18 * 2.16), 0.14, 1e-6);
 
     // On the open ring ticks change nothing.
     ClockSpec open = plain_face("1 - 12");

@@ -129,6 +129,11 @@ TEST_F(AddressSign, TabCornersAndTabsTooNarrowToRound) {
     // Radius 0.15: the lower corner is cut off, the bottom edge is straight past it.
     EXPECT_FALSE(covers(low, {2.01, -0.59}));
     EXPECT_TRUE(covers(low, {2.2, -0.59}));
+    // Square where it meets the plate: a rounded upper corner would leave a
+    // crevice at the weld too narrow for the torch.
+    EXPECT_TRUE(covers(low, {2.01, -0.01}));
+    EXPECT_TRUE(covers(low, {7.99, -0.01}));
+    EXPECT_FALSE(covers(low, {1.99, -0.01}));
     // A tab no wider than twice its rounding vanishes.
     const std::vector<geom::EntityPtr> none = detail::_with_tab(plate_10x4(), 10, 0.4, 1, 0.25, "CUT");
     EXPECT_NEAR(region(none).area(), 40, 1e-9);

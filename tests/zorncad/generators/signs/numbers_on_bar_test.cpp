@@ -39,6 +39,18 @@ TEST_F(NumbersOnBar, WideNumberSpansTheWidthOnALongerBar) {
     EXPECT_NEAR(letters.x1, 16, 1e-4);
 }
 
+// The cusp where the bowls of a 3 meet is narrower than a 0.06 kerf: closing
+// the piece at half the kerf, as the torch rounds it, fills no more than the
+// fillet of a square corner anywhere.
+TEST_F(NumbersOnBar, NoCreviceNarrowerThanTheKerf) {
+    const geos::Geometry metal = region(numbers_on_bar("1234", FAMILY, STYLE, 16, 6));
+    const double r = 0.03;
+    const geos::Geometry gained = geos::difference(geos::buffer(geos::buffer(metal, r), -r), metal);
+    geos::Geometry owned;
+    const geos::GeomRef filled = geom::polygons_of(gained, owned);
+    for (int k = 0; k < filled.num_parts(); ++k) EXPECT_LT(filled.part(k).area(), r * r) << k;
+}
+
 TEST_F(NumbersOnBar, TallNumberIsCentredAndSunkIntoTheBar) {
     const geos::Geometry metal = region(numbers_on_bar("1", FAMILY, STYLE, 16, 6));
     const geom::Box b = metal.bounds();

@@ -31,7 +31,7 @@ FormSpec clock_form() {
             art_field(QStringLiteral("art"), QStringLiteral("Art in the middle"), clipart_names()),
             int_field(QStringLiteral("art_size"), QStringLiteral("Art size %"), 28, 10, 50),
             bool_field(QStringLiteral("hang"), QStringLiteral("Hanging hole at 12"), true),
-            len_field(QStringLiteral("bridge"), QStringLiteral("Bridge width"), 0.15, 0.03, 2),
+            len_field(QStringLiteral("bridge"), QStringLiteral("Bridge width"), 0.17, 0.03, 2),
         }};
 }
 

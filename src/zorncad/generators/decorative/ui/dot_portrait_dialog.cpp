@@ -38,7 +38,7 @@ FormSpec portrait_form() {
                 len_field(QStringLiteral("pitch"), QStringLiteral("Hole spacing"), 0.375, 0.1, 3),
                 len_field(QStringLiteral("dmin"), QStringLiteral("Smallest hole"), 0.14, 0.02, 2),
                 len_field(QStringLiteral("dmax"), QStringLiteral("Biggest hole"), 0.275, 0.03, 3),
-                len_field(QStringLiteral("web"), QStringLiteral("Min metal between holes"), 0.1, 0.02, 1),
+                len_field(QStringLiteral("web"), QStringLiteral("Min metal between holes"), 0.17, 0.02, 1),
                 len_field(QStringLiteral("margin"), QStringLiteral("Solid border"), 0.75, 0.2, 6),
                 choice_field(QStringLiteral("pattern"), QStringLiteral("Pattern"), QStringLiteral("Hex"),
                              {QStringLiteral("Hex"), QStringLiteral("Square")}),

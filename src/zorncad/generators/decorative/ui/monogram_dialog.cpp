@@ -28,7 +28,7 @@ FormSpec monogram_form() {
                 len_field(QStringLiteral("size"), QStringLiteral("Size (across)"), 18.0, 3, 120),
                 len_field(QStringLiteral("ring"), QStringLiteral("Frame width"), 0.75, 0.1, 6),
                 int_field(QStringLiteral("band"), QStringLiteral("Name band height %"), 22, 10, 45),
-                len_field(QStringLiteral("bridge"), QStringLiteral("Bridge width"), 0.15, 0.03, 2),
+                len_field(QStringLiteral("bridge"), QStringLiteral("Bridge width"), 0.17, 0.03, 2),
             }};
 }
 

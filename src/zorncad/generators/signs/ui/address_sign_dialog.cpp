@@ -71,7 +71,7 @@ AddressSignDialog::AddressSignDialog(canvas::Canvas& canvas, dialogs::Prompter& 
     border->setChecked(platform::stored_flag(s, QStringLiteral("ad_border"), true));
     holes = stored_choice(s, QStringLiteral("ad_holes"), QStringLiteral("4 corners"), ADDRESS_HOLES);
     hole_d = length("ad_hd", 0.25, 0, 5, 4, 0.0625);
-    bridge = length("ad_bw", 0.15, 0.03, 5, 4, 0.03125);
+    bridge = length("ad_bw", 0.17, 0.03, 5, 4, 0.03125);
     tab_w = length("ad_tw", 6, 1, 100, 3, 0.5);
     tab_h = length("ad_th", 2, 0.5, 50, 3, 0.25);
     stake_len = length("ad_sl", 14, 2, 200, 2, 1);

@@ -69,7 +69,7 @@ SignWizardDialog::SignWizardDialog(canvas::Canvas& canvas, dialogs::Prompter& pr
     margin = length("sw_margin", 0.75, 0, 100, 3, 0.125);
     cutout = new QCheckBox(QStringLiteral("Cut letters out of the plate (auto-bridged)"));
     cutout->setChecked(platform::stored_flag(s, QStringLiteral("sw_cut"), true));
-    bw = length("sw_bw", 0.15, 0.02, 5, 4, 0.03125);
+    bw = length("sw_bw", 0.17, 0.02, 5, 4, 0.03125);
     border = new QCheckBox(QStringLiteral("Border line"));
     border->setChecked(platform::stored_flag(s, QStringLiteral("sw_border"), true));
     bwidth = length("sw_bwid", 0.25, 0.05, 10, 3, 0.0625);

@@ -79,7 +79,7 @@ TrophyDialog::TrophyDialog(canvas::Canvas& canvas, dialogs::Prompter& prompter, 
     base->setChecked(platform::stored_flag(s, QStringLiteral("tr_base"), true));
     tab_w = length("tr_tw", 4, 0.5, 50, 3, 0.25);
     thk = length("tr_thk", 0.1345, 0.02, 2, 4, 0.0125);
-    bw = length("tr_bw", 0.15, 0.03, 5, 4, 0.03125);
+    bw = length("tr_bw", 0.17, 0.03, 5, 4, 0.03125);
 
     auto* form_box = new QWidget;
     auto* form = new QFormLayout(form_box);

@@ -220,7 +220,8 @@ TEST_F(DecorativeDialogTest, PortraitOfAGradientPhotoKeepsTheWebAndReadsThePhoto
     d.settle();
     ASSERT_FALSE(d.result.empty()) << d.info->text().toStdString();
     EXPECT_EQ(d.gray->width, 240) << "under the 500 pixel limit the picture keeps its size";
-    EXPECT_TRUE(d.info_text.contains(QStringLiteral("Biggest hole 0.2750 in."))) << d.info_text.toStdString();
+    // The spacing less the metal kept between holes: 0.375 - 0.17.
+    EXPECT_TRUE(d.info_text.contains(QStringLiteral("Biggest hole 0.2050 in."))) << d.info_text.toStdString();
     const double web = d.values().number(QStringLiteral("web"));
     const auto holes = circles(d.result);
     ASSERT_GT(holes.size(), 100U);

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -63,9 +64,18 @@ TEST_F(DecorativeDefaults, EveryDefaultPartPassesTheCutCheck) {
              d.path_edit(QStringLiteral("image"))->setText(photo);
          })},
     };
+    // The engine's check for the export's first plate (10 GA) passes the
+    // portrait too. Not yet the Monogram Maker, whose letters it names as
+    // islands held on by narrow steel, thin steel and narrow gaps, nor the
+    // Wall Clock Maker, with thin steel and a narrow gap by its numerals.
+    const std::set<std::string> engine_passes{"Photo Dot Portrait"};
     for (const auto& [name, part] : parts) {
         ASSERT_GT(part.size(), 1u) << name;
-        EXPECT_EQ(test_support::cut_check_findings(part), std::vector<std::string>{}) << name;
+        const std::vector<std::string> scanned = test_support::cut_check_findings(part);
+        EXPECT_TRUE(scanned.empty()) << test_support::findings_text(name, scanned);
+        if (engine_passes.count(name) == 0) continue;
+        const std::vector<std::string> found = test_support::engine_findings(part);
+        EXPECT_TRUE(found.empty()) << test_support::findings_text(name, found);
     }
 }
 

@@ -66,7 +66,7 @@ TEST_F(AddressSignDialogTest, StoredInchesSurviveAMillimetreDrawing) {
         double inches;
     };
     for (const Case& c :
-         {Case{"ad_w", 18}, Case{"ad_h", 8}, Case{"ad_r", 0.75}, Case{"ad_hd", 0.25}, Case{"ad_bw", 0.15},
+         {Case{"ad_w", 18}, Case{"ad_h", 8}, Case{"ad_r", 0.75}, Case{"ad_hd", 0.25}, Case{"ad_bw", 0.17},
           Case{"ad_tw", 6}, Case{"ad_th", 2}, Case{"ad_sl", 14}, Case{"ad_sw", 0.75}})
         EXPECT_NEAR(stored_number(c.key), c.inches, 1e-9) << c.key;
     EXPECT_EQ(stored(QStringLiteral("ad_border")).toString(), QStringLiteral("true"));

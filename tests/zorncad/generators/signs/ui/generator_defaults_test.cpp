@@ -26,6 +26,12 @@ TEST_F(SignDefaults, EveryDefaultPartPassesTheCutCheck) {
     struct Case {
         std::string name;
         std::function<std::vector<geom::EntityPtr>()> make;
+        // The engine's check for the export's first plate (10 GA) passes it
+        // too. Not yet for the lettering of the Sign Wizard, the Trophy &
+        // Award Maker and the address styles: too fine for 10 GA, it is named
+        // as thin steel, narrow gaps and letter islands held on by narrow
+        // steel (Numbers on a bar only for the narrow corner of its 4's counter).
+        bool engine_passes = false;
     };
     std::vector<Case> cases{
         {"Sign Wizard",
@@ -44,7 +50,8 @@ TEST_F(SignDefaults, EveryDefaultPartPassesTheCutCheck) {
          [&] {
              ClipartDialog d(cv);
              return d.result;
-         }},
+         },
+         true},
     };
     for (std::string_view style : ADDRESS_STYLES) {
         cases.push_back({"Address sign: " + std::string(style), [&, style] {
@@ -57,7 +64,11 @@ TEST_F(SignDefaults, EveryDefaultPartPassesTheCutCheck) {
     for (const Case& c : cases) {
         const std::vector<geom::EntityPtr> part = c.make();
         ASSERT_FALSE(part.empty()) << c.name;
-        EXPECT_EQ(test_support::cut_check_findings(part), std::vector<std::string>{}) << c.name;
+        const std::vector<std::string> scanned = test_support::cut_check_findings(part);
+        EXPECT_TRUE(scanned.empty()) << test_support::findings_text(c.name, scanned);
+        if (!c.engine_passes) continue;
+        const std::vector<std::string> found = test_support::engine_findings(part);
+        EXPECT_TRUE(found.empty()) << test_support::findings_text(c.name, found);
     }
 }
 

@@ -32,7 +32,7 @@ TEST_F(SignWizardDialogTest, StoredInchesSurviveAMillimetreDrawing) {
         double inches;
     };
     for (const Case& c : {Case{"sw_w", 24}, Case{"sw_h", 12}, Case{"sw_r", 1}, Case{"sw_margin", 0.75},
-                          Case{"sw_bw", 0.15}, Case{"sw_bwid", 0.25}, Case{"sw_bins", 0.5}, Case{"sw_hd", 0.25},
+                          Case{"sw_bw", 0.17}, Case{"sw_bwid", 0.25}, Case{"sw_bins", 0.5}, Case{"sw_hd", 0.25},
                           Case{"sw_hin", 0.6}, Case{"sw_w0", 2.0}, Case{"sw_w3", 1.0}})
         EXPECT_NEAR(stored_number(c.key), c.inches, 1e-9) << c.key;
     // The ranges follow the unit: a box still cannot go below its inch minimum.

@@ -92,7 +92,7 @@ TEST_F(TrophyDialogTest, StoredInchesSurviveAMillimetreDrawing) {
         double inches;
     };
     for (const Case& c :
-         {Case{"tr_w", 10}, Case{"tr_h", 12}, Case{"tr_tw", 4}, Case{"tr_thk", 3.4163 / 25.4}, Case{"tr_bw", 0.15}})
+         {Case{"tr_w", 10}, Case{"tr_h", 12}, Case{"tr_tw", 4}, Case{"tr_thk", 3.4163 / 25.4}, Case{"tr_bw", 0.17}})
         EXPECT_NEAR(stored_number(c.key), c.inches, 1e-9) << c.key;
 }
 
