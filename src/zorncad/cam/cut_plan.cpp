@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <exception>
 #include <limits>
 #include <stdexcept>
@@ -169,6 +170,21 @@ base::Pt move_to_corner(PlanBuild& build, double margin, std::vector<std::string
     return shift;
 }
 
+// The progress of the job file alone: its last step (the file put in place)
+// must not end the job's progress, which the check goes on stepping, while a
+// cancel of the job still stops the writing at its next step.
+class JobFileProgress : public base::Progress {
+public:
+    explicit JobFileProgress(const base::Progress* job) : job_(job) {}
+    void step(std::uint64_t done, std::uint64_t total) override {
+        if (job_ != nullptr) job_->check();
+        Progress::step(done, total);
+    }
+
+private:
+    const base::Progress* job_;
+};
+
 // The job as the engine reads it, written to a private folder that goes away
 // with it; the engine's check of that file.
 torvex::check::Analysis check_job(const std::vector<geom::EntityPtr>& ents, const document::LayerTable& layers,
@@ -185,9 +201,8 @@ torvex::check::Analysis check_job(const std::vector<geom::EntityPtr>& ents, cons
     options.sides = request.sides;
     options.side_colors = request.colors;
     options.flatten = 0.001;
-    // Written without the progress: its last step would end the job's progress,
-    // and the check that follows could be cancelled no more.
-    files::export_dxf(path, ents, layers, options);
+    JobFileProgress writing(progress);
+    files::export_dxf(path, ents, layers, options, nullptr, &writing);
     return torvex::check::analyze_dxf(path.toStdString(), rules, {}, progress);
 }
 

@@ -8,28 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "base/progress.h"
+#include "support/cancel_at.h"
 #include "torvex/check/entry_points.h"
 #include "../job_fixtures.h"
 
 namespace torvex::check {
 namespace {
 
-// Cancels itself at its `at`-th step (0: before the first) and counts them.
-class CancelAt : public base::Progress {
-public:
-    explicit CancelAt(std::uint64_t at) : at_(at) {
-        if (at_ == 0) cancel();
-    }
-    void step(std::uint64_t done, std::uint64_t total) override {
-        if (++steps == at_) cancel();
-        Progress::step(done, total);
-    }
-    std::uint64_t steps = 0;
-
-private:
-    std::uint64_t at_;
-};
+using zorncad::test_support::CancelAt;
 
 // A sheet of many parts, each a plate with a hole and a loose island in it,
 // beside two outlines that cross (the steel then takes the overlay), a
