@@ -71,8 +71,10 @@ Analysis analyze_load(intake::LoadResult& load, const rules::CutRules& rules,
     return a;
 }
 
-Analysis reanalyze(const Analysis& base, const rules::CutRules& rules, std::span<const geos::Geometry> bridges) {
-    Analysis a = analyze(base.contours, base.open_paths, rules, bridges, base.given_stats, base.given_warnings);
+Analysis reanalyze(const Analysis& base, const rules::CutRules& rules, std::span<const geos::Geometry> bridges,
+                   base::Progress* progress) {
+    Analysis a =
+        analyze(base.contours, base.open_paths, rules, bridges, base.given_stats, base.given_warnings, progress);
     a.drill_marks = base.drill_marks;
     a.too_small = base.too_small;
     add_too_small_findings(a);

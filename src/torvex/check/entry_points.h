@@ -30,7 +30,9 @@ Analysis analyze_load(intake::LoadResult& load, const rules::CutRules& rules,
 // The same job checked again with `bridges` as steel: from the contours,
 // open paths, counters and warnings the base check was given (so nothing the
 // check adds stands twice), with the base's drill marks carried over and
-// checked against the new steel. The base is not changed.
-Analysis reanalyze(const Analysis& base, const rules::CutRules& rules, std::span<const geos::Geometry> bridges);
+// checked against the new steel. The base is not changed. `progress` as for
+// analyze_load.
+Analysis reanalyze(const Analysis& base, const rules::CutRules& rules, std::span<const geos::Geometry> bridges,
+                   base::Progress* progress = nullptr);
 
 }  // namespace torvex::check

@@ -228,7 +228,7 @@ PlanBuild build_plan(const document::Document& doc, const PlanRequest& request, 
     if (request.autobridge && !first->islands.empty()) {
         build.editor = std::make_shared<torvex::bridges::BridgeEditor>(
             torvex::bridges::BridgeEditor::from_auto(first, rules, "auto"));
-        build.analysis = build.editor->recheck();
+        build.analysis = build.editor->recheck(progress);
         bridges = build.editor->geometries();
     }
 

@@ -301,14 +301,17 @@ TEST_F(CutPlanTest, TheJobFileLeavesNothingBehind) {
 }
 
 TEST_F(CutPlanTest, ACancelStopsThePlanAnywhereAndLeavesNoJobFile) {
-    // Enough washers that the job file and every stage of the check take many steps.
+    // Enough washers that the job file and every stage of the check take many
+    // steps, and an island that the plan bridges and checks again.
     for (int i = 0; i < 20; ++i)
-        for (int j = 0; j < 20; ++j) draw(washer(3.0 * i, 3.0 * j));
+        for (int j = 0; j < 20; ++j) draw(washer(20.0 + 3.0 * i, 3.0 * j));
+    draw(plate_with_island());
     QTemporaryDir own_tmp;
     ASSERT_TRUE(own_tmp.isValid());
     const QByteArray old_tmp = qgetenv("TMPDIR");
     qputenv("TMPDIR", QFile::encodeName(own_tmp.path()));
     PlanRequest request = flat();
+    request.autobridge = true;
     request.sides = geom::classify_cuts(doc.export_entities());
     test_support::CancelAt counted(std::numeric_limits<std::uint64_t>::max());
     build_plan(doc, request, &counted);
