@@ -17,9 +17,15 @@ public:
 
 class Progress {
 public:
+    Progress() = default;
+    Progress(const Progress&) = delete;
+    Progress& operator=(const Progress&) = delete;
+    virtual ~Progress() = default;
+
     // `done` of `total` units of work (bytes, entities...); throws Cancelled
-    // when the work was cancelled, so a worker stops at its next step.
-    void step(std::uint64_t done, std::uint64_t total) {
+    // when the work was cancelled, so a worker stops at its next step. A
+    // watcher that must act at a given step (cancel there) overrides it.
+    virtual void step(std::uint64_t done, std::uint64_t total) {
         done_.store(done, std::memory_order_relaxed);
         total_.store(total, std::memory_order_relaxed);
         check();
@@ -61,5 +67,10 @@ private:
     std::atomic<std::uint64_t> done_{0};
     std::atomic<std::uint64_t> total_{0};
 };
+
+// progress->step(done, total) for work that may run without a progress (null).
+inline void step(Progress* progress, std::uint64_t done, std::uint64_t total) {
+    if (progress != nullptr) progress->step(done, total);
+}
 
 }  // namespace base

@@ -89,8 +89,8 @@ nlohmann::ordered_json BridgeEditor::bridge_dicts() const {
     return listed;
 }
 
-std::shared_ptr<const check::Analysis> BridgeEditor::recheck() {
-    auto result = std::make_shared<check::Analysis>(check::reanalyze(*base_, rules_, geometries()));
+std::shared_ptr<const check::Analysis> BridgeEditor::recheck(base::Progress* progress) {
+    auto result = std::make_shared<check::Analysis>(check::reanalyze(*base_, rules_, geometries(), progress));
     result->stats["manual_bridges"] = bridge_dicts();
     result->bridge_editor = this;
     last_ = result;

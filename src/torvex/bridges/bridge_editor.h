@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/progress.h"
 #include "geos/geometry.h"
 #include "torvex/bridges/manual_bridge.h"
 #include "torvex/check/analysis.h"
@@ -52,7 +53,8 @@ public:
     std::vector<geos::Geometry> geometries() const;
     // The job checked again with geometries() as bridges, listing every
     // bridge under the stats key "manual_bridges"; it becomes the latest check.
-    std::shared_ptr<const check::Analysis> recheck();
+    // `progress` as for check::reanalyze; a cancelled re-check changes nothing.
+    std::shared_ptr<const check::Analysis> recheck(base::Progress* progress = nullptr);
     // "bridges" (every bridge, enabled or not) and "summary" of the latest check.
     nlohmann::ordered_json report() const;
 

@@ -52,7 +52,8 @@ struct Pieces {
 // The directly enclosing piece of each: the smallest strictly larger hull
 // (piece with its holes filled) that contains the whole piece. The tree and
 // the cheap tests go first, so that exact containment runs on few pairs.
-std::vector<std::optional<std::size_t>> direct_enclosers(const std::vector<geos::GeomRef>& pieces) {
+std::vector<std::optional<std::size_t>> direct_enclosers(const std::vector<geos::GeomRef>& pieces,
+                                                         base::Progress* progress) {
     std::vector<geos::Geometry> hulls;
     std::vector<double> hull_area;
     for (const geos::GeomRef& p : pieces) {
@@ -64,6 +65,7 @@ std::vector<std::optional<std::size_t>> direct_enclosers(const std::vector<geos:
     const geos::StrTree tree(hulls);
     std::vector<std::optional<geos::PreparedGeometry>> prepared(pieces.size());
     for (std::size_t i = 0; i < pieces.size(); ++i) {
+        base::step(progress, i, pieces.size());
         const std::optional<base::Pt> probe = geos::point_on_surface(pieces[i]);
         if (!probe) continue;
         std::optional<std::size_t> best;
@@ -77,10 +79,10 @@ std::vector<std::optional<std::size_t>> direct_enclosers(const std::vector<geos:
     return parent_of;
 }
 
-Pieces split_pieces(const geos::GeomRef& material) {
+Pieces split_pieces(const geos::GeomRef& material, base::Progress* progress) {
     Pieces s;
     s.pieces = detail::_polys(material);
-    s.parent_of = direct_enclosers(s.pieces);
+    s.parent_of = direct_enclosers(s.pieces, progress);
     s.part_index.assign(s.pieces.size(), 0);
     for (std::size_t i = 0; i < s.pieces.size(); ++i) {
         if (s.parent_of[i]) continue;
@@ -90,9 +92,11 @@ Pieces split_pieces(const geos::GeomRef& material) {
     return s;
 }
 
-std::vector<Island> find_islands(const Pieces& s, const ContourTree& tree, std::vector<Finding>& findings) {
+std::vector<Island> find_islands(const Pieces& s, const ContourTree& tree, std::vector<Finding>& findings,
+                                 base::Progress* progress) {
     std::vector<Island> islands;
     for (std::size_t i = 0; i < s.pieces.size(); ++i) {
+        base::step(progress, i, s.pieces.size());
         if (!s.parent_of[i]) continue;
         std::size_t top = *s.parent_of[i];
         while (s.parent_of[top]) top = *s.parent_of[top];
@@ -125,7 +129,7 @@ std::vector<geos::Geometry> pieces_in_hole(const geos::Geometry& hole, const Pie
 
 // Every hole of every part, less the islands lying in it, goes to the void check.
 void check_voids(const Pieces& s, const rules::CutRules& rules, const ContourTree& tree,
-                 std::vector<Finding>& findings) {
+                 std::vector<Finding>& findings, base::Progress* progress) {
     if (s.pieces.empty()) return;
     std::vector<base::Box> boxes;
     for (const geos::GeomRef& p : s.pieces) boxes.push_back(p.bounds());
@@ -133,6 +137,7 @@ void check_voids(const Pieces& s, const rules::CutRules& rules, const ContourTre
     for (std::size_t n = 0; n < s.parts.size(); ++n) {
         const geos::GeomRef part = s.pieces[s.parts[n]];
         for (int h = 0; h < part.num_holes(); ++h) {
+            base::step(progress, n, s.parts.size());
             const geos::Geometry hole = geos::polygon(part.hole(h).clone(), {});
             std::vector<geos::Geometry> inside = pieces_in_hole(hole, s, piece_tree);
             const geos::Geometry void_area =
@@ -150,9 +155,12 @@ bool nearly_closed(const intake::OpenPath& path, double length) {
     return path.pts.size() >= 3 && std::hypot(b.x - a.x, b.y - a.y) <= 0.1 * length;
 }
 
-void check_open_paths(const std::vector<intake::OpenPath>& open_paths, double mw, std::vector<Finding>& findings) {
+void check_open_paths(const std::vector<intake::OpenPath>& open_paths, double mw, std::vector<Finding>& findings,
+                      base::Progress* progress) {
     const auto f2 = [](double v) { return base::format_fixed(v, 2); };
-    for (const intake::OpenPath& path : open_paths) {
+    for (std::size_t k = 0; k < open_paths.size(); ++k) {
+        base::step(progress, k, open_paths.size());
+        const intake::OpenPath& path = open_paths[k];
         if (path.pts.size() < 2)
             throw base::ValueError("Open path on layer " + path.layer + " has " + std::to_string(path.pts.size()) +
                                    " point(s); a path needs two.");
@@ -236,7 +244,7 @@ void add_marked_shapes_warning(const std::vector<intake::OpenPath>& open_paths, 
 
 Analysis analyze(ContourList contours, std::vector<intake::OpenPath> open_paths, const rules::CutRules& rules,
                  std::span<const geos::Geometry> bridges, nlohmann::ordered_json stats,
-                 std::vector<std::string> warnings) {
+                 std::vector<std::string> warnings, base::Progress* progress) {
     if (!contours) contours = std::make_shared<const std::vector<Contour>>();
     if (stats.is_null()) stats = nlohmann::ordered_json::object();
     const std::vector<Contour>& cs = *contours;
@@ -251,7 +259,8 @@ Analysis analyze(ContourList contours, std::vector<intake::OpenPath> open_paths,
     a.stats = std::move(stats);
     a.warnings = std::move(warnings);
 
-    Steel steel = steel_of(cs);
+    Steel steel = steel_of(cs, progress);
+    base::step(progress, 0, cs.size());
     if (!bridges.empty()) {
         std::vector<geos::Geometry> strips;
         for (const geos::Geometry& b : bridges) strips.push_back(b.clone());
@@ -264,29 +273,36 @@ Analysis analyze(ContourList contours, std::vector<intake::OpenPath> open_paths,
     a.material = steel.nested ? std::move(steel.geom) : geos::buffer(steel.geom, 0.0);
 
     const ContourTree tree(cs);
-    const Pieces s = split_pieces(a.material);
-    a.islands = find_islands(s, tree, a.findings);
+    base::step(progress, 0, cs.size());
+    const Pieces s = split_pieces(a.material, progress);
+    a.islands = find_islands(s, tree, a.findings, progress);
     for (std::size_t i : s.parts) a.parts.push_back(s.pieces[i].clone());
 
     const double mw = rules.min_web;
-    for (std::size_t n = 0; n < a.parts.size(); ++n)
+    for (std::size_t n = 0; n < a.parts.size(); ++n) {
+        base::step(progress, n, a.parts.size());
         detail::_check_webs(a.parts[n], part_label(n), mw, rules.kerf, 0.5 * mw * mw, tree, a.findings);
-    for (std::size_t n = 0; n < a.parts.size(); ++n)
+    }
+    for (std::size_t n = 0; n < a.parts.size(); ++n) {
+        base::step(progress, n, a.parts.size());
         detail::_check_notches(a.parts[n], part_label(n), rules.kerf, tree, a.findings);
-    check_voids(s, rules, tree, a.findings);
-    check_open_paths(a.open_paths, mw, a.findings);
+    }
+    check_voids(s, rules, tree, a.findings, progress);
+    check_open_paths(a.open_paths, mw, a.findings, progress);
     check_contour_notes(cs, a.findings);
-    detail::_check_crossing(cs, a.findings);
-    detail::_check_part_gaps(a.parts, rules.kerf, tree, a.findings);
+    detail::_check_crossing(cs, a.findings, progress);
+    detail::_check_part_gaps(a.parts, rules.kerf, tree, a.findings, progress);
     detail::_check_set_sides(cs, rules.kerf, a.findings);
     add_counter_warnings(a.stats, a.warnings);
     add_marked_shapes_warning(a.open_paths, a.warnings);
 
     if (a.findings.empty())
-        for (std::size_t n = 0; n < a.parts.size(); ++n)
+        for (std::size_t n = 0; n < a.parts.size(); ++n) {
+            base::step(progress, n, a.parts.size());
             a.findings.push_back({std::string(rules::GREEN), "PART_OK",
                                   "Part " + std::to_string(n + 1) + " is plasma safe: " + detail::_describe(a.parts[n]),
                                   a.parts[n].clone(), tree.contours_at(a.parts[n])});
+        }
     a.stats["parts"] = a.parts.size();
     a.stats["islands"] = a.islands.size();
     return a;

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/progress.h"
 #include "geos/geometry.h"
 #include "torvex/check/analysis.h"
 #include "torvex/intake/contours.h"
@@ -24,9 +25,11 @@ namespace torvex::check {
 // "bridges", "parts" and "islands", and a line for each of the counters
 // "duplicates_removed" and "joined_segments" that is not zero. Nothing given
 // is changed; problems of the job become findings, never errors.
+// `progress`, when given, is stepped through the contours and parts of every
+// stage, and stops the check with base::Cancelled once cancelled.
 Analysis analyze(ContourList contours, std::vector<intake::OpenPath> open_paths = {},
                  const rules::CutRules& rules = rules::CutRules(), std::span<const geos::Geometry> bridges = {},
                  nlohmann::ordered_json stats = nlohmann::ordered_json::object(),
-                 std::vector<std::string> warnings = {});
+                 std::vector<std::string> warnings = {}, base::Progress* progress = nullptr);
 
 }  // namespace torvex::check

@@ -10,13 +10,15 @@
 
 namespace torvex::check {
 
-void detail::_check_crossing(const std::vector<intake::Contour>& contours, std::vector<intake::Finding>& findings) {
+void detail::_check_crossing(const std::vector<intake::Contour>& contours, std::vector<intake::Finding>& findings,
+                             base::Progress* progress) {
     if (contours.size() < 2) return;
     std::vector<geos::Geometry> rings;
     rings.reserve(contours.size());
     for (const intake::Contour& c : contours) rings.push_back(c.poly.exterior().clone());
     const geos::StrTree tree(rings);
     for (std::size_t i = 0; i < rings.size(); ++i) {
+        base::step(progress, i, rings.size());
         // Each pair is met from both sides: only the sighting from the lower
         // position is tested, before any exact test runs.
         std::vector<std::size_t> later;
@@ -47,10 +49,11 @@ constexpr double GAP_SLACK = 1e-6;
 }  // namespace
 
 void detail::_check_part_gaps(const std::vector<geos::Geometry>& parts, double kerf, const ContourTree& tree,
-                              std::vector<intake::Finding>& findings) {
+                              std::vector<intake::Finding>& findings, base::Progress* progress) {
     if (parts.size() < 2 || !(kerf > 0)) return;
     const geos::StrTree index(parts);
     for (std::size_t i = 0; i < parts.size(); ++i) {
+        base::step(progress, i, parts.size());
         const base::Box b = parts[i].bounds();
         std::vector<std::size_t> near;
         for (std::size_t j : index.query(base::Box{b.x0 - kerf, b.y0 - kerf, b.x1 + kerf, b.y1 + kerf}))

@@ -4,6 +4,7 @@
 // one eats into the other.
 #include <vector>
 
+#include "base/progress.h"
 #include "geos/geometry.h"
 #include "torvex/check/steel.h"
 #include "torvex/intake/records.h"
@@ -16,14 +17,18 @@ namespace detail {
 // point, ids [i, j] with i < j, found from the lower position. Its geometry
 // is where the outlines meet, grown by 0.03 inch. A contour lying inside
 // another without touching it is no crossing.
-void _check_crossing(const std::vector<intake::Contour>& contours, std::vector<intake::Finding>& findings);
+//
+// Both checks step `progress` (when given) through their outlines and stop
+// with base::Cancelled once it is cancelled.
+void _check_crossing(const std::vector<intake::Contour>& contours, std::vector<intake::Finding>& findings,
+                     base::Progress* progress = nullptr);
 
 // One YELLOW "PART_GAP" finding per pair of separate parts (pieces of steel)
 // that lie less than the kerf apart, numbered as in `parts`: the kerf of
 // either outline reaches into the other part. Its geometry is the strip
 // where both outlines' half-kerfs overlap; its ids are the two outlines.
 void _check_part_gaps(const std::vector<geos::Geometry>& parts, double kerf, const ContourTree& tree,
-                      std::vector<intake::Finding>& findings);
+                      std::vector<intake::Finding>& findings, base::Progress* progress = nullptr);
 
 }  // namespace detail
 

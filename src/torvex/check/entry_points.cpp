@@ -36,16 +36,17 @@ void warn_drill_marks_off_steel(Analysis& a) {
 }  // namespace
 
 Analysis analyze_dxf(const std::string& filename, const rules::CutRules& rules,
-                     std::span<const geos::Geometry> extra_bridges) {
+                     std::span<const geos::Geometry> extra_bridges, base::Progress* progress) {
     intake::LoadResult load = intake::load_dxf(filename, rules);
-    return analyze_load(load, rules, extra_bridges);
+    return analyze_load(load, rules, extra_bridges, progress);
 }
 
 Analysis analyze_load(intake::LoadResult& load, const rules::CutRules& rules,
-                      std::span<const geos::Geometry> extra_bridges) {
+                      std::span<const geos::Geometry> extra_bridges, base::Progress* progress) {
+    base::step(progress, 0, load.polylines.size());
     intake::DrillMarks drills = intake::extract_drill_marks(load);
-    intake::BuiltContours built = intake::build_contours(load, rules);
-    intake::build_hierarchy(built.contours);
+    intake::BuiltContours built = intake::build_contours(load, rules, progress);
+    intake::build_hierarchy(built.contours, progress);
 
     nlohmann::ordered_json stats = nlohmann::ordered_json::object();
     for (const auto& [key, value] : load.stats.items()) stats[key] = value;
@@ -62,7 +63,7 @@ Analysis analyze_load(intake::LoadResult& load, const rules::CutRules& rules,
     warnings.insert(warnings.end(), drills.warnings.begin(), drills.warnings.end());
 
     Analysis a = analyze(std::make_shared<const std::vector<intake::Contour>>(std::move(built.contours)),
-                         std::move(built.open_paths), rules, bridges, std::move(stats), std::move(warnings));
+                         std::move(built.open_paths), rules, bridges, std::move(stats), std::move(warnings), progress);
     a.drill_marks = std::move(drills.marks);
     a.too_small = std::move(built.too_small);
     add_too_small_findings(a);
@@ -70,8 +71,10 @@ Analysis analyze_load(intake::LoadResult& load, const rules::CutRules& rules,
     return a;
 }
 
-Analysis reanalyze(const Analysis& base, const rules::CutRules& rules, std::span<const geos::Geometry> bridges) {
-    Analysis a = analyze(base.contours, base.open_paths, rules, bridges, base.given_stats, base.given_warnings);
+Analysis reanalyze(const Analysis& base, const rules::CutRules& rules, std::span<const geos::Geometry> bridges,
+                   base::Progress* progress) {
+    Analysis a =
+        analyze(base.contours, base.open_paths, rules, bridges, base.given_stats, base.given_warnings, progress);
     a.drill_marks = base.drill_marks;
     a.too_small = base.too_small;
     add_too_small_findings(a);

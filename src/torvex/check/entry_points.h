@@ -4,6 +4,7 @@
 #include <span>
 #include <string>
 
+#include "base/progress.h"
 #include "geos/geometry.h"
 #include "torvex/check/analysis.h"
 #include "torvex/intake/records.h"
@@ -14,20 +15,24 @@ namespace torvex::check {
 // Reads the file with load_dxf (whose errors pass through) under `rules`,
 // and checks it as analyze_load does.
 Analysis analyze_dxf(const std::string& filename, const rules::CutRules& rules = rules::CutRules(),
-                     std::span<const geos::Geometry> extra_bridges = {});
+                     std::span<const geos::Geometry> extra_bridges = {}, base::Progress* progress = nullptr);
 
 // Drill marks out (they leave load.polylines, the load's only change),
 // contours, containment, then the check with the bridge-layer shapes and
 // extra_bridges as bridges. The stats given to the check are the load's
 // counts, the contour counts, "units" and "drill_marks"; the warnings the
 // load's and the drill marks'. Drill marks off the steel add one warning.
+// `progress`, when given, is stepped through the contours and parts of
+// every stage, and stops the check with base::Cancelled once cancelled.
 Analysis analyze_load(intake::LoadResult& load, const rules::CutRules& rules,
-                      std::span<const geos::Geometry> extra_bridges = {});
+                      std::span<const geos::Geometry> extra_bridges = {}, base::Progress* progress = nullptr);
 
 // The same job checked again with `bridges` as steel: from the contours,
 // open paths, counters and warnings the base check was given (so nothing the
 // check adds stands twice), with the base's drill marks carried over and
-// checked against the new steel. The base is not changed.
-Analysis reanalyze(const Analysis& base, const rules::CutRules& rules, std::span<const geos::Geometry> bridges);
+// checked against the new steel. The base is not changed. `progress` as for
+// analyze_load.
+Analysis reanalyze(const Analysis& base, const rules::CutRules& rules, std::span<const geos::Geometry> bridges,
+                   base::Progress* progress = nullptr);
 
 }  // namespace torvex::check

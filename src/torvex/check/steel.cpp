@@ -58,9 +58,11 @@ std::optional<geos::Geometry> nested_steel(const std::vector<intake::Contour>& c
 }
 
 // The same by overlay, for outlines that touch or cross.
-geos::Geometry overlay_steel(const std::vector<intake::Contour>& contours) {
+geos::Geometry overlay_steel(const std::vector<intake::Contour>& contours, base::Progress* progress) {
     std::vector<geos::Geometry> regions;
-    for (const intake::Contour& c : contours) {
+    for (std::size_t k = 0; k < contours.size(); ++k) {
+        base::step(progress, k, contours.size());
+        const intake::Contour& c = contours[k];
         if (!c.is_material_boundary()) continue;
         std::vector<geos::Geometry> children;
         children.reserve(c.children.size());
@@ -75,10 +77,11 @@ geos::Geometry overlay_steel(const std::vector<intake::Contour>& contours) {
 
 }  // namespace
 
-Steel steel_of(const std::vector<intake::Contour>& contours) {
+Steel steel_of(const std::vector<intake::Contour>& contours, base::Progress* progress) {
     if (contours.empty()) return {geos::empty_polygon(), true};
     if (std::optional<geos::Geometry> nested = nested_steel(contours)) return {std::move(*nested), true};
-    return {overlay_steel(contours), false};
+    base::step(progress, 0, contours.size());
+    return {overlay_steel(contours, progress), false};
 }
 
 geos::Geometry material_from_contours(const std::vector<intake::Contour>& contours) { return steel_of(contours).geom; }

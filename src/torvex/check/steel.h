@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/progress.h"
 #include "geos/geometry.h"
 #include "geos/prepared.h"
 #include "geos/strtree.h"
@@ -29,8 +30,9 @@ struct Steel {
 
 // material_from_contours, saying how it was found. A proper nesting costs
 // one plane sweep, n log n in the outlines' points however many there are;
-// anything else goes through overlay.
-Steel steel_of(const std::vector<intake::Contour>& contours);
+// anything else goes through overlay, stepping `progress` (when given)
+// through the outlines and stopping with base::Cancelled once cancelled.
+Steel steel_of(const std::vector<intake::Contour>& contours, base::Progress* progress = nullptr);
 
 // The job's outer outlines filled: the contours of depth 0, joined. An empty
 // polygon for no contours (and an empty geometry when none has depth 0).

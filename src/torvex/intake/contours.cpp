@@ -142,14 +142,16 @@ std::vector<Contour> without_duplicates(std::vector<Contour> contours, double to
 
 }  // namespace
 
-BuiltContours build_contours(const LoadResult& load, const rules::CutRules& rules) {
+BuiltContours build_contours(const LoadResult& load, const rules::CutRules& rules, base::Progress* progress) {
     const double tol = rules.join_tol;
     const double min_area = (2.0 * tol) * (2.0 * tol);
     Counts counts;
     BuiltContours out;
 
     std::vector<Loop> loops, open;
-    for (const Polyline& line : load.polylines) {
+    for (std::size_t k = 0; k < load.polylines.size(); ++k) {
+        base::step(progress, k, load.polylines.size());
+        const Polyline& line = load.polylines[k];
         Points pts = detail::_dedupe_points(line.pts, tol / 5.0);
         counts.tiny_segments += line.pts.size() - pts.size();
         (line.closed ? loops : open).push_back({std::move(pts), line.layer, std::nullopt});
@@ -159,7 +161,9 @@ BuiltContours build_contours(const LoadResult& load, const rules::CutRules& rule
     mark_closed_lines(loops, out.open_paths);
 
     std::vector<Contour> contours;
-    for (const Loop& loop : loops) {
+    for (std::size_t k = 0; k < loops.size(); ++k) {
+        base::step(progress, k, loops.size());
+        const Loop& loop = loops[k];
         std::optional<geos::Geometry> polygon = make_polygon(loop.pts);
         const bool valid = polygon && polygon->is_valid();
         if (!polygon || (valid && polygon->area() < min_area)) {

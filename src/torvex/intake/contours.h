@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/progress.h"
 #include "torvex/intake/records.h"
 #include "torvex/rules/cut_rules.h"
 
@@ -39,7 +40,10 @@ struct BuiltContours {
 
 inline constexpr const char* REPAIRED_NOTE = "self-intersecting contour (repaired)";
 
-// Reads only load.polylines and rules.join_tol; changes neither.
-BuiltContours build_contours(const LoadResult& load, const rules::CutRules& rules);
+// Reads only load.polylines and rules.join_tol; changes neither. `progress`,
+// when given, is stepped through the shapes and stops the work with
+// base::Cancelled once cancelled.
+BuiltContours build_contours(const LoadResult& load, const rules::CutRules& rules,
+                             base::Progress* progress = nullptr);
 
 }  // namespace torvex::intake

@@ -37,7 +37,7 @@ std::optional<Parents> parents_by_sweep(const std::vector<Contour>& contours) {
 
 // The rule itself: for each contour, the candidates from an STR tree over all
 // outlines whose box holds its representative point, tested smallest first.
-Parents parents_by_point(const std::vector<Contour>& contours) {
+Parents parents_by_point(const std::vector<Contour>& contours, base::Progress* progress) {
     std::vector<base::Box> boxes;
     boxes.reserve(contours.size());
     for (const Contour& c : contours) boxes.push_back(c.poly.bounds());
@@ -45,6 +45,7 @@ Parents parents_by_point(const std::vector<Contour>& contours) {
     std::vector<std::optional<geos::PreparedGeometry>> prepared(contours.size());
     Parents parents(contours.size());
     for (std::size_t i = 0; i < contours.size(); ++i) {
+        base::step(progress, i, contours.size());
         const std::optional<Pt> inside = geos::point_on_surface(contours[i].poly);
         if (!inside) continue;
         std::vector<std::size_t> larger;
@@ -110,11 +111,11 @@ std::string role_for_depth(int depth) {
     return (depth % 2 == 0 ? "ISLAND(L" : "HOLE(L") + std::to_string(depth) + ")";
 }
 
-std::vector<Contour>& build_hierarchy(std::vector<Contour>& contours) {
+std::vector<Contour>& build_hierarchy(std::vector<Contour>& contours, base::Progress* progress) {
     if (contours.empty()) return contours;
     check_numbering(contours);
     std::optional<Parents> parents = parents_by_sweep(contours);
-    if (!parents) parents = parents_by_point(contours);
+    if (!parents) parents = parents_by_point(contours, progress);
     std::vector<std::size_t> all(contours.size());
     std::iota(all.begin(), all.end(), std::size_t{0});
     for (Contour& c : contours) c.children.clear();

@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/progress.h"
 #include "geom/regions/even_odd_nesting.h"
 #include "torvex/intake/records.h"
 
@@ -27,8 +28,10 @@ std::string role_for_depth(int depth);
 // point, also where outlines cross. The list must be as build_contours
 // numbered it: every id its position, every contour with its polygon; any
 // other list throws base::ValueError. Costs about n log n for outlines that
-// do not meet, however deep they nest.
-std::vector<Contour>& build_hierarchy(std::vector<Contour>& contours);
+// do not meet, however deep they nest. `progress`, when given, is stepped
+// through the contours and stops the work with base::Cancelled once
+// cancelled; the list may then be left half done.
+std::vector<Contour>& build_hierarchy(std::vector<Contour>& contours, base::Progress* progress = nullptr);
 
 // The contours' outlines as the rings of zorncad::geom::nest_rings (ring k
 // the outline of contour k, its own part), when every contour is a valid

@@ -9,14 +9,14 @@
 namespace zorncad::cam {
 
 CutFindings cut_findings(const std::vector<geom::EntityPtr>& ents, const document::LayerTable& layers,
-                         const std::string& thickness, double kerf) {
+                         const std::string& thickness, double kerf, base::Progress* progress) {
     load_engine();
     PlanRequest request;
     request.thickness = thickness;
     request.kerf = kerf;
     request.sides = geom::classify_cuts(ents);
     CutFindings out;
-    const std::shared_ptr<torvex::check::Analysis> analysis = check_for_cutting(ents, layers, request, out.warnings);
+    const std::shared_ptr<torvex::check::Analysis> analysis = check_for_cutting(ents, layers, request, out.warnings, progress);
     out.min_web = analysis->rules.min_web;
     for (const torvex::intake::Finding& f : analysis->findings) {
         if (f.status != torvex::rules::RED && f.status != torvex::rules::YELLOW) continue;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/progress.h"
 #include "geom/entities/entity.h"
 #include "geos/geometry.h"
 #include "zorncad/document/layers.h"
@@ -31,8 +32,10 @@ struct CutFindings {
 
 // The engine's check of `ents` (a drawing's exported entities, sides as the
 // drawing decides them) for the plate label and kerf (inches). Throws what
-// the check throws: base::ValueError for a label that names no plate.
+// the check throws: base::ValueError for a label that names no plate, and
+// base::Cancelled once `progress` (when given; stepped through the check)
+// is cancelled.
 CutFindings cut_findings(const std::vector<geom::EntityPtr>& ents, const document::LayerTable& layers,
-                         const std::string& thickness, double kerf);
+                         const std::string& thickness, double kerf, base::Progress* progress = nullptr);
 
 }  // namespace zorncad::cam

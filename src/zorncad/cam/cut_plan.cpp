@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <exception>
 #include <limits>
 #include <stdexcept>
@@ -169,10 +170,26 @@ base::Pt move_to_corner(PlanBuild& build, double margin, std::vector<std::string
     return shift;
 }
 
+// The progress of the job file alone: its last step (the file put in place)
+// must not end the job's progress, which the check goes on stepping, while a
+// cancel of the job still stops the writing at its next step.
+class JobFileProgress : public base::Progress {
+public:
+    explicit JobFileProgress(const base::Progress* job) : job_(job) {}
+    void step(std::uint64_t done, std::uint64_t total) override {
+        if (job_ != nullptr) job_->check();
+        Progress::step(done, total);
+    }
+
+private:
+    const base::Progress* job_;
+};
+
 // The job as the engine reads it, written to a private folder that goes away
 // with it; the engine's check of that file.
 torvex::check::Analysis check_job(const std::vector<geom::EntityPtr>& ents, const document::LayerTable& layers,
-                                  const PlanRequest& request, const torvex::rules::CutRules& rules) {
+                                  const PlanRequest& request, const torvex::rules::CutRules& rules,
+                                  base::Progress* progress) {
     const QTemporaryDir dir(QDir(QDir::tempPath()).filePath(QStringLiteral("mendrel-gcode-XXXXXX")));
     if (!dir.isValid()) throw std::runtime_error("Could not make a temporary folder: " + dir.errorString().toStdString());
     const QString path = dir.filePath(QStringLiteral("job.dxf"));
@@ -184,8 +201,9 @@ torvex::check::Analysis check_job(const std::vector<geom::EntityPtr>& ents, cons
     options.sides = request.sides;
     options.side_colors = request.colors;
     options.flatten = 0.001;
-    files::export_dxf(path, ents, layers, options);
-    return torvex::check::analyze_dxf(path.toStdString(), rules);
+    JobFileProgress writing(progress);
+    files::export_dxf(path, ents, layers, options, nullptr, &writing);
+    return torvex::check::analyze_dxf(path.toStdString(), rules, {}, progress);
 }
 
 }  // namespace
@@ -200,7 +218,8 @@ PlanBuild build_plan(const document::Document& doc, const PlanRequest& request, 
     PlanBuild build;
     std::vector<std::string>& notes = build.notes;
     std::vector<std::string> side_notes;
-    const std::shared_ptr<torvex::check::Analysis> first = check_for_cutting(ents, doc.layers, request, side_notes);
+    const std::shared_ptr<torvex::check::Analysis> first =
+        check_for_cutting(ents, doc.layers, request, side_notes, progress);
     const torvex::rules::CutRules& rules = first->rules;
     stage_done(1);
     build.analysis = first;
@@ -209,7 +228,7 @@ PlanBuild build_plan(const document::Document& doc, const PlanRequest& request, 
     if (request.autobridge && !first->islands.empty()) {
         build.editor = std::make_shared<torvex::bridges::BridgeEditor>(
             torvex::bridges::BridgeEditor::from_auto(first, rules, "auto"));
-        build.analysis = build.editor->recheck();
+        build.analysis = build.editor->recheck(progress);
         bridges = build.editor->geometries();
     }
 
@@ -251,9 +270,10 @@ PlanBuild build_plan(const document::Document& doc, const PlanRequest& request, 
 std::shared_ptr<torvex::check::Analysis> check_for_cutting(const std::vector<geom::EntityPtr>& ents,
                                                            const document::LayerTable& layers,
                                                            const PlanRequest& request,
-                                                           std::vector<std::string>& notes) {
+                                                           std::vector<std::string>& notes,
+                                                           base::Progress* progress) {
     const torvex::rules::CutRules rules = torvex::rules::CutRules::for_material(request.thickness, request.kerf);
-    auto analysis = std::make_shared<torvex::check::Analysis>(check_job(ents, layers, request, rules));
+    auto analysis = std::make_shared<torvex::check::Analysis>(check_job(ents, layers, request, rules, progress));
     // Stamped before any re-check: the re-check keeps the stamped contours.
     apply_forced_sides(*analysis, ents, notes);
     return analysis;

@@ -62,10 +62,13 @@ PlanBuild build_plan(const document::Document& doc, const PlanRequest& request, 
 // file is made of them: the job file the engine reads, with the rules of the
 // request's plate and kerf, and the sides the user set stamped on it. The
 // one check behind the export's notes, the Cut Check and the assistant.
-// Sides that cannot be placed are told in `notes`.
+// Sides that cannot be placed are told in `notes`. `progress`, when given,
+// is stepped through the check and stops it with base::Cancelled once
+// cancelled.
 std::shared_ptr<torvex::check::Analysis> check_for_cutting(const std::vector<geom::EntityPtr>& ents,
                                                            const document::LayerTable& layers,
-                                                           const PlanRequest& request, std::vector<std::string>& notes);
+                                                           const PlanRequest& request, std::vector<std::string>& notes,
+                                                           base::Progress* progress = nullptr);
 
 struct LeadOverrides {
     std::vector<torvex::leads::Override> records;  // checked, with cx, cy and area

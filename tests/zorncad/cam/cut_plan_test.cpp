@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <numbers>
 #include <set>
 #include <stdexcept>
@@ -13,6 +15,7 @@
 #include "base/errors.h"
 #include "cam_fixture.h"
 #include "geos/build.h"
+#include "support/cancel_at.h"
 #include "torvex/check/narrow_checks.h"
 #include "torvex/gcode/trace.h"
 #include "zorncad/cam/cut_plan.h"
@@ -295,6 +298,33 @@ TEST_F(CutPlanTest, TheJobFileLeavesNothingBehind) {
     else
         qputenv("TMPDIR", old_tmp);
     EXPECT_TRUE(left.isEmpty()) << left.join(' ').toStdString();
+}
+
+TEST_F(CutPlanTest, ACancelStopsThePlanAnywhereAndLeavesNoJobFile) {
+    // Enough washers that the job file and every stage of the check take many
+    // steps, and an island that the plan bridges and checks again.
+    for (int i = 0; i < 20; ++i)
+        for (int j = 0; j < 20; ++j) draw(washer(20.0 + 3.0 * i, 3.0 * j));
+    draw(plate_with_island());
+    QTemporaryDir own_tmp;
+    ASSERT_TRUE(own_tmp.isValid());
+    const QByteArray old_tmp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(own_tmp.path()));
+    PlanRequest request = flat();
+    request.autobridge = true;
+    request.sides = geom::classify_cuts(doc.export_entities());
+    test_support::CancelAt counted(std::numeric_limits<std::uint64_t>::max());
+    build_plan(doc, request, &counted);
+    const std::uint64_t all = counted.steps;
+    for (const std::uint64_t at : {std::uint64_t{0}, std::uint64_t{1}, all / 3, 2 * all / 3, all - 1, all}) {
+        test_support::CancelAt progress(at);
+        EXPECT_THROW(build_plan(doc, request, &progress), base::Cancelled) << "at step " << at << " of " << all;
+        EXPECT_TRUE(QDir(own_tmp.path()).isEmpty()) << "at step " << at;
+    }
+    if (old_tmp.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", old_tmp);
 }
 
 }  // namespace

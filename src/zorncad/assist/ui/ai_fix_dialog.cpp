@@ -43,15 +43,20 @@ QDoubleSpinBox* length_box(double val, const QString& unit, double lo) {
 QString qs(const std::string& s) { return QString::fromStdString(s); }
 
 // The cutting engine's findings on the drawing's exported entities for the
-// chosen plate; a check that cannot run says why in one line.
-std::vector<std::string> engine_lines(const document::Document& drawing, const ChosenPlate& chosen) {
+// chosen plate; a check that cannot run says why in one line. A cancelled
+// check throws base::Cancelled.
+std::vector<std::string> engine_lines(const document::Document& drawing, const ChosenPlate& chosen,
+                                      base::Progress& progress) {
     const std::vector<EntityPtr> ents = drawing.export_entities();
     if (ents.empty()) return {};
     try {
         std::vector<std::string> lines;
-        for (const cam::CutFinding& f : cam::cut_findings(ents, drawing.layers, chosen.thickness, chosen.kerf).findings)
+        for (const cam::CutFinding& f :
+             cam::cut_findings(ents, drawing.layers, chosen.thickness, chosen.kerf, &progress).findings)
             lines.push_back(f.text);
         return lines;
+    } catch (const base::Cancelled&) {
+        throw;
     } catch (const std::exception& e) {
         return {std::string("The cutting engine could not check the drawing: ") + e.what()};
     }
@@ -227,7 +232,7 @@ void AiFixDialog::start_check(const std::function<void()>& shown) {
         QStringLiteral("Checking the drawing"),
         [this, shown, mh, gt, chosen, drawing = dialogs::worker_copy(host.cv.doc)](base::Progress& progress) {
             auto record = std::make_shared<IssueRecord>(find_issues(*drawing, mh, gt, &progress));
-            auto engine = std::make_shared<std::vector<std::string>>(engine_lines(*drawing, chosen));
+            auto engine = std::make_shared<std::vector<std::string>>(engine_lines(*drawing, chosen, progress));
             progress.check();
             return dialogs::BackgroundJob::Apply([this, shown, mh, record, engine] {
                 iss = *record;

@@ -125,7 +125,9 @@ void CutCheckDialog::check(const std::function<void()>& then) {
             found->chosen = chosen;
             progress.check();
             try {
-                found->engine = cam::cut_findings(all, layers, chosen.thickness, chosen.kerf);
+                found->engine = cam::cut_findings(all, layers, chosen.thickness, chosen.kerf, &progress);
+            } catch (const base::Cancelled&) {
+                throw;
             } catch (const std::exception& e) {
                 found->engine_failure = e.what();
             }
@@ -140,6 +142,9 @@ void CutCheckDialog::check(const std::function<void()>& then) {
             });
         },
         [this](const std::exception& e) {
+            // The markers of an earlier check would stand for findings no longer listed.
+            cv.markers.clear();
+            cv.update();
             list->clear();
             const bool cancelled = dynamic_cast<const base::Cancelled*>(&e) != nullptr;
             list->addItem(cancelled ? QStringLiteral("Check cancelled.")

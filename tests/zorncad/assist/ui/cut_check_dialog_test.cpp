@@ -82,6 +82,27 @@ TEST_F(AssistWindowTest, FindingLinesEngineFindingsAndNavigation) {
     EXPECT_TRUE(cv.markers.empty());
 }
 
+TEST_F(AssistWindowTest, CancelLeavesNothingOfTheCheckShown) {
+    draw({rect(1.25, 3, 3.25, 3.05)});  // a strip narrower than the kerf: a finding with a marker
+    CutCheckDialog dlg(cv);
+    settle(dlg);
+    ASSERT_FALSE(cv.markers.empty());
+
+    dlg.run();
+    dlg.checking.cancel();
+    const QStringList cancelled{"Check cancelled."};
+    EXPECT_EQ(lines(dlg), cancelled);
+    EXPECT_EQ(dlg.windowTitle(), "Cut Check");
+    EXPECT_TRUE(cv.markers.empty());
+    // The cancelled worker's findings never arrive.
+    settle(dlg);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(lines(dlg), cancelled);
+    EXPECT_TRUE(cv.markers.empty());
+    dlg.goto_item(dlg.list->item(0));  // the line leads nowhere
+    EXPECT_TRUE(cv.sel.empty());
+}
+
 // The Cut Check, the assistant's check and the export's notes are one check
 // with the limits of the plate chosen for the cut file: they list the same
 // findings in the same words, and an outline of loose pieces is a part.
