@@ -12,6 +12,7 @@
 #include "zorncad/canvas/canvas.h"
 #include "zorncad/text/text_build.h"
 #include "geom/entities/entity_kinds.h"
+#include "geos/build.h"
 
 namespace {
 
@@ -118,6 +119,36 @@ void BM_PaintPan(benchmark::State& state) {
     }
     state.SetLabel(state.range(1) ? "deep zoom" : "fit");
 }
+
+// The Cut Check's markers over a drawing of 50,000 entities at the fit view:
+// range(0) markers, one small square per grid cell (0 is the reference: the
+// same repaint without markers); range(1) 1 for a full repaint as after a
+// wheel notch, 0 for a cursor move.
+void BM_PaintMarkers(benchmark::State& state) {
+    ensure_app();
+    Scene scene(50000, false);
+    const int count = static_cast<int>(state.range(0));
+    const int side = static_cast<int>(std::ceil(std::sqrt(count)));
+    std::vector<geos::Geometry> markers;
+    for (int i = 0; i < count; ++i) {
+        const double x = (i % side) * 1.5 * 224 / side, y = (i / side) * 1.5 * 224 / side;
+        const std::vector<Pt> ring{{x, y}, {x + 0.05, y}, {x + 0.05, y + 0.05}, {x, y + 0.05}, {x, y}};
+        markers.push_back(geos::polygon(ring));
+    }
+    scene.canvas.set_markers(std::move(markers));
+    scene.paint();
+    const bool full = state.range(1) != 0;
+    int i = 0;
+    for (auto _ : state) {
+        if (full) scene.canvas.scale *= (i++ % 2) ? 1.0001 : 1 / 1.0001;
+        scene.paint();
+    }
+    state.SetLabel(full ? "full repaint" : "cursor move");
+}
+BENCHMARK(BM_PaintMarkers)
+    ->ArgsProduct({{0, 10000, 100000}, {1, 0}})
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
 
 void BM_SnapAndHit(benchmark::State& state) {
     ensure_app();

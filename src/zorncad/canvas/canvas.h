@@ -34,6 +34,7 @@
 #include "zorncad/canvas/entity_index.h"
 #include "zorncad/canvas/hosted_tool.h"
 #include "zorncad/canvas/layer_state.h"
+#include "zorncad/canvas/marker_layer.h"
 #include "zorncad/canvas/placed_outlines.h"
 #include "zorncad/document/document.h"
 #include "zorncad/files/print_paths.h"
@@ -94,7 +95,6 @@ public:
     double kerf_w = platform::KERF_DEFAULT;  // inches
     bool show_cut_colors = true;
     bool show_dims = true;
-    std::vector<geos::Geometry> markers;  // cut-check polygons, drawn highlighted
 
     // --- tool host, selection, shared lists ---
     std::shared_ptr<HostedTool> tool;
@@ -119,6 +119,10 @@ public:
     // The box of the selected entities' index boxes; nothing without geometry.
     std::optional<geom::Box> selection_box() const;
     void doc_changed();
+    // The Cut Check's polygons, drawn highlighted over the drawing.
+    void set_markers(std::vector<geos::Geometry> polygons);
+    void clear_markers();
+    const std::vector<geos::Geometry>& markers() const { return markers_.polygons(); }
 
     // --- view: canvas_view.cpp ---
     // The document's unit when it is a known display unit, else "in": a drawing
@@ -302,7 +306,7 @@ private:
     QRectF keep_box() const;
     void paint_move_ghost(QPainter& qp);
     void paint_grip_ghost(QPainter& qp);
-    void paint_markers(QPainter& qp) const;
+    void paint_markers(QPainter& qp, const geom::Box& vis, qreal dpr);
     void paint_polar_ray(QPainter& qp) const;
     void paint_window(QPainter& qp) const;
     void paint_cursor(QPainter& qp) const;
@@ -346,6 +350,7 @@ private:
     // Set up on the first job; tells take_sides_job when a job is done.
     std::unique_ptr<QFutureWatcher<std::shared_ptr<const CutSideTable>>> sides_job_;
     std::optional<SidesKey> sides_job_key_;
+    MarkerLayer markers_;
     QImage backdrop_;
     std::optional<std::pair<std::vector<double>, std::string>> backdrop_key_;  // view and switches; layers
     QImage previews_;

@@ -21,8 +21,6 @@ constexpr double GRID_MIN_PX = 6.0;
 constexpr double GRID_MAX_LINES = 600;
 const QColor FILL_PREVIEW{150, 160, 175, 70};
 const QColor KERF_PREVIEW{255, 122, 26, 110};
-const QColor MARKER_FILL{255, 40, 40, 150};
-const QColor MARKER_EDGE{0xff, 0x28, 0x28};
 const QColor POLAR_RAY{61, 255, 138, 110};
 const QColor MISSING_PICTURE{0x8a, 0x93, 0xa6};
 
@@ -65,7 +63,7 @@ void Canvas::paint_all(QPainter& qp) {
     if (show_dims && !sel.empty() && !(drag && drag->active) && !grip_drag) draw_dimensions(qp);
     if (show_cut_colors) draw_legend(qp);
     if (t && !t->selecting) t->paint_screen(qp);
-    paint_markers(qp);
+    paint_markers(qp, vis, dpr);
     paint_polar_ray(qp);
     paint_window(qp);
     if (snap_hit && (tool || drag || grip_drag))
@@ -213,28 +211,16 @@ void Canvas::paint_kerf_preview(QPainter& qp) {
     qp.fillPath(*kerf_cache, KERF_PREVIEW);
 }
 
-void Canvas::paint_markers(QPainter& qp) const {
-    if (markers.empty()) return;
-    qp.save();
-    qp.setTransform(world_transform());
-    QPainterPath path;
-    for (const geos::Geometry& m : markers) {
-        const std::vector<Pt> pts = m.exterior().coords();
-        if (pts.empty()) continue;
-        path.moveTo(pts[0].x, pts[0].y);
-        for (std::size_t k = 1; k < pts.size(); ++k) path.lineTo(pts[k].x, pts[k].y);
-        path.closeSubpath();
-    }
-    qp.fillPath(path, MARKER_FILL);
-    qp.strokePath(path, ghost_pen(MARKER_EDGE, 2.0));
-    qp.restore();
-    qp.setPen(QPen(MARKER_EDGE, 2));
-    qp.setBrush(Qt::NoBrush);
-    for (const geos::Geometry& m : markers) {
-        const geom::Box b = m.bounds();
-        if (b.empty()) continue;
-        qp.drawEllipse(w2s({(b.x0 + b.x1) / 2, (b.y0 + b.y1) / 2}), 16.0, 16.0);
-    }
+void Canvas::set_markers(std::vector<geos::Geometry> polygons) {
+    markers_.set(std::move(polygons));
+    update();
+}
+
+void Canvas::clear_markers() { set_markers({}); }
+
+void Canvas::paint_markers(QPainter& qp, const geom::Box& vis, qreal dpr) {
+    if (markers_.empty()) return;
+    qp.drawImage(QPointF(0, 0), markers_.image(world_transform(), vis, size(), dpr));
 }
 
 void Canvas::paint_polar_ray(QPainter& qp) const {

@@ -10,6 +10,7 @@
 #include "zorncad/canvas/underlay_images.h"
 #include "geom/core/affine.h"
 #include "geom/entities/drill.h"
+#include "geos/build.h"
 
 namespace zorncad::canvas::testing {
 namespace {
@@ -420,6 +421,50 @@ TEST_F(PaintTest, KeptDrawingLayerFollowsEverythingItShows) {
     canvas->ox += 7;
     EXPECT_LT(best_match(grab(), on_line + QPointF(7, 0), QColor(0, 0, 255)), 40);
     EXPECT_EQ(grab().pixelColor((canvas->w2s({0.5, Y1}) - QPointF(0, 0)).toPoint()), SHEET);
+}
+
+}  // namespace
+}  // namespace zorncad::canvas::testing
+
+namespace zorncad::canvas::testing {
+namespace {
+
+geos::Geometry square_marker(double x, double y, double side) {
+    const std::vector<Pt> ring{{x, y}, {x + side, y}, {x + side, y + side}, {x, y + side}, {x, y}};
+    return geos::polygon(ring);
+}
+
+bool reddish(QColor c) { return c.red() > 150 && c.green() < 120 && c.blue() < 120; }
+
+// The markers are painted once per view and kept: the kept picture must follow
+// a pan, a new list and a cleared one, and a finding too small to see keeps its ring.
+TEST_F(PaintTest, CutCheckMarkersFollowTheViewAndTheirList) {
+    std::vector<geos::Geometry> found;
+    found.push_back(square_marker(2, 2, 1));
+    found.push_back(square_marker(6, 2, 0.001));
+    canvas->set_markers(std::move(found));
+    QImage img = grab();
+    EXPECT_TRUE(reddish(img.pixelColor(canvas->w2s({2.5, 2.5}).toPoint())));
+    EXPECT_FALSE(reddish(img.pixelColor(canvas->w2s({4.5, 2.5}).toPoint())));
+    const QPointF tiny = canvas->w2s({6.0005, 2.0005});
+    EXPECT_LT(best_match(img, tiny + QPointF(16, 0), QColor(0xff, 0x28, 0x28)), 60);
+
+    canvas->ox += 80;  // two inches to the right
+    img = grab();
+    EXPECT_TRUE(reddish(img.pixelColor(canvas->w2s({2.5, 2.5}).toPoint())));
+    EXPECT_FALSE(reddish(img.pixelColor(canvas->w2s({0.5, 2.5}).toPoint())));
+
+    std::vector<geos::Geometry> moved;
+    moved.push_back(square_marker(8, 2, 1));
+    canvas->set_markers(std::move(moved));
+    img = grab();
+    EXPECT_FALSE(reddish(img.pixelColor(canvas->w2s({2.5, 2.5}).toPoint())));
+    EXPECT_TRUE(reddish(img.pixelColor(canvas->w2s({8.5, 2.5}).toPoint())));
+
+    canvas->clear_markers();
+    img = grab();
+    EXPECT_FALSE(reddish(img.pixelColor(canvas->w2s({8.5, 2.5}).toPoint())));
+    EXPECT_TRUE(canvas->markers().empty());
 }
 
 }  // namespace

@@ -89,7 +89,12 @@ CutCheckDialog::CutCheckDialog(canvas::Canvas& canvas, QWidget* parent) : QDialo
     place_aside();
 }
 
-QListWidget* CutCheckDialog::make_list() { return new QListWidget(this); }
+QListWidget* CutCheckDialog::make_list() {
+    auto* made = new QListWidget(this);
+    // Every row is one line: the list lays out tens of thousands of findings at once.
+    made->setUniformItemSizes(true);
+    return made;
+}
 
 std::vector<EntityPtr> CutCheckDialog::ents() const { return cv.doc.export_entities(); }
 
@@ -143,8 +148,7 @@ void CutCheckDialog::check(const std::function<void()>& then) {
         },
         [this](const std::exception& e) {
             // The markers of an earlier check would stand for findings no longer listed.
-            cv.markers.clear();
-            cv.update();
+            cv.clear_markers();
             list->clear();
             const bool cancelled = dynamic_cast<const base::Cancelled*>(&e) != nullptr;
             list->addItem(cancelled ? QStringLiteral("Check cancelled.")
@@ -168,7 +172,7 @@ void add_markers(const geos::Geometry& g, std::vector<geos::Geometry>& markers) 
 void CutCheckDialog::show(const Findings& found) {
     issues = found.issues;
     list->clear();
-    cv.markers.clear();
+    std::vector<geos::Geometry> markers;
     int count = 0;
     for (const CutIssueClass& cls : CUT_ISSUE_CLASSES) {
         for (const EntityPtr& e : issues.*cls.list) {
@@ -187,9 +191,10 @@ void CutCheckDialog::show(const Findings& found) {
             it->setData(WEB_BOX_ROLE, QVariantList{b.x0, b.y0, b.x1, b.y1});
         }
         list->addItem(it);
-        add_markers(f.geom, cv.markers);
+        add_markers(f.geom, markers);
         ++count;
     }
+    cv.set_markers(std::move(markers));
     if (found.engine_failure) {
         list->addItem(QStringLiteral("The cutting engine could not check the drawing: ") + qs(*found.engine_failure));
         ++count;
@@ -305,8 +310,7 @@ void CutCheckDialog::fix_weld() {
 
 void CutCheckDialog::done(int r) {
     checking.cancel();
-    cv.markers.clear();
-    cv.update();
+    cv.clear_markers();
     QDialog::done(r);
 }
 

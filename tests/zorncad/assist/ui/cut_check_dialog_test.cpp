@@ -33,7 +33,7 @@ TEST_F(AssistWindowTest, CleanDrawingShowsTheSummaryLine) {
     settle(dlg);
     EXPECT_EQ(lines(dlg), QStringList{"\u2714  No problems found \u2014 ready to cut."});
     EXPECT_EQ(dlg.windowTitle(), "Cut Check \u2014 0 issue(s)");
-    EXPECT_TRUE(cv.markers.empty());
+    EXPECT_TRUE(cv.markers().empty());
     dlg.goto_item(dlg.list->item(0));  // does nothing
     EXPECT_TRUE(cv.sel.empty());
 }
@@ -60,7 +60,7 @@ TEST_F(AssistWindowTest, FindingLinesEngineFindingsAndNavigation) {
         << shown.join("\n").toStdString();
     EXPECT_EQ(dlg.windowTitle(), "Cut Check \u2014 4 issue(s)");
     EXPECT_EQ(dlg.plate->text(), "Plate 10 GA, kerf 0.0600 in: min web 0.1681 in");
-    EXPECT_EQ(cv.markers.size(), 2u);
+    EXPECT_EQ(cv.markers().size(), 2u);
 
     dlg.goto_item(dlg.list->item(0));
     EXPECT_EQ(cv.sel, std::vector<std::string>{hole_copy->id});
@@ -79,26 +79,26 @@ TEST_F(AssistWindowTest, FindingLinesEngineFindingsAndNavigation) {
     EXPECT_GE(upper_right.x, 3.25 + 4.0 - 1e-9);
 
     dlg.reject();
-    EXPECT_TRUE(cv.markers.empty());
+    EXPECT_TRUE(cv.markers().empty());
 }
 
 TEST_F(AssistWindowTest, CancelLeavesNothingOfTheCheckShown) {
     draw({rect(1.25, 3, 3.25, 3.05)});  // a strip narrower than the kerf: a finding with a marker
     CutCheckDialog dlg(cv);
     settle(dlg);
-    ASSERT_FALSE(cv.markers.empty());
+    ASSERT_FALSE(cv.markers().empty());
 
     dlg.run();
     dlg.checking.cancel();
     const QStringList cancelled{"Check cancelled."};
     EXPECT_EQ(lines(dlg), cancelled);
     EXPECT_EQ(dlg.windowTitle(), "Cut Check");
-    EXPECT_TRUE(cv.markers.empty());
+    EXPECT_TRUE(cv.markers().empty());
     // The cancelled worker's findings never arrive.
     settle(dlg);
     QCoreApplication::processEvents();
     EXPECT_EQ(lines(dlg), cancelled);
-    EXPECT_TRUE(cv.markers.empty());
+    EXPECT_TRUE(cv.markers().empty());
     dlg.goto_item(dlg.list->item(0));  // the line leads nowhere
     EXPECT_TRUE(cv.sel.empty());
 }

@@ -1,0 +1,40 @@
+#pragma once
+// The Cut Check's markers over the drawing: each finding's polygons filled and
+// outlined, and a ring round each so that a finding too small to see at the
+// current zoom is still found. A check can list tens of thousands of findings,
+// and the cursor repaints the canvas on every move, so the markers are painted
+// once per view into an image kept until the view or the markers change.
+#include <QImage>
+#include <QPolygonF>
+#include <QTransform>
+#include <cstdint>
+#include <vector>
+
+#include "base/pt.h"
+#include "geos/geometry.h"
+
+namespace zorncad::canvas {
+
+class MarkerLayer {
+public:
+    void set(std::vector<geos::Geometry> polygons);
+    void clear();
+    bool empty() const { return polygons_.empty(); }
+    const std::vector<geos::Geometry>& polygons() const { return polygons_; }
+
+    // The markers over a view of `size` pixels at `dpr`, seen through
+    // `world_to_screen`; `visible` is the world box the view shows.
+    const QImage& image(const QTransform& world_to_screen, const base::Box& visible, QSize size, qreal dpr);
+
+private:
+    void paint(QPainter& qp, const QTransform& world_to_screen, const base::Box& visible) const;
+
+    std::vector<geos::Geometry> polygons_;
+    std::vector<QPolygonF> outlines_;  // world coordinates, one per polygon
+    std::vector<base::Box> bounds_;
+    std::uint64_t version_ = 0;  // counts changes of the markers
+    QImage image_;
+    std::vector<double> image_key_;  // view, size and version the image was painted for
+};
+
+}  // namespace zorncad::canvas
