@@ -6,7 +6,9 @@
 #include <QApplication>
 #include <QImage>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cmath>
+#include <sys/resource.h>
 #include <memory>
 
 #include "zorncad/canvas/canvas.h"
@@ -149,6 +151,57 @@ BENCHMARK(BM_PaintMarkers)
     ->ArgsProduct({{0, 10000, 100000}, {1, 0}})
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime();
+
+// A messy drawing just opened: range(0) 0 is 450,000 overlapping squares, 1
+// 100,000 coincident LINEs, 2 one closed polyline of 1,000,000 points that
+// crosses itself at almost every step. "window_ms" is the window's thread:
+// adding the drawing, asking for its cut sides and the first paint; "worker_ms"
+// the cut sides made on the canvas's worker; "add_ms" adding the entities alone
+// (the reference); "peak_MiB" the process's high-water mark (run one kind per
+// process to read it for that kind).
+void BM_OpenMessy(benchmark::State& state) {
+    ensure_app();
+    const int kind = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        std::vector<zorncad::geom::EntityPtr> ents;
+        if (kind == 0) {
+            for (int i = 0; i < 450000; ++i) {
+                const double x = (i % 700) * 0.3, y = (i / 700) * 0.3;
+                ents.push_back(std::make_shared<zorncad::geom::Poly>(
+                    std::vector<Pt>{{x, y}, {x + 1, y}, {x + 1, y + 1}, {x, y + 1}}, std::nullopt, true));
+            }
+        } else if (kind == 1) {
+            for (int i = 0; i < 100000; ++i)
+                ents.push_back(std::make_shared<zorncad::geom::Line>(Pt{0, 0}, Pt{10, 0}));
+        } else {
+            std::vector<Pt> pts;
+            for (int i = 0; i < 1000000; ++i) pts.push_back({(i % 2) * 40.0 + (i % 7) * 0.1, (i % 1000) * 0.04});
+            ents.push_back(std::make_shared<zorncad::geom::Poly>(std::move(pts), std::nullopt, true));
+        }
+        zorncad::document::Document doc;
+        Canvas canvas(doc);
+        canvas.resize(1200, 800);
+        QImage image(1200, 800, QImage::Format_ARGB32_Premultiplied);
+        const auto t0 = std::chrono::steady_clock::now();
+        doc.add(ents);
+        const auto t1 = std::chrono::steady_clock::now();
+        canvas.zoom_extents();
+        benchmark::DoNotOptimize(canvas.side_table());
+        canvas.render(&image);
+        const auto t2 = std::chrono::steady_clock::now();
+        canvas.finish_cut_sides();
+        const auto t3 = std::chrono::steady_clock::now();
+        const auto ms = [](auto a, auto b) { return std::chrono::duration<double, std::milli>(b - a).count(); };
+        state.counters["add_ms"] = ms(t0, t1);
+        state.counters["window_ms"] = ms(t1, t2);
+        state.counters["worker_ms"] = ms(t2, t3);
+    }
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_MiB"] = double(usage.ru_maxrss) / 1024.0;
+    state.SetLabel(kind == 0 ? "450k overlapping squares" : kind == 1 ? "100k coincident lines" : "1M-point crossing polyline");
+}
+BENCHMARK(BM_OpenMessy)->DenseRange(0, 2)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_SnapAndHit(benchmark::State& state) {
     ensure_app();
