@@ -43,7 +43,8 @@ std::vector<std::uint32_t> join_groups(const std::vector<Loop>& open, std::uint3
     for (const Loop& piece : open) {
         const std::string key =
             rules::layer_in_class(piece.layer, rules::MARKING_LAYERS) ? dxf::ascii_upper(piece.layer) : "";
-        groups.push_back(group_of_layer.try_emplace(key, static_cast<std::uint32_t>(group_of_layer.size())).first->second);
+        const auto next = static_cast<std::uint32_t>(group_of_layer.size());
+        groups.push_back(group_of_layer.try_emplace(key, next).first->second);
     }
     count = static_cast<std::uint32_t>(group_of_layer.size());
     return groups;

@@ -105,7 +105,8 @@ Answer drawing_answer(const std::vector<EntityPtr>& ents) {
             const std::uint32_t slot = classes.offsets[i] + static_cast<std::uint32_t>(k);
             const CutClass c = classes.classes[slot];
             if (in_loop[slot] || c == CutClass::Uncut) continue;
-            if (is_contour(c)) a.contours.push_back({side_of(c), ring_area(zorncad::geom::flatten_segs(paths[k].segs))});
+            if (is_contour(c))
+                a.contours.push_back({side_of(c), ring_area(zorncad::geom::flatten_segs(paths[k].segs))});
             else a.on_line += zorncad::geom::segs_len(paths[k].segs);
         }
     }
@@ -129,7 +130,8 @@ BuiltContours engine_intake(const std::vector<EntityPtr>& ents) {
 
 Answer engine_answer(const BuiltContours& built) {
     Answer a;
-    for (const Contour& c : built.contours) a.contours.push_back({c.is_material_boundary() ? "outside" : "inside", c.area});
+    for (const Contour& c : built.contours)
+        a.contours.push_back({c.is_material_boundary() ? "outside" : "inside", c.area});
     for (const OpenPath& path : built.open_paths) a.on_line += polyline_length(path.pts);
     sort_contours(a);
     return a;
@@ -204,8 +206,9 @@ TEST(JoinedOutlines, TheDrawingAndTheEngineAgreeOnWhatLoosePiecesCut) {
         std::sort(expected_roles.begin(), expected_roles.end());
         EXPECT_EQ(roles, expected_roles);
         EXPECT_EQ(notes_with(built.warnings, "loose ends meet at"), c.knots);
-        const bool gap_noted = std::any_of(built.contours.begin(), built.contours.end(),
-                                           [](const Contour& k) { return notes_with(k.notes, "closed across a gap") > 0; });
+        const bool gap_noted = std::any_of(built.contours.begin(), built.contours.end(), [](const Contour& k) {
+            return notes_with(k.notes, "closed across a gap") > 0;
+        });
         EXPECT_EQ(gap_noted, c.gap_closed);
     }
 }
