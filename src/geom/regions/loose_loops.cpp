@@ -172,6 +172,7 @@ LooseJoins loose_loops(std::span<const LoosePiece> pieces, double tol) {
         std::uint32_t head = 2 * start + 1, tail = 2 * start;
         const Stop forward = walk(joints, start, head, seen, ahead);
         if (forward == Stop::Closed) {
+            if (ahead.empty() && pieces[start].straight) continue;  // a speck of a line, no outline
             LooseLoop loop{{{start, false}}};
             loop.members.insert(loop.members.end(), ahead.begin(), ahead.end());
             out.loops.push_back(std::move(loop));

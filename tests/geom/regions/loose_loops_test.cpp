@@ -75,6 +75,7 @@ TEST(LooseLoops, PlainLoopsCloseAndAnythingElseStaysOpen) {
         {"nor one over a tenth of the chain's length", short_chain, {}},
         {"one curved piece closes across its gap", {arc}, {1}, {true}},
         {"one straight line never does", {line}, {}},
+        {"nor one whose ends meet", {{{0, 0}, {0, 0.003}, 0.003, true}}, {}},
         {"ends at the tolerance meet", at_bound, {4}},
         {"an end that is not a number", not_finite, {}},
         {"nothing", {}, {}},

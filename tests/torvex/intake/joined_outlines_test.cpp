@@ -187,6 +187,7 @@ TEST(JoinedOutlines, TheDrawingAndTheEngineAgreeOnWhatLoosePiecesCut) {
         {"a figure eight", figure_eight, {}, 4 + 4 * std::sqrt(2.0), 1, false},
         {"a chain with a small gap", gapped_square(0.01), {{"OUTER", 1.0}}, 0.0, 0, true},
         {"a gap too big", gapped_square(0.03), {}, 3.97, 0, false},
+        {"a speck of a line whose ends meet", {line({5, 5}, {5, 5.003})}, {}, 0.003, 0, false},
         {"a square on a marking layer", square(0, 0, 1, {"MARK"}), {}, 4.0, 0, false},
         {"a marking line from a cut square's corner", mark_at_corner, {{"OUTER", 1.0}}, std::sqrt(2.0), 0, false},
         {"an outline and its hole, their pieces on two layers", two_layers, {{"OUTER", 16.0}, {"HOLE", 1.0}}, 0.0, 0,
