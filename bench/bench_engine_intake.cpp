@@ -2,8 +2,10 @@
 // 1M loose segments in shuffled order (the time per segment should stay flat
 // within a factor 2) and on spokes crowding at one point (linear, not
 // quadratic), and build_contours followed by build_hierarchy on a
-// plate with a grid of round holes (1k to 100k) and on 25 to 400 concentric
-// rings (growth no faster than n log n).
+// plate with a grid of round holes (1k to 100k), on 25 to 400 concentric
+// rings (growth no faster than n log n), on 10k to 1M loose segments joined
+// into loops and on 1k to 100k lines drawn on top of one another (both
+// linear: the smaller sizes of the run are the reference).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -123,6 +125,20 @@ void BM_contours_concentric_rings(benchmark::State& state) {
     contours_and_tree(state, concentric_rings(static_cast<int>(state.range(0))));
 }
 
+void BM_contours_loose_segments(benchmark::State& state) {
+    LoadResult load;
+    for (Points& piece : loose_segments(static_cast<int>(state.range(0)), false))
+        load.polylines.push_back({std::move(piece), false, "CUT"});
+    contours_and_tree(state, load);
+}
+
+// n copies of one line: every end meets n - 1 others at one of two points.
+void BM_contours_stacked_lines(benchmark::State& state) {
+    LoadResult load;
+    load.polylines.assign(static_cast<std::size_t>(state.range(0)), {{{1, 1}, {3, 2}}, false, "CUT"});
+    contours_and_tree(state, load);
+}
+
 }  // namespace
 
 // Timed once warm, at every size: by default a million pieces would be
@@ -152,3 +168,14 @@ BENCHMARK(BM_contours_plate_with_holes)
     ->Unit(benchmark::kMillisecond)
     ->Complexity();
 BENCHMARK(BM_contours_concentric_rings)->Arg(25)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_contours_loose_segments)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Arg(1'000'000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+BENCHMARK(BM_contours_stacked_lines)
+    ->RangeMultiplier(10)
+    ->Range(1'000, 100'000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);

@@ -499,7 +499,7 @@ using Follower = std::pair<std::uint32_t, std::uint32_t>;
 std::vector<Follower> add_loose_loops(const std::vector<EntityPtr>& ents, const std::vector<LoosePiece>& pieces,
                                       const std::vector<LooseRef>& refs, Contours& contours, PathClasses& out) {
     std::vector<Follower> followers;
-    for (const LooseLoop& loop : loose_loops(pieces)) {
+    for (const LooseLoop& loop : loose_loops(pieces).loops) {
         const LooseRef& lead = refs[loop.members.front().piece];
         const Given side = loop_side(loop, pieces, refs, out.notes);
         if (!add_ring(contours, lead.slot, loop_points(ents, refs, loop), {lead.entity, side})) continue;

@@ -1,6 +1,5 @@
 #include "geom/regions/loose_loops.h"
 
-#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -18,24 +17,27 @@ Pt end_point(std::span<const LoosePiece> pieces, std::uint32_t e) {
 }
 
 // The ends gathered into joints: an end within tol of a joint's first end
-// belongs to it (the nearest such joint), and ends go in input order. The
-// ends are kept in flat lists sorted by square cells twice tol wide, so that
-// the ends in reach of a point lie in at most four cells: a drawing of many
-// thousands of loose lines costs a sort, and hands its memory back whole.
+// belongs to it (the nearest such joint), and ends go in input order. Only
+// the first ends of joints are filed, by square cells twice tol wide, so that
+// the ends in reach of a point lie in at most four cells. First ends lie more
+// than tol apart, so a cell holds a handful of them however many ends meet
+// in it: the work stays linear in the number of ends.
 class Joints {
 public:
     Joints(std::span<const LoosePiece> pieces, double tol)
         : pieces_(pieces), tol_(tol), first_(2 * pieces.size(), NONE), count_(2 * pieces.size(), 0),
-          second_(2 * pieces.size(), NONE) {
-        const auto ends = static_cast<std::uint32_t>(first_.size());
-        cells_.reserve(ends);
-        for (std::uint32_t e = 0; e < ends; ++e)
-            if (const std::optional<Cell> c = cell_of(end_point(pieces_, e)); c) cells_.push_back({key(*c), e});
-        std::sort(cells_.begin(), cells_.end());
-        index_runs();
-        for (std::uint32_t e = 0; e < ends; ++e) join(e);
+          second_(2 * pieces.size(), NONE), next_(2 * pieces.size(), NONE) {
+        std::size_t size = 16;
+        shift_ = 60;
+        while (size < 2 * first_.size()) {
+            size *= 2;
+            --shift_;
+        }
+        slots_.assign(size, Slot{0, NONE});
+        for (std::uint32_t e = 0; e < first_.size(); ++e) join(e);
     }
 
+    std::uint32_t ends() const { return static_cast<std::uint32_t>(first_.size()); }
     // True when no other end meets `end`.
     bool alone(std::uint32_t end) const { return count_[first_[end]] == 1; }
     // The other end at the joint of `end`, when exactly two ends meet there.
@@ -44,18 +46,19 @@ public:
         if (count_[joint] != 2) return NONE;
         return end == joint ? second_[joint] : joint;
     }
+    // How many ends meet at the joint that `end` begins; 0 when it begins none.
+    std::uint32_t met_at(std::uint32_t end) const { return first_[end] == end ? count_[end] : 0; }
 
 private:
     struct Cell {
         std::int64_t x, y;
     };
-    struct Celled {
+    struct Slot {
         std::uint64_t key;
-        std::uint32_t end;
-        friend bool operator<(const Celled& a, const Celled& b) { return a.key < b.key || (a.key == b.key && a.end < b.end); }
+        std::uint32_t head;  // the last first end filed under the key; NONE: empty
     };
 
-    // Cells that share a key share a run: the distance test keeps their ends apart.
+    // Cells that share a key share a list: the distance test keeps their ends apart.
     static std::uint64_t key(Cell c) {
         return static_cast<std::uint64_t>(c.x) * 0x9E3779B97F4A7C15ULL ^ static_cast<std::uint64_t>(c.y);
     }
@@ -66,43 +69,31 @@ private:
         if (!(std::fabs(x) < FAR) || !(std::fabs(y) < FAR)) return std::nullopt;
         return Cell{static_cast<std::int64_t>(std::floor(x)), static_cast<std::int64_t>(std::floor(y))};
     }
-
-    // Where each key's run of cells_ starts, in a table addressed by the key.
-    void index_runs() {
-        std::size_t size = 16;
-        shift_ = 60;
-        while (size < 2 * cells_.size()) {
-            size *= 2;
-            --shift_;
-        }
-        slots_.assign(size, Slot{0, NONE});
-        for (std::size_t i = 0; i < cells_.size(); ++i)
-            if (i == 0 || cells_[i].key != cells_[i - 1].key)
-                slots_[free_slot(cells_[i].key)] = {cells_[i].key, static_cast<std::uint32_t>(i)};
-    }
-    // The slot that holds key's run, or the empty one where it would go. The
+    // The slot that holds key's list, or the empty one where it would go. The
     // key's high bits after one more multiplication spread neighbouring cells
     // over the table, so that runs of taken slots stay short.
-    std::size_t free_slot(std::uint64_t k) const {
+    std::size_t slot_of(std::uint64_t k) const {
         const std::size_t mask = slots_.size() - 1;
         std::size_t at = static_cast<std::size_t>((k * 0xD6E8FEB86659FD93ULL) >> shift_);
-        while (slots_[at].start != NONE && slots_[at].key != k) at = (at + 1) & mask;
+        while (slots_[at].head != NONE && slots_[at].key != k) at = (at + 1) & mask;
         return at;
     }
 
     void join(std::uint32_t e) {
         const Pt p = end_point(pieces_, e);
-        const std::optional<Cell> low = cell_of({p.x - tol_, p.y - tol_}), high = cell_of({p.x + tol_, p.y + tol_});
+        const std::optional<Cell> own = cell_of(p), low = cell_of({p.x - tol_, p.y - tol_}),
+                                  high = cell_of({p.x + tol_, p.y + tol_});
+        if (!own || !low || !high) {
+            first_[e] = e;
+            count_[e] = 1;
+            return;
+        }
         const double tol_squared = tol_ * tol_;
         std::uint32_t best = NONE;
         double best_d = 0.0;  // squared
-        for (std::int64_t cx = low ? low->x : 0; low && high && cx <= high->x; ++cx)
-            for (std::int64_t cy = low->y; cy <= high->y; ++cy) {
-                const std::uint64_t k = key({cx, cy});
-                const std::uint32_t run = slots_[free_slot(k)].start;
-                for (std::size_t i = run; run != NONE && i < cells_.size() && cells_[i].key == k; ++i) {
-                    const std::uint32_t f = cells_[i].end;
-                    if (f >= e || first_[f] != f) continue;  // only the first end of a joint already made
+        for (std::int64_t cx = low->x; cx <= high->x; ++cx)
+            for (std::int64_t cy = low->y; cy <= high->y; ++cy)
+                for (std::uint32_t f = slots_[slot_of(key({cx, cy}))].head; f != NONE; f = next_[f]) {
                     const Pt q = end_point(pieces_, f);
                     const double d = (q.x - p.x) * (q.x - p.x) + (q.y - p.y) * (q.y - p.y);
                     if (d <= tol_squared && (best == NONE || d < best_d || (d == best_d && f < best))) {
@@ -110,10 +101,15 @@ private:
                         best_d = d;
                     }
                 }
-            }
-        const std::uint32_t joint = best == NONE ? e : best;
-        first_[e] = joint;
-        if (++count_[joint] == 2) second_[joint] = e;
+        if (best == NONE) {
+            Slot& slot = slots_[slot_of(key(*own))];
+            slot.key = key(*own);
+            next_[e] = slot.head;
+            slot.head = e;
+            best = e;
+        }
+        first_[e] = best;
+        if (++count_[best] == 2) second_[best] = e;
     }
 
     std::span<const LoosePiece> pieces_;
@@ -121,12 +117,8 @@ private:
     std::vector<std::uint32_t> first_;   // the first end of each end's joint
     std::vector<std::uint32_t> count_;   // ends at the joint, by its first end
     std::vector<std::uint32_t> second_;  // the second end to join it, by the joint's first end
-    std::vector<Celled> cells_;
-    struct Slot {
-        std::uint64_t key;
-        std::uint32_t start;  // of the key's run in cells_; NONE: empty
-    };
-    std::vector<Slot> slots_;  // open addressing, 2^(64 - shift_) of them
+    std::vector<std::uint32_t> next_;    // the first end filed before it under its key
+    std::vector<Slot> slots_;            // open addressing, 2^(64 - shift_) of them
     int shift_ = 60;
 };
 
@@ -153,9 +145,9 @@ Stop walk(const Joints& joints, std::uint32_t start, std::uint32_t& end, std::ve
 }
 
 // A chain of pieces whose free ends are a little farther apart than the join
-// tolerance closes as the cutting engine closes it: a gap of at most
-// LOOSE_GAP_FACTOR tolerances and LOOSE_GAP_SHARE of the chain's length, and
-// more than one straight segment.
+// tolerance closes when the gap is at most LOOSE_GAP_FACTOR tolerances and
+// LOOSE_GAP_SHARE of the chain's length, and the chain is more than one
+// straight segment.
 bool closes_across_gap(std::span<const LoosePiece> pieces, const LooseLoop& chain, Pt a, Pt b, double tol) {
     double length = 0.0;
     for (const LooseLoop::Member& m : chain.members) length += pieces[m.piece].length;
@@ -166,10 +158,12 @@ bool closes_across_gap(std::span<const LoosePiece> pieces, const LooseLoop& chai
 
 }  // namespace
 
-std::vector<LooseLoop> loose_loops(std::span<const LoosePiece> pieces, double tol) {
-    std::vector<LooseLoop> loops;
-    if (pieces.empty()) return loops;
+LooseJoins loose_loops(std::span<const LoosePiece> pieces, double tol) {
+    LooseJoins out;
+    if (pieces.empty()) return out;
     const Joints joints(pieces, tol);
+    for (std::uint32_t e = 0; e < joints.ends(); ++e)
+        if (const std::uint32_t ends = joints.met_at(e); ends >= 3) out.knots.push_back({end_point(pieces, e), ends});
     std::vector<char> seen(pieces.size(), 0);
     for (std::uint32_t start = 0; start < pieces.size(); ++start) {
         if (seen[start]) continue;
@@ -178,9 +172,10 @@ std::vector<LooseLoop> loose_loops(std::span<const LoosePiece> pieces, double to
         std::uint32_t head = 2 * start + 1, tail = 2 * start;
         const Stop forward = walk(joints, start, head, seen, ahead);
         if (forward == Stop::Closed) {
+            if (ahead.empty() && pieces[start].straight) continue;  // a speck of a line, no outline
             LooseLoop loop{{{start, false}}};
             loop.members.insert(loop.members.end(), ahead.begin(), ahead.end());
-            loops.push_back(std::move(loop));
+            out.loops.push_back(std::move(loop));
             continue;
         }
         // Pieces met by a walk that did not close lie in no loop unless the
@@ -192,10 +187,11 @@ std::vector<LooseLoop> loose_loops(std::span<const LoosePiece> pieces, double to
         for (auto it = behind.rbegin(); it != behind.rend(); ++it) chain.members.push_back({it->piece, !it->reversed});
         chain.members.push_back({start, false});
         chain.members.insert(chain.members.end(), ahead.begin(), ahead.end());
+        chain.across_gap = true;
         if (closes_across_gap(pieces, chain, end_point(pieces, tail), end_point(pieces, head), tol))
-            loops.push_back(std::move(chain));
+            out.loops.push_back(std::move(chain));
     }
-    return loops;
+    return out;
 }
 
 }  // namespace zorncad::geom

@@ -1,14 +1,14 @@
 #pragma once
 // Open paths that close a loop together: an outline drawn as loose lines and
 // arcs (as CAD programs write it), or one polyline that ends where it began
-// without being marked closed. The cutting engine joins such pieces into one
-// outline and cuts it on a side, so the drawing must see the same loop.
+// without being marked closed. The drawing and the cutting engine both find
+// their loops here, so that what the screen shows as a part is what is cut.
 //
 // Only plain loops count: ends within `tol` of each other form a joint, and a
 // set of pieces is a loop when every joint in it joins exactly two ends. Where
-// three or more ends meet, what joins what is a guess, and the pieces stay
-// open paths. A chain whose two free ends miss each other by a little more
-// than `tol` is closed across the gap, as the engine closes it.
+// three or more ends meet (a knot), what joins what is a guess, and the pieces
+// there stay open paths. A chain whose two free ends miss each other by a
+// little more than `tol` is closed across the gap.
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -37,12 +37,27 @@ struct LooseLoop {
         bool reversed;
     };
     std::vector<Member> members;
+    bool across_gap = false;  // closed from the last member's end across a gap to the first's start
 };
 
-// The loops among `pieces`, in the order of their pieces of lowest index. A
-// loop whose ends meet starts with that piece and runs on from its last point;
-// one closed across a gap runs from one side of the gap to the other.
-// Ends that are not finite, or lie absurdly far out, meet nothing.
-std::vector<LooseLoop> loose_loops(std::span<const LoosePiece> pieces, double tol = LOOSE_JOIN_TOL);
+// A joint where three or more ends meet.
+struct LooseKnot {
+    base::Pt at;         // the first end of the joint, in the order of the pieces
+    std::uint32_t ends;  // how many ends meet there
+};
+
+struct LooseJoins {
+    // In the order of their pieces of lowest index. A loop whose ends meet
+    // starts with that piece and runs on from its last point; one closed
+    // across a gap runs from one side of the gap to the other.
+    std::vector<LooseLoop> loops;
+    std::vector<LooseKnot> knots;  // in the order of their first ends
+};
+
+// The loops among `pieces`, and the knots that keep pieces out of any loop.
+// Ends that are not finite, or lie absurdly far out, meet nothing. The work
+// grows linearly with the number of pieces, however many ends meet at one
+// point.
+LooseJoins loose_loops(std::span<const LoosePiece> pieces, double tol = LOOSE_JOIN_TOL);
 
 }  // namespace zorncad::geom

@@ -31,7 +31,6 @@ bool finite(Pt p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 // those after it their first.
 struct Plan {
     std::uint32_t start = 0;  // input position of the starting path
-    bool closed = false;
     std::size_t first = 0;  // its pieces: pieces[first, first + count)
     std::size_t count = 0;
     std::size_t before = 0;  // how many pieces run before the starting path
@@ -72,8 +71,8 @@ private:
 
     Plan chain_from(std::uint32_t first, ScratchVector<std::uint32_t>& pieces) {
         Chain chain{ends_[first].id / 2, first, ends_[first].other};
-        __builtin_prefetch(&paths_[chain.start]);  // for closes(), once the chain is grown
-        Plan plan{chain.start, false, pieces.size()};
+        __builtin_prefetch(&paths_[chain.start]);  // for back_at_start(), once the chain is grown
+        Plan plan{chain.start, pieces.size()};
         take(first);
         pieces.push_back(chain.start * 2);
         grow(chain, true, pieces);
@@ -86,13 +85,13 @@ private:
         std::rotate(begin, begin + static_cast<std::ptrdiff_t>(after), pieces.end());
         plan.count = pieces.size() - plan.first;
         plan.before = plan.count - after;
-        plan.closed = closes(chain);
         return plan;
     }
 
-    // A chain closes once its ends meet and it has more than two points; the
-    // starting path's list is read only when that decides (its ends meet).
-    bool closes(const Chain& c) const {
+    // A chain is back at its start once its ends meet and it has more than
+    // two points; the starting path's list is read only when that decides
+    // (its ends meet).
+    bool back_at_start(const Chain& c) const {
         return within(ends_[c.front].at, ends_[c.back].at, tol_) && (c.joined || paths_[c.start].size() > 2);
     }
 
@@ -126,7 +125,7 @@ private:
     // Grows the chain at its last point (forward) or at its first point.
     void grow(Chain& chain, bool forward, ScratchVector<std::uint32_t>& pieces) {
         std::uint32_t& tip = forward ? chain.back : chain.front;
-        while (!closes(chain)) {
+        while (!back_at_start(chain)) {
             const std::uint32_t hit = nearest(tip);
             if (hit == PathEnds::NONE) return;
             take(hit);
@@ -166,7 +165,6 @@ public:
             if (pieces_[plan.first + k] % 2 == 0) pts.insert(pts.end(), p.begin() + skip_first, p.end() - skip_last);
             else pts.insert(pts.end(), p.rbegin() + skip_first, p.rend() - skip_last);
         }
-        if (plan.closed) pts.pop_back();
         return pts;
     }
 
@@ -203,7 +201,7 @@ std::optional<geos::Geometry> make_polygon(std::span<const Pt> pts) {
     }
 }
 
-ChainResult chain_open_paths(std::span<const Points> paths, double tol, std::span<const std::uint32_t> groups) {
+std::vector<Chain> chain_open_paths(std::span<const Points> paths, double tol, std::span<const std::uint32_t> groups) {
     if (!(tol > 0.0) || !std::isfinite(tol)) throw base::ValueError("The join tolerance must be above 0.");
     if (!groups.empty() && groups.size() != paths.size()) throw base::ValueError("Give one group per path, or none.");
     const Plans found = ChainFinder(paths, tol, groups).run();
@@ -218,15 +216,11 @@ ChainResult chain_open_paths(std::span<const Points> paths, double tol, std::spa
         built_from[plan.start] = static_cast<std::uint32_t>(built.size());
         built.push_back({builder.build(plan), plan.start});
     }
-    ChainResult result;
-    const auto closed = static_cast<std::size_t>(
-        std::count_if(found.chains.begin(), found.chains.end(), [](const Plan& plan) { return plan.closed; }));
-    result.closed.reserve(closed);
-    result.still_open.reserve(built.size() - closed);
+    std::vector<Chain> chains;
+    chains.reserve(built.size());
     for (const std::uint32_t k : built_from)
-        if (k != UINT32_MAX)
-            (found.chains[k].closed ? result.closed : result.still_open).push_back(std::move(built[k]));
-    return result;
+        if (k != UINT32_MAX) chains.push_back(std::move(built[k]));
+    return chains;
 }
 
 }  // namespace torvex::intake

@@ -1,6 +1,6 @@
 #pragma once
-// Loose pieces into closed outlines: thinning point lists, joining open paths
-// whose ends meet, and polygons from point lists.
+// Loose pieces for the contours: thinning point lists, joining open paths
+// whose ends meet into longer ones, and polygons from point lists.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -30,24 +30,21 @@ struct Chain {
     std::size_t start = 0;  // input position of the path that started the chain
 };
 
-struct ChainResult {
-    // Loops whose ends met, without the closing point repeated; then the
-    // chains that stayed open. Both in the order of their starting paths.
-    std::vector<Chain> closed;
-    std::vector<Chain> still_open;
-};
-
-// Joins open paths end to end wherever ends meet within tol (the bound
-// included). The free path of lowest position starts a chain, which grows at
-// its last point and then at its first, each time by the free path with the
-// nearest end in reach, turned to meet it (the joint keeps the chain's own
-// point). A side stops growing when nothing is in reach, or once the chain has
-// more than two points and its ends meet: then it is a closed loop. Paths of
-// fewer than two points are dropped. When `groups` is given (one number per
-// path), only paths of one group join. The paths are left alone; the work
-// grows about linearly with their number.
+// Joins open paths end to end into longer open paths wherever ends meet
+// within tol (the bound included), to be cut on their line; it never closes
+// a loop (geom::loose_loops decides which pieces make one). The free path of
+// lowest position starts a chain, which grows at its last point and then at
+// its first, each time by the free path with the nearest end in reach, turned
+// to meet it (the joint keeps the chain's own point). A side stops growing
+// when nothing is in reach, or once the chain has more than two points and is
+// back where it began: it then runs round a ring, both its ends kept. Paths
+// of fewer than two points are dropped. When `groups` is given (one number
+// per path), only paths of one group join. The chains come in the order of
+// their starting paths; the paths are left alone; the work grows about
+// linearly with their number.
 // Throws base::ValueError for a tol that is not above 0 and finite, or an end
 // that is not a finite point.
-ChainResult chain_open_paths(std::span<const Points> paths, double tol, std::span<const std::uint32_t> groups = {});
+std::vector<Chain> chain_open_paths(std::span<const Points> paths, double tol,
+                                    std::span<const std::uint32_t> groups = {});
 
 }  // namespace torvex::intake

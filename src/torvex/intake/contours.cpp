@@ -31,55 +31,115 @@ struct Loop {
     std::optional<std::string> note;  // how it came to close, when it did not by itself
 };
 
-// Open pieces chain across layers: an outline drawn as loose lines, one of
-// them on another layer, is still one outline. Only a marking line chains
-// with marking lines of its own layer alone (DXF layer names ignore letter
-// case), so a chain never mixes a cut with a mark. Every loop and every open
-// chain keeps the layer of the piece that started it.
-void chain_pieces(const std::vector<Loop>& open, double tol, std::vector<Loop>& loops,
-                  std::vector<OpenPath>& open_paths, Counts& counts) {
-    if (open.empty()) return;
-    std::vector<Points> paths;
-    std::vector<std::uint32_t> groups;
+// Which open pieces may join, as a group number per piece. Pieces to cut
+// join across layers: an outline drawn as loose lines, one of them on another
+// layer, is still one outline. A marking line joins marking lines of its own
+// layer alone (DXF layer names ignore letter case), so a loop never mixes a
+// cut with a mark.
+std::vector<std::uint32_t> join_groups(const std::vector<Loop>& open, std::uint32_t& count) {
     std::unordered_map<std::string, std::uint32_t> group_of_layer;
-    paths.reserve(open.size());
+    std::vector<std::uint32_t> groups;
     groups.reserve(open.size());
     for (const Loop& piece : open) {
-        paths.push_back(piece.pts);
         const std::string key =
             rules::layer_in_class(piece.layer, rules::MARKING_LAYERS) ? dxf::ascii_upper(piece.layer) : "";
-        const auto [it, added] = group_of_layer.try_emplace(key, static_cast<std::uint32_t>(group_of_layer.size()));
-        groups.push_back(it->second);
+        const auto next = static_cast<std::uint32_t>(group_of_layer.size());
+        groups.push_back(group_of_layer.try_emplace(key, next).first->second);
     }
-    ChainResult chains = chain_open_paths(paths, tol, groups);
-    counts.joined_segments = open.size() - chains.still_open.size();
-    for (Chain& loop : chains.closed) loops.push_back({std::move(loop.pts), open[loop.start].layer, std::nullopt});
-    for (Chain& chain : chains.still_open) open_paths.push_back({std::move(chain.pts), open[chain.start].layer});
+    count = static_cast<std::uint32_t>(group_of_layer.size());
+    return groups;
 }
 
-// The open chains on cutting layers that nearly close (ends up to
-// LOOSE_GAP_FACTOR x tol apart and LOOSE_GAP_SHARE of their length, three
-// points or more) become loops, each with a note naming the gap; the rest
-// stay open. The drawing closes the same chains when it decides cut sides.
-void close_small_gaps(double tol, std::vector<Loop>& loops, std::vector<OpenPath>& open_paths) {
-    std::vector<OpenPath> still_open;
-    for (OpenPath& path : open_paths) {
-        const Pt a = path.pts.front(), b = path.pts.back();
-        const double gap = std::hypot(b.x - a.x, b.y - a.y);
-        double length = 0.0;
-        for (std::size_t i = 1; i < path.pts.size(); ++i)
-            length += std::hypot(path.pts[i].x - path.pts[i - 1].x, path.pts[i].y - path.pts[i - 1].y);
-        if (path.pts.size() < 3 || gap > zorncad::geom::LOOSE_GAP_FACTOR * tol ||
-            gap > zorncad::geom::LOOSE_GAP_SHARE * length || rules::layer_in_class(path.layer, rules::MARKING_LAYERS)) {
-            still_open.push_back(std::move(path));
-            continue;
-        }
-        const auto f = [](double v, int decimals) { return base::format_fixed(v, decimals); };
-        loops.push_back({std::move(path.pts), path.layer,
-                         "Open outline on layer " + path.layer + " closed across a gap of " + f(gap, 3) + "\" at (" +
-                             f((a.x + b.x) / 2, 2) + ", " + f((a.y + b.y) / 2, 2) + ")."});
+double path_length(const Points& pts) {
+    double length = 0.0;
+    for (std::size_t i = 1; i < pts.size(); ++i)
+        length += std::hypot(pts[i].x - pts[i - 1].x, pts[i].y - pts[i - 1].y);
+    return length;
+}
+
+// The points of a loop in travel order, each joint keeping the point the
+// loop arrived at; a loop whose ends meet leaves out its last point, which
+// repeats its first. `piece_at` gives the open piece of each loose piece.
+Points loop_points(const std::vector<Loop>& open, const std::vector<std::uint32_t>& piece_at,
+                   const zorncad::geom::LooseLoop& loop) {
+    Points pts;
+    for (const zorncad::geom::LooseLoop::Member& m : loop.members) {
+        const Points& piece = open[piece_at[m.piece]].pts;
+        const std::size_t skip = pts.empty() ? 0 : 1;
+        if (m.reversed) pts.insert(pts.end(), piece.rbegin() + skip, piece.rend());
+        else pts.insert(pts.end(), piece.begin() + skip, piece.end());
     }
-    open_paths = std::move(still_open);
+    if (!loop.across_gap) pts.pop_back();
+    return pts;
+}
+
+std::string gap_note(const Points& pts, const std::string& layer) {
+    const Pt a = pts.front(), b = pts.back();
+    const auto f = [](double v, int decimals) { return base::format_fixed(v, decimals); };
+    return "Open outline on layer " + layer + " closed across a gap of " + f(std::hypot(b.x - a.x, b.y - a.y), 3) +
+           "\" at (" + f((a.x + b.x) / 2, 2) + ", " + f((a.y + b.y) / 2, 2) + ").";
+}
+
+std::string knot_note(const zorncad::geom::LooseKnot& knot) {
+    return std::to_string(knot.ends) + " loose ends meet at (" + base::format_fixed(knot.at.x, 2) + ", " +
+           base::format_fixed(knot.at.y, 2) + "): the pieces there are cut on their lines, not as a part.";
+}
+
+// The open pieces as the drawing joins them (geom::loose_loops, group by
+// group): the plain loops, and those that miss closing by a little closed
+// with a note (a marking line is marked as drawn, its gaps kept), each with
+// the layer of its piece of lowest position, in the order of those pieces; a
+// note for each knot of pieces to cut. The pieces in no loop are chained into
+// longer open paths, which never close.
+void join_pieces(const std::vector<Loop>& open, double tol, std::vector<Loop>& loops,
+                 std::vector<OpenPath>& open_paths, std::vector<std::string>& notes, Counts& counts) {
+    std::uint32_t group_count = 0;
+    const std::vector<std::uint32_t> groups = join_groups(open, group_count);
+    std::vector<std::vector<std::uint32_t>> members(group_count);
+    for (std::uint32_t k = 0; k < open.size(); ++k)
+        if (open[k].pts.size() >= 2) members[groups[k]].push_back(k);
+    std::vector<char> looped(open.size(), 0);
+    std::vector<std::pair<std::uint32_t, Loop>> joined;  // by the lowest position among its pieces
+    for (const std::vector<std::uint32_t>& group : members) {
+        if (group.empty()) continue;
+        const bool marking = rules::layer_in_class(open[group.front()].layer, rules::MARKING_LAYERS);
+        std::vector<zorncad::geom::LoosePiece> pieces;
+        pieces.reserve(group.size());
+        for (const std::uint32_t k : group) {
+            const Points& pts = open[k].pts;
+            pieces.push_back({pts.front(), pts.back(), path_length(pts), pts.size() == 2});
+        }
+        const zorncad::geom::LooseJoins joins = zorncad::geom::loose_loops(pieces, tol);
+        for (const zorncad::geom::LooseLoop& loop : joins.loops) {
+            if (marking && loop.across_gap) continue;
+            std::uint32_t lowest = UINT32_MAX;
+            for (const zorncad::geom::LooseLoop::Member& m : loop.members) {
+                looped[group[m.piece]] = 1;
+                lowest = std::min(lowest, group[m.piece]);
+            }
+            Points pts = loop_points(open, group, loop);
+            std::optional<std::string> note;
+            if (loop.across_gap) note = gap_note(pts, open[lowest].layer);
+            joined.push_back({lowest, {std::move(pts), open[lowest].layer, std::move(note)}});
+        }
+        if (!marking)
+            for (const zorncad::geom::LooseKnot& knot : joins.knots) notes.push_back(knot_note(knot));
+    }
+    std::sort(joined.begin(), joined.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& [lowest, loop] : joined) loops.push_back(std::move(loop));
+    counts.joined_segments = static_cast<std::size_t>(std::count(looped.begin(), looped.end(), 1));
+
+    std::vector<Points> rest;
+    std::vector<std::uint32_t> rest_groups, rest_at;
+    for (std::uint32_t k = 0; k < open.size(); ++k) {
+        if (looped[k]) continue;
+        rest.push_back(open[k].pts);
+        rest_groups.push_back(groups[k]);
+        rest_at.push_back(k);
+    }
+    if (rest.empty()) return;
+    for (Chain& chain : chain_open_paths(rest, tol, rest_groups))
+        open_paths.push_back({std::move(chain.pts), open[rest_at[chain.start]].layer});
 }
 
 // Closed lines on marking layers are marked on their line, never cut: they
@@ -156,8 +216,7 @@ BuiltContours build_contours(const LoadResult& load, const rules::CutRules& rule
         counts.tiny_segments += line.pts.size() - pts.size();
         (line.closed ? loops : open).push_back({std::move(pts), line.layer, std::nullopt});
     }
-    chain_pieces(open, tol, loops, out.open_paths, counts);
-    close_small_gaps(tol, loops, out.open_paths);
+    join_pieces(open, tol, loops, out.open_paths, out.warnings, counts);
     mark_closed_lines(loops, out.open_paths);
 
     std::vector<Contour> contours;

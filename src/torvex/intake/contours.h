@@ -1,11 +1,12 @@
 #pragma once
 // The flattened shapes of a load as clean closed contours: points that nearly
-// coincide thinned, loose pieces chained into loops across layers (marking
-// lines only with their own layer), outlines that miss closing by a little
-// closed with a note, loops too small to cut dropped, self-intersecting loops
-// repaired, every outline counter-clockwise, copies of an outline (within
-// the join tolerance of it all round) removed. Closed lines on marking layers
-// are no contours: they are marked, and go with the open paths.
+// coincide thinned, loose pieces joined into loops across layers as the
+// drawing joins them (geom::loose_loops: plain loops only; marking lines only
+// with their own layer), outlines that miss closing by a little closed with a
+// note, loops too small to cut dropped, self-intersecting loops repaired,
+// every outline counter-clockwise, copies of an outline (within the join
+// tolerance of it all round) removed. Closed lines on marking layers are no
+// contours: they are marked, and go with the open paths.
 #include <string>
 #include <vector>
 
@@ -24,18 +25,22 @@ struct OpenPath {
 
 struct BuiltContours {
     // Numbered 0, 1, ... in order: those of the closed shapes in load order,
-    // then the loops joined from open pieces in chaining order.
+    // then the loops joined from open pieces, in the order of their first pieces.
     std::vector<Contour> contours;
-    // The chains that stayed open, each with the layer of the piece that
-    // started it; then the closed marking lines, their first point repeated.
+    // The pieces in no loop, chained into longer open paths, each with the
+    // layer of the piece that started it; then the closed marking lines,
+    // their first point repeated.
     std::vector<OpenPath> open_paths;
     // The closed shapes left out as too small to cut (no area, or less than
     // a square of twice the join tolerance), as their points came.
     std::vector<OpenPath> too_small;
     // "tiny_segments", "degenerate_removed", "duplicates_removed",
-    // "self_intersections_repaired" and "joined_segments", in this order.
+    // "self_intersections_repaired" and "joined_segments" (open pieces joined
+    // into loops), in this order.
     nlohmann::ordered_json stats;
-    std::vector<std::string> warnings;  // always empty: the counts and notes say it all
+    // One line for each knot of loose pieces to cut (three or more ends meet
+    // there): those pieces are cut on their lines.
+    std::vector<std::string> warnings;
 };
 
 inline constexpr const char* REPAIRED_NOTE = "self-intersecting contour (repaired)";

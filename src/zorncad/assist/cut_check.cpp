@@ -40,7 +40,7 @@ std::vector<EntityPtr> left_open(const std::vector<EntityPtr>& pieces) {
             owner.push_back(i);
         }
     std::vector<bool> looped(pieces.size(), false);
-    for (const geom::LooseLoop& loop : geom::loose_loops(ends))
+    for (const geom::LooseLoop& loop : geom::loose_loops(ends).loops)
         for (const geom::LooseLoop::Member& m : loop.members) looped[owner[m.piece]] = true;
     std::vector<EntityPtr> open;
     for (std::size_t i = 0; i < pieces.size(); ++i)

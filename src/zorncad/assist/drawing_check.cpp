@@ -57,14 +57,10 @@ IssueRecord find_issues(const document::Document& doc, double min_hole, double /
     std::vector<EntityPtr> checked;
     for (const EntityPtr& e : doc.entities)
         if (layer_ok(doc, *e)) checked.push_back(e);
-    CutIssues found = cut_issues(checked, min_hole, progress, std::numeric_limits<std::size_t>::max());
     IssueRecord rec;
+    static_cast<CutIssues&>(rec) = cut_issues(checked, min_hole, progress, std::numeric_limits<std::size_t>::max());
     rec.entities = static_cast<int>(checked.size());
-    rec.tiny = std::move(found.tiny);
-    rec.dup = std::move(found.dup);
-    rec.open = std::move(found.open);
-    rec.overlap = std::move(found.overlap);
-    for (const EntityPtr& e : found.small) {
+    for (const EntityPtr& e : rec.small) {
         // A hole cut to a stated size is what its maker asked for: it is
         // reported, but no fix turns it into a drill mark.
         if (geom::is_sized_hole(*e)) rec.small_sized.push_back(e);

@@ -19,8 +19,6 @@
 
 namespace zorncad::assist {
 
-using geom::EntityPtr;
-
 // Reference layers are never checked, nor are those never cut, marked or
 // drilled; names go by whole words, as for every layer class.
 inline constexpr std::array<std::string_view, 1> REFERENCE_LAYERS = {"REFERENCE"};
@@ -31,11 +29,9 @@ inline constexpr double GAP_TOL_DEFAULT = 0.01;    // gap for joining open ends
 inline constexpr double BRIDGE_WIDTH_DEFAULT = 0.125;
 inline constexpr std::string_view BRIDGE_DIRECTION_DEFAULT = "vertical";
 
-struct IssueRecord {
-    std::vector<EntityPtr> tiny;         // length below TINY_LENGTH
-    std::vector<EntityPtr> dup;          // the later copies of a shape
-    std::vector<EntityPtr> open;         // open contours not cut on the line
-    std::vector<EntityPtr> overlap;      // closed shapes whose outlines cross
+// The findings of the one scan (cut_issues, under its names), with its small
+// closed shapes sorted as the fixes treat them and the islands counted.
+struct IssueRecord : CutIssues {
     std::vector<EntityPtr> small_round;  // round holes below the minimum size, not cut to size
     std::vector<EntityPtr> small_sized;  // holes below it cut to a stated size (geom::is_sized_hole)
     std::vector<EntityPtr> small_other;  // other closed shapes below it

@@ -46,6 +46,8 @@ TEST(LooseLoops, PlainLoopsCloseAndAnythingElseStaysOpen) {
         const char* what;
         std::vector<LoosePiece> pieces;
         std::vector<std::size_t> loop_sizes;
+        std::vector<bool> across_gap = {};  // one per loop when any is
+        std::vector<std::uint32_t> knot_ends = {};
     };
     std::vector<LoosePiece> tee = square(0, 0);
     tee.push_back({{1, 1}, {2, 2}});
@@ -66,25 +68,32 @@ TEST(LooseLoops, PlainLoopsCloseAndAnythingElseStaysOpen) {
     const std::vector<Case> cases = {
         {"a square, some sides drawn backwards", square(0, 0, 0b1010), {4}},
         {"one piece whose ends meet", {{{0, 0}, {0, 0.003}}, {{5, 5}, {6, 6}}}, {1}},
-        {"three ends at a corner", tee, {}},
-        {"a gap just wider than the tolerance closes", open_square(0.0051), {4}},
-        {"and one of four tolerances", open_square(0.02), {4}},
+        {"three ends at a corner", tee, {}, {}, {3}},
+        {"a gap just wider than the tolerance closes", open_square(0.0051), {4}, {true}},
+        {"and one of four tolerances", open_square(0.02), {4}, {true}},
         {"but not a wider one", open_square(0.0201), {}},
         {"nor one over a tenth of the chain's length", short_chain, {}},
-        {"one curved piece closes across its gap", {arc}, {1}},
+        {"one curved piece closes across its gap", {arc}, {1}, {true}},
         {"one straight line never does", {line}, {}},
+        {"nor one whose ends meet", {{{0, 0}, {0, 0.003}, 0.003, true}}, {}},
         {"ends at the tolerance meet", at_bound, {4}},
         {"an end that is not a number", not_finite, {}},
         {"nothing", {}, {}},
     };
     for (const Case& c : cases) {
-        const std::vector<LooseLoop> loops = loose_loops(c.pieces);
+        const LooseJoins joins = loose_loops(c.pieces);
         std::vector<std::size_t> sizes;
-        for (const LooseLoop& loop : loops) {
+        std::vector<bool> gaps;
+        for (const LooseLoop& loop : joins.loops) {
             sizes.push_back(loop.members.size());
+            gaps.push_back(loop.across_gap);
             expect_travels_round(c.pieces, loop, 4 * LOOSE_JOIN_TOL);
         }
         EXPECT_EQ(sizes, c.loop_sizes) << c.what;
+        EXPECT_EQ(gaps, c.across_gap.empty() ? std::vector<bool>(sizes.size(), false) : c.across_gap) << c.what;
+        std::vector<std::uint32_t> knots;
+        for (const LooseKnot& knot : joins.knots) knots.push_back(knot.ends);
+        EXPECT_EQ(knots, c.knot_ends) << c.what;
     }
 }
 
@@ -118,8 +127,12 @@ TEST(LooseLoops, ThousandsOfShuffledSquaresAmongStrayLinesAreFoundWhole) {
     shuffled.push_back({{-1, -1}, {-1, -2}});
     shuffled.push_back({{-1, -1}, {0, -2}});
 
-    const std::vector<LooseLoop> loops = loose_loops(shuffled);
+    const LooseJoins joins = loose_loops(shuffled);
+    const std::vector<LooseLoop>& loops = joins.loops;
     ASSERT_EQ(loops.size(), 5000u);
+    ASSERT_EQ(joins.knots.size(), 1u);
+    EXPECT_EQ(joins.knots[0].at, (Pt{-1, -1}));
+    EXPECT_EQ(joins.knots[0].ends, 3u);
     std::uint32_t last_first = 0;
     for (const LooseLoop& loop : loops) {
         ASSERT_EQ(loop.members.size(), 4u);
@@ -132,6 +145,19 @@ TEST(LooseLoops, ThousandsOfShuffledSquaresAmongStrayLinesAreFoundWhole) {
         }
         expect_travels_round(shuffled, loop, LOOSE_JOIN_TOL);
     }
+}
+
+// Ends crowding a cell are compared with the few joints there, not with each
+// other: a hundred thousand lines drawn on top of one another (a paste
+// repeated by a script) come back as two knots, one at each end, at once.
+TEST(LooseLoops, ManyLinesOnTopOfOneAnotherAreTwoKnots) {
+    const std::vector<LoosePiece> stacked(100'000, LoosePiece{{1, 1}, {3, 2}, std::hypot(2.0, 1.0), true});
+    const LooseJoins joins = loose_loops(stacked);
+    EXPECT_TRUE(joins.loops.empty());
+    ASSERT_EQ(joins.knots.size(), 2u);
+    EXPECT_EQ(joins.knots[0].at, (Pt{1, 1}));
+    EXPECT_EQ(joins.knots[1].at, (Pt{3, 2}));
+    for (const LooseKnot& knot : joins.knots) EXPECT_EQ(knot.ends, 100'000u);
 }
 
 }  // namespace

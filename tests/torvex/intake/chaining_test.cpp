@@ -1,5 +1,5 @@
 // Thinning point lists, polygons from point lists, and joining loose pieces
-// end to end into closed loops.
+// end to end into longer open paths.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -33,6 +33,13 @@ std::size_t occurrences(const Points& pts, Pt p) {
     return static_cast<std::size_t>(std::count(pts.begin(), pts.end(), p));
 }
 
+// A chain that came back to where it began (more than two points, ends
+// within tol): it runs round a ring, cut on its line.
+bool runs_round(const Chain& chain, double tol) {
+    const Pt a = chain.pts.front(), b = chain.pts.back();
+    return chain.pts.size() > 2 && std::hypot(a.x - b.x, a.y - b.y) <= tol;
+}
+
 TEST(DedupePoints, KeepsAPointOnlyFartherThanTolFromTheLastKept) {
     const double tol = 0.25;  // exact in binary, so the multiples below are too
     const Points line = {{0, 0}, {0.4 * tol, 0}, {0.8 * tol, 0}, {1.2 * tol, 0}, {1.6 * tol, 0}, {2.0 * tol, 0}};
@@ -55,73 +62,70 @@ TEST(MakePolygon, GivesNothingForTooFewPointsAndTakesWhatGeosTakes) {
     EXPECT_FALSE(bow->is_valid());
 }
 
-TEST(ChainOpenPaths, TwoHalfCirclesMakeOneLoopWhicheverWayTheSecondRuns) {
+TEST(ChainOpenPaths, TwoHalfCirclesMakeOneRingWhicheverWayTheSecondRuns) {
     const Pt centre{5, 5};
     const Points first = arc(centre, 1.0, 0, std::numbers::pi, 16);                      // P to Q
     const Points second = arc(centre, 1.0, std::numbers::pi, 2 * std::numbers::pi, 16);  // Q back to P
     for (const Points& other : {second, reversed(second)}) {
         const std::vector<Points> paths = {first, other};
-        const ChainResult r = chain_open_paths(paths, 0.005);
-        ASSERT_EQ(r.closed.size(), 1u);
-        EXPECT_TRUE(r.still_open.empty());
-        const Points& loop = r.closed[0].pts;
-        EXPECT_EQ(loop.size(), 32u);
-        EXPECT_EQ(loop.front(), first.front());  // starts at P and runs through the first half
-        EXPECT_EQ(loop[16], first.back());
-        EXPECT_EQ(occurrences(loop, first.front()), 1u);
-        EXPECT_EQ(occurrences(loop, first.back()), 1u);
+        const std::vector<Chain> r = chain_open_paths(paths, 0.005);
+        ASSERT_EQ(r.size(), 1u);
+        const Points& ring = r[0].pts;
+        EXPECT_EQ(ring.size(), 33u);  // never closed: both ends kept
+        EXPECT_TRUE(runs_round(r[0], 0.005));
+        EXPECT_EQ(ring.front(), first.front());  // starts at P and runs through the first half
+        EXPECT_EQ(ring[16], first.back());
+        EXPECT_EQ(occurrences(ring, first.back()), 1u);
     }
 }
 
 TEST(ChainOpenPaths, PiecesAreTurnedToMeetTheChainAtEitherEnd) {
-    // Pieces join at the back of the first one until the loop closes...
+    // Pieces join at the back of the first one until the chain is back at its start...
     const std::vector<Points> paths = {
         {{1, 0}, {1, 1}},
         {{1, 1.001}, {0, 1}, {0, 0.001}},  // joins at the back
-        {{0, 0}, {1, 0.002}},              // closes the loop
+        {{0, 0}, {1, 0.002}},              // comes back to the start
     };
-    const ChainResult r = chain_open_paths(paths, 0.005);
-    ASSERT_EQ(r.closed.size(), 1u);
-    EXPECT_EQ(r.closed[0].pts, (Points{{1, 0}, {1, 1}, {0, 1}, {0, 0.001}}));
-    EXPECT_EQ(r.closed[0].start, 0u);
+    const std::vector<Chain> r = chain_open_paths(paths, 0.005);
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0].pts, (Points{{1, 0}, {1, 1}, {0, 1}, {0, 0.001}, {1, 0.002}}));
+    EXPECT_EQ(r[0].start, 0u);
 
     // ...and, once nothing more joins there, at its front.
     const std::vector<Points> open_at_both_ends = {{{5, 0}, {6, 0}}, {{7, 0}, {6, 0.001}}, {{4, 0}, {5, 0.001}}};
-    const ChainResult line = chain_open_paths(open_at_both_ends, 0.005);
-    ASSERT_EQ(line.still_open.size(), 1u);
-    EXPECT_EQ(line.still_open[0].pts, (Points{{4, 0}, {5, 0}, {6, 0}, {7, 0}}));
+    const std::vector<Chain> line = chain_open_paths(open_at_both_ends, 0.005);
+    ASSERT_EQ(line.size(), 1u);
+    EXPECT_EQ(line[0].pts, (Points{{4, 0}, {5, 0}, {6, 0}, {7, 0}}));
 }
 
 TEST(ChainOpenPaths, ThreeEndsAtOnePointJoinOnlyTwo) {
     const Pt o{3, 3};
     const std::vector<Points> paths = {{{0, 0}, o}, {o, {6, 0}}, {o, {3, 6}}};
-    const ChainResult r = chain_open_paths(paths, 0.005);
-    EXPECT_TRUE(r.closed.empty());
-    ASSERT_EQ(r.still_open.size(), 2u);
-    EXPECT_EQ(r.still_open[0].start, 0u);  // the chain first, then the piece left over
-    EXPECT_EQ(r.still_open[0].pts.size(), 3u);
-    EXPECT_EQ(r.still_open[1].pts.size(), 2u);
-    EXPECT_EQ(occurrences(r.still_open[0].pts, o), 1u);
+    const std::vector<Chain> r = chain_open_paths(paths, 0.005);
+    ASSERT_EQ(r.size(), 2u);
+    EXPECT_EQ(r[0].start, 0u);  // the chain first, then the piece left over
+    EXPECT_EQ(r[0].pts.size(), 3u);
+    EXPECT_EQ(r[1].pts.size(), 2u);
+    EXPECT_EQ(occurrences(r[0].pts, o), 1u);
 }
 
-TEST(ChainOpenPaths, ClosingAndDroppingRules) {
-    // A path whose own ends meet closes by itself when it starts its chain...
+TEST(ChainOpenPaths, RingAndDroppingRules) {
+    // A path whose own ends meet is a ring by itself when it starts its chain,
+    // kept whole and open...
     const std::vector<Points> ring = {{{0, 0}, {1, 0}, {1, 1}, {0, 0.003}}};
-    ChainResult r = chain_open_paths(ring, 0.005);
-    ASSERT_EQ(r.closed.size(), 1u);
-    EXPECT_EQ(r.closed[0].pts, (Points{{0, 0}, {1, 0}, {1, 1}}));
+    std::vector<Chain> r = chain_open_paths(ring, 0.005);
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0].pts, ring[0]);
     // ...but is joined like any other piece into the chain of a lower-numbered one.
     const std::vector<Points> joined = {{{-1, 0}, {0, 0.001}}, ring[0]};
     r = chain_open_paths(joined, 0.005);
-    EXPECT_TRUE(r.closed.empty());
-    ASSERT_EQ(r.still_open.size(), 1u);
-    EXPECT_EQ(r.still_open[0].pts.size(), 5u);
-    // Two points whose ends meet are no loop; a single point is dropped.
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0].pts.size(), 5u);
+    // Two points whose ends meet are no ring; a single point is dropped.
     const std::vector<Points> small = {{{2, 2}, {2, 2}}, {{9, 9}}};
     r = chain_open_paths(small, 0.005);
-    EXPECT_TRUE(r.closed.empty());
-    ASSERT_EQ(r.still_open.size(), 1u);
-    EXPECT_EQ(r.still_open[0].pts, (Points{{2, 2}, {2, 2}}));
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0].pts, (Points{{2, 2}, {2, 2}}));
 }
 
 TEST(ChainOpenPaths, EndsExactlyTolApartJoinWhereverTheyLieOnTheGrid) {
@@ -134,13 +138,18 @@ TEST(ChainOpenPaths, EndsExactlyTolApartJoinWhereverTheyLieOnTheGrid) {
             {{shift.x + 1.5 * tol, shift.y}, {shift.x + 3.0, shift.y}},
             {{shift.x + 3.0, shift.y + 0.5 * tol}, {shift.x + 3.0, shift.y + 1.5 * tol + 2.0}},
         };
-        const ChainResult r = chain_open_paths(paths, tol);
-        ASSERT_EQ(r.still_open.size(), 1u) << shift.x;
-        EXPECT_EQ(r.still_open[0].pts.size(), 4u) << shift.x;
+        const std::vector<Chain> r = chain_open_paths(paths, tol);
+        ASSERT_EQ(r.size(), 1u) << shift.x;
+        EXPECT_EQ(r[0].pts.size(), 4u) << shift.x;
     }
-    // A loop whose first and last points are exactly tol apart is closed.
-    const std::vector<Points> loop = {{{0.5 * tol, 0}, {5, 0}, {5, 5}}, {{5, 5}, {1.5 * tol, 0}}};
-    EXPECT_EQ(chain_open_paths(loop, tol).closed.size(), 1u);
+    // A chain whose first and last points are exactly tol apart is back at
+    // its start: it stops there, and a piece at its tip starts a chain of its own.
+    const std::vector<Points> loop = {
+        {{0.5 * tol, 0}, {5, 0}, {5, 5}}, {{5, 5}, {1.5 * tol, 0}}, {{1.5 * tol, 0}, {1.5 * tol, -5}}};
+    const std::vector<Chain> r = chain_open_paths(loop, tol);
+    ASSERT_EQ(r.size(), 2u);
+    EXPECT_EQ(r[0].pts.size(), 4u);
+    EXPECT_TRUE(runs_round(r[0], tol));
 }
 
 TEST(ChainOpenPaths, EndsCrowdedAtOneSpotAllFindAPartner) {
@@ -153,11 +162,10 @@ TEST(ChainOpenPaths, EndsCrowdedAtOneSpotAllFindAPartner) {
         const double a = 2 * std::numbers::pi * k / 500;
         spokes.push_back({{jitter(gen), jitter(gen)}, {std::cos(a), std::sin(a)}});
     }
-    const ChainResult r = chain_open_paths(spokes, 0.005);
-    EXPECT_TRUE(r.closed.empty());
-    ASSERT_EQ(r.still_open.size(), 250u);
+    const std::vector<Chain> r = chain_open_paths(spokes, 0.005);
+    ASSERT_EQ(r.size(), 250u);
     std::vector<int> seen(spokes.size(), 0);
-    for (const Chain& chain : r.still_open) {
+    for (const Chain& chain : r) {
         ASSERT_EQ(chain.pts.size(), 3u);
         for (std::size_t k = 0; k < spokes.size(); ++k)
             seen[k] += static_cast<int>(occurrences(chain.pts, spokes[k][1]));
@@ -168,9 +176,9 @@ TEST(ChainOpenPaths, EndsCrowdedAtOneSpotAllFindAPartner) {
 TEST(ChainOpenPaths, GroupsNeverJoin) {
     const std::vector<Points> paths = {{{0, 0}, {1, 0}}, {{1, 0}, {2, 0}}, {{2, 0}, {3, 0}}};
     const std::vector<std::uint32_t> groups = {0, 1, 0};
-    const ChainResult r = chain_open_paths(paths, 0.005, groups);
-    ASSERT_EQ(r.still_open.size(), 3u);
-    for (std::size_t k = 0; k < 3; ++k) EXPECT_EQ(r.still_open[k].start, k);
+    const std::vector<Chain> r = chain_open_paths(paths, 0.005, groups);
+    ASSERT_EQ(r.size(), 3u);
+    for (std::size_t k = 0; k < 3; ++k) EXPECT_EQ(r[k].start, k);
 }
 
 TEST(ChainOpenPaths, RefusesABadToleranceAndEndsThatAreNoPoints) {
@@ -183,18 +191,19 @@ TEST(ChainOpenPaths, RefusesABadToleranceAndEndsThatAreNoPoints) {
 }
 
 // The joining rule written plainly, every end against every free end.
-ChainResult chain_plainly(const std::vector<Points>& paths, double tol, const std::vector<std::uint32_t>& groups = {}) {
+std::vector<Chain> chain_plainly(const std::vector<Points>& paths, double tol,
+                                 const std::vector<std::uint32_t>& groups = {}) {
     const auto dist = [](Pt a, Pt b) { return std::hypot(a.x - b.x, a.y - b.y); };
     std::vector<bool> free(paths.size());
     for (std::size_t i = 0; i < paths.size(); ++i) free[i] = paths[i].size() >= 2;
-    ChainResult out;
+    std::vector<Chain> out;
     for (std::size_t i = 0; i < paths.size(); ++i) {
         if (!free[i]) continue;
         free[i] = false;
         Points chain = paths[i];
-        const auto closes = [&] { return chain.size() > 2 && dist(chain.front(), chain.back()) <= tol; };
+        const auto back_at_start = [&] { return chain.size() > 2 && dist(chain.front(), chain.back()) <= tol; };
         for (bool forward : {true, false}) {
-            while (!closes()) {
+            while (!back_at_start()) {
                 const Pt tip = forward ? chain.back() : chain.front();
                 std::size_t best = paths.size();
                 bool best_last = false;
@@ -214,26 +223,22 @@ ChainResult chain_plainly(const std::vector<Points>& paths, double tol, const st
                 else chain.insert(chain.begin(), seg.begin(), seg.end() - 1);
             }
         }
-        if (closes()) {
-            chain.pop_back();
-            out.closed.push_back({chain, i});
-        } else {
-            out.still_open.push_back({chain, i});
-        }
+        out.push_back({chain, i});
     }
     return out;
 }
 
-void expect_same(const ChainResult& fast, const ChainResult& plain) {
-    const auto same = [](const std::vector<Chain>& a, const std::vector<Chain>& b) {
-        ASSERT_EQ(a.size(), b.size());
-        for (std::size_t k = 0; k < a.size(); ++k) {
-            ASSERT_EQ(a[k].start, b[k].start) << k;
-            ASSERT_EQ(a[k].pts, b[k].pts) << k;
-        }
-    };
-    same(fast.closed, plain.closed);
-    same(fast.still_open, plain.still_open);
+void expect_same(const std::vector<Chain>& fast, const std::vector<Chain>& plain) {
+    ASSERT_EQ(fast.size(), plain.size());
+    for (std::size_t k = 0; k < fast.size(); ++k) {
+        ASSERT_EQ(fast[k].start, plain[k].start) << k;
+        ASSERT_EQ(fast[k].pts, plain[k].pts) << k;
+    }
+}
+
+std::size_t rings(const std::vector<Chain>& chains, double tol) {
+    return static_cast<std::size_t>(
+        std::count_if(chains.begin(), chains.end(), [tol](const Chain& c) { return runs_round(c, tol); }));
 }
 
 TEST(ChainOpenPaths, AgreesWithThePlainRuleOnShuffledOutlines) {
@@ -262,9 +267,9 @@ TEST(ChainOpenPaths, AgreesWithThePlainRuleOnShuffledOutlines) {
         paths.push_back({a, {a.x + unit(gen) * 0.02, a.y + unit(gen) * 0.02}});
     }
     std::shuffle(paths.begin(), paths.end(), gen);
-    const ChainResult fast = chain_open_paths(paths, tol);
+    const std::vector<Chain> fast = chain_open_paths(paths, tol);
     expect_same(fast, chain_plainly(paths, tol));
-    EXPECT_GE(fast.closed.size(), 50u);
+    EXPECT_GE(rings(fast, tol), 50u);
 }
 
 TEST(ChainOpenPaths, AgreesWithThePlainRuleOutlineByOutlineAtScale) {
@@ -309,19 +314,16 @@ TEST(ChainOpenPaths, AgreesWithThePlainRuleOutlineByOutlineAtScale) {
         of_outline[static_cast<std::size_t>(pieces[i].outline)].push_back(i);
     }
 
-    ChainResult expected;
+    std::vector<Chain> expected;
     for (const std::vector<std::size_t>& inputs : of_outline) {
         std::vector<Points> own;
         for (const std::size_t i : inputs) own.push_back(paths[i]);
-        ChainResult plain = chain_plainly(own, tol);
-        for (auto [from, to] : {std::pair{&plain.closed, &expected.closed}, {&plain.still_open, &expected.still_open}})
-            for (Chain& chain : *from) to->push_back({std::move(chain.pts), inputs[chain.start]});
+        for (Chain& chain : chain_plainly(own, tol)) expected.push_back({std::move(chain.pts), inputs[chain.start]});
     }
-    for (std::vector<Chain>* list : {&expected.closed, &expected.still_open})
-        std::sort(list->begin(), list->end(), [](const Chain& a, const Chain& b) { return a.start < b.start; });
+    std::sort(expected.begin(), expected.end(), [](const Chain& a, const Chain& b) { return a.start < b.start; });
     expect_same(chain_open_paths(paths, tol, groups), expected);
-    EXPECT_GT(expected.closed.size(), 4000u);
-    EXPECT_GT(expected.still_open.size(), 800u);
+    EXPECT_GT(rings(expected, tol), 4000u);
+    EXPECT_GT(expected.size() - rings(expected, tol), 800u);
 }
 
 TEST(ChainOpenPaths, AgreesWithThePlainRuleWhereGroupsCrowdAndEndsLieFarApart) {

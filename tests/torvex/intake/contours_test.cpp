@@ -150,7 +150,7 @@ TEST(BuildContours, PiecesJoinAcrossCuttingLayersButNeverWithAMark) {
     EXPECT_EQ(b.open_paths[1].layer, "CUT");
     EXPECT_EQ(b.open_paths[1].pts, (Points{{1, 0}, {1, 1}, {0, 1}, {0, 0}}));
     EXPECT_EQ(b.open_paths[2].layer, "ETCH");
-    EXPECT_EQ(stat(b, "joined_segments"), 2);
+    EXPECT_EQ(stat(b, "joined_segments"), 0);  // chained into a longer open path, into no closed contour
 }
 
 TEST(BuildContours, OutlinesThatMissClosingByALittleAreClosedWithANote) {
