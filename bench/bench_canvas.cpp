@@ -153,8 +153,8 @@ BENCHMARK(BM_PaintMarkers)
     ->MeasureProcessCPUTime();
 
 // A messy drawing just opened: range(0) 0 is 450,000 overlapping squares, 1
-// 100,000 coincident LINEs, 2 one closed polyline of 1,000,000 points that
-// crosses itself at almost every step. "window_ms" is the window's thread:
+// 100,000 coincident LINEs, 2 one closed polyline of 2,000 points that
+// crosses itself 1,000,000 times. "window_ms" is the window's thread:
 // adding the drawing, asking for its cut sides and the first paint; "worker_ms"
 // the cut sides made on the canvas's worker; "add_ms" adding the entities alone
 // (the reference); "peak_MiB" the process's high-water mark (run one kind per
@@ -174,8 +174,11 @@ void BM_OpenMessy(benchmark::State& state) {
             for (int i = 0; i < 100000; ++i)
                 ents.push_back(std::make_shared<zorncad::geom::Line>(Pt{0, 0}, Pt{10, 0}));
         } else {
+            // A thousand strokes across, then a thousand down: each crosses
+            // every stroke of the other kind.
             std::vector<Pt> pts;
-            for (int i = 0; i < 1000000; ++i) pts.push_back({(i % 2) * 40.0 + (i % 7) * 0.1, (i % 1000) * 0.04});
+            for (int i = 0; i < 1000; ++i) pts.push_back({(i % 2) * 40.0, i * 0.04});
+            for (int i = 0; i < 1000; ++i) pts.push_back({i * 0.04, (i % 2) * 40.0});
             ents.push_back(std::make_shared<zorncad::geom::Poly>(std::move(pts), std::nullopt, true));
         }
         zorncad::document::Document doc;
@@ -199,7 +202,7 @@ void BM_OpenMessy(benchmark::State& state) {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     state.counters["peak_MiB"] = double(usage.ru_maxrss) / 1024.0;
-    state.SetLabel(kind == 0 ? "450k overlapping squares" : kind == 1 ? "100k coincident lines" : "1M-point crossing polyline");
+    state.SetLabel(kind == 0 ? "450k overlapping squares" : kind == 1 ? "100k coincident lines" : "polyline crossing itself 10^6 times");
 }
 BENCHMARK(BM_OpenMessy)->DenseRange(0, 2)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -218,7 +218,8 @@ public:
     // Drawings that cost less (sides_cost) have their cut sides made at once.
     static constexpr std::size_t BACKGROUND_SIDES_MIN = 20000;
     // What classifying the sides of `entities` costs, roughly: a point per
-    // polyline vertex, one per other entity.
+    // polyline vertex, one per other entity, and as much as a big drawing for
+    // a closed polyline of many points that crosses itself.
     static std::size_t sides_cost(const std::vector<EntityPtr>& entities);
 
 signals:

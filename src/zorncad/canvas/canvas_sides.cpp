@@ -7,6 +7,7 @@
 
 #include "geom/entities/entity_poly.h"
 #include "geom/entities/entity_text.h"
+#include "geos/build.h"
 #include "zorncad/canvas/canvas.h"
 #include "zorncad/canvas/cut_side_table.h"
 #include "zorncad/canvas/moved_entities.h"
@@ -38,6 +39,22 @@ bool lay_out_texts(const std::vector<EntityPtr>& entities) {
     return true;
 }
 
+// A closed outline that crosses itself is cut into its cells, and a couple of
+// thousand points can cross each other a million times: such an outline costs
+// as much as a big drawing. Its first crossing is found in n log n.
+constexpr std::size_t CROSSING_TEST_MIN_POINTS = 64;
+
+bool crosses_itself(const geom::Poly& poly) {
+    if (!poly.closed || poly.pts.size() < CROSSING_TEST_MIN_POINTS) return false;
+    try {
+        std::vector<geom::Pt> ring = poly.pts;
+        ring.push_back(ring.front());
+        return !geos::polygon(ring).is_valid();
+    } catch (const std::exception&) {
+        return true;
+    }
+}
+
 }  // namespace
 
 std::size_t Canvas::sides_cost(const std::vector<EntityPtr>& entities) {
@@ -45,6 +62,8 @@ std::size_t Canvas::sides_cost(const std::vector<EntityPtr>& entities) {
     for (const EntityPtr& e : entities) {
         const auto* poly = e ? e->as<geom::Poly>() : nullptr;
         cost += poly != nullptr ? std::max<std::size_t>(poly->pts.size(), 1) : 1;
+        if (cost >= BACKGROUND_SIDES_MIN) break;
+        if (poly != nullptr && crosses_itself(*poly)) return BACKGROUND_SIDES_MIN;
     }
     return cost;
 }

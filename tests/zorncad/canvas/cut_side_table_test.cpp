@@ -80,6 +80,23 @@ std::set<std::string> excluded(const document::Document& doc) {
     return out;
 }
 
+// A few hundred points that cross each other thousands of times cost as much
+// as a big drawing; the same number of points in a plain outline do not.
+TEST_F(CanvasTest, AnOutlineCrossingItselfGetsItsSidesFromAWorker) {
+    std::vector<Pt> across, round;
+    for (int i = 0; i < 100; ++i) across.push_back({(i % 2) * 10.0, i * 0.1});
+    for (int i = 0; i < 100; ++i) across.push_back({i * 0.1, (i % 2) * 10.0});
+    for (int i = 0; i < 200; ++i) round.push_back({5 + 4 * std::cos(i * M_PI / 100), 5 + 4 * std::sin(i * M_PI / 100)});
+    for (const auto& [pts, on_worker] : {std::pair{across, true}, std::pair{round, false}}) {
+        doc.remove(doc.entities);
+        doc.add({std::make_shared<geom::Poly>(pts, std::nullopt, true, "CUT")});
+        ASSERT_NE(canvas->side_table(), nullptr);
+        EXPECT_EQ(canvas->cut_sides_pending(), on_worker);
+        canvas->finish_cut_sides();
+        EXPECT_FALSE(sides_of(*canvas->side_table(), 0).empty()) << on_worker;
+    }
+}
+
 TEST_F(CanvasTest, BigDrawingEditsShowAtOnceAndGetTheirExactSidesFromAWorker) {
     doc.add(plates(int(Canvas::BACKGROUND_SIDES_MIN / 3) + 10));
     // A drawing just opened shows at once, on the line, while its table is made on a worker.
