@@ -1,15 +1,19 @@
 #include "torvex/check/analyze.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <exception>
 #include <optional>
 #include <set>
+#include <thread>
 
 #include "base/errors.h"
 #include "base/numbers.h"
 #include "geos/build.h"
 #include "geos/ops.h"
 #include "geos/prepared.h"
+#include "geos/stop.h"
 #include "geos/strtree.h"
 #include "torvex/check/crossing.h"
 #include "torvex/check/narrow_checks.h"
@@ -155,18 +159,55 @@ bool nearly_closed(const intake::OpenPath& path, double length) {
     return path.pts.size() >= 3 && std::hypot(b.x - a.x, b.y - a.y) <= 0.1 * length;
 }
 
+// The band around each open path of two points or more, the paths shared
+// out among threads: a hatch drawn as one long zigzag of overlapping strokes
+// makes a band cost seconds. Each band lands in its path's slot with the
+// failure that stopped it, so findings and errors come in path order.
+struct Band {
+    geos::Geometry geom;
+    std::exception_ptr failure;
+};
+
+constexpr std::size_t MAX_BAND_THREADS = 8;
+
+std::vector<Band> bands_of(const std::vector<intake::OpenPath>& open_paths, double width) {
+    std::vector<Band> bands(open_paths.size());
+    std::atomic<std::size_t> next = 0;
+    const base::Progress* job = geos::stopping_progress();
+    const auto work = [&] {
+        const geos::StopWhenCancelled stop(job);
+        for (std::size_t k = next++; k < open_paths.size(); k = next++) {
+            if (open_paths[k].pts.size() < 2) continue;
+            try {
+                bands[k].geom = geos::buffer(geos::line_string(open_paths[k].pts), width);
+            } catch (...) {
+                bands[k].failure = std::current_exception();
+            }
+        }
+    };
+    const std::size_t threads = std::max<std::size_t>(
+        1, std::min({static_cast<std::size_t>(std::thread::hardware_concurrency()), MAX_BAND_THREADS,
+                     open_paths.size()}));
+    std::vector<std::jthread> helpers;
+    for (std::size_t k = 1; k < threads; ++k) helpers.emplace_back(work);
+    work();
+    return bands;
+}
+
 void check_open_paths(const std::vector<intake::OpenPath>& open_paths, double mw, std::vector<Finding>& findings,
                       base::Progress* progress) {
     const auto f2 = [](double v) { return base::format_fixed(v, 2); };
+    std::vector<Band> bands = bands_of(open_paths, std::max(0.02, mw / 4));
     for (std::size_t k = 0; k < open_paths.size(); ++k) {
         base::step(progress, k, open_paths.size());
         const intake::OpenPath& path = open_paths[k];
         if (path.pts.size() < 2)
             throw base::ValueError("Open path on layer " + path.layer + " has " + std::to_string(path.pts.size()) +
                                    " point(s); a path needs two.");
+        if (bands[k].failure) std::rethrow_exception(bands[k].failure);
         const geos::Geometry line = geos::line_string(path.pts);
         const base::Pt a = path.pts.front(), b = path.pts.back();
-        geos::Geometry band = geos::buffer(line, std::max(0.02, mw / 4));
+        geos::Geometry band = std::move(bands[k].geom);
         const std::string length = f2(line.length()) + "\" long";
         const std::string ends = "ends at (" + f2(a.x) + ", " + f2(a.y) + ") and (" + f2(b.x) + ", " + f2(b.y) +
                                  ") with a gap of " + base::format_fixed(std::hypot(b.x - a.x, b.y - a.y), 3) + "\"";

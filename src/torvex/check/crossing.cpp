@@ -1,5 +1,6 @@
 #include "torvex/check/crossing.h"
 
+#include <optional>
 #include <string>
 
 #include "base/numbers.h"
@@ -52,6 +53,12 @@ void detail::_check_part_gaps(const std::vector<geos::Geometry>& parts, double k
                               std::vector<intake::Finding>& findings, base::Progress* progress) {
     if (parts.size() < 2 || !(kerf > 0)) return;
     const geos::StrTree index(parts);
+    // A part close to many others is grown by half the kerf once.
+    std::vector<std::optional<geos::Geometry>> grown(parts.size());
+    const auto grown_part = [&](std::size_t k) -> const geos::Geometry& {
+        if (!grown[k]) grown[k] = geos::buffer(parts[k], kerf / 2);
+        return *grown[k];
+    };
     for (std::size_t i = 0; i < parts.size(); ++i) {
         base::step(progress, i, parts.size());
         const base::Box b = parts[i].bounds();
@@ -72,7 +79,7 @@ void detail::_check_part_gaps(const std::vector<geos::Geometry>& parts, double k
                                 "Parts " + std::to_string(i + 1) + " and " + std::to_string(j + 1) + " are " +
                                     base::format_fixed(gap, 3) + "\" apart, closer than the kerf " +
                                     base::format_fixed(kerf, 3) + "\" - cutting one eats into the other.",
-                                geos::intersection(geos::buffer(parts[i], kerf / 2), geos::buffer(parts[j], kerf / 2)),
+                                geos::intersection(grown_part(i), grown_part(j)),
                                 std::move(ids)});
         }
     }

@@ -1,10 +1,14 @@
 #include "torvex/check/too_small.h"
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 #include "base/numbers.h"
 #include "geos/build.h"
 #include "geos/ops.h"
+#include "geos/prepared.h"
+#include "geos/strtree.h"
 #include "torvex/check/narrow_checks.h"
 #include "torvex/rules/tables.h"
 
@@ -24,14 +28,23 @@ std::string describe(const intake::Points& pts) {
 }  // namespace
 
 void add_too_small_findings(Analysis& a) {
+    if (a.too_small.empty()) return;
     const std::string kerf = base::format_fixed(a.rules.kerf, 3) + "\"";
+    // Only parts whose boxes meet the shape's are tested, in part order; a
+    // part that holds many small shapes is indexed once.
+    const geos::StrTree boxes(a.parts);
+    std::vector<std::optional<geos::PreparedGeometry>> prepared(a.parts.size());
     for (const intake::OpenPath& shape : a.too_small) {
         if (shape.pts.empty()) continue;
         // Shown as the band the torch would have cut along the shape.
         const geos::Geometry where = shape.pts.size() >= 2 ? geos::line_string(shape.pts) : geos::point(shape.pts[0]);
         std::string in;
-        for (std::size_t n = 0; n < a.parts.size() && in.empty(); ++n)
-            if (geos::intersects(a.parts[n], where)) in = " in part " + std::to_string(n + 1);
+        for (std::size_t n : boxes.query(where)) {
+            if (!prepared[n]) prepared[n].emplace(a.parts[n].clone());
+            if (!prepared[n]->intersects(where)) continue;
+            in = " in part " + std::to_string(n + 1);
+            break;
+        }
         a.findings.push_back({std::string(rules::YELLOW),
                               "TOO_SMALL",
                               "Closed shape" + in + " " + describe(shape.pts) + " is too small for the kerf " + kerf +

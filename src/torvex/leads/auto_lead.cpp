@@ -31,10 +31,24 @@ struct Best {
     double gap;
 };
 
+// How closely the centre search finds the largest circle, inches.
+constexpr double POLE_TOLERANCE = 0.002;
+
+// True when the scrap surely holds a circle wider than `across`: a point
+// inside it lies that far from every ring. The centre search finds a circle
+// at least as large less its tolerance, so a hole this wide is never centre
+// pierced, and a letter or slot is told so without the costly search.
+bool surely_wider(const geos::GeomRef& scrap, double across) {
+    if (scrap.type() != geos::GeomType::Polygon || scrap.is_empty()) return false;
+    const std::optional<Pt> inside = geos::point_on_surface(scrap);
+    if (!inside) return false;
+    return 2.0 * (distance_to_boundary(scrap, *inside) - POLE_TOLERANCE) > across + 1e-06;
+}
+
 // The centre pierce of a small hole, or nothing for a larger one.
 std::optional<LeadChoice> centre_pierce(const geos::GeomRef& scrap, const geos::GeomRef& ring_line,
                                         double center_pierce_below, const LeadTest* island_test) {
-    if (!(center_pierce_below > 0.0)) return std::nullopt;
+    if (!(center_pierce_below > 0.0) || surely_wider(scrap, center_pierce_below)) return std::nullopt;
     const std::optional<CentreEntry> at = centre_entry(scrap, ring_line, island_test);
     if (!at || !(2.0 * at->radius <= center_pierce_below + 1e-09)) return std::nullopt;
     LeadChoice ch;
@@ -77,7 +91,7 @@ std::string reason_for(const Best& best, bool is_hole, double Lin, double thickn
 std::optional<CentreEntry> centre_entry(const geos::GeomRef& scrap, const geos::GeomRef& ring_line,
                                         const LeadTest* island_test) {
     if (scrap.type() != geos::GeomType::Polygon || scrap.is_empty()) return std::nullopt;
-    const std::optional<Pt> c = geos::pole_of_inaccessibility(scrap, 0.002);
+    const std::optional<Pt> c = geos::pole_of_inaccessibility(scrap, POLE_TOLERANCE);
     if (!c) return std::nullopt;
     const Pt p = geos::nearest_points(ring_line, geos::point(*c))->first;
     if (island_test != nullptr && !(*island_test)(std::array<Pt, 2>{*c, p}).first) return std::nullopt;

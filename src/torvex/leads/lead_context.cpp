@@ -13,6 +13,14 @@ namespace {
 
 bool usable(const intake::Contour& c) { return !c.poly.is_null() && !c.poly.is_empty(); }
 
+// The distance between two boxes, shaded down a little so that it never
+// exceeds the distance GEOS measures between shapes inside them.
+double box_gap(const base::Box& a, const base::Box& b) {
+    const double dx = std::max({0.0, a.x0 - b.x1, b.x0 - a.x1});
+    const double dy = std::max({0.0, a.y0 - b.y1, b.y0 - a.y1});
+    return std::hypot(dx, dy) * (1 - 1e-12) - 1e-12;
+}
+
 // The polygons of the contours at these positions whose depth has the given
 // parity, joined; null when there are none.
 geos::Geometry children_union(const std::vector<intake::Contour>& contours, const intake::Contour& c, bool steel) {
@@ -58,7 +66,7 @@ Context::Context(const std::vector<intake::Contour>& contours, double kerf, std:
         if (c.depth % 2 == 0) {
             geos::Geometry steel = steel_piece(contours, c);
             boxes.push_back(steel.bounds());
-            pieces_.push_back({&c, geos::PreparedGeometry(std::move(steel))});
+            pieces_.push_back({&c, geos::PreparedGeometry(std::move(steel)), boxes.back()});
         }
         geos::Geometry islands = children_union(contours, c, true);
         if (!islands.is_null()) keep_out_.emplace(&c, geos::buffer(islands, kerf_ / 2.0));
@@ -135,7 +143,15 @@ bool LeadTest::outside_clear(const geos::Geometry& line, std::span<const base::P
     const double surely_out = half * 1.01 + 1e-12;
     const double surely_in = half * (std::cos(std::numbers::pi / 64) - 0.01) - 1e-12;
     std::optional<geos::Geometry> band;
-    for (std::size_t i : ctx_.obstacles_near(contour_, box)) {
+    // Nearest boxes first: a piece lies no nearer than its box, so once a box
+    // lies beyond the reach, or beyond every limit a piece could fail and the
+    // nearest gap so far, no piece after it can change the answer.
+    const base::Box own = line.bounds();
+    std::vector<std::pair<double, std::size_t>> near;
+    for (std::size_t i : ctx_.obstacles_near(contour_, box)) near.emplace_back(box_gap(own, ctx_.piece_box(i)), i);
+    std::sort(near.begin(), near.end());
+    for (const auto& [least, i] : near) {
+        if (least >= reach || (least > surely_out && (!moves || least >= k) && least >= gap)) break;
         const double d = ctx_.piece(i).distance(line);
         if (d >= reach) continue;
         if (d < surely_in || (moves && d < k && ctx_.piece(i).distance(pierce) < k)) return false;

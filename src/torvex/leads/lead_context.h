@@ -36,6 +36,7 @@ public:
     // ascending; the cut's own piece left out.
     std::vector<std::size_t> obstacles_near(const intake::Contour& contour, const base::Box& box) const;
     const geos::PreparedGeometry& piece(std::size_t i) const { return pieces_[i].poly; }
+    const base::Box& piece_box(std::size_t i) const { return pieces_[i].box; }
 
     // The islands a hole holds, grown by half the kerf: where no lead of the
     // hole may run. A null reference when it holds none.
@@ -49,6 +50,7 @@ private:
     struct Piece {
         const intake::Contour* owner;
         geos::PreparedGeometry poly;
+        base::Box box;
     };
     double kerf_;
     std::optional<base::Box> sheet_;

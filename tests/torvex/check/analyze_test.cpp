@@ -107,6 +107,29 @@ TEST(Analyze, OpenPathsByLayerPrefix) {
     EXPECT_EQ(analyze(test::ranked({}), {{{{0, 0}, {3, 0}, {3, 4}}, "ONLINE"}}).findings[0].status, "GREEN");
 }
 
+TEST(Analyze, EveryOpenPathKeepsItsOwnBandAndTheFirstBadPathStops) {
+    // Paths of growing length side by side: each finding, in path order,
+    // carries the band around its own path.
+    std::vector<intake::OpenPath> paths;
+    for (int k = 0; k < 12; ++k) paths.push_back({{{0, 2.0 * k}, {1.0 + k, 2.0 * k}}, "CUT"});
+    const Analysis a = analyze(test::ranked({}), paths);
+    ASSERT_EQ(a.findings.size(), paths.size());
+    for (std::size_t k = 0; k < paths.size(); ++k) {
+        const base::Box b = a.findings[k].geom.bounds();
+        EXPECT_NEAR((b.y0 + b.y1) / 2, 2.0 * k, 1e-9) << k;
+        EXPECT_NEAR(b.x1 - b.x0, 1.0 + k + 2 * std::max(0.02, a.rules.min_web / 4), 1e-9) << k;
+    }
+    // The first path that cannot be one is named, whatever comes after it.
+    paths.insert(paths.begin() + 5, {{{1, 1}}, "FIRST"});
+    paths.push_back({{}, "SECOND"});
+    try {
+        analyze(test::ranked({}), paths);
+        ADD_FAILURE() << "no error";
+    } catch (const base::ValueError& e) {
+        EXPECT_STREQ(e.what(), "Open path on layer FIRST has 1 point(s); a path needs two.");
+    }
+}
+
 TEST(Analyze, AllClearOnlyWhenNothingElseWasFound) {
     EXPECT_EQ(kinds(analyze(test::ranked({rect(0, 0, 4, 4)}))), Strings{"PART_OK"});
     // Even a GREEN finding beside it means no all-clear.
