@@ -32,31 +32,41 @@ std::optional<Circle> widest_circle(const geos::GeomRef& g, double tolerance) {
     return Circle{*c, radius};
 }
 
-// The point of the outline of `region` with the largest `far`, among its
-// corners and points at most `step` apart along its edges (a straight side
-// has its deepest point between its ends).
+// The corners of the outline of `region` and points at most `step` apart
+// along its edges (a straight side has its deepest point between its ends),
+// in order round the outline, the closing point left out.
+std::vector<base::Pt> outline_samples(const geos::GeomRef& region, double step) {
+    std::vector<base::Pt> out;
+    const std::vector<base::Pt> ring = region.exterior().coords();
+    for (std::size_t i = 0; i + 1 < ring.size(); ++i) {
+        const base::Pt a = ring[i], b = ring[i + 1];
+        const int pieces = std::max(1, static_cast<int>(std::ceil(std::hypot(b.x - a.x, b.y - a.y) / step)));
+        for (int k = 0; k < pieces; ++k) {
+            const double t = static_cast<double>(k) / pieces;
+            out.push_back({a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)});
+        }
+    }
+    return out;
+}
+
+// The sample with the largest `far`.
 template <class Far>
-base::Pt farthest_point(const geos::GeomRef& region, double step, Far far) {
+base::Pt farthest_of(const std::vector<base::Pt>& samples, Far far) {
     base::Pt best{};
     double most = -1.0;
-    const auto consider = [&](base::Pt p) {
+    for (const base::Pt& p : samples) {
         const double d = far(p);
         if (d > most) {
             most = d;
             best = p;
         }
-    };
-    const std::vector<base::Pt> ring = region.exterior().coords();
-    for (std::size_t i = 0; i + 1 < ring.size(); ++i) {
-        const base::Pt a = ring[i], b = ring[i + 1];
-        const int pieces = static_cast<int>(std::ceil(std::hypot(b.x - a.x, b.y - a.y) / step));
-        for (int k = 0; k < std::max(pieces, 1); ++k) {
-            const double t = static_cast<double>(k) / std::max(pieces, 1);
-            consider({a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)});
-        }
     }
     return best;
 }
+
+// Where a lost region meets what the opening kept: samples this close to it
+// (the regions lie a hair, 1e-6, off it).
+constexpr double MOUTH = 1e-4;
 
 // Whether the region, within twice the widest radius of `end`, is under 0.7
 // times as wide as at its widest.
@@ -81,14 +91,22 @@ bool _is_corner_tip(const geos::GeomRef& region, const std::function<geos::Geome
     // what was kept. The end farthest from the widest circle is quick to
     // find, and a wide one there settles it.
     const base::Pt c = widest->centre;
-    const double step = widest->radius / 2;
-    const base::Pt far_end = farthest_point(region, step, [c](base::Pt p) { return std::hypot(p.x - c.x, p.y - c.y); });
+    const std::vector<base::Pt> samples = outline_samples(region, widest->radius / 2);
+    const base::Pt far_end = farthest_of(samples, [c](base::Pt p) { return std::hypot(p.x - c.x, p.y - c.y); });
     if (!narrows_at(region, far_end, *widest, tolerance)) return false;
     geos::Geometry kept = kept_within({b.x0 - size, b.y0 - size, b.x1 + size, b.y1 + size});
-    if (kept.is_empty()) return true;
+    if (kept.is_empty()) return false;
     const geos::PreparedGeometry indexed(std::move(kept));
+    std::vector<double> depth;
+    for (const base::Pt& p : samples) depth.push_back(indexed.distance(geos::point(p)));
+    // A tip meets what was kept in one mouth; a neck narrowing between two
+    // wider stretches meets it on both sides, and its waist is no point.
+    int mouths = 0;
+    for (std::size_t i = 0; i < depth.size(); ++i)
+        if (depth[i] < MOUTH && !(depth[(i + depth.size() - 1) % depth.size()] < MOUTH)) ++mouths;
+    if (mouths != 1) return false;
     const base::Pt deepest =
-        farthest_point(region, step, [&indexed](base::Pt p) { return indexed.distance(geos::point(p)); });
+        samples[static_cast<std::size_t>(std::max_element(depth.begin(), depth.end()) - depth.begin())];
     return narrows_at(region, deepest, *widest, tolerance);
 }
 

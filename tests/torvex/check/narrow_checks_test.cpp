@@ -258,8 +258,9 @@ intake::Points notched_plate(double degrees, double w = 0, double depth = 0.5) {
 
 // The tip of a sharp corner is narrow only at its point: no check names it,
 // whether it is a spike of steel, the corner of an opening or a V cut into an
-// outline. A slot, a notch or a finger keeps its width over its length and
-// is named, narrower than the kerf or not.
+// outline. A slot, a notch or a finger keeps its width over its length, a
+// neck widens on both sides of its waist: they are named, narrower than the
+// kerf or not.
 TEST(NarrowChecks, SharpCornersAreNoNarrowRegionsButSlotsAre) {
     enum class Check { Webs, Void, Notches };
     struct Case {
@@ -267,6 +268,7 @@ TEST(NarrowChecks, SharpCornersAreNoNarrowRegionsButSlotsAre) {
         Check check;
         intake::Points outline;
         std::vector<std::string> kinds;
+        std::vector<intake::Points> holes{};
     };
     std::vector<Case> cases;
     for (const double degrees : {8.0, 15.0, 22.0, 30.0, 40.0}) {
@@ -287,12 +289,19 @@ TEST(NarrowChecks, SharpCornersAreNoNarrowRegionsButSlotsAre) {
             if (w < 0.06)
                 cases.push_back({"slot notch, " + size, Check::Notches, notched_plate(0, w, length), {"NARROW_NOTCH"}});
         }
+    // Steel 0.1 wide between two round holes, widening away from its
+    // waist on both sides: no corner.
+    cases.push_back({"web between round holes", Check::Webs, rect(0, 0, 3, 2), {"THIN_WEB"},
+                     {round_hole({1, 1}, 0.9), round_hole({2, 1}, 0.9)}});
     for (const Case& c : cases) {
-        const ContourList job =
-            c.check == Check::Void ? test::ranked({rect(-5, -5, 5, 5), c.outline}) : test::ranked({c.outline});
+        std::vector<intake::Points> rings{c.outline};
+        rings.insert(rings.end(), c.holes.begin(), c.holes.end());
+        if (c.check == Check::Void) rings.insert(rings.begin(), rect(-5, -5, 5, 5));
+        const ContourList job = test::ranked(rings);
         const ContourTree tree(*job);
         std::vector<intake::Finding> found;
-        if (c.check == Check::Webs) detail::_check_webs(job->at(0).poly, "part 1", MW, KERF, FLOOR, tree, found);
+        if (c.check == Check::Webs)
+            detail::_check_webs(material_from_contours(*job), "part 1", MW, KERF, FLOOR, tree, found);
         if (c.check == Check::Void) detail::_check_void(job->at(1).poly, "part 1", MH, KERF, tree, found);
         if (c.check == Check::Notches) detail::_check_notches(job->at(0).poly, "part 1", 0.06, tree, found);
         std::vector<std::string> kinds;
