@@ -28,11 +28,9 @@ TEST_F(SignDefaults, EveryDefaultPartPassesTheCutCheck) {
         std::function<std::vector<geom::EntityPtr>()> make;
         // The engine's check for the export's first plate (10 GA) passes it
         // too. Not yet for the lettering of the Sign Wizard, the Trophy &
-        // Award Maker and the address styles but the vertical plaque: too
-        // fine for 10 GA, it leaves steel narrower than the plate's min web
-        // between strokes and letters, and openings under its min hole
-        // (Numbers on a bar only for the narrow, round-ended corner of its 4's
-        // counter).
+        // Award Maker and the plate address styles: too fine for 10 GA, it
+        // leaves steel narrower than the plate's min web between strokes and
+        // letters, and openings under its min hole.
         bool engine_passes = false;
     };
     std::vector<Case> cases{
@@ -63,7 +61,7 @@ TEST_F(SignDefaults, EveryDefaultPartPassesTheCutCheck) {
                              d.refresh();
                              return d.result;
                          },
-                         style == "Vertical address plaque"});
+                         style == "Vertical address plaque" || style == "Numbers on a bar"});
     }
     for (const Case& c : cases) {
         const std::vector<geom::EntityPtr> part = c.make();
