@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <numbers>
 #include <optional>
 
@@ -10,6 +11,7 @@
 #include "geos/ops.h"
 #include "geos/prepared.h"
 #include "geos/strtree.h"
+#include "torvex/check/corner_tips.h"
 #include "torvex/check/opening.h"
 #include "torvex/rules/tables.h"
 
@@ -29,14 +31,49 @@ intake::Finding red(std::string kind, std::string message, geos::Geometry geom, 
 // How a message about steel the kerf takes ends.
 constexpr std::string_view BURNT_AWAY = " - the kerf burns it away, it will be lost.";
 
-// One finding for each of the `lost` polygons of at least `least` square
-// inches: `say` words it from the polygon's description, `ids` names its
-// contours.
-template <class Polygons, class Say, class Ids>
-void report_regions(const Polygons& lost, double least, const char* kind, Say say, Ids ids,
+// A region an opening lost that is worth a finding: at least `least` square
+// inches, and more than the tip of a sharp corner. `kept_near` gives what the
+// opening kept within a box.
+template <class KeptNear>
+bool worth_naming(const geos::GeomRef& g, double least, const KeptNear& kept_near) {
+    return g.area() >= least && !detail::_is_corner_tip(g, std::cref(kept_near));
+}
+
+// What the opening of a shape kept, piece by piece, handed out near one
+// region at a time.
+class KeptPieces {
+public:
+    explicit KeptPieces(const detail::Opened& open) {
+        for (const detail::OpenSection& section : open.sections)
+            for (const geos::Geometry& piece : section.pieces) pieces_.push_back(&piece);
+        std::vector<base::Box> boxes;
+        for (const geos::Geometry* piece : pieces_) boxes.push_back(piece->bounds());
+        if (!boxes.empty()) tree_.emplace(boxes);
+    }
+
+    geos::Geometry operator()(const base::Box& reach) const {
+        // The pieces overlap along seams only: distances need no union.
+        std::vector<geos::Geometry> near;
+        if (tree_)
+            for (std::size_t k : tree_->query(reach)) {
+                const geos::Geometry clipped = geos::clip_by_box(*pieces_[k], reach);
+                for (const geos::GeomRef& poly : detail::_polys(clipped)) near.push_back(poly.clone());
+            }
+        return geos::multipolygon(std::move(near));
+    }
+
+private:
+    std::vector<const geos::Geometry*> pieces_;
+    std::optional<geos::StrTree> tree_;
+};
+
+// One finding for each of the `lost` polygons worth naming: `say` words it
+// from the polygon's description, `ids` names its contours.
+template <class Polygons, class KeptNear, class Say, class Ids>
+void report_regions(const Polygons& lost, double least, const KeptNear& kept_near, const char* kind, Say say, Ids ids,
                     std::vector<intake::Finding>& findings) {
     for (const geos::GeomRef& g : lost) {
-        if (g.area() < least) continue;
+        if (!worth_naming(g, least, kept_near)) continue;
         findings.push_back(yellow(kind, say(detail::_describe(g)), g.clone(), ids(g)));
     }
 }
@@ -152,17 +189,22 @@ geos::Geometry without_holes(const Section& s, const geos::GeomRef& piece) {
 }
 
 // The thin regions of `body` (those the opening at mw lost) narrower than the
-// kerf are RED, named once; the other thin regions stay YELLOW.
-void report_thin_regions(const geos::GeomRef& body, const std::vector<geos::Geometry>& thin, const std::string& label,
-                         double mw, double kerf, double floor, const ContourTree& contours,
+// kerf are RED, named once; the other thin regions stay YELLOW. The tips of
+// sharp corners are no thin steel: nothing beyond the point is narrow.
+void report_thin_regions(const geos::GeomRef& body, detail::Opened open, const std::string& label, double mw,
+                         double kerf, double floor, const ContourTree& contours,
                          std::vector<intake::Finding>& findings) {
-    const bool any =
-        std::any_of(thin.begin(), thin.end(), [floor](const geos::Geometry& g) { return g.area() >= floor; });
-    if (!any) return;
+    std::vector<geos::Geometry> thin = std::move(open.lost);
+    const KeptPieces kept(open);
+    std::erase_if(thin, [&](const geos::Geometry& g) { return !worth_naming(g, floor, kept); });
+    if (thin.empty()) return;
     std::vector<geos::Geometry> burnt;
-    if (kerf > 0.0)
-        for (geos::Geometry& g : detail::open_polygon(body, kerf / 2).lost)
-            if (g.area() >= floor) burnt.push_back(std::move(g));
+    if (kerf > 0.0) {
+        detail::Opened at_kerf = detail::open_polygon(body, kerf / 2);
+        const KeptPieces kept_at_kerf(at_kerf);
+        for (geos::Geometry& g : at_kerf.lost)
+            if (worth_naming(g, floor, kept_at_kerf)) burnt.push_back(std::move(g));
+    }
     for (const geos::Geometry& g : burnt)
         findings.push_back(red("LOST_WEB",
                                "Steel in " + label + ": " + detail::_describe(g) + " is narrower than the kerf " +
@@ -173,7 +215,7 @@ void report_thin_regions(const geos::GeomRef& body, const std::vector<geos::Geom
                            [&g](const geos::Geometry& b) { return geos::intersects(g, b); });
     };
     for (const geos::Geometry& g : thin) {
-        if (g.area() < floor || has_burnt(g)) continue;
+        if (has_burnt(g)) continue;
         findings.push_back(yellow("THIN_WEB",
                                   "Thin steel in " + label + ": " + detail::_describe(g) + " narrower than " +
                                       inches(mw) + " - may burn through or distort.",
@@ -200,7 +242,7 @@ void detail::_check_webs(const geos::GeomRef& piece, const std::string& label, d
     if (convex_polygon(body) && loses_little(body, geos::buffer(body, -r, geos::BufferStyle{.quad_segs = 8}), r, floor))
         return;
 
-    const detail::Opened open = detail::open_polygon(body, r);
+    detail::Opened open = detail::open_polygon(body, r);
     if (open.sections.empty()) {
         if (kerf > 0.0 && geos::buffer(piece, -(kerf / 2)).is_empty()) {
             findings.push_back(red("LOST_PART",
@@ -223,7 +265,7 @@ void detail::_check_webs(const geos::GeomRef& piece, const std::string& label, d
                               " is held on only by steel narrower than " + inches(mw) + " (weak bridge/neck).";
         findings.push_back(yellow("WEAK_CONNECTION", std::move(message), std::move(section), std::move(ids)));
     }
-    report_thin_regions(body, open.lost, label, mw, kerf, floor, contours, findings);
+    report_thin_regions(body, std::move(open), label, mw, kerf, floor, contours, findings);
 }
 
 void detail::_check_notches(const geos::GeomRef& part, const std::string& label, double kerf,
@@ -235,8 +277,13 @@ void detail::_check_notches(const geos::GeomRef& part, const std::string& label,
     const geos::Geometry gained = geos::difference(closed, geos::buffer(outline, 1e-6));
     const double least = kerf * kerf / 4;
     std::optional<std::vector<std::size_t>> ids;
+    // What the closing kept of the space around the part is what lies outside
+    // the closed outline.
+    const auto outside_near = [&closed](const base::Box& reach) {
+        return geos::difference(geos::box(reach.x0, reach.y0, reach.x1, reach.y1), geos::clip_by_box(closed, reach));
+    };
     for (const geos::GeomRef& g : detail::_polys(gained)) {
-        if (g.area() < least) continue;
+        if (!worth_naming(g, least, outside_near)) continue;
         if (!ids) ids = contours.contours_at(part);
         findings.push_back(yellow("NARROW_NOTCH",
                                   "Notch/slot in " + label + " " + detail::_describe(g) +
@@ -271,7 +318,8 @@ void detail::_check_void(const geos::GeomRef& void_area, const std::string& labe
     if (convex_polygon(void_area) && loses_little(void_area, eroded, r, least)) return;
     const geos::Geometry opened = detail::opening(void_area, r);
     report_regions(
-        detail::_polys(detail::lost_to_opening(void_area, opened)), least, "NARROW_GAP",
+        detail::_polys(detail::lost_to_opening(void_area, opened)), least,
+        [&opened](const base::Box& reach) { return geos::clip_by_box(opened, reach); }, "NARROW_GAP",
         [&](const std::string& region) {
             return "Narrow gap in " + label + " " + region + " is under " + inches(mh) +
                    " - detail may be lost or bridge across.";

@@ -4,6 +4,8 @@
 // back by as much, and whatever does not come back is narrower than the limit.
 // Findings name the region and the contour around it; they are YELLOW, but
 // RED for steel narrower than the kerf itself, which the torch burns away.
+// The tip of a sharp corner, steel or opening, is narrow only at its point:
+// the kerf rounds it off, so no check names it (_is_corner_tip).
 #include <string>
 #include <string_view>
 #include <vector>

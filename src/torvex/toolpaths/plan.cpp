@@ -59,16 +59,18 @@ bool pierces_on_steel(const CutPath& path, const geos::Geometry& ring, double ke
     return std::any_of(others.begin(), others.end(), [&](std::size_t i) { return ctx->piece(i).distance(at) < kerf; });
 }
 
-// Whether an outline's straight lead-out from s0 to tip keeps its kerf in the
-// scrap: all but its first tenth off the cut's own ring (across a narrow
-// slot, say), half a kerf off all other steel and a kerf inside the sheet.
-// Distances only: no buffer is made, as nearly every closed cut asks.
-bool lead_out_clear(Pt s0, Pt tip, const geos::GeomRef& ring_poly, const leads::Context& ctx,
+// Whether a straight lead-out from s0 to tip keeps its kerf in the scrap:
+// all but its first tenth off the cut's own ring (across a narrow slot, say)
+// on the scrap side, outside an outline's ring and inside a hole's (which
+// keeps it half a kerf off the hole's edge), half a kerf off all other steel
+// and a kerf inside the sheet. Distances only: no buffer is made, as nearly
+// every closed cut asks.
+bool lead_out_clear(Pt s0, Pt tip, const geos::GeomRef& ring_poly, bool is_hole, const leads::Context& ctx,
                     const intake::Contour& c) {
     const double half = ctx.kerf() / 2.0;
     const Pt mid{s0.x + 0.1 * (tip.x - s0.x), s0.y + 0.1 * (tip.y - s0.y)};
     const geos::Geometry run = geos::line_string(Points{mid, tip});
-    if (geos::intersects(ring_poly, run)) return false;
+    if (is_hole ? !geos::covers(ring_poly, run) : geos::intersects(ring_poly, run)) return false;
     const base::Box near{std::min(mid.x, tip.x) - half, std::min(mid.y, tip.y) - half, std::max(mid.x, tip.x) + half,
                          std::max(mid.y, tip.y) + half};
     for (const std::size_t i : ctx.obstacles_near(c, near))
@@ -81,15 +83,15 @@ bool lead_out_clear(Pt s0, Pt tip, const geos::GeomRef& ring_poly, const leads::
     return true;
 }
 
-// An outline's leads that no clearance test chose are tested as the
-// automatic lead-ins are: its lead-out (whose length comes from the plate,
-// not from the room around the cut) and, when test_lead_in, a lead-in made
-// from the settings alone. A lead-out that runs into steel is cut to 60 % or
-// 35 % of its length, or left off; such a lead-in is dropped and the cut
-// pierces on its kerf line, as the plan's warning then says. (A hole's
-// lead-out is already fitted to the room inside the hole.)
+// The leads of a cut that no clearance test chose are tested as the
+// automatic lead-ins are: its lead-out (whose length comes from the plate or
+// from the room of the whole hole, not from the room where the cut starts)
+// and, when test_lead_in, a lead-in made from the settings alone. A lead-out
+// that runs into steel is cut to 60 % or 35 % of its length, or left off;
+// such a lead-in is dropped and the cut pierces on its kerf line, as the
+// plan's warning then says.
 void keep_leads_in_scrap(CutPath& path, const Points& ring, const intake::Contour& c, const leads::Context& ctx,
-                         bool test_lead_in) {
+                         bool is_hole, bool test_lead_in) {
     if (test_lead_in && path.lead_in.size() >= 2) {
         const geos::Geometry poly = leads::ring_polygon(leads::ring_points(ring));
         if (!poly.is_null() && !leads::LeadTest(poly, false, ctx, c, false)(path.lead_in).first) {
@@ -106,7 +108,7 @@ void keep_leads_in_scrap(CutPath& path, const Points& ring, const intake::Contou
     for (const double fraction : {1.0, 0.6, 0.35}) {
         const Pt tip{s0.x + fraction * (end.x - s0.x), s0.y + fraction * (end.y - s0.y)};
         if (std::hypot(tip.x - s0.x, tip.y - s0.y) <= 0.01) break;
-        if (lead_out_clear(s0, tip, poly, ctx, c)) {
+        if (lead_out_clear(s0, tip, poly, is_hole, ctx, c)) {
             path.lead_out = {s0, tip};
             break;
         }
@@ -206,8 +208,8 @@ void Planner::cut_ring(const intake::Contour& c, const detail::Centerline& cente
             if (choice) detail::_apply_choice(path, ring_copy, p0, p1, hint, *choice, is_hole, L, keep_out);
             else detail::_apply_side_leads(path, ring_copy, p0, p1, hint, L, is_hole, keep_out);
             // Leads the user set are theirs; the lead editor tests them.
-            if (!is_hole && (!choice || choice->source == "ai"))
-                keep_leads_in_scrap(path, ring_copy, c, lead_setup->ctx, !choice);
+            if (!choice || choice->source == "ai")
+                keep_leads_in_scrap(path, ring_copy, c, lead_setup->ctx, is_hole, !is_hole && !choice);
         }
         const leads::Context* ctx = lead_setup != nullptr && !is_hole ? &lead_setup->ctx : nullptr;
         if (!(choice && choice->mode == "none") && pierces_on_steel(path, ring, rules.kerf, c, ctx)) ++unled_closed;

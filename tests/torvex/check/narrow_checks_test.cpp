@@ -8,6 +8,7 @@
 #include <tuple>
 #include <vector>
 
+#include "base/numbers.h"
 #include "geos/build.h"
 #include "geos/ops.h"
 #include "torvex/check/narrow_checks.h"
@@ -210,10 +211,8 @@ TEST(CheckVoid, WordingByHowNarrowTheWholeOpeningIs) {
          {"NARROW_HOLE"},
          "Hole/slot in part 1 1.00\" x 0.10\" at (0.50, 0.05) is narrower than min hole 0.135\" - may not cut cleanly."},
         {rect(0, 0, 1, 1), {}, ""},
-        // Convex, but its sharp corner is a narrow gap of its own.
-        {{{0, 0}, {3, 0}, {0, 0.5}},
-         {"NARROW_GAP"},
-         "Narrow gap in part 1 0.82\" x 0.13\" at (2.59, 0.07) is under 0.135\" - detail may be lost or bridge across."},
+        // Its 9.5 degree corner is no narrow gap: the kerf rounds it off.
+        {{{0, 0}, {3, 0}, {0, 0.5}}, {}, ""},
         {notched,
          {"NARROW_GAP"},
          "Narrow gap in part 1 0.50\" x 0.05\" at (1.25, 0.50) is under 0.135\" - detail may be lost or bridge across."},
@@ -230,6 +229,84 @@ TEST(CheckVoid, WordingByHowNarrowTheWholeOpeningIs) {
         EXPECT_EQ(found[0].status, "YELLOW");
         EXPECT_EQ(found[0].message, c.message);
         EXPECT_EQ(found[0].contour_ids, std::vector<std::size_t>{1});
+    }
+}
+
+// A wedge of apex angle `degrees` and sides 2 long, its apex at the origin.
+intake::Points wedge(double degrees) {
+    const double half = degrees / 2 * std::numbers::pi / 180;
+    return {{0, 0}, {2 * std::cos(half), -2 * std::sin(half)}, {2 * std::cos(half), 2 * std::sin(half)}};
+}
+
+// A square (0, 0) to (1, 1) with a `w` wide strip `length` long off its
+// right side, mid-height: a finger of steel, or a slot of an opening.
+intake::Points square_with_strip(double w, double length) {
+    return {{0, 0}, {1, 0}, {1, 0.5 - w / 2}, {1 + length, 0.5 - w / 2}, {1 + length, 0.5 + w / 2}, {1, 0.5 + w / 2},
+            {1, 1}, {0, 1}};
+}
+
+// A 4 x 2 plate with one notch up from its lower edge, mid-width: a V of
+// apex angle `degrees` 0.5 deep, or (with a width) a slot `depth` deep.
+intake::Points notched_plate(double degrees, double w = 0, double depth = 0.5) {
+    const double half = w > 0 ? w / 2 : depth * std::tan(degrees / 2 * std::numbers::pi / 180);
+    intake::Points plate{{0, 0}, {2 - half, 0}};
+    if (w > 0) plate.push_back({2 - half, depth});
+    plate.push_back({w > 0 ? 2 + half : 2.0, depth});
+    plate.insert(plate.end(), {{2 + half, 0}, {4, 0}, {4, 2}, {0, 2}});
+    return plate;
+}
+
+// The tip of a sharp corner is narrow only at its point: no check names it,
+// whether it is a spike of steel, the corner of an opening or a V cut into an
+// outline. A slot, a notch or a finger keeps its width over its length, a
+// neck widens on both sides of its waist: they are named, narrower than the
+// kerf or not.
+TEST(NarrowChecks, SharpCornersAreNoNarrowRegionsButSlotsAre) {
+    enum class Check { Webs, Void, Notches };
+    struct Case {
+        std::string name;
+        Check check;
+        intake::Points outline;
+        std::vector<std::string> kinds;
+        std::vector<intake::Points> holes{};
+    };
+    std::vector<Case> cases;
+    for (const double degrees : {8.0, 15.0, 22.0, 30.0, 40.0}) {
+        const std::string angle = std::to_string(static_cast<int>(degrees)) + " degrees";
+        // A spike of steel 1 long on the square's right side.
+        const double h = std::tan(degrees / 2 * std::numbers::pi / 180);
+        const intake::Points spike{{0, 0}, {1, 0}, {1, 0.5 - h}, {2, 0.5}, {1, 0.5 + h}, {1, 1}, {0, 1}};
+        cases.push_back({"steel spike, " + angle, Check::Webs, spike, {}});
+        cases.push_back({"corner of a hole, " + angle, Check::Void, wedge(degrees), {}});
+        cases.push_back({"V notch, " + angle, Check::Notches, notched_plate(degrees), {}});
+    }
+    for (const double w : {0.04, 0.05, 0.1})
+        for (const double length : {0.3, 0.6}) {
+            const std::string size = base::format_fixed(w, 2) + " x " + base::format_fixed(length, 1);
+            cases.push_back(
+                {"finger, " + size, Check::Webs, square_with_strip(w, length), {w < KERF ? "LOST_WEB" : "THIN_WEB"}});
+            cases.push_back({"slot off a hole, " + size, Check::Void, square_with_strip(w, length), {"NARROW_GAP"}});
+            if (w < 0.06)
+                cases.push_back({"slot notch, " + size, Check::Notches, notched_plate(0, w, length), {"NARROW_NOTCH"}});
+        }
+    // Steel 0.1 wide between two round holes, widening away from its
+    // waist on both sides: no corner.
+    cases.push_back({"web between round holes", Check::Webs, rect(0, 0, 3, 2), {"THIN_WEB"},
+                     {round_hole({1, 1}, 0.9), round_hole({2, 1}, 0.9)}});
+    for (const Case& c : cases) {
+        std::vector<intake::Points> rings{c.outline};
+        rings.insert(rings.end(), c.holes.begin(), c.holes.end());
+        if (c.check == Check::Void) rings.insert(rings.begin(), rect(-5, -5, 5, 5));
+        const ContourList job = test::ranked(rings);
+        const ContourTree tree(*job);
+        std::vector<intake::Finding> found;
+        if (c.check == Check::Webs)
+            detail::_check_webs(material_from_contours(*job), "part 1", MW, KERF, FLOOR, tree, found);
+        if (c.check == Check::Void) detail::_check_void(job->at(1).poly, "part 1", MH, KERF, tree, found);
+        if (c.check == Check::Notches) detail::_check_notches(job->at(0).poly, "part 1", 0.06, tree, found);
+        std::vector<std::string> kinds;
+        for (const intake::Finding& f : found) kinds.push_back(f.kind);
+        EXPECT_EQ(kinds, c.kinds) << c.name;
     }
 }
 

@@ -7,6 +7,7 @@
 #include "base/json_text.h"
 #include "geos/build.h"
 #include "geos/ops.h"
+#include "torvex/check/steel.h"
 #include "torvex/plan_fixtures.h"
 #include "torvex/toolpaths/plan.h"
 
@@ -256,6 +257,34 @@ TEST(PlanToolpaths, LeadOutsStayInTheScrap) {
             EXPECT_TRUE(geos::intersection(band, steel).is_empty())
                 << "cut " << p.contour_id << (lead == &p.lead_in ? " in" : " out");
         }
+    }
+}
+
+// Holes whose room is in one place and whose cuts start in another: a
+// chamber with a channel 0.25 or 0.35 wide along its foot, where the cut
+// starts, on 1/2 in plate with the lead-out set long. Every hole's lead-out
+// keeps its kerf inside the hole, shortened to fit the channel.
+TEST(PlanToolpaths, HoleLeadOutsStayInTheScrap) {
+    const auto flag = [](double y, double channel) {
+        return test::Points{{1, y}, {5, y}, {5, y + 2}, {3, y + 2}, {3, y + channel}, {1, y + channel}};
+    };
+    const check::Analysis a = test::job({rect(0, 0, 6, 7), flag(1, 0.25), flag(4, 0.35)});
+    const geos::Geometry steel = geos::buffer(check::material_from_contours(*a.contours), -0.002);
+    for (const bool ai : {true, false}) {
+        PlanOptions opt;
+        opt.leads = leads::LeadSettings();
+        opt.leads->ai = ai;
+        opt.leads->in_out = 0.4;
+        opt.rules = rules::CutRules(0.5, 0.06);
+        const ToolpathPlan plan = plan_toolpaths(a, opt);
+        int led_out = 0;
+        for (const CutPath& p : plan.paths) {
+            if (p.kerf_side != "inside" || p.lead_out.size() < 2) continue;
+            ++led_out;
+            const geos::Geometry band = geos::buffer(geos::line_string(p.lead_out), 0.03);
+            EXPECT_TRUE(geos::intersection(band, steel).is_empty()) << "cut " << p.contour_id << " ai " << ai;
+        }
+        EXPECT_EQ(led_out, 2) << ai;
     }
 }
 

@@ -12,7 +12,7 @@ geos::Geometry cleaned(const geos::GeomRef& g) { return geos::buffer(g, 0.0); }
 
 // One antler of the deer, on the +x side for s = 1 and the -x side for s = -1.
 geos::Geometry antler(double s) {
-    return unite(stroke({{0.2 * s, 0.35}, {0.4 * s, 0.75}, {0.55 * s, 1.1}, {0.5 * s, 1.45}}, 0.06),
+    return unite(stroke({{0.3 * s, 0.3}, {0.4 * s, 0.75}, {0.55 * s, 1.1}, {0.5 * s, 1.45}}, 0.06),
                  stroke({{0.4 * s, 0.75}, {0.75 * s, 0.85}, {0.95 * s, 1.15}}, 0.05),
                  stroke({{0.55 * s, 1.1}, {0.85 * s, 1.35}}, 0.045),
                  stroke({{0.4 * s, 0.75}, {0.25 * s, 1.05}}, 0.045));

@@ -19,10 +19,10 @@ constexpr double MIN_EXTENT = 1e-9;
 }  // namespace
 
 std::optional<geos::Geometry> detail::_text_reg(const std::string& text, const std::string& family,
-                                                const std::string& style, double height) {
+                                                const std::string& style, double height, double spacing) {
     if (QString::fromStdString(text).trimmed().isEmpty()) return std::nullopt;
-    const geom::Record params{{"text", text},     {"family", family},  {"style", style},
-                              {"height", height}, {"align", "center"}, {"weld", true}};
+    const geom::Record params{{"text", text},       {"family", family},  {"style", style}, {"height", height},
+                              {"spacing", spacing}, {"align", "center"}, {"weld", true}};
     return geom::text_region(geom::Text(params));
 }
 

@@ -12,10 +12,11 @@ namespace detail {
 
 // The even-odd region of `text` (several lines allowed) set centred with welded
 // letters, capitals `height` inches tall, the first baseline on y = 0, in the
-// text's own frame. Nothing for a text of white space only, or one whose
-// outlines enclose no area. Errors of the text builder pass through.
+// text's own frame, `spacing` (a share of the height) added between letters.
+// Nothing for a text of white space only, or one whose outlines enclose no
+// area. Errors of the text builder pass through.
 std::optional<geos::Geometry> _text_reg(const std::string& text, const std::string& family, const std::string& style,
-                                        double height = 1.0);
+                                        double height = 1.0, double spacing = 0.0);
 
 // g scaled about the origin by one factor, as large as fits a box_w by box_h
 // box (a side of no extent taken as 1e-9), then moved so the centre of its box

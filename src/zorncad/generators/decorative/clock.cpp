@@ -31,6 +31,10 @@ constexpr double OPEN_CHORD_SHARE = 0.58;
 constexpr double SOLID_CHORD_SHARE = 0.72;
 // Numerals in metal are grown by this much so their stems and strokes hold.
 constexpr double NUMERAL_GROWTH = 0.04;
+// Letter spacing of the numerals, a share of their height: the steel between
+// the figures of 10, 11 and 12 cut out of a solid face stays wider than the
+// thinnest web a 10 gauge plate keeps (0.168).
+constexpr double NUMERAL_SPACING = 0.03;
 // Solid metal around the shaft hole, beyond its radius.
 constexpr double SHAFT_COLLAR = 0.25;
 // Metal a tick keeps from a numeral and from the hanging hole: above the
@@ -72,7 +76,7 @@ Numerals place_numerals(const std::array<std::string, 12>& labels, const ClockSp
     double widest = 0.0;
     for (int i = 0; i < 12; ++i) {
         if (labels[i].empty()) continue;
-        shapes[i] = detail::_text_reg(labels[i], spec.family, spec.fstyle);
+        shapes[i] = detail::_text_reg(labels[i], spec.family, spec.fstyle, 1.0, NUMERAL_SPACING);
         if (!shapes[i]) continue;
         const base::Box b = shapes[i]->bounds();
         widest = std::max(widest, std::min((b.x1 - b.x0) / std::max(b.y1 - b.y0, MIN_EXTENT), MAX_NUMERAL_RATIO));

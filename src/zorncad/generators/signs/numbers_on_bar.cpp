@@ -20,10 +20,12 @@ namespace {
 
 // Extents below this count as this in the scale, which keeps it defined.
 constexpr double MIN_EXTENT = 1e-06;
-// Half the width of the crevices filled in the letters: a little over half a
-// plasma kerf. The torch cannot follow a cusp narrower than its cut (where the
-// bowls of a 3 meet), so it would come out ragged instead of as drawn.
-constexpr double CREVICE_FILL = 0.035;
+// Half the width of the crevices filled in the letters: a little over half
+// the narrowest opening a 10 gauge plate cuts clean (0.1345). The torch
+// cannot follow a cusp narrower than its cut (where the bowls of a 3 meet),
+// and a corner that tapers under that width (the counter of a 4) comes out
+// ragged instead of as drawn.
+constexpr double CREVICE_FILL = 0.07;
 
 }  // namespace
 

@@ -65,10 +65,10 @@ TEST_F(DecorativeDefaults, EveryDefaultPartPassesTheCutCheck) {
          })},
     };
     // The engine's check for the export's first plate (10 GA) passes the
-    // portrait too. Not yet the Monogram Maker, whose letters it names as
-    // islands held on by narrow steel, thin steel and narrow gaps, nor the
-    // Wall Clock Maker, with thin steel and a narrow gap by its numerals.
-    const std::set<std::string> engine_passes{"Photo Dot Portrait"};
+    // portrait and the clock too. Not yet the Monogram Maker, whose letter
+    // and border band are cut narrower than the plate's min hole and leave
+    // steel narrower than its min web.
+    const std::set<std::string> engine_passes{"Photo Dot Portrait", "Wall Clock Maker"};
     for (const auto& [name, part] : parts) {
         ASSERT_GT(part.size(), 1u) << name;
         const std::vector<std::string> scanned = test_support::cut_check_findings(part);

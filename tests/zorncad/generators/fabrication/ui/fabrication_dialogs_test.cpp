@@ -362,10 +362,7 @@ TEST_F(FabricationDialogTest, EveryDefaultPartPassesTheCutCheck) {
         ASSERT_FALSE(d->result.empty()) << d->windowTitle().toStdString();
         const std::vector<std::string> scanned = test_support::cut_check_findings(d->result);
         EXPECT_TRUE(scanned.empty()) << test_support::findings_text(d->windowTitle().toStdString(), scanned);
-        // The engine's check for the export's first plate (10 GA) passes them
-        // too, all but the Fire Pit Ring: its default scene art leaves thin
-        // steel and narrow gaps too fine for 10 GA, twice in each picture.
-        if (d == &ring) continue;
+        // The engine's check for the export's first plate (10 GA) passes them too.
         const std::vector<std::string> found = test_support::engine_findings(d->result);
         EXPECT_TRUE(found.empty()) << test_support::findings_text(d->windowTitle().toStdString(), found);
     }

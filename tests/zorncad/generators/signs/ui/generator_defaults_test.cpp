@@ -28,9 +28,9 @@ TEST_F(SignDefaults, EveryDefaultPartPassesTheCutCheck) {
         std::function<std::vector<geom::EntityPtr>()> make;
         // The engine's check for the export's first plate (10 GA) passes it
         // too. Not yet for the lettering of the Sign Wizard, the Trophy &
-        // Award Maker and the address styles: too fine for 10 GA, it is named
-        // as thin steel, narrow gaps and letter islands held on by narrow
-        // steel (Numbers on a bar only for the narrow corner of its 4's counter).
+        // Award Maker and the plate address styles: too fine for 10 GA, it
+        // leaves steel narrower than the plate's min web between strokes and
+        // letters, and openings under its min hole.
         bool engine_passes = false;
     };
     std::vector<Case> cases{
@@ -54,12 +54,14 @@ TEST_F(SignDefaults, EveryDefaultPartPassesTheCutCheck) {
          true},
     };
     for (std::string_view style : ADDRESS_STYLES) {
-        cases.push_back({"Address sign: " + std::string(style), [&, style] {
+        cases.push_back({"Address sign: " + std::string(style),
+                         [&, style] {
                              AddressSignDialog d(cv, prompter);
                              d.kind->setCurrentText(QString::fromUtf8(style.data(), qsizetype(style.size())));
                              d.refresh();
                              return d.result;
-                         }});
+                         },
+                         style == "Vertical address plaque" || style == "Numbers on a bar"});
     }
     for (const Case& c : cases) {
         const std::vector<geom::EntityPtr> part = c.make();
