@@ -111,48 +111,36 @@ void DxfConversion::handle(const dxf::Entity& e, int depth) {
 }
 
 void DxfConversion::convert(const dxf::Entity& e, const std::string& layer, int depth) {
-    if (const auto* d = e.get<dxf::LineData>()) {
-        add(std::make_shared<geom::Line>(P(d->start), P(d->end), layer));
-    } else if (e.get<dxf::CircleData>() || e.get<dxf::ArcData>()) {
-        convert_round(e, layer);
-    } else if (const auto* d = e.get<dxf::LwPolylineData>()) {
-        convert_polyline(e, d->vertices, d->closed, d->elevation, layer);
-    } else if (const auto* d = e.get<dxf::PolylineData>()) {
-        if (d->flags & (dxf::PolylineData::POLYGON_MESH | dxf::PolylineData::POLYFACE_MESH)) {
-            skip(e.type + " (mesh)");  // faces, not a contour
-        } else if (d->is_2d()) {
-            std::vector<dxf::LwVertex> vertices;
-            vertices.reserve(d->vertices.size());
-            for (const dxf::PolyVertex& v : d->vertices)
-                vertices.push_back({v.location.x, v.location.y, 0, 0, v.bulge});
-            convert_polyline(e, vertices, d->closed(), d->elevation, layer);
-        } else if (d->vertices.size() >= 2) {
-            std::vector<geom::Pt> pts;
-            for (const dxf::PolyVertex& v : d->vertices) pts.push_back(P(v.location));
-            std::vector<double> bulges(pts.size(), 0.0);
-            add(std::make_shared<geom::Poly>(std::move(pts), std::move(bulges), d->closed(), layer));
-        }
-    } else if (e.get<dxf::SplineData>() || e.get<dxf::EllipseData>()) {
-        add_flattened(e, layer);
-    } else if (e.get<dxf::InsertData>() && depth < MAX_DEPTH) {
-        expand(e, depth);
-    } else {
-        skip(e.type);
-    }
+    std::visit(dxf::Overloaded{
+                   [&](const dxf::LineData& d) { add(std::make_shared<geom::Line>(P(d.start), P(d.end), layer)); },
+                   [&](const dxf::CircleData& d) { convert_round(e, d.center, d.radius, nullptr, layer); },
+                   [&](const dxf::ArcData& d) { convert_round(e, d.center, d.radius, &d, layer); },
+                   [&](const dxf::LwPolylineData& d) {
+                       convert_polyline(e, d.vertices, d.closed, d.elevation, layer);
+                   },
+                   [&](const dxf::PolylineData& d) { convert_polyline(e, d, layer); },
+                   [&](const dxf::SplineData&) { add_flattened(e, layer); },
+                   [&](const dxf::EllipseData&) { add_flattened(e, layer); },
+                   [&](const dxf::InsertData&) {
+                       if (depth < MAX_DEPTH) expand(e, depth);
+                       else skip(e.type);
+                   },
+                   [&](const dxf::TextData&) { skip(e.type); },
+                   [&](const dxf::PointData&) { skip(e.type); },
+                   [&](const dxf::OtherData&) { skip(e.type); },
+               },
+               e.data);
 }
 
-void DxfConversion::convert_round(const dxf::Entity& e, const std::string& layer) {
-    const auto* circle = e.get<dxf::CircleData>();
-    const auto* arc = e.get<dxf::ArcData>();
-    const dxf::Vec3 c = circle ? circle->center : arc->center;
-    const double r = circle ? circle->radius : arc->radius;
+void DxfConversion::convert_round(const dxf::Entity& e, dxf::Vec3 c, double r, const dxf::ArcData* arc,
+                                  const std::string& layer) {
     const dxf::Ocs ocs(e.extrusion);
     if (!flat_from_above(ocs, std::fabs(r) * k_)) {
         add_flattened(e, layer);  // a tilted circle is an ellipse from above
         return;
     }
     const geom::Pt w = P(ocs.to_wcs(c));
-    if (circle) {
+    if (!arc) {
         add(std::make_shared<geom::Circle>(w, r * k_, layer));
         return;
     }
@@ -166,6 +154,22 @@ void DxfConversion::convert_round(const dxf::Entity& e, const std::string& layer
     // Seen from below, a mirror image: the arc runs from the image of its end to the image of its start.
     if (ocs.uz().z < 0.0) add(std::make_shared<geom::Arc>(w, r * k_, geom::ang_of(w, end), geom::ang_of(w, s), layer));
     else add(std::make_shared<geom::Arc>(w, r * k_, geom::ang_of(w, s), geom::ang_of(w, end), layer));
+}
+
+void DxfConversion::convert_polyline(const dxf::Entity& e, const dxf::PolylineData& d, const std::string& layer) {
+    if (d.flags & (dxf::PolylineData::POLYGON_MESH | dxf::PolylineData::POLYFACE_MESH)) {
+        skip(e.type + " (mesh)");  // faces, not a contour
+    } else if (d.is_2d()) {
+        std::vector<dxf::LwVertex> vertices;
+        vertices.reserve(d.vertices.size());
+        for (const dxf::PolyVertex& v : d.vertices) vertices.push_back({v.location.x, v.location.y, 0, 0, v.bulge});
+        convert_polyline(e, vertices, d.closed(), d.elevation, layer);
+    } else if (d.vertices.size() >= 2) {
+        std::vector<geom::Pt> pts;
+        for (const dxf::PolyVertex& v : d.vertices) pts.push_back(P(v.location));
+        std::vector<double> bulges(pts.size(), 0.0);
+        add(std::make_shared<geom::Poly>(std::move(pts), std::move(bulges), d.closed(), layer));
+    }
 }
 
 void DxfConversion::convert_polyline(const dxf::Entity& e, const std::vector<dxf::LwVertex>& vertices, bool closed,
