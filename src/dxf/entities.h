@@ -134,6 +134,8 @@ template <class... Handlers>
 struct Overloaded : Handlers... {
     using Handlers::operator()...;
 };
+template <class... Handlers>
+Overloaded(Handlers...) -> Overloaded<Handlers...>;  // for compilers without aggregate deduction
 
 inline constexpr int COLOR_BY_BLOCK = 0;
 inline constexpr int COLOR_BY_LAYER = 256;
