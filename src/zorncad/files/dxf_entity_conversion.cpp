@@ -40,6 +40,25 @@ bool all_finite(const geom::Entity& e) {
     return true;
 }
 
+// True when a polyline surely lies within half the working range, told from its
+// vertices without building its arcs: an arc of bulge b over a chord c strays at
+// most max(1, |b|) c / 2 from the chord's middle. What this cannot vouch for is
+// measured exactly.
+bool surely_within_working_range(const geom::Poly& poly) {
+    constexpr double SURE = geom::WORKING_RANGE_IN / 2;
+    const std::size_t n = poly.pts.size();
+    double reach = 0.0, stray = 0.0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const geom::Pt a = poly.pts[i];
+        reach = std::max({reach, std::fabs(a.x), std::fabs(a.y)});
+        if (i + 1 == n && !poly.closed) break;
+        const geom::Pt b = poly.pts[(i + 1) % n];
+        const double chord_bound = std::fabs(b.x - a.x) + std::fabs(b.y - a.y);
+        stray = std::max(stray, std::max(1.0, std::fabs(poly.bulges[i])) * chord_bound / 2.0);
+    }
+    return reach + stray <= SURE;
+}
+
 std::size_t points_of(const geom::Entity& e) {
     if (const auto* poly = e.as<geom::Poly>()) return poly->pts.size();
     return e.is<geom::Line>() ? 2 : 1;
@@ -80,7 +99,8 @@ void DxfConversion::skip(const std::string& key, std::size_t n) {
 
 void DxfConversion::add(geom::MutableEntityPtr e, std::size_t flattened) {
     if (!all_finite(*e)) throw dxf::DxfError("A coordinate is not finite.");
-    if (!geom::within_working_range(*e)) throw BeyondWorkingRange();
+    const auto* poly = e->as<geom::Poly>();
+    if (!(poly && surely_within_working_range(*poly)) && !geom::within_working_range(*e)) throw BeyondWorkingRange();
     const std::size_t points = std::max(points_of(*e), flattened);
     const std::size_t bytes = ENTITY_BYTES + points_of(*e) * POINT_BYTES;
     if (points > points_left_ || bytes > bytes_left_)
