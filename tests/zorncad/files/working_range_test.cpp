@@ -51,6 +51,22 @@ TEST(WorkingRange, DxfLeavesOutAndNamesFarEntities) {
               std::string::npos);
 }
 
+// Vertices near the origin do not vouch for the arcs between them: a large bulge
+// swings its arc far out, the closing piece of a closed polyline included; a long
+// straight polyline within the range stays.
+TEST(WorkingRange, DxfJudgesPolylinesByTheirArcs) {
+    QTemporaryDir dir;
+    const std::string entities =
+        "0\nLWPOLYLINE\n8\nCUT\n90\n2\n70\n0\n10\n0\n20\n0\n42\n100\n10\n1e8\n20\n0\n"
+        "0\nLWPOLYLINE\n8\nCUT\n90\n3\n70\n1\n10\n0\n20\n0\n10\n1e8\n20\n0\n10\n1e8\n20\n1e8\n42\n100\n"
+        "0\nLWPOLYLINE\n8\nCUT\n90\n2\n70\n0\n10\n-9e8\n20\n9e8\n10\n9e8\n20\n-9e8\n";
+    const std::string text = "0\nSECTION\n2\nENTITIES\n" + entities + "0\nENDSEC\n0\nEOF\n";
+    const DxfImport got = import_dxf(write_file(dir, "swung.dxf", text));
+    ASSERT_EQ(got.entities.size(), 1u);
+    EXPECT_NEAR(got.entities[0]->bbox().x0, -9e8, 1.0);
+    EXPECT_EQ(got.report["skipped"].dump(), R"x({"LWPOLYLINE (beyond the working range)":2})x");
+}
+
 TEST(WorkingRange, NativeLeavesOutFarRecordsTextsIncluded) {
     QTemporaryDir dir;
     const std::string line = R"({"t": "line", "layer": "CUT", "p0": [0, 0], "p1": [1, 1]})";
