@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 
 namespace dxf {
 namespace {
@@ -107,14 +108,88 @@ void transform_text(Entity& out, const TextData& d, const Matrix& m, bool world_
     out.data = std::move(t);
 }
 
+// A circle (no angles) or an arc placed by m; an ellipse where m stretches it unevenly.
+Entity transform_round(const Entity& e, Vec3 center, double r, const ArcData* arc, const Matrix& m) {
+    const Ocs ocs(e.extrusion);
+    const Vec3 c = m.apply(ocs.to_wcs(center));
+    const Vec3 u = m.apply_direction(ocs.ux() * r), v = m.apply_direction(ocs.uy() * r);
+    const double a0 = arc ? arc->start_angle : 0.0, a1 = arc ? arc->end_angle : 360.0;
+    if (!conformal(u, v)) {
+        double sweep = 360.0;
+        if (arc) {
+            sweep = std::fmod(std::fmod(a1 - a0, 360.0) + 360.0, 360.0);
+            if (sweep == 0.0) sweep = 360.0;
+        }
+        return ellipse_from_conjugates(e, c, u, v, radians(a0), radians(a0 + sweep));
+    }
+    const Vec3 normal = u.cross(v).normalized();
+    const Ocs new_ocs(normal);
+    Entity result = e;
+    result.extrusion = normal;
+    if (!arc) {
+        result.data = CircleData{new_ocs.from_wcs(c), u.length()};
+    } else {
+        const Vec3 start_dir = u * std::cos(radians(a0)) + v * std::sin(radians(a0));
+        const double start = angle_in(new_ocs, start_dir);
+        result.data = ArcData{new_ocs.from_wcs(c), u.length(), start, start + (a1 - a0)};
+    }
+    return result;
+}
+
+// The OCS vertices of a 2D polyline once placed: in the OCS of `normal`, at `elevation`,
+// widths scaled by `width_scale`.
+struct PlacedPolyline2d {
+    std::vector<LwVertex> vertices;
+    Vec3 normal;
+    double elevation = 0.0;
+    double width_scale = 1.0;
+};
+
+// Nothing when m stretches the polyline's arcs unevenly: then it breaks into pieces.
+std::optional<PlacedPolyline2d> place_polyline2d(const Entity& e, std::vector<LwVertex> vertices, double elevation,
+                                                 const Matrix& m) {
+    const Ocs ocs(e.extrusion);
+    const Vec3 u = m.apply_direction(ocs.ux()), v = m.apply_direction(ocs.uy());
+    const bool any_bulge =
+        std::any_of(vertices.begin(), vertices.end(), [](const LwVertex& vx) { return vx.bulge != 0.0; });
+    if (any_bulge && !conformal(u, v)) return std::nullopt;
+    PlacedPolyline2d placed;
+    placed.normal = u.cross(v).normalized();
+    const Ocs new_ocs(placed.normal);
+    placed.width_scale = std::sqrt(u.length() * v.length());
+    for (std::size_t i = 0; i < vertices.size(); ++i) {
+        LwVertex& vx = vertices[i];
+        const Vec3 p = new_ocs.from_wcs(m.apply(ocs.to_wcs({vx.x, vx.y, elevation})));
+        vx.x = p.x;
+        vx.y = p.y;
+        vx.start_width *= placed.width_scale;
+        vx.end_width *= placed.width_scale;
+        if (i == 0) placed.elevation = p.z;
+    }
+    placed.vertices = std::move(vertices);
+    return placed;
+}
+
+void break_polyline2d(const Entity& e, const std::vector<LwVertex>& vertices, bool closed, double elevation,
+                      const Matrix& m, std::vector<Entity>& out) {
+    for (const Entity& piece : polyline_pieces(e, vertices, closed, elevation)) transform_entity(piece, m, out);
+}
+
 // The points an entity carries: what placing it and making it into a curve costs
 // beyond the entity itself.
-std::size_t carried_points(const Entity& e) {
-    if (const auto* d = e.get<LwPolylineData>()) return d->vertices.size();
-    if (const auto* d = e.get<PolylineData>()) return d->vertices.size();
-    if (const auto* d = e.get<SplineData>()) return d->control_points.size() + d->fit_points.size();
-    return 0;
-}
+struct CarriedPoints {
+    std::size_t operator()(const LwPolylineData& d) const { return d.vertices.size(); }
+    std::size_t operator()(const PolylineData& d) const { return d.vertices.size(); }
+    std::size_t operator()(const SplineData& d) const { return d.control_points.size() + d.fit_points.size(); }
+    std::size_t operator()(const OtherData&) const { return 0; }
+    std::size_t operator()(const LineData&) const { return 0; }
+    std::size_t operator()(const CircleData&) const { return 0; }
+    std::size_t operator()(const ArcData&) const { return 0; }
+    std::size_t operator()(const EllipseData&) const { return 0; }
+    std::size_t operator()(const TextData&) const { return 0; }
+    std::size_t operator()(const InsertData&) const { return 0; }
+    std::size_t operator()(const PointData&) const { return 0; }
+};
 
 std::size_t saturating_product(std::size_t a, std::size_t b) { return a != 0 && b > SIZE_MAX / a ? SIZE_MAX : a * b; }
 
@@ -133,109 +208,77 @@ void ExpansionBudget::take(std::size_t n, std::size_t points) {
 
 void transform_entity(const Entity& e, const Matrix& m, std::vector<Entity>& out) {
     Entity result = e;
-    if (const auto* d = e.get<LineData>()) {
-        result.data = LineData{m.apply(d->start), m.apply(d->end)};
-    } else if (const auto* d = e.get<PointData>()) {
-        result.data = PointData{m.apply(d->location)};
-    } else if (e.get<CircleData>() || e.get<ArcData>()) {
-        const auto* circle = e.get<CircleData>();
-        const auto* arc = e.get<ArcData>();
-        const Vec3 center = circle ? circle->center : arc->center;
-        const double r = circle ? circle->radius : arc->radius;
-        const Ocs ocs(e.extrusion);
-        const Vec3 c = m.apply(ocs.to_wcs(center));
-        const Vec3 u = m.apply_direction(ocs.ux() * r), v = m.apply_direction(ocs.uy() * r);
-        const double a0 = arc ? arc->start_angle : 0.0, a1 = arc ? arc->end_angle : 360.0;
-        if (!conformal(u, v)) {
-            double sweep = a1 - a0;
-            if (arc) sweep = std::fmod(std::fmod(sweep, 360.0) + 360.0, 360.0);
-            if (arc && sweep == 0.0) sweep = 360.0;
-            if (!arc) sweep = 360.0;
-            out.push_back(ellipse_from_conjugates(e, c, u, v, radians(a0), radians(a0 + sweep)));
-            return;
-        }
-        const Vec3 normal = u.cross(v).normalized();
-        const Ocs new_ocs(normal);
-        result.extrusion = normal;
-        if (circle) {
-            result.data = CircleData{new_ocs.from_wcs(c), u.length()};
-        } else {
-            const Vec3 start_dir = u * std::cos(radians(a0)) + v * std::sin(radians(a0));
-            const double start = angle_in(new_ocs, start_dir);
-            result.data = ArcData{new_ocs.from_wcs(c), u.length(), start, start + (a1 - a0)};
-        }
-    } else if (const auto* d = e.get<EllipseData>()) {
-        const Vec3 minor = e.extrusion.normalized().cross(d->major_axis) * d->ratio;
-        out.push_back(ellipse_from_conjugates(e, m.apply(d->center), m.apply_direction(d->major_axis),
-                                              m.apply_direction(minor), d->start_param, d->end_param));
-        return;
-    } else if (e.get<LwPolylineData>() || (e.get<PolylineData>() && e.get<PolylineData>()->is_2d())) {
-        const Ocs ocs(e.extrusion);
-        const Vec3 u = m.apply_direction(ocs.ux()), v = m.apply_direction(ocs.uy());
-        std::vector<LwVertex> vertices;
-        bool closed = false;
-        double elevation = 0.0;
-        if (const auto* lw = e.get<LwPolylineData>()) {
-            vertices = lw->vertices;
-            closed = lw->closed;
-            elevation = lw->elevation;
-        } else {
-            const auto* poly = e.get<PolylineData>();
-            closed = poly->closed();
-            elevation = poly->elevation;
-            for (const PolyVertex& pv : poly->vertices)
-                vertices.push_back({pv.location.x, pv.location.y, pv.start_width, pv.end_width, pv.bulge});
-        }
-        const bool any_bulge =
-            std::any_of(vertices.begin(), vertices.end(), [](const LwVertex& v) { return v.bulge != 0.0; });
-        if (any_bulge && !conformal(u, v)) {
-            for (const Entity& piece : polyline_pieces(e, vertices, closed, elevation)) transform_entity(piece, m, out);
-            return;
-        }
-        const Vec3 normal = u.cross(v).normalized();
-        const Ocs new_ocs(normal);
-        const double width_scale = std::sqrt(u.length() * v.length());
-        double new_elevation = 0.0;
-        for (std::size_t i = 0; i < vertices.size(); ++i) {
-            LwVertex& vx = vertices[i];
-            const Vec3 p = new_ocs.from_wcs(m.apply(ocs.to_wcs({vx.x, vx.y, elevation})));
-            vx.x = p.x;
-            vx.y = p.y;
-            vx.start_width *= width_scale;
-            vx.end_width *= width_scale;
-            if (i == 0) new_elevation = p.z;
-        }
-        result.extrusion = normal;
-        if (auto* lw = result.get<LwPolylineData>()) {
-            lw->vertices = std::move(vertices);
-            lw->elevation = new_elevation;
-            lw->constant_width *= width_scale;
-        } else {
-            auto* poly = result.get<PolylineData>();
-            for (std::size_t i = 0; i < vertices.size(); ++i) {
-                PolyVertex& pv = poly->vertices[i];
-                pv.location = {vertices[i].x, vertices[i].y, new_elevation};
-                pv.start_width = vertices[i].start_width;
-                pv.end_width = vertices[i].end_width;
-            }
-            poly->elevation = new_elevation;
-        }
-    } else if (auto* d = result.get<PolylineData>()) {
-        for (PolyVertex& v : d->vertices) v.location = m.apply(v.location);
-    } else if (auto* d = result.get<SplineData>()) {
-        for (Vec3& p : d->control_points) p = m.apply(p);
-        for (Vec3& p : d->fit_points) p = m.apply(p);
-        if (d->start_tangent) d->start_tangent = m.apply_direction(*d->start_tangent);
-        if (d->end_tangent) d->end_tangent = m.apply_direction(*d->end_tangent);
-        result.extrusion = m.apply_direction(e.extrusion).normalized();
-    } else if (const auto* d = e.get<TextData>()) {
-        transform_text(result, *d, m, e.type == "MTEXT");
-    } else if (auto* d = result.get<InsertData>()) {
-        auto nesting = std::make_shared<Nesting>(d->nesting ? *d->nesting : Nesting{});
-        nesting->placement = m * nesting->placement;
-        d->nesting = std::move(nesting);
-    }
-    out.push_back(std::move(result));
+    const auto keep = [&] { out.push_back(std::move(result)); };
+    std::visit(Overloaded{
+                   [&](const OtherData&) { keep(); },  // nothing to place: only its type and layer are kept
+                   [&](const LineData& d) {
+                       result.data = LineData{m.apply(d.start), m.apply(d.end)};
+                       keep();
+                   },
+                   [&](const PointData& d) {
+                       result.data = PointData{m.apply(d.location)};
+                       keep();
+                   },
+                   [&](const CircleData& d) { out.push_back(transform_round(e, d.center, d.radius, nullptr, m)); },
+                   [&](const ArcData& d) { out.push_back(transform_round(e, d.center, d.radius, &d, m)); },
+                   [&](const EllipseData& d) {
+                       const Vec3 minor = e.extrusion.normalized().cross(d.major_axis) * d.ratio;
+                       out.push_back(ellipse_from_conjugates(e, m.apply(d.center), m.apply_direction(d.major_axis),
+                                                             m.apply_direction(minor), d.start_param, d.end_param));
+                   },
+                   [&](const LwPolylineData& d) {
+                       auto placed = place_polyline2d(e, d.vertices, d.elevation, m);
+                       if (!placed) return break_polyline2d(e, d.vertices, d.closed, d.elevation, m, out);
+                       auto& lw = std::get<LwPolylineData>(result.data);
+                       lw.vertices = std::move(placed->vertices);
+                       lw.elevation = placed->elevation;
+                       lw.constant_width *= placed->width_scale;
+                       result.extrusion = placed->normal;
+                       keep();
+                   },
+                   [&](const PolylineData& d) {
+                       auto& poly = std::get<PolylineData>(result.data);
+                       if (!d.is_2d()) {
+                           for (PolyVertex& v : poly.vertices) v.location = m.apply(v.location);
+                           return keep();
+                       }
+                       std::vector<LwVertex> vertices;
+                       vertices.reserve(d.vertices.size());
+                       for (const PolyVertex& pv : d.vertices)
+                           vertices.push_back({pv.location.x, pv.location.y, pv.start_width, pv.end_width, pv.bulge});
+                       auto placed = place_polyline2d(e, vertices, d.elevation, m);
+                       if (!placed) return break_polyline2d(e, vertices, d.closed(), d.elevation, m, out);
+                       for (std::size_t i = 0; i < vertices.size(); ++i) {
+                           PolyVertex& pv = poly.vertices[i];
+                           pv.location = {placed->vertices[i].x, placed->vertices[i].y, placed->elevation};
+                           pv.start_width = placed->vertices[i].start_width;
+                           pv.end_width = placed->vertices[i].end_width;
+                       }
+                       poly.elevation = placed->elevation;
+                       result.extrusion = placed->normal;
+                       keep();
+                   },
+                   [&](const SplineData&) {
+                       auto& d = std::get<SplineData>(result.data);
+                       for (Vec3& p : d.control_points) p = m.apply(p);
+                       for (Vec3& p : d.fit_points) p = m.apply(p);
+                       if (d.start_tangent) d.start_tangent = m.apply_direction(*d.start_tangent);
+                       if (d.end_tangent) d.end_tangent = m.apply_direction(*d.end_tangent);
+                       result.extrusion = m.apply_direction(e.extrusion).normalized();
+                       keep();
+                   },
+                   [&](const TextData& d) {
+                       transform_text(result, d, m, e.type == "MTEXT");
+                       keep();
+                   },
+                   [&](const InsertData& d) {
+                       auto nesting = std::make_shared<Nesting>(d.nesting ? *d.nesting : Nesting{});
+                       nesting->placement = m * nesting->placement;
+                       std::get<InsertData>(result.data).nesting = std::move(nesting);
+                       keep();
+                   },
+               },
+               e.data);
 }
 
 Matrix insert_matrix(const Document& doc, const Entity& insert, int column, int row) {
@@ -264,7 +307,7 @@ BlockReference::BlockReference(const Document& doc, const Entity& insert)
         throw DxfError("Block '" + data_.block + "' contains a reference to itself.");
     enclosing_.push_back(key);
     cells_ = static_cast<std::size_t>(std::max(1, data_.columns)) * static_cast<std::size_t>(std::max(1, data_.rows));
-    for (const Entity& e : block_->entities) block_points_ += carried_points(e);
+    for (const Entity& e : block_->entities) block_points_ += std::visit(CarriedPoints{}, e.data);
 }
 
 std::size_t BlockReference::entity_count() const {

@@ -127,6 +127,16 @@ struct OtherData {};
 using EntityData = std::variant<OtherData, LineData, CircleData, ArcData, LwPolylineData, PolylineData, SplineData,
                                 EllipseData, TextData, InsertData, PointData>;
 
+// Handlers for std::visit over EntityData, one per kind. Code that must treat
+// every kind gives no catch-all handler, so that a kind added to EntityData fails
+// to compile wherever it is not handled yet.
+template <class... Handlers>
+struct Overloaded : Handlers... {
+    using Handlers::operator()...;
+};
+template <class... Handlers>
+Overloaded(Handlers...) -> Overloaded<Handlers...>;  // for compilers without aggregate deduction
+
 inline constexpr int COLOR_BY_BLOCK = 0;
 inline constexpr int COLOR_BY_LAYER = 256;
 

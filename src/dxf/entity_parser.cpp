@@ -103,32 +103,63 @@ void EntityParser::read_entity(Entity& out, bool& paper_space) {
         throw DxfError("The " + out.type + " at line " + std::to_string(line_) + " is damaged: " + damage_ + ".");
 }
 
-void EntityParser::fill(Entity& e, std::string_view type, const std::vector<Tag>& tags, bool& paper_space) {
-    bool layer_seen = false;
-    if (type == "LINE") {
-        LineData d;
-        for (const Tag& t : tags)
+namespace {
+
+// The kind each DXF type is read into; any other type keeps only its common attributes.
+EntityData data_of_type(std::string_view type) {
+    if (type == "LINE") return LineData{};
+    if (type == "LWPOLYLINE") return LwPolylineData{};
+    if (type == "CIRCLE") return CircleData{};
+    if (type == "ARC") return ArcData{};
+    if (type == "SPLINE") return SplineData{};
+    if (type == "POLYLINE") return PolylineData{};
+    if (type == "ELLIPSE") return EllipseData{};
+    if (type == "INSERT") return InsertData{};
+    if (type == "TEXT" || type == "ATTRIB" || type == "ATTDEF" || type == "MTEXT") return TextData{};
+    if (type == "POINT") return PointData{};
+    return OtherData{};
+}
+
+}  // namespace
+
+// Reads the tags of one entity into the data of its kind, one overload per kind;
+// the attributes every entity has go to the entity.
+class EntityParser::DataReader {
+public:
+    DataReader(EntityParser& parser, Entity& e, std::string_view type, const std::vector<Tag>& tags,
+               bool& paper_space)
+        : p_(parser), e_(e), type_(type), tags_(tags), paper_space_(paper_space) {}
+
+    void operator()(LineData& d) {
+        for (const Tag& t : tags_)
             if (in_family(t.code, 10)) set_coord(d.start, t.code, 10, num(t));
             else if (in_family(t.code, 11)) set_coord(d.end, t.code, 11, num(t));
-            else common(t, e, paper_space, layer_seen);
-        if (!has_codes(tags, {10, 20, 11, 21})) damaged(INCOMPLETE);
-        e.data = d;
-    } else if (type == "CIRCLE" || type == "ARC") {
-        ArcData d;
-        for (const Tag& t : tags)
+            else common(t);
+        if (!has_codes(tags_, {10, 20, 11, 21})) p_.damaged(INCOMPLETE);
+    }
+
+    void operator()(CircleData& d) {
+        for (const Tag& t : tags_)
+            if (in_family(t.code, 10)) set_coord(d.center, t.code, 10, num(t));
+            else if (t.code == 40) d.radius = num(t);
+            else common(t);
+        if (!has_codes(tags_, {10, 20, 40})) p_.damaged(INCOMPLETE);
+    }
+
+    void operator()(ArcData& d) {
+        for (const Tag& t : tags_)
             if (in_family(t.code, 10)) set_coord(d.center, t.code, 10, num(t));
             else if (t.code == 40) d.radius = num(t);
             else if (t.code == 50) d.start_angle = num(t);
             else if (t.code == 51) d.end_angle = num(t);
-            else common(t, e, paper_space, layer_seen);
-        if (!has_codes(tags, {10, 20, 40}) || (type == "ARC" && !has_codes(tags, {50, 51}))) damaged(INCOMPLETE);
-        if (type == "ARC") e.data = d;
-        else e.data = CircleData{d.center, d.radius};
-    } else if (type == "LWPOLYLINE") {
-        LwPolylineData d;
-        reserve(d.vertices, count_code(tags, 10));
+            else common(t);
+        if (!has_codes(tags_, {10, 20, 40, 50, 51})) p_.damaged(INCOMPLETE);
+    }
+
+    void operator()(LwPolylineData& d) {
+        p_.reserve(d.vertices, count_code(tags_, 10));
         std::optional<std::int64_t> count;
-        for (const Tag& t : tags) {
+        for (const Tag& t : tags_) {
             switch (t.code) {
             case 10: d.vertices.emplace_back().x = num(t); break;
             case 20:
@@ -146,33 +177,33 @@ void EntityParser::fill(Entity& e, std::string_view type, const std::vector<Tag>
             case 38: d.elevation = num(t); break;
             case 43: d.constant_width = num(t); break;
             case 70: d.closed = (integer(t) & 1) != 0; break;
-            case 90: count = reader_.to_int(t); break;
-            default: common(t, e, paper_space, layer_seen);
+            case 90: count = p_.reader_.to_int(t); break;
+            default: common(t);
             }
         }
-        if (count_code(tags, 20) != d.vertices.size() ||
+        if (count_code(tags_, 20) != d.vertices.size() ||
             (count && *count != static_cast<std::int64_t>(d.vertices.size())))
-            damaged("its vertices do not match its vertex count");
-        e.data = std::move(d);
-    } else if (type == "POLYLINE") {
-        PolylineData d;
-        for (const Tag& t : tags)
+            p_.damaged("its vertices do not match its vertex count");
+    }
+
+    void operator()(PolylineData& d) {
+        for (const Tag& t : tags_)
             if (t.code == 70) d.flags = integer(t);
             else if (t.code == 30) d.elevation = num(t);
-            else common(t, e, paper_space, layer_seen);
-        read_vertices(d);
+            else common(t);
+        p_.read_vertices(d);
         // Without its own elevation a 2D polyline lies at the height of its first vertex.
-        if (!has_codes(tags, {30}) && !d.vertices.empty()) d.elevation = d.vertices.front().location.z;
-        e.data = std::move(d);
-    } else if (type == "SPLINE") {
-        SplineData d;
-        reserve(d.knots, count_code(tags, 40));
-        reserve(d.weights, count_code(tags, 41));
-        reserve(d.control_points, count_code(tags, 10));
-        reserve(d.fit_points, count_code(tags, 11));
+        if (!has_codes(tags_, {30}) && !d.vertices.empty()) d.elevation = d.vertices.front().location.z;
+    }
+
+    void operator()(SplineData& d) {
+        p_.reserve(d.knots, count_code(tags_, 40));
+        p_.reserve(d.weights, count_code(tags_, 41));
+        p_.reserve(d.control_points, count_code(tags_, 10));
+        p_.reserve(d.fit_points, count_code(tags_, 11));
         Vec3 start_tangent, end_tangent;
         bool has_start = false, has_end = false;
-        for (const Tag& t : tags) {
+        for (const Tag& t : tags_) {
             if (t.code == 10) d.control_points.emplace_back().x = num(t);
             else if ((t.code == 20 || t.code == 30) && !d.control_points.empty())
                 set_coord(d.control_points.back(), t.code, 10, num(t));
@@ -185,63 +216,63 @@ void EntityParser::fill(Entity& e, std::string_view type, const std::vector<Tag>
             else if (t.code == 41) d.weights.push_back(num(t));
             else if (t.code == 70) d.flags = integer(t);
             else if (t.code == 71) d.degree = integer(t);
-            else common(t, e, paper_space, layer_seen);
+            else common(t);
         }
         if (has_start) d.start_tangent = start_tangent;
         if (has_end) d.end_tangent = end_tangent;
         const auto declared = [&](int code, std::size_t have) {
-            for (const Tag& t : tags)
-                if (t.code == code && reader_.to_int(t) != static_cast<std::int64_t>(have)) return false;
+            for (const Tag& t : tags_)
+                if (t.code == code && p_.reader_.to_int(t) != static_cast<std::int64_t>(have)) return false;
             return true;
         };
         const char* const miscounted = "its knots or points do not match their counts";
-        if (count_code(tags, 20) != d.control_points.size() || count_code(tags, 21) != d.fit_points.size() ||
+        if (count_code(tags_, 20) != d.control_points.size() || count_code(tags_, 21) != d.fit_points.size() ||
             !declared(74, d.fit_points.size()))
-            damaged(miscounted);
+            p_.damaged(miscounted);
         if (d.knots.empty() && !d.fit_points.empty()) {
             // Survey and GIS programs write the knot and control point counts of the
             // curve they would build, but only its fit points: it is built through them.
             d.control_points.clear();
             d.weights.clear();
         } else if (!declared(72, d.knots.size()) || !declared(73, d.control_points.size())) {
-            damaged(miscounted);
+            p_.damaged(miscounted);
         }
-        e.data = std::move(d);
-    } else if (type == "ELLIPSE") {
-        EllipseData d;
-        for (const Tag& t : tags)
+    }
+
+    void operator()(EllipseData& d) {
+        for (const Tag& t : tags_)
             if (in_family(t.code, 10)) set_coord(d.center, t.code, 10, num(t));
             else if (in_family(t.code, 11)) set_coord(d.major_axis, t.code, 11, num(t));
             else if (t.code == 40) d.ratio = num(t);
             else if (t.code == 41) d.start_param = num(t);
             else if (t.code == 42) d.end_param = num(t);
-            else common(t, e, paper_space, layer_seen);
-        if (!has_codes(tags, {10, 20, 11, 21, 40})) damaged(INCOMPLETE);
-        e.data = d;
-    } else if (type == "TEXT" || type == "ATTRIB" || type == "ATTDEF" || type == "MTEXT") {
-        TextData d;
+            else common(t);
+        if (!has_codes(tags_, {10, 20, 11, 21, 40})) p_.damaged(INCOMPLETE);
+    }
+
+    void operator()(TextData& d) {
         std::string chunks;
-        const bool mtext = type == "MTEXT";
-        for (const Tag& t : tags) {
+        const bool mtext = type_ == "MTEXT";
+        for (const Tag& t : tags_) {
             if (in_family(t.code, 10)) set_coord(d.insert, t.code, 10, num(t));
             else if (!mtext && in_family(t.code, 11)) set_coord(d.align_point, t.code, 11, num(t));
             else if (t.code == 40) d.height = num(t);
             else if (t.code == 50) d.rotation = num(t);
-            else if (t.code == 1) d.text = text(t.value);
-            else if (t.code == 3 && mtext) chunks += text(t.value);
-            else if (t.code == 7) d.style = text(t.value);
+            else if (t.code == 1) d.text = p_.text(t.value);
+            else if (t.code == 3 && mtext) chunks += p_.text(t.value);
+            else if (t.code == 7) d.style = p_.text(t.value);
             else if (t.code == 72 && !mtext) d.halign = integer(t);
-            else if ((t.code == 73 && type == "TEXT") || (t.code == 74 && type != "TEXT")) d.valign = integer(t);
-            else common(t, e, paper_space, layer_seen);
+            else if ((t.code == 73 && type_ == "TEXT") || (t.code == 74 && type_ != "TEXT")) d.valign = integer(t);
+            else common(t);
         }
         if (mtext) d.text = chunks + d.text;
-        e.data = std::move(d);
-    } else if (type == "INSERT") {
-        InsertData d;
+    }
+
+    void operator()(InsertData& d) {
         bool has_attribs = false;
-        for (const Tag& t : tags) {
+        for (const Tag& t : tags_) {
             if (in_family(t.code, 10)) set_coord(d.insert, t.code, 10, num(t));
-            else if (t.code == 2) d.block = text(trim_trailing_blanks(t.value));
+            else if (t.code == 2) d.block = p_.text(trim_trailing_blanks(t.value));
             else if (t.code == 41) d.scale.x = num(t);
             else if (t.code == 42) d.scale.y = num(t);
             else if (t.code == 43) d.scale.z = num(t);
@@ -251,21 +282,38 @@ void EntityParser::fill(Entity& e, std::string_view type, const std::vector<Tag>
             else if (t.code == 44) d.column_spacing = num(t);
             else if (t.code == 45) d.row_spacing = num(t);
             else if (t.code == 66) has_attribs = integer(t) != 0;
-            else common(t, e, paper_space, layer_seen);
+            else common(t);
         }
-        if (!has_codes(tags, {2})) damaged(INCOMPLETE);
-        if (has_attribs) read_attribs(d);
-        e.data = std::move(d);
-    } else if (type == "POINT") {
-        PointData d;
-        for (const Tag& t : tags)
-            if (in_family(t.code, 10)) set_coord(d.location, t.code, 10, num(t));
-            else common(t, e, paper_space, layer_seen);
-        e.data = d;
-    } else {
-        for (const Tag& t : tags) common(t, e, paper_space, layer_seen);
-        e.data = OtherData{};
+        if (!has_codes(tags_, {2})) p_.damaged(INCOMPLETE);
+        if (has_attribs) p_.read_attribs(d);
     }
+
+    void operator()(PointData& d) {
+        for (const Tag& t : tags_)
+            if (in_family(t.code, 10)) set_coord(d.location, t.code, 10, num(t));
+            else common(t);
+    }
+
+    void operator()(OtherData&) {
+        for (const Tag& t : tags_) common(t);
+    }
+
+private:
+    void common(const Tag& t) { p_.common(t, e_, paper_space_, layer_seen_); }
+    double num(const Tag& t) { return p_.num(t); }
+    int integer(const Tag& t) { return p_.integer(t); }
+
+    EntityParser& p_;
+    Entity& e_;
+    std::string_view type_;
+    const std::vector<Tag>& tags_;
+    bool& paper_space_;
+    bool layer_seen_ = false;
+};
+
+void EntityParser::fill(Entity& e, std::string_view type, const std::vector<Tag>& tags, bool& paper_space) {
+    e.data = data_of_type(type);
+    std::visit(DataReader(*this, e, type, tags, paper_space), e.data);
 }
 
 void EntityParser::read_vertices(PolylineData& poly) {

@@ -37,6 +37,8 @@ public:
     std::size_t line() const { return line_; }
 
 private:
+    class DataReader;  // one kind's codes into its data
+
     void read_entity(Entity& out, bool& paper_space);
     // The tags after the code 0, up to the next code 0; false when the text ends first.
     bool collect(std::vector<Tag>& tags);

@@ -358,12 +358,80 @@ void flatten_ellipse(const Entity& e, const EllipseData& d, double tolerance, Po
     }
 }
 
+// The points of one curve entity, kind by kind.
+class Flattener {
+public:
+    Flattener(const Entity& e, double tolerance, PointSink& sink, FlatPath& path)
+        : e_(e), ocs_(e.extrusion), tolerance_(tolerance), sink_(sink), path_(path) {}
+
+    void operator()(const LineData& d) {
+        sink_.add(d.start);
+        sink_.add(d.end);
+    }
+    void operator()(const CircleData& d) {
+        check_finite(d.radius, "radius");
+        flatten_arc(ocs_, d.center, std::fabs(d.radius), 0.0, 2.0 * PI, tolerance_, sink_);
+        path_.points.back() = path_.points.front();
+        path_.closed = true;
+    }
+    void operator()(const ArcData& d) {
+        check_finite(d.radius, "radius");
+        check_finite(d.start_angle, "angle");
+        check_finite(d.end_angle, "angle");
+        double sweep = std::fmod(d.end_angle - d.start_angle, 360.0);
+        if (sweep <= 0.0) sweep += 360.0;
+        flatten_arc(ocs_, d.center, std::fabs(d.radius), radians(d.start_angle), radians(sweep), tolerance_, sink_);
+    }
+    void operator()(const EllipseData& d) { flatten_ellipse(e_, d, tolerance_, sink_, path_); }
+    void operator()(const SplineData& d) { flatten_spline(d, tolerance_, sink_, path_); }
+    void operator()(const LwPolylineData& d) {
+        flatten_polyline2d(e_, d.vertices, d.closed, d.elevation, tolerance_, sink_, path_);
+    }
+    void operator()(const PolylineData& d) {
+        if (d.is_2d()) {
+            std::vector<LwVertex> vertices;
+            vertices.reserve(d.vertices.size());
+            for (const PolyVertex& v : d.vertices) vertices.push_back({v.location.x, v.location.y, 0, 0, v.bulge});
+            flatten_polyline2d(e_, vertices, d.closed(), d.elevation, tolerance_, sink_, path_);
+            return;
+        }
+        for (const PolyVertex& v : d.vertices) sink_.add(v.location);
+        path_.closed = d.closed();
+        if (path_.closed && !path_.points.empty()) sink_.add(path_.points.front());
+    }
+    void operator()(const TextData&) { not_a_curve(); }
+    void operator()(const InsertData&) { not_a_curve(); }
+    void operator()(const PointData&) { not_a_curve(); }
+    void operator()(const OtherData&) { not_a_curve(); }
+
+private:
+    [[noreturn]] void not_a_curve() const { throw DxfError("Cannot flatten " + e_.type + " entities."); }
+
+    const Entity& e_;
+    const Ocs ocs_;
+    double tolerance_;
+    PointSink& sink_;
+    FlatPath& path_;
+};
+
+// The kinds flatten_entity takes.
+struct IsCurve {
+    bool operator()(const LineData&) const { return true; }
+    bool operator()(const CircleData&) const { return true; }
+    bool operator()(const ArcData&) const { return true; }
+    bool operator()(const EllipseData&) const { return true; }
+    bool operator()(const SplineData&) const { return true; }
+    bool operator()(const LwPolylineData&) const { return true; }
+    bool operator()(const PolylineData&) const { return true; }
+    bool operator()(const TextData&) const { return false; }
+    bool operator()(const InsertData&) const { return false; }
+    bool operator()(const PointData&) const { return false; }
+    bool operator()(const OtherData&) const { return false; }
+};
+
 }  // namespace
 
-bool is_curve_type(const Entity& e) {
-    return e.get<LineData>() || e.get<ArcData>() || e.get<CircleData>() || e.get<EllipseData>() ||
-           e.get<SplineData>() || e.get<LwPolylineData>() || e.get<PolylineData>();
-}
+bool is_curve_type(const Entity& e) { return std::visit(IsCurve{}, e.data); }
 
 std::vector<FlatPath> flatten_entity(const Entity& e, double tolerance, std::size_t max_points,
                                      const base::Progress* progress) {
@@ -372,43 +440,7 @@ std::vector<FlatPath> flatten_entity(const Entity& e, double tolerance, std::siz
     std::vector<FlatPath> paths(1);
     FlatPath& path = paths.front();
     PointSink sink(path.points, max_points, progress);
-    const Ocs ocs(e.extrusion);
-
-    if (const auto* d = e.get<LineData>()) {
-        sink.add(d->start);
-        sink.add(d->end);
-    } else if (const auto* d = e.get<CircleData>()) {
-        check_finite(d->radius, "radius");
-        flatten_arc(ocs, d->center, std::fabs(d->radius), 0.0, 2.0 * PI, tolerance, sink);
-        path.points.back() = path.points.front();
-        path.closed = true;
-    } else if (const auto* d = e.get<ArcData>()) {
-        check_finite(d->radius, "radius");
-        check_finite(d->start_angle, "angle");
-        check_finite(d->end_angle, "angle");
-        double sweep = std::fmod(d->end_angle - d->start_angle, 360.0);
-        if (sweep <= 0.0) sweep += 360.0;
-        flatten_arc(ocs, d->center, std::fabs(d->radius), radians(d->start_angle), radians(sweep), tolerance, sink);
-    } else if (const auto* d = e.get<EllipseData>()) {
-        flatten_ellipse(e, *d, tolerance, sink, path);
-    } else if (const auto* d = e.get<SplineData>()) {
-        flatten_spline(*d, tolerance, sink, path);
-    } else if (const auto* d = e.get<LwPolylineData>()) {
-        flatten_polyline2d(e, d->vertices, d->closed, d->elevation, tolerance, sink, path);
-    } else if (const auto* d = e.get<PolylineData>()) {
-        if (d->is_2d()) {
-            std::vector<LwVertex> vertices;
-            vertices.reserve(d->vertices.size());
-            for (const PolyVertex& v : d->vertices) vertices.push_back({v.location.x, v.location.y, 0, 0, v.bulge});
-            flatten_polyline2d(e, vertices, d->closed(), d->elevation, tolerance, sink, path);
-        } else {
-            for (const PolyVertex& v : d->vertices) sink.add(v.location);
-            path.closed = d->closed();
-            if (path.closed && !path.points.empty()) sink.add(path.points.front());
-        }
-    } else {
-        throw DxfError("Cannot flatten " + e.type + " entities.");
-    }
+    std::visit(Flattener(e, tolerance, sink, path), e.data);
     return paths;
 }
 

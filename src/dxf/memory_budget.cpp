@@ -30,10 +30,12 @@ struct DataHeap {
         for (const AttribData& a : d.attribs) bytes += heap_of(a.layer) + heap_of(a.text);
         return bytes;
     }
-    template <class Other>
-    std::size_t operator()(const Other&) const {
-        return 0;
-    }
+    std::size_t operator()(const OtherData&) const { return 0; }
+    std::size_t operator()(const LineData&) const { return 0; }
+    std::size_t operator()(const CircleData&) const { return 0; }
+    std::size_t operator()(const ArcData&) const { return 0; }
+    std::size_t operator()(const EllipseData&) const { return 0; }
+    std::size_t operator()(const PointData&) const { return 0; }
 };
 
 }  // namespace

@@ -375,8 +375,8 @@ public:
     }
 
     void release_before(std::size_t offset) override {
-        const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
-        const std::size_t end = std::min(offset, read_) / page * page;
+        if (offset < released_ + RELEASE_STEP) return;  // checked after every entity: cheap first
+        const std::size_t end = std::min(offset, read_) / page_ * page_;
         if (end < released_ + RELEASE_STEP) return;
         ::madvise(data_ + released_, end - released_, MADV_DONTNEED);
         released_ = end;
@@ -391,6 +391,7 @@ private:
     std::size_t size_ = 0;
     std::size_t read_ = 0;
     std::size_t released_ = 0;
+    const std::size_t page_ = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
 };
 
 void reject_binary(std::string_view text) {

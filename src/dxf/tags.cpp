@@ -22,6 +22,22 @@ std::string_view number_text(std::string_view text) {
     return text;
 }
 
+// A group code, -5 to 1071, as decimal digits after an optional minus; read by
+// hand because every second line of a file is one.
+bool parse_group_code(std::string_view text, int& code) {
+    std::size_t at = text.size() > 1 && text.front() == '-' ? 1 : 0;
+    if (at == text.size()) return false;
+    int value = 0;
+    for (; at < text.size(); ++at) {
+        const char c = text[at];
+        if (c < '0' || c > '9') return false;
+        value = value * 10 + (c - '0');
+        if (value > 1071) return false;
+    }
+    code = text.front() == '-' ? -value : value;
+    return code >= -5;
+}
+
 std::string shown(std::string_view value) {
     constexpr std::size_t MAX = 40;
     std::string out(value.substr(0, MAX));
@@ -140,11 +156,9 @@ bool TagReader::read_pair(Tag& tag) {
         std::string_view code_line;
         if (!read_line(code_line)) return false;
         const std::size_t code_at = line_;
-        std::int64_t code = 0;
         const std::string_view code_text = trim(code_line);
-        auto [ptr, ec] = std::from_chars(code_text.data(), code_text.data() + code_text.size(), code);
-        const bool code_ok = !code_text.empty() && ec == std::errc() && ptr == code_text.data() + code_text.size() &&
-                             code >= -5 && code <= 1071;
+        int code = 0;
+        const bool code_ok = parse_group_code(code_text, code);
         if (!code_ok) {
             if (strict_)
                 throw DxfError("Invalid group code '" + shown(code_line) + "' at line " + std::to_string(code_at) +
@@ -173,7 +187,7 @@ bool TagReader::read_pair(Tag& tag) {
             return false;
         }
         last_value_ = value;
-        tag.code = static_cast<int>(code);
+        tag.code = code;
         tag.value = value;
         tag.line = code_at;
         return true;

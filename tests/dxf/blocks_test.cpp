@@ -3,7 +3,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <set>
 #include <sstream>
+#include <variant>
 
 #include "dxf/blocks.h"
 #include "dxf/flatten.h"
@@ -198,6 +201,87 @@ TEST(Blocks, MissingBlockAndNonFinitePlacementAreErrors) {
     ref.block = "HERE";
     ref.scale.x = std::nan("");
     EXPECT_THROW(virtual_entities(doc, Entity{"INSERT", "0", {0, 0, 1}, 256, {}, ref}), DxfError);
+}
+
+// The point of each kind that placing it must move, in world coordinates where the
+// extrusion is +Z; a kind without a position has none.
+struct Anchor {
+    std::optional<Vec3> operator()(const LineData& d) const { return d.start; }
+    std::optional<Vec3> operator()(const CircleData& d) const { return d.center; }
+    std::optional<Vec3> operator()(const ArcData& d) const { return d.center; }
+    std::optional<Vec3> operator()(const LwPolylineData& d) const {
+        return Vec3{d.vertices.at(0).x, d.vertices.at(0).y, d.elevation};
+    }
+    std::optional<Vec3> operator()(const PolylineData& d) const { return d.vertices.at(0).location; }
+    std::optional<Vec3> operator()(const SplineData& d) const { return d.control_points.at(0); }
+    std::optional<Vec3> operator()(const EllipseData& d) const { return d.center; }
+    std::optional<Vec3> operator()(const TextData& d) const { return d.insert; }
+    std::optional<Vec3> operator()(const InsertData& d) const {
+        return d.nesting ? d.nesting->placement.apply(d.insert) : d.insert;
+    }
+    std::optional<Vec3> operator()(const PointData& d) const { return d.location; }
+    std::optional<Vec3> operator()(const OtherData&) const { return std::nullopt; }
+};
+
+TEST(Blocks, EveryKindInABlockComesOutPlaced) {
+    const auto entity = [](const char* type, EntityData data) {
+        return Entity{type, "0", {0, 0, 1}, 256, {}, std::move(data)};
+    };
+    LwPolylineData lw;
+    lw.vertices = {{1, 2, 0, 0, 0.5}, {3, 2, 0, 0, 0}, {3, 4, 0, 0, 0}};
+    lw.closed = true;
+    PolylineData poly;
+    poly.vertices = {{{1, 2, 0}, 0.5}, {{3, 2, 0}}, {{3, 4, 0}}};
+    SplineData spline;
+    spline.control_points = {{1, 2, 0}, {2, 3, 0}, {3, 3, 0}, {4, 2, 0}};
+    spline.knots = {0, 0, 0, 0, 1, 1, 1, 1};
+    TextData text;
+    text.insert = {1, 2, 0};
+    text.text = "A";
+    InsertData nested;
+    nested.block = "INNER";
+    nested.insert = {1, 2, 0};
+    const std::vector<Entity> kinds = {
+        entity("LINE", LineData{{1, 2, 0}, {3, 4, 0}}),
+        entity("CIRCLE", CircleData{{1, 2, 0}, 0.5}),
+        entity("ARC", ArcData{{1, 2, 0}, 0.5, 10, 80}),
+        entity("LWPOLYLINE", lw),
+        entity("POLYLINE", poly),
+        entity("SPLINE", spline),
+        entity("ELLIPSE", EllipseData{{1, 2, 0}, {2, 0, 0}, 0.5}),
+        entity("TEXT", text),
+        entity("INSERT", nested),
+        entity("POINT", PointData{{1, 2, 0}}),
+        entity("HATCH", OtherData{}),
+    };
+    std::set<std::size_t> covered;
+    for (const Entity& e : kinds) covered.insert(e.data.index());
+    ASSERT_EQ(covered.size(), std::variant_size_v<EntityData>) << "the block must hold every kind";
+
+    Document doc = Document::new_document();
+    doc.add_block("INNER").entities.push_back(entity("POINT", PointData{}));
+    doc.add_block("ALL").entities = kinds;
+    InsertData ref;
+    ref.block = "ALL";
+    ref.insert = {100, 200, 0};
+    ref.rotation = 90;
+    const Entity insert = entity("INSERT", ref);
+    const Matrix m = insert_matrix(doc, insert);
+    const std::vector<Entity> placed = virtual_entities(doc, insert);
+    ASSERT_EQ(placed.size(), kinds.size());
+    for (std::size_t i = 0; i < kinds.size(); ++i) {
+        SCOPED_TRACE(kinds[i].type);
+        EXPECT_EQ(placed[i].type, kinds[i].type);
+        ASSERT_EQ(placed[i].data.index(), kinds[i].data.index());
+        const std::optional<Vec3> before = std::visit(Anchor{}, kinds[i].data);
+        const std::optional<Vec3> after = std::visit(Anchor{}, placed[i].data);
+        ASSERT_EQ(after.has_value(), before.has_value());
+        if (!before) continue;
+        const Vec3 want = m.apply(*before);
+        EXPECT_NEAR(after->x, want.x, 1e-9);
+        EXPECT_NEAR(after->y, want.y, 1e-9);
+        EXPECT_NEAR(after->z, want.z, 1e-9);
+    }
 }
 
 }  // namespace

@@ -40,6 +40,25 @@ bool all_finite(const geom::Entity& e) {
     return true;
 }
 
+// True when a polyline surely lies within half the working range, told from its
+// vertices without building its arcs: an arc of bulge b over a chord c strays at
+// most max(1, |b|) c / 2 from the chord's middle. What this cannot vouch for is
+// measured exactly.
+bool surely_within_working_range(const geom::Poly& poly) {
+    constexpr double SURE = geom::WORKING_RANGE_IN / 2;
+    const std::size_t n = poly.pts.size();
+    double reach = 0.0, stray = 0.0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const geom::Pt a = poly.pts[i];
+        reach = std::max({reach, std::fabs(a.x), std::fabs(a.y)});
+        if (i + 1 == n && !poly.closed) break;
+        const geom::Pt b = poly.pts[(i + 1) % n];
+        const double chord_bound = std::fabs(b.x - a.x) + std::fabs(b.y - a.y);
+        stray = std::max(stray, std::max(1.0, std::fabs(poly.bulges[i])) * chord_bound / 2.0);
+    }
+    return reach + stray <= SURE;
+}
+
 std::size_t points_of(const geom::Entity& e) {
     if (const auto* poly = e.as<geom::Poly>()) return poly->pts.size();
     return e.is<geom::Line>() ? 2 : 1;
@@ -80,7 +99,8 @@ void DxfConversion::skip(const std::string& key, std::size_t n) {
 
 void DxfConversion::add(geom::MutableEntityPtr e, std::size_t flattened) {
     if (!all_finite(*e)) throw dxf::DxfError("A coordinate is not finite.");
-    if (!geom::within_working_range(*e)) throw BeyondWorkingRange();
+    const auto* poly = e->as<geom::Poly>();
+    if (!(poly && surely_within_working_range(*poly)) && !geom::within_working_range(*e)) throw BeyondWorkingRange();
     const std::size_t points = std::max(points_of(*e), flattened);
     const std::size_t bytes = ENTITY_BYTES + points_of(*e) * POINT_BYTES;
     if (points > points_left_ || bytes > bytes_left_)
@@ -111,48 +131,36 @@ void DxfConversion::handle(const dxf::Entity& e, int depth) {
 }
 
 void DxfConversion::convert(const dxf::Entity& e, const std::string& layer, int depth) {
-    if (const auto* d = e.get<dxf::LineData>()) {
-        add(std::make_shared<geom::Line>(P(d->start), P(d->end), layer));
-    } else if (e.get<dxf::CircleData>() || e.get<dxf::ArcData>()) {
-        convert_round(e, layer);
-    } else if (const auto* d = e.get<dxf::LwPolylineData>()) {
-        convert_polyline(e, d->vertices, d->closed, d->elevation, layer);
-    } else if (const auto* d = e.get<dxf::PolylineData>()) {
-        if (d->flags & (dxf::PolylineData::POLYGON_MESH | dxf::PolylineData::POLYFACE_MESH)) {
-            skip(e.type + " (mesh)");  // faces, not a contour
-        } else if (d->is_2d()) {
-            std::vector<dxf::LwVertex> vertices;
-            vertices.reserve(d->vertices.size());
-            for (const dxf::PolyVertex& v : d->vertices)
-                vertices.push_back({v.location.x, v.location.y, 0, 0, v.bulge});
-            convert_polyline(e, vertices, d->closed(), d->elevation, layer);
-        } else if (d->vertices.size() >= 2) {
-            std::vector<geom::Pt> pts;
-            for (const dxf::PolyVertex& v : d->vertices) pts.push_back(P(v.location));
-            std::vector<double> bulges(pts.size(), 0.0);
-            add(std::make_shared<geom::Poly>(std::move(pts), std::move(bulges), d->closed(), layer));
-        }
-    } else if (e.get<dxf::SplineData>() || e.get<dxf::EllipseData>()) {
-        add_flattened(e, layer);
-    } else if (e.get<dxf::InsertData>() && depth < MAX_DEPTH) {
-        expand(e, depth);
-    } else {
-        skip(e.type);
-    }
+    std::visit(dxf::Overloaded{
+                   [&](const dxf::LineData& d) { add(std::make_shared<geom::Line>(P(d.start), P(d.end), layer)); },
+                   [&](const dxf::CircleData& d) { convert_round(e, d.center, d.radius, nullptr, layer); },
+                   [&](const dxf::ArcData& d) { convert_round(e, d.center, d.radius, &d, layer); },
+                   [&](const dxf::LwPolylineData& d) {
+                       convert_polyline(e, d.vertices, d.closed, d.elevation, layer);
+                   },
+                   [&](const dxf::PolylineData& d) { convert_polyline(e, d, layer); },
+                   [&](const dxf::SplineData&) { add_flattened(e, layer); },
+                   [&](const dxf::EllipseData&) { add_flattened(e, layer); },
+                   [&](const dxf::InsertData&) {
+                       if (depth < MAX_DEPTH) expand(e, depth);
+                       else skip(e.type);
+                   },
+                   [&](const dxf::TextData&) { skip(e.type); },
+                   [&](const dxf::PointData&) { skip(e.type); },
+                   [&](const dxf::OtherData&) { skip(e.type); },
+               },
+               e.data);
 }
 
-void DxfConversion::convert_round(const dxf::Entity& e, const std::string& layer) {
-    const auto* circle = e.get<dxf::CircleData>();
-    const auto* arc = e.get<dxf::ArcData>();
-    const dxf::Vec3 c = circle ? circle->center : arc->center;
-    const double r = circle ? circle->radius : arc->radius;
+void DxfConversion::convert_round(const dxf::Entity& e, dxf::Vec3 c, double r, const dxf::ArcData* arc,
+                                  const std::string& layer) {
     const dxf::Ocs ocs(e.extrusion);
     if (!flat_from_above(ocs, std::fabs(r) * k_)) {
         add_flattened(e, layer);  // a tilted circle is an ellipse from above
         return;
     }
     const geom::Pt w = P(ocs.to_wcs(c));
-    if (circle) {
+    if (!arc) {
         add(std::make_shared<geom::Circle>(w, r * k_, layer));
         return;
     }
@@ -166,6 +174,22 @@ void DxfConversion::convert_round(const dxf::Entity& e, const std::string& layer
     // Seen from below, a mirror image: the arc runs from the image of its end to the image of its start.
     if (ocs.uz().z < 0.0) add(std::make_shared<geom::Arc>(w, r * k_, geom::ang_of(w, end), geom::ang_of(w, s), layer));
     else add(std::make_shared<geom::Arc>(w, r * k_, geom::ang_of(w, s), geom::ang_of(w, end), layer));
+}
+
+void DxfConversion::convert_polyline(const dxf::Entity& e, const dxf::PolylineData& d, const std::string& layer) {
+    if (d.flags & (dxf::PolylineData::POLYGON_MESH | dxf::PolylineData::POLYFACE_MESH)) {
+        skip(e.type + " (mesh)");  // faces, not a contour
+    } else if (d.is_2d()) {
+        std::vector<dxf::LwVertex> vertices;
+        vertices.reserve(d.vertices.size());
+        for (const dxf::PolyVertex& v : d.vertices) vertices.push_back({v.location.x, v.location.y, 0, 0, v.bulge});
+        convert_polyline(e, vertices, d.closed(), d.elevation, layer);
+    } else if (d.vertices.size() >= 2) {
+        std::vector<geom::Pt> pts;
+        for (const dxf::PolyVertex& v : d.vertices) pts.push_back(P(v.location));
+        std::vector<double> bulges(pts.size(), 0.0);
+        add(std::make_shared<geom::Poly>(std::move(pts), std::move(bulges), d.closed(), layer));
+    }
 }
 
 void DxfConversion::convert_polyline(const dxf::Entity& e, const std::vector<dxf::LwVertex>& vertices, bool closed,

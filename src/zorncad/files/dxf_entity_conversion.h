@@ -56,7 +56,10 @@ public:
 
 private:
     void convert(const dxf::Entity& e, const std::string& layer, int depth);
-    void convert_round(const dxf::Entity& e, const std::string& layer);
+    // A circle (no `arc`) or an arc of centre c and radius r in the entity's OCS.
+    void convert_round(const dxf::Entity& e, dxf::Vec3 c, double r, const dxf::ArcData* arc,
+                       const std::string& layer);
+    void convert_polyline(const dxf::Entity& e, const dxf::PolylineData& d, const std::string& layer);
     void convert_polyline(const dxf::Entity& e, const std::vector<dxf::LwVertex>& vertices, bool closed,
                           double elevation, const std::string& layer);
     // A curve flattened in world coordinates, seen from above, fitted with arcs.

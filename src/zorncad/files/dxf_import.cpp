@@ -52,6 +52,7 @@ public:
 
     DxfImport finish(const dxf::AuditReport* audit) {
         DxfImport result;
+        result.entities.reserve(conversion_->entities.size());
         for (geom::MutableEntityPtr& made : conversion_->entities) {
             if (const std::optional<std::string_view> side = geom::side_of_layer(made->layer)) {
                 made->cut = std::string(*side);

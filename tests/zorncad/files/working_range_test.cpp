@@ -23,6 +23,12 @@ QString write_file(const QTemporaryDir& dir, const char* name, const std::string
     return path;
 }
 
+// The import of a DXF file of these model-space entities.
+DxfImport import_entities(const QTemporaryDir& dir, const std::string& entities) {
+    const std::string text = "0\nSECTION\n2\nENTITIES\n" + entities + "0\nENDSEC\n0\nEOF\n";
+    return import_dxf(write_file(dir, "entities.dxf", text));
+}
+
 TEST(WorkingRange, SvgLeavesOutAndNamesFarShapes) {
     const SvgImport got = import_svg_counted(testing::svg_fixture("far_coordinates.svg"));
     ASSERT_EQ(got.contours.size(), 1u);
@@ -41,14 +47,28 @@ TEST(WorkingRange, DxfLeavesOutAndNamesFarEntities) {
         "0\nLINE\n8\nCUT\n10\n1e300\n20\n0\n11\n1\n21\n1\n"
         "0\nCIRCLE\n8\nCUT\n10\n0\n20\n0\n40\n2e9\n"
         "0\nLWPOLYLINE\n8\nCUT\n90\n2\n70\n0\n10\n0\n20\n0\n10\n0\n20\n-1e300\n";
-    const std::string text = "0\nSECTION\n2\nENTITIES\n" + entities + "0\nENDSEC\n0\nEOF\n";
-    const DxfImport got = import_dxf(write_file(dir, "far.dxf", text));
+    const DxfImport got = import_entities(dir, entities);
     ASSERT_EQ(got.entities.size(), 1u);
     EXPECT_EQ(got.report["skipped"].dump(),
               R"x({"LINE (beyond the working range)":1,"CIRCLE (beyond the working range)":1,)x"
               R"x("LWPOLYLINE (beyond the working range)":1})x");
     EXPECT_NE(import_summary(got).toStdString().find("Imported 1 objects from DXF (skipped: 1 LINE (beyond"),
               std::string::npos);
+}
+
+// Vertices near the origin do not vouch for the arcs between them: a large bulge
+// swings its arc far out, the closing piece of a closed polyline included; a long
+// straight polyline within the range stays.
+TEST(WorkingRange, DxfJudgesPolylinesByTheirArcs) {
+    QTemporaryDir dir;
+    const std::string entities =
+        "0\nLWPOLYLINE\n8\nCUT\n90\n2\n70\n0\n10\n0\n20\n0\n42\n100\n10\n1e8\n20\n0\n"
+        "0\nLWPOLYLINE\n8\nCUT\n90\n3\n70\n1\n10\n0\n20\n0\n10\n1e8\n20\n0\n10\n1e8\n20\n1e8\n42\n100\n"
+        "0\nLWPOLYLINE\n8\nCUT\n90\n2\n70\n0\n10\n-9e8\n20\n9e8\n10\n9e8\n20\n-9e8\n";
+    const DxfImport got = import_entities(dir, entities);
+    ASSERT_EQ(got.entities.size(), 1u);
+    EXPECT_NEAR(got.entities[0]->bbox().x0, -9e8, 1.0);
+    EXPECT_EQ(got.report["skipped"].dump(), R"x({"LWPOLYLINE (beyond the working range)":2})x");
 }
 
 TEST(WorkingRange, NativeLeavesOutFarRecordsTextsIncluded) {
