@@ -1,14 +1,15 @@
-// Writes every icon onto one PNG for a person to look at, when MENDREL_ICON_SHEET names the
-// file. Each cell shows the 24 and the 48 pixel picture and, for close inspection, the 24 pixel
-// picture enlarged four times, pixel for pixel.
+// Writes every icon onto one PNG for a person to look at: icon_sheet OUT.png
+// (scripts/contact-sheet builds and runs it). Each cell shows the 24 and the 48 pixel picture and, for close
+// inspection, the 24 pixel picture enlarged four times, pixel for pixel.
 #include "zorncad/icons/icons.h"
 
-#include "icon_test_support.h"
+#include "tests/zorncad/icons/icon_test_support.h"
 
+#include <QApplication>
 #include <QFont>
 #include <QSaveFile>
 
-#include <gtest/gtest.h>
+#include <cstdio>
 
 namespace zorncad::icons {
 namespace {
@@ -28,11 +29,8 @@ void draw_cell(QPainter& sheet, QPoint origin, const QString& label, const QIcon
     sheet.drawText(QRect(origin + QPoint(6, 58), QSize(84, 40)), Qt::AlignLeft | Qt::TextWordWrap, label);
 }
 
-TEST(IconContactSheet, WritesTheSheetWhenAsked) {
-    const QString target = qEnvironmentVariable("MENDREL_ICON_SHEET");
-    if (target.isEmpty()) {
-        GTEST_SKIP() << "set MENDREL_ICON_SHEET to a PNG path to write the contact sheet";
-    }
+// Writes the sheet to target; false when the file cannot be written.
+bool write_sheet(const QString& target) {
     QStringList labels = DRAWN_KEYS;
     labels << QStringLiteral("cut_other") << QStringLiteral("hatch (none)") << QStringLiteral("app icon");
     const int rows = (labels.size() + COLUMNS - 1) / COLUMNS;
@@ -54,10 +52,19 @@ TEST(IconContactSheet, WritesTheSheetWhenAsked) {
         }
     }
     QSaveFile file(target);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << target.toStdString();
-    ASSERT_TRUE(image.save(&file, "PNG"));
-    ASSERT_TRUE(file.commit());
+    return file.open(QIODevice::WriteOnly) && image.save(&file, "PNG") && file.commit();
 }
 
 }  // namespace
 }  // namespace zorncad::icons
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    if (argc != 2) {
+        std::fputs("usage: icon_sheet OUT.png\n", stderr);
+        return 2;
+    }
+    if (zorncad::icons::write_sheet(QString::fromLocal8Bit(argv[1]))) return 0;
+    std::fprintf(stderr, "icon_sheet: cannot write %s\n", argv[1]);
+    return 1;
+}

@@ -1,18 +1,19 @@
 // Draws every clipart motif and a few finished signs onto one PNG for a person
-// to look at, when MENDREL_CLIPART_SHEET names the file.
+// to look at: clipart_sheet OUT.png (scripts/contact-sheet builds and runs it).
 #include <QFont>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 #include <QSaveFile>
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <cstdio>
+#include <exception>
 
 #include "geos/geos.h"
 #include "geom/regions/regions.h"
-#include "zorncad/generators/clipart/clipart_table.h"
+#include "zorncad/generators/common/clipart/clipart_table.h"
 #include "zorncad/generators/signs/address_signs.h"
 #include "zorncad/generators/signs/backer.h"
 #include "zorncad/generators/signs/complete_sign.h"
@@ -91,7 +92,7 @@ std::vector<Picture> signs() {
     t.family = "Liberation Sans";
     const signs::Trophy trophy = signs::make_trophy(t);
     out.push_back({"trophy and base", filled(both(trophy.plate, trophy.base))});
-    const auto art = clipart::clipart_entities("Paw print", 6);
+    const auto art = common::clipart::clipart_entities("Paw print", 6);
     const signs::Backer backer =
         signs::make_backer({art.begin(), art.end()}, 0.5, "round", 0.25, 0.375, 2.0, 0.1, std::nullopt);
     std::vector<geom::EntityPtr> layered = backer.backer;
@@ -99,14 +100,13 @@ std::vector<Picture> signs() {
     return out;
 }
 
-TEST(ClipartContactSheet, WritesTheSheetWhenAsked) {
-    const QString target = qEnvironmentVariable("MENDREL_CLIPART_SHEET");
-    if (target.isEmpty()) GTEST_SKIP() << "set MENDREL_CLIPART_SHEET to a PNG path to write the contact sheet";
+// Writes the sheet to target; false when the file cannot be written.
+bool write_sheet(const QString& target) {
     text::install_text_builder();
     std::vector<Picture> pictures;
-    for (const clipart::ClipartEntry& entry : clipart::CLIPART)
+    for (const common::clipart::ClipartEntry& entry : common::clipart::CLIPART)
         pictures.push_back(
-            {QString::fromUtf8(entry.name.data(), entry.name.size()), clipart::clipart_region(entry.name, 80)});
+            {QString::fromUtf8(entry.name.data(), entry.name.size()), common::clipart::clipart_region(entry.name, 80)});
     for (Picture& p : signs()) pictures.push_back(std::move(p));
 
     const int rows = static_cast<int>((pictures.size() + COLUMNS - 1) / COLUMNS);
@@ -133,10 +133,23 @@ TEST(ClipartContactSheet, WritesTheSheetWhenAsked) {
     }
     sheet.end();
     QSaveFile file(target);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << target.toStdString();
-    ASSERT_TRUE(image.save(&file, "PNG"));
-    ASSERT_TRUE(file.commit());
+    return file.open(QIODevice::WriteOnly) && image.save(&file, "PNG") && file.commit();
 }
 
 }  // namespace
 }  // namespace zorncad::generators
+
+int main(int argc, char** argv) {
+    QGuiApplication app(argc, argv);  // fonts for the labels
+    if (argc != 2) {
+        std::fputs("usage: clipart_sheet OUT.png\n", stderr);
+        return 2;
+    }
+    try {
+        if (zorncad::generators::write_sheet(QString::fromLocal8Bit(argv[1]))) return 0;
+        std::fprintf(stderr, "clipart_sheet: cannot write %s\n", argv[1]);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "clipart_sheet: %s\n", e.what());
+    }
+    return 1;
+}
