@@ -18,7 +18,8 @@
 #include "geom/entities/entity_kinds.h"
 #include "geom/regions/regions.h"
 #include "zorncad/generators/decorative/dot_portrait.h"
-#include "zorncad/generators/decorative/metal.h"
+#include "zorncad/generators/common/metal.h"
+#include "zorncad/generators/common/part_geometry.h"
 
 namespace {
 
@@ -61,7 +62,8 @@ geos::Geometry steel(const DotPortrait& p) {
     std::vector<zorncad::geom::EntityPtr> plate;
     std::vector<geos::Geometry> holes;
     for (const auto& e : p.entities) {
-        if (const auto* c = e->as<zorncad::geom::Circle>()) holes.push_back(disc(c->c, c->r));
+        if (const auto* c = e->as<zorncad::geom::Circle>())
+            holes.push_back(zorncad::generators::common::disc(c->c, c->r));
         else plate.push_back(e);
     }
     return geos::difference(*zorncad::geom::region_of(plate), geos::multipolygon(std::move(holes)));

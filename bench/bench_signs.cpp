@@ -8,7 +8,7 @@
 
 #include <QGuiApplication>
 
-#include "zorncad/generators/clipart/clipart_table.h"
+#include "zorncad/generators/common/clipart/clipart_table.h"
 #include "zorncad/generators/signs/complete_sign.h"
 #include "zorncad/generators/signs/trophy.h"
 #include "zorncad/text/text_build.h"
@@ -66,21 +66,23 @@ void BM_TrophyWithMotif(benchmark::State& state) { run_maker(state, award(), sig
 
 void BM_EveryMotif(benchmark::State& state) {
     for (auto _ : state) {
-        for (const clipart::ClipartEntry& entry : clipart::CLIPART)
-            benchmark::DoNotOptimize(clipart::clipart_region(entry.name, 4.0));
+        for (const common::clipart::ClipartEntry& entry : common::clipart::CLIPART)
+            benchmark::DoNotOptimize(common::clipart::clipart_region(entry.name, 4.0));
     }
 }
 
 void BM_Motif(benchmark::State& state) {
-    const clipart::ClipartEntry& entry = clipart::CLIPART[static_cast<std::size_t>(state.range(0))];
+    const common::clipart::ClipartEntry& entry = common::clipart::CLIPART[static_cast<std::size_t>(state.range(0))];
     state.SetLabel(std::string(entry.name));
-    for (auto _ : state) benchmark::DoNotOptimize(clipart::clipart_region(entry.name, 4.0));
+    for (auto _ : state) benchmark::DoNotOptimize(common::clipart::clipart_region(entry.name, 4.0));
 }
 
 BENCHMARK(BM_CompleteSign)->ArgName("cold")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TrophyWithMotif)->ArgName("cold")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EveryMotif)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Motif)->DenseRange(0, static_cast<int>(clipart::CLIPART.size()) - 1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Motif)
+    ->DenseRange(0, static_cast<int>(common::clipart::CLIPART.size()) - 1)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -46,12 +46,6 @@ Version version_from_name(std::string_view name) {
     throw DxfError("Unsupported DXF version: '" + std::string(name) + "'.");
 }
 
-std::string_view version_name(Version v) {
-    for (const auto& row : VERSIONS)
-        if (row.version == v) return row.name;
-    return "R2000";
-}
-
 std::string_view acad_version(Version v) {
     for (const auto& row : VERSIONS)
         if (row.version == v) return row.acad;

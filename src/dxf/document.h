@@ -19,7 +19,6 @@ enum class Version { R12, R2000, R2004, R2007, R2010, R2013, R2018 };
 
 // "R12", "R2000", ... -> version; throws DxfError for other names.
 Version version_from_name(std::string_view name);
-std::string_view version_name(Version v);
 // "$ACADVER" text: "AC1009", "AC1015", ...
 std::string_view acad_version(Version v);
 // From a "$ACADVER" text; unknown or older versions read as R12, newer as R2018.

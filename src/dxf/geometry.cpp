@@ -51,13 +51,6 @@ Vec3 Matrix::apply_direction(Vec3 d) const {
 
 Vec3 Matrix::apply(Vec3 p) const { return apply_direction(p) + offset; }
 
-bool Matrix::is_identity() const {
-    for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 3; ++c)
-            if (linear[r][c] != (r == c ? 1.0 : 0.0)) return false;
-    return offset == Vec3{};
-}
-
 Matrix operator*(const Matrix& a, const Matrix& b) {
     Matrix m;
     for (int r = 0; r < 3; ++r)

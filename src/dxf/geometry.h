@@ -35,7 +35,6 @@ struct Matrix {
 
     Vec3 apply(Vec3 p) const;
     Vec3 apply_direction(Vec3 d) const;
-    bool is_identity() const;
     // this * other: apply `other` first.
     friend Matrix operator*(const Matrix& a, const Matrix& b);
 };

@@ -76,6 +76,27 @@ class CheckIncludes(unittest.TestCase):
                 else:
                     self.assertEqual((status, lines), (1, [f'src/{source}:1: #include "{header}": {message}']))
 
+    def test_generator_families_include_only_their_own_and_the_common_pieces(self):
+        cases = [
+            ("zorncad/generators/signs/a.cpp", "zorncad/generators/signs/b.h", None),
+            ("zorncad/generators/signs/a.cpp", "zorncad/generators/common/b.h", None),
+            ("zorncad/generators/signs/a.cpp", "zorncad/generators/common/clipart/b.h", None),
+            ("zorncad/generators/signs/ui/a.cpp", "zorncad/generators/common/ui/b.h", None),
+            ("zorncad/generators/signs/ui/a.cpp", "zorncad/generators/signs/b.h", None),
+            ("zorncad/generators/signs/a.cpp", "zorncad/generators/decorative/b.h",
+             "zorncad/generators/decorative is another generator family than zorncad/generators/signs"),
+            ("zorncad/generators/fabrication/ui/a.cpp", "zorncad/generators/decorative/ui/b.h",
+             "zorncad/generators/decorative is another generator family than zorncad/generators/fabrication"),
+            ("zorncad/generators/common/a.cpp", "zorncad/generators/parts/b.h",
+             "zorncad/generators/parts is a generator family, above zorncad/generators/common"),
+            ("zorncad/generators/common/clipart/a.cpp", "zorncad/generators/common/b.h", None),
+        ]
+        for source, header, message in cases:
+            refused = [f'src/{source}:1: #include "{header}": {message}']
+            with self.subTest(source=source, header=header):
+                self.assertEqual(run({source: f'#include "{header}"\n', header: "#pragma once\n"}),
+                                 (0, []) if message is None else (1, refused))
+
 
 if __name__ == "__main__":
     unittest.main()

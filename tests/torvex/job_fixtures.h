@@ -10,12 +10,13 @@
 #include "torvex/check/analyze.h"
 #include "torvex/intake/hierarchy.h"
 #include "torvex/intake/records.h"
+#include "support/shapes.h"
 
 namespace torvex::test {
 
 using intake::Points;
 
-inline Points rect(double x0, double y0, double x1, double y1) { return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}; }
+using zorncad::test_support::rect_corners_ring;
 
 // Contours numbered in the given order, ranked by build_hierarchy.
 inline std::shared_ptr<std::vector<intake::Contour>> ranked(std::vector<Points> rings) {
@@ -36,7 +37,7 @@ inline std::shared_ptr<std::vector<intake::Contour>> ranked(std::vector<Points> 
 // The plate (0, 0) to (10, 10) with the hole (3, 3) to (7, 7) and the loose
 // island (4, 4) to (6, 6) in it.
 inline check::ContourList plate_hole_island() {
-    return ranked({rect(0, 0, 10, 10), rect(3, 3, 7, 7), rect(4, 4, 6, 6)});
+    return ranked({rect_corners_ring(0, 0, 10, 10), rect_corners_ring(3, 3, 7, 7), rect_corners_ring(4, 4, 6, 6)});
 }
 
 inline std::vector<std::string> kinds(const check::Analysis& a) {

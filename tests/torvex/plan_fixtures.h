@@ -10,18 +10,11 @@
 #include "geos/ops.h"
 #include "job_fixtures.h"
 #include "torvex/check/analysis.h"
+#include "support/shapes.h"
 
 namespace torvex::test {
 
-// A circle of `sides` points, counter-clockwise from angle 0.
-inline Points circle(double cx, double cy, double r, int sides = 64) {
-    Points pts;
-    for (int k = 0; k < sides; ++k) {
-        const double a = 2 * std::numbers::pi * k / sides;
-        pts.push_back({cx + r * std::cos(a), cy + r * std::sin(a)});
-    }
-    return pts;
-}
+using zorncad::test_support::circle_ring;
 
 // A washer of outer radius r_out and bore r_in cut open by a slot `gap` wide
 // on the +x side: one C-shaped ring, counter-clockwise.

@@ -84,8 +84,6 @@ MutableEntityPtr read_entity_record(const Record& d) {
     return nullptr;
 }
 
-EntityReader entity_reader() { return reader_slot(); }
-
 EntityReader set_entity_reader(EntityReader reader) {
     EntityReader previous = std::move(reader_slot());
     reader_slot() = std::move(reader);

@@ -21,8 +21,6 @@ using EntityReader = std::function<MutableEntityPtr(const Record& d)>;
 // text parameters that the installed text check refuses.
 MutableEntityPtr read_entity_record(const Record& d);
 
-// The reader now in the slot.
-EntityReader entity_reader();
 // Puts `reader` in the slot and returns the one it replaces.
 EntityReader set_entity_reader(EntityReader reader);
 

@@ -35,30 +35,27 @@ void GCodeWriter::probe_lines() {
 void GCodeWriter::pierce_and_cut(const Points& seg, std::optional<double> feed) {
     const std::set<std::size_t> corners = corner_indices(seg);
     move("G0", seg.front());
-    if (o.cnc12_plasma) {
-        // The controller's torch-on touches off and pierces with its material profile.
-        line(o.torch_on);
-        for (std::size_t i = 1; i < seg.size(); ++i) {
-            move("G1", seg[i]);
-            if (corners.count(i)) dwell(o.corner_dwell);
-        }
-        line(o.torch_off);
-        return;
+    const bool writer_heights = o.dialect.torch == Dialect::Torch::WriterHeights;
+    if (writer_heights) {
+        if (o.use_probe) probe_lines();
+        z_move("G0", o.pierce_height);
     }
-    if (o.use_probe) probe_lines();
-    z_move("G0", o.pierce_height);
-    line(o.torch_on);
-    if (o.pierce_delay > 0) dwell(o.pierce_delay);
-    z_move("G1", o.cut_height, o.probe_feed);
-    if (!o.thc_on.empty()) line(o.thc_on);
-    line("F" + len(feed.value_or(o.feed)));
+    line(o.torch_on);  // a controller's touch-off finds the plate and pierces here
+    if (writer_heights) {
+        if (o.pierce_delay > 0) dwell(o.pierce_delay);
+        z_move("G1", o.cut_height, o.probe_feed);
+        if (!o.thc_on.empty()) line(o.thc_on);
+    }
+    if (o.dialect.feed == Dialect::Feed::Program) line("F" + len(feed.value_or(o.feed)));
+    const std::string_view corner_note =
+        o.dialect.comments == Dialect::Comments::Semicolon ? "  ; sharp-corner dwell" : "";
     for (std::size_t i = 1; i < seg.size(); ++i) {
         move("G1", seg[i]);
-        if (corners.count(i)) dwell(o.corner_dwell, "  ; sharp-corner dwell");
+        if (corners.count(i)) dwell(o.corner_dwell, corner_note);
     }
-    if (!o.thc_off.empty()) line(o.thc_off);
+    if (writer_heights && !o.thc_off.empty()) line(o.thc_off);
     line(o.torch_off);
-    z_move("G0", o.safe_z);
+    if (writer_heights) z_move("G0", o.safe_z);
 }
 
 }  // namespace torvex::gcode

@@ -19,7 +19,7 @@ struct Field {
 };
 
 using O = GCodeOptions;
-const std::array<Field, 28> FIELDS{{
+const std::array<Field, 27> FIELDS{{
     {"units", &O::units},
     {"feed", &O::feed},
     {"safe_z", &O::safe_z},
@@ -44,7 +44,6 @@ const std::array<Field, 28> FIELDS{{
     {"spot_code", &O::spot_code},
     {"spot_setup", &O::spot_setup},
     {"spot_time", &O::spot_time},
-    {"cnc12_plasma", &O::cnc12_plasma},
     {"thc_mode", &O::thc_mode},
     {"corner_dwell", &O::corner_dwell},
     {"corner_deg", &O::corner_deg},
@@ -99,7 +98,8 @@ const std::vector<Profile>& PROFILES() {
                                     {{"use_probe", false}, {"spot_code", "M64"s}, {"spot_setup", "M65"s}})},
             {"Centroid CNC12 Plasma (M61/M62)",
              with(codes("M61", "M62", "G31", "", "", "M30"),
-                  {{"use_probe", false}, {"spot_code", "M64"s}, {"spot_setup", ""s}, {"cnc12_plasma", true}})},
+                  {{"use_probe", false}, {"spot_code", "M64"s}, {"spot_setup", ""s}}),
+             CNC12_PLASMA_DIALECT},
             {"Generic", codes("M3", "M5", "G38.2", "", "", "M2")},
         };
     }();
@@ -115,6 +115,7 @@ GCodeOptions options_for_profile(std::string_view name, const FieldValues& overr
     }
     GCodeOptions o;
     o.controller = std::string(name);
+    o.dialect = row->dialect;
     std::set<std::string_view> given{"controller"};
     for (const auto& [field, value] : row->fields) {
         set_field(o, field, value);

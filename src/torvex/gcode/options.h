@@ -13,6 +13,31 @@
 
 namespace torvex::gcode {
 
+// How a controller reads a program, where controllers differ in kind rather
+// than in codes.
+struct Dialect {
+    // Who takes the torch to the plate: the writer (safe, pierce and cut
+    // heights, probe, pierce dwell, each as its own line) or the controller,
+    // whose torch-on code touches off and pierces by itself.
+    enum class Torch { WriterHeights, ControllerTouchOff };
+    // Who sets feeds and heights: the program's F words, or the material
+    // profile selected at the controller (the program then writes none).
+    enum class Feed { Program, MaterialProfile };
+    // "; text" lines, or "(text)" with any parenthesis inside made a bracket.
+    enum class Comments { Semicolon, Parentheses };
+
+    Torch torch = Torch::WriterHeights;
+    Feed feed = Feed::Program;
+    Comments comments = Comments::Semicolon;
+
+    friend bool operator==(const Dialect&, const Dialect&) = default;
+};
+
+// Every profile but one speaks the standard dialect.
+inline constexpr Dialect STANDARD_DIALECT{};
+inline constexpr Dialect CNC12_PLASMA_DIALECT{Dialect::Torch::ControllerTouchOff, Dialect::Feed::MaterialProfile,
+                                              Dialect::Comments::Parentheses};
+
 struct GCodeOptions {
     std::string units = "in";  // "in" (G20) or "mm" (G21)
     double feed = 92.0;
@@ -38,10 +63,10 @@ struct GCodeOptions {
     std::string spot_code{};  // the controller's spot cycle; empty: torch spot
     std::string spot_setup{};
     double spot_time = 0.15;
-    bool cnc12_plasma = false;  // parenthesised comments, controller-run pierce
     std::string thc_mode{};     // a THC_MODES name in any case; else no mode lines
     double corner_dwell = 0.0;  // 0: no corner dwell
     double corner_deg = 60.0;
+    Dialect dialect = STANDARD_DIALECT;  // set by the profile alone
 
     friend bool operator==(const GCodeOptions&, const GCodeOptions&) = default;
 };
@@ -53,6 +78,7 @@ using FieldValues = std::vector<std::pair<std::string_view, FieldValue>>;
 struct Profile {
     std::string_view name;
     FieldValues fields;  // only what the controller sets
+    Dialect dialect = STANDARD_DIALECT;
 };
 
 // The controllers in the order the export lists them.

@@ -36,8 +36,7 @@ void GCodeWriter::cut_block(const toolpaths::CutPath& path) {
     std::string suffix = path.bridged ? "  [bridged]" : "";
     if (ff < 1.0) suffix += "  [slow " + std::to_string(static_cast<long long>(std::trunc(ff * 100))) + "%]";
     const std::string id = std::to_string(path.contour_id);
-    const std::string contour = o.cnc12_plasma ? " [contour " + id + "]" : " (contour " + id + ")";
-    line(c("path " + std::to_string(path.seq) + ": " + path.role + contour + suffix));
+    line(c("path " + std::to_string(path.seq) + ": " + path.role + " (contour " + id + ")" + suffix));
     if (path.segments.empty()) return;
 
     std::vector<Points> work = path.segments;
@@ -55,8 +54,7 @@ void GCodeWriter::cut_block(const toolpaths::CutPath& path) {
 
 void GCodeWriter::mark_block(const toolpaths::CutPath& path) {
     const std::string layer = path.mark_layer.empty() ? "scribe/etch" : path.mark_layer;
-    const std::string named = o.cnc12_plasma ? " [" + layer + "]" : " (" + layer + ")";
-    line(c("path " + std::to_string(path.seq) + ": MARK" + named + " - low amperage"));
+    line(c("path " + std::to_string(path.seq) + ": MARK (" + layer + ") - low amperage"));
     for (const Points& seg : path.segments) {
         if (seg.size() >= 2) mark_seg(seg);
     }
@@ -65,19 +63,14 @@ void GCodeWriter::mark_block(const toolpaths::CutPath& path) {
 
 void GCodeWriter::mark_seg(const Points& seg) {
     move("G0", seg.front());
-    if (o.cnc12_plasma) {
-        line(o.torch_on);
-        for (std::size_t i = 1; i < seg.size(); ++i) move("G1", seg[i]);
-        line(o.torch_off);
-        return;
-    }
-    z_move("G0", o.mark_height);
+    const bool writer_heights = o.dialect.torch == Dialect::Torch::WriterHeights;
+    if (writer_heights) z_move("G0", o.mark_height);
     line(o.torch_on);
-    if (o.mark_pierce_delay > 0) dwell(o.mark_pierce_delay);
-    line("F" + len(o.mark_feed));
+    if (writer_heights && o.mark_pierce_delay > 0) dwell(o.mark_pierce_delay);
+    if (o.dialect.feed == Dialect::Feed::Program) line("F" + len(o.mark_feed));
     for (std::size_t i = 1; i < seg.size(); ++i) move("G1", seg[i]);
     line(o.torch_off);
-    z_move("G0", o.safe_z);
+    if (writer_heights) z_move("G0", o.safe_z);
 }
 
 void GCodeWriter::spot(const toolpaths::CutPath& path) {

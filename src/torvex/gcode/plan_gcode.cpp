@@ -27,7 +27,7 @@ void write_notes(GCodeWriter& w, const toolpaths::ToolpathPlan& plan) {
     const bool marking = std::any_of(plan.paths.begin(), plan.paths.end(), [](const auto& p) { return p.mark; });
     if (marking) {
         w.line(w.c("NOTE: this job has a MARKING pass first - " + o.mark_note + "."));
-        if (!o.cnc12_plasma) {
+        if (o.dialect.feed == Dialect::Feed::Program) {
             // The stored inch values, as the operator sets them at the controller.
             w.line("; marking: height=" + fmt_number(o.mark_height) + " feed=" + fmt_number(o.mark_feed) +
                    " (no probe, no pierce-through)");

@@ -157,12 +157,13 @@ std::string trace_gcode(const toolpaths::ToolpathPlan& plan, const std::optional
         w.line(w.c("Same origin as the cut file - set X0 Y0 exactly as you will for the cut."));
         w.line(o.units == "in" ? "G20" : "G21");
         w.line("G90");
-        if (o.cnc12_plasma) {
-            w.line(w.c("RAISE THE TORCH clear of the plate, then press CYCLE START"));
-            w.line("M0");
-        } else {
+        const bool writer_heights = o.dialect.torch == Dialect::Torch::WriterHeights;
+        if (writer_heights) {
             w.line("G94");
             w.line("G0 Z" + w.len(o.safe_z));
+        } else {
+            w.line(w.c("RAISE THE TORCH clear of the plate, then press CYCLE START"));
+            w.line("M0");
         }
         w.line();
         if (outline) {
@@ -171,7 +172,7 @@ std::string trace_gcode(const toolpaths::ToolpathPlan& plan, const std::optional
             box_moves(w, *box, t);
         }
         w.line();
-        if (!o.cnc12_plasma) w.line("G0 Z" + w.len(o.safe_z));
+        if (writer_heights) w.line("G0 Z" + w.len(o.safe_z));
         w.line("G0 X0 Y0");
         w.line(o.program_end);
     });

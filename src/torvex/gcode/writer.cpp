@@ -88,7 +88,7 @@ void GCodeWriter::line(std::string_view s) { lines_.add_line(s); }
 
 std::string GCodeWriter::c(std::string_view text) const {
     std::string safe = comment_safe(text);
-    if (!o.cnc12_plasma) return "; " + safe;
+    if (o.dialect.comments == Dialect::Comments::Semicolon) return "; " + safe;
     // A parenthesis inside would end the comment early.
     std::replace(safe.begin(), safe.end(), '(', '[');
     std::replace(safe.begin(), safe.end(), ')', ']');
@@ -118,7 +118,7 @@ void GCodeWriter::z_move(std::string_view code, double z, std::optional<double> 
 void GCodeWriter::header(std::string_view title) {
     const std::string_view unit_code = o.units == "in" ? "G20" : "G21";
     line(c(std::string(title) + " - plasma G-code"));
-    if (o.cnc12_plasma) {
+    if (o.dialect.torch == Dialect::Torch::ControllerTouchOff) {
         line(c("controller=Centroid CNC12 plasma - M61 touch-off/pierce, M62 off"));
         line(c("SELECT your material profile in CNC12 before running; it sets heights/feed/THC."));
         line(c("Set Z0 near the first pierce point - M61 touch-off finds the plate."));
@@ -152,7 +152,7 @@ void GCodeWriter::thc_mode_lines() {
 }
 
 void GCodeWriter::footer() {
-    if (!o.cnc12_plasma) z_move("G0", o.safe_z);
+    if (o.dialect.torch == Dialect::Torch::WriterHeights) z_move("G0", o.safe_z);
     line("G0 X0 Y0");
     line(o.program_end);
 }

@@ -189,7 +189,6 @@ public:
 
     // --- overlays: canvas_overlays.cpp, canvas_labels.cpp ---
     static QPen ghost_pen(const QColor& color = PREVIEW, double w = 1.4, Qt::PenStyle style = Qt::SolidLine);
-    static QPen dim_pen();
     static void arrowhead(QPainter& qp, QPointF p, double dx, double dy);
     static void dim_text(QPainter& qp, QPointF p, const QString& txt, const QColor& col);
     void draw_drill_labels(QPainter& qp) const;

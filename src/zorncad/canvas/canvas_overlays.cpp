@@ -36,8 +36,6 @@ QPen Canvas::ghost_pen(const QColor& color, double w, Qt::PenStyle style) {
     return pen;
 }
 
-QPen Canvas::dim_pen() { return QPen(QColor(0xff, 0xd2, 0x7a), 1); }
-
 void Canvas::arrowhead(QPainter& qp, QPointF p, double dx, double dy) {
     const double nx = -dy, ny = dx;
     const double len = ARROW_LEN, half = ARROW_LEN * ARROW_HALF_WIDTH_FACTOR;

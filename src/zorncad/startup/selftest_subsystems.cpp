@@ -24,14 +24,14 @@
 #include "zorncad/text/ui/text_dialog.h"
 #include "zorncad/files/print_png.h"
 #include "zorncad/files/svg_export.h"
-#include "zorncad/generators/clipart/clipart_table.h"
-#include "zorncad/generators/decorative/metal.h"
+#include "zorncad/generators/common/clipart/clipart_table.h"
+#include "zorncad/generators/common/metal.h"
 #include "zorncad/generators/fabrication/fire_ring.h"
 #include "zorncad/generators/parts/gear.h"
 #include "zorncad/generators/parts/ui/generator_dialog.h"
 #include "zorncad/generators/paths/numbered_copies.h"
-#include "zorncad/generators/shapes/shapes.h"
-#include "zorncad/generators/signs/sign_outline.h"
+#include "zorncad/generators/common/shapes.h"
+#include "zorncad/generators/common/sign_outline.h"
 #include "zorncad/generators/signs/ui/trophy_dialog.h"
 #include "zorncad/icons/icons.h"
 #include "zorncad/link/link_lines.h"
@@ -57,7 +57,7 @@ void require(bool ok, const char* what) {
     if (!ok) throw std::runtime_error(what);
 }
 
-std::shared_ptr<const geom::Poly> square() { return generators::shapes::rect_poly({0, 0}, {2, 2}); }
+std::shared_ptr<const geom::Poly> square() { return generators::common::rect_poly({0, 0}, {2, 2}); }
 
 bool has_action(window::MainWindow& w, const char* label) {
     const auto it = w.actions_by_name.find(QString::fromUtf8(label));
@@ -132,18 +132,19 @@ std::vector<Row> own_rows() {
         {33, "part generator dialogs",
          [](window::MainWindow& w) { generators::parts::ui::GeneratorDialog dialog(*w.canvas); }},
         {34, "path tools", [](auto&) { require(generators::paths::numbered_text("A#", 7, 3) != "A#", "numbering"); }},
-        {35, "sign geometry", [](auto&) { generators::signs::sign_outline("Rectangle", 10, 5, 0.5); }},
+        {35, "sign geometry", [](auto&) { generators::common::sign_outline("Rectangle", 10, 5, 0.5); }},
         {36, "sign dialogs",
          [](window::MainWindow& w) { generators::signs::ui::TrophyDialog dialog(*w.canvas, w.prompter); }},
         {37, "clipart",
          [](auto&) {
-             require(!generators::clipart::clipart_entities(generators::clipart::CLIPART.front().name).empty(),
+             require(!generators::common::clipart::clipart_entities(generators::common::clipart::CLIPART.front().name)
+                          .empty(),
                      "no clipart");
          }},
         {38, "form dialogs", [](auto&) { dialogs::len_field(QStringLiteral("w"), QStringLiteral("Width"), 1.0); }},
         {39, "decorative generators",
          [](auto&) {
-             require(generators::decorative::hole({0, 0}, 0.5) != nullptr, "no hole");
+             require(generators::common::hole({0, 0}, 0.5) != nullptr, "no hole");
          }},
         {40, "fabrication generators",
          [](auto&) { require(!generators::fabrication::make_fire_ring().entities.empty(), "no fire ring"); }},

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "geom/entities/entity_kinds.h"
+#include "support/shapes.h"
 
 namespace zorncad::geom::testing {
 
@@ -68,8 +69,6 @@ inline std::shared_ptr<const Poly> poly(std::vector<Pt> pts, std::vector<double>
     return std::make_shared<const Poly>(std::move(pts), std::move(bulges), closed, std::move(layer));
 }
 
-inline EntityPtr line(Pt p0, Pt p1, std::string layer = "CUT") {
-    return std::make_shared<const Line>(p0, p1, std::move(layer));
-}
+using test_support::line;
 
 }  // namespace zorncad::geom::testing

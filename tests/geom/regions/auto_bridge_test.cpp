@@ -39,7 +39,9 @@ void expect_box(const Box& got, const Box& want, const char* what) {
 
 // Stencil letter O: a 4 x 6 outline with a counter; stroke 1 thick, `below`
 // thick under the counter.
-std::vector<EntityPtr> stencil_o(double below = 1.0) { return {rect(0, 0, 4, 6, "STENCIL"), rect(1, below, 3, 5)}; }
+std::vector<EntityPtr> stencil_o(double below = 1.0) {
+    return {rect_corners(0, 0, 4, 6, "STENCIL"), rect_corners(1, below, 3, 5)};
+}
 
 TEST(AutoBridge, StencilLetterIsCutAcrossItsStroke) {
     std::optional<Region> reg = region_of(stencil_o());
@@ -71,9 +73,9 @@ TEST(AutoBridge, StencilLetterIsCutAcrossItsStroke) {
 
 TEST(AutoBridge, PlateIslandsAreJoinedToTheMaterial) {
     // Letters L and O cut into a plate: only the counter of the O is an island.
-    std::vector<EntityPtr> plate{rect(0, 0, 20, 10, "PLATE"),
+    std::vector<EntityPtr> plate{rect_corners(0, 0, 20, 10, "PLATE"),
                                  closed_poly({{2, 2}, {4, 2}, {4, 3}, {7, 3}, {7, 4}, {2, 4}}),  // L on its side
-                                 rect(10, 2, 14, 8), rect(11, 3, 13, 7)};
+                                 rect_corners(10, 2, 14, 8), rect_corners(11, 3, 13, 7)};
     std::optional<Region> reg = region_of(plate);
     BridgeStrips found = auto_bridge_region(*reg, 0.2);
     EXPECT_EQ(found.op, "union");
@@ -93,7 +95,8 @@ TEST(AutoBridge, PlateIslandsAreJoinedToTheMaterial) {
 TEST(AutoBridge, LensBetweenOverlappingCutOutsIsHeldToThePlate) {
     // Two overlapping round cut-outs leave their lens-shaped overlap as an
     // island, to be joined to the plate, not cut out of it.
-    std::vector<EntityPtr> plate{rect(0, 0, 10, 10, "PLATE"), circle({4, 5}, 2), circle({6, 5}, 2)};
+    std::vector<EntityPtr> plate{rect_corners(0, 0, 10, 10, "PLATE"), circle_radius({4, 5}, 2),
+                                 circle_radius({6, 5}, 2)};
     BridgeStrips found = auto_bridge_region(*region_of(plate), 0.2);
     EXPECT_EQ(found.op, "union");
     EXPECT_EQ(found.strips.size(), 2u);
@@ -108,8 +111,8 @@ TEST(AutoBridge, LensBetweenOverlappingCutOutsIsHeldToThePlate) {
 
 TEST(AutoBridge, NestedIslandIsBridgedOnceToItsInnermostHole) {
     // Plate hole 2..18 holds a ring 4..16 (its hole 6..14), which holds a disc 8..12.
-    std::vector<EntityPtr> nested{rect(0, 0, 20, 20), rect(2, 2, 18, 18), rect(4, 4, 16, 16), rect(6, 6, 14, 14),
-                                  rect(8, 8, 12, 12)};
+    std::vector<EntityPtr> nested{rect_corners(0, 0, 20, 20), rect_corners(2, 2, 18, 18), rect_corners(4, 4, 16, 16),
+                                  rect_corners(6, 6, 14, 14), rect_corners(8, 8, 12, 12)};
     BridgeStrips found = auto_bridge_region(*region_of(nested), 0.2);
     EXPECT_EQ(found.op, "union");
     std::vector<Box> boxes = strip_boxes(found.strips);
@@ -124,7 +127,8 @@ TEST(AutoBridge, NestedIslandIsBridgedOnceToItsInnermostHole) {
 TEST(AutoBridge, StackedIslandsShareTheirMiddleStrip) {
     // Two islands above each other in one hole: the gap between them is the
     // upper gap of one and the lower gap of the other, bridged once.
-    std::vector<EntityPtr> plate{rect(0, 0, 10, 20), rect(2, 2, 8, 18), rect(4, 4, 6, 8), rect(4, 12, 6, 16)};
+    std::vector<EntityPtr> plate{rect_corners(0, 0, 10, 20), rect_corners(2, 2, 8, 18), rect_corners(4, 4, 6, 8),
+                                 rect_corners(4, 12, 6, 16)};
     std::vector<Box> boxes = strip_boxes(auto_bridge_region(*region_of(plate), 0.2).strips);
     ASSERT_EQ(boxes.size(), 3u);
     expect_box(boxes[1], {4.9, 7.98, 5.1, 12.02}, "shared middle strip");
@@ -132,13 +136,13 @@ TEST(AutoBridge, StackedIslandsShareTheirMiddleStrip) {
 }
 
 TEST(AutoBridge, NothingToBridge) {
-    std::optional<Region> solid = region_of({rect(0, 0, 1, 1), rect(2, 0, 3, 1)});
+    std::optional<Region> solid = region_of({rect_corners(0, 0, 1, 1), rect_corners(2, 0, 3, 1)});
     BridgeStrips none = auto_bridge_region(*solid, 0.2);
     EXPECT_TRUE(none.strips.empty());
     EXPECT_EQ(none.op, "subtract");
     for (const std::vector<EntityPtr>& ents :
          {std::vector<EntityPtr>{}, std::vector<EntityPtr>{std::make_shared<Line>(Pt{0, 0}, Pt{1, 1})},
-          std::vector<EntityPtr>{rect(0, 0, 1, 1)}}) {
+          std::vector<EntityPtr>{rect_corners(0, 0, 1, 1)}}) {
         AutoBridgeResult r = auto_bridge(ents, 0.2);
         EXPECT_FALSE(r.ents.has_value());
         EXPECT_EQ(r.count, 0);

@@ -36,7 +36,7 @@ TEST(BridgeRect, RectangleAroundTheSegment) {
 
 // A plate with a round hole and a disc (the island) in it.
 std::vector<EntityPtr> plate_with_island() {
-    return {rect(0, 0, 10, 10, "PLATE"), circle({5, 5}, 2), circle({5, 5}, 1)};
+    return {rect_corners(0, 0, 10, 10, "PLATE"), circle_radius({5, 5}, 2), circle_radius({5, 5}, 1)};
 }
 
 TEST(ManualBridge, AddsToMaterialOrCutsFromTheCutAwayArea) {
@@ -51,20 +51,20 @@ TEST(ManualBridge, AddsToMaterialOrCutsFromTheCutAwayArea) {
     EXPECT_EQ(r->part(0).num_holes(), 1);
 
     // Stencil O: the counter is a hole of the region; the strip is cut out.
-    std::vector<EntityPtr> letter{circle({0, 0}, 2, "ETCH"), circle({0, 0}, 1)};
+    std::vector<EntityPtr> letter{circle_radius({0, 0}, 2, "ETCH"), circle_radius({0, 0}, 1)};
     auto cut = manual_bridge(letter, {0, 0}, {0, 3}, 0.25);
     ASSERT_TRUE(cut.has_value());
     ASSERT_EQ(cut->size(), 1u);  // the ring opened into one C shape
     EXPECT_EQ((*cut)[0]->layer, "ETCH");
 
     // A start exactly on an edge counts as outside: subtracted.
-    auto from_edge = manual_bridge({rect(0, 0, 2, 2)}, {2, 1}, {1, 1}, 0.2);
+    auto from_edge = manual_bridge({rect_corners(0, 0, 2, 2)}, {2, 1}, {1, 1}, 0.2);
     ASSERT_TRUE(from_edge.has_value());
     std::vector<EntityPtr> edge_ents(from_edge->begin(), from_edge->end());
     EXPECT_NEAR(region_of(edge_ents)->area(), 4 - 0.2, 1e-9);
 
     // A strip wholly inside, or a strip of no width, changes no outline.
-    auto inside = manual_bridge({rect(0, 0, 2, 2)}, {0.5, 1}, {1.5, 1}, 0.2);
+    auto inside = manual_bridge({rect_corners(0, 0, 2, 2)}, {0.5, 1}, {1.5, 1}, 0.2);
     ASSERT_EQ(inside->size(), 1u);
     EXPECT_EQ(inside->front()->bbox(), (Box{0, 0, 2, 2}));
     auto no_width = manual_bridge(plate_with_island(), {5, 5}, {5, 8}, 0.0);
@@ -77,9 +77,9 @@ TEST(ManualBridge, AddsToMaterialOrCutsFromTheCutAwayArea) {
 // A bridge holds a piece that would fall out; a strip anywhere else would
 // only notch the drawing or cut it apart.
 TEST(ManualBridge, TiesOnlyAPieceTheCutsWouldFree) {
-    const std::vector<EntityPtr> plain_hole{rect(0, 0, 10, 10), circle({5, 5}, 2)};
-    const std::vector<EntityPtr> plain_plate{rect(0, 0, 10, 10)};
-    const std::vector<EntityPtr> letter_o{circle({0, 0}, 2), circle({0, 0}, 1)};
+    const std::vector<EntityPtr> plain_hole{rect_corners(0, 0, 10, 10), circle_radius({5, 5}, 2)};
+    const std::vector<EntityPtr> plain_plate{rect_corners(0, 0, 10, 10)};
+    const std::vector<EntityPtr> letter_o{circle_radius({0, 0}, 2), circle_radius({0, 0}, 1)};
     const struct {
         const char* name;
         std::vector<EntityPtr> ents;
@@ -105,7 +105,7 @@ TEST(ManualBridge, TiesOnlyAPieceTheCutsWouldFree) {
 }
 
 TEST(ApplyBridges, StripsAreCutOutOfTheRegion) {
-    std::vector<EntityPtr> letter{circle({0, 0}, 2, "ETCH"), circle({0, 0}, 1)};
+    std::vector<EntityPtr> letter{circle_radius({0, 0}, 2, "ETCH"), circle_radius({0, 0}, 1)};
     std::vector<geos::Geometry> strips;
     strips.push_back(*bridge_rect({0, 0.5}, {0, 2.5}, 0.25));
     strips.push_back(*bridge_rect({0, -0.5}, {0, -2.5}, 0.25));

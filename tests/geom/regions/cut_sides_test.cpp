@@ -30,9 +30,9 @@ std::string side(const SideMap& sides, const EntityPtr& e, int path = 0) {
 }
 
 TEST(ClassifyCuts, NestingDepthDecidesInsideAndOutside) {
-    EntityPtr plate = rect(0, 0, 10, 10), hole = circle({5, 5}, 3), part = rect(4, 4, 6, 6);
-    EntityPtr inner_hole = circle({5, 5}, 0.5);
-    EntityPtr touching = rect(0, 0, 1, 1);  // inside the plate, touching its outline
+    EntityPtr plate = rect_corners(0, 0, 10, 10), hole = circle_radius({5, 5}, 3), part = rect_corners(4, 4, 6, 6);
+    EntityPtr inner_hole = circle_radius({5, 5}, 0.5);
+    EntityPtr touching = rect_corners(0, 0, 1, 1);  // inside the plate, touching its outline
     SideMap sides = classify_cuts({plate, hole, part, inner_hole, touching});
     EXPECT_EQ(sides.size(), 5u);
     EXPECT_EQ(side(sides, plate), "outside");
@@ -65,7 +65,8 @@ TEST(ClassifyCuts, ManyLevelsOfNestingFollowTheContainmentRule) {
         if (!std::all_of(kept.begin(), kept.end(), clear)) return;
         kept.push_back(shape);
         const double s = 0.7 * r;
-        ents.push_back(round ? circle(c, r) : closed_poly({{c.x - s, c.y - s}, {c.x + s, c.y - s}, {c.x, c.y + s}}));
+        ents.push_back(round ? circle_radius(c, r)
+                             : closed_poly({{c.x - s, c.y - s}, {c.x + s, c.y - s}, {c.x, c.y + s}}));
     };
     for (int k = 0; k < 20; ++k) place({10 * unit(gen), 10 * unit(gen)}, 1 + 2 * unit(gen));
     for (std::size_t parent = 0; parent < kept.size() && kept.size() < 150; ++parent) {
@@ -132,7 +133,7 @@ TEST(ClassifyCuts, CrossingAndRepairedContoursFollowTheRule) {
             const Pt c{field(gen), field(gen)};
             const double r = size(gen);
             if (k % 3 == 0) {
-                ents.push_back(circle(c, r));
+                ents.push_back(circle_radius(c, r));
             } else if (k % 3 == 1) {
                 std::vector<Pt> pts;
                 std::vector<double> bulges;
@@ -159,33 +160,33 @@ TEST(ClassifyCuts, CrossingAndRepairedContoursFollowTheRule) {
 }
 
 TEST(ClassifyCuts, LayersAndExplicitSides) {
-    EntityPtr plate = rect(0, 0, 10, 10), sketch = rect(1, 1, 2, 2, "SKETCH");
+    EntityPtr plate = rect_corners(0, 0, 10, 10), sketch = rect_corners(1, 1, 2, 2, "SKETCH");
     struct Case {
         const char* name;
         EntityPtr e;
         std::string want;
     };
     std::vector<Case> cases = {
-        {"mark layer, any case", rect(1, 1, 2, 2, "mark"), "online"},
-        {"a marking word and a number", rect(1, 1, 2, 2, "MARK_2"), "online"},
-        {"a word of its own", rect(1, 1, 2, 2, "MARK2"), "inside"},
-        {"definition points: never cut", circle({3, 3}, 0.1, "Defpoints"), "<none>"},
+        {"mark layer, any case", rect_corners(1, 1, 2, 2, "mark"), "online"},
+        {"a marking word and a number", rect_corners(1, 1, 2, 2, "MARK_2"), "online"},
+        {"a word of its own", rect_corners(1, 1, 2, 2, "MARK2"), "inside"},
+        {"definition points: never cut", circle_radius({3, 3}, 0.1, "Defpoints"), "<none>"},
         {"etch", std::make_shared<Poly>(std::vector<Pt>{{1, 1}, {2, 2}, {3, 1}}, std::nullopt, false, "Etch"),
          "online"},
-        {"scribe", rect(1, 1, 2, 2, "SCRIBE"), "online"},
-        {"engrave", rect(1, 1, 2, 2, "engrave"), "online"},
+        {"scribe", rect_corners(1, 1, 2, 2, "SCRIBE"), "online"},
+        {"engrave", rect_corners(1, 1, 2, 2, "engrave"), "online"},
         {"centre lines", std::make_shared<Line>(Pt{1, 1}, Pt{2, 2}, "CENTER"), "online"},
         {"not a marking name", sketch, "inside"},
-        {"drill prefix", circle({3, 3}, 0.1, "Drill holes"), "online"},
+        {"drill prefix", circle_radius({3, 3}, 0.1, "Drill holes"), "online"},
         {"open polyline", std::make_shared<Poly>(std::vector<Pt>{{1, 1}, {2, 2}, {3, 1}}), "online"},
         {"open with explicit side", with_cut(std::make_shared<Line>(Pt{1, 1}, Pt{2, 2}), "outside"), "outside"},
-        {"drill with explicit side", with_cut(circle({3, 3}, 0.1, "DRILL"), "inside"), "inside"},
-        {"explicit text copied", with_cut(rect(1, 1, 2, 2), "pierce"), "pierce"},
+        {"drill with explicit side", with_cut(circle_radius({3, 3}, 0.1, "DRILL"), "inside"), "inside"},
+        {"explicit text copied", with_cut(rect_corners(1, 1, 2, 2), "pierce"), "pierce"},
         {"two-vertex closed polyline", closed_poly({{1, 1}, {2, 2}}), "outside"},
         {"figure of eight repaired", closed_poly({{1, 1}, {3, 3}, {3, 1}, {1, 3}}), "inside"},
-        {"notes: never cut", rect(1, 1, 2, 2, "Notes"), "<none>"},
-        {"a bridge drawn for the engine", rect(1, 1, 2, 2, "TAB 1"), "<none>"},
-        {"a side set on markup", with_cut(rect(1, 1, 2, 2, "DIM"), "outside"), "<none>"},
+        {"notes: never cut", rect_corners(1, 1, 2, 2, "Notes"), "<none>"},
+        {"a bridge drawn for the engine", rect_corners(1, 1, 2, 2, "TAB 1"), "<none>"},
+        {"a side set on markup", with_cut(rect_corners(1, 1, 2, 2, "DIM"), "outside"), "<none>"},
     };
     std::vector<EntityPtr> ents{plate};
     for (const Case& c : cases) ents.push_back(c.e);
@@ -229,7 +230,7 @@ TEST(ClassifyCuts, OpenPathsThatCloseALoopTogetherAreOneContour) {
     const std::vector<EntityPtr> there_and_back = {std::make_shared<Line>(Pt{1, 8}, Pt{2, 8}),
                                                    std::make_shared<Line>(Pt{2, 8}, Pt{1, 8})};
 
-    std::vector<EntityPtr> ents{rect(0, 0, 10, 10), ring};
+    std::vector<EntityPtr> ents{rect_corners(0, 0, 10, 10), ring};
     for (const std::vector<EntityPtr>* group :
          std::initializer_list<const std::vector<EntityPtr>*>{&slot, &part, &near, &gap, &tee, &marked, &set,
                                                               &there_and_back})
@@ -251,16 +252,16 @@ TEST(ClassifyCuts, OpenPathsThatCloseALoopTogetherAreOneContour) {
     EXPECT_EQ(sides_of(set), Sides(4, "inside"));
     EXPECT_EQ(sides_of(there_and_back), Sides(2, "online"));
     // A loop counts in the depth of what it holds: a circle in the slot is a part.
-    ents.push_back(circle({4.5, 4}, 0.2));
+    ents.push_back(circle_radius({4.5, 4}, 0.2));
     EXPECT_EQ(side(classify_cuts(ents), ents.back()), "outside");
 }
 
 TEST(ClassifyCuts, ASideSetOnAPartLeavesItsHolesHoles) {
     // A plate set to outside, with a bolt hole, a slot and a ring cut out of
     // it (the ring's outline a hole, its middle a part) left to the rule.
-    EntityPtr plate = with_cut(rect(0, 0, 10, 10), "outside");
-    EntityPtr bolt = circle({2, 2}, 0.25), slot = rect(4, 1, 8, 1.5);
-    EntityPtr ring = circle({5, 6}, 2), middle = circle({5, 6}, 1);
+    EntityPtr plate = with_cut(rect_corners(0, 0, 10, 10), "outside");
+    EntityPtr bolt = circle_radius({2, 2}, 0.25), slot = rect_corners(4, 1, 8, 1.5);
+    EntityPtr ring = circle_radius({5, 6}, 2), middle = circle_radius({5, 6}, 1);
     const std::vector<EntityPtr> ents{plate, bolt, slot, ring, middle};
     SideMap sides = classify_cuts(ents);
     EXPECT_EQ(side(sides, plate), "outside");
@@ -276,9 +277,9 @@ TEST(ClassifyCuts, ASideSetOnAPartLeavesItsHolesHoles) {
 
     // What lies inside a contour set against the rule alternates from the side
     // set, not from its depth; a contour the user set itself keeps its side.
-    EntityPtr outer = rect(0, 0, 10, 10), forced_part = with_cut(rect(1, 1, 9, 9), "outside");
-    EntityPtr hole = rect(2, 2, 4, 4), forced_hole = with_cut(rect(5, 5, 8, 8), "outside");
-    EntityPtr in_forced = rect(6, 6, 7, 7);
+    EntityPtr outer = rect_corners(0, 0, 10, 10), forced_part = with_cut(rect_corners(1, 1, 9, 9), "outside");
+    EntityPtr hole = rect_corners(2, 2, 4, 4), forced_hole = with_cut(rect_corners(5, 5, 8, 8), "outside");
+    EntityPtr in_forced = rect_corners(6, 6, 7, 7);
     sides = classify_cuts({outer, forced_part, hole, forced_hole, in_forced});
     EXPECT_EQ(side(sides, outer), "outside");
     EXPECT_EQ(side(sides, forced_part), "outside");
@@ -287,7 +288,7 @@ TEST(ClassifyCuts, ASideSetOnAPartLeavesItsHolesHoles) {
     EXPECT_EQ(side(sides, in_forced), "inside");
 
     // Identical contours do not contain each other; neighbours sharing an edge neither.
-    EntityPtr a = rect(0, 0, 1, 1), b = rect(0, 0, 1, 1), c = rect(1, 0, 2, 1);
+    EntityPtr a = rect_corners(0, 0, 1, 1), b = rect_corners(0, 0, 1, 1), c = rect_corners(1, 0, 2, 1);
     SideMap same = classify_cuts({a, b, c});
     EXPECT_EQ(side(same, a), "outside");
     EXPECT_EQ(side(same, b), "outside");
@@ -314,14 +315,16 @@ TEST(ClassifyCuts, CopiesOfAnOutlineAreOneContour) {
     // A 4 x 3 plate with a 1-inch hole, its outline drawn a second time:
     // stacked exactly, nudged by half a thou, or made of loose lines over a
     // closed one. The copy takes the plate's side, and the hole stays a hole.
-    const auto plate = [] { return rect(0, 0, 4, 3); };
-    const auto hole = [] { return circle({2, 1.5}, 0.5); };
+    const auto plate = [] { return rect_corners(0, 0, 4, 3); };
+    const auto hole = [] { return circle_radius({2, 1.5}, 0.5); };
     std::vector<EntityPtr> loose_copy{plate(), hole()};
     for (const EntityPtr& e : lines_around({{0, 0}, {4, 0}, {4, 3}, {0, 3}})) loose_copy.push_back(e);
     const std::vector<Drawing> drawings{
         {"stacked", {plate(), plate(), hole()}, {"outside", "outside", "inside"}},
-        {"nudged", {plate(), rect(0.0005, 0.0005, 4.0005, 3.0005), hole()}, {"outside", "outside", "inside"}},
-        {"nudged copy drawn first", {rect(0.0005, 0, 4.0005, 3), plate(), hole()}, {"outside", "outside", "inside"}},
+        {"nudged", {plate(), rect_corners(0.0005, 0.0005, 4.0005, 3.0005), hole()}, {"outside", "outside", "inside"}},
+        {"nudged copy drawn first",
+         {rect_corners(0.0005, 0, 4.0005, 3), plate(), hole()},
+         {"outside", "outside", "inside"}},
         {"loose lines over a closed outline",
          loose_copy,
          {"outside", "inside", "outside", "outside", "outside", "outside"}},
@@ -330,7 +333,7 @@ TEST(ClassifyCuts, CopiesOfAnOutlineAreOneContour) {
          {with_cut(plate(), "online"), plate(), hole()},
          {"online", "online", "inside"}},
         {"too far apart to be copies",
-         {plate(), rect(0.01, 0.01, 3.99, 2.99), hole()},
+         {plate(), rect_corners(0.01, 0.01, 3.99, 2.99), hole()},
          {"outside", "inside", "outside"}},
     };
     for (const Drawing& d : drawings) EXPECT_EQ(sides_in_order(d.ents), d.want) << d.name;
@@ -338,8 +341,8 @@ TEST(ClassifyCuts, CopiesOfAnOutlineAreOneContour) {
 }
 
 TEST(ClassifyCuts, AGivenSideStaysWithItsContourAndItsHolesStayHoles) {
-    const auto plate = [] { return rect(0, 0, 10, 6); };
-    const auto hole = [] { return circle({2, 2}, 0.5); };
+    const auto plate = [] { return rect_corners(0, 0, 10, 6); };
+    const auto hole = [] { return circle_radius({2, 2}, 0.5); };
     const auto window = [](const std::string& layer = "CUT") {
         return lines_around({{5, 1}, {8, 1}, {8, 4}, {5, 4}}, layer);
     };
@@ -354,7 +357,7 @@ TEST(ClassifyCuts, AGivenSideStaysWithItsContourAndItsHolesStayHoles) {
     const std::vector<std::string> plate_and_window{"outside", "inside"};
     const std::vector<Drawing> drawings{
         {"a plate on the line", {with_cut(plate(), "online"), hole()}, {"online", "inside"}},
-        {"a plate on an ONLINE layer", {rect(0, 0, 10, 6, "online"), hole()}, {"online", "inside"}},
+        {"a plate on an ONLINE layer", {rect_corners(0, 0, 10, 6, "online"), hole()}, {"online", "inside"}},
         {"a plate set inside", {with_cut(plate(), "inside"), hole()}, {"inside", "outside"}},
         {"a window of lines set on the line",
          with_all({plate()},
@@ -374,7 +377,7 @@ TEST(ClassifyCuts, AGivenSideStaysWithItsContourAndItsHolesStayHoles) {
          with_all({plate()}, split),
          {"outside", "online", "online", "online", "online"}},
         {"a part in a window on the line is cut by its depth",
-         with_all({plate(), circle({6.5, 2.5}, 0.5)}, window("ONLINE")),
+         with_all({plate(), circle_radius({6.5, 2.5}, 0.5)}, window("ONLINE")),
          {"outside", "outside", "online", "online", "online", "online"}},
     };
     for (const Drawing& d : drawings) EXPECT_EQ(sides_in_order(d.ents), d.want) << d.name;
@@ -405,11 +408,11 @@ TEST(ClassifyCuts, BigDrawingsAreSplitAcrossThreadsWithTheSameAnswer) {
     std::vector<EntityPtr> ents;
     for (int k = 0; k < 12000; ++k) {
         const double x = 5.0 * k;
-        ents.push_back(rect(x, 0, x + 4, 4));
-        ents.push_back(circle({x + 2, 2}, 1.5));
-        ents.push_back(circle({x + 2, 2}, 0.5));
+        ents.push_back(rect_corners(x, 0, x + 4, 4));
+        ents.push_back(circle_radius({x + 2, 2}, 1.5));
+        ents.push_back(circle_radius({x + 2, 2}, 0.5));
     }
-    ents.push_back(rect(-1, -1, 5.0 * 12000, 5));
+    ents.push_back(rect_corners(-1, -1, 5.0 * 12000, 5));
     const PathClasses classes = classify_paths(ents);
     ASSERT_EQ(classes.offsets.size(), ents.size() + 1);
     ASSERT_EQ(classes.classes.size(), ents.size());
@@ -420,8 +423,8 @@ TEST(ClassifyCuts, BigDrawingsAreSplitAcrossThreadsWithTheSameAnswer) {
     // Two crossing circles of one size send the depths to the rule itself,
     // counted on threads too: same answer, and neither circle holds the other.
     std::vector<EntityPtr> crossing = ents;
-    crossing.push_back(circle({-50, 50}, 2));
-    crossing.push_back(circle({-48, 50}, 2));
+    crossing.push_back(circle_radius({-50, 50}, 2));
+    crossing.push_back(circle_radius({-48, 50}, 2));
     const PathClasses by_rule = classify_paths(crossing);
     ASSERT_EQ(by_rule.classes.size(), crossing.size());
     for (std::size_t i = 0; i < ents.size(); ++i) ASSERT_EQ(by_rule.classes[i], classes.classes[i]) << i;
@@ -450,7 +453,7 @@ TEST_F(ClassifyText, OneEntryPerGlyphRing) {
     EXPECT_EQ(side(alone, o, 1), "inside");
 
     // Inside a plate every ring is one level deeper.
-    EntityPtr plate = rect(-1, -1, 5, 5);
+    EntityPtr plate = rect_corners(-1, -1, 5, 5);
     SideMap cut_in = classify_cuts({plate, o});
     EXPECT_EQ(side(cut_in, o, 0), "inside");
     EXPECT_EQ(side(cut_in, o, 1), "outside");
@@ -458,7 +461,7 @@ TEST_F(ClassifyText, OneEntryPerGlyphRing) {
     // A side set on the text is the side of its outlines; the counters stay
     // islands inside a hole and holes inside a part, in a plate set to a side too.
     for (const std::string set : {"inside", "outside"}) {
-        SideMap with_side = classify_cuts({with_cut(rect(-1, -1, 5, 5), "outside"), with_cut(o, set)});
+        SideMap with_side = classify_cuts({with_cut(rect_corners(-1, -1, 5, 5), "outside"), with_cut(o, set)});
         EXPECT_EQ(side(with_side, o, 0), set);
         EXPECT_EQ(side(with_side, o, 1), set == "inside" ? "outside" : "inside");
     }

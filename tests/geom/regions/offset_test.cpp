@@ -28,7 +28,7 @@ TEST(OffsetEntities, RectangleCornersByJoin) {
         {"mitre", (w + 2 * d) * (h + 2 * d) - (4 - pi) * d * d, true},
     };
     for (const Case& c : cases) {
-        auto out = offset_entities({rect(0, 0, w, h, "PLATE")}, d, c.join);
+        auto out = offset_entities({rect_corners(0, 0, w, h, "PLATE")}, d, c.join);
         ASSERT_EQ(out.size(), 1u) << c.join;
         const Poly& p = *out[0];
         EXPECT_TRUE(p.closed);
@@ -52,14 +52,14 @@ TEST(OffsetEntities, RectangleCornersByJoin) {
 
 TEST(OffsetEntities, ClosedShapesOffsetAsOneRegion) {
     // The circle is a hole of the rectangle's region: it shrinks as the outline grows.
-    auto grown = offset_entities({rect(0, 0, 4, 4, "A"), circle({2, 2}, 1, "B")}, 0.1, "miter");
+    auto grown = offset_entities({rect_corners(0, 0, 4, 4, "A"), circle_radius({2, 2}, 1, "B")}, 0.1, "miter");
     ASSERT_EQ(grown.size(), 2u);
     EXPECT_NEAR(grown[0]->bbox().x1, 4.1, 1e-9);
     EXPECT_NEAR(grown[1]->bbox().x1, 2.9, 1e-3);
     EXPECT_EQ(grown[1]->layer, "A");
 
     // Overlapping rectangles: the overlap is empty under even-odd and shrinks.
-    auto overlap = offset_entities({rect(0, 0, 2, 2), rect(1, 1, 3, 3)}, 0.1, "miter");
+    auto overlap = offset_entities({rect_corners(0, 0, 2, 2), rect_corners(1, 1, 3, 3)}, 0.1, "miter");
     double overlap_hole = 0;
     for (const auto& p : overlap) {
         Box b = p->bbox();
@@ -68,16 +68,16 @@ TEST(OffsetEntities, ClosedShapesOffsetAsOneRegion) {
     EXPECT_NEAR(overlap_hole, 0.8 * 0.8, 1e-9);
 
     // Separate rectangles whose grown outlines meet merge into one.
-    EXPECT_EQ(offset_entities({rect(0, 0, 1, 1), rect(1.1, 0, 2, 1)}, 0.1, "miter").size(), 1u);
+    EXPECT_EQ(offset_entities({rect_corners(0, 0, 1, 1), rect_corners(1.1, 0, 2, 1)}, 0.1, "miter").size(), 1u);
 
     // Shrunk by more than half their width, shapes vanish.
-    EXPECT_TRUE(offset_entities({rect(0, 0, 1, 1)}, -0.6).empty());
+    EXPECT_TRUE(offset_entities({rect_corners(0, 0, 1, 1)}, -0.6).empty());
     // Drill marks give no region.
-    EXPECT_TRUE(offset_entities({circle({0, 0}, 0.1, "DRILL")}, 0.1).empty());
+    EXPECT_TRUE(offset_entities({circle_radius({0, 0}, 0.1, "DRILL")}, 0.1).empty());
     EXPECT_TRUE(offset_entities({}, 0.1).empty());
 
     // d = 0 gives the outlines back.
-    auto same = offset_entities({rect(0, 0, 2, 1)}, 0.0);
+    auto same = offset_entities({rect_corners(0, 0, 2, 1)}, 0.0);
     ASSERT_EQ(same.size(), 1u);
     EXPECT_EQ(same[0]->pts.size(), 4u);
 }
@@ -85,7 +85,8 @@ TEST(OffsetEntities, ClosedShapesOffsetAsOneRegion) {
 TEST(OffsetEntities, LensBetweenOverlappingCutOutsIsOffsetToo) {
     // The plate's material is the plate minus both cut-outs plus their lens;
     // shrunk by 1 with mitred corners, the lens still leaves a sliver.
-    const std::vector<EntityPtr> plate{rect(0, 0, 10, 10), circle({4.5, 5}, 2), circle({5.5, 5}, 2)};
+    const std::vector<EntityPtr> plate{rect_corners(0, 0, 10, 10), circle_radius({4.5, 5}, 2),
+                                       circle_radius({5.5, 5}, 2)};
     auto disc = [&](std::size_t k) { return *region_of({plate[k]}); };
     geos::Geometry material = geos::union_of(geos::difference(disc(0), geos::union_of(disc(1), disc(2))),
                                              geos::intersection(disc(1), disc(2)));
@@ -109,12 +110,12 @@ TEST(OffsetEntities, ManyPiecedRegionMatchesTheWholeBuffer) {
     std::vector<EntityPtr> shapes;
     for (int k = 0; k < 6; ++k) {
         const double x = 2.2 * k;
-        shapes.push_back(rect(x, 0, x + 2, 2));
-        shapes.push_back(rect(x + 0.4, 0.4, x + 1.6, 1.6));
+        shapes.push_back(rect_corners(x, 0, x + 2, 2));
+        shapes.push_back(rect_corners(x + 0.4, 0.4, x + 1.6, 1.6));
     }
-    shapes.push_back(rect(0.7, 0.7, 1.3, 1.3));  // island in the first frame's hole
-    shapes.push_back(rect(0, 3, 1, 4));
-    shapes.push_back(rect(1, 4, 2, 5));  // meets the square below at one corner
+    shapes.push_back(rect_corners(0.7, 0.7, 1.3, 1.3));  // island in the first frame's hole
+    shapes.push_back(rect_corners(0, 3, 1, 4));
+    shapes.push_back(rect_corners(1, 4, 2, 5));  // meets the square below at one corner
     shapes.push_back(closed_poly({{3, 3}, {6, 3}, {6, 3.5}, {3.5, 3.5}, {3.5, 4.5}, {6, 4.5}, {6, 5}, {3, 5}}));
     const geos::Geometry whole = *region_of(shapes);
     struct Case {
@@ -141,7 +142,7 @@ TEST(OffsetEntities, OpenPathsGoLeftForPositiveDistances) {
         EXPECT_EQ(out[0]->pts, (std::vector<Pt>{{0, d}, {2, d}})) << d;
     }
     // Closed outlines first, then the open curves.
-    auto mixed = offset_entities({line, rect(5, 5, 6, 6)}, 0.5);
+    auto mixed = offset_entities({line, rect_corners(5, 5, 6, 6)}, 0.5);
     ASSERT_EQ(mixed.size(), 2u);
     EXPECT_TRUE(mixed[0]->closed);
     EXPECT_FALSE(mixed[1]->closed);

@@ -9,20 +9,17 @@
 #include "geos/geos.h"
 #include "geom/entities/entity_kinds.h"
 #include "geom/regions/regions.h"
+#include "support/shapes.h"
 
 namespace zorncad::geom::testing {
 
-inline EntityPtr rect(double x0, double y0, double x1, double y1, const std::string& layer = "CUT") {
-    return std::make_shared<Poly>(std::vector<Pt>{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}, std::nullopt, true, layer);
-}
+using test_support::rect_corners;
 
 inline EntityPtr closed_poly(std::vector<Pt> pts, const std::string& layer = "CUT") {
     return std::make_shared<Poly>(std::move(pts), std::nullopt, true, layer);
 }
 
-inline EntityPtr circle(Pt c, double r, const std::string& layer = "CUT") {
-    return std::make_shared<Circle>(c, r, layer);
-}
+using test_support::circle_radius;
 
 // Area of the regular polygon a circle of radius r flattens to at chord
 // tolerance tol: n chords of at most pi/8, n = ceil(2 pi / (2 acos(1 - tol / r))).

@@ -38,7 +38,8 @@ TEST(RegionOf, NoClosedContourGivesNoRegion) {
         {},
         {std::make_shared<Line>(Pt{0, 0}, Pt{1, 1}), std::make_shared<Arc>(Pt{0, 0}, 1.0, 0.0, 1.0),
          std::make_shared<Poly>(std::vector<Pt>{{0, 0}, {1, 0}, {1, 1}}, std::nullopt, false)},
-        {rect(0, 0, 1, 1, "DRILL"), circle({0, 0}, 1, "drill holes"), rect(0, 0, 1, 1, "Drill_2")},
+        {rect_corners(0, 0, 1, 1, "DRILL"), circle_radius({0, 0}, 1, "drill holes"),
+         rect_corners(0, 0, 1, 1, "Drill_2")},
         {closed_poly({{0, 0}, {1, 1}, {2, 2}})},           // collinear
         {closed_poly({{0, 0}, {1e-6, 0}, {1e-6, 1e-5}})},  // 5e-12 square inches
         {closed_poly({{0, 0}, {1, 0}})},                   // two vertices
@@ -57,7 +58,7 @@ TEST(RegionOf, DegenerateContoursNeverCostTheOthers) {
         closed_poly({{20, 0}, {21, 0}, {std::nan(""), 1}}),
         closed_poly({{0, 0}, {2, 0}, {2, 2}, {1, 2}, {1, 3}, {1, 2}, {0, 2}}),
         closed_poly({{7, 0}, {8, 0}, {9, 0}}),
-        rect(10, 0, 11, 1),
+        rect_corners(10, 0, 11, 1),
     };
     std::optional<Region> r = region_of(ents);
     ASSERT_TRUE(r.has_value());
@@ -77,15 +78,15 @@ TEST(RegionOf, EvenOddAgainstTheWeld) {
     };
     std::vector<Case> cases = {
         {"circle in a rectangle",
-         {rect(0, 0, 4, 2), circle({2, 1}, 0.5)},
+         {rect_corners(0, 0, 4, 2), circle_radius({2, 1}, 0.5)},
          8 - flattened_circle_area(0.5, 0.0005),
          2,
          8,
          1},
-        {"overlapping rectangles", {rect(0, 0, 2, 2), rect(1, 1, 3, 3)}, 6, 2, 7, 1},
-        {"identical rectangles", {rect(0, 0, 2, 2), rect(0, 0, 2, 2)}, 0, 0, 4, 1},
+        {"overlapping rectangles", {rect_corners(0, 0, 2, 2), rect_corners(1, 1, 3, 3)}, 6, 2, 7, 1},
+        {"identical rectangles", {rect_corners(0, 0, 2, 2), rect_corners(0, 0, 2, 2)}, 0, 0, 4, 1},
         {"figure of eight", {closed_poly({{0, 0}, {2, 2}, {2, 0}, {0, 2}})}, 2, 2, 2, 2},
-        {"full circle", {circle({0, 0}, 1)}, ngon, 1, ngon, 1},
+        {"full circle", {circle_radius({0, 0}, 1)}, ngon, 1, ngon, 1},
     };
     for (const Case& c : cases) {
         std::optional<Region> r = region_of(c.ents);
@@ -101,10 +102,10 @@ TEST(RegionOf, EvenOddAgainstTheWeld) {
 }
 
 TEST(RegionOf, FullCircleDropsItsRepeatedClosingPoint) {
-    std::optional<Region> r = region_of({circle({0, 0}, 1)});
+    std::optional<Region> r = region_of({circle_radius({0, 0}, 1)});
     ASSERT_TRUE(r.has_value());
     std::vector<Pt> shell = r->part(0).exterior().coords();
-    std::vector<Pt> flat = flatten_segs(circle({0, 0}, 1)->paths()[0].segs, 0.0005);
+    std::vector<Pt> flat = flatten_segs(circle_radius({0, 0}, 1)->paths()[0].segs, 0.0005);
     EXPECT_EQ(shell.size(), flat.size());  // n distinct points plus GEOS's own closing copy
 }
 
@@ -112,8 +113,8 @@ TEST(RegionOf, DepthParityOfNestedContoursMatchesTheChain) {
     // Five nested squares with a ring of small circles between two of them:
     // no contour touches another, so the result is read from nesting depth.
     std::vector<EntityPtr> nested;
-    for (int k = 0; k < 5; ++k) nested.push_back(rect(k, k, 20 - k, 20 - k));
-    for (int k = 0; k < 8; ++k) nested.push_back(circle({1.5 + 2 * k, 1.5}, 0.25));
+    for (int k = 0; k < 5; ++k) nested.push_back(rect_corners(k, k, 20 - k, 20 - k));
+    for (int k = 0; k < 8; ++k) nested.push_back(circle_radius({1.5 + 2 * k, 1.5}, 0.25));
     std::optional<Region> r = region_of(nested);
     ASSERT_TRUE(r.has_value());
     geos::Geometry chain = chained_sym_difference(nested);
@@ -123,8 +124,8 @@ TEST(RegionOf, DepthParityOfNestedContoursMatchesTheChain) {
 
     // Crossing and touching contours take the overlay path: same answer.
     std::vector<EntityPtr> crossing = nested;
-    crossing.push_back(rect(18.5, 9, 21, 11));  // crosses three squares
-    crossing.push_back(rect(0, 0, 1, 1));       // shares a corner and edges with the outer square
+    crossing.push_back(rect_corners(18.5, 9, 21, 11));  // crosses three squares
+    crossing.push_back(rect_corners(0, 0, 1, 1));       // shares a corner and edges with the outer square
     std::optional<Region> rc = region_of(crossing);
     ASSERT_TRUE(rc.has_value());
     EXPECT_NEAR(rc->area(), chained_sym_difference(crossing).area(), 1e-9);
@@ -140,8 +141,8 @@ TEST(RegionOf, RandomNestedAndCrossingContoursMatchTheChain) {
         std::vector<EntityPtr> ents;
         for (int k = 0; k < 30; ++k) {
             double x = coord(40), y = coord(40), size = 0.25 + coord(16);
-            if (gen() % 3 == 0) ents.push_back(circle({x, y}, size / 2));
-            else ents.push_back(rect(x, y, x + size, y + size * (1 + coord(4))));
+            if (gen() % 3 == 0) ents.push_back(circle_radius({x, y}, size / 2));
+            else ents.push_back(rect_corners(x, y, x + size, y + size * (1 + coord(4))));
         }
         std::optional<Region> r = region_of(ents);
         ASSERT_TRUE(r.has_value());
@@ -157,7 +158,8 @@ TEST(RegionOf, CrossingContoursInsideAnotherKeepTheirIslands) {
     // their lens-shaped overlap is material again. The overlay of the two
     // circles alone is two crescents touching at two points; as holes of the
     // plate they would cut the lens off inside an invalid polygon.
-    const std::vector<EntityPtr> plate_and_lens = {rect(0, 0, 10, 10), circle({4, 5}, 2), circle({6, 5}, 2)};
+    const std::vector<EntityPtr> plate_and_lens = {rect_corners(0, 0, 10, 10), circle_radius({4, 5}, 2),
+                                                   circle_radius({6, 5}, 2)};
     struct Case {
         const char* name;
         std::vector<EntityPtr> ents;
@@ -170,10 +172,10 @@ TEST(RegionOf, CrossingContoursInsideAnotherKeepTheirIslands) {
     };
     std::vector<Case> cases = {
         {"plate and two crossing circles", plate_and_lens, 2},
-        {"a dot inside the lens", with({circle({5, 5}, 0.3)}), 2},
-        {"three circles crossing in a ring", with({circle({5, 6.8}, 2)}), 4},
-        {"the plate inside a frame", with({rect(-2, -2, 12, 12)}), 3},
-        {"the plate inside two frames", with({rect(-2, -2, 12, 12), rect(-1, -1, 11, 11)}), 3},
+        {"a dot inside the lens", with({circle_radius({5, 5}, 0.3)}), 2},
+        {"three circles crossing in a ring", with({circle_radius({5, 6.8}, 2)}), 4},
+        {"the plate inside a frame", with({rect_corners(-2, -2, 12, 12)}), 3},
+        {"the plate inside two frames", with({rect_corners(-2, -2, 12, 12), rect_corners(-1, -1, 11, 11)}), 3},
     };
     for (const Case& c : cases) {
         std::optional<Region> r = region_of(c.ents);
@@ -223,16 +225,16 @@ TEST(RegionOf, RandomNestedCrossingContoursMatchShapely) {
     std::vector<std::vector<EntityPtr>> rounds;
     for (int round = 0; round < 24; ++round) {
         std::vector<EntityPtr> ents;
-        for (int k = pick(3); k >= 0; --k) ents.push_back(rect(-k, -k, 20 + k, 20 + k));
+        for (int k = pick(3); k >= 0; --k) ents.push_back(rect_corners(-k, -k, 20 + k, 20 + k));
         for (int k = 0; k < 14; ++k) {
             const Pt c{1.0 + 2 * pick(9), 1.0 + 2 * pick(9)};
             const double r = radii[pick(5)];
             const Pt w{c.x - r, c.y}, e{c.x + r, c.y}, s{c.x, c.y - r}, n{c.x, c.y + r};
             switch (pick(5)) {
-            case 0: ents.push_back(rect(c.x - r, c.y - r, c.x + r, c.y + r)); break;
+            case 0: ents.push_back(rect_corners(c.x - r, c.y - r, c.x + r, c.y + r)); break;
             case 1: ents.push_back(closed_poly({w, s, e, n})); break;
             case 2: ents.push_back(closed_poly({w, {c.x + 2 * r, c.y + r}, {c.x, c.y - 2 * r}})); break;
-            default: ents.push_back(circle(c, r)); break;
+            default: ents.push_back(circle_radius(c, r)); break;
             }
         }
         rounds.push_back(std::move(ents));
@@ -277,8 +279,8 @@ TEST(RegionOf, OverlayOrientationInBothPaths) {
         for (std::size_t k = 0; k + 1 < pts.size(); ++k) sum += pts[k].x * pts[k + 1].y - pts[k + 1].x * pts[k].y;
         return sum > 0;
     };
-    for (auto ents : {std::vector<EntityPtr>{rect(0, 0, 4, 4), rect(1, 1, 2, 2)},
-                      std::vector<EntityPtr>{rect(0, 0, 4, 4), rect(0, 1, 2, 2)}}) {
+    for (auto ents : {std::vector<EntityPtr>{rect_corners(0, 0, 4, 4), rect_corners(1, 1, 2, 2)},
+                      std::vector<EntityPtr>{rect_corners(0, 0, 4, 4), rect_corners(0, 1, 2, 2)}}) {
         std::optional<Region> r = region_of(ents);
         ASSERT_TRUE(r.has_value());
         geos::GeomRef poly = r->part(0);
@@ -321,7 +323,7 @@ TEST_F(TextRegion, CountersAreHolesAndDrillTextsAreLeftOut) {
     EXPECT_FALSE(region_of({text("O", "DRILL")}).has_value());
 
     // Text cut into a plate: the counter becomes material again.
-    std::optional<Region> plate = region_of({rect(-1, -1, 10, 5), text("OL")});
+    std::optional<Region> plate = region_of({rect_corners(-1, -1, 10, 5), text("OL")});
     ASSERT_TRUE(plate.has_value());
     EXPECT_EQ(plate->num_parts(), 2);
     EXPECT_DOUBLE_EQ(plate->area(), 66.0 - 5.0 - 6.0);

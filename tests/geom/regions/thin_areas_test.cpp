@@ -8,13 +8,12 @@
 #include "geom/entities/entity_line.h"
 #include "geom/entities/entity_poly.h"
 #include "geom/regions/thin_areas.h"
+#include "support/shapes.h"
 
 namespace zorncad::geom {
 namespace {
 
-EntityPtr box(double x0, double y0, double x1, double y1, std::string layer = "CUT") {
-    return std::make_shared<Poly>(std::vector<Pt>{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}, std::nullopt, true, layer);
-}
+using test_support::rect_corners;
 
 // A spike: a 1-wide base 4 long with a point of the given angle at its right end.
 EntityPtr spike(double point_deg) {
@@ -31,20 +30,20 @@ TEST(ThinAreas, ReportsWebsNarrowerThanTheMinimum) {
         std::size_t count;
     };
     const std::vector<Case> cases = {
-        {"plain rectangle", {box(0, 0, 2, 1)}, 0},
-        {"long strip", {box(0, 0, 2, 0.05)}, 1},
-        {"short strip", {box(0, 0, 0.25, 0.05)}, 0},
+        {"plain rectangle", {rect_corners(0, 0, 2, 1)}, 0},
+        {"long strip", {rect_corners(0, 0, 2, 0.05)}, 1},
+        {"short strip", {rect_corners(0, 0, 0.25, 0.05)}, 0},
         {"10 degree spike", {spike(10)}, 1},
         {"30 degree spike", {spike(30)}, 0},
-        {"strip on a drill layer", {box(0, 0, 2, 0.05, "DRILL")}, 0},
-        {"strip on a mark layer", {box(0, 0, 2, 0.05, "MARK")}, 1},
+        {"strip on a drill layer", {rect_corners(0, 0, 2, 0.05, "DRILL")}, 0},
+        {"strip on a mark layer", {rect_corners(0, 0, 2, 0.05, "MARK")}, 1},
         {"lines only", {std::make_shared<Line>(Pt{0, 0}, Pt{5, 0})}, 0},
     };
     for (const Case& c : cases) EXPECT_EQ(thin_areas(c.ents, 0.1).size(), c.count) << c.name;
 
-    const auto strip = thin_areas({box(0, 0, 2, 0.05)}, 0.1);
+    const auto strip = thin_areas({rect_corners(0, 0, 2, 0.05)}, 0.1);
     EXPECT_NEAR(strip[0].area(), 0.1, 1e-6);
-    for (double web : {0.0, -0.1}) EXPECT_TRUE(thin_areas({box(0, 0, 2, 0.05)}, web).empty());
+    for (double web : {0.0, -0.1}) EXPECT_TRUE(thin_areas({rect_corners(0, 0, 2, 0.05)}, web).empty());
 }
 
 TEST(ThinAreas, WasherWithAThinWebIsOnePolygonWithAHole) {
@@ -57,7 +56,7 @@ TEST(ThinAreas, WasherWithAThinWebIsOnePolygonWithAHole) {
 TEST(VanishingFeatures, ShapesNarrowerThanOneAndAHalfKerfs) {
     const auto small = std::make_shared<Circle>(Pt{0, 0}, 0.04);
     const auto big = std::make_shared<Circle>(Pt{5, 0}, 0.05);
-    const auto slot = box(10, 0, 12, 0.05);
+    const auto slot = rect_corners(10, 0, 12, 0.05);
     const auto turned = std::make_shared<Poly>(
         std::vector<Pt>{{0, 0}, {1.4142, 1.4142}, {1.38, 1.449}, {-0.035, 0.035}}, std::nullopt, true);
     const auto drill = std::make_shared<Circle>(Pt{0, 0}, 0.04, "DRILL");

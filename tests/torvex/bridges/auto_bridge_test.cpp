@@ -14,7 +14,7 @@
 namespace torvex::bridges {
 namespace {
 
-using test::rect;
+using test::rect_corners_ring;
 
 rules::CutRules quarter_inch_bridges(double kerf = 0.072) {
     return rules::CutRules(0.1345, kerf, {.bridge_width = 0.25});
@@ -62,8 +62,9 @@ TEST(SuggestBridges, RankByAnchorsThenAddedAreaToTheThousandthThenVertical) {
     for (const Case& c : cases) {
         const double gv = 0.35;
         const check::Analysis a = check::analyze(
-            test::ranked({rect(0, 0, 10, 10), rect(4 - c.gh, 4 - gv, 6 + c.gh, 6 + gv), rect(4, 4, 6, 6)}), {},
-            quarter_inch_bridges());
+            test::ranked({rect_corners_ring(0, 0, 10, 10), rect_corners_ring(4 - c.gh, 4 - gv, 6 + c.gh, 6 + gv),
+                          rect_corners_ring(4, 4, 6, 6)}),
+            {}, quarter_inch_bridges());
         const std::vector<Bridge> b = suggest_bridges(a);
         ASSERT_EQ(b.size(), 1u);
         EXPECT_EQ(b[0].orientation, c.winner) << c.gh;
@@ -88,7 +89,7 @@ TEST(SuggestBridges, OrientationWordsAreExact) {
     const check::Analysis a = plate_with_island();
     for (const char* word : {"diagonal", "Vertical", ""})
         EXPECT_THROW(suggest_bridges(a, std::nullopt, word), base::KeyError);
-    EXPECT_TRUE(suggest_bridges(check::analyze(test::ranked({rect(0, 0, 4, 4)}))).empty());
+    EXPECT_TRUE(suggest_bridges(check::analyze(test::ranked({rect_corners_ring(0, 0, 4, 4)}))).empty());
 }
 
 TEST(AutoBridge, RechecksTheJobWithItsBridges) {

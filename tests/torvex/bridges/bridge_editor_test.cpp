@@ -15,7 +15,7 @@
 namespace torvex::bridges {
 namespace {
 
-using test::rect;
+using test::rect_corners_ring;
 using Job = std::shared_ptr<const check::Analysis>;
 
 Job analysed(std::vector<intake::Points> rings, nlohmann::ordered_json stats = nlohmann::ordered_json::object()) {
@@ -24,7 +24,10 @@ Job analysed(std::vector<intake::Points> rings, nlohmann::ordered_json stats = n
 }
 
 // A plate with one hole holding two islands: a 3 by 2 one and a 2 by 2 one.
-Job two_islands() { return analysed({rect(0, 0, 20, 20), rect(2, 2, 18, 18), rect(4, 4, 7, 6), rect(10, 4, 12, 6)}); }
+Job two_islands() {
+    return analysed({rect_corners_ring(0, 0, 20, 20), rect_corners_ring(2, 2, 18, 18), rect_corners_ring(4, 4, 7, 6),
+                     rect_corners_ring(10, 4, 12, 6)});
+}
 
 std::size_t island_at(const check::Analysis& a, base::Pt p) {
     for (std::size_t k = 0; k < a.islands.size(); ++k)
@@ -34,7 +37,9 @@ std::size_t island_at(const check::Analysis& a, base::Pt p) {
 }
 
 TEST(BridgeEditor, SeedsRechecksAndReports) {
-    const Job job = analysed({rect(0, 0, 10, 10), rect(3, 3, 7, 7), rect(4, 4, 6, 6)}, {{"joined_segments", 4}});
+    const Job job =
+        analysed({rect_corners_ring(0, 0, 10, 10), rect_corners_ring(3, 3, 7, 7), rect_corners_ring(4, 4, 6, 6)},
+                 {{"joined_segments", 4}});
     BridgeEditor editor = BridgeEditor::from_auto(job);
     ASSERT_EQ(editor.bridges().size(), 1u);
     const ManualBridge& b = editor.bridges()[0];
@@ -65,7 +70,7 @@ TEST(BridgeEditor, SeedsRechecksAndReports) {
 }
 
 TEST(BridgeEditor, JobWithoutIslandsOrContours) {
-    BridgeEditor editor = BridgeEditor::from_auto(analysed({rect(0, 0, 4, 4)}));
+    BridgeEditor editor = BridgeEditor::from_auto(analysed({rect_corners_ring(0, 0, 4, 4)}));
     EXPECT_TRUE(editor.bridges().empty());
     EXPECT_TRUE(editor.geometries().empty());
     EXPECT_EQ(editor.recheck()->stats["manual_bridges"], nlohmann::ordered_json::array());
@@ -80,9 +85,10 @@ TEST(BridgeEditor, JobWithoutIslandsOrContours) {
 }
 
 TEST(BridgeEditor, IdsAreNeverHandedOutAgain) {
-    BridgeEditor editor =
-        BridgeEditor::from_auto(analysed({rect(0, 0, 30, 10), rect(1, 1, 9, 9), rect(4, 4, 6, 6), rect(11, 1, 19, 9),
-                                          rect(14, 4, 16, 6), rect(21, 1, 29, 9), rect(24, 4, 26, 6)}));
+    BridgeEditor editor = BridgeEditor::from_auto(
+        analysed({rect_corners_ring(0, 0, 30, 10), rect_corners_ring(1, 1, 9, 9), rect_corners_ring(4, 4, 6, 6),
+                  rect_corners_ring(11, 1, 19, 9), rect_corners_ring(14, 4, 16, 6), rect_corners_ring(21, 1, 29, 9),
+                  rect_corners_ring(24, 4, 26, 6)}));
     ASSERT_EQ(editor.bridges().size(), 3u);
     EXPECT_EQ(editor.add(1, 1).id, 4);
     editor.remove(4);
@@ -195,7 +201,8 @@ TEST(BridgeEditor, SpanLengthEstimate) {
 // island.
 Job c_shaped_island() {
     const intake::Points c = {{4, 4}, {14, 4}, {14, 6}, {6, 6}, {6, 12}, {14, 12}, {14, 14}, {4, 14}};
-    return analysed({rect(0, 0, 20, 20), rect(2, 2, 18, 18), c, rect(8.4, 8.5, 9.4, 9.5)});
+    return analysed(
+        {rect_corners_ring(0, 0, 20, 20), rect_corners_ring(2, 2, 18, 18), c, rect_corners_ring(8.4, 8.5, 9.4, 9.5)});
 }
 
 TEST(BridgeEditor, ABridgeKeepsTheIslandItWasMadeFor) {

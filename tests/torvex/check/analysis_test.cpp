@@ -43,10 +43,10 @@ TEST(AnalysisRecord, ExtentOfContoursAndOpenPaths) {
     a.open_paths.push_back({{{0, 0}, {5, 0}}, "CUT"});
     EXPECT_EQ(a.bounds(), (base::Box{0.0, 0.0, 5.0, 0.0}));
 
-    a.contours = test::ranked({test::rect(-1, 2, 3, 4)});
+    a.contours = test::ranked({test::rect_corners_ring(-1, 2, 3, 4)});
     EXPECT_EQ(a.bounds(), (base::Box{-1.0, 0.0, 5.0, 4.0}));
     auto without_polygon = std::make_shared<std::vector<intake::Contour>>(1);
-    (*without_polygon)[0].pts = test::rect(-50, -50, 50, 50);
+    (*without_polygon)[0].pts = test::rect_corners_ring(-50, -50, 50, 50);
     a.contours = without_polygon;
     EXPECT_EQ(a.bounds(), (base::Box{0.0, 0.0, 5.0, 0.0}));
 }

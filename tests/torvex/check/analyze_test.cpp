@@ -17,7 +17,7 @@ namespace torvex::check {
 namespace {
 
 using test::kinds;
-using test::rect;
+using test::rect_corners_ring;
 using Strings = std::vector<std::string>;
 
 TEST(Analyze, LooseIslandFallsOutAndIsNamed) {
@@ -54,7 +54,8 @@ TEST(Analyze, BridgeStripTiesTheIslandAndStopsAtTheOuterEdge) {
 TEST(Analyze, IslandInsideAnIslandNamesTheOuterPart) {
     // A disc in the hole of a ring that lies loose in the hole of a plate.
     const Analysis a = analyze(
-        test::ranked({rect(0, 0, 10, 10), rect(1, 1, 9, 9), rect(2, 2, 8, 8), rect(3, 3, 7, 7), rect(4, 4, 6, 6)}));
+        test::ranked({rect_corners_ring(0, 0, 10, 10), rect_corners_ring(1, 1, 9, 9), rect_corners_ring(2, 2, 8, 8),
+                      rect_corners_ring(3, 3, 7, 7), rect_corners_ring(4, 4, 6, 6)}));
     EXPECT_EQ(kinds(a), (Strings{"ISLAND", "ISLAND"}));
     ASSERT_EQ(a.islands.size(), 2u);
     for (const Island& island : a.islands) EXPECT_EQ(island.part, 0u);
@@ -63,7 +64,7 @@ TEST(Analyze, IslandInsideAnIslandNamesTheOuterPart) {
 }
 
 TEST(Analyze, SeparatePlatesAreCheckedAsPartsOfTheirOwn) {
-    const Analysis a = analyze(test::ranked({rect(0, 0, 2, 0.1), rect(0, 1, 3, 1.1)}));
+    const Analysis a = analyze(test::ranked({rect_corners_ring(0, 0, 2, 0.1), rect_corners_ring(0, 1, 3, 1.1)}));
     EXPECT_EQ(a.parts.size(), 2u);
     Strings messages;
     for (const intake::Finding& f : a.findings) messages.push_back(f.message.substr(0, 13));
@@ -131,16 +132,18 @@ TEST(Analyze, EveryOpenPathKeepsItsOwnBandAndTheFirstBadPathStops) {
 }
 
 TEST(Analyze, AllClearOnlyWhenNothingElseWasFound) {
-    EXPECT_EQ(kinds(analyze(test::ranked({rect(0, 0, 4, 4)}))), Strings{"PART_OK"});
+    EXPECT_EQ(kinds(analyze(test::ranked({rect_corners_ring(0, 0, 4, 4)}))), Strings{"PART_OK"});
     // Even a GREEN finding beside it means no all-clear.
-    EXPECT_EQ(kinds(analyze(test::ranked({rect(0, 0, 4, 4)}), {{{{1, 1}, {2, 2}}, "ETCH"}})), Strings{"ON_LINE"});
+    EXPECT_EQ(kinds(analyze(test::ranked({rect_corners_ring(0, 0, 4, 4)}), {{{{1, 1}, {2, 2}}, "ETCH"}})),
+              Strings{"ON_LINE"});
 }
 
 TEST(Analyze, FindingsComeInAFixedOrder) {
     // An island, a slot too narrow for the kerf, an open path, a repaired
     // contour and two outlines that cross.
-    auto contours = test::ranked({rect(0, 0, 10, 10), rect(3, 3, 7, 7), rect(4, 4, 6, 6), rect(1, 1, 2, 1.05),
-                                  rect(7.5, 8.5, 9.5, 9.0), rect(9.0, 7.0, 9.4, 8.8)});
+    auto contours = test::ranked({rect_corners_ring(0, 0, 10, 10), rect_corners_ring(3, 3, 7, 7),
+                                  rect_corners_ring(4, 4, 6, 6), rect_corners_ring(1, 1, 2, 1.05),
+                                  rect_corners_ring(7.5, 8.5, 9.5, 9.0), rect_corners_ring(9.0, 7.0, 9.4, 8.8)});
     (*contours)[0].notes.push_back("self-intersecting contour (repaired)");
     const Analysis a = analyze(contours, {{{{0.5, 9.5}, {2, 9.5}}, "CUT"}});
     EXPECT_EQ(kinds(a), (Strings{"ISLAND", "NARROW_HOLE", "OPEN_PATH", "INVALID_GEOMETRY", "CROSSING"}));
@@ -169,7 +172,7 @@ TEST(Analyze, CountersAndWarningsKeepWhatWasGivenApart) {
 TEST(Analyze, RefusesInputItCannotTrust) {
     for (const intake::Points& pts : {intake::Points{}, intake::Points{{1, 1}}})
         EXPECT_THROW(analyze(test::ranked({}), {{pts, "CUT"}}), base::ValueError) << pts.size();
-    auto shuffled = test::ranked({rect(0, 0, 1, 1), rect(2, 2, 3, 3)});
+    auto shuffled = test::ranked({rect_corners_ring(0, 0, 1, 1), rect_corners_ring(2, 2, 3, 3)});
     std::swap((*shuffled)[0], (*shuffled)[1]);
     EXPECT_THROW(analyze(shuffled), base::ValueError);
     auto without_polygon = std::make_shared<std::vector<intake::Contour>>(1);
@@ -182,8 +185,9 @@ TEST(Analyze, RunsSideBySideInThreadsAlike) {
     const auto run = [](int k) {
         const double s = 1.0 + k;
         const ContourList job =
-            test::ranked({rect(0, 0, 10 * s, 10 * s), rect(1, 1, 2, 1.05), rect(3 * s, 3 * s, 7 * s, 7 * s),
-                          rect(4 * s, 4 * s, 6 * s, 6 * s), rect(5, 0.5, 5.5, 0.6)});
+            test::ranked({rect_corners_ring(0, 0, 10 * s, 10 * s), rect_corners_ring(1, 1, 2, 1.05),
+                          rect_corners_ring(3 * s, 3 * s, 7 * s, 7 * s), rect_corners_ring(4 * s, 4 * s, 6 * s, 6 * s),
+                          rect_corners_ring(5, 0.5, 5.5, 0.6)});
         return analyze(job).to_dict().dump();
     };
     Strings alone;

@@ -26,12 +26,12 @@ intake::LoadResult many_parts() {
     for (int i = 0; i < 8; ++i)
         for (int j = 0; j < 8; ++j) {
             const double x = 12.0 * i, y = 12.0 * j;
-            closed(test::rect(x, y, x + 10, y + 10));
-            closed(test::rect(x + 3, y + 3, x + 7, y + 7));
-            closed(test::rect(x + 4, y + 4, x + 6, y + 6));
+            closed(test::rect_corners_ring(x, y, x + 10, y + 10));
+            closed(test::rect_corners_ring(x + 3, y + 3, x + 7, y + 7));
+            closed(test::rect_corners_ring(x + 4, y + 4, x + 6, y + 6));
         }
-    closed(test::rect(-20, 0, -10, 10));
-    closed(test::rect(-15, 5, -5, 15));
+    closed(test::rect_corners_ring(-20, 0, -10, 10));
+    closed(test::rect_corners_ring(-15, 5, -5, 15));
     closed({{-30, 0}, {-20, 10}, {-20, 0}, {-30, 10}});
     load.polylines.push_back({{{-40, 0}, {-40, 10}}, false, "0"});
     return load;

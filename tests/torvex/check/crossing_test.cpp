@@ -17,7 +17,7 @@
 namespace torvex::check {
 namespace {
 
-using test::rect;
+using test::rect_corners_ring;
 using Pair = std::vector<std::size_t>;
 
 std::vector<intake::Finding> crossings(std::vector<intake::Points> rings) {
@@ -44,15 +44,17 @@ TEST(CheckCrossing, PairsWhoseOutlinesMeet) {
     };
     const std::vector<Case> cases = {
         {"nothing", {}, {}},
-        {"one outline", {rect(0, 0, 1, 1)}, {}},
-        {"overlapping squares", {rect(0, 0, 1, 1), rect(0.5, 0.5, 1.5, 1.5)}, {{0, 1}}},
-        {"square well inside another", {rect(0, 0, 10, 10), rect(2, 2, 4, 4)}, {}},
-        {"diamond touching with a corner", {rect(0, 0, 10, 10), diamond_on_edge}, {{0, 1}}},
-        {"squares sharing part of an edge", {rect(0, 0, 1, 1), rect(1, 0.5, 2, 1.5)}, {{0, 1}}},
+        {"one outline", {rect_corners_ring(0, 0, 1, 1)}, {}},
+        {"overlapping squares", {rect_corners_ring(0, 0, 1, 1), rect_corners_ring(0.5, 0.5, 1.5, 1.5)}, {{0, 1}}},
+        {"square well inside another", {rect_corners_ring(0, 0, 10, 10), rect_corners_ring(2, 2, 4, 4)}, {}},
+        {"diamond touching with a corner", {rect_corners_ring(0, 0, 10, 10), diamond_on_edge}, {{0, 1}}},
+        {"squares sharing part of an edge",
+         {rect_corners_ring(0, 0, 1, 1), rect_corners_ring(1, 0.5, 2, 1.5)},
+         {{0, 1}}},
         {"three crossing pairwise",
-         {rect(0, 0, 2, 2), rect(1, 1, 3, 3), rect(0.5, -1, 1.5, 4)},
+         {rect_corners_ring(0, 0, 2, 2), rect_corners_ring(1, 1, 3, 3), rect_corners_ring(0.5, -1, 1.5, 4)},
          {{0, 1}, {0, 2}, {1, 2}}},
-        {"square in the notch of an L", {l_shape, rect(2, 2, 3, 3)}, {}},
+        {"square in the notch of an L", {l_shape, rect_corners_ring(2, 2, 3, 3)}, {}},
     };
     for (const Case& c : cases) {
         std::vector<Pair> pairs;
@@ -66,7 +68,8 @@ TEST(CheckCrossing, PairsWhoseOutlinesMeet) {
 }
 
 TEST(CheckCrossing, PlaceIsTheMeetingGrownByThirtyThousandths) {
-    const std::vector<intake::Finding> found = crossings({rect(0, 0, 1, 1), rect(0.5, 0.5, 1.5, 1.5)});
+    const std::vector<intake::Finding> found =
+        crossings({rect_corners_ring(0, 0, 1, 1), rect_corners_ring(0.5, 0.5, 1.5, 1.5)});
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found[0].message,
               "Contours 0 and 1 touch or cross - overlapping artwork; the cut result may differ from the preview.");
@@ -79,7 +82,8 @@ TEST(CheckCrossing, PlaceIsTheMeetingGrownByThirtyThousandths) {
         EXPECT_NEAR(disc.area(), 32 * std::sin(std::numbers::pi / 32) * 0.03 * 0.03, 1e-15);  // a 64-gon
     }
     // A shared stretch of edge grows into a strip with rounded ends.
-    const std::vector<intake::Finding> side = crossings({rect(0, 0, 1, 1), rect(1, 0.5, 2, 1.5)});
+    const std::vector<intake::Finding> side =
+        crossings({rect_corners_ring(0, 0, 1, 1), rect_corners_ring(1, 0.5, 2, 1.5)});
     ASSERT_EQ(side.size(), 1u);
     const base::Box b = side[0].geom.bounds();
     EXPECT_NEAR(b.x1 - b.x0, 0.06, 1e-9);
@@ -96,19 +100,23 @@ TEST(CheckPartGaps, PartsCloserThanTheKerf) {
     };
     const std::vector<Case> cases = {
         {"0.02 apart",
-         {rect(0, 0, 4, 3), rect(4.02, 0, 8.02, 3)},
+         {rect_corners_ring(0, 0, 4, 3), rect_corners_ring(4.02, 0, 8.02, 3)},
          {"Parts 1 and 2 are 0.020\" apart, closer than the kerf 0.060\" - cutting one eats into the other."}},
-        {"a kerf apart", {rect(0, 0, 4, 3), rect(4.06, 0, 8.06, 3)}, {}},
+        {"a kerf apart", {rect_corners_ring(0, 0, 4, 3), rect_corners_ring(4.06, 0, 8.06, 3)}, {}},
         {"corner to corner, 0.03 apart on the diagonal",
-         {rect(0, 0, 1, 1), rect(1.0212, 1.0212, 2, 2)},
+         {rect_corners_ring(0, 0, 1, 1), rect_corners_ring(1.0212, 1.0212, 2, 2)},
          {"Parts 1 and 2 are 0.030\" apart, closer than the kerf 0.060\" - cutting one eats into the other."}},
-        {"a row of three, 0.01 apart", {rect(0, 0, 1, 1), rect(1.01, 0, 2, 1), rect(2.01, 0, 3, 1)}, {
+        {"a row of three, 0.01 apart",
+         {rect_corners_ring(0, 0, 1, 1), rect_corners_ring(1.01, 0, 2, 1), rect_corners_ring(2.01, 0, 3, 1)},
+         {
              "Parts 1 and 2 are 0.010\" apart, closer than the kerf 0.060\" - cutting one eats into the other.",
              "Parts 2 and 3 are 0.010\" apart, closer than the kerf 0.060\" - cutting one eats into the other.",
          }},
         // A part in a plate's window is an island: the window's narrow gap is
         // the hole checks' to name, and it is no second part.
-        {"part in a window", {rect(0, 0, 10, 10), rect(2, 2, 8, 8), rect(2.02, 2.02, 7.98, 7.98)}, {}},
+        {"part in a window",
+         {rect_corners_ring(0, 0, 10, 10), rect_corners_ring(2, 2, 8, 8), rect_corners_ring(2.02, 2.02, 7.98, 7.98)},
+         {}},
     };
     for (const Case& c : cases) {
         const Analysis a = analyze(test::ranked(c.rings), {}, rules::CutRules::for_material("10 GA", 0.06));

@@ -41,8 +41,8 @@ TEST(AnalyzeDxf, PlateWithIslandFromAFile) {
 
 intake::LoadResult plate_load(std::vector<intake::DrillPoint> drills) {
     intake::LoadResult load;
-    load.polylines.push_back({test::rect(0, 0, 10, 10), true, "CUT"});
-    load.polylines.push_back({test::rect(3, 3, 7, 7), true, "CUT"});
+    load.polylines.push_back({test::rect_corners_ring(0, 0, 10, 10), true, "CUT"});
+    load.polylines.push_back({test::rect_corners_ring(3, 3, 7, 7), true, "CUT"});
     load.drill_points = std::move(drills);
     return load;
 }
@@ -76,8 +76,8 @@ TEST(AnalyzeLoad, DrillMarksOffTheSteelWarnOnce) {
 
 TEST(AnalyzeLoad, BridgeLayerShapesAndExtraBridgesBothTie) {
     intake::LoadResult load = plate_load({});
-    load.polylines.push_back({test::rect(4, 4, 6, 6), true, "CUT"});
-    load.polylines.push_back({test::rect(9, 1, 9.5, 1.5), true, "DRILL"});  // a drill ring, not a cut
+    load.polylines.push_back({test::rect_corners_ring(4, 4, 6, 6), true, "CUT"});
+    load.polylines.push_back({test::rect_corners_ring(9, 1, 9.5, 1.5), true, "DRILL"});  // a drill ring, not a cut
     load.bridges.push_back(geos::box(4.9, 2.5, 5.1, 4.5));
     std::vector<geos::Geometry> extra;
     extra.push_back(geos::box(5.5, 5.5, 5.7, 7.5));

@@ -17,7 +17,7 @@
 namespace torvex::check {
 namespace {
 
-using test::rect;
+using test::rect_corners_ring;
 
 constexpr double MW = 0.125, FLOOR = 0.0078125, MH = 0.135, KERF = 0.072;
 
@@ -33,7 +33,7 @@ const intake::Points DUMBBELL = {{0, 0},    {1, 0},      {1, 0.475},   {1.5, 0.4
                                  {2, 0.75}, {1.5, 0.75}, {1.5, 0.525}, {1, 0.525},   {1, 1},      {0, 1}};
 
 TEST(CheckWebs, WholePartTooThin) {
-    const std::vector<intake::Finding> found = webs(rect(0, 0, 2, 0.1));
+    const std::vector<intake::Finding> found = webs(rect_corners_ring(0, 0, 2, 0.1));
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found[0].status, "YELLOW");
     EXPECT_EQ(found[0].kind, "THIN_PART");
@@ -44,7 +44,7 @@ TEST(CheckWebs, WholePartTooThin) {
     EXPECT_EQ(found[0].contour_ids, std::vector<std::size_t>{0});
 }
 
-TEST(CheckWebs, SquareCornersAloneAreNoThinWeb) { EXPECT_TRUE(webs(rect(0, 0, 2, 1)).empty()); }
+TEST(CheckWebs, SquareCornersAloneAreNoThinWeb) { EXPECT_TRUE(webs(rect_corners_ring(0, 0, 2, 1)).empty()); }
 
 TEST(CheckWebs, NeckGivesWeakConnectionThenThinWeb) {
     // A kerf of 0.04 leaves the neck standing.
@@ -73,7 +73,7 @@ TEST(CheckWebs, SteelNarrowerThanTheKerfIsLost) {
     };
     const std::vector<Case> cases = {
         {"a whole part",
-         rect(0, 0, 2, 0.04),
+         rect_corners_ring(0, 0, 2, 0.04),
          {"LOST_PART"},
          "Entire part 1 is narrower than the kerf 0.072\" (2.00\" x 0.04\" at (1.00, 0.02)) - the kerf burns it away, "
          "it will be lost."},
@@ -203,14 +203,14 @@ TEST(CheckVoid, WordingByHowNarrowTheWholeOpeningIs) {
     };
     intake::Points notched = {{0, 0}, {1, 0}, {1, 0.475}, {1.5, 0.475}, {1.5, 0.525}, {1, 0.525}, {1, 1}, {0, 1}};
     const std::vector<Case> cases = {
-        {rect(0, 0, 1, 0.05),
+        {rect_corners_ring(0, 0, 1, 0.05),
          {"NARROW_HOLE"},
          "Hole/slot in part 1 1.00\" x 0.05\" at (0.50, 0.03) is narrower than the kerf 0.072\" - cannot be cut, "
          "will be lost."},
-        {rect(0, 0, 1, 0.1),
+        {rect_corners_ring(0, 0, 1, 0.1),
          {"NARROW_HOLE"},
          "Hole/slot in part 1 1.00\" x 0.10\" at (0.50, 0.05) is narrower than min hole 0.135\" - may not cut cleanly."},
-        {rect(0, 0, 1, 1), {}, ""},
+        {rect_corners_ring(0, 0, 1, 1), {}, ""},
         // Its 9.5 degree corner is no narrow gap: the kerf rounds it off.
         {{{0, 0}, {3, 0}, {0, 0.5}}, {}, ""},
         {notched,
@@ -219,7 +219,7 @@ TEST(CheckVoid, WordingByHowNarrowTheWholeOpeningIs) {
     };
     for (const Case& c : cases) {
         // The opening as the hole of a plate: the findings name the hole outline.
-        const ContourList job = test::ranked({rect(-5, -5, 5, 5), c.hole});
+        const ContourList job = test::ranked({rect_corners_ring(-5, -5, 5, 5), c.hole});
         std::vector<intake::Finding> found;
         detail::_check_void(job->at(1).poly, "part 1", MH, KERF, ContourTree(*job), found);
         std::vector<std::string> kinds;
@@ -291,12 +291,12 @@ TEST(NarrowChecks, SharpCornersAreNoNarrowRegionsButSlotsAre) {
         }
     // Steel 0.1 wide between two round holes, widening away from its
     // waist on both sides: no corner.
-    cases.push_back({"web between round holes", Check::Webs, rect(0, 0, 3, 2), {"THIN_WEB"},
+    cases.push_back({"web between round holes", Check::Webs, rect_corners_ring(0, 0, 3, 2), {"THIN_WEB"},
                      {round_hole({1, 1}, 0.9), round_hole({2, 1}, 0.9)}});
     for (const Case& c : cases) {
         std::vector<intake::Points> rings{c.outline};
         rings.insert(rings.end(), c.holes.begin(), c.holes.end());
-        if (c.check == Check::Void) rings.insert(rings.begin(), rect(-5, -5, 5, 5));
+        if (c.check == Check::Void) rings.insert(rings.begin(), rect_corners_ring(-5, -5, 5, 5));
         const ContourList job = test::ranked(rings);
         const ContourTree tree(*job);
         std::vector<intake::Finding> found;
@@ -311,9 +311,9 @@ TEST(NarrowChecks, SharpCornersAreNoNarrowRegionsButSlotsAre) {
 }
 
 TEST(CheckVoid, OpeningInNoHoleOutlineNamesNoContour) {
-    const ContourList job = test::ranked({rect(-5, -5, 5, 5)});
+    const ContourList job = test::ranked({rect_corners_ring(-5, -5, 5, 5)});
     std::vector<intake::Finding> found;
-    detail::_check_void(geos::polygon(rect(0, 0, 1, 0.05)), "part 1", MH, KERF, ContourTree(*job), found);
+    detail::_check_void(geos::polygon(rect_corners_ring(0, 0, 1, 0.05)), "part 1", MH, KERF, ContourTree(*job), found);
     ASSERT_EQ(found.size(), 1u);
     EXPECT_TRUE(found[0].contour_ids.empty());
 }

@@ -19,6 +19,7 @@
 #include "torvex/bridges/auto_bridge.h"
 #include "torvex/check/entry_points.h"
 #include "torvex/intake/dxf_intake.h"
+#include "support/shapes.h"
 
 namespace torvex::check {
 namespace {
@@ -119,14 +120,7 @@ out += [["THIN_WEB", g.area, list(g.bounds)] for g in polys(thin) if g.area >= f
 print(json.dumps(sorted(out)))
 )";
 
-intake::Points circle(base::Pt c, double r) {
-    intake::Points pts;
-    for (int k = 0; k < 24; ++k) {
-        const double a = 2 * std::numbers::pi * k / 24;
-        pts.push_back({c.x + r * std::cos(a), c.y + r * std::sin(a)});
-    }
-    return pts;
-}
+using zorncad::test_support::circle_ring;
 
 TEST(WebsCrossCheck, HolesFarFromAllElseAgreeWithOneOpeningOfTheWholePiece) {
     struct Case {
@@ -153,11 +147,11 @@ TEST(WebsCrossCheck, HolesFarFromAllElseAgreeWithOneOpeningOfTheWholePiece) {
                {},
                4};  // the tab, the neck, the web between the two holes, the web at the edge
     for (int i = 0; i < 10; ++i)
-        for (int j = 0; j < 4; ++j) plate.holes.push_back(circle({1.0 + i, 1.5 + j}, 0.3));
-    plate.holes.push_back(circle({11.2, 1.0}, 0.25));
-    plate.holes.push_back(circle({11.2, 1.6}, 0.25));
-    plate.holes.push_back(circle({11.45, 5.0}, 0.45));
-    plate.holes.push_back(circle({13.5, 3.0}, 0.6));
+        for (int j = 0; j < 4; ++j) plate.holes.push_back(circle_ring({1.0 + i, 1.5 + j}, 0.3, 24));
+    plate.holes.push_back(circle_ring({11.2, 1.0}, 0.25, 24));
+    plate.holes.push_back(circle_ring({11.2, 1.6}, 0.25, 24));
+    plate.holes.push_back(circle_ring({11.45, 5.0}, 0.45, 24));
+    plate.holes.push_back(circle_ring({13.5, 3.0}, 0.6, 24));
     // Two squares on a neck: the larger one's hole leaves it the smaller
     // section, so it is the one that hangs on.
     const Case dumbbell{"holed square on a neck",
@@ -173,7 +167,7 @@ TEST(WebsCrossCheck, HolesFarFromAllElseAgreeWithOneOpeningOfTheWholePiece) {
                          {2, 1.05},
                          {2, 2},
                          {0, 2}},
-                        {circle({1, 1}, 0.8)},
+                        {circle_ring({1, 1}, 0.8, 24)},
                         2};
     const double mw = rules::CutRules().min_web;
     for (const Case& c : {plate, dumbbell}) {

@@ -13,11 +13,12 @@
 namespace torvex::check {
 namespace {
 
-using test::rect;
+using test::rect_corners_ring;
 
 TEST(MaterialFromContours, EvenOddFillOfTheTree) {
     // A 10 by 10 plate, a 2 by 2 hole, a 1 by 1 island in the hole.
-    const ContourList job = test::ranked({rect(0, 0, 10, 10), rect(4, 4, 6, 6), rect(4.5, 4.5, 5.5, 5.5)});
+    const ContourList job = test::ranked(
+        {rect_corners_ring(0, 0, 10, 10), rect_corners_ring(4, 4, 6, 6), rect_corners_ring(4.5, 4.5, 5.5, 5.5)});
     const geos::Geometry steel = material_from_contours(*job);
     EXPECT_DOUBLE_EQ(steel.area(), 97.0);
     EXPECT_EQ(detail::_polys(steel).size(), 2u);
@@ -26,7 +27,7 @@ TEST(MaterialFromContours, EvenOddFillOfTheTree) {
     std::vector<intake::Contour> twins(2);
     for (std::size_t k = 0; k < 2; ++k) {
         twins[k].id = k;
-        twins[k].poly = geos::polygon(rect(0, 0, 4, 4));
+        twins[k].poly = geos::polygon(rect_corners_ring(0, 0, 4, 4));
         twins[k].depth = static_cast<int>(k);
     }
     twins[0].children = {1};
@@ -64,7 +65,8 @@ TEST(Describe, SizeAndCentreWithTwoDecimals) {
 }
 
 TEST(ContourTree, NamesTheDeepestOutlineOfTheAskedKind) {
-    const ContourList job = test::ranked({rect(0, 0, 10, 10), rect(4, 4, 6, 6), rect(4.5, 4.5, 5.5, 5.5)});
+    const ContourList job = test::ranked(
+        {rect_corners_ring(0, 0, 10, 10), rect_corners_ring(4, 4, 6, 6), rect_corners_ring(4.5, 4.5, 5.5, 5.5)});
     const ContourTree tree(*job);
     const geos::Geometry in_island = geos::box(4.8, 4.8, 5.2, 5.2);
     const geos::Geometry in_gap = geos::box(4.1, 4.1, 4.3, 5.9);

@@ -12,23 +12,23 @@
 namespace torvex::check {
 namespace {
 
-using test::rect;
+using test::rect_corners_ring;
 
 TEST(TooSmall, NamesThePartTheShapeLiesIn) {
     // Part 1 is a frame whose box holds part 2, which stands in its opening.
     Analysis a;
-    const std::vector<intake::Points> opening{rect(1, 1, 9, 9)};
-    a.parts.push_back(geos::polygon(rect(0, 0, 10, 10), opening));
-    a.parts.push_back(geos::polygon(rect(4, 4, 6, 6)));
+    const std::vector<intake::Points> opening{rect_corners_ring(1, 1, 9, 9)};
+    a.parts.push_back(geos::polygon(rect_corners_ring(0, 0, 10, 10), opening));
+    a.parts.push_back(geos::polygon(rect_corners_ring(4, 4, 6, 6)));
     struct Case {
         intake::Points shape;
         std::string in;
     };
     const std::vector<Case> cases{
-        {rect(4.5, 4.5, 4.52, 4.52), " in part 2 "},  // in the part inside the frame's box
-        {rect(0.2, 0.2, 0.22, 0.22), " in part 1 "},  // in the frame itself
-        {rect(2, 2, 2.02, 2.02), " "},                // in the frame's opening, in no part
-        {rect(20, 20, 20.02, 20.02), " "},            // beyond every part
+        {rect_corners_ring(4.5, 4.5, 4.52, 4.52), " in part 2 "},  // in the part inside the frame's box
+        {rect_corners_ring(0.2, 0.2, 0.22, 0.22), " in part 1 "},  // in the frame itself
+        {rect_corners_ring(2, 2, 2.02, 2.02), " "},                // in the frame's opening, in no part
+        {rect_corners_ring(20, 20, 20.02, 20.02), " "},            // beyond every part
         {{{5, 5}}, " in part 2 "},                    // a single point
     };
     for (const Case& c : cases) a.too_small.push_back({c.shape, "CUT"});

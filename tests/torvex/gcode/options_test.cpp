@@ -30,7 +30,7 @@ TEST(Profiles, RowsSetTheirCodesAndKeepEveryOtherDefault) {
     const GCodeOptions plasma = options_for_profile("Centroid CNC12 Plasma (M61/M62)");
     EXPECT_EQ(plasma.torch_on, "M61");
     EXPECT_EQ(plasma.torch_off, "M62");
-    EXPECT_TRUE(plasma.cnc12_plasma);
+    EXPECT_EQ(plasma.dialect, CNC12_PLASMA_DIALECT);
     EXPECT_EQ(plasma.spot_code, "M64");
     EXPECT_EQ(plasma.spot_setup, "");
     EXPECT_FALSE(plasma.use_probe);
@@ -40,7 +40,7 @@ TEST(Profiles, RowsSetTheirCodesAndKeepEveryOtherDefault) {
     EXPECT_EQ(centroid.spot_code, "M64");
     EXPECT_EQ(centroid.spot_setup, "M65");
     EXPECT_EQ(centroid.torch_on, "M3");
-    EXPECT_FALSE(centroid.cnc12_plasma);
+    EXPECT_EQ(centroid.dialect, STANDARD_DIALECT);
     EXPECT_EQ(options_for_profile("Mach3 / Mach4").probe_code, "G31");
 }
 

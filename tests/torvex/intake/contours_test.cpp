@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "torvex/intake/contours.h"
+#include "support/shapes.h"
 
 namespace torvex::intake {
 namespace {
@@ -16,7 +17,7 @@ const rules::CutRules RULES;  // join_tol 0.005
 Polyline closed(Points pts, std::string layer = "CUT") { return {std::move(pts), true, std::move(layer)}; }
 Polyline open(Points pts, std::string layer = "CUT") { return {std::move(pts), false, std::move(layer)}; }
 
-Points square(double x, double y, double side) { return {{x, y}, {x + side, y}, {x + side, y + side}, {x, y + side}}; }
+using zorncad::test_support::rect_corners_ring;
 
 Points half_circle(Pt c, double r, double from) {
     Points pts;
@@ -56,8 +57,8 @@ TEST(BuildContours, AnEmptyLoadGivesNothingAndZeroCounts) {
 TEST(BuildContours, ThinsPointsAndDropsLoopsTooSmallToCut) {
     const BuiltContours b = build({
         closed({{0, 0}, {1, 0}, {1, 0.0005}, {1, 1}, {0, 1}}),  // (1, 0.0005) lies 0.0005 from the point before
-        closed(square(5, 5, 0.009)),                            // 0.000081 square inches
-        closed(square(7, 7, 0.02)),                             // 0.0004 square inches
+        closed(rect_corners_ring(5, 5, 5.009, 5.009)),          // 0.000081 square inches
+        closed(rect_corners_ring(7, 7, 7.02, 7.02)),            // 0.0004 square inches
         closed({{9, 9}, {10, 9}}),
     });
     EXPECT_EQ(stat(b, "tiny_segments"), 1);
@@ -181,17 +182,17 @@ TEST(BuildContours, OutlinesThatMissClosingByALittleAreClosedWithANote) {
 }
 
 TEST(BuildContours, StackedDuplicatesKeepTheFirst) {
-    const Points unit = square(0, 0, 1);
+    const Points unit = rect_corners_ring(0, 0, 1, 1);
     const Points nudged = {{0, 0}, {1, 0}, {1.0001, 1}, {0, 1}};  // symmetric difference 0.00005
-    const Points slipped = square(0.004, 0, 1);                   // within the join tolerance all round
-    const Points beside = square(0.006, 0, 1);                    // beyond it
+    const Points slipped = rect_corners_ring(0.004, 0, 1.004, 1);  // within the join tolerance all round
+    const Points beside = rect_corners_ring(0.006, 0, 1.006, 1);   // beyond it
     const BuiltContours b = build({
         closed(unit, "FIRST"),
         closed(unit, "SECOND"),
         closed(nudged),
         closed(slipped),
         closed(beside),
-        closed(square(3, 0, 1)),
+        closed(rect_corners_ring(3, 0, 4, 1)),
     });
     EXPECT_EQ(stat(b, "duplicates_removed"), 3);
     ASSERT_EQ(b.contours.size(), 3u);
@@ -223,9 +224,9 @@ TEST(BuildContours, CopiesShiftedALittleAreToldApartFromStackedOnes) {
 TEST(BuildContours, JoinedLoopsFollowTheClosedShapes) {
     const BuiltContours b = build({
         open(half_circle({10, 0}, 1, 0)),
-        closed(square(0, 0, 1)),
+        closed(rect_corners_ring(0, 0, 1, 1)),
         open(half_circle({10, 0}, 1, std::numbers::pi)),
-        closed(square(3, 0, 1)),
+        closed(rect_corners_ring(3, 0, 4, 1)),
     });
     ASSERT_EQ(b.contours.size(), 3u);
     EXPECT_EQ(b.contours[0].poly.bounds().x0, 0.0);

@@ -7,18 +7,12 @@
 #include <vector>
 
 #include "torvex/intake/drill_marks.h"
+#include "support/shapes.h"
 
 namespace torvex::intake {
 namespace {
 
-Points circle(Pt c, double dia, int n = 40) {
-    Points pts;
-    for (int i = 0; i < n; ++i) {
-        const double a = 2 * std::numbers::pi * i / n;
-        pts.push_back({c.x + dia / 2 * std::cos(a), c.y + dia / 2 * std::sin(a)});
-    }
-    return pts;
-}
+using zorncad::test_support::circle_ring;
 
 LoadResult load_of(std::vector<Polyline> polylines, std::vector<DrillPoint> points = {}) {
     LoadResult load;
@@ -36,7 +30,7 @@ TEST(DrillMarks, ShapesOnDrillLayersBecomeMarksAndLeaveTheCut) {
     };
     const double root2 = std::sqrt(2.0);
     const std::vector<Case> cases = {
-        {"flattened circle", {circle({3, 4}, 0.25), true, "DRILL"}, {{3, 4, 0.25, "DRILL"}}, false},
+        {"flattened circle", {circle_ring({3, 4}, 0.25 / 2, 40), true, "DRILL"}, {{3, 4, 0.25, "DRILL"}}, false},
         {"square", {{{0, 0}, {1, 0}, {1, 1}, {0, 1}}, true, "drill_1/4"}, {{0.5, 0.5, root2, "drill_1/4"}}, false},
         {"points on one line: the mean of the points",
          {{{0, 0}, {1, 0}, {2, 0}}, true, "Drill"},
@@ -53,7 +47,8 @@ TEST(DrillMarks, ShapesOnDrillLayersBecomeMarksAndLeaveTheCut) {
         {"line 0.003 long", {{{7, 7}, {7.003, 7}}, false, "DRILL"}, {}, true},
     };
     for (const Case& c : cases) {
-        LoadResult load = load_of({{{{0, 0}, {5, 5}}, false, "CUT"}, c.shape, {circle({9, 9}, 2), true, "PreDrill"}});
+        LoadResult load =
+            load_of({{{{0, 0}, {5, 5}}, false, "CUT"}, c.shape, {circle_ring({9, 9}, 2.0 / 2, 40), true, "PreDrill"}});
         const DrillMarks out = extract_drill_marks(load);
         ASSERT_EQ(load.polylines.size(), 2u) << c.name;
         EXPECT_EQ(load.polylines[0].layer, "CUT") << c.name;
@@ -75,13 +70,13 @@ TEST(DrillMarks, MarksOnTopOfEachOtherMergeIntoTheFirst) {
     // A drill point at the centre of a drilled circle; A, B, C in a row with
     // A-B and B-C within tol but A-C beyond it; a lone point; a pair a little
     // more than tol apart.
-    LoadResult load = load_of({{circle({1, 1}, 0.5), true, "DRILL"}}, {{1, 1, "DRILL_PTS"},
-                                                                       {10, 0, "DRILL"},
-                                                                       {10.0015, 0, "DRILL"},
-                                                                       {10.003, 0, "DRILL"},
-                                                                       {20, 0, "DRILL"},
-                                                                       {30, 0, "DRILL"},
-                                                                       {30.0021, 0, "DRILL"}});
+    LoadResult load = load_of({{circle_ring({1, 1}, 0.5 / 2, 40), true, "DRILL"}}, {{1, 1, "DRILL_PTS"},
+                                                                                    {10, 0, "DRILL"},
+                                                                                    {10.0015, 0, "DRILL"},
+                                                                                    {10.003, 0, "DRILL"},
+                                                                                    {20, 0, "DRILL"},
+                                                                                    {30, 0, "DRILL"},
+                                                                                    {30.0021, 0, "DRILL"}});
     const DrillMarks out = extract_drill_marks(load, 0.002);
     std::vector<double> xs;
     for (const DrillMark& m : out.marks) xs.push_back(m.x);
@@ -109,7 +104,7 @@ TEST(DrillMarks, AZeroToleranceMergesOnlyIdenticalMarks) {
 }
 
 TEST(DrillMarks, AJobWithoutDrillingIsLeftAsItWas) {
-    LoadResult load = load_of({{{{0, 0}, {1, 0}}, false, "A"}, {circle({0, 0}, 1), true, "B"}});
+    LoadResult load = load_of({{{{0, 0}, {1, 0}}, false, "A"}, {circle_ring({0, 0}, 1.0 / 2, 40), true, "B"}});
     const DrillMarks out = extract_drill_marks(load);
     EXPECT_TRUE(out.marks.empty());
     EXPECT_TRUE(out.warnings.empty());

@@ -11,6 +11,7 @@
 #include "geos/build.h"
 #include "geos/ops.h"
 #include "torvex/intake/hierarchy.h"
+#include "support/shapes.h"
 
 namespace torvex::intake {
 namespace {
@@ -25,18 +26,8 @@ Contour contour(std::size_t id, Points pts, std::string layer = "CUT") {
     return c;
 }
 
-Points square(double cx, double cy, double half) {
-    return {{cx - half, cy - half}, {cx + half, cy - half}, {cx + half, cy + half}, {cx - half, cy + half}};
-}
-
-Points circle(double cx, double cy, double r, int n = 64) {
-    Points pts;
-    for (int i = 0; i < n; ++i) {
-        const double a = 2 * std::numbers::pi * i / n;
-        pts.push_back({cx + r * std::cos(a), cy + r * std::sin(a)});
-    }
-    return pts;
-}
+using zorncad::test_support::circle_ring;
+using zorncad::test_support::rect_corners_ring;
 
 std::vector<Contour> numbered(std::vector<Points> rings) {
     std::vector<Contour> out;
@@ -53,7 +44,7 @@ std::vector<std::size_t> row_ids(const nlohmann::ordered_json& rows) {
 TEST(BuildHierarchy, SixNestedSquaresNameEveryLevel) {
     // Listed smallest first, so list order and nesting disagree.
     std::vector<Points> rings;
-    for (int k = 1; k <= 6; ++k) rings.push_back(square(0, 0, k));
+    for (int k = 1; k <= 6; ++k) rings.push_back(rect_corners_ring(-k, -k, k, k));
     std::vector<Contour> cs = numbered(rings);
     build_hierarchy(cs);
     const std::vector<std::string> roles = {"HOLE(L5)", "ISLAND(L4)", "HOLE_IN_ISLAND", "ISLAND", "HOLE", "OUTER"};
@@ -75,11 +66,11 @@ TEST(BuildHierarchy, ChildrenAndRowsGoByDecreasingArea) {
     // Two plates, the smaller listed first; the larger has two holes, the
     // smaller of them listed first, and an island in the larger hole.
     std::vector<Contour> cs = numbered({
-        square(30, 0, 5),  // 0: small plate
-        circle(-5, 0, 1),  // 1: small hole
-        square(0, 0, 10),  // 2: large plate
-        circle(5, 0, 3),   // 3: large hole
-        square(5, 0, 1),   // 4: island
+        rect_corners_ring(25, -5, 35, 5),     // 0: small plate
+        circle_ring({-5, 0}, 1, 64),          // 1: small hole
+        rect_corners_ring(-10, -10, 10, 10),  // 2: large plate
+        circle_ring({5, 0}, 3, 64),           // 3: large hole
+        rect_corners_ring(4, -1, 6, 1),       // 4: island
     });
     build_hierarchy(cs);
     EXPECT_EQ(cs[2].children, (std::vector<std::size_t>{3, 1}));
@@ -99,13 +90,13 @@ TEST(BuildHierarchy, NestingFollowsTheRepresentativePointAlone) {
     // point outside it, stays on top; two equal squares on one another never
     // hold each other.
     std::vector<Contour> cs = numbered({
-        square(0, 0, 4),      // 0
-        square(2, 0, 3),      // 1: crosses 0
-        square(0.5, 0, 0.5),  // 2: inside both
-        square(20, 0, 2),     // 3
-        square(23, 0, 1.5),   // 4: mostly outside 3
-        square(40, 0, 1),     // 5
-        square(40, 0, 1),     // 6: on top of 5
+        rect_corners_ring(-4, -4, 4, 4),           // 0
+        rect_corners_ring(-1, -3, 5, 3),           // 1: crosses 0
+        rect_corners_ring(0, -0.5, 1, 0.5),        // 2: inside both
+        rect_corners_ring(18, -2, 22, 2),          // 3
+        rect_corners_ring(21.5, -1.5, 24.5, 1.5),  // 4: mostly outside 3
+        rect_corners_ring(39, -1, 41, 1),          // 5
+        rect_corners_ring(39, -1, 41, 1),          // 6: on top of 5
     });
     build_hierarchy(cs);
     EXPECT_EQ(cs[2].parent, 1u);
@@ -120,11 +111,11 @@ TEST(BuildHierarchy, TouchingOutlinesNestByTheSameRule) {
     // A hole touching the plate's edge and a slot whose corner touches an
     // island: outlines meet, yet every contour nests as when they do not.
     std::vector<Contour> cs = numbered({
-        square(0, 0, 10),
+        rect_corners_ring(-10, -10, 10, 10),
         {{-10, -2}, {-6, -2}, {-6, 2}, {-10, 2}},  // on the plate's edge
-        square(3, 3, 3),
-        square(3, 3, 1),
-        square(4.5, 4.5, 0.5),  // touches the island's corner from inside the hole
+        rect_corners_ring(0, 0, 6, 6),
+        rect_corners_ring(2, 2, 4, 4),
+        rect_corners_ring(4, 4, 5, 5),  // touches the island's corner from inside the hole
     });
     build_hierarchy(cs);
     EXPECT_EQ(cs[1].parent, 0u);
@@ -153,7 +144,7 @@ TEST(BuildHierarchy, ManyNestedCirclesAgreeWithThePlainRule) {
         if (clear) discs.push_back(d);
     }
     std::vector<Points> rings;
-    for (const Disc& d : discs) rings.push_back(circle(d.x, d.y, d.r, 48));
+    for (const Disc& d : discs) rings.push_back(circle_ring({d.x, d.y}, d.r, 48));
     std::vector<Contour> cs = numbered(rings);
     build_hierarchy(cs);
     for (std::size_t i = 0; i < cs.size(); ++i) {
@@ -172,18 +163,19 @@ TEST(BuildHierarchy, EmptyListsAndMisnumberedLists) {
     EXPECT_TRUE(build_hierarchy(none).empty());
     EXPECT_TRUE(hierarchy_rows(none).empty());
 
-    std::vector<Contour> single = numbered({square(0, 0, 1)});
+    std::vector<Contour> single = numbered({rect_corners_ring(-1, -1, 1, 1)});
     build_hierarchy(single);
     EXPECT_EQ(single[0].role, "OUTER");
     EXPECT_EQ(hierarchy_rows(single)[0]["indent"], 0);
 
-    std::vector<Contour> shuffled = numbered({square(0, 0, 1), square(0, 0, 2)});
+    std::vector<Contour> shuffled = numbered({rect_corners_ring(-1, -1, 1, 1), rect_corners_ring(-2, -2, 2, 2)});
     std::swap(shuffled[0], shuffled[1]);
     EXPECT_THROW(build_hierarchy(shuffled), base::ValueError);
 }
 
 TEST(BuildHierarchy, RunningTwiceGivesTheSameTree) {
-    std::vector<Contour> cs = numbered({square(0, 0, 5), square(0, 0, 2), square(0, 0, 1)});
+    std::vector<Contour> cs =
+        numbered({rect_corners_ring(-5, -5, 5, 5), rect_corners_ring(-2, -2, 2, 2), rect_corners_ring(-1, -1, 1, 1)});
     build_hierarchy(cs);
     build_hierarchy(cs);
     EXPECT_EQ(cs[0].children, (std::vector<std::size_t>{1}));

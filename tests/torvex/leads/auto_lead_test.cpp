@@ -13,11 +13,11 @@ namespace {
 using namespace torvex;
 using leads::Context;
 using leads::LeadChoice;
-using test::circle;
-using test::rect;
+using test::circle_ring;
+using test::rect_corners_ring;
 
 TEST(Choose, RectangleEntersAtTheLowestLeftCornerWithAFullArc) {
-    const auto contours = test::ranked({rect(1, 1, 5, 3)});
+    const auto contours = test::ranked({rect_corners_ring(1, 1, 5, 3)});
     const Context ctx(*contours, 0.072);
     // Ring given from the upper right corner, so the pick is not just vertex 0.
     const test::Points ring{{5, 3}, {1, 3}, {1, 1}, {5, 1}, {5, 3}};
@@ -34,10 +34,11 @@ TEST(Choose, RectangleEntersAtTheLowestLeftCornerWithAFullArc) {
 
 TEST(Choose, NearbyPartShortensTheLeadAndIsNamed) {
     // Bars 0.2 off every side: no full-length lead fits anywhere.
-    const auto contours = test::ranked({rect(1, 1, 3, 3), rect(0, 0.5, 4, 0.8), rect(0, 3.2, 4, 3.5),
-                                        rect(0.5, 0.85, 0.8, 3.15), rect(3.2, 0.85, 3.5, 3.15)});
+    const auto contours = test::ranked({rect_corners_ring(1, 1, 3, 3), rect_corners_ring(0, 0.5, 4, 0.8),
+                                        rect_corners_ring(0, 3.2, 4, 3.5), rect_corners_ring(0.5, 0.85, 0.8, 3.15),
+                                        rect_corners_ring(3.2, 0.85, 3.5, 3.15)});
     const Context ctx(*contours, 0.072);
-    test::Points ring = rect(1, 1, 3, 3);
+    test::Points ring = rect_corners_ring(1, 1, 3, 3);
     ring.push_back(ring.front());
     const std::optional<LeadChoice> ch = leads::choose((*contours)[0], ring, false, ctx);
     ASSERT_TRUE(ch);
@@ -61,9 +62,9 @@ TEST(Choose, SmallHolesArePiercedInTheCentreUpToTheLimit) {
         {0.3, 0.0, false},
     };
     for (const Case& c : cases) {
-        const auto contours = test::ranked({rect(-2, -2, 2, 2), circle(0, 0, c.diameter / 2, 128)});
+        const auto contours = test::ranked({rect_corners_ring(-2, -2, 2, 2), circle_ring({0, 0}, c.diameter / 2, 128)});
         const Context ctx(*contours, 0.072);
-        test::Points ring = circle(0, 0, c.diameter / 2, 128);
+        test::Points ring = circle_ring({0, 0}, c.diameter / 2, 128);
         const std::optional<LeadChoice> ch = leads::choose((*contours)[1], ring, true, ctx, 0.1345, c.limit, 15.0);
         ASSERT_TRUE(ch) << c.diameter;
         EXPECT_EQ(ch->mode == "center", c.centre) << c.diameter;
@@ -77,7 +78,7 @@ TEST(Choose, SmallHolesArePiercedInTheCentreUpToTheLimit) {
 }
 
 TEST(Choose, DegenerateRingsGiveNothing) {
-    const auto contours = test::ranked({rect(0, 0, 1, 1)});
+    const auto contours = test::ranked({rect_corners_ring(0, 0, 1, 1)});
     const Context ctx(*contours, 0.072);
     EXPECT_FALSE(leads::choose((*contours)[0], test::Points{{0, 0}, {1, 0}, {0, 0}}, false, ctx));
     EXPECT_FALSE(leads::choose((*contours)[0], test::Points{{0, 0}, {1, 0}, {2, 0}}, false, ctx));
@@ -88,18 +89,20 @@ TEST(Choose, DegenerateRingsGiveNothing) {
 // A small letter "o" cut out of a plate: the counter is an island of steel
 // inside the hole. No pierce or lead of the hole may land on it.
 TEST(Choose, HoleLeadsStayOffTheIslandsItHolds) {
-    const auto contours = test::ranked({rect(-2, -2, 2, 2), circle(0, 0, 0.18), circle(0, 0, 0.06)});
+    const auto contours =
+        test::ranked({rect_corners_ring(-2, -2, 2, 2), circle_ring({0, 0}, 0.18, 64), circle_ring({0, 0}, 0.06, 64)});
     const Context ctx(*contours, 0.072);
-    const geos::Geometry counter = geos::polygon(circle(0, 0, 0.06));
-    test::Points ring = circle(0, 0, 0.144);
+    const geos::Geometry counter = geos::polygon(circle_ring({0, 0}, 0.06, 64));
+    test::Points ring = circle_ring({0, 0}, 0.144, 64);
     const std::optional<LeadChoice> ch = leads::choose((*contours)[1], ring, true, ctx);
     if (ch && ch->center) {
         EXPECT_FALSE(geos::intersects(geos::point(*ch->center), counter));
     }
     // A wider "O" has room: the lead runs in the band between the walls.
-    const auto wide = test::ranked({rect(-3, -3, 3, 3), circle(0, 0, 1.0), circle(0, 0, 0.3)});
+    const auto wide =
+        test::ranked({rect_corners_ring(-3, -3, 3, 3), circle_ring({0, 0}, 1.0, 64), circle_ring({0, 0}, 0.3, 64)});
     const Context wide_ctx(*wide, 0.072);
-    const std::optional<LeadChoice> band = leads::choose((*wide)[1], circle(0, 0, 0.964), true, wide_ctx);
+    const std::optional<LeadChoice> band = leads::choose((*wide)[1], circle_ring({0, 0}, 0.964, 64), true, wide_ctx);
     ASSERT_TRUE(band);
     EXPECT_NE(band->mode, "center");  // the pole of the whole hole is on the counter
 }

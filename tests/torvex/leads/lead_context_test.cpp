@@ -15,10 +15,10 @@ namespace {
 using namespace torvex;
 using leads::Context;
 using test::Points;
-using test::rect;
+using test::rect_corners_ring;
 
 TEST(LeadClear, HoleLeadsStayInsideAndPierceClearOfTheRing) {
-    const auto contours = test::ranked({rect(0, 0, 10, 10), rect(2, 2, 4, 4)});
+    const auto contours = test::ranked({rect_corners_ring(0, 0, 10, 10), rect_corners_ring(2, 2, 4, 4)});
     const Context ctx(*contours, 0.06);
     const intake::Contour& hole = (*contours)[1];
     struct Case {
@@ -42,7 +42,7 @@ TEST(LeadClear, HoleLeadsStayInsideAndPierceClearOfTheRing) {
 
 TEST(LeadClear, OutsideLeadsKeepOffOwnPartOtherSteelAndTheSheet) {
     // Part A (0,0)-(2,2); part B 1.5 to its right; sheet around both.
-    const auto contours = test::ranked({rect(0, 0, 2, 2), rect(3.5, 0, 5, 2)});
+    const auto contours = test::ranked({rect_corners_ring(0, 0, 2, 2), rect_corners_ring(3.5, 0, 5, 2)});
     const intake::Contour& a = (*contours)[0];
     const Context bare(*contours, 0.06);
     const auto [near_clear, near_gap] = leads::detail::_clear(Points{{2.1, 1}, {2, 1}}, a.poly, false, bare, a);
@@ -65,7 +65,7 @@ TEST(LeadClear, OutsideLeadsKeepOffOwnPartOtherSteelAndTheSheet) {
     EXPECT_FALSE(leads::detail::_clear(Points{{3.46, 1}, {3.2, 1}, {2, 1}}, a.poly, false, bare, a).first);
     EXPECT_TRUE(leads::detail::_clear(Points{{3.43, 1}, {3.2, 1}, {2, 1}}, a.poly, false, bare, a).first);
     // Steel 2.0 or farther leaves the gap at 9.
-    const auto far = test::ranked({rect(0, 0, 2, 2), rect(4.5, 0, 5, 2)});
+    const auto far = test::ranked({rect_corners_ring(0, 0, 2, 2), rect_corners_ring(4.5, 0, 5, 2)});
     const Context far_ctx(*far, 0.06);
     EXPECT_EQ(leads::detail::_clear(Points{{2.5, 1}, {2, 1}}, (*far)[0].poly, false, far_ctx, (*far)[0]),
               (std::pair{true, 9.0}));
@@ -105,7 +105,7 @@ TEST(LeadClear, IndexedTestMatchesThePlainScan) {
         std::vector<test::Points> rings;
         for (int k = 0; k < 25; ++k) {
             const double x = pos(rng), y = pos(rng), w = size(rng), h = size(rng);
-            rings.push_back(k % 3 ? rect(x, y, x + w, y + h) : test::circle(x, y, w / 2, 24));
+            rings.push_back(k % 3 ? rect_corners_ring(x, y, x + w, y + h) : test::circle_ring({x, y}, w / 2, 24));
         }
         const auto contours = test::ranked(rings);
         const Context ctx(*contours, 0.06);

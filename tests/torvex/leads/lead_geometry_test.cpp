@@ -12,8 +12,8 @@
 namespace {
 
 using namespace torvex::leads;
-using torvex::test::circle;
-using torvex::test::rect;
+using torvex::test::circle_ring;
+using torvex::test::rect_corners_ring;
 
 TEST(LeadGeometry, UnitRingPointsAndTurns) {
     torvex::test::expect_near(detail::_unit(3, 4), {0.6, 0.8});
@@ -30,7 +30,7 @@ TEST(LeadGeometry, UnitRingPointsAndTurns) {
 }
 
 TEST(LeadGeometry, ScrapNormalByProbe) {
-    const geos::PreparedGeometry square(geos::polygon(rect(0, 0, 1, 1)));
+    const geos::PreparedGeometry square(geos::polygon(rect_corners_ring(0, 0, 1, 1)));
     EXPECT_EQ(detail::_scrap_normal({0.5, 0}, {1, 0}, square, false), (Pt{-0.0, -1.0}));
     EXPECT_EQ(detail::_scrap_normal({0.5, 0}, {1, 0}, square, true), (Pt{-0.0, 1.0}));
     // At a square corner the scrap of an outside cut lies below the first
@@ -91,7 +91,7 @@ TEST(RotateRing, RestartsAtTheNearestPointAndSnapsToVertices) {
 }
 
 TEST(EntryCandidates, CornersEdgesAndCurves) {
-    const Points box = rect(0, 0, 4, 2);
+    const Points box = rect_corners_ring(0, 0, 4, 2);
     const auto outside = detail::_candidates(box, false, 0.2);
     ASSERT_EQ(outside.size(), 8u);
     for (std::size_t i = 0; i < 8; ++i) {
@@ -105,7 +105,7 @@ TEST(EntryCandidates, CornersEdgesAndCurves) {
     ASSERT_EQ(hole.size(), 4u);
     for (const EntryCandidate& c : hole) EXPECT_EQ(c.kind, "edge");
     // A flattened circle offers only points on the curve: every third of 60.
-    const auto round = detail::_candidates(circle(0, 0, 1, 60), false, 0.2);
+    const auto round = detail::_candidates(circle_ring({0, 0}, 1, 60), false, 0.2);
     ASSERT_EQ(round.size(), 20u);
     EXPECT_EQ(round[1].kind, "curve");
     EXPECT_NEAR(round[1].point.x, std::cos(2 * std::numbers::pi * 3 / 60), 1e-12);

@@ -58,7 +58,8 @@ TEST(CleanOverride, RefusesBadModesAndLengths) {
 
 // A washer's outline and hole share a centroid; the area tells them apart.
 TEST(MatchOverrides, ByCentroidWithinToleranceAndArea) {
-    const auto contours = test::ranked({test::circle(5, 5, 2), test::circle(5, 5, 1), test::rect(10, 0, 12, 2)});
+    const auto contours = test::ranked(
+        {test::circle_ring({5, 5}, 2, 64), test::circle_ring({5, 5}, 1, 64), test::rect_corners_ring(10, 0, 12, 2)});
     const double outline = (*contours)[0].area;
     const double hole = (*contours)[1].area;
     const std::vector<Json> ovs{
@@ -85,7 +86,7 @@ TEST(MatchOverrides, ByCentroidWithinToleranceAndArea) {
 }
 
 TEST(EntryFromOverride, FollowsTheContour) {
-    const auto contours = test::ranked({test::rect(1, 2, 3, 4), test::rect(2, 3, 4, 5)});
+    const auto contours = test::ranked({test::rect_corners_ring(1, 2, 3, 4), test::rect_corners_ring(2, 3, 4, 5)});
     EXPECT_EQ(leads::entry_from_override({{"entry_rel", {0.5, 0}}}, (*contours)[0]), (base::Pt{2.5, 3.0}));
     EXPECT_EQ(leads::entry_from_override({{"entry_rel", {0.5, 0}}}, (*contours)[1]), (base::Pt{3.5, 4.0}));
     EXPECT_FALSE(leads::entry_from_override({{"mode", "arc"}}, (*contours)[0]));

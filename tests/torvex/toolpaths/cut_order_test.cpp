@@ -8,7 +8,7 @@ namespace {
 
 using namespace torvex;
 using namespace torvex::toolpaths;
-using test::rect;
+using test::rect_corners_ring;
 
 std::vector<std::size_t> ids(const ContourRefs& refs) {
     std::vector<std::size_t> out;
@@ -25,8 +25,9 @@ ContourRefs refs(const std::vector<intake::Contour>& contours) {
 TEST(CutOrder, DeepestFirstThenNearest) {
     // Two parts side by side, each with a hole; the right part's hole holds an
     // island with a hole of its own.
-    const auto contours = test::ranked({rect(10, 0, 20, 10), rect(0, 0, 8, 8), rect(12, 2, 18, 8), rect(1, 1, 2, 2),
-                                        rect(13, 3, 17, 7), rect(14, 4, 16, 6)});
+    const auto contours =
+        test::ranked({rect_corners_ring(10, 0, 20, 10), rect_corners_ring(0, 0, 8, 8), rect_corners_ring(12, 2, 18, 8),
+                      rect_corners_ring(1, 1, 2, 2), rect_corners_ring(13, 3, 17, 7), rect_corners_ring(14, 4, 16, 6)});
     const ContourRefs given = refs(*contours);
     const ContourRefs before = given;
     EXPECT_EQ(ids(detail::_optimize_order(given)), (std::vector<std::size_t>{5, 4, 2, 3, 1, 0}));
@@ -35,12 +36,13 @@ TEST(CutOrder, DeepestFirstThenNearest) {
 }
 
 TEST(CutOrder, NearestNeighbourFromTheStartAndTies) {
-    const auto row = test::ranked({rect(-0.5, -0.5, 0.5, 0.5), rect(4.5, -0.5, 5.5, 0.5), rect(8.5, -0.5, 9.5, 0.5)});
+    const auto row = test::ranked({rect_corners_ring(-0.5, -0.5, 0.5, 0.5), rect_corners_ring(4.5, -0.5, 5.5, 0.5),
+                                   rect_corners_ring(8.5, -0.5, 9.5, 0.5)});
     EXPECT_EQ(ids(detail::_nn_order(refs(*row), base::Pt{10, 0})), (std::vector<std::size_t>{2, 1, 0}));
     EXPECT_EQ(ids(detail::_nn_order(refs(*row))), (std::vector<std::size_t>{0, 1, 2}));
     // Two holes equally far from the origin: the smaller goes first, then list order.
-    const auto ties = test::ranked(
-        {rect(-10, -10, 10, 10), rect(2, -1, 4, 1), rect(-3.5, -0.5, -2.5, 0.5), rect(-0.5, 2.5, 0.5, 3.5)});
+    const auto ties = test::ranked({rect_corners_ring(-10, -10, 10, 10), rect_corners_ring(2, -1, 4, 1),
+                                    rect_corners_ring(-3.5, -0.5, -2.5, 0.5), rect_corners_ring(-0.5, 2.5, 0.5, 3.5)});
     EXPECT_EQ(ids(detail::_optimize_order(refs(*ties))), (std::vector<std::size_t>{2, 3, 1, 0}));
 }
 

@@ -37,7 +37,8 @@ TEST(KerfSides, RoleBySideAndDepth) {
 // A washer's outline and hole share a centroid: each side lands on its own
 // ring by area, on copies, leaving the list other holders share untouched.
 TEST(KerfSides, WasherSidesMatchByArea) {
-    check::Analysis a = test::job({test::circle(5, 5, 2), test::circle(5, 5, 1), test::rect(10, 0, 12, 2)});
+    check::Analysis a = test::job(
+        {test::circle_ring({5, 5}, 2, 64), test::circle_ring({5, 5}, 1, 64), test::rect_corners_ring(10, 0, 12, 2)});
     const check::ContourList before = a.contours;
     const double outline = (*a.contours)[0].area;
     const double hole = (*a.contours)[1].area;
@@ -55,7 +56,8 @@ TEST(KerfSides, WasherSidesMatchByArea) {
 }
 
 TEST(KerfSides, CentrelinesOffsetIntoTheScrap) {
-    const auto contours = test::ranked({test::rect(0, 0, 10, 10), test::rect(1, 1, 3, 3), test::circle(5, 5, 0.03)});
+    const auto contours = test::ranked({test::rect_corners_ring(0, 0, 10, 10), test::rect_corners_ring(1, 1, 3, 3),
+                                        test::circle_ring({5, 5}, 0.03, 64)});
     const auto& plate = (*contours)[0];
     const auto grown = detail::_offset_centerline(plate, 0.036);
     ASSERT_EQ(grown.size(), 1u);
@@ -68,7 +70,7 @@ TEST(KerfSides, CentrelinesOffsetIntoTheScrap) {
     // A dumbbell hole whose neck is narrower than the kerf: two rings.
     const test::Points dumbbell{{0, 0}, {1, 0}, {1, 0.45}, {2, 0.45}, {2, 0}, {3, 0},
                                 {3, 1}, {2, 1}, {2, 0.51}, {1, 0.51}, {1, 1}, {0, 1}};
-    const auto bell = test::ranked({test::rect(-1, -1, 4, 2), dumbbell});
+    const auto bell = test::ranked({test::rect_corners_ring(-1, -1, 4, 2), dumbbell});
     EXPECT_EQ(detail::_offset_centerline((*bell)[1], 0.036).size(), 2u);
 }
 
@@ -81,7 +83,8 @@ TEST(KerfSides, ClosedSlotsLeaveTheirPocketsAsRings) {
     };
     for (const Case& k : {Case{0.04, 1}, Case{0.058, 1}, Case{0.1, 0}}) {
         const auto ring = test::ranked({test::split_ring(0, 0, 1, 0.5, k.gap)});
-        const auto island = test::ranked({test::rect(-3, -3, 3, 3), test::rect(-2, -2, 2, 2), test::split_ring(0, 0, 1, 0.5, k.gap)});
+        const auto island = test::ranked({test::rect_corners_ring(-3, -3, 3, 3), test::rect_corners_ring(-2, -2, 2, 2),
+                                          test::split_ring(0, 0, 1, 0.5, k.gap)});
         for (const intake::Contour* c : {&(*ring)[0], &(*island)[2]}) {
             const std::vector<detail::Centerline> lines = detail::_offset_centerline(*c, 0.03);
             ASSERT_EQ(lines.size(), k.pockets + 1) << k.gap;

@@ -17,7 +17,7 @@ CutPath blank() { return CutPath{1, 0, "INSIDE", 1, "inside", {}, true, 0.0}; }
 
 // A hole ring (a circle of the given radius) starting at its rightmost point.
 Points hole_ring(double r) {
-    Points ring = test::circle(0, 0, r, 128);
+    Points ring = test::circle_ring({0, 0}, r, 128);
     ring.push_back(ring.front());
     return ring;
 }
@@ -96,10 +96,10 @@ TEST(ApplyChoice, ModesAndHoleCaps) {
 }
 
 TEST(LeadChoice, OverridesAutomaticChoiceAndEntryPoints) {
-    const auto contours = test::ranked({test::rect(0, 0, 4, 4), test::rect(1, 1, 3, 3)});
+    const auto contours = test::ranked({test::rect_corners_ring(0, 0, 4, 4), test::rect_corners_ring(1, 1, 3, 3)});
     const leads::Context ctx(*contours, 0.072);
     const intake::Contour& hole = (*contours)[1];
-    Points ring = test::rect(1.036, 1.036, 2.964, 2.964);
+    Points ring = test::rect_corners_ring(1.036, 1.036, 2.964, 2.964);
     ring.push_back(ring.front());
     LeadSettings off;
     off.ai = false;

@@ -51,14 +51,14 @@ TEST(LeadShapes, HoleRoom) {
                               Points{{0, 0}, {2, 2}, {2, 0}, {0, 2}}})  // collinear; a figure eight
         EXPECT_EQ(detail::_hole_room(bad), (std::pair<double, std::optional<Pt>>{0.0, std::nullopt}));
     // Islands come out of the room: around a central island the room is the band.
-    const geos::Geometry island = geos::buffer(geos::polygon(torvex::test::circle(0, 0, 0.5)), 0.036);
-    const auto [band, centre] = detail::_hole_room(torvex::test::circle(0, 0, 1.0), island);
+    const geos::Geometry island = geos::buffer(geos::polygon(torvex::test::circle_ring({0, 0}, 0.5, 64)), 0.036);
+    const auto [band, centre] = detail::_hole_room(torvex::test::circle_ring({0, 0}, 1.0, 64), island);
     EXPECT_NEAR(band, (1.0 - 0.536) / 2, 0.01);
     ASSERT_TRUE(centre);
     EXPECT_GT(std::hypot(centre->x, centre->y), 0.536);
     // An island across the hole splits the scrap: the tighter piece, no centre.
-    const geos::Geometry wall = geos::polygon(torvex::test::rect(-2, 0.2, 2, 0.3));
-    const auto [split, none] = detail::_hole_room(torvex::test::circle(0, 0, 1.0), wall);
+    const geos::Geometry wall = geos::polygon(torvex::test::rect_corners_ring(-2, 0.2, 2, 0.3));
+    const auto [split, none] = detail::_hole_room(torvex::test::circle_ring({0, 0}, 1.0, 64), wall);
     EXPECT_FALSE(none);
     EXPECT_LT(split, 0.45);
     EXPECT_GT(split, 0.3);

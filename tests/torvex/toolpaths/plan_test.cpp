@@ -15,7 +15,7 @@ namespace {
 
 using namespace torvex;
 using namespace torvex::toolpaths;
-using test::rect;
+using test::rect_corners_ring;
 
 std::vector<std::string> roles(const ToolpathPlan& plan) {
     std::vector<std::string> out;
@@ -33,7 +33,8 @@ TEST(PlanToolpaths, EmptyJob) {
 TEST(PlanToolpaths, HolesFirstSmallHoleFeedAndSplitRings) {
     const test::Points dumbbell{{1, 1}, {2, 1}, {2, 1.45}, {3, 1.45}, {3, 1}, {4, 1},
                                 {4, 2}, {3, 2}, {3, 1.51}, {2, 1.51}, {2, 2}, {1, 2}};
-    check::Analysis a = test::job({rect(0, 0, 10, 10), rect(6, 6, 6.5, 6.5), dumbbell, test::circle(8, 2, 0.03)});
+    check::Analysis a = test::job({rect_corners_ring(0, 0, 10, 10), rect_corners_ring(6, 6, 6.5, 6.5), dumbbell,
+                                   test::circle_ring({8, 2}, 0.03, 64)});
     const ToolpathPlan plan = plan_toolpaths(a);
     // Two lobes of the dumbbell, the small square, nothing for the tiny circle, then the plate.
     EXPECT_EQ(roles(plan), (std::vector<std::string>{"INSIDE", "INSIDE", "INSIDE", "OUTSIDE"}));
@@ -53,8 +54,9 @@ TEST(PlanToolpaths, HolesFirstSmallHoleFeedAndSplitRings) {
 }
 
 TEST(PlanToolpaths, BridgesLayersMarksOpenPathsAndSpots) {
-    check::Analysis a = test::job(
-        {rect(0, 0, 10, 10), rect(2, 2, 3, 3), rect(6, 6, 8, 8), rect(4, 4, 5, 5), rect(1, 6, 2, 7), rect(6, 1, 7, 2)});
+    check::Analysis a =
+        test::job({rect_corners_ring(0, 0, 10, 10), rect_corners_ring(2, 2, 3, 3), rect_corners_ring(6, 6, 8, 8),
+                   rect_corners_ring(4, 4, 5, 5), rect_corners_ring(1, 6, 2, 7), rect_corners_ring(6, 1, 7, 2)});
     auto contours = std::make_shared<std::vector<intake::Contour>>();
     for (const intake::Contour& c : *a.contours) {
         intake::Contour copy;
@@ -110,7 +112,7 @@ TEST(PlanToolpaths, BridgesLayersMarksOpenPathsAndSpots) {
 }
 
 TEST(PlanToolpaths, NoLeadsWhenLeadInIsZero) {
-    const check::Analysis a = test::job({rect(0, 0, 4, 4), rect(1, 1, 2, 2)});
+    const check::Analysis a = test::job({rect_corners_ring(0, 0, 4, 4), rect_corners_ring(1, 1, 2, 2)});
     PlanOptions opt;
     opt.lead_in = 0.0;
     for (bool with_settings : {false, true}) {
@@ -155,8 +157,9 @@ TEST(PlanToolpaths, AutomaticLeadsStartAtTheEntryAndIslandsAreLed) {
 // A small letter "o" cut out of a plate: its counter is steel; neither the
 // pierce nor the lead of the "o" may land on it.
 TEST(PlanToolpaths, LetterOLeadsStayOffItsCounter) {
-    const check::Analysis a = test::job({rect(-2, -2, 2, 2), test::circle(0, 0, 0.18), test::circle(0, 0, 0.06)});
-    const geos::Geometry counter = geos::polygon(test::circle(0, 0, 0.06));
+    const check::Analysis a = test::job(
+        {rect_corners_ring(-2, -2, 2, 2), test::circle_ring({0, 0}, 0.18, 64), test::circle_ring({0, 0}, 0.06, 64)});
+    const geos::Geometry counter = geos::polygon(test::circle_ring({0, 0}, 0.06, 64));
     for (bool ai : {true, false}) {
         PlanOptions opt;
         opt.leads = leads::LeadSettings();
@@ -176,7 +179,7 @@ TEST(PlanToolpaths, LetterOLeadsStayOffItsCounter) {
 // tongue's foot as the user set it, with the automatic lead and a straight one.
 TEST(PlanToolpaths, LeadsOfConcaveCutsComeFromTheScrap) {
     const test::Points window{{1, 1}, {6, 1}, {6, 5}, {4.25, 5}, {4.25, 2}, {2.75, 2}, {2.75, 5}, {1, 5}};
-    const check::Analysis a = test::job({rect(0, 0, 7, 6), window});
+    const check::Analysis a = test::job({rect_corners_ring(0, 0, 7, 6), window});
     const geos::Geometry inner =
         geos::buffer(geos::difference(geos::box(0, 0, 7, 6), geos::polygon(window)), -0.001);
     const intake::Contour& hole = (*a.contours)[1];
@@ -208,7 +211,7 @@ TEST(PlanToolpaths, LeadsOfConcaveCutsComeFromTheScrap) {
 TEST(PlanToolpaths, LeadsOfCloselyNestedPartsStayOutOfTheirNeighbours) {
     std::vector<test::Points> squares;
     for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j) squares.push_back(rect(1.1 * i, 1.1 * j, 1.1 * i + 1, 1.1 * j + 1));
+        for (int j = 0; j < 3; ++j) squares.push_back(rect_corners_ring(1.1 * i, 1.1 * j, 1.1 * i + 1, 1.1 * j + 1));
     const check::Analysis a = test::job(squares);
     for (const double kerf : {0.06, 0.09}) {
         PlanOptions opt;
@@ -238,7 +241,7 @@ TEST(PlanToolpaths, LeadsOfCloselyNestedPartsStayOutOfTheirNeighbours) {
 TEST(PlanToolpaths, LeadOutsStayInTheScrap) {
     std::vector<test::Points> discs;
     for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j) discs.push_back(test::circle(0.83 * i, 0.83 * j, 0.34, 52));
+        for (int j = 0; j < 3; ++j) discs.push_back(test::circle_ring({0.83 * i, 0.83 * j}, 0.34, 52));
     const geos::Geometry steel = [&] {
         std::vector<geos::Geometry> polys;
         for (const test::Points& disc : discs) polys.push_back(geos::polygon(disc));
@@ -293,8 +296,9 @@ TEST(PlanToolpaths, HoleLeadOutsStayInTheScrap) {
 // A hole wide enough for a lead says nothing.
 TEST(PlanToolpaths, ClosedCutsWithNoRoomForALeadInAreTold) {
     const std::string told = "1 closed cut(s) pierce less than a kerf from the steel: no room for a lead-in in the scrap.";
-    const check::Analysis tight = test::job({rect(0, 0, 4, 4), rect(1, 1, 2, 2), rect(3, 3, 3.09, 3.09)});
-    const check::Analysis roomy = test::job({rect(0, 0, 4, 4), rect(1, 1, 2, 2)});
+    const check::Analysis tight =
+        test::job({rect_corners_ring(0, 0, 4, 4), rect_corners_ring(1, 1, 2, 2), rect_corners_ring(3, 3, 3.09, 3.09)});
+    const check::Analysis roomy = test::job({rect_corners_ring(0, 0, 4, 4), rect_corners_ring(1, 1, 2, 2)});
     for (const bool ai : {true, false}) {
         PlanOptions opt;
         opt.leads = leads::LeadSettings();
@@ -311,8 +315,8 @@ TEST(PlanToolpaths, SlotsNarrowerThanTheKerfStillCutTheBore) {
     const double half = 0.036;
     for (const double gap : {0.04, 0.058, 0.07}) {
         const check::Analysis ring = test::job({test::split_ring(0, 0, 1, 0.5, gap)});
-        const check::Analysis island =
-            test::job({rect(-3, -3, 3, 3), rect(-2, -2, 2, 2), test::split_ring(0, 0, 1, 0.5, gap)});
+        const check::Analysis island = test::job(
+            {rect_corners_ring(-3, -3, 3, 3), rect_corners_ring(-2, -2, 2, 2), test::split_ring(0, 0, 1, 0.5, gap)});
         PlanOptions opt;
         opt.leads = leads::LeadSettings();
         const ToolpathPlan ring_plan = plan_toolpaths(ring, opt);
@@ -333,7 +337,7 @@ TEST(PlanToolpaths, SlotsNarrowerThanTheKerfStillCutTheBore) {
 
 // Per-cut overrides reach their own ring of a washer.
 TEST(PlanToolpaths, WasherOverridesByArea) {
-    const check::Analysis a = test::job({test::circle(0, 0, 2), test::circle(0, 0, 1)});
+    const check::Analysis a = test::job({test::circle_ring({0, 0}, 2, 64), test::circle_ring({0, 0}, 1, 64)});
     PlanOptions opt;
     opt.leads = leads::LeadSettings();
     opt.lead_overrides = {

@@ -9,22 +9,16 @@
 #include "geom/entities/entity_line.h"
 #include "geom/entities/entity_poly.h"
 #include "zorncad/document/document.h"
+#include "support/shapes.h"
 
 namespace zorncad::assist::test {
 
 using geom::EntityPtr;
 using geom::Pt;
 
-inline std::shared_ptr<geom::Poly> rect(double x0, double y0, double x1, double y1, std::string layer = "CUT") {
-    return std::make_shared<geom::Poly>(std::vector<Pt>{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}, std::nullopt, true,
-                                        std::move(layer));
-}
-inline std::shared_ptr<geom::Circle> circle(double x, double y, double dia, std::string layer = "CUT") {
-    return std::make_shared<geom::Circle>(Pt{x, y}, dia / 2.0, std::move(layer));
-}
-inline std::shared_ptr<geom::Line> line(Pt a, Pt b, std::string layer = "CUT") {
-    return std::make_shared<geom::Line>(a, b, std::move(layer));
-}
+using test_support::circle_diameter;
+using test_support::line;
+using test_support::rect_corners;
 // A closed polyline of two half-circle arcs around (x, y).
 inline std::shared_ptr<geom::Poly> round_poly(double x, double y, double r) {
     return std::make_shared<geom::Poly>(std::vector<Pt>{{x + r, y}, {x - r, y}}, std::vector<double>{1.0, 1.0}, true);

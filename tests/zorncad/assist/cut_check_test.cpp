@@ -18,12 +18,12 @@ TEST(CutCheck, Findings) {
     const auto marking_open = line({0, 3}, {1, 3}, "MARKING");
     const auto online = line({0, 4}, {1, 4});
     online->cut = "online";
-    const auto drill = circle(10, 10, 0.05, "drill holes");
-    const auto c1 = circle(20, 20, 1);
-    const auto c2 = circle(20, 20, 1);
-    const auto c3 = circle(20, 20, 1);
-    const auto small_square = rect(30, 30, 30.1, 30.1);
-    const auto long_thin = rect(0, 40, 0.135, 40.05);
+    const auto drill = circle_diameter({10, 10}, 0.05, "drill holes");
+    const auto c1 = circle_diameter({20, 20}, 1);
+    const auto c2 = circle_diameter({20, 20}, 1);
+    const auto c3 = circle_diameter({20, 20}, 1);
+    const auto small_square = rect_corners(30, 30, 30.1, 30.1);
+    const auto long_thin = rect_corners(0, 40, 0.135, 40.05);
     const auto bow_tie =
         std::make_shared<geom::Poly>(std::vector<Pt>{{50, 50}, {52, 52}, {52, 50}, {50, 52}}, std::nullopt, true);
     const auto triangle =
@@ -81,24 +81,24 @@ TEST(CutCheck, ArcOutlineClosingWithinRoundingIsNoCrossing) {
 
 TEST(CutCheck, DuplicatesWithinTheRoundingOfTheirBox) {
     for (const auto& [shift, duplicate] : {std::pair{0.00004, true}, std::pair{0.00006, false}}) {
-        const auto a = circle(2, 2, 1);
-        const auto b = circle(2 + shift, 2, 1);
+        const auto a = circle_diameter({2, 2}, 1);
+        const auto b = circle_diameter({2 + shift, 2}, 1);
         EXPECT_EQ(cut_issues({a, b}, 0.135).dup.size(), duplicate ? 1u : 0u) << shift;
     }
 }
 
 TEST(CutCheck, OverlapsListEachShapeOnce) {
-    const auto a = rect(0, 0, 2, 1);
-    const auto b = rect(1, -1, 3, 0.5);
-    const auto c = rect(0.5, 0.25, 2.5, 2);  // crosses both
-    const auto corner_only = rect(3, 0.5, 4, 1.5);
+    const auto a = rect_corners(0, 0, 2, 1);
+    const auto b = rect_corners(1, -1, 3, 0.5);
+    const auto c = rect_corners(0.5, 0.25, 2.5, 2);  // crosses both
+    const auto corner_only = rect_corners(3, 0.5, 4, 1.5);
     const CutIssues found = cut_issues({a, b, c, corner_only}, 0.135);
     EXPECT_EQ(ids(found.overlap), ids(std::vector<EntityPtr>{a, c, b}));
 }
 
 TEST(CutCheck, ManyOverlapsStillListMoreThanTheScanLimit) {
     std::vector<EntityPtr> chain;
-    for (int i = 0; i < 500; ++i) chain.push_back(rect(i * 0.5, (i % 2) * 0.5, i * 0.5 + 1, (i % 2) * 0.5 + 1));
+    for (int i = 0; i < 500; ++i) chain.push_back(rect_corners(i * 0.5, (i % 2) * 0.5, i * 0.5 + 1, (i % 2) * 0.5 + 1));
     const CutIssues found = cut_issues(chain, 0.135);
     EXPECT_GT(found.overlap.size(), OVERLAP_FLAG_LIMIT);
 }

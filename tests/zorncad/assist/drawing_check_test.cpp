@@ -11,7 +11,7 @@ namespace {
 using namespace test;
 
 TEST(DrawingCheck, LooksOnlyAtCheckedLayers) {
-    auto on = [](const char* layer) { return rect(0, 0, 1, 1, layer); };
+    auto on = [](const char* layer) { return rect_corners(0, 0, 1, 1, layer); };
     document::Document doc = drawing({on("MARK"), on("Marking"), on("Drill holes"), on("drill 2"), on("REFERENCE"),
                                       on("dims"), on("DEFPOINTS"), on("HIDDEN"), on("LOCKED"), on("NOEXPORT")});
     doc.layers.find("HIDDEN")->visible = false;
@@ -22,7 +22,7 @@ TEST(DrawingCheck, LooksOnlyAtCheckedLayers) {
     EXPECT_TRUE(rec.tiny.empty() && rec.dup.empty() && rec.open.empty() && rec.overlap.empty());
     EXPECT_EQ(rec.islands + rec.stencil_islands, 0);
 
-    doc.add({rect(5, 5, 6, 6, "CUT")}, false);
+    doc.add({rect_corners(5, 5, 6, 6, "CUT")}, false);
     EXPECT_EQ(find_issues(doc).entities, 1);
 }
 
@@ -33,10 +33,10 @@ TEST(DrawingCheck, SortsEntitiesIntoFindings) {
     const auto online = std::make_shared<geom::Poly>(std::vector<Pt>{{0, 2}, {1, 2}, {1, 3}});
     online->cut = "online";
     const auto open = std::make_shared<geom::Poly>(std::vector<Pt>{{0, 4}, {1, 4}, {1, 5}});
-    const auto hole = circle(10, 10, 0.125);
-    const auto hole_copy = circle(10, 10, 0.125);
-    const auto square = rect(20, 20, 20.1, 20.1);
-    const auto at_limit = rect(0, 30, 0.135, 30.05);
+    const auto hole = circle_diameter({10, 10}, 0.125);
+    const auto hole_copy = circle_diameter({10, 10}, 0.125);
+    const auto square = rect_corners(20, 20, 20.1, 20.1);
+    const auto at_limit = rect_corners(0, 30, 0.135, 30.05);
     const IssueRecord rec =
         find_issues(drawing({speck_a, speck_b, not_tiny, online, open, hole, hole_copy, square, at_limit}));
     EXPECT_EQ(ids(rec.tiny), ids(std::vector<EntityPtr>{speck_a, speck_b}));
@@ -58,7 +58,7 @@ TEST(DrawingCheck, DuplicatesAreConfirmedByTheirOutline) {
     const auto same_reversed =
         std::make_shared<geom::Poly>(std::vector<Pt>{{4, 1}, {4, 0}, {0, 0}, {0, 3}, {1, 3}}, std::nullopt, true);
     const auto circle_poly = round_poly(10, 10, 1);
-    const auto real_circle = circle(10, 10, 2);
+    const auto real_circle = circle_diameter({10, 10}, 2);
     const IssueRecord rec = find_issues(drawing({shape, mirror, same_reversed, circle_poly, real_circle}));
     EXPECT_EQ(ids(rec.dup), ids(std::vector<EntityPtr>{same_reversed}));
 }
@@ -72,43 +72,45 @@ TEST(DrawingCheck, RoundHoles) {
     const auto with_line =
         std::make_shared<geom::Poly>(std::vector<Pt>{{1, 0}, {-1, 0}}, std::vector<double>{1.0, 0.0}, true);
     const auto arc = std::make_shared<geom::Arc>(Pt{0, 0}, 1.0, 0.0, 6.0);
-    EXPECT_EQ(round_hole(*circle(3, 4, 0.5)), std::make_optional(std::pair{Pt{3, 4}, 0.5}));
+    EXPECT_EQ(round_hole(*circle_diameter({3, 4}, 0.5)), std::make_optional(std::pair{Pt{3, 4}, 0.5}));
     const auto two_halves = round_hole(*round_poly(2, 2, 0.25));
     ASSERT_TRUE(two_halves);
     EXPECT_NEAR(two_halves->first.x, 2, 1e-12);
     EXPECT_NEAR(two_halves->second, 0.5, 1e-12);
-    for (const EntityPtr& e : std::vector<EntityPtr>{arcs_apart, open_arcs, with_line, arc, rect(0, 0, 1, 1)}) {
+    for (const EntityPtr& e : std::vector<EntityPtr>{arcs_apart, open_arcs, with_line, arc, rect_corners(0, 0, 1, 1)}) {
         EXPECT_FALSE(round_hole(*e)) << e->describe();
     }
 }
 
 TEST(DrawingCheck, OverlapsNeedTwoDistinctCrossings) {
-    const auto right = circle(1.5, 0, 2);
-    const auto left = circle(0, 0, 2);
-    const auto third = rect(-2, -0.1, 3, 0.1);  // crosses both
-    const auto touching_a = circle(10, 0, 2);
-    const auto touching_b = circle(12, 0, 2);
-    const auto outer = circle(20, 0, 4);
-    const auto inner = circle(20, 0, 1);
-    const auto far = circle(40, 0, 1);
+    const auto right = circle_diameter({1.5, 0}, 2);
+    const auto left = circle_diameter({0, 0}, 2);
+    const auto third = rect_corners(-2, -0.1, 3, 0.1);  // crosses both
+    const auto touching_a = circle_diameter({10, 0}, 2);
+    const auto touching_b = circle_diameter({12, 0}, 2);
+    const auto outer = circle_diameter({20, 0}, 4);
+    const auto inner = circle_diameter({20, 0}, 1);
+    const auto far = circle_diameter({40, 0}, 1);
     const IssueRecord rec = find_issues(drawing({right, left, third, touching_a, touching_b, outer, inner, far}));
     EXPECT_EQ(ids(rec.overlap), ids(std::vector<EntityPtr>{third, left, right}));
 }
 
 TEST(DrawingCheck, IslandsOfPlatesAndStencils) {
     // A plate with a round hole and a disc lying in that hole: the disc falls out.
-    const IssueRecord plate = find_issues(drawing({rect(0, 0, 10, 10), circle(5, 5, 4), circle(5, 5, 2)}));
+    const IssueRecord plate =
+        find_issues(drawing({rect_corners(0, 0, 10, 10), circle_diameter({5, 5}, 4), circle_diameter({5, 5}, 2)}));
     EXPECT_GT(plate.islands, 0);
     EXPECT_EQ(plate.stencil_islands, 0);
     // One outline with a plain hole: only a stencil would lose its middle.
-    const IssueRecord ring = find_issues(drawing({rect(0, 0, 10, 10), circle(5, 5, 4)}));
+    const IssueRecord ring = find_issues(drawing({rect_corners(0, 0, 10, 10), circle_diameter({5, 5}, 4)}));
     EXPECT_EQ(ring.islands, 0);
     EXPECT_GT(ring.stencil_islands, 0);
     EXPECT_EQ(island_count({}), std::make_pair(0, std::optional<std::string>()));
 }
 
 TEST(DrawingCheck, GapToleranceChangesNothing) {
-    const document::Document doc = drawing({line({0, 0}, {1, 0}), line({1.005, 0}, {2, 0}), circle(5, 5, 0.1)});
+    const document::Document doc =
+        drawing({line({0, 0}, {1, 0}), line({1.005, 0}, {2, 0}), circle_diameter({5, 5}, 0.1)});
     const IssueRecord a = find_issues(doc, 0.135, 0.0);
     const IssueRecord b = find_issues(doc, 0.135, 1.0);
     EXPECT_EQ(ids(a.open), ids(b.open));
@@ -116,10 +118,10 @@ TEST(DrawingCheck, GapToleranceChangesNothing) {
 }
 
 TEST(DrawingCheck, BridgeGroupsByLayerInDrawingOrder) {
-    const auto a1 = rect(0, 0, 1, 1, "B");
-    const auto b1 = rect(2, 0, 3, 1, "A");
+    const auto a1 = rect_corners(0, 0, 1, 1, "B");
+    const auto b1 = rect_corners(2, 0, 3, 1, "A");
     const auto a2 = line({0, 5}, {1, 5}, "B");
-    const auto a3 = circle(7, 7, 0.01, "B");
+    const auto a3 = circle_diameter({7, 7}, 0.01, "B");
     const LayerGroups groups = bridge_groups(drawing({a1, b1, a2, a3}));
     ASSERT_EQ(groups.size(), 2u);
     EXPECT_EQ(groups[0].first, "B");

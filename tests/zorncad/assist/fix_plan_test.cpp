@@ -35,8 +35,8 @@ TEST(FixPlan, ProposesFixesForWhatWasFound) {
     IssueRecord iss;
     iss.tiny = {line({0, 0}, {0.01, 0})};
     iss.open = {line({0, 0}, {1, 0})};
-    iss.small_round = {circle(0, 0, 0.1)};
-    iss.overlap = {rect(0, 0, 1, 1)};
+    iss.small_round = {circle_diameter({0, 0}, 0.1)};
+    iss.overlap = {rect_corners(0, 0, 1, 1)};
     iss.stencil_islands = 5;
     const FixPlan plan = default_plan(iss, 1, "horizontal");
     EXPECT_TRUE(plan["delete_tiny"]);
@@ -54,7 +54,8 @@ TEST(FixPlan, ProposesFixesForWhatWasFound) {
 TEST(FixPlan, SummaryShowsHoleSizesOncePerSizeInTheDisplayUnit) {
     IssueRecord iss;
     iss.entities = 42;
-    iss.small_round = {circle(0, 0, 0.0625), circle(1, 0, 0.0625), circle(2, 0, 0.125)};
+    iss.small_round = {circle_diameter({0, 0}, 0.0625), circle_diameter({1, 0}, 0.0625),
+                       circle_diameter({2, 0}, 0.125)};
     iss.stencil_islands = 5;
     const std::vector<std::string> inch = lines_of(summary(iss));
     ASSERT_EQ(inch.size(), 9u);
@@ -70,12 +71,13 @@ TEST(FixPlan, SummaryShowsHoleSizesOncePerSizeInTheDisplayUnit) {
     }
 
     IssueRecord sized = iss;
-    sized.small_sized = {circle(3, 0, 0.09), circle(4, 0, 0.09)};
+    sized.small_sized = {circle_diameter({3, 0}, 0.09), circle_diameter({4, 0}, 0.09)};
     EXPECT_EQ(lines_of(summary(sized))[5],
               "round holes smaller than 0.135 in: 3 (sizes: 0.0625 in, 0.125 in); 2 more cut to size, kept as holes");
 
     IssueRecord ten;
-    for (int i = 0; i < 10; ++i) ten.small_round.push_back(circle(i, 0, 0.13 - 0.01 * i));
+    for (int i = 0; i < 10; ++i)
+        ten.small_round.push_back(circle_diameter({static_cast<double>(i), 0}, 0.13 - 0.01 * i));
     EXPECT_EQ(lines_of(summary(ten))[5],
               "round holes smaller than 0.135 in: 10 (sizes: 0.04 in, 0.05 in, 0.06 in, 0.07 in, 0.08 in, 0.09 in, "
               "0.1 in, 0.11 in)");

@@ -19,17 +19,12 @@
 #include "zorncad/canvas/canvas.h"
 #include "zorncad/document/document.h"
 #include "zorncad/text/text_build.h"
+#include "support/shapes.h"
 
 namespace zorncad::cam::test {
 
-inline geom::EntityPtr rect(double x0, double y0, double w, double h, const std::string& layer = "CUT") {
-    return std::make_shared<geom::Poly>(std::vector<geom::Pt>{{x0, y0}, {x0 + w, y0}, {x0 + w, y0 + h}, {x0, y0 + h}},
-                                        std::nullopt, true, layer);
-}
-
-inline geom::EntityPtr circle(double x, double y, double r, const std::string& layer = "CUT") {
-    return std::make_shared<geom::Circle>(geom::Pt{x, y}, r, layer);
-}
+using test_support::circle_radius;
+using test_support::rect_size;
 
 inline geom::EntityPtr line(std::vector<geom::Pt> pts, const std::string& layer) {
     return std::make_shared<geom::Poly>(std::move(pts), std::nullopt, false, layer);
@@ -46,12 +41,15 @@ inline geom::EntityPtr with(geom::EntityPtr e, const std::string& cut, std::opti
 // A 10 x 6 plate with four 1-inch holes and a 3 x 3 window holding a 1 x 1
 // island that falls out unless bridged.
 inline std::vector<geom::EntityPtr> plate_with_island() {
-    return {rect(0, 0, 10, 6),     circle(1, 1, 0.5),      circle(1, 5, 0.5),      circle(9, 1, 0.5),
-            circle(9, 5, 0.5),     rect(3.5, 1.5, 3, 3),   rect(4.5, 2.5, 1, 1)};
+    return {rect_size(0, 0, 10, 6),     circle_radius({1, 1}, 0.5), circle_radius({1, 5}, 0.5),
+            circle_radius({9, 1}, 0.5), circle_radius({9, 5}, 0.5), rect_size(3.5, 1.5, 3, 3),
+            rect_size(4.5, 2.5, 1, 1)};
 }
 
 // A washer: an outline with a hole, as two circles.
-inline std::vector<geom::EntityPtr> washer(double x, double y) { return {circle(x, y, 1.0), circle(x, y, 0.4)}; }
+inline std::vector<geom::EntityPtr> washer(double x, double y) {
+    return {circle_radius({x, y}, 1.0), circle_radius({x, y}, 0.4)};
+}
 
 inline geom::EntityPtr text(const std::string& t, double x, double y) {
     text::install_text_builder();

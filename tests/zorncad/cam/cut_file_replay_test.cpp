@@ -22,7 +22,7 @@
 #include "zorncad/cam/gcode_export.h"
 #include "zorncad/files/dxf_export.h"
 #include "zorncad/files/dxf_import.h"
-#include "zorncad/generators/clipart/clipart_table.h"
+#include "zorncad/generators/common/clipart/clipart_table.h"
 #include "zorncad/generators/parts/sprocket.h"
 
 namespace zorncad::cam::test {
@@ -53,7 +53,7 @@ std::vector<geom::EntityPtr> plate_of_lines_and_arcs() {
         std::make_shared<geom::Arc>(geom::Pt{3, 2.5}, 0.25, PI / 2, 1.5 * PI),
     };
     for (const geom::Pt c : {geom::Pt{1, 1}, geom::Pt{7, 1}, geom::Pt{1, 4}, geom::Pt{7, 4}})
-        ents.push_back(circle(c.x, c.y, 0.25));
+        ents.push_back(circle_radius({c.x, c.y}, 0.25));
     return ents;
 }
 
@@ -114,10 +114,10 @@ std::vector<geom::EntityPtr> split_rings() {
 }
 
 std::vector<geom::EntityPtr> clipart_plate() {
-    std::vector<geom::EntityPtr> out{rect(0, 0, 8, 9)};
-    for (const auto& e : generators::clipart::clipart_entities("Horseshoe", 3.0))
+    std::vector<geom::EntityPtr> out{rect_size(0, 0, 8, 9)};
+    for (const auto& e : generators::common::clipart::clipart_entities("Horseshoe", 3.0))
         out.push_back(e->transformed(geom::Affine::translate(1, 1)));
-    for (const auto& e : generators::clipart::clipart_entities("Horseshoe", 0.9))
+    for (const auto& e : generators::common::clipart::clipart_entities("Horseshoe", 0.9))
         out.push_back(e->transformed(geom::Affine::translate(1.9, 2.05)));
     return out;
 }
@@ -136,18 +136,20 @@ TEST_F(CutFileReplayTest, EveryJobCutsWhatWasDrawn) {
     const std::vector<Job> jobs{
         {"plate_with_island", plate_with_island()},
         {"full_job", full_job(), {{"MARK", "mark"}, {"DRILL", "drill"}}},
-        {"text_plate", {rect(0, 0, 12, 3), text("MENDREL", 0.4, 0.75)}},
-        {"window_with_bolted_island", {rect(0, 0, 6, 6), circle(3, 3, 2.5), circle(3, 3, 1.5), circle(3, 3, 0.5)}},
-        {"parts_closer_than_the_kerf", {rect(0, 0, 4, 3), rect(4.02, 0, 4, 3), circle(2, 1.5, 0.4)}},
+        {"text_plate", {rect_size(0, 0, 12, 3), text("MENDREL", 0.4, 0.75)}},
+        {"window_with_bolted_island",
+         {rect_size(0, 0, 6, 6), circle_radius({3, 3}, 2.5), circle_radius({3, 3}, 1.5), circle_radius({3, 3}, 0.5)}},
+        {"parts_closer_than_the_kerf", {rect_size(0, 0, 4, 3), rect_size(4.02, 0, 4, 3), circle_radius({2, 1.5}, 0.4)}},
         {"markup_layers",
-         {rect(0, 0, 10, 8), circle(3, 3, 0.5, "NOTES"), rect(1, 6, 0.5, 0.5, "TAB"), line({{1, 1}, {5, 1}}, "ETCH"),
-          circle(7, 3, 0.5)},
+         {rect_size(0, 0, 10, 8), circle_radius({3, 3}, 0.5, "NOTES"), rect_size(1, 6, 0.5, 0.5, "TAB"),
+          line({{1, 1}, {5, 1}}, "ETCH"), circle_radius({7, 3}, 0.5)},
          markup},
         {"sprocket", sprocket()},
         {"split_rings", split_rings()},
         {"clipart_plate", clipart_plate()},
-        {"plate_nudged_copy", {rect(0, 0, 4, 3), rect(0.0005, 0.0005, 4, 3), circle(2, 1.5, 0.5)}},
-        {"plate_drawn_twice", {rect(0, 0, 4, 3), rect(0, 0, 4, 3), circle(1, 1, 0.3), circle(3, 2, 0.3)}},
+        {"plate_nudged_copy", {rect_size(0, 0, 4, 3), rect_size(0.0005, 0.0005, 4, 3), circle_radius({2, 1.5}, 0.5)}},
+        {"plate_drawn_twice",
+         {rect_size(0, 0, 4, 3), rect_size(0, 0, 4, 3), circle_radius({1, 1}, 0.3), circle_radius({3, 2}, 0.3)}},
         {"plate_of_lines_and_arcs", plate_of_lines_and_arcs()},
         {"nested_parts", imported("torvex/nested_parts.dxf"), nested, "torvex/nested_parts.dxf"},
         {"customer_open_lines", imported("dxf/customer_open_lines.dxf"), customer},

@@ -21,7 +21,7 @@
 #include "zorncad/cam/cut_plan.h"
 #include "zorncad/cam/engine.h"
 #include "zorncad/cam/plan_notes.h"
-#include "zorncad/generators/clipart/clipart_table.h"
+#include "zorncad/generators/common/clipart/clipart_table.h"
 
 namespace zorncad::cam::test {
 namespace {
@@ -53,7 +53,7 @@ struct NoEngine {
 };
 
 TEST_F(CutPlanTest, NothingExportedIsRefusedAndAMissingEngineComesFirst) {
-    draw({rect(0, 0, 2, 2, "REFERENCE")});
+    draw({rect_size(0, 0, 2, 2, "REFERENCE")});
     try {
         build();
         FAIL() << "no error";
@@ -89,7 +89,7 @@ TEST_F(CutPlanTest, IslandsAreBridgedOrWarnedAbout) {
 }
 
 TEST_F(CutPlanTest, PlateCornerMovesEveryPathAndWarnsBelowTheOrigin) {
-    std::vector<geom::EntityPtr> job = {rect(-3, -2, 4, 3), circle(-1, -0.5, 0.4),
+    std::vector<geom::EntityPtr> job = {rect_size(-3, -2, 4, 3), circle_radius({-1, -0.5}, 0.4),
                                         line({{-3.5, -1}, {-3.2, -1}}, "MARK"), geom::drill_mark({0, 0}, 0.2)};
     draw(job);
     const PlanBuild still = build(flat(false));
@@ -134,7 +134,7 @@ TEST_F(CutPlanTest, ForcedSidesMatchTheirOwnContourByArea) {
     for (const bool outer : {true, false}) {
         SCOPED_TRACE(outer ? "outline forced" : "hole forced");
         doc.clear();
-        const geom::EntityPtr outline = rect(0, 0, 4, 4), hole = rect(1.5, 1.5, 1, 1);
+        const geom::EntityPtr outline = rect_size(0, 0, 4, 4), hole = rect_size(1.5, 1.5, 1, 1);
         draw({outer ? with(outline, "online") : outline, outer ? hole : with(hole, "online")});
         const PlanBuild b = build(flat());
         EXPECT_TRUE(b.notes.empty()) << b.notes.front();
@@ -150,8 +150,8 @@ TEST_F(CutPlanTest, ForcedSidesMatchTheirOwnContourByArea) {
 
 TEST_F(CutPlanTest, ObjectLeadReachesThePlannerAndBadOnesAreToldAbout) {
     const geom::Record straight{{"mode", "straight"}, {"lin", 0.3}, {"lout", 0.1}, {"angle", 0}, {"source", "manual"}};
-    draw({rect(0, 0, 6, 4), with(circle(2, 2, 0.6), "auto", straight), with(circle(4, 2, 0.6), "auto",
-                                                                             geom::Record{{"mode", "spiral"}})});
+    draw({rect_size(0, 0, 6, 4), with(circle_radius({2, 2}, 0.6), "auto", straight),
+          with(circle_radius({4, 2}, 0.6), "auto", geom::Record{{"mode", "spiral"}})});
     const PlanBuild b = build(flat());
     int manual = 0;
     for (const CutPath& p : b.plan.paths)
@@ -177,12 +177,12 @@ TEST_F(CutPlanTest, LeadOverridesCarryEachClosedPathsCentroidAndArea) {
         std::make_shared<geom::Poly>(std::vector<geom::Pt>{{0, 0}, {2, 2}, {2, 0}, {0, 2}}, std::nullopt, true),
         "auto", geom::Record::object());
     const std::vector<geom::EntityPtr> ents = {
-        with(rect(1, 1, 2, 4), "outside", geom::Record{{"cx", 99}, {"mode", "arc"}, {"lin", 0.2}}),
+        with(rect_size(1, 1, 2, 4), "outside", geom::Record{{"cx", 99}, {"mode", "arc"}, {"lin", 0.2}}),
         with(line({{0, 0}, {5, 5}}, "CUT"), "auto", geom::Record{{"mode", "arc"}}),
         bowtie,
         with(text("OB", 0, 0), "auto", geom::Record{{"mode", "none"}}),
-        with(circle(0, 0, 1), "auto", geom::Record{{"mode", "arc"}, {"lin", 7}}),
-        circle(5, 5, 1),
+        with(circle_radius({0, 0}, 1), "auto", geom::Record{{"mode", "arc"}, {"lin", 7}}),
+        circle_radius({5, 5}, 1),
     };
     const LeadOverrides got = lead_overrides_from(ents);
     EXPECT_EQ(got.dropped, 1);  // lin 7 is out of range
@@ -204,9 +204,9 @@ TEST_F(CutPlanTest, LeadOverridesCarryEachClosedPathsCentroidAndArea) {
 // Past a dozen findings of a kind the notes count the rest, and say how
 // many of those are holes the torch cannot cut at all.
 TEST_F(CutPlanTest, LostHolesPastTheListedOnesAreCounted) {
-    std::vector<geom::EntityPtr> job{rect(0, 0, 20, 4)};
-    for (int i = 0; i < 12; ++i) job.push_back(rect(0.5 + i, 1, 0.1, 0.1));    // rough, still cut
-    for (int i = 0; i < 3; ++i) job.push_back(rect(14.5 + i, 1, 0.04, 0.04));  // narrower than the kerf
+    std::vector<geom::EntityPtr> job{rect_size(0, 0, 20, 4)};
+    for (int i = 0; i < 12; ++i) job.push_back(rect_size(0.5 + i, 1, 0.1, 0.1));    // rough, still cut
+    for (int i = 0; i < 3; ++i) job.push_back(rect_size(14.5 + i, 1, 0.04, 0.04));  // narrower than the kerf
     draw(job);
     const PlanBuild build = build_plan(doc, export_request());
     std::size_t lost_listed = 0;
@@ -227,10 +227,10 @@ TEST_F(CutPlanTest, BridgesSpareEveryContourAndTheNotesCountThePlan) {
     for (const char* motif : {"Horseshoe", "BBQ tools", "Kettle grill", "Flag", "Pig"}) {
         SCOPED_TRACE(motif);
         doc.clear();
-        std::vector<geom::EntityPtr> job{rect(0, 0, 8, 9)};
-        for (const auto& e : generators::clipart::clipart_entities(motif, 3.0))
+        std::vector<geom::EntityPtr> job{rect_size(0, 0, 8, 9)};
+        for (const auto& e : generators::common::clipart::clipart_entities(motif, 3.0))
             job.push_back(e->transformed(geom::Affine::translate(1, 1)));
-        for (const auto& e : generators::clipart::clipart_entities(motif, 0.9))
+        for (const auto& e : generators::common::clipart::clipart_entities(motif, 0.9))
             job.push_back(e->transformed(geom::Affine::translate(1.9, 2.05)));
         draw(job);
         PlanRequest request = export_request();

@@ -140,8 +140,9 @@ TEST_F(DrawnCutsTest, HolesOfAPartSetToOutsideStayHolesInEveryOutput) {
     // A plate set to outside with a bolt hole, a slot and a ring cut out of
     // it (the ring's middle a part of its own), and the letter O set to
     // inside: its counter stays an island.
-    const geom::EntityPtr plate = with(rect(0, 0, 10, 8), "outside"), bolt = circle(2, 2, 0.25);
-    const geom::EntityPtr slot = rect(4, 1, 3, 0.5), ring = circle(5, 5, 1.5), middle = circle(5, 5, 0.75);
+    const geom::EntityPtr plate = with(rect_size(0, 0, 10, 8), "outside"), bolt = circle_radius({2, 2}, 0.25);
+    const geom::EntityPtr slot = rect_size(4, 1, 3, 0.5), ring = circle_radius({5, 5}, 1.5),
+                          middle = circle_radius({5, 5}, 0.75);
     const geom::EntityPtr o = with(text("O", 7, 3), "inside");
     draw({plate, bolt, slot, ring, middle, o});
 
@@ -240,39 +241,40 @@ TEST_F(DrawnCutsTest, TheScreenTheFilesAndTheCutGiveOneAnswer) {
     };
     std::vector<Case> cases;
     cases.push_back({"a copy of the plate nudged by half a thou",
-                     {rect(0, 0, 4, 3), rect(0.0005, 0.0005, 4, 3), circle(2, 1.5, 0.5)},
+                     {rect_size(0, 0, 4, 3), rect_size(0.0005, 0.0005, 4, 3), circle_radius({2, 1.5}, 0.5)},
                      {"outside", "outside", "inside"},
                      {{[] { return square(0, 0, 4, 3); }, "outside"}, {[] { return disc(2, 1.5, 0.5); }, "inside"}},
                      {"1 duplicate (stacked) contours removed."}});
-    cases.push_back({"an outline drawn twice",
-                     {rect(0, 0, 4, 3), rect(0, 0, 4, 3), circle(1, 1, 0.3), circle(3, 2, 0.3)},
-                     {"outside", "outside", "inside", "inside"},
-                     {{[] { return square(0, 0, 4, 3); }, "outside"},
-                      {[] { return disc(1, 1, 0.3); }, "inside"},
-                      {[] { return disc(3, 2, 0.3); }, "inside"}},
-                     {"1 duplicate (stacked) contours removed."}});
+    cases.push_back(
+        {"an outline drawn twice",
+         {rect_size(0, 0, 4, 3), rect_size(0, 0, 4, 3), circle_radius({1, 1}, 0.3), circle_radius({3, 2}, 0.3)},
+         {"outside", "outside", "inside", "inside"},
+         {{[] { return square(0, 0, 4, 3); }, "outside"},
+          {[] { return disc(1, 1, 0.3); }, "inside"},
+          {[] { return disc(3, 2, 0.3); }, "inside"}},
+         {"1 duplicate (stacked) contours removed."}});
     cases.push_back({"a plate set on the line",
-                     {with(rect(0, 0, 4, 3), "online"), circle(2, 1.5, 0.5)},
+                     {with(rect_size(0, 0, 4, 3), "online"), circle_radius({2, 1.5}, 0.5)},
                      {"online", "inside"},
                      {{[] { return square(0, 0, 4, 3); }, "on-line"}, {[] { return disc(2, 1.5, 0.5); }, "inside"}},
                      {}});
     cases.push_back({"a window of lines set on the line",
-                     plus({rect(0, 0, 6, 4)}, window(1, 1, 2, online4)),
+                     plus({rect_size(0, 0, 6, 4)}, window(1, 1, 2, online4)),
                      {"outside", "online", "online", "online", "online"},
                      {{[] { return square(0, 0, 6, 4); }, "outside"}, {[] { return square(1, 1, 2, 2); }, "on-line"}},
                      {}});
     cases.push_back({"a window of lines on an ONLINE layer",
-                     plus({rect(0, 0, 6, 4)}, window(1, 1, 2, auto4, "ONLINE")),
+                     plus({rect_size(0, 0, 6, 4)}, window(1, 1, 2, auto4, "ONLINE")),
                      {"outside", "online", "online", "online", "online"},
                      {{[] { return square(0, 0, 6, 4); }, "outside"}, {[] { return square(1, 1, 2, 2); }, "on-line"}},
                      {}});
     cases.push_back({"a window of lines on an OUTSIDE layer",
-                     plus({rect(0, 0, 6, 4)}, window(1, 1, 2, auto4, "OUTSIDE")),
+                     plus({rect_size(0, 0, 6, 4)}, window(1, 1, 2, auto4, "OUTSIDE")),
                      {"outside", "outside", "outside", "outside", "outside"},
                      {{[] { return square(0, 0, 6, 4); }, "outside"}, {[] { return square(1, 1, 2, 2); }, "outside"}},
                      {}});
     cases.push_back({"a window whose lines disagree",
-                     plus({rect(0, 0, 6, 4)}, window(1, 1, 2, {"online", "online", "inside", "auto"})),
+                     plus({rect_size(0, 0, 6, 4)}, window(1, 1, 2, {"online", "online", "inside", "auto"})),
                      {"outside", "online", "online", "online", "online"},
                      {{[] { return square(1, 1, 2, 2); }, "on-line"}},
                      {"WARNING: the outline of 4 loose pieces at (1.00, 1.00) is given the sides online and inside; "
@@ -309,8 +311,8 @@ TEST_F(DrawnCutsTest, TheScreenTheFilesAndTheCutGiveOneAnswer) {
 TEST_F(DrawnCutsTest, AnOutlineOfLooseLinesOnTwoLayersIsCutAsOne) {
     // A hole of four lines, one forced inside (it goes to the file on the
     // INSIDE layer, the others on ONLINE), with an island in it.
-    draw({rect(0, 0, 6, 6), loose_line({1.5, 1.5}, {4.5, 1.5}), loose_line({4.5, 1.5}, {4.5, 4.5}, "inside"),
-          loose_line({4.5, 4.5}, {1.5, 4.5}), loose_line({1.5, 4.5}, {1.5, 1.5}), rect(2.5, 2.5, 1, 1)});
+    draw({rect_size(0, 0, 6, 6), loose_line({1.5, 1.5}, {4.5, 1.5}), loose_line({4.5, 1.5}, {4.5, 4.5}, "inside"),
+          loose_line({4.5, 4.5}, {1.5, 4.5}), loose_line({1.5, 4.5}, {1.5, 1.5}), rect_size(2.5, 2.5, 1, 1)});
     const GCodeText made = exported(true);
     const Interpreted run = test_support::interpret(made.text);
     const geos::Geometry hole = square(1.5, 1.5, 3, 3);
@@ -333,7 +335,7 @@ TEST_F(DrawnCutsTest, AnOutlineThatDoesNotCloseIsToldOf) {
     {
         SCOPED_TRACE("a gap a little wider than the join tolerance is closed, on screen too");
         const geom::EntityPtr outline = open_rectangle(0.01);
-        draw({outline, circle(2, 1.5, 0.25)});
+        draw({outline, circle_radius({2, 1.5}, 0.25)});
         EXPECT_EQ(geom::classify_cuts(doc.export_entities()).at({outline->id, 0}), "outside");
         const GCodeText made = exported();
         EXPECT_TRUE(has_note(made.notes,
@@ -346,7 +348,7 @@ TEST_F(DrawnCutsTest, AnOutlineThatDoesNotCloseIsToldOf) {
     {
         SCOPED_TRACE("a wider gap stays open");
         doc.clear();
-        draw({open_rectangle(0.25), circle(2, 1.5, 0.25)});
+        draw({open_rectangle(0.25), circle_radius({2, 1.5}, 0.25)});
         const GCodeText made = exported();
         EXPECT_TRUE(has_note(made.notes,
                              "YELLOW: Open outline on layer ONLINE: 13.75\" long, ends at (0.00, 0.00) "
@@ -356,7 +358,7 @@ TEST_F(DrawnCutsTest, AnOutlineThatDoesNotCloseIsToldOf) {
 }
 
 TEST_F(DrawnCutsTest, AnOpenShapeOnACuttingLayerIsCutOnItsLine) {
-    draw({rect(0, 0, 8, 3), loose_line({1, 1}, {6, 1}, "outside")});
+    draw({rect_size(0, 0, 8, 3), loose_line({1, 1}, {6, 1}, "outside")});
     const GCodeText made = exported();
     const Interpreted run = test_support::interpret(made.text);
     EXPECT_TRUE(std::any_of(run.cuts.begin(), run.cuts.end(), [](const test_support::Cut& cut) {
@@ -376,14 +378,14 @@ TEST_F(DrawnCutsTest, EveryFindingThatChangesTheCutIsInTheNotes) {
     };
     const std::vector<Case> cases = {
         {"holes narrower than the kerf",
-         {rect(0, 0, 4, 3), rect(1, 1, 0.04, 0.04), rect(2, 1, 0.04, 1)},
+         {rect_size(0, 0, 4, 3), rect_size(1, 1, 0.04, 0.04), rect_size(2, 1, 0.04, 1)},
          false,
          {"YELLOW: Hole/slot in part 1 0.04\" x 0.04\" at (1.02, 1.02) is narrower than the kerf 0.060\" - cannot "
           "be cut, will be lost.",
           "YELLOW: Hole/slot in part 1 0.04\" x 1.00\" at (2.02, 1.50) is narrower than the kerf 0.060\" - cannot be "
           "cut, will be lost."}},
         {"closed shapes too small to cut",
-         {rect(0, 0, 4, 3), circle(1, 1, 0.0005), rect(2, 1, 0.001, 0.5)},
+         {rect_size(0, 0, 4, 3), circle_radius({1, 1}, 0.0005), rect_size(2, 1, 0.001, 0.5)},
          false,
          {"YELLOW: Closed shape in part 1 0.00\" x 0.00\" at (1.00, 1.00) is too small for the kerf 0.060\" - cannot "
           "be cut, will be lost.",
@@ -391,7 +393,7 @@ TEST_F(DrawnCutsTest, EveryFindingThatChangesTheCutIsInTheNotes) {
         {"a shape too small to cut, told after bridging too",
          [] {
              std::vector<geom::EntityPtr> job = plate_with_island();
-             job.push_back(circle(8, 3, 0.0005));
+             job.push_back(circle_radius({8, 3}, 0.0005));
              return job;
          }(),
          true,
@@ -419,22 +421,25 @@ TEST_F(DrawnCutsTest, EveryFindingThatChangesTheCutIsInTheNotes) {
         {"steel the kerf burns away",
          // A tree whose crown is drawn again 0.02 inside itself, and a strip 0.04 wide.
          {line({{1.8, 0}, {2.2, 0}, {2.2, 1}, {3, 1}, {3, 3}, {1, 3}, {1, 1}, {1.8, 1}, {1.8, 0}}, "CUT"),
-          rect(1.02, 1.02, 1.96, 1.96), rect(5, 0, 2, 0.04)},
+          rect_size(1.02, 1.02, 1.96, 1.96), rect_size(5, 0, 2, 0.04)},
          false,
          {"RED: Steel in part 1: 2.00\" x 2.01\" at (2.00, 2.00) is narrower than the kerf 0.060\" - the kerf burns it "
           "away, it will be lost.",
           "RED: Entire part 2 is narrower than the kerf 0.060\" (2.00\" x 0.04\" at (6.00, 0.02)) - the kerf burns it "
           "away, it will be lost."}},
         {"a hole set to be cut outside",
-         {rect(0, 0, 4, 3), with(circle(2, 1.5, 0.25), "outside")},
+         {rect_size(0, 0, 4, 3), with(circle_radius({2, 1.5}, 0.25), "outside")},
          false,
          {"YELLOW: Hole 0.50\" x 0.50\" at (2.00, 1.50) is set to be cut on its outside - it comes out a kerf "
           "(0.060\") larger than drawn."}},
         {"a stacked copy",
-         {rect(0, 0, 4, 3), circle(2, 1.5, 0.5), circle(2, 1.5, 0.5)},
+         {rect_size(0, 0, 4, 3), circle_radius({2, 1.5}, 0.5), circle_radius({2, 1.5}, 0.5)},
          false,
          {"1 duplicate (stacked) contours removed."}},
-        {"parts sharing an edge", {rect(0, 0, 2, 2), rect(2, 0, 2, 2)}, false, {"YELLOW: Contours 0 and 1 touch"}},
+        {"parts sharing an edge",
+         {rect_size(0, 0, 2, 2), rect_size(2, 0, 2, 2)},
+         false,
+         {"YELLOW: Contours 0 and 1 touch"}},
         {"an island bridged", plate_with_island(), true, {"Auto-bridged 1 bridge(s) so islands don't fall out."}},
         {"an island left to fall",
          plate_with_island(),
@@ -457,7 +462,8 @@ TEST_F(DrawnCutsTest, EveryFindingThatChangesTheCutIsInTheNotes) {
 TEST_F(DrawnCutsTest, LinesOnMarkingLayersAreMarkedNeverPierced) {
     // Marking lines and a closed etched frame with a hole inside it, on a plate.
     const std::vector<std::string> layers = {"ETCH", "Scribe", "ENGRAVE", "CENTER", "MARK"};
-    std::vector<geom::EntityPtr> job = {rect(0, 0, 10, 8), rect(6, 4, 3, 3, "ETCH"), circle(7.5, 5.5, 0.5)};
+    std::vector<geom::EntityPtr> job = {rect_size(0, 0, 10, 8), rect_size(6, 4, 3, 3, "ETCH"),
+                                        circle_radius({7.5, 5.5}, 0.5)};
     for (std::size_t k = 0; k < layers.size(); ++k) job.push_back(line({{1, 1.0 + k}, {5, 1.0 + k}}, layers[k]));
     draw(job);
     const GCodeText made = exported();
@@ -488,9 +494,10 @@ TEST_F(DrawnCutsTest, LinesOnMarkingLayersAreMarkedNeverPierced) {
 TEST_F(DrawnCutsTest, MarkupAndBridgeLayersAreNeverCut) {
     // A frame of notes drawn around the job counts in no nesting: the plate
     // stays a part on screen, in the files and in the cut.
-    const geom::EntityPtr plate = rect(0, 0, 10, 8), frame = rect(-1, -1, 12, 10, "NOTES");
-    const geom::EntityPtr tab = rect(1, 6, 0.5, 0.5, "TAB");
-    draw({plate, circle(3, 3, 0.5, "NOTES"), rect(5, 5, 1, 1, "Dim-2"), tab, circle(7, 3, 0.5), frame});
+    const geom::EntityPtr plate = rect_size(0, 0, 10, 8), frame = rect_size(-1, -1, 12, 10, "NOTES");
+    const geom::EntityPtr tab = rect_size(1, 6, 0.5, 0.5, "TAB");
+    draw({plate, circle_radius({3, 3}, 0.5, "NOTES"), rect_size(5, 5, 1, 1, "Dim-2"), tab, circle_radius({7, 3}, 0.5),
+          frame});
     const geom::SideMap sides = geom::classify_cuts(doc.export_entities());
     EXPECT_EQ(sides.at({plate->id, 0}), "outside");
     EXPECT_FALSE(sides.contains({frame->id, 0}));
@@ -515,10 +522,10 @@ TEST_F(DrawnCutsTest, LayerNamesAreReadAsWholeWords) {
     std::vector<geom::EntityPtr> job;
     for (std::size_t i = 0; i < plates.size(); ++i) {
         const double x = 3.0 * static_cast<double>(i);
-        job.push_back(rect(x, 0, 2, 2, plates[i]));
-        job.push_back(circle(x + 1, 1, 0.4, plates[i]));
+        job.push_back(rect_size(x, 0, 2, 2, plates[i]));
+        job.push_back(circle_radius({x + 1, 1}, 0.4, plates[i]));
     }
-    const geom::EntityPtr frame = rect(0, 3, 4, 2, "Mark_1"), tab = rect(5, 3, 0.5, 0.5, "TAB-3");
+    const geom::EntityPtr frame = rect_size(0, 3, 4, 2, "Mark_1"), tab = rect_size(5, 3, 0.5, 0.5, "TAB-3");
     job.push_back(frame);
     job.push_back(tab);
     draw(job);
@@ -548,9 +555,9 @@ TEST_F(DrawnCutsTest, LayerNamesAreReadAsWholeWords) {
 // and so do the screen's cut sides, the DXF written with sides and the cut
 // file made from the drawing.
 TEST_F(DrawnCutsTest, NothingOnDefpointsIsCut) {
-    const geom::EntityPtr plate = rect(0, 0, 6, 4), mark = line({{1, 2}, {5, 2}}, "DEFPOINTS");
-    const geom::EntityPtr point = circle(3, 3, 0.25, "Defpoints");
-    draw({plate, mark, point, circle(3, 1, 0.25)});
+    const geom::EntityPtr plate = rect_size(0, 0, 6, 4), mark = line({{1, 2}, {5, 2}}, "DEFPOINTS");
+    const geom::EntityPtr point = circle_radius({3, 3}, 0.25, "Defpoints");
+    draw({plate, mark, point, circle_radius({3, 1}, 0.25)});
     const geom::SideMap sides = geom::classify_cuts(doc.export_entities());
     EXPECT_FALSE(sides.contains({mark->id, 0}));
     EXPECT_FALSE(sides.contains({point->id, 0}));
@@ -593,7 +600,7 @@ TEST_F(DrawnCutsTest, HolesCutOutsideByTheirBlocksLayerAreToldOf) {
 
 TEST_F(DrawnCutsTest, AJobBiggerThanTheSheetIsToldOf) {
     // The sheet of Settings: 48 x 96.
-    draw({rect(0, 0, 92, 64)});
+    draw({rect_size(0, 0, 92, 64)});
     GCodeChoices choices;
     PlanRequest request;
     request.sides = geom::classify_cuts(doc.export_entities());
@@ -604,7 +611,7 @@ TEST_F(DrawnCutsTest, AJobBiggerThanTheSheetIsToldOf) {
         << all(big.notes);
 
     doc.clear();
-    draw({rect(0, 0, 40, 90)});
+    draw({rect_size(0, 0, 40, 90)});
     request.sides = geom::classify_cuts(doc.export_entities());
     EXPECT_FALSE(has_note(make_text(doc, choices, request).notes, "does not fit")) << "it fits";
 }

@@ -94,7 +94,7 @@ TEST_F(GCodeCommandsTest, TheExportIsMadeFromTheDrawingAtSaveWhileTheWindowGoesO
     prompter.save_answers.push_back(dir.filePath("washer.nc"));
     cmds.run(false);
     // An edit while the plan is made stays in the drawing and out of the file.
-    draw({rect(10, 10, 2, 2)});
+    draw({rect_size(10, 10, 2, 2)});
     finish();
     EXPECT_EQ(doc.entities.size(), at_save.size() + 1);
     ASSERT_EQ(prompter.reports.size(), 1u);
@@ -103,7 +103,7 @@ TEST_F(GCodeCommandsTest, TheExportIsMadeFromTheDrawingAtSaveWhileTheWindowGoesO
 
 TEST_F(GCodeCommandsTest, TheReportTellsWhenTheJobDoesNotFitTheSheetOfSettings) {
     // A 92 x 64 job: too big for the 48 x 96 sheet, within a 100 x 100 one.
-    draw({rect(0, 0, 92, 64)});
+    draw({rect_size(0, 0, 92, 64)});
     for (const double side : {0.0, 100.0}) {
         if (side > 0) doc.sheet = {side, side};
         save_dialog();

@@ -115,7 +115,7 @@ TEST_F(GCodeExportTest, APlanWithoutPathsIsRefused) {
 TEST_F(GCodeExportTest, ADrawingBeyondTheWorkingRangeIsRefused) {
     for (const double far : {2e9, 1e300}) {
         doc.clear();
-        draw({rect(0, 0, 2, 2), rect(far, 0, 2, 2)});
+        draw({rect_size(0, 0, 2, 2), rect_size(far, 0, 2, 2)});
         for (const bool trace : {false, true}) {
             GCodeChoices choices;
             choices.trace = trace;
@@ -129,7 +129,7 @@ TEST_F(GCodeExportTest, ADrawingBeyondTheWorkingRangeIsRefused) {
     }
     // Within the range the same drawing writes.
     doc.clear();
-    draw({rect(0, 0, 2, 2), rect(5e8, 0, 2, 2)});
+    draw({rect_size(0, 0, 2, 2), rect_size(5e8, 0, 2, 2)});
     EXPECT_FALSE(make_text(doc, GCodeChoices(), export_request()).text.empty());
 }
 

@@ -37,8 +37,8 @@ struct Window {
     double island() const { return 2.5 - gap; }
 
     std::vector<geom::EntityPtr> drawing() const {
-        return {rect(X0, X0, 6, 6), circle(CENTRE.x, CENTRE.y, 2.5), circle(CENTRE.x, CENTRE.y, island()),
-                circle(CENTRE.x, CENTRE.y, 0.5)};
+        return {rect_size(X0, X0, 6, 6), circle_radius({CENTRE.x, CENTRE.y}, 2.5),
+                circle_radius({CENTRE.x, CENTRE.y}, island()), circle_radius({CENTRE.x, CENTRE.y}, 0.5)};
     }
     geos::Geometry steel() const {
         return geos::union_of(geos::difference(geos::box(X0, X0, X0 + 6, X0 + 6), disc(CENTRE, 2.5)),

@@ -25,7 +25,7 @@ protected:
     // An autosave with `count` circles, as a session that was killed leaves it.
     QByteArray leave_autosave(const QString& name, int count) {
         document::Document crashed;
-        for (int i = 0; i < count; ++i) crashed.entities.push_back(circle(i, 0, 0.5));
+        for (int i = 0; i < count; ++i) crashed.entities.push_back(circle_radius({static_cast<double>(i), 0}, 0.5));
         crashed.modified = true;
         files::save_native(in_dir(name), crashed);
         return read(in_dir(name));
@@ -54,7 +54,7 @@ TEST_F(AutosaveOfferTest, AcceptedOfferOpensTheWorkUntitledAndModifiedAndTakesIt
     EXPECT_TRUE(cmds.recent().isEmpty());
 
     // Its work is this session's now: the next autosave goes to the same file.
-    doc.add({rect(0, 0, 1, 1)});
+    doc.add({rect_size(0, 0, 1, 1)});
     autosave_now();
     EXPECT_EQ(files::load_native(in_dir(QStringLiteral("autosave.zorncad"))).entities.size(), 4u);
     EXPECT_EQ(QDir(dir).entryList({QStringLiteral("*.zorncad")}), QStringList{QStringLiteral("autosave.zorncad")});
@@ -89,7 +89,7 @@ TEST_F(AutosaveOfferTest, DeclinedOrUnreadableWorkIsKeptUntilACleanExitAndNeverO
         test_support::finish_job(session.reading);
         EXPECT_TRUE(doc.entities.empty());
 
-        doc.add({rect(0, 0, 1, 1)});
+        doc.add({rect_size(0, 0, 1, 1)});
         session.do_autosave();
         test_support::finish_job(session.autosaving);
         EXPECT_EQ(read(left_over), kept);
@@ -109,7 +109,7 @@ TEST_F(AutosaveOfferTest, TheAutosaveOfASessionStillRunningIsNeitherOfferedNorTo
 
     cmds.offer_autosave();  // the strict prompter fails on any question
     EXPECT_TRUE(doc.entities.empty());
-    doc.add({rect(0, 0, 1, 1)});
+    doc.add({rect_size(0, 0, 1, 1)});
     autosave_now();
     EXPECT_EQ(read(in_dir(QStringLiteral("autosave.zorncad"))), running);
     EXPECT_TRUE(QFileInfo::exists(in_dir(QStringLiteral("autosave-2.zorncad"))));
@@ -120,7 +120,7 @@ TEST_F(AutosaveOfferTest, TheAutosaveOfASessionStillRunningIsNeitherOfferedNorTo
 }
 
 TEST_F(AutosaveOfferTest, ASaveWhileTheAutosaveIsWrittenLeavesNoStaleAutosave) {
-    doc.add({rect(0, 0, 1, 1)});
+    doc.add({rect_size(0, 0, 1, 1)});
     doc.modified = true;
     cmds.do_autosave();
     prompter.save_answers = {file(QStringLiteral("saved.zorncad"))};

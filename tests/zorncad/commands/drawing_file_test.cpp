@@ -29,7 +29,7 @@ TEST_F(FileCommandsTest, MaybeSaveAsksOnlyWhenThereIsWorkToLose) {
     };
     for (const Case& c : cases) {
         doc.entities.clear();
-        if (c.has_entities) doc.entities.push_back(rect(0, 0, 1, 1));
+        if (c.has_entities) doc.entities.push_back(rect_size(0, 0, 1, 1));
         doc.modified = c.modified;
         prompter.save_questions = 0;
         prompter.save_answer = c.answer;
@@ -48,7 +48,7 @@ TEST_F(FileCommandsTest, MaybeSaveAsksOnlyWhenThereIsWorkToLose) {
 
 TEST_F(FileCommandsTest, NewEmptiesTheDrawingAndTakesTheStoredUnit) {
     settings.setValue(QStringLiteral("units"), QStringLiteral("mm"));
-    doc.add({rect(0, 0, 1, 1)});
+    doc.add({rect_size(0, 0, 1, 1)});
     doc.sheet = {60, 120};
     doc.path = "/x/a.zorncad";
     cv.set_selection({doc.entities[0]->id});
@@ -72,7 +72,7 @@ TEST_F(FileCommandsTest, SaveAsNamesTheFileAndRemembersItOnlyAfterTheWrite) {
     for (const Case& c : {Case{"part", "part.zorncad"}, Case{"PART.ZorNCAD", "PART.ZorNCAD"},
                           Case{"part.dxf", "part.dxf.zorncad"}, Case{"Schild \u00e4", "Schild \u00e4.zorncad"}}) {
         doc.path.reset();
-        doc.add({rect(0, 0, 1, 1)});
+        doc.add({rect_size(0, 0, 1, 1)});
         prompter.save_answers = {file(QString::fromUtf8(c.typed))};
         prompter.expect(Ask::SaveFile);
         ASSERT_TRUE(cmds.file_save_as()) << c.typed;
@@ -111,7 +111,7 @@ TEST_F(FileCommandsTest, SaveAsNamesTheFileAndRemembersItOnlyAfterTheWrite) {
 // it: Save asks before writing over that work, and No keeps both as they are.
 TEST_F(FileCommandsTest, SaveAsksBeforeWritingOverAFileChangedOnDisk) {
     const QString path = file(QStringLiteral("shared.zorncad"));
-    doc.add({rect(0, 0, 1, 1)});
+    doc.add({rect_size(0, 0, 1, 1)});
     doc.path = path.toStdString();
     ASSERT_TRUE(cmds.file_save());  // a file this window never saw: no question
     struct Origin {
@@ -128,7 +128,7 @@ TEST_F(FileCommandsTest, SaveAsksBeforeWritingOverAFileChangedOnDisk) {
         const QString elsewhere = file(QStringLiteral("elsewhere.zorncad"));
         write(elsewhere, theirs);
         ASSERT_TRUE(QFile::remove(path) && QFile::rename(elsewhere, path));
-        doc.add({rect(2, 2, 3, 3)});
+        doc.add({rect_size(2, 2, 3, 3)});
 
         prompter.confirm_answer = false;
         prompter.expect(Ask::Confirm);
@@ -164,10 +164,10 @@ TEST_F(FileCommandsTest, OpenNativeReplacesTheDrawingAndAppliesItsSettings) {
         other.sheet = {10, 20};
         other.current_layer = "MARK";
         other.meta["job"] = "A-1";
-        other.add({rect(0, 0, 2, 2), circle(1, 1, 0.5, "ETCH")});
+        other.add({rect_size(0, 0, 2, 2), circle_radius({1, 1}, 0.5, "ETCH")});
         files::save_native(path, other);
     }
-    doc.add({rect(5, 5, 1, 1)});
+    doc.add({rect_size(5, 5, 1, 1)});
     doc.modified = false;
     open(path);
     ASSERT_TRUE(prompter.criticals.empty()) << prompter.criticals[0].second.toStdString();
@@ -220,7 +220,7 @@ TEST_F(FileCommandsTest, FailedOpenLeavesTheDrawingAsItWas) {
         {"nothing readable.zorncad", "none of its 2 objects could be read."},
         {"missing.dxf", nullptr},
     };
-    const auto kept = rect(5, 5, 1, 1);
+    const auto kept = rect_size(5, 5, 1, 1);
     doc.add({kept});
     doc.path = "/keep/me.zorncad";
     doc.modified = false;
@@ -247,7 +247,7 @@ TEST_F(FileCommandsTest, FailedOpenLeavesTheDrawingAsItWas) {
 TEST_F(FileCommandsTest, OpenDxfGivesAnUntitledDrawingWithOneUndoStep) {
     const QString path = file(QStringLiteral("wood.dxf"));
     write(path, WOOD_DXF);
-    doc.add({rect(5, 5, 1, 1)});
+    doc.add({rect_size(5, 5, 1, 1)});
     doc.path = "/old.zorncad";
     prompter.save_answer = SaveAnswer::Discard;
     prompter.expect(Ask::Save);
@@ -271,7 +271,7 @@ TEST_F(FileCommandsTest, OpenDxfGivesAnUntitledDrawingWithOneUndoStep) {
 TEST_F(FileCommandsTest, ImportAddsOneUndoStepNewLayersAndSelectsTheNewObjects) {
     const QString path = file(QStringLiteral("WOOD.DXF"));
     write(path, WOOD_DXF);
-    const auto before = rect(50, 50, 1, 1);
+    const auto before = rect_size(50, 50, 1, 1);
     doc.add({before});
     doc.path = "/stays.zorncad";
     cv.set_selection({before->id});
@@ -305,7 +305,7 @@ TEST_F(FileCommandsTest, ImportAddsOneUndoStepNewLayersAndSelectsTheNewObjects) 
 TEST_F(FileCommandsTest, ImportOfOnlySkippedEntitiesChangesNothingButTheSelection) {
     const QString path = file(QStringLiteral("hatch.dxf"));
     write(path, "0\nSECTION\n2\nENTITIES\n0\nHATCH\n8\nFILL\n0\nHATCH\n8\nFILL\n0\nENDSEC\n0\nEOF\n");
-    const auto before = rect(0, 0, 1, 1);
+    const auto before = rect_size(0, 0, 1, 1);
     doc.entities = {before};
     cv.set_selection({before->id});
     import(path);

@@ -103,7 +103,7 @@ TEST_F(EditCommandsTest, JoinChainsTouchingEndsAndSelectsOnlyTheResult) {
 }
 
 TEST_F(EditCommandsTest, ExplodeGivesPiecesWithAutoCut) {
-    auto square = rect(0, 0, 2, 2);
+    auto square = rect_size(0, 0, 2, 2);
     square->cut = "inside";
     auto circle = std::make_shared<geom::Circle>(Pt{5, 5}, 1.0);
     add(square, circle);
@@ -159,7 +159,7 @@ TEST_F(EditCommandsTest, ReverseKeepsIdCutAndLeadAndTwiceGivesTheOriginalBack) {
 
 TEST_F(EditCommandsTest, RoundCornersAsksInTheDisplayUnitAndKeepsCutSides) {
     doc.units = "mm";
-    auto square = rect(0, 0, 2, 2);
+    auto square = rect_size(0, 0, 2, 2);
     square->cut = "inside";
     auto t = std::make_shared<geom::Text>(geom::Record{{"text", "A"}, {"height", 1.0}}, geom::Affine());
     add(square, t);
@@ -184,7 +184,7 @@ TEST_F(EditCommandsTest, RoundCornersAsksInTheDisplayUnitAndKeepsCutSides) {
 TEST_F(EditCommandsTest, CenterAndOriginMoveTheBlockAsOneStep) {
     std::string id;
     {
-        auto a = rect(1, 1, 2, 4);
+        auto a = rect_size(1, 1, 2, 4);
         add(a);
         select({a});
         id = a->id;
@@ -215,7 +215,7 @@ TEST_F(EditCommandsTest, CenterOnSheetBringsThePartIntoView) {
          {Case{"small part, view far away", 2, 4, 20, true}, Case{"part larger than the view", 30, 60, 20, false}}) {
         SCOPED_TRACE(c.name);
         doc.entities.clear();
-        auto part = rect(200, 300, c.w, c.h);
+        auto part = rect_size(200, 300, c.w, c.h);
         add(part);
         select({part});
         cv.zoom_box(200, 300, 200 + c.zoom_w, 300 + c.zoom_w, 0.0);
@@ -229,7 +229,7 @@ TEST_F(EditCommandsTest, CenterOnSheetBringsThePartIntoView) {
 }
 
 TEST_F(EditCommandsTest, PlacementSkipsObjectsWithoutABox) {
-    auto a = rect(1, 1, 2, 2), b = rect(5, 3, 1, 1);
+    auto a = rect_size(1, 1, 2, 2), b = rect_size(5, 3, 1, 1);
     auto empty = std::make_shared<geom::Poly>(std::vector<Pt>{{7, 7}});
     add(a, b, empty);
     select({a, b, empty});
@@ -270,7 +270,7 @@ TEST_F(EditCommandsTest, AlignAndDistributeBoxes) {
         SCOPED_TRACE(c.name);
         doc.clear();
         std::vector<geom::EntityPtr> ents;
-        for (const geom::Box& b : c.before) ents.push_back(rect(b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0));
+        for (const geom::Box& b : c.before) ents.push_back(rect_size(b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0));
         doc.add(ents);
         doc.undo_stack.clear();
         select(ents);
@@ -288,7 +288,7 @@ TEST_F(EditCommandsTest, AlignAndDistributeBoxes) {
 }
 
 TEST_F(EditCommandsTest, PlacementNeedsEnoughEditableObjects) {
-    auto a = rect(0, 0, 1, 1), b = rect(3, 0, 1, 1), held = rect(6, 0, 1, 1, "HELD");
+    auto a = rect_size(0, 0, 1, 1), b = rect_size(3, 0, 1, 1), held = rect_size(6, 0, 1, 1, "HELD");
     add(a, b, held);
     select({a, b, held});
     cmds.do_distribute(QStringLiteral("h"));

@@ -17,6 +17,7 @@
 #include "zorncad/commands/selection_commands.h"
 #include "zorncad/document/document.h"
 #include "zorncad/text/text_build.h"
+#include "support/shapes.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
@@ -25,6 +26,9 @@ namespace zorncad::commands {
 using geom::Pt;
 using test_support::Ask;
 using test_support::FakePrompter;
+
+using test_support::line;
+using test_support::rect_size;
 
 class EditCommandsTest : public testing::Test {
 protected:
@@ -46,14 +50,6 @@ protected:
         std::vector<std::string> ids;
         for (const geom::EntityPtr& e : ents) ids.push_back(e->id);
         cv.set_selection(ids);
-    }
-    static std::shared_ptr<geom::Poly> rect(double x0, double y0, double w, double h,
-                                            const std::string& layer = "CUT") {
-        return std::make_shared<geom::Poly>(std::vector<Pt>{{x0, y0}, {x0 + w, y0}, {x0 + w, y0 + h}, {x0, y0 + h}},
-                                            std::nullopt, true, layer);
-    }
-    static std::shared_ptr<geom::Line> line(Pt a, Pt b, const std::string& layer = "CUT") {
-        return std::make_shared<geom::Line>(a, b, layer);
     }
     bool contains(const geom::EntityPtr& e) const {
         for (const geom::EntityPtr& d : doc.entities)

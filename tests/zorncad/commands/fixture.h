@@ -18,6 +18,7 @@
 #include "geom/entities/entity_poly.h"
 #include "zorncad/commands/file_commands.h"
 #include "zorncad/dialogs/output_choices.h"
+#include "support/shapes.h"
 
 // Readable QString values in test failures.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -34,6 +35,9 @@ inline const QByteArray WOOD_DXF =
     "0\nCIRCLE\n8\nWOOD\n10\n5\n20\n5\n30\n0\n40\n2\n"
     "0\nHATCH\n8\nWOOD\n"
     "0\nENDSEC\n0\nEOF\n";
+
+using test_support::circle_radius;
+using test_support::rect_size;
 
 class FileCommandsTest : public testing::Test {
 protected:
@@ -82,14 +86,6 @@ protected:
         prompter.expect(Ask::OpenFile);
         cmds.file_import();
         finish_reading();
-    }
-
-    static geom::EntityPtr rect(double x0, double y0, double w, double h, const std::string& layer = "CUT") {
-        return std::make_shared<geom::Poly>(
-            std::vector<geom::Pt>{{x0, y0}, {x0 + w, y0}, {x0 + w, y0 + h}, {x0, y0 + h}}, std::nullopt, true, layer);
-    }
-    static geom::EntityPtr circle(double x, double y, double r, const std::string& layer = "CUT") {
-        return std::make_shared<geom::Circle>(geom::Pt{x, y}, r, layer);
     }
 
     document::Document doc;

@@ -20,6 +20,7 @@
 #include "zorncad/commands/ui/drill_list_dialog.h"
 #include "zorncad/commands/ui/hole_sizes_dialog.h"
 #include "zorncad/document/document.h"
+#include "support/shapes.h"
 
 namespace zorncad::commands {
 namespace {
@@ -29,13 +30,8 @@ using geom::Pt;
 using test_support::Ask;
 using test_support::FakePrompter;
 
-EntityPtr circle(double x, double y, double r, const std::string& layer = "CUT") {
-    return std::make_shared<geom::Circle>(Pt{x, y}, r, layer);
-}
-EntityPtr rect(double x0, double y0, double w, double h) {
-    return std::make_shared<geom::Poly>(std::vector<Pt>{{x0, y0}, {x0 + w, y0}, {x0 + w, y0 + h}, {x0, y0 + h}},
-                                        std::nullopt, true);
-}
+using test_support::circle_radius;
+using test_support::rect_size;
 
 class HoleCommandsTest : public testing::Test {
 protected:
@@ -68,10 +64,10 @@ TEST_F(HoleCommandsTest, ConvertSelectedRoundShapesToDrillMarks) {
     auto hole = std::make_shared<geom::Circle>(Pt{1, 1}, 0.5);
     hole->cut = "inside";
     hole->lead = geom::Record{{"len", 0.2}};
-    const EntityPtr square = rect(5, 5, 2, 2);
+    const EntityPtr square = rect_size(5, 5, 2, 2);
     const EntityPtr arcs =
         std::make_shared<geom::Poly>(std::vector<Pt>{{9, 1}, {11, 1}}, std::vector<double>{1, 1}, true);
-    const EntityPtr tiny = circle(3, 3, 0.00025);
+    const EntityPtr tiny = circle_radius({3, 3}, 0.00025);
     draw({hole, square, arcs, tiny}, {hole, square, arcs, tiny});
     cmds.do_convert_drill();
 
@@ -105,11 +101,11 @@ TEST_F(HoleCommandsTest, ConvertSelectedRoundShapesToDrillMarks) {
 TEST_F(HoleCommandsTest, ConvertWithoutSelectionAsksForTheLargestDiameter) {
     doc.layers.set("HIDDEN", document::Layer{.visible = false});
     doc.layers.set("LOCKED", document::Layer{.locked = true});
-    const EntityPtr quarter = circle(0, 0, 0.125);
-    const EntityPtr big = circle(5, 0, 0.13);
+    const EntityPtr quarter = circle_radius({0, 0}, 0.125);
+    const EntityPtr big = circle_radius({5, 0}, 0.13);
     const EntityPtr mark = geom::drill_mark({9, 9}, 0.1);
-    draw({quarter, big, circle(1, 0, 0.1, "HIDDEN"), circle(2, 0, 0.1, "LOCKED"), circle(3, 0, 0.1, "REFERENCE"),
-          circle(4, 0, 0.1, "Drill holes"), mark},
+    draw({quarter, big, circle_radius({1, 0}, 0.1, "HIDDEN"), circle_radius({2, 0}, 0.1, "LOCKED"),
+          circle_radius({3, 0}, 0.1, "REFERENCE"), circle_radius({4, 0}, 0.1, "Drill holes"), mark},
          {mark});
     prompter.expect(Ask::Number);
     prompter.double_answer = 0.25;
@@ -189,8 +185,8 @@ struct HoleAnswer {
 };
 
 TEST_F(HoleCommandsTest, HoleSizesKeepCentresLayersAndIds) {
-    const EntityPtr a = circle(1, 1, 0.3);
-    const EntityPtr b = circle(4, 1, 0.2, "ETCH");
+    const EntityPtr a = circle_radius({1, 1}, 0.3);
+    const EntityPtr b = circle_radius({4, 1}, 0.2, "ETCH");
     const EntityPtr mark = geom::drill_mark({7, 1}, 0.25);
     const EntityPtr arcs =
         std::make_shared<geom::Poly>(std::vector<Pt>{{9, 1}, {11, 1}}, std::vector<double>{1, 1}, true);
@@ -234,7 +230,7 @@ TEST_F(HoleCommandsTest, HoleSizesKeepCentresLayersAndIds) {
 }
 
 TEST_F(HoleCommandsTest, HoleSizesRefuseSizesThatAreNoHole) {
-    const EntityPtr a = circle(1, 1, 0.3);
+    const EntityPtr a = circle_radius({1, 1}, 0.3);
     draw({a}, {a});
     settings.setValue("hs_size", "3/8");
     for (const HoleAnswer& answer :
@@ -265,7 +261,7 @@ TEST_F(HoleCommandsTest, HoleSizesRefuseSizesThatAreNoHole) {
 
 TEST_F(HoleCommandsTest, HoleSizesInMillimetresAndDamagedSettings) {
     doc.units = "mm";
-    const EntityPtr a = circle(1, 1, 0.3);
+    const EntityPtr a = circle_radius({1, 1}, 0.3);
     draw({a}, {a});
     settings.setValue("hs_corr", 0.01);
     prompter.expect(Ask::Dialog);
@@ -299,7 +295,7 @@ TEST_F(HoleCommandsTest, HoleSizesInMillimetresAndDamagedSettings) {
 
 TEST_F(HoleCommandsTest, PunchMarksOnHoles) {
     std::vector<EntityPtr> holes;
-    for (int i = 0; i < 4; ++i) holes.push_back(circle(i * 2.0, 0, 0.25));
+    for (int i = 0; i < 4; ++i) holes.push_back(circle_radius({i * 2.0, 0}, 0.25));
     draw(holes, holes);
     prompter.expect(Ask::Number, 2);
     prompter.double_answers = {0.125, 0.0};
@@ -329,7 +325,8 @@ TEST_F(HoleCommandsTest, PunchMarksOnHoles) {
 TEST_F(HoleCommandsTest, PunchMarksInMillimetresOnTheExportedDrawing) {
     doc.units = "mm";
     doc.layers.set("HIDDEN", document::Layer{.visible = false});
-    draw({circle(0, 0, 0.2), circle(5, 0, 0.2, "HIDDEN"), circle(9, 0, 0.2, "REFERENCE"), rect(20, 20, 1, 1)});
+    draw({circle_radius({0, 0}, 0.2), circle_radius({5, 0}, 0.2, "HIDDEN"), circle_radius({9, 0}, 0.2, "REFERENCE"),
+          rect_size(20, 20, 1, 1)});
     prompter.expect(Ask::Number, 2);
     prompter.double_answers = {3.0, 0.0};
     cmds.do_punch();
@@ -340,7 +337,7 @@ TEST_F(HoleCommandsTest, PunchMarksInMillimetresOnTheExportedDrawing) {
     EXPECT_EQ(doc.entities[4]->layer, "MARK");
 
     doc.entities.clear();
-    draw({rect(0, 0, 1, 1)});
+    draw({rect_size(0, 0, 1, 1)});
     prompter.expect(Ask::Number, 2);
     prompter.double_answers = {3.0, 0.0};
     cmds.do_punch();

@@ -25,7 +25,7 @@ class ReadingTest : public FileCommandsTest {
 protected:
     Kept keep() {
         QCoreApplication::processEvents();  // the canvas's first zoom, queued when it was made
-        Kept kept{rect(5, 5, 1, 1), {}};
+        Kept kept{rect_size(5, 5, 1, 1), {}};
         doc.add({kept.entity});
         doc.path = "/keep/me.zorncad";
         cv.set_selection({kept.entity->id});
@@ -49,7 +49,7 @@ protected:
     QString plate() {
         const QString path = file(QStringLiteral("plate.zorncad"));
         document::Document other;
-        other.add({circle(1, 1, 0.5, "ETCH")});
+        other.add({circle_radius({1, 1}, 0.5, "ETCH")});
         files::save_native(path, other);
         return path;
     }
@@ -154,13 +154,13 @@ TEST_F(ReadingTest, TheNewestOpenWins) {
 
 TEST_F(ReadingTest, ADrawingChangedDuringTheReadIsAskedAboutAgain) {
     const QString path = plate();
-    doc.add({rect(0, 0, 1, 1)});
+    doc.add({rect_size(0, 0, 1, 1)});
     prompter.save_answer = SaveAnswer::Discard;
     prompter.expect(Ask::Save, 3);
     cmds.file_open(path);
     EXPECT_EQ(prompter.save_questions, 1);
     // An edit made while the file is read, then Cancel to the second question.
-    doc.add({rect(2, 2, 1, 1)});
+    doc.add({rect_size(2, 2, 1, 1)});
     prompter.save_answer = SaveAnswer::Cancel;
     finish_reading();
     EXPECT_EQ(prompter.save_questions, 2);
@@ -177,7 +177,7 @@ TEST_F(ReadingTest, ADrawingChangedDuringTheReadIsAskedAboutAgain) {
 
 TEST_F(ReadingTest, SaveAsDuringAnOpenSavesTheDrawingTheOpenGives) {
     const QString path = plate();
-    doc.add({rect(0, 0, 1, 1)});
+    doc.add({rect_size(0, 0, 1, 1)});
     prompter.save_answer = SaveAnswer::Discard;
     prompter.expect(Ask::Save).expect(Ask::SaveFile);
     cmds.file_open(path);

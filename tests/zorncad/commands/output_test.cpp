@@ -15,9 +15,9 @@ using dialogs::ExportChoices;
 using dialogs::PrintChoices;
 
 TEST_F(FileCommandsTest, SideMapCoversTheExportedDrawingAndColoursComeFromTheCanvas) {
-    const auto plate = rect(0, 0, 10, 10);
-    const auto hole = circle(5, 5, 1);
-    const auto note = rect(20, 20, 1, 1, "REFERENCE");
+    const auto plate = rect_size(0, 0, 10, 10);
+    const auto hole = circle_radius({5, 5}, 1);
+    const auto note = rect_size(20, 20, 1, 1, "REFERENCE");
     doc.add({plate, hole, note});
     const geom::SideMap sides = export_sides(doc);
     EXPECT_EQ(sides, (geom::SideMap{{{plate->id, 0}, "outside"}, {{hole->id, 0}, "inside"}}));
@@ -29,8 +29,8 @@ TEST_F(FileCommandsTest, SideMapCoversTheExportedDrawingAndColoursComeFromTheCan
 }
 
 TEST_F(FileCommandsTest, ExportDxfStoresOptionsNamesTheFileAndKeepsSidesOfTheWholeDrawing) {
-    const auto plate = rect(0, 0, 10, 10);
-    const auto hole = circle(5, 5, 1);
+    const auto plate = rect_size(0, 0, 10, 10);
+    const auto hole = circle_radius({5, 5}, 1);
     doc.add({plate, hole});
     doc.path = "/shop/bracket.zorncad";
     settings.setValue(QStringLiteral("last_dir"), folder());
@@ -75,7 +75,7 @@ TEST_F(FileCommandsTest, ExportDxfStoresOptionsNamesTheFileAndKeepsSidesOfTheWho
 
 TEST_F(FileCommandsTest, ExportSvgWritesTheExportedEntitiesInTheDrawingUnit) {
     doc.units = "mm";
-    doc.add({rect(0, 0, 1, 1), rect(2, 0, 1, 1, "REFERENCE")});
+    doc.add({rect_size(0, 0, 1, 1), rect_size(2, 0, 1, 1, "REFERENCE")});
     prompter.save_answers = {file(QStringLiteral("out"))};
     prompter.expect(Ask::SaveFile);
     cmds.file_export_svg();
@@ -146,7 +146,7 @@ TEST_F(FileCommandsTest, UnderlayIsSizedByItsPictureAndPlacedAtTheViewCentre) {
 
 TEST_F(FileCommandsTest, PrintChoosesEntitiesNamesTheFileAndReportsPages) {
     doc.path = "/jobs/Gate Panel.zorncad";
-    doc.add({rect(0, 0, 12, 8.5),
+    doc.add({rect_size(0, 0, 12, 8.5),
              std::make_shared<annotate::Dim>("horizontal", geom::Pt{0, 0}, geom::Pt{12, 0}, geom::Pt{6, -1})});
     PrintChoices choices;  // fit to one page
     prompter.print_answer = choices;
@@ -179,7 +179,7 @@ TEST_F(FileCommandsTest, PrintChoosesEntitiesNamesTheFileAndReportsPages) {
 
 TEST_F(FileCommandsTest, PrintFiltersLayersAndDimensions) {
     const auto dim = std::make_shared<annotate::Dim>("horizontal", geom::Pt{0, 0}, geom::Pt{4, 0}, geom::Pt{2, -1});
-    const auto hidden = rect(0, 0, 1, 1, "HIDDEN");
+    const auto hidden = rect_size(0, 0, 1, 1, "HIDDEN");
     doc.add({dim, hidden, std::make_shared<annotate::Underlay>("/x.png", 0, 0, 5, 5)});
     doc.layers.find("HIDDEN")->visible = false;
     PrintChoices choices;
@@ -207,7 +207,7 @@ TEST_F(FileCommandsTest, PrintFiltersLayersAndDimensions) {
 }
 
 TEST_F(FileCommandsTest, PrintFailuresAndDeclinedSheetsWriteNothingAndAYesWritesEveryPage) {
-    doc.add({rect(0, 0, 36, 24)});
+    doc.add({rect_size(0, 0, 36, 24)});
     PrintChoices choices;
     choices.kind = dialogs::PNG_FILLED;
     choices.dpi = 1200;
@@ -222,7 +222,7 @@ TEST_F(FileCommandsTest, PrintFailuresAndDeclinedSheetsWriteNothingAndAYesWrites
     EXPECT_TRUE(prompter.opened_externally.isEmpty());
 
     // A template of more than 200 sheets is written only after a yes.
-    doc.entities = {rect(0, 0, 200, 100)};
+    doc.entities = {rect_size(0, 0, 200, 100)};
     choices.kind = dialogs::PDF_TILE;
     print_to(choices, QStringLiteral("huge.pdf"));
     ASSERT_EQ(prompter.confirms.size(), 1);

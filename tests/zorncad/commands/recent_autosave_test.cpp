@@ -78,7 +78,7 @@ TEST_F(FileCommandsTest, AutosaveWritesOnlyModifiedDrawingsAndReportsTheFirstFai
 
     cmds.do_autosave();
     EXPECT_FALSE(QFileInfo::exists(target)) << "an empty drawing is never autosaved";
-    doc.add({rect(0, 0, 1, 1)});
+    doc.add({rect_size(0, 0, 1, 1)});
     doc.modified = false;
     cmds.do_autosave();
     EXPECT_FALSE(QFileInfo::exists(target)) << "nothing unsaved";

@@ -33,8 +33,8 @@ std::function<bool(QDialog&)> ok_with(std::function<void(Dialog&)> work) {
 }
 
 TEST_F(EditCommandsTest, WeldReplacesOnlyTheClosedShapesAndKeepsDrillMarksAndLines) {
-    auto mark = rect(0, 0, 2, 2, "MARK");
-    auto cut = rect(1, 1, 2, 2, "CUT");
+    auto mark = rect_size(0, 0, 2, 2, "MARK");
+    auto cut = rect_size(1, 1, 2, 2, "CUT");
     auto drill = geom::drill_mark({0.5, 0.5}, 0.2);
     auto guide = line({0, 5}, {4, 5});
     add(mark, cut, drill, guide);
@@ -54,7 +54,7 @@ TEST_F(EditCommandsTest, WeldReplacesOnlyTheClosedShapesAndKeepsDrillMarksAndLin
 }
 
 TEST_F(EditCommandsTest, IntersectKeepsTheFirstShapesPartInsideTheOthers) {
-    auto first = rect(0, 0, 4, 1), second = rect(1, -1, 1, 3), third = rect(3, -1, 0.5, 3);
+    auto first = rect_size(0, 0, 4, 1), second = rect_size(1, -1, 1, 3), third = rect_size(3, -1, 0.5, 3);
     add(first, second, third);
     select({first});
     cmds.do_intersect();
@@ -76,7 +76,7 @@ TEST_F(EditCommandsTest, IntersectKeepsTheFirstShapesPartInsideTheOthers) {
 }
 
 TEST_F(EditCommandsTest, OffsetRingsRunOutwardFirstOnTheFirstLayer) {
-    auto square = rect(0, 0, 4, 4, "MARK");
+    auto square = rect_size(0, 0, 4, 4, "MARK");
     add(square);
     select({square});
     prompter.expect(Ask::Dialog);
@@ -100,7 +100,7 @@ TEST_F(EditCommandsTest, OffsetRingsRunOutwardFirstOnTheFirstLayer) {
 }
 
 TEST_F(EditCommandsTest, OffsetThatMakesNothingChangesNothing) {
-    auto square = rect(0, 0, 1, 1);
+    auto square = rect_size(0, 0, 1, 1);
     add(square);
     select({square});
     prompter.expect(Ask::Dialog);
@@ -118,7 +118,7 @@ TEST_F(EditCommandsTest, OffsetThatMakesNothingChangesNothing) {
 }
 
 TEST_F(EditCommandsTest, AutoBridgeBridgesIslandsAndLeavesOpenEntitiesAndDrillMarks) {
-    auto plate = rect(0, 0, 10, 10), hole = rect(2, 2, 6, 6), island = rect(4, 4, 2, 2);
+    auto plate = rect_size(0, 0, 10, 10), hole = rect_size(2, 2, 6, 6), island = rect_size(4, 4, 2, 2);
     auto drill = geom::drill_mark({1, 1}, 0.2);
     auto guide = line({0, 12}, {10, 12});
     add(plate, hole, island, drill, guide);
@@ -146,7 +146,7 @@ TEST_F(EditCommandsTest, AutoBridgeBridgesIslandsAndLeavesOpenEntitiesAndDrillMa
 }
 
 TEST_F(EditCommandsTest, ArrayAddsEveryCopyInOneUndoStep) {
-    auto a = rect(0, 0, 2, 1), held = rect(5, 5, 1, 1, "HELD");
+    auto a = rect_size(0, 0, 2, 1), held = rect_size(5, 5, 1, 1, "HELD");
     auto b = line({0, 0}, {2, 1});
     add(a, b, held);
     select({a, b, held});

@@ -10,6 +10,7 @@
 #include "zorncad/dialogs/preview.h"
 #include "geom/entities/entity_line.h"
 #include "geom/entities/entity_poly.h"
+#include "support/shapes.h"
 
 namespace zorncad::dialogs {
 namespace {
@@ -19,9 +20,7 @@ using geom::Pt;
 
 const QColor BACKGROUND(0x16, 0x19, 0x1f);
 
-EntityPtr rect(double x0, double y0, double x1, double y1) {
-    return std::make_shared<geom::Poly>(std::vector<Pt>{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}, std::nullopt, true);
-}
+using test_support::rect_corners;
 
 QImage picture(const std::vector<EntityPtr>& ents, int w, int h, const QString& info = QString()) {
     Preview preview;
@@ -34,7 +33,7 @@ bool is_fill(const QColor& c) { return c != BACKGROUND && c.red() > c.blue() && 
 
 TEST(Preview, FitsAndCentresWithYUp) {
     // Bounds (0, 0)-(10, 5) in 400 x 170: scale 25.2, world (0, 0) at (74, 142), (10, 5) at (326, 16).
-    const QImage img = picture({rect(0, 0, 10, 5)}, 400, 170);
+    const QImage img = picture({rect_corners(0, 0, 10, 5)}, 400, 170);
     EXPECT_EQ(img.pixelColor(200, 79), img.pixelColor(100, 130)) << "inside is filled evenly";
     EXPECT_TRUE(is_fill(img.pixelColor(200, 79)));
     EXPECT_EQ(img.pixelColor(70, 79), BACKGROUND) << "left of x = 74";
@@ -43,7 +42,7 @@ TEST(Preview, FitsAndCentresWithYUp) {
     EXPECT_EQ(img.pixelColor(200, 146), BACKGROUND) << "below y = 142";
     EXPECT_NE(img.pixelColor(74, 79), BACKGROUND) << "the left outline";
     // Taller than wide: 300 x 400 gives scale 27.2, x from 14 to 286, y from 126 to 262.
-    const QImage tall = picture({rect(100, 100, 110, 105)}, 300, 400);
+    const QImage tall = picture({rect_corners(100, 100, 110, 105)}, 300, 400);
     EXPECT_EQ(tall.pixelColor(10, 194), BACKGROUND);
     EXPECT_TRUE(is_fill(tall.pixelColor(20, 194))) << "far from the origin, centred all the same";
     EXPECT_EQ(tall.pixelColor(150, 120), BACKGROUND);
@@ -54,7 +53,7 @@ TEST(Preview, EvenOddAcrossEntitiesAndOpenPathsOnlyStroked) {
     // An outer square with a square hole given as a second entity, and an open
     // diagonal across both that must not change the filling.
     const auto diagonal = std::make_shared<geom::Line>(Pt{0, 0}, Pt{10, 10});
-    const QImage img = picture({rect(0, 0, 10, 10), rect(3, 3, 7, 7), diagonal}, 300, 300);
+    const QImage img = picture({rect_corners(0, 0, 10, 10), rect_corners(3, 3, 7, 7), diagonal}, 300, 300);
     // Scale min(272/10, 256/10) = 25.6; centre (150, 144); world y = 8.5 -> 144 - 25.6 * 3.5 = 54.4.
     EXPECT_TRUE(is_fill(img.pixelColor(60, 100))) << "the ring is filled";
     EXPECT_EQ(img.pixelColor(170, 110), BACKGROUND) << "the hole stays open";
@@ -80,7 +79,7 @@ TEST(Preview, DegenerateBoundsAndEmptyListShowOnlyTheCaption) {
 // picture shows what the widget itself paints, and fits a widget of another
 // size without being stretched.
 TEST(Preview, APictureDrawnAheadShowsWhatTheWidgetPaints) {
-    const std::vector<EntityPtr> ring{rect(0, 0, 10, 10), rect(3, 3, 7, 7)};
+    const std::vector<EntityPtr> ring{rect_corners(0, 0, 10, 10), rect_corners(3, 3, 7, 7)};
     Preview ahead;
     ahead.resize(300, 200);
     ahead.set_ents(ring, QStringLiteral("caption text"), preview_picture(ring, QSize(300, 200), 1.0));
@@ -96,7 +95,7 @@ TEST(Preview, APictureDrawnAheadShowsWhatTheWidgetPaints) {
     ahead.set_ents(ring);  // new shapes drop the picture
     EXPECT_TRUE(ahead.drawn.isNull());
     std::vector<EntityPtr> many;
-    for (int i = 0; i < 5001; ++i) many.push_back(rect(i, 0, i + 0.5, 1));  // four segments each
+    for (int i = 0; i < 5001; ++i) many.push_back(rect_corners(i, 0, i + 0.5, 1));  // four segments each
     EXPECT_TRUE(paints_at_once(ring));
     EXPECT_FALSE(paints_at_once(many));
 }

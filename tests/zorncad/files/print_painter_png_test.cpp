@@ -17,6 +17,7 @@
 #include "geom/entities/entity_line.h"
 #include "geom/entities/entity_poly.h"
 #include "scratch_path.h"
+#include "support/shapes.h"
 
 namespace zorncad::files {
 namespace {
@@ -24,10 +25,7 @@ namespace {
 using geom::EntityPtr;
 using geom::Pt;
 
-EntityPtr square(double x0, double y0, double side, const std::string& layer = "CUT") {
-    return std::make_shared<geom::Poly>(
-        std::vector<Pt>{{x0, y0}, {x0 + side, y0}, {x0 + side, y0 + side}, {x0, y0 + side}}, std::nullopt, true, layer);
-}
+using test_support::rect_size;
 
 // A 100 x 100 white image painted through a 10 px/in transform, Y up, origin at the bottom left.
 QImage paint(const std::vector<EntityPtr>& ents, const SideColors* colors = nullptr,
@@ -141,7 +139,7 @@ TEST(PngOutput, SizeResolutionAndSilhouette) {
 
 TEST(PngOutput, TransparentBackgroundAndOutlines) {
     const QString path = testing::scratch_path(QStringLiteral("outline.png"));
-    const auto [w, h] = export_png(path, {square(0, 0, 2)}, 100, false, false);
+    const auto [w, h] = export_png(path, {rect_size(0, 0, 2, 2)}, 100, false, false);
     const QImage img(path);
     ASSERT_EQ(img.size(), QSize(w, h));
     EXPECT_EQ(img.pixelColor(125, 125).alpha(), 0) << "inside the square nothing is painted";
@@ -162,7 +160,10 @@ TEST(PngOutput, RefusalsTouchNoFile) {
     const Case cases[] = {
         {"empty list", {}, 150, "Nothing to export"},
         {"underlays only", {under}, 150, "Nothing to export"},
-        {"36 x 24 in at 1200 dpi", {square(0, 0, 24), square(12, 0, 24)}, 1200, "Image too large - lower the DPI"},
+        {"36 x 24 in at 1200 dpi",
+         {rect_size(0, 0, 24, 24), rect_size(12, 0, 24, 24)},
+         1200,
+         "Image too large - lower the DPI"},
     };
     for (const Case& c : cases) {
         try {
@@ -182,14 +183,14 @@ TEST(PngOutput, FailedWriteIsReportedAndKeepsTheOldFile) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("x");
     f.close();
-    EXPECT_THROW(export_png(blocker + QStringLiteral("/part.png"), {square(0, 0, 1)}), std::runtime_error);
+    EXPECT_THROW(export_png(blocker + QStringLiteral("/part.png"), {rect_size(0, 0, 1, 1)}), std::runtime_error);
 
     const QString existing = testing::scratch_path(QStringLiteral("unknown.format_xyz"));
     QFile old(existing);
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
     old.write("old");
     old.close();
-    EXPECT_THROW(export_png(existing, {square(0, 0, 1)}), std::runtime_error) << "no encoder for the extension";
+    EXPECT_THROW(export_png(existing, {rect_size(0, 0, 1, 1)}), std::runtime_error) << "no encoder for the extension";
     QFile check(existing);
     ASSERT_TRUE(check.open(QIODevice::ReadOnly));
     EXPECT_EQ(check.readAll(), QByteArray("old"));

@@ -14,6 +14,7 @@
 #include "geom/entities/entity_circle.h"
 #include "geom/entities/entity_poly.h"
 #include "scratch_path.h"
+#include "support/shapes.h"
 
 namespace zorncad::files {
 namespace {
@@ -21,10 +22,7 @@ namespace {
 using geom::EntityPtr;
 using geom::Pt;
 
-EntityPtr rect(double x0, double y0, double w, double h) {
-    return std::make_shared<geom::Poly>(std::vector<Pt>{{x0, y0}, {x0 + w, y0}, {x0 + w, y0 + h}, {x0, y0 + h}},
-                                        std::nullopt, true);
-}
+using test_support::rect_size;
 
 // Runs a poppler tool; fails the test when it does not exit with 0.
 QString run(const QString& program, const QStringList& args) {
@@ -45,7 +43,7 @@ QString info_field(const QString& info, const QString& key) {
 
 TEST(PdfOutput, FitPageHasTitleBlockAndRenders) {
     const QString path = testing::scratch_path(QStringLiteral("fit.pdf"));
-    const std::vector<EntityPtr> ents{rect(0, 0, 12, 8.5), std::make_shared<geom::Circle>(Pt{6, 4.25}, 2.0)};
+    const std::vector<EntityPtr> ents{rect_size(0, 0, 12, 8.5), std::make_shared<geom::Circle>(Pt{6, 4.25}, 2.0)};
     EXPECT_EQ(export_pdf(path, ents, "fit", "Letter", true, "bracket"), 1);
 
     const QString info = run(QStringLiteral("pdfinfo"), {path});
@@ -75,8 +73,9 @@ TEST(PdfOutput, FitPageHasTitleBlockAndRenders) {
 TEST(PdfOutput, TitleBlockUnitsAndEmptyTitle) {
     const QString path = testing::scratch_path(QStringLiteral("fit_mm.pdf"));
     // 100 x 50 mm drawn in inches.
-    EXPECT_EQ(export_pdf(path, {rect(0, 0, 100 / 25.4, 50 / 25.4)}, "FIT", "a4", false, "", {}, nullptr, nullptr, "mm"),
-              1);
+    EXPECT_EQ(
+        export_pdf(path, {rect_size(0, 0, 100 / 25.4, 50 / 25.4)}, "FIT", "a4", false, "", {}, nullptr, nullptr, "mm"),
+        1);
     const QString info = run(QStringLiteral("pdfinfo"), {path});
     EXPECT_EQ(info_field(info, QStringLiteral("Title")), QStringLiteral("Halvane Mendrel drawing"));
     EXPECT_TRUE(info_field(info, QStringLiteral("Page size")).startsWith(QStringLiteral("612 x 792 pts")))
@@ -104,7 +103,8 @@ TEST(PdfOutput, TiledSheetCountsPageSizesAndLabels) {
     for (const Case& c : cases) {
         const QString path =
             testing::scratch_path(QStringLiteral("tile_%1_%2_%3.pdf").arg(c.page).arg(c.landscape).arg(c.w));
-        EXPECT_EQ(export_pdf(path, {rect(3, -2, c.w, c.h)}, "tile", c.page, c.landscape, "gate"), c.pages) << c.page;
+        EXPECT_EQ(export_pdf(path, {rect_size(3, -2, c.w, c.h)}, "tile", c.page, c.landscape, "gate"), c.pages)
+            << c.page;
         const QString info = run(QStringLiteral("pdfinfo"), {path});
         EXPECT_EQ(info_field(info, QStringLiteral("Pages")), QString::number(c.pages));
         EXPECT_TRUE(info_field(info, QStringLiteral("Page size")).startsWith(QLatin1String(c.page_size)))
@@ -116,7 +116,7 @@ TEST(PdfOutput, TiledSheetCountsPageSizesAndLabels) {
     }
     // Sheets run row by row from the top: the sixth of a 3 x 4 grid is row 2, column 2.
     const QString path = testing::scratch_path(QStringLiteral("tile_order.pdf"));
-    ASSERT_EQ(export_pdf(path, {rect(0, 0, 30, 20)}, "tile"), 12);
+    ASSERT_EQ(export_pdf(path, {rect_size(0, 0, 30, 20)}, "tile"), 12);
     const QString sixth =
         run(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QStringLiteral("6"), QStringLiteral("-l"),
                                           QStringLiteral("6"), path, QStringLiteral("-")});
@@ -143,7 +143,7 @@ TEST(PdfOutput, ManySheetsAreWrittenOnlyWhenTheCallerAgrees) {
     const QString path = testing::scratch_path(QStringLiteral("many.pdf"));
     QFile::remove(path);
     // 15 x 15 sheets of Letter landscape.
-    const std::vector<EntityPtr> huge{rect(0, 0, 15 * 9.7, 15 * 6.9)};
+    const std::vector<EntityPtr> huge{rect_size(0, 0, 15 * 9.7, 15 * 6.9)};
     int asked = 0;
     EXPECT_EQ(export_pdf(path, huge, "tile", "Letter", true, "", {}, nullptr, nullptr, "in",
                          [&](int sheets) {
@@ -176,7 +176,7 @@ TEST(PdfOutput, FailuresAreReportedAndTouchNoFile) {
     QFile f(blocker);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.close();
-    EXPECT_THROW(export_pdf(blocker + QStringLiteral("/x.pdf"), {rect(0, 0, 1, 1)}), std::runtime_error);
+    EXPECT_THROW(export_pdf(blocker + QStringLiteral("/x.pdf"), {rect_size(0, 0, 1, 1)}), std::runtime_error);
 }
 
 }  // namespace
@@ -207,7 +207,7 @@ TEST(PdfOutput, AFailureWhilePaintingEndsThePainterAndKeepsTheOldFile) {
         ASSERT_TRUE(old.open(QIODevice::WriteOnly));
         old.write("old");
     }
-    const std::vector<EntityPtr> ents{rect(0, 0, 1, 1), std::make_shared<FailingEntity>()};
+    const std::vector<EntityPtr> ents{rect_size(0, 0, 1, 1), std::make_shared<FailingEntity>()};
     for (const char* mode : {"fit", "tile"}) {
         try {
             export_pdf(path, ents, mode);
@@ -220,7 +220,7 @@ TEST(PdfOutput, AFailureWhilePaintingEndsThePainterAndKeepsTheOldFile) {
         EXPECT_EQ(check.readAll(), QByteArray("old")) << mode;
     }
     // The program carries on painting afterwards.
-    EXPECT_EQ(export_pdf(path, {rect(0, 0, 1, 1)}), 1);
+    EXPECT_EQ(export_pdf(path, {rect_size(0, 0, 1, 1)}), 1);
 }
 
 }  // namespace
@@ -241,7 +241,7 @@ QImage grey_page(const QString& path, int number) {
 TEST(PdfOutput, TiledSheetsAreTrueToScale) {
     // A 2 x 1 in rectangle and the calibration square, rendered at 100 pixels per inch.
     const QString path = testing::scratch_path(QStringLiteral("scale.pdf"));
-    ASSERT_EQ(export_pdf(path, {rect(0, 0, 2, 1)}, "tile"), 1);
+    ASSERT_EQ(export_pdf(path, {rect_size(0, 0, 2, 1)}, "tile"), 1);
     const QImage page = grey_page(path, 1);
     ASSERT_EQ(page.size(), QSize(1100, 850));
     // Columns of dark pixels along a row, each run of neighbours counted once.
@@ -271,7 +271,7 @@ TEST(PdfOutput, TiledSheetsKeepTheirLabelStripClearOfTheDrawing) {
     // Two rows of Letter landscape: the sides of a tall part run on past the
     // top of the second sheet's window, where its label is.
     const QString path = testing::scratch_path(QStringLiteral("label_strip.pdf"));
-    ASSERT_EQ(export_pdf(path, {rect(1, 0, 2, 12)}, "tile"), 2);
+    ASSERT_EQ(export_pdf(path, {rect_size(1, 0, 2, 12)}, "tile"), 2);
     const QImage page = grey_page(path, 2);
     ASSERT_EQ(page.size(), QSize(1100, 850));
     // The label is grey; the part's outline is black.

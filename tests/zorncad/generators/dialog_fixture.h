@@ -12,6 +12,7 @@
 #include "zorncad/canvas/canvas.h"
 #include "zorncad/document/document.h"
 #include "zorncad/platform/settings.h"
+#include "support/shapes.h"
 
 // Readable QString values in test failures.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -27,11 +28,6 @@ protected:
     void use_unit(const std::string& unit) { doc.units = unit; }
     static void store(const QString& key, const QVariant& value) { platform::Settings().setValue(key, value); }
     static QVariant stored(const QString& key) { return platform::Settings().value(key); }
-
-    static geom::EntityPtr rect(double x0, double y0, double w, double h) {
-        return std::make_shared<geom::Poly>(
-            std::vector<geom::Pt>{{x0, y0}, {x0 + w, y0}, {x0 + w, y0 + h}, {x0, y0 + h}}, std::nullopt, true, "CUT");
-    }
 
     // The bounding box of the entities, which must have some geometry.
     static geom::Box box_of(const std::vector<geom::EntityPtr>& ents) {

@@ -18,6 +18,7 @@
 #include "zorncad/catalog/ui/catalog_dialog.h"
 #include "zorncad/catalog/ui/catalog_save_dialog.h"
 #include "zorncad/document/document.h"
+#include "support/shapes.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
@@ -26,10 +27,7 @@ namespace {
 
 using test_support::Ask;
 
-std::shared_ptr<geom::Poly> rect(double x0, double y0, double w, double h, const std::string& layer = "CUT") {
-    return std::make_shared<geom::Poly>(std::vector<geom::Pt>{{x0, y0}, {x0 + w, y0}, {x0 + w, y0 + h}, {x0, y0 + h}},
-                                        std::nullopt, true, layer);
-}
+using test_support::rect_size;
 
 class CatalogLauncherTest : public ::testing::Test {
 public:  // the table of cases below works on the fixture itself
@@ -73,7 +71,7 @@ public:  // the table of cases below works on the fixture itself
                              },
                              dir.path()};
     commands::CommandTable commands;
-    std::shared_ptr<geom::Poly> part = rect(10, 20, 6, 3);
+    std::shared_ptr<geom::Poly> part = rect_size(10, 20, 6, 3);
 };
 
 TEST_F(CatalogLauncherTest, SaveWritesTheSelectionAndPlaceBringsItBack) {

@@ -61,7 +61,7 @@ TEST_F(LauncherTest, GeneratorRowsPlaceWhatTheirDialogMadeAndRememberIt) {
 }
 
 TEST_F(LauncherTest, LayeredSignReplacesTheSelectedArtInOneUndoStep) {
-    add({rect(0, 0, 6, 3), rect(8, 0, 4, 3), std::make_shared<geom::Line>(geom::Pt{0, -2}, geom::Pt{5, -2})});
+    add({rect_size(0, 0, 6, 3), rect_size(8, 0, 4, 3), std::make_shared<geom::Line>(geom::Pt{0, -2}, geom::Pt{5, -2})});
     const std::vector<geom::EntityPtr> art = doc.entities;
     cv.set_selection(ids_of(art));
     answer_dialog(keep_art(false));
@@ -88,7 +88,7 @@ TEST_F(LauncherTest, LayeredSignKeepsTheArtWithTheSignThreeInchesBelow) {
     document::Layer red;
     red.color = "#ff0000";
     doc.layers.set("BACKER", red);
-    add({rect(0, 2, 6, 3)});
+    add({rect_size(0, 2, 6, 3)});
     const std::vector<geom::EntityPtr> art = doc.entities;
     cv.set_selection(ids_of(art));
     answer_dialog(keep_art(true));

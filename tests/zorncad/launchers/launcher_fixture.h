@@ -19,6 +19,7 @@
 #include "zorncad/document/document.h"
 #include "zorncad/launchers/launchers.h"
 #include "zorncad/platform/settings.h"
+#include "support/shapes.h"
 
 // Readable QString values in test failures.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -26,6 +27,8 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 namespace zorncad::launchers {
 
 using test_support::Ask;
+
+using test_support::rect_size;
 
 class LauncherTest : public testing::Test {
 protected:
@@ -70,10 +73,6 @@ protected:
     void add(const std::vector<geom::EntityPtr>& ents) {
         doc.add(ents);
         doc.undo_stack.clear();
-    }
-    static geom::EntityPtr rect(double x0, double y0, double w, double h, const std::string& layer = "CUT") {
-        return std::make_shared<geom::Poly>(
-            std::vector<geom::Pt>{{x0, y0}, {x0 + w, y0}, {x0 + w, y0 + h}, {x0, y0 + h}}, std::nullopt, true, layer);
     }
     static geom::EntityPtr text(const std::string& t, const std::string& layer = "CUT") {
         return std::make_shared<geom::Text>(geom::Record{{"text", t}, {"height", 1.0}},

@@ -19,11 +19,11 @@ using generators::parts::ui::GeneratorDialog;
 using generators::shapes::ui::ShapeWizardDialog;
 
 TEST_F(LauncherTest, PlaceNewCentresOnTheViewAsOneUndoStep) {
-    add({rect(500, 500, 1, 1)});
+    add({rect_size(500, 500, 1, 1)});
     cv.set_selection({doc.entities[0]->id});
     // Two parts made round the origin, one of them on a layer the drawing lacks.
     const std::vector<geom::EntityPtr> made = {std::make_shared<geom::Circle>(geom::Pt{0, 0}, 1.0, "CUT"),
-                                               rect(3, -1, 2, 2, "ETCH NEW")};
+                                               rect_size(3, -1, 2, 2, "ETCH NEW")};
     launchers.place_new(made, QStringLiteral("Clipart"));
 
     ASSERT_EQ(doc.entities.size(), 3u);

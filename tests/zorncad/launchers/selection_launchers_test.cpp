@@ -27,8 +27,8 @@ void set_layer(document::Document& doc, const std::string& name, bool visible, b
 TEST_F(LauncherTest, SelectionWarningsChangeNothing) {
     set_layer(doc, "HIDDEN", false, false);
     set_layer(doc, "LOCKED", true, true);
-    add({std::make_shared<geom::Line>(geom::Pt{0, 0}, geom::Pt{5, 0}), rect(0, 0, 4, 2, "HIDDEN"),
-         text("TAG ###", "LOCKED"), rect(10, 0, 4, 2)});
+    add({std::make_shared<geom::Line>(geom::Pt{0, 0}, geom::Pt{5, 0}), rect_size(0, 0, 4, 2, "HIDDEN"),
+         text("TAG ###", "LOCKED"), rect_size(10, 0, 4, 2)});
     const geom::EntityPtr line = doc.entities[0], hidden = doc.entities[1], locked_text = doc.entities[2],
                           outline = doc.entities[3];
     const QString no_object = QStringLiteral("Select an object first.");
@@ -69,7 +69,7 @@ TEST_F(LauncherTest, HoleLaunchersAddTheHolesAndKeepTheSelection) {
                           Case{"do_holes_along", "Added %1 holes along the edge.", "ha_dia"}}) {
         doc.clear();
         history.clear();
-        add({rect(0, 0, 6, 4), std::make_shared<geom::Line>(geom::Pt{0, 0}, geom::Pt{5, 0})});
+        add({rect_size(0, 0, 6, 4), std::make_shared<geom::Line>(geom::Pt{0, 0}, geom::Pt{5, 0})});
         const std::vector<geom::EntityPtr> before = doc.entities;
         cv.set_selection(ids_of(before));
         std::size_t handed_in = 0;
@@ -92,7 +92,7 @@ TEST_F(LauncherTest, HoleLaunchersAddTheHolesAndKeepTheSelection) {
 }
 
 TEST_F(LauncherTest, HoleLaunchersWithNoHoleMadeChangeAndStoreNothing) {
-    add({rect(0, 0, 0.5, 0.5)});
+    add({rect_size(0, 0, 0.5, 0.5)});
     cv.set_selection(ids_of(doc.entities));
     for (const char* command : {"do_pattern_fill", "do_holes_along"}) {
         answer_dialog([](QDialog&) { return true; });
@@ -111,7 +111,7 @@ TEST_F(LauncherTest, HoleLaunchersWithNoHoleMadeChangeAndStoreNothing) {
 }
 
 TEST_F(LauncherTest, NumberedCopiesReplaceTheTagAsOneUndoStep) {
-    add({rect(500, 500, 1, 1), rect(0, 0, 4, 2), text("TAG ###")});
+    add({rect_size(500, 500, 1, 1), rect_size(0, 0, 4, 2), text("TAG ###")});
     const std::vector<geom::EntityPtr> before = doc.entities;
     cv.set_selection({before[1]->id, before[2]->id});
     answer_dialog([](QDialog& d) {
@@ -137,7 +137,7 @@ TEST_F(LauncherTest, NumberedCopiesCancelledOrWithoutOutlineChangeNothing) {
     cv.set_selection(ids_of(doc.entities));
     answer_dialog([](QDialog& d) { return !dynamic_cast<SequenceDialog&>(d).result.empty(); });
     run("do_sequence");
-    add({rect(0, 0, 4, 2), text("TAG ###")});
+    add({rect_size(0, 0, 4, 2), text("TAG ###")});
     cv.set_selection(ids_of(doc.entities));
     answer_dialog([](QDialog& d) {
         dynamic_cast<SequenceDialog&>(d).count->setValue(3);

@@ -90,7 +90,7 @@ TEST_F(SignLauncherTest, BackerGoesOnItsOwnLayerWithMatchingHoles) {
     for (const Case& c : {Case{"  ", "BACKER", true}, Case{"CUT", "CUT", false}}) {
         doc.clear();
         history.clear();
-        add({rect(0, 0, 12, 5)});
+        add({rect_size(0, 0, 12, 5)});
         doc.undo_stack.clear();
         cv.set_selection({doc.entities.front()->id});
         answer_dialog([&c](QDialog& d) {

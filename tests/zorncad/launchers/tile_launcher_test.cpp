@@ -13,6 +13,7 @@
 #include "zorncad/document/document.h"
 #include "zorncad/launchers/tile_launcher.h"
 #include "zorncad/shop/ui/tile_dialog.h"
+#include "support/shapes.h"
 
 namespace zorncad::launchers {
 namespace {
@@ -22,10 +23,7 @@ using geom::Pt;
 using test_support::Ask;
 using test_support::FakePrompter;
 
-EntityPtr rect(double x0, double y0, double x1, double y1, const std::string& layer = "CUT") {
-    return std::make_shared<geom::Poly>(std::vector<Pt>{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}, std::nullopt, true,
-                                        layer);
-}
+using test_support::rect_corners;
 
 class TileLauncherTest : public testing::Test {
 protected:
@@ -59,8 +57,8 @@ protected:
 };
 
 TEST_F(TileLauncherTest, ReplacesTheExportedDesignInOneUndoStep) {
-    const EntityPtr design = rect(0, 0, 100, 50);
-    const EntityPtr reference = rect(0, 0, 200, 200, "REFERENCE");
+    const EntityPtr design = rect_corners(0, 0, 100, 50);
+    const EntityPtr reference = rect_corners(0, 0, 200, 200, "REFERENCE");
     const EntityPtr line = std::make_shared<geom::Line>(Pt{0, 0}, Pt{5, 5});
     doc.add({design, reference, line});
     answer(false, false);
@@ -78,7 +76,7 @@ TEST_F(TileLauncherTest, ReplacesTheExportedDesignInOneUndoStep) {
 }
 
 TEST_F(TileLauncherTest, KeepPutsThePiecesThreeInchesBelow) {
-    const EntityPtr design = rect(10, 20, 110, 70);
+    const EntityPtr design = rect_corners(10, 20, 110, 70);
     doc.add({design});
     cv.set_selection({design->id});
     answer(true);
@@ -96,7 +94,7 @@ TEST_F(TileLauncherTest, KeepPutsThePiecesThreeInchesBelow) {
 }
 
 TEST_F(TileLauncherTest, NothingToSplitOrCancelledChangesNothing) {
-    const EntityPtr design = rect(0, 0, 100, 50);
+    const EntityPtr design = rect_corners(0, 0, 100, 50);
     const EntityPtr line = std::make_shared<geom::Line>(Pt{0, 0}, Pt{5, 5});
     doc.add({design, line});
     cv.set_selection({line->id});

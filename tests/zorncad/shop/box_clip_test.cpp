@@ -10,6 +10,7 @@
 #include "geos/build.h"
 #include "geos/ops.h"
 #include "zorncad/shop/box_clip.h"
+#include "support/shapes.h"
 
 namespace zorncad::shop {
 namespace {
@@ -17,9 +18,7 @@ namespace {
 using geom::EntityPtr;
 using geom::Pt;
 
-EntityPtr square(double x0, double y0, double x1, double y1) {
-    return std::make_shared<geom::Poly>(std::vector<Pt>{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}, std::nullopt, true);
-}
+using test_support::rect_corners;
 EntityPtr hole(double x, double y, double r) { return std::make_shared<geom::Circle>(Pt{x, y}, r); }
 
 geos::Geometry plain(const geos::GeomRef& region, const base::Box& b, const geos::GeomRef& cutout) {
@@ -30,9 +29,15 @@ geos::Geometry plain(const geos::GeomRef& region, const base::Box& b, const geos
 TEST(BoxClip, SameAsThePlainOverlay) {
     // A plate with holes inside, across and outside the box, a hole holding an
     // island (which holds a hole of its own), and a second plate beside it.
-    const std::vector<EntityPtr> ents = {square(0, 0, 20, 10), hole(3, 3, 1),         hole(10, 5, 0.5),
-                                         hole(6, 5, 0.4),      hole(15, 5, 1),        square(12, 2, 18, 8),
-                                         square(13, 3, 17, 7), square(22, 0, 30, 10), hole(25, 5, 1)};
+    const std::vector<EntityPtr> ents = {rect_corners(0, 0, 20, 10),
+                                         hole(3, 3, 1),
+                                         hole(10, 5, 0.5),
+                                         hole(6, 5, 0.4),
+                                         hole(15, 5, 1),
+                                         rect_corners(12, 2, 18, 8),
+                                         rect_corners(13, 3, 17, 7),
+                                         rect_corners(22, 0, 30, 10),
+                                         hole(25, 5, 1)};
     const geom::Region region = *geom::region_of(ents);
     const geos::Geometry bolt = geos::buffer(geos::point({6.3, 5}), 0.2);
     const std::vector<base::Box> bolt_boxes = {bolt.bounds()};

@@ -9,6 +9,7 @@
 #include "zorncad/shop/drill_list.h"
 #include "zorncad/shop/punch_marks.h"
 #include "zorncad/shop/round_holes.h"
+#include "support/shapes.h"
 
 namespace zorncad::shop {
 namespace {
@@ -16,9 +17,7 @@ namespace {
 using geom::EntityPtr;
 using geom::Pt;
 
-EntityPtr circle(double x, double y, double r, const std::string& layer = "CUT") {
-    return std::make_shared<geom::Circle>(Pt{x, y}, r, layer);
-}
+using test_support::circle_radius;
 EntityPtr poly(std::vector<Pt> pts, std::vector<double> bulges, bool closed = true) {
     return std::make_shared<geom::Poly>(std::move(pts), std::move(bulges), closed);
 }
@@ -33,7 +32,7 @@ TEST(RoundHoles, WhatCountsAsRound) {
     };
     const double off = 0.00009;  // a second centre just inside the tolerance
     const Case cases[] = {
-        {"circle on any layer", circle(1, 2, 3, "REFERENCE"), RoundHole{{1, 2}, 6}},
+        {"circle on any layer", circle_radius({1, 2}, 3, "REFERENCE"), RoundHole{{1, 2}, 6}},
         {"two half arcs", two_half_arcs(), RoundHole{{5, 5}, 2}},
         // Second arc bulged so its centre lies `off` above the first's.
         {"centres within the tolerance", poly({{4, 5}, {6, 5}}, {1, 1 - off}), RoundHole{{5, 5}, 2}},
@@ -62,12 +61,12 @@ TEST(PunchMarks, CrossesSizedToTheirHoles) {
         double half;  // half-length of each line; 0: no cross
     };
     const Case cases[] = {
-        {"half inch hole, default size", circle(3, 4, 0.25), 0.0625},
-        {"quarter inch hole: 0.8 x radius", circle(3, 4, 0.125), 0.05},
+        {"half inch hole, default size", circle_radius({3, 4}, 0.25), 0.0625},
+        {"quarter inch hole: 0.8 x radius", circle_radius({3, 4}, 0.125), 0.05},
         {"two half arcs like a circle", two_half_arcs(), 0.0625},
-        {"circle on MARK", circle(3, 4, 0.25, "MARK"), 0.0625},
+        {"circle on MARK", circle_radius({3, 4}, 0.25, "MARK"), 0.0625},
         {"drill mark", geom::drill_mark({3, 4}, 0.5), 0},
-        {"circle on a drill layer in any case", circle(3, 4, 0.25, "drill holes"), 0},
+        {"circle on a drill layer in any case", circle_radius({3, 4}, 0.25, "drill holes"), 0},
         {"rounded rectangle", poly({{0, 0}, {4, 0}, {5, 1}, {5, 3}}, {0, 0.4142, 0, 0}), 0},
     };
     for (const Case& c : cases) {
@@ -97,7 +96,7 @@ TEST(PunchMarks, CrossesSizedToTheirHoles) {
 }
 
 TEST(PunchMarks, LargestDiameterLimit) {
-    const std::vector<EntityPtr> holes = {circle(0, 0, 0.25), circle(5, 0, 0.255)};
+    const std::vector<EntityPtr> holes = {circle_radius({0, 0}, 0.25), circle_radius({5, 0}, 0.255)};
     EXPECT_EQ(punch_marks(holes, 0.125, 0.5).size(), 2u) << "0.5 marked, 0.51 left out";
     EXPECT_EQ(punch_marks(holes, 0.125, 0.5)[0]->as<geom::Line>()->p0.x, -0.0625);
     EXPECT_EQ(punch_marks(holes, 0.125, 0.0).size(), 4u) << "0 marks every hole";
@@ -114,8 +113,8 @@ TEST(DrillGroups, GroupedByDiameterToFourDecimalsLargestFirst) {
     const auto mark = [](double dia, const std::string& layer = "DRILL") {
         return geom::drill_mark({0, 0}, dia, layer);
     };
-    doc.add({mark(0.25), mark(0.25004), mark(0.25006), mark(0.5), mark(0.5), mark(0.5, "Drill holes"), circle(0, 0, 2),
-             mark(0.75, "DRILL HIDDEN")});
+    doc.add({mark(0.25), mark(0.25004), mark(0.25006), mark(0.5), mark(0.5), mark(0.5, "Drill holes"),
+             circle_radius({0, 0}, 2), mark(0.75, "DRILL HIDDEN")});
     doc.layers.set("DRILL HIDDEN", document::Layer{.visible = false});
     document::Layer locked{.locked = true, .exported = false};
     doc.layers.set("DRILL LOCKED", locked);

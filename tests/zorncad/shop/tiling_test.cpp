@@ -9,6 +9,7 @@
 #include "geom/entities/drill.h"
 #include "geom/entities/entity_kinds.h"
 #include "zorncad/shop/tiling.h"
+#include "support/shapes.h"
 
 namespace zorncad::shop {
 namespace {
@@ -16,10 +17,7 @@ namespace {
 using geom::EntityPtr;
 using geom::Pt;
 
-EntityPtr rect(double x0, double y0, double x1, double y1, const std::string& layer = "CUT") {
-    return std::make_shared<geom::Poly>(std::vector<Pt>{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}, std::nullopt, true,
-                                        layer);
-}
+using test_support::rect_corners;
 
 // Outlines no wider than an inch: bolt holes (and small cut-outs).
 bool small(const EntityPtr& e) {
@@ -35,7 +33,7 @@ int count_in_x(const std::vector<EntityPtr>& ents, double x0, double x1, bool ho
 }
 
 TEST(Tiling, HundredByFiftyOnAFourByEightBed) {
-    const Tiling t = tile_design({rect(0, 0, 100, 50)}, 46, 94);
+    const Tiling t = tile_design({rect_corners(0, 0, 100, 50)}, 46, 94);
     ASSERT_TRUE(t.info);
     EXPECT_EQ(t.info->cols, 3);
     EXPECT_EQ(t.info->rows, 1);
@@ -107,7 +105,7 @@ TEST(Tiling, GridCounts) {
         SCOPED_TRACE(c.name);
         TileOptions o;
         o.splice = c.splice;
-        const Tiling t = tile_design({rect(0, 0, c.width, c.height)}, c.max_w, c.max_h, o);
+        const Tiling t = tile_design({rect_corners(0, 0, c.width, c.height)}, c.max_w, c.max_h, o);
         ASSERT_TRUE(t.info);
         EXPECT_EQ(t.info->cols, c.cols);
         EXPECT_EQ(t.info->rows, c.rows);
@@ -119,13 +117,13 @@ TEST(Tiling, GridCounts) {
             EXPECT_EQ(t.info->bolts, 0);
         }
     }
-    const Tiling fits = tile_design({rect(0, 0, 40, 90)}, 46, 94);
+    const Tiling fits = tile_design({rect_corners(0, 0, 40, 90)}, 46, 94);
     EXPECT_EQ(fits.tiles.front()->bbox(), (geom::Box{0, 0, 40, 90})) << "one piece, unmoved";
 }
 
 TEST(Tiling, ASeamAcrossACutOutGetsAPlateForEachSideOfIt) {
     // The first seam (x 33.33) crosses the cut-out; the second does not.
-    const Tiling t = tile_design({rect(0, 0, 100, 50), rect(30, 20, 37, 30)}, 46, 94);
+    const Tiling t = tile_design({rect_corners(0, 0, 100, 50), rect_corners(30, 20, 37, 30)}, 46, 94);
     ASSERT_TRUE(t.info);
     EXPECT_EQ(t.info->splices, 3);
     // Pieces 19.9 and 19.9 long: 4 stations each; the whole seam 12.
@@ -134,11 +132,11 @@ TEST(Tiling, ASeamAcrossACutOutGetsAPlateForEachSideOfIt) {
 
 TEST(Tiling, DrillMarksTravelWithTheirCell) {
     const auto mark = [](double x, double y) { return geom::drill_mark({x, y}, 0.25); };
-    const std::vector<EntityPtr> ents = {rect(0, 0, 100, 50),
+    const std::vector<EntityPtr> ents = {rect_corners(0, 0, 100, 50),
                                          mark(-5, 10),
                                          mark(50, 10),
                                          mark(120, 60),
-                                         rect(10, 10, 12, 12, "DRILL"),
+                                         rect_corners(10, 10, 12, 12, "DRILL"),
                                          std::make_shared<geom::Line>(Pt{0, 0}, Pt{200, 200})};
     TileOptions o;
     o.splice = false;
@@ -161,7 +159,7 @@ TEST(Tiling, DrillMarksTravelWithTheirCell) {
 TEST(Tiling, GapZeroKeepsPiecesInPlace) {
     TileOptions o;
     o.gap = 0;
-    const Tiling t = tile_design({rect(0, 0, 100, 50)}, 46, 94, o);
+    const Tiling t = tile_design({rect_corners(0, 0, 100, 50)}, 46, 94, o);
     std::vector<geom::Box> plates;
     for (const auto& e : t.splices)
         if (!small(e)) plates.push_back(e->bbox());
@@ -176,7 +174,7 @@ TEST(Tiling, GapZeroKeepsPiecesInPlace) {
 }
 
 TEST(Tiling, SizesThatWouldNeverFinishAreRefused) {
-    const std::vector<EntityPtr> design = {rect(0, 0, 100, 50)};
+    const std::vector<EntityPtr> design = {rect_corners(0, 0, 100, 50)};
     EXPECT_THROW(tile_design(design, 0, 94), base::ValueError);
     EXPECT_THROW(tile_design(design, 46, 0), base::ValueError);
     EXPECT_THROW(tile_design(design, 1e-9, 94), base::ValueError);

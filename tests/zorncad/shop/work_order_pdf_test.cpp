@@ -10,6 +10,7 @@
 #include "geom/entities/entity_line.h"
 #include "geom/entities/entity_poly.h"
 #include "zorncad/shop/work_order_pdf.h"
+#include "support/shapes.h"
 
 namespace zorncad::shop {
 namespace {
@@ -21,9 +22,7 @@ LengthDisplay inches() {
     return {"in", 1.0, [](double v) { return base::format_fixed(v, 4); }};
 }
 
-geom::EntityPtr rect(double w, double h) {
-    return std::make_shared<geom::Poly>(std::vector<geom::Pt>{{0, 0}, {w, 0}, {w, h}, {0, h}}, std::nullopt, true);
-}
+using test_support::rect_size;
 
 const geom::Record JOB = {{"customer", "Ada"},
                           {"job", "Gate"},
@@ -42,7 +41,7 @@ const PageOp* find_text(const PageOps& ops, const QString& text) {
 }
 
 TEST(WorkOrderPage, BlocksSitWhereThePageLaysThemOut) {
-    const PageOps ops = work_order_page_ops(JOB, CO, {rect(20, 5)}, inches(), QDate(2025, 3, 5), W, H);
+    const PageOps ops = work_order_page_ops(JOB, CO, {rect_size(0, 0, 20, 5)}, inches(), QDate(2025, 3, 5), W, H);
     const std::vector<std::tuple<QString, double, double>> cells{
         {"Printed Mar 05, 2025    Status: Cutting", 0.45 * W, 126},
         {"Customer", 0, 270},
@@ -100,7 +99,7 @@ TEST(WorkOrderPage, NothingToPictureAndScalesOfThinAndSmallParts) {
             if (op.kind == PageOp::Kind::Drawing) return op.world_to_device.m11();
         return 0.0;
     };
-    EXPECT_DOUBLE_EQ(scale_of(rect(1, 1)), 990) << "a 1 in square fills the frame's 3.3 in";
+    EXPECT_DOUBLE_EQ(scale_of(rect_size(0, 0, 1, 1)), 990) << "a 1 in square fills the frame's 3.3 in";
     EXPECT_DOUBLE_EQ(scale_of(std::make_shared<geom::Line>(geom::Pt{0, 0}, geom::Pt{4, 0})), 2130.0 / 4)
         << "a flat line is scaled by its width";
 }
@@ -108,7 +107,7 @@ TEST(WorkOrderPage, NothingToPictureAndScalesOfThinAndSmallParts) {
 TEST(WorkOrderPdf, PopplerReadsAndRendersIt) {
     QTemporaryDir dir;
     const QString path = dir.filePath("Work Order - Gate.pdf");
-    write_work_order_pdf(path, JOB, CO, {rect(20, 5)}, inches());
+    write_work_order_pdf(path, JOB, CO, {rect_size(0, 0, 20, 5)}, inches());
     QProcess info;
     info.start("pdfinfo", {path});
     ASSERT_TRUE(info.waitForFinished(60000));

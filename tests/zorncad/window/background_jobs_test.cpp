@@ -19,6 +19,7 @@
 #include "support/unwritable_entity.h"
 #include "window_fixture.h"
 #include "zorncad/platform/folders.h"
+#include "support/shapes.h"
 
 namespace zorncad::window::testing {
 namespace {
@@ -89,8 +90,8 @@ protected:
         for (const char* name : {"job.dxf", "job.svg", "job.pdf", "job.png", "job.zorncad", "job.nc"})
             write(at(name));
         // A plate with a hole, a part lying twice and a bolt hole: something for every job to do.
-        w->doc.add({rect(0, 0, 6, 4), std::make_shared<geom::Circle>(geom::Pt{3, 2}, 0.5), rect(8, 0, 2, 2),
-                    rect(8, 0, 2, 2)});
+        w->doc.add({test_support::rect_size(0, 0, 6, 4), std::make_shared<geom::Circle>(geom::Pt{3, 2}, 0.5),
+                    test_support::rect_size(8, 0, 2, 2), test_support::rect_size(8, 0, 2, 2)});
         // The session's own autosave file, written once before.
         w->files->do_autosave();
         test_support::finish_job(w->files->autosaving);
@@ -101,10 +102,6 @@ protected:
         WindowTest::TearDown();
     }
 
-    static geom::EntityPtr rect(double x, double y, double wd, double ht) {
-        return std::make_shared<geom::Poly>(std::vector<geom::Pt>{{x, y}, {x + wd, y}, {x + wd, y + ht}, {x, y + ht}},
-                                            std::nullopt, true);
-    }
     QString at(const char* name) const { return folder + "/" + name; }
     static void write(const QString& path) {
         QFile f(path);

@@ -10,6 +10,7 @@
 #include "window_fixture.h"
 #include "zorncad/commands/ui/array_dialog.h"
 #include "zorncad/window/tool_factory.h"
+#include "support/shapes.h"
 
 namespace zorncad::window::testing {
 namespace {
@@ -19,15 +20,11 @@ protected:
     void SetUp() override {
         WindowTest::SetUp();
         w->tool_maker = [](const QString& name, canvas::Canvas& cv) { return make_tool(name, cv); };
-        a = square(0, 0);
-        b = square(1, 1);
+        a = test_support::rect_size(0, 0, 2, 2);
+        b = test_support::rect_size(1, 1, 2, 2);
         w->doc.add({a, b});
         w->doc.undo_stack.clear();
         w->canvas->set_selection({a->id, b->id});
-    }
-    static std::shared_ptr<geom::Poly> square(double x, double y) {
-        return std::make_shared<geom::Poly>(std::vector<geom::Pt>{{x, y}, {x + 2, y}, {x + 2, y + 2}, {x, y + 2}},
-                                            std::nullopt, true);
     }
     void trigger(const QString& label) {
         QAction* act = w->actions_by_name.at(label);

@@ -5,7 +5,7 @@
 #include <QCoreApplication>
 
 #include "window_fixture.h"
-#include "zorncad/generators/shapes/shapes.h"
+#include "zorncad/generators/common/shapes.h"
 
 namespace zorncad::window::testing {
 namespace {
@@ -18,8 +18,8 @@ TEST_F(WindowTest, EveryActionRunsOnceWithEveryQuestionDeclined) {
         if (name == QStringLiteral("Exit")) continue;
         SCOPED_TRACE(name.toStdString());
         if (w->doc.entities.size() < 2)
-            w->doc.add({generators::shapes::rect_poly({0, 0}, {4, 3}, 0.0, "0"),
-                        generators::shapes::rect_poly({1, 1}, {2, 2}, 0.0, "0")});
+            w->doc.add({generators::common::rect_poly({0, 0}, {4, 3}, 0.0, "0"),
+                        generators::common::rect_poly({1, 1}, {2, 2}, 0.0, "0")});
         w->canvas->select_all();
         action->trigger();
         QCoreApplication::processEvents();

@@ -11,7 +11,7 @@
 #include "zorncad/catalog/ui/catalog_save_dialog.h"
 #include "zorncad/dialogs/prompter.h"
 #include "zorncad/document/document.h"
-#include "zorncad/generators/decorative/customer_art.h"
+#include "zorncad/generators/common/customer_art.h"
 #include "zorncad/platform/folders.h"
 
 namespace zorncad::catalog::ui {
@@ -51,7 +51,7 @@ void CatalogDialog::add_customer() {
     for (const QString& file : files) {
         std::vector<geom::EntityPtr> copies;
         try {
-            for (const geom::EntityPtr& e : *generators::decorative::load_customer_entities(file.toStdString()))
+            for (const geom::EntityPtr& e : *generators::common::load_customer_entities(file.toStdString()))
                 copies.push_back(e->copy());
         } catch (const std::exception& e) {
             prompter_.warning(QStringLiteral("Catalog"),

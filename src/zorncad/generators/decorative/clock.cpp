@@ -12,11 +12,14 @@
 #include "geom/regions/region_transform.h"
 #include "geom/regions/regions.h"
 #include "geom/regions/thin_areas.h"
-#include "zorncad/generators/clipart/clipart_table.h"
+#include "zorncad/generators/common/clipart/clipart_table.h"
 #include "zorncad/generators/decorative/art_regions.h"
-#include "zorncad/generators/decorative/metal.h"
+#include "zorncad/generators/common/metal.h"
+#include "zorncad/generators/common/part_geometry.h"
 
 namespace zorncad::generators::decorative {
+
+using geom::Pt;
 
 namespace {
 
@@ -108,7 +111,7 @@ Numerals place_numerals(const std::array<std::string, 12>& labels, const ClockSp
 // The art, D * art_frac tall, its box centred on (0, y); nothing without art.
 std::optional<geos::Geometry> centre_art(const ClockSpec& spec, double y) {
     if (spec.art.empty()) return std::nullopt;
-    const geos::Geometry art = clipart::clipart_region(spec.art, spec.D * spec.art_frac);
+    const geos::Geometry art = common::clipart::clipart_region(spec.art, spec.D * spec.art_frac);
     const base::Box b = art.bounds();
     return geom::transformed_region(art, Affine::translate(-(b.x0 + b.x1) / 2, y - (b.y0 + b.y1) / 2));
 }
@@ -118,14 +121,15 @@ geos::Geometry open_ring(const geos::GeomRef& face, const Numerals& nums, const 
     const double rim_mid = R - spec.rim_w / 2;
     const double sw = std::max(0.6 * spec.rim_w, 0.3);
     std::vector<geos::Geometry> parts;
-    parts.push_back(geos::difference(face, disc({0, 0}, R - spec.rim_w, 256)));
-    parts.push_back(disc({0, 0}, std::max(0.75, 0.07 * spec.D), 96));
-    for (const double deg : {45.0, 135.0, 225.0, 315.0}) parts.push_back(strip({0, 0}, polar(rim_mid, deg), sw));
+    parts.push_back(geos::difference(face, common::disc({0, 0}, R - spec.rim_w, 256)));
+    parts.push_back(common::disc({0, 0}, std::max(0.75, 0.07 * spec.D), 96));
+    for (const double deg : {45.0, 135.0, 225.0, 315.0})
+        parts.push_back(common::strip({0, 0}, polar(rim_mid, deg), sw));
     for (const geos::Geometry& n : nums.regions) {
         const Pt c = *geos::centroid(n);
-        parts.push_back(strip(c, polar(rim_mid, std::atan2(c.y, c.x) * 180.0 / std::numbers::pi), 0.9 * sw));
+        parts.push_back(common::strip(c, polar(rim_mid, std::atan2(c.y, c.x) * 180.0 / std::numbers::pi), 0.9 * sw));
     }
-    for (const geos::Geometry& n : nums.regions) parts.push_back(grown(n, NUMERAL_GROWTH));
+    for (const geos::Geometry& n : nums.regions) parts.push_back(common::grown(n, NUMERAL_GROWTH));
     if (std::optional<geos::Geometry> art = centre_art(spec, -0.42 * R)) parts.push_back(std::move(*art));
     return geom::polys_only(geos::intersection(geos::unary_union(std::move(parts)), face));
 }
@@ -144,7 +148,7 @@ std::optional<HangHole> hang_hole(const ClockSpec& spec) {
 // A radial tick: a strip `width` wide on angle `deg` from radius r1 out to r0.
 struct Tick {
     double deg, r1, r0, width;
-    geos::Geometry shape() const { return strip(polar(r1, deg), polar(r0, deg), width); }
+    geos::Geometry shape() const { return common::strip(polar(r1, deg), polar(r0, deg), width); }
 };
 
 // Minute tick k (0 to 59, 12 o'clock first) at its full length.
@@ -196,8 +200,9 @@ std::optional<geos::Geometry> clear_tick(const Tick& t, const geos::GeomRef& kee
 // TICK_CLEARANCE.
 geos::Geometry tick_keep_out(const Numerals& nums, const ClockSpec& spec) {
     std::vector<geos::Geometry> keep;
-    for (const geos::Geometry& n : nums.regions) keep.push_back(grown(n, TICK_CLEARANCE));
-    if (const std::optional<HangHole> h = hang_hole(spec)) keep.push_back(disc(h->c, h->d / 2 + TICK_CLEARANCE));
+    for (const geos::Geometry& n : nums.regions) keep.push_back(common::grown(n, TICK_CLEARANCE));
+    if (const std::optional<HangHole> h = hang_hole(spec))
+        keep.push_back(common::disc(h->c, h->d / 2 + TICK_CLEARANCE));
     return geos::unary_union(std::move(keep));
 }
 
@@ -213,7 +218,7 @@ geos::Geometry solid_face(const geos::GeomRef& face, const Numerals& nums, bool 
     }
     if (std::optional<geos::Geometry> art = centre_art(spec, -0.4 * spec.D / 2)) {
         const geos::Geometry zone =
-            geos::difference(disc({0, 0}, nums.r_num - 0.9 * nums.nh), disc({0, 0}, 3 * spec.center_d));
+            geos::difference(common::disc({0, 0}, nums.r_num - 0.9 * nums.nh), common::disc({0, 0}, 3 * spec.center_d));
         cuts.push_back(geom::polys_only(geos::intersection(*art, zone)));
     }
     return geos::difference(face, geos::unary_union(std::move(cuts)));
@@ -230,17 +235,17 @@ std::vector<geom::EntityPtr> make_clock(const ClockSpec& spec) {
     const bool numbered = !labels[0].empty();
     const Numerals nums = place_numerals(labels, spec, open);
 
-    const geos::Geometry face = disc({0, 0}, R, 256);
+    const geos::Geometry face = common::disc({0, 0}, R, 256);
     geos::Geometry metal = open ? open_ring(face, nums, spec) : solid_face(face, nums, numbered, spec);
     if (spec.center_d > 0) {
-        const geos::Geometry collar = disc({0, 0}, spec.center_d / 2 + SHAFT_COLLAR, 64);
+        const geos::Geometry collar = common::disc({0, 0}, spec.center_d / 2 + SHAFT_COLLAR, 64);
         metal = geos::union_of(geos::difference(metal, collar), collar);
     }
     const double bridge_w = open ? std::max(spec.bridge_w, 0.4 * spec.rim_w) : spec.bridge_w;
     std::vector<geom::EntityPtr> out;
-    for (auto& ring : finish_metal(metal, bridge_w, spec.layer, !open)) out.push_back(std::move(ring));
-    if (spec.center_d > 0) out.push_back(hole({0, 0}, spec.center_d, spec.layer));
-    if (const std::optional<HangHole> h = hang_hole(spec)) out.push_back(hole(h->c, h->d, spec.layer));
+    for (auto& ring : common::finish_metal(metal, bridge_w, spec.layer, !open)) out.push_back(std::move(ring));
+    if (spec.center_d > 0) out.push_back(common::hole({0, 0}, spec.center_d, spec.layer));
+    if (const std::optional<HangHole> h = hang_hole(spec)) out.push_back(common::hole(h->c, h->d, spec.layer));
     return out;
 }
 

@@ -11,11 +11,14 @@
 #include "geom/core/affine.h"
 #include "geom/regions/region_entities.h"
 #include "geom/regions/region_transform.h"
-#include "zorncad/generators/decorative/customer_art.h"
-#include "zorncad/generators/decorative/metal.h"
-#include "zorncad/generators/signs/sign_outline.h"
+#include "zorncad/generators/common/customer_art.h"
+#include "zorncad/generators/common/metal.h"
+#include "zorncad/generators/common/part_geometry.h"
+#include "zorncad/generators/common/sign_outline.h"
 
 namespace zorncad::generators::decorative {
+
+using geom::Pt;
 
 namespace {
 
@@ -48,7 +51,7 @@ void check_spec(const BrightnessGrid& gray, const DotPortraitSpec& spec) {
 
 // The customer's outline with every hole filled, W wide, its box from (0, 0).
 geos::Geometry customer_blank(const std::string& path, double W) {
-    const geos::Geometry solid = filled(file_art_region(path, OUTLINE_READ_HEIGHT));
+    const geos::Geometry solid = common::filled(common::file_art_region(path, OUTLINE_READ_HEIGHT));
     const base::Box b = solid.bounds();
     const double s = W / std::max(b.x1 - b.x0, MIN_EXTENT);
     return geom::transformed_region(solid, geom::Affine::translate(-b.x0 * s, -b.y0 * s) * geom::Affine::scale(s));
@@ -70,7 +73,7 @@ Plate make_plate(const BrightnessGrid& gray, double W, const DotPortraitSpec& sp
     }
     if (!(plate.img_w > 0) || !(plate.img_h > 0)) throw base::ValueError("The border leaves no room for the picture.");
     if (spec.outline_file.empty())
-        plate.blank = signs::sign_outline(spec.shape == "Circle" ? "Oval" : spec.shape, W, plate.H, spec.radius);
+        plate.blank = common::sign_outline(spec.shape == "Circle" ? "Oval" : spec.shape, W, plate.H, spec.radius);
     return plate;
 }
 
@@ -101,11 +104,11 @@ std::vector<geom::EntityPtr> hanging_holes(const Plate& plate, double W, const D
     const std::vector<double> xs = plate.shape == "Oval" || plate.shape == "Circle"
                                        ? std::vector<double>{W * 0.5}
                                        : std::vector<double>{HANG_INSET * spec.margin, W - HANG_INSET * spec.margin};
-    const geos::Geometry room = grown(plate.blank, -spec.hang_d);
+    const geos::Geometry room = common::grown(plate.blank, -spec.hang_d);
     std::vector<geom::EntityPtr> out;
     for (const double x : xs) {
         const Pt c{x, plate.H - HANG_DROP * spec.margin};
-        if (geos::contains(room, geos::point(c))) out.push_back(hole(c, spec.hang_d, spec.layer));
+        if (geos::contains(room, geos::point(c))) out.push_back(common::hole(c, spec.hang_d, spec.layer));
     }
     return out;
 }
@@ -126,7 +129,7 @@ DotPortrait make_dot_portrait(const BrightnessGrid& gray, double W, const DotPor
     const double y_off = (plate.H - (rows - 1) * dy) / 2;
     const double pic_x0 = (W - plate.img_w) / 2;
     const double pic_y0 = (plate.H - plate.img_h) / 2;
-    const geos::PreparedGeometry zone(grown(plate.blank, -HOLE_ZONE_INSET * spec.margin));
+    const geos::PreparedGeometry zone(common::grown(plate.blank, -HOLE_ZONE_INSET * spec.margin));
 
     DotPortrait out;
     for (const auto& ring : geom::region_to_entities(plate.blank, spec.layer)) out.entities.push_back(ring);
@@ -138,8 +141,8 @@ DotPortrait make_dot_portrait(const BrightnessGrid& gray, double W, const DotPor
             const double u = (x - pic_x0) / plate.img_w;
             if (u < 0 || u > 1) continue;
             const double d = hole_size(detail::_sample(gray, u, v), spec, dmin, dmax);
-            if (d <= 0 || !zone.contains(disc({x, y}, d / 2 + spec.min_web, FIT_DISC_SEGS))) continue;
-            out.entities.push_back(hole({x, y}, d, spec.layer));
+            if (d <= 0 || !zone.contains(common::disc({x, y}, d / 2 + spec.min_web, FIT_DISC_SEGS))) continue;
+            out.entities.push_back(common::hole({x, y}, d, spec.layer));
             ++out.info.holes;
         }
     }

@@ -10,12 +10,14 @@
 #include "geom/regions/region_entities.h"
 #include "geom/regions/region_transform.h"
 #include "geom/regions/regions.h"
-#include "zorncad/generators/decorative/metal.h"
+#include "zorncad/generators/common/metal.h"
 #include "zorncad/generators/decorative/standoff_spots.h"
-#include "zorncad/generators/signs/complete_sign.h"
-#include "zorncad/generators/signs/sign_outline.h"
+#include "zorncad/generators/common/sign_outline.h"
+#include "zorncad/generators/common/closed_only.h"
 
 namespace zorncad::generators::decorative {
+
+using geom::Pt;
 
 namespace {
 
@@ -38,8 +40,8 @@ double dist(Pt a, Pt b) { return std::hypot(b.x - a.x, b.y - a.y); }
 // The plate behind the art (whose filled silhouette is `solid`), around it.
 geos::Geometry backer_plate(const geos::GeomRef& solid, const LayeredSignSpec& spec) {
     if (spec.backer_shape.starts_with("Outline")) {
-        const geos::Geometry plate = filled(grown(solid, spec.margin));
-        return connect_pieces(plate, std::max(spec.margin, MIN_BACKER_BRIDGE));
+        const geos::Geometry plate = common::filled(common::grown(solid, spec.margin));
+        return common::connect_pieces(plate, std::max(spec.margin, MIN_BACKER_BRIDGE));
     }
     const std::string& kind = spec.backer_shape;
     if (kind != "Rectangle" && kind != "Rounded rectangle" && kind != "Oval")
@@ -51,7 +53,7 @@ geos::Geometry backer_plate(const geos::GeomRef& solid, const LayeredSignSpec& s
         W *= OVAL_GROWTH;
         H *= OVAL_GROWTH;
     }
-    const geos::Geometry blank = signs::sign_outline(kind, W, H, spec.radius);
+    const geos::Geometry blank = common::sign_outline(kind, W, H, spec.radius);
     const base::Box bb = blank.bounds();
     return geom::transformed_region(blank, geom::Affine::translate((b.x0 + b.x1) / 2 - (bb.x0 + bb.x1) / 2,
                                                                    (b.y0 + b.y1) / 2 - (bb.y0 + bb.y1) / 2));
@@ -67,8 +69,8 @@ std::vector<Pt> mount_spots(const geos::GeomRef& back, const geos::GeomRef& soli
                         {b.x0 + ins, b.y0 + ins},
                         {b.x1 - ins, b.y0 + ins},
                         {(b.x0 + b.x1) / 2, b.y1 - ins}};
-    const geos::Geometry safe = grown(back, -(spec.mount_d / 2 + MOUNT_RIM));
-    const geos::Geometry keep_out = grown(solid, spec.mount_d);
+    const geos::Geometry safe = common::grown(back, -(spec.mount_d / 2 + MOUNT_RIM));
+    const geos::Geometry keep_out = common::grown(solid, spec.mount_d);
     const geos::Geometry free = geos::difference(safe, keep_out);
     const double max_pull = std::max(2 * spec.margin, MIN_MOUNT_PULL);
     std::vector<Pt> used;
@@ -100,7 +102,7 @@ std::vector<geom::EntityPtr> spacer_rings(std::size_t n, const base::Box& art, c
         auto ring = std::make_shared<geom::Circle>(c, spec.spacer_od / 2, spec.front_layer);
         ring->cut = "outside";
         out.push_back(std::move(ring));
-        out.push_back(hole(c, spec.standoff_d, spec.front_layer));
+        out.push_back(common::hole(c, spec.standoff_d, spec.front_layer));
     }
     return out;
 }
@@ -108,7 +110,7 @@ std::vector<geom::EntityPtr> spacer_rings(std::size_t n, const base::Box& art, c
 }  // namespace
 
 LayeredSign make_layered_sign(const std::vector<geom::EntityPtr>& ents, const LayeredSignSpec& spec) {
-    const std::optional<geom::Region> reg = geom::region_of(signs::closed_only(ents));
+    const std::optional<geom::Region> reg = geom::region_of(common::closed_only(ents));
     if (!reg || reg->is_empty()) return {};
 
     LayeredSignInfo info;
@@ -125,9 +127,9 @@ LayeredSign make_layered_sign(const std::vector<geom::EntityPtr>& ents, const La
 
     LayeredSign out;
     for (const auto& ring : geom::region_to_entities(*reg, spec.front_layer)) out.front.push_back(ring);
-    for (const Pt s : spots) out.front.push_back(hole(s, spec.standoff_d, spec.front_layer));
+    for (const Pt s : spots) out.front.push_back(common::hole(s, spec.standoff_d, spec.front_layer));
 
-    const geos::Geometry solid = filled(*reg);
+    const geos::Geometry solid = common::filled(*reg);
     const base::Box art = solid.bounds();
     const geos::Geometry back = backer_plate(solid, spec);
     const base::Box bb = back.bounds();
@@ -137,8 +139,8 @@ LayeredSign make_layered_sign(const std::vector<geom::EntityPtr>& ents, const La
     // Built where the front is, so its holes line up, then set beside the art.
     const geos::Geometry beside = geom::transformed_region(back, geom::Affine::translate(dx, 0));
     for (const auto& ring : geom::region_to_entities(beside, spec.back_layer)) out.backer.push_back(ring);
-    for (const Pt s : spots) out.backer.push_back(hole({s.x + dx, s.y}, spec.standoff_d, spec.back_layer));
-    for (const Pt m : mounts) out.backer.push_back(hole({m.x + dx, m.y}, spec.mount_d, spec.back_layer));
+    for (const Pt s : spots) out.backer.push_back(common::hole({s.x + dx, s.y}, spec.standoff_d, spec.back_layer));
+    for (const Pt m : mounts) out.backer.push_back(common::hole({m.x + dx, m.y}, spec.mount_d, spec.back_layer));
 
     out.spacers = spacer_rings(spots.size(), art, spec);
     info.mounts = static_cast<int>(mounts.size());

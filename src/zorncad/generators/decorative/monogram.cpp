@@ -12,11 +12,12 @@
 #include "geos/ops.h"
 #include "geom/core/affine.h"
 #include "geom/regions/region_transform.h"
-#include "zorncad/generators/clipart/clipart_table.h"
+#include "zorncad/generators/common/clipart/clipart_table.h"
 #include "zorncad/generators/decorative/art_regions.h"
-#include "zorncad/generators/decorative/metal.h"
-#include "zorncad/generators/signs/sign_outline.h"
-#include "zorncad/generators/signs/text_fit.h"
+#include "zorncad/generators/common/metal.h"
+#include "zorncad/generators/common/part_geometry.h"
+#include "zorncad/generators/common/sign_outline.h"
+#include "zorncad/generators/common/text_fit.h"
 
 namespace zorncad::generators::decorative {
 
@@ -64,7 +65,7 @@ std::string initial_of(const std::string& initial) {
 }
 
 geos::Geometry rounded_box(double x0, double y0, double x1, double y1, double r, int quad_segs) {
-    return grown(grown(geos::box(x0, y0, x1, y1), -r), r, quad_segs);
+    return common::grown(common::grown(geos::box(x0, y0, x1, y1), -r), r, quad_segs);
 }
 
 Layout split_letter(geos::Geometry letter, double D, const MonogramSpec& spec) {
@@ -77,7 +78,7 @@ Layout split_letter(geos::Geometry letter, double D, const MonogramSpec& spec) {
     const double rr = std::min(SPLIT_BAND_ROUND * bh, SPLIT_BAND_MAX_ROUND);
     geos::Geometry band = rounded_box(-bw / 2, -bh / 2, bw / 2, bh / 2, rr, 32);
     Layout out;
-    out.text_area = grown(band, -std::max(TEXT_INSET * bh, MIN_TEXT_INSET));
+    out.text_area = common::grown(band, -std::max(TEXT_INSET * bh, MIN_TEXT_INSET));
     out.parts.push_back(std::move(letter));
     out.parts.push_back(std::move(band));
     return out;
@@ -105,16 +106,16 @@ geos::Geometry shrunk_into(geos::Geometry g, const geos::GeomRef& room, base::Pt
 geos::Geometry frame_outer(double D, const std::string& frame) {
     if (frame == "Rounded square") return rounded_box(-D / 2, -D / 2, D / 2, D / 2, SQUARE_CORNER * D, 48);
     if (frame == "Shield") {
-        const geos::Geometry sh = signs::sign_outline("Shield", D, SHIELD_HEIGHT * D, 0);
+        const geos::Geometry sh = common::sign_outline("Shield", D, SHIELD_HEIGHT * D, 0);
         return geom::transformed_region(sh, Affine::translate(-D / 2, -SHIELD_HEIGHT * D / 2));
     }
-    return disc({0, 0}, D / 2, 128);
+    return common::disc({0, 0}, D / 2, 128);
 }
 
 Layout framed(geos::Geometry letter, double D, const MonogramSpec& spec) {
     const double rw = spec.ring_w;
     const geos::Geometry outer = frame_outer(D, spec.frame);
-    const geos::Geometry inner = grown(outer, -rw);
+    const geos::Geometry inner = common::grown(outer, -rw);
     if (!(rw < D / 2) || inner.is_empty())
         throw base::ValueError(NO_ROOM);
     const base::Box ib = inner.bounds();
@@ -123,15 +124,15 @@ Layout framed(geos::Geometry letter, double D, const MonogramSpec& spec) {
     Layout out;
     out.parts.push_back(geos::difference(outer, inner));
     const base::Pt centre{(ib.x0 + ib.x1) / 2, cy};
-    const geos::Geometry room = grown(inner, -std::max(MIN_LETTER_CLEAR, LETTER_CLEAR_SHARE * rw));
+    const geos::Geometry room = common::grown(inner, -std::max(MIN_LETTER_CLEAR, LETTER_CLEAR_SHARE * rw));
     out.parts.push_back(shrunk_into(detail::_fit_reg(letter, LETTER_WIDTH_SHARE * (ib.x1 - ib.x0),
                                                      LETTER_HEIGHT_SHARE * (ib.y1 - ib.y0), centre.x, centre.y),
                                     room, centre));
-    out.parts.push_back(
-        geos::intersection(geos::box(ib.x0 - rw / 2, cy - bh / 2, ib.x1 + rw / 2, cy + bh / 2), grown(outer, -rw / 3)));
+    out.parts.push_back(geos::intersection(geos::box(ib.x0 - rw / 2, cy - bh / 2, ib.x1 + rw / 2, cy + bh / 2),
+                                           common::grown(outer, -rw / 3)));
     const geos::Geometry strip_in =
-        geos::intersection(geos::box(ib.x0, cy - bh / 2, ib.x1, cy + bh / 2), grown(inner, -0.6 * rw));
-    out.text_area = grown(strip_in, -std::max(TEXT_INSET * bh, MIN_TEXT_INSET));
+        geos::intersection(geos::box(ib.x0, cy - bh / 2, ib.x1, cy + bh / 2), common::grown(inner, -0.6 * rw));
+    out.text_area = common::grown(strip_in, -std::max(TEXT_INSET * bh, MIN_TEXT_INSET));
     return out;
 }
 
@@ -139,7 +140,7 @@ Layout framed(geos::Geometry letter, double D, const MonogramSpec& spec) {
 // there is no text to cut.
 std::optional<geos::Geometry> lettering(const geos::GeomRef& area, const MonogramSpec& spec) {
     if (area.is_empty() || (spec.name.empty() && spec.est.empty())) return std::nullopt;
-    signs::TextLines lines;
+    common::TextLines lines;
     const QString name = QString::fromStdString(spec.name).trimmed();
     const QString est = QString::fromStdString(spec.est).trimmed();
     if (!name.isEmpty()) lines.push_back({name.toStdString(), 1.0});
@@ -147,12 +148,12 @@ std::optional<geos::Geometry> lettering(const geos::GeomRef& area, const Monogra
     const std::string& family = spec.name_family.empty() ? spec.family : spec.name_family;
     const std::string& style = spec.name_style.empty() ? spec.style : spec.name_style;
     const base::Box tb = area.bounds();
-    const signs::Texts texts =
-        signs::transformed_texts(signs::fit_text_lines(lines, family, style, tb.x1 - tb.x0, tb.y1 - tb.y0, LINE_GAP),
-                                 Affine::translate(tb.x0, tb.y0));
+    const common::Texts texts =
+        common::transformed_texts(common::fit_text_lines(lines, family, style, tb.x1 - tb.x0, tb.y1 - tb.y0, LINE_GAP),
+                                  Affine::translate(tb.x0, tb.y0));
     const std::optional<base::Pt> c = geos::centroid(area);
     if (texts.empty() || !c) return std::nullopt;
-    return signs::shrink_into(texts, area, *c, MAX_TEXT_SHRINKS).outline;
+    return common::shrink_into(texts, area, *c, MAX_TEXT_SHRINKS).outline;
 }
 
 }  // namespace
@@ -162,7 +163,7 @@ std::vector<std::shared_ptr<geom::Poly>> make_monogram(const MonogramSpec& spec)
     if (!(D > 0)) throw base::ValueError("The monogram size must be above 0.");
     std::optional<geos::Geometry> letter;
     if (!spec.art.empty()) {
-        letter = clipart::clipart_region(spec.art, ART_START_HEIGHT);
+        letter = common::clipart::clipart_region(spec.art, ART_START_HEIGHT);
     } else {
         letter = detail::_text_reg(initial_of(spec.initial), spec.family, spec.style);
     }
@@ -173,7 +174,7 @@ std::vector<std::shared_ptr<geom::Poly>> make_monogram(const MonogramSpec& spec)
     geos::Geometry metal = geos::unary_union(std::move(layout.parts));
     if (const std::optional<geos::Geometry> text = lettering(layout.text_area, spec))
         metal = geos::difference(metal, *text);
-    return finish_metal(metal, spec.bridge_w, spec.layer);
+    return common::finish_metal(metal, spec.bridge_w, spec.layer);
 }
 
 }  // namespace zorncad::generators::decorative

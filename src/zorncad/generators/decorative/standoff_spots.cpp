@@ -7,9 +7,11 @@
 #include "geos/build.h"
 #include "geos/ops.h"
 #include "geom/regions/regions.h"
-#include "zorncad/generators/decorative/metal.h"
+#include "zorncad/generators/common/metal.h"
 
 namespace zorncad::generators::decorative {
+
+using geom::Pt;
 
 namespace {
 
@@ -40,7 +42,7 @@ Pt pole(const geos::GeomRef& polygon) {
     const Pt best = *geos::pole_of_inaccessibility(polygon, POLE_TOLERANCE);
     const std::optional<Pt> c = geos::centroid(polygon);
     if (!c || !geos::contains(polygon, geos::point(*c))) return best;
-    const geos::Geometry edge = boundary_lines(polygon);
+    const geos::Geometry edge = common::boundary_lines(polygon);
     const double clearance = geos::distance(edge, geos::point(best));
     return geos::distance(edge, geos::point(*c)) >= clearance - POLE_TOLERANCE ? *c : best;
 }
@@ -48,7 +50,7 @@ Pt pole(const geos::GeomRef& polygon) {
 }  // namespace
 
 std::vector<Pt> detail::_hole_spots_in(const geos::GeomRef& piece, double d, double edge, double two_if_long) {
-    const geos::Geometry ok = grown(piece, -(d / 2 + edge));
+    const geos::Geometry ok = common::grown(piece, -(d / 2 + edge));
     if (ok.is_empty()) return {};
 
     const geos::Geometry rect = geos::minimum_rotated_rectangle(piece);

@@ -9,11 +9,11 @@
 #include "geos/build.h"
 #include "geos/ops.h"
 #include "geom/regions/region_entities.h"
-#include "zorncad/generators/decorative/metal.h"
+#include "zorncad/generators/common/metal.h"
 #include "zorncad/generators/fabrication/bolt_holes.h"
-#include "zorncad/generators/parts/argument_checks.h"
-#include "zorncad/generators/parts/part_geometry.h"
-#include "zorncad/generators/shapes/shapes.h"
+#include "zorncad/generators/common/argument_checks.h"
+#include "zorncad/generators/common/part_geometry.h"
+#include "zorncad/generators/common/shapes.h"
 
 namespace zorncad::generators::fabrication {
 
@@ -71,7 +71,7 @@ double spread(int i, int n, double e, double length) {
 
 Layout base_plate(const BracketSpec& s, double e) {
     Layout out;
-    add_region(out, parts::rounded_box(0, 0, s.W, s.H, s.radius, PLATE_QUAD_SEGS), s.layer);
+    add_region(out, common::rounded_box(0, 0, s.W, s.H, s.radius, PLATE_QUAD_SEGS), s.layer);
     const double W = s.W, H = s.H;
     switch (s.holes_n) {
     case 4: out.spots = {{e, e}, {W - e, e}, {e, H - e}, {W - e, H - e}}; break;
@@ -84,7 +84,7 @@ Layout base_plate(const BracketSpec& s, double e) {
     }
     if (s.column > 0) {
         const double c = s.column / 2;
-        out.entities.push_back(shapes::rect_poly({W / 2 - c, H / 2 - c}, {W / 2 + c, H / 2 + c}, 0.0, "MARK"));
+        out.entities.push_back(common::rect_poly({W / 2 - c, H / 2 - c}, {W / 2 + c, H / 2 + c}, 0.0, "MARK"));
     }
     return out;
 }
@@ -106,14 +106,14 @@ Layout gusset(const BracketSpec& s) {
     if (s.holes_n > 0) {
         const double r_in = W * H / (W + H + std::hypot(W, H));
         // The hole is as wide as the inscribed circle's radius, centred on it.
-        if (r_in > MIN_LIGHTENING_RADIUS) out.entities.push_back(decorative::hole({r_in, r_in}, r_in, s.layer));
+        if (r_in > MIN_LIGHTENING_RADIUS) out.entities.push_back(common::hole({r_in, r_in}, r_in, s.layer));
     }
     return out;
 }
 
 Layout flat_plate(const BracketSpec& s, double e) {
     Layout out;
-    add_region(out, parts::rounded_box(0, 0, s.W, s.H, s.radius, PLATE_QUAD_SEGS), s.layer);
+    add_region(out, common::rounded_box(0, 0, s.W, s.H, s.radius, PLATE_QUAD_SEGS), s.layer);
     const int rows = std::max(s.rows, 1);
     const int cols = std::max(s.cols, 1);
     hole_count(static_cast<long long>(rows) * cols);
@@ -126,7 +126,7 @@ Layout flat_plate(const BracketSpec& s, double e) {
 Layout strap(const BracketSpec& s, double e, bool slotted) {
     const double L = s.W, w = s.H;
     Layout out;
-    add_region(out, parts::rounded_box(0, 0, L, w, std::min(s.radius, w / 2), STRAP_QUAD_SEGS), s.layer);
+    add_region(out, common::rounded_box(0, 0, L, w, std::min(s.radius, w / 2), STRAP_QUAD_SEGS), s.layer);
     const int n = hole_count(std::max(s.holes_n, 1));
     for (int i = 0; i < n; ++i) (slotted ? out.slots : out.spots).push_back({spread(i, n, e, L), w / 2});
     return out;
@@ -136,7 +136,7 @@ Layout weld_tab(const BracketSpec& s, double hd, double e_min, std::vector<std::
     const double r = s.W / 2;
     const double y_c = std::max(s.H - r, 0.01);
     Layout out;
-    add_region(out, geos::union_of(geos::box(0, 0, s.W, y_c), decorative::disc({r, y_c}, r, TAB_QUAD_SEGS)), s.layer);
+    add_region(out, geos::union_of(geos::box(0, 0, s.W, y_c), common::disc({r, y_c}, r, TAB_QUAD_SEGS)), s.layer);
     out.spots = {{r, y_c}};
     if (r - hd / 2 < TAB_METAL_RATIO * e_min) warn.push_back("not much metal around the hole - make the tab wider");
     return out;
@@ -148,7 +148,7 @@ Generated<BracketInfo> make_bracket(const BracketSpec& s) {
     const double hd = hole_size(s.bolt, s.fit);
     const double e_min = bolt_size(s.bolt).min_edge;
     for (const double v : {s.W, s.H, s.radius, s.clip, s.column, s.thickness, s.slot_len, s.edge.value_or(0.0)}) {
-        parts::finite(v, "A bracket size");
+        common::finite(v, "A bracket size");
     }
     const bool edge_given = s.edge && *s.edge != 0;
     double e = std::max(edge_given ? *s.edge : e_min, hd / 2 + MIN_METAL);
@@ -177,10 +177,10 @@ Generated<BracketInfo> make_bracket(const BracketSpec& s) {
         part = weld_tab(s, hd, e_min, warn);
     }
 
-    for (const Pt c : part.spots) part.entities.push_back(decorative::hole(c, hd, s.layer));
+    for (const Pt c : part.spots) part.entities.push_back(common::hole(c, hd, s.layer));
     for (const Pt c : part.slots) {
         geom::MutableEntityPtr slot =
-            shapes::slot_poly({c.x - s.slot_len / 2, c.y}, {c.x + s.slot_len / 2, c.y}, hd, s.layer);
+            common::slot_poly({c.x - s.slot_len / 2, c.y}, {c.x + s.slot_len / 2, c.y}, hd, s.layer);
         slot->cut = "inside";
         part.entities.push_back(std::move(slot));
     }

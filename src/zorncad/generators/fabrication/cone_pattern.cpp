@@ -7,7 +7,7 @@
 
 #include "geom/core/affine.h"
 #include "zorncad/generators/fabrication/working_diameter.h"
-#include "zorncad/generators/parts/argument_checks.h"
+#include "zorncad/generators/common/argument_checks.h"
 
 namespace zorncad::generators::fabrication {
 
@@ -45,10 +45,10 @@ std::shared_ptr<geom::Poly> detail::_sector(double R_out, double R_in, double th
 Generated<ConeOrCylinderInfo> cone_pattern(double D1, double D2, double h, double t, const std::string& mode,
                                            double pieces, const std::string& layer) {
     const double d1 = working_dia(D1, t, mode, "The big end's working diameter");
-    const double d2 = parts::finite(D2, "The small end diameter") > 0
+    const double d2 = common::finite(D2, "The small end diameter") > 0
                           ? working_dia(D2, t, mode, "The small end's working diameter")
                           : 0.0;
-    const double height = parts::finite(h, "The height");
+    const double height = common::finite(h, "The height");
     double R1 = d1 / 2;
     double R2 = d2 / 2;
     if (std::abs(R1 - R2) < SAME_RADIUS) {

@@ -13,12 +13,12 @@
 #include "geom/core/affine.h"
 #include "geom/regions/region_entities.h"
 #include "geom/regions/region_transform.h"
-#include "zorncad/generators/clipart/clipart_table.h"
-#include "zorncad/generators/decorative/customer_art.h"
-#include "zorncad/generators/decorative/metal.h"
+#include "zorncad/generators/common/clipart/clipart_table.h"
+#include "zorncad/generators/common/customer_art.h"
+#include "zorncad/generators/common/metal.h"
 #include "zorncad/generators/fabrication/working_diameter.h"
-#include "zorncad/generators/parts/argument_checks.h"
-#include "zorncad/generators/parts/part_geometry.h"
+#include "zorncad/generators/common/argument_checks.h"
+#include "zorncad/generators/common/part_geometry.h"
 
 namespace zorncad::generators::fabrication {
 
@@ -47,7 +47,7 @@ std::string shown(double v) { return base::format_g(v); }
 
 // The whole part of v, which must lie from 1 to `most`.
 int count_of(double v, long long most, std::string_view what) {
-    return static_cast<int>(parts::whole_part(v, 1, most, what));
+    return static_cast<int>(common::whole_part(v, 1, most, what));
 }
 
 void above_zero(double v, std::string_view what) {
@@ -58,7 +58,7 @@ void above_zero(double v, std::string_view what) {
 std::vector<std::string> picture_names(const std::vector<std::string>& arts) {
     std::vector<std::string> names;
     for (const std::string& art : arts) {
-        if (clipart::find_motif(art) || decorative::is_file_art(art)) names.push_back(art);
+        if (common::clipart::find_motif(art) || common::is_file_art(art)) names.push_back(art);
     }
     if (names.empty()) names.emplace_back(DEFAULT_RING_ART);
     return names;
@@ -74,7 +74,7 @@ geos::Geometry cut_outs(const FireRingSpec& s, double length, int pictures) {
     const std::vector<std::string> names = picture_names(s.arts);
     std::vector<geos::Geometry> art;
     for (std::size_t k = 0; k < std::min(names.size(), static_cast<std::size_t>(pictures)); ++k) {
-        geos::Geometry picture = clipart::clipart_region(names[k], art_h);
+        geos::Geometry picture = common::clipart::clipart_region(names[k], art_h);
         const double w = picture.bounds().x1 - picture.bounds().x0;
         if (w > SLOT_FILL * sp) picture = geom::transformed_region(picture, Affine::scale(SLOT_FILL * sp / w));
         art.push_back(std::move(picture));
@@ -89,7 +89,7 @@ geos::Geometry cut_outs(const FireRingSpec& s, double length, int pictures) {
         above_zero(s.hole_pitch, "The air hole spacing");
         const int m = count_of(std::max(length / s.hole_pitch, 1.0), MAX_AIR_HOLES, "Air holes");
         for (int i = 0; i < m; ++i) {
-            cuts.push_back(decorative::disc({(i + 0.5) * length / m, s.band / 2}, s.hole_d / 2, AIR_HOLE_QUAD_SEGS));
+            cuts.push_back(common::disc({(i + 0.5) * length / m, s.band / 2}, s.hole_d / 2, AIR_HOLE_QUAD_SEGS));
         }
     }
     return geos::unary_union(std::move(cuts));
@@ -103,7 +103,7 @@ std::array<Pt, 4> bolt_centres(double x0, double x1, double inset, double y0, do
 
 void add_holes(std::vector<geom::EntityPtr>& out, const std::array<Pt, 4>& centres, double d,
                const std::string& layer) {
-    for (const Pt c : centres) out.push_back(decorative::hole(c, d, layer));
+    for (const Pt c : centres) out.push_back(common::hole(c, d, layer));
 }
 
 void add_moved(std::vector<geom::EntityPtr>& out, const std::vector<geom::EntityPtr>& ents, double dx, double dy) {
@@ -114,7 +114,7 @@ void add_moved(std::vector<geom::EntityPtr>& out, const std::vector<geom::Entity
 
 Generated<FireRingInfo> make_fire_ring(const FireRingSpec& s) {
     for (const double v : {s.H, s.band, s.art_frac, s.hole_d, s.hole_pitch, s.max_len, s.splice_w, s.bolt_d, s.gap}) {
-        parts::finite(v, "A fire ring size");
+        common::finite(v, "A fire ring size");
     }
     const double mean_d = working_dia(s.D, s.t, s.mode);
     if (!(2 * s.band < s.H)) {
@@ -142,19 +142,19 @@ Generated<FireRingInfo> make_fire_ring(const FireRingSpec& s) {
         const geos::Geometry rect = geos::box(xs, 0, xe, s.H);
         const std::array<Pt, 4> centres = bolt_centres(xs, xe, inset, y0, s.H);
         std::vector<geos::Geometry> rings;
-        for (const Pt c : centres) rings.push_back(decorative::disc(c, s.bolt_d / 2 + BOLT_RING, BOLT_RING_QUAD_SEGS));
+        for (const Pt c : centres) rings.push_back(common::disc(c, s.bolt_d / 2 + BOLT_RING, BOLT_RING_QUAD_SEGS));
         const geos::Geometry keep = geos::unary_union(std::move(rings));
         const geos::Geometry piece =
             geos::union_of(geos::difference(geos::difference(rect, cuts), keep), geos::intersection(keep, rect));
         std::vector<geom::EntityPtr> section;
-        for (auto& poly : decorative::finish_metal(piece, BRIDGE_W, s.layer)) section.push_back(std::move(poly));
+        for (auto& poly : common::finish_metal(piece, BRIDGE_W, s.layer)) section.push_back(std::move(poly));
         add_holes(section, centres, s.bolt_d, s.layer);
         add_moved(out.entities, section, -xs, y);
         y -= s.H + s.gap;
     }
 
     std::vector<geom::EntityPtr> plate;
-    for (auto& poly : geom::region_to_entities(parts::rounded_box(0, 0, s.splice_w, s.H, SPLICE_CORNER), s.layer)) {
+    for (auto& poly : geom::region_to_entities(common::rounded_box(0, 0, s.splice_w, s.H, SPLICE_CORNER), s.layer)) {
         plate.push_back(std::move(poly));
     }
     add_holes(plate, bolt_centres(0, s.splice_w, inset, y0, s.H), s.bolt_d, s.layer);

@@ -9,8 +9,8 @@
 #include "base/errors.h"
 #include "base/numbers.h"
 #include "geom/core/arc_fit.h"
-#include "zorncad/generators/parts/argument_checks.h"
-#include "zorncad/generators/parts/part_geometry.h"
+#include "zorncad/generators/common/argument_checks.h"
+#include "zorncad/generators/common/part_geometry.h"
 
 namespace zorncad::generators::fabrication {
 
@@ -25,7 +25,7 @@ constexpr double MAX_BRANCH_ANGLE = 90.0;
 
 // The circumference of a pipe of outside diameter `od`, which must have one.
 double circumference(double od, std::string_view what) {
-    if (!(parts::finite(od, what) > 0)) {
+    if (!(common::finite(od, what) > 0)) {
         throw base::ValueError(std::string(what) + " must be above 0: " + base::format_g(od) + ".");
     }
     return std::numbers::pi * od;
@@ -33,7 +33,7 @@ double circumference(double od, std::string_view what) {
 
 // The n + 1 sample positions round a circumference C, both ends at the seam.
 std::vector<double> wrap_positions(double C, int n) {
-    parts::whole_part(n, 1, MAX_WRAP_DIVISIONS, "Divisions");
+    common::whole_part(n, 1, MAX_WRAP_DIVISIONS, "Divisions");
     std::vector<double> xs(static_cast<std::size_t>(n) + 1);
     for (int i = 0; i <= n; ++i) xs[static_cast<std::size_t>(i)] = C * i / n;
     return xs;
@@ -53,8 +53,8 @@ std::shared_ptr<geom::Poly> detail::_curve_poly(const std::vector<double>& xs, c
 Generated<MiterInfo> miter_template(double OD, double angle_deg, double length, int n, const std::string& layer) {
     const double C = circumference(OD, "The pipe OD");
     const double r = OD / 2;
-    const double k = std::tan(parts::radians(parts::finite(angle_deg, "The miter angle"))) * r;
-    parts::finite(length, "The template length");
+    const double k = std::tan(common::radians(common::finite(angle_deg, "The miter angle"))) * r;
+    common::finite(length, "The template length");
     const std::vector<double> xs = wrap_positions(C, n);
     std::vector<double> ys;
     ys.reserve(xs.size());
@@ -70,11 +70,11 @@ Generated<MiterInfo> miter_template(double OD, double angle_deg, double length, 
 Generated<SaddleInfo> saddle_template(double branch_OD, double header_OD, double angle_deg, double length, int n,
                                       const std::string& layer) {
     const double C = circumference(branch_OD, "The branch OD");
-    const double R = parts::finite(header_OD, "The header OD") / 2;
+    const double R = common::finite(header_OD, "The header OD") / 2;
     const double r = std::min(branch_OD / 2, R);
-    const double b = parts::radians(
-        std::max(MIN_BRANCH_ANGLE, std::min(MAX_BRANCH_ANGLE, parts::finite(angle_deg, "The branch angle"))));
-    parts::finite(length, "The template length");
+    const double b = common::radians(
+        std::max(MIN_BRANCH_ANGLE, std::min(MAX_BRANCH_ANGLE, common::finite(angle_deg, "The branch angle"))));
+    common::finite(length, "The template length");
     const std::vector<double> xs = wrap_positions(C, n);
     // Minus the distance along the branch axis from where the axes meet to
     // where each branch line meets the header's outside.

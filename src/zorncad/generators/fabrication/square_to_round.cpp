@@ -12,8 +12,8 @@
 #include "geom/entities/entity_line.h"
 #include "geom/entities/entity_poly.h"
 #include "zorncad/generators/fabrication/strip_unfolding.h"
-#include "zorncad/generators/parts/argument_checks.h"
-#include "zorncad/generators/parts/part_geometry.h"
+#include "zorncad/generators/common/argument_checks.h"
+#include "zorncad/generators/common/part_geometry.h"
 
 namespace zorncad::generators::fabrication {
 
@@ -39,7 +39,7 @@ struct Transition {
     // Angles that print alike to four decimals are one vertex.
     static std::string top_key(double deg) { return "t" + base::format_fixed(deg, 4); }
     StripVertex top(double deg) const {
-        const double a = parts::radians(deg);
+        const double a = common::radians(deg);
         return {top_key(deg), {r * std::cos(a), r * std::sin(a), h}};
     }
     StripVertex corner(int i) const {
@@ -65,9 +65,9 @@ struct Transition {
 }  // namespace
 
 Generated<SquareToRoundInfo> square_to_round(double A, double B, double d, double h, int n, const std::string& layer) {
-    const Transition shape{parts::finite(A, "Side A"), parts::finite(B, "Side B"),
-                           parts::finite(d, "The round diameter") / 2, parts::finite(h, "The height"),
-                           static_cast<int>(parts::whole_part(n, 1, MAX_FAN_DIVISIONS, "Divisions per corner"))};
+    const Transition shape{common::finite(A, "Side A"), common::finite(B, "Side B"),
+                           common::finite(d, "The round diameter") / 2, common::finite(h, "The height"),
+                           static_cast<int>(common::whole_part(n, 1, MAX_FAN_DIVISIONS, "Divisions per corner"))};
     const FlatLayout pos = detail::_unfold(shape.strip());
 
     std::vector<Pt> pts;

@@ -8,7 +8,7 @@
 #include "base/errors.h"
 #include "geom/regions/region_entities.h"
 #include "geom/regions/region_transform.h"
-#include "zorncad/generators/parts/argument_checks.h"
+#include "zorncad/generators/common/argument_checks.h"
 #include "zorncad/generators/parts/finger_joints.h"
 #include "zorncad/generators/parts/screw_lid.h"
 
@@ -26,7 +26,7 @@ std::string lid_mode(const BoxLid& lid) {
 }
 
 void check_sizes(std::initializer_list<std::pair<double, const char*>> sizes) {
-    for (const auto& [value, what] : sizes) finite(value, what);
+    for (const auto& [value, what] : sizes) common::finite(value, what);
 }
 
 // One piece of the flat layout: its region, placed with its lower-left corner at (x, y).
@@ -50,12 +50,12 @@ std::vector<std::shared_ptr<geom::Poly>> make_box(double W, double D, double H, 
                  {tap_d, "Tap drill diameter"},
                  {block, "Screw block size"},
                  {clearance, "Locator clearance"}});
-    if (finite(finger, "Finger width") == 0) throw base::ValueError("Finger width must not be 0.");
+    if (common::finite(finger, "Finger width") == 0) throw base::ValueError("Finger width must not be 0.");
     const std::string mode = lid_mode(lid);
     const bool finger_lid = mode == "finger";
     const bool screw_lid = mode == "screw";
     const long long layers =
-        screw_lid ? whole_part(std::max(block_layers, 1.0), 1, MAX_BLOCK_LAYERS, "Block layers") : 1;
+        screw_lid ? common::whole_part(std::max(block_layers, 1.0), 1, MAX_BLOCK_LAYERS, "Block layers") : 1;
 
     const double wall_h = screw_lid ? H - t : H;
     const long long nW = detail::_odd(W / finger);

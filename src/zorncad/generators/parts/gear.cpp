@@ -9,9 +9,9 @@
 #include "geom/core/arc_fit.h"
 #include "geom/regions/region_entities.h"
 #include "geom/regions/regions.h"
-#include "zorncad/generators/parts/argument_checks.h"
+#include "zorncad/generators/common/argument_checks.h"
 #include "zorncad/generators/parts/hub_holes.h"
-#include "zorncad/generators/parts/part_geometry.h"
+#include "zorncad/generators/common/part_geometry.h"
 
 namespace zorncad::generators::parts {
 
@@ -36,11 +36,11 @@ geom::Record GearRecord::to_dict() const {
 double detail::_inv(double a) { return std::tan(a) - a; }
 
 GearOutline gear_outline(double teeth, double dp, double pa_deg, int steps) {
-    const long long N = whole_part(teeth, 1, MAX_GEAR_TEETH, "Tooth count");
-    if (!(finite(dp, "Diametral pitch") > 0)) {
+    const long long N = common::whole_part(teeth, 1, MAX_GEAR_TEETH, "Tooth count");
+    if (!(common::finite(dp, "Diametral pitch") > 0)) {
         throw base::ValueError("Diametral pitch must be greater than 0: " + base::py_repr(dp) + ".");
     }
-    if (!(finite(pa_deg, "Pressure angle") >= 0 && pa_deg < 90)) {
+    if (!(common::finite(pa_deg, "Pressure angle") >= 0 && pa_deg < 90)) {
         throw base::ValueError("Pressure angle must be at least 0 and below 90 degrees: " + base::py_repr(pa_deg) +
                                ".");
     }
@@ -50,7 +50,7 @@ GearOutline gear_outline(double teeth, double dp, double pa_deg, int steps) {
     }
 
     const double n = static_cast<double>(N);
-    const double pa = radians(pa_deg);
+    const double pa = common::radians(pa_deg);
     const double D = n / dp;
     const double R = D / 2;
     const double Ra = R + 1.0 / dp;

@@ -14,9 +14,9 @@
 #include "geos/build.h"
 #include "geos/ops.h"
 #include "geos/prepared.h"
-#include "zorncad/generators/parts/argument_checks.h"
-#include "zorncad/generators/parts/part_geometry.h"
-#include "zorncad/generators/shapes/shapes.h"
+#include "zorncad/generators/common/argument_checks.h"
+#include "zorncad/generators/common/part_geometry.h"
+#include "zorncad/generators/common/shapes.h"
 
 namespace zorncad::generators::parts {
 
@@ -38,7 +38,7 @@ std::vector<Pt> hexagon(double s) {
 }
 
 std::vector<Pt> slot(double s) {
-    std::vector<Pt> pts = geom::flatten_segs(shapes::slot_poly({-s, 0}, {s, 0}, s / 2)->all_segs(), SLOT_FLATTEN_TOL);
+    std::vector<Pt> pts = geom::flatten_segs(common::slot_poly({-s, 0}, {s, 0}, s / 2)->all_segs(), SLOT_FLATTEN_TOL);
     pts.pop_back();  // the repeated first point
     return pts;
 }
@@ -48,11 +48,11 @@ geos::Geometry unrotated_hole(std::string_view kind, double s) {
     if (kind == "Hexagon") return geos::polygon(hexagon(s));
     if (kind == "Slot") return geos::polygon(slot(s));
     if (kind == "Diamond") return geos::polygon(std::vector<Pt>{{0, -s / 2}, {s / 2, 0}, {0, s / 2}, {-s / 2, 0}});
-    return disc({0, 0}, s / 2, CIRCLE_QUAD_SEGS);
+    return common::disc({0, 0}, s / 2, CIRCLE_QUAD_SEGS);
 }
 
 void check_positive(double v, const char* what) {
-    if (!(finite(v, what) > 0)) {
+    if (!(common::finite(v, what) > 0)) {
         throw base::ValueError(std::string(what) + " must be greater than 0: " + base::py_repr(v) + ".");
     }
 }
@@ -114,7 +114,7 @@ std::vector<geom::EntityPtr> holes_in_part(const std::vector<geom::EntityPtr>& d
 geos::Geometry hole_shape(std::string_view kind, double size, double rot_deg) {
     geos::Geometry hole = unrotated_hole(kind, size);
     if (rot_deg == 0) return hole;
-    return geom::transformed_region(hole, geom::Affine::rotate(radians(rot_deg)));
+    return geom::transformed_region(hole, geom::Affine::rotate(common::radians(rot_deg)));
 }
 
 PatternFill pattern_fill(const std::vector<geom::EntityPtr>& ents, std::string_view kind, double size, double pitch_x,
@@ -123,8 +123,8 @@ PatternFill pattern_fill(const std::vector<geom::EntityPtr>& ents, std::string_v
     check_positive(size, "Hole size");
     check_positive(pitch_x, "Pitch across");
     check_positive(pitch_y, "Pitch between rows");
-    finite(margin, "Margin");
-    finite(rot, "Hole rotation");
+    common::finite(margin, "Margin");
+    common::finite(rot, "Hole rotation");
 
     std::vector<geom::EntityPtr> closed;
     for (const geom::EntityPtr& e : ents) {

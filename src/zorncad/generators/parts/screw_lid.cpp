@@ -5,7 +5,7 @@
 #include "geom/regions/region_transform.h"
 #include "geos/build.h"
 #include "geos/ops.h"
-#include "zorncad/generators/parts/part_geometry.h"
+#include "zorncad/generators/common/part_geometry.h"
 
 namespace zorncad::generators::parts {
 
@@ -24,8 +24,8 @@ constexpr int RIVET_QUAD_SEGS = 24;
 // The two rivet holes that fix the locator plate under the lid.
 geos::Geometry rivet_holes(double W, double D) {
     std::vector<geos::Geometry> holes;
-    holes.push_back(disc({0.3 * W, D / 2}, RIVET_RADIUS, RIVET_QUAD_SEGS));
-    holes.push_back(disc({0.7 * W, D / 2}, RIVET_RADIUS, RIVET_QUAD_SEGS));
+    holes.push_back(common::disc({0.3 * W, D / 2}, RIVET_RADIUS, RIVET_QUAD_SEGS));
+    holes.push_back(common::disc({0.7 * W, D / 2}, RIVET_RADIUS, RIVET_QUAD_SEGS));
     return geos::unary_union(std::move(holes));
 }
 
@@ -51,8 +51,8 @@ ScrewLidPieces screw_lid_pieces(double W, double D, double t, double screw_d, do
     const double c = clearance;
 
     std::vector<geos::Geometry> screw_holes;
-    for (const Pt& p : at) screw_holes.push_back(disc(p, screw_d / 2, SCREW_QUAD_SEGS));
-    geos::Geometry lid = geos::difference(rounded_box(0, 0, W, D, std::min(LID_CORNER_RADIUS, t)),
+    for (const Pt& p : at) screw_holes.push_back(common::disc(p, screw_d / 2, SCREW_QUAD_SEGS));
+    geos::Geometry lid = geos::difference(common::rounded_box(0, 0, W, D, std::min(LID_CORNER_RADIUS, t)),
                                           geos::unary_union(std::move(screw_holes)));
 
     std::optional<geos::Geometry> plate;
@@ -67,8 +67,8 @@ ScrewLidPieces screw_lid_pieces(double W, double D, double t, double screw_d, do
         plate = geom::transformed_region(notched, geom::Affine::translate(-(t + c), -(t + c)));
     }
 
-    geos::Geometry one_block =
-        geos::difference(geos::box(0, 0, block, block), disc({block / 2, block / 2}, tap_d / 2, SCREW_QUAD_SEGS));
+    geos::Geometry one_block = geos::difference(geos::box(0, 0, block, block),
+                                                common::disc({block / 2, block / 2}, tap_d / 2, SCREW_QUAD_SEGS));
     return {std::move(lid), std::move(plate), std::move(one_block), static_cast<long long>(at.size())};
 }
 

@@ -6,9 +6,9 @@
 #include "base/errors.h"
 #include "geom/regions/region_entities.h"
 #include "geos/ops.h"
-#include "zorncad/generators/parts/argument_checks.h"
+#include "zorncad/generators/common/argument_checks.h"
 #include "zorncad/generators/parts/hub_holes.h"
-#include "zorncad/generators/parts/part_geometry.h"
+#include "zorncad/generators/common/part_geometry.h"
 
 namespace zorncad::generators::parts {
 
@@ -34,7 +34,7 @@ const ChainSize& chain_size(std::string_view chain) {
 }
 
 SprocketRegion sprocket_region(double teeth, std::string_view chain) {
-    const long long N = whole_part(teeth, 1, MAX_SPROCKET_TEETH, "Tooth count");
+    const long long N = common::whole_part(teeth, 1, MAX_SPROCKET_TEETH, "Tooth count");
     const ChainSize& size = chain_size(chain);
     const double n = static_cast<double>(N);
     const double p = size.pitch;
@@ -50,18 +50,19 @@ SprocketRegion sprocket_region(double teeth, std::string_view chain) {
     }
     // A circle of this radius about one roller touches the seats of both neighbours.
     const double F = p - ds / 2;
-    const geos::Geometry rim = disc({0, 0}, OD / 2, RIM_QUAD_SEGS);
+    const geos::Geometry rim = common::disc({0, 0}, OD / 2, RIM_QUAD_SEGS);
 
     std::vector<geos::Geometry> body;
-    body.push_back(disc({0, 0}, R, RIM_QUAD_SEGS));
+    body.push_back(common::disc({0, 0}, R, RIM_QUAD_SEGS));
     for (long long k = 0; k < N; ++k) {
         const geom::Pt a = rollers[static_cast<std::size_t>(k)];
         const geom::Pt b = rollers[static_cast<std::size_t>((k + 1) % N)];
-        const geos::Geometry lens = geos::intersection(disc(a, F, FLANK_QUAD_SEGS), disc(b, F, FLANK_QUAD_SEGS));
+        const geos::Geometry lens =
+            geos::intersection(common::disc(a, F, FLANK_QUAD_SEGS), common::disc(b, F, FLANK_QUAD_SEGS));
         body.push_back(geos::intersection(lens, rim));
     }
     std::vector<geos::Geometry> seats;
-    for (const geom::Pt& c : rollers) seats.push_back(disc(c, ds / 2, SEAT_QUAD_SEGS));
+    for (const geom::Pt& c : rollers) seats.push_back(common::disc(c, ds / 2, SEAT_QUAD_SEGS));
 
     geos::Geometry region = geos::difference(geos::unary_union(std::move(body)), geos::unary_union(std::move(seats)));
     return {std::move(region), {PD, OD, ds}};

@@ -6,8 +6,8 @@
 #include "geom/entities/entity_circle.h"
 #include "geom/regions/region_entities.h"
 #include "geos/build.h"
-#include "zorncad/generators/parts/argument_checks.h"
-#include "zorncad/generators/parts/part_geometry.h"
+#include "zorncad/generators/common/argument_checks.h"
+#include "zorncad/generators/common/part_geometry.h"
 
 namespace zorncad::generators::parts {
 
@@ -19,7 +19,8 @@ namespace {
 std::vector<geom::MutableEntityPtr> square_outline(Pt c, double od, double corner_r, const std::string& layer) {
     if (corner_r >= od / 2) return {std::make_shared<geom::Circle>(c, od / 2, layer)};
     const double x0 = c.x - od / 2, y0 = c.y - od / 2, x1 = c.x + od / 2, y1 = c.y + od / 2;
-    const geos::Geometry region = corner_r > 0 ? rounded_box(x0, y0, x1, y1, corner_r) : geos::box(x0, y0, x1, y1);
+    const geos::Geometry region =
+        corner_r > 0 ? common::rounded_box(x0, y0, x1, y1, corner_r) : geos::box(x0, y0, x1, y1);
     std::vector<geom::MutableEntityPtr> out;
     for (auto& poly : geom::region_to_entities(region, layer)) out.push_back(std::move(poly));
     return out;
@@ -29,11 +30,11 @@ std::vector<geom::MutableEntityPtr> square_outline(Pt c, double od, double corne
 
 std::vector<geom::EntityPtr> make_washers(double od, double id_, long long count, bool square, double gap,
                                           double /*kerf*/, bool exact, double corner_r, const std::string& layer) {
-    finite(od, "Washer outside size");
-    finite(id_, "Washer hole size");
-    finite(gap, "Gap between washers");
-    finite(corner_r, "Corner radius");
-    whole_part(static_cast<double>(count), 0, MAX_WASHERS, "Washer count");
+    common::finite(od, "Washer outside size");
+    common::finite(id_, "Washer hole size");
+    common::finite(gap, "Gap between washers");
+    common::finite(corner_r, "Corner radius");
+    common::whole_part(static_cast<double>(count), 0, MAX_WASHERS, "Washer count");
 
     const long long cols = std::max(1LL, static_cast<long long>(std::ceil(std::sqrt(static_cast<double>(count)))));
     const double pitch = od + gap;

@@ -8,7 +8,7 @@
 
 #include "base/errors.h"
 #include "base/numbers.h"
-#include "zorncad/generators/shapes/shapes.h"
+#include "zorncad/generators/common/shapes.h"
 #include "geom/core/arc_fit.h"
 #include "geom/entities/entity_circle.h"
 
@@ -61,9 +61,9 @@ int param_count(const Record& p, const char* key, int fallback) {
     }
     if (*x < 1)
         throw base::ValueError("Shape value \"" + std::string(key) + "\" must be at least 1: " + shown(*v) + ".");
-    if (*x > MAX_SHAPE_CORNERS) {
+    if (*x > common::MAX_SHAPE_CORNERS) {
         throw base::ValueError("Shape value \"" + std::string(key) + "\" must be at most " +
-                               std::to_string(MAX_SHAPE_CORNERS) + ": " + shown(*v) + ".");
+                               std::to_string(common::MAX_SHAPE_CORNERS) + ": " + shown(*v) + ".");
     }
     return static_cast<int>(*x);
 }
@@ -74,7 +74,7 @@ EntityPtr closed_poly(std::vector<geom::Pt> pts, const std::string& layer) {
 
 std::vector<EntityPtr> circle_or_ellipse(double W, double H, const std::string& layer) {
     if (std::abs(W - H) < 1e-9) return {std::make_shared<geom::Circle>(geom::Pt{W / 2, H / 2}, W / 2, layer)};
-    return {ellipse_poly({W / 2, H / 2}, W / 2, H / 2, 0.0, layer)};
+    return {common::ellipse_poly({W / 2, H / 2}, W / 2, H / 2, 0.0, layer)};
 }
 
 std::vector<EntityPtr> ring(double W, double H, const Record& p, const std::string& layer) {
@@ -113,8 +113,8 @@ std::vector<EntityPtr> star(double W, double H, const Record& p, const std::stri
 }
 
 std::vector<EntityPtr> slot(double W, double H, const std::string& layer) {
-    if (W >= H) return {slot_poly({H / 2, H / 2}, {W - H / 2, H / 2}, H, layer)};
-    return {slot_poly({W / 2, W / 2}, {W / 2, H - W / 2}, W, layer)};
+    if (W >= H) return {common::slot_poly({H / 2, H / 2}, {W - H / 2, H / 2}, H, layer)};
+    return {common::slot_poly({W / 2, W / 2}, {W / 2, H - W / 2}, W, layer)};
 }
 
 std::vector<EntityPtr> heart(double W, double H, const std::string& layer) {
@@ -142,7 +142,7 @@ std::vector<EntityPtr> arrow(double W, double H, const Record& p, const std::str
 std::vector<EntityPtr> plate(double W, double H, double r, const Record& p, const std::string& layer) {
     const double hd = param_float(p, "hole", 0.375);
     const double ins = param_float(p, "inset", 0.75);
-    std::vector<EntityPtr> result{rect_poly({0, 0}, {W, H}, r, layer)};
+    std::vector<EntityPtr> result{common::rect_poly({0, 0}, {W, H}, r, layer)};
     for (double x : {ins, W - ins}) {
         for (double y : {ins, H - ins}) result.push_back(std::make_shared<geom::Circle>(geom::Pt{x, y}, hd / 2, layer));
     }
@@ -175,8 +175,8 @@ std::vector<EntityPtr> make_shape(std::string_view kind, double W, double H, con
     const Record p = p_in.is_null() ? Record::object() : p_in;
     const double r = param_float(p, "radius", 0.25);
 
-    if (kind == "Rectangle") return {rect_poly({0, 0}, {W, H}, 0.0, layer)};
-    if (kind == "Rounded rectangle") return {rect_poly({0, 0}, {W, H}, r, layer)};
+    if (kind == "Rectangle") return {common::rect_poly({0, 0}, {W, H}, 0.0, layer)};
+    if (kind == "Rounded rectangle") return {common::rect_poly({0, 0}, {W, H}, r, layer)};
     if (kind == "Chamfered rectangle") {
         const double c = std::min({r, W / 2, H / 2});
         return {closed_poly({{c, 0}, {W - c, 0}, {W, c}, {W, H - c}, {W - c, H}, {c, H}, {0, H - c}, {0, c}}, layer)};

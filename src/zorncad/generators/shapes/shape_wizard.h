@@ -42,7 +42,7 @@ inline constexpr std::array<std::string_view, 15> SHAPES{"Rectangle",
 //   "inset"  (0.75)  plate hole centre distance from the two nearest edges
 // ValueError for a `p` that is not a mapping, a value that is no finite number
 // ("radius" is read for every kind), and "sides" below 1 or above
-// MAX_SHAPE_CORNERS for the polygon and the star.
+// common::MAX_SHAPE_CORNERS for the polygon and the star.
 std::vector<geom::EntityPtr> make_shape(std::string_view kind, double W, double H, const geom::Record& p = nullptr,
                                         const std::string& layer = "CUT");
 

@@ -11,7 +11,8 @@
 #include "geom/regions/region_entities.h"
 #include "zorncad/generators/signs/complete_sign.h"
 #include "zorncad/generators/signs/numbers_on_bar.h"
-#include "zorncad/generators/signs/white_space.h"
+#include "zorncad/generators/common/white_space.h"
+#include "zorncad/generators/common/closed_only.h"
 
 namespace zorncad::generators::signs {
 
@@ -36,7 +37,7 @@ std::string plate_holes(const AddressSpec& a) {
 
 // The plate of a style: make_sign with the shop's margins, border band and
 // hole inset derived from the plate size, letters always cut out.
-SignSpec plate_spec(const AddressSpec& a, TextLines lines) {
+SignSpec plate_spec(const AddressSpec& a, common::TextLines lines) {
     const double m = std::min(a.W, a.H);
     return {.kind = plate_shape(a),
                       .W = a.W,
@@ -56,13 +57,13 @@ SignSpec plate_spec(const AddressSpec& a, TextLines lines) {
                       .layer = a.layer};
 }
 
-std::vector<geom::EntityPtr> plate(const AddressSpec& a, TextLines lines) {
+std::vector<geom::EntityPtr> plate(const AddressSpec& a, common::TextLines lines) {
     return make_sign(plate_spec(a, std::move(lines)));
 }
 
 // Name above and street below the number, each only when it is not empty.
-TextLines name_number_street(const AddressSpec& a, double name_w, double number_w, double street_w) {
-    TextLines lines;
+common::TextLines name_number_street(const AddressSpec& a, double name_w, double number_w, double street_w) {
+    common::TextLines lines;
     if (!a.name.empty()) lines.push_back({a.name, name_w});
     lines.push_back({a.number, number_w});
     if (!a.street.empty()) lines.push_back({a.street, street_w});
@@ -85,17 +86,17 @@ std::vector<geom::EntityPtr> entities_of(const geos::GeomRef& metal, const std::
 
 std::vector<geom::EntityPtr> make_address_sign(const AddressSpec& spec) {
     AddressSpec a = spec;
-    a.number = strip(spec.number);
-    a.street = strip(spec.street);
-    a.name = strip(spec.name);
+    a.number = common::strip(spec.number);
+    a.street = common::strip(spec.street);
+    a.name = common::strip(spec.name);
     if (a.number.empty()) return {};
 
     if (a.kind == "Numbers on a bar") {
         return numbers_on_bar(a.number, a.family, a.style, a.W, a.H, 0.16, a.hole_d, a.layer);
     }
     if (a.kind == "Vertical address plaque") {
-        TextLines lines;
-        for (std::string& c : visible_characters(a.number)) lines.push_back({std::move(c), 1.0});
+        common::TextLines lines;
+        for (std::string& c : common::visible_characters(a.number)) lines.push_back({std::move(c), 1.0});
         return plate(a, std::move(lines));
     }
     if (a.kind == "Mailbox topper") {
@@ -103,7 +104,7 @@ std::vector<geom::EntityPtr> make_address_sign(const AddressSpec& spec) {
                                  std::min(a.tab_w, 0.8 * a.W), a.tab_h, a.hole_d, a.layer);
     }
     if (a.kind == "Mailbox side plates (pair)") {
-        TextLines lines{{a.number, 2.0}};
+        common::TextLines lines{{a.number, 2.0}};
         if (!a.street.empty()) lines.push_back({a.street, 0.8});
         std::vector<geom::EntityPtr> pair = plate(a, std::move(lines));
         const geom::Affine below = geom::Affine::translate(0, -(a.H + a.gap));
@@ -162,7 +163,7 @@ std::vector<geom::EntityPtr> detail::_with_stakes(const std::vector<geom::Entity
 }
 
 std::optional<geom::Region> detail::_metal(const std::vector<geom::EntityPtr>& ents) {
-    return geom::region_of(closed_only(ents));
+    return geom::region_of(common::closed_only(ents));
 }
 
 geos::Geometry detail::_holes(const std::vector<Pt>& spots, double d) {

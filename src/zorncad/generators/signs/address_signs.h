@@ -45,7 +45,7 @@ struct AddressSpec {
     std::string style = "Bold";
     double W = 18.0;                          // plate width; for the bar, the width of the letters
     double H = 8.0;                           // plate height; for the bar, letters and bar together
-    std::string shape = "Rounded rectangle";  // one of SIGN_SHAPES
+    std::string shape = "Rounded rectangle";  // one of common::SIGN_SHAPES
     double radius = 0.75;
     bool border = true;
     std::string holes = "4 corners";  // hole mode of the plate

@@ -6,9 +6,10 @@
 #include "geom/regions/region_entities.h"
 #include "geom/regions/region_transform.h"
 #include "geom/regions/regions.h"
-#include "zorncad/generators/decorative/metal.h"
-#include "zorncad/generators/paths/path_holes.h"
+#include "zorncad/generators/common/metal.h"
+#include "zorncad/generators/common/path_holes.h"
 #include "zorncad/generators/signs/complete_sign.h"
+#include "zorncad/generators/common/closed_only.h"
 
 namespace zorncad::generators::signs {
 
@@ -24,12 +25,12 @@ geos::JoinStyle join_of(const std::string& corner) {
 
 }  // namespace
 
-using decorative::filled;
+using common::filled;
 
 Backer make_backer(const std::vector<geom::EntityPtr>& top_ents, double border, const std::string& corner,
                    double rivet_dia, double rivet_inset, double rivet_spacing, double min_web,
                    std::optional<double> beside_gap, const std::string& layer) {
-    const std::optional<geom::Region> art = geom::region_of(closed_only(top_ents));
+    const std::optional<geom::Region> art = geom::region_of(common::closed_only(top_ents));
     if (!art || art->is_empty()) return {};
 
     geos::Geometry back = filled(*art);
@@ -42,7 +43,7 @@ Backer make_backer(const std::vector<geom::EntityPtr>& top_ents, double border, 
     if (rivet_dia > 0) {
         const std::string top_layer = top_ents.front() ? top_ents.front()->layer : std::string("CUT");
         out.top_holes =
-            paths::holes_along(top_ents, rivet_dia, rivet_inset, rivet_spacing, std::nullopt, min_web, top_layer);
+            common::holes_along(top_ents, rivet_dia, rivet_inset, rivet_spacing, std::nullopt, min_web, top_layer);
     }
     const geom::Box b = back.bounds();
     const double dx = beside_gap ? (b.x1 - b.x0) + *beside_gap : 0.0;

@@ -10,8 +10,8 @@
 #include "geom/regions/cuttable.h"
 #include "geom/regions/region_entities.h"
 #include "geom/regions/regions.h"
-#include "zorncad/generators/signs/sign_outline.h"
-#include "zorncad/generators/signs/white_space.h"
+#include "zorncad/generators/common/sign_outline.h"
+#include "zorncad/generators/common/white_space.h"
 
 namespace zorncad::generators::signs {
 
@@ -29,8 +29,8 @@ constexpr double GROOVE_KEPT = 0.9;
 // Metal kept between a mounting hole and the blank's edge.
 constexpr double HOLE_RIM = 0.05;
 
-bool has_text(const TextLines& lines) {
-    return std::any_of(lines.begin(), lines.end(), [](const TextLine& l) { return !is_blank(l.text); });
+bool has_text(const common::TextLines& lines) {
+    return std::any_of(lines.begin(), lines.end(), [](const common::TextLine& l) { return !common::is_blank(l.text); });
 }
 
 // The text area: the blank inset by the margin and border (the whole blank
@@ -47,19 +47,19 @@ geos::Geometry text_area(const SignSpec& s, const geos::GeomRef& blank, const st
 
 // The lines fitted into the box of the text area, then shrunk onto the
 // area's middle until the letters lie inside it.
-Lettering fitted_text(const SignSpec& s, const geos::GeomRef& inner) {
+common::Lettering fitted_text(const SignSpec& s, const geos::GeomRef& inner) {
     if (!has_text(s.lines)) return {};
     if (inner.is_empty()) {
         throw base::ValueError("The mounting holes leave no room for the text; use smaller holes or margins.");
     }
     const geom::Box b = inner.bounds();
-    const Texts boxed =
-        transformed_texts(fit_text_lines(s.lines, s.family, s.style, std::max(b.x1 - b.x0, MIN_TEXT_BOX),
-                                         std::max(b.y1 - b.y0, MIN_TEXT_BOX)),
-                          Affine::translate(b.x0, b.y0));
+    const common::Texts boxed = common::transformed_texts(
+        common::fit_text_lines(s.lines, s.family, s.style, std::max(b.x1 - b.x0, MIN_TEXT_BOX),
+                               std::max(b.y1 - b.y0, MIN_TEXT_BOX)),
+        Affine::translate(b.x0, b.y0));
     const double cx = (b.x0 + b.x1) / 2;
-    const std::optional<Pt> middle = inside_point(inner);
-    return shrink_into(boxed, inner, {cx, middle ? middle->y : (b.y0 + b.y1) / 2});
+    const std::optional<Pt> middle = common::inside_point(inner);
+    return common::shrink_into(boxed, inner, {cx, middle ? middle->y : (b.y0 + b.y1) / 2});
 }
 
 // The band with a ring of metal left around every hole it would meet, so a
@@ -114,7 +114,7 @@ std::vector<Pt> hole_spots(const SignSpec& s) {
 double hole_collar(double hole_d) { return std::max(MIN_HOLE_COLLAR, hole_d / 2); }
 
 std::vector<Pt> unplaced_holes(const SignSpec& s) {
-    const geos::Geometry blank = sign_outline(s.kind, s.W, s.H, s.radius);
+    const geos::Geometry blank = common::sign_outline(s.kind, s.W, s.H, s.radius);
     std::vector<Pt> left_out;
     for (const Pt& p : hole_spots(s)) {
         if (!hole_fits(blank, p, s.hole_d)) left_out.push_back(p);
@@ -142,16 +142,10 @@ std::optional<std::vector<std::shared_ptr<geom::Poly>>> bridge_islands(const geo
     return geom::region_to_entities(geom::without_small(geom::without_slivers(bridged)), layer);
 }
 
-std::vector<geom::EntityPtr> closed_only(const std::vector<geom::EntityPtr>& ents) {
-    std::vector<geom::EntityPtr> closed;
-    std::copy_if(ents.begin(), ents.end(), std::back_inserter(closed), [](const auto& e) { return e->is_closed(); });
-    return closed;
-}
-
 std::vector<geom::EntityPtr> make_sign(const SignSpec& s) {
-    const geos::Geometry blank = sign_outline(s.kind, s.W, s.H, s.radius);
+    const geos::Geometry blank = common::sign_outline(s.kind, s.W, s.H, s.radius);
     const std::vector<Pt> spots = hole_spots(s);
-    const Lettering lettering = fitted_text(s, text_area(s, blank, spots));
+    const common::Lettering lettering = fitted_text(s, text_area(s, blank, spots));
 
     const auto plate = geom::region_to_entities(blank, s.layer);
     std::vector<geom::EntityPtr> all(plate.begin(), plate.end());

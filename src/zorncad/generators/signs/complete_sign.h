@@ -13,7 +13,7 @@
 #include "geos/geometry.h"
 #include "geom/entities/entity.h"
 #include "geom/entities/entity_poly.h"
-#include "zorncad/generators/signs/text_fit.h"
+#include "zorncad/generators/common/text_fit.h"
 
 namespace zorncad::generators::signs {
 
@@ -23,11 +23,11 @@ inline constexpr std::array<std::string_view, 5> HOLE_MODES{"None", "4 corners",
 
 // Inches; the blank lies in the box from (0, 0) to (W, H).
 struct SignSpec {
-    std::string kind = "Rectangle";  // one of SIGN_SHAPES
+    std::string kind = "Rectangle";  // one of common::SIGN_SHAPES
     double W = 24.0;
     double H = 12.0;
     double radius = 0.0;  // corner radius of a rounded rectangle
-    TextLines lines;
+    common::TextLines lines;
     std::string family = "Arial";
     std::string style = "Bold";
     double margin = 0.75;  // text to plate edge, border band and every hole disc
@@ -62,9 +62,6 @@ double hole_collar(double hole_d);
 // hole would come within 0.05 of the blank's edge (a corner of a rounded or
 // shaped blank, an inset smaller than the hole).
 std::vector<geom::Pt> unplaced_holes(const SignSpec& spec);
-
-// The entities of the list whose every path is closed, in order.
-std::vector<geom::EntityPtr> closed_only(const std::vector<geom::EntityPtr>& ents);
 
 // The plate region with each island (a letter's counter, the panel inside a
 // border band) joined to the metal around it by vertical strips bridge_w wide

@@ -11,12 +11,12 @@
 #include "geom/regions/region_entities.h"
 #include "geom/regions/region_transform.h"
 #include "geom/regions/regions.h"
-#include "zorncad/generators/clipart/clipart_table.h"
-#include "zorncad/generators/decorative/customer_art.h"
+#include "zorncad/generators/common/clipart/clipart_table.h"
+#include "zorncad/generators/common/customer_art.h"
 #include "zorncad/generators/signs/complete_sign.h"
-#include "zorncad/generators/signs/sign_outline.h"
-#include "zorncad/generators/signs/text_fit.h"
-#include "zorncad/generators/signs/white_space.h"
+#include "zorncad/generators/common/sign_outline.h"
+#include "zorncad/generators/common/text_fit.h"
+#include "zorncad/generators/common/white_space.h"
 
 namespace zorncad::generators::signs {
 
@@ -54,7 +54,7 @@ Widths widths_of(const TrophySpec& t) {
 }
 
 bool wants_icon(const std::string& icon) {
-    return !icon.empty() && (clipart::find_motif(icon) || decorative::is_file_art(icon));
+    return !icon.empty() && (common::clipart::find_motif(icon) || common::is_file_art(icon));
 }
 
 struct Icon {
@@ -66,7 +66,7 @@ struct Icon {
 // with its top on the box's top.
 Icon place_icon(const TrophySpec& t, const geos::GeomRef& inner) {
     const geom::Box ib = inner.bounds();
-    geos::Geometry art = clipart::clipart_region(t.icon, (ib.y1 - ib.y0) * t.icon_frac);
+    geos::Geometry art = common::clipart::clipart_region(t.icon, (ib.y1 - ib.y0) * t.icon_frac);
     geom::Box ab = art.bounds();
     if (ab.x1 - ab.x0 > 0.9 * (ib.x1 - ib.x0)) {
         art = geom::transformed_region(art, Affine::scale(0.9 * (ib.x1 - ib.x0) / (ab.x1 - ab.x0)));
@@ -77,20 +77,20 @@ Icon place_icon(const TrophySpec& t, const geos::GeomRef& inner) {
     return {geos::intersection(art, inner), ab.y1 - ab.y0};
 }
 
-double covered_area(const Lettering& lettering) { return lettering.outline ? lettering.outline->area() : 0.0; }
+double covered_area(const common::Lettering& lettering) { return lettering.outline ? lettering.outline->area() : 0.0; }
 
 // The place text on one line, and, when it has several words, one word a line;
 // the second layout wins only when its letters cover strictly more area.
-Lettering fitted_lines(const TrophySpec& t, const geos::GeomRef& text_box) {
-    Lettering best = detail::_fit_in({{t.event, 0.7}, {t.place_text, 1.5}, {t.category, 1.25}, {t.year, 0.6}}, text_box,
-                                     t.family, t.style);
-    const std::vector<std::string> words = split_words(t.place_text);
+common::Lettering fitted_lines(const TrophySpec& t, const geos::GeomRef& text_box) {
+    common::Lettering best = common::detail::_fit_in(
+        {{t.event, 0.7}, {t.place_text, 1.5}, {t.category, 1.25}, {t.year, 0.6}}, text_box, t.family, t.style);
+    const std::vector<std::string> words = common::split_words(t.place_text);
     if (words.size() < 2) return best;
-    TextLines stacked{{t.event, 0.7}};
+    common::TextLines stacked{{t.event, 0.7}};
     for (const std::string& w : words) stacked.push_back({w, 1.4});
     stacked.push_back({t.category, 1.2});
     stacked.push_back({t.year, 0.6});
-    Lettering other = detail::_fit_in(stacked, text_box, t.family, t.style);
+    common::Lettering other = common::detail::_fit_in(stacked, text_box, t.family, t.style);
     return covered_area(other) > covered_area(best) ? std::move(other) : std::move(best);
 }
 
@@ -98,7 +98,7 @@ Lettering fitted_lines(const TrophySpec& t, const geos::GeomRef& text_box) {
 // groove. The art and the letters are cut at award size: details too fine
 // for the torch (a smoke puff, a counter, a notch) are made cuttable.
 std::vector<geos::Geometry> cut_outs(const TrophySpec& t, const Widths& w, const geos::GeomRef& blank,
-                                     Lettering& lettering, std::optional<Icon>& icon) {
+                                     common::Lettering& lettering, std::optional<Icon>& icon) {
     std::vector<geos::Geometry> art;
     if (lettering.outline) art.push_back(std::move(*lettering.outline));
     if (icon) art.push_back(std::move(icon->region));
@@ -158,10 +158,11 @@ Polys base_plate(const TrophySpec& t, const geos::GeomRef& blank) {
 }  // namespace
 
 Trophy make_trophy(const TrophySpec& t) {
-    const geos::Geometry blank = sign_outline(t.shape, t.W, t.H, t.radius);
+    const geos::Geometry blank = common::sign_outline(t.shape, t.W, t.H, t.radius);
     const Widths w = widths_of(t);
     const geos::Geometry inner = geos::buffer(blank, -w.keep);
-    const bool any_text = !is_blank(t.event) || !is_blank(t.place_text) || !is_blank(t.category) || !is_blank(t.year);
+    const bool any_text = !common::is_blank(t.event) || !common::is_blank(t.place_text) ||
+                          !common::is_blank(t.category) || !common::is_blank(t.year);
     const bool any_icon = wants_icon(t.icon);
     if (inner.is_empty() && (any_text || any_icon)) {
         throw base::ValueError("The plate is too small for its margin and border: nothing fits inside.");
@@ -177,7 +178,7 @@ Trophy make_trophy(const TrophySpec& t) {
                 inner, geos::box(ib.x0 - 1, ib.y1 - icon->height - 0.04 * (ib.y1 - ib.y0), ib.x1 + 1, ib.y1 + 1));
         }
     }
-    Lettering lettering = any_text ? fitted_lines(t, text_box) : Lettering{};
+    common::Lettering lettering = any_text ? fitted_lines(t, text_box) : common::Lettering{};
 
     std::vector<geos::Geometry> cut = cut_outs(t, w, blank, lettering, icon);
     const geos::Geometry metal =

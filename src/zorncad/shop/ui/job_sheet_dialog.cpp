@@ -16,7 +16,7 @@
 #include "zorncad/canvas/canvas.h"
 #include "zorncad/dialogs/prompter.h"
 #include "zorncad/document/document.h"
-#include "zorncad/generators/decorative/customer_art.h"
+#include "zorncad/generators/common/customer_art.h"
 #include "zorncad/platform/folders.h"
 #include "zorncad/platform/settings.h"
 #include "zorncad/shop/company.h"
@@ -153,7 +153,7 @@ void JobSheetDialog::import_file() {
     }
     try {
         std::vector<geom::EntityPtr> copies;
-        for (const geom::EntityPtr& e : *generators::decorative::load_customer_entities(path.toStdString()))
+        for (const geom::EntityPtr& e : *generators::common::load_customer_entities(path.toStdString()))
             copies.push_back(e->copy());
         if (copies.empty()) return;
         for (const geom::EntityPtr& e : copies)

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "zorncad/canvas/canvas.h"
-#include "zorncad/generators/shapes/shapes.h"
+#include "zorncad/generators/common/shapes.h"
 
 namespace zorncad::tools {
 
@@ -39,11 +39,11 @@ geom::EntityPtr EllipseTool::make(Pt p) const {
         const Pt c = pts[0];
         const double r = geom::dist(c, p);
         if (!(r > 1e-9)) return nullptr;
-        return generators::shapes::ellipse_poly(c, r, r * 0.5, geom::ang_of(c, p), layer());
+        return generators::common::ellipse_poly(c, r, r * 0.5, geom::ang_of(c, p), layer());
     }
     if (pts.size() == 2) {
         const Pt c = pts[0];
-        return generators::shapes::ellipse_poly(c, geom::dist(c, pts[1]), std::max(other_axis(p), 1e-6),
+        return generators::common::ellipse_poly(c, geom::dist(c, pts[1]), std::max(other_axis(p), 1e-6),
                                                 geom::ang_of(c, pts[1]), layer());
     }
     return nullptr;
@@ -51,7 +51,7 @@ geom::EntityPtr EllipseTool::make(Pt p) const {
 
 void EllipseTool::add_ellipse(double ry) {
     const Pt c = pts[0];
-    add({generators::shapes::ellipse_poly(c, geom::dist(c, pts[1]), ry, geom::ang_of(c, pts[1]), layer())});
+    add({generators::common::ellipse_poly(c, geom::dist(c, pts[1]), ry, geom::ang_of(c, pts[1]), layer())});
     done();
 }
 

@@ -4,7 +4,7 @@
 #include <numbers>
 
 #include "zorncad/canvas/canvas.h"
-#include "zorncad/generators/shapes/shapes.h"
+#include "zorncad/generators/common/shapes.h"
 #include "zorncad/tools/tool_options.h"
 
 namespace zorncad::tools {
@@ -26,7 +26,7 @@ geom::EntityPtr PolygonTool::make(Pt p) {
         rot = rot + std::numbers::pi / n;
     }
     if (!(r > 1e-9) || n < 3) return nullptr;
-    return generators::shapes::polygon_poly(c, r, n, rot, layer());
+    return generators::common::polygon_poly(c, r, n, rot, layer());
 }
 
 bool PolygonTool::on_text(const std::string& s) {

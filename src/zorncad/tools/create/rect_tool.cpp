@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "zorncad/canvas/canvas.h"
-#include "zorncad/generators/shapes/shapes.h"
+#include "zorncad/generators/common/shapes.h"
 #include "zorncad/tools/tool_options.h"
 #include "zorncad/tools/typed_input.h"
 
@@ -24,10 +24,10 @@ std::string RectTool::prompt() const {
 geom::EntityPtr RectTool::make(Pt p) {
     const Pt a = pts.front();
     const double radius = opt_num(*this, "radius");
-    if (!centred()) return generators::shapes::rect_poly(a, p, radius, layer());
+    if (!centred()) return generators::common::rect_poly(a, p, radius, layer());
     const double hw = std::fabs(p.x - a.x);
     const double hh = std::fabs(p.y - a.y);
-    return generators::shapes::rect_poly({a.x - hw, a.y - hh}, {a.x + hw, a.y + hh}, radius, layer());
+    return generators::common::rect_poly({a.x - hw, a.y - hh}, {a.x + hw, a.y + hh}, radius, layer());
 }
 
 bool RectTool::on_text(const std::string& s) {

@@ -1,6 +1,6 @@
 #include "zorncad/tools/create/slot_tool.h"
 
-#include "zorncad/generators/shapes/shapes.h"
+#include "zorncad/generators/common/shapes.h"
 #include "zorncad/tools/tool_options.h"
 
 namespace zorncad::tools {
@@ -13,7 +13,7 @@ std::string SlotTool::prompt() const { return pts.empty() ? "Specify first cente
 geom::EntityPtr SlotTool::make(Pt p) {
     const double width = opt_num(*this, "width");
     if (!(width > geom::EPS)) return nullptr;
-    return generators::shapes::slot_poly(pts.front(), p, width, layer());
+    return generators::common::slot_poly(pts.front(), p, width, layer());
 }
 
 std::string SlotTool::refusal(Pt) {

@@ -1,7 +1,7 @@
 #include "zorncad/tools/create/star_tool.h"
 
 #include "zorncad/canvas/canvas.h"
-#include "zorncad/generators/shapes/shapes.h"
+#include "zorncad/generators/common/shapes.h"
 #include "zorncad/tools/tool_options.h"
 
 namespace zorncad::tools {
@@ -17,7 +17,7 @@ geom::EntityPtr StarTool::make(Pt p) {
     const double r = geom::dist(c, p);
     const int points = static_cast<int>(opt_num(*this, "points"));
     if (!(r > 1e-9) || points < 1) return nullptr;
-    return generators::shapes::star_poly(c, r, r * opt_num(*this, "ratio"), points, geom::ang_of(c, p), layer());
+    return generators::common::star_poly(c, r, r * opt_num(*this, "ratio"), points, geom::ang_of(c, p), layer());
 }
 
 bool StarTool::on_text(const std::string& s) {

@@ -41,7 +41,7 @@ TEST_F(AssistWindowTest, OpensWithTheCheckInTheDrawingsUnit) {
     EXPECT_EQ(clean.bw->text(), "0.1250 in");
 
     doc.units = "mm";
-    draw({circle(5, 5, 0.1), line({0, 0}, {0.01, 0})});
+    draw({circle_diameter({5, 5}, 0.1), line({0, 0}, {0.01, 0})});
     AiFixDialog mm(host());
     settle(mm);
     EXPECT_EQ(mm.minhole->text(), "3.4290 mm");
@@ -106,7 +106,7 @@ protected:
 
 TEST_F(AskTest, AnswerWithAPlanSetsTheControls) {
     doc.units = "mm";
-    draw({circle(5, 5, 0.1)});
+    draw({circle_diameter({5, 5}, 0.1)});
     server.handler = [](const HttpCall&) {
         return HttpAnswer(200, R"({"choices": [{"message": {"content": "{\"weld\": true, \"bridge_width\": 0.25, )"
                                R"(\"explain\": \"<b>Weld</b> the letters.\"}"}}]})");
@@ -191,7 +191,7 @@ TEST_F(AskTest, ClosingTheWindowDuringARequestNeitherBlocksNorCrashes) {
 }
 
 TEST_F(AssistWindowTest, ApplyRunsTheTicksAsOneStepAndChecksAgain) {
-    draw({line({0, 0}, {0.01, 0}), rect(0, 0, 1, 1), rect(0, 0, 1, 1)});
+    draw({line({0, 0}, {0.01, 0}), rect_corners(0, 0, 1, 1), rect_corners(0, 0, 1, 1)});
     AiFixDialog dlg(host());
     settle(dlg);
     dlg.bboth->setChecked(false);

@@ -28,7 +28,7 @@ QStringList lines(const CutCheckDialog& dlg) {
 }
 
 TEST_F(AssistWindowTest, CleanDrawingShowsTheSummaryLine) {
-    draw({rect(0, 0, 5, 5)});
+    draw({rect_corners(0, 0, 5, 5)});
     CutCheckDialog dlg(cv);
     settle(dlg);
     EXPECT_EQ(lines(dlg), QStringList{"\u2714  No problems found \u2014 ready to cut."});
@@ -39,9 +39,9 @@ TEST_F(AssistWindowTest, CleanDrawingShowsTheSummaryLine) {
 }
 
 TEST_F(AssistWindowTest, FindingLinesEngineFindingsAndNavigation) {
-    const auto hole = circle(20, 20, 0.1);
-    const auto hole_copy = circle(20, 20, 0.1);
-    draw({hole, hole_copy, rect(1.25, 3, 3.25, 3.05)});
+    const auto hole = circle_diameter({20, 20}, 0.1);
+    const auto hole_copy = circle_diameter({20, 20}, 0.1);
+    draw({hole, hole_copy, rect_corners(1.25, 3, 3.25, 3.05)});
     CutCheckDialog dlg(cv);
     settle(dlg);
     const QStringList shown = lines(dlg);
@@ -83,7 +83,7 @@ TEST_F(AssistWindowTest, FindingLinesEngineFindingsAndNavigation) {
 }
 
 TEST_F(AssistWindowTest, CancelLeavesNothingOfTheCheckShown) {
-    draw({rect(1.25, 3, 3.25, 3.05)});  // a strip narrower than the kerf: a finding with a marker
+    draw({rect_corners(1.25, 3, 3.25, 3.05)});  // a strip narrower than the kerf: a finding with a marker
     CutCheckDialog dlg(cv);
     settle(dlg);
     ASSERT_FALSE(cv.markers().empty());
@@ -108,8 +108,8 @@ TEST_F(AssistWindowTest, CancelLeavesNothingOfTheCheckShown) {
 // findings in the same words, and an outline of loose pieces is a part.
 TEST_F(AssistWindowTest, TheChecksBeforeTheExportTellWhatTheExportTells) {
     // A plate of loose lines whose two holes leave a web of 0.13 between them.
-    draw({line({0, 0}, {4, 0}), line({4, 0}, {4, 2}), line({4, 2}, {0, 2}), line({0, 2}, {0, 0}), circle(1.5, 1, 0.8),
-          circle(2.43, 1, 0.8)});
+    draw({line({0, 0}, {4, 0}), line({4, 0}, {4, 2}), line({4, 2}, {0, 2}), line({0, 2}, {0, 0}),
+          circle_diameter({1.5, 1}, 0.8), circle_diameter({2.43, 1}, 0.8)});
     cam::PlanRequest request;
     request.sides = geom::classify_cuts(doc.export_entities());
     QStringList exported;
@@ -140,7 +140,7 @@ TEST_F(AssistWindowTest, MillimetreFieldsAndDamagedSettings) {
     EXPECT_EQ(dlg.plate->text(), "Plate 10 GA, kerf 1.524 mm: min web 4.270 mm");  // the kerf falls back to 0.06 in
 
     mendrel().setValue("gcode/thickness", "thin");
-    draw({rect(0, 0, 5, 5)});
+    draw({rect_corners(0, 0, 5, 5)});
     dlg.run();
     settle(dlg);
     ASSERT_FALSE(lines(dlg).isEmpty());
@@ -151,8 +151,8 @@ TEST_F(AssistWindowTest, MillimetreFieldsAndDamagedSettings) {
 // The list of an older check may name the original of a duplicate the user
 // has deleted since: a repair working from it would delete the last copy.
 TEST_F(AssistWindowTest, RepairsCheckTheDrawingAgainFirst) {
-    const auto part = rect(0, 0, 2, 2);
-    const auto copy = rect(0, 0, 2, 2);
+    const auto part = rect_corners(0, 0, 2, 2);
+    const auto copy = rect_corners(0, 0, 2, 2);
     draw({part, copy});
     CutCheckDialog dlg(cv);
     settle(dlg);
@@ -162,7 +162,7 @@ TEST_F(AssistWindowTest, RepairsCheckTheDrawingAgainFirst) {
     settle(dlg);
     EXPECT_EQ(ids(doc.entities), std::vector<std::string>{copy->id});
 
-    draw({rect(0, 0, 2, 2), line({9, 9}, {9.01, 9})});
+    draw({rect_corners(0, 0, 2, 2), line({9, 9}, {9.01, 9})});
     const std::size_t steps = doc.undo_stack.size();
     dlg.fix_dups();
     settle(dlg);
@@ -175,8 +175,8 @@ TEST_F(AssistWindowTest, RepairsCheckTheDrawingAgainFirst) {
 
 TEST_F(AssistWindowTest, JoinAndWeldRepairs) {
     // Ends a little further apart than pieces that close a loop as drawn.
-    draw({line({0, 0}, {1, 0}), line({1.008, 0}, {1, 1}), line({1, 1}, {0, 0.008}), rect(5, 5, 7, 7, "A"),
-          rect(6, 6, 8, 8, "B")});
+    draw({line({0, 0}, {1, 0}), line({1.008, 0}, {1, 1}), line({1, 1}, {0, 0.008}), rect_corners(5, 5, 7, 7, "A"),
+          rect_corners(6, 6, 8, 8, "B")});
     CutCheckDialog dlg(cv);
     settle(dlg);
     dlg.fix_join();

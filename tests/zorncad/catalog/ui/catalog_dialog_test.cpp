@@ -22,23 +22,22 @@
 #include "zorncad/catalog/ui/catalog_save_dialog.h"
 #include "zorncad/dialogs/preview.h"
 #include "zorncad/document/document.h"
+#include "support/shapes.h"
 
 namespace zorncad::catalog::ui {
 namespace {
 
 using test_support::Ask;
 
-geom::EntityPtr rect(double w, double h) {
-    return std::make_shared<geom::Poly>(std::vector<geom::Pt>{{0, 0}, {w, 0}, {w, h}, {0, h}}, std::nullopt, true);
-}
+using test_support::rect_size;
 
 class CatalogDialogTest : public ::testing::Test {
 protected:
     CatalogDialogTest()
         : folder(testing::fresh_folder()), settings(QStringLiteral("Halvane"), QStringLiteral("Mendrel")) {
-        save("Deer", "Signs", "$85", "<i>oak</i> & pine", {rect(12, 6)});
-        save("Sign deer", "Wall art", "", "", {rect(2, 1)});
-        save("bracket", "brackets", "", "", {rect(1, 1)});
+        save("Deer", "Signs", "$85", "<i>oak</i> & pine", {rect_size(0, 0, 12, 6)});
+        save("Sign deer", "Wall art", "", "", {rect_size(0, 0, 2, 1)});
+        save("bracket", "brackets", "", "", {rect_size(0, 0, 1, 1)});
     }
     void save(const char* name, const char* category, const char* price, const char* notes,
               const std::vector<geom::EntityPtr>& ents) {
@@ -97,7 +96,7 @@ TEST_F(CatalogDialogTest, ThumbnailsFollowTheListAtListSizeAndAreDecodedOncePerV
         return out;
     };
     // A catalog of its own: the cache is shared by every window of the process.
-    save("Fresh", "Signs", "", "", {rect(8, 2)});
+    save("Fresh", "Signs", "", "", {rect_size(0, 0, 8, 2)});
     CatalogDialog dialog(cv, prompter, settings, folder);
     EXPECT_TRUE(dialog.thumbnails_pending()) << "the list is there before its pictures";
     settle(dialog);
@@ -136,7 +135,7 @@ TEST_F(CatalogDialogTest, ResultIsFreshCopiesScaledAboutTheirCorner) {
     auto ring = std::make_shared<geom::Circle>(geom::Pt{3, 3}, 3.0);
     ring->cut = "inside";
     ring->lead = geom::Record{{"kind", "line"}};
-    save_to_catalog({ring, rect(12, 6)}, {"Aaa"}, folder);
+    save_to_catalog({ring, rect_size(0, 0, 12, 6)}, {"Aaa"}, folder);
     CatalogDialog dialog(cv, prompter, settings, folder);
     ASSERT_EQ(dialog.current().value()["name"], "Aaa");
     const std::vector<geom::EntityPtr> plain = dialog.result_ents();
@@ -253,7 +252,7 @@ TEST_F(CatalogDialogTest, FailedWritesWarnAndTheWindowGoesOn) {
     QDir().mkpath(folder + QStringLiteral("/in"));
     ASSERT_TRUE(QDir(folder).mkdir(QStringLiteral("Taken.zorncad")));  // replacing it cannot work
     for (const char* name : {"Taken", "Gate"})
-        save_to_catalog({rect(3, 2)}, {name}, folder + QStringLiteral("/in"));
+        save_to_catalog({rect_size(0, 0, 3, 2)}, {name}, folder + QStringLiteral("/in"));
     prompter.expect(Ask::OpenFile).expect(Ask::Dialog, 2).expect(Ask::Confirm).expect(Ask::Warning);
     prompter.confirm_answer = true;
     prompter.open_files_answer = {folder + QStringLiteral("/in/Taken.zorncad"), folder + QStringLiteral("/in/Gate.zorncad")};
@@ -274,7 +273,7 @@ TEST_F(CatalogDialogTest, FailedWritesWarnAndTheWindowGoesOn) {
 TEST_F(CatalogDialogTest, AddCustomerFilesWarnsPerBadFileAndAsksBeforeReplacing) {
     const QString good = folder + QStringLiteral("/in/gate.final.zorncad");
     QDir().mkpath(folder + QStringLiteral("/in"));
-    save_to_catalog({rect(3, 2)}, {"gate.final"}, folder + QStringLiteral("/in"));
+    save_to_catalog({rect_size(0, 0, 3, 2)}, {"gate.final"}, folder + QStringLiteral("/in"));
     CatalogDialog dialog(cv, prompter, settings, folder);
     prompter.expect(Ask::OpenFile).expect(Ask::Warning).expect(Ask::Dialog, 2).expect(Ask::Confirm);
     prompter.open_files_answer = {good, folder + QStringLiteral("/in/notes.txt"), good};

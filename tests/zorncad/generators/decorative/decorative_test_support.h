@@ -7,16 +7,14 @@
 
 #include "../signs/sign_test_support.h"
 #include "geos/build.h"
+#include "support/shapes.h"
 
 namespace zorncad::generators::decorative::testing {
 
 using namespace signs::testing;
 using geom::Pt;
 
-inline geom::EntityPtr rect(double x0, double y0, double x1, double y1, const std::string& layer = "CUT") {
-    return std::make_shared<geom::Poly>(std::vector<Pt>{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}, std::nullopt, true,
-                                        layer);
-}
+using test_support::rect_corners;
 
 inline std::vector<std::shared_ptr<const geom::Circle>> circles(const std::vector<geom::EntityPtr>& ents) {
     std::vector<std::shared_ptr<const geom::Circle>> out;

@@ -179,7 +179,7 @@ TEST(DotPortrait, ACustomerOutlineIsThePlateWithItsHolesFilled) {
     // A customer's washer drawn in the program: a 4 by 2 plate with a round hole.
     QTemporaryDir dir;
     document::Document doc;
-    doc.entities.push_back(rect(10, 5, 14, 7));
+    doc.entities.push_back(rect_corners(10, 5, 14, 7));
     doc.entities.push_back(std::make_shared<geom::Circle>(Pt{12, 6}, 0.5));
     const QString path = dir.filePath("washer.zorncad");
     files::save_native(path, doc);

@@ -20,7 +20,7 @@ void expect_hole(const std::shared_ptr<const geom::Circle>& c, Pt at, double d, 
 }
 
 TEST(LayeredSign, ARectangleGetsAStandoffABackerBesideItFourMountsAndARing) {
-    const LayeredSign s = make_layered_sign({rect(0, 0, 2, 1)});
+    const LayeredSign s = make_layered_sign({rect_corners(0, 0, 2, 1)});
     ASSERT_TRUE(s.info);
     EXPECT_EQ(s.info->pieces, 1);
     EXPECT_EQ(s.info->standoffs, 1);
@@ -61,9 +61,9 @@ TEST(LayeredSign, EveryPieceGetsTheStandoffsItsShapeAllows) {
         int pieces, standoffs, too_small;
     };
     const Case cases[] = {
-        {"long bar", {rect(0, 0, 10, 1)}, 1, 2, 0},
-        {"bar 4 long", {rect(0, 0, 4, 1)}, 1, 1, 0},
-        {"thin bar", {rect(0, 0, 10, 0.5)}, 1, 0, 1},
+        {"long bar", {rect_corners(0, 0, 10, 1)}, 1, 2, 0},
+        {"bar 4 long", {rect_corners(0, 0, 4, 1)}, 1, 1, 0},
+        {"thin bar", {rect_corners(0, 0, 10, 0.5)}, 1, 0, 1},
         {"O with an island",
          {std::make_shared<geom::Circle>(Pt{0, 0}, 2.0), std::make_shared<geom::Circle>(Pt{0, 0}, 1.2),
           std::make_shared<geom::Circle>(Pt{0, 0}, 0.6)},
@@ -87,25 +87,25 @@ TEST(LayeredSign, EveryPieceGetsTheStandoffsItsShapeAllows) {
 TEST(LayeredSign, BackerShapesAndSpacerRows) {
     LayeredSignSpec spec;
     spec.backer_shape = "Rectangle";
-    const LayeredSign box = make_layered_sign({rect(0, 0, 4, 2)}, spec);
+    const LayeredSign box = make_layered_sign({rect_corners(0, 0, 4, 2)}, spec);
     const geom::Box b = outlines(box.backer)[0]->bbox();
     EXPECT_NEAR(b.x0, -1 + 7.0, 1e-9);  // the box -1 .. 5 moved by 7
     EXPECT_NEAR(b.x1, 5 + 7.0, 1e-9);
     EXPECT_NEAR(box.info->backer_h, 4.0, 1e-9);
 
     spec.backer_shape = "Oval";
-    const LayeredSign oval = make_layered_sign({rect(0, 0, 4, 2)}, spec);
+    const LayeredSign oval = make_layered_sign({rect_corners(0, 0, 4, 2)}, spec);
     EXPECT_NEAR(oval.info->backer_w, 7.5, 1e-6);
     EXPECT_NEAR(oval.info->backer_h, 5.0, 1e-6);
     for (const auto& h : circles(oval.backer)) EXPECT_TRUE(covers(region(outlines(oval.backer)), h->c));
 
     // Two pieces far apart: an outline backer of two plates joined by a bridge.
-    const LayeredSign apart = make_layered_sign({rect(0, 0, 2, 1), rect(10, 0, 12, 1)});
+    const LayeredSign apart = make_layered_sign({rect_corners(0, 0, 2, 1), rect_corners(10, 0, 12, 1)});
     EXPECT_EQ(piece_count(region(outlines(apart.backer))), 1);
 
     // Five standoffs: three rings in the first row, two in the second.
     std::vector<geom::EntityPtr> five;
-    for (int k = 0; k < 5; ++k) five.push_back(rect(3.0 * k, 0, 3.0 * k + 2, 1));
+    for (int k = 0; k < 5; ++k) five.push_back(rect_corners(3.0 * k, 0, 3.0 * k + 2, 1));
     const auto rings = circles(make_layered_sign(five).spacers);
     ASSERT_EQ(rings.size(), 10u);
     const Pt want[] = {{0.25, -1.25}, {1.0, -1.25}, {1.75, -1.25}, {0.25, -2.0}, {1.0, -2.0}};
@@ -116,7 +116,7 @@ TEST(LayeredSign, WhatIsMadeOnlyWhenAskedAndWhatIsRefused) {
     LayeredSignSpec spec;
     spec.spacer_od = 0.3;  // a ring wall of 0.05 or less is not made
     spec.mount = false;
-    const LayeredSign bare = make_layered_sign({rect(0, 0, 2, 1)}, spec);
+    const LayeredSign bare = make_layered_sign({rect_corners(0, 0, 2, 1)}, spec);
     EXPECT_TRUE(bare.spacers.empty());
     EXPECT_EQ(bare.info->mounts, 0);
     EXPECT_EQ(circles(bare.backer).size(), 1u);
@@ -126,7 +126,7 @@ TEST(LayeredSign, WhatIsMadeOnlyWhenAskedAndWhatIsRefused) {
     for (const auto& [mount_d, mounts] : std::vector<std::pair<double, int>>{{1.0 / 3.0, 4}, {0.34, 2}}) {
         LayeredSignSpec mounting;
         mounting.mount_d = mount_d;
-        EXPECT_EQ(make_layered_sign({rect(0, 0, 2, 1)}, mounting).info->mounts, mounts) << mount_d;
+        EXPECT_EQ(make_layered_sign({rect_corners(0, 0, 2, 1)}, mounting).info->mounts, mounts) << mount_d;
     }
 
     const auto line = std::make_shared<geom::Line>(Pt{0, 0}, Pt{5, 0});
@@ -135,7 +135,7 @@ TEST(LayeredSign, WhatIsMadeOnlyWhenAskedAndWhatIsRefused) {
     EXPECT_TRUE(none.front.empty() && none.backer.empty() && none.spacers.empty());
 
     spec.backer_shape = "Hexagon";
-    EXPECT_THROW(make_layered_sign({rect(0, 0, 2, 1)}, spec), base::KeyError);
+    EXPECT_THROW(make_layered_sign({rect_corners(0, 0, 2, 1)}, spec), base::KeyError);
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 
 #include "base/errors.h"
 #include "decorative_test_support.h"
-#include "zorncad/generators/decorative/metal.h"
+#include "zorncad/generators/common/metal.h"
 
 namespace zorncad::generators::decorative {
 namespace {
@@ -138,7 +138,8 @@ TEST_F(Monogram, NameAndEstLineAreCutInsideTheTextArea) {
              {"SMITH", "EST. 1998"},
              {"THE VERY LONG FAMILY NAME OF WORTHINGTON-FITZGERALD", "ESTABLISHED IN THE YEAR 1998"}}) {
         // Eroded a little, so the slivers where two fitted outlines differ do not count.
-        const geos::Geometry cut = grown(geos::difference(plain, metal_of(spec_of("Circle", name, est))), -0.003);
+        const geos::Geometry cut =
+            common::grown(geos::difference(plain, metal_of(spec_of("Circle", name, est))), -0.003);
         ASSERT_GT(cut.area(), 0.2) << name << est;
         const base::Box b = cut.bounds();
         EXPECT_GE(b.y0, -1.98 + 0.5544 - 1e-3) << name << est;

@@ -4,7 +4,8 @@
 #include <algorithm>
 
 #include "decorative_test_support.h"
-#include "zorncad/generators/decorative/metal.h"
+#include "zorncad/generators/common/metal.h"
+#include "zorncad/generators/common/part_geometry.h"
 
 namespace zorncad::generators::decorative {
 namespace {
@@ -44,13 +45,13 @@ TEST(HoleSpots, LongPiecesGetTwoSpotsAndShortOrThinOnesOneOrNone) {
 
 TEST(HoleSpots, SpotsKeepTheirBandOfMetalInsidePiecesWithHoles) {
     // A ring: both centre-line points fall in its hole and move out to the metal.
-    const geos::Geometry ring = geos::difference(disc({0, 0}, 3, 64), disc({0, 0}, 2, 64));
+    const geos::Geometry ring = geos::difference(common::disc({0, 0}, 3, 64), common::disc({0, 0}, 2, 64));
     const std::vector<Pt> spots = detail::_hole_spots_in(ring, D, EDGE);
     ASSERT_EQ(spots.size(), 2u);
     for (const Pt s : spots) {
         EXPECT_NEAR(dist(s, {0, 0}), 2.2505, 0.01);
         // The hole with its band of metal lies in the ring.
-        EXPECT_TRUE(geos::covers(grown(ring, 1e-9), disc(s, D / 2 + EDGE - 1e-3)));
+        EXPECT_TRUE(geos::covers(common::grown(ring, 1e-9), common::disc(s, D / 2 + EDGE - 1e-3)));
     }
     EXPECT_NEAR(dist(spots[0], spots[1]), 2 * 2.2505, 0.02);
 

@@ -15,6 +15,7 @@
 #include "geom/entities/entity_text.h"
 #include "zorncad/annotate/dim.h"
 #include "zorncad/annotate/underlay.h"
+#include "support/shapes.h"
 
 namespace zorncad::generators::parts {
 namespace {
@@ -24,13 +25,8 @@ using geom::Pt;
 
 constexpr double PI = std::numbers::pi;
 
-EntityPtr rect(double x0, double y0, double x1, double y1, const std::string& layer = "CUT") {
-    return std::make_shared<geom::Poly>(std::vector<Pt>{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}, std::nullopt, true,
-                                        layer);
-}
-EntityPtr circle(double x, double y, double r, const std::string& layer = "CUT") {
-    return std::make_shared<geom::Circle>(Pt{x, y}, r, layer);
-}
+using test_support::circle_radius;
+using test_support::rect_corners;
 
 // Texts are outlined by a stand-in builder, so no font is needed: "O" is a
 // 1 x 1 square ring around a 0.5 square counter; a space has no outline.
@@ -76,8 +72,8 @@ void expect_info(const PartInfo& got, const Want& want, const std::string& name,
 TEST_F(PartInfoTest, WorkedExamples) {
     const auto dim = std::make_shared<annotate::Dim>("aligned", Pt{0, 0}, Pt{40, 0}, Pt{20, 3});
     const auto picture = std::make_shared<annotate::Underlay>("shop.png", -50, -50, 200, 200);
-    const EntityPtr plate = rect(0, 0, 10, 5);
-    const EntityPtr hole = rect(4, 2, 6, 3);
+    const EntityPtr plate = rect_corners(0, 0, 10, 5);
+    const EntityPtr hole = rect_corners(4, 2, 6, 3);
     struct Case {
         std::string name;
         std::vector<EntityPtr> ents;
@@ -94,35 +90,38 @@ TEST_F(PartInfoTest, WorkedExamples) {
           std::make_shared<geom::Poly>(std::vector<Pt>{{5, 0}, {6, 0}, {6, 2}})},
          {0, 5 + PI / 2 + 3, 3, geom::Box{0, 0, 6, 4}, 0, 0, 0}},
         {"drill marks only",
-         {circle(1, 1, 0.125, "DRILL"), circle(3, 2, 0.125, "drill 1/4"), circle(5, 0, 0.125, "Drill")},
+         {circle_radius({1, 1}, 0.125, "DRILL"), circle_radius({3, 2}, 0.125, "drill 1/4"),
+          circle_radius({5, 0}, 0.125, "Drill")},
          {0, 0, 3, geom::Box{0.875, -0.125, 5.125, 2.125}, 0, 0, 3}},
         {"plate, square hole and island in it",
-         {plate, hole, rect(4.5, 2.25, 5.5, 2.75)},
+         {plate, hole, rect_corners(4.5, 2.25, 5.5, 2.75)},
          {48.5, 30 + 6 + 3, 3, geom::Box{0, 0, 10, 5}, 2, 1, 0}},
         {"overlapping contours count their overlap as void",
-         {rect(0, 0, 2, 2), rect(1, 1, 3, 3)},
+         {rect_corners(0, 0, 2, 2), rect_corners(1, 1, 3, 3)},
          {6, 16, 2, geom::Box{0, 0, 3, 3}, 2, 0, 0}},
-        {"a contour drawn twice is cut once", {plate, rect(0, 0, 10, 5)}, {50, 30, 1, geom::Box{0, 0, 10, 5}, 1, 0, 0}},
+        {"a contour drawn twice is cut once",
+         {plate, rect_corners(0, 0, 10, 5)},
+         {50, 30, 1, geom::Box{0, 0, 10, 5}, 1, 0, 0}},
         {"a copy nudged by half a thou is cut once",
-         {plate, rect(0.0005, 0, 10.0005, 5), hole},
+         {plate, rect_corners(0.0005, 0, 10.0005, 5), hole},
          {48, 36, 2, geom::Box{0, 0, 10.0005, 5}, 1, 1, 0}},
         {"drill mark inside the plate is no hole",
-         {plate, circle(2, 2, 0.25, "DRILL")},
+         {plate, circle_radius({2, 2}, 0.25, "DRILL")},
          {50, 30, 2, geom::Box{0, 0, 10, 5}, 1, 0, 1}},
         {"drill mark outside widens the extents",
-         {plate, circle(12, 6, 0.5, "DRILL")},
+         {plate, circle_radius({12, 6}, 0.5, "DRILL")},
          {50, 30, 2, geom::Box{0, 0, 12.5, 6.5}, 1, 0, 1}},
         {"any kind on a drill layer is a drill mark",
-         {rect(0, 0, 1, 1, "Drill 1/4"), text("OO", "DRILL")},
+         {rect_corners(0, 0, 1, 1, "Drill 1/4"), text("OO", "DRILL")},
          {0, 0, 2, geom::Box{0, 0, 1, 1}, 0, 0, 2}},
         {"a layer that only contains DRILL is cut",
-         {rect(0, 0, 1, 1, "PREDRILL")},
+         {rect_corners(0, 0, 1, 1, "PREDRILL")},
          {1, 4, 1, geom::Box{0, 0, 1, 1}, 1, 0, 0}},
         {"a letter O is a part with a hole", {text("O")}, {0.75, 6, 2, geom::Box{0, 0, 1, 1}, 1, 1, 0}},
         {"MARK layer entities are marked: no steel",
-         {rect(0, 0, 1, 1, "MARK")},
+         {rect_corners(0, 0, 1, 1, "MARK")},
          {0, 4, 1, geom::Box{0, 0, 1, 1}, 0, 0, 0}},
-        {"markup is not cut", {plate, rect(1, 1, 2, 2, "NOTES")}, {50, 30, 1, geom::Box{0, 0, 10, 5}, 1, 0, 0}},
+        {"markup is not cut", {plate, rect_corners(1, 1, 2, 2, "NOTES")}, {50, 30, 1, geom::Box{0, 0, 10, 5}, 1, 0, 0}},
     };
     for (const Case& c : cases) expect_info(part_info(c.ents), c.want, c.name);
 }
@@ -146,7 +145,7 @@ TEST_F(PartInfoTest, AnOutlineOfLooseLinesAndArcsIsOnePart) {
         std::make_shared<geom::Line>(Pt{5, 2.75}, Pt{3, 2.75}),
         std::make_shared<geom::Arc>(Pt{3, 2.5}, 0.25, PI / 2, 1.5 * PI),
     };
-    for (const Pt c : {Pt{1, 1}, Pt{7, 1}, Pt{1, 4}, Pt{7, 4}}) ents.push_back(circle(c.x, c.y, 0.25));
+    for (const Pt c : {Pt{1, 1}, Pt{7, 1}, Pt{1, 4}, Pt{7, 4}}) ents.push_back(circle_radius({c.x, c.y}, 0.25));
     const PartInfo info = part_info(ents);
     EXPECT_EQ(info.parts, 1);
     EXPECT_EQ(info.holes, 5);
@@ -157,7 +156,7 @@ TEST_F(PartInfoTest, AnOutlineOfLooseLinesAndArcsIsOnePart) {
 }
 
 TEST_F(PartInfoTest, CircleHoleAreaIsTheFlattenedCircle) {
-    const PartInfo info = part_info({rect(0, 0, 2, 1), circle(1, 0.5, 0.25)});
+    const PartInfo info = part_info({rect_corners(0, 0, 2, 1), circle_radius({1, 0.5}, 0.25)});
     EXPECT_EQ(info.parts, 1);
     EXPECT_EQ(info.holes, 1);
     EXPECT_EQ(info.pierces, 2);
@@ -176,11 +175,11 @@ TEST_F(PartInfoTest, EntitiesWithoutSegments) {
     EXPECT_EQ(info.cut_length, 0.0);
     ASSERT_TRUE(info.extents);
     EXPECT_TRUE(info.extents->empty());
-    EXPECT_EQ(part_info({text("   "), rect(1, 1, 2, 2)}).extents, (geom::Box{1, 1, 2, 2}));
+    EXPECT_EQ(part_info({text("   "), rect_corners(1, 1, 2, 2)}).extents, (geom::Box{1, 1, 2, 2}));
 }
 
 TEST_F(PartInfoTest, RecordKeysInOrder) {
-    const geom::Record d = part_info({rect(0, 0, 2, 1)}).to_dict();
+    const geom::Record d = part_info({rect_corners(0, 0, 2, 1)}).to_dict();
     std::vector<std::string> keys;
     for (const auto& [k, v] : d.items()) keys.push_back(k);
     EXPECT_EQ(keys,

@@ -14,6 +14,7 @@
 #include "geos/build.h"
 #include "geos/ops.h"
 #include "../shapes/shape_test_support.h"
+#include "support/shapes.h"
 
 namespace zorncad::generators::parts {
 namespace {
@@ -21,9 +22,7 @@ namespace {
 using geom::EntityPtr;
 using geom::Pt;
 
-EntityPtr square(double x0, double y0, double x1, double y1) {
-    return std::make_shared<geom::Poly>(std::vector<Pt>{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}, std::nullopt, true);
-}
+using test_support::rect_corners;
 
 std::vector<Pt> circle_centres(const PatternFill& fill) {
     std::vector<Pt> out;
@@ -65,7 +64,7 @@ TEST(HoleShape, OutlinesOfEveryKind) {
 }
 
 TEST(PatternFill, StaggeredAndSquareGrids) {
-    const EntityPtr plate = square(0, 0, 2, 2);
+    const EntityPtr plate = rect_corners(0, 0, 2, 2);
     const PatternFill staggered = pattern_fill({plate});
     EXPECT_FALSE(staggered.stopped_at_limit);
     expect_points(circle_centres(staggered),
@@ -95,7 +94,7 @@ TEST(PatternFill, StaggeredAndSquareGrids) {
 }
 
 TEST(PatternFill, HolesTouchingTheEdgeCount) {
-    const EntityPtr unit = square(0, 0, 1, 1);
+    const EntityPtr unit = rect_corners(0, 0, 1, 1);
     for (double margin : {0.0, -0.25}) {
         const PatternFill one = pattern_fill({unit}, "Square", 1.0, 0.5, 0.5, true, margin);
         ASSERT_EQ(one.holes.size(), 1u) << margin;
@@ -106,7 +105,7 @@ TEST(PatternFill, HolesTouchingTheEdgeCount) {
 
 // Every hole keeps the margin of metal to the part's edge and to a cut-out.
 TEST(PatternFill, WebToEveryEdge) {
-    const EntityPtr plate = square(0, 0, 6, 4);
+    const EntityPtr plate = rect_corners(0, 0, 6, 4);
     const EntityPtr cut_out = std::make_shared<geom::Circle>(Pt{3, 2}, 1.0);
     for (const char* kind : {"Circle", "Hexagon", "Slot", "Diamond"}) {
         const double margin = 0.2;
@@ -125,24 +124,24 @@ TEST(PatternFill, WebToEveryEdge) {
         EXPECT_LE(nearest, margin + 0.45) << kind << ": the grid leaves more than a pitch unused";
     }
     // Margins that consume the part, and no closed entity, give no holes.
-    EXPECT_TRUE(pattern_fill({square(0, 0, 2, 2)}, "Circle", 0.25, 0.5, 0.5, true, 1.0).holes.empty());
+    EXPECT_TRUE(pattern_fill({rect_corners(0, 0, 2, 2)}, "Circle", 0.25, 0.5, 0.5, true, 1.0).holes.empty());
     EXPECT_TRUE(pattern_fill({}).holes.empty());
     EXPECT_TRUE(pattern_fill({std::make_shared<geom::Line>(Pt{0, 0}, Pt{5, 5})}).holes.empty());
     // Pitches below the hole size give overlapping holes, all returned.
-    EXPECT_EQ(pattern_fill({square(0, 0, 2, 2)}, "Circle", 0.25, 0.1, 0.1, false, 0.25).holes.size(), 13u * 13u);
+    EXPECT_EQ(pattern_fill({rect_corners(0, 0, 2, 2)}, "Circle", 0.25, 0.1, 0.1, false, 0.25).holes.size(), 13u * 13u);
 }
 
 // Holes added along the edge a moment before are not part of the selection:
 // the fill finds them in the drawing and keeps its margin from them, while a
 // sheet outline around the part and shapes beside it are no holes in it.
 TEST(PatternFill, KeepsClearOfHolesAlreadyInThePart) {
-    const EntityPtr plate = square(0, 0, 6, 4);
+    const EntityPtr plate = rect_corners(0, 0, 6, 4);
     std::vector<EntityPtr> edge_holes;
     for (double x = 0.5; x < 6; x += 0.55) edge_holes.push_back(std::make_shared<geom::Circle>(Pt{x, 0.5}, 0.15));
     const EntityPtr straddling = std::make_shared<geom::Circle>(Pt{6, 2}, 0.4);
-    const EntityPtr sheet = square(-10, -10, 20, 20);
-    const EntityPtr beside = square(7, 0, 8, 1);
-    const EntityPtr touching = square(6, 3, 7, 4);
+    const EntityPtr sheet = rect_corners(-10, -10, 20, 20);
+    const EntityPtr beside = rect_corners(7, 0, 8, 1);
+    const EntityPtr touching = rect_corners(6, 3, 7, 4);
     std::vector<EntityPtr> drawing{sheet, plate, beside, touching, straddling};
     drawing.insert(drawing.end(), edge_holes.begin(), edge_holes.end());
 
@@ -168,19 +167,19 @@ TEST(PatternFill, KeepsClearOfHolesAlreadyInThePart) {
 // The fill stops after the row that passes 20000 holes and says so: a 100 x
 // 100 plate takes 101 rows of 199.
 TEST(PatternFill, StopsAfterTheRowThatPassesTheLimit) {
-    const PatternFill fill = pattern_fill({square(0, 0, 100, 100)}, "Circle", 0.25, 0.5, 0.5, false);
+    const PatternFill fill = pattern_fill({rect_corners(0, 0, 100, 100)}, "Circle", 0.25, 0.5, 0.5, false);
     EXPECT_EQ(fill.holes.size(), 20099u);
     EXPECT_TRUE(fill.stopped_at_limit);
     EXPECT_EQ(fill.holes.front()->as<geom::Circle>()->c, (Pt{0.5, 0.5}));
     EXPECT_EQ(fill.holes.back()->as<geom::Circle>()->c, (Pt{99.5, 50.5}));
     // Just under the limit nothing is left out.
-    const PatternFill whole = pattern_fill({square(0, 0, 100, 50)}, "Circle", 0.25, 0.5, 0.5, false);
+    const PatternFill whole = pattern_fill({rect_corners(0, 0, 100, 50)}, "Circle", 0.25, 0.5, 0.5, false);
     EXPECT_EQ(whole.holes.size(), 199u * 99);
     EXPECT_FALSE(whole.stopped_at_limit);
 }
 
 TEST(PatternFill, RefusesValuesThatCannotFill) {
-    const EntityPtr plate = square(0, 0, 2, 2);
+    const EntityPtr plate = rect_corners(0, 0, 2, 2);
     struct Case {
         const char* name;
         double size, pitch_x, pitch_y, margin, rot;

@@ -10,7 +10,7 @@
 #include "base/errors.h"
 #include "geos/build.h"
 #include "geos/ops.h"
-#include "zorncad/generators/parts/part_geometry.h"
+#include "zorncad/generators/common/part_geometry.h"
 
 namespace zorncad::generators::parts {
 namespace {
@@ -61,7 +61,7 @@ TEST(SprocketRegion, SeatsFlanksAndTops) {
             for (int k = 0; k < N; ++k) rollers.push_back({R * std::cos(2 * PI * k / N), R * std::sin(2 * PI * k / N)});
 
             for (const Pt& c : rollers) {
-                EXPECT_FALSE(geos::intersects(s.region, disc(c, size.roller_dia / 2 - 1e-9, 64)))
+                EXPECT_FALSE(geos::intersects(s.region, common::disc(c, size.roller_dia / 2 - 1e-9, 64)))
                     << chain << " x " << N << ": a roller hits the plate";
                 // The seat's edge: boundary points at ds/2 from the roller centre exist.
                 EXPECT_NEAR(geos::distance(geos::point(c), s.region), ds / 2, 1e-3) << chain << " x " << N;

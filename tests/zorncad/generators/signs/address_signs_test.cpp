@@ -6,7 +6,7 @@
 
 #include "base/errors.h"
 #include "sign_test_support.h"
-#include "zorncad/generators/signs/sign_outline.h"
+#include "zorncad/generators/common/sign_outline.h"
 
 namespace zorncad::generators::signs {
 namespace {

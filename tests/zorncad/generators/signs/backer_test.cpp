@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "sign_test_support.h"
+#include "support/shapes.h"
 
 namespace zorncad::generators::signs {
 namespace {
@@ -13,10 +14,7 @@ namespace {
 using namespace testing;
 using geom::Pt;
 
-geom::EntityPtr rect(double x0, double y0, double x1, double y1, const std::string& layer = "ART") {
-    return std::make_shared<geom::Poly>(std::vector<Pt>{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}, std::nullopt, true,
-                                        layer);
-}
+using test_support::rect_corners;
 
 double plate_area(const Backer& b) {
     std::vector<geom::EntityPtr> outlines;
@@ -27,7 +25,7 @@ double plate_area(const Backer& b) {
 }
 
 TEST(Backer, PlateGrowsPastTheArtWithTheChosenCorners) {
-    const std::vector<geom::EntityPtr> art{rect(0, 0, 10, 4)};
+    const std::vector<geom::EntityPtr> art{rect_corners(0, 0, 10, 4, "ART")};
     const Backer round = make_backer(art, 0.5);
     ASSERT_EQ(round.backer.size(), 1u);
     EXPECT_EQ(round.backer[0]->layer, "BACKER");
@@ -59,18 +57,19 @@ TEST(Backer, PlateGrowsPastTheArtWithTheChosenCorners) {
 
 TEST(Backer, InsidesAreFilledAndNearPiecesShareAPlate) {
     // A frame with a hole and a piece inside the hole: one plate, no inner outline.
-    const std::vector<geom::EntityPtr> framed{rect(0, 0, 10, 10), rect(2, 2, 8, 8), rect(4, 4, 6, 6)};
+    const std::vector<geom::EntityPtr> framed{rect_corners(0, 0, 10, 10, "ART"), rect_corners(2, 2, 8, 8, "ART"),
+                                              rect_corners(4, 4, 6, 6, "ART")};
     const Backer filled = make_backer(framed, 0.25);
     ASSERT_EQ(filled.backer.size(), 1u);
     EXPECT_NEAR(plate_area(filled), 10.5 * 10.5 - (4 - std::numbers::pi) * 0.0625, 1e-3);
 
     // Pieces farther apart than twice the border: separate plates; nearer: one.
-    EXPECT_EQ(make_backer({rect(0, 0, 2, 2), rect(3.1, 0, 5, 2)}, 0.5).backer.size(), 2u);
-    EXPECT_EQ(make_backer({rect(0, 0, 2, 2), rect(2.9, 0, 5, 2)}, 0.5).backer.size(), 1u);
+    EXPECT_EQ(make_backer({rect_corners(0, 0, 2, 2, "ART"), rect_corners(3.1, 0, 5, 2, "ART")}, 0.5).backer.size(), 2u);
+    EXPECT_EQ(make_backer({rect_corners(0, 0, 2, 2, "ART"), rect_corners(2.9, 0, 5, 2, "ART")}, 0.5).backer.size(), 1u);
 }
 
 TEST(Backer, RivetHolesLineUpThroughBothLayers) {
-    const std::vector<geom::EntityPtr> art{rect(0, 0, 10, 4)};
+    const std::vector<geom::EntityPtr> art{rect_corners(0, 0, 10, 4, "ART")};
     const Backer under = make_backer(art, 0.5, "round", 0.25, 0.375, 6.0, 0.1, std::nullopt);
     ASSERT_EQ(under.top_holes.size(), 4u);  // 25 inches of inset outline at about 6 apart
     ASSERT_EQ(under.backer.size(), 1u + 4u);
@@ -89,7 +88,8 @@ TEST(Backer, RivetHolesLineUpThroughBothLayers) {
     EXPECT_EQ(beside.backer[1]->as<geom::Circle>()->c, (Pt{0.375 + 12, 0.375}));
 
     // A cut-out of the art beside the first rivet leaves too little metal: it goes from both layers.
-    const Backer thin = make_backer({rect(0, 0, 10, 4), rect(0.55, 0.2, 1.0, 0.6)}, 0.5, "round", 0.25);
+    const Backer thin =
+        make_backer({rect_corners(0, 0, 10, 4, "ART"), rect_corners(0.55, 0.2, 1.0, 0.6, "ART")}, 0.5, "round", 0.25);
     EXPECT_EQ(thin.top_holes.size(), 3u);
     EXPECT_EQ(thin.backer.size(), 1u + 3u);
     EXPECT_EQ(thin.info->rivets, 3);

@@ -6,7 +6,7 @@
 
 #include "base/errors.h"
 #include "sign_test_support.h"
-#include "zorncad/generators/signs/sign_outline.h"
+#include "zorncad/generators/common/sign_outline.h"
 
 namespace zorncad::generators::signs {
 namespace {
@@ -75,7 +75,7 @@ TEST_F(MakeSign, PlateHolesBorderAndTextInThatOrder) {
     const std::vector<geom::EntityPtr> texts = texts_of(sign);
     ASSERT_EQ(texts.size(), 2u);
     EXPECT_EQ(texts[0]->as<geom::Text>()->params["text"], "HIH");
-    geos::Geometry area = geos::buffer(sign_outline("Rectangle", 24, 12, 0), -2.0);
+    geos::Geometry area = geos::buffer(common::sign_outline("Rectangle", 24, 12, 0), -2.0);
     for (const Pt& p : spots) area = geos::difference(area, geos::buffer(geos::point(p), 0.125 + 0.75));
     const std::optional<geom::Region> letters = geom::union_region(texts);
     ASSERT_TRUE(letters);
@@ -164,7 +164,7 @@ TEST_F(MakeSign, TextThatDoesNotFitIsShrunkOntoTheMiddle) {
     s.hole_mode = "Top center (hang)";
     s.lines = {{"WIDE TEXT", 1}, {"gypsy", 1}};
     const std::vector<geom::EntityPtr> sign = make_sign(s);
-    geos::Geometry area = geos::buffer(sign_outline("Shield", 12, 14, 0), -2.0);
+    geos::Geometry area = geos::buffer(common::sign_outline("Shield", 12, 14, 0), -2.0);
     area = geos::difference(area, geos::buffer(geos::point({6, 13.4}), 0.875));
     const std::optional<geom::Region> letters = geom::union_region(texts_of(sign));
     ASSERT_TRUE(letters);

@@ -6,8 +6,8 @@
 
 #include "base/errors.h"
 #include "sign_test_support.h"
-#include "zorncad/generators/clipart/clipart_table.h"
-#include "zorncad/generators/signs/sign_outline.h"
+#include "zorncad/generators/common/clipart/clipart_table.h"
+#include "zorncad/generators/common/sign_outline.h"
 
 namespace zorncad::generators::signs {
 namespace {
@@ -39,7 +39,7 @@ TEST_F(MakeTrophy, PlateCarriesIconTextAndGrooveInOnePiece) {
     EXPECT_TRUE(plate.is_valid());
     EXPECT_EQ(piece_count(plate), 1);  // the panel inside the groove and every counter are bridged
     // W 10, H 12 with border: margin 0.6, groove 0.2 wide 0.4 inside the outline; inner area 1.2 inside.
-    const geos::Geometry blank = sign_outline("Shield", 10, 12, 0.75);
+    const geos::Geometry blank = common::sign_outline("Shield", 10, 12, 0.75);
     const geos::Geometry groove = geos::difference(geos::buffer(blank, -0.4), geos::buffer(blank, -0.6));
     // Above the tab (which fills the groove's lower end) only the bridges cross it.
     const geos::Geometry upper_groove = geos::intersection(groove, geos::box(0, 1.3, 10, 12));
@@ -68,7 +68,7 @@ TEST_F(MakeTrophy, WideArtIsScaledToNinetyPercentOfTheInnerWidth) {
     t.icon = "Mountains";
     t.place_text = t.event = t.category = t.year = "";
     const geos::Geometry plate = metal_of(make_trophy(t).plate);
-    const geos::Geometry inner = geos::buffer(sign_outline("Rectangle", 10, 12, 0), -1.2);
+    const geos::Geometry inner = geos::buffer(common::sign_outline("Rectangle", 10, 12, 0), -1.2);
     t.shape = "Rectangle";
     const geos::Geometry rect = metal_of(make_trophy(t).plate);
     const geom::Box art = geos::difference(inner, rect).bounds();

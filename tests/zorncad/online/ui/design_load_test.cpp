@@ -119,7 +119,7 @@ TEST_F(LibraryTest, ALargeDesignComesWithItsPreviewDrawnAhead) {
     lib.add(1, QStringLiteral("Small"), QStringLiteral("Signs"));
     lib.add(2, QStringLiteral("Large"), QStringLiteral("Signs"));
     std::vector<geom::EntityPtr> grid;
-    for (int i = 0; i < 6000; ++i) grid.push_back(testing::rect(i % 100, i / 100, 0.5, 0.5));
+    for (int i = 0; i < 6000; ++i) grid.push_back(testing::rect_size(i % 100, i / 100, 0.5, 0.5));
     lib.files[2] = pack(grid, QStringLiteral("grid")).gz;
     LibraryDialog dialog(host());
     ASSERT_TRUE(testing::settled(dialog));

@@ -67,7 +67,7 @@ Json FakeLibrary::add(qint64 id, const QString& name, const QString& category, d
               {"mine", true}};
     for (auto& [key, value] : extra.items()) m[key] = value;
     mine.push_back(m);
-    files[id] = pack({rect(0, 0, w, h)}, name).gz;
+    files[id] = pack({rect_size(0, 0, w, h)}, name).gz;
     return m;
 }
 

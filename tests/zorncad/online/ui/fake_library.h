@@ -21,6 +21,7 @@
 #include "zorncad/online/ui/library_dialog.h"
 #include "zorncad/online/ui/library_host.h"
 #include "zorncad/online/ui/background.h"
+#include "support/shapes.h"
 
 namespace zorncad::online::ui::testing {
 
@@ -28,10 +29,7 @@ using test_support::FakeHttpServer;
 using test_support::HttpAnswer;
 using test_support::HttpCall;
 
-inline geom::EntityPtr rect(double x, double y, double w, double h) {
-    return std::make_shared<geom::Poly>(std::vector<geom::Pt>{{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}},
-                                        std::nullopt, true);
-}
+using test_support::rect_size;
 
 // A PNG picture of w x h pixels.
 QByteArray png_bytes(int w = 8, int h = 6);

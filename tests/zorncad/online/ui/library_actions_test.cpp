@@ -101,7 +101,7 @@ TEST_F(LibraryTest, UploadSendsTheFormAndLogsTheResult) {
         form.share->setChecked(true);
         return true;
     });
-    const std::optional<Json> record = upload_dialog(host(), {testing::rect(10, 5, 4, 3)});
+    const std::optional<Json> record = upload_dialog(host(), {testing::rect_size(10, 5, 4, 3)});
     ASSERT_TRUE(record.has_value());
     EXPECT_EQ((*record)["id"], 7);
     EXPECT_EQ(proposed, QStringLiteral("Front gate.v2"));
@@ -128,18 +128,18 @@ TEST_F(LibraryTest, UploadRefusedOrCancelledSendsNothingFurther) {
         form.name->setText(QStringLiteral("Big"));
         return true;
     });
-    EXPECT_FALSE(upload_dialog(host(), {testing::rect(0, 0, 1, 1)}).has_value());
+    EXPECT_FALSE(upload_dialog(host(), {testing::rect_size(0, 0, 1, 1)}).has_value());
     EXPECT_EQ(offered, DEFAULT_CATEGORIES);
     EXPECT_EQ(prompter.warnings.back().second, QStringLiteral("The design is too large for the server."));
     const std::size_t calls = lib.server.calls.size();
-    EXPECT_FALSE(upload_dialog(host(), {testing::rect(0, 0, 1, 1)}).has_value());  // cancelled
+    EXPECT_FALSE(upload_dialog(host(), {testing::rect_size(0, 0, 1, 1)}).has_value());  // cancelled
     EXPECT_EQ(lib.server.calls.size(), calls + 1);                                 // categories only
     EXPECT_TRUE(logged.isEmpty());
 }
 
 TEST_F(LibraryTest, UploadFromTheWindowListsTheOwnDesignsAfterwards) {
     lib.shared = {Json{{"id", 9}, {"name", "Elk"}, {"category", "Signs"}, {"updated", 5}}};
-    lib.files[9] = pack({testing::rect(0, 0, 1, 1)}, QStringLiteral("Elk")).gz;
+    lib.files[9] = pack({testing::rect_size(0, 0, 1, 1)}, QStringLiteral("Elk")).gz;
     lib.other = [this](const HttpCall& call) {
         if (call.method == "POST") lib.add(7, QStringLiteral("Gate"), QStringLiteral("Gates"));
         return HttpAnswer(200, R"({"ok": true, "categories": ["Gates"], "design": {"id": 7, "name": "Gate"}})");
@@ -154,7 +154,7 @@ TEST_F(LibraryTest, UploadFromTheWindowListsTheOwnDesignsAfterwards) {
               (std::vector<std::pair<QString, QString>>{{LIBRARY_TITLE, QStringLiteral("Draw or select a design first.")}}));
     EXPECT_TRUE(prompter.warnings.empty());
 
-    doc.add({testing::rect(0, 0, 4, 3)});
+    doc.add({testing::rect_size(0, 0, 4, 3)});
     prompter.dialog_answers.push_back([](QDialog& d) {
         static_cast<DesignInfoDialog&>(d).name->setText(QStringLiteral("Gate"));
         return true;

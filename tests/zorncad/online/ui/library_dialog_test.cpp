@@ -269,10 +269,10 @@ TEST_F(LibraryTest, UnreadableDownloadsAreShownAndNotKept) {
 }
 
 TEST_F(LibraryTest, InsertGivesFreshCopiesWithTheStoredSides) {
-    auto circle_like = testing::rect(0, 0, 3, 3);
-    auto inner = testing::rect(1, 1, 1, 1);
-    std::const_pointer_cast<geom::Entity>(inner)->cut = "inside";
-    std::const_pointer_cast<geom::Entity>(inner)->lead = geom::Record{{"length", 0.1}};
+    auto circle_like = testing::rect_size(0, 0, 3, 3);
+    auto inner = testing::rect_size(1, 1, 1, 1);
+    inner->cut = "inside";
+    inner->lead = geom::Record{{"length", 0.1}};
     lib.add(1, QString(), QStringLiteral("Signs"));
     lib.files[1] = pack({circle_like, inner}, QStringLiteral("x")).gz;
     LibraryDialog dialog(host());

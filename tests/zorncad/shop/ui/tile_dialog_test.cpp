@@ -18,6 +18,7 @@
 #include "zorncad/dialogs/preview.h"
 #include "zorncad/document/document.h"
 #include "zorncad/shop/ui/tile_dialog.h"
+#include "support/shapes.h"
 
 namespace zorncad::shop::ui {
 namespace {
@@ -25,9 +26,7 @@ namespace {
 using geom::EntityPtr;
 using geom::Pt;
 
-EntityPtr rect(double w, double h, const std::string& layer = "CUT") {
-    return std::make_shared<geom::Poly>(std::vector<Pt>{{0, 0}, {w, 0}, {w, h}, {0, h}}, std::nullopt, true, layer);
-}
+using test_support::rect_size;
 
 class TileDialogTest : public testing::Test {
 protected:
@@ -38,7 +37,7 @@ protected:
 };
 
 TEST_F(TileDialogTest, SummaryAndPreviewFollowTheFields) {
-    TileDialog d(cv, {rect(100, 50)});
+    TileDialog d(cv, {rect_size(0, 0, 100, 50)});
     d.settle();
     EXPECT_EQ(d.windowTitle(), QStringLiteral("Split for the Table (Tiling)"));
     EXPECT_EQ(d.mw->text(), QStringLiteral("46.00 in"));
@@ -64,7 +63,7 @@ TEST_F(TileDialogTest, SummaryAndPreviewFollowTheFields) {
 }
 
 TEST_F(TileDialogTest, NothingToTileLeavesTheSummaryBlank) {
-    TileDialog d(cv, {geom::drill_mark({1, 1}, 0.5), rect(5, 5, "DRILL")});
+    TileDialog d(cv, {geom::drill_mark({1, 1}, 0.5), rect_size(0, 0, 5, 5, "DRILL")});
     d.settle();
     EXPECT_TRUE(d.tiles.empty());
     EXPECT_TRUE(d.splices.empty());
@@ -77,7 +76,7 @@ TEST_F(TileDialogTest, NothingToTileLeavesTheSummaryBlank) {
 TEST_F(TileDialogTest, MillimetreFieldsShowTheInchDefaultsAndStoreThemInInches) {
     doc.units = "mm";
     doc.current_layer = "PLATE";
-    TileDialog d(cv, {rect(100, 50)});
+    TileDialog d(cv, {rect_size(0, 0, 100, 50)});
     EXPECT_EQ(d.mw->text(), QStringLiteral("1168.40 mm"));
     EXPECT_EQ(d.mh->text(), QStringLiteral("2387.60 mm"));
     EXPECT_EQ(d.gap->text(), QStringLiteral("25.400 mm"));
@@ -100,7 +99,7 @@ TEST_F(TileDialogTest, MillimetreFieldsShowTheInchDefaultsAndStoreThemInInches) 
 // fields changed meanwhile give one more computation, whose result is the
 // one shown; a failure is told in the summary and keeps the last pieces.
 TEST_F(TileDialogTest, ThePiecesOfTheNewestFieldsAreShownOnceWorkedOut) {
-    TileDialog d(cv, {rect(100, 50)});
+    TileDialog d(cv, {rect_size(0, 0, 100, 50)});
     const QPushButton* split = d.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
     ASSERT_TRUE(d.busy());
     ::test_support::FirstPreview first(d, *split, QStringLiteral("Working out the pieces\u2026"));
@@ -114,7 +113,7 @@ TEST_F(TileDialogTest, ThePiecesOfTheNewestFieldsAreShownOnceWorkedOut) {
 
 
     settings.setValue("tl_sp", "false");
-    TileDialog wide(cv, {rect(20010, 10)});  // 2 in pieces: 10,005 across, too many
+    TileDialog wide(cv, {rect_size(0, 0, 20010, 10)});  // 2 in pieces: 10,005 across, too many
     wide.settle();
     const std::size_t pieces = wide.tiles.size();
     ASSERT_GT(pieces, 400u);
@@ -131,7 +130,7 @@ TEST_F(TileDialogTest, StoredChoicesAndDamagedOnes) {
     settings.setValue("tl_sp", "True");
     settings.setValue("tl_h", "tall");
     settings.setValue("tl_gap", "");
-    TileDialog d(cv, {rect(100, 50)});
+    TileDialog d(cv, {rect_size(0, 0, 100, 50)});
     EXPECT_EQ(d.mw->value(), 60.0);
     EXPECT_FALSE(d.splice->isChecked()) << "only the exact text true is on";
     EXPECT_EQ(d.mh->value(), 94.0) << "an unreadable length opens at its default";

@@ -2,7 +2,7 @@
 
 #include "../tools_fixture.h"
 #include "zorncad/annotate/dim.h"
-#include "zorncad/generators/shapes/shapes.h"
+#include "zorncad/generators/common/shapes.h"
 #include "zorncad/tools/create/dim_tool.h"
 
 namespace zorncad::tools::testing {
@@ -67,7 +67,7 @@ TEST_F(ToolTest, LinearDimensionsGoOnTheDimsLayerOneAfterAnother) {
 TEST_F(ToolTest, RadialDimensionsPickCirclesArcsAndPolylineArcs) {
     view(100);
     add<geom::Circle>(Pt{0, 0}, 1.0);
-    doc.add({generators::shapes::rect_poly({5, 0}, {7, 2}, 0.5)});
+    doc.add({generators::common::rect_poly({5, 0}, {7, 2}, 0.5)});
     add<geom::Line>(Pt{0, 5}, Pt{3, 5});
     const std::size_t before = doc.entities.size();
     auto tool = start<DimTool>("Dimension");

@@ -8,6 +8,7 @@
 
 #include "../tools_fixture.h"
 #include "zorncad/commands/selection_commands.h"
+#include "support/shapes.h"
 
 namespace zorncad::tools::testing {
 
@@ -37,8 +38,9 @@ protected:
 
     // A closed rectangle polyline from (x0, y0) to (x1, y1), counter-clockwise.
     std::shared_ptr<const geom::Poly> rect(double x0, double y0, double x1, double y1, std::string layer = "CUT") {
-        return add<geom::Poly>(std::vector<Pt>{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}, std::nullopt, true,
-                               std::move(layer));
+        auto e = test_support::rect_corners(x0, y0, x1, y1, layer);
+        doc.add({e});
+        return e;
     }
     void select(const std::vector<geom::EntityPtr>& ents) {
         std::vector<std::string> ids;

@@ -3,7 +3,7 @@
 #include "zorncad/canvas/canvas.h"
 #include "zorncad/document/document.h"
 #include "zorncad/generators/decorative/clock.h"
-#include "zorncad/generators/decorative/ui/form_tables.h"
+#include "zorncad/generators/common/ui/form_tables.h"
 
 namespace zorncad::generators::decorative::ui {
 
@@ -12,9 +12,9 @@ namespace {
 using namespace dialogs;
 
 FormSpec clock_form() {
-    const QStringList styles = texts_of(CLOCK_STYLES);
-    const QStringList numerals = texts_of(CLOCK_NUMERALS);
-    const QStringList shafts = labels_of(CLOCK_SHAFT_HOLES);
+    const QStringList styles = common::ui::texts_of(CLOCK_STYLES);
+    const QStringList numerals = common::ui::texts_of(CLOCK_NUMERALS);
+    const QStringList shafts = common::ui::labels_of(CLOCK_SHAFT_HOLES);
     return {
         QStringLiteral("Wall Clock Maker"),
         QStringLiteral("clk"),
@@ -28,7 +28,7 @@ FormSpec clock_form() {
             bool_field(QStringLiteral("ticks"), QStringLiteral("Minute ticks (solid face)"), true),
             len_field(QStringLiteral("rim"), QStringLiteral("Rim width"), 0.6, 0.2, 4),
             choice_field(QStringLiteral("shaft"), QStringLiteral("Center hole for movement"), shafts.front(), shafts),
-            art_field(QStringLiteral("art"), QStringLiteral("Art in the middle"), clipart_names()),
+            art_field(QStringLiteral("art"), QStringLiteral("Art in the middle"), common::ui::clipart_names()),
             int_field(QStringLiteral("art_size"), QStringLiteral("Art size %"), 28, 10, 50),
             bool_field(QStringLiteral("hang"), QStringLiteral("Hanging hole at 12"), true),
             len_field(QStringLiteral("bridge"), QStringLiteral("Bridge width"), 0.17, 0.03, 2),
@@ -51,7 +51,7 @@ dialogs::Built ClockDialog::build(const dialogs::FormValues& v) {
     spec.family = font.family.toStdString();
     spec.fstyle = font.style.toStdString();
     spec.ticks = v.flag(QStringLiteral("ticks"));
-    spec.center_d = value_of(CLOCK_SHAFT_HOLES, v.text(QStringLiteral("shaft")));
+    spec.center_d = common::ui::value_of(CLOCK_SHAFT_HOLES, v.text(QStringLiteral("shaft")));
     spec.rim_w = v.number(QStringLiteral("rim"));
     spec.num_frac = v.whole(QStringLiteral("num")) / 100.0;
     spec.art = v.art(QStringLiteral("art")).value_or(QString()).toStdString();

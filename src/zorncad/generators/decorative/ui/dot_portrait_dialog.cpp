@@ -7,7 +7,7 @@
 #include "zorncad/canvas/canvas.h"
 #include "zorncad/document/document.h"
 #include "zorncad/generators/decorative/dot_portrait.h"
-#include "zorncad/generators/decorative/ui/form_tables.h"
+#include "zorncad/generators/common/ui/form_tables.h"
 
 namespace zorncad::generators::decorative::ui {
 
@@ -29,7 +29,7 @@ FormSpec portrait_form() {
                            QStringLiteral("Pictures (*.png *.jpg *.jpeg *.bmp *.gif *.webp);;All files (*.*)")),
                 len_field(QStringLiteral("W"), QStringLiteral("Plate width"), 18.0, 4, 120),
                 choice_field(QStringLiteral("shape"), QStringLiteral("Plate shape"),
-                             QStringLiteral("Rounded rectangle"), texts_of(PORTRAIT_SHAPES) << CUSTOMER_OUTLINE),
+                             QStringLiteral("Rounded rectangle"), common::ui::texts_of(PORTRAIT_SHAPES) << CUSTOMER_OUTLINE),
                 file_field(QStringLiteral("outline"), QStringLiteral("Outline file (DXF / SVG)"),
                            QStringLiteral("Customer art (*.dxf *.svg *.zorncad);;All files (*.*)")),
                 // The defaults stay within the cut check's limits: no hole under

@@ -10,8 +10,8 @@
 #include "zorncad/dialogs/prompter.h"
 #include "zorncad/dialogs/worker_copy.h"
 #include "zorncad/document/document.h"
-#include "zorncad/generators/decorative/customer_art.h"
-#include "zorncad/generators/decorative/ui/form_tables.h"
+#include "zorncad/generators/common/customer_art.h"
+#include "zorncad/generators/common/ui/form_tables.h"
 #include "zorncad/platform/settings.h"
 
 namespace zorncad::generators::decorative::ui {
@@ -24,8 +24,8 @@ constexpr double BACKER_GAP = 1.0;
 const QString CUSTOMER_ART = QStringLiteral("Customer art");
 
 FormSpec layered_form() {
-    const QStringList backers = texts_of(BACKER_SHAPES);
-    const QStringList screws = labels_of(STANDOFFS);
+    const QStringList backers = common::ui::texts_of(BACKER_SHAPES);
+    const QStringList screws = common::ui::labels_of(STANDOFFS);
     return {QStringLiteral("3D Layered Sign"),
             QStringLiteral("lay"),
             QStringLiteral("Make layers"),
@@ -87,7 +87,7 @@ void LayeredSignDialog::load_customer() {
 }
 
 void LayeredSignDialog::use_file(const QString& path) {
-    const ArtEntities loaded = load_customer_entities(path.toStdString());
+    const common::ArtEntities loaded = common::load_customer_entities(path.toStdString());
     std::vector<geom::EntityPtr> closed;
     // The loader's cache keeps its entities: the art takes copies.
     for (const geom::EntityPtr& e : *loaded)
@@ -118,7 +118,7 @@ GenDialog::WorkerBuild LayeredSignDialog::worker_build(const dialogs::FormValues
     spec.backer_shape = v.text(QStringLiteral("backer")).toStdString();
     spec.margin = v.number(QStringLiteral("margin"));
     spec.radius = v.number(QStringLiteral("radius"));
-    spec.standoff_d = value_of(STANDOFFS, v.text(QStringLiteral("standoff")));
+    spec.standoff_d = common::ui::value_of(STANDOFFS, v.text(QStringLiteral("standoff")));
     spec.edge = v.number(QStringLiteral("edge"));
     spec.mount = v.flag(QStringLiteral("mount"));
     spec.mount_d = v.number(QStringLiteral("mount_d"));

@@ -3,7 +3,7 @@
 #include "zorncad/canvas/canvas.h"
 #include "zorncad/document/document.h"
 #include "zorncad/generators/decorative/monogram.h"
-#include "zorncad/generators/decorative/ui/form_tables.h"
+#include "zorncad/generators/common/ui/form_tables.h"
 
 namespace zorncad::generators::decorative::ui {
 
@@ -18,13 +18,13 @@ FormSpec monogram_form() {
             {
                 text_field(QStringLiteral("initial"), QStringLiteral("Initial"), QStringLiteral("B")),
                 art_field(QStringLiteral("center_art"), QStringLiteral("\u2026or use art / customer DXF instead"),
-                          clipart_names()),
+                          common::ui::clipart_names()),
                 text_field(QStringLiteral("name"), QStringLiteral("Name"), QStringLiteral("ARVIX")),
                 text_field(QStringLiteral("est"), QStringLiteral("Est. line"), QStringLiteral("EST. 2026")),
                 font_field(QStringLiteral("lfont"), QStringLiteral("Letter font"), QStringLiteral("Times New Roman")),
                 font_field(QStringLiteral("nfont"), QStringLiteral("Name font"), QStringLiteral("Times New Roman")),
                 choice_field(QStringLiteral("frame"), QStringLiteral("Frame"), QStringLiteral("Circle"),
-                             texts_of(MONO_FRAMES)),
+                             common::ui::texts_of(MONO_FRAMES)),
                 len_field(QStringLiteral("size"), QStringLiteral("Size (across)"), 18.0, 3, 120),
                 len_field(QStringLiteral("ring"), QStringLiteral("Frame width"), 0.75, 0.1, 6),
                 int_field(QStringLiteral("band"), QStringLiteral("Name band height %"), 22, 10, 45),
@@ -67,7 +67,7 @@ dialogs::Built MonogramDialog::build(const dialogs::FormValues& v) {
     spec.art = art.value_or(QString()).toStdString();
     QString info = QStringLiteral("One piece of metal \u2014 loose middles are bridged automatically.");
     if (art) info += QStringLiteral("  Using the customer's art in place of the initial.");
-    return {entities_of(make_monogram(spec)), info};
+    return {common::ui::entities_of(make_monogram(spec)), info};
 }
 
 }  // namespace zorncad::generators::decorative::ui

@@ -6,7 +6,7 @@
 
 #include "zorncad/canvas/canvas.h"
 #include "zorncad/document/document.h"
-#include "zorncad/generators/decorative/ui/form_tables.h"
+#include "zorncad/generators/common/ui/form_tables.h"
 #include "zorncad/generators/fabrication/bolt_holes.h"
 #include "zorncad/generators/fabrication/bracket.h"
 
@@ -20,9 +20,9 @@ using namespace dialogs;
 constexpr double COPY_SPACING = 0.5;
 
 FormSpec bracket_form() {
-    const QStringList kinds = decorative::ui::texts_of(BRACKETS);
-    const QStringList bolts = decorative::ui::texts_of(BOLTS);
-    const QStringList fits = decorative::ui::texts_of(HOLE_FITS);
+    const QStringList kinds = common::ui::texts_of(BRACKETS);
+    const QStringList bolts = common::ui::texts_of(BOLTS);
+    const QStringList fits = common::ui::texts_of(HOLE_FITS);
     return {QStringLiteral("Brackets & Base Plates"),
             QStringLiteral("brk"),
             QStringLiteral("Insert part"),

@@ -2,7 +2,7 @@
 
 #include "zorncad/canvas/canvas.h"
 #include "zorncad/document/document.h"
-#include "zorncad/generators/decorative/ui/form_tables.h"
+#include "zorncad/generators/common/ui/form_tables.h"
 #include "zorncad/generators/fabrication/fire_ring.h"
 #include "zorncad/generators/fabrication/working_diameter.h"
 
@@ -20,8 +20,8 @@ constexpr double PIECE_SPACING = 1.0;
 const QStringList ART_KEYS = {QStringLiteral("art1"), QStringLiteral("art2"), QStringLiteral("art3")};
 
 FormSpec fire_ring_form() {
-    const QStringList modes = decorative::ui::texts_of(DIM_MODES);
-    const QStringList arts = decorative::ui::clipart_names();
+    const QStringList modes = common::ui::texts_of(DIM_MODES);
+    const QStringList arts = common::ui::clipart_names();
     return {QStringLiteral("Fire Pit Ring"),
             QStringLiteral("fire"),
             QStringLiteral("Insert ring strip"),

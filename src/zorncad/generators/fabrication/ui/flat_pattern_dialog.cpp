@@ -5,7 +5,7 @@
 #include "base/numbers.h"
 #include "zorncad/canvas/canvas.h"
 #include "zorncad/document/document.h"
-#include "zorncad/generators/decorative/ui/form_tables.h"
+#include "zorncad/generators/common/ui/form_tables.h"
 #include "zorncad/generators/fabrication/cone_pattern.h"
 #include "zorncad/generators/fabrication/pattern_kinds.h"
 #include "zorncad/generators/fabrication/pipe_templates.h"
@@ -47,8 +47,8 @@ std::set<QString> rows_of(Pattern pattern) {
 }
 
 FormSpec flat_pattern_form() {
-    const QStringList kinds = decorative::ui::texts_of(PATTERNS);
-    const QStringList modes = decorative::ui::texts_of(DIM_MODES);
+    const QStringList kinds = common::ui::texts_of(PATTERNS);
+    const QStringList modes = common::ui::texts_of(DIM_MODES);
     return {QStringLiteral("Flat Patterns (cones, pipe, transitions)"),
             QStringLiteral("flat"),
             QStringLiteral("Insert pattern"),

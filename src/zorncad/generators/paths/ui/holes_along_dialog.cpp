@@ -15,7 +15,7 @@
 #include "zorncad/dialogs/dspin.h"
 #include "zorncad/dialogs/preview.h"
 #include "zorncad/dialogs/preview_column.h"
-#include "zorncad/generators/paths/path_holes.h"
+#include "zorncad/generators/common/path_holes.h"
 #include "zorncad/platform/settings.h"
 
 namespace zorncad::generators::paths::ui {
@@ -71,7 +71,7 @@ void HolesAlongDialog::refresh() {
     try {
         const std::optional<double> spacing = exact ? std::nullopt : std::optional(space->value() * ufac_);
         const std::optional<long long> n = exact ? std::optional<long long>(count->value()) : std::nullopt;
-        std::vector<std::shared_ptr<geom::Circle>> circles = holes_along(
+        std::vector<std::shared_ptr<geom::Circle>> circles = common::holes_along(
             ents, dia->value() * ufac_, inset->value() * ufac_, spacing, n, web->value() * ufac_, cv.doc.current_layer);
         holes.assign(circles.begin(), circles.end());
         const QString text = QString::number(holes.size()) + QStringLiteral(" holes");

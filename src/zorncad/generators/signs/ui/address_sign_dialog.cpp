@@ -17,7 +17,7 @@
 #include "zorncad/dialogs/side_by_side.h"
 #include "zorncad/document/document.h"
 #include "zorncad/generators/signs/address_signs.h"
-#include "zorncad/generators/signs/sign_outline.h"
+#include "zorncad/generators/common/sign_outline.h"
 #include "zorncad/generators/signs/ui/piece_count.h"
 #include "zorncad/generators/signs/ui/current_error.h"
 #include "zorncad/generators/signs/ui/hole_note.h"
@@ -65,7 +65,8 @@ AddressSignDialog::AddressSignDialog(canvas::Canvas& canvas, dialogs::Prompter& 
     size_row->addWidget(new QLabel(QStringLiteral("x")));
     size_row->addWidget(H);
     size_row->addWidget(standard);
-    shape = stored_choice(s, QStringLiteral("ad_shape"), QStringLiteral("Rounded rectangle"), names_of(SIGN_SHAPES));
+    shape = stored_choice(s, QStringLiteral("ad_shape"), QStringLiteral("Rounded rectangle"),
+                          names_of(common::SIGN_SHAPES));
     radius = length("ad_r", 0.75, 0, 100, 3, 0.25);
     border = new QCheckBox(QStringLiteral("Border line"));
     border->setChecked(platform::stored_flag(s, QStringLiteral("ad_border"), true));

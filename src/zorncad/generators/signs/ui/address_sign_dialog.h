@@ -29,7 +29,7 @@ public:
     QLineEdit* name = nullptr;
     QDoubleSpinBox* W = nullptr;  // display unit
     QDoubleSpinBox* H = nullptr;
-    QComboBox* shape = nullptr;  // SIGN_SHAPES
+    QComboBox* shape = nullptr;  // common::SIGN_SHAPES
     QDoubleSpinBox* radius = nullptr;
     QCheckBox* border = nullptr;
     QComboBox* holes = nullptr;

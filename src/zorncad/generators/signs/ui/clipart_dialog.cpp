@@ -23,7 +23,7 @@
 #include "zorncad/canvas/canvas.h"
 #include "zorncad/dialogs/preview.h"
 #include "zorncad/document/document.h"
-#include "zorncad/generators/clipart/clipart_table.h"
+#include "zorncad/generators/common/clipart/clipart_table.h"
 #include "zorncad/generators/signs/complete_sign.h"
 #include "zorncad/generators/signs/ui/current_error.h"
 #include "zorncad/generators/signs/ui/piece_count.h"
@@ -72,7 +72,7 @@ ClipartDialog::ClipartDialog(canvas::Canvas& canvas, QWidget* parent) : QDialog(
     list->setGridSize(QSize(124, 128));
     list->setResizeMode(QListView::Adjust);
     list->setMovement(QListView::Static);
-    for (const clipart::ClipartEntry& entry : clipart::CLIPART) {
+    for (const common::clipart::ClipartEntry& entry : common::clipart::CLIPART) {
         const QString motif = QString::fromUtf8(entry.name.data(), qsizetype(entry.name.size()));
         list->addItem(new QListWidgetItem(motif_icon(motif), motif));
     }
@@ -133,7 +133,7 @@ void ClipartDialog::refresh() {
     const bool as_stencil = plate->currentIndex() == STENCIL;
     try {
         const geos::Geometry art =
-            clipart::clipart_region(motif->toStdString(), height->value() * u, mirror->isChecked());
+            common::clipart::clipart_region(motif->toStdString(), height->value() * u, mirror->isChecked());
         std::vector<geom::EntityPtr> made;
         if (as_stencil) {
             made = stencil(art, margin->value() * u, bw->value() * u, layer);
@@ -169,7 +169,7 @@ QIcon ClipartDialog::motif_icon(const QString& motif) {
     QPixmap tile(96, 96);
     tile.fill(QColor(QStringLiteral("#16191f")));
     try {
-        const geos::Geometry art = clipart::clipart_region(motif.toStdString(), 80.0);
+        const geos::Geometry art = common::clipart::clipart_region(motif.toStdString(), 80.0);
         const base::Box b = art.bounds();
         const double s = std::min(80.0 / std::max(b.x1 - b.x0, 1e-6), 80.0 / std::max(b.y1 - b.y0, 1e-6));
         QPainterPath path;

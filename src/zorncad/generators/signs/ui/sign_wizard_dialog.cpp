@@ -17,7 +17,7 @@
 #include "zorncad/dialogs/side_by_side.h"
 #include "zorncad/document/document.h"
 #include "zorncad/generators/signs/complete_sign.h"
-#include "zorncad/generators/signs/sign_outline.h"
+#include "zorncad/generators/common/sign_outline.h"
 #include "zorncad/generators/signs/ui/current_error.h"
 #include "zorncad/generators/signs/ui/hole_note.h"
 #include "zorncad/generators/signs/ui/stored_fields.h"
@@ -45,7 +45,8 @@ SignWizardDialog::SignWizardDialog(canvas::Canvas& canvas, dialogs::Prompter& pr
         return stored_length(s, cv, QString::fromLatin1(k), inches, lo, hi, dec, step);
     };
 
-    shape = stored_choice(s, QStringLiteral("sw_shape"), QStringLiteral("Rounded rectangle"), names_of(SIGN_SHAPES));
+    shape = stored_choice(s, QStringLiteral("sw_shape"), QStringLiteral("Rounded rectangle"),
+                          names_of(common::SIGN_SHAPES));
     W = length("sw_w", 24.0, 1, 10000, 3, 1);
     H = length("sw_h", 12.0, 1, 10000, 3, 1);
     rad = length("sw_r", 1.0, 0, 100, 3, 0.25);

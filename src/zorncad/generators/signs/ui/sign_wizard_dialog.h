@@ -22,7 +22,7 @@ class SignWizardDialog : public LetteredDialog {
 public:
     SignWizardDialog(canvas::Canvas& cv, dialogs::Prompter& prompter, QWidget* parent = nullptr);
 
-    QComboBox* shape = nullptr;   // SIGN_SHAPES
+    QComboBox* shape = nullptr;   // common::SIGN_SHAPES
     QDoubleSpinBox* W = nullptr;  // display unit
     QDoubleSpinBox* H = nullptr;
     QDoubleSpinBox* rad = nullptr;

@@ -17,8 +17,8 @@
 #include "zorncad/dialogs/preview_column.h"
 #include "zorncad/dialogs/side_by_side.h"
 #include "zorncad/document/document.h"
-#include "zorncad/generators/clipart/clipart_table.h"
-#include "zorncad/generators/signs/sign_outline.h"
+#include "zorncad/generators/common/clipart/clipart_table.h"
+#include "zorncad/generators/common/sign_outline.h"
 #include "zorncad/generators/signs/trophy.h"
 #include "zorncad/generators/signs/ui/current_error.h"
 #include "zorncad/generators/signs/ui/stored_fields.h"
@@ -31,7 +31,7 @@ QString text_of(std::string_view s) { return QString::fromUtf8(s.data(), qsizety
 
 QStringList art_names() {
     QStringList out{QStringLiteral("(none)")};
-    for (const clipart::ClipartEntry& entry : clipart::CLIPART) out << text_of(entry.name);
+    for (const common::clipart::ClipartEntry& entry : common::clipart::CLIPART) out << text_of(entry.name);
     return out;
 }
 
@@ -69,7 +69,7 @@ TrophyDialog::TrophyDialog(canvas::Canvas& canvas, dialogs::Prompter& prompter, 
         places.push_back({code, cb, label});
     }
     icon = stored_choice(s, QStringLiteral("tr_icon"), QStringLiteral("BBQ smoker"), art_names());
-    shape = stored_choice(s, QStringLiteral("tr_shape"), QStringLiteral("Shield"), names_of(SIGN_SHAPES));
+    shape = stored_choice(s, QStringLiteral("tr_shape"), QStringLiteral("Shield"), names_of(common::SIGN_SHAPES));
     W = length("tr_w", 10, 2, 200, 3, 0.5);
     H = length("tr_h", 12, 2, 200, 3, 0.5);
     QHBoxLayout* fonts = font_row(s, QStringLiteral("tr_family"));

@@ -31,6 +31,7 @@ namespace zorncad::generators::decorative::ui {
 namespace {
 
 using test_support::Ask;
+using test_support::rect_size;
 
 class DecorativeDialogTest : public test_support::DialogTest {
 protected:
@@ -303,7 +304,7 @@ TEST_F(DecorativeDialogTest, LayeredSignRowsAndSummary) {
 
 TEST_F(DecorativeDialogTest, LayeredSignFrontAndBackerHoldTheSameStandoffHoles) {
     doc.current_layer = "FRONT";
-    LayeredSignDialog d(cv, {rect(0, 0, 8, 4), rect(10, 0, 3, 3)}, nullptr, &asks);
+    LayeredSignDialog d(cv, {rect_size(0, 0, 8, 4), rect_size(10, 0, 3, 3)}, nullptr, &asks);
     field<QComboBox>(d, "standoff")->setCurrentIndex(3);
     d.settle();
     ASSERT_FALSE(d.result.empty()) << d.info->text().toStdString();

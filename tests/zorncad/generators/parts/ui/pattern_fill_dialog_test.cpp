@@ -20,6 +20,7 @@ namespace zorncad::generators::parts::ui {
 namespace {
 
 using PatternFillDialogTest = test_support::DialogTest;
+using test_support::rect_size;
 
 TEST_F(PatternFillDialogTest, CountAndWebInTheDrawingsUnit) {
     struct Case {
@@ -30,7 +31,7 @@ TEST_F(PatternFillDialogTest, CountAndWebInTheDrawingsUnit) {
     for (const Case& c :
          {Case{"in", 0.25, 0.5, 0.375, "web \u2248 0.250 in"}, Case{"mm", 6.35, 12.7, 9.525, "web \u2248 6.350 mm"}}) {
         use_unit(c.unit);
-        PatternFillDialog d(cv, {rect(0, 0, 4, 3)});
+        PatternFillDialog d(cv, {rect_size(0, 0, 4, 3)});
         d.settle();
         EXPECT_NEAR(d.size->value(), c.size, 1e-9) << c.unit;
         EXPECT_NEAR(d.px->value(), c.pitch, 1e-9) << c.unit;
@@ -48,7 +49,7 @@ TEST_F(PatternFillDialogTest, CountAndWebInTheDrawingsUnit) {
 // shows them and no new hole comes nearer to them than the margin. A shape on
 // a layer that is never cut is no hole.
 TEST_F(PatternFillDialogTest, HolesAlreadyInThePartAreShownAndKeptClearOf) {
-    const geom::EntityPtr part = rect(0, 0, 4, 3);
+    const geom::EntityPtr part = rect_size(0, 0, 4, 3);
     std::vector<geom::EntityPtr> edge;
     for (double x = 0.4; x < 4; x += 0.45) edge.push_back(std::make_shared<geom::Circle>(geom::Pt{x, 0.45}, 0.1));
     doc.add({part}, false);
@@ -71,7 +72,7 @@ TEST_F(PatternFillDialogTest, HolesAlreadyInThePartAreShownAndKeptClearOf) {
 }
 
 TEST_F(PatternFillDialogTest, FillStoppedAtTheLimitSaysSo) {
-    PatternFillDialog d(cv, {rect(0, 0, 100, 100)});
+    PatternFillDialog d(cv, {rect_size(0, 0, 100, 100)});
     d.settle();
     EXPECT_TRUE(d.info->text().contains(QStringLiteral("Stopped at the 20000-hole limit")))
         << d.info->text().toStdString();
@@ -87,7 +88,7 @@ TEST_F(PatternFillDialogTest, FillStoppedAtTheLimitSaysSo) {
 }
 
 TEST_F(PatternFillDialogTest, AcceptRunsThePendingFill) {
-    PatternFillDialog d(cv, {rect(0, 0, 4, 3)});
+    PatternFillDialog d(cv, {rect_size(0, 0, 4, 3)});
     d.settle();
     const std::size_t before = d.holes.size();
     d.px->setValue(1.0);
@@ -101,7 +102,7 @@ TEST_F(PatternFillDialogTest, AcceptRunsThePendingFill) {
 // The fill is worked out beside the GUI thread: the dialog opens before it is
 // done, OK waits for the newest values, and what is added is their fill.
 TEST_F(PatternFillDialogTest, TheFillRunsOnAWorkerAndOkWaitsForTheNewestValues) {
-    PatternFillDialog d(cv, {rect(0, 0, 40, 30)});
+    PatternFillDialog d(cv, {rect_size(0, 0, 40, 30)});
     QPushButton* ok = d.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
     EXPECT_TRUE(d.busy());
     EXPECT_FALSE(ok->isEnabled());
@@ -118,7 +119,7 @@ TEST_F(PatternFillDialogTest, TheFillRunsOnAWorkerAndOkWaitsForTheNewestValues) 
 }
 
 TEST_F(PatternFillDialogTest, NothingFitsGivesNoHoles) {
-    PatternFillDialog d(cv, {rect(0, 0, 0.5, 0.5)});
+    PatternFillDialog d(cv, {rect_size(0, 0, 0.5, 0.5)});
     d.settle();
     EXPECT_TRUE(d.holes.empty());
     EXPECT_TRUE(d.info->text().startsWith(QStringLiteral("0 holes")));
@@ -127,7 +128,7 @@ TEST_F(PatternFillDialogTest, NothingFitsGivesNoHoles) {
 TEST_F(PatternFillDialogTest, ValuesStoredInInchesAndReadBackOrDefaulted) {
     use_unit("mm");
     {
-        PatternFillDialog d(cv, {rect(0, 0, 4, 3)});
+        PatternFillDialog d(cv, {rect_size(0, 0, 4, 3)});
         d.settle();
         d.size->setValue(10.0);
         d.kind->setCurrentText(QStringLiteral("Hexagon"));
@@ -140,7 +141,7 @@ TEST_F(PatternFillDialogTest, ValuesStoredInInchesAndReadBackOrDefaulted) {
     store(QStringLiteral("pf_px"), QStringLiteral("wide"));
     store(QStringLiteral("pf_rot"), QStringLiteral("nan"));
     use_unit("in");
-    PatternFillDialog again(cv, {rect(0, 0, 4, 3)});
+    PatternFillDialog again(cv, {rect_size(0, 0, 4, 3)});
     EXPECT_NEAR(again.size->value(), 0.3937, 1e-9);  // four decimals
     EXPECT_EQ(again.kind->currentText(), QStringLiteral("Hexagon"));
     EXPECT_FALSE(again.stagger->isChecked());

@@ -12,10 +12,12 @@
 namespace zorncad::generators::paths::ui {
 namespace {
 
+using test_support::rect_size;
+
 using HolesAlongDialogTest = test_support::DialogTest;
 
 TEST_F(HolesAlongDialogTest, SpacingOrExactCount) {
-    HolesAlongDialog d(cv, {rect(0, 0, 10, 6), rect(20, 0, 10, 6)});
+    HolesAlongDialog d(cv, {rect_size(0, 0, 10, 6), rect_size(20, 0, 10, 6)});
     EXPECT_EQ(d.dia->value(), 0.25);
     EXPECT_EQ(d.inset->value(), 0.5);
     EXPECT_EQ(d.space->value(), 4.0);
@@ -41,7 +43,7 @@ TEST_F(HolesAlongDialogTest, ValuesStoredInInchesAndHeldInRange) {
     store(QStringLiteral("ha_web"), 0.5);
     store(QStringLiteral("ha_bycount"), QStringLiteral("yes"));
     store(QStringLiteral("ha_dia"), QStringLiteral("big"));
-    HolesAlongDialog d(cv, {rect(0, 0, 10, 6)});
+    HolesAlongDialog d(cv, {rect_size(0, 0, 10, 6)});
     EXPECT_EQ(d.web->value(), 10.0);  // the top of its range
     EXPECT_FALSE(d.by_count->isChecked());
     EXPECT_NEAR(d.dia->value(), 6.35, 1e-9);

@@ -12,6 +12,8 @@
 namespace zorncad::generators::paths::ui {
 namespace {
 
+using test_support::rect_size;
+
 // Texts are outlined by a stand-in builder, one 0.4 by 1 box per character
 // that is not a space, so the tests need no fonts.
 class SequenceDialogTest : public test_support::DialogTest {
@@ -38,7 +40,7 @@ protected:
 };
 
 TEST_F(SequenceDialogTest, DefaultsNumberTwoRowsOfFive) {
-    const std::vector<geom::EntityPtr> tag = {rect(0, 0, 4, 2), text("TAG ###")};
+    const std::vector<geom::EntityPtr> tag = {rect_size(0, 0, 4, 2), text("TAG ###")};
     SequenceDialog d(cv, tag);
     ASSERT_EQ(d.result.size(), 20u);
     EXPECT_EQ(d.prev->info, QStringLiteral("10 copies"));
@@ -61,7 +63,7 @@ TEST_F(SequenceDialogTest, DefaultsNumberTwoRowsOfFive) {
 
 TEST_F(SequenceDialogTest, LargeGridPreviewsOnlyItsHead) {
     store(QStringLiteral("sq_count"), 2000);
-    SequenceDialog d(cv, {rect(0, 0, 4, 2), rect(1, 1, 0.5, 0.5), text("#")});
+    SequenceDialog d(cv, {rect_size(0, 0, 4, 2), rect_size(1, 1, 0.5, 0.5), text("#")});
     EXPECT_EQ(d.result.size(), 6000u);
     EXPECT_EQ(d.prev->ents.size(), SEQUENCE_PREVIEW_LIMIT);
     EXPECT_EQ(d.prev->info, QStringLiteral("2000 copies"));
@@ -78,7 +80,7 @@ TEST_F(SequenceDialogTest, GapsInTheDrawingsUnit) {
     use_unit("mm");
     store(QStringLiteral("sq_gy"), 5.0);
     store(QStringLiteral("sq_cols"), QStringLiteral("two"));
-    SequenceDialog d(cv, {rect(0, 0, 4, 2), text("###")});
+    SequenceDialog d(cv, {rect_size(0, 0, 4, 2), text("###")});
     EXPECT_EQ(d.gx->value(), 6.35);
     EXPECT_EQ(d.gx->suffix(), QStringLiteral(" mm"));
     EXPECT_EQ(d.gy->value(), 100.0);

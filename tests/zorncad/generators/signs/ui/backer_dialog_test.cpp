@@ -20,10 +20,12 @@
 namespace zorncad::generators::signs::ui {
 namespace {
 
+using test_support::rect_size;
+
 using BackerDialogTest = test_support::DialogTest;
 
 TEST_F(BackerDialogTest, PlateBesideTheTopWithMatchingRivets) {
-    BackerDialog d(cv, {rect(0, 0, 12, 5)});
+    BackerDialog d(cv, {rect_size(0, 0, 12, 5)});
     d.settle();
     ASSERT_FALSE(d.backer.empty());
     ASSERT_FALSE(d.top_holes.empty());
@@ -45,7 +47,7 @@ TEST_F(BackerDialogTest, StoredInchesSurviveAMillimetreDrawing) {
     store(QStringLiteral("bk_corner"), QStringLiteral("chamfer"));
     store(QStringLiteral("bk_rweb"), QStringLiteral("thin"));  // damaged: the default stands in
     use_unit("mm");
-    BackerDialog d(cv, {rect(0, 0, 12, 5)});
+    BackerDialog d(cv, {rect_size(0, 0, 12, 5)});
     d.settle();
     EXPECT_EQ(d.corner->currentText(), QStringLiteral("round"));
     EXPECT_NEAR(d.border->value(), 12.7, 1e-9);
@@ -66,7 +68,7 @@ TEST_F(BackerDialogTest, StoredInchesSurviveAMillimetreDrawing) {
 }
 
 TEST_F(BackerDialogTest, MakeBackerTakesTheLastEdit) {
-    BackerDialog d(cv, {rect(0, 0, 12, 5)});
+    BackerDialog d(cv, {rect_size(0, 0, 12, 5)});
     d.border->setValue(2.0);
     ASSERT_TRUE(d.timer->isActive());
     d.accept();
@@ -78,7 +80,7 @@ TEST_F(BackerDialogTest, MakeBackerTakesTheLastEdit) {
 // newest fields, a change meanwhile gives one more computation, whose result
 // is the one shown, and closing the dialog drops a result still to come.
 TEST_F(BackerDialogTest, ThePlateOfTheNewestFieldsIsShownOnceWorkedOut) {
-    BackerDialog d(cv, {rect(0, 0, 12, 5)});
+    BackerDialog d(cv, {rect_size(0, 0, 12, 5)});
     const QPushButton* ok = d.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
     ASSERT_TRUE(d.busy());
     ::test_support::FirstPreview first(d, *ok, QStringLiteral("Working out the preview\u2026"));

@@ -13,7 +13,7 @@
 #include "geos/build.h"
 #include "geos/ops.h"
 #include "zorncad/dialogs/preview.h"
-#include "zorncad/generators/clipart/clipart_table.h"
+#include "zorncad/generators/common/clipart/clipart_table.h"
 #include "zorncad/generators/cut_check_findings.h"
 #include "zorncad/generators/dialog_fixture.h"
 
@@ -32,8 +32,8 @@ TEST_F(ClipartDialogTest, FirstMotifMadeAtOnceInEitherUnit) {
          {Case{"in", 6.0, " x 6.0000 in   \u2022   1 piece"}, Case{"mm", 152.4, " x 152.400 mm   \u2022   1 piece"}}) {
         use_unit(c.unit);
         ClipartDialog d(cv);
-        EXPECT_EQ(d.list->count(), int(clipart::CLIPART.size()));
-        EXPECT_EQ(d.name(), QString::fromUtf8(clipart::CLIPART[0].name.data()));
+        EXPECT_EQ(d.list->count(), int(common::clipart::CLIPART.size()));
+        EXPECT_EQ(d.name(), QString::fromUtf8(common::clipart::CLIPART[0].name.data()));
         EXPECT_NEAR(d.height->value(), c.height, 1e-9) << c.unit;
         ASSERT_FALSE(d.result.empty()) << c.unit;
         EXPECT_TRUE(d.info->text().startsWith(*d.name() + QStringLiteral(": "))) << d.info->text().toStdString();
@@ -130,7 +130,7 @@ TEST_F(ClipartDialogTest, OnlyTheHeightIsRemembered) {
 
 TEST_F(ClipartDialogTest, IconTilesShowTheMotifOrStayPlain) {
     const QImage star =
-        ClipartDialog::motif_icon(QString::fromUtf8(clipart::CLIPART[0].name.data())).pixmap(96, 96).toImage();
+        ClipartDialog::motif_icon(QString::fromUtf8(common::clipart::CLIPART[0].name.data())).pixmap(96, 96).toImage();
     EXPECT_EQ(star.pixelColor(48, 48), QColor(QStringLiteral("#ffb23f")));
     EXPECT_EQ(star.pixelColor(2, 2), QColor(QStringLiteral("#16191f")));
     const QImage plain = ClipartDialog::motif_icon(QStringLiteral("No such motif")).pixmap(96, 96).toImage();
