@@ -77,7 +77,7 @@ TEST_F(SendTest, NothingToSend) {
     send();
     EXPECT_EQ(history().last(), QStringLiteral("Nothing to send (check that your layers are set to Export)."));
     EXPECT_TRUE(dxf_files().isEmpty());
-    EXPECT_EQ(w->last_action, std::make_pair(QStringLiteral("action"), QStringLiteral("Send to Torvane")));
+    EXPECT_EQ(w->last_action, actions::ActionId::SendToTorvane);
 }
 
 // A running sibling on its socket: what each connection sent, in order.
@@ -173,7 +173,7 @@ TEST_F(SendTest, SiblingNotRunningIsStartedWithTheFile) {
 }
 
 TEST_F(SendTest, NoSiblingAndNoWayToSetItWarnsWithoutOfferingSettings) {
-    w->actions_by_name.at(QStringLiteral("Settings\u2026"))->setEnabled(false);
+    w->actions_by_id.at(actions::ActionId::Settings)->setEnabled(false);
     w->doc.add({std::make_shared<geom::Circle>(geom::Pt{1, 1}, 0.5)});
     prompter.expect(Ask::Warning);
     send();

@@ -60,7 +60,7 @@ TEST_F(WindowTest, ImageTraceInsertsTheOutlinesItShowsWithItsButtonsAtTheFoot) {
             << "the buttons sit at the foot of the dialog";
         return true;
     });
-    w->actions_by_name.at(QStringLiteral("Image Trace"))->trigger();
+    w->actions_by_id.at(actions::ActionId::ImageTrace)->trigger();
     ASSERT_EQ(shown.size(), 3u) << "the ring's outline and hole, and the bar";
     ASSERT_EQ(w->doc.entities.size(), shown.size());
     for (std::size_t i = 0; i < shown.size(); ++i)
