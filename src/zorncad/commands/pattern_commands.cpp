@@ -8,7 +8,7 @@
 #include "zorncad/commands/edit_commands.h"
 #include "zorncad/commands/ui/array_dialog.h"
 #include "zorncad/commands/ui/smooth_dialog.h"
-#include "zorncad/files/ui/trace_dialog.h"
+#include "zorncad/commands/ui/trace_dialog.h"
 #include "zorncad/document/document.h"
 
 namespace zorncad::commands {
@@ -53,7 +53,7 @@ void EditCommands::do_smooth() {
 
 void EditCommands::do_trace() {
     record(actions::ActionId::ImageTrace);
-    files::ui::TraceDialog dialog(context_.canvas, prompter_, parent_);
+    commands::ui::TraceDialog dialog(context_.canvas, prompter_, parent_);
     if (!prompter_.run_dialog(dialog) || dialog.result.empty()) return;
     std::vector<geom::EntityPtr> outlines;
     for (const std::shared_ptr<geom::Poly>& p : dialog.result) {

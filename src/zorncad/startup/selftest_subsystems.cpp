@@ -21,7 +21,7 @@
 #include "zorncad/dialogs/dspin.h"
 #include "zorncad/dialogs/gen_fields.h"
 #include "zorncad/dialogs/preview.h"
-#include "zorncad/text/ui/text_dialog.h"
+#include "zorncad/commands/ui/text_dialog.h"
 #include "zorncad/files/print_png.h"
 #include "zorncad/files/svg_export.h"
 #include "zorncad/generators/clipart/clipart_table.h"
@@ -126,7 +126,7 @@ std::vector<Row> own_rows() {
          }},
         {28, "cut and output dialogs",
          [](window::MainWindow& w) { require(has_action(w, actions::ActionId::CutCheck), "Cut Check"); }},
-        {29, "text dialogs", [](window::MainWindow& w) { text::ui::TextDialog dialog(*w.canvas); }},
+        {29, "text dialogs", [](window::MainWindow& w) { commands::ui::TextDialog dialog(*w.canvas); }},
         {30, "selection dialogs",
          [](window::MainWindow& w) { commands::ui::ArrayDialog dialog(*w.canvas, {square()}); }},
         {31, "shape builders", [](auto&) { require(square()->paths().size() == 1, "rectangle"); }},

@@ -76,7 +76,7 @@ MainWindow::MainWindow(dialogs::Prompter* given)
         this);
     settings_command = std::make_unique<commands::SettingsCommand>(
         command_context(), prompter,
-        platform::ui::SettingsDefaults{&MainWindow::default_handoff, &MainWindow::default_font_dir},
+        commands::ui::SettingsDefaults{&MainWindow::default_handoff, &MainWindow::default_font_dir},
         [this] { refresh_tool_options(); });
     setWindowIcon(icons::app_icon());
     resize(first_window_size(screen()->availableGeometry().size()));

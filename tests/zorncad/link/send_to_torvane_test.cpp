@@ -9,7 +9,7 @@
 
 #include "geom/entities/entity_circle.h"
 #include "support/recording_program.h"
-#include "zorncad/platform/ui/settings_dialog.h"
+#include "zorncad/commands/ui/settings_dialog.h"
 #include "zorncad/link/handoff_file.h"
 #include "zorncad/platform/identity.h"
 #include "zorncad/platform/local_socket.h"
@@ -197,7 +197,7 @@ TEST_F(SendTest, NoSiblingOffersTheSettingsAndSendsOnceTheProgramIsSet) {
     prompter.expect(Ask::Confirm).expect(Ask::Dialog);
     prompter.confirm_answer = true;
     prompter.dialog_answers.push_back([&](QDialog& d) {
-        static_cast<platform::ui::SettingsDialog&>(d).pc_path->setText(program);
+        static_cast<commands::ui::SettingsDialog&>(d).pc_path->setText(program);
         return true;
     });
     send();

@@ -12,7 +12,7 @@
 #include <QTimer>
 
 #include "window_fixture.h"
-#include "zorncad/files/ui/trace_dialog.h"
+#include "zorncad/commands/ui/trace_dialog.h"
 
 namespace zorncad::window::testing {
 namespace {
@@ -46,10 +46,10 @@ TEST_F(WindowTest, ImageTraceInsertsTheOutlinesItShowsWithItsButtonsAtTheFoot) {
     std::vector<std::shared_ptr<geom::Poly>> shown;
     prompter.expect(Ask::Dialog);
     prompter.dialog_answers.push_back([&](QDialog& d) {
-        auto& trace = dynamic_cast<files::ui::TraceDialog&>(d);
+        auto& trace = dynamic_cast<commands::ui::TraceDialog&>(d);
         d.show();
         QEventLoop wait;
-        QObject::connect(&trace, &files::ui::TraceDialog::traced, &wait, &QEventLoop::quit);
+        QObject::connect(&trace, &commands::ui::TraceDialog::traced, &wait, &QEventLoop::quit);
         QTimer::singleShot(20000, &wait, &QEventLoop::quit);
         trace.open_path(path);
         wait.exec();
