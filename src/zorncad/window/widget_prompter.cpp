@@ -3,7 +3,7 @@
 #include <QCheckBox>
 
 #include "zorncad/commands/ui/export_dialog.h"
-#include "zorncad/files/ui/print_dialog.h"
+#include "zorncad/commands/ui/print_dialog.h"
 #include "zorncad/commands/ui/text_dialog.h"
 #include "zorncad/generators/paths/ui/text_on_path_dialog.h"
 
@@ -16,7 +16,7 @@ std::optional<dialogs::ExportChoices> WidgetPrompter::export_options(canvas::Can
 }
 
 std::optional<dialogs::PrintChoices> WidgetPrompter::print_options(canvas::Canvas& cv, bool has_sel) {
-    files::ui::PrintDialog dialog(cv, has_sel, parent_);
+    commands::ui::PrintDialog dialog(cv, has_sel, parent_);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     return dialog.choices();
 }

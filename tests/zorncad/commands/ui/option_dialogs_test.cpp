@@ -1,5 +1,5 @@
-// The print option dialog: what it shows from the settings store and the
-// selection, and what save() stores.
+// The DXF export and print option dialogs: what they show from the settings
+// store and the selection, and what save() stores.
 #include <QCheckBox>
 #include <QComboBox>
 #include <QSettings>
@@ -9,9 +9,10 @@
 #include <map>
 
 #include "zorncad/canvas/canvas.h"
-#include "zorncad/files/ui/print_dialog.h"
+#include "zorncad/commands/ui/export_dialog.h"
+#include "zorncad/commands/ui/print_dialog.h"
 
-namespace zorncad::files::ui {
+namespace zorncad::commands::ui {
 namespace {
 
 using dialogs::PNG_FILLED;
@@ -31,6 +32,50 @@ protected:
     document::Document doc;
     canvas::Canvas cv{doc};
 };
+
+TEST_F(OptionDialogs, ExportDefaultsFollowTheDrawingUnitAndStoredChoicesWin) {
+    doc.units = "mm";
+    {
+        ExportDialog d(cv, false);
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Export DXF"));
+        EXPECT_EQ(d.units->currentText(), QStringLiteral("mm"));
+        EXPECT_EQ(d.ver->currentText(), QStringLiteral("R2000"));
+        EXPECT_EQ(d.ver->itemText(3), QStringLiteral("R12"));
+        EXPECT_TRUE(d.fit->isChecked());
+        EXPECT_FALSE(d.explode->isChecked());
+        EXPECT_TRUE(d.sides->isChecked());
+        EXPECT_FALSE(d.sel->isEnabled());
+        EXPECT_FALSE(d.sel->isChecked());
+    }
+    put({{"exp_units", "in"}, {"exp_ver", "R2027"}, {"exp_fit", "True"}, {"exp_explode", "true"}, {"exp_sides", 1}});
+    ExportDialog d(cv, true);
+    EXPECT_EQ(d.units->currentText(), QStringLiteral("in")) << "the stored unit wins over the drawing's";
+    EXPECT_EQ(d.ver->currentText(), QStringLiteral("R2000")) << "an unknown version leaves the first item";
+    EXPECT_FALSE(d.fit->isChecked()) << "only the exact text true is on";
+    EXPECT_TRUE(d.explode->isChecked());
+    EXPECT_FALSE(d.sides->isChecked()) << "a number is not the text true";
+    EXPECT_TRUE(d.sel->isEnabled());
+    EXPECT_TRUE(d.sel->isChecked());
+}
+
+TEST_F(OptionDialogs, ExportSaveStoresEverythingButTheSelectionChoice) {
+    ExportDialog d(cv, true);
+    d.units->setCurrentText(QStringLiteral("mm"));
+    d.ver->setCurrentText(QStringLiteral("R12"));
+    d.fit->setChecked(false);
+    d.explode->setChecked(true);
+    d.sel->setChecked(false);
+    d.save();
+    const QSettings s = store();
+    EXPECT_EQ(s.value("exp_units").toString(), QStringLiteral("mm"));
+    EXPECT_EQ(s.value("exp_ver").toString(), QStringLiteral("R12"));
+    EXPECT_EQ(s.value("exp_fit").toString(), QStringLiteral("false"));
+    EXPECT_EQ(s.value("exp_explode").toString(), QStringLiteral("true"));
+    EXPECT_EQ(s.value("exp_sides").toString(), QStringLiteral("true"));
+    EXPECT_EQ(s.allKeys().size(), 5);
+    ExportDialog again(cv, true);
+    EXPECT_TRUE(again.sel->isChecked()) << "with a selection it starts checked again";
+}
 
 TEST_F(OptionDialogs, PrintDefaultsStoredValuesAndRanges) {
     {
@@ -90,4 +135,4 @@ TEST_F(OptionDialogs, PrintSaveStoresTheShownValues) {
 }
 
 }  // namespace
-}  // namespace zorncad::files::ui
+}  // namespace zorncad::commands::ui
