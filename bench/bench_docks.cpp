@@ -11,7 +11,7 @@
 
 #include "geom/entities/entity_kinds.h"
 #include "zorncad/canvas/canvas.h"
-#include "zorncad/text/ui/text_dialog.h"
+#include "zorncad/commands/ui/text_dialog.h"
 #include "zorncad/window/widget_prompter.h"
 #include "zorncad/docks/layers_panel.h"
 #include "zorncad/docks/properties_panel.h"
@@ -100,7 +100,7 @@ void BM_TextPreviewAfterTyping(benchmark::State& state) {
     ensure_app();
     document::Document doc;
     canvas::Canvas cv(doc);
-    text::ui::TextDialog dialog(cv, geom::Record{{"text", std::string(199, 'A') + "B"}});
+    commands::ui::TextDialog dialog(cv, geom::Record{{"text", std::string(199, 'A') + "B"}});
     int typed = 0;
     for (auto _ : state) {
         QString words(200, QLatin1Char('A'));

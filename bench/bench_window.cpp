@@ -335,8 +335,8 @@ void edits(Bench& b, const std::string& where, std::vector<Row>& rows) {
 // repainted with the exact cut sides and the window has nothing left to do.
 // Each step's peak resident memory is measured from the drawing at rest.
 void whole_selection(Bench& b, const std::string& where, std::vector<Row>& rows) {
-    QAction* select_all = b.window.action_by_name(QStringLiteral("Select All"));
-    QAction* undo_action = b.window.action_by_name(QStringLiteral("Undo"));
+    QAction* select_all = b.window.action(zorncad::actions::ActionId::SelectAll);
+    QAction* undo_action = b.window.action(zorncad::actions::ActionId::Undo);
     if (select_all == nullptr || undo_action == nullptr) return;
     b.canvas.finish_cut_sides();
     b.canvas.setFocus();

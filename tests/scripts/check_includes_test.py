@@ -57,16 +57,26 @@ class CheckIncludes(unittest.TestCase):
             ("zorncad/commands/a.cpp", "zorncad/window/b.h", "zorncad/window is above zorncad/commands"),
             ("zorncad/generators/signs/ui/a.cpp", "zorncad/dialogs/b.h", None),
             ("zorncad/generators/a.cpp", "zorncad/generators/signs/ui/b.h",
-             "zorncad/generators/ui is above zorncad/generators"),
+             "zorncad/generators/ui needs Widgets, and zorncad/generators is in the core"),
+            ("zorncad/files/a.cpp", "zorncad/canvas/b.h", "zorncad/canvas needs Widgets, and zorncad/files is in the core"),
+            # a ui/ folder stands on its area's level, with the widget base beside it
+            ("zorncad/text/ui/a.cpp", "zorncad/generators/paths/b.h", "zorncad/generators is above zorncad/text/ui"),
+            ("zorncad/files/ui/a.cpp", "zorncad/canvas/b.h", "zorncad/canvas is above zorncad/files/ui"),
+            ("zorncad/assist/ui/a.cpp", "zorncad/shop/ui/b.h", "zorncad/shop/ui is beside zorncad/assist/ui (same level)"),
+            ("zorncad/files/ui/a.cpp", "zorncad/text/b.h", None),
+            ("zorncad/text/ui/a.cpp", "zorncad/dialogs/b.h", "zorncad/dialogs is above zorncad/text/ui"),
+            ("zorncad/text/ui/a.cpp", "zorncad/platform/b.h", None),
+            ("zorncad/generators/paths/ui/a.cpp", "zorncad/canvas/b.h", None),
+            ("zorncad/generators/paths/ui/a.cpp", "zorncad/dialogs/b.h", None),
+            ("zorncad/assist/ui/a.cpp", "zorncad/cam/b.h", None),
             ("zorncad/launchers/a.cpp", "zorncad/shop/ui/b.h", None),
             ("zorncad/shop/ui/a.cpp", "zorncad/launchers/b.h", "zorncad/launchers is above zorncad/shop/ui"),
             ("zorncad/window/a.cpp", "zorncad/nowhere/b.h", "zorncad/nowhere is not in the layer table"),
             ("zorncad/commands/a.cpp", "zorncad/text/ui/b.h", None),
-            ("zorncad/commands/ui/a.cpp", "zorncad/commands/b.h", "zorncad/commands is above zorncad/commands/ui"),
+            ("zorncad/commands/ui/a.cpp", "zorncad/commands/b.h", None),
+            ("zorncad/commands/a.cpp", "zorncad/commands/ui/b.h", None),
             ("zorncad/dialogs/a.cpp", "zorncad/canvas/b.h", None),
-            ("zorncad/dialogs/a.cpp", "zorncad/generators/paths/b.h",
-             "zorncad/dialogs may include only base, geos, geom/*, zorncad/document, zorncad/annotate, zorncad/text, "
-             "zorncad/files, zorncad/platform, zorncad/icons, zorncad/canvas"),
+            ("zorncad/dialogs/a.cpp", "zorncad/generators/paths/b.h", "zorncad/generators is above zorncad/dialogs"),
         ]
         for source, header, message in cases:
             with self.subTest(source=source, header=header):

@@ -170,8 +170,8 @@ public:
 
     // --- keyboard menu: canvas_keys.cpp ---
     void context_menu(QPoint gpos);
-    // The entries context_menu shows, in order; "" is a separator.
-    std::vector<QString> context_menu_labels() const;
+    // The entries context_menu shows, in order; nothing is a separator.
+    std::vector<std::optional<actions::ActionId>> context_menu_entries() const;
 
     // --- painter paths and cut sides: canvas_paths.cpp ---
     void load_cut_colors();

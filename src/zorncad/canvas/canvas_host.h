@@ -5,6 +5,7 @@
 
 #include "geom/core/affine.h"
 #include "geom/entities/entity.h"
+#include "zorncad/actions/action_rows.h"
 
 class QAction;
 
@@ -14,8 +15,8 @@ class CanvasHost {
 public:
     virtual ~CanvasHost() = default;
 
-    // The window's action registered under this label, or null when none is.
-    virtual QAction* action_by_name(const QString& label) = 0;
+    // The window's action, or null when it has none.
+    virtual QAction* action(actions::ActionId id) = 0;
     // Focus the command line and append `text` to it.
     virtual void focus_command(const QString& text) = 0;
     // Append one line to the command history.

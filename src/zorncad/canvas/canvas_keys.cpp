@@ -77,24 +77,27 @@ void Canvas::nudge(int key, bool shift) {
     host_->transform_selection(geom::Affine::translate(dx, dy), QStringLiteral("Nudge"));
 }
 
-std::vector<QString> Canvas::context_menu_labels() const {
-    std::vector<QString> labels;
-    if (!sel.empty()) {
-        for (const char* name : {"Move", "Copy", "Rotate", "Scale", "Mirror", "Offset", "", "Explode", "Join",
-                                 "Weld (Union)", "Array", "", "Delete", ""})
-            labels.push_back(QString::fromLatin1(name));
-    }
-    for (const char* name : {"Repeat Last", "Undo", "Redo", "", "Zoom Extents", "Zoom Sheet", "", "Select All"})
-        labels.push_back(QString::fromLatin1(name));
-    return labels;
+std::vector<std::optional<actions::ActionId>> Canvas::context_menu_entries() const {
+    using actions::ActionId;
+    constexpr std::nullopt_t separator = std::nullopt;
+    std::vector<std::optional<ActionId>> entries;
+    if (!sel.empty())
+        entries = {ActionId::Move,   ActionId::Copy, ActionId::Rotate,  ActionId::Scale, ActionId::Mirror,
+                   ActionId::Offset, separator,      ActionId::Explode, ActionId::Join,  ActionId::Weld,
+                   ActionId::Array,  separator,      ActionId::Delete,  separator};
+    const std::vector<std::optional<ActionId>> always = {
+        ActionId::RepeatLast,  ActionId::Undo,      ActionId::Redo, separator,
+        ActionId::ZoomExtents, ActionId::ZoomSheet, separator,      ActionId::SelectAll};
+    entries.insert(entries.end(), always.begin(), always.end());
+    return entries;
 }
 
 void Canvas::context_menu(QPoint gpos) {
     QMenu menu(this);
-    for (const QString& label : context_menu_labels()) {
-        if (label.isEmpty()) {
+    for (const std::optional<actions::ActionId> entry : context_menu_entries()) {
+        if (!entry) {
             menu.addSeparator();
-        } else if (QAction* action = host_ != nullptr ? host_->action_by_name(label) : nullptr) {
+        } else if (QAction* action = host_ != nullptr ? host_->action(*entry) : nullptr) {
             menu.addAction(action);
         }
     }

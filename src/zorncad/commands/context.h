@@ -6,6 +6,8 @@
 #include <QString>
 #include <functional>
 
+#include "zorncad/actions/action_rows.h"
+
 class QAction;
 class QSettings;
 
@@ -27,10 +29,10 @@ struct Context {
     // The window title and the status bar's unit readout follow the drawing.
     std::function<void()> update_title = nullptr;
     std::function<void()> update_units_label = nullptr;
-    // Makes the command of this action label the one Repeat Last runs again.
-    std::function<void(const QString&)> record_action = nullptr;
-    // The window's action under this label, or null when there is none.
-    std::function<QAction*(const QString&)> action_by_name = nullptr;
+    // Makes the command of this action the one Repeat Last runs again.
+    std::function<void(actions::ActionId)> record_action = nullptr;
+    // The window's action, or null when it has none.
+    std::function<QAction*(actions::ActionId)> action = nullptr;
 
     // The services above, doing nothing where the window gave none.
     void log_line(const QString& line) const {

@@ -40,7 +40,7 @@ geom::MutableEntityPtr reversed_entity(const geom::Entity& e) {
 }  // namespace
 
 void EditCommands::do_join() {
-    record(QStringLiteral("Join"));
+    record(actions::ActionId::Join);
     const auto sel = frame_.sel_or_warn();
     if (!sel) return;
     const double tol = platform::stored_float(context_.settings, QStringLiteral("gap_tol"), GAP_TOL_DEFAULT);
@@ -61,7 +61,7 @@ void EditCommands::do_join() {
 }
 
 void EditCommands::do_explode() {
-    record(QStringLiteral("Explode"));
+    record(actions::ActionId::Explode);
     const auto sel = frame_.sel_or_warn();
     if (!sel) return;
     std::vector<geom::EntityPtr> exploded;
@@ -90,7 +90,7 @@ void EditCommands::do_reverse() {
 }
 
 void EditCommands::do_round_corners() {
-    record(QStringLiteral("Round Corners\u2026"));
+    record(actions::ActionId::RoundCorners);
     const auto sel = frame_.sel_or_warn();
     if (!sel) return;
     const double u = context_.canvas.ufac();

@@ -36,8 +36,8 @@ void EditCommands::bind(CommandTable& table) {
     table[QStringLiteral("do_distribute")] = [this](const QString& axis, bool) { do_distribute(axis); };
 }
 
-void EditCommands::record(const QString& label) const {
-    if (context_.record_action) context_.record_action(label);
+void EditCommands::record(actions::ActionId id) const {
+    if (context_.record_action) context_.record_action(id);
 }
 
 void EditCommands::select(const std::vector<geom::EntityPtr>& ents) const {

@@ -89,7 +89,7 @@ private:
     // (join them when `keep`) as one undo step and are selected. A cancel or
     // a drawing changed meanwhile leaves the drawing as it is.
     void start_rework(const QString& what, const std::vector<geom::EntityPtr>& old, bool keep, Make make);
-    void record(const QString& label) const;
+    void record(actions::ActionId id) const;
     void select(const std::vector<geom::EntityPtr>& ents) const;
 
     Context context_;

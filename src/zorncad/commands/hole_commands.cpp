@@ -48,7 +48,7 @@ void HoleCommands::bind(CommandTable& table) {
 QString HoleCommands::units() const { return QString::fromStdString(context_.doc.units); }
 
 void HoleCommands::do_convert_drill() {
-    if (context_.record_action) context_.record_action(QStringLiteral("Convert to Drill Marks\u2026"));
+    if (context_.record_action) context_.record_action(actions::ActionId::ConvertToDrillMarks);
     document::Document& doc = context_.doc;
     canvas::Canvas& cv = context_.canvas;
     std::vector<EntityPtr> candidates;
@@ -93,7 +93,7 @@ void HoleCommands::do_convert_drill() {
 }
 
 void HoleCommands::do_drill_list() {
-    if (context_.record_action) context_.record_action(QStringLiteral("Drill List\u2026"));
+    if (context_.record_action) context_.record_action(actions::ActionId::DrillList);
     const std::vector<shop::DrillGroup> groups = shop::drill_groups(context_.doc);
     if (groups.empty()) {
         context_.log_line(

@@ -8,13 +8,13 @@
 #include "zorncad/commands/edit_commands.h"
 #include "zorncad/commands/ui/array_dialog.h"
 #include "zorncad/commands/ui/smooth_dialog.h"
-#include "zorncad/files/ui/trace_dialog.h"
+#include "zorncad/commands/ui/trace_dialog.h"
 #include "zorncad/document/document.h"
 
 namespace zorncad::commands {
 
 void EditCommands::do_array() {
-    record(QStringLiteral("Array"));
+    record(actions::ActionId::Array);
     const auto sel = frame_.sel_or_warn();
     if (!sel) return;
     commands::ui::ArrayDialog dialog(context_.canvas, *sel, parent_);
@@ -34,7 +34,7 @@ void EditCommands::do_array() {
 }
 
 void EditCommands::do_smooth() {
-    record(QStringLiteral("Smooth / Simplify\u2026"));
+    record(actions::ActionId::Smooth);
     std::vector<geom::EntityPtr> polys;
     if (const auto sel = frame_.sel_or_warn())
         for (const geom::EntityPtr& e : *sel)
@@ -52,8 +52,8 @@ void EditCommands::do_smooth() {
 }
 
 void EditCommands::do_trace() {
-    record(QStringLiteral("Image Trace"));
-    files::ui::TraceDialog dialog(context_.canvas, prompter_, parent_);
+    record(actions::ActionId::ImageTrace);
+    commands::ui::TraceDialog dialog(context_.canvas, prompter_, parent_);
     if (!prompter_.run_dialog(dialog) || dialog.result.empty()) return;
     std::vector<geom::EntityPtr> outlines;
     for (const std::shared_ptr<geom::Poly>& p : dialog.result) {

@@ -46,12 +46,12 @@ std::vector<geom::EntityPtr> on_layer(std::vector<std::shared_ptr<geom::Poly>> p
 }  // namespace
 
 void EditCommands::do_union() {
-    record(QStringLiteral("Weld (Union)"));
+    record(actions::ActionId::Weld);
     bool_op("union");
 }
 
 void EditCommands::do_intersect() {
-    record(QStringLiteral("Intersect"));
+    record(actions::ActionId::Intersect);
     bool_op("intersect");
 }
 
@@ -79,7 +79,7 @@ void EditCommands::bool_op(const std::string& op) {
 }
 
 void EditCommands::do_offset_selection() {
-    record(QStringLiteral("Offset Selection\u2026"));
+    record(actions::ActionId::OffsetSelection);
     const auto sel = frame_.sel_or_warn();
     if (!sel) return;
     commands::ui::OffsetDialog dialog(context_.canvas, parent_);
@@ -110,7 +110,7 @@ void EditCommands::do_offset_selection() {
 }
 
 void EditCommands::do_auto_bridge() {
-    record(QStringLiteral("Auto Bridge"));
+    record(actions::ActionId::AutoBridge);
     const auto sel = frame_.sel_or_warn();
     if (!sel) return;
     commands::ui::AutoBridgeDialog dialog(context_.canvas, context_.settings, parent_);

@@ -4,7 +4,7 @@
 
 namespace zorncad::commands {
 
-SettingsCommand::SettingsCommand(Context context, dialogs::Prompter& prompter, platform::ui::SettingsDefaults defaults,
+SettingsCommand::SettingsCommand(Context context, dialogs::Prompter& prompter, commands::ui::SettingsDefaults defaults,
                                  std::function<void()> refresh_panels)
     : context_(std::move(context)), prompter_(prompter), defaults_(std::move(defaults)),
       refresh_panels_(std::move(refresh_panels)) {}
@@ -14,7 +14,7 @@ void SettingsCommand::bind(CommandTable& table) {
 }
 
 void SettingsCommand::open_settings() {
-    platform::ui::SettingsDialog dialog(context_.canvas, prompter_, defaults_);
+    commands::ui::SettingsDialog dialog(context_.canvas, prompter_, defaults_);
     if (!prompter_.run_dialog(dialog)) return;
     dialog.apply();
     context_.refresh_units_label();

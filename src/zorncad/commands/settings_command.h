@@ -6,14 +6,14 @@
 #include "zorncad/commands/command_table.h"
 #include "zorncad/commands/context.h"
 #include "zorncad/dialogs/prompter.h"
-#include "zorncad/platform/ui/settings_dialog.h"
+#include "zorncad/commands/ui/settings_dialog.h"
 
 namespace zorncad::commands {
 
 class SettingsCommand {
 public:
     // `refresh_panels` brings the window's docks up to date after a change.
-    SettingsCommand(Context context, dialogs::Prompter& prompter, platform::ui::SettingsDefaults defaults,
+    SettingsCommand(Context context, dialogs::Prompter& prompter, commands::ui::SettingsDefaults defaults,
                     std::function<void()> refresh_panels = nullptr);
 
     // Adds open_settings.
@@ -24,7 +24,7 @@ public:
 private:
     Context context_;
     dialogs::Prompter& prompter_;
-    platform::ui::SettingsDefaults defaults_;
+    commands::ui::SettingsDefaults defaults_;
     std::function<void()> refresh_panels_;
 };
 

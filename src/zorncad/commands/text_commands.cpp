@@ -64,7 +64,7 @@ void TextCommands::edit_text(const geom::EntityPtr& e) {
 }
 
 void TextCommands::do_text_on_path() {
-    if (context_.record_action) context_.record_action(TEXT_ON_PATH_LABEL);
+    if (context_.record_action) context_.record_action(actions::ActionId::TextOnPath);
     std::vector<geom::EntityPtr> guides;
     for (const geom::EntityPtr& e : context_.canvas.selected())
         if (!e->is<geom::Text>()) guides.push_back(e);

@@ -13,9 +13,6 @@
 
 namespace zorncad::commands {
 
-// The action label under which Text on Path is repeated.
-inline const QString TEXT_ON_PATH_LABEL = QStringLiteral("Text on Path\u2026");
-
 class TextCommands {
 public:
     TextCommands(Context context, dialogs::Prompter& prompter);

@@ -10,7 +10,7 @@
 namespace zorncad::launchers {
 
 void Launchers::do_backer() {
-    record(QStringLiteral("Two-Layer Sign Backer\u2026"));
+    record(actions::ActionId::SignBacker);
     std::vector<geom::EntityPtr> top;
     for (const geom::EntityPtr& e : editable_selection())
         if (e->is_closed()) top.push_back(e);

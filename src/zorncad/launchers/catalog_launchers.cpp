@@ -25,7 +25,7 @@ void CatalogLaunchers::bind(commands::CommandTable& table) {
 }
 
 void CatalogLaunchers::do_catalog() {
-    if (context_.record_action) context_.record_action(QStringLiteral("Design Catalog\u2026"));
+    if (context_.record_action) context_.record_action(actions::ActionId::Catalog);
     catalog::ui::CatalogDialog dialog(context_.canvas, prompter_, context_.settings, folder_, parent_);
     if (!prompter_.run_dialog(dialog) || dialog.ents.empty()) return;
     const std::optional<catalog::Item> item = dialog.current();

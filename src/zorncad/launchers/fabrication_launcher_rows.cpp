@@ -11,11 +11,11 @@ using namespace generators::fabrication::ui;
 
 std::vector<LauncherRow> fabrication_rows() {
     return {
-        dialog_row<FireRingDialog>(QStringLiteral("do_fire_ring"), QStringLiteral("Fire Pit Ring\u2026"),
+        dialog_row<FireRingDialog>(QStringLiteral("do_fire_ring"), actions::ActionId::FireRing,
                                    plain_dialog<FireRingDialog>, named<FireRingDialog>(QStringLiteral("Fire ring"))),
-        dialog_row<BracketDialog>(QStringLiteral("do_brackets"), QStringLiteral("Brackets & Base Plates\u2026"),
+        dialog_row<BracketDialog>(QStringLiteral("do_brackets"), actions::ActionId::Brackets,
                                   plain_dialog<BracketDialog>, named<BracketDialog>(QStringLiteral("Bracket"))),
-        dialog_row<FlatPatternDialog>(QStringLiteral("do_flat"), QStringLiteral("Flat Patterns\u2026"),
+        dialog_row<FlatPatternDialog>(QStringLiteral("do_flat"), actions::ActionId::FlatPatterns,
                                       plain_dialog<FlatPatternDialog>,
                                       named<FlatPatternDialog>(QStringLiteral("Flat pattern"))),
     };

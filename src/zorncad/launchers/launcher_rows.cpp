@@ -17,18 +17,18 @@ const std::vector<LauncherRow>& launcher_rows() {
         std::vector<LauncherRow> all = {
             // Six menu entries open it, each on its own tab; Repeat Last reopens the first.
             dialog_row<GeneratorDialog>(
-                QStringLiteral("do_generators"), QStringLiteral("Part Generators\u2026"),
+                QStringLiteral("do_generators"), actions::ActionId::PartGenerators,
                 [](canvas::Canvas& cv, QWidget* parent, const QString& tab) {
                     return std::make_unique<GeneratorDialog>(cv, parent, tab.toInt());
                 },
                 named<GeneratorDialog>(QStringLiteral("Generated part"))),
-            dialog_row<MonogramDialog>(QStringLiteral("do_monogram"), QStringLiteral("Monogram Maker\u2026"),
+            dialog_row<MonogramDialog>(QStringLiteral("do_monogram"), actions::ActionId::Monogram,
                                        plain_dialog<MonogramDialog>, named<MonogramDialog>(QStringLiteral("Monogram"))),
-            dialog_row<DotPortraitDialog>(QStringLiteral("do_dots"), QStringLiteral("Photo Dot Portrait\u2026"),
+            dialog_row<DotPortraitDialog>(QStringLiteral("do_dots"), actions::ActionId::DotPortrait,
                                           plain_dialog<DotPortraitDialog>,
                                           named<DotPortraitDialog>(QStringLiteral("Dot portrait"))),
-            dialog_row<ClockDialog>(QStringLiteral("do_clock"), QStringLiteral("Wall Clock\u2026"),
-                                    plain_dialog<ClockDialog>, named<ClockDialog>(QStringLiteral("Clock"))),
+            dialog_row<ClockDialog>(QStringLiteral("do_clock"), actions::ActionId::WallClock, plain_dialog<ClockDialog>,
+                                    named<ClockDialog>(QStringLiteral("Clock"))),
         };
         for (LauncherRow& row : fabrication_rows()) all.push_back(std::move(row));
         for (LauncherRow& row : sign_rows()) all.push_back(std::move(row));

@@ -1,7 +1,7 @@
 #pragma once
 // The launcher table: one row per menu command that opens a generator dialog
 // and places what it made at the view centre. A row names the command, the
-// action label Repeat Last runs again, and how its dialog is opened and read.
+// action Repeat Last runs again, and how its dialog is opened and read.
 #include <QString>
 #include <functional>
 #include <memory>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "geom/entities/entity.h"
+#include "zorncad/actions/action_rows.h"
 #include "zorncad/dialogs/prompter.h"
 
 class QWidget;
@@ -28,7 +29,7 @@ struct Made {
 
 struct LauncherRow {
     QString command;  // the action table's command name
-    QString label;    // the action label recorded for Repeat Last
+    actions::ActionId action;  // the action recorded for Repeat Last
     // Builds the dialog for the canvas under `parent` with the action's
     // argument and runs it through the prompter. When it was accepted with
     // something made, stores the dialog's values and gives back what it made;
@@ -43,7 +44,7 @@ struct LauncherRow {
 // questions go to, and the action's argument); `what` names its result.
 template <class Dialog>
 LauncherRow dialog_row(
-    QString command, QString label,
+    QString command, actions::ActionId action,
     std::function<std::unique_ptr<Dialog>(canvas::Canvas&, QWidget*, dialogs::Prompter&, const QString&)> make,
     std::function<QString(const Dialog&)> what) {
     auto open = [make = std::move(make), what = std::move(what)](canvas::Canvas& cv, QWidget* parent,
@@ -54,16 +55,16 @@ LauncherRow dialog_row(
         dialog->save();
         return Made{dialog->result, what(*dialog)};
     };
-    return {std::move(command), std::move(label), std::move(open)};
+    return {std::move(command), action, std::move(open)};
 }
 
 // The same for a dialog that asks the user nothing itself.
 template <class Dialog>
-LauncherRow dialog_row(QString command, QString label,
+LauncherRow dialog_row(QString command, actions::ActionId action,
                        std::function<std::unique_ptr<Dialog>(canvas::Canvas&, QWidget*, const QString&)> make,
                        std::function<QString(const Dialog&)> what) {
     return dialog_row<Dialog>(
-        std::move(command), std::move(label),
+        std::move(command), action,
         [make = std::move(make)](canvas::Canvas& cv, QWidget* parent, dialogs::Prompter&, const QString& arg) {
             return make(cv, parent, arg);
         },

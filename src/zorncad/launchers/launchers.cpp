@@ -24,12 +24,12 @@ void Launchers::bind(commands::CommandTable& table) {
 }
 
 void Launchers::gen(const LauncherRow& row, const QString& arg) {
-    record(row.label);
+    record(row.action);
     if (const std::optional<Made> made = row.open(canvas_, parent_, prompter_, arg)) place_new(made->ents, made->what);
 }
 
-void Launchers::record(const QString& label) {
-    if (context_.record_action) context_.record_action(label);
+void Launchers::record(actions::ActionId id) {
+    if (context_.record_action) context_.record_action(id);
 }
 
 std::vector<geom::EntityPtr> Launchers::editable_selection() {

@@ -70,8 +70,8 @@ public:
     void do_sequence();
 
 private:
-    // Makes the action of this label the one Repeat Last runs again.
-    void record(const QString& label);
+    // Makes this action the one Repeat Last runs again.
+    void record(actions::ActionId id);
     // The selected entities on visible, unlocked layers, in drawing order;
     // with none, logs "Select an object first." and gives nothing.
     std::vector<geom::EntityPtr> editable_selection();
@@ -79,11 +79,11 @@ private:
     std::vector<geom::EntityPtr> closed_selection(const QString& warning);
     // Makes these entities the canvas's selection.
     void select(const std::vector<geom::EntityPtr>& ents);
-    // Records `label`, runs a hole dialog (with `holes` and save()) on the
+    // Records `id`, runs a hole dialog (with `holes` and save()) on the
     // closed shapes of the selection and adds its holes as one undo step; the
     // history line is `done` with %1 the number of holes.
     template <class Dialog>
-    void add_holes(const QString& label, const QString& warning, const QString& done);
+    void add_holes(actions::ActionId id, const QString& warning, const QString& done);
 
     commands::Context context_;
     canvas::Canvas& canvas_;

@@ -18,7 +18,7 @@ constexpr double KEEP_GAP = 3.0;
 }  // namespace
 
 void Launchers::do_layered() {
-    record(QStringLiteral("3D Layered Sign\u2026"));
+    record(actions::ActionId::LayeredSign);
     std::vector<geom::EntityPtr> art;
     for (const geom::EntityPtr& e : canvas_.selected())
         if (e->is_closed() && doc_.editable(*e)) art.push_back(e);

@@ -33,7 +33,7 @@ std::optional<online::ServerConfig> OnlineLaunchers::server() {
 }
 
 void OnlineLaunchers::do_online_library() {
-    if (context_.record_action) context_.record_action(QStringLiteral("Online Design Library\u2026"));
+    if (context_.record_action) context_.record_action(actions::ActionId::OnlineLibrary);
     const std::optional<online::ServerConfig> config = server();
     if (!config) return;
     online::ui::LibraryDialog dialog({context_.canvas, prompter_, *config, context_.log, parent_});

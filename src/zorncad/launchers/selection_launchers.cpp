@@ -15,8 +15,8 @@
 namespace zorncad::launchers {
 
 template <class Dialog>
-void Launchers::add_holes(const QString& label, const QString& warning, const QString& done) {
-    record(label);
+void Launchers::add_holes(actions::ActionId id, const QString& warning, const QString& done) {
+    record(id);
     const std::vector<geom::EntityPtr> shapes = closed_selection(warning);
     if (shapes.empty()) return;
     Dialog dialog(canvas_, shapes, parent_);
@@ -28,19 +28,18 @@ void Launchers::add_holes(const QString& label, const QString& warning, const QS
 
 void Launchers::do_pattern_fill() {
     add_holes<generators::parts::ui::PatternFillDialog>(
-        QStringLiteral("Pattern Fill / Perforate\u2026"),
-        QStringLiteral("Select the closed shape(s) to fill with holes."),
+        actions::ActionId::PatternFill, QStringLiteral("Select the closed shape(s) to fill with holes."),
         QStringLiteral("Pattern fill: %1 holes added."));
 }
 
 void Launchers::do_holes_along() {
     add_holes<generators::paths::ui::HolesAlongDialog>(
-        QStringLiteral("Holes Along Edge\u2026"), QStringLiteral("Select the closed shape(s) to put holes around."),
+        actions::ActionId::HolesAlongEdge, QStringLiteral("Select the closed shape(s) to put holes around."),
         QStringLiteral("Added %1 holes along the edge."));
 }
 
 void Launchers::do_sequence() {
-    record(QStringLiteral("Numbered Copies\u2026"));
+    record(actions::ActionId::NumberedCopies);
     const std::vector<geom::EntityPtr> tag = editable_selection();
     if (tag.empty()) {
         context_.log_line(QStringLiteral("Select the tag (outline + text with ###) to copy."));

@@ -11,7 +11,7 @@
 namespace zorncad::launchers {
 
 void Launchers::do_shape_wizard() {
-    record(QStringLiteral("Shape Wizard\u2026"));
+    record(actions::ActionId::ShapeWizard);
     generators::shapes::ui::ShapeWizardDialog dialog(canvas_, parent_);
     if (!prompter_.run_dialog(dialog)) return;
     // Remembered even when the values build no shape.

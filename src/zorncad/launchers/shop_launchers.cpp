@@ -35,7 +35,7 @@ std::vector<geom::EntityPtr> ShopLaunchers::picked() const {
 }
 
 void ShopLaunchers::do_part_info() {
-    if (context_.record_action) context_.record_action(QStringLiteral("Part Info / Estimate\u2026"));
+    if (context_.record_action) context_.record_action(actions::ActionId::PartInfo);
     const std::vector<geom::EntityPtr> ents = picked();
     if (ents.empty()) {
         context_.log_line(QStringLiteral("Nothing to measure."));
@@ -48,7 +48,7 @@ void ShopLaunchers::do_part_info() {
 }
 
 void ShopLaunchers::do_quote() {
-    if (context_.record_action) context_.record_action(QStringLiteral("Quote\u2026"));
+    if (context_.record_action) context_.record_action(actions::ActionId::Quote);
     const std::vector<geom::EntityPtr> ents = picked();
     // Annotations are never priced: with nothing else there is no part to quote.
     std::vector<geom::EntityPtr> parts;
@@ -82,7 +82,7 @@ void ShopLaunchers::measure(const std::vector<geom::EntityPtr>& ents,
 }
 
 void ShopLaunchers::do_lib_insert() {
-    if (context_.record_action) context_.record_action(QStringLiteral("Part Library\u2026"));
+    if (context_.record_action) context_.record_action(actions::ActionId::PartLibrary);
     shop::ui::LibraryDialog dialog(context_.canvas, library_(), prompter_, parent_);
     if (!prompter_.run_dialog(dialog) || dialog.ents.empty()) return;
     const QListWidgetItem* item = dialog.list->currentItem();
@@ -90,7 +90,7 @@ void ShopLaunchers::do_lib_insert() {
 }
 
 void ShopLaunchers::do_job_sheet() {
-    if (context_.record_action) context_.record_action(QStringLiteral("Customer Job Sheet\u2026"));
+    if (context_.record_action) context_.record_action(actions::ActionId::JobSheet);
     shop::ui::JobSheetDialog dialog(context_.canvas, prompter_, parent_);
     if (!prompter_.run_dialog(dialog)) return;
     if (!dialog.imported.empty()) place_new_(dialog.imported, QStringLiteral("Customer DXF"));

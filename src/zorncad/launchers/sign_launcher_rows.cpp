@@ -13,18 +13,17 @@ using namespace generators::signs::ui;
 
 std::vector<LauncherRow> sign_rows() {
     return {
-        dialog_row<SignWizardDialog>(QStringLiteral("do_sign_wizard"), QStringLiteral("Sign Wizard\u2026"),
+        dialog_row<SignWizardDialog>(QStringLiteral("do_sign_wizard"), actions::ActionId::SignWizard,
                                      prompting_dialog<SignWizardDialog>,
                                      named<SignWizardDialog>(QStringLiteral("Sign"))),
-        dialog_row<ClipartDialog>(QStringLiteral("do_clipart"), QStringLiteral("Clipart\u2026"),
-                                  plain_dialog<ClipartDialog>,
+        dialog_row<ClipartDialog>(QStringLiteral("do_clipart"), actions::ActionId::Clipart, plain_dialog<ClipartDialog>,
                                   [](const ClipartDialog& d) {
                                       const std::optional<QString> motif = d.name();
                                       return motif && !motif->isEmpty() ? *motif : QStringLiteral("Clipart");
                                   }),
-        dialog_row<TrophyDialog>(QStringLiteral("do_trophy"), QStringLiteral("Trophy & Award Maker\u2026"),
+        dialog_row<TrophyDialog>(QStringLiteral("do_trophy"), actions::ActionId::TrophyMaker,
                                  prompting_dialog<TrophyDialog>, named<TrophyDialog>(QStringLiteral("Awards"))),
-        dialog_row<AddressSignDialog>(QStringLiteral("do_address"), QStringLiteral("Address & Mailbox Signs\u2026"),
+        dialog_row<AddressSignDialog>(QStringLiteral("do_address"), actions::ActionId::AddressSigns,
                                       prompting_dialog<AddressSignDialog>,
                                       [](const AddressSignDialog& d) { return d.kind->currentText(); }),
     };

@@ -16,7 +16,7 @@ void TileLauncher::bind(commands::CommandTable& table) {
 }
 
 void TileLauncher::do_tile() {
-    if (context_.record_action) context_.record_action(QStringLiteral("Split for the Table (Tiling)\u2026"));
+    if (context_.record_action) context_.record_action(actions::ActionId::Tile);
     canvas::Canvas& cv = context_.canvas;
     document::Document& doc = context_.doc;
     std::vector<geom::EntityPtr> picked = cv.selected();

@@ -39,7 +39,7 @@ void SiblingLink::bind(commands::CommandTable& table) {
 }
 
 void SiblingLink::send_to_torvane() {
-    if (context_.record_action) context_.record_action(QStringLiteral("Send to Torvane"));
+    if (context_.record_action) context_.record_action(actions::ActionId::SendToTorvane);
     const document::Document& doc = context_.doc;
     QSettings& settings = context_.settings;
     const std::vector<geom::EntityPtr> ents = doc.export_entities();
@@ -103,8 +103,7 @@ void SiblingLink::hand_over(const QString& path, int count, std::optional<bool> 
         const QString not_set = QStringLiteral("DXF saved to:\n") + path +
                                 QStringLiteral("\n\nTorvane isn't running and its location isn't set.");
         // Offer the settings only where they can be changed.
-        QAction* open_settings =
-            context_.action_by_name ? context_.action_by_name(QStringLiteral("Settings\u2026")) : nullptr;
+        QAction* open_settings = context_.action ? context_.action(actions::ActionId::Settings) : nullptr;
         if (open_settings == nullptr || !open_settings->isEnabled()) {
             prompter_.warning(QStringLiteral("Torvane not set"),
                               not_set + QStringLiteral("\nStart Torvane and send again, or open the file in it."));

@@ -21,7 +21,7 @@
 #include "zorncad/dialogs/dspin.h"
 #include "zorncad/dialogs/gen_fields.h"
 #include "zorncad/dialogs/preview.h"
-#include "zorncad/text/ui/text_dialog.h"
+#include "zorncad/commands/ui/text_dialog.h"
 #include "zorncad/files/print_png.h"
 #include "zorncad/files/svg_export.h"
 #include "zorncad/generators/common/clipart/clipart_table.h"
@@ -59,9 +59,9 @@ void require(bool ok, const char* what) {
 
 std::shared_ptr<const geom::Poly> square() { return generators::common::rect_poly({0, 0}, {2, 2}); }
 
-bool has_action(window::MainWindow& w, const char* label) {
-    const auto it = w.actions_by_name.find(QString::fromUtf8(label));
-    return it != w.actions_by_name.end() && it->second->isEnabled();
+bool has_action(window::MainWindow& w, actions::ActionId id) {
+    const QAction* action = w.action(id);
+    return action != nullptr && action->isEnabled();
 }
 
 struct Row {
@@ -92,7 +92,7 @@ std::vector<Row> own_rows() {
          }},
         {6, "window shell",
          [](window::MainWindow& w) {
-             require(w.actions_by_name.size() == window::action_table().size(), "actions missing");
+             require(w.actions_by_id.size() == window::action_table().size(), "actions missing");
          }},
         {7, "start-up and links",
          [](auto&) {
@@ -109,7 +109,8 @@ std::vector<Row> own_rows() {
          [](auto&) { require(geom::offset_entities({square()}, 0.1).size() == 1, "offset of a square"); }},
         {11, "curve editing", [](auto&) { require(geom::fillet_poly(square(), 0.25) != nullptr, "fillet"); }},
         {12, "modify tools", [](auto&) { require(tools::find_tool("Move") != nullptr, "no Move tool"); }},
-        {13, "edit commands", [](window::MainWindow& w) { require(has_action(w, "Undo"), "Undo not bound"); }},
+        {13, "edit commands",
+         [](window::MainWindow& w) { require(has_action(w, actions::ActionId::Undo), "Undo not bound"); }},
         {14, "docks", [](window::MainWindow& w) { require(w.panels.properties != nullptr, "no properties dock"); }},
         {15, "grips and dimensions", [](auto&) { require(!annotate::grips(*square()).empty(), "no grips"); }},
         {16, "text to contours", [](auto&) { require(!text::families().isEmpty(), "no font family"); }},
@@ -123,8 +124,9 @@ std::vector<Row> own_rows() {
              std::unique_ptr<QDoubleSpinBox> spin(dialogs::dspin(1.0));
              require(!preview.grab().isNull(), "preview paints nothing");
          }},
-        {28, "cut and output dialogs", [](window::MainWindow& w) { require(has_action(w, "Cut Check"), "Cut Check"); }},
-        {29, "text dialogs", [](window::MainWindow& w) { text::ui::TextDialog dialog(*w.canvas); }},
+        {28, "cut and output dialogs",
+         [](window::MainWindow& w) { require(has_action(w, actions::ActionId::CutCheck), "Cut Check"); }},
+        {29, "text dialogs", [](window::MainWindow& w) { commands::ui::TextDialog dialog(*w.canvas); }},
         {30, "selection dialogs",
          [](window::MainWindow& w) { commands::ui::ArrayDialog dialog(*w.canvas, {square()}); }},
         {31, "shape builders", [](auto&) { require(square()->paths().size() == 1, "rectangle"); }},

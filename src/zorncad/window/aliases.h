@@ -7,18 +7,20 @@
 #include <utility>
 #include <vector>
 
+#include "zorncad/actions/action_rows.h"
+
 namespace zorncad::window {
 
-using AliasTable = std::vector<std::pair<QString, QString>>;  // (word, tool name or action label)
+using AliasTable = std::vector<std::pair<QString, actions::ActionId>>;  // (word, the action it triggers)
 
 extern const AliasTable ALIASES;
 extern const AliasTable ACTION_ALIASES;
 
-// The value stored under `word` (already upper case), or nothing.
-std::optional<QString> lookup_alias(const AliasTable& table, const QString& word);
+// The action stored under `word` (already upper case), or nothing.
+std::optional<actions::ActionId> lookup_alias(const AliasTable& table, const QString& word);
 
-// The tool's command word: the shortest of its ALIASES, the first in table
-// order among equals; empty when the tool has none.
-QString command_word(const QString& tool_name);
+// The tool action's command word: the shortest of its ALIASES, the first in
+// table order among equals; empty when the tool has none.
+QString command_word(actions::ActionId tool);
 
 }  // namespace zorncad::window

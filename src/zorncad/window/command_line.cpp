@@ -27,8 +27,8 @@ namespace {
 constexpr int MAX_COMMAND_CHARS = 256;
 
 // True when `keys` triggers one of the enabled actions.
-bool is_shortcut_of(const std::map<QString, QAction*>& actions, const QKeySequence& keys) {
-    for (const auto& [label, action] : actions)
+bool is_shortcut_of(const std::map<actions::ActionId, QAction*>& actions, const QKeySequence& keys) {
+    for (const auto& [id, action] : actions)
         if (action->isEnabled() && action->shortcuts().contains(keys)) return true;
     return false;
 }
@@ -76,7 +76,7 @@ bool MainWindow::eventFilter(QObject* obj, QEvent* ev) {
     // The entry claims editing keys such as Ctrl+A, Ctrl+Z or Ctrl+V for itself;
     // the window's shortcuts work wherever the focus is, the command line included.
     if (obj == cmd && ev->type() == QEvent::ShortcutOverride &&
-        is_shortcut_of(actions_by_name, QKeySequence(static_cast<QKeyEvent*>(ev)->keyCombination()))) {
+        is_shortcut_of(actions_by_id, QKeySequence(static_cast<QKeyEvent*>(ev)->keyCombination()))) {
         ev->ignore();
         return true;
     }
@@ -123,18 +123,18 @@ void MainWindow::on_command() {
     log(QStringLiteral("> ") + t);
     const QString u = t.toUpper();
     if (canvas->tool) {
-        const std::optional<QString> tool_name = lookup_alias(ALIASES, u);
-        if (tool_name && !tool_accepts(t)) start_tool(*tool_name);
+        const std::optional<actions::ActionId> tool = lookup_alias(ALIASES, u);
+        if (tool && !tool_accepts(t)) start_tool(actions::tool_name(*tool));
         else canvas->command_input(t.toStdString());
         canvas->setFocus();
         return;
     }
-    if (const std::optional<QString> tool_name = lookup_alias(ALIASES, u)) {
-        start_tool(*tool_name);
-    } else if (const std::optional<QString> label = lookup_alias(ACTION_ALIASES, u)) {
-        if (QAction* a = action_by_name(*label)) {
+    if (const std::optional<actions::ActionId> tool = lookup_alias(ALIASES, u)) {
+        start_tool(actions::tool_name(*tool));
+    } else if (const std::optional<actions::ActionId> id = lookup_alias(ACTION_ALIASES, u)) {
+        if (QAction* a = action(*id)) {
             if (a->isEnabled()) a->trigger();
-            else log(*label + QStringLiteral(" cannot run now: ") + why_off(*a) + QLatin1Char('.'));
+            else log(actions::action_label(*id) + QStringLiteral(" cannot run now: ") + why_off(*a) + QLatin1Char('.'));
         }
     } else {
         log(QStringLiteral("Unknown command: ") + t);

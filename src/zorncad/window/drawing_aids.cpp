@@ -38,7 +38,7 @@ void MainWindow::toggle_polar(bool on) {
     canvas->polar = on;
     if (on && canvas->ortho) {
         // setChecked runs no slot: set the canvas field here as well.
-        actions_by_name.at(QStringLiteral("Ortho"))->setChecked(false);
+        actions_by_id.at(actions::ActionId::Ortho)->setChecked(false);
         canvas->ortho = false;
     }
 }
@@ -71,7 +71,7 @@ void MainWindow::set_kerf() {
     if (!value) return;
     platform::set_kerf_width(settings, *value * u);
     toggle_kerf(true);
-    actions_by_name.at(QStringLiteral("Kerf Preview"))->setChecked(true);
+    actions_by_id.at(actions::ActionId::KerfPreview)->setChecked(true);
 }
 
 }  // namespace zorncad::window

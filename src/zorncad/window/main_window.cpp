@@ -52,7 +52,7 @@ MainWindow::MainWindow(dialogs::Prompter* given)
         *this,
         assist::ui::AssistHost{*canvas, prompter, assist::default_secret_store(),
                                [this](const QString& text) { log(text); }},
-        [this](const QString& name) { record_action(name); });
+        [this](actions::ActionId id) { record_action(id); });
     texts = std::make_unique<commands::TextCommands>(command_context(), prompter);
     gcode = std::make_unique<cam::ui::GCodeCommands>(
         cam::ui::GCodeHost{*canvas, doc, settings, prompter, this, [this](const QString& text) { log(text); }});
@@ -76,7 +76,7 @@ MainWindow::MainWindow(dialogs::Prompter* given)
         this);
     settings_command = std::make_unique<commands::SettingsCommand>(
         command_context(), prompter,
-        platform::ui::SettingsDefaults{&MainWindow::default_handoff, &MainWindow::default_font_dir},
+        commands::ui::SettingsDefaults{&MainWindow::default_handoff, &MainWindow::default_font_dir},
         [this] { refresh_tool_options(); });
     setWindowIcon(icons::app_icon());
     resize(first_window_size(screen()->availableGeometry().size()));
@@ -208,8 +208,8 @@ commands::Context MainWindow::command_context() {
             [this](const QString& text) { log(text); },
             [this] { update_title(); },
             [this] { update_units_label(); },
-            [this](const QString& name) { record_action(name); },
-            [this](const QString& label) { return action_by_name(label); }};
+            [this](actions::ActionId id) { record_action(id); },
+            [this](actions::ActionId id) { return action(id); }};
 }
 
 void MainWindow::bind_commands() {
@@ -266,9 +266,9 @@ void MainWindow::bring_to_front() {
     activateWindow();
 }
 
-QAction* MainWindow::action_by_name(const QString& label) {
-    const auto found = actions_by_name.find(label);
-    return found == actions_by_name.end() ? nullptr : found->second;
+QAction* MainWindow::action(actions::ActionId id) {
+    const auto found = actions_by_id.find(id);
+    return found == actions_by_id.end() ? nullptr : found->second;
 }
 
 void MainWindow::transform_selection(const geom::Affine& M, const QString& label, bool copy) {

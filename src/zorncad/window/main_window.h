@@ -14,6 +14,7 @@
 #include <optional>
 #include <utility>
 
+#include "zorncad/actions/action_rows.h"
 #include "zorncad/assist/ui/assist_launchers.h"
 #include "zorncad/cam/ui/gcode_commands.h"
 #include "zorncad/canvas/canvas.h"
@@ -77,9 +78,9 @@ public:
     platform::Settings settings;
     document::Document doc;
     canvas::Canvas* canvas = nullptr;
-    std::map<QString, QAction*> actions_by_name;
-    // ("tool", tool name) or ("action", action label); nothing before the first command.
-    std::optional<std::pair<QString, QString>> last_action;
+    std::map<actions::ActionId, QAction*> actions_by_id;
+    // The tool or command Repeat Last runs again; nothing before the first command.
+    std::optional<actions::ActionId> last_action;
     // Takes the files that later starts hand over.
     link::HandOffServer* hand_off = nullptr;
 
@@ -89,7 +90,7 @@ public:
     QLineEdit* cmd = nullptr;
     QLabel* coord = nullptr;
     QLabel* units_lbl = nullptr;
-    std::map<QString, QToolButton*> snap_buttons;
+    std::map<actions::ActionId, QToolButton*> snap_buttons;
     QMenu* recent_menu = nullptr;
     // The Tool Options, Properties and Layers docks.
     docks::Docks panels;
@@ -176,7 +177,7 @@ public:
     void file_open(const QString& path) { files->file_open(path); }
 
     // --- canvas host requests ---
-    QAction* action_by_name(const QString& label) override;
+    QAction* action(actions::ActionId id) override;
     void transform_selection(const geom::Affine& M, const QString& label, bool copy = false) override;
     void delete_selection() override;
     void edit_text(const geom::EntityPtr& e) override;
@@ -198,8 +199,8 @@ private:
     QWidget* build_command_area();
     // True when the running tool takes the typed word as one of its sub-commands.
     bool tool_accepts(const QString& text) const;
-    // Records a repeatable command under its action label.
-    void record_action(const QString& name);
+    // Records a repeatable command for Repeat Last.
+    void record_action(actions::ActionId id);
     void bring_to_front();
 
     commands::CommandTable commands_;

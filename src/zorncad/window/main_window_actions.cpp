@@ -11,8 +11,7 @@ namespace zorncad::window {
 
 QAction* MainWindow::act(const ActionSpec& row) {
     // Qt reads a single '&' as the mark of a mnemonic letter: the shown text
-    // doubles it so "Trophy & Award Maker…" reads as written; the registry key
-    // stays the label itself.
+    // doubles it so "Trophy & Award Maker…" reads as written.
     auto* a = new QAction(QString(row.label).replace(QLatin1Char('&'), QStringLiteral("&&")), this);
     if (!row.icon.isEmpty()) a->setIcon(icons::icon(row.icon));
     if (!row.shortcut.isEmpty()) {
@@ -30,7 +29,7 @@ QAction* MainWindow::act(const ActionSpec& row) {
         const QString arg = row.arg;
         connect(a, &QAction::triggered, this, [run, arg](bool on) { run(arg, on); });
     }
-    actions_by_name[row.label] = a;
+    actions_by_id[row.id] = a;
     return a;
 }
 

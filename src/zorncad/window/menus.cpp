@@ -1,4 +1,4 @@
-// The menu bar: eight menus of actions found by label.
+// The menu bar: eight menus of the window's actions.
 #include <QMenu>
 #include <QMenuBar>
 #include <variant>
@@ -9,14 +9,14 @@ namespace zorncad::window {
 
 namespace {
 
+using actions::ActionId;
+
 struct Submenu {
     QString title;
-    QStringList labels;
+    std::vector<ActionId> entries;
 };
 struct Separator {};
-using Entry = std::variant<QString, Submenu, Separator>;
-
-QString dots(const char* label) { return QString::fromUtf8(label) + QStringLiteral("\u2026"); }
+using Entry = std::variant<ActionId, Submenu, Separator>;
 
 }  // namespace
 
@@ -28,9 +28,9 @@ void MainWindow::build_menus() {
                 m->addSeparator();
             } else if (const auto* sub = std::get_if<Submenu>(&e)) {
                 QMenu* s = m->addMenu(sub->title);
-                for (const QString& label : sub->labels) s->addAction(actions_by_name.at(label));
+                for (const ActionId id : sub->entries) s->addAction(actions_by_id.at(id));
             } else {
-                m->addAction(actions_by_name.at(std::get<QString>(e)));
+                m->addAction(actions_by_id.at(std::get<ActionId>(e)));
             }
         }
     };
@@ -41,139 +41,140 @@ void MainWindow::build_menus() {
     };
     const Separator sep;
 
-    QMenu* file = menu("&File", {QString("New"), dots("Open")});
+    QMenu* file = menu("&File", {ActionId::New, ActionId::Open});
     recent_menu = file->addMenu(QStringLiteral("Open Recent"));
     // The recent-files list arrives with the file commands; until then it is empty.
     recent_menu->addAction(QStringLiteral("(empty)"))->setEnabled(false);
-    add_entries(file, {QString("Save"), dots("Save As"), sep, dots("Import DXF / SVG"), QString("Image Trace"), sep,
-                       dots("Export DXF"), dots("Export SVG"), dots("Print / PDF / Image"), sep,
-                       dots("Export G-code (Acorn / CNC)"), dots("Trace Perimeter (no torch)"), sep,
-                       QString("Send to Torvane"), sep, dots("Settings"), sep, QString("Exit")});
+    add_entries(
+        file, {ActionId::Save, ActionId::SaveAs, sep, ActionId::Import, ActionId::ImageTrace, sep, ActionId::ExportDxf,
+               ActionId::ExportSvg, ActionId::Print, sep, ActionId::ExportGcode, ActionId::TracePerimeter, sep,
+               ActionId::SendToTorvane, sep, ActionId::Settings, sep, ActionId::Exit});
 
-    menu("&Edit", {QString("Undo"), QString("Redo"), sep, QString("Cut"), QString("Copy to Clipboard"),
-                   QString("Paste"), QString("Delete"), sep, QString("Select All"), QString("Repeat Last")});
+    menu("&Edit", {ActionId::Undo, ActionId::Redo, sep, ActionId::CutToClipboard, ActionId::CopyToClipboard,
+                   ActionId::Paste, ActionId::Delete, sep, ActionId::SelectAll, ActionId::RepeatLast});
 
-    menu("&Draw", {dots("Shape Wizard"),
-                   dots("Sign Wizard"),
-                   dots("Address & Mailbox Signs"),
-                   dots("Trophy & Award Maker"),
-                   dots("Clipart"),
+    menu("&Draw", {ActionId::ShapeWizard,
+                   ActionId::SignWizard,
+                   ActionId::AddressSigns,
+                   ActionId::TrophyMaker,
+                   ActionId::Clipart,
                    Submenu{"Products",
-                           {dots("Monogram Maker"), dots("Photo Dot Portrait"), dots("3D Layered Sign"),
-                            dots("Wall Clock"), dots("Fire Pit Ring")}},
-                   Submenu{"Shop Parts", {dots("Brackets & Base Plates"), dots("Flat Patterns")}},
+                           {ActionId::Monogram, ActionId::DotPortrait, ActionId::LayeredSign, ActionId::WallClock,
+                            ActionId::FireRing}},
+                   Submenu{"Shop Parts", {ActionId::Brackets, ActionId::FlatPatterns}},
                    sep,
-                   QString("Line"),
-                   QString("Polyline"),
-                   QString("Spline"),
-                   QString("Rectangle"),
-                   QString("Circle"),
-                   QString("Arc"),
-                   QString("Ellipse"),
-                   QString("Polygon"),
-                   QString("Star"),
-                   QString("Slot"),
+                   ActionId::Line,
+                   ActionId::Polyline,
+                   ActionId::Spline,
+                   ActionId::Rectangle,
+                   ActionId::Circle,
+                   ActionId::Arc,
+                   ActionId::Ellipse,
+                   ActionId::Polygon,
+                   ActionId::Star,
+                   ActionId::Slot,
                    sep,
-                   QString("Text"),
-                   dots("Text on Path"),
-                   QString("Dimension"),
+                   ActionId::Text,
+                   ActionId::TextOnPath,
+                   ActionId::Dimension,
                    sep,
                    Submenu{"Generators",
-                           {dots("Gear"), dots("Sprocket"), dots("Flange / Bolt Circle"), dots("Finger-Joint Box"),
-                            dots("Washers"), dots("Brackets & Base Plates"), dots("Flat Patterns")}},
-                   QString("Hole"),
-                   dots("Set Hole Sizes"),
-                   Submenu{"Drill Marks", {QString("Drill Mark"), dots("Convert to Drill Marks"), dots("Drill List")}},
-                   dots("Pattern Fill / Perforate"),
+                           {ActionId::Gear, ActionId::Sprocket, ActionId::Flange, ActionId::FingerJointBox,
+                            ActionId::Washers, ActionId::Brackets, ActionId::FlatPatterns}},
+                   ActionId::Hole,
+                   ActionId::SetHoleSizes,
+                   Submenu{"Drill Marks", {ActionId::DrillMark, ActionId::ConvertToDrillMarks, ActionId::DrillList}},
+                   ActionId::PatternFill,
                    sep,
-                   dots("Part Library"),
-                   dots("Save Selection to Library"),
-                   dots("Design Catalog"),
-                   dots("Save Selection to Catalog"),
-                   dots("Online Design Library"),
-                   dots("Upload to Online Library"),
+                   ActionId::PartLibrary,
+                   ActionId::LibrarySave,
+                   ActionId::Catalog,
+                   ActionId::CatalogSave,
+                   ActionId::OnlineLibrary,
+                   ActionId::OnlineUpload,
                    sep,
-                   dots("Insert Image Underlay")});
+                   ActionId::ImageUnderlay});
 
-    menu("&Modify", {QString("Move"),
-                     QString("Copy"),
-                     QString("Rotate"),
-                     QString("Scale"),
-                     QString("Mirror"),
+    menu("&Modify", {ActionId::Move,
+                     ActionId::Copy,
+                     ActionId::Rotate,
+                     ActionId::Scale,
+                     ActionId::Mirror,
                      sep,
-                     QString("Offset"),
-                     dots("Offset Selection"),
-                     QString("Trim"),
-                     QString("Extend"),
-                     QString("Fillet"),
-                     QString("Chamfer"),
-                     dots("Round Corners"),
-                     QString("Notch"),
-                     QString("Break"),
-                     dots("Smooth / Simplify"),
+                     ActionId::Offset,
+                     ActionId::OffsetSelection,
+                     ActionId::Trim,
+                     ActionId::Extend,
+                     ActionId::Fillet,
+                     ActionId::Chamfer,
+                     ActionId::RoundCorners,
+                     ActionId::Notch,
+                     ActionId::Break,
+                     ActionId::Smooth,
                      sep,
-                     QString("Scale to Size"),
-                     QString("Align Edge"),
+                     ActionId::ScaleToSize,
+                     ActionId::AlignEdge,
                      sep,
-                     QString("Explode"),
-                     QString("Join"),
-                     QString("Array"),
+                     ActionId::Explode,
+                     ActionId::Join,
+                     ActionId::Array,
                      sep,
-                     QString("Weld (Union)"),
-                     QString("Subtract"),
-                     QString("Intersect"),
+                     ActionId::Weld,
+                     ActionId::Subtract,
+                     ActionId::Intersect,
                      sep,
                      Submenu{"Align",
-                             {"Align Left", "Align Center (H)", "Align Right", "Align Top", "Align Middle (V)",
-                              "Align Bottom", "Distribute Horizontally", "Distribute Vertically"}},
-                     QString("Center on Sheet"),
-                     QString("Move to Origin"),
-                     QString("Reverse Direction")});
+                             {ActionId::AlignLeft, ActionId::AlignCenter, ActionId::AlignRight, ActionId::AlignTop,
+                              ActionId::AlignMiddle, ActionId::AlignBottom, ActionId::DistributeHorizontally,
+                              ActionId::DistributeVertically}},
+                     ActionId::CenterOnSheet,
+                     ActionId::MoveToOrigin,
+                     ActionId::ReverseDirection});
 
-    menu("&Plasma", {QString("Cut Inside"),
-                     QString("Cut Outside"),
-                     QString("Cut On Line"),
-                     QString("Cut Auto"),
+    menu("&Plasma", {ActionId::CutInside,
+                     ActionId::CutOutside,
+                     ActionId::CutOnLine,
+                     ActionId::CutAuto,
                      sep,
-                     QString("Text"),
-                     QString("Notch"),
-                     QString("Auto Bridge"),
-                     QString("Bridge"),
-                     QString("Image Trace"),
-                     dots("Pattern Fill / Perforate"),
-                     dots("Holes Along Edge"),
-                     dots("Two-Layer Sign Backer"),
-                     dots("Numbered Copies"),
-                     dots("Punch Marks"),
-                     QString("Drill Mark"),
-                     dots("Convert to Drill Marks"),
-                     dots("Drill List"),
+                     ActionId::Text,
+                     ActionId::Notch,
+                     ActionId::AutoBridge,
+                     ActionId::Bridge,
+                     ActionId::ImageTrace,
+                     ActionId::PatternFill,
+                     ActionId::HolesAlongEdge,
+                     ActionId::SignBacker,
+                     ActionId::NumberedCopies,
+                     ActionId::PunchMarks,
+                     ActionId::DrillMark,
+                     ActionId::ConvertToDrillMarks,
+                     ActionId::DrillList,
                      sep,
-                     dots("Split for the Table (Tiling)"),
-                     dots("Quote"),
-                     dots("Customer Job Sheet"),
+                     ActionId::Tile,
+                     ActionId::Quote,
+                     ActionId::JobSheet,
                      sep,
-                     QString("Kerf Preview"),
-                     dots("Kerf Width"),
+                     ActionId::KerfPreview,
+                     ActionId::KerfWidth,
                      sep,
-                     QString("Cut Check"),
-                     QStringLiteral("Arvix AI \u2014 Fix and Bridge\u2026"),
-                     dots("Part Info / Estimate"),
-                     QString("Fill Preview"),
+                     ActionId::CutCheck,
+                     ActionId::AiFix,
+                     ActionId::PartInfo,
+                     ActionId::FillPreview,
                      sep,
-                     dots("Set Lead for Selected"),
-                     dots("Export G-code (Acorn / CNC)"),
-                     dots("Trace Perimeter (no torch)"),
-                     QString("Send to Torvane")});
+                     ActionId::SetLead,
+                     ActionId::ExportGcode,
+                     ActionId::TracePerimeter,
+                     ActionId::SendToTorvane});
 
-    menu("Arvix &AI", {QStringLiteral("Arvix AI \u2014 Fix and Bridge\u2026"), sep, dots("Arvix Chat Server")});
+    menu("Arvix &AI", {ActionId::AiFix, sep, ActionId::ArvixServer});
 
-    menu("&View", {QString("Zoom Extents"), QString("Zoom Sheet"), QString("Zoom Selection"), sep, QString("Grid"),
-                   QString("Grid Snap"), QString("Ortho"), QString("Object Snap"), QString("Fill Preview"),
-                   QString("Show Sheet"), QString("Show Dimensions"), QString("Cut-Side Colors"),
-                   QString("Polar Tracking"), QString("Kerf Preview")});
+    menu("&View",
+         {ActionId::ZoomExtents, ActionId::ZoomSheet, ActionId::ZoomSelection, sep, ActionId::Grid, ActionId::GridSnap,
+          ActionId::Ortho, ActionId::ObjectSnap, ActionId::FillPreview, ActionId::ShowSheet, ActionId::ShowDimensions,
+          ActionId::CutSideColors, ActionId::PolarTracking, ActionId::KerfPreview});
 
-    menu("&Help", {QString("Keyboard Commands"), dots("Check for Updates"), QString("About")});
+    menu("&Help", {ActionId::KeyboardCommands, ActionId::CheckForUpdates, ActionId::About});
 }
 
 }  // namespace zorncad::window

@@ -13,9 +13,12 @@ namespace zorncad::window {
 
 namespace {
 
-const std::vector<std::pair<QString, QString>> TOGGLE_BUTTONS = {
-    {"OSNAP", "Object Snap"},    {"ORTHO", "Ortho"},       {"GRID", "Grid"},         {"SNAP", "Grid Snap"},
-    {"POLAR", "Polar Tracking"}, {"KERF", "Kerf Preview"}, {"FILL", "Fill Preview"},
+using actions::ActionId;
+
+const std::vector<std::pair<QString, ActionId>> TOGGLE_BUTTONS = {
+    {"OSNAP", ActionId::ObjectSnap}, {"ORTHO", ActionId::Ortho},         {"GRID", ActionId::Grid},
+    {"SNAP", ActionId::GridSnap},    {"POLAR", ActionId::PolarTracking}, {"KERF", ActionId::KerfPreview},
+    {"FILL", ActionId::FillPreview},
 };
 
 const std::vector<std::pair<QString, std::string>> SNAP_KINDS = {
@@ -40,17 +43,17 @@ void MainWindow::build_status() {
     bar->addWidget(units_lbl);
 
     snap_buttons.clear();
-    for (const auto& [text, label] : TOGGLE_BUTTONS) {
+    for (const auto& [text, id] : TOGGLE_BUTTONS) {
         auto* b = new QToolButton(bar);
         b->setText(text);
         b->setCheckable(true);
-        QAction* a = actions_by_name.at(label);
+        QAction* a = actions_by_id.at(id);
         b->setChecked(a->isChecked());
         connect(b, &QToolButton::clicked, a, &QAction::trigger);
         connect(a, &QAction::toggled, b, &QToolButton::setChecked);
         b->setObjectName(QStringLiteral("statusToggle"));
         bar->addPermanentWidget(b);
-        snap_buttons[label] = b;
+        snap_buttons[id] = b;
     }
 
     auto* snaps_button = new QToolButton(bar);

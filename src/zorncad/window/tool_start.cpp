@@ -3,30 +3,32 @@
 
 #include "zorncad/docks/tool_options_form.h"
 #include "zorncad/tools/tool.h"
-#include "zorncad/window/action_table.h"
+#include "zorncad/actions/action_rows.h"
 #include "zorncad/window/main_window.h"
 
 namespace zorncad::window {
 
 namespace {
 
-bool is_tool_name(const QString& name) {
-    for (const ToolRow& row : tool_list())
-        if (row.name == name) return true;
-    return false;
+// The action that starts the tool of this name, or nothing for a name no action starts.
+std::optional<actions::ActionId> tool_action(const QString& name) {
+    for (const actions::ActionRow& row : actions::action_rows())
+        if (actions::tool_name(row.id) == name) return row.id;
+    return std::nullopt;
 }
 
 }  // namespace
 
 void MainWindow::start_tool(const QString& name) {
-    if (!is_tool_name(name)) return;
+    const std::optional<actions::ActionId> tool = tool_action(name);
+    if (!tool) return;
     std::shared_ptr<tools::Tool> fresh = tool_maker(name, *canvas);
     if (!fresh) {
         log(name + QStringLiteral(" cannot start: this build has no such tool."));
         return;
     }
     if (canvas->tool) canvas->cancel();
-    last_action = std::make_pair(QStringLiteral("tool"), name);
+    last_action = tool;
     canvas->set_tool(std::move(fresh));
     refresh_tool_options();
     canvas->setFocus();
@@ -48,17 +50,16 @@ void MainWindow::refresh_tool_options() {
 
 void MainWindow::new_text_at(geom::Pt p) {
     // Repeat Last then starts the Text tool again.
-    if (texts->new_text_at(p)) last_action = std::make_pair(QStringLiteral("tool"), QStringLiteral("Text"));
+    if (texts->new_text_at(p)) last_action = actions::ActionId::Text;
 }
 
-void MainWindow::record_action(const QString& name) { last_action = std::make_pair(QStringLiteral("action"), name); }
+void MainWindow::record_action(actions::ActionId id) { last_action = id; }
 
 void MainWindow::repeat_last() {
     if (!last_action) return;
-    const auto [kind, name] = *last_action;
-    if (kind == QStringLiteral("tool")) {
-        start_tool(name);
-    } else if (QAction* a = action_by_name(name)) {
+    if (const QString tool = actions::tool_name(*last_action); !tool.isEmpty()) {
+        start_tool(tool);
+    } else if (QAction* a = action(*last_action)) {
         a->trigger();
     }
 }

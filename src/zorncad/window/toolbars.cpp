@@ -8,18 +8,14 @@
 
 namespace zorncad::window {
 
-namespace {
-
-QString dots(const char* label) { return QString::fromUtf8(label) + QStringLiteral("\u2026"); }
-
-}  // namespace
+using actions::ActionId;
 
 void MainWindow::build_toolbars() {
-    // Groups of labels, one separator between groups.
-    const auto add_groups = [this](QToolBar* tb, const std::vector<QStringList>& groups) {
+    // Groups of actions, one separator between groups.
+    const auto add_groups = [this](QToolBar* tb, const std::vector<std::vector<ActionId>>& groups) {
         for (std::size_t i = 0; i < groups.size(); ++i) {
             if (i > 0) tb->addSeparator();
-            for (const QString& label : groups[i]) tb->addAction(actions_by_name.at(label));
+            for (const ActionId id : groups[i]) tb->addAction(actions_by_id.at(id));
         }
     };
     const auto make_bar = [this](const QString& title, const QString& object_name, int icon_px) {
@@ -30,54 +26,55 @@ void MainWindow::build_toolbars() {
     };
 
     QToolBar* main_bar = make_bar(QStringLiteral("Main"), QStringLiteral("tb_main"), 22);
-    add_groups(main_bar, {{"New", dots("Open"), "Save"},
-                          {dots("Import DXF / SVG"), dots("Export DXF"), dots("Export G-code (Acorn / CNC)")},
-                          {"Undo", "Redo"},
-                          {"Zoom Extents", "Delete"},
-                          {"Cut Check"}});
+    add_groups(main_bar, {{ActionId::New, ActionId::Open, ActionId::Save},
+                          {ActionId::Import, ActionId::ExportDxf, ActionId::ExportGcode},
+                          {ActionId::Undo, ActionId::Redo},
+                          {ActionId::ZoomExtents, ActionId::Delete},
+                          {ActionId::CutCheck}});
     main_bar->addSeparator();
     auto* cut_label = new QLabel(QStringLiteral("  Cut side: "), main_bar);
     cut_label->setStyleSheet(QStringLiteral("color:#8a93a6;font-weight:bold;"));
     main_bar->addWidget(cut_label);
-    for (const char* label : {"Cut Inside", "Cut Outside", "Cut On Line", "Cut Auto"}) {
+    for (const ActionId id : {ActionId::CutInside, ActionId::CutOutside, ActionId::CutOnLine, ActionId::CutAuto}) {
         auto* b = new QToolButton(main_bar);
-        b->setDefaultAction(actions_by_name.at(QString::fromUtf8(label)));
+        b->setDefaultAction(actions_by_id.at(id));
         b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-        b->setText(QString::fromUtf8(label).remove(QStringLiteral("Cut ")));
+        b->setText(actions::action_label(id).remove(QStringLiteral("Cut ")));
         main_bar->addWidget(b);
     }
     main_bar->addSeparator();
-    main_bar->addAction(actions_by_name.at(QStringLiteral("Show Dimensions")));
+    main_bar->addAction(actions_by_id.at(ActionId::ShowDimensions));
     auto* spacer = new QWidget(main_bar);
     spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     main_bar->addWidget(spacer);
     auto* send = new QToolButton(main_bar);
-    send->setDefaultAction(actions_by_name.at(QStringLiteral("Send to Torvane")));
+    send->setDefaultAction(actions_by_id.at(ActionId::SendToTorvane));
     send->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     send->setObjectName(QStringLiteral("sendBtn"));
     main_bar->addWidget(send);
     addToolBar(Qt::TopToolBarArea, main_bar);
 
     QToolBar* draw_bar = make_bar(QStringLiteral("Draw"), QStringLiteral("tb_draw"), 24);
-    add_groups(draw_bar,
-               {{dots("Shape Wizard"), dots("Sign Wizard"), dots("Address & Mailbox Signs"),
-                 dots("Trophy & Award Maker"), dots("Clipart"), dots("Monogram Maker"), dots("Photo Dot Portrait"),
-                 dots("3D Layered Sign"), dots("Wall Clock"), dots("Fire Pit Ring"), dots("Brackets & Base Plates"),
-                 dots("Flat Patterns"), dots("Design Catalog")},
-                {"Line", "Polyline", "Spline", "Rectangle", "Hole", "Drill Mark", "Circle", "Arc", "Ellipse", "Polygon",
-                 "Star", "Slot"},
-                {"Text", dots("Text on Path"), "Dimension", "Image Trace"},
-                {dots("Part Generators"), dots("Pattern Fill / Perforate"), dots("Part Library")}});
+    add_groups(draw_bar, {{ActionId::ShapeWizard, ActionId::SignWizard, ActionId::AddressSigns, ActionId::TrophyMaker,
+                           ActionId::Clipart, ActionId::Monogram, ActionId::DotPortrait, ActionId::LayeredSign,
+                           ActionId::WallClock, ActionId::FireRing, ActionId::Brackets, ActionId::FlatPatterns,
+                           ActionId::Catalog},
+                          {ActionId::Line, ActionId::Polyline, ActionId::Spline, ActionId::Rectangle, ActionId::Hole,
+                           ActionId::DrillMark, ActionId::Circle, ActionId::Arc, ActionId::Ellipse, ActionId::Polygon,
+                           ActionId::Star, ActionId::Slot},
+                          {ActionId::Text, ActionId::TextOnPath, ActionId::Dimension, ActionId::ImageTrace},
+                          {ActionId::PartGenerators, ActionId::PatternFill, ActionId::PartLibrary}});
     addToolBar(Qt::LeftToolBarArea, draw_bar);
 
     QToolBar* modify_bar = make_bar(QStringLiteral("Modify"), QStringLiteral("tb_modify"), 24);
-    add_groups(modify_bar, {{"Move", "Copy", "Rotate", "Scale", "Mirror", "Offset", "Trim", "Extend", "Fillet",
-                             "Chamfer", "Notch", "Break"},
-                            {"Explode", "Join", "Array"},
-                            {"Weld (Union)", "Subtract", "Intersect"},
-                            {"Bridge", "Auto Bridge", dots("Holes Along Edge"), dots("Two-Layer Sign Backer"),
-                             dots("Smooth / Simplify"), "Measure", dots("Part Info / Estimate"), dots("Quote"),
-                             dots("Customer Job Sheet"), dots("Split for the Table (Tiling)")}});
+    add_groups(
+        modify_bar,
+        {{ActionId::Move, ActionId::Copy, ActionId::Rotate, ActionId::Scale, ActionId::Mirror, ActionId::Offset,
+          ActionId::Trim, ActionId::Extend, ActionId::Fillet, ActionId::Chamfer, ActionId::Notch, ActionId::Break},
+         {ActionId::Explode, ActionId::Join, ActionId::Array},
+         {ActionId::Weld, ActionId::Subtract, ActionId::Intersect},
+         {ActionId::Bridge, ActionId::AutoBridge, ActionId::HolesAlongEdge, ActionId::SignBacker, ActionId::Smooth,
+          ActionId::Measure, ActionId::PartInfo, ActionId::Quote, ActionId::JobSheet, ActionId::Tile}});
     addToolBarBreak(Qt::LeftToolBarArea);
     addToolBar(Qt::LeftToolBarArea, modify_bar);
 }

@@ -24,7 +24,7 @@ namespace zorncad::canvas::testing {
 using geom::Pt;
 
 struct FakeHost : CanvasHost {
-    std::map<QString, QAction*> actions;
+    std::map<actions::ActionId, QAction*> actions;
     std::vector<QString> logged;
     std::vector<QString> commands;
     std::vector<std::pair<geom::Affine, QString>> transforms;
@@ -33,8 +33,8 @@ struct FakeHost : CanvasHost {
     std::vector<geom::EntityPtr> edited;
     double nudge = 0.0625;
 
-    QAction* action_by_name(const QString& label) override {
-        const auto found = actions.find(label);
+    QAction* action(actions::ActionId id) override {
+        const auto found = actions.find(id);
         return found == actions.end() ? nullptr : found->second;
     }
     void focus_command(const QString& text) override { commands.push_back(text); }

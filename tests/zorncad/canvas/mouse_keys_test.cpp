@@ -191,17 +191,19 @@ TEST_F(MouseTest, KeysDriveTheWindowAndTheTool) {
 }
 
 TEST_F(MouseTest, ContextMenuOffersSelectionCommandsOnlyWithASelection) {
-    const auto count = [](const std::vector<QString>& labels, bool separators) {
-        return std::count_if(labels.begin(), labels.end(), [&](const QString& l) { return l.isEmpty() == separators; });
+    using Entries = std::vector<std::optional<actions::ActionId>>;
+    const auto count = [](const Entries& entries, bool separators) {
+        return std::count_if(entries.begin(), entries.end(),
+                             [&](const std::optional<actions::ActionId>& e) { return !e == separators; });
     };
-    std::vector<QString> labels = canvas->context_menu_labels();
-    EXPECT_EQ(count(labels, false), 6);
-    EXPECT_EQ(count(labels, true), 2);
+    Entries entries = canvas->context_menu_entries();
+    EXPECT_EQ(count(entries, false), 6);
+    EXPECT_EQ(count(entries, true), 2);
     canvas->set_selection({line->id});
-    labels = canvas->context_menu_labels();
-    EXPECT_EQ(count(labels, false), 17);
-    EXPECT_EQ(count(labels, true), 5);
-    EXPECT_EQ(labels.front(), "Move");
+    entries = canvas->context_menu_entries();
+    EXPECT_EQ(count(entries, false), 17);
+    EXPECT_EQ(count(entries, true), 5);
+    EXPECT_EQ(entries.front(), actions::ActionId::Move);
 }
 
 TEST_F(MouseTest, FailingHandlersReportInsteadOfThrowing) {

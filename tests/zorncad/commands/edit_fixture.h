@@ -75,7 +75,7 @@ protected:
                     .doc = doc,
                     .settings = settings,
                     .log = [this](const QString& line) { history << line; },
-                    .record_action = [this](const QString& label) { recorded << label; }};
+                    .record_action = [this](actions::ActionId id) { recorded << actions::action_label(id); }};
     SelectionCommands frame{context};
     EditCommands cmds{context, prompter, frame, nullptr, [this](Pt base) { move_bases.push_back(base); }};
 };

@@ -56,7 +56,7 @@ protected:
                               .doc = doc,
                               .settings = settings,
                               .log = [this](const QString& line) { history << line; },
-                              .record_action = [this](const QString& name) { recorded << name; }},
+                              .record_action = [this](actions::ActionId id) { recorded << actions::action_label(id); }},
                       prompter, nullptr};
 };
 

@@ -18,7 +18,7 @@
 #include "zorncad/commands/ui/array_dialog.h"
 #include "zorncad/commands/ui/offset_dialog.h"
 #include "zorncad/commands/ui/smooth_dialog.h"
-#include "zorncad/files/ui/trace_dialog.h"
+#include "zorncad/commands/ui/trace_dialog.h"
 
 namespace zorncad::commands {
 namespace {
@@ -197,10 +197,10 @@ TEST_F(EditCommandsTest, SmoothReplacesPolylinesUnderTheirIds) {
 }
 
 // Runs the event loop until the dialog's next read or trace has ended; false after 30 s.
-bool wait_traced(files::ui::TraceDialog& d) {
+bool wait_traced(commands::ui::TraceDialog& d) {
     QEventLoop loop;
     bool ended = false;
-    QObject::connect(&d, &files::ui::TraceDialog::traced, &loop, [&] {
+    QObject::connect(&d, &commands::ui::TraceDialog::traced, &loop, [&] {
         ended = true;
         loop.quit();
     });
@@ -228,7 +228,7 @@ TEST_F(EditCommandsTest, TracePlacesWhatThePreviewShowedCentredOnTheView) {
     doc.current_layer = "HELD";  // locked: the outlines go there all the same
     std::vector<std::shared_ptr<geom::Poly>> shown;
     prompter.expect(Ask::Dialog);
-    prompter.dialog_answers.push_back(ok_with<files::ui::TraceDialog>([&](files::ui::TraceDialog& d) {
+    prompter.dialog_answers.push_back(ok_with<commands::ui::TraceDialog>([&](commands::ui::TraceDialog& d) {
         d.open_path(ink_picture());
         ASSERT_TRUE(wait_traced(d));
         for (const auto& p : d.result) shown.push_back(std::make_shared<geom::Poly>(*p));

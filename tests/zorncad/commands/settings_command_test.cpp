@@ -14,7 +14,7 @@
 #include "support/fake_prompter.h"
 #include "zorncad/canvas/canvas.h"
 #include "zorncad/commands/settings_command.h"
-#include "zorncad/platform/ui/settings_dialog.h"
+#include "zorncad/commands/ui/settings_dialog.h"
 #include "zorncad/document/document.h"
 #include "zorncad/platform/sibling.h"
 
@@ -29,10 +29,10 @@ protected:
     SettingsCommandTest() { settings.clear(); }
 
     // Runs the command; `play` sets the dialog's fields, and OK follows when it returns true.
-    void run(const std::function<bool(platform::ui::SettingsDialog&)>& play) {
+    void run(const std::function<bool(commands::ui::SettingsDialog&)>& play) {
         prompter.expect(Ask::Dialog);
         prompter.dialog_answers.push_back(
-            [&](QDialog& d) { return play(static_cast<platform::ui::SettingsDialog&>(d)); });
+            [&](QDialog& d) { return play(static_cast<commands::ui::SettingsDialog&>(d)); });
         cmd.open_settings();
     }
 
@@ -56,7 +56,7 @@ protected:
 
 TEST_F(SettingsCommandTest, MillimetreDrawingShowsAndKeepsItsInchValues) {
     doc.units = "mm";
-    run([](platform::ui::SettingsDialog& d) {
+    run([](commands::ui::SettingsDialog& d) {
         EXPECT_EQ(d.units->currentText(), QStringLiteral("mm"));
         EXPECT_EQ(d.sw->text(), QStringLiteral("1219.20"));
         EXPECT_EQ(d.sh->text(), QStringLiteral("2438.40"));
@@ -75,7 +75,7 @@ TEST_F(SettingsCommandTest, MillimetreDrawingShowsAndKeepsItsInchValues) {
 
 TEST_F(SettingsCommandTest, BrowseButtonsAndColoursAskThroughThePrompter) {
     prompter.expect(Ask::OpenFile, 2).expect(Ask::Color, 2);
-    run([this](platform::ui::SettingsDialog& d) {
+    run([this](commands::ui::SettingsDialog& d) {
         // A program here has no ".exe": the row and the chooser ask for any executable file.
         const auto* form = d.findChild<QFormLayout*>();
         const auto* label =
@@ -102,7 +102,7 @@ TEST_F(SettingsCommandTest, BrowseButtonsAndColoursAskThroughThePrompter) {
 }
 
 TEST_F(SettingsCommandTest, NewUnitAndSheetMarkTheDrawingModified) {
-    run([](platform::ui::SettingsDialog& d) {
+    run([](commands::ui::SettingsDialog& d) {
         d.units->setCurrentText(QStringLiteral("mm"));
         d.sw->setValue(1000);  // read in the unit it was shown in: inches
         return true;
@@ -115,12 +115,12 @@ TEST_F(SettingsCommandTest, NewUnitAndSheetMarkTheDrawingModified) {
 
     doc.units = "in";
     doc.sheet.width = 48.004;
-    run([](platform::ui::SettingsDialog&) { return true; });
+    run([](commands::ui::SettingsDialog&) { return true; });
     EXPECT_EQ(doc.sheet.width, 48.0) << "every OK rewrites the sheet from its 2-decimal box";
 }
 
 TEST_F(SettingsCommandTest, PathsAndFirstOpeningDefaults) {
-    run([](platform::ui::SettingsDialog& d) {
+    run([](commands::ui::SettingsDialog& d) {
         EXPECT_EQ(d.pc_path->text(), platform::default_torvane());
         EXPECT_EQ(d.handoff->text(), QStringLiteral("/default/handoff"));
         EXPECT_EQ(d.fontdir->text(), QStringLiteral("/default/fonts"));
@@ -134,7 +134,7 @@ TEST_F(SettingsCommandTest, PathsAndFirstOpeningDefaults) {
     settings.setValue("torvane_path", "");
     settings.setValue("handoff_dir", "");
     settings.setValue("font_dir", " ");
-    run([](platform::ui::SettingsDialog& d) {
+    run([](commands::ui::SettingsDialog& d) {
         EXPECT_EQ(d.pc_path->text(), platform::default_torvane()) << "an empty program path is looked up again";
         EXPECT_EQ(d.handoff->text(), QString()) << "a stored empty folder stays empty";
         EXPECT_EQ(d.fontdir->text(), QStringLiteral(" "));
@@ -144,7 +144,7 @@ TEST_F(SettingsCommandTest, PathsAndFirstOpeningDefaults) {
 }
 
 TEST_F(SettingsCommandTest, ColoursReachTheStoreAndTheCanvasOnlyOnOk) {
-    run([](platform::ui::SettingsDialog& d) {
+    run([](commands::ui::SettingsDialog& d) {
         d.set_color("inside", QColor(QStringLiteral("#ABCDEF")));
         EXPECT_EQ(d.color_buttons.at("inside")->styleSheet(),
                   QStringLiteral("background:#abcdef;color:#111;font-weight:bold;"));
@@ -153,7 +153,7 @@ TEST_F(SettingsCommandTest, ColoursReachTheStoreAndTheCanvasOnlyOnOk) {
     EXPECT_FALSE(settings.contains("color_inside")) << "Cancel stores nothing";
     EXPECT_FALSE(settings.contains("nudge"));
 
-    run([](platform::ui::SettingsDialog& d) {
+    run([](commands::ui::SettingsDialog& d) {
         d.set_color("inside", QColor(QStringLiteral("#abcdef")));
         return true;
     });
@@ -166,7 +166,7 @@ TEST_F(SettingsCommandTest, ColoursReachTheStoreAndTheCanvasOnlyOnOk) {
 TEST_F(SettingsCommandTest, DamagedStoredValuesFallBackToTheirDefaults) {
     settings.setValue("nudge", "a bit");
     settings.setValue("color_outside", "sky");
-    run([](platform::ui::SettingsDialog& d) {
+    run([](commands::ui::SettingsDialog& d) {
         EXPECT_EQ(d.nudge->value(), 0.0625);
         EXPECT_EQ(d.colors.at("outside"), QStringLiteral("#3f8cff"));
         return true;

@@ -60,16 +60,15 @@ public:  // the table of cases below works on the fixture itself
     QStringList history;
     QStringList recorded;
     std::vector<std::pair<std::vector<geom::EntityPtr>, QString>> placed;
-    CatalogLaunchers catalog{commands::Context{.canvas = cv,
-                                               .doc = doc,
-                                               .settings = settings,
-                                               .log = [this](const QString& line) { history << line; },
-                                               .record_action = [this](const QString& label) { recorded << label; }},
-                             prompter, nullptr,
-                             [this](const std::vector<geom::EntityPtr>& ents, const QString& what) {
-                                 placed.emplace_back(ents, what);
-                             },
-                             dir.path()};
+    CatalogLaunchers catalog{
+        commands::Context{.canvas = cv,
+                          .doc = doc,
+                          .settings = settings,
+                          .log = [this](const QString& line) { history << line; },
+                          .record_action = [this](actions::ActionId id) { recorded << actions::action_label(id); }},
+        prompter, nullptr,
+        [this](const std::vector<geom::EntityPtr>& ents, const QString& what) { placed.emplace_back(ents, what); },
+        dir.path()};
     commands::CommandTable commands;
     std::shared_ptr<geom::Poly> part = rect_size(10, 20, 6, 3);
 };

@@ -87,12 +87,13 @@ protected:
     QStringList history;
     QStringList recorded;
     std::vector<geom::Pt> move_bases;
-    Launchers launchers{commands::Context{.canvas = cv,
-                                          .doc = doc,
-                                          .settings = settings,
-                                          .log = [this](const QString& line) { history << line; },
-                                          .record_action = [this](const QString& label) { recorded << label; }},
-                        prompter, nullptr, [this](geom::Pt base) { move_bases.push_back(base); }};
+    Launchers launchers{
+        commands::Context{.canvas = cv,
+                          .doc = doc,
+                          .settings = settings,
+                          .log = [this](const QString& line) { history << line; },
+                          .record_action = [this](actions::ActionId id) { recorded << actions::action_label(id); }},
+        prompter, nullptr, [this](geom::Pt base) { move_bases.push_back(base); }};
     commands::CommandTable commands;
 };
 

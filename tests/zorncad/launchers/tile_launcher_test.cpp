@@ -48,12 +48,13 @@ protected:
     QStringList history;
     QStringList recorded;
     std::vector<EntityPtr> offered;
-    TileLauncher launcher{commands::Context{.canvas = cv,
-                                            .doc = doc,
-                                            .settings = settings,
-                                            .log = [this](const QString& line) { history << line; },
-                                            .record_action = [this](const QString& n) { recorded << n; }},
-                          prompter, nullptr};
+    TileLauncher launcher{
+        commands::Context{.canvas = cv,
+                          .doc = doc,
+                          .settings = settings,
+                          .log = [this](const QString& line) { history << line; },
+                          .record_action = [this](actions::ActionId id) { recorded << actions::action_label(id); }},
+        prompter, nullptr};
 };
 
 TEST_F(TileLauncherTest, ReplacesTheExportedDesignInOneUndoStep) {

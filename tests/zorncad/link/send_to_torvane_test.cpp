@@ -9,7 +9,7 @@
 
 #include "geom/entities/entity_circle.h"
 #include "support/recording_program.h"
-#include "zorncad/platform/ui/settings_dialog.h"
+#include "zorncad/commands/ui/settings_dialog.h"
 #include "zorncad/link/handoff_file.h"
 #include "zorncad/platform/identity.h"
 #include "zorncad/platform/local_socket.h"
@@ -77,7 +77,7 @@ TEST_F(SendTest, NothingToSend) {
     send();
     EXPECT_EQ(history().last(), QStringLiteral("Nothing to send (check that your layers are set to Export)."));
     EXPECT_TRUE(dxf_files().isEmpty());
-    EXPECT_EQ(w->last_action, std::make_pair(QStringLiteral("action"), QStringLiteral("Send to Torvane")));
+    EXPECT_EQ(w->last_action, actions::ActionId::SendToTorvane);
 }
 
 // A running sibling on its socket: what each connection sent, in order.
@@ -173,7 +173,7 @@ TEST_F(SendTest, SiblingNotRunningIsStartedWithTheFile) {
 }
 
 TEST_F(SendTest, NoSiblingAndNoWayToSetItWarnsWithoutOfferingSettings) {
-    w->actions_by_name.at(QStringLiteral("Settings\u2026"))->setEnabled(false);
+    w->actions_by_id.at(actions::ActionId::Settings)->setEnabled(false);
     w->doc.add({std::make_shared<geom::Circle>(geom::Pt{1, 1}, 0.5)});
     prompter.expect(Ask::Warning);
     send();
@@ -197,7 +197,7 @@ TEST_F(SendTest, NoSiblingOffersTheSettingsAndSendsOnceTheProgramIsSet) {
     prompter.expect(Ask::Confirm).expect(Ask::Dialog);
     prompter.confirm_answer = true;
     prompter.dialog_answers.push_back([&](QDialog& d) {
-        static_cast<platform::ui::SettingsDialog&>(d).pc_path->setText(program);
+        static_cast<commands::ui::SettingsDialog&>(d).pc_path->setText(program);
         return true;
     });
     send();

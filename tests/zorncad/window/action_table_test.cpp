@@ -8,10 +8,10 @@
 namespace zorncad::window {
 namespace {
 
-const ActionSpec& find(const QString& label) {
+const ActionSpec& find(actions::ActionId id) {
     for (const ActionSpec& a : action_table())
-        if (a.label == label) return a;
-    throw std::runtime_error("no action " + label.toStdString());
+        if (a.id == id) return a;
+    throw std::runtime_error("no action " + actions::action_label(id).toStdString());
 }
 
 TEST(ActionTable, HoldsEveryActionOnceWithUniqueShortcuts) {
@@ -27,39 +27,45 @@ TEST(ActionTable, HoldsEveryActionOnceWithUniqueShortcuts) {
         EXPECT_FALSE(keys.contains(normal)) << "shared shortcut " << a.shortcut.toStdString();
         keys.insert(normal);
     }
-    for (const ToolRow& t : tool_list()) EXPECT_TRUE(labels.contains(t.name)) << t.name.toStdString();
+    for (const ActionSpec& a : action_table()) {
+        if (a.command != QStringLiteral("start_tool")) continue;
+        EXPECT_EQ(a.arg, a.label) << "a tool action starts its own tool";
+    }
 }
 
 TEST(ActionTable, TooltipsJoinLabelShortcutAndTip) {
-    const std::vector<std::pair<QString, QString>> cases = {
-        {"New", "New  (Ctrl+N)"},
-        {"Export SVG\u2026", "Export SVG\u2026"},
-        {"Align Left", "Align Left"},
-        {"Save As\u2026", "Save As\u2026  (Ctrl+Shift+S)"},
-        {"Pattern Fill / Perforate\u2026", "Pattern Fill / Perforate\u2026\nFill the selected shape with holes"},
-        {"Export G-code (Acorn / CNC)\u2026",
+    const std::vector<std::pair<actions::ActionId, QString>> cases = {
+        {actions::ActionId::New, "New  (Ctrl+N)"},
+        {actions::ActionId::ExportSvg, "Export SVG\u2026"},
+        {actions::ActionId::AlignLeft, "Align Left"},
+        {actions::ActionId::SaveAs, "Save As\u2026  (Ctrl+Shift+S)"},
+        {actions::ActionId::PatternFill, "Pattern Fill / Perforate\u2026\nFill the selected shape with holes"},
+        {actions::ActionId::ExportGcode,
          "Export G-code (Acorn / CNC)\u2026  (Ctrl+G)\nCut file for Centroid Acorn (CNC12) or another controller, "
          "made with Torvane's engine"},
-        {"Line", "Line\nCommand: L  "},
-        {"Arc", "Arc\nCommand: A  "},
-        {"Polyline", "Polyline\nCommand: PL  A = arc segments"},
-        {"Copy", "Copy\nCommand: CO  "},
-        {"Measure", "Measure\nCommand: DI  "},
-        {"Hole", "Hole\nCommand: H  Exact finished hole size: type 1/2 and you get a 1/2\" hole"},
+        {actions::ActionId::Line, "Line\nCommand: L  "},
+        {actions::ActionId::Arc, "Arc\nCommand: A  "},
+        {actions::ActionId::Polyline, "Polyline\nCommand: PL  A = arc segments"},
+        {actions::ActionId::Copy, "Copy\nCommand: CO  "},
+        {actions::ActionId::Measure, "Measure\nCommand: DI  "},
+        {actions::ActionId::Hole, "Hole\nCommand: H  Exact finished hole size: type 1/2 and you get a 1/2\" hole"},
     };
-    for (const auto& [label, tooltip] : cases) EXPECT_EQ(find(label).tooltip, tooltip) << label.toStdString();
+    for (const auto& [id, tooltip] : cases)
+        EXPECT_EQ(find(id).tooltip, tooltip) << actions::action_label(id).toStdString();
 }
 
 TEST(ActionTable, SwitchesStartAsTheCanvasDoes) {
-    for (const char* on : {"Show Dimensions", "Cut-Side Colors", "Object Snap", "Grid", "Show Sheet"}) {
-        EXPECT_TRUE(find(on).checkable && find(on).checked) << on;
-    }
-    for (const char* off : {"Kerf Preview", "Ortho", "Polar Tracking", "Grid Snap", "Fill Preview"}) {
-        EXPECT_TRUE(find(off).checkable && !find(off).checked) << off;
-    }
-    for (const char* none : {"Delete", "Repeat Last", "Export SVG\u2026", "Zoom Selection", "Show Sheet",
-                             "Cut-Side Colors", "About", "Align Left", "Distribute Vertically"})
-        EXPECT_TRUE(find(QString::fromUtf8(none)).shortcut.isEmpty()) << none;
+    using actions::ActionId;
+    for (const ActionId on :
+         {ActionId::ShowDimensions, ActionId::CutSideColors, ActionId::ObjectSnap, ActionId::Grid, ActionId::ShowSheet})
+        EXPECT_TRUE(find(on).checkable && find(on).checked) << find(on).label.toStdString();
+    for (const ActionId off :
+         {ActionId::KerfPreview, ActionId::Ortho, ActionId::PolarTracking, ActionId::GridSnap, ActionId::FillPreview})
+        EXPECT_TRUE(find(off).checkable && !find(off).checked) << find(off).label.toStdString();
+    for (const ActionId none :
+         {ActionId::Delete, ActionId::RepeatLast, ActionId::ExportSvg, ActionId::ZoomSelection, ActionId::ShowSheet,
+          ActionId::CutSideColors, ActionId::About, ActionId::AlignLeft, ActionId::DistributeVertically})
+        EXPECT_TRUE(find(none).shortcut.isEmpty()) << find(none).label.toStdString();
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The command-word tables and the action table agree with each other.
 #include <QRegularExpression>
 #include <QSet>
+#include <set>
 #include <gtest/gtest.h>
 
 #include "zorncad/window/action_table.h"
@@ -8,12 +9,6 @@
 
 namespace zorncad::window {
 namespace {
-
-QSet<QString> action_labels() {
-    QSet<QString> out;
-    for (const ActionSpec& a : action_table()) out.insert(a.label);
-    return out;
-}
 
 TEST(Aliases, KeysAreUniqueUpperCaseAndInOneTableOnly) {
     QSet<QString> seen;
@@ -34,41 +29,39 @@ TEST(Aliases, KeysAreUniqueUpperCaseAndInOneTableOnly) {
 }
 
 TEST(Aliases, EveryWordResolvesToAToolOrAnAction) {
-    QSet<QString> tools;
-    for (const ToolRow& t : tool_list()) tools.insert(t.name);
-    QSet<QString> aliased_tools;
+    std::set<actions::ActionId> tools;
+    for (const ActionSpec& a : action_table())
+        if (!actions::tool_name(a.id).isEmpty()) tools.insert(a.id);
+    EXPECT_EQ(tools.size(), 31u);
+    std::set<actions::ActionId> aliased_tools;
     for (const auto& [key, tool] : ALIASES) {
-        EXPECT_TRUE(tools.contains(tool)) << key.toStdString() << " -> " << tool.toStdString();
+        EXPECT_TRUE(tools.contains(tool)) << key.toStdString() << " -> " << actions::action_label(tool).toStdString();
         aliased_tools.insert(tool);
     }
     EXPECT_EQ(aliased_tools, tools) << "every tool has a word";
-    const QSet<QString> labels = action_labels();
-    QSet<QString> aliased_actions;
-    for (const auto& [key, label] : ACTION_ALIASES) {
-        EXPECT_TRUE(labels.contains(label)) << key.toStdString() << " -> " << label.toStdString();
-        aliased_actions.insert(label);
-    }
-    EXPECT_EQ(aliased_actions.size(), 63);
+    std::set<actions::ActionId> aliased_actions;
+    for (const auto& [key, id] : ACTION_ALIASES) aliased_actions.insert(id);
+    EXPECT_EQ(aliased_actions.size(), 63u);
 }
 
 TEST(Aliases, WholeWordLookupWithoutPrefixes) {
-    const std::vector<std::tuple<const char*, const AliasTable*, const char*>> cases = {
-        {"CP", &ALIASES, "Copy"},
-        {"DI", &ALIASES, "Measure"},
-        {"DIM", &ALIASES, "Dimension"},
-        {"DLI", &ALIASES, "Dimension"},
-        {"DRILL", &ALIASES, "Drill Mark"},
-        {"DL", &ACTION_ALIASES, "Drill List\u2026"},
-        {"CDM", &ACTION_ALIASES, "Convert to Drill Marks\u2026"},
-        {"S2R", &ACTION_ALIASES, "Flat Patterns\u2026"},
-        {"3D", &ACTION_ALIASES, "3D Layered Sign\u2026"},
-        {"E", &ACTION_ALIASES, "Delete"},
-        {"AI", &ACTION_ALIASES, "Arvix AI \u2014 Fix and Bridge\u2026"},
+    const std::vector<std::tuple<const char*, const AliasTable*, actions::ActionId>> cases = {
+        {"CP", &ALIASES, actions::ActionId::Copy},
+        {"DI", &ALIASES, actions::ActionId::Measure},
+        {"DIM", &ALIASES, actions::ActionId::Dimension},
+        {"DLI", &ALIASES, actions::ActionId::Dimension},
+        {"DRILL", &ALIASES, actions::ActionId::DrillMark},
+        {"DL", &ACTION_ALIASES, actions::ActionId::DrillList},
+        {"CDM", &ACTION_ALIASES, actions::ActionId::ConvertToDrillMarks},
+        {"S2R", &ACTION_ALIASES, actions::ActionId::FlatPatterns},
+        {"3D", &ACTION_ALIASES, actions::ActionId::LayeredSign},
+        {"E", &ACTION_ALIASES, actions::ActionId::Delete},
+        {"AI", &ACTION_ALIASES, actions::ActionId::AiFix},
     };
     for (const auto& [word, table, target] : cases) {
-        const std::optional<QString> got = lookup_alias(*table, QString::fromUtf8(word));
+        const std::optional<actions::ActionId> got = lookup_alias(*table, QString::fromUtf8(word));
         ASSERT_TRUE(got) << word;
-        EXPECT_EQ(*got, QString::fromUtf8(target)) << word;
+        EXPECT_EQ(*got, target) << word;
     }
     EXPECT_FALSE(lookup_alias(ALIASES, QStringLiteral("LIN")));
     EXPECT_FALSE(lookup_alias(ACTION_ALIASES, QStringLiteral("l")));

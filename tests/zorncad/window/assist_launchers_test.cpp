@@ -16,9 +16,10 @@ namespace zorncad::window::testing {
 namespace {
 
 TEST_F(WindowTest, CheckWindowsOpenModelessAndRepeat) {
-    for (const char* label : {"Cut Check", "Arvix AI \u2014 Fix and Bridge\u2026", "Arvix Chat Server\u2026"})
-        EXPECT_TRUE(w->actions_by_name.at(QString::fromUtf8(label))->isEnabled()) << label;
-    w->actions_by_name.at("Cut Check")->trigger();
+    for (const actions::ActionId id :
+         {actions::ActionId::CutCheck, actions::ActionId::AiFix, actions::ActionId::ArvixServer})
+        EXPECT_TRUE(w->actions_by_id.at(id)->isEnabled()) << actions::action_label(id).toStdString();
+    w->actions_by_id.at(actions::ActionId::CutCheck)->trigger();
     QPointer<assist::ui::CutCheckDialog> first = w->assist->check_dlg;
     ASSERT_TRUE(first);
     EXPECT_TRUE(first->isVisible());
@@ -28,7 +29,7 @@ TEST_F(WindowTest, CheckWindowsOpenModelessAndRepeat) {
     EXPECT_NE(w->assist->check_dlg, first);
     EXPECT_TRUE(first->isVisible());  // the first stays open
 
-    w->actions_by_name.at(QStringLiteral("Arvix AI \u2014 Fix and Bridge\u2026"))->trigger();
+    w->actions_by_id.at(actions::ActionId::AiFix)->trigger();
     ASSERT_TRUE(w->assist->ai_fix_dlg);
     EXPECT_FALSE(w->assist->ai_fix_dlg->isModal());
     first->close();
@@ -54,7 +55,7 @@ TEST_F(WindowTest, TheCutCheckWindowShowsEachFindingBesideItself) {
     w->canvas->zoom_extents();
     const QRect canvas(w->canvas->mapToGlobal(QPoint(0, 0)), w->canvas->size());
 
-    w->actions_by_name.at("Cut Check")->trigger();
+    w->actions_by_id.at(actions::ActionId::CutCheck)->trigger();
     assist::ui::CutCheckDialog* check = w->assist->check_dlg;
     ASSERT_TRUE(check);
     test_support::finish_job(check->checking);
@@ -86,7 +87,7 @@ TEST_F(WindowTest, ClosingTheProgramDuringARequestCancelsIt) {
     server.handler = [](const test_support::HttpCall&) { return test_support::HttpAnswer::hanging(); };
     QSettings(QStringLiteral("Halvane"), QStringLiteral("Torvane"))
         .setValue("arvix/server", QString::fromLatin1(server.base() + "/v1"));
-    w->actions_by_name.at(QStringLiteral("Arvix AI \u2014 Fix and Bridge\u2026"))->trigger();
+    w->actions_by_id.at(actions::ActionId::AiFix)->trigger();
     QPointer<assist::ui::AiFixDialog> dlg = w->assist->ai_fix_dlg;
     ASSERT_TRUE(dlg);
     dlg->ask();

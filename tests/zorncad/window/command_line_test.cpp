@@ -35,7 +35,7 @@ TEST_F(WindowTest, IdleWordsStartToolsOrTriggerActions) {
     }
     EXPECT_TRUE(history().contains(QStringLiteral("> LiNe")));
     type("POLAR");
-    EXPECT_TRUE(w->actions_by_name.at("Polar Tracking")->isChecked());
+    EXPECT_TRUE(w->actions_by_id.at(actions::ActionId::PolarTracking)->isChecked());
     EXPECT_TRUE(w->canvas->polar);
 }
 
@@ -45,8 +45,7 @@ TEST_F(WindowTest, UnknownWordsAndLaterCommandsAreReported) {
     type("  lin  ");
     EXPECT_EQ(history().last(), QStringLiteral("Unknown command: lin"));
     // What cannot run now says why, never that it is still to come.
-    switch_off(*w->actions_by_name.at(QStringLiteral("Design Catalog\u2026")),
-               QStringLiteral("no catalog folder is set"));
+    switch_off(*w->actions_by_id.at(actions::ActionId::Catalog), QStringLiteral("no catalog folder is set"));
     type("cat");
     EXPECT_EQ(history().last(), QStringLiteral("Design Catalog\u2026 cannot run now: no catalog folder is set."));
     type("slot");
@@ -131,7 +130,7 @@ TEST_F(WindowTest, WindowShortcutsWorkInTheCommandLine) {
     EXPECT_EQ(w->prompt_label->text(), QStringLiteral("2 selected - type a command or pick a tool"));
     EXPECT_TRUE(w->cmd->selectedText().isEmpty());
     // The key of an action that is off stays with the entry.
-    w->actions_by_name.at(QStringLiteral("Select All"))->setEnabled(false);
+    w->actions_by_id.at(actions::ActionId::SelectAll)->setEnabled(false);
     w->canvas->clear_selection();
     QTest::keyClick(w->cmd, Qt::Key_A, Qt::ControlModifier);
     EXPECT_TRUE(w->canvas->sel.empty());
@@ -154,11 +153,8 @@ TEST_F(WindowTest, EmptyEnterFinishesTheStepOrRepeatsTheLastCommand) {
 }
 
 TEST_F(WindowTest, RepeatLastRunsTheRecordedAction) {
-    w->last_action = std::make_pair(QStringLiteral("action"), QStringLiteral("Grid"));
+    w->last_action = actions::ActionId::Grid;
     w->repeat_last();
-    EXPECT_FALSE(w->canvas->grid_on);
-    w->last_action = std::make_pair(QStringLiteral("action"), QStringLiteral("No Such Label"));
-    w->repeat_last();  // nothing happens
     EXPECT_FALSE(w->canvas->grid_on);
 }
 
@@ -187,11 +183,11 @@ TEST_F(WindowTest, StartingAToolRecordsItAndCancelsTheRunningOne) {
     w->start_tool("Circle");
     EXPECT_EQ(history().last(), QStringLiteral("*Cancel*"));
     EXPECT_EQ(started.size(), 2u);
-    EXPECT_EQ(w->last_action, std::make_pair(QStringLiteral("tool"), QStringLiteral("Circle")));
+    EXPECT_EQ(w->last_action, actions::ActionId::Circle);
     ProbeTool* current = running();
     w->start_tool("Tool");  // not a registered name
     EXPECT_EQ(running(), current);
-    EXPECT_EQ(w->last_action->second, QStringLiteral("Circle"));
+    EXPECT_EQ(w->last_action, actions::ActionId::Circle);
 }
 
 TEST_F(WindowTest, TypedWordsStartTheRegisteredTools) {

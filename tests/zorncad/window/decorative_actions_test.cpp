@@ -9,14 +9,15 @@ namespace zorncad::window::testing {
 namespace {
 
 TEST_F(WindowTest, DecorativeEntriesOpenTheirDialogs) {
-    const std::vector<std::pair<const char*, const char*>> entries = {
-        {"Monogram Maker\u2026", "Monogram Maker"},
-        {"Photo Dot Portrait\u2026", "Photo \u2192 Dot Portrait"},
-        {"Wall Clock\u2026", "Wall Clock Maker"},
-        {"3D Layered Sign\u2026", "3D Layered Sign"},
+    const std::vector<std::pair<actions::ActionId, const char*>> entries = {
+        {actions::ActionId::Monogram, "Monogram Maker"},
+        {actions::ActionId::DotPortrait, "Photo \u2192 Dot Portrait"},
+        {actions::ActionId::WallClock, "Wall Clock Maker"},
+        {actions::ActionId::LayeredSign, "3D Layered Sign"},
     };
-    for (const auto& [label, title] : entries) {
-        QAction* action = w->actions_by_name.at(QString::fromUtf8(label));
+    for (const auto& [id, title] : entries) {
+        const std::string label = actions::action_label(id).toStdString();
+        QAction* action = w->actions_by_id.at(id);
         ASSERT_TRUE(action->isEnabled()) << label;
         QString opened;
         prompter.expect(Ask::Dialog);
@@ -26,7 +27,7 @@ TEST_F(WindowTest, DecorativeEntriesOpenTheirDialogs) {
         });
         action->trigger();
         EXPECT_EQ(opened, QString::fromUtf8(title)) << label;
-        EXPECT_EQ(w->last_action, std::make_pair(QStringLiteral("action"), QString::fromUtf8(label)));
+        EXPECT_EQ(w->last_action, id);
     }
     EXPECT_TRUE(w->doc.entities.empty());
 }

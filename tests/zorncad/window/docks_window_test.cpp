@@ -75,17 +75,17 @@ TEST_F(DocksWindowTest, CutSideShortcutsChangeTheEditableSelectionInOneStep) {
     w->doc.layers.find("MARK")->locked = true;
     w->canvas->set_selection({a->id, b->id, locked->id});
     struct Case {
-        const char* action;
+        actions::ActionId action;
         const char* shortcut;
         const char* side;
         const char* label;
     };
-    for (const Case& c :
-         {Case{"Cut Inside", "Ctrl+1", "inside", "INSIDE (red)"},
-          Case{"Cut Outside", "Ctrl+2", "outside", "OUTSIDE (blue)"},
-          Case{"Cut On Line", "Ctrl+3", "online", "ON LINE (green)"}, Case{"Cut Auto", "Ctrl+4", "auto", "AUTO"}}) {
-        SCOPED_TRACE(c.action);
-        QAction* action = w->actions_by_name.at(QString::fromLatin1(c.action));
+    for (const Case& c : {Case{actions::ActionId::CutInside, "Ctrl+1", "inside", "INSIDE (red)"},
+                          Case{actions::ActionId::CutOutside, "Ctrl+2", "outside", "OUTSIDE (blue)"},
+                          Case{actions::ActionId::CutOnLine, "Ctrl+3", "online", "ON LINE (green)"},
+                          Case{actions::ActionId::CutAuto, "Ctrl+4", "auto", "AUTO"}}) {
+        SCOPED_TRACE(actions::action_label(c.action).toStdString());
+        QAction* action = w->actions_by_id.at(c.action);
         EXPECT_EQ(action->shortcut().toString(), QString::fromLatin1(c.shortcut));
         action->trigger();
         EXPECT_EQ(history().back(), QStringLiteral("Cut side \u2192 ") + QString::fromLatin1(c.label) +
@@ -100,7 +100,7 @@ TEST_F(DocksWindowTest, CutSideShortcutsChangeTheEditableSelectionInOneStep) {
 
     w->canvas->set_selection({locked->id});
     const std::size_t steps = w->doc.undo_stack.size();
-    w->actions_by_name.at(QStringLiteral("Cut Inside"))->trigger();
+    w->actions_by_id.at(actions::ActionId::CutInside)->trigger();
     EXPECT_EQ(history().back(), QStringLiteral("Select an object first."));
     EXPECT_EQ(w->doc.undo_stack.size(), steps);
 }
@@ -143,14 +143,14 @@ TEST_F(DocksWindowTest, TheWheelOverANumberFieldChangesNothingUntilTheFieldHasTh
 TEST_F(DocksWindowTest, NewWithDiscardLeavesNoValueOfTheOldDrawingInTheProperties) {
     const auto a = line(3, "MARK");
     w->canvas->set_selection({a->id});
-    w->actions_by_name.at(QStringLiteral("Cut Inside"))->trigger();
+    w->actions_by_id.at(actions::ActionId::CutInside)->trigger();
     docks::PropertiesPanel& panel = *w->panels.properties;
     ASSERT_NEAR(panel.p_y->value(), 3.0, 1e-9);
     ASSERT_EQ(panel.p_cut->currentText(), QStringLiteral("Inside (red)"));
 
     prompter.expect(Ask::Save);
     prompter.save_answer = dialogs::SaveAnswer::Discard;
-    w->actions_by_name.at(QStringLiteral("New"))->trigger();
+    w->actions_by_id.at(actions::ActionId::New)->trigger();
     EXPECT_EQ(panel.p_info->text(), QStringLiteral("Nothing selected\n0 objects in drawing"));
     for (QDoubleSpinBox* field : {panel.p_x, panel.p_y, panel.p_w, panel.p_h, panel.p_extra}) {
         EXPECT_FALSE(field->isEnabled());
@@ -180,7 +180,7 @@ TEST_F(DocksWindowTest, TheTextToolPlacesATextThatRepeatLastStartsAgain) {
     EXPECT_EQ(t->layer, "MARK");
     EXPECT_EQ(t->as<geom::Text>()->M.apply({0, 0}).x, 5.0);
     EXPECT_EQ(w->canvas->sel, std::vector<std::string>{t->id});
-    EXPECT_EQ(w->last_action, std::make_pair(QStringLiteral("tool"), QStringLiteral("Text")));
+    EXPECT_EQ(w->last_action, actions::ActionId::Text);
     EXPECT_EQ(w->panels.properties->p_extra_lbl->text(), QStringLiteral("Cap height"));
 
     prompter.expect(Ask::TextParams);

@@ -26,9 +26,9 @@ protected:
         w->doc.undo_stack.clear();
         w->canvas->set_selection({a->id, b->id});
     }
-    void trigger(const QString& label) {
-        QAction* act = w->actions_by_name.at(label);
-        ASSERT_TRUE(act->isEnabled()) << label.toStdString();
+    void trigger(actions::ActionId id) {
+        QAction* act = w->actions_by_id.at(id);
+        ASSERT_TRUE(act->isEnabled()) << actions::action_label(id).toStdString();
         act->trigger();
     }
     std::shared_ptr<geom::Poly> a;
@@ -36,8 +36,8 @@ protected:
 };
 
 TEST_F(EditWindowTest, CopyAndPasteHandTheCopiesToTheMoveTool) {
-    trigger(QStringLiteral("Copy to Clipboard"));
-    trigger(QStringLiteral("Paste"));
+    trigger(actions::ActionId::CopyToClipboard);
+    trigger(actions::ActionId::Paste);
     ASSERT_EQ(w->doc.entities.size(), 4u);
     ASSERT_NE(active_tool(), nullptr);
     EXPECT_EQ(active_tool()->NAME, "Move");
@@ -50,16 +50,16 @@ TEST_F(EditWindowTest, CopyAndPasteHandTheCopiesToTheMoveTool) {
 }
 
 TEST_F(EditWindowTest, WeldAlignAndArrayEachTakeOneUndoStep) {
-    trigger(QStringLiteral("Weld (Union)"));
+    trigger(actions::ActionId::Weld);
     test_support::finish_job(w->edits->reworking);
     ASSERT_EQ(w->doc.entities.size(), 1u);
     EXPECT_EQ(w->doc.entities.front()->bbox().x1, 3.0);
     EXPECT_EQ(w->doc.undo_stack.size(), 1u);
-    trigger(QStringLiteral("Undo"));
+    trigger(actions::ActionId::Undo);
     ASSERT_EQ(w->doc.entities.size(), 2u);
 
     w->canvas->set_selection({a->id, b->id});
-    trigger(QStringLiteral("Align Right"));
+    trigger(actions::ActionId::AlignRight);
     EXPECT_EQ(w->doc.entities[0]->bbox().x0, 1.0);
     EXPECT_EQ(w->doc.entities[0]->id, a->id);
     EXPECT_EQ(w->doc.undo_stack.size(), 1u);
@@ -71,7 +71,7 @@ TEST_F(EditWindowTest, WeldAlignAndArrayEachTakeOneUndoStep) {
         array.cols->setValue(2);
         return true;
     });
-    trigger(QStringLiteral("Array"));
+    trigger(actions::ActionId::Array);
     EXPECT_EQ(w->doc.entities.size(), 4u);
     EXPECT_EQ(history().last(), QStringLiteral("Array: added 2 objects."));
     EXPECT_EQ(w->doc.undo_stack.size(), 2u);

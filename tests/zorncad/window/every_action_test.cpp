@@ -14,9 +14,9 @@ TEST_F(WindowTest, EveryActionRunsOnceWithEveryQuestionDeclined) {
     for (int kind = 0; kind <= static_cast<int>(Ask::TextOnPath); ++kind)
         prompter.expect(static_cast<Ask>(kind), 100'000);
     w->show();
-    for (const auto& [name, action] : w->actions_by_name) {
-        if (name == QStringLiteral("Exit")) continue;
-        SCOPED_TRACE(name.toStdString());
+    for (const auto& [id, action] : w->actions_by_id) {
+        if (id == actions::ActionId::Exit) continue;
+        SCOPED_TRACE(actions::action_label(id).toStdString());
         if (w->doc.entities.size() < 2)
             w->doc.add({generators::common::rect_poly({0, 0}, {4, 3}, 0.0, "0"),
                         generators::common::rect_poly({1, 1}, {2, 2}, 0.0, "0")});

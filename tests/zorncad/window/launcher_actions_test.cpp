@@ -23,25 +23,28 @@ TEST_F(WindowTest, TheHoleAndTilingDialogsOpenOverTheWindow) {
         std::make_shared<geom::Poly>(std::vector<geom::Pt>{{0, 0}, {6, 0}, {6, 4}, {0, 4}}, std::nullopt, true);
     w->doc.add({geom::drill_mark({5, 3}, 0.25), hole, plate});
     w->canvas->set_selection({hole->id, plate->id});
-    for (const char* label : {"Drill List\u2026", "Set Hole Sizes\u2026", "Split for the Table (Tiling)\u2026"}) {
-        SCOPED_TRACE(label);
+    for (const actions::ActionId id :
+         {actions::ActionId::DrillList, actions::ActionId::SetHoleSizes, actions::ActionId::Tile}) {
+        SCOPED_TRACE(actions::action_label(id).toStdString());
         const QWidget* over = nullptr;
         prompter.expect(Ask::Dialog);
         prompter.dialog_answers.push_back([&over](QDialog& d) {
             over = d.parentWidget();
             return false;
         });
-        w->actions_by_name.at(QString::fromUtf8(label))->trigger();
+        w->actions_by_id.at(id)->trigger();
         EXPECT_EQ(over, w.get());
     }
 }
 
 TEST_F(WindowTest, GeneratorEntriesOpenTheirTab) {
-    const std::vector<std::pair<const char*, int>> entries = {
-        {"Part Generators\u2026", 0},  {"Gear\u2026", 0},   {"Sprocket\u2026", 1}, {"Flange / Bolt Circle\u2026", 2},
-        {"Finger-Joint Box\u2026", 3}, {"Washers\u2026", 4}};
-    for (const auto& [label, tab] : entries) {
-        QAction* action = w->actions_by_name.at(QString::fromUtf8(label));
+    const std::vector<std::pair<actions::ActionId, int>> entries = {
+        {actions::ActionId::PartGenerators, 0}, {actions::ActionId::Gear, 0},
+        {actions::ActionId::Sprocket, 1},       {actions::ActionId::Flange, 2},
+        {actions::ActionId::FingerJointBox, 3}, {actions::ActionId::Washers, 4}};
+    for (const auto& [id, tab] : entries) {
+        const std::string label = actions::action_label(id).toStdString();
+        QAction* action = w->actions_by_id.at(id);
         ASSERT_TRUE(action->isEnabled()) << label;
         int opened_on = -1;
         prompter.expect(Ask::Dialog);
@@ -51,7 +54,7 @@ TEST_F(WindowTest, GeneratorEntriesOpenTheirTab) {
         });
         action->trigger();
         EXPECT_EQ(opened_on, tab) << label;
-        EXPECT_EQ(w->last_action, std::make_pair(QStringLiteral("action"), QStringLiteral("Part Generators\u2026")));
+        EXPECT_EQ(w->last_action, actions::ActionId::PartGenerators);
     }
     // Repeat Last after the cancelled "Washers…" opens the first tab.
     int opened_on = -1;
@@ -68,7 +71,7 @@ TEST_F(WindowTest, GeneratorEntriesOpenTheirTab) {
 TEST_F(WindowTest, PlacedPartsHangOnTheMoveTool) {
     prompter.expect(Ask::Dialog);
     prompter.dialog_answers.push_back([](QDialog&) { return true; });
-    w->actions_by_name.at(QStringLiteral("Flange / Bolt Circle\u2026"))->trigger();
+    w->actions_by_id.at(actions::ActionId::Flange)->trigger();
     ASSERT_FALSE(w->doc.entities.empty());
     ProbeTool* move = running();
     ASSERT_NE(move, nullptr);
@@ -77,7 +80,7 @@ TEST_F(WindowTest, PlacedPartsHangOnTheMoveTool) {
     ASSERT_EQ(move->pts.size(), 1u);
     EXPECT_NEAR(move->pts[0].x, view_centre.x, 1e-9);
     EXPECT_NEAR(move->pts[0].y, view_centre.y, 1e-9);
-    EXPECT_EQ(w->last_action, std::make_pair(QStringLiteral("tool"), QStringLiteral("Move")));
+    EXPECT_EQ(w->last_action, actions::ActionId::Move);
     EXPECT_EQ(history().last(), QStringLiteral("Generated part: click to place (Esc leaves it where it is)."));
     EXPECT_EQ(w->canvas->sel.size(), w->doc.entities.size());
 }
@@ -86,7 +89,7 @@ TEST_F(WindowTest, TypedDestinationMovesThePlacedPartsAsASecondStep) {
     w->tool_maker = [](const QString& name, canvas::Canvas& cv) { return make_tool(name, cv); };
     prompter.expect(Ask::Dialog);
     prompter.dialog_answers.push_back([](QDialog&) { return true; });
-    w->actions_by_name.at(QStringLiteral("Washers\u2026"))->trigger();
+    w->actions_by_id.at(actions::ActionId::Washers)->trigger();
     EXPECT_EQ(w->prompt_label->text(), QStringLiteral("Move: Specify destination (or @dx,dy)"));
     const std::optional<geom::Box> centred = w->doc.extents();
     ASSERT_TRUE(centred);

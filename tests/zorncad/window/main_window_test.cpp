@@ -25,7 +25,7 @@ TEST_F(WindowTest, StartsWithTitlePromptAndTwoHistoryLines) {
     EXPECT_EQ(history(), QStringList({"Halvane Mendrel v14.9.0",
                                       "Type a command (L, C, REC, T, M, TR, O\u2026) or pick a tool. Right-click = "
                                       "Enter. Middle-drag = pan."}));
-    EXPECT_EQ(w->actions_by_name.size(), 136u);
+    EXPECT_EQ(w->actions_by_id.size(), 136u);
     EXPECT_EQ(w->coord->text(), QStringLiteral("0.0000, 0.0000"));
     EXPECT_EQ(w->units_lbl->text(), QStringLiteral("  Units: inches   Sheet: 48.0 x 96.0"));
 }
@@ -71,7 +71,7 @@ TEST_F(WindowTest, TheTitleNamesTheDxfTheDrawingWasOpenedFromUntilNew) {
     EXPECT_EQ(w->windowTitle(), QStringLiteral("curves.dxf \u2014 Halvane Mendrel v14.9.0"));
     EXPECT_FALSE(w->doc.path) << "a Save still asks for a drawing file of its own";
 
-    w->actions_by_name.at(QStringLiteral("New"))->trigger();
+    w->actions_by_id.at(actions::ActionId::New)->trigger();
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Untitled \u2014 Halvane Mendrel v14.9.0"));
 }
 
@@ -81,33 +81,33 @@ TEST_F(WindowTest, MenusAndToolbarsAreBuiltFromTheActions) {
     EXPECT_EQ(titles, QStringList({"&File", "&Edit", "&Draw", "&Modify", "&Plasma", "Arvix &AI", "&View", "&Help"}));
     const QList<QAction*> file = w->menuBar()->actions()[0]->menu()->actions();
     EXPECT_EQ(file[2]->menu(), w->recent_menu);
-    EXPECT_EQ(file[3], w->actions_by_name.at("Save"));
+    EXPECT_EQ(file[3], w->actions_by_id.at(actions::ActionId::Save));
     for (const char* name : {"tb_main", "tb_draw", "tb_modify"})
         EXPECT_NE(w->findChild<QToolBar*>(QString::fromLatin1(name)), nullptr) << name;
     const auto* send = w->findChild<QToolButton*>(QStringLiteral("sendBtn"));
     ASSERT_NE(send, nullptr);
-    EXPECT_EQ(send->defaultAction(), w->actions_by_name.at("Send to Torvane"));
+    EXPECT_EQ(send->defaultAction(), w->actions_by_id.at(actions::ActionId::SendToTorvane));
 }
 
 TEST_F(WindowTest, AmpersandsShowAsWrittenNotAsMnemonics) {
-    const QAction* trophy = w->actions_by_name.at(QStringLiteral("Trophy & Award Maker\u2026"));
+    const QAction* trophy = w->actions_by_id.at(actions::ActionId::TrophyMaker);
     EXPECT_EQ(trophy->text(), QStringLiteral("Trophy && Award Maker\u2026"));
     EXPECT_EQ(trophy->iconText(), QStringLiteral("Trophy & Award Maker\u2026"));
 }
 
 TEST_F(WindowTest, EveryActionOfTheTableIsEnabled) {
-    ASSERT_FALSE(w->actions_by_name.empty());
-    for (const auto& [name, action] : w->actions_by_name)
-        EXPECT_TRUE(action->isEnabled()) << name.toStdString() << " has no command behind it";
+    ASSERT_FALSE(w->actions_by_id.empty());
+    for (const auto& [id, action] : w->actions_by_id)
+        EXPECT_TRUE(action->isEnabled()) << actions::action_label(id).toStdString() << " has no command behind it";
 }
 
 TEST_F(WindowTest, StatusButtonActionAndCanvasSwitchTogether) {
-    QToolButton* osnap = w->snap_buttons.at("Object Snap");
+    QToolButton* osnap = w->snap_buttons.at(actions::ActionId::ObjectSnap);
     EXPECT_TRUE(osnap->isChecked());
     osnap->click();
-    EXPECT_FALSE(w->actions_by_name.at("Object Snap")->isChecked());
+    EXPECT_FALSE(w->actions_by_id.at(actions::ActionId::ObjectSnap)->isChecked());
     EXPECT_FALSE(w->canvas->osnap);
-    w->actions_by_name.at("Object Snap")->trigger();
+    w->actions_by_id.at(actions::ActionId::ObjectSnap)->trigger();
     EXPECT_TRUE(osnap->isChecked());
     EXPECT_TRUE(w->canvas->osnap);
 }
@@ -129,14 +129,14 @@ TEST_F(WindowTest, SnapMenuWritesKindsAndPolarStepIntoTheCanvas) {
 }
 
 TEST_F(WindowTest, PolarTrackingSwitchesOrthoOffEverywhere) {
-    w->actions_by_name.at("Ortho")->trigger();
+    w->actions_by_id.at(actions::ActionId::Ortho)->trigger();
     ASSERT_TRUE(w->canvas->ortho);
-    w->actions_by_name.at("Polar Tracking")->trigger();
+    w->actions_by_id.at(actions::ActionId::PolarTracking)->trigger();
     EXPECT_TRUE(w->canvas->polar);
     EXPECT_FALSE(w->canvas->ortho);
-    EXPECT_FALSE(w->actions_by_name.at("Ortho")->isChecked());
-    EXPECT_FALSE(w->snap_buttons.at("Ortho")->isChecked());
-    w->actions_by_name.at("Ortho")->trigger();  // ortho on again leaves polar on
+    EXPECT_FALSE(w->actions_by_id.at(actions::ActionId::Ortho)->isChecked());
+    EXPECT_FALSE(w->snap_buttons.at(actions::ActionId::Ortho)->isChecked());
+    w->actions_by_id.at(actions::ActionId::Ortho)->trigger();  // ortho on again leaves polar on
     EXPECT_TRUE(w->canvas->ortho && w->canvas->polar);
 }
 
@@ -145,7 +145,7 @@ TEST_F(WindowTest, KerfPreviewReadsTheStoredWidth) {
     type("KERF");
     EXPECT_TRUE(w->canvas->kerf_preview);
     EXPECT_DOUBLE_EQ(w->canvas->kerf_w, 0.09);
-    EXPECT_TRUE(w->snap_buttons.at("Kerf Preview")->isChecked());
+    EXPECT_TRUE(w->snap_buttons.at(actions::ActionId::KerfPreview)->isChecked());
 }
 
 TEST_F(WindowTest, KerfWidthIsAskedInTheDisplayUnitAndSwitchesThePreviewOn) {
@@ -155,12 +155,12 @@ TEST_F(WindowTest, KerfWidthIsAskedInTheDisplayUnitAndSwitchesThePreviewOn) {
     EXPECT_FALSE(w->settings.contains("kerf"));
     EXPECT_FALSE(w->canvas->kerf_preview);
     prompter.double_answer = 2.54;
-    w->actions_by_name.at("Kerf Width\u2026")->trigger();
+    w->actions_by_id.at(actions::ActionId::KerfWidth)->trigger();
     EXPECT_NEAR(prompter.double_proposals[0], 0.06 * 25.4, 1e-12);
     EXPECT_NEAR(w->settings.value("kerf").toDouble(), 0.1, 1e-12);
     EXPECT_NEAR(w->canvas->kerf_w, 0.1, 1e-12);
     EXPECT_TRUE(w->canvas->kerf_preview);
-    EXPECT_TRUE(w->snap_buttons.at("Kerf Preview")->isChecked());
+    EXPECT_TRUE(w->snap_buttons.at(actions::ActionId::KerfPreview)->isChecked());
 }
 
 TEST_F(WindowTest, KerfLimitsFollowTheDisplayUnit) {
@@ -217,7 +217,7 @@ TEST_F(WindowTest, ClosingStoresTheLayoutAndStopsListening) {
 
 TEST_F(WindowTest, HelpBoxScrollsInsideTheScreen) {
     prompter.expect(Ask::Text);
-    w->actions_by_name.at("Keyboard Commands")->trigger();
+    w->actions_by_id.at(actions::ActionId::KeyboardCommands)->trigger();
     ASSERT_EQ(prompter.texts.size(), 1u);
     EXPECT_EQ(prompter.texts[0].first, QStringLiteral("Keyboard commands"));
     dialogs::TextBox box(prompter.texts[0].first, prompter.texts[0].second, w.get());
@@ -231,7 +231,7 @@ TEST_F(WindowTest, HelpBoxScrollsInsideTheScreen) {
 
 TEST_F(WindowTest, AboutNamesTheProgramAndItsVersion) {
     prompter.expect(Ask::About);
-    w->actions_by_name.at("About")->trigger();
+    w->actions_by_id.at(actions::ActionId::About)->trigger();
     ASSERT_EQ(prompter.texts.size(), 1u);
     EXPECT_EQ(prompter.texts[0].first, QStringLiteral("About Halvane Mendrel"));
     EXPECT_TRUE(prompter.texts[0].second.contains(QStringLiteral(">Version 14.9.0</p>")));

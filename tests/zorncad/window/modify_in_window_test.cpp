@@ -21,7 +21,7 @@ protected:
         w->doc.add({square});
         w->canvas->set_selection({square->id});
     }
-    void trigger(const char* label) { w->actions_by_name.at(QString::fromUtf8(label))->trigger(); }
+    void trigger(actions::ActionId id) { w->actions_by_id.at(id)->trigger(); }
     std::shared_ptr<geom::Poly> square;
 };
 
@@ -39,11 +39,11 @@ TEST_F(ModifyWindowTest, TypedMoveIsOneStepThatUndoAndRedoWalk) {
     EXPECT_EQ(moved->bbox().x0, 3.0);
 
     // The move is undone and redone by its vector.
-    trigger("Undo");
+    trigger(actions::ActionId::Undo);
     EXPECT_EQ(w->doc.entities.front()->to_dict(), square->to_dict());
     EXPECT_EQ(w->doc.entities.front()->id, square->id);
     EXPECT_EQ(history().last(), QStringLiteral("Undo"));
-    trigger("Redo");
+    trigger(actions::ActionId::Redo);
     EXPECT_EQ(w->doc.entities.front()->to_dict(), moved->to_dict());
     EXPECT_EQ(history().last(), QStringLiteral("Redo"));
 }
@@ -52,14 +52,14 @@ TEST_F(ModifyWindowTest, UndoDropsARunningToolAndDeleteSaysHowMany) {
     type(QStringLiteral("ro"));
     ASSERT_NE(active_tool(), nullptr);
     EXPECT_EQ(active_tool()->NAME, "Rotate");
-    trigger("Undo");
+    trigger(actions::ActionId::Undo);
     EXPECT_EQ(w->canvas->tool, nullptr);
     EXPECT_TRUE(w->doc.entities.empty()) << "the square's add is undone";
     EXPECT_EQ(history().last(), QStringLiteral("Undo"));
 
-    trigger("Redo");
+    trigger(actions::ActionId::Redo);
     w->canvas->set_selection({square->id});
-    trigger("Delete");
+    trigger(actions::ActionId::Delete);
     EXPECT_TRUE(w->doc.entities.empty());
     EXPECT_EQ(history().last(), QStringLiteral("Deleted 1 object(s)."));
 }

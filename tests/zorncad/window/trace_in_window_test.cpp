@@ -12,7 +12,7 @@
 #include <QTimer>
 
 #include "window_fixture.h"
-#include "zorncad/files/ui/trace_dialog.h"
+#include "zorncad/commands/ui/trace_dialog.h"
 
 namespace zorncad::window::testing {
 namespace {
@@ -46,10 +46,10 @@ TEST_F(WindowTest, ImageTraceInsertsTheOutlinesItShowsWithItsButtonsAtTheFoot) {
     std::vector<std::shared_ptr<geom::Poly>> shown;
     prompter.expect(Ask::Dialog);
     prompter.dialog_answers.push_back([&](QDialog& d) {
-        auto& trace = dynamic_cast<files::ui::TraceDialog&>(d);
+        auto& trace = dynamic_cast<commands::ui::TraceDialog&>(d);
         d.show();
         QEventLoop wait;
-        QObject::connect(&trace, &files::ui::TraceDialog::traced, &wait, &QEventLoop::quit);
+        QObject::connect(&trace, &commands::ui::TraceDialog::traced, &wait, &QEventLoop::quit);
         QTimer::singleShot(20000, &wait, &QEventLoop::quit);
         trace.open_path(path);
         wait.exec();
@@ -60,7 +60,7 @@ TEST_F(WindowTest, ImageTraceInsertsTheOutlinesItShowsWithItsButtonsAtTheFoot) {
             << "the buttons sit at the foot of the dialog";
         return true;
     });
-    w->actions_by_name.at(QStringLiteral("Image Trace"))->trigger();
+    w->actions_by_id.at(actions::ActionId::ImageTrace)->trigger();
     ASSERT_EQ(shown.size(), 3u) << "the ring's outline and hole, and the bar";
     ASSERT_EQ(w->doc.entities.size(), shown.size());
     for (std::size_t i = 0; i < shown.size(); ++i)

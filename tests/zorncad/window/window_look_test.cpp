@@ -49,8 +49,8 @@ TEST_F(WindowTest, FormsBesideAPreviewShowEveryFieldWholeAtTheDialogsDefaultSize
     w->doc.add(
         {std::make_shared<geom::Poly>(std::vector<geom::Pt>{{0, 0}, {6, 0}, {6, 4}, {0, 4}}, std::nullopt, true)});
     w->canvas->select_all();
-    for (const char* label : {"Trophy & Award Maker\u2026", "Quote\u2026"}) {
-        SCOPED_TRACE(label);
+    for (const actions::ActionId id : {actions::ActionId::TrophyMaker, actions::ActionId::Quote}) {
+        SCOPED_TRACE(actions::action_label(id).toStdString());
         bool opened = false;
         prompter.expect(Ask::Dialog);
         prompter.dialog_answers.push_back([&opened](QDialog& d) {
@@ -65,7 +65,7 @@ TEST_F(WindowTest, FormsBesideAPreviewShowEveryFieldWholeAtTheDialogsDefaultSize
             d.hide();
             return false;
         });
-        w->actions_by_name.at(QString::fromUtf8(label))->trigger();
+        w->actions_by_id.at(id)->trigger();
         test_support::finish_job(w->shop->measuring);  // the quote opens once the drawing is measured
         EXPECT_TRUE(opened);
     }

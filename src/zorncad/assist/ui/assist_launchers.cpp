@@ -5,7 +5,7 @@
 
 namespace zorncad::assist::ui {
 
-AssistLaunchers::AssistLaunchers(QWidget& window, AssistHost host, std::function<void(const QString&)> record_action)
+AssistLaunchers::AssistLaunchers(QWidget& window, AssistHost host, std::function<void(actions::ActionId)> record_action)
     : window_(window), host_(std::move(host)), record_action_(std::move(record_action)) {}
 
 AssistLaunchers::~AssistLaunchers() {
@@ -21,13 +21,13 @@ void AssistLaunchers::show_modeless(QDialog* dlg) {
 }
 
 void AssistLaunchers::do_ai_fix() {
-    if (record_action_) record_action_(AI_FIX_ACTION);
+    if (record_action_) record_action_(actions::ActionId::AiFix);
     ai_fix_dlg = new AiFixDialog(host_, &window_);
     show_modeless(ai_fix_dlg);
 }
 
 void AssistLaunchers::do_cut_check() {
-    if (record_action_) record_action_(CUT_CHECK_ACTION);
+    if (record_action_) record_action_(actions::ActionId::CutCheck);
     check_dlg = new CutCheckDialog(host_.cv, &window_);
     show_modeless(check_dlg);
 }

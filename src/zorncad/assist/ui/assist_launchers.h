@@ -6,18 +6,16 @@
 #include <functional>
 #include <vector>
 
+#include "zorncad/actions/action_rows.h"
 #include "zorncad/assist/ui/ai_fix_dialog.h"
 #include "zorncad/assist/ui/cut_check_dialog.h"
 
 namespace zorncad::assist::ui {
 
-inline const QString AI_FIX_ACTION = QStringLiteral("Arvix AI \u2014 Fix and Bridge\u2026");
-inline const QString CUT_CHECK_ACTION = QStringLiteral("Cut Check");
-
 class AssistLaunchers {
 public:
-    // `record_action` makes an action label the one Repeat Last runs again.
-    AssistLaunchers(QWidget& window, AssistHost host, std::function<void(const QString&)> record_action);
+    // `record_action` makes an action the one Repeat Last runs again.
+    AssistLaunchers(QWidget& window, AssistHost host, std::function<void(actions::ActionId)> record_action);
     // Deletes the windows still open, which cancels and joins their requests.
     ~AssistLaunchers();
 
@@ -31,7 +29,7 @@ public:
 private:
     QWidget& window_;
     AssistHost host_;
-    std::function<void(const QString&)> record_action_;
+    std::function<void(actions::ActionId)> record_action_;
     std::vector<QPointer<QDialog>> opened_;
     void show_modeless(QDialog* dlg);
 };

@@ -15,9 +15,9 @@
 #include "support/fake_prompter.h"
 #include "zorncad/canvas/canvas.h"
 #include "zorncad/document/document.h"
-#include "zorncad/files/ui/trace_dialog.h"
+#include "zorncad/commands/ui/trace_dialog.h"
 
-namespace zorncad::files::ui {
+namespace zorncad::commands::ui {
 namespace {
 
 using test_support::Ask;
@@ -91,4 +91,4 @@ TEST_F(TraceDialogs, ChangesAreGatheredIntoOneTraceAfterTheLast) {
 }
 
 }  // namespace
-}  // namespace zorncad::files::ui
+}  // namespace zorncad::commands::ui

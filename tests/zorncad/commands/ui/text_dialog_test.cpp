@@ -1,5 +1,7 @@
-// The text dialog and the text-on-path dialog: what they start from, what
-// they hand back and what their previews say.
+// The text dialog: what it starts from, what it hands back and what its
+// preview says.
+#include "zorncad/commands/ui/text_dialog.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -15,12 +17,10 @@
 #include "support/fake_prompter.h"
 #include "zorncad/canvas/canvas.h"
 #include "zorncad/dialogs/preview.h"
-#include "zorncad/text/ui/text_dialog.h"
-#include "zorncad/text/ui/text_on_path_dialog.h"
 #include "zorncad/text/fonts.h"
 #include "zorncad/text/text_build.h"
 
-namespace zorncad::text::ui {
+namespace zorncad::commands::ui {
 namespace {
 
 using test_support::Ask;
@@ -128,36 +128,5 @@ TEST_F(TextDialogs, FontFilesGoThroughTheRegistryChecks) {
     EXPECT_TRUE(dialog.font_file.isEmpty());  // a chosen family replaces the file
 }
 
-TEST_F(TextDialogs, TextOnPathWarnsWhenTheTextOutrunsItsGuide) {
-    store().setValue("tp_height", "tall");  // a damaged entry gives way to the default
-    auto guide = std::make_shared<geom::Line>(geom::Pt{0, 0}, geom::Pt{3, 0});
-    TextOnPathDialog dialog(cv, guide, nullptr, &prompter);
-    EXPECT_DOUBLE_EQ(dialog.height->value(), 1.0);
-    EXPECT_EQ(dialog.timer->interval(), 220);
-    EXPECT_TRUE(dialog.timer->isActive());
-
-    dialog.text->setText(QStringLiteral("AB"));
-    dialog.refresh();
-    EXPECT_TRUE(dialog.info->text().isEmpty());
-    EXPECT_FALSE(dialog.result.empty());
-
-    dialog.text->setText(QStringLiteral("MUCH TOO LONG"));
-    dialog.refresh();
-    EXPECT_EQ(dialog.info->text(), TEXT_TOO_LONG);
-    EXPECT_FALSE(dialog.result.empty());  // still inserted, bunched up at the end
-    for (const auto& e : dialog.result) EXPECT_EQ(e->layer, doc.current_layer);
-
-    dialog.text->clear();
-    dialog.refresh();
-    EXPECT_TRUE(dialog.result.empty());
-    EXPECT_TRUE(dialog.info->text().isEmpty());
-
-    auto blanks = std::make_shared<geom::Text>(geom::Record{{"text", "   "}});  // no outline, so no path
-    TextOnPathDialog no_path(cv, blanks, nullptr, &prompter);
-    no_path.refresh();
-    EXPECT_TRUE(no_path.info->text().startsWith(QStringLiteral("Error: ")));
-    EXPECT_TRUE(no_path.result.empty());
-}
-
 }  // namespace
-}  // namespace zorncad::text::ui
+}  // namespace zorncad::commands::ui

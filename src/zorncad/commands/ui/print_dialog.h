@@ -16,7 +16,7 @@ namespace zorncad::canvas {
 class Canvas;
 }
 
-namespace zorncad::files::ui {
+namespace zorncad::commands::ui {
 
 class PrintDialog : public QDialog {
     Q_OBJECT
@@ -38,4 +38,4 @@ public:
     void save() const;
 };
 
-}  // namespace zorncad::files::ui
+}  // namespace zorncad::commands::ui

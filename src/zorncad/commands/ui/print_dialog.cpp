@@ -1,4 +1,4 @@
-#include "zorncad/files/ui/print_dialog.h"
+#include "zorncad/commands/ui/print_dialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -8,7 +8,7 @@
 
 #include "zorncad/platform/settings.h"
 
-namespace zorncad::files::ui {
+namespace zorncad::commands::ui {
 
 using platform::bool_text;
 using platform::stored_flag;
@@ -65,4 +65,4 @@ void PrintDialog::save() const {
     choices().save(settings);
 }
 
-}  // namespace zorncad::files::ui
+}  // namespace zorncad::commands::ui

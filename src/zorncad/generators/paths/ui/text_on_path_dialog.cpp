@@ -1,4 +1,4 @@
-#include "zorncad/text/ui/text_on_path_dialog.h"
+#include "zorncad/generators/paths/ui/text_on_path_dialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -21,7 +21,7 @@
 #include "zorncad/generators/paths/path_text.h"
 #include "zorncad/text/fonts.h"
 
-namespace zorncad::text::ui {
+namespace zorncad::generators::paths::ui {
 namespace {
 
 // A stored text, `fallback` when the key is absent.
@@ -132,7 +132,7 @@ void TextOnPathDialog::browse() {
 }
 
 void TextOnPathDialog::fill_styles(const QFont& font, const QString& want) {
-    fill_style_box(*style, font.family(), want.isEmpty() ? style->currentText() : want, false);
+    text::ui::fill_style_box(*style, font.family(), want.isEmpty() ? style->currentText() : want, false);
     start_timer();
 }
 
@@ -181,4 +181,4 @@ dialogs::TextOnPathValues TextOnPathDialog::values() const {
 
 void TextOnPathDialog::save() { values().save(s); }
 
-}  // namespace zorncad::text::ui
+}  // namespace zorncad::generators::paths::ui

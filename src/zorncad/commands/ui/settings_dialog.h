@@ -19,7 +19,7 @@ namespace zorncad::canvas {
 class Canvas;
 }
 
-namespace zorncad::platform::ui {
+namespace zorncad::commands::ui {
 
 // What the folder fields show when their keys were never stored; asked only
 // then (finding a default folder may create it).
@@ -62,4 +62,4 @@ private:
     dialogs::Prompter& prompter_;
 };
 
-}  // namespace zorncad::platform::ui
+}  // namespace zorncad::commands::ui

@@ -1,4 +1,4 @@
-#include "zorncad/files/ui/export_dialog.h"
+#include "zorncad/commands/ui/export_dialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -9,7 +9,7 @@
 #include "zorncad/canvas/canvas.h"
 #include "zorncad/platform/settings.h"
 
-namespace zorncad::files::ui {
+namespace zorncad::commands::ui {
 
 using platform::bool_text;
 using platform::stored_flag;
@@ -59,4 +59,4 @@ void ExportDialog::save() const {
     choices().save(settings);
 }
 
-}  // namespace zorncad::files::ui
+}  // namespace zorncad::commands::ui

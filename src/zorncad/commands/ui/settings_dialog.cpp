@@ -1,4 +1,4 @@
-#include "zorncad/platform/ui/settings_dialog.h"
+#include "zorncad/commands/ui/settings_dialog.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -18,7 +18,7 @@
 #include "zorncad/platform/sibling.h"
 #include "zorncad/text/fonts.h"
 
-namespace zorncad::platform::ui {
+namespace zorncad::commands::ui {
 namespace {
 
 QString button_style(const QString& colour) {
@@ -160,4 +160,4 @@ void SettingsDialog::apply() {
     text::load_font_folder(fontdir->text().trimmed());
 }
 
-}  // namespace zorncad::platform::ui
+}  // namespace zorncad::commands::ui

@@ -33,7 +33,7 @@ class Preview;
 class BasicPrompter;
 }  // namespace zorncad::dialogs
 
-namespace zorncad::text::ui {
+namespace zorncad::commands::ui {
 
 // The preview waits this long after the last change, milliseconds.
 inline constexpr int TEXT_PREVIEW_DELAY_MS = 180;
@@ -93,4 +93,4 @@ private:
     dialogs::BasicPrompter& asks_;
 };
 
-}  // namespace zorncad::text::ui
+}  // namespace zorncad::commands::ui

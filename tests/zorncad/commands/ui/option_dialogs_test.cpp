@@ -9,10 +9,10 @@
 #include <map>
 
 #include "zorncad/canvas/canvas.h"
-#include "zorncad/files/ui/export_dialog.h"
-#include "zorncad/files/ui/print_dialog.h"
+#include "zorncad/commands/ui/export_dialog.h"
+#include "zorncad/commands/ui/print_dialog.h"
 
-namespace zorncad::files::ui {
+namespace zorncad::commands::ui {
 namespace {
 
 using dialogs::PNG_FILLED;
@@ -135,4 +135,4 @@ TEST_F(OptionDialogs, PrintSaveStoresTheShownValues) {
 }
 
 }  // namespace
-}  // namespace zorncad::files::ui
+}  // namespace zorncad::commands::ui

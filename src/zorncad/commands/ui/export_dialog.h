@@ -15,7 +15,7 @@ namespace zorncad::canvas {
 class Canvas;
 }
 
-namespace zorncad::files::ui {
+namespace zorncad::commands::ui {
 
 class ExportDialog : public QDialog {
     Q_OBJECT
@@ -36,4 +36,4 @@ public:
     void save() const;
 };
 
-}  // namespace zorncad::files::ui
+}  // namespace zorncad::commands::ui

@@ -32,7 +32,7 @@ namespace zorncad::dialogs {
 class Prompter;
 }
 
-namespace zorncad::files::ui {
+namespace zorncad::commands::ui {
 
 class TraceDialog : public QDialog {
     Q_OBJECT
@@ -87,4 +87,4 @@ private:
     QString summary_;       // the info line of the trace on show, which a failed read leaves
 };
 
-}  // namespace zorncad::files::ui
+}  // namespace zorncad::commands::ui

@@ -33,7 +33,7 @@ class Preview;
 class BasicPrompter;
 }  // namespace zorncad::dialogs
 
-namespace zorncad::text::ui {
+namespace zorncad::generators::paths::ui {
 
 // The placement waits this long after the last change, milliseconds.
 inline constexpr int TEXT_ON_PATH_DELAY_MS = 220;
@@ -96,4 +96,4 @@ private:
     dialogs::BasicPrompter& asks_;
 };
 
-}  // namespace zorncad::text::ui
+}  // namespace zorncad::generators::paths::ui

@@ -1,4 +1,4 @@
-#include "zorncad/text/ui/text_dialog.h"
+#include "zorncad/commands/ui/text_dialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -25,7 +25,7 @@
 #include "zorncad/text/fonts.h"
 #include "zorncad/text/text_params.h"
 
-namespace zorncad::text::ui {
+namespace zorncad::commands::ui {
 namespace {
 
 using geom::Record;
@@ -72,7 +72,7 @@ TextDialog::TextDialog(canvas::Canvas& canvas, const std::optional<Record>& give
     // Later sources win key by key: the caller's parameters, then the
     // remembered defaults, then the built-in ones.
     Record P = geom::Text::DEFAULTS();
-    const Record remembered = settings_text_defaults(platform::Settings());
+    const Record remembered = text::ui::settings_text_defaults(platform::Settings());
     for (const auto& [key, value] : remembered.items()) P[key] = value;
     if (given && given->is_object())
         for (const auto& [key, value] : given->items()) P[key] = value;
@@ -182,7 +182,7 @@ void TextDialog::build_grid(QGridLayout& grid) {
 void TextDialog::start_timer() { timer->start(); }
 
 void TextDialog::fill_styles(const QFont& font, const QString& want) {
-    fill_style_box(*style, font.family(), want.isEmpty() ? style->currentText() : want, true);
+    text::ui::fill_style_box(*style, font.family(), want.isEmpty() ? style->currentText() : want, true);
     if (want.isEmpty()) font_file.clear();
     start_timer();
 }
@@ -252,4 +252,4 @@ void TextDialog::update_preview() {
     }
 }
 
-}  // namespace zorncad::text::ui
+}  // namespace zorncad::commands::ui

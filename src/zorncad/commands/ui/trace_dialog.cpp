@@ -1,4 +1,4 @@
-#include "zorncad/files/ui/trace_dialog.h"
+#include "zorncad/commands/ui/trace_dialog.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -21,7 +21,7 @@
 #include "zorncad/dialogs/prompter.h"
 #include "zorncad/files/print_paths.h"
 
-namespace zorncad::files::ui {
+namespace zorncad::commands::ui {
 
 // What one trace works from: everything read off the controls on the GUI thread.
 struct TraceDialog::Job {
@@ -233,4 +233,4 @@ void TraceDialog::finish() {
     emit traced();
 }
 
-}  // namespace zorncad::files::ui
+}  // namespace zorncad::commands::ui
