@@ -22,6 +22,7 @@ part that comes off the plate other than drawn. A note excuses only what it
 names: a loss only at the places it gives, meeting cuts only where drawn
 contours meet or lie closer than the kerf.
 """
+import collections
 import json
 import math
 import re
@@ -181,11 +182,45 @@ def cut_contours(closed, layer_class):
         poly = poly if poly.is_valid else poly.buffer(0)
         if any(same_outline(c["poly"], poly) for c in contours):
             continue
-        contours.append({"poly": poly, "layer": layer})
+        contours.append({"poly": poly, "layer": layer, "wide": poly.buffer(JOIN)})
+    group_crossings(contours)
+    groups = collections.defaultdict(list)
     for c in contours:
-        c["depth"] = sum(1 for o in contours if o is not c and o["poly"].area > c["poly"].area
-                         and o["poly"].buffer(1e-6).contains(c["poly"]))
+        groups[c["group"]].append(c)
+    wide = {g: unary_union([m["wide"] for m in members]) for g, members in groups.items()}
+    for c in contours:
+        c["depth"] = sum(1 for g, shape in wide.items() if g != c["group"] and shape.area > c["poly"].area
+                         and shape.contains(c["poly"]))
     return contours
+
+
+def holds(outer, inner):
+    return outer["poly"].area > inner["poly"].area and outer["wide"].contains(inner["poly"])
+
+
+def group_crossings(contours):
+    """Outlines that touch or cross with neither holding the other are one group,
+    overlapping artwork: what lies inside the group lies inside all of it."""
+    parent = list(range(len(contours)))
+
+    def root(i):
+        while parent[i] != i:
+            parent[i] = parent[parent[i]]
+            i = parent[i]
+        return i
+    for i, a in enumerate(contours):
+        for j in range(i + 1, len(contours)):
+            b = contours[j]
+            ax0, ay0, ax1, ay1 = a["wide"].bounds
+            bx0, by0, bx1, by1 = b["wide"].bounds
+            if ax0 > bx1 or bx0 > ax1 or ay0 > by1 or by0 > ay1:
+                continue
+            if a["poly"].boundary.intersects(b["poly"].boundary) and not holds(a, b) and not holds(b, a):
+                parent[root(i)] = root(j)
+    sizes = collections.Counter(root(i) for i in range(len(contours)))
+    for i, c in enumerate(contours):
+        c["group"] = root(i)
+        c["crossed"] = sizes[root(i)] > 1
 
 
 def steel_of(contours):
@@ -221,6 +256,10 @@ class Job:
         self.cuts = [r for r in self.runs if r.role not in ("MARK", "DRILL")]
         self.kerf_cuts = [r for r in self.cuts if r.role != "ON_LINE"]
         self.lost_places = [Point(float(x), float(y)) for n in self.notes if "lost" in n for x, y in PLACE.findall(n)]
+        # Outlines told to touch or cross: how the program resolves the overlap is its own.
+        told = self.noted("touch or cross")
+        self.crossed = [c for c in self.contours if told and c["crossed"]]
+        self.crossed_zone = unary_union([c["poly"].buffer(self.kerf) for c in self.crossed]) if self.crossed else Polygon()
 
     def noted(self, *parts):
         return any(p in n for n in self.notes for p in parts)
@@ -238,13 +277,14 @@ class Job:
         for i, a in enumerate(self.contours):
             for b in self.contours[i + 1:]:
                 pa, pb = a["poly"], b["poly"]
-                if self.noted("touch or cross") and pa.exterior.intersects(pb.exterior):
+                if self.noted("touch or cross") and pa.boundary.intersects(pb.boundary):
                     zone.append(pa.intersection(pb).buffer(self.kerf).union(
-                        pa.exterior.intersection(pb.exterior).buffer(self.kerf)))
+                        pa.boundary.intersection(pb.boundary).buffer(self.kerf)))
                 if (self.noted("closer than the kerf") and a["depth"] == 0 and b["depth"] == 0
                         and pa.distance(pb) < self.kerf):
-                    zone.append(pa.buffer(self.kerf).intersection(pb.buffer(self.kerf)))
-        return unary_union(zone) if zone else Polygon()
+                    # A kerf line stands off a sharp corner by more than half a kerf.
+                    zone.append(pa.buffer(2 * self.kerf).intersection(pb.buffer(2 * self.kerf)))
+        return unary_union(zone + [self.crossed_zone])
 
     def check_steel_kept(self):
         excused = self.meeting_zone()
@@ -269,6 +309,8 @@ class Job:
         return out
 
     def check_contour(self, c, order):
+        if any(c is x for x in self.crossed):
+            return
         poly = c["poly"]
         name = f"{c['layer']} contour at {poly.centroid.x:.3f},{poly.centroid.y:.3f}"
         rings = self.kerf_rings(c)
@@ -290,8 +332,14 @@ class Job:
                 self.check_run_on(r, ring, scrap_inside, name)
 
     def no_room_at(self, pierce):
-        """Whether no scrap a kerf clear of steel lies within half an inch of a pierce."""
-        return Point(pierce).buffer(0.5).difference(self.steel.buffer(self.kerf)).is_empty
+        """Whether the scrap the pierce lies in (or by) holds no place a kerf clear
+        of steel within half an inch of it: a small hole's scrap is the hole."""
+        at = Point(pierce)
+        scrap = polygons(at.buffer(0.5).difference(self.steel))
+        if not scrap:
+            return True
+        own = min(scrap, key=lambda p: p.distance(at))
+        return own.difference(self.steel.buffer(self.kerf)).buffer(-1e-4).is_empty
 
     def check_run_on(self, run, ring, scrap_inside, name):
         if "[bridged]" in run.header:
@@ -305,11 +353,17 @@ class Job:
             self.faults.append(f"{name}: {run.header} pierces on its kerf line")
 
     def check_pierces(self):
+        # The notes count the cuts that pierce close for want of room; no more are excused.
+        told = sum(int(n) for n in re.findall(r"(\d+) (?:closed )?cut\(s\)[^.:]* pierce", " | ".join(self.notes)))
         for r in self.kerf_cuts:
             pierce = Point(r.pierce)
             clear = -1.0 if self.steel.contains(pierce) else self.steel.distance(pierce)
-            if clear < self.kerf - 1e-3 and not (self.noted("no room for a lead-in") and self.no_room_at(r.pierce)):
-                self.faults.append(f"{r.header}: pierces {clear:.3f} from steel at {r.pierce[0]:.3f},{r.pierce[1]:.3f}")
+            if clear >= self.kerf - 1e-3 or self.crossed_zone.contains(pierce):
+                continue
+            if told > 0 and clear >= 0.0 and self.no_room_at(r.pierce):
+                told -= 1
+                continue
+            self.faults.append(f"{r.header}: pierces {clear:.3f} from steel at {r.pierce[0]:.3f},{r.pierce[1]:.3f}")
 
     def check_parts(self):
         """The pieces the cuts free, as steel, against the steel drawn: a pocket left
@@ -324,7 +378,8 @@ class Job:
         # Scrap beside a bridge stays joined to it: the torch leaves the strip's sides uncut.
         tied = unary_union(self.bridges).buffer(self.kerf) if self.bridges else Polygon()
         for piece in polygons(extra.buffer(-0.01).buffer(0.01)):
-            if piece.area > 2e-3 and not piece.intersects(tied) and not self.named_lost(piece):
+            if (piece.area > 2e-3 and not piece.intersects(tied) and not self.named_lost(piece)
+                    and not self.crossed_zone.contains(piece)):
                 at = piece.representative_point()
                 self.faults.append(f"the part keeps {piece.area:.4f} sq in of steel not drawn near {at.x:.3f},{at.y:.3f}")
 
