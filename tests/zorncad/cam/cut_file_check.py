@@ -30,8 +30,9 @@ import sys
 
 import ezdxf
 from ezdxf import path as dxfpath
+from ezdxf import recover
 from shapely import wkt
-from shapely.geometry import LineString, Point, Polygon
+from shapely.geometry import LineString, Point, Polygon, box
 from shapely.ops import unary_union
 
 TORCH_ON = {"M61", "M3", "M03"}
@@ -42,6 +43,7 @@ ON_LINE = 0.004  # a cut this close to a kerf line runs on it (chords of flatten
 
 INCHES_PER_UNIT = {1: 1.0, 2: 12.0, 4: 1 / 25.4, 5: 1 / 2.54, 6: 1 / 0.0254}  # $INSUNITS; none: inches
 PLACE = re.compile(r"\((-?[\d.]+), (-?[\d.]+)\)")
+SIZED_PLACE = re.compile(r'([\d.]+)" x ([\d.]+)" at \((-?[\d.]+), (-?[\d.]+)\)')  # a box by size and centre
 
 
 class Run:
@@ -112,9 +114,18 @@ def flat_entities(entities, layer=None):
             yield entity, on
 
 
+def read_dxf(path):
+    """The DXF document, a damaged file as a tolerant reader recovers it."""
+    try:
+        return ezdxf.readfile(path)
+    except ezdxf.DXFStructureError:
+        doc, _ = recover.readfile(path)
+        return doc
+
+
 def read_drawing(path):
     """The drawing's closed and open shapes as (points in inches, layer), curves flattened finely."""
-    doc = ezdxf.readfile(path)
+    doc = read_dxf(path)
     scale = INCHES_PER_UNIT.get(doc.header.get("$INSUNITS", 1), 1.0)
     closed, opened = [], []
     for entity, layer in flat_entities(doc.modelspace()):
@@ -256,6 +267,10 @@ class Job:
         self.cuts = [r for r in self.runs if r.role not in ("MARK", "DRILL")]
         self.kerf_cuts = [r for r in self.cuts if r.role != "ON_LINE"]
         self.lost_places = [Point(float(x), float(y)) for n in self.notes if "lost" in n for x, y in PLACE.findall(n)]
+        # What a note says is lost, by its box: notes give sizes and centres to 0.01.
+        self.lost_boxes = [box(float(x) - float(w) / 2 - 0.01, float(y) - float(h) / 2 - 0.01,
+                               float(x) + float(w) / 2 + 0.01, float(y) + float(h) / 2 + 0.01)
+                           for n in self.notes if "lost" in n for w, h, x, y in SIZED_PLACE.findall(n)]
         # Outlines told to touch or cross: how the program resolves the overlap is its own.
         told = self.noted("touch or cross")
         self.crossed = [c for c in self.contours if told and c["crossed"]]
@@ -267,7 +282,17 @@ class Job:
     def named_lost(self, area):
         """Whether a note gives a place in (or by) `area` where something is lost."""
         near = area.buffer(0.05)
-        return any(near.contains(p) for p in self.lost_places)
+        if any(near.contains(p) for p in self.lost_places):
+            return True
+        x0, y0, x1, y1 = area.bounds
+        return any(b.contains(area) and b.area <= (x1 - x0 + 0.04) * (y1 - y0 + 0.04) for b in self.lost_boxes)
+
+    def lost_within(self, line):
+        """Whether what the cuts leave of an open line lies in boxes the notes call lost."""
+        bands = [r.line().buffer(0.003) for r in self.cuts if r.line() is not None]
+        uncut = line.difference(unary_union(bands)) if bands else line
+        lost = unary_union(self.lost_boxes) if self.lost_boxes else Polygon()
+        return uncut.difference(lost).length < 0.1 * line.length
 
     def meeting_zone(self):
         """Where the notes excuse one cut eating into another's steel: around drawn
@@ -406,7 +431,7 @@ class Job:
         for pts, layer in self.open:
             line = LineString(pts)
             if self.layer_class(layer) == "cut" and covered(line, self.cuts, 0.003) < 0.9 * line.length:
-                if not self.noted("does not close", "left out"):
+                if not self.noted("does not close", "left out") and not self.lost_within(line):
                     self.faults.append(f"open line on {layer} from {pts[0]} is neither cut nor told of")
 
     def check(self):
