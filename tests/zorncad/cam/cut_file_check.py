@@ -6,8 +6,9 @@ Shares no code with the program: it reads the G-code as a controller would
 labelled by the writer's "path N: ROLE" comment) and the drawing with ezdxf,
 and measures with shapely. For each job NAME it reads NAME.ngc, NAME.json
 ({"kerf", "notes", "bridges": [WKT], "layers": {layer: class}, "drawing":
-path}) and the drawing: "drawing" when given (a DXF from elsewhere, blocks
-and units read here), else NAME.dxf. The test names what each layer is for
+path, "sides": path}) and the drawing: "drawing" when given (a DXF from
+elsewhere, blocks and units read here), else NAME.dxf; "sides", when given, is
+the program's DXF export of the drawing with cut sides. The test names what each layer is for
 ("cut", "mark", "drill", "bridge" or "annotation"; "cut" when not named).
 It prints "ok NAME" or "FAIL NAME" followed by one line per fault, and exits
 1 when any job failed.
@@ -18,7 +19,8 @@ bridges), a contour whose kerf line is not cut all round on its scrap side, a
 cut running the wrong way (steel clockwise, holes counter-clockwise), a pierce
 less than a kerf from steel, a hole cut after the outline that holds it, a
 marking line cut or not marked, an open line on a cutting layer left out, a
-part that comes off the plate other than drawn. A note excuses only what it
+part that comes off the plate other than drawn, a contour the DXF export
+puts on one side layer and the cut file cuts on another side. A note excuses only what it
 names: a loss only at the places it gives, meeting cuts only where drawn
 contours meet or lie closer than the kerf.
 """
@@ -41,6 +43,7 @@ JOIN = 0.00501  # ends this close meet, as the engine joins them
 ON_LINE = 0.004  # a cut this close to a kerf line runs on it (chords of flattened curves)
 
 
+EXPORT_SIDES = {"INSIDE": "inside", "OUTSIDE": "outside", "ONLINE": "on-line"}  # the export's side layers
 INCHES_PER_UNIT = {1: 1.0, 2: 12.0, 4: 1 / 25.4, 5: 1 / 2.54, 6: 1 / 0.0254}  # $INSUNITS; none: inches
 PLACE = re.compile(r"\((-?[\d.]+), (-?[\d.]+)\)")
 SIZED_PLACE = re.compile(r'([\d.]+)" x ([\d.]+)" at \((-?[\d.]+), (-?[\d.]+)\)')  # a box by size and centre
@@ -257,6 +260,7 @@ class Job:
         classes = {name.upper(): kind for name, kind in (info.get("layers") or {}).items()}
         self.layer_class = lambda layer: classes.get(layer.upper(), "cut")
         self.bridges = [wkt.loads(w) for w in info["bridges"]]
+        self.sides = info.get("sides")
         self.runs, self.faults = replay(open(base + ".ngc").read())
         closed, opened = read_drawing(info.get("drawing", base + ".dxf"))
         gaps = [float(g) for g in re.findall(r"closed across a gap of ([\d.]+)", " | ".join(self.notes))]
@@ -434,7 +438,48 @@ class Job:
                 if not self.noted("does not close", "left out") and not self.lost_within(line):
                     self.faults.append(f"open line on {layer} from {pts[0]} is neither cut nor told of")
 
+    def side_cut(self, poly):
+        """On which side of the contour the cuts along it run: "outside", "inside" or
+        "on-line" when one holds three quarters of the length along it; nothing when
+        under half its outline is cut along, or no side holds."""
+        line, band = poly.boundary, self.kerf / 8
+        near = line.buffer(self.kerf / 2 + band)
+        runs = [r.line() for r in self.cuts if r.line() is not None and r.line().intersects(near)]
+        if not runs:
+            return None
+        cut = unary_union(runs).intersection(near)
+        kerf_line = near.difference(line.buffer(self.kerf / 2 - band))
+        along = {"on-line": cut.intersection(line.buffer(band)).length,
+                 "inside": cut.intersection(kerf_line.intersection(poly)).length,
+                 "outside": cut.intersection(kerf_line.difference(poly)).length}
+        total = sum(along.values())
+        if total < 0.5 * line.length:
+            return None
+        side = max(along, key=along.get)
+        return side if along[side] >= 0.75 * total else None
+
+    def told_crossing(self, poly):
+        """Whether the contour is one the notes say touches or crosses another."""
+        return any(c["poly"].centroid.distance(poly.centroid) < 0.01 and abs(c["poly"].area - poly.area) < 0.01 * poly.area
+                   for c in self.crossed)
+
+    def check_export_sides(self):
+        if not self.sides:
+            return
+        closed, _ = read_drawing(self.sides)
+        for pts, layer in closed:
+            said = EXPORT_SIDES.get(layer.upper())
+            poly = Polygon(pts)
+            if said is None or not poly.is_valid or poly.area < self.kerf ** 2 or self.told_crossing(poly):
+                continue
+            cut = self.side_cut(poly)
+            if cut is not None and cut != said:
+                at = poly.centroid
+                self.faults.append(f"contour at {at.x:.3f},{at.y:.3f}: the DXF export says {said}, "
+                                   f"the cut file cuts it {cut}")
+
     def check(self):
+        self.check_export_sides()
         self.check_steel_kept()
         order = {}
         for c in self.contours:

@@ -127,7 +127,8 @@ int make_job(const QString& drawing, const std::string& base, double size) {
     nlohmann::json info{{"kerf", choices.kerf},
                         {"notes", made.notes},
                         {"bridges", nlohmann::json::array()},
-                        {"import", summary.toStdString()}};
+                        {"import", summary.toStdString()},
+                        {"sides", base + ".sides.dxf"}};
     // The bridges the plan keeps as steel; a plan with none needs no second build.
     bool bridged = false;
     for (const std::string& note : made.notes) bridged = bridged || note.find("ridge") != std::string::npos;
