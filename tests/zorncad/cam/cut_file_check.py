@@ -278,6 +278,12 @@ class Job:
         # Outlines told to touch or cross: how the program resolves the overlap is its own.
         told = self.noted("touch or cross")
         self.crossed = [c for c in self.contours if told and c["crossed"]]
+        # Inside the overlap of two such outlines, whether a shape is a part or a hole
+        # depends on how the overlap is read; the note covers those shapes too.
+        lens = [a["poly"].intersection(b["poly"]) for i, a in enumerate(self.crossed) for b in self.crossed[i + 1:]
+                if a["group"] == b["group"] and a["poly"].boundary.intersects(b["poly"].boundary)]
+        overlap = unary_union(lens).buffer(JOIN) if lens else Polygon()
+        self.crossed += [c for c in self.contours if not c["crossed"] and overlap.contains(c["poly"])]
         self.crossed_zone = unary_union([c["poly"].buffer(self.kerf) for c in self.crossed]) if self.crossed else Polygon()
 
     def noted(self, *parts):
@@ -382,15 +388,22 @@ class Job:
             self.faults.append(f"{name}: {run.header} pierces on its kerf line")
 
     def check_pierces(self):
-        # The notes count the cuts that pierce close for want of room; no more are excused.
-        told = sum(int(n) for n in re.findall(r"(\d+) (?:closed )?cut\(s\)[^.:]* pierce", " | ".join(self.notes)))
+        # The notes count the cuts that pierce close: a cut that goes on after a
+        # bridge pierces on its kerf line, others only for want of room. No more
+        # are excused than counted.
+        notes = " | ".join(self.notes)
+        after_bridge = sum(int(n) for n in re.findall(r"(\d+) cut\(s\) after a bridge pierce", notes))
+        no_room = sum(int(n) for n in re.findall(r"(\d+) closed cut\(s\) pierce less than a kerf", notes))
         for r in self.kerf_cuts:
             pierce = Point(r.pierce)
             clear = -1.0 if self.steel.contains(pierce) else self.steel.distance(pierce)
             if clear >= self.kerf - 1e-3 or self.crossed_zone.contains(pierce):
                 continue
-            if told > 0 and clear >= 0.0 and self.no_room_at(r.pierce):
-                told -= 1
+            if after_bridge > 0 and "[bridged]" in r.header and clear >= self.kerf / 2 - 2e-3:
+                after_bridge -= 1
+                continue
+            if no_room > 0 and clear >= 0.0 and self.no_room_at(r.pierce):
+                no_room -= 1
                 continue
             self.faults.append(f"{r.header}: pierces {clear:.3f} from steel at {r.pierce[0]:.3f},{r.pierce[1]:.3f}")
 
