@@ -132,17 +132,43 @@ def read_drawing(path):
     scale = INCHES_PER_UNIT.get(doc.header.get("$INSUNITS", 1), 1.0)
     closed, opened = [], []
     for entity, layer in flat_entities(doc.modelspace()):
-        try:
-            whole = dxfpath.make_path(entity)
-        except TypeError:
-            continue  # kinds without an outline
-        for sub in whole.sub_paths() if whole.has_sub_paths else [whole]:
-            pts = [(v.x * scale, v.y * scale) for v in sub.flattening(0.0005 / scale)]
+        for outline in outlines(entity, 0.0005 / scale):
+            pts = [(v.x * scale, v.y * scale) for v in outline]
             if len(pts) < 2:
                 continue
-            is_ring = len(pts) > 3 and math.dist(pts[0], pts[-1]) < 1e-9
+            is_ring = len(pts) > 3 and math.dist(pts[0], pts[-1]) < 1e-6 * max(1.0, scale)
+            if is_ring:
+                pts[-1] = pts[0]
             (closed if is_ring else opened).append((pts, layer))
     return closed, opened
+
+
+def outlines(entity, sagitta):
+    """The entity's outlines as points. Circles, arcs and the arcs of polylines are
+    sampled on the curve itself: a curve path stands in cubic pieces for them,
+    which stray 2.7e-4 of the radius (0.003 in on a 10 in circle)."""
+    kind = entity.dxftype()
+    if kind in ("CIRCLE", "ARC", "ELLIPSE"):
+        return [list(entity.flattening(sagitta))]
+    if kind == "LWPOLYLINE" or (kind == "POLYLINE" and entity.is_2d_polyline):
+        # An arc piece runs counter-clockwise whichever way the polyline goes.
+        parts = [list(p.flattening(sagitta)) if p.dxftype() == "ARC" else [p.dxf.start, p.dxf.end]
+                 for p in entity.virtual_entities()]
+        if len(parts) > 1:
+            ends = (parts[1][0], parts[1][-1])
+            if min((parts[0][0] - e).magnitude for e in ends) < min((parts[0][-1] - e).magnitude for e in ends):
+                parts[0].reverse()
+        pts = []
+        for part in parts:
+            if pts and (part[-1] - pts[-1]).magnitude < (part[0] - pts[-1]).magnitude:
+                part.reverse()
+            pts.extend(part[1:] if pts else part)
+        return [pts] if pts else []
+    try:
+        whole = dxfpath.make_path(entity)
+    except TypeError:
+        return []  # kinds without an outline
+    return [list(sub.flattening(sagitta)) for sub in (whole.sub_paths() if whole.has_sub_paths else [whole])]
 
 
 def join_loose(opened, tol, layer_class):
