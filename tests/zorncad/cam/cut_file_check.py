@@ -287,6 +287,7 @@ class Job:
         self.layer_class = lambda layer: classes.get(layer.upper(), "cut")
         self.bridges = [wkt.loads(w) for w in info["bridges"]]
         self.sides = info.get("sides")
+        self.cut_bands = None  # every cut's line widened a little, made when first asked for
         self.runs, self.faults = replay(open(base + ".ngc").read())
         closed, opened = read_drawing(info.get("drawing", base + ".dxf"))
         gaps = [float(g) for g in re.findall(r"closed across a gap of ([\d.]+)", " | ".join(self.notes))]
@@ -325,10 +326,11 @@ class Job:
 
     def lost_within(self, line):
         """Whether what the cuts leave of an open line lies in boxes the notes call lost."""
-        bands = [r.line().buffer(0.003) for r in self.cuts if r.line() is not None]
-        uncut = line.difference(unary_union(bands)) if bands else line
-        lost = unary_union(self.lost_boxes) if self.lost_boxes else Polygon()
-        return uncut.difference(lost).length < 0.1 * line.length
+        if not self.lost_boxes:
+            return False
+        if self.cut_bands is None:
+            self.cut_bands = unary_union([r.line().buffer(0.003) for r in self.cuts if r.line() is not None])
+        return line.difference(self.cut_bands).difference(unary_union(self.lost_boxes)).length < 0.1 * line.length
 
     def meeting_zone(self):
         """Where the notes excuse one cut eating into another's steel: around drawn
