@@ -271,7 +271,7 @@ TEST(PlanToolpaths, HoleLeadOutsStayInTheScrap) {
     const auto flag = [](double y, double channel) {
         return test::Points{{1, y}, {5, y}, {5, y + 2}, {3, y + 2}, {3, y + channel}, {1, y + channel}};
     };
-    const check::Analysis a = test::job({rect(0, 0, 6, 7), flag(1, 0.25), flag(4, 0.35)});
+    const check::Analysis a = test::job({rect_corners_ring(0, 0, 6, 7), flag(1, 0.25), flag(4, 0.35)});
     const geos::Geometry steel = geos::buffer(check::material_from_contours(*a.contours), -0.002);
     for (const bool ai : {true, false}) {
         PlanOptions opt;

@@ -6,8 +6,9 @@ Shares no code with the program: it reads the G-code as a controller would
 labelled by the writer's "path N: ROLE" comment) and the drawing with ezdxf,
 and measures with shapely. For each job NAME it reads NAME.ngc, NAME.json
 ({"kerf", "notes", "bridges": [WKT], "layers": {layer: class}, "drawing":
-path}) and the drawing: "drawing" when given (a DXF from elsewhere, blocks
-and units read here), else NAME.dxf. The test names what each layer is for
+path, "sides": path}) and the drawing: "drawing" when given (a DXF from
+elsewhere, blocks and units read here), else NAME.dxf; "sides", when given, is
+the program's DXF export of the drawing with cut sides. The test names what each layer is for
 ("cut", "mark", "drill", "bridge" or "annotation"; "cut" when not named).
 It prints "ok NAME" or "FAIL NAME" followed by one line per fault, and exits
 1 when any job failed.
@@ -18,10 +19,12 @@ bridges), a contour whose kerf line is not cut all round on its scrap side, a
 cut running the wrong way (steel clockwise, holes counter-clockwise), a pierce
 less than a kerf from steel, a hole cut after the outline that holds it, a
 marking line cut or not marked, an open line on a cutting layer left out, a
-part that comes off the plate other than drawn. A note excuses only what it
+part that comes off the plate other than drawn, a contour the DXF export
+puts on one side layer and the cut file cuts on another side. A note excuses only what it
 names: a loss only at the places it gives, meeting cuts only where drawn
 contours meet or lie closer than the kerf.
 """
+import collections
 import json
 import math
 import re
@@ -29,8 +32,9 @@ import sys
 
 import ezdxf
 from ezdxf import path as dxfpath
+from ezdxf import recover
 from shapely import wkt
-from shapely.geometry import LineString, Point, Polygon
+from shapely.geometry import LineString, Point, Polygon, box
 from shapely.ops import unary_union
 
 TORCH_ON = {"M61", "M3", "M03"}
@@ -39,8 +43,10 @@ JOIN = 0.00501  # ends this close meet, as the engine joins them
 ON_LINE = 0.004  # a cut this close to a kerf line runs on it (chords of flattened curves)
 
 
+EXPORT_SIDES = {"INSIDE": "inside", "OUTSIDE": "outside", "ONLINE": "on-line"}  # the export's side layers
 INCHES_PER_UNIT = {1: 1.0, 2: 12.0, 4: 1 / 25.4, 5: 1 / 2.54, 6: 1 / 0.0254}  # $INSUNITS; none: inches
 PLACE = re.compile(r"\((-?[\d.]+), (-?[\d.]+)\)")
+SIZED_PLACE = re.compile(r'([\d.]+)" x ([\d.]+)" at \((-?[\d.]+), (-?[\d.]+)\)')  # a box by size and centre
 
 
 class Run:
@@ -111,23 +117,58 @@ def flat_entities(entities, layer=None):
             yield entity, on
 
 
+def read_dxf(path):
+    """The DXF document, a damaged file as a tolerant reader recovers it."""
+    try:
+        return ezdxf.readfile(path)
+    except ezdxf.DXFStructureError:
+        doc, _ = recover.readfile(path)
+        return doc
+
+
 def read_drawing(path):
     """The drawing's closed and open shapes as (points in inches, layer), curves flattened finely."""
-    doc = ezdxf.readfile(path)
+    doc = read_dxf(path)
     scale = INCHES_PER_UNIT.get(doc.header.get("$INSUNITS", 1), 1.0)
     closed, opened = [], []
     for entity, layer in flat_entities(doc.modelspace()):
-        try:
-            whole = dxfpath.make_path(entity)
-        except TypeError:
-            continue  # kinds without an outline
-        for sub in whole.sub_paths() if whole.has_sub_paths else [whole]:
-            pts = [(v.x * scale, v.y * scale) for v in sub.flattening(0.0005 / scale)]
+        for outline in outlines(entity, 0.0005 / scale):
+            pts = [(v.x * scale, v.y * scale) for v in outline]
             if len(pts) < 2:
                 continue
-            is_ring = len(pts) > 3 and math.dist(pts[0], pts[-1]) < 1e-9
+            is_ring = len(pts) > 3 and math.dist(pts[0], pts[-1]) < 1e-6 * max(1.0, scale)
+            if is_ring:
+                pts[-1] = pts[0]
             (closed if is_ring else opened).append((pts, layer))
     return closed, opened
+
+
+def outlines(entity, sagitta):
+    """The entity's outlines as points. Circles, arcs and the arcs of polylines are
+    sampled on the curve itself: a curve path stands in cubic pieces for them,
+    which stray 2.7e-4 of the radius (0.003 in on a 10 in circle)."""
+    kind = entity.dxftype()
+    if kind in ("CIRCLE", "ARC", "ELLIPSE"):
+        return [list(entity.flattening(sagitta))]
+    if kind == "LWPOLYLINE" or (kind == "POLYLINE" and entity.is_2d_polyline):
+        # An arc piece runs counter-clockwise whichever way the polyline goes.
+        parts = [list(p.flattening(sagitta)) if p.dxftype() == "ARC" else [p.dxf.start, p.dxf.end]
+                 for p in entity.virtual_entities()]
+        if len(parts) > 1:
+            ends = (parts[1][0], parts[1][-1])
+            if min((parts[0][0] - e).magnitude for e in ends) < min((parts[0][-1] - e).magnitude for e in ends):
+                parts[0].reverse()
+        pts = []
+        for part in parts:
+            if pts and (part[-1] - pts[-1]).magnitude < (part[0] - pts[-1]).magnitude:
+                part.reverse()
+            pts.extend(part[1:] if pts else part)
+        return [pts] if pts else []
+    try:
+        whole = dxfpath.make_path(entity)
+    except TypeError:
+        return []  # kinds without an outline
+    return [list(sub.flattening(sagitta)) for sub in (whole.sub_paths() if whole.has_sub_paths else [whole])]
 
 
 def join_loose(opened, tol, layer_class):
@@ -181,11 +222,45 @@ def cut_contours(closed, layer_class):
         poly = poly if poly.is_valid else poly.buffer(0)
         if any(same_outline(c["poly"], poly) for c in contours):
             continue
-        contours.append({"poly": poly, "layer": layer})
+        contours.append({"poly": poly, "layer": layer, "wide": poly.buffer(JOIN)})
+    group_crossings(contours)
+    groups = collections.defaultdict(list)
     for c in contours:
-        c["depth"] = sum(1 for o in contours if o is not c and o["poly"].area > c["poly"].area
-                         and o["poly"].buffer(1e-6).contains(c["poly"]))
+        groups[c["group"]].append(c)
+    wide = {g: unary_union([m["wide"] for m in members]) for g, members in groups.items()}
+    for c in contours:
+        c["depth"] = sum(1 for g, shape in wide.items() if g != c["group"] and shape.area > c["poly"].area
+                         and shape.contains(c["poly"]))
     return contours
+
+
+def holds(outer, inner):
+    return outer["poly"].area > inner["poly"].area and outer["wide"].contains(inner["poly"])
+
+
+def group_crossings(contours):
+    """Outlines that touch or cross with neither holding the other are one group,
+    overlapping artwork: what lies inside the group lies inside all of it."""
+    parent = list(range(len(contours)))
+
+    def root(i):
+        while parent[i] != i:
+            parent[i] = parent[parent[i]]
+            i = parent[i]
+        return i
+    for i, a in enumerate(contours):
+        for j in range(i + 1, len(contours)):
+            b = contours[j]
+            ax0, ay0, ax1, ay1 = a["wide"].bounds
+            bx0, by0, bx1, by1 = b["wide"].bounds
+            if ax0 > bx1 or bx0 > ax1 or ay0 > by1 or by0 > ay1:
+                continue
+            if a["poly"].boundary.intersects(b["poly"].boundary) and not holds(a, b) and not holds(b, a):
+                parent[root(i)] = root(j)
+    sizes = collections.Counter(root(i) for i in range(len(contours)))
+    for i, c in enumerate(contours):
+        c["group"] = root(i)
+        c["crossed"] = sizes[root(i)] > 1
 
 
 def steel_of(contours):
@@ -211,6 +286,8 @@ class Job:
         classes = {name.upper(): kind for name, kind in (info.get("layers") or {}).items()}
         self.layer_class = lambda layer: classes.get(layer.upper(), "cut")
         self.bridges = [wkt.loads(w) for w in info["bridges"]]
+        self.sides = info.get("sides")
+        self.cut_bands = None  # every cut's line widened a little, made when first asked for
         self.runs, self.faults = replay(open(base + ".ngc").read())
         closed, opened = read_drawing(info.get("drawing", base + ".dxf"))
         gaps = [float(g) for g in re.findall(r"closed across a gap of ([\d.]+)", " | ".join(self.notes))]
@@ -221,6 +298,20 @@ class Job:
         self.cuts = [r for r in self.runs if r.role not in ("MARK", "DRILL")]
         self.kerf_cuts = [r for r in self.cuts if r.role != "ON_LINE"]
         self.lost_places = [Point(float(x), float(y)) for n in self.notes if "lost" in n for x, y in PLACE.findall(n)]
+        # What a note says is lost, by its box: notes give sizes and centres to 0.01.
+        self.lost_boxes = [box(float(x) - float(w) / 2 - 0.01, float(y) - float(h) / 2 - 0.01,
+                               float(x) + float(w) / 2 + 0.01, float(y) + float(h) / 2 + 0.01)
+                           for n in self.notes if "lost" in n for w, h, x, y in SIZED_PLACE.findall(n)]
+        # Outlines told to touch or cross: how the program resolves the overlap is its own.
+        told = self.noted("touch or cross")
+        self.crossed = [c for c in self.contours if told and c["crossed"]]
+        # Inside the overlap of two such outlines, whether a shape is a part or a hole
+        # depends on how the overlap is read; the note covers those shapes too.
+        lens = [a["poly"].intersection(b["poly"]) for i, a in enumerate(self.crossed) for b in self.crossed[i + 1:]
+                if a["group"] == b["group"] and a["poly"].boundary.intersects(b["poly"].boundary)]
+        overlap = unary_union(lens).buffer(JOIN) if lens else Polygon()
+        self.crossed += [c for c in self.contours if not c["crossed"] and overlap.contains(c["poly"])]
+        self.crossed_zone = unary_union([c["poly"].buffer(self.kerf) for c in self.crossed]) if self.crossed else Polygon()
 
     def noted(self, *parts):
         return any(p in n for n in self.notes for p in parts)
@@ -228,7 +319,18 @@ class Job:
     def named_lost(self, area):
         """Whether a note gives a place in (or by) `area` where something is lost."""
         near = area.buffer(0.05)
-        return any(near.contains(p) for p in self.lost_places)
+        if any(near.contains(p) for p in self.lost_places):
+            return True
+        x0, y0, x1, y1 = area.bounds
+        return any(b.contains(area) and b.area <= (x1 - x0 + 0.04) * (y1 - y0 + 0.04) for b in self.lost_boxes)
+
+    def lost_within(self, line):
+        """Whether what the cuts leave of an open line lies in boxes the notes call lost."""
+        if not self.lost_boxes:
+            return False
+        if self.cut_bands is None:
+            self.cut_bands = unary_union([r.line().buffer(0.003) for r in self.cuts if r.line() is not None])
+        return line.difference(self.cut_bands).difference(unary_union(self.lost_boxes)).length < 0.1 * line.length
 
     def meeting_zone(self):
         """Where the notes excuse one cut eating into another's steel: around drawn
@@ -238,13 +340,14 @@ class Job:
         for i, a in enumerate(self.contours):
             for b in self.contours[i + 1:]:
                 pa, pb = a["poly"], b["poly"]
-                if self.noted("touch or cross") and pa.exterior.intersects(pb.exterior):
+                if self.noted("touch or cross") and pa.boundary.intersects(pb.boundary):
                     zone.append(pa.intersection(pb).buffer(self.kerf).union(
-                        pa.exterior.intersection(pb.exterior).buffer(self.kerf)))
+                        pa.boundary.intersection(pb.boundary).buffer(self.kerf)))
                 if (self.noted("closer than the kerf") and a["depth"] == 0 and b["depth"] == 0
                         and pa.distance(pb) < self.kerf):
-                    zone.append(pa.buffer(self.kerf).intersection(pb.buffer(self.kerf)))
-        return unary_union(zone) if zone else Polygon()
+                    # A kerf line stands off a sharp corner by more than half a kerf.
+                    zone.append(pa.buffer(2 * self.kerf).intersection(pb.buffer(2 * self.kerf)))
+        return unary_union(zone + [self.crossed_zone])
 
     def check_steel_kept(self):
         excused = self.meeting_zone()
@@ -269,6 +372,8 @@ class Job:
         return out
 
     def check_contour(self, c, order):
+        if any(c is x for x in self.crossed):
+            return
         poly = c["poly"]
         name = f"{c['layer']} contour at {poly.centroid.x:.3f},{poly.centroid.y:.3f}"
         rings = self.kerf_rings(c)
@@ -290,8 +395,14 @@ class Job:
                 self.check_run_on(r, ring, scrap_inside, name)
 
     def no_room_at(self, pierce):
-        """Whether no scrap a kerf clear of steel lies within half an inch of a pierce."""
-        return Point(pierce).buffer(0.5).difference(self.steel.buffer(self.kerf)).is_empty
+        """Whether the scrap the pierce lies in (or by) holds no place a kerf clear
+        of steel within half an inch of it: a small hole's scrap is the hole."""
+        at = Point(pierce)
+        scrap = polygons(at.buffer(0.5).difference(self.steel))
+        if not scrap:
+            return True
+        own = min(scrap, key=lambda p: p.distance(at))
+        return own.difference(self.steel.buffer(self.kerf)).buffer(-1e-4).is_empty
 
     def check_run_on(self, run, ring, scrap_inside, name):
         if "[bridged]" in run.header:
@@ -305,11 +416,24 @@ class Job:
             self.faults.append(f"{name}: {run.header} pierces on its kerf line")
 
     def check_pierces(self):
+        # The notes count the cuts that pierce close: a cut that goes on after a
+        # bridge pierces on its kerf line, others only for want of room. No more
+        # are excused than counted.
+        notes = " | ".join(self.notes)
+        after_bridge = sum(int(n) for n in re.findall(r"(\d+) cut\(s\) after a bridge pierce", notes))
+        no_room = sum(int(n) for n in re.findall(r"(\d+) closed cut\(s\) pierce less than a kerf", notes))
         for r in self.kerf_cuts:
             pierce = Point(r.pierce)
             clear = -1.0 if self.steel.contains(pierce) else self.steel.distance(pierce)
-            if clear < self.kerf - 1e-3 and not (self.noted("no room for a lead-in") and self.no_room_at(r.pierce)):
-                self.faults.append(f"{r.header}: pierces {clear:.3f} from steel at {r.pierce[0]:.3f},{r.pierce[1]:.3f}")
+            if clear >= self.kerf - 1e-3 or self.crossed_zone.contains(pierce):
+                continue
+            if after_bridge > 0 and "[bridged]" in r.header and clear >= self.kerf / 2 - 2e-3:
+                after_bridge -= 1
+                continue
+            if no_room > 0 and clear >= 0.0 and self.no_room_at(r.pierce):
+                no_room -= 1
+                continue
+            self.faults.append(f"{r.header}: pierces {clear:.3f} from steel at {r.pierce[0]:.3f},{r.pierce[1]:.3f}")
 
     def check_parts(self):
         """The pieces the cuts free, as steel, against the steel drawn: a pocket left
@@ -324,7 +448,8 @@ class Job:
         # Scrap beside a bridge stays joined to it: the torch leaves the strip's sides uncut.
         tied = unary_union(self.bridges).buffer(self.kerf) if self.bridges else Polygon()
         for piece in polygons(extra.buffer(-0.01).buffer(0.01)):
-            if piece.area > 2e-3 and not piece.intersects(tied) and not self.named_lost(piece):
+            if (piece.area > 2e-3 and not piece.intersects(tied) and not self.named_lost(piece)
+                    and not self.crossed_zone.contains(piece)):
                 at = piece.representative_point()
                 self.faults.append(f"the part keeps {piece.area:.4f} sq in of steel not drawn near {at.x:.3f},{at.y:.3f}")
 
@@ -351,10 +476,51 @@ class Job:
         for pts, layer in self.open:
             line = LineString(pts)
             if self.layer_class(layer) == "cut" and covered(line, self.cuts, 0.003) < 0.9 * line.length:
-                if not self.noted("does not close", "left out"):
+                if not self.noted("does not close", "left out") and not self.lost_within(line):
                     self.faults.append(f"open line on {layer} from {pts[0]} is neither cut nor told of")
 
+    def side_cut(self, poly):
+        """On which side of the contour the cuts along it run: "outside", "inside" or
+        "on-line" when one holds three quarters of the length along it; nothing when
+        under half its outline is cut along, or no side holds."""
+        line, band = poly.boundary, self.kerf / 8
+        near = line.buffer(self.kerf / 2 + band)
+        runs = [r.line() for r in self.cuts if r.line() is not None and r.line().intersects(near)]
+        if not runs:
+            return None
+        cut = unary_union(runs).intersection(near)
+        kerf_line = near.difference(line.buffer(self.kerf / 2 - band))
+        along = {"on-line": cut.intersection(line.buffer(band)).length,
+                 "inside": cut.intersection(kerf_line.intersection(poly)).length,
+                 "outside": cut.intersection(kerf_line.difference(poly)).length}
+        total = sum(along.values())
+        if total < 0.5 * line.length:
+            return None
+        side = max(along, key=along.get)
+        return side if along[side] >= 0.75 * total else None
+
+    def told_crossing(self, poly):
+        """Whether the contour is one the notes say touches or crosses another."""
+        return any(c["poly"].centroid.distance(poly.centroid) < 0.01 and abs(c["poly"].area - poly.area) < 0.01 * poly.area
+                   for c in self.crossed)
+
+    def check_export_sides(self):
+        if not self.sides:
+            return
+        closed, _ = read_drawing(self.sides)
+        for pts, layer in closed:
+            said = EXPORT_SIDES.get(layer.upper())
+            poly = Polygon(pts)
+            if said is None or not poly.is_valid or poly.area < self.kerf ** 2 or self.told_crossing(poly):
+                continue
+            cut = self.side_cut(poly)
+            if cut is not None and cut != said:
+                at = poly.centroid
+                self.faults.append(f"contour at {at.x:.3f},{at.y:.3f}: the DXF export says {said}, "
+                                   f"the cut file cuts it {cut}")
+
     def check(self):
+        self.check_export_sides()
         self.check_steel_kept()
         order = {}
         for c in self.contours:

@@ -2,7 +2,8 @@
 // ezdxf and shapely, sharing no code with the program): drawings made in the
 // program, a generator's part and DXF files from other CAD programs, each
 // exported with the dialog's defaults and checked against the drawing for
-// kerf side, closure, direction, pierces, cut order, marking and notes.
+// kerf side, closure, direction, pierces, cut order, marking and notes, and
+// the DXF export's side layers against the sides the cut file cuts.
 #include <QString>
 
 #include <algorithm>
@@ -82,8 +83,15 @@ protected:
         files::DxfExportOptions plain;
         plain.flatten = 0.0005;
         files::export_dxf(QString::fromStdString(base.string() + ".dxf"), doc.export_entities(), doc.layers, plain);
-        nlohmann::json info{
-            {"kerf", KERF}, {"notes", made.notes}, {"bridges", nlohmann::json::array()}, {"layers", layers}};
+        files::DxfExportOptions with_sides;  // the Export DXF dialog's defaults
+        with_sides.sides = request.sides;
+        files::export_dxf(QString::fromStdString(base.string() + ".sides.dxf"), doc.export_entities(), doc.layers,
+                          with_sides);
+        nlohmann::json info{{"kerf", KERF},
+                            {"notes", made.notes},
+                            {"bridges", nlohmann::json::array()},
+                            {"layers", layers},
+                            {"sides", base.string() + ".sides.dxf"}};
         if (!drawing.empty()) info["drawing"] = std::string(MENDREL_FIXTURES) + "/" + drawing;
         if (const PlanBuild build = build_plan(doc, request); build.editor)
             for (const geos::Geometry& b : build.editor->geometries()) info["bridges"].push_back(b.wkt());
