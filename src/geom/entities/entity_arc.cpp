@@ -1,5 +1,7 @@
 #include "geom/entities/entity_arc.h"
 
+#include <nlohmann/json.hpp>
+
 #include "geom/entities/entity_poly.h"
 
 namespace zorncad::geom {

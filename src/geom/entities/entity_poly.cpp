@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 #include "geom/core/paths.h"
 
 namespace zorncad::geom {

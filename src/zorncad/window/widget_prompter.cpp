@@ -2,6 +2,8 @@
 
 #include <QCheckBox>
 
+#include <nlohmann/json.hpp>
+
 #include "zorncad/files/ui/export_dialog.h"
 #include "zorncad/files/ui/print_dialog.h"
 #include "zorncad/text/ui/text_dialog.h"
