@@ -4,6 +4,8 @@
 // of a 4000 x 3000 picture, stage by stage.
 #include <sys/resource.h>
 
+#include <nlohmann/json.hpp>
+
 #include <chrono>
 #include <string>
 #include <vector>

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/errors.h"
+#include "geom/core/tolerances.h"
 
 namespace zorncad::geom {
 
@@ -35,7 +36,7 @@ bool Affine::is_similarity(double tol) const {
 Affine Affine::inverse() const {
     const double D = det();
     // A singular transform has no inverse: the identity stands in, by design.
-    if (std::abs(D) < 1e-15) {
+    if (std::abs(D) < SINGULAR_DETERMINANT) {
         return {};
     }
     const double ia = d / D;

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "geom/core/tolerances.h"
+
 namespace zorncad::geom {
 
 namespace {
@@ -15,7 +17,7 @@ constexpr std::size_t MAX_RUN_CHORDS = 400;
 constexpr double SPLIT_SWEEP = 1.98 * 3.141592653589793;
 
 // |dist(p, c) - r| <= tol. Squared distances settle the points that lie
-// clearly inside or outside the band (by a relative 1e-9, far beyond any
+// clearly inside or outside the band (by SQUARE_ROUNDING, far beyond any
 // rounding); only points at its very edges need the slower hypot, so the
 // answer is the same as hypot's everywhere.
 bool on_circle(Pt p, const ArcRun& run, double tol) {
@@ -26,8 +28,8 @@ bool on_circle(Pt p, const ArcRun& run, double tol) {
     const double hi2 = hi * hi;
     const bool squares_exact_enough = !(lo > 0 && lo2 < std::numeric_limits<double>::min()) && std::isfinite(hi2);
     if (!squares_exact_enough) return !(std::abs(dist(p, run.c) - run.r) > tol);
-    if (d2 > hi2 * (1 + 1e-9) || d2 < lo2 * (1 - 1e-9)) return false;
-    if (d2 < hi2 * (1 - 1e-9) && d2 > lo2 * (1 + 1e-9)) return true;
+    if (d2 > hi2 * (1 + SQUARE_ROUNDING) || d2 < lo2 * (1 - SQUARE_ROUNDING)) return false;
+    if (d2 < hi2 * (1 - SQUARE_ROUNDING) && d2 > lo2 * (1 + SQUARE_ROUNDING)) return true;
     return !(std::abs(dist(p, run.c) - run.r) > tol);
 }
 

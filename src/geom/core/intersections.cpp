@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "geom/core/paths.h"
+#include "geom/core/tolerances.h"
 
 namespace zorncad::geom {
 
@@ -11,7 +12,7 @@ namespace {
 
 // A parameter along a straight segment counts as on it within a billionth of
 // its length beyond either end.
-bool in_window(double t) { return -1e-9 <= t && t <= 1.000000001; }
+bool in_window(double t) { return -PARAM_SLACK <= t && t <= 1.0 + PARAM_SLACK; }
 
 // Keeps the points whose angle from the arc's centre lies on the arc.
 std::vector<Pt> on_arc(const std::vector<Pt>& pts, const ArcSeg& arc) {
@@ -35,7 +36,7 @@ std::vector<Pt> line_line(const LineSeg& a, const LineSeg& b, bool extend_a) {
     const double x3 = b.p0.x, y3 = b.p0.y, x4 = b.p1.x, y4 = b.p1.y;
     const double d = (x1 - x2) * (y3 - y4) - (y1 - y2) * (x3 - x4);
     // The raw cross product of the directions: parallel, collinear or zero length.
-    if (std::abs(d) < 1e-14) {
+    if (std::abs(d) < PARALLEL_CROSS) {
         return {};
     }
     const double t = ((x1 - x3) * (y3 - y4) - (y1 - y3) * (x3 - x4)) / d;
@@ -55,13 +56,13 @@ std::vector<Pt> detail::line_circle(Pt p0, Pt p1, Pt c, double r, bool extend) {
     const double fx = p0.x - c.x;
     const double fy = p0.y - c.y;
     const double A = dx * dx + dy * dy;
-    if (A < 1e-18) {
+    if (A < POINT_SQUARED_LENGTH) {
         return {};
     }
     const double B = 2 * (fx * dx + fy * dy);
     const double C = fx * fx + fy * fy - r * r;
     const double disc = B * B - 4 * A * C;
-    if (disc < -1e-12) {
+    if (disc < -TANGENT_DISCRIMINANT) {
         return {};
     }
     // A slightly negative discriminant is a tangent.
@@ -72,7 +73,7 @@ std::vector<Pt> detail::line_circle(Pt p0, Pt p1, Pt c, double r, bool extend) {
             pts.push_back({p0.x + t * dx, p0.y + t * dy});
         }
     }
-    if (pts.size() == 2 && dist(pts[0], pts[1]) < 1e-9) {
+    if (pts.size() == 2 && dist(pts[0], pts[1]) < EPS) {
         pts.pop_back();
     }
     return pts;
@@ -80,7 +81,7 @@ std::vector<Pt> detail::line_circle(Pt p0, Pt p1, Pt c, double r, bool extend) {
 
 std::vector<Pt> detail::circle_circle(Pt c1, double r1, Pt c2, double r2) {
     const double d = dist(c1, c2);
-    if (d < 1e-12 || d > r1 + r2 + 1e-9 || d < std::abs(r1 - r2) - 1e-9) {
+    if (d < SAME_CENTRE || d > r1 + r2 + EPS || d < std::abs(r1 - r2) - EPS) {
         return {};
     }
     const double a = (r1 * r1 - r2 * r2 + d * d) / (2 * d);
@@ -90,7 +91,7 @@ std::vector<Pt> detail::circle_circle(Pt c1, double r1, Pt c2, double r2) {
     const double ox = h * (c2.y - c1.y) / d;
     const double oy = -h * (c2.x - c1.x) / d;
     std::vector<Pt> pts{{m.x + ox, m.y + oy}};
-    if (h > 1e-9) {
+    if (h > EPS) {
         pts.push_back({m.x - ox, m.y - oy});
     }
     return pts;

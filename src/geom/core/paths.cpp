@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "geom/core/tolerances.h"
+
 namespace zorncad::geom {
 
 std::vector<Pt> flatten_segs(const std::vector<Seg>& segs, double tol) {
@@ -42,7 +44,7 @@ std::vector<Seg> path_slice(const std::vector<Seg>& segs, double s0, double s1) 
         const double b = acc + length(s);
         const double lo = std::max(s0, a);
         const double hi = std::min(s1, b);
-        if (hi - lo > 1e-9) {
+        if (hi - lo > EPS) {
             pieces.push_back(sub(s, lo - a, hi - a));
         }
         acc = b;
@@ -63,11 +65,10 @@ Projection path_projection(const std::vector<Seg>& segs, Pt p) {
 }
 
 std::vector<double> path_positions(const std::vector<Seg>& segs, const std::vector<Pt>& pts) {
-    constexpr double on_path = 1e-6;  // inches from the nearest segment
     std::vector<double> positions;
     for (const Pt& p : pts) {
         const Projection nearest = path_projection(segs, p);
-        if (nearest.distance < on_path) positions.push_back(nearest.along);
+        if (nearest.distance < ON_PATH_TOL) positions.push_back(nearest.along);
     }
     return positions;
 }

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "geom/core/tolerances.h"
+
 namespace zorncad::geom {
 
 double dist(Pt p, Pt q) { return std::hypot(p.x - q.x, p.y - q.y); }
@@ -23,8 +25,7 @@ double cross(Pt o, Pt a, Pt b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) 
 std::optional<std::pair<Pt, double>> circle_3pt(Pt p1, Pt p2, Pt p3) {
     const double ax = p1.x, ay = p1.y, bx = p2.x, by = p2.y, cx = p3.x, cy = p3.y;
     const double d = 2 * (ax * (by - cy) + bx * (cy - ay) + cx * (ay - by));
-    // Absolute on purpose: the threshold does not scale with the triangle.
-    if (std::abs(d) < 1e-12) {
+    if (std::abs(d) < COLLINEAR_AREA) {
         return std::nullopt;
     }
     const double sa = ax * ax + ay * ay;

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "geom/core/tolerances.h"
+
 namespace zorncad::geom {
 
 // ---- LineSeg ---------------------------------------------------------------
@@ -159,7 +161,6 @@ Pt ArcSeg::tangent_start() const { return travel_direction(a0, sw); }
 Pt ArcSeg::tangent_end() const { return travel_direction(a0 + sw, sw); }
 
 std::optional<double> ArcSeg::contains_angle(double a) const {
-    constexpr double slack = 1e-9;  // radians, at both ends of the sweep
     double t = 0.0;
     double limit = 0.0;
     if (sw >= 0) {
@@ -169,11 +170,11 @@ std::optional<double> ArcSeg::contains_angle(double a) const {
         t = norm_ang(a0 - a);
         limit = -sw;
     }
-    if (t <= limit + slack) {
+    if (t <= limit + SWEEP_SLACK) {
         return std::min(t, limit);
     }
     // norm_ang can give TAU itself for a ray just before the start.
-    if (std::abs(t - TAU) < slack) {
+    if (std::abs(t - TAU) < SWEEP_SLACK) {
         return 0.0;
     }
     return std::nullopt;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "geom/core/tolerances.h"
 #include "geom/edit/curve_edit.h"
 #include "geom/edit/fillet.h"
 
@@ -36,7 +37,7 @@ std::shared_ptr<const Poly> chamfer_poly(const std::shared_ptr<const Poly>& p, d
         const double l1 = dist(prev, cur);
         const double l2 = dist(cur, nxt);
         const double dd = std::min({d, 0.5 * l1, 0.5 * l2});
-        if (dd < 1e-9 || std::abs(cross(prev, cur, nxt)) < 1e-12) {
+        if (dd < EPS || std::abs(cross(prev, cur, nxt)) < COLLINEAR_AREA) {
             append(cur, 0.0);
             continue;
         }

@@ -6,6 +6,7 @@
 #include <variant>
 #include <vector>
 
+#include "geom/core/tolerances.h"
 #include "geom/edit/curve_edit.h"
 #include "geom/core/intersections.h"
 
@@ -20,7 +21,7 @@ std::optional<Pt> corner_of(const Line& l1, const Line& l2) {
     const double x1 = l1.p0.x, y1 = l1.p0.y, x2 = l1.p1.x, y2 = l1.p1.y;
     const double x3 = l2.p0.x, y3 = l2.p0.y, x4 = l2.p1.x, y4 = l2.p1.y;
     const double den = (x1 - x2) * (y3 - y4) - (y1 - y2) * (x3 - x4);
-    if (std::abs(den) < 1e-14) return std::nullopt;
+    if (std::abs(den) < PARALLEL_CROSS) return std::nullopt;
     const double t = ((x1 - x3) * (y3 - y4) - (y1 - y3) * (x3 - x4)) / den;
     return Pt{x1 + t * (x2 - x1), y1 + t * (y2 - y1)};
 }
@@ -60,14 +61,14 @@ std::shared_ptr<const Poly> fillet_poly(const std::shared_ptr<const Poly>& p, do
         const Pt u1{(prev.x - cur.x) / l1, (prev.y - cur.y) / l1};
         const Pt u2{(nxt.x - cur.x) / l2, (nxt.y - cur.y) / l2};
         const double theta = std::acos(std::clamp(u1.x * u2.x + u1.y * u2.y, -1.0, 1.0));
-        if (theta < 1e-6 || std::abs(theta - std::numbers::pi) < 1e-6) {
+        if (theta < STRAIGHT_TURN || std::abs(theta - std::numbers::pi) < STRAIGHT_TURN) {
             keep();
             continue;
         }
         double t = r / std::tan(theta / 2);
         // Never more than half of either adjacent segment, so neighbouring
         // fillets cannot overlap; a clamped corner gets a smaller radius.
-        if (t > std::min(l1, l2) * 0.5 + 1e-9) t = std::min(l1, l2) * 0.5;
+        if (t > std::min(l1, l2) * 0.5 + EPS) t = std::min(l1, l2) * 0.5;
         const double sweep = std::numbers::pi - theta;
         const double sign = cross(prev, cur, nxt) > 0 ? 1.0 : -1.0;
         out_pts.push_back(Pt{cur.x + u1.x * t, cur.y + u1.y * t});
@@ -99,7 +100,7 @@ std::optional<LineFillet> fillet_lines(const Line& l1, Pt pick1, const Line& l2,
     const Pt X = *corner;
     const Pt a = keep_far(l1, pick1, X);
     const Pt b = keep_far(l2, pick2, X);
-    if (r <= 1e-9) {
+    if (r <= EPS) {
         return LineFillet{std::make_shared<Line>(a, X, l1.layer), std::make_shared<Line>(b, X, l2.layer), nullptr};
     }
     const double da = dist(a, X);
@@ -108,7 +109,7 @@ std::optional<LineFillet> fillet_lines(const Line& l1, Pt pick1, const Line& l2,
     const Pt u1{(a.x - X.x) / da, (a.y - X.y) / da};
     const Pt u2{(b.x - X.x) / db, (b.y - X.y) / db};
     const double ang = std::acos(std::clamp(u1.x * u2.x + u1.y * u2.y, -1.0, 1.0));
-    if (ang < 1e-6 || std::abs(ang - std::numbers::pi) < 1e-6) return std::nullopt;
+    if (ang < STRAIGHT_TURN || std::abs(ang - std::numbers::pi) < STRAIGHT_TURN) return std::nullopt;
     const double t = r / std::tan(ang / 2);
     if (t > std::min(da, db)) return std::nullopt;
     const Pt T1{X.x + u1.x * t, X.y + u1.y * t};

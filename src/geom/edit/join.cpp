@@ -296,7 +296,7 @@ void lay_out(const Chain& chain, const Pieces& pieces, bool closed, std::vector<
     for (std::size_t i = 1; i < segs.size(); ++i) {
         LineSeg* line = std::get_if<LineSeg>(&segs[i]);
         const Pt prev_end = end(segs[i - 1]);
-        if (line != nullptr && dist(line->p0, prev_end) > 1e-9) line->p0 = prev_end;
+        if (line != nullptr && dist(line->p0, prev_end) > EPS) line->p0 = prev_end;
     }
     if (closed && segs.size() > 1) {
         if (LineSeg* last = std::get_if<LineSeg>(&segs.back())) last->p1 = start(segs.front());

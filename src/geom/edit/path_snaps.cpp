@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "geom/core/tolerances.h"
+
 namespace zorncad::geom {
 
 namespace {
@@ -12,7 +14,7 @@ void line_snaps(Pt anchor, const LineSeg& s, Pt cursor, double ap, std::vector<S
     const double L2 = dx * dx + dy * dy;
     if (L2 < 1e-12) return;
     const double t = ((anchor.x - x0) * dx + (anchor.y - y0) * dy) / L2;
-    if (!(-1e-09 <= t && t <= 1.000000001)) return;
+    if (!(-PARAM_SLACK <= t && t <= 1.0 + PARAM_SLACK)) return;
     const Pt f{x0 + dx * t, y0 + dy * t};
     if (dist(f, cursor) <= ap && dist(f, anchor) > 1e-06) out.push_back({f, "perp"});
 }
@@ -21,7 +23,7 @@ void arc_snaps(Pt anchor, const ArcSeg& s, Pt cursor, double ap, std::vector<Sna
     const Pt c = s.c;
     const double r = s.r;
     const double d = dist(anchor, c);
-    if (d > 1e-09) {
+    if (d > EPS) {
         for (double k : {1.0, -1.0}) {
             const Pt f{c.x + (anchor.x - c.x) / d * r * k, c.y + (anchor.y - c.y) / d * r * k};
             if (dist(f, cursor) <= ap && s.contains_angle(std::atan2(f.y - c.y, f.x - c.x))) {
@@ -29,7 +31,7 @@ void arc_snaps(Pt anchor, const ArcSeg& s, Pt cursor, double ap, std::vector<Sna
             }
         }
     }
-    if (d > r + 1e-09) {
+    if (d > r + EPS) {
         const double base = std::atan2(anchor.y - c.y, anchor.x - c.x);
         const double off = std::acos(r / d);
         for (double a : {base + off, base - off}) {

@@ -53,7 +53,7 @@ std::shared_ptr<Poly> smooth_entity(const Entity& e, double tol, double smooth, 
 
     const std::vector<Seg> segs = p->segs();
     std::vector<Pt> pts = segs.empty() ? p->pts : flatten_segs(segs, std::min(tol / 4, MAX_FLATTEN_TOL));
-    if (p->closed && pts.size() > 2 && dist(pts.back(), pts.front()) < 1e-09) pts.pop_back();
+    if (p->closed && pts.size() > 2 && dist(pts.back(), pts.front()) < EPS) pts.pop_back();
 
     const long long passes = pass_count(smooth);
     for (long long k = 0; k < passes; ++k) {

@@ -20,7 +20,7 @@ constexpr double ARC_FIT_TOL = 0.0008;
 struct SpanEvaluator {
     double alpha;
 
-    double tj(double ti, Pt a, Pt b) const { return ti + std::pow(std::max(dist(a, b), 1e-09), alpha); }
+    double tj(double ti, Pt a, Pt b) const { return ti + std::pow(std::max(dist(a, b), EPS), alpha); }
 
     static Pt lerp2(Pt a, Pt b, double ta, double tb, double t) {
         if (std::abs(tb - ta) < 1e-12) return a;

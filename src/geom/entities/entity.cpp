@@ -2,6 +2,8 @@
 
 #include <random>
 
+#include <nlohmann/json.hpp>
+
 #include "geom/core/paths.h"
 #include "geom/entities/marking_layers.h"
 

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/optional_json.h"
 #include "geom/core/affine.h"
 #include "geom/entities/entity_record_fields.h"
 #include "geom/core/segments.h"
@@ -51,7 +52,7 @@ public:
     std::string layer;           // layer name, looked up in the document's table
     std::string id;              // 12 hex digits; selection and undo find entities by it
     std::string cut = "auto";    // "auto", "outside", "inside" or "online"
-    std::optional<Record> lead;  // per-entity lead override mapping; nothing: automatic
+    base::OptionalJson lead;     // per-entity lead override mapping; nothing: automatic
 
     virtual ~Entity() = default;
 

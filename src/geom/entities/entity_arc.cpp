@@ -1,5 +1,8 @@
 #include "geom/entities/entity_arc.h"
 
+#include <nlohmann/json.hpp>
+
+#include "geom/core/tolerances.h"
 #include "geom/entities/entity_poly.h"
 
 namespace zorncad::geom {
@@ -14,7 +17,7 @@ std::shared_ptr<Arc> Arc::from_seg(const ArcSeg& s, std::string layer) {
 
 ArcSeg Arc::seg() const {
     double sweep = norm_ang(a1 - a0);
-    if (sweep < 1e-12) sweep = TAU;
+    if (sweep < ZERO_SWEEP) sweep = TAU;
     return ArcSeg{c, r, a0, sweep};
 }
 

@@ -1,5 +1,7 @@
 #include "geom/entities/entity_circle.h"
 
+#include <nlohmann/json.hpp>
+
 #include "base/numbers.h"
 #include "geom/entities/entity_poly.h"
 

@@ -1,5 +1,7 @@
 #include "geom/entities/entity_line.h"
 
+#include <nlohmann/json.hpp>
+
 namespace zorncad::geom {
 
 Line::Line(Pt start, Pt end, std::string layer) : Entity(std::move(layer)), p0(start), p1(end) {}

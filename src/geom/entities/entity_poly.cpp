@@ -2,7 +2,10 @@
 
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 #include "geom/core/paths.h"
+#include "geom/core/tolerances.h"
 
 namespace zorncad::geom {
 
@@ -24,7 +27,7 @@ void Poly::clean() {
     const std::size_t n = std::min(pts.size(), bulges.size());
     std::size_t last = 0;  // the last vertex kept
     for (std::size_t i = 1; i < n; ++i) {
-        if (dist(pts[i], pts[last]) < 1e-9) {
+        if (dist(pts[i], pts[last]) < EPS) {
             if (std::abs(bulges[i]) > std::abs(bulges[last])) bulges[last] = bulges[i];
         } else {
             ++last;
@@ -33,7 +36,7 @@ void Poly::clean() {
         }
     }
     std::size_t kept = last + 1;
-    if (closed && kept > 2 && dist(pts[kept - 1], pts.front()) < 1e-9) --kept;
+    if (closed && kept > 2 && dist(pts[kept - 1], pts.front()) < EPS) --kept;
     pts.resize(kept);
     bulges.resize(kept);
     if (pts.capacity() > kept) pts.shrink_to_fit();
@@ -68,13 +71,13 @@ std::shared_ptr<Poly> Poly::from_segs(const std::vector<Seg>& segs, std::optiona
     if (segs.empty()) return nullptr;
     Pt first = start(segs.front());
     Pt last = end(segs.back());
-    bool is_closed = closed ? *closed : (dist(first, last) < 1e-7 && segs.size() > 1);
+    bool is_closed = closed ? *closed : (dist(first, last) < CLOSE_TOL && segs.size() > 1);
     std::vector<Pt> pts;
     std::vector<double> bulges;
     for (const Seg& s : segs) append_vertices(s, pts, bulges);
     // A closed polyline drops the last end only when it is the first vertex
     // again; otherwise that end is a real corner of the outline.
-    if (!is_closed || dist(first, last) > 1e-7) {
+    if (!is_closed || dist(first, last) > CLOSE_TOL) {
         pts.push_back(last);
         bulges.push_back(0.0);
     }

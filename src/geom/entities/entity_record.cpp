@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 #include "base/errors.h"
 #include "geom/entities/entity_arc.h"
 #include "geom/entities/entity_circle.h"

@@ -3,12 +3,14 @@
 // files, the clipboard and the online library, so every value is checked:
 // a missing required key is a KeyError, a value of the wrong type or a
 // number that is not finite is a ValueError, each naming the key.
+// Only the JSON type's name comes with this header: code that reads or builds
+// records includes nlohmann/json.hpp itself.
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "base/pt.h"
 

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include <nlohmann/json.hpp>
+
 #include "base/errors.h"
 #include "geom/entities/entity_poly.h"
 

@@ -7,6 +7,8 @@
 #include <memory>
 #include <optional>
 
+#include <nlohmann/json.hpp>
+
 #include "geom/entities/entity.h"
 
 namespace zorncad::geom {

@@ -9,18 +9,19 @@
 #include "geos/build.h"
 #include "geos/ops.h"
 #include "torvex/bridges/span_bridge.h"
+#include "torvex/tolerances.h"
 
 namespace torvex::bridges {
 namespace {
 
 // The rectangle from (-L/2, -w/2) to (L/2, w/2) turned about its centre and
-// moved to (cx, cy); sines and cosines within 2.5e-16 of zero count as zero,
+// moved to (cx, cy); sines and cosines within TRIG_ZERO of zero count as zero,
 // so that quarter turns stay exact.
 geos::Geometry turned_rectangle(double length, double width, double degrees, double cx, double cy) {
     const double a = degrees * std::numbers::pi / 180.0;
     double cosp = std::cos(a), sinp = std::sin(a);
-    if (std::fabs(cosp) < 2.5e-16) cosp = 0.0;
-    if (std::fabs(sinp) < 2.5e-16) sinp = 0.0;
+    if (std::fabs(cosp) < TRIG_ZERO) cosp = 0.0;
+    if (std::fabs(sinp) < TRIG_ZERO) sinp = 0.0;
     const double x0 = -length / 2, x1 = length / 2, y0 = -width / 2, y1 = width / 2;
     std::vector<base::Pt> ring;
     for (const base::Pt p : {base::Pt{x1, y0}, base::Pt{x1, y1}, base::Pt{x0, y1}, base::Pt{x0, y0}})
@@ -32,8 +33,8 @@ geos::Geometry turned_rectangle(double length, double width, double degrees, dou
 
 std::string ManualBridge::axis() const {
     const double a = base::py_mod(angle, 180.0);
-    if (std::fabs(a - 90.0) < 1e-6) return "vertical";
-    if (a < 1e-6) return "horizontal";
+    if (std::fabs(a - 90.0) < AXIS_ANGLE_TOL) return "vertical";
+    if (a < AXIS_ANGLE_TOL) return "horizontal";
     return "angled";
 }
 

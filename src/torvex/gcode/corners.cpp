@@ -5,6 +5,7 @@
 
 #include "base/angles.h"
 #include "base/numbers.h"
+#include "torvex/tolerances.h"
 
 namespace torvex::gcode {
 
@@ -12,7 +13,7 @@ double turn_angle(Pt a, Pt b, Pt c) {
     const double ux = b.x - a.x, uy = b.y - a.y;
     const double vx = c.x - b.x, vy = c.y - b.y;
     const double lu = std::hypot(ux, uy), lv = std::hypot(vx, vy);
-    if (lu < 1e-09 || lv < 1e-09) return 0.0;
+    if (lu < ZERO_LENGTH || lv < ZERO_LENGTH) return 0.0;
     double cosine = (ux * vx + uy * vy) / (lu * lv);
     cosine = std::max(-1.0, std::min(1.0, cosine));
     return base::degrees(std::acos(cosine));

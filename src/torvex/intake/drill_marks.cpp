@@ -7,6 +7,7 @@
 #include "torvex/intake/chaining.h"
 #include "torvex/intake/point_grid.h"
 #include "torvex/rules/tables.h"
+#include "torvex/tolerances.h"
 
 namespace torvex::intake {
 namespace {
@@ -16,7 +17,7 @@ double distance(Pt a, Pt b) { return std::hypot(a.x - b.x, a.y - b.y); }
 // A closed shape, or an open one of three points or more whose ends nearly meet.
 bool is_ring(const Polyline& shape, double tol) {
     if (shape.pts.size() < 3) return false;
-    return shape.closed || distance(shape.pts.front(), shape.pts.back()) <= 5.0 * std::max(tol, 1e-6);
+    return shape.closed || distance(shape.pts.front(), shape.pts.back()) <= 5.0 * std::max(tol, SMALLEST_MATCH_TOL);
 }
 
 bool is_dot(const Polyline& shape, double tol) {
@@ -50,7 +51,7 @@ std::size_t merge(std::vector<DrillMark>& marks, double tol) {
     for (const DrillMark& m : marks) centres.push_back({m.x, m.y});
     // A mark is compared with the marks kept so far: each enters the grid
     // once it is kept. The grid's reach stays above 0 for a tol of 0 or less.
-    PointGrid grid(centres, std::max(tol, 1e-6));
+    PointGrid grid(centres, std::max(tol, SMALLEST_MATCH_TOL));
     std::vector<bool> kept(marks.size(), false);
     for (std::size_t i = 0; i < marks.size(); ++i) grid.remove(i);
     std::vector<DrillMark> out;

@@ -21,6 +21,7 @@
 #include "torvex/intake/curve_sort.h"
 #include "torvex/intake/point_grid.h"
 #include "torvex/intake/scratch_allocator.h"
+#include "torvex/tolerances.h"
 
 namespace torvex::intake {
 
@@ -59,7 +60,7 @@ public:
     template <class Visit>
     void near(std::uint32_t tip, Visit&& visit) const {
         const End& from = ends_[tip];
-        const double margin = reach_ * (1.0 + 1e-12);
+        const double margin = reach_ * (1.0 + REACH_MARGIN);
         const std::int64_t kx = grid_cell(from.at.x, side_), ky = grid_cell(from.at.y, side_);
         // The cells around lie at most one step from the tip's own along each axis.
         const std::int64_t x0 = grid_cell(from.at.x - margin, side_) - kx,

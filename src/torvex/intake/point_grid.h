@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/pt.h"
+#include "torvex/tolerances.h"
 
 namespace torvex::intake {
 
@@ -43,7 +44,7 @@ public:
     // visit returns false.
     template <class Visit>
     void near(base::Pt p, std::uint32_t group, Visit&& visit) const {
-        const double margin = reach_ * (1.0 + 1e-12);
+        const double margin = reach_ * (1.0 + REACH_MARGIN);
         const std::int64_t x0 = cell(p.x - margin), x1 = cell(p.x + margin);
         const std::int64_t y0 = cell(p.y - margin), y1 = cell(p.y + margin);
         for (std::int64_t kx = x0; kx <= x1; ++kx) {

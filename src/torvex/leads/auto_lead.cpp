@@ -13,6 +13,7 @@
 #include "torvex/leads/hole_scrap.h"
 #include "torvex/leads/lead_geometry.h"
 #include "torvex/leads/thickness_leads.h"
+#include "torvex/tolerances.h"
 
 namespace torvex::leads {
 
@@ -50,7 +51,7 @@ std::optional<LeadChoice> centre_pierce(const geos::GeomRef& scrap, const geos::
                                         double center_pierce_below, const LeadTest* island_test) {
     if (!(center_pierce_below > 0.0) || surely_wider(scrap, center_pierce_below)) return std::nullopt;
     const std::optional<CentreEntry> at = centre_entry(scrap, ring_line, island_test);
-    if (!at || !(2.0 * at->radius <= center_pierce_below + 1e-09)) return std::nullopt;
+    if (!at || !(2.0 * at->radius <= center_pierce_below + LIMIT_SLACK)) return std::nullopt;
     LeadChoice ch;
     ch.mode = "center";
     ch.lin = base::py_round(std::hypot(at->entry.x - at->centre.x, at->entry.y - at->centre.y), 3);
@@ -75,7 +76,7 @@ std::string reason_for(const Best& best, bool is_hole, double Lin, double thickn
     std::vector<std::string> parts;
     parts.push_back(std::string(is_hole ? "Hole" : "Outside cut") + ": " + label);
     std::string lead = best.mode + " " + inches(best.lin, 3);
-    if (best.lin < Lin - 1e-06)
+    if (best.lin < Lin - SAME_LEAD_LENGTH)
         lead += " (shortened from " + inches(Lin, 3) + " - " +
                 (is_hole ? "hole too small" : "too close to another part / edge") + ")";
     parts.push_back(lead);
@@ -135,7 +136,7 @@ std::optional<LeadChoice> choose(const intake::Contour& contour, std::span<const
         std::optional<Best> best;
         for (const EntryCandidate& cand : detail::_candidates(pts, is_hole, Lin)) {
             const std::vector<Pt> ring = ring_points(rotate_ring(closed, cand.point));
-            if (ring.size() < 2 || std::hypot(ring[1].x - ring[0].x, ring[1].y - ring[0].y) < 1e-06) continue;
+            if (ring.size() < 2 || std::hypot(ring[1].x - ring[0].x, ring[1].y - ring[0].y) < SAME_POINT) continue;
             const Pt s0 = ring[0];
             const Pt s1 = ring[1];
             const Pt nrm = detail::_scrap_normal(s0, s1, side_probe, is_hole);
@@ -154,7 +155,7 @@ std::optional<LeadChoice> choose(const intake::Contour& contour, std::span<const
                 }
                 const auto [clear, gap] = clearance(lead_geometry(s0, s1, nrm, lin, option.mode, angle));
                 if (!clear) continue;
-                const double L1 = std::max(Lin, 1e-06);
+                const double L1 = std::max(Lin, SHORTEST_LEAD);
                 const double score = cand.quality + 2.0 * (lin / Lin) + (arc ? 0.5 : 0.0) +
                                      0.5 * std::min(1.0, gap / L1) - 0.001 * (s0.y + 0.01 * s0.x);
                 if (!best || score > best->score) best = Best{score, s0, cand.kind, option.mode, lin, gap};

@@ -6,6 +6,7 @@
 
 #include "geos/build.h"
 #include "geos/ops.h"
+#include "torvex/tolerances.h"
 
 namespace torvex::leads {
 
@@ -140,8 +141,8 @@ bool LeadTest::outside_clear(const geos::Geometry& line, std::span<const base::P
     // from the lead, and covers all that lies closer than its chords' inner
     // reach less that hundredth. Steel between the two needs the band itself.
     const double half = ctx_.kerf() / 2.0;
-    const double surely_out = half * 1.01 + 1e-12;
-    const double surely_in = half * (std::cos(std::numbers::pi / 64) - 0.01) - 1e-12;
+    const double surely_out = half * 1.01 + BAND_ROUNDING;
+    const double surely_in = half * (std::cos(std::numbers::pi / 64) - 0.01) - BAND_ROUNDING;
     std::optional<geos::Geometry> band;
     // Nearest boxes first: a piece lies no nearer than its box, so once a box
     // lies beyond the reach, or beyond every limit a piece could fail and the

@@ -4,17 +4,19 @@
 #include <cmath>
 #include <numbers>
 
+#include "torvex/tolerances.h"
+
 namespace torvex::leads {
 
 Pt detail::_unit(double dx, double dy) {
     const double d = std::hypot(dx, dy);
-    if (d > 1e-12) return {dx / d, dy / d};
+    if (d > ZERO_VECTOR) return {dx / d, dy / d};
     return {0.0, 0.0};
 }
 
 Points ring_points(std::span<const Pt> coords) {
     Points pts(coords.begin(), coords.end());
-    if (pts.size() > 1 && std::hypot(pts.front().x - pts.back().x, pts.front().y - pts.back().y) < 1e-9) pts.pop_back();
+    if (pts.size() > 1 && std::hypot(pts.front().x - pts.back().x, pts.front().y - pts.back().y) < ZERO_LENGTH) pts.pop_back();
     return pts;
 }
 
@@ -80,7 +82,7 @@ Points rotate_ring(std::span<const Pt> coords, std::optional<Pt> entry) {
         const double dy = b.y - a.y;
         const double l2 = dx * dx + dy * dy;
         double t = 0.0;
-        if (l2 >= 1e-18) t = std::max(0.0, std::min(1.0, ((e.x - a.x) * dx + (e.y - a.y) * dy) / l2));
+        if (l2 >= ZERO_SQUARED_LENGTH) t = std::max(0.0, std::min(1.0, ((e.x - a.x) * dx + (e.y - a.y) * dy) / l2));
         const Pt q{a.x + t * dx, a.y + t * dy};
         const double d = (q.x - e.x) * (q.x - e.x) + (q.y - e.y) * (q.y - e.y);
         if (!best_d || d < *best_d) {
@@ -89,7 +91,7 @@ Points rotate_ring(std::span<const Pt> coords, std::optional<Pt> entry) {
             best_q = q;
         }
     }
-    const auto near = [&](Pt p) { return std::hypot(best_q.x - p.x, best_q.y - p.y) < 1e-6; };
+    const auto near = [&](Pt p) { return std::hypot(best_q.x - p.x, best_q.y - p.y) < SAME_POINT; };
     Points out;
     out.reserve(n + 2);
     const auto run = [&](std::size_t from) {

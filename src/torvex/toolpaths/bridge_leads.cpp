@@ -10,6 +10,7 @@
 #include "geos/prepared.h"
 #include "torvex/leads/hole_scrap.h"
 #include "torvex/leads/lead_geometry.h"
+#include "torvex/tolerances.h"
 
 namespace torvex::toolpaths {
 
@@ -27,7 +28,7 @@ constexpr double SHORTEST = 0.02;
 std::optional<std::pair<Pt, Pt>> cut_start(const Points& piece) {
     if (piece.empty()) return std::nullopt;
     for (std::size_t i = 1; i < piece.size(); ++i)
-        if (std::hypot(piece[i].x - piece[0].x, piece[i].y - piece[0].y) >= 1e-06) return std::pair(piece[0], piece[i]);
+        if (std::hypot(piece[i].x - piece[0].x, piece[i].y - piece[0].y) >= SAME_POINT) return std::pair(piece[0], piece[i]);
     return std::nullopt;
 }
 
@@ -47,7 +48,7 @@ std::vector<Points> detail::_piece_leads(const intake::Contour& c, const Points&
         const geos::PreparedGeometry side(poly.clone());
         // The leads end on a footprint drawn with chords of the kerf's round
         // ends, which may lie that little closer to a bridge.
-        const double off_bridges = ctx.kerf() / 2.0 - 1e-04;
+        const double off_bridges = ctx.kerf() / 2.0 - KERF_CHORD_SLACK;
         for (std::size_t i = 0; i < pieces.size(); ++i) {
             const std::optional<std::pair<Pt, Pt>> start = cut_start(pieces[i]);
             if (!start) continue;

@@ -11,6 +11,7 @@
 #include "torvex/leads/hole_scrap.h"
 #include "torvex/leads/lead_geometry.h"
 #include "torvex/leads/value_text.h"
+#include "torvex/tolerances.h"
 #include "torvex/toolpaths/lead_shapes.h"
 
 namespace torvex::toolpaths {
@@ -168,7 +169,7 @@ void detail::_apply_side_leads(CutPath& cp, const Points& ring, Pt s0, Pt s1, Pt
         return;
     }
     const auto [room, centre] = detail::_hole_room(ring, keep_out);
-    if (centre && L.center_pierce_below > 0.0 && 2.0 * room <= L.center_pierce_below + 1e-09 &&
+    if (centre && L.center_pierce_below > 0.0 && 2.0 * room <= L.center_pierce_below + LIMIT_SLACK &&
         clear_of_islands(*centre, s0, keep_out)) {
         cp.lead_in = {*centre, s0};
         cp.lead_type = "center";

@@ -1,5 +1,7 @@
 #include "zorncad/annotate/annotation_reader.h"
 
+#include <nlohmann/json.hpp>
+
 #include "zorncad/annotate/dim.h"
 #include "zorncad/annotate/underlay.h"
 

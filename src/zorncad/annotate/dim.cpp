@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 #include "base/angles.h"
 #include "geom/entities/entity_record_fields.h"
 

@@ -3,6 +3,8 @@
 #include <QString>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "geom/entities/entity.h"
 
 class QSettings;

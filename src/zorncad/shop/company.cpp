@@ -1,5 +1,7 @@
 #include "zorncad/shop/company.h"
 
+#include <nlohmann/json.hpp>
+
 namespace zorncad::shop {
 
 QString company_settings_key(const CompanyKey& key) { return QStringLiteral("co_") + QLatin1String(key.key); }

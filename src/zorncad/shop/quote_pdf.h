@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "geom/entities/entity.h"
 #include "geom/entities/entity_record_fields.h"
 #include "zorncad/shop/page_ops.h"

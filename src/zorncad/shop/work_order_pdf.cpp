@@ -4,6 +4,8 @@
 #include <cmath>
 #include <optional>
 
+#include <nlohmann/json.hpp>
+
 #include "zorncad/annotate/underlay.h"
 #include "zorncad/generators/parts/part_info.h"
 #include "zorncad/shop/company.h"

@@ -2,6 +2,8 @@
 
 #include <QCheckBox>
 
+#include <nlohmann/json.hpp>
+
 #include "zorncad/commands/ui/export_dialog.h"
 #include "zorncad/commands/ui/print_dialog.h"
 #include "zorncad/commands/ui/text_dialog.h"

@@ -5,8 +5,6 @@
 #include <numbers>
 
 #include "curve_edit_test_util.h"
-#include "zorncad/annotate/dim.h"
-#include "zorncad/annotate/underlay.h"
 #include "geom/entities/entity_kinds.h"
 
 namespace zorncad::geom {
@@ -104,9 +102,6 @@ TEST(Break, Refusals) {
         {"at the end", four, {4, 0}},
         {"within 1e-6 of the end", four, {4 - 1e-7, 0}},
         {"text", text, {0.5, 0}},
-        // An underlay's frame is one open path, but a picture is never broken.
-        {"image underlay", std::make_shared<const annotate::Underlay>("pic.png", 0, 0, 4, 2), {2, 0}},
-        {"dimension", std::make_shared<const annotate::Dim>("aligned", Pt{0, 0}, Pt{4, 0}, Pt{2, 1}), {2, 1}},
         {"polyline of one vertex", testing::poly({{1, 1}}), {1, 1}},
         {"closed polyline of one vertex", testing::poly({{1, 1}}, {}, true), {1, 1}},
     };

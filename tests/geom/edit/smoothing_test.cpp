@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 #include "base/errors.h"
 #include "geom/entities/entity_circle.h"
 #include "geom/entities/entity_line.h"

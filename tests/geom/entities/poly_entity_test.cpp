@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 #include "geom/entities/entity_poly.h"
 #include "geom/core/paths.h"
 

@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 #include "zorncad/annotate/underlay.h"
 
 namespace zorncad::annotate {

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "base/errors.h"
 #include "zorncad/files/print_pdf.h"
 #include "geom/entities/entity_circle.h"

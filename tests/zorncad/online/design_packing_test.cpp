@@ -10,6 +10,8 @@
 #include <cmath>
 #include <limits>
 
+#include <nlohmann/json.hpp>
+
 #include "base/errors.h"
 #include "base/progress.h"
 #include "geom/entities/entity_circle.h"

@@ -2,6 +2,8 @@
 // left-to-right evaluation that decides a displayed cent.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "base/errors.h"
 #include "zorncad/shop/quote.h"
 #include "quote_fixtures.h"

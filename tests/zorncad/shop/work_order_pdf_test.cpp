@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "base/numbers.h"
 #include "geom/entities/entity_line.h"
 #include "geom/entities/entity_poly.h"

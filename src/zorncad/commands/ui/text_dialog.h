@@ -14,6 +14,8 @@
 #include <memory>
 #include <optional>
 
+#include <nlohmann/json.hpp>
+
 #include "geom/entities/entity.h"
 
 class QCheckBox;

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include <nlohmann/json.hpp>
+
 #include "base/errors.h"
 #include "base/numbers.h"
 #include "geom/core/arc_fit.h"

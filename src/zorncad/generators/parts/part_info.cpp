@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "base/errors.h"
 #include "geom/regions/cut_region.h"
 #include "zorncad/annotate/annotation_reader.h"

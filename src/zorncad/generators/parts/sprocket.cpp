@@ -3,6 +3,8 @@
 #include <cmath>
 #include <numbers>
 
+#include <nlohmann/json.hpp>
+
 #include "base/errors.h"
 #include "geom/regions/region_entities.h"
 #include "geos/ops.h"

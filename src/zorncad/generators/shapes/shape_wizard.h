@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "geom/entities/entity_poly.h"
 
 namespace zorncad::generators::shapes {

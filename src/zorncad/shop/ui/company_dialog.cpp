@@ -4,6 +4,8 @@
 #include <QFormLayout>
 #include <QLineEdit>
 
+#include <nlohmann/json.hpp>
+
 #include "zorncad/shop/company.h"
 
 namespace zorncad::shop::ui {

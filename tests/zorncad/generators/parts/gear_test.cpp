@@ -7,6 +7,8 @@
 #include <cmath>
 #include <numbers>
 
+#include <nlohmann/json.hpp>
+
 #include "base/errors.h"
 #include "geom/regions/regions.h"
 #include "geos/build.h"

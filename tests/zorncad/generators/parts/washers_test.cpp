@@ -6,6 +6,8 @@
 
 #include <set>
 
+#include <nlohmann/json.hpp>
+
 #include "base/errors.h"
 #include "geom/entities/entity_circle.h"
 #include "geom/entities/entity_poly.h"

@@ -6,6 +6,8 @@
 
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 #include "base/errors.h"
 #include "shape_test_support.h"
 #include "geom/entities/entity_circle.h"

@@ -1,0 +1,41 @@
+#pragma once
+// The tolerances of the geometry, each named once with what it means and in
+// which unit. Lengths are inches; EPS (points.h) is the length that counts as
+// zero and ARC_BULGE_TOL (segments.h) the bulge that still draws a line.
+namespace zorncad::geom {
+
+// Fraction of a segment's length beyond either end within which a point of
+// its line still counts as on the segment.
+inline constexpr double PARAM_SLACK = 1e-9;
+// Radians beyond either end of an arc's sweep within which an angle still
+// counts as on the arc; a sweep this close to a full turn is a whole circle.
+inline constexpr double SWEEP_SLACK = 1e-9;
+// Radians: a normalised sweep below this is a full turn, not an empty arc.
+inline constexpr double ZERO_SWEEP = 1e-12;
+// Relative margin of a squared-distance test inside which rounding could
+// decide the answer, so the exact distance settles it.
+inline constexpr double SQUARE_ROUNDING = 1e-9;
+// Inches: the ends of a path that lie closer than this meet, so it is closed.
+inline constexpr double CLOSE_TOL = 1e-7;
+// Inches from a path within which a point lies on it.
+inline constexpr double ON_PATH_TOL = 1e-6;
+// Radians: a corner that turns less than this, or comes this close to a
+// half turn, is straight: no fillet or arc fits it.
+inline constexpr double STRAIGHT_TURN = 1e-6;
+// Square inches: twice a triangle's area below which its corners are
+// collinear. Absolute on purpose: the test does not scale with the triangle.
+inline constexpr double COLLINEAR_AREA = 1e-12;
+// Square inches: the cross product of two lines' directions below which they
+// are parallel (or one has no length).
+inline constexpr double PARALLEL_CROSS = 1e-14;
+// Square inches: a segment whose squared length is below this is a point.
+inline constexpr double POINT_SQUARED_LENGTH = 1e-18;
+// A line meets a circle while the discriminant of their equation stays above
+// minus this: a slightly negative one is a tangent that rounding moved off.
+inline constexpr double TANGENT_DISCRIMINANT = 1e-12;
+// Inches: circle centres closer than this are one centre.
+inline constexpr double SAME_CENTRE = 1e-12;
+// A transform whose determinant is below this in magnitude has no inverse.
+inline constexpr double SINGULAR_DETERMINANT = 1e-15;
+
+}  // namespace zorncad::geom
