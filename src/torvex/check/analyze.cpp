@@ -12,6 +12,7 @@
 #include "base/numbers.h"
 #include "geos/build.h"
 #include "geos/ops.h"
+#include "geos/piecewise.h"
 #include "geos/prepared.h"
 #include "geos/stop.h"
 #include "geos/strtree.h"
@@ -309,9 +310,10 @@ Analysis analyze(ContourList contours, std::vector<intake::OpenPath> open_paths,
         steel = {geos::union_of(steel.geom, bridge_geom), false};
     }
     a.stats["bridges"] = bridges.size();
-    // Overlay results are cleaned by a zero buffer; steel read off a proper
-    // nesting is clean as built, and the buffer would cost more than all else.
-    a.material = steel.nested ? std::move(steel.geom) : geos::buffer(steel.geom, 0.0);
+    // Overlay results are cleaned by a zero buffer, a polygon at a time so that
+    // a cancel is seen; steel read off a proper nesting is clean as built, and
+    // the buffer would cost more than all else.
+    a.material = steel.nested ? std::move(steel.geom) : geos::zero_buffer_by_polygon(steel.geom);
 
     const ContourTree tree(cs);
     base::step(progress, 0, cs.size());
