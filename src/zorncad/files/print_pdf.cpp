@@ -202,7 +202,7 @@ int export_pdf(const QString& path, const std::vector<geom::EntityPtr>& ents, co
         if (grid.sheets() > MAX_SHEETS_UNASKED && !(allow_sheets && allow_sheets(grid.sheets()))) return 0;
     }
 
-    SaveTarget file(path);
+    SaveTarget file(path, progress);
     if (!file.open(QIODevice::WriteOnly)) throw write_error(path, file.errorString());
     int pages = 0;
     {
