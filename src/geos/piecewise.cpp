@@ -13,10 +13,6 @@
 namespace geos {
 namespace {
 
-void check_stop() {
-    if (const base::Progress* progress = stopping_progress()) progress->check();
-}
-
 void add_polygons(const GeomRef& g, std::vector<Geometry>& out) {
     if (g.is_empty()) return;
     if (g.type() == GeomType::Polygon) {
@@ -73,7 +69,7 @@ Geometry zero_buffer_by_polygon(const GeomRef& polygonal) {
     };
     std::vector<Piece> pieces;
     for (const std::vector<std::size_t>& group : touching_groups(polygonal)) {
-        check_stop();
+        stop_if_cancelled();
         std::vector<Geometry> members;
         for (std::size_t k : group) members.push_back(polygonal.part(static_cast<int>(k)).clone());
         Piece piece;
