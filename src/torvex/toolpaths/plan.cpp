@@ -8,6 +8,7 @@
 #include "geos/build.h"
 #include "geos/ops.h"
 #include "geos/prepared.h"
+#include "geos/stop.h"
 #include "torvex/bridges/auto_bridge.h"
 #include "torvex/check/steel.h"
 #include "torvex/leads/hole_scrap.h"
@@ -301,6 +302,7 @@ ToolpathPlan plan_toolpaths(const check::Analysis& analysis, const PlanOptions& 
     Planner planner{options, rules, contours, strips, bridge_union, lead_setup ? &*lead_setup : nullptr};
     std::vector<CutPath> mark_paths;
     for (const intake::Contour* c : cut_order(contours, options.optimize_order)) {
+        geos::stop_if_cancelled();
         if (zorncad::geom::is_uncut_layer(c->layer)) continue;
         if (rules::layer_in_class(c->layer, rules::MARKING_LAYERS)) {
             if (std::optional<CutPath> mark = marking_path(*c)) mark_paths.push_back(std::move(*mark));
