@@ -7,12 +7,14 @@
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "base/progress.h"
+#include "support/cancel_at.h"
 #include "geom/entities/entity_kinds.h"
 #include "zorncad/document/document.h"
 #include "zorncad/files/dxf_export.h"
@@ -24,20 +26,7 @@
 namespace {
 
 using namespace zorncad;
-
-// Cancels itself at its `at`-th step; 0: never, and counts them.
-class CancelAtStep : public base::Progress {
-public:
-    explicit CancelAtStep(int at) : at_(at) {}
-    void step(std::uint64_t done, std::uint64_t total) override {
-        if (++steps == at_) cancel();
-        base::Progress::step(done, total);
-    }
-    int steps = 0;
-
-private:
-    int at_;
-};
+using test_support::CancelAt;
 
 document::Document many_lines() {
     document::Document doc;
@@ -75,13 +64,13 @@ TEST(CancelledWriters, ACancelAtAnyStepLeavesTheTargetAsItWas) {
     for (const Writer& w : writers) {
         QTemporaryDir dir;
         const QString path = dir.filePath(QString::fromStdString(w.name));
-        CancelAtStep counting(0);
+        CancelAt counting(~std::uint64_t{0});
         w.write(path, &counting);
-        ASSERT_GT(counting.steps, 2) << w.name;
+        ASSERT_GT(counting.steps, 2u) << w.name;
         const QByteArray written = read_all(path);
         // The first step, one in the middle and the last, where the text is made.
-        for (const int at : {1, counting.steps / 2, counting.steps}) {
-            CancelAtStep cancelling(at);
+        for (const std::uint64_t at : {std::uint64_t{1}, counting.steps / 2, counting.steps}) {
+            CancelAt cancelling(at);
             EXPECT_THROW(w.write(path, &cancelling), base::Cancelled) << w.name << " cancelled at step " << at;
             EXPECT_EQ(read_all(path), written) << w.name << " cancelled at step " << at;
             EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
