@@ -6,6 +6,7 @@
 #include <exception>
 #include <optional>
 #include <set>
+#include <span>
 #include <thread>
 
 #include "base/errors.h"
@@ -169,6 +170,23 @@ struct Band {
 };
 
 constexpr std::size_t MAX_BAND_THREADS = 8;
+// Segments per run of a long path's band.
+constexpr std::size_t BAND_RUN = 16;
+
+// The band of a path, a long one as the union of the bands of its runs of
+// BAND_RUN segments: one buffer of a line whose strokes overlap nodes every
+// stroke's outline against every other's, where the union of short runs
+// meets only the runs that overlap.
+geos::Geometry band_of(const std::vector<base::Pt>& pts, double width) {
+    const std::span<const base::Pt> all(pts);
+    if (all.size() <= BAND_RUN + 1) return geos::buffer(geos::line_string(all), width);
+    std::vector<geos::Geometry> runs;
+    for (std::size_t start = 0; start + 1 < all.size(); start += BAND_RUN) {
+        const std::span<const base::Pt> run = all.subspan(start, std::min(BAND_RUN + 1, all.size() - start));
+        runs.push_back(geos::buffer(geos::line_string(run), width));
+    }
+    return geos::unary_union(std::move(runs));
+}
 
 std::vector<Band> bands_of(const std::vector<intake::OpenPath>& open_paths, double width) {
     std::vector<Band> bands(open_paths.size());
@@ -179,7 +197,7 @@ std::vector<Band> bands_of(const std::vector<intake::OpenPath>& open_paths, doub
         for (std::size_t k = next++; k < open_paths.size(); k = next++) {
             if (open_paths[k].pts.size() < 2) continue;
             try {
-                bands[k].geom = geos::buffer(geos::line_string(open_paths[k].pts), width);
+                bands[k].geom = band_of(open_paths[k].pts, width);
             } catch (...) {
                 bands[k].failure = std::current_exception();
             }

@@ -131,6 +131,29 @@ TEST(Analyze, EveryOpenPathKeepsItsOwnBandAndTheFirstBadPathStops) {
     }
 }
 
+TEST(Analyze, TheBandOfALongHatchIsTheBufferOfItsLine) {
+    // A zigzag hatch whose strokes lie closer than its band is wide, so that
+    // the bands of its strokes overlap, and a short path beside it.
+    std::vector<base::Pt> hatch;
+    for (int k = 0; k < 301; ++k) hatch.push_back({k % 2 == 0 ? 0.0 : 4.0, 0.01 * k + (k % 4 == 1 ? 0.003 : 0.0)});
+    const std::vector<intake::OpenPath> paths{{hatch, "CUT"}, {{{6, 0}, {6.5, 0.2}, {7, 0}}, "CUT"}};
+    const Analysis a = analyze(test::ranked({}), paths);
+    ASSERT_EQ(a.findings.size(), paths.size());
+    const double width = std::max(0.02, a.rules.min_web / 4);
+    for (std::size_t k = 0; k < paths.size(); ++k) {
+        const geos::Geometry whole = geos::buffer(geos::line_string(paths[k].pts), width);
+        const intake::Finding& found = a.findings[k];
+        EXPECT_EQ(found.geom.type(), geos::GeomType::Polygon) << k;
+        // The runs meet with round caps where the line turns with a round join: a
+        // hair of difference along the arcs, far below a stroke's area.
+        EXPECT_LT(geos::sym_difference(found.geom, whole).area(), 1e-6 * whole.area()) << k;
+        const nlohmann::ordered_json got = found.to_dict();
+        const nlohmann::ordered_json expected = intake::Finding{"", "", "", whole.clone(), {}}.to_dict();
+        EXPECT_EQ(got["bbox"], expected["bbox"]) << k;
+        EXPECT_EQ(got["area_sq_in"], expected["area_sq_in"]) << k;
+    }
+}
+
 TEST(Analyze, AllClearOnlyWhenNothingElseWasFound) {
     EXPECT_EQ(kinds(analyze(test::ranked({rect_corners_ring(0, 0, 4, 4)}))), Strings{"PART_OK"});
     // Even a GREEN finding beside it means no all-clear.
