@@ -1,11 +1,12 @@
 #pragma once
 // Drawings of a shop's size for the export benchmarks, drawn through the
 // program's own entities: a nest of separate small parts, one big perforated
-// plate, and a photo dot portrait at the dialog's defaults beside a few other
-// parts. Inches.
+// plate, a sheet of address signs, and a photo dot portrait at the dialog's
+// defaults beside a few other parts. Inches.
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "zorncad/document/document.h"
 #include "zorncad/generators/decorative/brightness.h"
 #include "zorncad/generators/decorative/dot_portrait.h"
+#include "zorncad/generators/signs/address_signs.h"
 
 namespace shop_drawings {
 
@@ -52,6 +54,20 @@ inline std::vector<EntityPtr> perforated_plate(double diameter = 0.3) {
     std::vector<EntityPtr> ents{rect(0, 0, 48, 30)};
     for (int row = 0; row < 50; ++row)
         for (int col = 0; col < 90; ++col) ents.push_back(hole(0.75 + col * (46.5 / 89), 0.75 + row * (28.5 / 49), diameter));
+    return ents;
+}
+
+// `count` address plaques (the dialog's defaults, numbers 1000 and up) in
+// rows of ten, an inch apart.
+inline std::vector<EntityPtr> sign_sheet(int count) {
+    std::vector<EntityPtr> ents;
+    for (int i = 0; i < count; ++i) {
+        zorncad::generators::signs::AddressSpec spec;
+        spec.number = std::to_string(1000 + 7 * i);
+        spec.street = "Maple Ln";
+        const auto to = zorncad::geom::Affine::translate((i % 10) * (spec.W + 1), (i / 10) * (spec.H + 1));
+        for (const auto& e : zorncad::generators::signs::make_address_sign(spec)) ents.push_back(e->transformed(to));
+    }
     return ents;
 }
 
