@@ -17,7 +17,6 @@
 #include <QDoubleSpinBox>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QImage>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QThreadPool>
@@ -185,14 +184,7 @@ std::string label_of(QAction& action) {
 // The portrait dialog opens on a photo 46 inches wide, where its holes number tens of thousands.
 void give_the_portrait_a_photo(const QTemporaryDir& out) {
     const QString photo = out.filePath(QStringLiteral("face.png"));
-    const generators::decorative::BrightnessGrid gray = shop_drawings::portrait_picture();
-    QImage picture(gray.width, gray.height, QImage::Format_Grayscale8);
-    for (int y = 0; y < gray.height; ++y)
-        for (int x = 0; x < gray.width; ++x) {
-            const int level = static_cast<int>(gray.at(x, y) * 255.0);
-            picture.setPixel(x, y, qRgb(level, level, level));
-        }
-    picture.save(photo);
+    shop_drawings::save_portrait_photo(photo);
     platform::Settings s;
     s.setValue(QStringLiteral("dots_image"), photo);
     s.setValue(QStringLiteral("dots_W"), 46.0);

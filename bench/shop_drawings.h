@@ -3,6 +3,9 @@
 // program's own entities: a nest of separate small parts, one big perforated
 // plate, a sheet of address signs, and a photo dot portrait at the dialog's
 // defaults beside a few other parts. Inches.
+#include <QImage>
+#include <QString>
+
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -81,6 +84,18 @@ inline zorncad::generators::decorative::BrightnessGrid portrait_picture() {
             gray.values.push_back(std::clamp(0.1 + 0.7 * d + stripe, 0.0, 1.0));
         }
     return gray;
+}
+
+// portrait_picture() saved as a gray PNG at `path`, for the portrait dialog to read.
+inline bool save_portrait_photo(const QString& path) {
+    const zorncad::generators::decorative::BrightnessGrid gray = portrait_picture();
+    QImage picture(gray.width, gray.height, QImage::Format_Grayscale8);
+    for (int y = 0; y < gray.height; ++y)
+        for (int x = 0; x < gray.width; ++x) {
+            const int level = static_cast<int>(gray.at(x, y) * 255.0);
+            picture.setPixel(x, y, qRgb(level, level, level));
+        }
+    return picture.save(path);
 }
 
 // The photo dot portrait with the dialog's defaults (18 inches wide, holes
