@@ -37,6 +37,7 @@
 #include "zorncad/files/dxf_import.h"
 #include "zorncad/generators/paths/ui/text_on_path_dialog.h"
 #include "zorncad/platform/settings.h"
+#include "zorncad/text/text_build.h"
 #include "zorncad/window/main_window.h"
 
 namespace {
@@ -254,6 +255,7 @@ int main(int argc, char** argv) {
     QTemporaryDir home;
     qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
     QApplication app(argc, argv);
+    text::install_text_builder();  // the signs' lettering
     std::string only, drawing;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (std::string(argv[i]) == "--only") only = argv[i + 1];
