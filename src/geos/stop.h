@@ -24,4 +24,8 @@ private:
 // thread started for part of a job passes it on to its own scope.
 const base::Progress* stopping_progress();
 
+// Throws base::Cancelled once this thread's stopping progress is cancelled: a
+// long loop of our own calls it where a GEOS call would stop.
+void stop_if_cancelled();
+
 }  // namespace geos

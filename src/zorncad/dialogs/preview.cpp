@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "geos/stop.h"
 #include "zorncad/files/print_paths.h"
 
 namespace zorncad::dialogs {
@@ -28,8 +29,11 @@ void paint_shapes(QPainter& qp, QSizeF size, const std::vector<geom::EntityPtr>&
     QPainterPath filled;
     filled.setFillRule(Qt::OddEvenFill);
     QPainterPath open;
-    for (const geom::EntityPtr& e : ents)
-        for (const geom::Path& p : e->paths()) files::segs_qpath(p.closed ? filled : open, p.segs, p.closed);
+    for (std::size_t i = 0; i < ents.size(); ++i) {
+        // A picture drawn ahead for fields that have changed since is abandoned here.
+        if (i % 256 == 0) geos::stop_if_cancelled();
+        for (const geom::Path& p : ents[i]->paths()) files::segs_qpath(p.closed ? filled : open, p.segs, p.closed);
+    }
     const QRectF r = filled.boundingRect().united(open.boundingRect());
     if (r.width() <= 0 || r.height() <= 0) return;
     const double s = std::min((W - SIDE_ROOM) / r.width(), (H - SIDE_ROOM - CAPTION_BAND) / r.height());
