@@ -165,10 +165,12 @@ void Planner::cut_scrap(const intake::Contour& window, const std::vector<ScrapRi
         return;
     }
     const auto [role, side] = detail::_resolve_side(window);
-    const LeadSpec spec = lead_setup == nullptr
-                              ? LeadSpec{opt.lead_in, opt.lead_type, opt.lead_out, opt.lead_angle}
-                              : LeadSpec{lead_setup->settings.in_in, lead_setup->settings.in_type,
-                                         lead_setup->settings.in_out, lead_setup->settings.angle};
+    LeadSpec spec;  // no leads unless lead_in is above 0
+    if (opt.lead_in > 0.0) {
+        const leads::LeadSettings* L = lead_setup == nullptr ? nullptr : &lead_setup->settings;
+        spec = L == nullptr ? LeadSpec{opt.lead_in, opt.lead_type, opt.lead_out, opt.lead_angle}
+                            : LeadSpec{L->in_in, L->in_type, L->in_out, L->angle};
+    }
     const base::Box box = window.poly.bounds();
     const bool small = std::max(box.x1 - box.x0, box.y1 - box.y0) <= opt.small_hole_in;
     for (const ScrapRing& piece : rings) {
@@ -177,15 +179,14 @@ void Planner::cut_scrap(const intake::Contour& window, const std::vector<ScrapRi
                      piece.around_steel ? "ISLAND" : role,
                      piece.around_steel ? window.depth + 1 : window.depth,
                      piece.around_steel ? "outside" : side,
-                     {piece.ring},
+                     {},
                      true,
-                     polyline_length(piece.ring),
+                     0.0,
                      true};
+        detail::_start_and_lead(path, piece, window, spec, lead_context());
+        path.length = polyline_length(path.segments.front());
         if (!piece.around_steel && side == "inside" && small) path.feed_factor = opt.small_hole_factor;
-        if (opt.lead_in > 0.0) {
-            detail::_scrap_leads(path, piece, window, spec, lead_context());
-            if (path.lead_in.empty()) ++unled_closed;
-        }
+        if (spec.in > 0.0 && path.lead_in.empty()) ++unled_closed;
         paths.push_back(std::move(path));
         ++seq;
     }

@@ -1,6 +1,7 @@
 #include "torvex/toolpaths/scrap_pieces.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "geos/build.h"
 #include "geos/ops.h"
@@ -17,6 +18,11 @@ namespace {
 // Square inches: overlay leaves crumbs about this small where outlines touch;
 // they hold no scrap worth a pierce.
 constexpr double CRUMB_AREA = 1e-6;
+// Starts tried per ring at the most, each at least this share of the ring's
+// length from the others, so that a lead that fits nowhere near the best
+// start is looked for elsewhere on the ring.
+constexpr std::size_t MOST_STARTS = 16;
+constexpr double START_SPACING = 1.0 / 32.0;
 
 // The ring's points with its polygon on the left of travel.
 Points polygon_on_left(const geos::GeomRef& ring, bool outer) {
@@ -25,22 +31,42 @@ Points polygon_on_left(const geos::GeomRef& ring, bool outer) {
     return pts;
 }
 
-// The closed ring restarted at the middle of its side farthest from the
-// strips (the first of equals): the pierce and the lead's mark land as far
-// from a bridge as the piece allows, and a lead fits on a straight stretch
-// where at a corner it would run along the side before.
-Points start_far_from(const Points& ring, const geos::PreparedGeometry& strips) {
-    std::optional<Pt> best;
-    double best_distance = -1.0;
+// The middles of the ring's sides, farthest from the strips first (equals in
+// ring order), each far enough from those before it: the pierce and the
+// lead's mark land as far from a bridge as the piece allows, on a straight
+// stretch where at a corner the lead would run along the side before.
+std::vector<Pt> ranked_starts(const Points& ring, const geos::PreparedGeometry& strips) {
+    std::vector<std::pair<double, Pt>> middles;
     for (std::size_t i = 0; i + 1 < ring.size(); ++i) {
         const Pt middle{(ring[i].x + ring[i + 1].x) / 2.0, (ring[i].y + ring[i + 1].y) / 2.0};
-        const double d = strips.distance(geos::point(middle));
-        if (d > best_distance) {
-            best_distance = d;
-            best = middle;
+        middles.emplace_back(strips.distance(geos::point(middle)), middle);
+    }
+    std::stable_sort(middles.begin(), middles.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    const double spacing = polyline_length(ring) * START_SPACING;
+    std::vector<Pt> starts;
+    for (const auto& [distance, p] : middles) {
+        if (starts.size() == MOST_STARTS) break;
+        const auto near = [&](Pt q) { return std::hypot(q.x - p.x, q.y - p.y) < spacing; };
+        if (std::none_of(starts.begin(), starts.end(), near)) starts.push_back(p);
+    }
+    return starts;
+}
+
+// The first lead-in of `spec` that passes the test at the ring's start: its
+// kind at the lengths tried, then straight ones for an arc; empty for none.
+std::pair<Points, std::string> fitting_lead(Pt s0, Pt s1, const LeadSpec& spec, const leads::LeadTest& test) {
+    const Pt hint{s0.y - s1.y, s1.x - s0.x};  // the scrap lies on the left of travel
+    std::vector<std::string> kinds{spec.type};
+    if (spec.type == "arc") kinds.push_back("straight");
+    for (const std::string& kind : kinds) {
+        for (const double fraction : leads::SHORTER_LEADS) {
+            const double length = spec.in * fraction;
+            if (length < leads::SHORTEST_TRIED_LEAD) break;
+            Points lead = detail::_make_lead(s0, s1, hint, length, kind, spec.angle);
+            if (test(lead).first) return {std::move(lead), kind};
         }
     }
-    return leads::rotate_ring(ring, best);
+    return {};
 }
 
 }  // namespace
@@ -59,37 +85,44 @@ std::optional<std::vector<ScrapRing>> scrap_rings(const intake::Contour& window,
     if (geos::intersection(scrap, footprint).area() < CRUMB_AREA) return std::nullopt;
     const geos::Geometry left = geos::difference(scrap, footprint);
     std::vector<ScrapRing> rings;
+    const auto add = [&](const geos::GeomRef& ring, const geos::GeomRef& piece, bool outer) {
+        Points outline = polygon_on_left(ring, outer);
+        std::vector<Pt> starts = ranked_starts(outline, strips);
+        if (!starts.empty()) rings.push_back({std::move(outline), std::move(starts), piece.clone(), !outer});
+    };
     for (const geos::GeomRef& piece : check::detail::_polys(left)) {
         if (piece.area() < CRUMB_AREA) continue;
         // Steel standing in the piece drops with its own ring before the
         // piece around it, as holes go before the outline that holds them.
-        for (int i = 0; i < piece.num_holes(); ++i) {
-            if (geos::polygon(piece.hole(i).coords()).area() < CRUMB_AREA) continue;
-            rings.push_back({start_far_from(polygon_on_left(piece.hole(i), false), strips), piece.clone(), true});
-        }
-        rings.push_back({start_far_from(polygon_on_left(piece.exterior(), true), strips), piece.clone(), false});
+        for (int i = 0; i < piece.num_holes(); ++i)
+            if (geos::polygon(piece.hole(i).coords()).area() >= CRUMB_AREA) add(piece.hole(i), piece, false);
+        add(piece.exterior(), piece, true);
     }
     return rings;
 }
 
-void detail::_scrap_leads(CutPath& path, const ScrapRing& scrap, const intake::Contour& window, const LeadSpec& spec,
-                          const leads::Context& ctx) {
-    const std::optional<std::pair<Pt, Pt>> start = _cut_start(scrap.ring);
-    if (!start) return;
-    const auto [s0, s1] = *start;
-    const Pt hint{s0.y - s1.y, s1.x - s0.x};  // the scrap lies on the left of travel
-    const leads::LeadTest test(scrap.room, true, ctx, window);
-    for (const double fraction : leads::SHORTER_LEADS) {
-        const double length = spec.in * fraction;
-        if (length < leads::SHORTEST_TRIED_LEAD) break;
-        Points lead = _make_lead(s0, s1, hint, length, spec.type, spec.angle);
-        if (!test(lead).first) continue;
-        path.lead_in = std::move(lead);
-        path.lead_type = spec.type;
-        break;
+void detail::_start_and_lead(CutPath& path, const ScrapRing& scrap, const intake::Contour& window,
+                             const LeadSpec& spec, const leads::Context& ctx) {
+    path.segments = {leads::rotate_ring(scrap.outline, scrap.starts.front())};
+    if (spec.in > 0.0) {
+        const leads::LeadTest test(scrap.room, true, ctx, window);
+        for (const Pt start : scrap.starts) {
+            Points ring = start == scrap.starts.front() ? path.segments.front()
+                                                        : leads::rotate_ring(scrap.outline, start);
+            const std::optional<std::pair<Pt, Pt>> s = _cut_start(ring);
+            if (!s) continue;
+            auto [lead, kind] = fitting_lead(s->first, s->second, spec, test);
+            if (lead.empty()) continue;
+            path.segments = {std::move(ring)};
+            path.lead_in = std::move(lead);
+            path.lead_type = kind;
+            break;
+        }
     }
-    if (!(spec.out > 0.01)) return;
-    const Points out = _make_lead(s0, s1, hint, spec.out, "straight", spec.angle);
+    const std::optional<std::pair<Pt, Pt>> s = _cut_start(path.segments.front());
+    if (!s || !(spec.out > 0.01)) return;
+    const auto [s0, s1] = *s;
+    const Points out = _make_lead(s0, s1, Pt{s0.y - s1.y, s1.x - s0.x}, spec.out, "straight", spec.angle);
     if (!out.empty()) path.lead_out = leads::clear_lead_out(s0, out.front(), scrap.room, true, ctx, window);
 }
 

@@ -22,8 +22,11 @@ namespace torvex::toolpaths {
 struct ScrapRing {
     // Closed (its last point is its first), scrap on the left of travel:
     // counter-clockwise round the piece, clockwise round steel standing in
-    // it that no strip ties. Starts at its point farthest from the strips.
-    Points ring;
+    // it that no strip ties. Starts where the offset left it.
+    Points outline;
+    // Where the cut may start: middles of its sides, farthest from the strips
+    // first, spread along it. Never empty.
+    std::vector<Pt> starts;
     // The piece as the torch centre may cover it (the scrap less half a kerf
     // along all steel and strips): the ring is its boundary, and the ring's
     // leads stay inside it.
@@ -38,7 +41,7 @@ struct ScrapRing {
 // by half a kerf, kept inside the outer outlines). Nothing when the footprint
 // does not cross that scrap, so the window is cut as any other; an empty list
 // when the footprint covers it all. strips: the strips as drawn, which each
-// ring starts farthest from.
+// ring's starts are ranked by.
 std::optional<std::vector<ScrapRing>> scrap_rings(const intake::Contour& window,
                                                   const std::vector<const intake::Contour*>& islands, double half,
                                                   const geos::GeomRef& footprint,
@@ -54,14 +57,15 @@ struct LeadSpec {
 
 namespace detail {
 
-// Leads for the cut of one scrap ring (path.segments holds scrap.ring): the
-// lead-in of `spec`, or one cut to the shorter lengths tried where that is not
-// clear, and likewise the lead-out, both passing the clearance tests of hole
-// leads with the piece as the hole's scrap (window: the contour the ring
-// cuts for). No lead-in where none of 0.02 or more is clear, no lead-out
-// where none over 0.01 is.
-void _scrap_leads(CutPath& path, const ScrapRing& scrap, const intake::Contour& window, const LeadSpec& spec,
-                  const leads::Context& ctx);
+// Starts the cut of one scrap ring and leads it: path.segments becomes the
+// ring started at the first of its starts where a lead-in of `spec` fits
+// (shortened to the lengths tried, an arc given up for a straight lead where
+// need be), else at its first start with no lead-in; the lead-out likewise.
+// Every lead passes the clearance tests of hole leads with the piece as the
+// hole's scrap (window: the contour the ring cuts for). spec.in of 0 or less:
+// no lead-in, the cut starting at the first start.
+void _start_and_lead(CutPath& path, const ScrapRing& scrap, const intake::Contour& window, const LeadSpec& spec,
+                     const leads::Context& ctx);
 }  // namespace detail
 
 }  // namespace torvex::toolpaths
