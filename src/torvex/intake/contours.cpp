@@ -90,7 +90,8 @@ std::string knot_note(const zorncad::geom::LooseKnot& knot) {
 // group): the plain loops, and those that miss closing by a little closed
 // with a note (a marking line is marked as drawn, its gaps kept), each with
 // the layer of its piece of lowest position, in the order of those pieces; a
-// note for each knot of pieces to cut. The pieces in no loop are chained into
+// note for each of the first KNOTS_NAMED knots of pieces to cut and one
+// counting the rest. The pieces in no loop are chained into
 // longer open paths, which never close.
 void join_pieces(const std::vector<Loop>& open, double tol, std::vector<Loop>& loops,
                  std::vector<OpenPath>& open_paths, std::vector<std::string>& notes, Counts& counts) {
@@ -101,6 +102,7 @@ void join_pieces(const std::vector<Loop>& open, double tol, std::vector<Loop>& l
         if (open[k].pts.size() >= 2) members[groups[k]].push_back(k);
     std::vector<char> looped(open.size(), 0);
     std::vector<std::pair<std::uint32_t, Loop>> joined;  // by the lowest position among its pieces
+    std::vector<zorncad::geom::LooseKnot> knots;  // of pieces to cut
     for (const std::vector<std::uint32_t>& group : members) {
         if (group.empty()) continue;
         const bool marking = rules::layer_in_class(open[group.front()].layer, rules::MARKING_LAYERS);
@@ -123,9 +125,12 @@ void join_pieces(const std::vector<Loop>& open, double tol, std::vector<Loop>& l
             if (loop.across_gap) note = gap_note(pts, open[lowest].layer);
             joined.push_back({lowest, {std::move(pts), open[lowest].layer, std::move(note)}});
         }
-        if (!marking)
-            for (const zorncad::geom::LooseKnot& knot : joins.knots) notes.push_back(knot_note(knot));
+        if (!marking) knots.insert(knots.end(), joins.knots.begin(), joins.knots.end());
     }
+    for (std::size_t k = 0; k < knots.size() && k < KNOTS_NAMED; ++k) notes.push_back(knot_note(knots[k]));
+    if (knots.size() > KNOTS_NAMED)
+        notes.push_back("... and " + std::to_string(knots.size() - KNOTS_NAMED) +
+                        " more knot(s) of three or more loose ends: the pieces there are cut on their lines too.");
     std::sort(joined.begin(), joined.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (auto& [lowest, loop] : joined) loops.push_back(std::move(loop));
     counts.joined_segments = static_cast<std::size_t>(std::count(looped.begin(), looped.end(), 1));
