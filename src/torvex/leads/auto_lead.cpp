@@ -43,7 +43,7 @@ bool surely_wider(const geos::GeomRef& scrap, double across) {
     if (scrap.type() != geos::GeomType::Polygon || scrap.is_empty()) return false;
     const std::optional<Pt> inside = geos::point_on_surface(scrap);
     if (!inside) return false;
-    return 2.0 * (distance_to_boundary(scrap, *inside) - POLE_TOLERANCE) > across + 1e-06;
+    return 2.0 * (distance_to_boundary(scrap, *inside) - POLE_TOLERANCE) > across + SURELY_WIDER_MARGIN;
 }
 
 // The centre pierce of a small hole, or nothing for a larger one.
