@@ -67,7 +67,7 @@ common::Lettering fitted_text(const SignSpec& s, const geos::GeomRef& inner) {
     const geom::Box b = inner.bounds();
     const common::Texts boxed = common::transformed_texts(
         common::fit_text_lines(s.lines, s.family, s.style, std::max(b.x1 - b.x0, MIN_TEXT_BOX),
-                               std::max(b.y1 - b.y0, MIN_TEXT_BOX)),
+                               std::max(b.y1 - b.y0, MIN_TEXT_BOX), common::DEFAULT_LINE_GAP, std::nullopt, s.spacing),
         Affine::translate(b.x0, b.y0));
     const double cx = (b.x0 + b.x1) / 2;
     const std::optional<Pt> middle = common::inside_point(inner);
