@@ -83,8 +83,11 @@ std::vector<geos::Geometry> side_pieces(const geos::GeomRef& g) {
 // of the cut-out, at `width`.
 std::vector<Fine> fine_parts(const geos::GeomRef& cutout, const geos::GeomRef& frame, bool metal, double width) {
     const geos::Geometry shape = metal ? geos::difference(frame, cutout) : cutout.clone();
-    const geos::Geometry opened = geos::buffer(geos::buffer(shape, -width / 2, OPENING_ARCS), width / 2, OPENING_ARCS);
-    const geos::Geometry lost = geos::difference(shape, geos::buffer(opened, HAIR / 10));
+    // The opening grown by a hair, so that its arcs leave no slivers along
+    // edges that came back.
+    const geos::Geometry opened =
+        geos::buffer(geos::buffer(shape, -width / 2, OPENING_ARCS), width / 2 + HAIR / 10, OPENING_ARCS);
+    const geos::Geometry lost = geos::difference(shape, opened);
     const CutoutPieces cut(cutout);
     std::vector<Fine> found;
     for (geos::Geometry& region : pieces(lost)) {
