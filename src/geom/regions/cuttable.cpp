@@ -29,7 +29,7 @@ constexpr double PINCH = 0.002;
 constexpr double HAIR = 1e-4;
 // Passes of cuttable_cutout: widening a neck narrows the cut-out beside it
 // and the other way round; what is still too fine after them stays.
-constexpr int CLEAN_PASSES = 4;
+constexpr int CLEAN_PASSES = 3;
 
 // The polygons of g, each as its own geometry.
 std::vector<geos::Geometry> pieces(const geos::GeomRef& g) {
@@ -83,8 +83,11 @@ std::vector<geos::Geometry> side_pieces(const geos::GeomRef& g) {
 // of the cut-out, at `width`.
 std::vector<Fine> fine_parts(const geos::GeomRef& cutout, const geos::GeomRef& frame, bool metal, double width) {
     const geos::Geometry shape = metal ? geos::difference(frame, cutout) : cutout.clone();
-    const geos::Geometry opened = geos::buffer(geos::buffer(shape, -width / 2, OPENING_ARCS), width / 2, OPENING_ARCS);
-    const geos::Geometry lost = geos::difference(shape, geos::buffer(opened, HAIR / 10));
+    // The opening grown by a hair, so that its arcs leave no slivers along
+    // edges that came back.
+    const geos::Geometry opened =
+        geos::buffer(geos::buffer(shape, -width / 2, OPENING_ARCS), width / 2 + HAIR / 10, OPENING_ARCS);
+    const geos::Geometry lost = geos::difference(shape, opened);
     const CutoutPieces cut(cutout);
     std::vector<Fine> found;
     for (geos::Geometry& region : pieces(lost)) {
@@ -138,7 +141,7 @@ bool clean_pass(geos::Geometry& cutout, const geos::GeomRef& frame, const CutLim
     std::vector<geos::Geometry> add, take;
     for (const Fine& f : fine_parts(cutout, frame, true, limits.web)) {
         if (f.sides.size() >= 2 && f.attached) {
-            take.push_back(geos::buffer(f.region, growth_to(f, limits.web)));
+            take.push_back(geos::buffer(f.region, growth_to(f, limits.web), OPENING_ARCS));
         } else {
             add.push_back(f.region.clone());
         }
@@ -150,7 +153,7 @@ bool clean_pass(geos::Geometry& cutout, const geos::GeomRef& frame, const CutLim
         if (f.attached && f.sides.size() < 2) {
             take.push_back(f.region.clone());
         } else {
-            add.push_back(geos::buffer(f.region, growth_to(f, limits.hole)));
+            add.push_back(geos::buffer(f.region, growth_to(f, limits.hole), OPENING_ARCS));
         }
     }
     return changed(cutout, std::move(add), std::move(take)) || metal_changed;
@@ -213,8 +216,8 @@ geos::Geometry cuttable_cutout(const geos::GeomRef& cutout, const CutLimits& lim
     // Where a neck was widened or a tip filled the rings can meet at a
     // point; a hair's closing and opening part them, so the outlines drawn
     // from them never cross.
-    c = geos::buffer(geos::buffer(c, PINCH), -PINCH);
-    c = geos::buffer(geos::buffer(c, -PINCH), PINCH);
+    c = geos::buffer(geos::buffer(c, PINCH, OPENING_ARCS), -PINCH, OPENING_ARCS);
+    c = geos::buffer(geos::buffer(c, -PINCH, OPENING_ARCS), PINCH, OPENING_ARCS);
     return without_small(without_slivers(c, limits.slot), limits.hole);
 }
 

@@ -39,7 +39,7 @@ geos::Geometry cuttable_metal(const geos::GeomRef& metal, const CutLimits& limit
 // The region as what is cut out of a plate around it, made to pass a cut
 // check at `limits`: its pieces nowhere wider than limits.slot left as metal
 // and its pieces and islands under limits.hole both ways given back to the
-// plate (without_slivers, without_small); then, up to four times, the metal
+// plate (without_slivers, without_small); then, up to three times, the metal
 // between and inside its parts is opened at limits.web: a short thin spot
 // between two cut-outs (a neck: two letters too close) is widened to 1.02
 // times the web at its narrowest, a sharp tip of metal or a piece thin all

@@ -27,10 +27,11 @@ constexpr double MIN_LINE_WIDTH = 1e-06;
 constexpr double CONTAIN_GROWTH = 1e-06;
 constexpr double SHRINK = 0.95;
 
+// The text's "spacing" is a share of its capital height, as the lines' is.
 std::shared_ptr<geom::Text> line_text(const std::string& text, const std::string& family, const std::string& style,
-                                      double height) {
-    const geom::Record params{{"text", text},     {"family", family},  {"style", style},
-                              {"height", height}, {"align", "center"}, {"weld", true}};
+                                      double height, double spacing) {
+    const geom::Record params{{"text", text},      {"family", family}, {"style", style},    {"height", height},
+                              {"align", "center"}, {"weld", true},     {"spacing", spacing}};
     return std::make_shared<geom::Text>(params);
 }
 
@@ -47,8 +48,8 @@ void check_weights(const TextLines& kept) {
 }
 
 // The width of the line's ink at a capital height of 1 inch.
-double unit_width(const TextLine& line, const std::string& family, const std::string& style) {
-    const geom::Box b = line_text(line.text, family, style, 1.0)->bbox();
+double unit_width(const TextLine& line, const std::string& family, const std::string& style, double spacing) {
+    const geom::Box b = line_text(line.text, family, style, 1.0, spacing)->bbox();
     return b.empty() ? 0.0 : b.x1 - b.x0;
 }
 
@@ -64,7 +65,7 @@ Texts transformed_texts(const Texts& texts, const Affine& M) {
 }
 
 Texts fit_text_lines(const TextLines& lines, const std::string& family, const std::string& style, double box_w,
-                     double box_h, double gap, std::optional<double> max_h) {
+                     double box_h, double gap, std::optional<double> max_h, double spacing) {
     TextLines kept;
     for (const TextLine& line : lines) {
         if (!is_blank(line.text)) kept.push_back(line);
@@ -75,7 +76,7 @@ Texts fit_text_lines(const TextLines& lines, const std::string& family, const st
     double s_w = std::numeric_limits<double>::infinity();
     double weights = 0.0, largest = 0.0;
     for (const TextLine& line : kept) {
-        s_w = std::min(s_w, box_w / std::max(MIN_LINE_WIDTH, unit_width(line, family, style) * line.weight));
+        s_w = std::min(s_w, box_w / std::max(MIN_LINE_WIDTH, unit_width(line, family, style, spacing) * line.weight));
         weights += line.weight;
         largest = std::max(largest, line.weight);
     }
@@ -93,7 +94,7 @@ Texts fit_text_lines(const TextLines& lines, const std::string& family, const st
     for (const TextLine& line : kept) {
         const double h = line.weight * s;
         y -= h;
-        auto t = line_text(line.text, family, style, h);
+        auto t = line_text(line.text, family, style, h, spacing);
         t->M = Affine::translate(box_w / 2, y);
         out.push_back(std::move(t));
         y -= gap * h;

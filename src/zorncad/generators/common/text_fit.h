@@ -25,6 +25,9 @@ struct TextLine {
 using TextLines = std::vector<TextLine>;
 using Texts = std::vector<std::shared_ptr<geom::Text>>;
 
+// The gap below a line, a share of its height, unless a caller asks for another.
+inline constexpr double DEFAULT_LINE_GAP = 0.18;
+
 // Fitted texts with the weld of their outlines as placed (nothing when no
 // text has an outline), so callers need not outline and weld them again.
 struct Lettering {
@@ -37,10 +40,12 @@ struct Lettering {
 // where the stack puts it. The common scale is the largest that keeps every
 // line's ink within box_w and the stack of capital heights, with `gap` times
 // a line's height below every line but the last, within box_h; max_h (none
-// or 0: no limit) caps the tallest line. Empty when every line is blank.
+// or 0: no limit) caps the tallest line; `spacing` is the letter spacing of
+// every line, a share of its capital height. Empty when every line is blank.
 // ValueError for a weight below 0 or not a number, or weights that are all 0.
 Texts fit_text_lines(const TextLines& lines, const std::string& family, const std::string& style, double box_w,
-                     double box_h, double gap = 0.18, std::optional<double> max_h = std::nullopt);
+                     double box_h, double gap = DEFAULT_LINE_GAP, std::optional<double> max_h = std::nullopt,
+                     double spacing = 0.0);
 
 namespace detail {
 

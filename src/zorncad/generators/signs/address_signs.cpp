@@ -23,6 +23,13 @@ using geom::Pt;
 // How far a tab or a stake reaches up into the plate, so the union welds them.
 constexpr double WELD_OVERLAP = 0.05;
 constexpr int HOLE_QUAD_SEGS = 48;
+// Letter spacing on every plate, a share of the capital height: the metal
+// between two letters that nearly touch in the font stays a web wide
+// without the letters being pulled back.
+constexpr double LETTER_SPACING = 0.03;
+// The street line's weight on every plate: lighter, its lowercase letters
+// come out too fine to cut clean once the counters are bridged.
+constexpr double STREET_WEIGHT = 1.2;
 
 // The blank shape of the style's plate: a topper is never a plain rectangle.
 std::string plate_shape(const AddressSpec& a) {
@@ -46,6 +53,7 @@ SignSpec plate_spec(const AddressSpec& a, common::TextLines lines) {
                       .lines = std::move(lines),
                       .family = a.family,
                       .style = a.style,
+                      .spacing = LETTER_SPACING,
                       .margin = std::max(0.4, 0.08 * m),
                       .hole_mode = plate_holes(a),
                       .hole_d = a.hole_d,
@@ -100,12 +108,12 @@ std::vector<geom::EntityPtr> make_address_sign(const AddressSpec& spec) {
         return plate(a, std::move(lines));
     }
     if (a.kind == "Mailbox topper") {
-        return detail::_with_tab(plate(a, name_number_street(a, 0.8, 1.6, 0.8)), a.W,
+        return detail::_with_tab(plate(a, name_number_street(a, 0.8, 1.6, STREET_WEIGHT)), a.W,
                                  std::min(a.tab_w, 0.8 * a.W), a.tab_h, a.hole_d, a.layer);
     }
     if (a.kind == "Mailbox side plates (pair)") {
         common::TextLines lines{{a.number, 2.0}};
-        if (!a.street.empty()) lines.push_back({a.street, 0.8});
+        if (!a.street.empty()) lines.push_back({a.street, STREET_WEIGHT});
         std::vector<geom::EntityPtr> pair = plate(a, std::move(lines));
         const geom::Affine below = geom::Affine::translate(0, -(a.H + a.gap));
         const std::size_t first = pair.size();
@@ -113,10 +121,10 @@ std::vector<geom::EntityPtr> make_address_sign(const AddressSpec& spec) {
         return pair;
     }
     if (a.kind == "Yard stake sign") {
-        return detail::_with_stakes(plate(a, name_number_street(a, 0.8, 1.8, 0.8)), a.W, a.stake_w,
+        return detail::_with_stakes(plate(a, name_number_street(a, 0.8, 1.8, STREET_WEIGHT)), a.W, a.stake_w,
                                     a.stake_len, a.layer);
     }
-    return plate(a, name_number_street(a, 0.7, 2.2, 0.8));
+    return plate(a, name_number_street(a, 0.7, 2.2, STREET_WEIGHT));
 }
 
 std::optional<SignSpec> address_plate_spec(const AddressSpec& spec) {

@@ -41,6 +41,12 @@ geos::Geometry outer_area(const geos::GeomRef& region) {
     return geos::unary_union(std::move(shells));
 }
 
+// The plate region with its cut-outs made cuttable; its outer edge stays.
+geos::Geometry cuttable_plate(const geos::GeomRef& plate) {
+    const geos::Geometry whole = outer_area(plate);
+    return geos::difference(whole, geom::cuttable_cutout(geos::difference(whole, plate), PLATE_LIMITS));
+}
+
 bool has_text(const common::TextLines& lines) {
     return std::any_of(lines.begin(), lines.end(), [](const common::TextLine& l) { return !common::is_blank(l.text); });
 }
@@ -67,7 +73,7 @@ common::Lettering fitted_text(const SignSpec& s, const geos::GeomRef& inner) {
     const geom::Box b = inner.bounds();
     const common::Texts boxed = common::transformed_texts(
         common::fit_text_lines(s.lines, s.family, s.style, std::max(b.x1 - b.x0, MIN_TEXT_BOX),
-                               std::max(b.y1 - b.y0, MIN_TEXT_BOX)),
+                               std::max(b.y1 - b.y0, MIN_TEXT_BOX), common::DEFAULT_LINE_GAP, std::nullopt, s.spacing),
         Affine::translate(b.x0, b.y0));
     const double cx = (b.x0 + b.x1) / 2;
     const std::optional<Pt> middle = common::inside_point(inner);
@@ -98,9 +104,9 @@ std::vector<geom::EntityPtr> border_band(const SignSpec& s, const geos::GeomRef&
 
 // The blank with every cut-out taken away. The cut-outs are united, not
 // combined even-odd: a mounting hole that reaches into the border band stays
-// open where the two overlap instead of turning back into metal. The letters
-// are made cuttable at their size: a web of metal stays in the sharp notch
-// of an M, a counter too small to hold goes with its letter.
+// open where the two overlap instead of turning back into metal. A slit or
+// a counter of the letters too small to cut goes before islands are looked
+// for; the rest is made cuttable once the islands are bridged.
 geos::Geometry cut_plate(const geos::GeomRef& blank, const std::vector<geom::EntityPtr>& holes,
                          const std::vector<geom::EntityPtr>& band, const std::optional<geom::Region>& letters) {
     std::vector<geos::Geometry> voids;
@@ -108,7 +114,10 @@ geos::Geometry cut_plate(const geos::GeomRef& blank, const std::vector<geom::Ent
         if (auto disc = geom::region_of({hole})) voids.push_back(std::move(*disc));
     }
     if (auto groove = geom::region_of(band)) voids.push_back(std::move(*groove));
-    if (letters) voids.push_back(geom::cuttable_cutout(*letters, PLATE_LIMITS));
+    if (letters) {
+        voids.push_back(
+            geom::without_small(geom::without_slivers(*letters, PLATE_LIMITS.slot), PLATE_LIMITS.hole));
+    }
     return geos::difference(blank, geos::unary_union(std::move(voids)));
 }
 
@@ -152,9 +161,7 @@ std::optional<std::vector<std::shared_ptr<geom::Poly>>> bridge_islands(const geo
     // clean beside the strip, or meet an island where it is thin: the
     // cut-outs of the bridged plate are made cuttable once more.
     const geos::Geometry bridged = geos::union_of(plate, geos::unary_union(std::move(found.strips)));
-    const geos::Geometry whole = outer_area(bridged);
-    const geos::Geometry cutouts = geom::cuttable_cutout(geos::difference(whole, bridged), PLATE_LIMITS);
-    return geom::region_to_entities(geos::difference(whole, cutouts), layer);
+    return geom::region_to_entities(cuttable_plate(bridged), layer);
 }
 
 std::vector<geom::EntityPtr> make_sign(const SignSpec& s) {

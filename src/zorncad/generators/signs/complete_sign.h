@@ -30,6 +30,7 @@ struct SignSpec {
     common::TextLines lines;
     std::string family = "Arial";
     std::string style = "Bold";
+    double spacing = 0.0;  // letter spacing, a share of each line's capital height
     double margin = 0.75;  // text to plate edge, border band and every hole disc
     std::string hole_mode = "None";
     double hole_d = 0.0;        // 0 or less: no holes

@@ -36,6 +36,11 @@ constexpr double BASE_HOLE_INSET = 0.6;
 constexpr double BASE_HOLE_R = 0.1;
 constexpr double BASE_GAP = 1.0;
 
+// The weights of the event and year lines: any lighter, their letters are
+// too small to survive being cleaned to the plate's limits.
+constexpr double EVENT_WEIGHT = 0.9;
+constexpr double YEAR_WEIGHT = 1.0;
+
 struct Widths {
     double margin;
     double groove;  // border groove width, 0 without border
@@ -84,13 +89,14 @@ double covered_area(const common::Lettering& lettering) { return lettering.outli
 // the second layout wins only when its letters cover strictly more area.
 common::Lettering fitted_lines(const TrophySpec& t, const geos::GeomRef& text_box) {
     common::Lettering best = common::detail::_fit_in(
-        {{t.event, 0.7}, {t.place_text, 1.5}, {t.category, 1.25}, {t.year, 0.6}}, text_box, t.family, t.style);
+        {{t.event, EVENT_WEIGHT}, {t.place_text, 1.5}, {t.category, 1.25}, {t.year, YEAR_WEIGHT}}, text_box, t.family,
+        t.style);
     const std::vector<std::string> words = common::split_words(t.place_text);
     if (words.size() < 2) return best;
-    common::TextLines stacked{{t.event, 0.7}};
+    common::TextLines stacked{{t.event, EVENT_WEIGHT}};
     for (const std::string& w : words) stacked.push_back({w, 1.4});
     stacked.push_back({t.category, 1.2});
-    stacked.push_back({t.year, 0.6});
+    stacked.push_back({t.year, YEAR_WEIGHT});
     common::Lettering other = common::detail::_fit_in(stacked, text_box, t.family, t.style);
     return covered_area(other) > covered_area(best) ? std::move(other) : std::move(best);
 }

@@ -64,6 +64,17 @@ TEST_F(FitTextLines, WidthLimitedLineSpansTheBoxAndIsCentredUpAndDown) {
     EXPECT_NEAR(texts[0]->M.f, 50 - h / 2, 1e-12);
 }
 
+TEST_F(FitTextLines, LetterSpacingGrowsWithTheLineAndStillSpansTheBox) {
+    // "II" is two stems and one gap: spacing 0.5 of the capital height adds
+    // half a height to the line's ink at any size, so the fit is smaller.
+    const common::Texts plain = common::fit_text_lines({{"II", 1}}, FAMILY, STYLE, 10, 100);
+    const common::Texts spaced = common::fit_text_lines({{"II", 1}}, FAMILY, STYLE, 10, 100, 0.18, std::nullopt, 0.5);
+    ASSERT_EQ(spaced.size(), 1u);
+    const double h0 = height_of(*plain[0]), h = height_of(*spaced[0]);
+    EXPECT_NEAR(ink(spaced).x1 - ink(spaced).x0, 10, 1e-5);
+    EXPECT_NEAR(10 / h, 10 / h0 + 0.5, 1e-6) << "the ink is as many heights wider as the spacing asks";
+}
+
 TEST_F(FitTextLines, HeightCapGapAndWeightlessLines) {
     const common::Texts capped = common::fit_text_lines({{"H", 2}, {"I", 1}}, FAMILY, STYLE, 100, 50, 0.18, 1.0);
     EXPECT_NEAR(height_of(*capped[0]), 1.0, 1e-12);  // the tallest line
