@@ -51,7 +51,5 @@ inline constexpr double SURELY_WIDER_MARGIN = 1e-6;
 // Inches a shape is grown by so that what lies on its edge counts as inside
 // (what a kept shape covers, what an outline already holds).
 inline constexpr double EDGE_HAIR = 1e-6;
-// Inches a tile's reach passes the widest thing it looks for.
-inline constexpr double TILE_REACH_MARGIN = 1e-3;
 
 }  // namespace torvex

@@ -56,5 +56,7 @@ inline constexpr double SAME_KNOT = 1e-12;
 // a segment is too short to snap to.
 inline constexpr double SNAP_GAP = 1e-6;
 inline constexpr double SNAP_SQUARED_GAP = 1e-12;
+// Inches a tile's reach passes the widest thing it looks for.
+inline constexpr double TILE_REACH_MARGIN = 1e-3;
 
 }  // namespace zorncad::geom

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "geom/core/points.h"
+#include "geom/regions/opening.h"
 #include "geom/regions/regions.h"
 #include "geos/ops.h"
 
@@ -12,9 +13,10 @@ namespace zorncad::geom {
 
 namespace {
 
-// Reach of the opened region grown by this much, so the subtraction does not
-// leave slivers along every edge the opening kept.
-constexpr double OPENING_GROWTH = 0.0001;
+// The opening's arcs as fine as the drawing's, and its reach grown by a
+// tenth of a thousandth, so the subtraction does not leave slivers along
+// every edge the opening kept.
+constexpr OpeningStyle WEB_OPENING{.quad_segs = 16, .growth = 0.0001};
 
 // The long side of the polygon's minimum rotated rectangle: the longer of its
 // first two edges; infinite when the rectangle cannot be made.
@@ -53,14 +55,11 @@ std::vector<geos::Geometry> thin_spots(const geos::GeomRef& region, double min_w
     std::vector<geos::Geometry> kept;
     // Part by part: what the opening does to one piece of metal never depends
     // on another, and one buffer of many pieces costs far more than theirs.
+    // A part of many holes is opened in tiles (see open_polygon), so that the
+    // cost stays near linear in its holes.
     for (int k = 0; k < polygons.num_parts(); ++k) {
         if (progress != nullptr) progress->step(static_cast<std::uint64_t>(k), polygons.num_parts());
-        const geos::GeomRef part = polygons.part(k);
-        const geos::Geometry opened = geos::buffer(geos::buffer(part, -min_web / 2.0), min_web / 2.0);
-        const geos::Geometry reached = geos::buffer(opened, OPENING_GROWTH);
-        const geos::Geometry rest = polys_only(geos::difference(part, reached));
-        for (int i = 0; i < rest.num_parts(); ++i) {
-            const geos::GeomRef poly = rest.part(i);
+        for (const geos::Geometry& poly : open_polygon(polygons.part(k), min_web / 2.0, WEB_OPENING).lost) {
             if (poly.area() <= min_area) continue;
             if (long_side(poly) > 3.0 * min_web) kept.push_back(poly.clone());
         }

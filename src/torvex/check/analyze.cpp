@@ -1,13 +1,12 @@
 #include "torvex/check/analyze.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <exception>
+#include <iterator>
 #include <optional>
 #include <set>
 #include <span>
-#include <thread>
 
 #include "base/errors.h"
 #include "base/numbers.h"
@@ -16,7 +15,6 @@
 #include "geos/ops.h"
 #include "geos/piecewise.h"
 #include "geos/prepared.h"
-#include "geos/stop.h"
 #include "geos/strtree.h"
 #include "torvex/check/crossing.h"
 #include "torvex/check/narrow_checks.h"

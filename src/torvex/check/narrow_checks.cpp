@@ -7,12 +7,12 @@
 #include <optional>
 
 #include "base/numbers.h"
+#include "geom/regions/opening.h"
 #include "geos/build.h"
 #include "geos/ops.h"
 #include "geos/prepared.h"
 #include "geos/strtree.h"
 #include "torvex/check/corner_tips.h"
-#include "torvex/check/opening.h"
 #include "torvex/rules/tables.h"
 #include "torvex/tolerances.h"
 
@@ -44,8 +44,8 @@ bool worth_naming(const geos::GeomRef& g, double least, const KeptNear& kept_nea
 // region at a time.
 class KeptPieces {
 public:
-    explicit KeptPieces(const detail::Opened& open) {
-        for (const detail::OpenSection& section : open.sections)
+    explicit KeptPieces(const zorncad::geom::Opened& open) {
+        for (const zorncad::geom::OpenSection& section : open.sections)
             for (const geos::Geometry& piece : section.pieces) pieces_.push_back(&piece);
         std::vector<base::Box> boxes;
         for (const geos::Geometry* piece : pieces_) boxes.push_back(piece->bounds());
@@ -144,16 +144,16 @@ std::vector<int> isolated_holes(const geos::GeomRef& piece, double clearance) {
 // One connected part of the opened piece, with the isolated holes that lie
 // in it (each wholly inside one part) and its area without them.
 struct Section {
-    const detail::OpenSection* part;
+    const zorncad::geom::OpenSection* part;
     double area = 0.0;
     std::vector<int> holes;
 };
 
 // The sections, largest first (a stable sort: equal areas keep their order).
-std::vector<Section> sections_of(const std::vector<detail::OpenSection>& parts, const geos::GeomRef& piece,
+std::vector<Section> sections_of(const std::vector<zorncad::geom::OpenSection>& parts, const geos::GeomRef& piece,
                                  const std::vector<int>& apart) {
     std::vector<Section> sections;
-    for (const detail::OpenSection& part : parts) sections.push_back({&part, part.area, {}});
+    for (const zorncad::geom::OpenSection& part : parts) sections.push_back({&part, part.area, {}});
     if (!apart.empty()) {
         // Every piece of every part, and the section it belongs to.
         std::vector<base::Box> boxes;
@@ -192,7 +192,7 @@ geos::Geometry without_holes(const Section& s, const geos::GeomRef& piece) {
 // The thin regions of `body` (those the opening at mw lost) narrower than the
 // kerf are RED, named once; the other thin regions stay YELLOW. The tips of
 // sharp corners are no thin steel: nothing beyond the point is narrow.
-void report_thin_regions(const geos::GeomRef& body, detail::Opened open, const std::string& label, double mw,
+void report_thin_regions(const geos::GeomRef& body, zorncad::geom::Opened open, const std::string& label, double mw,
                          double kerf, double floor, const ContourTree& contours,
                          std::vector<intake::Finding>& findings) {
     std::vector<geos::Geometry> thin = std::move(open.lost);
@@ -201,7 +201,7 @@ void report_thin_regions(const geos::GeomRef& body, detail::Opened open, const s
     if (thin.empty()) return;
     std::vector<geos::Geometry> burnt;
     if (kerf > 0.0) {
-        detail::Opened at_kerf = detail::open_polygon(body, kerf / 2);
+        zorncad::geom::Opened at_kerf = zorncad::geom::open_polygon(body, kerf / 2);
         const KeptPieces kept_at_kerf(at_kerf);
         for (geos::Geometry& g : at_kerf.lost)
             if (worth_naming(g, floor, kept_at_kerf)) burnt.push_back(std::move(g));
@@ -243,7 +243,7 @@ void detail::_check_webs(const geos::GeomRef& piece, const std::string& label, d
     if (convex_polygon(body) && loses_little(body, geos::buffer(body, -r, geos::BufferStyle{.quad_segs = 8}), r, floor))
         return;
 
-    detail::Opened open = detail::open_polygon(body, r);
+    zorncad::geom::Opened open = zorncad::geom::open_polygon(body, r);
     if (open.sections.empty()) {
         if (kerf > 0.0 && geos::buffer(piece, -(kerf / 2)).is_empty()) {
             findings.push_back(red("LOST_PART",
@@ -317,9 +317,9 @@ void detail::_check_void(const geos::GeomRef& void_area, const std::string& labe
     // that is too little, there is nothing to look for.
     const double least = 0.5 * mh * mh;
     if (convex_polygon(void_area) && loses_little(void_area, eroded, r, least)) return;
-    const geos::Geometry opened = detail::opening(void_area, r);
+    const geos::Geometry opened = zorncad::geom::opening(void_area, r);
     report_regions(
-        detail::_polys(detail::lost_to_opening(void_area, opened)), least,
+        detail::_polys(zorncad::geom::lost_to_opening(void_area, opened)), least,
         [&opened](const base::Box& reach) { return geos::clip_by_box(opened, reach); }, "NARROW_GAP",
         [&](const std::string& region) {
             return "Narrow gap in " + label + " " + region + " is under " + inches(mh) +

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "geos/build.h"
@@ -11,6 +12,10 @@
 namespace torvex::leads {
 
 namespace {
+
+// Steel this near a lead, inches, settles most leads: a lead tests it first
+// and looks further only when it is left open.
+constexpr double NEAR_REACH = 0.25;
 
 bool usable(const intake::Contour& c) { return !c.poly.is_null() && !c.poly.is_empty(); }
 
@@ -133,8 +138,6 @@ bool LeadTest::outside_clear(const geos::Geometry& line, std::span<const base::P
     if (moves && !(own_->distance(pierce) > k / 2.0 + 0.003)) return false;
 
     constexpr double reach = 2.0;  // steel this far from the lead cannot meet its band
-    base::Box box = line.bounds();
-    box = {box.x0 - reach, box.y0 - reach, box.x1 + reach, box.y1 + reach};
     // The band of half a kerf around the lead is a polygon that GEOS builds
     // from the lead simplified by up to a hundredth of the half kerf, with its
     // arcs as chords: it reaches no further than half a kerf and that hundredth
@@ -147,21 +150,44 @@ bool LeadTest::outside_clear(const geos::Geometry& line, std::span<const base::P
     // Nearest boxes first: a piece lies no nearer than its box, so once a box
     // lies beyond the reach, or beyond every limit a piece could fail and the
     // nearest gap so far, no piece after it can change the answer.
-    const base::Box own = line.bounds();
-    std::vector<std::pair<double, std::size_t>> near;
-    for (std::size_t i : ctx_.obstacles_near(contour_, box)) near.emplace_back(box_gap(own, ctx_.piece_box(i)), i);
-    std::sort(near.begin(), near.end());
-    for (const auto& [least, i] : near) {
-        if (least >= reach || (least > surely_out && (!moves || least >= k) && least >= gap)) break;
+    const auto settled_beyond = [&](double least) {
+        return least >= reach || (least > surely_out && (!moves || least >= k) && least >= gap);
+    };
+    enum class Verdict { Open, Clear, Blocked };
+    const auto test_piece = [&](std::size_t i) {
         const double d = ctx_.piece(i).distance(line);
-        if (d >= reach) continue;
-        if (d < surely_in || (moves && d < k && ctx_.piece(i).distance(pierce) < k)) return false;
+        if (d >= reach) return Verdict::Open;
+        if (d < surely_in || (moves && d < k && ctx_.piece(i).distance(pierce) < k)) return Verdict::Blocked;
         if (d <= surely_out) {
             if (!band) band = geos::buffer(line, half);
-            if (ctx_.piece(i).intersects(*band)) return false;
+            if (ctx_.piece(i).intersects(*band)) return Verdict::Blocked;
         }
         gap = std::min(gap, d);
-    }
+        return Verdict::Open;
+    };
+    // The pieces whose boxes lie from `from` to less than `to` from the
+    // lead's, nearest first, until one settles the lead.
+    const base::Box own = line.bounds();
+    const auto walk = [&](double from, double to) {
+        const double grow = to + 1e-6;  // beyond the shading of box_gap
+        const base::Box zone{own.x0 - grow, own.y0 - grow, own.x1 + grow, own.y1 + grow};
+        std::vector<std::pair<double, std::size_t>> near;
+        for (std::size_t i : ctx_.obstacles_near(contour_, zone)) {
+            const double least = box_gap(own, ctx_.piece_box(i));
+            if (least >= from && least < to) near.emplace_back(least, i);
+        }
+        std::sort(near.begin(), near.end());
+        for (const auto& [least, i] : near) {
+            if (settled_beyond(least)) return Verdict::Clear;
+            if (const Verdict v = test_piece(i); v != Verdict::Open) return v;
+        }
+        return Verdict::Open;
+    };
+    // The pieces up to NEAR_REACH first, and the rest of the reach only when
+    // they leave the lead open: the same order as one walk over them all.
+    Verdict verdict = walk(-std::numeric_limits<double>::infinity(), NEAR_REACH);
+    if (verdict == Verdict::Open && !settled_beyond(NEAR_REACH)) verdict = walk(NEAR_REACH, reach);
+    if (verdict == Verdict::Blocked) return false;
     if (const std::optional<base::Box>& sheet = ctx_.sheet()) {
         for (const base::Pt& p : lead)
             if (!(p.x >= sheet->x0 + k && p.x <= sheet->x1 - k && p.y >= sheet->y0 + k && p.y <= sheet->y1 - k))

@@ -124,11 +124,11 @@ std::optional<LeadChoice> detail::_lead_choice(const intake::Contour& c, const P
 }
 
 void detail::_apply_choice(CutPath& cp, const Points& ring, Pt s0, Pt s1, Pt hint, const LeadChoice& ch, bool is_hole,
-                           const leads::LeadSettings& L, const geos::GeomRef& keep_out) {
+                           const leads::LeadSettings& L, const geos::GeomRef& keep_out, const leads::Context* ctx) {
     cp.lead_source = ch.source;
     cp.lead_reason = ch.reason;
     if (ch.mode == "settings") {
-        detail::_apply_side_leads(cp, ring, s0, s1, hint, L, is_hole, keep_out);
+        detail::_apply_side_leads(cp, ring, s0, s1, hint, L, is_hole, keep_out, ctx);
         return;
     }
     if (ch.mode == "none") {
@@ -147,7 +147,7 @@ void detail::_apply_choice(CutPath& cp, const Points& ring, Pt s0, Pt s1, Pt hin
     double lout = ch.lout.value_or(0.0);
     const bool arc = ch.mode == "arc";
     if (is_hole) {
-        const double room = detail::_hole_room(ring, keep_out).first;
+        const double room = detail::_hole_room(ring, keep_out, ctx).first;
         if (room > 0.0) {
             lin = std::min(lin, (arc ? 0.5 : 0.8) * room);
             lout = std::min(lout, 0.5 * room);
@@ -161,14 +161,14 @@ void detail::_apply_choice(CutPath& cp, const Points& ring, Pt s0, Pt s1, Pt hin
 }
 
 void detail::_apply_side_leads(CutPath& cp, const Points& ring, Pt s0, Pt s1, Pt hint, const leads::LeadSettings& L,
-                               bool is_hole, const geos::GeomRef& keep_out) {
+                               bool is_hole, const geos::GeomRef& keep_out, const leads::Context* ctx) {
     if (!is_hole) {
         cp.lead_in = detail::_make_lead(s0, s1, hint, L.out_in, L.out_type, L.angle);
         cp.lead_type = cp.lead_in.empty() ? "none" : L.out_type;
         if (L.out_out > 0.0) cp.lead_out = lead_out_of(s0, s1, hint, L.out_out, L.angle);
         return;
     }
-    const auto [room, centre] = detail::_hole_room(ring, keep_out);
+    const auto [room, centre] = detail::_hole_room(ring, keep_out, ctx);
     if (centre && L.center_pierce_below > 0.0 && 2.0 * room <= L.center_pierce_below + LIMIT_SLACK &&
         clear_of_islands(*centre, s0, keep_out)) {
         cp.lead_in = {*centre, s0};

@@ -33,12 +33,14 @@ std::optional<leads::LeadChoice> _lead_choice(const intake::Contour& c, const Po
 // lead-out (over 0.01); hole leads capped by the room. ring: the restarted
 // ring, starting and ending at s0; hint points roughly into the scrap.
 void _apply_choice(CutPath& cp, const Points& ring, Pt s0, Pt s1, Pt hint, const leads::LeadChoice& ch, bool is_hole,
-                   const leads::LeadSettings& L, const geos::GeomRef& keep_out = {});
+                   const leads::LeadSettings& L, const geos::GeomRef& keep_out = {},
+                   const leads::Context* ctx = nullptr);
 
 // The plain settings by cut type; small holes pierced in the middle, hole
-// leads fitted when L.fit_holes.
+// leads fitted when L.fit_holes. ctx, when given, searches the holes' room
+// (see _hole_room).
 void _apply_side_leads(CutPath& cp, const Points& ring, Pt s0, Pt s1, Pt hint, const leads::LeadSettings& L,
-                       bool is_hole, const geos::GeomRef& keep_out = {});
+                       bool is_hole, const geos::GeomRef& keep_out = {}, const leads::Context* ctx = nullptr);
 }  // namespace detail
 
 }  // namespace torvex::toolpaths

@@ -40,24 +40,26 @@ Points detail::_make_lead(Pt p0, Pt p1, Pt hint, double length, const std::strin
 
 namespace {
 
-std::pair<double, std::optional<Pt>> inscribed(const geos::GeomRef& poly) {
-    const std::optional<Pt> c = geos::pole_of_inaccessibility(poly, 0.002);
+std::pair<double, std::optional<Pt>> inscribed(const geos::GeomRef& poly, const leads::Context* ctx) {
+    const std::optional<Pt> c =
+        ctx != nullptr ? ctx->largest_circle_centre(poly, 0.002) : geos::pole_of_inaccessibility(poly, 0.002);
     if (!c) return {0.0, std::nullopt};
     return {leads::distance_to_boundary(poly, *c), c};
 }
 
 }  // namespace
 
-std::pair<double, std::optional<Pt>> detail::_hole_room(const Points& ring_pts, const geos::GeomRef& keep_out) {
+std::pair<double, std::optional<Pt>> detail::_hole_room(const Points& ring_pts, const geos::GeomRef& keep_out,
+                                                        const leads::Context* ctx) {
     try {
         const geos::Geometry poly = leads::ring_polygon(ring_pts);
         if (poly.is_null()) return {0.0, std::nullopt};
         const geos::Geometry scrap = leads::hole_scrap(poly, keep_out);
-        if (scrap.type() == geos::GeomType::Polygon && !scrap.is_empty()) return inscribed(scrap);
+        if (scrap.type() == geos::GeomType::Polygon && !scrap.is_empty()) return inscribed(scrap, ctx);
         const std::vector<geos::GeomRef> pieces = check::detail::_polys(scrap);
         if (pieces.empty()) return {0.0, std::nullopt};
-        double tightest = inscribed(pieces.front()).first;
-        for (const geos::GeomRef& piece : pieces) tightest = std::min(tightest, inscribed(piece).first);
+        double tightest = inscribed(pieces.front(), ctx).first;
+        for (const geos::GeomRef& piece : pieces) tightest = std::min(tightest, inscribed(piece, ctx).first);
         return {tightest, std::nullopt};
     } catch (const geos::GeosError&) {
         // A ring GEOS cannot make a polygon of simply has no room.

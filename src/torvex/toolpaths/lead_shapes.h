@@ -7,6 +7,7 @@
 
 #include "base/pt.h"
 #include "geos/geometry.h"
+#include "torvex/leads/lead_context.h"
 #include "torvex/toolpaths/cut_path.h"
 
 namespace torvex::toolpaths {
@@ -35,8 +36,10 @@ Points _make_lead(Pt p0, Pt p1, Pt hint, double length, const std::string& lead_
 // and the circle's centre. keep_out (islands grown by half the kerf; may be
 // null) is taken out first; when that splits the scrap the tightest piece
 // gives the radius and there is no centre. (0, nothing) when the ring has no
-// usable interior.
-std::pair<double, std::optional<Pt>> _hole_room(const Points& ring_pts, const geos::GeomRef& keep_out = {});
+// usable interior. With ctx the circles are searched through it, once per
+// shape.
+std::pair<double, std::optional<Pt>> _hole_room(const Points& ring_pts, const geos::GeomRef& keep_out = {},
+                                                const leads::Context* ctx = nullptr);
 }  // namespace detail
 
 }  // namespace torvex::toolpaths

@@ -238,8 +238,9 @@ void Planner::cut_ring(const intake::Contour& c, const detail::Centerline& cente
             const geos::GeomRef keep_out =
                 is_hole && !centerline.pocket ? lead_setup->ctx.keep_out(c) : geos::GeomRef();
             const Points ring_copy = first;
-            if (choice) detail::_apply_choice(path, ring_copy, p0, p1, hint, *choice, is_hole, L, keep_out);
-            else detail::_apply_side_leads(path, ring_copy, p0, p1, hint, L, is_hole, keep_out);
+            const leads::Context* lead_ctx = &lead_setup->ctx;
+            if (choice) detail::_apply_choice(path, ring_copy, p0, p1, hint, *choice, is_hole, L, keep_out, lead_ctx);
+            else detail::_apply_side_leads(path, ring_copy, p0, p1, hint, L, is_hole, keep_out, lead_ctx);
             // Leads the user set are theirs; the lead editor tests them.
             if (!choice || choice->source == "ai")
                 keep_leads_in_scrap(path, ring_copy, c, lead_setup->ctx, is_hole, !is_hole && !choice);

@@ -1,6 +1,7 @@
 // Thin webs of metal and shapes too small for the kerf.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -8,6 +9,7 @@
 #include "geom/entities/entity_line.h"
 #include "geom/entities/entity_poly.h"
 #include "geom/regions/thin_areas.h"
+#include "geos/geos.h"
 #include "support/shapes.h"
 
 namespace zorncad::geom {
@@ -51,6 +53,42 @@ TEST(ThinAreas, WasherWithAThinWebIsOnePolygonWithAHole) {
         thin_areas({std::make_shared<Circle>(Pt{0, 0}, 1.0), std::make_shared<Circle>(Pt{0, 0}, 0.97)}, 0.1);
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found[0].num_holes(), 1);
+}
+
+// A 12 x 9 plate of 300 holes 0.3 wide and 0.45 tall at a 0.6 pitch; the
+// holes at `pinched` move right to leave a web of 0.06 to the next.
+geos::Geometry perforated_plate(const std::vector<std::pair<int, int>>& pinched) {
+    std::vector<std::vector<Pt>> holes;
+    for (int i = 0; i < 20; ++i)
+        for (int j = 0; j < 15; ++j) {
+            const bool moved = std::find(pinched.begin(), pinched.end(), std::pair{i, j}) != pinched.end();
+            const double x = 0.15 + 0.6 * i + (moved ? 0.24 : 0.0), y = 0.15 + 0.6 * j;
+            holes.push_back({{x, y}, {x + 0.3, y}, {x + 0.3, y + 0.45}, {x, y + 0.45}});
+        }
+    return geos::polygon(std::vector<Pt>{{0, 0}, {12, 0}, {12, 9}, {0, 9}}, holes);
+}
+
+TEST(ThinAreas, APlateOfManyHolesHasTheWebsOneOpeningOfItWouldFind) {
+    // Pinched webs spread over the plate, in its first and last rows and
+    // columns and where the plate's tiles meet, and two moved holes side by
+    // side, which pinch one web.
+    const geos::Geometry plate =
+        perforated_plate({{0, 0}, {3, 7}, {5, 6}, {6, 6}, {9, 14}, {12, 3}, {18, 11}, {18, 5}, {10, 0}});
+    constexpr double WEB = 0.1;
+    const geos::Geometry opened = geos::buffer(geos::buffer(plate, -WEB / 2), WEB / 2);
+    const geos::Geometry lost = geos::difference(plate, geos::buffer(opened, 0.0001));
+    std::vector<geos::Geometry> expected;
+    for (int k = 0; k < lost.num_parts(); ++k)
+        if (lost.part(k).area() > 0.15 * WEB * WEB) expected.push_back(lost.part(k).clone());
+    const std::vector<geos::Geometry> found = thin_spots(plate, WEB);
+    ASSERT_EQ(found.size(), 8u);
+    ASSERT_EQ(found.size(), expected.size());
+    for (const geos::Geometry& f : found) {
+        const auto same = std::find_if(expected.begin(), expected.end(), [&](const geos::Geometry& e) {
+            return geos::sym_difference(f, e).area() < 1e-9;
+        });
+        EXPECT_NE(same, expected.end()) << f.wkt();
+    }
 }
 
 TEST(VanishingFeatures, ShapesNarrowerThanOneAndAHalfKerfs) {

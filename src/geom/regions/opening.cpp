@@ -1,25 +1,21 @@
-#include "torvex/check/opening.h"
+#include "geom/regions/opening.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
-#include <exception>
 #include <iterator>
 #include <numeric>
-#include <optional>
 #include <span>
-#include <thread>
 #include <utility>
 
 #include "geos/build.h"
+#include "geos/in_threads.h"
 #include "geos/ops.h"
 #include "geos/prepared.h"
-#include "geos/stop.h"
 #include "geos/strtree.h"
-#include "torvex/check/steel.h"
-#include "torvex/tolerances.h"
+#include "geom/core/tolerances.h"
+#include "geom/regions/regions.h"
 
-namespace torvex::check::detail {
+namespace zorncad::geom {
 namespace {
 
 // A tile holds about this many rings: few enough that the buffers' cost,
@@ -33,6 +29,14 @@ constexpr std::size_t MAX_THREADS = 8;
 // of the buffers, far below any size the checks report.
 constexpr double SEAM = 1e-7;
 
+// Calls f on each polygon of a polygonal result, in order.
+template <class F>
+void each_polygon(const geos::GeomRef& g, const F& f) {
+    geos::Geometry owned;
+    const geos::GeomRef polygons = polygons_of(g, owned);
+    for (int k = 0; k < polygons.num_parts(); ++k) f(polygons.part(k));
+}
+
 base::Box grown_box(const base::Box& b, double d) { return {b.x0 - d, b.y0 - d, b.x1 + d, b.y1 + d}; }
 
 geos::Geometry box_of(const base::Box& b) { return geos::box(b.x0, b.y0, b.x1, b.y1); }
@@ -44,7 +48,7 @@ struct Piece {
 };
 
 void add_pieces(const geos::GeomRef& g, int tile, std::vector<Piece>& out) {
-    for (const geos::GeomRef& p : _polys(g)) out.push_back({p.clone(), tile});
+    each_polygon(g, [&](const geos::GeomRef& p) { out.push_back({p.clone(), tile}); });
 }
 
 // Whether two pieces of neighbouring tiles meet. They can meet only where
@@ -97,8 +101,9 @@ std::vector<base::Box> hole_boxes(const geos::GeomRef& poly) {
 // shape and an index fill caches of their own on first use.
 class Tiling {
 public:
-    Tiling(const geos::GeomRef& poly, std::span<const base::Box> holes, double r)
-        : poly_(poly), hull_(geos::polygon(poly.exterior().clone(), {})), holes_(holes), reach_(2.5 * r + TILE_REACH_MARGIN) {}
+    Tiling(const geos::GeomRef& poly, std::span<const base::Box> holes, double r, const OpeningStyle& style)
+        : poly_(poly), hull_(geos::polygon(poly.exterior().clone(), {})), holes_(holes), reach_(2.5 * r + TILE_REACH_MARGIN),
+          style_(style) {}
 
     // The opening and what it loses within `core`, and a seam around it.
     std::pair<geos::Geometry, geos::Geometry> tile(const base::Box& core, double r) const {
@@ -113,9 +118,9 @@ public:
         const geos::Geometry local =
             geos::intersection(geos::polygon(poly_.exterior().clone(), std::move(holes)), box_of(zone));
         if (local.is_empty()) return {geos::empty_polygon(), geos::empty_polygon()};
-        const geos::Geometry opened = opening(local, r);
+        const geos::Geometry opened = opening(local, r, style_);
         // What the tile keeps cut out by clipping: far faster than the general overlay, and the same here.
-        return {geos::clip_by_box(opened, keep), geos::clip_by_box(lost_to_opening(local, opened), keep)};
+        return {geos::clip_by_box(opened, keep), geos::clip_by_box(lost_to_opening(local, opened, style_), keep)};
     }
 
 private:
@@ -123,75 +128,57 @@ private:
     geos::PreparedGeometry hull_;
     geos::StrTree holes_;
     double reach_;  // rings this far from a tile shape what happens in it
+    OpeningStyle style_;
 };
 
-Opened whole(const geos::GeomRef& g, double r) {
-    const geos::Geometry opened = opening(g, r);
+Opened whole(const geos::GeomRef& g, double r, const OpeningStyle& style) {
+    const geos::Geometry opened = opening(g, r, style);
     Opened out;
-    for (const geos::GeomRef& p : _polys(opened)) {
+    each_polygon(opened, [&](const geos::GeomRef& p) {
         OpenSection s;
         s.area = p.area();
         s.pieces.push_back(p.clone());
         out.sections.push_back(std::move(s));
-    }
-    const geos::Geometry lost = lost_to_opening(g, opened);
-    for (const geos::GeomRef& p : _polys(lost)) out.lost.push_back(p.clone());
+    });
+    const geos::Geometry lost = lost_to_opening(g, opened, style);
+    each_polygon(lost, [&](const geos::GeomRef& p) { out.lost.push_back(p.clone()); });
     return out;
 }
 
 // What each tile keeps and loses, tile by tile, the tiles shared out among
-// threads. The pieces of each tile land in its own slot, so that the result
-// is the same whatever thread worked on it; the first failure in tile order
-// passes on.
+// threads, each with its own view of the rings. The pieces of each tile land
+// in its own slot, so that the result is the same whatever thread worked on
+// it; the first failure in tile order passes on.
 struct TileResults {
     std::vector<Piece> opened, lost;
-    std::exception_ptr failure;
 };
 
-std::vector<TileResults> open_tiles(const geos::GeomRef& poly, double r, double side, int nx, int ny) {
+std::vector<TileResults> open_tiles(const geos::GeomRef& poly, double r, const OpeningStyle& style, double side,
+                                    int nx, int ny) {
     const base::Box b = poly.bounds();
     // Every box the threads read is made here, before they start: a ring
     // keeps its box once asked for it.
     const std::vector<base::Box> holes = hole_boxes(poly);
     std::vector<TileResults> tiles(static_cast<std::size_t>(nx) * static_cast<std::size_t>(ny));
-    std::atomic<std::size_t> next = 0;
-    const base::Progress* job = geos::stopping_progress();
-    const auto work = [&] {
-        const geos::StopWhenCancelled stop(job);
-        // Made in the loop's try: a failure, or a cancel, while it is made
-        // lands in a tile's slot instead of ending the thread.
-        std::optional<Tiling> tiling;
-        for (std::size_t t = next++; t < tiles.size(); t = next++) {
+    geos::in_threads(
+        tiles.size(), MAX_THREADS, [&] { return Tiling(poly, holes, r, style); },
+        [&](const Tiling& tiling, std::size_t t) {
             const int i = static_cast<int>(t) / ny, j = static_cast<int>(t) % ny;
             const base::Box core{b.x0 + i * side, b.y0 + j * side, std::min(b.x1, b.x0 + (i + 1) * side),
                                  std::min(b.y1, b.y0 + (j + 1) * side)};
-            try {
-                if (!tiling) tiling.emplace(poly, holes, r);
-                const auto [kept, gone] = tiling->tile(core, r);
-                add_pieces(kept, static_cast<int>(t), tiles[t].opened);
-                add_pieces(gone, static_cast<int>(t), tiles[t].lost);
-            } catch (...) {
-                tiles[t].failure = std::current_exception();
-            }
-        }
-    };
-    const std::size_t threads = std::max<std::size_t>(
-        1, std::min({static_cast<std::size_t>(std::thread::hardware_concurrency()), MAX_THREADS, tiles.size()}));
-    std::vector<std::jthread> helpers;
-    for (std::size_t k = 1; k < threads; ++k) helpers.emplace_back(work);
-    work();
-    helpers.clear();  // joined
-    for (const TileResults& tile : tiles)
-        if (tile.failure) std::rethrow_exception(tile.failure);
+            const auto [kept, gone] = tiling.tile(core, r);
+            add_pieces(kept, static_cast<int>(t), tiles[t].opened);
+            add_pieces(gone, static_cast<int>(t), tiles[t].lost);
+        });
     return tiles;
 }
 
-Opened tiled(const geos::GeomRef& poly, double r, double side) {
+Opened tiled(const geos::GeomRef& poly, double r, const OpeningStyle& style, double side) {
     const base::Box b = poly.bounds();
     const int nx = static_cast<int>(std::ceil((b.x1 - b.x0) / side));
     const int ny = static_cast<int>(std::ceil((b.y1 - b.y0) / side));
     std::vector<Piece> opened, lost;
-    for (TileResults& tile : open_tiles(poly, r, side, nx, ny)) {
+    for (TileResults& tile : open_tiles(poly, r, style, side, nx, ny)) {
         std::move(tile.opened.begin(), tile.opened.end(), std::back_inserter(opened));
         std::move(tile.lost.begin(), tile.lost.end(), std::back_inserter(lost));
     }
@@ -208,20 +195,20 @@ Opened tiled(const geos::GeomRef& poly, double r, double side) {
         std::vector<geos::Geometry> parts;
         for (std::size_t k : group) parts.push_back(std::move(lost[k].geom));
         const geos::Geometry region = join(std::move(parts));
-        for (const geos::GeomRef& p : _polys(region)) out.lost.push_back(p.clone());
+        each_polygon(region, [&](const geos::GeomRef& p) { out.lost.push_back(p.clone()); });
     }
     return out;
 }
 
 }  // namespace
 
-geos::Geometry opening(const geos::GeomRef& g, double r) {
-    const geos::BufferStyle coarse{.quad_segs = 8};
-    return geos::buffer(geos::buffer(g, -r, coarse), r, coarse);
+geos::Geometry opening(const geos::GeomRef& g, double r, const OpeningStyle& style) {
+    const geos::BufferStyle arcs{.quad_segs = style.quad_segs};
+    return geos::buffer(geos::buffer(g, -r, arcs), r, arcs);
 }
 
-geos::Geometry lost_to_opening(const geos::GeomRef& g, const geos::GeomRef& opened) {
-    return geos::difference(g, geos::buffer(opened, EDGE_HAIR));
+geos::Geometry lost_to_opening(const geos::GeomRef& g, const geos::GeomRef& opened, const OpeningStyle& style) {
+    return geos::difference(g, geos::buffer(opened, style.growth));
 }
 
 geos::Geometry OpenSection::joined() const {
@@ -230,15 +217,15 @@ geos::Geometry OpenSection::joined() const {
     return join(std::move(parts));
 }
 
-Opened open_polygon(const geos::GeomRef& poly, double r) {
+Opened open_polygon(const geos::GeomRef& poly, double r, const OpeningStyle& style) {
     const double rings = 1.0 + poly.num_holes();
     const base::Box b = poly.bounds();
     // Tiles much smaller than the reach of a ring would mostly repeat each other.
     const double side = std::max(20.0 * r, std::sqrt((b.x1 - b.x0) * (b.y1 - b.y0) * TILE_RINGS / rings));
     if (poly.type() != geos::GeomType::Polygon || rings <= WHOLE_RINGS ||
         (b.x1 - b.x0 <= side && b.y1 - b.y0 <= side))
-        return whole(poly, r);
-    return tiled(poly, r, side);
+        return whole(poly, r, style);
+    return tiled(poly, r, style, side);
 }
 
-}  // namespace torvex::check::detail
+}  // namespace zorncad::geom

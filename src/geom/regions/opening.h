@@ -1,19 +1,26 @@
 #pragma once
-// The morphological opening that the thin-steel and narrow-opening checks
-// rest on: shrink a shape by r, grow the result back by r (8 segments a
-// quarter circle), and what does not come back is narrower than 2r. Inches.
+// The morphological opening that the checks for thin steel and narrow
+// openings rest on: shrink a shape by r, grow the result back by r, and what
+// does not come back is narrower than 2r. Inches.
 #include <vector>
 
 #include "geos/geometry.h"
 
-namespace torvex::check::detail {
+namespace zorncad::geom {
+
+// How the opening is drawn: segments a quarter circle of its buffers, and
+// the hair by which the opened shape is grown before it is taken away, so
+// that the arcs of the opening leave no slivers along edges that came back.
+struct OpeningStyle {
+    int quad_segs = 8;
+    double growth = 1e-06;
+};
 
 // The opening of g at half-width r.
-geos::Geometry opening(const geos::GeomRef& g, double r);
+geos::Geometry opening(const geos::GeomRef& g, double r, const OpeningStyle& style = {});
 
-// g less the opened shape grown by a hair (1e-06), so that the arcs of the
-// opening leave no slivers along edges that came back.
-geos::Geometry lost_to_opening(const geos::GeomRef& g, const geos::GeomRef& opened);
+// g less the opened shape grown by the style's hair.
+geos::Geometry lost_to_opening(const geos::GeomRef& g, const geos::GeomRef& opened, const OpeningStyle& style = {});
 
 // A connected part of an opening, in pieces that overlap only along seams a
 // hair wide where the part crosses from one tile into the next.
@@ -37,6 +44,6 @@ struct Opened {
 // of the thousands of pieces it falls apart into against all the others.
 // The tiles overlap by a hair, and the parts that cross from tile to tile
 // are found by their overlaps.
-Opened open_polygon(const geos::GeomRef& poly, double r);
+Opened open_polygon(const geos::GeomRef& poly, double r, const OpeningStyle& style = {});
 
-}  // namespace torvex::check::detail
+}  // namespace zorncad::geom
