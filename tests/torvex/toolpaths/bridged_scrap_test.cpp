@@ -67,69 +67,39 @@ std::vector<std::string> tied_scrap(const geos::GeomRef& bands, const geos::Geom
 
 struct Case {
     std::string name;
-    std::vector<test::Points> rings;  // the plate first, then windows and islands
-    std::vector<geos::Geometry> strips;
-    std::size_t window;  // the contour whose scrap the strips cross
+    std::vector<test::Points> rings;  // the plate, the window, then what stands in it
+    std::vector<base::Box> strips;
     std::size_t scrap_rings;
     bool covered = false;  // the strips cover the window's scrap whole
 };
 
+constexpr std::size_t WINDOW = 1;  // the contour whose scrap the strips cross
+
 std::vector<Case> cases() {
-    std::vector<Case> out;
-    const auto add = [&](std::string name, std::vector<test::Points> rings, std::vector<geos::Geometry> strips,
-                         std::size_t rings_cut, bool covered = false) {
-        out.push_back({std::move(name), std::move(rings), std::move(strips), 1, rings_cut, covered});
-    };
     const test::Points plate = rect_corners_ring(0, 0, 10, 10);
-    {
-        std::vector<geos::Geometry> strips;
-        strips.push_back(geos::box(4.9, 2.0, 5.1, 8.0));
-        add("a round island held above and below", {plate, circle_ring(MIDDLE, 2.5, 96), circle_ring(MIDDLE, 1.5, 96)},
-            std::move(strips), 2);
-    }
-    {
-        std::vector<geos::Geometry> strips;
-        strips.push_back(geos::box(4.9, 5.5, 5.1, 8.0));
-        add("a square island held on one side", {plate, rect_corners_ring(2, 2, 8, 8), rect_corners_ring(3, 3, 7, 7)},
-            std::move(strips), 1);
-    }
-    {
-        std::vector<geos::Geometry> strips;
-        strips.push_back(geos::box(2.9, 1.0, 3.1, 5.0));
-        strips.push_back(geos::box(6.9, 1.0, 7.1, 5.0));
-        add("two islands in one window",
-            {plate, rect_corners_ring(1, 1.5, 9, 4.5), rect_corners_ring(2, 2, 4, 4), rect_corners_ring(6, 2, 8, 4)},
-            std::move(strips), 3);
-    }
-    {
-        std::vector<geos::Geometry> strips;
-        strips.push_back(geos::box(1.5, 2.9, 5.5, 3.1));
-        add("a plain hole with a strip across", {plate, rect_corners_ring(2, 2, 5, 4)}, std::move(strips), 2);
-    }
-    {
+    const auto round = [](double r) { return circle_ring(MIDDLE, r, 96); };
+    return {
+        {"a round island held above and below", {plate, round(2.5), round(1.5)}, {{4.9, 2.0, 5.1, 8.0}}, 2},
+        {"a square island held on one side",
+         {plate, rect_corners_ring(2, 2, 8, 8), rect_corners_ring(3, 3, 7, 7)},
+         {{4.9, 5.5, 5.1, 8.0}},
+         1},
+        {"two islands in one window",
+         {plate, rect_corners_ring(1, 1.5, 9, 4.5), rect_corners_ring(2, 2, 4, 4), rect_corners_ring(6, 2, 8, 4)},
+         {{2.9, 1.0, 3.1, 5.0}, {6.9, 1.0, 7.1, 5.0}},
+         3},
+        {"a plain hole with a strip across", {plate, rect_corners_ring(2, 2, 5, 4)}, {{1.5, 2.9, 5.5, 3.1}}, 2},
         // Stubs above and below keep the island's bolt hole clear: its slug
         // drops on the hole's own cut.
-        std::vector<geos::Geometry> strips;
-        strips.push_back(geos::box(4.9, 6.0, 5.1, 8.2));
-        strips.push_back(geos::box(4.9, 1.8, 5.1, 4.0));
-        add("an island with a bolt hole",
-            {plate, circle_ring(MIDDLE, 3.0, 96), circle_ring(MIDDLE, 2.0, 96), circle_ring(MIDDLE, 0.5, 64)},
-            std::move(strips), 2);
-    }
-    {
+        {"an island with a bolt hole",
+         {plate, round(3.0), round(2.0), circle_ring(MIDDLE, 0.5, 64)},
+         {{4.9, 6.0, 5.1, 8.2}, {4.9, 1.8, 5.1, 4.0}},
+         2},
         // A strip that reaches no steel but the island's ties nothing: the
         // island drops on a ring of its own inside the piece around it.
-        std::vector<geos::Geometry> strips;
-        strips.push_back(geos::box(4.9, 3.5, 5.1, 6.5));
-        add("a strip on the island alone", {plate, circle_ring(MIDDLE, 2.5, 96), circle_ring(MIDDLE, 1.5, 96)},
-            std::move(strips), 2);
-    }
-    {
-        std::vector<geos::Geometry> strips;
-        strips.push_back(geos::box(1.8, 1.8, 2.5, 2.5));
-        add("a small hole under a wide strip", {plate, rect_corners_ring(2, 2, 2.3, 2.3)}, std::move(strips), 0, true);
-    }
-    return out;
+        {"a strip on the island alone", {plate, round(2.5), round(1.5)}, {{4.9, 3.5, 5.1, 6.5}}, 2},
+        {"a small hole under a wide strip", {plate, rect_corners_ring(2, 2, 2.3, 2.3)}, {{1.8, 1.8, 2.5, 2.5}}, 0, true},
+    };
 }
 
 TEST(BridgedScrap, EveryPieceDropsOnItsOwnRingAndTheStripsStayWhole) {
@@ -137,12 +107,14 @@ TEST(BridgedScrap, EveryPieceDropsOnItsOwnRingAndTheStripsStayWhole) {
         for (const bool with_settings : {false, true}) {
             SCOPED_TRACE(c.name + (with_settings ? ", leads by settings" : ", plain leads"));
             const check::Analysis job = test::job(c.rings);
+            std::vector<geos::Geometry> drawn;
+            for (const base::Box& b : c.strips) drawn.push_back(geos::box(b.x0, b.y0, b.x1, b.y1));
             PlanOptions opt;
-            opt.bridges = &c.strips;
+            opt.bridges = &drawn;
             if (with_settings) opt.leads = leads::LeadSettings{};
             const ToolpathPlan plan = plan_toolpaths(job, opt);
 
-            const geos::Geometry strips = joined(c.strips);
+            const geos::Geometry strips = joined(drawn);
             const geos::Geometry steel = geos::union_of(check::material_from_contours(*job.contours), strips);
             const geos::Geometry bands = kerf_bands(plan);
             EXPECT_EQ(tied_scrap(bands, steel), std::vector<std::string>{});
@@ -156,7 +128,7 @@ TEST(BridgedScrap, EveryPieceDropsOnItsOwnRingAndTheStripsStayWhole) {
             for (std::size_t i = 0; i < scrap.size(); ++i) {
                 const CutPath& p = *scrap[i];
                 EXPECT_TRUE(p.closed);
-                EXPECT_EQ(p.contour_id, static_cast<int>(c.window));
+                EXPECT_EQ(p.contour_id, static_cast<int>(WINDOW));
                 ASSERT_EQ(p.segments.size(), 1u);
                 EXPECT_EQ(p.segments[0].front(), p.segments[0].back());
                 ASSERT_FALSE(p.lead_in.empty()) << i;
@@ -172,11 +144,11 @@ TEST(BridgedScrap, EveryPieceDropsOnItsOwnRingAndTheStripsStayWhole) {
             for (const CutPath& p : plan.paths) {
                 if (p.bridged) continue;
                 EXPECT_TRUE(p.closed) << "contour " << p.contour_id;
-                EXPECT_NE(p.contour_id, static_cast<int>(c.window));
-                EXPECT_NE((*job.contours)[static_cast<std::size_t>(p.contour_id)].parent, c.window);
+                EXPECT_NE(p.contour_id, static_cast<int>(WINDOW));
+                EXPECT_NE((*job.contours)[static_cast<std::size_t>(p.contour_id)].parent, WINDOW);
             }
             const std::vector<UncutContour> uncut =
-                c.covered ? std::vector<UncutContour>{{c.window, true}} : std::vector<UncutContour>{};
+                c.covered ? std::vector<UncutContour>{{WINDOW, true}} : std::vector<UncutContour>{};
             EXPECT_EQ(plan.uncut, uncut);
         }
     }
