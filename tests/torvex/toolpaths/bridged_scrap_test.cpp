@@ -98,6 +98,12 @@ std::vector<Case> cases() {
         // A strip that reaches no steel but the island's ties nothing: the
         // island drops on a ring of its own inside the piece around it.
         {"a strip on the island alone", {plate, round(2.5), round(1.5)}, {{4.9, 3.5, 5.1, 6.5}}, 2},
+        // The kerf closes the island's slot: its bore is scrap shut in, cut
+        // on a ring of its own.
+        {"a split ring held below",
+         {plate, round(2.5), test::split_ring(MIDDLE.x, MIDDLE.y, 1.5, 0.5, 0.04)},
+         {{4.9, 2.0, 5.1, 3.6}},
+         2},
         {"a small hole under a wide strip", {plate, rect_corners_ring(2, 2, 2.3, 2.3)}, {{1.8, 1.8, 2.5, 2.5}}, 0, true},
     };
 }

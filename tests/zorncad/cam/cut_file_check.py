@@ -447,7 +447,8 @@ class Job:
 
     def check_parts(self):
         """The pieces the cuts free, as steel, against the steel drawn: a pocket left
-        solid or a hole never cut shows as steel where none was drawn."""
+        solid, a hole never cut or scrap left tied beside a bridge shows as steel
+        where none was drawn."""
         if not self.cuts or self.steel.is_empty:
             return
         plate = self.steel.envelope.buffer(1.0)
