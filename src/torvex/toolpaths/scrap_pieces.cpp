@@ -23,6 +23,8 @@ constexpr double CRUMB_AREA = 1e-6;
 // start is looked for elsewhere on the ring.
 constexpr std::size_t MOST_STARTS = 16;
 constexpr double START_SPACING = 1.0 / 32.0;
+// Inches: how closely the middle of a piece's widest part is found.
+constexpr double CENTRE_TOLERANCE = 0.001;
 
 // The ring's points with its polygon on the left of travel.
 Points polygon_on_left(const geos::GeomRef& ring, bool outer) {
@@ -67,6 +69,20 @@ std::pair<Points, std::string> fitting_lead(Pt s0, Pt s1, const LeadSpec& spec, 
         }
     }
     return {};
+}
+
+// Where no lead from a start fits, a small piece may still hold room for a
+// pierce: at the middle of its widest part, led straight to the nearest point
+// of the ring (which becomes the start); empty when that is not clear either.
+std::pair<Points, Points> centre_entry(const ScrapRing& scrap, const leads::LeadTest& test) {
+    const std::optional<Pt> centre = geos::pole_of_inaccessibility(scrap.room, CENTRE_TOLERANCE);
+    if (!centre) return {};
+    const std::optional<std::pair<Pt, Pt>> near =
+        geos::nearest_points(geos::point(*centre), geos::line_string(scrap.outline));
+    if (!near) return {};
+    Points lead{*centre, near->second};
+    if (!test(lead).first) return {};
+    return {leads::rotate_ring(scrap.outline, near->second), std::move(lead)};
 }
 
 }  // namespace
@@ -117,6 +133,13 @@ void detail::_start_and_lead(CutPath& path, const ScrapRing& scrap, const intake
             path.lead_in = std::move(lead);
             path.lead_type = kind;
             break;
+        }
+        if (path.lead_in.empty()) {
+            if (auto [ring, lead] = centre_entry(scrap, test); !lead.empty()) {
+                path.segments = {std::move(ring)};
+                path.lead_in = std::move(lead);
+                path.lead_type = "center";
+            }
         }
     }
     const std::optional<std::pair<Pt, Pt>> s = _cut_start(path.segments.front());

@@ -60,7 +60,9 @@ namespace detail {
 // Starts the cut of one scrap ring and leads it: path.segments becomes the
 // ring started at the first of its starts where a lead-in of `spec` fits
 // (shortened to the lengths tried, an arc given up for a straight lead where
-// need be), else at its first start with no lead-in; the lead-out likewise.
+// need be), else at the ring's point nearest the middle of the piece's widest
+// part with a pierce there ("center"), else at its first start with no
+// lead-in; the lead-out likewise.
 // Every lead passes the clearance tests of hole leads with the piece as the
 // hole's scrap (window: the contour the ring cuts for). spec.in of 0 or less:
 // no lead-in, the cut starting at the first start.

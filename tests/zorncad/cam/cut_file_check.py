@@ -440,24 +440,53 @@ class Job:
 
     def no_room_at(self, pierce):
         """Whether the scrap the pierce lies in (or by) holds no place a kerf clear
-        of steel within half an inch of it: a small hole's scrap is the hole."""
+        of steel within half an inch of it that a lead could reach: a small
+        hole's scrap is the hole, and scrap beyond a neck narrower than the
+        kerf is out of reach (the lead's kerf would eat the steel there)."""
         at = Point(pierce)
         scrap = polygons(at.buffer(0.5).difference(self.steel))
         if not scrap:
             return True
         own = min(scrap, key=lambda p: p.distance(at))
-        return own.difference(self.steel.buffer(self.kerf)).buffer(-1e-4).is_empty
+        reach = polygons(own.buffer(-self.kerf / 2))  # where the torch centre may go
+        if not reach:
+            return True
+        mine = min(reach, key=lambda p: p.distance(at))
+        return mine.buffer(-self.kerf / 2).buffer(-1e-4).is_empty
 
     def check_run_on(self, run, ring, scrap_inside, name):
         if "[bridged]" in run.header and not run.goes_round():
             return
-        body = [p for p in run.pts if ring.distance(Point(p)) < ON_LINE]
-        if len(body) > 3:
+        if "[bridged]" in run.header:
+            # The ring of a piece of scrap runs along only stretches of this
+            # contour: judged by where the steel lies along them.
+            wrong = self.steel_on_left(run, ring)
+        else:
+            body = [p for p in run.pts if ring.distance(Point(p)) < ON_LINE]
             twice_area = sum(x0 * y1 - x1 * y0 for (x0, y0), (x1, y1) in zip(body, body[1:] + body[:1]))
-            if (twice_area < 0) == scrap_inside and abs(twice_area) > 2e-4:
-                self.faults.append(f"{name}: {run.header} runs the wrong way round")
+            wrong = len(body) > 3 and (twice_area < 0) == scrap_inside and abs(twice_area) > 2e-4
+        if wrong:
+            self.faults.append(f"{name}: {run.header} runs the wrong way round")
         if ring.distance(Point(run.pierce)) < 0.01 and not self.no_room_at(run.pierce):
             self.faults.append(f"{name}: {run.header} pierces on its kerf line")
+
+    def steel_on_left(self, run, ring):
+        """Whether, along the stretches of the run on the ring, steel lies mostly
+        on the left of travel (a torch that cuts square on its right spoils it),
+        probed a little beyond the kerf's edge on either side."""
+        reach = self.kerf / 2 + 0.005
+        right = left = 0.0
+        for a, b in zip(run.pts, run.pts[1:]):
+            length = math.dist(a, b)
+            if length < 1e-4 or ring.distance(Point(a)) >= ON_LINE or ring.distance(Point(b)) >= ON_LINE:
+                continue
+            mx, my = (a[0] + b[0]) / 2, (a[1] + b[1]) / 2
+            nx, ny = (b[1] - a[1]) / length * reach, (a[0] - b[0]) / length * reach  # to the right
+            on_right = self.steel.contains(Point(mx + nx, my + ny))
+            on_left = self.steel.contains(Point(mx - nx, my - ny))
+            right += length if on_right and not on_left else 0.0
+            left += length if on_left and not on_right else 0.0
+        return left > right and left > 0.02
 
     def check_pierces(self):
         # The notes count the cuts that pierce close: a cut that goes on after a
@@ -481,7 +510,8 @@ class Job:
 
     def check_parts(self):
         """The pieces the cuts free, as steel, against the steel drawn: a pocket left
-        solid or a hole never cut shows as steel where none was drawn."""
+        solid, a hole never cut or scrap left tied beside a bridge shows as steel
+        where none was drawn."""
         if not self.cuts or self.steel.is_empty:
             return
         plate = self.steel.envelope.buffer(1.0)

@@ -290,6 +290,27 @@ TEST_F(CutPlanTest, UncutContoursAreNamed) {
                   "WARNING: 1 contour(s) get no cut, wholly under bridges - lost: at (2.01, 1.01)."}));
 }
 
+// The bridges the notes count are the strips a bridged cut of the plan
+// stops at or runs along, half a kerf off; a strip no such cut comes near,
+// or that only an ordinary cut passes, holds nothing.
+TEST_F(CutPlanTest, TheBridgeCountIsOfTheStripsABridgedCutStopsAtOrRunsAlong) {
+    using torvex::toolpaths::Points;
+    const auto cut = [](Points run, bool closed, bool bridged) {
+        return CutPath{1, 0, "INSIDE", 1, "inside", {std::move(run)}, closed, 0.0, bridged};
+    };
+    torvex::toolpaths::ToolpathPlan plan{{}, 0.06};
+    plan.paths.push_back(cut({{0, 1}, {0, 0.23}, {1, 0.23}, {1, 1}, {0, 1}}, true, true));  // runs along the first
+    plan.paths.push_back(cut({{5.23, 0.5}, {6, 0.5}}, false, true));                        // stops at the second
+    plan.paths.push_back(cut({{10, 11.1}, {11, 11.1}, {11, 12}, {10, 12}, {10, 11.1}}, true, true));  // 0.1 off the third
+    plan.paths.push_back(cut({{20, 1.03}, {21, 1.03}, {21, 2}, {20, 2}, {20, 1.03}}, true, false));  // by the fourth
+    std::vector<geos::Geometry> strips;
+    strips.push_back(geos::box(0, 0, 1, 0.2));
+    strips.push_back(geos::box(5, 0, 5.2, 1));
+    strips.push_back(geos::box(10, 10, 11, 11));
+    strips.push_back(geos::box(20, 0, 21, 1));
+    EXPECT_EQ(bridges_in_plan(plan, strips), 2u);
+}
+
 TEST_F(CutPlanTest, TheJobFileLeavesNothingBehind) {
     draw(washer(2, 2));
     // A temporary folder of this test's own: other tests plan cuts at the same time.

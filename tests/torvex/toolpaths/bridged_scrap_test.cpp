@@ -1,0 +1,188 @@
+// Bridged windows as the torch cuts them: every piece of scrap between a
+// window, its islands and the strips drops on a ring of its own, while the
+// strips, the islands they tie and the plate stay whole.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "geos/build.h"
+#include "geos/ops.h"
+#include "torvex/check/steel.h"
+#include "torvex/leads/lead_settings.h"
+#include "torvex/plan_fixtures.h"
+#include "torvex/toolpaths/plan.h"
+
+namespace {
+
+using namespace torvex;
+using namespace torvex::toolpaths;
+using test::circle_ring;
+using test::rect_corners_ring;
+
+constexpr double KERF = 0.072;  // the default rules'
+constexpr base::Pt MIDDLE{5, 5};
+
+geos::Geometry joined(const std::vector<geos::Geometry>& parts) {
+    std::vector<geos::Geometry> all;
+    for (const geos::Geometry& g : parts) all.push_back(g.clone());
+    return all.empty() ? geos::Geometry() : geos::unary_union(std::move(all));
+}
+
+// Where the torch's kerf goes: every cut's runs and leads, half a kerf each way.
+geos::Geometry kerf_bands(const ToolpathPlan& plan) {
+    std::vector<geos::Geometry> bands;
+    const auto add = [&](const Points& run) {
+        if (run.size() >= 2) bands.push_back(geos::buffer(geos::line_string(run), KERF / 2.0));
+    };
+    for (const CutPath& path : plan.paths) {
+        if (path.mark || path.spot) continue;
+        for (const Points& run : path.segments) add(run);
+        for (const Points& lead : path.piece_leads) add(lead);
+        add(path.lead_in);
+        add(path.lead_out);
+    }
+    return joined(bands);
+}
+
+// What the cuts free, piece by piece, that holds both steel and scrap
+// further than a kerf from the steel: scrap left tied to the part.
+std::vector<std::string> tied_scrap(const geos::GeomRef& bands, const geos::GeomRef& steel) {
+    const geos::Geometry plate = geos::buffer(geos::box(-1, -1, 11, 11), 0.0);
+    const geos::Geometry freed = geos::difference(plate, bands);
+    const geos::Geometry near_steel = geos::buffer(steel, KERF);
+    std::vector<std::string> faults;
+    for (const geos::GeomRef& piece : check::detail::_polys(freed)) {
+        if (geos::intersects(piece, plate.exterior())) continue;  // the sheet around the job
+        const double steel_area = geos::intersection(piece, steel).area();
+        const double scrap_area = geos::difference(piece, near_steel).area();
+        if (steel_area > 1e-4 && scrap_area > 1e-4) {
+            const base::Pt at = geos::point_on_surface(piece).value_or(base::Pt{});
+            faults.push_back("scrap tied to steel near " + std::to_string(at.x) + ", " + std::to_string(at.y));
+        }
+    }
+    return faults;
+}
+
+struct Case {
+    std::string name;
+    std::vector<test::Points> rings;  // the plate, the window, then what stands in it
+    std::vector<base::Box> strips;
+    std::size_t scrap_rings;
+    bool covered = false;  // the strips cover the window's scrap whole
+};
+
+constexpr std::size_t WINDOW = 1;  // the contour whose scrap the strips cross
+
+std::vector<Case> cases() {
+    const test::Points plate = rect_corners_ring(0, 0, 10, 10);
+    const auto round = [](double r) { return circle_ring(MIDDLE, r, 96); };
+    return {
+        {"a round island held above and below", {plate, round(2.5), round(1.5)}, {{4.9, 2.0, 5.1, 8.0}}, 2},
+        {"a square island held on one side",
+         {plate, rect_corners_ring(2, 2, 8, 8), rect_corners_ring(3, 3, 7, 7)},
+         {{4.9, 5.5, 5.1, 8.0}},
+         1},
+        {"two islands in one window",
+         {plate, rect_corners_ring(1, 1.5, 9, 4.5), rect_corners_ring(2, 2, 4, 4), rect_corners_ring(6, 2, 8, 4)},
+         {{2.9, 1.0, 3.1, 5.0}, {6.9, 1.0, 7.1, 5.0}},
+         3},
+        {"a plain hole with a strip across", {plate, rect_corners_ring(2, 2, 5, 4)}, {{1.5, 2.9, 5.5, 3.1}}, 2},
+        // Stubs above and below keep the island's bolt hole clear: its slug
+        // drops on the hole's own cut.
+        {"an island with a bolt hole",
+         {plate, round(3.0), round(2.0), circle_ring(MIDDLE, 0.5, 64)},
+         {{4.9, 6.0, 5.1, 8.2}, {4.9, 1.8, 5.1, 4.0}},
+         2},
+        // A strip that reaches no steel but the island's ties nothing: the
+        // island drops on a ring of its own inside the piece around it.
+        {"a strip on the island alone", {plate, round(2.5), round(1.5)}, {{4.9, 3.5, 5.1, 6.5}}, 2},
+        // The kerf closes the island's slot: its bore is scrap shut in, cut
+        // on a ring of its own.
+        {"a split ring held below",
+         {plate, round(2.5), test::split_ring(MIDDLE.x, MIDDLE.y, 1.5, 0.5, 0.04)},
+         {{4.9, 2.0, 5.1, 3.6}},
+         2},
+        {"a small hole under a wide strip", {plate, rect_corners_ring(2, 2, 2.3, 2.3)}, {{1.8, 1.8, 2.5, 2.5}}, 0, true},
+    };
+}
+
+TEST(BridgedScrap, EveryPieceDropsOnItsOwnRingAndTheStripsStayWhole) {
+    for (const Case& c : cases()) {
+        for (const bool with_settings : {false, true}) {
+            SCOPED_TRACE(c.name + (with_settings ? ", leads by settings" : ", plain leads"));
+            const check::Analysis job = test::job(c.rings);
+            std::vector<geos::Geometry> drawn;
+            for (const base::Box& b : c.strips) drawn.push_back(geos::box(b.x0, b.y0, b.x1, b.y1));
+            PlanOptions opt;
+            opt.bridges = &drawn;
+            if (with_settings) opt.leads = leads::LeadSettings{};
+            const ToolpathPlan plan = plan_toolpaths(job, opt);
+
+            const geos::Geometry strips = joined(drawn);
+            const geos::Geometry steel = geos::union_of(check::material_from_contours(*job.contours), strips);
+            const geos::Geometry bands = kerf_bands(plan);
+            EXPECT_EQ(tied_scrap(bands, steel), std::vector<std::string>{});
+            // Chords of curves and of the kerf's round ends graze the steel.
+            EXPECT_TRUE(geos::buffer(geos::intersection(bands, steel), -1e-3).is_empty()) << "a cut eats into steel";
+
+            std::vector<const CutPath*> scrap;
+            for (const CutPath& p : plan.paths)
+                if (p.bridged) scrap.push_back(&p);
+            ASSERT_EQ(scrap.size(), c.scrap_rings);
+            for (std::size_t i = 0; i < scrap.size(); ++i) {
+                const CutPath& p = *scrap[i];
+                EXPECT_TRUE(p.closed);
+                EXPECT_EQ(p.contour_id, static_cast<int>(WINDOW));
+                ASSERT_EQ(p.segments.size(), 1u);
+                EXPECT_EQ(p.segments[0].front(), p.segments[0].back());
+                ASSERT_FALSE(p.lead_in.empty()) << i;
+                EXPECT_EQ(p.lead_in.back(), p.segments[0].front());
+                EXPECT_GE(geos::distance(geos::point(*p.pierce_point()), steel), KERF - 1e-6) << i;
+                for (std::size_t k = 0; k < i; ++k)
+                    EXPECT_FALSE(geos::intersects(geos::line_string(p.segments[0]),
+                                                  geos::line_string(scrap[k]->segments[0])))
+                        << "rings " << k << " and " << i << " cut the same stretch";
+            }
+            // The window's islands get no ring of their own; the other
+            // contours are cut once each, whole.
+            for (const CutPath& p : plan.paths) {
+                if (p.bridged) continue;
+                EXPECT_TRUE(p.closed) << "contour " << p.contour_id;
+                EXPECT_NE(p.contour_id, static_cast<int>(WINDOW));
+                EXPECT_NE((*job.contours)[static_cast<std::size_t>(p.contour_id)].parent, WINDOW);
+            }
+            const std::vector<UncutContour> uncut =
+                c.covered ? std::vector<UncutContour>{{WINDOW, true}} : std::vector<UncutContour>{};
+            EXPECT_EQ(plan.uncut, uncut);
+        }
+    }
+}
+
+// A window that is only marked is steel: the island in it is cut on its own
+// and stops at its bridge, which keeps it to the steel around it.
+TEST(BridgedScrap, AnIslandInAMarkedWindowStopsAtItsBridges) {
+    auto contours = test::ranked(
+        {rect_corners_ring(0, 0, 10, 10), circle_ring(MIDDLE, 2.5, 96), circle_ring(MIDDLE, 1.5, 96)});
+    (*contours)[1].layer = "MARK";
+    check::Analysis job;
+    job.contours = contours;
+    std::vector<geos::Geometry> strips;
+    strips.push_back(geos::box(4.9, 6.0, 5.1, 7.0));
+    PlanOptions opt;
+    opt.bridges = &strips;
+    const ToolpathPlan plan = plan_toolpaths(job, opt);
+    const auto island = std::find_if(plan.paths.begin(), plan.paths.end(),
+                                     [](const CutPath& p) { return p.contour_id == 2; });
+    ASSERT_NE(island, plan.paths.end());
+    EXPECT_TRUE(island->bridged);
+    EXPECT_FALSE(island->closed);
+    ASSERT_EQ(island->segments.size(), 1u);  // one run from one side of the strip round to the other
+    const Points& run = island->segments[0];
+    for (const Pt end : {run.front(), run.back()})
+        EXPECT_NEAR(geos::distance(geos::point(end), strips[0]), KERF / 2.0, 1e-3);
+    EXPECT_EQ(plan.paths.front().role, "MARK");
+}
+
+}  // namespace
