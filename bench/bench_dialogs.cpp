@@ -5,7 +5,8 @@
 // until the dialog's preview has settled, how long that took, and the same two
 // after a field is changed twice, the second change while the first change's
 // preview is being worked out (a preview that is abandoned for newer fields
-// settles in about one computation). The dialog is then cancelled. Drawings: a
+// settles in about one computation). The dialog is then cancelled, and the
+// time its work still under way takes to stop is shown. Drawings: a
 // single plate (the reference, same run), the photo dot portrait beside a few
 // parts, a sheet of 200 address signs and the DXF of bench_dxf (229k
 // entities); the bare event loop's own largest gap is printed first.
@@ -47,6 +48,7 @@ using actions::ActionId;
 
 constexpr int GIVE_UP_MS = 120000;
 constexpr int TICK_MS = 5;
+constexpr double SELECTION_SETTLES_MS = 1000;
 
 // The largest gap between turns of the window's event loop since start().
 class Heartbeat {
@@ -108,6 +110,7 @@ QAbstractSpinBox* first_number_field(QDialog& dialog) {
 struct Figures {
     std::string dialog;  // its title; empty when the command opened none
     double open_gap = 0, open_ms = 0, edit_gap = -1, edit_ms = -1;
+    double stop_ms = 0;  // for the work still under way when the dialog closed to end
     bool gave_up = false;
 };
 
@@ -198,7 +201,7 @@ void print_row(const std::string& name, const Figures& f) {
         std::printf(" %9.0f %9.0f", f.edit_gap, f.edit_ms);
     else
         std::printf(" %9s %9s", "-", "-");
-    std::printf("%s\n", f.gave_up ? "  (gave up)" : "");
+    std::printf(" %9.0f%s\n", f.stop_ms, f.gave_up ? "  (gave up)" : "");
     std::fflush(stdout);
 }
 
@@ -218,13 +221,16 @@ void run_drawing(const char* title, const std::vector<geom::EntityPtr>& ents, co
     QThreadPool::globalInstance()->waitForDone();  // the drawing's cut sides
     QCoreApplication::processEvents();
     std::printf("\n%s: %zu objects\n", title, w.doc.entities.size());
-    std::printf("%-34s %-28s %9s %9s %9s %9s\n", "command", "dialog", "open gap", "open ms", "edit gap", "edit ms");
+    std::printf("%-34s %-28s %9s %9s %9s %9s %9s\n", "command", "dialog", "open gap", "open ms", "edit gap", "edit ms",
+                "stop ms");
     for (const ActionId id : DIALOG_COMMANDS) {
         QAction* action = w.action(id);
         const std::string name = label_of(*action);
         if (!only.empty() && name.find(only) == std::string::npos) continue;
+        // The window repaints the selection and refreshes its docks before the command starts.
         w.canvas->select_all();
-        QCoreApplication::processEvents();
+        beat.start();
+        turn_until(beat, GIVE_UP_MS, [&] { return beat.now_ms() > SELECTION_SETTLES_MS; });
         prompter.figures = {};
         beat.start();
         action->trigger();
@@ -236,8 +242,10 @@ void run_drawing(const char* title, const std::vector<geom::EntityPtr>& ents, co
             prompter.figures.open_ms = beat.now_ms();
             prompter.figures.open_gap = beat.longest_ms();
         }
-        print_row(name, prompter.figures);
+        const double closed = beat.now_ms();
         QThreadPool::globalInstance()->waitForDone();
+        prompter.figures.stop_ms = beat.now_ms() - closed;
+        print_row(name, prompter.figures);
     }
 }
 
