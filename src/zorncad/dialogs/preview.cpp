@@ -6,6 +6,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 #include <utility>
+#include <variant>
 
 #include "base/progress.h"
 #include "geos/stop.h"
@@ -19,6 +20,7 @@ const QColor BACKGROUND(QStringLiteral("#16191f"));
 const QColor OUTLINE(QStringLiteral("#ffb23f"));
 const QColor FILL(255, 178, 63, 60);
 const QColor CAPTION(QStringLiteral("#8a93a6"));
+const QColor NOTE_BAND(22, 25, 31, 220);
 constexpr double SIDE_ROOM = 28.0;     // pixels left free across the width and the height
 constexpr double CAPTION_BAND = 16.0;  // further pixels the caption takes from the height
 constexpr double LIFT = 6.0;           // the picture's centre sits this far above the middle
@@ -60,7 +62,8 @@ void paint_shapes(QPainter& qp, QSizeF size, const std::vector<geom::EntityPtr>&
 bool paints_at_once(const std::vector<geom::EntityPtr>& ents) {
     std::size_t segments = 0;
     for (const geom::EntityPtr& e : ents) {
-        for (const geom::Path& p : e->paths()) segments += p.segs.size();
+        for (const geom::Path& p : e->paths())
+            for (const geom::Seg& s : p.segs) segments += std::holds_alternative<geom::ArcSeg>(s) ? ARC_PAINT_WEIGHT : 1;
         if (segments > PAINT_AT_ONCE_SEGMENTS) return false;
     }
     return true;
@@ -88,6 +91,12 @@ void Preview::set_ents(std::vector<geom::EntityPtr> new_ents, const QString& new
     info = new_info;
     drawn = std::move(ahead);
     wants_drawing_ = drawn.isNull() && !paints_at_once(ents);
+    update();
+}
+
+void Preview::set_note(const QString& text) {
+    if (text == note_) return;
+    note_ = text;
     update();
 }
 
@@ -133,6 +142,12 @@ void Preview::paintEvent(QPaintEvent*) {
     }
     qp.setPen(CAPTION);
     qp.drawText(QRectF(6, height() - 20, width() - 12, 18), Qt::AlignLeft | Qt::AlignVCenter, info);
+    if (!note_.isEmpty()) {
+        const QRectF band(0, 0, width(), 24);
+        qp.fillRect(band, NOTE_BAND);
+        qp.setPen(OUTLINE);
+        qp.drawText(band, Qt::AlignCenter, note_);
+    }
 }
 
 }  // namespace zorncad::dialogs

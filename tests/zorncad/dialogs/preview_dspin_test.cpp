@@ -10,6 +10,7 @@
 
 #include "zorncad/dialogs/dspin.h"
 #include "zorncad/dialogs/preview.h"
+#include "geom/entities/entity_circle.h"
 #include "geom/entities/entity_line.h"
 #include "geom/entities/entity_poly.h"
 #include "support/shapes.h"
@@ -101,6 +102,11 @@ TEST(Preview, APictureDrawnAheadShowsWhatTheWidgetPaints) {
     for (int i = 0; i < 5001; ++i) many.push_back(rect_corners(i, 0, i + 0.5, 1));  // four segments each
     EXPECT_TRUE(paints_at_once(ring));
     EXPECT_FALSE(paints_at_once(many));
+    // Curves cost the painter far more than their segment count says.
+    std::vector<EntityPtr> holes;
+    for (int i = 0; i < 2000; ++i) holes.push_back(std::make_shared<geom::Circle>(Pt{i * 1.0, 0}, 0.25));
+    EXPECT_FALSE(paints_at_once(holes));
+    EXPECT_TRUE(paints_at_once({holes.begin(), holes.begin() + 100}));
 }
 
 // Handed a design too large to paint at once without its picture, the

@@ -1,6 +1,7 @@
 // The preview worker: only the newest fields' work is shown, work for older
-// fields is stopped at its next look at the cancel, OK waits for fields still
-// to come, and a closed dialog drops what is still being worked out.
+// fields is stopped at its next look at the cancel, the preview says it is
+// being worked out, OK waits for fields still to come, and a closed dialog
+// drops what is still being worked out.
 #include "zorncad/dialogs/preview_worker.h"
 
 #include <QDialog>
@@ -18,6 +19,7 @@
 #include "base/progress.h"
 #include "geos/stop.h"
 #include "support/wait_until.h"
+#include "zorncad/dialogs/preview.h"
 
 namespace zorncad::dialogs {
 namespace {
@@ -30,6 +32,7 @@ struct Frame {
     QDialogButtonBox* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
     QPushButton* ok = buttons->button(QDialogButtonBox::Ok);
     QLabel* info = new QLabel(&dialog);
+    Preview* preview = new Preview(&dialog);
     QString shown;   // the text of the last result shown
     QString failed;  // the last failure told
     int told = 0;    // shown() signals
@@ -82,6 +85,7 @@ TEST(PreviewWorker, NewerFieldsStopTheWorkUnderWayAndOnlyTheirResultIsShown) {
     EXPECT_TRUE(f.worker->busy());
     EXPECT_FALSE(f.ok->isEnabled()) << "OK waits while the preview is worked out";
     EXPECT_EQ(f.info->text(), QStringLiteral("Working out the preview\u2026"));
+    EXPECT_EQ(f.preview->note(), f.info->text()) << "the preview itself says it is out of date";
 
     f.worker->run(f.showing(QStringLiteral("new fields")));
     ASSERT_TRUE(wait_until([&] { return !f.worker->busy(); }));
@@ -90,6 +94,7 @@ TEST(PreviewWorker, NewerFieldsStopTheWorkUnderWayAndOnlyTheirResultIsShown) {
     EXPECT_TRUE(f.failed.isEmpty()) << "a cancel is no failure to tell: " << f.failed.toStdString();
     EXPECT_EQ(f.told, 1);
     EXPECT_TRUE(f.ok->isEnabled());
+    EXPECT_TRUE(f.preview->note().isEmpty());
 }
 
 TEST(PreviewWorker, OkWaitsForFieldsStillToComeAndSettleTakesTheNewest) {
