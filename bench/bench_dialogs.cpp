@@ -80,15 +80,23 @@ private:
     double last_ = 0, longest_ = 0;
 };
 
-// True while the dialog's preview is behind its fields: a debounce timer is
-// waiting, a preview worker is busy, or other work runs on the thread pool.
-bool behind(const QDialog& dialog) {
-    for (const QTimer* t : dialog.findChildren<QTimer*>())
-        if (t->isSingleShot() && t->isActive()) return true;
-    for (const dialogs::PreviewWorker* p : dialog.findChildren<dialogs::PreviewWorker*>())
-        if (p->busy()) return true;
-    return QThreadPool::globalInstance()->activeThreadCount() > 0;
-}
+// What tells whether a dialog's preview is behind its fields, found once so
+// that looking costs the window's thread next to nothing.
+struct Watched {
+    explicit Watched(const QDialog& dialog)
+        : timers(dialog.findChildren<QTimer*>()), workers(dialog.findChildren<dialogs::PreviewWorker*>()) {}
+    // A debounce timer is waiting.
+    bool waiting() const {
+        return std::any_of(timers.begin(), timers.end(), [](const QTimer* t) { return t->isSingleShot() && t->isActive(); });
+    }
+    // Waiting, a preview worker is busy, or other work runs on the thread pool.
+    bool behind() const {
+        return waiting() || std::any_of(workers.begin(), workers.end(), [](auto* w) { return w->busy(); }) ||
+               QThreadPool::globalInstance()->activeThreadCount() > 0;
+    }
+    QList<QTimer*> timers;
+    QList<dialogs::PreviewWorker*> workers;
+};
 
 // Turns the event loop until `done`, or until the time runs out (false).
 bool turn_until(const Heartbeat& beat, double deadline_ms, const std::function<bool()>& done) {
@@ -123,23 +131,20 @@ struct SettlingPrompter : QuietPrompter {
     bool run_dialog(QDialog& dialog) override {
         if (!figures.dialog.empty()) return false;  // a dialog the first one opens: not this row's
         figures.dialog = dialog.windowTitle().toStdString();
+        const Watched watched(dialog);
         dialog.show();
         const double deadline = beat->now_ms() + GIVE_UP_MS;
-        figures.gave_up = !turn_until(*beat, deadline, [&] { return !behind(dialog); });
+        figures.gave_up = !turn_until(*beat, deadline, [&] { return !watched.behind(); });
         figures.open_ms = beat->now_ms();
         figures.open_gap = beat->longest_ms();
         if (QAbstractSpinBox* field = figures.gave_up ? nullptr : first_number_field(dialog)) {
             beat->start();
             field->stepBy(1);
             // The second change comes once the first one's preview is under way.
-            turn_until(*beat, GIVE_UP_MS, [&] {
-                for (const QTimer* t : dialog.findChildren<QTimer*>())
-                    if (t->isSingleShot() && t->isActive()) return false;
-                return true;
-            });
+            turn_until(*beat, GIVE_UP_MS, [&] { return !watched.waiting(); });
             const double second = beat->now_ms();
             field->stepBy(-1);
-            figures.gave_up = !turn_until(*beat, GIVE_UP_MS, [&] { return !behind(dialog); });
+            figures.gave_up = !turn_until(*beat, GIVE_UP_MS, [&] { return !watched.behind(); });
             figures.edit_ms = beat->now_ms() - second;
             figures.edit_gap = beat->longest_ms();
         }
