@@ -47,7 +47,9 @@ void paint_shapes(QPainter& qp, QSizeF size, const std::vector<geom::EntityPtr>&
     qp.translate(W / 2, H / 2 - LIFT);
     qp.scale(s, -s);
     qp.translate(-r.center().x(), -r.center().y());
+    geos::stop_if_cancelled();
     qp.fillPath(filled, FILL);
+    geos::stop_if_cancelled();  // the fill of thousands of holes takes a while, so does their outline
     QPen pen(OUTLINE, 1.2);
     pen.setCosmetic(true);
     qp.setPen(pen);
