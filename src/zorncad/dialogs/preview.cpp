@@ -25,9 +25,17 @@ constexpr double SIDE_ROOM = 28.0;     // pixels left free across the width and 
 constexpr double CAPTION_BAND = 16.0;  // further pixels the caption takes from the height
 constexpr double LIFT = 6.0;           // the picture's centre sits this far above the middle
 
-// The background and the fitted shapes of a Preview of `size`.
+// What painting the path costs, in straight segments.
+std::size_t paint_weight(const geom::Path& path) {
+    std::size_t weight = 0;
+    for (const geom::Seg& s : path.segs) weight += std::holds_alternative<geom::ArcSeg>(s) ? ARC_PAINT_WEIGHT : 1;
+    return weight;
+}
+
+// The background and the fitted shapes of a Preview of `size`. A design too
+// large to paint at once has its edges left unsmoothed: its thousands of
+// holes are a few pixels each, and smoothing them takes several times as long.
 void paint_shapes(QPainter& qp, QSizeF size, const std::vector<geom::EntityPtr>& ents) {
-    qp.setRenderHint(QPainter::Antialiasing);
     qp.fillRect(QRectF(QPointF(0, 0), size), BACKGROUND);
     if (ents.empty()) return;
     const double W = size.width();
@@ -35,11 +43,16 @@ void paint_shapes(QPainter& qp, QSizeF size, const std::vector<geom::EntityPtr>&
     QPainterPath filled;
     filled.setFillRule(Qt::OddEvenFill);
     QPainterPath open;
+    std::size_t weight = 0;
     for (std::size_t i = 0; i < ents.size(); ++i) {
         // A picture drawn ahead for fields that have changed since is abandoned here.
         if (i % 256 == 0) geos::stop_if_cancelled();
-        for (const geom::Path& p : ents[i]->paths()) files::segs_qpath(p.closed ? filled : open, p.segs, p.closed);
+        for (const geom::Path& p : ents[i]->paths()) {
+            files::segs_qpath(p.closed ? filled : open, p.segs, p.closed);
+            weight += paint_weight(p);
+        }
     }
+    qp.setRenderHint(QPainter::Antialiasing, weight <= PAINT_AT_ONCE_SEGMENTS);
     const QRectF r = filled.boundingRect().united(open.boundingRect());
     if (r.width() <= 0 || r.height() <= 0) return;
     const double s = std::min((W - SIDE_ROOM) / r.width(), (H - SIDE_ROOM - CAPTION_BAND) / r.height());
@@ -64,8 +77,7 @@ void paint_shapes(QPainter& qp, QSizeF size, const std::vector<geom::EntityPtr>&
 bool paints_at_once(const std::vector<geom::EntityPtr>& ents) {
     std::size_t segments = 0;
     for (const geom::EntityPtr& e : ents) {
-        for (const geom::Path& p : e->paths())
-            for (const geom::Seg& s : p.segs) segments += std::holds_alternative<geom::ArcSeg>(s) ? ARC_PAINT_WEIGHT : 1;
+        for (const geom::Path& p : e->paths()) segments += paint_weight(p);
         if (segments > PAINT_AT_ONCE_SEGMENTS) return false;
     }
     return true;
