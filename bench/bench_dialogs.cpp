@@ -5,7 +5,8 @@
 // until the dialog's preview has settled, how long that took, and the same two
 // after a field is changed twice, the second change while the first change's
 // preview is being worked out (a preview that is abandoned for newer fields
-// settles in about one computation). The dialog is then cancelled. Drawings: a
+// settles in about one computation). The dialog is then cancelled, and the
+// time its work still under way takes to stop is shown. Drawings: a
 // single plate (the reference, same run), the photo dot portrait beside a few
 // parts, a sheet of 200 address signs and the DXF of bench_dxf (229k
 // entities); the bare event loop's own largest gap is printed first.
@@ -47,6 +48,7 @@ using actions::ActionId;
 
 constexpr int GIVE_UP_MS = 120000;
 constexpr int TICK_MS = 5;
+constexpr double SELECTION_SETTLES_MS = 1000;
 
 // The largest gap between turns of the window's event loop since start().
 class Heartbeat {
@@ -78,15 +80,23 @@ private:
     double last_ = 0, longest_ = 0;
 };
 
-// True while the dialog's preview is behind its fields: a debounce timer is
-// waiting, a preview worker is busy, or other work runs on the thread pool.
-bool behind(const QDialog& dialog) {
-    for (const QTimer* t : dialog.findChildren<QTimer*>())
-        if (t->isSingleShot() && t->isActive()) return true;
-    for (const dialogs::PreviewWorker* p : dialog.findChildren<dialogs::PreviewWorker*>())
-        if (p->busy()) return true;
-    return QThreadPool::globalInstance()->activeThreadCount() > 0;
-}
+// What tells whether a dialog's preview is behind its fields, found once so
+// that looking costs the window's thread next to nothing.
+struct Watched {
+    explicit Watched(const QDialog& dialog)
+        : timers(dialog.findChildren<QTimer*>()), workers(dialog.findChildren<dialogs::PreviewWorker*>()) {}
+    // A debounce timer is waiting.
+    bool waiting() const {
+        return std::any_of(timers.begin(), timers.end(), [](const QTimer* t) { return t->isSingleShot() && t->isActive(); });
+    }
+    // Waiting, a preview worker is busy, or other work runs on the thread pool.
+    bool behind() const {
+        return waiting() || std::any_of(workers.begin(), workers.end(), [](auto* w) { return w->busy(); }) ||
+               QThreadPool::globalInstance()->activeThreadCount() > 0;
+    }
+    QList<QTimer*> timers;
+    QList<dialogs::PreviewWorker*> workers;
+};
 
 // Turns the event loop until `done`, or until the time runs out (false).
 bool turn_until(const Heartbeat& beat, double deadline_ms, const std::function<bool()>& done) {
@@ -108,6 +118,7 @@ QAbstractSpinBox* first_number_field(QDialog& dialog) {
 struct Figures {
     std::string dialog;  // its title; empty when the command opened none
     double open_gap = 0, open_ms = 0, edit_gap = -1, edit_ms = -1;
+    double stop_ms = 0;  // for the work still under way when the dialog closed to end
     bool gave_up = false;
 };
 
@@ -120,23 +131,20 @@ struct SettlingPrompter : QuietPrompter {
     bool run_dialog(QDialog& dialog) override {
         if (!figures.dialog.empty()) return false;  // a dialog the first one opens: not this row's
         figures.dialog = dialog.windowTitle().toStdString();
+        const Watched watched(dialog);
         dialog.show();
         const double deadline = beat->now_ms() + GIVE_UP_MS;
-        figures.gave_up = !turn_until(*beat, deadline, [&] { return !behind(dialog); });
+        figures.gave_up = !turn_until(*beat, deadline, [&] { return !watched.behind(); });
         figures.open_ms = beat->now_ms();
         figures.open_gap = beat->longest_ms();
         if (QAbstractSpinBox* field = figures.gave_up ? nullptr : first_number_field(dialog)) {
             beat->start();
             field->stepBy(1);
             // The second change comes once the first one's preview is under way.
-            turn_until(*beat, GIVE_UP_MS, [&] {
-                for (const QTimer* t : dialog.findChildren<QTimer*>())
-                    if (t->isSingleShot() && t->isActive()) return false;
-                return true;
-            });
+            turn_until(*beat, GIVE_UP_MS, [&] { return !watched.waiting(); });
             const double second = beat->now_ms();
             field->stepBy(-1);
-            figures.gave_up = !turn_until(*beat, GIVE_UP_MS, [&] { return !behind(dialog); });
+            figures.gave_up = !turn_until(*beat, GIVE_UP_MS, [&] { return !watched.behind(); });
             figures.edit_ms = beat->now_ms() - second;
             figures.edit_gap = beat->longest_ms();
         }
@@ -198,7 +206,7 @@ void print_row(const std::string& name, const Figures& f) {
         std::printf(" %9.0f %9.0f", f.edit_gap, f.edit_ms);
     else
         std::printf(" %9s %9s", "-", "-");
-    std::printf("%s\n", f.gave_up ? "  (gave up)" : "");
+    std::printf(" %9.0f%s\n", f.stop_ms, f.gave_up ? "  (gave up)" : "");
     std::fflush(stdout);
 }
 
@@ -218,13 +226,16 @@ void run_drawing(const char* title, const std::vector<geom::EntityPtr>& ents, co
     QThreadPool::globalInstance()->waitForDone();  // the drawing's cut sides
     QCoreApplication::processEvents();
     std::printf("\n%s: %zu objects\n", title, w.doc.entities.size());
-    std::printf("%-34s %-28s %9s %9s %9s %9s\n", "command", "dialog", "open gap", "open ms", "edit gap", "edit ms");
+    std::printf("%-34s %-28s %9s %9s %9s %9s %9s\n", "command", "dialog", "open gap", "open ms", "edit gap", "edit ms",
+                "stop ms");
     for (const ActionId id : DIALOG_COMMANDS) {
         QAction* action = w.action(id);
         const std::string name = label_of(*action);
         if (!only.empty() && name.find(only) == std::string::npos) continue;
+        // The window repaints the selection and refreshes its docks before the command starts.
         w.canvas->select_all();
-        QCoreApplication::processEvents();
+        beat.start();
+        turn_until(beat, GIVE_UP_MS, [&] { return beat.now_ms() > SELECTION_SETTLES_MS; });
         prompter.figures = {};
         beat.start();
         action->trigger();
@@ -236,8 +247,10 @@ void run_drawing(const char* title, const std::vector<geom::EntityPtr>& ents, co
             prompter.figures.open_ms = beat.now_ms();
             prompter.figures.open_gap = beat.longest_ms();
         }
-        print_row(name, prompter.figures);
+        const double closed = beat.now_ms();
         QThreadPool::globalInstance()->waitForDone();
+        prompter.figures.stop_ms = beat.now_ms() - closed;
+        print_row(name, prompter.figures);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 #include <utility>
+#include <variant>
 
 #include "base/progress.h"
 #include "geos/stop.h"
@@ -19,13 +20,22 @@ const QColor BACKGROUND(QStringLiteral("#16191f"));
 const QColor OUTLINE(QStringLiteral("#ffb23f"));
 const QColor FILL(255, 178, 63, 60);
 const QColor CAPTION(QStringLiteral("#8a93a6"));
+const QColor NOTE_BAND(22, 25, 31, 220);
 constexpr double SIDE_ROOM = 28.0;     // pixels left free across the width and the height
 constexpr double CAPTION_BAND = 16.0;  // further pixels the caption takes from the height
 constexpr double LIFT = 6.0;           // the picture's centre sits this far above the middle
 
-// The background and the fitted shapes of a Preview of `size`.
+// What painting the path costs, in straight segments.
+std::size_t paint_weight(const geom::Path& path) {
+    std::size_t weight = 0;
+    for (const geom::Seg& s : path.segs) weight += std::holds_alternative<geom::ArcSeg>(s) ? ARC_PAINT_WEIGHT : 1;
+    return weight;
+}
+
+// The background and the fitted shapes of a Preview of `size`. A design too
+// large to paint at once has its edges left unsmoothed: its thousands of
+// holes are a few pixels each, and smoothing them takes several times as long.
 void paint_shapes(QPainter& qp, QSizeF size, const std::vector<geom::EntityPtr>& ents) {
-    qp.setRenderHint(QPainter::Antialiasing);
     qp.fillRect(QRectF(QPointF(0, 0), size), BACKGROUND);
     if (ents.empty()) return;
     const double W = size.width();
@@ -33,11 +43,16 @@ void paint_shapes(QPainter& qp, QSizeF size, const std::vector<geom::EntityPtr>&
     QPainterPath filled;
     filled.setFillRule(Qt::OddEvenFill);
     QPainterPath open;
+    std::size_t weight = 0;
     for (std::size_t i = 0; i < ents.size(); ++i) {
         // A picture drawn ahead for fields that have changed since is abandoned here.
         if (i % 256 == 0) geos::stop_if_cancelled();
-        for (const geom::Path& p : ents[i]->paths()) files::segs_qpath(p.closed ? filled : open, p.segs, p.closed);
+        for (const geom::Path& p : ents[i]->paths()) {
+            files::segs_qpath(p.closed ? filled : open, p.segs, p.closed);
+            weight += paint_weight(p);
+        }
     }
+    qp.setRenderHint(QPainter::Antialiasing, weight <= PAINT_AT_ONCE_SEGMENTS);
     const QRectF r = filled.boundingRect().united(open.boundingRect());
     if (r.width() <= 0 || r.height() <= 0) return;
     const double s = std::min((W - SIDE_ROOM) / r.width(), (H - SIDE_ROOM - CAPTION_BAND) / r.height());
@@ -45,7 +60,9 @@ void paint_shapes(QPainter& qp, QSizeF size, const std::vector<geom::EntityPtr>&
     qp.translate(W / 2, H / 2 - LIFT);
     qp.scale(s, -s);
     qp.translate(-r.center().x(), -r.center().y());
+    geos::stop_if_cancelled();
     qp.fillPath(filled, FILL);
+    geos::stop_if_cancelled();  // the fill of thousands of holes takes a while, so does their outline
     QPen pen(OUTLINE, 1.2);
     pen.setCosmetic(true);
     qp.setPen(pen);
@@ -60,7 +77,7 @@ void paint_shapes(QPainter& qp, QSizeF size, const std::vector<geom::EntityPtr>&
 bool paints_at_once(const std::vector<geom::EntityPtr>& ents) {
     std::size_t segments = 0;
     for (const geom::EntityPtr& e : ents) {
-        for (const geom::Path& p : e->paths()) segments += p.segs.size();
+        for (const geom::Path& p : e->paths()) segments += paint_weight(p);
         if (segments > PAINT_AT_ONCE_SEGMENTS) return false;
     }
     return true;
@@ -88,6 +105,12 @@ void Preview::set_ents(std::vector<geom::EntityPtr> new_ents, const QString& new
     info = new_info;
     drawn = std::move(ahead);
     wants_drawing_ = drawn.isNull() && !paints_at_once(ents);
+    update();
+}
+
+void Preview::set_note(const QString& text) {
+    if (text == note_) return;
+    note_ = text;
     update();
 }
 
@@ -133,6 +156,12 @@ void Preview::paintEvent(QPaintEvent*) {
     }
     qp.setPen(CAPTION);
     qp.drawText(QRectF(6, height() - 20, width() - 12, 18), Qt::AlignLeft | Qt::AlignVCenter, info);
+    if (!note_.isEmpty()) {
+        const QRectF band(0, 0, width(), 24);
+        qp.fillRect(band, NOTE_BAND);
+        qp.setPen(OUTLINE);
+        qp.drawText(band, Qt::AlignCenter, note_);
+    }
 }
 
 }  // namespace zorncad::dialogs

@@ -21,7 +21,10 @@ namespace zorncad::dialogs {
 
 // True when a Preview paints `ents` in a moment; a design of more segments
 // than this is better drawn ahead, with preview_picture, beside the GUI thread.
+// An arc counts as ARC_PAINT_WEIGHT straight segments: the painter flattens
+// its curves into about as many lines (a few thousand circles take a second).
 inline constexpr std::size_t PAINT_AT_ONCE_SEGMENTS = 20'000;
+inline constexpr std::size_t ARC_PAINT_WEIGHT = 16;
 bool paints_at_once(const std::vector<geom::EntityPtr>& ents);
 
 // The picture a Preview of `size` (in device-independent pixels, `ratio`
@@ -45,6 +48,10 @@ public:
     void set_ents(std::vector<geom::EntityPtr> new_ents, const QString& new_info = QString(), QImage ahead = {});
     // True while the picture of `ents` is drawn on a worker.
     bool drawing() const { return drawing_ != nullptr; }
+    // A line across the top of the picture, such as that it is out of date
+    // and being worked out again; empty for none.
+    void set_note(const QString& text);
+    const QString& note() const { return note_; }
 
 protected:
     void paintEvent(QPaintEvent* ev) override;
@@ -55,6 +62,7 @@ private:
 
     std::shared_ptr<base::Progress> drawing_;  // of the drawing under way, if any
     bool wants_drawing_ = false;               // `ents` do not paint at once and have no picture yet
+    QString note_;
 };
 
 }  // namespace zorncad::dialogs

@@ -8,11 +8,12 @@
 #include <utility>
 
 #include "geos/stop.h"
+#include "zorncad/dialogs/preview.h"
 
 namespace zorncad::dialogs {
 
 PreviewWorker::PreviewWorker(QDialog& dialog, QPushButton& ok, QLabel& info, Failed failed, QString working)
-    : QObject(&dialog), ok_(ok), info_(info), failed_(std::move(failed)), working_(std::move(working)) {
+    : QObject(&dialog), dialog_(dialog), ok_(ok), info_(info), failed_(std::move(failed)), working_(std::move(working)) {
     connect(&watcher_, &QFutureWatcherBase::finished, this, &PreviewWorker::take);
     // Accepted, the preview is already settled; rejected, its result is not wanted.
     connect(&dialog, &QDialog::finished, this, &PreviewWorker::drop);
@@ -40,6 +41,7 @@ void PreviewWorker::start(Work work) {
     running_ = std::make_shared<base::Progress>();
     ok_.setEnabled(false);
     info_.setText(working_);
+    note(working_);
     watcher_.setFuture(QtConcurrent::run([work = std::move(work), progress = running_] {
         Outcome out;
         try {
@@ -63,6 +65,7 @@ void PreviewWorker::take() {
         return;
     }
     ok_.setEnabled(!held_);
+    note({});
     try {
         if (out.error) std::rethrow_exception(out.error);
         out.show();
@@ -79,6 +82,10 @@ void PreviewWorker::settle() {
         watcher_.waitForFinished();
         take();
     }
+}
+
+void PreviewWorker::note(const QString& text) {
+    for (Preview* preview : dialog_.findChildren<Preview*>()) preview->set_note(text);
 }
 
 void PreviewWorker::drop() {

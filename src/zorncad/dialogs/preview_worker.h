@@ -6,7 +6,8 @@
 // one and starts once that has stopped, so only the newest work's result is
 // shown. While the preview is behind the fields, OK is disabled (the dialog
 // accepts only what the preview shows) and, while work runs, the info line
-// says so. Closing the dialog cancels the work and drops its result.
+// and the dialog's previews say so. Closing the dialog cancels the work and
+// drops its result.
 // GUI thread only.
 #include <QFutureWatcher>
 #include <QObject>
@@ -64,6 +65,10 @@ private:
     // Cancels the running work and forgets the waiting one.
     void drop();
 
+    // Puts `text` across the top of the dialog's previews.
+    void note(const QString& text);
+
+    QDialog& dialog_;
     QPushButton& ok_;
     QLabel& info_;
     Failed failed_;

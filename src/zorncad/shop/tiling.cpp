@@ -15,6 +15,7 @@
 #include "geos/build.h"
 #include "geos/ops.h"
 #include "geos/prepared.h"
+#include "geos/stop.h"
 #include "zorncad/shop/box_clip.h"
 
 namespace zorncad::shop {
@@ -174,6 +175,7 @@ Tiling tile_design(const std::vector<geom::EntityPtr>& ents, double max_w, doubl
     if (!plates.holes.empty()) cutout = geos::unary_union(std::move(plates.holes));
 
     for (int j = 0; j < ny; ++j) {
+        geos::stop_if_cancelled();  // pieces for fields changed since are not wanted
         for (int i = 0; i < nx; ++i) {
             const BoxPiece cell = clip_to_box(*region, {xs[i], ys[j], xs[i + 1], ys[j + 1]},
                                               cutout ? geos::GeomRef(*cutout) : geos::GeomRef(), hole_boxes);

@@ -1,6 +1,8 @@
 // The dialog frame: the live preview's picture and the spin box factory.
 #include <QDoubleSpinBox>
+#include <QCoreApplication>
 #include <QImage>
+#include <QThreadPool>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -8,9 +10,11 @@
 
 #include "zorncad/dialogs/dspin.h"
 #include "zorncad/dialogs/preview.h"
+#include "geom/entities/entity_circle.h"
 #include "geom/entities/entity_line.h"
 #include "geom/entities/entity_poly.h"
 #include "support/shapes.h"
+#include "support/wait_until.h"
 
 namespace zorncad::dialogs {
 namespace {
@@ -98,6 +102,43 @@ TEST(Preview, APictureDrawnAheadShowsWhatTheWidgetPaints) {
     for (int i = 0; i < 5001; ++i) many.push_back(rect_corners(i, 0, i + 0.5, 1));  // four segments each
     EXPECT_TRUE(paints_at_once(ring));
     EXPECT_FALSE(paints_at_once(many));
+    // Curves cost the painter far more than their segment count says.
+    std::vector<EntityPtr> holes;
+    for (int i = 0; i < 2000; ++i) holes.push_back(std::make_shared<geom::Circle>(Pt{i * 1.0, 0}, 0.25));
+    EXPECT_FALSE(paints_at_once(holes));
+    EXPECT_TRUE(paints_at_once({holes.begin(), holes.begin() + 100}));
+}
+
+// Handed a design too large to paint at once without its picture, the
+// preview draws it on a worker when it is first painted, says so meanwhile,
+// and then shows the same picture as one drawn ahead; newer shapes abandon a
+// drawing still under way.
+TEST(Preview, ALargeDesignWithoutItsPictureIsDrawnOnAWorker) {
+    std::vector<EntityPtr> many;
+    for (int i = 0; i < 5001; ++i) many.push_back(rect_corners(i % 100, i / 100, i % 100 + 0.5, i / 100 + 0.5));
+    Preview p;
+    p.resize(300, 200);
+    p.set_ents(many, QStringLiteral("caption text"));
+    const QImage waiting = p.grab().toImage();
+    ASSERT_TRUE(p.drawing());
+    EXPECT_FALSE(is_fill(waiting.pixelColor(150, 90))) << "nothing of the design is painted on the GUI thread";
+    ASSERT_TRUE(test_support::wait_until([&] { return !p.drawing(); }));
+    ASSERT_FALSE(p.drawn.isNull());
+    Preview ahead;
+    ahead.resize(300, 200);
+    ahead.set_ents(many, QStringLiteral("caption text"), preview_picture(many, QSize(300, 200), 1.0));
+    EXPECT_EQ(p.grab().toImage(), ahead.grab().toImage());
+
+    const std::vector<EntityPtr> ring{rect_corners(0, 0, 10, 10), rect_corners(3, 3, 7, 7)};
+    p.set_ents(many);
+    p.grab();
+    ASSERT_TRUE(p.drawing());
+    p.set_ents(ring);
+    EXPECT_FALSE(p.drawing());
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(p.drawn.isNull()) << "the abandoned drawing's picture was shown for newer shapes";
+    EXPECT_EQ(p.grab().toImage(), picture(ring, 300, 200));
 }
 
 TEST(Dspin, SetsRangeDecimalsStepValueAndSuffix) {

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
+#include <algorithm>
 #include <exception>
 #include <memory>
 #include <stdexcept>
@@ -20,6 +21,7 @@
 #include "zorncad/cam/gcode_export.h"
 #include "zorncad/cam/ui/gcode_dialog.h"
 #include "zorncad/canvas/canvas.h"
+#include "zorncad/canvas/cut_side_table.h"
 #include "zorncad/dialogs/prompter.h"
 #include "zorncad/dialogs/worker_copy.h"
 #include "zorncad/document/document.h"
@@ -53,6 +55,27 @@ bool has_closed_path(const geom::Entity& e) {
     for (const geom::Path& path : e.paths())
         if (path.closed) return true;
     return false;
+}
+
+// True when the first path of every one of `objects` is cut inside. The
+// canvas's table answers once it is exact (a big drawing's is worked out on
+// the canvas's worker); only while it is still being made are the sides
+// worked out here.
+bool all_holes(canvas::Canvas& cv, const document::Document& doc, const std::vector<geom::EntityPtr>& objects) {
+    const canvas::CutSideTable* table = cv.side_table();
+    if (table == nullptr || cv.cut_sides_pending() || table->entities() != doc.entities) {
+        const geom::SideMap sides = geom::classify_cuts(doc.export_entities());
+        return std::all_of(objects.begin(), objects.end(), [&](const geom::EntityPtr& e) {
+            const auto side = sides.find({e->id, 0});
+            return side != sides.end() && side->second == "inside";
+        });
+    }
+    std::unordered_map<const geom::Entity*, std::size_t> at;
+    for (std::size_t i = 0; i < doc.entities.size(); ++i) at.emplace(doc.entities[i].get(), i);
+    return std::all_of(objects.begin(), objects.end(), [&](const geom::EntityPtr& e) {
+        const auto found = at.find(e.get());
+        return found != at.end() && table->first(found->second) == canvas::CutSide::Inside;
+    });
 }
 
 // The editor's answer as the stored record: its mode and lengths, checked by
@@ -158,12 +181,7 @@ void GCodeCommands::set_lead_for_selection() {
         ask.warning(LEAD, what(e));
         return;
     }
-    const geom::SideMap sides = geom::classify_cuts(host_.doc.export_entities());
-    bool is_hole = true;
-    for (const geom::EntityPtr& e : objects) {
-        const auto side = sides.find({e->id, 0});
-        is_hole = is_hole && side != sides.end() && side->second == "inside";
-    }
+    const bool is_hole = all_holes(host_.canvas, host_.doc, objects);
     const QString title = objects.size() == 1 ? QString::fromStdString(objects.front()->describe())
                                               : QString::number(objects.size()) + QStringLiteral(" objects");
     const geom::Record start = objects.front()->lead.value_or(geom::Record::object());

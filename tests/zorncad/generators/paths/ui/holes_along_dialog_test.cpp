@@ -2,10 +2,13 @@
 #include "zorncad/generators/paths/ui/holes_along_dialog.h"
 
 #include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QSpinBox>
 
+#include "geom/entities/entity_circle.h"
 #include "zorncad/dialogs/preview.h"
 #include "zorncad/generators/dialog_fixture.h"
 
@@ -39,6 +42,21 @@ TEST_F(HolesAlongDialogTest, SpacingOrExactCount) {
     d.settle();
     EXPECT_TRUE(d.holes.empty());
     EXPECT_EQ(d.info->text(), QStringLiteral("0 holes"));
+}
+
+// The holes are placed beside the GUI thread: OK is off until they match the
+// fields, and pressed at once after a change it adds the holes of that change.
+TEST_F(HolesAlongDialogTest, OkPressedRightAfterAChangeTakesTheHolesOfTheNewValues) {
+    HolesAlongDialog d(cv, {rect_size(0, 0, 10, 6)});
+    QPushButton* ok = d.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+    d.settle();
+    ASSERT_FALSE(d.holes.empty());
+    EXPECT_TRUE(ok->isEnabled());
+    d.dia->setValue(0.5);
+    EXPECT_FALSE(ok->isEnabled()) << "the holes shown are of the old diameter";
+    d.accept();
+    ASSERT_FALSE(d.holes.empty());
+    for (const geom::EntityPtr& h : d.holes) EXPECT_EQ(h->as<geom::Circle>()->r, 0.25);
 }
 
 TEST_F(HolesAlongDialogTest, ValuesStoredInInchesAndHeldInRange) {
