@@ -8,6 +8,7 @@
 #include "zorncad/text/ui/text_defaults.h"
 #include "zorncad/document/document.h"
 #include "zorncad/text/text_params.h"
+#include "zorncad/tolerances.h"
 
 namespace zorncad::commands {
 namespace {
@@ -54,7 +55,7 @@ void TextCommands::edit_text(const geom::EntityPtr& e) {
     const double s = old->M.scale_factor();
     const std::optional<dialogs::TextChoice> choice = prompter_.text_params(context_.canvas, scaled(old->params, s));
     if (!choice) return;
-    const geom::Record params = s > 1e-12 ? scaled(choice->params, 1.0 / s) : choice->params;
+    const geom::Record params = s > DIVISOR_FLOOR ? scaled(choice->params, 1.0 / s) : choice->params;
     auto fresh = std::make_shared<geom::Text>(params, old->M, old->layer);
     fresh->id = old->id;
     // An edit changes the words and styles, not how the text is cut.
