@@ -167,7 +167,7 @@ void save_native(const QString& path, const document::Document& doc, base::Progr
     data["sheet"] = Json::array({doc.sheet.width, doc.sheet.height});
     data["layers"] = doc.layers.to_dict();
     data["current_layer"] = doc.current_layer;
-    data["meta"] = (doc.meta.is_null() || doc.meta.empty()) ? Json::object() : doc.meta;
+    data["meta"] = (doc.meta->is_null() || doc.meta->empty()) ? Json::object() : *doc.meta;
     Json records = Json::array();
     const std::size_t count = doc.entities.size();
     for (std::size_t i = 0; i < count; ++i) {
