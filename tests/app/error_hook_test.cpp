@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <stdexcept>
 
+#include <nlohmann/json.hpp>
+
 #include "support/fake_prompter.h"
 #include "support/wait_until.h"
 #include "zorncad/startup/application.h"

@@ -72,6 +72,11 @@ class CheckIncludes(unittest.TestCase):
             ("zorncad/launchers/a.cpp", "zorncad/shop/ui/b.h", None),
             ("zorncad/shop/ui/a.cpp", "zorncad/launchers/b.h", "zorncad/launchers is above zorncad/shop/ui"),
             ("zorncad/window/a.cpp", "zorncad/nowhere/b.h", "zorncad/nowhere is not in the layer table"),
+            # the program's own tolerances stand beneath all its areas, core and widget alike
+            ("zorncad/text/a.cpp", "zorncad/tolerances.h", None),
+            ("zorncad/canvas/a.cpp", "zorncad/tolerances.h", None),
+            ("zorncad/tolerances.h", "zorncad/document/b.h", "zorncad/document is above zorncad"),
+            ("zorncad/tolerances.h", "torvex/b.h", "only torvex/ui, zorncad/cam, zorncad/cam/ui may include torvex"),
             ("zorncad/commands/a.cpp", "zorncad/text/ui/b.h", None),
             ("zorncad/commands/ui/a.cpp", "zorncad/commands/b.h", None),
             ("zorncad/commands/a.cpp", "zorncad/commands/ui/b.h", None),

@@ -4,6 +4,8 @@
 // else, as a foreign library might.
 #include <stdexcept>
 
+#include <nlohmann/json.hpp>
+
 #include "geom/entities/entity.h"
 
 namespace zorncad::test_support {

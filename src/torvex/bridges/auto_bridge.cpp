@@ -4,6 +4,8 @@
 #include <string_view>
 #include <tuple>
 
+#include <nlohmann/json.hpp>
+
 #include "base/errors.h"
 #include "base/numbers.h"
 #include "geos/ops.h"
@@ -85,7 +87,7 @@ std::pair<check::Analysis, std::shared_ptr<const std::vector<Bridge>>> auto_brid
     check::Analysis result = check::reanalyze(analysis, r, geoms);
     nlohmann::ordered_json listed = nlohmann::ordered_json::array();
     for (const Bridge& b : *bridges) listed.push_back(b.to_dict());
-    result.stats["auto_bridges"] = std::move(listed);
+    (*result.stats)["auto_bridges"] = std::move(listed);
     result.auto_bridges = bridges;
     return {std::move(result), std::move(bridges)};
 }

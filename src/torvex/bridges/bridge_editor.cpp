@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <nlohmann/json.hpp>
+
 #include "base/errors.h"
 #include "geos/build.h"
 #include "geos/ops.h"
@@ -91,7 +93,7 @@ nlohmann::ordered_json BridgeEditor::bridge_dicts() const {
 
 std::shared_ptr<const check::Analysis> BridgeEditor::recheck(base::Progress* progress) {
     auto result = std::make_shared<check::Analysis>(check::reanalyze(*base_, rules_, geometries(), progress));
-    result->stats["manual_bridges"] = bridge_dicts();
+    (*result->stats)["manual_bridges"] = bridge_dicts();
     result->bridge_editor = this;
     last_ = result;
     return result;

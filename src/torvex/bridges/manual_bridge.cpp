@@ -5,6 +5,8 @@
 #include <numbers>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "base/numbers.h"
 #include "geos/build.h"
 #include "geos/ops.h"

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <nlohmann/json.hpp>
+
 #include "base/numbers.h"
 #include "torvex/intake/hierarchy.h"
 #include "torvex/rules/tables.h"
@@ -57,7 +59,7 @@ nlohmann::ordered_json Analysis::to_dict() const {
                   {"min_web", r4(rules.min_web)},
                   {"min_hole", r4(rules.min_hole)},
                   {"bridge_width", r4(rules.bridge_width)}};
-    d["stats"] = stats;
+    d["stats"] = *stats;
     d["warnings"] = warnings;
     nlohmann::ordered_json findings_list = nlohmann::ordered_json::array();
     for (const intake::Finding& f : findings) findings_list.push_back(f.to_dict());

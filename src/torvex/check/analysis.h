@@ -9,8 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
+#include "base/json_value.h"
 #include "base/pt.h"
 #include "geos/geometry.h"
 #include "torvex/intake/contours.h"
@@ -45,7 +46,7 @@ struct Analysis {
     std::vector<intake::Finding> findings;  // in the order the check made them
     // Counters and reports: the caller's, the check's ("bridges", "parts",
     // "islands") and the bridge steps'.
-    nlohmann::ordered_json stats = nlohmann::ordered_json::object();
+    base::JsonValue stats = base::JsonValue::object();
     std::vector<std::string> warnings;
     std::vector<intake::DrillMark> drill_marks;
     // Closed shapes the intake left out as too small to cut.
@@ -54,7 +55,7 @@ struct Analysis {
     // The counters and warnings the check was handed, before it added its
     // own: a re-check starts again from these, so nothing the check adds is
     // counted or said twice.
-    nlohmann::ordered_json given_stats = nlohmann::ordered_json::object();
+    base::JsonValue given_stats = base::JsonValue::object();
     std::vector<std::string> given_warnings;
 
     // Only on the result of auto_bridge: the bridges it placed, in island

@@ -8,6 +8,8 @@
 #include <set>
 #include <span>
 
+#include <nlohmann/json.hpp>
+
 #include "base/errors.h"
 #include "base/numbers.h"
 #include "geos/build.h"
@@ -322,10 +324,15 @@ void add_marked_shapes_warning(const std::vector<intake::OpenPath>& open_paths, 
 }  // namespace
 
 Analysis analyze(ContourList contours, std::vector<intake::OpenPath> open_paths, const rules::CutRules& rules,
-                 std::span<const geos::Geometry> bridges, nlohmann::ordered_json stats,
+                 std::span<const geos::Geometry> bridges) {
+    return analyze(std::move(contours), std::move(open_paths), rules, bridges, nlohmann::ordered_json::object());
+}
+
+Analysis analyze(ContourList contours, std::vector<intake::OpenPath> open_paths, const rules::CutRules& rules,
+                 std::span<const geos::Geometry> bridges, const nlohmann::ordered_json& given_stats,
                  std::vector<std::string> warnings, base::Progress* progress) {
     if (!contours) contours = std::make_shared<const std::vector<Contour>>();
-    if (stats.is_null()) stats = nlohmann::ordered_json::object();
+    nlohmann::ordered_json stats = given_stats.is_null() ? nlohmann::ordered_json::object() : given_stats;
     const std::vector<Contour>& cs = *contours;
     check_contour_list(cs);
 
@@ -346,7 +353,7 @@ Analysis analyze(ContourList contours, std::vector<intake::OpenPath> open_paths,
         const geos::Geometry bridge_geom = geos::intersection(geos::unary_union(std::move(strips)), outer_outline(cs));
         steel = {geos::union_of(steel.geom, bridge_geom), false};
     }
-    a.stats["bridges"] = bridges.size();
+    (*a.stats)["bridges"] = bridges.size();
     // Overlay results are cleaned by a zero buffer, a polygon at a time so that
     // a cancel is seen; steel read off a proper nesting is clean as built, and
     // the buffer would cost more than all else.
@@ -374,7 +381,7 @@ Analysis analyze(ContourList contours, std::vector<intake::OpenPath> open_paths,
     detail::_check_crossing(cs, a.findings, progress);
     detail::_check_part_gaps(a.parts, rules.kerf, tree, a.findings, progress);
     detail::_check_set_sides(cs, rules.kerf, a.findings);
-    add_counter_warnings(a.stats, a.warnings);
+    add_counter_warnings(*a.stats, a.warnings);
     add_marked_shapes_warning(a.open_paths, a.warnings);
 
     if (a.findings.empty())
@@ -384,8 +391,8 @@ Analysis analyze(ContourList contours, std::vector<intake::OpenPath> open_paths,
                                   "Part " + std::to_string(n + 1) + " is plasma safe: " + detail::_describe(a.parts[n]),
                                   a.parts[n].clone(), tree.contours_at(a.parts[n])});
         }
-    a.stats["parts"] = a.parts.size();
-    a.stats["islands"] = a.islands.size();
+    (*a.stats)["parts"] = a.parts.size();
+    (*a.stats)["islands"] = a.islands.size();
     return a;
 }
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "base/progress.h"
 #include "geos/geometry.h"
@@ -27,9 +27,11 @@ namespace torvex::check {
 // is changed; problems of the job become findings, never errors.
 // `progress`, when given, is stepped through the contours and parts of every
 // stage, and stops the check with base::Cancelled once cancelled.
+// With no counters of the caller's, the result's start empty.
 Analysis analyze(ContourList contours, std::vector<intake::OpenPath> open_paths = {},
-                 const rules::CutRules& rules = rules::CutRules(), std::span<const geos::Geometry> bridges = {},
-                 nlohmann::ordered_json stats = nlohmann::ordered_json::object(),
+                 const rules::CutRules& rules = rules::CutRules(), std::span<const geos::Geometry> bridges = {});
+Analysis analyze(ContourList contours, std::vector<intake::OpenPath> open_paths, const rules::CutRules& rules,
+                 std::span<const geos::Geometry> bridges, const nlohmann::ordered_json& stats,
                  std::vector<std::string> warnings = {}, base::Progress* progress = nullptr);
 
 }  // namespace torvex::check

@@ -2,6 +2,8 @@
 
 #include <optional>
 
+#include <nlohmann/json.hpp>
+
 #include "base/numbers.h"
 #include "geos/ops.h"
 #include "geos/prepared.h"
@@ -49,8 +51,8 @@ Analysis analyze_load(intake::LoadResult& load, const rules::CutRules& rules,
     intake::build_hierarchy(built.contours, progress);
 
     nlohmann::ordered_json stats = nlohmann::ordered_json::object();
-    for (const auto& [key, value] : load.stats.items()) stats[key] = value;
-    for (const auto& [key, value] : built.stats.items()) stats[key] = value;
+    for (const auto& [key, value] : load.stats->items()) stats[key] = value;
+    for (const auto& [key, value] : built.stats->items()) stats[key] = value;
     stats["units"] = load.units;
     stats["drill_marks"] = drills.marks.size();
 
@@ -74,7 +76,7 @@ Analysis analyze_load(intake::LoadResult& load, const rules::CutRules& rules,
 Analysis reanalyze(const Analysis& base, const rules::CutRules& rules, std::span<const geos::Geometry> bridges,
                    base::Progress* progress) {
     Analysis a =
-        analyze(base.contours, base.open_paths, rules, bridges, base.given_stats, base.given_warnings, progress);
+        analyze(base.contours, base.open_paths, rules, bridges, *base.given_stats, base.given_warnings, progress);
     a.drill_marks = base.drill_marks;
     a.too_small = base.too_small;
     add_too_small_findings(a);

@@ -7,6 +7,8 @@
 #include <span>
 #include <unordered_map>
 
+#include <nlohmann/json.hpp>
+
 #include "base/numbers.h"
 #include "dxf/document.h"
 #include "geom/regions/contour_copies.h"
@@ -256,11 +258,11 @@ BuiltContours build_contours(const LoadResult& load, const rules::CutRules& rule
     out.contours = without_duplicates(std::move(contours), tol, counts);
 
     out.stats = nlohmann::ordered_json::object();
-    out.stats["tiny_segments"] = counts.tiny_segments;
-    out.stats["degenerate_removed"] = counts.degenerate_removed;
-    out.stats["duplicates_removed"] = counts.duplicates_removed;
-    out.stats["self_intersections_repaired"] = counts.self_intersections_repaired;
-    out.stats["joined_segments"] = counts.joined_segments;
+    (*out.stats)["tiny_segments"] = counts.tiny_segments;
+    (*out.stats)["degenerate_removed"] = counts.degenerate_removed;
+    (*out.stats)["duplicates_removed"] = counts.duplicates_removed;
+    (*out.stats)["self_intersections_repaired"] = counts.self_intersections_repaired;
+    (*out.stats)["joined_segments"] = counts.joined_segments;
     return out;
 }
 

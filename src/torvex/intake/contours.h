@@ -10,8 +10,7 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
+#include "base/json_value.h"
 #include "base/progress.h"
 #include "torvex/intake/records.h"
 #include "torvex/rules/cut_rules.h"
@@ -37,7 +36,7 @@ struct BuiltContours {
     // "tiny_segments", "degenerate_removed", "duplicates_removed",
     // "self_intersections_repaired" and "joined_segments" (open pieces joined
     // into loops), in this order.
-    nlohmann::ordered_json stats;
+    base::JsonValue stats;
     // One line for each knot of loose pieces to cut (three or more ends meet
     // there), up to KNOTS_NAMED, and one counting the knots past them: those
     // pieces are cut on their lines.

@@ -7,6 +7,8 @@
 #include <unordered_map>
 #include <utility>
 
+#include <nlohmann/json.hpp>
+
 #include "base/errors.h"
 #include "base/numbers.h"
 #include "dxf/error.h"
@@ -192,9 +194,9 @@ private:
 
     void summarise() {
         out_.stats = nlohmann::ordered_json::object();
-        out_.stats["entities"] = entities_.to_json();
-        out_.stats["skipped"] = skipped_.to_json();
-        out_.stats["annotation_skipped"] = annotations_.to_json();
+        (*out_.stats)["entities"] = entities_.to_json();
+        (*out_.stats)["skipped"] = skipped_.to_json();
+        (*out_.stats)["annotation_skipped"] = annotations_.to_json();
         // Every shape left uncut by its layer is told, with the layers.
         if (!annotations_.empty())
             out_.warnings.push_back(listed(annotations_) + " entities on annotation layers (" + names(annotations_) +

@@ -4,6 +4,8 @@
 #include <numeric>
 #include <optional>
 
+#include <nlohmann/json.hpp>
+
 #include "base/errors.h"
 #include "base/numbers.h"
 #include "geom/regions/even_odd_nesting.h"

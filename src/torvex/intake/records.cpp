@@ -1,5 +1,7 @@
 #include "torvex/intake/records.h"
 
+#include <nlohmann/json.hpp>
+
 #include "base/numbers.h"
 #include "geos/ops.h"
 

@@ -8,8 +8,9 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
+#include "base/json_value.h"
 #include "base/pt.h"
 #include "geos/geometry.h"
 
@@ -41,7 +42,7 @@ struct LoadResult {
     double scale = 1.0;                   // inches per drawing unit, already applied to every coordinate
     // The intake's counts: "entities" (cut type -> count), "skipped" (type ->
     // count) and "annotation_skipped" (layer -> count).
-    nlohmann::ordered_json stats = nlohmann::ordered_json::object();
+    base::JsonValue stats = base::JsonValue::object();
     std::vector<std::string> warnings;  // sentences for the user, in the order found
 };
 

@@ -2,6 +2,8 @@
 
 #include <optional>
 
+#include <nlohmann/json.hpp>
+
 #include "torvex/leads/value_text.h"
 
 namespace torvex::leads {

@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include <nlohmann/json.hpp>
+
 #include "base/numbers.h"
 
 namespace torvex::leads {

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 #include "base/numbers.h"
 
 namespace torvex::toolpaths {

@@ -9,8 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
+#include "base/json_value.h"
 #include "base/pt.h"
 
 namespace torvex::toolpaths {
@@ -75,7 +76,7 @@ struct ToolpathPlan {
     std::vector<CutPath> paths;
     double kerf;
     // "contours", "kerf", "bridges", "mark_paths", "drill_marks".
-    nlohmann::ordered_json stats = nlohmann::ordered_json::object();
+    base::JsonValue stats = base::JsonValue::object();
     std::vector<std::string> warnings{};
     std::vector<UncutContour> uncut{};  // in cut order
 

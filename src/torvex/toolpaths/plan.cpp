@@ -367,11 +367,11 @@ ToolpathPlan plan_toolpaths(const check::Analysis& analysis, const PlanOptions& 
     for (std::vector<CutPath>* group : {&mark_paths, &spots, &planner.paths})
         for (CutPath& p : *group) plan.paths.push_back(std::move(p));
     for (std::size_t i = 0; i < plan.paths.size(); ++i) plan.paths[i].seq = static_cast<int>(i) + 1;
-    plan.stats["contours"] = contours.size();
-    plan.stats["kerf"] = rules.kerf;
-    plan.stats["bridges"] = bridge_count;
-    plan.stats["mark_paths"] = mark_paths.size();
-    plan.stats["drill_marks"] = spots.size();
+    (*plan.stats)["contours"] = contours.size();
+    (*plan.stats)["kerf"] = rules.kerf;
+    (*plan.stats)["bridges"] = bridge_count;
+    (*plan.stats)["mark_paths"] = mark_paths.size();
+    (*plan.stats)["drill_marks"] = spots.size();
     if (options.clearance_tests != nullptr)
         *options.clearance_tests = lead_setup ? lead_setup->ctx.clearance_tests() : 0;
     return plan;

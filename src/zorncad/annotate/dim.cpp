@@ -6,6 +6,7 @@
 
 #include "base/angles.h"
 #include "geom/entities/entity_record_fields.h"
+#include "zorncad/tolerances.h"
 
 namespace zorncad::annotate {
 
@@ -106,7 +107,7 @@ std::string Dim::text(const std::function<std::string(double)>& fmt) const {
 std::vector<geom::Path> Dim::paths() const {
     std::vector<geom::Path> out;
     for (const auto& [a, b] : layout().lines) {
-        if (dist(a, b) > 1e-9) out.push_back(geom::Path{{geom::LineSeg{a, b}}, false});
+        if (dist(a, b) > ZERO_LENGTH) out.push_back(geom::Path{{geom::LineSeg{a, b}}, false});
     }
     return out;
 }

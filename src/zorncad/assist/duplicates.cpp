@@ -5,6 +5,7 @@
 #include "base/numbers.h"
 #include "geom/core/paths.h"
 #include "geom/core/points.h"
+#include "zorncad/tolerances.h"
 
 namespace zorncad::assist {
 
@@ -25,7 +26,7 @@ std::vector<std::vector<Pt>> flattened(const geom::Entity& e) {
     std::vector<std::vector<Pt>> out;
     for (const geom::Path& p : e.paths()) {
         std::vector<Pt> pts = geom::flatten_segs(p.segs, FLATTEN_TOL);
-        if (p.closed && pts.size() > 1 && geom::dist(pts.front(), pts.back()) <= 1e-9) pts.pop_back();
+        if (p.closed && pts.size() > 1 && geom::dist(pts.front(), pts.back()) <= ZERO_LENGTH) pts.pop_back();
         out.push_back(std::move(pts));
     }
     return out;

@@ -9,6 +9,7 @@
 #include "geos/ops.h"
 #include "torvex/check/narrow_checks.h"
 #include "torvex/rules/tables.h"
+#include "zorncad/tolerances.h"
 
 namespace zorncad::cam {
 
@@ -68,7 +69,7 @@ std::vector<std::string> uncut_notes(const torvex::toolpaths::ToolpathPlan& plan
 std::size_t bridges_in_plan(const torvex::toolpaths::ToolpathPlan& plan, const std::vector<geos::Geometry>& bridges) {
     // A bridged cut stops, or runs along the strip, half a kerf off it;
     // rounding aside.
-    const double reach = plan.kerf / 2.0 + 1e-6;
+    const double reach = plan.kerf / 2.0 + KERF_ROUNDING;
     std::vector<geos::Geometry> stops;
     for (const torvex::toolpaths::CutPath& path : plan.paths) {
         if (!path.bridged) continue;

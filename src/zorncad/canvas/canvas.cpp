@@ -6,6 +6,8 @@
 #include <string_view>
 #include <unordered_set>
 
+#include <nlohmann/json.hpp>
+
 #include "zorncad/annotate/underlay.h"
 #include "zorncad/canvas/band_painter.h"
 #include "zorncad/canvas/cut_side_table.h"

@@ -24,8 +24,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
+#include "base/json_value.h"
 #include "geos/geometry.h"
 #include "zorncad/canvas/canvas_host.h"
 #include "zorncad/canvas/canvas_types.h"
@@ -98,8 +99,8 @@ public:
 
     // --- tool host, selection, shared lists ---
     std::shared_ptr<HostedTool> tool;
-    std::map<std::string, nlohmann::json> opts;  // tool NAME -> {option key: value}
-    std::vector<std::string> sel;                // selected ids, in selection order
+    std::map<std::string, base::BasicJsonValue<nlohmann::json>> opts;  // tool NAME -> {option key: value}
+    std::vector<std::string> sel;  // selected ids, in selection order
     std::vector<nlohmann::ordered_json> clipboard;
     std::map<std::string, QColor> cut_colors;  // "inside", "outside", "online"
 

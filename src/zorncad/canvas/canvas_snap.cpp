@@ -13,6 +13,7 @@
 #include "geom/entities/entity_text.h"
 #include "geom/core/intersections.h"
 #include "geom/edit/path_snaps.h"
+#include "zorncad/tolerances.h"
 
 namespace zorncad::canvas {
 namespace {
@@ -145,7 +146,7 @@ Pt Canvas::apply_constraints(Pt wp, bool raw_snap) {
         if (polar && !ortho && !(shift_down() && tool)) {
             const double dx = wp.x - base->x, dy = wp.y - base->y;
             const double L = std::hypot(dx, dy);
-            if (L > 1e-9) {
+            if (L > ZERO_LENGTH) {
                 const double a = base::degrees(std::atan2(dy, dx));
                 const double step = std::max(1.0, polar_step);
                 const double t = std::nearbyint(a / step) * step;

@@ -5,6 +5,7 @@
 #include <numbers>
 #include <variant>
 
+#include "geom/core/segments.h"
 #include "zorncad/files/print_paths.h"
 
 namespace zorncad::canvas {
@@ -59,7 +60,7 @@ void DeviceFlattener::add_polyline(std::span<const geom::Pt> pts, std::span<cons
         const double bulge = i < bulges.size() ? bulges[i] : 0.0;
         // A bulge b lifts the arc's middle |b| * chord / 2 off the chord.
         const double lift = bulge * view_.scale / 2, dx = b.x - a.x, dy = b.y - a.y;
-        if (std::fabs(bulge) <= 1e-12 || lift * lift * (dx * dx + dy * dy) <= tol_ * tol_) {
+        if (std::fabs(bulge) <= geom::ARC_BULGE_TOL || lift * lift * (dx * dx + dy * dy) <= tol_ * tol_) {
             line_to(b, out);
             continue;
         }

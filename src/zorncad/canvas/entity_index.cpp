@@ -11,6 +11,7 @@
 #include "geom/entities/entity_arc.h"
 #include "geom/entities/entity_circle.h"
 #include "zorncad/canvas/moved_entities.h"
+#include "zorncad/tolerances.h"
 
 namespace zorncad::canvas {
 namespace {
@@ -31,7 +32,7 @@ bool meets(const geom::Box& a, const geom::Box& b) {
 // The query grown by a relative hair, so that the exact tests of the callers
 // (which pad with their own rounding) never see a candidate go missing.
 geom::Box widened(const geom::Box& q) {
-    const double hair = 1e-9 * (1.0 + std::max({std::fabs(q.x0), std::fabs(q.y0), std::fabs(q.x1), std::fabs(q.y1),
+    const double hair = ROUNDING_FRACTION * (1.0 + std::max({std::fabs(q.x0), std::fabs(q.y0), std::fabs(q.x1), std::fabs(q.y1),
                                                 q.x1 - q.x0, q.y1 - q.y0}));
     return {q.x0 - hair, q.y0 - hair, q.x1 + hair, q.y1 + hair};
 }

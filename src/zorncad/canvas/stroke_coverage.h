@@ -15,6 +15,8 @@
 #include <cmath>
 #include <limits>
 
+#include "zorncad/tolerances.h"
+
 namespace zorncad::canvas {
 
 // How far to lengthen the two segments meeting at b, coming from a and going
@@ -22,7 +24,7 @@ namespace zorncad::canvas {
 inline double corner_extension(QPointF a, QPointF b, QPointF c, double half) {
     const QPointF u = b - a, v = c - b;
     const double lu = std::sqrt(QPointF::dotProduct(u, u)), lv = std::sqrt(QPointF::dotProduct(v, v));
-    if (lu < 1e-12 || lv < 1e-12) return half;
+    if (lu < DIVISOR_FLOOR || lv < DIVISOR_FLOOR) return half;
     // tan(turn / 4) from the cosine of the turn.
     const double cos_turn = std::clamp(QPointF::dotProduct(u, v) / (lu * lv), -1.0, 1.0);
     const double cos_half = std::sqrt((1 + cos_turn) / 2);
@@ -38,8 +40,8 @@ void cover_segment(QPointF a, QPointF b, double half, double ext_a, double ext_b
     if (!std::isfinite(ax) || !std::isfinite(ay) || !std::isfinite(bx) || !std::isfinite(by)) return;
     const double dx = bx - ax, dy = by - ay;
     const double len = std::sqrt(dx * dx + dy * dy);
-    const double ux = len > 1e-12 ? dx / len : 1.0, uy = len > 1e-12 ? dy / len : 0.0;
-    const double inv_uy = std::fabs(uy) > 1e-9 ? 1.0 / uy : 0.0;
+    const double ux = len > DIVISOR_FLOOR ? dx / len : 1.0, uy = len > DIVISOR_FLOOR ? dy / len : 0.0;
+    const double inv_uy = std::fabs(uy) > LEVEL_SLOPE ? 1.0 / uy : 0.0;
     // Pixels whose centre lies within half a pixel of the stroke's outline.
     const double reach = half + 0.5;
     const double reach_a = ext_a + 0.5, reach_b = ext_b + 0.5;
@@ -54,7 +56,7 @@ void cover_segment(QPointF a, QPointF b, double half, double ext_a, double ext_b
         const double py = y + 0.5 - ay;
         // The pixels of this row whose centre lies within `reach` across the stroke.
         int xa = x0, xb = x1;
-        if (std::fabs(uy) > 1e-9) {
+        if (std::fabs(uy) > LEVEL_SLOPE) {
             const double u = (py * ux - reach) * inv_uy, v = (py * ux + reach) * inv_uy;
             xa = std::max(xa, static_cast<int>(std::floor(ax + std::min(u, v) - 0.5)));
             xb = std::min(xb, static_cast<int>(std::ceil(ax + std::max(u, v) - 0.5)));

@@ -2,6 +2,8 @@
 // of entity records and never leaves the program.
 #include <exception>
 
+#include <nlohmann/json.hpp>
+
 #include "geom/entities/entity_record.h"
 #include "zorncad/canvas/canvas.h"
 #include "zorncad/commands/edit_commands.h"

@@ -13,6 +13,7 @@
 #include "zorncad/shop/drill_list.h"
 #include "zorncad/shop/punch_marks.h"
 #include "zorncad/shop/round_holes.h"
+#include "zorncad/tolerances.h"
 #include "zorncad/tools/create/hole_tool.h"
 #include "zorncad/tools/parse_len.h"
 
@@ -71,7 +72,7 @@ void HoleCommands::do_convert_drill() {
                                      units() + QStringLiteral("):"),
                                  0.25 / cv.ufac(), 0, 10000, 4);
         if (!size || !(*size > 0)) return;
-        const double limit = *size * cv.ufac() + 1e-9;
+        const double limit = *size * cv.ufac() + LIMIT_SLACK;
         for (const EntityPtr& e : doc.entities) {
             if (!doc.editable(*e) || geom::is_drill_layer(e->layer) || !exported(doc, *e)) continue;
             const auto hole = shop::round_hole(*e);

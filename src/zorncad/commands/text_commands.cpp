@@ -8,6 +8,7 @@
 #include "zorncad/text/ui/text_defaults.h"
 #include "zorncad/document/document.h"
 #include "zorncad/text/text_params.h"
+#include "zorncad/tolerances.h"
 
 namespace zorncad::commands {
 namespace {
@@ -40,9 +41,9 @@ void TextCommands::bind(CommandTable& table) {
 bool TextCommands::new_text_at(geom::Pt p) {
     const std::optional<dialogs::TextChoice> choice = prompter_.text_params(context_.canvas, std::nullopt);
     if (!choice) return false;
-    if (choice->remember) text::ui::remember_text_defaults(context_.settings, choice->params);
+    if (choice->remember) text::ui::remember_text_defaults(context_.settings, *choice->params);
     auto text =
-        std::make_shared<geom::Text>(choice->params, geom::Affine::translate(p.x, p.y), context_.doc.current_layer);
+        std::make_shared<geom::Text>(*choice->params, geom::Affine::translate(p.x, p.y), context_.doc.current_layer);
     context_.doc.add({text});
     context_.canvas.set_selection({text->id});
     return true;
@@ -54,7 +55,7 @@ void TextCommands::edit_text(const geom::EntityPtr& e) {
     const double s = old->M.scale_factor();
     const std::optional<dialogs::TextChoice> choice = prompter_.text_params(context_.canvas, scaled(old->params, s));
     if (!choice) return;
-    const geom::Record params = s > 1e-12 ? scaled(choice->params, 1.0 / s) : choice->params;
+    const geom::Record params = s > DIVISOR_FLOOR ? scaled(*choice->params, 1.0 / s) : *choice->params;
     auto fresh = std::make_shared<geom::Text>(params, old->M, old->layer);
     fresh->id = old->id;
     // An edit changes the words and styles, not how the text is cut.

@@ -3,8 +3,7 @@
 #include <QString>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
+#include "base/json_value.h"
 #include "geom/entities/entity.h"
 
 class QSettings;
@@ -14,7 +13,7 @@ namespace zorncad::dialogs {
 // The text dialog: the fourteen text parameters, lengths in inches, and
 // whether "Remember font & settings as default" was ticked.
 struct TextChoice {
-    geom::Record params;
+    base::JsonValue params;
     bool remember = false;
 };
 

@@ -18,6 +18,7 @@
 #include "geom/entities/entity_text.h"
 #include "zorncad/canvas/canvas.h"
 #include "zorncad/text/text_params.h"
+#include "zorncad/tolerances.h"
 
 namespace zorncad::docks {
 namespace {
@@ -226,7 +227,7 @@ void PropertiesPanel::apply_geom_props(char which) {
     const double w = box->x1 - box->x0;
     const double h = box->y1 - box->y0;
     const double typed = (which == 'w' ? p_w : p_h)->value() * u;
-    if ((which == 'w' ? w : h) < 1e-9) return;
+    if ((which == 'w' ? w : h) < ZERO_LENGTH) return;
     if (typed <= 0) {
         // A size of 0 would flatten the selection and a negative one mirror
         // it: refused, and the field shows the real size again.
@@ -254,14 +255,14 @@ void PropertiesPanel::apply_extra_prop() {
         cv.doc.update_entities({{c->id, fresh}});
     } else if (const auto* l = e->as<geom::Line>()) {
         const double cur = geom::dist(l->p0, l->p1);
-        if (cur <= 1e-12) return;
+        if (cur <= DIVISOR_FLOOR) return;
         auto fresh = geom::copy_of(*l);
         fresh->id = l->id;
         fresh->p1 = geom::lerp(l->p0, l->p1, v / cur);
         cv.doc.update_entities({{l->id, fresh}});
     } else if (const auto* t = e->as<geom::Text>()) {
         const std::optional<double> cur = cap_height(*t);
-        if (!cur || *cur <= 1e-12 || cv.host() == nullptr) return;
+        if (!cur || *cur <= DIVISOR_FLOOR || cv.host() == nullptr) return;
         const double s = v / *cur;
         cv.host()->transform_selection(geom::Affine::scale(s, s, t->M.apply({0.0, 0.0})),
                                        QStringLiteral("Text height"));

@@ -3,6 +3,8 @@
 #include <limits>
 #include <unordered_set>
 
+#include <nlohmann/json.hpp>
+
 #include "base/errors.h"
 
 namespace zorncad::document {

@@ -16,8 +16,7 @@
 #include <utility>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
+#include "base/json_value.h"
 #include "zorncad/document/layers.h"
 #include "zorncad/document/snapshot_stack.h"
 #include "geom/entities/entity.h"
@@ -52,7 +51,7 @@ public:
     Sheet sheet;
     std::optional<std::string> path;                                 // file opened from or last saved to, UTF-8
     std::optional<std::string> source;  // the DXF or SVG file opened into the drawing: names it, is never written
-    nlohmann::ordered_json meta = nlohmann::ordered_json::object();  // saved with the drawing
+    base::JsonValue meta = base::JsonValue::object();                // saved with the drawing
     bool modified = false;                                           // unsaved changes
     SnapshotStack undo_stack;                                        // earlier states, newest last
     SnapshotStack redo_stack;                                        // undone states, newest last

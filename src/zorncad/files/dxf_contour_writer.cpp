@@ -3,6 +3,7 @@
 #include "base/angles.h"
 #include "geom/entities/entity_arc.h"
 #include "geom/core/paths.h"
+#include "zorncad/tolerances.h"
 
 namespace zorncad::files {
 namespace {
@@ -18,7 +19,7 @@ void DxfContourWriter::write_segs(const std::vector<geom::Seg>& segs, bool close
     if (flatten_ > 0.0) {
         std::vector<geom::Pt> points = geom::flatten_segs(segs, flatten_ * k_);
         // The closed flag draws the closing piece; a repeated start point would double it.
-        if (closed && points.size() > 2 && geom::dist(points.back(), points.front()) < 1e-9) points.pop_back();
+        if (closed && points.size() > 2 && geom::dist(points.back(), points.front()) < ZERO_LENGTH) points.pop_back();
         if (points.size() < 2) return;
         std::vector<dxf::LwVertex> vertices;
         vertices.reserve(points.size());

@@ -10,6 +10,7 @@
 #include "geom/core/arc_fit.h"
 #include "geom/entities/entity_kinds.h"
 #include "geom/entities/working_range.h"
+#include "zorncad/tolerances.h"
 
 namespace zorncad::files {
 namespace {
@@ -68,7 +69,7 @@ std::size_t points_of(const geom::Entity& e) {
 // from above, up to a rotation or a mirror image: its plane is the drawing plane
 // or tilted too little to matter. Otherwise circles look like ellipses.
 bool flat_from_above(const dxf::Ocs& ocs, double size) {
-    return ocs.is_world() || size * (1.0 - std::fabs(ocs.uz().z)) <= 1e-6;
+    return ocs.is_world() || size * (1.0 - std::fabs(ocs.uz().z)) <= DXF_TILT_SLACK;
 }
 
 double extent(const std::vector<dxf::LwVertex>& vertices) {
@@ -222,7 +223,7 @@ void DxfConversion::add_flattened(const dxf::Entity& e, const std::string& layer
     std::vector<geom::Pt> pts;
     pts.reserve(world.size());
     for (const dxf::Vec3& v : world) pts.push_back(P(v));
-    const bool closed = pts.size() > 2 && geom::dist(pts.front(), pts.back()) < 1e-06;
+    const bool closed = pts.size() > 2 && geom::dist(pts.front(), pts.back()) < DXF_CLOSING_GAP;
     if (closed) pts.pop_back();
     if (pts.size() < 2) return;
     const std::size_t flattened = pts.size();

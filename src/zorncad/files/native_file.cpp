@@ -167,7 +167,7 @@ void save_native(const QString& path, const document::Document& doc, base::Progr
     data["sheet"] = Json::array({doc.sheet.width, doc.sheet.height});
     data["layers"] = doc.layers.to_dict();
     data["current_layer"] = doc.current_layer;
-    data["meta"] = (doc.meta.is_null() || doc.meta.empty()) ? Json::object() : doc.meta;
+    data["meta"] = (doc.meta->is_null() || doc.meta->empty()) ? Json::object() : *doc.meta;
     data["entities"] = Json::array();
     // The records are written one by one into the text, so that a cancel
     // stops the save between two of them and no tree of them all is held.

@@ -6,6 +6,7 @@
 #include <variant>
 
 #include "base/angles.h"
+#include "zorncad/tolerances.h"
 
 namespace zorncad::files {
 namespace {
@@ -21,7 +22,7 @@ void arc_cubics(QPainterPath& path, const geom::ArcSeg& arc) {
     const double start = arc_start_near_zero(arc.a0);
     const double sweep = std::clamp(arc.sw, -geom::TAU, geom::TAU);
     const geom::Pt last = std::fabs(arc.sw) < geom::TAU ? arc.end() : first;
-    const int pieces = std::max(1, static_cast<int>(std::ceil(std::fabs(sweep) / (std::numbers::pi / 2) - 1e-12)));
+    const int pieces = std::max(1, static_cast<int>(std::ceil(std::fabs(sweep) / (std::numbers::pi / 2) - QUARTER_TURN_ROUNDING)));
     const double step = sweep / pieces;
     const double k = 4.0 / 3.0 * std::tan(step / 4) * arc.r;
     geom::Pt p0 = first;

@@ -15,6 +15,7 @@
 #include "base/numbers.h"
 #include "base/pt.h"
 #include "zorncad/files/save_file.h"
+#include "zorncad/tolerances.h"
 
 namespace zorncad::files {
 namespace {
@@ -94,7 +95,7 @@ int paint_fit(const Sheet& sh, const Decor& d, base::Progress* progress) {
     const double bw = sh.ext.x1 - sh.ext.x0;
     const double bh = sh.ext.y1 - sh.ext.y0;
     const double tb = 0.55 * sh.dpi;
-    const double s = 0.95 * std::min(sh.pw / std::max(bw, 1e-6), (sh.ph - tb) / std::max(bh, 1e-6));
+    const double s = 0.95 * std::min(sh.pw / std::max(bw, SIZE_FLOOR), (sh.ph - tb) / std::max(bh, SIZE_FLOOR));
     const double ox = (sh.pw - bw * s) / 2 - sh.ext.x0 * s;
     const double oy = (sh.ph - tb - bh * s) / 2 + sh.ext.y1 * s;
     draw_drawing(sh.qp, sh.ents, QTransform(s, 0, 0, -s, ox, oy), std::max(1.0, sh.dpi / 200), d.fmt, d.colors,

@@ -8,6 +8,7 @@
 #include "zorncad/files/save_file.h"
 #include "zorncad/files/units.h"
 #include "geom/core/points.h"
+#include "zorncad/tolerances.h"
 
 namespace zorncad::files {
 
@@ -46,7 +47,7 @@ std::string path_data(const geom::Path& path, const Placement& place) {
         const auto& arc = std::get<geom::ArcSeg>(seg);
         const double r = arc.r * place.k;
         const bool clockwise = !(arc.sw > 0.0);
-        if (std::fabs(std::fabs(arc.sw) - geom::TAU) < 1e-9) {
+        if (std::fabs(std::fabs(arc.sw) - geom::TAU) < ANGLE_SLACK) {
             // One arc command cannot draw a full turn: two halves, through the middle.
             d += arc_command(r, false, clockwise, place.point(arc.mid())) + " " +
                  arc_command(r, false, clockwise, place.point(arc.end()));

@@ -4,6 +4,8 @@
 #include <QListWidget>
 #include <memory>
 
+#include <nlohmann/json.hpp>
+
 #include "zorncad/annotate/annotation_reader.h"
 #include "base/progress.h"
 #include "zorncad/canvas/canvas.h"

@@ -5,19 +5,21 @@
 #include <filesystem>
 #include <system_error>
 
+#include <nlohmann/json.hpp>
+
 #include "zorncad/document/document.h"
 
 namespace zorncad::shop {
 
 geom::Record job_record_of(const document::Document& doc) {
-    if (!doc.meta.is_object()) return geom::Record::object();
-    const auto it = doc.meta.find("job");
-    return it != doc.meta.end() && it->is_object() ? *it : geom::Record::object();
+    if (!doc.meta->is_object()) return geom::Record::object();
+    const auto it = doc.meta->find("job");
+    return it != doc.meta->end() && it->is_object() ? *it : geom::Record::object();
 }
 
 void store_job_record(document::Document& doc, const geom::Record& record) {
-    if (!doc.meta.is_object()) doc.meta = nlohmann::ordered_json::object();
-    doc.meta["job"] = record;
+    if (!doc.meta->is_object()) doc.meta = nlohmann::ordered_json::object();
+    (*doc.meta)["job"] = record;
     doc.modified = true;
 }
 

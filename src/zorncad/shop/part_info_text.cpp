@@ -5,13 +5,14 @@
 
 #include "base/numbers.h"
 #include "zorncad/shop/money_text.h"
+#include "zorncad/tolerances.h"
 
 namespace zorncad::shop {
 
 std::string part_info_text(const generators::parts::PartInfo& info, const PartInfoChoices& choices,
                            const LengthDisplay& display) {
     const double lbs = generators::parts::part_weight(info.area, choices.material, choices.gauge);
-    const double secs = info.cut_length / std::max(choices.ipm, 1e-06) * 60 + double(info.pierces) * choices.pierce_s;
+    const double secs = info.cut_length / std::max(choices.ipm, SIZE_FLOOR) * 60 + double(info.pierces) * choices.pierce_s;
     const double shown_area = info.area / (display.ufac * display.ufac);
     const std::string& u = display.units;
     std::string text;

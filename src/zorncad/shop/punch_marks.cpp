@@ -5,6 +5,7 @@
 
 #include "geom/entities/entity_line.h"
 #include "zorncad/shop/round_holes.h"
+#include "zorncad/tolerances.h"
 
 namespace zorncad::shop {
 namespace {
@@ -24,7 +25,7 @@ std::vector<geom::EntityPtr> punch_marks(const std::vector<geom::EntityPtr>& ent
         if (!e || geom::is_drill_layer(e->layer)) continue;
         const std::optional<RoundHole> hole = round_hole(*e);
         if (!hole) continue;
-        if (max_dia && *max_dia != 0.0 && hole->dia > *max_dia + 1e-9) continue;
+        if (max_dia && *max_dia != 0.0 && hole->dia > *max_dia + LIMIT_SLACK) continue;
         const double h = std::min(size, 0.8 * (hole->dia / 2)) / 2;
         const auto [x, y] = hole->c;
         lines.push_back(mark_line({x - h, y}, {x + h, y}, layer));

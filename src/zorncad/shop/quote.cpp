@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "base/errors.h"
+#include "zorncad/tolerances.h"
 
 namespace zorncad::shop {
 
@@ -42,7 +43,7 @@ Quote quote_numbers(const generators::parts::PartInfo& info, const QuoteRates& r
     const double pierces = static_cast<double>(info.pierces);
     q.lbs_part = info.area * r.thickness_in * r.density;
     const double lbs_blank = q.blank_area * r.thickness_in * r.density * (1 + r.scrap_pct / 100);
-    q.cut_min = info.cut_length / std::max(r.ipm, 1e-06) + pierces * r.pierce_s / 60;
+    q.cut_min = info.cut_length / std::max(r.ipm, SIZE_FLOOR) + pierces * r.pierce_s / 60;
     q.steel = lbs_blank * r.steel_per_lb;
     q.cutting = q.cut_min / 60 * r.rate_hr + pierces * r.pierce_cost;
     q.coating = info.area / 144.0 * r.coat_sides * r.coat_per_sqft * r.coats;

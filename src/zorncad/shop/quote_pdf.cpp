@@ -7,6 +7,7 @@
 
 #include "zorncad/shop/company.h"
 #include "zorncad/shop/money_text.h"
+#include "zorncad/tolerances.h"
 
 namespace zorncad::shop {
 namespace {
@@ -50,7 +51,7 @@ void picture(PageOpsBuilder& page, const QuoteSheet& s, double W, double y) {
     const geom::Box& e = *s.extents;
     const double bw = e.x1 - e.x0;
     const double bh = e.y1 - e.y0;
-    const double scale = std::min((W - 120) / std::max(bw, 1e-06), 630 / std::max(bh, 1e-06));
+    const double scale = std::min((W - 120) / std::max(bw, SIZE_FLOOR), 630 / std::max(bh, SIZE_FLOOR));
     const double ox = (W - bw * scale) / 2 - e.x0 * scale;
     const double oy = y + 360 + bh * scale / 2 + e.y0 * scale;
     page.drawing(QTransform(scale, 0, 0, -scale, ox, oy));

@@ -17,6 +17,7 @@
 #include "geos/prepared.h"
 #include "geos/stop.h"
 #include "zorncad/shop/box_clip.h"
+#include "zorncad/tolerances.h"
 
 namespace zorncad::shop {
 namespace {
@@ -45,7 +46,7 @@ struct Plates {
 };
 
 int cell_count(double extent, double max_size, const char* what) {
-    const double n = std::max(1.0, std::ceil(extent / max_size - 1e-09));
+    const double n = std::max(1.0, std::ceil(extent / max_size - ROUNDING_FRACTION));
     if (!(n <= MAX_TILE_COUNT))
         throw base::ValueError(std::string("Too many pieces across the ") + what + ": " + base::format_g(n) +
                                "; choose a larger piece size.");

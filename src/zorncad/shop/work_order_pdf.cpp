@@ -10,6 +10,7 @@
 #include "zorncad/generators/parts/part_info.h"
 #include "zorncad/shop/company.h"
 #include "zorncad/shop/job_record.h"
+#include "zorncad/tolerances.h"
 
 namespace zorncad::shop {
 namespace {
@@ -101,7 +102,7 @@ void picture(PageOpsBuilder& page, const std::vector<geom::EntityPtr>& pictured,
     }
     const double ew = ext.x1 - ext.x0;
     const double eh = ext.y1 - ext.y0;
-    const double s = std::min((W - in(0.4)) / std::max(ew, 1e-06), (in(FRAME_IN)-in(0.5)) / std::max(eh, 1e-06));
+    const double s = std::min((W - in(0.4)) / std::max(ew, SIZE_FLOOR), (in(FRAME_IN)-in(0.5)) / std::max(eh, SIZE_FLOOR));
     const double ox = (W - ew * s) / 2 - ext.x0 * s;
     const double oy = y + (in(FRAME_IN)-in(0.2)) / 2 + eh * s / 2 + ext.y0 * s;
     page.drawing(QTransform(s, 0, 0, -s, ox, oy));

@@ -1,6 +1,7 @@
 #include "zorncad/text/glyph_outline.h"
 
 #include "geom/core/points.h"
+#include "zorncad/tolerances.h"
 
 #include <cmath>
 #include <cstddef>
@@ -21,7 +22,7 @@ void detail::flatten_cubic(base::Pt p0, base::Pt p1, base::Pt p2, base::Pt p3, d
     const double dy = p3.y - p0.y;
     const double d2 = std::fabs((p1.x - p3.x) * dy - (p1.y - p3.y) * dx);
     const double d3 = std::fabs((p2.x - p3.x) * dy - (p2.y - p3.y) * dx);
-    if (depth > 16 || (d2 + d3) * (d2 + d3) <= tol * tol * (dx * dx + dy * dy) * 4 + 1e-18) {
+    if (depth > 16 || (d2 + d3) * (d2 + d3) <= tol * tol * (dx * dx + dy * dy) * 4 + FLATNESS_FLOOR) {
         out.push_back(p3);
         return;
     }
@@ -79,7 +80,7 @@ std::vector<Ring> path_rings(const QPainterPath& path, double tol) {
     for (Ring& ring : contours) {
         const base::Pt first = ring.front();
         const base::Pt end = ring.back();
-        if (geom::dist(first, end) < 1e-09) ring.pop_back();
+        if (geom::dist(first, end) < ZERO_LENGTH) ring.pop_back();
         if (ring.size() >= 3) rings.push_back(std::move(ring));
     }
     return rings;

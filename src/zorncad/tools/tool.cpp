@@ -43,7 +43,7 @@ void Tool::paint_screen(QPainter& qp) {
 }
 
 nlohmann::json Tool::opt(const std::string& key) {
-    nlohmann::json& store = cv.opts[NAME];
+    nlohmann::json& store = *cv.opts[NAME];
     if (!store.is_object()) store = nlohmann::json::object();
     if (!store.contains(key)) {
         for (const OptionRow& row : OPTIONS)
@@ -54,7 +54,7 @@ nlohmann::json Tool::opt(const std::string& key) {
 }
 
 void Tool::set_opt(const std::string& key, nlohmann::json val) {
-    nlohmann::json& store = cv.opts[NAME];
+    nlohmann::json& store = *cv.opts[NAME];
     if (!store.is_object()) store = nlohmann::json::object();
     store[key] = std::move(val);
 }

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "base/errors.h"
 #include "geos/build.h"
 #include "torvex/bridges/auto_bridge.h"
@@ -103,8 +105,8 @@ TEST(AutoBridge, RechecksTheJobWithItsBridges) {
     EXPECT_EQ(result.verdict(), "GREEN");
     ASSERT_EQ(bridges->size(), 1u);
     EXPECT_EQ(result.auto_bridges, bridges);
-    EXPECT_EQ(result.stats["auto_bridges"], nlohmann::ordered_json::array({(*bridges)[0].to_dict()}));
-    EXPECT_EQ(result.stats["bridges"], 1);
+    EXPECT_EQ((*result.stats)["auto_bridges"], nlohmann::ordered_json::array({(*bridges)[0].to_dict()}));
+    EXPECT_EQ((*result.stats)["bridges"], 1);
     EXPECT_EQ(result.drill_marks, a.drill_marks);
     // What the first check added is not said twice.
     EXPECT_EQ(result.warnings, (std::vector<std::string>{"read with care", "2 duplicate (stacked) contours removed."}));

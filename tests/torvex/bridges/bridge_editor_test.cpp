@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "base/errors.h"
 #include "geos/build.h"
 #include "geos/ops.h"
@@ -53,13 +55,13 @@ TEST(BridgeEditor, SeedsRechecksAndReports) {
     const std::shared_ptr<const check::Analysis> first = editor.recheck();
     EXPECT_EQ(first->verdict(), "GREEN");
     EXPECT_EQ(first->bridge_editor, &editor);
-    EXPECT_EQ(first->stats["manual_bridges"], editor.report()["bridges"]);
+    EXPECT_EQ((*first->stats)["manual_bridges"], editor.report()["bridges"]);
     EXPECT_EQ(editor.report()["summary"]["verdict"], "GREEN");
     // The counter line the first check wrote stands once, however often the job is re-checked.
     EXPECT_EQ(first->warnings, job->warnings);
     const std::shared_ptr<const check::Analysis> second = editor.recheck();
     EXPECT_EQ(second->to_dict(), first->to_dict());
-    EXPECT_EQ(job->stats["bridges"], 0);
+    EXPECT_EQ((*job->stats)["bridges"], 0);
     EXPECT_EQ(job->warnings, std::vector<std::string>{"4 loose segments were joined into closed contours."});
 
     // With every bridge switched off nothing is built, but all are listed.
@@ -73,7 +75,7 @@ TEST(BridgeEditor, JobWithoutIslandsOrContours) {
     BridgeEditor editor = BridgeEditor::from_auto(analysed({rect_corners_ring(0, 0, 4, 4)}));
     EXPECT_TRUE(editor.bridges().empty());
     EXPECT_TRUE(editor.geometries().empty());
-    EXPECT_EQ(editor.recheck()->stats["manual_bridges"], nlohmann::ordered_json::array());
+    EXPECT_EQ((*editor.recheck()->stats)["manual_bridges"], nlohmann::ordered_json::array());
 
     // No contours: an empty outline, so rectangles come back unclipped.
     BridgeEditor bare(analysed({}));

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "geos/build.h"
 #include "geos/ops.h"
 #include "torvex/bridges/manual_bridge.h"

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "torvex/check/analysis.h"
 #include "../job_fixtures.h"
 

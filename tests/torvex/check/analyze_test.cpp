@@ -8,6 +8,8 @@
 #include <thread>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "base/errors.h"
 #include "geos/build.h"
 #include "geos/ops.h"
@@ -47,7 +49,7 @@ TEST(Analyze, BridgeStripTiesTheIslandAndStopsAtTheOuterEdge) {
     EXPECT_EQ(kinds(a), Strings{"PART_OK"});
     EXPECT_EQ(a.findings[0].message, "Part 1 is plasma safe: 10.00\" x 10.00\" at (5.00, 5.00)");
     EXPECT_TRUE(a.islands.empty());
-    EXPECT_EQ(a.stats["bridges"], 1);
+    EXPECT_EQ((*a.stats)["bridges"], 1);
     EXPECT_NEAR(a.material.area(), 88.0 + 0.25 * 2.0, 1e-9);  // the two 1-inch gaps, 0.25 wide
     EXPECT_EQ(a.material.bounds().y0, 0.0);
 }
@@ -205,7 +207,7 @@ TEST(Analyze, CountersAndWarningsKeepWhatWasGivenApart) {
     const Analysis a = analyze(test::plate_hole_island(), {}, rules::CutRules(), {}, stats, {"from the intake"});
     EXPECT_EQ(a.warnings, (Strings{"from the intake", "3 duplicate (stacked) contours removed."}));
     // "bridges" is there, and 0, when none were given.
-    EXPECT_EQ(a.stats.dump(), R"({"duplicates_removed":3,"joined_segments":0,"bridges":0,"parts":1,"islands":1})");
+    EXPECT_EQ(a.stats->dump(), R"({"duplicates_removed":3,"joined_segments":0,"bridges":0,"parts":1,"islands":1})");
     EXPECT_EQ(a.given_stats, stats);
     EXPECT_EQ(a.given_warnings, Strings{"from the intake"});
 
@@ -215,7 +217,7 @@ TEST(Analyze, CountersAndWarningsKeepWhatWasGivenApart) {
     const Analysis empty = analyze(nullptr, {}, rules::CutRules(), bridges);
     EXPECT_TRUE(empty.material.is_empty());
     EXPECT_TRUE(empty.findings.empty());
-    EXPECT_EQ(empty.stats.dump(), R"({"bridges":1,"parts":0,"islands":0})");
+    EXPECT_EQ(empty.stats->dump(), R"({"bridges":1,"parts":0,"islands":0})");
 }
 
 TEST(Analyze, RefusesInputItCannotTrust) {

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "geos/build.h"
 #include "torvex/check/entry_points.h"
 #include "../job_fixtures.h"
@@ -24,13 +26,13 @@ TEST(AnalyzeDxf, PlateWithIslandFromAFile) {
     EXPECT_EQ(a.findings[0].message,
               "Island will FALL OUT: 2.00\" x 2.00\" at (5.00, 5.00) - not connected to part 1. Needs a bridge.");
     std::vector<std::string> keys;
-    for (const auto& [key, value] : a.stats.items()) keys.push_back(key);
+    for (const auto& [key, value] : a.stats->items()) keys.push_back(key);
     EXPECT_EQ(keys, (Strings{"entities", "skipped", "annotation_skipped", "tiny_segments", "degenerate_removed",
                              "duplicates_removed", "self_intersections_repaired", "joined_segments", "units",
                              "drill_marks", "bridges", "parts", "islands"}));
-    EXPECT_EQ(a.stats["units"], "inches");
-    EXPECT_EQ(a.stats["drill_marks"], 2);
-    EXPECT_EQ(a.stats["bridges"], 0);
+    EXPECT_EQ((*a.stats)["units"], "inches");
+    EXPECT_EQ((*a.stats)["drill_marks"], 2);
+    EXPECT_EQ((*a.stats)["bridges"], 0);
     EXPECT_EQ(a.warnings,
               (Strings{"1 duplicate (stacked) contours removed.", "4 loose segments were joined into closed contours.",
                        "1 drill mark(s) are not on metal (e.g. at X3.500 Y5.000) - they would spot-mark "
@@ -64,7 +66,7 @@ TEST(AnalyzeLoad, DrillMarksOffTheSteelWarnOnce) {
         intake::LoadResult load = plate_load(c.drills);
         const Analysis a = analyze_load(load, rules::CutRules());
         EXPECT_EQ(a.warnings, c.warnings) << c.what;
-        EXPECT_EQ(a.stats["drill_marks"], c.drills.size()) << c.what;
+        EXPECT_EQ((*a.stats)["drill_marks"], c.drills.size()) << c.what;
         EXPECT_EQ(a.drill_marks.size(), c.drills.size()) << c.what;
         EXPECT_EQ(a.verdict(), "GREEN") << c.what;  // warnings never change the verdict
     }
@@ -82,7 +84,7 @@ TEST(AnalyzeLoad, BridgeLayerShapesAndExtraBridgesBothTie) {
     std::vector<geos::Geometry> extra;
     extra.push_back(geos::box(5.5, 5.5, 5.7, 7.5));
     const Analysis a = analyze_load(load, rules::CutRules(), extra);
-    EXPECT_EQ(a.stats["bridges"], 2);
+    EXPECT_EQ((*a.stats)["bridges"], 2);
     EXPECT_TRUE(a.islands.empty());
     EXPECT_EQ(load.polylines.size(), 3u);  // the drill ring has left the load
     EXPECT_EQ(a.contours->size(), 3u);

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "torvex/intake/contours.h"
 #include "support/shapes.h"
 
@@ -34,7 +36,7 @@ BuiltContours build(std::vector<Polyline> polylines) {
     return build_contours(load, RULES);
 }
 
-int stat(const BuiltContours& b, const char* key) { return b.stats.at(key).get<int>(); }
+int stat(const BuiltContours& b, const char* key) { return b.stats->at(key).get<int>(); }
 
 double signed_area(const Points& pts) {
     double twice = 0.0;
@@ -50,7 +52,7 @@ TEST(BuildContours, AnEmptyLoadGivesNothingAndZeroCounts) {
     EXPECT_TRUE(b.contours.empty());
     EXPECT_TRUE(b.open_paths.empty());
     EXPECT_TRUE(b.warnings.empty());
-    EXPECT_EQ(b.stats.dump(), R"({"tiny_segments":0,"degenerate_removed":0,"duplicates_removed":0,)"
+    EXPECT_EQ(b.stats->dump(), R"({"tiny_segments":0,"degenerate_removed":0,"duplicates_removed":0,)"
                               R"("self_intersections_repaired":0,"joined_segments":0})");
 }
 

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "base/errors.h"
 #include "dxf/error.h"
 #include "dxf/flatten.h"
@@ -133,7 +135,7 @@ TEST(LoadDoc, LayerNamesDecideWhatIsCutCountedOrKept) {
     doc.add_lwpolyline(corners({{0, 0}, {2, 0}, {2, 2}, {0, 2}}), true, on("CUT"));
     const LoadResult load = load_doc(doc);
 
-    EXPECT_EQ(load.stats.dump(), R"({"entities":{"CIRCLE":2,"ARC":1,"LWPOLYLINE":1},)"
+    EXPECT_EQ(load.stats->dump(), R"({"entities":{"CIRCLE":2,"ARC":1,"LWPOLYLINE":1},)"
                                  R"("skipped":{"TEXT":2,"MTEXT":1,"HATCH":1,"XLINE":1},)"
                                  R"("annotation_skipped":{"Notes":2,"Dim-2":1}})");
     EXPECT_EQ(load.warnings, (std::vector<std::string>{
@@ -158,7 +160,7 @@ TEST(LoadDoc, LayerNamesDecideWhatIsCutCountedOrKept) {
     const LoadResult other = load_doc(doc, rules::CutRules(), {"cut"});
     ASSERT_EQ(other.polylines.size(), 2u);
     EXPECT_EQ(other.polylines[0].layer, "defpoints");
-    EXPECT_EQ(other.stats["entities"].dump(), R"({"LINE":1,"CIRCLE":2,"ARC":1})");
+    EXPECT_EQ((*other.stats)["entities"].dump(), R"({"LINE":1,"CIRCLE":2,"ARC":1})");
 }
 
 TEST(LoadDoc, EndsThatMeetCloseAShape) {
@@ -207,7 +209,7 @@ TEST(LoadDoc, ACurveThatCannotBeReadCostsOnlyItself) {
     EXPECT_EQ(load.warnings[2],
               "Could not read LWPOLYLINE on layer Parts: A curve needs more than 1000000 points at "
               "this tolerance.");
-    EXPECT_EQ(load.stats["entities"].dump(), R"({"SPLINE":1,"POLYLINE":1,"LWPOLYLINE":1,"LINE":1})");
+    EXPECT_EQ((*load.stats)["entities"].dump(), R"({"SPLINE":1,"POLYLINE":1,"LWPOLYLINE":1,"LINE":1})");
     EXPECT_EQ(load.polylines.size(), 1u);
 }
 
@@ -282,8 +284,8 @@ TEST(LoadDxf, ReadsAFileAsItsDocument) {
     EXPECT_EQ(from_file.units, "mm");
     EXPECT_EQ(from_file.scale, 1 / 25.4);
     EXPECT_FALSE(from_file.polylines.empty());
-    EXPECT_EQ(from_file.stats["annotation_skipped"].dump(), R"({"NOTES":2})");
-    EXPECT_EQ(from_file.stats["skipped"].dump(), R"({"TEXT":1,"MTEXT":1,"HATCH":1})");
+    EXPECT_EQ((*from_file.stats)["annotation_skipped"].dump(), R"({"NOTES":2})");
+    EXPECT_EQ((*from_file.stats)["skipped"].dump(), R"({"TEXT":1,"MTEXT":1,"HATCH":1})");
     for (const std::string& w : from_file.warnings) EXPECT_FALSE(w.starts_with("The DXF file is damaged")) << w;
 }
 
@@ -292,7 +294,7 @@ TEST(LoadDxf, ReadsAFileAsItsDocument) {
 TEST(LoadDxf, FitPointSplinesWithoutKnotsAreRead) {
     const LoadResult load = load_dxf(std::string(MENDREL_FIXTURES) + "/dxf/survey_fit_splines.dxf");
     EXPECT_TRUE(load.warnings.empty()) << load.warnings.front();
-    EXPECT_EQ(load.stats["entities"].dump(), R"({"SPLINE":2})");
+    EXPECT_EQ((*load.stats)["entities"].dump(), R"({"SPLINE":2})");
     ASSERT_EQ(load.polylines.size(), 2u);
     const double inches = 39.37007874015748;
     EXPECT_NEAR(load.polylines[0].pts.front().x, 512345.25 * inches, 1e-6);
@@ -331,7 +333,7 @@ TEST(LoadDxf, InvisibleShapesAreNotCut) {
     ASSERT_EQ(load.polylines.size(), 1u);
     EXPECT_TRUE(load.polylines[0].closed);
     EXPECT_NEAR(load.polylines[0].pts.front().x, 107, 1e-9);
-    EXPECT_EQ(load.stats["entities"].dump(), R"({"CIRCLE":1})");
+    EXPECT_EQ((*load.stats)["entities"].dump(), R"({"CIRCLE":1})");
 }
 
 TEST(LoadDxf, RecoversADamagedFileAndSaysSo) {
@@ -341,7 +343,7 @@ TEST(LoadDxf, RecoversADamagedFileAndSaysSo) {
               "The DXF file is damaged (The ELLIPSE at line 2987 is damaged: the file ends inside "
               "it.); it was read in recovery mode, leaving out unreadable entities: 1 ELLIPSE.");
     EXPECT_EQ(load.units, "mm");
-    EXPECT_EQ(load.stats["entities"].dump(), R"({"LWPOLYLINE":2,"LINE":2,"CIRCLE":2,"ARC":1})");
+    EXPECT_EQ((*load.stats)["entities"].dump(), R"({"LWPOLYLINE":2,"LINE":2,"CIRCLE":2,"ARC":1})");
 }
 
 TEST(LoadDxf, AFileThatCannotBeOpenedIsTheReadersError) {

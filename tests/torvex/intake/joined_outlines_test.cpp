@@ -219,7 +219,7 @@ TEST(JoinedOutlines, AKnotIsNamedWhereItLies) {
     EXPECT_EQ(built.warnings, std::vector<std::string>{
                                   "3 loose ends meet at (1.00, 1.00): the pieces there are cut on their lines, "
                                   "not as a part."});
-    EXPECT_EQ(built.stats["joined_segments"], 0);
+    EXPECT_EQ((*built.stats)["joined_segments"], 0);
 }
 
 TEST(JoinedOutlines, KnotsPastTheNamedOnesAreCountedInOneNote) {

@@ -1,6 +1,8 @@
 // The report form of a finding.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "geos/build.h"
 #include "torvex/intake/records.h"
 

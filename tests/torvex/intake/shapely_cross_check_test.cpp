@@ -109,7 +109,7 @@ TEST(IntakeCrossCheck, NestedPartsAgreeWithShapely) {
     EXPECT_EQ(std::count(roles.begin(), roles.end(), "OUTER"), 2);
     EXPECT_EQ(std::count(roles.begin(), roles.end(), "ISLAND"), 2);  // the island and the washer's core
     EXPECT_EQ(std::count(roles.begin(), roles.end(), "HOLE_IN_ISLAND"), 1);
-    EXPECT_EQ(built.stats["joined_segments"], 6);  // the slot's four pieces and the two half circles
+    EXPECT_EQ((*built.stats)["joined_segments"], 6);  // the slot's four pieces and the two half circles
     ASSERT_EQ(built.open_paths.size(), 1u);
     EXPECT_EQ(built.open_paths[0].layer, "MARK");
     ASSERT_EQ(drills.marks.size(), 3u);
@@ -138,7 +138,7 @@ TEST(IntakeCrossCheck, RunsSideBySideInThreadsAlike) {
         LoadResult load = load_dxf(NESTED_PARTS);
         const DrillMarks drills = extract_drill_marks(load);
         BuiltContours built = build_contours(load, rules::CutRules());
-        return hierarchy_rows(build_hierarchy(built.contours)).dump() + built.stats.dump() +
+        return hierarchy_rows(build_hierarchy(built.contours)).dump() + built.stats->dump() +
                std::to_string(drills.marks.size());
     };
     const std::string alone = run();

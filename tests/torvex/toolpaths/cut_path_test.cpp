@@ -47,7 +47,7 @@ TEST(ToolpathPlan, SummaryAndDictionary) {
     paths[4].bridged = true;
     paths[4].closed = false;
     ToolpathPlan plan{paths, 0.06249};
-    plan.stats["contours"] = 3;
+    (*plan.stats)["contours"] = 3;
     EXPECT_EQ(plan.total_cut_length(), 12.0);
     EXPECT_EQ(
         base::json_dumps(plan.summary()),

@@ -26,7 +26,7 @@ std::vector<std::string> roles(const ToolpathPlan& plan) {
 TEST(PlanToolpaths, EmptyJob) {
     const ToolpathPlan plan = plan_toolpaths(check::Analysis{});
     EXPECT_TRUE(plan.paths.empty());
-    EXPECT_EQ(base::json_dumps(plan.stats),
+    EXPECT_EQ(base::json_dumps(*plan.stats),
               R"({"contours": 0, "kerf": 0.072, "bridges": 0, "mark_paths": 0, "drill_marks": 0})");
 }
 
@@ -38,7 +38,7 @@ TEST(PlanToolpaths, HolesFirstSmallHoleFeedAndSplitRings) {
     const ToolpathPlan plan = plan_toolpaths(a);
     // Two lobes of the dumbbell, the small square, nothing for the tiny circle, then the plate.
     EXPECT_EQ(roles(plan), (std::vector<std::string>{"INSIDE", "INSIDE", "INSIDE", "OUTSIDE"}));
-    EXPECT_EQ(plan.stats["contours"], 4);
+    EXPECT_EQ((*plan.stats)["contours"], 4);
     for (std::size_t i = 0; i < plan.paths.size(); ++i) EXPECT_EQ(plan.paths[i].seq, static_cast<int>(i) + 1);
     const auto small =
         std::find_if(plan.paths.begin(), plan.paths.end(), [](const CutPath& p) { return p.contour_id == 1; });
@@ -106,9 +106,9 @@ TEST(PlanToolpaths, BridgesLayersMarksOpenPathsAndSpots) {
     // An open path on a cutting layer is cut on its line, not dropped.
     EXPECT_EQ(plan.paths[9].segments, (std::vector<Points>{{{0, 8}, {1, 8}}}));
     EXPECT_EQ(plan.paths[9].kerf_side, "on-line");
-    EXPECT_EQ(plan.stats["bridges"], 3);
-    EXPECT_EQ(plan.stats["mark_paths"], 2);
-    EXPECT_EQ(plan.stats["drill_marks"], 3);
+    EXPECT_EQ((*plan.stats)["bridges"], 3);
+    EXPECT_EQ((*plan.stats)["mark_paths"], 2);
+    EXPECT_EQ((*plan.stats)["drill_marks"], 3);
 }
 
 TEST(PlanToolpaths, NoLeadsWhenLeadInIsZero) {

@@ -163,7 +163,7 @@ TEST_F(CanvasTest, ToolOptionsKeepTheirValuesAcrossInstances) {
     EXPECT_TRUE(first.opt("nope").is_null());
     Opted second(*canvas);
     EXPECT_EQ(second.opt("w"), 0.5);
-    EXPECT_FALSE(canvas->opts["Opted"].contains("nope"));
+    EXPECT_FALSE(canvas->opts["Opted"]->contains("nope"));
 }
 
 TEST(ToolNumbers, NumAndFractions) {

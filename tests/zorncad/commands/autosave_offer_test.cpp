@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QLockFile>
 
+#include <nlohmann/json.hpp>
+
 #include "fixture.h"
 #include "zorncad/files/native_file.h"
 #include "zorncad/platform/folders.h"

@@ -2,6 +2,8 @@
 #include <QFileInfo>
 #include <functional>
 
+#include <nlohmann/json.hpp>
+
 #include "base/errors.h"
 #include "fixture.h"
 #include "zorncad/files/native_file.h"
@@ -163,7 +165,7 @@ TEST_F(FileCommandsTest, OpenNativeReplacesTheDrawingAndAppliesItsSettings) {
         other.units = "mm";
         other.sheet = {10, 20};
         other.current_layer = "MARK";
-        other.meta["job"] = "A-1";
+        (*other.meta)["job"] = "A-1";
         other.add({rect_size(0, 0, 2, 2), circle_radius({1, 1}, 0.5, "ETCH")});
         files::save_native(path, other);
     }
@@ -175,7 +177,7 @@ TEST_F(FileCommandsTest, OpenNativeReplacesTheDrawingAndAppliesItsSettings) {
     EXPECT_EQ(doc.units, "mm");
     EXPECT_EQ(doc.sheet, (document::Sheet{10, 20}));
     EXPECT_EQ(doc.current_layer, "MARK");
-    EXPECT_EQ(doc.meta["job"], "A-1");
+    EXPECT_EQ((*doc.meta)["job"], "A-1");
     EXPECT_EQ(doc.path, path.toStdString());
     EXPECT_FALSE(doc.modified);
     EXPECT_TRUE(doc.undo_stack.empty());
@@ -190,7 +192,7 @@ TEST_F(FileCommandsTest, OpenNativeReplacesTheDrawingAndAppliesItsSettings) {
     EXPECT_EQ(doc.units, "in");
     EXPECT_EQ(doc.sheet, (document::Sheet{48, 96}));
     EXPECT_EQ(doc.current_layer, "CUT");
-    EXPECT_TRUE(doc.meta.empty());
+    EXPECT_TRUE(doc.meta->empty());
     EXPECT_EQ(doc.layers, document::default_layer_table());
 
     // Records no reader knows are counted and told, never dropped in silence.

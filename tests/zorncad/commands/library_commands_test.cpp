@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "geom/entities/entity_poly.h"
 #include "support/fake_prompter.h"
 #include "zorncad/canvas/canvas.h"

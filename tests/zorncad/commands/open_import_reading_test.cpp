@@ -4,6 +4,8 @@
 #include <QCoreApplication>
 #include <stdexcept>
 
+#include <nlohmann/json.hpp>
+
 #include "base/errors.h"
 #include "fixture.h"
 #include "zorncad/files/native_file.h"

@@ -3,6 +3,8 @@
 #include <QFileInfo>
 #include <QImage>
 
+#include <nlohmann/json.hpp>
+
 #include "fixture.h"
 #include "zorncad/commands/cut_side_export.h"
 #include "zorncad/annotate/dim.h"

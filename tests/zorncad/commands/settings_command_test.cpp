@@ -11,6 +11,8 @@
 
 #include <functional>
 
+#include <nlohmann/json.hpp>
+
 #include "support/fake_prompter.h"
 #include "zorncad/canvas/canvas.h"
 #include "zorncad/commands/settings_command.h"

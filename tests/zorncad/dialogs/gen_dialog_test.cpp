@@ -23,6 +23,8 @@
 #include <QTimer>
 #include <atomic>
 
+#include <nlohmann/json.hpp>
+
 #include "base/errors.h"
 #include "support/fake_prompter.h"
 #include "support/first_preview.h"

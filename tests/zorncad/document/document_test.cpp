@@ -38,7 +38,7 @@ TEST(Document, NewDocumentState) {
     EXPECT_EQ(doc.units, "in");
     EXPECT_EQ(doc.sheet, (Sheet{48.0, 96.0}));
     EXPECT_FALSE(doc.path);
-    EXPECT_TRUE(doc.meta.is_object() && doc.meta.empty());
+    EXPECT_TRUE(doc.meta->is_object() && doc.meta->empty());
     EXPECT_FALSE(doc.modified);
     EXPECT_FALSE(doc.layers.find("DIMS")->exported);
     EXPECT_EQ(doc.layers.to_dict().dump().substr(0, 66),
@@ -209,7 +209,7 @@ TEST(Document, ClearKeepsUnitsSheetAndListeners) {
     w.doc.units = "mm";
     w.doc.sheet = {60, 120};
     w.doc.path = "/tmp/a.zorncad";
-    w.doc.meta["job"] = 1;
+    (*w.doc.meta)["job"] = 1;
     w.doc.current_layer = "MARK";
     w.doc.add({line_on("EXTRA")});
     w.doc.undo();
@@ -225,7 +225,7 @@ TEST(Document, ClearKeepsUnitsSheetAndListeners) {
     EXPECT_TRUE(w.doc.redo_stack.empty());
     EXPECT_FALSE(w.doc.modified);
     EXPECT_FALSE(w.doc.path);
-    EXPECT_TRUE(w.doc.meta.empty());
+    EXPECT_TRUE(w.doc.meta->empty());
     EXPECT_EQ(w.told, 1);
 }
 

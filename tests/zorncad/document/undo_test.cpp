@@ -67,7 +67,7 @@ TEST(Undo, UndoRedoRoundTripKeepsIdsOrderLayersAndCurrentLayer) {
     doc.layers.erase("EXTRA");
     doc.current_layer = "CUT";
     doc.units = "mm";
-    doc.meta["note"] = "kept";
+    (*doc.meta)["note"] = "kept";
     doc.entities.pop_back();
     doc.modified = false;
 
@@ -76,7 +76,7 @@ TEST(Undo, UndoRedoRoundTripKeepsIdsOrderLayersAndCurrentLayer) {
     EXPECT_EQ(doc.layers, layers);
     EXPECT_EQ(doc.current_layer, "EXTRA");
     EXPECT_EQ(doc.units, "mm");
-    EXPECT_EQ(doc.meta["note"], "kept");
+    EXPECT_EQ((*doc.meta)["note"], "kept");
     EXPECT_TRUE(doc.modified);
     EXPECT_EQ(doc.snapshot(), before);
 

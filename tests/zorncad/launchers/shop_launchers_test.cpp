@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "geom/entities/entity_poly.h"
 #include "support/fake_prompter.h"
 #include "support/finish_job.h"
@@ -100,7 +102,7 @@ TEST_F(ShopLaunchersTest, SavedJobSheetIsStoredAndReported) {
         return false;
     });
     launcher.do_job_sheet();
-    EXPECT_FALSE(doc.meta.contains("job"));
+    EXPECT_FALSE(doc.meta->contains("job"));
     prompter.dialog_answers.push_back([](QDialog& d) {
         auto& sheet = static_cast<shop::ui::JobSheetDialog&>(d);
         sheet.ed["customer"]->setText("Ada");

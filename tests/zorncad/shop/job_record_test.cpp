@@ -20,7 +20,7 @@ TEST(JobRecord, ReadsWhatTheDrawingHoldsAndToleratesDamage) {
     doc.meta = "not an object";
     EXPECT_EQ(job_record_of(doc), geom::Record::object());
     store_job_record(doc, {{"customer", "Ada"}});
-    EXPECT_TRUE(doc.meta.is_object());
+    EXPECT_TRUE(doc.meta->is_object());
     EXPECT_TRUE(doc.modified);
 
     const geom::Record odd = {
@@ -71,7 +71,7 @@ TEST(JobRecord, CustomerFilesOpenOnlyAsExistingRegularFilesOfKnownKinds) {
 TEST(JobRecord, RoundTripThroughASavedDrawing) {
     QTemporaryDir dir;
     document::Document doc;
-    doc.meta["other"] = 1;
+    (*doc.meta)["other"] = 1;
     const geom::Record record = {{"customer", "Ada"},   {"files", {"/tmp/a.dxf"}}, {"due", "2025-03-11"},
                                  {"status", "Cutting"}, {"notes", " two\nlines "}, {"updated", "2025-03-04T09:05"}};
     store_job_record(doc, record);

@@ -70,7 +70,7 @@ TEST(PartLibrary, SavedPartSitsAtTheOriginWithTheDrawingsTables) {
     QTemporaryDir dir;
     document::Document drawing;
     drawing.units = "mm";
-    drawing.meta["job"] = {{"customer", "Ada"}};
+    (*drawing.meta)["job"] = {{"customer", "Ada"}};
     const geom::EntityPtr square =
         std::make_shared<geom::Poly>(std::vector<geom::Pt>{{5, 7}, {6, 7}, {6, 8}, {5, 8}}, std::nullopt, true);
     drawing.add({square});

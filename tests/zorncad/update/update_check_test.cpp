@@ -13,6 +13,8 @@
 #include <QWidget>
 #include <utility>
 
+#include <nlohmann/json.hpp>
+
 #include "support/fake_http_server.h"
 #include "support/fake_prompter.h"
 #include "support/wait_until.h"

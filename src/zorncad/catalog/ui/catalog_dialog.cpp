@@ -25,6 +25,7 @@
 #include "zorncad/document/document.h"
 #include "zorncad/files/native_file.h"
 #include "zorncad/files/native_stream.h"
+#include "zorncad/tolerances.h"
 
 namespace zorncad::catalog::ui {
 
@@ -241,7 +242,7 @@ ResizedDesign CatalogDialog::insertion() const {
     std::vector<geom::EntityPtr> copies = design_copies(ents);
     if (!resize_chk->isChecked() || copies.empty()) return {std::move(copies), {}};
     const std::optional<geom::Box> box = cv.doc.extents(copies);
-    if (!box || !(box->x1 - box->x0 > 1e-09)) return {std::move(copies), {}};
+    if (!box || !(box->x1 - box->x0 > ZERO_LENGTH)) return {std::move(copies), {}};
     const double s = width_box->value() * cv.ufac() / (box->x1 - box->x0);
     return resized_design(ents, s, geom::Pt{box->x0, box->y0});
 }

@@ -13,6 +13,7 @@
 #include "zorncad/canvas/canvas.h"
 #include "zorncad/dialogs/dspin.h"
 #include "zorncad/document/document.h"
+#include "zorncad/tolerances.h"
 
 namespace zorncad::commands::ui {
 
@@ -98,7 +99,7 @@ std::vector<geom::Affine> ArrayDialog::transforms() const {
     const int n = count->value();
     const double tot = total->value() * std::numbers::pi / 180.0;
     // A full turn either way shares the circle evenly, so no copy lands on the original.
-    const bool full_turn = std::abs(std::abs(total->value()) - 360.0) < 1e-9;
+    const bool full_turn = std::abs(std::abs(total->value()) - 360.0) < ANGLE_SLACK;
     const double step = full_turn ? tot / n : tot / (n - 1);
     const geom::Pt centre{cx->value() * u, cy->value() * u};
     const geom::Pt mid{(b.x0 + b.x1) / 2, (b.y0 + b.y1) / 2};

@@ -17,6 +17,7 @@
 #include "zorncad/platform/settings.h"
 #include "zorncad/platform/sibling.h"
 #include "zorncad/text/fonts.h"
+#include "zorncad/tolerances.h"
 
 namespace zorncad::commands::ui {
 namespace {
@@ -150,7 +151,7 @@ void SettingsDialog::apply() {
     const std::string unit = units->currentText().toStdString();
     // The boxes give back what they showed within rounding: that is no change.
     const auto moved = [](double now, double before) {
-        return std::abs(now - before) > 1e-9 * std::max(1.0, std::abs(before));
+        return std::abs(now - before) > ROUNDING_FRACTION * std::max(1.0, std::abs(before));
     };
     if (unit != doc.units || moved(sheet.width, doc.sheet.width) || moved(sheet.height, doc.sheet.height))
         doc.modified = true;

@@ -8,15 +8,9 @@
 #include "geom/entities/entity_text.h"
 #include "geom/regions/region_transform.h"
 #include "geom/regions/regions.h"
+#include "zorncad/tolerances.h"
 
 namespace zorncad::generators::decorative {
-
-namespace {
-
-// A side of no extent counts as this long, so the other side decides the scale.
-constexpr double MIN_EXTENT = 1e-9;
-
-}  // namespace
 
 std::optional<geos::Geometry> detail::_text_reg(const std::string& text, const std::string& family,
                                                 const std::string& style, double height, double spacing) {

@@ -16,6 +16,7 @@
 #include "zorncad/generators/decorative/art_regions.h"
 #include "zorncad/generators/common/metal.h"
 #include "zorncad/generators/common/part_geometry.h"
+#include "zorncad/tolerances.h"
 
 namespace zorncad::generators::decorative {
 
@@ -25,7 +26,6 @@ namespace {
 
 using geom::Affine;
 
-constexpr double MIN_EXTENT = 1e-9;
 // Widest numeral taken into account, as width over height.
 constexpr double MAX_NUMERAL_RATIO = 1.6;
 constexpr int SIZING_PASSES = 3;

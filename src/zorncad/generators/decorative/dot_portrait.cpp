@@ -16,6 +16,7 @@
 #include "zorncad/generators/common/metal.h"
 #include "zorncad/generators/common/part_geometry.h"
 #include "zorncad/generators/common/sign_outline.h"
+#include "zorncad/tolerances.h"
 
 namespace zorncad::generators::decorative {
 
@@ -34,7 +35,6 @@ constexpr double MIN_DARKNESS = 0.02;
 constexpr int FIT_DISC_SEGS = 12;
 // Height customer outlines are read at before they are scaled to the width.
 constexpr double OUTLINE_READ_HEIGHT = 10.0;
-constexpr double MIN_EXTENT = 1e-9;
 
 struct Plate {
     geos::Geometry blank;

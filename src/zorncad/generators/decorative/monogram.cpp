@@ -18,6 +18,7 @@
 #include "zorncad/generators/common/part_geometry.h"
 #include "zorncad/generators/common/sign_outline.h"
 #include "zorncad/generators/common/text_fit.h"
+#include "zorncad/tolerances.h"
 
 namespace zorncad::generators::decorative {
 
@@ -26,7 +27,6 @@ namespace {
 using geom::Affine;
 
 constexpr double ART_START_HEIGHT = 10.0;
-constexpr double MIN_EXTENT = 1e-9;
 // Split letter: the band is at least this much longer than the letter is wide,
 // and this many band heights long.
 constexpr double SPLIT_BAND_OVER = 1.18;

@@ -11,6 +11,7 @@
 #include "geom/regions/region_entities.h"
 #include "geom/regions/region_transform.h"
 #include "zorncad/text/glyph_run.h"
+#include "zorncad/tolerances.h"
 
 namespace zorncad::generators::paths {
 
@@ -80,7 +81,7 @@ double detail::top_s(const std::vector<Seg>& segs) {
         for (int i = 0; i <= n; ++i) {
             const double d = (Ls * i) / n;
             const Pt q = geom::point_at_len(seg, d);
-            if (q.y > best_y + 1e-09) {
+            if (q.y > best_y + ZERO_LENGTH) {
                 best_y = q.y;
                 best_s = acc + d;
             }
@@ -106,7 +107,7 @@ PathTextResult text_on_path(const text::TextParams& params, const std::vector<Se
 
     if (auto_flip) {
         const double s_ref = closed ? detail::top_s(work) : L / 2;
-        if (std::cos(detail::point_tangent(work, s_ref).angle) < -1e-06) work = reversed_path(work);
+        if (std::cos(detail::point_tangent(work, s_ref).angle) < -FACING_SLACK) work = reversed_path(work);
     }
     if (flip) work = reversed_path(work);
 
@@ -128,7 +129,7 @@ PathTextResult text_on_path(const text::TextParams& params, const std::vector<Se
         placed.push_back(geom::transformed_region(g.region, M));
     }
 
-    PathTextResult result{{}, geom::Record{{"fits", w <= L + 1e-06}, {"text_len", w}, {"path_len", L}}};
+    PathTextResult result{{}, geom::Record{{"fits", w <= L + FIT_SLACK}, {"text_len", w}, {"path_len", L}}};
     if (weld) {
         result.entities = geom::region_to_entities(geos::unary_union(std::move(placed)), layer);
     } else {

@@ -13,6 +13,7 @@
 #include "zorncad/generators/common/shapes.h"
 #include "geom/core/arc_fit.h"
 #include "geom/entities/entity_circle.h"
+#include "zorncad/tolerances.h"
 
 namespace zorncad::generators::shapes {
 
@@ -75,7 +76,7 @@ EntityPtr closed_poly(std::vector<geom::Pt> pts, const std::string& layer) {
 }
 
 std::vector<EntityPtr> circle_or_ellipse(double W, double H, const std::string& layer) {
-    if (std::abs(W - H) < 1e-9) return {std::make_shared<geom::Circle>(geom::Pt{W / 2, H / 2}, W / 2, layer)};
+    if (std::abs(W - H) < ZERO_LENGTH) return {std::make_shared<geom::Circle>(geom::Pt{W / 2, H / 2}, W / 2, layer)};
     return {common::ellipse_poly({W / 2, H / 2}, W / 2, H / 2, 0.0, layer)};
 }
 

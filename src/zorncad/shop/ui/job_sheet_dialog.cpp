@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <nlohmann/json.hpp>
+
 #include "zorncad/canvas/canvas.h"
 #include "zorncad/dialogs/prompter.h"
 #include "zorncad/document/document.h"

@@ -2,6 +2,7 @@
 
 #include "zorncad/canvas/canvas.h"
 #include "geom/entities/entity_circle.h"
+#include "zorncad/tolerances.h"
 #include "zorncad/tools/tool_options.h"
 #include "zorncad/tools/typed_input.h"
 
@@ -30,11 +31,11 @@ geom::EntityPtr CircleTool::make(Pt p) const {
     const Pt a = pts.front();
     if (m.starts_with("Center")) {
         const double r = geom::dist(a, p);
-        return r > 1e-9 ? std::make_shared<geom::Circle>(a, r, layer()) : nullptr;
+        return r > ZERO_LENGTH ? std::make_shared<geom::Circle>(a, r, layer()) : nullptr;
     }
     if (m == "2 Point") {
         const double r = geom::dist(a, p) / 2;
-        return r > 1e-9 ? std::make_shared<geom::Circle>(Pt{(a.x + p.x) / 2, (a.y + p.y) / 2}, r, layer()) : nullptr;
+        return r > ZERO_LENGTH ? std::make_shared<geom::Circle>(Pt{(a.x + p.x) / 2, (a.y + p.y) / 2}, r, layer()) : nullptr;
     }
     if (m == "3 Point" && pts.size() == 2) {
         const auto circle = geom::circle_3pt(a, pts[1], p);

@@ -5,6 +5,7 @@
 
 #include "zorncad/canvas/canvas.h"
 #include "zorncad/generators/common/shapes.h"
+#include "zorncad/tolerances.h"
 
 namespace zorncad::tools {
 
@@ -38,12 +39,12 @@ geom::EntityPtr EllipseTool::make(Pt p) const {
     if (pts.size() == 1) {
         const Pt c = pts[0];
         const double r = geom::dist(c, p);
-        if (!(r > 1e-9)) return nullptr;
+        if (!(r > ZERO_LENGTH)) return nullptr;
         return generators::common::ellipse_poly(c, r, r * 0.5, geom::ang_of(c, p), layer());
     }
     if (pts.size() == 2) {
         const Pt c = pts[0];
-        return generators::common::ellipse_poly(c, geom::dist(c, pts[1]), std::max(other_axis(p), 1e-6),
+        return generators::common::ellipse_poly(c, geom::dist(c, pts[1]), std::max(other_axis(p), SIZE_FLOOR),
                                                 geom::ang_of(c, pts[1]), layer());
     }
     return nullptr;
@@ -70,7 +71,7 @@ void EllipseTool::on_point(Pt p) {
         emit cv.message(QString(ZERO_AXIS) + "first axis.");
         return;
     }
-    add_ellipse(std::max(other_axis(p), 1e-6));
+    add_ellipse(std::max(other_axis(p), SIZE_FLOOR));
 }
 
 bool EllipseTool::on_text(const std::string& s) {

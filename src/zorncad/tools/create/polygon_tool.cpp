@@ -5,6 +5,7 @@
 
 #include "zorncad/canvas/canvas.h"
 #include "zorncad/generators/common/shapes.h"
+#include "zorncad/tolerances.h"
 #include "zorncad/tools/tool_options.h"
 
 namespace zorncad::tools {
@@ -25,7 +26,7 @@ geom::EntityPtr PolygonTool::make(Pt p) {
         r = r / std::cos(std::numbers::pi / n);
         rot = rot + std::numbers::pi / n;
     }
-    if (!(r > 1e-9) || n < 3) return nullptr;
+    if (!(r > ZERO_LENGTH) || n < 3) return nullptr;
     return generators::common::polygon_poly(c, r, n, rot, layer());
 }
 

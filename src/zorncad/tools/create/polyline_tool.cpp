@@ -4,6 +4,7 @@
 
 #include "zorncad/canvas/canvas.h"
 #include "geom/entities/entity_poly.h"
+#include "zorncad/tolerances.h"
 #include "zorncad/tools/typed_input.h"
 
 namespace zorncad::tools {
@@ -29,7 +30,7 @@ Pt PolylineTool::travel_direction() const {
 double PolylineTool::arc_bulge(Pt p0, Pt p1) const {
     const Pt t = travel_direction();
     const Pt c{p1.x - p0.x, p1.y - p0.y};
-    if (std::hypot(c.x, c.y) < 1e-12) return 0.0;
+    if (std::hypot(c.x, c.y) < DIVISOR_FLOOR) return 0.0;
     double theta = std::atan2(c.y, c.x) - std::atan2(t.y, t.x);
     theta = std::atan2(std::sin(theta), std::cos(theta));
     return std::tan(theta / 2);

@@ -2,6 +2,7 @@
 
 #include "zorncad/canvas/canvas.h"
 #include "zorncad/generators/common/shapes.h"
+#include "zorncad/tolerances.h"
 #include "zorncad/tools/tool_options.h"
 
 namespace zorncad::tools {
@@ -16,7 +17,7 @@ geom::EntityPtr StarTool::make(Pt p) {
     const Pt c = pts.front();
     const double r = geom::dist(c, p);
     const int points = static_cast<int>(opt_num(*this, "points"));
-    if (!(r > 1e-9) || points < 1) return nullptr;
+    if (!(r > ZERO_LENGTH) || points < 1) return nullptr;
     return generators::common::star_poly(c, r, r * opt_num(*this, "ratio"), points, geom::ang_of(c, p), layer());
 }
 

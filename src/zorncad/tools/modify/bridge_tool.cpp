@@ -5,6 +5,7 @@
 #include "geom/regions/bridges.h"
 #include "geom/regions/regions.h"
 #include "zorncad/canvas/canvas.h"
+#include "zorncad/tolerances.h"
 #include "zorncad/tools/tool_options.h"
 
 namespace zorncad::tools {
@@ -19,7 +20,7 @@ constexpr double STRIP_MIN = 1e-9;
 bool crosses_contour(const geom::Region& region, const geos::Geometry& strip) {
     const double whole = strip.area();
     const double inside = geos::intersection(region, strip).area();
-    return inside > whole * 1e-9 && inside < whole * (1 - 1e-9);
+    return inside > whole * ROUNDING_FRACTION && inside < whole * (1 - ROUNDING_FRACTION);
 }
 
 }  // namespace

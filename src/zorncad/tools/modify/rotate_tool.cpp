@@ -6,6 +6,7 @@
 #include "base/angles.h"
 #include "base/numbers.h"
 #include "zorncad/canvas/canvas.h"
+#include "zorncad/tolerances.h"
 #include "zorncad/tools/tool_options.h"
 
 namespace zorncad::tools {
@@ -31,7 +32,7 @@ Pt box_centre(const std::vector<geom::EntityPtr>& ents) {
 geom::Affine turn(double degrees, Pt pivot) {
     const double k = degrees / 90.0;
     const double n = std::nearbyint(k);
-    if (std::fabs(k - n) >= 1e-9) return geom::Affine::rotate(base::radians(degrees), pivot);
+    if (std::fabs(k - n) >= ANGLE_SLACK) return geom::Affine::rotate(base::radians(degrees), pivot);
     static constexpr std::array<std::array<double, 2>, 4> quarter{{{1, 0}, {0, 1}, {-1, 0}, {0, -1}}};
     const auto [c, s] = quarter[static_cast<std::size_t>(base::py_mod(n, 4.0))];
     return geom::Affine::translate(pivot.x, pivot.y) * geom::Affine{c, s, -s, c, 0, 0} *

@@ -4,6 +4,7 @@
 
 #include "base/numbers.h"
 #include "zorncad/canvas/canvas.h"
+#include "zorncad/tolerances.h"
 #include "zorncad/tools/tool_options.h"
 
 namespace zorncad::tools {
@@ -15,7 +16,7 @@ std::string ScaleTool::prompt() const {
     return pts.empty() ? "Specify base point" : "Specify scale factor (type number) or click distance";
 }
 
-double ScaleTool::factor(Pt p) const { return std::max(1e-6, geom::dist(pts.front(), p) / cv.ufac()); }
+double ScaleTool::factor(Pt p) const { return std::max(SIZE_FLOOR, geom::dist(pts.front(), p) / cv.ufac()); }
 
 geom::Affine ScaleTool::by(double f) const { return geom::Affine::scale(f, f, pts.front()); }
 

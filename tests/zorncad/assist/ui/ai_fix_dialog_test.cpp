@@ -9,6 +9,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include <nlohmann/json.hpp>
+
 #include "support/fake_http_server.h"
 #include "support/finish_job.h"
 #include "ui_fixture.h"

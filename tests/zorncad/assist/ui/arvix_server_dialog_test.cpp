@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include <nlohmann/json.hpp>
+
 #include "support/fake_http_server.h"
 #include "ui_fixture.h"
 #include "zorncad/assist/ui/arvix_server_dialog.h"

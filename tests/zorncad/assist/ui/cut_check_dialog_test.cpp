@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QRegularExpression>
 
+#include <nlohmann/json.hpp>
+
 #include "geom/regions/cut_sides.h"
 #include "support/finish_job.h"
 #include "ui_fixture.h"

@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <nlohmann/json.hpp>
+
 #include "fake_library.h"
 #include "zorncad/dialogs/preview.h"
 #include "zorncad/online/gzip_bytes.h"

@@ -3,6 +3,8 @@
 #include <QBuffer>
 #include <QImage>
 
+#include <nlohmann/json.hpp>
+
 namespace zorncad::online::ui::testing {
 
 QByteArray png_bytes(int w, int h) {

@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QSettings>
 
+#include <nlohmann/json.hpp>
+
 #include "fake_library.h"
 #include "zorncad/launchers/online_launchers.h"
 #include "zorncad/online/ui/design_info_dialog.h"

@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "support/fake_prompter.h"
 #include "zorncad/canvas/canvas.h"
 #include "zorncad/document/document.h"
@@ -48,7 +50,7 @@ TEST_F(JobSheetTest, NewDrawingFormAndTheRecordItStores) {
     d.ed["customer"]->setText(" Main St gate ");
     d.notes->setPlainText(" two\nlines ");
     d.store();
-    const geom::Record job = doc.meta["job"];
+    const geom::Record job = (*doc.meta)["job"];
     std::vector<std::string> keys;
     for (auto it = job.begin(); it != job.end(); ++it) keys.push_back(it.key());
     EXPECT_EQ(keys,
@@ -62,7 +64,7 @@ TEST_F(JobSheetTest, NewDrawingFormAndTheRecordItStores) {
 
 TEST_F(JobSheetTest, StoredRecordFillsTheFormDamagedValuesFallBack) {
     const QString there = make_file("plan.pdf");
-    doc.meta["job"] = {{"job", "Own"},
+    (*doc.meta)["job"] = {{"job", "Own"},
                        {"status", "Lost"},
                        {"due", "2025-02-30"},
                        {"qty", 5},
@@ -97,7 +99,7 @@ TEST_F(JobSheetTest, AddingFilesSkipsListedPathsAndRemembersTheFolder) {
 TEST_F(JobSheetTest, OpensOnlySafeFilesWithoutAsking) {
     const QString pdf = make_file("plan.pdf");
     const QString script = make_file("run.sh");
-    doc.meta["job"] = {{"files", {pdf.toStdString(), script.toStdString()}}};
+    (*doc.meta)["job"] = {{"files", {pdf.toStdString(), script.toStdString()}}};
     JobSheetDialog d(cv, prompter);
     d.open_file();  // no current entry: nothing
     d.files->setCurrentRow(0);
@@ -114,7 +116,7 @@ TEST_F(JobSheetTest, ImportRefusesPicturesAndStoresOnSuccess) {
     const QString part =
         make_file("part.zorncad", R"({"units": "in", "entities": [{"t": "line", "layer": "cut", "p0": [0, 0],)"
                                   R"( "p1": [2, 0]}]})");
-    doc.meta["job"] = {{"files", {photo.toStdString(), part.toStdString(), dir.filePath("gone.dxf").toStdString()}}};
+    (*doc.meta)["job"] = {{"files", {photo.toStdString(), part.toStdString(), dir.filePath("gone.dxf").toStdString()}}};
     JobSheetDialog d(cv, prompter);
     prompter.expect(Ask::Warning, 3);
     d.import_file();
@@ -126,7 +128,7 @@ TEST_F(JobSheetTest, ImportRefusesPicturesAndStoresOnSuccess) {
     EXPECT_EQ(prompter.warnings[0].second, "Pick a DXF or SVG in the list first.");
     EXPECT_TRUE(prompter.warnings[1].second.startsWith("Only DXF, SVG or Mendrel files"));
     EXPECT_TRUE(prompter.warnings[2].second.startsWith("Couldn't import that file:\n"));
-    EXPECT_FALSE(doc.meta.contains("job") && doc.modified) << "a failed import stores nothing";
+    EXPECT_FALSE(doc.meta->contains("job") && doc.modified) << "a failed import stores nothing";
 
     d.files->setCurrentRow(1);
     d.import_file();
@@ -156,7 +158,7 @@ TEST_F(JobSheetTest, PrintingWritesStoresAndOpensFailureStoresNothing) {
     d.print_pdf();
     EXPECT_TRUE(QFile::exists(out.filePath("w.pdf")));
     EXPECT_EQ(prompter.opened_externally, QStringList{out.filePath("w.pdf")});
-    EXPECT_EQ(doc.meta["job"]["job"], "Order #12 / gate");
+    EXPECT_EQ((*doc.meta)["job"]["job"], "Order #12 / gate");
 }
 
 }  // namespace

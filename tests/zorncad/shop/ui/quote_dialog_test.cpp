@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "geom/entities/entity_poly.h"
 #include "support/fake_prompter.h"
 #include "zorncad/canvas/canvas.h"

@@ -73,7 +73,7 @@ TEST_F(ToolTest, CircleTypedRadiusDiameterAndLetters) {
         start("Circle")->set_opt("mode", c.mode);
         pick({1, 1});
         for (const std::string& t : c.typed) EXPECT_TRUE(type(t));
-        EXPECT_EQ(canvas->opts["Circle"]["mode"], c.mode_after);
+        EXPECT_EQ((*canvas->opts["Circle"])["mode"], c.mode_after);
         if (!c.radius) {
             EXPECT_TRUE(running());
             EXPECT_EQ(prompt(), "Circle: Specify radius");

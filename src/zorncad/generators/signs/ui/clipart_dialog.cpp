@@ -29,6 +29,7 @@
 #include "zorncad/generators/signs/ui/piece_count.h"
 #include "zorncad/generators/signs/ui/stored_fields.h"
 #include "zorncad/platform/settings.h"
+#include "zorncad/tolerances.h"
 
 namespace zorncad::generators::signs::ui {
 namespace {
@@ -171,7 +172,7 @@ QIcon ClipartDialog::motif_icon(const QString& motif) {
     try {
         const geos::Geometry art = common::clipart::clipart_region(motif.toStdString(), 80.0);
         const base::Box b = art.bounds();
-        const double s = std::min(80.0 / std::max(b.x1 - b.x0, 1e-6), 80.0 / std::max(b.y1 - b.y0, 1e-6));
+        const double s = std::min(80.0 / std::max(b.x1 - b.x0, SIZE_FLOOR), 80.0 / std::max(b.y1 - b.y0, SIZE_FLOOR));
         QPainterPath path;
         path.setFillRule(Qt::OddEvenFill);
         geos::Geometry owned;

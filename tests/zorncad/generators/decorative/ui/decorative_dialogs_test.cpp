@@ -17,6 +17,8 @@
 #include <functional>
 #include <memory>
 
+#include <nlohmann/json.hpp>
+
 #include "geom/entities/entity_circle.h"
 #include "support/fake_prompter.h"
 #include "zorncad/dialogs/art_combo.h"

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "support/fake_prompter.h"
 #include "zorncad/generators/cut_check_findings.h"
 #include "zorncad/generators/decorative/ui/clock_dialog.h"

@@ -9,6 +9,8 @@
 #include <cmath>
 #include <set>
 
+#include <nlohmann/json.hpp>
+
 #include "support/fake_prompter.h"
 #include "zorncad/dialogs/art_combo.h"
 #include "zorncad/generators/cut_check_findings.h"

@@ -8,6 +8,8 @@
 #include <QListWidget>
 #include <QSpinBox>
 
+#include <nlohmann/json.hpp>
+
 #include "zorncad/dialogs/preview.h"
 #include "zorncad/generators/dialog_fixture.h"
 

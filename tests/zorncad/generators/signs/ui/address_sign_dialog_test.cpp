@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QTimer>
 
+#include <nlohmann/json.hpp>
+
 #include "zorncad/dialogs/preview.h"
 #include "zorncad/generators/signs/ui/sign_dialog_fixture.h"
 

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "sign_dialog_fixture.h"
 #include "zorncad/dialogs/preview.h"
 #include "zorncad/generators/cut_check_findings.h"
