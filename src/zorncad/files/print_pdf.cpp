@@ -66,6 +66,23 @@ public:
     }
 };
 
+// The PDF's file: once the job is cancelled, a write throws base::Cancelled,
+// so that the writer stops compressing a page mid-way (it goes on through
+// writes that fail) and the page is dropped.
+class PdfTarget : public SaveTarget {
+public:
+    PdfTarget(const QString& path, const base::Progress* stop) : SaveTarget(path, stop), stop_(stop) {}
+
+protected:
+    qint64 writeData(const char* data, qint64 len) override {
+        if (stop_ != nullptr) stop_->check();
+        return SaveTarget::writeData(data, len);
+    }
+
+private:
+    const base::Progress* stop_;
+};
+
 // What every page is painted from.
 struct Sheet {
     QPainter& qp;
@@ -218,7 +235,7 @@ int export_pdf(const QString& path, const std::vector<geom::EntityPtr>& ents, co
         if (grid.sheets() > MAX_SHEETS_UNASKED && !(allow_sheets && allow_sheets(grid.sheets()))) return 0;
     }
 
-    SaveTarget file(path, progress);
+    PdfTarget file(path, progress);
     if (!file.open(QIODevice::WriteOnly)) throw write_error(path, file.errorString());
     int pages = 0;
     {
@@ -232,13 +249,15 @@ int export_pdf(const QString& path, const std::vector<geom::EntityPtr>& ents, co
         const Sheet sheet{
             qp, writer, ents, ext, double(writer.resolution()), double(writer.width()), double(writer.height())};
         const Decor decor{title, fmt, colors, sides, units};
+        bool ended = false;
         try {
             pages = tile ? paint_tiles(sheet, decor, grid, progress) : paint_fit(sheet, decor, progress);
+            ended = qp.end();
         } catch (const base::Cancelled&) {
             writer.drop(qp);
             throw;
         }
-        if (!qp.end()) throw write_error(path, file.discard(QStringLiteral("the PDF could not be completed")));
+        if (!ended) throw write_error(path, file.discard(QStringLiteral("the PDF could not be completed")));
     }
     if (!file.commit_durably(progress)) throw write_error(path, file.failure());
     return pages;
