@@ -71,16 +71,13 @@ public:
 // writes that fail) and the page is dropped.
 class PdfTarget : public SaveTarget {
 public:
-    PdfTarget(const QString& path, const base::Progress* stop) : SaveTarget(path, stop), stop_(stop) {}
+    using SaveTarget::SaveTarget;
 
 protected:
     qint64 writeData(const char* data, qint64 len) override {
-        if (stop_ != nullptr) stop_->check();
+        if (stop() != nullptr) stop()->check();
         return SaveTarget::writeData(data, len);
     }
-
-private:
-    const base::Progress* stop_;
 };
 
 // What every page is painted from.

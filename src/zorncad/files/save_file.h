@@ -41,6 +41,7 @@ public:
 
 protected:
     qint64 writeData(const char* data, qint64 len) override;
+    const base::Progress* stop() const { return stop_; }
 
 private:
     void fail(int error_number);
