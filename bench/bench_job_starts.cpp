@@ -150,11 +150,14 @@ struct Figures {
     bool gave_up;
 };
 
-// The stacks of every thread of this process, through the debugger, the
-// frames of the program's own code only.
+// The stacks of the threads of this process that run the program's own code
+// (the jobs' workers), through the debugger.
 void print_stacks() {
-    const std::string command = "gdb -batch -p " + std::to_string(getpid()) +
-                                " -ex 'thread apply all bt 40' > /tmp/bench_job_starts_stacks.txt 2>&1; grep -E '^(Thread|#.* (zorncad|torvex|geos|base|geom)::)' /tmp/bench_job_starts_stacks.txt";
+    const std::string file = "/tmp/bench_job_starts_stacks." + std::to_string(getpid()) + ".txt";
+    const std::string command =
+        "gdb -batch -p " + std::to_string(getpid()) + " -ex 'thread apply all bt 30' > " + file +
+        " 2>&1; awk '/^Thread /{if (b ~ /(zorncad|torvex)::/ && b !~ /run_drawing/) print b; b=$0; next} "
+        "/^#/{b=b \"\\n\" $0} END{if (b ~ /(zorncad|torvex)::/ && b !~ /run_drawing/) print b}' " + file;
     std::fflush(stdout);
     if (std::system(command.c_str()) != 0) std::printf("  (no stacks: is gdb installed and may it attach?)\n");
 }
