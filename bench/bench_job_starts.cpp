@@ -24,7 +24,6 @@
 
 #include <QApplication>
 #include <QDoubleSpinBox>
-#include <QImage>
 #include <QLineEdit>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -128,14 +127,7 @@ Job portrait_preview(std::string name, double width, window::MainWindow* w, Quie
     return {std::move(name),
             [=] {
                 const QString photo = out->filePath(QStringLiteral("face.png"));
-                const generators::decorative::BrightnessGrid gray = shop_drawings::portrait_picture();
-                QImage picture(gray.width, gray.height, QImage::Format_Grayscale8);
-                for (int y = 0; y < gray.height; ++y)
-                    for (int x = 0; x < gray.width; ++x) {
-                        const int level = static_cast<int>(gray.at(x, y) * 255.0);
-                        picture.setPixel(x, y, qRgb(level, level, level));
-                    }
-                picture.save(photo);
+                shop_drawings::save_portrait_photo(photo);
                 *dialog = std::make_unique<DotPortraitDialog>(*w->canvas, w, prompter);
                 (*dialog)->path_edit(QStringLiteral("image"))->setText(photo);
                 qobject_cast<QDoubleSpinBox*>((*dialog)->w.at(QStringLiteral("W")))->setValue(width);

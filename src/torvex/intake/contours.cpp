@@ -10,6 +10,7 @@
 #include "base/numbers.h"
 #include "dxf/document.h"
 #include "geom/regions/contour_copies.h"
+#include "geom/regions/even_odd.h"
 #include "geom/regions/loose_loops.h"
 #include "geom/regions/regions.h"
 #include "geos/build.h"
@@ -89,7 +90,8 @@ std::string knot_note(const zorncad::geom::LooseKnot& knot) {
 // group): the plain loops, and those that miss closing by a little closed
 // with a note (a marking line is marked as drawn, its gaps kept), each with
 // the layer of its piece of lowest position, in the order of those pieces; a
-// note for each knot of pieces to cut. The pieces in no loop are chained into
+// note for each of the first KNOTS_NAMED knots of pieces to cut and one
+// counting the rest. The pieces in no loop are chained into
 // longer open paths, which never close.
 void join_pieces(const std::vector<Loop>& open, double tol, std::vector<Loop>& loops,
                  std::vector<OpenPath>& open_paths, std::vector<std::string>& notes, Counts& counts) {
@@ -100,6 +102,7 @@ void join_pieces(const std::vector<Loop>& open, double tol, std::vector<Loop>& l
         if (open[k].pts.size() >= 2) members[groups[k]].push_back(k);
     std::vector<char> looped(open.size(), 0);
     std::vector<std::pair<std::uint32_t, Loop>> joined;  // by the lowest position among its pieces
+    std::vector<zorncad::geom::LooseKnot> knots;  // of pieces to cut
     for (const std::vector<std::uint32_t>& group : members) {
         if (group.empty()) continue;
         const bool marking = rules::layer_in_class(open[group.front()].layer, rules::MARKING_LAYERS);
@@ -122,9 +125,12 @@ void join_pieces(const std::vector<Loop>& open, double tol, std::vector<Loop>& l
             if (loop.across_gap) note = gap_note(pts, open[lowest].layer);
             joined.push_back({lowest, {std::move(pts), open[lowest].layer, std::move(note)}});
         }
-        if (!marking)
-            for (const zorncad::geom::LooseKnot& knot : joins.knots) notes.push_back(knot_note(knot));
+        if (!marking) knots.insert(knots.end(), joins.knots.begin(), joins.knots.end());
     }
+    for (std::size_t k = 0; k < knots.size() && k < KNOTS_NAMED; ++k) notes.push_back(knot_note(knots[k]));
+    if (knots.size() > KNOTS_NAMED)
+        notes.push_back("... and " + std::to_string(knots.size() - KNOTS_NAMED) +
+                        " more knot(s) of three or more loose ends: the pieces there are cut on their lines too.");
     std::sort(joined.begin(), joined.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (auto& [lowest, loop] : joined) loops.push_back(std::move(loop));
     counts.joined_segments = static_cast<std::size_t>(std::count(looped.begin(), looped.end(), 1));
@@ -167,15 +173,15 @@ geos::Geometry counter_clockwise_outline(const geos::GeomRef& piece) {
 }
 
 // The pieces a loop's polygon stands for: itself when valid, else every
-// polygon of its repair of at least min_area (a repair may come back as a
-// collection of polygons and lines: no polygon of it is lost).
+// polygon of at least min_area of the area its ring holds by the even-odd
+// rule, what the library's repair keeps of it.
 std::vector<geos::Geometry> pieces_of(geos::Geometry polygon, double min_area) {
     std::vector<geos::Geometry> pieces;
     if (polygon.is_valid()) {
         pieces.push_back(std::move(polygon));
         return pieces;
     }
-    const geos::Geometry polygons = zorncad::geom::polys_only(geos::make_valid(polygon));
+    const geos::Geometry polygons = zorncad::geom::polys_only(zorncad::geom::odd_area(polygon.exterior().coords()));
     for (int i = 0; i < polygons.num_parts(); ++i)
         if (polygons.part(i).area() >= min_area) pieces.push_back(polygons.part(i).clone());
     return pieces;

@@ -39,9 +39,14 @@ struct BuiltContours {
     // into loops), in this order.
     nlohmann::ordered_json stats;
     // One line for each knot of loose pieces to cut (three or more ends meet
-    // there): those pieces are cut on their lines.
+    // there), up to KNOTS_NAMED, and one counting the knots past them: those
+    // pieces are cut on their lines.
     std::vector<std::string> warnings;
 };
+
+// Knots named one by one; a drawing of hatching has hundreds, and the notes
+// stay readable.
+inline constexpr std::size_t KNOTS_NAMED = 12;
 
 inline constexpr const char* REPAIRED_NOTE = "self-intersecting contour (repaired)";
 

@@ -222,5 +222,20 @@ TEST(JoinedOutlines, AKnotIsNamedWhereItLies) {
     EXPECT_EQ(built.stats["joined_segments"], 0);
 }
 
+TEST(JoinedOutlines, KnotsPastTheNamedOnesAreCountedInOneNote) {
+    // A row of squares, each with a line from its corner: one knot each.
+    const std::size_t count = KNOTS_NAMED + 5;
+    std::vector<EntityPtr> row;
+    for (std::size_t i = 0; i < count; ++i) {
+        const double x = 3.0 * static_cast<double>(i);
+        row = joined({row, square(x, 0, 1), {line({x + 1, 1}, {x + 2, 2})}});
+    }
+    const BuiltContours built = engine_intake(row);
+    ASSERT_EQ(built.warnings.size(), KNOTS_NAMED + 1);
+    EXPECT_EQ(notes_with(built.warnings, "loose ends meet at"), KNOTS_NAMED);
+    EXPECT_EQ(built.warnings.back(),
+              "... and 5 more knot(s) of three or more loose ends: the pieces there are cut on their lines too.");
+}
+
 }  // namespace
 }  // namespace torvex::intake

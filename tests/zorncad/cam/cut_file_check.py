@@ -36,6 +36,7 @@ from ezdxf import recover
 from shapely import wkt
 from shapely.geometry import LineString, Point, Polygon, box
 from shapely.ops import unary_union
+from shapely.validation import make_valid
 
 TORCH_ON = {"M61", "M3", "M03"}
 TORCH_OFF = {"M62", "M5", "M05"}
@@ -57,6 +58,16 @@ class Run:
 
     def line(self):
         return LineString(self.pts) if len(self.pts) > 1 else None
+
+    def goes_round(self):
+        """Whether the run comes back to a point it passed: a closed cut, not a
+        stretch that stops at a bridge."""
+        seen = {}
+        for i, (x, y) in enumerate(self.pts):
+            key = (round(x, 4), round(y, 4))
+            if i - seen.setdefault(key, i) > 2:
+                return True
+        return False
 
 
 def arc_points(start, end, centre, clockwise):
@@ -171,29 +182,48 @@ def outlines(entity, sagitta):
     return [list(sub.flattening(sagitta)) for sub in (whole.sub_paths() if whole.has_sub_paths else [whole])]
 
 
+def knots(ends, tol):
+    """The ends that lie within `tol` of two or more other ends: where three or
+    more pieces meet, which of them close a loop is anyone's guess."""
+    cells = collections.defaultdict(list)
+    for i, (x, y) in enumerate(ends):
+        cells[(math.floor(x / tol), math.floor(y / tol))].append(i)
+    out = set()
+    for i, (x, y) in enumerate(ends):
+        cx, cy = math.floor(x / tol), math.floor(y / tol)
+        near = [j for dx in (-1, 0, 1) for dy in (-1, 0, 1) for j in cells.get((cx + dx, cy + dy), ())
+                if math.dist(ends[j], (x, y)) <= tol]
+        if len(near) >= 3:
+            out.add(i)
+    return out
+
+
 def join_loose(opened, tol, layer_class):
-    """Open pieces on cutting layers joined end to end across layers: (rings, still open)."""
+    """Open pieces on cutting layers joined end to end across layers, never
+    through a knot of three or more ends: (rings, still open)."""
     pieces = [(list(p), l) for p, l in opened if layer_class(l) == "cut"]
     left = [(p, l) for p, l in opened if layer_class(l) != "cut"]
+    knotted = knots([p[k] for p, _ in pieces for k in (0, -1)], tol)
+    free = [(2 * i not in knotted, 2 * i + 1 not in knotted) for i in range(len(pieces))]  # (start, end)
     rings, used = [], [False] * len(pieces)
     for i, (chain, layer) in enumerate(pieces):
         if used[i]:
             continue
-        used[i], grown = True, True
-        while grown and math.dist(chain[0], chain[-1]) > tol:
+        used[i], end_free, grown = True, free[i][1], True
+        while grown and end_free and math.dist(chain[0], chain[-1]) > tol:
             grown = False
             for j, (other, _) in enumerate(pieces):
                 if used[j]:
                     continue
-                if math.dist(chain[-1], other[0]) <= tol:
-                    chain = chain + other[1:]
-                elif math.dist(chain[-1], other[-1]) <= tol:
-                    chain = chain + other[-2::-1]
+                if math.dist(chain[-1], other[0]) <= tol and free[j][0]:
+                    chain, end_free = chain + other[1:], free[j][1]
+                elif math.dist(chain[-1], other[-1]) <= tol and free[j][1]:
+                    chain, end_free = chain + other[-2::-1], free[j][0]
                 else:
                     continue
                 used[j] = grown = True
                 break
-        if len(chain) > 3 and math.dist(chain[0], chain[-1]) <= tol:
+        if len(chain) > 3 and free[i][0] and end_free and math.dist(chain[0], chain[-1]) <= tol:
             rings.append((chain[:-1] + [chain[0]], layer))
         else:
             left.append((chain, layer))
@@ -212,17 +242,25 @@ def same_outline(a, b):
     return along(a, b) and along(b, a)
 
 
+def areas_of(pts):
+    """The areas a ring bounds: itself, or when it crosses itself the pieces its
+    crossings split it into that lie an odd number of times inside it."""
+    poly = Polygon(pts)
+    if poly.is_valid:
+        return [poly]
+    fixed = make_valid(poly)
+    return [g for part in getattr(fixed, "geoms", [fixed]) for g in polygons(part)]
+
+
 def cut_contours(closed, layer_class):
     """Contours on cutting layers, copies once, each with its nesting depth."""
     contours = []
     for pts, layer in closed:
         if layer_class(layer) != "cut":
             continue
-        poly = Polygon(pts)
-        poly = poly if poly.is_valid else poly.buffer(0)
-        if any(same_outline(c["poly"], poly) for c in contours):
-            continue
-        contours.append({"poly": poly, "layer": layer, "wide": poly.buffer(JOIN)})
+        for poly in areas_of(pts):
+            if not any(same_outline(c["poly"], poly) for c in contours):
+                contours.append({"poly": poly, "layer": layer, "wide": poly.buffer(JOIN)})
     group_crossings(contours)
     groups = collections.defaultdict(list)
     for c in contours:
@@ -321,6 +359,10 @@ class Job:
         near = area.buffer(0.05)
         if any(near.contains(p) for p in self.lost_places):
             return True
+        return self.boxed_lost(area)
+
+    def boxed_lost(self, area):
+        """Whether a note calls lost a box that holds `area` and is no larger than its own box."""
         x0, y0, x1, y1 = area.bounds
         return any(b.contains(area) and b.area <= (x1 - x0 + 0.04) * (y1 - y0 + 0.04) for b in self.lost_boxes)
 
@@ -376,6 +418,8 @@ class Job:
             return
         poly = c["poly"]
         name = f"{c['layer']} contour at {poly.centroid.x:.3f},{poly.centroid.y:.3f}"
+        if self.boxed_lost(poly):
+            return  # too small to cut, and said so by its size and place
         rings = self.kerf_rings(c)
         if not rings:
             if not self.named_lost(poly):
@@ -405,7 +449,7 @@ class Job:
         return own.difference(self.steel.buffer(self.kerf)).buffer(-1e-4).is_empty
 
     def check_run_on(self, run, ring, scrap_inside, name):
-        if "[bridged]" in run.header:
+        if "[bridged]" in run.header and not run.goes_round():
             return
         body = [p for p in run.pts if ring.distance(Point(p)) < ON_LINE]
         if len(body) > 3:
@@ -445,11 +489,8 @@ class Job:
         freed = [p for p in polygons(plate.difference(bands)) if not p.intersects(plate.exterior)]
         made = unary_union([p for p in freed if p.intersection(self.steel).area > 0.5 * p.area])
         extra = made.difference(self.steel.buffer(self.kerf))
-        # Scrap beside a bridge stays joined to it: the torch leaves the strip's sides uncut.
-        tied = unary_union(self.bridges).buffer(self.kerf) if self.bridges else Polygon()
         for piece in polygons(extra.buffer(-0.01).buffer(0.01)):
-            if (piece.area > 2e-3 and not piece.intersects(tied) and not self.named_lost(piece)
-                    and not self.crossed_zone.contains(piece)):
+            if piece.area > 2e-3 and not self.named_lost(piece) and not self.crossed_zone.contains(piece):
                 at = piece.representative_point()
                 self.faults.append(f"the part keeps {piece.area:.4f} sq in of steel not drawn near {at.x:.3f},{at.y:.3f}")
 

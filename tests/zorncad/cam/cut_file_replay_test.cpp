@@ -121,6 +121,28 @@ std::vector<geom::EntityPtr> split_rings() {
     return out;
 }
 
+// A square drawn as loose lines with both diagonals: three ends meet at each
+// corner, so no piece is known to close a part and every piece is cut on its
+// line.
+std::vector<geom::EntityPtr> square_with_diagonals() {
+    const geom::Pt c[] = {{0, 0}, {3, 0}, {3, 3}, {0, 3}};
+    std::vector<geom::EntityPtr> out;
+    for (int i = 0; i < 4; ++i) out.push_back(line({c[i], c[(i + 1) % 4]}, "0"));
+    out.push_back(line({c[0], c[2]}, "0"));
+    out.push_back(line({c[1], c[3]}, "0"));
+    return out;
+}
+
+// A star drawn as one outline crossing itself at every point's root.
+geom::EntityPtr pentagram() {
+    std::vector<geom::Pt> pts;
+    for (int k = 0; k < 5; ++k) {
+        const double t = std::numbers::pi / 2 + 4 * std::numbers::pi * k / 5;
+        pts.push_back({3 + 2 * std::cos(t), 3 + 2 * std::sin(t)});
+    }
+    return std::make_shared<geom::Poly>(std::move(pts), std::nullopt, true, "CUT");
+}
+
 std::vector<geom::EntityPtr> clipart_plate() {
     std::vector<geom::EntityPtr> out{rect_size(0, 0, 8, 9)};
     for (const auto& e : generators::common::clipart::clipart_entities("Horseshoe", 3.0))
@@ -162,6 +184,9 @@ TEST_F(CutFileReplayTest, EveryJobCutsWhatWasDrawn) {
         {"nested_parts", imported("torvex/nested_parts.dxf"), nested, "torvex/nested_parts.dxf"},
         {"customer_open_lines", imported("dxf/customer_open_lines.dxf"), customer},
         {"curves", imported("dxf/curves.dxf"), nlohmann::json::object(), "dxf/curves.dxf"},
+        {"square_with_diagonals", square_with_diagonals()},
+        {"pentagram", {pentagram()}},
+        {"speck_beside_a_plate", {rect_size(0, 0, 4, 3), circle_radius({6, 1}, 0.0025)}},
     };
     std::string argv = "['check'";
     for (const Job& job : jobs) argv += ", '" + write_job(job.name, job.ents, job.layers, job.drawing) + "'";
