@@ -14,9 +14,9 @@
 // shown (and painted). Drawings: the dot portrait beside a few parts, 5,000
 // separate parts (those dialogs only), and the DXF of bench_dxf (229k
 // entities). Run it on a display or offscreen:
-//   QT_QPA_PLATFORM=offscreen bench_job_starts [--only JOB] [--drawing NAME]
+//   QT_QPA_PLATFORM=offscreen bench_job_starts [--only JOB[,JOB...]] [--drawing NAME]
 //       [--cancel MS[,MS...]] [--stacks]
-// --only and --drawing keep the jobs and drawings whose names hold the word;
+// --only and --drawing keep the jobs and drawings whose names hold the words;
 // several cancel times run each job once per time.
 #include <sys/prctl.h>
 #include <sys/resource.h>
@@ -68,7 +68,7 @@ constexpr int TICK_MS = 5;
 constexpr int STACKS_AFTER_MS = 500;
 
 struct Options {
-    std::string only;     // jobs whose names hold it
+    std::vector<std::string> only;  // jobs whose names hold one of them; none: every job
     std::string drawing;  // drawings whose titles hold it
     std::vector<int> cancel_at_ms{GIVE_UP_MS};
     bool stacks = false;
@@ -142,11 +142,14 @@ struct Figures {
     bool gave_up;
 };
 
-// The stacks of every thread of this process, through the debugger, the
-// frames of the program's own code only.
+// The stacks of the threads of this process that run the program's own code
+// (the jobs' workers), through the debugger.
 void print_stacks() {
-    const std::string command = "gdb -batch -p " + std::to_string(getpid()) +
-                                " -ex 'thread apply all bt 40' > /tmp/bench_job_starts_stacks.txt 2>&1; grep -E '^(Thread|#.* (zorncad|torvex|geos|base|geom)::)' /tmp/bench_job_starts_stacks.txt";
+    const std::string file = "/tmp/bench_job_starts_stacks." + std::to_string(getpid()) + ".txt";
+    const std::string command =
+        "gdb -batch -p " + std::to_string(getpid()) + " -ex 'thread apply all bt 30' > " + file +
+        " 2>&1; awk '/^Thread /{if (b ~ /(zorncad|torvex)::/ && b !~ /run_drawing/) print b; b=$0; next} "
+        "/^#/{b=b \"\\n\" $0} END{if (b ~ /(zorncad|torvex)::/ && b !~ /run_drawing/) print b}' " + file;
     std::fflush(stdout);
     if (std::system(command.c_str()) != 0) std::printf("  (no stacks: is gdb installed and may it attach?)\n");
 }
@@ -275,6 +278,23 @@ std::vector<Job> jobs(window::MainWindow* w, QuietPrompter* prompter, const QTem
     };
 }
 
+// The words of a comma-separated list: "2000,8000".
+std::vector<std::string> words_of(const std::string& list) {
+    std::vector<std::string> words;
+    std::size_t from = 0;
+    while (from <= list.size()) {
+        const std::size_t comma = std::min(list.find(',', from), list.size());
+        words.push_back(list.substr(from, comma - from));
+        from = comma + 1;
+    }
+    return words;
+}
+
+bool holds_one(const std::string& name, const std::vector<std::string>& words) {
+    return std::any_of(words.begin(), words.end(),
+                       [&](const std::string& word) { return name.find(word) != std::string::npos; });
+}
+
 void run_drawing(const char* title, const std::vector<geom::EntityPtr>& ents, int png_dpi, const Options& options) {
     QTemporaryDir out;
     qputenv("PROGRAMDATA", out.filePath(QStringLiteral("data")).toUtf8());
@@ -290,7 +310,7 @@ void run_drawing(const char* title, const std::vector<geom::EntityPtr>& ents, in
     std::printf("%-36s %8s %9s %8s %11s %9s %12s %12s %8s\n", "job", "hold ms", "hold cpu", "end ms", "window cpu",
                 "window %", "process cpu", "longest gap", "stop ms");
     for (const Job& job : jobs(&w, &prompter, &out, png_dpi)) {
-        if (!options.only.empty() && job.name.find(options.only) == std::string::npos) continue;
+        if (!options.only.empty() && !holds_one(job.name, options.only)) continue;
         for (const int cancel_at_ms : options.cancel_at_ms) {
             prompter.failure.clear();
             const Figures f = measure(job, cancel_at_ms, options.stacks);
@@ -303,29 +323,19 @@ void run_drawing(const char* title, const std::vector<geom::EntityPtr>& ents, in
     }
 }
 
-// Milliseconds, comma separated: "2000,8000".
-std::vector<int> times_of(const std::string& list) {
-    std::vector<int> times;
-    std::size_t from = 0;
-    while (from <= list.size()) {
-        const std::size_t comma = std::min(list.find(',', from), list.size());
-        times.push_back(std::stoi(list.substr(from, comma - from)));
-        from = comma + 1;
-    }
-    return times;
-}
-
 Options options_of(int argc, char** argv) {
     Options options;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool has_value = i + 1 < argc;
         if (arg == "--only" && has_value)
-            options.only = argv[++i];
+            options.only = words_of(argv[++i]);
         else if (arg == "--drawing" && has_value)
             options.drawing = argv[++i];
-        else if (arg == "--cancel" && has_value)
-            options.cancel_at_ms = times_of(argv[++i]);
+        else if (arg == "--cancel" && has_value) {
+            options.cancel_at_ms.clear();
+            for (const std::string& ms : words_of(argv[++i])) options.cancel_at_ms.push_back(std::stoi(ms));
+        }
         else if (arg == "--stacks")
             options.stacks = true;
         else
@@ -353,7 +363,7 @@ int main(int argc, char** argv) {
     if (wanted(options, "5,000 separate parts")) {
         // The preview dialogs only, unless --only names other jobs.
         Options previews = options;
-        if (previews.only.empty()) previews.only = "preview";
+        if (previews.only.empty()) previews.only = {"preview"};
         run_drawing("5,000 separate parts", shop_drawings::separate_parts(5'000), 150, previews);
     }
     if (!wanted(options, "DXF of bench_dxf")) return 0;

@@ -203,6 +203,7 @@ geos::Geometry odd_faces(const std::vector<PartRing>& rings, const geos::GeomRef
     RingParity parity(rings);
     std::vector<geos::GeomRef> kept;
     for (int f = 0; f < faces.num_parts(); ++f) {
+        if (f % 256 == 0) geos::stop_if_cancelled();
         const geos::GeomRef face = faces.part(f);
         // The same point GEOS would pick, without building it for most faces.
         const std::optional<Pt> inside =
@@ -226,8 +227,10 @@ geos::Geometry odd_faces(const std::vector<PartRing>& rings) {
 // groups' first parts.
 std::vector<geos::Geometry> combine_groups(std::vector<geos::Geometry> parts, base::DisjointSets& groups) {
     std::vector<geos::Geometry> combined;
-    for (std::vector<geos::Geometry>& group : groups.grouped(std::move(parts)))
+    for (std::vector<geos::Geometry>& group : groups.grouped(std::move(parts))) {
+        geos::stop_if_cancelled();
         combined.push_back(odd_faces(rings_of(group)));
+    }
     return combined;
 }
 

@@ -257,6 +257,13 @@ std::string recovery_warning(const std::string& damage, const dxf::AuditReport& 
     return line + (dropped.empty() ? "." : ", leaving out unreadable entities: " + dropped + ".");
 }
 
+// A progress for a read that only looks at the job's cancel at each step,
+// leaving the job's own bar where the job put it.
+class JobCancelLook : public base::Progress {
+public:
+    void step(std::uint64_t, std::uint64_t) override { geos::stop_if_cancelled(); }
+};
+
 }  // namespace
 
 LoadResult load_doc(const dxf::Document& doc, const CutRules& rules, const std::vector<std::string>& ignore_layers,
@@ -269,7 +276,10 @@ LoadResult load_dxf(const std::string& filename, const CutRules& rules, const st
     std::optional<std::string> recovered_from;
     dxf::Recovered read;
     try {
-        read.document = dxf::read_file(filename);
+        JobCancelLook look;
+        dxf::ReadOptions options;
+        options.progress = &look;
+        read.document = dxf::read_file(filename, options);
     } catch (const dxf::LimitError&) {
         throw;  // recovery would only meet the same limit
     } catch (const dxf::DxfError& damage) {  // a file that cannot be opened is no DxfError, and goes to the caller

@@ -67,6 +67,23 @@ public:
     }
 };
 
+// The PDF's file: while `throwing`, a write once the job is cancelled throws
+// base::Cancelled, so that the writer stops compressing a page mid-way (it
+// goes on through writes that fail) and the page is dropped. Only where
+// that throw is caught: elsewhere (a painter's destructor) it would end
+// the program.
+class PdfTarget : public SaveTarget {
+public:
+    using SaveTarget::SaveTarget;
+    bool throwing = false;
+
+protected:
+    qint64 writeData(const char* data, qint64 len) override {
+        if (throwing && stop() != nullptr) stop()->check();
+        return SaveTarget::writeData(data, len);
+    }
+};
+
 // What every page is painted from.
 struct Sheet {
     QPainter& qp;
@@ -219,7 +236,7 @@ int export_pdf(const QString& path, const std::vector<geom::EntityPtr>& ents, co
         if (grid.sheets() > MAX_SHEETS_UNASKED && !(allow_sheets && allow_sheets(grid.sheets()))) return 0;
     }
 
-    SaveTarget file(path, progress);
+    PdfTarget file(path, progress);
     if (!file.open(QIODevice::WriteOnly)) throw write_error(path, file.errorString());
     int pages = 0;
     {
@@ -233,13 +250,21 @@ int export_pdf(const QString& path, const std::vector<geom::EntityPtr>& ents, co
         const Sheet sheet{
             qp, writer, ents, ext, double(writer.resolution()), double(writer.width()), double(writer.height())};
         const Decor decor{title, fmt, colors, sides, units};
+        bool ended = false;
+        file.throwing = true;
         try {
             pages = tile ? paint_tiles(sheet, decor, grid, progress) : paint_fit(sheet, decor, progress);
+            ended = qp.end();
         } catch (const base::Cancelled&) {
+            file.throwing = false;
             writer.drop(qp);
             throw;
+        } catch (...) {
+            file.throwing = false;
+            throw;
         }
-        if (!qp.end()) throw write_error(path, file.discard(QStringLiteral("the PDF could not be completed")));
+        file.throwing = false;
+        if (!ended) throw write_error(path, file.discard(QStringLiteral("the PDF could not be completed")));
     }
     if (!file.commit_durably(progress)) throw write_error(path, file.failure());
     return pages;

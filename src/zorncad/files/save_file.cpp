@@ -89,6 +89,8 @@ bool SaveTarget::commit_durably(base::Progress* progress) {
         fail(errno);
         return false;
     }
+    // Syncing a large file takes long: a job cancelled by now ends without it.
+    give_up_if_stopped();
     if (::fsync(handle()) != 0) {
         fail(errno);
         return false;

@@ -27,7 +27,8 @@ public:
     // alone, once that was cancelled), then syncs the folder. False when any
     // write or step failed: the target is then unchanged (unless only the
     // folder sync failed), no temporary file is left, and failure() says why.
-    // A write refused once `stop` was cancelled throws base::Cancelled.
+    // A write refused once `stop` was cancelled, or a cancel before the data
+    // is synced, throws base::Cancelled.
     bool commit_durably(base::Progress* progress = nullptr);
 
     // Why the writing failed, for the user (see write_failure_text).
@@ -41,6 +42,7 @@ public:
 
 protected:
     qint64 writeData(const char* data, qint64 len) override;
+    const base::Progress* stop() const { return stop_; }
 
 private:
     void fail(int error_number);

@@ -4,11 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <limits>
 #include <string>
 #include <vector>
 
+#include "dxf/writer.h"
+#include "geos/stop.h"
 #include "support/cancel_at.h"
+#include "torvex/intake/dxf_intake.h"
 #include "torvex/check/entry_points.h"
 #include "../job_fixtures.h"
 
@@ -68,6 +73,22 @@ TEST(CheckCancel, ACancelAnywhereStopsTheCheck) {
         EXPECT_THROW(analyze_load(load, rules::CutRules(), {}, &progress), base::Cancelled) << "at step " << at;
         EXPECT_EQ(progress.steps, at == 0 ? 1 : at) << "went on past the cancel at step " << at;
     }
+}
+
+TEST(CheckCancel, TheJobFileIsReadAndTakenInOnlyUntilTheJobIsCancelled) {
+    dxf::Document doc = dxf::Document::new_document();
+    for (int i = 0; i < 2000; ++i) doc.add_line({0, 1.0 * i}, {5, 1.0 * i});
+    const std::string path = (std::filesystem::temp_directory_path() / "check_cancel_job.dxf").string();
+    std::ofstream(path) << dxf::write_text(doc);
+    base::Progress cancelled;
+    cancelled.cancel();
+    {
+        const geos::StopWhenCancelled stop(&cancelled);
+        EXPECT_THROW(intake::load_dxf(path), base::Cancelled);
+        EXPECT_THROW(intake::load_doc(doc), base::Cancelled);
+    }
+    EXPECT_EQ(intake::load_dxf(path).polylines.size(), 2000u);
+    std::filesystem::remove(path);
 }
 
 }  // namespace
