@@ -25,6 +25,7 @@
 #include "zorncad/assist/cut_check.h"
 #include "zorncad/assist/drawing_check.h"
 #include "zorncad/assist/fix_plan.h"
+#include "zorncad/cam/cut_findings.h"
 #include "zorncad/cam/gcode_export.h"
 #include "zorncad/files/dxf_export.h"
 #include "zorncad/files/dxf_import.h"
@@ -119,11 +120,28 @@ void BM_SaveNative(benchmark::State& state) {
     on_drawing(state, [](const document::Document& doc) { files::save_native(out_path("out.zorncad"), doc); });
 }
 
+// The Cut Check as its window runs it: the scan of the entities, then the
+// cutting engine's check for the default plate and kerf.
 void BM_CutCheck(benchmark::State& state) {
     on_drawing(state, [](const document::Document& doc) {
         const std::vector<geom::EntityPtr> all = doc.export_entities();
         benchmark::DoNotOptimize(assist::cut_issues(all, assist::MIN_HOLE_DEFAULT));
-        benchmark::DoNotOptimize(geom::thin_areas(all, 0.06));
+        benchmark::DoNotOptimize(
+            cam::cut_findings(all, doc.layers, cam::DEFAULT_THICKNESS_LABEL, cam::DEFAULT_KERF_IN));
+    });
+}
+
+// The scan of the entities alone.
+void BM_CutIssues(benchmark::State& state) {
+    on_drawing(state, [](const document::Document& doc) {
+        benchmark::DoNotOptimize(assist::cut_issues(doc.export_entities(), assist::MIN_HOLE_DEFAULT));
+    });
+}
+
+// The thin webs of the whole drawing's metal, as the catalog's resize and the generators look for them.
+void BM_ThinAreas(benchmark::State& state) {
+    on_drawing(state, [](const document::Document& doc) {
+        benchmark::DoNotOptimize(geom::thin_areas(doc.export_entities(), cam::DEFAULT_KERF_IN));
     });
 }
 
@@ -228,6 +246,8 @@ BENCHMARK(BM_PrintPdfTile)->Apply(drawings);
 BENCHMARK(BM_PrintPng)->Apply(drawings);
 BENCHMARK(BM_SaveNative)->Apply(drawings);
 BENCHMARK(BM_CutCheck)->Apply(drawings);
+BENCHMARK(BM_CutIssues)->Apply(drawings);
+BENCHMARK(BM_ThinAreas)->Apply(drawings);
 BENCHMARK(BM_FixCheck)->Apply(drawings);
 BENCHMARK(BM_FixApply)->Apply(drawings);
 BENCHMARK(BM_PartInfo)->Apply(drawings);

@@ -136,9 +136,6 @@ std::vector<geos::Geometry> pieces_in_hole(const geos::Geometry& hole, const Pie
     return inside;
 }
 
-// Independent pieces of the check (bands, parts) are shared out among at
-// most this many threads.
-constexpr std::size_t MAX_THREADS = 8;
 
 // check(state, n, found) adds the findings of part n to `found`, the parts
 // shared out among threads, each with a state of its own made by
@@ -151,7 +148,7 @@ void check_parts(std::size_t parts, const std::vector<Contour>& cs, std::vector<
     for (const Contour& c : cs)
         if (!c.poly.is_null()) c.poly.bounds();
     std::vector<std::vector<Finding>> found(parts);
-    geos::in_threads(parts, MAX_THREADS, make_state, [&](const auto& state, std::size_t n) {
+    geos::in_threads(parts, CHECK_THREADS, make_state, [&](const auto& state, std::size_t n) {
         if (progress != nullptr) progress->check();
         check(state, n, found[n]);
     });
@@ -223,7 +220,7 @@ geos::Geometry band_of(const std::vector<base::Pt>& pts, double width) {
 
 std::vector<Band> bands_of(const std::vector<intake::OpenPath>& open_paths, double width) {
     std::vector<Band> bands(open_paths.size());
-    geos::in_threads(open_paths.size(), MAX_THREADS, [&](std::size_t k) {
+    geos::in_threads(open_paths.size(), CHECK_THREADS, [&](std::size_t k) {
         if (open_paths[k].pts.size() < 2) return;
         try {
             bands[k].geom = band_of(open_paths[k].pts, width);

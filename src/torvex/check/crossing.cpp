@@ -1,12 +1,15 @@
 #include "torvex/check/crossing.h"
 
+#include <iterator>
 #include <optional>
 #include <string>
 
 #include "base/numbers.h"
+#include "geos/in_threads.h"
 #include "geos/ops.h"
 #include "geos/prepared.h"
 #include "geos/strtree.h"
+#include "torvex/check/steel.h"
 #include "torvex/rules/tables.h"
 
 namespace torvex::check {
@@ -18,20 +21,24 @@ void detail::_check_crossing(const std::vector<intake::Contour>& contours, std::
     rings.reserve(contours.size());
     for (const intake::Contour& c : contours) rings.push_back(c.poly.exterior().clone());
     const geos::StrTree tree(rings);
-    for (std::size_t i = 0; i < rings.size(); ++i) {
-        base::step(progress, i, rings.size());
+    // The threads share the rings read-only: their boxes are filled first.
+    for (const geos::Geometry& r : rings) r.bounds();
+    // Ring by ring on several threads, each ring's findings in its slot.
+    std::vector<std::vector<intake::Finding>> of_ring(rings.size());
+    geos::in_threads(rings.size(), CHECK_THREADS, [&](std::size_t i) {
+        if (progress != nullptr) progress->check();
         // Each pair is met from both sides: only the sighting from the lower
         // position is tested, before any exact test runs.
         std::vector<std::size_t> later;
         for (std::size_t j : tree.query(rings[i]))
             if (j > i) later.push_back(j);
-        if (later.empty()) continue;
+        if (later.empty()) return;
         // An outline of many vertices is tested against many partners: index it once.
         const geos::PreparedGeometry ring(rings[i].clone());
         for (std::size_t j : later) {
             if (!ring.intersects(rings[j])) continue;
             const geos::Geometry meeting = geos::intersection(rings[i], rings[j]);
-            findings.push_back(
+            of_ring[i].push_back(
                 {std::string(rules::YELLOW),
                  "CROSSING",
                  "Contours " + std::to_string(i) + " and " + std::to_string(j) +
@@ -39,6 +46,10 @@ void detail::_check_crossing(const std::vector<intake::Contour>& contours, std::
                  meeting.is_empty() ? geos::Geometry() : geos::buffer(meeting, 0.03),
                  {i, j}});
         }
+    });
+    for (std::size_t i = 0; i < rings.size(); ++i) {
+        base::step(progress, i, rings.size());
+        std::move(of_ring[i].begin(), of_ring[i].end(), std::back_inserter(findings));
     }
 }
 

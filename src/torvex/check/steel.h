@@ -15,6 +15,10 @@
 
 namespace torvex::check {
 
+// Independent pieces of the check (bands, parts, outlines) are shared out
+// among at most this many threads.
+inline constexpr std::size_t CHECK_THREADS = 8;
+
 // The even-odd fill of the containment tree: every steel outline (even depth)
 // less the outlines directly inside it, all joined. An empty polygon when
 // nothing is left. contours: in id order, with depth and children filled in.
