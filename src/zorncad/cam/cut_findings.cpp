@@ -18,9 +18,11 @@ CutFindings cut_findings(const std::vector<geom::EntityPtr>& ents, const documen
     CutFindings out;
     const std::shared_ptr<torvex::check::Analysis> analysis = check_for_cutting(ents, layers, request, out.warnings, progress);
     out.min_web = analysis->rules.min_web;
-    for (const torvex::intake::Finding& f : analysis->findings) {
+    // The analysis is this call's alone: its places move into the findings
+    // instead of being copied, which would hold every one twice.
+    for (torvex::intake::Finding& f : analysis->findings) {
         if (f.status != torvex::rules::RED && f.status != torvex::rules::YELLOW) continue;
-        out.findings.push_back({finding_note(f), f.geom.is_null() ? geos::Geometry() : f.geom.clone()});
+        out.findings.push_back({finding_note(f), std::move(f.geom)});
     }
     out.warnings.insert(out.warnings.end(), analysis->warnings.begin(), analysis->warnings.end());
     return out;

@@ -123,7 +123,7 @@ public:
     // The Cut Check's polygons, drawn highlighted over the drawing.
     void set_markers(std::vector<geos::Geometry> polygons);
     void clear_markers();
-    const std::vector<geos::Geometry>& markers() const { return markers_.polygons(); }
+    const std::vector<QPolygonF>& markers() const { return markers_.outlines(); }
 
     // --- view: canvas_view.cpp ---
     // The document's unit when it is a known display unit, else "in": a drawing

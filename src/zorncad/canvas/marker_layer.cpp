@@ -41,12 +41,11 @@ bool overlaps(const base::Box& a, const base::Box& b) {
 }  // namespace
 
 void MarkerLayer::set(std::vector<geos::Geometry> polygons) {
-    polygons_ = std::move(polygons);
     outlines_.clear();
     bounds_.clear();
-    outlines_.reserve(polygons_.size());
-    bounds_.reserve(polygons_.size());
-    for (const geos::Geometry& g : polygons_) {
+    outlines_.reserve(polygons.size());
+    bounds_.reserve(polygons.size());
+    for (const geos::Geometry& g : polygons) {
         QPolygonF outline;
         for (const base::Pt& p : g.exterior().coords()) outline.append(QPointF(p.x, p.y));
         outlines_.push_back(std::move(outline));

@@ -17,10 +17,11 @@ namespace zorncad::canvas {
 
 class MarkerLayer {
 public:
+    // Keeps the polygons' outlines only: the polygons go once read.
     void set(std::vector<geos::Geometry> polygons);
     void clear();
-    bool empty() const { return polygons_.empty(); }
-    const std::vector<geos::Geometry>& polygons() const { return polygons_; }
+    bool empty() const { return outlines_.empty(); }
+    const std::vector<QPolygonF>& outlines() const { return outlines_; }
 
     // The markers over a view of `size` pixels at `dpr`, seen through
     // `world_to_screen`; `visible` is the world box the view shows.
@@ -29,7 +30,6 @@ public:
 private:
     void paint(QPainter& qp, const QTransform& world_to_screen, const base::Box& visible) const;
 
-    std::vector<geos::Geometry> polygons_;
     std::vector<QPolygonF> outlines_;  // world coordinates, one per polygon
     std::vector<base::Box> bounds_;
     std::uint64_t version_ = 0;  // counts changes of the markers

@@ -159,18 +159,19 @@ void CutCheckDialog::check(const std::function<void()>& then) {
 
 namespace {
 
-// The polygons of g, which the canvas paints as markers.
-void add_markers(const geos::Geometry& g, std::vector<geos::Geometry>& markers) {
+// The polygons of g, which the canvas paints as markers: a polygon moves
+// over whole: the check of a large drawing can make hundreds of thousands.
+void add_markers(geos::Geometry&& g, std::vector<geos::Geometry>& markers) {
     if (g.is_null() || g.is_empty()) return;
-    if (g.type() == geos::GeomType::Polygon) markers.push_back(g.clone());
+    if (g.type() == geos::GeomType::Polygon) markers.push_back(std::move(g));
     else if (g.type() == geos::GeomType::MultiPolygon)
         for (int i = 0; i < g.num_parts(); ++i) markers.push_back(g.part(i).clone());
 }
 
 }  // namespace
 
-void CutCheckDialog::show(const Findings& found) {
-    issues = found.issues;
+void CutCheckDialog::show(Findings& found) {
+    issues = std::move(found.issues);
     list->clear();
     std::vector<geos::Geometry> markers;
     int count = 0;
@@ -184,14 +185,14 @@ void CutCheckDialog::show(const Findings& found) {
             ++count;
         }
     }
-    for (const cam::CutFinding& f : found.engine.findings) {
+    for (cam::CutFinding& f : found.engine.findings) {
         auto* it = new QListWidgetItem(WARN + qs(f.text));
         if (!f.geom.is_null() && !f.geom.is_empty()) {
             const geom::Box b = f.geom.bounds();
             it->setData(WEB_BOX_ROLE, QVariantList{b.x0, b.y0, b.x1, b.y1});
         }
         list->addItem(it);
-        add_markers(f.geom, markers);
+        add_markers(std::move(f.geom), markers);
         ++count;
     }
     cv.set_markers(std::move(markers));

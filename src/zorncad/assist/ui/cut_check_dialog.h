@@ -65,7 +65,8 @@ private:
     // Checks the drawing on the worker, then lists the findings and runs
     // `then` on them, unless the drawing changed meanwhile.
     void check(const std::function<void()>& then);
-    void show(const Findings& found);
+    // Lists the findings and hands their places to the canvas as markers.
+    void show(Findings& found);
     // Runs `fix` on findings of the drawing as it is, checking it first unless
     // the list already holds them; then checks the drawing it left.
     void fix_with(const std::function<void()>& fix);
