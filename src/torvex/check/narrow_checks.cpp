@@ -273,6 +273,8 @@ void detail::_check_notches(const geos::GeomRef& part, const std::string& label,
                             const ContourTree& contours, std::vector<intake::Finding>& findings) {
     const double r = kerf / 2;
     if (!(r > 0.0)) return;
+    // Closing a convex outline gives it back: no notch to look for.
+    if (is_convex(part.exterior().coords())) return;
     const geos::Geometry outline = geos::polygon(part.exterior().clone(), {});
     const geos::Geometry closed = geos::buffer(geos::buffer(outline, r), -r);
     const geos::Geometry gained = geos::difference(closed, geos::buffer(outline, EDGE_HAIR));
