@@ -124,8 +124,10 @@ void BM_PaintPan(benchmark::State& state) {
 
 // The Cut Check's markers over a drawing of 50,000 entities at the fit view:
 // range(0) markers, one small square per grid cell (0 is the reference: the
-// same repaint without markers); range(1) 1 for a full repaint as after a
-// wheel notch, 0 for a cursor move.
+// same repaint without markers; 400,000 about what the check of the DXF of
+// bench_dxf finds); range(1) 1 for a full repaint as after a wheel notch, 0
+// for a cursor move. "hand_ms" is the window's thread taking the markers
+// over and painting them the first time.
 void BM_PaintMarkers(benchmark::State& state) {
     ensure_app();
     Scene scene(50000, false);
@@ -137,8 +139,11 @@ void BM_PaintMarkers(benchmark::State& state) {
         const std::vector<Pt> ring{{x, y}, {x + 0.05, y}, {x + 0.05, y + 0.05}, {x, y + 0.05}, {x, y}};
         markers.push_back(geos::polygon(ring));
     }
+    const auto handed = std::chrono::steady_clock::now();
     scene.canvas.set_markers(std::move(markers));
     scene.paint();
+    state.counters["hand_ms"] =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - handed).count();
     const bool full = state.range(1) != 0;
     int i = 0;
     for (auto _ : state) {
@@ -148,7 +153,7 @@ void BM_PaintMarkers(benchmark::State& state) {
     state.SetLabel(full ? "full repaint" : "cursor move");
 }
 BENCHMARK(BM_PaintMarkers)
-    ->ArgsProduct({{0, 10000, 100000}, {1, 0}})
+    ->ArgsProduct({{0, 10000, 100000, 400000}, {1, 0}})
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime();
 

@@ -138,7 +138,8 @@ void BM_CutIssues(benchmark::State& state) {
     });
 }
 
-// The thin webs of the whole drawing's metal, as the catalog's resize and the generators look for them.
+// The webs narrower than the default kerf in the whole drawing's metal, as the
+// catalog's resize and the generators look for thin webs.
 void BM_ThinAreas(benchmark::State& state) {
     on_drawing(state, [](const document::Document& doc) {
         benchmark::DoNotOptimize(geom::thin_areas(doc.export_entities(), cam::DEFAULT_KERF_IN));
