@@ -126,8 +126,9 @@ void BM_PaintPan(benchmark::State& state) {
 // range(0) markers, one small square per grid cell (0 is the reference: the
 // same repaint without markers; 400,000 about what the check of the DXF of
 // bench_dxf finds); range(1) 1 for a full repaint as after a wheel notch, 0
-// for a cursor move. "hand_ms" is the window's thread taking the markers
-// over and painting them the first time.
+// for a cursor move. "shapes_ms" is the check's worker making the markers'
+// shapes, "hand_ms" the window's thread taking them over and painting them
+// the first time.
 void BM_PaintMarkers(benchmark::State& state) {
     ensure_app();
     Scene scene(50000, false);
@@ -139,11 +140,14 @@ void BM_PaintMarkers(benchmark::State& state) {
         const std::vector<Pt> ring{{x, y}, {x + 0.05, y}, {x + 0.05, y + 0.05}, {x, y + 0.05}, {x, y}};
         markers.push_back(geos::polygon(ring));
     }
+    const auto made = std::chrono::steady_clock::now();
+    zorncad::canvas::MarkerShapes shapes = zorncad::canvas::marker_shapes(markers);
     const auto handed = std::chrono::steady_clock::now();
-    scene.canvas.set_markers(std::move(markers));
+    scene.canvas.set_markers(std::move(shapes));
     scene.paint();
-    state.counters["hand_ms"] =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - handed).count();
+    const auto painted = std::chrono::steady_clock::now();
+    state.counters["shapes_ms"] = std::chrono::duration<double, std::milli>(handed - made).count();
+    state.counters["hand_ms"] = std::chrono::duration<double, std::milli>(painted - handed).count();
     const bool full = state.range(1) != 0;
     int i = 0;
     for (auto _ : state) {

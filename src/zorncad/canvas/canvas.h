@@ -120,8 +120,10 @@ public:
     // The box of the selected entities' index boxes; nothing without geometry.
     std::optional<geom::Box> selection_box() const;
     void doc_changed();
-    // The Cut Check's polygons, drawn highlighted over the drawing.
-    void set_markers(std::vector<geos::Geometry> polygons);
+    // The Cut Check's polygons, drawn highlighted over the drawing; shapes
+    // made of them off the window's thread are taken over as they are.
+    void set_markers(const std::vector<geos::Geometry>& polygons);
+    void set_markers(MarkerShapes shapes);
     void clear_markers();
     const std::vector<QPolygonF>& markers() const { return markers_.outlines(); }
 

@@ -211,12 +211,14 @@ void Canvas::paint_kerf_preview(QPainter& qp) {
     qp.fillPath(*kerf_cache, KERF_PREVIEW);
 }
 
-void Canvas::set_markers(std::vector<geos::Geometry> polygons) {
-    markers_.set(std::move(polygons));
+void Canvas::set_markers(const std::vector<geos::Geometry>& polygons) { set_markers(marker_shapes(polygons)); }
+
+void Canvas::set_markers(MarkerShapes shapes) {
+    markers_.set(std::move(shapes));
     update();
 }
 
-void Canvas::clear_markers() { set_markers({}); }
+void Canvas::clear_markers() { set_markers(MarkerShapes{}); }
 
 void Canvas::paint_markers(QPainter& qp, const geom::Box& vis, qreal dpr) {
     if (markers_.empty()) return;

@@ -40,21 +40,25 @@ bool overlaps(const base::Box& a, const base::Box& b) {
 
 }  // namespace
 
-void MarkerLayer::set(std::vector<geos::Geometry> polygons) {
-    outlines_.clear();
-    bounds_.clear();
-    outlines_.reserve(polygons.size());
-    bounds_.reserve(polygons.size());
+MarkerShapes marker_shapes(const std::vector<geos::Geometry>& polygons) {
+    MarkerShapes shapes;
+    shapes.outlines.reserve(polygons.size());
+    shapes.bounds.reserve(polygons.size());
     for (const geos::Geometry& g : polygons) {
         QPolygonF outline;
         for (const base::Pt& p : g.exterior().coords()) outline.append(QPointF(p.x, p.y));
-        outlines_.push_back(std::move(outline));
-        bounds_.push_back(g.bounds());
+        shapes.outlines.push_back(std::move(outline));
+        shapes.bounds.push_back(g.bounds());
     }
+    return shapes;
+}
+
+void MarkerLayer::set(MarkerShapes shapes) {
+    shapes_ = std::move(shapes);
     ++version_;
 }
 
-void MarkerLayer::clear() { set({}); }
+void MarkerLayer::clear() { set(MarkerShapes{}); }
 
 const QImage& MarkerLayer::image(const QTransform& world_to_screen, const base::Box& visible, QSize size,
                                  qreal dpr) {
@@ -77,13 +81,13 @@ void MarkerLayer::paint(QPainter& qp, const QTransform& world_to_screen, const b
     QPainterPath outlines;
     std::vector<QPointF> rings;
     std::unordered_set<std::uint64_t> ring_cells;
-    for (std::size_t i = 0; i < outlines_.size(); ++i) {
-        const base::Box& b = bounds_[i];
+    for (std::size_t i = 0; i < shapes_.outlines.size(); ++i) {
+        const base::Box& b = shapes_.bounds[i];
         if (b.empty()) continue;
         const base::Box reach{b.x0 - RING_RADIUS_PX / scale, b.y0 - RING_RADIUS_PX / scale,
                               b.x1 + RING_RADIUS_PX / scale, b.y1 + RING_RADIUS_PX / scale};
         if (!overlaps(reach, visible)) continue;
-        if (std::max(b.x1 - b.x0, b.y1 - b.y0) * scale >= OUTLINE_MIN_PX) outlines.addPolygon(outlines_[i]);
+        if (std::max(b.x1 - b.x0, b.y1 - b.y0) * scale >= OUTLINE_MIN_PX) outlines.addPolygon(shapes_.outlines[i]);
         const QPointF centre = world_to_screen.map(QPointF((b.x0 + b.x1) / 2, (b.y0 + b.y1) / 2));
         const auto row = static_cast<std::int32_t>(std::floor(centre.y() / RING_CELL_PX));
         const auto column = static_cast<std::int32_t>(std::floor(centre.x() / RING_CELL_PX));

@@ -15,13 +15,22 @@
 
 namespace zorncad::canvas {
 
+// The markers' outlines in world coordinates and their boxes, one of each per
+// polygon. Made wherever the polygons are found (a check's worker), they are
+// taken over by the canvas as they are: turning the hundreds of thousands of
+// a big check into outlines would hold the window's thread.
+struct MarkerShapes {
+    std::vector<QPolygonF> outlines;
+    std::vector<base::Box> bounds;
+};
+MarkerShapes marker_shapes(const std::vector<geos::Geometry>& polygons);
+
 class MarkerLayer {
 public:
-    // Keeps the polygons' outlines only: the polygons go once read.
-    void set(std::vector<geos::Geometry> polygons);
+    void set(MarkerShapes shapes);
     void clear();
-    bool empty() const { return outlines_.empty(); }
-    const std::vector<QPolygonF>& outlines() const { return outlines_; }
+    bool empty() const { return shapes_.outlines.empty(); }
+    const std::vector<QPolygonF>& outlines() const { return shapes_.outlines; }
 
     // The markers over a view of `size` pixels at `dpr`, seen through
     // `world_to_screen`; `visible` is the world box the view shows.
@@ -30,8 +39,7 @@ public:
 private:
     void paint(QPainter& qp, const QTransform& world_to_screen, const base::Box& visible) const;
 
-    std::vector<QPolygonF> outlines_;  // world coordinates, one per polygon
-    std::vector<base::Box> bounds_;
+    MarkerShapes shapes_;
     std::uint64_t version_ = 0;  // counts changes of the markers
     QImage image_;
     std::vector<double> image_key_;  // view, size and version the image was painted for

@@ -102,8 +102,35 @@ struct CutCheckDialog::Findings {
     CutIssues issues;
     ChosenPlate chosen;
     cam::CutFindings engine;
-    std::optional<std::string> engine_failure;  // why the engine could not check the drawing
+    std::vector<std::optional<geom::Box>> places;  // of the engine's findings, where they have one
+    canvas::MarkerShapes markers;                   // the places, as the canvas paints them
+    std::optional<std::string> engine_failure;      // why the engine could not check the drawing
 };
+
+namespace {
+
+// The polygons of g, which the canvas paints as markers: a polygon moves
+// over whole: the check of a large drawing can make hundreds of thousands.
+void add_markers(geos::Geometry&& g, std::vector<geos::Geometry>& markers) {
+    if (g.is_null() || g.is_empty()) return;
+    if (g.type() == geos::GeomType::Polygon) markers.push_back(std::move(g));
+    else if (g.type() == geos::GeomType::MultiPolygon)
+        for (int i = 0; i < g.num_parts(); ++i) markers.push_back(g.part(i).clone());
+}
+
+// The engine's findings' places, their boxes for the list and their
+// polygons as the canvas's markers, taken out of the findings.
+void take_places(CutCheckDialog::Findings& found) {
+    std::vector<geos::Geometry> polygons;
+    for (cam::CutFinding& f : found.engine.findings) {
+        const bool placed = !f.geom.is_null() && !f.geom.is_empty();
+        found.places.push_back(placed ? std::optional<geom::Box>(f.geom.bounds()) : std::nullopt);
+        add_markers(std::move(f.geom), polygons);
+    }
+    found.markers = canvas::marker_shapes(polygons);
+}
+
+}  // namespace
 
 void CutCheckDialog::run() { check(nullptr); }
 
@@ -137,6 +164,8 @@ void CutCheckDialog::check(const std::function<void()>& then) {
                 found->engine_failure = e.what();
             }
             progress.check();
+            take_places(*found);
+            progress.check();
             return dialogs::BackgroundJob::Apply([this, then, found, entities, layers] {
                 checked_entities_ = entities;
                 checked_layers_ = layers;
@@ -157,23 +186,10 @@ void CutCheckDialog::check(const std::function<void()>& then) {
         });
 }
 
-namespace {
-
-// The polygons of g, which the canvas paints as markers: a polygon moves
-// over whole: the check of a large drawing can make hundreds of thousands.
-void add_markers(geos::Geometry&& g, std::vector<geos::Geometry>& markers) {
-    if (g.is_null() || g.is_empty()) return;
-    if (g.type() == geos::GeomType::Polygon) markers.push_back(std::move(g));
-    else if (g.type() == geos::GeomType::MultiPolygon)
-        for (int i = 0; i < g.num_parts(); ++i) markers.push_back(g.part(i).clone());
-}
-
-}  // namespace
 
 void CutCheckDialog::show(Findings& found) {
     issues = std::move(found.issues);
     list->clear();
-    std::vector<geos::Geometry> markers;
     int count = 0;
     for (const CutIssueClass& cls : CUT_ISSUE_CLASSES) {
         for (const EntityPtr& e : issues.*cls.list) {
@@ -185,17 +201,14 @@ void CutCheckDialog::show(Findings& found) {
             ++count;
         }
     }
-    for (cam::CutFinding& f : found.engine.findings) {
-        auto* it = new QListWidgetItem(WARN + qs(f.text));
-        if (!f.geom.is_null() && !f.geom.is_empty()) {
-            const geom::Box b = f.geom.bounds();
-            it->setData(WEB_BOX_ROLE, QVariantList{b.x0, b.y0, b.x1, b.y1});
-        }
+    for (std::size_t k = 0; k < found.engine.findings.size(); ++k) {
+        auto* it = new QListWidgetItem(WARN + qs(found.engine.findings[k].text));
+        if (const std::optional<geom::Box>& b = found.places[k])
+            it->setData(WEB_BOX_ROLE, QVariantList{b->x0, b->y0, b->x1, b->y1});
         list->addItem(it);
-        add_markers(std::move(f.geom), markers);
         ++count;
     }
-    cv.set_markers(std::move(markers));
+    cv.set_markers(std::move(found.markers));
     if (found.engine_failure) {
         list->addItem(QStringLiteral("The cutting engine could not check the drawing: ") + qs(*found.engine_failure));
         ++count;

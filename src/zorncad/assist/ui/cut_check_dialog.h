@@ -59,8 +59,10 @@ public:
     // all of it, or the largest strip beside the window where it covers some.
     QRectF free_view() const;
 
-private:
+    // What one check found, made on the worker.
     struct Findings;
+
+private:
     QListWidget* make_list();
     // Checks the drawing on the worker, then lists the findings and runs
     // `then` on them, unless the drawing changed meanwhile.
