@@ -118,14 +118,13 @@ std::vector<Fine> fine_parts(const geos::GeomRef& cutout, const geos::GeomRef& f
     std::vector<Fine> found;
     for (geos::Geometry& region : lost) {
         if (region.area() < LOST_FLOOR * width * width) continue;
-        // A hair's ring round the region, in the cut-out and out of it.
+        // A hair's ring round the region: the other side's share of it, and
+        // what is left for its own side.
         const geos::Geometry ring = geos::difference(geos::buffer(region, HAIR), region);
         const geos::Geometry voids = cut.near(ring);
-        geos::Geometry in_cut = geos::intersection(ring, voids);
-        geos::Geometry off_cut = geos::difference(ring, voids);
-        const geos::Geometry& own = metal ? off_cut : in_cut;
-        const geos::Geometry& other = metal ? in_cut : off_cut;
-        Fine f{std::move(region), side_pieces(other), own.area() > SIDE_FLOOR};
+        const geos::Geometry other = metal ? geos::intersection(ring, voids) : geos::difference(ring, voids);
+        const bool attached = ring.area() - other.area() > SIDE_FLOOR;
+        Fine f{std::move(region), side_pieces(other), attached};
         // Far from the other side (the frame's corners) nothing is fine.
         if (!f.sides.empty()) found.push_back(std::move(f));
     }
@@ -275,9 +274,9 @@ geos::Geometry cuttable_cutout(const geos::GeomRef& cutout, const CutLimits& lim
     }
     // Where a neck was widened or a tip filled the rings can meet at a
     // point; a hair's closing and opening part them, so the outlines drawn
-    // from them never cross.
-    c = geos::buffer(geos::buffer(c, PINCH, OPENING_ARCS), -PINCH, OPENING_ARCS);
-    c = geos::buffer(geos::buffer(c, -PINCH, OPENING_ARCS), PINCH, OPENING_ARCS);
+    // from them never cross. The closing's way back and the opening's way in
+    // are one buffer.
+    c = geos::buffer(geos::buffer(geos::buffer(c, PINCH, OPENING_ARCS), -2 * PINCH, OPENING_ARCS), PINCH, OPENING_ARCS);
     return without_small(without_slivers(c, limits.slot), limits.hole);
 }
 
