@@ -6,6 +6,7 @@
 
 #include "geom/regions/regions.h"
 #include "geos/build.h"
+#include "geos/error.h"
 #include "geos/ops.h"
 #include "geos/strtree.h"
 
@@ -38,6 +39,16 @@ constexpr int CLEAN_PASSES = 3;
 
 base::Box grown(const base::Box& b, double by) { return {b.x0 - by, b.y0 - by, b.x1 + by, b.y1 + by}; }
 
+// The part of g inside the box. Clipping is far faster than the overlay but
+// fails on some rings that graze the box; the overlay answers those.
+geos::Geometry cut_to(const geos::GeomRef& g, const base::Box& b) {
+    try {
+        return geos::clip_by_box(g, b);
+    } catch (const geos::GeosError&) {
+        return geos::intersection(g, geos::box(b.x0, b.y0, b.x1, b.y1));
+    }
+}
+
 // The polygons of g, each as its own geometry.
 std::vector<geos::Geometry> pieces(const geos::GeomRef& g) {
     geos::Geometry owned;
@@ -61,7 +72,7 @@ public:
     geos::Geometry inside(const base::Box& b) const {
         std::vector<geos::Geometry> found;
         for (std::size_t k : tree_.query(b)) {
-            for (geos::Geometry& p : pieces(geos::clip_by_box(pieces_[k], b))) found.push_back(std::move(p));
+            for (geos::Geometry& p : pieces(cut_to(pieces_[k], b))) found.push_back(std::move(p));
         }
         return geos::multipolygon(std::move(found));
     }
@@ -99,12 +110,12 @@ geos::Geometry lost_in(const CutoutPieces& cutout, const geos::GeomRef& frame, b
                        const base::Box& zone) {
     const base::Box around = grown(zone, 2 * width);
     const geos::Geometry cut = cutout.inside(around);
-    const geos::Geometry shape = metal ? geos::difference(geos::clip_by_box(frame, around), cut) : cut.clone();
+    const geos::Geometry shape = metal ? geos::difference(cut_to(frame, around), cut) : cut.clone();
     // The opening grown by a hair, so that its arcs leave no slivers along
     // edges that came back.
     const geos::Geometry opened =
         geos::buffer(geos::buffer(shape, -width / 2, OPENING_ARCS), width / 2 + HAIR / 10, OPENING_ARCS);
-    return geos::difference(geos::clip_by_box(shape, zone), opened);
+    return geos::difference(cut_to(shape, zone), opened);
 }
 
 // The fine parts of the metal or of the cut-out at `width` inside the zones.
