@@ -6,6 +6,7 @@
 
 #include "geom/regions/regions.h"
 #include "geos/build.h"
+#include "geos/error.h"
 #include "geos/ops.h"
 #include "geos/strtree.h"
 
@@ -27,9 +28,26 @@ constexpr double LOST_FLOOR = 0.1;
 constexpr double PINCH = 0.002;
 // How far from a lost region its sides are looked for.
 constexpr double HAIR = 1e-4;
+// How far around a change the next pass looks: whether a point is lost to
+// an opening depends on the shape within the opening's width of it, and a
+// region lost there reaches half as far again.
+double reach_of(const CutLimits& limits) { return 1.5 * std::max(limits.web, limits.hole); }
+
 // Passes of cuttable_cutout: widening a neck narrows the cut-out beside it
 // and the other way round; what is still too fine after them stays.
 constexpr int CLEAN_PASSES = 3;
+
+base::Box grown(const base::Box& b, double by) { return {b.x0 - by, b.y0 - by, b.x1 + by, b.y1 + by}; }
+
+// The part of g inside the box. Clipping is far faster than the overlay but
+// fails on some rings that graze the box; the overlay answers those.
+geos::Geometry cut_to(const geos::GeomRef& g, const base::Box& b) {
+    try {
+        return geos::clip_by_box(g, b);
+    } catch (const geos::GeosError&) {
+        return geos::intersection(g, geos::box(b.x0, b.y0, b.x1, b.y1));
+    }
+}
 
 // The polygons of g, each as its own geometry.
 std::vector<geos::Geometry> pieces(const geos::GeomRef& g) {
@@ -47,10 +65,15 @@ class CutoutPieces {
 public:
     explicit CutoutPieces(const geos::GeomRef& cutout) : pieces_(pieces(cutout)), tree_(pieces_) {}
 
-    // The pieces that meet the box of g, as one geometry.
-    geos::Geometry near(const geos::GeomRef& g) const {
+    // The pieces inside the box of g, as one geometry.
+    geos::Geometry near(const geos::GeomRef& g) const { return inside(grown(g.bounds(), HAIR)); }
+
+    // The pieces cut to the box, as one geometry.
+    geos::Geometry inside(const base::Box& b) const {
         std::vector<geos::Geometry> found;
-        for (std::size_t k : tree_.query(g.bounds())) found.push_back(pieces_[k].clone());
+        for (std::size_t k : tree_.query(b)) {
+            for (geos::Geometry& p : pieces(cut_to(pieces_[k], b))) found.push_back(std::move(p));
+        }
         return geos::multipolygon(std::move(found));
     }
 
@@ -79,27 +102,40 @@ std::vector<geos::Geometry> side_pieces(const geos::GeomRef& g) {
     return out;
 }
 
-// The fine parts of the metal (`metal` true: the frame less the cut-out) or
-// of the cut-out, at `width`.
-std::vector<Fine> fine_parts(const geos::GeomRef& cutout, const geos::GeomRef& frame, bool metal, double width) {
-    const geos::Geometry shape = metal ? geos::difference(frame, cutout) : cutout.clone();
+// What the opening of the metal (`metal` true: the frame less the cut-out)
+// or of the cut-out at `width` loses inside `zone`. Whether a point is lost
+// depends only on the shape within `width` of it, and the opening is grown
+// by half that again: the shape is cut out around the zone with that margin.
+geos::Geometry lost_in(const CutoutPieces& cutout, const geos::GeomRef& frame, bool metal, double width,
+                       const base::Box& zone) {
+    const base::Box around = grown(zone, 2 * width);
+    const geos::Geometry cut = cutout.inside(around);
+    const geos::Geometry shape = metal ? geos::difference(cut_to(frame, around), cut) : cut.clone();
     // The opening grown by a hair, so that its arcs leave no slivers along
     // edges that came back.
     const geos::Geometry opened =
         geos::buffer(geos::buffer(shape, -width / 2, OPENING_ARCS), width / 2 + HAIR / 10, OPENING_ARCS);
-    const geos::Geometry lost = geos::difference(shape, opened);
+    return geos::difference(cut_to(shape, zone), opened);
+}
+
+// The fine parts of the metal or of the cut-out at `width` inside the zones.
+std::vector<Fine> fine_parts(const geos::GeomRef& cutout, const geos::GeomRef& frame, bool metal, double width,
+                             const std::vector<base::Box>& zones) {
     const CutoutPieces cut(cutout);
+    std::vector<geos::Geometry> lost;
+    for (const base::Box& zone : zones) {
+        for (geos::Geometry& region : pieces(lost_in(cut, frame, metal, width, zone))) lost.push_back(std::move(region));
+    }
     std::vector<Fine> found;
-    for (geos::Geometry& region : pieces(lost)) {
+    for (geos::Geometry& region : lost) {
         if (region.area() < LOST_FLOOR * width * width) continue;
-        // A hair's ring round the region, in the cut-out and out of it.
+        // A hair's ring round the region: the other side's share of it, and
+        // what is left for its own side.
         const geos::Geometry ring = geos::difference(geos::buffer(region, HAIR), region);
         const geos::Geometry voids = cut.near(ring);
-        geos::Geometry in_cut = geos::intersection(ring, voids);
-        geos::Geometry off_cut = geos::difference(ring, voids);
-        const geos::Geometry& own = metal ? off_cut : in_cut;
-        const geos::Geometry& other = metal ? in_cut : off_cut;
-        Fine f{std::move(region), side_pieces(other), own.area() > SIDE_FLOOR};
+        const geos::Geometry other = metal ? geos::intersection(ring, voids) : geos::difference(ring, voids);
+        const bool attached = ring.area() - other.area() > SIDE_FLOOR;
+        Fine f{std::move(region), side_pieces(other), attached};
         // Far from the other side (the frame's corners) nothing is fine.
         if (!f.sides.empty()) found.push_back(std::move(f));
     }
@@ -124,39 +160,70 @@ double growth_to(const Fine& f, double width) {
 }
 
 // The cut-out with `add` joined to it and `take` given back to the metal;
-// whether there was anything to do.
-bool changed(geos::Geometry& cutout, std::vector<geos::Geometry> add, std::vector<geos::Geometry> take) {
-    if (add.empty() && take.empty()) return false;
+// the boxes of what changed go to `moved`.
+void change(geos::Geometry& cutout, std::vector<geos::Geometry> add, std::vector<geos::Geometry> take,
+            std::vector<base::Box>& moved) {
+    if (add.empty() && take.empty()) return;
+    for (const geos::Geometry& g : add) moved.push_back(g.bounds());
+    for (const geos::Geometry& g : take) moved.push_back(g.bounds());
     cutout = geos::difference(geos::union_of(cutout, geos::unary_union(std::move(add))),
                               geos::unary_union(std::move(take)));
-    return true;
+}
+
+// The boxes grown by `margin`, those that then overlap merged into one.
+std::vector<base::Box> zones_around(const std::vector<base::Box>& boxes, double margin) {
+    std::vector<base::Box> zones;
+    for (const base::Box& b : boxes) {
+        base::Box z = grown(b, margin);
+        // Merging can make a zone meet one merged before: look again.
+        for (bool merged = true; merged;) {
+            merged = false;
+            for (auto it = zones.begin(); it != zones.end(); ++it) {
+                if (it->x0 <= z.x1 && z.x0 <= it->x1 && it->y0 <= z.y1 && z.y0 <= it->y1) {
+                    z = base::merged(z, *it);
+                    zones.erase(it);
+                    merged = true;
+                    break;
+                }
+            }
+        }
+        zones.push_back(z);
+    }
+    return zones;
 }
 
 // One pass over the cut-out: metal thinner than the web between cut-outs
 // (a neck) is widened to the web, a sharp tip of metal and a piece of metal
 // thin all over go to the cut-out; then a stroke of cut-out narrower than
 // the smallest hole is widened to it, and a sharp tip or thin end of a
-// stroke is filled round. Whether anything changed.
-bool clean_pass(geos::Geometry& cutout, const geos::GeomRef& frame, const CutLimits& limits) {
+// stroke is filled round. Only the zones are looked at: elsewhere an
+// earlier pass found all there was. The boxes of what changed go to `moved`.
+void clean_pass(geos::Geometry& cutout, const geos::GeomRef& frame, const CutLimits& limits,
+                std::vector<base::Box> zones, std::vector<base::Box>& moved) {
     std::vector<geos::Geometry> add, take;
-    for (const Fine& f : fine_parts(cutout, frame, true, limits.web)) {
+    for (const Fine& f : fine_parts(cutout, frame, true, limits.web, zones)) {
         if (f.sides.size() >= 2 && f.attached) {
             take.push_back(geos::buffer(f.region, growth_to(f, limits.web), OPENING_ARCS));
         } else {
             add.push_back(f.region.clone());
         }
     }
-    const bool metal_changed = changed(cutout, std::move(add), std::move(take));
+    const std::size_t metal_moved = moved.size();
+    change(cutout, std::move(add), std::move(take), moved);
     add.clear();
     take.clear();
-    for (const Fine& f : fine_parts(cutout, frame, false, limits.hole)) {
+    // The cut-out is looked at where the metal moved too.
+    const std::vector<base::Box> metal_zones = zones_around(
+        std::vector<base::Box>(moved.begin() + static_cast<std::ptrdiff_t>(metal_moved), moved.end()), reach_of(limits));
+    zones.insert(zones.end(), metal_zones.begin(), metal_zones.end());
+    for (const Fine& f : fine_parts(cutout, frame, false, limits.hole, zones_around(zones, 0))) {
         if (f.attached && f.sides.size() < 2) {
             take.push_back(f.region.clone());
         } else {
             add.push_back(geos::buffer(f.region, growth_to(f, limits.hole), OPENING_ARCS));
         }
     }
-    return changed(cutout, std::move(add), std::move(take)) || metal_changed;
+    change(cutout, std::move(add), std::move(take), moved);
 }
 
 // The polygons of g whose outer ring is not too fine, each without its holes
@@ -210,14 +277,17 @@ geos::Geometry cuttable_cutout(const geos::GeomRef& cutout, const CutLimits& lim
     const base::Box b = c.bounds();
     const double m = 4 * limits.web;
     const geos::Geometry frame = geos::box(b.x0 - m, b.y0 - m, b.x1 + m, b.y1 + m);
-    for (int pass = 0; pass < CLEAN_PASSES; ++pass) {
-        if (!clean_pass(c, frame, limits)) break;
+    std::vector<base::Box> zones{frame.bounds()};
+    for (int pass = 0; pass < CLEAN_PASSES && !zones.empty(); ++pass) {
+        std::vector<base::Box> moved;
+        clean_pass(c, frame, limits, std::move(zones), moved);
+        zones = zones_around(moved, reach_of(limits));
     }
     // Where a neck was widened or a tip filled the rings can meet at a
     // point; a hair's closing and opening part them, so the outlines drawn
-    // from them never cross.
-    c = geos::buffer(geos::buffer(c, PINCH, OPENING_ARCS), -PINCH, OPENING_ARCS);
-    c = geos::buffer(geos::buffer(c, -PINCH, OPENING_ARCS), PINCH, OPENING_ARCS);
+    // from them never cross. The closing's way back and the opening's way in
+    // are one buffer.
+    c = geos::buffer(geos::buffer(geos::buffer(c, PINCH, OPENING_ARCS), -2 * PINCH, OPENING_ARCS), PINCH, OPENING_ARCS);
     return without_small(without_slivers(c, limits.slot), limits.hole);
 }
 

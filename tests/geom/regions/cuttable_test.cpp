@@ -144,6 +144,24 @@ TEST(Cuttable, StrokesNarrowerThanTheSmallestHoleAreWidenedToIt) {
     EXPECT_FALSE(geos::covers(done, geos::point({0.5, -1e-3})));
 }
 
+TEST(Cuttable, MetalThatAWidenedStrokeMadeThinIsOpenedInTheNextPass) {
+    // Two counters joined by a stroke 0.1 wide, and below it a letter 0.18
+    // away: more than a web until the stroke is widened to the hole.
+    std::vector<geos::Geometry> parts;
+    parts.push_back(geos::box(0, 0, 1, 1));
+    parts.push_back(geos::box(1.6, 0, 2.6, 1));
+    parts.push_back(geos::box(0.9, 0.45, 1.7, 0.55));
+    parts.push_back(geos::box(1.1, -0.6, 1.5, 0.45 - 0.18));
+    const geos::Geometry cut = geos::unary_union(std::move(parts));
+    const geos::Geometry done = cuttable_cutout(cut, PLATE);
+    EXPECT_TRUE(thin_spots(metal_between(done), PLATE.web).empty()) << "the neck the widening made is opened";
+    EXPECT_TRUE(geos::covers(done, geos::point({1.3, 0.55 + 0.015}))) << "the stroke is widened on its far side";
+    geos::Geometry owned;
+    const geos::GeomRef letters = polygons_of(done, owned);
+    ASSERT_EQ(letters.num_parts(), 2);
+    EXPECT_GE(geos::distance(letters.part(0), letters.part(1)), PLATE.web - 1e-3);
+}
+
 TEST(Cuttable, WithoutSmallDropsPiecesAndFillsHolesUnderTheSizeBothWays) {
     geos::Geometry g = geos::difference(geos::box(0, 0, 2, 2), geos::box(0.5, 0.5, 0.6, 1.5));  // 0.1 x 1: kept
     g = geos::difference(g, geos::box(1, 1, 1.1, 1.1));                                          // filled
