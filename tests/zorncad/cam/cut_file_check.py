@@ -242,23 +242,43 @@ def areas_of(pts):
     return [g for part in getattr(fixed, "geoms", [fixed]) for g in polygons(part)]
 
 
+def overlapping(boxes, pad=0.0):
+    """The index pairs (i, j), i < j, of boxes (x0, y0, x1, y1) that come within
+    `pad` of each other, found by a sweep along x instead of trying every pair."""
+    order = sorted(range(len(boxes)), key=lambda i: boxes[i][0])
+    for n, i in enumerate(order):
+        _, y0, x1, y1 = boxes[i]
+        for j in order[n + 1:]:
+            if boxes[j][0] > x1 + pad:
+                break
+            if boxes[j][1] <= y1 + pad and y0 <= boxes[j][3] + pad:
+                yield (i, j) if i < j else (j, i)
+
+
 def cut_contours(closed, layer_class):
     """Contours on cutting layers, copies once, each with its nesting depth."""
-    contours = []
-    for pts, layer in closed:
-        if layer_class(layer) != "cut":
-            continue
-        for poly in areas_of(pts):
-            if not any(same_outline(c["poly"], poly) for c in contours):
-                contours.append({"poly": poly, "layer": layer, "wide": poly.buffer(JOIN)})
+    areas = [(poly, layer) for pts, layer in closed if layer_class(layer) == "cut" for poly in areas_of(pts)]
+    earlier = collections.defaultdict(list)
+    for i, j in overlapping([p.bounds for p, _ in areas], JOIN):
+        earlier[j].append(i)
+    kept = {}
+    for j, (poly, layer) in enumerate(areas):
+        if not any(i in kept and same_outline(areas[i][0], poly) for i in earlier[j]):
+            kept[j] = {"poly": poly, "layer": layer, "wide": poly.buffer(JOIN)}
+    contours = list(kept.values())
     group_crossings(contours)
     groups = collections.defaultdict(list)
     for c in contours:
         groups[c["group"]].append(c)
     wide = {g: unary_union([m["wide"] for m in members]) for g, members in groups.items()}
+    shapes = list(wide.items())
     for c in contours:
-        c["depth"] = sum(1 for g, shape in wide.items() if g != c["group"] and shape.area > c["poly"].area
-                         and shape.contains(c["poly"]))
+        c["depth"] = 0
+    for i, j in overlapping([c["poly"].bounds for c in contours] + [shape.bounds for _, shape in shapes]):
+        if i < len(contours) <= j:
+            c, (g, shape) = contours[i], shapes[j - len(contours)]
+            if g != c["group"] and shape.area > c["poly"].area and shape.contains(c["poly"]):
+                c["depth"] += 1
     return contours
 
 
@@ -276,15 +296,10 @@ def group_crossings(contours):
             parent[i] = parent[parent[i]]
             i = parent[i]
         return i
-    for i, a in enumerate(contours):
-        for j in range(i + 1, len(contours)):
-            b = contours[j]
-            ax0, ay0, ax1, ay1 = a["wide"].bounds
-            bx0, by0, bx1, by1 = b["wide"].bounds
-            if ax0 > bx1 or bx0 > ax1 or ay0 > by1 or by0 > ay1:
-                continue
-            if a["poly"].boundary.intersects(b["poly"].boundary) and not holds(a, b) and not holds(b, a):
-                parent[root(i)] = root(j)
+    for i, j in overlapping([c["wide"].bounds for c in contours]):
+        a, b = contours[i], contours[j]
+        if a["poly"].boundary.intersects(b["poly"].boundary) and not holds(a, b) and not holds(b, a):
+            parent[root(i)] = root(j)
     sizes = collections.Counter(root(i) for i in range(len(contours)))
     for i, c in enumerate(contours):
         c["group"] = root(i)
@@ -335,7 +350,8 @@ class Job:
         self.crossed = [c for c in self.contours if told and c["crossed"]]
         # Inside the overlap of two such outlines, whether a shape is a part or a hole
         # depends on how the overlap is read; the note covers those shapes too.
-        lens = [a["poly"].intersection(b["poly"]) for i, a in enumerate(self.crossed) for b in self.crossed[i + 1:]
+        pairs = [(self.crossed[i], self.crossed[j]) for i, j in overlapping([c["poly"].bounds for c in self.crossed])]
+        lens = [a["poly"].intersection(b["poly"]) for a, b in pairs
                 if a["group"] == b["group"] and a["poly"].boundary.intersects(b["poly"].boundary)]
         overlap = unary_union(lens).buffer(JOIN) if lens else Polygon()
         self.crossed += [c for c in self.contours if not c["crossed"] and overlap.contains(c["poly"])]
@@ -369,16 +385,16 @@ class Job:
         outlines that cross (when told they touch or cross) and between parts
         closer than the kerf (when told so)."""
         zone = []
-        for i, a in enumerate(self.contours):
-            for b in self.contours[i + 1:]:
-                pa, pb = a["poly"], b["poly"]
-                if self.noted("touch or cross") and pa.boundary.intersects(pb.boundary):
-                    zone.append(pa.intersection(pb).buffer(self.kerf).union(
-                        pa.boundary.intersection(pb.boundary).buffer(self.kerf)))
-                if (self.noted("closer than the kerf") and a["depth"] == 0 and b["depth"] == 0
-                        and pa.distance(pb) < self.kerf):
-                    # A kerf line stands off a sharp corner by more than half a kerf.
-                    zone.append(pa.buffer(2 * self.kerf).intersection(pb.buffer(2 * self.kerf)))
+        for i, j in overlapping([c["poly"].bounds for c in self.contours], self.kerf):
+            a, b = self.contours[i], self.contours[j]
+            pa, pb = a["poly"], b["poly"]
+            if self.noted("touch or cross") and pa.boundary.intersects(pb.boundary):
+                zone.append(pa.intersection(pb).buffer(self.kerf).union(
+                    pa.boundary.intersection(pb.boundary).buffer(self.kerf)))
+            if (self.noted("closer than the kerf") and a["depth"] == 0 and b["depth"] == 0
+                    and pa.distance(pb) < self.kerf):
+                # A kerf line stands off a sharp corner by more than half a kerf.
+                zone.append(pa.buffer(2 * self.kerf).intersection(pb.buffer(2 * self.kerf)))
         return unary_union(zone + [self.crossed_zone])
 
     def check_steel_kept(self):
