@@ -234,12 +234,13 @@ def same_outline(a, b):
 
 def areas_of(pts):
     """The areas a ring bounds: itself, or when it crosses itself the pieces its
-    crossings split it into that lie an odd number of times inside it."""
+    crossings split it into that lie an odd number of times inside it (the
+    slivers of no area that splitting leaves along doubled-back lines aside)."""
     poly = Polygon(pts)
     if poly.is_valid:
         return [poly]
     fixed = make_valid(poly)
-    return [g for part in getattr(fixed, "geoms", [fixed]) for g in polygons(part)]
+    return [g for part in getattr(fixed, "geoms", [fixed]) for g in polygons(part) if g.area > JOIN ** 2]
 
 
 def overlapping(boxes, pad=0.0):

@@ -143,6 +143,13 @@ geom::EntityPtr pentagram() {
     return std::make_shared<geom::Poly>(std::move(pts), std::nullopt, true, "CUT");
 }
 
+// A plate whose outline runs out along a line and back a hair beside it, as
+// traced clipart does: the crossing leaves a sliver of no area, no shape.
+geom::EntityPtr plate_with_a_doubled_back_spike() {
+    std::vector<geom::Pt> pts{{0, 0}, {3, 0}, {3, 1.5}, {4, 1.5 + 1e-6}, {3.5, 1.5}, {3, 1.5}, {3, 3}, {0, 3}};
+    return std::make_shared<geom::Poly>(std::move(pts), std::nullopt, true, "CUT");
+}
+
 std::vector<geom::EntityPtr> clipart_plate() {
     std::vector<geom::EntityPtr> out{rect_size(0, 0, 8, 9)};
     for (const auto& e : generators::common::clipart::clipart_entities("Horseshoe", 3.0))
@@ -186,6 +193,7 @@ TEST_F(CutFileReplayTest, EveryJobCutsWhatWasDrawn) {
         {"curves", imported("dxf/curves.dxf"), nlohmann::json::object(), "dxf/curves.dxf"},
         {"square_with_diagonals", square_with_diagonals()},
         {"pentagram", {pentagram()}},
+        {"plate_with_a_doubled_back_spike", {plate_with_a_doubled_back_spike()}},
         {"speck_beside_a_plate", {rect_size(0, 0, 4, 3), circle_radius({6, 1}, 0.0025)}},
     };
     std::string argv = "['check'";
