@@ -315,6 +315,12 @@ def steel_of(contours):
     return steel
 
 
+def drawn_line(pts):
+    """The line through the points, a stretch it runs back over counted once:
+    a cut along it once cuts all of it."""
+    return unary_union([LineString(pts)])
+
+
 def covered(line, runs, within):
     return sum(r.line().buffer(within).intersection(line).length for r in runs if r.line() is not None)
 
@@ -519,13 +525,13 @@ class Job:
         marks = [r for r in self.runs if r.role == "MARK"]
         marking = [(c_pts, l) for c_pts, l in self.closed + self.open if self.layer_class(l) == "mark"]
         for pts, layer in marking:
-            line = LineString(pts)
+            line = drawn_line(pts)
             if covered(line, self.cuts, 0.003) > 0.9 * line.length:
                 self.faults.append(f"marking line on {layer} is cut through")
             if covered(line, marks, 0.003) < 0.9 * line.length:
                 self.faults.append(f"marking line on {layer} is not marked")
         for pts, layer in self.open:
-            line = LineString(pts)
+            line = drawn_line(pts)
             if self.layer_class(layer) == "cut" and covered(line, self.cuts, 0.003) < 0.9 * line.length:
                 if not self.noted("does not close", "left out") and not self.lost_within(line):
                     self.faults.append(f"open line on {layer} from {pts[0]} is neither cut nor told of")

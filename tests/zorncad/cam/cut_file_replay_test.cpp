@@ -194,6 +194,7 @@ TEST_F(CutFileReplayTest, EveryJobCutsWhatWasDrawn) {
         {"square_with_diagonals", square_with_diagonals()},
         {"pentagram", {pentagram()}},
         {"plate_with_a_doubled_back_spike", {plate_with_a_doubled_back_spike()}},
+        {"line_run_back_over_itself", {line({{2, 0}, {0, 0}}, "0"), line({{0, 0}, {5, 0}}, "0")}},
         {"speck_beside_a_plate", {rect_size(0, 0, 4, 3), circle_radius({6, 1}, 0.0025)}},
     };
     std::string argv = "['check'";
