@@ -36,6 +36,7 @@ from ezdxf import recover
 from shapely import wkt
 from shapely.geometry import LineString, Point, Polygon, box
 from shapely.ops import unary_union
+from shapely.prepared import prep
 from shapely.validation import make_valid
 
 TORCH_ON = {"M61", "M3", "M03"}
@@ -479,10 +480,13 @@ class Job:
         notes = " | ".join(self.notes)
         after_bridge = sum(int(n) for n in re.findall(r"(\d+) cut\(s\) after a bridge pierce", notes))
         no_room = sum(int(n) for n in re.findall(r"(\d+) closed cut\(s\) pierce less than a kerf", notes))
+        steel, crossed = prep(self.steel), prep(self.crossed_zone)
         for r in self.kerf_cuts:
             pierce = Point(r.pierce)
-            clear = -1.0 if self.steel.contains(pierce) else self.steel.distance(pierce)
-            if clear >= self.kerf - 1e-3 or self.crossed_zone.contains(pierce):
+            if crossed.contains(pierce):
+                continue
+            clear = -1.0 if steel.contains(pierce) else self.steel.distance(pierce)
+            if clear >= self.kerf - 1e-3:
                 continue
             if after_bridge > 0 and "[bridged]" in r.header and clear >= self.kerf / 2 - 2e-3:
                 after_bridge -= 1
