@@ -56,9 +56,17 @@ class Run:
 
     def __init__(self, pierce, role, header):
         self.pierce, self.role, self.header, self.pts = pierce, role, header.strip(), [pierce]
+        self.bands = {}  # the run's line widened, by the width asked for, with its box
 
     def line(self):
         return LineString(self.pts) if len(self.pts) > 1 else None
+
+    def band(self, within):
+        """The run's line widened by `within` and the box of that, made once; nothing for a run of no length."""
+        if within not in self.bands:
+            line = self.line()
+            self.bands[within] = (line.buffer(within), line.buffer(within).bounds) if line is not None else None
+        return self.bands[within]
 
 
 def arc_points(start, end, centre, clockwise):
@@ -323,7 +331,15 @@ def drawn_line(pts):
 
 
 def covered(line, runs, within):
-    return sum(r.line().buffer(within).intersection(line).length for r in runs if r.line() is not None)
+    if line.is_empty:
+        return 0.0
+    x0, y0, x1, y1 = line.bounds
+    total = 0.0
+    for r in runs:
+        band = r.band(within)
+        if band is not None and band[1][0] <= x1 and x0 <= band[1][2] and band[1][1] <= y1 and y0 <= band[1][3]:
+            total += band[0].intersection(line).length
+    return total
 
 
 def polygons(geom):
