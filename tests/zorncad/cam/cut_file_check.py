@@ -365,6 +365,8 @@ class Job:
         self.cuts = [r for r in self.runs if r.role not in ("MARK", "DRILL")]
         self.kerf_cuts = [r for r in self.cuts if r.role != "ON_LINE"]
         self.lost_places = [Point(float(x), float(y)) for n in self.notes if "lost" in n for x, y in PLACE.findall(n)]
+        # Past the places it names, a note may only count losses: no more are excused than counted.
+        self.lost_unplaced = sum(int(k) for n in self.notes for k in re.findall(r"\(lost\) at .* and (\d+) more", n))
         # What a note says is lost, by its box: notes give sizes and centres to 0.01.
         self.lost_boxes = [box(float(x) - float(w) / 2 - 0.01, float(y) - float(h) / 2 - 0.01,
                                float(x) + float(w) / 2 + 0.01, float(y) + float(h) / 2 + 0.01)
@@ -452,7 +454,11 @@ class Job:
             return  # too small to cut, and said so by its size and place
         rings = self.kerf_rings(c)
         if not rings:
-            if not self.named_lost(poly):
+            if self.named_lost(poly):
+                return
+            if self.lost_unplaced > 0:
+                self.lost_unplaced -= 1
+            else:
                 self.faults.append(f"{name}: narrower than the kerf and gone without a note")
             return
         for ring, scrap_inside in rings:
