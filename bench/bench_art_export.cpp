@@ -25,7 +25,6 @@
 #include "shop_drawings.h"
 #include "zorncad/cam/gcode_export.h"
 #include "zorncad/files/svg_import.h"
-#include "zorncad/generators/signs/address_signs.h"
 #include "zorncad/text/text_build.h"
 
 namespace {
@@ -53,20 +52,6 @@ std::vector<geom::EntityPtr> star(int step) {
         pts.push_back({10 + 10 * std::cos(a), 10 + 10 * std::sin(a)});
     }
     return {std::make_shared<geom::Poly>(pts, std::nullopt, true)};
-}
-
-// `count` address plaques (the dialog's defaults, numbers 1000 and up) in
-// rows of ten, an inch apart.
-std::vector<geom::EntityPtr> sign_sheet(int count) {
-    std::vector<geom::EntityPtr> ents;
-    for (int i = 0; i < count; ++i) {
-        generators::signs::AddressSpec spec;
-        spec.number = std::to_string(1000 + 7 * i);
-        spec.street = "Maple Ln";
-        const geom::Affine to = geom::Affine::translate((i % 10) * (spec.W + 1), (i / 10) * (spec.H + 1));
-        for (const auto& e : generators::signs::make_address_sign(spec)) ents.push_back(e->transformed(to));
-    }
-    return ents;
 }
 
 void export_text(benchmark::State& state, const std::vector<geom::EntityPtr>& ents) {
@@ -138,7 +123,7 @@ int main(int argc, char** argv) {
     text::install_text_builder();
     define("Clipart", BM_Export<clipart>, BM_Reference<clipart>, {1, 2, 4});
     define("Star", BM_Export<star>, BM_Reference<star>, {13, 25, 49});
-    define("SignSheet", BM_Export<sign_sheet>, BM_Reference<sign_sheet>, {50, 100, 200, 400});
+    define("SignSheet", BM_Export<shop_drawings::sign_sheet>, BM_Reference<shop_drawings::sign_sheet>, {50, 100, 200, 400});
     define("DotPortrait", BM_Export<dot_portrait>, BM_Reference<dot_portrait>, {1});
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

@@ -4,19 +4,26 @@
 // worker, when the job has ended (with the window thread's and the whole
 // process's processor time by then), and the longest the window's event loop
 // went without turning meanwhile (a command that waits for its job, Save,
-// turns it inside). The window is responsive when that stays under 100 ms. A job
-// still running after a minute is cancelled, and the time its worker took
-// to stop is shown. The dialogs whose preview is worked out on a worker are
+// turns it inside). The window is responsive when that stays under 100 ms;
+// "window %" is the window thread's share of one processor while the job ran
+// on its worker. A job still running after a minute, or after --cancel MS, is
+// cancelled, and the time its workers took to stop is shown ("stop ms"); with
+// --stacks, the workers' stacks are printed when they run on past half a
+// second after the cancel (the debugger's own time then counts in "stop ms"). The dialogs whose preview is worked out on a worker are
 // timed from their opening, on the whole drawing, until the first preview is
 // shown (and painted). Drawings: the dot portrait beside a few parts, 5,000
 // separate parts (those dialogs only), and the DXF of bench_dxf (229k
 // entities). Run it on a display or offscreen:
-//   QT_QPA_PLATFORM=offscreen bench_job_starts [--only NAME]
+//   QT_QPA_PLATFORM=offscreen bench_job_starts [--only JOB] [--drawing NAME]
+//       [--cancel MS[,MS...]] [--stacks]
+// --only and --drawing keep the jobs and drawings whose names hold the word;
+// several cancel times run each job once per time.
+#include <sys/prctl.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QDoubleSpinBox>
-#include <QImage>
 #include <QLineEdit>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -26,8 +33,10 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -55,6 +64,15 @@ using namespace zorncad;
 
 constexpr int GIVE_UP_MS = 60000;
 constexpr int TICK_MS = 5;
+// Workers still running this long after a cancel have their stacks printed.
+constexpr int STACKS_AFTER_MS = 500;
+
+struct Options {
+    std::string only;     // jobs whose names hold it
+    std::string drawing;  // drawings whose titles hold it
+    std::vector<int> cancel_at_ms{GIVE_UP_MS};
+    bool stacks = false;
+};
 
 double ms(const timeval& t) { return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3; }
 
@@ -109,14 +127,7 @@ Job portrait_preview(std::string name, double width, window::MainWindow* w, Quie
     return {std::move(name),
             [=] {
                 const QString photo = out->filePath(QStringLiteral("face.png"));
-                const generators::decorative::BrightnessGrid gray = shop_drawings::portrait_picture();
-                QImage picture(gray.width, gray.height, QImage::Format_Grayscale8);
-                for (int y = 0; y < gray.height; ++y)
-                    for (int x = 0; x < gray.width; ++x) {
-                        const int level = static_cast<int>(gray.at(x, y) * 255.0);
-                        picture.setPixel(x, y, qRgb(level, level, level));
-                    }
-                picture.save(photo);
+                shop_drawings::save_portrait_photo(photo);
                 *dialog = std::make_unique<DotPortraitDialog>(*w->canvas, w, prompter);
                 (*dialog)->path_edit(QStringLiteral("image"))->setText(photo);
                 qobject_cast<QDoubleSpinBox*>((*dialog)->w.at(QStringLiteral("W")))->setValue(width);
@@ -127,12 +138,21 @@ Job portrait_preview(std::string name, double width, window::MainWindow* w, Quie
 }
 
 struct Figures {
-    double hold_ms, hold_cpu_ms, end_ms, window_cpu_ms, process_cpu_ms, longest_gap_ms, stop_ms;
+    double hold_ms, hold_cpu_ms, end_ms, window_cpu_ms, window_percent, process_cpu_ms, longest_gap_ms, stop_ms;
     bool gave_up;
 };
 
-// Runs `job` and the event loop until its runner is idle.
-Figures measure(const Job& job) {
+// The stacks of every thread of this process, through the debugger, the
+// frames of the program's own code only.
+void print_stacks() {
+    const std::string command = "gdb -batch -p " + std::to_string(getpid()) +
+                                " -ex 'thread apply all bt 40' > /tmp/bench_job_starts_stacks.txt 2>&1; grep -E '^(Thread|#.* (zorncad|torvex|geos|base|geom)::)' /tmp/bench_job_starts_stacks.txt";
+    std::fflush(stdout);
+    if (std::system(command.c_str()) != 0) std::printf("  (no stacks: is gdb installed and may it attach?)\n");
+}
+
+// Runs `job` and the event loop until its runner is idle or `cancel_at_ms` has passed.
+Figures measure(const Job& job, int cancel_at_ms, bool stacks) {
     QElapsedTimer clock;
     double longest_gap = 0, last_tick = 0;
     QTimer ticker;
@@ -151,13 +171,15 @@ Figures measure(const Job& job) {
     f.hold_ms = static_cast<double>(clock.nsecsElapsed()) / 1e6;
     f.hold_cpu_ms = cpu_ms(RUSAGE_THREAD) - thread_before;
     // The ticker wakes the loop every few milliseconds to look again.
-    while (job.busy() && clock.elapsed() < GIVE_UP_MS)
+    while (job.busy() && clock.elapsed() < cancel_at_ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     // What was shown last is painted before the end is read, and that paint counts in the gaps.
     QCoreApplication::processEvents();
     f.end_ms = static_cast<double>(clock.nsecsElapsed()) / 1e6;
     longest_gap = std::max(longest_gap, f.end_ms - last_tick);
     f.window_cpu_ms = cpu_ms(RUSAGE_THREAD) - thread_before;
+    const double running_ms = f.end_ms - f.hold_ms;
+    f.window_percent = running_ms > 0 ? 100.0 * (f.window_cpu_ms - f.hold_cpu_ms) / running_ms : 0.0;
     f.gave_up = job.busy();
     if (f.gave_up) job.cancel();
     ticker.stop();
@@ -165,6 +187,7 @@ Figures measure(const Job& job) {
     // The worker of a cancelled job stops at its next look at the progress.
     QElapsedTimer stopping;
     stopping.start();
+    if (!QThreadPool::globalInstance()->waitForDone(STACKS_AFTER_MS) && f.gave_up && stacks) print_stacks();
     QThreadPool::globalInstance()->waitForDone();
     f.stop_ms = static_cast<double>(stopping.nsecsElapsed()) / 1e6;
     f.process_cpu_ms = cpu_ms(RUSAGE_SELF) - process_before;
@@ -252,7 +275,7 @@ std::vector<Job> jobs(window::MainWindow* w, QuietPrompter* prompter, const QTem
     };
 }
 
-void run_drawing(const char* title, const std::vector<geom::EntityPtr>& ents, int png_dpi, const std::string& only) {
+void run_drawing(const char* title, const std::vector<geom::EntityPtr>& ents, int png_dpi, const Options& options) {
     QTemporaryDir out;
     qputenv("PROGRAMDATA", out.filePath(QStringLiteral("data")).toUtf8());
     QuietPrompter prompter;
@@ -264,18 +287,56 @@ void run_drawing(const char* title, const std::vector<geom::EntityPtr>& ents, in
     w.canvas->zoom_extents();
     QApplication::processEvents();
     std::printf("\n%s: %zu objects\n", title, w.doc.entities.size());
-    std::printf("%-36s %8s %9s %8s %11s %12s %12s %8s\n", "job", "hold ms", "hold cpu", "end ms", "window cpu",
-                "process cpu", "longest gap", "stop ms");
+    std::printf("%-36s %8s %9s %8s %11s %9s %12s %12s %8s\n", "job", "hold ms", "hold cpu", "end ms", "window cpu",
+                "window %", "process cpu", "longest gap", "stop ms");
     for (const Job& job : jobs(&w, &prompter, &out, png_dpi)) {
-        if (!only.empty() && job.name.find(only) == std::string::npos) continue;
-        prompter.failure.clear();
-        const Figures f = measure(job);
-        std::printf("%-36s %8.0f %9.0f %8.0f %11.0f %12.0f %12.0f %8.0f%s%s\n", job.name.c_str(), f.hold_ms,
-                    f.hold_cpu_ms, f.end_ms, f.window_cpu_ms, f.process_cpu_ms, f.longest_gap_ms, f.stop_ms,
-                    f.gave_up ? "  (cancelled)" : "",
-                    prompter.failure.empty() ? "" : ("  failed: " + prompter.failure).c_str());
-        std::fflush(stdout);
+        if (!options.only.empty() && job.name.find(options.only) == std::string::npos) continue;
+        for (const int cancel_at_ms : options.cancel_at_ms) {
+            prompter.failure.clear();
+            const Figures f = measure(job, cancel_at_ms, options.stacks);
+            std::printf("%-36s %8.0f %9.0f %8.0f %11.0f %9.1f %12.0f %12.0f %8.0f%s%s\n", job.name.c_str(), f.hold_ms,
+                        f.hold_cpu_ms, f.end_ms, f.window_cpu_ms, f.window_percent, f.process_cpu_ms,
+                        f.longest_gap_ms, f.stop_ms, f.gave_up ? "  (cancelled)" : "",
+                        prompter.failure.empty() ? "" : ("  failed: " + prompter.failure).c_str());
+            std::fflush(stdout);
+        }
     }
+}
+
+// Milliseconds, comma separated: "2000,8000".
+std::vector<int> times_of(const std::string& list) {
+    std::vector<int> times;
+    std::size_t from = 0;
+    while (from <= list.size()) {
+        const std::size_t comma = std::min(list.find(',', from), list.size());
+        times.push_back(std::stoi(list.substr(from, comma - from)));
+        from = comma + 1;
+    }
+    return times;
+}
+
+Options options_of(int argc, char** argv) {
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const bool has_value = i + 1 < argc;
+        if (arg == "--only" && has_value)
+            options.only = argv[++i];
+        else if (arg == "--drawing" && has_value)
+            options.drawing = argv[++i];
+        else if (arg == "--cancel" && has_value)
+            options.cancel_at_ms = times_of(argv[++i]);
+        else if (arg == "--stacks")
+            options.stacks = true;
+        else
+            throw std::invalid_argument("Unknown argument: '" + arg +
+                                        "'. Use --only JOB, --drawing NAME, --cancel MS[,MS...], --stacks.");
+    }
+    return options;
+}
+
+bool wanted(const Options& options, const std::string& title) {
+    return options.drawing.empty() || title.find(options.drawing) != std::string::npos;
 }
 
 }  // namespace
@@ -284,12 +345,20 @@ int main(int argc, char** argv) {
     QTemporaryDir home;
     qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
     QApplication app(argc, argv);
-    const std::string only = argc > 2 && std::string(argv[1]) == "--only" ? argv[2] : "";
-    run_drawing("Dot portrait beside a few parts", shop_drawings::dot_portrait_drawing(), 150, only);
-    // The preview dialogs only, unless --only names other jobs.
-    run_drawing("5,000 separate parts", shop_drawings::separate_parts(5'000), 150, only.empty() ? "preview" : only);
+    const Options options = options_of(argc, argv);
+    // The debugger that prints the stacks is a child, which may attach to its parent only when let.
+    if (options.stacks) prctl(PR_SET_PTRACER, PR_SET_PTRACER_ANY);
+    if (wanted(options, "Dot portrait beside a few parts"))
+        run_drawing("Dot portrait beside a few parts", shop_drawings::dot_portrait_drawing(), 150, options);
+    if (wanted(options, "5,000 separate parts")) {
+        // The preview dialogs only, unless --only names other jobs.
+        Options previews = options;
+        if (previews.only.empty()) previews.only = "preview";
+        run_drawing("5,000 separate parts", shop_drawings::separate_parts(5'000), 150, previews);
+    }
+    if (!wanted(options, "DXF of bench_dxf")) return 0;
     if (!ensure_big_dxf(BENCH_DXF_FILE)) return 1;
     // At 5 dots an inch the 1000-inch drawing is a 25-megapixel picture.
-    run_drawing("DXF of bench_dxf", files::import_dxf(QStringLiteral(BENCH_DXF_FILE)).entities, 5, only);
+    run_drawing("DXF of bench_dxf", files::import_dxf(QStringLiteral(BENCH_DXF_FILE)).entities, 5, options);
     return 0;
 }

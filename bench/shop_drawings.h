@@ -1,11 +1,15 @@
 #pragma once
 // Drawings of a shop's size for the export benchmarks, drawn through the
 // program's own entities: a nest of separate small parts, one big perforated
-// plate, and a photo dot portrait at the dialog's defaults beside a few other
-// parts. Inches.
+// plate, a sheet of address signs, and a photo dot portrait at the dialog's
+// defaults beside a few other parts. Inches.
+#include <QImage>
+#include <QString>
+
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -14,6 +18,7 @@
 #include "zorncad/document/document.h"
 #include "zorncad/generators/decorative/brightness.h"
 #include "zorncad/generators/decorative/dot_portrait.h"
+#include "zorncad/generators/signs/address_signs.h"
 
 namespace shop_drawings {
 
@@ -55,6 +60,20 @@ inline std::vector<EntityPtr> perforated_plate(double diameter = 0.3) {
     return ents;
 }
 
+// `count` address plaques (the dialog's defaults, numbers 1000 and up) in
+// rows of ten, an inch apart.
+inline std::vector<EntityPtr> sign_sheet(int count) {
+    std::vector<EntityPtr> ents;
+    for (int i = 0; i < count; ++i) {
+        zorncad::generators::signs::AddressSpec spec;
+        spec.number = std::to_string(1000 + 7 * i);
+        spec.street = "Maple Ln";
+        const auto to = zorncad::geom::Affine::translate((i % 10) * (spec.W + 1), (i / 10) * (spec.H + 1));
+        for (const auto& e : zorncad::generators::signs::make_address_sign(spec)) ents.push_back(e->transformed(to));
+    }
+    return ents;
+}
+
 // A 300 by 400 portrait picture: a dark face in a lighter field, with stripes.
 inline zorncad::generators::decorative::BrightnessGrid portrait_picture() {
     zorncad::generators::decorative::BrightnessGrid gray{300, 400, {}};
@@ -65,6 +84,18 @@ inline zorncad::generators::decorative::BrightnessGrid portrait_picture() {
             gray.values.push_back(std::clamp(0.1 + 0.7 * d + stripe, 0.0, 1.0));
         }
     return gray;
+}
+
+// portrait_picture() saved as a gray PNG at `path`, for the portrait dialog to read.
+inline bool save_portrait_photo(const QString& path) {
+    const zorncad::generators::decorative::BrightnessGrid gray = portrait_picture();
+    QImage picture(gray.width, gray.height, QImage::Format_Grayscale8);
+    for (int y = 0; y < gray.height; ++y)
+        for (int x = 0; x < gray.width; ++x) {
+            const int level = static_cast<int>(gray.at(x, y) * 255.0);
+            picture.setPixel(x, y, qRgb(level, level, level));
+        }
+    return picture.save(path);
 }
 
 // The photo dot portrait with the dialog's defaults (18 inches wide, holes

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "dxf/tolerances.h"
+
 namespace dxf {
 namespace {
 
@@ -20,7 +22,7 @@ bool conformal(Vec3 u, Vec3 v) {
     const double lu = u.length(), lv = v.length();
     const double scale = std::max(lu, lv);
     if (scale == 0.0) return true;
-    return std::fabs(lu - lv) <= 1e-9 * scale && std::fabs(u.dot(v)) <= 1e-9 * scale * scale;
+    return std::fabs(lu - lv) <= CONFORMAL_SLACK * scale && std::fabs(u.dot(v)) <= CONFORMAL_SLACK * scale * scale;
 }
 
 double angle_in(const Ocs& ocs, Vec3 direction) {

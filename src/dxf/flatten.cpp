@@ -6,6 +6,7 @@
 
 #include "dxf/error.h"
 #include "dxf/spline.h"
+#include "dxf/tolerances.h"
 
 namespace dxf {
 namespace {
@@ -48,7 +49,7 @@ private:
 // coordinate) is followed to: the one asked for, unless that is finer than the
 // curve's size or its coordinates can carry.
 double curve_tolerance(double tolerance, double size, double magnitude) {
-    return std::max({tolerance, size * RELATIVE_TOLERANCE, magnitude * 1e-12});
+    return std::max({tolerance, size * RELATIVE_TOLERANCE, magnitude * COORDINATE_ROUNDING});
 }
 
 double magnitude(Vec3 p) { return std::max({std::fabs(p.x), std::fabs(p.y), std::fabs(p.z)}); }
@@ -320,10 +321,6 @@ void flatten_spline(const SplineData& spline, double tolerance, PointSink& sink,
     }
 }
 
-// Parameters this close to a full turn apart (radians) mean one: three decimals
-// of a turn are 6.283, 0.00019 short of it.
-constexpr double FULL_TURN_ROUNDING = 2e-4;
-
 void flatten_ellipse(const Entity& e, const EllipseData& d, double tolerance, PointSink& sink, FlatPath& path) {
     check_finite(d.ratio, "ratio");
     check_finite(d.start_param, "parameter");
@@ -334,12 +331,12 @@ void flatten_ellipse(const Entity& e, const EllipseData& d, double tolerance, Po
     tolerance = curve_tolerance(tolerance, major.length(), magnitude(c) + major.length());
     const double t0 = d.start_param;
     double sweep = std::fmod(d.end_param - t0, 2.0 * PI);
-    if (sweep <= 1e-12) sweep += 2.0 * PI;
+    if (sweep <= TURN_ROUNDING) sweep += 2.0 * PI;
     // Writers that round their numbers give a full turn as 6.283185, 6.2832 or the
     // float 6.2831855: parameters a turn apart within that rounding are a whole
     // ellipse, not a sliver of one (or one with a gap).
     const bool full =
-        std::fabs(sweep - 2.0 * PI) <= 1e-12 || std::fabs(std::fabs(d.end_param - t0) - 2.0 * PI) <= FULL_TURN_ROUNDING;
+        std::fabs(sweep - 2.0 * PI) <= TURN_ROUNDING || std::fabs(std::fabs(d.end_param - t0) - 2.0 * PI) <= FULL_TURN_ROUNDING;
     if (full) sweep = 2.0 * PI;
     const auto at = [&](double t) { return c + major * std::cos(t) + minor * std::sin(t); };
     // Quarter turns at most per piece, so the subdivision test sees every bend.

@@ -66,7 +66,8 @@ int rgb_value(const Rgb& c) { return (c.r & 0xFF) << 16 | (c.g & 0xFF) << 8 | (c
 
 class Writer {
 public:
-    explicit Writer(const Document& doc) : doc_(doc), out_(doc.version), modern_(doc.version >= Version::R2000) {}
+    Writer(const Document& doc, const WriteProgress& progress)
+        : doc_(doc), progress_(progress), out_(doc.version), modern_(doc.version >= Version::R2000) {}
 
     std::string run() {
         // Handles are given out in a fixed order so the same document gives the same file.
@@ -342,7 +343,11 @@ private:
     void entities() {
         out_.tag(0, "SECTION");
         out_.tag(2, "ENTITIES");
-        for (const Entity& e : doc_.modelspace()) entity(e);
+        const std::vector<Entity>& all = doc_.modelspace();
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            if (progress_ && i % WRITE_PROGRESS_EVERY == 0) progress_(i, all.size());
+            entity(all[i]);
+        }
         out_.tag(0, "ENDSEC");
     }
 
@@ -501,6 +506,7 @@ private:
     }
 
     const Document& doc_;
+    const WriteProgress& progress_;
     Out out_;
     bool modern_;
     Handle next_ = 1;
@@ -512,6 +518,6 @@ private:
 
 }  // namespace
 
-std::string write_text(const Document& doc) { return Writer(doc).run(); }
+std::string write_text(const Document& doc, const WriteProgress& progress) { return Writer(doc, progress).run(); }
 
 }  // namespace dxf

@@ -5,6 +5,7 @@
 #include "geos/error.h"
 #include "geos/geometry.h"
 #include "geos/ops.h"
+#include "geos/piecewise.h"
 #include "geos/prepared.h"
 #include "geos/stop.h"
 #include "geos/strtree.h"

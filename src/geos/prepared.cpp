@@ -59,6 +59,10 @@ bool PreparedGeometry::intersects(const GeomRef& other) const {
     return check_predicate(GEOSPreparedIntersects_r(ctx(), live(prepared_), other.handle()), "prepared intersects");
 }
 
+bool PreparedGeometry::touches(const GeomRef& other) const {
+    return check_predicate(GEOSPreparedTouches_r(ctx(), live(prepared_), other.handle()), "prepared touches");
+}
+
 bool PreparedGeometry::contains(base::Pt p) const { return contains(point(p)); }
 
 bool PreparedGeometry::covers(base::Pt p) const { return covers(point(p)); }

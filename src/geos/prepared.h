@@ -24,6 +24,8 @@ public:
     bool contains_properly(const GeomRef& other) const;
     bool covers(const GeomRef& other) const;
     bool intersects(const GeomRef& other) const;
+    // They meet, but only on their boundaries.
+    bool touches(const GeomRef& other) const;
     // The point lies in the interior (a boundary point does not count).
     bool contains(base::Pt p) const;
     // The point lies in the interior or on the boundary.

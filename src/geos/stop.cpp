@@ -9,13 +9,13 @@ namespace {
 
 thread_local const base::Progress* stopping = nullptr;
 
-// Called by GEOS on the thread doing the work. GEOS's C interface turns the
-// exception into a failed call, which the wrapper reports as the cancel.
+}  // namespace
+
+// Also called by GEOS on the thread doing the work. GEOS's C interface turns
+// the exception into a failed call, which the wrapper reports as the cancel.
 void stop_if_cancelled() {
     if (stopping != nullptr && stopping->cancelled()) throw base::Cancelled();
 }
-
-}  // namespace
 
 StopWhenCancelled::StopWhenCancelled(const base::Progress* progress) : outer_(stopping) {
     static std::once_flag registered;

@@ -24,4 +24,8 @@ private:
 // thread started for part of a job passes it on to its own scope.
 const base::Progress* stopping_progress();
 
+// Throws base::Cancelled once this thread's job is cancelled: the same look
+// for the loops of our own code that GEOS takes inside its calls.
+void stop_if_cancelled();
+
 }  // namespace geos

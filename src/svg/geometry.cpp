@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "base/angles.h"
+#include "svg/tolerances.h"
 
 namespace svg {
 
@@ -21,7 +22,7 @@ void roots_in_unit(double a, double b, double c, Take take) {
     const auto keep = [&](double s) {
         if (s > 0.0 && s < 1.0) take(s);
     };
-    if (std::fabs(c) < 1e-12 * (std::fabs(a) + std::fabs(b) + 1e-300)) {
+    if (std::fabs(c) < NO_SQUARE_TERM * (std::fabs(a) + std::fabs(b) + SMALLEST_SCALE)) {
         if (b != 0.0) keep(-a / b);
         return;
     }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "svg/tolerances.h"
+
 namespace svg {
 
 namespace {
@@ -53,7 +55,7 @@ int pieces_for(const Segment& seg, double tol) {
 }  // namespace
 
 SubpathMeasure::SubpathMeasure(const Subpath& subpath, double precision) : subpath_(&subpath) {
-    const double tol = precision > 0.0 ? precision : 1e-3;
+    const double tol = precision > 0.0 ? precision : MEASURE_PRECISION;
     tables_.reserve(subpath.segments.size());
     segment_end_length_.reserve(subpath.segments.size());
     const int cap = piece_cap(subpath.segments.size());
@@ -123,6 +125,6 @@ double length_bound(const Subpath& subpath) {
 
 double length(const Subpath& subpath, double precision) { return SubpathMeasure(subpath, precision).length(); }
 
-Pt point_at(const Subpath& subpath, double t) { return SubpathMeasure(subpath, 1e-3).point_at(t); }
+Pt point_at(const Subpath& subpath, double t) { return SubpathMeasure(subpath, MEASURE_PRECISION).point_at(t); }
 
 }  // namespace svg

@@ -38,5 +38,20 @@ inline constexpr double REACH_MARGIN = 1e-12;
 inline constexpr double TRIG_ZERO = 2.5e-16;
 // Degrees: a bridge within this of level or upright is horizontal or vertical.
 inline constexpr double AXIS_ANGLE_TOL = 1e-6;
+// Relative margin of a squared-distance test inside which rounding could
+// decide the answer, so the exact distance settles it.
+inline constexpr double SQUARE_ROUNDING = 1e-9;
+// Relative and absolute (inches) margins by which a distance measured between
+// boxes is shaded down, so that it never exceeds the one GEOS measures between
+// the shapes inside them.
+inline constexpr double BOX_GAP_SHADE = 1e-12;
+// Inches by which a width known from a point inside must pass the one asked
+// for to be surely wider, whatever the rounding of the measures.
+inline constexpr double SURELY_WIDER_MARGIN = 1e-6;
+// Inches a shape is grown by so that what lies on its edge counts as inside
+// (what a kept shape covers, what an outline already holds).
+inline constexpr double EDGE_HAIR = 1e-6;
+// Inches a tile's reach passes the widest thing it looks for.
+inline constexpr double TILE_REACH_MARGIN = 1e-3;
 
 }  // namespace torvex

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "dxf/error.h"
 #include "dxf/reader.h"
@@ -139,3 +141,26 @@ TEST(Writer, EmptyDocumentHoldsLayerZeroOnly) {
 }
 
 }  // namespace
+
+TEST(Writer, TellsHowManyEntitiesAreWrittenAndStopsAtWhatThatThrows) {
+    Document doc = Document::new_document();
+    const std::size_t count = 2 * WRITE_PROGRESS_EVERY + 10;
+    for (std::size_t i = 0; i < count; ++i) doc.add_line({0, 0}, {static_cast<double>(i), 1});
+    std::vector<std::size_t> told;
+    const std::string text = write_text(doc, [&](std::size_t written, std::size_t total) {
+        EXPECT_EQ(total, count);
+        told.push_back(written);
+    });
+    EXPECT_EQ(told, (std::vector<std::size_t>{0, WRITE_PROGRESS_EVERY, 2 * WRITE_PROGRESS_EVERY}));
+    EXPECT_EQ(text, write_text(doc));
+
+    struct Stop {};
+    std::size_t last = 0;
+    EXPECT_THROW(write_text(doc,
+                            [&](std::size_t written, std::size_t) {
+                                last = written;
+                                if (written >= WRITE_PROGRESS_EVERY) throw Stop();
+                            }),
+                 Stop);
+    EXPECT_EQ(last, WRITE_PROGRESS_EVERY);
+}

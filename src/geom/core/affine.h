@@ -9,6 +9,7 @@
 #include <span>
 
 #include "geom/core/points.h"
+#include "geom/core/tolerances.h"
 
 namespace zorncad::geom {
 
@@ -32,7 +33,7 @@ struct Affine {
     double scale_factor() const;
     // True when the transform keeps shapes (rotation, uniform scale, mirror,
     // translation) within tol, relative once the lengths pass 1.
-    bool is_similarity(double tol = 1e-07) const;
+    bool is_similarity(double tol = SIMILARITY_TOL) const;
     // True when M only moves (a, b, c, d exactly the identity's).
     bool is_translation() const { return a == 1.0 && b == 0.0 && c == 0.0 && d == 1.0; }
     // The inverse; the identity (translation dropped) when |det| < 1e-15.

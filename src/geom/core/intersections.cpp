@@ -116,7 +116,6 @@ std::vector<Pt> seg_intersections(const Seg& a, const Seg& b) {
 }
 
 std::vector<Pt> segs_intersections(const std::vector<Seg>& segs1, const std::vector<Seg>& segs2) {
-    constexpr double pad = 1e-7;  // inches between boxes still worth the exact test
     std::vector<Box> boxes2;
     boxes2.reserve(segs2.size());
     for (const Seg& s2 : segs2) {
@@ -126,7 +125,7 @@ std::vector<Pt> segs_intersections(const std::vector<Seg>& segs1, const std::vec
     for (const Seg& s1 : segs1) {
         const Box box1 = bbox(s1);
         for (size_t i = 0; i < segs2.size(); ++i) {
-            if (bbox_overlap(box1, boxes2[i], pad)) {
+            if (bbox_overlap(box1, boxes2[i], SEGMENT_BOX_MARGIN)) {
                 const std::vector<Pt> found = seg_intersections(s1, segs2[i]);
                 pts.insert(pts.end(), found.begin(), found.end());
             }

@@ -37,5 +37,24 @@ inline constexpr double TANGENT_DISCRIMINANT = 1e-12;
 inline constexpr double SAME_CENTRE = 1e-12;
 // A transform whose determinant is below this in magnitude has no inverse.
 inline constexpr double SINGULAR_DETERMINANT = 1e-15;
+// Fraction of the longer axis (at least one) by which a transform's axes may
+// differ in length, or their dot product from zero, while it is a similarity.
+inline constexpr double SIMILARITY_TOL = 1e-7;
+// Inches by which the boxes of two segments may lie apart and still be tested
+// for crossings.
+inline constexpr double SEGMENT_BOX_MARGIN = 1e-7;
+// Inches by which the boxes of two entities may lie apart and still be
+// searched for crossings to trim at.
+inline constexpr double ENTITY_BOX_MARGIN = 1e-6;
+// Inches: reference points closer than this give no length to scale by.
+inline constexpr double SHORTEST_REFERENCE = 1e-12;
+// Spline parameters closer than this are one knot: the span between them has
+// no length to divide by.
+inline constexpr double SAME_KNOT = 1e-12;
+// Inches: a perpendicular foot this close to the anchor is the anchor itself,
+// no snap; SNAP_SQUARED_GAP (square inches) is the squared length below which
+// a segment is too short to snap to.
+inline constexpr double SNAP_GAP = 1e-6;
+inline constexpr double SNAP_SQUARED_GAP = 1e-12;
 
 }  // namespace zorncad::geom

@@ -12,11 +12,11 @@ void line_snaps(Pt anchor, const LineSeg& s, Pt cursor, double ap, std::vector<S
     const double x0 = s.p0.x, y0 = s.p0.y;
     const double dx = s.p1.x - x0, dy = s.p1.y - y0;
     const double L2 = dx * dx + dy * dy;
-    if (L2 < 1e-12) return;
+    if (L2 < SNAP_SQUARED_GAP) return;
     const double t = ((anchor.x - x0) * dx + (anchor.y - y0) * dy) / L2;
     if (!(-PARAM_SLACK <= t && t <= 1.0 + PARAM_SLACK)) return;
     const Pt f{x0 + dx * t, y0 + dy * t};
-    if (dist(f, cursor) <= ap && dist(f, anchor) > 1e-06) out.push_back({f, "perp"});
+    if (dist(f, cursor) <= ap && dist(f, anchor) > SNAP_GAP) out.push_back({f, "perp"});
 }
 
 void arc_snaps(Pt anchor, const ArcSeg& s, Pt cursor, double ap, std::vector<SnapPoint>& out) {

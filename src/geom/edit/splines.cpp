@@ -7,6 +7,7 @@
 #include "geom/entities/entity_line.h"
 #include "geom/entities/entity_poly.h"
 #include "geom/core/simplify.h"
+#include "geom/core/tolerances.h"
 
 namespace zorncad::geom {
 
@@ -23,7 +24,7 @@ struct SpanEvaluator {
     double tj(double ti, Pt a, Pt b) const { return ti + std::pow(std::max(dist(a, b), EPS), alpha); }
 
     static Pt lerp2(Pt a, Pt b, double ta, double tb, double t) {
-        if (std::abs(tb - ta) < 1e-12) return a;
+        if (std::abs(tb - ta) < SAME_KNOT) return a;
         const double wa = (tb - t) / (tb - ta);
         const double wb = (t - ta) / (tb - ta);
         return {wa * a.x + wb * b.x, wa * a.y + wb * b.y};

@@ -8,6 +8,7 @@
 #include "geom/entities/entity_intersections.h"
 #include "geom/entities/entity_segs.h"
 #include "geom/core/paths.h"
+#include "geom/core/tolerances.h"
 
 namespace zorncad::geom {
 
@@ -29,7 +30,7 @@ std::vector<double> cut_positions(const Entity& ent, const std::vector<Seg>& seg
     std::vector<Pt> points;
     for (const EntityPtr& other : others) {
         if (other == nullptr || other.get() == &ent) continue;
-        if (!bbox_overlap(box, other->bbox(), 1e-6)) continue;
+        if (!bbox_overlap(box, other->bbox(), ENTITY_BOX_MARGIN)) continue;
         std::vector<Pt> hits = entity_intersections(ent, *other);
         points.insert(points.end(), hits.begin(), hits.end());
     }

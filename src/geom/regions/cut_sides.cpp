@@ -24,6 +24,8 @@ namespace {
 
 // Coarser than the flattening default: depth only needs a fair outline.
 constexpr double CLASSIFY_TOL = 0.002;
+// Entities or contours between two looks at the job's cancel.
+constexpr std::size_t CANCEL_LOOK_EVERY = 256;
 
 std::string upper(std::string_view s) {
     std::string out(s);
@@ -189,8 +191,14 @@ std::size_t on_threads(std::size_t count, std::size_t min_items, const Work& wor
     const std::size_t threads = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, MAX_THREADS);
     const std::size_t stretches = std::clamp<std::size_t>(count / min_items, 1, threads);
     const auto run = [&](std::size_t k) { work(count * k / stretches, count * (k + 1) / stretches, k); };
+    // The helpers stop at the cancel of the job that started them.
+    const base::Progress* job = geos::stopping_progress();
+    const auto run_for_job = [&](std::size_t k) {
+        const geos::StopWhenCancelled stop(job);
+        run(k);
+    };
     std::vector<std::jthread> workers;
-    for (std::size_t k = 1; k < stretches; ++k) workers.emplace_back(run, k);
+    for (std::size_t k = 1; k < stretches; ++k) workers.emplace_back(run_for_job, k);
     run(0);
     return stretches;
 }
@@ -219,6 +227,7 @@ Nesting containment_depths(const Contours& contours) {
                 std::vector<std::optional<std::size_t>>(contours.size())};
     const auto depths_of = [&](std::size_t begin, std::size_t end) {
         for (std::size_t i = begin; i < end; ++i) {
+            if ((i - begin) % CANCEL_LOOK_EVERY == 0) geos::stop_if_cancelled();
             const std::optional<Pt> inner = contours.inner_point(i);
             if (!inner) continue;
             int depth = 0;
@@ -403,7 +412,9 @@ CutClass classify_path(const Path& path, LooseRef ref, const EntitySide& side, C
 
 void classify_chunk(std::span<const EntityPtr> ents, const std::set<std::string>& mark_layers, Chunk& out) noexcept {
     try {
-        for (const EntityPtr& e : ents) {
+        for (std::size_t i = 0; i < ents.size(); ++i) {
+            if (i % CANCEL_LOOK_EVERY == 0) geos::stop_if_cancelled();
+            const EntityPtr& e = ents[i];
             const std::size_t before = out.classes.size();
             if (e && is_uncut_layer(e->layer)) {
                 out.classes.insert(out.classes.end(), e->paths().size(), CutClass::Uncut);

@@ -1,24 +1,159 @@
 #include "geom/regions/cuttable.h"
 
 #include <algorithm>
-#include <optional>
+#include <limits>
 #include <vector>
 
 #include "geom/regions/regions.h"
 #include "geos/build.h"
 #include "geos/ops.h"
+#include "geos/strtree.h"
 
 namespace zorncad::geom {
 
 namespace {
 
-// Where the metal is thinner than the web: its thin spots grown by half the
-// web, the room the metal needs there to be a web wide (a thin neck twice as
-// thick, a sharp tip rounded off); nothing when there is no thin spot.
-std::optional<geos::Geometry> thickening(const geos::GeomRef& metal, double web) {
-    std::vector<geos::Geometry> spots = thin_spots(metal, web);
-    if (spots.empty()) return std::nullopt;
-    return geos::buffer(geos::unary_union(std::move(spots)), web / 2);
+// The opening is measured with the same round joins a cut check uses; a neck
+// or a stroke made exactly as wide as asked would fail it on the chords of
+// its arcs, so it is made this share wider.
+constexpr double WIDEN_SHARE = 1.02;
+constexpr geos::BufferStyle OPENING_ARCS{.quad_segs = 8};
+// A region an opening loses that is smaller than this share of the width
+// squared is the rounded tip of a corner blunter than some 75 degrees (a
+// square corner loses 0.054), or what the arcs of an earlier pass left: the
+// kerf makes it as it is. A cut check names regions five times larger.
+constexpr double LOST_FLOOR = 0.1;
+// Rings closer than this (inches) are joined or parted.
+constexpr double PINCH = 0.002;
+// How far from a lost region its sides are looked for.
+constexpr double HAIR = 1e-4;
+// Passes of cuttable_cutout: widening a neck narrows the cut-out beside it
+// and the other way round; what is still too fine after them stays.
+constexpr int CLEAN_PASSES = 4;
+
+// The polygons of g, each as its own geometry.
+std::vector<geos::Geometry> pieces(const geos::GeomRef& g) {
+    geos::Geometry owned;
+    const geos::GeomRef polys = polygons_of(g, owned);
+    std::vector<geos::Geometry> out;
+    for (int i = 0; i < polys.num_parts(); ++i) {
+        if (!polys.part(i).is_empty()) out.push_back(polys.part(i).clone());
+    }
+    return out;
+}
+
+// The pieces of a cut-out, found by their boxes.
+class CutoutPieces {
+public:
+    explicit CutoutPieces(const geos::GeomRef& cutout) : pieces_(pieces(cutout)), tree_(pieces_) {}
+
+    // The pieces that meet the box of g, as one geometry.
+    geos::Geometry near(const geos::GeomRef& g) const {
+        std::vector<geos::Geometry> found;
+        for (std::size_t k : tree_.query(g.bounds())) found.push_back(pieces_[k].clone());
+        return geos::multipolygon(std::move(found));
+    }
+
+private:
+    std::vector<geos::Geometry> pieces_;
+    geos::StrTree tree_;
+};
+
+// One fine feature of metal or cut-out, found by the opening at a width:
+// what the opening lost there, and how it lies against the rest.
+struct Fine {
+    geos::Geometry region;
+    // The other side's pieces along the region: two or more for a neck or a
+    // stroke between wider parts, one for a tip or a piece fine all over.
+    std::vector<geos::Geometry> sides;
+    bool attached = false;  // touches what the opening kept of its own side
+};
+
+// Smaller than this (square inches), a piece along a region's edge is the
+// noise of noding where both share an edge.
+constexpr double SIDE_FLOOR = 1e-10;
+
+std::vector<geos::Geometry> side_pieces(const geos::GeomRef& g) {
+    std::vector<geos::Geometry> out = pieces(g);
+    std::erase_if(out, [](const geos::Geometry& p) { return p.area() < SIDE_FLOOR; });
+    return out;
+}
+
+// The fine parts of the metal (`metal` true: the frame less the cut-out) or
+// of the cut-out, at `width`.
+std::vector<Fine> fine_parts(const geos::GeomRef& cutout, const geos::GeomRef& frame, bool metal, double width) {
+    const geos::Geometry shape = metal ? geos::difference(frame, cutout) : cutout.clone();
+    const geos::Geometry opened = geos::buffer(geos::buffer(shape, -width / 2, OPENING_ARCS), width / 2, OPENING_ARCS);
+    const geos::Geometry lost = geos::difference(shape, geos::buffer(opened, HAIR / 10));
+    const CutoutPieces cut(cutout);
+    std::vector<Fine> found;
+    for (geos::Geometry& region : pieces(lost)) {
+        if (region.area() < LOST_FLOOR * width * width) continue;
+        // A hair's ring round the region, in the cut-out and out of it.
+        const geos::Geometry ring = geos::difference(geos::buffer(region, HAIR), region);
+        const geos::Geometry voids = cut.near(ring);
+        geos::Geometry in_cut = geos::intersection(ring, voids);
+        geos::Geometry off_cut = geos::difference(ring, voids);
+        const geos::Geometry& own = metal ? off_cut : in_cut;
+        const geos::Geometry& other = metal ? in_cut : off_cut;
+        Fine f{std::move(region), side_pieces(other), own.area() > SIDE_FLOOR};
+        // Far from the other side (the frame's corners) nothing is fine.
+        if (!f.sides.empty()) found.push_back(std::move(f));
+    }
+    return found;
+}
+
+// The least distance between any two of the pieces.
+double narrowest(const std::vector<geos::Geometry>& sides) {
+    double least = std::numeric_limits<double>::infinity();
+    for (std::size_t i = 0; i < sides.size(); ++i) {
+        for (std::size_t k = i + 1; k < sides.size(); ++k) least = std::min(least, geos::distance(sides[i], sides[k]));
+    }
+    return least;
+}
+
+// How far a fine region is grown to make it `width` wide: from its narrowest
+// point between its sides, or, for a piece fine all over, from its mean width
+// (twice its area over its perimeter, under the width of a stroke).
+double growth_to(const Fine& f, double width) {
+    const double now = f.sides.size() >= 2 ? narrowest(f.sides) : 2 * f.region.area() / f.region.length();
+    return std::max(0.0, (WIDEN_SHARE * width - now) / 2);
+}
+
+// The cut-out with `add` joined to it and `take` given back to the metal;
+// whether there was anything to do.
+bool changed(geos::Geometry& cutout, std::vector<geos::Geometry> add, std::vector<geos::Geometry> take) {
+    if (add.empty() && take.empty()) return false;
+    cutout = geos::difference(geos::union_of(cutout, geos::unary_union(std::move(add))),
+                              geos::unary_union(std::move(take)));
+    return true;
+}
+
+// One pass over the cut-out: metal thinner than the web between cut-outs
+// (a neck) is widened to the web, a sharp tip of metal and a piece of metal
+// thin all over go to the cut-out; then a stroke of cut-out narrower than
+// the smallest hole is widened to it, and a sharp tip or thin end of a
+// stroke is filled round. Whether anything changed.
+bool clean_pass(geos::Geometry& cutout, const geos::GeomRef& frame, const CutLimits& limits) {
+    std::vector<geos::Geometry> add, take;
+    for (const Fine& f : fine_parts(cutout, frame, true, limits.web)) {
+        if (f.sides.size() >= 2 && f.attached) {
+            take.push_back(geos::buffer(f.region, growth_to(f, limits.web)));
+        } else {
+            add.push_back(f.region.clone());
+        }
+    }
+    const bool metal_changed = changed(cutout, std::move(add), std::move(take));
+    add.clear();
+    take.clear();
+    for (const Fine& f : fine_parts(cutout, frame, false, limits.hole)) {
+        if (f.attached && f.sides.size() < 2) {
+            take.push_back(f.region.clone());
+        } else {
+            add.push_back(geos::buffer(f.region, growth_to(f, limits.hole)));
+        }
+    }
+    return changed(cutout, std::move(add), std::move(take)) || metal_changed;
 }
 
 // The polygons of g whose outer ring is not too fine, each without its holes
@@ -65,14 +200,21 @@ geos::Geometry cuttable_metal(const geos::GeomRef& metal, const CutLimits& limit
 }
 
 geos::Geometry cuttable_cutout(const geos::GeomRef& cutout, const CutLimits& limits) {
-    if (cutout.is_empty()) return without_small(cutout, limits.hole);
+    geos::Geometry c = without_small(without_slivers(cutout, limits.slot), limits.hole);
+    if (c.is_empty()) return c;
     // The plate around the cut-out, far enough out that only metal between
     // and inside its parts can be thin.
-    const base::Box b = cutout.bounds();
+    const base::Box b = c.bounds();
     const double m = 4 * limits.web;
-    const geos::Geometry plate = geos::difference(geos::box(b.x0 - m, b.y0 - m, b.x1 + m, b.y1 + m), cutout);
-    const std::optional<geos::Geometry> room = thickening(plate, limits.web);
-    const geos::Geometry c = room ? geos::difference(cutout, *room) : cutout.clone();
+    const geos::Geometry frame = geos::box(b.x0 - m, b.y0 - m, b.x1 + m, b.y1 + m);
+    for (int pass = 0; pass < CLEAN_PASSES; ++pass) {
+        if (!clean_pass(c, frame, limits)) break;
+    }
+    // Where a neck was widened or a tip filled the rings can meet at a
+    // point; a hair's closing and opening part them, so the outlines drawn
+    // from them never cross.
+    c = geos::buffer(geos::buffer(c, PINCH), -PINCH);
+    c = geos::buffer(geos::buffer(c, -PINCH), PINCH);
     return without_small(without_slivers(c, limits.slot), limits.hole);
 }
 

@@ -36,11 +36,17 @@ geos::Geometry without_small(const geos::GeomRef& region, double size = CLEAN_HO
 // cut check names them.
 geos::Geometry cuttable_metal(const geos::GeomRef& metal, const CutLimits& limits = {});
 
-// The region as what is cut out of a plate around it: the cut-out pulled
-// back by half the web around every thin spot of the metal between and
-// inside its parts (two letters too close keep a web between them), its
-// pieces nowhere wider than limits.slot left as metal, then its pieces and
-// islands under limits.hole both ways given back to the plate (without_small).
+// The region as what is cut out of a plate around it, made to pass a cut
+// check at `limits`: its pieces nowhere wider than limits.slot left as metal
+// and its pieces and islands under limits.hole both ways given back to the
+// plate (without_slivers, without_small); then, up to four times, the metal
+// between and inside its parts is opened at limits.web: a short thin spot
+// between two cut-outs (a neck: two letters too close) is widened to 1.02
+// times the web at its narrowest, a sharp tip of metal or a piece thin all
+// over is cut away round; the cut-out is opened at limits.hole: a stroke
+// narrower than that between wider parts, or a piece narrow all over, is
+// widened to 1.02 times the hole, a sharp tip or thin end of it filled round.
+// What those passes leave that is still too fine stays.
 geos::Geometry cuttable_cutout(const geos::GeomRef& cutout, const CutLimits& limits = {});
 
 }  // namespace zorncad::geom

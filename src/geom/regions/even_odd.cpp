@@ -8,6 +8,7 @@
 #include "geos/geos.h"
 #include "geom/regions/even_odd_nesting.h"
 #include "geom/regions/face_outline.h"
+#include "geom/regions/regions.h"
 #include "geom/regions/ring_measures.h"
 
 namespace zorncad::geom {
@@ -195,14 +196,10 @@ private:
 // faces share whole edges, so the outline of their union comes from the
 // edges only one of them has, without an overlay. The cost stays near
 // n log n in the vertices however many parts overlap, where a tree of
-// pairwise overlays redoes ever larger results.
-geos::Geometry odd_faces(const std::vector<geos::Geometry>& parts) {
-    const std::vector<PartRing> rings = rings_of(parts);
-    if (rings.empty()) return geos::empty_multipolygon();
-    std::vector<geos::Geometry> lines;
-    lines.reserve(rings.size());
-    for (const PartRing& ring : rings) lines.push_back(geos::line_string(ring.coords));
-    const geos::Geometry faces = geos::polygonize(geos::unary_union(std::move(lines)));
+// pairwise overlays redoes ever larger results. noded: the rings' lines
+// noded together.
+geos::Geometry odd_faces(const std::vector<PartRing>& rings, const geos::GeomRef& noded) {
+    const geos::Geometry faces = geos::polygonize(noded);
     RingParity parity(rings);
     std::vector<geos::GeomRef> kept;
     for (int f = 0; f < faces.num_parts(); ++f) {
@@ -217,16 +214,42 @@ geos::Geometry odd_faces(const std::vector<geos::Geometry>& parts) {
     return NestedPolygons(outline, nest_rings(outline, 1)).build();
 }
 
+geos::Geometry odd_faces(const std::vector<PartRing>& rings) {
+    if (rings.empty()) return geos::empty_multipolygon();
+    std::vector<geos::Geometry> lines;
+    lines.reserve(rings.size());
+    for (const PartRing& ring : rings) lines.push_back(geos::line_string(ring.coords));
+    return odd_faces(rings, geos::unary_union(std::move(lines)));
+}
+
 // Each group of parts combined into one part by overlay, in the order of the
 // groups' first parts.
 std::vector<geos::Geometry> combine_groups(std::vector<geos::Geometry> parts, base::DisjointSets& groups) {
     std::vector<geos::Geometry> combined;
     for (std::vector<geos::Geometry>& group : groups.grouped(std::move(parts)))
-        combined.push_back(odd_faces(group));
+        combined.push_back(odd_faces(rings_of(group)));
     return combined;
 }
 
 }  // namespace
+
+geos::Geometry odd_area(const std::vector<Pt>& ring) {
+    PartRing closed;
+    for (const Pt p : ring)
+        if (closed.coords.empty() || closed.coords.back() != p) closed.coords.push_back(p);
+    if (closed.coords.size() > 1 && closed.coords.front() == closed.coords.back()) closed.coords.pop_back();
+    if (closed.coords.size() < 3) return geos::empty_multipolygon();
+    closed.coords.push_back(closed.coords.front());
+    // A ring that runs along itself for a stretch loses length to the noding;
+    // parity would drop what such a stretch encloses twice, where the
+    // library's repair keeps it, so that rare ring goes to the repair.
+    const geos::Geometry line = geos::line_string(closed.coords);
+    const geos::Geometry noded = geos::unary_union(line);
+    if (noded.length() < line.length() * (1.0 - 1e-9)) return polys_only(geos::make_valid(geos::polygon(closed.coords)));
+    std::vector<PartRing> rings;
+    rings.push_back(std::move(closed));
+    return odd_faces(rings, noded);
+}
 
 geos::Geometry even_odd(std::vector<geos::Geometry> parts) {
     if (parts.empty()) return geos::empty_multipolygon();

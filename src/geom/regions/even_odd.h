@@ -20,4 +20,13 @@ namespace zorncad::geom {
 // however deeply the contours nest and however many parts overlap.
 geos::Geometry even_odd(std::vector<geos::Geometry> parts);
 
+// The area a closed ring that may cross or touch itself holds by the
+// even-odd rule: the points a ray from which crosses it an odd number of
+// times. The ring is noded once and its faces kept by parity, where the
+// library's repair peels the ring's arrangement layer by layer with an
+// overlay each, quadratic in its crossings. Valid polygonal geometry as
+// even_odd gives it, empty when the ring holds no area; the last point may
+// repeat the first.
+geos::Geometry odd_area(const std::vector<Pt>& ring);
+
 }  // namespace zorncad::geom

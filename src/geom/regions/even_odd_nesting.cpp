@@ -6,6 +6,7 @@
 #include <set>
 
 #include "geos/ops.h"
+#include "geos/stop.h"
 
 namespace zorncad::geom {
 
@@ -260,8 +261,9 @@ public:
         const std::vector<std::size_t> by_end = sorted_chains(false);
         std::vector<std::optional<std::size_t>> under(rings_.size());
         std::vector<std::size_t> ending_here;  // chains
-        std::size_t i = 0, j = 0;
+        std::size_t i = 0, j = 0, looks = 0;
         while (i < n && !stopped()) {
+            if (++looks % 256 == 0) geos::stop_if_cancelled();  // the job's cancel
             const Pt at = chains_.first(by_start[i]);
             ending_here.clear();
             for (; j < n && !lex_less(at, chains_.last(by_end[j])); ++j) {

@@ -74,9 +74,9 @@ std::optional<geos::Geometry> ring_polygon(const std::vector<Pt>& pts) {
     try {
         geos::Geometry g = geos::polygon(pts);
         if (!g.is_valid()) {
-            // Self-crossing or collapsed outlines are repaired, never rejected;
-            // a repair that also yields lines or points keeps its polygons.
-            geos::Geometry polys = polys_only(geos::make_valid(g));
+            // Self-crossing or collapsed outlines are repaired, never rejected:
+            // they keep the area they hold by the even-odd rule.
+            geos::Geometry polys = odd_area(pts);
             g = polys.is_empty() ? std::move(polys) : geos::unary_union(polys);
         }
         if (g.is_empty() || g.area() < MIN_PART_AREA) return std::nullopt;

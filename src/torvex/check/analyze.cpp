@@ -6,12 +6,15 @@
 #include <exception>
 #include <optional>
 #include <set>
+#include <span>
 #include <thread>
 
 #include "base/errors.h"
 #include "base/numbers.h"
 #include "geos/build.h"
+#include "geos/in_threads.h"
 #include "geos/ops.h"
+#include "geos/piecewise.h"
 #include "geos/prepared.h"
 #include "geos/stop.h"
 #include "geos/strtree.h"
@@ -126,30 +129,62 @@ std::vector<geos::Geometry> pieces_in_hole(const geos::Geometry& hole, const Pie
         if (pb.x0 < hb.x0 || pb.y0 < hb.y0 || pb.x1 > hb.x1 || pb.y1 > hb.y1) continue;
         if (s.pieces[k].area() > hole_area) continue;
         if (!prepared) prepared.emplace(hole.clone());
-        if (prepared->contains(s.pieces[k])) inside.push_back(s.pieces[k].clone());
+        // A copy: the test would fill the shared piece's caches, which other threads read.
+        geos::Geometry piece = s.pieces[k].clone();
+        if (prepared->contains(piece)) inside.push_back(std::move(piece));
     }
     return inside;
 }
 
+// Independent pieces of the check (bands, parts) are shared out among at
+// most this many threads.
+constexpr std::size_t MAX_THREADS = 8;
+
+// check(state, n, found) adds the findings of part n to `found`, the parts
+// shared out among threads, each with a state of its own made by
+// make_state() (indexes fill caches as they are asked); the findings come in
+// part order, each part a progress step. The threads share the contours, so
+// their boxes are asked for first: a geometry keeps its box once asked.
+template <class MakeState, class Check>
+void check_parts(std::size_t parts, const std::vector<Contour>& cs, std::vector<Finding>& findings,
+                 base::Progress* progress, const MakeState& make_state, const Check& check) {
+    for (const Contour& c : cs)
+        if (!c.poly.is_null()) c.poly.bounds();
+    std::vector<std::vector<Finding>> found(parts);
+    geos::in_threads(parts, MAX_THREADS, make_state, [&](const auto& state, std::size_t n) {
+        if (progress != nullptr) progress->check();
+        check(state, n, found[n]);
+    });
+    for (std::size_t n = 0; n < parts; ++n) {
+        base::step(progress, n, parts);
+        std::move(found[n].begin(), found[n].end(), std::back_inserter(findings));
+    }
+}
+
 // Every hole of every part, less the islands lying in it, goes to the void check.
-void check_voids(const Pieces& s, const rules::CutRules& rules, const ContourTree& tree,
+void check_voids(const Pieces& s, const rules::CutRules& rules, const std::vector<Contour>& cs,
                  std::vector<Finding>& findings, base::Progress* progress) {
     if (s.pieces.empty()) return;
     std::vector<base::Box> boxes;
     for (const geos::GeomRef& p : s.pieces) boxes.push_back(p.bounds());
-    const geos::StrTree piece_tree(boxes);
-    for (std::size_t n = 0; n < s.parts.size(); ++n) {
-        const geos::GeomRef part = s.pieces[s.parts[n]];
-        for (int h = 0; h < part.num_holes(); ++h) {
-            base::step(progress, n, s.parts.size());
-            const geos::Geometry hole = geos::polygon(part.hole(h).clone(), {});
-            std::vector<geos::Geometry> inside = pieces_in_hole(hole, s, piece_tree);
-            const geos::Geometry void_area =
-                inside.empty() ? hole.clone() : geos::difference(hole, geos::unary_union(std::move(inside)));
-            for (const geos::GeomRef& v : detail::_polys(void_area))
-                detail::_check_void(v, part_label(n), rules.min_hole, rules.kerf, tree, findings);
-        }
-    }
+    struct Indexes {
+        ContourTree contours;
+        geos::StrTree pieces;
+    };
+    const auto make_indexes = [&] { return Indexes{ContourTree(cs), geos::StrTree(boxes)}; };
+    check_parts(s.parts.size(), cs, findings, progress, make_indexes,
+                [&](const Indexes& index, std::size_t n, std::vector<Finding>& found) {
+                    const geos::GeomRef part = s.pieces[s.parts[n]];
+                    for (int h = 0; h < part.num_holes(); ++h) {
+                        const geos::Geometry hole = geos::polygon(part.hole(h).clone(), {});
+                        std::vector<geos::Geometry> inside = pieces_in_hole(hole, s, index.pieces);
+                        const geos::Geometry void_area =
+                            inside.empty() ? hole.clone()
+                                           : geos::difference(hole, geos::unary_union(std::move(inside)));
+                        for (const geos::GeomRef& v : detail::_polys(void_area))
+                            detail::_check_void(v, part_label(n), rules.min_hole, rules.kerf, index.contours, found);
+                    }
+                });
 }
 
 // An open path whose ends lie within a tenth of its length of each other
@@ -168,29 +203,34 @@ struct Band {
     std::exception_ptr failure;
 };
 
-constexpr std::size_t MAX_BAND_THREADS = 8;
+// Segments per run of a long path's band.
+constexpr std::size_t BAND_RUN = 16;
+
+// The band of a path, a long one as the union of the bands of its runs of
+// BAND_RUN segments: one buffer of a line whose strokes overlap nodes every
+// stroke's outline against every other's, where the union of short runs
+// meets only the runs that overlap.
+geos::Geometry band_of(const std::vector<base::Pt>& pts, double width) {
+    const std::span<const base::Pt> all(pts);
+    if (all.size() <= BAND_RUN + 1) return geos::buffer(geos::line_string(all), width);
+    std::vector<geos::Geometry> runs;
+    for (std::size_t start = 0; start + 1 < all.size(); start += BAND_RUN) {
+        const std::span<const base::Pt> run = all.subspan(start, std::min(BAND_RUN + 1, all.size() - start));
+        runs.push_back(geos::buffer(geos::line_string(run), width));
+    }
+    return geos::unary_union(std::move(runs));
+}
 
 std::vector<Band> bands_of(const std::vector<intake::OpenPath>& open_paths, double width) {
     std::vector<Band> bands(open_paths.size());
-    std::atomic<std::size_t> next = 0;
-    const base::Progress* job = geos::stopping_progress();
-    const auto work = [&] {
-        const geos::StopWhenCancelled stop(job);
-        for (std::size_t k = next++; k < open_paths.size(); k = next++) {
-            if (open_paths[k].pts.size() < 2) continue;
-            try {
-                bands[k].geom = geos::buffer(geos::line_string(open_paths[k].pts), width);
-            } catch (...) {
-                bands[k].failure = std::current_exception();
-            }
+    geos::in_threads(open_paths.size(), MAX_THREADS, [&](std::size_t k) {
+        if (open_paths[k].pts.size() < 2) return;
+        try {
+            bands[k].geom = band_of(open_paths[k].pts, width);
+        } catch (...) {
+            bands[k].failure = std::current_exception();
         }
-    };
-    const std::size_t threads = std::max<std::size_t>(
-        1, std::min({static_cast<std::size_t>(std::thread::hardware_concurrency()), MAX_BAND_THREADS,
-                     open_paths.size()}));
-    std::vector<std::jthread> helpers;
-    for (std::size_t k = 1; k < threads; ++k) helpers.emplace_back(work);
-    work();
+    });
     return bands;
 }
 
@@ -309,9 +349,10 @@ Analysis analyze(ContourList contours, std::vector<intake::OpenPath> open_paths,
         steel = {geos::union_of(steel.geom, bridge_geom), false};
     }
     a.stats["bridges"] = bridges.size();
-    // Overlay results are cleaned by a zero buffer; steel read off a proper
-    // nesting is clean as built, and the buffer would cost more than all else.
-    a.material = steel.nested ? std::move(steel.geom) : geos::buffer(steel.geom, 0.0);
+    // Overlay results are cleaned by a zero buffer, a polygon at a time so that
+    // a cancel is seen; steel read off a proper nesting is clean as built, and
+    // the buffer would cost more than all else.
+    a.material = steel.nested ? std::move(steel.geom) : geos::zero_buffer_by_polygon(steel.geom);
 
     const ContourTree tree(cs);
     base::step(progress, 0, cs.size());
@@ -320,15 +361,16 @@ Analysis analyze(ContourList contours, std::vector<intake::OpenPath> open_paths,
     for (std::size_t i : s.parts) a.parts.push_back(s.pieces[i].clone());
 
     const double mw = rules.min_web;
-    for (std::size_t n = 0; n < a.parts.size(); ++n) {
-        base::step(progress, n, a.parts.size());
-        detail::_check_webs(a.parts[n], part_label(n), mw, rules.kerf, 0.5 * mw * mw, tree, a.findings);
-    }
-    for (std::size_t n = 0; n < a.parts.size(); ++n) {
-        base::step(progress, n, a.parts.size());
-        detail::_check_notches(a.parts[n], part_label(n), rules.kerf, tree, a.findings);
-    }
-    check_voids(s, rules, tree, a.findings, progress);
+    const auto make_tree = [&cs] { return ContourTree(cs); };
+    check_parts(a.parts.size(), cs, a.findings, progress, make_tree,
+                [&](const ContourTree& t, std::size_t n, std::vector<Finding>& found) {
+                    detail::_check_webs(a.parts[n], part_label(n), mw, rules.kerf, 0.5 * mw * mw, t, found);
+                });
+    check_parts(a.parts.size(), cs, a.findings, progress, make_tree,
+                [&](const ContourTree& t, std::size_t n, std::vector<Finding>& found) {
+                    detail::_check_notches(a.parts[n], part_label(n), rules.kerf, t, found);
+                });
+    check_voids(s, rules, cs, a.findings, progress);
     check_open_paths(a.open_paths, mw, a.findings, progress);
     check_contour_notes(cs, a.findings);
     detail::_check_crossing(cs, a.findings, progress);

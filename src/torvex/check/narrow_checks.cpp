@@ -14,6 +14,7 @@
 #include "torvex/check/corner_tips.h"
 #include "torvex/check/opening.h"
 #include "torvex/rules/tables.h"
+#include "torvex/tolerances.h"
 
 namespace torvex::check {
 namespace {
@@ -274,7 +275,7 @@ void detail::_check_notches(const geos::GeomRef& part, const std::string& label,
     if (!(r > 0.0)) return;
     const geos::Geometry outline = geos::polygon(part.exterior().clone(), {});
     const geos::Geometry closed = geos::buffer(geos::buffer(outline, r), -r);
-    const geos::Geometry gained = geos::difference(closed, geos::buffer(outline, 1e-6));
+    const geos::Geometry gained = geos::difference(closed, geos::buffer(outline, EDGE_HAIR));
     const double least = kerf * kerf / 4;
     std::optional<std::vector<std::size_t>> ids;
     // What the closing kept of the space around the part is what lies outside

@@ -17,6 +17,7 @@
 #include "geos/stop.h"
 #include "geos/strtree.h"
 #include "torvex/check/steel.h"
+#include "torvex/tolerances.h"
 
 namespace torvex::check::detail {
 namespace {
@@ -97,7 +98,7 @@ std::vector<base::Box> hole_boxes(const geos::GeomRef& poly) {
 class Tiling {
 public:
     Tiling(const geos::GeomRef& poly, std::span<const base::Box> holes, double r)
-        : poly_(poly), hull_(geos::polygon(poly.exterior().clone(), {})), holes_(holes), reach_(2.5 * r + 1e-3) {}
+        : poly_(poly), hull_(geos::polygon(poly.exterior().clone(), {})), holes_(holes), reach_(2.5 * r + TILE_REACH_MARGIN) {}
 
     // The opening and what it loses within `core`, and a seam around it.
     std::pair<geos::Geometry, geos::Geometry> tile(const base::Box& core, double r) const {
@@ -220,7 +221,7 @@ geos::Geometry opening(const geos::GeomRef& g, double r) {
 }
 
 geos::Geometry lost_to_opening(const geos::GeomRef& g, const geos::GeomRef& opened) {
-    return geos::difference(g, geos::buffer(opened, 1e-06));
+    return geos::difference(g, geos::buffer(opened, EDGE_HAIR));
 }
 
 geos::Geometry OpenSection::joined() const {

@@ -6,6 +6,7 @@
 #include "base/errors.h"
 #include "geos/build.h"
 #include "torvex/intake/path_ends.h"
+#include "torvex/tolerances.h"
 
 namespace torvex::intake {
 namespace {
@@ -18,8 +19,8 @@ double squared_distance(Pt a, Pt b) { return (a.x - b.x) * (a.x - b.x) + (a.y - 
 // bound to tell.
 bool within(Pt a, Pt b, double tol) {
     const double squared = squared_distance(a, b), bound = tol * tol;
-    if (squared < bound * (1.0 - 1e-9)) return true;
-    if (squared > bound * (1.0 + 1e-9)) return false;
+    if (squared < bound * (1.0 - SQUARE_ROUNDING)) return true;
+    if (squared > bound * (1.0 + SQUARE_ROUNDING)) return false;
     return distance(a, b) <= tol;
 }
 

@@ -10,6 +10,7 @@
 #include "base/numbers.h"
 #include "dxf/document.h"
 #include "geom/regions/contour_copies.h"
+#include "geom/regions/even_odd.h"
 #include "geom/regions/loose_loops.h"
 #include "geom/regions/regions.h"
 #include "geos/build.h"
@@ -172,15 +173,15 @@ geos::Geometry counter_clockwise_outline(const geos::GeomRef& piece) {
 }
 
 // The pieces a loop's polygon stands for: itself when valid, else every
-// polygon of its repair of at least min_area (a repair may come back as a
-// collection of polygons and lines: no polygon of it is lost).
+// polygon of at least min_area of the area its ring holds by the even-odd
+// rule, what the library's repair keeps of it.
 std::vector<geos::Geometry> pieces_of(geos::Geometry polygon, double min_area) {
     std::vector<geos::Geometry> pieces;
     if (polygon.is_valid()) {
         pieces.push_back(std::move(polygon));
         return pieces;
     }
-    const geos::Geometry polygons = zorncad::geom::polys_only(geos::make_valid(polygon));
+    const geos::Geometry polygons = zorncad::geom::polys_only(zorncad::geom::odd_area(polygon.exterior().coords()));
     for (int i = 0; i < polygons.num_parts(); ++i)
         if (polygons.part(i).area() >= min_area) pieces.push_back(polygons.part(i).clone());
     return pieces;

@@ -12,6 +12,7 @@
 #include "dxf/error.h"
 #include "dxf/flatten.h"
 #include "dxf/reader.h"
+#include "geos/stop.h"
 #include "torvex/intake/chaining.h"
 
 namespace torvex::intake {
@@ -110,6 +111,8 @@ private:
     }
 
     void take(const dxf::Entity& e) {
+        // The job's cancel, looked at every so many entities.
+        if (++taken_ % 256 == 0) geos::stop_if_cancelled();
         const std::string& type = e.type;
         const std::string layer = e.layer.empty() ? std::string("0") : e.layer;
         const std::string upper = dxf::ascii_upper(layer);
@@ -236,6 +239,7 @@ private:
     std::set<std::string> ignored_;
     std::size_t max_points_;
     std::size_t points_left_;
+    std::size_t taken_ = 0;  // entities seen
     dxf::ExpansionBudget budget_;
     double tolerance_ = 0.0;  // of flattening, in drawing units
     Counter entities_, skipped_, annotations_, ignored_layers_, bridge_layers_;

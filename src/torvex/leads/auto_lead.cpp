@@ -43,14 +43,15 @@ bool surely_wider(const geos::GeomRef& scrap, double across) {
     if (scrap.type() != geos::GeomType::Polygon || scrap.is_empty()) return false;
     const std::optional<Pt> inside = geos::point_on_surface(scrap);
     if (!inside) return false;
-    return 2.0 * (distance_to_boundary(scrap, *inside) - POLE_TOLERANCE) > across + 1e-06;
+    return 2.0 * (distance_to_boundary(scrap, *inside) - POLE_TOLERANCE) > across + SURELY_WIDER_MARGIN;
 }
 
 // The centre pierce of a small hole, or nothing for a larger one.
 std::optional<LeadChoice> centre_pierce(const geos::GeomRef& scrap, const geos::GeomRef& ring_line,
-                                        double center_pierce_below, const LeadTest* island_test) {
+                                        double center_pierce_below, const LeadTest* island_test,
+                                        const Context& ctx) {
     if (!(center_pierce_below > 0.0) || surely_wider(scrap, center_pierce_below)) return std::nullopt;
-    const std::optional<CentreEntry> at = centre_entry(scrap, ring_line, island_test);
+    const std::optional<CentreEntry> at = centre_entry(scrap, ring_line, island_test, ctx);
     if (!at || !(2.0 * at->radius <= center_pierce_below + LIMIT_SLACK)) return std::nullopt;
     LeadChoice ch;
     ch.mode = "center";
@@ -90,9 +91,9 @@ std::string reason_for(const Best& best, bool is_hole, double Lin, double thickn
 }  // namespace
 
 std::optional<CentreEntry> centre_entry(const geos::GeomRef& scrap, const geos::GeomRef& ring_line,
-                                        const LeadTest* island_test) {
+                                        const LeadTest* island_test, const Context& ctx) {
     if (scrap.type() != geos::GeomType::Polygon || scrap.is_empty()) return std::nullopt;
-    const std::optional<Pt> c = geos::pole_of_inaccessibility(scrap, POLE_TOLERANCE);
+    const std::optional<Pt> c = ctx.largest_circle_centre(scrap, POLE_TOLERANCE);
     if (!c) return std::nullopt;
     const Pt p = geos::nearest_points(ring_line, geos::point(*c))->first;
     if (island_test != nullptr && !(*island_test)(std::array<Pt, 2>{*c, p}).first) return std::nullopt;
@@ -116,7 +117,7 @@ std::optional<LeadChoice> choose(const intake::Contour& contour, std::span<const
     const LeadTest test(scrap, is_hole, ctx, contour);
     if (is_hole) {
         if (std::optional<LeadChoice> centre =
-                centre_pierce(scrap, ring_line, center_pierce_below, keep_out.is_null() ? nullptr : &test))
+                centre_pierce(scrap, ring_line, center_pierce_below, keep_out.is_null() ? nullptr : &test, ctx))
             return centre;
     }
     const double Lin = is_hole ? recommended.in_in : recommended.out_in;

@@ -15,14 +15,14 @@ namespace torvex::leads {
 // The centre pierce of a hole: the centre of the largest circle in its scrap
 // and the point of the ring nearest to it. Nothing when the scrap is not one
 // polygon, or when island_test (given for holes that hold islands) refuses
-// the run from the centre to the ring.
+// the run from the centre to the ring. The circle is searched through ctx.
 struct CentreEntry {
     base::Pt centre;
     base::Pt entry;
     double radius;  // of that circle
 };
 std::optional<CentreEntry> centre_entry(const geos::GeomRef& scrap, const geos::GeomRef& ring_line,
-                                        const LeadTest* island_test);
+                                        const LeadTest* island_test, const Context& ctx);
 
 // ring_coords: the torch ring in cutting order (closing point optional).
 // Nothing when the ring has fewer than 3 points, does not make one polygon,

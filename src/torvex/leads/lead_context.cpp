@@ -19,7 +19,7 @@ bool usable(const intake::Contour& c) { return !c.poly.is_null() && !c.poly.is_e
 double box_gap(const base::Box& a, const base::Box& b) {
     const double dx = std::max({0.0, a.x0 - b.x1, b.x0 - a.x1});
     const double dy = std::max({0.0, a.y0 - b.y1, b.y0 - a.y1});
-    return std::hypot(dx, dy) * (1 - 1e-12) - 1e-12;
+    return std::hypot(dx, dy) * (1 - BOX_GAP_SHADE) - BOX_GAP_SHADE;
 }
 
 // The polygons of the contours at these positions whose depth has the given

@@ -4,6 +4,7 @@
 // outside an outline, clear of all other steel and, when a sheet is known,
 // one kerf inside its edges. Inches.
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <span>
 #include <unordered_map>
@@ -15,6 +16,7 @@
 #include "geos/prepared.h"
 #include "geos/strtree.h"
 #include "torvex/intake/records.h"
+#include "torvex/leads/shape_poles.h"
 
 namespace torvex::leads {
 
@@ -42,6 +44,12 @@ public:
     // hole may run. A null reference when it holds none.
     geos::GeomRef keep_out(const intake::Contour& contour) const;
 
+    // The centre of the largest circle in poly within `tolerance`, searched
+    // once for all copies of one shape in the job (see ShapePoles).
+    std::optional<base::Pt> largest_circle_centre(const geos::GeomRef& poly, double tolerance) const {
+        return poles_->centre(poly, tolerance);
+    }
+
     // Clearance tests made with this context so far.
     std::size_t clearance_tests() const { return clearance_tests_; }
     void count_clearance_test() const { ++clearance_tests_; }
@@ -58,6 +66,7 @@ private:
     std::optional<geos::StrTree> tree_;
     std::unordered_map<const intake::Contour*, geos::Geometry> keep_out_;
     mutable std::size_t clearance_tests_ = 0;
+    std::shared_ptr<ShapePoles> poles_ = std::make_shared<ShapePoles>();
 };
 
 // The clearance test of one cut, its polygon's buffers made once for all the

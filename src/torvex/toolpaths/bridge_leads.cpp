@@ -1,7 +1,5 @@
 #include "torvex/toolpaths/bridge_leads.h"
 
-#include <array>
-#include <cmath>
 #include <optional>
 
 #include "geos/build.h"
@@ -10,7 +8,9 @@
 #include "geos/prepared.h"
 #include "torvex/leads/hole_scrap.h"
 #include "torvex/leads/lead_geometry.h"
+#include "torvex/leads/lead_out_clearance.h"
 #include "torvex/tolerances.h"
+#include "torvex/toolpaths/lead_shapes.h"
 
 namespace torvex::toolpaths {
 
@@ -19,18 +19,6 @@ namespace {
 // Degrees off square toward the cutting direction: the lead starts ahead of
 // the piece's first point, away from the bridge behind it.
 constexpr double TILT = 45.0;
-// The lead lengths tried, as fractions of the one asked for (as the
-// automatic lead choice shortens its straight leads).
-constexpr std::array<double, 3> FRACTIONS{1.0, 0.6, 0.35};
-constexpr double SHORTEST = 0.02;
-
-// The first point of the piece and the next one at least 1e-6 away.
-std::optional<std::pair<Pt, Pt>> cut_start(const Points& piece) {
-    if (piece.empty()) return std::nullopt;
-    for (std::size_t i = 1; i < piece.size(); ++i)
-        if (std::hypot(piece[i].x - piece[0].x, piece[i].y - piece[0].y) >= SAME_POINT) return std::pair(piece[0], piece[i]);
-    return std::nullopt;
-}
 
 }  // namespace
 
@@ -50,12 +38,12 @@ std::vector<Points> detail::_piece_leads(const intake::Contour& c, const Points&
         // ends, which may lie that little closer to a bridge.
         const double off_bridges = ctx.kerf() / 2.0 - KERF_CHORD_SLACK;
         for (std::size_t i = 0; i < pieces.size(); ++i) {
-            const std::optional<std::pair<Pt, Pt>> start = cut_start(pieces[i]);
+            const std::optional<std::pair<Pt, Pt>> start = detail::_cut_start(pieces[i]);
             if (!start) continue;
             const auto [s0, s1] = *start;
             const Pt normal = leads::detail::_scrap_normal(s0, s1, side, is_hole);
-            for (const double fraction : FRACTIONS) {
-                if (length * fraction < SHORTEST) break;
+            for (const double fraction : leads::SHORTER_LEADS) {
+                if (length * fraction < leads::SHORTEST_TRIED_LEAD) break;
                 const Points lead = leads::lead_geometry(s0, s1, normal, length * fraction, "straight", TILT);
                 if (!test(lead).first || strips.distance(geos::line_string(lead)) < off_bridges) continue;
                 out[i] = lead;

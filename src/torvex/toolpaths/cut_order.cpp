@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "geos/ops.h"
+#include "geos/stop.h"
 
 namespace torvex::toolpaths {
 
@@ -26,6 +27,8 @@ ContourRefs detail::_nn_order(const ContourRefs& items, std::optional<base::Pt> 
     ContourRefs out;
     out.reserve(items.size());
     while (!remaining.empty()) {
+        // Each pick looks at every contour left: the job's cancel is looked at as often.
+        geos::stop_if_cancelled();
         std::size_t best = 0;
         double best_d = 0.0;
         for (std::size_t i = 0; i < remaining.size(); ++i) {

@@ -26,11 +26,13 @@ struct CutPath {
     std::string role;       // OUTSIDE, INSIDE, ISLAND, HOLE_IN_ISLAND, ON_LINE, MARK, DRILL
     int depth;              // -1: no contour
     std::string kerf_side;  // "outside", "inside" or "on-line"
-    // Torch-on runs in order: one closed list for an unbridged cut, one per
-    // piece between bridges, the centre twice for a drill spot.
+    // Torch-on runs in order: one closed list for a closed cut, one per
+    // piece of a cut stopped at bridges, the centre twice for a drill spot.
     std::vector<Points> segments;
     bool closed;
     double length;  // of segments, leads and bridge gaps not included
+    // Shaped by bridges: a closed cut round a piece of a bridged window's
+    // scrap, or a cut that stops at the strips (not closed).
     bool bridged = false;
     Points lead_in{};  // pierce point first, ends on the cut start
     // A bridged path: the lead-in of each piece after the first (entry i for
@@ -60,7 +62,8 @@ struct CutPath {
 };
 
 // A contour the plan was to cut and could not: its kerf offset vanished
-// (narrower than the kerf) or lay wholly under bridges.
+// (narrower than the kerf) or lay wholly under bridges, or it is a window
+// whose scrap the bridges cover.
 struct UncutContour {
     std::size_t contour_id;
     bool under_bridges;

@@ -85,22 +85,37 @@ int apply_kerf_overrides(check::Analysis& analysis, const std::vector<SideOverri
     return static_cast<int>(stamps.size());
 }
 
-std::vector<detail::Centerline> detail::_offset_centerline(const intake::Contour& contour, double half,
-                                                           const std::string& side) {
-    double offset = 0.0;
-    if (side == "outside") offset = half;
-    else if (side == "inside") offset = -half;
-    else if (side == "on-line") offset = 0.0;
-    else offset = (contour.depth % 2 == 0) ? half : -half;
-    std::vector<Centerline> lines;
-    if (offset == 0.0) {
-        lines.push_back({contour.poly.exterior().clone()});
-        return lines;
-    }
+namespace {
+
+// How far the torch centre runs off the contour's line: outward (positive)
+// for "outside", inward for "inside", none for "on-line"; by depth for any
+// other word.
+double signed_offset(const intake::Contour& contour, double half, const std::string& side) {
+    if (side == "outside") return half;
+    if (side == "inside") return -half;
+    if (side == "on-line") return 0.0;
+    return (contour.depth % 2 == 0) ? half : -half;
+}
+
+}  // namespace
+
+geos::Geometry detail::_kerf_region(const intake::Contour& contour, double half, const std::string& side) {
+    const double offset = signed_offset(contour, half, side);
+    if (offset == 0.0) return contour.poly.clone();
     geos::BufferStyle mitre;
     mitre.join = geos::JoinStyle::Mitre;
     mitre.mitre_limit = 2.0;
-    const geos::Geometry grown = geos::buffer(contour.poly, offset, mitre);
+    return geos::buffer(contour.poly, offset, mitre);
+}
+
+std::vector<detail::Centerline> detail::_offset_centerline(const intake::Contour& contour, double half,
+                                                           const std::string& side) {
+    std::vector<Centerline> lines;
+    if (signed_offset(contour, half, side) == 0.0) {
+        lines.push_back({contour.poly.exterior().clone()});
+        return lines;
+    }
+    const geos::Geometry grown = _kerf_region(contour, half, side);
     const std::vector<geos::GeomRef> polys = check::detail::_polys(grown);
     for (const geos::GeomRef& poly : polys)
         for (int i = 0; i < poly.num_holes(); ++i) lines.push_back({poly.hole(i).clone(), true});

@@ -55,6 +55,12 @@ struct Centerline {
     bool pocket = false;  // an inner ring of the offset: scrap inside, cut as a hole
 };
 
+// The area the torch centre runs round on the contour's side: its polygon
+// grown by half a kerf ("outside"), shrunk by it ("inside") or itself
+// ("on-line", or a zero kerf); side empty or unknown: by depth. Mitred
+// corners (limit 2.0); empty when shrinking leaves nothing.
+geos::Geometry _kerf_region(const intake::Contour& contour, double half, const std::string& side = "");
+
 // The centrelines of the contour half a kerf to its side (side empty or
 // unknown: by depth); the drawn ring itself for "on-line" or a zero kerf.
 // Mitred corners (limit 2.0); empty when the offset vanishes, several when

@@ -42,7 +42,7 @@ std::optional<leads::CentreEntry> override_centre(const intake::Contour& c, cons
         const geos::Geometry scrap = leads::hole_scrap(poly, keep_out);
         const std::optional<leads::LeadTest> island_test =
             keep_out.is_null() ? std::nullopt : std::optional<leads::LeadTest>(std::in_place, scrap, true, ctx, c);
-        return leads::centre_entry(scrap, geos::line_string(closed), island_test ? &*island_test : nullptr);
+        return leads::centre_entry(scrap, geos::line_string(closed), island_test ? &*island_test : nullptr, ctx);
     } catch (const geos::GeosError&) {
         return std::nullopt;
     }

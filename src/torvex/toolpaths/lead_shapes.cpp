@@ -8,6 +8,7 @@
 #include "torvex/check/steel.h"
 #include "torvex/leads/hole_scrap.h"
 #include "torvex/leads/lead_geometry.h"
+#include "torvex/tolerances.h"
 
 namespace torvex::toolpaths {
 
@@ -22,6 +23,13 @@ Pt detail::_scrap_normal(Pt p0, Pt p1, Pt hint) {
     const Pt n{-t.y, t.x};
     if (n.x * hint.x + n.y * hint.y < 0.0) return {-n.x, -n.y};
     return n;
+}
+
+std::optional<std::pair<Pt, Pt>> detail::_cut_start(const Points& run) {
+    if (run.empty()) return std::nullopt;
+    for (std::size_t i = 1; i < run.size(); ++i)
+        if (std::hypot(run[i].x - run[0].x, run[i].y - run[0].y) >= SAME_POINT) return std::pair(run[0], run[i]);
+    return std::nullopt;
 }
 
 Points detail::_make_lead(Pt p0, Pt p1, Pt hint, double length, const std::string& lead_type, double angle_deg) {

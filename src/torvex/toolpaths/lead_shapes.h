@@ -20,6 +20,11 @@ Pt _unit(double dx, double dy);
 // is square to it or zero).
 Pt _scrap_normal(Pt p0, Pt p1, Pt hint);
 
+// The first point of a run and the next one at least SAME_POINT from it:
+// where the cut starts and which way it goes; nothing for a run that never
+// leaves its first point.
+std::optional<std::pair<Pt, Pt>> _cut_start(const Points& run);
+
 // A lead-in ending exactly at p0, from the scrap side that hint points to:
 // for "arc" a quarter circle of radius `length` arriving along the cut
 // (11 points), for any other word a straight lead tilted by angle_deg toward

@@ -1,18 +1,20 @@
 #include "torvex/toolpaths/plan.h"
 
 #include <algorithm>
-#include <cmath>
 #include <map>
 #include <optional>
+#include <set>
 
 #include "geos/build.h"
 #include "geos/ops.h"
 #include "geos/prepared.h"
+#include "geos/stop.h"
 #include "torvex/bridges/auto_bridge.h"
 #include "torvex/check/steel.h"
 #include "torvex/leads/hole_scrap.h"
 #include "torvex/leads/lead_context.h"
 #include "torvex/leads/lead_geometry.h"
+#include "torvex/leads/lead_out_clearance.h"
 #include "torvex/rules/tables.h"
 #include "torvex/toolpaths/bridge_leads.h"
 #include "torvex/toolpaths/cut_order.h"
@@ -20,6 +22,7 @@
 #include "torvex/toolpaths/lead_application.h"
 #include "torvex/toolpaths/lead_shapes.h"
 #include "torvex/toolpaths/marking.h"
+#include "torvex/toolpaths/scrap_pieces.h"
 
 namespace torvex::toolpaths {
 
@@ -59,30 +62,6 @@ bool pierces_on_steel(const CutPath& path, const geos::Geometry& ring, double ke
     return std::any_of(others.begin(), others.end(), [&](std::size_t i) { return ctx->piece(i).distance(at) < kerf; });
 }
 
-// Whether a straight lead-out from s0 to tip keeps its kerf in the scrap:
-// all but its first tenth off the cut's own ring (across a narrow slot, say)
-// on the scrap side, outside an outline's ring and inside a hole's (which
-// keeps it half a kerf off the hole's edge), half a kerf off all other steel
-// and a kerf inside the sheet. Distances only: no buffer is made, as nearly
-// every closed cut asks.
-bool lead_out_clear(Pt s0, Pt tip, const geos::GeomRef& ring_poly, bool is_hole, const leads::Context& ctx,
-                    const intake::Contour& c) {
-    const double half = ctx.kerf() / 2.0;
-    const Pt mid{s0.x + 0.1 * (tip.x - s0.x), s0.y + 0.1 * (tip.y - s0.y)};
-    const geos::Geometry run = geos::line_string(Points{mid, tip});
-    if (is_hole ? !geos::covers(ring_poly, run) : geos::intersects(ring_poly, run)) return false;
-    const base::Box near{std::min(mid.x, tip.x) - half, std::min(mid.y, tip.y) - half, std::max(mid.x, tip.x) + half,
-                         std::max(mid.y, tip.y) + half};
-    for (const std::size_t i : ctx.obstacles_near(c, near))
-        if (ctx.piece(i).distance(run) < half) return false;
-    if (const std::optional<base::Box>& sheet = ctx.sheet()) {
-        const double k = ctx.kerf();
-        if (!(tip.x >= sheet->x0 + k && tip.x <= sheet->x1 - k && tip.y >= sheet->y0 + k && tip.y <= sheet->y1 - k))
-            return false;
-    }
-    return true;
-}
-
 // The leads of a cut that no clearance test chose are tested as the
 // automatic lead-ins are: its lead-out (whose length comes from the plate or
 // from the room of the whole hole, not from the room where the cut starts)
@@ -102,17 +81,7 @@ void keep_leads_in_scrap(CutPath& path, const Points& ring, const intake::Contou
     if (path.lead_out.size() != 2 || ring.size() < 4) return;
     // The torch ring is a buffer's ring, valid as it comes.
     const geos::Geometry poly = geos::polygon(ring);
-    const Pt s0 = path.lead_out[0];
-    const Pt end = path.lead_out[1];
-    path.lead_out.clear();
-    for (const double fraction : {1.0, 0.6, 0.35}) {
-        const Pt tip{s0.x + fraction * (end.x - s0.x), s0.y + fraction * (end.y - s0.y)};
-        if (std::hypot(tip.x - s0.x, tip.y - s0.y) <= 0.01) break;
-        if (lead_out_clear(s0, tip, poly, is_hole, ctx, c)) {
-            path.lead_out = {s0, tip};
-            break;
-        }
-    }
+    path.lead_out = leads::clear_lead_out(path.lead_out[0], path.lead_out[1], poly, is_hole, ctx, c);
 }
 
 struct Planner {
@@ -129,8 +98,14 @@ struct Planner {
     std::vector<UncutContour> uncut{};
     std::optional<leads::Context> plain_context{};
     std::optional<geos::PreparedGeometry> prepared_strips{};  // bridge_strips, once a bridged ring asks
+    // The windows whose scrap the strips cross, with the rings that cut it
+    // free, and the islands standing in them, whose outlines those rings cut.
+    std::map<std::size_t, std::vector<ScrapRing>> scrap{};
+    std::set<std::size_t> tied{};
 
+    void find_bridged_windows(const ContourRefs& cut);
     void cut_contour(const intake::Contour& c);
+    void cut_scrap(const intake::Contour& window, const std::vector<ScrapRing>& rings);
     void cut_ring(const intake::Contour& c, const detail::Centerline& centerline, const std::string& role,
                   const std::string& side, bool is_hole, const leads::Override* ov);
     void plain_leads(CutPath& path, Pt p0, Pt p1, Pt hint) const;
@@ -158,6 +133,64 @@ void Planner::cut_contour(const intake::Contour& c) {
         cut_ring(c, line, role == "ISLAND" ? "HOLE_IN_ISLAND" : "INSIDE", "inside", true, nullptr);
     }
     if (paths.size() == paths_before) uncut.push_back({c.id, !lines.empty()});
+}
+
+// A window is bridged when the footprint crosses its scrap; only the cut
+// contours count, as steel standing in it and as windows.
+void Planner::find_bridged_windows(const ContourRefs& cut) {
+    if (bridge_union.is_null()) return;
+    const geos::PreparedGeometry footprint(bridge_union.clone());
+    std::set<const intake::Contour*> cutting(cut.begin(), cut.end());
+    const auto usable = [](const intake::Contour& c) { return !c.poly.is_null() && !c.poly.is_empty(); };
+    for (const intake::Contour* w : cut) {
+        if (w->depth % 2 == 0 || !usable(*w) || !footprint.intersects(w->poly)) continue;
+        std::vector<const intake::Contour*> islands;
+        for (const std::size_t id : w->children)
+            if (id < contours.size() && cutting.contains(&contours[id]) && usable(contours[id]))
+                islands.push_back(&contours[id]);
+        if (!prepared_strips) prepared_strips.emplace(bridge_strips.clone());
+        std::optional<std::vector<ScrapRing>> rings =
+            scrap_rings(*w, islands, rules.kerf / 2.0, bridge_union, *prepared_strips);
+        if (!rings) continue;
+        scrap.emplace(w->id, std::move(*rings));
+        for (const intake::Contour* island : islands) tied.insert(island->id);
+    }
+}
+
+// Each piece of the window's scrap is its own closed cut, pierced in the
+// piece and led in by the hole lead settings; a window the strips cover
+// whole is not cut at all, and says so.
+void Planner::cut_scrap(const intake::Contour& window, const std::vector<ScrapRing>& rings) {
+    if (rings.empty()) {
+        uncut.push_back({window.id, true});
+        return;
+    }
+    const auto [role, side] = detail::_resolve_side(window);
+    LeadSpec spec;  // no leads unless lead_in is above 0
+    if (opt.lead_in > 0.0) {
+        const leads::LeadSettings* L = lead_setup == nullptr ? nullptr : &lead_setup->settings;
+        spec = L == nullptr ? LeadSpec{opt.lead_in, opt.lead_type, opt.lead_out, opt.lead_angle}
+                            : LeadSpec{L->in_in, L->in_type, L->in_out, L->angle};
+    }
+    const base::Box box = window.poly.bounds();
+    const bool small = std::max(box.x1 - box.x0, box.y1 - box.y0) <= opt.small_hole_in;
+    for (const ScrapRing& piece : rings) {
+        CutPath path{seq,
+                     static_cast<int>(window.id),
+                     piece.around_steel ? "ISLAND" : role,
+                     piece.around_steel ? window.depth + 1 : window.depth,
+                     piece.around_steel ? "outside" : side,
+                     {},
+                     true,
+                     0.0,
+                     true};
+        detail::_start_and_lead(path, piece, window, spec, lead_context());
+        path.length = polyline_length(path.segments.front());
+        if (!piece.around_steel && side == "inside" && small) path.feed_factor = opt.small_hole_factor;
+        if (spec.in > 0.0 && path.lead_in.empty()) ++unled_closed;
+        paths.push_back(std::move(path));
+        ++seq;
+    }
 }
 
 void Planner::cut_ring(const intake::Contour& c, const detail::Centerline& centerline, const std::string& role,
@@ -300,13 +333,21 @@ ToolpathPlan plan_toolpaths(const check::Analysis& analysis, const PlanOptions& 
     }
     Planner planner{options, rules, contours, strips, bridge_union, lead_setup ? &*lead_setup : nullptr};
     std::vector<CutPath> mark_paths;
+    ContourRefs cut;
     for (const intake::Contour* c : cut_order(contours, options.optimize_order)) {
+        geos::stop_if_cancelled();
         if (zorncad::geom::is_uncut_layer(c->layer)) continue;
         if (rules::layer_in_class(c->layer, rules::MARKING_LAYERS)) {
             if (std::optional<CutPath> mark = marking_path(*c)) mark_paths.push_back(std::move(*mark));
             continue;
         }
-        planner.cut_contour(*c);
+        cut.push_back(c);
+    }
+    planner.find_bridged_windows(cut);
+    for (const intake::Contour* c : cut) {
+        if (planner.tied.contains(c->id)) continue;
+        if (const auto it = planner.scrap.find(c->id); it != planner.scrap.end()) planner.cut_scrap(*c, it->second);
+        else planner.cut_contour(*c);
     }
     OpenPathCuts open = open_path_cuts(analysis.open_paths, bridge_union);
     for (CutPath& p : open.marks) mark_paths.push_back(std::move(p));

@@ -1,10 +1,11 @@
 #pragma once
 // The toolpath planner: an analysed, bridged job becomes its torch paths in
 // a safe order, kerf-compensated and run so that the steel is on the torch's
-// right (outlines clockwise, holes counter-clockwise), with bridge gaps that
-// leave each bridge its full width, a slower feed on small holes and leads on
-// every closed cut and on every piece after a bridge, plus marking paths,
-// open paths cut on their line and drill spots. Plain geometry; keeps
+// right (outlines clockwise, holes counter-clockwise), with each piece of a
+// bridged window's scrap cut free on its own ring so that the bridges keep
+// their full width and the scrap drops, a slower feed on small holes and
+// leads on every closed cut and on every piece after a bridge, plus marking
+// paths, open paths cut on their line and drill spots. Plain geometry; keeps
 // nothing between calls.
 #include <cstddef>
 #include <optional>
@@ -46,7 +47,8 @@ struct PlanOptions {
 // on on-line layers; seq numbered from 1 in that order. Warns when pieces
 // after a bridge, or closed cuts, have no room for a lead-in (a closed cut
 // piercing less than half a kerf from its kerf line). Every closed contour
-// to be cut that gets no path is listed in the plan's uncut.
+// to be cut that gets no path is listed in the plan's uncut, but for the
+// islands of a bridged window, whose outlines the window's scrap rings cut.
 ToolpathPlan plan_toolpaths(const check::Analysis& analysis, const PlanOptions& options = {});
 
 }  // namespace torvex::toolpaths

@@ -85,13 +85,18 @@ std::vector<std::string> uncut_notes(const torvex::toolpaths::ToolpathPlan& plan
 }
 
 std::size_t bridges_in_plan(const torvex::toolpaths::ToolpathPlan& plan, const std::vector<geos::Geometry>& bridges) {
-    // A bridged cut stops half a kerf off the strip; rounding aside.
+    // A bridged cut stops, or runs along the strip, half a kerf off it;
+    // rounding aside.
     const double reach = plan.kerf / 2.0 + 1e-6;
     std::vector<geos::Geometry> stops;
     for (const torvex::toolpaths::CutPath& path : plan.paths) {
         if (!path.bridged) continue;
         for (const torvex::toolpaths::Points& piece : path.segments) {
             if (piece.empty()) continue;
+            if (path.closed && piece.size() >= 2) {
+                stops.push_back(geos::line_string(piece));
+                continue;
+            }
             stops.push_back(geos::point(piece.front()));
             stops.push_back(geos::point(piece.back()));
         }

@@ -32,7 +32,7 @@ std::vector<std::string> uncut_notes(const torvex::toolpaths::ToolpathPlan& plan
                                      const torvex::check::Analysis& analysis);
 
 // The number of `bridges` (strips, inches) that some bridged cut of the plan
-// stops at: the bridges the cut file leaves.
+// stops at or runs along: the bridges the cut file leaves.
 std::size_t bridges_in_plan(const torvex::toolpaths::ToolpathPlan& plan, const std::vector<geos::Geometry>& bridges);
 
 // A warning when the job's extent `job` (inches, in the coordinates of the

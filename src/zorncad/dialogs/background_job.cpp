@@ -143,7 +143,8 @@ void BackgroundJob::start(const QString& what, Work work, Failed failed) {
         }
         // A job frees much more than it keeps (a file's text, its records):
         // hand that back now, before the drawing's caches are built on top of it.
-        release_free_memory();
+        // A cancelled job ends at once: its memory goes back with the next job's.
+        if (!progress->cancelled()) release_free_memory();
         return outcome;
     });
     workers_.push_back(future);

@@ -1,10 +1,15 @@
 #include "zorncad/dialogs/preview.h"
 
+#include <QFutureWatcher>
 #include <QPainter>
 #include <QPainterPath>
+#include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 #include <utility>
 
+#include "base/progress.h"
+#include "geos/stop.h"
+#include "zorncad/dialogs/worker_copy.h"
 #include "zorncad/files/print_paths.h"
 
 namespace zorncad::dialogs {
@@ -28,8 +33,11 @@ void paint_shapes(QPainter& qp, QSizeF size, const std::vector<geom::EntityPtr>&
     QPainterPath filled;
     filled.setFillRule(Qt::OddEvenFill);
     QPainterPath open;
-    for (const geom::EntityPtr& e : ents)
-        for (const geom::Path& p : e->paths()) files::segs_qpath(p.closed ? filled : open, p.segs, p.closed);
+    for (std::size_t i = 0; i < ents.size(); ++i) {
+        // A picture drawn ahead for fields that have changed since is abandoned here.
+        if (i % 256 == 0) geos::stop_if_cancelled();
+        for (const geom::Path& p : ents[i]->paths()) files::segs_qpath(p.closed ? filled : open, p.segs, p.closed);
+    }
     const QRectF r = filled.boundingRect().united(open.boundingRect());
     if (r.width() <= 0 || r.height() <= 0) return;
     const double s = std::min((W - SIDE_ROOM) / r.width(), (H - SIDE_ROOM - CAPTION_BAND) / r.height());
@@ -68,16 +76,52 @@ QImage preview_picture(const std::vector<geom::EntityPtr>& ents, QSize size, qre
 
 Preview::Preview(QWidget* parent) : QWidget(parent) { setMinimumHeight(170); }
 
+// A drawing under way holds only copies: it is left to stop by itself.
+Preview::~Preview() {
+    if (drawing_) drawing_->cancel();
+}
+
 void Preview::set_ents(std::vector<geom::EntityPtr> new_ents, const QString& new_info, QImage ahead) {
+    if (drawing_) drawing_->cancel();
+    drawing_.reset();
     ents = std::move(new_ents);
     info = new_info;
     drawn = std::move(ahead);
+    wants_drawing_ = drawn.isNull() && !paints_at_once(ents);
     update();
+}
+
+void Preview::draw_ahead() {
+    wants_drawing_ = false;
+    auto progress = std::make_shared<base::Progress>();
+    drawing_ = progress;
+    auto* watcher = new QFutureWatcher<QImage>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, progress] {
+        watcher->deleteLater();
+        if (drawing_ != progress) return;  // newer shapes came meanwhile
+        drawing_.reset();
+        drawn = watcher->result();
+        update();
+    });
+    watcher->setFuture(QtConcurrent::run(
+        [copies = worker_copy(ents), picture = size(), ratio = devicePixelRatioF(), progress] {
+            try {
+                const geos::StopWhenCancelled stop(progress.get());
+                return preview_picture(copies, picture, ratio);
+            } catch (const base::Cancelled&) {
+                return QImage();
+            }
+        }));
 }
 
 void Preview::paintEvent(QPaintEvent*) {
     QPainter qp(this);
-    if (drawn.isNull()) {
+    if (wants_drawing_) draw_ahead();
+    if (drawing_) {
+        qp.fillRect(rect(), BACKGROUND);
+        qp.setPen(CAPTION);
+        qp.drawText(rect(), Qt::AlignCenter, QStringLiteral("Drawing the preview\u2026"));
+    } else if (drawn.isNull()) {
         paint_shapes(qp, size(), ents);
     } else {
         // Drawn for the size the widget had then: fitted to the present one,

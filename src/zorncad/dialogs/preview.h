@@ -1,14 +1,21 @@
 #pragma once
 // The live picture a dialog shows of the entities it is about to produce:
 // fitted and centred, closed contours filled even-odd and outlined, open ones
-// stroked, world Y up, a one-line caption along the bottom edge.
+// stroked, world Y up, a one-line caption along the bottom edge. A design
+// too large to paint at once that comes without its picture is drawn on a
+// worker, the preview saying so meanwhile; newer shapes abandon that drawing.
 #include <QImage>
 #include <QString>
 #include <QWidget>
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 #include "geom/entities/entity.h"
+
+namespace base {
+class Progress;
+}
 
 namespace zorncad::dialogs {
 
@@ -27,6 +34,7 @@ class Preview : public QWidget {
 
 public:
     explicit Preview(QWidget* parent = nullptr);
+    ~Preview() override;
 
     std::vector<geom::EntityPtr> ents;  // what is painted; only paths() is read
     QString info;                       // the caption
@@ -35,9 +43,18 @@ public:
     // Replaces the three fields and schedules a repaint; `ahead` is the
     // picture preview_picture made of `new_ents`, or none.
     void set_ents(std::vector<geom::EntityPtr> new_ents, const QString& new_info = QString(), QImage ahead = {});
+    // True while the picture of `ents` is drawn on a worker.
+    bool drawing() const { return drawing_ != nullptr; }
 
 protected:
     void paintEvent(QPaintEvent* ev) override;
+
+private:
+    // Draws `ents` on a worker at the present size; the picture becomes `drawn`.
+    void draw_ahead();
+
+    std::shared_ptr<base::Progress> drawing_;  // of the drawing under way, if any
+    bool wants_drawing_ = false;               // `ents` do not paint at once and have no picture yet
 };
 
 }  // namespace zorncad::dialogs

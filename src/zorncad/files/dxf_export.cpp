@@ -46,13 +46,20 @@ public:
         add_drawing_layers(layers);
         if (has_sides()) add_side_layers();
         const geom::Affine scaling = geom::Affine::scale(k_);
+        // Converting the entities is the first half of the work, writing the text the second.
+        const std::size_t half = entities.size();
         for (std::size_t i = 0; i < entities.size(); ++i) {
-            if (progress != nullptr && i % PROGRESS_EVERY == 0) progress->step(i, entities.size());
+            if (progress != nullptr && i % PROGRESS_EVERY == 0) progress->step(i, 2 * half);
             const geom::EntityPtr& e = entities[i];
             const geom::EntityPtr scaled = k_ != 1.0 ? geom::EntityPtr(e->transformed(scaling)) : e;
             write_entity(e->id, *scaled);
         }
-        text = dxf::write_text(doc_);
+        dxf::WriteProgress writing;
+        if (progress != nullptr)
+            writing = [progress, half](std::size_t written, std::size_t total) {
+                progress->step(half + written * half / std::max<std::size_t>(total, 1), 2 * half);
+            };
+        text = dxf::write_text(doc_, writing);
         return contours_.count;
     }
 

@@ -168,16 +168,24 @@ void save_native(const QString& path, const document::Document& doc, base::Progr
     data["layers"] = doc.layers.to_dict();
     data["current_layer"] = doc.current_layer;
     data["meta"] = (doc.meta.is_null() || doc.meta.empty()) ? Json::object() : doc.meta;
-    Json records = Json::array();
+    data["entities"] = Json::array();
+    // The records are written one by one into the text, so that a cancel
+    // stops the save between two of them and no tree of them all is held.
+    // The text is the same as json_dumps of the whole object: the members,
+    // then the list of records closing it.
+    std::string text = base::json_dumps(data);
+    text.resize(text.size() - 2);  // the text ends in the empty list's "[]}": keep its "["
     const std::size_t count = doc.entities.size();
     for (std::size_t i = 0; i < count; ++i) {
-        // The records take about two thirds of the work, the text the rest.
-        if (progress != nullptr && i % 256 == 0) progress->step(2 * i, 3 * count);
-        records.push_back(doc.entities[i]->to_dict());
+        if (progress != nullptr) {
+            if (i % 256 == 0) progress->step(i, count);
+            progress->check();
+        }
+        if (i > 0) text += ", ";
+        text += base::json_dumps(doc.entities[i]->to_dict());
     }
-    data["entities"] = std::move(records);
-    const std::string text = base::json_dumps(data);
-    if (progress != nullptr) progress->step(3 * count, 3 * count);
+    text += "]}";
+    if (progress != nullptr) progress->step(count, count);
 
     save_file_atomically(path, text, progress);
 }

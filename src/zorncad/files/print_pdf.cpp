@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPdfWriter>
 #include <algorithm>
@@ -49,6 +50,21 @@ QFont arial(int pixel_size, bool bold = false) {
 std::runtime_error write_error(const QString& path, const QString& reason) {
     return std::runtime_error(QStringLiteral("Cannot write the PDF '%1': %2.").arg(path, reason).toStdString());
 }
+
+// A PDF writer whose open page can be dropped unwritten: a cancelled print
+// then ends at once instead of compressing and writing a page nobody reads.
+class DroppablePdfWriter : public QPdfWriter {
+public:
+    using QPdfWriter::QPdfWriter;
+
+    // Ends `painter` without its engine writing the page or the file's end.
+    void drop(QPainter& painter) {
+        // An inactive engine is left alone by the painter's end.
+        painter.paintEngine()->setActive(false);
+        painter.end();
+        painters = 0;  // what the painter's end leaves counted
+    }
+};
 
 // What every page is painted from.
 struct Sheet {
@@ -202,11 +218,11 @@ int export_pdf(const QString& path, const std::vector<geom::EntityPtr>& ents, co
         if (grid.sheets() > MAX_SHEETS_UNASKED && !(allow_sheets && allow_sheets(grid.sheets()))) return 0;
     }
 
-    SaveTarget file(path);
+    SaveTarget file(path, progress);
     if (!file.open(QIODevice::WriteOnly)) throw write_error(path, file.errorString());
     int pages = 0;
     {
-        QPdfWriter writer(&file);
+        DroppablePdfWriter writer(&file);
         writer.setResolution(PDF_DPI);
         writer.setPageLayout(page_layout(page, landscape));
         writer.setTitle(title.empty() ? PROGRAM_NAME + QStringLiteral(" drawing") : QString::fromStdString(title));
@@ -216,7 +232,12 @@ int export_pdf(const QString& path, const std::vector<geom::EntityPtr>& ents, co
         const Sheet sheet{
             qp, writer, ents, ext, double(writer.resolution()), double(writer.width()), double(writer.height())};
         const Decor decor{title, fmt, colors, sides, units};
-        pages = tile ? paint_tiles(sheet, decor, grid, progress) : paint_fit(sheet, decor, progress);
+        try {
+            pages = tile ? paint_tiles(sheet, decor, grid, progress) : paint_fit(sheet, decor, progress);
+        } catch (const base::Cancelled&) {
+            writer.drop(qp);
+            throw;
+        }
         if (!qp.end()) throw write_error(path, file.discard(QStringLiteral("the PDF could not be completed")));
     }
     if (!file.commit_durably(progress)) throw write_error(path, file.failure());

@@ -26,7 +26,7 @@ std::runtime_error write_error(const QString& path, const QString& reason) {
 // Encodes the picture into `path` through a temporary file beside it.
 void save_image(const QImage& image, const QString& path, base::Progress* progress) {
     const QByteArray format = QFileInfo(path).suffix().toLower().toLatin1();
-    SaveTarget file(path);
+    SaveTarget file(path, progress);
     if (!file.open(QIODevice::WriteOnly)) throw write_error(path, file.errorString());
     if (!image.save(&file, format.isEmpty() ? "png" : format.constData()))
         throw write_error(path, file.discard(QStringLiteral("the picture could not be encoded")));

@@ -30,9 +30,10 @@ int sync_folder(const QString& folder) {
 
 }  // namespace
 
-SaveTarget::SaveTarget(const QString& path) : QSaveFile(path) {}
+SaveTarget::SaveTarget(const QString& path, const base::Progress* stop) : QSaveFile(path), stop_(stop) {}
 
 qint64 SaveTarget::writeData(const char* data, qint64 len) {
+    if (stop_ != nullptr && stop_->cancelled()) return -1;
     asked_ += len;
     errno = 0;
     const qint64 written = QSaveFile::writeData(data, len);
@@ -44,6 +45,8 @@ qint64 SaveTarget::writeData(const char* data, qint64 len) {
 }
 
 void SaveTarget::fail(int error_number) {
+    // A write refused for the cancel is no failure of the disk.
+    give_up_if_stopped();
     const bool resource_error = error() == QFileDevice::ResourceError;
     const QString qt_text = errorString();
     // The temporary file goes first, so the free space is told without it.
@@ -54,7 +57,15 @@ void SaveTarget::fail(int error_number) {
     failure_ = write_failure_text(error_number, resource_error, qt_text, asked_, free_bytes);
 }
 
+void SaveTarget::give_up_if_stopped() {
+    if (stop_ == nullptr || !stop_->cancelled()) return;
+    cancelWriting();
+    QSaveFile::commit();
+    throw base::Cancelled();
+}
+
 QString SaveTarget::discard(const QString& reason) {
+    give_up_if_stopped();
     if (came_short_) {
         fail(short_errno_);
         return failure_;

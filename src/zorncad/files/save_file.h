@@ -17,13 +17,17 @@ namespace zorncad::files {
 // makes its rename durable.
 class SaveTarget : public QSaveFile {
 public:
-    explicit SaveTarget(const QString& path);
+    // With `stop`, the file takes no more data once that is cancelled, so an
+    // encoder writing into it (a picture's, a PDF's) fails at its next write
+    // instead of finishing a file nobody wants.
+    explicit SaveTarget(const QString& path, const base::Progress* stop = nullptr);
 
     // Flushes and syncs the data, renames it over the target (as the last
     // step of `progress` when given: base::Cancelled, and the target left
     // alone, once that was cancelled), then syncs the folder. False when any
     // write or step failed: the target is then unchanged (unless only the
     // folder sync failed), no temporary file is left, and failure() says why.
+    // A write refused once `stop` was cancelled throws base::Cancelled.
     bool commit_durably(base::Progress* progress = nullptr);
 
     // Why the writing failed, for the user (see write_failure_text).
@@ -31,7 +35,8 @@ public:
 
     // Gives up a file whose writer failed: the temporary file goes, and the
     // answer is why: a write that came out short (a full disk, say) tells
-    // its own failure, else `reason` stands.
+    // its own failure, else `reason` stands. Throws base::Cancelled instead
+    // when the writer failed because `stop` was cancelled.
     QString discard(const QString& reason);
 
 protected:
@@ -39,7 +44,10 @@ protected:
 
 private:
     void fail(int error_number);
+    // Throws base::Cancelled, the temporary file gone, once `stop` is cancelled.
+    void give_up_if_stopped();
 
+    const base::Progress* stop_;
     qint64 asked_ = 0;      // bytes the writer handed over, all of them
     bool came_short_ = false;  // a write took less than it was given
     int short_errno_ = 0;   // the system's error of that write

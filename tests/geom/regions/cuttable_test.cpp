@@ -78,6 +78,72 @@ TEST(Cuttable, CutOutKeepsAWebAndLeavesWhatIsTooSmall) {
     EXPECT_TRUE(geos::covers(done, geos::point({1.5, 1.95})));
 }
 
+// Limits of a plate thicker than the defaults, so that the web and the hole
+// differ from the clean-up's own defaults.
+constexpr CutLimits PLATE{.web = 0.168, .hole = 0.135, .slot = 0.06};
+
+geos::Geometry metal_between(const geos::GeomRef& cutout) {
+    const base::Box b = cutout.bounds();
+    return geos::difference(geos::box(b.x0 - 1, b.y0 - 1, b.x1 + 1, b.y1 + 1), cutout);
+}
+
+TEST(Cuttable, ANeckBetweenCutOutsKeepsTheWebAtItsNarrowestAndNothingElseMoves) {
+    // Two round letters whose bowls come 0.05 apart at one point.
+    const geos::Geometry cut = geos::union_of(disc({0, 0}, 0.5), disc({1.05, 0}, 0.5));
+    const geos::Geometry done = cuttable_cutout(cut, PLATE);
+    const std::vector<geos::Geometry> letters = [&] {
+        geos::Geometry owned;
+        const geos::GeomRef polys = polygons_of(done, owned);
+        std::vector<geos::Geometry> out;
+        for (int i = 0; i < polys.num_parts(); ++i) out.push_back(polys.part(i).clone());
+        return out;
+    }();
+    ASSERT_EQ(letters.size(), 2u);
+    EXPECT_NEAR(geos::distance(letters[0], letters[1]), 1.02 * PLATE.web, 2e-3) << "the web asked for, no more";
+    EXPECT_TRUE(thin_spots(metal_between(done), PLATE.web).empty());
+    // Away from the neck the bowls keep their edges.
+    const base::Box b = done.bounds();
+    EXPECT_NEAR(b.x0, -0.5, 1e-5);
+    EXPECT_NEAR(b.x1, 1.55, 1e-5);
+    EXPECT_NEAR(b.y1, 0.5, 1e-3);
+    EXPECT_TRUE(geos::covers(done, geos::point({0.3, 0.35})));
+}
+
+TEST(Cuttable, ASharpTipOfMetalIsCutAwayRoundAndNothingBesideItNarrows) {
+    // A slot 1 wide with a 20 degree spike of metal standing in it from below.
+    const double h = 0.8, half = h * std::tan(10 * std::numbers::pi / 180);
+    const geos::Geometry spike = geos::polygon(std::vector<Pt>{{1 - half, 0}, {1 + half, 0}, {1, h}});
+    const geos::Geometry cut = geos::difference(geos::box(0, 0, 2, 1), spike);
+    const geos::Geometry done = cuttable_cutout(cut, PLATE);
+    EXPECT_TRUE(geos::covers(done, geos::point({1, h - 0.05}))) << "the tip is cut away";
+    EXPECT_FALSE(geos::covers(done, geos::point({1, 0.1}))) << "the spike's foot stays";
+    EXPECT_NEAR(geos::difference(cut, done).area(), 0, 1e-4) << "no cut-out is given back";
+    EXPECT_LT(geos::difference(done, cut).area(), 0.05) << "only the tip is added";
+    EXPECT_TRUE(thin_spots(metal_between(done), PLATE.web).empty());
+}
+
+TEST(Cuttable, StrokesNarrowerThanTheSmallestHoleAreWidenedToIt) {
+    // Two counters joined by a stroke 0.1 wide, and a lone stroke 0.1 wide.
+    std::vector<geos::Geometry> parts;
+    parts.push_back(geos::box(0, 0, 1, 1));
+    parts.push_back(geos::box(1.6, 0, 2.6, 1));
+    parts.push_back(geos::box(0.9, 0.45, 1.7, 0.55));
+    parts.push_back(geos::box(3, 0, 3.1, 1));
+    const geos::Geometry cut = geos::unary_union(std::move(parts));
+    const geos::Geometry done = cuttable_cutout(cut, PLATE);
+    const double half = 1.02 * PLATE.hole / 2;
+    for (const Pt p : {Pt{1.3, 0.5 + half - 1e-3}, Pt{1.3, 0.5 - half + 1e-3}, Pt{3.05 - half + 1e-3, 0.5},
+                       Pt{3.05 + half - 1e-3, 0.5}}) {
+        EXPECT_TRUE(geos::covers(done, geos::point(p))) << p.x << ", " << p.y;
+    }
+    EXPECT_FALSE(geos::covers(done, geos::point({1.3, 0.5 + half + 0.01}))) << "widened only to the hole";
+    EXPECT_NEAR(geos::difference(cut, done).area(), 0, 1e-4);
+    // The counters keep their outer edges.
+    EXPECT_NEAR(done.bounds().x0, 0, 1e-5);
+    EXPECT_TRUE(geos::covers(done, geos::point({0.5, 1e-3})));
+    EXPECT_FALSE(geos::covers(done, geos::point({0.5, -1e-3})));
+}
+
 TEST(Cuttable, WithoutSmallDropsPiecesAndFillsHolesUnderTheSizeBothWays) {
     geos::Geometry g = geos::difference(geos::box(0, 0, 2, 2), geos::box(0.5, 0.5, 0.6, 1.5));  // 0.1 x 1: kept
     g = geos::difference(g, geos::box(1, 1, 1.1, 1.1));                                          // filled

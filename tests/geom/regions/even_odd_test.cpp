@@ -10,6 +10,7 @@
 
 #include "geos/geos.h"
 #include "geom/regions/even_odd.h"
+#include "geom/regions/regions.h"
 
 namespace zorncad::geom {
 namespace {
@@ -154,6 +155,42 @@ TEST(EvenOdd, RandomOverlapsOnACoarseGridMatchTheChain) {
             }
         }
         EXPECT_EQ(differs_from_chain(parts), "") << "round " << round;
+    }
+}
+
+// The closed ring of 93 points on a circle, each joined to the one `step` on.
+std::vector<Pt> star_ring(int step) {
+    std::vector<Pt> pts;
+    for (int i = 0; i < 93; ++i) {
+        const double a = 2 * M_PI * i * step / 93;
+        pts.push_back({10 + 10 * std::cos(a), 10 + 10 * std::sin(a)});
+    }
+    return pts;
+}
+
+TEST(EvenOdd, ASelfCrossingRingHoldsWhatTheLibrarysRepairKeeps) {
+    struct Case {
+        const char* name;
+        std::vector<Pt> ring;
+    };
+    const std::vector<Case> cases = {
+        {"a bow tie", {{0, 0}, {2, 2}, {2, 0}, {0, 2}}},
+        {"a pentagram, its middle crossed twice", {{0, 0}, {2, 6}, {4, 0}, {-1, 4}, {5, 4}}},
+        {"a loop tied in a figure of eight", {{0, 0}, {4, 0}, {4, 3}, {1, 3}, {1, 1}, {3, 1}, {3, 4}, {0, 4}}},
+        {"a ring touching itself at a point", {{0, 0}, {4, 0}, {4, 4}, {2, 0}, {0, 4}}},
+        {"a square with a spike out and back", {{0, 0}, {2, 0}, {2, 1}, {3, 1}, {2, 1}, {2, 2}, {0, 2}}},
+        {"a square whose side runs back over itself", {{0, 0}, {3, 0}, {1, 0}, {2, 0}, {2, 2}, {0, 2}}},
+        {"a star of 93 points stepping 13", star_ring(13)},
+        {"a star of 93 points stepping 25", star_ring(25)},
+        {"a collapsed ring", {{0, 0}, {1, 1}, {2, 2}}},
+    };
+    for (const Case& c : cases) {
+        const geos::Geometry repaired = polys_only(geos::make_valid(geos::polygon(c.ring)));
+        const geos::Geometry r = odd_area(c.ring);
+        EXPECT_TRUE(r.is_valid()) << c.name << ": " << r.validity_reason();
+        EXPECT_NEAR(r.area(), repaired.area(), 1e-9 * std::max(1.0, repaired.area())) << c.name;
+        EXPECT_LT(geos::sym_difference(r, repaired).area(), 1e-9 * std::max(1.0, repaired.area())) << c.name;
+        EXPECT_EQ(polys_only(r).num_parts(), repaired.num_parts()) << c.name;
     }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -131,6 +132,29 @@ TEST(Analyze, EveryOpenPathKeepsItsOwnBandAndTheFirstBadPathStops) {
     }
 }
 
+TEST(Analyze, TheBandOfALongHatchIsTheBufferOfItsLine) {
+    // A zigzag hatch whose strokes lie closer than its band is wide, so that
+    // the bands of its strokes overlap, and a short path beside it.
+    std::vector<base::Pt> hatch;
+    for (int k = 0; k < 301; ++k) hatch.push_back({k % 2 == 0 ? 0.0 : 4.0, 0.01 * k + (k % 4 == 1 ? 0.003 : 0.0)});
+    const std::vector<intake::OpenPath> paths{{hatch, "CUT"}, {{{6, 0}, {6.5, 0.2}, {7, 0}}, "CUT"}};
+    const Analysis a = analyze(test::ranked({}), paths);
+    ASSERT_EQ(a.findings.size(), paths.size());
+    const double width = std::max(0.02, a.rules.min_web / 4);
+    for (std::size_t k = 0; k < paths.size(); ++k) {
+        const geos::Geometry whole = geos::buffer(geos::line_string(paths[k].pts), width);
+        const intake::Finding& found = a.findings[k];
+        EXPECT_EQ(found.geom.type(), geos::GeomType::Polygon) << k;
+        // The runs meet with round caps where the line turns with a round join: a
+        // hair of difference along the arcs, far below a stroke's area.
+        EXPECT_LT(geos::sym_difference(found.geom, whole).area(), 1e-6 * whole.area()) << k;
+        const nlohmann::ordered_json got = found.to_dict();
+        const nlohmann::ordered_json expected = intake::Finding{"", "", "", whole.clone(), {}}.to_dict();
+        EXPECT_EQ(got["bbox"], expected["bbox"]) << k;
+        EXPECT_EQ(got["area_sq_in"], expected["area_sq_in"]) << k;
+    }
+}
+
 TEST(Analyze, AllClearOnlyWhenNothingElseWasFound) {
     EXPECT_EQ(kinds(analyze(test::ranked({rect_corners_ring(0, 0, 4, 4)}))), Strings{"PART_OK"});
     // Even a GREEN finding beside it means no all-clear.
@@ -149,6 +173,31 @@ TEST(Analyze, FindingsComeInAFixedOrder) {
     EXPECT_EQ(kinds(a), (Strings{"ISLAND", "NARROW_HOLE", "OPEN_PATH", "INVALID_GEOMETRY", "CROSSING"}));
     EXPECT_EQ(a.findings[3].message, "Contour 0: self-intersecting contour (repaired)");
     EXPECT_EQ(a.findings[3].contour_ids, std::vector<std::size_t>{0});
+}
+
+TEST(Analyze, ManyPartsAreReportedInPartOrderWhateverThreadCheckedThem) {
+    // Plates of growing size in a row, each with a web narrower than the kerf
+    // along its top and a slot narrower than the kerf.
+    std::vector<std::vector<base::Pt>> rings;
+    constexpr int PLATES = 24;
+    for (int k = 0; k < PLATES; ++k) {
+        const double x = 20.0 * k, w = 2.0 + 0.5 * k;
+        rings.push_back(rect_corners_ring(x, 0, x + w, 4));
+        rings.push_back(rect_corners_ring(x + 0.5, 1, x + w - 0.5, 3.95));
+        rings.push_back(rect_corners_ring(x + 0.2, 0.2, x + 1.2, 0.24));
+    }
+    const Analysis a = analyze(test::ranked(rings));
+    std::map<std::string, Strings> parts_by_kind;
+    for (const intake::Finding& f : a.findings) {
+        const std::size_t at = f.message.find("part ");
+        ASSERT_NE(at, std::string::npos) << f.message;
+        parts_by_kind[f.kind].push_back(f.message.substr(at, f.message.find_first_of(" :", at + 5) - at));
+    }
+    Strings in_order;
+    for (int k = 1; k <= PLATES; ++k) in_order.push_back("part " + std::to_string(k));
+    EXPECT_EQ(kinds(a).front(), "LOST_WEB");
+    EXPECT_EQ(parts_by_kind["LOST_WEB"], in_order);
+    EXPECT_EQ(parts_by_kind["NARROW_HOLE"], in_order);
 }
 
 TEST(Analyze, CountersAndWarningsKeepWhatWasGivenApart) {

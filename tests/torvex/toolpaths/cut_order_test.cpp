@@ -1,6 +1,7 @@
 // The safe cut order: inner contours first, deepest first, nearest next.
 #include <gtest/gtest.h>
 
+#include "geos/stop.h"
 #include "torvex/plan_fixtures.h"
 #include "torvex/toolpaths/cut_order.h"
 
@@ -44,6 +45,17 @@ TEST(CutOrder, NearestNeighbourFromTheStartAndTies) {
     const auto ties = test::ranked({rect_corners_ring(-10, -10, 10, 10), rect_corners_ring(2, -1, 4, 1),
                                     rect_corners_ring(-3.5, -0.5, -2.5, 0.5), rect_corners_ring(-0.5, 2.5, 0.5, 3.5)});
     EXPECT_EQ(ids(detail::_optimize_order(refs(*ties))), (std::vector<std::size_t>{2, 3, 1, 0}));
+}
+
+TEST(CutOrder, ACancelledJobStopsTheOrdering) {
+    const auto row = test::ranked({rect_corners_ring(0, 0, 1, 1), rect_corners_ring(4, 0, 5, 1)});
+    base::Progress cancelled;
+    cancelled.cancel();
+    {
+        const geos::StopWhenCancelled stop(&cancelled);
+        EXPECT_THROW(detail::_optimize_order(refs(*row)), base::Cancelled);
+    }
+    EXPECT_EQ(ids(detail::_optimize_order(refs(*row))), (std::vector<std::size_t>{0, 1}));
 }
 
 }  // namespace

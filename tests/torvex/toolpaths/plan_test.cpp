@@ -76,36 +76,36 @@ TEST(PlanToolpaths, BridgesLayersMarksOpenPathsAndSpots) {
     PlanOptions opt;
     opt.bridges = &bridges;
     const ToolpathPlan plan = plan_toolpaths(a, opt);
-    EXPECT_EQ(roles(plan), (std::vector<std::string>{"MARK", "MARK", "DRILL", "DRILL", "DRILL", "INSIDE", "OUTSIDE",
-                                                     "ON_LINE", "ON_LINE"}));
+    EXPECT_EQ(roles(plan), (std::vector<std::string>{"MARK", "MARK", "DRILL", "DRILL", "DRILL", "INSIDE", "INSIDE",
+                                                     "OUTSIDE", "ON_LINE", "ON_LINE"}));
     EXPECT_EQ(plan.paths[0].mark_layer, "etch");
     EXPECT_EQ(plan.paths[0].segments[0].size(), 5u);  // closed back on itself
     EXPECT_EQ(plan.paths[1].mark_layer, "scribe");
     EXPECT_EQ(plan.paths[1].segments.size(), 1u);
     EXPECT_EQ(plan.paths[2].segments[0][0], (Pt{1, 0}));
     EXPECT_EQ(plan.paths[4].drill_dia, 0.25);
-    const CutPath& hole = plan.paths[5];
-    EXPECT_TRUE(hole.bridged);
-    EXPECT_FALSE(hole.closed);
-    EXPECT_EQ(hole.segments.size(), 2u);  // one run each side of the bridge: no pierce at the ring's start
-    // Each run is entered from the hole's scrap, its lead's kerf clear of the bridge.
-    ASSERT_EQ(hole.piece_leads.size(), 1u);
-    EXPECT_EQ(hole.lead_type, "straight");
+    EXPECT_EQ(plan.uncut, (std::vector<UncutContour>{{1, true}}));  // the hole the first strip covers
+    // The strip splits the big hole's slug in two: each drops on its own
+    // closed cut, entered from its own scrap, the lead's kerf clear of the strip.
     const geos::Geometry big_hole = geos::box(6, 6, 8, 8);
-    for (std::size_t i = 0; i < 2; ++i) {
-        const Points& lead = i == 0 ? hole.lead_in : hole.piece_leads[0];
-        ASSERT_FALSE(lead.empty()) << i;
-        EXPECT_EQ(lead.back(), hole.segments[i].front());
-        EXPECT_TRUE(geos::contains(geos::buffer(big_hole, -0.072), geos::point(lead.front()))) << i;
-        EXPECT_GE(geos::distance(geos::line_string(lead), bridges[2]), 0.036 - 1e-4) << i;
+    for (const std::size_t i : {5u, 6u}) {
+        const CutPath& hole = plan.paths[i];
+        EXPECT_TRUE(hole.bridged) << i;
+        EXPECT_TRUE(hole.closed) << i;
+        ASSERT_EQ(hole.segments.size(), 1u) << i;
+        EXPECT_EQ(hole.segments[0].front(), hole.segments[0].back()) << i;
+        ASSERT_FALSE(hole.lead_in.empty()) << i;
+        EXPECT_EQ(hole.lead_in.back(), hole.segments[0].front()) << i;
+        EXPECT_TRUE(geos::contains(geos::buffer(big_hole, -0.072), geos::point(hole.lead_in.front()))) << i;
+        EXPECT_GE(geos::distance(geos::line_string(hole.lead_in), bridges[2]), 0.036 - 1e-4) << i;
     }
-    const CutPath& online = plan.paths[7];
+    const CutPath& online = plan.paths[8];
     EXPECT_EQ(online.segments.size(), 2u);
     EXPECT_FALSE(online.bridged);
     EXPECT_NEAR(online.length, 10 - 0.4 - 0.072, 1e-12);  // the torch stays half a kerf off the bridge
     // An open path on a cutting layer is cut on its line, not dropped.
-    EXPECT_EQ(plan.paths[8].segments, (std::vector<Points>{{{0, 8}, {1, 8}}}));
-    EXPECT_EQ(plan.paths[8].kerf_side, "on-line");
+    EXPECT_EQ(plan.paths[9].segments, (std::vector<Points>{{{0, 8}, {1, 8}}}));
+    EXPECT_EQ(plan.paths[9].kerf_side, "on-line");
     EXPECT_EQ(plan.stats["bridges"], 3);
     EXPECT_EQ(plan.stats["mark_paths"], 2);
     EXPECT_EQ(plan.stats["drill_marks"], 3);

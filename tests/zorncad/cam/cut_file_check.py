@@ -68,6 +68,16 @@ class Run:
             self.bands[within] = (line.buffer(within), line.buffer(within).bounds) if line is not None else None
         return self.bands[within]
 
+    def goes_round(self):
+        """Whether the run comes back to a point it passed: a closed cut, not a
+        stretch that stops at a bridge."""
+        seen = {}
+        for i, (x, y) in enumerate(self.pts):
+            key = (round(x, 4), round(y, 4))
+            if i - seen.setdefault(key, i) > 2:
+                return True
+        return False
+
 
 def arc_points(start, end, centre, clockwise):
     r = math.dist(centre, start)
@@ -485,7 +495,7 @@ class Job:
         return own.difference(self.steel.buffer(self.kerf)).buffer(-1e-4).is_empty
 
     def check_run_on(self, run, ring, scrap_inside, name):
-        if "[bridged]" in run.header:
+        if "[bridged]" in run.header and not run.goes_round():
             return
         body = [p for p in run.pts if ring.distance(Point(p)) < ON_LINE]
         if len(body) > 3:
@@ -528,11 +538,8 @@ class Job:
         freed = [p for p in polygons(plate.difference(bands)) if not p.intersects(plate.exterior)]
         made = unary_union([p for p in freed if p.intersection(self.steel).area > 0.5 * p.area])
         extra = made.difference(self.steel.buffer(self.kerf))
-        # Scrap beside a bridge stays joined to it: the torch leaves the strip's sides uncut.
-        tied = unary_union(self.bridges).buffer(self.kerf) if self.bridges else Polygon()
         for piece in polygons(extra.buffer(-0.01).buffer(0.01)):
-            if (piece.area > 2e-3 and not piece.intersects(tied) and not self.named_lost(piece)
-                    and not self.crossed_zone.contains(piece)):
+            if piece.area > 2e-3 and not self.named_lost(piece) and not self.crossed_zone.contains(piece):
                 at = piece.representative_point()
                 self.faults.append(f"the part keeps {piece.area:.4f} sq in of steel not drawn near {at.x:.3f},{at.y:.3f}")
 

@@ -239,6 +239,12 @@ TEST_F(CutPlanTest, BridgesSpareEveryContourAndTheNotesCountThePlan) {
         ASSERT_TRUE(b.editor);
         std::set<std::size_t> cut, named;
         for (const CutPath& p : b.plan.paths) cut.insert(static_cast<std::size_t>(p.contour_id));
+        // An island standing in a bridged window is cut by the rings that
+        // free the window's scrap.
+        for (const CutPath& p : b.plan.paths)
+            if (p.bridged && p.closed)
+                for (const std::size_t island : (*b.analysis->contours)[static_cast<std::size_t>(p.contour_id)].children)
+                    cut.insert(island);
         for (const auto& u : b.plan.uncut) named.insert(u.contour_id);
         for (const torvex::intake::Finding& f : b.analysis->findings)
             if (f.message.ends_with(torvex::check::LOST_HOLE_OUTCOME)) named.insert(f.contour_ids.begin(), f.contour_ids.end());

@@ -326,7 +326,7 @@ TEST_F(DrawnCutsTest, AnOutlineOfLooseLinesOnTwoLayersIsCutAsOne) {
     EXPECT_EQ(cut_side(run, square(2.5, 2.5, 1, 1)), "outside");
     EXPECT_TRUE(has_note(made.notes, "Auto-bridged 1 bridge(s)")) << all(made.notes);
     EXPECT_TRUE(std::any_of(made.plan.paths.begin(), made.plan.paths.end(),
-                            [](const auto& p) { return p.bridged && p.role == "ISLAND"; }));
+                            [](const auto& p) { return p.bridged && p.closed && p.role == "INSIDE"; }));
 }
 
 TEST_F(DrawnCutsTest, AnOutlineThatDoesNotCloseIsToldOf) {

@@ -1,6 +1,7 @@
 // The jobs a user starts on the whole drawing run on workers: a job cancelled
-// before it wrote anything, and a job that fails, leave the drawing and every
-// file as they were. One table, every job in the same shape.
+// before it wrote anything or part way through its work, and a job that
+// fails, leave the drawing and every file as they were. One table, every job
+// in the same shape.
 #include <QCheckBox>
 #include <QDir>
 #include <QDirIterator>
@@ -8,8 +9,11 @@
 #include <QPushButton>
 #include <QSemaphore>
 #include <QThreadPool>
+#include <QThread>
 #include <QTimer>
+#include <atomic>
 #include <functional>
+#include <set>
 #include <stdexcept>
 
 #include "geom/entities/entity_circle.h"
@@ -49,6 +53,40 @@ private:
     bool held_ = true;
     QSemaphore started_;
     QSemaphore gate_;
+};
+
+// Holds a job's worker where it first reads the plate below, until the test
+// lets it go: the job is then part way through its work.
+struct Gate {
+    std::atomic<bool> armed{false};
+    std::atomic<bool> reached{false};
+    std::atomic<bool> released{false};
+};
+
+// A plate whose outline and record, read on a worker while the gate is armed,
+// hold that worker at the gate.
+class GatedPlate : public geom::Poly {
+public:
+    explicit GatedPlate(Gate& gate) : Poly({{20, 0}, {24, 0}, {24, 3}, {20, 3}}, std::nullopt, true), gate_(&gate) {}
+    std::vector<geom::Path> paths() const override {
+        hold();
+        return Poly::paths();
+    }
+    geom::Record to_dict() const override {
+        hold();
+        return Poly::to_dict();
+    }
+
+protected:
+    geom::MutableEntityPtr clone() const override { return std::make_shared<GatedPlate>(*this); }
+
+private:
+    void hold() const {
+        if (QThread::currentThread() == QCoreApplication::instance()->thread() || !gate_->armed) return;
+        if (gate_->reached.exchange(true)) return;
+        gate_->released.wait(false);
+    }
+    Gate* gate_;
 };
 
 // What a job must leave as it was: the drawing and every file under the folder.
@@ -250,6 +288,43 @@ TEST_F(BackgroundJobsTest, ACancelledJobLeavesTheDrawingAndEveryFileAsTheyWere) 
         const bool as_wanted = job.cancelled_line.isEmpty() ? told.isEmpty()
                                                              : told.size() == 1 && told[0].startsWith(job.cancelled_line);
         EXPECT_TRUE(as_wanted) << told.join('|').toStdString();
+    }
+}
+
+TEST_F(BackgroundJobsTest, AJobCancelledPartWayLeavesTheDrawingAndEveryFileAsTheyWere) {
+    Gate gate;
+    w->doc.add({std::make_shared<GatedPlate>(gate)});
+    const std::set<std::string> part_way{"DXF export", "PDF print", "PNG picture", "Save As", "G-code export"};
+    for (const Job& job : jobs()) {
+        if (part_way.count(job.name) == 0) continue;
+        SCOPED_TRACE(job.name);
+        if (job.arrange) job.arrange();
+        // The canvas's own work on the drawing is over before the gate is armed.
+        QThreadPool::globalInstance()->waitForDone();
+        const State before = state();
+        const qsizetype lines = history().size();
+        gate.reached = false;
+        gate.released = false;
+        gate.armed = true;
+        // Cancels once the worker is at the gate, from inside the wait of a
+        // command that waits for its job.
+        QTimer look;
+        QObject::connect(&look, &QTimer::timeout, [&] {
+            if (!gate.reached || gate.released) return;
+            job.runner().cancel();
+            gate.released = true;
+            gate.released.notify_all();
+        });
+        look.start(1);
+        job.start();
+        EXPECT_TRUE(test_support::wait_until([&] { return gate.released.load(); }));
+        look.stop();
+        gate.armed = false;
+        QThreadPool::globalInstance()->waitForDone();
+        test_support::finish_job(job.runner());
+        EXPECT_TRUE(state() == before);
+        const QStringList told = history().mid(lines);
+        EXPECT_TRUE(told.size() == 1 && told[0].startsWith(job.cancelled_line)) << told.join('|').toStdString();
     }
 }
 

@@ -1,18 +1,25 @@
 #include "zorncad/commands/ui/smooth_dialog.h"
 
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QLabel>
+#include <QPushButton>
 #include <QSettings>
 #include <QSpinBox>
+#include <exception>
+#include <memory>
 
 #include "geom/edit/smoothing.h"
+#include "geos/stop.h"
 #include "zorncad/canvas/canvas.h"
 #include "zorncad/dialogs/dspin.h"
 #include "zorncad/dialogs/preview.h"
 #include "zorncad/dialogs/preview_column.h"
+#include "zorncad/dialogs/preview_worker.h"
 #include "zorncad/platform/settings.h"
 
 namespace zorncad::commands::ui {
@@ -49,6 +56,12 @@ SmoothDialog::SmoothDialog(const canvas::Canvas& cv, const std::vector<geom::Ent
                                   "smoother cuts, less torch stutter.")));
     layout->addWidget(left);
     layout->addLayout(dialogs::preview_column(*this, prev, QStringLiteral("OK")), 1);
+    previews_ = new dialogs::PreviewWorker(*this, *findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), *info,
+                                           [this](const std::exception& e) {
+                                               result.clear();
+                                               info->setText(QString::fromUtf8(e.what()));
+                                               prev->set_ents({}, QString());
+                                           });
 
     connect(tol, &QDoubleSpinBox::valueChanged, this, &SmoothDialog::refresh);
     connect(passes, &QSpinBox::valueChanged, this, &SmoothDialog::refresh);
@@ -58,22 +71,41 @@ SmoothDialog::SmoothDialog(const canvas::Canvas& cv, const std::vector<geom::Ent
 
 void SmoothDialog::refresh() {
     const double tol_in = tol->value() * cv_.ufac();
-    std::size_t before = 0;
-    std::size_t after = 0;
-    result.clear();
-    std::vector<geom::EntityPtr> shown;
-    for (const geom::EntityPtr& e : ents_) {
-        before += geom::node_count(*e);
-        std::shared_ptr<geom::Poly> smoothed = geom::smooth_entity(*e, tol_in, passes->value(), fit->isChecked());
-        if (!smoothed) continue;
-        after += geom::node_count(*smoothed);
-        shown.push_back(smoothed);
-        result.emplace_back(e->id, std::move(smoothed));
-    }
-    info->setText(QStringLiteral("Nodes: %1 \u2192 %2").arg(before).arg(after));
-    prev->set_ents(std::move(shown), QStringLiteral("%1 shapes").arg(result.size()));
     settings_.setValue(QStringLiteral("sm_tol"), tol_in);
     settings_.setValue(QStringLiteral("sm_passes"), passes->value());
+    // Polylines are never changed once made, so the worker reads them as they are.
+    previews_->run([polys = ents_, tol_in, rounds = passes->value(), arcs = fit->isChecked(), picture = prev->size(),
+                    ratio = prev->devicePixelRatioF(), this] {
+        std::size_t before = 0;
+        std::size_t after = 0;
+        auto made = std::make_shared<decltype(result)>();
+        std::vector<geom::EntityPtr> shown;
+        for (const geom::EntityPtr& e : polys) {
+            geos::stop_if_cancelled();  // fields changed since: this smoothing is not wanted
+            before += geom::node_count(*e);
+            std::shared_ptr<geom::Poly> smoothed = geom::smooth_entity(*e, tol_in, rounds, arcs);
+            if (!smoothed) continue;
+            after += geom::node_count(*smoothed);
+            shown.push_back(smoothed);
+            made->emplace_back(e->id, std::move(smoothed));
+        }
+        QImage ahead = dialogs::preview_picture(shown, picture, ratio);
+        return [this, made, before, after, shown = std::move(shown), ahead = std::move(ahead)] {
+            result = std::move(*made);
+            info->setText(QStringLiteral("Nodes: %1 \u2192 %2").arg(before).arg(after));
+            prev->set_ents(shown, QStringLiteral("%1 shapes").arg(result.size()), ahead);
+        };
+    });
+}
+
+bool SmoothDialog::busy() const { return previews_->busy(); }
+
+void SmoothDialog::settle() { previews_->settle(); }
+
+void SmoothDialog::accept() {
+    // What replaces the polylines is what the fields say.
+    settle();
+    QDialog::accept();
 }
 
 }  // namespace zorncad::commands::ui

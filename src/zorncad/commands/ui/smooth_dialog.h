@@ -1,7 +1,9 @@
 #pragma once
 // Smooth / Simplify: the given polylines smoothed, thinned within an allowed
 // deviation and optionally arc-fitted, shown live with the node counts before
-// and after. The deviation and pass count are remembered at every refresh.
+// and after. Thousands of polylines take long to smooth, so the smoothing
+// runs on a worker and OK waits until it matches the fields. The deviation
+// and pass count are remembered at every refresh.
 #include <QDialog>
 #include <memory>
 #include <string>
@@ -22,6 +24,7 @@ class Canvas;
 
 namespace zorncad::dialogs {
 class Preview;
+class PreviewWorker;
 }
 
 namespace zorncad::commands::ui {
@@ -45,15 +48,22 @@ public:
     dialogs::Preview* prev;
 
     // Entity id -> its smoothed polyline (same id, layer, cut side and lead),
-    // in the order of the given polylines; rebuilt at every refresh.
+    // in the order of the given polylines; rebuilt by every refresh.
     std::vector<std::pair<std::string, std::shared_ptr<geom::Poly>>> result;
 
-    // Smooths every polyline with the values shown, updates the node line and
-    // the preview, and stores sm_tol and sm_passes.
+    // Stores sm_tol and sm_passes and hands the values shown to the worker,
+    // which smooths every polyline; the node line and the preview follow.
     void refresh();
+    // True while the preview is behind the fields.
+    bool busy() const;
+    // Waits for the worker: `result` matches the fields.
+    void settle();
+
+    void accept() override;
 
 private:
     const canvas::Canvas& cv_;
+    dialogs::PreviewWorker* previews_ = nullptr;
     QSettings& settings_;
     std::vector<geom::EntityPtr> ents_;
 };

@@ -9,6 +9,7 @@
 #include "geos/build.h"
 #include "geos/ops.h"
 #include "geos/prepared.h"
+#include "geos/stop.h"
 #include "geom/regions/regions.h"
 
 namespace zorncad::generators::common {
@@ -143,6 +144,7 @@ std::vector<std::shared_ptr<geom::Circle>> holes_along(const std::vector<geom::E
     circle_style.quad_segs = TEST_CIRCLE_QUAD_SEGS;
     std::vector<std::shared_ptr<geom::Circle>> holes;
     for (const std::vector<Pt>& pts : ring_points) {
+        geos::stop_if_cancelled();  // a preview for fields changed since stops here
         for (const Pt& p : pts) {
             if (test_region.contains(geos::buffer(geos::point(p), dia / 2, circle_style))) {
                 holes.push_back(std::make_shared<geom::Circle>(p, dia / 2, layer));

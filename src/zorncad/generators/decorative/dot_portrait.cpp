@@ -8,6 +8,7 @@
 #include "geos/build.h"
 #include "geos/ops.h"
 #include "geos/prepared.h"
+#include "geos/stop.h"
 #include "geom/core/affine.h"
 #include "geom/regions/region_entities.h"
 #include "geom/regions/region_transform.h"
@@ -134,6 +135,7 @@ DotPortrait make_dot_portrait(const BrightnessGrid& gray, double W, const DotPor
     DotPortrait out;
     for (const auto& ring : geom::region_to_entities(plate.blank, spec.layer)) out.entities.push_back(ring);
     for (int r = 0; r < static_cast<int>(rows); ++r) {
+        geos::stop_if_cancelled();  // a preview for fields changed since stops here
         const double y = y_off + r * dy;
         const double v = 1 - (y - pic_y0) / plate.img_h;
         if (v < 0 || v > 1) continue;

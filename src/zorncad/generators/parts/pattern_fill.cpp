@@ -14,6 +14,7 @@
 #include "geos/build.h"
 #include "geos/ops.h"
 #include "geos/prepared.h"
+#include "geos/stop.h"
 #include "zorncad/generators/common/argument_checks.h"
 #include "zorncad/generators/common/part_geometry.h"
 #include "zorncad/generators/common/shapes.h"
@@ -87,6 +88,11 @@ bool encloses(const geom::Box& outer, const geom::Box& inner) {
     return outer.x0 <= inner.x0 && outer.y0 <= inner.y0 && outer.x1 >= inner.x1 && outer.y1 >= inner.y1;
 }
 
+// The boxes share a point (touching counts).
+bool overlaps(const geom::Box& a, const geom::Box& b) {
+    return a.x0 <= b.x1 && b.x0 <= a.x1 && a.y0 <= b.y1 && b.y0 <= a.y1;
+}
+
 }  // namespace
 
 std::vector<geom::EntityPtr> holes_in_part(const std::vector<geom::EntityPtr>& drawing,
@@ -95,18 +101,26 @@ std::vector<geom::EntityPtr> holes_in_part(const std::vector<geom::EntityPtr>& d
     for (const geom::EntityPtr& e : part) {
         if (e->is_closed()) closed.push_back(e);
     }
-    const std::optional<geom::Region> region = geom::region_of(closed);
-    if (!region || region->is_empty()) return {};
-    const geom::Box box = region->bounds();
+    if (closed.empty()) return {};
+    // The part's region can take long to build: only shapes near it need it.
+    const geom::Box near = geom::entities_bbox(closed);
     std::set<const geom::Entity*> given;
     for (const geom::EntityPtr& e : part) given.insert(e.get());
+    std::vector<geom::EntityPtr> candidates;
+    for (const geom::EntityPtr& e : drawing)
+        if (given.count(e.get()) == 0 && e->is_closed() && overlaps(e->bbox(), near)) candidates.push_back(e);
+    if (candidates.empty()) return {};
+    std::optional<geom::Region> region = geom::region_of(closed);
+    if (!region || region->is_empty()) return {};
+    const geom::Box box = region->bounds();
+    const geos::PreparedGeometry inside(std::move(*region));
     std::vector<geom::EntityPtr> found;
-    for (const geom::EntityPtr& e : drawing) {
-        if (given.count(e.get()) != 0 || !e->is_closed()) continue;
+    for (const geom::EntityPtr& e : candidates) {
+        geos::stop_if_cancelled();
         const geom::Box b = e->bbox();
-        if (b.x0 > box.x1 || b.x1 < box.x0 || b.y0 > box.y1 || b.y1 < box.y0 || encloses(b, box)) continue;
+        if (!overlaps(b, box) || encloses(b, box)) continue;
         const std::optional<geom::Region> area = geom::region_of({e});
-        if (area && geos::intersects(*area, *region) && !geos::touches(*area, *region)) found.push_back(e);
+        if (area && inside.intersects(*area) && !inside.touches(*area)) found.push_back(e);
     }
     return found;
 }
@@ -154,6 +168,7 @@ PatternFill pattern_fill(const std::vector<geom::EntityPtr>& ents, std::string_v
     PatternFill fill;
     std::vector<Pt> moved(outline.size());
     for (long long j = rows.first; j <= rows.last; ++j) {
+        geos::stop_if_cancelled();  // a preview for fields changed since stops here
         if (fill.holes.size() > PATTERN_HOLE_LIMIT) {
             fill.stopped_at_limit = true;
             break;

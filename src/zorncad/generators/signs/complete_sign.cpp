@@ -12,6 +12,7 @@
 #include "geom/regions/regions.h"
 #include "zorncad/generators/common/sign_outline.h"
 #include "zorncad/generators/common/white_space.h"
+#include "zorncad/generators/signs/plate_limits.h"
 
 namespace zorncad::generators::signs {
 
@@ -28,6 +29,17 @@ constexpr double GROOVE_KEPT = 0.9;
 
 // Metal kept between a mounting hole and the blank's edge.
 constexpr double HOLE_RIM = 0.05;
+
+// What the outer rings of a region enclose, its holes filled.
+geos::Geometry outer_area(const geos::GeomRef& region) {
+    geos::Geometry owned;
+    const geos::GeomRef polys = geom::polygons_of(region, owned);
+    std::vector<geos::Geometry> shells;
+    for (int i = 0; i < polys.num_parts(); ++i) {
+        if (!polys.part(i).is_empty()) shells.push_back(geos::polygon(polys.part(i).exterior().coords()));
+    }
+    return geos::unary_union(std::move(shells));
+}
 
 bool has_text(const common::TextLines& lines) {
     return std::any_of(lines.begin(), lines.end(), [](const common::TextLine& l) { return !common::is_blank(l.text); });
@@ -96,7 +108,7 @@ geos::Geometry cut_plate(const geos::GeomRef& blank, const std::vector<geom::Ent
         if (auto disc = geom::region_of({hole})) voids.push_back(std::move(*disc));
     }
     if (auto groove = geom::region_of(band)) voids.push_back(std::move(*groove));
-    if (letters) voids.push_back(geom::cuttable_cutout(*letters));
+    if (letters) voids.push_back(geom::cuttable_cutout(*letters, PLATE_LIMITS));
     return geos::difference(blank, geos::unary_union(std::move(voids)));
 }
 
@@ -136,10 +148,13 @@ std::optional<std::vector<std::shared_ptr<geom::Poly>>> bridge_islands(const geo
     // Without an island the bridge search reads the region as stencil letters
     // and would cut strips through the plate across its cut-outs.
     if (found.strips.empty() || found.op != "union") return std::nullopt;
-    // A bridge across a narrow cut-out can leave a scrap of it too small to
-    // cut clean beside the strip: that scrap stays metal.
+    // A bridge across a narrow cut-out can leave a scrap of it too fine to cut
+    // clean beside the strip, or meet an island where it is thin: the
+    // cut-outs of the bridged plate are made cuttable once more.
     const geos::Geometry bridged = geos::union_of(plate, geos::unary_union(std::move(found.strips)));
-    return geom::region_to_entities(geom::without_small(geom::without_slivers(bridged)), layer);
+    const geos::Geometry whole = outer_area(bridged);
+    const geos::Geometry cutouts = geom::cuttable_cutout(geos::difference(whole, bridged), PLATE_LIMITS);
+    return geom::region_to_entities(geos::difference(whole, cutouts), layer);
 }
 
 std::vector<geom::EntityPtr> make_sign(const SignSpec& s) {

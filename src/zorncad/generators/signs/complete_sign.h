@@ -65,10 +65,11 @@ std::vector<geom::Pt> unplaced_holes(const SignSpec& spec);
 
 // The plate region with each island (a letter's counter, the panel inside a
 // border band) joined to the metal around it by vertical strips bridge_w wide
-// on both sides, as closed outlines on `layer`; a scrap of cut-out a strip
-// leaves beside it that is too narrow or too small to cut clean
-// (geom::without_slivers, geom::without_small) stays metal. Nothing when no island needs a bridge: cut-outs that hold nothing
-// are left alone.
+// on both sides, as closed outlines on `layer`; the cut-outs of the bridged
+// plate are made cuttable at PLATE_LIMITS (geom::cuttable_cutout), so a scrap
+// of cut-out a strip leaves beside it stays metal and a bridge meeting a thin
+// part of an island keeps a web. Nothing when no island needs a bridge:
+// cut-outs that hold nothing are left alone.
 std::optional<std::vector<std::shared_ptr<geom::Poly>>> bridge_islands(const geos::GeomRef& plate, double bridge_w,
                                                                        const std::string& layer);
 

@@ -14,6 +14,7 @@
 #include "zorncad/generators/common/clipart/clipart_table.h"
 #include "zorncad/generators/common/customer_art.h"
 #include "zorncad/generators/signs/complete_sign.h"
+#include "zorncad/generators/signs/plate_limits.h"
 #include "zorncad/generators/common/sign_outline.h"
 #include "zorncad/generators/common/text_fit.h"
 #include "zorncad/generators/common/white_space.h"
@@ -103,7 +104,7 @@ std::vector<geos::Geometry> cut_outs(const TrophySpec& t, const Widths& w, const
     if (lettering.outline) art.push_back(std::move(*lettering.outline));
     if (icon) art.push_back(std::move(icon->region));
     std::vector<geos::Geometry> cut;
-    if (!art.empty()) cut.push_back(geom::cuttable_cutout(geos::unary_union(std::move(art))));
+    if (!art.empty()) cut.push_back(geom::cuttable_cutout(geos::unary_union(std::move(art)), PLATE_LIMITS));
     if (t.border && w.groove > 0) {
         geos::Geometry outer = geos::buffer(blank, -w.binset);
         const geos::Geometry inner = geos::buffer(blank, -(w.binset + w.groove));

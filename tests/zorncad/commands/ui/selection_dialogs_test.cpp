@@ -161,6 +161,7 @@ TEST_F(SelectionDialogs, SmoothOpensOnDamagedValuesShowsOnlyPolylinesAndStoresAt
     auto p = std::make_shared<geom::Poly>(pts);
     auto l = std::make_shared<geom::Line>(Pt{0, 0}, Pt{1, 0});
     SmoothDialog d(cv, {l, p}, settings);
+    d.settle();
     EXPECT_NEAR(d.tol->value(), 0.127, 1e-9);
     EXPECT_NEAR(d.tol->maximum(), 25.4, 1e-9) << "the inch range converted with the value";
     EXPECT_EQ(d.passes->value(), 1);

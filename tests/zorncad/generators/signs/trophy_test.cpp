@@ -47,16 +47,23 @@ TEST_F(MakeTrophy, PlateCarriesIconTextAndGrooveInOnePiece) {
     EXPECT_GT(geos::intersection(plate, upper_groove).area(), 0);
     EXPECT_TRUE(covers(plate, {0.2, 11}));
     EXPECT_TRUE(covers(plate, {0.9, 11}));
-    // The star stands at the top of the inner box, centred across, 38 % of its height.
+    // The star stands at the top of the inner box, centred across, 38 % of
+    // its height; its 36 degree points are filled round where they are
+    // narrower than the smallest hole, which takes up to 0.151 off each.
     const geos::Geometry inner = geos::buffer(blank, -1.2);
     const geom::Box ib = inner.bounds();
-    const geos::Geometry cut = geos::difference(inner, plate);
+    const geos::Geometry cut = geos::difference(geos::buffer(inner, 0.07), plate);
     const geom::Box top = geos::intersection(cut, geos::box(0, ib.y1 - 0.38 * (ib.y1 - ib.y0), 10, 12)).bounds();
-    EXPECT_NEAR(top.y1, ib.y1, 1e-3);
+    EXPECT_LT(top.y1, ib.y1);
+    EXPECT_GT(top.y1, ib.y1 - 0.151);
     EXPECT_NEAR((top.x0 + top.x1) / 2, 5, 1e-3);
-    EXPECT_NEAR(top.x1 - top.x0, 0.38 * (ib.y1 - ib.y0) * 4.2058 / 4, 1e-3);
-    // Every cut-out lies in the inner area (the groove aside).
-    EXPECT_NEAR(geos::difference(geos::difference(geos::buffer(blank, -0.6), plate), geos::buffer(inner, 1e-4)).area(),
+    const double star_w = 0.38 * (ib.y1 - ib.y0) * 4.2058 / 4;
+    EXPECT_LT(top.x1 - top.x0, star_w);
+    EXPECT_GT(top.x1 - top.x0, star_w - 2 * 0.151);
+    // Every cut-out lies in the inner area (the groove aside, whose edge the
+    // clean-up moves by a hair), but for strokes widened to the smallest
+    // hole (0.135), by half of it at most.
+    EXPECT_NEAR(geos::difference(geos::difference(geos::buffer(blank, -0.605), plate), geos::buffer(inner, 0.07)).area(),
                 0, 1e-6);
     // The text fills the rest below the icon.
     const geom::Box text = geos::intersection(cut, geos::box(0, 0, 10, top.y0 - 0.01)).bounds();
@@ -73,7 +80,7 @@ TEST_F(MakeTrophy, WideArtIsScaledToNinetyPercentOfTheInnerWidth) {
     const geos::Geometry rect = metal_of(make_trophy(t).plate);
     const geom::Box art = geos::difference(inner, rect).bounds();
     EXPECT_NEAR(art.x1 - art.x0, 0.9 * 7.6, 1e-3);
-    EXPECT_NEAR(art.y1, 10.8, 1e-3);
+    EXPECT_NEAR(art.y1, 10.8, 0.05);  // the peaks filled round where narrower than the smallest hole
     EXPECT_TRUE(plate.is_valid());
 }
 

@@ -21,13 +21,13 @@ FormSpec monogram_form() {
                           common::ui::clipart_names()),
                 text_field(QStringLiteral("name"), QStringLiteral("Name"), QStringLiteral("ARVIX")),
                 text_field(QStringLiteral("est"), QStringLiteral("Est. line"), QStringLiteral("EST. 2026")),
-                font_field(QStringLiteral("lfont"), QStringLiteral("Letter font"), QStringLiteral("Times New Roman")),
-                font_field(QStringLiteral("nfont"), QStringLiteral("Name font"), QStringLiteral("Times New Roman")),
+                font_field(QStringLiteral("lfont"), QStringLiteral("Letter font"), QStringLiteral("Arial")),
+                font_field(QStringLiteral("nfont"), QStringLiteral("Name font"), QStringLiteral("Arial")),
                 choice_field(QStringLiteral("frame"), QStringLiteral("Frame"), QStringLiteral("Circle"),
                              common::ui::texts_of(MONO_FRAMES)),
                 len_field(QStringLiteral("size"), QStringLiteral("Size (across)"), 18.0, 3, 120),
                 len_field(QStringLiteral("ring"), QStringLiteral("Frame width"), 0.75, 0.1, 6),
-                int_field(QStringLiteral("band"), QStringLiteral("Name band height %"), 22, 10, 45),
+                int_field(QStringLiteral("band"), QStringLiteral("Name band height %"), 34, 10, 45),
                 len_field(QStringLiteral("bridge"), QStringLiteral("Bridge width"), 0.17, 0.03, 2),
             }};
 }

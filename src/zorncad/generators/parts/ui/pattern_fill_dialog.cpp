@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <exception>
+#include <unordered_map>
 #include <utility>
 
 #include "base/numbers.h"
@@ -26,9 +27,28 @@
 
 namespace zorncad::generators::parts::ui {
 
+namespace {
+
+// `shapes` as they stand in `copy` = worker_copy(drawing), so that the worker
+// tells them apart from the rest of the drawing; a shape the drawing lacks is copied.
+std::vector<geom::EntityPtr> among_copies(const std::vector<geom::EntityPtr>& shapes,
+                                          const std::vector<geom::EntityPtr>& drawing,
+                                          const std::vector<geom::EntityPtr>& copy) {
+    std::unordered_map<const geom::Entity*, geom::EntityPtr> copied;
+    for (std::size_t i = 0; i < drawing.size(); ++i)
+        if (copy[i] != drawing[i]) copied.emplace(drawing[i].get(), copy[i]);
+    std::vector<geom::EntityPtr> out = dialogs::worker_copy(shapes);
+    for (std::size_t i = 0; i < shapes.size(); ++i)
+        if (const auto found = copied.find(shapes[i].get()); found != copied.end()) out[i] = found->second;
+    return out;
+}
+
+}  // namespace
+
 PatternFillDialog::PatternFillDialog(canvas::Canvas& canvas, std::vector<geom::EntityPtr> shapes, QWidget* parent)
-    : QDialog(parent), cv(canvas), ents(std::move(shapes)), existing(holes_in_part(canvas.doc.export_entities(), ents)),
-      ufac_(canvas.ufac()), work_shapes_(dialogs::worker_copy(ents)), work_clear_(dialogs::worker_copy(existing)) {
+    : QDialog(parent), cv(canvas), ents(std::move(shapes)), ufac_(canvas.ufac()), drawing_(canvas.doc.export_entities()),
+      work_drawing_(dialogs::worker_copy(drawing_)), work_shapes_(among_copies(ents, drawing_, work_drawing_)),
+      work_clear_(std::make_shared<std::optional<std::vector<geom::EntityPtr>>>()) {
     setWindowTitle(QStringLiteral("Pattern Fill / Perforate"));
     resize(820, 520);
     const platform::Settings s;
@@ -95,10 +115,14 @@ void PatternFillDialog::changed() {
 
 void PatternFillDialog::refresh() {
     timer->stop();
-    previews_->run([shapes = work_shapes_, clear = work_clear_, shape = kind->currentText().toStdString(),
+    previews_->run([shapes = work_shapes_, drawing = work_drawing_, known = work_clear_,
+                    shape = kind->currentText().toStdString(),
                     hole = size->value() * ufac_, pitch_x = px->value() * ufac_, pitch_y = py->value() * ufac_,
                     staggered = stagger->isChecked(), edge = margin->value() * ufac_, turn = rot->value(),
                     layer = cv.doc.current_layer, picture = prev->size(), ratio = prev->devicePixelRatioF(), this] {
+        // One fill at a time runs, so the fills take turns with `known`.
+        if (!*known) *known = holes_in_part(drawing, shapes);
+        const std::vector<geom::EntityPtr>& clear = **known;
         auto fill = std::make_shared<PatternFill>(
             pattern_fill(shapes, shape, hole, pitch_x, pitch_y, staggered, edge, turn, layer, clear));
         std::vector<geom::EntityPtr> shown = shapes;
@@ -106,11 +130,12 @@ void PatternFillDialog::refresh() {
         shown.insert(shown.end(), fill->holes.begin(), fill->holes.end());
         // Drawn here: thousands of holes hold the GUI thread for a large part of a second.
         QImage ahead = dialogs::preview_picture(shown, picture, ratio);
-        return [this, fill, ahead = std::move(ahead)] { show_fill(std::move(*fill), ahead); };
+        return [this, fill, clear, ahead = std::move(ahead)] { show_fill(std::move(*fill), clear, ahead); };
     });
 }
 
-void PatternFillDialog::show_fill(PatternFill fill, QImage ahead) {
+void PatternFillDialog::show_fill(PatternFill fill, const std::vector<geom::EntityPtr>& clear, QImage ahead) {
+    existing = dialogs::with_originals(clear, drawing_, work_drawing_);
     const QString unit = QString::fromUtf8(cv.display_unit());
     holes = std::move(fill.holes);
     // The web between neighbours along the closer spacing, in the display unit.

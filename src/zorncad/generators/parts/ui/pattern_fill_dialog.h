@@ -3,13 +3,16 @@
 // of equal whole holes, previewed 250 ms after the last change with the hole
 // count and the web between neighbours. A large plate takes thousands of
 // holes, so the fill is worked out on a worker and OK waits until the
-// preview matches the fields. The values live under "pf_" keys (lengths in
+// preview matches the fields; so is the search for the holes already in the
+// shapes, which on a large drawing takes long. The values live under "pf_" keys (lengths in
 // inches); save() writes them when the opening command calls it. Accepting
 // runs a rebuild that is still pending and waits for it.
 #include <QDialog>
 #include <QImage>
 #include <QString>
 #include <exception>
+#include <memory>
+#include <optional>
 #include <vector>
 
 #include "geom/entities/entity.h"
@@ -40,8 +43,8 @@ public:
     canvas::Canvas& cv;
     const std::vector<geom::EntityPtr> ents;  // the shapes to fill; never changed
     // Holes cut in those shapes already (holes_in_part of what is exported): the fill
-    // keeps clear of them and the preview shows them.
-    const std::vector<geom::EntityPtr> existing;
+    // keeps clear of them and the preview shows them. Found by the first fill.
+    std::vector<geom::EntityPtr> existing;
     QComboBox* kind = nullptr;                // the rows of HOLE_SHAPES
     QDoubleSpinBox* size = nullptr;           // display unit
     QDoubleSpinBox* px = nullptr;
@@ -72,13 +75,16 @@ public:
 
 private:
     void changed();
-    void show_fill(PatternFill fill, QImage ahead);
+    void show_fill(PatternFill fill, const std::vector<geom::EntityPtr>& clear, QImage ahead);
     void show_failure(const std::exception& error);
 
     double ufac_;  // inches per display unit
-    // What the worker reads of `ents` and `existing`.
+    // What is exported, and what the worker reads of it and of `ents`.
+    const std::vector<geom::EntityPtr> drawing_;
+    const std::vector<geom::EntityPtr> work_drawing_;
     const std::vector<geom::EntityPtr> work_shapes_;
-    const std::vector<geom::EntityPtr> work_clear_;
+    // The holes already in the shapes among work_drawing_, once a fill has found them.
+    std::shared_ptr<std::optional<std::vector<geom::EntityPtr>>> work_clear_;
     dialogs::PreviewWorker* previews_ = nullptr;
 };
 

@@ -1,13 +1,17 @@
 #include "zorncad/generators/paths/ui/holes_along_dialog.h"
 
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QLabel>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
 #include <exception>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -15,13 +19,16 @@
 #include "zorncad/dialogs/dspin.h"
 #include "zorncad/dialogs/preview.h"
 #include "zorncad/dialogs/preview_column.h"
+#include "zorncad/dialogs/preview_worker.h"
+#include "zorncad/dialogs/worker_copy.h"
 #include "zorncad/generators/common/path_holes.h"
 #include "zorncad/platform/settings.h"
 
 namespace zorncad::generators::paths::ui {
 
 HolesAlongDialog::HolesAlongDialog(canvas::Canvas& canvas, std::vector<geom::EntityPtr> shapes, QWidget* parent)
-    : QDialog(parent), cv(canvas), ents(std::move(shapes)), ufac_(canvas.ufac()) {
+    : QDialog(parent), cv(canvas), ents(std::move(shapes)), ufac_(canvas.ufac()),
+      work_shapes_(dialogs::worker_copy(ents)) {
     setWindowTitle(QStringLiteral("Holes Along Edge (rivets / mounting)"));
     resize(820, 480);
     const platform::Settings s;
@@ -55,6 +62,8 @@ HolesAlongDialog::HolesAlongDialog(canvas::Canvas& canvas, std::vector<geom::Ent
     auto* top = new QHBoxLayout(this);
     top->addWidget(panel);
     top->addLayout(dialogs::preview_column(*this, prev, QStringLiteral("Add holes")), 1);
+    previews_ = new dialogs::PreviewWorker(*this, *findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), *info,
+                                           [this](const std::exception& e) { show_failure(e); });
 
     for (QDoubleSpinBox* box : {dia, inset, space, web})
         connect(box, &QDoubleSpinBox::valueChanged, this, [this] { refresh(); });
@@ -67,24 +76,44 @@ void HolesAlongDialog::refresh() {
     const bool exact = by_count->isChecked();
     count->setEnabled(exact);
     space->setEnabled(!exact);
-    std::vector<geom::EntityPtr> shown = ents;
-    try {
-        const std::optional<double> spacing = exact ? std::nullopt : std::optional(space->value() * ufac_);
-        const std::optional<long long> n = exact ? std::optional<long long>(count->value()) : std::nullopt;
-        std::vector<std::shared_ptr<geom::Circle>> circles = common::holes_along(
-            ents, dia->value() * ufac_, inset->value() * ufac_, spacing, n, web->value() * ufac_, cv.doc.current_layer);
-        holes.assign(circles.begin(), circles.end());
-        const QString text = QString::number(holes.size()) + QStringLiteral(" holes");
-        info->setText(text);
-        shown.insert(shown.end(), holes.begin(), holes.end());
-        prev->set_ents(std::move(shown), text);
-    } catch (const std::exception& e) {
-        // Nothing is added from values the holes cannot be placed with.
-        holes.clear();
-        const QString message = dialogs::check_the_numbers(e);
-        info->setText(message);
-        prev->set_ents(std::move(shown), message);
-    }
+    const std::optional<double> spacing = exact ? std::nullopt : std::optional(space->value() * ufac_);
+    const std::optional<long long> n = exact ? std::optional<long long>(count->value()) : std::nullopt;
+    previews_->run([shapes = work_shapes_, spacing, n, hole = dia->value() * ufac_, in = inset->value() * ufac_,
+                    metal = web->value() * ufac_, layer = cv.doc.current_layer, picture = prev->size(),
+                    ratio = prev->devicePixelRatioF(), this] {
+        const std::vector<std::shared_ptr<geom::Circle>> circles =
+            common::holes_along(shapes, hole, in, spacing, n, metal, layer);
+        auto made = std::make_shared<std::vector<geom::EntityPtr>>(circles.begin(), circles.end());
+        std::vector<geom::EntityPtr> drawn = shapes;
+        drawn.insert(drawn.end(), made->begin(), made->end());
+        QImage ahead = dialogs::preview_picture(drawn, picture, ratio);
+        return [this, made, ahead = std::move(ahead)] {
+            holes = std::move(*made);
+            const QString text = QString::number(holes.size()) + QStringLiteral(" holes");
+            info->setText(text);
+            std::vector<geom::EntityPtr> shown = ents;
+            shown.insert(shown.end(), holes.begin(), holes.end());
+            prev->set_ents(std::move(shown), text, ahead);
+        };
+    });
+}
+
+void HolesAlongDialog::show_failure(const std::exception& error) {
+    // Nothing is added from values the holes cannot be placed with.
+    holes.clear();
+    const QString message = dialogs::check_the_numbers(error);
+    info->setText(message);
+    prev->set_ents(ents, message);
+}
+
+bool HolesAlongDialog::busy() const { return previews_->busy(); }
+
+void HolesAlongDialog::settle() { previews_->settle(); }
+
+void HolesAlongDialog::accept() {
+    // What is added is what was typed.
+    settle();
+    QDialog::accept();
 }
 
 void HolesAlongDialog::save() const {

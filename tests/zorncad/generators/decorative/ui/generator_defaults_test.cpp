@@ -8,7 +8,6 @@
 
 #include <cmath>
 #include <functional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -64,16 +63,11 @@ TEST_F(DecorativeDefaults, EveryDefaultPartPassesTheCutCheck) {
              d.path_edit(QStringLiteral("image"))->setText(photo);
          })},
     };
-    // The engine's check for the export's first plate (10 GA) passes the
-    // portrait and the clock too. Not yet the Monogram Maker, whose letter
-    // and border band are cut narrower than the plate's min hole and leave
-    // steel narrower than its min web.
-    const std::set<std::string> engine_passes{"Photo Dot Portrait", "Wall Clock Maker"};
+    // The engine's check for the export's first plate (10 GA) passes them too.
     for (const auto& [name, part] : parts) {
         ASSERT_GT(part.size(), 1u) << name;
         const std::vector<std::string> scanned = test_support::cut_check_findings(part);
         EXPECT_TRUE(scanned.empty()) << test_support::findings_text(name, scanned);
-        if (engine_passes.count(name) == 0) continue;
         const std::vector<std::string> found = test_support::engine_findings(part);
         EXPECT_TRUE(found.empty()) << test_support::findings_text(name, found);
     }

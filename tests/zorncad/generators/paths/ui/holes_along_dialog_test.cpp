@@ -18,6 +18,7 @@ using HolesAlongDialogTest = test_support::DialogTest;
 
 TEST_F(HolesAlongDialogTest, SpacingOrExactCount) {
     HolesAlongDialog d(cv, {rect_size(0, 0, 10, 6), rect_size(20, 0, 10, 6)});
+    d.settle();
     EXPECT_EQ(d.dia->value(), 0.25);
     EXPECT_EQ(d.inset->value(), 0.5);
     EXPECT_EQ(d.space->value(), 4.0);
@@ -28,12 +29,14 @@ TEST_F(HolesAlongDialogTest, SpacingOrExactCount) {
     EXPECT_EQ(d.info->text(), QString::number(d.holes.size()) + QStringLiteral(" holes"));
 
     d.by_count->setChecked(true);
+    d.settle();
     EXPECT_FALSE(d.space->isEnabled());
     EXPECT_TRUE(d.count->isEnabled());
     EXPECT_EQ(d.holes.size(), 16u);  // eight on each outline
     EXPECT_EQ(d.prev->ents.size(), 18u);
 
     d.inset->setValue(0.0);  // centres on the edge: every hole crosses it
+    d.settle();
     EXPECT_TRUE(d.holes.empty());
     EXPECT_EQ(d.info->text(), QStringLiteral("0 holes"));
 }

@@ -26,12 +26,6 @@ TEST_F(SignDefaults, EveryDefaultPartPassesTheCutCheck) {
     struct Case {
         std::string name;
         std::function<std::vector<geom::EntityPtr>()> make;
-        // The engine's check for the export's first plate (10 GA) passes it
-        // too. Not yet for the lettering of the Sign Wizard, the Trophy &
-        // Award Maker and the plate address styles: too fine for 10 GA, it
-        // leaves steel narrower than the plate's min web between strokes and
-        // letters, and openings under its min hole.
-        bool engine_passes = false;
     };
     std::vector<Case> cases{
         {"Sign Wizard",
@@ -50,8 +44,7 @@ TEST_F(SignDefaults, EveryDefaultPartPassesTheCutCheck) {
          [&] {
              ClipartDialog d(cv);
              return d.result;
-         },
-         true},
+         }},
     };
     for (std::string_view style : ADDRESS_STYLES) {
         cases.push_back({"Address sign: " + std::string(style),
@@ -60,15 +53,14 @@ TEST_F(SignDefaults, EveryDefaultPartPassesTheCutCheck) {
                              d.kind->setCurrentText(QString::fromUtf8(style.data(), qsizetype(style.size())));
                              d.refresh();
                              return d.result;
-                         },
-                         style == "Vertical address plaque" || style == "Numbers on a bar"});
+                         }});
     }
     for (const Case& c : cases) {
         const std::vector<geom::EntityPtr> part = c.make();
         ASSERT_FALSE(part.empty()) << c.name;
         const std::vector<std::string> scanned = test_support::cut_check_findings(part);
         EXPECT_TRUE(scanned.empty()) << test_support::findings_text(c.name, scanned);
-        if (!c.engine_passes) continue;
+        // The engine's check for the export's first plate (10 GA) passes it too.
         const std::vector<std::string> found = test_support::engine_findings(part);
         EXPECT_TRUE(found.empty()) << test_support::findings_text(c.name, found);
     }

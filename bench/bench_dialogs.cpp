@@ -1,0 +1,277 @@
+// Every dialog that previews or works on the drawing, opened through its
+// window command in the real main window on a selection of the whole drawing,
+// as a user opens it. Per dialog: the longest the window's thread went without
+// turning its event loop (a 5 ms heartbeat's largest gap) from the command
+// until the dialog's preview has settled, how long that took, and the same two
+// after a field is changed twice, the second change while the first change's
+// preview is being worked out (a preview that is abandoned for newer fields
+// settles in about one computation). The dialog is then cancelled. Drawings: a
+// single plate (the reference, same run), the photo dot portrait beside a few
+// parts, a sheet of 200 address signs and the DXF of bench_dxf (229k
+// entities); the bare event loop's own largest gap is printed first.
+//   QT_QPA_PLATFORM=offscreen bench_dialogs [--only TEXT] [--drawing TEXT]
+#include <QAbstractSpinBox>
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QDoubleSpinBox>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QThreadPool>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "big_dxf.h"
+#include "quiet_prompter.h"
+#include "shop_drawings.h"
+#include "zorncad/commands/ui/export_dialog.h"
+#include "zorncad/commands/ui/print_dialog.h"
+#include "zorncad/dialogs/preview_worker.h"
+#include "zorncad/files/dxf_import.h"
+#include "zorncad/generators/paths/ui/text_on_path_dialog.h"
+#include "zorncad/platform/settings.h"
+#include "zorncad/text/text_build.h"
+#include "zorncad/window/main_window.h"
+
+namespace {
+
+using namespace zorncad;
+using actions::ActionId;
+
+constexpr int GIVE_UP_MS = 120000;
+constexpr int TICK_MS = 5;
+
+// The largest gap between turns of the window's event loop since start().
+class Heartbeat {
+public:
+    Heartbeat() {
+        ticker_.setInterval(TICK_MS);
+        QObject::connect(&ticker_, &QTimer::timeout, [this] { beat(); });
+    }
+    void start() {
+        clock_.start();
+        last_ = 0;
+        longest_ = 0;
+        ticker_.start();
+    }
+    double now_ms() const { return static_cast<double>(clock_.nsecsElapsed()) / 1e6; }
+    double longest_ms() {
+        beat();
+        return longest_;
+    }
+
+private:
+    void beat() {
+        const double now = now_ms();
+        longest_ = std::max(longest_, now - last_);
+        last_ = now;
+    }
+    QTimer ticker_;
+    QElapsedTimer clock_;
+    double last_ = 0, longest_ = 0;
+};
+
+// True while the dialog's preview is behind its fields: a debounce timer is
+// waiting, a preview worker is busy, or other work runs on the thread pool.
+bool behind(const QDialog& dialog) {
+    for (const QTimer* t : dialog.findChildren<QTimer*>())
+        if (t->isSingleShot() && t->isActive()) return true;
+    for (const dialogs::PreviewWorker* p : dialog.findChildren<dialogs::PreviewWorker*>())
+        if (p->busy()) return true;
+    return QThreadPool::globalInstance()->activeThreadCount() > 0;
+}
+
+// Turns the event loop until `done`, or until the time runs out (false).
+bool turn_until(const Heartbeat& beat, double deadline_ms, const std::function<bool()>& done) {
+    while (!done()) {
+        if (beat.now_ms() > deadline_ms) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+    }
+    QCoreApplication::processEvents();  // what was shown last is painted, and counts
+    return true;
+}
+
+// The first field of the form that takes a number.
+QAbstractSpinBox* first_number_field(QDialog& dialog) {
+    for (QAbstractSpinBox* box : dialog.findChildren<QAbstractSpinBox*>())
+        if (box->isVisible() && box->isEnabled() && !box->isReadOnly()) return box;
+    return nullptr;
+}
+
+struct Figures {
+    std::string dialog;  // its title; empty when the command opened none
+    double open_gap = 0, open_ms = 0, edit_gap = -1, edit_ms = -1;
+    bool gave_up = false;
+};
+
+// Runs every dialog without a modal loop: shows it, waits for its preview,
+// changes a field twice and waits again, then cancels it.
+struct SettlingPrompter : QuietPrompter {
+    Heartbeat* beat = nullptr;
+    Figures figures;
+
+    bool run_dialog(QDialog& dialog) override {
+        if (!figures.dialog.empty()) return false;  // a dialog the first one opens: not this row's
+        figures.dialog = dialog.windowTitle().toStdString();
+        dialog.show();
+        const double deadline = beat->now_ms() + GIVE_UP_MS;
+        figures.gave_up = !turn_until(*beat, deadline, [&] { return !behind(dialog); });
+        figures.open_ms = beat->now_ms();
+        figures.open_gap = beat->longest_ms();
+        if (QAbstractSpinBox* field = figures.gave_up ? nullptr : first_number_field(dialog)) {
+            beat->start();
+            field->stepBy(1);
+            // The second change comes once the first one's preview is under way.
+            turn_until(*beat, GIVE_UP_MS, [&] {
+                for (const QTimer* t : dialog.findChildren<QTimer*>())
+                    if (t->isSingleShot() && t->isActive()) return false;
+                return true;
+            });
+            const double second = beat->now_ms();
+            field->stepBy(-1);
+            figures.gave_up = !turn_until(*beat, GIVE_UP_MS, [&] { return !behind(dialog); });
+            figures.edit_ms = beat->now_ms() - second;
+            figures.edit_gap = beat->longest_ms();
+        }
+        dialog.reject();
+        return false;
+    }
+    std::optional<ExportChoices> export_options(canvas::Canvas& cv, bool has_sel) override {
+        commands::ui::ExportDialog dialog(cv, has_sel);
+        run_dialog(dialog);
+        return {};
+    }
+    std::optional<PrintChoices> print_options(canvas::Canvas& cv, bool has_sel) override {
+        commands::ui::PrintDialog dialog(cv, has_sel);
+        run_dialog(dialog);
+        return {};
+    }
+    std::optional<zorncad::dialogs::TextOnPathChoice> text_on_path(canvas::Canvas& cv,
+                                                                   const geom::EntityPtr& guide) override {
+        generators::paths::ui::TextOnPathDialog dialog(cv, guide);
+        run_dialog(dialog);
+        return {};
+    }
+};
+
+// The window commands that open a dialog on the drawing or with a preview.
+const std::vector<ActionId> DIALOG_COMMANDS = {
+    ActionId::ShapeWizard,  ActionId::PartGenerators, ActionId::Gear,         ActionId::Sprocket,
+    ActionId::Flange,       ActionId::FingerJointBox, ActionId::Washers,      ActionId::PatternFill,
+    ActionId::PartInfo,     ActionId::LibrarySave,    ActionId::Clipart,      ActionId::TrophyMaker,
+    ActionId::Quote,        ActionId::Monogram,       ActionId::DotPortrait,  ActionId::LayeredSign,
+    ActionId::WallClock,    ActionId::FireRing,       ActionId::Brackets,     ActionId::FlatPatterns,
+    ActionId::JobSheet,     ActionId::CatalogSave,    ActionId::Tile,         ActionId::SetHoleSizes,
+    ActionId::DrillList,    ActionId::AddressSigns,   ActionId::SignWizard,   ActionId::NumberedCopies,
+    ActionId::Print,        ActionId::SignBacker,     ActionId::HolesAlongEdge, ActionId::TextOnPath,
+    ActionId::Smooth,       ActionId::Array,          ActionId::OffsetSelection, ActionId::AutoBridge,
+    ActionId::ExportDxf,    ActionId::ExportGcode,    ActionId::SetLead,      ActionId::Settings,
+};
+
+std::string label_of(QAction& action) {
+    QString text = action.text();
+    text.remove(QLatin1Char('&'));
+    text.remove(QChar(0x2026));
+    return text.left(34).toStdString();
+}
+
+// The portrait dialog opens on a photo 46 inches wide, where its holes number tens of thousands.
+void give_the_portrait_a_photo(const QTemporaryDir& out) {
+    const QString photo = out.filePath(QStringLiteral("face.png"));
+    shop_drawings::save_portrait_photo(photo);
+    platform::Settings s;
+    s.setValue(QStringLiteral("dots_image"), photo);
+    s.setValue(QStringLiteral("dots_W"), 46.0);
+}
+
+void print_row(const std::string& name, const Figures& f) {
+    std::printf("%-34s %-28.28s %9.0f %9.0f", name.c_str(), f.dialog.empty() ? "(no dialog)" : f.dialog.c_str(),
+                f.open_gap, f.open_ms);
+    if (f.edit_gap >= 0)
+        std::printf(" %9.0f %9.0f", f.edit_gap, f.edit_ms);
+    else
+        std::printf(" %9s %9s", "-", "-");
+    std::printf("%s\n", f.gave_up ? "  (gave up)" : "");
+    std::fflush(stdout);
+}
+
+void run_drawing(const char* title, const std::vector<geom::EntityPtr>& ents, const std::string& only) {
+    QTemporaryDir out;
+    qputenv("PROGRAMDATA", out.filePath(QStringLiteral("data")).toUtf8());
+    give_the_portrait_a_photo(out);
+    SettlingPrompter prompter;
+    Heartbeat beat;
+    prompter.beat = &beat;
+    window::MainWindow w(&prompter);
+    w.resize(1500, 920);
+    w.show();
+    w.doc.add(ents, false);
+    w.canvas->zoom_extents();
+    QCoreApplication::processEvents();
+    QThreadPool::globalInstance()->waitForDone();  // the drawing's cut sides
+    QCoreApplication::processEvents();
+    std::printf("\n%s: %zu objects\n", title, w.doc.entities.size());
+    std::printf("%-34s %-28s %9s %9s %9s %9s\n", "command", "dialog", "open gap", "open ms", "edit gap", "edit ms");
+    for (const ActionId id : DIALOG_COMMANDS) {
+        QAction* action = w.action(id);
+        const std::string name = label_of(*action);
+        if (!only.empty() && name.find(only) == std::string::npos) continue;
+        w.canvas->select_all();
+        QCoreApplication::processEvents();
+        prompter.figures = {};
+        beat.start();
+        action->trigger();
+        // A command that works first on a worker opens its dialog when that is done.
+        turn_until(beat, GIVE_UP_MS, [&] {
+            return !prompter.figures.dialog.empty() || QThreadPool::globalInstance()->activeThreadCount() == 0;
+        });
+        if (prompter.figures.dialog.empty()) {
+            prompter.figures.open_ms = beat.now_ms();
+            prompter.figures.open_gap = beat.longest_ms();
+        }
+        print_row(name, prompter.figures);
+        QThreadPool::globalInstance()->waitForDone();
+    }
+}
+
+// The bare event loop's largest gap over a second: the floor of every figure.
+void run_bare_loop() {
+    Heartbeat beat;
+    beat.start();
+    turn_until(beat, 2000, [&] { return beat.now_ms() > 1000; });
+    std::printf("bare event loop, 1 s: longest gap %.0f ms\n", beat.longest_ms());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QTemporaryDir home;
+    qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
+    QApplication app(argc, argv);
+    text::install_text_builder();  // the signs' lettering
+    std::string only, drawing;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (std::string(argv[i]) == "--only") only = argv[i + 1];
+        if (std::string(argv[i]) == "--drawing") drawing = argv[i + 1];
+    }
+    const auto wanted = [&](const char* title) { return std::string(title).find(drawing) != std::string::npos; };
+    run_bare_loop();
+    std::vector<geom::EntityPtr> plate{shop_drawings::rect(0, 0, 12, 12)};
+    for (int k = 0; k < 16; ++k) plate.push_back(shop_drawings::hole(1.5 + (k % 4) * 3, 1.5 + (k / 4) * 3, 0.5));
+    if (wanted("One plate (reference)")) run_drawing("One plate (reference)", plate, only);
+    if (wanted("Dot portrait beside a few parts"))
+        run_drawing("Dot portrait beside a few parts", shop_drawings::dot_portrait_drawing(), only);
+    if (wanted("200 address signs")) run_drawing("200 address signs", shop_drawings::sign_sheet(200), only);
+    if (wanted("DXF of bench_dxf")) {
+        if (!ensure_big_dxf(BENCH_DXF_FILE)) return 1;
+        run_drawing("DXF of bench_dxf", files::import_dxf(QStringLiteral(BENCH_DXF_FILE)).entities, only);
+    }
+    return 0;
+}

@@ -1,0 +1,129 @@
+#include "torvex/toolpaths/scrap_pieces.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "geos/build.h"
+#include "geos/ops.h"
+#include "torvex/check/steel.h"
+#include "torvex/leads/lead_geometry.h"
+#include "torvex/leads/lead_out_clearance.h"
+#include "torvex/toolpaths/kerf_sides.h"
+#include "torvex/toolpaths/lead_shapes.h"
+
+namespace torvex::toolpaths {
+
+namespace {
+
+// Square inches: overlay leaves crumbs about this small where outlines touch;
+// they hold no scrap worth a pierce.
+constexpr double CRUMB_AREA = 1e-6;
+// Starts tried per ring at the most, each at least this share of the ring's
+// length from the others, so that a lead that fits nowhere near the best
+// start is looked for elsewhere on the ring.
+constexpr std::size_t MOST_STARTS = 16;
+constexpr double START_SPACING = 1.0 / 32.0;
+
+// The ring's points with its polygon on the left of travel.
+Points polygon_on_left(const geos::GeomRef& ring, bool outer) {
+    Points pts = ring.coords();
+    if (geos::is_ccw(ring) != outer) std::reverse(pts.begin(), pts.end());
+    return pts;
+}
+
+// The middles of the ring's sides, farthest from the strips first (equals in
+// ring order), each far enough from those before it: the pierce and the
+// lead's mark land as far from a bridge as the piece allows, on a straight
+// stretch where at a corner the lead would run along the side before.
+std::vector<Pt> ranked_starts(const Points& ring, const geos::PreparedGeometry& strips) {
+    std::vector<std::pair<double, Pt>> middles;
+    for (std::size_t i = 0; i + 1 < ring.size(); ++i) {
+        const Pt middle{(ring[i].x + ring[i + 1].x) / 2.0, (ring[i].y + ring[i + 1].y) / 2.0};
+        middles.emplace_back(strips.distance(geos::point(middle)), middle);
+    }
+    std::stable_sort(middles.begin(), middles.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    const double spacing = polyline_length(ring) * START_SPACING;
+    std::vector<Pt> starts;
+    for (const auto& [distance, p] : middles) {
+        if (starts.size() == MOST_STARTS) break;
+        const auto near = [&](Pt q) { return std::hypot(q.x - p.x, q.y - p.y) < spacing; };
+        if (std::none_of(starts.begin(), starts.end(), near)) starts.push_back(p);
+    }
+    return starts;
+}
+
+// The first lead-in of `spec` that passes the test at the ring's start: its
+// kind at the lengths tried, then straight ones for an arc; empty for none.
+std::pair<Points, std::string> fitting_lead(Pt s0, Pt s1, const LeadSpec& spec, const leads::LeadTest& test) {
+    const Pt hint{s0.y - s1.y, s1.x - s0.x};  // the scrap lies on the left of travel
+    std::vector<std::string> kinds{spec.type};
+    if (spec.type == "arc") kinds.push_back("straight");
+    for (const std::string& kind : kinds) {
+        for (const double fraction : leads::SHORTER_LEADS) {
+            const double length = spec.in * fraction;
+            if (length < leads::SHORTEST_TRIED_LEAD) break;
+            Points lead = detail::_make_lead(s0, s1, hint, length, kind, spec.angle);
+            if (test(lead).first) return {std::move(lead), kind};
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
+std::optional<std::vector<ScrapRing>> scrap_rings(const intake::Contour& window,
+                                                  const std::vector<const intake::Contour*>& islands, double half,
+                                                  const geos::GeomRef& footprint,
+                                                  const geos::PreparedGeometry& strips) {
+    geos::Geometry scrap = detail::_kerf_region(window, half, detail::_resolve_side(window).second);
+    if (!islands.empty()) {
+        std::vector<geos::Geometry> steel;
+        for (const intake::Contour* island : islands)
+            steel.push_back(detail::_kerf_region(*island, half, detail::_resolve_side(*island).second));
+        scrap = geos::difference(scrap, geos::unary_union(std::move(steel)));
+    }
+    if (geos::intersection(scrap, footprint).area() < CRUMB_AREA) return std::nullopt;
+    const geos::Geometry left = geos::difference(scrap, footprint);
+    std::vector<ScrapRing> rings;
+    const auto add = [&](const geos::GeomRef& ring, const geos::GeomRef& piece, bool outer) {
+        Points outline = polygon_on_left(ring, outer);
+        std::vector<Pt> starts = ranked_starts(outline, strips);
+        if (!starts.empty()) rings.push_back({std::move(outline), std::move(starts), piece.clone(), !outer});
+    };
+    for (const geos::GeomRef& piece : check::detail::_polys(left)) {
+        if (piece.area() < CRUMB_AREA) continue;
+        // Steel standing in the piece drops with its own ring before the
+        // piece around it, as holes go before the outline that holds them.
+        for (int i = 0; i < piece.num_holes(); ++i)
+            if (geos::polygon(piece.hole(i).coords()).area() >= CRUMB_AREA) add(piece.hole(i), piece, false);
+        add(piece.exterior(), piece, true);
+    }
+    return rings;
+}
+
+void detail::_start_and_lead(CutPath& path, const ScrapRing& scrap, const intake::Contour& window,
+                             const LeadSpec& spec, const leads::Context& ctx) {
+    path.segments = {leads::rotate_ring(scrap.outline, scrap.starts.front())};
+    if (spec.in > 0.0) {
+        const leads::LeadTest test(scrap.room, true, ctx, window);
+        for (const Pt start : scrap.starts) {
+            Points ring = start == scrap.starts.front() ? path.segments.front()
+                                                        : leads::rotate_ring(scrap.outline, start);
+            const std::optional<std::pair<Pt, Pt>> s = _cut_start(ring);
+            if (!s) continue;
+            auto [lead, kind] = fitting_lead(s->first, s->second, spec, test);
+            if (lead.empty()) continue;
+            path.segments = {std::move(ring)};
+            path.lead_in = std::move(lead);
+            path.lead_type = kind;
+            break;
+        }
+    }
+    const std::optional<std::pair<Pt, Pt>> s = _cut_start(path.segments.front());
+    if (!s || !(spec.out > 0.01)) return;
+    const auto [s0, s1] = *s;
+    const Points out = _make_lead(s0, s1, Pt{s0.y - s1.y, s1.x - s0.x}, spec.out, "straight", spec.angle);
+    if (!out.empty()) path.lead_out = leads::clear_lead_out(s0, out.front(), scrap.room, true, ctx, window);
+}
+
+}  // namespace torvex::toolpaths

@@ -1,0 +1,71 @@
+#pragma once
+// The scrap of a bridged window. A bridge strip across the void a hole
+// leaves (between its edge and the islands standing in it) splits that
+// scrap into pieces; each piece is cut free as one closed ring with the kerf
+// on the scrap side, so that every piece drops while the strips, and the
+// islands they tie, stay whole. An island standing in such a window gets no
+// cut of its own: the rings of the pieces around it cut its outline.
+// Inches, y up.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "geos/geometry.h"
+#include "geos/prepared.h"
+#include "torvex/intake/records.h"
+#include "torvex/leads/lead_context.h"
+#include "torvex/toolpaths/cut_path.h"
+
+namespace torvex::toolpaths {
+
+// One torch ring round a piece of scrap.
+struct ScrapRing {
+    // Closed (its last point is its first), scrap on the left of travel:
+    // counter-clockwise round the piece, clockwise round steel standing in
+    // it that no strip ties. Starts where the offset left it.
+    Points outline;
+    // Where the cut may start: middles of its sides, farthest from the strips
+    // first, spread along it. Never empty.
+    std::vector<Pt> starts;
+    // The piece as the torch centre may cover it (the scrap less half a kerf
+    // along all steel and strips): the ring is its boundary, and the ring's
+    // leads stay inside it.
+    geos::Geometry room;
+    bool around_steel = false;  // an inner ring: steel stands inside it
+};
+
+// The rings that cut the scrap of `window` (a contour bounding a void) free:
+// the torch's area of the window less that of each of `islands` (the steel
+// contours right inside it that are cut), each on its own kerf side, less
+// `footprint` (where the torch centre keeps off the strips: the strips grown
+// by half a kerf, kept inside the outer outlines). Nothing when the footprint
+// does not cross that scrap, so the window is cut as any other; an empty list
+// when the footprint covers it all. strips: the strips as drawn, which each
+// ring's starts are ranked by.
+std::optional<std::vector<ScrapRing>> scrap_rings(const intake::Contour& window,
+                                                  const std::vector<const intake::Contour*>& islands, double half,
+                                                  const geos::GeomRef& footprint,
+                                                  const geos::PreparedGeometry& strips);
+
+// The lengths, kind and angle (degrees) of the leads a cut is given.
+struct LeadSpec {
+    double in = 0.0;
+    std::string type = "arc";  // of the lead-in: "arc" or straight
+    double out = 0.0;          // the lead-out is always straight
+    double angle = 0.0;
+};
+
+namespace detail {
+
+// Starts the cut of one scrap ring and leads it: path.segments becomes the
+// ring started at the first of its starts where a lead-in of `spec` fits
+// (shortened to the lengths tried, an arc given up for a straight lead where
+// need be), else at its first start with no lead-in; the lead-out likewise.
+// Every lead passes the clearance tests of hole leads with the piece as the
+// hole's scrap (window: the contour the ring cuts for). spec.in of 0 or less:
+// no lead-in, the cut starting at the first start.
+void _start_and_lead(CutPath& path, const ScrapRing& scrap, const intake::Contour& window, const LeadSpec& spec,
+                     const leads::Context& ctx);
+}  // namespace detail
+
+}  // namespace torvex::toolpaths

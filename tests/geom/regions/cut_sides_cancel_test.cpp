@@ -1,0 +1,68 @@
+// The job's cancel stops the cut-side classification, on the helper threads
+// of a big drawing too, and the ring nesting sweep.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <vector>
+
+#include "geom/entities/entity_line.h"
+#include "geom/regions/cut_sides.h"
+#include "geom/regions/even_odd_nesting.h"
+#include "geos/stop.h"
+
+namespace zorncad::geom {
+namespace {
+
+// What the lines of a drawing see: the job they cancel, and how many lines
+// were asked for their paths once it was cancelled.
+struct Watch {
+    base::Progress job;
+    std::atomic<int> asked_after_cancel{0};
+};
+
+// A line that cancels the job when its paths are asked for, if it is the one.
+struct WatchedLine : Line {
+    WatchedLine(double x, Watch& watch, bool cancels) : Line(Pt{x, 0}, Pt{x, 1}), watch_(watch), cancels_(cancels) {}
+    std::vector<Path> paths() const override {
+        if (watch_.job.cancelled()) ++watch_.asked_after_cancel;
+        if (cancels_) watch_.job.cancel();
+        return Line::paths();
+    }
+    Watch& watch_;
+    bool cancels_;
+};
+
+TEST(CutSidesCancel, EveryThreadOfTheClassificationStopsSoonAfterTheCancel) {
+    // Enough lines for eight stretches; one past the middle, on a helper
+    // thread, cancels: that thread, like the others, stops within a few
+    // hundred lines instead of finishing its stretch of thousands.
+    constexpr int COUNT = 8 * 8192;
+    Watch watch;
+    std::vector<EntityPtr> ents;
+    for (int k = 0; k < COUNT; ++k) ents.push_back(std::make_shared<WatchedLine>(k, watch, k == COUNT / 2 + 10));
+    {
+        const geos::StopWhenCancelled stop(&watch.job);
+        EXPECT_THROW(classify_paths(ents), base::Cancelled);
+    }
+    EXPECT_TRUE(watch.job.cancelled());
+    EXPECT_LT(watch.asked_after_cancel.load(), 8 * 256 + 8);
+}
+
+TEST(CutSidesCancel, TheRingNestingSweepStopsAtTheCancel) {
+    std::vector<PartRing> rings;
+    for (int k = 0; k < 2000; ++k) {
+        const double x = 3.0 * k;
+        rings.push_back({{{x, 0}, {x + 2, 0}, {x + 2, 2}, {x, 2}, {x, 0}}, static_cast<std::size_t>(k)});
+    }
+    base::Progress cancelled;
+    cancelled.cancel();
+    {
+        const geos::StopWhenCancelled stop(&cancelled);
+        EXPECT_THROW(nest_rings(rings, rings.size()), base::Cancelled);
+    }
+    EXPECT_EQ(nest_rings(rings, rings.size()).depth.size(), rings.size());
+}
+
+}  // namespace
+}  // namespace zorncad::geom

@@ -1,0 +1,65 @@
+// Operations done a piece at a time give what GEOS gives for the whole, and
+// stop between the pieces once the thread's job is cancelled.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "geos/geos.h"
+
+namespace {
+
+// Hexagons scattered to overlap: their union has many polygons, some with holes.
+geos::Geometry scattered_hexagons(int count, double side) {
+    std::mt19937 random(3);
+    std::uniform_real_distribution<double> place(0.0, side);
+    std::vector<geos::Geometry> hexagons;
+    for (int i = 0; i < count; ++i) {
+        const double x = place(random), y = place(random);
+        std::vector<base::Pt> ring;
+        for (int a = 0; a < 6; ++a) ring.push_back({x + 2 * std::cos(a), y + 2 * std::sin(a)});
+        hexagons.push_back(geos::polygon(ring));
+    }
+    return geos::unary_union(std::move(hexagons));
+}
+
+TEST(PiecewiseZeroBuffer, GivesThePolygonsOfOneBufferOfTheWholeInItsOrder) {
+    const std::vector<base::Pt> framed{{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+    const std::vector<std::vector<base::Pt>> hole{{{2, 2}, {2, 8}, {8, 8}, {8, 2}}};
+    struct Case {
+        std::string name;
+        geos::Geometry g;
+    };
+    std::vector<Case> cases;
+    cases.push_back({"scattered hexagons", scattered_hexagons(1200, 100)});
+    cases.push_back({"corners that touch, left to right",
+                     geos::multipolygon([] {
+                         std::vector<geos::Geometry> squares;
+                         squares.push_back(geos::box(0, 0, 1, 1));
+                         squares.push_back(geos::box(1, 1, 2, 2));
+                         squares.push_back(geos::box(5, -3, 6, 0));
+                         return squares;
+                     }())});
+    cases.push_back({"one plate with a hole", geos::polygon(framed, hole)});
+    cases.push_back({"nothing", geos::empty_multipolygon()});
+    for (const Case& c : cases) {
+        const geos::Geometry whole = geos::buffer(c.g, 0.0);
+        const geos::Geometry pieces = geos::zero_buffer_by_polygon(c.g);
+        EXPECT_EQ(pieces.type(), whole.type()) << c.name;
+        EXPECT_EQ(pieces.num_parts(), whole.num_parts()) << c.name;
+        EXPECT_TRUE(geos::equals_exact(pieces, whole, 0.0)) << c.name;
+    }
+}
+
+TEST(PiecewiseZeroBuffer, StopsBetweenPolygonsOnceTheJobIsCancelled) {
+    const geos::Geometry hexagons = scattered_hexagons(300, 100);
+    ASSERT_GT(hexagons.num_parts(), 1);
+    base::Progress cancelled;
+    cancelled.cancel();
+    const geos::StopWhenCancelled stop(&cancelled);
+    EXPECT_THROW(geos::zero_buffer_by_polygon(hexagons), base::Cancelled);
+}
+
+}  // namespace
