@@ -38,14 +38,18 @@ std::optional<Parents> parents_by_sweep(const std::vector<Contour>& contours) {
 }
 
 // The rule itself: for each contour, the candidates from an STR tree over all
-// outlines whose box holds its representative point, tested smallest first.
-Parents parents_by_point(const std::vector<Contour>& contours, base::Progress* progress) {
+// outlines whose box holds its representative point, tested smallest first;
+// `holders` gets the number of them that hold the point, the contour's depth.
+// Where outlines cross, a parent's own point may lie in outlines that miss
+// the child's, so only the count agrees with the drawing's sides.
+Parents parents_by_point(const std::vector<Contour>& contours, std::vector<int>& holders, base::Progress* progress) {
     std::vector<base::Box> boxes;
     boxes.reserve(contours.size());
     for (const Contour& c : contours) boxes.push_back(c.poly.bounds());
     const geos::StrTree tree(boxes);
     std::vector<std::optional<geos::PreparedGeometry>> prepared(contours.size());
     Parents parents(contours.size());
+    holders.assign(contours.size(), 0);
     for (std::size_t i = 0; i < contours.size(); ++i) {
         base::step(progress, i, contours.size());
         const std::optional<Pt> inside = geos::point_on_surface(contours[i].poly);
@@ -58,10 +62,9 @@ Parents parents_by_point(const std::vector<Contour>& contours, base::Progress* p
                          [&](std::size_t a, std::size_t b) { return contours[a].area < contours[b].area; });
         for (std::size_t j : larger) {
             if (!prepared[j]) prepared[j].emplace(contours[j].poly.clone());
-            if (prepared[j]->contains(*inside)) {
-                parents[i] = j;
-                break;
-            }
+            if (!prepared[j]->contains(*inside)) continue;
+            if (!parents[i]) parents[i] = j;
+            ++holders[i];
         }
     }
     return parents;
@@ -116,8 +119,9 @@ std::string role_for_depth(int depth) {
 std::vector<Contour>& build_hierarchy(std::vector<Contour>& contours, base::Progress* progress) {
     if (contours.empty()) return contours;
     check_numbering(contours);
+    std::vector<int> holders;  // left empty when no outlines meet: the depth is the parent's and one
     std::optional<Parents> parents = parents_by_sweep(contours);
-    if (!parents) parents = parents_by_point(contours, progress);
+    if (!parents) parents = parents_by_point(contours, holders, progress);
     std::vector<std::size_t> all(contours.size());
     std::iota(all.begin(), all.end(), std::size_t{0});
     for (Contour& c : contours) c.children.clear();
@@ -126,7 +130,7 @@ std::vector<Contour>& build_hierarchy(std::vector<Contour>& contours, base::Prog
     for (std::size_t i : by_decreasing_area(contours, std::move(all))) {
         Contour& c = contours[i];
         c.parent = (*parents)[i];
-        c.depth = c.parent ? contours[*c.parent].depth + 1 : 0;
+        c.depth = !holders.empty() ? holders[i] : c.parent ? contours[*c.parent].depth + 1 : 0;
         if (c.parent) contours[*c.parent].children.push_back(c.id);
         c.role = role_for_depth(c.depth);
     }

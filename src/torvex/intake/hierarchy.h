@@ -23,9 +23,10 @@ std::string role_for_depth(int depth);
 
 // Gives every contour its parent (the position of the smallest contour of
 // strictly greater area whose interior holds a point inside it; nothing when
-// none does), depth, children (in decreasing area, equal areas in list order)
-// and role, in place, and returns the list. Nesting is decided by that one
-// point, also where outlines cross. The list must be as build_contours
+// none does), depth (the number of such contours: the parent's depth and
+// one, unless outlines cross), children (in decreasing area, equal areas in
+// list order) and role, in place, and returns the list. Nesting is decided by
+// that one point, also where outlines cross, as the drawing decides it. The list must be as build_contours
 // numbered it: every id its position, every contour with its polygon; any
 // other list throws base::ValueError. Costs about n log n for outlines that
 // do not meet, however deep they nest. `progress`, when given, is stepped

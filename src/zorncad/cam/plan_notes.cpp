@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <set>
+#include <string_view>
 
 #include "base/numbers.h"
 #include "geos/build.h"
@@ -13,26 +15,43 @@
 
 namespace zorncad::cam {
 
+namespace {
+
+// How every finding of a shape the kerf cannot leave ends ("- cannot be cut,
+// will be lost.", "- the kerf burns it away, it will be lost.").
+constexpr std::string_view LOST_OUTCOME_END = "will be lost.";
+
+}  // namespace
+
 std::string finding_note(const torvex::intake::Finding& f) { return f.status + ": " + f.message; }
 
 std::vector<std::string> check_notes(const torvex::check::Analysis& analysis) {
     std::vector<std::string> notes;
     std::map<std::string, std::size_t> listed, left, lost;
+    std::map<std::string, std::vector<std::string>> lost_at;  // places of the losses past the listed findings
     for (const torvex::intake::Finding& f : analysis.findings) {
         if (f.status != torvex::rules::RED && f.status != torvex::rules::YELLOW) continue;
         if (listed[f.kind] == FINDINGS_LISTED_PER_KIND) {
             ++left[f.kind];
-            lost[f.kind] += f.message.ends_with(torvex::check::LOST_HOLE_OUTCOME);
+            if (!f.message.ends_with(LOST_OUTCOME_END)) continue;
+            ++lost[f.kind];
+            if (const std::optional<base::Pt> at = f.geom.is_null() ? std::nullopt : geos::point_on_surface(f.geom))
+                lost_at[f.kind].push_back("(" + base::format_fixed(at->x, 2) + ", " + base::format_fixed(at->y, 2) + ")");
             continue;
         }
         ++listed[f.kind];
         notes.push_back(finding_note(f));
     }
-    // Holes the torch cannot cut at all are counted apart: the rest may be
-    // no worse than rough.
+    // What the torch cannot cut at all is counted apart and placed, the first
+    // places named: the rest may be no worse than rough.
     for (const auto& [kind, count] : left) {
-        const std::string also_lost =
-            lost[kind] > 0 ? ", " + std::to_string(lost[kind]) + " of them too narrow to cut at all (lost)" : "";
+        const std::vector<std::string>& places = lost_at[kind];
+        std::string also_lost;
+        if (lost[kind] > 0) also_lost = ", " + std::to_string(lost[kind]) + " of them too narrow to cut at all (lost)";
+        for (std::size_t i = 0; i < places.size() && i < FINDINGS_LISTED_PER_KIND; ++i)
+            also_lost += (i ? ", " : " at ") + places[i];
+        if (places.size() > FINDINGS_LISTED_PER_KIND)
+            also_lost += " and " + std::to_string(places.size() - FINDINGS_LISTED_PER_KIND) + " more";
         notes.push_back("... and " + std::to_string(count) + " more " + kind + " finding(s) like those above" +
                         also_lost + ".");
     }

@@ -192,6 +192,10 @@ TEST(JoinedOutlines, TheDrawingAndTheEngineAgreeOnWhatLoosePiecesCut) {
         {"a marking line from a cut square's corner", mark_at_corner, {{"OUTER", 1.0}}, std::sqrt(2.0), 0, false},
         {"an outline and its hole, their pieces on two layers", two_layers, {{"OUTER", 16.0}, {"HOLE", 1.0}}, 0.0, 0,
          false},
+        // The small square lies in both crossing outlines; the one it is
+        // nearest in has its point outside the other.
+        {"a square inside two crossing outlines", joined({square(0, 0, 10), square(8, 2, 6), square(8.5, 4.5, 1)}),
+         {{"OUTER", 100.0}, {"OUTER", 36.0}, {"ISLAND", 1.0}}, 0.0, 0, false},
         {"a hundred thousand lines on top of one another",
          std::vector<EntityPtr>(100'000, line({1, 1}, {3, 2})), {}, 100'000 * std::sqrt(5.0), 2, false},
     };

@@ -36,6 +36,7 @@ from ezdxf import recover
 from shapely import wkt
 from shapely.geometry import LineString, Point, Polygon, box
 from shapely.ops import unary_union
+from shapely.prepared import prep
 from shapely.validation import make_valid
 
 TORCH_ON = {"M61", "M3", "M03"}
@@ -55,9 +56,17 @@ class Run:
 
     def __init__(self, pierce, role, header):
         self.pierce, self.role, self.header, self.pts = pierce, role, header.strip(), [pierce]
+        self.bands = {}  # the run's line widened, by the width asked for, with its box
 
     def line(self):
         return LineString(self.pts) if len(self.pts) > 1 else None
+
+    def band(self, within):
+        """The run's line widened by `within` and the box of that, made once; nothing for a run of no length."""
+        if within not in self.bands:
+            line = self.line()
+            self.bands[within] = (line.buffer(within), line.buffer(within).bounds) if line is not None else None
+        return self.bands[within]
 
     def goes_round(self):
         """Whether the run comes back to a point it passed: a closed cut, not a
@@ -244,31 +253,52 @@ def same_outline(a, b):
 
 def areas_of(pts):
     """The areas a ring bounds: itself, or when it crosses itself the pieces its
-    crossings split it into that lie an odd number of times inside it."""
+    crossings split it into that lie an odd number of times inside it (the
+    slivers of no area that splitting leaves along doubled-back lines aside)."""
     poly = Polygon(pts)
     if poly.is_valid:
         return [poly]
     fixed = make_valid(poly)
-    return [g for part in getattr(fixed, "geoms", [fixed]) for g in polygons(part)]
+    return [g for part in getattr(fixed, "geoms", [fixed]) for g in polygons(part) if g.area > JOIN ** 2]
+
+
+def overlapping(boxes, pad=0.0):
+    """The index pairs (i, j), i < j, of boxes (x0, y0, x1, y1) that come within
+    `pad` of each other, found by a sweep along x instead of trying every pair."""
+    order = sorted(range(len(boxes)), key=lambda i: boxes[i][0])
+    for n, i in enumerate(order):
+        _, y0, x1, y1 = boxes[i]
+        for j in order[n + 1:]:
+            if boxes[j][0] > x1 + pad:
+                break
+            if boxes[j][1] <= y1 + pad and y0 <= boxes[j][3] + pad:
+                yield (i, j) if i < j else (j, i)
 
 
 def cut_contours(closed, layer_class):
     """Contours on cutting layers, copies once, each with its nesting depth."""
-    contours = []
-    for pts, layer in closed:
-        if layer_class(layer) != "cut":
-            continue
-        for poly in areas_of(pts):
-            if not any(same_outline(c["poly"], poly) for c in contours):
-                contours.append({"poly": poly, "layer": layer, "wide": poly.buffer(JOIN)})
+    areas = [(poly, layer) for pts, layer in closed if layer_class(layer) == "cut" for poly in areas_of(pts)]
+    earlier = collections.defaultdict(list)
+    for i, j in overlapping([p.bounds for p, _ in areas], JOIN):
+        earlier[j].append(i)
+    kept = {}
+    for j, (poly, layer) in enumerate(areas):
+        if not any(i in kept and same_outline(areas[i][0], poly) for i in earlier[j]):
+            kept[j] = {"poly": poly, "layer": layer, "wide": poly.buffer(JOIN)}
+    contours = list(kept.values())
     group_crossings(contours)
     groups = collections.defaultdict(list)
     for c in contours:
         groups[c["group"]].append(c)
     wide = {g: unary_union([m["wide"] for m in members]) for g, members in groups.items()}
+    shapes = list(wide.items())
     for c in contours:
-        c["depth"] = sum(1 for g, shape in wide.items() if g != c["group"] and shape.area > c["poly"].area
-                         and shape.contains(c["poly"]))
+        c["depth"] = 0
+    for i, j in overlapping([c["poly"].bounds for c in contours] + [shape.bounds for _, shape in shapes]):
+        if i < len(contours) <= j:
+            c, (g, shape) = contours[i], shapes[j - len(contours)]
+            if g != c["group"] and shape.area > c["poly"].area and shape.contains(c["poly"]):
+                c["depth"] += 1
     return contours
 
 
@@ -286,15 +316,10 @@ def group_crossings(contours):
             parent[i] = parent[parent[i]]
             i = parent[i]
         return i
-    for i, a in enumerate(contours):
-        for j in range(i + 1, len(contours)):
-            b = contours[j]
-            ax0, ay0, ax1, ay1 = a["wide"].bounds
-            bx0, by0, bx1, by1 = b["wide"].bounds
-            if ax0 > bx1 or bx0 > ax1 or ay0 > by1 or by0 > ay1:
-                continue
-            if a["poly"].boundary.intersects(b["poly"].boundary) and not holds(a, b) and not holds(b, a):
-                parent[root(i)] = root(j)
+    for i, j in overlapping([c["wide"].bounds for c in contours]):
+        a, b = contours[i], contours[j]
+        if a["poly"].boundary.intersects(b["poly"].boundary) and not holds(a, b) and not holds(b, a):
+            parent[root(i)] = root(j)
     sizes = collections.Counter(root(i) for i in range(len(contours)))
     for i, c in enumerate(contours):
         c["group"] = root(i)
@@ -309,8 +334,22 @@ def steel_of(contours):
     return steel
 
 
+def drawn_line(pts):
+    """The line through the points, a stretch it runs back over counted once:
+    a cut along it once cuts all of it."""
+    return unary_union([LineString(pts)])
+
+
 def covered(line, runs, within):
-    return sum(r.line().buffer(within).intersection(line).length for r in runs if r.line() is not None)
+    if line.is_empty:
+        return 0.0
+    x0, y0, x1, y1 = line.bounds
+    total = 0.0
+    for r in runs:
+        band = r.band(within)
+        if band is not None and band[1][0] <= x1 and x0 <= band[1][2] and band[1][1] <= y1 and y0 <= band[1][3]:
+            total += band[0].intersection(line).length
+    return total
 
 
 def polygons(geom):
@@ -336,6 +375,8 @@ class Job:
         self.cuts = [r for r in self.runs if r.role not in ("MARK", "DRILL")]
         self.kerf_cuts = [r for r in self.cuts if r.role != "ON_LINE"]
         self.lost_places = [Point(float(x), float(y)) for n in self.notes if "lost" in n for x, y in PLACE.findall(n)]
+        # Past the places it names, a note may only count losses: no more are excused than counted.
+        self.lost_unplaced = sum(int(k) for n in self.notes for k in re.findall(r"\(lost\) at .* and (\d+) more", n))
         # What a note says is lost, by its box: notes give sizes and centres to 0.01.
         self.lost_boxes = [box(float(x) - float(w) / 2 - 0.01, float(y) - float(h) / 2 - 0.01,
                                float(x) + float(w) / 2 + 0.01, float(y) + float(h) / 2 + 0.01)
@@ -345,7 +386,8 @@ class Job:
         self.crossed = [c for c in self.contours if told and c["crossed"]]
         # Inside the overlap of two such outlines, whether a shape is a part or a hole
         # depends on how the overlap is read; the note covers those shapes too.
-        lens = [a["poly"].intersection(b["poly"]) for i, a in enumerate(self.crossed) for b in self.crossed[i + 1:]
+        pairs = [(self.crossed[i], self.crossed[j]) for i, j in overlapping([c["poly"].bounds for c in self.crossed])]
+        lens = [a["poly"].intersection(b["poly"]) for a, b in pairs
                 if a["group"] == b["group"] and a["poly"].boundary.intersects(b["poly"].boundary)]
         overlap = unary_union(lens).buffer(JOIN) if lens else Polygon()
         self.crossed += [c for c in self.contours if not c["crossed"] and overlap.contains(c["poly"])]
@@ -379,16 +421,16 @@ class Job:
         outlines that cross (when told they touch or cross) and between parts
         closer than the kerf (when told so)."""
         zone = []
-        for i, a in enumerate(self.contours):
-            for b in self.contours[i + 1:]:
-                pa, pb = a["poly"], b["poly"]
-                if self.noted("touch or cross") and pa.boundary.intersects(pb.boundary):
-                    zone.append(pa.intersection(pb).buffer(self.kerf).union(
-                        pa.boundary.intersection(pb.boundary).buffer(self.kerf)))
-                if (self.noted("closer than the kerf") and a["depth"] == 0 and b["depth"] == 0
-                        and pa.distance(pb) < self.kerf):
-                    # A kerf line stands off a sharp corner by more than half a kerf.
-                    zone.append(pa.buffer(2 * self.kerf).intersection(pb.buffer(2 * self.kerf)))
+        for i, j in overlapping([c["poly"].bounds for c in self.contours], self.kerf):
+            a, b = self.contours[i], self.contours[j]
+            pa, pb = a["poly"], b["poly"]
+            if self.noted("touch or cross") and pa.boundary.intersects(pb.boundary):
+                zone.append(pa.intersection(pb).buffer(self.kerf).union(
+                    pa.boundary.intersection(pb.boundary).buffer(self.kerf)))
+            if (self.noted("closer than the kerf") and a["depth"] == 0 and b["depth"] == 0
+                    and pa.distance(pb) < self.kerf):
+                # A kerf line stands off a sharp corner by more than half a kerf.
+                zone.append(pa.buffer(2 * self.kerf).intersection(pb.buffer(2 * self.kerf)))
         return unary_union(zone + [self.crossed_zone])
 
     def check_steel_kept(self):
@@ -422,7 +464,11 @@ class Job:
             return  # too small to cut, and said so by its size and place
         rings = self.kerf_rings(c)
         if not rings:
-            if not self.named_lost(poly):
+            if self.named_lost(poly):
+                return
+            if self.lost_unplaced > 0:
+                self.lost_unplaced -= 1
+            else:
                 self.faults.append(f"{name}: narrower than the kerf and gone without a note")
             return
         for ring, scrap_inside in rings:
@@ -495,10 +541,13 @@ class Job:
         notes = " | ".join(self.notes)
         after_bridge = sum(int(n) for n in re.findall(r"(\d+) cut\(s\) after a bridge pierce", notes))
         no_room = sum(int(n) for n in re.findall(r"(\d+) closed cut\(s\) pierce less than a kerf", notes))
+        steel, crossed = prep(self.steel), prep(self.crossed_zone)
         for r in self.kerf_cuts:
             pierce = Point(r.pierce)
-            clear = -1.0 if self.steel.contains(pierce) else self.steel.distance(pierce)
-            if clear >= self.kerf - 1e-3 or self.crossed_zone.contains(pierce):
+            if crossed.contains(pierce):
+                continue
+            clear = -1.0 if steel.contains(pierce) else self.steel.distance(pierce)
+            if clear >= self.kerf - 1e-3:
                 continue
             if after_bridge > 0 and "[bridged]" in r.header and clear >= self.kerf / 2 - 2e-3:
                 after_bridge -= 1
@@ -539,13 +588,13 @@ class Job:
         marks = [r for r in self.runs if r.role == "MARK"]
         marking = [(c_pts, l) for c_pts, l in self.closed + self.open if self.layer_class(l) == "mark"]
         for pts, layer in marking:
-            line = LineString(pts)
+            line = drawn_line(pts)
             if covered(line, self.cuts, 0.003) > 0.9 * line.length:
                 self.faults.append(f"marking line on {layer} is cut through")
             if covered(line, marks, 0.003) < 0.9 * line.length:
                 self.faults.append(f"marking line on {layer} is not marked")
         for pts, layer in self.open:
-            line = LineString(pts)
+            line = drawn_line(pts)
             if self.layer_class(layer) == "cut" and covered(line, self.cuts, 0.003) < 0.9 * line.length:
                 if not self.noted("does not close", "left out") and not self.lost_within(line):
                     self.faults.append(f"open line on {layer} from {pts[0]} is neither cut nor told of")

@@ -143,6 +143,20 @@ geom::EntityPtr pentagram() {
     return std::make_shared<geom::Poly>(std::move(pts), std::nullopt, true, "CUT");
 }
 
+// A plate whose outline runs out along a line and back a hair beside it, as
+// traced clipart does: the crossing leaves a sliver of no area, no shape.
+geom::EntityPtr plate_with_a_doubled_back_spike() {
+    std::vector<geom::Pt> pts{{0, 0}, {3, 0}, {3, 1.5}, {4, 1.5 + 1e-6}, {3.5, 1.5}, {3, 1.5}, {3, 3}, {0, 3}};
+    return std::make_shared<geom::Poly>(std::move(pts), std::nullopt, true, "CUT");
+}
+
+// A plate with more holes narrower than the kerf than the notes place one by one.
+std::vector<geom::EntityPtr> plate_of_holes_too_small() {
+    std::vector<geom::EntityPtr> out{rect_size(0, 0, 16, 4)};
+    for (int i = 0; i < 30; ++i) out.push_back(rect_size(0.5 + 0.5 * i, 2, 0.04, 0.04));
+    return out;
+}
+
 std::vector<geom::EntityPtr> clipart_plate() {
     std::vector<geom::EntityPtr> out{rect_size(0, 0, 8, 9)};
     for (const auto& e : generators::common::clipart::clipart_entities("Horseshoe", 3.0))
@@ -186,6 +200,9 @@ TEST_F(CutFileReplayTest, EveryJobCutsWhatWasDrawn) {
         {"curves", imported("dxf/curves.dxf"), nlohmann::json::object(), "dxf/curves.dxf"},
         {"square_with_diagonals", square_with_diagonals()},
         {"pentagram", {pentagram()}},
+        {"plate_with_a_doubled_back_spike", {plate_with_a_doubled_back_spike()}},
+        {"plate_of_holes_too_small", plate_of_holes_too_small()},
+        {"line_run_back_over_itself", {line({{2, 0}, {0, 0}}, "0"), line({{0, 0}, {5, 0}}, "0")}},
         {"speck_beside_a_plate", {rect_size(0, 0, 4, 3), circle_radius({6, 1}, 0.0025)}},
     };
     std::string argv = "['check'";

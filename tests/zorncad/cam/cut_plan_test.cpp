@@ -202,7 +202,7 @@ TEST_F(CutPlanTest, LeadOverridesCarryEachClosedPathsCentroidAndArea) {
 }
 
 // Past a dozen findings of a kind the notes count the rest, and say how
-// many of those are holes the torch cannot cut at all.
+// many of those are holes the torch cannot cut at all, and where.
 TEST_F(CutPlanTest, LostHolesPastTheListedOnesAreCounted) {
     std::vector<geom::EntityPtr> job{rect_size(0, 0, 20, 4)};
     for (int i = 0; i < 12; ++i) job.push_back(rect_size(0.5 + i, 1, 0.1, 0.1));    // rough, still cut
@@ -217,7 +217,7 @@ TEST_F(CutPlanTest, LostHolesPastTheListedOnesAreCounted) {
     }
     EXPECT_EQ(lost_listed, 0u);
     EXPECT_EQ(summary, "... and 3 more NARROW_HOLE finding(s) like those above, 3 of them too narrow to cut at all "
-                       "(lost).");
+                       "(lost) at (14.52, 1.02), (15.52, 1.02), (16.52, 1.02).");
 }
 
 // Clipart cut out of a card, with a smaller copy standing in it: islands in
