@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include <nlohmann/json.hpp>
+
 #include "dxf/error.h"
 #include "fuzz/scratch_file.h"
 #include "geos/error.h"

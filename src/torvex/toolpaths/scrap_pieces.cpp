@@ -46,8 +46,9 @@ std::vector<Pt> ranked_starts(const Points& ring, const geos::PreparedGeometry& 
     std::stable_sort(middles.begin(), middles.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     const double spacing = polyline_length(ring) * START_SPACING;
     std::vector<Pt> starts;
-    for (const auto& [distance, p] : middles) {
+    for (const auto& middle : middles) {
         if (starts.size() == MOST_STARTS) break;
+        const Pt p = middle.second;
         const auto near = [&](Pt q) { return std::hypot(q.x - p.x, q.y - p.y) < spacing; };
         if (std::none_of(starts.begin(), starts.end(), near)) starts.push_back(p);
     }
