@@ -1,5 +1,7 @@
 #include "geos/ops.h"
 
+#include <vector>
+
 #include "geos/build.h"
 #include "geos/context.h"
 
@@ -84,8 +86,29 @@ std::optional<base::Pt> centroid(const GeomRef& g) {
     return first_point(Geometry(check(GEOSGetCentroid_r(ctx(), g.handle()), "centroid")));
 }
 
+namespace {
+
+// The polygons of g, through any nesting of collections.
+void append_polygons(const GeomRef& g, std::vector<Geometry>& out) {
+    if (g.type() == GeomType::Polygon) {
+        if (!g.is_empty()) out.push_back(g.clone());
+    } else if (g.type() == GeomType::MultiPolygon || g.type() == GeomType::Collection) {
+        for (int i = 0; i < g.num_parts(); ++i) append_polygons(g.part(i), out);
+    }
+}
+
+}  // namespace
+
 std::optional<base::Pt> pole_of_inaccessibility(const GeomRef& g, double tolerance) {
     if (g.is_empty()) return std::nullopt;
+    if (!g.is_polygonal()) {
+        // An overlay's result may hold lines or points beside its polygons:
+        // the circle lies in the polygons alone, and there is none without them.
+        std::vector<Geometry> polygons;
+        append_polygons(g, polygons);
+        if (polygons.empty()) return std::nullopt;
+        return pole_of_inaccessibility(multipolygon(std::move(polygons)), tolerance);
+    }
     // The result is a line from the circle's centre to the nearest boundary point.
     Geometry radius_line(check(GEOSMaximumInscribedCircle_r(ctx(), g.handle(), tolerance), "maximum inscribed circle"));
     return first_point(radius_line);

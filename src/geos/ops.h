@@ -60,8 +60,9 @@ Geometry normalized(const GeomRef& g);
 // --- representative points (nothing for an empty geometry) ---
 std::optional<base::Pt> point_on_surface(const GeomRef& g);
 std::optional<base::Pt> centroid(const GeomRef& g);
-// Centre of the largest inscribed circle of a polygonal geometry, found to
-// within `tolerance`.
+// Centre of the largest inscribed circle of the polygons of g (a collection's
+// lines and points are passed over), found to within `tolerance`; nothing
+// when g holds no polygon.
 std::optional<base::Pt> pole_of_inaccessibility(const GeomRef& g, double tolerance);
 
 // The smallest-area rectangle around g at any rotation (GEOS's minimum

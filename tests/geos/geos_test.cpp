@@ -153,6 +153,17 @@ TEST(GeosPoints, RepresentativePointsAndDistance) {
     Pt pole = *geos::pole_of_inaccessibility(square(0, 0, 2, 2), 1e-6);
     EXPECT_NEAR(pole.x, 1.0, 1e-5);
     EXPECT_NEAR(pole.y, 1.0, 1e-5);
+    // An overlay can leave a line beside its polygons: the circle is the polygons'.
+    std::vector<geos::Geometry> mixed;
+    mixed.push_back(square(0, 0, 2, 2));
+    const Pt stray[] = {{5, 5}, {9, 9}};
+    mixed.push_back(geos::line_string(stray));
+    Pt in_mixed = *geos::pole_of_inaccessibility(geos::collection(std::move(mixed)), 1e-6);
+    EXPECT_NEAR(in_mixed.x, 1.0, 1e-5);
+    EXPECT_NEAR(in_mixed.y, 1.0, 1e-5);
+    std::vector<geos::Geometry> lines_only;
+    lines_only.push_back(geos::line_string(stray));
+    EXPECT_FALSE(geos::pole_of_inaccessibility(geos::collection(std::move(lines_only)), 1e-6).has_value());
 
     geos::Geometry unit = square(0, 0, 1, 1), far = geos::point({3, 2});
     EXPECT_DOUBLE_EQ(geos::distance(unit, far), std::sqrt(5.0));
