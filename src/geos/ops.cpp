@@ -88,10 +88,10 @@ std::optional<base::Pt> centroid(const GeomRef& g) {
 
 namespace {
 
-// The polygons of g, through any nesting of collections.
-void append_polygons(const GeomRef& g, std::vector<Geometry>& out) {
+void append_polygons(const GeomRef& g, std::vector<GeomRef>& out) {
+    if (g.is_null() || g.is_empty()) return;
     if (g.type() == GeomType::Polygon) {
-        if (!g.is_empty()) out.push_back(g.clone());
+        out.push_back(g);
     } else if (g.type() == GeomType::MultiPolygon || g.type() == GeomType::Collection) {
         for (int i = 0; i < g.num_parts(); ++i) append_polygons(g.part(i), out);
     }
@@ -99,13 +99,19 @@ void append_polygons(const GeomRef& g, std::vector<Geometry>& out) {
 
 }  // namespace
 
+std::vector<GeomRef> polygons_in(const GeomRef& g) {
+    std::vector<GeomRef> out;
+    append_polygons(g, out);
+    return out;
+}
+
 std::optional<base::Pt> pole_of_inaccessibility(const GeomRef& g, double tolerance) {
     if (g.is_empty()) return std::nullopt;
     if (!g.is_polygonal()) {
         // An overlay's result may hold lines or points beside its polygons:
         // the circle lies in the polygons alone, and there is none without them.
         std::vector<Geometry> polygons;
-        append_polygons(g, polygons);
+        for (const GeomRef& p : polygons_in(g)) polygons.push_back(p.clone());
         if (polygons.empty()) return std::nullopt;
         return pole_of_inaccessibility(multipolygon(std::move(polygons)), tolerance);
     }

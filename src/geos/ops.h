@@ -60,6 +60,10 @@ Geometry normalized(const GeomRef& g);
 // --- representative points (nothing for an empty geometry) ---
 std::optional<base::Pt> point_on_surface(const GeomRef& g);
 std::optional<base::Pt> centroid(const GeomRef& g);
+// The non-empty polygons of g, through any nesting of multi-parts and
+// collections (their lines and points passed over), as views into g.
+std::vector<GeomRef> polygons_in(const GeomRef& g);
+
 // Centre of the largest inscribed circle of the polygons of g (a collection's
 // lines and points are passed over), found to within `tolerance`; nothing
 // when g holds no polygon.

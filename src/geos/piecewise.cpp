@@ -13,15 +13,6 @@
 namespace geos {
 namespace {
 
-void add_polygons(const GeomRef& g, std::vector<Geometry>& out) {
-    if (g.is_empty()) return;
-    if (g.type() == GeomType::Polygon) {
-        out.push_back(g.clone());
-        return;
-    }
-    for (int k = 0; k < g.num_parts(); ++k) add_polygons(g.part(k), out);
-}
-
 std::size_t root(std::vector<std::size_t>& parent, std::size_t k) {
     while (parent[k] != k) k = parent[k] = parent[parent[k]];
     return k;
@@ -75,8 +66,9 @@ Geometry zero_buffer_by_polygon(const GeomRef& polygonal) {
         Piece piece;
         piece.right = members.front().bounds().x1;
         for (const Geometry& m : members) piece.right = std::max(piece.right, m.bounds().x1);
-        add_polygons(members.size() == 1 ? buffer(members.front(), 0.0) : buffer(multipolygon(std::move(members)), 0.0),
-                     piece.polygons);
+        const Geometry cleaned =
+            members.size() == 1 ? buffer(members.front(), 0.0) : buffer(multipolygon(std::move(members)), 0.0);
+        for (const GeomRef& p : polygons_in(cleaned)) piece.polygons.push_back(p.clone());
         pieces.push_back(std::move(piece));
     }
     // One buffer of the whole gives the polygons of each connected piece

@@ -11,18 +11,6 @@
 namespace torvex::check {
 namespace {
 
-void append_polygons(const geos::GeomRef& g, std::vector<geos::GeomRef>& out) {
-    if (g.is_null() || g.is_empty()) return;
-    switch (g.type()) {
-    case geos::GeomType::Polygon: out.push_back(g); return;
-    case geos::GeomType::MultiPolygon:
-    case geos::GeomType::Collection:
-        for (int k = 0; k < g.num_parts(); ++k) append_polygons(g.part(k), out);
-        return;
-    default: return;
-    }
-}
-
 // The tree as given (parents, depths and children) is the one the outlines form.
 bool tree_matches(const std::vector<intake::Contour>& contours, const zorncad::geom::RingNesting& nesting) {
     std::vector<std::vector<std::size_t>> children(contours.size());
@@ -102,11 +90,7 @@ geos::Geometry parts_union(const std::vector<geos::Geometry>& parts) {
     return geos::unary_union(std::move(all));
 }
 
-std::vector<geos::GeomRef> detail::_polys(const geos::GeomRef& g) {
-    std::vector<geos::GeomRef> out;
-    append_polygons(g, out);
-    return out;
-}
+std::vector<geos::GeomRef> detail::_polys(const geos::GeomRef& g) { return geos::polygons_in(g); }
 
 std::string detail::_describe(const geos::GeomRef& g) {
     const base::Box b = g.bounds();
