@@ -16,6 +16,7 @@
 #include "geom/regions/contour_copies.h"
 #include "geom/regions/even_odd_nesting.h"
 #include "geom/regions/loose_loops.h"
+#include "geom/regions/outline_nesting.h"
 #include "geom/regions/ring_measures.h"
 
 namespace zorncad::geom {
@@ -24,7 +25,7 @@ namespace {
 
 // Coarser than the flattening default: depth only needs a fair outline.
 constexpr double CLASSIFY_TOL = 0.002;
-// Entities or contours between two looks at the job's cancel.
+// Entities between two looks at the job's cancel.
 constexpr std::size_t CANCEL_LOOK_EVERY = 256;
 
 std::string upper(std::string_view s) {
@@ -77,60 +78,34 @@ CutClass carried_class(Given g) {
     return frame_sign(g) > 0 ? CutClass::CarriedOutside : CutClass::CarriedInside;
 }
 
-// The closed paths that take part in the depth count. Most bound a valid
-// polygon and are kept as their ring alone; the others are repaired by a
-// zero buffer and kept as GEOS areas.
+// The closed paths that take part in the depth count, with the place and
+// given side of each. Most bound a valid polygon and are kept as their ring
+// alone; the others are repaired by a zero buffer and kept as GEOS areas.
 struct Contours {
+    NestingOutlines outlines;
     std::vector<std::uint32_t> slots;  // place of each in PathClasses::classes
-    std::vector<PartRing> rings;       // empty for a repaired one
-    std::vector<double> areas;
-    std::vector<std::optional<geos::PreparedGeometry>> repaired;
     std::vector<std::uint32_t> owners;  // position of the entity
     std::vector<Given> given;
-    bool any_repaired = false;
     bool any_set = false;
 
     std::size_t size() const { return slots.size(); }
 
     void add(std::uint32_t slot, std::vector<Pt> ring, double area, std::optional<geos::PreparedGeometry> area_geom,
              std::uint32_t owner, Given side) {
-        any_repaired = any_repaired || area_geom.has_value();
         any_set = any_set || frame_sign(side) != 0;
-        // Held until every depth is known: without the room left from flattening.
-        ring.shrink_to_fit();
-        rings.push_back({std::move(ring), slots.size()});
+        outlines.add(std::move(ring), area, std::move(area_geom));
         slots.push_back(slot);
-        areas.push_back(area);
-        repaired.push_back(std::move(area_geom));
         owners.push_back(owner);
         given.push_back(side);
     }
 
     // Moves contour i of other to the end of this list.
     void take(Contours& other, std::size_t i, std::uint32_t slot_base = 0, std::uint32_t owner_base = 0) {
-        add(slot_base + other.slots[i], std::move(other.rings[i].coords), other.areas[i], std::move(other.repaired[i]),
-            owner_base + other.owners[i], other.given[i]);
-    }
-
-    Box box(std::size_t i) const {
-        if (repaired[i]) return repaired[i]->geometry().bounds();
-        const std::vector<Pt>& c = rings[i].coords;
-        Box b{c[0].x, c[0].y, c[0].x, c[0].y};
-        for (const Pt& p : c) b = {std::min(b.x0, p.x), std::min(b.y0, p.y), std::max(b.x1, p.x), std::max(b.y1, p.y)};
-        return b;
-    }
-
-    std::optional<Pt> inner_point(std::size_t i) const {
-        if (!repaired[i]) return ring_interior_point(rings[i].coords);
-        try {
-            return geos::point_on_surface(repaired[i]->geometry());
-        } catch (const geos::GeosError&) {
-            return std::nullopt;
-        }
-    }
-
-    bool holds(std::size_t i, Pt p) const {
-        return repaired[i] ? repaired[i]->contains(p) : ring_holds(rings[i].coords, p);
+        any_set = any_set || frame_sign(other.given[i]) != 0;
+        outlines.take(other.outlines, i);
+        slots.push_back(slot_base + other.slots[i]);
+        owners.push_back(owner_base + other.owners[i]);
+        given.push_back(other.given[i]);
     }
 };
 
@@ -203,102 +178,6 @@ std::size_t on_threads(std::size_t count, std::size_t min_items, const Work& wor
     return stretches;
 }
 
-// The depth of every contour (nothing for one without a point inside it)
-// and the smallest larger contour holding it.
-struct Nesting {
-    std::vector<std::optional<int>> depth;
-    std::vector<std::optional<std::size_t>> parent;
-};
-
-// Depths by the rule itself: the larger contours whose interior holds a
-// point inside the contour; the smallest of them is its parent. Each
-// contour is looked up on its own, so stretches of them go to threads,
-// unless a repaired one is among them: its prepared area fills a cache of
-// its own on first use.
-constexpr std::size_t MIN_CONTOURS_PER_THREAD = 4096;
-
-Nesting containment_depths(const Contours& contours) {
-    std::vector<Box> boxes;
-    boxes.reserve(contours.size());
-    for (std::size_t i = 0; i < contours.size(); ++i) boxes.push_back(contours.box(i));
-    const geos::StrTree tree(boxes);
-    boxes = {};
-    Nesting out{std::vector<std::optional<int>>(contours.size()),
-                std::vector<std::optional<std::size_t>>(contours.size())};
-    const auto depths_of = [&](std::size_t begin, std::size_t end) {
-        for (std::size_t i = begin; i < end; ++i) {
-            if ((i - begin) % CANCEL_LOOK_EVERY == 0) geos::stop_if_cancelled();
-            const std::optional<Pt> inner = contours.inner_point(i);
-            if (!inner) continue;
-            int depth = 0;
-            std::optional<std::size_t> parent;
-            for (std::size_t j : tree.query(*inner)) {
-                if (j == i || contours.areas[j] <= contours.areas[i] || !contours.holds(j, *inner)) continue;
-                ++depth;
-                if (!parent || std::pair(contours.areas[j], j) < std::pair(contours.areas[*parent], *parent))
-                    parent = j;
-            }
-            out.depth[i] = depth;
-            out.parent[i] = parent;
-        }
-    };
-    if (contours.any_repaired) {
-        depths_of(0, contours.size());
-        return out;
-    }
-    std::vector<std::exception_ptr> failures(MAX_THREADS);
-    on_threads(contours.size(), MIN_CONTOURS_PER_THREAD, [&](std::size_t begin, std::size_t end, std::size_t k) {
-        try {
-            depths_of(begin, end);
-        } catch (...) {
-            failures[k] = std::current_exception();
-        }
-    });
-    for (const std::exception_ptr& failure : failures)
-        if (failure) std::rethrow_exception(failure);
-    return out;
-}
-
-// Pairs of segments (and of boxes) a look for meeting contours may test.
-constexpr std::size_t MEETING_LOOK_BUDGET = std::size_t(1) << 20;
-
-// Two contours seen to meet, by a look bounded in time at neighbours by
-// their boxes: on a drawing of parts strewn about, some overlap, and the
-// look spares a sweep over the whole drawing that would find them too.
-// False tells nothing.
-bool contours_seen_to_meet(const Contours& contours) {
-    std::vector<std::pair<Box, std::size_t>> boxes;
-    boxes.reserve(contours.size());
-    for (std::size_t i = 0; i < contours.size(); ++i) boxes.emplace_back(contours.box(i), i);
-    std::sort(boxes.begin(), boxes.end(), [](const auto& a, const auto& b) { return a.first.x0 < b.first.x0; });
-    std::size_t spent = 0;
-    for (std::size_t i = 0; i < boxes.size(); ++i) {
-        const Box& a = boxes[i].first;
-        for (std::size_t j = i + 1; j < boxes.size() && boxes[j].first.x0 <= a.x1; ++j) {
-            if (++spent > MEETING_LOOK_BUDGET) return false;
-            const Box& b = boxes[j].first;
-            if (b.y0 > a.y1 || a.y0 > b.y1) continue;
-            if (rings_meet(contours.rings[boxes[i].second].coords, contours.rings[boxes[j].second].coords,
-                           MEETING_LOOK_BUDGET - spent, spent))
-                return true;
-        }
-    }
-    return false;
-}
-
-// The same depths for simple outlines of which no two meet: then a larger
-// contour holds a point inside another exactly when it encloses it, and the
-// depth is the contour's place in the tree of enclosing outlines, found
-// without testing every contour against every larger one around it. Nothing
-// when an outline needed repair, or two outlines meet.
-std::optional<Nesting> nesting_depths(const Contours& contours) {
-    if (contours.any_repaired || contours_seen_to_meet(contours)) return std::nullopt;
-    RingNesting nesting = nest_rings(contours.rings, contours.size(), true);
-    if (nesting.parts_meet) return std::nullopt;
-    return Nesting{std::vector<std::optional<int>>(nesting.depth.begin(), nesting.depth.end()),
-                   std::move(nesting.parent)};
-}
-
 // The nearest contour around one whose side the user set, and how many
 // steps out it lies.
 struct Frame {
@@ -314,7 +193,7 @@ struct Frame {
 // islands. A contour given on-line is cut on its line and frames nothing:
 // its holes stay holes. Contours framed by no given side go by the parity of
 // their depth.
-void settle_sides(const Contours& contours, const Nesting& nesting, std::vector<CutClass>& classes) {
+void settle_sides(const Contours& contours, const OutlineNesting& nesting, std::vector<CutClass>& classes) {
     const std::size_t n = contours.size();
     std::vector<std::optional<Frame>> frame(n);
     std::vector<char> anchor(n, 0), done(n, 0);
@@ -535,7 +414,7 @@ struct Copy {
 std::vector<Copy> remove_copies(Contours& contours) {
     std::vector<std::span<const Pt>> rings;
     rings.reserve(contours.size());
-    for (const PartRing& ring : contours.rings) rings.emplace_back(ring.coords);
+    for (const PartRing& ring : contours.outlines.rings) rings.emplace_back(ring.coords);
     const std::vector<std::optional<std::size_t>> copy_of = contour_copies(rings);
     std::vector<Copy> copies;
     for (std::size_t i = 0; i < copy_of.size(); ++i)
@@ -582,9 +461,7 @@ PathClasses classify_paths(const std::vector<EntityPtr>& ents, const std::set<st
     for (const Copy& copy : copies) out.copies.push_back(copy.slot);
     std::sort(out.copies.begin(), out.copies.end());
 
-    std::optional<Nesting> nesting = nesting_depths(contours);
-    if (!nesting) nesting = containment_depths(contours);
-    settle_sides(contours, *nesting, out.classes);
+    settle_sides(contours, nest_outlines(contours.outlines), out.classes);
     // A copy's class first: the first piece of a loop may be the copy.
     for (const Copy& copy : copies) out.classes[copy.slot] = class_of_copy(copy, out.classes);
     for (const auto& [slot, lead] : loop_pieces) out.classes[slot] = out.classes[lead];

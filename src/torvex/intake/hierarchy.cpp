@@ -9,14 +9,13 @@
 #include "base/errors.h"
 #include "base/numbers.h"
 #include "geom/regions/even_odd_nesting.h"
+#include "geom/regions/outline_nesting.h"
 #include "geos/ops.h"
 #include "geos/prepared.h"
-#include "geos/strtree.h"
+#include "geos/stop.h"
 
 namespace torvex::intake {
 namespace {
-
-using Parents = std::vector<std::optional<std::size_t>>;
 
 // Positions in decreasing area, equal areas in list order.
 std::vector<std::size_t> by_decreasing_area(const std::vector<Contour>& contours, std::vector<std::size_t> positions) {
@@ -25,49 +24,19 @@ std::vector<std::size_t> by_decreasing_area(const std::vector<Contour>& contours
     return positions;
 }
 
-// When every outline is a simple ring and no two meet, the smallest enclosing
-// outline holds a point inside each contour exactly when it encloses the whole
-// contour: one plane sweep over the rings finds all parents. Nothing when an
-// outline is not a simple ring or two outlines touch or cross.
-std::optional<Parents> parents_by_sweep(const std::vector<Contour>& contours) {
-    const std::optional<std::vector<zorncad::geom::PartRing>> rings = outline_rings(contours);
-    if (!rings) return std::nullopt;
-    zorncad::geom::RingNesting nesting = zorncad::geom::nest_rings(*rings, rings->size());
-    if (nesting.parts_meet) return std::nullopt;
-    return std::move(nesting.parent);
-}
-
-// The rule itself: for each contour, the candidates from an STR tree over all
-// outlines whose box holds its representative point, tested smallest first;
-// `holders` gets the number of them that hold the point, the contour's depth.
-// Where outlines cross, a parent's own point may lie in outlines that miss
-// the child's, so only the count agrees with the drawing's sides.
-Parents parents_by_point(const std::vector<Contour>& contours, std::vector<int>& holders, base::Progress* progress) {
-    std::vector<base::Box> boxes;
-    boxes.reserve(contours.size());
-    for (const Contour& c : contours) boxes.push_back(c.poly.bounds());
-    const geos::StrTree tree(boxes);
-    std::vector<std::optional<geos::PreparedGeometry>> prepared(contours.size());
-    Parents parents(contours.size());
-    holders.assign(contours.size(), 0);
-    for (std::size_t i = 0; i < contours.size(); ++i) {
-        base::step(progress, i, contours.size());
-        const std::optional<Pt> inside = geos::point_on_surface(contours[i].poly);
-        if (!inside) continue;
-        std::vector<std::size_t> larger;
-        for (std::size_t j : tree.query(*inside))
-            if (j != i && contours[j].area > contours[i].area) larger.push_back(j);
-        // Smallest area first; equal areas in the order the tree reported them.
-        std::stable_sort(larger.begin(), larger.end(),
-                         [&](std::size_t a, std::size_t b) { return contours[a].area < contours[b].area; });
-        for (std::size_t j : larger) {
-            if (!prepared[j]) prepared[j].emplace(contours[j].poly.clone());
-            if (!prepared[j]->contains(*inside)) continue;
-            if (!parents[i]) parents[i] = j;
-            ++holders[i];
-        }
+// The contours' outlines as the drawing nests its own: a simple ring where
+// the polygon is one, else the polygon itself.
+zorncad::geom::NestingOutlines nesting_outlines(const std::vector<Contour>& contours) {
+    zorncad::geom::NestingOutlines outlines;
+    for (const Contour& c : contours) {
+        const geos::GeomRef poly = c.poly;
+        std::optional<zorncad::geom::PartRing> ring;
+        if (poly.type() == geos::GeomType::Polygon && poly.num_holes() == 0 && !poly.is_empty())
+            ring = zorncad::geom::part_ring(poly.exterior(), 0);
+        if (ring && zorncad::geom::ring_is_simple(ring->coords)) outlines.add(std::move(ring->coords), c.area, std::nullopt);
+        else outlines.add({}, c.area, geos::PreparedGeometry(poly.clone()));
     }
-    return parents;
+    return outlines;
 }
 
 void check_numbering(const std::vector<Contour>& contours) {
@@ -119,21 +88,24 @@ std::string role_for_depth(int depth) {
 std::vector<Contour>& build_hierarchy(std::vector<Contour>& contours, base::Progress* progress) {
     if (contours.empty()) return contours;
     check_numbering(contours);
-    std::vector<int> holders;  // left empty when no outlines meet: the depth is the parent's and one
-    std::optional<Parents> parents = parents_by_sweep(contours);
-    if (!parents) parents = parents_by_point(contours, holders, progress);
+    base::step(progress, 0, contours.size());
+    const zorncad::geom::OutlineNesting nesting = [&] {
+        const geos::StopWhenCancelled stop(progress);
+        return zorncad::geom::nest_outlines(nesting_outlines(contours));
+    }();
     std::vector<std::size_t> all(contours.size());
     std::iota(all.begin(), all.end(), std::size_t{0});
     for (Contour& c : contours) c.children.clear();
     // A parent is strictly larger than its child, so it comes first in this
-    // order and already has its depth.
+    // order.
     for (std::size_t i : by_decreasing_area(contours, std::move(all))) {
         Contour& c = contours[i];
-        c.parent = (*parents)[i];
-        c.depth = !holders.empty() ? holders[i] : c.parent ? contours[*c.parent].depth + 1 : 0;
+        c.parent = nesting.parent[i];
+        c.depth = nesting.depth[i].value_or(0);
         if (c.parent) contours[*c.parent].children.push_back(c.id);
         c.role = role_for_depth(c.depth);
     }
+    base::step(progress, contours.size(), contours.size());
     return contours;
 }
 

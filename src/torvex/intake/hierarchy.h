@@ -21,17 +21,17 @@ inline constexpr std::array<std::string_view, 4> ROLES{"OUTER", "HOLE", "ISLAND"
 
 std::string role_for_depth(int depth);
 
-// Gives every contour its parent (the position of the smallest contour of
-// strictly greater area whose interior holds a point inside it; nothing when
-// none does), depth (the number of such contours: the parent's depth and
-// one, unless outlines cross), children (in decreasing area, equal areas in
-// list order) and role, in place, and returns the list. Nesting is decided by
-// that one point, also where outlines cross, as the drawing decides it. The list must be as build_contours
-// numbered it: every id its position, every contour with its polygon; any
-// other list throws base::ValueError. Costs about n log n for outlines that
-// do not meet, however deep they nest. `progress`, when given, is stepped
-// through the contours and stops the work with base::Cancelled once
-// cancelled; the list may then be left half done.
+// Gives every contour its parent, depth, children (in decreasing area,
+// equal areas in list order) and role, in place, and returns the list. The
+// parent and depth are those zorncad::geom::nest_outlines finds, the one
+// rule the drawing's cut sides follow too: the parent is the smallest
+// contour of strictly greater area whose interior holds a point inside the
+// contour, the depth the number of such contours (the parent's depth and
+// one, unless outlines cross). The list must be as build_contours numbered
+// it: every id its position, every contour with its polygon; any other list
+// throws base::ValueError. `progress`, when given, hears of the start and
+// the end, and a cancel stops the work with base::Cancelled; the list may
+// then be left half done.
 std::vector<Contour>& build_hierarchy(std::vector<Contour>& contours, base::Progress* progress = nullptr);
 
 // The contours' outlines as the rings of zorncad::geom::nest_rings (ring k

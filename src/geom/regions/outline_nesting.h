@@ -1,0 +1,52 @@
+#pragma once
+// Which closed outline lies inside which, decided one way for every reader
+// of a drawing (its cut sides, the cutting engine's contour tree): an
+// outline's depth is the number of larger outlines (by area) whose interior
+// holds its inner point (the point GEOS gives on its surface), its parent
+// the smallest of them, the earliest listed of equal areas. Where no two
+// outlines meet, one plane sweep over the rings decides; else each outline
+// is looked up on its own, long lists on several threads.
+#include <cstddef>
+#include <optional>
+#include <vector>
+
+#include "geos/geometry.h"
+#include "geos/prepared.h"
+#include "geom/core/points.h"
+#include "geom/regions/even_odd_nesting.h"
+
+namespace zorncad::geom {
+
+// The outlines to nest, each a simple ring or, where the outline is none,
+// the area it was repaired to.
+struct NestingOutlines {
+    // Ring i (its part i) closed, no point repeated in a row, ring_is_simple;
+    // empty for a repaired one.
+    std::vector<PartRing> rings;
+    std::vector<double> areas;
+    std::vector<std::optional<geos::PreparedGeometry>> repaired;
+    bool any_repaired = false;
+
+    std::size_t size() const { return areas.size(); }
+
+    // A simple ring bounding `area`, or (ring empty) the repaired area.
+    void add(std::vector<Pt> ring, double area, std::optional<geos::PreparedGeometry> repaired_area);
+    // Moves outline i of other to the end of this list.
+    void take(NestingOutlines& other, std::size_t i);
+
+    Box box(std::size_t i) const;
+    std::optional<Pt> inner_point(std::size_t i) const;
+    bool holds(std::size_t i, Pt p) const;
+};
+
+struct OutlineNesting {
+    // Per outline; nothing for one without a point inside it.
+    std::vector<std::optional<int>> depth;
+    std::vector<std::optional<std::size_t>> parent;
+};
+
+// Stops with base::Cancelled at the cancel of this thread's job
+// (geos::StopWhenCancelled).
+OutlineNesting nest_outlines(const NestingOutlines& outlines);
+
+}  // namespace zorncad::geom
