@@ -14,6 +14,7 @@
 #include "geom/entities/marking_layers.h"
 #include "geom/entities/side_layers.h"
 #include "geom/regions/contour_copies.h"
+#include "geom/regions/even_odd.h"
 #include "geom/regions/even_odd_nesting.h"
 #include "geom/regions/loose_loops.h"
 #include "geom/regions/outline_nesting.h"
@@ -80,7 +81,8 @@ CutClass carried_class(Given g) {
 
 // The closed paths that take part in the depth count, with the place and
 // given side of each. Most bound a valid polygon and are kept as their ring
-// alone; the others are repaired by a zero buffer and kept as GEOS areas.
+// alone; those that cross themselves as the pieces cut of them (odd_pieces),
+// GEOS areas.
 struct Contours {
     NestingOutlines outlines;
     std::vector<std::uint32_t> slots;  // place of each in PathClasses::classes
@@ -119,6 +121,14 @@ struct ContourOf {
     Given side;
 };
 
+// The area an outline that crosses itself cuts: the pieces the engine cuts
+// of it (odd_pieces), as one polygon or a multipolygon.
+geos::Geometry cut_pieces(const std::vector<Pt>& pts) {
+    std::vector<geos::Geometry> pieces = odd_pieces(pts, LOOSE_JOIN_TOL);
+    if (pieces.size() == 1) return std::move(pieces.front());
+    return geos::multipolygon(std::move(pieces));
+}
+
 // Adds the contour through pts (a closed outline, flattened); false when it
 // has no area.
 bool add_ring(Contours& contours, std::uint32_t slot, std::vector<Pt> pts, ContourOf of) {
@@ -136,7 +146,7 @@ bool add_ring(Contours& contours, std::uint32_t slot, std::vector<Pt> pts, Conto
     }
     try {
         geos::Geometry poly = geos::polygon(pts);
-        if (!poly.is_valid()) poly = geos::buffer(poly, 0.0);
+        if (!poly.is_valid()) poly = cut_pieces(pts);
         if (poly.is_empty()) return false;
         const double area = poly.area();
         if (poly.type() == geos::GeomType::Polygon && poly.num_holes() == 0)

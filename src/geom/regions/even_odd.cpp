@@ -254,6 +254,16 @@ geos::Geometry odd_area(const std::vector<Pt>& ring) {
     return odd_faces(rings, noded);
 }
 
+std::vector<geos::Geometry> odd_pieces(const std::vector<Pt>& ring, double tol) {
+    const double min_area = (2.0 * tol) * (2.0 * tol);
+    const geos::Geometry polygons = polys_only(odd_area(ring));
+    std::vector<geos::Geometry> pieces;
+    for (int i = 0; i < polygons.num_parts(); ++i)
+        if (geos::Geometry piece = geos::polygon(polygons.part(i).exterior().coords()); piece.area() >= min_area)
+            pieces.push_back(std::move(piece));
+    return pieces;
+}
+
 geos::Geometry even_odd(std::vector<geos::Geometry> parts) {
     if (parts.empty()) return geos::empty_multipolygon();
     if (parts.size() == 1) return std::move(parts.front());

@@ -14,7 +14,6 @@
 #include "geom/regions/contour_copies.h"
 #include "geom/regions/even_odd.h"
 #include "geom/regions/loose_loops.h"
-#include "geom/regions/regions.h"
 #include "geos/build.h"
 #include "geos/ops.h"
 #include "torvex/intake/chaining.h"
@@ -174,18 +173,12 @@ geos::Geometry counter_clockwise_outline(const geos::GeomRef& piece) {
     return geos::polygon(ring);
 }
 
-// The pieces a loop's polygon stands for: itself when valid, else every
-// polygon of at least min_area of the area its ring holds by the even-odd
-// rule, what the library's repair keeps of it.
-std::vector<geos::Geometry> pieces_of(geos::Geometry polygon, double min_area) {
+// The pieces a loop's polygon stands for: itself when valid, else the
+// pieces the drawing makes of a self-crossing outline (geom::odd_pieces).
+std::vector<geos::Geometry> pieces_of(geos::Geometry polygon, double tol) {
+    if (!polygon.is_valid()) return zorncad::geom::odd_pieces(polygon.exterior().coords(), tol);
     std::vector<geos::Geometry> pieces;
-    if (polygon.is_valid()) {
-        pieces.push_back(std::move(polygon));
-        return pieces;
-    }
-    const geos::Geometry polygons = zorncad::geom::polys_only(zorncad::geom::odd_area(polygon.exterior().coords()));
-    for (int i = 0; i < polygons.num_parts(); ++i)
-        if (polygons.part(i).area() >= min_area) pieces.push_back(polygons.part(i).clone());
+    pieces.push_back(std::move(polygon));
     return pieces;
 }
 
@@ -244,7 +237,7 @@ BuiltContours build_contours(const LoadResult& load, const rules::CutRules& rule
             ++counts.self_intersections_repaired;
             notes.push_back(REPAIRED_NOTE);
         }
-        for (const geos::Geometry& piece : pieces_of(std::move(*polygon), min_area)) {
+        for (const geos::Geometry& piece : pieces_of(std::move(*polygon), tol)) {
             Contour c;
             c.poly = counter_clockwise_outline(piece);
             c.pts = c.poly.exterior().coords();

@@ -12,6 +12,8 @@
 #include "region_shapes.h"
 #include "geom/core/paths.h"
 #include "geom/regions/cut_sides.h"
+#include "geom/regions/even_odd.h"
+#include "geom/regions/loose_loops.h"
 
 namespace zorncad::geom {
 namespace {
@@ -93,7 +95,7 @@ TEST(ClassifyCuts, ManyLevelsOfNestingFollowTheContainmentRule) {
 }
 
 // The side of each single-path entity by the rule, taken with GEOS alone:
-// the polygon (repaired by a zero buffer when invalid), its point on
+// the polygon (the pieces cut of it when it crosses itself), its point on
 // surface, and the larger polygons that contain that point.
 std::vector<std::string> sides_by_rule(const std::vector<EntityPtr>& ents) {
     std::vector<std::optional<geos::Geometry>> areas;
@@ -102,7 +104,8 @@ std::vector<std::string> sides_by_rule(const std::vector<EntityPtr>& ents) {
         std::optional<geos::Geometry> area;
         if (pts.size() >= 4) {
             geos::Geometry poly = geos::polygon(pts);
-            if (!poly.is_valid()) poly = geos::buffer(poly, 0.0);
+            // An outline crossing itself holds what the pieces cut of it hold.
+            if (!poly.is_valid()) poly = geos::multipolygon(odd_pieces(pts, LOOSE_JOIN_TOL));
             if (!poly.is_empty()) area = std::move(poly);
         }
         areas.push_back(std::move(area));
@@ -123,7 +126,7 @@ std::vector<std::string> sides_by_rule(const std::vector<EntityPtr>& ents) {
 TEST(ClassifyCuts, CrossingAndRepairedContoursFollowTheRule) {
     // Contours strewn over a small field cross each other everywhere: rounded
     // hexagons, circles, and polygons of random corners that often cross
-    // themselves and need repair, some of them into several pieces.
+    // themselves and are cut as several pieces.
     std::mt19937 gen(3);
     std::uniform_real_distribution<double> field(0, 12), size(0.3, 3);
     std::uniform_int_distribution<int> grid(0, 4);

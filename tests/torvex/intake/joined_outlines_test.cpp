@@ -241,5 +241,45 @@ TEST(JoinedOutlines, KnotsPastTheNamedOnesAreCountedInOneNote) {
               "... and 5 more knot(s) of three or more loose ends: the pieces there are cut on their lines too.");
 }
 
+TEST(JoinedOutlines, WhatAnOutlineCrossingItselfHoldsIsCutAlikeByTheDrawingAndTheEngine) {
+    // A bow tie and a five-pointed star, each drawn as one closed polyline
+    // crossing itself, are cut as the pieces they bound by the even-odd
+    // rule: a circle in either lobe of the bow tie or in a point of the star
+    // is a hole, one in the star's middle (wound round twice) lies in no
+    // piece and is a part of its own. The drawing's sides follow the pieces
+    // the engine cuts, not a repair that keeps one lobe.
+    using zorncad::geom::Circle;
+    using zorncad::geom::Poly;
+    const auto closed_poly = [](Points pts) { return std::make_shared<Poly>(std::move(pts), std::nullopt, true); };
+    Points star;
+    for (int k = 0; k < 5; ++k)
+        star.push_back({20 + 5 * std::cos(PI / 2 + k * 4 * PI / 5), 5 * std::sin(PI / 2 + k * 4 * PI / 5)});
+    struct Circled {
+        Pt centre;
+        double r;
+        const char* role;
+    };
+    const std::vector<Circled> circles = {
+        {{0.8, 2}, 0.3, "HOLE"},   // left lobe of the bow tie
+        {{3.2, 2}, 0.35, "HOLE"},  // right lobe
+        {{20, 3.6}, 0.4, "HOLE"},  // the star's top point
+        {{20, 0}, 0.45, "OUTER"},  // the star's middle
+    };
+    std::vector<EntityPtr> ents = {closed_poly({{0, 0}, {4, 4}, {4, 0}, {0, 4}}), closed_poly(star)};
+    for (const Circled& c : circles) ents.push_back(std::make_shared<Circle>(c.centre, c.r));
+    const zorncad::geom::SideMap sides = zorncad::geom::classify_cuts(ents);
+    const BuiltContours built = engine_intake(ents);
+    for (std::size_t k = 0; k < circles.size(); ++k) {
+        SCOPED_TRACE(circles[k].role + std::string(" circle ") + std::to_string(k));
+        const double area = PI * circles[k].r * circles[k].r;
+        const auto contour = std::find_if(built.contours.begin(), built.contours.end(),
+                                          [area](const Contour& c) { return std::fabs(c.area - area) < 0.005; });
+        ASSERT_NE(contour, built.contours.end());
+        EXPECT_EQ(contour->role, circles[k].role);
+        const std::string side = circles[k].role == std::string("HOLE") ? "inside" : "outside";
+        EXPECT_EQ(sides.at({ents[2 + k]->id, 0}), side);
+    }
+}
+
 }  // namespace
 }  // namespace torvex::intake
