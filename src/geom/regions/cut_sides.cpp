@@ -154,7 +154,8 @@ bool add_ring(Contours& contours, std::uint32_t slot, std::vector<Pt> pts, Conto
                 contours.add(slot, std::move(ring->coords), area, std::nullopt, of.owner, of.side);
                 return true;
             }
-        contours.add(slot, {}, area, geos::PreparedGeometry(std::move(poly)), of.owner, of.side);
+        // The outline as drawn stays beside its pieces: a copy of it is told by it.
+        contours.add(slot, std::move(pts), area, geos::PreparedGeometry(std::move(poly)), of.owner, of.side);
         return true;
     } catch (const geos::GeosError&) {
         return false;

@@ -21,7 +21,8 @@ namespace zorncad::geom {
 // the area it was repaired to.
 struct NestingOutlines {
     // Ring i (its part i) closed, no point repeated in a row, ring_is_simple;
-    // empty for a repaired one.
+    // for a repaired one its outline as drawn, or nothing: the nesting goes
+    // by the repaired area alone.
     std::vector<PartRing> rings;
     std::vector<double> areas;
     std::vector<std::optional<geos::PreparedGeometry>> repaired;
@@ -29,7 +30,8 @@ struct NestingOutlines {
 
     std::size_t size() const { return areas.size(); }
 
-    // A simple ring bounding `area`, or (ring empty) the repaired area.
+    // A simple ring bounding `area`, or the repaired area (and the outline it
+    // was repaired from).
     void add(std::vector<Pt> ring, double area, std::optional<geos::PreparedGeometry> repaired_area);
     // Moves outline i of other to the end of this list.
     void take(NestingOutlines& other, std::size_t i);

@@ -247,7 +247,9 @@ TEST(JoinedOutlines, WhatAnOutlineCrossingItselfHoldsIsCutAlikeByTheDrawingAndTh
     // rule: a circle in either lobe of the bow tie or in a point of the star
     // is a hole, one in the star's middle (wound round twice) lies in no
     // piece and is a part of its own. The drawing's sides follow the pieces
-    // the engine cuts, not a repair that keeps one lobe.
+    // the engine cuts, not a repair that keeps one lobe, and a copy of such
+    // an outline is left out as the engine leaves out the copies of its
+    // pieces, instead of making every hole in it a part.
     using zorncad::geom::Circle;
     using zorncad::geom::Poly;
     const auto closed_poly = [](Points pts) { return std::make_shared<Poly>(std::move(pts), std::nullopt, true); };
@@ -265,19 +267,27 @@ TEST(JoinedOutlines, WhatAnOutlineCrossingItselfHoldsIsCutAlikeByTheDrawingAndTh
         {{20, 3.6}, 0.4, "HOLE"},  // the star's top point
         {{20, 0}, 0.45, "OUTER"},  // the star's middle
     };
-    std::vector<EntityPtr> ents = {closed_poly({{0, 0}, {4, 4}, {4, 0}, {0, 4}}), closed_poly(star)};
-    for (const Circled& c : circles) ents.push_back(std::make_shared<Circle>(c.centre, c.r));
-    const zorncad::geom::SideMap sides = zorncad::geom::classify_cuts(ents);
-    const BuiltContours built = engine_intake(ents);
-    for (std::size_t k = 0; k < circles.size(); ++k) {
-        SCOPED_TRACE(circles[k].role + std::string(" circle ") + std::to_string(k));
-        const double area = PI * circles[k].r * circles[k].r;
-        const auto contour = std::find_if(built.contours.begin(), built.contours.end(),
-                                          [area](const Contour& c) { return std::fabs(c.area - area) < 0.005; });
-        ASSERT_NE(contour, built.contours.end());
-        EXPECT_EQ(contour->role, circles[k].role);
-        const std::string side = circles[k].role == std::string("HOLE") ? "inside" : "outside";
-        EXPECT_EQ(sides.at({ents[2 + k]->id, 0}), side);
+    // Drawn once, and drawn twice (a repeated paste): a copy counts once.
+    for (const std::size_t copies : {1, 2}) {
+        std::vector<EntityPtr> ents;
+        for (const Circled& c : circles) ents.push_back(std::make_shared<Circle>(c.centre, c.r));
+        for (std::size_t k = 0; k < copies; ++k) {
+            ents.push_back(closed_poly({{0, 0}, {4, 4}, {4, 0}, {0, 4}}));
+            ents.push_back(closed_poly(star));
+        }
+        const zorncad::geom::SideMap sides = zorncad::geom::classify_cuts(ents);
+        const BuiltContours built = engine_intake(ents);
+        for (std::size_t k = 0; k < circles.size(); ++k) {
+            SCOPED_TRACE(circles[k].role + std::string(" circle ") + std::to_string(k) + ", outlines drawn " +
+                         std::to_string(copies) + " time(s)");
+            const double area = PI * circles[k].r * circles[k].r;
+            const auto contour = std::find_if(built.contours.begin(), built.contours.end(),
+                                              [area](const Contour& c) { return std::fabs(c.area - area) < 0.005; });
+            ASSERT_NE(contour, built.contours.end());
+            EXPECT_EQ(contour->role, circles[k].role);
+            const std::string side = circles[k].role == std::string("HOLE") ? "inside" : "outside";
+            EXPECT_EQ(sides.at({ents[k]->id, 0}), side);
+        }
     }
 }
 
