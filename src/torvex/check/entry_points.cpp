@@ -13,6 +13,7 @@
 #include "torvex/intake/drill_marks.h"
 #include "torvex/intake/dxf_intake.h"
 #include "torvex/intake/hierarchy.h"
+#include "torvex/intake/layer_sides.h"
 
 namespace torvex::check {
 namespace {
@@ -49,6 +50,7 @@ Analysis analyze_load(intake::LoadResult& load, const rules::CutRules& rules,
     intake::DrillMarks drills = intake::extract_drill_marks(load);
     intake::BuiltContours built = intake::build_contours(load, rules, progress);
     intake::build_hierarchy(built.contours, progress);
+    if (load.sides_in_layers) intake::take_layer_sides(built.contours);
 
     nlohmann::ordered_json stats = nlohmann::ordered_json::object();
     for (const auto& [key, value] : load.stats->items()) stats[key] = value;

@@ -18,7 +18,8 @@ Analysis analyze_dxf(const std::string& filename, const rules::CutRules& rules =
                      std::span<const geos::Geometry> extra_bridges = {}, base::Progress* progress = nullptr);
 
 // Drill marks out (they leave load.polylines, the load's only change),
-// contours, containment, then the check with the bridge-layer shapes and
+// contours, containment (and the sides a job file's layers carry, when
+// load.sides_in_layers), then the check with the bridge-layer shapes and
 // extra_bridges as bridges. The stats given to the check are the load's
 // counts, the contour counts, "units" and "drill_marks"; the warnings the
 // load's and the drill marks'. Drill marks off the steel add one warning.

@@ -44,6 +44,10 @@ struct LoadResult {
     // count) and "annotation_skipped" (layer -> count).
     base::JsonValue stats = base::JsonValue::object();
     std::vector<std::string> warnings;  // sentences for the user, in the order found
+    // The file is a job the drawing wrote, every path on the layer of the
+    // side the drawing cuts it on (take_layer_sides); false for a file from
+    // anywhere else, whose contours go by their depth.
+    bool sides_in_layers = false;
 };
 
 struct DrillMark {

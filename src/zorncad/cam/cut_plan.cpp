@@ -5,20 +5,18 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <exception>
 #include <limits>
 #include <stdexcept>
 
 #include "base/errors.h"
 #include "base/numbers.h"
 #include "geom/core/paths.h"
-#include "geom/entities/drill.h"
 #include "geom/entities/side_layers.h"
 #include "geos/build.h"
 #include "geos/ops.h"
 #include "torvex/check/entry_points.h"
+#include "torvex/intake/dxf_intake.h"
 #include "torvex/rules/cut_rules.h"
-#include "torvex/toolpaths/kerf_sides.h"
 #include "torvex/toolpaths/plan.h"
 #include "zorncad/cam/engine.h"
 #include "zorncad/cam/plan_notes.h"
@@ -30,7 +28,7 @@ namespace {
 
 using torvex::toolpaths::Points;
 
-// Curves are flattened this finely for the centroids that match contours.
+// Curves are flattened this finely for the centroids that match leads to contours.
 constexpr double MATCH_FLATTEN = 0.002;
 
 // The points of each closed path of e that makes a ring (4+ points).
@@ -44,87 +42,15 @@ std::vector<Points> closed_rings(const geom::Entity& e) {
     return rings;
 }
 
-// The side of a closed path that the drawing decided by a side the user
-// set (on the object itself or on a contour around it); nothing for a path
-// whose side the engine finds by its own nesting.
-std::optional<std::string> set_side(geom::CutClass c, const geom::Entity& e) {
-    switch (c) {
-    case geom::CutClass::Explicit: return e.cut == "online" ? "on-line" : e.cut;
-    case geom::CutClass::FramedOutside:
-    case geom::CutClass::CarriedOutside: return "outside";
-    case geom::CutClass::FramedInside:
-    case geom::CutClass::CarriedInside: return "inside";
-    case geom::CutClass::CarriedOnline: return "on-line";
-    default: return std::nullopt;
-    }
-}
-
-// A copy of another contour: the engine leaves it out as well.
-bool left_out(const geom::PathClasses& classes, std::uint32_t slot) {
-    return std::binary_search(classes.copies.begin(), classes.copies.end(), slot);
-}
-
-// The side override of the outline through pts; nothing for one without a
-// centroid.
-std::optional<torvex::toolpaths::SideOverride> side_override(const Points& pts, const std::string& side) {
-    const geos::Geometry poly = geos::polygon(pts);
-    const std::optional<base::Pt> c = geos::centroid(poly);
-    if (!c) return std::nullopt;
-    return torvex::toolpaths::SideOverride{c->x, c->y, side, poly.area()};
-}
-
-// The cut sides the user gave (on objects, by side layers, on the pieces of
-// loose outlines), and those of the contours inside them, keyed by the
-// centroid and area of each outline: the engine then cuts every contour on
-// the side the drawing shows. Drill marks become drill spots, never contours.
-std::vector<torvex::toolpaths::SideOverride> forced_sides(const std::vector<geom::EntityPtr>& ents,
-                                                          const geom::PathClasses& classes) {
-    std::vector<torvex::toolpaths::SideOverride> sides;
-    for (std::size_t i = 0; i < ents.size(); ++i) {
-        const geom::Entity& e = *ents[i];
-        if (geom::is_drill_layer(e.layer)) continue;
-        const std::vector<geom::Path> paths = e.paths();
-        for (std::size_t k = 0; k < paths.size(); ++k) {
-            const std::uint32_t slot = classes.offsets[i] + static_cast<std::uint32_t>(k);
-            const std::optional<std::string> side = set_side(classes.classes[slot], e);
-            if (!side || !paths[k].closed || left_out(classes, slot)) continue;
-            const Points pts = geom::flatten_segs(paths[k].segs, MATCH_FLATTEN);
-            if (pts.size() < 4) continue;
-            if (std::optional<torvex::toolpaths::SideOverride> o = side_override(pts, *side)) sides.push_back(*o);
-        }
-    }
-    for (const geom::JoinedLoop& loop : classes.loops) {
-        const std::uint32_t lead = loop.members.front().slot;
-        if (left_out(classes, lead)) continue;
-        const std::optional<std::string> side = set_side(classes.classes[lead], *ents[classes.path_of(lead).first]);
-        if (!side) continue;
-        const Points ring = geom::loop_outline(ents, classes, loop, MATCH_FLATTEN);
-        if (std::optional<torvex::toolpaths::SideOverride> o = side_override(ring, *side)) sides.push_back(*o);
-    }
-    return sides;
-}
-
-// Stamps the forced sides on the analysis; a side that cannot be placed is
-// told, not dropped in silence.
-void apply_forced_sides(torvex::check::Analysis& analysis, const std::vector<geom::EntityPtr>& ents,
-                        std::vector<std::string>& notes) {
-    // Sides come only from objects and side layers: none given, none to stamp.
+// The notes of the sides the user gave: loose outlines whose pieces
+// disagree on their side. Sides come only from objects and side layers:
+// none given, nothing to tell.
+void add_side_notes(const std::vector<geom::EntityPtr>& ents, std::vector<std::string>& notes) {
     if (std::all_of(ents.begin(), ents.end(),
                     [](const geom::EntityPtr& e) { return e->cut == "auto" && !geom::side_of_layer(e->layer); }))
         return;
-    try {
-        const geom::PathClasses classes = geom::classify_paths(ents);
-        notes.insert(notes.end(), classes.notes.begin(), classes.notes.end());
-        const std::vector<torvex::toolpaths::SideOverride> sides = forced_sides(ents, classes);
-        if (sides.empty()) return;
-        const int stamped = torvex::toolpaths::apply_kerf_overrides(analysis, sides);
-        if (stamped < static_cast<int>(sides.size()))
-            notes.push_back("WARNING: " + std::to_string(sides.size() - static_cast<std::size_t>(stamped)) +
-                            " cut side(s) shown in the drawing matched no contour - the engine chose those sides.");
-    } catch (const std::exception& e) {
-        notes.push_back(std::string("WARNING: the cut sides set on objects could not be applied (") + e.what() +
-                        ") - the engine chose every side.");
-    }
+    const geom::PathClasses classes = geom::classify_paths(ents);
+    notes.insert(notes.end(), classes.notes.begin(), classes.notes.end());
 }
 
 // The extent of the drawing geometry as the engine read it; nothing when
@@ -198,12 +124,16 @@ torvex::check::Analysis check_job(const std::vector<geom::EntityPtr>& ents, cons
     options.arc_fit = false;
     options.explode = false;
     options.version = "R2000";
-    options.sides = request.sides;
+    // Every path on the layer of its side: the engine cuts each contour on
+    // the side the drawing shows.
+    options.sides = request.sides.empty() ? geom::classify_cuts(ents) : request.sides;
     options.side_colors = request.colors;
     options.flatten = 0.001;
     JobFileProgress writing(progress);
     files::export_dxf(path, ents, layers, options, nullptr, &writing);
-    return torvex::check::analyze_dxf(path.toStdString(), rules, {}, progress);
+    torvex::intake::LoadResult load = torvex::intake::load_dxf(path.toStdString(), rules);
+    load.sides_in_layers = true;
+    return torvex::check::analyze_load(load, rules, {}, progress);
 }
 
 }  // namespace
@@ -274,8 +204,7 @@ std::shared_ptr<torvex::check::Analysis> check_for_cutting(const std::vector<geo
                                                            base::Progress* progress) {
     const torvex::rules::CutRules rules = torvex::rules::CutRules::for_material(request.thickness, request.kerf);
     auto analysis = std::make_shared<torvex::check::Analysis>(check_job(ents, layers, request, rules, progress));
-    // Stamped before any re-check: the re-check keeps the stamped contours.
-    apply_forced_sides(*analysis, ents, notes);
+    add_side_notes(ents, notes);
     return analysis;
 }
 

@@ -32,7 +32,7 @@ struct PlanRequest {
     bool autobridge = true;  // bridge the islands that would fall out
     bool corner = true;      // move the job's lower-left to (margin, margin)
     double margin = 0.5;
-    geom::SideMap sides;        // cut side of every exported path
+    geom::SideMap sides;        // cut side of every exported path; empty: worked out from the drawing
     files::SideColors colors;   // side -> "#rrggbb"
     // The lead settings by cut type; nothing: the planner's plain leads and
     // no per-object lead.
@@ -60,9 +60,10 @@ PlanBuild build_plan(const document::Document& doc, const PlanRequest& request, 
 
 // The engine's check of `ents` (a drawing's exported entities) as the cut
 // file is made of them: the job file the engine reads, with the rules of the
-// request's plate and kerf, and the sides the user set stamped on it. The
-// one check behind the export's notes, the Cut Check and the assistant.
-// Sides that cannot be placed are told in `notes`. `progress`, when given,
+// request's plate and kerf, every contour cut on the side the drawing gives
+// its path (request.sides; classify_cuts of ents when empty). The one check
+// behind the export's notes, the Cut Check and the assistant. Loose outlines
+// whose pieces disagree on their side are told in `notes`. `progress`, when given,
 // is stepped through the check and stops it with base::Cancelled once
 // cancelled.
 std::shared_ptr<torvex::check::Analysis> check_for_cutting(const std::vector<geom::EntityPtr>& ents,

@@ -308,6 +308,21 @@ TEST_F(DrawnCutsTest, TheScreenTheFilesAndTheCutGiveOneAnswer) {
     }
 }
 
+TEST_F(DrawnCutsTest, AnOutlineCrossingItselfIsCutOnTheSideSetOnIt) {
+    // A bow tie set to inside is cut as its two lobes, neither of which lies
+    // round the middle of the outline as drawn: both are cut inside, as the
+    // screen shows it.
+    const geom::EntityPtr bow_tie =
+        with(std::make_shared<geom::Poly>(std::vector<Pt>{{0, 0}, {4, 4}, {4, 0}, {0, 4}}, std::nullopt, true, "CUT"),
+             "inside");
+    draw({bow_tie});
+    EXPECT_EQ(geom::classify_cuts(doc.export_entities()).at({bow_tie->id, 0}), "inside");
+    const GCodeText made = exported();
+    const Interpreted run = test_support::interpret(made.text);
+    EXPECT_EQ(cut_side(run, geos::polygon(std::vector<Pt>{{0, 0}, {2, 2}, {0, 4}})), "inside");
+    EXPECT_EQ(cut_side(run, geos::polygon(std::vector<Pt>{{4, 0}, {4, 4}, {2, 2}})), "inside");
+}
+
 TEST_F(DrawnCutsTest, AnOutlineOfLooseLinesOnTwoLayersIsCutAsOne) {
     // A hole of four lines, one forced inside (it goes to the file on the
     // INSIDE layer, the others on ONLINE), with an island in it.
