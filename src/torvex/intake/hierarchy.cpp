@@ -10,7 +10,6 @@
 #include "base/numbers.h"
 #include "geom/regions/even_odd_nesting.h"
 #include "geom/regions/outline_nesting.h"
-#include "geos/ops.h"
 #include "geos/prepared.h"
 #include "geos/stop.h"
 
