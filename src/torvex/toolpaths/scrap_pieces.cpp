@@ -8,6 +8,7 @@
 #include "torvex/check/steel.h"
 #include "torvex/leads/lead_geometry.h"
 #include "torvex/leads/lead_out_clearance.h"
+#include "torvex/leads/shorter_leads.h"
 #include "torvex/toolpaths/kerf_sides.h"
 #include "torvex/toolpaths/lead_shapes.h"
 
@@ -62,12 +63,12 @@ std::pair<Points, std::string> fitting_lead(Pt s0, Pt s1, const LeadSpec& spec, 
     std::vector<std::string> kinds{spec.type};
     if (spec.type == "arc") kinds.push_back("straight");
     for (const std::string& kind : kinds) {
-        for (const double fraction : leads::SHORTER_LEADS) {
-            const double length = spec.in * fraction;
-            if (length < leads::SHORTEST_TRIED_LEAD) break;
-            Points lead = detail::_make_lead(s0, s1, hint, length, kind, spec.angle);
-            if (test(lead).first) return {std::move(lead), kind};
-        }
+        Points lead = leads::longest_fitting_lead(spec.in, leads::SHORTEST_TRIED_LEAD, [&](double tried) -> Points {
+            Points made = detail::_make_lead(s0, s1, hint, tried, kind, spec.angle);
+            if (!test(made).first) return {};
+            return made;
+        });
+        if (!lead.empty()) return {std::move(lead), kind};
     }
     return {};
 }
