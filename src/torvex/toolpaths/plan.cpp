@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <tuple>
 
 #include "geos/build.h"
 #include "geos/ops.h"
@@ -105,22 +106,19 @@ struct Planner {
 
     void find_bridged_windows(const ContourRefs& cut);
     void cut_contour(const intake::Contour& c);
-    void cut_scrap(const intake::Contour& window, const std::vector<ScrapRing>& rings);
+    void cut_scrap(const intake::Contour& window, std::vector<ScrapRing>& rings);
     void cut_ring(const intake::Contour& c, const detail::Centerline& centerline, const std::string& role,
                   const std::string& side, bool is_hole, const leads::Override* ov);
     void plain_leads(CutPath& path, Pt p0, Pt p1, Pt hint) const;
     void lead_pieces(CutPath& path, const intake::Contour& c, const Points& ring, bool is_hole);
     const leads::Context& lead_context();
+    const leads::Override* override_of(const intake::Contour& c) const;
 };
 
 void Planner::cut_contour(const intake::Contour& c) {
     const auto [role, side] = detail::_resolve_side(c);
     const bool is_hole = side == "inside" || (side == "on-line" && c.depth % 2 != 0);
-    const leads::Override* ov = nullptr;
-    if (lead_setup != nullptr) {
-        const auto it = lead_setup->overrides.find(c.id);
-        if (it != lead_setup->overrides.end()) ov = it->second;
-    }
+    const leads::Override* ov = override_of(c);
     const std::vector<detail::Centerline> lines = detail::_offset_centerline(c, rules.kerf / 2.0, side);
     const std::size_t paths_before = paths.size();
     for (const detail::Centerline& line : lines) {
@@ -160,7 +158,7 @@ void Planner::find_bridged_windows(const ContourRefs& cut) {
 // Each piece of the window's scrap is its own closed cut, pierced in the
 // piece and led in by the hole lead settings; a window the strips cover
 // whole is not cut at all, and says so.
-void Planner::cut_scrap(const intake::Contour& window, const std::vector<ScrapRing>& rings) {
+void Planner::cut_scrap(const intake::Contour& window, std::vector<ScrapRing>& rings) {
     if (rings.empty()) {
         uncut.push_back({window.id, true});
         return;
@@ -171,6 +169,22 @@ void Planner::cut_scrap(const intake::Contour& window, const std::vector<ScrapRi
         const leads::LeadSettings* L = lead_setup == nullptr ? nullptr : &lead_setup->settings;
         spec = L == nullptr ? LeadSpec{opt.lead_in, opt.lead_type, opt.lead_out, opt.lead_angle}
                             : LeadSpec{L->in_in, L->in_type, L->in_out, L->angle};
+    }
+    // The user's leads for the window are those of every ring; the one they
+    // would enter by starts nearest the entry they set.
+    const leads::Override* ov = override_of(window);
+    std::optional<Pt> entry;
+    if (ov != nullptr && !ov->empty()) {
+        spec = overridden(spec, *ov);
+        entry = leads::entry_from_override(*ov, window);
+    }
+    if (entry) {
+        const geos::Geometry at = geos::point(*entry);
+        const auto distance = [&](const ScrapRing& r) { return geos::distance(geos::line_string(r.outline), at); };
+        const auto nearest = std::min_element(rings.begin(), rings.end(), [&](const auto& a, const auto& b) {
+            return distance(a) < distance(b);
+        });
+        nearest->starts.insert(nearest->starts.begin(), *entry);
     }
     const base::Box box = window.poly.bounds();
     const bool small = std::max(box.x1 - box.x0, box.y1 - box.y0) <= opt.small_hole_in;
@@ -185,6 +199,7 @@ void Planner::cut_scrap(const intake::Contour& window, const std::vector<ScrapRi
                      0.0,
                      true};
         detail::_start_and_lead(path, piece, window, spec, lead_context());
+        if (ov != nullptr && !ov->empty()) std::tie(path.lead_source, path.lead_reason) = detail::_override_source(*ov);
         path.length = polyline_length(path.segments.front());
         if (!piece.around_steel && side == "inside" && small) path.feed_factor = opt.small_hole_factor;
         if (spec.in > 0.0 && path.lead_in.empty()) ++unled_closed;
@@ -288,6 +303,12 @@ void Planner::lead_pieces(CutPath& path, const intake::Contour& c, const Points&
     path.lead_in = std::move(lead_ins.front());
     path.lead_type = path.lead_in.empty() ? "none" : "straight";
     path.piece_leads.assign(std::make_move_iterator(lead_ins.begin() + 1), std::make_move_iterator(lead_ins.end()));
+}
+
+const leads::Override* Planner::override_of(const intake::Contour& c) const {
+    if (lead_setup == nullptr) return nullptr;
+    const auto it = lead_setup->overrides.find(c.id);
+    return it == lead_setup->overrides.end() ? nullptr : it->second;
 }
 
 const leads::Context& Planner::lead_context() {

@@ -9,6 +9,7 @@
 #include "torvex/leads/lead_geometry.h"
 #include "torvex/leads/lead_out_clearance.h"
 #include "torvex/leads/shorter_leads.h"
+#include "torvex/leads/value_text.h"
 #include "torvex/toolpaths/kerf_sides.h"
 #include "torvex/toolpaths/lead_shapes.h"
 
@@ -60,7 +61,7 @@ std::vector<Pt> ranked_starts(const Points& ring, const geos::PreparedGeometry& 
 // kind at the lengths tried, then straight ones for an arc; empty for none.
 std::pair<Points, std::string> fitting_lead(Pt s0, Pt s1, const LeadSpec& spec, const leads::LeadTest& test) {
     const Pt hint{s0.y - s1.y, s1.x - s0.x};  // the scrap lies on the left of travel
-    std::vector<std::string> kinds{spec.type};
+    std::vector<std::string> kinds{spec.type == "center" ? "straight" : spec.type};
     if (spec.type == "arc") kinds.push_back("straight");
     for (const std::string& kind : kinds) {
         Points lead = leads::longest_fitting_lead(spec.in, leads::SHORTEST_TRIED_LEAD, [&](double tried) -> Points {
@@ -119,12 +120,35 @@ std::optional<std::vector<ScrapRing>> scrap_rings(const intake::Contour& window,
     return rings;
 }
 
+LeadSpec overridden(LeadSpec spec, const leads::Override& ov) {
+    const std::string mode = ov.contains("mode") ? leads::python_text(ov["mode"]) : "auto";
+    if (mode == "none") return {0.0, "straight", 0.0, spec.angle};
+    if (mode != "auto") spec.type = mode == "arc" || mode == "center" ? mode : "straight";
+    const auto number = [&](const char* key, double& value) {
+        if (!ov.contains(key)) return;
+        if (const std::optional<double> v = leads::python_float(ov[key])) value = *v;
+    };
+    number("lin", spec.in);
+    number("lout", spec.out);
+    number("angle", spec.angle);
+    return spec;
+}
+
 void detail::_start_and_lead(CutPath& path, const ScrapRing& scrap, const intake::Contour& window,
                              const LeadSpec& spec, const leads::Context& ctx) {
     path.segments = {leads::rotate_ring(scrap.outline, scrap.starts.front())};
     if (spec.in > 0.0) {
         const leads::LeadTest test(scrap.room, true, ctx, window);
+        const auto enter_at_centre = [&] {
+            if (auto [ring, lead] = centre_entry(scrap, test); !lead.empty()) {
+                path.segments = {std::move(ring)};
+                path.lead_in = std::move(lead);
+                path.lead_type = "center";
+            }
+        };
+        if (spec.type == "center") enter_at_centre();
         for (const Pt start : scrap.starts) {
+            if (!path.lead_in.empty()) break;
             Points ring = start == scrap.starts.front() ? path.segments.front()
                                                         : leads::rotate_ring(scrap.outline, start);
             const std::optional<std::pair<Pt, Pt>> s = _cut_start(ring);
@@ -136,13 +160,7 @@ void detail::_start_and_lead(CutPath& path, const ScrapRing& scrap, const intake
             path.lead_type = kind;
             break;
         }
-        if (path.lead_in.empty()) {
-            if (auto [ring, lead] = centre_entry(scrap, test); !lead.empty()) {
-                path.segments = {std::move(ring)};
-                path.lead_in = std::move(lead);
-                path.lead_type = "center";
-            }
-        }
+        if (path.lead_in.empty()) enter_at_centre();
     }
     const std::optional<std::pair<Pt, Pt>> s = _cut_start(path.segments.front());
     if (!s || !(spec.out > 0.01)) return;

@@ -14,6 +14,7 @@
 #include "geos/prepared.h"
 #include "torvex/intake/records.h"
 #include "torvex/leads/lead_context.h"
+#include "torvex/leads/overrides.h"
 #include "torvex/toolpaths/cut_path.h"
 
 namespace torvex::toolpaths {
@@ -50,10 +51,17 @@ std::optional<std::vector<ScrapRing>> scrap_rings(const intake::Contour& window,
 // The lengths, kind and angle (degrees) of the leads a cut is given.
 struct LeadSpec {
     double in = 0.0;
-    std::string type = "arc";  // of the lead-in: "arc" or straight
-    double out = 0.0;          // the lead-out is always straight
+    // Of the lead-in: "arc" or "straight", or "center" for a pierce at the
+    // middle of the piece's widest part where that is clear.
+    std::string type = "arc";
+    double out = 0.0;  // the lead-out is always straight
     double angle = 0.0;
 };
+
+// `spec` as a per-cut override of the window sets it: "none" gives no
+// leads, "arc" and "center" their kind, any other word but "auto" straight
+// leads; its lengths and angle where they read as numbers.
+LeadSpec overridden(LeadSpec spec, const leads::Override& ov);
 
 namespace detail {
 
@@ -61,8 +69,8 @@ namespace detail {
 // ring started at the first of its starts where a lead-in of `spec` fits
 // (shortened to the lengths tried, an arc given up for a straight lead where
 // need be), else at the ring's point nearest the middle of the piece's widest
-// part with a pierce there ("center"), else at its first start with no
-// lead-in; the lead-out likewise.
+// part with a pierce there ("center"; tried first for a spec of that kind),
+// else at its first start with no lead-in; the lead-out likewise.
 // Every lead passes the clearance tests of hole leads with the piece as the
 // hole's scrap (window: the contour the ring cuts for). spec.in of 0 or less:
 // no lead-in, the cut starting at the first start.

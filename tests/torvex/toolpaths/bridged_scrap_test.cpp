@@ -160,6 +160,65 @@ TEST(BridgedScrap, EveryPieceDropsOnItsOwnRingAndTheStripsStayWhole) {
     }
 }
 
+// The leads the user set on a bridged window are those of every ring that
+// cuts its scrap: their kind and length, none at all, and the start nearest
+// the entry they chose. A round island held above and below.
+TEST(BridgedScrap, TheWindowsLeadOverrideLeadsEveryRing) {
+    const check::Analysis job =
+        test::job({rect_corners_ring(0, 0, 10, 10), circle_ring(MIDDLE, 2.5, 96), circle_ring(MIDDLE, 1.5, 96)});
+    const intake::Contour& window = (*job.contours)[WINDOW];
+    const base::Pt centre = *geos::centroid(window.poly);
+    std::vector<geos::Geometry> strips;
+    strips.push_back(geos::box(4.9, 2.0, 5.1, 8.0));
+    struct Override {
+        std::string name;
+        leads::Override ov;
+        std::string lead_type;
+        double lead_in;  // its length; 0: none
+        double lead_out;
+    };
+    const base::Pt entry{MIDDLE.x + 2.0, MIDDLE.y};  // right of the island, in the scrap
+    const std::vector<Override> overrides{
+        {"none", {{"mode", "none"}}, "none", 0.0, 0.0},
+        {"a long straight lead", {{"mode", "straight"}, {"lin", 0.3}, {"lout", 0.05}}, "straight", 0.3, 0.05},
+        {"a centre pierce", {{"mode", "center"}}, "center", -1.0, 0.04},
+        {"an entry the user set", {{"mode", "auto"}, {"entry_rel", {entry.x - centre.x, entry.y - centre.y}}}, "arc",
+         -1.0, 0.04},
+    };
+    for (const Override& o : overrides) {
+        SCOPED_TRACE(o.name);
+        PlanOptions opt;
+        opt.bridges = &strips;
+        opt.leads = leads::LeadSettings{};
+        leads::Override ov = o.ov;
+        ov["source"] = "arvix";
+        ov["cx"] = centre.x;
+        ov["cy"] = centre.y;
+        ov["area"] = window.area;
+        opt.lead_overrides = {ov};
+        const ToolpathPlan plan = plan_toolpaths(job, opt);
+        std::vector<const CutPath*> rings;
+        for (const CutPath& p : plan.paths)
+            if (p.bridged) rings.push_back(&p);
+        ASSERT_EQ(rings.size(), 2u);
+        for (const CutPath* p : rings) {
+            EXPECT_EQ(p->lead_type, o.lead_type);
+            EXPECT_EQ(p->lead_source, "arvix");
+            if (o.lead_in >= 0.0) {
+                EXPECT_NEAR(polyline_length(p->lead_in), o.lead_in, 1e-9);
+            }
+            EXPECT_NEAR(polyline_length(p->lead_out), o.lead_out, 1e-9);
+        }
+        EXPECT_EQ(plan.warnings, std::vector<std::string>{}) << "no lead is missing that the user did not leave off";
+        if (o.ov.contains("entry_rel")) {
+            const auto starts_near = [&](const CutPath* p) {
+                return geos::distance(geos::point(*p->start()), geos::point(entry)) < 0.5;
+            };
+            EXPECT_EQ(std::count_if(rings.begin(), rings.end(), starts_near), 1);
+        }
+    }
+}
+
 // A window that is only marked is steel: the island in it is cut on its own
 // and stops at its bridge, which keeps it to the steel around it.
 TEST(BridgedScrap, AnIslandInAMarkedWindowStopsAtItsBridges) {
