@@ -101,7 +101,7 @@ struct Planner {
     std::optional<geos::PreparedGeometry> prepared_strips{};  // bridge_strips, once a bridged ring asks
     // The windows whose scrap the strips cross, with the rings that cut it
     // free, and the islands standing in them, whose outlines those rings cut.
-    std::map<std::size_t, std::vector<ScrapRing>> scrap{};
+    std::map<std::size_t, WindowScrap> scrap{};
     std::set<std::size_t> tied{};
 
     void find_bridged_windows(const ContourRefs& cut);
@@ -147,8 +147,7 @@ void Planner::find_bridged_windows(const ContourRefs& cut) {
             if (id < contours.size() && cutting.contains(&contours[id]) && usable(contours[id]))
                 islands.push_back(&contours[id]);
         if (!prepared_strips) prepared_strips.emplace(bridge_strips.clone());
-        std::optional<std::vector<ScrapRing>> rings =
-            scrap_rings(*w, islands, rules.kerf / 2.0, bridge_union, *prepared_strips);
+        std::optional<WindowScrap> rings = scrap_rings(*w, islands, rules.kerf / 2.0, bridge_union, *prepared_strips);
         if (!rings) continue;
         scrap.emplace(w->id, std::move(*rings));
         for (const intake::Contour* island : islands) tied.insert(island->id);
@@ -368,7 +367,7 @@ ToolpathPlan plan_toolpaths(const check::Analysis& analysis, const PlanOptions& 
     planner.find_bridged_windows(cut);
     for (const intake::Contour* c : cut) {
         if (planner.tied.contains(c->id)) continue;
-        if (const auto it = planner.scrap.find(c->id); it != planner.scrap.end()) planner.cut_scrap(*c, it->second);
+        if (const auto it = planner.scrap.find(c->id); it != planner.scrap.end()) planner.cut_scrap(*c, it->second.rings);
         else planner.cut_contour(*c);
     }
     OpenPathCuts open = open_path_cuts(analysis.open_paths, bridge_union);
@@ -385,6 +384,9 @@ ToolpathPlan plan_toolpaths(const check::Analysis& analysis, const PlanOptions& 
     if (planner.unled_closed > 0)
         plan.warnings.push_back(std::to_string(planner.unled_closed) +
                                 " closed cut(s) pierce less than a kerf from the steel: no room for a lead-in in the scrap.");
+    std::vector<const WindowScrap*> windows;
+    for (const auto& entry : planner.scrap) windows.push_back(&entry.second);
+    if (std::optional<std::string> narrow = too_narrow_warning(windows, rules.kerf)) plan.warnings.push_back(*narrow);
     for (std::vector<CutPath>* group : {&mark_paths, &spots, &planner.paths})
         for (CutPath& p : *group) plan.paths.push_back(std::move(p));
     for (std::size_t i = 0; i < plan.paths.size(); ++i) plan.paths[i].seq = static_cast<int>(i) + 1;

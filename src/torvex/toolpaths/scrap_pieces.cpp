@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/numbers.h"
 #include "geos/build.h"
 #include "geos/ops.h"
 #include "torvex/check/steel.h"
@@ -27,6 +28,11 @@ constexpr std::size_t MOST_STARTS = 16;
 constexpr double START_SPACING = 1.0 / 32.0;
 // Inches: how closely the middle of a piece's widest part is found.
 constexpr double CENTRE_TOLERANCE = 0.001;
+// Places a warning names one by one; the rest it counts.
+constexpr std::size_t PLACES_NAMED = 12;
+// Inches: half the width of scrap too thin to hold anything, what buffers'
+// chords leave along an edge.
+constexpr double EDGE_HAIR = 0.001;
 
 // The ring's points with its polygon on the left of travel.
 Points polygon_on_left(const geos::GeomRef& ring, bool outer) {
@@ -88,12 +94,39 @@ std::pair<Points, Points> centre_entry(const ScrapRing& scrap, const leads::Lead
     return {leads::rotate_ring(scrap.outline, near->second), std::move(lead)};
 }
 
+// The window's void (less its islands and the strips) that the kerf of no
+// ring reaches between two outlines: scrap too narrow for the kerf, that
+// joins an island to the window or to another island. Fillets the kerf's
+// round ends leave where a strip meets an outline hold to one outline only;
+// a hair along every edge, where chords of the offsets part from the drawn
+// lines, is no scrap.
+std::vector<geos::Geometry> uncleared(const intake::Contour& window, const std::vector<const intake::Contour*>& islands,
+                                      const geos::GeomRef& cleared, const geos::PreparedGeometry& strips) {
+    std::vector<geos::Geometry> steel;
+    std::vector<geos::Geometry> outlines;
+    outlines.push_back(window.poly.exterior().clone());
+    for (const intake::Contour* island : islands) {
+        steel.push_back(island->poly.clone());
+        outlines.push_back(island->poly.exterior().clone());
+    }
+    steel.push_back(strips.geometry().clone());
+    steel.push_back(cleared.clone());
+    const geos::Geometry left = geos::difference(window.poly, geos::unary_union(std::move(steel)));
+    const geos::Geometry kept = geos::buffer(geos::buffer(left, -EDGE_HAIR), EDGE_HAIR);
+    std::vector<geos::Geometry> out;
+    for (const geos::GeomRef& piece : check::detail::_polys(kept)) {
+        if (piece.area() < CRUMB_AREA) continue;
+        const auto holds_to = [&](const geos::Geometry& outline) { return geos::distance(outline, piece) < 4 * EDGE_HAIR; };
+        if (std::count_if(outlines.begin(), outlines.end(), holds_to) >= 2) out.push_back(piece.clone());
+    }
+    return out;
+}
+
 }  // namespace
 
-std::optional<std::vector<ScrapRing>> scrap_rings(const intake::Contour& window,
-                                                  const std::vector<const intake::Contour*>& islands, double half,
-                                                  const geos::GeomRef& footprint,
-                                                  const geos::PreparedGeometry& strips) {
+std::optional<WindowScrap> scrap_rings(const intake::Contour& window,
+                                       const std::vector<const intake::Contour*>& islands, double half,
+                                       const geos::GeomRef& footprint, const geos::PreparedGeometry& strips) {
     geos::Geometry scrap = detail::_kerf_region(window, half, detail::_resolve_side(window).second);
     if (!islands.empty()) {
         std::vector<geos::Geometry> steel;
@@ -103,12 +136,14 @@ std::optional<std::vector<ScrapRing>> scrap_rings(const intake::Contour& window,
     }
     if (geos::intersection(scrap, footprint).area() < CRUMB_AREA) return std::nullopt;
     const geos::Geometry left = geos::difference(scrap, footprint);
-    std::vector<ScrapRing> rings;
+    WindowScrap out;
+    std::vector<ScrapRing>& rings = out.rings;
     const auto add = [&](const geos::GeomRef& ring, const geos::GeomRef& piece, bool outer) {
         Points outline = polygon_on_left(ring, outer);
         std::vector<Pt> starts = ranked_starts(outline, strips);
         if (!starts.empty()) rings.push_back({std::move(outline), std::move(starts), piece.clone(), !outer});
     };
+    std::vector<geos::Geometry> cut;
     for (const geos::GeomRef& piece : check::detail::_polys(left)) {
         if (piece.area() < CRUMB_AREA) continue;
         // Steel standing in the piece drops with its own ring before the
@@ -116,8 +151,22 @@ std::optional<std::vector<ScrapRing>> scrap_rings(const intake::Contour& window,
         for (int i = 0; i < piece.num_holes(); ++i)
             if (geos::polygon(piece.hole(i).coords()).area() >= CRUMB_AREA) add(piece.hole(i), piece, false);
         add(piece.exterior(), piece, true);
+        cut.push_back(piece.clone());
     }
-    return rings;
+    if (!cut.empty()) out.too_narrow = uncleared(window, islands, geos::buffer(geos::unary_union(std::move(cut)), half), strips);
+    return out;
+}
+
+std::optional<std::string> too_narrow_warning(const std::vector<const WindowScrap*>& windows, double kerf) {
+    std::vector<std::string> places;
+    for (const WindowScrap* w : windows)
+        for (const geos::Geometry& piece : w->too_narrow) places.push_back(check::detail::_describe(piece));
+    if (places.empty()) return std::nullopt;
+    std::string line = "Scrap of bridged windows narrower than the kerf " + base::format_fixed(kerf, 3) +
+                       "\" cannot be cut and stays joined to the steel (lost) at ";
+    for (std::size_t i = 0; i < places.size() && i < PLACES_NAMED; ++i) line += (i ? ", " : "") + places[i];
+    if (places.size() > PLACES_NAMED) line += " and " + std::to_string(places.size() - PLACES_NAMED) + " more";
+    return line + ".";
 }
 
 LeadSpec overridden(LeadSpec spec, const leads::Override& ov) {

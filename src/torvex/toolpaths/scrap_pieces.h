@@ -35,18 +35,30 @@ struct ScrapRing {
     bool around_steel = false;  // an inner ring: steel stands inside it
 };
 
+// The scrap of one bridged window as the torch cuts it.
+struct WindowScrap {
+    std::vector<ScrapRing> rings;
+    // Scrap no ring clears, where a window and its islands (or two islands)
+    // stand closer than the kerf: left joining the steel either side.
+    std::vector<geos::Geometry> too_narrow;
+};
+
 // The rings that cut the scrap of `window` (a contour bounding a void) free:
 // the torch's area of the window less that of each of `islands` (the steel
 // contours right inside it that are cut), each on its own kerf side, less
 // `footprint` (where the torch centre keeps off the strips: the strips grown
 // by half a kerf, kept inside the outer outlines). Nothing when the footprint
-// does not cross that scrap, so the window is cut as any other; an empty list
+// does not cross that scrap, so the window is cut as any other; no rings
 // when the footprint covers it all. strips: the strips as drawn, which each
 // ring's starts are ranked by.
-std::optional<std::vector<ScrapRing>> scrap_rings(const intake::Contour& window,
-                                                  const std::vector<const intake::Contour*>& islands, double half,
-                                                  const geos::GeomRef& footprint,
-                                                  const geos::PreparedGeometry& strips);
+std::optional<WindowScrap> scrap_rings(const intake::Contour& window,
+                                       const std::vector<const intake::Contour*>& islands, double half,
+                                       const geos::GeomRef& footprint, const geos::PreparedGeometry& strips);
+
+// The plan's line naming the scrap of bridged windows no ring clears (the
+// first dozen places by size and centre, the rest counted); nothing when
+// there is none. kerf: inches.
+std::optional<std::string> too_narrow_warning(const std::vector<const WindowScrap*>& windows, double kerf);
 
 // The lengths, kind and angle (degrees) of the leads a cut is given.
 struct LeadSpec {

@@ -160,6 +160,26 @@ TEST(BridgedScrap, EveryPieceDropsOnItsOwnRingAndTheStripsStayWhole) {
     }
 }
 
+// Where an island stands closer to its window than the kerf, no ring runs
+// through the gap: the scrap there stays, and the plan names it by size and
+// place, while the rest of the scrap still drops and no cut eats steel.
+TEST(BridgedScrap, AGapNarrowerThanTheKerfIsNamedAsLost) {
+    const check::Analysis job = test::job(
+        {rect_corners_ring(0, 0, 10, 10), rect_corners_ring(2, 2, 8, 8), rect_corners_ring(3, 3, 7.95, 7)});
+    std::vector<geos::Geometry> drawn;
+    drawn.push_back(geos::box(2.5, 4.9, 3.5, 5.1));
+    PlanOptions opt;
+    opt.bridges = &drawn;
+    const ToolpathPlan plan = plan_toolpaths(job, opt);
+    ASSERT_EQ(plan.warnings.size(), 1u);
+    EXPECT_NE(plan.warnings[0].find("narrower than the kerf 0.072\" cannot be cut"), std::string::npos) << plan.warnings[0];
+    EXPECT_NE(plan.warnings[0].find("(lost) at 0.05\" x 4.05\" at (7.97, 5.00)."), std::string::npos) << plan.warnings[0];
+    const geos::Geometry steel = geos::union_of(check::material_from_contours(*job.contours), joined(drawn));
+    const geos::Geometry bands = kerf_bands(plan);
+    EXPECT_EQ(tied_scrap(bands, steel), std::vector<std::string>{});
+    EXPECT_TRUE(geos::buffer(geos::intersection(bands, steel), -1e-3).is_empty()) << "a cut eats into steel";
+}
+
 // The leads the user set on a bridged window are those of every ring that
 // cuts its scrap: their kind and length, none at all, and the start nearest
 // the entry they chose. A round island held above and below.
