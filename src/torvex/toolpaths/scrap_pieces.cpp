@@ -134,7 +134,11 @@ std::optional<WindowScrap> scrap_rings(const intake::Contour& window,
             steel.push_back(detail::_kerf_region(*island, half, detail::_resolve_side(*island).second));
         scrap = geos::difference(scrap, geos::unary_union(std::move(steel)));
     }
-    if (geos::intersection(scrap, footprint).area() < CRUMB_AREA) return std::nullopt;
+    // A strip may reach into the window only where its scrap is too narrow
+    // for the torch (an island nearly touching the window under it): the
+    // rings still cut the rest free, clear of the strip.
+    if (scrap.area() < CRUMB_AREA || geos::intersection(window.poly, strips.geometry()).area() < CRUMB_AREA)
+        return std::nullopt;
     const geos::Geometry left = geos::difference(scrap, footprint);
     WindowScrap out;
     std::vector<ScrapRing>& rings = out.rings;

@@ -47,9 +47,9 @@ struct WindowScrap {
 // the torch's area of the window less that of each of `islands` (the steel
 // contours right inside it that are cut), each on its own kerf side, less
 // `footprint` (where the torch centre keeps off the strips: the strips grown
-// by half a kerf, kept inside the outer outlines). Nothing when the footprint
-// does not cross that scrap, so the window is cut as any other; no rings
-// when the footprint covers it all. strips: the strips as drawn, which each
+// by half a kerf, kept inside the outer outlines). Nothing when no strip
+// reaches into the window, or the torch has no room in it at all, so the
+// window is cut as any other; no rings when the footprint covers it all. strips: the strips as drawn, which each
 // ring's starts are ranked by.
 std::optional<WindowScrap> scrap_rings(const intake::Contour& window,
                                        const std::vector<const intake::Contour*>& islands, double half,

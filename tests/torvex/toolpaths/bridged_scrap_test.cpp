@@ -104,6 +104,12 @@ std::vector<Case> cases() {
          {plate, round(2.5), test::split_ring(MIDDLE.x, MIDDLE.y, 1.5, 0.5, 0.04)},
          {{4.9, 2.0, 5.1, 3.6}},
          2},
+        // The strip crosses only the gap between the island and its window,
+        // narrower than the kerf: the scrap around drops on one ring all the same.
+        {"an island nearly touching its window at the strip",
+         {plate, rect_corners_ring(2, 2, 8, 8), rect_corners_ring(3, 3, 7.97, 7)},
+         {{7.9, 4.9, 8.1, 5.1}},
+         1},
         {"a small hole under a wide strip", {plate, rect_corners_ring(2, 2, 2.3, 2.3)}, {{1.8, 1.8, 2.5, 2.5}}, 0, true},
     };
 }
