@@ -142,9 +142,13 @@ void Planner::find_bridged_windows(const ContourRefs& cut) {
     const auto usable = [](const intake::Contour& c) { return !c.poly.is_null() && !c.poly.is_empty(); };
     for (const intake::Contour* w : cut) {
         if (w->depth % 2 == 0 || !usable(*w) || !footprint.intersects(w->poly)) continue;
+        // Where outlines cross, a contour right inside the window may still
+        // be a hole (more outlines hold it than its parent's): it is cut on
+        // its own, and only the steel stands in the scrap.
         std::vector<const intake::Contour*> islands;
         for (const std::size_t id : w->children)
-            if (id < contours.size() && cutting.contains(&contours[id]) && usable(contours[id]))
+            if (id < contours.size() && contours[id].depth % 2 == 0 && cutting.contains(&contours[id]) &&
+                usable(contours[id]))
                 islands.push_back(&contours[id]);
         if (!prepared_strips) prepared_strips.emplace(bridge_strips.clone());
         std::optional<WindowScrap> rings = scrap_rings(*w, islands, rules.kerf / 2.0, bridge_union, *prepared_strips);

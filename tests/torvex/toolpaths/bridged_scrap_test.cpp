@@ -186,6 +186,32 @@ TEST(BridgedScrap, AGapNarrowerThanTheKerfIsNamedAsLost) {
     EXPECT_TRUE(geos::buffer(geos::intersection(bands, steel), -1e-3).is_empty()) << "a cut eats into steel";
 }
 
+// Where outlines cross, a contour right inside a bridged window may be held
+// by more outlines than its parent and so be a hole: it is cut on its own,
+// inside, and the scrap rings do not take it for steel. The window crosses
+// a larger hole; the small square lies in both.
+TEST(BridgedScrap, AHoleRightInsideABridgedWindowIsCutOnItsOwn) {
+    const check::Analysis job =
+        test::job({rect_corners_ring(0, 0, 10, 10), rect_corners_ring(2, 2, 8, 8), rect_corners_ring(5, 1, 9.5, 9.5),
+                   rect_corners_ring(6, 4, 7, 6)});
+    constexpr std::size_t SQUARE = 3;
+    ASSERT_EQ((*job.contours)[SQUARE].parent, WINDOW);
+    ASSERT_EQ((*job.contours)[SQUARE].depth % 2, 1);
+    std::vector<geos::Geometry> drawn;
+    drawn.push_back(geos::box(1.5, 4.9, 2.5, 5.1));
+    PlanOptions opt;
+    opt.bridges = &drawn;
+    const ToolpathPlan plan = plan_toolpaths(job, opt);
+    std::vector<std::string> square_cuts;
+    for (const CutPath& p : plan.paths) {
+        if (p.contour_id == static_cast<int>(SQUARE)) square_cuts.push_back(p.kerf_side);
+        if (p.contour_id == static_cast<int>(WINDOW)) {
+            EXPECT_EQ(p.role, "INSIDE") << "no ring of the window holds steel";
+        }
+    }
+    EXPECT_EQ(square_cuts, std::vector<std::string>{"inside"});
+}
+
 // The leads the user set on a bridged window are those of every ring that
 // cuts its scrap: their kind and length, none at all, and the start nearest
 // the entry they chose. A round island held above and below.
