@@ -460,7 +460,13 @@ class Job:
         """Every ring of the contour's kerf offset, with whether its scrap lies inside
         (a hole's ring, or a pocket an outline's offset closes off)."""
         steel_side = c["depth"] % 2 == 0
-        ring = c["poly"].buffer(self.kerf / 2 if steel_side else -self.kerf / 2, join_style=2, mitre_limit=2.0)
+        # Steps of an outline far shorter than the join tolerance (where
+        # traced curves were flattened) can throw the offset's mitre off into
+        # a corridor a kerf wide that no cut follows: a first step of a
+        # hundredth of the join tolerance the other way smooths them out.
+        hair = JOIN / 100 if steel_side else -JOIN / 100
+        ring = c["poly"].buffer(-hair, join_style=2).buffer(hair + (self.kerf / 2 if steel_side else -self.kerf / 2),
+                                                             join_style=2, mitre_limit=2.0)
         out = []
         # Slivers the engine's coarser flattening does not leave count as nothing.
         for g in polygons(ring):
