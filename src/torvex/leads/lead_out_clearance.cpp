@@ -11,6 +11,9 @@ namespace torvex::leads {
 
 namespace {
 
+// Inches: a lead-out shorter than this is not worth cutting.
+constexpr double SHORTEST_LEAD_OUT = 0.01;
+
 bool lead_out_clear(Pt s0, Pt tip, const geos::GeomRef& ring_poly, bool is_hole, const Context& ctx,
                     const intake::Contour& c) {
     const double half = ctx.kerf() / 2.0;
@@ -33,12 +36,13 @@ bool lead_out_clear(Pt s0, Pt tip, const geos::GeomRef& ring_poly, bool is_hole,
 
 Points clear_lead_out(Pt s0, Pt end, const geos::GeomRef& ring_poly, bool is_hole, const Context& ctx,
                       const intake::Contour& c) {
-    for (const double fraction : SHORTER_LEADS) {
-        const Pt tip{s0.x + fraction * (end.x - s0.x), s0.y + fraction * (end.y - s0.y)};
-        if (std::hypot(tip.x - s0.x, tip.y - s0.y) <= 0.01) break;
-        if (lead_out_clear(s0, tip, ring_poly, is_hole, ctx, c)) return {s0, tip};
-    }
-    return {};
+    const double length = std::hypot(end.x - s0.x, end.y - s0.y);
+    return longest_fitting_lead(length, SHORTEST_LEAD_OUT, [&](double tried) -> Points {
+        const double f = tried / length;
+        const Pt tip{s0.x + f * (end.x - s0.x), s0.y + f * (end.y - s0.y)};
+        if (!lead_out_clear(s0, tip, ring_poly, is_hole, ctx, c)) return {};
+        return {s0, tip};
+    });
 }
 
 }  // namespace torvex::leads

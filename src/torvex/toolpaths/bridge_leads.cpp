@@ -8,7 +8,7 @@
 #include "geos/prepared.h"
 #include "torvex/leads/hole_scrap.h"
 #include "torvex/leads/lead_geometry.h"
-#include "torvex/leads/lead_out_clearance.h"
+#include "torvex/leads/shorter_leads.h"
 #include "torvex/tolerances.h"
 #include "torvex/toolpaths/lead_shapes.h"
 
@@ -42,13 +42,11 @@ std::vector<Points> detail::_piece_leads(const intake::Contour& c, const Points&
             if (!start) continue;
             const auto [s0, s1] = *start;
             const Pt normal = leads::detail::_scrap_normal(s0, s1, side, is_hole);
-            for (const double fraction : leads::SHORTER_LEADS) {
-                if (length * fraction < leads::SHORTEST_TRIED_LEAD) break;
-                const Points lead = leads::lead_geometry(s0, s1, normal, length * fraction, "straight", TILT);
-                if (!test(lead).first || strips.distance(geos::line_string(lead)) < off_bridges) continue;
-                out[i] = lead;
-                break;
-            }
+            out[i] = leads::longest_fitting_lead(length, leads::SHORTEST_TRIED_LEAD, [&](double tried) -> Points {
+                Points lead = leads::lead_geometry(s0, s1, normal, tried, "straight", TILT);
+                if (!test(lead).first || strips.distance(geos::line_string(lead)) < off_bridges) return {};
+                return lead;
+            });
         }
     } catch (const geos::GeosError&) {
         // A ring GEOS cannot judge gets no leads; the planner says so.

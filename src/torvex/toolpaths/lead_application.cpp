@@ -1,6 +1,7 @@
 #include "torvex/toolpaths/lead_application.h"
 
 #include <algorithm>
+#include <tuple>
 #include <vector>
 
 #include "base/errors.h"
@@ -52,12 +53,10 @@ LeadChoice override_choice(const intake::Contour& c, const Points& ring, bool is
                            const Override& ov, const std::optional<LeadChoice>& pick, const leads::Context& ctx) {
     LeadChoice ch;
     ch.mode = text_of(ov, "mode", "auto");
-    ch.source = text_of(ov, "source", "manual");
+    std::tie(ch.source, ch.reason) = detail::_override_source(ov);
     ch.lin = ov.contains("lin") ? number_of(ov, "lin") : pick ? pick->lin : (is_hole ? L.in_in : L.out_in);
     ch.lout = ov.contains("lout") ? number_of(ov, "lout") : pick ? pick->lout : (is_hole ? L.in_out : L.out_out);
     ch.angle = ov.contains("angle") ? number_of(ov, "angle") : L.angle;
-    const std::string note = ov.contains("note") ? leads::python_text(ov["note"]) : "";
-    ch.reason = (ov.contains("note") && !ov["note"].is_null() && !note.empty()) ? note : "Set by you.";
     const std::optional<Pt> user_entry = leads::entry_from_override(ov, c);
     ch.entry = user_entry ? user_entry : pick ? pick->entry : std::nullopt;
     if (ch.mode == "center" && is_hole) {
@@ -86,6 +85,12 @@ Points lead_out_of(Pt s0, Pt s1, Pt hint, double length, double angle) {
 }
 
 }  // namespace
+
+std::pair<std::string, std::string> detail::_override_source(const Override& ov) {
+    const std::string note = ov.contains("note") ? leads::python_text(ov["note"]) : "";
+    const bool noted = ov.contains("note") && !ov["note"].is_null() && !note.empty();
+    return {text_of(ov, "source", "manual"), noted ? note : "Set by you."};
+}
 
 std::optional<LeadChoice> detail::_lead_choice(const intake::Contour& c, const Points& ring, bool is_hole,
                                                const leads::LeadSettings& L, const Override* ov,

@@ -19,6 +19,10 @@ namespace torvex::toolpaths {
 
 namespace detail {
 
+// Who set the override's leads and why, as a cut shows them: its source
+// ("manual" when it names none) and its note ("Set by you." without one).
+std::pair<std::string, std::string> _override_source(const leads::Override& ov);
+
 // The override (unless its mode is "auto"), else the automatic choice (when
 // L.ai is on or the override asks for it; its geometry and value errors
 // mean no choice), with the user's entry point when the override sets one;

@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <tuple>
 
 #include "geos/build.h"
 #include "geos/ops.h"
@@ -100,27 +101,24 @@ struct Planner {
     std::optional<geos::PreparedGeometry> prepared_strips{};  // bridge_strips, once a bridged ring asks
     // The windows whose scrap the strips cross, with the rings that cut it
     // free, and the islands standing in them, whose outlines those rings cut.
-    std::map<std::size_t, std::vector<ScrapRing>> scrap{};
+    std::map<std::size_t, WindowScrap> scrap{};
     std::set<std::size_t> tied{};
 
     void find_bridged_windows(const ContourRefs& cut);
     void cut_contour(const intake::Contour& c);
-    void cut_scrap(const intake::Contour& window, const std::vector<ScrapRing>& rings);
+    void cut_scrap(const intake::Contour& window, std::vector<ScrapRing>& rings);
     void cut_ring(const intake::Contour& c, const detail::Centerline& centerline, const std::string& role,
                   const std::string& side, bool is_hole, const leads::Override* ov);
     void plain_leads(CutPath& path, Pt p0, Pt p1, Pt hint) const;
     void lead_pieces(CutPath& path, const intake::Contour& c, const Points& ring, bool is_hole);
     const leads::Context& lead_context();
+    const leads::Override* override_of(const intake::Contour& c) const;
 };
 
 void Planner::cut_contour(const intake::Contour& c) {
     const auto [role, side] = detail::_resolve_side(c);
     const bool is_hole = side == "inside" || (side == "on-line" && c.depth % 2 != 0);
-    const leads::Override* ov = nullptr;
-    if (lead_setup != nullptr) {
-        const auto it = lead_setup->overrides.find(c.id);
-        if (it != lead_setup->overrides.end()) ov = it->second;
-    }
+    const leads::Override* ov = override_of(c);
     const std::vector<detail::Centerline> lines = detail::_offset_centerline(c, rules.kerf / 2.0, side);
     const std::size_t paths_before = paths.size();
     for (const detail::Centerline& line : lines) {
@@ -144,13 +142,16 @@ void Planner::find_bridged_windows(const ContourRefs& cut) {
     const auto usable = [](const intake::Contour& c) { return !c.poly.is_null() && !c.poly.is_empty(); };
     for (const intake::Contour* w : cut) {
         if (w->depth % 2 == 0 || !usable(*w) || !footprint.intersects(w->poly)) continue;
+        // Where outlines cross, a contour right inside the window may still
+        // be a hole (more outlines hold it than its parent's): it is cut on
+        // its own, and only the steel stands in the scrap.
         std::vector<const intake::Contour*> islands;
         for (const std::size_t id : w->children)
-            if (id < contours.size() && cutting.contains(&contours[id]) && usable(contours[id]))
+            if (id < contours.size() && contours[id].depth % 2 == 0 && cutting.contains(&contours[id]) &&
+                usable(contours[id]))
                 islands.push_back(&contours[id]);
         if (!prepared_strips) prepared_strips.emplace(bridge_strips.clone());
-        std::optional<std::vector<ScrapRing>> rings =
-            scrap_rings(*w, islands, rules.kerf / 2.0, bridge_union, *prepared_strips);
+        std::optional<WindowScrap> rings = scrap_rings(*w, islands, rules.kerf / 2.0, bridge_union, *prepared_strips);
         if (!rings) continue;
         scrap.emplace(w->id, std::move(*rings));
         for (const intake::Contour* island : islands) tied.insert(island->id);
@@ -160,7 +161,7 @@ void Planner::find_bridged_windows(const ContourRefs& cut) {
 // Each piece of the window's scrap is its own closed cut, pierced in the
 // piece and led in by the hole lead settings; a window the strips cover
 // whole is not cut at all, and says so.
-void Planner::cut_scrap(const intake::Contour& window, const std::vector<ScrapRing>& rings) {
+void Planner::cut_scrap(const intake::Contour& window, std::vector<ScrapRing>& rings) {
     if (rings.empty()) {
         uncut.push_back({window.id, true});
         return;
@@ -171,6 +172,22 @@ void Planner::cut_scrap(const intake::Contour& window, const std::vector<ScrapRi
         const leads::LeadSettings* L = lead_setup == nullptr ? nullptr : &lead_setup->settings;
         spec = L == nullptr ? LeadSpec{opt.lead_in, opt.lead_type, opt.lead_out, opt.lead_angle}
                             : LeadSpec{L->in_in, L->in_type, L->in_out, L->angle};
+    }
+    // The user's leads for the window are those of every ring; the one they
+    // would enter by starts nearest the entry they set.
+    const leads::Override* ov = override_of(window);
+    std::optional<Pt> entry;
+    if (ov != nullptr && !ov->empty()) {
+        spec = overridden(spec, *ov);
+        entry = leads::entry_from_override(*ov, window);
+    }
+    if (entry) {
+        const geos::Geometry at = geos::point(*entry);
+        const auto distance = [&](const ScrapRing& r) { return geos::distance(geos::line_string(r.outline), at); };
+        const auto nearest = std::min_element(rings.begin(), rings.end(), [&](const auto& a, const auto& b) {
+            return distance(a) < distance(b);
+        });
+        nearest->starts.insert(nearest->starts.begin(), *entry);
     }
     const base::Box box = window.poly.bounds();
     const bool small = std::max(box.x1 - box.x0, box.y1 - box.y0) <= opt.small_hole_in;
@@ -185,6 +202,7 @@ void Planner::cut_scrap(const intake::Contour& window, const std::vector<ScrapRi
                      0.0,
                      true};
         detail::_start_and_lead(path, piece, window, spec, lead_context());
+        if (ov != nullptr && !ov->empty()) std::tie(path.lead_source, path.lead_reason) = detail::_override_source(*ov);
         path.length = polyline_length(path.segments.front());
         if (!piece.around_steel && side == "inside" && small) path.feed_factor = opt.small_hole_factor;
         if (spec.in > 0.0 && path.lead_in.empty()) ++unled_closed;
@@ -290,6 +308,12 @@ void Planner::lead_pieces(CutPath& path, const intake::Contour& c, const Points&
     path.piece_leads.assign(std::make_move_iterator(lead_ins.begin() + 1), std::make_move_iterator(lead_ins.end()));
 }
 
+const leads::Override* Planner::override_of(const intake::Contour& c) const {
+    if (lead_setup == nullptr) return nullptr;
+    const auto it = lead_setup->overrides.find(c.id);
+    return it == lead_setup->overrides.end() ? nullptr : it->second;
+}
+
 const leads::Context& Planner::lead_context() {
     if (lead_setup != nullptr) return lead_setup->ctx;
     if (!plain_context) plain_context.emplace(contours, rules.kerf);
@@ -347,7 +371,7 @@ ToolpathPlan plan_toolpaths(const check::Analysis& analysis, const PlanOptions& 
     planner.find_bridged_windows(cut);
     for (const intake::Contour* c : cut) {
         if (planner.tied.contains(c->id)) continue;
-        if (const auto it = planner.scrap.find(c->id); it != planner.scrap.end()) planner.cut_scrap(*c, it->second);
+        if (const auto it = planner.scrap.find(c->id); it != planner.scrap.end()) planner.cut_scrap(*c, it->second.rings);
         else planner.cut_contour(*c);
     }
     OpenPathCuts open = open_path_cuts(analysis.open_paths, bridge_union);
@@ -364,6 +388,9 @@ ToolpathPlan plan_toolpaths(const check::Analysis& analysis, const PlanOptions& 
     if (planner.unled_closed > 0)
         plan.warnings.push_back(std::to_string(planner.unled_closed) +
                                 " closed cut(s) pierce less than a kerf from the steel: no room for a lead-in in the scrap.");
+    std::vector<const WindowScrap*> windows;
+    for (const auto& entry : planner.scrap) windows.push_back(&entry.second);
+    if (std::optional<std::string> narrow = too_narrow_warning(windows, rules.kerf)) plan.warnings.push_back(*narrow);
     for (std::vector<CutPath>* group : {&mark_paths, &spots, &planner.paths})
         for (CutPath& p : *group) plan.paths.push_back(std::move(p));
     for (std::size_t i = 0; i < plan.paths.size(); ++i) plan.paths[i].seq = static_cast<int>(i) + 1;

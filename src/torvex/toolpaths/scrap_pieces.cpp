@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/numbers.h"
 #include "geos/build.h"
 #include "geos/ops.h"
 #include "torvex/check/steel.h"
 #include "torvex/leads/lead_geometry.h"
 #include "torvex/leads/lead_out_clearance.h"
+#include "torvex/leads/shorter_leads.h"
+#include "torvex/leads/value_text.h"
 #include "torvex/toolpaths/kerf_sides.h"
 #include "torvex/toolpaths/lead_shapes.h"
 
@@ -25,6 +28,11 @@ constexpr std::size_t MOST_STARTS = 16;
 constexpr double START_SPACING = 1.0 / 32.0;
 // Inches: how closely the middle of a piece's widest part is found.
 constexpr double CENTRE_TOLERANCE = 0.001;
+// Places a warning names one by one; the rest it counts.
+constexpr std::size_t PLACES_NAMED = 12;
+// Inches: half the width of scrap too thin to hold anything, what buffers'
+// chords leave along an edge.
+constexpr double EDGE_HAIR = 0.001;
 
 // The ring's points with its polygon on the left of travel.
 Points polygon_on_left(const geos::GeomRef& ring, bool outer) {
@@ -59,15 +67,15 @@ std::vector<Pt> ranked_starts(const Points& ring, const geos::PreparedGeometry& 
 // kind at the lengths tried, then straight ones for an arc; empty for none.
 std::pair<Points, std::string> fitting_lead(Pt s0, Pt s1, const LeadSpec& spec, const leads::LeadTest& test) {
     const Pt hint{s0.y - s1.y, s1.x - s0.x};  // the scrap lies on the left of travel
-    std::vector<std::string> kinds{spec.type};
+    std::vector<std::string> kinds{spec.type == "center" ? "straight" : spec.type};
     if (spec.type == "arc") kinds.push_back("straight");
     for (const std::string& kind : kinds) {
-        for (const double fraction : leads::SHORTER_LEADS) {
-            const double length = spec.in * fraction;
-            if (length < leads::SHORTEST_TRIED_LEAD) break;
-            Points lead = detail::_make_lead(s0, s1, hint, length, kind, spec.angle);
-            if (test(lead).first) return {std::move(lead), kind};
-        }
+        Points lead = leads::longest_fitting_lead(spec.in, leads::SHORTEST_TRIED_LEAD, [&](double tried) -> Points {
+            Points made = detail::_make_lead(s0, s1, hint, tried, kind, spec.angle);
+            if (!test(made).first) return {};
+            return made;
+        });
+        if (!lead.empty()) return {std::move(lead), kind};
     }
     return {};
 }
@@ -86,12 +94,39 @@ std::pair<Points, Points> centre_entry(const ScrapRing& scrap, const leads::Lead
     return {leads::rotate_ring(scrap.outline, near->second), std::move(lead)};
 }
 
+// The window's void (less its islands and the strips) that the kerf of no
+// ring reaches between two outlines: scrap too narrow for the kerf, that
+// joins an island to the window or to another island. Fillets the kerf's
+// round ends leave where a strip meets an outline hold to one outline only;
+// a hair along every edge, where chords of the offsets part from the drawn
+// lines, is no scrap.
+std::vector<geos::Geometry> uncleared(const intake::Contour& window, const std::vector<const intake::Contour*>& islands,
+                                      const geos::GeomRef& cleared, const geos::PreparedGeometry& strips) {
+    std::vector<geos::Geometry> steel;
+    std::vector<geos::Geometry> outlines;
+    outlines.push_back(window.poly.exterior().clone());
+    for (const intake::Contour* island : islands) {
+        steel.push_back(island->poly.clone());
+        outlines.push_back(island->poly.exterior().clone());
+    }
+    steel.push_back(strips.geometry().clone());
+    steel.push_back(cleared.clone());
+    const geos::Geometry left = geos::difference(window.poly, geos::unary_union(std::move(steel)));
+    const geos::Geometry kept = geos::buffer(geos::buffer(left, -EDGE_HAIR), EDGE_HAIR);
+    std::vector<geos::Geometry> out;
+    for (const geos::GeomRef& piece : check::detail::_polys(kept)) {
+        if (piece.area() < CRUMB_AREA) continue;
+        const auto holds_to = [&](const geos::Geometry& outline) { return geos::distance(outline, piece) < 4 * EDGE_HAIR; };
+        if (std::count_if(outlines.begin(), outlines.end(), holds_to) >= 2) out.push_back(piece.clone());
+    }
+    return out;
+}
+
 }  // namespace
 
-std::optional<std::vector<ScrapRing>> scrap_rings(const intake::Contour& window,
-                                                  const std::vector<const intake::Contour*>& islands, double half,
-                                                  const geos::GeomRef& footprint,
-                                                  const geos::PreparedGeometry& strips) {
+std::optional<WindowScrap> scrap_rings(const intake::Contour& window,
+                                       const std::vector<const intake::Contour*>& islands, double half,
+                                       const geos::GeomRef& footprint, const geos::PreparedGeometry& strips) {
     geos::Geometry scrap = detail::_kerf_region(window, half, detail::_resolve_side(window).second);
     if (!islands.empty()) {
         std::vector<geos::Geometry> steel;
@@ -99,14 +134,20 @@ std::optional<std::vector<ScrapRing>> scrap_rings(const intake::Contour& window,
             steel.push_back(detail::_kerf_region(*island, half, detail::_resolve_side(*island).second));
         scrap = geos::difference(scrap, geos::unary_union(std::move(steel)));
     }
-    if (geos::intersection(scrap, footprint).area() < CRUMB_AREA) return std::nullopt;
+    // A strip may reach into the window only where its scrap is too narrow
+    // for the torch (an island nearly touching the window under it): the
+    // rings still cut the rest free, clear of the strip.
+    if (scrap.area() < CRUMB_AREA || geos::intersection(window.poly, strips.geometry()).area() < CRUMB_AREA)
+        return std::nullopt;
     const geos::Geometry left = geos::difference(scrap, footprint);
-    std::vector<ScrapRing> rings;
+    WindowScrap out;
+    std::vector<ScrapRing>& rings = out.rings;
     const auto add = [&](const geos::GeomRef& ring, const geos::GeomRef& piece, bool outer) {
         Points outline = polygon_on_left(ring, outer);
         std::vector<Pt> starts = ranked_starts(outline, strips);
         if (!starts.empty()) rings.push_back({std::move(outline), std::move(starts), piece.clone(), !outer});
     };
+    std::vector<geos::Geometry> cut;
     for (const geos::GeomRef& piece : check::detail::_polys(left)) {
         if (piece.area() < CRUMB_AREA) continue;
         // Steel standing in the piece drops with its own ring before the
@@ -114,8 +155,36 @@ std::optional<std::vector<ScrapRing>> scrap_rings(const intake::Contour& window,
         for (int i = 0; i < piece.num_holes(); ++i)
             if (geos::polygon(piece.hole(i).coords()).area() >= CRUMB_AREA) add(piece.hole(i), piece, false);
         add(piece.exterior(), piece, true);
+        cut.push_back(piece.clone());
     }
-    return rings;
+    if (!cut.empty()) out.too_narrow = uncleared(window, islands, geos::buffer(geos::unary_union(std::move(cut)), half), strips);
+    return out;
+}
+
+std::optional<std::string> too_narrow_warning(const std::vector<const WindowScrap*>& windows, double kerf) {
+    std::vector<std::string> places;
+    for (const WindowScrap* w : windows)
+        for (const geos::Geometry& piece : w->too_narrow) places.push_back(check::detail::_describe(piece));
+    if (places.empty()) return std::nullopt;
+    std::string line = "Scrap of bridged windows narrower than the kerf " + base::format_fixed(kerf, 3) +
+                       "\" cannot be cut and stays joined to the steel (lost) at ";
+    for (std::size_t i = 0; i < places.size() && i < PLACES_NAMED; ++i) line += (i ? ", " : "") + places[i];
+    if (places.size() > PLACES_NAMED) line += " and " + std::to_string(places.size() - PLACES_NAMED) + " more";
+    return line + ".";
+}
+
+LeadSpec overridden(LeadSpec spec, const leads::Override& ov) {
+    const std::string mode = ov.contains("mode") ? leads::python_text(ov["mode"]) : "auto";
+    if (mode == "none") return {0.0, "straight", 0.0, spec.angle};
+    if (mode != "auto") spec.type = mode == "arc" || mode == "center" ? mode : "straight";
+    const auto number = [&](const char* key, double& value) {
+        if (!ov.contains(key)) return;
+        if (const std::optional<double> v = leads::python_float(ov[key])) value = *v;
+    };
+    number("lin", spec.in);
+    number("lout", spec.out);
+    number("angle", spec.angle);
+    return spec;
 }
 
 void detail::_start_and_lead(CutPath& path, const ScrapRing& scrap, const intake::Contour& window,
@@ -123,7 +192,16 @@ void detail::_start_and_lead(CutPath& path, const ScrapRing& scrap, const intake
     path.segments = {leads::rotate_ring(scrap.outline, scrap.starts.front())};
     if (spec.in > 0.0) {
         const leads::LeadTest test(scrap.room, true, ctx, window);
+        const auto enter_at_centre = [&] {
+            if (auto [ring, lead] = centre_entry(scrap, test); !lead.empty()) {
+                path.segments = {std::move(ring)};
+                path.lead_in = std::move(lead);
+                path.lead_type = "center";
+            }
+        };
+        if (spec.type == "center") enter_at_centre();
         for (const Pt start : scrap.starts) {
+            if (!path.lead_in.empty()) break;
             Points ring = start == scrap.starts.front() ? path.segments.front()
                                                         : leads::rotate_ring(scrap.outline, start);
             const std::optional<std::pair<Pt, Pt>> s = _cut_start(ring);
@@ -135,13 +213,7 @@ void detail::_start_and_lead(CutPath& path, const ScrapRing& scrap, const intake
             path.lead_type = kind;
             break;
         }
-        if (path.lead_in.empty()) {
-            if (auto [ring, lead] = centre_entry(scrap, test); !lead.empty()) {
-                path.segments = {std::move(ring)};
-                path.lead_in = std::move(lead);
-                path.lead_type = "center";
-            }
-        }
+        if (path.lead_in.empty()) enter_at_centre();
     }
     const std::optional<std::pair<Pt, Pt>> s = _cut_start(path.segments.front());
     if (!s || !(spec.out > 0.01)) return;

@@ -14,6 +14,7 @@
 #include "geos/prepared.h"
 #include "torvex/intake/records.h"
 #include "torvex/leads/lead_context.h"
+#include "torvex/leads/overrides.h"
 #include "torvex/toolpaths/cut_path.h"
 
 namespace torvex::toolpaths {
@@ -34,26 +35,45 @@ struct ScrapRing {
     bool around_steel = false;  // an inner ring: steel stands inside it
 };
 
+// The scrap of one bridged window as the torch cuts it.
+struct WindowScrap {
+    std::vector<ScrapRing> rings;
+    // Scrap no ring clears, where a window and its islands (or two islands)
+    // stand closer than the kerf: left joining the steel either side.
+    std::vector<geos::Geometry> too_narrow;
+};
+
 // The rings that cut the scrap of `window` (a contour bounding a void) free:
 // the torch's area of the window less that of each of `islands` (the steel
 // contours right inside it that are cut), each on its own kerf side, less
 // `footprint` (where the torch centre keeps off the strips: the strips grown
-// by half a kerf, kept inside the outer outlines). Nothing when the footprint
-// does not cross that scrap, so the window is cut as any other; an empty list
-// when the footprint covers it all. strips: the strips as drawn, which each
+// by half a kerf, kept inside the outer outlines). Nothing when no strip
+// reaches into the window, or the torch has no room in it at all, so the
+// window is cut as any other; no rings when the footprint covers it all. strips: the strips as drawn, which each
 // ring's starts are ranked by.
-std::optional<std::vector<ScrapRing>> scrap_rings(const intake::Contour& window,
-                                                  const std::vector<const intake::Contour*>& islands, double half,
-                                                  const geos::GeomRef& footprint,
-                                                  const geos::PreparedGeometry& strips);
+std::optional<WindowScrap> scrap_rings(const intake::Contour& window,
+                                       const std::vector<const intake::Contour*>& islands, double half,
+                                       const geos::GeomRef& footprint, const geos::PreparedGeometry& strips);
+
+// The plan's line naming the scrap of bridged windows no ring clears (the
+// first dozen places by size and centre, the rest counted); nothing when
+// there is none. kerf: inches.
+std::optional<std::string> too_narrow_warning(const std::vector<const WindowScrap*>& windows, double kerf);
 
 // The lengths, kind and angle (degrees) of the leads a cut is given.
 struct LeadSpec {
     double in = 0.0;
-    std::string type = "arc";  // of the lead-in: "arc" or straight
-    double out = 0.0;          // the lead-out is always straight
+    // Of the lead-in: "arc" or "straight", or "center" for a pierce at the
+    // middle of the piece's widest part where that is clear.
+    std::string type = "arc";
+    double out = 0.0;  // the lead-out is always straight
     double angle = 0.0;
 };
+
+// `spec` as a per-cut override of the window sets it: "none" gives no
+// leads, "arc" and "center" their kind, any other word but "auto" straight
+// leads; its lengths and angle where they read as numbers.
+LeadSpec overridden(LeadSpec spec, const leads::Override& ov);
 
 namespace detail {
 
@@ -61,8 +81,8 @@ namespace detail {
 // ring started at the first of its starts where a lead-in of `spec` fits
 // (shortened to the lengths tried, an arc given up for a straight lead where
 // need be), else at the ring's point nearest the middle of the piece's widest
-// part with a pierce there ("center"), else at its first start with no
-// lead-in; the lead-out likewise.
+// part with a pierce there ("center"; tried first for a spec of that kind),
+// else at its first start with no lead-in; the lead-out likewise.
 // Every lead passes the clearance tests of hole leads with the piece as the
 // hole's scrap (window: the contour the ring cuts for). spec.in of 0 or less:
 // no lead-in, the cut starting at the first start.

@@ -104,6 +104,12 @@ std::vector<Case> cases() {
          {plate, round(2.5), test::split_ring(MIDDLE.x, MIDDLE.y, 1.5, 0.5, 0.04)},
          {{4.9, 2.0, 5.1, 3.6}},
          2},
+        // The strip crosses only the gap between the island and its window,
+        // narrower than the kerf: the scrap around drops on one ring all the same.
+        {"an island nearly touching its window at the strip",
+         {plate, rect_corners_ring(2, 2, 8, 8), rect_corners_ring(3, 3, 7.97, 7)},
+         {{7.9, 4.9, 8.1, 5.1}},
+         1},
         {"a small hole under a wide strip", {plate, rect_corners_ring(2, 2, 2.3, 2.3)}, {{1.8, 1.8, 2.5, 2.5}}, 0, true},
     };
 }
@@ -156,6 +162,111 @@ TEST(BridgedScrap, EveryPieceDropsOnItsOwnRingAndTheStripsStayWhole) {
             const std::vector<UncutContour> uncut =
                 c.covered ? std::vector<UncutContour>{{WINDOW, true}} : std::vector<UncutContour>{};
             EXPECT_EQ(plan.uncut, uncut);
+        }
+    }
+}
+
+// Where an island stands closer to its window than the kerf, no ring runs
+// through the gap: the scrap there stays, and the plan names it by size and
+// place, while the rest of the scrap still drops and no cut eats steel.
+TEST(BridgedScrap, AGapNarrowerThanTheKerfIsNamedAsLost) {
+    const check::Analysis job = test::job(
+        {rect_corners_ring(0, 0, 10, 10), rect_corners_ring(2, 2, 8, 8), rect_corners_ring(3, 3, 7.95, 7)});
+    std::vector<geos::Geometry> drawn;
+    drawn.push_back(geos::box(2.5, 4.9, 3.5, 5.1));
+    PlanOptions opt;
+    opt.bridges = &drawn;
+    const ToolpathPlan plan = plan_toolpaths(job, opt);
+    ASSERT_EQ(plan.warnings.size(), 1u);
+    EXPECT_NE(plan.warnings[0].find("narrower than the kerf 0.072\" cannot be cut"), std::string::npos) << plan.warnings[0];
+    EXPECT_NE(plan.warnings[0].find("(lost) at 0.05\" x 4.05\" at (7.97, 5.00)."), std::string::npos) << plan.warnings[0];
+    const geos::Geometry steel = geos::union_of(check::material_from_contours(*job.contours), joined(drawn));
+    const geos::Geometry bands = kerf_bands(plan);
+    EXPECT_EQ(tied_scrap(bands, steel), std::vector<std::string>{});
+    EXPECT_TRUE(geos::buffer(geos::intersection(bands, steel), -1e-3).is_empty()) << "a cut eats into steel";
+}
+
+// Where outlines cross, a contour right inside a bridged window may be held
+// by more outlines than its parent and so be a hole: it is cut on its own,
+// inside, and the scrap rings do not take it for steel. The window crosses
+// a larger hole; the small square lies in both.
+TEST(BridgedScrap, AHoleRightInsideABridgedWindowIsCutOnItsOwn) {
+    const check::Analysis job =
+        test::job({rect_corners_ring(0, 0, 10, 10), rect_corners_ring(2, 2, 8, 8), rect_corners_ring(5, 1, 9.5, 9.5),
+                   rect_corners_ring(6, 4, 7, 6)});
+    constexpr std::size_t SQUARE = 3;
+    ASSERT_EQ((*job.contours)[SQUARE].parent, WINDOW);
+    ASSERT_EQ((*job.contours)[SQUARE].depth % 2, 1);
+    std::vector<geos::Geometry> drawn;
+    drawn.push_back(geos::box(1.5, 4.9, 2.5, 5.1));
+    PlanOptions opt;
+    opt.bridges = &drawn;
+    const ToolpathPlan plan = plan_toolpaths(job, opt);
+    std::vector<std::string> square_cuts;
+    for (const CutPath& p : plan.paths) {
+        if (p.contour_id == static_cast<int>(SQUARE)) square_cuts.push_back(p.kerf_side);
+        if (p.contour_id == static_cast<int>(WINDOW)) {
+            EXPECT_EQ(p.role, "INSIDE") << "no ring of the window holds steel";
+        }
+    }
+    EXPECT_EQ(square_cuts, std::vector<std::string>{"inside"});
+}
+
+// The leads the user set on a bridged window are those of every ring that
+// cuts its scrap: their kind and length, none at all, and the start nearest
+// the entry they chose. A round island held above and below.
+TEST(BridgedScrap, TheWindowsLeadOverrideLeadsEveryRing) {
+    const check::Analysis job =
+        test::job({rect_corners_ring(0, 0, 10, 10), circle_ring(MIDDLE, 2.5, 96), circle_ring(MIDDLE, 1.5, 96)});
+    const intake::Contour& window = (*job.contours)[WINDOW];
+    const base::Pt centre = *geos::centroid(window.poly);
+    std::vector<geos::Geometry> strips;
+    strips.push_back(geos::box(4.9, 2.0, 5.1, 8.0));
+    struct Override {
+        std::string name;
+        leads::Override ov;
+        std::string lead_type;
+        double lead_in;  // its length; 0: none
+        double lead_out;
+    };
+    const base::Pt entry{MIDDLE.x + 2.0, MIDDLE.y};  // right of the island, in the scrap
+    const std::vector<Override> overrides{
+        {"none", {{"mode", "none"}}, "none", 0.0, 0.0},
+        {"a long straight lead", {{"mode", "straight"}, {"lin", 0.3}, {"lout", 0.05}}, "straight", 0.3, 0.05},
+        {"a centre pierce", {{"mode", "center"}}, "center", -1.0, 0.04},
+        {"an entry the user set", {{"mode", "auto"}, {"entry_rel", {entry.x - centre.x, entry.y - centre.y}}}, "arc",
+         -1.0, 0.04},
+    };
+    for (const Override& o : overrides) {
+        SCOPED_TRACE(o.name);
+        PlanOptions opt;
+        opt.bridges = &strips;
+        opt.leads = leads::LeadSettings{};
+        leads::Override ov = o.ov;
+        ov["source"] = "arvix";
+        ov["cx"] = centre.x;
+        ov["cy"] = centre.y;
+        ov["area"] = window.area;
+        opt.lead_overrides = {ov};
+        const ToolpathPlan plan = plan_toolpaths(job, opt);
+        std::vector<const CutPath*> rings;
+        for (const CutPath& p : plan.paths)
+            if (p.bridged) rings.push_back(&p);
+        ASSERT_EQ(rings.size(), 2u);
+        for (const CutPath* p : rings) {
+            EXPECT_EQ(p->lead_type, o.lead_type);
+            EXPECT_EQ(p->lead_source, "arvix");
+            if (o.lead_in >= 0.0) {
+                EXPECT_NEAR(polyline_length(p->lead_in), o.lead_in, 1e-9);
+            }
+            EXPECT_NEAR(polyline_length(p->lead_out), o.lead_out, 1e-9);
+        }
+        EXPECT_EQ(plan.warnings, std::vector<std::string>{}) << "no lead is missing that the user did not leave off";
+        if (o.ov.contains("entry_rel")) {
+            const auto starts_near = [&](const CutPath* p) {
+                return geos::distance(geos::point(*p->start()), geos::point(entry)) < 0.5;
+            };
+            EXPECT_EQ(std::count_if(rings.begin(), rings.end(), starts_near), 1);
         }
     }
 }

@@ -292,13 +292,22 @@ def cut_contours(closed, layer_class):
         groups[c["group"]].append(c)
     wide = {g: unary_union([m["wide"] for m in members]) for g, members in groups.items()}
     shapes = list(wide.items())
-    for c in contours:
-        c["depth"] = 0
-    for i, j in overlapping([c["poly"].bounds for c in contours] + [shape.bounds for _, shape in shapes]):
+    # A group holds a contour once when its outlines together do, and as often
+    # as its outlines hold it one inside another (a hole drawn inside a part
+    # whose outline crosses a third still makes what stands in the hole an island).
+    held = collections.defaultdict(collections.Counter)  # contour -> group -> outlines of it holding the contour
+    boxes = [c["poly"].bounds for c in contours]
+    for i, j in overlapping(boxes):
+        for outer, inner in ((i, j), (j, i)):
+            if contours[outer]["group"] != contours[inner]["group"] and holds(contours[outer], contours[inner]):
+                held[inner][contours[outer]["group"]] += 1
+    for i, j in overlapping(boxes + [shape.bounds for _, shape in shapes]):
         if i < len(contours) <= j:
             c, (g, shape) = contours[i], shapes[j - len(contours)]
             if g != c["group"] and shape.area > c["poly"].area and shape.contains(c["poly"]):
-                c["depth"] += 1
+                held[i][g] = max(held[i][g], 1)
+    for i, c in enumerate(contours):
+        c["depth"] = sum(held[i].values())
     return contours
 
 
@@ -381,6 +390,11 @@ class Job:
         self.lost_boxes = [box(float(x) - float(w) / 2 - 0.01, float(y) - float(h) / 2 - 0.01,
                                float(x) + float(w) / 2 + 0.01, float(y) + float(h) / 2 + 0.01)
                            for n in self.notes if "lost" in n for w, h, x, y in SIZED_PLACE.findall(n)]
+        # Where a note says scrap cannot be cut, the kerf lines that would run
+        # through it are not cut either, within half a kerf of the place named.
+        uncuttable = [box(float(x) - float(w) / 2, float(y) - float(h) / 2, float(x) + float(w) / 2, float(y) + float(h) / 2)
+                      for n in self.notes if "cannot be cut" in n and "lost" in n for w, h, x, y in SIZED_PLACE.findall(n)]
+        self.uncut_zone = unary_union(uncuttable).buffer(self.kerf / 2 + 0.01) if uncuttable else None
         # Outlines told to touch or cross: how the program resolves the overlap is its own.
         told = self.noted("touch or cross")
         self.crossed = [c for c in self.contours if told and c["crossed"]]
@@ -446,7 +460,13 @@ class Job:
         """Every ring of the contour's kerf offset, with whether its scrap lies inside
         (a hole's ring, or a pocket an outline's offset closes off)."""
         steel_side = c["depth"] % 2 == 0
-        ring = c["poly"].buffer(self.kerf / 2 if steel_side else -self.kerf / 2, join_style=2, mitre_limit=2.0)
+        # Steps of an outline far shorter than the join tolerance (where
+        # traced curves were flattened) can throw the offset's mitre off into
+        # a corridor a kerf wide that no cut follows: a first step of a
+        # hundredth of the join tolerance the other way smooths them out.
+        hair = JOIN / 100 if steel_side else -JOIN / 100
+        ring = c["poly"].buffer(-hair, join_style=2).buffer(hair + (self.kerf / 2 if steel_side else -self.kerf / 2),
+                                                             join_style=2, mitre_limit=2.0)
         out = []
         # Slivers the engine's coarser flattening does not leave count as nothing.
         for g in polygons(ring):
@@ -476,7 +496,8 @@ class Job:
                     and r.line().buffer(ON_LINE).intersection(ring).length > 0.02]
             runs = [self.kerf_cuts[i] for i in near]
             bridged = ring.intersection(unary_union(self.bridges).buffer(self.kerf / 2 + 0.01)).length if self.bridges else 0
-            if (covered(ring, runs, ON_LINE) + bridged) / ring.length < 0.98:
+            told = ring.intersection(self.uncut_zone).length if self.uncut_zone is not None else 0
+            if (covered(ring, runs, ON_LINE) + bridged + told) / ring.length < 0.98:
                 self.faults.append(f"{name}: its kerf line is not cut all round on the scrap side")
             if near:
                 first, last = order.get(id(c), (min(near), max(near)))

@@ -204,6 +204,12 @@ TEST_F(CutFileReplayTest, EveryJobCutsWhatWasDrawn) {
         {"plate_of_holes_too_small", plate_of_holes_too_small()},
         {"line_run_back_over_itself", {line({{2, 0}, {0, 0}}, "0"), line({{0, 0}, {5, 0}}, "0")}},
         {"speck_beside_a_plate", {rect_size(0, 0, 4, 3), circle_radius({6, 1}, 0.0025)}},
+        // The hole lies in the plate and a third outline crosses both: what
+        // stands in the hole is still an island.
+        {"island_in_a_hole_crossed_by_a_third_outline",
+         {rect_size(0, 0, 8, 6), rect_size(1, 1, 6, 4), rect_size(6, 2, 3, 2), circle_radius({3, 3}, 1)}},
+        {"island_closer_to_its_window_than_the_kerf",
+         {rect_size(0, 0, 10, 10), rect_size(2, 2, 6, 6), rect_size(3, 3, 4.95, 4)}},
     };
     std::string argv = "['check'";
     for (const Job& job : jobs) argv += ", '" + write_job(job.name, job.ents, job.layers, job.drawing) + "'";
