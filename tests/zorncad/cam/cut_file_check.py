@@ -391,7 +391,13 @@ class Job:
                 if a["group"] == b["group"] and a["poly"].boundary.intersects(b["poly"].boundary)]
         overlap = unary_union(lens).buffer(JOIN) if lens else Polygon()
         self.crossed += [c for c in self.contours if not c["crossed"] and overlap.contains(c["poly"])]
-        self.crossed_zone = unary_union([c["poly"].buffer(self.kerf) for c in self.crossed]) if self.crossed else Polygon()
+        self.crossed_zone = unary_union([self.kerf_reach(c["poly"]) for c in self.crossed]) if self.crossed else Polygon()
+
+    def kerf_reach(self, poly):
+        """Where a cut along the outline, on either side, may eat: its kerf line
+        stands up to a kerf off a sharp corner (offsets mitred to twice the
+        offset), and the kerf reaches half a kerf past that."""
+        return poly.buffer(self.kerf / 2, join_style=2, mitre_limit=2.0).buffer(self.kerf / 2)
 
     def noted(self, *parts):
         return any(p in n for n in self.notes for p in parts)
@@ -464,6 +470,8 @@ class Job:
             return  # too small to cut, and said so by its size and place
         rings = self.kerf_rings(c)
         if not rings:
+            if c["depth"] % 2 == 1 and self.cleared(poly):
+                return  # a hole a hair wider than the kerf: a small circle of the torch takes it whole
             if self.named_lost(poly):
                 return
             if self.lost_unplaced > 0:
@@ -483,6 +491,13 @@ class Job:
                 order[id(c)] = (min(first, *near), max(last, *near))
             for r in runs:
                 self.check_run_on(r, ring, scrap_inside, name)
+
+    def cleared(self, hole):
+        """Whether the kerf of the cuts takes all of the hole's scrap."""
+        x0, y0, x1, y1 = hole.bounds
+        bands = [b[0] for b in (r.band(self.kerf / 2) for r in self.kerf_cuts) if b is not None
+                 and b[1][0] <= x1 and x0 <= b[1][2] and b[1][1] <= y1 and y0 <= b[1][3]]
+        return bool(bands) and hole.difference(unary_union(bands)).buffer(-0.002).is_empty
 
     def no_room_at(self, pierce):
         """Whether the scrap the pierce lies in (or by) holds no place a kerf clear

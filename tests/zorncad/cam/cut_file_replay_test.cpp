@@ -157,6 +157,21 @@ std::vector<geom::EntityPtr> plate_of_holes_too_small() {
     return out;
 }
 
+// A window with an island whose sharp tip pokes out across the window's edge
+// into the plate: overlapping artwork, the tip's kerf line mitred a kerf out.
+std::vector<geom::EntityPtr> island_tip_through_its_window() {
+    std::vector<geom::Pt> tip{{2, 2.9}, {4.52, 3}, {2, 3.1}};
+    return {rect_size(0, 0, 6, 6), circle_radius({3, 3}, 1.5),
+            std::make_shared<geom::Poly>(std::move(tip), std::nullopt, true, "CUT")};
+}
+
+// Holes a hair wider than the kerf: the torch's small circle takes each whole.
+std::vector<geom::EntityPtr> plate_of_holes_just_wider_than_the_kerf() {
+    std::vector<geom::EntityPtr> out{rect_size(0, 0, 4, 2)};
+    for (int i = 0; i < 6; ++i) out.push_back(circle_radius({0.5 + 0.5 * i, 1}, 0.033));
+    return out;
+}
+
 std::vector<geom::EntityPtr> clipart_plate() {
     std::vector<geom::EntityPtr> out{rect_size(0, 0, 8, 9)};
     for (const auto& e : generators::common::clipart::clipart_entities("Horseshoe", 3.0))
@@ -203,6 +218,8 @@ TEST_F(CutFileReplayTest, EveryJobCutsWhatWasDrawn) {
         {"plate_with_a_doubled_back_spike", {plate_with_a_doubled_back_spike()}},
         {"plate_of_holes_too_small", plate_of_holes_too_small()},
         {"line_run_back_over_itself", {line({{2, 0}, {0, 0}}, "0"), line({{0, 0}, {5, 0}}, "0")}},
+        {"island_tip_through_its_window", island_tip_through_its_window()},
+        {"plate_of_holes_just_wider_than_the_kerf", plate_of_holes_just_wider_than_the_kerf()},
         {"speck_beside_a_plate", {rect_size(0, 0, 4, 3), circle_radius({6, 1}, 0.0025)}},
     };
     std::string argv = "['check'";
