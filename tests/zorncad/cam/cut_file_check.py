@@ -287,19 +287,36 @@ def cut_contours(closed, layer_class):
             kept[j] = {"poly": poly, "layer": layer, "wide": poly.buffer(JOIN)}
     contours = list(kept.values())
     group_crossings(contours)
-    groups = collections.defaultdict(list)
-    for c in contours:
-        groups[c["group"]].append(c)
-    wide = {g: unary_union([m["wide"] for m in members]) for g, members in groups.items()}
-    shapes = list(wide.items())
-    for c in contours:
-        c["depth"] = 0
-    for i, j in overlapping([c["poly"].bounds for c in contours] + [shape.bounds for _, shape in shapes]):
-        if i < len(contours) <= j:
-            c, (g, shape) = contours[i], shapes[j - len(contours)]
-            if g != c["group"] and shape.area > c["poly"].area and shape.contains(c["poly"]):
-                c["depth"] += 1
+    nest(contours)
     return contours
+
+
+def nest(contours):
+    """Each contour's depth: the longest chain of holders, each holding the next,
+    that holds it. A holder is an outline, or a group of crossing outlines as
+    one (what lies inside the group lies inside all of it); an outline held by
+    another of its own group still lies a level inside it."""
+    members = collections.defaultdict(list)
+    for c in contours:
+        members[c["group"]].append(c)
+    nodes = [{"wide": c["wide"], "poly": c["poly"], "group": c["group"], "contour": c} for c in contours]
+    nodes += [{"wide": unary_union([m["wide"] for m in ms]), "poly": unary_union([m["poly"] for m in ms]),
+               "group": g, "contour": None} for g, ms in members.items() if len(ms) > 1]
+    for n in nodes:
+        n["area"], n["holders"] = n["poly"].area, []
+    for i, j in overlapping([n["wide"].bounds for n in nodes]):
+        outer, inner = sorted((nodes[i], nodes[j]), key=lambda n: -n["area"])
+        if outer["group"] == inner["group"] and None in (outer["contour"], inner["contour"]):
+            continue  # a group and one of its own outlines
+        if outer["area"] > inner["area"]:
+            if "prepared" not in outer:
+                outer["prepared"] = prep(outer["wide"])
+            if outer["prepared"].contains(inner["poly"]):
+                inner["holders"].append(outer)
+    for n in sorted(nodes, key=lambda n: -n["area"]):
+        n["depth"] = max((h["depth"] + 1 for h in n["holders"]), default=0)
+        if n["contour"] is not None:
+            n["contour"]["depth"] = n["depth"]
 
 
 def holds(outer, inner):
@@ -327,11 +344,14 @@ def group_crossings(contours):
 
 
 def steel_of(contours):
-    steel = Polygon()
-    for depth in sorted({c["depth"] for c in contours}):
-        level = unary_union([c["poly"] for c in contours if c["depth"] == depth])
-        steel = steel.union(level) if depth % 2 == 0 else steel.difference(level)
-    return steel
+    """Each even level less the odd level inside it, the pieces joined: one
+    overlay after another over many levels strays outside the drawing."""
+    levels = collections.defaultdict(list)
+    for c in contours:
+        levels[c["depth"]].append(c["poly"])
+    level = {depth: unary_union(polys) for depth, polys in levels.items()}
+    return unary_union([shape.difference(level[depth + 1]) if depth + 1 in level else shape
+                        for depth, shape in level.items() if depth % 2 == 0])
 
 
 def drawn_line(pts):

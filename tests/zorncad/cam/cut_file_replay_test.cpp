@@ -165,6 +165,13 @@ std::vector<geom::EntityPtr> island_tip_through_its_window() {
             std::make_shared<geom::Poly>(std::move(tip), std::nullopt, true, "CUT")};
 }
 
+// A plate and a window in it, each crossed by one tab of artwork, with a
+// disc in the window: the crossings join all three outlines in one group,
+// and the disc still lies two outlines deep, an island.
+std::vector<geom::EntityPtr> island_in_a_window_of_crossing_artwork() {
+    return {rect_size(0, 0, 6, 4), rect_size(5, 1, 2, 2), rect_size(3, 1.5, 2.5, 1), circle_radius({3.8, 2}, 0.3)};
+}
+
 // Holes a hair wider than the kerf: the torch's small circle takes each whole.
 std::vector<geom::EntityPtr> plate_of_holes_just_wider_than_the_kerf() {
     std::vector<geom::EntityPtr> out{rect_size(0, 0, 4, 2)};
@@ -219,6 +226,7 @@ TEST_F(CutFileReplayTest, EveryJobCutsWhatWasDrawn) {
         {"plate_of_holes_too_small", plate_of_holes_too_small()},
         {"line_run_back_over_itself", {line({{2, 0}, {0, 0}}, "0"), line({{0, 0}, {5, 0}}, "0")}},
         {"island_tip_through_its_window", island_tip_through_its_window()},
+        {"island_in_a_window_of_crossing_artwork", island_in_a_window_of_crossing_artwork()},
         {"plate_of_holes_just_wider_than_the_kerf", plate_of_holes_just_wider_than_the_kerf()},
         {"speck_beside_a_plate", {rect_size(0, 0, 4, 3), circle_radius({6, 1}, 0.0025)}},
     };
