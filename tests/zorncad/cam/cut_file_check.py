@@ -401,6 +401,8 @@ class Job:
         self.lost_boxes = [box(float(x) - float(w) / 2 - 0.01, float(y) - float(h) / 2 - 0.01,
                                float(x) + float(w) / 2 + 0.01, float(y) + float(h) / 2 + 0.01)
                            for n in self.notes if "lost" in n for w, h, x, y in SIZED_PLACE.findall(n)]
+        self.unled_in_overlap = sum(int(k) for n in self.notes
+                                    for k in re.findall(r"(\d+) closed cut\(s\) pierce less than a kerf", n))
         # Outlines told to touch or cross: how the program resolves the overlap is its own.
         told = self.noted("touch or cross")
         self.crossed = [c for c in self.contours if told and c["crossed"]]
@@ -549,7 +551,12 @@ class Job:
         if wrong:
             self.faults.append(f"{name}: {run.header} runs the wrong way round")
         if ring.distance(Point(run.pierce)) < 0.01 and not self.no_room_at(run.pierce):
-            self.faults.append(f"{name}: {run.header} pierces on its kerf line")
+            # Where outlines cross, the room for a lead is the program's reading of
+            # the overlap: as many such pierces as the notes count go unled.
+            if self.unled_in_overlap > 0 and self.crossed_zone.contains(Point(run.pierce)):
+                self.unled_in_overlap -= 1
+            else:
+                self.faults.append(f"{name}: {run.header} pierces on its kerf line")
 
     def steel_on_left(self, run, ring):
         """Whether, along the stretches of the run on the ring, steel lies mostly

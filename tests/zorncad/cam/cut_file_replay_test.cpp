@@ -220,6 +220,9 @@ TEST_F(CutFileReplayTest, EveryJobCutsWhatWasDrawn) {
         {"nested_parts", imported("torvex/nested_parts.dxf"), nested, "torvex/nested_parts.dxf"},
         {"customer_open_lines", imported("dxf/customer_open_lines.dxf"), customer},
         {"curves", imported("dxf/curves.dxf"), nlohmann::json::object(), "dxf/curves.dxf"},
+        // A corner of a traced flag: a small island pierced unled beside outlines that cross.
+        {"island_beside_crossing_artwork", imported("dxf/island_beside_crossing_artwork.dxf"),
+         nlohmann::json::object(), "dxf/island_beside_crossing_artwork.dxf"},
         {"square_with_diagonals", square_with_diagonals()},
         {"pentagram", {pentagram()}},
         {"plate_with_a_doubled_back_spike", {plate_with_a_doubled_back_spike()}},
