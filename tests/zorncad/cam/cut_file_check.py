@@ -589,7 +589,9 @@ class Job:
             if crossed.contains(pierce):
                 continue
             clear = -1.0 if steel.contains(pierce) else self.steel.distance(pierce)
-            if clear >= self.kerf - 1e-3:
+            # The engine's chords lie up to 0.001 inside a curve, and the file
+            # rounds each coordinate to 0.0001.
+            if clear >= self.kerf - 1.1e-3:
                 continue
             if after_bridge > 0 and "[bridged]" in r.header and clear >= self.kerf / 2 - 2e-3:
                 after_bridge -= 1
