@@ -287,28 +287,36 @@ def cut_contours(closed, layer_class):
             kept[j] = {"poly": poly, "layer": layer, "wide": poly.buffer(JOIN)}
     contours = list(kept.values())
     group_crossings(contours)
-    groups = collections.defaultdict(list)
-    for c in contours:
-        groups[c["group"]].append(c)
-    wide = {g: unary_union([m["wide"] for m in members]) for g, members in groups.items()}
-    shapes = list(wide.items())
-    # A group holds a contour once when its outlines together do, and as often
-    # as its outlines hold it one inside another (a hole drawn inside a part
-    # whose outline crosses a third still makes what stands in the hole an island).
-    held = collections.defaultdict(collections.Counter)  # contour -> group -> outlines of it holding the contour
-    boxes = [c["poly"].bounds for c in contours]
-    for i, j in overlapping(boxes):
-        for outer, inner in ((i, j), (j, i)):
-            if contours[outer]["group"] != contours[inner]["group"] and holds(contours[outer], contours[inner]):
-                held[inner][contours[outer]["group"]] += 1
-    for i, j in overlapping(boxes + [shape.bounds for _, shape in shapes]):
-        if i < len(contours) <= j:
-            c, (g, shape) = contours[i], shapes[j - len(contours)]
-            if g != c["group"] and shape.area > c["poly"].area and shape.contains(c["poly"]):
-                held[i][g] = max(held[i][g], 1)
-    for i, c in enumerate(contours):
-        c["depth"] = sum(held[i].values())
+    nest(contours)
     return contours
+
+
+def nest(contours):
+    """Each contour's depth: the longest chain of holders, each holding the next,
+    that holds it. A holder is an outline, or a group of crossing outlines as
+    one (what lies inside the group lies inside all of it); an outline held by
+    another of its own group still lies a level inside it."""
+    members = collections.defaultdict(list)
+    for c in contours:
+        members[c["group"]].append(c)
+    nodes = [{"wide": c["wide"], "poly": c["poly"], "group": c["group"], "contour": c} for c in contours]
+    nodes += [{"wide": unary_union([m["wide"] for m in ms]), "poly": unary_union([m["poly"] for m in ms]),
+               "group": g, "contour": None} for g, ms in members.items() if len(ms) > 1]
+    for n in nodes:
+        n["area"], n["holders"] = n["poly"].area, []
+    for i, j in overlapping([n["wide"].bounds for n in nodes]):
+        outer, inner = sorted((nodes[i], nodes[j]), key=lambda n: -n["area"])
+        if outer["group"] == inner["group"] and None in (outer["contour"], inner["contour"]):
+            continue  # a group and one of its own outlines
+        if outer["area"] > inner["area"]:
+            if "prepared" not in outer:
+                outer["prepared"] = prep(outer["wide"])
+            if outer["prepared"].contains(inner["poly"]):
+                inner["holders"].append(outer)
+    for n in sorted(nodes, key=lambda n: -n["area"]):
+        n["depth"] = max((h["depth"] + 1 for h in n["holders"]), default=0)
+        if n["contour"] is not None:
+            n["contour"]["depth"] = n["depth"]
 
 
 def holds(outer, inner):
@@ -336,11 +344,14 @@ def group_crossings(contours):
 
 
 def steel_of(contours):
-    steel = Polygon()
-    for depth in sorted({c["depth"] for c in contours}):
-        level = unary_union([c["poly"] for c in contours if c["depth"] == depth])
-        steel = steel.union(level) if depth % 2 == 0 else steel.difference(level)
-    return steel
+    """Each even level less the odd level inside it, the pieces joined: one
+    overlay after another over many levels strays outside the drawing."""
+    levels = collections.defaultdict(list)
+    for c in contours:
+        levels[c["depth"]].append(c["poly"])
+    level = {depth: unary_union(polys) for depth, polys in levels.items()}
+    return unary_union([shape.difference(level[depth + 1]) if depth + 1 in level else shape
+                        for depth, shape in level.items() if depth % 2 == 0])
 
 
 def drawn_line(pts):
@@ -395,6 +406,8 @@ class Job:
         uncuttable = [box(float(x) - float(w) / 2, float(y) - float(h) / 2, float(x) + float(w) / 2, float(y) + float(h) / 2)
                       for n in self.notes if "cannot be cut" in n and "lost" in n for w, h, x, y in SIZED_PLACE.findall(n)]
         self.uncut_zone = unary_union(uncuttable).buffer(self.kerf / 2 + 0.01) if uncuttable else None
+        self.unled_in_overlap = sum(int(k) for n in self.notes
+                                    for k in re.findall(r"(\d+) closed cut\(s\) pierce less than a kerf", n))
         # Outlines told to touch or cross: how the program resolves the overlap is its own.
         told = self.noted("touch or cross")
         self.crossed = [c for c in self.contours if told and c["crossed"]]
@@ -405,7 +418,13 @@ class Job:
                 if a["group"] == b["group"] and a["poly"].boundary.intersects(b["poly"].boundary)]
         overlap = unary_union(lens).buffer(JOIN) if lens else Polygon()
         self.crossed += [c for c in self.contours if not c["crossed"] and overlap.contains(c["poly"])]
-        self.crossed_zone = unary_union([c["poly"].buffer(self.kerf) for c in self.crossed]) if self.crossed else Polygon()
+        self.crossed_zone = unary_union([self.kerf_reach(c["poly"]) for c in self.crossed]) if self.crossed else Polygon()
+
+    def kerf_reach(self, poly):
+        """Where a cut along the outline, on either side, may eat: its kerf line
+        stands up to a kerf off a sharp corner (offsets mitred to twice the
+        offset), and the kerf reaches half a kerf past that."""
+        return poly.buffer(self.kerf / 2, join_style=2, mitre_limit=2.0).buffer(self.kerf / 2)
 
     def noted(self, *parts):
         return any(p in n for n in self.notes for p in parts)
@@ -484,6 +503,8 @@ class Job:
             return  # too small to cut, and said so by its size and place
         rings = self.kerf_rings(c)
         if not rings:
+            if c["depth"] % 2 == 1 and self.cleared(poly):
+                return  # a hole a hair wider than the kerf: a small circle of the torch takes it whole
             if self.named_lost(poly):
                 return
             if self.lost_unplaced > 0:
@@ -504,6 +525,13 @@ class Job:
                 order[id(c)] = (min(first, *near), max(last, *near))
             for r in runs:
                 self.check_run_on(r, ring, scrap_inside, name)
+
+    def cleared(self, hole):
+        """Whether the kerf of the cuts takes all of the hole's scrap."""
+        x0, y0, x1, y1 = hole.bounds
+        bands = [b[0] for b in (r.band(self.kerf / 2) for r in self.kerf_cuts) if b is not None
+                 and b[1][0] <= x1 and x0 <= b[1][2] and b[1][1] <= y1 and y0 <= b[1][3]]
+        return bool(bands) and hole.difference(unary_union(bands)).buffer(-0.002).is_empty
 
     def no_room_at(self, pierce):
         """Whether the scrap the pierce lies in (or by) holds no place a kerf clear
@@ -535,7 +563,12 @@ class Job:
         if wrong:
             self.faults.append(f"{name}: {run.header} runs the wrong way round")
         if ring.distance(Point(run.pierce)) < 0.01 and not self.no_room_at(run.pierce):
-            self.faults.append(f"{name}: {run.header} pierces on its kerf line")
+            # Where outlines cross, the room for a lead is the program's reading of
+            # the overlap: as many such pierces as the notes count go unled.
+            if self.unled_in_overlap > 0 and self.crossed_zone.contains(Point(run.pierce)):
+                self.unled_in_overlap -= 1
+            else:
+                self.faults.append(f"{name}: {run.header} pierces on its kerf line")
 
     def steel_on_left(self, run, ring):
         """Whether, along the stretches of the run on the ring, steel lies mostly
@@ -568,7 +601,9 @@ class Job:
             if crossed.contains(pierce):
                 continue
             clear = -1.0 if steel.contains(pierce) else self.steel.distance(pierce)
-            if clear >= self.kerf - 1e-3:
+            # The engine's chords lie up to 0.001 inside a curve, and the file
+            # rounds each coordinate to 0.0001.
+            if clear >= self.kerf - 1.1e-3:
                 continue
             if after_bridge > 0 and "[bridged]" in r.header and clear >= self.kerf / 2 - 2e-3:
                 after_bridge -= 1

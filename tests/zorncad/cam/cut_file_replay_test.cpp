@@ -157,6 +157,28 @@ std::vector<geom::EntityPtr> plate_of_holes_too_small() {
     return out;
 }
 
+// A window with an island whose sharp tip pokes out across the window's edge
+// into the plate: overlapping artwork, the tip's kerf line mitred a kerf out.
+std::vector<geom::EntityPtr> island_tip_through_its_window() {
+    std::vector<geom::Pt> tip{{2, 2.9}, {4.52, 3}, {2, 3.1}};
+    return {rect_size(0, 0, 6, 6), circle_radius({3, 3}, 1.5),
+            std::make_shared<geom::Poly>(std::move(tip), std::nullopt, true, "CUT")};
+}
+
+// A plate and a window in it, each crossed by one tab of artwork, with a
+// disc in the window: the crossings join all three outlines in one group,
+// and the disc still lies two outlines deep, an island.
+std::vector<geom::EntityPtr> island_in_a_window_of_crossing_artwork() {
+    return {rect_size(0, 0, 6, 4), rect_size(5, 1, 2, 2), rect_size(3, 1.5, 2.5, 1), circle_radius({3.8, 2}, 0.3)};
+}
+
+// Holes a hair wider than the kerf: the torch's small circle takes each whole.
+std::vector<geom::EntityPtr> plate_of_holes_just_wider_than_the_kerf() {
+    std::vector<geom::EntityPtr> out{rect_size(0, 0, 4, 2)};
+    for (int i = 0; i < 6; ++i) out.push_back(circle_radius({0.5 + 0.5 * i, 1}, 0.033));
+    return out;
+}
+
 std::vector<geom::EntityPtr> clipart_plate() {
     std::vector<geom::EntityPtr> out{rect_size(0, 0, 8, 9)};
     for (const auto& e : generators::common::clipart::clipart_entities("Horseshoe", 3.0))
@@ -198,11 +220,17 @@ TEST_F(CutFileReplayTest, EveryJobCutsWhatWasDrawn) {
         {"nested_parts", imported("torvex/nested_parts.dxf"), nested, "torvex/nested_parts.dxf"},
         {"customer_open_lines", imported("dxf/customer_open_lines.dxf"), customer},
         {"curves", imported("dxf/curves.dxf"), nlohmann::json::object(), "dxf/curves.dxf"},
+        // A corner of a traced flag: a small island pierced unled beside outlines that cross.
+        {"island_beside_crossing_artwork", imported("dxf/island_beside_crossing_artwork.dxf"),
+         nlohmann::json::object(), "dxf/island_beside_crossing_artwork.dxf"},
         {"square_with_diagonals", square_with_diagonals()},
         {"pentagram", {pentagram()}},
         {"plate_with_a_doubled_back_spike", {plate_with_a_doubled_back_spike()}},
         {"plate_of_holes_too_small", plate_of_holes_too_small()},
         {"line_run_back_over_itself", {line({{2, 0}, {0, 0}}, "0"), line({{0, 0}, {5, 0}}, "0")}},
+        {"island_tip_through_its_window", island_tip_through_its_window()},
+        {"island_in_a_window_of_crossing_artwork", island_in_a_window_of_crossing_artwork()},
+        {"plate_of_holes_just_wider_than_the_kerf", plate_of_holes_just_wider_than_the_kerf()},
         {"speck_beside_a_plate", {rect_size(0, 0, 4, 3), circle_radius({6, 1}, 0.0025)}},
         // The hole lies in the plate and a third outline crosses both: what
         // stands in the hole is still an island.
