@@ -16,6 +16,7 @@
 
 #include "geom/edit/join.h"
 #include "geom/regions/boolean.h"
+#include "geos/ops.h"
 #include "zorncad/assist/drawing_check.h"
 #include "zorncad/assist/ui/stored_lengths.h"
 #include "zorncad/cam/cut_findings.h"
@@ -118,16 +119,37 @@ void add_markers(geos::Geometry&& g, std::vector<geos::Geometry>& markers) {
         for (int i = 0; i < g.num_parts(); ++i) markers.push_back(g.part(i).clone());
 }
 
+// A place at points grown by a margin is their discs: circles on the canvas
+// instead of polygons.
+bool at_points(const cam::CutFinding& f) {
+    const geos::GeomType type = f.geom.type();
+    return f.grown_by > 0.0 && (type == geos::GeomType::Point || type == geos::GeomType::MultiPoint);
+}
+
 // The engine's findings' places, their boxes for the list and their
-// polygons as the canvas's markers, taken out of the findings.
+// polygons or discs as the canvas's markers, taken out of the findings.
 void take_places(CutCheckDialog::Findings& found) {
     std::vector<geos::Geometry> polygons;
+    std::vector<canvas::MarkerDisc> discs;
     for (cam::CutFinding& f : found.engine.findings) {
-        const bool placed = !f.geom.is_null() && !f.geom.is_empty();
-        found.places.push_back(placed ? std::optional<geom::Box>(f.geom.bounds()) : std::nullopt);
-        add_markers(std::move(f.geom), polygons);
+        if (f.geom.is_null() || f.geom.is_empty()) {
+            found.places.push_back(std::nullopt);
+            continue;
+        }
+        if (at_points(f)) {
+            const geom::Box b = f.geom.bounds();
+            const double g = f.grown_by;
+            found.places.push_back(geom::Box{b.x0 - g, b.y0 - g, b.x1 + g, b.y1 + g});
+            for (int k = 0; k < f.geom.num_parts(); ++k)
+                discs.push_back({f.geom.part(k).coords().front(), g});
+            continue;
+        }
+        geos::Geometry place = f.grown_by > 0.0 ? geos::buffer(f.geom, f.grown_by) : std::move(f.geom);
+        found.places.push_back(place.bounds());
+        add_markers(std::move(place), polygons);
     }
     found.markers = canvas::marker_shapes(polygons);
+    found.markers.discs = std::move(discs);
 }
 
 }  // namespace
