@@ -2,27 +2,16 @@
 // stops once the job is cancelled.
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "geos/geos.h"
+#include "scattered_hexagons.h"
 
 namespace {
 
-// Hexagons scattered to overlap, some crossing, some apart, some nested.
 std::vector<geos::Geometry> hexagons(int count, double side, double radius) {
-    std::mt19937 random(5);
-    std::uniform_real_distribution<double> place(0.0, side);
-    std::vector<geos::Geometry> out;
-    for (int i = 0; i < count; ++i) {
-        const double x = place(random), y = place(random);
-        std::vector<base::Pt> ring;
-        for (int a = 0; a < 6; ++a) ring.push_back({x + radius * std::cos(a), y + radius * std::sin(a)});
-        out.push_back(geos::polygon(ring));
-    }
-    return out;
+    return geos::test::scattered_hexagons(count, side, radius, 5);
 }
 
 TEST(GroupedUnion, CoversWhatOneCascadeCovers) {
