@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <numeric>
 
+#include "geos/build.h"
 #include "geos/in_threads.h"
 #include "geos/ops.h"
 
@@ -11,6 +12,24 @@ namespace {
 
 // Below this many parts per run, one cascade costs less than the threads.
 constexpr std::size_t LEAST_PER_RUN = 256;
+
+bool overlaps(const base::Box& a, const base::Box& b) {
+    return a.x0 <= b.x1 && b.x0 <= a.x1 && a.y0 <= b.y1 && b.y0 <= a.y1;
+}
+
+// The union of two unions side by side. Their polygons meet only along the
+// seam between them: a polygon whose box misses the other side's box is
+// taken over as it is, and only the rest go through the overlay, which would
+// otherwise read every vertex of both again.
+Geometry join_neighbours(const Geometry& left, const Geometry& right) {
+    const base::Box left_box = left.bounds(), right_box = right.bounds();
+    std::vector<Geometry> apart, left_near, right_near;
+    for (const GeomRef& p : polygons_in(left)) (overlaps(p.bounds(), right_box) ? left_near : apart).push_back(p.clone());
+    for (const GeomRef& p : polygons_in(right)) (overlaps(p.bounds(), left_box) ? right_near : apart).push_back(p.clone());
+    const Geometry met = union_of(multipolygon(std::move(left_near)), multipolygon(std::move(right_near)));
+    for (const GeomRef& p : polygons_in(met)) apart.push_back(p.clone());
+    return multipolygon(std::move(apart));
+}
 
 }  // namespace
 
@@ -36,7 +55,8 @@ Geometry grouped_union(std::vector<Geometry> parts, std::size_t max_threads) {
     while (joined.size() > 1) {
         std::vector<Geometry> next((joined.size() + 1) / 2);
         in_threads(next.size(), max_threads, [&](std::size_t k) {
-            next[k] = 2 * k + 1 < joined.size() ? union_of(joined[2 * k], joined[2 * k + 1]) : std::move(joined[2 * k]);
+            next[k] = 2 * k + 1 < joined.size() ? join_neighbours(joined[2 * k], joined[2 * k + 1])
+                                                : std::move(joined[2 * k]);
         });
         joined = std::move(next);
     }
