@@ -11,14 +11,17 @@
 
 #include <QGuiApplication>
 #include <QTemporaryDir>
+#include <chrono>
 #include <map>
 #include <memory>
 #include <string>
 
+#include "geom/core/paths.h"
 #include "geom/regions/auto_bridge.h"
 #include "geom/regions/boolean.h"
 #include "geom/regions/cut_sides.h"
 #include "geom/regions/thin_areas.h"
+#include "geos/build.h"
 #include "big_dxf.h"
 #include "shop_drawings.h"
 #include "zorncad/assist/apply_plan.h"
@@ -120,8 +123,24 @@ void BM_SaveNative(benchmark::State& state) {
     on_drawing(state, [](const document::Document& doc) { files::save_native(out_path("out.zorncad"), doc); });
 }
 
+// The same run's reference, in milliseconds of wall time: one bare reading
+// of what the check reads, every exported path flattened into a GEOS line
+// and measured.
+double bare_reading_ms(const document::Document& doc) {
+    const auto start = std::chrono::steady_clock::now();
+    double length = 0.0;
+    for (const geom::EntityPtr& e : doc.export_entities())
+        for (const geom::Path& path : e->paths()) {
+            const std::vector<geom::Pt> pts = geom::flatten_segs(path.segs);
+            if (pts.size() >= 2) length += geos::line_string(pts).length();
+        }
+    benchmark::DoNotOptimize(length);
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
 // The Cut Check as its window runs it: the scan of the entities, then the
-// cutting engine's check for the default plate and kerf.
+// cutting engine's check for the default plate and kerf; "reference_ms" the
+// bare reading of the same drawing.
 void BM_CutCheck(benchmark::State& state) {
     on_drawing(state, [](const document::Document& doc) {
         const std::vector<geom::EntityPtr> all = doc.export_entities();
@@ -129,6 +148,7 @@ void BM_CutCheck(benchmark::State& state) {
         benchmark::DoNotOptimize(
             cam::cut_findings(all, doc.layers, cam::DEFAULT_THICKNESS_LABEL, cam::DEFAULT_KERF_IN));
     });
+    state.counters["reference_ms"] = bare_reading_ms(drawing(static_cast<int>(state.range(0))));
 }
 
 // The scan of the entities alone.

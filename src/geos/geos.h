@@ -1,8 +1,9 @@
 #pragma once
 // The whole GEOS wrapper: geometries, constructors, operations, prepared
-// geometry and the STR tree.
+// geometry, the STR tree and the union on several threads.
 #include "geos/build.h"
 #include "geos/error.h"
+#include "geos/grouped_union.h"
 #include "geos/geometry.h"
 #include "geos/ops.h"
 #include "geos/piecewise.h"

@@ -2,27 +2,17 @@
 // stop between the pieces once the thread's job is cancelled.
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "geos/geos.h"
+#include "scattered_hexagons.h"
 
 namespace {
 
 // Hexagons scattered to overlap: their union has many polygons, some with holes.
 geos::Geometry scattered_hexagons(int count, double side) {
-    std::mt19937 random(3);
-    std::uniform_real_distribution<double> place(0.0, side);
-    std::vector<geos::Geometry> hexagons;
-    for (int i = 0; i < count; ++i) {
-        const double x = place(random), y = place(random);
-        std::vector<base::Pt> ring;
-        for (int a = 0; a < 6; ++a) ring.push_back({x + 2 * std::cos(a), y + 2 * std::sin(a)});
-        hexagons.push_back(geos::polygon(ring));
-    }
-    return geos::unary_union(std::move(hexagons));
+    return geos::unary_union(geos::test::scattered_hexagons(count, side, 2, 3));
 }
 
 TEST(PiecewiseZeroBuffer, GivesThePolygonsOfOneBufferOfTheWholeInItsOrder) {

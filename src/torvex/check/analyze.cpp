@@ -191,7 +191,7 @@ bool nearly_closed(const intake::OpenPath& path, double length) {
     return path.pts.size() >= 3 && std::hypot(b.x - a.x, b.y - a.y) <= 0.1 * length;
 }
 
-// The band around each open path of two points or more, the paths shared
+// The band around each open path longer than one run, the paths shared
 // out among threads: a hatch drawn as one long zigzag of overlapping strokes
 // makes a band cost seconds. Each band lands in its path's slot with the
 // failure that stopped it, so findings and errors come in path order.
@@ -203,13 +203,12 @@ struct Band {
 // Segments per run of a long path's band.
 constexpr std::size_t BAND_RUN = 16;
 
-// The band of a path, a long one as the union of the bands of its runs of
+// The band of a long path, as the union of the bands of its runs of
 // BAND_RUN segments: one buffer of a line whose strokes overlap nodes every
 // stroke's outline against every other's, where the union of short runs
 // meets only the runs that overlap.
 geos::Geometry band_of(const std::vector<base::Pt>& pts, double width) {
     const std::span<const base::Pt> all(pts);
-    if (all.size() <= BAND_RUN + 1) return geos::buffer(geos::line_string(all), width);
     std::vector<geos::Geometry> runs;
     for (std::size_t start = 0; start + 1 < all.size(); start += BAND_RUN) {
         const std::span<const base::Pt> run = all.subspan(start, std::min(BAND_RUN + 1, all.size() - start));
@@ -218,10 +217,16 @@ geos::Geometry band_of(const std::vector<base::Pt>& pts, double width) {
     return geos::unary_union(std::move(runs));
 }
 
+// A path of one run or less keeps its line in its finding, which grows it
+// into the band (one buffer, as here) when its place is asked for: a drawing
+// of a hundred thousand LINEs would otherwise hold as many bands.
+bool keeps_line(const intake::OpenPath& path) { return path.pts.size() <= BAND_RUN + 1; }
+
+// The bands of the paths that do not keep their lines.
 std::vector<Band> bands_of(const std::vector<intake::OpenPath>& open_paths, double width) {
     std::vector<Band> bands(open_paths.size());
     geos::in_threads(open_paths.size(), CHECK_THREADS, [&](std::size_t k) {
-        if (open_paths[k].pts.size() < 2) return;
+        if (open_paths[k].pts.size() < 2 || keeps_line(open_paths[k])) return;
         try {
             bands[k].geom = band_of(open_paths[k].pts, width);
         } catch (...) {
@@ -234,7 +239,8 @@ std::vector<Band> bands_of(const std::vector<intake::OpenPath>& open_paths, doub
 void check_open_paths(const std::vector<intake::OpenPath>& open_paths, double mw, std::vector<Finding>& findings,
                       base::Progress* progress) {
     const auto f2 = [](double v) { return base::format_fixed(v, 2); };
-    std::vector<Band> bands = bands_of(open_paths, std::max(0.02, mw / 4));
+    const double width = std::max(0.02, mw / 4);
+    std::vector<Band> bands = bands_of(open_paths, width);
     for (std::size_t k = 0; k < open_paths.size(); ++k) {
         base::step(progress, k, open_paths.size());
         const intake::OpenPath& path = open_paths[k];
@@ -242,20 +248,24 @@ void check_open_paths(const std::vector<intake::OpenPath>& open_paths, double mw
             throw base::ValueError("Open path on layer " + path.layer + " has " + std::to_string(path.pts.size()) +
                                    " point(s); a path needs two.");
         if (bands[k].failure) std::rethrow_exception(bands[k].failure);
-        const geos::Geometry line = geos::line_string(path.pts);
+        geos::Geometry line = geos::line_string(path.pts);
         const base::Pt a = path.pts.front(), b = path.pts.back();
-        geos::Geometry band = std::move(bands[k].geom);
-        const std::string length = f2(line.length()) + "\" long";
+        const double line_length = line.length();
+        const bool kept = keeps_line(path);
+        geos::Geometry band = kept ? std::move(line) : std::move(bands[k].geom);
+        const double grown_by = kept ? width : 0.0;
+        const std::string length = f2(line_length) + "\" long";
         const std::string ends = "ends at (" + f2(a.x) + ", " + f2(a.y) + ") and (" + f2(b.x) + ", " + f2(b.y) +
                                  ") with a gap of " + base::format_fixed(std::hypot(b.x - a.x, b.y - a.y), 3) + "\"";
         const bool marking = rules::layer_in_class(path.layer, rules::MARKING_LAYERS);
-        if (rules::is_online_layer(path.layer) && (marking || !nearly_closed(path, line.length()))) {
+        if (rules::is_online_layer(path.layer) && (marking || !nearly_closed(path, line_length))) {
             findings.push_back(
                 {std::string(rules::GREEN),
                  "ON_LINE",
                  "On-line cut on layer " + path.layer + ": " + length + " (cut along the line, not a closed shape).",
                  std::move(band),
-                 {}});
+                 {},
+                 grown_by});
         } else if (rules::is_online_layer(path.layer)) {
             // An outline that misses closing is cut on its line: the part comes out
             // half a kerf small all round and what lies inside is no hole.
@@ -265,14 +275,16 @@ void check_open_paths(const std::vector<intake::OpenPath>& open_paths, double mw
                                     ". It does not close, so it is cut on the line (no kerf, no lead) and shapes "
                                     "inside it are not cut as its holes.",
                                 std::move(band),
-                                {}});
+                                {},
+                                grown_by});
         } else {
             findings.push_back({std::string(rules::YELLOW),
                                 "OPEN_PATH",
                                 "Open path on layer " + path.layer + ": " + length + ", " + ends +
                                     ". Cannot be cut as a closed profile: it is cut on the line.",
                                 std::move(band),
-                                {}});
+                                {},
+                                grown_by});
         }
     }
 }

@@ -14,6 +14,13 @@
 
 namespace torvex::check {
 
+namespace {
+
+// How far round the meeting of two outlines its finding reaches, inches.
+constexpr double MEETING_MARGIN = 0.03;
+
+}  // namespace
+
 void detail::_check_crossing(const std::vector<intake::Contour>& contours, std::vector<intake::Finding>& findings,
                              base::Progress* progress) {
     if (contours.size() < 2) return;
@@ -37,14 +44,15 @@ void detail::_check_crossing(const std::vector<intake::Contour>& contours, std::
         const geos::PreparedGeometry ring(rings[i].clone());
         for (std::size_t j : later) {
             if (!ring.intersects(rings[j])) continue;
-            const geos::Geometry meeting = geos::intersection(rings[i], rings[j]);
+            geos::Geometry meeting = geos::intersection(rings[i], rings[j]);
             of_ring[i].push_back(
                 {std::string(rules::YELLOW),
                  "CROSSING",
                  "Contours " + std::to_string(i) + " and " + std::to_string(j) +
                      " touch or cross - overlapping artwork; the cut result may differ from the preview.",
-                 meeting.is_empty() ? geos::Geometry() : geos::buffer(meeting, 0.03),
-                 {i, j}});
+                 meeting.is_empty() ? geos::Geometry() : std::move(meeting),
+                 {i, j},
+                 MEETING_MARGIN});
         }
     });
     for (std::size_t i = 0; i < rings.size(); ++i) {

@@ -14,8 +14,8 @@ namespace torvex::check {
 namespace detail {
 
 // One YELLOW "CROSSING" finding per pair of contours whose outlines share a
-// point, ids [i, j] with i < j, found from the lower position. Its geometry
-// is where the outlines meet, grown by 0.03 inch. A contour lying inside
+// point, ids [i, j] with i < j, found from the lower position. Its place is
+// where the outlines meet (its geometry) grown by 0.03 inch. A contour lying inside
 // another without touching it is no crossing.
 //
 // Both checks step `progress` (when given) through their outlines and stop

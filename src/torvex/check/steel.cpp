@@ -5,6 +5,7 @@
 #include "base/numbers.h"
 #include "geom/regions/even_odd_nesting.h"
 #include "geos/build.h"
+#include "geos/grouped_union.h"
 #include "geos/ops.h"
 #include "torvex/intake/hierarchy.h"
 
@@ -60,7 +61,7 @@ geos::Geometry overlay_steel(const std::vector<intake::Contour>& contours, base:
         if (!region.is_empty()) regions.push_back(std::move(region));
     }
     if (regions.empty()) return geos::empty_polygon();
-    return geos::unary_union(std::move(regions));
+    return geos::grouped_union(std::move(regions), CHECK_THREADS);
 }
 
 }  // namespace

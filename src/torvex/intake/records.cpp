@@ -7,19 +7,26 @@
 
 namespace torvex::intake {
 
+geos::Geometry Finding::place() const {
+    if (geom.is_null()) return {};
+    return grown_by > 0.0 ? geos::buffer(geom, grown_by) : geom.clone();
+}
+
 nlohmann::ordered_json Finding::to_dict() const {
     nlohmann::ordered_json d = nlohmann::ordered_json::object();
     d["status"] = status;
     d["kind"] = kind;
     d["message"] = message;
     d["contours"] = contour_ids;
-    if (geom.is_null() || geom.is_empty()) return d;
+    const geos::Geometry grown = grown_by > 0.0 && !geom.is_null() ? place() : geos::Geometry();
+    const geos::GeomRef& where = grown.is_null() ? geom : grown;
+    if (where.is_null() || where.is_empty()) return d;
     const auto r3 = [](double v) { return base::py_round(v, 3); };
-    const Pt at = *geos::point_on_surface(geom);
-    const base::Box b = geom.bounds();
+    const Pt at = *geos::point_on_surface(where);
+    const base::Box b = where.bounds();
     d["at"] = {r3(at.x), r3(at.y)};
     d["bbox"] = {r3(b.x0), r3(b.y0), r3(b.x1), r3(b.y1)};
-    d["area_sq_in"] = base::py_round(geom.area(), 4);
+    d["area_sq_in"] = base::py_round(where.area(), 4);
     return d;
 }
 

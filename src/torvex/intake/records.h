@@ -83,11 +83,17 @@ struct Finding {
     std::string status;   // RED, YELLOW or GREEN
     std::string kind;     // code of the check that found it
     std::string message;  // one line for the user
-    geos::Geometry geom;  // where it is; null when nowhere in particular
+    geos::Geometry geom;  // where it is, or the core of it; null when nowhere in particular
     std::vector<std::size_t> contour_ids;
+    // When above 0, the place is geom grown by this much (inches): a finding
+    // at a few points holds those, not the discs around them, which a check
+    // of hundreds of thousands of findings could not keep.
+    double grown_by = 0.0;
 
-    // "status", "kind", "message", "contours", and, for a geometry that is
-    // not empty, "at" (a point on it), "bbox" (3 decimals) and "area_sq_in" (4).
+    // Where it is: geom, or geom grown by grown_by. A new geometry.
+    geos::Geometry place() const;
+    // "status", "kind", "message", "contours", and, for a place that is not
+    // empty, "at" (a point on it), "bbox" (3 decimals) and "area_sq_in" (4).
     nlohmann::ordered_json to_dict() const;
 };
 

@@ -22,7 +22,7 @@ CutFindings cut_findings(const std::vector<geom::EntityPtr>& ents, const documen
     // instead of being copied, which would hold every one twice.
     for (torvex::intake::Finding& f : analysis->findings) {
         if (f.status != torvex::rules::RED && f.status != torvex::rules::YELLOW) continue;
-        out.findings.push_back({finding_note(f), std::move(f.geom)});
+        out.findings.push_back({finding_note(f), std::move(f.geom), f.grown_by});
     }
     out.warnings.insert(out.warnings.end(), analysis->warnings.begin(), analysis->warnings.end());
     return out;

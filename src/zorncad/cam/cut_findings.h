@@ -21,7 +21,8 @@ inline constexpr double DEFAULT_KERF_IN = 0.06;
 
 struct CutFinding {
     std::string text;     // "<STATUS>: <message>", as the export's notes say it
-    geos::Geometry geom;  // where it is, drawing inches; null when nowhere in particular
+    geos::Geometry geom;  // where it is, or its core, drawing inches; null when nowhere in particular
+    double grown_by = 0.0;  // above 0: the place is geom grown by this much
 };
 
 struct CutFindings {

@@ -81,18 +81,24 @@ void MarkerLayer::paint(QPainter& qp, const QTransform& world_to_screen, const b
     QPainterPath outlines;
     std::vector<QPointF> rings;
     std::unordered_set<std::uint64_t> ring_cells;
-    for (std::size_t i = 0; i < shapes_.outlines.size(); ++i) {
-        const base::Box& b = shapes_.bounds[i];
-        if (b.empty()) continue;
+    // Whether a marker of box b is in sight (ring included), and its ring once per cell.
+    const auto in_sight = [&](const base::Box& b) {
+        if (b.empty()) return false;
         const base::Box reach{b.x0 - RING_RADIUS_PX / scale, b.y0 - RING_RADIUS_PX / scale,
                               b.x1 + RING_RADIUS_PX / scale, b.y1 + RING_RADIUS_PX / scale};
-        if (!overlaps(reach, visible)) continue;
-        if (std::max(b.x1 - b.x0, b.y1 - b.y0) * scale >= OUTLINE_MIN_PX) outlines.addPolygon(shapes_.outlines[i]);
+        if (!overlaps(reach, visible)) return false;
         const QPointF centre = world_to_screen.map(QPointF((b.x0 + b.x1) / 2, (b.y0 + b.y1) / 2));
         const auto row = static_cast<std::int32_t>(std::floor(centre.y() / RING_CELL_PX));
         const auto column = static_cast<std::int32_t>(std::floor(centre.x() / RING_CELL_PX));
         const std::uint64_t cell = (std::uint64_t(std::uint32_t(row)) << 32) | std::uint32_t(column);
         if (ring_cells.insert(cell).second) rings.push_back(centre);
+        return std::max(b.x1 - b.x0, b.y1 - b.y0) * scale >= OUTLINE_MIN_PX;
+    };
+    for (std::size_t i = 0; i < shapes_.outlines.size(); ++i)
+        if (in_sight(shapes_.bounds[i])) outlines.addPolygon(shapes_.outlines[i]);
+    for (const MarkerDisc& d : shapes_.discs) {
+        const base::Box b{d.centre.x - d.radius, d.centre.y - d.radius, d.centre.x + d.radius, d.centre.y + d.radius};
+        if (in_sight(b)) outlines.addEllipse(QPointF(d.centre.x, d.centre.y), d.radius, d.radius);
     }
     qp.save();
     qp.setTransform(world_to_screen);

@@ -15,13 +15,23 @@
 
 namespace zorncad::canvas {
 
+// A marker round a point, drawn as a circle: a finding where two outlines
+// meet is a few such points, and their discs as polygons would take hundreds
+// of megabytes in a big check.
+struct MarkerDisc {
+    base::Pt centre;
+    double radius = 0.0;
+};
+
 // The markers' outlines in world coordinates and their boxes, one of each per
-// polygon. Made wherever the polygons are found (a check's worker), they are
-// taken over by the canvas as they are: turning the hundreds of thousands of
-// a big check into outlines would hold the window's thread.
+// polygon, and the discs. Made wherever the polygons are found (a check's
+// worker), they are taken over by the canvas as they are: turning the
+// hundreds of thousands of a big check into outlines would hold the window's
+// thread.
 struct MarkerShapes {
     std::vector<QPolygonF> outlines;
     std::vector<base::Box> bounds;
+    std::vector<MarkerDisc> discs;
 };
 MarkerShapes marker_shapes(const std::vector<geos::Geometry>& polygons);
 
@@ -29,7 +39,7 @@ class MarkerLayer {
 public:
     void set(MarkerShapes shapes);
     void clear();
-    bool empty() const { return shapes_.outlines.empty(); }
+    bool empty() const { return shapes_.outlines.empty() && shapes_.discs.empty(); }
     const std::vector<QPolygonF>& outlines() const { return shapes_.outlines; }
 
     // The markers over a view of `size` pixels at `dpr`, seen through

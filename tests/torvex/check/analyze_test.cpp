@@ -102,7 +102,7 @@ TEST(Analyze, OpenPathsByLayerPrefix) {
         EXPECT_EQ(a.findings[0].status, c.status);
         EXPECT_EQ(a.findings[0].message, c.message);
         // The band around the path is at least 0.02 either side.
-        EXPECT_NEAR(a.findings[0].geom.bounds().x1, 1.0 + std::max(0.02, a.rules.min_web / 4), 1e-9);
+        EXPECT_NEAR(a.findings[0].place().bounds().x1, 1.0 + std::max(0.02, a.rules.min_web / 4), 1e-9);
     }
     const Analysis gap = analyze(test::ranked({}), {{{{0, 0}, {3, 0}, {3, 4}}, "CUT"}});
     EXPECT_NE(gap.findings[0].message.find("ends at (0.00, 0.00) and (3.00, 4.00) with a gap of 5.000\""),
@@ -119,7 +119,7 @@ TEST(Analyze, EveryOpenPathKeepsItsOwnBandAndTheFirstBadPathStops) {
     const Analysis a = analyze(test::ranked({}), paths);
     ASSERT_EQ(a.findings.size(), paths.size());
     for (std::size_t k = 0; k < paths.size(); ++k) {
-        const base::Box b = a.findings[k].geom.bounds();
+        const base::Box b = a.findings[k].place().bounds();
         EXPECT_NEAR((b.y0 + b.y1) / 2, 2.0 * k, 1e-9) << k;
         EXPECT_NEAR(b.x1 - b.x0, 1.0 + k + 2 * std::max(0.02, a.rules.min_web / 4), 1e-9) << k;
     }
@@ -146,15 +146,19 @@ TEST(Analyze, TheBandOfALongHatchIsTheBufferOfItsLine) {
     for (std::size_t k = 0; k < paths.size(); ++k) {
         const geos::Geometry whole = geos::buffer(geos::line_string(paths[k].pts), width);
         const intake::Finding& found = a.findings[k];
-        EXPECT_EQ(found.geom.type(), geos::GeomType::Polygon) << k;
+        const geos::Geometry place = found.place();
+        EXPECT_EQ(place.type(), geos::GeomType::Polygon) << k;
         // The runs meet with round caps where the line turns with a round join: a
         // hair of difference along the arcs, far below a stroke's area.
-        EXPECT_LT(geos::sym_difference(found.geom, whole).area(), 1e-6 * whole.area()) << k;
+        EXPECT_LT(geos::sym_difference(place, whole).area(), 1e-6 * whole.area()) << k;
         const nlohmann::ordered_json got = found.to_dict();
         const nlohmann::ordered_json expected = intake::Finding{"", "", "", whole.clone(), {}}.to_dict();
         EXPECT_EQ(got["bbox"], expected["bbox"]) << k;
         EXPECT_EQ(got["area_sq_in"], expected["area_sq_in"]) << k;
     }
+    // The short path's finding holds only its line; the long one's its band.
+    EXPECT_EQ(a.findings[1].geom.type(), geos::GeomType::LineString);
+    EXPECT_EQ(a.findings[0].geom.type(), geos::GeomType::Polygon);
 }
 
 TEST(Analyze, AllClearOnlyWhenNothingElseWasFound) {

@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "base/numbers.h"
 #include "geos/build.h"
 #include "geos/ops.h"
 #include "torvex/check/analyze.h"
@@ -74,7 +77,12 @@ TEST(CheckCrossing, PlaceIsTheMeetingGrownByThirtyThousandths) {
     EXPECT_EQ(found[0].message,
               "Contours 0 and 1 touch or cross - overlapping artwork; the cut result may differ from the preview.");
     // Two discs of radius 0.03 around the crossing points (1, 0.5) and (0.5, 1).
-    const std::vector<geos::GeomRef> discs = detail::_polys(found[0].geom);
+    // The finding holds the two points; the discs are made when asked for, its report included.
+    EXPECT_EQ(found[0].geom.type(), geos::GeomType::MultiPoint);
+    const geos::Geometry place = found[0].place();
+    EXPECT_EQ(found[0].to_dict()["area_sq_in"], base::py_round(place.area(), 4));
+    EXPECT_EQ(found[0].to_dict()["bbox"], nlohmann::ordered_json({0.47, 0.47, 1.03, 1.03}));
+    const std::vector<geos::GeomRef> discs = detail::_polys(place);
     ASSERT_EQ(discs.size(), 2u);
     for (const geos::GeomRef& disc : discs) {
         const base::Pt c = *geos::centroid(disc);
@@ -85,7 +93,7 @@ TEST(CheckCrossing, PlaceIsTheMeetingGrownByThirtyThousandths) {
     const std::vector<intake::Finding> side =
         crossings({rect_corners_ring(0, 0, 1, 1), rect_corners_ring(1, 0.5, 2, 1.5)});
     ASSERT_EQ(side.size(), 1u);
-    const base::Box b = side[0].geom.bounds();
+    const base::Box b = side[0].place().bounds();
     EXPECT_NEAR(b.x1 - b.x0, 0.06, 1e-9);
     EXPECT_NEAR(b.y1 - b.y0, 0.56, 1e-9);
 }

@@ -467,5 +467,20 @@ TEST_F(PaintTest, CutCheckMarkersFollowTheViewAndTheirList) {
     EXPECT_TRUE(canvas->markers().empty());
 }
 
+// A marker round a point is a filled circle of its radius, beside the polygons.
+TEST_F(PaintTest, CutCheckDiscMarkersCoverTheirRadius) {
+    MarkerShapes shapes;
+    shapes.discs.push_back({{3, 3}, 0.5});
+    shapes.discs.push_back({{6, 3}, 0.25});
+    canvas->set_markers(std::move(shapes));
+    const QImage img = grab();
+    for (const Pt inside : {Pt{3, 3}, Pt{3.4, 3}, Pt{6, 3.2}})
+        EXPECT_TRUE(reddish(img.pixelColor(canvas->w2s(inside).toPoint()))) << inside.x << ", " << inside.y;
+    for (const Pt outside : {Pt{3, 3.7}, Pt{4.5, 3}, Pt{6.6, 3}})
+        EXPECT_FALSE(reddish(img.pixelColor(canvas->w2s(outside).toPoint()))) << outside.x << ", " << outside.y;
+    canvas->clear_markers();
+    EXPECT_FALSE(reddish(grab().pixelColor(canvas->w2s({3, 3}).toPoint())));
+}
+
 }  // namespace
 }  // namespace zorncad::canvas::testing

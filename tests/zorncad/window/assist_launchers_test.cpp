@@ -1,7 +1,7 @@
 // The assistant and cut check commands of the main window.
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QListWidget>
+#include <QListView>
 #include <QPointer>
 
 #include "geom/entities/entity_kinds.h"
@@ -61,13 +61,13 @@ TEST_F(WindowTest, TheCutCheckWindowShowsEachFindingBesideItself) {
     test_support::finish_job(check->checking);
     EXPECT_FALSE(check->frameGeometry().contains(canvas.center())) << "the spot the view jumps to stays in sight";
     int shown = 0;
-    for (int row = 0; row < check->list->count(); ++row) {
-        QListWidgetItem* item = check->list->item(row);
-        SCOPED_TRACE(item->text().toStdString());
+    for (int row = 0; row < check->rows->rowCount(); ++row) {
+        const QModelIndex item = check->rows->index(row);
+        SCOPED_TRACE(item.data().toString().toStdString());
         check->goto_item(item);
         std::optional<geom::Box> spot;
-        if (item->data(Qt::UserRole).isValid()) spot = w->doc.extents(w->canvas->selected());
-        else if (const QVariantList b = item->data(Qt::UserRole + 1).toList(); b.size() == 4)
+        if (item.data(Qt::UserRole).isValid()) spot = w->doc.extents(w->canvas->selected());
+        else if (const QVariantList b = item.data(Qt::UserRole + 1).toList(); b.size() == 4)
             spot = geom::Box{b[0].toDouble(), b[1].toDouble(), b[2].toDouble(), b[3].toDouble()};
         ASSERT_TRUE(spot);
         const QRect found = on_screen(*w->canvas, *spot);

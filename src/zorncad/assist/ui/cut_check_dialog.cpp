@@ -4,7 +4,7 @@
 #include <QDoubleSpinBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -16,6 +16,7 @@
 
 #include "geom/edit/join.h"
 #include "geom/regions/boolean.h"
+#include "geos/ops.h"
 #include "zorncad/assist/drawing_check.h"
 #include "zorncad/assist/ui/stored_lengths.h"
 #include "zorncad/cam/cut_findings.h"
@@ -28,7 +29,6 @@ namespace zorncad::assist::ui {
 
 namespace {
 
-constexpr int WEB_BOX_ROLE = Qt::UserRole + 1;
 const QString WARN = QStringLiteral("\u26a0  ");
 // The canvas's margin around a box it zooms to, a fraction of the view.
 constexpr double ZOOM_MARGIN = 0.08;
@@ -65,8 +65,8 @@ CutCheckDialog::CutCheckDialog(canvas::Canvas& canvas, QWidget* parent) : QDialo
     row->addWidget(recheck);
     lay->addLayout(row);
 
-    connect(list, &QListWidget::itemClicked, this, [this](QListWidgetItem* it) { goto_item(it); });
-    connect(list, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* it) { goto_item(it); });
+    connect(list, &QListView::clicked, this, [this](const QModelIndex& at) { goto_item(at); });
+    connect(list, &QListView::doubleClicked, this, [this](const QModelIndex& at) { goto_item(at); });
     lay->addWidget(list, 1);
 
     auto* fixes = new QHBoxLayout;
@@ -89,9 +89,11 @@ CutCheckDialog::CutCheckDialog(canvas::Canvas& canvas, QWidget* parent) : QDialo
     place_aside();
 }
 
-QListWidget* CutCheckDialog::make_list() {
-    auto* made = new QListWidget(this);
-    // Every row is one line: the list lays out tens of thousands of findings at once.
+QListView* CutCheckDialog::make_list() {
+    auto* made = new QListView(this);
+    made->setModel(rows);
+    made->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Every row is one line: the list lays out hundreds of thousands of findings at once.
     made->setUniformItemSizes(true);
     return made;
 }
@@ -104,6 +106,7 @@ struct CutCheckDialog::Findings {
     cam::CutFindings engine;
     std::vector<std::optional<geom::Box>> places;  // of the engine's findings, where they have one
     canvas::MarkerShapes markers;                   // the places, as the canvas paints them
+    std::vector<FindingRow> lines;                  // the list's lines, one per finding
     std::optional<std::string> engine_failure;      // why the engine could not check the drawing
 };
 
@@ -118,16 +121,55 @@ void add_markers(geos::Geometry&& g, std::vector<geos::Geometry>& markers) {
         for (int i = 0; i < g.num_parts(); ++i) markers.push_back(g.part(i).clone());
 }
 
+// A place at points grown by a margin is their discs: circles on the canvas
+// instead of polygons.
+bool at_points(const cam::CutFinding& f) {
+    const geos::GeomType type = f.geom.type();
+    return f.grown_by > 0.0 && (type == geos::GeomType::Point || type == geos::GeomType::MultiPoint);
+}
+
 // The engine's findings' places, their boxes for the list and their
-// polygons as the canvas's markers, taken out of the findings.
+// polygons or discs as the canvas's markers, taken out of the findings.
 void take_places(CutCheckDialog::Findings& found) {
     std::vector<geos::Geometry> polygons;
+    std::vector<canvas::MarkerDisc> discs;
     for (cam::CutFinding& f : found.engine.findings) {
-        const bool placed = !f.geom.is_null() && !f.geom.is_empty();
-        found.places.push_back(placed ? std::optional<geom::Box>(f.geom.bounds()) : std::nullopt);
-        add_markers(std::move(f.geom), polygons);
+        if (f.geom.is_null() || f.geom.is_empty()) {
+            found.places.push_back(std::nullopt);
+            continue;
+        }
+        if (at_points(f)) {
+            const geom::Box b = f.geom.bounds();
+            const double g = f.grown_by;
+            found.places.push_back(geom::Box{b.x0 - g, b.y0 - g, b.x1 + g, b.y1 + g});
+            for (int k = 0; k < f.geom.num_parts(); ++k)
+                discs.push_back({f.geom.part(k).coords().front(), g});
+            continue;
+        }
+        geos::Geometry place = f.grown_by > 0.0 ? geos::buffer(f.geom, f.grown_by) : std::move(f.geom);
+        found.places.push_back(place.bounds());
+        add_markers(std::move(place), polygons);
     }
     found.markers = canvas::marker_shapes(polygons);
+    found.markers.discs = std::move(discs);
+}
+
+// The list's lines: the scan's findings by class, each naming its entity,
+// then the engine's with their places, and why the engine could not check.
+std::vector<FindingRow> list_lines(const CutCheckDialog::Findings& found) {
+    std::vector<FindingRow> lines;
+    for (const CutIssueClass& cls : CUT_ISSUE_CLASSES)
+        for (const EntityPtr& e : found.issues.*cls.list)
+            lines.push_back({WARN + QString::fromUtf8(cls.label.data(), qsizetype(cls.label.size())) +
+                                 QStringLiteral(" \u2014 ") + qs(e->describe()) + QStringLiteral("  [layer ") +
+                                 qs(e->layer) + QStringLiteral("]"),
+                             qs(e->id),
+                             std::nullopt});
+    for (std::size_t k = 0; k < found.engine.findings.size(); ++k)
+        lines.push_back({WARN + qs(found.engine.findings[k].text), QString(), found.places[k]});
+    if (found.engine_failure)
+        lines.push_back(plain_row(QStringLiteral("The cutting engine could not check the drawing: ") + qs(*found.engine_failure)));
+    return lines;
 }
 
 }  // namespace
@@ -145,8 +187,7 @@ void CutCheckDialog::check(const std::function<void()>& then) {
     }
     const double min_hole = minhole->value() * ufac;
     listed_ = false;
-    list->clear();
-    list->addItem(QStringLiteral("Checking the drawing\u2026"));
+    rows->set({plain_row(QStringLiteral("Checking the drawing\u2026"))});
     setWindowTitle(QStringLiteral("Cut Check \u2014 checking\u2026"));
     checking.start(
         QStringLiteral("Checking the drawing"),
@@ -166,6 +207,8 @@ void CutCheckDialog::check(const std::function<void()>& then) {
             progress.check();
             take_places(*found);
             progress.check();
+            found->lines = list_lines(*found);
+            progress.check();
             return dialogs::BackgroundJob::Apply([this, then, found, entities, layers] {
                 checked_entities_ = entities;
                 checked_layers_ = layers;
@@ -178,10 +221,9 @@ void CutCheckDialog::check(const std::function<void()>& then) {
         [this](const std::exception& e) {
             // The markers of an earlier check would stand for findings no longer listed.
             cv.clear_markers();
-            list->clear();
             const bool cancelled = dynamic_cast<const base::Cancelled*>(&e) != nullptr;
-            list->addItem(cancelled ? QStringLiteral("Check cancelled.")
-                                    : QStringLiteral("The check failed: ") + QString::fromUtf8(e.what()));
+            rows->set({plain_row(cancelled ? QStringLiteral("Check cancelled.")
+                                           : QStringLiteral("The check failed: ") + QString::fromUtf8(e.what()))});
             setWindowTitle(QStringLiteral("Cut Check"));
         });
 }
@@ -189,45 +231,25 @@ void CutCheckDialog::check(const std::function<void()>& then) {
 
 void CutCheckDialog::show(Findings& found) {
     issues = std::move(found.issues);
-    list->clear();
-    int count = 0;
-    for (const CutIssueClass& cls : CUT_ISSUE_CLASSES) {
-        for (const EntityPtr& e : issues.*cls.list) {
-            auto* it = new QListWidgetItem(WARN + QString::fromUtf8(cls.label.data(), qsizetype(cls.label.size())) +
-                                           QStringLiteral(" \u2014 ") + qs(e->describe()) +
-                                           QStringLiteral("  [layer ") + qs(e->layer) + QStringLiteral("]"));
-            it->setData(Qt::UserRole, qs(e->id));
-            list->addItem(it);
-            ++count;
-        }
-    }
-    for (std::size_t k = 0; k < found.engine.findings.size(); ++k) {
-        auto* it = new QListWidgetItem(WARN + qs(found.engine.findings[k].text));
-        if (const std::optional<geom::Box>& b = found.places[k])
-            it->setData(WEB_BOX_ROLE, QVariantList{b->x0, b->y0, b->x1, b->y1});
-        list->addItem(it);
-        ++count;
-    }
+    std::vector<FindingRow> lines = std::move(found.lines);
+    const auto count = static_cast<qsizetype>(lines.size());
+    if (count == 0) lines.push_back(plain_row(QStringLiteral("\u2714  No problems found \u2014 ready to cut.")));
+    rows->set(std::move(lines));
     cv.set_markers(std::move(found.markers));
-    if (found.engine_failure) {
-        list->addItem(QStringLiteral("The cutting engine could not check the drawing: ") + qs(*found.engine_failure));
-        ++count;
-    }
     const QString unit = QStringLiteral(" ") + qs(std::string(cv.display_unit()));
     const QString material = QStringLiteral("Plate ") + qs(found.chosen.thickness) + QStringLiteral(", kerf ") +
                              qs(cv.fmt(found.chosen.kerf)) + unit;
     plate->setText(found.engine_failure
                        ? material
                        : material + QStringLiteral(": min web ") + qs(cv.fmt(found.engine.min_web)) + unit);
-    if (count == 0) list->addItem(QStringLiteral("\u2714  No problems found \u2014 ready to cut."));
     setWindowTitle(QStringLiteral("Cut Check \u2014 ") + QString::number(count) + QStringLiteral(" issue(s)"));
     // The findings are of the drawing as it was at the start: only that drawing is fixed by them.
     listed_ = cv.doc.entities == checked_entities_ && cv.doc.layers == checked_layers_;
     cv.update();
 }
 
-void CutCheckDialog::goto_item(QListWidgetItem* it) {
-    const QVariant id = it->data(Qt::UserRole);
+void CutCheckDialog::goto_item(const QModelIndex& at) {
+    const QVariant id = at.data(ENTITY_ROLE);
     if (id.isValid()) {
         const std::string wanted = id.toString().toStdString();
         const bool present = std::any_of(cv.doc.entities.begin(), cv.doc.entities.end(),
@@ -237,7 +259,7 @@ void CutCheckDialog::goto_item(QListWidgetItem* it) {
             show_box(b->x0, b->y0, b->x1, b->y1, ZOOM_MARGIN);
         return;
     }
-    const QVariantList box = it->data(WEB_BOX_ROLE).toList();
+    const QVariantList box = at.data(PLACE_ROLE).toList();
     if (box.size() != 4) return;
     const double x0 = box[0].toDouble(), y0 = box[1].toDouble(), x1 = box[2].toDouble(), y1 = box[3].toDouble();
     const double border = 2.0 * std::max({x1 - x0, y1 - y0, 0.5});

@@ -10,17 +10,17 @@
 // The window opens right of the canvas's centre, and a finding is shown in
 // the part of the canvas the window leaves in sight, beside it.
 #include <QDialog>
-#include <QListWidget>
+#include <QListView>
 #include <QRectF>
 #include <functional>
 
 #include "zorncad/assist/cut_check.h"
+#include "zorncad/assist/ui/finding_rows.h"
 #include "zorncad/dialogs/background_job.h"
 #include "zorncad/document/layers.h"
 
 class QDoubleSpinBox;
 class QLabel;
-class QListWidgetItem;
 
 namespace zorncad::canvas {
 class Canvas;
@@ -36,7 +36,8 @@ public:
     QDoubleSpinBox* minhole = nullptr;
     QDoubleSpinBox* gaptol = nullptr;
     QLabel* plate = nullptr;  // the chosen plate and the limits the engine checks it to
-    QListWidget* list = make_list();
+    FindingRows* rows = new FindingRows(this);
+    QListView* list = make_list();
     CutIssues issues;
 
     // The running check, its panel over the foot of the list; its finished() follows each end.
@@ -46,7 +47,8 @@ public:
     std::vector<EntityPtr> ents() const;
     // Starts a check of the drawing as it is now; the list fills once it ends.
     void run();
-    void goto_item(QListWidgetItem* it);
+    // Shows what the line at `at` is about; a line about nothing does nothing.
+    void goto_item(const QModelIndex& at);
     void fix_join();
     void fix_dups();
     void fix_tiny();
@@ -63,7 +65,7 @@ public:
     struct Findings;
 
 private:
-    QListWidget* make_list();
+    QListView* make_list();
     // Checks the drawing on the worker, then lists the findings and runs
     // `then` on them, unless the drawing changed meanwhile.
     void check(const std::function<void()>& then);

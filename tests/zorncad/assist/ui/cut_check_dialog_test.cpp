@@ -1,6 +1,6 @@
 // The Cut Check window: its lines, navigation, repairs and closing.
 #include <QDoubleSpinBox>
-#include <QListWidget>
+#include <QListView>
 
 #include <QLabel>
 #include <QRegularExpression>
@@ -25,7 +25,7 @@ void settle(CutCheckDialog& dlg) { test_support::finish_job(dlg.checking); }
 
 QStringList lines(const CutCheckDialog& dlg) {
     QStringList out;
-    for (int i = 0; i < dlg.list->count(); ++i) out << dlg.list->item(i)->text();
+    for (int i = 0; i < dlg.rows->rowCount(); ++i) out << dlg.rows->index(i).data().toString();
     return out;
 }
 
@@ -36,7 +36,7 @@ TEST_F(AssistWindowTest, CleanDrawingShowsTheSummaryLine) {
     EXPECT_EQ(lines(dlg), QStringList{"\u2714  No problems found \u2014 ready to cut."});
     EXPECT_EQ(dlg.windowTitle(), "Cut Check \u2014 0 issue(s)");
     EXPECT_TRUE(cv.markers().empty());
-    dlg.goto_item(dlg.list->item(0));  // does nothing
+    dlg.goto_item(dlg.rows->index(0));  // does nothing
     EXPECT_TRUE(cv.sel.empty());
 }
 
@@ -64,17 +64,17 @@ TEST_F(AssistWindowTest, FindingLinesEngineFindingsAndNavigation) {
     EXPECT_EQ(dlg.plate->text(), "Plate 10 GA, kerf 0.0600 in: min web 0.1681 in");
     EXPECT_EQ(cv.markers().size(), 2u);
 
-    dlg.goto_item(dlg.list->item(0));
+    dlg.goto_item(dlg.rows->index(0));
     EXPECT_EQ(cv.sel, std::vector<std::string>{hole_copy->id});
     doc.remove({hole_copy});
-    dlg.goto_item(dlg.list->item(0));
+    dlg.goto_item(dlg.rows->index(0));
     EXPECT_TRUE(cv.sel.empty());
 
     // A finding smaller than half an inch each way is shown with an inch around it.
     cv.resize(800, 600);
     const int strip = static_cast<int>(shown.indexOf(QRegularExpression("^.*RED: Entire part 2 .*$")));
     ASSERT_GE(strip, 0);
-    dlg.goto_item(dlg.list->item(strip));
+    dlg.goto_item(dlg.rows->index(strip));
     const geom::Pt lower_left = cv.s2w(QPointF(0, cv.height()));
     const geom::Pt upper_right = cv.s2w(QPointF(cv.width(), 0));
     EXPECT_LE(lower_left.x, 1.25 - 4.0 + 1e-9);  // the box is 2 wide: 4 inches around it
@@ -101,7 +101,7 @@ TEST_F(AssistWindowTest, CancelLeavesNothingOfTheCheckShown) {
     QCoreApplication::processEvents();
     EXPECT_EQ(lines(dlg), cancelled);
     EXPECT_TRUE(cv.markers().empty());
-    dlg.goto_item(dlg.list->item(0));  // the line leads nowhere
+    dlg.goto_item(dlg.rows->index(0));  // the line leads nowhere
     EXPECT_TRUE(cv.sel.empty());
 }
 

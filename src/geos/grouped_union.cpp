@@ -1,0 +1,66 @@
+#include "geos/grouped_union.h"
+
+#include <algorithm>
+#include <numeric>
+
+#include "geos/build.h"
+#include "geos/in_threads.h"
+#include "geos/ops.h"
+
+namespace geos {
+namespace {
+
+// Below this many parts per run, one cascade costs less than the threads.
+constexpr std::size_t LEAST_PER_RUN = 256;
+
+bool overlaps(const base::Box& a, const base::Box& b) {
+    return a.x0 <= b.x1 && b.x0 <= a.x1 && a.y0 <= b.y1 && b.y0 <= a.y1;
+}
+
+// The union of two unions side by side. Their polygons meet only along the
+// seam between them: a polygon whose box misses the other side's box is
+// taken over as it is, and only the rest go through the overlay, which would
+// otherwise read every vertex of both again.
+Geometry join_neighbours(const Geometry& left, const Geometry& right) {
+    const base::Box left_box = left.bounds(), right_box = right.bounds();
+    std::vector<Geometry> apart, left_near, right_near;
+    for (const GeomRef& p : polygons_in(left)) (overlaps(p.bounds(), right_box) ? left_near : apart).push_back(p.clone());
+    for (const GeomRef& p : polygons_in(right)) (overlaps(p.bounds(), left_box) ? right_near : apart).push_back(p.clone());
+    const Geometry met = union_of(multipolygon(std::move(left_near)), multipolygon(std::move(right_near)));
+    for (const GeomRef& p : polygons_in(met)) apart.push_back(p.clone());
+    return multipolygon(std::move(apart));
+}
+
+}  // namespace
+
+Geometry grouped_union(std::vector<Geometry> parts, std::size_t max_threads) {
+    const std::size_t runs = std::min(2 * max_threads, parts.size() / LEAST_PER_RUN);
+    if (runs < 2) return unary_union(std::move(parts));
+    std::vector<double> centre_x(parts.size());
+    for (std::size_t k = 0; k < parts.size(); ++k) {
+        const base::Box b = parts[k].bounds();
+        centre_x[k] = (b.x0 + b.x1) / 2;
+    }
+    std::vector<std::size_t> order(parts.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return centre_x[a] < centre_x[b]; });
+    std::vector<Geometry> joined(runs);
+    in_threads(runs, max_threads, [&](std::size_t r) {
+        const std::size_t first = r * parts.size() / runs, last = (r + 1) * parts.size() / runs;
+        std::vector<Geometry> run;
+        run.reserve(last - first);
+        for (std::size_t k = first; k < last; ++k) run.push_back(std::move(parts[order[k]]));
+        joined[r] = unary_union(std::move(run));
+    });
+    while (joined.size() > 1) {
+        std::vector<Geometry> next((joined.size() + 1) / 2);
+        in_threads(next.size(), max_threads, [&](std::size_t k) {
+            next[k] = 2 * k + 1 < joined.size() ? join_neighbours(joined[2 * k], joined[2 * k + 1])
+                                                : std::move(joined[2 * k]);
+        });
+        joined = std::move(next);
+    }
+    return std::move(joined.front());
+}
+
+}  // namespace geos
