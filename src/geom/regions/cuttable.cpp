@@ -39,14 +39,16 @@ constexpr int CLEAN_PASSES = 3;
 
 base::Box grown(const base::Box& b, double by) { return {b.x0 - by, b.y0 - by, b.x1 + by, b.y1 + by}; }
 
-// The part of g inside the box. Clipping is far faster than the overlay but
-// fails on some rings that graze the box; the overlay answers those.
+// The part of g inside the box. Clipping is far faster than the overlay, but
+// on some rings that graze the box it fails, or gives rings that cross
+// where they touch the box; the overlay answers those.
 geos::Geometry cut_to(const geos::GeomRef& g, const base::Box& b) {
     try {
-        return geos::clip_by_box(g, b);
+        geos::Geometry clipped = geos::clip_by_box(g, b);
+        if (clipped.is_valid()) return clipped;
     } catch (const geos::GeosError&) {
-        return geos::intersection(g, geos::box(b.x0, b.y0, b.x1, b.y1));
     }
+    return geos::intersection(g, geos::box(b.x0, b.y0, b.x1, b.y1));
 }
 
 // The polygons of g, each as its own geometry.

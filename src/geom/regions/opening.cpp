@@ -191,12 +191,17 @@ Opened tiled(const geos::GeomRef& poly, double r, const OpeningStyle& style, dou
         }
         out.sections.push_back(std::move(s));
     }
-    for (const std::vector<std::size_t>& group : connected(lost)) {
+    // Each group is joined on its own, in a slot of its own: a perforated
+    // plate loses thousands of webs, and every piece is in one group only.
+    const std::vector<std::vector<std::size_t>> groups = connected(lost);
+    std::vector<geos::Geometry> regions(groups.size());
+    geos::in_threads(groups.size(), MAX_THREADS, [&](std::size_t g) {
         std::vector<geos::Geometry> parts;
-        for (std::size_t k : group) parts.push_back(std::move(lost[k].geom));
-        const geos::Geometry region = join(std::move(parts));
+        for (std::size_t k : groups[g]) parts.push_back(std::move(lost[k].geom));
+        regions[g] = join(std::move(parts));
+    });
+    for (const geos::Geometry& region : regions)
         each_polygon(region, [&](const geos::GeomRef& p) { out.lost.push_back(p.clone()); });
-    }
     return out;
 }
 

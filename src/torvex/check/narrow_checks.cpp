@@ -9,10 +9,12 @@
 #include "base/numbers.h"
 #include "geom/regions/opening.h"
 #include "geos/build.h"
+#include "geos/in_threads.h"
 #include "geos/ops.h"
 #include "geos/prepared.h"
 #include "geos/strtree.h"
 #include "torvex/check/corner_tips.h"
+#include "torvex/check/steel.h"
 #include "torvex/rules/tables.h"
 #include "torvex/tolerances.h"
 
@@ -67,6 +69,21 @@ private:
     std::vector<const geos::Geometry*> pieces_;
     std::optional<geos::StrTree> tree_;
 };
+
+// The regions worth naming, in their order. A plate whose holes leave webs
+// thinner than the opening loses thousands of regions, each one's corner
+// test costing a few buffers: they are tested on several threads, each
+// verdict in its region's slot. The kept pieces only answer queries (their
+// boxes were asked when they were indexed), so the threads share them.
+std::vector<geos::Geometry> named_regions(std::vector<geos::Geometry> regions, double least, const KeptPieces& kept) {
+    std::vector<char> named(regions.size(), 0);
+    geos::in_threads(regions.size(), CHECK_THREADS,
+                     [&](std::size_t k) { named[k] = worth_naming(regions[k], least, kept) ? 1 : 0; });
+    std::vector<geos::Geometry> out;
+    for (std::size_t k = 0; k < regions.size(); ++k)
+        if (named[k] != 0) out.push_back(std::move(regions[k]));
+    return out;
+}
 
 // One finding for each of the `lost` polygons worth naming: `say` words it
 // from the polygon's description, `ids` names its contours.
@@ -195,16 +212,12 @@ geos::Geometry without_holes(const Section& s, const geos::GeomRef& piece) {
 void report_thin_regions(const geos::GeomRef& body, zorncad::geom::Opened open, const std::string& label, double mw,
                          double kerf, double floor, const ContourTree& contours,
                          std::vector<intake::Finding>& findings) {
-    std::vector<geos::Geometry> thin = std::move(open.lost);
-    const KeptPieces kept(open);
-    std::erase_if(thin, [&](const geos::Geometry& g) { return !worth_naming(g, floor, kept); });
+    const std::vector<geos::Geometry> thin = named_regions(std::move(open.lost), floor, KeptPieces(open));
     if (thin.empty()) return;
     std::vector<geos::Geometry> burnt;
     if (kerf > 0.0) {
         zorncad::geom::Opened at_kerf = zorncad::geom::open_polygon(body, kerf / 2);
-        const KeptPieces kept_at_kerf(at_kerf);
-        for (geos::Geometry& g : at_kerf.lost)
-            if (worth_naming(g, floor, kept_at_kerf)) burnt.push_back(std::move(g));
+        burnt = named_regions(std::move(at_kerf.lost), floor, KeptPieces(at_kerf));
     }
     for (const geos::Geometry& g : burnt)
         findings.push_back(red("LOST_WEB",

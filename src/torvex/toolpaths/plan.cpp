@@ -7,6 +7,7 @@
 #include <tuple>
 
 #include "geos/build.h"
+#include "geos/in_threads.h"
 #include "geos/ops.h"
 #include "geos/prepared.h"
 #include "geos/stop.h"
@@ -85,6 +86,20 @@ void keep_leads_in_scrap(CutPath& path, const Points& ring, const intake::Contou
     path.lead_out = leads::clear_lead_out(path.lead_out[0], path.lead_out[1], poly, is_hole, ctx, c);
 }
 
+// The torch lines of the contours are shared out among at most this many threads.
+constexpr std::size_t OFFSET_THREADS = 8;
+
+// The torch lines of each contour, by its kerf side: each is a buffer of its
+// own contour alone, so they are worked out on several threads before the
+// cuts are planned in order, each in its contour's slot.
+std::vector<std::vector<detail::Centerline>> centerlines_of(const ContourRefs& cuts, double half_kerf) {
+    std::vector<std::vector<detail::Centerline>> lines(cuts.size());
+    geos::in_threads(cuts.size(), OFFSET_THREADS, [&](std::size_t k) {
+        lines[k] = detail::_offset_centerline(*cuts[k], half_kerf, detail::_resolve_side(*cuts[k]).second);
+    });
+    return lines;
+}
+
 struct Planner {
     const PlanOptions& opt;
     const rules::CutRules& rules;
@@ -105,7 +120,7 @@ struct Planner {
     std::set<std::size_t> tied{};
 
     void find_bridged_windows(const ContourRefs& cut);
-    void cut_contour(const intake::Contour& c);
+    void cut_contour(const intake::Contour& c, const std::vector<detail::Centerline>& lines);
     void cut_scrap(const intake::Contour& window, std::vector<ScrapRing>& rings);
     void cut_ring(const intake::Contour& c, const detail::Centerline& centerline, const std::string& role,
                   const std::string& side, bool is_hole, const leads::Override* ov);
@@ -115,11 +130,10 @@ struct Planner {
     const leads::Override* override_of(const intake::Contour& c) const;
 };
 
-void Planner::cut_contour(const intake::Contour& c) {
+void Planner::cut_contour(const intake::Contour& c, const std::vector<detail::Centerline>& lines) {
     const auto [role, side] = detail::_resolve_side(c);
     const bool is_hole = side == "inside" || (side == "on-line" && c.depth % 2 != 0);
     const leads::Override* ov = override_of(c);
-    const std::vector<detail::Centerline> lines = detail::_offset_centerline(c, rules.kerf / 2.0, side);
     const std::size_t paths_before = paths.size();
     for (const detail::Centerline& line : lines) {
         if (!line.pocket) {
@@ -369,10 +383,15 @@ ToolpathPlan plan_toolpaths(const check::Analysis& analysis, const PlanOptions& 
         cut.push_back(c);
     }
     planner.find_bridged_windows(cut);
+    ContourRefs whole;
+    for (const intake::Contour* c : cut)
+        if (!planner.tied.contains(c->id) && !planner.scrap.contains(c->id)) whole.push_back(c);
+    const std::vector<std::vector<detail::Centerline>> lines = centerlines_of(whole, rules.kerf / 2.0);
+    std::size_t next_whole = 0;
     for (const intake::Contour* c : cut) {
         if (planner.tied.contains(c->id)) continue;
         if (const auto it = planner.scrap.find(c->id); it != planner.scrap.end()) planner.cut_scrap(*c, it->second.rings);
-        else planner.cut_contour(*c);
+        else planner.cut_contour(*c, lines[next_whole++]);
     }
     OpenPathCuts open = open_path_cuts(analysis.open_paths, bridge_union);
     for (CutPath& p : open.marks) mark_paths.push_back(std::move(p));

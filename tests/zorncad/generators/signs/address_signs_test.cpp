@@ -59,6 +59,19 @@ TEST_F(AddressSign, PlaqueCarriesItsHolesAndTheTextCutOut) {
     }
 }
 
+// Numbers whose digits stand close enough for the clean-up to look at the
+// metal between them through a box that grazes their outlines.
+TEST_F(AddressSign, PlaquesOfNumbersWithCloseDigitsAreBuiltWhole) {
+    for (const char* number : {"1140", "1413", "2400", "3401"}) {
+        AddressSpec a = spec("Address plaque");
+        a.number = number;
+        const geos::Geometry metal = region(make_address_sign(a));
+        EXPECT_TRUE(metal.is_valid()) << number;
+        EXPECT_EQ(piece_count(metal), 1) << number;
+        EXPECT_LT(metal.area(), 18.0 * 8.0) << number;
+    }
+}
+
 TEST_F(AddressSign, ABlankNumberMakesNothing) {
     for (std::string_view kind : ADDRESS_STYLES) {
         AddressSpec a = spec(std::string(kind));
