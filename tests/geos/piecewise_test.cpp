@@ -25,9 +25,13 @@ geos::Geometry scattered_hexagons(int count, double side) {
     return geos::unary_union(std::move(hexagons));
 }
 
+// A 10 by 10 plate with a 6 by 6 hole in its middle.
+geos::Geometry plate_with_hole() {
+    return geos::polygon(std::vector<base::Pt>{{0, 0}, {10, 0}, {10, 10}, {0, 10}},
+                         std::vector<std::vector<base::Pt>>{{{2, 2}, {2, 8}, {8, 8}, {8, 2}}});
+}
+
 TEST(PiecewiseZeroBuffer, GivesThePolygonsOfOneBufferOfTheWholeInItsOrder) {
-    const std::vector<base::Pt> framed{{0, 0}, {10, 0}, {10, 10}, {0, 10}};
-    const std::vector<std::vector<base::Pt>> hole{{{2, 2}, {2, 8}, {8, 8}, {8, 2}}};
     struct Case {
         std::string name;
         geos::Geometry g;
@@ -42,7 +46,7 @@ TEST(PiecewiseZeroBuffer, GivesThePolygonsOfOneBufferOfTheWholeInItsOrder) {
                          squares.push_back(geos::box(5, -3, 6, 0));
                          return squares;
                      }())});
-    cases.push_back({"one plate with a hole", geos::polygon(framed, hole)});
+    cases.push_back({"one plate with a hole", plate_with_hole()});
     cases.push_back({"nothing", geos::empty_multipolygon()});
     for (const Case& c : cases) {
         const geos::Geometry whole = geos::buffer(c.g, 0.0);
@@ -56,8 +60,6 @@ TEST(PiecewiseZeroBuffer, GivesThePolygonsOfOneBufferOfTheWholeInItsOrder) {
 // Inward, each polygon gives its own part of the whole's buffer: the same
 // area, whether the polygons touch, hold holes or vanish.
 TEST(PiecewiseInnerBuffer, GivesTheAreaOfOneBufferOfTheWhole) {
-    const std::vector<base::Pt> framed{{0, 0}, {10, 0}, {10, 10}, {0, 10}};
-    const std::vector<std::vector<base::Pt>> hole{{{2, 2}, {2, 8}, {8, 8}, {8, 2}}};
     struct Case {
         std::string name;
         geos::Geometry g;
@@ -74,7 +76,7 @@ TEST(PiecewiseInnerBuffer, GivesTheAreaOfOneBufferOfTheWhole) {
                          return squares;
                      }()),
                      0.2});
-    cases.push_back({"one plate with a hole", geos::polygon(framed, hole), 0.5});
+    cases.push_back({"one plate with a hole", plate_with_hole(), 0.5});
     cases.push_back({"all of it vanishes", geos::multipolygon([] {
                          std::vector<geos::Geometry> strips;
                          strips.push_back(geos::box(0, 0, 4, 0.1));
