@@ -82,4 +82,17 @@ Geometry zero_buffer_by_polygon(const GeomRef& polygonal) {
     return multipolygon(std::move(polygons));
 }
 
+Geometry inner_buffer_by_polygon(const GeomRef& polygonal, double depth, const BufferStyle& style) {
+    if (polygonal.type() == GeomType::Polygon) return buffer(polygonal, -depth, style);
+    std::vector<Geometry> polygons;
+    for (const GeomRef& part : polygons_in(polygonal)) {
+        stop_if_cancelled();
+        const Geometry inner = buffer(part, -depth, style);
+        for (const GeomRef& p : polygons_in(inner)) polygons.push_back(p.clone());
+    }
+    if (polygons.empty()) return empty_polygon();
+    if (polygons.size() == 1) return std::move(polygons.front());
+    return multipolygon(std::move(polygons));
+}
+
 }  // namespace geos

@@ -3,6 +3,7 @@
 // (StopWhenCancelled) looked at between the pieces: some GEOS steps (placing
 // the holes of a buffer's result, for one) never look at it themselves.
 #include "geos/geometry.h"
+#include "geos/ops.h"
 
 namespace geos {
 
@@ -13,5 +14,15 @@ namespace geos {
 // whole's grows with their square. Throws base::Cancelled between two
 // polygons once the thread's job is cancelled.
 Geometry zero_buffer_by_polygon(const GeomRef& polygonal);
+
+// The buffer of a valid polygonal geometry at -depth (depth > 0: the area
+// left once `depth` is taken off every edge), polygon by polygon: the
+// polygons of a valid geometry meet at points at most, so a disc inside the
+// whole lies inside one of them, and the whole's inner buffer is theirs side
+// by side. The same area as one buffer of the whole, and linear in the
+// polygons where the whole's placing of holes grows with their square.
+// Throws base::Cancelled between two polygons once the thread's job is
+// cancelled.
+Geometry inner_buffer_by_polygon(const GeomRef& polygonal, double depth, const BufferStyle& style = {});
 
 }  // namespace geos

@@ -15,9 +15,13 @@ geos::Geometry scattered_hexagons(int count, double side) {
     return geos::unary_union(geos::test::scattered_hexagons(count, side, 2, 3));
 }
 
+// A 10 by 10 plate with a 6 by 6 hole in its middle.
+geos::Geometry plate_with_hole() {
+    return geos::polygon(std::vector<base::Pt>{{0, 0}, {10, 0}, {10, 10}, {0, 10}},
+                         std::vector<std::vector<base::Pt>>{{{2, 2}, {2, 8}, {8, 8}, {8, 2}}});
+}
+
 TEST(PiecewiseZeroBuffer, GivesThePolygonsOfOneBufferOfTheWholeInItsOrder) {
-    const std::vector<base::Pt> framed{{0, 0}, {10, 0}, {10, 10}, {0, 10}};
-    const std::vector<std::vector<base::Pt>> hole{{{2, 2}, {2, 8}, {8, 8}, {8, 2}}};
     struct Case {
         std::string name;
         geos::Geometry g;
@@ -32,7 +36,7 @@ TEST(PiecewiseZeroBuffer, GivesThePolygonsOfOneBufferOfTheWholeInItsOrder) {
                          squares.push_back(geos::box(5, -3, 6, 0));
                          return squares;
                      }())});
-    cases.push_back({"one plate with a hole", geos::polygon(framed, hole)});
+    cases.push_back({"one plate with a hole", plate_with_hole()});
     cases.push_back({"nothing", geos::empty_multipolygon()});
     for (const Case& c : cases) {
         const geos::Geometry whole = geos::buffer(c.g, 0.0);
@@ -43,6 +47,46 @@ TEST(PiecewiseZeroBuffer, GivesThePolygonsOfOneBufferOfTheWholeInItsOrder) {
     }
 }
 
+// Inward, each polygon gives its own part of the whole's buffer: the same
+// area, whether the polygons touch, hold holes or vanish.
+TEST(PiecewiseInnerBuffer, GivesTheAreaOfOneBufferOfTheWhole) {
+    struct Case {
+        std::string name;
+        geos::Geometry g;
+        double depth;
+    };
+    std::vector<Case> cases;
+    cases.push_back({"scattered hexagons", scattered_hexagons(1200, 100), 0.3});
+    cases.push_back({"corners that touch, and a strip that vanishes",
+                     geos::multipolygon([] {
+                         std::vector<geos::Geometry> squares;
+                         squares.push_back(geos::box(0, 0, 1, 1));
+                         squares.push_back(geos::box(1, 1, 2, 2));
+                         squares.push_back(geos::box(5, -3, 9, -2.9));
+                         return squares;
+                     }()),
+                     0.2});
+    cases.push_back({"one plate with a hole", plate_with_hole(), 0.5});
+    cases.push_back({"all of it vanishes", geos::multipolygon([] {
+                         std::vector<geos::Geometry> strips;
+                         strips.push_back(geos::box(0, 0, 4, 0.1));
+                         strips.push_back(geos::box(0, 1, 4, 1.1));
+                         return strips;
+                     }()),
+                     0.2});
+    cases.push_back({"nothing", geos::empty_multipolygon(), 0.2});
+    for (const Case& c : cases) {
+        const geos::Geometry whole = geos::buffer(c.g, -c.depth);
+        const geos::Geometry pieces = geos::inner_buffer_by_polygon(c.g, c.depth);
+        EXPECT_EQ(pieces.is_empty(), whole.is_empty()) << c.name;
+        EXPECT_EQ(pieces.num_parts(), whole.num_parts()) << c.name;
+        EXPECT_NEAR(pieces.area(), whole.area(), 1e-9 * (1 + whole.area())) << c.name;
+        if (!whole.is_empty()) {
+            EXPECT_TRUE(geos::equals(pieces, whole)) << c.name;
+        }
+    }
+}
+
 TEST(PiecewiseZeroBuffer, StopsBetweenPolygonsOnceTheJobIsCancelled) {
     const geos::Geometry hexagons = scattered_hexagons(300, 100);
     ASSERT_GT(hexagons.num_parts(), 1);
@@ -50,6 +94,7 @@ TEST(PiecewiseZeroBuffer, StopsBetweenPolygonsOnceTheJobIsCancelled) {
     cancelled.cancel();
     const geos::StopWhenCancelled stop(&cancelled);
     EXPECT_THROW(geos::zero_buffer_by_polygon(hexagons), base::Cancelled);
+    EXPECT_THROW(geos::inner_buffer_by_polygon(hexagons, 0.3), base::Cancelled);
 }
 
 }  // namespace

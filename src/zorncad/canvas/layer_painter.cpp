@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
 #include <typeinfo>
 
 #include "zorncad/canvas/canvas.h"
@@ -27,6 +28,31 @@ QPen cosmetic(const QColor& colour, double w, Qt::PenStyle style = Qt::SolidLine
     return Canvas::ghost_pen(colour, w, style);
 }
 
+// A painter strokes a pen wider than a pixel by filling the outline of the
+// whole line, at a cost that grows with the times that outline crosses
+// itself: a polyline of 2,000 points can cross itself a million times, and
+// long strokes side by side cross each other's outlines all along. A line
+// longer than this (pixels) is stroked a piece at a time, each piece ending at
+// the first point past the next multiple of it along the path, where the
+// next begins. The pieces follow the path, not the view, so a picture
+// panned and kept matches a fresh paint.
+constexpr double STROKE_PIECE_PX = 2000.0;
+
+// `closed`: the last point repeats the first.
+void draw_solid(QPainter& qp, const QPointF* p, const double* along, int n, bool closed) {
+    if (n < 2 || std::floor(along[0] / STROKE_PIECE_PX) == std::floor(along[n - 1] / STROKE_PIECE_PX)) {
+        if (closed && n > 3) qp.drawPolygon(p, n - 1);
+        else qp.drawPolyline(p, n);
+        return;
+    }
+    int from = 0;
+    for (int k = 1; k < n; ++k)
+        if (k == n - 1 || std::floor(along[k] / STROKE_PIECE_PX) != std::floor(along[from] / STROKE_PIECE_PX)) {
+            qp.drawPolyline(p + from, k - from + 1);
+            from = k;
+        }
+}
+
 // The dash pattern of a pen in pen widths. Read from a table for the
 // standard styles: QPen::dashPattern() fills a cache inside the pen on first
 // use, which threads sharing a pen must not do at once.
@@ -46,7 +72,7 @@ QList<qreal> dash_units(const QPen& pen) {
 struct StrokeBuffers {
     Polylines lines;
     Polylines dashes;
-    std::vector<QPointF> joined;
+    Polylines::Joined joined;
     SmallStrokes* small_strokes = nullptr;  // null: every stroke goes to the painter
 
     // Strokes what was flattened: small features as separate strokes, the
@@ -58,14 +84,14 @@ struct StrokeBuffers {
         }
         if (small && small_strokes != nullptr) {
             small_strokes->set_pen(pen);
-            lines.for_each_solid(joined,
-                                 [&](const QPointF* p, int n, bool closed) { small_strokes->polyline(p, n, closed); });
+            lines.for_each_solid(joined, [&](const QPointF* p, const double*, int n, bool closed) {
+                small_strokes->polyline(p, n, closed);
+            });
             return;
         }
         qp.setPen(pen);
-        lines.for_each_solid(joined, [&](const QPointF* p, int n, bool closed) {
-            if (closed && n > 3) qp.drawPolygon(p, n - 1);  // the last point repeats the first
-            else qp.drawPolyline(p, n);
+        lines.for_each_solid(joined, [&](const QPointF* p, const double* along, int n, bool closed) {
+            draw_solid(qp, p, along, n, closed);
         });
     }
 

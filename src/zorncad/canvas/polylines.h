@@ -34,20 +34,28 @@ struct Polylines {
     // Drops the last polyline when it has fewer than two points.
     void drop_short_last();
 
-    // Calls draw(points, size, closed) for every line a solid stroke draws:
-    // a polyline that wraps into another is drawn joined to it (through
-    // `joined`), and the one wrapped into is not drawn again by itself.
+    // A polyline joined from pieces, reused from call to call.
+    struct Joined {
+        std::vector<QPointF> points;
+        std::vector<double> along;
+    };
+
+    // Calls draw(points, along, size, closed) for every line a solid stroke
+    // draws: a polyline that wraps into another is drawn joined to it
+    // (through `joined`), and the one wrapped into is not drawn again by itself.
     template <class Draw>
-    void for_each_solid(std::vector<QPointF>& joined, Draw draw) const {
+    void for_each_solid(Joined& joined, Draw draw) const {
         for (int k = 0; k < count(); ++k) {
             const int into = wraps_into[k];
             if (into >= 0) {
                 // The first polyline begins where this one ends: that point is not repeated.
-                joined.assign(begin_of(k), begin_of(k) + size_of(k));
-                joined.insert(joined.end(), begin_of(into) + 1, begin_of(into) + size_of(into));
-                draw(joined.data(), static_cast<int>(joined.size()), false);
+                joined.points.assign(begin_of(k), begin_of(k) + size_of(k));
+                joined.points.insert(joined.points.end(), begin_of(into) + 1, begin_of(into) + size_of(into));
+                joined.along.assign(along_of(k), along_of(k) + size_of(k));
+                joined.along.insert(joined.along.end(), along_of(into) + 1, along_of(into) + size_of(into));
+                draw(joined.points.data(), joined.along.data(), static_cast<int>(joined.points.size()), false);
             } else if (!wrapped_into(k)) {
-                draw(begin_of(k), size_of(k), bool(closed[k]));
+                draw(begin_of(k), along_of(k), size_of(k), bool(closed[k]));
             }
         }
     }

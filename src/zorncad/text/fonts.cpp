@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <mutex>
 #include <stdexcept>
 #include <set>
 #include <string>
@@ -27,6 +28,8 @@ void require_gui_application() {
 }
 
 // Absolute path of a font file -> the family registering it gave (or nothing).
+// Held while a file is registered, so that each is handed to Qt once.
+std::mutex loaded_files_lock;
 QHash<QString, std::optional<QString>>& loaded_files() {
     static QHash<QString, std::optional<QString>> files;
     return files;
@@ -107,6 +110,7 @@ bool is_acceptable_font_file(const QString& path) {
 std::optional<QString> load_font_file(const QString& path) {
     require_gui_application();
     const QString absolute = QDir::cleanPath(QDir::current().absoluteFilePath(path));
+    const std::lock_guard hold(loaded_files_lock);
     auto& files = loaded_files();
     if (const auto found = files.constFind(absolute); found != files.constEnd()) return *found;
     if (!is_acceptable_font_file(absolute)) return std::nullopt;

@@ -1,8 +1,8 @@
 #pragma once
 // The font registry: font files registered with Qt's font database, the
 // families and styles a user can choose from, and the one outline font every
-// glyph is taken from. Everything here runs on the user-interface thread and
-// needs a QGuiApplication (std::logic_error without one).
+// glyph is taken from. Everything here runs on any thread (Qt's font database
+// is thread-safe) and needs a QGuiApplication (std::logic_error without one).
 #include <QFont>
 #include <QString>
 #include <QStringList>

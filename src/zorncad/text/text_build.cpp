@@ -18,6 +18,7 @@
 #include <cmath>
 #include <initializer_list>
 #include <memory>
+#include <mutex>
 #include <numbers>
 #include <string>
 #include <unordered_map>
@@ -35,7 +36,10 @@ constexpr double RING_SIMPLIFY_TOL = 0.00015;
 
 using geom::Affine;
 
+// Texts are built on the window's thread and on workers alike; the lock
+// guards only the cache, so builds on several threads run side by side.
 struct TextCache {
+    std::mutex lock;
     LruCache<std::string, std::shared_ptr<const Rings>> entries{CACHE_ENTRIES};
     std::size_t builds = 0;
 };
@@ -159,14 +163,15 @@ Rings build(const TextParams& p) {
 Rings build_text(const TextParams& params) {
     const std::string key = params_cache_key(params);
     TextCache& cache = text_cache();
-    const std::shared_ptr<const Rings>* cached = cache.entries.find(key);
-    if (cached == nullptr) {
-        auto built = std::make_shared<const Rings>(build(params));
-        ++cache.builds;
-        cache.entries.put(key, built);
-        return *built;
+    {
+        const std::lock_guard hold(cache.lock);
+        if (const std::shared_ptr<const Rings>* cached = cache.entries.find(key)) return **cached;
     }
-    return **cached;
+    auto built = std::make_shared<const Rings>(build(params));
+    const std::lock_guard hold(cache.lock);
+    ++cache.builds;
+    cache.entries.put(key, built);
+    return *built;
 }
 
 void check_text_params(const TextParams& params) {
@@ -176,7 +181,11 @@ void check_text_params(const TextParams& params) {
     for (const QString& line : text_of(params).split(QChar('\n'))) check_line_length(line);
 }
 
-std::size_t text_builds_done() { return text_cache().builds; }
+std::size_t text_builds_done() {
+    TextCache& cache = text_cache();
+    const std::lock_guard hold(cache.lock);
+    return cache.builds;
+}
 
 void install_text_builder() {
     geom::set_text_builder([](const geom::Record& params) { return build_text(params); },

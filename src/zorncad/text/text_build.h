@@ -28,7 +28,7 @@ using Rings = std::vector<std::vector<base::Pt>>;
 // whole mapping whatever its key order; every call returns a fresh list.
 // ValueError for a mapping holding a list or mapping value, or a length or
 // spacing that is not a finite number; such a failure caches nothing.
-// User-interface thread only.
+// Any thread, while a QGuiApplication exists.
 Rings build_text(const TextParams& params);
 
 // Throws the ValueError that build_text would throw for `params` without

@@ -198,6 +198,28 @@ TEST_F(LayerCacheTest, KeptPictureFollowsEveryChangeLikeAFreshPaint) {
     }
 }
 
+// Long lines are stroked a piece at a time: the pieces follow the path, so
+// after a pan the kept picture still matches a fresh paint, and the line is
+// drawn whole, closed or open.
+TEST_F(LayerCacheTest, LongLinesStrokedInPiecesMatchAFreshPaint) {
+    std::vector<Pt> zigzag;  // strokes across and back, each crossing the ones before
+    for (int k = 0; k < 400; ++k) zigzag.push_back({(k % 2) * 20.0, k * 0.03 + (k % 3) * 0.4});
+    doc.add({std::make_shared<Poly>(zigzag, std::nullopt, true),
+             std::make_shared<Poly>(std::vector<Pt>(zigzag.begin(), zigzag.begin() + 150), std::nullopt, false, "MARK")});
+    canvas->zoom_extents();
+    const QImage first = grab();
+    EXPECT_EQ(differing_pixels(first, fresh()), 0);
+    QImage empty(first.size(), QImage::Format_ARGB32);
+    empty.fill(Qt::black);
+    EXPECT_GT(differing_pixels(first, empty), 10000) << "the lines are drawn";
+    for (const QPointF step : {QPointF(37, -12), QPointF(-50, 200), QPointF(-9, 4)}) {
+        SCOPED_TRACE(step.x());
+        canvas->ox += step.x();
+        canvas->oy += step.y();
+        EXPECT_EQ(differing_pixels(grab(), fresh()), 0);
+    }
+}
+
 TEST_F(LayerCacheTest, BandsPaintWhatOnePainterPaints) {
     // Entities of every size cross the seams between bands.
     doc.add(mixed(600));

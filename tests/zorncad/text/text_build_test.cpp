@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <thread>
+#include <vector>
 
 namespace zorncad::text {
 namespace {
@@ -327,6 +329,41 @@ TEST(BuildText, LeastRecentlyUsedSetsAreRebuilt) {
     build_text(params({{"text", "f"}, {"height", 0.25}}));  // drops the oldest "f"
     build_text(params({{"text", "f"}, {"height", 0.5}}));
     EXPECT_EQ(text_builds_done(), builds + 2);
+}
+
+// Dialogs fit their lettering on workers while the window paints its own
+// texts: builds on several threads at once give what the window's thread
+// builds, and the cache they share stays whole.
+TEST(BuildText, WorkersBuildTheLettersTheWindowsThreadBuilds) {
+    const std::vector<TextParams> texts = {
+        params({{"text", "FIRST PLACE"}, {"height", 0.61}}),
+        params({{"text", "Ribs 2026"}, {"height", 0.62}, {"style", "Bold"}}),
+        params({{"text", "O8"}, {"height", 0.63}, {"stencil", true}}),
+        params({{"text", "arc"}, {"height", 0.64}, {"arc_radius", 3.0}}),
+    };
+    std::vector<std::vector<Rings>> on_workers(texts.size());
+    {
+        std::vector<std::thread> workers;
+        for (std::size_t w = 0; w < texts.size(); ++w)
+            workers.emplace_back([&, w] {
+                // Each worker builds every text, starting with its own, then takes
+                // them again and again: misses, hits and their reordering of the
+                // cache cross between the threads.
+                for (std::size_t k = 0; k < texts.size(); ++k)
+                    on_workers[w].push_back(build_text(texts[(w + k) % texts.size()]));
+                for (int again = 0; again < 500; ++again) build_text(texts[(w + again) % texts.size()]);
+            });
+        for (std::thread& worker : workers) worker.join();
+    }
+    for (std::size_t k = 0; k < texts.size(); ++k) {
+        TextParams fresh = texts[k];
+        fresh["note"] = "built here";  // its own entry: really built on this thread
+        const Rings here = build_text(fresh);
+        ASSERT_FALSE(here.empty()) << texts[k].dump();
+        EXPECT_EQ(build_text(texts[k]), here) << texts[k].dump();
+        for (std::size_t w = 0; w < texts.size(); ++w)
+            EXPECT_EQ(on_workers[w][(k + texts.size() - w) % texts.size()], here) << texts[k].dump() << " worker " << w;
+    }
 }
 
 TEST(BuildText, BadParametersFailAndCacheNothing) {

@@ -14,6 +14,7 @@
 #include "geos/build.h"
 #include "geos/ops.h"
 #include "geos/prepared.h"
+#include "geos/piecewise.h"
 #include "geos/stop.h"
 #include "zorncad/generators/common/argument_checks.h"
 #include "zorncad/generators/common/part_geometry.h"
@@ -146,7 +147,9 @@ PatternFill pattern_fill(const std::vector<geom::EntityPtr>& ents, std::string_v
     }
     std::optional<geom::Region> region = geom::region_of(closed);
     if (!region || region->is_empty()) return {};
-    geos::Geometry work = margin > 0 ? geos::buffer(*region, -margin) : std::move(*region);
+    // Polygon by polygon: a drawing of thousands of parts would otherwise be
+    // one buffer that a cancel cannot stop.
+    geos::Geometry work = margin > 0 ? geos::inner_buffer_by_polygon(*region, margin) : std::move(*region);
     if (const std::optional<geos::Geometry> taken = solid_union(keep_clear))
         work = geos::difference(work, margin > 0 ? geos::buffer(*taken, margin) : taken->clone());
     if (work.is_empty()) return {};

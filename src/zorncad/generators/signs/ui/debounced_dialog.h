@@ -36,8 +36,9 @@ public:
 protected:
     DebouncedDialog(canvas::Canvas& canvas, int interval_ms, QWidget* parent);
 
-    // Starts the timer again with its full interval.
-    void restart();
+    // Starts the timer again with its full interval. A dialog that rebuilds on
+    // a worker also tells it that newer fields are on their way.
+    virtual void restart();
 };
 
 }  // namespace zorncad::generators::signs::ui

@@ -2,25 +2,30 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QFontComboBox>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
 #include <algorithm>
+#include <memory>
+#include <utility>
 
 #include "geom/core/affine.h"
 #include "zorncad/canvas/canvas.h"
 #include "zorncad/dialogs/form_scroll.h"
 #include "zorncad/dialogs/preview.h"
 #include "zorncad/dialogs/preview_column.h"
+#include "zorncad/dialogs/preview_worker.h"
 #include "zorncad/dialogs/side_by_side.h"
 #include "zorncad/document/document.h"
 #include "zorncad/generators/common/clipart/clipart_table.h"
 #include "zorncad/generators/common/sign_outline.h"
-#include "zorncad/generators/signs/trophy.h"
-#include "zorncad/generators/signs/ui/current_error.h"
 #include "zorncad/generators/signs/ui/stored_fields.h"
 #include "zorncad/platform/settings.h"
 
@@ -80,6 +85,8 @@ TrophyDialog::TrophyDialog(canvas::Canvas& canvas, dialogs::Prompter& prompter, 
     tab_w = length("tr_tw", 4, 0.5, 50, 3, 0.25);
     thk = length("tr_thk", 0.1345, 0.02, 2, 4, 0.0125);
     bw = length("tr_bw", 0.17, 0.03, 5, 4, 0.03125);
+    info = new QLabel;
+    info->setWordWrap(true);
 
     auto* form_box = new QWidget;
     auto* form = new QFormLayout(form_box);
@@ -96,9 +103,16 @@ TrophyDialog::TrophyDialog(canvas::Canvas& canvas, dialogs::Prompter& prompter, 
     form->addRow(base);
     form->addRow(QStringLiteral("Tab width / metal thickness"), dialogs::side_by_side(tab_w, thk));
     form->addRow(QStringLiteral("Bridge width"), bw);
+    form->addRow(info);
     auto* top = new QHBoxLayout(this);
     top->addWidget(dialogs::form_scroll(form_box));
     top->addLayout(dialogs::preview_column(*this, prev, QStringLiteral("Make awards")), 1);
+    previews_ = new dialogs::PreviewWorker(*this, *findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), *info,
+                                           [this](const std::exception& e) {
+                                               info->clear();
+                                               show_failure(QString::fromUtf8(e.what()));
+                                           });
+    connect(previews_, &dialogs::PreviewWorker::shown, this, &TrophyDialog::refreshed);
 
     for (QLineEdit* edit : {event, category, year})
         connect(edit, &QLineEdit::textChanged, this, &TrophyDialog::restart);
@@ -112,6 +126,9 @@ TrophyDialog::TrophyDialog(canvas::Canvas& canvas, dialogs::Prompter& prompter, 
         connect(box, &QDoubleSpinBox::valueChanged, this, &TrophyDialog::restart);
     for (QCheckBox* box : {border, base}) connect(box, &QCheckBox::toggled, this, &TrophyDialog::restart);
     fill_styles(family->currentFont(), s.value(QStringLiteral("tr_style"), QStringLiteral("Bold")).toString());
+    // The first preview is worked out at once rather than after the pause.
+    timer->stop();
+    refresh();
 }
 
 QString TrophyDialog::sample_text() const {
@@ -125,54 +142,73 @@ QString TrophyDialog::ticked_codes() const {
     return codes.join(QLatin1Char(','));
 }
 
-void TrophyDialog::refresh() {
+void TrophyDialog::restart() {
+    LetteredDialog::restart();
+    previews_->hold();
+}
+
+std::vector<TrophySpec> TrophyDialog::ticked_specs() const {
     const double u = cv.ufac();
-    const double plate_w = W->value() * u;
-    const double tab = tab_w->value() * u;
     const QString art = icon->currentText();
-    try {
-        std::vector<geom::EntityPtr> awards;
+    std::vector<TrophySpec> specs;
+    for (const PlaceRow& row : places) {
+        if (!row.cb->isChecked()) continue;
+        TrophySpec spec;
+        spec.place_text = row.label->text().toStdString();
+        spec.event = event->text().toStdString();
+        spec.category = category->text().toStdString();
+        spec.year = year->text().toStdString();
+        // "(none)" and anything else in brackets: no art.
+        spec.icon = art.startsWith(QLatin1Char('(')) ? std::string() : art.toStdString();
+        spec.family = family->currentFont().family().toStdString();
+        spec.style = style_or_regular();
+        spec.W = W->value() * u;
+        spec.H = H->value() * u;
+        spec.shape = shape->currentText().toStdString();
+        spec.radius = 0.75;
+        spec.icon_frac = 0.36;
+        spec.border = border->isChecked();
+        spec.tab_w = tab_w->value() * u;
+        spec.tab_h = 0.75;
+        spec.base = base->isChecked();
+        spec.base_d = 4.0;
+        spec.thickness = thk->value() * u;
+        spec.clearance = 0.03;
+        spec.bridge_w = bw->value() * u;
+        spec.layer = cv.doc.current_layer;
+        specs.push_back(std::move(spec));
+    }
+    return specs;
+}
+
+void TrophyDialog::refresh() {
+    previews_->run([this, specs = ticked_specs()] {
+        auto awards = std::make_shared<std::vector<geom::EntityPtr>>();
         double x = 0.0;
-        int count = 0;
-        for (const PlaceRow& row : places) {
-            if (!row.cb->isChecked()) continue;
-            TrophySpec spec;
-            spec.place_text = row.label->text().toStdString();
-            spec.event = event->text().toStdString();
-            spec.category = category->text().toStdString();
-            spec.year = year->text().toStdString();
-            // "(none)" and anything else in brackets: no art.
-            spec.icon = art.startsWith(QLatin1Char('(')) ? std::string() : art.toStdString();
-            spec.family = family->currentFont().family().toStdString();
-            spec.style = style_or_regular();
-            spec.W = plate_w;
-            spec.H = H->value() * u;
-            spec.shape = shape->currentText().toStdString();
-            spec.radius = 0.75;
-            spec.icon_frac = 0.36;
-            spec.border = border->isChecked();
-            spec.tab_w = tab;
-            spec.tab_h = 0.75;
-            spec.base = base->isChecked();
-            spec.base_d = 4.0;
-            spec.thickness = thk->value() * u;
-            spec.clearance = 0.03;
-            spec.bridge_w = bw->value() * u;
-            spec.layer = cv.doc.current_layer;
+        for (const TrophySpec& spec : specs) {
             const Trophy award = make_trophy(spec);
             const geom::Affine shift = geom::Affine::translate(x, 0.0);
             for (const auto* part : {&award.plate, &award.base})
-                for (const auto& e : *part) awards.push_back(e->transformed(shift));
+                for (const auto& e : *part) awards->push_back(e->transformed(shift));
             // Each award takes a column as wide as its plate or its base, whichever is wider.
-            x += std::max({plate_w, tab + 2.0, 0.9 * plate_w}) + 1.0;
-            ++count;
+            x += std::max({spec.W, spec.tab_w + 2.0, 0.9 * spec.W}) + 1.0;
         }
-        result = std::move(awards);
-        prev->set_ents(result, QString::number(count) + QStringLiteral(" awards"));
-    } catch (...) {
-        show_failure(current_error());
-    }
+        return [this, awards, count = int(specs.size())] { show_awards(std::move(*awards), count); };
+    });
 }
+
+void TrophyDialog::show_awards(std::vector<geom::EntityPtr> awards, int count) {
+    info->clear();
+    result = std::move(awards);
+    prev->set_ents(result, QString::number(count) + QStringLiteral(" awards"));
+}
+
+void TrophyDialog::settle() {
+    LetteredDialog::settle();
+    previews_->settle();
+}
+
+bool TrophyDialog::busy() const { return timer->isActive() || previews_->busy(); }
 
 void TrophyDialog::save() const {
     const double u = cv.ufac();

@@ -1,18 +1,26 @@
 #pragma once
 // "Trophy & Award Maker": one award plate (with its slotted base) for every
 // ticked place, laid out side by side and previewed 450 ms after the last
-// change. The values live under "tr_" keys (lengths in inches); save()
-// writes them when the opening command calls it.
+// change. Fitting the lettering takes a large part of a second, so the
+// preview is worked out on a worker, and the dialog accepts only once it
+// matches the fields. The values live under "tr_" keys (lengths in inches);
+// save() writes them when the opening command calls it.
 #include <QString>
 #include <array>
 #include <string_view>
 #include <vector>
 
+#include "zorncad/generators/signs/trophy.h"
 #include "zorncad/generators/signs/ui/lettered_dialog.h"
 
 class QCheckBox;
 class QDoubleSpinBox;
+class QLabel;
 class QLineEdit;
+
+namespace zorncad::dialogs {
+class PreviewWorker;
+}
 
 namespace zorncad::generators::signs::ui {
 
@@ -55,17 +63,33 @@ public:
     QDoubleSpinBox* tab_w = nullptr;
     QDoubleSpinBox* thk = nullptr;
     QDoubleSpinBox* bw = nullptr;
+    QLabel* info = nullptr;  // says so while the preview is worked out
 
-    // The awards of the ticked places, each moved right of the one before;
-    // the caption counts them.
+    // Hands the fields to the worker: the awards of the ticked places, each
+    // moved right of the one before, the caption counting them, follow.
     void refresh() override;
+    void settle() override;
+    // True while the preview is behind the fields.
+    bool busy() const;
     void save() const;
 
     // The codes of the ticked places in table order, joined by ",".
     QString ticked_codes() const;
 
+signals:
+    // A rebuild's result, or its failure, is shown.
+    void refreshed();
+
 protected:
     QString sample_text() const override;
+    void restart() override;
+
+private:
+    // The award of every ticked place, as the fields read now.
+    std::vector<TrophySpec> ticked_specs() const;
+    void show_awards(std::vector<geom::EntityPtr> awards, int count);
+
+    dialogs::PreviewWorker* previews_ = nullptr;
 };
 
 }  // namespace zorncad::generators::signs::ui

@@ -39,7 +39,7 @@ TEST_F(SignDefaults, EveryDefaultPartPassesTheCutCheck) {
         {"Trophy & Award Maker",
          [&] {
              TrophyDialog d(cv, prompter);
-             d.refresh();
+             d.settle();
              return d.result;
          }},
         {"Clipart",

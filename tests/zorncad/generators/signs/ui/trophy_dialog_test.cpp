@@ -1,14 +1,21 @@
 // The trophy dialog: the place lists it reads and stores, the awards laid out
-// side by side, and its values in both units.
+// side by side and worked out beside the window, and its values in both units.
 #include "zorncad/generators/signs/ui/trophy_dialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QThreadPool>
 #include <QTimer>
+#include <chrono>
 
 #include <nlohmann/json.hpp>
 
+#include "support/first_preview.h"
+#include "support/wait_until.h"
 #include "zorncad/dialogs/preview.h"
 #include "zorncad/generators/signs/ui/sign_dialog_fixture.h"
 
@@ -55,7 +62,7 @@ TEST_F(TrophyDialogTest, AwardsSideBySideCountedInTheCaption) {
     store(QStringLiteral("tr_icon"), QStringLiteral("(none)"));
     store(QStringLiteral("tr_places"), QStringLiteral("GC,1st"));
     TrophyDialog d(cv, prompter);
-    d.refresh();
+    d.settle();
     ASSERT_FALSE(d.result.empty());
     EXPECT_EQ(d.prev->info, QStringLiteral("2 awards"));
     // W 10 and tab 4: the second award starts 11 to the right of the first.
@@ -64,7 +71,7 @@ TEST_F(TrophyDialogTest, AwardsSideBySideCountedInTheCaption) {
     for (const geom::EntityPtr& e : d.result) EXPECT_EQ(e->layer, doc.current_layer);
 
     for (TrophyDialog::PlaceRow& row : d.places) row.cb->setChecked(false);
-    d.refresh();
+    d.settle();
     EXPECT_TRUE(d.result.empty());
     EXPECT_EQ(d.prev->info, QStringLiteral("0 awards"));
 }
@@ -73,13 +80,58 @@ TEST_F(TrophyDialogTest, MakeAwardsTakesTheLastEdit) {
     store(QStringLiteral("tr_icon"), QStringLiteral("(none)"));
     store(QStringLiteral("tr_places"), QStringLiteral("1st,2nd"));
     TrophyDialog d(cv, prompter);
-    d.refresh();
+    d.settle();
     const geom::Box two = box_of(d.result);
     d.places[1].cb->setChecked(false);
     ASSERT_TRUE(d.timer->isActive());
     d.accept();
     const geom::Box one = box_of(d.result);
     EXPECT_LT(one.x1 - one.x0, two.x1 - two.x0 - 5.0);
+}
+
+// The lettering is fitted beside the window: OK waits for the awards of the
+// newest fields, a change meanwhile gives one more computation, whose result
+// is the one shown, OK pressed while it runs takes that newest result, and
+// closing the dialog drops a result still to come.
+TEST_F(TrophyDialogTest, TheAwardsOfTheNewestFieldsAreShownOnceWorkedOut) {
+    store(QStringLiteral("tr_icon"), QStringLiteral("(none)"));
+    store(QStringLiteral("tr_places"), QStringLiteral("1st"));
+    const auto width = [](const TrophyDialog& d) { return box_of(d.result).x1 - box_of(d.result).x0; };
+    {
+        TrophyDialog d(cv, prompter);
+        const QPushButton* ok = d.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+        ASSERT_TRUE(d.busy());
+        ::test_support::FirstPreview first(d, *ok, QStringLiteral("Working out the preview\u2026"));
+        EXPECT_EQ(d.prev->note(), QStringLiteral("Working out the preview\u2026"));
+        // The timer's turn, without waiting for it: the opening computation still runs.
+        d.places[1].cb->setChecked(true);
+        EXPECT_FALSE(ok->isEnabled()) << "OK waits for the awards of the ticked places";
+        d.timer->stop();
+        d.refresh();
+        ASSERT_TRUE(test_support::wait_until([&] { return !d.busy(); }));
+        EXPECT_EQ(first.shown, 1) << "the award of the opening fields is dropped";
+        EXPECT_TRUE(ok->isEnabled());
+        EXPECT_EQ(d.prev->info, QStringLiteral("2 awards"));
+        EXPECT_EQ(d.prev->note(), QString());
+        EXPECT_EQ(d.info->text(), QString());
+        EXPECT_NEAR(width(d), 21.0, 0.05);
+
+        d.places[1].cb->setChecked(false);
+        d.timer->stop();
+        d.refresh();
+        d.reject();
+        EXPECT_FALSE(d.busy()) << "dropped at once";
+        ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(
+            static_cast<int>(std::chrono::milliseconds(test_support::HANG_GUARD).count())));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(first.shown, 1);
+        EXPECT_NEAR(width(d), 21.0, 0.05);
+    }
+    TrophyDialog d(cv, prompter);
+    d.places[2].cb->setChecked(true);  // while the opening award is worked out
+    d.accept();
+    EXPECT_EQ(d.prev->info, QStringLiteral("2 awards"));
+    EXPECT_NEAR(width(d), 21.0, 0.05);
 }
 
 TEST_F(TrophyDialogTest, StoredInchesSurviveAMillimetreDrawing) {
