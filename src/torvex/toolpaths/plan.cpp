@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <nlohmann/json.hpp>
 
 #include "geos/build.h"
 #include "geos/ops.h"

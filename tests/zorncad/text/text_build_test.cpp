@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <nlohmann/json.hpp>
 
 namespace zorncad::text {
 namespace {
@@ -370,7 +371,7 @@ TEST(BuildText, NonTextValuesAreDrawnInTheirTextForm) {
 TEST(BuildText, DrawingTextsUseTheBuilder) {
     install_text_builder();
     geom::Text text(geom::Record{{"text", "OK"}});
-    EXPECT_EQ(*text.local_rings(), build_text(text.params));
+    EXPECT_EQ(*text.local_rings(), build_text(*text.params));
     EXPECT_FALSE(text.local_rings()->empty());
 }
 

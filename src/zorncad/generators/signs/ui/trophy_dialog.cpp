@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "geom/core/affine.h"
+#include "geom/entities/entity_poly.h"
 #include "zorncad/canvas/canvas.h"
 #include "zorncad/dialogs/form_scroll.h"
 #include "zorncad/dialogs/preview.h"
