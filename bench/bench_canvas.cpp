@@ -11,6 +11,7 @@
 #include <sys/resource.h>
 #include <memory>
 
+#include "geom/entities/entity.h"
 #include "zorncad/canvas/canvas.h"
 #include "zorncad/text/text_build.h"
 #include "geom/entities/entity_kinds.h"

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "geom/entities/entity.h"
 #include "geom/entities/entity_poly.h"
 #include "geom/entities/entity_text.h"
 #include "zorncad/generators/paths/numbered_copies.h"

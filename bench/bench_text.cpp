@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 
 #include <string>
+#include <nlohmann/json.hpp>
 
 #include "zorncad/text/text_build.h"
 

@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <exception>
 
+#include "geom/entities/entity.h"
+#include "geom/entities/entity_poly.h"
 #include "geos/geos.h"
 #include "geom/regions/regions.h"
 #include "zorncad/generators/common/clipart/clipart_table.h"

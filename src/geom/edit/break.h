@@ -1,5 +1,6 @@
 #pragma once
 // Breaking an entity at the point of its outline nearest to a pick.
+#include "geom/core/segments.h"
 #include "geom/edit/curve_edit.h"
 
 namespace zorncad::geom {

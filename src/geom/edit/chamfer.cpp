@@ -7,6 +7,8 @@
 #include "geom/core/tolerances.h"
 #include "geom/edit/curve_edit.h"
 #include "geom/edit/fillet.h"
+#include "geom/entities/entity_line.h"
+#include "geom/entities/entity_poly.h"
 
 namespace zorncad::geom {
 

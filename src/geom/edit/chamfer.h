@@ -4,8 +4,8 @@
 #include <memory>
 #include <optional>
 
-#include "geom/entities/entity_line.h"
-#include "geom/entities/entity_poly.h"
+#include "geom/core/segments.h"
+#include "geom/entities/entity_fwd.h"
 
 namespace zorncad::geom {
 

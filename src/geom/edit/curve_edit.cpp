@@ -1,5 +1,7 @@
 #include "geom/edit/curve_edit.h"
 
+#include "geom/entities/entity.h"
+
 namespace zorncad::geom {
 
 void take_identity(Entity& replacement, const Entity& original) {

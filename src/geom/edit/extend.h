@@ -2,6 +2,7 @@
 // Lengthening a line or an open polyline's end to the next boundary.
 #include <vector>
 
+#include "geom/core/segments.h"
 #include "geom/edit/curve_edit.h"
 
 namespace zorncad::geom {

@@ -9,6 +9,9 @@
 #include "geom/core/tolerances.h"
 #include "geom/edit/curve_edit.h"
 #include "geom/core/intersections.h"
+#include "geom/entities/entity_arc.h"
+#include "geom/entities/entity_line.h"
+#include "geom/entities/entity_poly.h"
 
 namespace zorncad::geom {
 

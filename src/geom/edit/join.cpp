@@ -8,8 +8,10 @@
 #include <utility>
 #include <variant>
 
+#include "geom/entities/entity.h"
 #include "geom/entities/entity_arc.h"
 #include "geom/entities/entity_line.h"
+#include "geom/entities/entity_poly.h"
 
 namespace zorncad::geom {
 

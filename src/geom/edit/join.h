@@ -3,7 +3,8 @@
 #include <memory>
 #include <vector>
 
-#include "geom/entities/entity_poly.h"
+#include "geom/core/segments.h"
+#include "geom/entities/entity_fwd.h"
 
 namespace zorncad::geom {
 

@@ -9,6 +9,8 @@
 #include "geom/core/arc_fit.h"
 #include "geom/core/paths.h"
 #include "geom/core/simplify.h"
+#include "geom/entities/entity.h"
+#include "geom/entities/entity_poly.h"
 
 namespace zorncad::geom {
 

@@ -4,7 +4,8 @@
 #include <cstddef>
 #include <memory>
 
-#include "geom/entities/entity_poly.h"
+#include "geom/core/segments.h"
+#include "geom/entities/entity_fwd.h"
 
 namespace zorncad::geom {
 

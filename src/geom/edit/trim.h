@@ -3,6 +3,7 @@
 // other entities cross or touch it.
 #include <vector>
 
+#include "geom/core/segments.h"
 #include "geom/edit/curve_edit.h"
 
 namespace zorncad::geom {

@@ -15,17 +15,11 @@
 
 #include "base/optional_json.h"
 #include "geom/core/affine.h"
-#include "geom/entities/entity_record_fields.h"
 #include "geom/core/segments.h"
+#include "geom/entities/entity_fwd.h"
+#include "geom/entities/entity_record_fields.h"
 
 namespace zorncad::geom {
-
-class Entity;
-using EntityPtr = std::shared_ptr<const Entity>;
-using MutableEntityPtr = std::shared_ptr<Entity>;
-
-// The kind tag: one per concrete class (Dim and Underlay live in zorncad::annotate).
-enum class EntityType { Line, Circle, Arc, Poly, Text, Dim, Underlay };
 
 // A point offered to the object snaps, with its kind: "end", "mid", "center",
 // "quad" or "insert".

@@ -80,7 +80,7 @@ MutableEntityPtr read_entity_record(const Record& d) {
         }
         Affine placement = placement_of(d);
         auto text = std::make_shared<Text>(params, placement, record_text_or(d, "layer", "CUT"));
-        check_text_params(text->params);
+        check_text_params(*text->params);
         return text;
     }
     return nullptr;

@@ -63,13 +63,15 @@ const Record& Text::DEFAULTS() {
     return defaults;
 }
 
+Text::Text() : Text(nullptr) {}
+
 Text::Text(const Record& given, std::optional<Affine> placement, std::string layer)
     : Entity(std::move(layer)), params(DEFAULTS()), M(placement.value_or(Affine{})) {
     if (!given.is_null() && !given.is_object()) {
         throw base::ValueError("Text parameters must be a mapping.");
     }
     if (given.is_object()) {
-        for (const auto& [key, value] : given.items()) params[key] = value;
+        for (const auto& [key, value] : given.items()) (*params)[key] = value;
     }
 }
 
@@ -77,7 +79,7 @@ std::shared_ptr<const Rings> Text::local_rings() const {
     if (!local_) {
         const TextBuilder& builder = builder_slot();
         if (!builder) throw std::logic_error("No text builder is installed.");
-        local_ = std::make_shared<const Rings>(builder(params));
+        local_ = std::make_shared<const Rings>(builder(*params));
     }
     return local_;
 }
@@ -118,14 +120,14 @@ std::vector<SnapPoint> Text::snap_points() const { return {{M.apply({0.0, 0.0}),
 
 Record Text::to_dict() const {
     Record d = record_head("text");
-    d["params"] = params;
+    d["params"] = *params;
     auto list = M.tolist();
     d["M"] = Record::array({list[0], list[1], list[2], list[3], list[4], list[5]});
     return d;
 }
 
 std::string Text::describe() const {
-    std::string words = param_text(params, "text");
+    std::string words = param_text(*params, "text");
     std::string shown;
     for (char ch : words) {
         if (ch == '\n') {
@@ -134,8 +136,8 @@ std::string Text::describe() const {
             shown += ch;
         }
     }
-    return "Text \"" + first_code_points(shown, 24) + "\"  " + param_text(params, "family") + " " +
-           param_text(params, "style");
+    return "Text \"" + first_code_points(shown, 24) + "\"  " + param_text(*params, "family") + " " +
+           param_text(*params, "style");
 }
 
 std::vector<std::shared_ptr<Poly>> Text::explode() const {

@@ -7,8 +7,7 @@
 #include <memory>
 #include <optional>
 
-#include <nlohmann/json.hpp>
-
+#include "base/json_value.h"
 #include "geom/entities/entity.h"
 
 namespace zorncad::geom {
@@ -46,15 +45,17 @@ public:
     // "arc_mode", "weld", "stencil", "bridge_width", "word_spacing".
     static const Record& DEFAULTS();
 
-    // Every key of DEFAULTS, plus any extra key given. Whoever changes it calls
-    // invalidate().
-    Record params;
+    // Every key of DEFAULTS, plus any extra key given, held through a pointer
+    // (read and change it through * and ->). Whoever changes it calls invalidate().
+    base::JsonValue params;
     // Maps local outline coordinates to drawing coordinates.
     Affine M;
 
+    // DEFAULTS, unplaced, on "CUT".
+    Text();
     // `given` (a mapping, or null for none) is laid over a copy of DEFAULTS;
     // ValueError when it is neither. No outline is built here.
-    explicit Text(const Record& given = nullptr, std::optional<Affine> placement = std::nullopt,
+    explicit Text(const Record& given, std::optional<Affine> placement = std::nullopt,
                   std::string layer = "CUT");
 
     // Forgets the cached outlines (after a change of params).

@@ -20,8 +20,8 @@ bool text_within(const Text& t) {
     // The longest a local inch becomes once placed.
     const double stretch = std::max({std::fabs(M.a), std::fabs(M.b), std::fabs(M.c), std::fabs(M.d)});
     if (!within(stretch)) return false;
-    if (!t.params.is_object()) return true;
-    for (const auto& [key, value] : t.params.items())
+    if (!t.params->is_object()) return true;
+    for (const auto& [key, value] : t.params->items())
         if (value.is_number() && !within(value.get<double>() * std::max(stretch, 1.0))) return false;
     return true;
 }

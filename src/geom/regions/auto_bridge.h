@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "geom/core/segments.h"
 #include "geos/geometry.h"
-#include "geom/entities/entity.h"
-#include "geom/entities/entity_poly.h"
+#include "geom/entities/entity_fwd.h"
 #include "geom/regions/line_zone.h"
 
 namespace zorncad::geom {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "geom/core/segments.h"
 #include "geos/geometry.h"
-#include "geom/entities/entity.h"
-#include "geom/entities/entity_poly.h"
+#include "geom/entities/entity_fwd.h"
 #include "geom/regions/regions.h"
 
 namespace zorncad::geom {

@@ -6,7 +6,7 @@
 
 #include "geos/geometry.h"
 #include "geom/regions/cut_sides.h"
-#include "geom/entities/entity.h"
+#include "geom/entities/entity_fwd.h"
 
 namespace zorncad::geom {
 

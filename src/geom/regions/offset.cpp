@@ -1,6 +1,8 @@
 #include "geom/regions/offset.h"
 
 #include "base/disjoint_sets.h"
+#include "geom/entities/entity.h"
+#include "geom/entities/entity_poly.h"
 #include "geos/geos.h"
 #include "geom/core/arc_fit.h"
 #include "geom/core/paths.h"

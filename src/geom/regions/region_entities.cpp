@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "geom/core/arc_fit.h"
+#include "geom/entities/entity_poly.h"
 #include "geom/regions/regions.h"
 #include "geom/core/simplify.h"
 

@@ -4,8 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "geom/core/segments.h"
+#include "geom/entities/entity_fwd.h"
 #include "geos/geometry.h"
-#include "geom/entities/entity_poly.h"
 
 namespace zorncad::geom {
 

@@ -9,8 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "geom/core/segments.h"
 #include "geos/geometry.h"
-#include "geom/entities/entity.h"
+#include "geom/entities/entity_fwd.h"
 
 namespace zorncad::geom {
 

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "geom/core/points.h"
+#include "geom/entities/entity.h"
 #include "geom/regions/opening.h"
 #include "geom/regions/regions.h"
 #include "geos/ops.h"

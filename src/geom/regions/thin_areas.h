@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "base/progress.h"
-#include "geom/entities/entity.h"
+#include "geom/entities/entity_fwd.h"
 #include "geos/geometry.h"
 
 namespace zorncad::geom {

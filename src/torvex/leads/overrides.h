@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "base/pt.h"
 #include "geos/strtree.h"

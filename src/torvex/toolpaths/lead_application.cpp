@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <tuple>
 #include <vector>
+#include <nlohmann/json.hpp>
 
 #include "base/errors.h"
 #include "geos/build.h"

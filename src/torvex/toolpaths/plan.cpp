@@ -6,6 +6,8 @@
 #include <set>
 #include <tuple>
 
+#include <nlohmann/json.hpp>
+
 #include "geos/build.h"
 #include "geos/in_threads.h"
 #include "geos/ops.h"

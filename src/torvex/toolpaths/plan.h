@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <vector>
+#include <nlohmann/json.hpp>
 
 #include "geos/geometry.h"
 #include "torvex/check/analysis.h"

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <numbers>
+#include <nlohmann/json.hpp>
 
 #include "base/numbers.h"
 

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string_view>
 #include <utility>
+#include <nlohmann/json.hpp>
 
 #include "base/pt.h"
 #include "torvex/leads/overrides.h"

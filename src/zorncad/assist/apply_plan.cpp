@@ -6,6 +6,8 @@
 #include "base/numbers.h"
 #include "geom/edit/join.h"
 #include "geom/entities/drill.h"
+#include "geom/entities/entity.h"
+#include "geom/entities/entity_poly.h"
 #include "geom/regions/auto_bridge.h"
 #include "geom/regions/boolean.h"
 #include "geom/regions/cut_sides.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "base/progress.h"
-#include "geom/entities/entity.h"
+#include "geom/entities/entity_fwd.h"
 #include "geom/regions/thin_areas.h"
 #include "zorncad/assist/cut_check.h"
 #include "zorncad/document/document.h"

@@ -5,6 +5,7 @@
 #include "base/numbers.h"
 #include "geom/core/paths.h"
 #include "geom/core/points.h"
+#include "geom/entities/entity.h"
 #include "zorncad/tolerances.h"
 
 namespace zorncad::assist {

@@ -9,7 +9,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "geom/entities/entity.h"
+#include "geom/core/segments.h"
+#include "geom/entities/entity_fwd.h"
 
 namespace zorncad::assist {
 

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "base/numbers.h"
+#include "geom/entities/entity.h"
 
 namespace zorncad::assist {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "base/progress.h"
-#include "geom/entities/entity.h"
+#include "geom/entities/entity_fwd.h"
 
 namespace zorncad::assist {
 

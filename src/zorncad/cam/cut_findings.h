@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "base/progress.h"
-#include "geom/entities/entity.h"
+#include "geom/entities/entity_fwd.h"
 #include "geos/geometry.h"
 #include "zorncad/document/layers.h"
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <limits>
 #include <stdexcept>
+#include <nlohmann/json.hpp>
 
 #include "base/errors.h"
 #include "base/numbers.h"

@@ -8,9 +8,10 @@
 #include <optional>
 #include <string>
 #include <vector>
+#include <nlohmann/json.hpp>
 
 #include "base/progress.h"
-#include "geom/entities/entity.h"
+#include "geom/entities/entity_fwd.h"
 #include "geom/regions/cut_sides.h"
 #include "torvex/bridges/bridge_editor.h"
 #include "torvex/check/analysis.h"

@@ -4,7 +4,7 @@
 #include <QString>
 
 #include "geom/core/affine.h"
-#include "geom/entities/entity.h"
+#include "geom/entities/entity_fwd.h"
 #include "zorncad/actions/action_rows.h"
 
 class QAction;

@@ -16,8 +16,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "geom/core/segments.h"
 #include "geos/strtree.h"
-#include "geom/entities/entity.h"
+#include "geom/entities/entity_fwd.h"
 
 namespace zorncad::canvas {
 

@@ -24,7 +24,7 @@
 #include "zorncad/canvas/device_paths.h"
 #include "zorncad/canvas/flattened_arcs.h"
 #include "zorncad/canvas/entity_index.h"
-#include "geom/entities/entity.h"
+#include "geom/entities/entity_fwd.h"
 
 class QPainter;
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "geom/entities/entity.h"
+#include "geom/entities/entity_fwd.h"
 
 namespace zorncad::canvas {
 class CutSideTable;

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "geom/core/paths.h"
+#include "geom/entities/entity.h"
 
 namespace zorncad::canvas {
 

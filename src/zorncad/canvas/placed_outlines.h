@@ -13,7 +13,8 @@
 #include <utility>
 #include <vector>
 
-#include "geom/entities/entity.h"
+#include "geom/core/segments.h"
+#include "geom/entities/entity_fwd.h"
 
 namespace zorncad::canvas {
 

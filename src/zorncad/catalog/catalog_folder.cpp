@@ -11,6 +11,7 @@
 #include "base/errors.h"
 #include "base/json_text.h"
 #include "geom/core/affine.h"
+#include "geom/entities/entity.h"
 #include "zorncad/document/document.h"
 #include "zorncad/files/native_file.h"
 #include "zorncad/files/print_png.h"

@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "geom/entities/entity.h"
+#include "geom/entities/entity_fwd.h"
 
 namespace zorncad::catalog {
 

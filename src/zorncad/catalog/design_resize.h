@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "geom/core/points.h"
-#include "geom/entities/entity.h"
+#include "geom/entities/entity_fwd.h"
 
 namespace zorncad::catalog {
 

@@ -1,5 +1,6 @@
 #include "zorncad/commands/edit_commands.h"
 
+#include "geom/entities/entity.h"
 #include "zorncad/canvas/canvas.h"
 
 namespace zorncad::commands {

@@ -11,6 +11,8 @@
 #include <utility>
 
 #include "base/errors.h"
+#include "geom/entities/entity.h"
+#include "geom/entities/entity_poly.h"
 #include "zorncad/canvas/canvas.h"
 #include "zorncad/dialogs/worker_copy.h"
 #include "zorncad/document/document.h"

@@ -15,7 +15,7 @@
 #include <optional>
 #include <vector>
 
-#include "geom/entities/entity.h"
+#include "geom/entities/entity_fwd.h"
 #include "zorncad/dialogs/background_job.h"
 #include "zorncad/commands/autosave_files.h"
 #include "zorncad/commands/command_table.h"

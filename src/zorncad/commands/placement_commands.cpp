@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "geom/edit/curve_edit.h"
+#include "geom/entities/entity.h"
 #include "zorncad/canvas/canvas.h"
 #include "zorncad/commands/edit_commands.h"
 #include "zorncad/document/document.h"

@@ -9,6 +9,8 @@
 #include "base/errors.h"
 #include "base/progress.h"
 
+#include "geom/entities/entity.h"
+#include "geom/entities/entity_poly.h"
 #include "geom/regions/auto_bridge.h"
 #include "geom/regions/boolean.h"
 #include "geom/regions/offset.h"

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "geom/edit/curve_edit.h"
+#include "geom/entities/entity.h"
 #include "zorncad/canvas/canvas.h"
 #include "zorncad/document/document.h"
 

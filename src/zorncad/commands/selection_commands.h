@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "geom/core/affine.h"
-#include "geom/entities/entity.h"
+#include "geom/entities/entity_fwd.h"
 #include "zorncad/commands/command_table.h"
 #include "zorncad/commands/context.h"
 

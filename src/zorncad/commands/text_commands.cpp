@@ -2,6 +2,7 @@
 
 #include <QSettings>
 #include <array>
+#include <nlohmann/json.hpp>
 
 #include "geom/entities/entity_text.h"
 #include "zorncad/canvas/canvas.h"
@@ -53,7 +54,7 @@ void TextCommands::edit_text(const geom::EntityPtr& e) {
     const geom::Text* old = e ? e->as<geom::Text>() : nullptr;
     if (old == nullptr) return;
     const double s = old->M.scale_factor();
-    const std::optional<dialogs::TextChoice> choice = prompter_.text_params(context_.canvas, scaled(old->params, s));
+    const std::optional<dialogs::TextChoice> choice = prompter_.text_params(context_.canvas, scaled(*old->params, s));
     if (!choice) return;
     const geom::Record params = s > DIVISOR_FLOOR ? scaled(*choice->params, 1.0 / s) : *choice->params;
     auto fresh = std::make_shared<geom::Text>(params, old->M, old->layer);

@@ -22,7 +22,7 @@
 #include <utility>
 #include <vector>
 
-#include "geom/entities/entity.h"
+#include "geom/entities/entity_fwd.h"
 #include "zorncad/dialogs/gen_fields.h"
 
 class QComboBox;

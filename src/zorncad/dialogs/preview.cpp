@@ -9,6 +9,7 @@
 #include <variant>
 
 #include "base/progress.h"
+#include "geom/entities/entity.h"
 #include "geos/stop.h"
 #include "zorncad/dialogs/worker_copy.h"
 #include "zorncad/files/print_paths.h"

@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-#include "geom/entities/entity.h"
+#include "geom/entities/entity_fwd.h"
 
 namespace base {
 class Progress;

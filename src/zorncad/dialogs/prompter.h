@@ -8,7 +8,8 @@
 #include <QStringList>
 #include <optional>
 
-#include "geom/entities/entity.h"
+#include "geom/entities/entity_fwd.h"
+#include "geom/entities/entity_record_fields.h"
 #include "zorncad/dialogs/output_choices.h"
 #include "zorncad/dialogs/text_choices.h"
 

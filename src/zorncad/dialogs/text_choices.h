@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "base/json_value.h"
-#include "geom/entities/entity.h"
+#include "geom/entities/entity_fwd.h"
 
 class QSettings;
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "geom/entities/entity.h"
+#include "geom/entities/entity_fwd.h"
 #include "zorncad/document/document.h"
 
 namespace zorncad::dialogs {

@@ -4,6 +4,8 @@
 #include <unordered_map>
 #include <utility>
 
+#include "geom/entities/entity.h"
+
 namespace zorncad::docks {
 namespace {
 

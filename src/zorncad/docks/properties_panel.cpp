@@ -50,7 +50,7 @@ std::string_view cut_word(const geom::Entity& e) { return e.cut.empty() ? std::s
 // A text's cap height as drawn, inches; nothing when its "height" is no number.
 std::optional<double> cap_height(const geom::Text& t) {
     try {
-        return text::param_real(t.params, "height", 1.0) * t.M.scale_factor();
+        return text::param_real(*t.params, "height", 1.0) * t.M.scale_factor();
     } catch (const std::exception&) {
         return std::nullopt;
     }

@@ -12,7 +12,8 @@
 
 #include <vector>
 
-#include "geom/entities/entity.h"
+#include "geom/core/segments.h"
+#include "geom/entities/entity_fwd.h"
 
 class QCheckBox;
 class QComboBox;

@@ -14,8 +14,10 @@
 #include <memory>
 #include <optional>
 #include <utility>
+#include <nlohmann/json.hpp>
 
 #include "zorncad/canvas/canvas.h"
+#include "zorncad/tools/option_row.h"
 #include "zorncad/tools/tool.h"
 
 namespace zorncad::docks {

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "base/errors.h"
+#include "geom/entities/entity.h"
 
 namespace zorncad::document {
 

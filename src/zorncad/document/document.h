@@ -19,7 +19,7 @@
 #include "base/json_value.h"
 #include "zorncad/document/layers.h"
 #include "zorncad/document/snapshot_stack.h"
-#include "geom/entities/entity.h"
+#include "geom/entities/entity_fwd.h"
 
 namespace zorncad::document {
 

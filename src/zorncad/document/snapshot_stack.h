@@ -20,8 +20,9 @@
 #include <string>
 #include <vector>
 
+#include "geom/core/segments.h"
 #include "zorncad/document/layers.h"
-#include "geom/entities/entity.h"
+#include "geom/entities/entity_fwd.h"
 
 namespace zorncad::document {
 

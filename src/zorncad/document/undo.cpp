@@ -1,6 +1,7 @@
 // Undo and redo of the Document: states kept on two stacks (moves as their
 // vectors), and the state's record as JSON text.
 #include <unordered_map>
+#include <nlohmann/json.hpp>
 
 #include "base/errors.h"
 #include "geom/edit/curve_edit.h"

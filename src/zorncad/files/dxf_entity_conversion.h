@@ -11,7 +11,8 @@
 #include "dxf/blocks.h"
 #include "dxf/document.h"
 #include "dxf/reader.h"
-#include "geom/entities/entity.h"
+#include "geom/core/segments.h"
+#include "geom/entities/entity_fwd.h"
 
 namespace zorncad::files {
 

@@ -12,7 +12,7 @@
 #include "zorncad/document/layers.h"
 #include "zorncad/files/dxf_layer_names.h"
 #include "geom/regions/cut_sides.h"
-#include "geom/entities/entity.h"
+#include "geom/entities/entity_fwd.h"
 
 namespace zorncad::files {
 

@@ -9,6 +9,7 @@
 
 #include "dxf/error.h"
 #include "dxf/reader.h"
+#include "geom/entities/entity.h"
 #include "geom/entities/side_layers.h"
 #include "zorncad/files/dxf_entity_conversion.h"
 #include "zorncad/files/units.h"

@@ -9,7 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "base/progress.h"
-#include "geom/entities/entity.h"
+#include "geom/entities/entity_fwd.h"
 #include "zorncad/files/dxf_entity_conversion.h"
 
 namespace zorncad::files {

@@ -11,7 +11,7 @@
 
 #include "base/progress.h"
 #include "zorncad/document/document.h"
-#include "geom/entities/entity.h"
+#include "geom/entities/entity_fwd.h"
 
 namespace zorncad::files {
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "base/json_tree.h"
-#include "geom/entities/entity.h"
+#include "geom/entities/entity_fwd.h"
 #include "zorncad/document/layers.h"
 
 namespace zorncad::files {

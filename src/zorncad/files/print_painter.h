@@ -11,7 +11,7 @@
 #include "base/progress.h"
 
 #include "geom/regions/cut_sides.h"
-#include "geom/entities/entity.h"
+#include "geom/entities/entity_fwd.h"
 
 class QPainter;
 

@@ -6,6 +6,7 @@
 #include <variant>
 
 #include "base/angles.h"
+#include "geom/entities/entity.h"
 #include "zorncad/tolerances.h"
 
 namespace zorncad::files {

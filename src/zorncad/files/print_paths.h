@@ -5,7 +5,8 @@
 
 #include <QPainterPath>
 
-#include "geom/entities/entity.h"
+#include "geom/core/segments.h"
+#include "geom/entities/entity_fwd.h"
 
 namespace zorncad::files {
 

@@ -14,6 +14,7 @@
 #include "base/errors.h"
 #include "base/numbers.h"
 #include "base/pt.h"
+#include "geom/entities/entity.h"
 #include "zorncad/files/save_file.h"
 #include "zorncad/tolerances.h"
 

@@ -11,7 +11,7 @@
 
 #include "zorncad/files/print_painter.h"
 #include "geom/regions/cut_sides.h"
-#include "geom/entities/entity.h"
+#include "geom/entities/entity_fwd.h"
 
 namespace zorncad::files {
 

@@ -5,6 +5,8 @@
 #include <stdexcept>
 
 #include "base/numbers.h"
+#include "geom/core/segments.h"
+#include "geom/entities/entity.h"
 #include "zorncad/files/save_file.h"
 #include "zorncad/files/units.h"
 #include "geom/core/points.h"

@@ -8,7 +8,7 @@
 
 #include "base/progress.h"
 
-#include "geom/entities/entity.h"
+#include "geom/entities/entity_fwd.h"
 
 namespace zorncad::files {
 

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include "base/errors.h"
+#include "geom/entities/entity_poly.h"
 #include "svg/document.h"
 #include "zorncad/files/svg_clip.h"
 #include "zorncad/files/svg_sampling.h"

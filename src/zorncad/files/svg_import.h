@@ -10,7 +10,8 @@
 #include <QString>
 
 #include "base/progress.h"
-#include "geom/entities/entity_poly.h"
+#include "geom/core/segments.h"
+#include "geom/entities/entity_fwd.h"
 
 namespace zorncad::files {
 

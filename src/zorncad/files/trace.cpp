@@ -18,6 +18,7 @@
 #include "base/errors.h"
 #include "geom/core/arc_fit.h"
 #include "geom/core/simplify.h"
+#include "geom/entities/entity_poly.h"
 #include "zorncad/files/picture_check.h"
 
 namespace zorncad::files {

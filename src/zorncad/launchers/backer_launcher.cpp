@@ -2,6 +2,8 @@
 // layer of its own, with rivet holes through both.
 #include <QLineEdit>
 
+#include "geom/entities/entity.h"
+#include "geom/entities/entity_circle.h"
 #include "zorncad/canvas/canvas.h"
 #include "zorncad/document/document.h"
 #include "zorncad/generators/signs/ui/backer_dialog.h"

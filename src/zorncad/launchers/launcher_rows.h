@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "geom/entities/entity.h"
+#include "geom/entities/entity_fwd.h"
 #include "zorncad/actions/action_rows.h"
 #include "zorncad/dialogs/prompter.h"
 

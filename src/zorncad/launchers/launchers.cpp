@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "geom/entities/entity.h"
 #include "zorncad/canvas/canvas.h"
 #include "zorncad/document/document.h"
 

@@ -1,5 +1,6 @@
 // The layered sign: the selected closed art turned into a sign in place, or a
 // customer file's art placed as a new sign.
+#include "geom/entities/entity.h"
 #include "zorncad/canvas/canvas.h"
 #include "zorncad/document/document.h"
 #include "zorncad/generators/decorative/ui/layered_sign_dialog.h"

@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "geom/entities/entity.h"
+#include "geom/entities/entity_fwd.h"
 #include "zorncad/commands/command_table.h"
 #include "zorncad/commands/context.h"
 #include "zorncad/dialogs/prompter.h"

@@ -1,6 +1,7 @@
 // Placing new parts: centred on the view, selected and hanging on the Move tool.
 #include <QPointF>
 
+#include "geom/entities/entity.h"
 #include "zorncad/canvas/canvas.h"
 #include "zorncad/document/document.h"
 #include "zorncad/launchers/launchers.h"

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 
+#include "geom/entities/entity.h"
 #include "zorncad/canvas/canvas.h"
 #include "zorncad/document/document.h"
 #include "zorncad/shop/ui/tile_dialog.h"

@@ -14,6 +14,8 @@
 #include "base/errors.h"
 #include "base/json_reader.h"
 #include "dxf/error.h"
+#include "geom/entities/entity.h"
+#include "geom/entities/entity_poly.h"
 #include "geom/entities/entity_record.h"
 #include "zorncad/catalog/catalog_folder.h"
 #include "zorncad/files/dxf_import.h"

@@ -11,7 +11,7 @@
 #include <functional>
 #include <vector>
 
-#include "geom/entities/entity.h"
+#include "geom/entities/entity_fwd.h"
 
 class QPainter;
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "base/errors.h"
+#include "geom/entities/entity.h"
 #include "zorncad/document/document.h"
 #include "zorncad/files/native_file.h"
 

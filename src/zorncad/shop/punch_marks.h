@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "geom/entities/entity.h"
+#include "geom/entities/entity_fwd.h"
 
 namespace zorncad::shop {
 

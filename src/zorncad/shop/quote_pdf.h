@@ -11,7 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "geom/entities/entity.h"
+#include "geom/entities/entity_fwd.h"
 #include "geom/entities/entity_record_fields.h"
 #include "zorncad/shop/page_ops.h"
 #include "zorncad/shop/quote_lines.h"

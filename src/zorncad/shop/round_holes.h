@@ -3,7 +3,8 @@
 // centre, a circle or a closed polyline made only of arcs about one centre.
 #include <optional>
 
-#include "geom/entities/entity.h"
+#include "geom/core/segments.h"
+#include "geom/entities/entity_fwd.h"
 
 namespace zorncad::shop {
 

@@ -9,6 +9,8 @@
 #include "base/numbers.h"
 #include "geom/core/affine.h"
 #include "geom/entities/drill.h"
+#include "geom/entities/entity.h"
+#include "geom/entities/entity_poly.h"
 #include "geom/regions/region_entities.h"
 #include "geom/regions/region_transform.h"
 #include "geom/regions/regions.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "geom/entities/entity.h"
+#include "geom/entities/entity_fwd.h"
 #include "geom/entities/entity_record_fields.h"
 
 namespace zorncad::shop {

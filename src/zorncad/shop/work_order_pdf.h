@@ -7,7 +7,7 @@
 #include <QString>
 #include <vector>
 
-#include "geom/entities/entity.h"
+#include "geom/entities/entity_fwd.h"
 #include "geom/entities/entity_record_fields.h"
 #include "zorncad/shop/page_ops.h"
 #include "zorncad/shop/part_info_text.h"

@@ -11,6 +11,8 @@
 
 #include "geom/core/segments.h"
 #include "geom/edit/fillet.h"
+#include "geom/entities/entity.h"
+#include "geom/entities/entity_poly.h"
 #include "geom/regions/offset.h"
 #include "zorncad/annotate/grips.h"
 #include "zorncad/assist/arvix_client.h"

@@ -3,10 +3,10 @@
 // layout). Values arrive from drawings, so each is read as leniently as its
 // meaning allows and anything unusable is refused with a ValueError naming
 // the key.
-#include <nlohmann/json.hpp>
-
 #include <string>
 #include <string_view>
+
+#include <nlohmann/json_fwd.hpp>
 
 namespace zorncad::text {
 

@@ -2,13 +2,17 @@
 
 #include <QPainter>
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "base/angles.h"
 #include "base/numbers.h"
 #include "zorncad/canvas/canvas.h"
 #include "geom/core/points.h"
+#include "zorncad/tools/option_row.h"
 
 namespace zorncad::tools {
+
+Tool::Tool(canvas::Canvas& canvas, std::string name, bool needs_sel) : Tool(canvas, std::move(name), needs_sel, {}) {}
 
 Tool::Tool(canvas::Canvas& canvas, std::string name, bool needs_sel, std::vector<OptionRow> options)
     : NAME(std::move(name)), NEEDS_SEL(needs_sel), OPTIONS(std::move(options)), cv(canvas) {}

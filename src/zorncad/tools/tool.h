@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "zorncad/canvas/canvas_types.h"
 #include "zorncad/canvas/hosted_tool.h"
-#include "geom/entities/entity.h"
+#include "geom/entities/entity_fwd.h"
 
 class QPainter;
 
@@ -24,15 +24,8 @@ namespace zorncad::tools {
 
 using geom::Pt;
 
-// One row of a tool's settings: kind is "len" (inches), "int", "float",
-// "choice", "bool" or "buttons"; extra holds the choices or the (min, max) pair.
-struct OptionRow {
-    std::string key;
-    std::string label;
-    std::string kind;
-    nlohmann::json def;
-    nlohmann::json extra;
-};
+// One row of a tool's settings (tools/option_row.h).
+struct OptionRow;
 
 // Colour of measure lines and tool labels.
 inline const QColor DIM{0xff, 0xd2, 0x7a};
@@ -41,8 +34,9 @@ class Tool : public canvas::HostedTool {
 public:
     // NAME: display name, prompt prefix and key of the tool's options.
     // NEEDS_SEL: the tool acts on the selection (selection phase when empty).
-    explicit Tool(canvas::Canvas& cv, std::string NAME = "Tool", bool NEEDS_SEL = false,
-                  std::vector<OptionRow> OPTIONS = {});
+    // A tool without settings builds no OptionRow, so it needs no JSON library.
+    explicit Tool(canvas::Canvas& cv, std::string NAME = "Tool", bool NEEDS_SEL = false);
+    Tool(canvas::Canvas& cv, std::string NAME, bool NEEDS_SEL, std::vector<OptionRow> OPTIONS);
     ~Tool() override;
     Tool(const Tool&) = delete;
     Tool& operator=(const Tool&) = delete;

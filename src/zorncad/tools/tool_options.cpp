@@ -1,4 +1,8 @@
+#include <nlohmann/json.hpp>
+
 #include "zorncad/tools/tool_options.h"
+
+#include "zorncad/tools/option_row.h"
 
 namespace zorncad::tools {
 

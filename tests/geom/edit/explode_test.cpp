@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <numbers>
+#include <nlohmann/json.hpp>
 
 #include "curve_edit_test_util.h"
+#include "geom/entities/entity_text.h"
 
 namespace zorncad::geom {
 namespace {

@@ -1,6 +1,7 @@
 #include "geom/edit/extend.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "curve_edit_test_util.h"
 

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <nlohmann/json.hpp>
 
 #include "curve_edit_test_util.h"
 

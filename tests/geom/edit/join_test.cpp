@@ -8,6 +8,7 @@
 #include <numbers>
 #include <random>
 #include <string>
+#include <nlohmann/json.hpp>
 
 #include "curve_edit_test_util.h"
 

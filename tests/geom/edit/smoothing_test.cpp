@@ -10,6 +10,7 @@
 #include "base/errors.h"
 #include "geom/entities/entity_circle.h"
 #include "geom/entities/entity_line.h"
+#include "geom/entities/entity_poly.h"
 
 namespace zorncad::geom {
 namespace {

@@ -3,9 +3,11 @@
 
 #include <cmath>
 #include <limits>
+#include <nlohmann/json.hpp>
 
 #include "base/errors.h"
 #include "geom/entities/entity_kinds.h"
+#include "geom/entities/entity_line.h"
 #include "geom/entities/entity_record.h"
 
 namespace zorncad::geom {
@@ -69,7 +71,7 @@ TEST(EntityRecord, DefaultsForMissingKeys) {
     EXPECT_FALSE(poly->as<Poly>()->closed);
 
     auto text = entity_from_dict(Record{{"t", "text"}});
-    EXPECT_EQ(text->as<Text>()->params, Text::DEFAULTS());
+    EXPECT_EQ(*text->as<Text>()->params, Text::DEFAULTS());
     EXPECT_EQ(text->as<Text>()->M.tolist(), Affine{}.tolist());
 
     auto lead_text =

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <regex>
+#include <nlohmann/json.hpp>
 
 #include "geom/entities/drill.h"
 #include "geom/entities/entity_kinds.h"

@@ -1,5 +1,6 @@
 // Text entity: parameters, placement, the shared outline cache.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "geom/entities/entity_poly.h"
 #include "geom/entities/entity_text.h"
@@ -36,20 +37,20 @@ protected:
 
 TEST(TextEntity, DefaultsAndDescription) {
     Text text;
-    EXPECT_EQ(text.params, Text::DEFAULTS());
+    EXPECT_EQ(*text.params, Text::DEFAULTS());
     EXPECT_EQ(text.M.tolist(), Affine{}.tolist());
     EXPECT_EQ(text.layer, "CUT");
     EXPECT_EQ(text.snap_points(), (std::vector<SnapPoint>{{{0, 0}, "insert"}}));
     EXPECT_EQ(text.describe(), "Text \"TEXT\"  Arial Bold");
-    EXPECT_EQ(Text(Record::object()).params, Text::DEFAULTS());
+    EXPECT_EQ(*Text(Record::object()).params, Text::DEFAULTS());
 
     Record given{{"text", "ABCDEFGHIJKLMNOPQRSTUV\nXYZ"}, {"extra", 7}};
     Text two_lines(given);
     EXPECT_EQ(two_lines.describe(), "Text \"ABCDEFGHIJKLMNOPQRSTUV /\"  Arial Bold");
-    EXPECT_EQ(two_lines.params.size(), Text::DEFAULTS().size() + 1);
-    EXPECT_EQ(two_lines.params["height"], 1.0);
+    EXPECT_EQ(two_lines.params->size(), Text::DEFAULTS().size() + 1);
+    EXPECT_EQ(two_lines.params->at("height"), 1.0);
     EXPECT_EQ(two_lines.to_dict()["params"]["extra"], 7);
-    two_lines.params["family"] = "Other";
+    (*two_lines.params)["family"] = "Other";
     EXPECT_EQ(Text::DEFAULTS()["family"], "Arial");
 
     // Characters, not bytes: 24 code points of a text of accented letters.
@@ -67,7 +68,7 @@ TEST_F(TextBuilderFixture, OutlinesAreBuiltOnceAndShared) {
     auto clone = copy_of(text);
     EXPECT_EQ(clone->local_rings(), local);
     EXPECT_EQ(calls, 1);
-    clone->params["text"] = "ABC";
+    (*clone->params)["text"] = "ABC";
     clone->invalidate();
     EXPECT_EQ(clone->local_rings()->size(), 3u);
     EXPECT_EQ(text.local_rings(), local);

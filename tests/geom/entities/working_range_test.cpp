@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "geom/entities/entity_kinds.h"
+#include "geom/entities/entity_line.h"
 #include "geom/entities/working_range.h"
 
 namespace zorncad::geom {

@@ -8,6 +8,7 @@
 #include <random>
 #include <string>
 #include <vector>
+#include <nlohmann/json.hpp>
 
 #include "region_shapes.h"
 #include "geom/core/paths.h"

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include <nlohmann/json.hpp>
 
 #include "../../dxf/python_oracle.h"
 #include "base/numbers.h"

@@ -9,6 +9,7 @@
 #include <numbers>
 #include <string>
 #include <vector>
+#include <nlohmann/json.hpp>
 
 #include "geom/core/paths.h"
 #include "geom/entities/entity_kinds.h"

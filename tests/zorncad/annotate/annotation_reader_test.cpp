@@ -1,5 +1,6 @@
 // The annotation record reader chained into the entity reader slot.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "base/errors.h"
 #include "zorncad/annotate/annotation_reader.h"

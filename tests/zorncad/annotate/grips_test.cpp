@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "base/errors.h"
+#include "geom/entities/entity_text.h"
 #include "zorncad/annotate/dim.h"
 #include "zorncad/annotate/grips.h"
 #include "zorncad/annotate/underlay.h"

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include <nlohmann/json.hpp>
 
 #include "geom/entities/drill.h"
 #include "geom/entities/entity_circle.h"
@@ -16,7 +17,6 @@
 #include "geom/regions/cut_sides.h"
 #include "torvex/leads/lead_settings.h"
 #include "zorncad/cam/cut_plan.h"
-#include "zorncad/canvas/canvas.h"
 #include "zorncad/document/document.h"
 #include "zorncad/text/text_build.h"
 #include "support/shapes.h"
@@ -85,7 +85,6 @@ protected:
     }
 
     document::Document doc;
-    canvas::Canvas cv{doc};
     QSettings settings{QStringLiteral("Halvane"), QStringLiteral("Mendrel")};
 };
 

@@ -11,9 +11,11 @@
 #include <numbers>
 #include <set>
 #include <stdexcept>
+#include <nlohmann/json.hpp>
 
 #include "base/errors.h"
 #include "cam_fixture.h"
+#include "geom/entities/entity.h"
 #include "geos/build.h"
 #include "support/cancel_at.h"
 #include "torvex/check/narrow_checks.h"

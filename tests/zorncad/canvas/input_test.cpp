@@ -1,7 +1,9 @@
 #include <string>
+#include <nlohmann/json.hpp>
 
 #include "base/numbers.h"
 #include "canvas_fixture.h"
+#include "zorncad/tools/option_row.h"
 
 namespace zorncad::canvas::testing {
 namespace {

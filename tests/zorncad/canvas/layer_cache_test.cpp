@@ -9,6 +9,7 @@
 #include <functional>
 #include <stdexcept>
 #include <thread>
+#include <nlohmann/json.hpp>
 
 #include "paint_fixture.h"
 #include "zorncad/canvas/band_painter.h"

@@ -7,9 +7,11 @@
 #include <functional>
 #include <memory>
 #include <numbers>
+#include <nlohmann/json.hpp>
 
 #include "geom/core/affine.h"
 #include "geom/entities/entity_kinds.h"
+#include "geom/entities/entity_line.h"
 #include "zorncad/annotate/dim.h"
 #include "zorncad/annotate/underlay.h"
 #include "zorncad/canvas/moved_entities.h"
@@ -91,7 +93,7 @@ TEST(MovedEntities, AMoveIsToldFromEveryOtherEdit) {
         {"another cut side", before, changed(3, [](geom::Entity& e) { e.cut = "inside"; }), {}, {}, false},
         {"another id", before, changed(1, [](geom::Entity& e) { e.id = geom::new_id(); }), {}, {}, false},
         {"another text", before,
-         changed(4, [](geom::Entity& e) { e.as<geom::Text>()->params["text"] = "Ac"; }), {}, {}, false},
+         changed(4, [](geom::Entity& e) { (*e.as<geom::Text>()->params)["text"] = "Ac"; }), {}, {}, false},
         {"one fewer", before, {moved.begin(), moved.end() - 1}, {}, {}, false},
         {"changed only on an ignored layer", before, changed(5, [](geom::Entity& e) { e.as<annotate::Dim>()->dkind = "radius"; }),
          {"DIMS"}, 6, false},

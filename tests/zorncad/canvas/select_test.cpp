@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "canvas_fixture.h"
+#include "geom/entities/entity_text.h"
 
 namespace zorncad::canvas::testing {
 namespace {

@@ -1,6 +1,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "geom/entities/entity_kinds.h"
 #include "zorncad/canvas/canvas.h"

@@ -61,7 +61,7 @@ TEST_F(TextCommandsTest, EditingShowsSizesAsDrawnAndKeepsHowTheTextIsCut) {
     ASSERT_NE(fresh, nullptr);
     EXPECT_NE(fresh, old.get());
     EXPECT_EQ(fresh->id, old->id);
-    EXPECT_DOUBLE_EQ(fresh->params["height"].get<double>(), 1.5);
+    EXPECT_DOUBLE_EQ(fresh->params->at("height").get<double>(), 1.5);
     EXPECT_EQ(fresh->M.a, -2.0);  // the placement, mirror included, stays
     EXPECT_EQ(fresh->layer, "MARK");
     EXPECT_EQ(fresh->cut, "online");
@@ -69,7 +69,7 @@ TEST_F(TextCommandsTest, EditingShowsSizesAsDrawnAndKeepsHowTheTextIsCut) {
     EXPECT_EQ(cv.selected().size(), 1u);
 
     ASSERT_TRUE(doc.undo());
-    EXPECT_DOUBLE_EQ(doc.entities.front()->as<geom::Text>()->params["height"].get<double>(), 0.5);
+    EXPECT_DOUBLE_EQ(doc.entities.front()->as<geom::Text>()->params->at("height").get<double>(), 0.5);
 }
 
 TEST_F(TextCommandsTest, OnlyTextsAreEditedAndACancelChangesNothing) {
@@ -87,7 +87,7 @@ TEST_F(TextCommandsTest, OnlyTextsAreEditedAndACancelChangesNothing) {
 
     answer_height(2.0, true);  // a collapsed placement takes the typed sizes undivided
     texts.edit_text(flat);
-    EXPECT_DOUBLE_EQ(doc.entities.back()->as<geom::Text>()->params["height"].get<double>(), 2.0);
+    EXPECT_DOUBLE_EQ(doc.entities.back()->as<geom::Text>()->params->at("height").get<double>(), 2.0);
     EXPECT_FALSE(settings.contains(QStringLiteral("text_height")));  // editing remembers nothing
 }
 

@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include "docks_fixture.h"
+#include "zorncad/tools/option_row.h"
 
 namespace zorncad::docks::testing {
 namespace {

@@ -1,5 +1,6 @@
 // Document: layers, editing operations, listeners, layer queries, extents, clear.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "zorncad/document/document.h"
 #include "geom/entities/entity_kinds.h"

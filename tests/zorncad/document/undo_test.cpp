@@ -1,6 +1,8 @@
 // Undo and redo: the record text, the 300-step limit, restores that fail, text outlines.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
+#include "geom/entities/entity.h"
 #include "zorncad/document/document.h"
 #include "geom/entities/entity_kinds.h"
 
@@ -165,14 +167,14 @@ TEST_F(UndoTextOutlines, MovedTextKeepsOutlinesEditedTextDoesNot) {
 
     auto edited = std::static_pointer_cast<Text>(back->copy());
     edited->id = back->id;
-    edited->params["text"] = "ABC";
+    (*edited->params)["text"] = "ABC";
     edited->invalidate();
     doc.update_entities({{back->id, edited}});
     edited->local_rings();
     EXPECT_EQ(builds, 2);
     ASSERT_TRUE(doc.undo());  // back to "AB", with the "AB" outlines
     const auto* ab = doc.entities[0]->as<Text>();
-    EXPECT_EQ(ab->params["text"], "AB");
+    EXPECT_EQ(ab->params->at("text"), "AB");
     EXPECT_NE(ab->cached_local(), edited->cached_local());
     ab->paths();
     EXPECT_EQ(builds, 2);

@@ -10,6 +10,7 @@
 #include "../../dxf/python_oracle.h"
 #include "base/errors.h"
 #include "dxf/reader.h"
+#include "geom/entities/entity_text.h"
 #include "zorncad/annotate/dim.h"
 #include "zorncad/files/dxf_contour_writer.h"
 #include "zorncad/files/dxf_export.h"

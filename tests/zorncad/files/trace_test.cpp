@@ -8,6 +8,7 @@
 #include <opencv2/imgproc.hpp>
 
 #include "base/errors.h"
+#include "geom/entities/entity_poly.h"
 #include "zorncad/files/trace.h"
 #include "geom/core/paths.h"
 #include "scratch_path.h"

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "base/numbers.h"
+#include "geom/core/segments.h"
+#include "geom/entities/entity.h"
 #include "geom/regions/thin_areas.h"
 #include "zorncad/assist/cut_check.h"
 #include "zorncad/cam/cut_findings.h"

@@ -122,8 +122,8 @@ TEST_F(LauncherTest, NumberedCopiesReplaceTheTagAsOneUndoStep) {
     run("do_sequence");
     ASSERT_EQ(doc.entities.size(), 21u);  // the other part, then ten copies of two
     EXPECT_EQ(doc.entities[0], before[0]);
-    EXPECT_EQ(doc.entities[2]->as<geom::Text>()->params["text"], "TAG 001");
-    EXPECT_EQ(doc.entities[20]->as<geom::Text>()->params["text"], "TAG 010");
+    EXPECT_EQ(doc.entities[2]->as<geom::Text>()->params->at("text"), "TAG 001");
+    EXPECT_EQ(doc.entities[20]->as<geom::Text>()->params->at("text"), "TAG 010");
     EXPECT_EQ(cv.sel, ids_of({doc.entities.begin() + 1, doc.entities.end()}));
     EXPECT_EQ(history, QStringList{QStringLiteral("Made 10 numbered copies.")});
     EXPECT_EQ(stored("sq_count").toInt(), 10);

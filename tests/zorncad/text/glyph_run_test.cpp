@@ -3,6 +3,7 @@
 #include "zorncad/text/outline_font.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 namespace zorncad::text {
 namespace {

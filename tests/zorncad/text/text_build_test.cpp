@@ -16,6 +16,8 @@
 #include <thread>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 namespace zorncad::text {
 namespace {
 
@@ -407,7 +409,7 @@ TEST(BuildText, NonTextValuesAreDrawnInTheirTextForm) {
 TEST(BuildText, DrawingTextsUseTheBuilder) {
     install_text_builder();
     geom::Text text(geom::Record{{"text", "OK"}});
-    EXPECT_EQ(*text.local_rings(), build_text(text.params));
+    EXPECT_EQ(*text.local_rings(), build_text(*text.params));
     EXPECT_FALSE(text.local_rings()->empty());
 }
 

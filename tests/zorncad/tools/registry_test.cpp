@@ -3,6 +3,7 @@
 
 #include "tools_fixture.h"
 #include "zorncad/tools/create/hole_tool.h"
+#include "zorncad/tools/option_row.h"
 
 namespace zorncad::tools::testing {
 namespace {

@@ -4,6 +4,8 @@
 #include <QAction>
 #include <QCoreApplication>
 
+#include "geom/entities/entity.h"
+#include "geom/entities/entity_poly.h"
 #include "window_fixture.h"
 #include "zorncad/generators/common/shapes.h"
 

@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QTimer>
 
+#include "geom/entities/entity_poly.h"
 #include "window_fixture.h"
 #include "zorncad/commands/ui/trace_dialog.h"
 

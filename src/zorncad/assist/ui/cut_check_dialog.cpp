@@ -15,6 +15,8 @@
 #include "base/progress.h"
 
 #include "geom/edit/join.h"
+#include "geom/entities/entity.h"
+#include "geom/entities/entity_poly.h"
 #include "geom/regions/boolean.h"
 #include "geos/ops.h"
 #include "zorncad/assist/drawing_check.h"

@@ -12,6 +12,7 @@
 #include "base/errors.h"
 #include "base/progress.h"
 #include "base/numbers.h"
+#include "geom/entities/entity.h"
 #include "geom/regions/cut_sides.h"
 #include "torvex/gcode/trace.h"
 #include "torvex/leads/overrides.h"

@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "geom/entities/entity.h"
+#include "geom/entities/entity_fwd.h"
 #include "zorncad/catalog/catalog_folder.h"
 #include "zorncad/catalog/design_resize.h"
 #include "zorncad/catalog/ui/thumbnail_cache.h"

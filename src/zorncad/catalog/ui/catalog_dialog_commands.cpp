@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
+#include "geom/entities/entity.h"
 #include "zorncad/canvas/canvas.h"
 #include "zorncad/catalog/catalog_pdf.h"
 #include "zorncad/catalog/ui/catalog_dialog.h"

@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "geom/entities/entity.h"
+#include "geom/entities/entity_fwd.h"
 
 class QComboBox;
 class QLineEdit;

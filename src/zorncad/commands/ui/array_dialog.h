@@ -7,7 +7,7 @@
 
 #include "geom/core/affine.h"
 #include "geom/core/points.h"
-#include "geom/entities/entity.h"
+#include "geom/entities/entity_fwd.h"
 
 class QCheckBox;
 class QDoubleSpinBox;

@@ -14,6 +14,8 @@
 #include <memory>
 
 #include "geom/edit/smoothing.h"
+#include "geom/entities/entity.h"
+#include "geom/entities/entity_poly.h"
 #include "geos/stop.h"
 #include "zorncad/canvas/canvas.h"
 #include "zorncad/dialogs/dspin.h"

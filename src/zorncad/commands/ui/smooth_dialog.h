@@ -10,7 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "geom/entities/entity_poly.h"
+#include "geom/core/segments.h"
+#include "geom/entities/entity_fwd.h"
 
 class QCheckBox;
 class QDoubleSpinBox;

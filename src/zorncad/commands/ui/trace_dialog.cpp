@@ -16,6 +16,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 #include <exception>
 
+#include "geom/entities/entity_poly.h"
 #include "zorncad/canvas/canvas.h"
 #include "zorncad/dialogs/dspin.h"
 #include "zorncad/dialogs/prompter.h"

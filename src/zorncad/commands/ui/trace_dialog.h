@@ -14,7 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "geom/entities/entity_poly.h"
+#include "geom/core/segments.h"
+#include "geom/entities/entity_fwd.h"
 #include "zorncad/files/trace.h"
 
 class QCheckBox;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <iterator>
 
+#include "geom/entities/entity.h"
+
 namespace zorncad::generators::common {
 
 std::vector<geom::EntityPtr> closed_only(const std::vector<geom::EntityPtr>& ents) {

@@ -3,7 +3,7 @@
 // a region from what the user selected.
 #include <vector>
 
-#include "geom/entities/entity.h"
+#include "geom/entities/entity_fwd.h"
 
 namespace zorncad::generators::common {
 

@@ -12,6 +12,8 @@
 #include <utility>
 
 #include "base/errors.h"
+#include "geom/entities/entity.h"
+#include "geom/entities/entity_poly.h"
 #include "geos/ops.h"
 #include "geom/core/affine.h"
 #include "geom/edit/join.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "geos/geometry.h"
-#include "geom/entities/entity.h"
+#include "geom/entities/entity_fwd.h"
 
 namespace zorncad::generators::common {
 

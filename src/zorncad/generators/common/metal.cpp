@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numeric>
 
+#include "geom/entities/entity_circle.h"
 #include "geos/build.h"
 #include "geos/ops.h"
 #include "geom/regions/auto_bridge.h"

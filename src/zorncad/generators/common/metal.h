@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "base/pt.h"
+#include "geom/core/segments.h"
+#include "geom/entities/entity_fwd.h"
 #include "geos/geometry.h"
-#include "geom/entities/entity_circle.h"
-#include "geom/entities/entity_poly.h"
 
 namespace zorncad::generators::common {
 

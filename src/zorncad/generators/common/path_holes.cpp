@@ -6,6 +6,8 @@
 
 #include "base/errors.h"
 #include "base/numbers.h"
+#include "geom/entities/entity.h"
+#include "geom/entities/entity_circle.h"
 #include "geos/build.h"
 #include "geos/ops.h"
 #include "geos/prepared.h"

@@ -7,8 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "geom/core/segments.h"
+#include "geom/entities/entity_fwd.h"
 #include "geos/geometry.h"
-#include "geom/entities/entity_circle.h"
 
 namespace zorncad::generators::common {
 

@@ -10,6 +10,7 @@
 #include "geom/core/arc_fit.h"
 #include "geom/entities/entity_circle.h"
 #include "geom/edit/fillet.h"
+#include "geom/entities/entity_poly.h"
 
 namespace zorncad::generators::common {
 

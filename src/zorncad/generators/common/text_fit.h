@@ -10,8 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "geom/core/segments.h"
+#include "geom/entities/entity_fwd.h"
 #include "geos/geometry.h"
-#include "geom/entities/entity_text.h"
 #include "geom/regions/regions.h"
 
 namespace zorncad::generators::common {

@@ -5,6 +5,9 @@
 #include <string>
 
 #include "base/errors.h"
+#include "geom/entities/entity.h"
+#include "geom/entities/entity_circle.h"
+#include "geom/entities/entity_poly.h"
 #include "geos/build.h"
 #include "geos/ops.h"
 #include "geos/prepared.h"

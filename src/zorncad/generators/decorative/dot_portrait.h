@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "geom/entities/entity.h"
+#include "geom/entities/entity_fwd.h"
 #include "zorncad/generators/decorative/brightness.h"
 
 namespace zorncad::generators::decorative {

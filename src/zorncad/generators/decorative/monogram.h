@@ -8,7 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "geom/entities/entity_poly.h"
+#include "geom/core/segments.h"
+#include "geom/entities/entity_fwd.h"
 
 namespace zorncad::generators::decorative {
 

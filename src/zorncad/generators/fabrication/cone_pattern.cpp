@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "geom/core/affine.h"
+#include "geom/entities/entity_poly.h"
 #include "zorncad/generators/fabrication/working_diameter.h"
 #include "zorncad/generators/common/argument_checks.h"
 

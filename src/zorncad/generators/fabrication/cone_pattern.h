@@ -6,7 +6,8 @@
 #include <string>
 #include <variant>
 
-#include "geom/entities/entity_poly.h"
+#include "geom/core/segments.h"
+#include "geom/entities/entity_fwd.h"
 #include "zorncad/generators/fabrication/cylinder_pattern.h"
 
 namespace zorncad::generators::fabrication {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <numbers>
 
+#include "geom/entities/entity.h"
+#include "geom/entities/entity_poly.h"
 #include "zorncad/generators/fabrication/working_diameter.h"
 #include "zorncad/generators/common/argument_checks.h"
 #include "zorncad/generators/common/shapes.h"

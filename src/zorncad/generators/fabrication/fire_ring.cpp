@@ -8,6 +8,9 @@
 
 #include "base/errors.h"
 #include "base/numbers.h"
+#include "geom/entities/entity.h"
+#include "geom/entities/entity_circle.h"
+#include "geom/entities/entity_poly.h"
 #include "geos/build.h"
 #include "geos/ops.h"
 #include "geom/core/affine.h"

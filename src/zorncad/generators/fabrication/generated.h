@@ -3,7 +3,7 @@
 // and the figures its dialog reports about them.
 #include <vector>
 
-#include "geom/entities/entity.h"
+#include "geom/entities/entity_fwd.h"
 
 namespace zorncad::generators::fabrication {
 

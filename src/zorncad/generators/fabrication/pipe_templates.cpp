@@ -9,6 +9,7 @@
 #include "base/errors.h"
 #include "base/numbers.h"
 #include "geom/core/arc_fit.h"
+#include "geom/entities/entity_poly.h"
 #include "zorncad/generators/common/argument_checks.h"
 #include "zorncad/generators/common/part_geometry.h"
 

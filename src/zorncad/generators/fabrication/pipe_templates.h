@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "geom/entities/entity_poly.h"
+#include "geom/core/segments.h"
+#include "geom/entities/entity_fwd.h"
 #include "zorncad/generators/fabrication/generated.h"
 
 namespace zorncad::generators::fabrication {

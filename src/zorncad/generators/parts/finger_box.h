@@ -9,7 +9,8 @@
 #include <variant>
 #include <vector>
 
-#include "geom/entities/entity_poly.h"
+#include "geom/core/segments.h"
+#include "geom/entities/entity_fwd.h"
 
 namespace zorncad::generators::parts {
 

@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "geom/entities/entity_poly.h"
+#include "geom/core/segments.h"
+#include "geom/entities/entity_fwd.h"
 #include "geom/entities/entity_record_fields.h"
 
 namespace zorncad::generators::parts {

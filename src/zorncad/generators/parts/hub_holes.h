@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "geom/entities/entity_poly.h"
+#include "geom/core/segments.h"
+#include "geom/entities/entity_fwd.h"
 #include "geos/geometry.h"
 
 namespace zorncad::generators::parts {

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "geom/entities/entity.h"
+#include "geom/entities/entity_fwd.h"
 #include "geos/geometry.h"
 #include "zorncad/annotate/part_tables.h"
 

@@ -6,7 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "geom/entities/entity_poly.h"
+#include "geom/core/segments.h"
+#include "geom/entities/entity_fwd.h"
 #include "geom/entities/entity_record_fields.h"
 #include "geos/geometry.h"
 #include "zorncad/annotate/part_tables.h"

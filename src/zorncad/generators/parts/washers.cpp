@@ -3,7 +3,9 @@
 #include <cmath>
 #include <memory>
 
+#include "geom/entities/entity.h"
 #include "geom/entities/entity_circle.h"
+#include "geom/entities/entity_poly.h"
 #include "geom/regions/region_entities.h"
 #include "geos/build.h"
 #include "zorncad/generators/common/argument_checks.h"

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <nlohmann/json.hpp>
 
 #include "base/errors.h"
 #include "geom/entities/entity_text.h"
@@ -22,8 +23,8 @@ std::string zero_filled(long long n, long long width) {
 
 // The "text" parameter as written (a value that is not text as its JSON form).
 std::string text_of(const geom::Text& t) {
-    const auto it = t.params.find("text");
-    if (it == t.params.end()) return {};
+    const auto it = t.params->find("text");
+    if (it == t.params->end()) return {};
     return it->is_string() ? it->get<std::string>() : it->dump();
 }
 
@@ -114,7 +115,7 @@ NumberedCopies sequence_copies(const std::vector<geom::EntityPtr>& ents, long lo
             if (auto* t = c->as<geom::Text>()) {
                 const std::string old = text_of(*t);
                 if (!any_marked || old.find('#') != std::string::npos) {
-                    geom::Record params = t->params;
+                    geom::Record params = *t->params;
                     params["text"] = numbered_text(old, n, pad);
                     t->params = std::move(params);
                     t->invalidate();

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "geom/entities/entity.h"
+#include "geom/entities/entity_fwd.h"
 
 namespace zorncad::generators::paths {
 

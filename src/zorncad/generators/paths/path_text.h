@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <vector>
+#include <nlohmann/json.hpp>
 
 #include "geom/entities/entity_poly.h"
 #include "zorncad/text/text_params.h"

@@ -10,7 +10,7 @@
 
 #include "geos/geometry.h"
 #include "geom/core/points.h"
-#include "geom/entities/entity.h"
+#include "geom/entities/entity_fwd.h"
 #include "geom/regions/regions.h"
 #include "zorncad/generators/signs/complete_sign.h"
 

@@ -1,5 +1,8 @@
 #include "zorncad/generators/signs/backer.h"
 
+#include "geom/entities/entity.h"
+#include "geom/entities/entity_circle.h"
+#include "geom/entities/entity_poly.h"
 #include "geos/build.h"
 #include "geos/ops.h"
 #include "geom/core/affine.h"

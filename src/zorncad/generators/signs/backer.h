@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "geom/entities/entity.h"
-#include "geom/entities/entity_circle.h"
+#include "geom/core/segments.h"
+#include "geom/entities/entity_fwd.h"
 
 namespace zorncad::generators::signs {
 

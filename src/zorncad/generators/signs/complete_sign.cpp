@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include "base/errors.h"
+#include "geom/entities/entity.h"
+#include "geom/entities/entity_poly.h"
+#include "geom/entities/entity_text.h"
 #include "geos/build.h"
 #include "geos/ops.h"
 #include "geom/entities/entity_circle.h"

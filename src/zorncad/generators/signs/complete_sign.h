@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "geom/core/points.h"
+#include "geom/core/segments.h"
 #include "geos/geometry.h"
-#include "geom/entities/entity.h"
-#include "geom/entities/entity_poly.h"
+#include "geom/entities/entity_fwd.h"
 #include "zorncad/generators/common/text_fit.h"
 
 namespace zorncad::generators::signs {

@@ -4,6 +4,8 @@
 #include <optional>
 
 #include "base/errors.h"
+#include "geom/entities/entity.h"
+#include "geom/entities/entity_poly.h"
 #include "geos/build.h"
 #include "geos/ops.h"
 #include "geom/core/affine.h"

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <limits>
 
+#include "geom/entities/entity.h"
 #include "zorncad/dialogs/preview.h"
 #include "zorncad/dialogs/worker_copy.h"
 #include "zorncad/files/print_png.h"

@@ -21,7 +21,7 @@
 #include <optional>
 #include <vector>
 
-#include "geom/entities/entity.h"
+#include "geom/entities/entity_fwd.h"
 #include "zorncad/online/design_packing.h"
 #include "zorncad/online/ui/background.h"
 #include "zorncad/online/ui/library_host.h"

@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "geom/entities/entity.h"
+#include "geom/entities/entity_fwd.h"
 #include "zorncad/online/ui/library_host.h"
 
 namespace zorncad::online::ui {

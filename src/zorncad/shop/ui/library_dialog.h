@@ -5,7 +5,7 @@
 #include <QDialog>
 #include <vector>
 
-#include "geom/entities/entity.h"
+#include "geom/entities/entity_fwd.h"
 
 class QLineEdit;
 class QListWidget;

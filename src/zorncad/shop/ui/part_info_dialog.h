@@ -6,7 +6,7 @@
 #include <QDialog>
 #include <vector>
 
-#include "geom/entities/entity.h"
+#include "geom/entities/entity_fwd.h"
 #include "zorncad/generators/parts/part_info.h"
 
 class QComboBox;

@@ -8,7 +8,7 @@
 #include <QImage>
 #include <vector>
 
-#include "geom/entities/entity.h"
+#include "geom/entities/entity_fwd.h"
 
 class QCheckBox;
 class QDoubleSpinBox;

@@ -2,6 +2,7 @@
 
 #include <QSettings>
 #include <array>
+#include <nlohmann/json.hpp>
 
 #include "zorncad/platform/settings.h"
 #include "zorncad/text/text_params.h"

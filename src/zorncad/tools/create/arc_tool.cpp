@@ -2,6 +2,7 @@
 
 #include "zorncad/canvas/canvas.h"
 #include "geom/entities/entity_arc.h"
+#include "zorncad/tools/option_row.h"
 #include "zorncad/tools/tool_options.h"
 
 namespace zorncad::tools {

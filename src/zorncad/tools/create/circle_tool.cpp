@@ -3,6 +3,7 @@
 #include "zorncad/canvas/canvas.h"
 #include "geom/entities/entity_circle.h"
 #include "zorncad/tolerances.h"
+#include "zorncad/tools/option_row.h"
 #include "zorncad/tools/tool_options.h"
 #include "zorncad/tools/typed_input.h"
 

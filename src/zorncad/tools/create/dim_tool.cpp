@@ -7,6 +7,7 @@
 #include "zorncad/canvas/canvas.h"
 #include "geom/entities/entity_arc.h"
 #include "geom/entities/entity_circle.h"
+#include "zorncad/tools/option_row.h"
 #include "zorncad/tools/tool_options.h"
 
 namespace zorncad::tools {

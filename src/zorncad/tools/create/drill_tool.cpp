@@ -6,6 +6,7 @@
 #include "base/numbers.h"
 #include "zorncad/canvas/canvas.h"
 #include "geom/entities/drill.h"
+#include "zorncad/tools/option_row.h"
 #include "zorncad/tools/parse_len.h"
 #include "zorncad/tools/tool_options.h"
 #include "zorncad/tools/tool_window.h"

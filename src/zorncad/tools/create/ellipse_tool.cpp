@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "geom/entities/entity.h"
+#include "geom/entities/entity_poly.h"
 #include "zorncad/canvas/canvas.h"
 #include "zorncad/generators/common/shapes.h"
 #include "zorncad/tolerances.h"

@@ -4,8 +4,11 @@
 
 #include "base/errors.h"
 #include "base/numbers.h"
+#include "geom/entities/entity.h"
+#include "geom/entities/entity_circle.h"
 #include "zorncad/canvas/canvas.h"
 #include "zorncad/platform/settings.h"
+#include "zorncad/tools/option_row.h"
 #include "zorncad/tools/parse_len.h"
 #include "zorncad/tools/tool_options.h"
 #include "zorncad/tools/tool_window.h"

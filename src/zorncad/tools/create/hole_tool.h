@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "geom/entities/entity_circle.h"
+#include "geom/core/segments.h"
+#include "geom/entities/entity_fwd.h"
 #include "zorncad/tools/tool.h"
 
 namespace zorncad::tools {

@@ -3,9 +3,11 @@
 #include <cmath>
 #include <numbers>
 
+#include "geom/entities/entity_poly.h"
 #include "zorncad/canvas/canvas.h"
 #include "zorncad/generators/common/shapes.h"
 #include "zorncad/tolerances.h"
+#include "zorncad/tools/option_row.h"
 #include "zorncad/tools/tool_options.h"
 
 namespace zorncad::tools {

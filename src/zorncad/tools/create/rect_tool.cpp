@@ -2,8 +2,10 @@
 
 #include <cmath>
 
+#include "geom/entities/entity_poly.h"
 #include "zorncad/canvas/canvas.h"
 #include "zorncad/generators/common/shapes.h"
+#include "zorncad/tools/option_row.h"
 #include "zorncad/tools/tool_options.h"
 #include "zorncad/tools/typed_input.h"
 

@@ -1,6 +1,7 @@
 #include "zorncad/tools/create/slot_tool.h"
 
 #include "zorncad/generators/common/shapes.h"
+#include "zorncad/tools/option_row.h"
 #include "zorncad/tools/tool_options.h"
 
 namespace zorncad::tools {

@@ -2,6 +2,7 @@
 
 #include "geom/edit/edge_align.h"
 #include "zorncad/canvas/canvas.h"
+#include "zorncad/tools/option_row.h"
 #include "zorncad/tools/tool_options.h"
 
 namespace zorncad::tools {

@@ -1,6 +1,7 @@
 #include "zorncad/tools/modify/break_tool.h"
 
 #include "geom/edit/break.h"
+#include "geom/entities/entity.h"
 #include "zorncad/canvas/canvas.h"
 #include "zorncad/tools/modify/pick_edits.h"
 

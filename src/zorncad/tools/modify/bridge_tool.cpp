@@ -1,11 +1,14 @@
 #include "zorncad/tools/modify/bridge_tool.h"
 
 #include "geom/core/paths.h"
+#include "geom/entities/entity.h"
+#include "geom/entities/entity_poly.h"
 #include "geos/ops.h"
 #include "geom/regions/bridges.h"
 #include "geom/regions/regions.h"
 #include "zorncad/canvas/canvas.h"
 #include "zorncad/tolerances.h"
+#include "zorncad/tools/option_row.h"
 #include "zorncad/tools/tool_options.h"
 
 namespace zorncad::tools {

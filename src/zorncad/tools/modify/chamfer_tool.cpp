@@ -1,6 +1,8 @@
 #include "zorncad/tools/modify/chamfer_tool.h"
 
 #include "geom/edit/chamfer.h"
+#include "geom/entities/entity_line.h"
+#include "zorncad/tools/option_row.h"
 
 namespace zorncad::tools {
 

@@ -1,7 +1,11 @@
 #include "zorncad/tools/modify/corner_tool.h"
 
 #include "geom/edit/curve_edit.h"
+#include "geom/entities/entity.h"
+#include "geom/entities/entity_line.h"
+#include "geom/entities/entity_poly.h"
 #include "zorncad/canvas/canvas.h"
+#include "zorncad/tools/option_row.h"
 #include "zorncad/tools/tool_options.h"
 #include "zorncad/tools/tool_window.h"
 

@@ -7,8 +7,8 @@
 #include <optional>
 #include <utility>
 
-#include "geom/entities/entity_line.h"
-#include "geom/entities/entity_poly.h"
+#include "geom/core/segments.h"
+#include "geom/entities/entity_fwd.h"
 #include "zorncad/tools/tool.h"
 
 namespace zorncad::tools {

@@ -1,6 +1,9 @@
 #include "zorncad/tools/modify/fillet_tool.h"
 
 #include "geom/edit/fillet.h"
+#include "geom/entities/entity_arc.h"
+#include "geom/entities/entity_line.h"
+#include "zorncad/tools/option_row.h"
 
 namespace zorncad::tools {
 

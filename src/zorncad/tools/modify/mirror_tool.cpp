@@ -1,5 +1,6 @@
 #include "zorncad/tools/modify/mirror_tool.h"
 
+#include "zorncad/tools/option_row.h"
 #include "zorncad/tools/tool_options.h"
 
 namespace zorncad::tools {

@@ -4,11 +4,15 @@
 #include <QPainterPath>
 #include <algorithm>
 #include <climits>
+#include <nlohmann/json.hpp>
 
 #include "base/errors.h"
+#include "geom/entities/entity.h"
+#include "geom/entities/entity_poly.h"
 #include "geom/entities/entity_text.h"
 #include "zorncad/canvas/canvas.h"
 #include "zorncad/generators/shapes/notches.h"
+#include "zorncad/tools/option_row.h"
 #include "zorncad/tools/tool_options.h"
 
 namespace zorncad::tools {

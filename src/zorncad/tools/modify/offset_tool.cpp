@@ -4,9 +4,12 @@
 #include <QtConcurrent/QtConcurrentRun>
 #include <limits>
 
+#include "geom/entities/entity.h"
+#include "geom/entities/entity_poly.h"
 #include "geom/regions/offset.h"
 #include "geom/regions/regions.h"
 #include "zorncad/canvas/canvas.h"
+#include "zorncad/tools/option_row.h"
 #include "zorncad/tools/tool_options.h"
 #include "zorncad/tools/tool_window.h"
 

@@ -5,8 +5,10 @@
 
 #include "base/angles.h"
 #include "base/numbers.h"
+#include "geom/entities/entity.h"
 #include "zorncad/canvas/canvas.h"
 #include "zorncad/tolerances.h"
+#include "zorncad/tools/option_row.h"
 #include "zorncad/tools/tool_options.h"
 
 namespace zorncad::tools {

@@ -5,6 +5,7 @@
 #include "base/numbers.h"
 #include "zorncad/canvas/canvas.h"
 #include "zorncad/tolerances.h"
+#include "zorncad/tools/option_row.h"
 #include "zorncad/tools/tool_options.h"
 
 namespace zorncad::tools {

@@ -2,6 +2,8 @@
 
 #include <unordered_set>
 
+#include "geom/entities/entity.h"
+#include "geom/entities/entity_poly.h"
 #include "geom/regions/boolean.h"
 #include "geom/regions/regions.h"
 #include "zorncad/canvas/canvas.h"

@@ -5,8 +5,11 @@
 
 #include "geom/entities/entity_text.h"
 #include "zorncad/canvas/canvas.h"
+#include "zorncad/tools/option_row.h"
 
 namespace zorncad::tools {
+
+XformTool::XformTool(canvas::Canvas& cv, std::string name) : XformTool(cv, std::move(name), {}) {}
 
 XformTool::XformTool(canvas::Canvas& cv, std::string name, std::vector<OptionRow> options)
     : Tool(cv, std::move(name), true, std::move(options)) {}

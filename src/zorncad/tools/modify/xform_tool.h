@@ -21,7 +21,8 @@ public:
     // always takes the whole editable selection.
     static constexpr std::size_t GHOST_LIMIT = 500;
 
-    XformTool(canvas::Canvas& cv, std::string NAME, std::vector<OptionRow> OPTIONS = {});
+    XformTool(canvas::Canvas& cv, std::string NAME);
+    XformTool(canvas::Canvas& cv, std::string NAME, std::vector<OptionRow> OPTIONS);
 
     // What apply asks for: transformed copies (true) or the entities moved in place.
     bool COPY = false;

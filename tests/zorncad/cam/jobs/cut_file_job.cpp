@@ -32,6 +32,8 @@
 #include "base/errors.h"
 #include "base/numbers.h"
 #include "geom/core/affine.h"
+#include "geom/entities/entity.h"
+#include "geom/entities/entity_poly.h"
 #include "geom/regions/cut_sides.h"
 #include "torvex/gcode/options.h"
 #include "torvex/gcode/plan_gcode.h"

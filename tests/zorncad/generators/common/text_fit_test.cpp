@@ -4,6 +4,7 @@
 #include "zorncad/generators/common/text_fit.h"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "base/errors.h"
 #include "../signs/sign_test_support.h"
@@ -17,7 +18,7 @@ using geom::Pt;
 class FitTextLines : public SignTest {};
 class FitIn : public SignTest {};
 
-double height_of(const geom::Text& t) { return t.params["height"].get<double>(); }
+double height_of(const geom::Text& t) { return t.params->at("height").get<double>(); }
 
 geom::Box ink(const common::Texts& texts) {
     const std::optional<geom::Region> r = geom::union_region({texts.begin(), texts.end()});
@@ -29,9 +30,9 @@ TEST_F(FitTextLines, BlankLinesVanishAndKeptTextIsNotTrimmed) {
     EXPECT_TRUE(common::fit_text_lines({{"", 1}, {" \t ", 2}}, FAMILY, STYLE, 10, 5).empty());
     const common::Texts one = common::fit_text_lines({{" ", 3}, {" A ", 1}, {"", 1}}, FAMILY, STYLE, 10, 5);
     ASSERT_EQ(one.size(), 1u);
-    EXPECT_EQ(one[0]->params["text"], " A ");
-    EXPECT_EQ(one[0]->params["align"], "center");
-    EXPECT_EQ(one[0]->params["family"], FAMILY);
+    EXPECT_EQ(one[0]->params->at("text"), " A ");
+    EXPECT_EQ(one[0]->params->at("align"), "center");
+    EXPECT_EQ(one[0]->params->at("family"), FAMILY);
     EXPECT_EQ(one[0]->layer, "CUT");
 }
 

@@ -1,5 +1,7 @@
 // Involute spur gears: the outline against the involute of the base circle,
 // the gear's figures, its bore and keyway, and the values it refuses.
+#include "geom/entities/entity.h"
+#include "geom/entities/entity_poly.h"
 #include "zorncad/generators/parts/gear.h"
 
 #include <gtest/gtest.h>

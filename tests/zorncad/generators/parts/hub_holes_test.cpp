@@ -1,4 +1,5 @@
 // Bore, keyway and bolt circle of the round parts, and the flange built on them.
+#include "geom/entities/entity_poly.h"
 #include "zorncad/generators/parts/hub_holes.h"
 
 #include <gtest/gtest.h>

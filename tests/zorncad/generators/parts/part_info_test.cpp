@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <nlohmann/json.hpp>
 
 #include "base/errors.h"
 #include "geom/entities/entity_arc.h"

@@ -1,5 +1,6 @@
 // Roller-chain sprockets: figures, the seat each roller drops into, the tooth
 // flanks and tops, bore and keyway, and the chains and counts refused.
+#include "geom/entities/entity_poly.h"
 #include "zorncad/generators/parts/sprocket.h"
 
 #include <gtest/gtest.h>

@@ -6,6 +6,7 @@
 #include <climits>
 #include <cmath>
 #include <set>
+#include <nlohmann/json.hpp>
 
 #include "base/errors.h"
 #include "geom/entities/entity_poly.h"
@@ -46,7 +47,7 @@ protected:
         EXPECT_EQ(made.problem, "");
         return std::move(made.copies);
     }
-    static std::string text_of(const geom::MutableEntityPtr& e) { return e->as<Text>()->params["text"]; }
+    static std::string text_of(const geom::MutableEntityPtr& e) { return e->as<Text>()->params->at("text"); }
 };
 
 TEST(NumberedText, RunsAndPadding) {
@@ -127,7 +128,7 @@ TEST_F(SequenceCopies, TextsCarryTheCopyNumber) {
     // The copies build their outlines from the new text; the source keeps its own.
     const geom::Rings first = copies[1]->as<Text>()->rings();
     EXPECT_EQ(first.size(), 6u);  // "TAG 998": six characters that are not spaces
-    EXPECT_EQ(label->params["text"], "TAG ###");
+    EXPECT_EQ(label->params->at("text"), "TAG ###");
     EXPECT_EQ(label->cached_local(), source_cache);
 }
 

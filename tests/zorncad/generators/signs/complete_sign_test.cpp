@@ -3,6 +3,7 @@
 #include "zorncad/generators/signs/complete_sign.h"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "base/errors.h"
 #include "sign_test_support.h"
@@ -74,7 +75,7 @@ TEST_F(MakeSign, PlateHolesBorderAndTextInThatOrder) {
     // The text keeps the margin from the band and from every hole's disc.
     const std::vector<geom::EntityPtr> texts = texts_of(sign);
     ASSERT_EQ(texts.size(), 2u);
-    EXPECT_EQ(texts[0]->as<geom::Text>()->params["text"], "HIH");
+    EXPECT_EQ(texts[0]->as<geom::Text>()->params->at("text"), "HIH");
     geos::Geometry area = geos::buffer(common::sign_outline("Rectangle", 24, 12, 0), -2.0);
     for (const Pt& p : spots) area = geos::difference(area, geos::buffer(geos::point(p), 0.125 + 0.75));
     const std::optional<geom::Region> letters = geom::union_region(texts);

@@ -1,3 +1,5 @@
+#include <nlohmann/json.hpp>
+
 #include "../tools_fixture.h"
 
 namespace zorncad::tools::testing {

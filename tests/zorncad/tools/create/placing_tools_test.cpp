@@ -1,4 +1,5 @@
 #include <QSettings>
+#include <nlohmann/json.hpp>
 
 #include "base/errors.h"
 #include "../tools_fixture.h"

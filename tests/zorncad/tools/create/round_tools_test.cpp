@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include <QKeyEvent>
+#include <nlohmann/json.hpp>
 
 #include "../tools_fixture.h"
 #include "zorncad/tools/create/circle_tool.h"

@@ -1,3 +1,4 @@
+#include "geom/entities/entity_text.h"
 #include "modify_fixture.h"
 #include "zorncad/tools/modify/rotate_tool.h"
 #include "zorncad/tools/modify/xform_tool.h"

@@ -9,8 +9,9 @@
 #include <string_view>
 #include <vector>
 
+#include "geom/core/segments.h"
+#include "geom/entities/entity_fwd.h"
 #include "geos/geometry.h"
-#include "geom/entities/entity_poly.h"
 
 namespace zorncad::generators::common::clipart {
 

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "geom/entities/entity.h"
+#include "geom/entities/entity_fwd.h"
 
 namespace zorncad::generators::common::ui {
 

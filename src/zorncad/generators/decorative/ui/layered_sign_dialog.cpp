@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <memory>
 
+#include "geom/entities/entity.h"
 #include "zorncad/canvas/canvas.h"
 #include "zorncad/dialogs/art_combo.h"
 #include "zorncad/dialogs/prompter.h"

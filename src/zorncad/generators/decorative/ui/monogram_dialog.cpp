@@ -1,5 +1,7 @@
 #include "zorncad/generators/decorative/ui/monogram_dialog.h"
 
+#include "geom/entities/entity.h"
+#include "geom/entities/entity_poly.h"
 #include "zorncad/canvas/canvas.h"
 #include "zorncad/document/document.h"
 #include "zorncad/generators/decorative/monogram.h"

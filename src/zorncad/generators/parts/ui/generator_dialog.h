@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "geom/entities/entity.h"
+#include "geom/entities/entity_fwd.h"
 
 class QAbstractSpinBox;
 class QCheckBox;

@@ -13,6 +13,8 @@
 #include <string>
 
 #include "base/errors.h"
+#include "geom/entities/entity.h"
+#include "geom/entities/entity_poly.h"
 #include "zorncad/annotate/part_tables.h"
 #include "zorncad/canvas/canvas.h"
 #include "zorncad/dialogs/preview.h"

@@ -15,7 +15,7 @@
 #include <optional>
 #include <vector>
 
-#include "geom/entities/entity.h"
+#include "geom/entities/entity_fwd.h"
 #include "zorncad/generators/parts/pattern_fill.h"
 
 class QCheckBox;

@@ -15,6 +15,8 @@
 #include <optional>
 #include <utility>
 
+#include "geom/entities/entity.h"
+#include "geom/entities/entity_circle.h"
 #include "zorncad/canvas/canvas.h"
 #include "zorncad/dialogs/dspin.h"
 #include "zorncad/dialogs/preview.h"

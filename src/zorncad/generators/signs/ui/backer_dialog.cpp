@@ -13,6 +13,8 @@
 #include <memory>
 #include <utility>
 
+#include "geom/entities/entity.h"
+#include "geom/entities/entity_circle.h"
 #include "zorncad/canvas/canvas.h"
 #include "zorncad/dialogs/preview.h"
 #include "zorncad/dialogs/preview_column.h"

@@ -11,8 +11,8 @@
 #include <memory>
 #include <vector>
 
-#include "geom/entities/entity.h"
-#include "geom/entities/entity_circle.h"
+#include "geom/core/segments.h"
+#include "geom/entities/entity_fwd.h"
 #include "zorncad/generators/signs/backer.h"
 #include "zorncad/generators/signs/ui/debounced_dialog.h"
 

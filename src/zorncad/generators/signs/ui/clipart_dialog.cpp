@@ -15,6 +15,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "geom/entities/entity.h"
+#include "geom/entities/entity_poly.h"
 #include "geom/regions/cuttable.h"
 #include "geom/regions/region_entities.h"
 #include "geom/regions/regions.h"

@@ -6,7 +6,7 @@
 #include <QString>
 #include <vector>
 
-#include "geom/entities/entity.h"
+#include "geom/entities/entity_fwd.h"
 #include "zorncad/generators/signs/ui/debounced_dialog.h"
 
 class QComboBox;

@@ -3,7 +3,7 @@
 #include <QString>
 #include <vector>
 
-#include "geom/entities/entity.h"
+#include "geom/entities/entity_fwd.h"
 
 namespace zorncad::generators::signs::ui {
 

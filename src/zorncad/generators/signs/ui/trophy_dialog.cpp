@@ -17,6 +17,7 @@
 #include <utility>
 
 #include "geom/core/affine.h"
+#include "geom/entities/entity_poly.h"
 #include "zorncad/canvas/canvas.h"
 #include "zorncad/dialogs/form_scroll.h"
 #include "zorncad/dialogs/preview.h"

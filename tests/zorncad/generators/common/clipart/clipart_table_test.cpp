@@ -1,6 +1,7 @@
 // Every built-in motif through the lookup: a valid region of the asked
 // height at the origin, of the stated proportions, falling into the stated
 // pieces with the stated openings.
+#include "geom/entities/entity_poly.h"
 #include "zorncad/generators/common/clipart/clipart_table.h"
 
 #include <gtest/gtest.h>

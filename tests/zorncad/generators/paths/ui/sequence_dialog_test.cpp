@@ -4,6 +4,7 @@
 
 #include <QDoubleSpinBox>
 #include <QSpinBox>
+#include <nlohmann/json.hpp>
 
 #include "geom/entities/entity_text.h"
 #include "zorncad/dialogs/preview.h"
@@ -36,7 +37,7 @@ protected:
         return std::make_shared<geom::Text>(geom::Record{{"text", t}, {"height", 1.0}},
                                             geom::Affine::translate(0.5, 0.5));
     }
-    static std::string text_of(const geom::EntityPtr& e) { return e->as<geom::Text>()->params["text"]; }
+    static std::string text_of(const geom::EntityPtr& e) { return e->as<geom::Text>()->params->at("text"); }
 };
 
 TEST_F(SequenceDialogTest, DefaultsNumberTwoRowsOfFive) {

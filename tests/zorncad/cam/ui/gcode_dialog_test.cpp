@@ -6,8 +6,8 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "cam_fixture.h"
 #include "torvex/ui/lead_sides_dialog.h"
+#include "zorncad/cam/cam_fixture.h"
 #include "zorncad/cam/engine.h"
 #include "zorncad/cam/ui/gcode_dialog.h"
 

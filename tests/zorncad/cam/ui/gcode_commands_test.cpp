@@ -8,13 +8,14 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
-#include "cam_fixture.h"
 #include "support/fake_prompter.h"
 #include "support/finish_job.h"
 #include "torvex/ui/lead_edit_dialog.h"
+#include "zorncad/cam/cam_fixture.h"
 #include "zorncad/cam/engine.h"
 #include "zorncad/cam/ui/gcode_commands.h"
 #include "zorncad/cam/ui/gcode_dialog.h"
+#include "zorncad/canvas/canvas.h"
 
 namespace zorncad::cam::test {
 namespace {
@@ -46,6 +47,7 @@ protected:
     void finish() { test_support::finish_job(cmds.making); }
 
     QTemporaryDir dir;
+    canvas::Canvas cv{doc};
     FakePrompter prompter;
     QStringList history;
     ui::GCodeCommands cmds{ui::GCodeHost{cv, doc, settings, prompter, nullptr,
