@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 #include "base/numbers.h"
 #include "geos/build.h"
 #include "geos/ops.h"
