@@ -8,6 +8,7 @@
 #include "geos/geos.h"
 #include "geom/regions/even_odd_nesting.h"
 #include "geom/regions/face_outline.h"
+#include "geom/regions/loose_loops.h"
 #include "geom/regions/regions.h"
 #include "geom/regions/ring_measures.h"
 
@@ -255,7 +256,7 @@ geos::Geometry odd_area(const std::vector<Pt>& ring) {
 }
 
 std::vector<geos::Geometry> odd_pieces(const std::vector<Pt>& ring, double tol) {
-    const double min_area = (2.0 * tol) * (2.0 * tol);
+    const double min_area = least_cut_area(tol);
     const geos::Geometry polygons = polys_only(odd_area(ring));
     std::vector<geos::Geometry> pieces;
     for (int i = 0; i < polygons.num_parts(); ++i)

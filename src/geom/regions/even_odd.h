@@ -31,8 +31,8 @@ geos::Geometry odd_area(const std::vector<Pt>& ring);
 
 // The pieces an outline that crosses itself is cut as, for the drawing and
 // the cutting engine alike: the outer rings of the polygons of its
-// odd_area, each as a polygon of its own and of at least a square of twice
-// `tol` (smaller ones are specks of the crossings), in the order odd_area
+// odd_area, each as a polygon of its own and of at least least_cut_area(tol)
+// (smaller ones are specks of the crossings), in the order odd_area
 // gives them. What such an outline winds round twice is no hole: nothing
 // cuts it out.
 std::vector<geos::Geometry> odd_pieces(const std::vector<Pt>& ring, double tol);

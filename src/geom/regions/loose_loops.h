@@ -19,6 +19,9 @@ namespace zorncad::geom {
 
 // How near two ends must lie to meet: the cutting engine's join tolerance.
 inline constexpr double LOOSE_JOIN_TOL = 0.005;
+// The least area a closed outline to cut holds, for ends meeting within
+// tol: a square of twice tol; a smaller one is a speck.
+constexpr double least_cut_area(double tol = LOOSE_JOIN_TOL) { return (2.0 * tol) * (2.0 * tol); }
 // A chain of pieces closes across a gap of up to this many join tolerances,
 // and up to this share of its length: a gap that narrow is under the kerf.
 inline constexpr double LOOSE_GAP_FACTOR = 4.0;

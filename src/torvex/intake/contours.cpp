@@ -205,7 +205,7 @@ std::vector<Contour> without_duplicates(std::vector<Contour> contours, double to
 
 BuiltContours build_contours(const LoadResult& load, const rules::CutRules& rules, base::Progress* progress) {
     const double tol = rules.join_tol;
-    const double min_area = (2.0 * tol) * (2.0 * tol);
+    const double min_area = zorncad::geom::least_cut_area(tol);
     Counts counts;
     BuiltContours out;
 

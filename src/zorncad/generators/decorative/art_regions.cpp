@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "geom/core/affine.h"
 #include "geom/entities/entity_text.h"
