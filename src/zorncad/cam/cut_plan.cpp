@@ -12,6 +12,7 @@
 #include "base/errors.h"
 #include "base/numbers.h"
 #include "geom/core/paths.h"
+#include "geom/entities/entity.h"
 #include "geom/entities/side_layers.h"
 #include "geos/build.h"
 #include "geos/ops.h"

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "geom/entities/entity_kinds.h"
 #include "geom/entities/entity_line.h"
 #include "geom/entities/working_range.h"

@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 #include "torvex/plan_fixtures.h"
 #include "torvex/toolpaths/lead_application.h"
 
