@@ -392,8 +392,10 @@ class Job:
                            for n in self.notes if "lost" in n for w, h, x, y in SIZED_PLACE.findall(n)]
         # Where a note says scrap cannot be cut, the kerf lines that would run
         # through it are not cut either, within half a kerf of the place named.
-        uncuttable = [box(float(x) - float(w) / 2, float(y) - float(h) / 2, float(x) + float(w) / 2, float(y) + float(h) / 2)
-                      for n in self.notes if "cannot be cut" in n and "lost" in n for w, h, x, y in SIZED_PLACE.findall(n)]
+        uncuttable = [box(float(x) - float(w) / 2, float(y) - float(h) / 2,
+                          float(x) + float(w) / 2, float(y) + float(h) / 2)
+                      for n in self.notes if "cannot be cut" in n and "lost" in n
+                      for w, h, x, y in SIZED_PLACE.findall(n)]
         self.uncut_zone = unary_union(uncuttable).buffer(self.kerf / 2 + 0.01) if uncuttable else None
         # Outlines told to touch or cross: how the program resolves the overlap is its own.
         told = self.noted("touch or cross")
