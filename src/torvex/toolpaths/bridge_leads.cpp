@@ -40,7 +40,8 @@ std::vector<Points> detail::_piece_leads(const intake::Contour& c, const Points&
         for (std::size_t i = 0; i < pieces.size(); ++i) {
             const std::optional<std::pair<Pt, Pt>> start = detail::_cut_start(pieces[i]);
             if (!start) continue;
-            const auto [s0, s1] = *start;
+            const Pt s0 = start->first;
+            const Pt s1 = start->second;
             const Pt normal = leads::detail::_scrap_normal(s0, s1, side, is_hole);
             out[i] = leads::longest_fitting_lead(length, leads::SHORTEST_TRIED_LEAD, [&](double tried) -> Points {
                 Points lead = leads::lead_geometry(s0, s1, normal, tried, "straight", TILT);

@@ -392,7 +392,8 @@ ToolpathPlan plan_toolpaths(const check::Analysis& analysis, const PlanOptions& 
     std::size_t next_whole = 0;
     for (const intake::Contour* c : cut) {
         if (planner.tied.contains(c->id)) continue;
-        if (const auto it = planner.scrap.find(c->id); it != planner.scrap.end()) planner.cut_scrap(*c, it->second.rings);
+        const auto it = planner.scrap.find(c->id);
+        if (it != planner.scrap.end()) planner.cut_scrap(*c, it->second.rings);
         else planner.cut_contour(*c, lines[next_whole++]);
     }
     OpenPathCuts open = open_path_cuts(analysis.open_paths, bridge_union);

@@ -118,7 +118,9 @@ std::vector<geos::Geometry> uncleared(const intake::Contour& window, const std::
     std::vector<geos::Geometry> out;
     for (const geos::GeomRef& piece : check::detail::_polys(kept)) {
         if (piece.area() < CRUMB_AREA) continue;
-        const auto holds_to = [&](const geos::Geometry& outline) { return geos::distance(outline, piece) < 4 * EDGE_HAIR; };
+        const auto holds_to = [&](const geos::Geometry& outline) {
+            return geos::distance(outline, piece) < 4 * EDGE_HAIR;
+        };
         if (std::count_if(outlines.begin(), outlines.end(), holds_to) >= 2) out.push_back(piece.clone());
     }
     return out;
@@ -159,7 +161,8 @@ std::optional<WindowScrap> scrap_rings(const intake::Contour& window,
         add(piece.exterior(), piece, true);
         cut.push_back(piece.clone());
     }
-    if (!cut.empty()) out.too_narrow = uncleared(window, islands, geos::buffer(geos::unary_union(std::move(cut)), half), strips);
+    if (!cut.empty())
+        out.too_narrow = uncleared(window, islands, geos::buffer(geos::unary_union(std::move(cut)), half), strips);
     return out;
 }
 

@@ -178,8 +178,9 @@ TEST(BridgedScrap, AGapNarrowerThanTheKerfIsNamedAsLost) {
     opt.bridges = &drawn;
     const ToolpathPlan plan = plan_toolpaths(job, opt);
     ASSERT_EQ(plan.warnings.size(), 1u);
-    EXPECT_NE(plan.warnings[0].find("narrower than the kerf 0.072\" cannot be cut"), std::string::npos) << plan.warnings[0];
-    EXPECT_NE(plan.warnings[0].find("(lost) at 0.05\" x 4.05\" at (7.97, 5.00)."), std::string::npos) << plan.warnings[0];
+    const std::string& warning = plan.warnings[0];
+    EXPECT_NE(warning.find("narrower than the kerf 0.072\" cannot be cut"), std::string::npos) << warning;
+    EXPECT_NE(warning.find("(lost) at 0.05\" x 4.05\" at (7.97, 5.00)."), std::string::npos) << warning;
     const geos::Geometry steel = geos::union_of(check::material_from_contours(*job.contours), joined(drawn));
     const geos::Geometry bands = kerf_bands(plan);
     EXPECT_EQ(tied_scrap(bands, steel), std::vector<std::string>{});

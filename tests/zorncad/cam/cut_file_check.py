@@ -251,15 +251,24 @@ def same_outline(a, b):
     return along(a, b) and along(b, a)
 
 
+def bounds_nothing(poly):
+    """Whether a shape is a line run out and back (its mean width a hundredth
+    of the join tolerance or less): an offset would open it into a kerf wide
+    corridor, though there is nothing to cut."""
+    return poly.area <= 0 or 2 * poly.area / poly.length <= JOIN / 100
+
+
 def areas_of(pts):
     """The areas a ring bounds: itself, or when it crosses itself the pieces its
     crossings split it into that lie an odd number of times inside it (the
-    slivers of no area that splitting leaves along doubled-back lines aside)."""
+    slivers of no area that splitting leaves along doubled-back lines aside,
+    as pieces and as holes in them)."""
     poly = Polygon(pts)
     if poly.is_valid:
-        return [poly]
+        return [] if bounds_nothing(poly) else [poly]
     fixed = make_valid(poly)
-    return [g for part in getattr(fixed, "geoms", [fixed]) for g in polygons(part) if g.area > JOIN ** 2]
+    return [Polygon(g.exterior, [r for r in g.interiors if not bounds_nothing(Polygon(r))])
+            for part in getattr(fixed, "geoms", [fixed]) for g in polygons(part) if g.area > JOIN ** 2]
 
 
 def overlapping(boxes, pad=0.0):
@@ -403,8 +412,10 @@ class Job:
                            for n in self.notes if "lost" in n for w, h, x, y in SIZED_PLACE.findall(n)]
         # Where a note says scrap cannot be cut, the kerf lines that would run
         # through it are not cut either, within half a kerf of the place named.
-        uncuttable = [box(float(x) - float(w) / 2, float(y) - float(h) / 2, float(x) + float(w) / 2, float(y) + float(h) / 2)
-                      for n in self.notes if "cannot be cut" in n and "lost" in n for w, h, x, y in SIZED_PLACE.findall(n)]
+        uncuttable = [box(float(x) - float(w) / 2, float(y) - float(h) / 2,
+                          float(x) + float(w) / 2, float(y) + float(h) / 2)
+                      for n in self.notes if "cannot be cut" in n and "lost" in n
+                      for w, h, x, y in SIZED_PLACE.findall(n)]
         self.uncut_zone = unary_union(uncuttable).buffer(self.kerf / 2 + 0.01) if uncuttable else None
         self.unled_in_overlap = sum(int(k) for n in self.notes
                                     for k in re.findall(r"(\d+) closed cut\(s\) pierce less than a kerf", n))
@@ -479,13 +490,7 @@ class Job:
         """Every ring of the contour's kerf offset, with whether its scrap lies inside
         (a hole's ring, or a pocket an outline's offset closes off)."""
         steel_side = c["depth"] % 2 == 0
-        # Steps of an outline far shorter than the join tolerance (where
-        # traced curves were flattened) can throw the offset's mitre off into
-        # a corridor a kerf wide that no cut follows: a first step of a
-        # hundredth of the join tolerance the other way smooths them out.
-        hair = JOIN / 100 if steel_side else -JOIN / 100
-        ring = c["poly"].buffer(-hair, join_style=2).buffer(hair + (self.kerf / 2 if steel_side else -self.kerf / 2),
-                                                             join_style=2, mitre_limit=2.0)
+        ring = c["poly"].buffer(self.kerf / 2 if steel_side else -self.kerf / 2, join_style=2, mitre_limit=2.0)
         out = []
         # Slivers the engine's coarser flattening does not leave count as nothing.
         for g in polygons(ring):

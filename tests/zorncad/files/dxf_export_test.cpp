@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <set>
 
+#include <nlohmann/json.hpp>
+
 #include "../../dxf/python_oracle.h"
 #include "base/errors.h"
 #include "dxf/reader.h"
