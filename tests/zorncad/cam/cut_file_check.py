@@ -394,6 +394,7 @@ class Job:
         self.bridges = [wkt.loads(w) for w in info["bridges"]]
         self.sides = info.get("sides")
         self.cut_bands = None  # every cut's line widened a little, made when first asked for
+        self.steel_prepared = self.bridge_zone = None  # made when first asked for
         self.runs, self.faults = replay(open(base + ".ngc").read())
         closed, opened = read_drawing(info.get("drawing", base + ".dxf"))
         gaps = [float(g) for g in re.findall(r"closed across a gap of ([\d.]+)", " | ".join(self.notes))]
@@ -430,6 +431,17 @@ class Job:
         overlap = unary_union(lens).buffer(JOIN) if lens else Polygon()
         self.crossed += [c for c in self.contours if not c["crossed"] and overlap.contains(c["poly"])]
         self.crossed_zone = unary_union([self.kerf_reach(c["poly"]) for c in self.crossed]) if self.crossed else Polygon()
+
+    def prepared_steel(self):
+        if self.steel_prepared is None:
+            self.steel_prepared = prep(self.steel)
+        return self.steel_prepared
+
+    def bridge_reach(self):
+        """Where a bridge stands in the way of a kerf line: its strip, half a kerf and a hair round."""
+        if self.bridge_zone is None:
+            self.bridge_zone = unary_union(self.bridges).buffer(self.kerf / 2 + 0.01)
+        return self.bridge_zone
 
     def kerf_reach(self, poly):
         """Where a cut along the outline, on either side, may eat: its kerf line
@@ -518,10 +530,12 @@ class Job:
                 self.faults.append(f"{name}: narrower than the kerf and gone without a note")
             return
         for ring, scrap_inside in rings:
-            near = [i for i, r in enumerate(self.kerf_cuts) if r.line() is not None
-                    and r.line().buffer(ON_LINE).intersection(ring).length > 0.02]
+            x0, y0, x1, y1 = ring.bounds
+            near = [i for i, b in enumerate(r.band(ON_LINE) for r in self.kerf_cuts) if b is not None
+                    and b[1][0] <= x1 and x0 <= b[1][2] and b[1][1] <= y1 and y0 <= b[1][3]
+                    and b[0].intersection(ring).length > 0.02]
             runs = [self.kerf_cuts[i] for i in near]
-            bridged = ring.intersection(unary_union(self.bridges).buffer(self.kerf / 2 + 0.01)).length if self.bridges else 0
+            bridged = ring.intersection(self.bridge_reach()).length if self.bridges else 0
             told = ring.intersection(self.uncut_zone).length if self.uncut_zone is not None else 0
             if (covered(ring, runs, ON_LINE) + bridged + told) / ring.length < 0.98:
                 self.faults.append(f"{name}: its kerf line is not cut all round on the scrap side")
@@ -587,8 +601,8 @@ class Job:
                 continue
             mx, my = (a[0] + b[0]) / 2, (a[1] + b[1]) / 2
             nx, ny = (b[1] - a[1]) / length * reach, (a[0] - b[0]) / length * reach  # to the right
-            on_right = self.steel.contains(Point(mx + nx, my + ny))
-            on_left = self.steel.contains(Point(mx - nx, my - ny))
+            on_right = self.prepared_steel().contains(Point(mx + nx, my + ny))
+            on_left = self.prepared_steel().contains(Point(mx - nx, my - ny))
             right += length if on_right and not on_left else 0.0
             left += length if on_left and not on_right else 0.0
         return left > right and left > 0.02
