@@ -210,6 +210,10 @@ void CutCheckDialog::check(const std::function<void()>& then) {
             take_places(*found);
             progress.check();
             found->lines = list_lines(*found);
+            // The lines and markers hold all the window needs of the findings:
+            // freed here, not on the window's thread once it has shown them
+            // (hundreds of thousands of texts and places).
+            found->engine.findings.clear();
             progress.check();
             return dialogs::BackgroundJob::Apply([this, then, found, entities, layers] {
                 checked_entities_ = entities;

@@ -84,6 +84,19 @@ TEST_F(AssistWindowTest, FindingLinesEngineFindingsAndNavigation) {
     EXPECT_TRUE(cv.markers().empty());
 }
 
+// Outlines that cross are placed where they meet, a margin round the points.
+TEST_F(AssistWindowTest, CrossingOutlinesArePlacedWhereTheyMeet) {
+    draw({rect_corners(0, 0, 1, 1), rect_corners(0.5, 0.5, 1.5, 1.5)});
+    CutCheckDialog dlg(cv);
+    settle(dlg);
+    const int crossing = static_cast<int>(lines(dlg).indexOf(QRegularExpression("^.* touch or cross .*$")));
+    ASSERT_GE(crossing, 0) << lines(dlg).join("\n").toStdString();
+    const QVariantList box = dlg.rows->index(crossing).data(PLACE_ROLE).toList();
+    ASSERT_EQ(box.size(), 4);
+    const double expected[] = {0.47, 0.47, 1.03, 1.03};  // (1, 0.5) and (0.5, 1), 0.03 round
+    for (int k = 0; k < 4; ++k) EXPECT_NEAR(box[k].toDouble(), expected[k], 1e-12) << k;
+}
+
 TEST_F(AssistWindowTest, CancelLeavesNothingOfTheCheckShown) {
     draw({rect_corners(1.25, 3, 3.25, 3.05)});  // a strip narrower than the kerf: a finding with a marker
     CutCheckDialog dlg(cv);
