@@ -626,6 +626,11 @@ TEST_F(DrawnCutsTest, SpecksAreLeftOutOfEveryOutputAndNamed) {
                               "Closed shape in part 1 0.01\" x 0.01\" at (1.00, 2.00) is too small",
                               "Closed shape in part 1 1.00\" x 0.00\" at (1.50, 2.50) is too small"})
         EXPECT_TRUE(has_note(made.notes, named)) << named << "\n" << all(made.notes);
+    // The notes name no more than the specks: nothing the drawing cuts.
+    const auto speck_note = [](const std::string& n) {
+        return n.find("is too small for the kerf") != std::string::npos;
+    };
+    EXPECT_EQ(std::count_if(made.notes.begin(), made.notes.end(), speck_note), 4) << all(made.notes);
 }
 
 // Bolt holes drawn on layer 0 in a block inserted on layer OUTSIDE take the
