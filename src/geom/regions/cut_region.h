@@ -2,8 +2,8 @@
 // What a drawing cuts, measured: the steel its contours bound and the torch's
 // work, read from classify_paths so that every measure agrees with the sides
 // the drawing shows and the engine cuts. A loop of loose lines and arcs is
-// one contour, a copy of an outline is left out, markup is never cut, and a
-// marked line bounds no steel.
+// one contour, a copy of an outline and a speck are left out, markup is never
+// cut, and a marked line bounds no steel.
 #include <optional>
 #include <vector>
 

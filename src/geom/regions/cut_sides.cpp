@@ -130,7 +130,7 @@ geos::Geometry cut_pieces(const std::vector<Pt>& pts) {
 }
 
 // Adds the contour through pts (a closed outline, flattened); false when it
-// has no area.
+// holds less than least_cut_area: a speck, which the engine leaves out too.
 bool add_ring(Contours& contours, std::uint32_t slot, std::vector<Pt> pts, ContourOf of) {
     if (pts.size() < 4) return false;
     if (all_finite(pts)) {
@@ -140,6 +140,7 @@ bool add_ring(Contours& contours, std::uint32_t slot, std::vector<Pt> pts, Conto
         const double area = ring_area(pts);
         pts.erase(std::unique(pts.begin(), pts.end()), pts.end());
         if (pts.size() >= 4 && ring_is_simple(pts)) {
+            if (area < least_cut_area()) return false;
             contours.add(slot, std::move(pts), area, std::nullopt, of.owner, of.side);
             return true;
         }
@@ -147,8 +148,8 @@ bool add_ring(Contours& contours, std::uint32_t slot, std::vector<Pt> pts, Conto
     try {
         geos::Geometry poly = geos::polygon(pts);
         if (!poly.is_valid()) poly = cut_pieces(pts);
-        if (poly.is_empty()) return false;
         const double area = poly.area();
+        if (poly.is_empty() || area < least_cut_area()) return false;
         if (poly.type() == geos::GeomType::Polygon && poly.num_holes() == 0)
             if (std::optional<PartRing> ring = part_ring(poly.exterior(), 0)) {
                 contours.add(slot, std::move(ring->coords), area, std::nullopt, of.owner, of.side);
@@ -162,7 +163,7 @@ bool add_ring(Contours& contours, std::uint32_t slot, std::vector<Pt> pts, Conto
     }
 }
 
-// Adds the contour of one closed path; false when it has no area.
+// Adds the contour of one closed path; false for a speck.
 bool add_contour(Contours& contours, std::uint32_t slot, const Path& path, ContourOf of) {
     return add_ring(contours, slot, flatten_segs(path.segs, CLASSIFY_TOL), of);
 }
@@ -283,7 +284,7 @@ EntitySide entity_side(const Entity& e, const std::set<std::string>& mark_layers
 // The class of one path, before the depth count settles a contour's: a
 // closed path goes into the count with the side it is given (a plate on the
 // line too: its holes are holes all the same), an open one may close a loop
-// with others.
+// with others. A speck is left out whatever side it is given: nothing cuts it.
 CutClass classify_path(const Path& path, LooseRef ref, const EntitySide& side, Chunk& out) {
     if (side.online_layer || (side.explicit_side && side.given == Given::None))
         return side.explicit_side ? CutClass::Explicit : CutClass::Online;
@@ -297,7 +298,7 @@ CutClass classify_path(const Path& path, LooseRef ref, const EntitySide& side, C
         return side.explicit_side ? CutClass::Explicit : CutClass::Online;
     }
     if (add_contour(out.contours, ref.slot, path, {ref.entity, side.given})) return CutClass::Outside;
-    return side.explicit_side ? CutClass::Explicit : CutClass::NoArea;
+    return CutClass::TooSmall;
 }
 
 void classify_chunk(std::span<const EntityPtr> ents, const std::set<std::string>& mark_layers, Chunk& out) noexcept {
@@ -396,14 +397,20 @@ using Follower = std::pair<std::uint32_t, std::uint32_t>;
 
 // Adds the loops that open paths close together as contours, each under the
 // slot of its first piece with the side its pieces carry; the other pieces
-// follow the class it is given.
+// follow the class it is given. The pieces of a loop that closes a speck are
+// left out, all of them.
 std::vector<Follower> add_loose_loops(const std::vector<EntityPtr>& ents, const std::vector<LoosePiece>& pieces,
                                       const std::vector<LooseRef>& refs, Contours& contours, PathClasses& out) {
     std::vector<Follower> followers;
     for (const LooseLoop& loop : loose_loops(pieces).loops) {
         const LooseRef& lead = refs[loop.members.front().piece];
-        const Given side = loop_side(loop, pieces, refs, out.notes);
-        if (!add_ring(contours, lead.slot, loop_points(ents, refs, loop), {lead.entity, side})) continue;
+        std::vector<std::string> side_notes;
+        const Given side = loop_side(loop, pieces, refs, side_notes);
+        if (!add_ring(contours, lead.slot, loop_points(ents, refs, loop), {lead.entity, side})) {
+            for (const LooseLoop::Member& m : loop.members) out.classes[refs[m.piece].slot] = CutClass::TooSmall;
+            continue;
+        }
+        out.notes.insert(out.notes.end(), side_notes.begin(), side_notes.end());
         JoinedLoop& joined = out.loops.emplace_back();
         for (const LooseLoop::Member& m : loop.members) joined.members.push_back({refs[m.piece].slot, m.reversed});
         for (std::size_t k = 1; k < loop.members.size(); ++k)
@@ -505,8 +512,8 @@ SideMap classify_cuts(const std::vector<EntityPtr>& ents, const std::set<std::st
         for (std::size_t i = 0; i < ents.size(); ++i)
             for (std::uint32_t k = classes.offsets[i]; k < classes.offsets[i + 1]; ++k) {
                 const CutClass c = classes.classes[k];
-                if (c == CutClass::Uncut) continue;
-                const bool is_contour = c != CutClass::Explicit && c != CutClass::Online && c != CutClass::NoArea;
+                if (c == CutClass::Uncut || c == CutClass::TooSmall) continue;
+                const bool is_contour = c != CutClass::Explicit && c != CutClass::Online;
                 if (is_contour != contours) continue;
                 const SideKey key{ents[i]->id, static_cast<int>(k - classes.offsets[i])};
                 switch (c) {

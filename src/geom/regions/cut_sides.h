@@ -34,21 +34,22 @@ using SideMap = std::map<SideKey, std::string>;
 // entity keep the side given, every contour inside one set to "outside" or
 // "inside" alternates from it (the holes of a plate set to outside are
 // "inside"), and those inside one on the line go by their depth (the holes of
-// a plate on the line are "inside" too). A contour that cannot be made into
-// an area is "outside". Paths on a layer the engine never cuts
-// (is_uncut_layer: notes, markup, bridges) have no entry and take no part in
-// the depth count.
+// a plate on the line are "inside" too). Paths on a layer the engine never
+// cuts (is_uncut_layer: notes, markup, bridges) and specks (a closed contour,
+// or loop of loose pieces, holding less than least_cut_area, whatever side it
+// is given: the engine leaves them out and names them) have no entry and
+// take no part in the depth count.
 SideMap classify_cuts(const std::vector<EntityPtr>& ents, const std::set<std::string>& mark_layers = {});
 
 // How classify_cuts decides a path's side: the entity's explicit side, on
-// the line, "outside" for a contour without an area, by the depth of a
-// contour, by the side set on a contour around it (Framed), or by the side
-// a contour's layer or loose pieces carry (Carried); Uncut: on a layer of
-// markup or bridges, never cut, so no side at all.
+// the line, by the depth of a contour, by the side set on a contour around
+// it (Framed), or by the side a contour's layer or loose pieces carry
+// (Carried). No side at all, not cut, for Uncut: on a layer of markup or
+// bridges; and for TooSmall: a speck, too small to cut.
 enum class CutClass : std::uint8_t {
     Explicit,
     Online,
-    NoArea,
+    TooSmall,
     Outside,
     Inside,
     FramedOutside,

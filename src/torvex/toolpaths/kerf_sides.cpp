@@ -1,19 +1,16 @@
 #include "torvex/toolpaths/kerf_sides.h"
 
 #include <cctype>
-#include <memory>
 
 #include "geos/ops.h"
-#include "torvex/check/set_sides.h"
 #include "torvex/check/steel.h"
-#include "torvex/leads/overrides.h"
 #include "torvex/leads/value_text.h"
 
 namespace torvex::toolpaths {
 
 namespace {
 
-// Trimmed and lower-cased, as a manual side is compared.
+// Trimmed and lower-cased, as a given side is compared.
 std::string side_word(const std::string& text) {
     std::size_t b = 0;
     std::size_t e = text.size();
@@ -27,22 +24,6 @@ const char* role_of_side(const std::string& side) {
     if (side == "inside") return "INSIDE";
     if (side == "on-line") return "ON_LINE";
     return nullptr;
-}
-
-intake::Contour copy_of(const intake::Contour& c) {
-    intake::Contour out;
-    out.id = c.id;
-    out.pts = c.pts;
-    out.layer = c.layer;
-    if (!c.poly.is_null()) out.poly = c.poly.clone();
-    out.area = c.area;
-    out.depth = c.depth;
-    out.parent = c.parent;
-    out.children = c.children;
-    out.role = c.role;
-    out.kerf_override = c.kerf_override;
-    out.notes = c.notes;
-    return out;
 }
 
 }  // namespace
@@ -62,27 +43,6 @@ std::pair<std::string, std::string> detail::_resolve_side(const intake::Contour&
     if (side == by_depth.second) return by_depth;
     if (const char* role = role_of_side(side)) return {role, side};
     return by_depth;
-}
-
-int apply_kerf_overrides(check::Analysis& analysis, const std::vector<SideOverride>& overrides, double tol) {
-    const std::vector<intake::Contour>& contours = *analysis.contours;
-    if (overrides.empty() || contours.empty()) return 0;
-    const leads::ContourKeys keys(contours);
-    std::vector<std::pair<std::size_t, std::string>> stamps;
-    for (const SideOverride& ov : overrides) {
-        const std::string side = side_word(ov.side);
-        if (role_of_side(side) == nullptr) continue;
-        if (const std::optional<std::size_t> i = keys.nearest({ov.cx, ov.cy}, ov.area, tol))
-            stamps.emplace_back(*i, side);
-    }
-    if (stamps.empty()) return 0;
-    auto stamped = std::make_shared<std::vector<intake::Contour>>();
-    stamped->reserve(contours.size());
-    for (const intake::Contour& c : contours) stamped->push_back(copy_of(c));
-    for (const auto& [i, side] : stamps) (*stamped)[i].kerf_override = side;
-    analysis.contours = std::move(stamped);
-    check::recheck_set_sides(analysis);
-    return static_cast<int>(stamps.size());
 }
 
 namespace {

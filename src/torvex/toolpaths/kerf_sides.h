@@ -1,14 +1,13 @@
 #pragma once
 // On which side of its drawn line each closed contour is cut, and the line
 // the torch centre follows: half a kerf into the scrap (outward for steel
-// outlines, inward for holes), or on the line itself. A manual side, stamped
-// from the drawing, wins over the containment depth.
+// outlines, inward for holes), or on the line itself. A side the drawing
+// gave the contour (its kerf_override) wins over the containment depth.
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "geos/geometry.h"
-#include "torvex/check/analysis.h"
 #include "torvex/intake/records.h"
 #include "torvex/toolpaths/cut_path.h"
 
@@ -23,28 +22,6 @@ std::pair<std::string, std::string> _role_for(const intake::Contour& contour);
 // -> INSIDE, "on-line" -> ON_LINE; blanks and letter case ignored; the side
 // the depth gives, or any other text, leaves the depth's pair).
 std::pair<std::string, std::string> _resolve_side(const intake::Contour& contour);
-}  // namespace detail
-
-// A manual cut side of the drawing: the centroid and area of the closed
-// outline it was set on, and the side ("outside", "inside" or "on-line").
-// An area of 0 or less matches by position alone.
-struct SideOverride {
-    double cx = 0.0;
-    double cy = 0.0;
-    std::string side;
-    double area = 0.0;
-};
-
-// Stamps each override's side (trimmed, lower-cased; others skipped) on the
-// nearest contour within tol of its centroid whose area is within 20 % of
-// the override's, so a washer's outline and its hole keep their own sides.
-// The analysis's contour list is shared and read-only, so when anything is
-// stamped the analysis gets a new list of copies carrying the sides (same
-// ids, same order), and the check's findings on the sides set are made
-// again for them. Returns the number of overrides stamped.
-int apply_kerf_overrides(check::Analysis& analysis, const std::vector<SideOverride>& overrides, double tol = 0.25);
-
-namespace detail {
 
 // One closed line the torch follows for a contour. An outward offset that
 // closes a gap narrower than the kerf (a split ring, a C-shaped island, the

@@ -97,7 +97,7 @@ TEST(ClassifyCuts, ManyLevelsOfNestingFollowTheContainmentRule) {
 
 // The side of each single-path entity by the rule, taken with GEOS alone:
 // the polygon (the pieces cut of it when it crosses itself), its point on
-// surface, and the larger polygons that contain that point.
+// surface, and the larger polygons that contain that point; none for a speck.
 std::vector<std::string> sides_by_rule(const std::vector<EntityPtr>& ents) {
     std::vector<std::optional<geos::Geometry>> areas;
     for (const EntityPtr& e : ents) {
@@ -107,7 +107,7 @@ std::vector<std::string> sides_by_rule(const std::vector<EntityPtr>& ents) {
             geos::Geometry poly = geos::polygon(pts);
             // An outline crossing itself holds what the pieces cut of it hold.
             if (!poly.is_valid()) poly = geos::multipolygon(odd_pieces(pts, LOOSE_JOIN_TOL));
-            if (!poly.is_empty()) area = std::move(poly);
+            if (poly.area() >= least_cut_area()) area = std::move(poly);
         }
         areas.push_back(std::move(area));
     }
@@ -119,7 +119,7 @@ std::vector<std::string> sides_by_rule(const std::vector<EntityPtr>& ents) {
             if (j != i && areas[j] && areas[j]->area() > areas[i]->area() &&
                 geos::contains(*areas[j], geos::point(*inner)))
                 ++depth;
-        sides.push_back(inner && depth % 2 ? "inside" : "outside");
+        sides.push_back(!inner ? "<none>" : depth % 2 ? "inside" : "outside");
     }
     return sides;
 }
@@ -186,7 +186,7 @@ TEST(ClassifyCuts, LayersAndExplicitSides) {
         {"open with explicit side", with_cut(std::make_shared<Line>(Pt{1, 1}, Pt{2, 2}), "outside"), "outside"},
         {"drill with explicit side", with_cut(circle_radius({3, 3}, 0.1, "DRILL"), "inside"), "inside"},
         {"explicit text copied", with_cut(rect_corners(1, 1, 2, 2), "pierce"), "pierce"},
-        {"two-vertex closed polyline", closed_poly({{1, 1}, {2, 2}}), "outside"},
+        {"two-vertex closed polyline", closed_poly({{1, 1}, {2, 2}}), "<none>"},
         {"figure of eight repaired", closed_poly({{1, 1}, {3, 3}, {3, 1}, {1, 3}}), "inside"},
         {"notes: never cut", rect_corners(1, 1, 2, 2, "Notes"), "<none>"},
         {"a bridge drawn for the engine", rect_corners(1, 1, 2, 2, "TAB 1"), "<none>"},
@@ -220,8 +220,8 @@ TEST(ClassifyCuts, OpenPathsThatCloseALoopTogetherAreOneContour) {
     const std::vector<EntityPtr> part = lines_around({{12, 0}, {14, 0}, {14, 2}, {12, 2}});
     // Closed across a gap of 0.01, as the cutting engine closes it; a loop
     // whose one side is set takes that side. Open all the same: a gap of
-    // 0.03, three ends at one corner, lines on a marking layer, a line there
-    // and back.
+    // 0.03, three ends at one corner, lines on a marking layer. A line there
+    // and back closes a loop round nothing: it is left out.
     std::vector<EntityPtr> near = lines_around({{4, 8}, {5, 8}, {5, 9}, {4, 9}});
     near.back() = std::make_shared<Line>(Pt{4, 9}, Pt{4, 8.01});
     std::vector<EntityPtr> gap = lines_around({{1, 6}, {2, 6}, {2, 7}, {1, 7}});
@@ -254,10 +254,39 @@ TEST(ClassifyCuts, OpenPathsThatCloseALoopTogetherAreOneContour) {
     EXPECT_EQ(sides_of(tee), Sides(5, "online"));
     EXPECT_EQ(sides_of(marked), Sides(4, "online"));
     EXPECT_EQ(sides_of(set), Sides(4, "inside"));
-    EXPECT_EQ(sides_of(there_and_back), Sides(2, "online"));
+    EXPECT_EQ(sides_of(there_and_back), Sides(2, "<none>"));  // a loop round no area: a speck
     // A loop counts in the depth of what it holds: a circle in the slot is a part.
     ents.push_back(circle_radius({4.5, 4}, 0.2));
     EXPECT_EQ(side(classify_cuts(ents), ents.back()), "outside");
+}
+
+// A closed contour holding less than least_cut_area is a speck the engine
+// leaves out: it has no side, whatever side it is given.
+TEST(ClassifyCuts, SpecksAreLeftOut) {
+    const double least = std::sqrt(least_cut_area());  // side of the least square cut
+    struct Case {
+        const char* name;
+        std::vector<EntityPtr> speck;
+        std::string want;
+    };
+    const std::vector<Case> cases = {
+        {"a speck hole", {rect_corners(1, 1, 1 + 0.9 * least, 1 + 0.9 * least)}, "<none>"},
+        {"a speck given a side", {with_cut(rect_corners(2, 1, 2 + 0.9 * least, 1 + 0.9 * least), "inside")}, "<none>"},
+        {"a speck beside the plate", {circle_radius({12, 1}, 0.004)}, "<none>"},
+        {"a speck of loose lines",
+         lines_around({{3, 1}, {3 + 0.9 * least, 1}, {3 + 0.9 * least, 1 + 0.9 * least}, {3, 1 + 0.9 * least}}),
+         "<none>"},
+        {"a hole a little over the least square", {rect_corners(4, 1, 4 + 1.01 * least, 1 + 1.01 * least)}, "inside"},
+        {"a speck on a marking layer is marked", {rect_corners(5, 1, 5 + 0.9 * least, 1 + 0.9 * least, "MARK")},
+         "online"},
+    };
+    std::vector<EntityPtr> ents{rect_corners(0, 0, 10, 10)};
+    for (const Case& c : cases) ents.insert(ents.end(), c.speck.begin(), c.speck.end());
+    const SideMap sides = classify_cuts(ents);
+    for (const Case& c : cases)
+        for (const EntityPtr& e : c.speck) EXPECT_EQ(side(sides, e), c.want) << c.name;
+    const PathClasses classes = classify_paths(ents);
+    EXPECT_TRUE(classes.loops.empty()) << "a speck of loose pieces is no loop to cut";
 }
 
 TEST(ClassifyCuts, ASideSetOnAPartLeavesItsHolesHoles) {

@@ -90,7 +90,7 @@ Answer drawing_answer(const std::vector<EntityPtr>& ents) {
     };
     const auto is_contour = [](CutClass c) {
         return c != CutClass::Online && c != CutClass::CarriedOnline && c != CutClass::Explicit &&
-               c != CutClass::NoArea && c != CutClass::Uncut;
+               c != CutClass::TooSmall && c != CutClass::Uncut;
     };
     Answer a;
     std::vector<char> in_loop(classes.classes.size(), 0);

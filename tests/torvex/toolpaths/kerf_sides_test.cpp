@@ -1,4 +1,4 @@
-// Cut sides, manual sides stamped from the drawing, and centrelines.
+// Cut sides by depth and by the side the drawing gave, and centrelines.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -32,27 +32,6 @@ TEST(KerfSides, RoleBySideAndDepth) {
     }
     c.kerf_override = "inside";
     EXPECT_EQ(detail::_resolve_side(c), (std::pair<std::string, std::string>{"INSIDE", "inside"}));
-}
-
-// A washer's outline and hole share a centroid: each side lands on its own
-// ring by area, on copies, leaving the list other holders share untouched.
-TEST(KerfSides, WasherSidesMatchByArea) {
-    check::Analysis a = test::job(
-        {test::circle_ring({5, 5}, 2, 64), test::circle_ring({5, 5}, 1, 64), test::rect_corners_ring(10, 0, 12, 2)});
-    const check::ContourList before = a.contours;
-    const double outline = (*a.contours)[0].area;
-    const double hole = (*a.contours)[1].area;
-    const std::vector<SideOverride> ovs{
-        {5, 5, "on-line", hole}, {5, 5, "INSIDE ", outline}, {5, 5, "outside", 3 * outline},  // neither
-        {11, 1, "OUTER", 0},     {11.25, 1, "inside", 0},    {11.2501, 1, "outside", 0},
-    };
-    EXPECT_EQ(apply_kerf_overrides(a, ovs), 3);
-    EXPECT_EQ((*a.contours)[0].kerf_override, "inside");
-    EXPECT_EQ((*a.contours)[1].kerf_override, "on-line");
-    EXPECT_EQ((*a.contours)[2].kerf_override, "inside");
-    EXPECT_EQ((*a.contours)[1].children, (*before)[1].children);
-    EXPECT_EQ((*before)[1].kerf_override, "");
-    EXPECT_EQ(apply_kerf_overrides(a, {}), 0);
 }
 
 TEST(KerfSides, CentrelinesOffsetIntoTheScrap) {

@@ -22,9 +22,11 @@
 #include "geos/ops.h"
 #include "torvex/leads/lead_settings.h"
 #include "zorncad/cam/gcode_export.h"
+#include "zorncad/canvas/cut_side_table.h"
 #include "zorncad/files/dxf_export.h"
 #include "zorncad/files/dxf_import.h"
 #include "zorncad/files/units.h"
+#include "zorncad/generators/parts/part_info.h"
 
 namespace zorncad::cam::test {
 namespace {
@@ -586,6 +588,49 @@ TEST_F(DrawnCutsTest, NothingOnDefpointsIsCut) {
     EXPECT_EQ(run.cuts.size(), 2U);  // the plate and its hole: no line across it
     EXPECT_TRUE(has_note(made.notes, "2 entities on ignored layers (DEFPOINTS) were left out (not cut)."))
         << all(made.notes);
+}
+
+// A speck, a closed shape smaller than the engine cuts, is left out by every
+// output alike: no side on screen or in the DXF, no part or hole in Part
+// Info (and so in the Quote), no cut in the G-code, and the notes name it.
+TEST_F(DrawnCutsTest, SpecksAreLeftOutOfEveryOutputAndNamed) {
+    const geom::EntityPtr plate = rect_size(0, 0, 4, 3), hole = circle_radius({3, 1.5}, 0.25);
+    const geom::EntityPtr speck_hole = rect_size(1, 1, 0.008, 0.008), speck_part = circle_radius({6, 1}, 0.004);
+    const geom::EntityPtr speck_set = with(rect_size(1, 2, 0.008, 0.008), "outside");
+    const geom::EntityPtr there = loose_line({1, 2.5}, {2, 2.5}), back = loose_line({2, 2.5}, {1, 2.5});
+    const std::vector<geom::EntityPtr> specks{speck_hole, speck_part, speck_set, there, back};
+    draw({plate, hole, speck_hole, speck_part, speck_set, there, back});
+
+    const geom::SideMap sides = geom::classify_cuts(doc.export_entities());
+    const canvas::CutSideTable table(doc.export_entities(), {});
+    for (std::size_t i = 0; i < table.entity_count(); ++i) {
+        const geom::EntityPtr& e = table.entities()[i];
+        const bool speck =
+            std::any_of(specks.begin(), specks.end(), [&e](const geom::EntityPtr& s) { return s->id == e->id; });
+        EXPECT_EQ(sides.contains({e->id, 0}), !speck) << e->id;
+        EXPECT_EQ(table.first(i) == canvas::CutSide::None, speck) << e->id;
+    }
+    EXPECT_EQ(layers_written(sides), (std::map<std::string, int>{{"CUT", 5}, {"INSIDE", 1}, {"OUTSIDE", 1}}));
+
+    const generators::parts::PartInfo info = generators::parts::part_info(doc.export_entities());
+    EXPECT_EQ(info.parts, 1);
+    EXPECT_EQ(info.holes, 1);
+    EXPECT_EQ(info.pierces, 2);
+
+    const GCodeText made = exported();
+    const Interpreted run = test_support::interpret(made.text);
+    EXPECT_EQ(run.cuts.size(), 2U) << "only the plate and its hole are cut";
+    EXPECT_EQ(cut_side(run, disc(3, 1.5, 0.25)), "inside");
+    for (const char* named : {"Closed shape in part 1 0.01\" x 0.01\" at (1.00, 1.00) is too small",
+                              "Closed shape 0.01\" x 0.01\" at (6.00, 1.00) is too small",
+                              "Closed shape in part 1 0.01\" x 0.01\" at (1.00, 2.00) is too small",
+                              "Closed shape in part 1 1.00\" x 0.00\" at (1.50, 2.50) is too small"})
+        EXPECT_TRUE(has_note(made.notes, named)) << named << "\n" << all(made.notes);
+    // The notes name no more than the specks: nothing the drawing cuts.
+    const auto speck_note = [](const std::string& n) {
+        return n.find("is too small for the kerf") != std::string::npos;
+    };
+    EXPECT_EQ(std::count_if(made.notes.begin(), made.notes.end(), speck_note), 4) << all(made.notes);
 }
 
 // Bolt holes drawn on layer 0 in a block inserted on layer OUTSIDE take the
