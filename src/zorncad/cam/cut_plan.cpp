@@ -17,9 +17,11 @@
 #include "geos/build.h"
 #include "geos/ops.h"
 #include "torvex/check/entry_points.h"
+#include "torvex/intake/dxf_intake.h"
 #include "torvex/rules/cut_rules.h"
 #include "torvex/toolpaths/kerf_sides.h"
 #include "torvex/toolpaths/plan.h"
+#include "zorncad/cam/early_plan.h"
 #include "zorncad/cam/engine.h"
 #include "zorncad/cam/plan_notes.h"
 #include "zorncad/document/document.h"
@@ -104,26 +106,41 @@ std::vector<torvex::toolpaths::SideOverride> forced_sides(const std::vector<geom
     return sides;
 }
 
-// Stamps the forced sides on the analysis; a side that cannot be placed is
-// told, not dropped in silence.
-void apply_forced_sides(torvex::check::Analysis& analysis, const std::vector<geom::EntityPtr>& ents,
-                        std::vector<std::string>& notes) {
+std::string sides_not_applied(const std::exception& e) {
+    return std::string("WARNING: the cut sides set on objects could not be applied (") + e.what() +
+           ") - the engine chose every side.";
+}
+
+// The sides the drawing sets, as overrides to stamp on the check's contours;
+// none when it sets none, or when they cannot be read (told in `notes`).
+std::vector<torvex::toolpaths::SideOverride> drawn_sides(const std::vector<geom::EntityPtr>& ents,
+                                                         std::vector<std::string>& notes) {
     // Sides come only from objects and side layers: none given, none to stamp.
     if (std::all_of(ents.begin(), ents.end(),
                     [](const geom::EntityPtr& e) { return e->cut == "auto" && !geom::side_of_layer(e->layer); }))
-        return;
+        return {};
     try {
         const geom::PathClasses classes = geom::classify_paths(ents);
         notes.insert(notes.end(), classes.notes.begin(), classes.notes.end());
-        const std::vector<torvex::toolpaths::SideOverride> sides = forced_sides(ents, classes);
-        if (sides.empty()) return;
+        return forced_sides(ents, classes);
+    } catch (const std::exception& e) {
+        notes.push_back(sides_not_applied(e));
+        return {};
+    }
+}
+
+// Stamps the drawn sides on the analysis; a side that cannot be placed is
+// told, not dropped in silence.
+void stamp_sides(torvex::check::Analysis& analysis, const std::vector<torvex::toolpaths::SideOverride>& sides,
+                 std::vector<std::string>& notes) {
+    if (sides.empty()) return;
+    try {
         const int stamped = torvex::toolpaths::apply_kerf_overrides(analysis, sides);
         if (stamped < static_cast<int>(sides.size()))
             notes.push_back("WARNING: " + std::to_string(sides.size() - static_cast<std::size_t>(stamped)) +
                             " cut side(s) shown in the drawing matched no contour - the engine chose those sides.");
     } catch (const std::exception& e) {
-        notes.push_back(std::string("WARNING: the cut sides set on objects could not be applied (") + e.what() +
-                        ") - the engine chose every side.");
+        notes.push_back(sides_not_applied(e));
     }
 }
 
@@ -186,8 +203,8 @@ private:
 };
 
 // The job as the engine reads it, written to a private folder that goes away
-// with it; the engine's check of that file.
-torvex::check::Analysis check_job(const std::vector<geom::EntityPtr>& ents, const document::LayerTable& layers,
+// with it, and read back up to the check.
+torvex::check::JobIntake read_job(const std::vector<geom::EntityPtr>& ents, const document::LayerTable& layers,
                                   const PlanRequest& request, const torvex::rules::CutRules& rules,
                                   base::Progress* progress) {
     const QTemporaryDir dir(QDir(QDir::tempPath()).filePath(QStringLiteral("mendrel-gcode-XXXXXX")));
@@ -203,7 +220,27 @@ torvex::check::Analysis check_job(const std::vector<geom::EntityPtr>& ents, cons
     options.flatten = 0.001;
     JobFileProgress writing(progress);
     files::export_dxf(path, ents, layers, options, nullptr, &writing);
-    return torvex::check::analyze_dxf(path.toStdString(), rules, {}, progress);
+    torvex::intake::LoadResult load = torvex::intake::load_dxf(path.toStdString(), rules);
+    return torvex::check::intake_of(load, rules, {}, progress);
+}
+
+// The options of the plan: the rules, the arc leads, and the lead settings
+// with the drawing's own leads; a warning for the leads that cannot be read.
+torvex::toolpaths::PlanOptions plan_options(const std::vector<geom::EntityPtr>& ents, const PlanRequest& request,
+                                            const torvex::rules::CutRules& rules,
+                                            std::optional<std::string>& unread_leads) {
+    torvex::toolpaths::PlanOptions options;
+    options.rules = rules;
+    options.lead_type = "arc";
+    if (request.leads) {
+        options.leads = request.leads;
+        LeadOverrides overrides = lead_overrides_from(ents);
+        options.lead_overrides = std::move(overrides.records);
+        if (overrides.dropped > 0)
+            unread_leads = "WARNING: " + std::to_string(overrides.dropped) +
+                           " object(s) hold a lead setting that could not be read - the AI picks their leads.";
+    }
+    return options;
 }
 
 }  // namespace
@@ -218,9 +255,20 @@ PlanBuild build_plan(const document::Document& doc, const PlanRequest& request, 
     PlanBuild build;
     std::vector<std::string>& notes = build.notes;
     std::vector<std::string> side_notes;
-    const std::shared_ptr<torvex::check::Analysis> first =
-        check_for_cutting(ents, doc.layers, request, side_notes, progress);
-    const torvex::rules::CutRules& rules = first->rules;
+    const torvex::rules::CutRules rules =
+        torvex::rules::CutRules::for_material(request.thickness, request.kerf);
+    torvex::check::JobIntake job = read_job(ents, doc.layers, request, rules, progress);
+    std::optional<std::string> unread_leads;
+    torvex::toolpaths::PlanOptions options = plan_options(ents, request, rules, unread_leads);
+    const std::vector<torvex::toolpaths::SideOverride> sides = drawn_sides(ents, side_notes);
+    // With no side of the drawing's own to stamp on the contours, the plan
+    // is made beside the check, and kept unless the check finds islands to bridge.
+    std::optional<EarlyPlan> early;
+    if (sides.empty()) early.emplace(job, rules, options, progress);
+    const auto first =
+        std::make_shared<torvex::check::Analysis>(torvex::check::analyze_intake(std::move(job), rules, progress));
+    // Stamped before any re-check: the re-check keeps the stamped contours.
+    stamp_sides(*first, sides, side_notes);
     stage_done(1);
     build.analysis = first;
 
@@ -234,19 +282,13 @@ PlanBuild build_plan(const document::Document& doc, const PlanRequest& request, 
 
     stage_done(2);
 
-    torvex::toolpaths::PlanOptions options;
-    options.rules = rules;
-    options.bridges = bridges ? &*bridges : nullptr;
-    options.lead_type = "arc";
-    if (request.leads) {
-        options.leads = request.leads;
-        LeadOverrides overrides = lead_overrides_from(ents);
-        options.lead_overrides = std::move(overrides.records);
-        if (overrides.dropped > 0)
-            notes.push_back("WARNING: " + std::to_string(overrides.dropped) +
-                            " object(s) hold a lead setting that could not be read - the AI picks their leads.");
+    if (unread_leads) notes.push_back(*unread_leads);
+    if (early && !bridges) {
+        build.plan = early->take();
+    } else {
+        options.bridges = bridges ? &*bridges : nullptr;
+        build.plan = torvex::toolpaths::plan_toolpaths(*build.analysis, options);
     }
-    build.plan = torvex::toolpaths::plan_toolpaths(*build.analysis, options);
     stage_done(3);
     // Counted on the plan: a bridge no cut stops at holds nothing.
     if (const std::size_t used = bridges ? bridges_in_plan(build.plan, *bridges) : 0; used > 0)
@@ -273,9 +315,10 @@ std::shared_ptr<torvex::check::Analysis> check_for_cutting(const std::vector<geo
                                                            std::vector<std::string>& notes,
                                                            base::Progress* progress) {
     const torvex::rules::CutRules rules = torvex::rules::CutRules::for_material(request.thickness, request.kerf);
-    auto analysis = std::make_shared<torvex::check::Analysis>(check_job(ents, layers, request, rules, progress));
+    auto analysis = std::make_shared<torvex::check::Analysis>(
+        torvex::check::analyze_intake(read_job(ents, layers, request, rules, progress), rules, progress));
     // Stamped before any re-check: the re-check keeps the stamped contours.
-    apply_forced_sides(*analysis, ents, notes);
+    stamp_sides(*analysis, drawn_sides(ents, notes), notes);
     return analysis;
 }
 
