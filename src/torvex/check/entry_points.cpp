@@ -46,30 +46,42 @@ Analysis analyze_dxf(const std::string& filename, const rules::CutRules& rules,
 
 Analysis analyze_load(intake::LoadResult& load, const rules::CutRules& rules,
                       std::span<const geos::Geometry> extra_bridges, base::Progress* progress) {
+    return analyze_intake(intake_of(load, rules, extra_bridges, progress), rules, progress);
+}
+
+JobIntake intake_of(intake::LoadResult& load, const rules::CutRules& rules,
+                    std::span<const geos::Geometry> extra_bridges, base::Progress* progress) {
     base::step(progress, 0, load.polylines.size());
     intake::DrillMarks drills = intake::extract_drill_marks(load);
     intake::BuiltContours built = intake::build_contours(load, rules, progress);
     intake::build_hierarchy(built.contours, progress);
     if (load.sides_in_layers) intake::take_layer_sides(built.contours);
 
-    nlohmann::ordered_json stats = nlohmann::ordered_json::object();
+    JobIntake job;
+    nlohmann::ordered_json& stats = *job.stats;
     for (const auto& [key, value] : load.stats->items()) stats[key] = value;
     for (const auto& [key, value] : built.stats->items()) stats[key] = value;
     stats["units"] = load.units;
     stats["drill_marks"] = drills.marks.size();
 
-    std::vector<geos::Geometry> bridges;
-    for (const geos::Geometry& b : load.bridges) bridges.push_back(b.clone());
-    for (const geos::Geometry& b : extra_bridges) bridges.push_back(b.clone());
+    for (const geos::Geometry& b : load.bridges) job.bridges.push_back(b.clone());
+    for (const geos::Geometry& b : extra_bridges) job.bridges.push_back(b.clone());
 
-    std::vector<std::string> warnings = load.warnings;
-    warnings.insert(warnings.end(), built.warnings.begin(), built.warnings.end());
-    warnings.insert(warnings.end(), drills.warnings.begin(), drills.warnings.end());
+    job.warnings = load.warnings;
+    job.warnings.insert(job.warnings.end(), built.warnings.begin(), built.warnings.end());
+    job.warnings.insert(job.warnings.end(), drills.warnings.begin(), drills.warnings.end());
+    job.contours = std::make_shared<const std::vector<intake::Contour>>(std::move(built.contours));
+    job.open_paths = std::move(built.open_paths);
+    job.drill_marks = std::move(drills.marks);
+    job.too_small = std::move(built.too_small);
+    return job;
+}
 
-    Analysis a = analyze(std::make_shared<const std::vector<intake::Contour>>(std::move(built.contours)),
-                         std::move(built.open_paths), rules, bridges, std::move(stats), std::move(warnings), progress);
-    a.drill_marks = std::move(drills.marks);
-    a.too_small = std::move(built.too_small);
+Analysis analyze_intake(JobIntake job, const rules::CutRules& rules, base::Progress* progress) {
+    Analysis a = analyze(std::move(job.contours), std::move(job.open_paths), rules, job.bridges, std::move(*job.stats),
+                         std::move(job.warnings), progress);
+    a.drill_marks = std::move(job.drill_marks);
+    a.too_small = std::move(job.too_small);
     add_too_small_findings(a);
     warn_drill_marks_off_steel(a);
     return a;

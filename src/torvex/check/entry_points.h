@@ -3,8 +3,10 @@
 // already read, and the re-check of an analysed job with bridges.
 #include <span>
 #include <string>
+#include <vector>
 
 #include "base/progress.h"
+#include "base/json_value.h"
 #include "geos/geometry.h"
 #include "torvex/check/analysis.h"
 #include "torvex/intake/records.h"
@@ -25,8 +27,28 @@ Analysis analyze_dxf(const std::string& filename, const rules::CutRules& rules =
 // load's and the drill marks'. Drill marks off the steel add one warning.
 // `progress`, when given, is stepped through the contours and parts of
 // every stage, and stops the check with base::Cancelled once cancelled.
+// It is analyze_intake(intake_of(load, ...)).
 Analysis analyze_load(intake::LoadResult& load, const rules::CutRules& rules,
                       std::span<const geos::Geometry> extra_bridges = {}, base::Progress* progress = nullptr);
+
+// What the check of a load is made from, read off it before the check: what
+// a toolpath plan needs of the job is known from here on.
+struct JobIntake {
+    ContourList contours;
+    std::vector<intake::OpenPath> open_paths;
+    std::vector<intake::DrillMark> drill_marks;
+    std::vector<intake::OpenPath> too_small;
+    std::vector<geos::Geometry> bridges;  // the bridge-layer shapes and the extra bridges
+    base::JsonValue stats = base::JsonValue::object();
+    std::vector<std::string> warnings;
+};
+
+// The first half of analyze_load: drill marks, contours and containment.
+JobIntake intake_of(intake::LoadResult& load, const rules::CutRules& rules,
+                    std::span<const geos::Geometry> extra_bridges = {}, base::Progress* progress = nullptr);
+
+// The second half: the check of the intake, as analyze_load makes it.
+Analysis analyze_intake(JobIntake job, const rules::CutRules& rules, base::Progress* progress = nullptr);
 
 // The same job checked again with `bridges` as steel: from the contours,
 // open paths, counters and warnings the base check was given (so nothing the

@@ -114,10 +114,16 @@ std::optional<LeadChoice> choose(const intake::Contour& contour, std::span<const
     // A hole's leads stay in its scrap: the hole less the islands it holds.
     const geos::GeomRef keep_out = is_hole ? ctx.keep_out(contour) : geos::GeomRef();
     const geos::Geometry scrap = hole_scrap(poly, keep_out);
-    const LeadTest test(scrap, is_hole, ctx, contour);
+    // The clearance test's buffers are made once something asks it: a small
+    // hole with no island is pierced in its centre without one.
+    std::optional<LeadTest> test;
+    const auto clearance_test = [&]() -> const LeadTest& {
+        if (!test) test.emplace(scrap, is_hole, ctx, contour);
+        return *test;
+    };
     if (is_hole) {
-        if (std::optional<LeadChoice> centre =
-                centre_pierce(scrap, ring_line, center_pierce_below, keep_out.is_null() ? nullptr : &test, ctx))
+        if (std::optional<LeadChoice> centre = centre_pierce(scrap, ring_line, center_pierce_below,
+                                                             keep_out.is_null() ? nullptr : &clearance_test(), ctx))
             return centre;
     }
     const double Lin = is_hole ? recommended.in_in : recommended.out_in;
@@ -165,7 +171,7 @@ std::optional<LeadChoice> choose(const intake::Contour& contour, std::span<const
         }
         return best;
     };
-    std::optional<Best> best = search(test);
+    std::optional<Best> best = search(clearance_test());
     // An outside cut with no room for a lead that pierces clear of steel
     // (parts nested closer than two kerfs) takes the best lead that keeps
     // its band clear: the settings' lead, tested against nothing, would be worse.

@@ -20,6 +20,7 @@
 #include "torvex/intake/dxf_intake.h"
 #include "torvex/rules/cut_rules.h"
 #include "torvex/toolpaths/plan.h"
+#include "zorncad/cam/early_plan.h"
 #include "zorncad/cam/engine.h"
 #include "zorncad/cam/plan_notes.h"
 #include "zorncad/document/document.h"
@@ -114,8 +115,9 @@ private:
 };
 
 // The job as the engine reads it, written to a private folder that goes away
-// with it; the engine's check of that file.
-torvex::check::Analysis check_job(const std::vector<geom::EntityPtr>& ents, const document::LayerTable& layers,
+// with it, and read back up to the check (each contour on the side of its
+// layer).
+torvex::check::JobIntake read_job(const std::vector<geom::EntityPtr>& ents, const document::LayerTable& layers,
                                   const PlanRequest& request, const torvex::rules::CutRules& rules,
                                   base::Progress* progress) {
     const QTemporaryDir dir(QDir(QDir::tempPath()).filePath(QStringLiteral("mendrel-gcode-XXXXXX")));
@@ -135,7 +137,26 @@ torvex::check::Analysis check_job(const std::vector<geom::EntityPtr>& ents, cons
     files::export_dxf(path, ents, layers, options, nullptr, &writing);
     torvex::intake::LoadResult load = torvex::intake::load_dxf(path.toStdString(), rules);
     load.sides_in_layers = true;
-    return torvex::check::analyze_load(load, rules, {}, progress);
+    return torvex::check::intake_of(load, rules, {}, progress);
+}
+
+// The options of the plan: the rules, the arc leads, and the lead settings
+// with the drawing's own leads; a warning for the leads that cannot be read.
+torvex::toolpaths::PlanOptions plan_options(const std::vector<geom::EntityPtr>& ents, const PlanRequest& request,
+                                            const torvex::rules::CutRules& rules,
+                                            std::optional<std::string>& unread_leads) {
+    torvex::toolpaths::PlanOptions options;
+    options.rules = rules;
+    options.lead_type = "arc";
+    if (request.leads) {
+        options.leads = request.leads;
+        LeadOverrides overrides = lead_overrides_from(ents);
+        options.lead_overrides = std::move(overrides.records);
+        if (overrides.dropped > 0)
+            unread_leads = "WARNING: " + std::to_string(overrides.dropped) +
+                           " object(s) hold a lead setting that could not be read - the AI picks their leads.";
+    }
+    return options;
 }
 
 }  // namespace
@@ -150,9 +171,17 @@ PlanBuild build_plan(const document::Document& doc, const PlanRequest& request, 
     PlanBuild build;
     std::vector<std::string>& notes = build.notes;
     std::vector<std::string> side_notes;
-    const std::shared_ptr<torvex::check::Analysis> first =
-        check_for_cutting(ents, doc.layers, request, side_notes, progress);
-    const torvex::rules::CutRules& rules = first->rules;
+    const torvex::rules::CutRules rules =
+        torvex::rules::CutRules::for_material(request.thickness, request.kerf);
+    torvex::check::JobIntake job = read_job(ents, doc.layers, request, rules, progress);
+    std::optional<std::string> unread_leads;
+    torvex::toolpaths::PlanOptions options = plan_options(ents, request, rules, unread_leads);
+    // The plan is made beside the check, and kept unless the check finds
+    // islands to bridge.
+    EarlyPlan early(job, rules, options, progress);
+    const auto first =
+        std::make_shared<torvex::check::Analysis>(torvex::check::analyze_intake(std::move(job), rules, progress));
+    add_side_notes(ents, side_notes);
     stage_done(1);
     build.analysis = first;
 
@@ -166,19 +195,13 @@ PlanBuild build_plan(const document::Document& doc, const PlanRequest& request, 
 
     stage_done(2);
 
-    torvex::toolpaths::PlanOptions options;
-    options.rules = rules;
-    options.bridges = bridges ? &*bridges : nullptr;
-    options.lead_type = "arc";
-    if (request.leads) {
-        options.leads = request.leads;
-        LeadOverrides overrides = lead_overrides_from(ents);
-        options.lead_overrides = std::move(overrides.records);
-        if (overrides.dropped > 0)
-            notes.push_back("WARNING: " + std::to_string(overrides.dropped) +
-                            " object(s) hold a lead setting that could not be read - the AI picks their leads.");
+    if (unread_leads) notes.push_back(*unread_leads);
+    if (!bridges) {
+        build.plan = early.take();
+    } else {
+        options.bridges = &*bridges;
+        build.plan = torvex::toolpaths::plan_toolpaths(*build.analysis, options);
     }
-    build.plan = torvex::toolpaths::plan_toolpaths(*build.analysis, options);
     stage_done(3);
     // Counted on the plan: a bridge no cut stops at holds nothing.
     if (const std::size_t used = bridges ? bridges_in_plan(build.plan, *bridges) : 0; used > 0)
@@ -205,7 +228,8 @@ std::shared_ptr<torvex::check::Analysis> check_for_cutting(const std::vector<geo
                                                            std::vector<std::string>& notes,
                                                            base::Progress* progress) {
     const torvex::rules::CutRules rules = torvex::rules::CutRules::for_material(request.thickness, request.kerf);
-    auto analysis = std::make_shared<torvex::check::Analysis>(check_job(ents, layers, request, rules, progress));
+    auto analysis = std::make_shared<torvex::check::Analysis>(
+        torvex::check::analyze_intake(read_job(ents, layers, request, rules, progress), rules, progress));
     add_side_notes(ents, notes);
     return analysis;
 }

@@ -356,5 +356,55 @@ TEST_F(CutPlanTest, ACancelStopsThePlanAnywhereAndLeavesNoJobFile) {
         qputenv("TMPDIR", old_tmp);
 }
 
+
+// A drawing without sides of its own is planned beside the check; the same
+// drawing with the side the engine picks set on one object is planned once
+// the check is done, and both cut alike, in the same order.
+TEST_F(CutPlanTest, APlanMadeBesideTheCheckIsTheOneMadeAfterIt) {
+    std::vector<geom::EntityPtr> washers;
+    for (int i = 0; i < 4; ++i)
+        for (const geom::EntityPtr& e : washer(3.0 * i, 3.0 * (i % 2))) washers.push_back(e);
+    draw(washers);
+    const std::vector<geom::EntityPtr> others{text("OB", 0, 5), line({{2, 3}, {3, 3}}, "MARK"),
+                                               line({{4, 5}, {6, 5}}, "CUT"), geom::drill_mark({0, 0}, 0.25)};
+    draw(others);
+    washers.insert(washers.end(), others.begin(), others.end());
+    const PlanBuild beside = build(flat(true));
+
+    washers.front() = with(washers.front(), "outside");
+    document::Document sided;
+    sided.add(washers);
+    PlanRequest request = flat(true);
+    request.sides = geom::classify_cuts(sided.export_entities());
+    const PlanBuild after = build_plan(sided, request);
+
+    EXPECT_EQ(beside.notes, after.notes);
+    ASSERT_EQ(beside.plan.paths.size(), after.plan.paths.size());
+    for (std::size_t i = 0; i < beside.plan.paths.size(); ++i) {
+        const CutPath& a = beside.plan.paths[i];
+        const CutPath& b = after.plan.paths[i];
+        EXPECT_EQ(a.segments, b.segments) << "path " << i;
+        EXPECT_EQ(a.lead_in, b.lead_in) << "path " << i;
+        EXPECT_EQ(a.lead_out, b.lead_out) << "path " << i;
+        EXPECT_EQ(a.role, b.role) << "path " << i;
+    }
+}
+
+TEST_F(CutPlanTest, ACancelStopsAPlanMadeBesideTheCheck) {
+    // No island and no side of the drawing's own: the plan runs beside the
+    // check, and a cancel in either, or after both, ends the build.
+    for (int i = 0; i < 20; ++i)
+        for (int j = 0; j < 20; ++j) draw(washer(3.0 * i, 3.0 * j));
+    PlanRequest request = flat();
+    request.sides = geom::classify_cuts(doc.export_entities());
+    test_support::CancelAt counted(std::numeric_limits<std::uint64_t>::max());
+    build_plan(doc, request, &counted);
+    const std::uint64_t all = counted.steps;
+    for (const std::uint64_t at : {std::uint64_t{1}, all / 2, all - 2, all - 1, all}) {
+        test_support::CancelAt progress(at);
+        EXPECT_THROW(build_plan(doc, request, &progress), base::Cancelled) << "at step " << at << " of " << all;
+    }
+}
+
 }  // namespace
 }  // namespace zorncad::cam::test
