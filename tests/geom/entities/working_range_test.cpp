@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include <nlohmann/json.hpp>
 
 #include "geom/entities/entity_kinds.h"
 #include "geom/entities/entity_line.h"

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "torvex/plan_fixtures.h"
 #include "torvex/toolpaths/lead_application.h"
