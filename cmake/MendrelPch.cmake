@@ -1,12 +1,14 @@
-# Precompiled headers: the Qt and GoogleTest headers that most files of the
-# widget library and of the tests include are parsed once per target instead
-# of once per file.
-#   mendrel_precompile(target QT_WIDGETS|TEST)
-# Each target builds its own: GCC takes a precompiled header only where every
-# -D matches, and each test program has its own scratch folder define. The
-# core library has none: it includes little of Qt, and forcing Qt's keyword
+# Precompiled headers: the Qt headers that most files of the widget library
+# include are parsed once instead of once per file.
+#   mendrel_precompile(target)
+# Only there. The core library includes little of Qt, and forcing Qt's keyword
 # macros (slots, emit) on every one of its files breaks names such as `slots`.
-option(MENDREL_PCH "Precompile the Qt and GoogleTest headers" ON)
+# The test programs go without: GCC takes a precompiled header only where every
+# -D matches, so each program (with its own scratch folder define) would build
+# its own, which costs more than it saves over their few files each; and GCC 12
+# then reports the standard library's own string copies as out of bounds,
+# warnings it keeps quiet in headers it reads as system headers.
+option(MENDREL_PCH "Precompile the Qt headers of the widget library" ON)
 
 # ccache caches a file built against a precompiled header only when it may
 # overlook the defines and times that header records, and the header's own
@@ -22,10 +24,9 @@ set(MENDREL_PCH_QT_WIDGETS
   <QDir> <QDoubleSpinBox> <QFile> <QFileInfo> <QFormLayout> <QHBoxLayout> <QImage> <QLabel>
   <QLineEdit> <QPainter> <QPainterPath> <QPointF> <QPushButton> <QSettings> <QSpinBox> <QString>
   <QStringList> <QTimer> <QVBoxLayout> <QWidget>)
-set(MENDREL_PCH_TEST <gtest/gtest.h> ${MENDREL_PCH_QT_WIDGETS} <QTemporaryDir>)
 
-function(mendrel_precompile target kind)
+function(mendrel_precompile target)
   if(MENDREL_PCH)
-    target_precompile_headers(${target} PRIVATE ${MENDREL_PCH_${kind}})
+    target_precompile_headers(${target} PRIVATE ${MENDREL_PCH_QT_WIDGETS})
   endif()
 endfunction()

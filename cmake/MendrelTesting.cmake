@@ -15,7 +15,6 @@ function(mendrel_add_test name)
   endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} ${main} GTest::gtest GTest::gmock)
-  mendrel_precompile(${name} TEST)
   target_compile_definitions(${name} PRIVATE
     MENDREL_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures"
     MENDREL_TEST_TMP="${PROJECT_BINARY_DIR}/test-tmp/${name}")

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <set>
+#include <nlohmann/json.hpp>
 
 #include <nlohmann/json.hpp>
 
