@@ -11,6 +11,8 @@
 #include <sys/resource.h>
 #include <memory>
 
+#include <nlohmann/json.hpp>
+
 #include "geom/entities/entity.h"
 #include "zorncad/canvas/canvas.h"
 #include "zorncad/text/text_build.h"

@@ -10,6 +10,8 @@
 #include <memory>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "geom/entities/entity.h"
 #include "geom/entities/entity_poly.h"
 #include "geom/entities/entity_text.h"

@@ -12,6 +12,8 @@
 #include <memory>
 #include <numbers>
 
+#include <nlohmann/json.hpp>
+
 #include "geom/entities/entity_kinds.h"
 #include "zorncad/canvas/canvas.h"
 #include "zorncad/commands/selection_commands.h"

@@ -22,7 +22,6 @@
 #include "geos/ops.h"
 #include "torvex/leads/lead_settings.h"
 #include "zorncad/cam/gcode_export.h"
-#include "zorncad/canvas/cut_side_table.h"
 #include "zorncad/files/dxf_export.h"
 #include "zorncad/files/dxf_import.h"
 #include "zorncad/files/units.h"
@@ -591,8 +590,9 @@ TEST_F(DrawnCutsTest, NothingOnDefpointsIsCut) {
 }
 
 // A speck, a closed shape smaller than the engine cuts, is left out by every
-// output alike: no side on screen or in the DXF, no part or hole in Part
-// Info (and so in the Quote), no cut in the G-code, and the notes name it.
+// output alike: no side in the drawing's sides (which the screen paints) or
+// in the DXF, no part or hole in Part Info (and so in the Quote), no cut in
+// the G-code, and the notes name it.
 TEST_F(DrawnCutsTest, SpecksAreLeftOutOfEveryOutputAndNamed) {
     const geom::EntityPtr plate = rect_size(0, 0, 4, 3), hole = circle_radius({3, 1.5}, 0.25);
     const geom::EntityPtr speck_hole = rect_size(1, 1, 0.008, 0.008), speck_part = circle_radius({6, 1}, 0.004);
@@ -602,13 +602,10 @@ TEST_F(DrawnCutsTest, SpecksAreLeftOutOfEveryOutputAndNamed) {
     draw({plate, hole, speck_hole, speck_part, speck_set, there, back});
 
     const geom::SideMap sides = geom::classify_cuts(doc.export_entities());
-    const canvas::CutSideTable table(doc.export_entities(), {});
-    for (std::size_t i = 0; i < table.entity_count(); ++i) {
-        const geom::EntityPtr& e = table.entities()[i];
+    for (const geom::EntityPtr& e : doc.export_entities()) {
         const bool speck =
             std::any_of(specks.begin(), specks.end(), [&e](const geom::EntityPtr& s) { return s->id == e->id; });
         EXPECT_EQ(sides.contains({e->id, 0}), !speck) << e->id;
-        EXPECT_EQ(table.first(i) == canvas::CutSide::None, speck) << e->id;
     }
     EXPECT_EQ(layers_written(sides), (std::map<std::string, int>{{"CUT", 5}, {"INSIDE", 1}, {"OUTSIDE", 1}}));
 

@@ -82,6 +82,22 @@ std::set<std::string> excluded(const document::Document& doc) {
 
 // A few hundred points that cross each other thousands of times cost as much
 // as a big drawing; the same number of points in a plain outline do not.
+// A speck too small for the engine to cut is painted as drawn, with no cut
+// side, whatever side it was given: the screen shows what the G-code cuts.
+TEST(CutSideTable, ASpeckHasNoCutSide) {
+    std::vector<EntityPtr> ents = plates(1);
+    ents.push_back(std::make_shared<geom::Poly>(std::vector<Pt>{{1, 1}, {1.008, 1}, {1.008, 1.008}, {1, 1.008}},
+                                                std::nullopt, true, "CUT"));
+    ents.push_back(std::make_shared<geom::Circle>(Pt{9, 1}, 0.004, "CUT"));
+    auto given = std::make_shared<geom::Circle>(Pt{1, 3}, 0.004, "CUT");
+    given->cut = "outside";
+    ents.push_back(given);
+    const CutSideTable table(ents, {});
+    EXPECT_EQ(table.first(0), CutSide::Outside);
+    EXPECT_EQ(table.first(1), CutSide::Inside);
+    for (std::size_t i = 3; i < ents.size(); ++i) EXPECT_EQ(table.first(i), CutSide::None) << i;
+}
+
 TEST_F(CanvasTest, AnOutlineCrossingItselfGetsItsSidesFromAWorker) {
     std::vector<Pt> across, round;
     for (int i = 0; i < 100; ++i) across.push_back({(i % 2) * 10.0, i * 0.1});

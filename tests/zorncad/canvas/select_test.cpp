@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 #include "canvas_fixture.h"
 #include "geom/entities/entity_text.h"
 

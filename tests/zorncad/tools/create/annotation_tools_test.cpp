@@ -1,5 +1,7 @@
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 #include "../tools_fixture.h"
 #include "zorncad/annotate/dim.h"
 #include "zorncad/generators/common/shapes.h"

@@ -2,6 +2,8 @@
 #include <cmath>
 #include <numbers>
 
+#include <nlohmann/json.hpp>
+
 #include "modify_fixture.h"
 #include "zorncad/annotate/dim.h"
 #include "zorncad/annotate/underlay.h"

@@ -2,6 +2,8 @@
 #include <QCoreApplication>
 #include <QThreadPool>
 
+#include <nlohmann/json.hpp>
+
 #include "geom/regions/regions.h"
 #include "modify_fixture.h"
 #include "zorncad/tools/modify/notch_tool.h"

@@ -1,3 +1,5 @@
+#include <nlohmann/json.hpp>
+
 #include "geom/entities/entity_text.h"
 #include "modify_fixture.h"
 #include "zorncad/tools/modify/rotate_tool.h"
