@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "canvas_fixture.h"
 #include "geom/entities/entity_text.h"

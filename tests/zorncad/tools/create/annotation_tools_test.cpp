@@ -1,4 +1,5 @@
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "../tools_fixture.h"
 #include "zorncad/annotate/dim.h"
