@@ -10,6 +10,7 @@
 #include <cmath>
 #include <sys/resource.h>
 #include <memory>
+#include <nlohmann/json.hpp>
 
 #include "geom/entities/entity.h"
 #include "zorncad/canvas/canvas.h"

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <memory>
 #include <vector>
+#include <nlohmann/json.hpp>
 
 #include "geom/entities/entity.h"
 #include "geom/entities/entity_poly.h"
