@@ -10,6 +10,7 @@
 #include <cmath>
 #include <sys/resource.h>
 #include <memory>
+#include <nlohmann/json.hpp>
 
 #include <nlohmann/json.hpp>
 

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <memory>
 #include <vector>
+#include <nlohmann/json.hpp>
 
 #include <nlohmann/json.hpp>
 

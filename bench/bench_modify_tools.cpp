@@ -11,6 +11,7 @@
 #include <cmath>
 #include <memory>
 #include <numbers>
+#include <nlohmann/json.hpp>
 
 #include <nlohmann/json.hpp>
 

@@ -10,6 +10,7 @@
 #include "base/errors.h"
 #include "dxf/error.h"
 #include "fuzz/scratch_file.h"
+#include "geom/entities/entity.h"
 #include "zorncad/files/dxf_import.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

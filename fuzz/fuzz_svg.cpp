@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "fuzz/scratch_file.h"
+#include "geom/entities/entity_poly.h"
 #include "svg/errors.h"
 #include "zorncad/files/svg_import.h"
 

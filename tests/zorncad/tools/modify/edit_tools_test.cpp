@@ -1,6 +1,7 @@
 // Trim, Extend, Break, Fillet and Chamfer: the tools that edit the clicked entity.
 #include <cmath>
 #include <numbers>
+#include <nlohmann/json.hpp>
 
 #include <nlohmann/json.hpp>
 

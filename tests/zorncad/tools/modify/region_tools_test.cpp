@@ -1,6 +1,7 @@
 // Offset, Bridge, Subtract and Notch: the tools that rebuild shapes from areas.
 #include <QCoreApplication>
 #include <QThreadPool>
+#include <nlohmann/json.hpp>
 
 #include <nlohmann/json.hpp>
 

@@ -1,6 +1,8 @@
 #include <nlohmann/json.hpp>
 
 #include "geom/entities/entity_text.h"
+#include <nlohmann/json.hpp>
+
 #include "modify_fixture.h"
 #include "zorncad/tools/modify/rotate_tool.h"
 #include "zorncad/tools/modify/xform_tool.h"
