@@ -12,8 +12,6 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
-#include <nlohmann/json.hpp>
-
 #include "geom/entities/entity.h"
 #include "zorncad/canvas/canvas.h"
 #include "zorncad/text/text_build.h"

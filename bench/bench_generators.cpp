@@ -11,8 +11,6 @@
 #include <vector>
 #include <nlohmann/json.hpp>
 
-#include <nlohmann/json.hpp>
-
 #include "geom/entities/entity.h"
 #include "geom/entities/entity_poly.h"
 #include "geom/entities/entity_text.h"

@@ -13,8 +13,6 @@
 #include <numbers>
 #include <nlohmann/json.hpp>
 
-#include <nlohmann/json.hpp>
-
 #include "geom/entities/entity_kinds.h"
 #include "zorncad/canvas/canvas.h"
 #include "zorncad/commands/selection_commands.h"

@@ -6,8 +6,6 @@
 #include <vector>
 #include <nlohmann/json.hpp>
 
-#include <nlohmann/json.hpp>
-
 #include "geom/entities/entity_kinds.h"
 #include "geom/entities/entity_line.h"
 #include "geom/entities/working_range.h"

@@ -4,8 +4,6 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
-#include <nlohmann/json.hpp>
-
 #include "torvex/plan_fixtures.h"
 #include "torvex/toolpaths/lead_application.h"
 

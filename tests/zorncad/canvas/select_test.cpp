@@ -2,8 +2,6 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
-#include <nlohmann/json.hpp>
-
 #include "canvas_fixture.h"
 #include "geom/entities/entity_text.h"
 

@@ -8,8 +8,6 @@
 #include <set>
 #include <nlohmann/json.hpp>
 
-#include <nlohmann/json.hpp>
-
 #include "../../dxf/python_oracle.h"
 #include "base/errors.h"
 #include "dxf/reader.h"

@@ -1,8 +1,6 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
-#include <nlohmann/json.hpp>
-
 #include "../tools_fixture.h"
 #include "zorncad/annotate/dim.h"
 #include "zorncad/generators/common/shapes.h"

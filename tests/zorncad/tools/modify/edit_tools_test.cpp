@@ -3,8 +3,6 @@
 #include <numbers>
 #include <nlohmann/json.hpp>
 
-#include <nlohmann/json.hpp>
-
 #include "modify_fixture.h"
 #include "zorncad/annotate/dim.h"
 #include "zorncad/annotate/underlay.h"

@@ -3,8 +3,6 @@
 #include <QThreadPool>
 #include <nlohmann/json.hpp>
 
-#include <nlohmann/json.hpp>
-
 #include "geom/regions/regions.h"
 #include "modify_fixture.h"
 #include "zorncad/tools/modify/notch_tool.h"

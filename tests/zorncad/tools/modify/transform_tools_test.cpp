@@ -1,5 +1,3 @@
-#include <nlohmann/json.hpp>
-
 #include "geom/entities/entity_text.h"
 #include <nlohmann/json.hpp>
 
