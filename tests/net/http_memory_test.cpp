@@ -3,6 +3,8 @@
 // cannot push more than the cap and the buffers of the way into the client.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <QCryptographicHash>
 #include <QSslServer>
 #include <QSslSocket>
@@ -119,6 +121,8 @@ TEST(HttpMemory, TheBodyCapHoldsBackAServerThatStreamsWithoutEnd) {
             net::Request rq = net_test::get(server.url());
             rq.tls = zorncad::test_support::client_tls();
             rq.max_body = CAP;
+            // The server only ever floods: a pause is the machine being busy.
+            rq.read_timeout = std::chrono::seconds(60);
             const zorncad::test_support::PeakMemory peak;
             try {
                 if (streamed) {

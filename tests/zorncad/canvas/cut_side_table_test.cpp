@@ -304,8 +304,11 @@ TEST_F(CanvasTest, AMoveOfEverythingTakesLittleMemory) {
     ASSERT_GT(drawing, 4 << 20);
     canvas->side_table();
     canvas->finish_cut_sides();
-    for (const auto& step : std::vector<std::function<void()>>{[&] { doc.move_entities({{}, {2, 1}}); },
-                                                              [&] { doc.undo(); }}) {
+    const std::vector<std::function<void()>> steps{[&] { doc.move_entities({{}, {2, 1}}); }, [&] { doc.undo(); }};
+    // A first round brings the code of both steps into memory (the process's
+    // count includes its program's pages), so that the second measures data.
+    for (const auto& step : steps) step();
+    for (const auto& step : steps) {
         const test_support::PeakMemory peak;
         step();
         EXPECT_LT(peak.growth(), drawing / 4);
