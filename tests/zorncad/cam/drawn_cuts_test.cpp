@@ -589,6 +589,55 @@ TEST_F(DrawnCutsTest, NothingOnDefpointsIsCut) {
         << all(made.notes);
 }
 
+// Whether a torch run passes within a kerf of `at`: the runs round a
+// contour a little wider than the kerf are that close to its middle.
+bool torch_near(const Interpreted& run, Pt at) {
+    return std::any_of(run.cuts.begin(), run.cuts.end(), [at](const test_support::Cut& cut) {
+        return geos::distance(geos::line_string(cut.polyline()), geos::point(at)) <= KERF;
+    });
+}
+
+// An opening narrower than the kerf is named lost exactly when the G-code
+// leaves it uncut: the torch still frees one whose hole is cut on its line or
+// outside, one that islands standing in a wide hole make narrow, and the
+// notches of an outline cut on its line.
+TEST_F(DrawnCutsTest, AnOpeningNamedLostIsTheOneTheCutLeaves) {
+    const std::vector<Pt> notched = {{0, 0}, {1, 0}, {1, 0.5}, {1.04, 0.5}, {1.04, 0}, {4, 0}, {4, 3}, {0, 3}, {0, 0}};
+    struct Case {
+        const char* name;
+        std::vector<geom::EntityPtr> drawing;
+        Pt opening;  // a point in it
+        bool cut;
+    };
+    const std::vector<Case> cases = {
+        {"a hole cut inside", {rect_size(0, 0, 4, 3), rect_size(1, 1, 0.04, 0.5)}, {1.02, 1.25}, false},
+        {"a hole on layer ONLINE", {rect_size(0, 0, 4, 3), rect_size(1, 1, 0.04, 0.5, "ONLINE")}, {1.02, 1.25}, true},
+        {"a hole set on its line", {rect_size(0, 0, 4, 3), with(rect_size(1, 1, 0.04, 0.5), "online")}, {1.02, 1.25},
+         true},
+        {"a hole set outside", {rect_size(0, 0, 4, 3), with(rect_size(1, 1, 0.04, 0.5), "outside")}, {1.02, 1.25},
+         true},
+        {"a hole in a plate set on its line",
+         {with(rect_size(0, 0, 4, 3), "online"), rect_size(1, 1, 0.04, 0.5)},
+         {1.02, 1.25},
+         false},
+        {"a ring round an island", {rect_size(0, 0, 4, 3), circle_radius({2, 1.5}, 0.5), circle_radius({2, 1.5}, 0.48)},
+         {2.49, 1.5}, true},
+        {"a notch of a plate cut outside", {line(notched, "CUT")}, {1.02, 0.25}, false},
+        {"a notch of a plate cut on its line", {with(line(notched, "CUT"), "online")}, {1.02, 0.25}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        doc.clear();
+        draw(c.drawing);
+        const GCodeText made = exported();
+        EXPECT_EQ(torch_near(test_support::interpret(made.text), c.opening), c.cut);
+        EXPECT_EQ(has_note(made.notes, "cannot be cut, will be lost."), !c.cut) << all(made.notes);
+        EXPECT_EQ(has_note(made.notes, "narrower than the kerf 0.060\" - it is cut, but comes out wider than drawn."),
+                  c.cut)
+            << all(made.notes);
+    }
+}
+
 // A speck, a closed shape smaller than the engine cuts, is left out by every
 // output alike: no side in the drawing's sides (which the screen paints) or
 // in the DXF, no part or hole in Part Info (and so in the Quote), no cut in
