@@ -10,6 +10,7 @@
 #include <cmath>
 #include <fstream>
 #include <functional>
+#include <numbers>
 #include <regex>
 
 #include "base/numbers.h"
@@ -18,6 +19,7 @@
 #include "dxf/reader.h"
 #include "geom/core/paths.h"
 #include "geom/entities/entity_line.h"
+#include "geom/regions/loose_loops.h"
 #include "geos/build.h"
 #include "geos/ops.h"
 #include "torvex/leads/lead_settings.h"
@@ -677,6 +679,39 @@ TEST_F(DrawnCutsTest, SpecksAreLeftOutOfEveryOutputAndNamed) {
         return n.find("is too small for the kerf") != std::string::npos;
     };
     EXPECT_EQ(std::count_if(made.notes.begin(), made.notes.end(), speck_note), 4) << all(made.notes);
+}
+
+// A circle at the speck limit is a speck to every output or to none: its
+// side on screen, Part Info and the G-code (where a hole that small is too
+// narrow for the kerf, and a part that small burns away) give one answer,
+// as a hole in a plate and as a part on its own.
+TEST_F(DrawnCutsTest, CirclesAtTheSpeckLimitGetOneAnswer) {
+    struct Case {
+        double share;  // of least_cut_area, the circle's area
+        bool speck;
+    };
+    const std::vector<Case> cases = {{0.95, true}, {1.05, false}, {1.2, false}, {1.45, false}, {1.7, false}};
+    for (const Case& c : cases)
+        for (const bool hole : {true, false}) {
+            SCOPED_TRACE(std::to_string(c.share) + (hole ? " hole" : " part"));
+            const double r = std::sqrt(c.share * geom::least_cut_area() / std::numbers::pi);
+            const geom::EntityPtr circle = circle_radius({hole ? 2.0 : 6.0, 1.5}, r);
+            doc.clear();
+            draw({rect_size(0, 0, 4, 3), circle});
+
+            const geom::SideMap sides = geom::classify_cuts(doc.export_entities());
+            EXPECT_EQ(sides.contains({circle->id, 0}), !c.speck);
+            const generators::parts::PartInfo info = generators::parts::part_info(doc.export_entities());
+            EXPECT_EQ(info.parts, !c.speck && !hole ? 2 : 1);
+            EXPECT_EQ(info.holes, !c.speck && hole ? 1 : 0);
+
+            const GCodeText made = exported();
+            EXPECT_EQ(test_support::interpret(made.text).cuts.size(), !c.speck && !hole ? 2U : 1U);
+            const std::string told = c.speck ? "is too small for the kerf"
+                                     : hole  ? "Hole/slot in part 1 0.01\" x 0.01\" at (2.00, 1.50) is narrower"
+                                             : "Entire part 2 is narrower than the kerf";
+            EXPECT_TRUE(has_note(made.notes, told)) << all(made.notes);
+        }
 }
 
 // Bolt holes drawn on layer 0 in a block inserted on layer OUTSIDE take the
