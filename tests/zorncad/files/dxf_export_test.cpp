@@ -156,9 +156,13 @@ TEST(DxfExport, PolylinesAreRefittedOnlyWhenStraightAndLong) {
     const auto chord_poly = vertices(run({bulged}, chords).doc.modelspace()[0]);
     EXPECT_GT(chord_poly.size(), 7u);
     for (const auto& v : chord_poly) EXPECT_EQ(v.bulge, 0.0);
+}
 
-    // Circles and arcs too, as the drawing measures them; a drill mark stays
-    // the circle it is drilled by.
+// Flattened, circles and arcs are the chords the drawing measures them by; a
+// drill mark stays the circle it is drilled by.
+TEST(DxfExport, FlattenedCurvesAreTheDrawingsChords) {
+    DxfExportOptions chords;
+    chords.flatten = 0.001;
     const auto circle = std::make_shared<geom::Circle>(Pt{0, 0}, 0.01, "CUT");
     const auto arc = std::make_shared<geom::Arc>(Pt{0, 0}, 1, 0, 1, "CUT");
     const Exported flat = run({circle, arc, geom::drill_mark({3, 3}, 0.25)}, chords);
