@@ -714,6 +714,29 @@ TEST_F(DrawnCutsTest, CirclesAtTheSpeckLimitGetOneAnswer) {
         }
 }
 
+// The engine takes the drawing's answer on what is a speck, however it
+// would measure the shape itself: a square just over the limit whose corner
+// is clipped by less than the engine's point spacing is a part to the
+// screen, to Part Info and to the G-code alike, and the same square just
+// under the limit is a speck to all of them.
+TEST_F(DrawnCutsTest, TheEngineTakesTheDrawingsSpecks) {
+    for (const double side : {0.01015, 0.0099}) {
+        SCOPED_TRACE(side);
+        const geom::EntityPtr square =
+            line({{6, 1.0007}, {6.0007, 1}, {6 + side, 1}, {6 + side, 1 + side}, {6, 1 + side}, {6, 1.0007}}, "CUT");
+        const bool speck = side < 0.01;
+        doc.clear();
+        draw({rect_size(0, 0, 4, 3), square});
+        EXPECT_EQ(geom::classify_cuts(doc.export_entities()).contains({square->id, 0}), !speck);
+        EXPECT_EQ(generators::parts::part_info(doc.export_entities()).parts, speck ? 1 : 2);
+        const GCodeText made = exported();
+        EXPECT_EQ(test_support::interpret(made.text).cuts.size(), speck ? 1U : 2U);
+        EXPECT_TRUE(has_note(made.notes, speck ? "Closed shape 0.01\" x 0.01\" at (6.00, 1.00) is too small"
+                                               : "Entire part 2 is narrower than the kerf"))
+            << all(made.notes);
+    }
+}
+
 // Bolt holes drawn on layer 0 in a block inserted on layer OUTSIDE take the
 // side of that layer: they are cut outside as asked, and the notes say that
 // they come out a kerf larger.
