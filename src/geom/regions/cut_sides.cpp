@@ -24,8 +24,6 @@ namespace zorncad::geom {
 
 namespace {
 
-// Coarser than the flattening default: depth only needs a fair outline.
-constexpr double CLASSIFY_TOL = 0.002;
 // Entities between two looks at the job's cancel.
 constexpr std::size_t CANCEL_LOOK_EVERY = 256;
 
@@ -165,7 +163,7 @@ bool add_ring(Contours& contours, std::uint32_t slot, std::vector<Pt> pts, Conto
 
 // Adds the contour of one closed path; false for a speck.
 bool add_contour(Contours& contours, std::uint32_t slot, const Path& path, ContourOf of) {
-    return add_ring(contours, slot, flatten_segs(path.segs, CLASSIFY_TOL), of);
+    return add_ring(contours, slot, flatten_segs(path.segs, CUT_CHORD_TOL), of);
 }
 
 // Work on items 0..count-1 cut into stretches of at least min_items, run on
@@ -357,7 +355,7 @@ std::vector<Pt> loop_points(const std::vector<EntityPtr>& ents, const std::vecto
     std::vector<Pt> pts;
     for (const LooseLoop::Member& m : loop.members) {
         const LooseRef& ref = refs[m.piece];
-        append_piece(pts, ents[ref.entity]->paths()[ref.path], m.reversed, CLASSIFY_TOL);
+        append_piece(pts, ents[ref.entity]->paths()[ref.path], m.reversed, CUT_CHORD_TOL);
     }
     return pts;  // closed back to its first point as a contour is
 }

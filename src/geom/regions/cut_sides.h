@@ -12,6 +12,11 @@
 
 namespace zorncad::geom {
 
+// Inches: how far the chords of a curve stray from it wherever the drawing
+// decides what it cuts (sides, depths, specks) and in the job files the
+// engine reads, so that both measure one polygon.
+inline constexpr double CUT_CHORD_TOL = 0.001;
+
 // (entity id, index of the path in the entity's paths()).
 using SideKey = std::pair<std::string, int>;
 // Side of every path: "outside", "inside", "online", or an entity's explicit

@@ -33,6 +33,23 @@ intake::Finding red(std::string kind, std::string message, geos::Geometry geom, 
 
 // How a message about steel the kerf takes ends.
 constexpr std::string_view BURNT_AWAY = " - the kerf burns it away, it will be lost.";
+// How a message about an opening narrower than the kerf ends when the torch
+// still runs along it: the kerf burns it out wider.
+constexpr std::string_view CUT_WIDER = " - it is cut, but comes out wider than drawn.";
+
+// Whether the torch still runs round a hole: cut on its line or outside, it
+// burns out even a hole narrower than the kerf; cut inside, it runs round one
+// whose outline keeps a torch line half a kerf in, as the plan offsets it
+// (islands standing in the hole may leave the space between narrower).
+bool torch_runs_round(const intake::Contour& hole, double kerf) {
+    if (hole.kerf_override == "on-line" || hole.kerf_override == "outside") return true;
+    return !geos::buffer(hole.poly, -(kerf / 2), KERF_OFFSET_STYLE).is_empty();
+}
+
+// Whether a steel outline is cut other than outside, as the user set it.
+bool cut_off_outside(const intake::Contour& outline) {
+    return outline.kerf_override == "on-line" || outline.kerf_override == "inside";
+}
 
 // A region an opening lost that is worth a finding: at least `least` square
 // inches, and more than the tip of a sharp corner. `kept_near` gives what the
@@ -293,6 +310,7 @@ void detail::_check_notches(const geos::GeomRef& part, const std::string& label,
     const geos::Geometry gained = geos::difference(closed, geos::buffer(outline, EDGE_HAIR));
     const double least = kerf * kerf / 4;
     std::optional<std::vector<std::size_t>> ids;
+    std::string_view outcome = LOST_HOLE_OUTCOME;
     // What the closing kept of the space around the part is what lies outside
     // the closed outline.
     const auto outside_near = [&closed](const base::Box& reach) {
@@ -300,10 +318,14 @@ void detail::_check_notches(const geos::GeomRef& part, const std::string& label,
     };
     for (const geos::GeomRef& g : detail::_polys(gained)) {
         if (!worth_naming(g, least, outside_near)) continue;
-        if (!ids) ids = contours.contours_at(part);
+        if (!ids) {
+            ids = contours.contours_at(part);
+            // An outline cut on its line or inside takes the torch into its notches.
+            if (!ids->empty() && cut_off_outside(contours.contour(ids->front()))) outcome = CUT_WIDER;
+        }
         findings.push_back(yellow("NARROW_NOTCH",
                                   "Notch/slot in " + label + " " + detail::_describe(g) +
-                                      " is narrower than the kerf " + inches(kerf) + std::string(LOST_HOLE_OUTCOME),
+                                      " is narrower than the kerf " + inches(kerf) + std::string(outcome),
                                   g.clone(), *ids));
     }
 }
@@ -321,7 +343,12 @@ void detail::_check_void(const geos::GeomRef& void_area, const std::string& labe
     if (eroded.is_empty()) {
         const bool tight = geos::buffer(void_area, -(kerf / 2)).is_empty();
         const std::string limit = tight ? "the kerf " + inches(kerf) : "min hole " + inches(mh);
-        const std::string outcome = tight ? std::string(LOST_HOLE_OUTCOME) : " - may not cut cleanly.";
+        std::string outcome = " - may not cut cleanly.";
+        if (tight) {
+            const std::vector<std::size_t> hole = hole_ids();
+            const bool cut = !hole.empty() && torch_runs_round(contours.contour(hole.front()), kerf);
+            outcome = cut ? CUT_WIDER : LOST_HOLE_OUTCOME;
+        }
         findings.push_back(yellow(
             "NARROW_HOLE",
             "Hole/slot in " + label + " " + detail::_describe(void_area) + " is narrower than " + limit + outcome,

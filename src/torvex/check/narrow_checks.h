@@ -36,13 +36,15 @@ void _check_webs(const geos::GeomRef& piece, const std::string& label, double mw
 // narrower than the kerf, where the torch running outside the outline cannot
 // enter: one "NARROW_NOTCH" per region the outline closed by the kerf gains,
 // of at least a quarter kerf squared (a concave corner gains less), worded as
-// lost.
+// lost unless the outline is set to be cut on its line or inside, which takes
+// the torch into them.
 void _check_notches(const geos::GeomRef& part, const std::string& label, double kerf, const ContourTree& contours,
                     std::vector<intake::Finding>& findings);
 
 // One area of open space inside a part (a hole less the islands in it):
 // "NARROW_HOLE" when all of it is narrower than mh (worded as lost when it is
-// narrower than the kerf), else one "NARROW_GAP" per narrow region of at
+// narrower than the kerf and the torch never runs round its hole: cut inside,
+// with no room for the torch line half a kerf in), else one "NARROW_GAP" per narrow region of at
 // least half mh squared. The findings carry the hole outline around the area.
 void _check_void(const geos::GeomRef& void_area, const std::string& label, double mh, double kerf,
                  const ContourTree& contours, std::vector<intake::Finding>& findings);

@@ -9,6 +9,7 @@
 
 #include "base/progress.h"
 #include "geos/geometry.h"
+#include "geos/ops.h"
 #include "geos/prepared.h"
 #include "geos/strtree.h"
 #include "torvex/intake/records.h"
@@ -37,6 +38,10 @@ struct Steel {
 // anything else goes through overlay, stepping `progress` (when given)
 // through the outlines and stopping with base::Cancelled once cancelled.
 Steel steel_of(const std::vector<intake::Contour>& contours, base::Progress* progress = nullptr);
+
+// How the torch line runs half a kerf off a contour: mitred corners, the
+// mitre cut off at twice the offset.
+inline constexpr geos::BufferStyle KERF_OFFSET_STYLE{.join = geos::JoinStyle::Mitre, .mitre_limit = 2.0};
 
 // The job's outer outlines filled: the contours of depth 0, joined. An empty
 // polygon for no contours (and an empty geometry when none has depth 0).
@@ -71,6 +76,8 @@ public:
     // outlines (not even); the first in list order among equally deep ones.
     // Empty when there is none.
     std::vector<std::size_t> contours_at(const geos::GeomRef& g, bool even = true) const;
+    // The contour of an id contours_at gave.
+    const intake::Contour& contour(std::size_t id) const { return contours_[id]; }
 
 private:
     const std::vector<intake::Contour>& contours_;

@@ -11,6 +11,7 @@
 
 #include "base/numbers.h"
 #include "dxf/document.h"
+#include "geom/entities/side_layers.h"
 #include "geom/regions/contour_copies.h"
 #include "geom/regions/even_odd.h"
 #include "geom/regions/loose_loops.h"
@@ -201,6 +202,17 @@ std::vector<Contour> without_duplicates(std::vector<Contour> contours, double to
     return kept;
 }
 
+// Whether a loop is too small to cut. In a job the drawing wrote, the
+// drawing has answered: every closed shape it cuts lies on a side layer, and
+// one on any other layer is one it left out as a speck. A shape from
+// anywhere else is too small below min_area (a repaired one is not measured).
+bool too_small_to_cut(const Loop& loop, const std::optional<geos::Geometry>& polygon, bool valid, bool drawn_job,
+                      double min_area) {
+    if (!polygon) return true;
+    if (drawn_job) return !zorncad::geom::side_of_layer(loop.layer);
+    return valid && polygon->area() < min_area;
+}
+
 }  // namespace
 
 BuiltContours build_contours(const LoadResult& load, const rules::CutRules& rules, base::Progress* progress) {
@@ -226,7 +238,7 @@ BuiltContours build_contours(const LoadResult& load, const rules::CutRules& rule
         const Loop& loop = loops[k];
         std::optional<geos::Geometry> polygon = make_polygon(loop.pts);
         const bool valid = polygon && polygon->is_valid();
-        if (!polygon || (valid && polygon->area() < min_area)) {
+        if (too_small_to_cut(loop, polygon, valid, load.sides_in_layers, min_area)) {
             ++counts.degenerate_removed;
             if (!loop.pts.empty()) out.too_small.push_back({loop.pts, loop.layer});
             continue;

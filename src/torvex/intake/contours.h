@@ -31,7 +31,8 @@ struct BuiltContours {
     // their first point repeated.
     std::vector<OpenPath> open_paths;
     // The closed shapes left out as too small to cut (no area, or less than
-    // a square of twice the join tolerance), as their points came.
+    // a square of twice the join tolerance; in a job the drawing wrote, those
+    // it left out: on no side layer), as their points came.
     std::vector<OpenPath> too_small;
     // "tiny_segments", "degenerate_removed", "duplicates_removed",
     // "self_intersections_repaired" and "joined_segments" (open pieces joined
@@ -49,7 +50,8 @@ inline constexpr std::size_t KNOTS_NAMED = 12;
 
 inline constexpr const char* REPAIRED_NOTE = "self-intersecting contour (repaired)";
 
-// Reads only load.polylines and rules.join_tol; changes neither. `progress`,
+// Reads only load.polylines, load.sides_in_layers and rules.join_tol;
+// changes none. `progress`,
 // when given, is stepped through the shapes and stops the work with
 // base::Cancelled once cancelled.
 BuiltContours build_contours(const LoadResult& load, const rules::CutRules& rules,

@@ -62,10 +62,7 @@ double signed_offset(const intake::Contour& contour, double half, const std::str
 geos::Geometry detail::_kerf_region(const intake::Contour& contour, double half, const std::string& side) {
     const double offset = signed_offset(contour, half, side);
     if (offset == 0.0) return contour.poly.clone();
-    geos::BufferStyle mitre;
-    mitre.join = geos::JoinStyle::Mitre;
-    mitre.mitre_limit = 2.0;
-    return geos::buffer(contour.poly, offset, mitre);
+    return geos::buffer(contour.poly, offset, check::KERF_OFFSET_STYLE);
 }
 
 std::vector<detail::Centerline> detail::_offset_centerline(const intake::Contour& contour, double half,

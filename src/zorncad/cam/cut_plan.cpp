@@ -132,7 +132,7 @@ torvex::check::JobIntake read_job(const std::vector<geom::EntityPtr>& ents, cons
     // the side the drawing shows.
     options.sides = request.sides.empty() ? geom::classify_cuts(ents) : request.sides;
     options.side_colors = request.colors;
-    options.flatten = 0.001;
+    options.flatten = geom::CUT_CHORD_TOL;
     JobFileProgress writing(progress);
     files::export_dxf(path, ents, layers, options, nullptr, &writing);
     torvex::intake::LoadResult load = torvex::intake::load_dxf(path.toStdString(), rules);

@@ -15,6 +15,7 @@
 #include "zorncad/files/save_file.h"
 #include "zorncad/files/units.h"
 #include "geom/core/arc_fit.h"
+#include "geom/entities/drill.h"
 #include "geom/entities/entity_kinds.h"
 #include "geom/entities/marking_layers.h"
 
@@ -131,6 +132,12 @@ private:
 
     void write_entity(const std::string& eid, const geom::Entity& s) {
         const dxf::Attribs att = side_att(eid, 0, s.layer);
+        // Flattened, a curve is the chords the drawing measures it by; a
+        // drill mark stays a circle, whose centre and size are drilled.
+        if (options_.flatten > 0.0 && (s.as<geom::Circle>() || s.as<geom::Arc>()) && !geom::is_drill(s)) {
+            for (const geom::Path& path : s.paths()) contours_.write_segs(path.segs, path.closed, s.layer, att);
+            return;
+        }
         if (const auto* line = s.as<geom::Line>()) {
             doc_.add_line(v3(line->p0), v3(line->p1), att);
             ++contours_.count;

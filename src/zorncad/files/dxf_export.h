@@ -26,7 +26,9 @@ struct DxfExportOptions {
     std::optional<geom::SideMap> sides;
     // Side -> "#rrggbb" true colour of its layer; none or empty: red, blue, green.
     std::optional<std::map<std::string, std::string>> side_colors;
-    double flatten = 0.0;  // inches; above 0: curves as chords within it, no arc fitting
+    // Inches; above 0: curves (circles and arcs too, drill marks aside) as
+    // chords within it, no arc fitting.
+    double flatten = 0.0;
 };
 
 // Writes `entities` (lines, circles, arcs, polylines, texts and dimensions; other

@@ -58,7 +58,7 @@ void SiblingLink::send_to_torvane() {
     options.explode = false;
     options.version = platform::export_version(settings).toStdString();
     options.side_colors = commands::side_colors(context_.canvas);
-    options.flatten = 0.001;
+    options.flatten = geom::CUT_CHORD_TOL;
     // Looked up on this thread: the search asks the application for its own folder.
     const std::optional<bool> link = platform::torvane_link_installed();
     sending.start(

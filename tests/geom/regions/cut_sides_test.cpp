@@ -101,7 +101,7 @@ TEST(ClassifyCuts, ManyLevelsOfNestingFollowTheContainmentRule) {
 std::vector<std::string> sides_by_rule(const std::vector<EntityPtr>& ents) {
     std::vector<std::optional<geos::Geometry>> areas;
     for (const EntityPtr& e : ents) {
-        std::vector<Pt> pts = flatten_segs(e->paths()[0].segs, 0.002);
+        std::vector<Pt> pts = flatten_segs(e->paths()[0].segs, CUT_CHORD_TOL);
         std::optional<geos::Geometry> area;
         if (pts.size() >= 4) {
             geos::Geometry poly = geos::polygon(pts);

@@ -72,6 +72,29 @@ TEST(BuildContours, ThinsPointsAndDropsLoopsTooSmallToCut) {
     EXPECT_EQ(b.contours[1].id, 1u);
 }
 
+// A job the drawing wrote carries its answer: a closed shape on a side
+// layer is cut whatever its area, one on any other layer was left out as a
+// speck. A loop of loose pieces goes by the layer of its first piece.
+TEST(BuildContours, InAJobTheDrawingWroteItsSidesLayersTellWhatIsCut) {
+    LoadResult load;
+    load.sides_in_layers = true;
+    load.polylines = {
+        closed(rect_corners_ring(0, 0, 0.009, 0.009), "INSIDE"),  // under the least area
+        closed(rect_corners_ring(1, 0, 2, 1), "CUT"),             // left out by the drawing
+        open({{3, 0}, {3.009, 0}, {3.009, 0.009}}, "OUTSIDE"),
+        open({{3.009, 0.009}, {3, 0.009}, {3, 0}}, "OUTSIDE"),
+        closed(rect_corners_ring(5, 0, 6, 1), "ONLINE"),
+    };
+    const BuiltContours b = build_contours(load, RULES);
+    ASSERT_EQ(b.contours.size(), 3u);
+    EXPECT_EQ(b.contours[0].layer, "INSIDE");
+    EXPECT_EQ(b.contours[1].layer, "ONLINE");
+    EXPECT_EQ(b.contours[2].layer, "OUTSIDE");
+    ASSERT_EQ(b.too_small.size(), 1u);
+    EXPECT_EQ(b.too_small[0].layer, "CUT");
+    EXPECT_EQ(stat(b, "degenerate_removed"), 1);
+}
+
 TEST(BuildContours, OutlinesRunCounterClockwise) {
     const BuiltContours b = build({closed({{0, 0}, {0, 2}, {3, 2}, {3, 0}})});
     ASSERT_EQ(b.contours.size(), 1u);

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <fstream>
 #include <functional>
+#include <numbers>
 #include <regex>
 
 #include "base/numbers.h"
@@ -18,6 +19,7 @@
 #include "dxf/reader.h"
 #include "geom/core/paths.h"
 #include "geom/entities/entity_line.h"
+#include "geom/regions/loose_loops.h"
 #include "geos/build.h"
 #include "geos/ops.h"
 #include "torvex/leads/lead_settings.h"
@@ -589,6 +591,55 @@ TEST_F(DrawnCutsTest, NothingOnDefpointsIsCut) {
         << all(made.notes);
 }
 
+// Whether a torch run passes within a kerf of `at`: the runs round a
+// contour a little wider than the kerf are that close to its middle.
+bool torch_near(const Interpreted& run, Pt at) {
+    return std::any_of(run.cuts.begin(), run.cuts.end(), [at](const test_support::Cut& cut) {
+        return geos::distance(geos::line_string(cut.polyline()), geos::point(at)) <= KERF;
+    });
+}
+
+// An opening narrower than the kerf is named lost exactly when the G-code
+// leaves it uncut: the torch still frees one whose hole is cut on its line or
+// outside, one that islands standing in a wide hole make narrow, and the
+// notches of an outline cut on its line.
+TEST_F(DrawnCutsTest, AnOpeningNamedLostIsTheOneTheCutLeaves) {
+    const std::vector<Pt> notched = {{0, 0}, {1, 0}, {1, 0.5}, {1.04, 0.5}, {1.04, 0}, {4, 0}, {4, 3}, {0, 3}, {0, 0}};
+    struct Case {
+        const char* name;
+        std::vector<geom::EntityPtr> drawing;
+        Pt opening;  // a point in it
+        bool cut;
+    };
+    const std::vector<Case> cases = {
+        {"a hole cut inside", {rect_size(0, 0, 4, 3), rect_size(1, 1, 0.04, 0.5)}, {1.02, 1.25}, false},
+        {"a hole on layer ONLINE", {rect_size(0, 0, 4, 3), rect_size(1, 1, 0.04, 0.5, "ONLINE")}, {1.02, 1.25}, true},
+        {"a hole set on its line", {rect_size(0, 0, 4, 3), with(rect_size(1, 1, 0.04, 0.5), "online")}, {1.02, 1.25},
+         true},
+        {"a hole set outside", {rect_size(0, 0, 4, 3), with(rect_size(1, 1, 0.04, 0.5), "outside")}, {1.02, 1.25},
+         true},
+        {"a hole in a plate set on its line",
+         {with(rect_size(0, 0, 4, 3), "online"), rect_size(1, 1, 0.04, 0.5)},
+         {1.02, 1.25},
+         false},
+        {"a ring round an island", {rect_size(0, 0, 4, 3), circle_radius({2, 1.5}, 0.5), circle_radius({2, 1.5}, 0.48)},
+         {2.49, 1.5}, true},
+        {"a notch of a plate cut outside", {line(notched, "CUT")}, {1.02, 0.25}, false},
+        {"a notch of a plate cut on its line", {with(line(notched, "CUT"), "online")}, {1.02, 0.25}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        doc.clear();
+        draw(c.drawing);
+        const GCodeText made = exported();
+        EXPECT_EQ(torch_near(test_support::interpret(made.text), c.opening), c.cut);
+        EXPECT_EQ(has_note(made.notes, "cannot be cut, will be lost."), !c.cut) << all(made.notes);
+        EXPECT_EQ(has_note(made.notes, "narrower than the kerf 0.060\" - it is cut, but comes out wider than drawn."),
+                  c.cut)
+            << all(made.notes);
+    }
+}
+
 // A speck, a closed shape smaller than the engine cuts, is left out by every
 // output alike: no side in the drawing's sides (which the screen paints) or
 // in the DXF, no part or hole in Part Info (and so in the Quote), no cut in
@@ -628,6 +679,62 @@ TEST_F(DrawnCutsTest, SpecksAreLeftOutOfEveryOutputAndNamed) {
         return n.find("is too small for the kerf") != std::string::npos;
     };
     EXPECT_EQ(std::count_if(made.notes.begin(), made.notes.end(), speck_note), 4) << all(made.notes);
+}
+
+// A circle at the speck limit is a speck to every output or to none: its
+// side on screen, Part Info and the G-code (where a hole that small is too
+// narrow for the kerf, and a part that small burns away) give one answer,
+// as a hole in a plate and as a part on its own.
+TEST_F(DrawnCutsTest, CirclesAtTheSpeckLimitGetOneAnswer) {
+    struct Case {
+        double share;  // of least_cut_area, the circle's area
+        bool speck;
+    };
+    const std::vector<Case> cases = {{0.95, true}, {1.05, false}, {1.2, false}, {1.45, false}, {1.7, false}};
+    for (const Case& c : cases)
+        for (const bool hole : {true, false}) {
+            SCOPED_TRACE(std::to_string(c.share) + (hole ? " hole" : " part"));
+            const double r = std::sqrt(c.share * geom::least_cut_area() / std::numbers::pi);
+            const geom::EntityPtr circle = circle_radius({hole ? 2.0 : 6.0, 1.5}, r);
+            doc.clear();
+            draw({rect_size(0, 0, 4, 3), circle});
+
+            const geom::SideMap sides = geom::classify_cuts(doc.export_entities());
+            EXPECT_EQ(sides.contains({circle->id, 0}), !c.speck);
+            const generators::parts::PartInfo info = generators::parts::part_info(doc.export_entities());
+            EXPECT_EQ(info.parts, !c.speck && !hole ? 2 : 1);
+            EXPECT_EQ(info.holes, !c.speck && hole ? 1 : 0);
+
+            const GCodeText made = exported();
+            EXPECT_EQ(test_support::interpret(made.text).cuts.size(), !c.speck && !hole ? 2U : 1U);
+            const std::string told = c.speck ? "is too small for the kerf"
+                                     : hole  ? "Hole/slot in part 1 0.01\" x 0.01\" at (2.00, 1.50) is narrower"
+                                             : "Entire part 2 is narrower than the kerf";
+            EXPECT_TRUE(has_note(made.notes, told)) << all(made.notes);
+        }
+}
+
+// The engine takes the drawing's answer on what is a speck, however it
+// would measure the shape itself: a square just over the limit whose corner
+// is clipped by less than the engine's point spacing is a part to the
+// screen, to Part Info and to the G-code alike, and the same square just
+// under the limit is a speck to all of them.
+TEST_F(DrawnCutsTest, TheEngineTakesTheDrawingsSpecks) {
+    for (const double side : {0.01015, 0.0099}) {
+        SCOPED_TRACE(side);
+        const geom::EntityPtr square =
+            line({{6, 1.0007}, {6.0007, 1}, {6 + side, 1}, {6 + side, 1 + side}, {6, 1 + side}, {6, 1.0007}}, "CUT");
+        const bool speck = side < 0.01;
+        doc.clear();
+        draw({rect_size(0, 0, 4, 3), square});
+        EXPECT_EQ(geom::classify_cuts(doc.export_entities()).contains({square->id, 0}), !speck);
+        EXPECT_EQ(generators::parts::part_info(doc.export_entities()).parts, speck ? 1 : 2);
+        const GCodeText made = exported();
+        EXPECT_EQ(test_support::interpret(made.text).cuts.size(), speck ? 1U : 2U);
+        EXPECT_TRUE(has_note(made.notes, speck ? "Closed shape 0.01\" x 0.01\" at (6.00, 1.00) is too small"
+                                               : "Entire part 2 is narrower than the kerf"))
+            << all(made.notes);
+    }
 }
 
 // Bolt holes drawn on layer 0 in a block inserted on layer OUTSIDE take the

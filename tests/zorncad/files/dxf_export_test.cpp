@@ -15,6 +15,8 @@
 #include "zorncad/annotate/dim.h"
 #include "zorncad/files/dxf_contour_writer.h"
 #include "zorncad/files/dxf_export.h"
+#include "geom/core/paths.h"
+#include "geom/entities/drill.h"
 #include "geom/entities/entity_kinds.h"
 
 namespace {
@@ -154,6 +156,23 @@ TEST(DxfExport, PolylinesAreRefittedOnlyWhenStraightAndLong) {
     const auto chord_poly = vertices(run({bulged}, chords).doc.modelspace()[0]);
     EXPECT_GT(chord_poly.size(), 7u);
     for (const auto& v : chord_poly) EXPECT_EQ(v.bulge, 0.0);
+}
+
+// Flattened, circles and arcs are the chords the drawing measures them by; a
+// drill mark stays the circle it is drilled by.
+TEST(DxfExport, FlattenedCurvesAreTheDrawingsChords) {
+    DxfExportOptions chords;
+    chords.flatten = 0.001;
+    const auto circle = std::make_shared<geom::Circle>(Pt{0, 0}, 0.01, "CUT");
+    const auto arc = std::make_shared<geom::Arc>(Pt{0, 0}, 1, 0, 1, "CUT");
+    const Exported flat = run({circle, arc, geom::drill_mark({3, 3}, 0.25)}, chords);
+    std::string types;
+    for (const auto& e : flat.doc.modelspace()) types += e.type + " ";
+    EXPECT_EQ(types, "LWPOLYLINE LWPOLYLINE CIRCLE ");
+    const auto ring = vertices(flat.doc.modelspace()[0]);
+    const std::vector<Pt> measured = geom::flatten_segs(circle->paths()[0].segs, 0.001);
+    ASSERT_EQ(ring.size() + 1, measured.size());  // the closed flag draws the closing chord
+    for (std::size_t i = 0; i < ring.size(); ++i) EXPECT_EQ((Pt{ring[i].x, ring[i].y}), measured[i]);
 }
 
 TEST(DxfExport, ExplodedEntitiesAndCounts) {
