@@ -20,8 +20,9 @@ class EarlyPlan {
 public:
     // Starts plan_toolpaths of the job under `rules` with `options`, whose
     // bridges must be null. A cancel of `progress` (when null, of the job
-    // whose cancel stops this thread's GEOS calls) stops the plan too. The
-    // job's contours are shared with the check that runs beside it.
+    // whose cancel stops this thread's GEOS calls) stops the plan while it is
+    // waited for; the plan's own stop (drop, or its end) stops it otherwise.
+    // The job's contours are shared with the check that runs beside it.
     EarlyPlan(const torvex::check::JobIntake& job, const torvex::rules::CutRules& rules,
               torvex::toolpaths::PlanOptions options, const base::Progress* progress);
     // Drops the plan and waits for its thread, which stops at its next look.
