@@ -87,6 +87,10 @@ private:
     std::optional<geos::StrTree> tree_;
 };
 
+// A thread is started for this many regions: one costs more to start than
+// a few corner tests, and the parts of a job are already checked on threads.
+constexpr std::size_t REGIONS_A_THREAD = 16;
+
 // The regions worth naming, in their order. A plate whose holes leave webs
 // thinner than the opening loses thousands of regions, each one's corner
 // test costing a few buffers: they are tested on several threads, each
@@ -94,7 +98,8 @@ private:
 // boxes were asked when they were indexed), so the threads share them.
 std::vector<geos::Geometry> named_regions(std::vector<geos::Geometry> regions, double least, const KeptPieces& kept) {
     std::vector<char> named(regions.size(), 0);
-    geos::in_threads(regions.size(), CHECK_THREADS,
+    const std::size_t threads = std::clamp<std::size_t>(regions.size() / REGIONS_A_THREAD, 1, CHECK_THREADS);
+    geos::in_threads(regions.size(), threads,
                      [&](std::size_t k) { named[k] = worth_naming(regions[k], least, kept) ? 1 : 0; });
     std::vector<geos::Geometry> out;
     for (std::size_t k = 0; k < regions.size(); ++k)

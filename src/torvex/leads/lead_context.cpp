@@ -62,6 +62,13 @@ geos::Geometry steel_piece(const std::vector<intake::Contour>& contours, const i
     return nested.is_valid() ? std::move(nested) : overlaid(contours, c);
 }
 
+// Whether the lead runs into a steel piece other than the cut's own: only
+// the pieces whose boxes meet the lead's box can.
+bool meets_other_steel(const Context& ctx, const intake::Contour& contour, const geos::Geometry& line) {
+    const std::vector<std::size_t> near = ctx.obstacles_near(contour, line.bounds());
+    return std::any_of(near.begin(), near.end(), [&](std::size_t i) { return ctx.piece(i).intersects(line); });
+}
+
 }  // namespace
 
 Context::Context(const std::vector<intake::Contour>& contours, double kerf, std::optional<base::Box> sheet)
@@ -127,6 +134,18 @@ bool LeadTest::outside_clear(const geos::Geometry& line, std::span<const base::P
     const geos::Geometry approach =
         lead.size() > 2 ? geos::line_string(lead.first(lead.size() - 1)) : geos::point(lead.front());
     if (own_->intersects(approach)) return false;
+    // The band of half a kerf around the lead is a polygon that GEOS builds
+    // from the lead simplified by up to a hundredth of the half kerf, with its
+    // arcs as chords: it reaches no further than half a kerf and that hundredth
+    // from the lead, and covers all that lies closer than its chords' inner
+    // reach less that hundredth. Steel between the two needs the band itself.
+    const double half = ctx_.kerf() / 2.0;
+    const double surely_out = half * 1.01 + BAND_ROUNDING;
+    const double surely_in = half * (std::cos(std::numbers::pi / 64) - 0.01) - BAND_ROUNDING;
+    // Steel the lead runs into lies nearer than surely_in whatever else is
+    // near: the walk below would come to it and stop there, so the cheap
+    // test of the pieces whose boxes meet the lead's settles it first.
+    if (surely_in > 0.0 && meets_other_steel(ctx_, contour_, line)) return false;
     // A pierce blows a crater about twice the kerf across: like a hole's, it
     // lies more than half a kerf off the cut's own kerf line (own_ lies
     // 0.003 inside that line) and a kerf off every other steel, or it marks
@@ -138,14 +157,6 @@ bool LeadTest::outside_clear(const geos::Geometry& line, std::span<const base::P
     if (moves && !(own_->distance(pierce) > k / 2.0 + 0.003)) return false;
 
     constexpr double reach = 2.0;  // steel this far from the lead cannot meet its band
-    // The band of half a kerf around the lead is a polygon that GEOS builds
-    // from the lead simplified by up to a hundredth of the half kerf, with its
-    // arcs as chords: it reaches no further than half a kerf and that hundredth
-    // from the lead, and covers all that lies closer than its chords' inner
-    // reach less that hundredth. Steel between the two needs the band itself.
-    const double half = ctx_.kerf() / 2.0;
-    const double surely_out = half * 1.01 + BAND_ROUNDING;
-    const double surely_in = half * (std::cos(std::numbers::pi / 64) - 0.01) - BAND_ROUNDING;
     std::optional<geos::Geometry> band;
     // Nearest boxes first: a piece lies no nearer than its box, so once a box
     // lies beyond the reach, or beyond every limit a piece could fail and the

@@ -177,7 +177,7 @@ PlanBuild build_plan(const document::Document& doc, const PlanRequest& request, 
     std::optional<std::string> unread_leads;
     torvex::toolpaths::PlanOptions options = plan_options(ents, request, rules, unread_leads);
     // The plan is made beside the check, and kept unless the check finds
-    // islands to bridge.
+    // islands to bridge: then it is dropped at once.
     EarlyPlan early(job, rules, options, progress);
     const auto first =
         std::make_shared<torvex::check::Analysis>(torvex::check::analyze_intake(std::move(job), rules, progress));
@@ -187,6 +187,7 @@ PlanBuild build_plan(const document::Document& doc, const PlanRequest& request, 
 
     std::optional<std::vector<geos::Geometry>> bridges;
     if (request.autobridge && !first->islands.empty()) {
+        early.drop();  // the bridged plan replaces it: its work would only hold up this one
         build.editor = std::make_shared<torvex::bridges::BridgeEditor>(
             torvex::bridges::BridgeEditor::from_auto(first, rules, "auto"));
         build.analysis = build.editor->recheck(progress);

@@ -1,5 +1,6 @@
 #include "zorncad/cam/early_plan.h"
 
+#include <chrono>
 #include <utility>
 
 #include "geos/stop.h"
@@ -7,6 +8,10 @@
 namespace zorncad::cam {
 
 namespace {
+
+// How often a wait for the plan looks at the job's cancel: the plan's thread
+// stops on its own stop alone, so the wait hands a cancel of the job on.
+constexpr std::chrono::milliseconds CANCEL_LOOK{20};
 
 // The check and the plan read the same contours on two threads: a geometry
 // keeps its box once asked, so every ring's box is asked for first.
@@ -27,26 +32,37 @@ void ask_boxes(const std::vector<torvex::intake::Contour>& contours) {
 
 EarlyPlan::EarlyPlan(const torvex::check::JobIntake& job, const torvex::rules::CutRules& rules,
                      torvex::toolpaths::PlanOptions options, const base::Progress* progress)
-    : options_(std::move(options)) {
+    : options_(std::move(options)), job_progress_(progress != nullptr ? progress : geos::stopping_progress()) {
     job_.rules = rules;
     job_.contours = job.contours;
     job_.open_paths = job.open_paths;
     job_.drill_marks = job.drill_marks;
     ask_boxes(*job_.contours);
-    const base::Progress* job_progress = progress != nullptr ? progress : geos::stopping_progress();
-    thread_ = std::jthread([this, job_progress] { run(job_progress); });
+    thread_ = std::jthread([this] { run(); });
 }
 
-void EarlyPlan::run(const base::Progress* job) {
-    const geos::StopWhenCancelled stop(job);
-    try {
-        plan_ = torvex::toolpaths::plan_toolpaths(job_, options_);
-    } catch (...) {
-        failure_ = std::current_exception();
+EarlyPlan::~EarlyPlan() { drop(); }
+
+void EarlyPlan::run() {
+    {
+        const geos::StopWhenCancelled stop(&stop_);
+        try {
+            plan_ = torvex::toolpaths::plan_toolpaths(job_, options_);
+        } catch (...) {
+            failure_ = std::current_exception();
+        }
     }
+    const std::lock_guard<std::mutex> lock(done_mutex_);
+    done_ = true;
+    done_changed_.notify_all();
 }
 
 torvex::toolpaths::ToolpathPlan EarlyPlan::take() {
+    {
+        std::unique_lock<std::mutex> lock(done_mutex_);
+        while (!done_changed_.wait_for(lock, CANCEL_LOOK, [this] { return done_; }))
+            if (job_progress_ != nullptr && job_progress_->cancelled()) stop_.cancel();
+    }
     thread_.join();
     if (failure_) std::rethrow_exception(failure_);
     return std::move(*plan_);

@@ -3,10 +3,13 @@
 // What a plan reads of a check (the contours, open paths and drill marks,
 // and the bridges the check placed) is known before the check's findings
 // are, so a plan that takes no bridges from the check is the same made then.
+#include <condition_variable>
 #include <exception>
+#include <mutex>
 #include <optional>
 #include <thread>
 
+#include "base/progress.h"
 #include "torvex/check/analysis.h"
 #include "torvex/check/entry_points.h"
 #include "torvex/toolpaths/plan.h"
@@ -17,23 +20,36 @@ class EarlyPlan {
 public:
     // Starts plan_toolpaths of the job under `rules` with `options`, whose
     // bridges must be null. A cancel of `progress` (when null, of the job
-    // whose cancel stops this thread's GEOS calls) stops the plan too. The
-    // job's contours are shared with the check that runs beside it.
+    // whose cancel stops this thread's GEOS calls) stops the plan while it is
+    // waited for; the plan's own stop (drop, or its end) stops it otherwise.
+    // The job's contours are shared with the check that runs beside it.
     EarlyPlan(const torvex::check::JobIntake& job, const torvex::rules::CutRules& rules,
               torvex::toolpaths::PlanOptions options, const base::Progress* progress);
+    // Drops the plan and waits for its thread, which stops at its next look.
+    ~EarlyPlan();
     EarlyPlan(const EarlyPlan&) = delete;
     EarlyPlan& operator=(const EarlyPlan&) = delete;
 
-    // Waits for the plan; the failure that stopped it passes on. Once only.
+    // Waits for the plan; the failure that stopped it passes on, and a
+    // cancel of the job stops the wait and the plan. Once only.
     torvex::toolpaths::ToolpathPlan take();
+    // The plan will not be taken (the check found islands to bridge): its
+    // thread stops at its next look, the job going on.
+    void drop() { stop_.cancel(); }
 
 private:
-    void run(const base::Progress* job);
+    void run();
 
     torvex::check::Analysis job_;
     torvex::toolpaths::PlanOptions options_;
+    const base::Progress* job_progress_;
+    // The plan's own stop: dropped, or the job cancelled while it is waited for.
+    base::Progress stop_;
     std::optional<torvex::toolpaths::ToolpathPlan> plan_;
     std::exception_ptr failure_;
+    std::mutex done_mutex_;
+    std::condition_variable done_changed_;
+    bool done_ = false;    // guarded by done_mutex_
     std::jthread thread_;  // last: it starts once the rest is made, and is joined first
 };
 
