@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <numbers>
 #include <optional>
 
@@ -206,19 +207,52 @@ geos::Geometry without_holes(const Section& s, const geos::GeomRef& piece) {
     return geos::difference(joined, geos::multipolygon(std::move(holes)));
 }
 
+// The regions that the opening of `body` at half the kerf loses and that are
+// worth naming (at least `floor`), from the regions `thin` that the opening
+// at mw lost, those of at least `floor`: a disc as wide as the kerf fits
+// wherever one of mw does, so what the narrower opening loses lies in what
+// the wider one lost. Each is looked at within its box and as far again
+// around it, where the corner test looks for what was kept: an opening of
+// the whole part again would cost as much as the first, and a part of many
+// corners loses a sliver at each.
+std::vector<geos::Geometry> burnt_regions(const geos::GeomRef& body, const std::vector<geos::Geometry>& thin,
+                                          double kerf, double floor) {
+    // The threads share the regions read-only: their boxes are filled first.
+    for (const geos::Geometry& g : thin) g.bounds();
+    std::vector<std::vector<geos::Geometry>> found(thin.size());
+    geos::in_threads(
+        thin.size(), CHECK_THREADS, [&] { return zorncad::geom::OpeningNear(body, kerf / 2); },
+        [&](const zorncad::geom::OpeningNear& near, std::size_t k) {
+            const base::Box b = thin[k].bounds();
+            const double size = std::max(b.x1 - b.x0, b.y1 - b.y0);
+            zorncad::geom::Opened open = near.within({b.x0 - size, b.y0 - size, b.x1 + size, b.y1 + size});
+            const KeptPieces kept(open);
+            const geos::PreparedGeometry in_region(thin[k].clone());
+            for (geos::Geometry& g : open.lost) {
+                const std::optional<base::Pt> inside = geos::point_on_surface(g);
+                if (inside && in_region.covers(*inside) && worth_naming(g, floor, kept))
+                    found[k].push_back(std::move(g));
+            }
+        });
+    std::vector<geos::Geometry> burnt;
+    for (std::vector<geos::Geometry>& of_region : found)
+        std::move(of_region.begin(), of_region.end(), std::back_inserter(burnt));
+    return burnt;
+}
+
 // The thin regions of `body` (those the opening at mw lost) narrower than the
 // kerf are RED, named once; the other thin regions stay YELLOW. The tips of
 // sharp corners are no thin steel: nothing beyond the point is narrow.
 void report_thin_regions(const geos::GeomRef& body, zorncad::geom::Opened open, const std::string& label, double mw,
                          double kerf, double floor, const ContourTree& contours,
                          std::vector<intake::Finding>& findings) {
+    std::vector<geos::Geometry> large;
+    for (const geos::Geometry& g : open.lost)
+        if (g.area() >= floor) large.push_back(g.clone());
     const std::vector<geos::Geometry> thin = named_regions(std::move(open.lost), floor, KeptPieces(open));
     if (thin.empty()) return;
     std::vector<geos::Geometry> burnt;
-    if (kerf > 0.0) {
-        zorncad::geom::Opened at_kerf = zorncad::geom::open_polygon(body, kerf / 2);
-        burnt = named_regions(std::move(at_kerf.lost), floor, KeptPieces(at_kerf));
-    }
+    if (kerf > 0.0) burnt = burnt_regions(body, large, kerf, floor);
     for (const geos::Geometry& g : burnt)
         findings.push_back(red("LOST_WEB",
                                "Steel in " + label + ": " + detail::_describe(g) + " is narrower than the kerf " +
