@@ -214,18 +214,29 @@ geos::Geometry without_holes(const Section& s, const geos::GeomRef& piece) {
 // the wider one lost. Each is looked at within its box and as far again
 // around it, where the corner test looks for what was kept: an opening of
 // the whole part again would cost as much as the first, and a part of many
-// corners loses a sliver at each.
+// corners loses a sliver at each. Where those neighbourhoods cover much of
+// the part, as the webs of a perforated plate do, the one opening of the
+// whole is cheaper than theirs.
 std::vector<geos::Geometry> burnt_regions(const geos::GeomRef& body, const std::vector<geos::Geometry>& thin,
                                           double kerf, double floor) {
-    // The threads share the regions read-only: their boxes are filled first.
-    for (const geos::Geometry& g : thin) g.bounds();
+    std::vector<base::Box> near_thin;
+    double near_area = 0.0;
+    for (const geos::Geometry& g : thin) {
+        const base::Box b = g.bounds();  // also shares the boxes with the threads below
+        const double size = std::max(b.x1 - b.x0, b.y1 - b.y0);
+        near_thin.push_back({b.x0 - size, b.y0 - size, b.x1 + size, b.y1 + size});
+        near_area += 9 * size * size;
+    }
+    const base::Box whole = body.bounds();
+    if (near_area > 0.5 * (whole.x1 - whole.x0) * (whole.y1 - whole.y0)) {
+        zorncad::geom::Opened at_kerf = zorncad::geom::open_polygon(body, kerf / 2);
+        return named_regions(std::move(at_kerf.lost), floor, KeptPieces(at_kerf));
+    }
     std::vector<std::vector<geos::Geometry>> found(thin.size());
     geos::in_threads(
         thin.size(), CHECK_THREADS, [&] { return zorncad::geom::OpeningNear(body, kerf / 2); },
         [&](const zorncad::geom::OpeningNear& near, std::size_t k) {
-            const base::Box b = thin[k].bounds();
-            const double size = std::max(b.x1 - b.x0, b.y1 - b.y0);
-            zorncad::geom::Opened open = near.within({b.x0 - size, b.y0 - size, b.x1 + size, b.y1 + size});
+            zorncad::geom::Opened open = near.within(near_thin[k]);
             const KeptPieces kept(open);
             const geos::PreparedGeometry in_region(thin[k].clone());
             for (geos::Geometry& g : open.lost) {

@@ -189,15 +189,46 @@ std::vector<intake::Points> dot_plate(int cols, int rows) {
     return rings;
 }
 
+// A 12 x 9 plate of 20 x 15 slots 0.3 x 0.45 at a pitch of 0.6, the webs
+// between them 0.3 wide; each slot named is moved right by its shift,
+// pinching the web at its right.
+std::vector<intake::Points> pinched_plate(const std::vector<std::tuple<int, int, double>>& moved) {
+    std::vector<intake::Points> rings{rect_corners_ring(0, 0, 12, 9)};
+    for (int i = 0; i < 20; ++i)
+        for (int j = 0; j < 15; ++j) {
+            double shift = 0.0;
+            for (const auto& [mi, mj, by] : moved)
+                if (mi == i && mj == j) shift = by;
+            const double x = 0.15 + 0.6 * i + shift, y = 0.15 + 0.6 * j;
+            rings.push_back(rect_corners_ring(x, y, x + 0.3, y + 0.45));
+        }
+    return rings;
+}
+
 TEST(CheckWebs, ManyHolesFindWhatOneOpeningOfTheWholePieceFinds) {
     // Big enough to be worked on in pieces; small enough for one opening.
     // Without a kerf the opening at MW alone; with one, the steel narrower
-    // than the kerf is looked for near the thin webs only, and must come out
-    // as one opening of the whole piece at the kerf finds it.
-    for (const auto& [cols, rows, kerf] : {std::tuple{8, 6, 0.0}, std::tuple{40, 30, 0.0}, std::tuple{8, 6, KERF},
-                                           std::tuple{20, 15, KERF}}) {
-        SCOPED_TRACE(std::to_string(cols) + " x " + std::to_string(rows) + ", kerf " + std::to_string(kerf));
-        const ContourList job = test::ranked(dot_plate(cols, rows));
+    // than the kerf is looked for near the thin webs, and must come out as
+    // one opening of the whole piece at the kerf finds it: on the dot plates
+    // the thin webs reach over most of it, on the slotted plate a few webs
+    // are pinched, two of them one above the other, to below the kerf (0.06) or
+    // only below MW (0.1).
+    struct Case {
+        std::string name;
+        std::vector<intake::Points> rings;
+        double kerf;
+    };
+    const std::vector<std::tuple<int, int, double>> pinches = {
+        {0, 0, 0.24}, {5, 7, 0.24}, {5, 8, 0.24}, {12, 3, 0.2}, {18, 14, 0.24}, {9, 10, 0.2}};
+    const std::vector<Case> cases = {
+        {"dots 8 x 6", dot_plate(8, 6), 0.0},     {"dots 40 x 30", dot_plate(40, 30), 0.0},
+        {"dots 8 x 6, kerf", dot_plate(8, 6), KERF}, {"dots 20 x 15, kerf", dot_plate(20, 15), KERF},
+        {"slots, kerf", pinched_plate(pinches), KERF},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const double kerf = c.kerf;
+        const ContourList job = test::ranked(c.rings);
         const geos::Geometry piece = material_from_contours(*job);
         ASSERT_EQ(piece.type(), geos::GeomType::Polygon);
         const ContourTree tree(*job);
@@ -208,7 +239,7 @@ TEST(CheckWebs, ManyHolesFindWhatOneOpeningOfTheWholePieceFinds) {
         const auto by_key = [&](const intake::Finding& a, const intake::Finding& b) { return key(a) < key(b); };
         std::sort(ours.begin(), ours.end(), by_key);
         std::sort(theirs.begin(), theirs.end(), by_key);
-        ASSERT_EQ(ours.size(), theirs.size()) << cols << " x " << rows;
+        ASSERT_EQ(ours.size(), theirs.size());
         EXPECT_GT(ours.size(), 3u);
         const bool burns = std::any_of(ours.begin(), ours.end(), [](const intake::Finding& f) { return f.kind == "LOST_WEB"; });
         EXPECT_EQ(burns, kerf > 0.0);
