@@ -73,16 +73,21 @@ private:
 
 // The regions worth naming, in their order. A plate whose holes leave webs
 // thinner than the opening loses thousands of regions, each one's corner
-// test costing a few buffers: they are tested on several threads, each
-// verdict in its region's slot. The kept pieces only answer queries (their
-// boxes were asked when they were indexed), so the threads share them.
+// test costing a few buffers: those large enough to be named are tested on
+// several threads, each verdict in its slot, while the slivers that a part
+// loses at each of its corners are too small to start a thread for. The kept
+// pieces only answer queries (their boxes were asked when they were
+// indexed), so the threads share them.
 std::vector<geos::Geometry> named_regions(std::vector<geos::Geometry> regions, double least, const KeptPieces& kept) {
-    std::vector<char> named(regions.size(), 0);
-    geos::in_threads(regions.size(), CHECK_THREADS,
-                     [&](std::size_t k) { named[k] = worth_naming(regions[k], least, kept) ? 1 : 0; });
-    std::vector<geos::Geometry> out;
+    std::vector<std::size_t> large;
     for (std::size_t k = 0; k < regions.size(); ++k)
-        if (named[k] != 0) out.push_back(std::move(regions[k]));
+        if (regions[k].area() >= least) large.push_back(k);
+    std::vector<char> named(large.size(), 0);
+    geos::in_threads(large.size(), CHECK_THREADS,
+                     [&](std::size_t i) { named[i] = worth_naming(regions[large[i]], least, kept) ? 1 : 0; });
+    std::vector<geos::Geometry> out;
+    for (std::size_t i = 0; i < large.size(); ++i)
+        if (named[i] != 0) out.push_back(std::move(regions[large[i]]));
     return out;
 }
 
