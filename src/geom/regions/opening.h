@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "base/pt.h"
-
 #include "geos/geometry.h"
 
 namespace zorncad::geom {
