@@ -222,6 +222,34 @@ geos::Geometry OpenSection::joined() const {
     return join(std::move(parts));
 }
 
+struct OpeningNear::Rings {
+    geos::GeomRef poly;
+    std::vector<base::Box> holes;
+    Tiling tiling;
+
+    Rings(const geos::GeomRef& p, double r, const OpeningStyle& style)
+        : poly(p), holes(hole_boxes(p)), tiling(poly, holes, r, style) {}
+};
+
+OpeningNear::OpeningNear(const geos::GeomRef& poly, double r, const OpeningStyle& style)
+    : rings_(std::make_unique<Rings>(poly, r, style)), r_(r) {}
+
+OpeningNear::~OpeningNear() = default;
+OpeningNear::OpeningNear(OpeningNear&&) noexcept = default;
+
+Opened OpeningNear::within(const base::Box& box) const {
+    const auto [kept, gone] = rings_->tiling.tile(box, r_);
+    Opened out;
+    OpenSection section;
+    each_polygon(kept, [&](const geos::GeomRef& p) {
+        section.area += p.area();
+        section.pieces.push_back(p.clone());
+    });
+    if (!section.pieces.empty()) out.sections.push_back(std::move(section));
+    each_polygon(gone, [&](const geos::GeomRef& p) { out.lost.push_back(p.clone()); });
+    return out;
+}
+
 Opened open_polygon(const geos::GeomRef& poly, double r, const OpeningStyle& style) {
     const double rings = 1.0 + poly.num_holes();
     const base::Box b = poly.bounds();

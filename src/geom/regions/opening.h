@@ -2,8 +2,10 @@
 // The morphological opening that the checks for thin steel and narrow
 // openings rest on: shrink a shape by r, grow the result back by r, and what
 // does not come back is narrower than 2r. Inches.
+#include <memory>
 #include <vector>
 
+#include "base/pt.h"
 #include "geos/geometry.h"
 
 namespace zorncad::geom {
@@ -45,5 +47,28 @@ struct Opened {
 // The tiles overlap by a hair, and the parts that cross from tile to tile
 // are found by their overlaps.
 Opened open_polygon(const geos::GeomRef& poly, double r, const OpeningStyle& style = {});
+
+// The opening of one polygon near a box, as the opening of the whole finds
+// it there: worked out from the rings within reach of the box, and clipped
+// to the box and a hair beyond, so that a region reaching out of the box is
+// cut off at its edge. One per thread: its index and prepared outline fill
+// caches of their own on first use.
+class OpeningNear {
+public:
+    OpeningNear(const geos::GeomRef& poly, double r, const OpeningStyle& style = {});
+    ~OpeningNear();
+    OpeningNear(OpeningNear&&) noexcept;
+    OpeningNear(const OpeningNear&) = delete;
+    OpeningNear& operator=(const OpeningNear&) = delete;
+    OpeningNear& operator=(OpeningNear&&) = delete;
+
+    // What is kept within `box` as one section, and what is lost there.
+    Opened within(const base::Box& box) const;
+
+private:
+    struct Rings;
+    std::unique_ptr<Rings> rings_;
+    double r_;
+};
 
 }  // namespace zorncad::geom

@@ -79,7 +79,8 @@ bool narrows_at(const geos::GeomRef& region, base::Pt end, const Circle& widest,
 }  // namespace
 
 bool _is_corner_tip(const geos::GeomRef& region, const std::function<geos::Geometry(const base::Box&)>& kept_within) {
-    if (region.type() != geos::GeomType::Polygon || region.is_empty()) return false;
+    // A wedge encloses nothing: a region round a hole or a kept island is a web.
+    if (region.type() != geos::GeomType::Polygon || region.is_empty() || region.num_holes() > 0) return false;
     const base::Box b = region.bounds();
     const double size = std::max(b.x1 - b.x0, b.y1 - b.y0);
     // A twentieth of the mean half-width: fine enough for widths compared

@@ -10,7 +10,8 @@
 
 namespace torvex::check::detail {
 
-// Whether `region` (one polygon an opening lost) is a corner's tip. The tip's
+// Whether `region` (one polygon an opening lost) is a corner's tip; never
+// when it has holes, as a wedge encloses nothing. The tip's
 // far end is its point deepest in the lost region, farthest from what the
 // opening kept; `kept_within` gives what the opening kept within a box (the
 // region's box grown by its larger side). A

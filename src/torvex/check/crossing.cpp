@@ -2,6 +2,8 @@
 
 #include <iterator>
 #include <optional>
+#include <utility>
+#include <vector>
 #include <string>
 
 #include "base/numbers.h"
@@ -72,6 +74,24 @@ void detail::_check_part_gaps(const std::vector<geos::Geometry>& parts, double k
                               std::vector<intake::Finding>& findings, base::Progress* progress) {
     if (parts.size() < 2 || !(kerf > 0)) return;
     const geos::StrTree index(parts);
+    // The gaps are measured part by part on several threads, which share the
+    // parts read-only (their boxes filled first); the closer neighbours of
+    // each land in its slot, as (neighbour, gap).
+    for (const geos::Geometry& p : parts) p.bounds();
+    std::vector<std::vector<std::pair<std::size_t, double>>> close(parts.size());
+    geos::in_threads(parts.size(), CHECK_THREADS, [&](std::size_t i) {
+        if (progress != nullptr) progress->check();
+        const base::Box b = parts[i].bounds();
+        std::vector<std::size_t> near;
+        for (std::size_t j : index.query(base::Box{b.x0 - kerf, b.y0 - kerf, b.x1 + kerf, b.y1 + kerf}))
+            if (j > i) near.push_back(j);
+        if (near.empty()) return;
+        const geos::PreparedGeometry part(parts[i].clone());
+        for (std::size_t j : near) {
+            const double gap = part.distance(parts[j]);
+            if (gap < kerf - GAP_SLACK) close[i].emplace_back(j, gap);
+        }
+    });
     // A part close to many others is grown by half the kerf once.
     std::vector<std::optional<geos::Geometry>> grown(parts.size());
     const auto grown_part = [&](std::size_t k) -> const geos::Geometry& {
@@ -80,18 +100,10 @@ void detail::_check_part_gaps(const std::vector<geos::Geometry>& parts, double k
     };
     for (std::size_t i = 0; i < parts.size(); ++i) {
         base::step(progress, i, parts.size());
-        const base::Box b = parts[i].bounds();
-        std::vector<std::size_t> near;
-        for (std::size_t j : index.query(base::Box{b.x0 - kerf, b.y0 - kerf, b.x1 + kerf, b.y1 + kerf}))
-            if (j > i) near.push_back(j);
-        if (near.empty()) continue;
-        const geos::PreparedGeometry part(parts[i].clone());
-        std::optional<std::vector<std::size_t>> ids_of_part;  // looked up at the first close neighbour
-        for (std::size_t j : near) {
-            const double gap = part.distance(parts[j]);
-            if (!(gap < kerf - GAP_SLACK)) continue;
-            if (!ids_of_part) ids_of_part = tree.contours_at(parts[i]);
-            std::vector<std::size_t> ids = *ids_of_part;
+        if (close[i].empty()) continue;
+        const std::vector<std::size_t> ids_of_part = tree.contours_at(parts[i]);
+        for (const auto& [j, gap] : close[i]) {
+            std::vector<std::size_t> ids = ids_of_part;
             for (std::size_t id : tree.contours_at(parts[j])) ids.push_back(id);
             findings.push_back({std::string(rules::YELLOW),
                                 "PART_GAP",

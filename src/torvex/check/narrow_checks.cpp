@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <numbers>
 #include <optional>
 
@@ -93,17 +94,22 @@ constexpr std::size_t REGIONS_A_THREAD = 16;
 
 // The regions worth naming, in their order. A plate whose holes leave webs
 // thinner than the opening loses thousands of regions, each one's corner
-// test costing a few buffers: they are tested on several threads, each
-// verdict in its region's slot. The kept pieces only answer queries (their
-// boxes were asked when they were indexed), so the threads share them.
+// test costing a few buffers: those large enough to be named are tested on
+// several threads, each verdict in its slot, while the slivers that a part
+// loses at each of its corners are too small to start a thread for. The kept
+// pieces only answer queries (their boxes were asked when they were
+// indexed), so the threads share them.
 std::vector<geos::Geometry> named_regions(std::vector<geos::Geometry> regions, double least, const KeptPieces& kept) {
-    std::vector<char> named(regions.size(), 0);
-    const std::size_t threads = std::clamp<std::size_t>(regions.size() / REGIONS_A_THREAD, 1, CHECK_THREADS);
-    geos::in_threads(regions.size(), threads,
-                     [&](std::size_t k) { named[k] = worth_naming(regions[k], least, kept) ? 1 : 0; });
-    std::vector<geos::Geometry> out;
+    std::vector<std::size_t> large;
     for (std::size_t k = 0; k < regions.size(); ++k)
-        if (named[k] != 0) out.push_back(std::move(regions[k]));
+        if (regions[k].area() >= least) large.push_back(k);
+    std::vector<char> named(large.size(), 0);
+    const std::size_t threads = std::clamp<std::size_t>(large.size() / REGIONS_A_THREAD, 1, CHECK_THREADS);
+    geos::in_threads(large.size(), threads,
+                     [&](std::size_t i) { named[i] = worth_naming(regions[large[i]], least, kept) ? 1 : 0; });
+    std::vector<geos::Geometry> out;
+    for (std::size_t i = 0; i < large.size(); ++i)
+        if (named[i] != 0) out.push_back(std::move(regions[large[i]]));
     return out;
 }
 
@@ -228,19 +234,63 @@ geos::Geometry without_holes(const Section& s, const geos::GeomRef& piece) {
     return geos::difference(joined, geos::multipolygon(std::move(holes)));
 }
 
+// The regions that the opening of `body` at half the kerf loses and that are
+// worth naming (at least `floor`), from the regions `thin` that the opening
+// at mw lost, those of at least `floor`: a disc as wide as the kerf fits
+// wherever one of mw does, so what the narrower opening loses lies in what
+// the wider one lost. Each is looked at within its box and as far again
+// around it, where the corner test looks for what was kept: an opening of
+// the whole part again would cost as much as the first, and a part of many
+// corners loses a sliver at each. Where those neighbourhoods cover much of
+// the part, as the webs of a perforated plate do, the one opening of the
+// whole is cheaper than theirs.
+std::vector<geos::Geometry> burnt_regions(const geos::GeomRef& body, const std::vector<geos::Geometry>& thin,
+                                          double kerf, double floor) {
+    std::vector<base::Box> near_thin;
+    double near_area = 0.0;
+    for (const geos::Geometry& g : thin) {
+        const base::Box b = g.bounds();  // also shares the boxes with the threads below
+        const double size = std::max(b.x1 - b.x0, b.y1 - b.y0);
+        near_thin.push_back({b.x0 - size, b.y0 - size, b.x1 + size, b.y1 + size});
+        near_area += 9 * size * size;
+    }
+    const base::Box whole = body.bounds();
+    if (near_area > 0.5 * (whole.x1 - whole.x0) * (whole.y1 - whole.y0)) {
+        zorncad::geom::Opened at_kerf = zorncad::geom::open_polygon(body, kerf / 2);
+        return named_regions(std::move(at_kerf.lost), floor, KeptPieces(at_kerf));
+    }
+    std::vector<std::vector<geos::Geometry>> found(thin.size());
+    geos::in_threads(
+        thin.size(), CHECK_THREADS, [&] { return zorncad::geom::OpeningNear(body, kerf / 2); },
+        [&](const zorncad::geom::OpeningNear& near, std::size_t k) {
+            zorncad::geom::Opened open = near.within(near_thin[k]);
+            const KeptPieces kept(open);
+            const geos::PreparedGeometry in_region(thin[k].clone());
+            for (geos::Geometry& g : open.lost) {
+                const std::optional<base::Pt> inside = geos::point_on_surface(g);
+                if (inside && in_region.covers(*inside) && worth_naming(g, floor, kept))
+                    found[k].push_back(std::move(g));
+            }
+        });
+    std::vector<geos::Geometry> burnt;
+    for (std::vector<geos::Geometry>& of_region : found)
+        std::move(of_region.begin(), of_region.end(), std::back_inserter(burnt));
+    return burnt;
+}
+
 // The thin regions of `body` (those the opening at mw lost) narrower than the
 // kerf are RED, named once; the other thin regions stay YELLOW. The tips of
 // sharp corners are no thin steel: nothing beyond the point is narrow.
 void report_thin_regions(const geos::GeomRef& body, zorncad::geom::Opened open, const std::string& label, double mw,
                          double kerf, double floor, const ContourTree& contours,
                          std::vector<intake::Finding>& findings) {
+    std::vector<geos::Geometry> large;
+    for (const geos::Geometry& g : open.lost)
+        if (g.area() >= floor) large.push_back(g.clone());
     const std::vector<geos::Geometry> thin = named_regions(std::move(open.lost), floor, KeptPieces(open));
     if (thin.empty()) return;
     std::vector<geos::Geometry> burnt;
-    if (kerf > 0.0) {
-        zorncad::geom::Opened at_kerf = zorncad::geom::open_polygon(body, kerf / 2);
-        burnt = named_regions(std::move(at_kerf.lost), floor, KeptPieces(at_kerf));
-    }
+    if (kerf > 0.0) burnt = burnt_regions(body, large, kerf, floor);
     for (const geos::Geometry& g : burnt)
         findings.push_back(red("LOST_WEB",
                                "Steel in " + label + ": " + detail::_describe(g) + " is narrower than the kerf " +

@@ -1,6 +1,5 @@
 #include "zorncad/cam/cut_findings.h"
 
-#include "geom/regions/cut_sides.h"
 #include "torvex/rules/tables.h"
 #include "zorncad/cam/cut_plan.h"
 #include "zorncad/cam/engine.h"
@@ -14,7 +13,9 @@ CutFindings cut_findings(const std::vector<geom::EntityPtr>& ents, const documen
     PlanRequest request;
     request.thickness = thickness;
     request.kerf = kerf;
-    request.sides = geom::classify_cuts(ents);
+    // No sides given: the job's file works them out, and lets them go before
+    // the check starts, which a drawing of many paths would otherwise hold
+    // (and free, once cancelled) throughout.
     CutFindings out;
     const std::shared_ptr<torvex::check::Analysis> analysis = check_for_cutting(ents, layers, request, out.warnings, progress);
     out.min_web = analysis->rules.min_web;

@@ -118,14 +118,27 @@ TEST(CheckNotches, NotchesNarrowerThanTheKerfAreLost) {
                         }));
 }
 
-// The web check as one opening of the whole piece, with no shortcut: the
-// plain reading the faster check must agree with.
-std::vector<intake::Finding> webs_by_one_opening(const geos::GeomRef& piece, const ContourTree& contours) {
+// What one opening of the whole piece at half of `width` loses, the regions
+// of at least FLOOR.
+std::vector<geos::Geometry> lost_to_one_opening(const geos::GeomRef& piece, double width) {
+    const geos::BufferStyle coarse{.quad_segs = 8};
+    const geos::Geometry opened = geos::buffer(geos::buffer(piece, -width / 2, coarse), width / 2, coarse);
+    const geos::Geometry gone = geos::difference(piece, geos::buffer(opened, 1e-06));
+    std::vector<geos::Geometry> lost;
+    for (const geos::GeomRef& g : detail::_polys(gone))
+        if (g.area() >= FLOOR) lost.push_back(g.clone());
+    return lost;
+}
+
+// The web check as one opening of the whole piece (and one more at the kerf),
+// with no shortcut: the plain reading the faster check must agree with.
+std::vector<intake::Finding> webs_by_one_opening(const geos::GeomRef& piece, double kerf, const ContourTree& contours) {
     const geos::BufferStyle coarse{.quad_segs = 8};
     const geos::Geometry opened = geos::buffer(geos::buffer(piece, -MW / 2, coarse), MW / 2, coarse);
     std::vector<intake::Finding> found;
     const auto add = [&](const char* kind, const std::string& message, const geos::GeomRef& g) {
-        found.push_back({"YELLOW", kind, message, g.clone(), contours.contours_at(g)});
+        found.push_back({kind == std::string("LOST_WEB") ? "RED" : "YELLOW", kind, message, g.clone(),
+                         contours.contours_at(g)});
     };
     std::vector<geos::GeomRef> sections = detail::_polys(opened);
     std::stable_sort(sections.begin(), sections.end(),
@@ -135,12 +148,18 @@ std::vector<intake::Finding> webs_by_one_opening(const geos::GeomRef& piece, con
             "Section of part 1 " + detail::_describe(sections[k]) +
                 " is held on only by steel narrower than 0.125\" (weak bridge/neck).",
             sections[k]);
-    const geos::Geometry thin = geos::difference(piece, geos::buffer(opened, 1e-06));
-    for (const geos::GeomRef& g : detail::_polys(thin))
-        if (g.area() >= FLOOR)
-            add("THIN_WEB",
-                "Thin steel in part 1: " + detail::_describe(g) + " narrower than 0.125\" - may burn through or distort.",
-                g);
+    const std::vector<geos::Geometry> burnt = kerf > 0.0 ? lost_to_one_opening(piece, kerf) : std::vector<geos::Geometry>{};
+    for (const geos::Geometry& g : burnt)
+        add("LOST_WEB",
+            "Steel in part 1: " + detail::_describe(g) + " is narrower than the kerf " + base::format_fixed(kerf, 3) +
+                "\" - the kerf burns it away, it will be lost.",
+            g);
+    for (const geos::Geometry& g : lost_to_one_opening(piece, MW)) {
+        if (std::any_of(burnt.begin(), burnt.end(), [&g](const geos::Geometry& b) { return geos::intersects(g, b); }))
+            continue;
+        add("THIN_WEB",
+            "Thin steel in part 1: " + detail::_describe(g) + " narrower than 0.125\" - may burn through or distort.", g);
+    }
     return found;
 }
 
@@ -170,22 +189,60 @@ std::vector<intake::Points> dot_plate(int cols, int rows) {
     return rings;
 }
 
+// A 12 x 9 plate of 20 x 15 slots 0.3 x 0.45 at a pitch of 0.6, the webs
+// between them 0.3 wide; each slot named is moved right by its shift,
+// pinching the web at its right.
+std::vector<intake::Points> pinched_plate(const std::vector<std::tuple<int, int, double>>& moved) {
+    std::vector<intake::Points> rings{rect_corners_ring(0, 0, 12, 9)};
+    for (int i = 0; i < 20; ++i)
+        for (int j = 0; j < 15; ++j) {
+            double shift = 0.0;
+            for (const auto& [mi, mj, by] : moved)
+                if (mi == i && mj == j) shift = by;
+            const double x = 0.15 + 0.6 * i + shift, y = 0.15 + 0.6 * j;
+            rings.push_back(rect_corners_ring(x, y, x + 0.3, y + 0.45));
+        }
+    return rings;
+}
+
 TEST(CheckWebs, ManyHolesFindWhatOneOpeningOfTheWholePieceFinds) {
     // Big enough to be worked on in pieces; small enough for one opening.
-    for (const auto& [cols, rows] : {std::pair{8, 6}, std::pair{40, 30}}) {
-        const ContourList job = test::ranked(dot_plate(cols, rows));
+    // Without a kerf the opening at MW alone; with one, the steel narrower
+    // than the kerf is looked for near the thin webs, and must come out as
+    // one opening of the whole piece at the kerf finds it: on the dot plates
+    // the thin webs reach over most of it, on the slotted plate a few webs
+    // are pinched, two of them one above the other, to below the kerf (0.06) or
+    // only below MW (0.1).
+    struct Case {
+        std::string name;
+        std::vector<intake::Points> rings;
+        double kerf;
+    };
+    const std::vector<std::tuple<int, int, double>> pinches = {
+        {0, 0, 0.24}, {5, 7, 0.24}, {5, 8, 0.24}, {12, 3, 0.2}, {18, 14, 0.24}, {9, 10, 0.2}};
+    const std::vector<Case> cases = {
+        {"dots 8 x 6", dot_plate(8, 6), 0.0},     {"dots 40 x 30", dot_plate(40, 30), 0.0},
+        {"dots 8 x 6, kerf", dot_plate(8, 6), KERF}, {"dots 20 x 15, kerf", dot_plate(20, 15), KERF},
+        {"slots, kerf", pinched_plate(pinches), KERF},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const double kerf = c.kerf;
+        const ContourList job = test::ranked(c.rings);
         const geos::Geometry piece = material_from_contours(*job);
         ASSERT_EQ(piece.type(), geos::GeomType::Polygon);
         const ContourTree tree(*job);
         std::vector<intake::Finding> ours;
-        detail::_check_webs(piece, "part 1", MW, 0.0, FLOOR, tree, ours);  // no kerf: the opening at MW alone
-        std::vector<intake::Finding> theirs = webs_by_one_opening(piece, tree);
+        detail::_check_webs(piece, "part 1", MW, kerf, FLOOR, tree, ours);
+        std::vector<intake::Finding> theirs = webs_by_one_opening(piece, kerf, tree);
         const auto key = [](const intake::Finding& f) { return std::tie(f.kind, f.message, f.contour_ids); };
         const auto by_key = [&](const intake::Finding& a, const intake::Finding& b) { return key(a) < key(b); };
         std::sort(ours.begin(), ours.end(), by_key);
         std::sort(theirs.begin(), theirs.end(), by_key);
-        ASSERT_EQ(ours.size(), theirs.size()) << cols << " x " << rows;
+        ASSERT_EQ(ours.size(), theirs.size());
         EXPECT_GT(ours.size(), 3u);
+        const bool burns = std::any_of(ours.begin(), ours.end(), [](const intake::Finding& f) { return f.kind == "LOST_WEB"; });
+        EXPECT_EQ(burns, kerf > 0.0);
         for (std::size_t k = 0; k < ours.size(); ++k) {
             EXPECT_EQ(key(ours[k]), key(theirs[k])) << ours[k].message << " / " << theirs[k].message;
             // The same region but for the buffers' simplification of their
