@@ -167,9 +167,18 @@ BENCHMARK(BM_PaintMarkers)
 // 100,000 coincident LINEs, 2 one closed polyline of 2,000 points that
 // crosses itself 1,000,000 times. "window_ms" is the window's thread:
 // adding the drawing, asking for its cut sides and the first paint; "worker_ms"
-// the cut sides made on the canvas's worker; "add_ms" adding the entities alone
-// (the reference); "peak_MiB" the process's high-water mark (run one kind per
+// the cut sides made on the canvas's worker; "window_cpu_ms" the processor
+// time of the whole process over the window's part (its painting helpers, and
+// the cut-side worker once it starts); "add_ms" adding the entities alone (the
+// reference); "peak_MiB" the process's high-water mark (run one kind per
 // process to read it for that kind).
+double process_cpu_ms() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto ms = [](const timeval& t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
 void BM_OpenMessy(benchmark::State& state) {
     ensure_app();
     const int kind = static_cast<int>(state.range(0));
@@ -199,15 +208,18 @@ void BM_OpenMessy(benchmark::State& state) {
         const auto t0 = std::chrono::steady_clock::now();
         doc.add(ents);
         const auto t1 = std::chrono::steady_clock::now();
+        const double cpu1 = process_cpu_ms();
         canvas.zoom_extents();
         benchmark::DoNotOptimize(canvas.side_table());
         canvas.render(&image);
         const auto t2 = std::chrono::steady_clock::now();
+        const double cpu2 = process_cpu_ms();
         canvas.finish_cut_sides();
         const auto t3 = std::chrono::steady_clock::now();
         const auto ms = [](auto a, auto b) { return std::chrono::duration<double, std::milli>(b - a).count(); };
         state.counters["add_ms"] = ms(t0, t1);
         state.counters["window_ms"] = ms(t1, t2);
+        state.counters["window_cpu_ms"] = cpu2 - cpu1;
         state.counters["worker_ms"] = ms(t2, t3);
     }
     rusage usage{};

@@ -59,4 +59,16 @@ inline std::vector<Pt> circle_ring(Pt centre, double r, int n) {
     return pts;
 }
 
+// A closed outline of `strokes` strokes back and forth across the square
+// from (x0, y0) to (x0 + size, y0 + size), then as many up and down it:
+// each crosses every stroke of the other kind, so the outline crosses itself
+// more than strokes * strokes times.
+inline std::vector<Pt> tangled_ring(double x0, double y0, double size, int strokes) {
+    std::vector<Pt> pts;
+    const double step = size / strokes;
+    for (int k = 0; k < strokes; ++k) pts.push_back({x0 + (k % 2) * size, y0 + (k + 0.5) * step});
+    for (int k = 0; k < strokes; ++k) pts.push_back({x0 + (k + 0.5) * step, y0 + (k % 2) * size});
+    return pts;
+}
+
 }  // namespace zorncad::test_support

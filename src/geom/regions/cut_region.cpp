@@ -41,8 +41,8 @@ CutMeasures cut_measures(const std::vector<EntityPtr>& ents, double tol) {
         for (std::uint32_t k = 0; k < paths.size(); ++k) {
             const std::uint32_t slot = classes.offsets[i] + k;
             const CutClass c = classes.classes[slot];
-            if (c == CutClass::Uncut || c == CutClass::TooSmall || in(classes.copies, slot) || paths[k].segs.empty())
-                continue;
+            const bool left_out = c == CutClass::Uncut || c == CutClass::TooSmall || c == CutClass::Tangled;
+            if (left_out || in(classes.copies, slot) || paths[k].segs.empty()) continue;
             out.cut_length += segs_len(paths[k].segs);
             out.pierces += in(followers, slot) ? 0 : 1;
             if (!paths[k].closed || !bounds_steel || e.type() == Text::TYPE) continue;

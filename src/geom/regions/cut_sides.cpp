@@ -120,17 +120,21 @@ struct ContourOf {
 };
 
 // The area an outline that crosses itself cuts: the pieces the engine cuts
-// of it (odd_pieces), as one polygon or a multipolygon.
-geos::Geometry cut_pieces(const std::vector<Pt>& pts) {
-    std::vector<geos::Geometry> pieces = odd_pieces(pts, LOOSE_JOIN_TOL);
-    if (pieces.size() == 1) return std::move(pieces.front());
-    return geos::multipolygon(std::move(pieces));
+// of it (odd_pieces), as one polygon or a multipolygon; nothing when it is
+// too tangled to cut.
+std::optional<geos::Geometry> cut_pieces(const std::vector<Pt>& pts) {
+    std::optional<std::vector<geos::Geometry>> pieces = odd_pieces(pts, LOOSE_JOIN_TOL);
+    if (!pieces) return std::nullopt;
+    if (pieces->size() == 1) return std::move(pieces->front());
+    return geos::multipolygon(std::move(*pieces));
 }
 
-// Adds the contour through pts (a closed outline, flattened); false when it
-// holds less than least_cut_area: a speck, which the engine leaves out too.
-bool add_ring(Contours& contours, std::uint32_t slot, std::vector<Pt> pts, ContourOf of) {
-    if (pts.size() < 4) return false;
+// Adds the contour through pts (a closed outline, flattened) and answers
+// Outside until the depth count settles its side; or TooSmall when it holds
+// less than least_cut_area, a speck, and Tangled when it crosses itself too
+// often to cut: the engine leaves both out too.
+CutClass add_ring(Contours& contours, std::uint32_t slot, std::vector<Pt> pts, ContourOf of) {
+    if (pts.size() < 4) return CutClass::TooSmall;
     if (all_finite(pts)) {
         // The ring as a polygon would hold it, closed; its area taken before
         // repeated points go, as GEOS takes it.
@@ -138,31 +142,35 @@ bool add_ring(Contours& contours, std::uint32_t slot, std::vector<Pt> pts, Conto
         const double area = ring_area(pts);
         pts.erase(std::unique(pts.begin(), pts.end()), pts.end());
         if (pts.size() >= 4 && ring_is_simple(pts)) {
-            if (area < least_cut_area()) return false;
+            if (area < least_cut_area()) return CutClass::TooSmall;
             contours.add(slot, std::move(pts), area, std::nullopt, of.owner, of.side);
-            return true;
+            return CutClass::Outside;
         }
     }
     try {
         geos::Geometry poly = geos::polygon(pts);
-        if (!poly.is_valid()) poly = cut_pieces(pts);
+        if (!poly.is_valid()) {
+            std::optional<geos::Geometry> pieces = cut_pieces(pts);
+            if (!pieces) return CutClass::Tangled;
+            poly = std::move(*pieces);
+        }
         const double area = poly.area();
-        if (poly.is_empty() || area < least_cut_area()) return false;
+        if (poly.is_empty() || area < least_cut_area()) return CutClass::TooSmall;
         if (poly.type() == geos::GeomType::Polygon && poly.num_holes() == 0)
             if (std::optional<PartRing> ring = part_ring(poly.exterior(), 0)) {
                 contours.add(slot, std::move(ring->coords), area, std::nullopt, of.owner, of.side);
-                return true;
+                return CutClass::Outside;
             }
         // The outline as drawn stays beside its pieces: a copy of it is told by it.
         contours.add(slot, std::move(pts), area, geos::PreparedGeometry(std::move(poly)), of.owner, of.side);
-        return true;
+        return CutClass::Outside;
     } catch (const geos::GeosError&) {
-        return false;
+        return CutClass::TooSmall;
     }
 }
 
-// Adds the contour of one closed path; false for a speck.
-bool add_contour(Contours& contours, std::uint32_t slot, const Path& path, ContourOf of) {
+// Adds the contour of one closed path, as add_ring.
+CutClass add_contour(Contours& contours, std::uint32_t slot, const Path& path, ContourOf of) {
     return add_ring(contours, slot, flatten_segs(path.segs, CUT_CHORD_TOL), of);
 }
 
@@ -295,8 +303,7 @@ CutClass classify_path(const Path& path, LooseRef ref, const EntitySide& side, C
         }
         return side.explicit_side ? CutClass::Explicit : CutClass::Online;
     }
-    if (add_contour(out.contours, ref.slot, path, {ref.entity, side.given})) return CutClass::Outside;
-    return CutClass::TooSmall;
+    return add_contour(out.contours, ref.slot, path, {ref.entity, side.given});
 }
 
 void classify_chunk(std::span<const EntityPtr> ents, const std::set<std::string>& mark_layers, Chunk& out) noexcept {
@@ -404,8 +411,9 @@ std::vector<Follower> add_loose_loops(const std::vector<EntityPtr>& ents, const 
         const LooseRef& lead = refs[loop.members.front().piece];
         std::vector<std::string> side_notes;
         const Given side = loop_side(loop, pieces, refs, side_notes);
-        if (!add_ring(contours, lead.slot, loop_points(ents, refs, loop), {lead.entity, side})) {
-            for (const LooseLoop::Member& m : loop.members) out.classes[refs[m.piece].slot] = CutClass::TooSmall;
+        if (const CutClass added = add_ring(contours, lead.slot, loop_points(ents, refs, loop), {lead.entity, side});
+            added != CutClass::Outside) {
+            for (const LooseLoop::Member& m : loop.members) out.classes[refs[m.piece].slot] = added;
             continue;
         }
         out.notes.insert(out.notes.end(), side_notes.begin(), side_notes.end());
@@ -510,7 +518,7 @@ SideMap classify_cuts(const std::vector<EntityPtr>& ents, const std::set<std::st
         for (std::size_t i = 0; i < ents.size(); ++i)
             for (std::uint32_t k = classes.offsets[i]; k < classes.offsets[i + 1]; ++k) {
                 const CutClass c = classes.classes[k];
-                if (c == CutClass::Uncut || c == CutClass::TooSmall) continue;
+                if (c == CutClass::Uncut || c == CutClass::TooSmall || c == CutClass::Tangled) continue;
                 const bool is_contour = c != CutClass::Explicit && c != CutClass::Online;
                 if (is_contour != contours) continue;
                 const SideKey key{ents[i]->id, static_cast<int>(k - classes.offsets[i])};

@@ -42,15 +42,17 @@ using SideMap = std::map<SideKey, std::string>;
 // a plate on the line are "inside" too). Paths on a layer the engine never
 // cuts (is_uncut_layer: notes, markup, bridges) and specks (a closed contour,
 // or loop of loose pieces, holding less than least_cut_area, whatever side it
-// is given: the engine leaves them out and names them) have no entry and
-// take no part in the depth count.
+// is given: the engine leaves them out and names them), like outlines that
+// cross themselves more than TANGLED_CROSSINGS times, have no entry and take
+// no part in the depth count.
 SideMap classify_cuts(const std::vector<EntityPtr>& ents, const std::set<std::string>& mark_layers = {});
 
 // How classify_cuts decides a path's side: the entity's explicit side, on
 // the line, by the depth of a contour, by the side set on a contour around
 // it (Framed), or by the side a contour's layer or loose pieces carry
 // (Carried). No side at all, not cut, for Uncut: on a layer of markup or
-// bridges; and for TooSmall: a speck, too small to cut.
+// bridges; for TooSmall: a speck, too small to cut; and for Tangled: a closed
+// outline that crosses itself too often to cut (odd_pieces gives nothing).
 enum class CutClass : std::uint8_t {
     Explicit,
     Online,
@@ -62,7 +64,8 @@ enum class CutClass : std::uint8_t {
     Uncut,
     CarriedOutside,
     CarriedInside,
-    CarriedOnline
+    CarriedOnline,
+    Tangled
 };
 
 // Open paths that close a loop together: one contour, whose class is that of

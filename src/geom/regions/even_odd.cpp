@@ -10,6 +10,7 @@
 #include "geom/regions/face_outline.h"
 #include "geom/regions/loose_loops.h"
 #include "geom/regions/regions.h"
+#include "geom/regions/ring_crossings.h"
 #include "geom/regions/ring_measures.h"
 
 namespace zorncad::geom {
@@ -255,7 +256,8 @@ geos::Geometry odd_area(const std::vector<Pt>& ring) {
     return odd_faces(rings, noded);
 }
 
-std::vector<geos::Geometry> odd_pieces(const std::vector<Pt>& ring, double tol) {
+std::optional<std::vector<geos::Geometry>> odd_pieces(const std::vector<Pt>& ring, double tol) {
+    if (ring_crossings(ring, TANGLED_CROSSINGS) > TANGLED_CROSSINGS) return std::nullopt;
     const double min_area = least_cut_area(tol);
     const geos::Geometry polygons = polys_only(odd_area(ring));
     std::vector<geos::Geometry> pieces;

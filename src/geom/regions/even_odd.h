@@ -2,6 +2,8 @@
 // The even-odd combination of polygonal parts: the area covered by an odd
 // number of them, what a left-to-right chain of symmetric differences gives,
 // reached without the chain's quadratic cost.
+#include <cstddef>
+#include <optional>
 #include <vector>
 
 #include "geos/geometry.h"
@@ -29,12 +31,19 @@ geos::Geometry even_odd(std::vector<geos::Geometry> parts);
 // repeat the first.
 geos::Geometry odd_area(const std::vector<Pt>& ring);
 
+// An outline that meets itself more often than this is too tangled to cut:
+// its cells would number about as many, and finding them takes some 2.5 KB
+// a crossing (a polyline of 2,000 points crossing itself a million times
+// needed 2.6 GB and most of a minute).
+inline constexpr std::size_t TANGLED_CROSSINGS = 100000;
+
 // The pieces an outline that crosses itself is cut as, for the drawing and
 // the cutting engine alike: the outer rings of the polygons of its
 // odd_area, each as a polygon of its own and of at least least_cut_area(tol)
 // (smaller ones are specks of the crossings), in the order odd_area
 // gives them. What such an outline winds round twice is no hole: nothing
-// cuts it out.
-std::vector<geos::Geometry> odd_pieces(const std::vector<Pt>& ring, double tol);
+// cuts it out. Nothing when the outline meets itself more than
+// TANGLED_CROSSINGS times: it is left out.
+std::optional<std::vector<geos::Geometry>> odd_pieces(const std::vector<Pt>& ring, double tol);
 
 }  // namespace zorncad::geom

@@ -5,6 +5,7 @@
 #include "geos/geos.h"
 #include "geom/entities/entity_text.h"
 #include "geom/regions/even_odd.h"
+#include "geom/regions/ring_crossings.h"
 #include "geom/core/paths.h"
 
 namespace zorncad::geom {
@@ -75,7 +76,9 @@ std::optional<geos::Geometry> ring_polygon(const std::vector<Pt>& pts) {
         geos::Geometry g = geos::polygon(pts);
         if (!g.is_valid()) {
             // Self-crossing or collapsed outlines are repaired, never rejected:
-            // they keep the area they hold by the even-odd rule.
+            // they keep the area they hold by the even-odd rule, unless they
+            // are too tangled to cut.
+            if (ring_crossings(pts, TANGLED_CROSSINGS) > TANGLED_CROSSINGS) return std::nullopt;
             geos::Geometry polys = odd_area(pts);
             g = polys.is_empty() ? std::move(polys) : geos::unary_union(polys);
         }

@@ -30,8 +30,9 @@ geos::Geometry polys_only(geos::Geometry&& g);
 
 // One closed point list (closing point optional) as a valid polygon, or as
 // what make-valid repairs it into (a polygon or multipolygon). Nothing for
-// fewer than 3 points, a ring the geometry library refuses, or an area below
-// 1e-10 square inches.
+// fewer than 3 points, a ring the geometry library refuses, one that crosses
+// itself more than TANGLED_CROSSINGS times (too tangled to cut), or an area
+// below 1e-10 square inches.
 std::optional<geos::Geometry> ring_polygon(const std::vector<Pt>& pts);
 
 // The even-odd region of a text's outline rings (counters become holes);

@@ -175,12 +175,18 @@ geos::Geometry counter_clockwise_outline(const geos::GeomRef& piece) {
 }
 
 // The pieces a loop's polygon stands for: itself when valid, else the
-// pieces the drawing makes of a self-crossing outline (geom::odd_pieces).
-std::vector<geos::Geometry> pieces_of(geos::Geometry polygon, double tol) {
+// pieces the drawing makes of a self-crossing outline (geom::odd_pieces);
+// nothing for one too tangled to cut.
+std::optional<std::vector<geos::Geometry>> pieces_of(geos::Geometry polygon, double tol) {
     if (!polygon.is_valid()) return zorncad::geom::odd_pieces(polygon.exterior().coords(), tol);
     std::vector<geos::Geometry> pieces;
     pieces.push_back(std::move(polygon));
     return pieces;
+}
+
+std::string tangled_warning(const Loop& loop) {
+    return "Closed shape on layer " + loop.layer + " crosses itself more than " +
+           std::to_string(zorncad::geom::TANGLED_CROSSINGS) + " times: too tangled to cut, left out.";
 }
 
 // The contours less the copies of an earlier one (within the join tolerance
@@ -243,13 +249,18 @@ BuiltContours build_contours(const LoadResult& load, const rules::CutRules& rule
             if (!loop.pts.empty()) out.too_small.push_back({loop.pts, loop.layer});
             continue;
         }
+        std::optional<std::vector<geos::Geometry>> pieces = pieces_of(std::move(*polygon), tol);
+        if (!pieces) {
+            out.warnings.push_back(tangled_warning(loop));
+            continue;
+        }
         std::vector<std::string> notes;
         if (loop.note) notes.push_back(*loop.note);
         if (!valid) {
             ++counts.self_intersections_repaired;
             notes.push_back(REPAIRED_NOTE);
         }
-        for (const geos::Geometry& piece : pieces_of(std::move(*polygon), tol)) {
+        for (const geos::Geometry& piece : *pieces) {
             Contour c;
             c.poly = counter_clockwise_outline(piece);
             c.pts = c.poly.exterior().coords();

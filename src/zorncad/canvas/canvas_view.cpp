@@ -3,10 +3,12 @@
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "base/errors.h"
 #include "base/numbers.h"
+#include "geom/entities/entity.h"
 #include "zorncad/canvas/canvas.h"
 #include "zorncad/files/units.h"
 
@@ -73,15 +75,29 @@ void Canvas::zoom_box(double x0, double y0, double x1, double y1, double margin)
 }
 
 void Canvas::zoom_extents() {
-    std::vector<EntityPtr> shown;
-    for (const EntityPtr& e : doc.entities)
-        if (e && doc.visible(*e)) shown.push_back(e);
-    const std::optional<geom::Box> ext = shown.empty() ? std::nullopt : doc.extents(shown);
-    if (!ext) {
+    // The index holds the box of every entity, and a layer's visibility is
+    // looked up once for a run of its entities. An entity the index holds no
+    // box for is asked again: one whose geometry fails still fails the fit.
+    const EntityIndex& idx = index();
+    geom::Box ext;
+    const std::string* layer = nullptr;
+    bool shown = false;
+    for (std::size_t i = 0; i < doc.entities.size(); ++i) {
+        const EntityPtr& e = doc.entities[i];
+        if (!e) continue;
+        if (layer == nullptr || e->layer != *layer) {
+            layer = &e->layer;
+            shown = doc.visible(*e);
+        }
+        if (!shown) continue;
+        const geom::Box& box = idx.box(i);
+        ext = base::merged(ext, box.x0 <= box.x1 ? box : e->bbox());
+    }
+    if (ext.x0 == std::numeric_limits<double>::infinity()) {
         zoom_sheet();
         return;
     }
-    zoom_box(ext->x0, ext->y0, ext->x1, ext->y1);
+    zoom_box(ext.x0, ext.y0, ext.x1, ext.y1);
 }
 
 void Canvas::zoom_sheet() { zoom_box(0.0, 0.0, doc.sheet.width, doc.sheet.height, 0.05); }

@@ -19,7 +19,8 @@ CutSide code_of(const std::string& side) {
 CutSide code_of(geom::CutClass c, const geom::Entity& e) {
     switch (c) {
     case geom::CutClass::Uncut:
-    case geom::CutClass::TooSmall: return CutSide::None;
+    case geom::CutClass::TooSmall:
+    case geom::CutClass::Tangled: return CutSide::None;
     case geom::CutClass::Explicit: return code_of(e.cut);
     case geom::CutClass::Online:
     case geom::CutClass::CarriedOnline: return CutSide::Online;

@@ -7,6 +7,7 @@
 
 #include "zorncad/canvas/canvas.h"
 #include "zorncad/canvas/dashes.h"
+#include "zorncad/canvas/repeated_strokes.h"
 #include "zorncad/canvas/small_strokes.h"
 #include "geom/entities/entity_circle.h"
 #include "geom/entities/entity_line.h"
@@ -73,6 +74,7 @@ struct StrokeBuffers {
     Polylines lines;
     Polylines dashes;
     Polylines::Joined joined;
+    RepeatedStrokes repeated;
     SmallStrokes* small_strokes = nullptr;  // null: every stroke goes to the painter
 
     // Strokes what was flattened: small features as separate strokes, the
@@ -89,6 +91,7 @@ struct StrokeBuffers {
             });
             return;
         }
+        if (repeated.repeats(pen, lines)) return;
         qp.setPen(pen);
         lines.for_each_solid(joined, [&](const QPointF* p, const double* along, int n, bool closed) {
             draw_solid(qp, p, along, n, closed);

@@ -106,7 +106,7 @@ std::vector<std::string> sides_by_rule(const std::vector<EntityPtr>& ents) {
         if (pts.size() >= 4) {
             geos::Geometry poly = geos::polygon(pts);
             // An outline crossing itself holds what the pieces cut of it hold.
-            if (!poly.is_valid()) poly = geos::multipolygon(odd_pieces(pts, LOOSE_JOIN_TOL));
+            if (!poly.is_valid()) poly = geos::multipolygon(odd_pieces(pts, LOOSE_JOIN_TOL).value());
             if (poly.area() >= least_cut_area()) area = std::move(poly);
         }
         areas.push_back(std::move(area));
@@ -287,6 +287,25 @@ TEST(ClassifyCuts, SpecksAreLeftOut) {
         for (const EntityPtr& e : c.speck) EXPECT_EQ(side(sides, e), c.want) << c.name;
     const PathClasses classes = classify_paths(ents);
     EXPECT_TRUE(classes.loops.empty()) << "a speck of loose pieces is no loop to cut";
+}
+
+// An outline crossing itself past TANGLED_CROSSINGS is left out: no side and
+// no part in the depth count.
+TEST(ClassifyCuts, OutlinesTooTangledToCutAreLeftOut) {
+    const std::vector<Pt> tangle = test_support::tangled_ring(0, 0, 40, 320);
+    ASSERT_GT(320u * 320u, TANGLED_CROSSINGS);
+    const EntityPtr plate = rect_corners(-5, -5, 50, 50), hole = circle_radius({20.2, 20.2}, 0.05);
+    const EntityPtr tangled = std::make_shared<Poly>(tangle, std::nullopt, true);
+    const std::vector<EntityPtr> ents{plate, tangled, hole};
+    const SideMap sides = classify_cuts(ents);
+    EXPECT_EQ(side(sides, tangled), "<none>");
+    EXPECT_EQ(side(sides, plate), "outside");
+    EXPECT_EQ(side(sides, hole), "inside") << "the tangle frames nothing";
+    const PathClasses classes = classify_paths(ents);
+    EXPECT_EQ(classes.classes[classes.offsets[1]], CutClass::Tangled);
+    // A little less tangled, it is cut into its cells.
+    const EntityPtr cells = std::make_shared<Poly>(test_support::tangled_ring(0, 0, 40, 30), std::nullopt, true);
+    EXPECT_EQ(side(classify_cuts({cells}), cells), "outside");
 }
 
 TEST(ClassifyCuts, ASideSetOnAPartLeavesItsHolesHoles) {

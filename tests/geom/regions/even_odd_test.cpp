@@ -11,6 +11,7 @@
 #include "geos/geos.h"
 #include "geom/regions/even_odd.h"
 #include "geom/regions/regions.h"
+#include "region_shapes.h"
 
 namespace zorncad::geom {
 namespace {
@@ -158,17 +159,8 @@ TEST(EvenOdd, RandomOverlapsOnACoarseGridMatchTheChain) {
     }
 }
 
-// The closed ring of 93 points on a circle, each joined to the one `step` on.
-std::vector<Pt> star_ring(int step) {
-    std::vector<Pt> pts;
-    for (int i = 0; i < 93; ++i) {
-        const double a = 2 * M_PI * i * step / 93;
-        pts.push_back({10 + 10 * std::cos(a), 10 + 10 * std::sin(a)});
-    }
-    return pts;
-}
-
 TEST(EvenOdd, ASelfCrossingRingHoldsWhatTheLibrarysRepairKeeps) {
+    using testing::star_ring;
     struct Case {
         const char* name;
         std::vector<Pt> ring;

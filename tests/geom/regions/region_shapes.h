@@ -48,4 +48,15 @@ inline bool same_geometry(const geos::GeomRef& a, const geos::GeomRef& b, double
     return geos::equals_exact(geos::normalized(a), geos::normalized(b), tol);
 }
 
+// The closed ring of 93 points on a circle, each joined to the one `step` on:
+// it crosses itself 93 * (step - 1) times.
+inline std::vector<Pt> star_ring(int step) {
+    std::vector<Pt> pts;
+    for (int i = 0; i < 93; ++i) {
+        const double a = 2 * M_PI * i * step / 93;
+        pts.push_back({10 + 10 * std::cos(a), 10 + 10 * std::sin(a)});
+    }
+    return pts;
+}
+
 }  // namespace zorncad::geom::testing

@@ -371,6 +371,9 @@ TEST(RingPolygon, ValidRepairedAndRejected) {
     ASSERT_TRUE(eight.has_value());
     EXPECT_EQ(eight->type(), geos::GeomType::MultiPolygon);
     EXPECT_DOUBLE_EQ(eight->area(), 2.0);
+    // Crossing itself past TANGLED_CROSSINGS, an outline is no part at all.
+    EXPECT_FALSE(ring_polygon(test_support::tangled_ring(0, 0, 40, 320)).has_value());
+    EXPECT_TRUE(ring_polygon(test_support::tangled_ring(0, 0, 40, 30)).has_value());
 
     // The smallest part kept is 1e-10 square inches.
     EXPECT_TRUE(ring_polygon({{0, 0}, {1.1e-5, 0}, {1.1e-5, 1e-5}, {0, 1e-5}}).has_value());

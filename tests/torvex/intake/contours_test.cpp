@@ -133,6 +133,16 @@ TEST(BuildContours, RepairsSelfIntersectingLoopsIntoEveryPieceWorthCutting) {
     }
 }
 
+TEST(BuildContours, LeavesOutAndNamesOutlinesTooTangledToCut) {
+    const BuiltContours b = build({closed(zorncad::test_support::tangled_ring(0, 0, 40, 320), "PARTS"),
+                                   closed(rect_corners_ring(50, 0, 52, 2))});
+    ASSERT_EQ(b.contours.size(), 1u);
+    EXPECT_EQ(b.contours[0].area, 4.0);
+    EXPECT_EQ(stat(b, "self_intersections_repaired"), 0);
+    EXPECT_EQ(b.warnings, std::vector<std::string>{"Closed shape on layer PARTS crosses itself more than 100000 "
+                                                   "times: too tangled to cut, left out."});
+}
+
 TEST(BuildContours, OpenPiecesOfOneLayerChainIntoLoops) {
     const BuiltContours b = build({
         open(half_circle({5, 5}, 1, 0), "Plate"),

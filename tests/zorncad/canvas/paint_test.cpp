@@ -58,6 +58,47 @@ TEST_F(PaintTest, HiddenAndCulledEntitiesAreNotDrawn) {
     EXPECT_EQ(img.pixelColor(canvas->w2s({3, Y1}).toPoint()), SHEET);
 }
 
+// Copies stacked on one line stroke once, yet the stacking order still shows:
+// a copy drawn after a line of another colour lands over it where they cross.
+TEST_F(PaintTest, StackedCopiesPaintAsOneAndKeepTheirOrderAmongOtherPens) {
+    constexpr double X3 = 3.0125;  // on a pixel column's centre, as Y1 on a row's
+    canvas->show_cut_colors = false;
+    const QColor level(0xff, 0xb2, 0x3f), upright(0x33, 0x66, 0xff);
+    const QPointF at = canvas->w2s({X3, Y1});
+    const QPoint crossing(int(at.x()), int(at.y()));  // the pixel whose centre that is
+    struct Case {
+        const char* name;
+        std::vector<char> strokes;  // 'L' the level line, 'U' the upright one, in drawing order
+        QColor on_top;
+    };
+    const std::vector<Case> cases{
+        {"copies then the upright", {'L', 'L', 'L', 'U'}, upright},
+        {"a copy after the upright", {'L', 'U', 'L'}, level},
+        {"copies on either side", {'L', 'L', 'U', 'L', 'L'}, level},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        doc.clear();
+        std::vector<geom::EntityPtr> ents;
+        for (char k : c.strokes)
+            ents.push_back(k == 'L' ? std::make_shared<Line>(Pt{1, Y1}, Pt{5, Y1})
+                                    : std::make_shared<Line>(Pt{X3, -1.0}, Pt{X3, 3.0}, "UP"));
+        doc.add(ents);
+        doc.layers.find("UP")->color = "#3366ff";
+        const QImage img = grab();
+        EXPECT_LT(channel_distance(img.pixelColor(crossing), c.on_top), 40);
+        EXPECT_LT(best_match(img, canvas->w2s({2, Y1}), level), 40);
+    }
+    // However many copies lie on a line, it paints as the line alone.
+    doc.clear();
+    add<Line>(Pt{1, Y1}, Pt{5, Y1});
+    const QImage one = grab();
+    std::vector<geom::EntityPtr> copies;
+    for (int i = 0; i < 500; ++i) copies.push_back(std::make_shared<Line>(Pt{1, Y1}, Pt{5, Y1}));
+    doc.add(copies);
+    EXPECT_EQ(grab(), one);
+}
+
 TEST_F(PaintTest, BrokenGeometryNeitherThrowsNorStopsThePaint) {
     canvas->show_cut_colors = false;
     doc.add({std::make_shared<BrokenLine>(Pt{0, 0}, Pt{1, 1})});
