@@ -1,6 +1,7 @@
 #include "torvex/toolpaths/kerf_sides.h"
 
 #include <cctype>
+#include <vector>
 
 #include "geos/ops.h"
 #include "torvex/check/steel.h"
@@ -59,23 +60,34 @@ double signed_offset(const intake::Contour& contour, double half, const std::str
 
 }  // namespace
 
-geos::Geometry detail::_kerf_region(const intake::Contour& contour, double half, const std::string& side) {
+geos::Geometry detail::_kerf_region(const intake::Contour& contour, double half, const std::string& side,
+                                    const geos::GeomRef& others) {
     const double offset = signed_offset(contour, half, side);
     if (offset == 0.0) return contour.poly.clone();
     geos::BufferStyle mitre;
     mitre.join = geos::JoinStyle::Mitre;
     mitre.mitre_limit = 2.0;
-    return geos::buffer(contour.poly, offset, mitre);
+    geos::Geometry mitred = geos::buffer(contour.poly, offset, mitre);
+    if (offset < 0.0 || others.is_null() || others.is_empty() || !(geos::distance(mitred, others) < half))
+        return mitred;
+    const geos::Geometry rounded = geos::buffer(contour.poly, offset);
+    const geos::Geometry trimmed =
+        geos::union_of(rounded, geos::difference(mitred, geos::buffer(others, half)));
+    // The end of a tip that runs on past the steel it passes is no torch line.
+    std::vector<geos::Geometry> kept;
+    for (const geos::GeomRef& piece : check::detail::_polys(trimmed))
+        if (geos::intersects(piece, rounded)) kept.push_back(piece.clone());
+    return kept.size() == 1 ? std::move(kept.front()) : geos::unary_union(std::move(kept));
 }
 
 std::vector<detail::Centerline> detail::_offset_centerline(const intake::Contour& contour, double half,
-                                                           const std::string& side) {
+                                                           const std::string& side, const geos::GeomRef& others) {
     std::vector<Centerline> lines;
     if (signed_offset(contour, half, side) == 0.0) {
         lines.push_back({contour.poly.exterior().clone()});
         return lines;
     }
-    const geos::Geometry grown = _kerf_region(contour, half, side);
+    const geos::Geometry grown = _kerf_region(contour, half, side, others);
     const std::vector<geos::GeomRef> polys = check::detail::_polys(grown);
     for (const geos::GeomRef& poly : polys)
         for (int i = 0; i < poly.num_holes(); ++i) lines.push_back({poly.hole(i).clone(), true});

@@ -91,13 +91,40 @@ void keep_leads_in_scrap(CutPath& path, const Points& ring, const intake::Contou
 // The torch lines of the contours are shared out among at most this many threads.
 constexpr std::size_t OFFSET_THREADS = 8;
 
+// The steel pieces of the context within reach of each grown contour (none
+// for a contour cut inside or on its line): what its mitred corners might
+// eat into. Found here, as the prepared pieces serve one thread at a time.
+std::vector<std::vector<std::size_t>> steel_in_reach(const ContourRefs& cuts, double half_kerf,
+                                                     const leads::Context& ctx) {
+    std::vector<std::vector<std::size_t>> near(cuts.size());
+    const double reach = detail::MITRE_KERF_REACH * half_kerf;
+    for (std::size_t k = 0; k < cuts.size(); ++k) {
+        const intake::Contour& c = *cuts[k];
+        if (detail::_resolve_side(c).second != "outside" || c.poly.is_null() || c.poly.is_empty()) continue;
+        const base::Box b = c.poly.bounds();
+        for (std::size_t i : ctx.obstacles_near(c, {b.x0 - reach, b.y0 - reach, b.x1 + reach, b.y1 + reach}))
+            if (ctx.piece(i).distance(c.poly) < reach) near[k].push_back(i);
+    }
+    return near;
+}
+
 // The torch lines of each contour, by its kerf side: each is a buffer of its
-// own contour alone, so they are worked out on several threads before the
-// cuts are planned in order, each in its contour's slot.
-std::vector<std::vector<detail::Centerline>> centerlines_of(const ContourRefs& cuts, double half_kerf) {
+// own contour, trimmed off the steel its mitred corners would reach, so they
+// are worked out on several threads before the cuts are planned in order,
+// each in its contour's slot.
+std::vector<std::vector<detail::Centerline>> centerlines_of(const ContourRefs& cuts, double half_kerf,
+                                                            const leads::Context& ctx) {
+    const std::vector<std::vector<std::size_t>> near = steel_in_reach(cuts, half_kerf, ctx);
     std::vector<std::vector<detail::Centerline>> lines(cuts.size());
     geos::in_threads(cuts.size(), OFFSET_THREADS, [&](std::size_t k) {
-        lines[k] = detail::_offset_centerline(*cuts[k], half_kerf, detail::_resolve_side(*cuts[k]).second);
+        // Only the stretch of a large neighbour within reach of this contour counts.
+        const double reach = detail::MITRE_KERF_REACH * half_kerf;
+        const base::Box b = cuts[k]->poly.is_null() ? base::Box{} : cuts[k]->poly.bounds();
+        const base::Box zone{b.x0 - 2 * reach, b.y0 - 2 * reach, b.x1 + 2 * reach, b.y1 + 2 * reach};
+        std::vector<geos::Geometry> reached;
+        for (std::size_t i : near[k]) reached.push_back(geos::clip_by_box(ctx.piece(i).geometry(), zone));
+        const geos::Geometry others = reached.empty() ? geos::Geometry() : geos::unary_union(std::move(reached));
+        lines[k] = detail::_offset_centerline(*cuts[k], half_kerf, detail::_resolve_side(*cuts[k]).second, others);
     });
     return lines;
 }
@@ -388,7 +415,8 @@ ToolpathPlan plan_toolpaths(const check::Analysis& analysis, const PlanOptions& 
     ContourRefs whole;
     for (const intake::Contour* c : cut)
         if (!planner.tied.contains(c->id) && !planner.scrap.contains(c->id)) whole.push_back(c);
-    const std::vector<std::vector<detail::Centerline>> lines = centerlines_of(whole, rules.kerf / 2.0);
+    const std::vector<std::vector<detail::Centerline>> lines =
+        centerlines_of(whole, rules.kerf / 2.0, planner.lead_context());
     std::size_t next_whole = 0;
     for (const intake::Contour* c : cut) {
         if (planner.tied.contains(c->id)) continue;

@@ -335,6 +335,28 @@ TEST(PlanToolpaths, SlotsNarrowerThanTheKerfStillCutTheBore) {
     }
 }
 
+// A spike whose tip points at a block 0.08 off it: the tip's mitred kerf
+// line would stand up to a kerf off the tip, its kerf reaching into the
+// block; it keeps half a kerf off the block instead. With no block near, the
+// tip stays mitred.
+TEST(PlanToolpaths, SharpTipsKeepTheirKerfOffTheirNeighbour) {
+    const double half = 0.036;
+    const test::Points spike{{0, -0.2}, {2, 0}, {0, 0.2}};
+    const test::Points block = rect_corners_ring(2.08, -0.5, 3, 0.5);
+    const auto reach_of_tip = [](const ToolpathPlan& plan) {
+        double x = 0.0;
+        for (const base::Pt& p : plan.paths.front().segments.front()) x = std::max(x, p.x);
+        return x;
+    };
+    const ToolpathPlan alone = plan_toolpaths(test::job({spike}));
+    EXPECT_NEAR(reach_of_tip(alone), 2 + 2 * half, 1e-6);
+    const ToolpathPlan beside = plan_toolpaths(test::job({spike, block}));
+    ASSERT_EQ(beside.paths.size(), 2u);
+    const geos::Geometry block_steel = geos::polygon(block);
+    for (const CutPath& p : beside.paths)
+        EXPECT_GE(geos::distance(geos::line_string(p.segments.front()), block_steel), half - 1e-6) << p.contour_id;
+}
+
 // Per-cut overrides reach their own ring of a washer.
 TEST(PlanToolpaths, WasherOverridesByArea) {
     const check::Analysis a = test::job({test::circle_ring({0, 0}, 2, 64), test::circle_ring({0, 0}, 1, 64)});
