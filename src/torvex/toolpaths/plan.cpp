@@ -1,7 +1,9 @@
 #include "torvex/toolpaths/plan.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
+#include <numbers>
 #include <optional>
 #include <set>
 #include <tuple>
@@ -91,16 +93,36 @@ void keep_leads_in_scrap(CutPath& path, const Points& ring, const intake::Contou
 // The torch lines of the contours are shared out among at most this many threads.
 constexpr std::size_t OFFSET_THREADS = 8;
 
-// The steel pieces of the context within reach of each grown contour (none
-// for a contour cut inside or on its line): what its mitred corners might
-// eat into. Found here, as the prepared pieces serve one thread at a time.
+// Whether the ring turns by more than 45 degrees somewhere: only there does a
+// mitred corner stand off the rounded offset by more than a twelfth of it.
+// A flattened curve turns a few degrees at each point.
+bool has_sharp_corner(const Points& ring) {
+    const double limit = std::cos(std::numbers::pi / 4);
+    const std::size_t n = ring.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const Pt& a = ring[(i + n - 1) % n];
+        const Pt& b = ring[i];
+        const Pt& c = ring[(i + 1) % n];
+        const double ux = b.x - a.x, uy = b.y - a.y, vx = c.x - b.x, vy = c.y - b.y;
+        const double lengths = std::hypot(ux, uy) * std::hypot(vx, vy);
+        if (lengths > 0.0 && ux * vx + uy * vy < limit * lengths) return true;
+    }
+    return false;
+}
+
+// The steel pieces of the context within reach of each grown contour with a
+// sharp corner (none for a contour cut inside or on its line): what its
+// mitred corners might eat into. Found here, as the prepared pieces serve
+// one thread at a time.
 std::vector<std::vector<std::size_t>> steel_in_reach(const ContourRefs& cuts, double half_kerf,
                                                      const leads::Context& ctx) {
     std::vector<std::vector<std::size_t>> near(cuts.size());
     const double reach = detail::MITRE_KERF_REACH * half_kerf;
     for (std::size_t k = 0; k < cuts.size(); ++k) {
         const intake::Contour& c = *cuts[k];
-        if (detail::_resolve_side(c).second != "outside" || c.poly.is_null() || c.poly.is_empty()) continue;
+        if (detail::_resolve_side(c).second != "outside" || c.poly.is_null() || c.poly.is_empty() ||
+            !has_sharp_corner(c.pts.empty() ? c.poly.exterior().coords() : c.pts))
+            continue;
         const base::Box b = c.poly.bounds();
         for (std::size_t i : ctx.obstacles_near(c, {b.x0 - reach, b.y0 - reach, b.x1 + reach, b.y1 + reach}))
             if (ctx.piece(i).distance(c.poly) < reach) near[k].push_back(i);
