@@ -172,19 +172,15 @@ std::optional<LeadChoice> choose(const intake::Contour& contour, std::span<const
         }
         return best;
     };
+    std::optional<Best> best = search_among(clearance_test(), preferred);
     // Corners and long edges are the best entries, but where none of them has
     // room (a letter's one sharp corner against its neighbour), the curve may.
-    const auto search = [&](const LeadTest& clearance) {
-        std::optional<Best> best = search_among(clearance, preferred);
-        if (!best && (preferred.empty() || preferred.front().kind != "curve"))
-            best = search_among(clearance, detail::_curve_candidates(pts));
-        return best;
-    };
-    std::optional<Best> best = search(clearance_test());
+    if (!best && (preferred.empty() || preferred.front().kind != "curve"))
+        best = search_among(clearance_test(), detail::_curve_candidates(pts));
     // An outside cut with no room for a lead that pierces clear of steel
     // (parts nested closer than two kerfs) takes the best lead that keeps
     // its band clear: the settings' lead, tested against nothing, would be worse.
-    if (!best && !is_hole) best = search(LeadTest(scrap, false, ctx, contour, false));
+    if (!best && !is_hole) best = search_among(LeadTest(scrap, false, ctx, contour, false), preferred);
     if (!best) return std::nullopt;
     LeadChoice ch;
     ch.mode = best->mode;

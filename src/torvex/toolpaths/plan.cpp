@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "geos/build.h"
+#include "geos/error.h"
 #include "geos/in_threads.h"
 #include "geos/ops.h"
 #include "geos/prepared.h"
@@ -112,8 +113,9 @@ bool has_sharp_corner(const Points& ring) {
 
 // The steel pieces of the context within reach of each grown contour with a
 // sharp corner (none for a contour cut inside or on its line): what its
-// mitred corners might eat into. Found here, as the prepared pieces serve
-// one thread at a time.
+// mitred corners might eat into. Steel that touches or crosses the contour
+// is eaten by its kerf wherever the corners stand, and the notes say so.
+// Found here, as the prepared pieces serve one thread at a time.
 std::vector<std::vector<std::size_t>> steel_in_reach(const ContourRefs& cuts, double half_kerf,
                                                      const leads::Context& ctx) {
     std::vector<std::vector<std::size_t>> near(cuts.size());
@@ -125,9 +127,19 @@ std::vector<std::vector<std::size_t>> steel_in_reach(const ContourRefs& cuts, do
             continue;
         const base::Box b = c.poly.bounds();
         for (std::size_t i : ctx.obstacles_near(c, {b.x0 - reach, b.y0 - reach, b.x1 + reach, b.y1 + reach}))
-            if (ctx.piece(i).distance(c.poly) < reach) near[k].push_back(i);
+            if (const double d = ctx.piece(i).distance(c.poly); d > 0.0 && d < reach) near[k].push_back(i);
     }
     return near;
+}
+
+// The part of a steel piece inside the box; the whole piece where clipping
+// would leave a ring GEOS cannot build (a drawing's hairline piece).
+geos::Geometry clipped(const geos::GeomRef& piece, const base::Box& box) {
+    try {
+        return geos::clip_by_box(piece, box);
+    } catch (const geos::GeosError&) {
+        return piece.clone();
+    }
 }
 
 // The torch lines of each contour, by its kerf side: each is a buffer of its
@@ -143,10 +155,16 @@ std::vector<std::vector<detail::Centerline>> centerlines_of(const ContourRefs& c
         const double reach = detail::MITRE_KERF_REACH * half_kerf;
         const base::Box b = cuts[k]->poly.is_null() ? base::Box{} : cuts[k]->poly.bounds();
         const base::Box zone{b.x0 - 2 * reach, b.y0 - 2 * reach, b.x1 + 2 * reach, b.y1 + 2 * reach};
-        std::vector<geos::Geometry> reached;
-        for (std::size_t i : near[k]) reached.push_back(geos::clip_by_box(ctx.piece(i).geometry(), zone));
-        const geos::Geometry others = reached.empty() ? geos::Geometry() : geos::unary_union(std::move(reached));
-        lines[k] = detail::_offset_centerline(*cuts[k], half_kerf, detail::_resolve_side(*cuts[k]).second, others);
+        const std::string side = detail::_resolve_side(*cuts[k]).second;
+        try {
+            std::vector<geos::Geometry> reached;
+            for (std::size_t i : near[k]) reached.push_back(clipped(ctx.piece(i).geometry(), zone));
+            const geos::Geometry others = reached.empty() ? geos::Geometry() : geos::unary_union(std::move(reached));
+            lines[k] = detail::_offset_centerline(*cuts[k], half_kerf, side, others);
+        } catch (const geos::GeosError&) {
+            // Steel GEOS cannot overlay (a drawing's crossed hairlines) leaves the corners mitred.
+            lines[k] = detail::_offset_centerline(*cuts[k], half_kerf, side);
+        }
     });
     return lines;
 }

@@ -519,13 +519,28 @@ class Job:
         offset: the torch need not run out to a sharp tip's mitre."""
         half = self.kerf / 2
         x0, y0, x1, y1 = mitred.bounds
-        others = self.steel.intersection(box(x0 - half, y0 - half, x1 + half, y1 + half)).difference(poly)
-        others = unary_union([g for g in polygons(others) if g.area > 1e-6])
-        if others.is_empty or others.distance(mitred) >= half:
-            return mitred
         rounded = poly.buffer(half)
-        trimmed = rounded.union(mitred.difference(others.buffer(half)))
-        return unary_union([g for g in polygons(trimmed) if g.intersects(rounded)])
+        others = self.steel.intersection(box(x0 - half, y0 - half, x1 + half, y1 + half)).difference(poly)
+        # Steel that touches or crosses the outline is eaten by its kerf anyway.
+        others = unary_union([g for g in polygons(others) if g.area > 1e-6 and g.distance(poly) > 1e-6])
+        if not others.is_empty and others.distance(mitred) < half:
+            trimmed = rounded.union(mitred.difference(others.buffer(half)))
+            mitred = unary_union([g for g in polygons(trimmed) if g.intersects(rounded)])
+        return self.open_mitre_pockets(mitred, rounded)
+
+    @staticmethod
+    def open_mitre_pockets(grown, rounded):
+        """The grown outline with each pocket only its mitred corners shut (tips
+        across the mouth of a bay the rounded offset leaves open) opened: the
+        corners bounding it rounded, so the torch runs into the bay."""
+        closed_round = [Polygon(r) for g in polygons(rounded) for r in g.interiors]
+        shut = [Polygon(r) for g in polygons(grown) for r in g.interiors
+                if not any(h.contains(Polygon(r).representative_point()) for h in closed_round)]
+        if not shut:
+            return grown
+        pockets = unary_union(shut)
+        corners = [g for g in polygons(grown.difference(rounded)) if not g.intersects(pockets)]
+        return unary_union([rounded] + corners)
 
     def check_contour(self, c, order):
         if any(c is x for x in self.crossed):
