@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "geos/build.h"
+#include "geos/error.h"
 #include "geos/ops.h"
 #include "torvex/check/steel.h"
 #include "torvex/leads/value_text.h"
@@ -109,18 +110,22 @@ geos::Geometry detail::_kerf_region(const intake::Contour& contour, double half,
     mitre.mitre_limit = 2.0;
     geos::Geometry mitred = geos::buffer(contour.poly, offset, mitre);
     if (offset < 0.0) return mitred;
-    const bool reaches = !others.is_null() && !others.is_empty() && geos::distance(mitred, others) < half;
-    if (!reaches && !has_holes(mitred)) return mitred;
-    const geos::Geometry rounded = geos::buffer(contour.poly, offset);
-    if (!reaches) return open_mitre_pockets(std::move(mitred), rounded);
-    const geos::Geometry trimmed =
-        geos::union_of(rounded, geos::difference(mitred, geos::buffer(others, half)));
-    // The end of a tip that runs on past the steel it passes is no torch line.
-    std::vector<geos::Geometry> kept;
-    for (const geos::GeomRef& piece : check::detail::_polys(trimmed))
-        if (geos::intersects(piece, rounded)) kept.push_back(piece.clone());
-    return open_mitre_pockets(kept.size() == 1 ? std::move(kept.front()) : geos::unary_union(std::move(kept)),
-                              rounded);
+    try {
+        const bool reaches = !others.is_null() && !others.is_empty() && geos::distance(mitred, others) < half;
+        if (!reaches && !has_holes(mitred)) return mitred;
+        const geos::Geometry rounded = geos::buffer(contour.poly, offset);
+        if (!reaches) return open_mitre_pockets(mitred.clone(), rounded);
+        const geos::Geometry trimmed =
+            geos::union_of(rounded, geos::difference(mitred, geos::buffer(others, half)));
+        // The end of a tip that runs on past the steel it passes is no torch line.
+        std::vector<geos::Geometry> kept;
+        for (const geos::GeomRef& piece : check::detail::_polys(trimmed))
+            if (geos::intersects(piece, rounded)) kept.push_back(piece.clone());
+        return open_mitre_pockets(kept.size() == 1 ? std::move(kept.front()) : geos::unary_union(std::move(kept)),
+                                  rounded);
+    } catch (const geos::GeosError&) {
+        return mitred;  // steel GEOS cannot overlay (crossed hairlines) leaves the corners mitred
+    }
 }
 
 std::vector<detail::Centerline> detail::_offset_centerline(const intake::Contour& contour, double half,

@@ -155,16 +155,15 @@ std::vector<std::vector<detail::Centerline>> centerlines_of(const ContourRefs& c
         const double reach = detail::MITRE_KERF_REACH * half_kerf;
         const base::Box b = cuts[k]->poly.is_null() ? base::Box{} : cuts[k]->poly.bounds();
         const base::Box zone{b.x0 - 2 * reach, b.y0 - 2 * reach, b.x1 + 2 * reach, b.y1 + 2 * reach};
-        const std::string side = detail::_resolve_side(*cuts[k]).second;
+        geos::Geometry others;
         try {
             std::vector<geos::Geometry> reached;
             for (std::size_t i : near[k]) reached.push_back(clipped(ctx.piece(i).geometry(), zone));
-            const geos::Geometry others = reached.empty() ? geos::Geometry() : geos::unary_union(std::move(reached));
-            lines[k] = detail::_offset_centerline(*cuts[k], half_kerf, side, others);
+            if (!reached.empty()) others = geos::unary_union(std::move(reached));
         } catch (const geos::GeosError&) {
-            // Steel GEOS cannot overlay (a drawing's crossed hairlines) leaves the corners mitred.
-            lines[k] = detail::_offset_centerline(*cuts[k], half_kerf, side);
+            others = {};  // steel GEOS cannot overlay (crossed hairlines) leaves the corners mitred
         }
+        lines[k] = detail::_offset_centerline(*cuts[k], half_kerf, detail::_resolve_side(*cuts[k]).second, others);
     });
     return lines;
 }

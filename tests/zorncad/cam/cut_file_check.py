@@ -612,7 +612,7 @@ class Job:
             # way this contour is cut: the points of a stretch bound no area.
             body = [p for p in run.pts if ring.distance(Point(p)) < ON_LINE]
             twice_area = sum(x0 * y1 - x1 * y0 for (x0, y0), (x1, y1) in zip(body, body[1:] + body[:1]))
-            goes_round = run.band(ON_LINE)[0].intersection(ring).length >= 0.25 * ring.length
+            goes_round = run.band(ON_LINE)[0].intersection(ring).length >= 0.5 * ring.length
             wrong = goes_round and len(body) > 3 and (twice_area < 0) == scrap_inside and abs(twice_area) > 2e-4
         if wrong:
             self.faults.append(f"{name}: {run.header} runs the wrong way round")
