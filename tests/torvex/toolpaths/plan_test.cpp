@@ -308,6 +308,22 @@ TEST(PlanToolpaths, ClosedCutsWithNoRoomForALeadInAreTold) {
     }
 }
 
+// A speck standing across a corner of a large hole, closer to its walls than
+// the kerf, shuts a sliver of the hole's scrap off in the corner: the hole is
+// still led in where its cut starts, which has room.
+TEST(PlanToolpaths, ASliverOfScrapElsewhereLeavesTheHoleItsLead) {
+    const test::Points speck{{1.04, 1.16}, {1.16, 1.04}, {1.2, 1.08}, {1.08, 1.2}};
+    const check::Analysis a = test::job({rect_corners_ring(0, 0, 6, 6), rect_corners_ring(1, 1, 5, 5), speck});
+    PlanOptions opt;
+    opt.leads = leads::LeadSettings();
+    const ToolpathPlan plan = plan_toolpaths(a, opt);
+    const auto hole =
+        std::find_if(plan.paths.begin(), plan.paths.end(), [](const CutPath& p) { return p.role == "INSIDE"; });
+    ASSERT_NE(hole, plan.paths.end());
+    ASSERT_FALSE(hole->lead_in.empty());
+    EXPECT_GT(polyline_length(hole->lead_in), 0.1);  // a full lead, not one cut to the sliver
+}
+
 // A split ring, alone or as an island, whose slot is narrower than the kerf:
 // the bore is still cut, as a hole before the steel around it, running
 // counter-clockwise with its lead inside the bore.
