@@ -139,9 +139,10 @@ std::optional<LeadChoice> choose(const intake::Contour& contour, std::span<const
     static constexpr std::array<Option, 4> options{
         {{"arc", 1.0}, {"straight", 1.0}, {"straight", 0.6}, {"straight", 0.35}}};
     // The best lead that the clearance test lets through, over every entry candidate.
-    const auto search = [&](const LeadTest& clearance) {
+    const std::vector<EntryCandidate> preferred = detail::_candidates(pts, is_hole, Lin);
+    const auto search_among = [&](const LeadTest& clearance, const std::vector<EntryCandidate>& candidates) {
         std::optional<Best> best;
-        for (const EntryCandidate& cand : detail::_candidates(pts, is_hole, Lin)) {
+        for (const EntryCandidate& cand : candidates) {
             const std::vector<Pt> ring = ring_points(rotate_ring(closed, cand.point));
             if (ring.size() < 2 || std::hypot(ring[1].x - ring[0].x, ring[1].y - ring[0].y) < SAME_POINT) continue;
             const Pt s0 = ring[0];
@@ -171,11 +172,15 @@ std::optional<LeadChoice> choose(const intake::Contour& contour, std::span<const
         }
         return best;
     };
-    std::optional<Best> best = search(clearance_test());
+    std::optional<Best> best = search_among(clearance_test(), preferred);
+    // Corners and long edges are the best entries, but where none of them has
+    // room (a letter's one sharp corner against its neighbour), the curve may.
+    if (!best && (preferred.empty() || preferred.front().kind != "curve"))
+        best = search_among(clearance_test(), detail::_curve_candidates(pts));
     // An outside cut with no room for a lead that pierces clear of steel
     // (parts nested closer than two kerfs) takes the best lead that keeps
     // its band clear: the settings' lead, tested against nothing, would be worse.
-    if (!best && !is_hole) best = search(LeadTest(scrap, false, ctx, contour, false));
+    if (!best && !is_hole) best = search_among(LeadTest(scrap, false, ctx, contour, false), preferred);
     if (!best) return std::nullopt;
     LeadChoice ch;
     ch.mode = best->mode;

@@ -48,11 +48,15 @@ std::vector<EntryCandidate> detail::_candidates(const std::vector<base::Pt>& pts
         if (d >= std::max(0.25, 2.5 * L) && curve_like < 3)
             out.push_back({{(a.x + b.x) / 2.0, (a.y + b.y) / 2.0}, "edge", 1.0 + std::min(1.5, d / (4.0 * L))});
     }
-    if (out.empty()) {
-        const std::size_t step = std::max<std::size_t>(1, n / 16);
-        for (std::size_t i = 0; i < n; i += step) out.push_back({pts[i], "curve", 0.5});
-    }
+    if (out.empty()) return detail::_curve_candidates(pts);
     if (out.size() > 80) out.resize(80);
+    return out;
+}
+
+std::vector<EntryCandidate> detail::_curve_candidates(const std::vector<base::Pt>& pts) {
+    std::vector<EntryCandidate> out;
+    const std::size_t step = std::max<std::size_t>(1, pts.size() / 16);
+    for (std::size_t i = 0; i < pts.size(); i += step) out.push_back({pts[i], "curve", 0.5});
     return out;
 }
 

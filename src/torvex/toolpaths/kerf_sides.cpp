@@ -1,7 +1,12 @@
 #include "torvex/toolpaths/kerf_sides.h"
 
+#include <algorithm>
 #include <cctype>
+#include <optional>
+#include <vector>
 
+#include "geos/build.h"
+#include "geos/error.h"
 #include "geos/ops.h"
 #include "torvex/check/steel.h"
 #include "torvex/leads/value_text.h"
@@ -57,22 +62,77 @@ double signed_offset(const intake::Contour& contour, double half, const std::str
     return (contour.depth % 2 == 0) ? half : -half;
 }
 
+bool has_holes(const geos::GeomRef& region) {
+    const std::vector<geos::GeomRef> polys = check::detail::_polys(region);
+    return std::any_of(polys.begin(), polys.end(), [](const geos::GeomRef& p) { return p.num_holes() > 0; });
+}
+
+bool in_a_hole(const geos::GeomRef& region, base::Pt p) {
+    const geos::Geometry at = geos::point(p);
+    for (const geos::GeomRef& poly : check::detail::_polys(region))
+        for (int i = 0; i < poly.num_holes(); ++i)
+            if (geos::intersects(geos::polygon(poly.hole(i).clone(), {}), at)) return true;
+    return false;
+}
+
+// The grown region with every pocket that only its mitred corners shut (a
+// tip standing across the mouth of a bay the rounded offset leaves open)
+// opened again: the corners that bound such a pocket are rounded, and the
+// torch runs into the bay and out again instead of piercing a sliver of
+// scrap beside the steel.
+geos::Geometry open_mitre_pockets(geos::Geometry region, const geos::GeomRef& rounded) {
+    std::vector<geos::Geometry> shut_by_mitres;
+    for (const geos::GeomRef& poly : check::detail::_polys(region)) {
+        for (int i = 0; i < poly.num_holes(); ++i) {
+            geos::Geometry pocket = geos::polygon(poly.hole(i).clone(), {});
+            const std::optional<base::Pt> inside = geos::point_on_surface(pocket);
+            if (inside && !in_a_hole(rounded, *inside)) shut_by_mitres.push_back(std::move(pocket));
+        }
+    }
+    if (shut_by_mitres.empty()) return region;
+    const geos::Geometry pockets = geos::unary_union(std::move(shut_by_mitres));
+    std::vector<geos::Geometry> kept;
+    kept.push_back(rounded.clone());
+    const geos::Geometry corners = geos::difference(region, rounded);
+    for (const geos::GeomRef& corner : check::detail::_polys(corners))
+        if (!geos::intersects(corner, pockets)) kept.push_back(corner.clone());
+    return geos::unary_union(std::move(kept));
+}
+
 }  // namespace
 
-geos::Geometry detail::_kerf_region(const intake::Contour& contour, double half, const std::string& side) {
+geos::Geometry detail::_kerf_region(const intake::Contour& contour, double half, const std::string& side,
+                                    const geos::GeomRef& others) {
     const double offset = signed_offset(contour, half, side);
     if (offset == 0.0) return contour.poly.clone();
-    return geos::buffer(contour.poly, offset, check::KERF_OFFSET_STYLE);
+    geos::Geometry mitred = geos::buffer(contour.poly, offset, check::KERF_OFFSET_STYLE);
+    if (offset < 0.0) return mitred;
+    try {
+        const bool reaches = !others.is_null() && !others.is_empty() && geos::distance(mitred, others) < half;
+        if (!reaches && !has_holes(mitred)) return mitred;
+        const geos::Geometry rounded = geos::buffer(contour.poly, offset);
+        if (!reaches) return open_mitre_pockets(mitred.clone(), rounded);
+        const geos::Geometry trimmed =
+            geos::union_of(rounded, geos::difference(mitred, geos::buffer(others, half)));
+        // The end of a tip that runs on past the steel it passes is no torch line.
+        std::vector<geos::Geometry> kept;
+        for (const geos::GeomRef& piece : check::detail::_polys(trimmed))
+            if (geos::intersects(piece, rounded)) kept.push_back(piece.clone());
+        return open_mitre_pockets(kept.size() == 1 ? std::move(kept.front()) : geos::unary_union(std::move(kept)),
+                                  rounded);
+    } catch (const geos::GeosError&) {
+        return mitred;  // steel GEOS cannot overlay (crossed hairlines) leaves the corners mitred
+    }
 }
 
 std::vector<detail::Centerline> detail::_offset_centerline(const intake::Contour& contour, double half,
-                                                           const std::string& side) {
+                                                           const std::string& side, const geos::GeomRef& others) {
     std::vector<Centerline> lines;
     if (signed_offset(contour, half, side) == 0.0) {
         lines.push_back({contour.poly.exterior().clone()});
         return lines;
     }
-    const geos::Geometry grown = _kerf_region(contour, half, side);
+    const geos::Geometry grown = _kerf_region(contour, half, side, others);
     const std::vector<geos::GeomRef> polys = check::detail::_polys(grown);
     for (const geos::GeomRef& poly : polys)
         for (int i = 0; i < poly.num_holes(); ++i) lines.push_back({poly.hole(i).clone(), true});

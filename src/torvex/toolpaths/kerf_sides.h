@@ -35,16 +35,25 @@ struct Centerline {
 // The area the torch centre runs round on the contour's side: its polygon
 // grown by half a kerf ("outside"), shrunk by it ("inside") or itself
 // ("on-line", or a zero kerf); side empty or unknown: by depth. Mitred
-// corners (limit 2.0); empty when shrinking leaves nothing.
-geos::Geometry _kerf_region(const intake::Contour& contour, double half, const std::string& side = "");
+// corners (limit 2.0); empty when shrinking leaves nothing. A mitred corner
+// of a grown polygon stands up to a kerf off the drawn corner, so its kerf
+// reaches a kerf and a half: where that would eat into `others` (other
+// steel near the contour; null for none), the corner is trimmed to keep
+// half a kerf off it, and is never cut back inside the rounded offset.
+geos::Geometry _kerf_region(const intake::Contour& contour, double half, const std::string& side = "",
+                            const geos::GeomRef& others = {});
 
 // The centrelines of the contour half a kerf to its side (side empty or
 // unknown: by depth); the drawn ring itself for "on-line" or a zero kerf.
-// Mitred corners (limit 2.0); empty when the offset vanishes, several when
-// it falls apart. Pockets come first, as holes are cut before the steel
-// around them.
-std::vector<Centerline> _offset_centerline(const intake::Contour& contour, double half,
-                                           const std::string& side = "");
+// Mitred corners (limit 2.0), trimmed off `others` as _kerf_region does;
+// empty when the offset vanishes, several when it falls apart. Pockets
+// come first, as holes are cut before the steel around them.
+std::vector<Centerline> _offset_centerline(const intake::Contour& contour, double half, const std::string& side = "",
+                                           const geos::GeomRef& others = {});
+
+// How far from a grown contour other steel may lie and still be reached by
+// the kerf of a mitred corner, as a multiple of half the kerf.
+inline constexpr double MITRE_KERF_REACH = 3.0;
 
 // The point lists of the lines in g, in member order; other kinds skipped.
 std::vector<Points> _coords(const geos::GeomRef& g);

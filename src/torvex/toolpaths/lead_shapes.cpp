@@ -56,11 +56,14 @@ std::pair<double, std::optional<Pt>> detail::_hole_room(const Points& ring_pts, 
         if (poly.is_null()) return {0.0, std::nullopt};
         const geos::Geometry scrap = leads::hole_scrap(poly, keep_out);
         if (scrap.type() == geos::GeomType::Polygon && !scrap.is_empty()) return inscribed(scrap, ctx);
+        // The lead runs in the piece the cut starts on, however small the others.
         const std::vector<geos::GeomRef> pieces = check::detail::_polys(scrap);
         if (pieces.empty()) return {0.0, std::nullopt};
-        double tightest = inscribed(pieces.front(), ctx).first;
-        for (const geos::GeomRef& piece : pieces) tightest = std::min(tightest, inscribed(piece, ctx).first);
-        return {tightest, std::nullopt};
+        const geos::Geometry start = geos::point(ring_pts.front());
+        const auto nearer = [&](const geos::GeomRef& a, const geos::GeomRef& b) {
+            return geos::distance(a, start) < geos::distance(b, start);
+        };
+        return {inscribed(*std::min_element(pieces.begin(), pieces.end(), nearer), ctx).first, std::nullopt};
     } catch (const geos::GeosError&) {
         // A ring GEOS cannot make a polygon of simply has no room.
         return {0.0, std::nullopt};

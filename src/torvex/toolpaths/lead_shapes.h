@@ -34,8 +34,8 @@ Points _make_lead(Pt p0, Pt p1, Pt hint, double length, const std::string& lead_
 
 // The room inside a closed ring: the radius of its largest inscribed circle
 // and the circle's centre. keep_out (islands grown by half the kerf; may be
-// null) is taken out first; when that splits the scrap the tightest piece
-// gives the radius and there is no centre. (0, nothing) when the ring has no
+// null) is taken out first; when that splits the scrap the piece the ring
+// starts on gives the radius and there is no centre. (0, nothing) when the ring has no
 // usable interior. With ctx the circles are searched through it, once per
 // shape.
 std::pair<double, std::optional<Pt>> _hole_room(const Points& ring_pts, const geos::GeomRef& keep_out = {},

@@ -1,7 +1,9 @@
 #include "torvex/toolpaths/plan.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
+#include <numbers>
 #include <optional>
 #include <set>
 #include <tuple>
@@ -9,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "geos/build.h"
+#include "geos/error.h"
 #include "geos/in_threads.h"
 #include "geos/ops.h"
 #include "geos/prepared.h"
@@ -91,13 +94,76 @@ void keep_leads_in_scrap(CutPath& path, const Points& ring, const intake::Contou
 // The torch lines of the contours are shared out among at most this many threads.
 constexpr std::size_t OFFSET_THREADS = 8;
 
+// Whether the ring turns by more than 45 degrees somewhere: only there does a
+// mitred corner stand off the rounded offset by more than a twelfth of it.
+// A flattened curve turns a few degrees at each point.
+bool has_sharp_corner(const Points& ring) {
+    const double limit = std::cos(std::numbers::pi / 4);
+    const std::size_t n = ring.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const Pt& a = ring[(i + n - 1) % n];
+        const Pt& b = ring[i];
+        const Pt& c = ring[(i + 1) % n];
+        const double ux = b.x - a.x, uy = b.y - a.y, vx = c.x - b.x, vy = c.y - b.y;
+        const double lengths = std::hypot(ux, uy) * std::hypot(vx, vy);
+        if (lengths > 0.0 && ux * vx + uy * vy < limit * lengths) return true;
+    }
+    return false;
+}
+
+// The steel pieces of the context within reach of each grown contour with a
+// sharp corner (none for a contour cut inside or on its line): what its
+// mitred corners might eat into. Steel that touches or crosses the contour
+// is eaten by its kerf wherever the corners stand, and the notes say so.
+// Found here, as the prepared pieces serve one thread at a time.
+std::vector<std::vector<std::size_t>> steel_in_reach(const ContourRefs& cuts, double half_kerf,
+                                                     const leads::Context& ctx) {
+    std::vector<std::vector<std::size_t>> near(cuts.size());
+    const double reach = detail::MITRE_KERF_REACH * half_kerf;
+    for (std::size_t k = 0; k < cuts.size(); ++k) {
+        const intake::Contour& c = *cuts[k];
+        if (detail::_resolve_side(c).second != "outside" || c.poly.is_null() || c.poly.is_empty() ||
+            !has_sharp_corner(c.pts.empty() ? c.poly.exterior().coords() : c.pts))
+            continue;
+        const base::Box b = c.poly.bounds();
+        for (std::size_t i : ctx.obstacles_near(c, {b.x0 - reach, b.y0 - reach, b.x1 + reach, b.y1 + reach}))
+            if (const double d = ctx.piece(i).distance(c.poly); d > 0.0 && d < reach) near[k].push_back(i);
+    }
+    return near;
+}
+
+// The part of a steel piece inside the box; the whole piece where clipping
+// would leave a ring GEOS cannot build (a drawing's hairline piece).
+geos::Geometry clipped(const geos::GeomRef& piece, const base::Box& box) {
+    try {
+        return geos::clip_by_box(piece, box);
+    } catch (const geos::GeosError&) {
+        return piece.clone();
+    }
+}
+
 // The torch lines of each contour, by its kerf side: each is a buffer of its
-// own contour alone, so they are worked out on several threads before the
-// cuts are planned in order, each in its contour's slot.
-std::vector<std::vector<detail::Centerline>> centerlines_of(const ContourRefs& cuts, double half_kerf) {
+// own contour, trimmed off the steel its mitred corners would reach, so they
+// are worked out on several threads before the cuts are planned in order,
+// each in its contour's slot.
+std::vector<std::vector<detail::Centerline>> centerlines_of(const ContourRefs& cuts, double half_kerf,
+                                                            const leads::Context& ctx) {
+    const std::vector<std::vector<std::size_t>> near = steel_in_reach(cuts, half_kerf, ctx);
     std::vector<std::vector<detail::Centerline>> lines(cuts.size());
     geos::in_threads(cuts.size(), OFFSET_THREADS, [&](std::size_t k) {
-        lines[k] = detail::_offset_centerline(*cuts[k], half_kerf, detail::_resolve_side(*cuts[k]).second);
+        // Only the stretch of a large neighbour within reach of this contour counts.
+        const double reach = detail::MITRE_KERF_REACH * half_kerf;
+        const base::Box b = cuts[k]->poly.is_null() ? base::Box{} : cuts[k]->poly.bounds();
+        const base::Box zone{b.x0 - 2 * reach, b.y0 - 2 * reach, b.x1 + 2 * reach, b.y1 + 2 * reach};
+        geos::Geometry others;
+        try {
+            std::vector<geos::Geometry> reached;
+            for (std::size_t i : near[k]) reached.push_back(clipped(ctx.piece(i).geometry(), zone));
+            if (!reached.empty()) others = geos::unary_union(std::move(reached));
+        } catch (const geos::GeosError&) {
+            others = {};  // steel GEOS cannot overlay (crossed hairlines) leaves the corners mitred
+        }
+        lines[k] = detail::_offset_centerline(*cuts[k], half_kerf, detail::_resolve_side(*cuts[k]).second, others);
     });
     return lines;
 }
@@ -388,7 +454,8 @@ ToolpathPlan plan_toolpaths(const check::Analysis& analysis, const PlanOptions& 
     ContourRefs whole;
     for (const intake::Contour* c : cut)
         if (!planner.tied.contains(c->id) && !planner.scrap.contains(c->id)) whole.push_back(c);
-    const std::vector<std::vector<detail::Centerline>> lines = centerlines_of(whole, rules.kerf / 2.0);
+    const std::vector<std::vector<detail::Centerline>> lines =
+        centerlines_of(whole, rules.kerf / 2.0, planner.lead_context());
     std::size_t next_whole = 0;
     for (const intake::Contour* c : cut) {
         if (planner.tied.contains(c->id)) continue;

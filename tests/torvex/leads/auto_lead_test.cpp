@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 
 #include "geos/build.h"
 #include "torvex/plan_fixtures.h"
@@ -45,6 +46,23 @@ TEST(Choose, NearbyPartShortensTheLeadAndIsNamed) {
     EXPECT_LT(*ch->lin, 0.181) << ch->reason << " " << ch->entry->x << "," << ch->entry->y;
     EXPECT_NE(ch->reason.find("(shortened from 0.181\" - too close to another part / edge)"), std::string::npos);
     EXPECT_NE(ch->reason.find("\" from the next part"), std::string::npos);
+}
+
+// A half disc standing 0.05 inside the notch of a U-shaped part: its two
+// corners and its straight edge have no room for a lead, its curve has.
+TEST(Choose, EntersOnTheCurveWhenNoCornerOrEdgeHasRoom) {
+    test::Points half{{-0.5, 0}, {0.5, 0}};
+    for (int k = 1; k < 7; ++k)
+        half.push_back({0.5 * std::cos(std::numbers::pi * k / 7), 0.5 * std::sin(std::numbers::pi * k / 7)});
+    const test::Points u{{-1.2, -0.3}, {1.2, -0.3}, {1.2, 0.1},    {0.55, 0.1},
+                         {0.55, -0.05}, {-0.55, -0.05}, {-0.55, 0.1}, {-1.2, 0.1}};
+    const auto contours = test::ranked({half, u});
+    const Context ctx(*contours, 0.072);
+    test::Points ring(half.rbegin(), half.rend());  // clockwise, as steel is cut
+    const std::optional<LeadChoice> ch = leads::choose((*contours)[0], ring, false, ctx);
+    ASSERT_TRUE(ch);
+    EXPECT_EQ(ch->lin, 0.181) << ch->reason;
+    EXPECT_GT(ch->entry->y, 0.2) << ch->reason;
 }
 
 TEST(Choose, SmallHolesArePiercedInTheCentreUpToTheLimit) {

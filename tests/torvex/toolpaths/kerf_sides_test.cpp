@@ -76,6 +76,21 @@ TEST(KerfSides, ClosedSlotsLeaveTheirPocketsAsRings) {
     }
 }
 
+// A bay whose mouth two hooked tips narrow to 0.1: their mitred corners
+// would meet across it and shut the bay in, though the rounded offset leaves
+// it open. The torch runs into the bay instead of piercing it as a pocket;
+// a mouth narrower than the kerf still leaves the pocket.
+TEST(KerfSides, OnlyTheKerfClosesABayIntoAPocket) {
+    for (const double mouth : {0.1, 0.06}) {
+        const double l = 1 - mouth / 2, r = 1 + mouth / 2;
+        const auto plate = test::ranked({{{0, 0}, {2, 0}, {2, 2}, {r, 2}, {1.2, 1.9}, {1.2, 1}, {0.8, 1}, {0.8, 1.9},
+                                          {l, 2}, {0, 2}}});
+        const std::vector<detail::Centerline> lines = detail::_offset_centerline((*plate)[0], 0.036);
+        EXPECT_EQ(lines.size(), mouth < 0.072 ? 2u : 1u) << mouth;
+        EXPECT_FALSE(lines.back().pocket);
+    }
+}
+
 TEST(KerfSides, CoordsOfLinesOnly) {
     EXPECT_TRUE(detail::_coords(geos::from_wkt("LINESTRING EMPTY")).empty());
     EXPECT_EQ(detail::_coords(geos::from_wkt("LINESTRING (0 0, 1 0)")).size(), 1u);

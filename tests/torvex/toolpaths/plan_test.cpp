@@ -308,6 +308,22 @@ TEST(PlanToolpaths, ClosedCutsWithNoRoomForALeadInAreTold) {
     }
 }
 
+// A speck standing across a corner of a large hole, closer to its walls than
+// the kerf, shuts a sliver of the hole's scrap off in the corner: the hole is
+// still led in where its cut starts, which has room.
+TEST(PlanToolpaths, ASliverOfScrapElsewhereLeavesTheHoleItsLead) {
+    const test::Points speck{{1.04, 1.16}, {1.16, 1.04}, {1.2, 1.08}, {1.08, 1.2}};
+    const check::Analysis a = test::job({rect_corners_ring(0, 0, 6, 6), rect_corners_ring(1, 1, 5, 5), speck});
+    PlanOptions opt;
+    opt.leads = leads::LeadSettings();
+    const ToolpathPlan plan = plan_toolpaths(a, opt);
+    const auto hole =
+        std::find_if(plan.paths.begin(), plan.paths.end(), [](const CutPath& p) { return p.role == "INSIDE"; });
+    ASSERT_NE(hole, plan.paths.end());
+    ASSERT_FALSE(hole->lead_in.empty());
+    EXPECT_GT(polyline_length(hole->lead_in), 0.1);  // a full lead, not one cut to the sliver
+}
+
 // A split ring, alone or as an island, whose slot is narrower than the kerf:
 // the bore is still cut, as a hole before the steel around it, running
 // counter-clockwise with its lead inside the bore.
@@ -333,6 +349,28 @@ TEST(PlanToolpaths, SlotsNarrowerThanTheKerfStillCutTheBore) {
             EXPECT_LT(std::hypot(bore.lead_in.front().x, bore.lead_in.front().y), 0.5 - 2 * half) << gap;
         }
     }
+}
+
+// A spike whose tip points at a block 0.08 off it: the tip's mitred kerf
+// line would stand up to a kerf off the tip, its kerf reaching into the
+// block; it keeps half a kerf off the block instead. With no block near, the
+// tip stays mitred.
+TEST(PlanToolpaths, SharpTipsKeepTheirKerfOffTheirNeighbour) {
+    const double half = 0.036;
+    const test::Points spike{{0, -0.2}, {2, 0}, {0, 0.2}};
+    const test::Points block = rect_corners_ring(2.08, -0.5, 3, 0.5);
+    const auto reach_of_tip = [](const ToolpathPlan& plan) {
+        double x = 0.0;
+        for (const base::Pt& p : plan.paths.front().segments.front()) x = std::max(x, p.x);
+        return x;
+    };
+    const ToolpathPlan alone = plan_toolpaths(test::job({spike}));
+    EXPECT_NEAR(reach_of_tip(alone), 2 + 2 * half, 1e-6);
+    const ToolpathPlan beside = plan_toolpaths(test::job({spike, block}));
+    ASSERT_EQ(beside.paths.size(), 2u);
+    const geos::Geometry block_steel = geos::polygon(block);
+    for (const CutPath& p : beside.paths)
+        EXPECT_GE(geos::distance(geos::line_string(p.segments.front()), block_steel), half - 1e-6) << p.contour_id;
 }
 
 // Per-cut overrides reach their own ring of a washer.

@@ -503,6 +503,8 @@ class Job:
         (a hole's ring, or a pocket an outline's offset closes off)."""
         steel_side = c["depth"] % 2 == 0
         ring = c["poly"].buffer(self.kerf / 2 if steel_side else -self.kerf / 2, join_style=2, mitre_limit=2.0)
+        if steel_side:
+            ring = self.held_off_steel(c["poly"], ring)
         out = []
         # Slivers the engine's coarser flattening does not leave count as nothing.
         for g in polygons(ring):
@@ -510,6 +512,35 @@ class Job:
                 out.append((g.exterior, not steel_side))
                 out.extend((r, steel_side) for r in g.interiors if Polygon(r).area > 4e-4)
         return out
+
+    def held_off_steel(self, poly, mitred):
+        """An outline's mitred offset with each corner that would bring the kerf
+        into other steel held half a kerf off it, but never inside the rounded
+        offset: the torch need not run out to a sharp tip's mitre."""
+        half = self.kerf / 2
+        x0, y0, x1, y1 = mitred.bounds
+        rounded = poly.buffer(half)
+        others = self.steel.intersection(box(x0 - half, y0 - half, x1 + half, y1 + half)).difference(poly)
+        # Steel that touches or crosses the outline is eaten by its kerf anyway.
+        others = unary_union([g for g in polygons(others) if g.area > 1e-6 and g.distance(poly) > 1e-6])
+        if not others.is_empty and others.distance(mitred) < half:
+            trimmed = rounded.union(mitred.difference(others.buffer(half)))
+            mitred = unary_union([g for g in polygons(trimmed) if g.intersects(rounded)])
+        return self.open_mitre_pockets(mitred, rounded)
+
+    @staticmethod
+    def open_mitre_pockets(grown, rounded):
+        """The grown outline with each pocket only its mitred corners shut (tips
+        across the mouth of a bay the rounded offset leaves open) opened: the
+        corners bounding it rounded, so the torch runs into the bay."""
+        closed_round = [Polygon(r) for g in polygons(rounded) for r in g.interiors]
+        shut = [Polygon(r) for g in polygons(grown) for r in g.interiors
+                if not any(h.contains(Polygon(r).representative_point()) for h in closed_round)]
+        if not shut:
+            return grown
+        pockets = unary_union(shut)
+        corners = [g for g in polygons(grown.difference(rounded)) if not g.intersects(pockets)]
+        return unary_union([rounded] + corners)
 
     def check_contour(self, c, order):
         if any(c is x for x in self.crossed):
@@ -576,9 +607,13 @@ class Job:
             # contour: judged by where the steel lies along them.
             wrong = self.steel_on_left(run, ring)
         else:
+            # A run that only shares a stretch of this kerf line (another
+            # contour's cut held half a kerf off this steel) says nothing of the
+            # way this contour is cut: the points of a stretch bound no area.
             body = [p for p in run.pts if ring.distance(Point(p)) < ON_LINE]
             twice_area = sum(x0 * y1 - x1 * y0 for (x0, y0), (x1, y1) in zip(body, body[1:] + body[:1]))
-            wrong = len(body) > 3 and (twice_area < 0) == scrap_inside and abs(twice_area) > 2e-4
+            goes_round = run.band(ON_LINE)[0].intersection(ring).length >= 0.5 * ring.length
+            wrong = goes_round and len(body) > 3 and (twice_area < 0) == scrap_inside and abs(twice_area) > 2e-4
         if wrong:
             self.faults.append(f"{name}: {run.header} runs the wrong way round")
         if ring.distance(Point(run.pierce)) < 0.01 and not self.no_room_at(run.pierce):
