@@ -3,11 +3,16 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <optional>
 
 #include "geom/entities/entity_circle.h"
 #include "geos/build.h"
+#include "geos/grouped_union.h"
+#include "geos/in_threads.h"
+#include "geos/piecewise.h"
 #include "geos/ops.h"
 #include "geom/regions/auto_bridge.h"
+#include "geom/regions/even_odd_nesting.h"
 #include "geom/regions/region_entities.h"
 #include "geom/regions/regions.h"
 #include "zorncad/generators/common/part_geometry.h"
@@ -20,6 +25,9 @@ namespace {
 constexpr double TOUCH = 1e-9;
 // How far a bridge runs into each piece, in bridge widths.
 constexpr double OVERRUN = 0.75;
+// From this many polygons a region grows or shrinks one polygon at a time.
+constexpr int PIECEWISE_FROM = 64;
+constexpr std::size_t BUFFER_THREADS = 8;
 
 // The indices of the polygons, biggest area first, equal areas in their order.
 std::vector<int> by_area(const geos::GeomRef& polys) {
@@ -94,8 +102,21 @@ geos::Geometry strip(Pt a, Pt b, double width) {
     return geos::buffer(geos::line_string(pts), width / 2, {.cap = geos::CapStyle::Flat});
 }
 
+geos::Geometry buffered(const geos::GeomRef& g, double d, const geos::BufferStyle& style) {
+    if (g.is_null() || g.type() != geos::GeomType::MultiPolygon || g.num_parts() < PIECEWISE_FROM || d == 0)
+        return geos::buffer(g, d, style);
+    // One buffer of many polygons places every hole of its result by testing
+    // it against every shell; taken polygon by polygon, a drawing of
+    // thousands of pieces costs what its pieces do.
+    if (d < 0) return geos::inner_buffer_by_polygon(g, -d, style);
+    std::vector<geos::Geometry> parts(static_cast<std::size_t>(g.num_parts()));
+    geos::in_threads(parts.size(), BUFFER_THREADS,
+                     [&](std::size_t k) { parts[k] = geos::buffer(g.part(static_cast<int>(k)), d, style); });
+    return geos::grouped_union(std::move(parts), BUFFER_THREADS);
+}
+
 geos::Geometry grown(const geos::GeomRef& g, double d, int quad_segs) {
-    return geos::buffer(g, d, {.quad_segs = quad_segs});
+    return buffered(g, d, {.quad_segs = quad_segs});
 }
 
 geos::Geometry boundary_lines(const geos::GeomRef& polygon) {
@@ -108,12 +129,28 @@ geos::Geometry boundary_lines(const geos::GeomRef& polygon) {
 geos::Geometry filled(const geos::GeomRef& g) {
     geos::Geometry owned;
     const geos::GeomRef polys = geom::polygons_of(g, owned);
-    std::vector<geos::Geometry> outers;
+    // The outer rings of a valid geometry never cross: each one lies inside
+    // another or outside all of them, so the union is the outermost ones,
+    // found by nesting instead of an overlay that redoes every ring inside
+    // a large outline once per level of its cascade.
+    std::vector<geom::PartRing> rings;
     for (int k = 0; k < polys.num_parts(); ++k) {
         const geos::GeomRef p = polys.part(k);
-        if (!p.is_empty()) outers.push_back(geos::polygon(p.exterior().coords()));
+        if (p.is_empty()) continue;
+        if (std::optional<geom::PartRing> ring = geom::part_ring(p.exterior(), 0)) rings.push_back(std::move(*ring));
     }
-    return geos::unary_union(std::move(outers));
+    if (rings.empty()) return geos::unary_union(std::vector<geos::Geometry>{});
+    const geom::RingNesting nesting = geom::nest_rings(rings, 1);
+    std::vector<geos::Geometry> outers;
+    for (std::size_t k = 0; k < rings.size(); ++k) {
+        if (nesting.depth[k] != 0) continue;
+        // Shells clockwise, as the overlay writes them.
+        std::vector<Pt>& coords = rings[k].coords;
+        if (nesting.ccw[k]) std::reverse(coords.begin(), coords.end());
+        outers.push_back(geos::polygon(coords));
+    }
+    if (outers.size() == 1) return std::move(outers.front());
+    return geos::multipolygon(std::move(outers));
 }
 
 }  // namespace zorncad::generators::common

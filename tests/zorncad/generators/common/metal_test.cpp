@@ -117,6 +117,66 @@ TEST(FinishMetal, WithoutAutoBridgesIslandsGetOneStraightBridge) {
     EXPECT_FALSE(covers(metal, {3, 4.1}));
 }
 
+// The union of every polygon's outer ring, one overlay: what filled gives.
+geos::Geometry exteriors_unioned(const geos::GeomRef& g) {
+    std::vector<geos::Geometry> outers;
+    for (int k = 0; k < g.num_parts(); ++k) outers.push_back(geos::polygon(g.part(k).exterior().coords()));
+    return geos::unary_union(std::move(outers));
+}
+
+// Frames one inside the next, each with an island in its middle window.
+geos::Geometry nested_frames(int n) {
+    std::vector<geos::Geometry> parts;
+    for (int k = 0; k < n; ++k) {
+        const double lo = 2.0 * k, hi = 4.0 * n - 2.0 * k;
+        parts.push_back(geos::difference(geos::box(lo, lo, hi, hi), geos::box(lo + 1, lo + 1, hi - 1, hi - 1)));
+    }
+    parts.push_back(common::disc({2.0 * n, 2.0 * n}, 0.5));
+    return union_of(std::move(parts));
+}
+
+TEST(Filled, HolesFillAndWhatLiesInThemGoesWhateverTouches) {
+    const geos::Geometry window = geos::difference(square(0, 0, 6), square(1, 1, 4));
+    const struct {
+        const char* name;
+        geos::Geometry region;
+        int pieces;
+    } cases[] = {
+        {"one plate with a hole", geos::difference(square(0, 0, 6), common::disc({3, 3}, 1)), 1},
+        {"island in the window", union_of([&] {
+             std::vector<geos::Geometry> p;
+             p.push_back(window.clone());
+             p.push_back(common::disc({3, 3}, 1));
+             return p;
+         }()),
+         1},
+        // Touching pieces stay separate pieces, as an overlay leaves them.
+        {"two plates touching at a corner", union_of([&] {
+             std::vector<geos::Geometry> p;
+             p.push_back(square(0, 0, 1));
+             p.push_back(square(1, 1, 1));
+             return p;
+         }()),
+         2},
+        {"island touching its window at a point", union_of([&] {
+             std::vector<geos::Geometry> p;
+             p.push_back(window.clone());
+             p.push_back(geos::polygon(std::vector<geom::Pt>{{1, 3}, {3, 2}, {3, 4}}));
+             return p;
+         }()),
+         1},
+        {"60 frames nested", nested_frames(60), 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const geos::Geometry got = common::filled(c.region);
+        EXPECT_TRUE(got.is_valid());
+        EXPECT_EQ(piece_count(got), c.pieces);
+        EXPECT_TRUE(geos::equals(got, exteriors_unioned(c.region)));
+    }
+    EXPECT_TRUE(common::filled(geos::empty_multipolygon()).is_empty());
+}
+
 TEST(Hole, FinishesAtTheDiameterAsked) {
     const auto h = common::hole({1, 2}, 0.5);
     EXPECT_EQ(h->c.x, 1.0);
