@@ -4,12 +4,17 @@
 #include <cmath>
 #include <numeric>
 #include <optional>
+#include <utility>
 
+#include "geom/core/points.h"
 #include "geom/entities/entity_circle.h"
 #include "geos/build.h"
 #include "geos/grouped_union.h"
 #include "geos/in_threads.h"
 #include "geos/piecewise.h"
+#include "geos/strtree.h"
+#include "geos/prepared.h"
+#include "geos/stop.h"
 #include "geos/ops.h"
 #include "geom/regions/auto_bridge.h"
 #include "geom/regions/even_odd_nesting.h"
@@ -41,11 +46,8 @@ std::vector<int> by_area(const geos::GeomRef& polys) {
     return order;
 }
 
-// The bridge or joint disc that ties `piece` to the boundary of `main_body`.
-geos::Geometry bridge_between(const geos::GeomRef& piece, const geos::GeomRef& main_body, double width) {
-    const auto near = geos::nearest_points(piece, boundary_lines(main_body));
-    const Pt a = near->first;
-    const Pt b = near->second;
+// The bridge or joint disc from a on a piece to b on the main body.
+geos::Geometry bridge_between(Pt a, Pt b, double width) {
     const double dx = b.x - a.x;
     const double dy = b.y - a.y;
     const double L = std::hypot(dx, dy);
@@ -56,20 +58,83 @@ geos::Geometry bridge_between(const geos::GeomRef& piece, const geos::GeomRef& m
     return strip({a.x - ux * e, a.y - uy * e}, {b.x + ux * e, b.y + uy * e}, width);
 }
 
+// The union of a piece and a bridge is one polygon: their insides overlap,
+// or they share a stretch of edge (meeting at points leaves two).
+bool joined_by(const geos::GeomRef& piece, const geos::GeomRef& bridge) {
+    if (!geos::intersects(piece, bridge)) return false;
+    return !geos::touches(piece, bridge) || geos::intersection(piece, bridge).length() > 0;
+}
+
+// The main body as it grows: its first polygon, whose edges are indexed
+// once (it can hold most of a drawing), and what has been joined to it.
+class MainBody {
+public:
+    explicit MainBody(const geos::GeomRef& first) : edges_(boundary_lines(first)) {}
+
+    // The closest points of `piece` and the body, the piece's first. The
+    // distance to a union is the least distance to its members, and the
+    // closest point of the closest member lies on the union's boundary.
+    std::pair<Pt, Pt> nearest(const geos::GeomRef& piece) const {
+        const auto [on_body, on_piece] = *edges_.nearest_points(piece);
+        std::pair<Pt, Pt> best{on_piece, on_body};
+        double least = geom::dist(on_piece, on_body);
+        for (const geos::Geometry& member : joined_) {
+            const auto near = *geos::nearest_points(piece, member);
+            if (const double d = geom::dist(near.first, near.second); d < least) {
+                least = d;
+                best = near;
+            }
+        }
+        return best;
+    }
+    void join(geos::Geometry member) { joined_.push_back(std::move(member)); }
+
+private:
+    geos::PreparedGeometry edges_;
+    std::vector<geos::Geometry> joined_;
+};
+
 }  // namespace
 
 geos::Geometry connect_pieces(const geos::GeomRef& g, double width) {
     if (g.is_null()) return {};
-    geos::Geometry current = g.clone();
-    for (int pass = 0; pass < MAX_JOIN_PASSES; ++pass) {
-        geos::Geometry owned;
-        const geos::GeomRef polys = geom::polygons_of(current, owned);
-        if (polys.num_parts() <= 1) break;
-        const std::vector<int> order = by_area(polys);
-        const geos::Geometry joint = bridge_between(polys.part(order[1]), polys.part(order[0]), width);
-        current = geos::union_of(current, joint);
+    geos::Geometry owned;
+    const geos::GeomRef polys = geom::polygons_of(g, owned);
+    if (polys.num_parts() <= 1 || !(width > 0)) return g.clone();
+    // The passes are worked out on the pieces as they are and the bridges
+    // unioned with the region once at the end: a pass changes only the
+    // pieces its bridge reaches, where a union per pass redoes the whole
+    // region each time.
+    const std::vector<int> order = by_area(polys);
+    std::vector<base::Box> boxes;
+    for (int k = 0; k < polys.num_parts(); ++k) boxes.push_back(polys.part(k).bounds());
+    const geos::StrTree index(boxes);
+    std::vector<bool> joined(boxes.size(), false);
+    joined[static_cast<std::size_t>(order[0])] = true;
+    MainBody body(polys.part(order[0]));
+    std::vector<geos::Geometry> bridges;
+    for (std::size_t next = 1; next < order.size() && bridges.size() < static_cast<std::size_t>(MAX_JOIN_PASSES); ++next) {
+        const auto k = static_cast<std::size_t>(order[next]);
+        if (joined[k]) continue;
+        geos::stop_if_cancelled();
+        const geos::GeomRef piece = polys.part(order[next]);
+        const auto [a, b] = body.nearest(piece);
+        geos::Geometry bridge = bridge_between(a, b, width);
+        joined[k] = true;
+        body.join(piece.clone());
+        std::vector<std::size_t> reached = index.query(bridge.bounds());
+        std::sort(reached.begin(), reached.end());
+        for (const std::size_t r : reached) {
+            const geos::GeomRef other = polys.part(static_cast<int>(r));
+            if (joined[r] || !joined_by(other, bridge)) continue;
+            joined[r] = true;
+            body.join(other.clone());
+        }
+        body.join(bridge.clone());
+        bridges.push_back(std::move(bridge));
     }
-    return current;
+    if (bridges.empty()) return g.clone();
+    return geos::union_of(g, geos::unary_union(std::move(bridges)));
 }
 
 std::vector<std::shared_ptr<geom::Poly>> finish_metal(const geos::GeomRef& metal, double bridge_w,
@@ -111,7 +176,10 @@ geos::Geometry buffered(const geos::GeomRef& g, double d, const geos::BufferStyl
     if (d < 0) return geos::inner_buffer_by_polygon(g, -d, style);
     std::vector<geos::Geometry> parts(static_cast<std::size_t>(g.num_parts()));
     geos::in_threads(parts.size(), BUFFER_THREADS,
-                     [&](std::size_t k) { parts[k] = geos::buffer(g.part(static_cast<int>(k)), d, style); });
+                     [&](std::size_t k) {
+                         geos::stop_if_cancelled();  // each polygon is quick: a cancel is seen between them
+                         parts[k] = geos::buffer(g.part(static_cast<int>(k)), d, style);
+                     });
     return geos::grouped_union(std::move(parts), BUFFER_THREADS);
 }
 

@@ -26,7 +26,9 @@ inline constexpr int MAX_JOIN_PASSES = 80;
 // flat-ended strip `width` wide that runs 0.75 * width into both, or, where
 // they touch, a disc `width` across. A copy of g when it has at most one
 // piece (a null g stays null); after MAX_JOIN_PASSES passes the region comes
-// back as far as it got. A width of 0 or less joins nothing.
+// back as far as it got. A width of 0 or less joins nothing. Where points
+// of two pieces are equally close (edges side by side), any of them may be
+// the bridge's end.
 geos::Geometry connect_pieces(const geos::GeomRef& g, double width);
 
 // The metal as closed cut outlines on `layer` (cut side "auto"), one per

@@ -3,7 +3,9 @@
 #include "zorncad/generators/common/metal.h"
 #include "zorncad/generators/common/part_geometry.h"
 
+#include <algorithm>
 #include <numbers>
+#include <numeric>
 
 #include "../decorative/decorative_test_support.h"
 
@@ -78,6 +80,62 @@ TEST(ConnectPieces, PiecesJoinBiggestFirstAndThePassLimitLeavesTheRestLoose) {
         dots.push_back(common::disc({3 * std::cos(a), 3 * std::sin(a)}, 0.02 + 0.0001 * k));
     }
     EXPECT_EQ(piece_count(common::connect_pieces(union_of(std::move(dots)), 0.01)), 21);
+}
+
+// connect_pieces the plain way: one union per pass, each bridge to the main
+// body as it then is. Where several closest points are equally close (edges
+// side by side) the two ways may pick different ones, so the cases have none.
+geos::Geometry joined_pass_by_pass(const geos::GeomRef& g, double width) {
+    geos::Geometry current = g.clone();
+    for (int pass = 0; pass < common::MAX_JOIN_PASSES; ++pass) {
+        const geos::Geometry polys = geom::polys_only(current);
+        if (polys.num_parts() <= 1) break;
+        std::vector<int> order(static_cast<std::size_t>(polys.num_parts()));
+        std::iota(order.begin(), order.end(), 0);
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return polys.part(a).area() > polys.part(b).area(); });
+        const auto near = *geos::nearest_points(polys.part(order[1]), common::boundary_lines(polys.part(order[0])));
+        const double L = geom::dist(near.first, near.second);
+        const geom::Pt u{(near.second.x - near.first.x) / L, (near.second.y - near.first.y) / L};
+        const double e = 0.75 * width;
+        current = geos::union_of(current, common::strip({near.first.x - u.x * e, near.first.y - u.y * e},
+                                                        {near.second.x + u.x * e, near.second.y + u.y * e}, width));
+    }
+    return current;
+}
+
+TEST(ConnectPieces, BridgesReachWhatWasJoinedBeforeAndJoinWhatTheyCross) {
+    const struct {
+        const char* name;
+        std::vector<geos::Geometry> parts;
+        geom::Pt bridged;  // a point only a bridge covers
+    } cases[] = {
+        // The small disc lies nearer the middle one than the plate: its bridge runs to that.
+        {"to a piece joined before", [] {
+             std::vector<geos::Geometry> p;
+             p.push_back(common::disc({0, 0}, 5));
+             p.push_back(common::disc({7, 0}, 1));
+             p.push_back(common::disc({9, 0.3}, 0.5));
+             return p;
+         }(), {8.2, 0.12}},
+        // The big disc's bridge to the plate runs through the dot, which joins with it.
+        {"through a dot", [] {
+             std::vector<geos::Geometry> p;
+             p.push_back(common::disc({0, 0}, 5));
+             p.push_back(common::disc({12, 0}, 2));
+             p.push_back(common::disc({7.5, 0}, 0.05));
+             return p;
+         }(), {6, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<geos::Geometry> parts;
+        for (const geos::Geometry& p : c.parts) parts.push_back(p.clone());
+        const geos::Geometry region = union_of(std::move(parts));
+        const geos::Geometry joined = common::connect_pieces(region, 0.25);
+        EXPECT_EQ(piece_count(joined), 1);
+        EXPECT_TRUE(covers(joined, c.bridged));
+        EXPECT_TRUE(geos::equals(joined, joined_pass_by_pass(region, 0.25)));
+    }
 }
 
 TEST(FinishMetal, IslandsAreTiedAcrossTheirHolesAndEmptyHolesStayOpen) {
