@@ -130,9 +130,7 @@ std::vector<std::shared_ptr<geom::Circle>> holes_along(const std::vector<geom::E
     if (!region || region->is_empty()) return {};
 
     const geos::Geometry outline = filled(*region);
-    // The holes start where the path's rings do: one buffer of the outline
-    // (which has no holes to place) keeps those starts.
-    const geos::Geometry hole_path = inset > 0 ? geos::buffer(outline, -inset) : outline.clone();
+    const geos::Geometry hole_path = inset > 0 ? grown(outline, -inset) : outline.clone();
     const geos::PreparedGeometry test_region(min_web > 0 ? grown(*region, -min_web) : std::move(*region));
 
     std::vector<std::vector<Pt>> ring_points;
