@@ -46,7 +46,8 @@ namespace {
 using namespace zorncad;
 using actions::ActionId;
 
-constexpr int GIVE_UP_MS = 120000;
+// Growing the backer of the 229k drawing's art takes minutes on a busy machine.
+constexpr int GIVE_UP_MS = 600000;
 constexpr int TICK_MS = 5;
 constexpr double SELECTION_SETTLES_MS = 1000;
 

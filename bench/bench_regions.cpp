@@ -7,7 +7,9 @@
 // BM_classify_cuts_plate_pasted_twice finds and leaves out a copy of every
 // hole of the plate. BM_classify_cuts_big_drawing classifies the entities of
 // the DXF of bench_window (run that first to make it, or name another file in
-// BENCH_REGIONS_DXF).
+// BENCH_REGIONS_DXF), and BM_region_of_big_drawing works out their even-odd
+// region (100,000 overlapping hexagons among them), the classification its
+// reference.
 // bench_regions_shapely.py beside this file times the same contours combined
 // the classic way (one symmetric difference per contour) with python3-shapely
 // on the same GEOS.
@@ -177,14 +179,24 @@ const std::vector<EntityPtr>& big_drawing() {
     return ents;
 }
 
-void BM_classify_cuts_big_drawing(benchmark::State& state) {
+// Times `work` on the big drawing's entities.
+template <class Work>
+void on_big_drawing(benchmark::State& state, const Work& work) {
     const std::vector<EntityPtr>& ents = big_drawing();
     if (ents.empty()) {
         state.SkipWithError("no big DXF file: run bench_window first or set BENCH_REGIONS_DXF");
         return;
     }
-    for (auto _ : state) benchmark::DoNotOptimize(classify_paths(ents));
+    for (auto _ : state) benchmark::DoNotOptimize(work(ents));
     state.counters["entities"] = static_cast<double>(ents.size());
+}
+
+void BM_classify_cuts_big_drawing(benchmark::State& state) {
+    on_big_drawing(state, [](const std::vector<EntityPtr>& ents) { return classify_paths(ents); });
+}
+
+void BM_region_of_big_drawing(benchmark::State& state) {
+    on_big_drawing(state, [](const std::vector<EntityPtr>& ents) { return region_of(ents); });
 }
 
 void BM_auto_bridge_region(benchmark::State& state) {
@@ -218,5 +230,6 @@ BENCHMARK(BM_classify_cuts_plate_pasted_twice)
 BENCHMARK(BM_classify_cuts_sign)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_classify_cuts_nested)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_classify_cuts_big_drawing)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_region_of_big_drawing)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_auto_bridge_region)->Arg(50)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_auto_bridge_nested)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Complexity();

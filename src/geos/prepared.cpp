@@ -73,4 +73,15 @@ double PreparedGeometry::distance(const GeomRef& other) const {
     return value;
 }
 
+std::optional<std::pair<base::Pt, base::Pt>> PreparedGeometry::nearest_points(const GeomRef& other) const {
+    if (geometry_.is_empty() || other.is_empty()) return std::nullopt;
+    GEOSCoordSequence* seq = check(GEOSPreparedNearestPoints_r(ctx(), live(prepared_), other.handle()), "nearest points");
+    double ax = 0, ay = 0, bx = 0, by = 0;
+    const bool ok =
+        GEOSCoordSeq_getXY_r(ctx(), seq, 0, &ax, &ay) != 0 && GEOSCoordSeq_getXY_r(ctx(), seq, 1, &bx, &by) != 0;
+    GEOSCoordSeq_destroy_r(ctx(), seq);
+    if (!ok) detail::fail("nearest points");
+    return std::pair{base::Pt{ax, ay}, base::Pt{bx, by}};
+}
+
 }  // namespace geos

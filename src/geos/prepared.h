@@ -1,6 +1,9 @@
 #pragma once
 // A geometry prepared for many predicate tests against it (indexed edges and
 // point location). It owns the geometry it was made from.
+#include <optional>
+#include <utility>
+
 #include "base/pt.h"
 #include "geos/geometry.h"
 
@@ -33,6 +36,9 @@ public:
     // The shortest distance to other, 0 where they meet, from the indexed
     // edges (much faster than a plain distance on large outlines).
     double distance(const GeomRef& other) const;
+    // A point of this geometry and a point of other as close as any two, from
+    // the indexed edges; nothing when either is empty.
+    std::optional<std::pair<base::Pt, base::Pt>> nearest_points(const GeomRef& other) const;
 
 private:
     void reset();

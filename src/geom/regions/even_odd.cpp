@@ -6,6 +6,7 @@
 
 #include "base/disjoint_sets.h"
 #include "geos/geos.h"
+#include "geos/in_threads.h"
 #include "geom/regions/even_odd_nesting.h"
 #include "geom/regions/face_outline.h"
 #include "geom/regions/loose_loops.h"
@@ -16,6 +17,8 @@
 namespace zorncad::geom {
 
 namespace {
+
+constexpr std::size_t MAX_THREADS = 8;
 
 // Every boundary ring of every part; rings that collapse to fewer than three
 // points are left out.
@@ -226,13 +229,15 @@ geos::Geometry odd_faces(const std::vector<PartRing>& rings) {
 }
 
 // Each group of parts combined into one part by overlay, in the order of the
-// groups' first parts.
+// groups' first parts. The groups share nothing, so they are combined side
+// by side: a drawing of overlapping parts holds thousands of them.
 std::vector<geos::Geometry> combine_groups(std::vector<geos::Geometry> parts, base::DisjointSets& groups) {
-    std::vector<geos::Geometry> combined;
-    for (std::vector<geos::Geometry>& group : groups.grouped(std::move(parts))) {
+    std::vector<std::vector<geos::Geometry>> grouped = groups.grouped(std::move(parts));
+    std::vector<geos::Geometry> combined(grouped.size());
+    geos::in_threads(grouped.size(), MAX_THREADS, [&](std::size_t g) {
         geos::stop_if_cancelled();
-        combined.push_back(odd_faces(rings_of(group)));
-    }
+        combined[g] = odd_faces(rings_of(grouped[g]));
+    });
     return combined;
 }
 

@@ -28,14 +28,6 @@ struct SetAside {
     base::Pt inside;  // a point of the hole's own interior
 };
 
-// The plain overlay, for what the fast path cannot place.
-BoxPiece overlay(const geos::GeomRef& region, const base::Box& box, const geos::GeomRef& cutout) {
-    BoxPiece out{geom::polys_only(geos::intersection(region, box_of(box)))};
-    out.area = out.piece.area();
-    if (!cutout.is_null() && !out.piece.is_empty()) out.piece = geom::polys_only(geos::difference(out.piece, cutout));
-    return out;
-}
-
 // Puts every set-aside hole into the polygon of `pieces` whose outline holds
 // it; nothing when one finds no polygon.
 std::optional<geos::Geometry> put_back(const geos::Geometry& pieces, std::vector<SetAside>& holes) {
@@ -63,22 +55,50 @@ std::optional<geos::Geometry> put_back(const geos::Geometry& pieces, std::vector
     return geos::multipolygon(std::move(polygons));
 }
 
+std::vector<base::Box> boxes_of(const geos::GeomRef& polys) {
+    std::vector<base::Box> boxes;
+    if (polys.is_null()) return boxes;
+    boxes.reserve(static_cast<std::size_t>(polys.num_parts()));
+    for (int i = 0; i < polys.num_parts(); ++i) boxes.push_back(polys.part(i).bounds());
+    return boxes;
+}
+
 }  // namespace
 
-BoxPiece clip_to_box(const geos::GeomRef& region, const base::Box& box, const geos::GeomRef& cutout,
-                     const std::vector<base::Box>& cutout_boxes) {
-    geos::Geometry owned;
-    const geos::GeomRef polys = geom::polygons_of(region, owned);
-    std::vector<base::Box> part_boxes;
-    for (int i = 0; i < polys.num_parts(); ++i) part_boxes.push_back(polys.part(i).bounds());
-    const geos::StrTree parts(part_boxes);
+BoxClipper::BoxClipper(const geos::GeomRef& region, const geos::GeomRef& cutout)
+    : polys_(geom::polygons_of(region, owned_)), part_boxes_(boxes_of(polys_)), parts_(part_boxes_),
+      cutout_(cutout.is_null() ? geos::GeomRef() : geom::polygons_of(cutout, cutout_owned_)),
+      cutout_boxes_(boxes_of(cutout_)), cutouts_(cutout_boxes_) {}
+
+std::vector<std::size_t> BoxClipper::parts_near(const base::Box& box) const {
+    if (part_boxes_.empty()) return {};
+    std::vector<std::size_t> near = parts_.query(box);
+    std::sort(near.begin(), near.end());
+    return near;
+}
+
+geos::Geometry BoxClipper::cutout_near(const base::Box& box) const {
+    std::vector<geos::Geometry> near;
+    if (!cutout_boxes_.empty()) {
+        std::vector<std::size_t> hits = cutouts_.query(box);
+        std::sort(hits.begin(), hits.end());
+        for (std::size_t k : hits) near.push_back(cutout_.part(static_cast<int>(k)).clone());
+    }
+    return geos::multipolygon(std::move(near));
+}
+
+BoxPiece BoxClipper::clip(const base::Box& box) const {
+    const std::vector<std::size_t> near = parts_near(box);
+    // Members apart from the box take nothing from a piece inside it.
+    const geos::Geometry cutout = cutout_near(box);
+    std::vector<base::Box> cutout_boxes;
+    for (int k = 0; k < cutout.num_parts(); ++k) cutout_boxes.push_back(cutout.part(k).bounds());
 
     std::vector<geos::Geometry> reduced;
     std::vector<SetAside> set_aside;
     double set_aside_area = 0.0;
-    for (int i = 0; i < polys.num_parts(); ++i) {
-        if (!meets(part_boxes[i], box)) continue;
-        const geos::GeomRef poly = polys.part(i);
+    for (const std::size_t i : near) {
+        const geos::GeomRef poly = polys_.part(static_cast<int>(i));
         std::vector<geos::Geometry> holes;
         for (int h = 0; h < poly.num_holes(); ++h) {
             const geos::GeomRef ring = poly.hole(h);
@@ -89,8 +109,8 @@ BoxPiece clip_to_box(const geos::GeomRef& region, const base::Box& box, const ge
             bool clear = strictly_inside(hb, box) && std::none_of(cutout_boxes.begin(), cutout_boxes.end(),
                                                                   [&](const base::Box& c) { return meets(c, hb); });
             if (clear) {
-                const std::vector<std::size_t> near = parts.query(hb);
-                clear = std::all_of(near.begin(), near.end(), [&](std::size_t k) { return k == std::size_t(i); });
+                const std::vector<std::size_t> inside_hole = parts_.query(hb);
+                clear = std::all_of(inside_hole.begin(), inside_hole.end(), [&](std::size_t k) { return k == i; });
             }
             if (!clear) {
                 holes.push_back(ring.clone());
@@ -107,14 +127,23 @@ BoxPiece clip_to_box(const geos::GeomRef& region, const base::Box& box, const ge
         }
         reduced.push_back(geos::polygon(poly.exterior().clone(), std::move(holes)));
     }
+    const bool cut = !cutout_.is_null() && cutout.num_parts() > 0;
     BoxPiece out{geom::polys_only(geos::intersection(geos::multipolygon(std::move(reduced)), box_of(box)))};
     out.area = out.piece.area() - set_aside_area;
-    if (!cutout.is_null() && !out.piece.is_empty()) out.piece = geom::polys_only(geos::difference(out.piece, cutout));
+    if (cut && !out.piece.is_empty()) out.piece = geom::polys_only(geos::difference(out.piece, cutout));
     if (set_aside.empty()) return out;
     std::optional<geos::Geometry> whole = put_back(out.piece, set_aside);
-    if (!whole) return overlay(region, box, cutout);
-    out.piece = std::move(*whole);
-    return out;
+    if (whole) {
+        out.piece = std::move(*whole);
+        return out;
+    }
+    // The plain overlay of what lies near, for what the fast path cannot place.
+    std::vector<geos::Geometry> all_near;
+    for (const std::size_t i : near) all_near.push_back(polys_.part(static_cast<int>(i)).clone());
+    BoxPiece plain{geom::polys_only(geos::intersection(geos::multipolygon(std::move(all_near)), box_of(box)))};
+    plain.area = plain.piece.area();
+    if (cut && !plain.piece.is_empty()) plain.piece = geom::polys_only(geos::difference(plain.piece, cutout));
+    return plain;
 }
 
 }  // namespace zorncad::shop

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include <nlohmann/json.hpp>
 
@@ -15,6 +16,7 @@
 #include "geom/regions/region_transform.h"
 #include "geom/regions/regions.h"
 #include "geos/build.h"
+#include "geos/in_threads.h"
 #include "geos/ops.h"
 #include "geos/prepared.h"
 #include "geos/stop.h"
@@ -36,6 +38,7 @@ constexpr double PLATE_PARKING = 2.0;
 constexpr int BOLT_QUAD_SEGS = 24;
 // A cell holding less material than this (square inches) yields nothing.
 constexpr double MIN_PIECE_AREA = 1e-06;
+constexpr std::size_t TILE_THREADS = 8;
 
 struct Seam {
     bool vertical;
@@ -100,19 +103,21 @@ void add_bolt_holes(const geos::Geometry& piece, const Seam& seam, const TileOpt
 // thousands of cut-outs): the clip edges, and any cut-out left out beyond
 // them, lie more than two margins outside the band, so shrinking never
 // brings them into it.
-geos::Geometry material_near(const geom::Region& region, const geos::GeomRef& band) {
+geos::Geometry material_near(const BoxClipper& region, const geos::GeomRef& band) {
     const base::Box b = band.bounds();
     const double m = 3 * MATERIAL_MARGIN;
-    return geos::buffer(clip_to_box(region, {b.x0 - m, b.y0 - m, b.x1 + m, b.y1 + m}).piece, -MATERIAL_MARGIN);
+    return geos::buffer(region.clip({b.x0 - m, b.y0 - m, b.x1 + m, b.y1 + m}).piece, -MATERIAL_MARGIN);
 }
 
 Plates make_plates(const geom::Region& region, const std::vector<Seam>& seams, const base::Box& box,
                    const TileOptions& o) {
     Plates out;
     const geos::BufferStyle flat{.cap = geos::CapStyle::Flat};
+    const BoxClipper material(region);
     for (const Seam& seam : seams) {
+        geos::stop_if_cancelled();
         const geos::Geometry band = geos::buffer(seam_line(seam, box), o.splice_w / 2, flat);
-        const geos::Geometry strip = geom::polys_only(geos::intersection(band, material_near(region, band)));
+        const geos::Geometry strip = geom::polys_only(geos::intersection(band, material_near(material, band)));
         for (int i = 0; i < strip.num_parts(); ++i) {
             const geos::Geometry piece = strip.part(i).clone();
             if (piece.area() < 0.5 * o.splice_w) continue;
@@ -172,21 +177,22 @@ Tiling tile_design(const std::vector<geom::EntityPtr>& ents, double max_w, doubl
         plates = make_plates(*region, seams, box, o);
     }
     const int bolts = static_cast<int>(plates.holes.size());
-    std::vector<base::Box> hole_boxes;
-    for (const geos::Geometry& hole : plates.holes) hole_boxes.push_back(hole.bounds());
     std::optional<geos::Geometry> cutout;
     if (!plates.holes.empty()) cutout = geos::unary_union(std::move(plates.holes));
 
-    for (int j = 0; j < ny; ++j) {
+    // Cells share nothing: each is cut on its own, its outlines in a slot of its own.
+    const BoxClipper clipper(*region, cutout ? geos::GeomRef(*cutout) : geos::GeomRef());
+    std::vector<std::vector<geom::EntityPtr>> cells(static_cast<std::size_t>(nx) * ny);
+    geos::in_threads(cells.size(), TILE_THREADS, [&](std::size_t k) {
         geos::stop_if_cancelled();  // pieces for fields changed since are not wanted
-        for (int i = 0; i < nx; ++i) {
-            const BoxPiece cell = clip_to_box(*region, {xs[i], ys[j], xs[i + 1], ys[j + 1]},
-                                              cutout ? geos::GeomRef(*cutout) : geos::GeomRef(), hole_boxes);
-            if (!(cell.area >= MIN_PIECE_AREA)) continue;
-            append_outlines(geom::transformed_region(cell.piece, geom::Affine::translate(i * o.gap, j * o.gap)),
-                            o.layer, result.tiles);
-        }
-    }
+        const int i = static_cast<int>(k % nx), j = static_cast<int>(k / nx);
+        const BoxPiece cell = clipper.clip({xs[i], ys[j], xs[i + 1], ys[j + 1]});
+        if (!(cell.area >= MIN_PIECE_AREA)) return;
+        append_outlines(geom::transformed_region(cell.piece, geom::Affine::translate(i * o.gap, j * o.gap)), o.layer,
+                        cells[k]);
+    });
+    for (std::vector<geom::EntityPtr>& cell : cells)
+        result.tiles.insert(result.tiles.end(), std::make_move_iterator(cell.begin()), std::make_move_iterator(cell.end()));
     for (const geom::EntityPtr& e : ents) {
         if (!e || !geom::is_drill(*e)) continue;
         const geom::Pt c = e->as<geom::Circle>()->c;
@@ -198,7 +204,7 @@ Tiling tile_design(const std::vector<geom::EntityPtr>& ents, double max_w, doubl
     const double park_x = box.x1 + nx * o.gap + PLATE_PARKING;
     double bottom = box.y0;
     for (geos::Geometry& plate : plates.plates) {
-        if (cutout) plate = geom::polys_only(geos::difference(plate, *cutout));
+        if (cutout) plate = geom::polys_only(geos::difference(plate, clipper.cutout_near(plate.bounds())));
         const base::Box b = plate.bounds();
         if (b.empty()) continue;
         append_outlines(geom::transformed_region(plate, geom::Affine::translate(park_x - b.x0, bottom - b.y0)), o.layer,

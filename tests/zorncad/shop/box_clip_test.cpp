@@ -39,8 +39,12 @@ TEST(BoxClip, SameAsThePlainOverlay) {
                                          rect_corners(22, 0, 30, 10),
                                          hole(25, 5, 1)};
     const geom::Region region = *geom::region_of(ents);
-    const geos::Geometry bolt = geos::buffer(geos::point({6.3, 5}), 0.2);
-    const std::vector<base::Box> bolt_boxes = {bolt.bounds()};
+    // Bolts over a hole of the first plate and in the second plate: a box
+    // takes only those near it.
+    std::vector<geos::Geometry> bolts;
+    bolts.push_back(geos::buffer(geos::point({6.3, 5}), 0.2));
+    bolts.push_back(geos::buffer(geos::point({28, 5}), 0.2));
+    const geos::Geometry bolt = geos::unary_union(std::move(bolts));
     struct Case {
         const char* name;
         base::Box box;
@@ -49,12 +53,12 @@ TEST(BoxClip, SameAsThePlainOverlay) {
     const Case cases[] = {
         {"left part", {0, 0, 10, 10}, false},          {"left part less a bolt over a hole", {0, 0, 10, 10}, true},
         {"around the island", {11, 0, 19, 10}, false}, {"both plates", {5, -1, 27, 11}, true},
-        {"nothing", {40, 40, 50, 50}, false},
+        {"second plate less its bolt", {21, -1, 31, 11}, true}, {"nothing", {40, 40, 50, 50}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const geos::GeomRef cutout = c.with_cutout ? geos::GeomRef(bolt) : geos::GeomRef();
-        const BoxPiece fast = clip_to_box(region, c.box, cutout, c.with_cutout ? bolt_boxes : std::vector<base::Box>{});
+        const BoxPiece fast = BoxClipper(region, cutout).clip(c.box);
         const geos::Geometry want = plain(region, c.box, cutout);
         EXPECT_TRUE(fast.piece.is_valid()) << fast.piece.validity_reason();
         EXPECT_NEAR(fast.piece.area(), want.area(), 1e-9);

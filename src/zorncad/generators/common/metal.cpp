@@ -3,11 +3,21 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <optional>
+#include <utility>
 
+#include "geom/core/points.h"
 #include "geom/entities/entity_circle.h"
 #include "geos/build.h"
+#include "geos/grouped_union.h"
+#include "geos/in_threads.h"
+#include "geos/piecewise.h"
+#include "geos/strtree.h"
+#include "geos/prepared.h"
+#include "geos/stop.h"
 #include "geos/ops.h"
 #include "geom/regions/auto_bridge.h"
+#include "geom/regions/even_odd_nesting.h"
 #include "geom/regions/region_entities.h"
 #include "geom/regions/regions.h"
 #include "zorncad/generators/common/part_geometry.h"
@@ -20,6 +30,9 @@ namespace {
 constexpr double TOUCH = 1e-9;
 // How far a bridge runs into each piece, in bridge widths.
 constexpr double OVERRUN = 0.75;
+// From this many polygons a region grows or shrinks one polygon at a time.
+constexpr int PIECEWISE_FROM = 64;
+constexpr std::size_t BUFFER_THREADS = 8;
 
 // The indices of the polygons, biggest area first, equal areas in their order.
 std::vector<int> by_area(const geos::GeomRef& polys) {
@@ -33,11 +46,8 @@ std::vector<int> by_area(const geos::GeomRef& polys) {
     return order;
 }
 
-// The bridge or joint disc that ties `piece` to the boundary of `main_body`.
-geos::Geometry bridge_between(const geos::GeomRef& piece, const geos::GeomRef& main_body, double width) {
-    const auto near = geos::nearest_points(piece, boundary_lines(main_body));
-    const Pt a = near->first;
-    const Pt b = near->second;
+// The bridge or joint disc from a on a piece to b on the main body.
+geos::Geometry bridge_between(Pt a, Pt b, double width) {
     const double dx = b.x - a.x;
     const double dy = b.y - a.y;
     const double L = std::hypot(dx, dy);
@@ -48,20 +58,83 @@ geos::Geometry bridge_between(const geos::GeomRef& piece, const geos::GeomRef& m
     return strip({a.x - ux * e, a.y - uy * e}, {b.x + ux * e, b.y + uy * e}, width);
 }
 
+// The union of a piece and a bridge is one polygon: their insides overlap,
+// or they share a stretch of edge (meeting at points leaves two).
+bool joined_by(const geos::GeomRef& piece, const geos::GeomRef& bridge) {
+    if (!geos::intersects(piece, bridge)) return false;
+    return !geos::touches(piece, bridge) || geos::intersection(piece, bridge).length() > 0;
+}
+
+// The main body as it grows: its first polygon, whose edges are indexed
+// once (it can hold most of a drawing), and what has been joined to it.
+class MainBody {
+public:
+    explicit MainBody(const geos::GeomRef& first) : edges_(boundary_lines(first)) {}
+
+    // The closest points of `piece` and the body, the piece's first. The
+    // distance to a union is the least distance to its members, and the
+    // closest point of the closest member lies on the union's boundary.
+    std::pair<Pt, Pt> nearest(const geos::GeomRef& piece) const {
+        const auto [on_body, on_piece] = *edges_.nearest_points(piece);
+        std::pair<Pt, Pt> best{on_piece, on_body};
+        double least = geom::dist(on_piece, on_body);
+        for (const geos::Geometry& member : joined_) {
+            const auto near = *geos::nearest_points(piece, member);
+            if (const double d = geom::dist(near.first, near.second); d < least) {
+                least = d;
+                best = near;
+            }
+        }
+        return best;
+    }
+    void join(geos::Geometry member) { joined_.push_back(std::move(member)); }
+
+private:
+    geos::PreparedGeometry edges_;
+    std::vector<geos::Geometry> joined_;
+};
+
 }  // namespace
 
 geos::Geometry connect_pieces(const geos::GeomRef& g, double width) {
     if (g.is_null()) return {};
-    geos::Geometry current = g.clone();
-    for (int pass = 0; pass < MAX_JOIN_PASSES; ++pass) {
-        geos::Geometry owned;
-        const geos::GeomRef polys = geom::polygons_of(current, owned);
-        if (polys.num_parts() <= 1) break;
-        const std::vector<int> order = by_area(polys);
-        const geos::Geometry joint = bridge_between(polys.part(order[1]), polys.part(order[0]), width);
-        current = geos::union_of(current, joint);
+    geos::Geometry owned;
+    const geos::GeomRef polys = geom::polygons_of(g, owned);
+    if (polys.num_parts() <= 1 || !(width > 0)) return g.clone();
+    // The passes are worked out on the pieces as they are and the bridges
+    // unioned with the region once at the end: a pass changes only the
+    // pieces its bridge reaches, where a union per pass redoes the whole
+    // region each time.
+    const std::vector<int> order = by_area(polys);
+    std::vector<base::Box> boxes;
+    for (int k = 0; k < polys.num_parts(); ++k) boxes.push_back(polys.part(k).bounds());
+    const geos::StrTree index(boxes);
+    std::vector<bool> joined(boxes.size(), false);
+    joined[static_cast<std::size_t>(order[0])] = true;
+    MainBody body(polys.part(order[0]));
+    std::vector<geos::Geometry> bridges;
+    for (std::size_t next = 1; next < order.size() && bridges.size() < static_cast<std::size_t>(MAX_JOIN_PASSES); ++next) {
+        const auto k = static_cast<std::size_t>(order[next]);
+        if (joined[k]) continue;
+        geos::stop_if_cancelled();
+        const geos::GeomRef piece = polys.part(order[next]);
+        const auto [a, b] = body.nearest(piece);
+        geos::Geometry bridge = bridge_between(a, b, width);
+        joined[k] = true;
+        body.join(piece.clone());
+        std::vector<std::size_t> reached = index.query(bridge.bounds());
+        std::sort(reached.begin(), reached.end());
+        for (const std::size_t r : reached) {
+            const geos::GeomRef other = polys.part(static_cast<int>(r));
+            if (joined[r] || !joined_by(other, bridge)) continue;
+            joined[r] = true;
+            body.join(other.clone());
+        }
+        body.join(bridge.clone());
+        bridges.push_back(std::move(bridge));
     }
-    return current;
+    if (bridges.empty()) return g.clone();
+    return geos::union_of(g, geos::unary_union(std::move(bridges)));
 }
 
 std::vector<std::shared_ptr<geom::Poly>> finish_metal(const geos::GeomRef& metal, double bridge_w,
@@ -94,8 +167,24 @@ geos::Geometry strip(Pt a, Pt b, double width) {
     return geos::buffer(geos::line_string(pts), width / 2, {.cap = geos::CapStyle::Flat});
 }
 
+geos::Geometry buffered(const geos::GeomRef& g, double d, const geos::BufferStyle& style) {
+    if (g.is_null() || g.type() != geos::GeomType::MultiPolygon || g.num_parts() < PIECEWISE_FROM || d == 0)
+        return geos::buffer(g, d, style);
+    // One buffer of many polygons places every hole of its result by testing
+    // it against every shell; taken polygon by polygon, a drawing of
+    // thousands of pieces costs what its pieces do.
+    if (d < 0) return geos::inner_buffer_by_polygon(g, -d, style);
+    std::vector<geos::Geometry> parts(static_cast<std::size_t>(g.num_parts()));
+    geos::in_threads(parts.size(), BUFFER_THREADS,
+                     [&](std::size_t k) {
+                         geos::stop_if_cancelled();  // each polygon is quick: a cancel is seen between them
+                         parts[k] = geos::buffer(g.part(static_cast<int>(k)), d, style);
+                     });
+    return geos::grouped_union(std::move(parts), BUFFER_THREADS);
+}
+
 geos::Geometry grown(const geos::GeomRef& g, double d, int quad_segs) {
-    return geos::buffer(g, d, {.quad_segs = quad_segs});
+    return buffered(g, d, {.quad_segs = quad_segs});
 }
 
 geos::Geometry boundary_lines(const geos::GeomRef& polygon) {
@@ -108,12 +197,28 @@ geos::Geometry boundary_lines(const geos::GeomRef& polygon) {
 geos::Geometry filled(const geos::GeomRef& g) {
     geos::Geometry owned;
     const geos::GeomRef polys = geom::polygons_of(g, owned);
-    std::vector<geos::Geometry> outers;
+    // The outer rings of a valid geometry never cross: each one lies inside
+    // another or outside all of them, so the union is the outermost ones,
+    // found by nesting instead of an overlay that redoes every ring inside
+    // a large outline once per level of its cascade.
+    std::vector<geom::PartRing> rings;
     for (int k = 0; k < polys.num_parts(); ++k) {
         const geos::GeomRef p = polys.part(k);
-        if (!p.is_empty()) outers.push_back(geos::polygon(p.exterior().coords()));
+        if (p.is_empty()) continue;
+        if (std::optional<geom::PartRing> ring = geom::part_ring(p.exterior(), 0)) rings.push_back(std::move(*ring));
     }
-    return geos::unary_union(std::move(outers));
+    if (rings.empty()) return geos::unary_union(std::vector<geos::Geometry>{});
+    const geom::RingNesting nesting = geom::nest_rings(rings, 1);
+    std::vector<geos::Geometry> outers;
+    for (std::size_t k = 0; k < rings.size(); ++k) {
+        if (nesting.depth[k] != 0) continue;
+        // Shells clockwise, as the overlay writes them.
+        std::vector<Pt>& coords = rings[k].coords;
+        if (nesting.ccw[k]) std::reverse(coords.begin(), coords.end());
+        outers.push_back(geos::polygon(coords));
+    }
+    if (outers.size() == 1) return std::move(outers.front());
+    return geos::multipolygon(std::move(outers));
 }
 
 }  // namespace zorncad::generators::common

@@ -11,6 +11,7 @@
 #include "geom/core/segments.h"
 #include "geom/entities/entity_fwd.h"
 #include "geos/geometry.h"
+#include "geos/ops.h"
 
 namespace zorncad::generators::common {
 
@@ -25,7 +26,9 @@ inline constexpr int MAX_JOIN_PASSES = 80;
 // flat-ended strip `width` wide that runs 0.75 * width into both, or, where
 // they touch, a disc `width` across. A copy of g when it has at most one
 // piece (a null g stays null); after MAX_JOIN_PASSES passes the region comes
-// back as far as it got. A width of 0 or less joins nothing.
+// back as far as it got. A width of 0 or less joins nothing. Where points
+// of two pieces are equally close (edges side by side), any of them may be
+// the bridge's end.
 geos::Geometry connect_pieces(const geos::GeomRef& g, double width);
 
 // The metal as closed cut outlines on `layer` (cut side "auto"), one per
@@ -44,7 +47,12 @@ std::shared_ptr<geom::Circle> hole(Pt c, double d, const std::string& layer = "C
 // and b. Empty when the segment has no length or width is 0 or less.
 geos::Geometry strip(Pt a, Pt b, double width);
 
-// g grown (positive d) or shrunk (negative d) with round joins and
+// g grown (positive d) or shrunk (negative d) in `style`: the same area as
+// one buffer, a region of many polygons worked polygon by polygon (its
+// polygons then come in another order, their rings from other starts).
+geos::Geometry buffered(const geos::GeomRef& g, double d, const geos::BufferStyle& style);
+
+// buffered with round joins and
 // quad_segs segments per quarter circle.
 geos::Geometry grown(const geos::GeomRef& g, double d, int quad_segs = 16);
 
@@ -52,7 +60,8 @@ geos::Geometry grown(const geos::GeomRef& g, double d, int quad_segs = 16);
 geos::Geometry boundary_lines(const geos::GeomRef& polygon);
 
 // The union of the polygons bounded by the outer ring of each polygon of g:
-// g with every hole filled.
+// g with every hole filled. g: valid polygonal geometry (outer rings that
+// may touch but never cross).
 geos::Geometry filled(const geos::GeomRef& g);
 
 }  // namespace zorncad::generators::common

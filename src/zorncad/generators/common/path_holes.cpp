@@ -13,6 +13,7 @@
 #include "geos/prepared.h"
 #include "geos/stop.h"
 #include "geom/regions/regions.h"
+#include "zorncad/generators/common/metal.h"
 
 namespace zorncad::generators::common {
 
@@ -128,11 +129,9 @@ std::vector<std::shared_ptr<geom::Circle>> holes_along(const std::vector<geom::E
     std::optional<geom::Region> region = geom::region_of(closed);
     if (!region || region->is_empty()) return {};
 
-    std::vector<geos::Geometry> shells;
-    for (const std::vector<Pt>& ring : detail::rings_of(*region, true)) shells.push_back(geos::polygon(ring));
-    const geos::Geometry outline = geos::unary_union(std::move(shells));
-    const geos::Geometry hole_path = inset > 0 ? geos::buffer(outline, -inset) : outline.clone();
-    const geos::PreparedGeometry test_region(min_web > 0 ? geos::buffer(*region, -min_web) : std::move(*region));
+    const geos::Geometry outline = filled(*region);
+    const geos::Geometry hole_path = inset > 0 ? grown(outline, -inset) : outline.clone();
+    const geos::PreparedGeometry test_region(min_web > 0 ? grown(*region, -min_web) : std::move(*region));
 
     std::vector<std::vector<Pt>> ring_points;
     long long positions = 0;

@@ -8,7 +8,9 @@
 #include "geom/entities/entity_circle.h"
 #include "geom/entities/entity_poly.h"
 #include "geos/build.h"
+#include "geos/in_threads.h"
 #include "geos/ops.h"
+#include "geos/stop.h"
 #include "geom/core/affine.h"
 #include "geom/regions/region_entities.h"
 #include "geom/regions/region_transform.h"
@@ -37,6 +39,7 @@ constexpr int MAX_MOUNTS = 4;
 // Plate between neighbouring spacer rings; rings with thinner walls are not made.
 constexpr double RING_GAP = 0.25;
 constexpr double MIN_RING_WALL2 = 0.1;
+constexpr std::size_t SPOT_THREADS = 8;
 
 double dist(Pt a, Pt b) { return std::hypot(b.x - a.x, b.y - a.y); }
 
@@ -120,8 +123,13 @@ LayeredSign make_layered_sign(const std::vector<geom::EntityPtr>& ents, const La
     std::vector<Pt> spots;
     geos::Geometry owned;
     const geos::GeomRef pieces = geom::polygons_of(*reg, owned);
-    for (int k = 0; k < pieces.num_parts(); ++k) {
-        const std::vector<Pt> s = detail::_hole_spots_in(pieces.part(k), spec.standoff_d, spec.edge);
+    // Each piece's spots are its own: the pieces are worked side by side.
+    std::vector<std::vector<Pt>> piece_spots(static_cast<std::size_t>(pieces.num_parts()));
+    geos::in_threads(piece_spots.size(), SPOT_THREADS, [&](std::size_t k) {
+        geos::stop_if_cancelled();  // each piece is quick: a cancel is seen between them
+        piece_spots[k] = detail::_hole_spots_in(pieces.part(static_cast<int>(k)), spec.standoff_d, spec.edge);
+    });
+    for (const std::vector<Pt>& s : piece_spots) {
         info.too_small += s.empty();
         spots.insert(spots.end(), s.begin(), s.end());
     }

@@ -38,7 +38,7 @@ Backer make_backer(const std::vector<geom::EntityPtr>& top_ents, double border, 
 
     geos::Geometry back = filled(*art);
     if (border > 0) {
-        back = geos::buffer(back, border, {.join = join_of(corner), .mitre_limit = MITRE_LIMIT});
+        back = common::buffered(back, border, {.join = join_of(corner), .mitre_limit = MITRE_LIMIT});
     }
     back = filled(back);
 

@@ -3,7 +3,9 @@
 #include "zorncad/generators/common/metal.h"
 #include "zorncad/generators/common/part_geometry.h"
 
+#include <algorithm>
 #include <numbers>
+#include <numeric>
 
 #include "../decorative/decorative_test_support.h"
 
@@ -80,6 +82,62 @@ TEST(ConnectPieces, PiecesJoinBiggestFirstAndThePassLimitLeavesTheRestLoose) {
     EXPECT_EQ(piece_count(common::connect_pieces(union_of(std::move(dots)), 0.01)), 21);
 }
 
+// connect_pieces the plain way: one union per pass, each bridge to the main
+// body as it then is. Where several closest points are equally close (edges
+// side by side) the two ways may pick different ones, so the cases have none.
+geos::Geometry joined_pass_by_pass(const geos::GeomRef& g, double width) {
+    geos::Geometry current = g.clone();
+    for (int pass = 0; pass < common::MAX_JOIN_PASSES; ++pass) {
+        const geos::Geometry polys = geom::polys_only(current);
+        if (polys.num_parts() <= 1) break;
+        std::vector<int> order(static_cast<std::size_t>(polys.num_parts()));
+        std::iota(order.begin(), order.end(), 0);
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return polys.part(a).area() > polys.part(b).area(); });
+        const auto near = *geos::nearest_points(polys.part(order[1]), common::boundary_lines(polys.part(order[0])));
+        const double L = geom::dist(near.first, near.second);
+        const geom::Pt u{(near.second.x - near.first.x) / L, (near.second.y - near.first.y) / L};
+        const double e = 0.75 * width;
+        current = geos::union_of(current, common::strip({near.first.x - u.x * e, near.first.y - u.y * e},
+                                                        {near.second.x + u.x * e, near.second.y + u.y * e}, width));
+    }
+    return current;
+}
+
+TEST(ConnectPieces, BridgesReachWhatWasJoinedBeforeAndJoinWhatTheyCross) {
+    const struct {
+        const char* name;
+        std::vector<geos::Geometry> parts;
+        geom::Pt bridged;  // a point only a bridge covers
+    } cases[] = {
+        // The small disc lies nearer the middle one than the plate: its bridge runs to that.
+        {"to a piece joined before", [] {
+             std::vector<geos::Geometry> p;
+             p.push_back(common::disc({0, 0}, 5));
+             p.push_back(common::disc({7, 0}, 1));
+             p.push_back(common::disc({9, 0.3}, 0.5));
+             return p;
+         }(), {8.2, 0.12}},
+        // The big disc's bridge to the plate runs through the dot, which joins with it.
+        {"through a dot", [] {
+             std::vector<geos::Geometry> p;
+             p.push_back(common::disc({0, 0}, 5));
+             p.push_back(common::disc({12, 0}, 2));
+             p.push_back(common::disc({7.5, 0}, 0.05));
+             return p;
+         }(), {6, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<geos::Geometry> parts;
+        for (const geos::Geometry& p : c.parts) parts.push_back(p.clone());
+        const geos::Geometry region = union_of(std::move(parts));
+        const geos::Geometry joined = common::connect_pieces(region, 0.25);
+        EXPECT_EQ(piece_count(joined), 1);
+        EXPECT_TRUE(covers(joined, c.bridged));
+        EXPECT_TRUE(geos::equals(joined, joined_pass_by_pass(region, 0.25)));
+    }
+}
+
 TEST(FinishMetal, IslandsAreTiedAcrossTheirHolesAndEmptyHolesStayOpen) {
     std::vector<geos::Geometry> parts;
     parts.push_back(geos::difference(square(0, 0, 6), square(1, 1, 4)));
@@ -115,6 +173,66 @@ TEST(FinishMetal, WithoutAutoBridgesIslandsGetOneStraightBridge) {
     // One bridge, across the narrowest gap, below the island.
     EXPECT_TRUE(covers(metal, {3, 1.3}));
     EXPECT_FALSE(covers(metal, {3, 4.1}));
+}
+
+// The union of every polygon's outer ring, one overlay: what filled gives.
+geos::Geometry exteriors_unioned(const geos::GeomRef& g) {
+    std::vector<geos::Geometry> outers;
+    for (int k = 0; k < g.num_parts(); ++k) outers.push_back(geos::polygon(g.part(k).exterior().coords()));
+    return geos::unary_union(std::move(outers));
+}
+
+// Frames one inside the next, each with an island in its middle window.
+geos::Geometry nested_frames(int n) {
+    std::vector<geos::Geometry> parts;
+    for (int k = 0; k < n; ++k) {
+        const double lo = 2.0 * k, hi = 4.0 * n - 2.0 * k;
+        parts.push_back(geos::difference(geos::box(lo, lo, hi, hi), geos::box(lo + 1, lo + 1, hi - 1, hi - 1)));
+    }
+    parts.push_back(common::disc({2.0 * n, 2.0 * n}, 0.5));
+    return union_of(std::move(parts));
+}
+
+TEST(Filled, HolesFillAndWhatLiesInThemGoesWhateverTouches) {
+    const geos::Geometry window = geos::difference(square(0, 0, 6), square(1, 1, 4));
+    const struct {
+        const char* name;
+        geos::Geometry region;
+        int pieces;
+    } cases[] = {
+        {"one plate with a hole", geos::difference(square(0, 0, 6), common::disc({3, 3}, 1)), 1},
+        {"island in the window", union_of([&] {
+             std::vector<geos::Geometry> p;
+             p.push_back(window.clone());
+             p.push_back(common::disc({3, 3}, 1));
+             return p;
+         }()),
+         1},
+        // Touching pieces stay separate pieces, as an overlay leaves them.
+        {"two plates touching at a corner", union_of([&] {
+             std::vector<geos::Geometry> p;
+             p.push_back(square(0, 0, 1));
+             p.push_back(square(1, 1, 1));
+             return p;
+         }()),
+         2},
+        {"island touching its window at a point", union_of([&] {
+             std::vector<geos::Geometry> p;
+             p.push_back(window.clone());
+             p.push_back(geos::polygon(std::vector<geom::Pt>{{1, 3}, {3, 2}, {3, 4}}));
+             return p;
+         }()),
+         1},
+        {"60 frames nested", nested_frames(60), 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const geos::Geometry got = common::filled(c.region);
+        EXPECT_TRUE(got.is_valid());
+        EXPECT_EQ(piece_count(got), c.pieces);
+        EXPECT_TRUE(geos::equals(got, exteriors_unioned(c.region)));
+    }
+    EXPECT_TRUE(common::filled(geos::empty_multipolygon()).is_empty());
 }
 
 TEST(Hole, FinishesAtTheDiameterAsked) {
