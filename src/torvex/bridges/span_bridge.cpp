@@ -42,7 +42,11 @@ std::vector<geos::Geometry> crossed_holes(const geos::GeomRef& strip, const geos
             if (!boxes_meet({b.x0 - clearance, b.y0 - clearance, b.x1 + clearance, b.y1 + clearance}, reach)) continue;
             geos::Geometry opening = geos::polygon(ring.clone(), {});
             if (!of_island && geos::intersects(opening, isl)) continue;
-            geos::Geometry hole = geos::buffer(opening, clearance);
+            // Only the stretch of the hole near the strip can reach into it:
+            // a long hole is cut to that stretch before it is grown.
+            const base::Box near{reach.x0 - 2 * clearance, reach.y0 - 2 * clearance, reach.x1 + 2 * clearance,
+                                 reach.y1 + 2 * clearance};
+            geos::Geometry hole = geos::buffer(geos::clip_by_box(opening, near), clearance);
             if (geos::intersects(hole, strip)) crossed.push_back(std::move(hole));
         }
     };
