@@ -14,8 +14,8 @@ namespace {
 struct Axis {
     bool vertical;
     // The box from `along` a0 to a1 and `across` c0 to c1.
-    geos::Geometry box(double a0, double a1, double c0, double c1) const {
-        return vertical ? geos::box(c0, a0, c1, a1) : geos::box(a0, c0, a1, c1);
+    base::Box box(double a0, double a1, double c0, double c1) const {
+        return vertical ? base::Box{c0, a0, c1, a1} : base::Box{a0, c0, a1, c1};
     }
     double low(const base::Box& b) const { return vertical ? b.y0 : b.x0; }
     double high(const base::Box& b) const { return vertical ? b.y1 : b.x1; }
@@ -42,7 +42,11 @@ std::vector<geos::Geometry> crossed_holes(const geos::GeomRef& strip, const geos
             if (!boxes_meet({b.x0 - clearance, b.y0 - clearance, b.x1 + clearance, b.y1 + clearance}, reach)) continue;
             geos::Geometry opening = geos::polygon(ring.clone(), {});
             if (!of_island && geos::intersects(opening, isl)) continue;
-            geos::Geometry hole = geos::buffer(opening, clearance);
+            // Only the stretch of the hole near the strip can reach into it:
+            // a long hole is cut to that stretch before it is grown.
+            const base::Box near{reach.x0 - 2 * clearance, reach.y0 - 2 * clearance, reach.x1 + 2 * clearance,
+                                 reach.y1 + 2 * clearance};
+            geos::Geometry hole = geos::buffer(geos::clip_by_box(opening, near), clearance);
             if (geos::intersects(hole, strip)) crossed.push_back(std::move(hole));
         }
     };
@@ -120,17 +124,21 @@ std::optional<SpanBridge> detail::_span_bridge(const geos::GeomRef& isl, const g
     const double h = w / 2;
     const double far_low = axis.low(ob) - 1, far_high = axis.high(ob) + 1;
 
-    const geos::Geometry line = geos::intersection(axis.box(far_low, far_high, c - h, c + h), outline);
+    // The outline and the steel are the whole job's: each island cuts out
+    // its own span first, so that a job of many islands costs each one its
+    // span instead of an overlay of everything.
+    const base::Box span_box = axis.box(far_low, far_high, c - h, c + h);
+    const geos::Geometry line = geos::clip_by_box(outline, span_box);
     if (line.is_empty()) return std::nullopt;
-    const geos::Geometry steel = geos::intersection(parent_union, line);
+    const geos::Geometry steel = geos::intersection(geos::clip_by_box(parent_union, span_box), line);
     if (steel.is_empty()) return std::nullopt;
     // Steel beside the island, within its own span, counts for neither side.
-    const geos::Geometry beyond = geos::intersection(steel, axis.box(axis.high(ib), far_high, c - h, c + h));
-    const geos::Geometry before = geos::intersection(steel, axis.box(far_low, axis.low(ib), c - h, c + h));
+    const geos::Geometry beyond = geos::clip_by_box(steel, axis.box(axis.high(ib), far_high, c - h, c + h));
+    const geos::Geometry before = geos::clip_by_box(steel, axis.box(far_low, axis.low(ib), c - h, c + h));
     const double end_high = beyond.is_empty() ? axis.high(ib) : axis.low(beyond.bounds()) + overlap;
     const double end_low = before.is_empty() ? axis.low(ib) : axis.high(before.bounds()) - overlap;
 
-    const geos::Geometry strip = geos::intersection(axis.box(end_low, end_high, c - h, c + h), outline);
+    const geos::Geometry strip = geos::clip_by_box(line, axis.box(end_low, end_high, c - h, c + h));
     for (const geos::GeomRef& piece : check::detail::_polys(strip)) {
         if (!geos::intersects(piece, isl)) continue;
         // A quarter of the width keeps the tie well off a hole's cut, which

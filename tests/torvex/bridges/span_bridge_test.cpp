@@ -67,8 +67,8 @@ TEST(SpanBridge, NeverCrossesAHoleOfTheIsland) {
     EXPECT_EQ(whole->poly.type(), geos::GeomType::Polygon);
 }
 
-// A hole of the plate just past the opening's edge stops the strip a quarter
-// width short of it: its slug comes free. Where the hole leaves no steel to
+// A hole of the plate just past the opening's edge, or beside the strip,
+// keeps the strip a quarter width off it: its slug comes free. Where the hole leaves no steel to
 // reach on that side, the tie counts one anchor only.
 TEST(SpanBridge, NeverCrossesAHoleOfTheSteelAround) {
     const Plate p;
@@ -82,11 +82,12 @@ TEST(SpanBridge, NeverCrossesAHoleOfTheSteelAround) {
     cases.push_back({"hole 0.15 past the opening", geos::box(4.5, 7.15, 5.5, 7.6), 7.15 - 0.0625, 2});
     cases.push_back({"hole 0.03 past the opening", geos::box(4.5, 7.03, 5.5, 7.6), 7.03 - 0.0625, 1});
     cases.push_back({"hole beside the strip", geos::box(5.3, 7.05, 5.8, 7.6), 7.25, 2});
+    cases.push_back({"long hole a hair beside the strip", geos::box(5.15, 7.1, 9.5, 7.6), 7.25, 2});
     for (const Case& c : cases) {
         const geos::Geometry steel = geos::difference(p.steel, c.hole);
         const std::optional<SpanBridge> b = detail::_span_bridge(p.island, steel, p.outline, 0.25, 0.25, "vertical");
         ASSERT_TRUE(b) << c.what;
-        EXPECT_FALSE(geos::intersects(b->poly, c.hole)) << c.what;
+        EXPECT_GT(geos::distance(b->poly, c.hole), 0.062) << c.what;  // a quarter width, to the chords of its round
         EXPECT_NEAR(b->poly.bounds().y1, c.top, 1e-9) << c.what;
         EXPECT_EQ(b->poly.bounds().y0, 2.75) << c.what;
         EXPECT_EQ(b->anchors, c.anchors) << c.what;
