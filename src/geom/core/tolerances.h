@@ -15,6 +15,9 @@ inline constexpr double ZERO_SWEEP = 1e-12;
 // Relative margin of a squared-distance test inside which rounding could
 // decide the answer, so the exact distance settles it.
 inline constexpr double SQUARE_ROUNDING = 1e-9;
+// Fraction of a ring's length it may lose to noding before the ring counts as
+// running along itself (rounding alone loses far less).
+inline constexpr double NODING_LENGTH_LOSS = 1e-9;
 // Inches: the ends of a path that lie closer than this meet, so it is closed.
 inline constexpr double CLOSE_TOL = 1e-7;
 // Inches from a path within which a point lies on it.

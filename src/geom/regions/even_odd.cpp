@@ -7,6 +7,7 @@
 #include "base/disjoint_sets.h"
 #include "geos/geos.h"
 #include "geos/in_threads.h"
+#include "geom/core/tolerances.h"
 #include "geom/regions/even_odd_nesting.h"
 #include "geom/regions/face_outline.h"
 #include "geom/regions/loose_loops.h"
@@ -255,7 +256,8 @@ geos::Geometry odd_area(const std::vector<Pt>& ring) {
     // library's repair keeps it, so that rare ring goes to the repair.
     const geos::Geometry line = geos::line_string(closed.coords);
     const geos::Geometry noded = geos::unary_union(line);
-    if (noded.length() < line.length() * (1.0 - 1e-9)) return polys_only(geos::make_valid(geos::polygon(closed.coords)));
+    if (noded.length() < line.length() * (1.0 - NODING_LENGTH_LOSS))
+        return polys_only(geos::make_valid(geos::polygon(closed.coords)));
     std::vector<PartRing> rings;
     rings.push_back(std::move(closed));
     return odd_faces(rings, noded);
