@@ -90,28 +90,24 @@ void StrTree::build(std::span<const base::Box> boxes) {
     while (levels_.back().size() > NODE_CAPACITY) levels_.push_back(parents_of(levels_.back()));
 }
 
+void StrTree::collect(std::size_t level, std::size_t node, const base::Box& box, std::vector<std::size_t>& hits) const {
+    const std::vector<base::Box>& children = level == 0 ? leaves_ : levels_[level - 1];
+    const std::size_t last = std::min(children.size(), (node + 1) * NODE_CAPACITY);
+    for (std::size_t j = node * NODE_CAPACITY; j < last; ++j) {
+        if (!meets(children[j], box)) continue;
+        if (level == 0)
+            hits.push_back(owner_[j]);
+        else
+            collect(level - 1, j, box, hits);
+    }
+}
+
 std::vector<std::size_t> StrTree::query(const base::Box& box) const {
     std::vector<std::size_t> hits;
     if (box.empty() || levels_.empty()) return hits;
-    // Each entry: a level (-1 for the leaves) and the first of a run of
-    // NODE_CAPACITY boxes in it whose parent met the box.
-    std::vector<std::pair<int, std::size_t>> todo;
-    const int top = static_cast<int>(levels_.size()) - 1;
-    for (std::size_t j = 0; j < levels_[std::size_t(top)].size(); ++j)
-        if (meets(levels_[std::size_t(top)][j], box)) todo.emplace_back(top - 1, j * NODE_CAPACITY);
-    while (!todo.empty()) {
-        const auto [level, first] = todo.back();
-        todo.pop_back();
-        const std::vector<base::Box>& run = level < 0 ? leaves_ : levels_[std::size_t(level)];
-        const std::size_t last = std::min(run.size(), first + NODE_CAPACITY);
-        for (std::size_t j = first; j < last; ++j) {
-            if (!meets(run[j], box)) continue;
-            if (level < 0)
-                hits.push_back(owner_[j]);
-            else
-                todo.emplace_back(level - 1, j * NODE_CAPACITY);
-        }
-    }
+    const std::size_t top = levels_.size() - 1;
+    for (std::size_t j = 0; j < levels_[top].size(); ++j)
+        if (meets(levels_[top][j], box)) collect(top, j, box, hits);
     if (hits.size() < SORT_BY_MARKS || hits.size() < size_ / 16) {
         std::sort(hits.begin(), hits.end());
         return hits;

@@ -32,6 +32,8 @@ public:
 
 private:
     void build(std::span<const base::Box> boxes);
+    // Appends the owners of the leaves under node `node` of levels_[level] that meet the box.
+    void collect(std::size_t level, std::size_t node, const base::Box& box, std::vector<std::size_t>& hits) const;
 
     std::size_t size_ = 0;
     // The indexed boxes in tree order, and the index each was given.
