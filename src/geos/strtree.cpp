@@ -1,86 +1,113 @@
 #include "geos/strtree.h"
 
 #include <algorithm>
-#include <cstdint>
+#include <cmath>
 #include <utility>
 
-#include "geos/build.h"
-#include "geos/context.h"
-
 namespace geos {
-
-using detail::check;
-using detail::ctx;
-
 namespace {
 
 constexpr std::size_t NODE_CAPACITY = 10;
 // Fewer hits than this are sorted.
 constexpr std::size_t SORT_BY_MARKS = 4096;
 
-// A geometry whose envelope is the box: the diagonal, which also covers boxes
-// that are a segment or a single point.
-Geometry envelope_of(const base::Box& box) {
-    if (box.x0 == box.x1 && box.y0 == box.y1) return point({box.x0, box.y0});
-    const base::Pt diagonal[] = {{box.x0, box.y0}, {box.x1, box.y1}};
-    return line_string(diagonal);
+bool indexable(const base::Box& b) {
+    return !b.empty() && !std::isnan(b.x0) && !std::isnan(b.y0) && !std::isnan(b.x1) && !std::isnan(b.y1);
 }
 
-void collect_hit(void* item, void* userdata) {
-    static_cast<std::vector<std::size_t>*>(userdata)->push_back(
-        static_cast<std::size_t>(reinterpret_cast<std::uintptr_t>(item)));
+// Boundaries included.
+bool meets(const base::Box& a, const base::Box& b) {
+    return a.x0 <= b.x1 && b.x0 <= a.x1 && a.y0 <= b.y1 && b.y0 <= a.y1;
+}
+
+// The middle of [lo, hi] as a sort key; a box unbounded both ways sorts at 0.
+double middle(double lo, double hi) {
+    const double m = lo / 2 + hi / 2;
+    return std::isnan(m) ? 0.0 : m;
+}
+
+struct Keyed {
+    double key;
+    std::size_t index;
+    bool operator<(const Keyed& other) const { return key < other.key; }
+};
+
+// The boxes of consecutive runs of NODE_CAPACITY boxes.
+std::vector<base::Box> parents_of(const std::vector<base::Box>& children) {
+    std::vector<base::Box> parents((children.size() + NODE_CAPACITY - 1) / NODE_CAPACITY);
+    for (std::size_t i = 0; i < children.size(); ++i) parents[i / NODE_CAPACITY] = merged(parents[i / NODE_CAPACITY], children[i]);
+    return parents;
+}
+
+// Puts [first, last) in order at every multiple of `step` from first: each
+// run of `step` holds the keys between those of its neighbours, in no order
+// within itself. Fewer comparisons than a sort when the runs are long.
+void split_at_multiples(std::vector<Keyed>::iterator first, std::vector<Keyed>::iterator last, std::size_t step) {
+    const auto runs = (static_cast<std::size_t>(last - first) + step - 1) / step;
+    if (runs <= 1) return;
+    const auto middle = first + static_cast<std::ptrdiff_t>(runs / 2 * step);
+    std::nth_element(first, middle, last);
+    split_at_multiples(first, middle, step);
+    split_at_multiples(middle, last, step);
 }
 
 }  // namespace
 
-StrTree::StrTree(std::span<const base::Box> boxes)
-    : tree_(check(GEOSSTRtree_create_r(ctx(), NODE_CAPACITY), "STR tree")), size_(boxes.size()) {
-    for (std::size_t i = 0; i < boxes.size(); ++i) insert_box(boxes[i], i);
-    finish();
+StrTree::StrTree(std::span<const base::Box> boxes) : size_(boxes.size()) { build(boxes); }
+
+StrTree::StrTree(std::span<const Geometry> geometries) : size_(geometries.size()) {
+    std::vector<base::Box> boxes;
+    boxes.reserve(geometries.size());
+    for (const Geometry& g : geometries) boxes.push_back(g.bounds());
+    build(boxes);
 }
 
-StrTree::StrTree(std::span<const Geometry> geometries)
-    : tree_(check(GEOSSTRtree_create_r(ctx(), NODE_CAPACITY), "STR tree")), size_(geometries.size()) {
-    for (std::size_t i = 0; i < geometries.size(); ++i) insert_box(geometries[i].bounds(), i);
-    finish();
-}
-
-StrTree::~StrTree() { reset(); }
-
-StrTree::StrTree(StrTree&& other) noexcept
-    : tree_(std::exchange(other.tree_, nullptr)), size_(std::exchange(other.size_, 0)) {}
-
-StrTree& StrTree::operator=(StrTree&& other) noexcept {
-    if (this != &other) {
-        reset();
-        tree_ = std::exchange(other.tree_, nullptr);
-        size_ = std::exchange(other.size_, 0);
+void StrTree::build(std::span<const base::Box> boxes) {
+    std::vector<Keyed> order;
+    order.reserve(boxes.size());
+    for (std::size_t i = 0; i < boxes.size(); ++i)
+        if (indexable(boxes[i])) order.push_back({middle(boxes[i].x0, boxes[i].x1), i});
+    if (order.empty()) return;
+    // Sort-Tile-Recursive packing: vertical slices of about sqrt(leaf count)
+    // leaves each, split by x; within a slice, runs of a leaf sorted by y.
+    const std::size_t leaf_nodes = (order.size() + NODE_CAPACITY - 1) / NODE_CAPACITY;
+    const auto slices = static_cast<std::size_t>(std::ceil(std::sqrt(double(leaf_nodes))));
+    const std::size_t per_slice = slices * NODE_CAPACITY;
+    split_at_multiples(order.begin(), order.end(), per_slice);
+    for (std::size_t start = 0; start < order.size(); start += per_slice) {
+        const auto first = order.begin() + static_cast<std::ptrdiff_t>(start);
+        const auto last = order.begin() + static_cast<std::ptrdiff_t>(std::min(order.size(), start + per_slice));
+        for (auto it = first; it != last; ++it) it->key = middle(boxes[it->index].y0, boxes[it->index].y1);
+        std::sort(first, last);
     }
-    return *this;
+    leaves_.reserve(order.size());
+    owner_.reserve(order.size());
+    for (const Keyed& k : order) {
+        leaves_.push_back(boxes[k.index]);
+        owner_.push_back(k.index);
+    }
+    levels_.push_back(parents_of(leaves_));
+    while (levels_.back().size() > NODE_CAPACITY) levels_.push_back(parents_of(levels_.back()));
 }
 
-void StrTree::reset() {
-    if (tree_ != nullptr) GEOSSTRtree_destroy_r(ctx(), std::exchange(tree_, nullptr));
-}
-
-void StrTree::insert_box(const base::Box& box, std::size_t index) {
-    if (box.empty()) return;
-    // The tree keeps a copy of the envelope, not the geometry.
-    Geometry env = envelope_of(box);
-    GEOSSTRtree_insert_r(ctx(), tree_, env.handle(), reinterpret_cast<void*>(static_cast<std::uintptr_t>(index)));
-}
-
-void StrTree::finish() {
-    // GEOS builds the tree on its first query; doing that here leaves later
-    // queries read-only.
-    query(base::Box{0.0, 0.0, 0.0, 0.0});
+void StrTree::collect(std::size_t level, std::size_t node, const base::Box& box, std::vector<std::size_t>& hits) const {
+    const std::vector<base::Box>& children = level == 0 ? leaves_ : levels_[level - 1];
+    const std::size_t last = std::min(children.size(), (node + 1) * NODE_CAPACITY);
+    for (std::size_t j = node * NODE_CAPACITY; j < last; ++j) {
+        if (!meets(children[j], box)) continue;
+        if (level == 0)
+            hits.push_back(owner_[j]);
+        else
+            collect(level - 1, j, box, hits);
+    }
 }
 
 std::vector<std::size_t> StrTree::query(const base::Box& box) const {
     std::vector<std::size_t> hits;
-    if (box.empty() || tree_ == nullptr) return hits;
-    Geometry env = envelope_of(box);
-    GEOSSTRtree_query_r(ctx(), tree_, env.handle(), collect_hit, &hits);
+    if (box.empty() || levels_.empty()) return hits;
+    const std::size_t top = levels_.size() - 1;
+    for (std::size_t j = 0; j < levels_[top].size(); ++j)
+        if (meets(levels_[top][j], box)) collect(top, j, box, hits);
     if (hits.size() < SORT_BY_MARKS || hits.size() < size_ / 16) {
         std::sort(hits.begin(), hits.end());
         return hits;
