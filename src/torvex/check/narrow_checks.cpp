@@ -38,12 +38,19 @@ constexpr std::string_view BURNT_AWAY = " - the kerf burns it away, it will be l
 // still runs along it: the kerf burns it out wider.
 constexpr std::string_view CUT_WIDER = " - it is cut, but comes out wider than drawn.";
 
+// Whether the user set a hole to be cut on its line or outside: the torch
+// then runs along all of its outline, however narrow.
+bool cut_on_line_or_outside(const intake::Contour& hole) {
+    return hole.kerf_override == "on-line" || hole.kerf_override == "outside";
+}
+
 // Whether the torch still runs round a hole: cut on its line or outside, it
 // burns out even a hole narrower than the kerf; cut inside, it runs round one
 // whose outline keeps a torch line half a kerf in, as the plan offsets it
 // (islands standing in the hole may leave the space between narrower).
+
 bool torch_runs_round(const intake::Contour& hole, double kerf) {
-    if (hole.kerf_override == "on-line" || hole.kerf_override == "outside") return true;
+    if (cut_on_line_or_outside(hole)) return true;
     return !geos::buffer(hole.poly, -(kerf / 2), KERF_OFFSET_STYLE).is_empty();
 }
 
@@ -385,6 +392,30 @@ void detail::_check_notches(const geos::GeomRef& part, const std::string& label,
     }
 }
 
+namespace {
+
+// A torch line half a kerf inside an opening narrower than min hole may run
+// round its widest stretch only: the ends beyond, narrower than the kerf, are
+// never cut (a slit that tapers to points comes out a short slot). Each end
+// worth naming is, sharp or not, unless the hole is cut on its line or
+// outside, where the torch runs all round it.
+void report_uncut_ends(const geos::GeomRef& void_area, const std::string& label, double kerf,
+                       const ContourTree& contours, const std::vector<std::size_t>& hole,
+                       std::vector<intake::Finding>& findings) {
+    if (!hole.empty() && cut_on_line_or_outside(contours.contour(hole.front()))) return;
+    const geos::Geometry opened = zorncad::geom::opening(void_area, kerf / 2);
+    const geos::Geometry lost = zorncad::geom::lost_to_opening(void_area, opened);
+    for (const geos::GeomRef& g : detail::_polys(lost)) {
+        if (g.area() < kerf * kerf / 4) continue;
+        findings.push_back(yellow("NARROW_HOLE",
+                                  "End of a hole/slot in " + label + " " + detail::_describe(g) +
+                                      " is narrower than the kerf " + inches(kerf) + std::string(LOST_HOLE_OUTCOME),
+                                  g.clone(), hole));
+    }
+}
+
+}  // namespace
+
 void detail::_check_void(const geos::GeomRef& void_area, const std::string& label, double mh, double kerf,
                          const ContourTree& contours, std::vector<intake::Finding>& findings) {
     const double r = mh / 2;
@@ -408,6 +439,7 @@ void detail::_check_void(const geos::GeomRef& void_area, const std::string& labe
             "NARROW_HOLE",
             "Hole/slot in " + label + " " + detail::_describe(void_area) + " is narrower than " + limit + outcome,
             void_area.clone(), hole_ids()));
+        if (!tight) report_uncut_ends(void_area, label, kerf, contours, hole_ids(), findings);
         return;
     }
     // No narrow region can be larger than all that the opening loses: when

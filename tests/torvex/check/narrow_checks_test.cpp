@@ -367,6 +367,36 @@ TEST(NarrowChecks, SharpCornersAreNoNarrowRegionsButSlotsAre) {
     }
 }
 
+// A slit tapering to points, wide enough for a torch line at its middle only:
+// the kerf of that line never reaches the ends, each named lost where it lies
+// (a slit cut on its line is burnt out whole, nothing lost).
+TEST(CheckVoid, TaperedSlitLosesTheEndsTheKerfCannotReach) {
+    for (const std::string side : {"", "on-line"}) {
+        const std::shared_ptr<std::vector<intake::Contour>> job =
+            test::ranked({rect_corners_ring(-5, -5, 5, 5), {{0, 0}, {0.25, 0.05}, {0.5, 0}, {0.25, -0.05}}});
+        job->at(1).kerf_override = side;
+        std::vector<intake::Finding> found;
+        detail::_check_void(job->at(1).poly, "part 1", MH, KERF, ContourTree(*job), found);
+        ASSERT_FALSE(found.empty()) << side;
+        EXPECT_TRUE(found[0].message.ends_with("is narrower than min hole 0.135\" - may not cut cleanly.")) << found[0].message;
+        std::vector<double> ends;
+        for (std::size_t k = 1; k < found.size(); ++k) {
+            EXPECT_TRUE(found[k].message.ends_with("is narrower than the kerf 0.072\" - cannot be cut, will be lost."))
+                << found[k].message;
+            EXPECT_EQ(found[k].contour_ids, std::vector<std::size_t>{1});
+            ends.push_back(geos::point_on_surface(found[k].geom)->x);
+        }
+        std::sort(ends.begin(), ends.end());
+        if (!side.empty()) {
+            EXPECT_TRUE(ends.empty());
+            continue;
+        }
+        ASSERT_EQ(ends.size(), 2u);
+        EXPECT_LT(ends[0], 0.1);
+        EXPECT_GT(ends[1], 0.4);
+    }
+}
+
 TEST(CheckVoid, OpeningInNoHoleOutlineNamesNoContour) {
     const ContourList job = test::ranked({rect_corners_ring(-5, -5, 5, 5)});
     std::vector<intake::Finding> found;

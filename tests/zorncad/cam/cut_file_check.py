@@ -587,7 +587,9 @@ class Job:
         """Whether the scrap the pierce lies in (or by) holds no place a kerf clear
         of steel within half an inch of it that a lead could reach: a small
         hole's scrap is the hole, and scrap beyond a neck narrower than the
-        kerf is out of reach (the lead's kerf would eat the steel there)."""
+        kerf is out of reach (the lead's kerf would eat the steel there). A
+        neck the kerf only just fits leaves the torch centre a passage as thin
+        as the chords of flattened curves stray: no way through either."""
         at = Point(pierce)
         scrap = polygons(at.buffer(0.5).difference(self.steel))
         if not scrap:
@@ -597,7 +599,14 @@ class Job:
         if not reach:
             return True
         mine = min(reach, key=lambda p: p.distance(at))
-        return mine.buffer(-self.kerf / 2).buffer(-1e-4).is_empty
+        # Its passages ON_LINE wide and under cut, and its stretches as thin.
+        ways = polygons(mine.buffer(-ON_LINE / 2).buffer(ON_LINE / 2))
+        if not ways:
+            return True
+        way = min(ways, key=lambda p: p.distance(at))
+        if way.distance(at) > mine.distance(at) + ON_LINE:
+            return True  # the pierce stands in a stretch that thin
+        return way.buffer(-self.kerf / 2).buffer(-1e-4).is_empty
 
     def check_run_on(self, run, ring, scrap_inside, name):
         if "[bridged]" in run.header and not run.goes_round():
