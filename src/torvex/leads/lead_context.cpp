@@ -180,7 +180,7 @@ bool LeadTest::outside_clear(const geos::Geometry& line, std::span<const base::P
     // lead's, nearest first, until one settles the lead.
     const base::Box own = line.bounds();
     const auto walk = [&](double from, double to) {
-        const double grow = to + 1e-6;  // beyond the shading of box_gap
+        const double grow = to + EDGE_HAIR;  // beyond the shading of box_gap
         const base::Box zone{own.x0 - grow, own.y0 - grow, own.x1 + grow, own.y1 + grow};
         std::vector<std::pair<double, std::size_t>> near;
         for (std::size_t i : ctx_.obstacles_near(contour_, zone)) {
