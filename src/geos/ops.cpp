@@ -16,7 +16,13 @@ Geometry intersection(const GeomRef& a, const GeomRef& b) {
 }
 
 Geometry clip_by_box(const GeomRef& g, const base::Box& box) {
-    return Geometry(check(GEOSClipByRect_r(ctx(), g.handle(), box.x0, box.y0, box.x1, box.y1), "clip by box"));
+    try {
+        return Geometry(check(GEOSClipByRect_r(ctx(), g.handle(), box.x0, box.y0, box.x1, box.y1), "clip by box"));
+    } catch (const GeosError&) {
+        // The fast clip fails on some valid shapes (it builds a ring of three
+        // points); the overlay gives the same part of g.
+        return intersection(g, geos::box(box.x0, box.y0, box.x1, box.y1));
+    }
 }
 
 Geometry difference(const GeomRef& a, const GeomRef& b) {

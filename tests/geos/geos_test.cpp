@@ -97,6 +97,22 @@ TEST(GeosOverlay, AreasOfTwoOverlappingSquares) {
     EXPECT_TRUE(geos::unary_union(std::vector<geos::Geometry>{}).is_empty());
 }
 
+// The part of a shape inside a box, by the fast clip, and by the overlay
+// where the fast clip cannot build its result (a sliver of a traced sign).
+TEST(GeosOverlay, ClipByBoxAnswersAsTheIntersection) {
+    const Box box{0.5, 0.5, 1.5, 3.0};
+    const geos::Geometry plate = square(0, 0, 2, 2);
+    EXPECT_EQ(geos::clip_by_box(plate, box).bounds(), (Box{0.5, 0.5, 1.5, 2.0}));
+    EXPECT_DOUBLE_EQ(geos::clip_by_box(plate, box).area(), 1.5);
+
+    const geos::Geometry sliver =
+        geos::polygon(std::vector<Pt>{{1.1458333333333333, 0.0}, {1.1458333333333333, 7.347400742013446},
+                                      {1.1458333333333335, 3.7984305371669027}});
+    const Box across{0.14583333333333326, 6.738275329024979, 14.125, 6.940075329024979};
+    const geos::Geometry clipped = geos::clip_by_box(sliver, across);
+    EXPECT_EQ(clipped.area(), geos::intersection(sliver, square(across.x0, across.y0, across.x1, across.y1)).area());
+}
+
 TEST(GeosBuffer, JoinsAndCapsMatchReference) {
     geos::Geometry r = square(0, 0, 4, 2);
     geos::Geometry round = geos::buffer(r, 0.5);  // 16 segments per quarter
