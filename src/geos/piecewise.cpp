@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "geos/build.h"
+#include "geos/grouped_union.h"
+#include "geos/in_threads.h"
 #include "geos/ops.h"
 #include "geos/stop.h"
 
@@ -93,6 +95,18 @@ Geometry inner_buffer_by_polygon(const GeomRef& polygonal, double depth, const B
     if (polygons.empty()) return empty_polygon();
     if (polygons.size() == 1) return std::move(polygons.front());
     return multipolygon(std::move(polygons));
+}
+
+Geometry outer_buffer_by_polygon(const GeomRef& polygonal, double growth, const BufferStyle& style,
+                                 std::size_t max_threads) {
+    if (polygonal.type() == GeomType::Polygon) return buffer(polygonal, growth, style);
+    const std::vector<GeomRef> parts = polygons_in(polygonal);
+    std::vector<Geometry> grown(parts.size());
+    in_threads(grown.size(), max_threads, [&](std::size_t k) {
+        stop_if_cancelled();  // each polygon is quick: a cancel is seen between them
+        grown[k] = buffer(parts[k], growth, style);
+    });
+    return grouped_union(std::move(grown), max_threads);
 }
 
 }  // namespace geos

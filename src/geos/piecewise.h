@@ -2,6 +2,8 @@
 // Long GEOS operations done a piece at a time, with the thread's cancel
 // (StopWhenCancelled) looked at between the pieces: some GEOS steps (placing
 // the holes of a buffer's result, for one) never look at it themselves.
+#include <cstddef>
+
 #include "geos/geometry.h"
 #include "geos/ops.h"
 
@@ -24,5 +26,13 @@ Geometry zero_buffer_by_polygon(const GeomRef& polygonal);
 // Throws base::Cancelled between two polygons once the thread's job is
 // cancelled.
 Geometry inner_buffer_by_polygon(const GeomRef& polygonal, double depth, const BufferStyle& style = {});
+
+// The buffer of a valid polygonal geometry at `growth` > 0, each polygon
+// grown on its own (on up to max_threads threads) and the results joined by
+// grouped_union: the same area as one buffer of the whole, without the
+// whole's placing of every hole against every shell. Throws base::Cancelled
+// between two polygons once the thread's job is cancelled.
+Geometry outer_buffer_by_polygon(const GeomRef& polygonal, double growth, const BufferStyle& style,
+                                 std::size_t max_threads);
 
 }  // namespace geos

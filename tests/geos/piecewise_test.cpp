@@ -87,6 +87,31 @@ TEST(PiecewiseInnerBuffer, GivesTheAreaOfOneBufferOfTheWhole) {
     }
 }
 
+TEST(PiecewiseOuterBuffer, GivesTheAreaOfOneBufferOfTheWhole) {
+    struct Case {
+        std::string name;
+        geos::Geometry g;
+        double growth;
+    };
+    std::vector<Case> cases;
+    cases.push_back({"scattered hexagons", scattered_hexagons(1200, 100), 0.3});
+    cases.push_back({"squares the growth joins, and one it leaves apart", geos::multipolygon([] {
+                         std::vector<geos::Geometry> squares;
+                         squares.push_back(geos::box(0, 0, 1, 1));
+                         squares.push_back(geos::box(1.3, 0, 2.3, 1));
+                         squares.push_back(geos::box(5, 5, 6, 6));
+                         return squares;
+                     }()),
+                     0.2});
+    cases.push_back({"a hole the growth closes", plate_with_hole(), 3.5});
+    for (const Case& c : cases) {
+        const geos::Geometry whole = geos::buffer(c.g, c.growth);
+        const geos::Geometry pieces = geos::outer_buffer_by_polygon(c.g, c.growth, {}, 4);
+        EXPECT_EQ(pieces.num_parts(), whole.num_parts()) << c.name;
+        EXPECT_NEAR(pieces.area(), whole.area(), 1e-9 * (1 + whole.area())) << c.name;
+    }
+}
+
 TEST(PiecewiseZeroBuffer, StopsBetweenPolygonsOnceTheJobIsCancelled) {
     const geos::Geometry hexagons = scattered_hexagons(300, 100);
     ASSERT_GT(hexagons.num_parts(), 1);
@@ -95,6 +120,7 @@ TEST(PiecewiseZeroBuffer, StopsBetweenPolygonsOnceTheJobIsCancelled) {
     const geos::StopWhenCancelled stop(&cancelled);
     EXPECT_THROW(geos::zero_buffer_by_polygon(hexagons), base::Cancelled);
     EXPECT_THROW(geos::inner_buffer_by_polygon(hexagons, 0.3), base::Cancelled);
+    EXPECT_THROW(geos::outer_buffer_by_polygon(hexagons, 0.3, {}, 4), base::Cancelled);
 }
 
 }  // namespace

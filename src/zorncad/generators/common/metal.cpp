@@ -9,8 +9,6 @@
 #include "geom/core/points.h"
 #include "geom/entities/entity_circle.h"
 #include "geos/build.h"
-#include "geos/grouped_union.h"
-#include "geos/in_threads.h"
 #include "geos/piecewise.h"
 #include "geos/strtree.h"
 #include "geos/prepared.h"
@@ -174,13 +172,7 @@ geos::Geometry buffered(const geos::GeomRef& g, double d, const geos::BufferStyl
     // it against every shell; taken polygon by polygon, a drawing of
     // thousands of pieces costs what its pieces do.
     if (d < 0) return geos::inner_buffer_by_polygon(g, -d, style);
-    std::vector<geos::Geometry> parts(static_cast<std::size_t>(g.num_parts()));
-    geos::in_threads(parts.size(), BUFFER_THREADS,
-                     [&](std::size_t k) {
-                         geos::stop_if_cancelled();  // each polygon is quick: a cancel is seen between them
-                         parts[k] = geos::buffer(g.part(static_cast<int>(k)), d, style);
-                     });
-    return geos::grouped_union(std::move(parts), BUFFER_THREADS);
+    return geos::outer_buffer_by_polygon(g, d, style, BUFFER_THREADS);
 }
 
 geos::Geometry grown(const geos::GeomRef& g, double d, int quad_segs) {
