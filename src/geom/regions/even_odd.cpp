@@ -268,9 +268,15 @@ std::optional<std::vector<geos::Geometry>> odd_pieces(const std::vector<Pt>& rin
     const double min_area = least_cut_area(tol);
     const geos::Geometry polygons = polys_only(odd_area(ring));
     std::vector<geos::Geometry> pieces;
-    for (int i = 0; i < polygons.num_parts(); ++i)
-        if (geos::Geometry piece = geos::polygon(polygons.part(i).exterior().coords()); piece.area() >= min_area)
-            pieces.push_back(std::move(piece));
+    for (int i = 0; i < polygons.num_parts(); ++i) {
+        const geos::GeomRef polygon = polygons.part(i);
+        if (ring_area(polygon.exterior().coords()) < min_area) continue;
+        std::vector<std::vector<Pt>> holes;
+        for (int h = 0; h < polygon.num_holes(); ++h)
+            if (std::vector<Pt> hole = polygon.hole(h).coords(); ring_area(hole) >= min_area)
+                holes.push_back(std::move(hole));
+        pieces.push_back(geos::polygon(polygon.exterior().coords(), holes));
+    }
     return pieces;
 }
 

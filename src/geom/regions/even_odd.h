@@ -38,12 +38,12 @@ geos::Geometry odd_area(const std::vector<Pt>& ring);
 inline constexpr std::size_t TANGLED_CROSSINGS = 100000;
 
 // The pieces an outline that crosses itself is cut as, for the drawing and
-// the cutting engine alike: the outer rings of the polygons of its
-// odd_area, each as a polygon of its own and of at least least_cut_area(tol)
-// (smaller ones are specks of the crossings), in the order odd_area
-// gives them. What such an outline winds round twice is no hole: nothing
-// cuts it out. Nothing when the outline meets itself more than
-// TANGLED_CROSSINGS times: it is left out.
+// the cutting engine alike: the polygons of its odd_area, the area the
+// screen fills, in the order odd_area gives them, each outer ring and each
+// hole holding at least least_cut_area(tol) (smaller ones are specks of the
+// crossings). What such an outline leaves empty inside it, wound round no
+// times or twice, is a hole cut out of its piece. Nothing when the outline
+// meets itself more than TANGLED_CROSSINGS times: it is left out.
 std::optional<std::vector<geos::Geometry>> odd_pieces(const std::vector<Pt>& ring, double tol);
 
 }  // namespace zorncad::geom

@@ -167,11 +167,11 @@ void mark_closed_lines(std::vector<Loop>& loops, std::vector<OpenPath>& open_pat
     loops = std::move(cut);
 }
 
-// The polygon of a piece's exterior ring alone, running counter-clockwise.
-geos::Geometry counter_clockwise_outline(const geos::GeomRef& piece) {
-    std::vector<Pt> ring = piece.exterior().coords();
-    if (!geos::is_ccw(piece.exterior())) std::reverse(ring.begin(), ring.end());
-    return geos::polygon(ring);
+// The polygon a ring bounds, running counter-clockwise.
+geos::Geometry counter_clockwise_outline(const geos::GeomRef& ring) {
+    std::vector<Pt> pts = ring.coords();
+    if (!geos::is_ccw(ring)) std::reverse(pts.begin(), pts.end());
+    return geos::polygon(pts);
 }
 
 // The pieces a loop's polygon stands for: itself when valid, else the
@@ -260,15 +260,22 @@ BuiltContours build_contours(const LoadResult& load, const rules::CutRules& rule
             ++counts.self_intersections_repaired;
             notes.push_back(REPAIRED_NOTE);
         }
-        for (const geos::Geometry& piece : *pieces) {
+        // Each piece's outline, then the holes it leaves in the piece: they
+        // nest inside it as holes.
+        const auto add = [&](const geos::GeomRef& ring, bool hole) {
             Contour c;
-            c.poly = counter_clockwise_outline(piece);
+            c.poly = counter_clockwise_outline(ring);
             c.pts = c.poly.exterior().coords();
             c.pts.pop_back();
             c.layer = loop.layer;
             c.area = c.poly.area();
             c.notes = notes;
+            c.hole_of_outline = hole;
             contours.push_back(std::move(c));
+        };
+        for (const geos::Geometry& piece : *pieces) {
+            add(piece.exterior(), false);
+            for (int h = 0; h < piece.num_holes(); ++h) add(piece.hole(h), true);
         }
     }
     out.contours = without_duplicates(std::move(contours), tol, counts);

@@ -3,8 +3,9 @@
 // coincide thinned, loose pieces joined into loops across layers as the
 // drawing joins them (geom::loose_loops: plain loops only; marking lines only
 // with their own layer), outlines that miss closing by a little closed with a
-// note, loops too small to cut dropped, self-intersecting loops repaired,
-// every outline counter-clockwise, copies of an outline (within the join
+// note, loops too small to cut dropped, self-intersecting loops repaired
+// into the pieces they fill and the holes those hold, every outline
+// counter-clockwise, copies of an outline (within the join
 // tolerance of it all round) removed. Closed lines on marking layers are no
 // contours: they are marked, and go with the open paths.
 #include <string>

@@ -9,8 +9,9 @@ namespace torvex::intake {
 
 void take_layer_sides(std::vector<Contour>& contours) {
     for (Contour& c : contours) {
-        const std::optional<std::string_view> side = zorncad::geom::side_of_layer(c.layer);
+        std::optional<std::string_view> side = zorncad::geom::side_of_layer(c.layer);
         if (!side) continue;
+        if (c.hole_of_outline && *side != "online") side = *side == "outside" ? "inside" : "outside";
         const std::string_view by_depth = c.is_material_boundary() ? "outside" : "inside";
         if (*side == by_depth) continue;
         c.kerf_override = *side == "online" ? "on-line" : std::string(*side);

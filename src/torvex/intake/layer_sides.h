@@ -12,7 +12,9 @@ namespace torvex::intake {
 
 // Gives each contour on a side layer (zorncad::geom::side_of_layer) that
 // side as its kerf_override ("outside", "inside" or "on-line") where it
-// differs from the side its depth gives; contours on other layers (marking
+// differs from the side its depth gives (the other side for a hole an
+// outline crossing itself leaves: the layer names the side of the area the
+// outline fills); contours on other layers (marking
 // and drill lines keep their own) go by their depth. Call once the depths
 // are known (build_hierarchy).
 void take_layer_sides(std::vector<Contour>& contours);

@@ -76,6 +76,10 @@ struct Contour {
     // when the role decides.
     std::string kerf_override;
     std::vector<std::string> notes;  // remarks for reports
+    // A hole an outline crossing itself leaves inside one of its pieces: the
+    // side the drawing gives that outline is said of the area it fills, so
+    // on this ring it is the other side.
+    bool hole_of_outline = false;
 
     bool is_material_boundary() const { return depth % 2 == 0; }
 };

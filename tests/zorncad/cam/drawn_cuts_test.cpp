@@ -326,6 +326,37 @@ TEST_F(DrawnCutsTest, AnOutlineCrossingItselfIsCutOnTheSideSetOnIt) {
     EXPECT_EQ(cut_side(run, geos::polygon(std::vector<Pt>{{4, 0}, {4, 4}, {2, 2}})), "inside");
 }
 
+TEST_F(DrawnCutsTest, WhatAnOutlineCrossingItselfLeavesEmptyInsideIsCutAsAHole) {
+    // A 6 x 4 plate drawn as one closed polyline that, from the middle of its
+    // bottom edge, runs round a triangle inside it too: the other way round
+    // (the triangle wound round no times) or the same way, crossing itself
+    // (wound round twice). The screen fills it even-odd, so the triangle is
+    // empty either way: it is cut inside as a hole, the plate outside, and a
+    // disc in the triangle is a part of its own.
+    const std::vector<Pt> plate = {{3, 0}, {6, 0}, {6, 4}, {0, 4}, {0, 0}};
+    const std::vector<Pt> unwound = {{1.5, 3}, {4.5, 3}}, wound_twice = {{4.5, 3}, {1.5, 3}};
+    for (const std::vector<Pt>* triangle : {&unwound, &wound_twice}) {
+        SCOPED_TRACE(triangle == &unwound ? "the triangle wound round no times" : "the triangle wound round twice");
+        std::vector<Pt> outline = plate;
+        outline.push_back({3, 0});
+        outline.insert(outline.end(), triangle->begin(), triangle->end());
+        const geom::EntityPtr drawn = std::make_shared<geom::Poly>(outline, std::nullopt, true, "CUT");
+        const geom::EntityPtr disc_in_it = circle_radius({3, 2.2}, 0.3);
+        doc.clear();
+        draw({drawn, disc_in_it});
+
+        const geom::SideMap sides = geom::classify_cuts(doc.export_entities());
+        EXPECT_EQ(sides.at({drawn->id, 0}), "outside");
+        EXPECT_EQ(sides.at({disc_in_it->id, 0}), "outside");
+
+        const GCodeText made = exported();
+        const Interpreted run = test_support::interpret(made.text);
+        EXPECT_EQ(cut_side(run, square(0, 0, 6, 4)), "outside");
+        EXPECT_EQ(cut_side(run, geos::polygon(std::vector<Pt>{{3, 0}, {4.5, 3}, {1.5, 3}})), "inside");
+        EXPECT_EQ(cut_side(run, disc(3, 2.2, 0.3)), "outside");
+    }
+}
+
 TEST_F(DrawnCutsTest, AnOutlineOfLooseLinesOnTwoLayersIsCutAsOne) {
     // A hole of four lines, one forced inside (it goes to the file on the
     // INSIDE layer, the others on ONLINE), with an island in it.
