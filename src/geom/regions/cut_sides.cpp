@@ -119,16 +119,6 @@ struct ContourOf {
     Given side;
 };
 
-// The area an outline that crosses itself cuts: the pieces the engine cuts
-// of it (odd_pieces), as one polygon or a multipolygon; nothing when it is
-// too tangled to cut.
-std::optional<geos::Geometry> cut_pieces(const std::vector<Pt>& pts) {
-    std::optional<std::vector<geos::Geometry>> pieces = odd_pieces(pts, LOOSE_JOIN_TOL);
-    if (!pieces) return std::nullopt;
-    if (pieces->size() == 1) return std::move(pieces->front());
-    return geos::multipolygon(std::move(*pieces));
-}
-
 // Adds the contour through pts (a closed outline, flattened) and answers
 // Outside until the depth count settles its side; or TooSmall when it holds
 // less than least_cut_area, a speck, and Tangled when it crosses itself too
@@ -150,7 +140,9 @@ CutClass add_ring(Contours& contours, std::uint32_t slot, std::vector<Pt> pts, C
     try {
         geos::Geometry poly = geos::polygon(pts);
         if (!poly.is_valid()) {
-            std::optional<geos::Geometry> pieces = cut_pieces(pts);
+            // The area it cuts: the pieces the engine cuts of it; nothing
+            // when it is too tangled to cut.
+            std::optional<geos::Geometry> pieces = odd_pieces_area(pts, LOOSE_JOIN_TOL);
             if (!pieces) return CutClass::Tangled;
             poly = std::move(*pieces);
         }

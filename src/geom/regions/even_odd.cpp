@@ -280,6 +280,13 @@ std::optional<std::vector<geos::Geometry>> odd_pieces(const std::vector<Pt>& rin
     return pieces;
 }
 
+std::optional<geos::Geometry> odd_pieces_area(const std::vector<Pt>& ring, double tol) {
+    std::optional<std::vector<geos::Geometry>> pieces = odd_pieces(ring, tol);
+    if (!pieces) return std::nullopt;
+    if (pieces->size() == 1) return std::move(pieces->front());
+    return geos::multipolygon(std::move(*pieces));
+}
+
 geos::Geometry even_odd(std::vector<geos::Geometry> parts) {
     if (parts.empty()) return geos::empty_multipolygon();
     if (parts.size() == 1) return std::move(parts.front());

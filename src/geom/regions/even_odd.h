@@ -46,4 +46,8 @@ inline constexpr std::size_t TANGLED_CROSSINGS = 100000;
 // meets itself more than TANGLED_CROSSINGS times: it is left out.
 std::optional<std::vector<geos::Geometry>> odd_pieces(const std::vector<Pt>& ring, double tol);
 
+// The odd_pieces of the ring as one area: a polygon, or a multipolygon of
+// several (empty for none); nothing when odd_pieces gives nothing.
+std::optional<geos::Geometry> odd_pieces_area(const std::vector<Pt>& ring, double tol);
+
 }  // namespace zorncad::geom

@@ -6,6 +6,8 @@
 #include "geom/entities/drill.h"
 #include "geom/entities/entity_circle.h"
 #include "geom/core/paths.h"
+#include "geom/regions/even_odd.h"
+#include "geom/regions/loose_loops.h"
 
 namespace zorncad::geom {
 namespace {
@@ -13,9 +15,17 @@ namespace {
 // Chord tolerance of the flattened contours, inches.
 constexpr double FLATTEN_TOL = 0.002;
 
+// The area a closed outline cuts round: the polygon it bounds, or the pieces
+// the engine cuts of one that crosses itself (empty for one too tangled to cut).
+geos::Geometry cut_area(const std::vector<Pt>& pts) {
+    geos::Geometry poly = geos::polygon(pts);
+    if (poly.is_valid()) return poly;
+    return odd_pieces_area(pts, LOOSE_JOIN_TOL).value_or(geos::empty_polygon());
+}
+
 geos::Geometry path_band(const std::vector<Pt>& pts, bool closed, const std::string& side, double kerf) {
     if (closed && pts.size() >= 4 && (side == "outside" || side == "inside")) {
-        const geos::Geometry poly = geos::buffer(geos::polygon(pts), 0.0);
+        const geos::Geometry poly = cut_area(pts);
         if (side == "outside") return geos::difference(geos::buffer(poly, kerf), poly);
         return geos::difference(poly, geos::buffer(poly, -kerf));
     }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "geos/build.h"
 #include "geos/ops.h"
 #include "geom/entities/entity_kinds.h"
 
@@ -86,6 +87,36 @@ TEST(KerfBands, NeighbouringBandsMergeIntoOneArea) {
         kerf_bands({a, b}, {{{a->id, 0}, "outside"}, {{b->id, 0}, "outside"}}, 0.06);
     ASSERT_TRUE(band);
     EXPECT_EQ(band->type(), geos::GeomType::Polygon);
+}
+
+TEST(KerfBands, AnOutlineCrossingItselfHasItsBandsWhereItIsCut) {
+    // A 6 x 4 plate drawn as one outline that also runs round a triangle in
+    // it, the other way round or, crossing itself, the same way: the
+    // triangle is a hole either way, so cut outside the plate is cut inside
+    // the triangle too, and set to inside its kerf lies in the steel round
+    // the triangle.
+    const std::vector<Pt> plate = {{3, 0}, {6, 0}, {6, 4}, {0, 4}, {0, 0}, {3, 0}};
+    struct Case {
+        const char* name;
+        std::vector<Pt> triangle;
+        const char* side;
+        Pt cut, uncut;  // a point the band covers, and one it does not
+    };
+    const Case cases[] = {
+        {"wound round no times, outside", {{1.5, 3}, {4.5, 3}}, "outside", {3, 2.98}, {3, 3.02}},
+        {"wound round twice, outside", {{4.5, 3}, {1.5, 3}}, "outside", {3, 2.98}, {3, 3.02}},
+        {"wound round twice, inside", {{4.5, 3}, {1.5, 3}}, "inside", {3, 3.02}, {3, 2.98}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Pt> outline = plate;
+        outline.insert(outline.end(), c.triangle.begin(), c.triangle.end());
+        const auto drawn = std::make_shared<Poly>(outline, std::nullopt, true);
+        const std::optional<geos::Geometry> band = kerf_bands({drawn}, {{{drawn->id, 0}, c.side}}, 0.06);
+        ASSERT_TRUE(band);
+        EXPECT_TRUE(geos::contains(*band, geos::point(c.cut)));
+        EXPECT_FALSE(geos::contains(*band, geos::point(c.uncut)));
+    }
 }
 
 }  // namespace
