@@ -2,8 +2,10 @@
 
 #include "geos/build.h"
 #include "geos/ops.h"
+#include "torvex/check/steel.h"
 #include "torvex/rules/tables.h"
 #include "torvex/toolpaths/kerf_sides.h"
+#include "torvex/toolpaths/place_list.h"
 
 namespace torvex::toolpaths {
 
@@ -39,13 +41,25 @@ OpenPathCuts open_path_cuts(const std::vector<intake::OpenPath>& open_paths, con
         const bool mark = rules::layer_in_class(path.layer, rules::MARKING_LAYERS);
         if (path.pts.size() < 2) continue;  // no line to follow
         geos::Geometry line = geos::line_string(path.pts);
-        if (!mark && !bridge_union.is_null() && geos::intersects(bridge_union, line))
+        if (!mark && !bridge_union.is_null() && geos::intersects(bridge_union, line)) {
+            if (geos::Geometry kept = geos::intersection(line, bridge_union); kept.length() > 0.0)
+                out.under_bridges.push_back(std::move(kept));
             line = geos::difference(line, bridge_union);
+        }
         std::vector<Points> pieces = detail::_coords(line);
         if (pieces.empty()) continue;
         (mark ? out.marks : out.on_line).push_back(unoffset_path(std::move(pieces), false, mark, path.layer));
     }
     return out;
+}
+
+std::optional<std::string> under_bridges_warning(const std::vector<geos::Geometry>& stretches) {
+    if (stretches.empty()) return std::nullopt;
+    std::vector<std::string> places;
+    for (const geos::Geometry& stretch : stretches) places.push_back(check::detail::_describe(stretch));
+    return std::to_string(stretches.size()) +
+           " stretch(es) of open lines under bridges are not cut, so that the bridges hold (lost) at " +
+           place_list(places) + ".";
 }
 
 std::vector<CutPath> drill_spots(const std::vector<intake::DrillMark>& marks) {

@@ -480,6 +480,7 @@ ToolpathPlan plan_toolpaths(const check::Analysis& analysis, const PlanOptions& 
     std::vector<const WindowScrap*> windows;
     for (const auto& entry : planner.scrap) windows.push_back(&entry.second);
     if (std::optional<std::string> narrow = too_narrow_warning(windows, rules.kerf)) plan.warnings.push_back(*narrow);
+    if (std::optional<std::string> uncut = under_bridges_warning(open.under_bridges)) plan.warnings.push_back(*uncut);
     for (std::vector<CutPath>* group : {&mark_paths, &spots, &planner.paths})
         for (CutPath& p : *group) plan.paths.push_back(std::move(p));
     for (std::size_t i = 0; i < plan.paths.size(); ++i) plan.paths[i].seq = static_cast<int>(i) + 1;

@@ -15,6 +15,7 @@
 #include "torvex/leads/value_text.h"
 #include "torvex/toolpaths/kerf_sides.h"
 #include "torvex/toolpaths/lead_shapes.h"
+#include "torvex/toolpaths/place_list.h"
 
 namespace torvex::toolpaths {
 
@@ -30,8 +31,6 @@ constexpr std::size_t MOST_STARTS = 16;
 constexpr double START_SPACING = 1.0 / 32.0;
 // Inches: how closely the middle of a piece's widest part is found.
 constexpr double CENTRE_TOLERANCE = 0.001;
-// Places a warning names one by one; the rest it counts.
-constexpr std::size_t PLACES_NAMED = 12;
 // Inches: half the width of scrap too thin to hold anything, what buffers'
 // chords leave along an edge.
 constexpr double EDGE_HAIR = 0.001;
@@ -173,9 +172,7 @@ std::optional<std::string> too_narrow_warning(const std::vector<const WindowScra
     if (places.empty()) return std::nullopt;
     std::string line = "Scrap of bridged windows narrower than the kerf " + base::format_fixed(kerf, 3) +
                        "\" cannot be cut and stays joined to the steel (lost) at ";
-    for (std::size_t i = 0; i < places.size() && i < PLACES_NAMED; ++i) line += (i ? ", " : "") + places[i];
-    if (places.size() > PLACES_NAMED) line += " and " + std::to_string(places.size() - PLACES_NAMED) + " more";
-    return line + ".";
+    return line + place_list(places) + ".";
 }
 
 LeadSpec overridden(LeadSpec spec, const leads::Override& ov) {

@@ -103,6 +103,9 @@ TEST(PlanToolpaths, BridgesLayersMarksOpenPathsAndSpots) {
     EXPECT_EQ(online.segments.size(), 2u);
     EXPECT_FALSE(online.bridged);
     EXPECT_NEAR(online.length, 10 - 0.4 - 0.072, 1e-12);  // the torch stays half a kerf off the bridge
+    // and says what it leaves uncut there.
+    EXPECT_EQ(plan.warnings, std::vector<std::string>{"1 stretch(es) of open lines under bridges are not cut, so "
+                                                      "that the bridges hold (lost) at 0.47\" x 0.00\" at (5.00, 5.00)."});
     // An open path on a cutting layer is cut on its line, not dropped.
     EXPECT_EQ(plan.paths[9].segments, (std::vector<Points>{{{0, 8}, {1, 8}}}));
     EXPECT_EQ(plan.paths[9].kerf_side, "on-line");
