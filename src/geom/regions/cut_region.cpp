@@ -7,6 +7,7 @@
 #include "geom/entities/marking_layers.h"
 #include "geom/regions/cut_sides.h"
 #include "geom/regions/even_odd.h"
+#include "geom/regions/loose_loops.h"
 
 namespace zorncad::geom {
 namespace {
@@ -22,6 +23,17 @@ std::vector<std::uint32_t> following_pieces(const PathClasses& classes) {
         for (std::size_t k = 1; k < loop.members.size(); ++k) slots.push_back(loop.members[k].slot);
     std::sort(slots.begin(), slots.end());
     return slots;
+}
+
+// How many closed cuts the engine makes round a closed outline whose area is
+// `part`: one, or one round each piece and each hole of an outline that
+// crosses itself (odd_pieces).
+long long closed_cuts(const std::vector<Pt>& ring, const geos::Geometry& part) {
+    if (part.type() == geos::GeomType::Polygon && part.num_holes() == 0) return 1;
+    long long cuts = 0;
+    for (const geos::Geometry& piece : odd_pieces(ring, LOOSE_JOIN_TOL).value_or(std::vector<geos::Geometry>{}))
+        cuts += 1 + piece.num_holes();
+    return cuts;
 }
 
 }  // namespace
@@ -44,10 +56,14 @@ CutMeasures cut_measures(const std::vector<EntityPtr>& ents, double tol) {
             const bool left_out = c == CutClass::Uncut || c == CutClass::TooSmall || c == CutClass::Tangled;
             if (left_out || in(classes.copies, slot) || paths[k].segs.empty()) continue;
             out.cut_length += segs_len(paths[k].segs);
-            out.pierces += in(followers, slot) ? 0 : 1;
-            if (!paths[k].closed || !bounds_steel || e.type() == Text::TYPE) continue;
-            if (std::optional<geos::Geometry> part = ring_polygon(flatten_segs(paths[k].segs, tol)))
-                parts.push_back(std::move(*part));
+            if (!paths[k].closed || !bounds_steel || e.type() == Text::TYPE) {
+                out.pierces += in(followers, slot) ? 0 : 1;
+                continue;
+            }
+            const std::vector<Pt> ring = flatten_segs(paths[k].segs, tol);
+            std::optional<geos::Geometry> part = ring_polygon(ring);
+            out.pierces += part ? closed_cuts(ring, *part) : 1;
+            if (part) parts.push_back(std::move(*part));
         }
         // A text's glyph rings overlap as its font draws them: its even-odd region is its steel.
         if (const Text* text = e.as<Text>(); text && bounds_steel && !is_uncut_layer(e.layer))

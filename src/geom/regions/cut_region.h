@@ -17,7 +17,9 @@ struct CutMeasures {
     // for; nothing when no contour has an area.
     std::optional<Region> region;
     double cut_length = 0.0;  // inches: every path the torch runs along, copies left out
-    long long pierces = 0;    // one per path it runs along, one per loop of loose pieces
+    // One per path it runs along (round each piece and hole of an outline
+    // crossing itself, as the engine cuts it), one per loop of loose pieces.
+    long long pierces = 0;
 };
 
 // Entities on drill layers are neither cut nor measured here: they are drilled.

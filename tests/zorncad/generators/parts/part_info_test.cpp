@@ -119,6 +119,14 @@ TEST_F(PartInfoTest, WorkedExamples) {
          {rect_corners(0, 0, 1, 1, "PREDRILL")},
          {1, 4, 1, geom::Box{0, 0, 1, 1}, 1, 0, 0}},
         {"a letter O is a part with a hole", {text("O")}, {0.75, 6, 2, geom::Box{0, 0, 1, 1}, 1, 1, 0}},
+        // An outline crossing itself is cut round each piece and each hole it fills.
+        {"a bow tie is cut as its two lobes",
+         {std::make_shared<geom::Poly>(std::vector<Pt>{{0, 0}, {2, 2}, {2, 0}, {0, 2}}, std::nullopt, true)},
+         {2, 4 + 4 * std::sqrt(2.0), 2, geom::Box{0, 0, 2, 2}, 2, 0, 0}},
+        {"an outline running round a triangle it leaves empty",
+         {std::make_shared<geom::Poly>(
+             std::vector<Pt>{{3, 0}, {6, 0}, {6, 4}, {0, 4}, {0, 0}, {3, 0}, {1.5, 3}, {4.5, 3}}, std::nullopt, true)},
+         {19.5, 23 + 2 * std::sqrt(11.25), 2, geom::Box{0, 0, 6, 4}, 1, 1, 0}},
         {"MARK layer entities are marked: no steel",
          {rect_corners(0, 0, 1, 1, "MARK")},
          {0, 4, 1, geom::Box{0, 0, 1, 1}, 0, 0, 0}},
