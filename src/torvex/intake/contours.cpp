@@ -261,7 +261,8 @@ BuiltContours build_contours(const LoadResult& load, const rules::CutRules& rule
             notes.push_back(REPAIRED_NOTE);
         }
         // Each piece's outline, then the holes it leaves in the piece: they
-        // nest inside it as holes.
+        // nest inside it as holes. The outline's notes are told once, with
+        // its pieces.
         const auto add = [&](const geos::GeomRef& ring, bool hole) {
             Contour c;
             c.poly = counter_clockwise_outline(ring);
@@ -269,7 +270,7 @@ BuiltContours build_contours(const LoadResult& load, const rules::CutRules& rule
             c.pts.pop_back();
             c.layer = loop.layer;
             c.area = c.poly.area();
-            c.notes = notes;
+            if (!hole) c.notes = notes;
             c.hole_of_outline = hole;
             contours.push_back(std::move(c));
         };

@@ -133,6 +133,24 @@ TEST(BuildContours, RepairsSelfIntersectingLoopsIntoEveryPieceWorthCutting) {
     }
 }
 
+TEST(BuildContours, WhatAnOutlineCrossingItselfLeavesEmptyIsAHoleInItsPiece) {
+    // A 6 x 4 plate whose outline also runs round a triangle in it the same
+    // way, crossing itself: the triangle it winds round twice is empty on
+    // screen, a contour of its own inside the plate's outline, and the
+    // repair is told once, with the plate.
+    const BuiltContours b =
+        build({closed({{3, 0}, {6, 0}, {6, 4}, {0, 4}, {0, 0}, {3, 0}, {4.5, 3}, {1.5, 3}})});
+    ASSERT_EQ(b.contours.size(), 2u);
+    EXPECT_EQ(b.contours[0].area, 24.0);
+    EXPECT_EQ(b.contours[1].area, 4.5);
+    EXPECT_FALSE(b.contours[0].hole_of_outline);
+    EXPECT_TRUE(b.contours[1].hole_of_outline);
+    EXPECT_GT(signed_area(b.contours[1].pts), 0.0);
+    EXPECT_EQ(b.contours[0].notes, std::vector<std::string>{REPAIRED_NOTE});
+    EXPECT_TRUE(b.contours[1].notes.empty());
+    EXPECT_EQ(stat(b, "self_intersections_repaired"), 1);
+}
+
 TEST(BuildContours, LeavesOutAndNamesOutlinesTooTangledToCut) {
     const BuiltContours b = build({closed(zorncad::test_support::tangled_ring(0, 0, 40, 320), "PARTS"),
                                    closed(rect_corners_ring(50, 0, 52, 2))});

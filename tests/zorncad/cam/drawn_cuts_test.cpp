@@ -332,27 +332,36 @@ TEST_F(DrawnCutsTest, WhatAnOutlineCrossingItselfLeavesEmptyInsideIsCutAsAHole) 
     // (the triangle wound round no times) or the same way, crossing itself
     // (wound round twice). The screen fills it even-odd, so the triangle is
     // empty either way: it is cut inside as a hole, the plate outside, and a
-    // disc in the triangle is a part of its own.
-    const std::vector<Pt> plate = {{3, 0}, {6, 0}, {6, 4}, {0, 4}, {0, 0}};
-    const std::vector<Pt> unwound = {{1.5, 3}, {4.5, 3}}, wound_twice = {{4.5, 3}, {1.5, 3}};
-    for (const std::vector<Pt>* triangle : {&unwound, &wound_twice}) {
-        SCOPED_TRACE(triangle == &unwound ? "the triangle wound round no times" : "the triangle wound round twice");
+    // disc in the triangle is a part of its own. Set to inside, the outline
+    // is cut into its steel all round: the triangle outside.
+    const std::vector<Pt> plate = {{3, 0}, {6, 0}, {6, 4}, {0, 4}, {0, 0}, {3, 0}};
+    struct Case {
+        const char* name;
+        std::vector<Pt> triangle;
+        const char* cut;  // set on the outline
+        const char *plate_side, *triangle_side;
+    };
+    const Case cases[] = {
+        {"the triangle wound round no times", {{1.5, 3}, {4.5, 3}}, "auto", "outside", "inside"},
+        {"the triangle wound round twice", {{4.5, 3}, {1.5, 3}}, "auto", "outside", "inside"},
+        {"the outline set to inside", {{4.5, 3}, {1.5, 3}}, "inside", "inside", "outside"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         std::vector<Pt> outline = plate;
-        outline.push_back({3, 0});
-        outline.insert(outline.end(), triangle->begin(), triangle->end());
-        const geom::EntityPtr drawn = std::make_shared<geom::Poly>(outline, std::nullopt, true, "CUT");
+        outline.insert(outline.end(), c.triangle.begin(), c.triangle.end());
+        const geom::EntityPtr drawn = with(std::make_shared<geom::Poly>(outline, std::nullopt, true, "CUT"), c.cut);
         const geom::EntityPtr disc_in_it = circle_radius({3, 2.2}, 0.3);
         doc.clear();
         draw({drawn, disc_in_it});
 
         const geom::SideMap sides = geom::classify_cuts(doc.export_entities());
-        EXPECT_EQ(sides.at({drawn->id, 0}), "outside");
+        EXPECT_EQ(sides.at({drawn->id, 0}), c.plate_side);
         EXPECT_EQ(sides.at({disc_in_it->id, 0}), "outside");
 
-        const GCodeText made = exported();
-        const Interpreted run = test_support::interpret(made.text);
-        EXPECT_EQ(cut_side(run, square(0, 0, 6, 4)), "outside");
-        EXPECT_EQ(cut_side(run, geos::polygon(std::vector<Pt>{{3, 0}, {4.5, 3}, {1.5, 3}})), "inside");
+        const Interpreted run = test_support::interpret(exported().text);
+        EXPECT_EQ(cut_side(run, square(0, 0, 6, 4)), c.plate_side);
+        EXPECT_EQ(cut_side(run, geos::polygon(std::vector<Pt>{{3, 0}, {4.5, 3}, {1.5, 3}})), c.triangle_side);
         EXPECT_EQ(cut_side(run, disc(3, 2.2, 0.3)), "outside");
     }
 }
