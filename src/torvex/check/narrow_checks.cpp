@@ -32,8 +32,6 @@ intake::Finding red(std::string kind, std::string message, geos::Geometry geom, 
     return {std::string(rules::RED), std::move(kind), std::move(message), std::move(geom), std::move(ids)};
 }
 
-// How a message about steel the kerf takes ends.
-constexpr std::string_view BURNT_AWAY = " - the kerf burns it away, it will be lost.";
 // How a message about an opening narrower than the kerf ends when the torch
 // still runs along it: the kerf burns it out wider.
 constexpr std::string_view CUT_WIDER = " - it is cut, but comes out wider than drawn.";

@@ -19,6 +19,8 @@ namespace torvex::check {
 // How the message of a hole narrower than the kerf ends: the torch cannot
 // cut it at all.
 inline constexpr std::string_view LOST_HOLE_OUTCOME = " - cannot be cut, will be lost.";
+// How a message about steel the kerf takes ends.
+inline constexpr std::string_view BURNT_AWAY = " - the kerf burns it away, it will be lost.";
 
 namespace detail {
 

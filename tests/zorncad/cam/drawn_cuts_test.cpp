@@ -640,6 +640,41 @@ TEST_F(DrawnCutsTest, AnOpeningNamedLostIsTheOneTheCutLeaves) {
     }
 }
 
+// An island narrower than the kerf is burnt away, and the notes say so
+// rather than ask for a bridge. Standing closer to its hole's wall than the
+// kerf, it is not cut at all: the kerf round it would gouge the wall, and it
+// goes out with the hole's scrap, named as not cut. Further in, it is cut.
+TEST_F(DrawnCutsTest, AnIslandTheKerfBurnsAwaySparesTheSteelBesideIt) {
+    struct Case {
+        const char* name;
+        double y;  // of the island's lower edge; the hole's wall is at 1
+        std::size_t cuts;
+        const char* named;
+    };
+    const std::vector<Case> cases = {
+        {"beside the wall", 1.01, 2, "Island 0.03\" x 0.02\" at (1.62, 1.02) is narrower than the kerf 0.060\""},
+        {"in the middle", 1.49, 3, "Island 0.03\" x 0.02\" at (1.62, 1.50) is narrower than the kerf 0.060\""},
+    };
+    const geos::Geometry steel = geos::difference(square(0, 0, 4, 3), square(1, 1, 2, 1));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        doc.clear();
+        draw({rect_size(0, 0, 4, 3), rect_size(1, 1, 2, 1), rect_size(1.6, c.y, 0.03, 0.02)});
+        const GCodeText made = exported();
+        const Interpreted run = test_support::interpret(made.text);
+        EXPECT_EQ(run.cuts.size(), c.cuts);
+        for (const test_support::Cut& cut : run.cuts) {
+            const geos::Geometry kerf = geos::buffer(geos::line_string(cut.polyline()), KERF / 2);
+            EXPECT_LT(geos::intersection(kerf, steel).area(), 1e-6) << "a kerf eats the plate";
+        }
+        EXPECT_TRUE(has_note(made.notes, c.named)) << all(made.notes);
+        EXPECT_FALSE(has_note(made.notes, "Needs a bridge")) << all(made.notes);
+        EXPECT_EQ(has_note(made.notes, "1 contour(s) get no cut, narrower than the kerf - lost: at (1.61, 1.02)"),
+                  c.cuts == 2)
+            << all(made.notes);
+    }
+}
+
 // A speck, a closed shape smaller than the engine cuts, is left out by every
 // output alike: no side in the drawing's sides (which the screen paints) or
 // in the DXF, no part or hole in Part Info (and so in the Quote), no cut in
