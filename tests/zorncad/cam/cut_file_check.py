@@ -565,6 +565,8 @@ class Job:
         name = f"{c['layer']} contour at {poly.centroid.x:.3f},{poly.centroid.y:.3f}"
         if self.boxed_lost(poly):
             return  # too small to cut, and said so by its size and place
+        if c["depth"] % 2 == 0 and poly.buffer(-self.kerf / 2).is_empty and self.named_lost(poly):
+            return  # steel the kerf burns away, said lost at its place: no cut need free it
         rings = self.kerf_rings(c)
         if not rings:
             if c["depth"] % 2 == 1 and self.cleared(poly):
@@ -675,6 +677,8 @@ class Job:
         after_bridge = sum(int(n) for n in re.findall(r"(\d+) cut\(s\) after a bridge pierce", notes))
         no_room = sum(int(n) for n in re.findall(r"(\d+) closed cut\(s\) pierce less than a kerf", notes))
         kept = self.steel_kept()
+        if kept.is_empty:
+            return  # nothing left that a crater could spoil
         steel, crossed = prep(kept), prep(self.crossed_zone)
         for r in self.kerf_cuts:
             pierce = Point(r.pierce)

@@ -675,6 +675,32 @@ TEST_F(DrawnCutsTest, AnIslandTheKerfBurnsAwaySparesTheSteelBesideIt) {
     }
 }
 
+// Artwork often draws a filled circle twice, once closed through its centre:
+// out to the middle and back where it closes. The spur bounds nothing, so the
+// two are one contour, and a washer drawn so is cut as one: its rim outside,
+// its bore inside, no copy cut as a hole inside its twin.
+TEST_F(DrawnCutsTest, ACopyRunToItsCentreAndBackIsTheSameOutline) {
+    const Pt centre{2, 2};
+    std::vector<geom::EntityPtr> drawing;
+    for (const double r : {1.0, 0.6}) {
+        std::vector<Pt> ring = test_support::circle_ring(centre, r, 64);
+        std::vector<Pt> through_centre = ring;
+        through_centre.push_back(ring.front());
+        through_centre.push_back(centre);
+        drawing.push_back(std::make_shared<geom::Poly>(through_centre, std::nullopt, true, "CUT"));
+        drawing.push_back(std::make_shared<geom::Poly>(ring, std::nullopt, true, "CUT"));
+    }
+    draw(drawing);
+    const Interpreted run = test_support::interpret(exported().text);
+    EXPECT_EQ(run.cuts.size(), 2U);
+    EXPECT_EQ(cut_side(run, disc(2, 2, 1.0)), "outside");
+    EXPECT_EQ(cut_side(run, disc(2, 2, 0.6)), "inside");
+    const geos::Geometry steel = geos::difference(disc(2, 2, 0.99), disc(2, 2, 0.61));
+    for (const test_support::Cut& cut : run.cuts)
+        EXPECT_LT(geos::intersection(geos::buffer(geos::line_string(cut.polyline()), KERF / 2), steel).area(), 1e-6)
+            << "a kerf eats the washer";
+}
+
 // A speck, a closed shape smaller than the engine cuts, is left out by every
 // output alike: no side in the drawing's sides (which the screen paints) or
 // in the DXF, no part or hole in Part Info (and so in the Quote), no cut in
