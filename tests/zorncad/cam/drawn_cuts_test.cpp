@@ -684,8 +684,9 @@ TEST_F(DrawnCutsTest, ACopyRunToItsCentreAndBackIsTheSameOutline) {
     std::vector<geom::EntityPtr> drawing;
     for (const double r : {1.0, 0.6}) {
         std::vector<Pt> ring = test_support::circle_ring(centre, r, 64);
+        // The arc's end lands a hair off its start, as artwork's curves do.
         std::vector<Pt> through_centre = ring;
-        through_centre.push_back(ring.front());
+        through_centre.push_back({ring.front().x, ring.front().y + 1e-6});
         through_centre.push_back(centre);
         drawing.push_back(std::make_shared<geom::Poly>(through_centre, std::nullopt, true, "CUT"));
         drawing.push_back(std::make_shared<geom::Poly>(ring, std::nullopt, true, "CUT"));
