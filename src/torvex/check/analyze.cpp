@@ -102,7 +102,7 @@ Pieces split_pieces(const geos::GeomRef& material, base::Progress* progress) {
 // What becomes of an island: one narrower than the kerf everywhere is burnt
 // away (no bridge would keep it), any other falls out unless bridged.
 std::string island_message(const geos::GeomRef& island, std::size_t part, double kerf) {
-    if (kerf > 0.0 && geos::buffer(island, -(kerf / 2)).is_empty())
+    if (burnt_by_kerf(island, kerf))
         return "Island " + detail::_describe(island) + " is narrower than the kerf " + base::format_fixed(kerf, 3) +
                "\"" + std::string(BURNT_AWAY);
     return "Island will FALL OUT: " + detail::_describe(island) + " - not connected to part " +

@@ -17,6 +17,7 @@
 #include "geos/prepared.h"
 #include "geos/stop.h"
 #include "torvex/bridges/auto_bridge.h"
+#include "torvex/check/narrow_checks.h"
 #include "torvex/check/steel.h"
 #include "torvex/leads/hole_scrap.h"
 #include "torvex/leads/lead_context.h"
@@ -417,7 +418,7 @@ std::vector<geos::Geometry> bridges_in_use(const check::Analysis& analysis, cons
 // would only gouge that steel, so it goes out with its hole's scrap instead.
 bool burnt_island_beside_steel(const intake::Contour& c, double kerf, const leads::Context& ctx) {
     if (detail::_resolve_side(c).first != "ISLAND" || c.poly.is_null() || c.poly.is_empty()) return false;
-    if (!geos::buffer(c.poly, -(kerf / 2.0)).is_empty()) return false;
+    if (!check::burnt_by_kerf(c.poly, kerf)) return false;
     const base::Box b = c.poly.bounds();
     const std::vector<std::size_t> near = ctx.obstacles_near(c, {b.x0 - kerf, b.y0 - kerf, b.x1 + kerf, b.y1 + kerf});
     return std::any_of(near.begin(), near.end(), [&](std::size_t i) { return ctx.piece(i).distance(c.poly) < kerf; });

@@ -641,7 +641,7 @@ TEST_F(DrawnCutsTest, AnOpeningNamedLostIsTheOneTheCutLeaves) {
 }
 
 // An island narrower than the kerf is burnt away, and the notes say so
-// rather than ask for a bridge. Standing closer to its hole's wall than the
+// rather than ask for a bridge or warn that it falls out. Standing closer to its hole's wall than the
 // kerf, it is not cut at all: the kerf round it would gouge the wall, and it
 // goes out with the hole's scrap, named as not cut. Further in, it is cut.
 TEST_F(DrawnCutsTest, AnIslandTheKerfBurnsAwaySparesTheSteelBesideIt) {
@@ -669,6 +669,7 @@ TEST_F(DrawnCutsTest, AnIslandTheKerfBurnsAwaySparesTheSteelBesideIt) {
         }
         EXPECT_TRUE(has_note(made.notes, c.named)) << all(made.notes);
         EXPECT_FALSE(has_note(made.notes, "Needs a bridge")) << all(made.notes);
+        EXPECT_FALSE(has_note(made.notes, "islands will still fall out")) << all(made.notes);
         EXPECT_EQ(has_note(made.notes, "1 contour(s) get no cut, narrower than the kerf - lost: at (1.61, 1.02)"),
                   c.cuts == 2)
             << all(made.notes);
