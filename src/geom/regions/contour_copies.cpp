@@ -92,15 +92,49 @@ std::span<const Pt> open_ring(std::span<const Pt> ring) {
     return ring.size() > 1 && ring.front() == ring.back() ? ring.first(ring.size() - 1) : ring;
 }
 
+bool within(Pt a, Pt b, double tol) { return std::hypot(a.x - b.x, a.y - b.y) <= tol; }
+
+// The ring without its spurs: stretches run out and back along themselves
+// (a tip whose neighbours lie within tol of each other), which bound
+// nothing. Nothing when the ring has none, or is nothing but spurs.
+std::optional<std::vector<Pt>> without_spurs(std::span<const Pt> ring, double tol) {
+    std::vector<Pt> kept;
+    kept.reserve(ring.size());
+    for (const Pt& p : ring) {
+        kept.push_back(p);
+        while (kept.size() >= 3 && within(kept[kept.size() - 3], kept.back(), tol)) kept.resize(kept.size() - 2);
+    }
+    // Where the ring closes: a tip at its last point, or at its first.
+    for (bool trimmed = true; trimmed && kept.size() >= 3;) {
+        trimmed = false;
+        const std::size_t n = kept.size();
+        if (within(kept[n - 2], kept[0], tol)) {
+            kept.resize(n - 2);
+            trimmed = true;
+        } else if (within(kept[n - 1], kept[1], tol)) {
+            kept.erase(kept.begin(), kept.begin() + 2);
+            trimmed = true;
+        }
+    }
+    if (kept.size() == ring.size() || kept.size() < 3) return std::nullopt;
+    return kept;
+}
+
 }  // namespace
 
 std::vector<std::optional<std::size_t>> contour_copies(std::span<const std::span<const Pt>> rings, double tol) {
     std::vector<std::optional<std::size_t>> copy_of(rings.size());
+    // Each ring as compared: a copy may carry a spur the outline it copies lacks.
+    std::vector<std::optional<std::vector<Pt>>> spurless(rings.size());
+    const auto outline = [&](std::size_t i) {
+        return spurless[i] ? std::span<const Pt>(*spurless[i]) : open_ring(rings[i]);
+    };
     std::vector<Bounds> bounds(rings.size());
     std::vector<Cell> cells;
     cells.reserve(rings.size());
     for (std::size_t i = 0; i < rings.size(); ++i) {
-        const std::span<const Pt> ring = open_ring(rings[i]);
+        spurless[i] = without_spurs(open_ring(rings[i]), tol);
+        const std::span<const Pt> ring = outline(i);
         if (ring.empty()) continue;
         bounds[i] = bounds_of(ring);
         const double cx = std::floor(bounds[i].x0 / tol), cy = std::floor(bounds[i].y0 / tol);
@@ -123,7 +157,7 @@ std::vector<std::optional<std::size_t>> contour_copies(std::span<const std::span
         // Of several outlines in reach, the first drawn is the one kept.
         std::sort(near.begin(), near.end());
         for (const std::size_t k : near)
-            if (same_contour(open_ring(rings[i]), open_ring(rings[k]), tol)) {
+            if (same_contour(outline(i), outline(k), tol)) {
                 copy_of[i] = k;
                 break;
             }

@@ -16,7 +16,9 @@ namespace zorncad::geom {
 
 // Two outlines are one contour when each lies within `tol` of the other all
 // round: every point and the middle of every edge of each is at most `tol`
-// from the other's outline.
+// from the other's outline. A spur (a stretch run out and back along itself,
+// as artwork closes a circle through its centre) bounds nothing and is left
+// out of the comparison.
 //
 // rings: closed outlines (a repeated closing point is allowed); an empty one
 // takes no part. Per ring, the ring it copies (the first ring of its stack,

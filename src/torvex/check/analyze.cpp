@@ -99,7 +99,17 @@ Pieces split_pieces(const geos::GeomRef& material, base::Progress* progress) {
     return s;
 }
 
-std::vector<Island> find_islands(const Pieces& s, const ContourTree& tree, std::vector<Finding>& findings,
+// What becomes of an island: one narrower than the kerf everywhere is burnt
+// away (no bridge would keep it), any other falls out unless bridged.
+std::string island_message(const geos::GeomRef& island, std::size_t part, double kerf) {
+    if (burnt_by_kerf(island, kerf))
+        return "Island " + detail::_describe(island) + " is narrower than the kerf " + base::format_fixed(kerf, 3) +
+               "\"" + std::string(BURNT_AWAY);
+    return "Island will FALL OUT: " + detail::_describe(island) + " - not connected to part " +
+           std::to_string(part + 1) + ". Needs a bridge.";
+}
+
+std::vector<Island> find_islands(const Pieces& s, const ContourTree& tree, double kerf, std::vector<Finding>& findings,
                                  base::Progress* progress) {
     std::vector<Island> islands;
     for (std::size_t i = 0; i < s.pieces.size(); ++i) {
@@ -109,9 +119,7 @@ std::vector<Island> find_islands(const Pieces& s, const ContourTree& tree, std::
         while (s.parent_of[top]) top = *s.parent_of[top];
         const std::size_t part = s.part_index[top];
         islands.push_back({s.pieces[i].clone(), part});
-        findings.push_back({std::string(rules::RED), "ISLAND",
-                            "Island will FALL OUT: " + detail::_describe(s.pieces[i]) + " - not connected to part " +
-                                std::to_string(part + 1) + ". Needs a bridge.",
+        findings.push_back({std::string(rules::RED), "ISLAND", island_message(s.pieces[i], part, kerf),
                             s.pieces[i].clone(), tree.contours_at(s.pieces[i])});
     }
     return islands;
@@ -371,7 +379,7 @@ Analysis analyze(ContourList contours, std::vector<intake::OpenPath> open_paths,
     const ContourTree tree(cs);
     base::step(progress, 0, cs.size());
     const Pieces s = split_pieces(a.material, progress);
-    a.islands = find_islands(s, tree, a.findings, progress);
+    a.islands = find_islands(s, tree, rules.kerf, a.findings, progress);
     for (std::size_t i : s.parts) a.parts.push_back(s.pieces[i].clone());
 
     const double mw = rules.min_web;

@@ -32,8 +32,6 @@ intake::Finding red(std::string kind, std::string message, geos::Geometry geom, 
     return {std::string(rules::RED), std::move(kind), std::move(message), std::move(geom), std::move(ids)};
 }
 
-// How a message about steel the kerf takes ends.
-constexpr std::string_view BURNT_AWAY = " - the kerf burns it away, it will be lost.";
 // How a message about an opening narrower than the kerf ends when the torch
 // still runs along it: the kerf burns it out wider.
 constexpr std::string_view CUT_WIDER = " - it is cut, but comes out wider than drawn.";
@@ -318,6 +316,10 @@ void report_thin_regions(const geos::GeomRef& body, zorncad::geom::Opened open, 
 
 }  // namespace
 
+bool burnt_by_kerf(const geos::GeomRef& steel, double kerf) {
+    return kerf > 0.0 && geos::buffer(steel, -(kerf / 2)).is_empty();
+}
+
 void detail::_check_webs(const geos::GeomRef& piece, const std::string& label, double mw, double kerf, double floor,
                          const ContourTree& contours, std::vector<intake::Finding>& findings) {
     const double r = mw / 2;
@@ -337,7 +339,7 @@ void detail::_check_webs(const geos::GeomRef& piece, const std::string& label, d
 
     zorncad::geom::Opened open = zorncad::geom::open_polygon(body, r);
     if (open.sections.empty()) {
-        if (kerf > 0.0 && geos::buffer(piece, -(kerf / 2)).is_empty()) {
+        if (burnt_by_kerf(piece, kerf)) {
             findings.push_back(red("LOST_PART",
                                    "Entire " + label + " is narrower than the kerf " + inches(kerf) + " (" +
                                        detail::_describe(piece) + ")" + std::string(BURNT_AWAY),

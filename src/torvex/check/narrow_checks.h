@@ -19,6 +19,12 @@ namespace torvex::check {
 // How the message of a hole narrower than the kerf ends: the torch cannot
 // cut it at all.
 inline constexpr std::string_view LOST_HOLE_OUTCOME = " - cannot be cut, will be lost.";
+// How a message about steel the kerf takes ends.
+inline constexpr std::string_view BURNT_AWAY = " - the kerf burns it away, it will be lost.";
+
+// Whether the kerf burns a piece of steel away whole: no point of it lies
+// half a kerf from its edge. A kerf of 0 or less burns nothing.
+bool burnt_by_kerf(const geos::GeomRef& steel, double kerf);
 
 namespace detail {
 

@@ -63,8 +63,9 @@ struct CutPath {
 };
 
 // A contour the plan was to cut and could not: its kerf offset vanished
-// (narrower than the kerf) or lay wholly under bridges, or it is a window
-// whose scrap the bridges cover.
+// (narrower than the kerf) or lay wholly under bridges, it is a window
+// whose scrap the bridges cover, or an island narrower than the kerf whose
+// kerf would reach other steel.
 struct UncutContour {
     std::size_t contour_id;
     bool under_bridges;

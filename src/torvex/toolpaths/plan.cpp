@@ -17,6 +17,7 @@
 #include "geos/prepared.h"
 #include "geos/stop.h"
 #include "torvex/bridges/auto_bridge.h"
+#include "torvex/check/narrow_checks.h"
 #include "torvex/check/steel.h"
 #include "torvex/leads/hole_scrap.h"
 #include "torvex/leads/lead_context.h"
@@ -412,6 +413,17 @@ std::vector<geos::Geometry> bridges_in_use(const check::Analysis& analysis, cons
     return out;
 }
 
+// An island narrower than the kerf is burnt away, cut or not, and the check
+// names it lost; where the kerf round it would reach other steel, its cut
+// would only gouge that steel, so it goes out with its hole's scrap instead.
+bool burnt_island_beside_steel(const intake::Contour& c, double kerf, const leads::Context& ctx) {
+    if (detail::_resolve_side(c).first != "ISLAND" || c.poly.is_null() || c.poly.is_empty()) return false;
+    if (!check::burnt_by_kerf(c.poly, kerf)) return false;
+    const base::Box b = c.poly.bounds();
+    const std::vector<std::size_t> near = ctx.obstacles_near(c, {b.x0 - kerf, b.y0 - kerf, b.x1 + kerf, b.y1 + kerf});
+    return std::any_of(near.begin(), near.end(), [&](std::size_t i) { return ctx.piece(i).distance(c.poly) < kerf; });
+}
+
 ContourRefs cut_order(const std::vector<intake::Contour>& contours, bool optimize) {
     ContourRefs refs;
     for (const intake::Contour& c : contours) refs.push_back(&c);
@@ -451,9 +463,13 @@ ToolpathPlan plan_toolpaths(const check::Analysis& analysis, const PlanOptions& 
         cut.push_back(c);
     }
     planner.find_bridged_windows(cut);
+    std::set<std::size_t> burnt;
     ContourRefs whole;
-    for (const intake::Contour* c : cut)
-        if (!planner.tied.contains(c->id) && !planner.scrap.contains(c->id)) whole.push_back(c);
+    for (const intake::Contour* c : cut) {
+        if (planner.tied.contains(c->id) || planner.scrap.contains(c->id)) continue;
+        if (burnt_island_beside_steel(*c, rules.kerf, planner.lead_context())) burnt.insert(c->id);
+        else whole.push_back(c);
+    }
     const std::vector<std::vector<detail::Centerline>> lines =
         centerlines_of(whole, rules.kerf / 2.0, planner.lead_context());
     std::size_t next_whole = 0;
@@ -461,6 +477,7 @@ ToolpathPlan plan_toolpaths(const check::Analysis& analysis, const PlanOptions& 
         if (planner.tied.contains(c->id)) continue;
         const auto it = planner.scrap.find(c->id);
         if (it != planner.scrap.end()) planner.cut_scrap(*c, it->second.rings);
+        else if (burnt.contains(c->id)) planner.uncut.push_back({c->id, false});
         else planner.cut_contour(*c, lines[next_whole++]);
     }
     OpenPathCuts open = open_path_cuts(analysis.open_paths, bridge_union);

@@ -17,6 +17,7 @@
 #include "geos/build.h"
 #include "geos/ops.h"
 #include "torvex/check/entry_points.h"
+#include "torvex/check/narrow_checks.h"
 #include "torvex/intake/dxf_intake.h"
 #include "torvex/rules/cut_rules.h"
 #include "torvex/toolpaths/plan.h"
@@ -218,7 +219,10 @@ PlanBuild build_plan(const document::Document& doc, const PlanRequest& request, 
         if (std::optional<std::string> note = sheet_note(job, doc.sheet.width, doc.sheet.height))
             notes.push_back(*note);
     }
-    if (!build.analysis->islands.empty())
+    // Islands the kerf burns away are named lost: no bridge keeps them.
+    const double kerf = build.analysis->rules.kerf;
+    if (std::any_of(build.analysis->islands.begin(), build.analysis->islands.end(),
+                    [kerf](const torvex::check::Island& i) { return !torvex::check::burnt_by_kerf(i.poly, kerf); }))
         notes.push_back("WARNING: some islands will still fall out - open it in Torvane to add bridges.");
     return build;
 }

@@ -45,6 +45,10 @@ TEST(ContourCopies, CopiesWithinTheJoinToleranceAllRoundAreOneContour) {
     Ring bent = plate;
     bent[2] = {4, 3.02};  // one corner pulled 0.02 out: the edges to it stray
     Ring with_notch{{0, 0}, {2, 0}, {2, 0.01}, {2.01, 0.01}, {2.01, 0}, {4, 0}, {4, 3}, {0, 3}, {0, 0}};
+    // Run out to the middle and back where the outline closes, and out from an edge.
+    Ring spur_at_close = plate;
+    spur_at_close.push_back({2, 1.5});
+    Ring spur_outward{{0, 0}, {4, 0}, {4, 1}, {5, 1.2}, {6, 1.5}, {5, 1.2}, {4, 1}, {4, 3}, {0, 3}, {0, 0}};
     struct Case {
         const char* name;
         Ring copy;
@@ -59,6 +63,8 @@ TEST(ContourCopies, CopiesWithinTheJoinToleranceAllRoundAreOneContour) {
         {"0.006 away", shifted(plate, 0.006, 0), false},
         {"a corner 0.02 out", bent, false},
         {"a notch of 0.01 in one edge", with_notch, false},
+        {"a spur run to the middle and back", spur_at_close, true},
+        {"a spur of two stretches out of an edge", spur_outward, true},
         {"a smaller plate inside", box(0.1, 0.1, 3.9, 2.9), false},
         {"the circle's flattening, finer", circle({2, 1.5}, 1, 64), false},
     };

@@ -394,7 +394,7 @@ class Job:
         self.bridges = [wkt.loads(w) for w in info["bridges"]]
         self.sides = info.get("sides")
         self.cut_bands = None  # every cut's line widened a little, made when first asked for
-        self.steel_prepared = self.bridge_zone = None  # made when first asked for
+        self.steel_prepared = self.bridge_zone = self.kept = None  # made when first asked for
         self.runs, self.faults = replay(open(base + ".ngc").read())
         closed, opened = read_drawing(info.get("drawing", base + ".dxf"))
         gaps = [float(g) for g in re.findall(r"closed across a gap of ([\d.]+)", " | ".join(self.notes))]
@@ -436,6 +436,22 @@ class Job:
         if self.steel_prepared is None:
             self.steel_prepared = prep(self.steel)
         return self.steel_prepared
+
+    def steel_kept(self):
+        """The steel the cuts must leave: all of it but each piece narrower than
+        the kerf that a note names lost (the kerf burns it away, as told) and
+        the steel within half a kerf of it (where such a web meets wider steel,
+        the corners it fills go with it), the bridges always kept."""
+        if self.kept is None:
+            self.kept = self.steel
+            if self.lost_places or self.lost_boxes:
+                half = self.kerf / 2
+                thin = self.steel.difference(self.steel.buffer(-half).buffer(half))
+                lost = [g for g in polygons(thin) if self.named_lost(g)]
+                if lost:
+                    gone = unary_union(lost).buffer(half)
+                    self.kept = unary_union([self.steel.difference(gone)] + self.bridges)
+        return self.kept
 
     def bridge_reach(self):
         """Where a bridge stands in the way of a kerf line: its strip, half a kerf and a hair round."""
@@ -492,7 +508,7 @@ class Job:
     def check_steel_kept(self):
         excused = self.meeting_zone()
         for r in self.kerf_cuts:
-            eaten = r.line().buffer(self.kerf / 2, 16).intersection(self.steel) if r.line() else Polygon()
+            eaten = r.line().buffer(self.kerf / 2, 16).intersection(self.steel_kept()) if r.line() else Polygon()
             eaten = eaten.difference(excused)
             if not eaten.buffer(-0.002).is_empty:
                 at = eaten.representative_point()
@@ -549,6 +565,8 @@ class Job:
         name = f"{c['layer']} contour at {poly.centroid.x:.3f},{poly.centroid.y:.3f}"
         if self.boxed_lost(poly):
             return  # too small to cut, and said so by its size and place
+        if c["depth"] % 2 == 0 and poly.buffer(-self.kerf / 2).is_empty and self.named_lost(poly):
+            return  # steel the kerf burns away, said lost at its place: no cut need free it
         rings = self.kerf_rings(c)
         if not rings:
             if c["depth"] % 2 == 1 and self.cleared(poly):
@@ -658,12 +676,15 @@ class Job:
         notes = " | ".join(self.notes)
         after_bridge = sum(int(n) for n in re.findall(r"(\d+) cut\(s\) after a bridge pierce", notes))
         no_room = sum(int(n) for n in re.findall(r"(\d+) closed cut\(s\) pierce less than a kerf", notes))
-        steel, crossed = prep(self.steel), prep(self.crossed_zone)
+        kept = self.steel_kept()
+        if kept.is_empty:
+            return  # nothing left that a crater could spoil
+        steel, crossed = prep(kept), prep(self.crossed_zone)
         for r in self.kerf_cuts:
             pierce = Point(r.pierce)
             if crossed.contains(pierce):
                 continue
-            clear = -1.0 if steel.contains(pierce) else self.steel.distance(pierce)
+            clear = -1.0 if steel.contains(pierce) else kept.distance(pierce)
             # The engine's chords lie up to 0.001 inside a curve, and the file
             # rounds each coordinate to 0.0001.
             if clear >= self.kerf - 1.1e-3:

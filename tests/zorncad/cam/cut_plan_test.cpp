@@ -17,6 +17,7 @@
 #include "cam_fixture.h"
 #include "geom/entities/entity.h"
 #include "geos/build.h"
+#include "geos/ops.h"
 #include "support/cancel_at.h"
 #include "torvex/check/narrow_checks.h"
 #include "torvex/gcode/trace.h"
@@ -224,7 +225,8 @@ TEST_F(CutPlanTest, LostHolesPastTheListedOnesAreCounted) {
 
 // Clipart cut out of a card, with a smaller copy standing in it: islands in
 // holes in islands. No bridge swallows a contour, every contour is cut or
-// named, and the bridges the notes count are those the cuts stop at.
+// named (steel only when the kerf burns it away), and the bridges the notes
+// count are those the cuts stop at.
 TEST_F(CutPlanTest, BridgesSpareEveryContourAndTheNotesCountThePlan) {
     for (const char* motif : {"Horseshoe", "BBQ tools", "Kettle grill", "Flag", "Pig"}) {
         SCOPED_TRACE(motif);
@@ -252,7 +254,9 @@ TEST_F(CutPlanTest, BridgesSpareEveryContourAndTheNotesCountThePlan) {
             if (f.message.ends_with(torvex::check::LOST_HOLE_OUTCOME)) named.insert(f.contour_ids.begin(), f.contour_ids.end());
         for (const auto& c : *b.analysis->contours) {
             EXPECT_TRUE(cut.contains(c.id) || named.contains(c.id)) << "contour " << c.id;
-            EXPECT_TRUE(cut.contains(c.id) || c.depth % 2 != 0) << "steel outline " << c.id << " lost";
+            // Steel goes uncut only where the kerf burns it away (named above).
+            const bool burnt = geos::buffer(c.poly, -b.analysis->rules.kerf / 2).is_empty();
+            EXPECT_TRUE(cut.contains(c.id) || c.depth % 2 != 0 || burnt) << "steel outline " << c.id << " lost";
             EXPECT_FALSE(std::any_of(b.plan.uncut.begin(), b.plan.uncut.end(),
                                      [&](const auto& u) { return u.contour_id == c.id && u.under_bridges; }))
                 << "contour " << c.id << " under bridges";

@@ -680,6 +680,69 @@ TEST_F(DrawnCutsTest, AnOpeningNamedLostIsTheOneTheCutLeaves) {
     }
 }
 
+// An island narrower than the kerf is burnt away, and the notes say so
+// rather than ask for a bridge or warn that it falls out. Standing closer to its hole's wall than the
+// kerf, it is not cut at all: the kerf round it would gouge the wall, and it
+// goes out with the hole's scrap, named as not cut. Further in, it is cut.
+TEST_F(DrawnCutsTest, AnIslandTheKerfBurnsAwaySparesTheSteelBesideIt) {
+    struct Case {
+        const char* name;
+        double y;  // of the island's lower edge; the hole's wall is at 1
+        std::size_t cuts;
+        const char* named;
+    };
+    const std::vector<Case> cases = {
+        {"beside the wall", 1.01, 2, "Island 0.03\" x 0.02\" at (1.62, 1.02) is narrower than the kerf 0.060\""},
+        {"in the middle", 1.49, 3, "Island 0.03\" x 0.02\" at (1.62, 1.50) is narrower than the kerf 0.060\""},
+    };
+    const geos::Geometry steel = geos::difference(square(0, 0, 4, 3), square(1, 1, 2, 1));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        doc.clear();
+        draw({rect_size(0, 0, 4, 3), rect_size(1, 1, 2, 1), rect_size(1.6, c.y, 0.03, 0.02)});
+        const GCodeText made = exported();
+        const Interpreted run = test_support::interpret(made.text);
+        EXPECT_EQ(run.cuts.size(), c.cuts);
+        for (const test_support::Cut& cut : run.cuts) {
+            const geos::Geometry kerf = geos::buffer(geos::line_string(cut.polyline()), KERF / 2);
+            EXPECT_LT(geos::intersection(kerf, steel).area(), 1e-6) << "a kerf eats the plate";
+        }
+        EXPECT_TRUE(has_note(made.notes, c.named)) << all(made.notes);
+        EXPECT_FALSE(has_note(made.notes, "Needs a bridge")) << all(made.notes);
+        EXPECT_FALSE(has_note(made.notes, "islands will still fall out")) << all(made.notes);
+        EXPECT_EQ(has_note(made.notes, "1 contour(s) get no cut, narrower than the kerf - lost: at (1.61, 1.02)"),
+                  c.cuts == 2)
+            << all(made.notes);
+    }
+}
+
+// Artwork often draws a filled circle twice, once closed through its centre:
+// out to the middle and back where it closes. The spur bounds nothing, so the
+// two are one contour, and a washer drawn so is cut as one: its rim outside,
+// its bore inside, no copy cut as a hole inside its twin.
+TEST_F(DrawnCutsTest, ACopyRunToItsCentreAndBackIsTheSameOutline) {
+    const Pt centre{2, 2};
+    std::vector<geom::EntityPtr> drawing;
+    for (const double r : {1.0, 0.6}) {
+        std::vector<Pt> ring = test_support::circle_ring(centre, r, 64);
+        // The arc's end lands a hair off its start, as artwork's curves do.
+        std::vector<Pt> through_centre = ring;
+        through_centre.push_back({ring.front().x, ring.front().y + 1e-6});
+        through_centre.push_back(centre);
+        drawing.push_back(std::make_shared<geom::Poly>(through_centre, std::nullopt, true, "CUT"));
+        drawing.push_back(std::make_shared<geom::Poly>(ring, std::nullopt, true, "CUT"));
+    }
+    draw(drawing);
+    const Interpreted run = test_support::interpret(exported().text);
+    EXPECT_EQ(run.cuts.size(), 2U);
+    EXPECT_EQ(cut_side(run, disc(2, 2, 1.0)), "outside");
+    EXPECT_EQ(cut_side(run, disc(2, 2, 0.6)), "inside");
+    const geos::Geometry steel = geos::difference(disc(2, 2, 0.99), disc(2, 2, 0.61));
+    for (const test_support::Cut& cut : run.cuts)
+        EXPECT_LT(geos::intersection(geos::buffer(geos::line_string(cut.polyline()), KERF / 2), steel).area(), 1e-6)
+            << "a kerf eats the washer";
+}
+
 // A speck, a closed shape smaller than the engine cuts, is left out by every
 // output alike: no side in the drawing's sides (which the screen paints) or
 // in the DXF, no part or hole in Part Info (and so in the Quote), no cut in
