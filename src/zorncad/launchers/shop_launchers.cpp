@@ -8,6 +8,7 @@
 
 #include "zorncad/annotate/annotation_reader.h"
 #include "base/progress.h"
+#include "zorncad/assist/ui/stored_lengths.h"
 #include "zorncad/canvas/canvas.h"
 #include "zorncad/dialogs/worker_copy.h"
 #include "zorncad/document/document.h"
@@ -72,8 +73,9 @@ void ShopLaunchers::measure(const std::vector<geom::EntityPtr>& ents,
                             std::function<void(const generators::parts::PartInfo&)> show) {
     measuring.start(
         QStringLiteral("Measuring the drawing"),
-        [show = std::move(show), copies = dialogs::worker_copy(ents)](base::Progress&) {
-            auto info = std::make_shared<generators::parts::PartInfo>(generators::parts::part_info(copies));
+        [show = std::move(show), copies = dialogs::worker_copy(ents),
+         kerf = assist::ui::chosen_plate(context_.settings).kerf](base::Progress&) {
+            auto info = std::make_shared<generators::parts::PartInfo>(generators::parts::part_info(copies, kerf));
             return dialogs::BackgroundJob::Apply([show, info] { show(*info); });
         },
         [this](const std::exception& e) {
