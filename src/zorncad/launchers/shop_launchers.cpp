@@ -8,7 +8,6 @@
 
 #include "zorncad/annotate/annotation_reader.h"
 #include "base/progress.h"
-#include "zorncad/assist/ui/stored_lengths.h"
 #include "zorncad/canvas/canvas.h"
 #include "zorncad/dialogs/worker_copy.h"
 #include "zorncad/document/document.h"
@@ -74,7 +73,7 @@ void ShopLaunchers::measure(const std::vector<geom::EntityPtr>& ents,
     measuring.start(
         QStringLiteral("Measuring the drawing"),
         [show = std::move(show), copies = dialogs::worker_copy(ents),
-         kerf = assist::ui::chosen_plate(context_.settings).kerf](base::Progress&) {
+         kerf = context_.canvas.cut_kerf](base::Progress&) {
             auto info = std::make_shared<generators::parts::PartInfo>(generators::parts::part_info(copies, kerf));
             return dialogs::BackgroundJob::Apply([show, info] { show(*info); });
         },

@@ -2,8 +2,8 @@
 // The shop business launchers: Part Info / Estimate and Quote open their
 // dialogs on the selection, or on the exported, visible drawing when nothing
 // is selected, once a worker has measured it (see `measuring`) with the
-// kerf chosen for the cut file, and change nothing; Part Library places a
-// saved part.
+// kerf the canvas shows the cut with (Canvas::cut_kerf), and change nothing;
+// Part Library places a saved part.
 #include <QString>
 #include <functional>
 

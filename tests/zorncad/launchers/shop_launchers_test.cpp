@@ -12,7 +12,6 @@
 #include "support/fake_prompter.h"
 #include "support/finish_job.h"
 #include "support/shapes.h"
-#include "zorncad/cam/cut_findings.h"
 #include "zorncad/annotate/dim.h"
 #include "zorncad/canvas/canvas.h"
 #include "zorncad/document/document.h"
@@ -78,13 +77,14 @@ TEST_F(ShopLaunchersTest, QuotePricesThePartsAndNamesTheJobAfterTheFile) {
     EXPECT_TRUE(history.isEmpty());
 }
 
-// Part Info and the Quote measure with the kerf chosen for the cut file: a
-// hole narrower than it is not cut, so it is no hole and gets no pierce.
-TEST_F(ShopLaunchersTest, PartInfoAndQuoteMeasureWithTheCutFilesKerf) {
+// Part Info and the Quote measure with the kerf the screen shows the cut
+// with: a hole narrower than it is not cut, so it is no hole and gets no
+// pierce.
+TEST_F(ShopLaunchersTest, PartInfoAndQuoteMeasureWithTheCutKerf) {
     doc.add({test_support::rect_size(0, 0, 4, 3), test_support::circle_diameter({1, 1.5}, 1.0),
              test_support::circle_diameter({3, 1.5}, 0.04)});
     for (const auto& [kerf, holes] : {std::pair{0.06, 1LL}, std::pair{0.03, 2LL}}) {
-        settings.setValue(QString::fromLatin1(cam::KERF_KEY), kerf);
+        cv.cut_kerf = kerf;
         prompter.expect(Ask::Dialog);
         prompter.dialog_answers.push_back([holes = holes](QDialog& d) {
             EXPECT_EQ(static_cast<shop::ui::PartInfoDialog&>(d).info.holes, holes);
