@@ -308,6 +308,7 @@ TEST(ClassifyCuts, OpeningsNarrowerThanTheKerfAreLeftOut) {
         {"a slot 0.05 in wide", {test_support::rect_size(6, 1, 0.05, 2)}, "<none>"},
         {"a slot of loose lines", lines_around({{7, 1}, {7.05, 1}, {7.05, 3}, {7, 3}}), "<none>"},
         {"a copy of a narrow hole", {test_support::circle_diameter({4, 2}, 0.04)}, "<none>"},
+        {"a narrow hole set inside", {with_cut(test_support::circle_diameter({5, 3}, 0.04), "inside")}, "<none>"},
         {"a narrow hole set on the line", {with_cut(test_support::circle_diameter({5, 5}, 0.04), "online")}, "online"},
         {"a narrow hole set outside", {with_cut(test_support::circle_diameter({5, 7}, 0.04), "outside")}, "outside"},
         {"a narrow hole on layer OUTSIDE", {test_support::circle_diameter({5, 8}, 0.04, "OUTSIDE")}, "outside"},
