@@ -5,7 +5,8 @@
 // 1000 letters cut in and on 100 to 5000 nested frames. Cost should grow no
 // faster than n log n.
 // BM_classify_cuts_plate_pasted_twice finds and leaves out a copy of every
-// hole of the plate. BM_classify_cuts_big_drawing classifies the entities of
+// hole of the plate, and BM_classify_cuts_plate_at_kerf tests every hole for
+// room for the torch line. BM_classify_cuts_big_drawing classifies the entities of
 // the DXF of bench_window (run that first to make it, or name another file in
 // BENCH_REGIONS_DXF), and BM_region_of_big_drawing works out their even-odd
 // region (100,000 overlapping hexagons among them), the classification its
@@ -156,6 +157,15 @@ void BM_classify_cuts_plate_pasted_twice(benchmark::State& state) {
     state.SetComplexityN(state.range(0));
 }
 
+// The perforated plate classified with a kerf of 0.06: every hole is tested
+// for room for the torch line. Its reference is BM_classify_cuts_plate of the
+// same n.
+void BM_classify_cuts_plate_at_kerf(benchmark::State& state) {
+    std::vector<EntityPtr> ents = perforated_plate(static_cast<int>(state.range(0)));
+    for (auto _ : state) benchmark::DoNotOptimize(classify_cuts(ents, {}, 0.06));
+    state.SetComplexityN(state.range(0));
+}
+
 void BM_classify_cuts_sign(benchmark::State& state) {
     std::vector<EntityPtr> ents = text_sign(static_cast<int>(state.range(0)));
     for (auto _ : state) benchmark::DoNotOptimize(classify_cuts(ents));
@@ -195,6 +205,12 @@ void BM_classify_cuts_big_drawing(benchmark::State& state) {
     on_big_drawing(state, [](const std::vector<EntityPtr>& ents) { return classify_paths(ents); });
 }
 
+// The same with a kerf of 0.06, as the screen classifies it; its reference
+// is BM_classify_cuts_big_drawing.
+void BM_classify_cuts_big_drawing_at_kerf(benchmark::State& state) {
+    on_big_drawing(state, [](const std::vector<EntityPtr>& ents) { return classify_paths(ents, {}, 0.06); });
+}
+
 void BM_region_of_big_drawing(benchmark::State& state) {
     on_big_drawing(state, [](const std::vector<EntityPtr>& ents) { return region_of(ents); });
 }
@@ -227,9 +243,11 @@ BENCHMARK(BM_classify_cuts_plate_pasted_twice)
     ->Arg(5000)
     ->Unit(benchmark::kMillisecond)
     ->Complexity();
+BENCHMARK(BM_classify_cuts_plate_at_kerf)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_classify_cuts_sign)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_classify_cuts_nested)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_classify_cuts_big_drawing)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_classify_cuts_big_drawing_at_kerf)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_region_of_big_drawing)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_auto_bridge_region)->Arg(50)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_auto_bridge_nested)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Complexity();

@@ -38,11 +38,11 @@ long long closed_cuts(const std::vector<Pt>& ring, const geos::Geometry& part) {
 
 }  // namespace
 
-CutMeasures cut_measures(const std::vector<EntityPtr>& ents, double tol) {
+CutMeasures cut_measures(const std::vector<EntityPtr>& ents, double kerf, double tol) {
     std::vector<EntityPtr> cut;
     for (const EntityPtr& e : ents)
         if (e && !is_drill_layer(e->layer)) cut.push_back(e);
-    const PathClasses classes = classify_paths(cut);
+    const PathClasses classes = classify_paths(cut, {}, kerf);
     const std::vector<std::uint32_t> followers = following_pieces(classes);
     CutMeasures out;
     std::vector<geos::Geometry> parts;
@@ -53,8 +53,7 @@ CutMeasures cut_measures(const std::vector<EntityPtr>& ents, double tol) {
         for (std::uint32_t k = 0; k < paths.size(); ++k) {
             const std::uint32_t slot = classes.offsets[i] + k;
             const CutClass c = classes.classes[slot];
-            const bool left_out = c == CutClass::Uncut || c == CutClass::TooSmall || c == CutClass::Tangled;
-            if (left_out || in(classes.copies, slot) || paths[k].segs.empty()) continue;
+            if (is_left_out(c) || in(classes.copies, slot) || paths[k].segs.empty()) continue;
             out.cut_length += segs_len(paths[k].segs);
             if (!paths[k].closed || !bounds_steel || e.type() == Text::TYPE) {
                 out.pierces += in(followers, slot) ? 0 : 1;
@@ -70,7 +69,7 @@ CutMeasures cut_measures(const std::vector<EntityPtr>& ents, double tol) {
             if (std::optional<geos::Geometry> part = text_region(*text)) parts.push_back(std::move(*part));
     }
     for (const JoinedLoop& loop : classes.loops)
-        if (!in(classes.copies, loop.members.front().slot))
+        if (!in(classes.copies, loop.members.front().slot) && !is_left_out(classes.classes[loop.members.front().slot]))
             if (std::optional<geos::Geometry> part = ring_polygon(loop_outline(cut, classes, loop, tol)))
                 parts.push_back(std::move(*part));
     if (!parts.empty()) out.region = polys_only(even_odd(std::move(parts)));

@@ -23,6 +23,9 @@ struct CutMeasures {
 };
 
 // Entities on drill layers are neither cut nor measured here: they are drilled.
-CutMeasures cut_measures(const std::vector<EntityPtr>& ents, double tol = 0.0005);
+// With a kerf above 0 (inches), openings narrower than it are not cut
+// (classify_paths): their steel stays, and their cut and pierce are not
+// counted. A kerf of 0 cuts every opening.
+CutMeasures cut_measures(const std::vector<EntityPtr>& ents, double kerf = 0.0, double tol = 0.0005);
 
 }  // namespace zorncad::geom

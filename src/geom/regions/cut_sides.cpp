@@ -16,6 +16,7 @@
 #include "geom/regions/contour_copies.h"
 #include "geom/regions/even_odd.h"
 #include "geom/regions/even_odd_nesting.h"
+#include "geom/regions/kerf_inset.h"
 #include "geom/regions/loose_loops.h"
 #include "geom/regions/outline_nesting.h"
 #include "geom/regions/ring_measures.h"
@@ -242,6 +243,51 @@ void settle_sides(const Contours& contours, const OutlineNesting& nesting, std::
     }
 }
 
+// Whether a contour's settled class cuts it on its inner side.
+bool cut_inside(CutClass c, Given given) {
+    return c == CutClass::Inside || c == CutClass::FramedInside || c == CutClass::CarriedInside ||
+           (c == CutClass::Explicit && given == Given::OwnInside);
+}
+
+// The polygon a contour bounds: its repaired area, or its ring.
+geos::Geometry contour_polygon(const NestingOutlines& outlines, std::size_t i) {
+    if (outlines.repaired[i]) return outlines.repaired[i]->geometry().clone();
+    return geos::polygon(outlines.rings[i].coords);
+}
+
+// Contours tested for the kerf on one thread at the least: each test is a buffer.
+constexpr std::size_t MIN_KERF_TESTS = 2048;
+
+// The contours cut inside that leave the torch no line half a kerf in are
+// not cut, as the cutting engine's plan leaves them (narrower_than_kerf):
+// their class becomes TooNarrow. One the geometry library cannot offset is
+// cut, as the engine tries to.
+void leave_out_narrow(const Contours& contours, double kerf, std::vector<CutClass>& classes) {
+    std::vector<std::size_t> inside;
+    for (std::size_t i = 0; i < contours.size(); ++i)
+        if (cut_inside(classes[contours.slots[i]], contours.given[i])) inside.push_back(i);
+    std::vector<char> narrow(inside.size(), 0);
+    std::vector<std::exception_ptr> failures(MAX_THREADS);
+    on_threads(inside.size(), MIN_KERF_TESTS, [&](std::size_t begin, std::size_t end, std::size_t k) {
+        try {
+            for (std::size_t j = begin; j < end; ++j) {
+                if (j % CANCEL_LOOK_EVERY == 0) geos::stop_if_cancelled();
+                try {
+                    narrow[j] = narrower_than_kerf(contour_polygon(contours.outlines, inside[j]), kerf) ? 1 : 0;
+                } catch (const geos::GeosError&) {
+                    narrow[j] = 0;
+                }
+            }
+        } catch (...) {
+            failures[k] = std::current_exception();
+        }
+    });
+    for (const std::exception_ptr& failure : failures)
+        if (failure) std::rethrow_exception(failure);
+    for (std::size_t j = 0; j < inside.size(); ++j)
+        if (narrow[j] != 0) classes[contours.slots[inside[j]]] = CutClass::TooNarrow;
+}
+
 // The classes of the paths of a stretch of entities, with slots counted
 // from its first path, and the contours among them.
 // An open path that may close a loop with others: where its class lies, and
@@ -453,7 +499,12 @@ CutClass class_of_copy(const Copy& copy, const std::vector<CutClass>& classes) {
 
 }  // namespace
 
-PathClasses classify_paths(const std::vector<EntityPtr>& ents, const std::set<std::string>& mark_layers) {
+bool is_left_out(CutClass c) {
+    return c == CutClass::Uncut || c == CutClass::TooSmall || c == CutClass::Tangled || c == CutClass::TooNarrow;
+}
+
+PathClasses classify_paths(const std::vector<EntityPtr>& ents, const std::set<std::string>& mark_layers,
+                           double kerf) {
     PathClasses out;
     out.offsets.reserve(ents.size() + 1);
     out.offsets.push_back(0);
@@ -478,6 +529,7 @@ PathClasses classify_paths(const std::vector<EntityPtr>& ents, const std::set<st
     std::sort(out.copies.begin(), out.copies.end());
 
     settle_sides(contours, nest_outlines(contours.outlines), out.classes);
+    if (kerf > 0.0) leave_out_narrow(contours, kerf, out.classes);
     // A copy's class first: the first piece of a loop may be the copy.
     for (const Copy& copy : copies) out.classes[copy.slot] = class_of_copy(copy, out.classes);
     for (const auto& [slot, lead] : loop_pieces) out.classes[slot] = out.classes[lead];
@@ -501,8 +553,8 @@ std::vector<Pt> loop_outline(const std::vector<EntityPtr>& ents, const PathClass
     return pts;
 }
 
-SideMap classify_cuts(const std::vector<EntityPtr>& ents, const std::set<std::string>& mark_layers) {
-    const PathClasses classes = classify_paths(ents, mark_layers);
+SideMap classify_cuts(const std::vector<EntityPtr>& ents, const std::set<std::string>& mark_layers, double kerf) {
+    const PathClasses classes = classify_paths(ents, mark_layers, kerf);
     // Entries decided without a depth first, then those of the contours, so
     // that of two entities with one id the contour's entry is the one kept.
     SideMap sides;
@@ -510,7 +562,7 @@ SideMap classify_cuts(const std::vector<EntityPtr>& ents, const std::set<std::st
         for (std::size_t i = 0; i < ents.size(); ++i)
             for (std::uint32_t k = classes.offsets[i]; k < classes.offsets[i + 1]; ++k) {
                 const CutClass c = classes.classes[k];
-                if (c == CutClass::Uncut || c == CutClass::TooSmall || c == CutClass::Tangled) continue;
+                if (is_left_out(c)) continue;
                 const bool is_contour = c != CutClass::Explicit && c != CutClass::Online;
                 if (is_contour != contours) continue;
                 const SideKey key{ents[i]->id, static_cast<int>(k - classes.offsets[i])};

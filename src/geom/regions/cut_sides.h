@@ -44,15 +44,21 @@ using SideMap = std::map<SideKey, std::string>;
 // or loop of loose pieces, holding less than least_cut_area, whatever side it
 // is given: the engine leaves them out and names them), like outlines that
 // cross themselves more than TANGLED_CROSSINGS times, have no entry and take
-// no part in the depth count.
-SideMap classify_cuts(const std::vector<EntityPtr>& ents, const std::set<std::string>& mark_layers = {});
+// no part in the depth count. With a kerf above 0 (inches), a contour cut
+// inside that leaves the torch no line half a kerf in (narrower_than_kerf:
+// a hole, slot or window narrower than the kerf) is not cut either, and has
+// no entry; it still counts in the depth. A kerf of 0: every such contour is
+// cut.
+SideMap classify_cuts(const std::vector<EntityPtr>& ents, const std::set<std::string>& mark_layers = {},
+                      double kerf = 0.0);
 
 // How classify_cuts decides a path's side: the entity's explicit side, on
 // the line, by the depth of a contour, by the side set on a contour around
 // it (Framed), or by the side a contour's layer or loose pieces carry
 // (Carried). No side at all, not cut, for Uncut: on a layer of markup or
-// bridges; for TooSmall: a speck, too small to cut; and for Tangled: a closed
-// outline that crosses itself too often to cut (odd_pieces gives nothing).
+// bridges; for TooSmall: a speck, too small to cut; for Tangled: a closed
+// outline that crosses itself too often to cut (odd_pieces gives nothing);
+// and for TooNarrow: a contour cut inside that is narrower than the kerf.
 enum class CutClass : std::uint8_t {
     Explicit,
     Online,
@@ -65,8 +71,12 @@ enum class CutClass : std::uint8_t {
     CarriedOutside,
     CarriedInside,
     CarriedOnline,
-    Tangled
+    Tangled,
+    TooNarrow
 };
+
+// Whether the class leaves its path out of the cut: it has no side.
+bool is_left_out(CutClass c);
 
 // Open paths that close a loop together: one contour, whose class is that of
 // its first member. A member is a path by its place in PathClasses::classes.
@@ -99,6 +109,7 @@ std::vector<Pt> loop_outline(const std::vector<EntityPtr>& ents, const PathClass
                              double tol);
 
 // What classify_cuts tells, without a key per path.
-PathClasses classify_paths(const std::vector<EntityPtr>& ents, const std::set<std::string>& mark_layers = {});
+PathClasses classify_paths(const std::vector<EntityPtr>& ents, const std::set<std::string>& mark_layers = {},
+                           double kerf = 0.0);
 
 }  // namespace zorncad::geom

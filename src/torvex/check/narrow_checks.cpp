@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "base/numbers.h"
+#include "geom/regions/kerf_inset.h"
 #include "geom/regions/opening.h"
 #include "geos/build.h"
 #include "geos/in_threads.h"
@@ -46,10 +47,8 @@ bool cut_on_line_or_outside(const intake::Contour& hole) {
 // burns out even a hole narrower than the kerf; cut inside, it runs round one
 // whose outline keeps a torch line half a kerf in, as the plan offsets it
 // (islands standing in the hole may leave the space between narrower).
-
 bool torch_runs_round(const intake::Contour& hole, double kerf) {
-    if (cut_on_line_or_outside(hole)) return true;
-    return !geos::buffer(hole.poly, -(kerf / 2), KERF_OFFSET_STYLE).is_empty();
+    return cut_on_line_or_outside(hole) || !zorncad::geom::narrower_than_kerf(hole.poly, kerf);
 }
 
 // Whether a steel outline is cut other than outside, as the user set it.

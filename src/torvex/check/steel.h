@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/progress.h"
+#include "geom/regions/kerf_inset.h"
 #include "geos/geometry.h"
 #include "geos/ops.h"
 #include "geos/prepared.h"
@@ -39,9 +40,8 @@ struct Steel {
 // through the outlines and stopping with base::Cancelled once cancelled.
 Steel steel_of(const std::vector<intake::Contour>& contours, base::Progress* progress = nullptr);
 
-// How the torch line runs half a kerf off a contour: mitred corners, the
-// mitre cut off at twice the offset.
-inline constexpr geos::BufferStyle KERF_OFFSET_STYLE{.join = geos::JoinStyle::Mitre, .mitre_limit = 2.0};
+// How the torch line runs half a kerf off a contour.
+using zorncad::geom::KERF_OFFSET_STYLE;
 
 // The job's outer outlines filled: the contours of depth 0, joined. An empty
 // polygon for no contours (and an empty geometry when none has depth 0).

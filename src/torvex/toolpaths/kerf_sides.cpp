@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "geom/regions/kerf_inset.h"
 #include "geos/build.h"
 #include "geos/error.h"
 #include "geos/ops.h"
@@ -105,8 +106,8 @@ geos::Geometry detail::_kerf_region(const intake::Contour& contour, double half,
                                     const geos::GeomRef& others) {
     const double offset = signed_offset(contour, half, side);
     if (offset == 0.0) return contour.poly.clone();
+    if (offset < 0.0) return zorncad::geom::kerf_inset(contour.poly, half);
     geos::Geometry mitred = geos::buffer(contour.poly, offset, check::KERF_OFFSET_STYLE);
-    if (offset < 0.0) return mitred;
     try {
         const bool reaches = !others.is_null() && !others.is_empty() && geos::distance(mitred, others) < half;
         if (!reaches && !has_holes(mitred)) return mitred;

@@ -94,6 +94,11 @@ public:
     bool show_sheet = true;
     bool kerf_preview = false;
     double kerf_w = platform::KERF_DEFAULT;  // inches
+    // The kerf the cut file is made with (inches), which the window keeps:
+    // openings narrower than it are not cut, so they are coloured as not
+    // cut, and Part Info, the Quote and the job sheet do not count them.
+    // 0: every opening is cut.
+    double cut_kerf = 0.0;
     bool show_cut_colors = true;
     bool show_dims = true;
 
@@ -332,6 +337,7 @@ private:
     struct SidesKey {
         std::uint64_t doc_version = 0;
         std::set<std::string> excluded;
+        double kerf = 0.0;
         friend bool operator==(const SidesKey&, const SidesKey&) = default;
     };
     SidesKey sides_key() const;

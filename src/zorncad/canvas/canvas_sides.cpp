@@ -19,9 +19,9 @@ using Table = std::shared_ptr<const CutSideTable>;
 
 // The exact table, or one without sides when classifying fails: every entity
 // is then drawn in its layer colour.
-Table exact_table(std::vector<EntityPtr> entities, const std::set<std::string>& excluded) {
+Table exact_table(std::vector<EntityPtr> entities, const std::set<std::string>& excluded, double kerf) {
     try {
-        return std::make_shared<const CutSideTable>(std::move(entities), excluded);
+        return std::make_shared<const CutSideTable>(std::move(entities), excluded, kerf);
     } catch (const std::exception&) {
         return std::make_shared<const CutSideTable>();
     }
@@ -69,7 +69,7 @@ std::size_t Canvas::sides_cost(const std::vector<EntityPtr>& entities) {
 }
 
 Canvas::SidesKey Canvas::sides_key() const {
-    SidesKey key{doc_version_, {}};
+    SidesKey key{doc_version_, {}, cut_kerf};
     for (const auto& [name, layer] : doc.layers)
         if (!layer.exported || !layer.visible) key.excluded.insert(name);
     return key;
@@ -78,7 +78,8 @@ Canvas::SidesKey Canvas::sides_key() const {
 const CutSideTable* Canvas::side_table() {
     SidesKey key = sides_key();
     if (side_table_ && side_table_key_ == key) return side_table_.get();
-    if (side_table_ && side_table_exact_ && side_table_key_->excluded == key.excluded) {
+    if (side_table_ && side_table_exact_ && side_table_key_->excluded == key.excluded &&
+        side_table_key_->kerf == key.kerf) {
         // Contours moved together keep their sides: only a move of some of
         // them against the others can put one inside another.
         const std::optional<ListMove> move = list_move(side_table_->entities(), doc.entities, key.excluded);
@@ -128,7 +129,7 @@ bool Canvas::follow_expected_move() {
 }
 
 void Canvas::make_sides_now(SidesKey key) {
-    side_table_ = exact_table(doc.entities, key.excluded);
+    side_table_ = exact_table(doc.entities, key.excluded, key.kerf);
     side_table_key_ = std::move(key);
     side_table_exact_ = true;
 }
@@ -140,7 +141,7 @@ bool Canvas::start_sides_job() {
         sides_job_ = std::make_unique<QFutureWatcher<Table>>();
         connect(sides_job_.get(), &QFutureWatcherBase::finished, this, [this] { take_sides_job(); });
     }
-    sides_job_->setFuture(QtConcurrent::run(exact_table, doc.entities, key.excluded));
+    sides_job_->setFuture(QtConcurrent::run(exact_table, doc.entities, key.excluded, key.kerf));
     sides_job_key_ = std::move(key);
     return true;
 }

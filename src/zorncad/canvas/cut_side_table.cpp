@@ -17,10 +17,8 @@ CutSide code_of(const std::string& side) {
 }
 
 CutSide code_of(geom::CutClass c, const geom::Entity& e) {
+    if (geom::is_left_out(c)) return CutSide::None;
     switch (c) {
-    case geom::CutClass::Uncut:
-    case geom::CutClass::TooSmall:
-    case geom::CutClass::Tangled: return CutSide::None;
     case geom::CutClass::Explicit: return code_of(e.cut);
     case geom::CutClass::Online:
     case geom::CutClass::CarriedOnline: return CutSide::Online;
@@ -33,13 +31,13 @@ CutSide code_of(geom::CutClass c, const geom::Entity& e) {
 
 }  // namespace
 
-CutSideTable::CutSideTable(std::vector<geom::EntityPtr> entities, const std::set<std::string>& excluded)
+CutSideTable::CutSideTable(std::vector<geom::EntityPtr> entities, const std::set<std::string>& excluded, double kerf)
     : entities_(std::move(entities)) {
     std::vector<geom::EntityPtr> exported = entities_;
     if (!excluded.empty())
         for (geom::EntityPtr& e : exported)
             if (e && excluded.count(e->layer) > 0) e.reset();
-    geom::PathClasses classes = geom::classify_paths(exported);
+    geom::PathClasses classes = geom::classify_paths(exported, {}, kerf);
     exported = {};
     offsets_ = std::move(classes.offsets);
     codes_.resize(classes.classes.size());

@@ -19,10 +19,10 @@ public:
     // No sides for any entity.
     CutSideTable() : offsets_(1, 0) {}
     // The sides of `entities` (the document's list) as classify_cuts gives
-    // them for those not on a layer of `excluded` (hidden or not exported);
-    // the others have none. Safe to run off the GUI thread: it only reads
-    // the entities, which never change.
-    CutSideTable(std::vector<geom::EntityPtr> entities, const std::set<std::string>& excluded);
+    // them with a kerf of `kerf` inches for those not on a layer of
+    // `excluded` (hidden or not exported); the others have none. Safe to run
+    // off the GUI thread: it only reads the entities, which never change.
+    CutSideTable(std::vector<geom::EntityPtr> entities, const std::set<std::string>& excluded, double kerf = 0.0);
     // The sides `before` gave to the entity objects that `entities` still
     // holds, wherever they moved; none for the others, until a new table is
     // made. Cheap when the list changed in one place, as an edit changes it.

@@ -72,8 +72,9 @@ void ShopLaunchers::measure(const std::vector<geom::EntityPtr>& ents,
                             std::function<void(const generators::parts::PartInfo&)> show) {
     measuring.start(
         QStringLiteral("Measuring the drawing"),
-        [show = std::move(show), copies = dialogs::worker_copy(ents)](base::Progress&) {
-            auto info = std::make_shared<generators::parts::PartInfo>(generators::parts::part_info(copies));
+        [show = std::move(show), copies = dialogs::worker_copy(ents),
+         kerf = context_.canvas.cut_kerf](base::Progress&) {
+            auto info = std::make_shared<generators::parts::PartInfo>(generators::parts::part_info(copies, kerf));
             return dialogs::BackgroundJob::Apply([show, info] { show(*info); });
         },
         [this](const std::exception& e) {

@@ -1,8 +1,9 @@
 #pragma once
 // The shop business launchers: Part Info / Estimate and Quote open their
 // dialogs on the selection, or on the exported, visible drawing when nothing
-// is selected, once a worker has measured it (see `measuring`), and change
-// nothing; Part Library places a saved part.
+// is selected, once a worker has measured it (see `measuring`) with the
+// kerf the canvas shows the cut with (Canvas::cut_kerf), and change nothing;
+// Part Library places a saved part.
 #include <QString>
 #include <functional>
 

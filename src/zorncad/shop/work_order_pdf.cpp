@@ -82,16 +82,16 @@ void fields(PageOpsBuilder& page, const geom::Record& d, double W, double y) {
 
 // The part line's lengths, as the drawing cuts the parts (an outline of
 // loose lines among them): nothing when they cannot be measured.
-std::optional<generators::parts::PartInfo> part_measure(const std::vector<geom::EntityPtr>& pictured) {
+std::optional<generators::parts::PartInfo> part_measure(const std::vector<geom::EntityPtr>& pictured, double kerf) {
     try {
-        return generators::parts::part_info(pictured);
+        return generators::parts::part_info(pictured, kerf);
     } catch (const std::exception&) {
         return std::nullopt;
     }
 }
 
-void picture(PageOpsBuilder& page, const std::vector<geom::EntityPtr>& pictured, const LengthDisplay& display, double W,
-             double y) {
+void picture(PageOpsBuilder& page, const std::vector<geom::EntityPtr>& pictured, const LengthDisplay& display,
+             double kerf, double W, double y) {
     page.pen("#bbbbbb", 2);
     page.rect({0, y, W, in(FRAME_IN)});
     if (pictured.empty()) return;
@@ -108,7 +108,7 @@ void picture(PageOpsBuilder& page, const std::vector<geom::EntityPtr>& pictured,
     page.drawing(QTransform(s, 0, 0, -s, ox, oy));
     const std::string& u = display.units;
     std::string line = "Size " + display.fmt(ew) + " x " + display.fmt(eh) + " " + u;
-    if (const std::optional<generators::parts::PartInfo> info = part_measure(pictured))
+    if (const std::optional<generators::parts::PartInfo> info = part_measure(pictured, kerf))
         line += "    Cut length " + display.fmt(info->cut_length) + " " + u + "    Pierces " +
                 std::to_string(info->pierces);
     page.font(36);
@@ -160,13 +160,13 @@ std::vector<geom::EntityPtr> work_order_entities(const std::vector<geom::EntityP
 }
 
 PageOps work_order_page_ops(const geom::Record& d, const geom::Record& co, const std::vector<geom::EntityPtr>& pictured,
-                            const LengthDisplay& display, const QDate& today, double W, double H) {
+                            const LengthDisplay& display, const QDate& today, double W, double H, double kerf) {
     PageOpsBuilder page;
     header(page, d, co, today, W);
     double y = in(0.75) + in(0.15);
     fields(page, d, W, y);
     y += 5 * in(0.27) + in(0.15);
-    picture(page, pictured, display, W, y);
+    picture(page, pictured, display, kerf, W, y);
     y += in(FRAME_IN) + in(0.25);
     notes(page, d, W, y);
     y += in(0.24) + in(0.9);
@@ -181,12 +181,12 @@ PageOps work_order_page_ops(const geom::Record& d, const geom::Record& co, const
 }
 
 void write_work_order_pdf(const QString& path, const geom::Record& d, const geom::Record& co,
-                          const std::vector<geom::EntityPtr>& ents, const LengthDisplay& display) {
+                          const std::vector<geom::EntityPtr>& ents, const LengthDisplay& display, double kerf) {
     const std::vector<geom::EntityPtr> pictured = work_order_entities(ents);
     const QDate today = QDate::currentDate();
     write_page_pdf(
         path, QStringLiteral("Work order ") + job_text(d, "job"), MARGIN_IN,
-        [&](double W, double H) { return work_order_page_ops(d, co, pictured, display, today, W, H); }, pictured);
+        [&](double W, double H) { return work_order_page_ops(d, co, pictured, display, today, W, H, kerf); }, pictured);
 }
 
 }  // namespace zorncad::shop

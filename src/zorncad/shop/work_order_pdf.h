@@ -19,11 +19,14 @@ std::vector<geom::EntityPtr> work_order_entities(const std::vector<geom::EntityP
 
 // The page for the job record `d`, the company block `co` and the pictured
 // entities, on a printable area of width x height device pixels (300 dpi).
+// The part line's cut length and pierces are those of a cut with a kerf of
+// `kerf` inches (generators::parts::part_info).
 PageOps work_order_page_ops(const geom::Record& d, const geom::Record& co, const std::vector<geom::EntityPtr>& pictured,
-                            const LengthDisplay& display, const QDate& today, double width, double height);
+                            const LengthDisplay& display, const QDate& today, double width, double height,
+                            double kerf = 0.0);
 
 // Writes the work order to `path` atomically; see write_page_pdf for failures.
 void write_work_order_pdf(const QString& path, const geom::Record& d, const geom::Record& co,
-                          const std::vector<geom::EntityPtr>& ents, const LengthDisplay& display);
+                          const std::vector<geom::EntityPtr>& ents, const LengthDisplay& display, double kerf = 0.0);
 
 }  // namespace zorncad::shop

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "base/numbers.h"
+#include "zorncad/assist/ui/stored_lengths.h"
 #include "zorncad/text/ui/text_defaults.h"
 #include "zorncad/window/widget_prompter.h"
 #include "zorncad/docks/layers_panel.h"
@@ -39,6 +40,7 @@ MainWindow::MainWindow(dialogs::Prompter* given)
     doc.units = platform::new_drawing_units(settings);
     canvas = new canvas::Canvas(doc, this);
     canvas->set_host(this);
+    canvas->cut_kerf = assist::ui::chosen_plate(settings).kerf;
     files = std::make_unique<commands::FileCommands>(command_context(), prompter);
     selection = std::make_unique<commands::SelectionCommands>(command_context());
     updates = std::make_unique<update::ui::UpdateCheck>(update::ui::UpdateCheck::Hooks{

@@ -289,6 +289,46 @@ TEST(ClassifyCuts, SpecksAreLeftOut) {
     EXPECT_TRUE(classes.loops.empty()) << "a speck of loose pieces is no loop to cut";
 }
 
+// With a kerf, an opening cut inside that leaves the torch no line half a
+// kerf in is not cut: no side, whatever shape it is drawn as, and its copies
+// and loose pieces with it. One cut on its line or outside is cut, and so is
+// every opening without a kerf.
+TEST(ClassifyCuts, OpeningsNarrowerThanTheKerfAreLeftOut) {
+    constexpr double kerf = 0.06;
+    struct Case {
+        const char* name;
+        std::vector<EntityPtr> opening;
+        std::string want;  // with the kerf; without it every one is cut
+    };
+    const std::vector<Case> cases = {
+        {"a hole of 1 in", {test_support::circle_diameter({2, 2}, 1.0)}, "inside"},
+        {"a hole of 0.04 in", {test_support::circle_diameter({4, 2}, 0.04)}, "<none>"},
+        {"a hole a little narrower than the kerf", {test_support::circle_diameter({4, 4}, 0.9 * kerf)}, "<none>"},
+        {"a hole a little wider than the kerf", {test_support::circle_diameter({4, 6}, 1.1 * kerf)}, "inside"},
+        {"a slot 0.05 in wide", {test_support::rect_size(6, 1, 0.05, 2)}, "<none>"},
+        {"a slot of loose lines", lines_around({{7, 1}, {7.05, 1}, {7.05, 3}, {7, 3}}), "<none>"},
+        {"a copy of a narrow hole", {test_support::circle_diameter({4, 2}, 0.04)}, "<none>"},
+        {"a narrow hole set inside", {with_cut(test_support::circle_diameter({5, 3}, 0.04), "inside")}, "<none>"},
+        {"a narrow hole set on the line", {with_cut(test_support::circle_diameter({5, 5}, 0.04), "online")}, "online"},
+        {"a narrow hole set outside", {with_cut(test_support::circle_diameter({5, 7}, 0.04), "outside")}, "outside"},
+        {"a narrow hole on layer OUTSIDE", {test_support::circle_diameter({5, 8}, 0.04, "OUTSIDE")}, "outside"},
+        {"a narrow part", {test_support::rect_size(12, 1, 0.05, 2)}, "outside"},
+    };
+    std::vector<EntityPtr> ents{rect_corners(0, 0, 10, 10)};
+    for (const Case& c : cases) ents.insert(ents.end(), c.opening.begin(), c.opening.end());
+    const SideMap with_kerf = classify_cuts(ents, {}, kerf);
+    const SideMap without = classify_cuts(ents);
+    for (const Case& c : cases)
+        for (const EntityPtr& e : c.opening) {
+            EXPECT_EQ(side(with_kerf, e), c.want) << c.name;
+            EXPECT_NE(side(without, e), "<none>") << c.name;
+        }
+    EXPECT_EQ(side(with_kerf, ents.front()), "outside");
+    const PathClasses classes = classify_paths(ents, {}, kerf);
+    EXPECT_EQ(classes.classes[classes.offsets[2]], CutClass::TooNarrow);
+    EXPECT_TRUE(is_left_out(CutClass::TooNarrow));
+}
+
 // An outline crossing itself past TANGLED_CROSSINGS is left out: no side and
 // no part in the depth count.
 TEST(ClassifyCuts, OutlinesTooTangledToCutAreLeftOut) {

@@ -786,8 +786,9 @@ TEST_F(DrawnCutsTest, SpecksAreLeftOutOfEveryOutputAndNamed) {
 
 // A circle at the speck limit is a speck to every output or to none: its
 // side on screen, Part Info and the G-code (where a hole that small is too
-// narrow for the kerf, and a part that small burns away) give one answer,
-// as a hole in a plate and as a part on its own.
+// narrow for the kerf, and so no hole to Part Info with the kerf, and a part
+// that small burns away) give one answer, as a hole in a plate and as a part
+// on its own.
 TEST_F(DrawnCutsTest, CirclesAtTheSpeckLimitGetOneAnswer) {
     struct Case {
         double share;  // of least_cut_area, the circle's area
@@ -807,6 +808,8 @@ TEST_F(DrawnCutsTest, CirclesAtTheSpeckLimitGetOneAnswer) {
             const generators::parts::PartInfo info = generators::parts::part_info(doc.export_entities());
             EXPECT_EQ(info.parts, !c.speck && !hole ? 2 : 1);
             EXPECT_EQ(info.holes, !c.speck && hole ? 1 : 0);
+            EXPECT_EQ(generators::parts::part_info(doc.export_entities(), KERF).holes, 0)
+                << "with the kerf, a hole this small is too narrow to cut, as the G-code leaves it";
 
             const GCodeText made = exported();
             EXPECT_EQ(test_support::interpret(made.text).cuts.size(), !c.speck && !hole ? 2U : 1U);

@@ -12,6 +12,7 @@
 #include "geom/core/affine.h"
 #include "zorncad/canvas/cut_side_table.h"
 #include "support/peak_memory.h"
+#include "support/shapes.h"
 #include "zorncad/canvas/entity_index.h"
 
 namespace zorncad::canvas::testing {
@@ -96,6 +97,22 @@ TEST(CutSideTable, ASpeckHasNoCutSide) {
     EXPECT_EQ(table.first(0), CutSide::Outside);
     EXPECT_EQ(table.first(1), CutSide::Inside);
     for (std::size_t i = 3; i < ents.size(); ++i) EXPECT_EQ(table.first(i), CutSide::None) << i;
+}
+
+// A hole narrower than the cut file's kerf is not cut, and the screen shows
+// it as not cut; without a kerf, or with a narrower one, it is a hole again.
+TEST_F(CanvasTest, AHoleNarrowerThanTheCutKerfHasNoCutSide) {
+    doc.add({test_support::rect_size(0, 0, 4, 3), test_support::circle_diameter({1, 1.5}, 1.0),
+             test_support::circle_diameter({3, 1.5}, 0.04)});
+    for (const auto& [kerf, small] : {std::pair{0.06, CutSide::None}, std::pair{0.0, CutSide::Inside},
+                                      std::pair{0.03, CutSide::Inside}, std::pair{0.06, CutSide::None}}) {
+        canvas->cut_kerf = kerf;
+        const CutSideTable* table = canvas->side_table();
+        ASSERT_NE(table, nullptr);
+        EXPECT_EQ(table->first(0), CutSide::Outside) << kerf;
+        EXPECT_EQ(table->first(1), CutSide::Inside) << kerf;
+        EXPECT_EQ(table->first(2), small) << kerf;
+    }
 }
 
 TEST_F(CanvasTest, AnOutlineCrossingItselfGetsItsSidesFromAWorker) {

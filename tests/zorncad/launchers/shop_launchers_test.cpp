@@ -11,6 +11,7 @@
 #include "geom/entities/entity_poly.h"
 #include "support/fake_prompter.h"
 #include "support/finish_job.h"
+#include "support/shapes.h"
 #include "zorncad/annotate/dim.h"
 #include "zorncad/canvas/canvas.h"
 #include "zorncad/document/document.h"
@@ -18,6 +19,7 @@
 #include "zorncad/shop/part_library.h"
 #include "zorncad/shop/ui/job_sheet_dialog.h"
 #include "zorncad/shop/ui/library_dialog.h"
+#include "zorncad/shop/ui/part_info_dialog.h"
 #include "zorncad/shop/ui/quote_dialog.h"
 
 namespace zorncad::launchers {
@@ -73,6 +75,33 @@ TEST_F(ShopLaunchersTest, QuotePricesThePartsAndNamesTheJobAfterTheFile) {
     launcher.do_quote();
     test_support::finish_job(launcher.measuring);
     EXPECT_TRUE(history.isEmpty());
+}
+
+// Part Info and the Quote measure with the kerf the screen shows the cut
+// with: a hole narrower than it is not cut, so it is no hole and gets no
+// pierce.
+TEST_F(ShopLaunchersTest, PartInfoAndQuoteMeasureWithTheCutKerf) {
+    doc.add({test_support::rect_size(0, 0, 4, 3), test_support::circle_diameter({1, 1.5}, 1.0),
+             test_support::circle_diameter({3, 1.5}, 0.04)});
+    for (const auto& [kerf, holes] : {std::pair{0.06, 1LL}, std::pair{0.03, 2LL}}) {
+        cv.cut_kerf = kerf;
+        prompter.expect(Ask::Dialog);
+        prompter.dialog_answers.push_back([holes = holes](QDialog& d) {
+            EXPECT_EQ(static_cast<shop::ui::PartInfoDialog&>(d).info.holes, holes);
+            return false;
+        });
+        launcher.do_part_info();
+        test_support::finish_job(launcher.measuring);
+        prompter.expect(Ask::Dialog);
+        prompter.dialog_answers.push_back([holes = holes](QDialog& d) {
+            const generators::parts::PartInfo& info = static_cast<shop::ui::QuoteDialog&>(d).info;
+            EXPECT_EQ(info.holes, holes);
+            EXPECT_EQ(info.pierces, holes + 1);
+            return false;
+        });
+        launcher.do_quote();
+        test_support::finish_job(launcher.measuring);
+    }
 }
 
 TEST_F(ShopLaunchersTest, LibraryInsertPlacesTheChosenPartUnderItsName) {

@@ -106,6 +106,19 @@ TEST(WorkOrderPage, NothingToPictureAndScalesOfThinAndSmallParts) {
         << "a flat line is scaled by its width";
 }
 
+// The part line counts the pierces of the cut: a hole narrower than the
+// kerf is not cut.
+TEST(WorkOrderPage, ThePartLineCountsWhatTheKerfCuts) {
+    const std::vector<geom::EntityPtr> plate{rect_size(0, 0, 4, 3), test_support::circle_diameter({1, 1.5}, 1.0),
+                                             test_support::circle_diameter({3, 1.5}, 0.04)};
+    for (const auto& [kerf, pierces] : {std::pair{0.06, "Pierces 2"}, std::pair{0.0, "Pierces 3"}}) {
+        const PageOps ops = work_order_page_ops(JOB, CO, plate, inches(), QDate(2025, 3, 5), W, H, kerf);
+        EXPECT_TRUE(std::any_of(ops.begin(), ops.end(), [pierces = pierces](const PageOp& op) {
+            return op.text.startsWith(QStringLiteral("Size")) && op.text.endsWith(QString::fromLatin1(pierces));
+        })) << kerf;
+    }
+}
+
 TEST(WorkOrderPdf, PopplerReadsAndRendersIt) {
     QTemporaryDir dir;
     const QString path = dir.filePath("Work Order - Gate.pdf");

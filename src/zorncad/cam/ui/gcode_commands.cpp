@@ -122,6 +122,9 @@ void GCodeCommands::run(bool trace) {
     if (!run_dialog(dialog)) return;
     dialog.save_prefs();
     const GCodeChoices choices = dialog.choices();
+    // The screen shows from now on what this kerf leaves uncut.
+    host_.canvas.cut_kerf = choices.kerf;
+    host_.canvas.update();
     const std::shared_ptr<const document::Document> drawing = dialogs::worker_copy(host_.doc);
     PlanRequest request;
     try {

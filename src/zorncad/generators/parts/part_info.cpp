@@ -43,7 +43,7 @@ geom::Record PartInfo::to_dict() const {
     return d;
 }
 
-PartInfo part_info(const std::vector<geom::EntityPtr>& ents) {
+PartInfo part_info(const std::vector<geom::EntityPtr>& ents, double kerf) {
     std::vector<geom::EntityPtr> cut, drill;
     for (const geom::EntityPtr& e : ents) {
         if (!e || annotate::is_annotation(e.get())) continue;
@@ -53,7 +53,7 @@ PartInfo part_info(const std::vector<geom::EntityPtr>& ents) {
     PartInfo info;
     info.drill_marks = static_cast<long long>(drill.size());
     info.pierces = info.drill_marks;
-    const geom::CutMeasures measures = geom::cut_measures(cut);
+    const geom::CutMeasures measures = geom::cut_measures(cut, kerf);
     if (const std::optional<geom::Region>& region = measures.region) {
         info.area = region->area();
         info.parts = region->num_parts();

@@ -39,9 +39,11 @@ struct PartInfo {
 
 // Measures ents: dimensions and underlays are ignored, entities on a drill
 // layer (any kind) are drill marks, everything else is measured as the
-// drawing cuts it. The region is built once, at a chord tolerance of 0.0005.
-// Changes nothing.
-PartInfo part_info(const std::vector<geom::EntityPtr>& ents);
+// drawing cuts it with a kerf of `kerf` inches: an opening narrower than the
+// kerf is not cut, so it is no hole, its steel stays and its cut and pierce
+// are not counted (a kerf of 0 cuts every opening). The region is built
+// once, at a chord tolerance of 0.0005. Changes nothing.
+PartInfo part_info(const std::vector<geom::EntityPtr>& ents, double kerf = 0.0);
 
 // Weight in pounds of `area` square inches cut from `gauge` in `material`:
 // area x thickness x density. KeyError for a name not in the tables.

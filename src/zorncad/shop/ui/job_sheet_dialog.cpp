@@ -190,7 +190,8 @@ void JobSheetDialog::print_pdf() {
     if (path.isEmpty()) return;
     try {
         const LengthDisplay display{cv.doc.units, cv.ufac(), [this](double v) { return cv.fmt(v); }};
-        write_work_order_pdf(path, d, read_company(platform::Settings()), cv.doc.export_entities(), display);
+        write_work_order_pdf(path, d, read_company(platform::Settings()), cv.doc.export_entities(), display,
+                             cv.cut_kerf);
     } catch (const std::exception& e) {
         prompter_.warning(QStringLiteral("Work order"),
                           QStringLiteral("Couldn't write the PDF:\n") + QString::fromStdString(e.what()));

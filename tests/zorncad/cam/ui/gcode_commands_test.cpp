@@ -16,6 +16,7 @@
 #include "zorncad/cam/ui/gcode_commands.h"
 #include "zorncad/cam/ui/gcode_dialog.h"
 #include "zorncad/canvas/canvas.h"
+#include "zorncad/canvas/cut_side_table.h"
 
 namespace zorncad::cam::test {
 namespace {
@@ -101,6 +102,21 @@ TEST_F(GCodeCommandsTest, TheExportIsMadeFromTheDrawingAtSaveWhileTheWindowGoesO
     EXPECT_EQ(doc.entities.size(), at_save.size() + 1);
     ASSERT_EQ(prompter.reports.size(), 1u);
     EXPECT_TRUE(prompter.reports[0].lines.contains("Leads: 2 picked by AI, 0 set by you."));
+}
+
+// The kerf chosen for the cut file is the one the screen shows the cut
+// with: a hole narrower than it is shown as not cut.
+TEST_F(GCodeCommandsTest, TheScreenTakesTheKerfChosenForTheCutFile) {
+    draw({rect_size(0, 0, 4, 3), test_support::circle_diameter({1, 1.5}, 1.0),
+          test_support::circle_diameter({3, 1.5}, 0.04)});
+    ASSERT_EQ(cv.side_table()->first(2), canvas::CutSide::Inside);
+    save_dialog([](ui::GCodeDialog& d) { d.kerf->setValue(0.05); });
+    prompter.expect(Ask::SaveFile).expect(Ask::Report);
+    prompter.save_answers.push_back(dir.filePath("plate.nc"));
+    run(false);
+    EXPECT_EQ(cv.cut_kerf, 0.05);
+    EXPECT_EQ(cv.side_table()->first(1), canvas::CutSide::Inside);
+    EXPECT_EQ(cv.side_table()->first(2), canvas::CutSide::None);
 }
 
 TEST_F(GCodeCommandsTest, TheReportTellsWhenTheJobDoesNotFitTheSheetOfSettings) {

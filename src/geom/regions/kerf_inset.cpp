@@ -1,0 +1,29 @@
+#include "geom/regions/kerf_inset.h"
+
+#include <optional>
+
+#include "geos/build.h"
+
+namespace zorncad::geom {
+namespace {
+
+// Whether the inset surely keeps something: a mitred corner of the inset
+// reaches at most the mitre limit times `half` into the polygon, so a point
+// farther than that from its outline stays. Cheaper than the inset itself,
+// which most openings need not build.
+bool surely_kept(const geos::GeomRef& poly, double half) {
+    if (poly.type() != geos::GeomType::Polygon || poly.num_holes() != 0) return false;
+    const std::optional<base::Pt> inside = geos::point_on_surface(poly);
+    return inside && geos::distance(geos::point(*inside), poly.exterior()) > KERF_OFFSET_STYLE.mitre_limit * half;
+}
+
+}  // namespace
+
+geos::Geometry kerf_inset(const geos::GeomRef& poly, double half) { return geos::buffer(poly, -half, KERF_OFFSET_STYLE); }
+
+bool narrower_than_kerf(const geos::GeomRef& poly, double kerf) {
+    if (!(kerf > 0.0) || surely_kept(poly, kerf / 2)) return false;
+    return kerf_inset(poly, kerf / 2).is_empty();
+}
+
+}  // namespace zorncad::geom
