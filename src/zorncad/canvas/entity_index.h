@@ -91,8 +91,13 @@ public:
     double largest_drill_radius() const { return largest_drill_r_; }
 
 private:
+    struct Filed;
     // Files entity i under the lists it belongs to and records its box.
     void enter(std::size_t i);
+    // The two halves of filing the non-null entity i: by its kind into the
+    // lists of `filed`, then its box into boxes_ (and, by it, into `filed`).
+    void file_kind(std::size_t i, Filed& filed) const;
+    void file_box(std::size_t i, Filed& filed);
     // Takes entity i out of the lists (its tree entries are dropped apart).
     void leave(std::size_t i);
     // The boxes and the trees' frame moved by d, for the list `entities`.

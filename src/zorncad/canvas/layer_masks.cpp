@@ -171,6 +171,8 @@ void LayerPainter::keep_some(const std::vector<std::size_t>& positions, std::siz
             // Geometry that fails is not kept; the painter passes over it.
         }
     }
+    // Cut to size here, on the worker, rather than when the cache takes it over.
+    mask_batch.pixels.shrink_to_fit();
 }
 
 void LayerPainter::keep_details(const std::vector<std::size_t>& positions, CoverageCache& masks, FlattenedArcs& arcs,

@@ -1,5 +1,6 @@
 #include "zorncad/document/document.h"
 
+#include <algorithm>
 #include <limits>
 #include <unordered_set>
 
@@ -32,13 +33,22 @@ void Document::ensure_layer(std::string_view name) {
 
 std::vector<EntityPtr> Document::add(const std::vector<EntityPtr>& ents, bool take_checkpoint) {
     std::vector<EntityPtr> added;
+    added.reserve(ents.size());
     for (const EntityPtr& e : ents) {
         if (e) added.push_back(e);
     }
     if (added.empty()) return added;
     if (take_checkpoint) checkpoint();
+    // Grown once for a whole drawing, and still geometrically for one entity at a time.
+    const std::size_t needed = entities.size() + added.size();
+    if (needed > entities.capacity()) entities.reserve(std::max(needed, 2 * entities.capacity()));
+    // An opened drawing holds long runs on one layer: its table is asked once a run.
+    const std::string* layer = nullptr;
     for (const EntityPtr& e : added) {
-        ensure_layer(e->layer);
+        if (layer == nullptr || e->layer != *layer) {
+            ensure_layer(e->layer);
+            layer = &e->layer;
+        }
         entities.push_back(e);
     }
     changed();
