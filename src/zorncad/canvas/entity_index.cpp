@@ -101,7 +101,7 @@ void append(std::vector<T>& to, const std::vector<T>& from) {
 
 }  // namespace
 
-EntityIndex::EntityIndex(const std::vector<geom::EntityPtr>& entities) : entities_(entities) {
+EntityIndex::EntityIndex(std::vector<geom::EntityPtr> entities, bool defer) : entities_(std::move(entities)) {
     const std::size_t n = entities_.size();
     boxes_.resize(n);
     std::vector<Filed> runs((n + FILING_RUN - 1) / FILING_RUN);
@@ -123,8 +123,11 @@ EntityIndex::EntityIndex(const std::vector<geom::EntityPtr>& entities) : entitie
         }
     });
     Filed rest;
-    for (const Filed& filed : runs)
-        for (std::size_t i : filed.later) file_box(i, rest);
+    for (const Filed& filed : runs) {
+        if (defer) append(deferred_, filed.later);
+        else
+            for (std::size_t i : filed.later) file_box(i, rest);
+    }
     std::vector<geom::Box> centre_boxes;
     for (const Filed& filed : runs) {
         append(drills_, filed.drills);
@@ -157,6 +160,18 @@ EntityIndex::EntityIndex(const std::vector<geom::EntityPtr>& entities) : entitie
     centres_ = std::make_unique<geos::StrTree>(centre_boxes, FILING_THREADS);
     drill_tree_ = std::make_unique<geos::StrTree>(drill_boxes, FILING_THREADS);
     is_apart_.assign(n, false);
+}
+
+void EntityIndex::settle() {
+    for (std::size_t i : deferred_) {
+        Filed filed;
+        file_box(i, filed);
+        if (!filed.empty.empty()) insert_sorted(empty_, i);
+        if (!filed.unbounded.empty()) insert_sorted(unbounded_, i);
+        is_apart_[i] = true;
+        insert_sorted(apart_, i);
+    }
+    std::vector<std::size_t>().swap(deferred_);
 }
 
 void EntityIndex::file_kind(std::size_t i, Filed& filed) const {

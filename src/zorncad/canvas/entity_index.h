@@ -24,7 +24,16 @@ namespace zorncad::canvas {
 
 class EntityIndex {
 public:
-    explicit EntityIndex(const std::vector<geom::EntityPtr>& entities);
+    // On a worker thread, `defer` leaves the boxes of texts, dimensions and
+    // underlays (whose outlines are laid out and kept on first use, by one
+    // thread only) to settle(), on the thread that owns the drawing.
+    explicit EntityIndex(std::vector<geom::EntityPtr> entities, bool defer = false);
+
+    // Positions whose box the constructor left to settle().
+    std::size_t deferred() const { return deferred_.size(); }
+    // Works out the boxes left and keeps those positions apart from the
+    // trees, as if they had changed since.
+    void settle();
 
     // True while `entities` is still the list this index was built from.
     bool matches(const std::vector<geom::EntityPtr>& entities) const;
@@ -129,6 +138,7 @@ private:
     geom::Box in_trees(const geom::Box& query) const;
     bool kept_apart(std::size_t i) const { return i >= is_apart_.size() || is_apart_[i]; }
     std::vector<Change> changes_;
+    std::vector<std::size_t> deferred_;  // ascending
 };
 
 }  // namespace zorncad::canvas
