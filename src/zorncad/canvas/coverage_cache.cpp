@@ -61,7 +61,8 @@ void CoverageCache::add(std::vector<Batch>&& batches) {
         pools_.push_back(std::move(batch.pixels));
         const uchar* pixels = pools_.back().data();
         for (const Batch::Entry& entry : batch.entries) {
-            if (!looked_up || entry.layer != last_layer) {
+            const bool same_view = entry.layer.data() == last_layer.data() && entry.layer.size() == last_layer.size();
+            if (!looked_up || (!same_view && entry.layer != last_layer)) {
                 last_id = layer_id(entry.layer);
                 last_layer = entry.layer;
                 looked_up = true;

@@ -49,7 +49,7 @@ public:
             int w = 0;
             int h = 0;
             float pen = 0.0f;        // the pen width (pixels) it was made for
-            std::string_view layer;  // the entity's, which outlives the batch
+            std::string_view layer;  // the entity's (or an equal one's), which outlives the batch
         };
         std::vector<uchar> pixels;
         std::vector<Entry> entries;

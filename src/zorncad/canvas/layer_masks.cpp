@@ -135,8 +135,12 @@ void LayerPainter::make_mask(std::size_t i, const geom::Entity& e, const QPen& p
         std::memmove(cover + y * used.width(), cover + (used.top() + y) * bounds.width() + used.left(),
                      std::size_t(used.width()));
     batch.pixels.resize(offset + std::size_t(used.width()) * std::size_t(used.height()));
+    // A run of entries on one layer names it through one view, which the
+    // cache then tells apart from the next layer without reading the name.
+    const bool same_layer = !batch.entries.empty() && batch.entries.back().layer == e.layer;
     batch.entries.push_back({i, offset, bounds.topLeft() + used.topLeft(), used.width(), used.height(),
-                             static_cast<float>(pen.widthF()), e.layer});
+                             static_cast<float>(pen.widthF()),
+                             same_layer ? batch.entries.back().layer : std::string_view(e.layer)});
 }
 
 void LayerPainter::keep_some(const std::vector<std::size_t>& positions, std::size_t first, std::size_t last,
