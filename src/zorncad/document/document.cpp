@@ -33,23 +33,23 @@ void Document::ensure_layer(std::string_view name) {
 
 std::vector<EntityPtr> Document::add(const std::vector<EntityPtr>& ents, bool take_checkpoint) {
     std::vector<EntityPtr> added;
-    added.reserve(ents.size());
-    for (const EntityPtr& e : ents) {
-        if (e) added.push_back(e);
-    }
-    if (added.empty()) return added;
+    if (std::none_of(ents.begin(), ents.end(), [](const EntityPtr& e) { return e != nullptr; })) return added;
     if (take_checkpoint) checkpoint();
+    added.reserve(ents.size());
     // Grown once for a whole drawing, and still geometrically for one entity at a time.
-    const std::size_t needed = entities.size() + added.size();
+    const std::size_t needed = entities.size() + ents.size();
     if (needed > entities.capacity()) entities.reserve(std::max(needed, 2 * entities.capacity()));
-    // An opened drawing holds long runs on one layer: its table is asked once a run.
+    // One pass, each entity read once: an opened drawing's do not fit in the
+    // processor's caches. It holds long runs on one layer, whose table is asked once a run.
     const std::string* layer = nullptr;
-    for (const EntityPtr& e : added) {
+    for (const EntityPtr& e : ents) {
+        if (!e) continue;
         if (layer == nullptr || e->layer != *layer) {
             ensure_layer(e->layer);
             layer = &e->layer;
         }
         entities.push_back(e);
+        added.push_back(e);
     }
     changed();
     return added;
