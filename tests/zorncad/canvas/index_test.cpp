@@ -271,6 +271,18 @@ TEST_F(CanvasTest, ABigDrawingAnswersWhileItsIndexIsBuilt) {
     EXPECT_LT(corner.y, -30);
     canvas->finish_index();
     EXPECT_EQ(canvas->hit({1, 0.5}), hit_by_walk(*canvas, {1, 0.5}, 7.0));
+    // Filed in runs on several threads, the text settled afterwards: the
+    // index answers as a walk over every box.
+    const auto meets = [](const geom::Box& a, const geom::Box& b) {
+        return a.x0 <= b.x1 && b.x0 <= a.x1 && a.y0 <= b.y1 && b.y0 <= a.y1;
+    };
+    for (const geom::Box& q : {geom::Box{-41, -31, -39, -29}, geom::Box{0, 0, 2, 1}, geom::Box{30, 10.1, 31.1, 12.1},
+                               geom::Box{-100, -100, 100, 100}}) {
+        std::vector<std::size_t> walk;
+        for (std::size_t i = 0; i < doc.entities.size(); ++i)
+            if (meets(doc.entities[i]->bbox(), q)) walk.push_back(i);
+        EXPECT_EQ(canvas->index().near(q), walk) << q.x0;
+    }
     EXPECT_EQ(elsewhere, 0);
     geom::set_text_builder({});
 }
