@@ -170,7 +170,9 @@ BENCHMARK(BM_PaintMarkers)
 // the waits is one hold of the window's thread. "window_ms" is the fit, asking
 // for the cut sides and the first paint (only the background while a big
 // drawing's index is built on a worker); "index_wait_ms" the wait for that
-// index, "paint_ms" the first paint of the drawing after it; "worker_ms"
+// index, "paint_ms" the first paint of the drawing after it ("paint_cpu_ms"
+// the processor time of the whole process over it, its painting helpers and
+// the cut-side worker included); "worker_ms"
 // the wait after that paint for the cut sides made on the canvas's
 // worker; "window_cpu_ms" the processor
 // time of the whole process over the window's part (its painting helpers, and
@@ -236,10 +238,10 @@ void BM_OpenMessy(benchmark::State& state) {
         const double cpu2 = process_cpu_ms(), thread2 = thread_cpu_ms();
         canvas.finish_index();
         const auto p0 = std::chrono::steady_clock::now();
-        const double paint_thread0 = thread_cpu_ms();
+        const double paint_thread0 = thread_cpu_ms(), paint_cpu0 = process_cpu_ms();
         canvas.render(&image);
         const auto p1 = std::chrono::steady_clock::now();
-        const double paint_thread1 = thread_cpu_ms();
+        const double paint_thread1 = thread_cpu_ms(), paint_cpu1 = process_cpu_ms();
         canvas.finish_cut_sides();
         const auto t3 = std::chrono::steady_clock::now();
         const auto ms = [](auto a, auto b) { return std::chrono::duration<double, std::milli>(b - a).count(); };
@@ -252,6 +254,7 @@ void BM_OpenMessy(benchmark::State& state) {
         state.counters["index_wait_ms"] = ms(t2, p0);
         state.counters["paint_ms"] = ms(p0, p1);
         state.counters["paint_thread_cpu_ms"] = paint_thread1 - paint_thread0;
+        state.counters["paint_cpu_ms"] = paint_cpu1 - paint_cpu0;
         state.counters["worker_ms"] = ms(p1, t3);
     }
     rusage usage{};

@@ -62,6 +62,9 @@ QRect covered_part(const uchar* cover, int w, int h) {
 
 bool LayerPainter::may_keep(std::size_t i, const QRectF& keep) const {
     if ((i < selected_->size() && (*selected_)[i]) || (hover_ != nullptr && i == hover_at_)) return false;
+    // Drawn on the line until its side arrives, and then with a side's pen:
+    // coverage kept now would be made again at once.
+    if (sides_coming_ && sides_->first(i) == CutSide::None) return false;
     const geom::Box& b = index_.box(i);
     const double size_px = std::max(b.x1 - b.x0, b.y1 - b.y0) * view_.scale * dpr_;
     if (!(size_px >= DOT_PX && size_px < MASK_PX)) return false;
