@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cmath>
 #include <sys/resource.h>
+#include <ctime>
 #include <memory>
 #include <nlohmann/json.hpp>
 
@@ -165,18 +166,34 @@ BENCHMARK(BM_PaintMarkers)
 
 // A messy drawing just opened: range(0) 0 is 450,000 overlapping squares, 1
 // 100,000 coincident LINEs, 2 one closed polyline of 2,000 points that
-// crosses itself 1,000,000 times. "window_ms" is the window's thread:
-// adding the drawing, asking for its cut sides and the first paint; "worker_ms"
-// the cut sides made on the canvas's worker; "window_cpu_ms" the processor
+// crosses itself 1,000,000 times. Each figure ending in _ms but walk_ms and
+// the waits is one hold of the window's thread. "window_ms" is the fit, asking
+// for the cut sides and the first paint (only the background while a big
+// drawing's index is built on a worker); "index_wait_ms" the wait for that
+// index, "paint_ms" the first paint of the drawing after it ("paint_cpu_ms"
+// the processor time of the whole process over it, its painting helpers and
+// the cut-side worker included); "worker_ms"
+// the wait after that paint for the cut sides made on the canvas's
+// worker; "window_cpu_ms" the processor
 // time of the whole process over the window's part (its painting helpers, and
-// the cut-side worker once it starts); "add_ms" adding the entities alone (the
-// reference); "peak_MiB" the process's high-water mark (run one kind per
-// process to read it for that kind).
+// the cut-side worker once it starts); "add_ms" adding the entities alone;
+// "add_thread_cpu_ms" and "window_thread_cpu_ms" the processor time of the
+// window's thread alone over each (on a busy machine the wall times also
+// hold waits for helper threads to be scheduled); "walk_ms" the reference:
+// one walk of the drawing on the window's thread asking every entity for its
+// box, the least that any look at every entity costs; "peak_MiB" the
+// process's high-water mark (run one kind per process to read it for that kind).
 double process_cpu_ms() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     const auto ms = [](const timeval& t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
     return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+double thread_cpu_ms() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
 void BM_OpenMessy(benchmark::State& state) {
@@ -205,22 +222,40 @@ void BM_OpenMessy(benchmark::State& state) {
         Canvas canvas(doc);
         canvas.resize(1200, 800);
         QImage image(1200, 800, QImage::Format_ARGB32_Premultiplied);
+        const auto w0 = std::chrono::steady_clock::now();
+        zorncad::geom::Box walked;
+        for (const zorncad::geom::EntityPtr& e : ents) walked = base::merged(walked, e->bbox());
+        benchmark::DoNotOptimize(walked);
         const auto t0 = std::chrono::steady_clock::now();
+        const double thread0 = thread_cpu_ms();
         doc.add(ents);
         const auto t1 = std::chrono::steady_clock::now();
-        const double cpu1 = process_cpu_ms();
+        const double cpu1 = process_cpu_ms(), thread1 = thread_cpu_ms();
         canvas.zoom_extents();
         benchmark::DoNotOptimize(canvas.side_table());
         canvas.render(&image);
         const auto t2 = std::chrono::steady_clock::now();
-        const double cpu2 = process_cpu_ms();
+        const double cpu2 = process_cpu_ms(), thread2 = thread_cpu_ms();
+        canvas.finish_index();
+        const auto p0 = std::chrono::steady_clock::now();
+        const double paint_thread0 = thread_cpu_ms(), paint_cpu0 = process_cpu_ms();
+        canvas.render(&image);
+        const auto p1 = std::chrono::steady_clock::now();
+        const double paint_thread1 = thread_cpu_ms(), paint_cpu1 = process_cpu_ms();
         canvas.finish_cut_sides();
         const auto t3 = std::chrono::steady_clock::now();
         const auto ms = [](auto a, auto b) { return std::chrono::duration<double, std::milli>(b - a).count(); };
+        state.counters["walk_ms"] = ms(w0, t0);
         state.counters["add_ms"] = ms(t0, t1);
+        state.counters["add_thread_cpu_ms"] = thread1 - thread0;
         state.counters["window_ms"] = ms(t1, t2);
         state.counters["window_cpu_ms"] = cpu2 - cpu1;
-        state.counters["worker_ms"] = ms(t2, t3);
+        state.counters["window_thread_cpu_ms"] = thread2 - thread1;
+        state.counters["index_wait_ms"] = ms(t2, p0);
+        state.counters["paint_ms"] = ms(p0, p1);
+        state.counters["paint_thread_cpu_ms"] = paint_thread1 - paint_thread0;
+        state.counters["paint_cpu_ms"] = paint_cpu1 - paint_cpu0;
+        state.counters["worker_ms"] = ms(p1, t3);
     }
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);

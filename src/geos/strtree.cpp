@@ -4,6 +4,8 @@
 #include <cmath>
 #include <utility>
 
+#include "geos/in_threads.h"
+
 namespace geos {
 namespace {
 
@@ -51,18 +53,42 @@ void split_at_multiples(std::vector<Keyed>::iterator first, std::vector<Keyed>::
     split_at_multiples(middle, last, step);
 }
 
+using Range = std::pair<std::vector<Keyed>::iterator, std::vector<Keyed>::iterator>;
+
+// The first splits of split_at_multiples, until [first, last) is cut into
+// `pieces` ranges (or runs can be cut no further) that can be split apart.
+void split_into(std::vector<Keyed>::iterator first, std::vector<Keyed>::iterator last, std::size_t step,
+                std::size_t pieces, std::vector<Range>& ranges) {
+    const auto runs = (static_cast<std::size_t>(last - first) + step - 1) / step;
+    if (runs <= 1 || pieces <= 1) {
+        ranges.emplace_back(first, last);
+        return;
+    }
+    const auto middle = first + static_cast<std::ptrdiff_t>(runs / 2 * step);
+    std::nth_element(first, middle, last);
+    split_into(first, middle, step, pieces / 2, ranges);
+    split_into(middle, last, step, pieces - pieces / 2, ranges);
+}
+
+// Below this many boxes a tree is built on the calling thread alone.
+constexpr std::size_t THREADED_BUILD_MIN = 50000;
+// Pieces of work per thread, so that threads that finish early take more.
+constexpr std::size_t PIECES_PER_THREAD = 4;
+
 }  // namespace
 
-StrTree::StrTree(std::span<const base::Box> boxes) : size_(boxes.size()) { build(boxes); }
+StrTree::StrTree(std::span<const base::Box> boxes, std::size_t threads) : size_(boxes.size()) {
+    build(boxes, boxes.size() < THREADED_BUILD_MIN ? 1 : std::max<std::size_t>(threads, 1));
+}
 
 StrTree::StrTree(std::span<const Geometry> geometries) : size_(geometries.size()) {
     std::vector<base::Box> boxes;
     boxes.reserve(geometries.size());
     for (const Geometry& g : geometries) boxes.push_back(g.bounds());
-    build(boxes);
+    build(boxes, 1);
 }
 
-void StrTree::build(std::span<const base::Box> boxes) {
+void StrTree::build(std::span<const base::Box> boxes, std::size_t threads) {
     std::vector<Keyed> order;
     order.reserve(boxes.size());
     for (std::size_t i = 0; i < boxes.size(); ++i)
@@ -73,19 +99,25 @@ void StrTree::build(std::span<const base::Box> boxes) {
     const std::size_t leaf_nodes = (order.size() + NODE_CAPACITY - 1) / NODE_CAPACITY;
     const auto slices = static_cast<std::size_t>(std::ceil(std::sqrt(double(leaf_nodes))));
     const std::size_t per_slice = slices * NODE_CAPACITY;
-    split_at_multiples(order.begin(), order.end(), per_slice);
-    for (std::size_t start = 0; start < order.size(); start += per_slice) {
+    std::vector<Range> ranges;
+    split_into(order.begin(), order.end(), per_slice, threads * PIECES_PER_THREAD, ranges);
+    in_threads(ranges.size(), threads, [&](std::size_t k) { split_at_multiples(ranges[k].first, ranges[k].second, per_slice); });
+    in_threads(slices, threads, [&](std::size_t slice) {
+        const std::size_t start = std::min(order.size(), slice * per_slice);
         const auto first = order.begin() + static_cast<std::ptrdiff_t>(start);
         const auto last = order.begin() + static_cast<std::ptrdiff_t>(std::min(order.size(), start + per_slice));
         for (auto it = first; it != last; ++it) it->key = middle(boxes[it->index].y0, boxes[it->index].y1);
         std::sort(first, last);
-    }
-    leaves_.reserve(order.size());
-    owner_.reserve(order.size());
-    for (const Keyed& k : order) {
-        leaves_.push_back(boxes[k.index]);
-        owner_.push_back(k.index);
-    }
+    });
+    leaves_.resize(order.size());
+    owner_.resize(order.size());
+    in_threads(slices, threads, [&](std::size_t slice) {
+        const std::size_t last = std::min(order.size(), (slice + 1) * per_slice);
+        for (std::size_t j = std::min(order.size(), slice * per_slice); j < last; ++j) {
+            leaves_[j] = boxes[order[j].index];
+            owner_[j] = order[j].index;
+        }
+    });
     levels_.push_back(parents_of(leaves_));
     while (levels_.back().size() > NODE_CAPACITY) levels_.push_back(parents_of(levels_.back()));
 }

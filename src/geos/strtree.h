@@ -18,8 +18,10 @@ namespace geos {
 
 class StrTree {
 public:
-    // Empty boxes, and boxes with a NaN side, are never hit.
-    explicit StrTree(std::span<const base::Box> boxes);
+    // Empty boxes, and boxes with a NaN side, are never hit. The sorts of a
+    // big tree are shared out among up to `threads` threads; the tree is the
+    // same whatever their number.
+    explicit StrTree(std::span<const base::Box> boxes, std::size_t threads = 1);
     // Indexes the envelopes of the geometries, which need not outlive the tree.
     explicit StrTree(std::span<const Geometry> geometries);
 
@@ -31,7 +33,7 @@ public:
     std::vector<std::size_t> query(const GeomRef& g) const;
 
 private:
-    void build(std::span<const base::Box> boxes);
+    void build(std::span<const base::Box> boxes, std::size_t threads);
     // Appends the owners of the leaves under node `node` of levels_[level] that meet the box.
     void collect(std::size_t level, std::size_t node, const base::Box& box, std::vector<std::size_t>& hits) const;
 

@@ -263,42 +263,50 @@ TEST(GeosStrTree, HitsAreSortedAndIncludeBoundaries) {
 
 // Many levels of the tree, with boxes of every kind it must keep or drop:
 // points, segments, duplicates, boxes unbounded on a side or both, empty and
-// NaN boxes. Each query answers what a walk over every box answers.
+// NaN boxes. Each query answers what a walk over every box answers, for a
+// tree built on one thread and for one big enough to be built on several.
 TEST(GeosStrTree, QueriesAnswerWhatAWalkOverEveryBoxAnswers) {
-    std::vector<Box> boxes;
-    unsigned seed = 12345;
-    const auto next = [&seed] {
-        seed = seed * 1103515245u + 12345u;
-        return double((seed >> 8) % 10000) / 100.0;
-    };
-    for (int i = 0; i < 5000; ++i) {
-        const double x = next(), y = next(), w = (i % 7 == 0) ? 0.0 : next() / 20, h = (i % 5 == 0) ? 0.0 : next() / 20;
-        boxes.push_back({x, y, x + w, y + h});
-        if (i % 97 == 0) boxes.push_back(boxes.back());
-    }
-    const double inf = std::numeric_limits<double>::infinity(), nan = std::nan("");
-    boxes.push_back({-inf, 40, inf, 41});
-    boxes.push_back({-inf, -inf, inf, inf});
-    boxes.push_back({30, 30, inf, 31});
-    boxes.push_back(Box{});
-    boxes.push_back({nan, 1, 2, 3});
-    const geos::StrTree tree(boxes);
-    const auto meets = [](const Box& a, const Box& b) {
-        return a.x0 <= b.x1 && b.x0 <= a.x1 && a.y0 <= b.y1 && b.y0 <= a.y1;
-    };
-    std::vector<Box> queries;
-    for (int q = 0; q < 300; ++q) {
-        const double x = next(), y = next(), size = (q % 3 == 0) ? 0.0 : next() / (q % 2 ? 2 : 40);
-        queries.push_back({x, y, x + size, y + size});
-    }
-    queries.push_back(boxes[10]);         // edges shared exactly
-    queries.push_back({-1, -1, 101, 101});  // everything: the hits put in order by marks
-    queries.push_back(Box{});
-    for (const Box& q : queries) {
-        std::vector<std::size_t> walk;
-        for (std::size_t i = 0; i < boxes.size(); ++i)
-            if (!q.empty() && !boxes[i].empty() && !std::isnan(boxes[i].x0) && meets(boxes[i], q)) walk.push_back(i);
-        ASSERT_EQ(tree.query(q), walk) << q.x0 << " " << q.y0 << " " << q.x1 << " " << q.y1;
+    const struct {
+        int count;
+        std::size_t threads;
+    } cases[] = {{5000, 1}, {60000, 6}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.count);
+        std::vector<Box> boxes;
+        unsigned seed = 12345;
+        const auto next = [&seed] {
+            seed = seed * 1103515245u + 12345u;
+            return double((seed >> 8) % 10000) / 100.0;
+        };
+        for (int i = 0; i < c.count; ++i) {
+            const double x = next(), y = next(), w = (i % 7 == 0) ? 0.0 : next() / 20, h = (i % 5 == 0) ? 0.0 : next() / 20;
+            boxes.push_back({x, y, x + w, y + h});
+            if (i % 97 == 0) boxes.push_back(boxes.back());
+        }
+        const double inf = std::numeric_limits<double>::infinity(), nan = std::nan("");
+        boxes.push_back({-inf, 40, inf, 41});
+        boxes.push_back({-inf, -inf, inf, inf});
+        boxes.push_back({30, 30, inf, 31});
+        boxes.push_back(Box{});
+        boxes.push_back({nan, 1, 2, 3});
+        const geos::StrTree tree(boxes, c.threads);
+        const auto meets = [](const Box& a, const Box& b) {
+            return a.x0 <= b.x1 && b.x0 <= a.x1 && a.y0 <= b.y1 && b.y0 <= a.y1;
+        };
+        std::vector<Box> queries;
+        for (int q = 0; q < 300; ++q) {
+            const double x = next(), y = next(), size = (q % 3 == 0) ? 0.0 : next() / (q % 2 ? 2 : 40);
+            queries.push_back({x, y, x + size, y + size});
+        }
+        queries.push_back(boxes[10]);           // edges shared exactly
+        queries.push_back({-1, -1, 101, 101});  // everything: the hits put in order by marks
+        queries.push_back(Box{});
+        for (const Box& q : queries) {
+            std::vector<std::size_t> walk;
+            for (std::size_t i = 0; i < boxes.size(); ++i)
+                if (!q.empty() && !boxes[i].empty() && !std::isnan(boxes[i].x0) && meets(boxes[i], q)) walk.push_back(i);
+            ASSERT_EQ(tree.query(q), walk) << q.x0 << " " << q.y0 << " " << q.x1 << " " << q.y1;
+        }
     }
 }
 

@@ -11,6 +11,7 @@
 #include <charconv>
 #include <cstddef>
 #include <fstream>
+#include <malloc.h>
 #include <string>
 #include <string_view>
 
@@ -79,6 +80,9 @@ public:
         detail::allocated_peak = start_;
 #else
         base::return_big_blocks_at_once();
+        // Memory freed earlier (by another test, or a worker's arena) would
+        // serve new blocks without raising the count: it goes back first.
+        malloc_trim(0);
         std::ofstream("/proc/self/clear_refs") << "5";
         start_ = detail::status_bytes("VmRSS:");
 #endif

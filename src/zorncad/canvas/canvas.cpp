@@ -67,7 +67,14 @@ Canvas::Canvas(document::Document& document, QWidget* parent) : QWidget(parent),
     QTimer::singleShot(0, this, [this] { guarded("zoom", [this] { zoom_sheet(); }); });
 }
 
-Canvas::~Canvas() = default;
+Canvas::~Canvas() {
+    // The index being built goes with the canvas, not after it on the worker.
+    try {
+        if (index_job_running_) take_index_job();
+    } catch (const std::exception&) {
+        // A build that failed leaves nothing to free.
+    }
+}
 
 void Canvas::set_host(CanvasHost* host) {
     if (host_log_) disconnect(host_log_);
@@ -151,7 +158,9 @@ void Canvas::doc_changed() {
     side_cache.reset();
     kerf_cache.reset();
     index_stale_ = !follow_expected_move();
-    load_new_underlays();
+    if (index_job_running_) take_index_job();  // the new index then follows from the list it holds
+    if (doc.entities.size() >= BACKGROUND_INDEX_MIN && !follow_index()) start_index_job();
+    else load_new_underlays();
     if (!missing.empty()) {
         std::unordered_set<std::string> gone;  // copied: erasing moves the strings `missing` views
         for (std::string_view id : missing) gone.emplace(id);
@@ -163,28 +172,12 @@ void Canvas::doc_changed() {
 }
 
 void Canvas::load_new_underlays() {
+    underlays_due_ = false;
     for (std::size_t i : index().underlays()) {
         const auto* u = doc.entities[i]->as<annotate::Underlay>();
         if (underlay_pictures.count(u->path)) continue;
         underlay_pictures.emplace(u->path, read_underlay_image(QString::fromStdString(u->path)));
     }
-}
-
-const EntityIndex& Canvas::index() const {
-    // An edit of a big drawing changes a few entities: the index follows it
-    // rather than indexing every entity again. An index that is up to date is
-    // only read, so the painting threads may ask for it too.
-    if (index_ && !index_stale_ && index_->matches(doc.entities)) return *index_;
-    if (!index_ || !index_->follow(doc.entities)) {
-        // A move of everything keeps the trees, but makes a new picture.
-        if (!index_ || !index_->follow_move(doc.entities)) {
-            index_.reset();  // the old index goes before the new one is built
-            index_ = std::make_unique<EntityIndex>(doc.entities);
-        }
-        ++index_builds_;
-    }
-    index_stale_ = false;
-    return *index_;
 }
 
 void Canvas::report(const char* where, const std::exception& e) {

@@ -207,7 +207,15 @@ public:
     void draw_dimensions(QPainter& qp) const;
 
     // The spatial index of the current entity list (built on first use).
+    // After a change it cannot follow, a big drawing's index is built on a
+    // worker: until it arrives the canvas paints only its background, and
+    // whoever asks for the index waits for it.
     const EntityIndex& index() const;
+    bool index_pending() const { return index_job_running_; }
+    // Waits for the index being built and takes it.
+    void finish_index();
+    // Drawings of at least this many entities have their index built on a worker.
+    static constexpr std::size_t BACKGROUND_INDEX_MIN = 20000;
     // Counts document changes: what was found in the drawing holds while it stays.
     std::uint64_t doc_version() const { return doc_version_; }
 
@@ -332,6 +340,15 @@ private:
     mutable std::unique_ptr<EntityIndex> index_;
     mutable bool index_stale_ = false;        // the document changed since the index last followed it
     mutable std::uint64_t index_builds_ = 0;  // counts indexes built anew
+    // Brings index_ to the drawing without building it anew; false when it must be.
+    bool follow_index() const;
+    // Builds the index of the drawing as it stands on a worker.
+    void start_index_job();
+    // Waits for that index and takes it.
+    void take_index_job() const;
+    mutable std::unique_ptr<QFutureWatcher<std::shared_ptr<EntityIndex>>> index_job_;
+    mutable bool index_job_running_ = false;
+    mutable bool underlays_due_ = false;  // an index arrived: the pictures of new underlays are still to read
     // What a cut-side table is made for: the document version and the
     // layers whose entities take no part (hidden or not exported).
     struct SidesKey {

@@ -31,6 +31,8 @@ constexpr double PARTIAL_AREA_LIMIT = 0.5;
 constexpr double STROKE_REACH_PX = 6.0;
 // Strokes are kept this far beyond the widget's edges, pixels.
 constexpr double KEEP_MARGIN_PX = 16.0;
+// The entities to paint are shared out among the bands in runs of this many.
+constexpr std::size_t SPLIT_RUN = 32768;
 
 geom::Box grown(const geom::Box& b, double d) { return {b.x0 - d, b.y0 - d, b.x1 + d, b.y1 + d}; }
 
@@ -259,27 +261,47 @@ void Canvas::repaint_layer(const geom::Box& vis, qreal dpr, const CutSideTable* 
 std::vector<std::vector<std::size_t>> Canvas::split_by_band(const std::vector<std::size_t>& shown, int count,
                                                            qreal dpr) const {
     // Each entity goes to every band its strokes may reach: its box grown by
-    // the reach of a stroke, and a drill mark's by its cross.
-    std::vector<std::vector<std::size_t>> by_band(static_cast<std::size_t>(count));
+    // the reach of a stroke, and a drill mark's by its cross. A big drawing is
+    // split in runs on the painting threads, the runs then joined in order.
     const int height = layer_.height();
     const int band_rows = BandPainter::rows_of(height, count, 0).second;
     const EntityIndex& idx = index();
     const std::vector<std::size_t>& drills = idx.drills();
-    auto drill = drills.begin();
-    for (std::size_t i : shown) {
-        const geom::Box& b = idx.box(i);
-        double grow = px(STROKE_REACH_PX);
-        while (drill != drills.end() && *drill < i) ++drill;
-        if (drill != drills.end() && *drill == i) grow += drill_cross_half((b.x1 - b.x0) / 2, scale) - (b.x1 - b.x0) / 2;
-        const double top = (oy - (b.y1 + grow) * scale) * dpr, bottom = (oy - (b.y0 - grow) * scale) * dpr;
-        int first = 0, last = count - 1;  // an unbounded box reaches every band
-        if (std::isfinite(top) && std::isfinite(bottom)) {
-            if (bottom < 0 || top >= height) continue;
-            first = std::clamp(static_cast<int>(std::floor(top)) / band_rows, 0, count - 1);
-            last = std::clamp(static_cast<int>(std::floor(std::min<double>(bottom, height - 1))) / band_rows, 0, count - 1);
+    const std::size_t runs = (shown.size() + SPLIT_RUN - 1) / SPLIT_RUN;
+    std::vector<std::vector<std::vector<std::size_t>>> by_run(runs);
+    bands_->run(static_cast<int>(runs), [&](int k) {
+        std::vector<std::vector<std::size_t>>& by_band = by_run[static_cast<std::size_t>(k)];
+        by_band.resize(static_cast<std::size_t>(count));
+        const auto first = shown.begin() + static_cast<std::ptrdiff_t>(std::size_t(k) * SPLIT_RUN);
+        const auto last = shown.begin() + static_cast<std::ptrdiff_t>(std::min(shown.size(), std::size_t(k + 1) * SPLIT_RUN));
+        auto drill = first == last ? drills.end() : std::lower_bound(drills.begin(), drills.end(), *first);
+        for (auto at = first; at != last; ++at) {
+            const std::size_t i = *at;
+            const geom::Box& b = idx.box(i);
+            double grow = px(STROKE_REACH_PX);
+            while (drill != drills.end() && *drill < i) ++drill;
+            if (drill != drills.end() && *drill == i) grow += drill_cross_half((b.x1 - b.x0) / 2, scale) - (b.x1 - b.x0) / 2;
+            const double top = (oy - (b.y1 + grow) * scale) * dpr, bottom = (oy - (b.y0 - grow) * scale) * dpr;
+            int first_band = 0, last_band = count - 1;  // an unbounded box reaches every band
+            if (std::isfinite(top) && std::isfinite(bottom)) {
+                if (bottom < 0 || top >= height) continue;
+                first_band = std::clamp(static_cast<int>(std::floor(top)) / band_rows, 0, count - 1);
+                last_band = std::clamp(static_cast<int>(std::floor(std::min<double>(bottom, height - 1))) / band_rows, 0,
+                                       count - 1);
+            }
+            for (int band = first_band; band <= last_band; ++band) by_band[static_cast<std::size_t>(band)].push_back(i);
         }
-        for (int band = first; band <= last; ++band) by_band[static_cast<std::size_t>(band)].push_back(i);
-    }
+    });
+    if (runs == 1) return std::move(by_run.front());
+    std::vector<std::vector<std::size_t>> by_band(static_cast<std::size_t>(count));
+    bands_->run(count, [&](int band) {
+        std::vector<std::size_t>& joined = by_band[static_cast<std::size_t>(band)];
+        std::size_t total = 0;
+        for (const auto& run : by_run) total += run[static_cast<std::size_t>(band)].size();
+        joined.reserve(total);
+        for (const auto& run : by_run)
+            joined.insert(joined.end(), run[static_cast<std::size_t>(band)].begin(), run[static_cast<std::size_t>(band)].end());
+    });
     return by_band;
 }
 

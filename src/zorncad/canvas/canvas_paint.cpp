@@ -37,6 +37,13 @@ void Canvas::paintEvent(QPaintEvent*) {
 }
 
 void Canvas::paint_all(QPainter& qp) {
+    // A big drawing just opened shows once its index arrives; the window
+    // meanwhile answers.
+    if (index_job_running_ && !index_job_->isFinished()) {
+        qp.fillRect(rect(), BG);
+        return;
+    }
+    if (underlays_due_) load_new_underlays();
     qp.setRenderHint(QPainter::Antialiasing, true);
     const Pt top_left = s2w(QPointF(0, 0));
     const Pt bottom_right = s2w(QPointF(width(), height()));

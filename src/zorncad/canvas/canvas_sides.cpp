@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <utility>
 
+#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include "geom/entities/entity_poly.h"
 #include "geom/entities/entity_text.h"
@@ -17,6 +20,9 @@ namespace {
 
 using Table = std::shared_ptr<const CutSideTable>;
 
+// How much lower than the window's threads the cut-side worker runs.
+constexpr int SIDES_NICENESS = 10;
+
 // The exact table, or one without sides when classifying fails: every entity
 // is then drawn in its layer colour.
 Table exact_table(std::vector<EntityPtr> entities, const std::set<std::string>& excluded, double kerf) {
@@ -25,6 +31,26 @@ Table exact_table(std::vector<EntityPtr> entities, const std::set<std::string>& 
     } catch (const std::exception&) {
         return std::make_shared<const CutSideTable>();
     }
+}
+
+// The pool the cut sides are made on: its threads, and the helpers they
+// start, yield the processor to the window's painting threads.
+QThreadPool& sides_pool() {
+    struct SidesPool : QThreadPool {
+        SidesPool() { setMaxThreadCount(2); }  // one job a canvas runs at a time
+    };
+    static SidesPool pool;
+    return pool;
+}
+
+// A cut-side job lowers the priority of the pool thread it runs on (and so
+// of the threads it starts): for good, as only the owner may raise it again,
+// which is why the pool is its own.
+Table background_table(std::vector<EntityPtr> entities, const std::set<std::string>& excluded, double kerf) {
+#ifdef __linux__
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), SIDES_NICENESS);
+#endif
+    return exact_table(std::move(entities), excluded, kerf);
 }
 
 // Text outlines are laid out on first use and cached in the entity: lay out
@@ -141,7 +167,7 @@ bool Canvas::start_sides_job() {
         sides_job_ = std::make_unique<QFutureWatcher<Table>>();
         connect(sides_job_.get(), &QFutureWatcherBase::finished, this, [this] { take_sides_job(); });
     }
-    sides_job_->setFuture(QtConcurrent::run(exact_table, doc.entities, key.excluded, key.kerf));
+    sides_job_->setFuture(QtConcurrent::run(&sides_pool(), background_table, doc.entities, key.excluded, key.kerf));
     sides_job_key_ = std::move(key);
     return true;
 }

@@ -78,7 +78,8 @@ void Canvas::zoom_extents() {
     // The index holds the box of every entity, and a layer's visibility is
     // looked up once for a run of its entities. An entity the index holds no
     // box for is asked again: one whose geometry fails still fails the fit.
-    const EntityIndex& idx = index();
+    // While the index is being built every entity is asked.
+    const EntityIndex* idx = index_pending() ? nullptr : &index();
     geom::Box ext;
     const std::string* layer = nullptr;
     bool shown = false;
@@ -90,7 +91,7 @@ void Canvas::zoom_extents() {
             shown = doc.visible(*e);
         }
         if (!shown) continue;
-        const geom::Box& box = idx.box(i);
+        const geom::Box box = idx != nullptr ? idx->box(i) : geom::Box{};
         ext = base::merged(ext, box.x0 <= box.x1 ? box : e->bbox());
     }
     if (ext.x0 == std::numeric_limits<double>::infinity()) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 
 namespace zorncad::canvas {
@@ -50,28 +51,41 @@ void CoverageCache::add(std::vector<Batch>&& batches) {
     // Room for a quarter more: a few made after an edit do not copy them all.
     if (entries > kept_.capacity()) kept_.reserve(entries + entries / 4);
     slots_.reserve_positions(positions);
+    // Entries come in long runs on one layer: its id is looked up once a run.
+    std::string_view last_layer;
+    std::optional<std::uint16_t> last_id;
+    bool looked_up = false;
     for (Batch& batch : batches) {
         if (batch.entries.empty()) continue;
-        batch.pixels.shrink_to_fit();
         bytes_ += batch.pixels.size();
         pools_.push_back(std::move(batch.pixels));
         const uchar* pixels = pools_.back().data();
         for (const Batch::Entry& entry : batch.entries) {
-            auto [named, added] =
-                layer_ids_.try_emplace(std::string(entry.layer), std::uint16_t(layer_names_.size()));
-            if (added) {
-                if (layer_names_.size() > std::numeric_limits<std::uint16_t>::max()) {
-                    layer_ids_.erase(named);
-                    continue;  // more layers than a mask can name: the entity is stroked each time
-                }
-                layer_names_.emplace_back(entry.layer);
+            const bool same_view = entry.layer.data() == last_layer.data() && entry.layer.size() == last_layer.size();
+            if (!looked_up || (!same_view && entry.layer != last_layer)) {
+                last_id = layer_id(entry.layer);
+                last_layer = entry.layer;
+                looked_up = true;
             }
+            if (!last_id) continue;  // more layers than a mask can name: the entity is stroked each time
             if (kept_.size() >= Slots::NONE) return;
             slots_.set(entry.position, static_cast<std::uint32_t>(kept_.size()));
             kept_.push_back(Kept{pixels + entry.offset, entry.at, static_cast<std::uint16_t>(entry.w),
-                                 static_cast<std::uint16_t>(entry.h), named->second, entry.pen});
+                                 static_cast<std::uint16_t>(entry.h), *last_id, entry.pen});
         }
     }
+}
+
+std::optional<std::uint16_t> CoverageCache::layer_id(std::string_view layer) {
+    auto [named, added] = layer_ids_.try_emplace(std::string(layer), std::uint16_t(layer_names_.size()));
+    if (added) {
+        if (layer_names_.size() > std::numeric_limits<std::uint16_t>::max()) {
+            layer_ids_.erase(named);
+            return std::nullopt;
+        }
+        layer_names_.emplace_back(layer);
+    }
+    return named->second;
 }
 
 }  // namespace zorncad::canvas

@@ -12,6 +12,7 @@
 #include <QtGlobal>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -48,7 +49,7 @@ public:
             int w = 0;
             int h = 0;
             float pen = 0.0f;        // the pen width (pixels) it was made for
-            std::string_view layer;  // the entity's, which outlives the batch
+            std::string_view layer;  // the entity's (or an equal one's), which outlives the batch
         };
         std::vector<uchar> pixels;
         std::vector<Entry> entries;
@@ -91,6 +92,9 @@ public:
 private:
     static const Kept NONE;
     void clear();
+    // The layer's number in layers(), given it on first sight; nothing once
+    // there are more layers than a mask can name.
+    std::optional<std::uint16_t> layer_id(std::string_view layer);
 
     using Slots = KeptByPosition<View>;
     Slots slots_;  // where each position's mask is described in kept_

@@ -12,6 +12,7 @@
 #include "geom/entities/entity_circle.h"
 #include "zorncad/canvas/moved_entities.h"
 #include "zorncad/tolerances.h"
+#include "geos/in_threads.h"
 
 namespace zorncad::canvas {
 namespace {
@@ -66,28 +67,135 @@ void erase_sorted(std::vector<std::size_t>& list, std::size_t i) {
 
 }  // namespace
 
-EntityIndex::EntityIndex(const std::vector<geom::EntityPtr>& entities) : entities_(entities) {
-    boxes_.resize(entities_.size());
-    for (std::size_t i = 0; i < entities_.size(); ++i) enter(i);
-    std::vector<geom::Box> tree_boxes(entities_.size());
-    std::vector<geom::Box> centre_boxes;
-    for (std::size_t i = 0; i < entities_.size(); ++i) {
-        if (finite_box(boxes_[i])) tree_boxes[i] = boxes_[i];
-        if (const std::optional<geom::Pt> centre = centre_of(entities_[i])) {
-            centre_boxes.push_back({centre->x, centre->y, centre->x, centre->y});
-            centre_owner_.push_back(i);
-        }
+// What filing a run of positions found, each list ascending.
+struct EntityIndex::Filed {
+    std::vector<std::size_t> drills, dims, underlays, empty, unbounded;
+    std::vector<std::size_t> later;  // their boxes are worked out on the building thread
+    std::vector<geom::Box> centres;
+    std::vector<std::size_t> centre_owner;
+    double largest_drill_r = 0.0;
+};
+
+namespace {
+
+// A big drawing is filed in runs of this many positions on up to this many threads.
+constexpr std::size_t FILING_RUN = 8192;
+constexpr std::size_t FILING_THREADS = 8;
+
+// Plain geometry, whose box any thread may work out; a text's outline is
+// laid out (and kept in it) on first use, which only one thread may do.
+bool box_on_any_thread(const geom::Entity& e) {
+    switch (e.type()) {
+    case geom::EntityType::Line:
+    case geom::EntityType::Circle:
+    case geom::EntityType::Arc:
+    case geom::EntityType::Poly: return true;
+    default: return false;
     }
+}
+
+template <class T>
+void append(std::vector<T>& to, const std::vector<T>& from) {
+    to.insert(to.end(), from.begin(), from.end());
+}
+
+}  // namespace
+
+EntityIndex::EntityIndex(std::vector<geom::EntityPtr> entities, bool defer) : entities_(std::move(entities)) {
+    const std::size_t n = entities_.size();
+    boxes_.resize(n);
+    std::vector<Filed> runs((n + FILING_RUN - 1) / FILING_RUN);
+    geos::in_threads(runs.size(), FILING_THREADS, [&](std::size_t k) {
+        Filed& filed = runs[k];
+        for (std::size_t i = k * FILING_RUN; i < std::min(n, (k + 1) * FILING_RUN); ++i) {
+            const geom::EntityPtr& e = entities_[i];
+            if (!e) continue;
+            file_kind(i, filed);
+            if (!box_on_any_thread(*e)) {
+                filed.later.push_back(i);
+                continue;
+            }
+            file_box(i, filed);
+            if (const std::optional<geom::Pt> centre = centre_of(e)) {
+                filed.centres.push_back({centre->x, centre->y, centre->x, centre->y});
+                filed.centre_owner.push_back(i);
+            }
+        }
+    });
+    Filed rest;
+    for (const Filed& filed : runs) {
+        if (defer) append(deferred_, filed.later);
+        else
+            for (std::size_t i : filed.later) file_box(i, rest);
+    }
+    std::vector<geom::Box> centre_boxes;
+    for (const Filed& filed : runs) {
+        append(drills_, filed.drills);
+        append(dims_, filed.dims);
+        append(underlays_, filed.underlays);
+        append(empty_, filed.empty);
+        append(unbounded_, filed.unbounded);
+        append(centre_boxes, filed.centres);
+        append(centre_owner_, filed.centre_owner);
+        largest_drill_r_ = std::max(largest_drill_r_, filed.largest_drill_r);
+    }
+    runs.clear();
+    for (auto [list, more] : {std::pair{&empty_, &rest.empty}, std::pair{&unbounded_, &rest.unbounded}}) {
+        if (more->empty()) continue;
+        append(*list, *more);
+        std::sort(list->begin(), list->end());
+    }
+    std::vector<geom::Box> tree_boxes(n);
+    geos::in_threads((n + FILING_RUN - 1) / FILING_RUN, FILING_THREADS, [&](std::size_t k) {
+        for (std::size_t i = k * FILING_RUN; i < std::min(n, (k + 1) * FILING_RUN); ++i)
+            if (finite_box(boxes_[i])) tree_boxes[i] = boxes_[i];
+    });
     std::vector<geom::Box> drill_boxes;
     for (std::size_t i : drills_) {
         if (!finite_box(boxes_[i])) continue;
         drill_boxes.push_back(boxes_[i]);
         drill_owner_.push_back(i);
     }
-    tree_ = std::make_unique<geos::StrTree>(tree_boxes);
-    centres_ = std::make_unique<geos::StrTree>(centre_boxes);
-    drill_tree_ = std::make_unique<geos::StrTree>(drill_boxes);
-    is_apart_.assign(entities_.size(), false);
+    tree_ = std::make_unique<geos::StrTree>(tree_boxes, FILING_THREADS);
+    centres_ = std::make_unique<geos::StrTree>(centre_boxes, FILING_THREADS);
+    drill_tree_ = std::make_unique<geos::StrTree>(drill_boxes, FILING_THREADS);
+    is_apart_.assign(n, false);
+}
+
+void EntityIndex::settle() {
+    for (std::size_t i : deferred_) {
+        Filed filed;
+        file_box(i, filed);
+        if (!filed.empty.empty()) insert_sorted(empty_, i);
+        if (!filed.unbounded.empty()) insert_sorted(unbounded_, i);
+        is_apart_[i] = true;
+        insert_sorted(apart_, i);
+    }
+    std::vector<std::size_t>().swap(deferred_);
+}
+
+void EntityIndex::file_kind(std::size_t i, Filed& filed) const {
+    const geom::Entity& e = *entities_[i];
+    if (geom::is_drill(e)) filed.drills.push_back(i);
+    if (e.is<annotate::Dim>()) filed.dims.push_back(i);
+    if (e.is<annotate::Underlay>()) filed.underlays.push_back(i);
+}
+
+void EntityIndex::file_box(std::size_t i, Filed& filed) {
+    const geom::Entity& e = *entities_[i];
+    try {
+        boxes_[i] = e.bbox();
+    } catch (const std::exception&) {
+        boxes_[i] = geom::Box{};
+        return;  // keeps the empty box, but is not listed as without geometry
+    }
+    if (finite_box(boxes_[i])) {
+        if (!filed.drills.empty() && filed.drills.back() == i) filed.largest_drill_r = std::max(filed.largest_drill_r, (boxes_[i].x1 - boxes_[i].x0) / 2);
+    } else if (boxes_[i].empty()) {
+        filed.empty.push_back(i);
+    } else {
+        filed.unbounded.push_back(i);
+    }
 }
 
 void EntityIndex::enter(std::size_t i) {
@@ -95,23 +203,14 @@ void EntityIndex::enter(std::size_t i) {
     boxes_[i] = geom::Box{};
     if (!e) return;
     if (!ids_.empty()) ids_.emplace(e->id, i);
-    const bool drill = geom::is_drill(*e);
-    if (drill) insert_sorted(drills_, i);
-    if (e->is<annotate::Dim>()) insert_sorted(dims_, i);
-    if (e->is<annotate::Underlay>()) insert_sorted(underlays_, i);
-    try {
-        boxes_[i] = e->bbox();
-    } catch (const std::exception&) {
-        boxes_[i] = geom::Box{};
-        return;  // keeps the empty box, but is not listed as without geometry
-    }
-    if (finite_box(boxes_[i])) {
-        if (drill) largest_drill_r_ = std::max(largest_drill_r_, (boxes_[i].x1 - boxes_[i].x0) / 2);
-    } else if (boxes_[i].empty()) {
-        insert_sorted(empty_, i);
-    } else {
-        insert_sorted(unbounded_, i);
-    }
+    Filed filed;
+    file_kind(i, filed);
+    file_box(i, filed);
+    for (auto [list, more] : {std::pair{&drills_, &filed.drills}, std::pair{&dims_, &filed.dims},
+                              std::pair{&underlays_, &filed.underlays}, std::pair{&empty_, &filed.empty},
+                              std::pair{&unbounded_, &filed.unbounded}})
+        if (!more->empty()) insert_sorted(*list, i);
+    largest_drill_r_ = std::max(largest_drill_r_, filed.largest_drill_r);
 }
 
 void EntityIndex::leave(std::size_t i) {

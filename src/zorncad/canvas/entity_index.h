@@ -24,7 +24,16 @@ namespace zorncad::canvas {
 
 class EntityIndex {
 public:
-    explicit EntityIndex(const std::vector<geom::EntityPtr>& entities);
+    // On a worker thread, `defer` leaves the boxes of texts, dimensions and
+    // underlays (whose outlines are laid out and kept on first use, by one
+    // thread only) to settle(), on the thread that owns the drawing.
+    explicit EntityIndex(std::vector<geom::EntityPtr> entities, bool defer = false);
+
+    // Positions whose box the constructor left to settle().
+    std::size_t deferred() const { return deferred_.size(); }
+    // Works out the boxes left and keeps those positions apart from the
+    // trees, as if they had changed since.
+    void settle();
 
     // True while `entities` is still the list this index was built from.
     bool matches(const std::vector<geom::EntityPtr>& entities) const;
@@ -91,8 +100,13 @@ public:
     double largest_drill_radius() const { return largest_drill_r_; }
 
 private:
+    struct Filed;
     // Files entity i under the lists it belongs to and records its box.
     void enter(std::size_t i);
+    // The two halves of filing the non-null entity i: by its kind into the
+    // lists of `filed`, then its box into boxes_ (and, by it, into `filed`).
+    void file_kind(std::size_t i, Filed& filed) const;
+    void file_box(std::size_t i, Filed& filed);
     // Takes entity i out of the lists (its tree entries are dropped apart).
     void leave(std::size_t i);
     // The boxes and the trees' frame moved by d, for the list `entities`.
@@ -124,6 +138,7 @@ private:
     geom::Box in_trees(const geom::Box& query) const;
     bool kept_apart(std::size_t i) const { return i >= is_apart_.size() || is_apart_[i]; }
     std::vector<Change> changes_;
+    std::vector<std::size_t> deferred_;  // ascending
 };
 
 }  // namespace zorncad::canvas

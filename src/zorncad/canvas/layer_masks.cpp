@@ -62,6 +62,9 @@ QRect covered_part(const uchar* cover, int w, int h) {
 
 bool LayerPainter::may_keep(std::size_t i, const QRectF& keep) const {
     if ((i < selected_->size() && (*selected_)[i]) || (hover_ != nullptr && i == hover_at_)) return false;
+    // Drawn on the line until its side arrives, and then with a side's pen:
+    // coverage kept now would be made again at once.
+    if (sides_coming_ && sides_->first(i) == CutSide::None) return false;
     const geom::Box& b = index_.box(i);
     const double size_px = std::max(b.x1 - b.x0, b.y1 - b.y0) * view_.scale * dpr_;
     if (!(size_px >= DOT_PX && size_px < MASK_PX)) return false;
@@ -135,8 +138,12 @@ void LayerPainter::make_mask(std::size_t i, const geom::Entity& e, const QPen& p
         std::memmove(cover + y * used.width(), cover + (used.top() + y) * bounds.width() + used.left(),
                      std::size_t(used.width()));
     batch.pixels.resize(offset + std::size_t(used.width()) * std::size_t(used.height()));
+    // A run of entries on one layer names it through one view, which the
+    // cache then tells apart from the next layer without reading the name.
+    const bool same_layer = !batch.entries.empty() && batch.entries.back().layer == e.layer;
     batch.entries.push_back({i, offset, bounds.topLeft() + used.topLeft(), used.width(), used.height(),
-                             static_cast<float>(pen.widthF()), e.layer});
+                             static_cast<float>(pen.widthF()),
+                             same_layer ? batch.entries.back().layer : std::string_view(e.layer)});
 }
 
 void LayerPainter::keep_some(const std::vector<std::size_t>& positions, std::size_t first, std::size_t last,
@@ -171,6 +178,8 @@ void LayerPainter::keep_some(const std::vector<std::size_t>& positions, std::siz
             // Geometry that fails is not kept; the painter passes over it.
         }
     }
+    // Cut to size here, on the worker, rather than when the cache takes it over.
+    mask_batch.pixels.shrink_to_fit();
 }
 
 void LayerPainter::keep_details(const std::vector<std::size_t>& positions, CoverageCache& masks, FlattenedArcs& arcs,

@@ -121,7 +121,8 @@ struct StrokeBuffers {
 
 LayerPainter::LayerPainter(const Canvas& canvas, const CutSideTable* sides, const geom::Box& vis, double dpr)
     : doc_(canvas.doc), index_(canvas.index()), sides_(sides), view_{canvas.scale, canvas.ox, canvas.oy}, dpr_(dpr),
-      selected_(canvas.selected_positions()), hover_(canvas.hover.get()),
+      sides_coming_(sides != nullptr && canvas.cut_sides_pending()), selected_(canvas.selected_positions()),
+      hover_(canvas.hover.get()),
       band_(FlattenedArcs::band_of(canvas.scale * dpr)) {
     // Found by its object, in one walk: a table of the ids would outweigh it.
     if (hover_ != nullptr)

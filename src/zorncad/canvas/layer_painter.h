@@ -113,6 +113,7 @@ private:
     const CutSideTable* sides_;
     ViewMap view_;
     double dpr_;
+    bool sides_coming_;  // the exact table is being made: entities without a side may get one
     geom::Box cull_box_;  // the visible area grown by the cull pad
     std::unordered_map<std::string_view, LayerLook> looks_;
     LayerLook fallback_;  // a layer missing from the table

@@ -1,5 +1,6 @@
 #include "zorncad/document/document.h"
 
+#include <algorithm>
 #include <limits>
 #include <unordered_set>
 
@@ -32,14 +33,23 @@ void Document::ensure_layer(std::string_view name) {
 
 std::vector<EntityPtr> Document::add(const std::vector<EntityPtr>& ents, bool take_checkpoint) {
     std::vector<EntityPtr> added;
-    for (const EntityPtr& e : ents) {
-        if (e) added.push_back(e);
-    }
-    if (added.empty()) return added;
+    if (std::none_of(ents.begin(), ents.end(), [](const EntityPtr& e) { return e != nullptr; })) return added;
     if (take_checkpoint) checkpoint();
-    for (const EntityPtr& e : added) {
-        ensure_layer(e->layer);
+    added.reserve(ents.size());
+    // Grown once for a whole drawing, and still geometrically for one entity at a time.
+    const std::size_t needed = entities.size() + ents.size();
+    if (needed > entities.capacity()) entities.reserve(std::max(needed, 2 * entities.capacity()));
+    // One pass, each entity read once: an opened drawing's do not fit in the
+    // processor's caches. It holds long runs on one layer, whose table is asked once a run.
+    const std::string* layer = nullptr;
+    for (const EntityPtr& e : ents) {
+        if (!e) continue;
+        if (layer == nullptr || e->layer != *layer) {
+            ensure_layer(e->layer);
+            layer = &e->layer;
+        }
         entities.push_back(e);
+        added.push_back(e);
     }
     changed();
     return added;

@@ -2,6 +2,10 @@
 #include <cmath>
 #include <limits>
 #include <random>
+#include <atomic>
+#include <thread>
+
+#include <nlohmann/json.hpp>
 
 #include "canvas_fixture.h"
 #include "zorncad/canvas/entity_index.h"
@@ -229,6 +233,58 @@ TEST_F(CanvasTest, IndexFollowsEveryDocumentChange) {
     EXPECT_EQ(canvas->hit({1, 5}), moved);
     doc.undo();
     EXPECT_NE(canvas->hit({1, 0}), nullptr);
+}
+
+// A big drawing opened over a small one: its index is made on a worker, and
+// every question asked before it arrives answers for the new drawing, not
+// from the old index. Texts are laid out on the window's thread only.
+TEST_F(CanvasTest, ABigDrawingAnswersWhileItsIndexIsBuilt) {
+    view(50);
+    const auto old_line = add<Line>(Pt{0, 0}, Pt{2, 0});
+    ASSERT_EQ(canvas->hit({1, 0}), old_line);
+    const std::thread::id gui = std::this_thread::get_id();
+    std::atomic<int> elsewhere{0};
+    geom::set_text_builder([&](const geom::Record&) {
+        if (std::this_thread::get_id() != gui) ++elsewhere;
+        return geom::Rings{{{0, 0}, {0.5, 0}, {0.5, 0.5}, {0, 0.5}}};
+    });
+    std::vector<geom::EntityPtr> ents;
+    for (std::size_t k = 0; k < Canvas::BACKGROUND_INDEX_MIN; ++k) {
+        const double x = 10 + 0.3 * double(k % 200), y = 0.3 * double(k / 200);
+        ents.push_back(std::make_shared<geom::Poly>(std::vector<Pt>{{x, y}, {x + 1, y}, {x + 1, y + 1}, {x, y + 1}},
+                                                    std::nullopt, true));
+    }
+    const auto new_line = std::make_shared<Line>(Pt{0, 0.5}, Pt{2, 0.5});
+    const auto text = std::make_shared<geom::Text>(geom::Record{{"text", "A"}}, geom::Affine::translate(-40, -30));
+    ents.push_back(new_line);
+    ents.push_back(text);
+    doc.clear();
+    doc.add(ents);
+    ASSERT_TRUE(canvas->index_pending());
+    EXPECT_EQ(canvas->hit({1, 0}), nullptr);
+    EXPECT_EQ(canvas->hit({1, 0.5}), new_line);
+    EXPECT_EQ(canvas->window_select({-1, 0.4}, {3, 0.6}, false), std::vector<std::string>{new_line->id});
+    EXPECT_EQ(canvas->hit({-39.75, -30}), text);
+    canvas->zoom_extents();
+    const Pt corner = canvas->s2w(QPointF(0, canvas->height()));
+    EXPECT_LT(corner.x, -40);
+    EXPECT_LT(corner.y, -30);
+    canvas->finish_index();
+    EXPECT_EQ(canvas->hit({1, 0.5}), hit_by_walk(*canvas, {1, 0.5}, 7.0));
+    // Filed in runs on several threads, the text settled afterwards: the
+    // index answers as a walk over every box.
+    const auto meets = [](const geom::Box& a, const geom::Box& b) {
+        return a.x0 <= b.x1 && b.x0 <= a.x1 && a.y0 <= b.y1 && b.y0 <= a.y1;
+    };
+    for (const geom::Box& q : {geom::Box{-41, -31, -39, -29}, geom::Box{0, 0, 2, 1}, geom::Box{30, 10.1, 31.1, 12.1},
+                               geom::Box{-100, -100, 100, 100}}) {
+        std::vector<std::size_t> walk;
+        for (std::size_t i = 0; i < doc.entities.size(); ++i)
+            if (meets(doc.entities[i]->bbox(), q)) walk.push_back(i);
+        EXPECT_EQ(canvas->index().near(q), walk) << q.x0;
+    }
+    EXPECT_EQ(elsewhere, 0);
+    geom::set_text_builder({});
 }
 
 }  // namespace
