@@ -721,13 +721,17 @@ class Job:
     def side_cut(self, poly):
         """On which side of the contour the cuts along it run: "outside", "inside" or
         "on-line" when one holds three quarters of the length along it; nothing when
-        under half its outline is cut along, or no side holds."""
+        under half its outline is cut along, or no side holds. Where another drawn
+        contour stands closer than the kerf, a cut on its line or its kerf line may
+        run on this contour's line or kerf line too (the kerf line of an island in a
+        window narrower than the kerf is the window's own line): such stretches are
+        the other contour's cut and tell nothing of this one's side."""
         line, band = poly.boundary, self.kerf / 8
         near = line.buffer(self.kerf / 2 + band)
         runs = [r.line() for r in self.cuts if r.line() is not None and r.line().intersects(near)]
         if not runs:
             return None
-        cut = unary_union(runs).intersection(near)
+        cut = unary_union(runs).intersection(near).difference(self.neighbours_lines(poly, band))
         kerf_line = near.difference(line.buffer(self.kerf / 2 - band))
         along = {"on-line": cut.intersection(line.buffer(band)).length,
                  "inside": cut.intersection(kerf_line.intersection(poly)).length,
@@ -737,6 +741,23 @@ class Job:
             return None
         side = max(along, key=along.get)
         return side if along[side] >= 0.75 * total else None
+
+    def neighbours_lines(self, poly, band):
+        """The lines and kerf lines (half a kerf off either side), `band` wide, of
+        the drawn contours other than `poly` standing closer than the kerf to it."""
+        lines = []
+        for c in self.contours:
+            other = c["poly"]
+            x0, y0, x1, y1 = other.bounds
+            px0, py0, px1, py1 = poly.bounds
+            if x0 > px1 + self.kerf or px0 > x1 + self.kerf or y0 > py1 + self.kerf or py0 > y1 + self.kerf:
+                continue
+            if same_outline(other, poly) or other.boundary.distance(poly.boundary) >= self.kerf:
+                continue
+            edge = other.boundary
+            lines.append(edge.buffer(band))
+            lines.append(edge.buffer(self.kerf / 2 + band).difference(edge.buffer(self.kerf / 2 - band)))
+        return unary_union(lines) if lines else Polygon()
 
     def told_crossing(self, poly):
         """Whether the contour is one the notes say touches or crosses another."""
