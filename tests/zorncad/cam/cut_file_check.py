@@ -19,8 +19,9 @@ bridges), a contour whose kerf line is not cut all round on its scrap side, a
 cut running the wrong way (steel clockwise, holes counter-clockwise), a pierce
 less than a kerf from steel, a hole cut after the outline that holds it, a
 marking line cut or not marked, an open line on a cutting layer left out, a
-part that comes off the plate other than drawn, a contour the DXF export
-puts on one side layer and the cut file cuts on another side. A note excuses only what it
+part that comes off the plate other than drawn, a contour (or an outline of
+loose pieces) the DXF export puts on one side layer and the cut file cuts on
+another side. A note excuses only what it
 names: a loss only at the places it gives, meeting cuts only where drawn
 contours meet or lie closer than the kerf.
 """
@@ -398,7 +399,8 @@ class Job:
         self.runs, self.faults = replay(open(base + ".ngc").read())
         closed, opened = read_drawing(info.get("drawing", base + ".dxf"))
         gaps = [float(g) for g in re.findall(r"closed across a gap of ([\d.]+)", " | ".join(self.notes))]
-        rings, self.open = join_loose(opened, max([JOIN] + [g + 1e-4 for g in gaps]), self.layer_class)
+        self.join_tol = max([JOIN] + [g + 1e-4 for g in gaps])
+        rings, self.open = join_loose(opened, self.join_tol, self.layer_class)
         self.closed = closed + rings
         self.contours = cut_contours(self.closed, self.layer_class)
         self.steel = unary_union([steel_of(self.contours)] + self.bridges)
@@ -767,7 +769,12 @@ class Job:
     def check_export_sides(self):
         if not self.sides:
             return
-        closed, _ = read_drawing(self.sides)
+        closed, opened = read_drawing(self.sides)
+        # An outline of loose pieces goes to the export with the side of its
+        # loop on every piece: joined on its layer, it is judged as a contour.
+        for side_layer in {layer.upper() for _, layer in opened} & set(EXPORT_SIDES):
+            pieces = [(pts, layer) for pts, layer in opened if layer.upper() == side_layer]
+            closed += join_loose(pieces, self.join_tol, lambda _: "cut")[0]
         for pts, layer in closed:
             said = EXPORT_SIDES.get(layer.upper())
             poly = Polygon(pts)
