@@ -23,7 +23,9 @@ part that comes off the plate other than drawn, a contour (or an outline of
 loose pieces) the DXF export puts on one side layer and the cut file cuts on
 another side. A note excuses only what it
 names: a loss only at the places it gives, meeting cuts only where drawn
-contours meet or lie closer than the kerf.
+contours meet or lie closer than the kerf, a kerf line left uncut through a
+bridged window's scrap narrower than the kerf no more often than the note
+counts such scrap.
 """
 import collections
 import json
@@ -49,6 +51,8 @@ ON_LINE = 0.004  # a cut this close to a kerf line runs on it (chords of flatten
 EXPORT_SIDES = {"INSIDE": "inside", "OUTSIDE": "outside", "ONLINE": "on-line"}  # the export's side layers
 INCHES_PER_UNIT = {1: 1.0, 2: 12.0, 4: 1 / 25.4, 5: 1 / 2.54, 6: 1 / 0.0254}  # $INSUNITS; none: inches
 PLACE = re.compile(r"\((-?[\d.]+), (-?[\d.]+)\)")
+# The note of scrap in bridged windows that no ring clears, left joined to the steel.
+SCRAP_LEFT_JOINED = "cannot be cut and stays joined to the steel"
 SIZED_PLACE = re.compile(r'([\d.]+)" x ([\d.]+)" at \((-?[\d.]+), (-?[\d.]+)\)')  # a box by size and centre
 
 
@@ -395,7 +399,7 @@ class Job:
         self.bridges = [wkt.loads(w) for w in info["bridges"]]
         self.sides = info.get("sides")
         self.cut_bands = None  # every cut's line widened a little, made when first asked for
-        self.steel_prepared = self.bridge_zone = None  # made when first asked for
+        self.steel_prepared = self.bridge_zone = self.narrow_zone = None  # made when first asked for
         self.runs, self.faults = replay(open(base + ".ngc").read())
         closed, opened = read_drawing(info.get("drawing", base + ".dxf"))
         gaps = [float(g) for g in re.findall(r"closed across a gap of ([\d.]+)", " | ".join(self.notes))]
@@ -420,6 +424,9 @@ class Job:
                       for n in self.notes if "cannot be cut" in n and "lost" in n
                       for w, h, x, y in SIZED_PLACE.findall(n)]
         self.uncut_zone = unary_union(uncuttable).buffer(self.kerf / 2 + 0.01) if uncuttable else None
+        # How many pieces of bridged windows' scrap the notes say no ring clears.
+        self.scrap_left_joined = sum(len(SIZED_PLACE.findall(n)) + sum(int(k) for k in re.findall(r" and (\d+) more", n))
+                                     for n in self.notes if SCRAP_LEFT_JOINED in n) if self.bridges else 0
         self.unled_in_overlap = sum(int(k) for n in self.notes
                                     for k in re.findall(r"(\d+) closed cut\(s\) pierce less than a kerf", n))
         # Outlines told to touch or cross: how the program resolves the overlap is its own.
@@ -570,13 +577,35 @@ class Job:
             runs = [self.kerf_cuts[i] for i in near]
             bridged = ring.intersection(self.bridge_reach()).length if self.bridges else 0
             told = ring.intersection(self.uncut_zone).length if self.uncut_zone is not None else 0
-            if (covered(ring, runs, ON_LINE) + bridged + told) / ring.length < 0.98:
+            cut = covered(ring, runs, ON_LINE)
+            if (cut + bridged + told) / ring.length < 0.98 and self.scrap_left_joined > 0:
+                # The stretches of the kerf line through scrap of a bridged window
+                # narrower than the kerf: no more contours excused than the note counts.
+                uncut = ring.difference(unary_union([r.band(ON_LINE)[0] for r in runs] + [Polygon()]))
+                joined = uncut.intersection(self.narrow_scrap_reach()).length
+                if (cut + bridged + told + joined) / ring.length >= 0.98:
+                    self.scrap_left_joined -= 1
+                    told += joined
+            if (cut + bridged + told) / ring.length < 0.98:
                 self.faults.append(f"{name}: its kerf line is not cut all round on the scrap side")
             if near:
                 first, last = order.get(id(c), (min(near), max(near)))
                 order[id(c)] = (min(first, *near), max(last, *near))
             for r in runs:
                 self.check_run_on(r, ring, scrap_inside, name)
+
+    def narrow_scrap_reach(self):
+        """Where the torch centre would stand to cut scrap of a bridged window
+        narrower than the kerf (the window and the steel standing in it closer
+        than the kerf): the scrap of the windows a bridge strip crosses that no
+        disc of a kerf across fits in, grown by half a kerf."""
+        if self.narrow_zone is None:
+            strips = unary_union(self.bridges)
+            windows = unary_union([c["poly"] for c in self.contours if c["depth"] % 2 == 1 and c["poly"].intersects(strips)])
+            scrap = windows.difference(self.steel)
+            narrow = scrap.difference(scrap.buffer(-self.kerf / 2).buffer(self.kerf / 2 + 1e-4))
+            self.narrow_zone = narrow.buffer(self.kerf / 2 + ON_LINE)
+        return self.narrow_zone
 
     def cleared(self, hole):
         """Whether the kerf of the cuts takes all of the hole's scrap."""
