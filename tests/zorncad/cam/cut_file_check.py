@@ -399,7 +399,8 @@ class Job:
         self.bridges = [wkt.loads(w) for w in info["bridges"]]
         self.sides = info.get("sides")
         self.cut_bands = None  # every cut's line widened a little, made when first asked for
-        self.steel_prepared = self.bridge_zone = self.narrow_zone = None  # made when first asked for
+        self.steel_prepared = self.bridge_zone = None  # made when first asked for
+        self.narrow_zone = None  # where narrow scrap of bridged windows stands, made when first asked for
         self.runs, self.faults = replay(open(base + ".ngc").read())
         closed, opened = read_drawing(info.get("drawing", base + ".dxf"))
         gaps = [float(g) for g in re.findall(r"closed across a gap of ([\d.]+)", " | ".join(self.notes))]
