@@ -588,6 +588,8 @@ class Job:
                     self.scrap_left_joined -= 1
                     told += joined
             if (cut + bridged + told) / ring.length < 0.98:
+                told += self.corners_cut_round(c, ring, runs)
+            if (cut + bridged + told) / ring.length < 0.98:
                 self.faults.append(f"{name}: its kerf line is not cut all round on the scrap side")
             if near:
                 first, last = order.get(id(c), (min(near), max(near)))
@@ -607,6 +609,20 @@ class Job:
             narrow = scrap.difference(scrap.buffer(-self.kerf / 2).buffer(self.kerf / 2 + 1e-4))
             self.narrow_zone = narrow.buffer(self.kerf / 2 + ON_LINE)
         return self.narrow_zone
+
+    def corners_cut_round(self, c, ring, runs):
+        """The length of the ring's uncut stretches at sharp corners that the cuts
+        go round on another line between the rounded and the mitred offset: any
+        such line is a kerf line there, and which one the offset takes turns on
+        points a hair apart at the tip (the engine's flattening and this one's
+        differ). Steel a line inside the rounded offset eats is a fault of its own."""
+        half = self.kerf / 2 if c["depth"] % 2 == 0 else -self.kerf / 2
+        mitred = c["poly"].buffer(half, join_style=2, mitre_limit=2.0)
+        rounded = c["poly"].buffer(half)
+        corners = [g.buffer(ON_LINE) for g in polygons(mitred.symmetric_difference(rounded)) if g.area > 1e-7]
+        uncut = ring.difference(unary_union([r.band(ON_LINE)[0] for r in runs] + [Polygon()]))
+        lines = [r.line() for r in runs if r.line() is not None]
+        return sum(uncut.intersection(g).length for g in corners if any(line.intersects(g) for line in lines))
 
     def cleared(self, hole):
         """Whether the kerf of the cuts takes all of the hole's scrap."""
