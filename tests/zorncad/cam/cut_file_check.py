@@ -19,10 +19,13 @@ bridges), a contour whose kerf line is not cut all round on its scrap side, a
 cut running the wrong way (steel clockwise, holes counter-clockwise), a pierce
 less than a kerf from steel, a hole cut after the outline that holds it, a
 marking line cut or not marked, an open line on a cutting layer left out, a
-part that comes off the plate other than drawn, a contour the DXF export
-puts on one side layer and the cut file cuts on another side. A note excuses only what it
+part that comes off the plate other than drawn, a contour (or an outline of
+loose pieces) the DXF export puts on one side layer and the cut file cuts on
+another side. A note excuses only what it
 names: a loss only at the places it gives, meeting cuts only where drawn
-contours meet or lie closer than the kerf.
+contours meet or lie closer than the kerf, a kerf line left uncut through a
+bridged window's scrap narrower than the kerf no more often than the note
+counts such scrap.
 """
 import collections
 import json
@@ -48,6 +51,8 @@ ON_LINE = 0.004  # a cut this close to a kerf line runs on it (chords of flatten
 EXPORT_SIDES = {"INSIDE": "inside", "OUTSIDE": "outside", "ONLINE": "on-line"}  # the export's side layers
 INCHES_PER_UNIT = {1: 1.0, 2: 12.0, 4: 1 / 25.4, 5: 1 / 2.54, 6: 1 / 0.0254}  # $INSUNITS; none: inches
 PLACE = re.compile(r"\((-?[\d.]+), (-?[\d.]+)\)")
+# The note of scrap in bridged windows that no ring clears, left joined to the steel.
+SCRAP_LEFT_JOINED = "cannot be cut and stays joined to the steel"
 SIZED_PLACE = re.compile(r'([\d.]+)" x ([\d.]+)" at \((-?[\d.]+), (-?[\d.]+)\)')  # a box by size and centre
 
 
@@ -395,10 +400,12 @@ class Job:
         self.sides = info.get("sides")
         self.cut_bands = None  # every cut's line widened a little, made when first asked for
         self.steel_prepared = self.bridge_zone = self.kept = None  # made when first asked for
+        self.narrow_zone = None  # where narrow scrap of bridged windows stands, made when first asked for
         self.runs, self.faults = replay(open(base + ".ngc").read())
         closed, opened = read_drawing(info.get("drawing", base + ".dxf"))
         gaps = [float(g) for g in re.findall(r"closed across a gap of ([\d.]+)", " | ".join(self.notes))]
-        rings, self.open = join_loose(opened, max([JOIN] + [g + 1e-4 for g in gaps]), self.layer_class)
+        self.join_tol = max([JOIN] + [g + 1e-4 for g in gaps])
+        rings, self.open = join_loose(opened, self.join_tol, self.layer_class)
         self.closed = closed + rings
         self.contours = cut_contours(self.closed, self.layer_class)
         self.steel = unary_union([steel_of(self.contours)] + self.bridges)
@@ -418,6 +425,9 @@ class Job:
                       for n in self.notes if "cannot be cut" in n and "lost" in n
                       for w, h, x, y in SIZED_PLACE.findall(n)]
         self.uncut_zone = unary_union(uncuttable).buffer(self.kerf / 2 + 0.01) if uncuttable else None
+        # How many pieces of bridged windows' scrap the notes say no ring clears.
+        self.scrap_left_joined = sum(len(SIZED_PLACE.findall(n)) + sum(int(k) for k in re.findall(r" and (\d+) more", n))
+                                     for n in self.notes if SCRAP_LEFT_JOINED in n) if self.bridges else 0
         self.unled_in_overlap = sum(int(k) for n in self.notes
                                     for k in re.findall(r"(\d+) closed cut\(s\) pierce less than a kerf", n))
         # Outlines told to touch or cross: how the program resolves the overlap is its own.
@@ -586,13 +596,51 @@ class Job:
             runs = [self.kerf_cuts[i] for i in near]
             bridged = ring.intersection(self.bridge_reach()).length if self.bridges else 0
             told = ring.intersection(self.uncut_zone).length if self.uncut_zone is not None else 0
-            if (covered(ring, runs, ON_LINE) + bridged + told) / ring.length < 0.98:
+            cut = covered(ring, runs, ON_LINE)
+            if (cut + bridged + told) / ring.length < 0.98 and self.scrap_left_joined > 0:
+                # The stretches of the kerf line through scrap of a bridged window
+                # narrower than the kerf: no more contours excused than the note counts.
+                uncut = ring.difference(unary_union([r.band(ON_LINE)[0] for r in runs] + [Polygon()]))
+                joined = uncut.intersection(self.narrow_scrap_reach()).length
+                if (cut + bridged + told + joined) / ring.length >= 0.98:
+                    self.scrap_left_joined -= 1
+                    told += joined
+            if (cut + bridged + told) / ring.length < 0.98:
+                told += self.corners_cut_round(c, ring, runs)
+            if (cut + bridged + told) / ring.length < 0.98:
                 self.faults.append(f"{name}: its kerf line is not cut all round on the scrap side")
             if near:
                 first, last = order.get(id(c), (min(near), max(near)))
                 order[id(c)] = (min(first, *near), max(last, *near))
             for r in runs:
                 self.check_run_on(r, ring, scrap_inside, name)
+
+    def narrow_scrap_reach(self):
+        """Where the torch centre would stand to cut scrap of a bridged window
+        narrower than the kerf (the window and the steel standing in it closer
+        than the kerf): the scrap of the windows a bridge strip crosses that no
+        disc of a kerf across fits in, grown by half a kerf."""
+        if self.narrow_zone is None:
+            strips = unary_union(self.bridges)
+            windows = unary_union([c["poly"] for c in self.contours if c["depth"] % 2 == 1 and c["poly"].intersects(strips)])
+            scrap = windows.difference(self.steel)
+            narrow = scrap.difference(scrap.buffer(-self.kerf / 2).buffer(self.kerf / 2 + 1e-4))
+            self.narrow_zone = narrow.buffer(self.kerf / 2 + ON_LINE)
+        return self.narrow_zone
+
+    def corners_cut_round(self, c, ring, runs):
+        """The length of the ring's uncut stretches at sharp corners that the cuts
+        go round on another line between the rounded and the mitred offset: any
+        such line is a kerf line there, and which one the offset takes turns on
+        points a hair apart at the tip (the engine's flattening and this one's
+        differ). Steel a line inside the rounded offset eats is a fault of its own."""
+        half = self.kerf / 2 if c["depth"] % 2 == 0 else -self.kerf / 2
+        mitred = c["poly"].buffer(half, join_style=2, mitre_limit=2.0)
+        rounded = c["poly"].buffer(half)
+        corners = [g.buffer(ON_LINE) for g in polygons(mitred.symmetric_difference(rounded)) if g.area > 1e-7]
+        uncut = ring.difference(unary_union([r.band(ON_LINE)[0] for r in runs] + [Polygon()]))
+        lines = [r.line() for r in runs if r.line() is not None]
+        return sum(uncut.intersection(g).length for g in corners if any(line.intersects(g) for line in lines))
 
     def cleared(self, hole):
         """Whether the kerf of the cuts takes all of the hole's scrap."""
@@ -742,13 +790,17 @@ class Job:
     def side_cut(self, poly):
         """On which side of the contour the cuts along it run: "outside", "inside" or
         "on-line" when one holds three quarters of the length along it; nothing when
-        under half its outline is cut along, or no side holds."""
+        under half its outline is cut along, or no side holds. Where another drawn
+        contour stands closer than the kerf, a cut on its line or its kerf line may
+        run on this contour's line or kerf line too (the kerf line of an island in a
+        window narrower than the kerf is the window's own line): such stretches are
+        the other contour's cut and tell nothing of this one's side."""
         line, band = poly.boundary, self.kerf / 8
         near = line.buffer(self.kerf / 2 + band)
         runs = [r.line() for r in self.cuts if r.line() is not None and r.line().intersects(near)]
         if not runs:
             return None
-        cut = unary_union(runs).intersection(near)
+        cut = unary_union(runs).intersection(near).difference(self.neighbours_lines(poly, band))
         kerf_line = near.difference(line.buffer(self.kerf / 2 - band))
         along = {"on-line": cut.intersection(line.buffer(band)).length,
                  "inside": cut.intersection(kerf_line.intersection(poly)).length,
@@ -759,6 +811,23 @@ class Job:
         side = max(along, key=along.get)
         return side if along[side] >= 0.75 * total else None
 
+    def neighbours_lines(self, poly, band):
+        """The lines and kerf lines (half a kerf off either side), `band` wide, of
+        the drawn contours other than `poly` standing closer than the kerf to it."""
+        lines = []
+        for c in self.contours:
+            other = c["poly"]
+            x0, y0, x1, y1 = other.bounds
+            px0, py0, px1, py1 = poly.bounds
+            if x0 > px1 + self.kerf or px0 > x1 + self.kerf or y0 > py1 + self.kerf or py0 > y1 + self.kerf:
+                continue
+            if same_outline(other, poly) or other.boundary.distance(poly.boundary) >= self.kerf:
+                continue
+            edge = other.boundary
+            lines.append(edge.buffer(band))
+            lines.append(edge.buffer(self.kerf / 2 + band).difference(edge.buffer(self.kerf / 2 - band)))
+        return unary_union(lines) if lines else Polygon()
+
     def told_crossing(self, poly):
         """Whether the contour is one the notes say touches or crosses another."""
         return any(c["poly"].centroid.distance(poly.centroid) < 0.01 and abs(c["poly"].area - poly.area) < 0.01 * poly.area
@@ -767,7 +836,12 @@ class Job:
     def check_export_sides(self):
         if not self.sides:
             return
-        closed, _ = read_drawing(self.sides)
+        closed, opened = read_drawing(self.sides)
+        # An outline of loose pieces goes to the export with the side of its
+        # loop on every piece: joined on its layer, it is judged as a contour.
+        for side_layer in {layer.upper() for _, layer in opened} & set(EXPORT_SIDES):
+            pieces = [(pts, layer) for pts, layer in opened if layer.upper() == side_layer]
+            closed += join_loose(pieces, self.join_tol, lambda _: "cut")[0]
         for pts, layer in closed:
             said = EXPORT_SIDES.get(layer.upper())
             poly = Polygon(pts)
