@@ -431,6 +431,14 @@ class Job:
         overlap = unary_union(lens).buffer(JOIN) if lens else Polygon()
         self.crossed += [c for c in self.contours if not c["crossed"] and overlap.contains(c["poly"])]
         self.crossed_zone = unary_union([self.kerf_reach(c["poly"]) for c in self.crossed]) if self.crossed else Polygon()
+        # Islands the notes name closer than the kerf to other steel, by their
+        # boxes; past the listed ones by a place in the strip between, and past
+        # those by count alone.
+        gap_notes = [n for n in self.notes if "closer than the kerf" in n and re.search(r"\bIsland ", n)]
+        self.island_gap_boxes = [tuple(float(v) for v in m) for n in gap_notes for m in SIZED_PLACE.findall(n)]
+        summaries = [n for n in self.notes if "more ISLAND_GAP finding(s)" in n]
+        self.island_gap_places = [Point(float(x), float(y)) for n in summaries for x, y in PLACE.findall(n)]
+        self.island_gaps_unplaced = sum(int(k) for n in summaries for k in re.findall(r"and (\d+) more\.$", n))
 
     def prepared_steel(self):
         if self.steel_prepared is None:
@@ -487,7 +495,43 @@ class Job:
                     and pa.distance(pb) < self.kerf):
                 # A kerf line stands off a sharp corner by more than half a kerf.
                 zone.append(pa.buffer(2 * self.kerf).intersection(pb.buffer(2 * self.kerf)))
-        return unary_union(zone + [self.crossed_zone])
+        return unary_union(zone + self.island_gap_zones() + [self.crossed_zone])
+
+    def island_gap_zones(self):
+        """Where an island the notes name lies closer than the kerf to other
+        steel, the strip between that the kerf of either may eat: an island
+        named by its box, or by a place in that strip, and past those as many
+        as the notes count of the islands measured that close here."""
+        if not self.island_gap_boxes and not self.island_gap_places and not self.island_gaps_unplaced:
+            return []
+        pieces = polygons(self.steel)
+        boxes = [p.bounds for p in pieces]
+        held = collections.defaultdict(list)  # piece -> the pieces whose hulls hold it
+        for i, j in overlapping(boxes):
+            small, large = sorted((i, j), key=lambda k: pieces[k].area)
+            if Polygon(pieces[large].exterior).contains(pieces[small]):
+                held[small].append(large)
+        unplaced, zones = self.island_gaps_unplaced, []
+        for i, j in overlapping(boxes, self.kerf):
+            islands = [k for k in (i, j) if held[k]]
+            if not islands or pieces[i].distance(pieces[j]) >= self.kerf:
+                continue
+            # Each grown only near the smaller: what lies within two kerfs of both
+            # lies within four of the smaller's box.
+            x0, y0, x1, y1 = boxes[min((i, j), key=lambda k: pieces[k].area)]
+            near = box(x0 - 4 * self.kerf, y0 - 4 * self.kerf, x1 + 4 * self.kerf, y1 + 4 * self.kerf)
+            strip = pieces[i].intersection(near).buffer(2 * self.kerf).intersection(
+                pieces[j].intersection(near).buffer(2 * self.kerf))
+            named = any(abs(w - (boxes[k][2] - boxes[k][0])) <= 0.011 and abs(h - (boxes[k][3] - boxes[k][1])) <= 0.011
+                        and abs(x - (boxes[k][0] + boxes[k][2]) / 2) <= 0.011
+                        and abs(y - (boxes[k][1] + boxes[k][3]) / 2) <= 0.011
+                        for k in islands for w, h, x, y in self.island_gap_boxes)
+            named = named or any(strip.buffer(0.01).contains(p) for p in self.island_gap_places)
+            if not named and unplaced > 0:
+                unplaced, named = unplaced - 1, True
+            if named:
+                zones.append(strip)
+        return zones
 
     def check_steel_kept(self):
         excused = self.meeting_zone()

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <limits>
 #include <numbers>
 #include <set>
@@ -220,6 +221,28 @@ TEST_F(CutPlanTest, LostHolesPastTheListedOnesAreCounted) {
     EXPECT_EQ(lost_listed, 0u);
     EXPECT_EQ(summary, "... and 3 more NARROW_HOLE finding(s) like those above, 3 of them too narrow to cut at all "
                        "(lost) at (14.52, 1.02), (15.52, 1.02), (16.52, 1.02).");
+}
+
+// Past a dozen islands each closer than the kerf to its window's edge, the
+// notes place the rest where the kerf eats into steel, as they place losses.
+TEST_F(CutPlanTest, KerfEatingIntoSteelPastTheListedFindingsIsPlaced) {
+    std::vector<geom::EntityPtr> job{rect_size(0, 0, 21, 4)};
+    for (int i = 0; i < 13; ++i) {
+        job.push_back(rect_size(0.5 + 1.5 * i, 1, 1, 1));         // a window
+        job.push_back(rect_size(0.52 + 1.5 * i, 1.25, 0.5, 0.5));  // its island, 0.02 off its left edge
+    }
+    draw(job);
+    std::string summary;
+    for (const std::string& note : build(flat()).notes)
+        if (note.starts_with("... and 1 more ISLAND_GAP")) summary = note;
+    const std::string head = "... and 1 more ISLAND_GAP finding(s) like those above, the kerf eating into steel at (";
+    ASSERT_TRUE(summary.starts_with(head)) << summary;
+    double x = 0, y = 0;
+    ASSERT_EQ(std::sscanf(summary.c_str() + head.size(), "%lf, %lf).", &x, &y), 2) << summary;
+    // The strip between the last island and its window's left edge.
+    EXPECT_NEAR(x, 18.51, 0.04) << summary;
+    EXPECT_GT(y, 1.2) << summary;
+    EXPECT_LT(y, 1.8) << summary;
 }
 
 // Clipart cut out of a card, with a smaller copy standing in it: islands in
