@@ -287,13 +287,17 @@ def overlapping(boxes, pad=0.0):
 def cut_contours(closed, layer_class):
     """Contours on cutting layers, copies once, each with its nesting depth."""
     areas = [(poly, layer) for pts, layer in closed if layer_class(layer) == "cut" for poly in areas_of(pts)]
-    earlier = collections.defaultdict(list)
-    for i, j in overlapping([p.bounds for p, _ in areas], JOIN):
-        earlier[j].append(i)
+    boxes, sizes = [p.bounds for p, _ in areas], [p.area for p, _ in areas]
+    earlier = collections.defaultdict(list)  # the earlier shapes each may be a copy of
+    for i, j in overlapping(boxes, JOIN):
+        # Shapes whose areas differ by 1e-4 differ by at least that much, and
+        # outlines within JOIN of each other all round have boxes that close.
+        if abs(sizes[i] - sizes[j]) < 1e-4 or all(abs(u - v) <= JOIN for u, v in zip(boxes[i], boxes[j])):
+            earlier[j].append(i)
     kept = {}
     for j, (poly, layer) in enumerate(areas):
         if not any(i in kept and same_outline(areas[i][0], poly) for i in earlier[j]):
-            kept[j] = {"poly": poly, "layer": layer, "wide": poly.buffer(JOIN)}
+            kept[j] = {"poly": poly, "layer": layer, "wide": poly.buffer(JOIN), "outline": poly.boundary}
     contours = list(kept.values())
     group_crossings(contours)
     nest(contours)
@@ -344,7 +348,7 @@ def group_crossings(contours):
         return i
     for i, j in overlapping([c["wide"].bounds for c in contours]):
         a, b = contours[i], contours[j]
-        if a["poly"].boundary.intersects(b["poly"].boundary) and not holds(a, b) and not holds(b, a):
+        if a["outline"].intersects(b["outline"]) and not holds(a, b) and not holds(b, a):
             parent[root(i)] = root(j)
     sizes = collections.Counter(root(i) for i in range(len(contours)))
     for i, c in enumerate(contours):
@@ -394,7 +398,8 @@ class Job:
         self.bridges = [wkt.loads(w) for w in info["bridges"]]
         self.sides = info.get("sides")
         self.cut_bands = None  # every cut's line widened a little, made when first asked for
-        self.steel_prepared = self.bridge_zone = None  # made when first asked for
+        self.steel_prepared = self.bridge_zone = self.crossed_at = None  # made when first asked for
+        self.island_gaps = self.gaps_cleared = None
         self.runs, self.faults = replay(open(base + ".ngc").read())
         closed, opened = read_drawing(info.get("drawing", base + ".dxf"))
         gaps = [float(g) for g in re.findall(r"closed across a gap of ([\d.]+)", " | ".join(self.notes))]
@@ -427,7 +432,7 @@ class Job:
         # depends on how the overlap is read; the note covers those shapes too.
         pairs = [(self.crossed[i], self.crossed[j]) for i, j in overlapping([c["poly"].bounds for c in self.crossed])]
         lens = [a["poly"].intersection(b["poly"]) for a, b in pairs
-                if a["group"] == b["group"] and a["poly"].boundary.intersects(b["poly"].boundary)]
+                if a["group"] == b["group"] and a["outline"].intersects(b["outline"])]
         overlap = unary_union(lens).buffer(JOIN) if lens else Polygon()
         self.crossed += [c for c in self.contours if not c["crossed"] and overlap.contains(c["poly"])]
         self.crossed_zone = unary_union([self.kerf_reach(c["poly"]) for c in self.crossed]) if self.crossed else Polygon()
@@ -485,13 +490,17 @@ class Job:
         outlines that cross (when told they touch or cross) and between parts
         closer than the kerf (when told so)."""
         zone = []
+        crossing, close = self.noted("touch or cross"), self.noted("closer than the kerf")
+        # Outlines both told to cross reach no further than the kerf reach
+        # each has in crossed_zone already.
+        told = {id(c) for c in self.crossed}
         for i, j in overlapping([c["poly"].bounds for c in self.contours], self.kerf):
             a, b = self.contours[i], self.contours[j]
             pa, pb = a["poly"], b["poly"]
-            if self.noted("touch or cross") and pa.boundary.intersects(pb.boundary):
+            if crossing and not (id(a) in told and id(b) in told) and a["outline"].intersects(b["outline"]):
                 zone.append(pa.intersection(pb).buffer(self.kerf).union(
-                    pa.boundary.intersection(pb.boundary).buffer(self.kerf)))
-            if (self.noted("closer than the kerf") and a["depth"] == 0 and b["depth"] == 0
+                    a["outline"].intersection(b["outline"]).buffer(self.kerf)))
+            if (close and a["depth"] == 0 and b["depth"] == 0
                     and pa.distance(pb) < self.kerf):
                 # A kerf line stands off a sharp corner by more than half a kerf.
                 zone.append(pa.buffer(2 * self.kerf).intersection(pb.buffer(2 * self.kerf)))
@@ -502,6 +511,29 @@ class Job:
         steel, the strip between that the kerf of either may eat: an island
         named by its box, or by a place in that strip, and past those as many
         as the notes count of the islands measured that close here."""
+        if self.island_gaps is None:
+            self.island_gaps = self.named_island_gaps()
+        return [strip for strip, _ in self.island_gaps]
+
+    def cleared_gaps(self):
+        """Where the scrap between a named island and the steel closer than the
+        kerf to it is all cut away: there the torch passes once between them,
+        and the one cut stands for both kerf lines."""
+        if self.gaps_cleared is None:
+            self.island_gap_zones()
+            cleared = []
+            for _, gap in self.island_gaps:
+                x0, y0, x1, y1 = gap.bounds
+                bands = [b[0] for b in (r.band(self.kerf / 2) for r in self.kerf_cuts) if b is not None
+                         and b[1][0] <= x1 and x0 <= b[1][2] and b[1][1] <= y1 and y0 <= b[1][3]]
+                if bands and gap.difference(unary_union(bands)).buffer(-0.002).is_empty:
+                    cleared.append(gap)
+            self.gaps_cleared = unary_union(cleared) if cleared else None
+        return self.gaps_cleared
+
+    def named_island_gaps(self):
+        """(strip, gap) of each named island gap: the strip within two kerfs of
+        both, the scrap within one kerf of both."""
         if not self.island_gap_boxes and not self.island_gap_places and not self.island_gaps_unplaced:
             return []
         pieces = polygons(self.steel)
@@ -511,7 +543,7 @@ class Job:
             small, large = sorted((i, j), key=lambda k: pieces[k].area)
             if Polygon(pieces[large].exterior).contains(pieces[small]):
                 held[small].append(large)
-        unplaced, zones = self.island_gaps_unplaced, []
+        unplaced, gaps = self.island_gaps_unplaced, []
         for i, j in overlapping(boxes, self.kerf):
             islands = [k for k in (i, j) if held[k]]
             if not islands or pieces[i].distance(pieces[j]) >= self.kerf:
@@ -520,8 +552,8 @@ class Job:
             # lies within four of the smaller's box.
             x0, y0, x1, y1 = boxes[min((i, j), key=lambda k: pieces[k].area)]
             near = box(x0 - 4 * self.kerf, y0 - 4 * self.kerf, x1 + 4 * self.kerf, y1 + 4 * self.kerf)
-            strip = pieces[i].intersection(near).buffer(2 * self.kerf).intersection(
-                pieces[j].intersection(near).buffer(2 * self.kerf))
+            a, b = pieces[i].intersection(near), pieces[j].intersection(near)
+            strip = a.buffer(2 * self.kerf).intersection(b.buffer(2 * self.kerf))
             named = any(abs(w - (boxes[k][2] - boxes[k][0])) <= 0.011 and abs(h - (boxes[k][3] - boxes[k][1])) <= 0.011
                         and abs(x - (boxes[k][0] + boxes[k][2]) / 2) <= 0.011
                         and abs(y - (boxes[k][1] + boxes[k][3]) / 2) <= 0.011
@@ -530,8 +562,8 @@ class Job:
             if not named and unplaced > 0:
                 unplaced, named = unplaced - 1, True
             if named:
-                zones.append(strip)
-        return zones
+                gaps.append((strip, a.buffer(self.kerf).intersection(b.buffer(self.kerf)).difference(self.steel)))
+        return gaps
 
     def check_steel_kept(self):
         excused = self.meeting_zone()
@@ -612,6 +644,9 @@ class Job:
             runs = [self.kerf_cuts[i] for i in near]
             bridged = ring.intersection(self.bridge_reach()).length if self.bridges else 0
             told = ring.intersection(self.uncut_zone).length if self.uncut_zone is not None else 0
+            if self.cleared_gaps() is not None:
+                told += ring.intersection(self.cleared_gaps()).difference(
+                    unary_union([r.band(ON_LINE)[0] for r in runs])).length
             if (covered(ring, runs, ON_LINE) + bridged + told) / ring.length < 0.98:
                 self.faults.append(f"{name}: its kerf line is not cut all round on the scrap side")
             if near:
@@ -783,9 +818,17 @@ class Job:
         return side if along[side] >= 0.75 * total else None
 
     def told_crossing(self, poly):
-        """Whether the contour is one the notes say touches or crosses another."""
-        return any(c["poly"].centroid.distance(poly.centroid) < 0.01 and abs(c["poly"].area - poly.area) < 0.01 * poly.area
-                   for c in self.crossed)
+        """Whether the contour is one the notes say touches or crosses another:
+        one of those with its centroid within 0.01 and its area within 1 %."""
+        if self.crossed_at is None:
+            self.crossed_at = collections.defaultdict(list)  # the crossed by their centroids' 0.01 cells
+            for c in self.crossed:
+                at = c["poly"].centroid
+                self.crossed_at[(math.floor(at.x / 0.01), math.floor(at.y / 0.01))].append((at, c["poly"].area))
+        at = poly.centroid
+        cx, cy = math.floor(at.x / 0.01), math.floor(at.y / 0.01)
+        return any(centre.distance(at) < 0.01 and abs(area - poly.area) < 0.01 * poly.area
+                   for dx in (-1, 0, 1) for dy in (-1, 0, 1) for centre, area in self.crossed_at.get((cx + dx, cy + dy), ()))
 
     def check_export_sides(self):
         if not self.sides:
