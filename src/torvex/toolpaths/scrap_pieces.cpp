@@ -30,8 +30,6 @@ constexpr std::size_t MOST_STARTS = 16;
 constexpr double START_SPACING = 1.0 / 32.0;
 // Inches: how closely the middle of a piece's widest part is found.
 constexpr double CENTRE_TOLERANCE = 0.001;
-// Places a warning names one by one; the rest it counts.
-constexpr std::size_t PLACES_NAMED = 12;
 // Inches: half the width of scrap too thin to hold anything, what buffers'
 // chords leave along an edge.
 constexpr double EDGE_HAIR = 0.001;
@@ -173,8 +171,9 @@ std::optional<std::string> too_narrow_warning(const std::vector<const WindowScra
     if (places.empty()) return std::nullopt;
     std::string line = "Scrap of bridged windows narrower than the kerf " + base::format_fixed(kerf, 3) +
                        "\" cannot be cut and stays joined to the steel (lost) at ";
-    for (std::size_t i = 0; i < places.size() && i < PLACES_NAMED; ++i) line += (i ? ", " : "") + places[i];
-    if (places.size() > PLACES_NAMED) line += " and " + std::to_string(places.size() - PLACES_NAMED) + " more";
+    // Every piece by its place: the kerf lines through it are not cut, and
+    // only a place says which.
+    for (std::size_t i = 0; i < places.size(); ++i) line += (i ? ", " : "") + places[i];
     return line + ".";
 }
 

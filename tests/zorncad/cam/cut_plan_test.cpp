@@ -245,6 +245,28 @@ TEST_F(CutPlanTest, KerfEatingIntoSteelPastTheListedFindingsIsPlaced) {
     EXPECT_LT(y, 1.8) << summary;
 }
 
+// Bridged windows whose islands leave slivers of scrap narrower than the
+// kerf beside them: the kerf lines through a sliver are not cut, so the
+// notes place every sliver, however many.
+TEST_F(CutPlanTest, EveryUncutSliverOfBridgedScrapIsPlaced) {
+    std::vector<geom::EntityPtr> job{rect_size(0, 0, 22, 3)};
+    for (int i = 0; i < 14; ++i) {
+        job.push_back(rect_size(0.5 + 1.5 * i, 0.5, 1, 2));          // a window
+        job.push_back(rect_size(0.55 + 1.5 * i, 0.75, 0.9, 1.5));  // its island, 0.05 off both sides
+    }
+    draw(job);
+    std::string warning;
+    for (const std::string& note : build().notes)
+        if (note.starts_with("WARNING: Scrap of bridged windows")) warning = note;
+    ASSERT_FALSE(warning.empty());
+    EXPECT_EQ(warning.find(" more"), std::string::npos) << warning;
+    // The slivers beside every island, each by its own place.
+    std::set<double> windows;
+    for (std::size_t at = warning.find("\" at ("); at != std::string::npos; at = warning.find("\" at (", at + 1))
+        windows.insert(std::floor((std::stod(warning.substr(at + 6)) - 0.5) / 1.5));
+    EXPECT_EQ(windows.size(), 14u) << warning;
+}
+
 // Clipart cut out of a card, with a smaller copy standing in it: islands in
 // holes in islands. No bridge swallows a contour, every contour is cut or
 // named, and the bridges the notes count are those the cuts stop at.
