@@ -356,6 +356,48 @@ def group_crossings(contours):
         c["crossed"] = sizes[root(i)] > 1
 
 
+def overlapped(contours, crossed):
+    """The contours, crossing none, that lie in the overlap of two crossing
+    outlines of one group. Each point of such a contour lies in the boxes'
+    overlap of some pair: the overlaps are made only for pairs that meet a
+    contour whose extreme points all lie in such boxes."""
+    boxes = [c["poly"].bounds for c in crossed]
+    pairs = [(i, j) for i, j in overlapping(boxes) if crossed[i]["group"] == crossed[j]["group"]]
+    meets = [(max(boxes[i][0], boxes[j][0]) - JOIN, max(boxes[i][1], boxes[j][1]) - JOIN,
+              min(boxes[i][2], boxes[j][2]) + JOIN, min(boxes[i][3], boxes[j][3]) + JOIN) for i, j in pairs]
+    cell = 0.5
+    grid = collections.defaultdict(list)  # pair positions by the cells their boxes cover
+    for n, (x0, y0, x1, y1) in enumerate(meets):
+        for cx in range(math.floor(x0 / cell), math.floor(x1 / cell) + 1):
+            for cy in range(math.floor(y0 / cell), math.floor(y1 / cell) + 1):
+                grid[(cx, cy)].append(n)
+
+    def in_a_meet(x, y):
+        return any(meets[n][0] <= x <= meets[n][2] and meets[n][1] <= y <= meets[n][3]
+                   for n in grid.get((math.floor(x / cell), math.floor(y / cell)), ()))
+    candidates = []
+    for c in contours:
+        if c["crossed"]:
+            continue
+        pts = list(c["poly"].exterior.coords)
+        extremes = {min(pts), max(pts), min(pts, key=lambda p: p[1]), max(pts, key=lambda p: p[1])}
+        if all(in_a_meet(x, y) for x, y in extremes):
+            candidates.append(c)
+    if not candidates:
+        return []
+    wanted = set()
+    for c in candidates:
+        x0, y0, x1, y1 = c["poly"].bounds
+        for cx in range(math.floor(x0 / cell), math.floor(x1 / cell) + 1):
+            for cy in range(math.floor(y0 / cell), math.floor(y1 / cell) + 1):
+                wanted.update(n for n in grid.get((cx, cy), ()) if meets[n][0] <= x1 and x0 <= meets[n][2]
+                              and meets[n][1] <= y1 and y0 <= meets[n][3])
+    lens = [crossed[i]["poly"].intersection(crossed[j]["poly"]) for n, (i, j) in enumerate(pairs)
+            if n in wanted and crossed[i]["outline"].intersects(crossed[j]["outline"])]
+    overlap = unary_union(lens).buffer(JOIN) if lens else Polygon()
+    return [c for c in candidates if not overlap.is_empty and overlap.contains(c["poly"])]
+
+
 def steel_of(contours):
     """Each even level less the odd level inside it, the pieces joined: one
     overlay after another over many levels strays outside the drawing."""
@@ -430,11 +472,7 @@ class Job:
         self.crossed = [c for c in self.contours if told and c["crossed"]]
         # Inside the overlap of two such outlines, whether a shape is a part or a hole
         # depends on how the overlap is read; the note covers those shapes too.
-        pairs = [(self.crossed[i], self.crossed[j]) for i, j in overlapping([c["poly"].bounds for c in self.crossed])]
-        lens = [a["poly"].intersection(b["poly"]) for a, b in pairs
-                if a["group"] == b["group"] and a["outline"].intersects(b["outline"])]
-        overlap = unary_union(lens).buffer(JOIN) if lens else Polygon()
-        self.crossed += [c for c in self.contours if not c["crossed"] and overlap.contains(c["poly"])]
+        self.crossed += overlapped(self.contours, self.crossed)
         self.crossed_zone = unary_union([self.kerf_reach(c["poly"]) for c in self.crossed]) if self.crossed else Polygon()
         # Islands the notes name closer than the kerf to other steel, by their
         # boxes; past the listed ones by a place in the strip between, and past
