@@ -35,7 +35,7 @@ from ezdxf import path as dxfpath
 from ezdxf import recover
 from shapely import wkt
 from shapely.geometry import LineString, Point, Polygon, box
-from shapely.ops import unary_union
+from shapely.ops import clip_by_rect, unary_union
 from shapely.prepared import prep
 from shapely.validation import make_valid
 
@@ -562,11 +562,13 @@ class Job:
             cleared = []
             for _, gap in self.island_gaps:
                 x0, y0, x1, y1 = gap.bounds
-                bands = [b[0] for b in (r.band(self.kerf / 2) for r in self.kerf_cuts) if b is not None
+                # Each band only where it meets the gap: a run round a whole part is long.
+                bands = [clip_by_rect(b[0], x0 - 0.01, y0 - 0.01, x1 + 0.01, y1 + 0.01)
+                         for b in (r.band(self.kerf / 2) for r in self.kerf_cuts) if b is not None
                          and b[1][0] <= x1 and x0 <= b[1][2] and b[1][1] <= y1 and y0 <= b[1][3]]
                 if bands and gap.difference(unary_union(bands)).buffer(-0.002).is_empty:
                     cleared.append(gap)
-            self.gaps_cleared = unary_union(cleared) if cleared else None
+            self.gaps_cleared = unary_union(cleared) if cleared else Polygon()
         return self.gaps_cleared
 
     def named_island_gaps(self):
@@ -682,7 +684,7 @@ class Job:
             runs = [self.kerf_cuts[i] for i in near]
             bridged = ring.intersection(self.bridge_reach()).length if self.bridges else 0
             told = ring.intersection(self.uncut_zone).length if self.uncut_zone is not None else 0
-            if self.cleared_gaps() is not None:
+            if not self.cleared_gaps().is_empty:
                 told += ring.intersection(self.cleared_gaps()).difference(
                     unary_union([r.band(ON_LINE)[0] for r in runs])).length
             if (covered(ring, runs, ON_LINE) + bridged + told) / ring.length < 0.98:
