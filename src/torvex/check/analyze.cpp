@@ -396,7 +396,7 @@ Analysis analyze(ContourList contours, std::vector<intake::OpenPath> open_paths,
     check_open_paths(a.open_paths, mw, a.findings, progress);
     check_contour_notes(cs, a.findings);
     detail::_check_crossing(cs, a.findings, progress);
-    detail::_check_part_gaps(a.parts, rules.kerf, tree, a.findings, progress);
+    detail::_check_part_gaps(a.parts, a.islands, rules.kerf, tree, a.findings, progress);
     detail::_check_set_sides(cs, rules.kerf, a.findings);
     add_counter_warnings(*a.stats, a.warnings);
     add_marked_shapes_warning(a.open_paths, a.warnings);

@@ -1,5 +1,6 @@
 #include "torvex/check/crossing.h"
 
+#include <algorithm>
 #include <iterator>
 #include <optional>
 #include <utility>
@@ -11,6 +12,7 @@
 #include "geos/ops.h"
 #include "geos/prepared.h"
 #include "geos/strtree.h"
+#include "torvex/check/narrow_checks.h"
 #include "torvex/check/steel.h"
 #include "torvex/rules/tables.h"
 
@@ -70,47 +72,69 @@ constexpr double GAP_SLACK = 1e-6;
 
 }  // namespace
 
-void detail::_check_part_gaps(const std::vector<geos::Geometry>& parts, double kerf, const ContourTree& tree,
-                              std::vector<intake::Finding>& findings, base::Progress* progress) {
-    if (parts.size() < 2 || !(kerf > 0)) return;
-    const geos::StrTree index(parts);
-    // The gaps are measured part by part on several threads, which share the
-    // parts read-only (their boxes filled first); the closer neighbours of
-    // each land in its slot, as (neighbour, gap).
-    for (const geos::Geometry& p : parts) p.bounds();
-    std::vector<std::vector<std::pair<std::size_t, double>>> close(parts.size());
-    geos::in_threads(parts.size(), CHECK_THREADS, [&](std::size_t i) {
+void detail::_check_part_gaps(const std::vector<geos::Geometry>& parts, const std::vector<Island>& islands,
+                              double kerf, const ContourTree& tree, std::vector<intake::Finding>& findings,
+                              base::Progress* progress) {
+    // The parts, then the islands: an island closer than the kerf to the
+    // steel round its hole (or to another island) is eaten the same way. An
+    // island the kerf burns away is named lost already and is not cut.
+    std::vector<const geos::Geometry*> pieces;
+    for (const geos::Geometry& p : parts) pieces.push_back(&p);
+    for (const Island& island : islands)
+        if (!burnt_by_kerf(island.poly, kerf)) pieces.push_back(&island.poly);
+    if (pieces.size() < 2 || !(kerf > 0)) return;
+    // The gaps are measured piece by piece on several threads, which share
+    // the pieces read-only (their boxes filled first); the closer neighbours
+    // of each land in its slot, as (neighbour, gap).
+    std::vector<base::Box> boxes;
+    for (const geos::Geometry* p : pieces) boxes.push_back(p->bounds());
+    const geos::StrTree index(boxes);
+    std::vector<std::vector<std::pair<std::size_t, double>>> close(pieces.size());
+    geos::in_threads(pieces.size(), CHECK_THREADS, [&](std::size_t i) {
         if (progress != nullptr) progress->check();
-        const base::Box b = parts[i].bounds();
+        const base::Box b = boxes[i];
         std::vector<std::size_t> near;
         for (std::size_t j : index.query(base::Box{b.x0 - kerf, b.y0 - kerf, b.x1 + kerf, b.y1 + kerf}))
             if (j > i) near.push_back(j);
         if (near.empty()) return;
-        const geos::PreparedGeometry part(parts[i].clone());
+        const geos::PreparedGeometry piece(pieces[i]->clone());
         for (std::size_t j : near) {
-            const double gap = part.distance(parts[j]);
+            const double gap = piece.distance(*pieces[j]);
             if (gap < kerf - GAP_SLACK) close[i].emplace_back(j, gap);
         }
     });
-    // A part close to many others is grown by half the kerf once.
-    std::vector<std::optional<geos::Geometry>> grown(parts.size());
-    const auto grown_part = [&](std::size_t k) -> const geos::Geometry& {
-        if (!grown[k]) grown[k] = geos::buffer(parts[k], kerf / 2);
-        return *grown[k];
+    // The strip where both half-kerfs overlap lies within half a kerf of
+    // both boxes: each piece is grown only where it can reach the other.
+    const auto meeting = [&](std::size_t a, std::size_t b) {
+        const base::Box& ba = boxes[a];
+        const base::Box& bb = boxes[b];
+        const base::Box reach{std::max(ba.x0, bb.x0) - kerf, std::max(ba.y0, bb.y0) - kerf,
+                              std::min(ba.x1, bb.x1) + kerf, std::min(ba.y1, bb.y1) + kerf};
+        const geos::Geometry strip = geos::intersection(geos::buffer(geos::clip_by_box(*pieces[a], reach), kerf / 2),
+                                                        geos::buffer(geos::clip_by_box(*pieces[b], reach), kerf / 2));
+        const double m = kerf / 2;
+        return geos::clip_by_box(strip, base::Box{reach.x0 + m, reach.y0 + m, reach.x1 - m, reach.y1 - m});
     };
-    for (std::size_t i = 0; i < parts.size(); ++i) {
-        base::step(progress, i, parts.size());
+    const std::string outcome =
+        ", closer than the kerf " + base::format_fixed(kerf, 3) + "\" - cutting one eats into the other.";
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        base::step(progress, i, pieces.size());
         if (close[i].empty()) continue;
-        const std::vector<std::size_t> ids_of_part = tree.contours_at(parts[i]);
+        const std::vector<std::size_t> ids_of_piece = tree.contours_at(*pieces[i]);
         for (const auto& [j, gap] : close[i]) {
-            std::vector<std::size_t> ids = ids_of_part;
-            for (std::size_t id : tree.contours_at(parts[j])) ids.push_back(id);
+            std::vector<std::size_t> ids = ids_of_piece;
+            for (std::size_t id : tree.contours_at(*pieces[j])) ids.push_back(id);
+            // An island (the later piece) is named first, then what it is close to.
+            const bool both_parts = j < parts.size();
+            const std::string pair =
+                both_parts ? "Parts " + std::to_string(i + 1) + " and " + std::to_string(j + 1)
+                           : "Island " + detail::_describe(*pieces[j]) + " and " +
+                                 (i < parts.size() ? "part " + std::to_string(i + 1)
+                                                   : "island " + detail::_describe(*pieces[i]));
             findings.push_back({std::string(rules::YELLOW),
-                                "PART_GAP",
-                                "Parts " + std::to_string(i + 1) + " and " + std::to_string(j + 1) + " are " +
-                                    base::format_fixed(gap, 3) + "\" apart, closer than the kerf " +
-                                    base::format_fixed(kerf, 3) + "\" - cutting one eats into the other.",
-                                geos::intersection(grown_part(i), grown_part(j)),
+                                both_parts ? "PART_GAP" : "ISLAND_GAP",
+                                pair + " are " + base::format_fixed(gap, 3) + "\" apart" + outcome,
+                                meeting(i, j),
                                 std::move(ids)});
         }
     }

@@ -6,6 +6,7 @@
 
 #include "base/progress.h"
 #include "geos/geometry.h"
+#include "torvex/check/analysis.h"
 #include "torvex/check/steel.h"
 #include "torvex/intake/records.h"
 
@@ -25,10 +26,14 @@ void _check_crossing(const std::vector<intake::Contour>& contours, std::vector<i
 
 // One YELLOW "PART_GAP" finding per pair of separate parts (pieces of steel)
 // that lie less than the kerf apart, numbered as in `parts`: the kerf of
-// either outline reaches into the other part. Its geometry is the strip
-// where both outlines' half-kerfs overlap; its ids are the two outlines.
-void _check_part_gaps(const std::vector<geos::Geometry>& parts, double kerf, const ContourTree& tree,
-                      std::vector<intake::Finding>& findings, base::Progress* progress = nullptr);
+// either outline reaches into the other part. An island that close to the
+// steel round it, or to another island, is one YELLOW "ISLAND_GAP" finding
+// that names the island first ("Island 0.10" x 0.19" at (0.60, 8.89) and
+// part 1 are ..."). Its geometry is the strip where both outlines'
+// half-kerfs overlap; its ids are the two outlines.
+void _check_part_gaps(const std::vector<geos::Geometry>& parts, const std::vector<Island>& islands, double kerf,
+                      const ContourTree& tree, std::vector<intake::Finding>& findings,
+                      base::Progress* progress = nullptr);
 
 }  // namespace detail
 

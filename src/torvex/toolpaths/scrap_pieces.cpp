@@ -15,7 +15,6 @@
 #include "torvex/leads/value_text.h"
 #include "torvex/toolpaths/kerf_sides.h"
 #include "torvex/toolpaths/lead_shapes.h"
-#include "torvex/toolpaths/place_list.h"
 
 namespace torvex::toolpaths {
 
@@ -172,7 +171,10 @@ std::optional<std::string> too_narrow_warning(const std::vector<const WindowScra
     if (places.empty()) return std::nullopt;
     std::string line = "Scrap of bridged windows narrower than the kerf " + base::format_fixed(kerf, 3) +
                        "\" cannot be cut and stays joined to the steel (lost) at ";
-    return line + place_list(places) + ".";
+    // Every piece by its place: the kerf lines through it are not cut, and
+    // only a place says which.
+    for (std::size_t i = 0; i < places.size(); ++i) line += (i ? ", " : "") + places[i];
+    return line + ".";
 }
 
 LeadSpec overridden(LeadSpec spec, const leads::Override& ov) {

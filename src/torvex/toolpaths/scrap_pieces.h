@@ -55,9 +55,8 @@ std::optional<WindowScrap> scrap_rings(const intake::Contour& window,
                                        const std::vector<const intake::Contour*>& islands, double half,
                                        const geos::GeomRef& footprint, const geos::PreparedGeometry& strips);
 
-// The plan's line naming the scrap of bridged windows no ring clears (the
-// first dozen places by size and centre, the rest counted); nothing when
-// there is none. kerf: inches.
+// The plan's line naming the scrap of bridged windows no ring clears, every
+// piece by size and centre; nothing when there is none. kerf: inches.
 std::optional<std::string> too_narrow_warning(const std::vector<const WindowScrap*>& windows, double kerf);
 
 // The lengths, kind and angle (degrees) of the leads a cut is given.

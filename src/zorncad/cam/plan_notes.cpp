@@ -20,6 +20,23 @@ namespace {
 // How every finding of a shape the kerf cannot leave ends ("- cannot be cut,
 // will be lost.", "- the kerf burns it away, it will be lost.").
 constexpr std::string_view LOST_OUTCOME_END = "will be lost.";
+// How every finding of steel the kerf of a neighbour eats into ends.
+constexpr std::string_view EATEN_OUTCOME_END = "eats into the other.";
+
+// " at (x, y), (x, y) and 3 more": the first places, the rest counted.
+std::string places_text(const std::vector<std::string>& places) {
+    std::string text;
+    for (std::size_t i = 0; i < places.size() && i < FINDINGS_LISTED_PER_KIND; ++i)
+        text += (i ? ", " : " at ") + places[i];
+    if (places.size() > FINDINGS_LISTED_PER_KIND)
+        text += " and " + std::to_string(places.size() - FINDINGS_LISTED_PER_KIND) + " more";
+    return text;
+}
+
+std::string place_of(const torvex::intake::Finding& f) {
+    const std::optional<base::Pt> at = f.geom.is_null() ? std::nullopt : geos::point_on_surface(f.geom);
+    return at ? "(" + base::format_fixed(at->x, 2) + ", " + base::format_fixed(at->y, 2) + ")" : std::string();
+}
 
 }  // namespace
 
@@ -28,32 +45,35 @@ std::string finding_note(const torvex::intake::Finding& f) { return f.status + "
 std::vector<std::string> check_notes(const torvex::check::Analysis& analysis) {
     std::vector<std::string> notes;
     std::map<std::string, std::size_t> listed, left, lost;
-    std::map<std::string, std::vector<std::string>> lost_at;  // places of the losses past the listed findings
+    // Places past the listed findings: of the losses, and of the steel a kerf eats into.
+    std::map<std::string, std::vector<std::string>> lost_at, eaten_at;
     for (const torvex::intake::Finding& f : analysis.findings) {
         if (f.status != torvex::rules::RED && f.status != torvex::rules::YELLOW) continue;
         if (listed[f.kind] == FINDINGS_LISTED_PER_KIND) {
             ++left[f.kind];
+            if (f.message.ends_with(EATEN_OUTCOME_END)) {
+                if (std::string at = place_of(f); !at.empty()) eaten_at[f.kind].push_back(std::move(at));
+                continue;
+            }
             if (!f.message.ends_with(LOST_OUTCOME_END)) continue;
             ++lost[f.kind];
-            if (const std::optional<base::Pt> at = f.geom.is_null() ? std::nullopt : geos::point_on_surface(f.geom))
-                lost_at[f.kind].push_back("(" + base::format_fixed(at->x, 2) + ", " + base::format_fixed(at->y, 2) + ")");
+            if (std::string at = place_of(f); !at.empty()) lost_at[f.kind].push_back(std::move(at));
             continue;
         }
         ++listed[f.kind];
         notes.push_back(finding_note(f));
     }
-    // What the torch cannot cut at all is counted apart and placed, the first
-    // places named: the rest may be no worse than rough.
+    // What the torch cannot cut at all, and where its kerf eats into steel,
+    // is counted apart and placed, the first places named: the rest may be no
+    // worse than rough.
     for (const auto& [kind, count] : left) {
-        const std::vector<std::string>& places = lost_at[kind];
-        std::string also_lost;
-        if (lost[kind] > 0) also_lost = ", " + std::to_string(lost[kind]) + " of them too narrow to cut at all (lost)";
-        for (std::size_t i = 0; i < places.size() && i < FINDINGS_LISTED_PER_KIND; ++i)
-            also_lost += (i ? ", " : " at ") + places[i];
-        if (places.size() > FINDINGS_LISTED_PER_KIND)
-            also_lost += " and " + std::to_string(places.size() - FINDINGS_LISTED_PER_KIND) + " more";
+        std::string also;
+        if (lost[kind] > 0)
+            also = ", " + std::to_string(lost[kind]) + " of them too narrow to cut at all (lost)" +
+                   places_text(lost_at[kind]);
+        if (!eaten_at[kind].empty()) also += ", the kerf eating into steel" + places_text(eaten_at[kind]);
         notes.push_back("... and " + std::to_string(count) + " more " + kind + " finding(s) like those above" +
-                        also_lost + ".");
+                        also + ".");
     }
     notes.insert(notes.end(), analysis.warnings.begin(), analysis.warnings.end());
     return notes;
@@ -74,12 +94,9 @@ std::vector<std::string> uncut_notes(const torvex::toolpaths::ToolpathPlan& plan
             places.push_back("(" + base::format_fixed(at.x, 2) + ", " + base::format_fixed(at.y, 2) + ")");
         }
         if (places.empty()) continue;
-        std::string note = "WARNING: " + std::to_string(places.size()) + " contour(s) get no cut, " +
-                           (under_bridges ? "wholly under bridges" : "narrower than the kerf") + " - lost: at ";
-        for (std::size_t i = 0; i < places.size() && i < FINDINGS_LISTED_PER_KIND; ++i)
-            note += (i ? ", " : "") + places[i];
-        if (places.size() > FINDINGS_LISTED_PER_KIND)
-            note += " and " + std::to_string(places.size() - FINDINGS_LISTED_PER_KIND) + " more";
+        const std::string note = "WARNING: " + std::to_string(places.size()) + " contour(s) get no cut, " +
+                                 (under_bridges ? "wholly under bridges" : "narrower than the kerf") + " - lost:" +
+                                 places_text(places);
         notes.push_back(note + ".");
     }
     return notes;

@@ -98,9 +98,9 @@ TEST(CheckCrossing, PlaceIsTheMeetingGrownByThirtyThousandths) {
     EXPECT_NEAR(b.y1 - b.y0, 0.56, 1e-9);
 }
 
-// Two parts nested closer than the kerf: cutting either outline eats into
-// the other part, so the check cannot call the job ready.
-TEST(CheckPartGaps, PartsCloserThanTheKerf) {
+// Two pieces of steel closer than the kerf, parts or islands: cutting either
+// outline eats into the other, so the check cannot call the job ready.
+TEST(CheckPartGaps, PiecesCloserThanTheKerf) {
     struct Case {
         const char* what;
         std::vector<intake::Points> rings;
@@ -120,17 +120,27 @@ TEST(CheckPartGaps, PartsCloserThanTheKerf) {
              "Parts 1 and 2 are 0.010\" apart, closer than the kerf 0.060\" - cutting one eats into the other.",
              "Parts 2 and 3 are 0.010\" apart, closer than the kerf 0.060\" - cutting one eats into the other.",
          }},
-        // A part in a plate's window is an island: the window's narrow gap is
-        // the hole checks' to name, and it is no second part.
+        // A part in a plate's window is an island, no second part; the kerf
+        // round it eats into the steel round the window all the same, as it
+        // does between two islands.
         {"part in a window",
          {rect_corners_ring(0, 0, 10, 10), rect_corners_ring(2, 2, 8, 8), rect_corners_ring(2.02, 2.02, 7.98, 7.98)},
+         {"Island 5.96\" x 5.96\" at (5.00, 5.00) and part 1 are 0.020\" apart, closer than the kerf 0.060\" - "
+          "cutting one eats into the other."}},
+        {"island a kerf clear of its window",
+         {rect_corners_ring(0, 0, 10, 10), rect_corners_ring(2, 2, 8, 8), rect_corners_ring(2.06, 3, 4, 5)},
          {}},
+        {"two islands 0.01 apart in a wide window",
+         {rect_corners_ring(0, 0, 10, 10), rect_corners_ring(2, 2, 8, 8), rect_corners_ring(3, 3, 4, 4),
+          rect_corners_ring(4.01, 3, 5, 4)},
+         {"Island 0.99\" x 1.00\" at (4.50, 3.50) and island 1.00\" x 1.00\" at (3.50, 3.50) are 0.010\" apart, "
+          "closer than the kerf 0.060\" - cutting one eats into the other."}},
     };
     for (const Case& c : cases) {
         const Analysis a = analyze(test::ranked(c.rings), {}, rules::CutRules::for_material("10 GA", 0.06));
         std::vector<std::string> messages;
         for (const intake::Finding& f : a.findings) {
-            if (f.kind != "PART_GAP") continue;
+            if (f.kind != "PART_GAP" && f.kind != "ISLAND_GAP") continue;
             messages.push_back(f.message);
             EXPECT_EQ(f.status, "YELLOW") << c.what;
             EXPECT_EQ(f.contour_ids.size(), 2u) << c.what;
@@ -138,7 +148,7 @@ TEST(CheckPartGaps, PartsCloserThanTheKerf) {
         }
         EXPECT_EQ(messages, c.messages) << c.what;
         if (!c.messages.empty()) {
-            EXPECT_EQ(a.verdict(), "YELLOW") << c.what;
+            EXPECT_NE(a.verdict(), "GREEN") << c.what;
         }
     }
 }

@@ -38,7 +38,7 @@ from ezdxf import path as dxfpath
 from ezdxf import recover
 from shapely import wkt
 from shapely.geometry import LineString, Point, Polygon, box
-from shapely.ops import unary_union
+from shapely.ops import clip_by_rect, unary_union
 from shapely.prepared import prep
 from shapely.validation import make_valid
 
@@ -292,13 +292,17 @@ def overlapping(boxes, pad=0.0):
 def cut_contours(closed, layer_class):
     """Contours on cutting layers, copies once, each with its nesting depth."""
     areas = [(poly, layer) for pts, layer in closed if layer_class(layer) == "cut" for poly in areas_of(pts)]
-    earlier = collections.defaultdict(list)
-    for i, j in overlapping([p.bounds for p, _ in areas], JOIN):
-        earlier[j].append(i)
+    boxes, sizes = [p.bounds for p, _ in areas], [p.area for p, _ in areas]
+    earlier = collections.defaultdict(list)  # the earlier shapes each may be a copy of
+    for i, j in overlapping(boxes, JOIN):
+        # Shapes whose areas differ by 1e-4 differ by at least that much, and
+        # outlines within JOIN of each other all round have boxes that close.
+        if abs(sizes[i] - sizes[j]) < 1e-4 or all(abs(u - v) <= JOIN for u, v in zip(boxes[i], boxes[j])):
+            earlier[j].append(i)
     kept = {}
     for j, (poly, layer) in enumerate(areas):
         if not any(i in kept and same_outline(areas[i][0], poly) for i in earlier[j]):
-            kept[j] = {"poly": poly, "layer": layer, "wide": poly.buffer(JOIN)}
+            kept[j] = {"poly": poly, "layer": layer, "wide": poly.buffer(JOIN), "outline": poly.boundary}
     contours = list(kept.values())
     group_crossings(contours)
     nest(contours)
@@ -349,12 +353,54 @@ def group_crossings(contours):
         return i
     for i, j in overlapping([c["wide"].bounds for c in contours]):
         a, b = contours[i], contours[j]
-        if a["poly"].boundary.intersects(b["poly"].boundary) and not holds(a, b) and not holds(b, a):
+        if a["outline"].intersects(b["outline"]) and not holds(a, b) and not holds(b, a):
             parent[root(i)] = root(j)
     sizes = collections.Counter(root(i) for i in range(len(contours)))
     for i, c in enumerate(contours):
         c["group"] = root(i)
         c["crossed"] = sizes[root(i)] > 1
+
+
+def overlapped(contours, crossed):
+    """The contours, crossing none, that lie in the overlap of two crossing
+    outlines of one group. Each point of such a contour lies in the boxes'
+    overlap of some pair: the overlaps are made only for pairs that meet a
+    contour whose extreme points all lie in such boxes."""
+    boxes = [c["poly"].bounds for c in crossed]
+    pairs = [(i, j) for i, j in overlapping(boxes) if crossed[i]["group"] == crossed[j]["group"]]
+    meets = [(max(boxes[i][0], boxes[j][0]) - JOIN, max(boxes[i][1], boxes[j][1]) - JOIN,
+              min(boxes[i][2], boxes[j][2]) + JOIN, min(boxes[i][3], boxes[j][3]) + JOIN) for i, j in pairs]
+    cell = 0.5
+    grid = collections.defaultdict(list)  # pair positions by the cells their boxes cover
+    for n, (x0, y0, x1, y1) in enumerate(meets):
+        for cx in range(math.floor(x0 / cell), math.floor(x1 / cell) + 1):
+            for cy in range(math.floor(y0 / cell), math.floor(y1 / cell) + 1):
+                grid[(cx, cy)].append(n)
+
+    def in_a_meet(x, y):
+        return any(meets[n][0] <= x <= meets[n][2] and meets[n][1] <= y <= meets[n][3]
+                   for n in grid.get((math.floor(x / cell), math.floor(y / cell)), ()))
+    candidates = []
+    for c in contours:
+        if c["crossed"]:
+            continue
+        pts = list(c["poly"].exterior.coords)
+        extremes = {min(pts), max(pts), min(pts, key=lambda p: p[1]), max(pts, key=lambda p: p[1])}
+        if all(in_a_meet(x, y) for x, y in extremes):
+            candidates.append(c)
+    if not candidates:
+        return []
+    wanted = set()
+    for c in candidates:
+        x0, y0, x1, y1 = c["poly"].bounds
+        for cx in range(math.floor(x0 / cell), math.floor(x1 / cell) + 1):
+            for cy in range(math.floor(y0 / cell), math.floor(y1 / cell) + 1):
+                wanted.update(n for n in grid.get((cx, cy), ()) if meets[n][0] <= x1 and x0 <= meets[n][2]
+                              and meets[n][1] <= y1 and y0 <= meets[n][3])
+    lens = [crossed[i]["poly"].intersection(crossed[j]["poly"]) for n, (i, j) in enumerate(pairs)
+            if n in wanted and crossed[i]["outline"].intersects(crossed[j]["outline"])]
+    overlap = unary_union(lens).buffer(JOIN) if lens else Polygon()
+    return [c for c in candidates if not overlap.is_empty and overlap.contains(c["poly"])]
 
 
 def steel_of(contours):
@@ -399,8 +445,9 @@ class Job:
         self.bridges = [wkt.loads(w) for w in info["bridges"]]
         self.sides = info.get("sides")
         self.cut_bands = None  # every cut's line widened a little, made when first asked for
-        self.steel_prepared = self.bridge_zone = self.kept = None  # made when first asked for
+        self.steel_prepared = self.bridge_zone = self.kept = self.crossed_at = None  # made when first asked for
         self.narrow_zone = None  # where narrow scrap of bridged windows stands, made when first asked for
+        self.island_gaps = self.gaps_cleared = None
         self.runs, self.faults = replay(open(base + ".ngc").read())
         closed, opened = read_drawing(info.get("drawing", base + ".dxf"))
         gaps = [float(g) for g in re.findall(r"closed across a gap of ([\d.]+)", " | ".join(self.notes))]
@@ -435,12 +482,16 @@ class Job:
         self.crossed = [c for c in self.contours if told and c["crossed"]]
         # Inside the overlap of two such outlines, whether a shape is a part or a hole
         # depends on how the overlap is read; the note covers those shapes too.
-        pairs = [(self.crossed[i], self.crossed[j]) for i, j in overlapping([c["poly"].bounds for c in self.crossed])]
-        lens = [a["poly"].intersection(b["poly"]) for a, b in pairs
-                if a["group"] == b["group"] and a["poly"].boundary.intersects(b["poly"].boundary)]
-        overlap = unary_union(lens).buffer(JOIN) if lens else Polygon()
-        self.crossed += [c for c in self.contours if not c["crossed"] and overlap.contains(c["poly"])]
+        self.crossed += overlapped(self.contours, self.crossed)
         self.crossed_zone = unary_union([self.kerf_reach(c["poly"]) for c in self.crossed]) if self.crossed else Polygon()
+        # Islands the notes name closer than the kerf to other steel, by their
+        # boxes; past the listed ones by a place in the strip between, and past
+        # those by count alone.
+        gap_notes = [n for n in self.notes if "closer than the kerf" in n and re.search(r"\bIsland ", n)]
+        self.island_gap_boxes = [tuple(float(v) for v in m) for n in gap_notes for m in SIZED_PLACE.findall(n)]
+        summaries = [n for n in self.notes if "more ISLAND_GAP finding(s)" in n]
+        self.island_gap_places = [Point(float(x), float(y)) for n in summaries for x, y in PLACE.findall(n)]
+        self.island_gaps_unplaced = sum(int(k) for n in summaries for k in re.findall(r"and (\d+) more\.$", n))
 
     def prepared_steel(self):
         if self.steel_prepared is None:
@@ -503,17 +554,82 @@ class Job:
         outlines that cross (when told they touch or cross) and between parts
         closer than the kerf (when told so)."""
         zone = []
+        crossing, close = self.noted("touch or cross"), self.noted("closer than the kerf")
+        # Outlines both told to cross reach no further than the kerf reach
+        # each has in crossed_zone already.
+        told = {id(c) for c in self.crossed}
         for i, j in overlapping([c["poly"].bounds for c in self.contours], self.kerf):
             a, b = self.contours[i], self.contours[j]
             pa, pb = a["poly"], b["poly"]
-            if self.noted("touch or cross") and pa.boundary.intersects(pb.boundary):
+            if crossing and not (id(a) in told and id(b) in told) and a["outline"].intersects(b["outline"]):
                 zone.append(pa.intersection(pb).buffer(self.kerf).union(
-                    pa.boundary.intersection(pb.boundary).buffer(self.kerf)))
-            if (self.noted("closer than the kerf") and a["depth"] == 0 and b["depth"] == 0
+                    a["outline"].intersection(b["outline"]).buffer(self.kerf)))
+            if (close and a["depth"] == 0 and b["depth"] == 0
                     and pa.distance(pb) < self.kerf):
                 # A kerf line stands off a sharp corner by more than half a kerf.
                 zone.append(pa.buffer(2 * self.kerf).intersection(pb.buffer(2 * self.kerf)))
-        return unary_union(zone + [self.crossed_zone])
+        return unary_union(zone + self.island_gap_zones() + [self.crossed_zone])
+
+    def island_gap_zones(self):
+        """Where an island the notes name lies closer than the kerf to other
+        steel, the strip between that the kerf of either may eat: an island
+        named by its box, or by a place in that strip, and past those as many
+        as the notes count of the islands measured that close here."""
+        if self.island_gaps is None:
+            self.island_gaps = self.named_island_gaps()
+        return [strip for strip, _ in self.island_gaps]
+
+    def cleared_gaps(self):
+        """Where the scrap between a named island and the steel closer than the
+        kerf to it is all cut away: there the torch passes once between them,
+        and the one cut stands for both kerf lines."""
+        if self.gaps_cleared is None:
+            self.island_gap_zones()
+            cleared = []
+            for _, gap in self.island_gaps:
+                x0, y0, x1, y1 = gap.bounds
+                # Each band only where it meets the gap: a run round a whole part is long.
+                bands = [clip_by_rect(b[0], x0 - 0.01, y0 - 0.01, x1 + 0.01, y1 + 0.01)
+                         for b in (r.band(self.kerf / 2) for r in self.kerf_cuts) if b is not None
+                         and b[1][0] <= x1 and x0 <= b[1][2] and b[1][1] <= y1 and y0 <= b[1][3]]
+                if bands and gap.difference(unary_union(bands)).buffer(-0.002).is_empty:
+                    cleared.append(gap)
+            self.gaps_cleared = unary_union(cleared) if cleared else Polygon()
+        return self.gaps_cleared
+
+    def named_island_gaps(self):
+        """(strip, gap) of each named island gap: the strip within two kerfs of
+        both, the scrap within one kerf of both."""
+        if not self.island_gap_boxes and not self.island_gap_places and not self.island_gaps_unplaced:
+            return []
+        pieces = polygons(self.steel)
+        boxes = [p.bounds for p in pieces]
+        held = collections.defaultdict(list)  # piece -> the pieces whose hulls hold it
+        for i, j in overlapping(boxes):
+            small, large = sorted((i, j), key=lambda k: pieces[k].area)
+            if Polygon(pieces[large].exterior).contains(pieces[small]):
+                held[small].append(large)
+        unplaced, gaps = self.island_gaps_unplaced, []
+        for i, j in overlapping(boxes, self.kerf):
+            islands = [k for k in (i, j) if held[k]]
+            if not islands or pieces[i].distance(pieces[j]) >= self.kerf:
+                continue
+            # Each grown only near the smaller: what lies within two kerfs of both
+            # lies within four of the smaller's box.
+            x0, y0, x1, y1 = boxes[min((i, j), key=lambda k: pieces[k].area)]
+            near = box(x0 - 4 * self.kerf, y0 - 4 * self.kerf, x1 + 4 * self.kerf, y1 + 4 * self.kerf)
+            a, b = pieces[i].intersection(near), pieces[j].intersection(near)
+            strip = a.buffer(2 * self.kerf).intersection(b.buffer(2 * self.kerf))
+            named = any(abs(w - (boxes[k][2] - boxes[k][0])) <= 0.011 and abs(h - (boxes[k][3] - boxes[k][1])) <= 0.011
+                        and abs(x - (boxes[k][0] + boxes[k][2]) / 2) <= 0.011
+                        and abs(y - (boxes[k][1] + boxes[k][3]) / 2) <= 0.011
+                        for k in islands for w, h, x, y in self.island_gap_boxes)
+            named = named or any(strip.buffer(0.01).contains(p) for p in self.island_gap_places)
+            if not named and unplaced > 0:
+                unplaced, named = unplaced - 1, True
+            if named:
+                gaps.append((strip, a.buffer(self.kerf).intersection(b.buffer(self.kerf)).difference(self.steel)))
+        return gaps
 
     def check_steel_kept(self):
         excused = self.meeting_zone()
@@ -596,6 +712,9 @@ class Job:
             runs = [self.kerf_cuts[i] for i in near]
             bridged = ring.intersection(self.bridge_reach()).length if self.bridges else 0
             told = ring.intersection(self.uncut_zone).length if self.uncut_zone is not None else 0
+            if not self.cleared_gaps().is_empty:
+                told += ring.intersection(self.cleared_gaps()).difference(
+                    unary_union([r.band(ON_LINE)[0] for r in runs])).length
             cut = covered(ring, runs, ON_LINE)
             if (cut + bridged + told) / ring.length < 0.98 and self.scrap_left_joined > 0:
                 # The stretches of the kerf line through scrap of a bridged window
@@ -829,9 +948,17 @@ class Job:
         return unary_union(lines) if lines else Polygon()
 
     def told_crossing(self, poly):
-        """Whether the contour is one the notes say touches or crosses another."""
-        return any(c["poly"].centroid.distance(poly.centroid) < 0.01 and abs(c["poly"].area - poly.area) < 0.01 * poly.area
-                   for c in self.crossed)
+        """Whether the contour is one the notes say touches or crosses another:
+        one of those with its centroid within 0.01 and its area within 1 %."""
+        if self.crossed_at is None:
+            self.crossed_at = collections.defaultdict(list)  # the crossed by their centroids' 0.01 cells
+            for c in self.crossed:
+                at = c["poly"].centroid
+                self.crossed_at[(math.floor(at.x / 0.01), math.floor(at.y / 0.01))].append((at, c["poly"].area))
+        at = poly.centroid
+        cx, cy = math.floor(at.x / 0.01), math.floor(at.y / 0.01)
+        return any(centre.distance(at) < 0.01 and abs(area - poly.area) < 0.01 * poly.area
+                   for dx in (-1, 0, 1) for dy in (-1, 0, 1) for centre, area in self.crossed_at.get((cx + dx, cy + dy), ()))
 
     def check_export_sides(self):
         if not self.sides:

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <limits>
 #include <numbers>
 #include <set>
@@ -221,6 +222,50 @@ TEST_F(CutPlanTest, LostHolesPastTheListedOnesAreCounted) {
     EXPECT_EQ(lost_listed, 0u);
     EXPECT_EQ(summary, "... and 3 more NARROW_HOLE finding(s) like those above, 3 of them too narrow to cut at all "
                        "(lost) at (14.52, 1.02), (15.52, 1.02), (16.52, 1.02).");
+}
+
+// Past a dozen islands each closer than the kerf to its window's edge, the
+// notes place the rest where the kerf eats into steel, as they place losses.
+TEST_F(CutPlanTest, KerfEatingIntoSteelPastTheListedFindingsIsPlaced) {
+    std::vector<geom::EntityPtr> job{rect_size(0, 0, 21, 4)};
+    for (int i = 0; i < 13; ++i) {
+        job.push_back(rect_size(0.5 + 1.5 * i, 1, 1, 1));         // a window
+        job.push_back(rect_size(0.52 + 1.5 * i, 1.25, 0.5, 0.5));  // its island, 0.02 off its left edge
+    }
+    draw(job);
+    std::string summary;
+    for (const std::string& note : build(flat()).notes)
+        if (note.starts_with("... and 1 more ISLAND_GAP")) summary = note;
+    const std::string head = "... and 1 more ISLAND_GAP finding(s) like those above, the kerf eating into steel at (";
+    ASSERT_TRUE(summary.starts_with(head)) << summary;
+    double x = 0, y = 0;
+    ASSERT_EQ(std::sscanf(summary.c_str() + head.size(), "%lf, %lf).", &x, &y), 2) << summary;
+    // The strip between the last island and its window's left edge.
+    EXPECT_NEAR(x, 18.51, 0.04) << summary;
+    EXPECT_GT(y, 1.2) << summary;
+    EXPECT_LT(y, 1.8) << summary;
+}
+
+// Bridged windows whose islands leave slivers of scrap narrower than the
+// kerf beside them: the kerf lines through a sliver are not cut, so the
+// notes place every sliver, however many.
+TEST_F(CutPlanTest, EveryUncutSliverOfBridgedScrapIsPlaced) {
+    std::vector<geom::EntityPtr> job{rect_size(0, 0, 22, 3)};
+    for (int i = 0; i < 14; ++i) {
+        job.push_back(rect_size(0.5 + 1.5 * i, 0.5, 1, 2));          // a window
+        job.push_back(rect_size(0.55 + 1.5 * i, 0.75, 0.9, 1.5));  // its island, 0.05 off both sides
+    }
+    draw(job);
+    std::string warning;
+    for (const std::string& note : build().notes)
+        if (note.starts_with("WARNING: Scrap of bridged windows")) warning = note;
+    ASSERT_FALSE(warning.empty());
+    EXPECT_EQ(warning.find(" more"), std::string::npos) << warning;
+    // The slivers beside every island, each by its own place.
+    std::set<double> windows;
+    for (std::size_t at = warning.find("\" at ("); at != std::string::npos; at = warning.find("\" at (", at + 1))
+        windows.insert(std::floor((std::stod(warning.substr(at + 6)) - 0.5) / 1.5));
+    EXPECT_EQ(windows.size(), 14u) << warning;
 }
 
 // Clipart cut out of a card, with a smaller copy standing in it: islands in
