@@ -26,12 +26,18 @@ constexpr double MEETING_MARGIN = 0.03;
 void detail::_check_crossing(const std::vector<intake::Contour>& contours, std::vector<intake::Finding>& findings,
                              base::Progress* progress) {
     if (contours.size() < 2) return;
-    std::vector<geos::Geometry> rings;
+    // The contours' own rings: a copy of every outline would double the
+    // drawing's geometry for the length of the check. The threads share them
+    // read-only: their boxes are filled first.
+    std::vector<geos::GeomRef> rings;
+    std::vector<base::Box> boxes;
     rings.reserve(contours.size());
-    for (const intake::Contour& c : contours) rings.push_back(c.poly.exterior().clone());
-    const geos::StrTree tree(rings);
-    // The threads share the rings read-only: their boxes are filled first.
-    for (const geos::Geometry& r : rings) r.bounds();
+    boxes.reserve(contours.size());
+    for (const intake::Contour& c : contours) {
+        rings.push_back(c.poly.exterior());
+        boxes.push_back(rings.back().bounds());
+    }
+    const geos::StrTree tree(boxes);
     // Ring by ring on several threads, each ring's findings in its slot.
     std::vector<std::vector<intake::Finding>> of_ring(rings.size());
     geos::in_threads(rings.size(), CHECK_THREADS, [&](std::size_t i) {
@@ -39,7 +45,7 @@ void detail::_check_crossing(const std::vector<intake::Contour>& contours, std::
         // Each pair is met from both sides: only the sighting from the lower
         // position is tested, before any exact test runs.
         std::vector<std::size_t> later;
-        for (std::size_t j : tree.query(rings[i]))
+        for (std::size_t j : tree.query(boxes[i]))
             if (j > i) later.push_back(j);
         if (later.empty()) return;
         // An outline of many vertices is tested against many partners: index it once.
