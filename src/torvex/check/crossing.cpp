@@ -63,6 +63,11 @@ void detail::_check_crossing(const std::vector<intake::Contour>& contours, std::
                  MEETING_MARGIN});
         }
     });
+    // Room for exactly these: a drawing of crossing artwork meets hundreds of
+    // thousands of pairs, and the list's doubling would hold half again.
+    std::size_t met = 0;
+    for (const std::vector<intake::Finding>& found : of_ring) met += found.size();
+    findings.reserve(findings.size() + met);
     for (std::size_t i = 0; i < rings.size(); ++i) {
         base::step(progress, i, rings.size());
         std::move(of_ring[i].begin(), of_ring[i].end(), std::back_inserter(findings));
@@ -98,7 +103,8 @@ void detail::_check_part_gaps(const std::vector<geos::Geometry>& parts, double k
             if (gap < kerf - GAP_SLACK) close[i].emplace_back(j, gap);
         }
     });
-    // A part close to many others is grown by half the kerf once.
+    // A part close to many others is grown by half the kerf once, and let go
+    // once its own pairs are done: every pair after them is of later parts.
     std::vector<std::optional<geos::Geometry>> grown(parts.size());
     const auto grown_part = [&](std::size_t k) -> const geos::Geometry& {
         if (!grown[k]) grown[k] = geos::buffer(parts[k], kerf / 2);
@@ -119,6 +125,7 @@ void detail::_check_part_gaps(const std::vector<geos::Geometry>& parts, double k
                                 geos::intersection(grown_part(i), grown_part(j)),
                                 std::move(ids)});
         }
+        grown[i].reset();
     }
 }
 
