@@ -1,7 +1,6 @@
 #include "torvex/check/crossing.h"
 
 #include <iterator>
-#include <optional>
 #include <utility>
 #include <vector>
 #include <string>
@@ -103,18 +102,32 @@ void detail::_check_part_gaps(const std::vector<geos::Geometry>& parts, double k
             if (gap < kerf - GAP_SLACK) close[i].emplace_back(j, gap);
         }
     });
-    // A part close to many others is grown by half the kerf once, and let go
-    // once its own pairs are done: every pair after them is of later parts.
-    std::vector<std::optional<geos::Geometry>> grown(parts.size());
-    const auto grown_part = [&](std::size_t k) -> const geos::Geometry& {
-        if (!grown[k]) grown[k] = geos::buffer(parts[k], kerf / 2);
-        return *grown[k];
-    };
+    // Every part in a close pair is grown by half the kerf once, and the
+    // overlaps of the grown pairs worked out, on several threads, part by
+    // part, each in its slot; the threads share the grown parts read-only
+    // (their boxes filled first).
+    std::vector<char> in_pair(parts.size(), 0);
+    for (std::size_t i = 0; i < parts.size(); ++i)
+        for (const auto& [j, gap] : close[i]) in_pair[i] = in_pair[j] = 1;
+    std::vector<geos::Geometry> grown(parts.size());
+    geos::in_threads(parts.size(), CHECK_THREADS, [&](std::size_t k) {
+        if (progress != nullptr) progress->check();
+        if (in_pair[k] != 0) grown[k] = geos::buffer(parts[k], kerf / 2);
+    });
+    for (const geos::Geometry& g : grown)
+        if (!g.is_null()) g.bounds();
+    std::vector<std::vector<geos::Geometry>> overlaps(parts.size());
+    geos::in_threads(parts.size(), CHECK_THREADS, [&](std::size_t i) {
+        if (progress != nullptr) progress->check();
+        for (const auto& [j, gap] : close[i]) overlaps[i].push_back(geos::intersection(grown[i], grown[j]));
+    });
+    grown.clear();
     for (std::size_t i = 0; i < parts.size(); ++i) {
         base::step(progress, i, parts.size());
         if (close[i].empty()) continue;
         const std::vector<std::size_t> ids_of_part = tree.contours_at(parts[i]);
-        for (const auto& [j, gap] : close[i]) {
+        for (std::size_t n = 0; n < close[i].size(); ++n) {
+            const auto& [j, gap] = close[i][n];
             std::vector<std::size_t> ids = ids_of_part;
             for (std::size_t id : tree.contours_at(parts[j])) ids.push_back(id);
             findings.push_back({std::string(rules::YELLOW),
@@ -122,10 +135,9 @@ void detail::_check_part_gaps(const std::vector<geos::Geometry>& parts, double k
                                 "Parts " + std::to_string(i + 1) + " and " + std::to_string(j + 1) + " are " +
                                     base::format_fixed(gap, 3) + "\" apart, closer than the kerf " +
                                     base::format_fixed(kerf, 3) + "\" - cutting one eats into the other.",
-                                geos::intersection(grown_part(i), grown_part(j)),
+                                std::move(overlaps[i][n]),
                                 std::move(ids)});
         }
-        grown[i].reset();
     }
 }
 
