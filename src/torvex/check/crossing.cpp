@@ -102,26 +102,18 @@ void detail::_check_part_gaps(const std::vector<geos::Geometry>& parts, double k
             if (gap < kerf - GAP_SLACK) close[i].emplace_back(j, gap);
         }
     });
-    // Every part in a close pair is grown by half the kerf once, and the
-    // overlaps of the grown pairs worked out, on several threads, part by
-    // part, each in its slot; the threads share the grown parts read-only
-    // (their boxes filled first).
-    std::vector<char> in_pair(parts.size(), 0);
-    for (std::size_t i = 0; i < parts.size(); ++i)
-        for (const auto& [j, gap] : close[i]) in_pair[i] = in_pair[j] = 1;
-    std::vector<geos::Geometry> grown(parts.size());
-    geos::in_threads(parts.size(), CHECK_THREADS, [&](std::size_t k) {
-        if (progress != nullptr) progress->check();
-        if (in_pair[k] != 0) grown[k] = geos::buffer(parts[k], kerf / 2);
-    });
-    for (const geos::Geometry& g : grown)
-        if (!g.is_null()) g.bounds();
+    // The overlaps of the pairs grown by half the kerf, part by part on
+    // several threads, each in its slot. A part is grown again for each pair
+    // it is the later of: pairs are few, and holding every grown part until
+    // its last pair would cost more memory than the growing costs time.
     std::vector<std::vector<geos::Geometry>> overlaps(parts.size());
     geos::in_threads(parts.size(), CHECK_THREADS, [&](std::size_t i) {
         if (progress != nullptr) progress->check();
-        for (const auto& [j, gap] : close[i]) overlaps[i].push_back(geos::intersection(grown[i], grown[j]));
+        if (close[i].empty()) return;
+        const geos::Geometry grown = geos::buffer(parts[i], kerf / 2);
+        for (const auto& [j, gap] : close[i])
+            overlaps[i].push_back(geos::intersection(grown, geos::buffer(parts[j], kerf / 2)));
     });
-    grown.clear();
     for (std::size_t i = 0; i < parts.size(); ++i) {
         base::step(progress, i, parts.size());
         if (close[i].empty()) continue;
