@@ -1,6 +1,5 @@
 #include "torvex/check/crossing.h"
 
-#include <iterator>
 #include <utility>
 #include <vector>
 #include <string>
@@ -37,8 +36,11 @@ void detail::_check_crossing(const std::vector<intake::Contour>& contours, std::
         boxes.push_back(rings.back().bounds());
     }
     const geos::StrTree tree(boxes);
-    // Ring by ring on several threads, each ring's findings in its slot.
-    std::vector<std::vector<intake::Finding>> of_ring(rings.size());
+    // Ring by ring on several threads, each ring's meetings (the later ring
+    // and where they meet) in its slot; the findings are worded after, so
+    // that the threads hold no more than the meetings.
+    using Meetings = std::vector<std::pair<std::size_t, geos::Geometry>>;
+    std::vector<Meetings> of_ring(rings.size());
     geos::in_threads(rings.size(), CHECK_THREADS, [&](std::size_t i) {
         if (progress != nullptr) progress->check();
         // Each pair is met from both sides: only the sighting from the lower
@@ -52,24 +54,25 @@ void detail::_check_crossing(const std::vector<intake::Contour>& contours, std::
         for (std::size_t j : later) {
             if (!ring.intersects(rings[j])) continue;
             geos::Geometry meeting = geos::intersection(rings[i], rings[j]);
-            of_ring[i].push_back(
-                {std::string(rules::YELLOW),
-                 "CROSSING",
-                 "Contours " + std::to_string(i) + " and " + std::to_string(j) +
-                     " touch or cross - overlapping artwork; the cut result may differ from the preview.",
-                 meeting.is_empty() ? geos::Geometry() : std::move(meeting),
-                 {i, j},
-                 MEETING_MARGIN});
+            of_ring[i].emplace_back(j, meeting.is_empty() ? geos::Geometry() : std::move(meeting));
         }
     });
     // Room for exactly these: a drawing of crossing artwork meets hundreds of
     // thousands of pairs, and the list's doubling would hold half again.
     std::size_t met = 0;
-    for (const std::vector<intake::Finding>& found : of_ring) met += found.size();
+    for (const Meetings& meetings : of_ring) met += meetings.size();
     findings.reserve(findings.size() + met);
     for (std::size_t i = 0; i < rings.size(); ++i) {
         base::step(progress, i, rings.size());
-        std::move(of_ring[i].begin(), of_ring[i].end(), std::back_inserter(findings));
+        for (auto& [j, meeting] : of_ring[i])
+            findings.push_back({std::string(rules::YELLOW),
+                                "CROSSING",
+                                "Contours " + std::to_string(i) + " and " + std::to_string(j) +
+                                    " touch or cross - overlapping artwork; the cut result may differ from the preview.",
+                                std::move(meeting),
+                                {i, j},
+                                MEETING_MARGIN});
+        of_ring[i] = Meetings();
     }
 }
 
