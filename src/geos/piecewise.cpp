@@ -54,26 +54,25 @@ std::vector<std::vector<std::size_t>> touching_groups(const GeomRef& polygonal) 
 
 }  // namespace
 
-Geometry zero_buffer_by_polygon(const GeomRef& polygonal, std::size_t max_threads) {
+Geometry zero_buffer_by_polygon(const GeomRef& polygonal) {
     if (polygonal.type() == GeomType::Polygon) return buffer(polygonal, 0.0);
     struct Piece {
         std::vector<Geometry> polygons;
-        double right = 0.0;  // the rightmost x of its input
+        double right;  // the rightmost x of its input
     };
-    // Every polygon is in one group only: the threads read apart.
-    const std::vector<std::vector<std::size_t>> groups = touching_groups(polygonal);
-    std::vector<Piece> pieces(groups.size());
-    in_threads(groups.size(), max_threads, [&](std::size_t g) {
+    std::vector<Piece> pieces;
+    for (const std::vector<std::size_t>& group : touching_groups(polygonal)) {
         stop_if_cancelled();
         std::vector<Geometry> members;
-        for (std::size_t k : groups[g]) members.push_back(polygonal.part(static_cast<int>(k)).clone());
-        Piece& piece = pieces[g];
+        for (std::size_t k : group) members.push_back(polygonal.part(static_cast<int>(k)).clone());
+        Piece piece;
         piece.right = members.front().bounds().x1;
         for (const Geometry& m : members) piece.right = std::max(piece.right, m.bounds().x1);
         const Geometry cleaned =
             members.size() == 1 ? buffer(members.front(), 0.0) : buffer(multipolygon(std::move(members)), 0.0);
         for (const GeomRef& p : polygons_in(cleaned)) piece.polygons.push_back(p.clone());
-    });
+        pieces.push_back(std::move(piece));
+    }
     // One buffer of the whole gives the polygons of each connected piece
     // together, the pieces by their rightmost point, right to left.
     std::stable_sort(pieces.begin(), pieces.end(), [](const Piece& a, const Piece& b) { return a.right > b.right; });

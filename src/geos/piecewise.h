@@ -13,10 +13,9 @@ namespace geos {
 // that meet at a shared vertex together): the same polygons, in the same
 // order, as one zero buffer of the whole gives, since no buffer of a valid
 // geometry joins two of its polygons; and linear in the polygons where the
-// whole's grows with their square. The polygons are shared out among up to
-// max_threads threads. Throws base::Cancelled between two polygons once the
-// thread's job is cancelled.
-Geometry zero_buffer_by_polygon(const GeomRef& polygonal, std::size_t max_threads = 1);
+// whole's grows with their square. Throws base::Cancelled between two
+// polygons once the thread's job is cancelled.
+Geometry zero_buffer_by_polygon(const GeomRef& polygonal);
 
 // The buffer of a valid polygonal geometry at -depth (depth > 0: the area
 // left once `depth` is taken off every edge), polygon by polygon: the

@@ -40,12 +40,10 @@ TEST(PiecewiseZeroBuffer, GivesThePolygonsOfOneBufferOfTheWholeInItsOrder) {
     cases.push_back({"nothing", geos::empty_multipolygon()});
     for (const Case& c : cases) {
         const geos::Geometry whole = geos::buffer(c.g, 0.0);
-        for (std::size_t threads : {1, 4}) {
-            const geos::Geometry pieces = geos::zero_buffer_by_polygon(c.g, threads);
-            EXPECT_EQ(pieces.type(), whole.type()) << c.name << ", threads " << threads;
-            EXPECT_EQ(pieces.num_parts(), whole.num_parts()) << c.name << ", threads " << threads;
-            EXPECT_TRUE(geos::equals_exact(pieces, whole, 0.0)) << c.name << ", threads " << threads;
-        }
+        const geos::Geometry pieces = geos::zero_buffer_by_polygon(c.g);
+        EXPECT_EQ(pieces.type(), whole.type()) << c.name;
+        EXPECT_EQ(pieces.num_parts(), whole.num_parts()) << c.name;
+        EXPECT_TRUE(geos::equals_exact(pieces, whole, 0.0)) << c.name;
     }
 }
 
@@ -121,7 +119,6 @@ TEST(PiecewiseZeroBuffer, StopsBetweenPolygonsOnceTheJobIsCancelled) {
     cancelled.cancel();
     const geos::StopWhenCancelled stop(&cancelled);
     EXPECT_THROW(geos::zero_buffer_by_polygon(hexagons), base::Cancelled);
-    EXPECT_THROW(geos::zero_buffer_by_polygon(hexagons, 4), base::Cancelled);
     EXPECT_THROW(geos::inner_buffer_by_polygon(hexagons, 0.3), base::Cancelled);
     EXPECT_THROW(geos::outer_buffer_by_polygon(hexagons, 0.3, {}, 4), base::Cancelled);
 }

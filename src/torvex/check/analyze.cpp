@@ -366,7 +366,7 @@ Analysis analyze(ContourList contours, std::vector<intake::OpenPath> open_paths,
     // Overlay results are cleaned by a zero buffer, a polygon at a time so that
     // a cancel is seen; steel read off a proper nesting is clean as built, and
     // the buffer would cost more than all else.
-    a.material = steel.nested ? std::move(steel.geom) : geos::zero_buffer_by_polygon(steel.geom, CHECK_THREADS);
+    a.material = steel.nested ? std::move(steel.geom) : geos::zero_buffer_by_polygon(steel.geom);
     steel.geom = geos::Geometry();  // the overlay's result, uncleaned: as large as the material
 
     const ContourTree tree(cs);

@@ -6,7 +6,6 @@
 #include "geom/regions/even_odd_nesting.h"
 #include "geos/build.h"
 #include "geos/grouped_union.h"
-#include "geos/in_threads.h"
 #include "geos/ops.h"
 #include "torvex/intake/hierarchy.h"
 
@@ -47,28 +46,19 @@ std::optional<geos::Geometry> nested_steel(const std::vector<intake::Contour>& c
     return geos::multipolygon(std::move(regions));
 }
 
-// The same by overlay, for outlines that touch or cross. The outlines are
-// shared out among threads, each region in its outline's slot; the
-// threads share the contours read-only, their boxes asked for first (a
-// geometry keeps its box once asked).
+// The same by overlay, for outlines that touch or cross.
 geos::Geometry overlay_steel(const std::vector<intake::Contour>& contours, base::Progress* progress) {
-    for (const intake::Contour& c : contours)
-        if (!c.poly.is_null()) c.poly.bounds();
-    std::vector<geos::Geometry> of_outline(contours.size());
-    geos::in_threads(contours.size(), CHECK_THREADS, [&](std::size_t k) {
-        if (progress != nullptr) progress->check();
-        const intake::Contour& c = contours[k];
-        if (!c.is_material_boundary()) return;
-        std::vector<geos::Geometry> children;
-        children.reserve(c.children.size());
-        for (std::size_t id : c.children) children.push_back(contours.at(id).poly.clone());
-        of_outline[k] =
-            children.empty() ? c.poly.clone() : geos::difference(c.poly, geos::unary_union(std::move(children)));
-    });
     std::vector<geos::Geometry> regions;
     for (std::size_t k = 0; k < contours.size(); ++k) {
         base::step(progress, k, contours.size());
-        if (!of_outline[k].is_null() && !of_outline[k].is_empty()) regions.push_back(std::move(of_outline[k]));
+        const intake::Contour& c = contours[k];
+        if (!c.is_material_boundary()) continue;
+        std::vector<geos::Geometry> children;
+        children.reserve(c.children.size());
+        for (std::size_t id : c.children) children.push_back(contours.at(id).poly.clone());
+        geos::Geometry region =
+            children.empty() ? c.poly.clone() : geos::difference(c.poly, geos::unary_union(std::move(children)));
+        if (!region.is_empty()) regions.push_back(std::move(region));
     }
     if (regions.empty()) return geos::empty_polygon();
     return geos::grouped_union(std::move(regions), CHECK_THREADS);
