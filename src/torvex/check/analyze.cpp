@@ -375,6 +375,7 @@ Analysis analyze(ContourList contours, std::vector<intake::OpenPath> open_paths,
     // a cancel is seen; steel read off a proper nesting is clean as built, and
     // the buffer would cost more than all else.
     a.material = steel.nested ? std::move(steel.geom) : geos::zero_buffer_by_polygon(steel.geom);
+    steel.geom = geos::Geometry();  // the overlay's result, uncleaned: as large as the material
 
     const ContourTree tree(cs);
     base::step(progress, 0, cs.size());

@@ -28,20 +28,29 @@ constexpr double MEETING_MARGIN = 0.03;
 void detail::_check_crossing(const std::vector<intake::Contour>& contours, std::vector<intake::Finding>& findings,
                              base::Progress* progress) {
     if (contours.size() < 2) return;
-    std::vector<geos::Geometry> rings;
+    // The contours' own rings: a copy of every outline would double the
+    // drawing's geometry for the length of the check. The threads share them
+    // read-only: their boxes are filled first.
+    std::vector<geos::GeomRef> rings;
+    std::vector<base::Box> boxes;
     rings.reserve(contours.size());
-    for (const intake::Contour& c : contours) rings.push_back(c.poly.exterior().clone());
-    const geos::StrTree tree(rings);
-    // The threads share the rings read-only: their boxes are filled first.
-    for (const geos::Geometry& r : rings) r.bounds();
-    // Ring by ring on several threads, each ring's findings in its slot.
-    std::vector<std::vector<intake::Finding>> of_ring(rings.size());
+    boxes.reserve(contours.size());
+    for (const intake::Contour& c : contours) {
+        rings.push_back(c.poly.exterior());
+        boxes.push_back(rings.back().bounds());
+    }
+    const geos::StrTree tree(boxes);
+    // Ring by ring on several threads, each ring's meetings (the later ring
+    // and where they meet) in its slot; the findings are worded after, so
+    // that the threads hold no more than the meetings.
+    using Meetings = std::vector<std::pair<std::size_t, geos::Geometry>>;
+    std::vector<Meetings> of_ring(rings.size());
     geos::in_threads(rings.size(), CHECK_THREADS, [&](std::size_t i) {
         if (progress != nullptr) progress->check();
         // Each pair is met from both sides: only the sighting from the lower
         // position is tested, before any exact test runs.
         std::vector<std::size_t> later;
-        for (std::size_t j : tree.query(rings[i]))
+        for (std::size_t j : tree.query(boxes[i]))
             if (j > i) later.push_back(j);
         if (later.empty()) return;
         // An outline of many vertices is tested against many partners: index it once.
@@ -49,19 +58,25 @@ void detail::_check_crossing(const std::vector<intake::Contour>& contours, std::
         for (std::size_t j : later) {
             if (!ring.intersects(rings[j])) continue;
             geos::Geometry meeting = geos::intersection(rings[i], rings[j]);
-            of_ring[i].push_back(
-                {std::string(rules::YELLOW),
-                 "CROSSING",
-                 "Contours " + std::to_string(i) + " and " + std::to_string(j) +
-                     " touch or cross - overlapping artwork; the cut result may differ from the preview.",
-                 meeting.is_empty() ? geos::Geometry() : std::move(meeting),
-                 {i, j},
-                 MEETING_MARGIN});
+            of_ring[i].emplace_back(j, meeting.is_empty() ? geos::Geometry() : std::move(meeting));
         }
     });
+    // Room for exactly these: a drawing of crossing artwork meets hundreds of
+    // thousands of pairs, and the list's doubling would hold half again.
+    std::size_t met = 0;
+    for (const Meetings& meetings : of_ring) met += meetings.size();
+    findings.reserve(findings.size() + met);
     for (std::size_t i = 0; i < rings.size(); ++i) {
         base::step(progress, i, rings.size());
-        std::move(of_ring[i].begin(), of_ring[i].end(), std::back_inserter(findings));
+        for (auto& [j, meeting] : of_ring[i])
+            findings.push_back({std::string(rules::YELLOW),
+                                "CROSSING",
+                                "Contours " + std::to_string(i) + " and " + std::to_string(j) +
+                                    " touch or cross - overlapping artwork; the cut result may differ from the preview.",
+                                std::move(meeting),
+                                {i, j},
+                                MEETING_MARGIN});
+        of_ring[i] = Meetings();
     }
 }
 
@@ -115,13 +130,20 @@ void detail::_check_part_gaps(const std::vector<geos::Geometry>& parts, const st
         const double m = kerf / 2;
         return geos::clip_by_box(strip, base::Box{reach.x0 + m, reach.y0 + m, reach.x1 - m, reach.y1 - m});
     };
+    // The strips of the pairs, piece by piece on several threads, each in its slot.
+    std::vector<std::vector<geos::Geometry>> strips(pieces.size());
+    geos::in_threads(pieces.size(), CHECK_THREADS, [&](std::size_t i) {
+        if (progress != nullptr) progress->check();
+        for (const auto& pair : close[i]) strips[i].push_back(meeting(i, pair.first));
+    });
     const std::string outcome =
         ", closer than the kerf " + base::format_fixed(kerf, 3) + "\" - cutting one eats into the other.";
     for (std::size_t i = 0; i < pieces.size(); ++i) {
         base::step(progress, i, pieces.size());
         if (close[i].empty()) continue;
         const std::vector<std::size_t> ids_of_piece = tree.contours_at(*pieces[i]);
-        for (const auto& [j, gap] : close[i]) {
+        for (std::size_t n = 0; n < close[i].size(); ++n) {
+            const auto& [j, gap] = close[i][n];
             std::vector<std::size_t> ids = ids_of_piece;
             for (std::size_t id : tree.contours_at(*pieces[j])) ids.push_back(id);
             // An island (the later piece) is named first, then what it is close to.
@@ -134,7 +156,7 @@ void detail::_check_part_gaps(const std::vector<geos::Geometry>& parts, const st
             findings.push_back({std::string(rules::YELLOW),
                                 both_parts ? "PART_GAP" : "ISLAND_GAP",
                                 pair + " are " + base::format_fixed(gap, 3) + "\" apart" + outcome,
-                                meeting(i, j),
+                                std::move(strips[i][n]),
                                 std::move(ids)});
         }
     }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -105,11 +106,16 @@ TEST(CheckPartGaps, PiecesCloserThanTheKerf) {
         const char* what;
         std::vector<intake::Points> rings;
         std::vector<std::string> messages;
+        // Where side by side parts' grown outlines overlap: the x span of each
+        // finding's place, from the right part's left edge to the left part's
+        // right edge, half a kerf out each.
+        std::vector<std::pair<double, double>> seams = {};
     };
     const std::vector<Case> cases = {
         {"0.02 apart",
          {rect_corners_ring(0, 0, 4, 3), rect_corners_ring(4.02, 0, 8.02, 3)},
-         {"Parts 1 and 2 are 0.020\" apart, closer than the kerf 0.060\" - cutting one eats into the other."}},
+         {"Parts 1 and 2 are 0.020\" apart, closer than the kerf 0.060\" - cutting one eats into the other."},
+         {{3.99, 4.03}}},
         {"a kerf apart", {rect_corners_ring(0, 0, 4, 3), rect_corners_ring(4.06, 0, 8.06, 3)}, {}},
         {"corner to corner, 0.03 apart on the diagonal",
          {rect_corners_ring(0, 0, 1, 1), rect_corners_ring(1.0212, 1.0212, 2, 2)},
@@ -119,7 +125,8 @@ TEST(CheckPartGaps, PiecesCloserThanTheKerf) {
          {
              "Parts 1 and 2 are 0.010\" apart, closer than the kerf 0.060\" - cutting one eats into the other.",
              "Parts 2 and 3 are 0.010\" apart, closer than the kerf 0.060\" - cutting one eats into the other.",
-         }},
+         },
+         {{0.98, 1.03}, {1.98, 2.03}}},
         // A part in a plate's window is an island, no second part; the kerf
         // round it eats into the steel round the window all the same, as it
         // does between two islands.
@@ -141,6 +148,11 @@ TEST(CheckPartGaps, PiecesCloserThanTheKerf) {
         std::vector<std::string> messages;
         for (const intake::Finding& f : a.findings) {
             if (f.kind != "PART_GAP" && f.kind != "ISLAND_GAP") continue;
+            if (messages.size() < c.seams.size()) {
+                const base::Box b = f.geom.bounds();
+                EXPECT_NEAR(b.x0, c.seams[messages.size()].first, 1e-9) << c.what;
+                EXPECT_NEAR(b.x1, c.seams[messages.size()].second, 1e-9) << c.what;
+            }
             messages.push_back(f.message);
             EXPECT_EQ(f.status, "YELLOW") << c.what;
             EXPECT_EQ(f.contour_ids.size(), 2u) << c.what;

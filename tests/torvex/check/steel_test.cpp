@@ -35,6 +35,19 @@ TEST(MaterialFromContours, EvenOddFillOfTheTree) {
     EXPECT_TRUE(material_from_contours({}).is_empty());
 }
 
+// Outlines that cross go through the overlay, outline by outline: each plate
+// less its own hole, the plates joined where they overlap.
+TEST(MaterialFromContours, CrossingPlatesLessTheirHolesJoined) {
+    const ContourList job = test::ranked({rect_corners_ring(0, 0, 10, 10), rect_corners_ring(2, 2, 4, 4),
+                                          rect_corners_ring(8, 0, 18, 10), rect_corners_ring(14, 2, 16, 4),
+                                          rect_corners_ring(30, 0, 31, 1)});
+    const geos::Geometry steel = material_from_contours(*job);
+    EXPECT_DOUBLE_EQ(steel.area(), 96.0 + 96.0 - 20.0 + 1.0);
+    const std::vector<geos::GeomRef> pieces = detail::_polys(steel);
+    ASSERT_EQ(pieces.size(), 2u);
+    EXPECT_EQ(pieces[0].num_holes() + pieces[1].num_holes(), 2);
+}
+
 TEST(Polys, ListsEveryNonEmptyPolygon) {
     struct Case {
         const char* wkt;
