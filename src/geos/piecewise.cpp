@@ -2,15 +2,19 @@
 
 #include <algorithm>
 #include <numeric>
+#include <optional>
 #include <tuple>
 #include <utility>
 #include <vector>
 
+#include "base/disjoint_sets.h"
 #include "geos/build.h"
 #include "geos/grouped_union.h"
 #include "geos/in_threads.h"
 #include "geos/ops.h"
+#include "geos/prepared.h"
 #include "geos/stop.h"
+#include "geos/strtree.h"
 
 namespace geos {
 namespace {
@@ -52,6 +56,100 @@ std::vector<std::vector<std::size_t>> touching_groups(const GeomRef& polygonal) 
     return groups;
 }
 
+// A polygon with fewer holes is taken in by one buffer.
+constexpr int HOLES_APART_FROM = 16;
+// Loops over many quick GEOS calls look at the cancel this often.
+constexpr std::size_t CANCEL_EVERY = 256;
+
+// The polygons of `parts` (valid, each a polygon) with those that meet
+// unioned, group by group: the groups share no point.
+std::vector<Geometry> joined_where_they_meet(std::vector<Geometry> parts) {
+    const StrTree index(parts);
+    base::DisjointSets groups(parts.size());
+    for (std::size_t k = 0; k < parts.size(); ++k) {
+        if (k % CANCEL_EVERY == 0) stop_if_cancelled();
+        for (const std::size_t other : index.query(parts[k]))
+            if (other > k && groups.find(other) != groups.find(k) && intersects(parts[k], parts[other]))
+                groups.join(k, other);
+    }
+    std::vector<Geometry> joined;
+    for (std::vector<Geometry>& group : groups.grouped(std::move(parts))) {
+        stop_if_cancelled();
+        if (group.size() == 1) {
+            joined.push_back(std::move(group.front()));
+            continue;
+        }
+        const Geometry one = unary_union(std::move(group));
+        for (const GeomRef& p : polygons_in(one)) joined.push_back(p.clone());
+    }
+    return joined;
+}
+
+// The ring of `polygon` (one without holes) as a hole: counter-clockwise, as the overlay writes holes.
+Geometry as_hole(const GeomRef& polygon) {
+    std::vector<base::Pt> ring = polygon.exterior().coords();
+    if (!is_ccw(polygon.exterior())) std::reverse(ring.begin(), ring.end());
+    return linear_ring(ring);
+}
+
+// `piece` taken in: what is left of it less the cut-outs that reach across
+// its edge, with the cut-outs that lie well inside it as holes of the
+// polygon of that which holds them.
+void inner_piece(const GeomRef& piece, const std::vector<Geometry>& cutouts, const StrTree& index,
+                 std::vector<Geometry>& out) {
+    const PreparedGeometry prepared(piece.clone());
+    std::vector<Geometry> across;
+    std::vector<std::size_t> inside;
+    for (const std::size_t c : index.query(piece)) {
+        if (cutouts[c].num_holes() == 0 && prepared.contains_properly(cutouts[c]))
+            inside.push_back(c);
+        else if (prepared.intersects(cutouts[c]))
+            across.push_back(cutouts[c].clone());
+    }
+    stop_if_cancelled();
+    const Geometry left = across.empty() ? piece.clone() : difference(piece, multipolygon(std::move(across)));
+    const std::vector<GeomRef> polygons = polygons_in(left);
+    std::vector<std::vector<Geometry>> holes(polygons.size());
+    for (std::size_t p = 0; p < polygons.size(); ++p)
+        for (int h = 0; h < polygons[p].num_holes(); ++h) holes[p].push_back(polygons[p].hole(h).clone());
+    std::vector<std::optional<PreparedGeometry>> lookup(polygons.size());
+    for (std::size_t n = 0; n < inside.size(); ++n) {
+        if (n % CANCEL_EVERY == 0) stop_if_cancelled();
+        const GeomRef cutout = cutouts[inside[n]];
+        // The cut-out meets nothing else that was cut, so it lies inside one polygon of what is left.
+        const base::Pt corner = cutout.exterior().coords().front();
+        std::size_t holder = 0;
+        while (holder + 1 < polygons.size()) {
+            if (!lookup[holder]) lookup[holder].emplace(polygons[holder].clone());
+            if (lookup[holder]->contains(corner)) break;
+            ++holder;
+        }
+        holes[holder].push_back(as_hole(cutout));
+    }
+    for (std::size_t p = 0; p < polygons.size(); ++p)
+        out.push_back(polygon(polygons[p].exterior().clone(), std::move(holes[p])));
+}
+
+// The inner buffer of one polygon with many holes: its shell taken in, less
+// its holes grown out by as much. A disc of radius depth lies in the polygon
+// exactly when its centre lies in the shell's inner buffer and outside every
+// hole's outer one, so this is the area of one buffer of the polygon, whose
+// placing of every result ring against every other grows with the square of
+// the holes (tens of seconds, without a look at the cancel, on a drawing of
+// thousands of cut-outs).
+void inner_buffer_of_holed(const GeomRef& polygon_with_holes, double depth, const BufferStyle& style,
+                           std::vector<Geometry>& out) {
+    std::vector<Geometry> grown;
+    for (int h = 0; h < polygon_with_holes.num_holes(); ++h) {
+        if (static_cast<std::size_t>(h) % CANCEL_EVERY == 0) stop_if_cancelled();
+        grown.push_back(buffer(polygon(polygon_with_holes.hole(h).clone(), {}), depth, style));
+    }
+    const std::vector<Geometry> cutouts = joined_where_they_meet(std::move(grown));
+    const StrTree index(cutouts);
+    const Geometry shell = buffer(polygon(polygon_with_holes.exterior().clone(), {}), -depth, style);
+    for (const GeomRef& piece : polygons_in(shell)) inner_piece(piece, cutouts, index, out);
+}
+
 }  // namespace
 
 Geometry zero_buffer_by_polygon(const GeomRef& polygonal) {
@@ -85,10 +183,15 @@ Geometry zero_buffer_by_polygon(const GeomRef& polygonal) {
 }
 
 Geometry inner_buffer_by_polygon(const GeomRef& polygonal, double depth, const BufferStyle& style) {
-    if (polygonal.type() == GeomType::Polygon) return buffer(polygonal, -depth, style);
+    if (polygonal.type() == GeomType::Polygon && polygonal.num_holes() < HOLES_APART_FROM)
+        return buffer(polygonal, -depth, style);
     std::vector<Geometry> polygons;
     for (const GeomRef& part : polygons_in(polygonal)) {
         stop_if_cancelled();
+        if (part.num_holes() >= HOLES_APART_FROM) {
+            inner_buffer_of_holed(part, depth, style, polygons);
+            continue;
+        }
         const Geometry inner = buffer(part, -depth, style);
         for (const GeomRef& p : polygons_in(inner)) polygons.push_back(p.clone());
     }
