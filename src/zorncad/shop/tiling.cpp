@@ -130,6 +130,11 @@ Plates make_plates(const geom::Region& region, const std::vector<Seam>& seams, c
     return out;
 }
 
+void check_piece_size(double max_w, double max_h) {
+    if (max_w == 0.0 || max_h == 0.0 || std::isnan(max_w) || std::isnan(max_h))
+        throw base::ValueError("The largest piece width and height must not be 0.");
+}
+
 void append_outlines(const geos::GeomRef& g, const std::string& layer, std::vector<geom::EntityPtr>& out) {
     for (auto& poly : geom::region_to_entities(g, layer)) out.push_back(std::move(poly));
 }
@@ -147,15 +152,26 @@ geom::Record TileInfo::to_dict() const {
     return d;
 }
 
-Tiling tile_design(const std::vector<geom::EntityPtr>& ents, double max_w, double max_h, const TileOptions& o) {
-    if (max_w == 0.0 || max_h == 0.0 || std::isnan(max_w) || std::isnan(max_h))
-        throw base::ValueError("The largest piece width and height must not be 0.");
+TileDesign read_tile_design(std::vector<geom::EntityPtr> ents) {
     std::vector<geom::EntityPtr> closed;
     for (const geom::EntityPtr& e : ents)
         if (e && e->is_closed()) closed.push_back(e);
+    TileDesign design{std::move(ents), geom::region_of(closed)};
+    if (design.region && design.region->is_empty()) design.region.reset();
+    return design;
+}
+
+Tiling tile_design(const std::vector<geom::EntityPtr>& ents, double max_w, double max_h, const TileOptions& o) {
+    check_piece_size(max_w, max_h);
+    return tile_design(read_tile_design(ents), max_w, max_h, o);
+}
+
+Tiling tile_design(const TileDesign& design, double max_w, double max_h, const TileOptions& o) {
+    check_piece_size(max_w, max_h);
+    const std::vector<geom::EntityPtr>& ents = design.ents;
+    const std::optional<geom::Region>& region = design.region;
     Tiling result;
-    const std::optional<geom::Region> region = geom::region_of(closed);
-    if (!region || region->is_empty()) return result;
+    if (!region) return result;
 
     const base::Box box = region->bounds();
     const double W = box.x1 - box.x0, H = box.y1 - box.y0;

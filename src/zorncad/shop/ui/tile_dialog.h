@@ -6,6 +6,7 @@
 // `tiles`, `splices` and `keep` after an accepted run.
 #include <QDialog>
 #include <QImage>
+#include <memory>
 #include <vector>
 
 #include "geom/entities/entity_fwd.h"
@@ -25,6 +26,7 @@ class PreviewWorker;
 
 namespace zorncad::shop {
 struct Tiling;
+struct TileDesign;
 }
 
 namespace zorncad::shop::ui {
@@ -78,7 +80,11 @@ private:
     // `ahead`: the preview's picture, drawn on the worker.
     void show_result(Tiling& result, QImage ahead);
 
-    const std::vector<geom::EntityPtr> work_ents_;  // what the workers read of `ents`
+    // What the workers read of `ents`, read by the first work that gets to
+    // the end of it and kept for the works after: a change of the fields
+    // leaves the design as it is.
+    struct ReadDesign;
+    const std::shared_ptr<ReadDesign> design_;
     dialogs::PreviewWorker* worker_ = nullptr;
 };
 
