@@ -10,6 +10,7 @@
 #include "base/disjoint_sets.h"
 #include "geos/build.h"
 #include "geos/grouped_union.h"
+#include "geos/holes_put_back.h"
 #include "geos/in_threads.h"
 #include "geos/ops.h"
 #include "geos/prepared.h"
@@ -108,26 +109,11 @@ void inner_piece(const GeomRef& piece, const std::vector<Geometry>& cutouts, con
     }
     stop_if_cancelled();
     const Geometry left = across.empty() ? piece.clone() : difference(piece, multipolygon(std::move(across)));
-    const std::vector<GeomRef> polygons = polygons_in(left);
-    std::vector<std::vector<Geometry>> holes(polygons.size());
-    for (std::size_t p = 0; p < polygons.size(); ++p)
-        for (int h = 0; h < polygons[p].num_holes(); ++h) holes[p].push_back(polygons[p].hole(h).clone());
-    std::vector<std::optional<PreparedGeometry>> lookup(polygons.size());
-    for (std::size_t n = 0; n < inside.size(); ++n) {
-        if (n % CANCEL_EVERY == 0) stop_if_cancelled();
-        const GeomRef cutout = cutouts[inside[n]];
-        // The cut-out meets nothing else that was cut, so it lies inside one polygon of what is left.
-        const base::Pt corner = cutout.exterior().coords().front();
-        std::size_t holder = 0;
-        while (holder + 1 < polygons.size()) {
-            if (!lookup[holder]) lookup[holder].emplace(polygons[holder].clone());
-            if (lookup[holder]->contains(corner)) break;
-            ++holder;
-        }
-        holes[holder].push_back(as_hole(cutout));
-    }
-    for (std::size_t p = 0; p < polygons.size(); ++p)
-        out.push_back(polygon(polygons[p].exterior().clone(), std::move(holes[p])));
+    // Each cut-out inside meets nothing else that was cut, so it lies inside one polygon of what is left.
+    std::vector<Geometry> holes;
+    for (const std::size_t c : inside) holes.push_back(as_hole(cutouts[c]));
+    const Geometry taken_in = with_holes_put_back(left, std::move(holes));
+    for (const GeomRef& p : polygons_in(taken_in)) out.push_back(p.clone());
 }
 
 // The inner buffer of one polygon with many holes: its shell taken in, less
