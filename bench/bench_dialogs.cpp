@@ -118,7 +118,8 @@ struct Watched {
 bool turn_until(const Heartbeat& beat, double deadline_ms, const std::function<bool()>& done) {
     while (!done()) {
         if (beat.now_ms() > deadline_ms) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+        // Without a time limit, which would keep the thread spinning: the heartbeat wakes it.
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     }
     QCoreApplication::processEvents();  // what was shown last is painted, and counts
     return true;
