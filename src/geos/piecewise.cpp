@@ -59,6 +59,8 @@ std::vector<std::vector<std::size_t>> touching_groups(const GeomRef& polygonal) 
 
 // A polygon with fewer holes is taken in by one buffer.
 constexpr int HOLES_APART_FROM = 16;
+// The holes of one polygon are grown on up to this many threads.
+constexpr std::size_t HOLE_THREADS = 8;
 // Loops over many quick GEOS calls look at the cancel this often.
 constexpr std::size_t CANCEL_EVERY = 256;
 
@@ -125,11 +127,11 @@ void inner_piece(const GeomRef& piece, const std::vector<Geometry>& cutouts, con
 // thousands of cut-outs).
 void inner_buffer_of_holed(const GeomRef& polygon_with_holes, double depth, const BufferStyle& style,
                            std::vector<Geometry>& out) {
-    std::vector<Geometry> grown;
-    for (int h = 0; h < polygon_with_holes.num_holes(); ++h) {
-        if (static_cast<std::size_t>(h) % CANCEL_EVERY == 0) stop_if_cancelled();
-        grown.push_back(buffer(polygon(polygon_with_holes.hole(h).clone(), {}), depth, style));
-    }
+    std::vector<Geometry> grown(static_cast<std::size_t>(polygon_with_holes.num_holes()));
+    in_threads(grown.size(), HOLE_THREADS, [&](std::size_t h) {
+        if (h % CANCEL_EVERY == 0) stop_if_cancelled();
+        grown[h] = buffer(polygon(polygon_with_holes.hole(static_cast<int>(h)).clone(), {}), depth, style);
+    });
     const std::vector<Geometry> cutouts = joined_where_they_meet(std::move(grown));
     const StrTree index(cutouts);
     const Geometry shell = buffer(polygon(polygon_with_holes.exterior().clone(), {}), -depth, style);
