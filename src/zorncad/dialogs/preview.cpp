@@ -3,6 +3,7 @@
 #include <QFutureWatcher>
 #include <QPainter>
 #include <QPainterPath>
+#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 #include <utility>
@@ -102,7 +103,11 @@ Preview::~Preview() {
 void Preview::set_ents(std::vector<geom::EntityPtr> new_ents, const QString& new_info, QImage ahead) {
     if (drawing_) drawing_->cancel();
     drawing_.reset();
-    ents = std::move(new_ents);
+    std::vector<geom::EntityPtr> shown_before = std::exchange(ents, std::move(new_ents));
+    // The last hold on a large design's shapes: freeing them takes the GUI
+    // thread a good part of a second.
+    if (shown_before.size() > LET_GO_ON_WORKER_FROM)
+        QThreadPool::globalInstance()->start([old = std::move(shown_before)] {});
     info = new_info;
     drawn = std::move(ahead);
     wants_drawing_ = drawn.isNull() && !paints_at_once(ents);
