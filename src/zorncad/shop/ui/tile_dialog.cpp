@@ -14,6 +14,7 @@
 
 #include "zorncad/canvas/canvas.h"
 #include "zorncad/dialogs/dspin.h"
+#include "zorncad/dialogs/let_go.h"
 #include "zorncad/dialogs/preview.h"
 #include "zorncad/dialogs/preview_worker.h"
 #include "zorncad/dialogs/worker_copy.h"
@@ -103,6 +104,10 @@ TileDialog::TileDialog(canvas::Canvas& canvas, std::vector<geom::EntityPtr> desi
         connect(field, &QDoubleSpinBox::valueChanged, this, &TileDialog::refresh);
     connect(splice, &QCheckBox::toggled, this, &TileDialog::refresh);
     refresh();
+}
+
+TileDialog::~TileDialog() {
+    dialogs::let_go_on_worker(std::move(design_));
 }
 
 void TileDialog::refresh() {

@@ -37,6 +37,8 @@ class TileDialog : public QDialog {
 public:
     // Reads the last choices from the settings store and runs refresh once.
     TileDialog(canvas::Canvas& cv, std::vector<geom::EntityPtr> ents, QWidget* parent = nullptr);
+    // The read design is let go beside the GUI thread.
+    ~TileDialog() override;
 
     canvas::Canvas& cv;
     const std::vector<geom::EntityPtr> ents;  // the design to split
@@ -84,7 +86,7 @@ private:
     // the end of it and kept for the works after: a change of the fields
     // leaves the design as it is.
     struct ReadDesign;
-    const std::shared_ptr<ReadDesign> design_;
+    std::shared_ptr<ReadDesign> design_;
     dialogs::PreviewWorker* worker_ = nullptr;
 };
 
