@@ -18,6 +18,7 @@
 #include "geos/build.h"
 #include "geos/in_threads.h"
 #include "geos/ops.h"
+#include "geos/piecewise.h"
 #include "geos/prepared.h"
 #include "geos/stop.h"
 #include "zorncad/shop/box_clip.h"
@@ -86,7 +87,7 @@ void add_bolt_holes(const geos::Geometry& piece, const Seam& seam, const TileOpt
         throw base::ValueError("Too many bolts along a seam: " + base::format_g(stations) +
                                "; choose a larger bolt spacing.");
     const int n = static_cast<int>(stations);
-    const geos::PreparedGeometry room(geos::buffer(piece, -0.6 * o.bolt_d));
+    const geos::PreparedGeometry room(geos::inner_buffer_by_polygon(piece, 0.6 * o.bolt_d));
     for (int k = 0; k < n; ++k) {
         const double t = (k + 0.5) / n;
         for (const double side : {-o.splice_w / 4, o.splice_w / 4}) {
@@ -106,7 +107,7 @@ void add_bolt_holes(const geos::Geometry& piece, const Seam& seam, const TileOpt
 geos::Geometry material_near(const BoxClipper& region, const geos::GeomRef& band) {
     const base::Box b = band.bounds();
     const double m = 3 * MATERIAL_MARGIN;
-    return geos::buffer(region.clip({b.x0 - m, b.y0 - m, b.x1 + m, b.y1 + m}).piece, -MATERIAL_MARGIN);
+    return geos::inner_buffer_by_polygon(region.clip({b.x0 - m, b.y0 - m, b.x1 + m, b.y1 + m}).piece, MATERIAL_MARGIN);
 }
 
 Plates make_plates(const geom::Region& region, const std::vector<Seam>& seams, const base::Box& box,
@@ -121,7 +122,7 @@ Plates make_plates(const geom::Region& region, const std::vector<Seam>& seams, c
         for (int i = 0; i < strip.num_parts(); ++i) {
             const geos::Geometry piece = strip.part(i).clone();
             if (piece.area() < 0.5 * o.splice_w) continue;
-            geos::Geometry plate = geos::buffer(piece, -PLATE_SHRINK);
+            geos::Geometry plate = geos::inner_buffer_by_polygon(piece, PLATE_SHRINK);
             if (plate.is_empty()) continue;
             out.plates.push_back(std::move(plate));
             add_bolt_holes(piece, seam, o, out.holes);
