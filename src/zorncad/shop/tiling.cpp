@@ -112,21 +112,29 @@ geos::Geometry material_near(const BoxClipper& region, const geos::GeomRef& band
 
 Plates make_plates(const geom::Region& region, const std::vector<Seam>& seams, const base::Box& box,
                    const TileOptions& o) {
-    Plates out;
     const geos::BufferStyle flat{.cap = geos::CapStyle::Flat};
     const BoxClipper material(region);
-    for (const Seam& seam : seams) {
+    // Seams share nothing: each is worked on its own, its plates in a slot of its own.
+    std::vector<Plates> by_seam(seams.size());
+    geos::in_threads(seams.size(), TILE_THREADS, [&](std::size_t k) {
+        const Seam& seam = seams[k];
         geos::stop_if_cancelled();
         const geos::Geometry band = geos::buffer(seam_line(seam, box), o.splice_w / 2, flat);
         const geos::Geometry strip = geom::polys_only(geos::intersection(band, material_near(material, band)));
         for (int i = 0; i < strip.num_parts(); ++i) {
+            if (i % 64 == 0) geos::stop_if_cancelled();
             const geos::Geometry piece = strip.part(i).clone();
             if (piece.area() < 0.5 * o.splice_w) continue;
             geos::Geometry plate = geos::inner_buffer_by_polygon(piece, PLATE_SHRINK);
             if (plate.is_empty()) continue;
-            out.plates.push_back(std::move(plate));
-            add_bolt_holes(piece, seam, o, out.holes);
+            by_seam[k].plates.push_back(std::move(plate));
+            add_bolt_holes(piece, seam, o, by_seam[k].holes);
         }
+    });
+    Plates out;
+    for (Plates& seam : by_seam) {
+        std::move(seam.plates.begin(), seam.plates.end(), std::back_inserter(out.plates));
+        std::move(seam.holes.begin(), seam.holes.end(), std::back_inserter(out.holes));
     }
     return out;
 }
