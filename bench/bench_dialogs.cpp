@@ -57,7 +57,7 @@ constexpr int TICK_MS = 5;
 constexpr double SELECTION_SETTLES_MS = 1000;
 // Previews slower than this are cancelled at these shares of their time.
 constexpr double CANCEL_PROBED_FROM_MS = 300;
-constexpr double CANCEL_MOMENTS[] = {0.05, 0.2, 0.35, 0.5, 0.65, 0.8, 0.95};
+constexpr double CANCEL_MOMENTS[] = {0.1, 0.3, 0.5, 0.7, 0.9};
 
 // Processor time of the calling thread, in ms.
 double thread_cpu_ms() {
