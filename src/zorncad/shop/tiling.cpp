@@ -228,7 +228,9 @@ Tiling tile_design(const TileDesign& design, double max_w, double max_h, const T
 
     const double park_x = box.x1 + nx * o.gap + PLATE_PARKING;
     double bottom = box.y0;
-    for (geos::Geometry& plate : plates.plates) {
+    for (std::size_t k = 0; k < plates.plates.size(); ++k) {
+        if (k % 64 == 0) geos::stop_if_cancelled();  // thousands of plates take seconds
+        geos::Geometry& plate = plates.plates[k];
         if (cutout) plate = geom::polys_only(geos::difference(plate, clipper.cutout_near(plate.bounds())));
         const base::Box b = plate.bounds();
         if (b.empty()) continue;
