@@ -5,8 +5,12 @@
 // until the dialog's preview has settled, how long that took, and the same two
 // after a field is changed twice, the second change while the first change's
 // preview is being worked out (a preview that is abandoned for newer fields
-// settles in about one computation). The dialog is then cancelled, and the
-// time its work still under way takes to stop is shown. Drawings: a
+// settles in about one computation), and the share of one processor the
+// window's thread took while the first preview was worked out. A dialog whose
+// preview takes over 0.3 s is then opened again and cancelled while its work
+// runs, at several moments spread over that work: the longest any of its work
+// took to stop after Cancel is shown, and the moment (in per cent of the
+// preview's time) when it took that. Drawings: a
 // single plate (the reference, same run), the photo dot portrait beside a few
 // parts, a sheet of 200 address signs and the DXF of bench_dxf (229k
 // entities); the bare event loop's own largest gap is printed first.
@@ -23,6 +27,7 @@
 #include <QThreadPool>
 #include <QTimer>
 #include <algorithm>
+#include <ctime>
 #include <cstdio>
 #include <functional>
 #include <optional>
@@ -50,6 +55,16 @@ using actions::ActionId;
 constexpr int GIVE_UP_MS = 600000;
 constexpr int TICK_MS = 5;
 constexpr double SELECTION_SETTLES_MS = 1000;
+// Previews slower than this are cancelled at these shares of their time.
+constexpr double CANCEL_PROBED_FROM_MS = 300;
+constexpr double CANCEL_MOMENTS[] = {0.1, 0.3, 0.5, 0.7, 0.9};
+
+// Processor time of the calling thread, in ms.
+double thread_cpu_ms() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
 
 // The largest gap between turns of the window's event loop since start().
 class Heartbeat {
@@ -103,7 +118,8 @@ struct Watched {
 bool turn_until(const Heartbeat& beat, double deadline_ms, const std::function<bool()>& done) {
     while (!done()) {
         if (beat.now_ms() > deadline_ms) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+        // Without a time limit, which would keep the thread spinning: the heartbeat wakes it.
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     }
     QCoreApplication::processEvents();  // what was shown last is painted, and counts
     return true;
@@ -119,25 +135,36 @@ QAbstractSpinBox* first_number_field(QDialog& dialog) {
 struct Figures {
     std::string dialog;  // its title; empty when the command opened none
     double open_gap = 0, open_ms = 0, edit_gap = -1, edit_ms = -1;
-    double stop_ms = 0;  // for the work still under way when the dialog closed to end
+    double gui_cpu = -1;  // per cent of one processor, while the first preview was worked out
+    double stop_ms = -1;  // the longest its work took to stop after Cancel
+    double stop_at = 0;   // when that Cancel came, in per cent of open_ms
     bool gave_up = false;
 };
 
 // Runs every dialog without a modal loop: shows it, waits for its preview,
-// changes a field twice and waits again, then cancels it.
+// changes a field twice and waits again, then cancels it. With cancel_at_ms
+// set, it only shows the dialog and cancels it that long after the command.
 struct SettlingPrompter : QuietPrompter {
     Heartbeat* beat = nullptr;
     Figures figures;
+    std::optional<double> cancel_at_ms;
 
     bool run_dialog(QDialog& dialog) override {
         if (!figures.dialog.empty()) return false;  // a dialog the first one opens: not this row's
         figures.dialog = dialog.windowTitle().toStdString();
         const Watched watched(dialog);
         dialog.show();
+        if (cancel_at_ms) {
+            turn_until(*beat, *cancel_at_ms, [&] { return beat->now_ms() >= *cancel_at_ms || !watched.behind(); });
+            dialog.reject();
+            return false;
+        }
+        const double cpu = thread_cpu_ms();
         const double deadline = beat->now_ms() + GIVE_UP_MS;
         figures.gave_up = !turn_until(*beat, deadline, [&] { return !watched.behind(); });
         figures.open_ms = beat->now_ms();
         figures.open_gap = beat->longest_ms();
+        figures.gui_cpu = 100 * (thread_cpu_ms() - cpu) / std::max(1.0, figures.open_ms);
         if (QAbstractSpinBox* field = figures.gave_up ? nullptr : first_number_field(dialog)) {
             beat->start();
             field->stepBy(1);
@@ -207,8 +234,41 @@ void print_row(const std::string& name, const Figures& f) {
         std::printf(" %9.0f %9.0f", f.edit_gap, f.edit_ms);
     else
         std::printf(" %9s %9s", "-", "-");
-    std::printf(" %9.0f%s\n", f.stop_ms, f.gave_up ? "  (gave up)" : "");
+    if (f.gui_cpu >= 0)
+        std::printf(" %8.0f%%", f.gui_cpu);
+    else
+        std::printf(" %9s", "-");
+    if (f.stop_ms >= 0)
+        std::printf(" %9.0f %6.0f%%", f.stop_ms, f.stop_at);
+    else
+        std::printf(" %9s %7s", "-", "-");
+    std::printf("%s\n", f.gave_up ? "  (gave up)" : "");
     std::fflush(stdout);
+}
+
+// Triggers one command on the whole selection; the figures of its dialog,
+// stop_ms being how long the work still under way took to stop once the
+// dialog had closed.
+Figures run_command(window::MainWindow& w, QAction& action, SettlingPrompter& prompter, Heartbeat& beat) {
+    // The window repaints the selection and refreshes its docks before the command starts.
+    w.canvas->select_all();
+    beat.start();
+    turn_until(beat, GIVE_UP_MS, [&] { return beat.now_ms() > SELECTION_SETTLES_MS; });
+    prompter.figures = {};
+    beat.start();
+    action.trigger();
+    // A command that works first on a worker opens its dialog when that is done.
+    turn_until(beat, GIVE_UP_MS, [&] {
+        return !prompter.figures.dialog.empty() || QThreadPool::globalInstance()->activeThreadCount() == 0;
+    });
+    if (prompter.figures.dialog.empty()) {
+        prompter.figures.open_ms = beat.now_ms();
+        prompter.figures.open_gap = beat.longest_ms();
+    }
+    const double closed = beat.now_ms();
+    QThreadPool::globalInstance()->waitForDone();
+    if (prompter.cancel_at_ms) prompter.figures.stop_ms = beat.now_ms() - closed;
+    return prompter.figures;
 }
 
 void run_drawing(const char* title, const std::vector<geom::EntityPtr>& ents, const std::string& only) {
@@ -227,31 +287,24 @@ void run_drawing(const char* title, const std::vector<geom::EntityPtr>& ents, co
     QThreadPool::globalInstance()->waitForDone();  // the drawing's cut sides
     QCoreApplication::processEvents();
     std::printf("\n%s: %zu objects\n", title, w.doc.entities.size());
-    std::printf("%-34s %-28s %9s %9s %9s %9s %9s\n", "command", "dialog", "open gap", "open ms", "edit gap", "edit ms",
-                "stop ms");
+    std::printf("%-34s %-28s %9s %9s %9s %9s %9s %9s %7s\n", "command", "dialog", "open gap", "open ms", "edit gap",
+                "edit ms", "gui cpu", "stop ms", "at");
     for (const ActionId id : DIALOG_COMMANDS) {
         QAction* action = w.action(id);
         const std::string name = label_of(*action);
         if (!only.empty() && name.find(only) == std::string::npos) continue;
-        // The window repaints the selection and refreshes its docks before the command starts.
-        w.canvas->select_all();
-        beat.start();
-        turn_until(beat, GIVE_UP_MS, [&] { return beat.now_ms() > SELECTION_SETTLES_MS; });
-        prompter.figures = {};
-        beat.start();
-        action->trigger();
-        // A command that works first on a worker opens its dialog when that is done.
-        turn_until(beat, GIVE_UP_MS, [&] {
-            return !prompter.figures.dialog.empty() || QThreadPool::globalInstance()->activeThreadCount() == 0;
-        });
-        if (prompter.figures.dialog.empty()) {
-            prompter.figures.open_ms = beat.now_ms();
-            prompter.figures.open_gap = beat.longest_ms();
-        }
-        const double closed = beat.now_ms();
-        QThreadPool::globalInstance()->waitForDone();
-        prompter.figures.stop_ms = beat.now_ms() - closed;
-        print_row(name, prompter.figures);
+        Figures row = run_command(w, *action, prompter, beat);
+        if (!row.dialog.empty() && !row.gave_up && row.open_ms > CANCEL_PROBED_FROM_MS)
+            for (const double moment : CANCEL_MOMENTS) {
+                prompter.cancel_at_ms = moment * row.open_ms;
+                const Figures probe = run_command(w, *action, prompter, beat);
+                if (probe.stop_ms > row.stop_ms) {
+                    row.stop_ms = probe.stop_ms;
+                    row.stop_at = 100 * moment;
+                }
+            }
+        prompter.cancel_at_ms.reset();
+        print_row(name, row);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <numeric>
 
 #include "geos/build.h"
+#include "geos/holes_put_back.h"
 #include "geos/in_threads.h"
 #include "geos/ops.h"
 
@@ -17,24 +18,46 @@ bool overlaps(const base::Box& a, const base::Box& b) {
     return a.x0 <= b.x1 && b.x0 <= a.x1 && a.y0 <= b.y1 && b.y0 <= a.y1;
 }
 
+// p, less the holes that nothing within `other_side` can reach, which go to `kept`.
+Geometry without_holes_apart(const GeomRef& p, const base::Box& other_side, std::vector<Geometry>& kept) {
+    if (p.num_holes() == 0) return p.clone();
+    std::vector<Geometry> reached;
+    for (int h = 0; h < p.num_holes(); ++h)
+        (overlaps(p.hole(h).bounds(), other_side) ? reached : kept).push_back(p.hole(h).clone());
+    return polygon(p.exterior().clone(), std::move(reached));
+}
+
 // The union of two unions side by side. Their polygons meet only along the
 // seam between them: a polygon whose box misses the other side's box is
 // taken over as it is, and only the rest go through the overlay, which would
-// otherwise read every vertex of both again.
+// otherwise read every vertex of both again. The holes of those that the
+// other side cannot reach stay as they are: they are kept out of the
+// overlay, which would place each against every shell, and put back after.
 Geometry join_neighbours(const Geometry& left, const Geometry& right) {
     const base::Box left_box = left.bounds(), right_box = right.bounds();
-    std::vector<Geometry> apart, left_near, right_near;
-    for (const GeomRef& p : polygons_in(left)) (overlaps(p.bounds(), right_box) ? left_near : apart).push_back(p.clone());
-    for (const GeomRef& p : polygons_in(right)) (overlaps(p.bounds(), left_box) ? right_near : apart).push_back(p.clone());
+    std::vector<Geometry> apart, left_near, right_near, kept;
+    for (const GeomRef& p : polygons_in(left)) {
+        if (overlaps(p.bounds(), right_box))
+            left_near.push_back(without_holes_apart(p, right_box, kept));
+        else
+            apart.push_back(p.clone());
+    }
+    for (const GeomRef& p : polygons_in(right)) {
+        if (overlaps(p.bounds(), left_box))
+            right_near.push_back(without_holes_apart(p, left_box, kept));
+        else
+            apart.push_back(p.clone());
+    }
     const Geometry met = union_of(multipolygon(std::move(left_near)), multipolygon(std::move(right_near)));
-    for (const GeomRef& p : polygons_in(met)) apart.push_back(p.clone());
+    const Geometry whole = with_holes_put_back(met, std::move(kept));
+    for (const GeomRef& p : polygons_in(whole)) apart.push_back(p.clone());
     return multipolygon(std::move(apart));
 }
 
 }  // namespace
 
 Geometry grouped_union(std::vector<Geometry> parts, std::size_t max_threads) {
-    const std::size_t runs = std::min(2 * max_threads, parts.size() / LEAST_PER_RUN);
+    const std::size_t runs = parts.size() / LEAST_PER_RUN;
     if (runs < 2) return unary_union(std::move(parts));
     std::vector<double> centre_x(parts.size());
     for (std::size_t k = 0; k < parts.size(); ++k) {

@@ -6,11 +6,15 @@
 #include <utility>
 #include <vector>
 
+#include "base/disjoint_sets.h"
 #include "geos/build.h"
 #include "geos/grouped_union.h"
+#include "geos/holes_put_back.h"
 #include "geos/in_threads.h"
 #include "geos/ops.h"
+#include "geos/prepared.h"
 #include "geos/stop.h"
+#include "geos/strtree.h"
 
 namespace geos {
 namespace {
@@ -52,6 +56,87 @@ std::vector<std::vector<std::size_t>> touching_groups(const GeomRef& polygonal) 
     return groups;
 }
 
+// A polygon with fewer holes is taken in by one buffer.
+constexpr int HOLES_APART_FROM = 16;
+// The holes of one polygon are grown on up to this many threads.
+constexpr std::size_t HOLE_THREADS = 8;
+// Loops over many quick GEOS calls look at the cancel this often.
+constexpr std::size_t CANCEL_EVERY = 256;
+
+// The polygons of `parts` (valid, each a polygon) with those that meet
+// unioned, group by group: the groups share no point.
+std::vector<Geometry> joined_where_they_meet(std::vector<Geometry> parts) {
+    const StrTree index(parts);
+    base::DisjointSets groups(parts.size());
+    for (std::size_t k = 0; k < parts.size(); ++k) {
+        if (k % CANCEL_EVERY == 0) stop_if_cancelled();
+        for (const std::size_t other : index.query(parts[k]))
+            if (other > k && groups.find(other) != groups.find(k) && intersects(parts[k], parts[other]))
+                groups.join(k, other);
+    }
+    std::vector<Geometry> joined;
+    for (std::vector<Geometry>& group : groups.grouped(std::move(parts))) {
+        stop_if_cancelled();
+        if (group.size() == 1) {
+            joined.push_back(std::move(group.front()));
+            continue;
+        }
+        const Geometry one = unary_union(std::move(group));
+        for (const GeomRef& p : polygons_in(one)) joined.push_back(p.clone());
+    }
+    return joined;
+}
+
+// The ring of `polygon` (one without holes) as a hole: counter-clockwise, as the overlay writes holes.
+Geometry as_hole(const GeomRef& polygon) {
+    std::vector<base::Pt> ring = polygon.exterior().coords();
+    if (!is_ccw(polygon.exterior())) std::reverse(ring.begin(), ring.end());
+    return linear_ring(ring);
+}
+
+// `piece` taken in: what is left of it less the cut-outs that reach across
+// its edge, with the cut-outs that lie well inside it as holes of the
+// polygon of that which holds them.
+void inner_piece(const GeomRef& piece, const std::vector<Geometry>& cutouts, const StrTree& index,
+                 std::vector<Geometry>& out) {
+    const PreparedGeometry prepared(piece.clone());
+    std::vector<Geometry> across;
+    std::vector<std::size_t> inside;
+    for (const std::size_t c : index.query(piece)) {
+        if (cutouts[c].num_holes() == 0 && prepared.contains_properly(cutouts[c]))
+            inside.push_back(c);
+        else if (prepared.intersects(cutouts[c]))
+            across.push_back(cutouts[c].clone());
+    }
+    stop_if_cancelled();
+    const Geometry left = across.empty() ? piece.clone() : difference(piece, multipolygon(std::move(across)));
+    // Each cut-out inside meets nothing else that was cut, so it lies inside one polygon of what is left.
+    std::vector<Geometry> holes;
+    for (const std::size_t c : inside) holes.push_back(as_hole(cutouts[c]));
+    const Geometry taken_in = with_holes_put_back(left, std::move(holes));
+    for (const GeomRef& p : polygons_in(taken_in)) out.push_back(p.clone());
+}
+
+// The inner buffer of one polygon with many holes: its shell taken in, less
+// its holes grown out by as much. A disc of radius depth lies in the polygon
+// exactly when its centre lies in the shell's inner buffer and outside every
+// hole's outer one, so this is the area of one buffer of the polygon, whose
+// placing of every result ring against every other grows with the square of
+// the holes (tens of seconds, without a look at the cancel, on a drawing of
+// thousands of cut-outs).
+void inner_buffer_of_holed(const GeomRef& polygon_with_holes, double depth, const BufferStyle& style,
+                           std::vector<Geometry>& out) {
+    std::vector<Geometry> grown(static_cast<std::size_t>(polygon_with_holes.num_holes()));
+    in_threads(grown.size(), HOLE_THREADS, [&](std::size_t h) {
+        if (h % CANCEL_EVERY == 0) stop_if_cancelled();
+        grown[h] = buffer(polygon(polygon_with_holes.hole(static_cast<int>(h)).clone(), {}), depth, style);
+    });
+    const std::vector<Geometry> cutouts = joined_where_they_meet(std::move(grown));
+    const StrTree index(cutouts);
+    const Geometry shell = buffer(polygon(polygon_with_holes.exterior().clone(), {}), -depth, style);
+    for (const GeomRef& piece : polygons_in(shell)) inner_piece(piece, cutouts, index, out);
+}
+
 }  // namespace
 
 Geometry zero_buffer_by_polygon(const GeomRef& polygonal) {
@@ -85,10 +170,15 @@ Geometry zero_buffer_by_polygon(const GeomRef& polygonal) {
 }
 
 Geometry inner_buffer_by_polygon(const GeomRef& polygonal, double depth, const BufferStyle& style) {
-    if (polygonal.type() == GeomType::Polygon) return buffer(polygonal, -depth, style);
+    if (polygonal.type() == GeomType::Polygon && polygonal.num_holes() < HOLES_APART_FROM)
+        return buffer(polygonal, -depth, style);
     std::vector<Geometry> polygons;
     for (const GeomRef& part : polygons_in(polygonal)) {
         stop_if_cancelled();
+        if (part.num_holes() >= HOLES_APART_FROM) {
+            inner_buffer_of_holed(part, depth, style, polygons);
+            continue;
+        }
         const Geometry inner = buffer(part, -depth, style);
         for (const GeomRef& p : polygons_in(inner)) polygons.push_back(p.clone());
     }

@@ -21,10 +21,11 @@ Geometry zero_buffer_by_polygon(const GeomRef& polygonal);
 // left once `depth` is taken off every edge), polygon by polygon: the
 // polygons of a valid geometry meet at points at most, so a disc inside the
 // whole lies inside one of them, and the whole's inner buffer is theirs side
-// by side. The same area as one buffer of the whole, and linear in the
-// polygons where the whole's placing of holes grows with their square.
-// Throws base::Cancelled between two polygons once the thread's job is
-// cancelled.
+// by side; a polygon of many holes is its shell taken in less its holes
+// grown out, the holes on several threads. The same area as one buffer of
+// the whole, and linear in the polygons and holes where the whole's placing
+// of holes grows with their square. Throws base::Cancelled between two
+// polygons, or holes, once the thread's job is cancelled.
 Geometry inner_buffer_by_polygon(const GeomRef& polygonal, double depth, const BufferStyle& style = {});
 
 // The buffer of a valid polygonal geometry at `growth` > 0, each polygon

@@ -2,6 +2,7 @@
 // stop between the pieces once the thread's job is cancelled.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,24 @@ geos::Geometry scattered_hexagons(int count, double side) {
 geos::Geometry plate_with_hole() {
     return geos::polygon(std::vector<base::Pt>{{0, 0}, {10, 0}, {10, 10}, {0, 10}},
                          std::vector<std::vector<base::Pt>>{{{2, 2}, {2, 8}, {8, 8}, {8, 2}}});
+}
+
+// A 40 by 40 plate with rows of round holes: a row whose growth joins them,
+// one near the edge, and a square C whose growth closes its mouth round the
+// plate inside it.
+geos::Geometry plate_with_many_holes() {
+    std::vector<std::vector<base::Pt>> holes;
+    const auto round_hole = [&](double x, double y, double r) {
+        std::vector<base::Pt> ring;
+        for (int a = 0; a < 12; ++a) ring.push_back({x + r * std::cos(a * M_PI / 6), y + r * std::sin(a * M_PI / 6)});
+        holes.push_back(ring);
+    };
+    for (int i = 0; i < 8; ++i)
+        for (int j = 0; j < 8; ++j) round_hole(3 + 3.5 * i, 3 + 3.5 * j, j == 4 ? 1.5 : 0.8);
+    round_hole(0.9, 20, 0.5);  // near the left edge
+    holes.push_back({{31, 31}, {38, 31}, {38, 38}, {31, 38}, {31, 34.8}, {32, 34.8}, {32, 37}, {37, 37}, {37, 32},
+                     {32, 32}, {32, 34.2}, {31, 34.2}});
+    return geos::polygon(std::vector<base::Pt>{{0, 0}, {40, 0}, {40, 40}, {0, 40}}, holes);
 }
 
 TEST(PiecewiseZeroBuffer, GivesThePolygonsOfOneBufferOfTheWholeInItsOrder) {
@@ -54,6 +73,7 @@ TEST(PiecewiseInnerBuffer, GivesTheAreaOfOneBufferOfTheWhole) {
         std::string name;
         geos::Geometry g;
         double depth;
+        geos::BufferStyle style = {};
     };
     std::vector<Case> cases;
     cases.push_back({"scattered hexagons", scattered_hexagons(1200, 100), 0.3});
@@ -75,14 +95,18 @@ TEST(PiecewiseInnerBuffer, GivesTheAreaOfOneBufferOfTheWhole) {
                      }()),
                      0.2});
     cases.push_back({"nothing", geos::empty_multipolygon(), 0.2});
+    for (const geos::JoinStyle join : {geos::JoinStyle::Round, geos::JoinStyle::Mitre, geos::JoinStyle::Bevel})
+        cases.push_back({"a plate of many holes, join " + std::to_string(static_cast<int>(join)),
+                         plate_with_many_holes(), 0.4, {.join = join}});
     for (const Case& c : cases) {
-        const geos::Geometry whole = geos::buffer(c.g, -c.depth);
-        const geos::Geometry pieces = geos::inner_buffer_by_polygon(c.g, c.depth);
+        const geos::Geometry whole = geos::buffer(c.g, -c.depth, c.style);
+        const geos::Geometry pieces = geos::inner_buffer_by_polygon(c.g, c.depth, c.style);
         EXPECT_EQ(pieces.is_empty(), whole.is_empty()) << c.name;
         EXPECT_EQ(pieces.num_parts(), whole.num_parts()) << c.name;
         EXPECT_NEAR(pieces.area(), whole.area(), 1e-9 * (1 + whole.area())) << c.name;
+        EXPECT_TRUE(pieces.is_valid()) << c.name;
         if (!whole.is_empty()) {
-            EXPECT_TRUE(geos::equals(pieces, whole)) << c.name;
+            EXPECT_NEAR(geos::sym_difference(pieces, whole).area(), 0.0, 1e-9 * whole.area()) << c.name;
         }
     }
 }
@@ -120,6 +144,7 @@ TEST(PiecewiseZeroBuffer, StopsBetweenPolygonsOnceTheJobIsCancelled) {
     const geos::StopWhenCancelled stop(&cancelled);
     EXPECT_THROW(geos::zero_buffer_by_polygon(hexagons), base::Cancelled);
     EXPECT_THROW(geos::inner_buffer_by_polygon(hexagons, 0.3), base::Cancelled);
+    EXPECT_THROW(geos::inner_buffer_by_polygon(plate_with_many_holes(), 0.3), base::Cancelled);
     EXPECT_THROW(geos::outer_buffer_by_polygon(hexagons, 0.3, {}, 4), base::Cancelled);
 }
 

@@ -42,6 +42,9 @@ public:
     EntityType type() const override { return TYPE; }
     std::string_view kind() const override { return "Polyline"; }
     std::vector<Path> paths() const override;
+    // Its one path's flag, without building the path: a selection of
+    // hundreds of thousands is sorted by it at every command.
+    bool is_closed() const override { return closed; }
     // A copy (new id, same layer, cut, lead): a similarity maps the vertices and
     // keeps the arcs (bulges negated by a mirror); any other map flattens arcs
     // (0.0005 in) before mapping. Not cleaned again.

@@ -64,8 +64,10 @@ public:
 
     geos::Geometry build() const {
         std::vector<geos::Geometry> polygons;
-        for (std::size_t k = 0; k < rings_.size(); ++k)
+        for (std::size_t k = 0; k < rings_.size(); ++k) {
+            if (k % 256 == 0) geos::stop_if_cancelled();
             if (nesting_.depth[k] % 2 == 0) append_polygons(polygon_of(k), polygons);
+        }
         if (polygons.size() == 1) return std::move(polygons.front());
         return geos::multipolygon(std::move(polygons));
     }

@@ -13,6 +13,8 @@ namespace zorncad::geom {
 namespace {
 
 constexpr double MIN_PART_AREA = 1e-10;
+// Loops over many outlines look at the job's cancel this often.
+constexpr std::size_t CANCEL_LOOK_EVERY = 256;
 
 void append_polygons(const geos::GeomRef& g, std::vector<geos::Geometry>& out) {
     switch (g.type()) {
@@ -101,7 +103,10 @@ std::optional<geos::Geometry> text_region(const Text& t) {
 
 std::optional<Region> region_of(const std::vector<EntityPtr>& ents, double tol) {
     std::vector<geos::Geometry> parts;
-    for (const EntityPtr& e : ents) {
+    for (std::size_t k = 0; k < ents.size(); ++k) {
+        // Each outline is quick; a drawing of hundreds of thousands takes seconds.
+        if (k % CANCEL_LOOK_EVERY == 0) geos::stop_if_cancelled();
+        const EntityPtr& e = ents[k];
         if (!e || is_drill_layer(e->layer)) continue;
         if (const Text* text = e->as<Text>()) {
             if (std::optional<geos::Geometry> part = text_region(*text)) parts.push_back(std::move(*part));

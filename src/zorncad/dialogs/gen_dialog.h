@@ -22,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "geom/core/points.h"
 #include "geom/entities/entity_fwd.h"
 #include "zorncad/dialogs/gen_fields.h"
 
@@ -156,8 +157,13 @@ private:
     void browse_font(QFontComboBox& family);
     void pick_file(QLineEdit& edit, const QString& filter);
     void changed();
-    // `ahead`: the preview's picture drawn beside the GUI thread, or none.
-    void show_built(Built made, QImage ahead = {});
+    // What a worker works out of a result ahead of showing it.
+    struct Ahead {
+        QImage picture;                  // the preview's
+        std::optional<geom::Box> box;    // of the result; nothing when it is empty
+    };
+    // `ahead`: worked out beside the GUI thread, or nothing.
+    void show_built(Built made, std::optional<Ahead> ahead = std::nullopt);
     void show_failure(const std::exception& e);
     // The worker's share of `build` and the step that shows its result.
     std::function<std::function<void()>()> on_worker(WorkerBuild build);

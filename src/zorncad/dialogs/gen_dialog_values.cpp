@@ -107,21 +107,25 @@ void GenDialog::refresh() {
 std::function<std::function<void()>()> GenDialog::on_worker(WorkerBuild build) {
     return [this, build = std::move(build), size = prev->size(), ratio = prev->devicePixelRatioF()] {
         WorkerBuilt made = build();
-        // Drawn here: thousands of filled outlines hold the GUI thread for a large part of a second.
-        QImage ahead = preview_picture(made.ents, size, ratio);
-        return [this, made = std::move(made), ahead = std::move(ahead)] {
-            show_built({made.ents, made.take()}, ahead);
+        // Drawn and measured here: thousands of filled outlines hold the GUI
+        // thread for a large part of a second. Nothing of the dialog is read:
+        // it may have closed meanwhile.
+        Ahead ahead{preview_picture(made.ents, size, ratio), document::extents_of(made.ents)};
+        return [this, made = std::move(made), ahead = std::move(ahead)]() mutable {
+            QString info = made.take();
+            show_built({std::move(made.ents), std::move(info)}, std::move(ahead));
         };
     };
 }
 
-void GenDialog::show_built(Built made, QImage ahead) {
+void GenDialog::show_built(Built made, std::optional<Ahead> ahead) {
     result = std::move(made.ents);
     info_text = std::move(made.info);
     QString size;
-    if (const std::optional<geom::Box> box = result.empty() ? std::nullopt : cv.doc.extents(result))
+    const std::optional<geom::Box> box = ahead ? ahead->box : document::extents_of(result);
+    if (box && !result.empty())
         size = QString::fromStdString(cv.fmt(box->x1 - box->x0)) + QStringLiteral(" x ") + fmt(box->y1 - box->y0);
-    prev->set_ents(result, size, std::move(ahead));
+    prev->set_ents(result, size, ahead ? std::move(ahead->picture) : QImage());
     info->setText(info_text);
 }
 

@@ -11,6 +11,7 @@
 #include "base/progress.h"
 #include "geom/entities/entity.h"
 #include "geos/stop.h"
+#include "zorncad/dialogs/let_go.h"
 #include "zorncad/dialogs/worker_copy.h"
 #include "zorncad/files/print_paths.h"
 
@@ -97,12 +98,14 @@ Preview::Preview(QWidget* parent) : QWidget(parent) { setMinimumHeight(170); }
 // A drawing under way holds only copies: it is left to stop by itself.
 Preview::~Preview() {
     if (drawing_) drawing_->cancel();
+    if (ents.size() > LET_GO_ON_WORKER_FROM) let_go_on_worker(std::move(ents));
 }
 
 void Preview::set_ents(std::vector<geom::EntityPtr> new_ents, const QString& new_info, QImage ahead) {
     if (drawing_) drawing_->cancel();
     drawing_.reset();
-    ents = std::move(new_ents);
+    std::vector<geom::EntityPtr> shown_before = std::exchange(ents, std::move(new_ents));
+    if (shown_before.size() > LET_GO_ON_WORKER_FROM) let_go_on_worker(std::move(shown_before));
     info = new_info;
     drawn = std::move(ahead);
     wants_drawing_ = drawn.isNull() && !paints_at_once(ents);

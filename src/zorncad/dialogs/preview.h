@@ -26,6 +26,8 @@ namespace zorncad::dialogs {
 inline constexpr std::size_t PAINT_AT_ONCE_SEGMENTS = 20'000;
 inline constexpr std::size_t ARC_PAINT_WEIGHT = 16;
 bool paints_at_once(const std::vector<geom::EntityPtr>& ents);
+// Shapes a Preview no longer shows, more than this many, are freed on a worker.
+inline constexpr std::size_t LET_GO_ON_WORKER_FROM = 2'000;
 
 // The picture a Preview of `size` (in device-independent pixels, `ratio`
 // device pixels each) shows of `ents`, the caption aside. Touches no widget,
@@ -44,7 +46,8 @@ public:
     QImage drawn;  // when set, the picture of `ents` drawn ahead, painted in their place
 
     // Replaces the three fields and schedules a repaint; `ahead` is the
-    // picture preview_picture made of `new_ents`, or none.
+    // picture preview_picture made of `new_ents`, or none. The shapes shown
+    // before are let go beside the GUI thread when they are many.
     void set_ents(std::vector<geom::EntityPtr> new_ents, const QString& new_info = QString(), QImage ahead = {});
     // True while the picture of `ents` is drawn on a worker.
     bool drawing() const { return drawing_ != nullptr; }

@@ -161,9 +161,12 @@ std::vector<EntityPtr> Document::export_entities(const std::optional<std::vector
 }
 
 std::optional<geom::Box> Document::extents(const std::optional<std::vector<EntityPtr>>& ents) const {
-    const std::vector<EntityPtr>& source = ents ? *ents : entities;
-    if (source.empty()) return std::nullopt;
-    const geom::Box box = geom::entities_bbox(source);
+    return extents_of(ents ? *ents : entities);
+}
+
+std::optional<geom::Box> extents_of(const std::vector<EntityPtr>& ents) {
+    if (ents.empty()) return std::nullopt;
+    const geom::Box box = geom::entities_bbox(ents);
     if (box.x0 == std::numeric_limits<double>::infinity()) return std::nullopt;
     return box;
 }

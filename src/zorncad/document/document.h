@@ -142,4 +142,8 @@ private:
     std::optional<EntityMove> last_move_;
 };
 
+// Box of `ents`, hidden ones included; nothing when there is no entity or no
+// geometry. Reads nothing else, so a worker may ask it.
+std::optional<geom::Box> extents_of(const std::vector<EntityPtr>& ents);
+
 }  // namespace zorncad::document

@@ -55,6 +55,20 @@ std::optional<geos::Geometry> put_back(const geos::Geometry& pieces, std::vector
     return geos::multipolygon(std::move(polygons));
 }
 
+// The boxes of the holes of each polygon. Reading every ring's box here also
+// leaves the library no box to fill in later, when clips on several threads
+// read the same rings.
+std::vector<std::vector<base::Box>> hole_boxes_of(const geos::GeomRef& polys) {
+    std::vector<std::vector<base::Box>> boxes;
+    if (polys.is_null()) return boxes;
+    for (int i = 0; i < polys.num_parts(); ++i) {
+        const geos::GeomRef poly = polys.part(i);
+        std::vector<base::Box>& holes = boxes.emplace_back();
+        for (int h = 0; h < poly.num_holes(); ++h) holes.push_back(poly.hole(h).bounds());
+    }
+    return boxes;
+}
+
 std::vector<base::Box> boxes_of(const geos::GeomRef& polys) {
     std::vector<base::Box> boxes;
     if (polys.is_null()) return boxes;
@@ -66,7 +80,8 @@ std::vector<base::Box> boxes_of(const geos::GeomRef& polys) {
 }  // namespace
 
 BoxClipper::BoxClipper(const geos::GeomRef& region, const geos::GeomRef& cutout)
-    : polys_(geom::polygons_of(region, owned_)), part_boxes_(boxes_of(polys_)), parts_(part_boxes_),
+    : polys_(geom::polygons_of(region, owned_)), part_boxes_(boxes_of(polys_)), hole_boxes_(hole_boxes_of(polys_)),
+      parts_(part_boxes_),
       cutout_(cutout.is_null() ? geos::GeomRef() : geom::polygons_of(cutout, cutout_owned_)),
       cutout_boxes_(boxes_of(cutout_)), cutouts_(cutout_boxes_) {}
 
@@ -102,7 +117,7 @@ BoxPiece BoxClipper::clip(const base::Box& box) const {
         std::vector<geos::Geometry> holes;
         for (int h = 0; h < poly.num_holes(); ++h) {
             const geos::GeomRef ring = poly.hole(h);
-            const base::Box hb = ring.bounds();
+            const base::Box& hb = hole_boxes_[i][static_cast<std::size_t>(h)];
             if (!meets(hb, box)) continue;  // outside the box: nothing to clip
             // Kept out only when nothing else can touch it: inside the box, off
             // the cut-out, and holding no island (another polygon of the region).

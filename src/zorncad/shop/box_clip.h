@@ -36,6 +36,7 @@ private:
     geos::Geometry owned_;
     geos::GeomRef polys_;
     std::vector<base::Box> part_boxes_;
+    std::vector<std::vector<base::Box>> hole_boxes_;  // of each polygon, in its order
     geos::StrTree parts_;
     geos::Geometry cutout_owned_;
     geos::GeomRef cutout_;  // polygons; null without a cut-out

@@ -18,6 +18,7 @@
 #include "geos/build.h"
 #include "geos/in_threads.h"
 #include "geos/ops.h"
+#include "geos/piecewise.h"
 #include "geos/prepared.h"
 #include "geos/stop.h"
 #include "zorncad/shop/box_clip.h"
@@ -86,7 +87,7 @@ void add_bolt_holes(const geos::Geometry& piece, const Seam& seam, const TileOpt
         throw base::ValueError("Too many bolts along a seam: " + base::format_g(stations) +
                                "; choose a larger bolt spacing.");
     const int n = static_cast<int>(stations);
-    const geos::PreparedGeometry room(geos::buffer(piece, -0.6 * o.bolt_d));
+    const geos::PreparedGeometry room(geos::inner_buffer_by_polygon(piece, 0.6 * o.bolt_d));
     for (int k = 0; k < n; ++k) {
         const double t = (k + 0.5) / n;
         for (const double side : {-o.splice_w / 4, o.splice_w / 4}) {
@@ -106,28 +107,41 @@ void add_bolt_holes(const geos::Geometry& piece, const Seam& seam, const TileOpt
 geos::Geometry material_near(const BoxClipper& region, const geos::GeomRef& band) {
     const base::Box b = band.bounds();
     const double m = 3 * MATERIAL_MARGIN;
-    return geos::buffer(region.clip({b.x0 - m, b.y0 - m, b.x1 + m, b.y1 + m}).piece, -MATERIAL_MARGIN);
+    return geos::inner_buffer_by_polygon(region.clip({b.x0 - m, b.y0 - m, b.x1 + m, b.y1 + m}).piece, MATERIAL_MARGIN);
 }
 
 Plates make_plates(const geom::Region& region, const std::vector<Seam>& seams, const base::Box& box,
                    const TileOptions& o) {
-    Plates out;
     const geos::BufferStyle flat{.cap = geos::CapStyle::Flat};
     const BoxClipper material(region);
-    for (const Seam& seam : seams) {
+    // Seams share nothing: each is worked on its own, its plates in a slot of its own.
+    std::vector<Plates> by_seam(seams.size());
+    geos::in_threads(seams.size(), TILE_THREADS, [&](std::size_t k) {
+        const Seam& seam = seams[k];
         geos::stop_if_cancelled();
         const geos::Geometry band = geos::buffer(seam_line(seam, box), o.splice_w / 2, flat);
         const geos::Geometry strip = geom::polys_only(geos::intersection(band, material_near(material, band)));
         for (int i = 0; i < strip.num_parts(); ++i) {
+            if (i % 64 == 0) geos::stop_if_cancelled();
             const geos::Geometry piece = strip.part(i).clone();
             if (piece.area() < 0.5 * o.splice_w) continue;
-            geos::Geometry plate = geos::buffer(piece, -PLATE_SHRINK);
+            geos::Geometry plate = geos::inner_buffer_by_polygon(piece, PLATE_SHRINK);
             if (plate.is_empty()) continue;
-            out.plates.push_back(std::move(plate));
-            add_bolt_holes(piece, seam, o, out.holes);
+            by_seam[k].plates.push_back(std::move(plate));
+            add_bolt_holes(piece, seam, o, by_seam[k].holes);
         }
+    });
+    Plates out;
+    for (Plates& seam : by_seam) {
+        std::move(seam.plates.begin(), seam.plates.end(), std::back_inserter(out.plates));
+        std::move(seam.holes.begin(), seam.holes.end(), std::back_inserter(out.holes));
     }
     return out;
+}
+
+void check_piece_size(double max_w, double max_h) {
+    if (max_w == 0.0 || max_h == 0.0 || std::isnan(max_w) || std::isnan(max_h))
+        throw base::ValueError("The largest piece width and height must not be 0.");
 }
 
 void append_outlines(const geos::GeomRef& g, const std::string& layer, std::vector<geom::EntityPtr>& out) {
@@ -147,15 +161,26 @@ geom::Record TileInfo::to_dict() const {
     return d;
 }
 
-Tiling tile_design(const std::vector<geom::EntityPtr>& ents, double max_w, double max_h, const TileOptions& o) {
-    if (max_w == 0.0 || max_h == 0.0 || std::isnan(max_w) || std::isnan(max_h))
-        throw base::ValueError("The largest piece width and height must not be 0.");
+TileDesign read_tile_design(std::vector<geom::EntityPtr> ents) {
     std::vector<geom::EntityPtr> closed;
     for (const geom::EntityPtr& e : ents)
         if (e && e->is_closed()) closed.push_back(e);
+    TileDesign design{std::move(ents), geom::region_of(closed)};
+    if (design.region && design.region->is_empty()) design.region.reset();
+    return design;
+}
+
+Tiling tile_design(const std::vector<geom::EntityPtr>& ents, double max_w, double max_h, const TileOptions& o) {
+    check_piece_size(max_w, max_h);
+    return tile_design(read_tile_design(ents), max_w, max_h, o);
+}
+
+Tiling tile_design(const TileDesign& design, double max_w, double max_h, const TileOptions& o) {
+    check_piece_size(max_w, max_h);
+    const std::vector<geom::EntityPtr>& ents = design.ents;
+    const std::optional<geom::Region>& region = design.region;
     Tiling result;
-    const std::optional<geom::Region> region = geom::region_of(closed);
-    if (!region || region->is_empty()) return result;
+    if (!region) return result;
 
     const base::Box box = region->bounds();
     const double W = box.x1 - box.x0, H = box.y1 - box.y0;
@@ -203,7 +228,9 @@ Tiling tile_design(const std::vector<geom::EntityPtr>& ents, double max_w, doubl
 
     const double park_x = box.x1 + nx * o.gap + PLATE_PARKING;
     double bottom = box.y0;
-    for (geos::Geometry& plate : plates.plates) {
+    for (std::size_t k = 0; k < plates.plates.size(); ++k) {
+        if (k % 64 == 0) geos::stop_if_cancelled();  // thousands of plates take seconds
+        geos::Geometry& plate = plates.plates[k];
         if (cutout) plate = geom::polys_only(geos::difference(plate, clipper.cutout_near(plate.bounds())));
         const base::Box b = plate.bounds();
         if (b.empty()) continue;

@@ -9,6 +9,7 @@
 
 #include "geom/entities/entity_fwd.h"
 #include "geom/entities/entity_record_fields.h"
+#include "geom/regions/regions.h"
 
 namespace zorncad::shop {
 
@@ -48,6 +49,16 @@ struct Tiling {
 // that the sizes are a mistake, and the work would not end in useful time.
 inline constexpr double MAX_TILE_COUNT = 10000;
 
+// What tiling reads of a design, worked out once: other piece sizes,
+// plates or gaps for the same design start from it.
+struct TileDesign {
+    std::vector<geom::EntityPtr> ents;   // the design as given
+    std::optional<geom::Region> region;  // of its closed entities; nothing when they give none
+};
+
+// The design region is the even-odd region of the closed entities of ents.
+TileDesign read_tile_design(std::vector<geom::EntityPtr> ents);
+
 // The design region is the even-odd region of the closed entities of ents
 // (drill layers excluded); drill marks travel with the piece whose cell holds
 // their centre. The design box is split into ceil(W / max_w) x ceil(H / max_h)
@@ -55,5 +66,7 @@ inline constexpr double MAX_TILE_COUNT = 10000;
 // spacing of 0 or less when plates are made, or counts beyond MAX_TILE_COUNT.
 Tiling tile_design(const std::vector<geom::EntityPtr>& ents, double max_w, double max_h,
                    const TileOptions& options = {});
+// The same from a design read before.
+Tiling tile_design(const TileDesign& design, double max_w, double max_h, const TileOptions& options = {});
 
 }  // namespace zorncad::shop

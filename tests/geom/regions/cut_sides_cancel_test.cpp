@@ -1,14 +1,18 @@
 // The job's cancel stops the cut-side classification, on the helper threads
-// of a big drawing too, and the ring nesting sweep.
+// of a big drawing too, the ring nesting sweep, and the reading of a
+// drawing's outlines into its region.
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <memory>
+#include <utility>
 #include <vector>
 
+#include "geom/entities/entity_circle.h"
 #include "geom/entities/entity_line.h"
 #include "geom/regions/cut_sides.h"
 #include "geom/regions/even_odd_nesting.h"
+#include "geom/regions/regions.h"
 #include "geos/stop.h"
 
 namespace zorncad::geom {
@@ -21,13 +25,16 @@ struct Watch {
     std::atomic<int> asked_after_cancel{0};
 };
 
-// A line that cancels the job when its paths are asked for, if it is the one.
-struct WatchedLine : Line {
-    WatchedLine(double x, Watch& watch, bool cancels) : Line(Pt{x, 0}, Pt{x, 1}), watch_(watch), cancels_(cancels) {}
+// An entity of Kind that cancels the job when its paths are asked for, if it is the one.
+template <class Kind>
+struct Watched : Kind {
+    template <class... Made>
+    Watched(Watch& watch, bool cancels, Made&&... made)
+        : Kind(std::forward<Made>(made)...), watch_(watch), cancels_(cancels) {}
     std::vector<Path> paths() const override {
         if (watch_.job.cancelled()) ++watch_.asked_after_cancel;
         if (cancels_) watch_.job.cancel();
-        return Line::paths();
+        return Kind::paths();
     }
     Watch& watch_;
     bool cancels_;
@@ -40,7 +47,7 @@ TEST(CutSidesCancel, EveryThreadOfTheClassificationStopsSoonAfterTheCancel) {
     constexpr int COUNT = 8 * 8192;
     Watch watch;
     std::vector<EntityPtr> ents;
-    for (int k = 0; k < COUNT; ++k) ents.push_back(std::make_shared<WatchedLine>(k, watch, k == COUNT / 2 + 10));
+    for (int k = 0; k < COUNT; ++k) ents.push_back(std::make_shared<Watched<Line>>(watch, k == COUNT / 2 + 10, Pt{1.0 * k, 0}, Pt{1.0 * k, 1}));
     {
         const geos::StopWhenCancelled stop(&watch.job);
         EXPECT_THROW(classify_paths(ents), base::Cancelled);
@@ -62,6 +69,17 @@ TEST(CutSidesCancel, TheRingNestingSweepStopsAtTheCancel) {
         EXPECT_THROW(nest_rings(rings, rings.size()), base::Cancelled);
     }
     EXPECT_EQ(nest_rings(rings, rings.size()).depth.size(), rings.size());
+}
+
+TEST(CutSidesCancel, ReadingTheOutlinesOfARegionStopsSoonAfterTheCancel) {
+    Watch watch;
+    std::vector<EntityPtr> ents;
+    for (int k = 0; k < 4000; ++k) ents.push_back(std::make_shared<Watched<Circle>>(watch, k == 1000, Pt{3.0 * k, 0}, 1.0));
+    {
+        const geos::StopWhenCancelled stop(&watch.job);
+        EXPECT_THROW(region_of(ents), base::Cancelled);
+    }
+    EXPECT_LT(watch.asked_after_cancel.load(), 256 + 1);
 }
 
 }  // namespace

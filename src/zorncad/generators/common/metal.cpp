@@ -166,6 +166,9 @@ geos::Geometry strip(Pt a, Pt b, double width) {
 }
 
 geos::Geometry buffered(const geos::GeomRef& g, double d, const geos::BufferStyle& style) {
+    // One plate of many cut-outs is taken in as its shell less its grown holes.
+    if (!g.is_null() && g.type() == geos::GeomType::Polygon && d < 0)
+        return geos::inner_buffer_by_polygon(g, -d, style);
     if (g.is_null() || g.type() != geos::GeomType::MultiPolygon || g.num_parts() < PIECEWISE_FROM || d == 0)
         return geos::buffer(g, d, style);
     // One buffer of many polygons places every hole of its result by testing

@@ -115,23 +115,40 @@ std::vector<std::vector<Pt>> detail::rings_of(const geos::GeomRef& reg, bool out
     return rings;
 }
 
+namespace {
+
+void check_sizes(double dia, double inset, double min_web) {
+    if (!std::isfinite(dia) || !std::isfinite(inset) || !std::isfinite(min_web)) {
+        throw base::ValueError("Hole diameter, inset and minimum web must be finite numbers.");
+    }
+}
+
+}  // namespace
+
 std::vector<std::shared_ptr<geom::Circle>> holes_along(const std::vector<geom::EntityPtr>& ents, double dia,
                                                        double inset, std::optional<double> spacing,
                                                        std::optional<long long> count, double min_web,
                                                        const std::string& layer) {
-    if (!std::isfinite(dia) || !std::isfinite(inset) || !std::isfinite(min_web)) {
-        throw base::ValueError("Hole diameter, inset and minimum web must be finite numbers.");
-    }
+    check_sizes(dia, inset, min_web);
     std::vector<geom::EntityPtr> closed;
     for (const geom::EntityPtr& e : ents) {
         if (e->is_closed()) closed.push_back(e);
     }
-    std::optional<geom::Region> region = geom::region_of(closed);
-    if (!region || region->is_empty()) return {};
+    const std::optional<geom::Region> region = geom::region_of(closed);
+    if (!region) return {};
+    return holes_along_region(*region, dia, inset, spacing, count, min_web, layer);
+}
 
-    const geos::Geometry outline = filled(*region);
+std::vector<std::shared_ptr<geom::Circle>> holes_along_region(const geom::Region& region, double dia, double inset,
+                                                              std::optional<double> spacing,
+                                                              std::optional<long long> count, double min_web,
+                                                              const std::string& layer) {
+    check_sizes(dia, inset, min_web);
+    if (region.is_empty()) return {};
+
+    const geos::Geometry outline = filled(region);
     const geos::Geometry hole_path = inset > 0 ? grown(outline, -inset) : outline.clone();
-    const geos::PreparedGeometry test_region(min_web > 0 ? grown(*region, -min_web) : std::move(*region));
+    const geos::PreparedGeometry test_region(min_web > 0 ? grown(region, -min_web) : region.clone());
 
     std::vector<std::vector<Pt>> ring_points;
     long long positions = 0;

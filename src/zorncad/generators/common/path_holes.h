@@ -9,6 +9,7 @@
 
 #include "geom/core/segments.h"
 #include "geom/entities/entity_fwd.h"
+#include "geom/regions/regions.h"
 #include "geos/geometry.h"
 
 namespace zorncad::generators::common {
@@ -32,6 +33,11 @@ std::vector<std::shared_ptr<geom::Circle>> holes_along(const std::vector<geom::E
                                                        double inset, std::optional<double> spacing = std::nullopt,
                                                        std::optional<long long> count = std::nullopt,
                                                        double min_web = 0.0, const std::string& layer = "CUT");
+// The same for the group whose region is given (an empty one gets no holes).
+std::vector<std::shared_ptr<geom::Circle>> holes_along_region(const geom::Region& region, double dia, double inset,
+                                                              std::optional<double> spacing,
+                                                              std::optional<long long> count, double min_web,
+                                                              const std::string& layer);
 
 // Evenly spaced points around the closed ring `coords` (closing point
 // optional), by count or spacing as for holes_along, from ring distance 0 or,

@@ -46,7 +46,7 @@ Backer make_backer(const std::vector<geom::EntityPtr>& top_ents, double border, 
     if (rivet_dia > 0) {
         const std::string top_layer = top_ents.front() ? top_ents.front()->layer : std::string("CUT");
         out.top_holes =
-            common::holes_along(top_ents, rivet_dia, rivet_inset, rivet_spacing, std::nullopt, min_web, top_layer);
+            common::holes_along_region(*art, rivet_dia, rivet_inset, rivet_spacing, std::nullopt, min_web, top_layer);
     }
     const geom::Box b = back.bounds();
     const double dx = beside_gap ? (b.x1 - b.x0) + *beside_gap : 0.0;

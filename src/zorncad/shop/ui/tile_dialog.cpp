@@ -9,9 +9,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <memory>
+#include <mutex>
+#include <optional>
 
 #include "zorncad/canvas/canvas.h"
 #include "zorncad/dialogs/dspin.h"
+#include "zorncad/dialogs/let_go.h"
 #include "zorncad/dialogs/preview.h"
 #include "zorncad/dialogs/preview_worker.h"
 #include "zorncad/dialogs/worker_copy.h"
@@ -33,9 +36,24 @@ QWidget* pair_of(QWidget* left, QWidget* right) {
 
 }  // namespace
 
+// One work runs at a time; the lock keeps the read design whole for the next.
+struct TileDialog::ReadDesign {
+    explicit ReadDesign(std::vector<geom::EntityPtr> copies) : ents(std::move(copies)) {}
+
+    const TileDesign& get() {
+        const std::lock_guard hold(lock);
+        if (!read) read = read_tile_design(ents);  // a cancel leaves it to the next work
+        return *read;
+    }
+
+    const std::vector<geom::EntityPtr> ents;
+    std::mutex lock;
+    std::optional<TileDesign> read;
+};
 
 TileDialog::TileDialog(canvas::Canvas& canvas, std::vector<geom::EntityPtr> design, QWidget* parent)
-    : QDialog(parent), cv(canvas), ents(std::move(design)), work_ents_(dialogs::worker_copy(ents)) {
+    : QDialog(parent), cv(canvas), ents(std::move(design)),
+      design_(std::make_shared<ReadDesign>(dialogs::worker_copy(ents))) {
     setWindowTitle(QStringLiteral("Split for the Table (Tiling)"));
     resize(980, 560);
     const platform::TileChoices stored = platform::tile_choices(platform::Settings());
@@ -88,6 +106,10 @@ TileDialog::TileDialog(canvas::Canvas& canvas, std::vector<geom::EntityPtr> desi
     refresh();
 }
 
+TileDialog::~TileDialog() {
+    dialogs::let_go_on_worker(std::move(design_));
+}
+
 void TileDialog::refresh() {
     const double u = cv.ufac();
     TileOptions options;
@@ -97,9 +119,9 @@ void TileDialog::refresh() {
     options.bolt_d = bd->value() * u;
     options.bolt_space = bs->value() * u;
     options.layer = cv.doc.current_layer;
-    worker_->run([this, design = work_ents_, max_w = mw->value() * u, max_h = mh->value() * u,
+    worker_->run([this, design = design_, max_w = mw->value() * u, max_h = mh->value() * u,
                   options = std::move(options), size = prev->size(), ratio = prev->devicePixelRatioF()] {
-        auto result = std::make_shared<Tiling>(tile_design(design, max_w, max_h, options));
+        auto result = std::make_shared<Tiling>(tile_design(design->get(), max_w, max_h, options));
         // Drawn here: the pieces of a large design hold the GUI thread for over half a second.
         std::vector<geom::EntityPtr> shown = result->tiles;
         shown.insert(shown.end(), result->splices.begin(), result->splices.end());

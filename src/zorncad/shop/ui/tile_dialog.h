@@ -6,6 +6,7 @@
 // `tiles`, `splices` and `keep` after an accepted run.
 #include <QDialog>
 #include <QImage>
+#include <memory>
 #include <vector>
 
 #include "geom/entities/entity_fwd.h"
@@ -25,6 +26,7 @@ class PreviewWorker;
 
 namespace zorncad::shop {
 struct Tiling;
+struct TileDesign;
 }
 
 namespace zorncad::shop::ui {
@@ -35,6 +37,8 @@ class TileDialog : public QDialog {
 public:
     // Reads the last choices from the settings store and runs refresh once.
     TileDialog(canvas::Canvas& cv, std::vector<geom::EntityPtr> ents, QWidget* parent = nullptr);
+    // The read design is let go beside the GUI thread.
+    ~TileDialog() override;
 
     canvas::Canvas& cv;
     const std::vector<geom::EntityPtr> ents;  // the design to split
@@ -78,7 +82,11 @@ private:
     // `ahead`: the preview's picture, drawn on the worker.
     void show_result(Tiling& result, QImage ahead);
 
-    const std::vector<geom::EntityPtr> work_ents_;  // what the workers read of `ents`
+    // What the workers read of `ents`, read by the first work that gets to
+    // the end of it and kept for the works after: a change of the fields
+    // leaves the design as it is.
+    struct ReadDesign;
+    std::shared_ptr<ReadDesign> design_;
     dialogs::PreviewWorker* worker_ = nullptr;
 };
 

@@ -113,9 +113,11 @@ void BackerDialog::settle() {
 bool BackerDialog::busy() const { return timer->isActive() || previews_->busy(); }
 
 void BackerDialog::show_plate(Backer made, QImage ahead) {
-    prev->set_ents(pictured(ents, made), QString(), std::move(ahead));
+    std::vector<geom::EntityPtr> shown = pictured(ents, made);
+    // The preview holds the last of the plate shown before, and lets it go beside the GUI thread.
     backer = std::move(made.backer);
     top_holes = std::move(made.top_holes);
+    prev->set_ents(std::move(shown), QString(), std::move(ahead));
     if (made.info)
         info->setText(QStringLiteral("Backer ") +
                       QString::fromStdString(cv.fmt(made.info->width) + " x " + cv.fmt(made.info->height) + " ") +
