@@ -34,6 +34,7 @@ using ContourList = std::shared_ptr<const std::vector<intake::Contour>>;
 struct Island {
     geos::Geometry poly;
     std::size_t part = 0;
+    bool burnt = false;  // the kerf burns it away whole (burnt_by_kerf): named lost, never cut
 };
 
 struct Analysis {

@@ -101,8 +101,8 @@ Pieces split_pieces(const geos::GeomRef& material, base::Progress* progress) {
 
 // What becomes of an island: one narrower than the kerf everywhere is burnt
 // away (no bridge would keep it), any other falls out unless bridged.
-std::string island_message(const geos::GeomRef& island, std::size_t part, double kerf) {
-    if (burnt_by_kerf(island, kerf))
+std::string island_message(const geos::GeomRef& island, std::size_t part, bool burnt, double kerf) {
+    if (burnt)
         return "Island " + detail::_describe(island) + " is narrower than the kerf " + base::format_fixed(kerf, 3) +
                "\"" + std::string(BURNT_AWAY);
     return "Island will FALL OUT: " + detail::_describe(island) + " - not connected to part " +
@@ -118,8 +118,9 @@ std::vector<Island> find_islands(const Pieces& s, const ContourTree& tree, doubl
         std::size_t top = *s.parent_of[i];
         while (s.parent_of[top]) top = *s.parent_of[top];
         const std::size_t part = s.part_index[top];
-        islands.push_back({s.pieces[i].clone(), part});
-        findings.push_back({std::string(rules::RED), "ISLAND", island_message(s.pieces[i], part, kerf),
+        const bool burnt = burnt_by_kerf(s.pieces[i], kerf);
+        islands.push_back({s.pieces[i].clone(), part, burnt});
+        findings.push_back({std::string(rules::RED), "ISLAND", island_message(s.pieces[i], part, burnt, kerf),
                             s.pieces[i].clone(), tree.contours_at(s.pieces[i])});
     }
     return islands;

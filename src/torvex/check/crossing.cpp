@@ -12,7 +12,6 @@
 #include "geos/ops.h"
 #include "geos/prepared.h"
 #include "geos/strtree.h"
-#include "torvex/check/narrow_checks.h"
 #include "torvex/check/steel.h"
 #include "torvex/rules/tables.h"
 
@@ -96,7 +95,7 @@ void detail::_check_part_gaps(const std::vector<geos::Geometry>& parts, const st
     std::vector<const geos::Geometry*> pieces;
     for (const geos::Geometry& p : parts) pieces.push_back(&p);
     for (const Island& island : islands)
-        if (!burnt_by_kerf(island.poly, kerf)) pieces.push_back(&island.poly);
+        if (!island.burnt) pieces.push_back(&island.poly);
     if (pieces.size() < 2 || !(kerf > 0)) return;
     // The gaps are measured piece by piece on several threads, which share
     // the pieces read-only (their boxes filled first); the closer neighbours

@@ -17,7 +17,6 @@
 #include "geos/build.h"
 #include "geos/ops.h"
 #include "torvex/check/entry_points.h"
-#include "torvex/check/narrow_checks.h"
 #include "torvex/intake/dxf_intake.h"
 #include "torvex/rules/cut_rules.h"
 #include "torvex/toolpaths/plan.h"
@@ -220,9 +219,8 @@ PlanBuild build_plan(const document::Document& doc, const PlanRequest& request, 
             notes.push_back(*note);
     }
     // Islands the kerf burns away are named lost: no bridge keeps them.
-    const double kerf = build.analysis->rules.kerf;
     if (std::any_of(build.analysis->islands.begin(), build.analysis->islands.end(),
-                    [kerf](const torvex::check::Island& i) { return !torvex::check::burnt_by_kerf(i.poly, kerf); }))
+                    [](const torvex::check::Island& i) { return !i.burnt; }))
         notes.push_back("WARNING: some islands will still fall out - open it in Torvane to add bridges.");
     return build;
 }

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <numbers>
 #include <numeric>
+#include <utility>
+#include <vector>
 
 #include "../decorative/decorative_test_support.h"
 
@@ -106,30 +108,18 @@ geos::Geometry joined_pass_by_pass(const geos::GeomRef& g, double width) {
 TEST(ConnectPieces, BridgesReachWhatWasJoinedBeforeAndJoinWhatTheyCross) {
     const struct {
         const char* name;
-        std::vector<geos::Geometry> parts;
+        std::vector<std::pair<geom::Pt, double>> discs;  // centre, radius
         geom::Pt bridged;  // a point only a bridge covers
     } cases[] = {
         // The small disc lies nearer the middle one than the plate: its bridge runs to that.
-        {"to a piece joined before", [] {
-             std::vector<geos::Geometry> p;
-             p.push_back(common::disc({0, 0}, 5));
-             p.push_back(common::disc({7, 0}, 1));
-             p.push_back(common::disc({9, 0.3}, 0.5));
-             return p;
-         }(), {8.2, 0.12}},
+        {"to a piece joined before", {{{0, 0}, 5}, {{7, 0}, 1}, {{9, 0.3}, 0.5}}, {8.2, 0.12}},
         // The big disc's bridge to the plate runs through the dot, which joins with it.
-        {"through a dot", [] {
-             std::vector<geos::Geometry> p;
-             p.push_back(common::disc({0, 0}, 5));
-             p.push_back(common::disc({12, 0}, 2));
-             p.push_back(common::disc({7.5, 0}, 0.05));
-             return p;
-         }(), {6, 0}},
+        {"through a dot", {{{0, 0}, 5}, {{12, 0}, 2}, {{7.5, 0}, 0.05}}, {6, 0}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<geos::Geometry> parts;
-        for (const geos::Geometry& p : c.parts) parts.push_back(p.clone());
+        for (const auto& [centre, radius] : c.discs) parts.push_back(common::disc(centre, radius));
         const geos::Geometry region = union_of(std::move(parts));
         const geos::Geometry joined = common::connect_pieces(region, 0.25);
         EXPECT_EQ(piece_count(joined), 1);
