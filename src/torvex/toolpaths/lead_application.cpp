@@ -155,7 +155,10 @@ void detail::_apply_choice(CutPath& cp, const Points& ring, Pt s0, Pt s1, Pt hin
     if (is_hole) {
         const double room = detail::_hole_room(ring, keep_out, ctx).first;
         if (room > 0.0) {
-            lin = std::min(lin, (arc ? 0.5 : 0.8) * room);
+            // The automatic lead-in was fitted to the room where it enters and
+            // passed the clearance test at that length: shortening it to the
+            // room of the whole hole would bring its pierce onto the kerf line.
+            if (ch.source != "ai") lin = std::min(lin, (arc ? 0.5 : 0.8) * room);
             lout = std::min(lout, 0.5 * room);
         }
     }
