@@ -22,7 +22,8 @@ marking line cut or not marked, an open line on a cutting layer left out, a
 part that comes off the plate other than drawn, a contour (or an outline of
 loose pieces) the DXF export puts on one side layer and the cut file cuts on
 another side. A note excuses only what it
-names: a loss only at the places it gives, meeting cuts only where drawn
+names: a loss only at the places it gives (past those, no more steel
+narrower than the kerf left uncut than it counts), meeting cuts only where drawn
 contours meet or lie closer than the kerf, a kerf line left uncut through a
 bridged window's scrap narrower than the kerf no more often than the note
 counts such scrap.
@@ -461,6 +462,7 @@ class Job:
         self.lost_places = [Point(float(x), float(y)) for n in self.notes if "lost" in n for x, y in PLACE.findall(n)]
         # Past the places it names, a note may only count losses: no more are excused than counted.
         self.lost_unplaced = sum(int(k) for n in self.notes for k in re.findall(r"\(lost\) at .* and (\d+) more", n))
+        self.counted_lost = []  # steel narrower than the kerf left uncut, excused by a note's count alone
         # What a note says is lost, by its box: notes give sizes and centres to 0.01.
         self.lost_boxes = [box(float(x) - float(w) / 2 - 0.01, float(y) - float(h) / 2 - 0.01,
                                float(x) + float(w) / 2 + 0.01, float(y) + float(h) / 2 + 0.01)
@@ -500,15 +502,17 @@ class Job:
 
     def steel_kept(self):
         """The steel the cuts must leave: all of it but each piece narrower than
-        the kerf that a note names lost (the kerf burns it away, as told) and
+        the kerf that a note names lost, or that lies in a contour only counted
+        lost (the kerf burns it away, as told), and
         the steel within half a kerf of it (where such a web meets wider steel,
         the corners it fills go with it), the bridges always kept."""
         if self.kept is None:
             self.kept = self.steel
-            if self.lost_places or self.lost_boxes:
+            if self.lost_places or self.lost_boxes or self.counted_lost:
                 half = self.kerf / 2
                 thin = self.steel.difference(self.steel.buffer(-half).buffer(half))
-                lost = [g for g in polygons(thin) if self.named_lost(g)]
+                counted = [p.buffer(0.002) for p in self.counted_lost]
+                lost = [g for g in polygons(thin) if self.named_lost(g) or any(p.contains(g) for p in counted)]
                 if lost:
                     gone = unary_union(lost).buffer(half)
                     self.kept = unary_union([self.steel.difference(gone)] + self.bridges)
@@ -562,8 +566,10 @@ class Job:
             a, b = self.contours[i], self.contours[j]
             pa, pb = a["poly"], b["poly"]
             if crossing and not (id(a) in told and id(b) in told) and a["outline"].intersects(b["outline"]):
-                zone.append(pa.intersection(pb).buffer(self.kerf).union(
-                    a["outline"].intersection(b["outline"]).buffer(self.kerf)))
+                # A sharp corner where they meet (the tip of one across the
+                # other) has its kerf line mitred up to a kerf off the tip.
+                zone.append(self.kerf_reach(pa.intersection(pb)).union(
+                    a["outline"].intersection(b["outline"]).buffer(1.5 * self.kerf)))
             if (close and a["depth"] == 0 and b["depth"] == 0
                     and pa.distance(pb) < self.kerf):
                 # A kerf line stands off a sharp corner by more than half a kerf.
@@ -727,12 +733,23 @@ class Job:
             if (cut + bridged + told) / ring.length < 0.98:
                 told += self.corners_cut_round(c, ring, runs)
             if (cut + bridged + told) / ring.length < 0.98:
+                if self.counted_burnt(c):
+                    return
                 self.faults.append(f"{name}: its kerf line is not cut all round on the scrap side")
             if near:
                 first, last = order.get(id(c), (min(near), max(near)))
                 order[id(c)] = (min(first, *near), max(last, *near))
             for r in runs:
                 self.check_run_on(r, ring, scrap_inside, name)
+
+    def counted_burnt(self, c):
+        """Whether the contour is steel narrower than the kerf that a note's count
+        of losses past the places it names still covers, taking one from the count."""
+        if c["depth"] % 2 == 1 or self.lost_unplaced == 0 or not c["poly"].buffer(-self.kerf / 2).is_empty:
+            return False
+        self.lost_unplaced -= 1
+        self.counted_lost.append(c["poly"])
+        return True
 
     def narrow_scrap_reach(self):
         """Where the torch centre would stand to cut scrap of a bridged window
@@ -982,10 +999,11 @@ class Job:
 
     def check(self):
         self.check_export_sides()
-        self.check_steel_kept()
         order = {}
+        # The contours first: the steel the cuts must keep leaves out what they count lost.
         for c in self.contours:
             self.check_contour(c, order)
+        self.check_steel_kept()
         self.check_pierces()
         self.check_order(order)
         self.check_lines()
