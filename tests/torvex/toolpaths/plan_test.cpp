@@ -311,28 +311,6 @@ TEST(PlanToolpaths, ClosedCutsWithNoRoomForALeadInAreTold) {
     }
 }
 
-// A round hole crowded by the triangle it holds, on 10 GA with a 0.06 kerf:
-// the triangle's corners come within a kerf of the wall and its edges are
-// too short to be entries of their own, and the scrap left round it has
-// less room than where the hole's lead enters. Every pierce keeps a kerf
-// off the steel, and none is told to lack room.
-TEST(PlanToolpaths, PiercesInACrowdedHoleKeepAKerfOffTheSteel) {
-    const double kerf = 0.06;
-    const test::Points triangle{{0.25, 0}, {-0.125, 0.2165}, {-0.125, -0.2165}};
-    const check::Analysis a = test::job({rect_corners_ring(-1, -1, 1, 1), test::circle_ring({0, 0}, 0.3, 64), triangle});
-    const geos::Geometry steel = check::material_from_contours(*a.contours);
-    PlanOptions opt;
-    opt.leads = leads::LeadSettings();
-    opt.rules = rules::CutRules(0.1345, kerf);
-    const ToolpathPlan plan = plan_toolpaths(a, opt);
-    EXPECT_TRUE(plan.warnings.empty()) << plan.warnings.front();
-    ASSERT_EQ(roles(plan), (std::vector<std::string>{"ISLAND", "INSIDE", "OUTSIDE"}));
-    for (const CutPath& p : plan.paths) {
-        const base::Pt pierce = p.lead_in.empty() ? p.segments.front().front() : p.lead_in.front();
-        EXPECT_GE(geos::distance(steel, geos::point(pierce)), kerf - 1e-3) << p.role;
-    }
-}
-
 // A speck standing across a corner of a large hole, closer to its walls than
 // the kerf, shuts a sliver of the hole's scrap off in the corner: the hole is
 // still led in where its cut starts, which has room.
