@@ -462,6 +462,10 @@ class Job:
         self.lost_places = [Point(float(x), float(y)) for n in self.notes if "lost" in n for x, y in PLACE.findall(n)]
         # Past the places it names, a note may only count losses: no more are excused than counted.
         self.lost_unplaced = sum(int(k) for n in self.notes for k in re.findall(r"\(lost\) at .* and (\d+) more", n))
+        # Of those, the islands and parts narrower than the kerf: whole pieces of steel.
+        self.steel_lost_unplaced = sum(int(k) for n in self.notes for k in re.findall(
+            r"more (?:ISLAND|LOST_PART) finding\(s\) like those above, \d+ of them too narrow to cut at all "
+            r"\(lost\) at .* and (\d+) more", n))
         self.counted_lost = []  # steel narrower than the kerf left uncut, excused by a note's count alone
         # What a note says is lost, by its box: notes give sizes and centres to 0.01.
         self.lost_boxes = [box(float(x) - float(w) / 2 - 0.01, float(y) - float(h) / 2 - 0.01,
@@ -744,9 +748,13 @@ class Job:
 
     def counted_burnt(self, c):
         """Whether the contour is steel narrower than the kerf that a note's count
-        of losses past the places it names still covers, taking one from the count."""
-        if c["depth"] % 2 == 1 or self.lost_unplaced == 0 or not c["poly"].buffer(-self.kerf / 2).is_empty:
+        of islands and parts lost past the places it names still covers, taking
+        one from the count."""
+        if c["depth"] % 2 == 1 or min(self.steel_lost_unplaced, self.lost_unplaced) == 0:
             return False
+        if not c["poly"].buffer(-self.kerf / 2).is_empty:
+            return False
+        self.steel_lost_unplaced -= 1
         self.lost_unplaced -= 1
         self.counted_lost.append(c["poly"])
         return True
