@@ -129,8 +129,9 @@ torvex::check::JobIntake read_job(const std::vector<geom::EntityPtr>& ents, cons
     options.explode = false;
     options.version = "R2000";
     // Every path on the layer of its side: the engine cuts each contour on
-    // the side the drawing shows.
-    options.sides = request.sides.empty() ? geom::classify_cuts(ents) : request.sides;
+    // the side the drawing shows, and what the drawing leaves out at this
+    // kerf stays on its own layer, which tells the engine it is not cut.
+    options.sides = request.sides.empty() ? geom::classify_cuts(ents, {}, request.kerf) : request.sides;
     options.side_colors = request.colors;
     options.flatten = geom::CUT_CHORD_TOL;
     JobFileProgress writing(progress);
