@@ -554,7 +554,18 @@ std::vector<Pt> loop_outline(const std::vector<EntityPtr>& ents, const PathClass
 }
 
 SideMap classify_cuts(const std::vector<EntityPtr>& ents, const std::set<std::string>& mark_layers, double kerf) {
-    const PathClasses classes = classify_paths(ents, mark_layers, kerf);
+    return side_map(ents, classify_paths(ents, mark_layers, kerf));
+}
+
+std::set<SideKey> left_out_paths(const std::vector<EntityPtr>& ents, const PathClasses& classes) {
+    std::set<SideKey> left_out;
+    for (std::size_t i = 0; i < ents.size(); ++i)
+        for (std::uint32_t k = classes.offsets[i]; k < classes.offsets[i + 1]; ++k)
+            if (is_left_out(classes.classes[k])) left_out.emplace(ents[i]->id, static_cast<int>(k - classes.offsets[i]));
+    return left_out;
+}
+
+SideMap side_map(const std::vector<EntityPtr>& ents, const PathClasses& classes) {
     // Entries decided without a depth first, then those of the contours, so
     // that of two entities with one id the contour's entry is the one kept.
     SideMap sides;

@@ -112,4 +112,11 @@ std::vector<Pt> loop_outline(const std::vector<EntityPtr>& ents, const PathClass
 PathClasses classify_paths(const std::vector<EntityPtr>& ents, const std::set<std::string>& mark_layers = {},
                            double kerf = 0.0);
 
+// The side map of `classes` (classify_paths of ents), as classify_cuts gives it.
+SideMap side_map(const std::vector<EntityPtr>& ents, const PathClasses& classes);
+
+// The paths of ents that `classes` (classify_paths of ents) leave out of
+// the cut (is_left_out), by key.
+std::set<SideKey> left_out_paths(const std::vector<EntityPtr>& ents, const PathClasses& classes);
+
 }  // namespace zorncad::geom
