@@ -210,8 +210,7 @@ std::vector<Contour> without_duplicates(std::vector<Contour> contours, double to
 
 // Whether a loop is too small to cut. In a job the drawing wrote, the
 // drawing has answered: every closed shape it cuts lies on a side layer, and
-// one on any other layer is one it left out (a speck, or an opening the
-// job's kerf leaves no torch line in). A shape from
+// one on any other layer is one it left out as a speck. A shape from
 // anywhere else is too small below min_area (a repaired one is not measured).
 bool too_small_to_cut(const Loop& loop, const std::optional<geos::Geometry>& polygon, bool valid, bool drawn_job,
                       double min_area) {

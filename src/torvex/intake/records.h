@@ -46,8 +46,7 @@ struct LoadResult {
     std::vector<std::string> warnings;  // sentences for the user, in the order found
     // The file is a job the drawing wrote, every path on the layer of the
     // side the drawing cuts it on (take_layer_sides) and every closed shape
-    // it left out (a speck, an opening narrower than the job's kerf) on none
-    // (build_contours); false for a file from
+    // it left out as a speck on none (build_contours); false for a file from
     // anywhere else, whose contours go by their depth and their area.
     bool sides_in_layers = false;
 };

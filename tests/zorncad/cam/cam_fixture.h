@@ -79,7 +79,7 @@ protected:
     // the default lead settings.
     PlanRequest export_request() const {
         PlanRequest r;
-        r.sides = geom::classify_cuts(doc.export_entities(), {}, r.kerf);
+        r.sides = geom::classify_cuts(doc.export_entities());
         r.leads = torvex::leads::LeadSettings();
         return r;
     }

@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -23,7 +22,6 @@
 #include "support/cancel_at.h"
 #include "torvex/check/narrow_checks.h"
 #include "torvex/gcode/trace.h"
-#include "torvex/rules/tables.h"
 #include "zorncad/cam/cut_plan.h"
 #include "zorncad/cam/engine.h"
 #include "zorncad/cam/plan_notes.h"
@@ -210,44 +208,20 @@ TEST_F(CutPlanTest, LeadOverridesCarryEachClosedPathsCentroidAndArea) {
 // Past a dozen findings of a kind the notes count the rest, and say how
 // many of those are holes the torch cannot cut at all, and where.
 TEST_F(CutPlanTest, LostHolesPastTheListedOnesAreCounted) {
-    torvex::check::Analysis analysis;
-    const auto hole = [&](double x, std::string_view outcome) {
-        analysis.findings.push_back({std::string(torvex::rules::YELLOW), "NARROW_HOLE",
-                                     "Hole/slot in part 1 is narrower than the kerf" + std::string(outcome),
-                                     geos::box(x, 1, x + 0.04, 1.04), {}});
-    };
-    for (int i = 0; i < 12; ++i) hole(0.5 + i, " - may not cut cleanly.");  // rough, still cut
-    for (int i = 0; i < 3; ++i) hole(14.5 + i, torvex::check::LOST_HOLE_OUTCOME);
+    std::vector<geom::EntityPtr> job{rect_size(0, 0, 20, 4)};
+    for (int i = 0; i < 12; ++i) job.push_back(rect_size(0.5 + i, 1, 0.1, 0.1));    // rough, still cut
+    for (int i = 0; i < 3; ++i) job.push_back(rect_size(14.5 + i, 1, 0.04, 0.04));  // narrower than the kerf
+    draw(job);
+    const PlanBuild build = build_plan(doc, export_request());
     std::size_t lost_listed = 0;
     std::string summary;
-    for (const std::string& note : check_notes(analysis)) {
+    for (const std::string& note : check_notes(*build.analysis)) {
         lost_listed += note.ends_with("cannot be cut, will be lost.");
         if (note.starts_with("... and")) summary = note;
     }
     EXPECT_EQ(lost_listed, 0u);
     EXPECT_EQ(summary, "... and 3 more NARROW_HOLE finding(s) like those above, 3 of them too narrow to cut at all "
                        "(lost) at (14.52, 1.02), (15.52, 1.02), (16.52, 1.02).");
-}
-
-// The job file says what the drawing cuts at the job's kerf: a slot
-// narrower than it is on no side layer, so the engine takes it as left out,
-// names it, and keeps its steel, as the drawing's own measures do.
-TEST_F(CutPlanTest, TheJobFileLeavesOutAnOpeningNarrowerThanTheKerf) {
-    draw({rect_size(0, 0, 4, 3), rect_size(1, 1, 0.04, 0.5), circle_radius({3, 1.5}, 0.25)});
-    PlanRequest request = export_request();
-    request.sides.clear();  // worked out by the plan from the drawing
-    const PlanBuild build = build_plan(doc, request);
-    EXPECT_EQ(build.analysis->contours->size(), 2u);
-    ASSERT_EQ(build.analysis->parts.size(), 1u);
-    EXPECT_NEAR(build.analysis->parts[0].area(), 12.0 - std::numbers::pi * 0.0625, 1e-3);
-    EXPECT_EQ(build.plan.paths.size(), 2u);
-    const std::vector<std::string> notes = check_notes(*build.analysis);
-    EXPECT_EQ(std::count_if(notes.begin(), notes.end(),
-                            [](const std::string& n) {
-                                return n.starts_with("YELLOW: Closed shape in part 1 0.04\" x 0.50\" at (1.02, 1.25)") &&
-                                       n.ends_with(torvex::check::LOST_HOLE_OUTCOME);
-                            }),
-              1);
 }
 
 // Past a dozen islands each closer than the kerf to its window's edge, the

@@ -136,7 +136,7 @@ void GCodeCommands::run(bool trace) {
     making.start(
         trace ? QStringLiteral("Making the perimeter trace") : QStringLiteral("Making the G-code"),
         [this, trace, choices, drawing, request = std::move(request)](base::Progress& progress) mutable {
-            request.sides = geom::classify_cuts(drawing->export_entities(), {}, choices.kerf);
+            request.sides = geom::classify_cuts(drawing->export_entities());
             auto made = std::make_shared<GCodeText>(make_text(*drawing, choices, request, &progress));
             return dialogs::BackgroundJob::Apply([this, trace, choices, made] { save_and_report(trace, choices, *made); });
         },
