@@ -21,6 +21,10 @@ bool surely_kept(const geos::GeomRef& poly, double half) {
 
 geos::Geometry kerf_inset(const geos::GeomRef& poly, double half) { return geos::buffer(poly, -half, KERF_OFFSET_STYLE); }
 
+bool burnt_by_kerf(const geos::GeomRef& steel, double kerf) {
+    return kerf > 0.0 && geos::buffer(steel, -(kerf / 2)).is_empty();
+}
+
 bool narrower_than_kerf(const geos::GeomRef& poly, double kerf) {
     if (!(kerf > 0.0) || surely_kept(poly, kerf / 2)) return false;
     return kerf_inset(poly, kerf / 2).is_empty();

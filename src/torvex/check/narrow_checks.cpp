@@ -315,10 +315,6 @@ void report_thin_regions(const geos::GeomRef& body, zorncad::geom::Opened open, 
 
 }  // namespace
 
-bool burnt_by_kerf(const geos::GeomRef& steel, double kerf) {
-    return kerf > 0.0 && geos::buffer(steel, -(kerf / 2)).is_empty();
-}
-
 void detail::_check_webs(const geos::GeomRef& piece, const std::string& label, double mw, double kerf, double floor,
                          const ContourTree& contours, std::vector<intake::Finding>& findings) {
     const double r = mw / 2;

@@ -683,7 +683,8 @@ TEST_F(DrawnCutsTest, AnOpeningNamedLostIsTheOneTheCutLeaves) {
 // An island narrower than the kerf is burnt away, and the notes say so
 // rather than ask for a bridge or warn that it falls out. Standing closer to its hole's wall than the
 // kerf, it is not cut at all: the kerf round it would gouge the wall, and it
-// goes out with the hole's scrap, named as not cut. Further in, it is cut.
+// goes out with the hole's scrap, named as not cut, and the screen shows it
+// left out. Further in, it is cut.
 TEST_F(DrawnCutsTest, AnIslandTheKerfBurnsAwaySparesTheSteelBesideIt) {
     struct Case {
         const char* name;
@@ -699,7 +700,9 @@ TEST_F(DrawnCutsTest, AnIslandTheKerfBurnsAwaySparesTheSteelBesideIt) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         doc.clear();
-        draw({rect_size(0, 0, 4, 3), rect_size(1, 1, 2, 1), rect_size(1.6, c.y, 0.03, 0.02)});
+        const geom::EntityPtr island = rect_size(1.6, c.y, 0.03, 0.02);
+        draw({rect_size(0, 0, 4, 3), rect_size(1, 1, 2, 1), island});
+        EXPECT_EQ(geom::classify_cuts(doc.export_entities(), {}, KERF).count({island->id, 0}), c.cuts == 3 ? 1u : 0u);
         const GCodeText made = exported();
         const Interpreted run = test_support::interpret(made.text);
         EXPECT_EQ(run.cuts.size(), c.cuts);
