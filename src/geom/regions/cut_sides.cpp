@@ -645,17 +645,21 @@ SideMap side_map(const std::vector<EntityPtr>& ents, const PathClasses& classes)
                 const bool is_contour = c != CutClass::Explicit && c != CutClass::Online;
                 if (is_contour != contours) continue;
                 const SideKey key{ents[i]->id, static_cast<int>(k - classes.offsets[i])};
-                switch (c) {
-                case CutClass::Explicit: sides[key] = ents[i]->cut; break;
-                case CutClass::Online:
-                case CutClass::CarriedOnline: sides[key] = "online"; break;
-                case CutClass::Inside:
-                case CutClass::FramedInside:
-                case CutClass::CarriedInside: sides[key] = "inside"; break;
-                default: sides[key] = "outside"; break;
-                }
+                sides[key] = cut_side(c, ents[i]->cut);
             }
     return sides;
+}
+
+std::string_view cut_side(CutClass c, std::string_view entity_cut) {
+    switch (c) {
+    case CutClass::Explicit: return entity_cut;
+    case CutClass::Online:
+    case CutClass::CarriedOnline: return "online";
+    case CutClass::Inside:
+    case CutClass::FramedInside:
+    case CutClass::CarriedInside: return "inside";
+    default: return "outside";
+    }
 }
 
 }  // namespace zorncad::geom

@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -80,6 +81,11 @@ enum class CutClass : std::uint8_t {
 
 // Whether the class leaves its path out of the cut: it has no side.
 bool is_left_out(CutClass c);
+
+// The side a path of the class is cut on, as classify_cuts gives it:
+// "outside", "inside", "online", or for Explicit the entity's own cut side.
+// Not for a class that is left out.
+std::string_view cut_side(CutClass c, std::string_view entity_cut);
 
 // Open paths that close a loop together: one contour, whose class is that of
 // its first member. A member is a path by its place in PathClasses::classes.

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "geos/build.h"
+#include "geos/ops.h"
 
 namespace zorncad::geom {
 namespace {
@@ -20,6 +21,19 @@ bool surely_kept(const geos::GeomRef& poly, double half) {
 }  // namespace
 
 geos::Geometry kerf_inset(const geos::GeomRef& poly, double half) { return geos::buffer(poly, -half, KERF_OFFSET_STYLE); }
+
+double kerf_skipped_length(const geos::GeomRef& poly, double kerf, bool outside) {
+    const double half = kerf / 2;
+    if (!(half > 0.0)) return 0.0;
+    // The torch line brought back onto the drawing: what it passes by is
+    // where this differs from the polygon.
+    const geos::Geometry traced = outside
+                                      ? geos::buffer(geos::buffer(poly, half, KERF_OFFSET_STYLE), -half, KERF_OFFSET_STYLE)
+                                      : geos::buffer(kerf_inset(poly, half), half, KERF_OFFSET_STYLE);
+    const geos::Geometry skipped = outside ? geos::difference(traced, poly) : geos::difference(poly, traced);
+    if (skipped.area() < kerf * kerf / 4) return 0.0;
+    return traced.length() - poly.length();
+}
 
 bool burnt_by_kerf(const geos::GeomRef& steel, double kerf) {
     return kerf > 0.0 && geos::buffer(steel, -(kerf / 2)).is_empty();
