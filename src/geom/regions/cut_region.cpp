@@ -43,7 +43,8 @@ long long closed_cuts(const std::vector<Pt>& ring, const geos::Geometry& part) {
 // polygon is offset; a convex outline has no notch.
 double skipped_length(const geos::Geometry& part, std::string_view side, double kerf) {
     if (!(kerf > 0.0) || part.type() != geos::GeomType::Polygon || part.num_holes() != 0) return 0.0;
-    if (side == "outside") return ring_is_convex(part.exterior().coords()) ? 0.0 : kerf_skipped_length(part, kerf, true);
+    if (side == "outside")
+        return ring_is_convex(part.exterior().coords()) ? 0.0 : kerf_skipped_length(part, kerf, true);
     if (side == "inside") return kerf_skipped_length(part, kerf, false);
     return 0.0;
 }
@@ -86,7 +87,8 @@ CutMeasures cut_measures(const std::vector<EntityPtr>& ents, double kerf, double
         const std::uint32_t lead = loop.members.front().slot;
         if (in(classes.copies, lead) || is_left_out(classes.classes[lead])) continue;
         if (std::optional<geos::Geometry> part = ring_polygon(loop_outline(cut, classes, loop, tol))) {
-            out.cut_length += skipped_length(*part, cut_side(classes.classes[lead], cut[classes.path_of(lead).first]->cut), kerf);
+            const std::string_view side = cut_side(classes.classes[lead], cut[classes.path_of(lead).first]->cut);
+            out.cut_length += skipped_length(*part, side, kerf);
             parts.push_back(std::move(*part));
         }
     }

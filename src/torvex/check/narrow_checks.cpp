@@ -130,7 +130,8 @@ void report_regions(const Polygons& lost, double least, const KeptNear& kept_nea
 }
 
 bool convex_polygon(const geos::GeomRef& shape) {
-    return shape.type() == geos::GeomType::Polygon && shape.num_holes() == 0 && zorncad::geom::ring_is_convex(shape.exterior().coords());
+    return shape.type() == geos::GeomType::Polygon && shape.num_holes() == 0 &&
+           zorncad::geom::ring_is_convex(shape.exterior().coords());
 }
 
 // Whether the opening at half-width r of a convex polygon, whose shrunk form
