@@ -38,15 +38,13 @@ long long closed_cuts(const std::vector<Pt>& ring, const geos::Geometry& part) {
     return cuts;
 }
 
-// What the torch line of a contour on `side` passes by, along the drawing
-// (kerf_skipped_length): notches and narrow ends it never cuts. Only a plain
-// polygon is offset; a convex outline has no notch.
+// What the torch line of a contour cut on `side` passes by along the drawing:
+// the notches narrower than the kerf of one cut outside (notch_skipped_length).
+// Only a plain polygon is offset; a convex outline has no notch.
 double skipped_length(const geos::Geometry& part, std::string_view side, double kerf) {
-    if (!(kerf > 0.0) || part.type() != geos::GeomType::Polygon || part.num_holes() != 0) return 0.0;
-    if (side == "outside")
-        return ring_is_convex(part.exterior().coords()) ? 0.0 : kerf_skipped_length(part, kerf, true);
-    if (side == "inside") return kerf_skipped_length(part, kerf, false);
-    return 0.0;
+    if (!(kerf > 0.0) || side != "outside" || part.type() != geos::GeomType::Polygon || part.num_holes() != 0)
+        return 0.0;
+    return ring_is_convex(part.exterior().coords()) ? 0.0 : notch_skipped_length(part, kerf);
 }
 
 }  // namespace

@@ -21,16 +21,14 @@ bool surely_kept(const geos::GeomRef& poly, double reach) {
 
 geos::Geometry kerf_inset(const geos::GeomRef& poly, double half) { return geos::buffer(poly, -half, KERF_OFFSET_STYLE); }
 
-double kerf_skipped_length(const geos::GeomRef& poly, double kerf, bool outside) {
+double notch_skipped_length(const geos::GeomRef& poly, double kerf) {
     const double half = kerf / 2;
     if (!(half > 0.0)) return 0.0;
-    // The torch line brought back onto the drawing: what it passes by is
-    // where this differs from the polygon.
-    const geos::Geometry traced = outside
-                                      ? geos::buffer(geos::buffer(poly, half, KERF_OFFSET_STYLE), -half, KERF_OFFSET_STYLE)
-                                      : geos::buffer(kerf_inset(poly, half), half, KERF_OFFSET_STYLE);
-    const geos::Geometry skipped = outside ? geos::difference(traced, poly) : geos::difference(poly, traced);
-    if (skipped.area() < kerf * kerf / 4) return 0.0;
+    // The torch line brought back onto the drawing: where it passes a notch
+    // by, this holds the notch filled.
+    const geos::Geometry traced =
+        geos::buffer(geos::buffer(poly, half, KERF_OFFSET_STYLE), -half, KERF_OFFSET_STYLE);
+    if (geos::difference(traced, poly).area() < kerf * kerf / 4) return 0.0;
     return traced.length() - poly.length();
 }
 

@@ -22,13 +22,12 @@ geos::Geometry kerf_inset(const geos::GeomRef& poly, double half);
 // no line to run along: the kerf is above 0 and its inset is empty.
 bool narrower_than_kerf(const geos::GeomRef& poly, double kerf);
 
-// How much longer (negative: shorter) the cut round the polygon is, along the
-// drawing, than its outline, when the torch runs half a kerf outside it
-// (`outside`) or inside it: a notch narrower than the kerf closes under the
-// torch line of an outline, the narrow end of an opening lies beyond the
-// torch line of a hole, and neither is cut. 0 when nothing worth a finding
-// (a kerf squared over 4) is skipped, or for a kerf of 0.
-double kerf_skipped_length(const geos::GeomRef& poly, double kerf, bool outside);
+// How much shorter (inches, 0 or less) the cut round the polygon cut outside
+// is, along the drawing, than its outline: the torch line half a kerf out
+// closes over a notch narrower than the kerf and runs across its mouth. 0
+// when it closes over nothing worth a finding (a kerf squared over 4), or
+// for a kerf of 0.
+double notch_skipped_length(const geos::GeomRef& poly, double kerf);
 
 // Whether the kerf burns a piece of steel away whole: no point of it lies
 // half a kerf from its edge. A kerf of 0 or less burns nothing.
