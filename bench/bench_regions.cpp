@@ -5,8 +5,9 @@
 // 1000 letters cut in and on 100 to 5000 nested frames. Cost should grow no
 // faster than n log n.
 // BM_classify_cuts_plate_pasted_twice finds and leaves out a copy of every
-// hole of the plate, and BM_classify_cuts_plate_at_kerf tests every hole for
-// room for the torch line. BM_classify_cuts_big_drawing classifies the entities of
+// hole of the plate, BM_classify_cuts_plate_at_kerf tests every hole for
+// room for the torch line, and BM_classify_cuts_nested_at_kerf every island
+// for being burnt away beside steel. BM_classify_cuts_big_drawing classifies the entities of
 // the DXF of bench_window (run that first to make it, or name another file in
 // BENCH_REGIONS_DXF), and BM_region_of_big_drawing works out their even-odd
 // region (100,000 overlapping hexagons among them), the classification its
@@ -178,6 +179,15 @@ void BM_classify_cuts_nested(benchmark::State& state) {
     state.SetComplexityN(state.range(0));
 }
 
+// The nested frames classified with a kerf of 0.06: every other frame is an
+// island tested for being burnt away beside steel. Its reference is
+// BM_classify_cuts_nested of the same n.
+void BM_classify_cuts_nested_at_kerf(benchmark::State& state) {
+    std::vector<EntityPtr> ents = nested_frames(static_cast<int>(state.range(0)));
+    for (auto _ : state) benchmark::DoNotOptimize(classify_cuts(ents, {}, 0.06));
+    state.SetComplexityN(state.range(0));
+}
+
 // The entities of a big DXF file, read once.
 const std::vector<EntityPtr>& big_drawing() {
     static const std::vector<EntityPtr> ents = [] {
@@ -246,6 +256,7 @@ BENCHMARK(BM_classify_cuts_plate_pasted_twice)
 BENCHMARK(BM_classify_cuts_plate_at_kerf)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_classify_cuts_sign)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_classify_cuts_nested)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_classify_cuts_nested_at_kerf)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_classify_cuts_big_drawing)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_classify_cuts_big_drawing_at_kerf)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_region_of_big_drawing)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -183,6 +183,15 @@ void BM_PartInfo(benchmark::State& state) {
     });
 }
 
+// The same at the default kerf, as the Quote and the job sheet measure:
+// openings, islands and notches the kerf leaves uncut are found too. Its
+// reference is BM_PartInfo of the same drawing.
+void BM_PartInfoAtKerf(benchmark::State& state) {
+    on_drawing(state, [](const document::Document& doc) {
+        benchmark::DoNotOptimize(generators::parts::part_info(doc.export_entities(), 0.06));
+    });
+}
+
 // Auto Bridge and Weld on the whole drawing selected.
 void BM_AutoBridge(benchmark::State& state) {
     on_drawing(state, [](const document::Document& doc) {
@@ -272,6 +281,7 @@ BENCHMARK(BM_ThinAreas)->Apply(drawings);
 BENCHMARK(BM_FixCheck)->Apply(drawings);
 BENCHMARK(BM_FixApply)->Apply(drawings);
 BENCHMARK(BM_PartInfo)->Apply(drawings);
+BENCHMARK(BM_PartInfoAtKerf)->Apply(drawings);
 BENCHMARK(BM_AutoBridge)->Apply(drawings);
 BENCHMARK(BM_Weld)->Apply(drawings);
 BENCHMARK(BM_WorkOrderPdf)->Apply(drawings);

@@ -7,7 +7,9 @@
 #include "geom/entities/marking_layers.h"
 #include "geom/regions/cut_sides.h"
 #include "geom/regions/even_odd.h"
+#include "geom/regions/kerf_inset.h"
 #include "geom/regions/loose_loops.h"
+#include "geom/regions/ring_measures.h"
 
 namespace zorncad::geom {
 namespace {
@@ -36,6 +38,15 @@ long long closed_cuts(const std::vector<Pt>& ring, const geos::Geometry& part) {
     return cuts;
 }
 
+// What the torch line of a contour cut on `side` passes by along the drawing:
+// the notches narrower than the kerf of one cut outside (notch_skipped_length).
+// Only a plain polygon is offset; a convex outline has no notch.
+double skipped_length(const geos::Geometry& part, std::string_view side, double kerf) {
+    if (!(kerf > 0.0) || side != "outside" || part.type() != geos::GeomType::Polygon || part.num_holes() != 0)
+        return 0.0;
+    return ring_is_convex(part.exterior().coords()) ? 0.0 : notch_skipped_length(part, kerf);
+}
+
 }  // namespace
 
 CutMeasures cut_measures(const std::vector<EntityPtr>& ents, double kerf, double tol) {
@@ -62,16 +73,23 @@ CutMeasures cut_measures(const std::vector<EntityPtr>& ents, double kerf, double
             const std::vector<Pt> ring = flatten_segs(paths[k].segs, tol);
             std::optional<geos::Geometry> part = ring_polygon(ring);
             out.pierces += part ? closed_cuts(ring, *part) : 1;
-            if (part) parts.push_back(std::move(*part));
+            if (!part) continue;
+            out.cut_length += skipped_length(*part, cut_side(c, e.cut), kerf);
+            parts.push_back(std::move(*part));
         }
         // A text's glyph rings overlap as its font draws them: its even-odd region is its steel.
         if (const Text* text = e.as<Text>(); text && bounds_steel && !is_uncut_layer(e.layer))
             if (std::optional<geos::Geometry> part = text_region(*text)) parts.push_back(std::move(*part));
     }
-    for (const JoinedLoop& loop : classes.loops)
-        if (!in(classes.copies, loop.members.front().slot) && !is_left_out(classes.classes[loop.members.front().slot]))
-            if (std::optional<geos::Geometry> part = ring_polygon(loop_outline(cut, classes, loop, tol)))
-                parts.push_back(std::move(*part));
+    for (const JoinedLoop& loop : classes.loops) {
+        const std::uint32_t lead = loop.members.front().slot;
+        if (in(classes.copies, lead) || is_left_out(classes.classes[lead])) continue;
+        if (std::optional<geos::Geometry> part = ring_polygon(loop_outline(cut, classes, loop, tol))) {
+            const std::string_view side = cut_side(classes.classes[lead], cut[classes.path_of(lead).first]->cut);
+            out.cut_length += skipped_length(*part, side, kerf);
+            parts.push_back(std::move(*part));
+        }
+    }
     if (!parts.empty()) out.region = polys_only(even_odd(std::move(parts)));
     return out;
 }

@@ -23,9 +23,12 @@ struct CutMeasures {
 };
 
 // Entities on drill layers are neither cut nor measured here: they are drilled.
-// With a kerf above 0 (inches), openings narrower than it are not cut
-// (classify_paths): their steel stays, and their cut and pierce are not
-// counted. A kerf of 0 cuts every opening.
+// With a kerf above 0 (inches), openings narrower than it are not cut, nor
+// islands it burns away beside other steel (classify_paths): the steel of
+// such an opening stays, and their cut and pierce are not counted; the cut
+// round an outline cut outside runs across the mouth of a notch narrower
+// than the kerf (notch_skipped_length), as the torch line does. A kerf of 0
+// cuts every opening and notch.
 CutMeasures cut_measures(const std::vector<EntityPtr>& ents, double kerf = 0.0, double tol = 0.0005);
 
 }  // namespace zorncad::geom

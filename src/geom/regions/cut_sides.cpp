@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <map>
 #include <optional>
 #include <span>
 #include <thread>
 
 #include "base/numbers.h"
 #include "geos/geos.h"
+#include "geos/ops.h"
+#include "geos/strtree.h"
 #include "geom/core/paths.h"
 #include "geom/entities/entity_text.h"
 #include "geom/entities/marking_layers.h"
@@ -288,6 +291,66 @@ void leave_out_narrow(const Contours& contours, double kerf, std::vector<CutClas
         if (narrow[j] != 0) classes[contours.slots[inside[j]]] = CutClass::TooNarrow;
 }
 
+// Whether a contour's settled class cuts it on its outer side.
+bool cut_outside(CutClass c, Given given) {
+    return c == CutClass::Outside || c == CutClass::FramedOutside || c == CutClass::CarriedOutside ||
+           (c == CutClass::Explicit && given == Given::OwnOutside);
+}
+
+// The steel of contour j: its polygon less the holes right inside it that
+// are cut (holes[j]).
+geos::Geometry steel_piece(const NestingOutlines& outlines, std::size_t j, const std::vector<std::size_t>& holes) {
+    geos::Geometry piece = contour_polygon(outlines, j);
+    if (holes.empty()) return piece;
+    std::vector<geos::Geometry> cut;
+    for (std::size_t h : holes) cut.push_back(contour_polygon(outlines, h));
+    return geos::difference(piece, geos::unary_union(std::move(cut)));
+}
+
+// The islands (contours cut outside at an even depth past the outermost)
+// that the kerf burns away beside other steel are not cut, as the cutting
+// engine's plan leaves them (burnt_beside_steel): their class becomes
+// BurntAway. The other steel is every contour at an even depth less the
+// holes right inside it.
+void leave_out_burnt_islands(const Contours& contours, const OutlineNesting& nesting, double kerf,
+                             std::vector<CutClass>& classes) {
+    const auto even_depth = [&](std::size_t i) { return nesting.depth[i] && *nesting.depth[i] % 2 == 0; };
+    std::vector<std::size_t> islands;
+    for (std::size_t i = 0; i < contours.size(); ++i)
+        if (even_depth(i) && *nesting.depth[i] >= 2 && cut_outside(classes[contours.slots[i]], contours.given[i]))
+            islands.push_back(i);
+    if (islands.empty()) return;
+    std::vector<std::vector<std::size_t>> holes(contours.size());
+    std::vector<base::Box> boxes;
+    for (std::size_t i = 0; i < contours.size(); ++i) {
+        const std::optional<std::size_t> parent = nesting.parent[i];
+        if (parent && !even_depth(i) && !is_left_out(classes[contours.slots[i]])) holes[*parent].push_back(i);
+        boxes.push_back(even_depth(i) ? contours.outlines.box(i) : base::Box{0, 0, -1, -1});
+    }
+    const geos::StrTree steel(boxes);
+    std::map<std::size_t, geos::Geometry> pieces;  // made when first asked for
+    for (std::size_t k = 0; k < islands.size(); ++k) {
+        if (k % CANCEL_LOOK_EVERY == 0) geos::stop_if_cancelled();
+        const std::size_t i = islands[k];
+        try {
+            const geos::Geometry island = contour_polygon(contours.outlines, i);
+            const auto steel_within = [&](double reach) {
+                const base::Box b = contours.outlines.box(i);
+                for (std::size_t j : steel.query(base::Box{b.x0 - reach, b.y0 - reach, b.x1 + reach, b.y1 + reach})) {
+                    if (j == i) continue;
+                    auto piece = pieces.find(j);
+                    if (piece == pieces.end()) piece = pieces.emplace(j, steel_piece(contours.outlines, j, holes[j])).first;
+                    if (geos::distance(piece->second, island) < reach) return true;
+                }
+                return false;
+            };
+            if (burnt_beside_steel(island, kerf, steel_within)) classes[contours.slots[i]] = CutClass::BurntAway;
+        } catch (const geos::GeosError&) {
+            // An island the geometry library cannot measure is cut, as the engine tries to.
+        }
+    }
+}
+
 // The classes of the paths of a stretch of entities, with slots counted
 // from its first path, and the contours among them.
 // An open path that may close a loop with others: where its class lies, and
@@ -500,7 +563,8 @@ CutClass class_of_copy(const Copy& copy, const std::vector<CutClass>& classes) {
 }  // namespace
 
 bool is_left_out(CutClass c) {
-    return c == CutClass::Uncut || c == CutClass::TooSmall || c == CutClass::Tangled || c == CutClass::TooNarrow;
+    return c == CutClass::Uncut || c == CutClass::TooSmall || c == CutClass::Tangled || c == CutClass::TooNarrow ||
+           c == CutClass::BurntAway;
 }
 
 PathClasses classify_paths(const std::vector<EntityPtr>& ents, const std::set<std::string>& mark_layers,
@@ -528,8 +592,12 @@ PathClasses classify_paths(const std::vector<EntityPtr>& ents, const std::set<st
     for (const Copy& copy : copies) out.copies.push_back(copy.slot);
     std::sort(out.copies.begin(), out.copies.end());
 
-    settle_sides(contours, nest_outlines(contours.outlines), out.classes);
-    if (kerf > 0.0) leave_out_narrow(contours, kerf, out.classes);
+    const OutlineNesting nesting = nest_outlines(contours.outlines);
+    settle_sides(contours, nesting, out.classes);
+    if (kerf > 0.0) {
+        leave_out_narrow(contours, kerf, out.classes);
+        leave_out_burnt_islands(contours, nesting, kerf, out.classes);
+    }
     // A copy's class first: the first piece of a loop may be the copy.
     for (const Copy& copy : copies) out.classes[copy.slot] = class_of_copy(copy, out.classes);
     for (const auto& [slot, lead] : loop_pieces) out.classes[slot] = out.classes[lead];
@@ -554,7 +622,18 @@ std::vector<Pt> loop_outline(const std::vector<EntityPtr>& ents, const PathClass
 }
 
 SideMap classify_cuts(const std::vector<EntityPtr>& ents, const std::set<std::string>& mark_layers, double kerf) {
-    const PathClasses classes = classify_paths(ents, mark_layers, kerf);
+    return side_map(ents, classify_paths(ents, mark_layers, kerf));
+}
+
+std::set<SideKey> left_out_paths(const std::vector<EntityPtr>& ents, const PathClasses& classes) {
+    std::set<SideKey> left_out;
+    for (std::size_t i = 0; i < ents.size(); ++i)
+        for (std::uint32_t k = classes.offsets[i]; k < classes.offsets[i + 1]; ++k)
+            if (is_left_out(classes.classes[k])) left_out.emplace(ents[i]->id, static_cast<int>(k - classes.offsets[i]));
+    return left_out;
+}
+
+SideMap side_map(const std::vector<EntityPtr>& ents, const PathClasses& classes) {
     // Entries decided without a depth first, then those of the contours, so
     // that of two entities with one id the contour's entry is the one kept.
     SideMap sides;
@@ -566,17 +645,21 @@ SideMap classify_cuts(const std::vector<EntityPtr>& ents, const std::set<std::st
                 const bool is_contour = c != CutClass::Explicit && c != CutClass::Online;
                 if (is_contour != contours) continue;
                 const SideKey key{ents[i]->id, static_cast<int>(k - classes.offsets[i])};
-                switch (c) {
-                case CutClass::Explicit: sides[key] = ents[i]->cut; break;
-                case CutClass::Online:
-                case CutClass::CarriedOnline: sides[key] = "online"; break;
-                case CutClass::Inside:
-                case CutClass::FramedInside:
-                case CutClass::CarriedInside: sides[key] = "inside"; break;
-                default: sides[key] = "outside"; break;
-                }
+                sides[key] = cut_side(c, ents[i]->cut);
             }
     return sides;
+}
+
+std::string_view cut_side(CutClass c, std::string_view entity_cut) {
+    switch (c) {
+    case CutClass::Explicit: return entity_cut;
+    case CutClass::Online:
+    case CutClass::CarriedOnline: return "online";
+    case CutClass::Inside:
+    case CutClass::FramedInside:
+    case CutClass::CarriedInside: return "inside";
+    default: return "outside";
+    }
 }
 
 }  // namespace zorncad::geom

@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -47,8 +48,9 @@ using SideMap = std::map<SideKey, std::string>;
 // no part in the depth count. With a kerf above 0 (inches), a contour cut
 // inside that leaves the torch no line half a kerf in (narrower_than_kerf:
 // a hole, slot or window narrower than the kerf) is not cut either, and has
-// no entry; it still counts in the depth. A kerf of 0: every such contour is
-// cut.
+// no entry; it still counts in the depth. So has an island the kerf burns
+// away whole beside other steel (burnt_beside_steel), which the engine
+// leaves uncut. A kerf of 0: every such contour is cut.
 SideMap classify_cuts(const std::vector<EntityPtr>& ents, const std::set<std::string>& mark_layers = {},
                       double kerf = 0.0);
 
@@ -58,7 +60,8 @@ SideMap classify_cuts(const std::vector<EntityPtr>& ents, const std::set<std::st
 // (Carried). No side at all, not cut, for Uncut: on a layer of markup or
 // bridges; for TooSmall: a speck, too small to cut; for Tangled: a closed
 // outline that crosses itself too often to cut (odd_pieces gives nothing);
-// and for TooNarrow: a contour cut inside that is narrower than the kerf.
+// for TooNarrow: a contour cut inside that is narrower than the kerf; and for
+// BurntAway: an island the kerf burns away whole beside other steel.
 enum class CutClass : std::uint8_t {
     Explicit,
     Online,
@@ -72,11 +75,17 @@ enum class CutClass : std::uint8_t {
     CarriedInside,
     CarriedOnline,
     Tangled,
-    TooNarrow
+    TooNarrow,
+    BurntAway
 };
 
 // Whether the class leaves its path out of the cut: it has no side.
 bool is_left_out(CutClass c);
+
+// The side a path of the class is cut on, as classify_cuts gives it:
+// "outside", "inside", "online", or for Explicit the entity's own cut side.
+// Not for a class that is left out.
+std::string_view cut_side(CutClass c, std::string_view entity_cut);
 
 // Open paths that close a loop together: one contour, whose class is that of
 // its first member. A member is a path by its place in PathClasses::classes.
@@ -111,5 +120,12 @@ std::vector<Pt> loop_outline(const std::vector<EntityPtr>& ents, const PathClass
 // What classify_cuts tells, without a key per path.
 PathClasses classify_paths(const std::vector<EntityPtr>& ents, const std::set<std::string>& mark_layers = {},
                            double kerf = 0.0);
+
+// The side map of `classes` (classify_paths of ents), as classify_cuts gives it.
+SideMap side_map(const std::vector<EntityPtr>& ents, const PathClasses& classes);
+
+// The paths of ents that `classes` (classify_paths of ents) leave out of
+// the cut (is_left_out), by key.
+std::set<SideKey> left_out_paths(const std::vector<EntityPtr>& ents, const PathClasses& classes);
 
 }  // namespace zorncad::geom

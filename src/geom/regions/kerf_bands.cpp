@@ -35,7 +35,8 @@ geos::Geometry path_band(const std::vector<Pt>& pts, bool closed, const std::str
 
 }  // namespace
 
-std::optional<geos::Geometry> kerf_bands(const std::vector<EntityPtr>& ents, const SideMap& sides, double kerf) {
+std::optional<geos::Geometry> kerf_bands(const std::vector<EntityPtr>& ents, const SideMap& sides, double kerf,
+                                         const std::set<SideKey>& left_out) {
     if (!(kerf > 0.0)) return std::nullopt;
     std::vector<geos::Geometry> bands;
     for (const EntityPtr& e : ents) {
@@ -47,7 +48,9 @@ std::optional<geos::Geometry> kerf_bands(const std::vector<EntityPtr>& ents, con
         if (is_drill_layer(e->layer)) continue;
         const std::vector<Path> paths = e->paths();
         for (std::size_t i = 0; i < paths.size(); ++i) {
-            const auto found = sides.find({e->id, static_cast<int>(i)});
+            const SideKey key{e->id, static_cast<int>(i)};
+            if (left_out.contains(key)) continue;
+            const auto found = sides.find(key);
             const std::string side = found == sides.end() ? "online" : found->second;
             const std::vector<Pt> pts = flatten_segs(paths[i].segs, FLATTEN_TOL);
             if (pts.size() < 2) continue;

@@ -22,4 +22,25 @@ geos::Geometry kerf_inset(const geos::GeomRef& poly, double half);
 // no line to run along: the kerf is above 0 and its inset is empty.
 bool narrower_than_kerf(const geos::GeomRef& poly, double kerf);
 
+// How much shorter (inches, 0 or less) the cut round the polygon cut outside
+// is, along the drawing, than its outline: the torch line half a kerf out
+// closes over a notch narrower than the kerf and runs across its mouth. 0
+// when it closes over nothing worth a finding (a kerf squared over 4), or
+// for a kerf of 0.
+double notch_skipped_length(const geos::GeomRef& poly, double kerf);
+
+// Whether the kerf burns a piece of steel away whole: no point of it lies
+// half a kerf from its edge. A kerf of 0 or less burns nothing.
+bool burnt_by_kerf(const geos::GeomRef& steel, double kerf);
+
+// Whether an island is left uncut: the kerf burns it away whole, and other
+// steel lies closer to it than a kerf, which the kerf round it would only
+// gouge; it goes out with its hole's scrap instead. steel_within(d) tells
+// whether other steel (a steel outline less its holes, never the island's
+// own) lies closer than d to the island; it is asked only of a burnt one.
+template <class SteelWithin>
+bool burnt_beside_steel(const geos::GeomRef& island, double kerf, const SteelWithin& steel_within) {
+    return burnt_by_kerf(island, kerf) && steel_within(kerf);
+}
+
 }  // namespace zorncad::geom

@@ -76,4 +76,19 @@ bool ring_holds(const std::vector<Pt>& coords, Pt p) {
     return crossings % 2 == 1;
 }
 
+bool ring_is_convex(const std::vector<Pt>& coords) {
+    if (coords.size() < 4) return false;
+    const std::size_t n = coords.size() - 1;  // the last point repeats the first
+    int turn = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const Pt a = coords[i], b = coords[(i + 1) % n], c = coords[(i + 2) % n];
+        const double cross = (b.x - a.x) * (c.y - b.y) - (b.y - a.y) * (c.x - b.x);
+        const int sign = (cross > 0) - (cross < 0);
+        if (sign == 0) continue;
+        if (turn == 0) turn = sign;
+        if (sign != turn) return false;
+    }
+    return turn != 0;
+}
+
 }  // namespace zorncad::geom

@@ -19,4 +19,8 @@ std::optional<Pt> ring_interior_point(const std::vector<Pt>& coords);
 // p lies in the interior of the ring (not on it).
 bool ring_holds(const std::vector<Pt>& coords, Pt p);
 
+// Whether every turn of the closed ring goes one way (straight runs
+// allowed, at least one turn).
+bool ring_is_convex(const std::vector<Pt>& coords);
+
 }  // namespace zorncad::geom

@@ -10,6 +10,7 @@
 #include "base/numbers.h"
 #include "geom/regions/kerf_inset.h"
 #include "geom/regions/opening.h"
+#include "geom/regions/ring_measures.h"
 #include "geos/build.h"
 #include "geos/in_threads.h"
 #include "geos/ops.h"
@@ -128,24 +129,9 @@ void report_regions(const Polygons& lost, double least, const KeptNear& kept_nea
     }
 }
 
-// A closed ring whose turns all go one way (straight runs allowed).
-bool is_convex(const std::vector<base::Pt>& ring) {
-    if (ring.size() < 4) return false;
-    const std::size_t n = ring.size() - 1;  // the last point repeats the first
-    int turn = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        const base::Pt a = ring[i], b = ring[(i + 1) % n], c = ring[(i + 2) % n];
-        const double cross = (b.x - a.x) * (c.y - b.y) - (b.y - a.y) * (c.x - b.x);
-        const int sign = (cross > 0) - (cross < 0);
-        if (sign == 0) continue;
-        if (turn == 0) turn = sign;
-        if (sign != turn) return false;
-    }
-    return turn != 0;
-}
-
 bool convex_polygon(const geos::GeomRef& shape) {
-    return shape.type() == geos::GeomType::Polygon && shape.num_holes() == 0 && is_convex(shape.exterior().coords());
+    return shape.type() == geos::GeomType::Polygon && shape.num_holes() == 0 &&
+           zorncad::geom::ring_is_convex(shape.exterior().coords());
 }
 
 // Whether the opening at half-width r of a convex polygon, whose shrunk form
@@ -185,7 +171,7 @@ std::vector<int> isolated_holes(const geos::GeomRef& piece, double clearance) {
         const base::Box reach{b.x0 - clearance, b.y0 - clearance, b.x1 + clearance, b.y1 + clearance};
         if (tree.query(reach).size() != 1) continue;  // another hole's box comes that near
         if (!hull.contains_properly(geos::box(reach.x0, reach.y0, reach.x1, reach.y1))) continue;
-        if (is_convex(piece.hole(h).coords())) isolated.push_back(h);
+        if (zorncad::geom::ring_is_convex(piece.hole(h).coords())) isolated.push_back(h);
     }
     return isolated;
 }
@@ -315,10 +301,6 @@ void report_thin_regions(const geos::GeomRef& body, zorncad::geom::Opened open, 
 
 }  // namespace
 
-bool burnt_by_kerf(const geos::GeomRef& steel, double kerf) {
-    return kerf > 0.0 && geos::buffer(steel, -(kerf / 2)).is_empty();
-}
-
 void detail::_check_webs(const geos::GeomRef& piece, const std::string& label, double mw, double kerf, double floor,
                          const ContourTree& contours, std::vector<intake::Finding>& findings) {
     const double r = mw / 2;
@@ -367,7 +349,7 @@ void detail::_check_notches(const geos::GeomRef& part, const std::string& label,
     const double r = kerf / 2;
     if (!(r > 0.0)) return;
     // Closing a convex outline gives it back: no notch to look for.
-    if (is_convex(part.exterior().coords())) return;
+    if (zorncad::geom::ring_is_convex(part.exterior().coords())) return;
     const geos::Geometry outline = geos::polygon(part.exterior().clone(), {});
     const geos::Geometry closed = geos::buffer(geos::buffer(outline, r), -r);
     const geos::Geometry gained = geos::difference(closed, geos::buffer(outline, EDGE_HAIR));

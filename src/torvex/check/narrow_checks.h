@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "geom/regions/kerf_inset.h"
 #include "geos/geometry.h"
 #include "torvex/check/steel.h"
 #include "torvex/intake/records.h"
@@ -22,9 +23,8 @@ inline constexpr std::string_view LOST_HOLE_OUTCOME = " - cannot be cut, will be
 // How a message about steel the kerf takes ends.
 inline constexpr std::string_view BURNT_AWAY = " - the kerf burns it away, it will be lost.";
 
-// Whether the kerf burns a piece of steel away whole: no point of it lies
-// half a kerf from its edge. A kerf of 0 or less burns nothing.
-bool burnt_by_kerf(const geos::GeomRef& steel, double kerf);
+// Whether the kerf burns a piece of steel away whole (the drawing asks the same).
+using zorncad::geom::burnt_by_kerf;
 
 namespace detail {
 

@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "geom/regions/kerf_inset.h"
 #include "geos/build.h"
 #include "geos/error.h"
 #include "geos/in_threads.h"
@@ -414,14 +415,16 @@ std::vector<geos::Geometry> bridges_in_use(const check::Analysis& analysis, cons
 }
 
 // An island narrower than the kerf is burnt away, cut or not, and the check
-// names it lost; where the kerf round it would reach other steel, its cut
-// would only gouge that steel, so it goes out with its hole's scrap instead.
+// names it lost; beside other steel it is not cut at all (burnt_beside_steel),
+// as the drawing shows it.
 bool burnt_island_beside_steel(const intake::Contour& c, double kerf, const leads::Context& ctx) {
     if (detail::_resolve_side(c).first != "ISLAND" || c.poly.is_null() || c.poly.is_empty()) return false;
-    if (!check::burnt_by_kerf(c.poly, kerf)) return false;
-    const base::Box b = c.poly.bounds();
-    const std::vector<std::size_t> near = ctx.obstacles_near(c, {b.x0 - kerf, b.y0 - kerf, b.x1 + kerf, b.y1 + kerf});
-    return std::any_of(near.begin(), near.end(), [&](std::size_t i) { return ctx.piece(i).distance(c.poly) < kerf; });
+    return zorncad::geom::burnt_beside_steel(c.poly, kerf, [&](double reach) {
+        const base::Box b = c.poly.bounds();
+        const std::vector<std::size_t> near =
+            ctx.obstacles_near(c, {b.x0 - reach, b.y0 - reach, b.x1 + reach, b.y1 + reach});
+        return std::any_of(near.begin(), near.end(), [&](std::size_t i) { return ctx.piece(i).distance(c.poly) < reach; });
+    });
 }
 
 ContourRefs cut_order(const std::vector<intake::Contour>& contours, bool optimize) {

@@ -129,7 +129,11 @@ torvex::check::JobIntake read_job(const std::vector<geom::EntityPtr>& ents, cons
     options.explode = false;
     options.version = "R2000";
     // Every path on the layer of its side: the engine cuts each contour on
-    // the side the drawing shows.
+    // the side the drawing shows. An opening narrower than the kerf and an
+    // island it burns away beside steel keep their side here, as stacked
+    // copies do: the engine leaves them out by the drawing's own tests
+    // (narrower_than_kerf, burnt_beside_steel) and names each with what is
+    // lost, which a shape on no side layer (a speck) would not tell.
     options.sides = request.sides.empty() ? geom::classify_cuts(ents) : request.sides;
     options.side_colors = request.colors;
     options.flatten = geom::CUT_CHORD_TOL;

@@ -113,6 +113,7 @@ public:
     std::optional<QPainterPath> fill_cache;
     std::optional<geom::SideMap> side_cache;
     std::optional<QPainterPath> kerf_cache;
+    double kerf_cache_cut_kerf = 0.0;  // the cut_kerf kerf_cache leaves out openings by
     // Underlay pictures by path, read when an underlay arrives in the drawing
     // (never while painting); a picture that could not be read is a null image.
     std::map<std::string, QImage> underlay_pictures;
@@ -183,7 +184,10 @@ public:
 
     // --- painter paths and cut sides: canvas_paths.cpp ---
     void load_cut_colors();
+    // The cut sides of the exported drawing at cut_kerf, and the paths that
+    // kerf's cut leaves out (no side, no kerf band).
     const geom::SideMap& cut_sides();
+    const std::set<geom::SideKey>& left_out_paths();
     // The entity's painter path, from a small cache of the paths asked for
     // last: the reference holds until the next document change or until more
     // than QPATH_CACHE_SIZE other entities have been asked for.
@@ -372,6 +376,7 @@ private:
     std::shared_ptr<const CutSideTable> side_table_;
     std::optional<SidesKey> side_table_key_;
     std::optional<SidesKey> side_cache_key_;  // what side_cache was made for
+    std::set<geom::SideKey> left_out_;         // made with side_cache
     bool side_table_exact_ = false;
     // Set up on the first job; tells take_sides_job when a job is done.
     std::unique_ptr<QFutureWatcher<std::shared_ptr<const CutSideTable>>> sides_job_;

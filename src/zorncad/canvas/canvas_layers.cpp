@@ -55,7 +55,7 @@ const QImage* Canvas::preview_layer(qreal dpr, const std::string& layers) {
     }
     const auto key_now = [&] {
         return std::make_pair(
-            std::vector<double>{scale, ox, oy, double(width()), double(height()), dpr, kerf_w, double(doc_version_),
+            std::vector<double>{scale, ox, oy, double(width()), double(height()), dpr, kerf_w, cut_kerf, double(doc_version_),
                                 double(fill_preview), double(kerf_preview), double(fill_cache.has_value()),
                                 double(kerf_cache.has_value()), double(side_cache.has_value())},
             layers);

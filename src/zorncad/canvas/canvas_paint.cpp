@@ -191,11 +191,13 @@ void Canvas::paint_fill_preview(QPainter& qp) {
 }
 
 void Canvas::paint_kerf_preview(QPainter& qp) {
-    if (!kerf_cache) {
+    if (!kerf_cache || kerf_cache_cut_kerf != cut_kerf) {
+        kerf_cache_cut_kerf = cut_kerf;
         QPainterPath kp;
         kp.setFillRule(Qt::WindingFill);
         try {
-            const std::optional<geos::Geometry> g = geom::kerf_bands(doc.export_entities(), cut_sides(), kerf_w);
+            const std::optional<geos::Geometry> g =
+                geom::kerf_bands(doc.export_entities(), cut_sides(), kerf_w, left_out_paths());
             const geos::Geometry polys = geom::polys_only(g ? geos::GeomRef(*g) : geos::GeomRef());
             for (int i = 0; i < polys.num_parts(); ++i) {
                 const geos::GeomRef poly = polys.part(i);

@@ -40,14 +40,23 @@ const geom::SideMap& Canvas::cut_sides() {
     SidesKey key = sides_key();
     if (!side_cache || side_cache_key_ != key) {
         side_cache_key_ = std::move(key);
+        left_out_.clear();
         try {
-            side_cache = geom::classify_cuts(doc.export_entities());
+            const std::vector<EntityPtr> ents = doc.export_entities();
+            const geom::PathClasses classes = geom::classify_paths(ents, {}, cut_kerf);
+            side_cache = geom::side_map(ents, classes);
+            left_out_ = geom::left_out_paths(ents, classes);
         } catch (const std::exception&) {
             // Without sides every entity paints in its layer colour.
             side_cache = geom::SideMap{};
         }
     }
     return *side_cache;
+}
+
+const std::set<geom::SideKey>& Canvas::left_out_paths() {
+    cut_sides();
+    return left_out_;
 }
 
 void Canvas::load_cut_colors() {

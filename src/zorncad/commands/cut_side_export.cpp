@@ -1,11 +1,12 @@
 #include "zorncad/commands/cut_side_export.h"
 
 #include "zorncad/canvas/canvas.h"
-#include "zorncad/document/document.h"
 
 namespace zorncad::commands {
 
-geom::SideMap export_sides(const document::Document& doc) { return geom::classify_cuts(doc.export_entities()); }
+geom::SideMap export_sides(const std::vector<geom::EntityPtr>& whole, double kerf) {
+    return geom::classify_cuts(whole, {}, kerf);
+}
 
 files::SideColors side_colors(const canvas::Canvas& canvas) {
     files::SideColors colors;

@@ -50,10 +50,10 @@ void FileCommands::file_export_dxf() {
     if (choices->sides) whole = dialogs::worker_copy(doc_.export_entities());
     writing.start(
         QStringLiteral("Exporting ") + QFileInfo(path).fileName(),
-        [this, path, options, whole = std::move(whole), layers = doc_.layers,
+        [this, path, options, whole = std::move(whole), kerf = canvas_.cut_kerf, layers = doc_.layers,
          ents = dialogs::worker_copy(choices->sel ? doc_.export_entities(canvas_.selected()) : doc_.export_entities())](
             base::Progress& progress) mutable {
-            if (!whole.empty()) options.sides = geom::classify_cuts(whole);
+            if (!whole.empty()) options.sides = export_sides(whole, kerf);
             auto renamed = std::make_shared<std::vector<files::LayerRename>>();
             const int written = files::export_dxf(path, ents, layers, options, renamed.get(), &progress);
             return dialogs::BackgroundJob::Apply([this, path, written, renamed] {
@@ -116,6 +116,7 @@ struct FileCommands::PrintJob {
     dialogs::PrintChoices choices;
     std::vector<geom::EntityPtr> ents;
     std::vector<geom::EntityPtr> whole;  // the drawing's exported entities, for the cut sides in colour
+    double kerf = 0.0;                   // inches, the cut file's: what it leaves out has no side colour
     std::optional<geom::SideMap> sides;  // of `whole`, once a run has worked them out
     files::SideColors colors;
     files::LengthFormat fmt;
@@ -160,6 +161,7 @@ void FileCommands::do_print() {
     job->ents = dialogs::worker_copy(ents);
     if (pdf && choices->colors) {
         job->whole = dialogs::worker_copy(doc_.export_entities());
+        job->kerf = canvas_.cut_kerf;
         job->colors = side_colors(canvas_);
     }
     // The canvas's length format, taken now: the worker never asks the canvas.
@@ -183,7 +185,7 @@ void FileCommands::start_print(const std::shared_ptr<const PrintJob>& job, bool 
                 line = QStringLiteral("Saved %1 x %2 px image: ").arg(w).arg(h) + p.path;
             } else {
                 std::optional<geom::SideMap> sides = p.sides;
-                if (!sides && !p.whole.empty()) sides = geom::classify_cuts(p.whole);
+                if (!sides && !p.whole.empty()) sides = export_sides(p.whole, p.kerf);
                 int sheets = 0;
                 const int pages = files::export_pdf(
                     p.path, p.ents, p.choices.kind == dialogs::PDF_FIT ? "fit" : "tile", p.choices.page.toStdString(),

@@ -64,9 +64,10 @@ void SiblingLink::send_to_torvane() {
     sending.start(
         QStringLiteral("Sending ") + QFileInfo(path).fileName(),
         [this, path, options, link, layers = doc.layers, ents = dialogs::worker_copy(ents),
-         sides = platform::export_cut_sides(settings)](base::Progress& progress) mutable {
+         sides = platform::export_cut_sides(settings),
+         kerf = context_.canvas.cut_kerf](base::Progress& progress) mutable {
             // The exported entities are the whole drawing's: their sides are the drawing's.
-            if (sides) options.sides = geom::classify_cuts(ents);
+            if (sides) options.sides = commands::export_sides(ents, kerf);
             const int count = files::export_dxf(path, ents, layers, options, nullptr, &progress);
             // The drawing is the user's: readable by the user (and the sibling running as the user) only.
             QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);

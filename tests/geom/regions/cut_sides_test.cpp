@@ -329,6 +329,38 @@ TEST(ClassifyCuts, OpeningsNarrowerThanTheKerfAreLeftOut) {
     EXPECT_TRUE(is_left_out(CutClass::TooNarrow));
 }
 
+// With a kerf, an island it burns away whole is not cut where other steel
+// stands closer than the kerf to it (its hole's wall, another island): the
+// kerf round it would only gouge that steel. Further from steel it is cut,
+// as is a wider island beside the wall.
+TEST(ClassifyCuts, IslandsTheKerfBurnsAwayBesideSteelAreLeftOut) {
+    constexpr double kerf = 0.06;
+    struct Case {
+        const char* name;
+        EntityPtr island;
+        std::string want;  // with the kerf; without it every one is cut outside
+    };
+    const std::vector<Case> cases = {
+        {"a sliver beside the window's wall", rect_corners(1.6, 1.01, 1.63, 1.03), "<none>"},
+        {"a sliver in the middle", rect_corners(1.6, 1.49, 1.63, 1.51), "outside"},
+        {"a sliver beside another", rect_corners(2.2, 1.49, 2.23, 1.51), "<none>"},
+        {"the other", rect_corners(2.26, 1.49, 2.29, 1.51), "<none>"},
+        {"a wide island beside the wall", rect_corners(2.6, 1.01, 2.9, 1.3), "outside"},
+    };
+    std::vector<EntityPtr> ents{rect_corners(0, 0, 4, 3), rect_corners(1, 1, 3, 2)};
+    for (const Case& c : cases) ents.push_back(c.island);
+    const SideMap with_kerf = classify_cuts(ents, {}, kerf);
+    const SideMap without = classify_cuts(ents);
+    for (const Case& c : cases) {
+        EXPECT_EQ(side(with_kerf, c.island), c.want) << c.name;
+        EXPECT_EQ(side(without, c.island), "outside") << c.name;
+    }
+    EXPECT_EQ(side(with_kerf, ents[1]), "inside");
+    const PathClasses classes = classify_paths(ents, {}, kerf);
+    EXPECT_EQ(classes.classes[classes.offsets[2]], CutClass::BurntAway);
+    EXPECT_TRUE(is_left_out(CutClass::BurntAway));
+}
+
 // An outline crossing itself past TANGLED_CROSSINGS is left out: no side and
 // no part in the depth count.
 TEST(ClassifyCuts, OutlinesTooTangledToCutAreLeftOut) {

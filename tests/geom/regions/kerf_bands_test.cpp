@@ -5,6 +5,7 @@
 #include "geos/build.h"
 #include "geos/ops.h"
 #include "geom/entities/entity_kinds.h"
+#include "geom/regions/cut_sides.h"
 
 namespace zorncad::geom {
 namespace {
@@ -58,6 +59,19 @@ TEST(KerfBands, SmallHoleCutInsideIsRemovedWhole) {
     const std::optional<geos::Geometry> band = kerf_bands({hole}, {{{hole->id, 0}, "inside"}}, 0.06);
     ASSERT_TRUE(band);
     EXPECT_NEAR(band->area(), 3.141592653589793 * 0.05 * 0.05, 3e-4);  // the flattened hole, whole
+}
+
+// The preview shows what the cut removes: a slot narrower than the kerf is
+// not cut, so it gets no band, not the on-line strip of a path without a side.
+TEST(KerfBands, AnOpeningTheCutLeavesOutGetsNoBand) {
+    const auto plate = std::make_shared<Poly>(std::vector<Pt>{{0, 0}, {2, 0}, {2, 2}, {0, 2}}, std::nullopt, true);
+    const auto slot = std::make_shared<Poly>(std::vector<Pt>{{1, 0.5}, {1.04, 0.5}, {1.04, 1.5}, {1, 1.5}}, std::nullopt, true);
+    const std::vector<EntityPtr> ents{plate, slot};
+    const PathClasses classes = classify_paths(ents, {}, 0.06);
+    const std::optional<geos::Geometry> band =
+        kerf_bands(ents, side_map(ents, classes), 0.06, left_out_paths(ents, classes));
+    ASSERT_TRUE(band);
+    EXPECT_NEAR(band->area(), 8 * 0.06 + 3.141592653589793 * 0.06 * 0.06, 2e-4);  // the plate's outside band alone
 }
 
 TEST(KerfBands, DrillLayersGiveOnlyDiscsAtCircleCentres) {

@@ -680,10 +680,32 @@ TEST_F(DrawnCutsTest, AnOpeningNamedLostIsTheOneTheCutLeaves) {
     }
 }
 
+// Notches narrower than the kerf are passed by: the torch line crosses their
+// mouths, so Part Info (and the Quote from it) counts the cut the G-code
+// makes along the outline, not the notches' walls.
+TEST_F(DrawnCutsTest, PartInfoCountsTheCutOfAnOutlineWhoseNotchesTheKerfCloses) {
+    const std::vector<Pt> notched = {{0, 0},    {1, 0},    {1, 0.5},  {1.04, 0.5}, {1.04, 0}, {2, 0}, {2, 0.5},
+                                     {2.05, 0.5}, {2.05, 0}, {4, 0}, {4, 3},       {0, 3},    {0, 0}};
+    draw({line(notched, "CUT")});
+    const Interpreted run = test_support::interpret(exported().text);
+    EXPECT_FALSE(torch_near(run, {1.02, 0.4}));
+    EXPECT_FALSE(torch_near(run, {2.025, 0.4}));
+    const geos::Geometry drawn = geos::polygon(notched);
+    double along_outline = 0.0;
+    for (const test_support::Cut* cut : test_support::cuts_along(run, drawn, KERF, 0.1))
+        along_outline += test_support::along(*cut, drawn, KERF).total();
+    const double cut_length = generators::parts::part_info(doc.export_entities(), KERF).cut_length;
+    EXPECT_NEAR(cut_length, 14.0, 1e-3);
+    EXPECT_NEAR(cut_length, along_outline, 0.2);
+    EXPECT_NEAR(generators::parts::part_info(doc.export_entities()).cut_length, 16.0, 1e-9)
+        << "without a kerf every notch is cut";
+}
+
 // An island narrower than the kerf is burnt away, and the notes say so
 // rather than ask for a bridge or warn that it falls out. Standing closer to its hole's wall than the
 // kerf, it is not cut at all: the kerf round it would gouge the wall, and it
-// goes out with the hole's scrap, named as not cut. Further in, it is cut.
+// goes out with the hole's scrap, named as not cut, and the screen shows it
+// left out. Further in, it is cut.
 TEST_F(DrawnCutsTest, AnIslandTheKerfBurnsAwaySparesTheSteelBesideIt) {
     struct Case {
         const char* name;
@@ -699,7 +721,9 @@ TEST_F(DrawnCutsTest, AnIslandTheKerfBurnsAwaySparesTheSteelBesideIt) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         doc.clear();
-        draw({rect_size(0, 0, 4, 3), rect_size(1, 1, 2, 1), rect_size(1.6, c.y, 0.03, 0.02)});
+        const geom::EntityPtr island = rect_size(1.6, c.y, 0.03, 0.02);
+        draw({rect_size(0, 0, 4, 3), rect_size(1, 1, 2, 1), island});
+        EXPECT_EQ(geom::classify_cuts(doc.export_entities(), {}, KERF).count({island->id, 0}), c.cuts == 3 ? 1u : 0u);
         const GCodeText made = exported();
         const Interpreted run = test_support::interpret(made.text);
         EXPECT_EQ(run.cuts.size(), c.cuts);

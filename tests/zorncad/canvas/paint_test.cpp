@@ -135,6 +135,23 @@ TEST_F(PaintTest, KerfPreviewShadesOutsideAPart) {
     EXPECT_GT(after.red(), before.red() + 60);
 }
 
+// A slot narrower than the cut file's kerf is not cut: the preview shades
+// no band in it, while the plate round it has its band.
+TEST_F(PaintTest, KerfPreviewLeavesAnOpeningTooNarrowToCutUnshaded) {
+    add<Poly>(std::vector<Pt>{{0.2, 0.2}, {1.8, 0.2}, {1.8, 1.3}, {0.2, 1.3}}, std::nullopt, true);
+    add<Poly>(std::vector<Pt>{{1, 0.5}, {1.04, 0.5}, {1.04, 1}, {1, 1}}, std::nullopt, true);
+    view(400, 0, 600);
+    canvas->kerf_w = 0.06;
+    canvas->cut_kerf = 0.06;
+    const QPoint in_slot = canvas->w2s({1.02, 0.75}).toPoint();
+    const QPoint beside_plate = canvas->w2s({1, 0.18}).toPoint();
+    const QImage before = grab();
+    canvas->kerf_preview = true;
+    const QImage after = grab();
+    EXPECT_GT(after.pixelColor(beside_plate).red(), before.pixelColor(beside_plate).red() + 60);
+    EXPECT_EQ(after.pixelColor(in_slot), before.pixelColor(in_slot));
+}
+
 TEST_F(PaintTest, UnderlaysDrawTheirPictureOrALabelledFrame) {
     const QString dir = QStringLiteral(MENDREL_TEST_TMP);
     QDir().mkpath(dir);

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "dxf/reader.h"
 #include "fixture.h"
 #include "zorncad/commands/cut_side_export.h"
 #include "zorncad/annotate/dim.h"
@@ -21,7 +22,7 @@ TEST_F(FileCommandsTest, SideMapCoversTheExportedDrawingAndColoursComeFromTheCan
     const auto hole = circle_radius({5, 5}, 1);
     const auto note = rect_size(20, 20, 1, 1, "REFERENCE");
     doc.add({plate, hole, note});
-    const geom::SideMap sides = export_sides(doc);
+    const geom::SideMap sides = export_sides(doc.export_entities(), 0.0);
     EXPECT_EQ(sides, (geom::SideMap{{{plate->id, 0}, "outside"}, {{hole->id, 0}, "inside"}}));
     cv.cut_colors = {{"inside", QColor(QStringLiteral("#ff3b3b"))},
                      {"outside", QColor(QStringLiteral("#3f8cff"))},
@@ -73,6 +74,25 @@ TEST_F(FileCommandsTest, ExportDxfStoresOptionsNamesTheFileAndKeepsSidesOfTheWho
     ASSERT_EQ(prompter.criticals.size(), 1u);
     EXPECT_EQ(prompter.criticals[0].first, QStringLiteral("Export failed"));
     EXPECT_TRUE(history.isEmpty());
+}
+
+// The export says what the cut file cuts: a slot narrower than the cut
+// file's kerf is left out, so it keeps its own layer instead of INSIDE.
+TEST_F(FileCommandsTest, ExportDxfLeavesAnOpeningNarrowerThanTheCutKerfOnItsOwnLayer) {
+    const auto plate = rect_size(0, 0, 4, 3);
+    const auto slot = rect_size(1, 1, 0.04, 0.5);
+    const auto hole = circle_radius({3, 1.5}, 0.25);
+    doc.add({plate, slot, hole});
+    cv.cut_kerf = 0.06;
+    prompter.expect(Ask::ExportOptions).expect(Ask::SaveFile);
+    prompter.export_answer = ExportChoices{};
+    prompter.save_answers = {file(QStringLiteral("plate.dxf"))};
+    cmds.file_export_dxf();
+    finish_writing();
+    const dxf::Document written = dxf::read_file(file(QStringLiteral("plate.dxf")).toStdString());
+    std::vector<std::string> layers;
+    for (const dxf::Entity& e : written.modelspace()) layers.push_back(e.layer);
+    EXPECT_EQ(layers, (std::vector<std::string>{"OUTSIDE", "CUT", "INSIDE"}));
 }
 
 TEST_F(FileCommandsTest, ExportSvgWritesTheExportedEntitiesInTheDrawingUnit) {

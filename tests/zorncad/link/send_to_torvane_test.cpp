@@ -7,7 +7,9 @@
 #include <QLocalSocket>
 #include <QLineEdit>
 
+#include "dxf/reader.h"
 #include "geom/entities/entity_circle.h"
+#include "support/shapes.h"
 #include "support/recording_program.h"
 #include "zorncad/commands/ui/settings_dialog.h"
 #include "zorncad/link/handoff_file.h"
@@ -122,6 +124,21 @@ TEST_F(SendTest, RunningSiblingGetsAnOpenLine) {
         EXPECT_EQ(history().last(), QStringLiteral("Sent 1 entities to running Torvane: ") + dxf_files()[0]);
         QFile::remove(path);
     }
+}
+
+// The hand-off file says what the cut file cuts: a slot narrower than the
+// cut file's kerf keeps its own layer instead of INSIDE.
+TEST_F(SendTest, AnOpeningNarrowerThanTheCutKerfKeepsItsOwnLayer) {
+    w->doc.add({test_support::rect_size(0, 0, 4, 3), test_support::rect_size(1, 1, 0.04, 0.5),
+                test_support::circle_radius({3, 1.5}, 0.25)});
+    w->canvas->cut_kerf = 0.06;
+    RunningSibling sibling;
+    send();
+    ASSERT_EQ(dxf_files().size(), 1);
+    const dxf::Document sent = dxf::read_file((handoff + "/" + dxf_files()[0]).toStdString());
+    std::vector<std::string> layers;
+    for (const dxf::Entity& e : sent.modelspace()) layers.push_back(e.layer);
+    EXPECT_EQ(layers, (std::vector<std::string>{"OUTSIDE", "CUT", "INSIDE"}));
 }
 
 // A sibling installed without the link never gets the file, running or not:
