@@ -167,30 +167,54 @@ void check_parts(std::size_t parts, const std::vector<Contour>& cs, std::vector<
     }
 }
 
-// Every hole of every part, less the islands lying in it, goes to the void check.
+// Every hole of every part, less the islands lying in it, goes to the void
+// check. The holes are shared out among threads, each with indexes of its
+// own, and each hole's findings land in a slot of its own: a plate of
+// thousands of holes is one part, which would otherwise be checked on one
+// thread. The findings come in part order, a part's in hole order, each
+// part a progress step.
 void check_voids(const Pieces& s, const rules::CutRules& rules, const std::vector<Contour>& cs,
                  std::vector<Finding>& findings, base::Progress* progress) {
     if (s.pieces.empty()) return;
     std::vector<base::Box> boxes;
     for (const geos::GeomRef& p : s.pieces) boxes.push_back(p.bounds());
+    for (const Contour& c : cs)
+        if (!c.poly.is_null()) c.poly.bounds();
+    // The threads share the pieces and the contours, so every box they read is asked for here.
+    struct Hole {
+        std::size_t part;
+        int ring;
+    };
+    std::vector<Hole> holes;
+    for (std::size_t n = 0; n < s.parts.size(); ++n) {
+        const geos::GeomRef part = s.pieces[s.parts[n]];
+        for (int h = 0; h < part.num_holes(); ++h) {
+            part.hole(h).bounds();
+            holes.push_back({n, h});
+        }
+    }
     struct Indexes {
         ContourTree contours;
         geos::StrTree pieces;
     };
-    const auto make_indexes = [&] { return Indexes{ContourTree(cs), geos::StrTree(boxes)}; };
-    check_parts(s.parts.size(), cs, findings, progress, make_indexes,
-                [&](const Indexes& index, std::size_t n, std::vector<Finding>& found) {
-                    const geos::GeomRef part = s.pieces[s.parts[n]];
-                    for (int h = 0; h < part.num_holes(); ++h) {
-                        const geos::Geometry hole = geos::polygon(part.hole(h).clone(), {});
-                        std::vector<geos::Geometry> inside = pieces_in_hole(hole, s, index.pieces);
-                        const geos::Geometry void_area =
-                            inside.empty() ? hole.clone()
-                                           : geos::difference(hole, geos::unary_union(std::move(inside)));
-                        for (const geos::GeomRef& v : detail::_polys(void_area))
-                            detail::_check_void(v, part_label(n), rules.min_hole, rules.kerf, index.contours, found);
-                    }
-                });
+    std::vector<std::vector<Finding>> found(holes.size());
+    geos::in_threads(
+        holes.size(), CHECK_THREADS, [&] { return Indexes{ContourTree(cs), geos::StrTree(boxes)}; },
+        [&](const Indexes& index, std::size_t k) {
+            if (progress != nullptr) progress->check();
+            const geos::GeomRef part = s.pieces[s.parts[holes[k].part]];
+            const geos::Geometry hole = geos::polygon(part.hole(holes[k].ring).clone(), {});
+            std::vector<geos::Geometry> inside = pieces_in_hole(hole, s, index.pieces);
+            const geos::Geometry void_area =
+                inside.empty() ? hole.clone() : geos::difference(hole, geos::unary_union(std::move(inside)));
+            for (const geos::GeomRef& v : detail::_polys(void_area))
+                detail::_check_void(v, part_label(holes[k].part), rules.min_hole, rules.kerf, index.contours,
+                                    found[k]);
+        });
+    for (std::size_t k = 0; k < holes.size(); ++k) {
+        if (k == 0 || holes[k].part != holes[k - 1].part) base::step(progress, holes[k].part, s.parts.size());
+        std::move(found[k].begin(), found[k].end(), std::back_inserter(findings));
+    }
 }
 
 // An open path whose ends lie within a tenth of its length of each other
