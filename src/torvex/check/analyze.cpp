@@ -269,57 +269,67 @@ std::vector<Band> bands_of(const std::vector<intake::OpenPath>& open_paths, doub
     return bands;
 }
 
+// The finding of one open path with its band (or line, kept, to be grown
+// by `width`).
+Finding open_path_finding(const intake::OpenPath& path, geos::Geometry line, geos::Geometry band, bool kept,
+                          double width) {
+    const auto f2 = [](double v) { return base::format_fixed(v, 2); };
+    const double line_length = line.length();
+    geos::Geometry place = kept ? std::move(line) : std::move(band);
+    const double grown_by = kept ? width : 0.0;
+    const std::string length = f2(line_length) + "\" long";
+    const bool marking = rules::layer_in_class(path.layer, rules::MARKING_LAYERS);
+    if (rules::is_online_layer(path.layer) && (marking || !nearly_closed(path, line_length)))
+        return {std::string(rules::GREEN),
+                "ON_LINE",
+                "On-line cut on layer " + path.layer + ": " + length + " (cut along the line, not a closed shape).",
+                std::move(place),
+                {},
+                grown_by};
+    const base::Pt a = path.pts.front(), b = path.pts.back();
+    const std::string ends = "ends at (" + f2(a.x) + ", " + f2(a.y) + ") and (" + f2(b.x) + ", " + f2(b.y) +
+                             ") with a gap of " + base::format_fixed(std::hypot(b.x - a.x, b.y - a.y), 3) + "\"";
+    if (rules::is_online_layer(path.layer))
+        // An outline that misses closing is cut on its line: the part comes out
+        // half a kerf small all round and what lies inside is no hole.
+        return {std::string(rules::YELLOW),
+                "OPEN_OUTLINE",
+                "Open outline on layer " + path.layer + ": " + length + ", " + ends +
+                    ". It does not close, so it is cut on the line (no kerf, no lead) and shapes "
+                    "inside it are not cut as its holes.",
+                std::move(place),
+                {},
+                grown_by};
+    return {std::string(rules::YELLOW),
+            "OPEN_PATH",
+            "Open path on layer " + path.layer + ": " + length + ", " + ends +
+                ". Cannot be cut as a closed profile: it is cut on the line.",
+            std::move(place),
+            {},
+            grown_by};
+}
+
+// Each path's finding is made on the threads, in a slot of its own, so the
+// findings come in path order, and so does the first failure: a path of
+// fewer than two points, or its band's.
 void check_open_paths(const std::vector<intake::OpenPath>& open_paths, double mw, std::vector<Finding>& findings,
                       base::Progress* progress) {
-    const auto f2 = [](double v) { return base::format_fixed(v, 2); };
     const double width = std::max(0.02, mw / 4);
     std::vector<Band> bands = bands_of(open_paths, width);
-    for (std::size_t k = 0; k < open_paths.size(); ++k) {
-        base::step(progress, k, open_paths.size());
+    std::vector<std::optional<Finding>> made(open_paths.size());
+    geos::in_threads(open_paths.size(), CHECK_THREADS, [&](std::size_t k) {
+        if (progress != nullptr && k % 256 == 0) progress->check();
         const intake::OpenPath& path = open_paths[k];
         if (path.pts.size() < 2)
             throw base::ValueError("Open path on layer " + path.layer + " has " + std::to_string(path.pts.size()) +
                                    " point(s); a path needs two.");
         if (bands[k].failure) std::rethrow_exception(bands[k].failure);
-        geos::Geometry line = geos::line_string(path.pts);
-        const base::Pt a = path.pts.front(), b = path.pts.back();
-        const double line_length = line.length();
-        const bool kept = keeps_line(path);
-        geos::Geometry band = kept ? std::move(line) : std::move(bands[k].geom);
-        const double grown_by = kept ? width : 0.0;
-        const std::string length = f2(line_length) + "\" long";
-        const std::string ends = "ends at (" + f2(a.x) + ", " + f2(a.y) + ") and (" + f2(b.x) + ", " + f2(b.y) +
-                                 ") with a gap of " + base::format_fixed(std::hypot(b.x - a.x, b.y - a.y), 3) + "\"";
-        const bool marking = rules::layer_in_class(path.layer, rules::MARKING_LAYERS);
-        if (rules::is_online_layer(path.layer) && (marking || !nearly_closed(path, line_length))) {
-            findings.push_back(
-                {std::string(rules::GREEN),
-                 "ON_LINE",
-                 "On-line cut on layer " + path.layer + ": " + length + " (cut along the line, not a closed shape).",
-                 std::move(band),
-                 {},
-                 grown_by});
-        } else if (rules::is_online_layer(path.layer)) {
-            // An outline that misses closing is cut on its line: the part comes out
-            // half a kerf small all round and what lies inside is no hole.
-            findings.push_back({std::string(rules::YELLOW),
-                                "OPEN_OUTLINE",
-                                "Open outline on layer " + path.layer + ": " + length + ", " + ends +
-                                    ". It does not close, so it is cut on the line (no kerf, no lead) and shapes "
-                                    "inside it are not cut as its holes.",
-                                std::move(band),
-                                {},
-                                grown_by});
-        } else {
-            findings.push_back({std::string(rules::YELLOW),
-                                "OPEN_PATH",
-                                "Open path on layer " + path.layer + ": " + length + ", " + ends +
-                                    ". Cannot be cut as a closed profile: it is cut on the line.",
-                                std::move(band),
-                                {},
-                                grown_by});
-        }
-    }
+        made[k] = open_path_finding(path, geos::line_string(path.pts), std::move(bands[k].geom), keeps_line(path),
+                                    width);
+    });
+    base::step(progress, open_paths.size(), open_paths.size());
+    findings.reserve(findings.size() + made.size());
+    for (std::optional<Finding>& f : made) findings.push_back(std::move(*f));
 }
 
 // A repair names its contour; a closed gap names where it was.
