@@ -309,14 +309,16 @@ Finding open_path_finding(const intake::OpenPath& path, geos::Geometry line, geo
             grown_by};
 }
 
-// Each path's finding is made on the threads, in a slot of its own, so the
-// findings come in path order, and so does the first failure: a path of
-// fewer than two points, or its band's.
+// Each path's finding is made on the threads, in its own slot at the end of
+// `findings`, so the findings come in path order, and so does the first
+// failure: a path of fewer than two points, or its band's. A failure leaves
+// `findings` as it was.
 void check_open_paths(const std::vector<intake::OpenPath>& open_paths, double mw, std::vector<Finding>& findings,
                       base::Progress* progress) {
     const double width = std::max(0.02, mw / 4);
     std::vector<Band> bands = bands_of(open_paths, width);
-    std::vector<std::optional<Finding>> made(open_paths.size());
+    const std::size_t first = findings.size();
+    findings.resize(first + open_paths.size());
     geos::in_threads(open_paths.size(), CHECK_THREADS, [&](std::size_t k) {
         if (progress != nullptr && k % 256 == 0) progress->check();
         const intake::OpenPath& path = open_paths[k];
@@ -324,12 +326,10 @@ void check_open_paths(const std::vector<intake::OpenPath>& open_paths, double mw
             throw base::ValueError("Open path on layer " + path.layer + " has " + std::to_string(path.pts.size()) +
                                    " point(s); a path needs two.");
         if (bands[k].failure) std::rethrow_exception(bands[k].failure);
-        made[k] = open_path_finding(path, geos::line_string(path.pts), std::move(bands[k].geom), keeps_line(path),
-                                    width);
+        findings[first + k] = open_path_finding(path, geos::line_string(path.pts), std::move(bands[k].geom),
+                                                keeps_line(path), width);
     });
     base::step(progress, open_paths.size(), open_paths.size());
-    findings.reserve(findings.size() + made.size());
-    for (std::optional<Finding>& f : made) findings.push_back(std::move(*f));
 }
 
 // A repair names its contour; a closed gap names where it was.
