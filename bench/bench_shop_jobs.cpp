@@ -26,6 +26,7 @@
 #include "shop_drawings.h"
 #include "zorncad/assist/apply_plan.h"
 #include "zorncad/assist/cut_check.h"
+#include "zorncad/assist/cut_check_run.h"
 #include "zorncad/assist/drawing_check.h"
 #include "zorncad/assist/fix_plan.h"
 #include "zorncad/cam/cut_findings.h"
@@ -138,15 +139,13 @@ double bare_reading_ms(const document::Document& doc) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
-// The Cut Check as its window runs it: the scan of the entities, then the
+// The Cut Check as its window runs it: the scan of the entities beside the
 // cutting engine's check for the default plate and kerf; "reference_ms" the
 // bare reading of the same drawing.
 void BM_CutCheck(benchmark::State& state) {
     on_drawing(state, [](const document::Document& doc) {
-        const std::vector<geom::EntityPtr> all = doc.export_entities();
-        benchmark::DoNotOptimize(assist::cut_issues(all, assist::MIN_HOLE_DEFAULT));
-        benchmark::DoNotOptimize(
-            cam::cut_findings(all, doc.layers, cam::DEFAULT_THICKNESS_LABEL, cam::DEFAULT_KERF_IN));
+        benchmark::DoNotOptimize(assist::run_cut_check(doc.export_entities(), doc.layers, assist::MIN_HOLE_DEFAULT,
+                                                       cam::DEFAULT_THICKNESS_LABEL, cam::DEFAULT_KERF_IN));
     });
     state.counters["reference_ms"] = bare_reading_ms(drawing(static_cast<int>(state.range(0))));
 }

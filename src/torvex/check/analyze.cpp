@@ -167,30 +167,54 @@ void check_parts(std::size_t parts, const std::vector<Contour>& cs, std::vector<
     }
 }
 
-// Every hole of every part, less the islands lying in it, goes to the void check.
+// Every hole of every part, less the islands lying in it, goes to the void
+// check. The holes are shared out among threads, each with indexes of its
+// own, and each hole's findings land in a slot of its own: a plate of
+// thousands of holes is one part, which would otherwise be checked on one
+// thread. The findings come in part order, a part's in hole order, each
+// part a progress step.
 void check_voids(const Pieces& s, const rules::CutRules& rules, const std::vector<Contour>& cs,
                  std::vector<Finding>& findings, base::Progress* progress) {
     if (s.pieces.empty()) return;
     std::vector<base::Box> boxes;
     for (const geos::GeomRef& p : s.pieces) boxes.push_back(p.bounds());
+    for (const Contour& c : cs)
+        if (!c.poly.is_null()) c.poly.bounds();
+    // The threads share the pieces and the contours, so every box they read is asked for here.
+    struct Hole {
+        std::size_t part;
+        int ring;
+    };
+    std::vector<Hole> holes;
+    for (std::size_t n = 0; n < s.parts.size(); ++n) {
+        const geos::GeomRef part = s.pieces[s.parts[n]];
+        for (int h = 0; h < part.num_holes(); ++h) {
+            part.hole(h).bounds();
+            holes.push_back({n, h});
+        }
+    }
     struct Indexes {
         ContourTree contours;
         geos::StrTree pieces;
     };
-    const auto make_indexes = [&] { return Indexes{ContourTree(cs), geos::StrTree(boxes)}; };
-    check_parts(s.parts.size(), cs, findings, progress, make_indexes,
-                [&](const Indexes& index, std::size_t n, std::vector<Finding>& found) {
-                    const geos::GeomRef part = s.pieces[s.parts[n]];
-                    for (int h = 0; h < part.num_holes(); ++h) {
-                        const geos::Geometry hole = geos::polygon(part.hole(h).clone(), {});
-                        std::vector<geos::Geometry> inside = pieces_in_hole(hole, s, index.pieces);
-                        const geos::Geometry void_area =
-                            inside.empty() ? hole.clone()
-                                           : geos::difference(hole, geos::unary_union(std::move(inside)));
-                        for (const geos::GeomRef& v : detail::_polys(void_area))
-                            detail::_check_void(v, part_label(n), rules.min_hole, rules.kerf, index.contours, found);
-                    }
-                });
+    std::vector<std::vector<Finding>> found(holes.size());
+    geos::in_threads(
+        holes.size(), CHECK_THREADS, [&] { return Indexes{ContourTree(cs), geos::StrTree(boxes)}; },
+        [&](const Indexes& index, std::size_t k) {
+            if (progress != nullptr) progress->check();
+            const geos::GeomRef part = s.pieces[s.parts[holes[k].part]];
+            const geos::Geometry hole = geos::polygon(part.hole(holes[k].ring).clone(), {});
+            std::vector<geos::Geometry> inside = pieces_in_hole(hole, s, index.pieces);
+            const geos::Geometry void_area =
+                inside.empty() ? hole.clone() : geos::difference(hole, geos::unary_union(std::move(inside)));
+            for (const geos::GeomRef& v : detail::_polys(void_area))
+                detail::_check_void(v, part_label(holes[k].part), rules.min_hole, rules.kerf, index.contours,
+                                    found[k]);
+        });
+    for (std::size_t k = 0; k < holes.size(); ++k) {
+        if (k == 0 || holes[k].part != holes[k - 1].part) base::step(progress, holes[k].part, s.parts.size());
+        std::move(found[k].begin(), found[k].end(), std::back_inserter(findings));
+    }
 }
 
 // An open path whose ends lie within a tenth of its length of each other
@@ -245,57 +269,67 @@ std::vector<Band> bands_of(const std::vector<intake::OpenPath>& open_paths, doub
     return bands;
 }
 
+// The finding of one open path with its band (or line, kept, to be grown
+// by `width`).
+Finding open_path_finding(const intake::OpenPath& path, geos::Geometry line, geos::Geometry band, bool kept,
+                          double width) {
+    const auto f2 = [](double v) { return base::format_fixed(v, 2); };
+    const double line_length = line.length();
+    geos::Geometry place = kept ? std::move(line) : std::move(band);
+    const double grown_by = kept ? width : 0.0;
+    const std::string length = f2(line_length) + "\" long";
+    const bool marking = rules::layer_in_class(path.layer, rules::MARKING_LAYERS);
+    if (rules::is_online_layer(path.layer) && (marking || !nearly_closed(path, line_length)))
+        return {std::string(rules::GREEN),
+                "ON_LINE",
+                "On-line cut on layer " + path.layer + ": " + length + " (cut along the line, not a closed shape).",
+                std::move(place),
+                {},
+                grown_by};
+    const base::Pt a = path.pts.front(), b = path.pts.back();
+    const std::string ends = "ends at (" + f2(a.x) + ", " + f2(a.y) + ") and (" + f2(b.x) + ", " + f2(b.y) +
+                             ") with a gap of " + base::format_fixed(std::hypot(b.x - a.x, b.y - a.y), 3) + "\"";
+    if (rules::is_online_layer(path.layer))
+        // An outline that misses closing is cut on its line: the part comes out
+        // half a kerf small all round and what lies inside is no hole.
+        return {std::string(rules::YELLOW),
+                "OPEN_OUTLINE",
+                "Open outline on layer " + path.layer + ": " + length + ", " + ends +
+                    ". It does not close, so it is cut on the line (no kerf, no lead) and shapes "
+                    "inside it are not cut as its holes.",
+                std::move(place),
+                {},
+                grown_by};
+    return {std::string(rules::YELLOW),
+            "OPEN_PATH",
+            "Open path on layer " + path.layer + ": " + length + ", " + ends +
+                ". Cannot be cut as a closed profile: it is cut on the line.",
+            std::move(place),
+            {},
+            grown_by};
+}
+
+// Each path's finding is made on the threads, in its own slot at the end of
+// `findings`, so the findings come in path order, and so does the first
+// failure: a path of fewer than two points, or its band's. A failure leaves
+// `findings` as it was.
 void check_open_paths(const std::vector<intake::OpenPath>& open_paths, double mw, std::vector<Finding>& findings,
                       base::Progress* progress) {
-    const auto f2 = [](double v) { return base::format_fixed(v, 2); };
     const double width = std::max(0.02, mw / 4);
     std::vector<Band> bands = bands_of(open_paths, width);
-    for (std::size_t k = 0; k < open_paths.size(); ++k) {
-        base::step(progress, k, open_paths.size());
+    const std::size_t first = findings.size();
+    findings.resize(first + open_paths.size());
+    geos::in_threads(open_paths.size(), CHECK_THREADS, [&](std::size_t k) {
+        if (progress != nullptr && k % 256 == 0) progress->check();
         const intake::OpenPath& path = open_paths[k];
         if (path.pts.size() < 2)
             throw base::ValueError("Open path on layer " + path.layer + " has " + std::to_string(path.pts.size()) +
                                    " point(s); a path needs two.");
         if (bands[k].failure) std::rethrow_exception(bands[k].failure);
-        geos::Geometry line = geos::line_string(path.pts);
-        const base::Pt a = path.pts.front(), b = path.pts.back();
-        const double line_length = line.length();
-        const bool kept = keeps_line(path);
-        geos::Geometry band = kept ? std::move(line) : std::move(bands[k].geom);
-        const double grown_by = kept ? width : 0.0;
-        const std::string length = f2(line_length) + "\" long";
-        const std::string ends = "ends at (" + f2(a.x) + ", " + f2(a.y) + ") and (" + f2(b.x) + ", " + f2(b.y) +
-                                 ") with a gap of " + base::format_fixed(std::hypot(b.x - a.x, b.y - a.y), 3) + "\"";
-        const bool marking = rules::layer_in_class(path.layer, rules::MARKING_LAYERS);
-        if (rules::is_online_layer(path.layer) && (marking || !nearly_closed(path, line_length))) {
-            findings.push_back(
-                {std::string(rules::GREEN),
-                 "ON_LINE",
-                 "On-line cut on layer " + path.layer + ": " + length + " (cut along the line, not a closed shape).",
-                 std::move(band),
-                 {},
-                 grown_by});
-        } else if (rules::is_online_layer(path.layer)) {
-            // An outline that misses closing is cut on its line: the part comes out
-            // half a kerf small all round and what lies inside is no hole.
-            findings.push_back({std::string(rules::YELLOW),
-                                "OPEN_OUTLINE",
-                                "Open outline on layer " + path.layer + ": " + length + ", " + ends +
-                                    ". It does not close, so it is cut on the line (no kerf, no lead) and shapes "
-                                    "inside it are not cut as its holes.",
-                                std::move(band),
-                                {},
-                                grown_by});
-        } else {
-            findings.push_back({std::string(rules::YELLOW),
-                                "OPEN_PATH",
-                                "Open path on layer " + path.layer + ": " + length + ", " + ends +
-                                    ". Cannot be cut as a closed profile: it is cut on the line.",
-                                std::move(band),
-                                {},
-                                grown_by});
-        }
-    }
+        findings[first + k] = open_path_finding(path, geos::line_string(path.pts), std::move(bands[k].geom),
+                                                keeps_line(path), width);
+    });
+    base::step(progress, open_paths.size(), open_paths.size());
 }
 
 // A repair names its contour; a closed gap names where it was.

@@ -6,6 +6,7 @@
 #include "geom/regions/even_odd_nesting.h"
 #include "geos/build.h"
 #include "geos/grouped_union.h"
+#include "geos/in_threads.h"
 #include "geos/ops.h"
 #include "torvex/intake/hierarchy.h"
 
@@ -32,7 +33,8 @@ bool tree_matches(const std::vector<intake::Contour>& contours, const zorncad::g
 std::optional<geos::Geometry> nested_steel(const std::vector<intake::Contour>& contours) {
     const std::optional<std::vector<zorncad::geom::PartRing>> rings = intake::outline_rings(contours);
     if (!rings) return std::nullopt;
-    const zorncad::geom::RingNesting nesting = zorncad::geom::nest_rings(*rings, rings->size());
+    // Each outline its own part: the first meeting of two settles it.
+    const zorncad::geom::RingNesting nesting = zorncad::geom::nest_rings(*rings, rings->size(), true);
     if (nesting.parts_meet || !tree_matches(contours, nesting)) return std::nullopt;
     std::vector<geos::Geometry> regions;
     for (const intake::Contour& c : contours) {
@@ -46,20 +48,25 @@ std::optional<geos::Geometry> nested_steel(const std::vector<intake::Contour>& c
     return geos::multipolygon(std::move(regions));
 }
 
-// The same by overlay, for outlines that touch or cross.
+// The same by overlay, for outlines that touch or cross. Each outline less
+// its children is worked out on the threads, in a slot of its own, so the
+// regions come in contour order whatever thread made them; the threads share
+// the contours, whose boxes are asked for first (a geometry keeps its box
+// once asked).
 geos::Geometry overlay_steel(const std::vector<intake::Contour>& contours, base::Progress* progress) {
-    std::vector<geos::Geometry> regions;
-    for (std::size_t k = 0; k < contours.size(); ++k) {
-        base::step(progress, k, contours.size());
+    for (const intake::Contour& c : contours) c.poly.bounds();
+    std::vector<geos::Geometry> regions(contours.size());
+    geos::in_threads(contours.size(), CHECK_THREADS, [&](std::size_t k) {
+        if (progress != nullptr) progress->check();
         const intake::Contour& c = contours[k];
-        if (!c.is_material_boundary()) continue;
+        if (!c.is_material_boundary()) return;
         std::vector<geos::Geometry> children;
         children.reserve(c.children.size());
         for (std::size_t id : c.children) children.push_back(contours.at(id).poly.clone());
-        geos::Geometry region =
-            children.empty() ? c.poly.clone() : geos::difference(c.poly, geos::unary_union(std::move(children)));
-        if (!region.is_empty()) regions.push_back(std::move(region));
-    }
+        regions[k] = children.empty() ? c.poly.clone() : geos::difference(c.poly, geos::unary_union(std::move(children)));
+    });
+    base::step(progress, contours.size(), contours.size());
+    std::erase_if(regions, [](const geos::Geometry& g) { return g.is_null() || g.is_empty(); });
     if (regions.empty()) return geos::empty_polygon();
     return geos::grouped_union(std::move(regions), CHECK_THREADS);
 }

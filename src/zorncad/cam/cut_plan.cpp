@@ -1,7 +1,5 @@
 #include "zorncad/cam/cut_plan.h"
 
-#include <QDir>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -99,9 +97,8 @@ base::Pt move_to_corner(PlanBuild& build, double margin, std::vector<std::string
     return shift;
 }
 
-// The progress of the job file alone: its last step (the file put in place)
-// must not end the job's progress, which the check goes on stepping, while a
-// cancel of the job still stops the writing at its next step.
+// The progress of converting the job alone: only the job's cancel is looked
+// at, the job's bar being the check's, which goes on stepping it.
 class JobFileProgress : public base::Progress {
 public:
     explicit JobFileProgress(const base::Progress* job) : job_(job) {}
@@ -114,15 +111,11 @@ private:
     const base::Progress* job_;
 };
 
-// The job as the engine reads it, written to a private folder that goes away
-// with it, and read back up to the check (each contour on the side of its
-// layer).
+// The job as the engine reads it, handed over as the document the job file
+// holds (each contour on the layer of its side) and read up to the check.
 torvex::check::JobIntake read_job(const std::vector<geom::EntityPtr>& ents, const document::LayerTable& layers,
                                   const PlanRequest& request, const torvex::rules::CutRules& rules,
                                   base::Progress* progress) {
-    const QTemporaryDir dir(QDir(QDir::tempPath()).filePath(QStringLiteral("mendrel-gcode-XXXXXX")));
-    if (!dir.isValid()) throw std::runtime_error("Could not make a temporary folder: " + dir.errorString().toStdString());
-    const QString path = dir.filePath(QStringLiteral("job.dxf"));
     files::DxfExportOptions options;
     options.units = "in";
     options.arc_fit = false;
@@ -137,9 +130,12 @@ torvex::check::JobIntake read_job(const std::vector<geom::EntityPtr>& ents, cons
     options.sides = request.sides.empty() ? geom::classify_cuts(ents) : request.sides;
     options.side_colors = request.colors;
     options.flatten = geom::CUT_CHORD_TOL;
-    JobFileProgress writing(progress);
-    files::export_dxf(path, ents, layers, options, nullptr, &writing);
-    torvex::intake::LoadResult load = torvex::intake::load_dxf(path.toStdString(), rules);
+    torvex::intake::LoadResult load;
+    {
+        JobFileProgress converting(progress);
+        const dxf::Document job = files::dxf_document(ents, layers, options, &converting);
+        load = torvex::intake::load_doc(job, rules);
+    }
     load.sides_in_layers = true;
     return torvex::check::intake_of(load, rules, {}, progress);
 }

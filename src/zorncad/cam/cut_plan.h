@@ -52,8 +52,7 @@ struct PlanBuild {
 
 // Throws ValueError "Nothing to cut - no visible layers are set to Export."
 // when no entity is exported, and the engine's errors as they come. The job
-// goes to the engine through a DXF file in a private temporary folder that
-// is removed afterwards. `progress`, when given, hears of each of the
+// goes to the engine as the document of the job file, in memory. `progress`, when given, hears of each of the
 // stages (job file and check, bridges, toolpaths: PLAN_STAGES) and stops
 // the build with base::Cancelled between them once cancelled.
 inline constexpr int PLAN_STAGES = 3;

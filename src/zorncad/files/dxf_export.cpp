@@ -39,30 +39,37 @@ public:
 
     const std::vector<LayerRename>& renamed() const { return names_.renamed(); }
 
-    int run(const std::vector<geom::EntityPtr>& entities, const document::LayerTable& layers, std::string& text,
-            base::Progress* progress) {
+    // Converts the entities into the document, the entities stepping
+    // `progress` through the first 1/`of_total` of the work; returns the
+    // number of DXF entities.
+    int convert(const std::vector<geom::EntityPtr>& entities, const document::LayerTable& layers,
+                base::Progress* progress, std::size_t of_total) {
         const bool inches = options_.units == "in";
         doc_.set_units(inches ? 1 : 4);
         doc_.set_header("$MEASUREMENT", std::int64_t{inches ? 0 : 1});
         add_drawing_layers(layers);
         if (has_sides()) add_side_layers();
         const geom::Affine scaling = geom::Affine::scale(k_);
-        // Converting the entities is the first half of the work, writing the text the second.
-        const std::size_t half = entities.size();
         for (std::size_t i = 0; i < entities.size(); ++i) {
-            if (progress != nullptr && i % PROGRESS_EVERY == 0) progress->step(i, 2 * half);
+            if (progress != nullptr && i % PROGRESS_EVERY == 0) progress->step(i, of_total * entities.size());
             const geom::EntityPtr& e = entities[i];
             const geom::EntityPtr scaled = k_ != 1.0 ? geom::EntityPtr(e->transformed(scaling)) : e;
             write_entity(e->id, *scaled);
         }
-        dxf::WriteProgress writing;
-        if (progress != nullptr)
-            writing = [progress, half](std::size_t written, std::size_t total) {
-                progress->step(half + written * half / std::max<std::size_t>(total, 1), 2 * half);
-            };
-        text = dxf::write_text(doc_, writing);
         return contours_.count;
     }
+
+    // The text of the converted document, the second half of `progress`.
+    std::string text(std::size_t entities, base::Progress* progress) const {
+        dxf::WriteProgress writing;
+        if (progress != nullptr)
+            writing = [progress, entities](std::size_t written, std::size_t total) {
+                progress->step(entities + written * entities / std::max<std::size_t>(total, 1), 2 * entities);
+            };
+        return dxf::write_text(doc_, writing);
+    }
+
+    dxf::Document take_document() { return std::move(doc_); }
 
 private:
     bool has_sides() const { return options_.sides && !options_.sides->empty(); }
@@ -219,12 +226,20 @@ int export_dxf(const QString& path, const std::vector<geom::EntityPtr>& entities
                const DxfExportOptions& options, std::vector<LayerRename>* renamed, base::Progress* progress) {
     const double k = 1.0 / UNIT_TO_IN.at(options.units);
     DxfExport exporter(options, k, entities, layers);
-    std::string text;
-    const int count = exporter.run(entities, layers, text, progress);
+    // Converting the entities is the first half of the work, writing the text the second.
+    const int count = exporter.convert(entities, layers, progress, 2);
+    const std::string text = exporter.text(entities.size(), progress);
     if (progress != nullptr) progress->check();
     save_file_atomically(path, text, progress);
     if (renamed) *renamed = exporter.renamed();
     return count;
+}
+
+dxf::Document dxf_document(const std::vector<geom::EntityPtr>& entities, const document::LayerTable& layers,
+                           const DxfExportOptions& options, base::Progress* progress) {
+    DxfExport exporter(options, 1.0 / UNIT_TO_IN.at(options.units), entities, layers);
+    exporter.convert(entities, layers, progress, 1);
+    return exporter.take_document();
 }
 
 QString renamed_layers_summary(const std::vector<LayerRename>& renamed) {

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include "base/progress.h"
+#include "dxf/document.h"
 
 #include "zorncad/document/layers.h"
 #include "zorncad/files/dxf_layer_names.h"
@@ -45,6 +46,13 @@ struct DxfExportOptions {
 int export_dxf(const QString& path, const std::vector<geom::EntityPtr>& entities, const document::LayerTable& layers,
                const DxfExportOptions& options = {}, std::vector<LayerRename>* renamed = nullptr,
                base::Progress* progress = nullptr);
+
+// The document export_dxf writes of the same entities, layers and options,
+// kept in memory for a reader in this process (no text is written or read
+// back). Throws what export_dxf throws before it saves; `progress`, when
+// given, counts the entities converted and stops with base::Cancelled.
+dxf::Document dxf_document(const std::vector<geom::EntityPtr>& entities, const document::LayerTable& layers,
+                           const DxfExportOptions& options = {}, base::Progress* progress = nullptr);
 
 // One line for the history naming the layers written under other names; empty when none.
 QString renamed_layers_summary(const std::vector<LayerRename>& renamed);

@@ -19,6 +19,7 @@
 #include "geom/entities/entity_poly.h"
 #include "geom/regions/boolean.h"
 #include "geos/ops.h"
+#include "zorncad/assist/cut_check_run.h"
 #include "zorncad/assist/drawing_check.h"
 #include "zorncad/assist/ui/stored_lengths.h"
 #include "zorncad/cam/cut_findings.h"
@@ -196,16 +197,11 @@ void CutCheckDialog::check(const std::function<void()>& then) {
         [this, then, min_hole, chosen, entities = cv.doc.entities, layers = cv.doc.layers,
          all = dialogs::worker_copy(ents())](base::Progress& progress) {
             auto found = std::make_shared<Findings>();
-            found->issues = cut_issues(all, min_hole, &progress);
+            CutCheckRun run = run_cut_check(all, layers, min_hole, chosen.thickness, chosen.kerf, &progress);
+            found->issues = std::move(run.issues);
+            found->engine = std::move(run.engine);
+            found->engine_failure = std::move(run.engine_failure);
             found->chosen = chosen;
-            progress.check();
-            try {
-                found->engine = cam::cut_findings(all, layers, chosen.thickness, chosen.kerf, &progress);
-            } catch (const base::Cancelled&) {
-                throw;
-            } catch (const std::exception& e) {
-                found->engine_failure = e.what();
-            }
             progress.check();
             take_places(*found);
             progress.check();
