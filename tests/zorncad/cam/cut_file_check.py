@@ -46,6 +46,7 @@ TORCH_ON = {"M61", "M3", "M03"}
 TORCH_OFF = {"M62", "M5", "M05"}
 JOIN = 0.00501  # ends this close meet, as the engine joins them
 ON_LINE = 0.004  # a cut this close to a kerf line runs on it (chords of flattened curves)
+CHORD = 0.001  # how far inside a curve the engine's chords may lie
 
 
 EXPORT_SIDES = {"INSIDE": "inside", "OUTSIDE": "outside", "ONLINE": "on-line"}  # the export's side layers
@@ -173,6 +174,8 @@ def outlines(entity, sagitta):
     sampled on the curve itself: a curve path stands in cubic pieces for them,
     which stray 2.7e-4 of the radius (0.003 in on a 10 in circle)."""
     kind = entity.dxftype()
+    if kind == "ELLIPSE" and math.isclose(entity.dxf.start_param, entity.dxf.end_param, abs_tol=1e-9):
+        return [[entity.start_point, entity.end_point]]  # an arc of no sweep: ezdxf cannot flatten it
     if kind in ("CIRCLE", "ARC", "ELLIPSE"):
         return [list(entity.flattening(sagitta))]
     if kind == "LWPOLYLINE" or (kind == "POLYLINE" and entity.is_2d_polyline):
@@ -541,6 +544,16 @@ class Job:
         x0, y0, x1, y1 = area.bounds
         return any(b.contains(area) and b.area <= (x1 - x0 + 0.04) * (y1 - y0 + 0.04) for b in self.lost_boxes)
 
+    def told_lost(self, area):
+        """Whether a note names `area` lost by its place, or counts it among the
+        losses past the places it gives (each counted loss excuses one area)."""
+        if self.named_lost(area):
+            return True
+        if self.lost_unplaced > 0:
+            self.lost_unplaced -= 1
+            return True
+        return False
+
     def lost_within(self, line):
         """Whether what the cuts leave of an open line lies in boxes the notes call lost."""
         if not self.lost_boxes:
@@ -691,17 +704,16 @@ class Job:
         name = f"{c['layer']} contour at {poly.centroid.x:.3f},{poly.centroid.y:.3f}"
         if self.boxed_lost(poly):
             return  # too small to cut, and said so by its size and place
-        if c["depth"] % 2 == 0 and poly.buffer(-self.kerf / 2).is_empty and self.named_lost(poly):
-            return  # steel the kerf burns away, said lost at its place: no cut need free it
+        # Steel the kerf burns away, said lost: no cut need free it. The engine's
+        # chords lie up to CHORD inside a curve, so steel that much wider may be
+        # narrower than the kerf to it.
+        if c["depth"] % 2 == 0 and poly.buffer(-self.kerf / 2 - CHORD).is_empty and self.told_lost(poly):
+            return
         rings = self.kerf_rings(c)
         if not rings:
             if c["depth"] % 2 == 1 and self.cleared(poly):
                 return  # a hole a hair wider than the kerf: a small circle of the torch takes it whole
-            if self.named_lost(poly):
-                return
-            if self.lost_unplaced > 0:
-                self.lost_unplaced -= 1
-            else:
+            if not self.told_lost(poly):
                 self.faults.append(f"{name}: narrower than the kerf and gone without a note")
             return
         for ring, scrap_inside in rings:
@@ -852,9 +864,9 @@ class Job:
             if crossed.contains(pierce):
                 continue
             clear = -1.0 if steel.contains(pierce) else kept.distance(pierce)
-            # The engine's chords lie up to 0.001 inside a curve, and the file
+            # The engine's chords lie up to CHORD inside a curve, and the file
             # rounds each coordinate to 0.0001.
-            if clear >= self.kerf - 1.1e-3:
+            if clear >= self.kerf - CHORD - 1e-4:
                 continue
             if after_bridge > 0 and "[bridged]" in r.header and clear >= self.kerf / 2 - 2e-3:
                 after_bridge -= 1
