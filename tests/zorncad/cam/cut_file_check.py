@@ -738,11 +738,18 @@ class Job:
                     told += joined
             if (cut + bridged + told) / ring.length < 0.98:
                 told += self.corners_cut_round(c, ring, runs)
+            if (cut + bridged + told) / ring.length < 0.98 and c["depth"] % 2 == 1:
+                told += self.necks_between_cuts(poly, ring, runs)
             if (cut + bridged + told) / ring.length < 0.98:
                 self.faults.append(f"{name}: its kerf line is not cut all round on the scrap side")
-            if near:
-                first, last = order.get(id(c), (min(near), max(near)))
-                order[id(c)] = (min(first, *near), max(last, *near))
+            # When the contour is cut is told by its own runs, those that run
+            # mostly along this ring: another contour's cut may share a stretch
+            # of it (an island drawn up to the outline's edge).
+            own = [i for i in near if self.kerf_cuts[i].band(ON_LINE)[0].intersection(ring).length
+                   >= 0.5 * self.kerf_cuts[i].line().length] or near
+            if own:
+                first, last = order.get(id(c), (min(own), max(own)))
+                order[id(c)] = (min(first, *own), max(last, *own))
             for r in runs:
                 self.check_run_on(r, ring, scrap_inside, name)
 
@@ -758,6 +765,19 @@ class Job:
             narrow = scrap.difference(scrap.buffer(-self.kerf / 2).buffer(self.kerf / 2 + 1e-4))
             self.narrow_zone = narrow.buffer(self.kerf / 2 + ON_LINE)
         return self.narrow_zone
+
+    def necks_between_cuts(self, hole, ring, runs):
+        """The length of the ring's uncut stretches, none longer than a kerf, where
+        the hole is no wider than the kerf and the engine's chords (CHORD each
+        side): there the engine may find no kerf line and stop its cuts at the
+        neck's mouths, whose round ends' kerf takes the neck between."""
+        uncut = ring.difference(unary_union([r.band(ON_LINE)[0] for r in runs] + [Polygon()]))
+        if uncut.is_empty:
+            return 0.0
+        reach = self.kerf / 2 + CHORD
+        necks = hole.difference(hole.buffer(-reach).buffer(reach)).buffer(ON_LINE)
+        return sum(g.length for g in getattr(uncut, "geoms", [uncut])
+                   if g.length <= self.kerf and necks.contains(g))
 
     def corners_cut_round(self, c, ring, runs):
         """The length of the ring's uncut stretches at sharp corners that the cuts
