@@ -217,10 +217,13 @@ def knots(ends, tol):
 
 def join_loose(opened, tol, layer_class):
     """Open pieces on cutting layers joined end to end across layers, never
-    through a knot of three or more ends: (rings, still open)."""
+    through a knot of three or more ends within JOIN of each other: (rings,
+    still open). A wider `tol` closes the gaps the notes name, and ends a
+    gap's width apart are no knot: two loops drawn side by side, each closed
+    across its own gap."""
     pieces = [(list(p), l) for p, l in opened if layer_class(l) == "cut"]
     left = [(p, l) for p, l in opened if layer_class(l) != "cut"]
-    knotted = knots([p[k] for p, _ in pieces for k in (0, -1)], tol)
+    knotted = knots([p[k] for p, _ in pieces for k in (0, -1)], JOIN)
     free = [(2 * i not in knotted, 2 * i + 1 not in knotted) for i in range(len(pieces))]  # (start, end)
     rings, used = [], [False] * len(pieces)
     for i, (chain, layer) in enumerate(pieces):
@@ -546,9 +549,12 @@ class Job:
 
     def told_lost(self, area):
         """Whether a note names `area` lost by its place, or counts it among the
-        losses past the places it gives (each counted loss excuses one area)."""
-        if self.named_lost(area):
-            return True
+        losses past the places it gives."""
+        return self.named_lost(area) or self.counted_lost()
+
+    def counted_lost(self):
+        """Whether the losses the notes count past the places they give excuse
+        one more: each excuses one."""
         if self.lost_unplaced > 0:
             self.lost_unplaced -= 1
             return True
@@ -935,7 +941,8 @@ class Job:
         for pts, layer in self.open:
             line = drawn_line(pts)
             if self.layer_class(layer) == "cut" and covered(line, self.cuts, 0.003) < 0.9 * line.length:
-                if not self.noted("does not close", "left out") and not self.lost_within(line):
+                told = self.noted("does not close", "left out") or self.lost_within(line)
+                if not told and not self.counted_lost():
                     self.faults.append(f"open line on {layer} from {pts[0]} is neither cut nor told of")
 
     def side_cut(self, poly):
