@@ -19,6 +19,7 @@
 #include "torvex/bridges/auto_bridge.h"
 #include "torvex/check/narrow_checks.h"
 #include "torvex/check/steel.h"
+#include "torvex/leads/clearest_start.h"
 #include "torvex/leads/hole_scrap.h"
 #include "torvex/leads/lead_context.h"
 #include "torvex/leads/lead_geometry.h"
@@ -94,6 +95,17 @@ void keep_leads_in_scrap(CutPath& path, const Points& ring, const intake::Contou
     // The torch ring is a buffer's ring, valid as it comes.
     const geos::Geometry poly = geos::polygon(ring);
     path.lead_out = leads::clear_lead_out(path.lead_out[0], path.lead_out[1], poly, is_hole, ctx, c);
+}
+
+// An outside cut with no lead, that pierces on steel, starts where its ring
+// runs farthest from the other steel instead; its lead-out, made for the old
+// start, is left off.
+void start_clear_of_neighbours(CutPath& path, const intake::Contour& c, const leads::Context& ctx) {
+    Points& ring = path.segments.front();
+    const std::optional<Pt> start = leads::clearest_start(ring, ctx, c);
+    if (!start || *start == ring.front()) return;
+    ring = leads::rotate_ring(ring, start);
+    path.lead_out.clear();
 }
 
 // The torch lines of the contours are shared out among at most this many threads.
@@ -354,7 +366,10 @@ void Planner::cut_ring(const intake::Contour& c, const detail::Centerline& cente
                 keep_leads_in_scrap(path, ring_copy, c, lead_setup->ctx, is_hole, untested, keep_out);
         }
         const leads::Context* ctx = lead_setup != nullptr && !is_hole ? &lead_setup->ctx : nullptr;
-        if (!(choice && choice->mode == "none") && pierces_on_steel(path, ring, rules.kerf, c, ctx)) ++unled_closed;
+        const bool unled = !(choice && choice->mode == "none") && pierces_on_steel(path, ring, rules.kerf, c, ctx);
+        if (unled && ctx != nullptr && !bridged && path.lead_in.empty() && (!choice || choice->source == "ai"))
+            start_clear_of_neighbours(path, c, *ctx);
+        if (unled) ++unled_closed;
     }
     paths.push_back(std::move(path));
     ++seq;
