@@ -46,7 +46,8 @@ TORCH_ON = {"M61", "M3", "M03"}
 TORCH_OFF = {"M62", "M5", "M05"}
 JOIN = 0.00501  # ends this close meet, as the engine joins them
 ON_LINE = 0.004  # a cut this close to a kerf line runs on it (chords of flattened curves)
-CHORD = 0.001  # how far inside a curve the engine's chords may lie
+CHORD = 0.002  # how far a chord of the engine's may lie inside the curve it stands for (its flattening)
+SAGITTA = 0.0005  # how far this checker's own chords lie inside a curve
 
 
 EXPORT_SIDES = {"INSIDE": "inside", "OUTSIDE": "outside", "ONLINE": "on-line"}  # the export's side layers
@@ -158,7 +159,7 @@ def read_drawing(path):
     scale = INCHES_PER_UNIT.get(doc.header.get("$INSUNITS", 1), 1.0)
     closed, opened = [], []
     for entity, layer in flat_entities(doc.modelspace()):
-        for outline in outlines(entity, 0.0005 / scale):
+        for outline in outlines(entity, SAGITTA / scale):
             pts = [(v.x * scale, v.y * scale) for v in outline]
             if len(pts) < 2:
                 continue
@@ -890,9 +891,9 @@ class Job:
             if crossed.contains(pierce):
                 continue
             clear = -1.0 if steel.contains(pierce) else kept.distance(pierce)
-            # The engine's chords lie up to CHORD inside a curve, and the file
-            # rounds each coordinate to 0.0001.
-            if clear >= self.kerf - CHORD - 1e-4:
+            # The engine's chords lie up to CHORD inside a curve, this one's up
+            # to SAGITTA, and the file rounds each coordinate to 0.0001.
+            if clear >= self.kerf - CHORD - SAGITTA - 1e-4:
                 continue
             if after_bridge > 0 and "[bridged]" in r.header and clear >= self.kerf / 2 - 2e-3:
                 after_bridge -= 1
