@@ -24,13 +24,13 @@ std::size_t root(std::vector<std::size_t>& parent, std::size_t k) {
     return k;
 }
 
-// The polygons of `polygonal` in groups that share a vertex (so meet at a
-// point), each group in member order, the groups by their first member.
-std::vector<std::vector<std::size_t>> touching_groups(const GeomRef& polygonal) {
-    const auto count = static_cast<std::size_t>(polygonal.num_parts());
+// The polygons in groups that share a vertex (so meet at a point), each
+// group in member order, the groups by their first member.
+std::vector<std::vector<std::size_t>> touching_groups(const std::vector<GeomRef>& polygons) {
+    const std::size_t count = polygons.size();
     std::vector<std::tuple<double, double, std::size_t>> vertices;
     for (std::size_t k = 0; k < count; ++k) {
-        const GeomRef polygon = polygonal.part(static_cast<int>(k));
+        const GeomRef polygon = polygons[k];
         for (int ring = -1; ring < polygon.num_holes(); ++ring)
             for (const base::Pt p : (ring < 0 ? polygon.exterior() : polygon.hole(ring)).coords())
                 vertices.emplace_back(p.x, p.y, k);
@@ -145,11 +145,14 @@ Geometry zero_buffer_by_polygon(const GeomRef& polygonal) {
         std::vector<Geometry> polygons;
         double right;  // the rightmost x of its input
     };
+    // An overlay's result may hold a stray line of no area among its polygons
+    // (two unions' edges snapped together): a zero buffer drops it.
+    const std::vector<GeomRef> parts = polygons_in(polygonal);
     std::vector<Piece> pieces;
-    for (const std::vector<std::size_t>& group : touching_groups(polygonal)) {
+    for (const std::vector<std::size_t>& group : touching_groups(parts)) {
         stop_if_cancelled();
         std::vector<Geometry> members;
-        for (std::size_t k : group) members.push_back(polygonal.part(static_cast<int>(k)).clone());
+        for (std::size_t k : group) members.push_back(parts[k].clone());
         Piece piece;
         piece.right = members.front().bounds().x1;
         for (const Geometry& m : members) piece.right = std::max(piece.right, m.bounds().x1);

@@ -9,7 +9,8 @@
 
 namespace geos {
 
-// The zero buffer of a valid polygonal geometry, polygon by polygon (those
+// The zero buffer of a valid polygonal geometry (or of the polygons of a
+// collection, its points and lines dropped), polygon by polygon (those
 // that meet at a shared vertex together): the same polygons, in the same
 // order, as one zero buffer of the whole gives, since no buffer of a valid
 // geometry joins two of its polygons; and linear in the polygons where the

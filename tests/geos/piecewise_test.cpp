@@ -57,6 +57,13 @@ TEST(PiecewiseZeroBuffer, GivesThePolygonsOfOneBufferOfTheWholeInItsOrder) {
                      }())});
     cases.push_back({"one plate with a hole", plate_with_hole()});
     cases.push_back({"nothing", geos::empty_multipolygon()});
+    cases.push_back({"an overlay's stray line beside its polygons", [] {
+                         std::vector<geos::Geometry> members;
+                         members.push_back(geos::box(0, 0, 1, 1));
+                         members.push_back(geos::line_string(std::vector<base::Pt>{{3, 0}, {3, 1e-10}}));
+                         members.push_back(geos::box(5, 0, 6, 1));
+                         return geos::collection(std::move(members));
+                     }()});
     for (const Case& c : cases) {
         const geos::Geometry whole = geos::buffer(c.g, 0.0);
         const geos::Geometry pieces = geos::zero_buffer_by_polygon(c.g);

@@ -110,7 +110,7 @@ LeadTest::LeadTest(const geos::GeomRef& own_poly, bool is_hole, const Context& c
     : is_hole_(is_hole), pierce_clear_(pierce_clear), ctx_(ctx), contour_(contour) {
     if (is_hole) {
         inside_.emplace(geos::buffer(own_poly, 0.002));
-        pierce_.emplace(geos::buffer(own_poly, -ctx.kerf() / 2.0));
+        if (pierce_clear) pierce_.emplace(geos::buffer(own_poly, -ctx.kerf() / 2.0));
     } else {
         own_.emplace(geos::buffer(own_poly, -0.003));
     }
@@ -121,7 +121,7 @@ std::pair<bool, double> LeadTest::operator()(std::span<const base::Pt> lead) con
     if (lead.size() < 2) return {true, 9.0};
     const geos::Geometry line = geos::line_string(lead);
     if (is_hole_) {
-        if (!inside_->contains(line) || !pierce_->contains(lead.front())) return {false, 0.0};
+        if (!inside_->contains(line) || (pierce_ && !pierce_->contains(lead.front()))) return {false, 0.0};
         return {true, 9.0};
     }
     double gap = 9.0;

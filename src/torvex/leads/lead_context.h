@@ -74,9 +74,9 @@ private:
 // ring's polygon less keep_out), the ring's polygon for an outside cut.
 class LeadTest {
 public:
-    // pierce_clear false drops an outside lead's pierce rules (for where no
-    // lead can keep them and one that only keeps its band clear is better
-    // than none).
+    // pierce_clear false drops the pierce rules (for where no lead can keep
+    // them and one that only keeps its band clear, or a hole's lead that
+    // only stays in its scrap, is better than none).
     LeadTest(const geos::GeomRef& own_poly, bool is_hole, const Context& ctx, const intake::Contour& contour,
              bool pierce_clear = true);
 

@@ -20,6 +20,7 @@
 #include "torvex/bridges/auto_bridge.h"
 #include "torvex/check/narrow_checks.h"
 #include "torvex/check/steel.h"
+#include "torvex/leads/clearest_start.h"
 #include "torvex/leads/hole_scrap.h"
 #include "torvex/leads/lead_context.h"
 #include "torvex/leads/lead_geometry.h"
@@ -74,15 +75,19 @@ bool pierces_on_steel(const CutPath& path, const geos::Geometry& ring, double ke
 // The leads of a cut that no clearance test chose are tested as the
 // automatic lead-ins are: its lead-out (whose length comes from the plate or
 // from the room of the whole hole, not from the room where the cut starts)
-// and, when test_lead_in, a lead-in made from the settings alone. A lead-out
-// that runs into steel is cut to 60 % or 35 % of its length, or left off;
-// such a lead-in is dropped and the cut pierces on its kerf line, as the
-// plan's warning then says.
+// and, when test_lead_in, a lead-in made from the settings alone, which must
+// keep out of other steel, and a hole's inside its scrap (the hole less the
+// islands' keep_out): at a sharp corner it may run across the hole's edge. A
+// lead-out that runs into steel is cut to 60 % or 35 % of its length, or
+// left off; such a lead-in is dropped and the cut pierces on its kerf line,
+// as the plan's warning then says.
 void keep_leads_in_scrap(CutPath& path, const Points& ring, const intake::Contour& c, const leads::Context& ctx,
-                         bool is_hole, bool test_lead_in) {
+                         bool is_hole, bool test_lead_in, const geos::GeomRef& keep_out) {
     if (test_lead_in && path.lead_in.size() >= 2) {
         const geos::Geometry poly = leads::ring_polygon(leads::ring_points(ring));
-        if (!poly.is_null() && !leads::LeadTest(poly, false, ctx, c, false)(path.lead_in).first) {
+        const geos::Geometry own =
+            poly.is_null() ? geos::Geometry() : is_hole ? leads::hole_scrap(poly, keep_out) : poly.clone();
+        if (!own.is_null() && !leads::LeadTest(own, is_hole, ctx, c, false)(path.lead_in).first) {
             path.lead_in.clear();
             path.lead_type = "none";
         }
@@ -91,6 +96,17 @@ void keep_leads_in_scrap(CutPath& path, const Points& ring, const intake::Contou
     // The torch ring is a buffer's ring, valid as it comes.
     const geos::Geometry poly = geos::polygon(ring);
     path.lead_out = leads::clear_lead_out(path.lead_out[0], path.lead_out[1], poly, is_hole, ctx, c);
+}
+
+// An outside cut with no lead, that pierces on steel, starts where its ring
+// runs farthest from the other steel instead; its lead-out, made for the old
+// start, is left off.
+void start_clear_of_neighbours(CutPath& path, const intake::Contour& c, const leads::Context& ctx) {
+    Points& ring = path.segments.front();
+    const std::optional<Pt> start = leads::clearest_start(ring, ctx, c);
+    if (!start || *start == ring.front()) return;
+    ring = leads::rotate_ring(ring, start);
+    path.lead_out.clear();
 }
 
 // The torch lines of the contours are shared out among at most this many threads.
@@ -344,11 +360,17 @@ void Planner::cut_ring(const intake::Contour& c, const detail::Centerline& cente
             if (choice) detail::_apply_choice(path, ring_copy, p0, p1, hint, *choice, is_hole, L, keep_out, lead_ctx);
             else detail::_apply_side_leads(path, ring_copy, p0, p1, hint, L, is_hole, keep_out, lead_ctx);
             // Leads the user set are theirs; the lead editor tests them.
+            // A hole the automatic choice found no room in gets the settings'
+            // lead, which must then keep to its scrap too.
+            const bool untested = !choice && (!is_hole || (L.ai && side != "on-line"));
             if (!choice || choice->source == "ai")
-                keep_leads_in_scrap(path, ring_copy, c, lead_setup->ctx, is_hole, !is_hole && !choice);
+                keep_leads_in_scrap(path, ring_copy, c, lead_setup->ctx, is_hole, untested, keep_out);
         }
         const leads::Context* ctx = lead_setup != nullptr && !is_hole ? &lead_setup->ctx : nullptr;
-        if (!(choice && choice->mode == "none") && pierces_on_steel(path, ring, rules.kerf, c, ctx)) ++unled_closed;
+        const bool unled = !(choice && choice->mode == "none") && pierces_on_steel(path, ring, rules.kerf, c, ctx);
+        if (unled && ctx != nullptr && !bridged && path.lead_in.empty() && (!choice || choice->source == "ai"))
+            start_clear_of_neighbours(path, c, *ctx);
+        if (unled) ++unled_closed;
     }
     paths.push_back(std::move(path));
     ++seq;

@@ -238,6 +238,27 @@ TEST(PlanToolpaths, LeadsOfCloselyNestedPartsStayOutOfTheirNeighbours) {
     }
 }
 
+// A part boxed in by four neighbours 0.01 off its sides: no lead fits, and its
+// kerf line runs through the neighbours but at its corners. It pierces at a
+// corner, as far from them as its kerf line gets, and the notes say so.
+TEST(PlanToolpaths, APartBoxedInByNeighboursPiercesWhereItsKerfLineIsClearest) {
+    const std::vector<test::Points> neighbours{rect_corners_ring(-1, 0, -0.01, 1), rect_corners_ring(1.01, 0, 2, 1),
+                                               rect_corners_ring(0, -1, 1, -0.01), rect_corners_ring(0, 1.01, 1, 2)};
+    std::vector<test::Points> rings{rect_corners_ring(0, 0, 1, 1)};
+    rings.insert(rings.end(), neighbours.begin(), neighbours.end());
+    PlanOptions opt;
+    opt.leads = leads::LeadSettings();
+    const ToolpathPlan plan = plan_toolpaths(test::job(rings), opt);
+    const auto boxed =
+        std::find_if(plan.paths.begin(), plan.paths.end(), [](const CutPath& p) { return p.contour_id == 0; });
+    ASSERT_NE(boxed, plan.paths.end());
+    EXPECT_TRUE(boxed->lead_in.empty());
+    const geos::Geometry pierce = geos::point(boxed->segments.front().front());
+    for (const test::Points& n : neighbours) EXPECT_GT(geos::distance(pierce, geos::polygon(n)), 0.02);
+    ASSERT_EQ(plan.warnings.size(), 1u);
+    EXPECT_NE(plan.warnings[0].find("no room for a lead-in"), std::string::npos) << plan.warnings[0];
+}
+
 // On thick plate the lead-out, as long as the plate asks, reaches the next
 // part where only a short lead-in fits (the middle one of discs 0.15 apart):
 // it is shortened, so that no lead's kerf touches any steel.

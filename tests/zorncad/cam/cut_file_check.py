@@ -47,6 +47,8 @@ TORCH_ON = {"M61", "M3", "M03"}
 TORCH_OFF = {"M62", "M5", "M05"}
 JOIN = 0.00501  # ends this close meet, as the engine joins them
 ON_LINE = 0.004  # a cut this close to a kerf line runs on it (chords of flattened curves)
+CHORD = 0.002  # how far a chord of the engine's may lie inside the curve it stands for (its flattening)
+SAGITTA = 0.0005  # how far this checker's own chords lie inside a curve
 
 
 EXPORT_SIDES = {"INSIDE": "inside", "OUTSIDE": "outside", "ONLINE": "on-line"}  # the export's side layers
@@ -158,7 +160,7 @@ def read_drawing(path):
     scale = INCHES_PER_UNIT.get(doc.header.get("$INSUNITS", 1), 1.0)
     closed, opened = [], []
     for entity, layer in flat_entities(doc.modelspace()):
-        for outline in outlines(entity, 0.0005 / scale):
+        for outline in outlines(entity, SAGITTA / scale):
             pts = [(v.x * scale, v.y * scale) for v in outline]
             if len(pts) < 2:
                 continue
@@ -174,6 +176,8 @@ def outlines(entity, sagitta):
     sampled on the curve itself: a curve path stands in cubic pieces for them,
     which stray 2.7e-4 of the radius (0.003 in on a 10 in circle)."""
     kind = entity.dxftype()
+    if kind == "ELLIPSE" and math.isclose(entity.dxf.start_param, entity.dxf.end_param, abs_tol=1e-9):
+        return [[entity.start_point, entity.end_point]]  # an arc of no sweep: ezdxf cannot flatten it
     if kind in ("CIRCLE", "ARC", "ELLIPSE"):
         return [list(entity.flattening(sagitta))]
     if kind == "LWPOLYLINE" or (kind == "POLYLINE" and entity.is_2d_polyline):
@@ -215,10 +219,13 @@ def knots(ends, tol):
 
 def join_loose(opened, tol, layer_class):
     """Open pieces on cutting layers joined end to end across layers, never
-    through a knot of three or more ends: (rings, still open)."""
+    through a knot of three or more ends within JOIN of each other: (rings,
+    still open). A wider `tol` closes the gaps the notes name, and ends a
+    gap's width apart are no knot: two loops drawn side by side, each closed
+    across its own gap."""
     pieces = [(list(p), l) for p, l in opened if layer_class(l) == "cut"]
     left = [(p, l) for p, l in opened if layer_class(l) != "cut"]
-    knotted = knots([p[k] for p, _ in pieces for k in (0, -1)], tol)
+    knotted = knots([p[k] for p, _ in pieces for k in (0, -1)], JOIN)
     free = [(2 * i not in knotted, 2 * i + 1 not in knotted) for i in range(len(pieces))]  # (start, end)
     rings, used = [], [False] * len(pieces)
     for i, (chain, layer) in enumerate(pieces):
@@ -549,6 +556,19 @@ class Job:
         x0, y0, x1, y1 = area.bounds
         return any(b.contains(area) and b.area <= (x1 - x0 + 0.04) * (y1 - y0 + 0.04) for b in self.lost_boxes)
 
+    def told_lost(self, area):
+        """Whether a note names `area` lost by its place, or counts it among the
+        losses past the places it gives."""
+        return self.named_lost(area) or self.counted_lost()
+
+    def counted_lost(self):
+        """Whether the losses the notes count past the places they give excuse
+        one more: each excuses one."""
+        if self.lost_unplaced > 0:
+            self.lost_unplaced -= 1
+            return True
+        return False
+
     def lost_within(self, line):
         """Whether what the cuts leave of an open line lies in boxes the notes call lost."""
         if not self.lost_boxes:
@@ -701,17 +721,16 @@ class Job:
         name = f"{c['layer']} contour at {poly.centroid.x:.3f},{poly.centroid.y:.3f}"
         if self.boxed_lost(poly):
             return  # too small to cut, and said so by its size and place
-        if c["depth"] % 2 == 0 and poly.buffer(-self.kerf / 2).is_empty and self.named_lost(poly):
-            return  # steel the kerf burns away, said lost at its place: no cut need free it
+        # Steel the kerf burns away, said lost: no cut need free it. The engine's
+        # chords lie up to CHORD inside a curve, so steel that much wider may be
+        # narrower than the kerf to it.
+        if c["depth"] % 2 == 0 and poly.buffer(-self.kerf / 2 - CHORD).is_empty and self.told_lost(poly):
+            return
         rings = self.kerf_rings(c)
         if not rings:
             if c["depth"] % 2 == 1 and self.cleared(poly):
                 return  # a hole a hair wider than the kerf: a small circle of the torch takes it whole
-            if self.named_lost(poly):
-                return
-            if self.lost_unplaced > 0:
-                self.lost_unplaced -= 1
-            else:
+            if not self.told_lost(poly):
                 self.faults.append(f"{name}: narrower than the kerf and gone without a note")
             return
         for ring, scrap_inside in rings:
@@ -736,13 +755,20 @@ class Job:
                     told += joined
             if (cut + bridged + told) / ring.length < 0.98:
                 told += self.corners_cut_round(c, ring, runs)
+            if (cut + bridged + told) / ring.length < 0.98 and c["depth"] % 2 == 1:
+                told += self.necks_between_cuts(poly, ring, runs)
             if (cut + bridged + told) / ring.length < 0.98:
                 if self.counted_burnt(c):
                     return
                 self.faults.append(f"{name}: its kerf line is not cut all round on the scrap side")
-            if near:
-                first, last = order.get(id(c), (min(near), max(near)))
-                order[id(c)] = (min(first, *near), max(last, *near))
+            # When the contour is cut is told by its own runs, those that run
+            # mostly along this ring: another contour's cut may share a stretch
+            # of it (an island drawn up to the outline's edge).
+            own = [i for i in near if self.kerf_cuts[i].band(ON_LINE)[0].intersection(ring).length
+                   >= 0.5 * self.kerf_cuts[i].line().length] or near
+            if own:
+                first, last = order.get(id(c), (min(own), max(own)))
+                order[id(c)] = (min(first, *own), max(last, *own))
             for r in runs:
                 self.check_run_on(r, ring, scrap_inside, name)
 
@@ -771,6 +797,19 @@ class Job:
             narrow = scrap.difference(scrap.buffer(-self.kerf / 2).buffer(self.kerf / 2 + 1e-4))
             self.narrow_zone = narrow.buffer(self.kerf / 2 + ON_LINE)
         return self.narrow_zone
+
+    def necks_between_cuts(self, hole, ring, runs):
+        """The length of the ring's uncut stretches, none longer than a kerf, where
+        the hole is no wider than the kerf and the engine's chords (CHORD each
+        side): there the engine may find no kerf line and stop its cuts at the
+        neck's mouths, whose round ends' kerf takes the neck between."""
+        uncut = ring.difference(unary_union([r.band(ON_LINE)[0] for r in runs] + [Polygon()]))
+        if uncut.is_empty:
+            return 0.0
+        reach = self.kerf / 2 + CHORD
+        necks = hole.difference(hole.buffer(-reach).buffer(reach)).buffer(ON_LINE)
+        return sum(g.length for g in getattr(uncut, "geoms", [uncut])
+                   if g.length <= self.kerf and necks.contains(g))
 
     def corners_cut_round(self, c, ring, runs):
         """The length of the ring's uncut stretches at sharp corners that the cuts
@@ -877,9 +916,9 @@ class Job:
             if crossed.contains(pierce):
                 continue
             clear = -1.0 if steel.contains(pierce) else kept.distance(pierce)
-            # The engine's chords lie up to 0.001 inside a curve, and the file
-            # rounds each coordinate to 0.0001.
-            if clear >= self.kerf - 1.1e-3:
+            # The engine's chords lie up to CHORD inside a curve, this one's up
+            # to SAGITTA, and the file rounds each coordinate to 0.0001.
+            if clear >= self.kerf - CHORD - SAGITTA - 1e-4:
                 continue
             if after_bridge > 0 and "[bridged]" in r.header and clear >= self.kerf / 2 - 2e-3:
                 after_bridge -= 1
@@ -928,7 +967,8 @@ class Job:
         for pts, layer in self.open:
             line = drawn_line(pts)
             if self.layer_class(layer) == "cut" and covered(line, self.cuts, 0.003) < 0.9 * line.length:
-                if not self.noted("does not close", "left out") and not self.lost_within(line):
+                told = self.noted("does not close", "left out") or self.lost_within(line)
+                if not told and not self.counted_lost():
                     self.faults.append(f"open line on {layer} from {pts[0]} is neither cut nor told of")
 
     def side_cut(self, poly):

@@ -158,6 +158,31 @@ TEST_F(TorchPathTest, PiercesInACrowdedHoleKeepAKerfOffTheSteel) {
     }));
 }
 
+// A hole with sharp corners drawn twice, the copies a hair further apart than
+// the join (a stroke drawn double): one copy is taken for an island that
+// leaves the other no room for a lead. The hole's cut (the one running
+// counter-clockwise) pierces in its scrap, never on the plate round the
+// hole, and the notes say it has no room.
+TEST_F(TorchPathTest, AHoleDrawnDoublePiercesInItsScrap) {
+    const std::vector<geom::Pt> corners{{1.5, 1.5}, {3.5, 1.8}, {1.8, 2.9}};
+    std::vector<geom::Pt> copy;
+    for (const geom::Pt p : corners) copy.push_back({p.x + 0.007, p.y + 0.003});
+    draw({rect_size(X0, X0, 4, 3), std::make_shared<geom::Poly>(corners, std::nullopt, true, "CUT"),
+          std::make_shared<geom::Poly>(copy, std::nullopt, true, "CUT")});
+    const geos::Geometry hole = geos::union_of(geos::polygon(corners), geos::polygon(copy));
+    const geos::Geometry plate = geos::difference(geos::box(X0, X0, X0 + 4, X0 + 3), hole);
+    const GCodeText made = export_job();
+    const Interpreted run = test_support::interpret(made.text);
+    std::vector<const Cut*> hole_cuts = test_support::cuts_along(run, hole, KERF, 0.1);
+    std::erase_if(hole_cuts, [](const Cut* cut) { return test_support::signed_area(cut->polyline()) < 0; });
+    ASSERT_EQ(hole_cuts.size(), 1u);
+    const base::Pt pierce = hole_cuts.front()->pierce;
+    EXPECT_FALSE(geos::contains(plate, geos::point(pierce))) << pierce.x << ", " << pierce.y;
+    EXPECT_TRUE(std::any_of(made.notes.begin(), made.notes.end(), [](const std::string& note) {
+        return note.find("no room for a lead-in") != std::string::npos;
+    }));
+}
+
 // A clockwise-swirl torch cuts square on its right: outlines and islands
 // run clockwise, holes counter-clockwise, bridged pieces included.
 TEST_F(TorchPathTest, TheSteelIsAlwaysOnTheTorchsRight) {

@@ -1,0 +1,44 @@
+#include "torvex/leads/clearest_start.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "geos/build.h"
+
+namespace torvex::leads {
+
+std::optional<base::Pt> clearest_start(std::span<const base::Pt> ring, const Context& ctx,
+                                       const intake::Contour& contour) {
+    if (ring.size() < 2) return std::nullopt;
+    const double k = ctx.kerf();
+    base::Box box{ring[0].x, ring[0].y, ring[0].x, ring[0].y};
+    for (const base::Pt p : ring) box = {std::min(box.x0, p.x), std::min(box.y0, p.y), std::max(box.x1, p.x),
+                                         std::max(box.y1, p.y)};
+    const std::vector<std::size_t> near =
+        ctx.obstacles_near(contour, {box.x0 - k, box.y0 - k, box.x1 + k, box.y1 + k});
+    if (near.empty()) return std::nullopt;
+    const auto clearance = [&](base::Pt p) {
+        const geos::Geometry at = geos::point(p);
+        double d = k;
+        for (std::size_t i : near) d = std::min(d, ctx.piece(i).distance(at));
+        return d;
+    };
+    base::Pt best = ring[0];
+    double most = clearance(best);
+    for (std::size_t i = 0; i + 1 < ring.size() && most < k; ++i) {
+        const base::Pt a = ring[i], b = ring[i + 1];
+        const int steps = std::max(1, static_cast<int>(std::hypot(b.x - a.x, b.y - a.y) / (k / 4)));
+        for (int s = 1; s <= steps && most < k; ++s) {
+            const double t = static_cast<double>(s) / steps;
+            const base::Pt p{a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)};
+            if (const double d = clearance(p); d > most) {
+                most = d;
+                best = p;
+            }
+        }
+    }
+    return best;
+}
+
+}  // namespace torvex::leads
