@@ -1,5 +1,8 @@
 #include "torvex/bridges/span_bridge.h"
 
+#include <algorithm>
+#include <cmath>
+#include <utility>
 #include <vector>
 
 #include "geos/build.h"
@@ -21,6 +24,40 @@ struct Axis {
     double high(const base::Box& b) const { return vertical ? b.y1 : b.x1; }
     double across_mid(const base::Box& b) const { return vertical ? (b.x0 + b.x1) / 2 : (b.y0 + b.y1) / 2; }
     double across(base::Pt p) const { return vertical ? p.x : p.y; }
+};
+
+// The steel first met going from `from` toward `to` along a column, and
+// where the window that met it ends.
+struct Met {
+    geos::Geometry steel;  // empty when there is none as far as `to`
+    double end;
+};
+
+// A column of the job: its parts and its outline, each clipped to it.
+struct Column {
+    const Axis& axis;
+    double c0, c1;  // across
+    geos::Geometry parts;
+    geos::GeomRef line;
+
+    // The parts within the outline from `a0` to `a1` along the column.
+    geos::Geometry steel(double a0, double a1) const {
+        const base::Box box = axis.box(a0, a1, c0, c1);
+        return geos::intersection(geos::clip_by_box(parts, box), geos::clip_by_box(line, box));
+    }
+
+    // The nearest steel from `from` on, upward to `to` or downward to it,
+    // looked for in windows each twice the last from `first` on: an island
+    // meets the steel round its opening close by, so only that stretch of a
+    // long column is overlaid.
+    Met nearest(double from, double to, bool upward, double first) const {
+        if (upward ? from >= to : from <= to) return {geos::empty_polygon(), to};
+        for (double window = first > 0 ? first : std::abs(to - from);; window *= 2) {
+            const double end = upward ? std::min(from + window, to) : std::max(from - window, to);
+            geos::Geometry met = upward ? steel(from, end) : steel(end, from);
+            if (!met.is_empty() || end == to) return {std::move(met), end};
+        }
+    }
 };
 
 bool boxes_meet(const base::Box& a, const base::Box& b) {
@@ -130,13 +167,19 @@ std::optional<SpanBridge> detail::_span_bridge(const geos::GeomRef& isl, const g
     const base::Box span_box = axis.box(far_low, far_high, c - h, c + h);
     const geos::Geometry line = geos::clip_by_box(outline, span_box);
     if (line.is_empty()) return std::nullopt;
-    const geos::Geometry steel = geos::intersection(geos::clip_by_box(parent_union, span_box), line);
-    if (steel.is_empty()) return std::nullopt;
+    const Column column{axis, c - h, c + h, geos::clip_by_box(parent_union, span_box), line};
     // Steel beside the island, within its own span, counts for neither side.
-    const geos::Geometry beyond = geos::clip_by_box(steel, axis.box(axis.high(ib), far_high, c - h, c + h));
-    const geos::Geometry before = geos::clip_by_box(steel, axis.box(far_low, axis.low(ib), c - h, c + h));
-    const double end_high = beyond.is_empty() ? axis.high(ib) : axis.low(beyond.bounds()) + overlap;
-    const double end_low = before.is_empty() ? axis.low(ib) : axis.high(before.bounds()) - overlap;
+    const double first = std::max(axis.high(ib) - axis.low(ib), w);
+    Met above = column.nearest(axis.high(ib), far_high, true, first);
+    Met below = column.nearest(axis.low(ib), far_low, false, first);
+    if (above.steel.is_empty() && below.steel.is_empty() && column.steel(axis.low(ib), axis.high(ib)).is_empty())
+        return std::nullopt;
+    const double end_high = above.steel.is_empty() ? axis.high(ib) : axis.low(above.steel.bounds()) + overlap;
+    const double end_low = below.steel.is_empty() ? axis.low(ib) : axis.high(below.steel.bounds()) - overlap;
+    // The steel on each side as far as the strip runs: all a tie can reach.
+    const geos::Geometry beyond =
+        above.end >= end_high ? std::move(above.steel) : column.steel(axis.high(ib), end_high);
+    const geos::Geometry before = below.end <= end_low ? std::move(below.steel) : column.steel(end_low, axis.low(ib));
 
     const geos::Geometry strip = geos::clip_by_box(line, axis.box(end_low, end_high, c - h, c + h));
     for (const geos::GeomRef& piece : check::detail::_polys(strip)) {
