@@ -64,6 +64,10 @@ bool boxes_meet(const base::Box& a, const base::Box& b) {
     return a.x0 <= b.x1 && b.x0 <= a.x1 && a.y0 <= b.y1 && b.y0 <= a.y1;
 }
 
+bool box_holds(const base::Box& outer, const base::Box& inner) {
+    return outer.x0 <= inner.x0 && outer.y0 <= inner.y0 && inner.x1 <= outer.x1 && inner.y1 <= outer.y1;
+}
+
 // The holes the strip would cross, each grown by `clearance`: those of the
 // island, and those of the steel around it except the opening the island
 // stands in. A strip over a hole would tie the hole's slug (and anything
@@ -71,6 +75,7 @@ bool boxes_meet(const base::Box& a, const base::Box& b) {
 std::vector<geos::Geometry> crossed_holes(const geos::GeomRef& strip, const geos::GeomRef& isl,
                                           const geos::GeomRef& steel, double clearance) {
     const base::Box reach = strip.bounds();
+    const base::Box island_box = isl.bounds();
     std::vector<geos::Geometry> crossed;
     const auto add_crossed = [&](const geos::GeomRef& piece, bool of_island) {
         for (int i = 0; i < piece.num_holes(); ++i) {
@@ -78,7 +83,8 @@ std::vector<geos::Geometry> crossed_holes(const geos::GeomRef& strip, const geos
             const base::Box b = ring.bounds();
             if (!boxes_meet({b.x0 - clearance, b.y0 - clearance, b.x1 + clearance, b.y1 + clearance}, reach)) continue;
             geos::Geometry opening = geos::polygon(ring.clone(), {});
-            if (!of_island && geos::intersects(opening, isl)) continue;
+            // The boxes first: the exact test of a large opening costs each island its whole outline.
+            if (!of_island && boxes_meet(b, island_box) && geos::intersects(opening, isl)) continue;
             // Only the stretch of the hole near the strip can reach into it:
             // a long hole is cut to that stretch before it is grown.
             const base::Box near{reach.x0 - 2 * clearance, reach.y0 - 2 * clearance, reach.x1 + 2 * clearance,
@@ -138,10 +144,12 @@ std::optional<geos::Geometry> detail::_spare_contours(const geos::GeomRef& tie, 
     if (covered(island, reach, spare)) return std::nullopt;
     if (spare.contours == nullptr) return tie.clone();
     const base::Box near = reach.bounds();
+    const base::Box island_box = island.bounds();
     std::vector<geos::Geometry> spared;
     for (const intake::Contour& c : *spare.contours) {
         if (c.poly.is_null() || c.poly.is_empty() || !boxes_meet(c.poly.bounds(), near)) continue;
-        if (!geos::intersects(reach, c.poly) || geos::covers(c.poly, island)) continue;  // around the island
+        if (!geos::intersects(reach, c.poly)) continue;
+        if (box_holds(c.poly.bounds(), island_box) && geos::covers(c.poly, island)) continue;  // around the island
         const bool hole = c.depth % 2 != 0;
         if ((hole && geos::intersects(tie, c.poly)) || covered(c.poly, reach, spare))
             spared.push_back(geos::buffer(c.poly, hole ? clearance : clearance + spare.kerf));
