@@ -1,8 +1,10 @@
 // One G-code text (`cam::make_text` with the export dialog's defaults, the
 // cut sides worked out first as the export's worker does) of drawings that
 // are many contours or many crossings rather than many parts: a clipart of
-// 3,435 contours from Debian's openclipart-svg (1, 2 and 4 copies side by
-// side), a 93-point star polygon stepping 13, 25 and 49 points (its crossings
+// 3,435 contours from Debian's openclipart-svg and one of 455 crossing
+// contours whose islands are bridged, sized to 12 inches (1, 2 and 4 copies
+// side by side), a
+// 93-point star polygon stepping 13, 25 and 49 points (its crossings
 // double each time), a sheet of 50 to 400 address signs, and the photo dot
 // portrait beside a few parts. Each "/reference" row is a bare loop over the
 // same drawing's contours in the same run: every path flattened and its
@@ -14,6 +16,7 @@
 
 #include <QFile>
 #include <QGuiApplication>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -31,11 +34,23 @@ namespace {
 
 using namespace zorncad;
 
-// `copies` of the clipart, each its width and an inch right of the last.
+constexpr char APPLES[] = BENCH_CLIPART_FILE;
+constexpr char LIGHTNING[] = BENCH_BRIDGED_CLIPART_FILE;
+
+// `copies` of the clipart, each its width and an inch right of the last;
+// each scaled until its larger side is `Inches` as a shop sizes clipart to
+// the plate, or as drawn for 0.
+template <const char* File, int Inches>
 std::vector<geom::EntityPtr> clipart(int copies) {
-    const auto art = files::import_svg(QStringLiteral(BENCH_CLIPART_FILE));
+    std::vector<geom::EntityPtr> art;
+    for (const auto& e : files::import_svg(QString::fromUtf8(File))) art.push_back(e);
     base::Box box;
     for (const auto& e : art) box = base::merged(box, e->bbox());
+    if (Inches > 0) {
+        const double scale = Inches / std::max(box.x1 - box.x0, box.y1 - box.y0);
+        for (auto& e : art) e = e->transformed(geom::Affine::scale(scale));
+        box = {box.x0 * scale, box.y0 * scale, box.x1 * scale, box.y1 * scale};
+    }
     std::vector<geom::EntityPtr> ents;
     for (int i = 0; i < copies; ++i)
         for (const auto& e : art) ents.push_back(e->transformed(geom::Affine::translate(i * (box.x1 - box.x0 + 1), 0)));
@@ -113,15 +128,17 @@ void define(const char* name, void (*run)(benchmark::State&), void (*reference)(
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (!QFile::exists(QStringLiteral(BENCH_CLIPART_FILE))) {
-        std::fprintf(stderr, "bench_art_export: %s is missing (install openclipart-svg)\n", BENCH_CLIPART_FILE);
-        return 1;
-    }
+    for (const char* file : {APPLES, LIGHTNING})
+        if (!QFile::exists(QString::fromUtf8(file))) {
+            std::fprintf(stderr, "bench_art_export: %s is missing (install openclipart-svg)\n", file);
+            return 1;
+        }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     int app_argc = 1;
     QGuiApplication app(app_argc, argv);  // the signs' lettering needs the GUI application's fonts
     text::install_text_builder();
-    define("Clipart", BM_Export<clipart>, BM_Reference<clipart>, {1, 2, 4});
+    define("Clipart", BM_Export<clipart<APPLES, 0>>, BM_Reference<clipart<APPLES, 0>>, {1, 2, 4});
+    define("BridgedClipart", BM_Export<clipart<LIGHTNING, 12>>, BM_Reference<clipart<LIGHTNING, 12>>, {1, 2, 4});
     define("Star", BM_Export<star>, BM_Reference<star>, {13, 25, 49});
     define("SignSheet", BM_Export<shop_drawings::sign_sheet>, BM_Reference<shop_drawings::sign_sheet>, {50, 100, 200, 400});
     define("DotPortrait", BM_Export<dot_portrait>, BM_Reference<dot_portrait>, {1});

@@ -44,12 +44,17 @@ nlohmann::ordered_json Bridge::to_dict() const {
 
 std::vector<Bridge> suggest_bridges(const check::Analysis& analysis, const std::optional<rules::CutRules>& rules,
                                     const std::string& orientation) {
-    const rules::CutRules& r = rules ? *rules : analysis.rules;
+    orientations_to_try(orientation);  // a wrong word throws before the steel is joined
+    return suggest_bridges(analysis, rules ? *rules : analysis.rules, orientation,
+                           check::parts_union(analysis.parts), check::outer_outline(*analysis.contours));
+}
+
+std::vector<Bridge> suggest_bridges(const check::Analysis& analysis, const rules::CutRules& r,
+                                    const std::string& orientation, const geos::GeomRef& parts,
+                                    const geos::GeomRef& outline) {
     const double w = r.bridge_width;
     const double overlap = std::max(w, 2 * r.kerf);
     const std::vector<std::string_view> tries = orientations_to_try(orientation);
-    const geos::Geometry outline = check::outer_outline(*analysis.contours);
-    const geos::Geometry parent = check::parts_union(analysis.parts);
 
     std::vector<Bridge> bridges;
     TieSpare spare{analysis.contours.get(), r.kerf};
@@ -59,7 +64,7 @@ std::vector<Bridge> suggest_bridges(const check::Analysis& analysis, const std::
         std::optional<Bridge> best;
         for (std::string_view o : tries) {
             std::optional<SpanBridge> span =
-                detail::_span_bridge(island.poly, parent, outline, w, overlap, o, std::nullopt, &spare);
+                detail::_span_bridge(island.poly, parts, outline, w, overlap, o, std::nullopt, &spare);
             if (!span) continue;
             const RankKey key{-span->anchors, base::py_round(span->added_area, 3), o == "vertical" ? 0 : 1};
             if (best_key && !(key < *best_key)) continue;

@@ -39,6 +39,11 @@ struct Bridge {
 std::vector<Bridge> suggest_bridges(const check::Analysis& analysis,
                                     const std::optional<rules::CutRules>& rules = std::nullopt,
                                     const std::string& orientation = "auto");
+// The same with the analysis's parts joined and its outer outline as the
+// caller already holds them (check::parts_union, check::outer_outline).
+std::vector<Bridge> suggest_bridges(const check::Analysis& analysis, const rules::CutRules& rules,
+                                    const std::string& orientation, const geos::GeomRef& parts,
+                                    const geos::GeomRef& outline);
 
 // The suggested bridges, and the job checked again with them as steel (from
 // what the first check was given, see check::reanalyze), listing them under

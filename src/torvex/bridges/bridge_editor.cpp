@@ -15,12 +15,13 @@ namespace torvex::bridges {
 
 BridgeEditor::BridgeEditor(std::shared_ptr<const check::Analysis> analysis, const std::optional<rules::CutRules>& rules)
     : base_(std::move(analysis)), rules_(rules ? *rules : base_->rules),
-      outline_(check::outer_outline(*base_->contours)), last_(base_) {}
+      outline_(check::outer_outline(*base_->contours)), parts_(check::parts_union(base_->parts)), last_(base_) {}
 
 BridgeEditor BridgeEditor::from_auto(std::shared_ptr<const check::Analysis> analysis,
                                      const std::optional<rules::CutRules>& rules, const std::string& orientation) {
     BridgeEditor editor(std::move(analysis), rules);
-    const std::vector<Bridge> suggested = suggest_bridges(editor.base(), editor.rules_, orientation);
+    const std::vector<Bridge> suggested =
+        suggest_bridges(editor.base(), editor.rules_, orientation, editor.parts_, editor.outline_);
     for (const Bridge& s : suggested) {
         ManualBridge b;
         b.id = editor.take_id();
@@ -45,10 +46,6 @@ const ManualBridge& BridgeEditor::get(int bid) const {
     return *it;
 }
 
-geos::Geometry BridgeEditor::parent_union(const check::Analysis* analysis) const {
-    return check::parts_union((analysis ? *analysis : *base_).parts);
-}
-
 std::optional<std::size_t> BridgeEditor::island_near(double x, double y) const {
     const geos::Geometry point = geos::point({x, y});
     std::optional<std::size_t> best;
@@ -71,14 +68,13 @@ std::optional<std::size_t> BridgeEditor::island_of(const ManualBridge& b) const 
 }
 
 std::vector<geos::Geometry> BridgeEditor::geometries() const {
-    const geos::Geometry parent = parent_union();
     std::vector<geos::Geometry> out;
     TieSpare spare{base_->contours.get(), rules_.kerf};
     for (const ManualBridge& b : bridges_) {
         if (!b.enabled) continue;
         const std::optional<std::size_t> island = island_of(b);
         const geos::Geometry area =
-            b.polygon(outline_, parent, island ? geos::GeomRef(base_->islands[*island].poly) : geos::GeomRef(), &spare);
+            b.polygon(outline_, parts_, island ? geos::GeomRef(base_->islands[*island].poly) : geos::GeomRef(), &spare);
         spare.place(area, b.width / 4);
         for (const geos::GeomRef& piece : check::detail::_polys(area)) out.push_back(piece.clone());
     }

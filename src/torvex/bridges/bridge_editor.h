@@ -92,8 +92,6 @@ public:
 
 private:
     int take_id() { return next_++; }
-    // The parts of `analysis` (the base when null), joined.
-    geos::Geometry parent_union(const check::Analysis* analysis = nullptr) const;
     // The island a bridge serves: its own, else the one at or nearest its centre.
     std::optional<std::size_t> island_of(const ManualBridge& b) const;
     nlohmann::ordered_json bridge_dicts() const;
@@ -103,6 +101,7 @@ private:
     std::vector<ManualBridge> bridges_;
     int next_ = 1;
     geos::Geometry outline_;
+    geos::Geometry parts_;  // the base's parts joined: every bridge's steel to reach
     std::shared_ptr<const check::Analysis> last_;
 };
 

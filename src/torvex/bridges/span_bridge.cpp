@@ -1,5 +1,8 @@
 #include "torvex/bridges/span_bridge.h"
 
+#include <algorithm>
+#include <cmath>
+#include <utility>
 #include <vector>
 
 #include "geos/build.h"
@@ -23,8 +26,46 @@ struct Axis {
     double across(base::Pt p) const { return vertical ? p.x : p.y; }
 };
 
+// The steel first met going from `from` toward `to` along a column, and
+// where the window that met it ends.
+struct Met {
+    geos::Geometry steel;  // empty when there is none as far as `to`
+    double end;
+};
+
+// A column of the job: its parts and its outline, each clipped to it.
+struct Column {
+    const Axis& axis;
+    double c0, c1;  // across
+    geos::Geometry parts;
+    geos::GeomRef line;
+
+    // The parts within the outline from `a0` to `a1` along the column.
+    geos::Geometry steel(double a0, double a1) const {
+        const base::Box box = axis.box(a0, a1, c0, c1);
+        return geos::intersection(geos::clip_by_box(parts, box), geos::clip_by_box(line, box));
+    }
+
+    // The nearest steel from `from` on, upward to `to` or downward to it,
+    // looked for in windows each twice the last from `first` on: an island
+    // meets the steel round its opening close by, so only that stretch of a
+    // long column is overlaid.
+    Met nearest(double from, double to, bool upward, double first) const {
+        if (upward ? from >= to : from <= to) return {geos::empty_polygon(), to};
+        for (double window = first > 0 ? first : std::abs(to - from);; window *= 2) {
+            const double end = upward ? std::min(from + window, to) : std::max(from - window, to);
+            geos::Geometry met = upward ? steel(from, end) : steel(end, from);
+            if (!met.is_empty() || end == to) return {std::move(met), end};
+        }
+    }
+};
+
 bool boxes_meet(const base::Box& a, const base::Box& b) {
     return a.x0 <= b.x1 && b.x0 <= a.x1 && a.y0 <= b.y1 && b.y0 <= a.y1;
+}
+
+bool box_holds(const base::Box& outer, const base::Box& inner) {
+    return outer.x0 <= inner.x0 && outer.y0 <= inner.y0 && inner.x1 <= outer.x1 && inner.y1 <= outer.y1;
 }
 
 // The holes the strip would cross, each grown by `clearance`: those of the
@@ -34,6 +75,7 @@ bool boxes_meet(const base::Box& a, const base::Box& b) {
 std::vector<geos::Geometry> crossed_holes(const geos::GeomRef& strip, const geos::GeomRef& isl,
                                           const geos::GeomRef& steel, double clearance) {
     const base::Box reach = strip.bounds();
+    const base::Box island_box = isl.bounds();
     std::vector<geos::Geometry> crossed;
     const auto add_crossed = [&](const geos::GeomRef& piece, bool of_island) {
         for (int i = 0; i < piece.num_holes(); ++i) {
@@ -41,7 +83,8 @@ std::vector<geos::Geometry> crossed_holes(const geos::GeomRef& strip, const geos
             const base::Box b = ring.bounds();
             if (!boxes_meet({b.x0 - clearance, b.y0 - clearance, b.x1 + clearance, b.y1 + clearance}, reach)) continue;
             geos::Geometry opening = geos::polygon(ring.clone(), {});
-            if (!of_island && geos::intersects(opening, isl)) continue;
+            // The boxes first: the exact test of a large opening costs each island its whole outline.
+            if (!of_island && boxes_meet(b, island_box) && geos::intersects(opening, isl)) continue;
             // Only the stretch of the hole near the strip can reach into it:
             // a long hole is cut to that stretch before it is grown.
             const base::Box near{reach.x0 - 2 * clearance, reach.y0 - 2 * clearance, reach.x1 + 2 * clearance,
@@ -101,10 +144,12 @@ std::optional<geos::Geometry> detail::_spare_contours(const geos::GeomRef& tie, 
     if (covered(island, reach, spare)) return std::nullopt;
     if (spare.contours == nullptr) return tie.clone();
     const base::Box near = reach.bounds();
+    const base::Box island_box = island.bounds();
     std::vector<geos::Geometry> spared;
     for (const intake::Contour& c : *spare.contours) {
         if (c.poly.is_null() || c.poly.is_empty() || !boxes_meet(c.poly.bounds(), near)) continue;
-        if (!geos::intersects(reach, c.poly) || geos::covers(c.poly, island)) continue;  // around the island
+        if (!geos::intersects(reach, c.poly)) continue;
+        if (box_holds(c.poly.bounds(), island_box) && geos::covers(c.poly, island)) continue;  // around the island
         const bool hole = c.depth % 2 != 0;
         if ((hole && geos::intersects(tie, c.poly)) || covered(c.poly, reach, spare))
             spared.push_back(geos::buffer(c.poly, hole ? clearance : clearance + spare.kerf));
@@ -130,13 +175,19 @@ std::optional<SpanBridge> detail::_span_bridge(const geos::GeomRef& isl, const g
     const base::Box span_box = axis.box(far_low, far_high, c - h, c + h);
     const geos::Geometry line = geos::clip_by_box(outline, span_box);
     if (line.is_empty()) return std::nullopt;
-    const geos::Geometry steel = geos::intersection(geos::clip_by_box(parent_union, span_box), line);
-    if (steel.is_empty()) return std::nullopt;
+    const Column column{axis, c - h, c + h, geos::clip_by_box(parent_union, span_box), line};
     // Steel beside the island, within its own span, counts for neither side.
-    const geos::Geometry beyond = geos::clip_by_box(steel, axis.box(axis.high(ib), far_high, c - h, c + h));
-    const geos::Geometry before = geos::clip_by_box(steel, axis.box(far_low, axis.low(ib), c - h, c + h));
-    const double end_high = beyond.is_empty() ? axis.high(ib) : axis.low(beyond.bounds()) + overlap;
-    const double end_low = before.is_empty() ? axis.low(ib) : axis.high(before.bounds()) - overlap;
+    const double first = std::max(axis.high(ib) - axis.low(ib), w);
+    Met above = column.nearest(axis.high(ib), far_high, true, first);
+    Met below = column.nearest(axis.low(ib), far_low, false, first);
+    if (above.steel.is_empty() && below.steel.is_empty() && column.steel(axis.low(ib), axis.high(ib)).is_empty())
+        return std::nullopt;
+    const double end_high = above.steel.is_empty() ? axis.high(ib) : axis.low(above.steel.bounds()) + overlap;
+    const double end_low = below.steel.is_empty() ? axis.low(ib) : axis.high(below.steel.bounds()) - overlap;
+    // The steel on each side as far as the strip runs: all a tie can reach.
+    const geos::Geometry beyond =
+        above.end >= end_high ? std::move(above.steel) : column.steel(axis.high(ib), end_high);
+    const geos::Geometry before = below.end <= end_low ? std::move(below.steel) : column.steel(end_low, axis.low(ib));
 
     const geos::Geometry strip = geos::clip_by_box(line, axis.box(end_low, end_high, c - h, c + h));
     for (const geos::GeomRef& piece : check::detail::_polys(strip)) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <set>
@@ -146,24 +147,38 @@ std::vector<geos::Geometry> pieces_in_hole(const geos::Geometry& hole, const Pie
 }
 
 
-// check(state, n, found) adds the findings of part n to `found`, the parts
-// shared out among threads, each with a state of its own made by
-// make_state() (indexes fill caches as they are asked); the findings come in
-// part order, each part a progress step. The threads share the contours, so
-// their boxes are asked for first: a geometry keeps its box once asked.
-template <class MakeState, class Check>
-void check_parts(std::size_t parts, const std::vector<Contour>& cs, std::vector<Finding>& findings,
-                 base::Progress* progress, const MakeState& make_state, const Check& check) {
+// What a thread of the part checks holds of its own (indexes fill caches as
+// they are asked): the contours and the boxes of the steel's pieces.
+struct PartIndexes {
+    ContourTree contours;
+    geos::StrTree pieces;
+};
+
+// check(indexes, n, found) adds the findings of part n to `found`.
+using PartCheck = std::function<void(const PartIndexes&, std::size_t, std::vector<Finding>&)>;
+
+// Every check of every part, all shared out among threads at once, so that
+// the checks of one large part run beside each other rather than one after
+// another; the findings come check by check in part order, each part a
+// progress step. The threads share the contours, so their boxes are asked
+// for first: a geometry keeps its box once asked.
+void check_parts(const Pieces& s, const std::vector<Contour>& cs, const std::vector<PartCheck>& checks,
+                 std::vector<Finding>& findings, base::Progress* progress) {
     for (const Contour& c : cs)
         if (!c.poly.is_null()) c.poly.bounds();
-    std::vector<std::vector<Finding>> found(parts);
-    geos::in_threads(parts, CHECK_THREADS, make_state, [&](const auto& state, std::size_t n) {
-        if (progress != nullptr) progress->check();
-        check(state, n, found[n]);
-    });
-    for (std::size_t n = 0; n < parts; ++n) {
-        base::step(progress, n, parts);
-        std::move(found[n].begin(), found[n].end(), std::back_inserter(findings));
+    std::vector<base::Box> boxes;
+    for (const geos::GeomRef& p : s.pieces) boxes.push_back(p.bounds());
+    const std::size_t parts = s.parts.size();
+    std::vector<std::vector<Finding>> found(parts * checks.size());
+    geos::in_threads(
+        found.size(), CHECK_THREADS, [&] { return PartIndexes{ContourTree(cs), geos::StrTree(boxes)}; },
+        [&](const PartIndexes& indexes, std::size_t k) {
+            if (progress != nullptr) progress->check();
+            checks[k / parts](indexes, k % parts, found[k]);
+        });
+    for (std::size_t k = 0; k < found.size(); ++k) {
+        base::step(progress, k % parts, parts);
+        std::move(found[k].begin(), found[k].end(), std::back_inserter(findings));
     }
 }
 
@@ -193,14 +208,10 @@ void check_voids(const Pieces& s, const rules::CutRules& rules, const std::vecto
             holes.push_back({n, h});
         }
     }
-    struct Indexes {
-        ContourTree contours;
-        geos::StrTree pieces;
-    };
     std::vector<std::vector<Finding>> found(holes.size());
     geos::in_threads(
-        holes.size(), CHECK_THREADS, [&] { return Indexes{ContourTree(cs), geos::StrTree(boxes)}; },
-        [&](const Indexes& index, std::size_t k) {
+        holes.size(), CHECK_THREADS, [&] { return PartIndexes{ContourTree(cs), geos::StrTree(boxes)}; },
+        [&](const PartIndexes& index, std::size_t k) {
             if (progress != nullptr) progress->check();
             const geos::GeomRef part = s.pieces[s.parts[holes[k].part]];
             const geos::Geometry hole = geos::polygon(part.hole(holes[k].ring).clone(), {});
@@ -419,15 +430,13 @@ Analysis analyze(ContourList contours, std::vector<intake::OpenPath> open_paths,
     for (std::size_t i : s.parts) a.parts.push_back(s.pieces[i].clone());
 
     const double mw = rules.min_web;
-    const auto make_tree = [&cs] { return ContourTree(cs); };
-    check_parts(a.parts.size(), cs, a.findings, progress, make_tree,
-                [&](const ContourTree& t, std::size_t n, std::vector<Finding>& found) {
-                    detail::_check_webs(a.parts[n], part_label(n), mw, rules.kerf, 0.5 * mw * mw, t, found);
-                });
-    check_parts(a.parts.size(), cs, a.findings, progress, make_tree,
-                [&](const ContourTree& t, std::size_t n, std::vector<Finding>& found) {
-                    detail::_check_notches(a.parts[n], part_label(n), rules.kerf, t, found);
-                });
+    const PartCheck webs = [&](const PartIndexes& index, std::size_t n, std::vector<Finding>& found) {
+        detail::_check_webs(a.parts[n], part_label(n), mw, rules.kerf, 0.5 * mw * mw, index.contours, found);
+    };
+    const PartCheck notches = [&](const PartIndexes& index, std::size_t n, std::vector<Finding>& found) {
+        detail::_check_notches(a.parts[n], part_label(n), rules.kerf, index.contours, found);
+    };
+    check_parts(s, cs, {webs, notches}, a.findings, progress);
     check_voids(s, rules, cs, a.findings, progress);
     check_open_paths(a.open_paths, mw, a.findings, progress);
     check_contour_notes(cs, a.findings);

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
 #include "base/numbers.h"
 #include "geos/build.h"
 #include "geos/ops.h"
+#include "geos/prepared.h"
 #include "torvex/check/steel.h"
 #include "torvex/leads/lead_geometry.h"
 #include "torvex/leads/lead_out_clearance.h"
@@ -113,13 +115,24 @@ std::vector<geos::Geometry> uncleared(const intake::Contour& window, const std::
     steel.push_back(cleared.clone());
     const geos::Geometry left = geos::difference(window.poly, geos::unary_union(std::move(steel)));
     const geos::Geometry kept = geos::buffer(geos::buffer(left, -EDGE_HAIR), EDGE_HAIR);
+    // A window of many islands leaves many pieces: only the outlines whose
+    // boxes come near a piece are measured, on the piece's indexed edges.
+    constexpr double HOLD = 4 * EDGE_HAIR;
+    std::vector<base::Box> outline_boxes;
+    for (const geos::Geometry& outline : outlines) outline_boxes.push_back(outline.bounds());
     std::vector<geos::Geometry> out;
     for (const geos::GeomRef& piece : check::detail::_polys(kept)) {
         if (piece.area() < CRUMB_AREA) continue;
-        const auto holds_to = [&](const geos::Geometry& outline) {
-            return geos::distance(outline, piece) < 4 * EDGE_HAIR;
-        };
-        if (std::count_if(outlines.begin(), outlines.end(), holds_to) >= 2) out.push_back(piece.clone());
+        const base::Box b = piece.bounds();
+        std::optional<geos::PreparedGeometry> prepared;
+        int held = 0;
+        for (std::size_t k = 0; k < outlines.size() && held < 2; ++k) {
+            const base::Box& o = outline_boxes[k];
+            if (o.x0 >= b.x1 + HOLD || b.x0 >= o.x1 + HOLD || o.y0 >= b.y1 + HOLD || b.y0 >= o.y1 + HOLD) continue;
+            if (!prepared) prepared.emplace(piece.clone());
+            if (prepared->distance(outlines[k]) < HOLD) ++held;
+        }
+        if (held >= 2) out.push_back(piece.clone());
     }
     return out;
 }

@@ -186,23 +186,26 @@ PlanBuild build_plan(const document::Document& doc, const PlanRequest& request, 
     build.analysis = first;
 
     std::optional<std::vector<geos::Geometry>> bridges;
+    std::optional<EarlyPlan> bridged;  // last: its thread stops before the bridges it reads go
     if (request.autobridge && !first->islands.empty()) {
         early.drop();  // the bridged plan replaces it: its work would only hold up this one
         build.editor = std::make_shared<torvex::bridges::BridgeEditor>(
             torvex::bridges::BridgeEditor::from_auto(first, rules, "auto"));
-        build.analysis = build.editor->recheck(progress);
         bridges = build.editor->geometries();
+        // The bridged plan reads the bridges and the job, not the re-check: it is made beside it.
+        options.bridges = &*bridges;
+        torvex::check::JobIntake planned;
+        planned.contours = first->contours;
+        planned.open_paths = first->open_paths;
+        planned.drill_marks = first->drill_marks;
+        bridged.emplace(planned, rules, options, progress);
+        build.analysis = build.editor->recheck(progress);
     }
 
     stage_done(2);
 
     if (unread_leads) notes.push_back(*unread_leads);
-    if (!bridges) {
-        build.plan = early.take();
-    } else {
-        options.bridges = &*bridges;
-        build.plan = torvex::toolpaths::plan_toolpaths(*build.analysis, options);
-    }
+    build.plan = bridged ? bridged->take() : early.take();
     stage_done(3);
     // Counted on the plan: a bridge no cut stops at holds nothing.
     if (const std::size_t used = bridges ? bridges_in_plan(build.plan, *bridges) : 0; used > 0)

@@ -2,7 +2,9 @@
 // A job's toolpaths planned on a thread of their own while its check runs.
 // What a plan reads of a check (the contours, open paths and drill marks,
 // and the bridges the check placed) is known before the check's findings
-// are, so a plan that takes no bridges from the check is the same made then.
+// are, so a plan that takes no bridges from the check is the same made then:
+// one with no bridges beside the first check, one with the bridges given
+// beside the check that takes them as steel.
 #include <condition_variable>
 #include <exception>
 #include <mutex>
@@ -19,7 +21,7 @@ namespace zorncad::cam {
 class EarlyPlan {
 public:
     // Starts plan_toolpaths of the job under `rules` with `options`, whose
-    // bridges must be null. A cancel of `progress` (when null, of the job
+    // bridges, when given, must outlive the plan. A cancel of `progress` (when null, of the job
     // whose cancel stops this thread's GEOS calls) stops the plan while it is
     // waited for; the plan's own stop (drop, or its end) stops it otherwise.
     // The job's contours are shared with the check that runs beside it.
