@@ -159,7 +159,7 @@ void Canvas::doc_changed() {
     kerf_cache.reset();
     index_stale_ = !follow_expected_move();
     if (index_job_running_) take_index_job();  // the new index then follows from the list it holds
-    if (doc.entities.size() >= BACKGROUND_INDEX_MIN && !follow_index()) start_index_job();
+    if (index_in_background(doc.entities) && !follow_index()) start_index_job();
     else load_new_underlays();
     if (!missing.empty()) {
         std::unordered_set<std::string> gone;  // copied: erasing moves the strings `missing` views

@@ -214,8 +214,15 @@ public:
     bool index_pending() const { return index_job_running_; }
     // Waits for the index being built and takes it.
     void finish_index();
-    // Drawings of at least this many entities have their index built on a worker.
+    // Drawings of at least this many entities, or of this many texts whose
+    // outlines are not laid out yet (a millisecond each), have their index
+    // built on a worker.
     static constexpr std::size_t BACKGROUND_INDEX_MIN = 20000;
+    static constexpr std::size_t BACKGROUND_TEXTS_MIN = 64;
+    static bool index_in_background(const std::vector<EntityPtr>& entities);
+    // How many of the entities are texts whose outlines are not laid out
+    // yet, counted up to `enough`.
+    static std::size_t texts_to_lay_out(const std::vector<EntityPtr>& entities, std::size_t enough);
     // Counts document changes: what was found in the drawing holds while it stays.
     std::uint64_t doc_version() const { return doc_version_; }
 
@@ -233,7 +240,9 @@ public:
     // Drawings that cost less (sides_cost) have their cut sides made at once.
     static constexpr std::size_t BACKGROUND_SIDES_MIN = 20000;
     // What classifying the sides of `entities` costs, roughly: a point per
-    // polyline vertex, one per other entity, and as much as a big drawing for
+    // polyline vertex and text outline point (a text to lay out counts as a
+    // big drawing's share of BACKGROUND_TEXTS_MIN texts), one per other
+    // entity, and as much as a big drawing for
     // a closed polyline of many points that crosses itself.
     static std::size_t sides_cost(const std::vector<EntityPtr>& entities);
 
@@ -348,6 +357,9 @@ private:
     void take_index_job() const;
     mutable std::unique_ptr<QFutureWatcher<std::shared_ptr<EntityIndex>>> index_job_;
     mutable bool index_job_running_ = false;
+    // A fit asked for while the index was laying out the drawing's texts,
+    // made once the index arrives (their boxes are known then).
+    bool fit_due_ = false;
     mutable bool underlays_due_ = false;  // an index arrived: the pictures of new underlays are still to read
     // What a cut-side table is made for: the document version and the
     // layers whose entities take no part (hidden or not exported).
@@ -366,8 +378,7 @@ private:
     // After that move: both follow it by its vector; false when they cannot.
     bool follow_expected_move();
     std::optional<geom::Pt> expected_move_;
-    // False when it cannot run off the GUI thread.
-    bool start_sides_job();
+    void start_sides_job();
     void take_sides_job();
     std::shared_ptr<const CutSideTable> side_table_;
     std::optional<SidesKey> side_table_key_;
