@@ -69,7 +69,13 @@ struct Scene {
             const double cx = (ext.x0 + ext.x1) / 2, cy = (ext.y0 + ext.y1) / 2;
             canvas.zoom_box(cx - w / 2, cy - h / 2, cx + w / 2, cy + h / 2, 0.0);
         }
-        paint();  // the index, the cut sides and the kept pictures, as after the first repaint
+        // The index, the cut sides and the kept pictures, as after the first
+        // repaints (a big drawing's index and picture are made on workers).
+        paint();
+        canvas.finish_index();
+        paint();
+        canvas.finish_painting();
+        paint();
     }
     void paint() { canvas.render(&image); }
     zorncad::document::Document doc;
@@ -171,15 +177,18 @@ BENCHMARK(BM_PaintMarkers)
 // ending in _ms but walk_ms and the waits is one hold of the window's thread. "window_ms" is the fit, asking
 // for the cut sides and the first paint (only the background while a big
 // drawing's index is built on a worker); "index_wait_ms" the wait for that
-// index, "paint_ms" the first paint of the drawing after it ("paint_cpu_ms"
-// the processor time of the whole process over it, its painting helpers and
+// index, "paint_ms" the first paint of the drawing after it (a big drawing's
+// picture is then painted on a worker, and this paint shows none yet),
+// "picture_ms" the time until the picture is complete ("paint_cpu_ms" the
+// processor time of the whole process over it, its painting helpers and
 // the cut-side worker included); "worker_ms"
-// the wait after that paint for the cut sides made on the canvas's
+// the wait after that for the cut sides made on the canvas's
 // worker; "window_cpu_ms" the processor
 // time of the whole process over the window's part (its painting helpers, and
 // the cut-side worker once it starts); "sides_paint_ms" the repaint once the
 // cut sides have arrived ("sides_paint_thread_cpu_ms" the window thread's
-// processor time over it); "add_ms" adding the entities alone;
+// processor time over it), "sides_picture_ms" the time until the picture in
+// the sides' colours is complete; "add_ms" adding the entities alone;
 // "add_thread_cpu_ms" and "window_thread_cpu_ms" the processor time of the
 // window's thread alone over each (on a busy machine the wall times also
 // hold waits for helper threads to be scheduled); "walk_ms" the reference:
@@ -260,14 +269,24 @@ void BM_OpenMessy(benchmark::State& state) {
         const double paint_thread0 = thread_cpu_ms(), paint_cpu0 = process_cpu_ms();
         canvas.render(&image);
         const auto p1 = std::chrono::steady_clock::now();
-        const double paint_thread1 = thread_cpu_ms(), paint_cpu1 = process_cpu_ms();
+        const double paint_thread1 = thread_cpu_ms();
+        canvas.finish_painting();
+        canvas.render(&image);
+        const auto p2 = std::chrono::steady_clock::now();
+        const double paint_cpu2 = process_cpu_ms();
         canvas.finish_cut_sides();
         const auto t3 = std::chrono::steady_clock::now();
         const double sides_thread0 = thread_cpu_ms();
         canvas.render(&image);
         const auto t4 = std::chrono::steady_clock::now();
+        const double sides_thread1 = thread_cpu_ms();
+        canvas.finish_painting();
+        canvas.render(&image);
+        const auto t5 = std::chrono::steady_clock::now();
         state.counters["sides_paint_ms"] = ms(t3, t4);
-        state.counters["sides_paint_thread_cpu_ms"] = thread_cpu_ms() - sides_thread0;
+        state.counters["sides_paint_thread_cpu_ms"] = sides_thread1 - sides_thread0;
+        state.counters["sides_picture_ms"] = ms(t3, t5);
+        state.counters["picture_ms"] = ms(p0, p2);
         state.counters["add_ms"] = ms(t0, t1);
         state.counters["add_thread_cpu_ms"] = thread1 - thread0;
         state.counters["window_ms"] = ms(t1, t2);
@@ -276,8 +295,8 @@ void BM_OpenMessy(benchmark::State& state) {
         state.counters["index_wait_ms"] = ms(t2, p0);
         state.counters["paint_ms"] = ms(p0, p1);
         state.counters["paint_thread_cpu_ms"] = paint_thread1 - paint_thread0;
-        state.counters["paint_cpu_ms"] = paint_cpu1 - paint_cpu0;
-        state.counters["worker_ms"] = ms(p1, t3);
+        state.counters["paint_cpu_ms"] = paint_cpu2 - paint_cpu0;
+        state.counters["worker_ms"] = ms(p2, t3);
     }
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);

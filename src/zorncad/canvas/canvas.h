@@ -48,6 +48,8 @@ namespace zorncad::canvas {
 
 class BandPainter;
 class CutSideTable;
+class LayerPainter;
+struct LayerJob;
 
 class Canvas : public QWidget {
     Q_OBJECT
@@ -223,6 +225,14 @@ public:
     // How many of the entities are texts whose outlines are not laid out
     // yet, counted up to `enough`.
     static std::size_t texts_to_lay_out(const std::vector<EntityPtr>& entities, std::size_t enough);
+    // A whole repaint of a big drawing (BACKGROUND_INDEX_MIN entities or
+    // BACKGROUND_TEXTS_MIN texts) that a change of the drawing, its cut
+    // sides or its layers calls for is painted on a worker: the window shows
+    // the picture it had at this view meanwhile (or none), and repaints when
+    // the new one is ready.
+    bool painting_pending() const { return layer_job_ != nullptr; }
+    // Waits for that picture and takes it.
+    void finish_painting();
     // Counts document changes: what was found in the drawing holds while it stays.
     std::uint64_t doc_version() const { return doc_version_; }
 
@@ -316,16 +326,29 @@ private:
     // Adds to `region` pixel boxes that cover every stroke the entity paints;
     // returns how many.
     std::size_t add_stroke_region(const geom::Entity& e, QRegion& region) const;
-    // Repaints the entities within `region` of the layer, or all of it.
-    void repaint_layer(const geom::Box& vis, qreal dpr, const CutSideTable* sides,
-                       const std::optional<QRegion>& region);
+    // Repaints the entities within `region` of the layer.
+    void repaint_region(const geom::Box& vis, qreal dpr, const CutSideTable* sides, const QRegion& region);
+    // Paints every entity the frame shows into the transparent `image`
+    // through the canvas's kept details and painting threads, brought to
+    // the frame beforehand (sync_details); reads nothing else of the canvas.
+    void paint_whole_layer(QImage& image, LayerPainter& painter, const EntityIndex& idx, const LayerFrame& frame);
+    void sync_details(const LayerFrame& frame);
     // Document positions of the entities whose strokes may reach into the
-    // world box, ascending.
-    std::vector<std::size_t> layer_entities_in(const geom::Box& area) const;
-    // Those of `shown` (ascending) that each of `count` bands of the drawing
-    // layer (see BandPainter) may show, each list ascending.
-    std::vector<std::vector<std::size_t>> split_by_band(const std::vector<std::size_t>& shown, int count,
-                                                        qreal dpr) const;
+    // world box at `scale`, ascending.
+    static std::vector<std::size_t> layer_entities_in(const EntityIndex& idx, const geom::Box& area, double scale);
+    // Those of `shown` (ascending) that each of `count` bands of a layer
+    // `height` device pixels high (see BandPainter) may show, each list ascending.
+    std::vector<std::vector<std::size_t>> split_by_band(const std::vector<std::size_t>& shown, int count, int height,
+                                                        const EntityIndex& idx, const LayerFrame& frame);
+    // Whether the whole repaint of the layer to `state` is made on a worker:
+    // the drawing is big and it, its cut sides or its layers changed (a
+    // change of the view alone is painted at once).
+    bool repaint_in_background(const LayerState& state) const;
+    void start_layer_job(const LayerFrame& frame, const CutSideTable* sides, LayerState state);
+    void take_layer_job();
+    // Lets the worker finish before what it reads (the index, the kept
+    // details) changes.
+    void wait_for_layer_job() const;
     // The pixel box, a little beyond the widget's edges, outside which no
     // stroke is kept.
     QRectF keep_box() const;
@@ -396,6 +419,8 @@ private:
     std::optional<LayerState> layer_state_;
     // Parallel painting of the drawing layer's bands.
     std::unique_ptr<BandPainter> bands_;
+    std::unique_ptr<LayerJob> layer_job_;
+    std::unique_ptr<QFutureWatcher<void>> layer_job_watch_;
     // The drawing layer's kept coverage of small entities at this zoom, and
     // outlines with arcs flattened for its band of zooms.
     CoverageCache coverage_;

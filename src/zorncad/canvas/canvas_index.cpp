@@ -11,6 +11,8 @@ namespace zorncad::canvas {
 const EntityIndex& Canvas::index() const {
     // An index that is up to date is only read, so the painting threads may ask for it too.
     if (index_job_running_) take_index_job();
+    if (index_ && !index_stale_ && index_->matches(doc.entities)) return *index_;
+    wait_for_layer_job();  // it reads the index
     if (!follow_index()) {
         index_.reset();  // the old index goes before the new one is built
         index_ = std::make_unique<EntityIndex>(doc.entities);

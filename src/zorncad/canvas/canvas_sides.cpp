@@ -129,6 +129,7 @@ const CutSideTable* Canvas::side_table() {
 }
 
 void Canvas::moving(const document::EntityMove& move) {
+    wait_for_layer_job();  // it reads the index, which lets go of the entities
     expected_move_.reset();
     // A move of everything names no positions (the document keeps it so).
     if (!move.positions.empty() || !index_ || index_stale_ || !index_->holds(doc.entities)) return;
