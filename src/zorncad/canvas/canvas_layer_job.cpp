@@ -60,7 +60,9 @@ void Canvas::start_layer_job(const LayerFrame& frame, const CutSideTable* sides,
         layer_job_watch_ = std::make_unique<QFutureWatcher<void>>();
         connect(layer_job_watch_.get(), &QFutureWatcherBase::finished, this, [this] {
             try {
-                take_layer_job();
+                // Only the job now running, once done: a new one may have
+                // taken the place of the one that signalled.
+                if (layer_job_ && layer_job_->done.isFinished()) take_layer_job();
             } catch (const std::exception& e) {
                 if (paint_errors_.insert(e.what()).second) report("paint", e);
             }

@@ -99,7 +99,12 @@ const QImage& Canvas::drawing_layer(const geom::Box& vis, qreal dpr, const std::
     const CutSideTable* sides = show_cut_colors ? side_table() : nullptr;
     LayerState state = layer_state(dpr, layers);
     if (layer_job_) {
-        if (layer_job_->state == state) return layer_job_->shown;
+        // A change of hover or selection meanwhile is painted over the new
+        // picture once it lands; anything else waits for it.
+        LayerState looks_aside = state;
+        looks_aside.sel = layer_job_->state.sel;
+        looks_aside.hover = layer_job_->state.hover;
+        if (layer_job_->state == looks_aside) return layer_job_->shown;
         finish_painting();
     }
     if (layer_state_ && *layer_state_ == state) return layer_;
