@@ -425,6 +425,10 @@ TEST_F(LayerCacheTest, ABigDrawingPaintedOnAWorkerEndsAsARepaintAtOnce) {
         const QImage meanwhile = render();
         ASSERT_TRUE(canvas->painting_pending());
         EXPECT_EQ(differing_pixels(meanwhile, recoloured, 0), 0);
+        canvas->hover = doc.entities[7];  // painted over the new picture once it lands
+        render();
+        EXPECT_TRUE(canvas->painting_pending());
+        canvas->hover = nullptr;
         canvas->finish_painting();
         EXPECT_EQ(differing_pixels(render(), at_once, 0), 0);
     }
