@@ -225,8 +225,8 @@ public:
     // How many of the entities are texts whose outlines are not laid out
     // yet, counted up to `enough`.
     static std::size_t texts_to_lay_out(const std::vector<EntityPtr>& entities, std::size_t enough);
-    // A whole repaint of a big drawing (BACKGROUND_INDEX_MIN entities or
-    // BACKGROUND_TEXTS_MIN texts) that a change of the drawing, its cut
+    // A whole repaint of a big drawing (BACKGROUND_INDEX_MIN entities, or a
+    // sides_cost of BACKGROUND_SIDES_MIN) that a change of the drawing, its cut
     // sides or its layers calls for is painted on a worker: the window shows
     // the picture it had at this view meanwhile (or none), and repaints when
     // the new one is ready.
@@ -402,6 +402,9 @@ private:
     bool follow_expected_move();
     std::optional<geom::Pt> expected_move_;
     void start_sides_job();
+    // sides_cost of the drawing, worked out once a document version.
+    std::size_t drawing_cost() const;
+    mutable std::optional<std::pair<std::uint64_t, std::size_t>> drawing_cost_;
     void take_sides_job();
     std::shared_ptr<const CutSideTable> side_table_;
     std::optional<SidesKey> side_table_key_;

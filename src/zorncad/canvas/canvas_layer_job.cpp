@@ -3,7 +3,6 @@
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
-#include "geom/entities/entity_text.h"
 #include "zorncad/canvas/band_painter.h"
 #include "zorncad/canvas/canvas.h"
 #include "zorncad/canvas/layer_job.h"
@@ -20,14 +19,6 @@ QThreadPool& layer_pool() {
     return pool;
 }
 
-bool big_drawing(const std::vector<EntityPtr>& entities) {
-    if (entities.size() >= Canvas::BACKGROUND_INDEX_MIN) return true;
-    std::size_t texts = 0;
-    for (const EntityPtr& e : entities)
-        if (e && e->is<geom::Text>() && ++texts == Canvas::BACKGROUND_TEXTS_MIN) return true;
-    return false;
-}
-
 }  // namespace
 
 bool Canvas::repaint_in_background(const LayerState& state) const {
@@ -35,7 +26,7 @@ bool Canvas::repaint_in_background(const LayerState& state) const {
                            layer_state_->index_changes == state.index_changes && layer_state_->sides == state.sides &&
                            layer_state_->layers == state.layers && layer_state_->cut_colours == state.cut_colours &&
                            layer_state_->colours == state.colours;
-    return !view_only && big_drawing(doc.entities);
+    return !view_only && (doc.entities.size() >= BACKGROUND_INDEX_MIN || drawing_cost() >= BACKGROUND_SIDES_MIN);
 }
 
 void Canvas::start_layer_job(const LayerFrame& frame, const CutSideTable* sides, LayerState state) {

@@ -93,6 +93,11 @@ std::size_t Canvas::sides_cost(const std::vector<EntityPtr>& entities) {
     return cost;
 }
 
+std::size_t Canvas::drawing_cost() const {
+    if (!drawing_cost_ || drawing_cost_->first != doc_version_) drawing_cost_.emplace(doc_version_, sides_cost(doc.entities));
+    return drawing_cost_->second;
+}
+
 Canvas::SidesKey Canvas::sides_key() const {
     SidesKey key{doc_version_, {}, cut_kerf};
     for (const auto& [name, layer] : doc.layers)
@@ -114,7 +119,7 @@ const CutSideTable* Canvas::side_table() {
             return side_table_.get();
         }
     }
-    if (sides_cost(doc.entities) >= BACKGROUND_SIDES_MIN) {
+    if (drawing_cost() >= BACKGROUND_SIDES_MIN) {
         if (!sides_job_key_) start_sides_job();
         // Meanwhile the entities that stayed keep their sides, and the others
         // (all of a drawing just opened) are drawn on the line, in their layer colour.
