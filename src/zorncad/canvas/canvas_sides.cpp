@@ -134,7 +134,13 @@ const CutSideTable* Canvas::side_table() {
 }
 
 void Canvas::moving(const document::EntityMove& move) {
-    wait_for_layer_job();  // it reads the index, which lets go of the entities
+    // The picture being painted holds the entities as they were: it goes
+    // first, so that each is freed as its image is made.
+    try {
+        finish_painting();
+    } catch (const std::exception&) {
+        // The moved drawing is painted anew anyway.
+    }
     expected_move_.reset();
     // A move of everything names no positions (the document keeps it so).
     if (!move.positions.empty() || !index_ || index_stale_ || !index_->holds(doc.entities)) return;
