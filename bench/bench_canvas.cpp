@@ -69,7 +69,13 @@ struct Scene {
             const double cx = (ext.x0 + ext.x1) / 2, cy = (ext.y0 + ext.y1) / 2;
             canvas.zoom_box(cx - w / 2, cy - h / 2, cx + w / 2, cy + h / 2, 0.0);
         }
-        paint();  // the index, the cut sides and the kept pictures, as after the first repaint
+        // The index, the cut sides and the kept pictures, as after the first
+        // repaints (a big drawing's index and picture are made on workers).
+        paint();
+        canvas.finish_index();
+        paint();
+        canvas.finish_painting();
+        paint();
     }
     void paint() { canvas.render(&image); }
     zorncad::document::Document doc;
@@ -166,17 +172,23 @@ BENCHMARK(BM_PaintMarkers)
 
 // A messy drawing just opened: range(0) 0 is 450,000 overlapping squares, 1
 // 100,000 coincident LINEs, 2 one closed polyline of 2,000 points that
-// crosses itself 1,000,000 times. Each figure ending in _ms but walk_ms and
-// the waits is one hold of the window's thread. "window_ms" is the fit, asking
+// crosses itself 1,000,000 times, 3 a sheet of 5,000 part-number texts (more
+// than the index keeps apart, so they are laid out to build it). Each figure
+// ending in _ms but walk_ms and the waits is one hold of the window's thread. "window_ms" is the fit, asking
 // for the cut sides and the first paint (only the background while a big
 // drawing's index is built on a worker); "index_wait_ms" the wait for that
-// index, "paint_ms" the first paint of the drawing after it ("paint_cpu_ms"
-// the processor time of the whole process over it, its painting helpers and
+// index, "paint_ms" the first paint of the drawing after it (a big drawing's
+// picture is then painted on a worker, and this paint shows none yet),
+// "picture_ms" the time until the picture is complete ("paint_cpu_ms" the
+// processor time of the whole process over it, its painting helpers and
 // the cut-side worker included); "worker_ms"
-// the wait after that paint for the cut sides made on the canvas's
+// the wait after that for the cut sides made on the canvas's
 // worker; "window_cpu_ms" the processor
 // time of the whole process over the window's part (its painting helpers, and
-// the cut-side worker once it starts); "add_ms" adding the entities alone;
+// the cut-side worker once it starts); "sides_paint_ms" the repaint once the
+// cut sides have arrived ("sides_paint_thread_cpu_ms" the window thread's
+// processor time over it), "sides_picture_ms" the time until the picture in
+// the sides' colours is complete; "add_ms" adding the entities alone;
 // "add_thread_cpu_ms" and "window_thread_cpu_ms" the processor time of the
 // window's thread alone over each (on a busy machine the wall times also
 // hold waits for helper threads to be scheduled); "walk_ms" the reference:
@@ -196,36 +208,52 @@ double thread_cpu_ms() {
     return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
+std::vector<zorncad::geom::EntityPtr> messy_drawing(int kind) {
+    std::vector<zorncad::geom::EntityPtr> ents;
+    if (kind == 0) {
+        for (int i = 0; i < 450000; ++i) {
+            const double x = (i % 700) * 0.3, y = (i / 700) * 0.3;
+            ents.push_back(std::make_shared<zorncad::geom::Poly>(
+                std::vector<Pt>{{x, y}, {x + 1, y}, {x + 1, y + 1}, {x, y + 1}}, std::nullopt, true));
+        }
+    } else if (kind == 1) {
+        for (int i = 0; i < 100000; ++i) ents.push_back(std::make_shared<zorncad::geom::Line>(Pt{0, 0}, Pt{10, 0}));
+    } else if (kind == 2) {
+        // A thousand strokes across, then a thousand down: each crosses
+        // every stroke of the other kind.
+        std::vector<Pt> pts;
+        for (int i = 0; i < 1000; ++i) pts.push_back({(i % 2) * 40.0, i * 0.04});
+        for (int i = 0; i < 1000; ++i) pts.push_back({i * 0.04, (i % 2) * 40.0});
+        ents.push_back(std::make_shared<zorncad::geom::Poly>(std::move(pts), std::nullopt, true));
+    } else {
+        for (int i = 0; i < 5000; ++i)
+            ents.push_back(std::make_shared<zorncad::geom::Text>(
+                zorncad::geom::Record{{"text", "P-" + std::to_string(10000 + i)}, {"height", 0.25}},
+                zorncad::geom::Affine::translate((i % 100) * 2.0, (i / 100) * 0.5)));
+    }
+    return ents;
+}
+
 void BM_OpenMessy(benchmark::State& state) {
     ensure_app();
     const int kind = static_cast<int>(state.range(0));
     for (auto _ : state) {
-        std::vector<zorncad::geom::EntityPtr> ents;
-        if (kind == 0) {
-            for (int i = 0; i < 450000; ++i) {
-                const double x = (i % 700) * 0.3, y = (i / 700) * 0.3;
-                ents.push_back(std::make_shared<zorncad::geom::Poly>(
-                    std::vector<Pt>{{x, y}, {x + 1, y}, {x + 1, y + 1}, {x, y + 1}}, std::nullopt, true));
-            }
-        } else if (kind == 1) {
-            for (int i = 0; i < 100000; ++i)
-                ents.push_back(std::make_shared<zorncad::geom::Line>(Pt{0, 0}, Pt{10, 0}));
-        } else {
-            // A thousand strokes across, then a thousand down: each crosses
-            // every stroke of the other kind.
-            std::vector<Pt> pts;
-            for (int i = 0; i < 1000; ++i) pts.push_back({(i % 2) * 40.0, i * 0.04});
-            for (int i = 0; i < 1000; ++i) pts.push_back({i * 0.04, (i % 2) * 40.0});
-            ents.push_back(std::make_shared<zorncad::geom::Poly>(std::move(pts), std::nullopt, true));
+        // The reference walks a copy of the drawing of its own: a text keeps
+        // the outline a walk lays out, which the drawing's own must still do.
+        const auto ms = [](auto a, auto b) { return std::chrono::duration<double, std::milli>(b - a).count(); };
+        {
+            const std::vector<zorncad::geom::EntityPtr> copy = messy_drawing(kind);
+            const auto w0 = std::chrono::steady_clock::now();
+            zorncad::geom::Box walked;
+            for (const zorncad::geom::EntityPtr& e : copy) walked = base::merged(walked, e->bbox());
+            benchmark::DoNotOptimize(walked);
+            state.counters["walk_ms"] = ms(w0, std::chrono::steady_clock::now());
         }
+        std::vector<zorncad::geom::EntityPtr> ents = messy_drawing(kind);
         zorncad::document::Document doc;
         Canvas canvas(doc);
         canvas.resize(1200, 800);
         QImage image(1200, 800, QImage::Format_ARGB32_Premultiplied);
-        const auto w0 = std::chrono::steady_clock::now();
-        zorncad::geom::Box walked;
-        for (const zorncad::geom::EntityPtr& e : ents) walked = base::merged(walked, e->bbox());
-        benchmark::DoNotOptimize(walked);
         const auto t0 = std::chrono::steady_clock::now();
         const double thread0 = thread_cpu_ms();
         doc.add(ents);
@@ -241,11 +269,24 @@ void BM_OpenMessy(benchmark::State& state) {
         const double paint_thread0 = thread_cpu_ms(), paint_cpu0 = process_cpu_ms();
         canvas.render(&image);
         const auto p1 = std::chrono::steady_clock::now();
-        const double paint_thread1 = thread_cpu_ms(), paint_cpu1 = process_cpu_ms();
+        const double paint_thread1 = thread_cpu_ms();
+        canvas.finish_painting();
+        canvas.render(&image);
+        const auto p2 = std::chrono::steady_clock::now();
+        const double paint_cpu2 = process_cpu_ms();
         canvas.finish_cut_sides();
         const auto t3 = std::chrono::steady_clock::now();
-        const auto ms = [](auto a, auto b) { return std::chrono::duration<double, std::milli>(b - a).count(); };
-        state.counters["walk_ms"] = ms(w0, t0);
+        const double sides_thread0 = thread_cpu_ms();
+        canvas.render(&image);
+        const auto t4 = std::chrono::steady_clock::now();
+        const double sides_thread1 = thread_cpu_ms();
+        canvas.finish_painting();
+        canvas.render(&image);
+        const auto t5 = std::chrono::steady_clock::now();
+        state.counters["sides_paint_ms"] = ms(t3, t4);
+        state.counters["sides_paint_thread_cpu_ms"] = sides_thread1 - sides_thread0;
+        state.counters["sides_picture_ms"] = ms(t3, t5);
+        state.counters["picture_ms"] = ms(p0, p2);
         state.counters["add_ms"] = ms(t0, t1);
         state.counters["add_thread_cpu_ms"] = thread1 - thread0;
         state.counters["window_ms"] = ms(t1, t2);
@@ -254,15 +295,17 @@ void BM_OpenMessy(benchmark::State& state) {
         state.counters["index_wait_ms"] = ms(t2, p0);
         state.counters["paint_ms"] = ms(p0, p1);
         state.counters["paint_thread_cpu_ms"] = paint_thread1 - paint_thread0;
-        state.counters["paint_cpu_ms"] = paint_cpu1 - paint_cpu0;
-        state.counters["worker_ms"] = ms(p1, t3);
+        state.counters["paint_cpu_ms"] = paint_cpu2 - paint_cpu0;
+        state.counters["worker_ms"] = ms(p2, t3);
     }
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     state.counters["peak_MiB"] = double(usage.ru_maxrss) / 1024.0;
-    state.SetLabel(kind == 0 ? "450k overlapping squares" : kind == 1 ? "100k coincident lines" : "polyline crossing itself 10^6 times");
+    const char* const labels[] = {"450k overlapping squares", "100k coincident lines",
+                                  "polyline crossing itself 10^6 times", "5,000 texts"};
+    state.SetLabel(labels[kind]);
 }
-BENCHMARK(BM_OpenMessy)->DenseRange(0, 2)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OpenMessy)->DenseRange(0, 3)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_SnapAndHit(benchmark::State& state) {
     ensure_app();

@@ -76,12 +76,13 @@ Text::Text(const Record& given, std::optional<Affine> placement, std::string lay
 }
 
 std::shared_ptr<const Rings> Text::local_rings() const {
-    if (!local_) {
-        const TextBuilder& builder = builder_slot();
-        if (!builder) throw std::logic_error("No text builder is installed.");
-        local_ = std::make_shared<const Rings>(builder(*params));
-    }
-    return local_;
+    if (std::shared_ptr<const Rings> laid_out = local_.get()) return laid_out;
+    const TextBuilder& builder = builder_slot();
+    if (!builder) throw std::logic_error("No text builder is installed.");
+    // Two threads asking at once both lay it out, to the same rings.
+    auto laid_out = std::make_shared<const Rings>(builder(*params));
+    local_.set(laid_out);
+    return laid_out;
 }
 
 Rings Text::rings() const {

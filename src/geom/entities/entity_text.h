@@ -3,6 +3,7 @@
 // Its outlines are built on first demand by the installed text builder in
 // the text's local frame (inches, Y up, first baseline on y = 0), cached, and
 // placed through M. Moving, rotating or scaling a text changes only M.
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -36,6 +37,24 @@ void set_text_builder(TextBuilder builder, TextParamsCheck check = {});
 // outside records call it, so that every text they accept can be drawn.
 void check_text_params(const Record& params);
 
+// A text's local outlines, laid out once by whichever thread asks first: a
+// drawing's index and cut sides are worked out on workers while the window
+// paints. Copies share what is laid out.
+class LaidOutRings {
+public:
+    LaidOutRings() = default;
+    LaidOutRings(const LaidOutRings& other) : rings_(other.get()) {}
+    LaidOutRings& operator=(const LaidOutRings& other) {
+        set(other.get());
+        return *this;
+    }
+    std::shared_ptr<const Rings> get() const { return rings_.load(std::memory_order_acquire); }
+    void set(std::shared_ptr<const Rings> rings) { rings_.store(std::move(rings), std::memory_order_release); }
+
+private:
+    std::atomic<std::shared_ptr<const Rings>> rings_;
+};
+
 class Text : public Entity {
 public:
     static constexpr EntityType TYPE = EntityType::Text;
@@ -59,14 +78,14 @@ public:
                   std::string layer = "CUT");
 
     // Forgets the cached outlines (after a change of params).
-    void invalidate() { local_.reset(); }
+    void invalidate() { local_.set(nullptr); }
     // The cached local outlines, built by the text builder on first demand. A
     // builder failure reaches the caller and leaves the cache empty. The list is
     // shared with copies and transformed images and never changed in place.
     std::shared_ptr<const Rings> local_rings() const;
     // The cache as it stands (null when not built), for undo to hand it on.
-    std::shared_ptr<const Rings> cached_local() const { return local_; }
-    void set_cached_local(std::shared_ptr<const Rings> local) { local_ = std::move(local); }
+    std::shared_ptr<const Rings> cached_local() const { return local_.get(); }
+    void set_cached_local(std::shared_ptr<const Rings> local) { local_.set(std::move(local)); }
 
     // Local rings placed through M (not cached).
     Rings rings() const;
@@ -92,7 +111,7 @@ protected:
     MutableEntityPtr clone() const override { return std::make_shared<Text>(*this); }
 
 private:
-    mutable std::shared_ptr<const Rings> local_;
+    mutable LaidOutRings local_;
 };
 
 }  // namespace zorncad::geom

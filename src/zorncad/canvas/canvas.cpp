@@ -11,6 +11,7 @@
 #include "zorncad/annotate/underlay.h"
 #include "zorncad/canvas/band_painter.h"
 #include "zorncad/canvas/cut_side_table.h"
+#include "zorncad/canvas/layer_job.h"
 #include "zorncad/canvas/underlay_images.h"
 
 namespace zorncad::canvas {
@@ -68,7 +69,9 @@ Canvas::Canvas(document::Document& document, QWidget* parent) : QWidget(parent),
 }
 
 Canvas::~Canvas() {
-    // The index being built goes with the canvas, not after it on the worker.
+    // The index being built and the layer being painted go with the canvas,
+    // not after it on the workers.
+    wait_for_layer_job();
     try {
         if (index_job_running_) take_index_job();
     } catch (const std::exception&) {
@@ -146,6 +149,7 @@ std::optional<geom::Box> Canvas::selection_box() const {
 }
 
 void Canvas::doc_changed() {
+    wait_for_layer_job();  // it reads the index and the kept details, which follow the change
     // Only the selected ids need looking for: a small set, however big the drawing.
     std::unordered_set<std::string_view> missing;
     if (!all_in_drawing_order(sel, doc.entities)) missing.insert(sel.begin(), sel.end());
@@ -159,7 +163,7 @@ void Canvas::doc_changed() {
     kerf_cache.reset();
     index_stale_ = !follow_expected_move();
     if (index_job_running_) take_index_job();  // the new index then follows from the list it holds
-    if (doc.entities.size() >= BACKGROUND_INDEX_MIN && !follow_index()) start_index_job();
+    if (index_in_background(doc.entities) && !follow_index()) start_index_job();
     else load_new_underlays();
     if (!missing.empty()) {
         std::unordered_set<std::string> gone;  // copied: erasing moves the strings `missing` views

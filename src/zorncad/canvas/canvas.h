@@ -48,6 +48,8 @@ namespace zorncad::canvas {
 
 class BandPainter;
 class CutSideTable;
+class LayerPainter;
+struct LayerJob;
 
 class Canvas : public QWidget {
     Q_OBJECT
@@ -218,8 +220,23 @@ public:
     bool index_pending() const { return index_job_running_; }
     // Waits for the index being built and takes it.
     void finish_index();
-    // Drawings of at least this many entities have their index built on a worker.
+    // Drawings of at least this many entities, or of this many texts whose
+    // outlines are not laid out yet (a millisecond each), have their index
+    // built on a worker.
     static constexpr std::size_t BACKGROUND_INDEX_MIN = 20000;
+    static constexpr std::size_t BACKGROUND_TEXTS_MIN = 64;
+    static bool index_in_background(const std::vector<EntityPtr>& entities);
+    // How many of the entities are texts whose outlines are not laid out
+    // yet, counted up to `enough`.
+    static std::size_t texts_to_lay_out(const std::vector<EntityPtr>& entities, std::size_t enough);
+    // A whole repaint of a big drawing (BACKGROUND_INDEX_MIN entities, or a
+    // sides_cost of BACKGROUND_SIDES_MIN) that a change of the drawing, its cut
+    // sides or its layers calls for is painted on a worker: the window shows
+    // the picture it had at this view meanwhile (or none), and repaints when
+    // the new one is ready.
+    bool painting_pending() const { return layer_job_ != nullptr; }
+    // Waits for that picture and takes it.
+    void finish_painting();
     // Counts document changes: what was found in the drawing holds while it stays.
     std::uint64_t doc_version() const { return doc_version_; }
 
@@ -237,7 +254,9 @@ public:
     // Drawings that cost less (sides_cost) have their cut sides made at once.
     static constexpr std::size_t BACKGROUND_SIDES_MIN = 20000;
     // What classifying the sides of `entities` costs, roughly: a point per
-    // polyline vertex, one per other entity, and as much as a big drawing for
+    // polyline vertex and text outline point (a text to lay out counts as a
+    // big drawing's share of BACKGROUND_TEXTS_MIN texts), one per other
+    // entity, and as much as a big drawing for
     // a closed polyline of many points that crosses itself.
     static std::size_t sides_cost(const std::vector<EntityPtr>& entities);
 
@@ -311,16 +330,29 @@ private:
     // Adds to `region` pixel boxes that cover every stroke the entity paints;
     // returns how many.
     std::size_t add_stroke_region(const geom::Entity& e, QRegion& region) const;
-    // Repaints the entities within `region` of the layer, or all of it.
-    void repaint_layer(const geom::Box& vis, qreal dpr, const CutSideTable* sides,
-                       const std::optional<QRegion>& region);
+    // Repaints the entities within `region` of the layer.
+    void repaint_region(const geom::Box& vis, qreal dpr, const CutSideTable* sides, const QRegion& region);
+    // Paints every entity the frame shows into the transparent `image`
+    // through the canvas's kept details and painting threads, brought to
+    // the frame beforehand (sync_details); reads nothing else of the canvas.
+    void paint_whole_layer(QImage& image, LayerPainter& painter, const EntityIndex& idx, const LayerFrame& frame);
+    void sync_details(const LayerFrame& frame);
     // Document positions of the entities whose strokes may reach into the
-    // world box, ascending.
-    std::vector<std::size_t> layer_entities_in(const geom::Box& area) const;
-    // Those of `shown` (ascending) that each of `count` bands of the drawing
-    // layer (see BandPainter) may show, each list ascending.
-    std::vector<std::vector<std::size_t>> split_by_band(const std::vector<std::size_t>& shown, int count,
-                                                        qreal dpr) const;
+    // world box at `scale`, ascending.
+    static std::vector<std::size_t> layer_entities_in(const EntityIndex& idx, const geom::Box& area, double scale);
+    // Those of `shown` (ascending) that each of `count` bands of a layer
+    // `height` device pixels high (see BandPainter) may show, each list ascending.
+    std::vector<std::vector<std::size_t>> split_by_band(const std::vector<std::size_t>& shown, int count, int height,
+                                                        const EntityIndex& idx, const LayerFrame& frame);
+    // Whether the whole repaint of the layer to `state` is made on a worker:
+    // the drawing is big and it, its cut sides or its layers changed (a
+    // change of the view alone is painted at once).
+    bool repaint_in_background(const LayerState& state) const;
+    void start_layer_job(const LayerFrame& frame, const CutSideTable* sides, LayerState state);
+    void take_layer_job();
+    // Lets the worker finish before what it reads (the index, the kept
+    // details) changes.
+    void wait_for_layer_job() const;
     // The pixel box, a little beyond the widget's edges, outside which no
     // stroke is kept.
     QRectF keep_box() const;
@@ -352,6 +384,9 @@ private:
     void take_index_job() const;
     mutable std::unique_ptr<QFutureWatcher<std::shared_ptr<EntityIndex>>> index_job_;
     mutable bool index_job_running_ = false;
+    // A fit asked for while the index was laying out the drawing's texts,
+    // made once the index arrives (their boxes are known then).
+    bool fit_due_ = false;
     mutable bool underlays_due_ = false;  // an index arrived: the pictures of new underlays are still to read
     // What a cut-side table is made for: the document version and the
     // layers whose entities take no part (hidden or not exported).
@@ -370,8 +405,10 @@ private:
     // After that move: both follow it by its vector; false when they cannot.
     bool follow_expected_move();
     std::optional<geom::Pt> expected_move_;
-    // False when it cannot run off the GUI thread.
-    bool start_sides_job();
+    void start_sides_job();
+    // sides_cost of the drawing, worked out once a document version.
+    std::size_t drawing_cost() const;
+    mutable std::optional<std::pair<std::uint64_t, std::size_t>> drawing_cost_;
     void take_sides_job();
     std::shared_ptr<const CutSideTable> side_table_;
     std::optional<SidesKey> side_table_key_;
@@ -390,6 +427,8 @@ private:
     std::optional<LayerState> layer_state_;
     // Parallel painting of the drawing layer's bands.
     std::unique_ptr<BandPainter> bands_;
+    std::unique_ptr<LayerJob> layer_job_;
+    std::unique_ptr<QFutureWatcher<void>> layer_job_watch_;
     // The drawing layer's kept coverage of small entities at this zoom, and
     // outlines with arcs flattened for its band of zooms.
     CoverageCache coverage_;

@@ -1,7 +1,9 @@
 // The canvas's spatial index: followed through edits, built anew on the
-// window's thread for a small drawing and on a worker for a big one.
+// window's thread for a small drawing and on a worker for a big one (or one
+// of many texts to lay out).
 #include <QtConcurrent/QtConcurrentRun>
 
+#include "geom/entities/entity_text.h"
 #include "zorncad/canvas/canvas.h"
 
 namespace zorncad::canvas {
@@ -9,6 +11,8 @@ namespace zorncad::canvas {
 const EntityIndex& Canvas::index() const {
     // An index that is up to date is only read, so the painting threads may ask for it too.
     if (index_job_running_) take_index_job();
+    if (index_ && !index_stale_ && index_->matches(doc.entities)) return *index_;
+    wait_for_layer_job();  // it reads the index
     if (!follow_index()) {
         index_.reset();  // the old index goes before the new one is built
         index_ = std::make_unique<EntityIndex>(doc.entities);
@@ -32,6 +36,19 @@ bool Canvas::follow_index() const {
     return true;
 }
 
+std::size_t Canvas::texts_to_lay_out(const std::vector<EntityPtr>& entities, std::size_t enough) {
+    std::size_t texts = 0;
+    for (const EntityPtr& e : entities)
+        if (const auto* text = e ? e->as<geom::Text>() : nullptr; text != nullptr && !text->cached_local())
+            if (++texts == enough) break;
+    return texts;
+}
+
+bool Canvas::index_in_background(const std::vector<EntityPtr>& entities) {
+    return entities.size() >= BACKGROUND_INDEX_MIN ||
+           texts_to_lay_out(entities, BACKGROUND_TEXTS_MIN) == BACKGROUND_TEXTS_MIN;
+}
+
 void Canvas::start_index_job() {
     if (!index_job_) {
         index_job_ = std::make_unique<QFutureWatcher<std::shared_ptr<EntityIndex>>>();
@@ -39,6 +56,7 @@ void Canvas::start_index_job() {
             if (!index_job_running_) return;
             take_index_job();
             load_new_underlays();
+            if (fit_due_) zoom_extents();
             update();
         });
     }
@@ -67,6 +85,7 @@ void Canvas::take_index_job() const {
 void Canvas::finish_index() {
     if (index_job_running_) take_index_job();
     load_new_underlays();
+    if (fit_due_) zoom_extents();
 }
 
 }  // namespace zorncad::canvas

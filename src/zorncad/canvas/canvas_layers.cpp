@@ -9,6 +9,7 @@
 #include "zorncad/canvas/canvas.h"
 #include "zorncad/canvas/cut_side_table.h"
 #include "zorncad/canvas/device_paths.h"
+#include "zorncad/canvas/layer_job.h"
 #include "zorncad/canvas/layer_painter.h"
 #include "zorncad/canvas/small_strokes.h"
 #include "geom/entities/drill.h"
@@ -97,14 +98,35 @@ const QImage& Canvas::drawing_layer(const geom::Box& vis, qreal dpr, const std::
     // The cut sides first: computing them is part of what the state records.
     const CutSideTable* sides = show_cut_colors ? side_table() : nullptr;
     LayerState state = layer_state(dpr, layers);
+    if (layer_job_) {
+        // A change of hover or selection meanwhile is painted over the new
+        // picture once it lands; anything else waits for it.
+        LayerState looks_aside = state;
+        looks_aside.sel = layer_job_->state.sel;
+        looks_aside.hover = layer_job_->state.hover;
+        if (layer_job_->state == looks_aside) return layer_job_->shown;
+        finish_painting();
+    }
     if (layer_state_ && *layer_state_ == state) return layer_;
     const QSize pixels = (QSizeF(size()) * dpr).toSize();
     std::optional<QRegion> region;
     if (layer_state_ && layer_.size() == pixels) region = layer_change(*layer_state_, state, dpr);
+    const LayerFrame frame{vis, dpr, scale, ox, oy, keep_box()};
+    if (!region && repaint_in_background(state)) {
+        start_layer_job(frame, sides, std::move(state));
+        return layer_job_->shown;
+    }
     layer_state_.reset();
     if (layer_.size() != pixels) layer_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
     layer_.setDevicePixelRatio(dpr);
-    repaint_layer(vis, dpr, sides, region);
+    if (region) {
+        repaint_region(vis, dpr, sides, *region);
+    } else {
+        LayerPainter painter(*this, doc.entities, sides, vis, dpr);
+        sync_details(frame);
+        layer_.fill(Qt::transparent);
+        paint_whole_layer(layer_, painter, index(), frame);
+    }
     layer_state_ = std::move(state);
     return layer_;
 }
@@ -210,62 +232,64 @@ std::size_t Canvas::add_stroke_region(const geom::Entity& e, QRegion& region) co
     return pieces;
 }
 
-void Canvas::repaint_layer(const geom::Box& vis, qreal dpr, const CutSideTable* sides,
-                           const std::optional<QRegion>& region) {
-    LayerPainter painter(*this, sides, vis, dpr);
-    const QRectF keep = keep_box();
+void Canvas::sync_details(const LayerFrame& frame) {
     if (!bands_) bands_ = std::make_unique<BandPainter>();
-    coverage_.sync(CoverageCache::view_of(scale, ox, oy, dpr), index_builds_, index());
-    flattened_arcs_.sync(FlattenedArcs::band_of(scale * dpr), index_builds_, index());
+    coverage_.sync(CoverageCache::view_of(frame.scale, frame.ox, frame.oy, frame.dpr), index_builds_, index());
+    flattened_arcs_.sync(FlattenedArcs::band_of(frame.scale * frame.dpr), index_builds_, index());
+}
+
+void Canvas::repaint_region(const geom::Box& vis, qreal dpr, const CutSideTable* sides, const QRegion& region) {
+    if (region.isEmpty()) return;
+    LayerPainter painter(*this, doc.entities, sides, vis, dpr);
+    const QRectF keep = keep_box();
+    sync_details({vis, dpr, scale, ox, oy, keep});
     const auto world_of = [this](const QRectF& r) {
         const Pt a = s2w(r.topLeft()), b = s2w(r.bottomRight());
         return geom::Box{a.x, b.y, b.x, a.y};
     };
-    if (region) {
-        if (region->isEmpty()) return;
-        QPainter qp(&layer_);
-        qp.setCompositionMode(QPainter::CompositionMode_Source);
-        for (const QRect& r : *region) qp.fillRect(r, Qt::transparent);
-        qp.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        qp.setClipRegion(*region);
-        qp.setRenderHint(QPainter::Antialiasing, true);
-        std::vector<std::size_t> positions;
-        for (const QRect& r : *region) {
-            const std::vector<std::size_t> found = layer_entities_in(world_of(r));
-            positions.insert(positions.end(), found.begin(), found.end());
-        }
-        std::sort(positions.begin(), positions.end());
-        positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
-        painter.keep_details(positions, coverage_, flattened_arcs_, keep, *bands_);
-        std::vector<QRect> clips;
-        for (const QRect& r : *region)
-            clips.push_back(QRectF(QPointF(r.topLeft()) * dpr, QSizeF(r.size()) * dpr).toAlignedRect());
-        SmallStrokes small_strokes(layer_, QPoint(0, 0), dpr, std::move(clips));
-        painter.paint(qp, small_strokes, positions, keep);
-        return;
+    QPainter qp(&layer_);
+    qp.setCompositionMode(QPainter::CompositionMode_Source);
+    for (const QRect& r : region) qp.fillRect(r, Qt::transparent);
+    qp.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    qp.setClipRegion(region);
+    qp.setRenderHint(QPainter::Antialiasing, true);
+    std::vector<std::size_t> positions;
+    for (const QRect& r : region) {
+        const std::vector<std::size_t> found = layer_entities_in(index(), world_of(r), scale);
+        positions.insert(positions.end(), found.begin(), found.end());
     }
-    layer_.fill(Qt::transparent);
-    const std::vector<std::size_t> shown = layer_entities_in(vis);
-    painter.keep_details(shown, coverage_, flattened_arcs_, keep, *bands_);
-    const int count = bands_->bands_for(layer_.height());
-    const std::vector<std::vector<std::size_t>> by_band = split_by_band(shown, count, dpr);
-    bands_->paint(layer_, count, [&](QImage& rows, QPoint origin, int band) {
+    std::sort(positions.begin(), positions.end());
+    positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
+    painter.keep_details(positions, coverage_, flattened_arcs_, keep, *bands_);
+    std::vector<QRect> clips;
+    for (const QRect& r : region)
+        clips.push_back(QRectF(QPointF(r.topLeft()) * dpr, QSizeF(r.size()) * dpr).toAlignedRect());
+    SmallStrokes small_strokes(layer_, QPoint(0, 0), dpr, std::move(clips));
+    painter.paint(qp, small_strokes, positions, keep);
+}
+
+void Canvas::paint_whole_layer(QImage& image, LayerPainter& painter, const EntityIndex& idx, const LayerFrame& frame) {
+    const std::vector<std::size_t> shown = layer_entities_in(idx, frame.vis, frame.scale);
+    painter.keep_details(shown, coverage_, flattened_arcs_, frame.keep, *bands_);
+    const int count = bands_->bands_for(image.height());
+    const std::vector<std::vector<std::size_t>> by_band = split_by_band(shown, count, image.height(), idx, frame);
+    bands_->paint(image, count, [&](QImage& rows, QPoint origin, int band) {
         QPainter qp(&rows);
-        qp.translate(-QPointF(origin) / dpr);
+        qp.translate(-QPointF(origin) / frame.dpr);
         qp.setRenderHint(QPainter::Antialiasing, true);
-        SmallStrokes small_strokes(rows, origin, dpr, {QRect(origin, rows.size())});
-        painter.paint(qp, small_strokes, by_band[static_cast<std::size_t>(band)], keep);
+        SmallStrokes small_strokes(rows, origin, frame.dpr, {QRect(origin, rows.size())});
+        painter.paint(qp, small_strokes, by_band[static_cast<std::size_t>(band)], frame.keep);
     });
 }
 
 std::vector<std::vector<std::size_t>> Canvas::split_by_band(const std::vector<std::size_t>& shown, int count,
-                                                           qreal dpr) const {
+                                                           int height, const EntityIndex& idx,
+                                                           const LayerFrame& frame) {
     // Each entity goes to every band its strokes may reach: its box grown by
     // the reach of a stroke, and a drill mark's by its cross. A big drawing is
     // split in runs on the painting threads, the runs then joined in order.
-    const int height = layer_.height();
     const int band_rows = BandPainter::rows_of(height, count, 0).second;
-    const EntityIndex& idx = index();
+    const double scale = frame.scale, oy = frame.oy, dpr = frame.dpr;
     const std::vector<std::size_t>& drills = idx.drills();
     const std::size_t runs = (shown.size() + SPLIT_RUN - 1) / SPLIT_RUN;
     std::vector<std::vector<std::vector<std::size_t>>> by_run(runs);
@@ -278,7 +302,7 @@ std::vector<std::vector<std::size_t>> Canvas::split_by_band(const std::vector<st
         for (auto at = first; at != last; ++at) {
             const std::size_t i = *at;
             const geom::Box& b = idx.box(i);
-            double grow = px(STROKE_REACH_PX);
+            double grow = STROKE_REACH_PX / scale;
             while (drill != drills.end() && *drill < i) ++drill;
             if (drill != drills.end() && *drill == i) grow += drill_cross_half((b.x1 - b.x0) / 2, scale) - (b.x1 - b.x0) / 2;
             const double top = (oy - (b.y1 + grow) * scale) * dpr, bottom = (oy - (b.y0 - grow) * scale) * dpr;
@@ -305,16 +329,16 @@ std::vector<std::vector<std::size_t>> Canvas::split_by_band(const std::vector<st
     return by_band;
 }
 
-std::vector<std::size_t> Canvas::layer_entities_in(const geom::Box& area) const {
-    const EntityIndex& idx = index();
-    std::vector<std::size_t> found = idx.near(grown(area, px(STROKE_REACH_PX)));
+std::vector<std::size_t> Canvas::layer_entities_in(const EntityIndex& idx, const geom::Box& area, double scale) {
+    const double reach = STROKE_REACH_PX / scale;
+    std::vector<std::size_t> found = idx.near(grown(area, reach));
     // A drill mark's cross reaches beyond its circle, the more the larger it is.
     std::vector<std::size_t> crosses;
-    const double overhang = drill_cross_half(idx.largest_drill_radius(), scale) + px(STROKE_REACH_PX);
+    const double overhang = drill_cross_half(idx.largest_drill_radius(), scale) + reach;
     for (std::size_t i : idx.drills_near(grown(area, overhang))) {
         const geom::Box& box = idx.box(i);
         const double r = (box.x1 - box.x0) / 2;
-        if (geom::bbox_overlap(box, area, drill_cross_half(r, scale) - r + px(STROKE_REACH_PX))) crosses.push_back(i);
+        if (geom::bbox_overlap(box, area, drill_cross_half(r, scale) - r + reach)) crosses.push_back(i);
     }
     if (crosses.empty()) return found;
     std::vector<std::size_t> merged;

@@ -44,6 +44,7 @@ void Canvas::paint_all(QPainter& qp) {
         return;
     }
     if (underlays_due_) load_new_underlays();
+    if (fit_due_) zoom_extents();
     qp.setRenderHint(QPainter::Antialiasing, true);
     const Pt top_left = s2w(QPointF(0, 0));
     const Pt bottom_right = s2w(QPointF(width(), height()));

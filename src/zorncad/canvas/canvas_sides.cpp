@@ -53,18 +53,6 @@ Table background_table(std::vector<EntityPtr> entities, const std::set<std::stri
     return exact_table(std::move(entities), excluded, kerf);
 }
 
-// Text outlines are laid out on first use and cached in the entity: lay out
-// those not done yet here, so that the worker only reads. False when one fails.
-bool lay_out_texts(const std::vector<EntityPtr>& entities) {
-    try {
-        for (const EntityPtr& e : entities)
-            if (e && e->type() == geom::Text::TYPE) e->paths();
-    } catch (const std::exception&) {
-        return false;
-    }
-    return true;
-}
-
 // A closed outline that crosses itself is cut into its cells, and a couple of
 // thousand points can cross each other a million times: such an outline costs
 // as much as a big drawing. Its first crossing is found in n log n.
@@ -81,17 +69,33 @@ bool crosses_itself(const geom::Poly& poly) {
     }
 }
 
+// A text's outline points, or, while it is not laid out, as many as a
+// drawing whose BACKGROUND_TEXTS_MIN texts cost as much as a big drawing.
+std::size_t text_cost(const geom::Text& text) {
+    const std::shared_ptr<const geom::Rings> rings = text.cached_local();
+    if (!rings) return Canvas::BACKGROUND_SIDES_MIN / Canvas::BACKGROUND_TEXTS_MIN;
+    std::size_t points = 1;
+    for (const geom::Ring& ring : *rings) points += ring.size();
+    return points;
+}
+
 }  // namespace
 
 std::size_t Canvas::sides_cost(const std::vector<EntityPtr>& entities) {
     std::size_t cost = 0;
     for (const EntityPtr& e : entities) {
         const auto* poly = e ? e->as<geom::Poly>() : nullptr;
-        cost += poly != nullptr ? std::max<std::size_t>(poly->pts.size(), 1) : 1;
+        const auto* text = e ? e->as<geom::Text>() : nullptr;
+        cost += poly != nullptr ? std::max<std::size_t>(poly->pts.size(), 1) : text != nullptr ? text_cost(*text) : 1;
         if (cost >= BACKGROUND_SIDES_MIN) break;
         if (poly != nullptr && crosses_itself(*poly)) return BACKGROUND_SIDES_MIN;
     }
     return cost;
+}
+
+std::size_t Canvas::drawing_cost() const {
+    if (!drawing_cost_ || drawing_cost_->first != doc_version_) drawing_cost_.emplace(doc_version_, sides_cost(doc.entities));
+    return drawing_cost_->second;
 }
 
 Canvas::SidesKey Canvas::sides_key() const {
@@ -115,7 +119,8 @@ const CutSideTable* Canvas::side_table() {
             return side_table_.get();
         }
     }
-    if (sides_cost(doc.entities) >= BACKGROUND_SIDES_MIN && (sides_job_key_ || start_sides_job())) {
+    if (drawing_cost() >= BACKGROUND_SIDES_MIN) {
+        if (!sides_job_key_) start_sides_job();
         // Meanwhile the entities that stayed keep their sides, and the others
         // (all of a drawing just opened) are drawn on the line, in their layer colour.
         side_table_ = side_table_ ? std::make_shared<const CutSideTable>(*side_table_, doc.entities)
@@ -129,6 +134,13 @@ const CutSideTable* Canvas::side_table() {
 }
 
 void Canvas::moving(const document::EntityMove& move) {
+    // The picture being painted holds the entities as they were: it goes
+    // first, so that each is freed as its image is made.
+    try {
+        finish_painting();
+    } catch (const std::exception&) {
+        // The moved drawing is painted anew anyway.
+    }
     expected_move_.reset();
     // A move of everything names no positions (the document keeps it so).
     if (!move.positions.empty() || !index_ || index_stale_ || !index_->holds(doc.entities)) return;
@@ -160,8 +172,7 @@ void Canvas::make_sides_now(SidesKey key) {
     side_table_exact_ = true;
 }
 
-bool Canvas::start_sides_job() {
-    if (!lay_out_texts(doc.entities)) return false;
+void Canvas::start_sides_job() {
     SidesKey key = sides_key();
     if (!sides_job_) {
         sides_job_ = std::make_unique<QFutureWatcher<Table>>();
@@ -169,7 +180,6 @@ bool Canvas::start_sides_job() {
     }
     sides_job_->setFuture(QtConcurrent::run(&sides_pool(), background_table, doc.entities, key.excluded, key.kerf));
     sides_job_key_ = std::move(key);
-    return true;
 }
 
 void Canvas::take_sides_job() {
@@ -188,10 +198,7 @@ void Canvas::take_sides_job() {
         return;
     }
     // The drawing changed while the table was made: make it again.
-    if (!start_sides_job()) {
-        make_sides_now(now);
-        update();
-    }
+    start_sides_job();
 }
 
 bool Canvas::cut_sides_pending() const { return sides_job_key_.has_value(); }

@@ -51,6 +51,7 @@ double Canvas::px(double n) const { return n / scale; }
 QTransform Canvas::world_transform() const { return QTransform(scale, 0.0, 0.0, -scale, ox, oy); }
 
 void Canvas::zoom_at(double factor, QPointF spt) {
+    fit_due_ = false;
     const Pt w = s2w(spt);
     scale = clamp_scale(scale * factor);
     ox = spt.x() - w.x * scale;
@@ -60,6 +61,7 @@ void Canvas::zoom_at(double factor, QPointF spt) {
 }
 
 void Canvas::zoom_box(double x0, double y0, double x1, double y1, double margin) {
+    fit_due_ = false;
     const double w = std::max(x1 - x0, 0.001);
     const double h = std::max(y1 - y0, 0.001);
     const double W = width();
@@ -78,7 +80,10 @@ void Canvas::zoom_extents() {
     // The index holds the box of every entity, and a layer's visibility is
     // looked up once for a run of its entities. An entity the index holds no
     // box for is asked again: one whose geometry fails still fails the fit.
-    // While the index is being built every entity is asked.
+    // While the index is being built every entity is asked, but a text
+    // still to lay out is left to the index: the fit waits for it.
+    fit_due_ = index_pending() && texts_to_lay_out(doc.entities, 1) > 0;
+    if (fit_due_) return;
     const EntityIndex* idx = index_pending() ? nullptr : &index();
     geom::Box ext;
     const std::string* layer = nullptr;

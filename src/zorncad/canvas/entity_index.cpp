@@ -10,6 +10,7 @@
 #include "geom/entities/drill.h"
 #include "geom/entities/entity_arc.h"
 #include "geom/entities/entity_circle.h"
+#include "geom/entities/entity_text.h"
 #include "zorncad/canvas/moved_entities.h"
 #include "zorncad/tolerances.h"
 #include "geos/in_threads.h"
@@ -82,16 +83,39 @@ namespace {
 constexpr std::size_t FILING_RUN = 8192;
 constexpr std::size_t FILING_THREADS = 8;
 
-// Plain geometry, whose box any thread may work out; a text's outline is
-// laid out (and kept in it) on first use, which only one thread may do.
+// Plain geometry and texts, whose box any thread may work out (a text lays
+// its outline out once, on whichever thread asks first); dimensions and
+// underlays are left to the thread that owns the drawing.
 bool box_on_any_thread(const geom::Entity& e) {
     switch (e.type()) {
     case geom::EntityType::Line:
     case geom::EntityType::Circle:
     case geom::EntityType::Arc:
-    case geom::EntityType::Poly: return true;
+    case geom::EntityType::Poly:
+    case geom::EntityType::Text: return true;
     default: return false;
     }
+}
+
+// Texts still to lay out are shared among the threads this many at a time:
+// a text takes about a millisecond, a plain entity's box a few dozen nanoseconds.
+constexpr std::size_t TEXTS_PER_RUN = 8;
+
+void lay_out_texts(const std::vector<geom::EntityPtr>& entities) {
+    std::vector<const geom::Text*> texts;
+    for (const geom::EntityPtr& e : entities)
+        if (const auto* text = e ? e->as<geom::Text>() : nullptr; text != nullptr && !text->cached_local())
+            texts.push_back(text);
+    if (texts.size() < 2) return;
+    geos::in_threads((texts.size() + TEXTS_PER_RUN - 1) / TEXTS_PER_RUN, FILING_THREADS, [&](std::size_t k) {
+        for (std::size_t i = k * TEXTS_PER_RUN; i < std::min(texts.size(), (k + 1) * TEXTS_PER_RUN); ++i) {
+            try {
+                texts[i]->local_rings();
+            } catch (const std::exception&) {
+                // Filing asks for its box again, and keeps the failure there.
+            }
+        }
+    });
 }
 
 template <class T>
@@ -104,6 +128,7 @@ void append(std::vector<T>& to, const std::vector<T>& from) {
 EntityIndex::EntityIndex(std::vector<geom::EntityPtr> entities, bool defer) : entities_(std::move(entities)) {
     const std::size_t n = entities_.size();
     boxes_.resize(n);
+    lay_out_texts(entities_);
     std::vector<Filed> runs((n + FILING_RUN - 1) / FILING_RUN);
     geos::in_threads(runs.size(), FILING_THREADS, [&](std::size_t k) {
         Filed& filed = runs[k];

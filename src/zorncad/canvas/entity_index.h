@@ -24,9 +24,8 @@ namespace zorncad::canvas {
 
 class EntityIndex {
 public:
-    // On a worker thread, `defer` leaves the boxes of texts, dimensions and
-    // underlays (whose outlines are laid out and kept on first use, by one
-    // thread only) to settle(), on the thread that owns the drawing.
+    // On a worker thread, `defer` leaves the boxes of dimensions and underlays
+    // to settle(), on the thread that owns the drawing.
     explicit EntityIndex(std::vector<geom::EntityPtr> entities, bool defer = false);
 
     // Positions whose box the constructor left to settle().

@@ -17,7 +17,6 @@
 #include "zorncad/canvas/layer_painter.h"
 #include "zorncad/canvas/small_strokes.h"
 #include "zorncad/canvas/stroke_coverage.h"
-#include "zorncad/document/document.h"
 
 namespace zorncad::canvas {
 namespace {
@@ -164,7 +163,7 @@ void LayerPainter::keep_some(const std::vector<std::size_t>& positions, std::siz
         if (masks.has(i) && masks.kept(i).pen == plain_width(i)) continue;
         const bool maskable = mask_batch.pixels.size() < mask_room && may_keep(i, keep);
         if (!maskable && arcs.known(i)) continue;
-        const geom::EntityPtr& e = doc_.entities[i];
+        const geom::EntityPtr& e = entities_[i];
         if (!e) continue;
         const LayerLook& look = look_of(e->layer, missing);
         if (!in_view(*e, look, index_.box(i))) continue;

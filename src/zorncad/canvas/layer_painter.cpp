@@ -119,18 +119,19 @@ struct StrokeBuffers {
     }
 };
 
-LayerPainter::LayerPainter(const Canvas& canvas, const CutSideTable* sides, const geom::Box& vis, double dpr)
-    : doc_(canvas.doc), index_(canvas.index()), sides_(sides), view_{canvas.scale, canvas.ox, canvas.oy}, dpr_(dpr),
+LayerPainter::LayerPainter(const Canvas& canvas, const std::vector<geom::EntityPtr>& entities,
+                           const CutSideTable* sides, const geom::Box& vis, double dpr)
+    : entities_(entities), index_(canvas.index()), sides_(sides), view_{canvas.scale, canvas.ox, canvas.oy}, dpr_(dpr),
       sides_coming_(sides != nullptr && canvas.cut_sides_pending()), selected_(canvas.selected_positions()),
       hover_(canvas.hover.get()),
       band_(FlattenedArcs::band_of(canvas.scale * dpr)) {
     // Found by its object, in one walk: a table of the ids would outweigh it.
     if (hover_ != nullptr)
-        for (std::size_t i = 0; i < doc_.entities.size(); ++i)
-            if (doc_.entities[i].get() == hover_) hover_at_ = i;
+        for (std::size_t i = 0; i < entities_.size(); ++i)
+            if (entities_[i].get() == hover_) hover_at_ = i;
     const double pad = canvas.px(CULL_PAD_PX);
     cull_box_ = {vis.x0 - pad, vis.y0 - pad, vis.x1 + pad, vis.y1 + pad};
-    for (const auto& [name, layer] : doc_.layers) {
+    for (const auto& [name, layer] : canvas.doc.layers) {
         const QColor colour(QString::fromStdString(layer.color));
         looks_.emplace(name, LayerLook{layer.visible, geom::is_drill_layer(name), cosmetic(colour, LAYER_W),
                                        cosmetic(colour, SEL_LAYER_W), colour, qPremultiply(colour.rgba())});
@@ -197,7 +198,7 @@ void LayerPainter::paint(QPainter& qp, SmallStrokes& small_strokes, const std::v
         }
         // Kept coverage is laid on without reading the entity at all.
         if (masks_ != nullptr && masks_->has(i) && lay_kept(i, small_strokes)) continue;
-        const geom::EntityPtr& e = doc_.entities[i];
+        const geom::EntityPtr& e = entities_[i];
         if (!e) continue;
         if (last_layer == nullptr || e->layer != *last_layer) {
             look = &look_of(e->layer, missing);
@@ -214,7 +215,7 @@ void LayerPainter::paint(QPainter& qp, SmallStrokes& small_strokes, const std::v
 
 void LayerPainter::paint_one(QPainter& qp, std::size_t i, const LayerLook& look, DeviceFlattener& flattener,
                              StrokeBuffers& scratch) const {
-    const geom::Entity& e = *doc_.entities[i];
+    const geom::Entity& e = *entities_[i];
     const bool is_sel = i < selected_->size() && (*selected_)[i];
     const bool hovered = &e == hover_;
     if (look.drill && e.is<geom::Circle>()) {

@@ -28,10 +28,6 @@
 
 class QPainter;
 
-namespace zorncad::document {
-class Document;
-}
-
 namespace zorncad::canvas {
 
 class BandPainter;
@@ -44,7 +40,10 @@ public:
     // The looks of the canvas as it stands, for the visible world box `vis`
     // painted at `dpr` device pixels per pixel; `sides` is null while cut
     // colours are off. Builds the canvas's spatial index when it has none.
-    LayerPainter(const Canvas& canvas, const CutSideTable* sides, const geom::Box& vis, double dpr);
+    // `entities` is the drawing's list as the index holds it (or a copy of
+    // it that outlives the painter), read whenever the painter paints.
+    LayerPainter(const Canvas& canvas, const std::vector<geom::EntityPtr>& entities, const CutSideTable* sides,
+                 const geom::Box& vis, double dpr);
 
     // Paints the visible entities at these document positions (ascending)
     // whose box meets the visible area: small ones through `small_strokes`,
@@ -108,14 +107,14 @@ private:
     // The width of the pen the entity at position i is drawn with plainly.
     float plain_width(std::size_t i) const;
 
-    const document::Document& doc_;
+    const std::vector<geom::EntityPtr>& entities_;
     const EntityIndex& index_;
     const CutSideTable* sides_;
     ViewMap view_;
     double dpr_;
     bool sides_coming_;  // the exact table is being made: entities without a side may get one
     geom::Box cull_box_;  // the visible area grown by the cull pad
-    std::unordered_map<std::string_view, LayerLook> looks_;
+    std::unordered_map<std::string, LayerLook> looks_;
     LayerLook fallback_;  // a layer missing from the table
     std::shared_ptr<const std::vector<bool>> selected_;  // by document position
     const geom::Entity* hover_;

@@ -4,6 +4,7 @@
 // changed their look.
 #include <QImage>
 #include <QPoint>
+#include <QRectF>
 #include <QRgb>
 #include <cstdint>
 #include <memory>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "geom/core/points.h"
 #include "geom/entities/entity_fwd.h"
 
 namespace zorncad::canvas {
@@ -38,6 +40,15 @@ struct LayerState {
     std::shared_ptr<const std::vector<bool>> sel;
     geom::EntityPtr hover;
     friend bool operator==(const LayerState&, const LayerState&) = default;
+};
+
+// What a whole repaint of the drawing layer reads of the view, held by
+// value: a worker may paint it while the window's thread moves the view.
+struct LayerFrame {
+    geom::Box vis;  // the visible world box
+    double dpr = 1.0;
+    double scale = 1.0, ox = 0.0, oy = 0.0;
+    QRectF keep;  // the pixel box outside which no stroke is kept
 };
 
 // True when the two differ at most in origin, selection, hover, entities

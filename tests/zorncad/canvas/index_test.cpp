@@ -237,17 +237,13 @@ TEST_F(CanvasTest, IndexFollowsEveryDocumentChange) {
 
 // A big drawing opened over a small one: its index is made on a worker, and
 // every question asked before it arrives answers for the new drawing, not
-// from the old index. Texts are laid out on the window's thread only.
+// from the old index.
 TEST_F(CanvasTest, ABigDrawingAnswersWhileItsIndexIsBuilt) {
     view(50);
     const auto old_line = add<Line>(Pt{0, 0}, Pt{2, 0});
     ASSERT_EQ(canvas->hit({1, 0}), old_line);
-    const std::thread::id gui = std::this_thread::get_id();
-    std::atomic<int> elsewhere{0};
-    geom::set_text_builder([&](const geom::Record&) {
-        if (std::this_thread::get_id() != gui) ++elsewhere;
-        return geom::Rings{{{0, 0}, {0.5, 0}, {0.5, 0.5}, {0, 0.5}}};
-    });
+    geom::set_text_builder(
+        [](const geom::Record&) { return geom::Rings{{{0, 0}, {0.5, 0}, {0.5, 0.5}, {0, 0.5}}}; });
     std::vector<geom::EntityPtr> ents;
     for (std::size_t k = 0; k < Canvas::BACKGROUND_INDEX_MIN; ++k) {
         const double x = 10 + 0.3 * double(k % 200), y = 0.3 * double(k / 200);
@@ -283,7 +279,50 @@ TEST_F(CanvasTest, ABigDrawingAnswersWhileItsIndexIsBuilt) {
             if (meets(doc.entities[i]->bbox(), q)) walk.push_back(i);
         EXPECT_EQ(canvas->index().near(q), walk) << q.x0;
     }
-    EXPECT_EQ(elsewhere, 0);
+    geom::set_text_builder({});
+}
+
+// A drawing of more texts than the index keeps apart, opened: the texts are
+// laid out on the index's workers, not on the window's thread, a fit asked
+// for meanwhile is made once their boxes are known, and the index then
+// answers as a walk over every box.
+TEST_F(CanvasTest, ADrawingOfManyTextsIsLaidOutOffTheWindowsThread) {
+    QCoreApplication::processEvents();  // the new canvas's fit to the sheet
+    view(50);
+    const std::thread::id gui = std::this_thread::get_id();
+    std::atomic<int> on_window{0};
+    geom::set_text_builder([&](const geom::Record& params) {
+        if (std::this_thread::get_id() == gui) ++on_window;
+        const double w = params.value("text", std::string()).size() * 0.1;
+        return geom::Rings{{{0, 0}, {w, 0}, {w, 0.2}, {0, 0.2}}};
+    });
+    std::vector<geom::EntityPtr> texts;
+    const int count = int(EntityIndex::FOLLOW_LIMIT) + 100;
+    for (int k = 0; k < count; ++k)
+        texts.push_back(std::make_shared<geom::Text>(geom::Record{{"text", "T" + std::to_string(k)}},
+                                                     geom::Affine::translate(20 + 3.0 * (k % 40), 0.5 * (k / 40))));
+    doc.add(texts);
+    ASSERT_TRUE(canvas->index_pending());
+    canvas->zoom_extents();
+    // As the window would: the index arrives through the event loop (a wait
+    // on the window's thread may run a job not yet started right there).
+    while (canvas->index_pending()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    EXPECT_EQ(on_window, 0);
+    const Pt low = canvas->s2w(QPointF(0, canvas->height())), high = canvas->s2w(QPointF(canvas->width(), 0));
+    EXPECT_LT(low.x, 20);
+    EXPECT_LT(low.y, 0);
+    EXPECT_GT(high.x, 20 + 3.0 * 39 + 0.5);
+    EXPECT_GT(high.y, 0.5 * ((count - 1) / 40) + 0.2);
+    const geom::Box last = texts.back()->bbox();
+    EXPECT_EQ(canvas->hit({last.x0, (last.y0 + last.y1) / 2}), texts.back());
+    for (const geom::Box& q : {geom::Box{19, -1, 21, 1}, geom::Box{60, 5, 80, 9}, geom::Box{-100, -100, 500, 500}}) {
+        std::vector<std::size_t> walk;
+        for (std::size_t i = 0; i < doc.entities.size(); ++i) {
+            const geom::Box b = doc.entities[i]->bbox();
+            if (b.x0 <= q.x1 && q.x0 <= b.x1 && b.y0 <= q.y1 && q.y0 <= b.y1) walk.push_back(i);
+        }
+        EXPECT_EQ(canvas->index().near(q), walk) << q.x0;
+    }
     geom::set_text_builder({});
 }
 

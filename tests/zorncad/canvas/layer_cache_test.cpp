@@ -77,10 +77,7 @@ protected:
         other.cut_colors = canvas->cut_colors;
         other.set_selection(canvas->sel);
         other.hover = canvas->hover;
-        QImage image(other.size(), QImage::Format_ARGB32);
-        image.fill(Qt::black);
-        other.render(&image);
-        return image;
+        return complete_picture(other);
     }
     // What one painter paints of these positions on an 800 by 600 picture of its own.
     static QImage painted(const LayerPainter& painter, const std::vector<std::size_t>& positions, const QRectF& keep) {
@@ -226,7 +223,7 @@ TEST_F(LayerCacheTest, BandsPaintWhatOnePainterPaints) {
     doc.add(mixed(600));
     canvas->set_selection({doc.entities[3]->id, doc.entities[8]->id});
     const geom::Box vis{-2.5, -12.5, 17.5, 2.5};  // the 800 by 600 view at 40 px per inch
-    const LayerPainter painter(*canvas, nullptr, vis, 1.0);
+    const LayerPainter painter(*canvas, doc.entities, nullptr, vis, 1.0);
     const QRectF keep(-16, -16, 832, 632);
     const std::vector<std::size_t> all = canvas->index().near({-5, -15, 20, 5});
     const QImage whole = painted(painter, all, keep);
@@ -274,18 +271,18 @@ TEST_F(LayerCacheTest, WhatIsKeptShowsWhatStrokingShows) {
             FlattenedArcs arcs;
             masks.sync(CoverageCache::view_of(canvas->scale, canvas->ox, canvas->oy, 1.0), 0, canvas->index());
             arcs.sync(FlattenedArcs::band_of(canvas->scale), 0, canvas->index());
-            LayerPainter keeping(*canvas, sides, vis, 1.0);
+            LayerPainter keeping(*canvas, doc.entities, sides, vis, 1.0);
             keeping.keep_details(all, masks, arcs, keep, workers);
             EXPECT_GT(zoom.outlines ? arcs.bytes() : masks.bytes(), 0u);
-            EXPECT_LE(largest_difference(picture(LayerPainter(*canvas, sides, vis, 1.0)), picture(keeping)), zoom.slack);
+            EXPECT_LE(largest_difference(picture(LayerPainter(*canvas, doc.entities, sides, vis, 1.0)), picture(keeping)), zoom.slack);
             // Other colours, the same kept coverage and outlines.
             doc.layers.find("CUT")->color = colours ? "#40ff40" : "#ff40ff";
             canvas->cut_colors["inside"] = colours ? QColor(0x20, 0x20, 0xff) : QColor(0xff, 0x3b, 0x3b);
-            LayerPainter recoloured(*canvas, sides, vis, 1.0);
+            LayerPainter recoloured(*canvas, doc.entities, sides, vis, 1.0);
             const std::size_t bytes = masks.bytes() + arcs.bytes();
             recoloured.keep_details(all, masks, arcs, keep, workers);
             EXPECT_EQ(masks.bytes() + arcs.bytes(), bytes) << "nothing made anew";
-            EXPECT_LE(largest_difference(picture(LayerPainter(*canvas, sides, vis, 1.0)), picture(recoloured)),
+            EXPECT_LE(largest_difference(picture(LayerPainter(*canvas, doc.entities, sides, vis, 1.0)), picture(recoloured)),
                       zoom.slack);
         }
     }
@@ -395,16 +392,58 @@ TEST_F(LayerCacheTest, EntitiesUnderAPixelAreDotsWithoutTheirGeometry) {
     EXPECT_GT(calls.load(), 0);
 }
 
-TEST_F(LayerCacheTest, TextOutlinesAreBuiltOnTheGuiThreadOnly) {
-    // Fonts may be used on the GUI thread only, and the bands are painted on
-    // several: the outlines are built with the spatial index, and a text
-    // whose outlines fail has no box, so no band asks for them again.
-    const std::thread::id gui = std::this_thread::get_id();
-    std::atomic<int> calls{0}, elsewhere{0};
+// A big drawing's whole repaints after a change of the drawing or of its
+// looks are painted on a worker: meanwhile the window shows the picture it
+// had at that view (none for a drawing just opened) and answers, and the
+// picture, once complete, is the one a repaint at once makes, at every zoom.
+TEST_F(LayerCacheTest, ABigDrawingPaintedOnAWorkerEndsAsARepaintAtOnce) {
+    canvas->show_cut_colors = false;
+    const QImage empty = grab();
+    doc.add(mixed(int(Canvas::BACKGROUND_INDEX_MIN) + 500));
+    canvas->finish_index();
+    const auto render = [&] {
+        QImage image(canvas->size(), QImage::Format_ARGB32);
+        image.fill(Qt::black);
+        canvas->render(&image);
+        return image;
+    };
+    const QImage opened = render();
+    ASSERT_TRUE(canvas->painting_pending());
+    EXPECT_EQ(differing_pixels(opened, empty, 0), 0);
+    EXPECT_NE(canvas->hit({0.025, 0.0125}), nullptr);
+    document::Layer* cut = doc.layers.find("CUT");
+    const std::string colour = cut->color;
+    for (const double zoom : {3.0, 1 / 3.0, 0.4}) {
+        SCOPED_TRACE(zoom);
+        canvas->zoom_at(zoom, QPointF(400, 300));
+        const QImage at_once = grab();  // a change of the view alone is painted at once
+        ASSERT_FALSE(canvas->painting_pending());
+        cut->color = "#20c0ff";
+        const QImage recoloured = grab();
+        EXPECT_GT(differing_pixels(recoloured, at_once), 1000);
+        cut->color = colour;
+        const QImage meanwhile = render();
+        ASSERT_TRUE(canvas->painting_pending());
+        EXPECT_EQ(differing_pixels(meanwhile, recoloured, 0), 0);
+        canvas->hover = doc.entities[7];  // painted over the new picture once it lands
+        render();
+        EXPECT_TRUE(canvas->painting_pending());
+        canvas->hover = nullptr;
+        canvas->finish_painting();
+        EXPECT_EQ(differing_pixels(render(), at_once, 0), 0);
+    }
+}
+
+TEST_F(LayerCacheTest, TextsWhoseOutlinesFailAreNotAskedAgainByThePaint) {
+    // The outlines are built with the spatial index, and a text whose
+    // outlines fail has no box, so no band asks for them again, on any of
+    // the painting threads.
+    std::atomic<int> bad_calls{0};
     geom::set_text_builder([&](const geom::Record& params) {
-        ++calls;
-        if (std::this_thread::get_id() != gui) ++elsewhere;
-        if (params.value("text", "") == "bad") throw std::runtime_error("no such glyph");
+        if (params.value("text", "") == "bad") {
+            ++bad_calls;
+            throw std::runtime_error("no such glyph");
+        }
         return geom::Rings{{{0, 0}, {0.5, 0}, {0.5, 0.5}, {0, 0.5}}};
     });
     std::vector<geom::EntityPtr> texts;
@@ -416,14 +455,15 @@ TEST_F(LayerCacheTest, TextOutlinesAreBuiltOnTheGuiThreadOnly) {
     doc.add(texts);
     canvas->show_cut_colors = false;
     const QImage img = grab();
+    const int asked = bad_calls.load();
     const QPointF good_edge = canvas->w2s({0.25, Y1});
     canvas->ox += 10;
     grab();
     canvas->scale *= 1.3;
     grab();
     geom::set_text_builder({});
-    EXPECT_GT(calls.load(), 0);
-    EXPECT_EQ(elsewhere.load(), 0);
+    EXPECT_GT(asked, 0);
+    EXPECT_EQ(bad_calls.load(), asked);
     // The good ones show.
     EXPECT_LT(best_match(img, good_edge, QColor(0xff, 0xb2, 0x3f), 2), 60);
 }

@@ -25,10 +25,18 @@ protected:
         view(40, 100, 500);
         canvas->grid_on = false;
     }
-    QImage grab() {
-        QImage image(canvas->size(), QImage::Format_ARGB32);
+    QImage grab() { return complete_picture(*canvas); }
+    // The canvas's picture once complete: the index and the layer a big
+    // drawing has made on workers are waited for.
+    static QImage complete_picture(Canvas& cv) {
+        cv.finish_index();
+        QImage image(cv.size(), QImage::Format_ARGB32);
         image.fill(Qt::black);
-        canvas->render(&image);
+        cv.render(&image);
+        if (!cv.painting_pending()) return image;
+        cv.finish_painting();
+        image.fill(Qt::black);
+        cv.render(&image);
         return image;
     }
     // The colour nearest to `want` within `radius` pixels of the screen point.
