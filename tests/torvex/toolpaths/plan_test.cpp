@@ -357,7 +357,8 @@ TEST(PlanToolpaths, SlotsNarrowerThanTheKerfStillCutTheBore) {
 // A spike whose tip points at a block 0.08 off it: the tip's mitred kerf
 // line would stand up to a kerf off the tip, its kerf reaching into the
 // block; it keeps half a kerf off the block instead. With no block near, the
-// tip stays mitred.
+// tip stays mitred; with the block touching the tip, the kerf eats the block
+// where they meet, but the tip's line goes no further than round the tip.
 TEST(PlanToolpaths, SharpTipsKeepTheirKerfOffTheirNeighbour) {
     const double half = 0.036;
     const test::Points spike{{0, -0.2}, {2, 0}, {0, 0.2}};
@@ -374,6 +375,9 @@ TEST(PlanToolpaths, SharpTipsKeepTheirKerfOffTheirNeighbour) {
     const geos::Geometry block_steel = geos::polygon(block);
     for (const CutPath& p : beside.paths)
         EXPECT_GE(geos::distance(geos::line_string(p.segments.front()), block_steel), half - 1e-6) << p.contour_id;
+    const ToolpathPlan touching = plan_toolpaths(test::job({spike, rect_corners_ring(2, -0.5, 3, 0.5)}));
+    ASSERT_EQ(touching.paths.size(), 2u);
+    EXPECT_LE(reach_of_tip(touching), 2 + half + 1e-3);
 }
 
 // Per-cut overrides reach their own ring of a washer.

@@ -448,6 +448,7 @@ class Job:
         self.steel_prepared = self.bridge_zone = self.kept = self.crossed_at = None  # made when first asked for
         self.narrow_zone = None  # where narrow scrap of bridged windows stands, made when first asked for
         self.island_gaps = self.gaps_cleared = None
+        self.touching = self.touch_steel = None  # where told outlines touch, and the steel there
         self.runs, self.faults = replay(open(base + ".ngc").read())
         closed, opened = read_drawing(info.get("drawing", base + ".dxf"))
         gaps = [float(g) for g in re.findall(r"closed across a gap of ([\d.]+)", " | ".join(self.notes))]
@@ -536,6 +537,16 @@ class Job:
             return True
         return self.boxed_lost(area)
 
+    def told_lost(self, area):
+        """Whether a note names `area` lost by its place, or counts it among
+        losses past the places it names (each count excuses one)."""
+        if self.named_lost(area):
+            return True
+        if self.lost_unplaced > 0:
+            self.lost_unplaced -= 1
+            return True
+        return False
+
     def boxed_lost(self, area):
         """Whether a note calls lost a box that holds `area` and is no larger than its own box."""
         x0, y0, x1, y1 = area.bounds
@@ -553,22 +564,37 @@ class Job:
         """Where the notes excuse one cut eating into another's steel: around drawn
         outlines that cross (when told they touch or cross) and between parts
         closer than the kerf (when told so)."""
-        zone = []
-        crossing, close = self.noted("touch or cross"), self.noted("closer than the kerf")
-        # Outlines both told to cross reach no further than the kerf reach
-        # each has in crossed_zone already.
-        told = {id(c) for c in self.crossed}
-        for i, j in overlapping([c["poly"].bounds for c in self.contours], self.kerf):
-            a, b = self.contours[i], self.contours[j]
-            pa, pb = a["poly"], b["poly"]
-            if crossing and not (id(a) in told and id(b) in told) and a["outline"].intersects(b["outline"]):
-                zone.append(pa.intersection(pb).buffer(self.kerf).union(
-                    a["outline"].intersection(b["outline"]).buffer(self.kerf)))
-            if (close and a["depth"] == 0 and b["depth"] == 0
-                    and pa.distance(pb) < self.kerf):
-                # A kerf line stands off a sharp corner by more than half a kerf.
-                zone.append(pa.buffer(2 * self.kerf).intersection(pb.buffer(2 * self.kerf)))
+        zone = list(self.touch_zones())
+        if self.noted("closer than the kerf"):
+            for i, j in overlapping([c["poly"].bounds for c in self.contours], self.kerf):
+                pa, pb = self.contours[i]["poly"], self.contours[j]["poly"]
+                if self.contours[i]["depth"] == 0 and self.contours[j]["depth"] == 0 and pa.distance(pb) < self.kerf:
+                    # A kerf line stands off a sharp corner by more than half a kerf.
+                    zone.append(pa.buffer(2 * self.kerf).intersection(pb.buffer(2 * self.kerf)))
         return unary_union(zone + self.island_gap_zones() + [self.crossed_zone])
+
+    def touch_zones(self):
+        """Where drawn outlines that touch or cross meet (when told so), each
+        pair's overlap and meeting points grown by a kerf, but for pairs both
+        told to cross, whose kerf reach crossed_zone holds already."""
+        if self.touching is None:
+            self.touching = []
+            if self.noted("touch or cross"):
+                told = {id(c) for c in self.crossed}
+                for i, j in overlapping([c["poly"].bounds for c in self.contours], self.kerf):
+                    a, b = self.contours[i], self.contours[j]
+                    if not (id(a) in told and id(b) in told) and a["outline"].intersects(b["outline"]):
+                        self.touching.append(a["poly"].intersection(b["poly"]).buffer(self.kerf).union(
+                            a["outline"].intersection(b["outline"]).buffer(self.kerf)))
+        return self.touching
+
+    def steel_at_touches(self):
+        """The steel where told outlines touch: a kerf line through it runs
+        where no scrap is, and a cut along it would only eat the steel."""
+        if self.touch_steel is None:
+            zones = self.touch_zones()
+            self.touch_steel = self.steel_kept().intersection(unary_union(zones)) if zones else Polygon()
+        return self.touch_steel
 
     def island_gap_zones(self):
         """Where an island the notes name lies closer than the kerf to other
@@ -691,17 +717,13 @@ class Job:
         name = f"{c['layer']} contour at {poly.centroid.x:.3f},{poly.centroid.y:.3f}"
         if self.boxed_lost(poly):
             return  # too small to cut, and said so by its size and place
-        if c["depth"] % 2 == 0 and poly.buffer(-self.kerf / 2).is_empty and self.named_lost(poly):
-            return  # steel the kerf burns away, said lost at its place: no cut need free it
+        if c["depth"] % 2 == 0 and poly.buffer(-self.kerf / 2).is_empty and self.told_lost(poly):
+            return  # steel the kerf burns away, said lost: no cut need free it
         rings = self.kerf_rings(c)
         if not rings:
             if c["depth"] % 2 == 1 and self.cleared(poly):
                 return  # a hole a hair wider than the kerf: a small circle of the torch takes it whole
-            if self.named_lost(poly):
-                return
-            if self.lost_unplaced > 0:
-                self.lost_unplaced -= 1
-            else:
+            if not self.told_lost(poly):
                 self.faults.append(f"{name}: narrower than the kerf and gone without a note")
             return
         for ring, scrap_inside in rings:
@@ -715,6 +737,9 @@ class Job:
             if not self.cleared_gaps().is_empty:
                 told += ring.intersection(self.cleared_gaps()).difference(
                     unary_union([r.band(ON_LINE)[0] for r in runs])).length
+            if not self.steel_at_touches().is_empty:
+                told += ring.intersection(self.steel_at_touches()).difference(
+                    unary_union([r.band(ON_LINE)[0] for r in runs] + [Polygon()])).length
             cut = covered(ring, runs, ON_LINE)
             if (cut + bridged + told) / ring.length < 0.98 and self.scrap_left_joined > 0:
                 # The stretches of the kerf line through scrap of a bridged window
@@ -729,10 +754,26 @@ class Job:
             if (cut + bridged + told) / ring.length < 0.98:
                 self.faults.append(f"{name}: its kerf line is not cut all round on the scrap side")
             if near:
-                first, last = order.get(id(c), (min(near), max(near)))
-                order[id(c)] = (min(first, *near), max(last, *near))
+                order[id(c)] = max(order.get(id(c), -1), self.cut_through_at(ring, near))
             for r in runs:
                 self.check_run_on(r, ring, scrap_inside, name)
+
+    def cut_through_at(self, ring, near):
+        """The position of the run that finishes cutting the ring (of the runs
+        at positions `near`): what later runs cut of it is under 2 % of its
+        length. A cut that only shares a stretch of this kerf line (a
+        neighbour's cut along a meeting) does not cut it through."""
+        left, gains = ring, []
+        for i in sorted(near):
+            rest = left.difference(self.kerf_cuts[i].band(ON_LINE)[0])
+            gains.append((i, left.length - rest.length))
+            left = rest
+        need, done = sum(g for _, g in gains) - 0.02 * ring.length, 0.0
+        for i, gain in gains:
+            done += gain
+            if done >= need:
+                return i
+        return gains[-1][0]
 
     def narrow_scrap_reach(self):
         """Where the torch centre would stand to cut scrap of a bridged window
@@ -881,13 +922,15 @@ class Job:
                 self.faults.append(f"the part keeps {piece.area:.4f} sq in of steel not drawn near {at.x:.3f},{at.y:.3f}")
 
     def check_order(self, order):
+        """Each hole cut through before the outline round it is: the piece
+        drops when its outline is, and a hole cut after that is spoiled."""
         for hole in self.contours:
             if hole["depth"] % 2 == 0 or id(hole) not in order:
                 continue
             for outer in self.contours:
                 if (outer["depth"] == hole["depth"] - 1 and id(outer) in order
                         and outer["poly"].contains(hole["poly"].representative_point())
-                        and order[id(hole)][1] > order[id(outer)][0]):
+                        and order[id(hole)] > order[id(outer)]):
                     at = hole["poly"].centroid
                     self.faults.append(f"hole at {at.x:.3f},{at.y:.3f} is cut after the outline that holds it")
 
