@@ -387,8 +387,11 @@ void Planner::cut_ring(const intake::Contour& c, const detail::Centerline& cente
             plain_leads(path, p0, p1, hint);
         } else {
             const leads::LeadSettings& L = lead_setup->settings;
-            const geos::GeomRef keep_out =
-                is_hole && !centerline.pocket ? lead_setup->ctx.keep_out(c) : geos::GeomRef();
+            const geos::Geometry pocket_steel =
+                centerline.pocket ? lead_setup->ctx.steel_in(c, geos::polygon(ring.clone(), {})) : geos::Geometry();
+            const geos::GeomRef keep_out = !is_hole                 ? geos::GeomRef()
+                                           : centerline.pocket      ? geos::GeomRef(pocket_steel)
+                                                                    : lead_setup->ctx.keep_out(c);
             const Points ring_copy = first;
             const leads::Context* lead_ctx = &lead_setup->ctx;
             if (choice) detail::_apply_choice(path, ring_copy, p0, p1, hint, *choice, is_hole, L, keep_out, lead_ctx);
