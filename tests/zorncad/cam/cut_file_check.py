@@ -851,7 +851,10 @@ class Job:
             wrong = goes_round and len(body) > 3 and (twice_area < 0) == scrap_inside and abs(twice_area) > 2e-4
         if wrong:
             self.faults.append(f"{name}: {run.header} runs the wrong way round")
-        if ring.distance(Point(run.pierce)) < 0.01 and not self.no_room_at(run.pierce):
+        # A pierce a kerf clear of steel spoils nothing, wherever it stands: by
+        # a mitred corner the kerf line itself stands that far off the steel.
+        if (ring.distance(Point(run.pierce)) < 0.01 and self.steel_kept().distance(Point(run.pierce)) < self.kerf - 1.1e-3
+                and not self.no_room_at(run.pierce)):
             # Where outlines cross, the room for a lead is the program's reading of
             # the overlap: as many such pierces as the notes count go unled.
             if self.unled_in_overlap > 0 and self.crossed_zone.contains(Point(run.pierce)):
