@@ -111,8 +111,14 @@ std::optional<LeadChoice> choose(const intake::Contour& contour, std::span<const
     closed.push_back(pts.front());
     const geos::Geometry ring_line = geos::line_string(closed);
 
-    // A hole's leads stay in its scrap: the hole less the islands it holds.
-    const geos::GeomRef keep_out = is_hole ? ctx.keep_out(contour) : geos::GeomRef();
+    // A hole's leads stay in its scrap: the hole less the islands it holds;
+    // a pocket of steel's offset (an inside ring of a steel contour) less the
+    // steel standing in it.
+    const geos::Geometry pocket_steel =
+        is_hole && contour.depth % 2 == 0 ? ctx.steel_in(contour, poly) : geos::Geometry();
+    const geos::GeomRef keep_out = !is_hole                ? geos::GeomRef()
+                                   : pocket_steel.is_null() ? ctx.keep_out(contour)
+                                                            : geos::GeomRef(pocket_steel);
     const geos::Geometry scrap = hole_scrap(poly, keep_out);
     // The clearance test's buffers are made once something asks it: a small
     // hole with no island is pierced in its centre without one.

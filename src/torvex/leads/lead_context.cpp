@@ -105,6 +105,15 @@ geos::GeomRef Context::keep_out(const intake::Contour& contour) const {
     return it == keep_out_.end() ? geos::GeomRef() : geos::GeomRef(it->second);
 }
 
+geos::Geometry Context::steel_in(const intake::Contour& contour, const geos::GeomRef& area) const {
+    const base::Box box = area.bounds();
+    std::vector<geos::Geometry> inside;
+    for (std::size_t i : obstacles_near(contour, box))
+        if (pieces_[i].poly.intersects(area)) inside.push_back(geos::clip_by_box(pieces_[i].poly.geometry(), box));
+    if (inside.empty()) return {};
+    return geos::buffer(geos::unary_union(std::move(inside)), kerf_ / 2.0);
+}
+
 LeadTest::LeadTest(const geos::GeomRef& own_poly, bool is_hole, const Context& ctx, const intake::Contour& contour,
                    bool pierce_clear)
     : is_hole_(is_hole), pierce_clear_(pierce_clear), ctx_(ctx), contour_(contour) {

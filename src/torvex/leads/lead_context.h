@@ -43,6 +43,10 @@ public:
     // The islands a hole holds, grown by half the kerf: where no lead of the
     // hole may run. A null reference when it holds none.
     geos::GeomRef keep_out(const intake::Contour& contour) const;
+    // The steel other than the contour's own that stands in `area` (the scrap
+    // a pocket of its outward offset closes off), grown by half the kerf:
+    // where no lead of the pocket may run. Null when there is none.
+    geos::Geometry steel_in(const intake::Contour& contour, const geos::GeomRef& area) const;
 
     // The centre of the largest circle in poly within `tolerance`, searched
     // once for all copies of one shape in the job (see ShapePoles).

@@ -112,40 +112,57 @@ void start_clear_of_neighbours(CutPath& path, const intake::Contour& c, const le
 // The torch lines of the contours are shared out among at most this many threads.
 constexpr std::size_t OFFSET_THREADS = 8;
 
-// Whether the ring turns by more than 45 degrees somewhere: only there does a
-// mitred corner stand off the rounded offset by more than a twelfth of it.
-// A flattened curve turns a few degrees at each point.
-bool has_sharp_corner(const Points& ring) {
+// The points where the ring turns outward by more than 45 degrees: only
+// there does the mitred corner of its outward offset stand off the rounded
+// offset by more than a twelfth of it. A flattened curve turns a few degrees
+// at each point.
+std::vector<Pt> sharp_corners(const Points& ring) {
     const double limit = std::cos(std::numbers::pi / 4);
     const std::size_t n = ring.size();
+    double twice_area = 0.0;
+    for (std::size_t i = 0; i < n; ++i) twice_area += ring[i].x * ring[(i + 1) % n].y - ring[(i + 1) % n].x * ring[i].y;
+    std::vector<Pt> out;
     for (std::size_t i = 0; i < n; ++i) {
         const Pt& a = ring[(i + n - 1) % n];
         const Pt& b = ring[i];
         const Pt& c = ring[(i + 1) % n];
         const double ux = b.x - a.x, uy = b.y - a.y, vx = c.x - b.x, vy = c.y - b.y;
         const double lengths = std::hypot(ux, uy) * std::hypot(vx, vy);
-        if (lengths > 0.0 && ux * vx + uy * vy < limit * lengths) return true;
+        const bool convex = (ux * vy - uy * vx) * twice_area > 0.0;
+        if (lengths > 0.0 && convex && ux * vx + uy * vy < limit * lengths) out.push_back(b);
     }
-    return false;
+    return out;
 }
 
-// The steel pieces of the context within reach of each grown contour with a
-// sharp corner (none for a contour cut inside or on its line): what its
-// mitred corners might eat into. Steel that touches or crosses the contour
-// is eaten by its kerf wherever the corners stand, and the notes say so.
-// Found here, as the prepared pieces serve one thread at a time.
-std::vector<std::vector<std::size_t>> steel_in_reach(const ContourRefs& cuts, double half_kerf,
-                                                     const leads::Context& ctx) {
-    std::vector<std::vector<std::size_t>> near(cuts.size());
+// What the mitred corners of one grown contour might eat into: the steel
+// pieces of the context within reach of it that stand apart from it, and
+// those that touch or cross it, each with the sharp corners within reach of it.
+struct SteelInReach {
+    std::vector<std::size_t> apart;
+    std::vector<std::pair<std::size_t, std::vector<Pt>>> touching;
+};
+
+// The steel in reach of each grown contour with a sharp corner (none for a
+// contour cut inside or on its line). Found here, as the prepared pieces
+// serve one thread at a time.
+std::vector<SteelInReach> steel_in_reach(const ContourRefs& cuts, double half_kerf, const leads::Context& ctx) {
+    std::vector<SteelInReach> near(cuts.size());
     const double reach = detail::MITRE_KERF_REACH * half_kerf;
     for (std::size_t k = 0; k < cuts.size(); ++k) {
         const intake::Contour& c = *cuts[k];
-        if (detail::_resolve_side(c).second != "outside" || c.poly.is_null() || c.poly.is_empty() ||
-            !has_sharp_corner(c.pts.empty() ? c.poly.exterior().coords() : c.pts))
-            continue;
+        if (detail::_resolve_side(c).second != "outside" || c.poly.is_null() || c.poly.is_empty()) continue;
+        const std::vector<Pt> corners = sharp_corners(c.pts.empty() ? c.poly.exterior().coords() : c.pts);
+        if (corners.empty()) continue;
         const base::Box b = c.poly.bounds();
-        for (std::size_t i : ctx.obstacles_near(c, {b.x0 - reach, b.y0 - reach, b.x1 + reach, b.y1 + reach}))
-            if (const double d = ctx.piece(i).distance(c.poly); d > 0.0 && d < reach) near[k].push_back(i);
+        for (std::size_t i : ctx.obstacles_near(c, {b.x0 - reach, b.y0 - reach, b.x1 + reach, b.y1 + reach})) {
+            const double d = ctx.piece(i).distance(c.poly);
+            if (d > 0.0 && d < reach) near[k].apart.push_back(i);
+            if (d > 0.0) continue;
+            std::vector<Pt> by_piece;
+            for (const Pt& p : corners)
+                if (ctx.piece(i).distance(geos::point(p)) < reach) by_piece.push_back(p);
+            if (!by_piece.empty()) near[k].touching.emplace_back(i, std::move(by_piece));
+        }
     }
     return near;
 }
@@ -160,24 +177,58 @@ geos::Geometry clipped(const geos::GeomRef& piece, const base::Box& box) {
     }
 }
 
+// Boxes `reach` round each point, those that overlap merged into one: where
+// the points stand close (a row of teeth), one box serves them all.
+std::vector<base::Box> merged_boxes(const std::vector<Pt>& points, double reach) {
+    std::vector<base::Box> boxes;
+    for (const Pt& p : points) {
+        base::Box b{p.x - reach, p.y - reach, p.x + reach, p.y + reach};
+        for (bool grew = true; grew;) {
+            grew = false;
+            for (std::size_t i = 0; i < boxes.size(); ++i) {
+                if (boxes[i].x0 > b.x1 || b.x0 > boxes[i].x1 || boxes[i].y0 > b.y1 || b.y0 > boxes[i].y1) continue;
+                b = base::merged(b, boxes[i]);
+                boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(i));
+                grew = true;
+                break;
+            }
+        }
+        boxes.push_back(b);
+    }
+    return boxes;
+}
+
+// The steel the contour's mitred corners would reach. Steel that touches or
+// crosses the contour is eaten by its kerf where they meet, as the notes say,
+// but a tip at the meeting still keeps its mitre out of it: of such steel only
+// the stretches by the sharp corners count, as it lies along the whole contour.
+geos::Geometry reached_steel(const intake::Contour& c, const SteelInReach& near, double half_kerf,
+                             const leads::Context& ctx) {
+    // Only the stretch of a large neighbour within reach of this contour counts.
+    const double reach = detail::MITRE_KERF_REACH * half_kerf;
+    const base::Box b = c.poly.is_null() ? base::Box{} : c.poly.bounds();
+    const base::Box zone{b.x0 - 2 * reach, b.y0 - 2 * reach, b.x1 + 2 * reach, b.y1 + 2 * reach};
+    std::vector<geos::Geometry> reached;
+    for (std::size_t i : near.apart) reached.push_back(clipped(ctx.piece(i).geometry(), zone));
+    // A clipped edge grown by half a kerf stays off the mitre of its corner.
+    for (const auto& [i, corners] : near.touching)
+        for (const base::Box& by_corners : merged_boxes(corners, reach + half_kerf))
+            reached.push_back(clipped(ctx.piece(i).geometry(), by_corners));
+    return reached.empty() ? geos::Geometry() : geos::unary_union(std::move(reached));
+}
+
 // The torch lines of each contour, by its kerf side: each is a buffer of its
 // own contour, trimmed off the steel its mitred corners would reach, so they
 // are worked out on several threads before the cuts are planned in order,
 // each in its contour's slot.
 std::vector<std::vector<detail::Centerline>> centerlines_of(const ContourRefs& cuts, double half_kerf,
                                                             const leads::Context& ctx) {
-    const std::vector<std::vector<std::size_t>> near = steel_in_reach(cuts, half_kerf, ctx);
+    const std::vector<SteelInReach> near = steel_in_reach(cuts, half_kerf, ctx);
     std::vector<std::vector<detail::Centerline>> lines(cuts.size());
     geos::in_threads(cuts.size(), OFFSET_THREADS, [&](std::size_t k) {
-        // Only the stretch of a large neighbour within reach of this contour counts.
-        const double reach = detail::MITRE_KERF_REACH * half_kerf;
-        const base::Box b = cuts[k]->poly.is_null() ? base::Box{} : cuts[k]->poly.bounds();
-        const base::Box zone{b.x0 - 2 * reach, b.y0 - 2 * reach, b.x1 + 2 * reach, b.y1 + 2 * reach};
         geos::Geometry others;
         try {
-            std::vector<geos::Geometry> reached;
-            for (std::size_t i : near[k]) reached.push_back(clipped(ctx.piece(i).geometry(), zone));
-            if (!reached.empty()) others = geos::unary_union(std::move(reached));
+            others = reached_steel(*cuts[k], near[k], half_kerf, ctx);
         } catch (const geos::GeosError&) {
             others = {};  // steel GEOS cannot overlay (crossed hairlines) leaves the corners mitred
         }
@@ -353,8 +404,11 @@ void Planner::cut_ring(const intake::Contour& c, const detail::Centerline& cente
             plain_leads(path, p0, p1, hint);
         } else {
             const leads::LeadSettings& L = lead_setup->settings;
-            const geos::GeomRef keep_out =
-                is_hole && !centerline.pocket ? lead_setup->ctx.keep_out(c) : geos::GeomRef();
+            const geos::Geometry pocket_steel =
+                centerline.pocket ? lead_setup->ctx.steel_in(c, geos::polygon(ring.clone(), {})) : geos::Geometry();
+            const geos::GeomRef keep_out = !is_hole                 ? geos::GeomRef()
+                                           : centerline.pocket      ? geos::GeomRef(pocket_steel)
+                                                                    : lead_setup->ctx.keep_out(c);
             const Points ring_copy = first;
             const leads::Context* lead_ctx = &lead_setup->ctx;
             if (choice) detail::_apply_choice(path, ring_copy, p0, p1, hint, *choice, is_hole, L, keep_out, lead_ctx);

@@ -378,7 +378,8 @@ TEST(PlanToolpaths, SlotsNarrowerThanTheKerfStillCutTheBore) {
 // A spike whose tip points at a block 0.08 off it: the tip's mitred kerf
 // line would stand up to a kerf off the tip, its kerf reaching into the
 // block; it keeps half a kerf off the block instead. With no block near, the
-// tip stays mitred.
+// tip stays mitred; with the block touching the tip, the kerf eats the block
+// where they meet, but the tip's line goes no further than round the tip.
 TEST(PlanToolpaths, SharpTipsKeepTheirKerfOffTheirNeighbour) {
     const double half = 0.036;
     const test::Points spike{{0, -0.2}, {2, 0}, {0, 0.2}};
@@ -395,6 +396,29 @@ TEST(PlanToolpaths, SharpTipsKeepTheirKerfOffTheirNeighbour) {
     const geos::Geometry block_steel = geos::polygon(block);
     for (const CutPath& p : beside.paths)
         EXPECT_GE(geos::distance(geos::line_string(p.segments.front()), block_steel), half - 1e-6) << p.contour_id;
+    const ToolpathPlan touching = plan_toolpaths(test::job({spike, rect_corners_ring(2, -0.5, 3, 0.5)}));
+    ASSERT_EQ(touching.paths.size(), 2u);
+    EXPECT_LE(reach_of_tip(touching), 2 + half + 1e-3);
+}
+
+// A plate with a chamber reached by a slot narrower than the kerf, and a
+// small disc standing in the chamber: the plate's offset closes the slot,
+// leaving the chamber a pocket cut as a hole. Its pierce and lead stay off
+// the disc, which is steel, though the plate's outline knows nothing of it.
+TEST(PlanToolpaths, APocketsLeadKeepsOffSteelStandingInIt) {
+    const double half = 0.036;
+    const test::Points plate{{0, 0},      {2, 0},     {2, 2},     {1.025, 2}, {1.025, 1.6}, {1.2, 1.6},
+                             {1.2, 1.2},  {0.8, 1.2}, {0.8, 1.6}, {0.975, 1.6}, {0.975, 2}, {0, 2}};
+    const test::Points disc = test::circle_ring({1, 1.4}, 0.05, 32);
+    PlanOptions opt;
+    opt.leads = leads::LeadSettings();
+    const ToolpathPlan plan = plan_toolpaths(test::job({plate, disc}), opt);
+    const auto pocket = std::find_if(plan.paths.begin(), plan.paths.end(),
+                                     [](const CutPath& p) { return p.contour_id == 0 && p.role == "INSIDE"; });
+    ASSERT_NE(pocket, plan.paths.end());
+    ASSERT_FALSE(pocket->lead_in.empty());
+    const geos::Geometry disc_steel = geos::polygon(disc);
+    EXPECT_GE(geos::distance(geos::line_string(pocket->lead_in), disc_steel), half - 1e-6);
 }
 
 // Per-cut overrides reach their own ring of a washer.

@@ -456,6 +456,7 @@ class Job:
         self.steel_prepared = self.bridge_zone = self.kept = self.crossed_at = None  # made when first asked for
         self.narrow_zone = None  # where narrow scrap of bridged windows stands, made when first asked for
         self.island_gaps = self.gaps_cleared = None
+        self.touching = self.touch_steel = None  # where told outlines touch, and the steel there
         self.runs, self.faults = replay(open(base + ".ngc").read())
         closed, opened = read_drawing(info.get("drawing", base + ".dxf"))
         gaps = [float(g) for g in re.findall(r"closed across a gap of ([\d.]+)", " | ".join(self.notes))]
@@ -473,7 +474,7 @@ class Job:
         self.steel_lost_unplaced = sum(int(k) for n in self.notes for k in re.findall(
             r"more (?:ISLAND|LOST_PART) finding\(s\) like those above, \d+ of them too narrow to cut at all "
             r"\(lost\) at .* and (\d+) more", n))
-        self.counted_lost = []  # steel narrower than the kerf left uncut, excused by a note's count alone
+        self.counted_steel = []  # steel narrower than the kerf left uncut, excused by a note's count alone
         # What a note says is lost, by its box: notes give sizes and centres to 0.01.
         self.lost_boxes = [box(float(x) - float(w) / 2 - 0.01, float(y) - float(h) / 2 - 0.01,
                                float(x) + float(w) / 2 + 0.01, float(y) + float(h) / 2 + 0.01)
@@ -519,10 +520,10 @@ class Job:
         the corners it fills go with it), the bridges always kept."""
         if self.kept is None:
             self.kept = self.steel
-            if self.lost_places or self.lost_boxes or self.counted_lost:
+            if self.lost_places or self.lost_boxes or self.counted_steel:
                 half = self.kerf / 2
                 thin = self.steel.difference(self.steel.buffer(-half).buffer(half))
-                counted = [p.buffer(0.002) for p in self.counted_lost]
+                counted = [p.buffer(0.002) for p in self.counted_steel]
                 lost = [g for g in polygons(thin) if self.named_lost(g) or any(p.contains(g) for p in counted)]
                 if lost:
                     gone = unary_union(lost).buffer(half)
@@ -540,6 +541,12 @@ class Job:
         stands up to a kerf off a sharp corner (offsets mitred to twice the
         offset), and the kerf reaches half a kerf past that."""
         return poly.buffer(self.kerf / 2, join_style=2, mitre_limit=2.0).buffer(self.kerf / 2)
+
+    def narrower_than_kerf(self, poly):
+        """Whether the kerf burns `poly` away: the engine's chords lie up to
+        CHORD inside a curve, so steel that much wider may be narrower than
+        the kerf to it."""
+        return poly.buffer(-self.kerf / 2 - CHORD).is_empty
 
     def noted(self, *parts):
         return any(p in n for n in self.notes for p in parts)
@@ -581,24 +588,40 @@ class Job:
         """Where the notes excuse one cut eating into another's steel: around drawn
         outlines that cross (when told they touch or cross) and between parts
         closer than the kerf (when told so)."""
-        zone = []
-        crossing, close = self.noted("touch or cross"), self.noted("closer than the kerf")
-        # Outlines both told to cross reach no further than the kerf reach
-        # each has in crossed_zone already.
-        told = {id(c) for c in self.crossed}
-        for i, j in overlapping([c["poly"].bounds for c in self.contours], self.kerf):
-            a, b = self.contours[i], self.contours[j]
-            pa, pb = a["poly"], b["poly"]
-            if crossing and not (id(a) in told and id(b) in told) and a["outline"].intersects(b["outline"]):
-                # A sharp corner where they meet (the tip of one across the
-                # other) has its kerf line mitred up to a kerf off the tip.
-                zone.append(self.kerf_reach(pa.intersection(pb)).union(
-                    a["outline"].intersection(b["outline"]).buffer(1.5 * self.kerf)))
-            if (close and a["depth"] == 0 and b["depth"] == 0
-                    and pa.distance(pb) < self.kerf):
-                # A kerf line stands off a sharp corner by more than half a kerf.
-                zone.append(pa.buffer(2 * self.kerf).intersection(pb.buffer(2 * self.kerf)))
+        zone = list(self.touch_zones())
+        if self.noted("closer than the kerf"):
+            for i, j in overlapping([c["poly"].bounds for c in self.contours], self.kerf):
+                pa, pb = self.contours[i]["poly"], self.contours[j]["poly"]
+                if self.contours[i]["depth"] == 0 and self.contours[j]["depth"] == 0 and pa.distance(pb) < self.kerf:
+                    # A kerf line stands off a sharp corner by more than half a kerf.
+                    zone.append(pa.buffer(2 * self.kerf).intersection(pb.buffer(2 * self.kerf)))
         return unary_union(zone + self.island_gap_zones() + [self.crossed_zone])
+
+    def touch_zones(self):
+        """Where drawn outlines that touch or cross meet (when told so), each
+        pair's overlap within the kerf reach and its meeting points grown by a
+        kerf and a half, but for pairs both
+        told to cross, whose kerf reach crossed_zone holds already."""
+        if self.touching is None:
+            self.touching = []
+            if self.noted("touch or cross"):
+                told = {id(c) for c in self.crossed}
+                for i, j in overlapping([c["poly"].bounds for c in self.contours], self.kerf):
+                    a, b = self.contours[i], self.contours[j]
+                    if not (id(a) in told and id(b) in told) and a["outline"].intersects(b["outline"]):
+                        # A sharp corner where they meet (the tip of one across the
+                        # other) has its kerf line mitred up to a kerf off the tip.
+                        self.touching.append(self.kerf_reach(a["poly"].intersection(b["poly"])).union(
+                            a["outline"].intersection(b["outline"]).buffer(1.5 * self.kerf)))
+        return self.touching
+
+    def steel_at_touches(self):
+        """The steel where told outlines touch: a kerf line through it runs
+        where no scrap is, and a cut along it would only eat the steel."""
+        if self.touch_steel is None:
+            zones = self.touch_zones()
+            self.touch_steel = self.steel_kept().intersection(unary_union(zones)) if zones else Polygon()
+        return self.touch_steel
 
     def island_gap_zones(self):
         """Where an island the notes name lies closer than the kerf to other
@@ -721,10 +744,8 @@ class Job:
         name = f"{c['layer']} contour at {poly.centroid.x:.3f},{poly.centroid.y:.3f}"
         if self.boxed_lost(poly):
             return  # too small to cut, and said so by its size and place
-        # Steel the kerf burns away, said lost: no cut need free it. The engine's
-        # chords lie up to CHORD inside a curve, so steel that much wider may be
-        # narrower than the kerf to it.
-        if c["depth"] % 2 == 0 and poly.buffer(-self.kerf / 2 - CHORD).is_empty and self.told_lost(poly):
+        # Steel the kerf burns away, said lost: no cut need free it.
+        if c["depth"] % 2 == 0 and self.narrower_than_kerf(poly) and (self.named_lost(poly) or self.counted_burnt(c)):
             return
         rings = self.kerf_rings(c)
         if not rings:
@@ -744,6 +765,9 @@ class Job:
             if not self.cleared_gaps().is_empty:
                 told += ring.intersection(self.cleared_gaps()).difference(
                     unary_union([r.band(ON_LINE)[0] for r in runs])).length
+            if not self.steel_at_touches().is_empty:
+                told += ring.intersection(self.steel_at_touches()).difference(
+                    unary_union([r.band(ON_LINE)[0] for r in runs] + [Polygon()])).length
             cut = covered(ring, runs, ON_LINE)
             if (cut + bridged + told) / ring.length < 0.98 and self.scrap_left_joined > 0:
                 # The stretches of the kerf line through scrap of a bridged window
@@ -758,8 +782,6 @@ class Job:
             if (cut + bridged + told) / ring.length < 0.98 and c["depth"] % 2 == 1:
                 told += self.necks_between_cuts(poly, ring, runs)
             if (cut + bridged + told) / ring.length < 0.98:
-                if self.counted_burnt(c):
-                    return
                 self.faults.append(f"{name}: its kerf line is not cut all round on the scrap side")
             # When the contour is cut is told by its own runs, those that run
             # mostly along this ring: another contour's cut may share a stretch
@@ -767,23 +789,37 @@ class Job:
             own = [i for i in near if self.kerf_cuts[i].band(ON_LINE)[0].intersection(ring).length
                    >= 0.5 * self.kerf_cuts[i].line().length] or near
             if own:
-                first, last = order.get(id(c), (min(own), max(own)))
-                order[id(c)] = (min(first, *own), max(last, *own))
+                order[id(c)] = max(order.get(id(c), -1), self.cut_through_at(ring, own))
             for r in runs:
                 self.check_run_on(r, ring, scrap_inside, name)
 
     def counted_burnt(self, c):
-        """Whether the contour is steel narrower than the kerf that a note's count
-        of islands and parts lost past the places it names still covers, taking
+        """Whether a note's count of islands and parts lost past the places it
+        names still covers the contour (steel narrower than the kerf), taking
         one from the count."""
         if c["depth"] % 2 == 1 or min(self.steel_lost_unplaced, self.lost_unplaced) == 0:
             return False
-        if not c["poly"].buffer(-self.kerf / 2).is_empty:
-            return False
         self.steel_lost_unplaced -= 1
         self.lost_unplaced -= 1
-        self.counted_lost.append(c["poly"])
+        self.counted_steel.append(c["poly"])
         return True
+
+    def cut_through_at(self, ring, near):
+        """The position of the run that finishes cutting the ring (of the runs
+        at positions `near`): what later runs cut of it is under 2 % of its
+        length. A cut that only shares a stretch of this kerf line (a
+        neighbour's cut along a meeting) does not cut it through."""
+        left, gains = ring, []
+        for i in sorted(near):
+            rest = left.difference(self.kerf_cuts[i].band(ON_LINE)[0])
+            gains.append((i, left.length - rest.length))
+            left = rest
+        need, done = sum(g for _, g in gains) - 0.02 * ring.length, 0.0
+        for i, gain in gains:
+            done += gain
+            if done >= need:
+                return i
+        return gains[-1][0]
 
     def narrow_scrap_reach(self):
         """Where the torch centre would stand to cut scrap of a bridged window
@@ -874,7 +910,10 @@ class Job:
             wrong = goes_round and len(body) > 3 and (twice_area < 0) == scrap_inside and abs(twice_area) > 2e-4
         if wrong:
             self.faults.append(f"{name}: {run.header} runs the wrong way round")
-        if ring.distance(Point(run.pierce)) < 0.01 and not self.no_room_at(run.pierce):
+        # A pierce a kerf clear of steel spoils nothing, wherever it stands: by
+        # a mitred corner the kerf line itself stands that far off the steel.
+        if (ring.distance(Point(run.pierce)) < 0.01 and self.steel_kept().distance(Point(run.pierce)) < self.kerf - 1.1e-3
+                and not self.no_room_at(run.pierce)):
             # Where outlines cross, the room for a lead is the program's reading of
             # the overlap: as many such pierces as the notes count go unled.
             if self.unled_in_overlap > 0 and self.crossed_zone.contains(Point(run.pierce)):
@@ -945,13 +984,15 @@ class Job:
                 self.faults.append(f"the part keeps {piece.area:.4f} sq in of steel not drawn near {at.x:.3f},{at.y:.3f}")
 
     def check_order(self, order):
+        """Each hole cut through before the outline round it is: the piece
+        drops when its outline is, and a hole cut after that is spoiled."""
         for hole in self.contours:
             if hole["depth"] % 2 == 0 or id(hole) not in order:
                 continue
             for outer in self.contours:
                 if (outer["depth"] == hole["depth"] - 1 and id(outer) in order
                         and outer["poly"].contains(hole["poly"].representative_point())
-                        and order[id(hole)][1] > order[id(outer)][0]):
+                        and order[id(hole)] > order[id(outer)]):
                     at = hole["poly"].centroid
                     self.faults.append(f"hole at {at.x:.3f},{at.y:.3f} is cut after the outline that holds it")
 
