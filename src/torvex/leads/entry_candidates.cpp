@@ -54,30 +54,9 @@ std::vector<EntryCandidate> detail::_candidates(const std::vector<base::Pt>& pts
 }
 
 std::vector<EntryCandidate> detail::_curve_candidates(const std::vector<base::Pt>& pts) {
-    // Spread by length, not by vertex: vertices crowd where a ring bends (the
-    // rounded corners of an offset) or are few, and the room a crowded
-    // corner lacks may lie along a long straight stretch between them.
-    constexpr std::size_t spread = 16;
-    const std::size_t n = pts.size();
-    double perimeter = 0.0;
-    for (std::size_t i = 0; i < n; ++i) {
-        const base::Pt& b = pts[(i + 1) % n];
-        perimeter += std::hypot(b.x - pts[i].x, b.y - pts[i].y);
-    }
-    const double spacing = perimeter / spread;
     std::vector<EntryCandidate> out;
-    double before = 0.0;  // the length of the ring up to vertex i
-    std::size_t k = 0;    // the next point, at k * spacing
-    for (std::size_t i = 0; i < n && k < spread; ++i) {
-        const base::Pt a = pts[i];
-        const base::Pt b = pts[(i + 1) % n];
-        const double edge = std::hypot(b.x - a.x, b.y - a.y);
-        for (; k < spread && static_cast<double>(k) * spacing < before + edge; ++k) {
-            const double t = (static_cast<double>(k) * spacing - before) / edge;
-            out.push_back({{a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)}, "curve", 0.5});
-        }
-        before += edge;
-    }
+    const std::size_t step = std::max<std::size_t>(1, pts.size() / 16);
+    for (std::size_t i = 0; i < pts.size(); i += step) out.push_back({pts[i], "curve", 0.5});
     return out;
 }
 

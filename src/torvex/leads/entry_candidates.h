@@ -21,8 +21,8 @@ namespace detail {
 // L: the recommended lead-in length (positive). At most 80 candidates, by
 // vertex, a vertex's corner before the edge that starts there.
 std::vector<EntryCandidate> _candidates(const std::vector<base::Pt>& pts, bool is_hole, double L);
-// Sixteen points spread evenly along the ring's length, the first at its
-// first vertex, as "curve" candidates: where to look when neither corners nor edges are
+// Points spread evenly along the ring (every vertex of a short one), as
+// "curve" candidates: where to look when neither corners nor edges are
 // there, or none of them has room.
 std::vector<EntryCandidate> _curve_candidates(const std::vector<base::Pt>& pts);
 }  // namespace detail
