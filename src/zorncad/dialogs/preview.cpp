@@ -88,9 +88,15 @@ bool paints_at_once(const std::vector<geom::EntityPtr>& ents) {
 QImage preview_picture(const std::vector<geom::EntityPtr>& ents, QSize size, qreal ratio) {
     QImage picture(size * ratio, QImage::Format_ARGB32_Premultiplied);
     picture.setDevicePixelRatio(ratio);
-    QPainter qp(&picture);
-    paint_shapes(qp, size, ents);
-    return picture;
+    {
+        QPainter qp(&picture);
+        paint_shapes(qp, size, ents);
+    }
+    // The image keeps the engine that painted it, with buffers as large as
+    // the design's outlines: a copy leaves them to be freed on this thread,
+    // where the picture's last holder (the GUI thread) would take a tenth of
+    // a second over them.
+    return picture.copy();
 }
 
 Preview::Preview(QWidget* parent) : QWidget(parent) { setMinimumHeight(170); }
