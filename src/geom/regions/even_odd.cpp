@@ -11,8 +11,10 @@
 #include "geom/regions/even_odd_nesting.h"
 #include "geom/regions/face_outline.h"
 #include "geom/regions/loose_loops.h"
+#include "geom/regions/odd_outline.h"
 #include "geom/regions/regions.h"
 #include "geom/regions/ring_crossings.h"
+#include "geom/regions/ring_parity.h"
 #include "geom/regions/ring_measures.h"
 
 namespace zorncad::geom {
@@ -155,58 +157,10 @@ private:
     std::vector<std::vector<std::size_t>> children_;
 };
 
-// How many of the rings hold a point, modulo two: the parity of the parts
-// that cover it, since the rings of one valid part nest shell, hole, shell.
-class RingParity {
-public:
-    explicit RingParity(const std::vector<PartRing>& rings)
-        : rings_(rings), tree_(boxes(rings)), prepared_(rings.size()) {}
-
-    // p must lie on no ring.
-    bool odd_at(Pt p) {
-        bool odd = false;
-        for (std::size_t k : tree_.query(p)) odd ^= holds(k, p);
-        return odd;
-    }
-
-private:
-    // Longer rings are tested through an index of their edges, so that the
-    // many faces inside one long outline do not each cost its length.
-    static constexpr std::size_t INDEXED_FROM = 128;
-
-    static std::vector<base::Box> boxes(const std::vector<PartRing>& rings) {
-        std::vector<base::Box> out;
-        out.reserve(rings.size());
-        for (const PartRing& ring : rings) {
-            base::Box& box = out.emplace_back();
-            for (Pt p : ring.coords) box = base::merged(box, {p.x, p.y, p.x, p.y});
-        }
-        return out;
-    }
-
-    bool holds(std::size_t k, Pt p) {
-        const std::vector<Pt>& c = rings_[k].coords;
-        if (c.size() > INDEXED_FROM) {
-            if (!prepared_[k]) prepared_[k].emplace(geos::polygon(c));
-            return prepared_[k]->contains(p);
-        }
-        return ring_holds(c, p);
-    }
-
-    const std::vector<PartRing>& rings_;
-    geos::StrTree tree_;
-    std::vector<std::optional<geos::PreparedGeometry>> prepared_;
-};
-
-// The area covered by an odd number of the parts, which overlap heavily.
-// All their rings are noded together once, and each face of the arrangement
-// is kept when a point inside it lies in an odd number of rings; the kept
-// faces share whole edges, so the outline of their union comes from the
-// edges only one of them has, without an overlay. The cost stays near
-// n log n in the vertices however many parts overlap, where a tree of
-// pairwise overlays redoes ever larger results. noded: the rings' lines
-// noded together.
-geos::Geometry odd_faces(const std::vector<PartRing>& rings, const geos::GeomRef& noded) {
+// The outline of the faces of the noded lines that an odd number of rings
+// hold, from the library's polygonizer: for noded lines in which the rings
+// cannot be found again by their points.
+std::vector<PartRing> outline_of_polygonized(const std::vector<PartRing>& rings, const geos::GeomRef& noded) {
     const geos::Geometry faces = geos::polygonize(noded);
     RingParity parity(rings);
     std::vector<geos::GeomRef> kept;
@@ -218,9 +172,22 @@ geos::Geometry odd_faces(const std::vector<PartRing>& rings, const geos::GeomRef
             face.num_holes() == 0 ? ring_interior_point(face.exterior().coords()) : geos::point_on_surface(face);
         if (inside && parity.odd_at(*inside)) kept.push_back(face);
     }
-    const std::vector<PartRing> outline = outline_rings(kept);
-    if (outline.empty()) return geos::empty_multipolygon();
-    return NestedPolygons(outline, nest_rings(outline, 1)).build();
+    return outline_rings(kept);
+}
+
+// The area covered by an odd number of the parts, which overlap heavily.
+// All their rings are noded together once, and each face of the arrangement
+// is kept when a point inside it lies in an odd number of rings; the kept
+// faces share whole edges, so the outline of their union comes from the
+// edges only one of them has, without an overlay. The cost stays near
+// n log n in the vertices however many parts overlap, where a tree of
+// pairwise overlays redoes ever larger results. noded: the rings' lines
+// noded together.
+geos::Geometry odd_faces(const std::vector<PartRing>& rings, const geos::GeomRef& noded) {
+    std::optional<std::vector<PartRing>> outline = odd_outline(rings, noded);
+    if (!outline) outline = outline_of_polygonized(rings, noded);
+    if (outline->empty()) return geos::empty_multipolygon();
+    return NestedPolygons(*outline, nest_rings(*outline, 1)).build();
 }
 
 geos::Geometry odd_faces(const std::vector<PartRing>& rings) {
