@@ -31,6 +31,7 @@ std::vector<PartRing> rings_of(const std::vector<geos::Geometry>& parts) {
         if (std::optional<PartRing> r = part_ring(ring, part)) rings.push_back(std::move(*r));
     };
     for (std::size_t k = 0; k < parts.size(); ++k) {
+        if (k % 256 == 0) geos::stop_if_cancelled();  // a drawing's parts number hundreds of thousands
         for (int p = 0; p < parts[k].num_parts(); ++p) {
             geos::GeomRef poly = parts[k].part(p);
             if (poly.type() != geos::GeomType::Polygon || poly.is_empty()) continue;
@@ -183,11 +184,17 @@ std::vector<PartRing> outline_of_polygonized(const std::vector<PartRing>& rings,
 // n log n in the vertices however many parts overlap, where a tree of
 // pairwise overlays redoes ever larger results. noded: the rings' lines
 // noded together.
-geos::Geometry odd_faces(const std::vector<PartRing>& rings, const geos::GeomRef& noded) {
-    std::optional<std::vector<PartRing>> outline = odd_outline(rings, noded);
-    if (!outline) outline = outline_of_polygonized(rings, noded);
-    if (outline->empty()) return geos::empty_multipolygon();
-    return NestedPolygons(*outline, nest_rings(*outline, 1)).build();
+geos::Geometry odd_faces(const std::vector<PartRing>& rings, geos::Geometry noded) {
+    const NodedFaces faces(noded);
+    std::vector<PartRing> outline;
+    if (faces.holds_points_of(rings)) {
+        noded = geos::Geometry();  // read: let go before the walk, which a cancel may end
+        outline = faces.odd_outline(rings);
+    } else {
+        outline = outline_of_polygonized(rings, noded);
+    }
+    if (outline.empty()) return geos::empty_multipolygon();
+    return NestedPolygons(outline, nest_rings(outline, 1)).build();
 }
 
 geos::Geometry odd_faces(const std::vector<PartRing>& rings) {
@@ -224,12 +231,12 @@ geos::Geometry odd_area(const std::vector<Pt>& ring) {
     // parity would drop what such a stretch encloses twice, where the
     // library's repair keeps it, so that rare ring goes to the repair.
     const geos::Geometry line = geos::line_string(closed.coords);
-    const geos::Geometry noded = geos::unary_union(line);
+    geos::Geometry noded = geos::unary_union(line);
     if (noded.length() < line.length() * (1.0 - NODING_LENGTH_LOSS))
         return polys_only(geos::make_valid(geos::polygon(closed.coords)));
     std::vector<PartRing> rings;
     rings.push_back(std::move(closed));
-    return odd_faces(rings, noded);
+    return odd_faces(rings, std::move(noded));
 }
 
 std::optional<std::vector<geos::Geometry>> odd_pieces(const std::vector<Pt>& ring, double tol) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <utility>
 
 #include "base/disjoint_sets.h"
@@ -36,12 +37,12 @@ double twice_signed_area(const std::vector<Pt>& closed) {
 // 0 for directions from east up to (not including) west, 1 for the rest.
 int half_turn(Pt from, Pt to) { return to.y < from.y || (to.y == from.y && to.x < from.x) ? 1 : 0; }
 
-// The noded lines as a planar graph: half-edges 2s and 2s + 1 run along
-// segment s one way and the other; around every point its half-edges
-// leaving it are in counter-clockwise order.
-class Faces {
-public:
-    explicit Faces(const geos::GeomRef& noded) {
+}  // namespace
+
+// Half-edges 2s and 2s + 1 run along segment s one way and the other;
+// around every point its half-edges leaving it are in counter-clockwise order.
+struct NodedFaces::Graph {
+    explicit Graph(const geos::GeomRef& noded) {
         std::vector<Pt> line_points;
         std::vector<std::size_t> line_ends;  // one past each line's last point
         const bool single = noded.type() == geos::GeomType::LineString;
@@ -76,7 +77,6 @@ public:
     std::vector<Id> from;    // per half-edge, the point it leaves
     std::vector<Id> next;    // per half-edge, the next along the face on its left
 
-private:
     // Sorts the points of every line into `points`, and gives each its number there.
     std::vector<Id> number_points(const std::vector<Pt>& line_points) {
         struct Numbered {
@@ -121,10 +121,16 @@ private:
     }
 };
 
-}  // namespace
+NodedFaces::NodedFaces(const geos::GeomRef& noded) : graph_(std::make_unique<Graph>(noded)) {}
 
-std::optional<std::vector<PartRing>> odd_outline(const std::vector<PartRing>& rings, const geos::GeomRef& noded) {
-    const Faces g(noded);
+NodedFaces::~NodedFaces() = default;
+
+bool NodedFaces::holds_points_of(const std::vector<PartRing>& rings) const {
+    return std::all_of(rings.begin(), rings.end(), [&](const PartRing& ring) { return graph_->find(ring.coords.front()); });
+}
+
+std::vector<PartRing> NodedFaces::odd_outline(const std::vector<PartRing>& rings) const {
+    const Graph& g = *graph_;
     // The noded lines fall apart into pieces that share no point; every ring
     // lies in one of them.
     base::DisjointSets pieces(g.points.size());
@@ -133,11 +139,7 @@ std::optional<std::vector<PartRing>> odd_outline(const std::vector<PartRing>& ri
         pieces.join(g.from[h], g.from[h + 1]);
     }
     std::vector<std::size_t> piece_of_ring(rings.size());
-    for (std::size_t k = 0; k < rings.size(); ++k) {
-        const std::optional<Id> p = g.find(rings[k].coords.front());
-        if (!p) return std::nullopt;
-        piece_of_ring[k] = pieces.find(*p);
-    }
+    for (std::size_t k = 0; k < rings.size(); ++k) piece_of_ring[k] = pieces.find(*g.find(rings[k].coords.front()));
     // A face's parity counts the rings of its own piece at a point inside
     // it, and every other ring at any point of the piece: no other ring
     // comes between the piece's points, nor between the face and a piece

@@ -33,16 +33,16 @@ std::vector<double> areas(const std::vector<PartRing>& rings) {
 // apart in two pieces, and the inner piece's faces count the outer square.
 TEST(OddOutline, APieceInsideAFaceCountsTheRingsAroundIt) {
     const std::vector<PartRing> rings{square(0, 0, 10, 0), square(2, 2, 3, 1), square(4, 4, 3, 2)};
-    const std::optional<std::vector<PartRing>> outline = odd_outline(rings, noded(rings));
-    ASSERT_TRUE(outline);
+    const NodedFaces faces(noded(rings));
+    ASSERT_TRUE(faces.holds_points_of(rings));
     // The big square's edge, the two crossing ones' outline as its hole, and their overlap held three times.
-    EXPECT_EQ(areas(*outline), (std::vector<double>{1, 17, 100}));
+    EXPECT_EQ(areas(faces.odd_outline(rings)), (std::vector<double>{1, 17, 100}));
 }
 
-TEST(OddOutline, NothingWhenTheNodedLinesLostARingsPoints) {
+TEST(OddOutline, TellsWhenTheNodedLinesLostARingsPoints) {
     const std::vector<PartRing> rings{square(0, 0, 10, 0), square(2, 2, 3, 1)};
     const std::vector<PartRing> moved{square(0, 0, 10, 0), square(2.001, 2, 3, 1)};
-    EXPECT_FALSE(odd_outline(rings, noded(moved)));
+    EXPECT_FALSE(NodedFaces(noded(moved)).holds_points_of(rings));
 }
 
 }  // namespace
