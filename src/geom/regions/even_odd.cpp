@@ -1,6 +1,7 @@
 #include "geom/regions/even_odd.h"
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
 #include <utility>
 
@@ -205,15 +206,21 @@ geos::Geometry odd_faces(const std::vector<PartRing>& rings) {
     return odd_faces(rings, geos::unary_union(std::move(lines)));
 }
 
-// Each group of parts combined into one part by overlay, in the order of the
-// groups' first parts. The groups share nothing, so they are combined side
-// by side: a drawing of overlapping parts holds thousands of them.
-std::vector<geos::Geometry> combine_groups(std::vector<geos::Geometry> parts, base::DisjointSets& groups) {
-    std::vector<std::vector<geos::Geometry>> grouped = groups.grouped(std::move(parts));
+// Each group of parts combined into one part, in the order of the groups'
+// first parts; rings: the rings of parts 0..parts-1, in the order of their
+// parts. The groups share nothing, so they are combined side by side: a
+// drawing of overlapping parts holds thousands of them.
+std::vector<geos::Geometry> combine_groups(std::vector<PartRing> rings, std::size_t parts, base::DisjointSets& groups) {
+    std::vector<std::vector<PartRing>> by_part(parts);
+    for (PartRing& ring : rings) by_part[ring.part].push_back(std::move(ring));
+    std::vector<std::vector<std::vector<PartRing>>> grouped = groups.grouped(std::move(by_part));
     std::vector<geos::Geometry> combined(grouped.size());
     geos::in_threads(grouped.size(), MAX_THREADS, [&](std::size_t g) {
         geos::stop_if_cancelled();
-        combined[g] = odd_faces(rings_of(grouped[g]));
+        std::vector<PartRing> group_rings;
+        for (std::vector<PartRing>& part : grouped[g])
+            std::move(part.begin(), part.end(), std::back_inserter(group_rings));
+        combined[g] = odd_faces(group_rings);
     });
     return combined;
 }
@@ -270,10 +277,14 @@ geos::Geometry even_odd(std::vector<geos::Geometry> parts) {
     // such group meets no other part, so nesting finishes the job. Each round
     // with meetings combines parts, so the rounds end.
     while (true) {
-        const std::vector<PartRing> rings = rings_of(parts);
-        RingNesting nesting = nest_rings(rings, parts.size());
+        std::vector<PartRing> rings = rings_of(parts);
+        const std::size_t count = parts.size();
+        // Only their rings are read from here on: let go now rather than when
+        // a cancel of the long work below unwinds (a drawing's parts are many).
+        parts = std::vector<geos::Geometry>();
+        RingNesting nesting = nest_rings(rings, count);
         if (!nesting.parts_meet) return NestedPolygons(rings, nesting).build();
-        parts = combine_groups(std::move(parts), nesting.groups);
+        parts = combine_groups(std::move(rings), count, nesting.groups);
         if (parts.size() == 1) return std::move(parts.front());
     }
 }
