@@ -1,6 +1,7 @@
 #include "geom/regions/even_odd.h"
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
 #include <utility>
 
@@ -11,8 +12,10 @@
 #include "geom/regions/even_odd_nesting.h"
 #include "geom/regions/face_outline.h"
 #include "geom/regions/loose_loops.h"
+#include "geom/regions/odd_outline.h"
 #include "geom/regions/regions.h"
 #include "geom/regions/ring_crossings.h"
+#include "geom/regions/ring_parity.h"
 #include "geom/regions/ring_measures.h"
 
 namespace zorncad::geom {
@@ -29,6 +32,7 @@ std::vector<PartRing> rings_of(const std::vector<geos::Geometry>& parts) {
         if (std::optional<PartRing> r = part_ring(ring, part)) rings.push_back(std::move(*r));
     };
     for (std::size_t k = 0; k < parts.size(); ++k) {
+        if (k % 256 == 0) geos::stop_if_cancelled();  // a drawing's parts number hundreds of thousands
         for (int p = 0; p < parts[k].num_parts(); ++p) {
             geos::GeomRef poly = parts[k].part(p);
             if (poly.type() != geos::GeomType::Polygon || poly.is_empty()) continue;
@@ -155,58 +159,10 @@ private:
     std::vector<std::vector<std::size_t>> children_;
 };
 
-// How many of the rings hold a point, modulo two: the parity of the parts
-// that cover it, since the rings of one valid part nest shell, hole, shell.
-class RingParity {
-public:
-    explicit RingParity(const std::vector<PartRing>& rings)
-        : rings_(rings), tree_(boxes(rings)), prepared_(rings.size()) {}
-
-    // p must lie on no ring.
-    bool odd_at(Pt p) {
-        bool odd = false;
-        for (std::size_t k : tree_.query(p)) odd ^= holds(k, p);
-        return odd;
-    }
-
-private:
-    // Longer rings are tested through an index of their edges, so that the
-    // many faces inside one long outline do not each cost its length.
-    static constexpr std::size_t INDEXED_FROM = 128;
-
-    static std::vector<base::Box> boxes(const std::vector<PartRing>& rings) {
-        std::vector<base::Box> out;
-        out.reserve(rings.size());
-        for (const PartRing& ring : rings) {
-            base::Box& box = out.emplace_back();
-            for (Pt p : ring.coords) box = base::merged(box, {p.x, p.y, p.x, p.y});
-        }
-        return out;
-    }
-
-    bool holds(std::size_t k, Pt p) {
-        const std::vector<Pt>& c = rings_[k].coords;
-        if (c.size() > INDEXED_FROM) {
-            if (!prepared_[k]) prepared_[k].emplace(geos::polygon(c));
-            return prepared_[k]->contains(p);
-        }
-        return ring_holds(c, p);
-    }
-
-    const std::vector<PartRing>& rings_;
-    geos::StrTree tree_;
-    std::vector<std::optional<geos::PreparedGeometry>> prepared_;
-};
-
-// The area covered by an odd number of the parts, which overlap heavily.
-// All their rings are noded together once, and each face of the arrangement
-// is kept when a point inside it lies in an odd number of rings; the kept
-// faces share whole edges, so the outline of their union comes from the
-// edges only one of them has, without an overlay. The cost stays near
-// n log n in the vertices however many parts overlap, where a tree of
-// pairwise overlays redoes ever larger results. noded: the rings' lines
-// noded together.
-geos::Geometry odd_faces(const std::vector<PartRing>& rings, const geos::GeomRef& noded) {
+// The outline of the faces of the noded lines that an odd number of rings
+// hold, from the library's polygonizer: for noded lines in which the rings
+// cannot be found again by their points.
+std::vector<PartRing> outline_of_polygonized(const std::vector<PartRing>& rings, const geos::GeomRef& noded) {
     const geos::Geometry faces = geos::polygonize(noded);
     RingParity parity(rings);
     std::vector<geos::GeomRef> kept;
@@ -218,7 +174,26 @@ geos::Geometry odd_faces(const std::vector<PartRing>& rings, const geos::GeomRef
             face.num_holes() == 0 ? ring_interior_point(face.exterior().coords()) : geos::point_on_surface(face);
         if (inside && parity.odd_at(*inside)) kept.push_back(face);
     }
-    const std::vector<PartRing> outline = outline_rings(kept);
+    return outline_rings(kept);
+}
+
+// The area covered by an odd number of the parts, which overlap heavily.
+// All their rings are noded together once, and each face of the arrangement
+// is kept when a point inside it lies in an odd number of rings; the kept
+// faces share whole edges, so the outline of their union comes from the
+// edges only one of them has, without an overlay. The cost stays near
+// n log n in the vertices however many parts overlap, where a tree of
+// pairwise overlays redoes ever larger results. noded: the rings' lines
+// noded together.
+geos::Geometry odd_faces(const std::vector<PartRing>& rings, geos::Geometry noded) {
+    const NodedFaces faces(noded);
+    std::vector<PartRing> outline;
+    if (faces.holds_points_of(rings)) {
+        noded = geos::Geometry();  // read: let go before the walk, which a cancel may end
+        outline = faces.odd_outline(rings);
+    } else {
+        outline = outline_of_polygonized(rings, noded);
+    }
     if (outline.empty()) return geos::empty_multipolygon();
     return NestedPolygons(outline, nest_rings(outline, 1)).build();
 }
@@ -231,15 +206,21 @@ geos::Geometry odd_faces(const std::vector<PartRing>& rings) {
     return odd_faces(rings, geos::unary_union(std::move(lines)));
 }
 
-// Each group of parts combined into one part by overlay, in the order of the
-// groups' first parts. The groups share nothing, so they are combined side
-// by side: a drawing of overlapping parts holds thousands of them.
-std::vector<geos::Geometry> combine_groups(std::vector<geos::Geometry> parts, base::DisjointSets& groups) {
-    std::vector<std::vector<geos::Geometry>> grouped = groups.grouped(std::move(parts));
+// Each group of parts combined into one part, in the order of the groups'
+// first parts; rings: the rings of parts 0..parts-1, in the order of their
+// parts. The groups share nothing, so they are combined side by side: a
+// drawing of overlapping parts holds thousands of them.
+std::vector<geos::Geometry> combine_groups(std::vector<PartRing> rings, std::size_t parts, base::DisjointSets& groups) {
+    std::vector<std::vector<PartRing>> by_part(parts);
+    for (PartRing& ring : rings) by_part[ring.part].push_back(std::move(ring));
+    std::vector<std::vector<std::vector<PartRing>>> grouped = groups.grouped(std::move(by_part));
     std::vector<geos::Geometry> combined(grouped.size());
     geos::in_threads(grouped.size(), MAX_THREADS, [&](std::size_t g) {
         geos::stop_if_cancelled();
-        combined[g] = odd_faces(rings_of(grouped[g]));
+        std::vector<PartRing> group_rings;
+        for (std::vector<PartRing>& part : grouped[g])
+            std::move(part.begin(), part.end(), std::back_inserter(group_rings));
+        combined[g] = odd_faces(group_rings);
     });
     return combined;
 }
@@ -257,12 +238,12 @@ geos::Geometry odd_area(const std::vector<Pt>& ring) {
     // parity would drop what such a stretch encloses twice, where the
     // library's repair keeps it, so that rare ring goes to the repair.
     const geos::Geometry line = geos::line_string(closed.coords);
-    const geos::Geometry noded = geos::unary_union(line);
+    geos::Geometry noded = geos::unary_union(line);
     if (noded.length() < line.length() * (1.0 - NODING_LENGTH_LOSS))
         return polys_only(geos::make_valid(geos::polygon(closed.coords)));
     std::vector<PartRing> rings;
     rings.push_back(std::move(closed));
-    return odd_faces(rings, noded);
+    return odd_faces(rings, std::move(noded));
 }
 
 std::optional<std::vector<geos::Geometry>> odd_pieces(const std::vector<Pt>& ring, double tol) {
@@ -296,10 +277,14 @@ geos::Geometry even_odd(std::vector<geos::Geometry> parts) {
     // such group meets no other part, so nesting finishes the job. Each round
     // with meetings combines parts, so the rounds end.
     while (true) {
-        const std::vector<PartRing> rings = rings_of(parts);
-        RingNesting nesting = nest_rings(rings, parts.size());
+        std::vector<PartRing> rings = rings_of(parts);
+        const std::size_t count = parts.size();
+        // Only their rings are read from here on: let go now rather than when
+        // a cancel of the long work below unwinds (a drawing's parts are many).
+        parts = std::vector<geos::Geometry>();
+        RingNesting nesting = nest_rings(rings, count);
         if (!nesting.parts_meet) return NestedPolygons(rings, nesting).build();
-        parts = combine_groups(std::move(parts), nesting.groups);
+        parts = combine_groups(std::move(rings), count, nesting.groups);
         if (parts.size() == 1) return std::move(parts.front());
     }
 }

@@ -7,6 +7,7 @@
 
 #include "geos/ops.h"
 #include "geos/stop.h"
+#include "geom/regions/sort_in_pieces.h"
 
 namespace zorncad::geom {
 
@@ -300,7 +301,7 @@ private:
         const std::size_t n = chains_.list.size();
         std::vector<Key> keys(n);
         for (std::size_t c = 0; c < n; ++c) keys[c] = {by_first ? chains_.first(c) : chains_.last(c), c};
-        std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+        sort_in_pieces(keys, [](const Key& a, const Key& b) {
             return lex_less(a.at, b.at) || (a.at == b.at && a.chain < b.chain);
         });
         std::vector<std::size_t> order(n);

@@ -6,6 +6,7 @@
 
 #include "geos/geos.h"
 #include "geom/regions/ring_measures.h"
+#include "geom/regions/sort_in_pieces.h"
 
 namespace zorncad::geom {
 
@@ -13,32 +14,18 @@ namespace {
 
 bool less(Pt a, Pt b) { return a.x < b.x || (a.x == b.x && a.y < b.y); }
 
-struct Edge {
-    Pt from, to;
-};
+using Edge = DirectedEdge;
 
-// The edges of the faces that only one face has, each directed with its face
-// on the left. An edge two faces share comes once each way and drops out.
-std::vector<Edge> boundary_of(const std::vector<geos::GeomRef>& faces) {
-    std::vector<Edge> all;
-    auto add_ring = [&](const geos::GeomRef& ring, bool ccw) {
-        std::vector<Pt> c = ring.coords();
-        if (geos::is_ccw(ring) != ccw) std::reverse(c.begin(), c.end());
-        for (std::size_t i = 0; i + 1 < c.size(); ++i)
-            if (c[i] != c[i + 1]) all.push_back({c[i], c[i + 1]});
-    };
-    for (const geos::GeomRef& face : faces) {
-        add_ring(face.exterior(), true);
-        for (int h = 0; h < face.num_holes(); ++h) add_ring(face.hole(h), false);
-    }
-    // Both directions of an edge sort together, under its lower end first.
+// Of the edges, those only one face has; both directions of an edge sort
+// together, under its lower end first, and pairs of them drop out.
+std::vector<Edge> boundary_of(std::vector<Edge> all) {
     auto key = [](const Edge& e) { return less(e.to, e.from) ? std::pair{e.to, e.from} : std::pair{e.from, e.to}; };
     auto before = [&](const Edge& a, const Edge& b) {
         const auto ka = key(a), kb = key(b);
         if (ka.first != kb.first) return less(ka.first, kb.first);
         return less(ka.second, kb.second);
     };
-    std::sort(all.begin(), all.end(), before);
+    sort_in_pieces(all, before);
     std::vector<Edge> kept;
     for (std::size_t lo = 0, hi = 0; lo < all.size(); lo = hi) {
         hi = lo + 1;
@@ -65,12 +52,14 @@ bool clockwise_before(Pt v, Pt back, Pt p, Pt q) {
 }
 
 constexpr std::size_t NONE = std::numeric_limits<std::size_t>::max();
+// Walks between two looks at the job's cancel.
+constexpr std::size_t LOOK_EVERY = 1024;
 
 // The edges with their ends numbered, and for each point the edges leaving it.
 struct Graph {
     explicit Graph(std::vector<Edge> boundary) : edges(std::move(boundary)) {
         for (const Edge& e : edges) points.push_back(e.from);
-        std::sort(points.begin(), points.end(), less);
+        sort_in_pieces(points, less);
         points.erase(std::unique(points.begin(), points.end()), points.end());
         // An end that no edge leaves (never so on a closed outline) gets NONE.
         auto id = [&](Pt p) {
@@ -133,17 +122,34 @@ void append_loops(const Graph& g, const std::vector<std::size_t>& walk, std::vec
 }  // namespace
 
 std::vector<PartRing> outline_rings(const std::vector<geos::GeomRef>& faces) {
+    std::vector<Edge> all;
+    auto add_ring = [&](const geos::GeomRef& ring, bool ccw) {
+        std::vector<Pt> c = ring.coords();
+        if (geos::is_ccw(ring) != ccw) std::reverse(c.begin(), c.end());
+        for (std::size_t i = 0; i + 1 < c.size(); ++i)
+            if (c[i] != c[i + 1]) all.push_back({c[i], c[i + 1]});
+    };
+    for (const geos::GeomRef& face : faces) {
+        add_ring(face.exterior(), true);
+        for (int h = 0; h < face.num_holes(); ++h) add_ring(face.hole(h), false);
+    }
+    return outline_rings(std::move(all));
+}
+
+std::vector<PartRing> outline_rings(std::vector<DirectedEdge> edges) {
     // Where the outline meets itself at a point, each walk turns into the
     // first edge clockwise from the one it came by and so hugs one wedge of
     // the region; cut at the points they pass twice, the walks give rings
     // that touch but never cross.
-    const Graph g(boundary_of(faces));
+    const Graph g(boundary_of(std::move(edges)));
     std::vector<bool> used(g.edges.size(), false);
     std::vector<std::size_t> place(g.points.size(), NONE);
     std::vector<PartRing> rings;
     std::vector<std::size_t> walk;
+    std::size_t walks = 0;
     for (std::size_t start = 0; start < g.edges.size(); ++start) {
         if (used[start]) continue;
+        if (++walks % LOOK_EVERY == 0) geos::stop_if_cancelled();
         walk.assign(1, g.from[start]);
         for (std::size_t k = start; k != NONE && !used[k]; k = g.next(k)) {
             used[k] = true;

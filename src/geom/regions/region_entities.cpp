@@ -6,12 +6,15 @@
 #include "geom/entities/entity_poly.h"
 #include "geom/regions/regions.h"
 #include "geom/core/simplify.h"
+#include "geos/stop.h"
 
 namespace zorncad::geom {
 
 namespace {
 
 constexpr double MIN_FIT_TOL = 0.0005;
+// Rings made into entities between two looks at the job's cancel.
+constexpr std::size_t CANCEL_LOOK_EVERY = 256;
 
 std::shared_ptr<Poly> ring_entity(const geos::GeomRef& ring, const std::string& layer, double simplify, bool fit) {
     std::vector<Pt> pts = ring.coords();
@@ -30,11 +33,16 @@ std::vector<std::shared_ptr<Poly>> region_to_entities(const geos::GeomRef& g, co
     std::vector<std::shared_ptr<Poly>> out;
     geos::Geometry owned;
     geos::GeomRef polys = polygons_of(g, owned);
+    std::size_t rings = 0;
+    // Each ring is quick; the rings of a drawing's region number hundreds of thousands.
+    const auto add = [&](const geos::GeomRef& ring) {
+        if (++rings % CANCEL_LOOK_EVERY == 0) geos::stop_if_cancelled();
+        if (auto e = ring_entity(ring, layer, simplify, fit)) out.push_back(std::move(e));
+    };
     for (int p = 0; p < polys.num_parts(); ++p) {
         geos::GeomRef poly = polys.part(p);
-        if (auto e = ring_entity(poly.exterior(), layer, simplify, fit)) out.push_back(std::move(e));
-        for (int h = 0; h < poly.num_holes(); ++h)
-            if (auto e = ring_entity(poly.hole(h), layer, simplify, fit)) out.push_back(std::move(e));
+        add(poly.exterior());
+        for (int h = 0; h < poly.num_holes(); ++h) add(poly.hole(h));
     }
     return out;
 }

@@ -15,7 +15,7 @@ namespace zorncad::geom {
 // thinned at `simplify` inches (0 or less: not thinned) and, with `fit`, runs
 // on a circle become bulge arcs at max(2.5 * simplify, 0.0005) inches. Each
 // polyline keeps its ring's direction and lies on `layer`; holes are not told
-// apart from outlines.
+// apart from outlines. Stops with base::Cancelled at the job's cancel.
 std::vector<std::shared_ptr<Poly>> region_to_entities(const geos::GeomRef& g, const std::string& layer = "CUT",
                                                       double simplify = 0.0002, bool fit = true);
 

@@ -34,6 +34,70 @@ std::size_t paint_weight(const geom::Path& path) {
     return weight;
 }
 
+// The outlines of a design in pieces of this many entities: the fill of one
+// path of a quarter of a million outlines takes the painter most of a second,
+// in which nothing could stop it.
+constexpr std::size_t ENTITIES_A_PIECE = 4096;
+
+struct PiecePaths {
+    std::vector<QPainterPath> filled, open;  // piece by piece; closed contours even-odd
+    QRectF box;
+};
+
+PiecePaths piece_paths(const std::vector<geom::EntityPtr>& ents, std::size_t per_piece) {
+    PiecePaths out;
+    for (std::size_t i = 0; i < ents.size(); ++i) {
+        // A picture drawn ahead for fields that have changed since is abandoned here.
+        if (i % 256 == 0) geos::stop_if_cancelled();
+        if (i % per_piece == 0) {
+            out.filled.emplace_back().setFillRule(Qt::OddEvenFill);
+            out.open.emplace_back();
+        }
+        for (const geom::Path& p : ents[i]->paths())
+            files::segs_qpath(p.closed ? out.filled.back() : out.open.back(), p.segs, p.closed);
+    }
+    for (std::size_t k = 0; k < out.filled.size(); ++k)
+        out.box = out.box.united(out.filled[k].boundingRect()).united(out.open[k].boundingRect());
+    return out;
+}
+
+// Fills the pieces as one even-odd path. Without smoothing a pixel is filled
+// when its centre lies inside, so the pieces' fills, each opaque and
+// composed by exclusive or, leave the pixels inside an odd number of
+// contours: that layer, laid on at the fill's opacity, is the one fill.
+// `size`: the painted area's, in device-independent pixels.
+void fill_pieces(QPainter& qp, const std::vector<QPainterPath>& pieces, QSizeF size) {
+    if (pieces.size() == 1) {
+        qp.fillPath(pieces.front(), FILL);
+        return;
+    }
+    const qreal ratio = qp.device()->devicePixelRatioF();
+    QImage layer((size * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    layer.setDevicePixelRatio(ratio);
+    layer.fill(Qt::transparent);
+    {
+        QPainter lp(&layer);
+        lp.setTransform(qp.transform());
+        lp.setCompositionMode(QPainter::CompositionMode_Xor);
+        for (const QPainterPath& piece : pieces) {
+            geos::stop_if_cancelled();
+            lp.fillPath(piece, QColor(FILL.red(), FILL.green(), FILL.blue()));
+        }
+    }
+    qp.save();
+    qp.resetTransform();
+    qp.setOpacity(FILL.alphaF());
+    qp.drawImage(QPointF(0, 0), layer);
+    qp.restore();
+}
+
+void stroke_pieces(QPainter& qp, const std::vector<QPainterPath>& pieces) {
+    for (const QPainterPath& piece : pieces) {
+        geos::stop_if_cancelled();
+        qp.drawPath(piece);
+    }
+}
+
 // The background and the fitted shapes of a Preview of `size`. A design too
 // large to paint at once has its edges left unsmoothed: its thousands of
 // holes are a few pixels each, and smoothing them takes several times as long.
@@ -42,35 +106,24 @@ void paint_shapes(QPainter& qp, QSizeF size, const std::vector<geom::EntityPtr>&
     if (ents.empty()) return;
     const double W = size.width();
     const double H = size.height();
-    QPainterPath filled;
-    filled.setFillRule(Qt::OddEvenFill);
-    QPainterPath open;
-    std::size_t weight = 0;
-    for (std::size_t i = 0; i < ents.size(); ++i) {
-        // A picture drawn ahead for fields that have changed since is abandoned here.
-        if (i % 256 == 0) geos::stop_if_cancelled();
-        for (const geom::Path& p : ents[i]->paths()) {
-            files::segs_qpath(p.closed ? filled : open, p.segs, p.closed);
-            weight += paint_weight(p);
-        }
-    }
-    qp.setRenderHint(QPainter::Antialiasing, weight <= PAINT_AT_ONCE_SEGMENTS);
-    const QRectF r = filled.boundingRect().united(open.boundingRect());
+    const bool smooth = paints_at_once(ents);
+    // Smoothed edges are only painted whole: pieces composed would leave their seams.
+    const PiecePaths paths = piece_paths(ents, smooth ? ents.size() : ENTITIES_A_PIECE);
+    qp.setRenderHint(QPainter::Antialiasing, smooth);
+    const QRectF r = paths.box;
     if (r.width() <= 0 || r.height() <= 0) return;
     const double s = std::min((W - SIDE_ROOM) / r.width(), (H - SIDE_ROOM - CAPTION_BAND) / r.height());
     qp.save();
     qp.translate(W / 2, H / 2 - LIFT);
     qp.scale(s, -s);
     qp.translate(-r.center().x(), -r.center().y());
-    geos::stop_if_cancelled();
-    qp.fillPath(filled, FILL);
-    geos::stop_if_cancelled();  // the fill of thousands of holes takes a while, so does their outline
+    fill_pieces(qp, paths.filled, size);
     QPen pen(OUTLINE, 1.2);
     pen.setCosmetic(true);
     qp.setPen(pen);
-    qp.drawPath(filled);
+    stroke_pieces(qp, paths.filled);
     qp.setBrush(Qt::NoBrush);
-    qp.drawPath(open);
+    stroke_pieces(qp, paths.open);
     qp.restore();
 }
 
@@ -88,9 +141,15 @@ bool paints_at_once(const std::vector<geom::EntityPtr>& ents) {
 QImage preview_picture(const std::vector<geom::EntityPtr>& ents, QSize size, qreal ratio) {
     QImage picture(size * ratio, QImage::Format_ARGB32_Premultiplied);
     picture.setDevicePixelRatio(ratio);
-    QPainter qp(&picture);
-    paint_shapes(qp, size, ents);
-    return picture;
+    {
+        QPainter qp(&picture);
+        paint_shapes(qp, size, ents);
+    }
+    // The image keeps the engine that painted it, with buffers as large as
+    // the design's outlines: a copy leaves them to be freed on this thread,
+    // where the picture's last holder (the GUI thread) would take a tenth of
+    // a second over them.
+    return picture.copy();
 }
 
 Preview::Preview(QWidget* parent) : QWidget(parent) { setMinimumHeight(170); }

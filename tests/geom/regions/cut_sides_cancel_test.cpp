@@ -1,6 +1,6 @@
 // The job's cancel stops the cut-side classification, on the helper threads
-// of a big drawing too, the ring nesting sweep, and the reading of a
-// drawing's outlines into its region.
+// of a big drawing too, the ring nesting sweep, the reading of a drawing's
+// outlines into its region, and the making of a region's rings into entities.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -11,7 +11,9 @@
 #include "geom/entities/entity_circle.h"
 #include "geom/entities/entity_line.h"
 #include "geom/regions/cut_sides.h"
+#include "geom/entities/entity_poly.h"
 #include "geom/regions/even_odd_nesting.h"
+#include "geom/regions/region_entities.h"
 #include "geom/regions/regions.h"
 #include "geos/stop.h"
 
@@ -80,6 +82,23 @@ TEST(CutSidesCancel, ReadingTheOutlinesOfARegionStopsSoonAfterTheCancel) {
         EXPECT_THROW(region_of(ents), base::Cancelled);
     }
     EXPECT_LT(watch.asked_after_cancel.load(), 256 + 1);
+}
+
+TEST(CutSidesCancel, MakingARegionsRingsIntoEntitiesStopsAtTheCancel) {
+    // A plate of a thousand holes: the ring of a hole is arc-fitted into a
+    // circle, the plate's edge into four lines.
+    std::vector<EntityPtr> plate{std::make_shared<Poly>(std::vector<Pt>{{0, 0}, {100, 0}, {100, 100}, {0, 100}},
+                                                        std::nullopt, true)};
+    for (int k = 0; k < 1000; ++k) plate.push_back(std::make_shared<Circle>(Pt{2.0 + 3 * (k % 32), 2.0 + 3 * (k / 32)}, 1.0));
+    const std::optional<Region> region = region_of(plate);
+    ASSERT_TRUE(region);
+    base::Progress cancelled;
+    cancelled.cancel();
+    {
+        const geos::StopWhenCancelled stop(&cancelled);
+        EXPECT_THROW(region_to_entities(*region), base::Cancelled);
+    }
+    EXPECT_EQ(region_to_entities(*region).size(), plate.size());
 }
 
 }  // namespace

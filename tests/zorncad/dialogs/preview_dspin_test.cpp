@@ -109,6 +109,21 @@ TEST(Preview, APictureDrawnAheadShowsWhatTheWidgetPaints) {
     EXPECT_TRUE(paints_at_once({holes.begin(), holes.begin() + 100}));
 }
 
+// A design too large to paint at once is filled a few thousand outlines at a
+// time; an outline in a later piece still cuts a hole in one of an earlier
+// piece, and a pixel covered twice is not filled twice.
+TEST(Preview, ADesignFilledInPiecesIsFilledEvenOddAsAWhole) {
+    std::vector<EntityPtr> design{rect_corners(0, 0, 10, 10)};
+    for (int i = 0; i < 5100; ++i) design.push_back(rect_corners(0, 0, 0.001, 0.001));  // specks in a corner
+    design.push_back(rect_corners(3, 3, 7, 7));  // the hole, in the second piece
+    ASSERT_FALSE(paints_at_once(design));
+    const QImage drawn = preview_picture(design, QSize(300, 200), 1.0);
+    // Scale 15.6 about world (5, 5) at pixel (150, 94).
+    EXPECT_EQ(drawn.pixelColor(150, 94), BACKGROUND) << "inside the hole";
+    EXPECT_TRUE(is_fill(drawn.pixelColor(95, 94))) << "between the edge and the hole";
+    EXPECT_EQ(drawn.pixelColor(95, 94), drawn.pixelColor(150, 40)) << "filled once all round the hole";
+}
+
 // Handed a design too large to paint at once without its picture, the
 // preview draws it on a worker when it is first painted, says so meanwhile,
 // and then shows the same picture as one drawn ahead; newer shapes abandon a
