@@ -15,13 +15,14 @@ std::optional<base::Pt> clearest_start(std::span<const base::Pt> ring, const Con
     base::Box box{ring[0].x, ring[0].y, ring[0].x, ring[0].y};
     for (const base::Pt p : ring) box = {std::min(box.x0, p.x), std::min(box.y0, p.y), std::max(box.x1, p.x),
                                          std::max(box.y1, p.y)};
-    const std::vector<std::size_t> near =
-        ctx.obstacles_near(contour, {box.x0 - k, box.y0 - k, box.x1 + k, box.y1 + k});
-    if (near.empty()) return std::nullopt;
+    if (ctx.obstacles_near(contour, {box.x0 - k, box.y0 - k, box.x1 + k, box.y1 + k}).empty()) return std::nullopt;
+    // Only the pieces whose boxes come within a kerf of the point can bring
+    // it under a kerf: a large part's box holds every piece nested in it.
     const auto clearance = [&](base::Pt p) {
         const geos::Geometry at = geos::point(p);
         double d = k;
-        for (std::size_t i : near) d = std::min(d, ctx.piece(i).distance(at));
+        for (std::size_t i : ctx.obstacles_near(contour, {p.x - k, p.y - k, p.x + k, p.y + k}))
+            d = std::min(d, ctx.piece(i).distance(at));
         return d;
     };
     base::Pt best = ring[0];
