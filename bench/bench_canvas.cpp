@@ -264,38 +264,42 @@ void BM_OpenMessy(benchmark::State& state) {
         canvas.render(&image);
         const auto t2 = std::chrono::steady_clock::now();
         const double cpu2 = process_cpu_ms(), thread2 = thread_cpu_ms();
+        // One repaint: how long the window's thread is held, and when the
+        // picture the workers paint meanwhile has landed.
+        struct Paint {
+            double hold_ms, hold_thread_cpu_ms, picture_ms, cpu_ms;
+        };
+        const auto paint = [&] {
+            const auto a = std::chrono::steady_clock::now();
+            const double thread_a = thread_cpu_ms(), cpu_a = process_cpu_ms();
+            canvas.render(&image);
+            const auto b = std::chrono::steady_clock::now();
+            const double thread_b = thread_cpu_ms();
+            canvas.finish_painting();
+            canvas.render(&image);
+            return Paint{ms(a, b), thread_b - thread_a, ms(a, std::chrono::steady_clock::now()),
+                         process_cpu_ms() - cpu_a};
+        };
         canvas.finish_index();
         const auto p0 = std::chrono::steady_clock::now();
-        const double paint_thread0 = thread_cpu_ms(), paint_cpu0 = process_cpu_ms();
-        canvas.render(&image);
-        const auto p1 = std::chrono::steady_clock::now();
-        const double paint_thread1 = thread_cpu_ms();
-        canvas.finish_painting();
-        canvas.render(&image);
+        const Paint first = paint();
         const auto p2 = std::chrono::steady_clock::now();
-        const double paint_cpu2 = process_cpu_ms();
         canvas.finish_cut_sides();
         const auto t3 = std::chrono::steady_clock::now();
-        const double sides_thread0 = thread_cpu_ms();
-        canvas.render(&image);
-        const auto t4 = std::chrono::steady_clock::now();
-        const double sides_thread1 = thread_cpu_ms();
-        canvas.finish_painting();
-        canvas.render(&image);
-        const auto t5 = std::chrono::steady_clock::now();
-        state.counters["sides_paint_ms"] = ms(t3, t4);
-        state.counters["sides_paint_thread_cpu_ms"] = sides_thread1 - sides_thread0;
-        state.counters["sides_picture_ms"] = ms(t3, t5);
-        state.counters["picture_ms"] = ms(p0, p2);
+        const Paint sides = paint();
+        state.counters["sides_paint_ms"] = sides.hold_ms;
+        state.counters["sides_paint_thread_cpu_ms"] = sides.hold_thread_cpu_ms;
+        state.counters["sides_picture_ms"] = sides.picture_ms;
+        state.counters["picture_ms"] = first.picture_ms;
         state.counters["add_ms"] = ms(t0, t1);
         state.counters["add_thread_cpu_ms"] = thread1 - thread0;
         state.counters["window_ms"] = ms(t1, t2);
         state.counters["window_cpu_ms"] = cpu2 - cpu1;
         state.counters["window_thread_cpu_ms"] = thread2 - thread1;
         state.counters["index_wait_ms"] = ms(t2, p0);
-        state.counters["paint_ms"] = ms(p0, p1);
-        state.counters["paint_thread_cpu_ms"] = paint_thread1 - paint_thread0;
-        state.counters["paint_cpu_ms"] = paint_cpu2 - paint_cpu0;
+        state.counters["paint_ms"] = first.hold_ms;
+        state.counters["paint_thread_cpu_ms"] = first.hold_thread_cpu_ms;
+        state.counters["paint_cpu_ms"] = first.cpu_ms;
         state.counters["worker_ms"] = ms(p2, t3);
     }
     rusage usage{};

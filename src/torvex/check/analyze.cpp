@@ -147,34 +147,25 @@ std::vector<geos::Geometry> pieces_in_hole(const geos::Geometry& hole, const Pie
 }
 
 
-// What a thread of the part checks holds of its own (indexes fill caches as
-// they are asked): the contours and the boxes of the steel's pieces.
-struct PartIndexes {
-    ContourTree contours;
-    geos::StrTree pieces;
-};
-
-// check(indexes, n, found) adds the findings of part n to `found`.
-using PartCheck = std::function<void(const PartIndexes&, std::size_t, std::vector<Finding>&)>;
+// check(contours, n, found) adds the findings of part n to `found`; each
+// thread has a contour index of its own (indexes fill caches as they are asked).
+using PartCheck = std::function<void(const ContourTree&, std::size_t, std::vector<Finding>&)>;
 
 // Every check of every part, all shared out among threads at once, so that
 // the checks of one large part run beside each other rather than one after
 // another; the findings come check by check in part order, each part a
 // progress step. The threads share the contours, so their boxes are asked
 // for first: a geometry keeps its box once asked.
-void check_parts(const Pieces& s, const std::vector<Contour>& cs, const std::vector<PartCheck>& checks,
+void check_parts(std::size_t parts, const std::vector<Contour>& cs, const std::vector<PartCheck>& checks,
                  std::vector<Finding>& findings, base::Progress* progress) {
     for (const Contour& c : cs)
         if (!c.poly.is_null()) c.poly.bounds();
-    std::vector<base::Box> boxes;
-    for (const geos::GeomRef& p : s.pieces) boxes.push_back(p.bounds());
-    const std::size_t parts = s.parts.size();
     std::vector<std::vector<Finding>> found(parts * checks.size());
     geos::in_threads(
-        found.size(), CHECK_THREADS, [&] { return PartIndexes{ContourTree(cs), geos::StrTree(boxes)}; },
-        [&](const PartIndexes& indexes, std::size_t k) {
+        found.size(), CHECK_THREADS, [&] { return ContourTree(cs); },
+        [&](const ContourTree& contours, std::size_t k) {
             if (progress != nullptr) progress->check();
-            checks[k / parts](indexes, k % parts, found[k]);
+            checks[k / parts](contours, k % parts, found[k]);
         });
     for (std::size_t k = 0; k < found.size(); ++k) {
         base::step(progress, k % parts, parts);
@@ -208,10 +199,14 @@ void check_voids(const Pieces& s, const rules::CutRules& rules, const std::vecto
             holes.push_back({n, h});
         }
     }
+    struct Indexes {
+        ContourTree contours;
+        geos::StrTree pieces;
+    };
     std::vector<std::vector<Finding>> found(holes.size());
     geos::in_threads(
-        holes.size(), CHECK_THREADS, [&] { return PartIndexes{ContourTree(cs), geos::StrTree(boxes)}; },
-        [&](const PartIndexes& index, std::size_t k) {
+        holes.size(), CHECK_THREADS, [&] { return Indexes{ContourTree(cs), geos::StrTree(boxes)}; },
+        [&](const Indexes& index, std::size_t k) {
             if (progress != nullptr) progress->check();
             const geos::GeomRef part = s.pieces[s.parts[holes[k].part]];
             const geos::Geometry hole = geos::polygon(part.hole(holes[k].ring).clone(), {});
@@ -430,13 +425,13 @@ Analysis analyze(ContourList contours, std::vector<intake::OpenPath> open_paths,
     for (std::size_t i : s.parts) a.parts.push_back(s.pieces[i].clone());
 
     const double mw = rules.min_web;
-    const PartCheck webs = [&](const PartIndexes& index, std::size_t n, std::vector<Finding>& found) {
-        detail::_check_webs(a.parts[n], part_label(n), mw, rules.kerf, 0.5 * mw * mw, index.contours, found);
+    const PartCheck webs = [&](const ContourTree& contours, std::size_t n, std::vector<Finding>& found) {
+        detail::_check_webs(a.parts[n], part_label(n), mw, rules.kerf, 0.5 * mw * mw, contours, found);
     };
-    const PartCheck notches = [&](const PartIndexes& index, std::size_t n, std::vector<Finding>& found) {
-        detail::_check_notches(a.parts[n], part_label(n), rules.kerf, index.contours, found);
+    const PartCheck notches = [&](const ContourTree& contours, std::size_t n, std::vector<Finding>& found) {
+        detail::_check_notches(a.parts[n], part_label(n), rules.kerf, contours, found);
     };
-    check_parts(s, cs, {webs, notches}, a.findings, progress);
+    check_parts(a.parts.size(), cs, {webs, notches}, a.findings, progress);
     check_voids(s, rules, cs, a.findings, progress);
     check_open_paths(a.open_paths, mw, a.findings, progress);
     check_contour_notes(cs, a.findings);
