@@ -19,6 +19,7 @@
 #include "geom/regions/contour_copies.h"
 #include "geom/regions/even_odd.h"
 #include "geom/regions/even_odd_nesting.h"
+#include "geom/regions/fill_tiles.h"
 #include "geom/regions/kerf_inset.h"
 #include "geom/regions/loose_loops.h"
 #include "geom/regions/outline_nesting.h"
@@ -533,6 +534,21 @@ struct Copy {
     Given kept_side;
 };
 
+// Takes the contours that stand for another (stands_for: per contour, the
+// one it copies or fills) out of the list; each is left out as a copy.
+std::vector<Copy> take_out_copies(Contours& contours, const std::vector<std::optional<std::size_t>>& stands_for) {
+    std::vector<Copy> copies;
+    for (std::size_t i = 0; i < stands_for.size(); ++i)
+        if (const std::optional<std::size_t> kept = stands_for[i])
+            copies.push_back({contours.slots[i], contours.slots[*kept], contours.given[*kept]});
+    if (copies.empty()) return copies;
+    Contours rest;
+    for (std::size_t i = 0; i < stands_for.size(); ++i)
+        if (!stands_for[i]) rest.take(contours, i);
+    contours = std::move(rest);
+    return copies;
+}
+
 // The contours less the copies of an earlier one (contour_copies: within the
 // join tolerance of it all round); the cutting engine leaves out the same
 // copies.
@@ -540,17 +556,17 @@ std::vector<Copy> remove_copies(Contours& contours) {
     std::vector<std::span<const Pt>> rings;
     rings.reserve(contours.size());
     for (const PartRing& ring : contours.outlines.rings) rings.emplace_back(ring.coords);
-    const std::vector<std::optional<std::size_t>> copy_of = contour_copies(rings);
-    std::vector<Copy> copies;
-    for (std::size_t i = 0; i < copy_of.size(); ++i)
-        if (copy_of[i])
-            copies.push_back({contours.slots[i], contours.slots[*copy_of[i]], contours.given[*copy_of[i]]});
-    if (copies.empty()) return copies;
-    Contours kept;
-    for (std::size_t i = 0; i < copy_of.size(); ++i)
-        if (!copy_of[i]) kept.take(contours, i);
-    contours = std::move(kept);
-    return copies;
+    return take_out_copies(contours, contour_copies(rings));
+}
+
+// The contours less those that fill another edge to edge (fill_tiles: the
+// fills artwork colours an outline in with); the cutting engine leaves out
+// the same fills. Each is left out as a copy of the outline it fills.
+std::vector<Copy> remove_fill_tiles(Contours& contours, const OutlineNesting& nesting) {
+    return take_out_copies(contours, fill_tiles(
+                                         nesting.parent, contours.outlines.areas,
+                                         [&contours](std::size_t i) { return contour_polygon(contours.outlines, i); },
+                                         LOOSE_JOIN_TOL));
 }
 
 // A copy is cut as the contour it copies: with its class, but where that is
@@ -588,11 +604,16 @@ PathClasses classify_paths(const std::vector<EntityPtr>& ents, const std::set<st
     }
     const std::vector<Follower> loop_pieces = add_loose_loops(ents, loose, loose_refs, contours, out);
     if (contours.size() == 0) return out;
-    const std::vector<Copy> copies = remove_copies(contours);
+    std::vector<Copy> copies = remove_copies(contours);
+    OutlineNesting nesting = nest_outlines(contours.outlines);
+    if (std::vector<Copy> fills = remove_fill_tiles(contours, nesting); !fills.empty()) {
+        // Before the copies: a copy may copy a fill, and takes its class.
+        copies.insert(copies.begin(), fills.begin(), fills.end());
+        nesting = nest_outlines(contours.outlines);  // what the fills held now lies in their outline
+    }
     for (const Copy& copy : copies) out.copies.push_back(copy.slot);
     std::sort(out.copies.begin(), out.copies.end());
 
-    const OutlineNesting nesting = nest_outlines(contours.outlines);
     settle_sides(contours, nesting, out.classes);
     if (kerf > 0.0) {
         leave_out_narrow(contours, kerf, out.classes);

@@ -55,12 +55,15 @@ JobIntake intake_of(intake::LoadResult& load, const rules::CutRules& rules,
     intake::DrillMarks drills = intake::extract_drill_marks(load);
     intake::BuiltContours built = intake::build_contours(load, rules, progress);
     intake::build_hierarchy(built.contours, progress);
+    const std::size_t fills = intake::drop_fill_tiles(built.contours, rules.join_tol, progress);
     if (load.sides_in_layers) intake::take_layer_sides(built.contours);
 
     JobIntake job;
     nlohmann::ordered_json& stats = *job.stats;
     for (const auto& [key, value] : load.stats->items()) stats[key] = value;
     for (const auto& [key, value] : built.stats->items()) stats[key] = value;
+    // A fill is a copy of its outline's colour: left out, counted with the copies.
+    stats["duplicates_removed"] = stats["duplicates_removed"].get<std::size_t>() + fills;
     stats["units"] = load.units;
     stats["drill_marks"] = drills.marks.size();
 

@@ -9,6 +9,7 @@
 #include "base/errors.h"
 #include "base/numbers.h"
 #include "geom/regions/even_odd_nesting.h"
+#include "geom/regions/fill_tiles.h"
 #include "geom/regions/outline_nesting.h"
 #include "geos/prepared.h"
 #include "geos/stop.h"
@@ -106,6 +107,27 @@ std::vector<Contour>& build_hierarchy(std::vector<Contour>& contours, base::Prog
     }
     base::step(progress, contours.size(), contours.size());
     return contours;
+}
+
+std::size_t drop_fill_tiles(std::vector<Contour>& contours, double tol, base::Progress* progress) {
+    std::vector<std::optional<std::size_t>> parent;
+    std::vector<double> areas;
+    for (const Contour& c : contours) {
+        parent.push_back(c.parent);
+        areas.push_back(c.area);
+    }
+    const std::vector<std::optional<std::size_t>> fills = zorncad::geom::fill_tiles(
+        parent, areas, [&contours](std::size_t i) { return contours[i].poly.clone(); }, tol);
+    std::vector<Contour> kept;
+    for (std::size_t i = 0; i < contours.size(); ++i) {
+        if (fills[i]) continue;
+        kept.push_back(std::move(contours[i]));
+        kept.back().id = kept.size() - 1;
+    }
+    const std::size_t dropped = contours.size() - kept.size();
+    contours = std::move(kept);
+    if (dropped > 0) build_hierarchy(contours, progress);
+    return dropped;
 }
 
 nlohmann::ordered_json hierarchy_rows(const std::vector<Contour>& contours) {

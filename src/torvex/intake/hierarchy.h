@@ -34,6 +34,12 @@ std::string role_for_depth(int depth);
 // then be left half done.
 std::vector<Contour>& build_hierarchy(std::vector<Contour>& contours, base::Progress* progress = nullptr);
 
+// Leaves out the contours that fill another edge to edge, as the drawing
+// leaves them out (zorncad::geom::fill_tiles at `tol`: the fills artwork
+// colours an outline in with), numbers the rest again and builds their
+// hierarchy anew; the number left out. The list must have its hierarchy.
+std::size_t drop_fill_tiles(std::vector<Contour>& contours, double tol, base::Progress* progress = nullptr);
+
 // The contours' outlines as the rings of zorncad::geom::nest_rings (ring k
 // the outline of contour k, its own part), when every contour is a valid
 // polygon of one ring with area; nothing otherwise.

@@ -312,9 +312,39 @@ def cut_contours(closed, layer_class):
         if not any(i in kept and same_outline(areas[i][0], poly) for i in earlier[j]):
             kept[j] = {"poly": poly, "layer": layer, "wide": poly.buffer(JOIN), "outline": poly.boundary}
     contours = list(kept.values())
+    tiles = fill_tiles(contours)
+    contours = [c for k, c in enumerate(contours) if k not in tiles]
     group_crossings(contours)
     nest(contours)
     return contours
+
+
+def fill_tiles(contours):
+    """The positions of the contours that fill another edge to edge: artwork
+    colours an outline in with fills of its own (a needle's two halves, a fill
+    under a stroke that does not quite follow it), which the picture shows
+    solid, the outline's colour and not holes in it. An outline's children (the
+    contours it is the smallest holder of) fill it when their union differs from
+    it only by slivers: JOIN wide along its outline in all, and nowhere wider
+    than two JOIN (no kerf could cut them)."""
+    parent = {}
+    for i, j in overlapping([c["wide"].bounds for c in contours]):
+        for outer, inner in ((i, j), (j, i)):
+            if holds(contours[outer], contours[inner]) and (
+                    inner not in parent or contours[outer]["poly"].area < contours[parent[inner]]["poly"].area):
+                parent[inner] = outer
+    children = collections.defaultdict(list)
+    for inner, outer in parent.items():
+        children[outer].append(inner)
+    tiles = set()
+    for outer, inner in children.items():
+        shape, slack = contours[outer]["poly"], JOIN * contours[outer]["poly"].length
+        if abs(sum(contours[k]["poly"].area for k in inner) - shape.area) > slack:
+            continue
+        gaps = shape.symmetric_difference(unary_union([contours[k]["poly"] for k in inner]))
+        if gaps.area <= slack and gaps.buffer(-JOIN).is_empty:
+            tiles.update(inner)
+    return tiles
 
 
 def nest(contours):

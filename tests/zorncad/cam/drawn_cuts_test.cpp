@@ -282,6 +282,26 @@ TEST_F(DrawnCutsTest, TheScreenTheFilesAndTheCutGiveOneAnswer) {
                      {{[] { return square(1, 1, 2, 2); }, "on-line"}},
                      {"WARNING: the outline of 4 loose pieces at (1.00, 1.00) is given the sides online and inside; "
                       "it is cut online, the side of most of its length."}});
+    // Artwork's fills: a needle drawn as two filled halves and the two open
+    // strokes round them, and a plate's outline over a fill that strays from
+    // it by 0.008 in, crossing it by 0.003. The screen shows the steel solid:
+    // the fills are its colour, not holes.
+    const auto open_line = [](std::vector<Pt> pts) { return line(std::move(pts), "CUT"); };
+    const auto closed = [](std::vector<Pt> pts) {
+        return std::make_shared<geom::Poly>(std::move(pts), std::nullopt, true, "CUT");
+    };
+    cases.push_back({"a needle of two filled halves and their strokes",
+                     {closed({{1, 4}, {0.5, 2}, {1, 0}}), closed({{1, 4}, {1.5, 2}, {1, 0}}),
+                      open_line({{1, 4}, {0.5, 2}, {1, 0}}), open_line({{1, 4}, {1.5, 2}, {1, 0}})},
+                     {"outside", "outside", "outside", "outside"},
+                     {{[] { return geos::polygon(std::vector<Pt>{{1, 4}, {0.5, 2}, {1, 0}, {1.5, 2}}); }, "outside"}},
+                     {"2 duplicate (stacked) contours removed."}});
+    cases.push_back({"a plate over a fill that strays from it",
+                     {rect_size(0, 0, 4, 3), closed({{0.008, -0.003}, {4.003, -0.003}, {4.003, 3}, {0.008, 3}}),
+                      circle_radius({2, 1.5}, 0.5)},
+                     {"outside", "outside", "inside"},
+                     {{[] { return square(0, 0, 4, 3); }, "outside"}, {[] { return disc(2, 1.5, 0.5); }, "inside"}},
+                     {"1 duplicate (stacked) contours removed."}});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         doc.clear();

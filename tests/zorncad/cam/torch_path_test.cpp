@@ -158,15 +158,15 @@ TEST_F(TorchPathTest, AHoleCrowdedByItsIslandPiercesAKerfOffTheSteel) {
     EXPECT_GE(test_support::clearance_from(hole_cuts.front()->pierce, steel), KERF - 1.5e-3);
 }
 
-// A hole with sharp corners drawn twice, the copies a hair further apart than
-// the join (a stroke drawn double): one copy is taken for an island that
+// A hole with sharp corners drawn twice, the copies 0.016 in apart (a stroke
+// drawn double), too far apart to be one outline: one copy is taken for an island that
 // leaves the other no room for a lead. The hole's cut (the one running
 // counter-clockwise) pierces in its scrap, never on the plate round the
 // hole, and the notes say it has no room.
 TEST_F(TorchPathTest, AHoleDrawnDoublePiercesInItsScrap) {
     const std::vector<geom::Pt> corners{{1.5, 1.5}, {3.5, 1.8}, {1.8, 2.9}};
     std::vector<geom::Pt> copy;
-    for (const geom::Pt p : corners) copy.push_back({p.x + 0.007, p.y + 0.003});
+    for (const geom::Pt p : corners) copy.push_back({p.x + 0.015, p.y + 0.006});
     draw({rect_size(X0, X0, 4, 3), std::make_shared<geom::Poly>(corners, std::nullopt, true, "CUT"),
           std::make_shared<geom::Poly>(copy, std::nullopt, true, "CUT")});
     const geos::Geometry hole = geos::union_of(geos::polygon(corners), geos::polygon(copy));

@@ -1,0 +1,43 @@
+#include "geom/regions/fill_tiles.h"
+
+#include <cmath>
+
+#include "geos/ops.h"
+
+namespace zorncad::geom {
+
+std::vector<std::optional<std::size_t>> fill_tiles(const std::vector<std::optional<std::size_t>>& parent,
+                                                   const std::vector<double>& areas,
+                                                   const std::function<geos::Geometry(std::size_t)>& polygon,
+                                                   double tol) {
+    const std::size_t n = parent.size();
+    std::vector<std::vector<std::size_t>> children(n);
+    std::vector<double> children_area(n, 0.0);
+    for (std::size_t i = 0; i < n; ++i)
+        if (parent[i] && *parent[i] < n) {
+            children[*parent[i]].push_back(i);
+            children_area[*parent[i]] += std::abs(areas[i]);
+        }
+    std::vector<std::optional<std::size_t>> fills(n);
+    for (std::size_t o = 0; o < n; ++o) {
+        if (children[o].empty()) continue;
+        try {
+            const geos::Geometry outline = polygon(o);
+            const double slack = tol * outline.length();
+            // Tiles that fill an outline add up to its area: most outlines are
+            // told apart by that alone, before any union is made.
+            if (std::abs(children_area[o] - std::abs(areas[o])) > slack) continue;
+            std::vector<geos::Geometry> tiles;
+            for (std::size_t c : children[o]) tiles.push_back(polygon(c));
+            const geos::Geometry filled = geos::unary_union(std::move(tiles));
+            const geos::Geometry gaps = geos::sym_difference(outline, filled);
+            if (gaps.area() > slack || !geos::buffer(gaps, -tol).is_empty()) continue;
+        } catch (const geos::GeosError&) {
+            continue;  // an outline the geometry library cannot measure keeps its contours
+        }
+        for (std::size_t c : children[o]) fills[c] = o;
+    }
+    return fills;
+}
+
+}  // namespace zorncad::geom

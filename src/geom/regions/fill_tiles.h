@@ -1,0 +1,32 @@
+#pragma once
+// Shapes that fill an outline edge to edge. Artwork often draws an outline as
+// a stroke and colours it in with fills of its own (the two halves of a
+// compass needle, the segments of a badge, or one fill under a stroke
+// that does not quite follow it). Nested inside the outline they
+// would count as its holes and take all its steel with them, though the
+// picture shows that steel solid: they are the outline's colour, not cuts,
+// so the drawing and the cutting engine both leave them out, as they leave
+// out copies.
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "geos/geometry.h"
+
+namespace zorncad::geom {
+
+// For each outline, the outline it helps fill, or nothing. The children of
+// an outline (those whose parent it is) fill it when their union and the
+// outline differ only by slivers: no more than `tol` times the outline's
+// length in all, and nowhere wider than 2 tol (narrower than any kerf, so
+// nothing that could be cut). A single child that fills its outline so is
+// the outline drawn twice, a stroke over its fill that strays from it a
+// little more than a copy may. parent and areas are per outline; polygon(i)
+// gives outline i's polygon.
+std::vector<std::optional<std::size_t>> fill_tiles(const std::vector<std::optional<std::size_t>>& parent,
+                                                   const std::vector<double>& areas,
+                                                   const std::function<geos::Geometry(std::size_t)>& polygon,
+                                                   double tol);
+
+}  // namespace zorncad::geom
