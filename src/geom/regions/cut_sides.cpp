@@ -459,13 +459,18 @@ void append_piece(std::vector<Pt>& outline, const Path& piece, bool reversed, do
     outline.insert(outline.end(), pts.begin() + (outline.empty() || pts.empty() ? 0 : 1), pts.end());
 }
 
-// The outline of a loop of open paths, flattened, in travel order.
+// The outline of a loop of open paths, flattened, in travel order. Where
+// its ends meet, the last point stands for the first and is left out, as
+// the engine leaves it out: kept, the closing edge from it back to the first
+// point could cross the edge leaving the first, and the outline would cross
+// itself where the engine's does not.
 std::vector<Pt> loop_points(const std::vector<EntityPtr>& ents, const std::vector<LooseRef>& refs, const LooseLoop& loop) {
     std::vector<Pt> pts;
     for (const LooseLoop::Member& m : loop.members) {
         const LooseRef& ref = refs[m.piece];
         append_piece(pts, ents[ref.entity]->paths()[ref.path], m.reversed, CUT_CHORD_TOL);
     }
+    if (!loop.across_gap && pts.size() > 1) pts.pop_back();
     return pts;  // closed back to its first point as a contour is
 }
 

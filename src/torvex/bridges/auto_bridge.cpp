@@ -63,8 +63,15 @@ std::vector<Bridge> suggest_bridges(const check::Analysis& analysis, const rules
         std::optional<RankKey> best_key;
         std::optional<Bridge> best;
         for (std::string_view o : tries) {
-            std::optional<SpanBridge> span =
-                detail::_span_bridge(island.poly, parts, outline, w, overlap, o, std::nullopt, &spare);
+            std::optional<SpanBridge> span;
+            try {
+                span = detail::_span_bridge(island.poly, parts, outline, w, overlap, o, std::nullopt, &spare);
+            } catch (const geos::GeosError&) {
+                // The steel cut down to the strip's column can come out invalid
+                // where outlines touch: no bridge this way; an island left
+                // without one is named as falling out.
+                continue;
+            }
             if (!span) continue;
             const RankKey key{-span->anchors, base::py_round(span->added_area, 3), o == "vertical" ? 0 : 1};
             if (best_key && !(key < *best_key)) continue;

@@ -464,6 +464,36 @@ TEST(ClassifyCuts, CopiesOfAnOutlineAreOneContour) {
     EXPECT_EQ(classify_paths(drawings[1].ents).copies, std::vector<std::uint32_t>{1});
 }
 
+// A crescent's fill and its stroke (from a clipart's scarecrow), which stops
+// 0.0036 in short of the sharp tip it began at. The stroke's ends meet, so
+// it is the crescent drawn again, and the fill, drawn first, is the one
+// kept, as the engine keeps it. Closed from its last point, the stroke
+// crossed its first edge near the tip; repaired, it lost the tip, was kept
+// in the fill's place (or, in the scarecrow, taken for no copy at all and
+// given a side the cut file did not cut).
+TEST(ClassifyCuts, AStrokeStoppingShortOfItsSharpTipIsACopyOfItsFill) {
+    const std::vector<Pt> fill = {
+        {0.9321, 0.7841}, {0.8097, 0.744}, {0.689, 0.6988}, {0.5704, 0.6485}, {0.454, 0.5933}, {0.3865, 0.5557},
+        {0.3219, 0.5131}, {0.2607, 0.4659}, {0.2032, 0.4142}, {0.1615, 0.3687}, {0.1256, 0.3184}, {0.0962, 0.264},
+        {0.0737, 0.2065}, {0.0585, 0.1466}, {0.053, 0.0925}, {0.0539, 0.0382}, {0.0415, 0.087}, {0.0347, 0.137},
+        {0.0337, 0.1874}, {0.0385, 0.2375}, {0.0489, 0.2868}, {0.0672, 0.335}, {0.0914, 0.3805}, {0.1212, 0.4225},
+        {0.1562, 0.4604}, {0.2077, 0.5059}, {0.2633, 0.5462}, {0.3226, 0.581}, {0.4036, 0.6206}, {0.4866, 0.6559},
+        {0.5715, 0.6865}, {0.6578, 0.7126}, {0.7572, 0.7401}
+    };
+    const std::vector<Pt> stroke = {
+        {0.9321, 0.7841}, {0.8097, 0.744}, {0.6891, 0.6988}, {0.5705, 0.6486}, {0.4541, 0.5934}, {0.3866, 0.5558},
+        {0.3221, 0.5132}, {0.2609, 0.466}, {0.2034, 0.4144}, {0.1616, 0.3689}, {0.1257, 0.3186}, {0.0963, 0.2642},
+        {0.0738, 0.2067}, {0.0585, 0.1468}, {0.053, 0.0927}, {0.0539, 0.0382}, {0.0416, 0.087}, {0.035, 0.1369},
+        {0.0341, 0.1872}, {0.039, 0.2373}, {0.0497, 0.2865}, {0.068, 0.3346}, {0.0922, 0.3801}, {0.1218, 0.4223},
+        {0.1565, 0.4604}, {0.2076, 0.5063}, {0.2628, 0.5472}, {0.3217, 0.5825}, {0.4082, 0.6257}, {0.4971, 0.6634},
+        {0.5883, 0.6956}, {0.6812, 0.722}, {0.8062, 0.7534}, {0.9321, 0.7805}
+    };
+    const std::vector<EntityPtr> ents{std::make_shared<Poly>(fill, std::nullopt, true),
+                                      std::make_shared<Poly>(stroke, std::nullopt, false)};
+    EXPECT_EQ(classify_paths(ents).copies, std::vector<std::uint32_t>{1});
+    EXPECT_EQ(sides_in_order(ents), (std::vector<std::string>{"outside", "outside"}));
+}
+
 TEST(ClassifyCuts, AGivenSideStaysWithItsContourAndItsHolesStayHoles) {
     const auto plate = [] { return rect_corners(0, 0, 10, 6); };
     const auto hole = [] { return circle_radius({2, 2}, 0.5); };
