@@ -293,6 +293,41 @@ void full_repaints(Bench& b, const std::string& where, std::vector<Row>& rows) {
     rows.push_back(row);
 }
 
+// A wheel notch, and apart from it a pan step, while the picture of a
+// layer's colour change is painted on the worker: each timed until its
+// repaint, and apart from that until the new view's picture is complete.
+void view_changes_while_painting(Bench& b, const std::string& where, std::vector<Row>& rows) {
+    zorncad::document::Layer* layer = b.window.doc.layers.find("CUT");
+    if (layer == nullptr) return;
+    const std::string colour = layer->color;
+    Row notch{"wheel notch while painting (" + where + ")"};
+    Row pan{"pan step while painting (" + where + ")"};
+    Row complete{"  then the new view's picture is complete"};
+    for (int i = 0; i < 12; ++i) {
+        b.timed([&] {
+            layer->color = i % 2 ? colour : "#fefefe";
+            b.canvas.update();
+        });
+        if (!b.canvas.painting_pending()) continue;  // it landed already: nothing to measure
+        if (i % 4 < 2) {
+            notch.add(b.timed([&] { b.wheel(b.centre(), i % 4 ? -120 : 120); }, false));
+        } else {
+            const QPointF at = b.centre();
+            const QPointF to = at + QPointF(i % 4 == 2 ? 6 : -6, 3);
+            b.mouse(QEvent::MouseButtonPress, at, Qt::MiddleButton, Qt::MiddleButton);
+            pan.add(b.timed([&] { b.mouse(QEvent::MouseMove, to, Qt::NoButton, Qt::MiddleButton); }, false));
+            b.mouse(QEvent::MouseButtonRelease, to, Qt::MiddleButton, Qt::NoButton);
+        }
+        complete.add(measure([&] { run_until([&] { return !b.canvas.painting_pending(); }); }));
+    }
+    layer->color = colour;
+    b.timed([&] { b.canvas.update(); });
+    run_until([&] { return !b.canvas.painting_pending(); });
+    rows.push_back(notch);
+    rows.push_back(pan);
+    rows.push_back(complete);
+}
+
 // A contour moved as the move command moves it (a checkpoint and an update
 // of the document), then the moves undone, one step each; every step timed
 // until its repaint, and apart from that until the exact cut sides arrive.
@@ -403,6 +438,7 @@ int run(int argc, char** argv) {
     cursor_moves(b, "fit", rows);
     wheel_notches(b, "fit", rows);
     pans(b, "fit", rows);
+    view_changes_while_painting(b, "fit", rows);
     edits(b, "fit", rows);
     // The drawing at rest: opened, painted, and its first edits settled.
     b.canvas.finish_cut_sides();

@@ -359,8 +359,8 @@ private:
     // Starts painting the picture of `state` on the worker, `shown` (or
     // nothing, when null) showing meanwhile.
     void start_layer_job(const LayerFrame& frame, const CutSideTable* sides, LayerState state, QImage shown);
-    // Stops the picture being painted, which the view has left, and starts
-    // that of `state`, showing what showed moved to the new view.
+    // Stops the picture being painted, which `state` has made stale, and
+    // starts that of `state`, showing what showed moved to its view.
     void restart_layer_job(const LayerFrame& frame, const CutSideTable* sides, LayerState state);
     // The job's picture shown, brought up with the rows it has finished.
     static const QImage& shown_so_far(LayerJob& job);

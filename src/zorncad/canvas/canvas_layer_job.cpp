@@ -85,7 +85,8 @@ void Canvas::start_layer_job(const LayerFrame& frame, const CutSideTable* sides,
 void Canvas::restart_layer_job(const LayerFrame& frame, const CutSideTable* sides, LayerState state) {
     std::unique_ptr<LayerJob> old = std::move(layer_job_);
     old->progress.stop();
-    QImage shown = moved_picture(shown_so_far(*old), old->state, state);
+    QImage shown = old->state.index_build == state.index_build ? moved_picture(shown_so_far(*old), old->state, state)
+                                                                : QImage();
     // It ends at its next look at the flag; until then it holds what it reads.
     std::erase_if(stopped_jobs_, [](const std::unique_ptr<LayerJob>& job) { return job->done.isFinished(); });
     stopped_jobs_.push_back(std::move(old));

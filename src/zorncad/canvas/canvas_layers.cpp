@@ -101,14 +101,15 @@ const QImage& Canvas::drawing_layer(const geom::Box& vis, qreal dpr, const std::
     LayerState state = layer_state(dpr, layers);
     if (layer_job_) {
         // A change of hover or selection meanwhile is painted over the new
-        // picture once it lands; one of the view makes that picture stale,
-        // and the view of the moment is painted instead. Anything else waits
-        // for it.
+        // picture once it lands. Any other change (the view, the looks, the
+        // cut sides) makes that picture stale: the window waits for nothing,
+        // and the picture of the moment is painted instead. (An edit of the
+        // drawing waits for the worker before it is made.)
         LayerState looks_aside = state;
         looks_aside.sel = layer_job_->state.sel;
         looks_aside.hover = layer_job_->state.hover;
         if (layer_job_->state == looks_aside) return shown_so_far(*layer_job_);
-        if (!layer_job_->done.isFinished() && same_but_view(layer_job_->state, state)) {
+        if (!layer_job_->done.isFinished()) {
             restart_layer_job({vis, dpr, scale, ox, oy, keep_box()}, sides, std::move(state));
             return layer_job_->shown;
         }

@@ -24,11 +24,6 @@ bool same_drawing(const LayerState& a, const LayerState& b) {
            a.cut_colours == b.cut_colours && a.colours == b.colours;
 }
 
-bool same_but_view(const LayerState& a, const LayerState& b) {
-    return a.index_build == b.index_build && a.index_changes == b.index_changes && a.layers == b.layers &&
-           a.cut_colours == b.cut_colours && a.sides == b.sides && a.colours == b.colours;
-}
-
 QImage moved_picture(const QImage& picture, const LayerState& painted, const LayerState& wanted) {
     if (painted.frame == wanted.frame && painted.ox == wanted.ox && painted.oy == wanted.oy) return picture;
     // frame: scale, width, height, pixel ratio

@@ -55,10 +55,6 @@ struct LayerFrame {
 // changed since the index was built, and cut sides.
 bool same_drawing(const LayerState& a, const LayerState& b);
 
-// True when the two differ at most in the view (zoom, size, pixel ratio,
-// origin), selection and hover.
-bool same_but_view(const LayerState& a, const LayerState& b);
-
 // The picture of the view of `painted` as it shows at the view of `wanted`,
 // zoomed and moved, while the picture of that view is painted: transparent
 // where it shows nothing. The picture itself when the views are the same.

@@ -453,10 +453,11 @@ TEST_F(LayerCacheTest, AJustOpenedBigDrawingShowsEachBandWhenFinished) {
     EXPECT_EQ(differing_pixels(shows_now(), wanted, 0), 0);
 }
 
-// A zoom or a pan while a big drawing's picture is painted on a worker waits
-// for nothing: the picture shown moves with the view at once, the stale one
-// is dropped, and the one that lands is the new view's, as a fresh paint.
-TEST_F(LayerCacheTest, AViewChangedWhileAWorkerPaintsShowsAtOnceAndEndsAsAFreshPaint) {
+// A zoom, a pan or a change of looks while a big drawing's picture is
+// painted on a worker waits for nothing: the picture shown moves with the
+// view at once, the stale one is dropped, and the one that lands is that of
+// the moment, as a fresh paint.
+TEST_F(LayerCacheTest, AChangeWhileAWorkerPaintsShowsAtOnceAndEndsAsAFreshPaint) {
     canvas->show_cut_colors = false;
     view(40, 100, 300);
     std::vector<geom::EntityPtr> ents = mixed(int(Canvas::BACKGROUND_INDEX_MIN) + 500);
@@ -478,6 +479,7 @@ TEST_F(LayerCacheTest, AViewChangedWhileAWorkerPaintsShowsAtOnceAndEndsAsAFreshP
              shows_now();
              canvas->zoom_at(1.2, at);
          }},
+        {"a layer's colour", [&] { doc.layers.find("CUT")->color = "#20c0ff"; }},
     };
     int k = 0;
     for (const auto& [name, change] : changes) {
@@ -493,7 +495,9 @@ TEST_F(LayerCacheTest, AViewChangedWhileAWorkerPaintsShowsAtOnceAndEndsAsAFreshP
         EXPECT_TRUE(canvas->painting_pending());
         // The last picture shows where the new view puts it (zoomed out, the
         // line is fainter than it will be).
-        EXPECT_LT(best_match(meanwhile, is, cut) + 50, best_match(meanwhile, was, cut));
+        if (is != was) {
+            EXPECT_LT(best_match(meanwhile, is, cut) + 50, best_match(meanwhile, was, cut));
+        }
         canvas->finish_painting();
         EXPECT_EQ(differing_pixels(shows_now(), fresh(), 0), 0);
     }
