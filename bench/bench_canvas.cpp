@@ -156,7 +156,9 @@ void BM_PaintBigDrawing(benchmark::State& state) {
         return zorncad::files::import_dxf(QStringLiteral(BENCH_DXF_FILE)).entities;
     }();
     Scene scene(big, false);
+    // The exact cut sides, and their picture.
     scene.canvas.finish_cut_sides();
+    scene.paint();
     scene.canvas.finish_painting();
     scene.paint();
     zorncad::document::Layer* layer = scene.doc.layers.find("CUT");

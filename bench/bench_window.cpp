@@ -189,6 +189,22 @@ struct Bench {
             QApplication::processEvents();
         });
     }
+    // Runs `step`, then the event loop until the canvas has repainted and
+    // the picture painted on a worker meanwhile has landed and shown.
+    Sample completed(const std::function<void()>& step) {
+        QApplication::processEvents();
+        const int before = counter.paints;
+        return measure([&] {
+            step();
+            run_until([&] { return counter.paints != before && !canvas.painting_pending(); });
+            QApplication::processEvents();
+        });
+    }
+    // The exact cut sides in, and the picture of them complete.
+    void at_rest() {
+        canvas.finish_cut_sides();
+        completed([&] { canvas.update(); });
+    }
     void send(QEvent& ev) { QApplication::sendEvent(&canvas, &ev); }
     void mouse(QEvent::Type type, QPointF at, Qt::MouseButton button, Qt::MouseButtons held) {
         QMouseEvent ev(type, at, canvas.mapToGlobal(at), button, held, Qt::NoModifier);
@@ -258,33 +274,39 @@ void cursor_moves(Bench& b, const std::string& where, std::vector<Row>& rows) {
     rows.push_back(changed);
 }
 
+// The view's changes, each timed until the picture of the new view shows
+// whole, from a drawing at rest.
 void wheel_notches(Bench& b, const std::string& where, std::vector<Row>& rows) {
     Row row{"wheel notch (" + where + ")"};
-    for (int i = 0; i < 12; ++i) row.add(b.timed([&] { b.wheel(b.centre(), i % 2 ? -120 : 120); }));
+    b.at_rest();
+    for (int i = 0; i < 12; ++i) row.add(b.completed([&] { b.wheel(b.centre(), i % 2 ? -120 : 120); }));
     rows.push_back(row);
 }
 
 void pans(Bench& b, const std::string& where, std::vector<Row>& rows) {
     Row row{"pan step, middle drag (" + where + ")"};
+    b.at_rest();
     QPointF at = b.centre();
     b.mouse(QEvent::MouseButtonPress, at, Qt::MiddleButton, Qt::MiddleButton);
     for (int i = 0; i < 30; ++i) {
         at += QPointF(i < 15 ? 6 : -6, i < 15 ? 3 : -3);
-        row.add(b.timed([&] { b.mouse(QEvent::MouseMove, at, Qt::NoButton, Qt::MiddleButton); }));
+        row.add(b.completed([&] { b.mouse(QEvent::MouseMove, at, Qt::NoButton, Qt::MiddleButton); }));
     }
     b.mouse(QEvent::MouseButtonRelease, at, Qt::MiddleButton, Qt::NoButton);
     rows.push_back(row);
 }
 
 // Repaints with nothing kept: a layer's colour changes (as from the layers
-// table), so the whole drawing is painted anew.
+// table), so the whole drawing is painted anew; timed until the new picture
+// shows (a big drawing's is painted on a worker).
 void full_repaints(Bench& b, const std::string& where, std::vector<Row>& rows) {
     Row row{"full repaint, layer colour changed (" + where + ")"};
     zorncad::document::Layer* layer = b.window.doc.layers.find("CUT");
     if (layer == nullptr) return;
     const std::string colour = layer->color;
+    b.at_rest();
     for (int i = 0; i < 8; ++i) {
-        row.add(b.timed([&] {
+        row.add(b.completed([&] {
             layer->color = i % 2 ? colour : "#fefefe";
             b.canvas.update();
         }));
@@ -303,6 +325,7 @@ void view_changes_while_painting(Bench& b, const std::string& where, std::vector
     Row notch{"wheel notch while painting (" + where + ")"};
     Row pan{"pan step while painting (" + where + ")"};
     Row complete{"  then the new view's picture is complete"};
+    b.at_rest();
     for (int i = 0; i < 12; ++i) {
         b.timed([&] {
             layer->color = i % 2 ? colour : "#fefefe";
