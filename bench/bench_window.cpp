@@ -178,27 +178,24 @@ struct Bench {
             run_until([&] { return counter.paints != before; });
         });
     }
-    // Runs `step`, then the event loop until the canvas has repainted, the
-    // exact cut sides have arrived and painted, and no event is left.
-    Sample settled(const std::function<void()>& step) {
+    // Runs `step`, then the event loop until the canvas has repainted and
+    // `done` holds, and then until no event is left.
+    Sample until(const std::function<void()>& step, const std::function<bool()>& done) {
         QApplication::processEvents();
         const int before = counter.paints;
         return measure([&] {
             step();
-            run_until([&] { return counter.paints != before && !canvas.cut_sides_pending(); });
+            run_until([&] { return counter.paints != before && done(); });
             QApplication::processEvents();
         });
     }
-    // Runs `step`, then the event loop until the canvas has repainted and
-    // the picture painted on a worker meanwhile has landed and shown.
+    // Until the exact cut sides have arrived and painted.
+    Sample settled(const std::function<void()>& step) {
+        return until(step, [&] { return !canvas.cut_sides_pending(); });
+    }
+    // Until the picture painted on a worker meanwhile has landed and shown.
     Sample completed(const std::function<void()>& step) {
-        QApplication::processEvents();
-        const int before = counter.paints;
-        return measure([&] {
-            step();
-            run_until([&] { return counter.paints != before && !canvas.painting_pending(); });
-            QApplication::processEvents();
-        });
+        return until(step, [&] { return !canvas.painting_pending(); });
     }
     // The exact cut sides in, and the picture of them complete.
     void at_rest() {
