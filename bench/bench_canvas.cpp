@@ -15,9 +15,12 @@
 
 #include "geom/entities/entity.h"
 #include "zorncad/canvas/canvas.h"
+#include "zorncad/files/dxf_import.h"
 #include "zorncad/text/text_build.h"
 #include "geom/entities/entity_kinds.h"
 #include "geos/build.h"
+
+#include "big_dxf.h"
 
 namespace {
 
@@ -61,6 +64,17 @@ struct Scene {
     explicit Scene(int n, bool deep) : canvas(doc), image(1200, 800, QImage::Format_ARGB32_Premultiplied) {
         ensure_app();
         fill(doc, n);
+        settle(deep);
+    }
+    Scene(const std::vector<zorncad::geom::EntityPtr>& ents, bool deep)
+        : canvas(doc), image(1200, 800, QImage::Format_ARGB32_Premultiplied) {
+        ensure_app();
+        doc.add(ents);
+        settle(deep);
+    }
+    // The view, then the index, the cut sides and the kept pictures, as after
+    // the first repaints (a big drawing's index and picture are made on workers).
+    void settle(bool deep) {
         canvas.resize(1200, 800);
         canvas.zoom_extents();
         if (deep) {
@@ -69,8 +83,6 @@ struct Scene {
             const double cx = (ext.x0 + ext.x1) / 2, cy = (ext.y0 + ext.y1) / 2;
             canvas.zoom_box(cx - w / 2, cy - h / 2, cx + w / 2, cy + h / 2, 0.0);
         }
-        // The index, the cut sides and the kept pictures, as after the first
-        // repaints (a big drawing's index and picture are made on workers).
         paint();
         canvas.finish_index();
         paint();
@@ -130,6 +142,54 @@ void BM_PaintPan(benchmark::State& state) {
     }
     state.SetLabel(state.range(1) ? "deep zoom" : "fit");
 }
+
+// The DXF of bench_dxf (229k entities) at the fit view, wall time beside the
+// processor time of every thread: range(0) 0 is a wheel notch, in and out by
+// turns (painted at once, and nothing kept serves at the new zoom), 1 a full
+// repaint after a layer's colour changed (on the worker, until its picture
+// lands; the kept details serve), 2 the reference: one walk of the drawing
+// asking every entity for its box, the least any look at every entity costs.
+void BM_PaintBigDrawing(benchmark::State& state) {
+    ensure_app();
+    static const std::vector<zorncad::geom::EntityPtr> big = [] {
+        if (!ensure_big_dxf(BENCH_DXF_FILE)) throw std::runtime_error("cannot make " BENCH_DXF_FILE);
+        return zorncad::files::import_dxf(QStringLiteral(BENCH_DXF_FILE)).entities;
+    }();
+    Scene scene(big, false);
+    // The exact cut sides, and their picture.
+    scene.canvas.finish_cut_sides();
+    scene.paint();
+    scene.canvas.finish_painting();
+    scene.paint();
+    zorncad::document::Layer* layer = scene.doc.layers.find("CUT");
+    const std::string colour = layer->color;
+    const QPointF centre(scene.canvas.width() / 2.0, scene.canvas.height() / 2.0);
+    const int kind = static_cast<int>(state.range(0));
+    int i = 0;
+    for (auto _ : state) {
+        const bool odd = i++ % 2 != 0;
+        if (kind == 0) {
+            scene.canvas.zoom_at(odd ? 1 / 1.2 : 1.2, centre);
+            scene.paint();
+        } else if (kind == 1) {
+            layer->color = odd ? colour : "#fefefe";
+            scene.paint();
+            scene.canvas.finish_painting();
+            scene.paint();
+        } else {
+            zorncad::geom::Box walked;
+            for (const zorncad::geom::EntityPtr& e : scene.doc.entities) walked = base::merged(walked, e->bbox());
+            benchmark::DoNotOptimize(walked);
+        }
+    }
+    const char* const labels[] = {"wheel notch", "full repaint, layer colour changed", "reference: walk"};
+    state.SetLabel(labels[kind]);
+}
+BENCHMARK(BM_PaintBigDrawing)
+    ->DenseRange(0, 2)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 // The Cut Check's markers over a drawing of 50,000 entities at the fit view:
 // range(0) markers, one small square per grid cell (0 is the reference: the

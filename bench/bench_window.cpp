@@ -178,16 +178,29 @@ struct Bench {
             run_until([&] { return counter.paints != before; });
         });
     }
-    // Runs `step`, then the event loop until the canvas has repainted, the
-    // exact cut sides have arrived and painted, and no event is left.
-    Sample settled(const std::function<void()>& step) {
+    // Runs `step`, then the event loop until the canvas has repainted and
+    // `done` holds, and then until no event is left.
+    Sample until(const std::function<void()>& step, const std::function<bool()>& done) {
         QApplication::processEvents();
         const int before = counter.paints;
         return measure([&] {
             step();
-            run_until([&] { return counter.paints != before && !canvas.cut_sides_pending(); });
+            run_until([&] { return counter.paints != before && done(); });
             QApplication::processEvents();
         });
+    }
+    // Until the exact cut sides have arrived and painted.
+    Sample settled(const std::function<void()>& step) {
+        return until(step, [&] { return !canvas.cut_sides_pending(); });
+    }
+    // Until the picture painted on a worker meanwhile has landed and shown.
+    Sample completed(const std::function<void()>& step) {
+        return until(step, [&] { return !canvas.painting_pending(); });
+    }
+    // The exact cut sides in, and the picture of them complete.
+    void at_rest() {
+        canvas.finish_cut_sides();
+        completed([&] { canvas.update(); });
     }
     void send(QEvent& ev) { QApplication::sendEvent(&canvas, &ev); }
     void mouse(QEvent::Type type, QPointF at, Qt::MouseButton button, Qt::MouseButtons held) {
@@ -258,39 +271,81 @@ void cursor_moves(Bench& b, const std::string& where, std::vector<Row>& rows) {
     rows.push_back(changed);
 }
 
+// The view's changes, each timed until the picture of the new view shows
+// whole, from a drawing at rest.
 void wheel_notches(Bench& b, const std::string& where, std::vector<Row>& rows) {
     Row row{"wheel notch (" + where + ")"};
-    for (int i = 0; i < 12; ++i) row.add(b.timed([&] { b.wheel(b.centre(), i % 2 ? -120 : 120); }));
+    b.at_rest();
+    for (int i = 0; i < 12; ++i) row.add(b.completed([&] { b.wheel(b.centre(), i % 2 ? -120 : 120); }));
     rows.push_back(row);
 }
 
 void pans(Bench& b, const std::string& where, std::vector<Row>& rows) {
     Row row{"pan step, middle drag (" + where + ")"};
+    b.at_rest();
     QPointF at = b.centre();
     b.mouse(QEvent::MouseButtonPress, at, Qt::MiddleButton, Qt::MiddleButton);
     for (int i = 0; i < 30; ++i) {
         at += QPointF(i < 15 ? 6 : -6, i < 15 ? 3 : -3);
-        row.add(b.timed([&] { b.mouse(QEvent::MouseMove, at, Qt::NoButton, Qt::MiddleButton); }));
+        row.add(b.completed([&] { b.mouse(QEvent::MouseMove, at, Qt::NoButton, Qt::MiddleButton); }));
     }
     b.mouse(QEvent::MouseButtonRelease, at, Qt::MiddleButton, Qt::NoButton);
     rows.push_back(row);
 }
 
 // Repaints with nothing kept: a layer's colour changes (as from the layers
-// table), so the whole drawing is painted anew.
+// table), so the whole drawing is painted anew; timed until the new picture
+// shows (a big drawing's is painted on a worker).
 void full_repaints(Bench& b, const std::string& where, std::vector<Row>& rows) {
     Row row{"full repaint, layer colour changed (" + where + ")"};
     zorncad::document::Layer* layer = b.window.doc.layers.find("CUT");
     if (layer == nullptr) return;
     const std::string colour = layer->color;
+    b.at_rest();
     for (int i = 0; i < 8; ++i) {
-        row.add(b.timed([&] {
+        row.add(b.completed([&] {
             layer->color = i % 2 ? colour : "#fefefe";
             b.canvas.update();
         }));
     }
     layer->color = colour;
     rows.push_back(row);
+}
+
+// A wheel notch, and apart from it a pan step, while the picture of a
+// layer's colour change is painted on the worker: each timed until its
+// repaint, and apart from that until the new view's picture is complete.
+void view_changes_while_painting(Bench& b, const std::string& where, std::vector<Row>& rows) {
+    zorncad::document::Layer* layer = b.window.doc.layers.find("CUT");
+    if (layer == nullptr) return;
+    const std::string colour = layer->color;
+    Row notch{"wheel notch while painting (" + where + ")"};
+    Row pan{"pan step while painting (" + where + ")"};
+    Row complete{"  then the new view's picture is complete"};
+    b.at_rest();
+    for (int i = 0; i < 12; ++i) {
+        b.timed([&] {
+            layer->color = i % 2 ? colour : "#fefefe";
+            b.canvas.update();
+        });
+        if (!b.canvas.painting_pending()) continue;  // it landed already: nothing to measure
+        if (i % 4 < 2) {
+            notch.add(b.timed([&] { b.wheel(b.centre(), i % 4 ? -120 : 120); }, false));
+        } else {
+            const QPointF at = b.centre();
+            const QPointF to = at + QPointF(i % 4 == 2 ? 6 : -6, 3);
+            b.mouse(QEvent::MouseButtonPress, at, Qt::MiddleButton, Qt::MiddleButton);
+            pan.add(b.timed([&] { b.mouse(QEvent::MouseMove, to, Qt::NoButton, Qt::MiddleButton); }, false));
+            b.mouse(QEvent::MouseButtonRelease, to, Qt::MiddleButton, Qt::NoButton);
+        }
+        complete.add(measure([&] { run_until([&] { return !b.canvas.painting_pending(); }); }));
+    }
+    layer->color = colour;
+    b.timed([&] { b.canvas.update(); });
+    run_until([&] { return !b.canvas.painting_pending(); });
+    rows.push_back(notch);
+    rows.push_back(pan);
+    rows.push_back(complete);
 }
 
 // A contour moved as the move command moves it (a checkpoint and an update
@@ -403,6 +458,7 @@ int run(int argc, char** argv) {
     cursor_moves(b, "fit", rows);
     wheel_notches(b, "fit", rows);
     pans(b, "fit", rows);
+    view_changes_while_painting(b, "fit", rows);
     edits(b, "fit", rows);
     // The drawing at rest: opened, painted, and its first edits settled.
     b.canvas.finish_cut_sides();

@@ -24,7 +24,7 @@ int BandPainter::bands_for(int height) const {
     return std::clamp(height / MIN_BAND_ROWS, 1, threads * BANDS_PER_THREAD);
 }
 
-void BandPainter::paint(QImage& image, int count, const BandWork& paint_band) {
+void BandPainter::paint(QImage& image, int count, const BandWork& paint_band, const std::atomic<bool>* stop) {
     if (image.isNull() || count < 1) return;
     const qreal dpr = image.devicePixelRatio();
     uchar* const bits = image.bits();  // detaches here, once, on the calling thread
@@ -35,7 +35,7 @@ void BandPainter::paint(QImage& image, int count, const BandWork& paint_band) {
         QImage rows_of_band(bits + y0 * bpl, image.width(), y1 - y0, bpl, image.format());
         rows_of_band.setDevicePixelRatio(dpr);
         paint_band(rows_of_band, QPoint(0, y0), band);
-    });
+    }, stop);
 }
 
 std::pair<int, int> BandPainter::rows_of(int height, int count, int band) {
@@ -44,13 +44,14 @@ std::pair<int, int> BandPainter::rows_of(int height, int count, int band) {
     return {first, band + 1 == count ? height : std::min(height, first + band_rows)};
 }
 
-void BandPainter::run(int count, const std::function<void(int)>& work) {
+void BandPainter::run(int count, const std::function<void(int)>& work, const std::atomic<bool>* stop) {
     if (count < 1) return;
     std::atomic<int> next{0};
     std::exception_ptr failure;
     std::mutex failure_lock;
     const auto take = [&] {
         for (int k = next++; k < count; k = next++) {
+            if (stop != nullptr && stop->load(std::memory_order_relaxed)) return;
             try {
                 work(k);
             } catch (...) {

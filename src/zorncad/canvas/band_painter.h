@@ -7,6 +7,7 @@
 // rethrown.
 #include <QPoint>
 #include <QThreadPool>
+#include <atomic>
 #include <functional>
 #include <utility>
 
@@ -25,9 +26,10 @@ public:
     // rest) and calls paint_band(rows, origin, band) for each, band from 0:
     // `rows` is the band, with the picture's pixel ratio, whose device pixel
     // (0, 0) is `origin` in the picture. The picture must not be shared with
-    // another QImage while this runs.
+    // another QImage while this runs. Once `stop` is set no further band is
+    // begun.
     using BandWork = std::function<void(QImage& rows, QPoint origin, int band)>;
-    void paint(QImage& image, int count, const BandWork& paint_band);
+    void paint(QImage& image, int count, const BandWork& paint_band, const std::atomic<bool>* stop = nullptr);
 
     // Bands worth cutting a picture of this height into: a few per thread,
     // none under MIN_BAND_ROWS. Whatever crosses a seam between bands is
@@ -40,8 +42,8 @@ public:
 
     // Calls work(k) for every k from 0 to count - 1 on the threads and the
     // calling thread, and returns once all are done; the first error of any
-    // is then rethrown.
-    void run(int count, const std::function<void(int)>& work);
+    // is then rethrown. Once `stop` is set no further k is begun.
+    void run(int count, const std::function<void(int)>& work, const std::atomic<bool>* stop = nullptr);
 
 private:
     QThreadPool pool_;

@@ -71,6 +71,7 @@ Canvas::Canvas(document::Document& document, QWidget* parent) : QWidget(parent),
 Canvas::~Canvas() {
     // The index being built and the layer being painted go with the canvas,
     // not after it on the workers.
+    if (layer_job_) layer_job_->progress.stop();
     wait_for_layer_job();
     try {
         if (index_job_running_) take_index_job();

@@ -49,6 +49,7 @@ namespace zorncad::canvas {
 class BandPainter;
 class CutSideTable;
 class LayerPainter;
+class PaintProgress;
 struct LayerJob;
 
 class Canvas : public QWidget {
@@ -335,8 +336,11 @@ private:
     // Paints every entity the frame shows into the transparent `image`
     // through the canvas's kept details and painting threads, brought to
     // the frame beforehand (sync_details); reads nothing else of the canvas.
-    void paint_whole_layer(QImage& image, LayerPainter& painter, const EntityIndex& idx, const LayerFrame& frame);
-    void sync_details(const LayerFrame& frame);
+    // `progress`, when given, is told of each band finished, and stops it.
+    void paint_whole_layer(QImage& image, LayerPainter& painter, const EntityIndex& idx, const LayerFrame& frame,
+                           PaintProgress* progress = nullptr);
+    // Brings the kept details to the frame and to the index (`build` counting its builds).
+    void sync_details(const LayerFrame& frame, std::uint64_t build, const EntityIndex& idx);
     // Document positions of the entities whose strokes may reach into the
     // world box at `scale`, ascending.
     static std::vector<std::size_t> layer_entities_in(const EntityIndex& idx, const geom::Box& area, double scale);
@@ -348,7 +352,18 @@ private:
     // the drawing is big and it, its cut sides or its layers changed (a
     // change of the view alone is painted at once).
     bool repaint_in_background(const LayerState& state) const;
-    void start_layer_job(const LayerFrame& frame, const CutSideTable* sides, LayerState state);
+    // What shows of the drawing layer while the picture of `state` is
+    // painted: the last picture moved to its view; null when there is none
+    // of the same entity list.
+    QImage stand_in(const LayerState& state) const;
+    // Starts painting the picture of `state` on the worker, `shown` (or
+    // nothing, when null) showing meanwhile.
+    void start_layer_job(const LayerFrame& frame, const CutSideTable* sides, LayerState state, QImage shown);
+    // Stops the picture being painted, which `state` has made stale, and
+    // starts that of `state`, showing what showed moved to its view.
+    void restart_layer_job(const LayerFrame& frame, const CutSideTable* sides, LayerState state);
+    // The job's picture shown, brought up with the rows it has finished.
+    static const QImage& shown_so_far(LayerJob& job);
     void take_layer_job();
     // Lets the worker finish before what it reads (the index, the kept
     // details) changes.
@@ -428,6 +443,8 @@ private:
     // Parallel painting of the drawing layer's bands.
     std::unique_ptr<BandPainter> bands_;
     std::unique_ptr<LayerJob> layer_job_;
+    // Jobs stopped and left, kept until they end (they read what they hold).
+    std::vector<std::unique_ptr<LayerJob>> stopped_jobs_;
     std::unique_ptr<QFutureWatcher<void>> layer_job_watch_;
     // The drawing layer's kept coverage of small entities at this zoom, and
     // outlines with arcs flattened for its band of zooms.

@@ -1,7 +1,10 @@
 // The whole repaint of a big drawing's layer on a worker, after a change of
-// the drawing or of its cut sides: the window answers meanwhile.
+// the drawing or of its cut sides: the window answers meanwhile, showing the
+// last picture (moved to the view of the moment) and the rows of the new one
+// as they are finished.
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
+#include <cstring>
 
 #include "zorncad/canvas/band_painter.h"
 #include "zorncad/canvas/canvas.h"
@@ -10,7 +13,8 @@
 namespace zorncad::canvas {
 namespace {
 
-// The thread that runs the repaints: the bands are shared out from there.
+// The thread that runs the repaints, one at a time: the bands are shared
+// out from there, and a repaint stopped ends before the next begins.
 QThreadPool& layer_pool() {
     struct LayerPool : QThreadPool {
         LayerPool() { setMaxThreadCount(1); }
@@ -29,23 +33,28 @@ bool Canvas::repaint_in_background(const LayerState& state) const {
     return !view_only && (doc.entities.size() >= BACKGROUND_INDEX_MIN || drawing_cost() >= BACKGROUND_SIDES_MIN);
 }
 
-void Canvas::start_layer_job(const LayerFrame& frame, const CutSideTable* sides, LayerState state) {
-    auto job = std::make_unique<LayerJob>();
+QImage Canvas::stand_in(const LayerState& state) const {
+    // The last picture of the same entity list, at whatever view; a new
+    // drawing shows none yet.
+    if (!layer_state_ || layer_.isNull() || layer_state_->index_build != state.index_build) return {};
+    return moved_picture(layer_, *layer_state_, state);
+}
+
+void Canvas::start_layer_job(const LayerFrame& frame, const CutSideTable* sides, LayerState state, QImage shown) {
+    // Each band finished asks for a repaint, which shows it.
+    auto job = std::make_unique<LayerJob>(
+        [this] { QMetaObject::invokeMethod(this, [this] { update(); }, Qt::QueuedConnection); });
     job->entities = doc.entities;
     job->painter = std::make_unique<LayerPainter>(*this, job->entities, sides, frame.vis, frame.dpr);
     job->frame = frame;
     job->index = &index();
-    sync_details(frame);
+    job->index_build = index_builds_;
+    if (!bands_) bands_ = std::make_unique<BandPainter>();
     const QSize pixels = (QSizeF(size()) * frame.dpr).toSize();
     job->image = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
     job->image.setDevicePixelRatio(frame.dpr);
     job->image.fill(Qt::transparent);
-    // The picture of this view stands in while only the cut sides, the
-    // selection or the looks change; a new drawing or view shows none yet.
-    const bool same_view = layer_state_ && layer_.size() == pixels && layer_state_->frame == state.frame &&
-                           layer_state_->ox == state.ox && layer_state_->oy == state.oy &&
-                           layer_state_->index_build == state.index_build;
-    job->shown = same_view ? layer_ : job->image.copy();
+    job->shown = shown.size() == pixels && shown.format() == job->image.format() ? std::move(shown) : job->image.copy();
     job->state = std::move(state);
     if (!layer_job_watch_) {
         layer_job_watch_ = std::make_unique<QFutureWatcher<void>>();
@@ -61,8 +70,10 @@ void Canvas::start_layer_job(const LayerFrame& frame, const CutSideTable* sides,
     }
     LayerJob* const running = job.get();
     job->done = QtConcurrent::run(&layer_pool(), [this, running] {
+        if (running->progress.stopped()) return;
         try {
-            paint_whole_layer(running->image, *running->painter, *running->index, running->frame);
+            sync_details(running->frame, running->index_build, *running->index);
+            paint_whole_layer(running->image, *running->painter, *running->index, running->frame, &running->progress);
         } catch (...) {
             running->failure = std::current_exception();
         }
@@ -71,13 +82,34 @@ void Canvas::start_layer_job(const LayerFrame& frame, const CutSideTable* sides,
     layer_job_watch_->setFuture(layer_job_->done);
 }
 
+void Canvas::restart_layer_job(const LayerFrame& frame, const CutSideTable* sides, LayerState state) {
+    std::unique_ptr<LayerJob> old = std::move(layer_job_);
+    old->progress.stop();
+    QImage shown = old->state.index_build == state.index_build ? moved_picture(shown_so_far(*old), old->state, state)
+                                                                : QImage();
+    // It ends at its next look at the flag; until then it holds what it reads.
+    std::erase_if(stopped_jobs_, [](const std::unique_ptr<LayerJob>& job) { return job->done.isFinished(); });
+    stopped_jobs_.push_back(std::move(old));
+    start_layer_job(frame, sides, std::move(state), std::move(shown));
+}
+
+const QImage& Canvas::shown_so_far(LayerJob& job) {
+    const qsizetype row_bytes = job.image.bytesPerLine();
+    for (const auto& [first, last] : job.progress.take_finished())
+        for (int y = first; y < last; ++y)
+            std::memcpy(job.shown.scanLine(y), job.image.constScanLine(y), static_cast<std::size_t>(row_bytes));
+    return job.shown;
+}
+
 void Canvas::wait_for_layer_job() const {
+    for (const std::unique_ptr<LayerJob>& job : stopped_jobs_) job->done.waitForFinished();
     if (layer_job_) layer_job_->done.waitForFinished();
 }
 
 void Canvas::take_layer_job() {
     if (!layer_job_) return;
-    layer_job_->done.waitForFinished();
+    wait_for_layer_job();
+    stopped_jobs_.clear();
     const std::unique_ptr<LayerJob> job = std::move(layer_job_);
     // A repaint that failed is tried again at the next paint; meanwhile the
     // old picture stays, and the failure is reported once.

@@ -11,6 +11,7 @@
 #include "zorncad/canvas/device_paths.h"
 #include "zorncad/canvas/layer_job.h"
 #include "zorncad/canvas/layer_painter.h"
+#include "zorncad/canvas/paint_progress.h"
 #include "zorncad/canvas/small_strokes.h"
 #include "geom/entities/drill.h"
 #include "geom/entities/entity_circle.h"
@@ -100,11 +101,18 @@ const QImage& Canvas::drawing_layer(const geom::Box& vis, qreal dpr, const std::
     LayerState state = layer_state(dpr, layers);
     if (layer_job_) {
         // A change of hover or selection meanwhile is painted over the new
-        // picture once it lands; anything else waits for it.
+        // picture once it lands. Any other change (the view, the looks, the
+        // cut sides) makes that picture stale: the window waits for nothing,
+        // and the picture of the moment is painted instead. (An edit of the
+        // drawing waits for the worker before it is made.)
         LayerState looks_aside = state;
         looks_aside.sel = layer_job_->state.sel;
         looks_aside.hover = layer_job_->state.hover;
-        if (layer_job_->state == looks_aside) return layer_job_->shown;
+        if (layer_job_->state == looks_aside) return shown_so_far(*layer_job_);
+        if (!layer_job_->done.isFinished()) {
+            restart_layer_job({vis, dpr, scale, ox, oy, keep_box()}, sides, std::move(state));
+            return layer_job_->shown;
+        }
         finish_painting();
     }
     if (layer_state_ && *layer_state_ == state) return layer_;
@@ -113,7 +121,8 @@ const QImage& Canvas::drawing_layer(const geom::Box& vis, qreal dpr, const std::
     if (layer_state_ && layer_.size() == pixels) region = layer_change(*layer_state_, state, dpr);
     const LayerFrame frame{vis, dpr, scale, ox, oy, keep_box()};
     if (!region && repaint_in_background(state)) {
-        start_layer_job(frame, sides, std::move(state));
+        QImage shown = stand_in(state);
+        start_layer_job(frame, sides, std::move(state), std::move(shown));
         return layer_job_->shown;
     }
     layer_state_.reset();
@@ -123,7 +132,7 @@ const QImage& Canvas::drawing_layer(const geom::Box& vis, qreal dpr, const std::
         repaint_region(vis, dpr, sides, *region);
     } else {
         LayerPainter painter(*this, doc.entities, sides, vis, dpr);
-        sync_details(frame);
+        sync_details(frame, index_builds_, index());
         layer_.fill(Qt::transparent);
         paint_whole_layer(layer_, painter, index(), frame);
     }
@@ -232,17 +241,17 @@ std::size_t Canvas::add_stroke_region(const geom::Entity& e, QRegion& region) co
     return pieces;
 }
 
-void Canvas::sync_details(const LayerFrame& frame) {
+void Canvas::sync_details(const LayerFrame& frame, std::uint64_t build, const EntityIndex& idx) {
     if (!bands_) bands_ = std::make_unique<BandPainter>();
-    coverage_.sync(CoverageCache::view_of(frame.scale, frame.ox, frame.oy, frame.dpr), index_builds_, index());
-    flattened_arcs_.sync(FlattenedArcs::band_of(frame.scale * frame.dpr), index_builds_, index());
+    coverage_.sync(CoverageCache::view_of(frame.scale, frame.ox, frame.oy, frame.dpr), build, idx);
+    flattened_arcs_.sync(FlattenedArcs::band_of(frame.scale * frame.dpr), build, idx);
 }
 
 void Canvas::repaint_region(const geom::Box& vis, qreal dpr, const CutSideTable* sides, const QRegion& region) {
     if (region.isEmpty()) return;
     LayerPainter painter(*this, doc.entities, sides, vis, dpr);
     const QRectF keep = keep_box();
-    sync_details({vis, dpr, scale, ox, oy, keep});
+    sync_details({vis, dpr, scale, ox, oy, keep}, index_builds_, index());
     const auto world_of = [this](const QRectF& r) {
         const Pt a = s2w(r.topLeft()), b = s2w(r.bottomRight());
         return geom::Box{a.x, b.y, b.x, a.y};
@@ -268,18 +277,27 @@ void Canvas::repaint_region(const geom::Box& vis, qreal dpr, const CutSideTable*
     painter.paint(qp, small_strokes, positions, keep);
 }
 
-void Canvas::paint_whole_layer(QImage& image, LayerPainter& painter, const EntityIndex& idx, const LayerFrame& frame) {
+void Canvas::paint_whole_layer(QImage& image, LayerPainter& painter, const EntityIndex& idx, const LayerFrame& frame,
+                               PaintProgress* progress) {
+    const std::atomic<bool>* stop = progress != nullptr ? &progress->stop_flag() : nullptr;
     const std::vector<std::size_t> shown = layer_entities_in(idx, frame.vis, frame.scale);
-    painter.keep_details(shown, coverage_, flattened_arcs_, frame.keep, *bands_);
+    painter.keep_details(shown, coverage_, flattened_arcs_, frame.keep, *bands_, stop);
+    if (progress != nullptr && progress->stopped()) return;
     const int count = bands_->bands_for(image.height());
     const std::vector<std::vector<std::size_t>> by_band = split_by_band(shown, count, image.height(), idx, frame);
-    bands_->paint(image, count, [&](QImage& rows, QPoint origin, int band) {
-        QPainter qp(&rows);
-        qp.translate(-QPointF(origin) / frame.dpr);
-        qp.setRenderHint(QPainter::Antialiasing, true);
-        SmallStrokes small_strokes(rows, origin, frame.dpr, {QRect(origin, rows.size())});
-        painter.paint(qp, small_strokes, by_band[static_cast<std::size_t>(band)], frame.keep);
-    });
+    bands_->paint(
+        image, count,
+        [&](QImage& rows, QPoint origin, int band) {
+            {
+                QPainter qp(&rows);
+                qp.translate(-QPointF(origin) / frame.dpr);
+                qp.setRenderHint(QPainter::Antialiasing, true);
+                SmallStrokes small_strokes(rows, origin, frame.dpr, {QRect(origin, rows.size())});
+                painter.paint(qp, small_strokes, by_band[static_cast<std::size_t>(band)], frame.keep, stop);
+            }
+            if (progress != nullptr && !progress->stopped()) progress->finished(origin.y(), origin.y() + rows.height());
+        },
+        stop);
 }
 
 std::vector<std::vector<std::size_t>> Canvas::split_by_band(const std::vector<std::size_t>& shown, int count,

@@ -5,23 +5,31 @@
 #include <QFuture>
 #include <QImage>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "zorncad/canvas/canvas.h"
 #include "zorncad/canvas/layer_painter.h"
 #include "zorncad/canvas/layer_state.h"
+#include "zorncad/canvas/paint_progress.h"
 
 namespace zorncad::canvas {
 
 struct LayerJob {
+    // `rows_ready`: see PaintProgress.
+    explicit LayerJob(std::function<void()> rows_ready) : progress(std::move(rows_ready)) {}
     LayerState state;
     std::vector<geom::EntityPtr> entities;
     std::unique_ptr<LayerPainter> painter;  // reads `entities`: declared after them, so it goes first
     LayerFrame frame;
     const EntityIndex* index = nullptr;
-    QImage image;  // painted by the worker
-    QImage shown;  // what the window shows until then
+    std::uint64_t index_build = 0;  // of `index`, which the kept details follow
+    QImage image;                   // painted by the worker
+    // What the window shows until then: the rows of `image` finished so far
+    // over the picture that stands in for it.
+    QImage shown;
+    PaintProgress progress;
     std::exception_ptr failure;
     QFuture<void> done;
 };

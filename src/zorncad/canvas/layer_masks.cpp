@@ -182,7 +182,7 @@ void LayerPainter::keep_some(const std::vector<std::size_t>& positions, std::siz
 }
 
 void LayerPainter::keep_details(const std::vector<std::size_t>& positions, CoverageCache& masks, FlattenedArcs& arcs,
-                                const QRectF& keep, BandPainter& workers) {
+                                const QRectF& keep, BandPainter& workers, const std::atomic<bool>* stop) {
     anchor_ = CoverageCache::anchor_of(view_.ox, view_.oy, dpr_);
     if (!positions.empty()) {
         const int chunks = static_cast<int>((positions.size() + CHUNK - 1) / CHUNK);
@@ -192,7 +192,7 @@ void LayerPainter::keep_details(const std::vector<std::size_t>& positions, Cover
             const std::size_t first = std::size_t(k) * CHUNK;
             keep_some(positions, first, std::min(first + CHUNK, positions.size()), masks, arcs, keep,
                       mask_batches[std::size_t(k)], arc_batches[std::size_t(k)]);
-        });
+        }, stop);
         masks.add(std::move(mask_batches));
         arcs.add(std::move(arc_batches));
     }

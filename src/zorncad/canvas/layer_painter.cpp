@@ -180,7 +180,7 @@ const QPen& LayerPainter::side_pen(CutSide side, bool selected) const {
 }
 
 void LayerPainter::paint(QPainter& qp, SmallStrokes& small_strokes, const std::vector<std::size_t>& positions,
-                         const QRectF& keep) const {
+                         const QRectF& keep, const std::atomic<bool>* stop) const {
     StrokeBuffers scratch;
     scratch.small_strokes = &small_strokes;
     LayerLook missing;
@@ -190,7 +190,10 @@ void LayerPainter::paint(QPainter& qp, SmallStrokes& small_strokes, const std::v
     const LayerLook* look = nullptr;
     // How many positions ahead the masks' descriptions and pixels are asked for.
     constexpr std::size_t AHEAD = 16, PIXELS_AHEAD = 8;
+    // How many positions are painted between looks at `stop`.
+    constexpr std::size_t STOP_EVERY = 1024;
     for (std::size_t j = 0; j < positions.size(); ++j) {
+        if (j % STOP_EVERY == 0 && stop != nullptr && stop->load(std::memory_order_relaxed)) return;
         const std::size_t i = positions[j];
         if (masks_ != nullptr) {
             if (j + AHEAD < positions.size()) masks_->prefetch(positions[j + AHEAD], 0);

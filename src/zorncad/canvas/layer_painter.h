@@ -12,6 +12,7 @@
 #include <QColor>
 #include <QPen>
 #include <QRectF>
+#include <atomic>
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -49,9 +50,9 @@ public:
     // whose box meets the visible area: small ones through `small_strokes`,
     // the others on `qp`, a painter in widget pixels on the same picture.
     // `keep` is the pixel box beyond which nothing can show. An entity whose
-    // geometry fails paints as nothing.
+    // geometry fails paints as nothing. Once `stop` is set the rest is left.
     void paint(QPainter& qp, SmallStrokes& small_strokes, const std::vector<std::size_t>& positions,
-               const QRectF& keep) const;
+               const QRectF& keep, const std::atomic<bool>* stop = nullptr) const;
 
     // Makes, on the threads of `workers`, what is kept of the entities at
     // these positions that have nothing kept yet, and hands it to the caches
@@ -60,8 +61,9 @@ public:
     // within `keep`, to `masks`; the other outlines with arcs, flattened for
     // the band of zooms, to `arcs`. Then paint() lays the kept coverage on
     // and strokes the kept outlines instead of working them out again.
+    // Once `stop` is set the positions not reached yet keep nothing.
     void keep_details(const std::vector<std::size_t>& positions, CoverageCache& masks, FlattenedArcs& arcs,
-                      const QRectF& keep, BandPainter& workers);
+                      const QRectF& keep, BandPainter& workers, const std::atomic<bool>* stop = nullptr);
 
 private:
     // Entities smaller than this on screen (device pixels) are a dot; smaller

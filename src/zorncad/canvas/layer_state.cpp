@@ -1,5 +1,6 @@
 #include "zorncad/canvas/layer_state.h"
 
+#include <QPainter>
 #include <cmath>
 #include <cstring>
 #include <algorithm>
@@ -21,6 +22,21 @@ std::optional<int> whole(double v) {
 bool same_drawing(const LayerState& a, const LayerState& b) {
     return a.frame == b.frame && a.index_build == b.index_build && a.layers == b.layers &&
            a.cut_colours == b.cut_colours && a.colours == b.colours;
+}
+
+QImage moved_picture(const QImage& picture, const LayerState& painted, const LayerState& wanted) {
+    if (painted.frame == wanted.frame && painted.ox == wanted.ox && painted.oy == wanted.oy) return picture;
+    // frame: scale, width, height, pixel ratio
+    const double zoom = wanted.frame[0] / painted.frame[0], dpr = wanted.frame[3];
+    QImage moved((QSizeF(wanted.frame[1], wanted.frame[2]) * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
+    moved.setDevicePixelRatio(dpr);
+    moved.fill(Qt::transparent);
+    QPainter qp(&moved);
+    qp.setRenderHint(QPainter::SmoothPixmapTransform, zoom != 1.0);
+    // A world point at pixel p of the picture lies at pixel (p - origin) * zoom + new origin.
+    qp.setTransform(QTransform(zoom, 0, 0, zoom, wanted.ox - painted.ox * zoom, wanted.oy - painted.oy * zoom));
+    qp.drawImage(QPointF(0, 0), picture);
+    return moved;
 }
 
 std::optional<QPoint> whole_pixel_shift(const LayerState& a, const LayerState& b, double dpr) {

@@ -55,6 +55,11 @@ struct LayerFrame {
 // changed since the index was built, and cut sides.
 bool same_drawing(const LayerState& a, const LayerState& b);
 
+// The picture of the view of `painted` as it shows at the view of `wanted`,
+// zoomed and moved, while the picture of that view is painted: transparent
+// where it shows nothing. The picture itself when the views are the same.
+QImage moved_picture(const QImage& picture, const LayerState& painted, const LayerState& wanted);
+
 // The move, in whole device pixels, of a pan from `a` to `b` at `dpr` device
 // pixels per pixel; nothing when the origin moved by a fraction of a pixel.
 std::optional<QPoint> whole_pixel_shift(const LayerState& a, const LayerState& b, double dpr);

@@ -65,6 +65,13 @@ int largest_difference(const QImage& a, const QImage& b) {
 
 class LayerCacheTest : public PaintTest {
 protected:
+    // What the canvas shows at once, waiting for no worker.
+    QImage shows_now() {
+        QImage image(canvas->size(), QImage::Format_ARGB32);
+        image.fill(Qt::black);
+        canvas->render(&image);
+        return image;
+    }
     // A picture of the same state painted by a canvas that kept nothing.
     QImage fresh() {
         Canvas other(doc);
@@ -401,13 +408,7 @@ TEST_F(LayerCacheTest, ABigDrawingPaintedOnAWorkerEndsAsARepaintAtOnce) {
     const QImage empty = grab();
     doc.add(mixed(int(Canvas::BACKGROUND_INDEX_MIN) + 500));
     canvas->finish_index();
-    const auto render = [&] {
-        QImage image(canvas->size(), QImage::Format_ARGB32);
-        image.fill(Qt::black);
-        canvas->render(&image);
-        return image;
-    };
-    const QImage opened = render();
+    const QImage opened = shows_now();
     ASSERT_TRUE(canvas->painting_pending());
     EXPECT_EQ(differing_pixels(opened, empty, 0), 0);
     EXPECT_NE(canvas->hit({0.025, 0.0125}), nullptr);
@@ -422,15 +423,83 @@ TEST_F(LayerCacheTest, ABigDrawingPaintedOnAWorkerEndsAsARepaintAtOnce) {
         const QImage recoloured = grab();
         EXPECT_GT(differing_pixels(recoloured, at_once), 1000);
         cut->color = colour;
-        const QImage meanwhile = render();
+        const QImage meanwhile = shows_now();
         ASSERT_TRUE(canvas->painting_pending());
         EXPECT_EQ(differing_pixels(meanwhile, recoloured, 0), 0);
         canvas->hover = doc.entities[7];  // painted over the new picture once it lands
-        render();
+        shows_now();
         EXPECT_TRUE(canvas->painting_pending());
         canvas->hover = nullptr;
         canvas->finish_painting();
-        EXPECT_EQ(differing_pixels(render(), at_once, 0), 0);
+        EXPECT_EQ(differing_pixels(shows_now(), at_once, 0), 0);
+    }
+}
+
+// A big drawing just opened shows each band of its picture as soon as the
+// worker has finished it: all of them show before the picture is taken over.
+TEST_F(LayerCacheTest, AJustOpenedBigDrawingShowsEachBandWhenFinished) {
+    canvas->show_cut_colors = false;
+    doc.add(mixed(int(Canvas::BACKGROUND_INDEX_MIN) + 500));
+    const QImage wanted = fresh();
+    canvas->finish_index();
+    shows_now();
+    ASSERT_TRUE(canvas->painting_pending());
+    // No event is handled here, so the finished picture is not taken over:
+    // what shows comes from the bands alone.
+    int renders = 0;
+    while (shows_now() != wanted) ASSERT_LT(++renders, 20000);
+    EXPECT_TRUE(canvas->painting_pending());
+    canvas->finish_painting();
+    EXPECT_EQ(differing_pixels(shows_now(), wanted, 0), 0);
+}
+
+// A zoom, a pan or a change of looks while a big drawing's picture is
+// painted on a worker waits for nothing: the picture shown moves with the
+// view at once, the stale one is dropped, and the one that lands is that of
+// the moment, as a fresh paint.
+TEST_F(LayerCacheTest, AChangeWhileAWorkerPaintsShowsAtOnceAndEndsAsAFreshPaint) {
+    canvas->show_cut_colors = false;
+    view(40, 100, 300);
+    std::vector<geom::EntityPtr> ents = mixed(int(Canvas::BACKGROUND_INDEX_MIN) + 500);
+    // A short line alone below the rest, to find in the pictures.
+    const Pt mark{5, -3};
+    ents.push_back(std::make_shared<Line>(Pt{mark.x - 0.5, mark.y}, Pt{mark.x + 0.5, mark.y}));
+    doc.add(ents);
+    // A layer with nothing on it changing colour has the drawing repainted
+    // on the worker, to the same picture.
+    document::Layer* spare = &doc.layers.set("SPARE", document::new_layer_record("SPARE"));
+    const QColor cut(0xff, 0xb2, 0x3f);
+    const QPointF at(300, 450);
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"zoom in", [&] { canvas->zoom_at(3, at); }},
+        {"zoom out", [&] { canvas->zoom_at(0.4, at); }},
+        {"pan", [&] { canvas->ox += 37, canvas->oy -= 21; }},
+        {"two notches, the second while the first is painted", [&] {
+             canvas->zoom_at(1.2, at);
+             shows_now();
+             canvas->zoom_at(1.2, at);
+         }},
+        {"a layer's colour", [&] { doc.layers.find("CUT")->color = "#20c0ff"; }},
+    };
+    int k = 0;
+    for (const auto& [name, change] : changes) {
+        SCOPED_TRACE(name);
+        grab();
+        const QPointF was = canvas->w2s(mark);
+        spare->color = k++ % 2 ? "#102030" : "#405060";
+        shows_now();
+        ASSERT_TRUE(canvas->painting_pending());
+        change();
+        const QPointF is = canvas->w2s(mark);
+        const QImage meanwhile = shows_now();
+        EXPECT_TRUE(canvas->painting_pending());
+        // The last picture shows where the new view puts it (zoomed out, the
+        // line is fainter than it will be).
+        if (is != was) {
+            EXPECT_LT(best_match(meanwhile, is, cut) + 50, best_match(meanwhile, was, cut));
+        }
+        canvas->finish_painting();
+        EXPECT_EQ(differing_pixels(shows_now(), fresh(), 0), 0);
     }
 }
 
