@@ -438,8 +438,14 @@ Analysis analyze(ContourList contours, std::vector<intake::OpenPath> open_paths,
     check_open_paths(a.open_paths, mw, a.findings, progress);
     check_contour_notes(cs, a.findings);
     detail::_check_crossing(cs, a.findings, progress);
-    detail::_check_part_gaps(a.parts, a.islands, rules.kerf, tree, a.findings, progress);
-    detail::_check_set_sides(cs, rules.kerf, a.findings);
+    // Crossing artwork leaves the list hundreds of thousands long and full:
+    // the few findings of the last checks are added at once, so that it grows
+    // by as many rather than doubling.
+    std::vector<Finding> last;
+    detail::_check_part_gaps(a.parts, a.islands, rules.kerf, tree, last, progress);
+    detail::_check_set_sides(cs, rules.kerf, last);
+    a.findings.reserve(a.findings.size() + last.size());
+    std::move(last.begin(), last.end(), std::back_inserter(a.findings));
     add_counter_warnings(*a.stats, a.warnings);
     add_marked_shapes_warning(a.open_paths, a.warnings);
 
