@@ -11,9 +11,6 @@
 namespace geos {
 namespace {
 
-// Below this many parts per run, one cascade costs less than the threads.
-constexpr std::size_t LEAST_PER_RUN = 256;
-
 bool overlaps(const base::Box& a, const base::Box& b) {
     return a.x0 <= b.x1 && b.x0 <= a.x1 && a.y0 <= b.y1 && b.y0 <= a.y1;
 }
@@ -56,8 +53,8 @@ Geometry join_neighbours(const Geometry& left, const Geometry& right) {
 
 }  // namespace
 
-Geometry grouped_union(std::vector<Geometry> parts, std::size_t max_threads) {
-    const std::size_t runs = parts.size() / LEAST_PER_RUN;
+Geometry grouped_union(std::vector<Geometry> parts, std::size_t max_threads, std::size_t least_per_run) {
+    const std::size_t runs = parts.size() / std::max<std::size_t>(least_per_run, 1);
     if (runs < 2) return unary_union(std::move(parts));
     std::vector<double> centre_x(parts.size());
     for (std::size_t k = 0; k < parts.size(); ++k) {

@@ -62,6 +62,8 @@ constexpr int HOLES_APART_FROM = 16;
 constexpr std::size_t HOLE_THREADS = 8;
 // Loops over many quick GEOS calls look at the cancel this often.
 constexpr std::size_t CANCEL_EVERY = 256;
+// The groups of a zero buffer are cleaned on up to this many threads.
+constexpr std::size_t GROUP_THREADS = 8;
 
 // The polygons of `parts` (valid, each a polygon) with those that meet
 // unioned, group by group: the groups share no point.
@@ -148,19 +150,22 @@ Geometry zero_buffer_by_polygon(const GeomRef& polygonal) {
     // An overlay's result may hold a stray line of no area among its polygons
     // (two unions' edges snapped together): a zero buffer drops it.
     const std::vector<GeomRef> parts = polygons_in(polygonal);
-    std::vector<Piece> pieces;
-    for (const std::vector<std::size_t>& group : touching_groups(parts)) {
+    // The groups are cleaned on several threads, each into its own slot,
+    // which share the parts read-only: their boxes are asked for first.
+    for (const GeomRef& part : parts) part.bounds();
+    const std::vector<std::vector<std::size_t>> groups = touching_groups(parts);
+    std::vector<Piece> pieces(groups.size());
+    in_threads(groups.size(), GROUP_THREADS, [&](std::size_t g) {
         stop_if_cancelled();
         std::vector<Geometry> members;
-        for (std::size_t k : group) members.push_back(parts[k].clone());
-        Piece piece;
+        for (std::size_t k : groups[g]) members.push_back(parts[k].clone());
+        Piece& piece = pieces[g];
         piece.right = members.front().bounds().x1;
         for (const Geometry& m : members) piece.right = std::max(piece.right, m.bounds().x1);
         const Geometry cleaned =
             members.size() == 1 ? buffer(members.front(), 0.0) : buffer(multipolygon(std::move(members)), 0.0);
         for (const GeomRef& p : polygons_in(cleaned)) piece.polygons.push_back(p.clone());
-        pieces.push_back(std::move(piece));
-    }
+    });
     // One buffer of the whole gives the polygons of each connected piece
     // together, the pieces by their rightmost point, right to left.
     std::stable_sort(pieces.begin(), pieces.end(), [](const Piece& a, const Piece& b) { return a.right > b.right; });

@@ -18,6 +18,7 @@ TEST(GroupedUnion, CoversWhatOneCascadeCovers) {
     struct Case {
         std::string name;
         std::vector<geos::Geometry> (*parts)();
+        std::size_t least_per_run = geos::LEAST_PER_RUN;
     };
     const std::vector<Case> cases = {
         // One web of steel across every run, with holes where it does not reach.
@@ -25,11 +26,13 @@ TEST(GroupedUnion, CoversWhatOneCascadeCovers) {
         // Thousands of small pieces, many of them alone.
         {"sparse, many pieces", [] { return hexagons(6000, 400, 2); }},
         {"too few to share out", [] { return hexagons(300, 50, 2); }},
+        // Short runs: a few dozen pieces of one web shared out.
+        {"few pieces, short runs", [] { return hexagons(60, 12, 2); }, 8},
         {"nothing", [] { return std::vector<geos::Geometry>{}; }},
     };
     for (const Case& c : cases) {
         const geos::Geometry cascade = geos::unary_union(c.parts());
-        const geos::Geometry grouped = geos::grouped_union(c.parts(), 4);
+        const geos::Geometry grouped = geos::grouped_union(c.parts(), 4, c.least_per_run);
         // Crossings found from other edges may land an ulp apart: the same steel to far below a thou.
         EXPECT_LT(geos::sym_difference(grouped, cascade).area(), 1e-9) << c.name;
         EXPECT_EQ(geos::polygons_in(grouped).size(), geos::polygons_in(cascade).size()) << c.name;

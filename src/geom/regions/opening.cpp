@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "geos/build.h"
+#include "geos/grouped_union.h"
 #include "geos/in_threads.h"
 #include "geos/ops.h"
 #include "geos/prepared.h"
@@ -25,6 +26,12 @@ constexpr double TILE_RINGS = 40.0;
 constexpr double WHOLE_RINGS = 200.0;
 // The tiles of one polygon are shared out among at most this many threads.
 constexpr std::size_t MAX_THREADS = 8;
+// A lost region of this many pieces or more is joined in runs of
+// PIECES_A_RUN side by side on threads of their own: the thin webs of a
+// perforated plate cross every tile, and one cascade of all their pieces
+// would hold up the check of the whole part.
+constexpr std::size_t PIECES_APART = 32;
+constexpr std::size_t PIECES_A_RUN = 8;
 // Neighbouring tiles overlap by twice this, in inches: far above the noise
 // of the buffers, far below any size the checks report.
 constexpr double SEAM = 1e-7;
@@ -198,7 +205,8 @@ Opened tiled(const geos::GeomRef& poly, double r, const OpeningStyle& style, dou
     geos::in_threads(groups.size(), MAX_THREADS, [&](std::size_t g) {
         std::vector<geos::Geometry> parts;
         for (std::size_t k : groups[g]) parts.push_back(std::move(lost[k].geom));
-        regions[g] = join(std::move(parts));
+        regions[g] = parts.size() >= PIECES_APART ? geos::grouped_union(std::move(parts), MAX_THREADS, PIECES_A_RUN)
+                                                   : join(std::move(parts));
     });
     for (const geos::Geometry& region : regions)
         each_polygon(region, [&](const geos::GeomRef& p) { out.lost.push_back(p.clone()); });

@@ -239,27 +239,30 @@ struct Band {
     std::exception_ptr failure;
 };
 
-// Segments per run of a long path's band.
-constexpr std::size_t BAND_RUN = 16;
-
-// The band of a long path, as the union of the bands of its runs of
-// BAND_RUN segments: one buffer of a line whose strokes overlap nodes every
-// stroke's outline against every other's, where the union of short runs
-// meets only the runs that overlap.
-geos::Geometry band_of(const std::vector<base::Pt>& pts, double width) {
-    const std::span<const base::Pt> all(pts);
-    std::vector<geos::Geometry> runs;
-    for (std::size_t start = 0; start + 1 < all.size(); start += BAND_RUN) {
-        const std::span<const base::Pt> run = all.subspan(start, std::min(BAND_RUN + 1, all.size() - start));
-        runs.push_back(geos::buffer(geos::line_string(run), width));
-    }
-    return geos::unary_union(std::move(runs));
+// Whether the path is cut along its line as drawn, all clear: a path on an
+// on-line layer that is a mark or was not meant to close. `length` is its line's.
+bool cut_on_its_line(const intake::OpenPath& path, double length) {
+    return rules::is_online_layer(path.layer) &&
+           (rules::layer_in_class(path.layer, rules::MARKING_LAYERS) || !nearly_closed(path, length));
 }
 
-// A path of one run or less keeps its line in its finding, which grows it
-// into the band (one buffer, as here) when its place is asked for: a drawing
-// of a hundred thousand LINEs would otherwise hold as many bands.
-bool keeps_line(const intake::OpenPath& path) { return path.pts.size() <= BAND_RUN + 1; }
+double path_length(const std::vector<base::Pt>& pts) {
+    double length = 0.0;
+    for (std::size_t i = 1; i < pts.size(); ++i) {
+        const double dx = pts[i].x - pts[i - 1].x, dy = pts[i].y - pts[i - 1].y;
+        length += std::sqrt(dx * dx + dy * dy);  // as the line's length sums it
+    }
+    return length;
+}
+
+// A path of one run or less keeps its line in its finding, whose place grows
+// it into its band when asked for: a drawing of a hundred thousand LINEs
+// would otherwise hold as many bands. So does a path cut along its line: its
+// finding is all clear and its place seldom asked for, while the bands of a
+// drawing's splines and hatching would be held through the check.
+bool keeps_line(const intake::OpenPath& path) {
+    return path.pts.size() <= intake::BAND_RUN + 1 || cut_on_its_line(path, path_length(path.pts));
+}
 
 // The bands of the paths that do not keep their lines.
 std::vector<Band> bands_of(const std::vector<intake::OpenPath>& open_paths, double width) {
@@ -267,7 +270,7 @@ std::vector<Band> bands_of(const std::vector<intake::OpenPath>& open_paths, doub
     geos::in_threads(open_paths.size(), CHECK_THREADS, [&](std::size_t k) {
         if (open_paths[k].pts.size() < 2 || keeps_line(open_paths[k])) return;
         try {
-            bands[k].geom = band_of(open_paths[k].pts, width);
+            bands[k].geom = intake::line_band(open_paths[k].pts, width);
         } catch (...) {
             bands[k].failure = std::current_exception();
         }
@@ -284,8 +287,7 @@ Finding open_path_finding(const intake::OpenPath& path, geos::Geometry line, geo
     geos::Geometry place = kept ? std::move(line) : std::move(band);
     const double grown_by = kept ? width : 0.0;
     const std::string length = f2(line_length) + "\" long";
-    const bool marking = rules::layer_in_class(path.layer, rules::MARKING_LAYERS);
-    if (rules::is_online_layer(path.layer) && (marking || !nearly_closed(path, line_length)))
+    if (cut_on_its_line(path, line_length))
         return {std::string(rules::GREEN),
                 "ON_LINE",
                 "On-line cut on layer " + path.layer + ": " + length + " (cut along the line, not a closed shape).",
@@ -436,8 +438,14 @@ Analysis analyze(ContourList contours, std::vector<intake::OpenPath> open_paths,
     check_open_paths(a.open_paths, mw, a.findings, progress);
     check_contour_notes(cs, a.findings);
     detail::_check_crossing(cs, a.findings, progress);
-    detail::_check_part_gaps(a.parts, a.islands, rules.kerf, tree, a.findings, progress);
-    detail::_check_set_sides(cs, rules.kerf, a.findings);
+    // Crossing artwork leaves the list hundreds of thousands long and full:
+    // the few findings of the last checks are added at once, so that it grows
+    // by as many rather than doubling.
+    std::vector<Finding> last;
+    detail::_check_part_gaps(a.parts, a.islands, rules.kerf, tree, last, progress);
+    detail::_check_set_sides(cs, rules.kerf, last);
+    a.findings.reserve(a.findings.size() + last.size());
+    std::move(last.begin(), last.end(), std::back_inserter(a.findings));
     add_counter_warnings(*a.stats, a.warnings);
     add_marked_shapes_warning(a.open_paths, a.warnings);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <optional>
 #include <span>
 #include <unordered_map>
@@ -16,6 +17,7 @@
 #include "geom/regions/even_odd.h"
 #include "geom/regions/loose_loops.h"
 #include "geos/build.h"
+#include "geos/in_threads.h"
 #include "geos/ops.h"
 #include "torvex/intake/chaining.h"
 #include "torvex/rules/tables.h"
@@ -219,6 +221,54 @@ bool too_small_to_cut(const Loop& loop, const std::optional<geos::Geometry>& pol
     return valid && polygon->area() < min_area;
 }
 
+// Loops are made into contours on up to this many threads.
+constexpr std::size_t CONTOUR_THREADS = 8;
+
+// What one loop makes: its contours (each piece's outline, then the holes
+// it leaves in the piece), or why it makes none.
+struct LoopContours {
+    std::vector<Contour> contours;
+    bool too_small = false;
+    bool tangled = false;
+    bool repaired = false;
+};
+
+LoopContours contours_of(const Loop& loop, bool drawn_job, double min_area, double tol) {
+    LoopContours made;
+    std::optional<geos::Geometry> polygon = make_polygon(loop.pts);
+    const bool valid = polygon && polygon->is_valid();
+    if (too_small_to_cut(loop, polygon, valid, drawn_job, min_area)) {
+        made.too_small = true;
+        return made;
+    }
+    std::optional<std::vector<geos::Geometry>> pieces = pieces_of(std::move(*polygon), tol);
+    if (!pieces) {
+        made.tangled = true;
+        return made;
+    }
+    std::vector<std::string> notes;
+    if (loop.note) notes.push_back(*loop.note);
+    made.repaired = !valid;
+    if (made.repaired) notes.push_back(REPAIRED_NOTE);
+    // The outline's notes are told once, with its pieces.
+    const auto add = [&](const geos::GeomRef& ring, bool hole) {
+        Contour c;
+        c.poly = counter_clockwise_outline(ring);
+        c.pts = c.poly.exterior().coords();
+        c.pts.pop_back();
+        c.layer = loop.layer;
+        c.area = c.poly.area();
+        if (!hole) c.notes = notes;
+        c.hole_of_outline = hole;
+        made.contours.push_back(std::move(c));
+    };
+    for (const geos::Geometry& piece : *pieces) {
+        add(piece.exterior(), false);
+        for (int h = 0; h < piece.num_holes(); ++h) add(piece.hole(h), true);
+    }
+    return made;
+}
+
 }  // namespace
 
 BuiltContours build_contours(const LoadResult& load, const rules::CutRules& rules, base::Progress* progress) {
@@ -238,46 +288,29 @@ BuiltContours build_contours(const LoadResult& load, const rules::CutRules& rule
     join_pieces(open, tol, loops, out.open_paths, out.warnings, counts);
     mark_closed_lines(loops, out.open_paths);
 
+    // Each loop's contours are made on the threads, in a slot of its own,
+    // and listed in loop order after.
+    std::vector<LoopContours> made(loops.size());
+    geos::in_threads(loops.size(), CONTOUR_THREADS, [&](std::size_t k) {
+        if (progress != nullptr) progress->check();
+        made[k] = contours_of(loops[k], load.sides_in_layers, min_area, tol);
+    });
     std::vector<Contour> contours;
     for (std::size_t k = 0; k < loops.size(); ++k) {
         base::step(progress, k, loops.size());
         const Loop& loop = loops[k];
-        std::optional<geos::Geometry> polygon = make_polygon(loop.pts);
-        const bool valid = polygon && polygon->is_valid();
-        if (too_small_to_cut(loop, polygon, valid, load.sides_in_layers, min_area)) {
+        if (made[k].too_small) {
             ++counts.degenerate_removed;
             if (!loop.pts.empty()) out.too_small.push_back({loop.pts, loop.layer});
             continue;
         }
-        std::optional<std::vector<geos::Geometry>> pieces = pieces_of(std::move(*polygon), tol);
-        if (!pieces) {
+        if (made[k].tangled) {
             out.warnings.push_back(tangled_warning(loop));
             continue;
         }
-        std::vector<std::string> notes;
-        if (loop.note) notes.push_back(*loop.note);
-        if (!valid) {
-            ++counts.self_intersections_repaired;
-            notes.push_back(REPAIRED_NOTE);
-        }
-        // Each piece's outline, then the holes it leaves in the piece: they
-        // nest inside it as holes. The outline's notes are told once, with
-        // its pieces.
-        const auto add = [&](const geos::GeomRef& ring, bool hole) {
-            Contour c;
-            c.poly = counter_clockwise_outline(ring);
-            c.pts = c.poly.exterior().coords();
-            c.pts.pop_back();
-            c.layer = loop.layer;
-            c.area = c.poly.area();
-            if (!hole) c.notes = notes;
-            c.hole_of_outline = hole;
-            contours.push_back(std::move(c));
-        };
-        for (const geos::Geometry& piece : *pieces) {
-            add(piece.exterior(), false);
-            for (int h = 0; h < piece.num_holes(); ++h) add(piece.hole(h), true);
-        }
+        if (made[k].repaired) ++counts.self_intersections_repaired;
+        std::move(made[k].contours.begin(), made[k].contours.end(), std::back_inserter(contours));
+        made[k] = LoopContours();
     }
     out.contours = without_duplicates(std::move(contours), tol, counts);
 

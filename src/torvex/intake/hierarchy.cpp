@@ -1,6 +1,7 @@
 #include "torvex/intake/hierarchy.h"
 
 #include <algorithm>
+#include <atomic>
 #include <numeric>
 #include <optional>
 
@@ -11,11 +12,15 @@
 #include "geom/regions/even_odd_nesting.h"
 #include "geom/regions/fill_tiles.h"
 #include "geom/regions/outline_nesting.h"
+#include "geos/in_threads.h"
 #include "geos/prepared.h"
 #include "geos/stop.h"
 
 namespace torvex::intake {
 namespace {
+
+// Outlines are read into rings on up to this many threads.
+constexpr std::size_t RING_THREADS = 8;
 
 // Positions in decreasing area, equal areas in list order.
 std::vector<std::size_t> by_decreasing_area(const std::vector<Contour>& contours, std::vector<std::size_t> positions) {
@@ -66,16 +71,23 @@ nlohmann::ordered_json row_of(const Contour& c, int indent) {
 }  // namespace
 
 std::optional<std::vector<zorncad::geom::PartRing>> outline_rings(const std::vector<Contour>& contours) {
-    std::vector<zorncad::geom::PartRing> rings;
-    rings.reserve(contours.size());
-    for (std::size_t k = 0; k < contours.size(); ++k) {
+    // The contours are read on several threads, each ring in its slot; the
+    // threads share the polygons read-only, so their boxes are asked for first.
+    for (const Contour& c : contours) c.poly.bounds();
+    std::vector<std::optional<zorncad::geom::PartRing>> found(contours.size());
+    std::atomic<bool> unfit = false;
+    geos::in_threads(contours.size(), RING_THREADS, [&](std::size_t k) {
+        if (unfit) return;
         const geos::GeomRef poly = contours[k].poly;
         if (poly.type() != geos::GeomType::Polygon || poly.num_holes() != 0 || !(poly.area() > 0.0) || !poly.is_valid())
-            return std::nullopt;
-        std::optional<zorncad::geom::PartRing> ring = zorncad::geom::part_ring(poly.exterior(), k);
-        if (!ring) return std::nullopt;
-        rings.push_back(std::move(*ring));
-    }
+            unfit = true;
+        else if (!(found[k] = zorncad::geom::part_ring(poly.exterior(), k)))
+            unfit = true;
+    });
+    if (unfit) return std::nullopt;
+    std::vector<zorncad::geom::PartRing> rings;
+    rings.reserve(contours.size());
+    for (std::optional<zorncad::geom::PartRing>& ring : found) rings.push_back(std::move(*ring));
     return rings;
 }
 

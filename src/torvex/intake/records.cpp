@@ -1,15 +1,30 @@
 #include "torvex/intake/records.h"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "base/numbers.h"
+#include "geos/build.h"
 #include "geos/ops.h"
 
 namespace torvex::intake {
 
+geos::Geometry line_band(std::span<const Pt> pts, double width) {
+    if (pts.size() <= BAND_RUN + 1) return geos::buffer(geos::line_string(pts), width);
+    std::vector<geos::Geometry> runs;
+    for (std::size_t start = 0; start + 1 < pts.size(); start += BAND_RUN) {
+        const std::span<const Pt> run = pts.subspan(start, std::min(BAND_RUN + 1, pts.size() - start));
+        runs.push_back(geos::buffer(geos::line_string(run), width));
+    }
+    return geos::unary_union(std::move(runs));
+}
+
 geos::Geometry Finding::place() const {
     if (geom.is_null()) return {};
-    return grown_by > 0.0 ? geos::buffer(geom, grown_by) : geom.clone();
+    if (!(grown_by > 0.0)) return geom.clone();
+    if (geom.type() == geos::GeomType::LineString) return line_band(geom.coords(), grown_by);
+    return geos::buffer(geom, grown_by);
 }
 
 nlohmann::ordered_json Finding::to_dict() const {

@@ -5,6 +5,7 @@
 // Lengths are inches, areas square inches, y up.
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,15 @@ struct Contour {
     bool is_material_boundary() const { return depth % 2 == 0; }
 };
 
+// Segments per run of a long line's band.
+inline constexpr std::size_t BAND_RUN = 16;
+
+// The band `width` (inches) around a line: one buffer of a line of one run,
+// else the union of the bands of its runs of BAND_RUN segments. One buffer
+// of a line whose strokes overlap nodes every stroke's outline against every
+// other's, where the union of short runs meets only the runs that overlap.
+geos::Geometry line_band(std::span<const Pt> pts, double width);
+
 struct Finding {
     std::string status;   // RED, YELLOW or GREEN
     std::string kind;     // code of the check that found it
@@ -95,7 +105,8 @@ struct Finding {
     // of hundreds of thousands of findings could not keep.
     double grown_by = 0.0;
 
-    // Where it is: geom, or geom grown by grown_by. A new geometry.
+    // Where it is: geom, or geom grown by grown_by (a line as line_band
+    // grows it). A new geometry.
     geos::Geometry place() const;
     // "status", "kind", "message", "contours", and, for a place that is not
     // empty, "at" (a point on it), "bbox" (3 decimals) and "area_sq_in" (4).

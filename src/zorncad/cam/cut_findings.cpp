@@ -1,5 +1,7 @@
 #include "zorncad/cam/cut_findings.h"
 
+#include <algorithm>
+
 #include "torvex/rules/tables.h"
 #include "zorncad/cam/cut_plan.h"
 #include "zorncad/cam/engine.h"
@@ -21,10 +23,13 @@ CutFindings cut_findings(const std::vector<geom::EntityPtr>& ents, const documen
     out.min_web = analysis->rules.min_web;
     // The analysis is this call's alone: its places move into the findings
     // instead of being copied, which would hold every one twice.
-    for (torvex::intake::Finding& f : analysis->findings) {
-        if (f.status != torvex::rules::RED && f.status != torvex::rules::YELLOW) continue;
-        out.findings.push_back({finding_note(f), std::move(f.geom), f.grown_by});
-    }
+    const auto told = [](const torvex::intake::Finding& f) {
+        return f.status == torvex::rules::RED || f.status == torvex::rules::YELLOW;
+    };
+    out.findings.reserve(static_cast<std::size_t>(
+        std::count_if(analysis->findings.begin(), analysis->findings.end(), told)));
+    for (torvex::intake::Finding& f : analysis->findings)
+        if (told(f)) out.findings.push_back({finding_note(f), std::move(f.geom), f.grown_by});
     out.warnings.insert(out.warnings.end(), analysis->warnings.begin(), analysis->warnings.end());
     return out;
 }

@@ -136,29 +136,43 @@ TEST(Analyze, EveryOpenPathKeepsItsOwnBandAndTheFirstBadPathStops) {
 
 TEST(Analyze, TheBandOfALongHatchIsTheBufferOfItsLine) {
     // A zigzag hatch whose strokes lie closer than its band is wide, so that
-    // the bands of its strokes overlap, and a short path beside it.
+    // the bands of its strokes overlap, and a short path beside it: cut on
+    // their lines as open paths (YELLOW) or marked (GREEN, all clear).
     std::vector<base::Pt> hatch;
     for (int k = 0; k < 301; ++k) hatch.push_back({k % 2 == 0 ? 0.0 : 4.0, 0.01 * k + (k % 4 == 1 ? 0.003 : 0.0)});
-    const std::vector<intake::OpenPath> paths{{hatch, "CUT"}, {{{6, 0}, {6.5, 0.2}, {7, 0}}, "CUT"}};
-    const Analysis a = analyze(test::ranked({}), paths);
-    ASSERT_EQ(a.findings.size(), paths.size());
-    const double width = std::max(0.02, a.rules.min_web / 4);
-    for (std::size_t k = 0; k < paths.size(); ++k) {
-        const geos::Geometry whole = geos::buffer(geos::line_string(paths[k].pts), width);
-        const intake::Finding& found = a.findings[k];
-        const geos::Geometry place = found.place();
-        EXPECT_EQ(place.type(), geos::GeomType::Polygon) << k;
-        // The runs meet with round caps where the line turns with a round join: a
-        // hair of difference along the arcs, far below a stroke's area.
-        EXPECT_LT(geos::sym_difference(place, whole).area(), 1e-6 * whole.area()) << k;
-        const nlohmann::ordered_json got = found.to_dict();
-        const nlohmann::ordered_json expected = intake::Finding{"", "", "", whole.clone(), {}}.to_dict();
-        EXPECT_EQ(got["bbox"], expected["bbox"]) << k;
-        EXPECT_EQ(got["area_sq_in"], expected["area_sq_in"]) << k;
+    struct Case {
+        std::string layer;
+        std::string status;
+        geos::GeomType long_path_holds;  // an all-clear finding holds its line, grown when its place is asked
+    };
+    for (const Case& c : {Case{"CUT", "YELLOW", geos::GeomType::Polygon},
+                          Case{"ETCH", "GREEN", geos::GeomType::LineString}}) {
+        const std::vector<intake::OpenPath> paths{{hatch, c.layer}, {{{6, 0}, {6.5, 0.2}, {7, 0}}, c.layer}};
+        const Analysis a = analyze(test::ranked({}), paths);
+        ASSERT_EQ(a.findings.size(), paths.size()) << c.layer;
+        const double width = std::max(0.02, a.rules.min_web / 4);
+        for (std::size_t k = 0; k < paths.size(); ++k) {
+            const geos::Geometry whole = geos::buffer(geos::line_string(paths[k].pts), width);
+            const intake::Finding& found = a.findings[k];
+            EXPECT_EQ(found.status, c.status) << c.layer;
+            const geos::Geometry place = found.place();
+            EXPECT_EQ(place.type(), geos::GeomType::Polygon) << c.layer << k;
+            // The runs meet with round caps where the line turns with a round join: a
+            // hair of difference along the arcs, far below a stroke's area.
+            EXPECT_LT(geos::sym_difference(place, whole).area(), 1e-6 * whole.area()) << c.layer << k;
+            const nlohmann::ordered_json got = found.to_dict();
+            const nlohmann::ordered_json expected = intake::Finding{"", "", "", whole.clone(), {}}.to_dict();
+            EXPECT_EQ(got["bbox"], expected["bbox"]) << c.layer << k;
+            EXPECT_EQ(got["area_sq_in"], expected["area_sq_in"]) << c.layer << k;
+        }
+        // The short path's finding holds only its line.
+        EXPECT_EQ(a.findings[1].geom.type(), geos::GeomType::LineString) << c.layer;
+        EXPECT_EQ(a.findings[0].geom.type(), c.long_path_holds) << c.layer;
     }
-    // The short path's finding holds only its line; the long one's its band.
-    EXPECT_EQ(a.findings[1].geom.type(), geos::GeomType::LineString);
-    EXPECT_EQ(a.findings[0].geom.type(), geos::GeomType::Polygon);
+    // A band grown from the line is the band the check would have held.
+    const double width = 0.05;
+    const intake::Finding kept{"GREEN", "ON_LINE", "", geos::line_string(hatch), {}, width};
+    EXPECT_EQ(geos::sym_difference(kept.place(), intake::line_band(hatch, width)).area(), 0.0);
 }
 
 TEST(Analyze, AllClearOnlyWhenNothingElseWasFound) {

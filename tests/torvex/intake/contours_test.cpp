@@ -161,6 +161,47 @@ TEST(BuildContours, LeavesOutAndNamesOutlinesTooTangledToCut) {
                                                    "times: too tangled to cut, left out."});
 }
 
+TEST(BuildContours, ManyLoopsComeInLoadOrderWhateverThreadMadeThem) {
+    // Loops by the hundred, made side by side: squares of growing size,
+    // figure eights repaired into two pieces, specks and tangles left out.
+    std::vector<Polyline> lines;
+    std::vector<double> areas;
+    std::vector<std::string> specks, tangles;
+    for (int k = 0; k < 400; ++k) {
+        const double x = 10.0 * k;
+        const std::string layer = "L" + std::to_string(k);
+        if (k % 4 == 0) {
+            lines.push_back(closed(rect_corners_ring(x, 0, x + 1 + 0.01 * k, 1), layer));
+            areas.push_back(1 + 0.01 * k);
+        } else if (k % 4 == 1) {
+            lines.push_back(closed({{x, 0}, {x + 2, 2}, {x + 2, 0}, {x, 2}}, layer));
+            areas.insert(areas.end(), {1.0, 1.0});
+        } else if (k % 4 == 2) {
+            lines.push_back(closed(rect_corners_ring(x, 0, x + 0.001, 0.001), layer));
+            specks.push_back(layer);
+        } else if (k % 100 == 3) {
+            lines.push_back(closed(zorncad::test_support::tangled_ring(x, 0, 4, 320), layer));
+            tangles.push_back("Closed shape on layer " + layer + " crosses itself more than 100000 times: too "
+                              "tangled to cut, left out.");
+        } else {
+            lines.push_back(closed(rect_corners_ring(x, 0, x + 2, 3), layer));
+            areas.push_back(6.0);
+        }
+    }
+    const BuiltContours b = build(lines);
+    ASSERT_EQ(b.contours.size(), areas.size());
+    for (std::size_t k = 0; k < areas.size(); ++k) {
+        EXPECT_EQ(b.contours[k].id, k);
+        EXPECT_NEAR(b.contours[k].area, areas[k], 1e-9) << k;
+    }
+    std::vector<std::string> left_out;
+    for (const OpenPath& speck : b.too_small) left_out.push_back(speck.layer);
+    EXPECT_EQ(left_out, specks);
+    EXPECT_EQ(b.warnings, tangles);
+    EXPECT_EQ(stat(b, "self_intersections_repaired"), 100);
+    EXPECT_EQ(stat(b, "degenerate_removed"), 100);
+}
+
 TEST(BuildContours, OpenPiecesOfOneLayerChainIntoLoops) {
     const BuiltContours b = build({
         open(half_circle({5, 5}, 1, 0), "Plate"),
