@@ -246,7 +246,10 @@ def join_loose(opened, tol, layer_class):
                 used[j] = grown = True
                 break
         if len(chain) > 3 and free[i][0] and end_free and math.dist(chain[0], chain[-1]) <= tol:
-            rings.append((chain[:-1] + [chain[0]], layer))
+            # Ends that meet are one point; across a wider gap the outline runs
+            # on to its last end and then straight across to its first.
+            meet = math.dist(chain[0], chain[-1]) <= JOIN
+            rings.append(((chain[:-1] if meet else chain) + [chain[0]], layer))
         else:
             left.append((chain, layer))
     return rings, left
@@ -456,11 +459,13 @@ class Job:
         self.steel_prepared = self.bridge_zone = self.kept = self.crossed_at = None  # made when first asked for
         self.narrow_zone = None  # where narrow scrap of bridged windows stands, made when first asked for
         self.island_gaps = self.gaps_cleared = None
+        self.uncut_holes = collections.defaultdict(list)  # by depth, the holes no cut need free
         self.touching = self.touch_steel = None  # where told outlines touch, and the steel there
         self.runs, self.faults = replay(open(base + ".ngc").read())
         closed, opened = read_drawing(info.get("drawing", base + ".dxf"))
         gaps = [float(g) for g in re.findall(r"closed across a gap of ([\d.]+)", " | ".join(self.notes))]
-        self.join_tol = max([JOIN] + [g + 1e-4 for g in gaps])
+        # The notes give each gap to 0.001: the gap itself may be half of that wider.
+        self.join_tol = max([JOIN] + [g + 5e-4 + 1e-6 for g in gaps])
         rings, self.open = join_loose(opened, self.join_tol, self.layer_class)
         self.closed = closed + rings
         self.contours = cut_contours(self.closed, self.layer_class)
@@ -742,7 +747,10 @@ class Job:
             return
         poly = c["poly"]
         name = f"{c['layer']} contour at {poly.centroid.x:.3f},{poly.centroid.y:.3f}"
+        if c["depth"] % 2 == 0 and any(h.contains(poly) for h in self.uncut_holes.get(c["depth"] - 1, ())):
+            return  # steel in a hole left uncut, as told: it stays joined to the steel round the hole
         if self.boxed_lost(poly):
+            self.leave_uncut(c)
             return  # too small to cut, and said so by its size and place
         # Steel the kerf burns away, said lost: no cut need free it.
         if c["depth"] % 2 == 0 and self.narrower_than_kerf(poly) and (self.named_lost(poly) or self.counted_burnt(c)):
@@ -753,6 +761,7 @@ class Job:
                 return  # a hole a hair wider than the kerf: a small circle of the torch takes it whole
             if not self.told_lost(poly):
                 self.faults.append(f"{name}: narrower than the kerf and gone without a note")
+            self.leave_uncut(c)
             return
         for ring, scrap_inside in rings:
             x0, y0, x1, y1 = ring.bounds
@@ -792,6 +801,11 @@ class Job:
                 order[id(c)] = max(order.get(id(c), -1), self.cut_through_at(ring, own))
             for r in runs:
                 self.check_run_on(r, ring, scrap_inside, name)
+
+    def leave_uncut(self, c):
+        """Notes a hole that no cut need free, so that the steel standing in it needs none either."""
+        if c["depth"] % 2 == 1:
+            self.uncut_holes[c["depth"]].append(prep(Polygon(c["poly"].exterior)))
 
     def counted_burnt(self, c):
         """Whether a note's count of islands and parts lost past the places it
@@ -862,11 +876,19 @@ class Job:
         return sum(uncut.intersection(g).length for g in corners if any(line.intersects(g) for line in lines))
 
     def cleared(self, hole):
-        """Whether the kerf of the cuts takes all of the hole's scrap."""
+        """Whether the kerf of the cuts takes all of the hole's scrap that a kerf
+        wide torch reaches: in a hole with room for the torch's centre, not the
+        tips of its sharp corners (any ring half a kerf in leaves them)."""
         x0, y0, x1, y1 = hole.bounds
         bands = [b[0] for b in (r.band(self.kerf / 2) for r in self.kerf_cuts) if b is not None
                  and b[1][0] <= x1 and x0 <= b[1][2] and b[1][1] <= y1 and y0 <= b[1][3]]
-        return bool(bands) and hole.difference(unary_union(bands)).buffer(-0.002).is_empty
+        if not bands:
+            return False
+        left = hole.difference(unary_union(bands))
+        room = hole.buffer(-self.kerf / 2)
+        if not room.is_empty:
+            left = left.intersection(room.buffer(self.kerf / 2))
+        return left.buffer(-0.002).is_empty
 
     def no_room_at(self, pierce):
         """Whether the scrap the pierce lies in (or by) holds no place a kerf clear
@@ -963,6 +985,14 @@ class Job:
                 after_bridge -= 1
                 continue
             if no_room > 0 and clear >= 0.0 and self.no_room_at(r.pierce):
+                no_room -= 1
+                continue
+            # Between a named island and the steel closer than the kerf to it, the
+            # kerf line of either may run in the other's steel all round: the notes
+            # say the cut eats there, and where no point of the run stands a kerf
+            # clear of steel the pierce can stand nowhere better.
+            if (no_room > 0 and any(z.contains(pierce) for z in self.island_gap_zones())
+                    and r.line().difference(kept.buffer(self.kerf - CHORD)).length < 1e-3):
                 no_room -= 1
                 continue
             self.faults.append(f"{r.header}: pierces {clear:.3f} from steel at {r.pierce[0]:.3f},{r.pierce[1]:.3f}")
@@ -1090,7 +1120,8 @@ class Job:
         self.check_export_sides()
         order = {}
         # The contours first: the steel the cuts must keep leaves out what they count lost.
-        for c in self.contours:
+        # Holders before what they hold, so that steel in a hole left uncut needs no cut.
+        for c in sorted(self.contours, key=lambda c: c["depth"]):
             self.check_contour(c, order)
         self.check_steel_kept()
         self.check_pierces()

@@ -238,6 +238,9 @@ TEST_F(CutFileReplayTest, EveryJobCutsWhatWasDrawn) {
          {rect_size(0, 0, 8, 6), rect_size(1, 1, 6, 4), rect_size(6, 2, 3, 2), circle_radius({3, 3}, 1)}},
         {"island_closer_to_its_window_than_the_kerf",
          {rect_size(0, 0, 10, 10), rect_size(2, 2, 6, 6), rect_size(3, 3, 4.95, 4)}},
+        // Closer than the kerf all round and bridged: the scrap stays joined, named lost.
+        {"bridged_island_closer_to_its_window_than_the_kerf_all_round",
+         {rect_size(0, 0, 10, 10), rect_size(2, 2, 6, 6), rect_size(2.03, 2.03, 5.94, 5.94)}},
         // Too small to bridge, it falls out, and its kerf eats into the window's edge.
         {"speck_of_an_island_closer_to_its_window_than_the_kerf",
          {rect_size(0, 0, 4, 4), rect_size(1, 1, 2, 2), rect_size(1.03, 1.5, 0.1, 0.2)}},
