@@ -217,6 +217,16 @@ def knots(ends, tol):
     return out
 
 
+def halfway(a, b):
+    return ((a[0] + b[0]) / 2, (a[1] + b[1]) / 2)
+
+
+def run_on(chain, more):
+    """The chain run on into `more`, the ends that meet made one point halfway
+    between them: the program may keep either end, which stand up to a gap apart."""
+    return chain[:-1] + [halfway(chain[-1], more[0])] + list(more[1:])
+
+
 def join_loose(opened, tol, layer_class):
     """Open pieces on cutting layers joined end to end across layers, never
     through a knot of three or more ends within JOIN of each other: (rings,
@@ -231,25 +241,33 @@ def join_loose(opened, tol, layer_class):
     for i, (chain, layer) in enumerate(pieces):
         if used[i]:
             continue
-        used[i], end_free, grown = True, free[i][1], True
-        while grown and end_free and math.dist(chain[0], chain[-1]) > tol:
-            grown = False
-            for j, (other, _) in enumerate(pieces):
-                if used[j]:
-                    continue
-                if math.dist(chain[-1], other[0]) <= tol and free[j][0]:
-                    chain, end_free = chain + other[1:], free[j][1]
-                elif math.dist(chain[-1], other[-1]) <= tol and free[j][1]:
-                    chain, end_free = chain + other[-2::-1], free[j][0]
-                else:
-                    continue
-                used[j] = grown = True
+        used[i], (start_free, end_free) = True, free[i]
+        # Grown at its end, then (unless it closed) at its start: a piece from
+        # the middle of an open outline takes in the pieces on both sides.
+        for _ in range(2):
+            grown = True
+            while grown and end_free and math.dist(chain[0], chain[-1]) > tol:
+                grown = False
+                for j, (other, _) in enumerate(pieces):
+                    if used[j]:
+                        continue
+                    if math.dist(chain[-1], other[0]) <= tol and free[j][0]:
+                        chain, end_free = run_on(chain, other), free[j][1]
+                    elif math.dist(chain[-1], other[-1]) <= tol and free[j][1]:
+                        chain, end_free = run_on(chain, other[::-1]), free[j][0]
+                    else:
+                        continue
+                    used[j] = grown = True
+                    break
+            if math.dist(chain[0], chain[-1]) <= tol:
                 break
-        if len(chain) > 3 and free[i][0] and end_free and math.dist(chain[0], chain[-1]) <= tol:
+            chain, start_free, end_free = chain[::-1], end_free, start_free
+        if len(chain) > 3 and start_free and end_free and math.dist(chain[0], chain[-1]) <= tol:
             # Ends that meet are one point; across a wider gap the outline runs
             # on to its last end and then straight across to its first.
-            meet = math.dist(chain[0], chain[-1]) <= JOIN
-            rings.append(((chain[:-1] if meet else chain) + [chain[0]], layer))
+            if math.dist(chain[0], chain[-1]) <= JOIN:
+                chain = [halfway(chain[0], chain[-1])] + chain[1:-1]
+            rings.append((chain + [chain[0]], layer))
         else:
             left.append((chain, layer))
     return rings, left
