@@ -235,9 +235,14 @@ def join_loose(opened, tol, layer_class):
     across its own gap."""
     pieces = [(list(p), l) for p, l in opened if layer_class(l) == "cut"]
     left = [(p, l) for p, l in opened if layer_class(l) != "cut"]
+    # A piece that ends where it began closes on itself, knot or not: copies
+    # of it stacked are copies of one outline.
+    rings = [([halfway(p[0], p[-1])] + p[1:-1] + [halfway(p[0], p[-1])], l)
+             for p, l in pieces if len(p) > 3 and math.dist(p[0], p[-1]) <= JOIN]
+    pieces = [(p, l) for p, l in pieces if not (len(p) > 3 and math.dist(p[0], p[-1]) <= JOIN)]
     knotted = knots([p[k] for p, _ in pieces for k in (0, -1)], JOIN)
     free = [(2 * i not in knotted, 2 * i + 1 not in knotted) for i in range(len(pieces))]  # (start, end)
-    rings, used = [], [False] * len(pieces)
+    used = [False] * len(pieces)
     for i, (chain, layer) in enumerate(pieces):
         if used[i]:
             continue

@@ -133,6 +133,17 @@ std::vector<geom::EntityPtr> square_with_diagonals() {
     return out;
 }
 
+// A plate outline drawn three times over as a polyline that ends a hair
+// from where it began, not marked closed, round a hole: one plate.
+std::vector<geom::EntityPtr> plate_of_stacked_open_outlines() {
+    std::vector<geom::EntityPtr> out;
+    for (int copy = 0; copy < 3; ++copy)
+        out.push_back(std::make_shared<geom::Poly>(std::vector<geom::Pt>{{0, 0.002}, {0, 0}, {4, 0}, {4, 3}, {0, 3}, {0, 0.004}},
+                                                   std::nullopt, false, "CUT"));
+    out.push_back(circle_radius({2, 1.5}, 0.5));
+    return out;
+}
+
 // A star drawn as one outline crossing itself at every point's root.
 geom::EntityPtr pentagram() {
     std::vector<geom::Pt> pts;
@@ -214,6 +225,7 @@ TEST_F(CutFileReplayTest, EveryJobCutsWhatWasDrawn) {
         {"split_rings", split_rings()},
         {"clipart_plate", clipart_plate()},
         {"plate_nudged_copy", {rect_size(0, 0, 4, 3), rect_size(0.0005, 0.0005, 4, 3), circle_radius({2, 1.5}, 0.5)}},
+        {"plate_of_stacked_open_outlines", plate_of_stacked_open_outlines()},
         {"plate_drawn_twice",
          {rect_size(0, 0, 4, 3), rect_size(0, 0, 4, 3), circle_radius({1, 1}, 0.3), circle_radius({3, 2}, 0.3)}},
         {"plate_of_lines_and_arcs", plate_of_lines_and_arcs()},
