@@ -73,7 +73,8 @@ class Run:
         """The run's line widened by `within` and the box of that, made once; nothing for a run of no length."""
         if within not in self.bands:
             line = self.line()
-            self.bands[within] = (line.buffer(within), line.buffer(within).bounds) if line is not None else None
+            band = widened(line, within) if line is not None else None
+            self.bands[within] = (band, band.bounds) if band is not None else None
         return self.bands[within]
 
     def goes_round(self):
@@ -85,6 +86,13 @@ class Run:
             if i - seen.setdefault(key, i) > 2:
                 return True
         return False
+
+
+def widened(line, within):
+    """The line widened by `within` each way. A line that runs back over
+    itself is noded first: GEOS buffers such a line to a sliver of it now and
+    then (a run round a part that goes on along its first stretch)."""
+    return (line if line.is_simple else unary_union([line])).buffer(within, 16)
 
 
 def arc_points(start, end, centre, clockwise):
@@ -609,7 +617,7 @@ class Job:
         if not self.lost_boxes:
             return False
         if self.cut_bands is None:
-            self.cut_bands = unary_union([r.line().buffer(0.003) for r in self.cuts if r.line() is not None])
+            self.cut_bands = unary_union([widened(r.line(), 0.003) for r in self.cuts if r.line() is not None])
         return line.difference(self.cut_bands).difference(unary_union(self.lost_boxes)).length < 0.1 * line.length
 
     def meeting_zone(self):
@@ -715,7 +723,7 @@ class Job:
     def check_steel_kept(self):
         excused = self.meeting_zone()
         for r in self.kerf_cuts:
-            eaten = r.line().buffer(self.kerf / 2, 16).intersection(self.steel_kept()) if r.line() else Polygon()
+            eaten = widened(r.line(), self.kerf / 2).intersection(self.steel_kept()) if r.line() else Polygon()
             eaten = eaten.difference(excused)
             if not eaten.buffer(-0.002).is_empty:
                 at = eaten.representative_point()
@@ -1027,7 +1035,7 @@ class Job:
         if not self.cuts or self.steel.is_empty:
             return
         plate = self.steel.envelope.buffer(1.0)
-        bands = unary_union([r.line().buffer(self.kerf / 2, 16) for r in self.cuts if r.line() is not None])
+        bands = unary_union([widened(r.line(), self.kerf / 2) for r in self.cuts if r.line() is not None])
         freed = [p for p in polygons(plate.difference(bands)) if not p.intersects(plate.exterior)]
         made = unary_union([p for p in freed if p.intersection(self.steel).area > 0.5 * p.area])
         extra = made.difference(self.steel.buffer(self.kerf))
