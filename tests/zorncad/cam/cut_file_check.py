@@ -1020,10 +1020,10 @@ class Job:
                 continue
             # Between a named island and the steel closer than the kerf to it, the
             # kerf line of either may run in the other's steel all round: the notes
-            # say the cut eats there, and where no point of the run stands a kerf
-            # clear of steel the pierce can stand nowhere better.
+            # say the cut eats there, and where the scrap beside holds no room for
+            # a lead either the pierce can stand nowhere better.
             if (no_room > 0 and any(z.contains(pierce) for z in self.island_gap_zones())
-                    and r.line().difference(kept.buffer(self.kerf - CHORD)).length < 1e-3):
+                    and self.no_room_at(r.pierce)):
                 no_room -= 1
                 continue
             self.faults.append(f"{r.header}: pierces {clear:.3f} from steel at {r.pierce[0]:.3f},{r.pierce[1]:.3f}")
