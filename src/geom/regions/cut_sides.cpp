@@ -369,6 +369,7 @@ struct Chunk {
     Contours contours;
     std::vector<LoosePiece> loose;  // the open paths cut on their line unless they close a loop
     std::vector<LooseRef> loose_refs;
+    std::vector<std::uint32_t> self_closed;  // open paths cut as the loop they close alone
     std::exception_ptr failure;
 };
 
@@ -389,6 +390,16 @@ EntitySide entity_side(const Entity& e, const std::set<std::string>& mark_layers
     return side;
 }
 
+// Whether an open path ends where it began, within the join tolerance (and
+// is more than one straight line): a closed outline not marked closed, as
+// the cutting engine reads it, so that copies of it stacked are copies of
+// one contour, not a knot of loose ends.
+bool ends_where_it_began(const Path& path) {
+    if (path.segs.empty() || (path.segs.size() == 1 && std::holds_alternative<LineSeg>(path.segs[0]))) return false;
+    const Pt a = start(path.segs.front()), b = end(path.segs.back());
+    return std::hypot(b.x - a.x, b.y - a.y) <= LOOSE_JOIN_TOL;
+}
+
 // The class of one path, before the depth count settles a contour's: a
 // closed path goes into the count with the side it is given (a plate on the
 // line too: its holes are holes all the same), an open one may close a loop
@@ -396,6 +407,11 @@ EntitySide entity_side(const Entity& e, const std::set<std::string>& mark_layers
 CutClass classify_path(const Path& path, LooseRef ref, const EntitySide& side, Chunk& out) {
     if (side.online_layer || (side.explicit_side && side.given == Given::None))
         return side.explicit_side ? CutClass::Explicit : CutClass::Online;
+    if (!path.closed && ends_where_it_began(path)) {
+        const CutClass added = add_contour(out.contours, ref.slot, path, {ref.entity, side.given});
+        if (added == CutClass::Outside) out.self_closed.push_back(ref.slot);
+        return added;
+    }
     if (!path.closed) {
         if (!path.segs.empty()) {
             const double along = segs_len(path.segs);
@@ -605,9 +621,13 @@ PathClasses classify_paths(const std::vector<EntityPtr>& ents, const std::set<st
         loose.insert(loose.end(), chunk.loose.begin(), chunk.loose.end());
         for (const LooseRef& ref : chunk.loose_refs)
             loose_refs.push_back({base + ref.slot, first_entity + ref.entity, ref.path, ref.side});
+        for (const std::uint32_t slot : chunk.self_closed) out.loops.push_back({{{base + slot, false}}});
         chunk = {};
     }
     const std::vector<Follower> loop_pieces = add_loose_loops(ents, loose, loose_refs, contours, out);
+    std::stable_sort(out.loops.begin(), out.loops.end(), [](const JoinedLoop& a, const JoinedLoop& b) {
+        return a.members.front().slot < b.members.front().slot;
+    });
     if (contours.size() == 0) return out;
     std::vector<Copy> copies = remove_copies(contours);
     OutlineNesting nesting = nest_outlines(contours.outlines);

@@ -180,7 +180,7 @@ void check_parts(std::size_t parts, const std::vector<Contour>& cs, const std::v
 // thread. The findings come in part order, a part's in hole order, each
 // part a progress step.
 void check_voids(const Pieces& s, const rules::CutRules& rules, const std::vector<Contour>& cs,
-                 std::vector<Finding>& findings, base::Progress* progress) {
+                 const geos::Geometry& strips, std::vector<Finding>& findings, base::Progress* progress) {
     if (s.pieces.empty()) return;
     std::vector<base::Box> boxes;
     for (const geos::GeomRef& p : s.pieces) boxes.push_back(p.bounds());
@@ -215,7 +215,7 @@ void check_voids(const Pieces& s, const rules::CutRules& rules, const std::vecto
                 inside.empty() ? hole.clone() : geos::difference(hole, geos::unary_union(std::move(inside)));
             for (const geos::GeomRef& v : detail::_polys(void_area))
                 detail::_check_void(v, part_label(holes[k].part), rules.min_hole, rules.kerf, index.contours,
-                                    found[k]);
+                                    found[k], strips.is_null() ? nullptr : &strips);
         });
     for (std::size_t k = 0; k < holes.size(); ++k) {
         if (k == 0 || holes[k].part != holes[k - 1].part) base::step(progress, holes[k].part, s.parts.size());
@@ -407,10 +407,11 @@ Analysis analyze(ContourList contours, std::vector<intake::OpenPath> open_paths,
 
     Steel steel = steel_of(cs, progress);
     base::step(progress, 0, cs.size());
+    geos::Geometry bridge_geom;
     if (!bridges.empty()) {
         std::vector<geos::Geometry> strips;
         for (const geos::Geometry& b : bridges) strips.push_back(b.clone());
-        const geos::Geometry bridge_geom = geos::intersection(geos::unary_union(std::move(strips)), outer_outline(cs));
+        bridge_geom = geos::intersection(geos::unary_union(std::move(strips)), outer_outline(cs));
         steel = {geos::union_of(steel.geom, bridge_geom), false};
     }
     (*a.stats)["bridges"] = bridges.size();
@@ -434,7 +435,7 @@ Analysis analyze(ContourList contours, std::vector<intake::OpenPath> open_paths,
         detail::_check_notches(a.parts[n], part_label(n), rules.kerf, contours, found);
     };
     check_parts(a.parts.size(), cs, {webs, notches}, a.findings, progress);
-    check_voids(s, rules, cs, a.findings, progress);
+    check_voids(s, rules, cs, bridge_geom, a.findings, progress);
     check_open_paths(a.open_paths, mw, a.findings, progress);
     check_contour_notes(cs, a.findings);
     detail::_check_crossing(cs, a.findings, progress);

@@ -37,6 +37,8 @@ intake::Finding red(std::string kind, std::string message, geos::Geometry geom, 
 // How a message about an opening narrower than the kerf ends when the torch
 // still runs along it: the kerf burns it out wider.
 constexpr std::string_view CUT_WIDER = " - it is cut, but comes out wider than drawn.";
+// Square inches of a bridge strip inside a hole below which it reaches no scrap.
+constexpr double STRIP_IN_HOLE = 1e-6;
 
 // Whether the user set a hole to be cut on its line or outside: the torch
 // then runs along all of its outline, however narrow.
@@ -50,6 +52,17 @@ bool cut_on_line_or_outside(const intake::Contour& hole) {
 // (islands standing in the hole may leave the space between narrower).
 bool torch_runs_round(const intake::Contour& hole, double kerf) {
     return cut_on_line_or_outside(hole) || !zorncad::geom::narrower_than_kerf(hole.poly, kerf);
+}
+
+// Whether scrap of a hole narrower than the kerf stays joined to the steel:
+// bridge strips reach into the hole and islands stand in it, and the torch
+// then cuts only the scrap it has room in (the hole's own ring would eat the
+// islands, theirs the steel round the hole). strips: nothing without bridges.
+bool left_joined(const intake::Contour& hole, const ContourTree& contours, const geos::Geometry* strips) {
+    if (strips == nullptr || strips->is_null() || cut_on_line_or_outside(hole)) return false;
+    const bool islands = std::any_of(hole.children.begin(), hole.children.end(),
+                                     [&](std::size_t id) { return contours.contour(id).depth % 2 == 0; });
+    return islands && geos::intersection(hole.poly, *strips).area() >= STRIP_IN_HOLE;
 }
 
 // Whether a steel outline is cut other than outside, as the user set it.
@@ -400,7 +413,8 @@ void report_uncut_ends(const geos::GeomRef& void_area, const std::string& label,
 }  // namespace
 
 void detail::_check_void(const geos::GeomRef& void_area, const std::string& label, double mh, double kerf,
-                         const ContourTree& contours, std::vector<intake::Finding>& findings) {
+                         const ContourTree& contours, std::vector<intake::Finding>& findings,
+                         const geos::Geometry* strips) {
     const double r = mh / 2;
     // The hole outline around the area, asked once and only when there is a finding.
     std::optional<std::vector<std::size_t>> ids;
@@ -415,7 +429,8 @@ void detail::_check_void(const geos::GeomRef& void_area, const std::string& labe
         std::string outcome = " - may not cut cleanly.";
         if (tight) {
             const std::vector<std::size_t> hole = hole_ids();
-            const bool cut = !hole.empty() && torch_runs_round(contours.contour(hole.front()), kerf);
+            const bool cut = !hole.empty() && torch_runs_round(contours.contour(hole.front()), kerf) &&
+                             !left_joined(contours.contour(hole.front()), contours, strips);
             outcome = cut ? CUT_WIDER : LOST_HOLE_OUTCOME;
         }
         findings.push_back(yellow(

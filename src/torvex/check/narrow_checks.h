@@ -50,10 +50,14 @@ void _check_notches(const geos::GeomRef& part, const std::string& label, double 
 // One area of open space inside a part (a hole less the islands in it):
 // "NARROW_HOLE" when all of it is narrower than mh (worded as lost when it is
 // narrower than the kerf and the torch never runs round its hole: cut inside,
-// with no room for the torch line half a kerf in), else one "NARROW_GAP" per narrow region of at
-// least half mh squared. The findings carry the hole outline around the area.
+// with no room for the torch line half a kerf in, or the hole bridged to
+// islands standing in it, whose scrap that narrow stays joined), else one
+// "NARROW_GAP" per narrow region of at least half mh squared. The findings
+// carry the hole outline around the area. strips: the bridge strips, nothing
+// without bridges.
 void _check_void(const geos::GeomRef& void_area, const std::string& label, double mh, double kerf,
-                 const ContourTree& contours, std::vector<intake::Finding>& findings);
+                 const ContourTree& contours, std::vector<intake::Finding>& findings,
+                 const geos::Geometry* strips = nullptr);
 
 }  // namespace detail
 

@@ -258,7 +258,7 @@ struct Planner {
 
     void find_bridged_windows(const ContourRefs& cut);
     void cut_contour(const intake::Contour& c, const std::vector<detail::Centerline>& lines);
-    void cut_scrap(const intake::Contour& window, std::vector<ScrapRing>& rings);
+    void cut_scrap(const intake::Contour& window, WindowScrap& scrap);
     void cut_ring(const intake::Contour& c, const detail::Centerline& centerline, const std::string& role,
                   const std::string& side, bool is_hole, const leads::Override* ov);
     void plain_leads(CutPath& path, Pt p0, Pt p1, Pt hint) const;
@@ -311,10 +311,12 @@ void Planner::find_bridged_windows(const ContourRefs& cut) {
 
 // Each piece of the window's scrap is its own closed cut, pierced in the
 // piece and led in by the hole lead settings; a window the strips cover
-// whole is not cut at all, and says so.
-void Planner::cut_scrap(const intake::Contour& window, std::vector<ScrapRing>& rings) {
+// whole, or whose scrap is all too narrow for the torch, is not cut at all,
+// and says so.
+void Planner::cut_scrap(const intake::Contour& window, WindowScrap& scrap) {
+    std::vector<ScrapRing>& rings = scrap.rings;
     if (rings.empty()) {
-        uncut.push_back({window.id, true});
+        uncut.push_back({window.id, scrap.too_narrow.empty()});
         return;
     }
     const auto [role, side] = detail::_resolve_side(window);
@@ -555,7 +557,7 @@ ToolpathPlan plan_toolpaths(const check::Analysis& analysis, const PlanOptions& 
     for (const intake::Contour* c : cut) {
         if (planner.tied.contains(c->id)) continue;
         const auto it = planner.scrap.find(c->id);
-        if (it != planner.scrap.end()) planner.cut_scrap(*c, it->second.rings);
+        if (it != planner.scrap.end()) planner.cut_scrap(*c, it->second);
         else if (burnt.contains(c->id)) planner.uncut.push_back({c->id, false});
         else planner.cut_contour(*c, lines[next_whole++]);
     }

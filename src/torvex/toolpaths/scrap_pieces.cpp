@@ -152,8 +152,16 @@ std::optional<WindowScrap> scrap_rings(const intake::Contour& window,
     // A strip may reach into the window only where its scrap is too narrow
     // for the torch (an island nearly touching the window under it): the
     // rings still cut the rest free, clear of the strip.
-    if (scrap.area() < CRUMB_AREA || geos::intersection(window.poly, strips.geometry()).area() < CRUMB_AREA)
-        return std::nullopt;
+    if (geos::intersection(window.poly, strips.geometry()).area() < CRUMB_AREA) return std::nullopt;
+    if (scrap.area() < CRUMB_AREA) {
+        if (islands.empty()) return std::nullopt;
+        // The islands stand closer than the kerf to the window all round: the
+        // window's own cut would eat them and theirs the steel round the
+        // window, so all of the scrap stays joined to the steel.
+        WindowScrap joined;
+        joined.too_narrow = uncleared(window, islands, geos::empty_polygon(), strips);
+        return joined;
+    }
     const geos::Geometry left = geos::difference(scrap, footprint);
     WindowScrap out;
     std::vector<ScrapRing>& rings = out.rings;

@@ -48,8 +48,10 @@ struct WindowScrap {
 // contours right inside it that are cut), each on its own kerf side, less
 // `footprint` (where the torch centre keeps off the strips: the strips grown
 // by half a kerf, kept inside the outer outlines). Nothing when no strip
-// reaches into the window, or the torch has no room in it at all, so the
-// window is cut as any other; no rings when the footprint covers it all. strips: the strips as drawn, which each
+// reaches into the window, or the torch has no room in a window without
+// islands, so the window is cut as any other; no rings when the footprint
+// covers it all, or the islands stand closer than the kerf to the window all
+// round (all of the scrap then too narrow). strips: the strips as drawn, which each
 // ring's starts are ranked by.
 std::optional<WindowScrap> scrap_rings(const intake::Contour& window,
                                        const std::vector<const intake::Contour*>& islands, double half,

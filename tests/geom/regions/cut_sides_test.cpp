@@ -438,9 +438,15 @@ std::vector<std::string> sides_in_order(const std::vector<EntityPtr>& ents) {
 TEST(ClassifyCuts, CopiesOfAnOutlineAreOneContour) {
     // A 4 x 3 plate with a 1-inch hole, its outline drawn a second time:
     // stacked exactly, nudged by half a thou, or made of loose lines over a
-    // closed one. The copy takes the plate's side, and the hole stays a hole.
+    // closed one; or drawn three times as a polyline not marked closed that
+    // ends a hair from its start. The copy takes the plate's side, and the
+    // hole stays a hole.
     const auto plate = [] { return rect_corners(0, 0, 4, 3); };
     const auto hole = [] { return circle_radius({2, 1.5}, 0.5); };
+    const auto unclosed_plate = [] {
+        return std::make_shared<Poly>(std::vector<Pt>{{0, 0.002}, {0, 0}, {4, 0}, {4, 3}, {0, 3}, {0, 0.004}},
+                                      std::nullopt, false, "CUT");
+    };
     std::vector<EntityPtr> loose_copy{plate(), hole()};
     for (const EntityPtr& e : lines_around({{0, 0}, {4, 0}, {4, 3}, {0, 3}})) loose_copy.push_back(e);
     const std::vector<Drawing> drawings{
@@ -453,6 +459,9 @@ TEST(ClassifyCuts, CopiesOfAnOutlineAreOneContour) {
          loose_copy,
          {"outside", "inside", "outside", "outside", "outside", "outside"}},
         {"a hole stacked twice", {plate(), hole(), hole()}, {"outside", "inside", "inside"}},
+        {"an unclosed outline stacked three times",
+         {unclosed_plate(), unclosed_plate(), unclosed_plate(), hole()},
+         {"outside", "outside", "outside", "inside"}},
         {"a copy of a plate set on the line",
          {with_cut(plate(), "online"), plate(), hole()},
          {"online", "online", "inside"}},

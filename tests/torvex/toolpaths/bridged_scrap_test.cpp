@@ -9,6 +9,7 @@
 
 #include "geos/build.h"
 #include "geos/ops.h"
+#include "torvex/check/analyze.h"
 #include "torvex/check/steel.h"
 #include "torvex/leads/lead_settings.h"
 #include "torvex/plan_fixtures.h"
@@ -168,23 +169,47 @@ TEST(BridgedScrap, EveryPieceDropsOnItsOwnRingAndTheStripsStayWhole) {
 
 // Where an island stands closer to its window than the kerf, no ring runs
 // through the gap: the scrap there stays, and the plan names it by size and
-// place, while the rest of the scrap still drops and no cut eats steel.
+// place, while the rest of the scrap still drops and no cut eats steel. An
+// island that close all round leaves no scrap the torch has room in: the
+// window gets no cut, nor its island (the window's ring would eat the
+// island, the island's the plate), and the check calls the scrap lost too.
 TEST(BridgedScrap, AGapNarrowerThanTheKerfIsNamedAsLost) {
-    const check::Analysis job = test::job(
-        {rect_corners_ring(0, 0, 10, 10), rect_corners_ring(2, 2, 8, 8), rect_corners_ring(3, 3, 7.95, 7)});
-    std::vector<geos::Geometry> drawn;
-    drawn.push_back(geos::box(2.5, 4.9, 3.5, 5.1));
-    PlanOptions opt;
-    opt.bridges = &drawn;
-    const ToolpathPlan plan = plan_toolpaths(job, opt);
-    ASSERT_EQ(plan.warnings.size(), 1u);
-    const std::string& warning = plan.warnings[0];
-    EXPECT_NE(warning.find("narrower than the kerf 0.072\" cannot be cut"), std::string::npos) << warning;
-    EXPECT_NE(warning.find("(lost) at 0.05\" x 4.05\" at (7.97, 5.00)."), std::string::npos) << warning;
-    const geos::Geometry steel = geos::union_of(check::material_from_contours(*job.contours), joined(drawn));
-    const geos::Geometry bands = kerf_bands(plan);
-    EXPECT_EQ(tied_scrap(bands, steel), std::vector<std::string>{});
-    EXPECT_TRUE(geos::buffer(geos::intersection(bands, steel), -1e-3).is_empty()) << "a cut eats into steel";
+    struct Case {
+        std::string name;
+        test::Points island;
+        base::Box strip;
+        std::string lost;  // the end of the plan's warning
+        std::vector<UncutContour> uncut;
+    };
+    const std::vector<Case> cases{
+        {"at one side", rect_corners_ring(3, 3, 7.95, 7), {2.5, 4.9, 3.5, 5.1},
+         "(lost) at 0.05\" x 4.05\" at (7.97, 5.00).", {}},
+        {"all round", rect_corners_ring(2.03, 2.03, 7.97, 7.97), {4.9, 1.5, 5.1, 2.5},
+         "(lost) at 6.00\" x 6.00\" at (5.00, 5.00).", {{WINDOW, false}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<geos::Geometry> drawn;
+        drawn.push_back(geos::box(c.strip.x0, c.strip.y0, c.strip.x1, c.strip.y1));
+        const check::Analysis job = check::analyze(
+            test::ranked({rect_corners_ring(0, 0, 10, 10), rect_corners_ring(2, 2, 8, 8), c.island}), {},
+            rules::CutRules(), drawn);
+        PlanOptions opt;
+        opt.bridges = &drawn;
+        const ToolpathPlan plan = plan_toolpaths(job, opt);
+        ASSERT_EQ(plan.warnings.size(), 1u);
+        const std::string& warning = plan.warnings[0];
+        EXPECT_NE(warning.find("narrower than the kerf 0.072\" cannot be cut"), std::string::npos) << warning;
+        EXPECT_TRUE(warning.ends_with(c.lost)) << warning;
+        EXPECT_EQ(plan.uncut, c.uncut);
+        for (const intake::Finding& f : job.findings)
+            EXPECT_FALSE(f.message.ends_with("it is cut, but comes out wider than drawn.")) << f.message;
+        const geos::Geometry steel = geos::union_of(check::material_from_contours(*job.contours), joined(drawn));
+        const geos::Geometry bands = kerf_bands(plan);
+        EXPECT_EQ(tied_scrap(bands, steel), std::vector<std::string>{});
+        EXPECT_TRUE(bands.is_null() || geos::buffer(geos::intersection(bands, steel), -1e-3).is_empty())
+            << "a cut eats into steel";
+    }
 }
 
 // Where outlines cross, a contour right inside a bridged window may be held

@@ -73,7 +73,8 @@ class Run:
         """The run's line widened by `within` and the box of that, made once; nothing for a run of no length."""
         if within not in self.bands:
             line = self.line()
-            self.bands[within] = (line.buffer(within), line.buffer(within).bounds) if line is not None else None
+            band = widened(line, within) if line is not None else None
+            self.bands[within] = (band, band.bounds) if band is not None else None
         return self.bands[within]
 
     def goes_round(self):
@@ -85,6 +86,13 @@ class Run:
             if i - seen.setdefault(key, i) > 2:
                 return True
         return False
+
+
+def widened(line, within):
+    """The line widened by `within` each way. A line that runs back over
+    itself is noded first: GEOS buffers such a line to a sliver of it now and
+    then (a run round a part that goes on along its first stretch)."""
+    return (line if line.is_simple else unary_union([line])).buffer(within, 16)
 
 
 def arc_points(start, end, centre, clockwise):
@@ -217,6 +225,16 @@ def knots(ends, tol):
     return out
 
 
+def halfway(a, b):
+    return ((a[0] + b[0]) / 2, (a[1] + b[1]) / 2)
+
+
+def run_on(chain, more):
+    """The chain run on into `more`, the ends that meet made one point halfway
+    between them: the program may keep either end, which stand up to a gap apart."""
+    return chain[:-1] + [halfway(chain[-1], more[0])] + list(more[1:])
+
+
 def join_loose(opened, tol, layer_class):
     """Open pieces on cutting layers joined end to end across layers, never
     through a knot of three or more ends within JOIN of each other: (rings,
@@ -225,28 +243,44 @@ def join_loose(opened, tol, layer_class):
     across its own gap."""
     pieces = [(list(p), l) for p, l in opened if layer_class(l) == "cut"]
     left = [(p, l) for p, l in opened if layer_class(l) != "cut"]
+    # A piece that ends where it began closes on itself, knot or not: copies
+    # of it stacked are copies of one outline.
+    rings = [([halfway(p[0], p[-1])] + p[1:-1] + [halfway(p[0], p[-1])], l)
+             for p, l in pieces if len(p) > 3 and math.dist(p[0], p[-1]) <= JOIN]
+    pieces = [(p, l) for p, l in pieces if not (len(p) > 3 and math.dist(p[0], p[-1]) <= JOIN)]
     knotted = knots([p[k] for p, _ in pieces for k in (0, -1)], JOIN)
     free = [(2 * i not in knotted, 2 * i + 1 not in knotted) for i in range(len(pieces))]  # (start, end)
-    rings, used = [], [False] * len(pieces)
+    used = [False] * len(pieces)
     for i, (chain, layer) in enumerate(pieces):
         if used[i]:
             continue
-        used[i], end_free, grown = True, free[i][1], True
-        while grown and end_free and math.dist(chain[0], chain[-1]) > tol:
-            grown = False
-            for j, (other, _) in enumerate(pieces):
-                if used[j]:
-                    continue
-                if math.dist(chain[-1], other[0]) <= tol and free[j][0]:
-                    chain, end_free = chain + other[1:], free[j][1]
-                elif math.dist(chain[-1], other[-1]) <= tol and free[j][1]:
-                    chain, end_free = chain + other[-2::-1], free[j][0]
-                else:
-                    continue
-                used[j] = grown = True
+        used[i], (start_free, end_free) = True, free[i]
+        # Grown at its end, then (unless it closed) at its start: a piece from
+        # the middle of an open outline takes in the pieces on both sides.
+        for _ in range(2):
+            grown = True
+            while grown and end_free and math.dist(chain[0], chain[-1]) > tol:
+                grown = False
+                for j, (other, _) in enumerate(pieces):
+                    if used[j]:
+                        continue
+                    if math.dist(chain[-1], other[0]) <= tol and free[j][0]:
+                        chain, end_free = run_on(chain, other), free[j][1]
+                    elif math.dist(chain[-1], other[-1]) <= tol and free[j][1]:
+                        chain, end_free = run_on(chain, other[::-1]), free[j][0]
+                    else:
+                        continue
+                    used[j] = grown = True
+                    break
+            if math.dist(chain[0], chain[-1]) <= tol:
                 break
-        if len(chain) > 3 and free[i][0] and end_free and math.dist(chain[0], chain[-1]) <= tol:
-            rings.append((chain[:-1] + [chain[0]], layer))
+            chain, start_free, end_free = chain[::-1], end_free, start_free
+        if len(chain) > 3 and start_free and end_free and math.dist(chain[0], chain[-1]) <= tol:
+            # Ends that meet are one point; across a wider gap the outline runs
+            # on to its last end and then straight across to its first.
+            if math.dist(chain[0], chain[-1]) <= JOIN:
+                chain = [halfway(chain[0], chain[-1])] + chain[1:-1]
+            rings.append((chain + [chain[0]], layer))
         else:
             left.append((chain, layer))
     return rings, left
@@ -486,11 +520,13 @@ class Job:
         self.steel_prepared = self.bridge_zone = self.kept = self.crossed_at = None  # made when first asked for
         self.narrow_zone = None  # where narrow scrap of bridged windows stands, made when first asked for
         self.island_gaps = self.gaps_cleared = None
+        self.uncut_holes = collections.defaultdict(list)  # by depth, the holes no cut need free
         self.touching = self.touch_steel = None  # where told outlines touch, and the steel there
         self.runs, self.faults = replay(open(base + ".ngc").read())
         closed, opened = read_drawing(info.get("drawing", base + ".dxf"))
         gaps = [float(g) for g in re.findall(r"closed across a gap of ([\d.]+)", " | ".join(self.notes))]
-        self.join_tol = max([JOIN] + [g + 1e-4 for g in gaps])
+        # The notes give each gap to 0.001: the gap itself may be half of that wider.
+        self.join_tol = max([JOIN] + [g + 5e-4 + 1e-6 for g in gaps])
         rings, self.open = join_loose(opened, self.join_tol, self.layer_class)
         self.closed = closed + rings
         self.contours = cut_contours(self.closed, self.layer_class)
@@ -611,7 +647,7 @@ class Job:
         if not self.lost_boxes:
             return False
         if self.cut_bands is None:
-            self.cut_bands = unary_union([r.line().buffer(0.003) for r in self.cuts if r.line() is not None])
+            self.cut_bands = unary_union([widened(r.line(), 0.003) for r in self.cuts if r.line() is not None])
         return line.difference(self.cut_bands).difference(unary_union(self.lost_boxes)).length < 0.1 * line.length
 
     def meeting_zone(self):
@@ -717,7 +753,7 @@ class Job:
     def check_steel_kept(self):
         excused = self.meeting_zone()
         for r in self.kerf_cuts:
-            eaten = r.line().buffer(self.kerf / 2, 16).intersection(self.steel_kept()) if r.line() else Polygon()
+            eaten = widened(r.line(), self.kerf / 2).intersection(self.steel_kept()) if r.line() else Polygon()
             eaten = eaten.difference(excused)
             if not eaten.buffer(-0.002).is_empty:
                 at = eaten.representative_point()
@@ -772,7 +808,10 @@ class Job:
             return
         poly = c["poly"]
         name = f"{c['layer']} contour at {poly.centroid.x:.3f},{poly.centroid.y:.3f}"
+        if c["depth"] % 2 == 0 and any(h.contains(poly) for h in self.uncut_holes.get(c["depth"] - 1, ())):
+            return  # steel in a hole left uncut, as told: it stays joined to the steel round the hole
         if self.boxed_lost(poly):
+            self.leave_uncut(c)
             return  # too small to cut, and said so by its size and place
         # Steel the kerf burns away, said lost: no cut need free it.
         if c["depth"] % 2 == 0 and self.narrower_than_kerf(poly) and (self.named_lost(poly) or self.counted_burnt(c)):
@@ -783,6 +822,7 @@ class Job:
                 return  # a hole a hair wider than the kerf: a small circle of the torch takes it whole
             if not self.told_lost(poly):
                 self.faults.append(f"{name}: narrower than the kerf and gone without a note")
+            self.leave_uncut(c)
             return
         for ring, scrap_inside in rings:
             x0, y0, x1, y1 = ring.bounds
@@ -822,6 +862,11 @@ class Job:
                 order[id(c)] = max(order.get(id(c), -1), self.cut_through_at(ring, own))
             for r in runs:
                 self.check_run_on(r, ring, scrap_inside, name)
+
+    def leave_uncut(self, c):
+        """Notes a hole that no cut need free, so that the steel standing in it needs none either."""
+        if c["depth"] % 2 == 1:
+            self.uncut_holes[c["depth"]].append(prep(Polygon(c["poly"].exterior)))
 
     def counted_burnt(self, c):
         """Whether a note's count of islands and parts lost past the places it
@@ -892,11 +937,19 @@ class Job:
         return sum(uncut.intersection(g).length for g in corners if any(line.intersects(g) for line in lines))
 
     def cleared(self, hole):
-        """Whether the kerf of the cuts takes all of the hole's scrap."""
+        """Whether the kerf of the cuts takes all of the hole's scrap that a kerf
+        wide torch reaches: in a hole with room for the torch's centre, not the
+        tips of its sharp corners (any ring half a kerf in leaves them)."""
         x0, y0, x1, y1 = hole.bounds
         bands = [b[0] for b in (r.band(self.kerf / 2) for r in self.kerf_cuts) if b is not None
                  and b[1][0] <= x1 and x0 <= b[1][2] and b[1][1] <= y1 and y0 <= b[1][3]]
-        return bool(bands) and hole.difference(unary_union(bands)).buffer(-0.002).is_empty
+        if not bands:
+            return False
+        left = hole.difference(unary_union(bands))
+        room = hole.buffer(-self.kerf / 2)
+        if not room.is_empty:
+            left = left.intersection(room.buffer(self.kerf / 2))
+        return left.buffer(-0.002).is_empty
 
     def no_room_at(self, pierce):
         """Whether the scrap the pierce lies in (or by) holds no place a kerf clear
@@ -995,6 +1048,14 @@ class Job:
             if no_room > 0 and clear >= 0.0 and self.no_room_at(r.pierce):
                 no_room -= 1
                 continue
+            # Between a named island and the steel closer than the kerf to it, the
+            # kerf line of either may run in the other's steel all round: the notes
+            # say the cut eats there, and where the scrap beside holds no room for
+            # a lead either the pierce can stand nowhere better.
+            if (no_room > 0 and any(z.contains(pierce) for z in self.island_gap_zones())
+                    and self.no_room_at(r.pierce)):
+                no_room -= 1
+                continue
             self.faults.append(f"{r.header}: pierces {clear:.3f} from steel at {r.pierce[0]:.3f},{r.pierce[1]:.3f}")
 
     def check_parts(self):
@@ -1004,7 +1065,7 @@ class Job:
         if not self.cuts or self.steel.is_empty:
             return
         plate = self.steel.envelope.buffer(1.0)
-        bands = unary_union([r.line().buffer(self.kerf / 2, 16) for r in self.cuts if r.line() is not None])
+        bands = unary_union([widened(r.line(), self.kerf / 2) for r in self.cuts if r.line() is not None])
         freed = [p for p in polygons(plate.difference(bands)) if not p.intersects(plate.exterior)]
         made = unary_union([p for p in freed if p.intersection(self.steel).area > 0.5 * p.area])
         extra = made.difference(self.steel.buffer(self.kerf))
@@ -1120,7 +1181,8 @@ class Job:
         self.check_export_sides()
         order = {}
         # The contours first: the steel the cuts must keep leaves out what they count lost.
-        for c in self.contours:
+        # Holders before what they hold, so that steel in a hole left uncut needs no cut.
+        for c in sorted(self.contours, key=lambda c: c["depth"]):
             self.check_contour(c, order)
         self.check_steel_kept()
         self.check_pierces()

@@ -133,6 +133,17 @@ std::vector<geom::EntityPtr> square_with_diagonals() {
     return out;
 }
 
+// A plate outline drawn three times over as a polyline that ends a hair
+// from where it began, not marked closed, round a hole: one plate.
+std::vector<geom::EntityPtr> plate_of_stacked_open_outlines() {
+    std::vector<geom::EntityPtr> out;
+    for (int copy = 0; copy < 3; ++copy)
+        out.push_back(std::make_shared<geom::Poly>(std::vector<geom::Pt>{{0, 0.002}, {0, 0}, {4, 0}, {4, 3}, {0, 3}, {0, 0.004}},
+                                                   std::nullopt, false, "CUT"));
+    out.push_back(circle_radius({2, 1.5}, 0.5));
+    return out;
+}
+
 // A star drawn as one outline crossing itself at every point's root.
 geom::EntityPtr pentagram() {
     std::vector<geom::Pt> pts;
@@ -214,6 +225,7 @@ TEST_F(CutFileReplayTest, EveryJobCutsWhatWasDrawn) {
         {"split_rings", split_rings()},
         {"clipart_plate", clipart_plate()},
         {"plate_nudged_copy", {rect_size(0, 0, 4, 3), rect_size(0.0005, 0.0005, 4, 3), circle_radius({2, 1.5}, 0.5)}},
+        {"plate_of_stacked_open_outlines", plate_of_stacked_open_outlines()},
         {"plate_drawn_twice",
          {rect_size(0, 0, 4, 3), rect_size(0, 0, 4, 3), circle_radius({1, 1}, 0.3), circle_radius({3, 2}, 0.3)}},
         {"plate_of_lines_and_arcs", plate_of_lines_and_arcs()},
@@ -238,6 +250,9 @@ TEST_F(CutFileReplayTest, EveryJobCutsWhatWasDrawn) {
          {rect_size(0, 0, 8, 6), rect_size(1, 1, 6, 4), rect_size(6, 2, 3, 2), circle_radius({3, 3}, 1)}},
         {"island_closer_to_its_window_than_the_kerf",
          {rect_size(0, 0, 10, 10), rect_size(2, 2, 6, 6), rect_size(3, 3, 4.95, 4)}},
+        // Closer than the kerf all round and bridged: the scrap stays joined, named lost.
+        {"bridged_island_closer_to_its_window_than_the_kerf_all_round",
+         {rect_size(0, 0, 10, 10), rect_size(2, 2, 6, 6), rect_size(2.03, 2.03, 5.94, 5.94)}},
         // Too small to bridge, it falls out, and its kerf eats into the window's edge.
         {"speck_of_an_island_closer_to_its_window_than_the_kerf",
          {rect_size(0, 0, 4, 4), rect_size(1, 1, 2, 2), rect_size(1.03, 1.5, 0.1, 0.2)}},
