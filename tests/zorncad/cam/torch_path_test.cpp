@@ -158,6 +158,33 @@ TEST_F(TorchPathTest, AHoleCrowdedByItsIslandPiercesAKerfOffTheSteel) {
     EXPECT_GE(test_support::clearance_from(hole_cuts.front()->pierce, steel), KERF - 1.5e-3);
 }
 
+// An island in a window 0.09 wider all round, but for a bay off the middle
+// of its top edge: only the bay has room for a pierce a kerf clear of the
+// steel, and no corner, edge or curve entry points at it.
+TEST_F(TorchPathTest, AnIslandBoxedInItsWindowPiercesInTheOneBayWithRoom) {
+    const double gap = 0.09;
+    const base::Box island{CENTRE.x - 0.15, CENTRE.y - 0.15, CENTRE.x + 0.15, CENTRE.y + 0.15};
+    const double top = island.y1 + gap;
+    const std::vector<geom::Pt> window{{island.x0 - gap, island.y0 - gap}, {island.x1 + gap, island.y0 - gap},
+                                       {island.x1 + gap, top},             {CENTRE.x + 0.08, top},
+                                       {CENTRE.x + 0.08, top + 0.12},      {CENTRE.x - 0.08, top + 0.12},
+                                       {CENTRE.x - 0.08, top},             {island.x0 - gap, top}};
+    draw({rect_size(X0, X0, 6, 6), std::make_shared<geom::Poly>(window, std::nullopt, true, "CUT"),
+          rect_size(island.x0, island.y0, island.x1 - island.x0, island.y1 - island.y0)});
+    GCodeChoices choices;
+    choices.controller = "LinuxCNC";
+    choices.bridge = false;
+    const GCodeText made = make_text(doc, choices, export_request());
+    const geos::Geometry island_steel = geos::box(island.x0, island.y0, island.x1, island.y1);
+    const geos::Geometry steel =
+        geos::union_of(geos::difference(geos::box(X0, X0, X0 + 6, X0 + 6), geos::polygon(window)), island_steel);
+    const Interpreted run = test_support::interpret(made.text);
+    std::vector<const Cut*> island_cuts = test_support::cuts_along(run, island_steel, KERF, 0.1);
+    ASSERT_EQ(island_cuts.size(), 1u);
+    const base::Pt pierce = island_cuts.front()->pierce;
+    EXPECT_GE(test_support::clearance_from(pierce, steel), KERF - 1.5e-3) << pierce.x << ", " << pierce.y;
+}
+
 // A hole with sharp corners drawn twice, the copies a hair further apart than
 // the join (a stroke drawn double): one copy is taken for an island that
 // leaves the other no room for a lead. The hole's cut (the one running
