@@ -185,6 +185,38 @@ TEST_F(TorchPathTest, AnIslandBoxedInItsWindowPiercesInTheOneBayWithRoom) {
     EXPECT_GE(test_support::clearance_from(pierce, steel), KERF - 1.5e-3) << pierce.x << ", " << pierce.y;
 }
 
+// With the automatic leads off, a hole's arc lead from the settings starts
+// where the cut does: at a corner it swings back past the corner, out of the
+// hole, unless it is shortened or made straight. Holes of several shapes, so
+// that some cut starts at a corner; a kerf's band about every lead of a hole
+// stays in the hole, and each has room for one that pierces clear.
+TEST_F(TorchPathTest, TheSettingsLeadsOfAHoleStayInTheHole) {
+    const std::vector<std::vector<geom::Pt>> holes{
+        {{1.5, 1.5}, {3.5, 1.5}, {3.5, 2.5}, {1.5, 2.5}},
+        {{4.5, 1.5}, {5.5, 1.5}, {4.5, 2.1}},
+        {{1.5, 3.5}, {2.0, 3.5}, {2.0, 4.5}, {3.5, 4.5}, {3.5, 5.0}, {1.5, 5.0}}};
+    draw({rect_size(X0, X0, 6, 6)});
+    for (const std::vector<geom::Pt>& h : holes) draw({std::make_shared<geom::Poly>(h, std::nullopt, true, "CUT")});
+    PlanRequest request = export_request();
+    request.leads->ai = false;
+    GCodeChoices choices;
+    choices.controller = "LinuxCNC";
+    const GCodeText made = make_text(doc, choices, request);
+    const Interpreted run = test_support::interpret(made.text);
+    for (const std::vector<geom::Pt>& h : holes) {
+        const geos::Geometry hole = geos::polygon(h);
+        const std::vector<const Cut*> cuts = test_support::cuts_along(run, hole, KERF, 0.1);
+        ASSERT_EQ(cuts.size(), 1u) << hole.wkt();
+        const std::vector<base::Pt> torch = cuts.front()->polyline();
+        const geos::Geometry band = geos::buffer(geos::line_string(torch), KERF / 2.0 - 2e-3);
+        EXPECT_TRUE(geos::covers(hole, band)) << hole.wkt() << " pierced at " << torch.front().x << ", "
+                                              << torch.front().y;
+    }
+    EXPECT_TRUE(std::none_of(made.notes.begin(), made.notes.end(), [](const std::string& note) {
+        return note.find("no room for a lead-in") != std::string::npos;
+    }));
+}
+
 // A hole with sharp corners drawn twice, the copies a hair further apart than
 // the join (a stroke drawn double): one copy is taken for an island that
 // leaves the other no room for a lead. The hole's cut (the one running
