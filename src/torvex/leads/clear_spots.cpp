@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "geos/build.h"
+#include "geos/error.h"
 #include "geos/ops.h"
 
 namespace torvex::leads {
@@ -29,8 +30,11 @@ geos::Geometry clear_scrap(const geos::GeomRef& ring_poly, const geos::GeomRef& 
     const base::Box zone{b.x0 - grow, b.y0 - grow, b.x1 + grow, b.y1 + grow};
     std::vector<geos::Geometry> blocked;
     blocked.push_back(geos::buffer(ring_poly, k / 2.0 + SPOT_MARGIN));
+    // Only steel within reach of the ring bears on the spots: a large
+    // outline's box holds every piece nested in it.
     for (std::size_t i : ctx.obstacles_near(contour, zone))
-        blocked.push_back(geos::buffer(geos::clip_by_box(ctx.piece(i).geometry(), zone), grow));
+        if (ctx.piece(i).distance(ring_line) < reach + grow)
+            blocked.push_back(geos::buffer(geos::clip_by_box(ctx.piece(i).geometry(), zone), grow));
     return geos::difference(within_reach, geos::unary_union(std::move(blocked)));
 }
 
@@ -39,7 +43,12 @@ geos::Geometry clear_scrap(const geos::GeomRef& ring_poly, const geos::GeomRef& 
 std::vector<SpotLead> clear_spot_leads(const geos::GeomRef& ring_poly, const geos::GeomRef& ring_line,
                                        const geos::GeomRef& own_poly, bool is_hole, double reach, const Context& ctx,
                                        const intake::Contour& contour) {
-    const geos::Geometry clear = clear_scrap(ring_poly, ring_line, own_poly, is_hole, reach, ctx, contour);
+    geos::Geometry clear;
+    try {
+        clear = clear_scrap(ring_poly, ring_line, own_poly, is_hole, reach, ctx, contour);
+    } catch (const geos::GeosError&) {
+        return {};  // steel GEOS cannot overlay (crossed hairlines) offers no spot it can vouch for
+    }
     std::vector<std::pair<double, SpotLead>> found;
     const auto lead_from = [&](base::Pt pierce, double order) {
         const std::optional<std::pair<base::Pt, base::Pt>> near = geos::nearest_points(ring_line, geos::point(pierce));
