@@ -1,6 +1,8 @@
 #include "torvex/leads/clear_spots.h"
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 #include <optional>
 #include <utility>
 
@@ -13,8 +15,21 @@ namespace torvex::leads {
 namespace {
 
 // Inches beyond the clearance the lead test asks for: the spots stay clear
-// after the lead's length is rounded and its buffers' chords are allowed for.
+// after the lead's length is rounded.
 constexpr double SPOT_MARGIN = 0.001;
+
+// Segments per quarter circle of the buffers that keep the spots off steel:
+// few, for speed, and grown so that their chords stand `by` off (inwards for
+// a negative buffer), so that the spots they leave are surely that clear.
+constexpr int QUAD_SEGS = 4;
+geos::Geometry kept_off(const geos::GeomRef& g, double by) {
+    return geos::buffer(g, by / std::cos(std::numbers::pi / (4 * QUAD_SEGS)), {QUAD_SEGS});
+}
+
+// Where more pieces of steel than this stand within reach of a ring (the
+// hatching of an engraving), a spot clear of them all is rare and the
+// overlay that finds it costs more than the rest of the plan: none is sought.
+constexpr std::size_t MOST_STEEL_NEAR = 32;
 
 // The scrap within reach of the ring that a pierce may stand in: for a hole,
 // its scrap more than half a kerf inside; for an outside cut, more than half
@@ -23,19 +38,29 @@ geos::Geometry clear_scrap(const geos::GeomRef& ring_poly, const geos::GeomRef& 
                            const geos::GeomRef& own_poly, bool is_hole, double reach, const Context& ctx,
                            const intake::Contour& contour) {
     const double k = ctx.kerf();
-    const geos::Geometry within_reach = geos::buffer(ring_line, reach);
-    if (is_hole) return geos::intersection(geos::buffer(own_poly, -(k / 2.0 + SPOT_MARGIN)), within_reach);
-    const base::Box b = within_reach.bounds();
+    const geos::Geometry within_reach = geos::buffer(ring_line, reach, {QUAD_SEGS});
+    if (is_hole) return geos::intersection(kept_off(own_poly, -(k / 2.0 + SPOT_MARGIN)), within_reach);
+    geos::Geometry clear = geos::difference(within_reach, kept_off(ring_poly, k / 2.0 + SPOT_MARGIN));
+    // The steel nearest the ring first: it takes the most, and in a crowded
+    // drawing soon leaves nothing for the rest to take.
     const double grow = k + SPOT_MARGIN;
-    const base::Box zone{b.x0 - grow, b.y0 - grow, b.x1 + grow, b.y1 + grow};
-    std::vector<geos::Geometry> blocked;
-    blocked.push_back(geos::buffer(ring_poly, k / 2.0 + SPOT_MARGIN));
-    // Only steel within reach of the ring bears on the spots: a large
-    // outline's box holds every piece nested in it.
-    for (std::size_t i : ctx.obstacles_near(contour, zone))
-        if (ctx.piece(i).distance(ring_line) < reach + grow)
-            blocked.push_back(geos::buffer(geos::clip_by_box(ctx.piece(i).geometry(), zone), grow));
-    return geos::difference(within_reach, geos::unary_union(std::move(blocked)));
+    const base::Box b = within_reach.bounds();
+    std::vector<std::pair<double, std::size_t>> near;
+    for (std::size_t i : ctx.obstacles_near(contour, {b.x0 - grow, b.y0 - grow, b.x1 + grow, b.y1 + grow})) {
+        const double d = ctx.piece(i).distance(ring_line);
+        if (d < reach + grow) near.emplace_back(d, i);
+    }
+    if (near.size() > MOST_STEEL_NEAR) return geos::empty_polygon();
+    std::sort(near.begin(), near.end());
+    for (const auto& [d, i] : near) {
+        if (clear.is_empty()) break;
+        const base::Box c = clear.bounds();
+        const base::Box zone{c.x0 - grow, c.y0 - grow, c.x1 + grow, c.y1 + grow};
+        const base::Box& p = ctx.piece_box(i);
+        if (p.x0 > zone.x1 || zone.x0 > p.x1 || p.y0 > zone.y1 || zone.y0 > p.y1) continue;
+        clear = geos::difference(clear, kept_off(geos::clip_by_box(ctx.piece(i).geometry(), zone), grow));
+    }
+    return clear;
 }
 
 }  // namespace

@@ -22,8 +22,8 @@ struct SpotLead {
 // own_poly: where a hole's leads run (its scrap), unused for an outside cut.
 // reach: the longest lead, inches. The spots nearest the ring first: each
 // piece of clear scrap gives its point nearest the ring and a point well
-// inside it. Empty when no clear scrap lies within reach, or GEOS cannot
-// work it out.
+// inside it. Empty when no clear scrap lies within reach, when the steel
+// within reach is crowded (over 32 pieces), or when GEOS cannot work it out.
 std::vector<SpotLead> clear_spot_leads(const geos::GeomRef& ring_poly, const geos::GeomRef& ring_line,
                                        const geos::GeomRef& own_poly, bool is_hole, double reach, const Context& ctx,
                                        const intake::Contour& contour);
