@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <numbers>
 #include <string>
 #include <vector>
 
 #include "base/numbers.h"
 #include "geos/build.h"
 #include "geos/ops.h"
+#include "torvex/leads/clear_spots.h"
 #include "torvex/leads/entry_candidates.h"
 #include "torvex/leads/hole_scrap.h"
 #include "torvex/leads/lead_geometry.h"
@@ -30,6 +32,7 @@ struct Best {
     std::string mode;
     double lin;
     double gap;
+    double angle;  // degrees off square toward the cutting direction
 };
 
 // How closely the centre search finds the largest circle, inches.
@@ -65,11 +68,36 @@ std::optional<LeadChoice> centre_pierce(const geos::GeomRef& scrap, const geos::
     return ch;
 }
 
+// The shortest straight lead from a spot of scrap clear of the steel within
+// `reach` of the ring that passes the clearance test; nothing when none does.
+std::optional<Best> lead_to_clear_spot(const geos::GeomRef& poly, const geos::GeomRef& ring_line,
+                                       const geos::GeomRef& scrap, bool is_hole, double reach,
+                                       const std::vector<Pt>& closed, const geos::PreparedGeometry& side_probe,
+                                       const LeadTest& clearance, const Context& ctx, const intake::Contour& contour) {
+    for (const SpotLead& spot : clear_spot_leads(poly, ring_line, scrap, is_hole, reach, ctx, contour)) {
+        const std::vector<Pt> ring = ring_points(rotate_ring(closed, spot.entry));
+        if (ring.size() < 2) continue;
+        const Pt s0 = ring[0];
+        const Pt s1 = ring[1];
+        const Pt t = detail::_unit(s1.x - s0.x, s1.y - s0.y);
+        const Pt n = detail::_scrap_normal(s0, s1, side_probe, is_hole);
+        const Pt u{spot.pierce.x - s0.x, spot.pierce.y - s0.y};
+        const double lin = std::hypot(u.x, u.y);
+        const double across = u.x * n.x + u.y * n.y;
+        if (lin < SHORTEST_LEAD || !(across > 0.0)) continue;
+        const double angle = std::atan2(u.x * t.x + u.y * t.y, across) * 180.0 / std::numbers::pi;
+        const auto [clear, gap] = clearance(lead_geometry(s0, s1, n, lin, "straight", angle));
+        if (clear) return Best{0.0, s0, "clear", "straight", lin, gap, angle};
+    }
+    return std::nullopt;
+}
+
 std::string reason_for(const Best& best, bool is_hole, double Lin, double thickness) {
-    static const std::array<std::pair<const char*, const char*>, 3> labels{{
+    static const std::array<std::pair<const char*, const char*>, 4> labels{{
         {"corner", "corner entry (divot hides in the corner)"},
         {"edge", "middle of a straight edge"},
         {"curve", "on the curve"},
+        {"clear", "led in from the nearest scrap clear of the steel"},
     }};
     std::string label;
     for (const auto& [kind, text] : labels)
@@ -172,7 +200,7 @@ std::optional<LeadChoice> choose(const intake::Contour& contour, std::span<const
                 const double L1 = std::max(Lin, SHORTEST_LEAD);
                 const double score = cand.quality + 2.0 * (lin / Lin) + (arc ? 0.5 : 0.0) +
                                      0.5 * std::min(1.0, gap / L1) - 0.001 * (s0.y + 0.01 * s0.x);
-                if (!best || score > best->score) best = Best{score, s0, cand.kind, option.mode, lin, gap};
+                if (!best || score > best->score) best = Best{score, s0, cand.kind, option.mode, lin, gap, angle};
                 break;
             }
         }
@@ -183,6 +211,10 @@ std::optional<LeadChoice> choose(const intake::Contour& contour, std::span<const
     // room (a letter's one sharp corner against its neighbour), the curve may.
     if (!best && (preferred.empty() || preferred.front().kind != "curve"))
         best = search_among(clearance_test(), detail::_curve_candidates(pts));
+    // Where no entry point has room, a spot of scrap clear of the steel may
+    // still lie within reach off a corner or a short edge: led to straight.
+    if (!best) best = lead_to_clear_spot(poly, ring_line, scrap, is_hole, Lin, closed, side_probe, clearance_test(),
+                                         ctx, contour);
     // An outside cut with no room for a lead that pierces clear of steel
     // (parts nested closer than two kerfs) takes the best lead that keeps
     // its band clear: the settings' lead, tested against nothing, would be worse.
@@ -192,7 +224,7 @@ std::optional<LeadChoice> choose(const intake::Contour& contour, std::span<const
     ch.mode = best->mode;
     ch.lin = base::py_round(best->lin, 3);
     ch.lout = base::py_round(is_hole ? std::min(Lout, 0.5 * best->lin) : Lout, 3);
-    ch.angle = angle;
+    ch.angle = best->angle;
     ch.entry = Pt{base::py_round(best->entry.x, 6), base::py_round(best->entry.y, 6)};
     ch.source = "ai";
     ch.reason = reason_for(*best, is_hole, Lin, thickness);

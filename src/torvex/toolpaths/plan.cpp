@@ -25,7 +25,9 @@
 #include "torvex/leads/lead_context.h"
 #include "torvex/leads/lead_geometry.h"
 #include "torvex/leads/lead_out_clearance.h"
+#include "torvex/leads/shorter_leads.h"
 #include "torvex/rules/tables.h"
+#include "torvex/tolerances.h"
 #include "torvex/toolpaths/bridge_leads.h"
 #include "torvex/toolpaths/cut_order.h"
 #include "torvex/toolpaths/kerf_sides.h"
@@ -72,6 +74,54 @@ bool pierces_on_steel(const CutPath& path, const geos::Geometry& ring, double ke
     return std::any_of(others.begin(), others.end(), [&](std::size_t i) { return ctx->piece(i).distance(at) < kerf; });
 }
 
+// Degrees off square toward p1 of the line that halves the turn where the
+// closed ring starts (at s0, on to p1): at a corner, the way into the scrap
+// with the most room; square on a straight run.
+double start_bisector(const Points& ring, Pt s0, Pt p1) {
+    const auto far_from_start = [&](Pt p) { return std::hypot(p.x - s0.x, p.y - s0.y) >= SAME_POINT; };
+    const auto prev = std::find_if(ring.rbegin(), ring.rend(), far_from_start);
+    if (prev == ring.rend()) return 0.0;
+    const Pt t = detail::_unit(p1.x - s0.x, p1.y - s0.y);
+    const Pt back = detail::_unit(prev->x - s0.x, prev->y - s0.y);
+    const Pt n{-t.y, t.x};  // the scrap lies on the left of travel
+    Pt halves{t.x + back.x, t.y + back.y};
+    if (std::hypot(halves.x, halves.y) < ZERO_VECTOR) return 0.0;
+    if (halves.x * n.x + halves.y * n.y < 0.0) halves = {-halves.x, -halves.y};  // a reflex corner
+    return std::atan2(halves.x * t.x + halves.y * t.y, halves.x * n.x + halves.y * n.y) * 180.0 / std::numbers::pi;
+}
+
+// A hole's lead-in made from the settings alone that leaves its scrap (at a
+// sharp corner an arc swings back across the hole's edge): the longest of
+// the same kind at 60 % or 35 % of its length that passes `test`, else the
+// longest straight one along the line halving the corner, else none, so
+// that the cut pierces on its kerf line and the plan's warning counts it.
+void fit_lead_in(CutPath& path, const Points& ring, const leads::LeadTest& test, double angle) {
+    const std::optional<std::pair<Pt, Pt>> start = detail::_cut_start(ring);
+    const std::string laid = path.lead_type;
+    const bool arc = laid == "arc";
+    const Pt pierce = path.lead_in.front();
+    const Pt p0 = path.lead_in.back();
+    // An arc lead of radius r pierces r times the square root of two from its end.
+    const double length = std::hypot(pierce.x - p0.x, pierce.y - p0.y) / (arc ? std::numbers::sqrt2 : 1.0);
+    path.lead_in.clear();
+    path.lead_type = "none";
+    if (!start) return;
+    const auto [s0, s1] = *start;
+    const Pt hint{s0.y - s1.y, s1.x - s0.x};  // scrap on the left of travel
+    const std::pair<std::string, double> tries[] = {{laid, angle},
+                                                    {"straight", start_bisector(ring, s0, s1)}};
+    for (const auto& [kind, tilt] : tries) {
+        Points lead = leads::longest_fitting_lead(length, leads::SHORTEST_TRIED_LEAD, [&](double tried) {
+            Points made = detail::_make_lead(s0, s1, hint, tried, kind, tilt);
+            return test(made).first ? made : Points{};
+        });
+        if (lead.empty()) continue;
+        path.lead_in = std::move(lead);
+        path.lead_type = kind;
+        return;
+    }
+}
+
 // The leads of a cut that no clearance test chose are tested as the
 // automatic lead-ins are: its lead-out (whose length comes from the plate or
 // from the room of the whole hole, not from the room where the cut starts)
@@ -79,17 +129,23 @@ bool pierces_on_steel(const CutPath& path, const geos::Geometry& ring, double ke
 // keep out of other steel, and a hole's inside its scrap (the hole less the
 // islands' keep_out): at a sharp corner it may run across the hole's edge. A
 // lead-out that runs into steel is cut to 60 % or 35 % of its length, or
-// left off; such a lead-in is dropped and the cut pierces on its kerf line,
-// as the plan's warning then says.
+// left off; such a lead-in of a hole is fitted as fit_lead_in says, an
+// outside cut's is dropped (the cut then starts where its kerf line runs
+// clearest).
 void keep_leads_in_scrap(CutPath& path, const Points& ring, const intake::Contour& c, const leads::Context& ctx,
-                         bool is_hole, bool test_lead_in, const geos::GeomRef& keep_out) {
+                         bool is_hole, bool test_lead_in, const geos::GeomRef& keep_out, double angle) {
     if (test_lead_in && path.lead_in.size() >= 2) {
         const geos::Geometry poly = leads::ring_polygon(leads::ring_points(ring));
         const geos::Geometry own =
             poly.is_null() ? geos::Geometry() : is_hole ? leads::hole_scrap(poly, keep_out) : poly.clone();
-        if (!own.is_null() && !leads::LeadTest(own, is_hole, ctx, c, false)(path.lead_in).first) {
-            path.lead_in.clear();
-            path.lead_type = "none";
+        if (!own.is_null()) {
+            const leads::LeadTest test(own, is_hole, ctx, c, false);
+            const bool clear = test(path.lead_in).first;
+            if (!clear && is_hole) fit_lead_in(path, ring, leads::LeadTest(own, is_hole, ctx, c), angle);
+            if (!clear && !is_hole) {
+                path.lead_in.clear();
+                path.lead_type = "none";
+            }
         }
     }
     if (path.lead_out.size() != 2 || ring.size() < 4) return;
@@ -415,12 +471,13 @@ void Planner::cut_ring(const intake::Contour& c, const detail::Centerline& cente
             const leads::Context* lead_ctx = &lead_setup->ctx;
             if (choice) detail::_apply_choice(path, ring_copy, p0, p1, hint, *choice, is_hole, L, keep_out, lead_ctx);
             else detail::_apply_side_leads(path, ring_copy, p0, p1, hint, L, is_hole, keep_out, lead_ctx);
-            // Leads the user set are theirs; the lead editor tests them.
-            // A hole the automatic choice found no room in gets the settings'
-            // lead, which must then keep to its scrap too.
-            const bool untested = !choice && (!is_hole || (L.ai && side != "on-line"));
+            // Leads the user set are theirs; the lead editor tests them. A
+            // hole with the automatic leads off, or that the automatic choice
+            // found no room in, gets the settings' lead, which must then keep
+            // to its scrap too.
+            const bool untested = !choice && (!is_hole || side != "on-line");
             if (!choice || choice->source == "ai")
-                keep_leads_in_scrap(path, ring_copy, c, lead_setup->ctx, is_hole, untested, keep_out);
+                keep_leads_in_scrap(path, ring_copy, c, lead_setup->ctx, is_hole, untested, keep_out, L.angle);
         }
         const leads::Context* ctx = lead_setup != nullptr && !is_hole ? &lead_setup->ctx : nullptr;
         const bool unled = !(choice && choice->mode == "none") && pierces_on_steel(path, ring, rules.kerf, c, ctx);

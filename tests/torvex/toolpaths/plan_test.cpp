@@ -206,31 +206,40 @@ TEST(PlanToolpaths, LeadsOfConcaveCutsComeFromTheScrap) {
     }
 }
 
-// Parts nested a tenth apart leave no room for a pierce a kerf clear of
-// both: each outline's lead still stays in the scrap between them rather
-// than taking the settings' lead, which nothing tests, into a neighbour; at
-// a kerf of 0.09 no lead fits at all, and the cuts pierce on their line.
-// Either way the notes say the pierces have no room.
+// Parts nested a tenth apart leave room for a pierce a kerf clear of all
+// steel only where four corners meet (0.071 from each) at a kerf of 0.06:
+// each cut is led in from there, and none takes the settings' lead, which
+// nothing tests, into a neighbour. At a kerf of 0.09 there is no such room
+// and no lead fits at all: the cuts pierce on their line, as the notes say.
 TEST(PlanToolpaths, LeadsOfCloselyNestedPartsStayOutOfTheirNeighbours) {
     std::vector<test::Points> squares;
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j) squares.push_back(rect_corners_ring(1.1 * i, 1.1 * j, 1.1 * i + 1, 1.1 * j + 1));
     const check::Analysis a = test::job(squares);
     for (const double kerf : {0.06, 0.09}) {
+        const bool room = kerf == 0.06;
         PlanOptions opt;
         opt.leads = leads::LeadSettings();
         opt.rules = rules::CutRules(0.1345, kerf);
         const ToolpathPlan plan = plan_toolpaths(a, opt);
         ASSERT_EQ(plan.paths.size(), squares.size());
-        ASSERT_EQ(plan.warnings.size(), 1u) << kerf;  // the pierces nick a neighbour
-        EXPECT_NE(plan.warnings[0].find("no room for a lead-in"), std::string::npos) << plan.warnings[0];
+        if (room) {
+            EXPECT_TRUE(plan.warnings.empty()) << plan.warnings.front();
+        } else {
+            ASSERT_EQ(plan.warnings.size(), 1u);  // the pierces nick a neighbour
+            EXPECT_NE(plan.warnings[0].find("no room for a lead-in"), std::string::npos) << plan.warnings[0];
+        }
         for (const CutPath& p : plan.paths) {
-            if (kerf == 0.06) {
+            const geos::Geometry pierce = geos::point(p.lead_in.empty() ? p.segments.front().front() : p.lead_in.front());
+            if (room) {
                 EXPECT_EQ(p.lead_source, "ai") << p.contour_id;
             }
             for (std::size_t k = 0; k < squares.size(); ++k) {
                 if (static_cast<int>(k) == p.contour_id) continue;
                 const geos::Geometry other = geos::buffer(geos::polygon(squares[k]), -0.001);
+                if (room) {
+                    EXPECT_GE(geos::distance(pierce, geos::polygon(squares[k])), kerf) << p.contour_id << " by " << k;
+                }
                 EXPECT_FALSE(test::touches(p.lead_in, other)) << kerf << ": " << p.contour_id << " into " << k;
                 EXPECT_FALSE(test::touches(p.lead_out, other)) << kerf << ": " << p.contour_id << " into " << k;
             }

@@ -957,7 +957,9 @@ class Job:
         hole's scrap is the hole, and scrap beyond a neck narrower than the
         kerf is out of reach (the lead's kerf would eat the steel there). A
         neck the kerf only just fits leaves the torch centre a passage as thin
-        as the chords of flattened curves stray: no way through either."""
+        as the chords of flattened curves stray: no way through either. So is a
+        place clear by less than those chords stray beyond the kerf: the
+        engine's steel may stand that much nearer, and the place not be there."""
         at = Point(pierce)
         scrap = polygons(at.buffer(0.5).difference(self.steel))
         if not scrap:
@@ -974,7 +976,7 @@ class Job:
         way = min(ways, key=lambda p: p.distance(at))
         if way.distance(at) > mine.distance(at) + ON_LINE:
             return True  # the pierce stands in a stretch that thin
-        return way.buffer(-self.kerf / 2).buffer(-1e-4).is_empty
+        return way.buffer(-self.kerf / 2).buffer(-(CHORD + SAGITTA + 1e-4)).is_empty
 
     def check_run_on(self, run, ring, scrap_inside, name):
         if "[bridged]" in run.header and not run.goes_round():

@@ -158,6 +158,65 @@ TEST_F(TorchPathTest, AHoleCrowdedByItsIslandPiercesAKerfOffTheSteel) {
     EXPECT_GE(test_support::clearance_from(hole_cuts.front()->pierce, steel), KERF - 1.5e-3);
 }
 
+// An island in a window 0.09 wider all round, but for a bay off the middle
+// of its top edge: only the bay has room for a pierce a kerf clear of the
+// steel, and no corner, edge or curve entry points at it.
+TEST_F(TorchPathTest, AnIslandBoxedInItsWindowPiercesInTheOneBayWithRoom) {
+    const double gap = 0.09;
+    const base::Box island{CENTRE.x - 0.15, CENTRE.y - 0.15, CENTRE.x + 0.15, CENTRE.y + 0.15};
+    const double top = island.y1 + gap;
+    const std::vector<geom::Pt> window{{island.x0 - gap, island.y0 - gap}, {island.x1 + gap, island.y0 - gap},
+                                       {island.x1 + gap, top},             {CENTRE.x + 0.08, top},
+                                       {CENTRE.x + 0.08, top + 0.12},      {CENTRE.x - 0.08, top + 0.12},
+                                       {CENTRE.x - 0.08, top},             {island.x0 - gap, top}};
+    draw({rect_size(X0, X0, 6, 6), std::make_shared<geom::Poly>(window, std::nullopt, true, "CUT"),
+          rect_size(island.x0, island.y0, island.x1 - island.x0, island.y1 - island.y0)});
+    GCodeChoices choices;
+    choices.controller = "LinuxCNC";
+    choices.bridge = false;
+    const GCodeText made = make_text(doc, choices, export_request());
+    const geos::Geometry island_steel = geos::box(island.x0, island.y0, island.x1, island.y1);
+    const geos::Geometry steel =
+        geos::union_of(geos::difference(geos::box(X0, X0, X0 + 6, X0 + 6), geos::polygon(window)), island_steel);
+    const Interpreted run = test_support::interpret(made.text);
+    std::vector<const Cut*> island_cuts = test_support::cuts_along(run, island_steel, KERF, 0.1);
+    ASSERT_EQ(island_cuts.size(), 1u);
+    const base::Pt pierce = island_cuts.front()->pierce;
+    EXPECT_GE(test_support::clearance_from(pierce, steel), KERF - 1.5e-3) << pierce.x << ", " << pierce.y;
+}
+
+// With the automatic leads off, a hole's arc lead from the settings starts
+// where the cut does: at a corner it swings back past the corner, out of the
+// hole, unless it is shortened or made straight. Holes of several shapes, so
+// that some cut starts at a corner; a kerf's band about every lead of a hole
+// stays in the hole, and each has room for one that pierces clear.
+TEST_F(TorchPathTest, TheSettingsLeadsOfAHoleStayInTheHole) {
+    const std::vector<std::vector<geom::Pt>> holes{
+        {{1.5, 1.5}, {3.5, 1.5}, {3.5, 2.5}, {1.5, 2.5}},
+        {{4.5, 1.5}, {5.5, 1.5}, {4.5, 2.1}},
+        {{1.5, 3.5}, {2.0, 3.5}, {2.0, 4.5}, {3.5, 4.5}, {3.5, 5.0}, {1.5, 5.0}}};
+    draw({rect_size(X0, X0, 6, 6)});
+    for (const std::vector<geom::Pt>& h : holes) draw({std::make_shared<geom::Poly>(h, std::nullopt, true, "CUT")});
+    PlanRequest request = export_request();
+    request.leads->ai = false;
+    GCodeChoices choices;
+    choices.controller = "LinuxCNC";
+    const GCodeText made = make_text(doc, choices, request);
+    const Interpreted run = test_support::interpret(made.text);
+    for (const std::vector<geom::Pt>& h : holes) {
+        const geos::Geometry hole = geos::polygon(h);
+        const std::vector<const Cut*> cuts = test_support::cuts_along(run, hole, KERF, 0.1);
+        ASSERT_EQ(cuts.size(), 1u) << hole.wkt();
+        const std::vector<base::Pt> torch = cuts.front()->polyline();
+        const geos::Geometry band = geos::buffer(geos::line_string(torch), KERF / 2.0 - 2e-3);
+        EXPECT_TRUE(geos::covers(hole, band)) << hole.wkt() << " pierced at " << torch.front().x << ", "
+                                              << torch.front().y;
+    }
+    EXPECT_TRUE(std::none_of(made.notes.begin(), made.notes.end(), [](const std::string& note) {
+        return note.find("no room for a lead-in") != std::string::npos;
+    }));
+}
+
 // A hole with sharp corners drawn twice, the copies 0.016 in apart (a stroke
 // drawn double), too far apart to be one outline: one copy is taken for an island that
 // leaves the other no room for a lead. The hole's cut (the one running
