@@ -10,7 +10,8 @@
 // preview takes over 0.3 s is then opened again and cancelled while its work
 // runs, at several moments spread over that work: the longest any of its work
 // took to stop after Cancel is shown, and the moment (in per cent of the
-// preview's time) when it took that. Drawings: a
+// preview's time) when it took that, and how long after that Cancel the
+// geometry the work dropped was freed by the low-priority freeing thread. Drawings: a
 // single plate (the reference, same run), the photo dot portrait beside a few
 // parts, a sheet of 200 address signs and the DXF of bench_dxf (229k
 // entities); the bare event loop's own largest gap is printed first.
@@ -35,6 +36,7 @@
 #include <vector>
 
 #include "big_dxf.h"
+#include "geos/dropped.h"
 #include "quiet_prompter.h"
 #include "shop_drawings.h"
 #include "zorncad/commands/ui/export_dialog.h"
@@ -137,6 +139,7 @@ struct Figures {
     double open_gap = 0, open_ms = 0, edit_gap = -1, edit_ms = -1;
     double gui_cpu = -1;  // per cent of one processor, while the first preview was worked out
     double stop_ms = -1;  // the longest its work took to stop after Cancel
+    double freed_ms = -1;  // that Cancel's time until the geometry its work dropped is freed too
     double stop_at = 0;   // when that Cancel came, in per cent of open_ms
     bool gave_up = false;
 };
@@ -239,9 +242,9 @@ void print_row(const std::string& name, const Figures& f) {
     else
         std::printf(" %9s", "-");
     if (f.stop_ms >= 0)
-        std::printf(" %9.0f %6.0f%%", f.stop_ms, f.stop_at);
+        std::printf(" %9.0f %6.0f%% %9.0f", f.stop_ms, f.stop_at, f.freed_ms);
     else
-        std::printf(" %9s %7s", "-", "-");
+        std::printf(" %9s %7s %9s", "-", "-", "-");
     std::printf("%s\n", f.gave_up ? "  (gave up)" : "");
     std::fflush(stdout);
 }
@@ -267,7 +270,11 @@ Figures run_command(window::MainWindow& w, QAction& action, SettlingPrompter& pr
     }
     const double closed = beat.now_ms();
     QThreadPool::globalInstance()->waitForDone();
-    if (prompter.cancel_at_ms) prompter.figures.stop_ms = beat.now_ms() - closed;
+    if (prompter.cancel_at_ms) {
+        prompter.figures.stop_ms = beat.now_ms() - closed;
+        geos::wait_until_freed();
+        prompter.figures.freed_ms = beat.now_ms() - closed;
+    }
     return prompter.figures;
 }
 
@@ -287,8 +294,8 @@ void run_drawing(const char* title, const std::vector<geom::EntityPtr>& ents, co
     QThreadPool::globalInstance()->waitForDone();  // the drawing's cut sides
     QCoreApplication::processEvents();
     std::printf("\n%s: %zu objects\n", title, w.doc.entities.size());
-    std::printf("%-34s %-28s %9s %9s %9s %9s %9s %9s %7s\n", "command", "dialog", "open gap", "open ms", "edit gap",
-                "edit ms", "gui cpu", "stop ms", "at");
+    std::printf("%-34s %-28s %9s %9s %9s %9s %9s %9s %7s %9s\n", "command", "dialog", "open gap", "open ms",
+                "edit gap", "edit ms", "gui cpu", "stop ms", "at", "freed ms");
     for (const ActionId id : DIALOG_COMMANDS) {
         QAction* action = w.action(id);
         const std::string name = label_of(*action);
@@ -300,6 +307,7 @@ void run_drawing(const char* title, const std::vector<geom::EntityPtr>& ents, co
                 const Figures probe = run_command(w, *action, prompter, beat);
                 if (probe.stop_ms > row.stop_ms) {
                     row.stop_ms = probe.stop_ms;
+                    row.freed_ms = probe.freed_ms;
                     row.stop_at = 100 * moment;
                 }
             }

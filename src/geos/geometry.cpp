@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "geos/context.h"
+#include "geos/dropped.h"
 
 namespace geos {
 
@@ -108,15 +109,25 @@ std::string GeomRef::wkt() const {
     return result;
 }
 
-Geometry::~Geometry() {
-    if (handle_ != nullptr) GEOSGeom_destroy_r(ctx(), release());
+namespace {
+
+void destroy(GEOSGeom_t* handle) {
+    if (handle == nullptr) return;
+    if (job_cancelled_here())
+        free_later(handle);
+    else
+        GEOSGeom_destroy_r(ctx(), handle);
 }
+
+}  // namespace
+
+Geometry::~Geometry() { destroy(release()); }
 
 Geometry::Geometry(Geometry&& other) noexcept : GeomRef(other.release()) {}
 
 Geometry& Geometry::operator=(Geometry&& other) noexcept {
     if (this != &other) {
-        if (handle_ != nullptr) GEOSGeom_destroy_r(ctx(), release());
+        destroy(release());
         handle_ = other.release();
     }
     return *this;

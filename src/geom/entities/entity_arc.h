@@ -27,6 +27,8 @@ public:
     std::string_view kind() const override { return "Arc"; }
     // One open path of seg(), also for a full circle.
     std::vector<Path> paths() const override;
+    // Answered without building the path: asked of every entity of a selection.
+    bool is_closed() const override { return false; }
     // A similarity gives an Arc rebuilt from the mapped segment with this arc's
     // id and cut and no lead; any other map an open flattened Poly (new id,
     // cut "auto", no lead).

@@ -18,6 +18,8 @@ public:
     std::string_view kind() const override { return "Circle"; }
     // One closed path: the counter-clockwise full-turn arc from (cx + r, cy).
     std::vector<Path> paths() const override;
+    // Answered without building the path: asked of every entity of a selection.
+    bool is_closed() const override { return true; }
     // A similarity keeps a Circle (a copy with a new id); any other map gives a
     // closed Poly of the flattened circle (0.0005 in), cut "auto", no lead.
     MutableEntityPtr transformed(const Affine& M) const override;

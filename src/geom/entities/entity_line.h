@@ -17,6 +17,8 @@ public:
     std::string_view kind() const override { return "Line"; }
     // One open path of one LineSeg.
     std::vector<Path> paths() const override;
+    // Answered without building the path: asked of every entity of a selection.
+    bool is_closed() const override { return false; }
     Box bbox() const override;
     // A copy (new id, same layer, cut, lead) with both ends mapped.
     MutableEntityPtr transformed(const Affine& M) const override;

@@ -35,8 +35,16 @@ void Launchers::record(actions::ActionId id) {
 
 std::vector<geom::EntityPtr> Launchers::editable_selection() {
     std::vector<geom::EntityPtr> out;
-    for (const geom::EntityPtr& e : canvas_.selected())
-        if (doc_.editable(*e)) out.push_back(e);
+    // Neighbours in a drawing mostly share a layer: its table is read once per run of them.
+    const std::string* layer = nullptr;
+    bool editable = false;
+    for (const geom::EntityPtr& e : canvas_.selected()) {
+        if (layer == nullptr || e->layer != *layer) {
+            layer = &e->layer;
+            editable = doc_.editable(*e);
+        }
+        if (editable) out.push_back(e);
+    }
     if (out.empty()) context_.log_line(QStringLiteral("Select an object first."));
     return out;
 }

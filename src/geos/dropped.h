@@ -1,0 +1,26 @@
+#pragma once
+// Geometries let go of by a cancelled job. Freeing what a long job has built
+// (the pieces of a drawing, grown and half joined) can take seconds, spent
+// in the allocator; a Cancel should not wait for it. While the thread's job
+// is cancelled (StopWhenCancelled), a Geometry that is destroyed hands its
+// handle to one thread of the lowest priority, which frees it beside the
+// work that comes next.
+#include <cstddef>
+
+struct GEOSGeom_t;
+
+namespace geos {
+
+// True while this thread works for a job that was cancelled.
+bool job_cancelled_here();
+
+// Frees `handle` on the freeing thread, started the first time.
+void free_later(GEOSGeom_t* handle);
+
+// Blocks until everything handed to free_later so far is freed.
+void wait_until_freed();
+
+// How many geometries have been handed to free_later since the program began.
+std::size_t handed_to_free_later();
+
+}  // namespace geos

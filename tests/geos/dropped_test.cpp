@@ -1,0 +1,29 @@
+// What a cancelled job lets go of is freed on the freeing thread, and only then.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "geos/dropped.h"
+#include "geos/geos.h"
+#include "scattered_hexagons.h"
+
+namespace {
+
+TEST(FreedLater, WhatACancelledJobDropsGoesToTheFreeingThread) {
+    base::Progress job;
+    const geos::StopWhenCancelled stop(&job);
+    const std::size_t before = geos::handed_to_free_later();
+    { geos::Geometry kept_working = geos::unary_union(geos::test::scattered_hexagons(50, 20, 2, 5)); }
+    EXPECT_EQ(geos::handed_to_free_later(), before) << "a job under way frees on its own thread";
+
+    job.cancel();
+    // Dropped while the cancel unwinds a long call, by this thread and by the union's own threads.
+    EXPECT_THROW(geos::grouped_union(geos::test::scattered_hexagons(3000, 100, 2, 5), 4), base::Cancelled);
+    geos::Geometry replaced = geos::point({0, 0});
+    replaced = geos::point({1, 1});
+    { const geos::Geometry dropped = geos::point({2, 2}); }
+    EXPECT_GT(geos::handed_to_free_later(), before + 2);
+    geos::wait_until_freed();  // returns: every one of them is freed
+}
+
+}  // namespace
