@@ -108,10 +108,6 @@ struct Column {
     }
 };
 
-bool boxes_meet(const base::Box& a, const base::Box& b) {
-    return a.x0 <= b.x1 && b.x0 <= a.x1 && a.y0 <= b.y1 && b.y0 <= a.y1;
-}
-
 bool box_holds(const base::Box& outer, const base::Box& inner) {
     return outer.x0 <= inner.x0 && outer.y0 <= inner.y0 && inner.x1 <= outer.x1 && inner.y1 <= outer.y1;
 }
@@ -129,10 +125,11 @@ std::vector<geos::Geometry> crossed_holes(const geos::GeomRef& strip, const geos
         for (int i = 0; i < piece.num_holes(); ++i) {
             const geos::GeomRef ring = piece.hole(i);
             const base::Box b = ring.bounds();
-            if (!boxes_meet({b.x0 - clearance, b.y0 - clearance, b.x1 + clearance, b.y1 + clearance}, reach)) continue;
+            const base::Box grown{b.x0 - clearance, b.y0 - clearance, b.x1 + clearance, b.y1 + clearance};
+            if (!base::boxes_meet(grown, reach)) continue;
             geos::Geometry opening = geos::polygon(ring.clone(), {});
             // The boxes first: the exact test of a large opening costs each island its whole outline.
-            if (!of_island && boxes_meet(b, island_box) && geos::intersects(opening, isl)) continue;
+            if (!of_island && base::boxes_meet(b, island_box) && geos::intersects(opening, isl)) continue;
             // Only the stretch of the hole near the strip can reach into it:
             // a long hole is cut to that stretch before it is grown.
             const base::Box near{reach.x0 - 2 * clearance, reach.y0 - 2 * clearance, reach.x1 + 2 * clearance,
@@ -174,7 +171,7 @@ bool covered(const geos::GeomRef& target, const geos::Geometry& reach, const Tie
     const base::Box box = target.bounds();
     std::vector<geos::Geometry> cover;
     for (const geos::Geometry& tie : spare.placed)
-        if (boxes_meet(tie.bounds(), box)) cover.push_back(tie.clone());
+        if (base::boxes_meet(tie.bounds(), box)) cover.push_back(tie.clone());
     if (cover.empty()) return false;
     cover.push_back(reach.clone());
     return geos::covers(geos::unary_union(std::move(cover)), target);
