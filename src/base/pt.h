@@ -22,6 +22,11 @@ struct Box {
     friend bool operator==(const Box&, const Box&) = default;
 };
 
+// Whether the boxes share a point, boundaries included.
+inline bool boxes_meet(const Box& a, const Box& b) {
+    return a.x0 <= b.x1 && b.x0 <= a.x1 && a.y0 <= b.y1 && b.y0 <= a.y1;
+}
+
 // The smallest box holding both; merging with the box of nothing changes nothing.
 inline Box merged(const Box& a, const Box& b) {
     return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};

@@ -1,5 +1,7 @@
 #include "geos/prepared.h"
 
+#include <cmath>
+#include <limits>
 #include <utility>
 
 #include "geos/build.h"
@@ -71,6 +73,13 @@ double PreparedGeometry::distance(const GeomRef& other) const {
     double value = 0.0;
     detail::check_status(GEOSPreparedDistance_r(ctx(), live(prepared_), other.handle(), &value), "prepared distance");
     return value;
+}
+
+bool PreparedGeometry::closer_than(const GeomRef& other, double limit) const {
+    // GEOS tells distance <= its bound: the largest double below the limit makes it strict.
+    const double bound = std::nextafter(limit, -std::numeric_limits<double>::infinity());
+    return check_predicate(GEOSPreparedDistanceWithin_r(ctx(), live(prepared_), other.handle(), bound),
+                           "prepared distance within");
 }
 
 std::optional<std::pair<base::Pt, base::Pt>> PreparedGeometry::nearest_points(const GeomRef& other) const {

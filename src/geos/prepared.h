@@ -36,6 +36,9 @@ public:
     // The shortest distance to other, 0 where they meet, from the indexed
     // edges (much faster than a plain distance on large outlines).
     double distance(const GeomRef& other) const;
+    // distance(other) < limit, told as soon as one pair of edges is closer
+    // and without measuring pairs farther apart than the limit.
+    bool closer_than(const GeomRef& other, double limit) const;
     // A point of this geometry and a point of other as close as any two, from
     // the indexed edges; nothing when either is empty.
     std::optional<std::pair<base::Pt, base::Pt>> nearest_points(const GeomRef& other) const;

@@ -50,8 +50,8 @@ std::vector<Bridge> suggest_bridges(const check::Analysis& analysis, const std::
 }
 
 std::vector<Bridge> suggest_bridges(const check::Analysis& analysis, const rules::CutRules& r,
-                                    const std::string& orientation, const geos::GeomRef& parts,
-                                    const geos::GeomRef& outline) {
+                                    const std::string& orientation, const geos::PolygonIndex& parts,
+                                    const geos::PolygonIndex& outline) {
     const double w = r.bridge_width;
     const double overlap = std::max(w, 2 * r.kerf);
     const std::vector<std::string_view> tries = orientations_to_try(orientation);

@@ -13,6 +13,7 @@
 
 #include "base/pt.h"
 #include "geos/geometry.h"
+#include "geos/polygon_index.h"
 #include "torvex/check/analysis.h"
 #include "torvex/rules/cut_rules.h"
 
@@ -42,8 +43,8 @@ std::vector<Bridge> suggest_bridges(const check::Analysis& analysis,
 // The same with the analysis's parts joined and its outer outline as the
 // caller already holds them (check::parts_union, check::outer_outline).
 std::vector<Bridge> suggest_bridges(const check::Analysis& analysis, const rules::CutRules& rules,
-                                    const std::string& orientation, const geos::GeomRef& parts,
-                                    const geos::GeomRef& outline);
+                                    const std::string& orientation, const geos::PolygonIndex& parts,
+                                    const geos::PolygonIndex& outline);
 
 // The suggested bridges, and the job checked again with them as steel (from
 // what the first check was given, see check::reanalyze), listing them under

@@ -15,13 +15,14 @@ namespace torvex::bridges {
 
 BridgeEditor::BridgeEditor(std::shared_ptr<const check::Analysis> analysis, const std::optional<rules::CutRules>& rules)
     : base_(std::move(analysis)), rules_(rules ? *rules : base_->rules),
-      outline_(check::outer_outline(*base_->contours)), parts_(check::parts_union(base_->parts)), last_(base_) {}
+      outline_(check::outer_outline(*base_->contours)), parts_(check::parts_union(base_->parts)),
+      outline_index_(outline_), parts_index_(parts_), last_(base_) {}
 
 BridgeEditor BridgeEditor::from_auto(std::shared_ptr<const check::Analysis> analysis,
                                      const std::optional<rules::CutRules>& rules, const std::string& orientation) {
     BridgeEditor editor(std::move(analysis), rules);
     const std::vector<Bridge> suggested =
-        suggest_bridges(editor.base(), editor.rules_, orientation, editor.parts_, editor.outline_);
+        suggest_bridges(editor.base(), editor.rules_, orientation, editor.parts_index_, editor.outline_index_);
     for (const Bridge& s : suggested) {
         ManualBridge b;
         b.id = editor.take_id();
@@ -74,7 +75,7 @@ std::vector<geos::Geometry> BridgeEditor::geometries() const {
         if (!b.enabled) continue;
         const std::optional<std::size_t> island = island_of(b);
         const geos::Geometry area =
-            b.polygon(outline_, parts_, island ? geos::GeomRef(base_->islands[*island].poly) : geos::GeomRef(), &spare);
+            b.polygon(outline_index_, parts_index_, island ? geos::GeomRef(base_->islands[*island].poly) : geos::GeomRef(), &spare);
         spare.place(area, b.width / 4);
         for (const geos::GeomRef& piece : check::detail::_polys(area)) out.push_back(piece.clone());
     }

@@ -13,6 +13,7 @@
 
 #include "base/progress.h"
 #include "geos/geometry.h"
+#include "geos/polygon_index.h"
 #include "torvex/bridges/manual_bridge.h"
 #include "torvex/check/analysis.h"
 #include "torvex/rules/cut_rules.h"
@@ -102,6 +103,8 @@ private:
     int next_ = 1;
     geos::Geometry outline_;
     geos::Geometry parts_;  // the base's parts joined: every bridge's steel to reach
+    geos::PolygonIndex outline_index_;
+    geos::PolygonIndex parts_index_;
     std::shared_ptr<const check::Analysis> last_;
 };
 

@@ -40,7 +40,7 @@ std::string ManualBridge::axis() const {
     return "angled";
 }
 
-geos::Geometry ManualBridge::polygon(const geos::GeomRef& outline, const geos::GeomRef& parent_union,
+geos::Geometry ManualBridge::polygon(const geos::PolygonIndex& outline, const geos::PolygonIndex& parent_union,
                                      const geos::GeomRef& island, const TieSpare* spare) const {
     const std::string along = axis();
     if (mode == "span" && along != "angled" && !island.is_null()) {
@@ -50,7 +50,7 @@ geos::Geometry ManualBridge::polygon(const geos::GeomRef& outline, const geos::G
     }
     const double l = length != 0.0 ? length : std::max(width, 1.0);
     geos::Geometry rect = turned_rectangle(l, width, angle, cx, cy);
-    if (!outline.is_empty()) rect = geos::intersection(rect, outline);
+    if (!outline.whole().is_empty()) rect = geos::intersection(rect, outline.whole());
     if (spare == nullptr || island.is_null()) return rect;
     std::optional<geos::Geometry> spared = detail::_spare_contours(rect, island, *spare, width / 4);
     return spared ? std::move(*spared) : geos::empty_polygon();

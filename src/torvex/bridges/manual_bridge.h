@@ -41,7 +41,7 @@ struct ManualBridge {
     // empty or of several pieces. island: null when there is none. With
     // `spare` and an island, the area is kept off the job's contours as
     // _spare_contours keeps it, empty when nothing is left.
-    geos::Geometry polygon(const geos::GeomRef& outline, const geos::GeomRef& parent_union,
+    geos::Geometry polygon(const geos::PolygonIndex& outline, const geos::PolygonIndex& parent_union,
                            const geos::GeomRef& island, const TieSpare* spare = nullptr) const;
 
     // "id", "at" (3 decimals), "width" (4), "angle" (1), "length" (4),

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <utility>
 #include <vector>
 
 #include "geos/build.h"
 #include "geos/ops.h"
+#include "geos/polygon_index.h"
 #include "torvex/check/steel.h"
 
 namespace torvex::bridges {
@@ -33,17 +35,63 @@ struct Met {
     double end;
 };
 
+// One geometry of the job within a column: clip_by_box of it to the
+// column's box, then to a box along the column, read polygon by polygon. A
+// clip to a box clips each polygon on its own, so only the polygons whose
+// boxes meet the box along the column count, and each is cut to the column
+// once, when first read: a job of many islands costs each one the polygons
+// about it, not every polygon its row or column crosses.
+class ColumnClip {
+public:
+    ColumnClip(const geos::PolygonIndex& whole, const base::Box& column) : whole_(whole), column_(column) {}
+
+    // The part within `box`, which lies inside the column (its sides the
+    // column's); empty when there is none.
+    geos::Geometry within(const base::Box& box) const {
+        std::vector<geos::Geometry> near;
+        for (const std::size_t i : whole_.near(box))
+            for (const geos::GeomRef& piece : geos::polygons_in(in_column(i))) near.push_back(piece.clone());
+        if (near.empty()) return geos::empty_polygon();
+        if (near.size() == 1) return geos::clip_by_box(near.front(), box);
+        return geos::clip_by_box(geos::multipolygon(std::move(near)), box);
+    }
+
+    // Whether no polygon reaches into the column; those about `first` are
+    // looked at first.
+    bool empty(const base::Box& first) const {
+        const auto reaches = [&](std::size_t i) { return !in_column(i).is_empty(); };
+        const std::vector<std::size_t> near = whole_.near(first);
+        if (std::any_of(near.begin(), near.end(), reaches)) return false;
+        const std::vector<std::size_t> all = whole_.near(column_);
+        return std::none_of(all.begin(), all.end(), reaches);
+    }
+
+private:
+    const geos::GeomRef& in_column(std::size_t i) const {
+        auto [at, added] = clipped_.try_emplace(i);
+        if (added) at->second = geos::clip_by_box(whole_.polygons()[i], column_);
+        return at->second;
+    }
+
+    const geos::PolygonIndex& whole_;
+    base::Box column_;
+    mutable std::map<std::size_t, geos::Geometry> clipped_;
+};
+
 // A column of the job: its parts and its outline, each clipped to it.
 struct Column {
     const Axis& axis;
     double c0, c1;  // across
-    geos::Geometry parts;
-    geos::GeomRef line;
+    ColumnClip parts;
+    ColumnClip line;
 
     // The parts within the outline from `a0` to `a1` along the column.
     geos::Geometry steel(double a0, double a1) const {
         const base::Box box = axis.box(a0, a1, c0, c1);
-        return geos::intersection(geos::clip_by_box(parts, box), geos::clip_by_box(line, box));
+        geos::Geometry in_parts = parts.within(box);
+        if (in_parts.is_empty()) return in_parts;
+        const geos::Geometry in_line = line.within(box);
+        return in_line.is_empty() ? geos::empty_polygon() : geos::intersection(in_parts, in_line);
     }
 
     // The nearest steel from `from` on, upward to `to` or downward to it,
@@ -60,10 +108,6 @@ struct Column {
     }
 };
 
-bool boxes_meet(const base::Box& a, const base::Box& b) {
-    return a.x0 <= b.x1 && b.x0 <= a.x1 && a.y0 <= b.y1 && b.y0 <= a.y1;
-}
-
 bool box_holds(const base::Box& outer, const base::Box& inner) {
     return outer.x0 <= inner.x0 && outer.y0 <= inner.y0 && inner.x1 <= outer.x1 && inner.y1 <= outer.y1;
 }
@@ -73,7 +117,7 @@ bool box_holds(const base::Box& outer, const base::Box& inner) {
 // stands in. A strip over a hole would tie the hole's slug (and anything
 // standing in the hole) to the island.
 std::vector<geos::Geometry> crossed_holes(const geos::GeomRef& strip, const geos::GeomRef& isl,
-                                          const geos::GeomRef& steel, double clearance) {
+                                          const geos::PolygonIndex& steel, double clearance) {
     const base::Box reach = strip.bounds();
     const base::Box island_box = isl.bounds();
     std::vector<geos::Geometry> crossed;
@@ -81,10 +125,11 @@ std::vector<geos::Geometry> crossed_holes(const geos::GeomRef& strip, const geos
         for (int i = 0; i < piece.num_holes(); ++i) {
             const geos::GeomRef ring = piece.hole(i);
             const base::Box b = ring.bounds();
-            if (!boxes_meet({b.x0 - clearance, b.y0 - clearance, b.x1 + clearance, b.y1 + clearance}, reach)) continue;
+            const base::Box grown{b.x0 - clearance, b.y0 - clearance, b.x1 + clearance, b.y1 + clearance};
+            if (!base::boxes_meet(grown, reach)) continue;
             geos::Geometry opening = geos::polygon(ring.clone(), {});
             // The boxes first: the exact test of a large opening costs each island its whole outline.
-            if (!of_island && boxes_meet(b, island_box) && geos::intersects(opening, isl)) continue;
+            if (!of_island && base::boxes_meet(b, island_box) && geos::intersects(opening, isl)) continue;
             // Only the stretch of the hole near the strip can reach into it:
             // a long hole is cut to that stretch before it is grown.
             const base::Box near{reach.x0 - 2 * clearance, reach.y0 - 2 * clearance, reach.x1 + 2 * clearance,
@@ -94,7 +139,9 @@ std::vector<geos::Geometry> crossed_holes(const geos::GeomRef& strip, const geos
         }
     };
     for (const geos::GeomRef& piece : check::detail::_polys(isl)) add_crossed(piece, true);
-    for (const geos::GeomRef& piece : check::detail::_polys(steel)) add_crossed(piece, false);
+    // A hole lies inside its polygon's box: only polygons near the strip hold one it can cross.
+    const base::Box near{reach.x0 - clearance, reach.y0 - clearance, reach.x1 + clearance, reach.y1 + clearance};
+    for (const std::size_t i : steel.near(near)) add_crossed(steel.polygons()[i], false);
     return crossed;
 }
 
@@ -112,7 +159,7 @@ std::optional<geos::Geometry> touching(const geos::GeomRef& rest, const geos::Ge
 // the island are kept, one stub per side it spans. Nothing when no part
 // touches it.
 std::optional<geos::Geometry> clear_of_holes(const geos::GeomRef& strip, const geos::GeomRef& isl,
-                                             const geos::GeomRef& steel, double clearance) {
+                                             const geos::PolygonIndex& steel, double clearance) {
     std::vector<geos::Geometry> crossed = crossed_holes(strip, isl, steel, clearance);
     if (crossed.empty()) return strip.clone();
     return touching(geos::difference(strip, geos::unary_union(std::move(crossed))), isl);
@@ -124,13 +171,29 @@ bool covered(const geos::GeomRef& target, const geos::Geometry& reach, const Tie
     const base::Box box = target.bounds();
     std::vector<geos::Geometry> cover;
     for (const geos::Geometry& tie : spare.placed)
-        if (boxes_meet(tie.bounds(), box)) cover.push_back(tie.clone());
+        if (base::boxes_meet(tie.bounds(), box)) cover.push_back(tie.clone());
     if (cover.empty()) return false;
     cover.push_back(reach.clone());
     return geos::covers(geos::unary_union(std::move(cover)), target);
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<base::Box> contour_boxes(const std::vector<intake::Contour>* contours) {
+    std::vector<base::Box> boxes;
+    if (contours == nullptr) return boxes;
+    boxes.reserve(contours->size());
+    for (const intake::Contour& c : *contours)
+        boxes.push_back(c.poly.is_null() || c.poly.is_empty() ? base::Box{} : c.poly.bounds());
+    return boxes;
+}
+
+}  // namespace
+
+TieSpare::TieSpare(const std::vector<intake::Contour>* contours, double kerf)
+    : contours(contours), kerf(kerf), boxes(contour_boxes(contours)) {}
 
 void TieSpare::place(const geos::GeomRef& tie, double clearance) {
     for (const geos::GeomRef& piece : check::detail::_polys(tie)) placed.push_back(geos::buffer(piece, clearance));
@@ -146,8 +209,8 @@ std::optional<geos::Geometry> detail::_spare_contours(const geos::GeomRef& tie, 
     const base::Box near = reach.bounds();
     const base::Box island_box = island.bounds();
     std::vector<geos::Geometry> spared;
-    for (const intake::Contour& c : *spare.contours) {
-        if (c.poly.is_null() || c.poly.is_empty() || !boxes_meet(c.poly.bounds(), near)) continue;
+    for (const std::size_t i : spare.boxes.query(near)) {
+        const intake::Contour& c = (*spare.contours)[i];
         if (!geos::intersects(reach, c.poly)) continue;
         if (box_holds(c.poly.bounds(), island_box) && geos::covers(c.poly, island)) continue;  // around the island
         const bool hole = c.depth % 2 != 0;
@@ -158,24 +221,22 @@ std::optional<geos::Geometry> detail::_spare_contours(const geos::GeomRef& tie, 
     return touching(geos::difference(tie, geos::unary_union(std::move(spared))), island);
 }
 
-std::optional<SpanBridge> detail::_span_bridge(const geos::GeomRef& isl, const geos::GeomRef& parent_union,
-                                               const geos::GeomRef& outline, double w, double overlap,
+std::optional<SpanBridge> detail::_span_bridge(const geos::GeomRef& isl, const geos::PolygonIndex& parent_union,
+                                               const geos::PolygonIndex& outline, double w, double overlap,
                                                std::string_view orientation, std::optional<base::Pt> center,
                                                const TieSpare* spare) {
-    if (outline.is_empty() || parent_union.is_empty()) return std::nullopt;
+    if (outline.whole().is_empty() || parent_union.whole().is_empty()) return std::nullopt;
     const Axis axis{orientation == "vertical"};
-    const base::Box ib = isl.bounds(), ob = outline.bounds();
+    const base::Box ib = isl.bounds(), ob = outline.whole().bounds();
     const double c = center ? axis.across(*center) : axis.across_mid(ib);
     const double h = w / 2;
     const double far_low = axis.low(ob) - 1, far_high = axis.high(ob) + 1;
 
-    // The outline and the steel are the whole job's: each island cuts out
-    // its own span first, so that a job of many islands costs each one its
-    // span instead of an overlay of everything.
+    // The outline and the steel are the whole job's: each island reads
+    // them only within its own span, and there only about itself.
     const base::Box span_box = axis.box(far_low, far_high, c - h, c + h);
-    const geos::Geometry line = geos::clip_by_box(outline, span_box);
-    if (line.is_empty()) return std::nullopt;
-    const Column column{axis, c - h, c + h, geos::clip_by_box(parent_union, span_box), line};
+    const Column column{axis, c - h, c + h, {parent_union, span_box}, {outline, span_box}};
+    if (column.line.empty(axis.box(axis.low(ib), axis.high(ib), c - h, c + h))) return std::nullopt;
     // Steel beside the island, within its own span, counts for neither side.
     const double first = std::max(axis.high(ib) - axis.low(ib), w);
     Met above = column.nearest(axis.high(ib), far_high, true, first);
@@ -189,7 +250,7 @@ std::optional<SpanBridge> detail::_span_bridge(const geos::GeomRef& isl, const g
         above.end >= end_high ? std::move(above.steel) : column.steel(axis.high(ib), end_high);
     const geos::Geometry before = below.end <= end_low ? std::move(below.steel) : column.steel(end_low, axis.low(ib));
 
-    const geos::Geometry strip = geos::clip_by_box(line, axis.box(end_low, end_high, c - h, c + h));
+    const geos::Geometry strip = column.line.within(axis.box(end_low, end_high, c - h, c + h));
     for (const geos::GeomRef& piece : check::detail::_polys(strip)) {
         if (!geos::intersects(piece, isl)) continue;
         // A quarter of the width keeps the tie well off a hole's cut, which

@@ -8,6 +8,8 @@
 
 #include "base/pt.h"
 #include "geos/geometry.h"
+#include "geos/polygon_index.h"
+#include "geos/strtree.h"
 #include "torvex/intake/records.h"
 
 namespace torvex::bridges {
@@ -23,11 +25,14 @@ struct SpanBridge {
 // What a new tie keeps off: the job's contours, and the ties already placed
 // for other islands, which together with it must not cover a contour whole.
 struct TieSpare {
+    TieSpare(const std::vector<intake::Contour>* contours, double kerf);
+
     const std::vector<intake::Contour>* contours = nullptr;
     // The kerf runs half a kerf outside a steel contour and around a tie:
     // a steel contour is spared by the clearance and a whole kerf more.
     double kerf = 0.0;
     std::vector<geos::Geometry> placed{};  // earlier ties, each grown by the clearance used
+    geos::StrTree boxes;                   // of the contours, so a tie reads only those about it
 
     // Adds a tie placed (its pieces grown by `clearance`).
     void place(const geos::GeomRef& tie, double clearance);
@@ -48,8 +53,8 @@ namespace detail {
 // steel is empty, the line misses either, or no piece touches the island.
 // With `spare`, the tie is also kept off the job's contours (see
 // _spare_contours) before its anchors are counted.
-std::optional<SpanBridge> _span_bridge(const geos::GeomRef& isl, const geos::GeomRef& parent_union,
-                                       const geos::GeomRef& outline, double w, double overlap,
+std::optional<SpanBridge> _span_bridge(const geos::GeomRef& isl, const geos::PolygonIndex& parent_union,
+                                       const geos::PolygonIndex& outline, double w, double overlap,
                                        std::string_view orientation, std::optional<base::Pt> center = std::nullopt,
                                        const TieSpare* spare = nullptr);
 

@@ -198,9 +198,19 @@ struct SteelInReach {
     std::vector<std::pair<std::size_t, std::vector<Pt>>> touching;
 };
 
+// Whether p lies farther than `reach` outside the box on either axis, so
+// that nothing inside it comes within reach; a hair of slack keeps a point
+// the exact distance would still count.
+bool beyond_box(const Pt& p, const base::Box& box, double reach) {
+    const double slack = reach * (1 + 1e-9);
+    return box.x0 - p.x > slack || p.x - box.x1 > slack || box.y0 - p.y > slack || p.y - box.y1 > slack;
+}
+
 // The steel in reach of each grown contour with a sharp corner (none for a
 // contour cut inside or on its line). Found here, as the prepared pieces
-// serve one thread at a time.
+// serve one thread at a time. No distance is measured where the boxes tell:
+// a piece that does not meet the contour needs telling only within reach or
+// not, and a corner far outside a piece's box is out of its reach.
 std::vector<SteelInReach> steel_in_reach(const ContourRefs& cuts, double half_kerf, const leads::Context& ctx) {
     std::vector<SteelInReach> near(cuts.size());
     const double reach = detail::MITRE_KERF_REACH * half_kerf;
@@ -211,12 +221,16 @@ std::vector<SteelInReach> steel_in_reach(const ContourRefs& cuts, double half_ke
         if (corners.empty()) continue;
         const base::Box b = c.poly.bounds();
         for (std::size_t i : ctx.obstacles_near(c, {b.x0 - reach, b.y0 - reach, b.x1 + reach, b.y1 + reach})) {
-            const double d = ctx.piece(i).distance(c.poly);
-            if (d > 0.0 && d < reach) near[k].apart.push_back(i);
-            if (d > 0.0) continue;
+            const geos::PreparedGeometry& piece = ctx.piece(i);
+            const base::Box& piece_box = ctx.piece_box(i);
+            if (!base::boxes_meet(piece_box, b) || !piece.intersects(c.poly)) {
+                if (piece.closer_than(c.poly, reach)) near[k].apart.push_back(i);
+                continue;
+            }
             std::vector<Pt> by_piece;
             for (const Pt& p : corners)
-                if (ctx.piece(i).distance(geos::point(p)) < reach) by_piece.push_back(p);
+                if (!beyond_box(p, piece_box, reach) && piece.distance(geos::point(p)) < reach)
+                    by_piece.push_back(p);
             if (!by_piece.empty()) near[k].touching.emplace_back(i, std::move(by_piece));
         }
     }
