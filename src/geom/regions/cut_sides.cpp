@@ -408,7 +408,12 @@ CutClass classify_path(const Path& path, LooseRef ref, const EntitySide& side, C
     if (side.online_layer || (side.explicit_side && side.given == Given::None))
         return side.explicit_side ? CutClass::Explicit : CutClass::Online;
     if (!path.closed && ends_where_it_began(path)) {
-        const CutClass added = add_contour(out.contours, ref.slot, path, {ref.entity, side.given});
+        // Its last point stands for the first and is left out, as the engine
+        // leaves it out: kept, the edge closing the ring from it could cross
+        // the edge leaving the first point where the engine's ring does not.
+        std::vector<Pt> ring = flatten_segs(path.segs, CUT_CHORD_TOL);
+        ring.pop_back();
+        const CutClass added = add_ring(out.contours, ref.slot, std::move(ring), {ref.entity, side.given});
         if (added == CutClass::Outside) out.self_closed.push_back(ref.slot);
         return added;
     }
