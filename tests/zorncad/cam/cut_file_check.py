@@ -39,7 +39,7 @@ from ezdxf import path as dxfpath
 from ezdxf import recover
 from shapely import wkt
 from shapely.geometry import LineString, Point, Polygon, box
-from shapely.ops import clip_by_rect, unary_union
+from shapely.ops import clip_by_rect, polygonize, unary_union
 from shapely.prepared import prep
 from shapely.validation import make_valid
 
@@ -51,6 +51,8 @@ CHORD = 0.002  # how far a chord of the engine's may lie inside the curve it sta
 SAGITTA = 0.0005  # how far this checker's own chords lie inside a curve
 
 
+# Fills, texts, points and the frames of pictures and views: nothing a torch follows.
+NO_OUTLINE = {"HATCH", "DIMENSION", "SOLID", "MTEXT", "TEXT", "POINT", "IMAGE", "WIPEOUT", "VIEWPORT"}
 EXPORT_SIDES = {"INSIDE": "inside", "OUTSIDE": "outside", "ONLINE": "on-line"}  # the export's side layers
 INCHES_PER_UNIT = {1: 1.0, 2: 12.0, 4: 1 / 25.4, 5: 1 / 2.54, 6: 1 / 0.0254}  # $INSUNITS; none: inches
 PLACE = re.compile(r"\((-?[\d.]+), (-?[\d.]+)\)")
@@ -141,7 +143,7 @@ def flat_entities(entities, layer=None):
         on = layer if layer is not None and own == "0" else own
         if entity.dxftype() == "INSERT":
             yield from flat_entities(entity.virtual_entities(), on)
-        elif entity.dxftype() not in ("HATCH", "DIMENSION", "SOLID", "MTEXT", "TEXT", "POINT"):
+        elif entity.dxftype() not in NO_OUTLINE:
             yield entity, on
 
 
@@ -176,8 +178,13 @@ def outlines(entity, sagitta):
     sampled on the curve itself: a curve path stands in cubic pieces for them,
     which stray 2.7e-4 of the radius (0.003 in on a 10 in circle)."""
     kind = entity.dxftype()
-    if kind == "ELLIPSE" and math.isclose(entity.dxf.start_param, entity.dxf.end_param, abs_tol=1e-9):
-        return [[entity.start_point, entity.end_point]]  # an arc of no sweep: ezdxf cannot flatten it
+    if kind == "ELLIPSE" and math.isclose(math.remainder(entity.dxf.end_param - entity.dxf.start_param, math.tau), 0,
+                                          abs_tol=1e-9):
+        # Parameters a turn apart, or equal (as placing a block's full ellipse
+        # leaves 0 and 2 pi), are a whole ellipse: ezdxf flattens no sweep at all.
+        whole = entity.construction_tool()
+        whole.start_param, whole.end_param = 0.0, math.tau
+        return [list(whole.flattening(sagitta))]
     if kind in ("CIRCLE", "ARC", "ELLIPSE"):
         return [list(entity.flattening(sagitta))]
     if kind == "LWPOLYLINE" or (kind == "POLYLINE" and entity.is_2d_polyline):
@@ -876,7 +883,7 @@ class Job:
         neck the kerf only just fits leaves the torch centre a passage as thin
         as the chords of flattened curves stray: no way through either."""
         at = Point(pierce)
-        scrap = polygons(at.buffer(0.5).difference(self.steel))
+        scrap = self.scrap_around(at, 0.5)
         if not scrap:
             return True
         own = min(scrap, key=lambda p: p.distance(at))
@@ -892,6 +899,25 @@ class Job:
         if way.distance(at) > mine.distance(at) + ON_LINE:
             return True  # the pierce stands in a stretch that thin
         return way.buffer(-self.kerf / 2).buffer(-1e-4).is_empty
+
+    def scrap_around(self, at, radius):
+        """The pieces of scrap within `radius` of `at`, less each piece of the
+        drawing between lines closer than the kerf away from the point: where one
+        outline pokes out past another by less than the kerf, the sliver between
+        their lines opens no way a torch can use (a kerf across and a torch
+        wandering more than that take it; the engine's chords, CHORD off each
+        curve, may not even show it), so the scrap on its two sides stays apart."""
+        disc = at.buffer(radius)
+        scrap = disc.difference(self.steel)
+        x0, y0, x1, y1 = disc.bounds
+        lines = [clip_by_rect(edge, x0, y0, x1, y1) for edge in
+                 [c["outline"] for c in self.contours] + [b.boundary for b in self.bridges]
+                 if edge.bounds[0] <= x1 and x0 <= edge.bounds[2] and edge.bounds[1] <= y1 and y0 <= edge.bounds[3]]
+        steel = self.prepared_steel()
+        slivers = [f for f in polygonize(unary_union(lines + [disc.exterior]))
+                   if f.distance(at) > self.kerf and f.buffer(-self.kerf / 2).is_empty
+                   and not steel.contains(f.representative_point())]
+        return polygons(scrap.difference(unary_union(slivers)) if slivers else scrap)
 
     def check_run_on(self, run, ring, scrap_inside, name):
         if "[bridged]" in run.header and not run.goes_round():
