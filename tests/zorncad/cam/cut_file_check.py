@@ -15,7 +15,7 @@ It prints "ok NAME" or "FAIL NAME" followed by one line per fault, and exits
 
 A fault is a cut that would spoil a part or leave the drawing uncut without a
 word in the export's notes: a kerf eating into steel (parts, islands and
-bridges), a contour whose kerf line is not cut all round on its scrap side, a
+bridges; an on-line cut's only past the band of the lines drawn), a contour whose kerf line is not cut all round on its scrap side, a
 cut running the wrong way (steel clockwise, holes counter-clockwise), a pierce
 less than a kerf from steel, a hole cut after the outline that holds it, a
 marking line cut or not marked, an open line on a cutting layer left out, a
@@ -447,6 +447,31 @@ def covered(line, runs, within):
     return total
 
 
+class BoxIndex:
+    """Shapes found by the boxes they may meet, through a grid of about a
+    hundred cells across the shapes' extent."""
+
+    def __init__(self, shapes):
+        self.shapes, self.boxes = shapes, [s.bounds for s in shapes]
+        x0, y0 = min((b[0] for b in self.boxes), default=0.0), min((b[1] for b in self.boxes), default=0.0)
+        x1, y1 = max((b[2] for b in self.boxes), default=0.0), max((b[3] for b in self.boxes), default=0.0)
+        self.cell = max(x1 - x0, y1 - y0, 1.0) / 100
+        self.cells = collections.defaultdict(list)
+        for i, b in enumerate(self.boxes):
+            for key in self.keys(b):
+                self.cells[key].append(i)
+
+    def keys(self, b):
+        return [(cx, cy) for cx in range(math.floor(b[0] / self.cell), math.floor(b[2] / self.cell) + 1)
+                for cy in range(math.floor(b[1] / self.cell), math.floor(b[3] / self.cell) + 1)]
+
+    def meeting(self, b):
+        """The shapes whose boxes meet the box b (x0, y0, x1, y1)."""
+        found = {i for key in self.keys(b) for i in self.cells.get(key, ())}
+        return [self.shapes[i] for i in sorted(found) if self.boxes[i][0] <= b[2] and b[0] <= self.boxes[i][2]
+                and self.boxes[i][1] <= b[3] and b[1] <= self.boxes[i][3]]
+
+
 def polygons(geom):
     return [g for g in getattr(geom, "geoms", [geom]) if g.geom_type == "Polygon" and not g.is_empty]
 
@@ -699,6 +724,37 @@ class Job:
             if not eaten.buffer(-0.002).is_empty:
                 at = eaten.representative_point()
                 self.faults.append(f"{r.header}: the kerf eats into steel near {at.x:.3f},{at.y:.3f}")
+
+    def check_on_line_steel(self):
+        """An on-line run cuts the steel along the line it follows, as drawn: a line
+        across a plate is meant to part it, an outline cut on its line takes half
+        a kerf each side. Steel its kerf takes past the drawn lines' own band (a
+        kerf wide, and the chords' and the file's rounding) is spoiled."""
+        runs = [r for r in self.cuts if r.role == "ON_LINE" and r.line() is not None]
+        if not runs:
+            return
+        half = self.kerf / 2 + CHORD + SAGITTA + 1e-4
+        drawn = BoxIndex([c["outline"] for c in self.contours] +
+                         [LineString(pts) for pts, layer in self.open if self.layer_class(layer) == "cut"])
+        for r in runs:
+            # Only what lies beside the drawn lines can be steel the line's cut
+            # spoils: the band less the drawn lines' bands, nearest first (the
+            # line the run follows takes most), each grown on its own (GEOS grows
+            # a heap of short crossing pieces slowly), until what is left holds
+            # no disc that the test below looks for.
+            beside = r.band(self.kerf / 2)[0]
+            reach, bounds = r.band(self.kerf / 2 + half)
+            near = sorted((line.distance(r.line()), n, line) for n, line in enumerate(drawn.meeting(bounds)))
+            for away, _, line in near:
+                if away >= self.kerf / 2 + half or beside.area < math.pi * 0.002 ** 2:
+                    break
+                beside = beside.difference(line.intersection(reach).buffer(half))
+            if beside.buffer(-0.002).is_empty:
+                continue
+            eaten = beside.intersection(self.steel_kept())
+            if not eaten.buffer(-0.002).is_empty:
+                at = eaten.representative_point()
+                self.faults.append(f"{r.header}: the kerf eats into steel beside its line near {at.x:.3f},{at.y:.3f}")
 
     def kerf_rings(self, c):
         """Every ring of the contour's kerf offset, with whether its scrap lies inside
@@ -1119,6 +1175,7 @@ class Job:
         for c in self.contours:
             self.check_contour(c, order)
         self.check_steel_kept()
+        self.check_on_line_steel()
         self.check_pierces()
         self.check_order(order)
         self.check_lines()
