@@ -67,9 +67,12 @@ class Run:
     def __init__(self, pierce, role, header):
         self.pierce, self.role, self.header, self.pts = pierce, role, header.strip(), [pierce]
         self.bands = {}  # the run's line widened, by the width asked for, with its box
+        self.drawn = None  # (points, the run's line) as last made
 
     def line(self):
-        return LineString(self.pts) if len(self.pts) > 1 else None
+        if self.drawn is None or self.drawn[0] != len(self.pts):  # made again once the replay adds points
+            self.drawn = (len(self.pts), LineString(self.pts) if len(self.pts) > 1 else None)
+        return self.drawn[1]
 
     def band(self, within):
         """The run's line widened by `within` and the box of that, made once; nothing for a run of no length."""
@@ -317,7 +320,8 @@ def cut_contours(closed, layer_class):
     kept = {}
     for j, (poly, layer) in enumerate(areas):
         if not any(i in kept and same_outline(areas[i][0], poly) for i in earlier[j]):
-            kept[j] = {"poly": poly, "layer": layer, "wide": poly.buffer(JOIN), "outline": poly.boundary}
+            kept[j] = {"poly": poly, "layer": layer, "wide": poly.buffer(JOIN), "outline": poly.boundary,
+                       "box": boxes[j]}
     contours = list(kept.values())
     group_crossings(contours)
     nest(contours)
@@ -356,6 +360,13 @@ def holds(outer, inner):
     return outer["poly"].area > inner["poly"].area and outer["wide"].contains(inner["poly"])
 
 
+def prepared_outline(contour):
+    """The contour's outline prepared for the many tests of what crosses it, made once."""
+    if "prepared_outline" not in contour:
+        contour["prepared_outline"] = prep(contour["outline"])
+    return contour["prepared_outline"]
+
+
 def group_crossings(contours):
     """Outlines that touch or cross with neither holding the other are one group,
     overlapping artwork: what lies inside the group lies inside all of it."""
@@ -368,7 +379,7 @@ def group_crossings(contours):
         return i
     for i, j in overlapping([c["wide"].bounds for c in contours]):
         a, b = contours[i], contours[j]
-        if a["outline"].intersects(b["outline"]) and not holds(a, b) and not holds(b, a):
+        if prepared_outline(a).intersects(b["outline"]) and not holds(a, b) and not holds(b, a):
             parent[root(i)] = root(j)
     sizes = collections.Counter(root(i) for i in range(len(contours)))
     for i, c in enumerate(contours):
@@ -412,8 +423,20 @@ def overlapped(contours, crossed):
             for cy in range(math.floor(y0 / cell), math.floor(y1 / cell) + 1):
                 wanted.update(n for n in grid.get((cx, cy), ()) if meets[n][0] <= x1 and x0 <= meets[n][2]
                               and meets[n][1] <= y1 and y0 <= meets[n][3])
-    lens = [crossed[i]["poly"].intersection(crossed[j]["poly"]) for n, (i, j) in enumerate(pairs)
-            if n in wanted and crossed[i]["outline"].intersects(crossed[j]["outline"])]
+    # What of the overlaps lies within JOIN of a candidate is all that can hold
+    # it: the outlines are clipped to the candidates' boxes, grown, first.
+    region = unary_union([box(x0 - 2 * JOIN, y0 - 2 * JOIN, x1 + 2 * JOIN, y1 + 2 * JOIN)
+                          for x0, y0, x1, y1 in (c["poly"].bounds for c in candidates)])
+    clipped = {}
+
+    def near(k):
+        if k not in clipped:
+            clipped[k] = crossed[k]["poly"].intersection(region)
+        return clipped[k]
+    lens = [near(i).intersection(near(j)) for n, (i, j) in enumerate(pairs)
+            if n in wanted and not near(i).is_empty and not near(j).is_empty
+            and prepared_outline(crossed[i]).intersects(crossed[j]["outline"])]
+    lens = [g for g in lens if not g.is_empty]
     overlap = unary_union(lens).buffer(JOIN) if lens else Polygon()
     return [c for c in candidates if not overlap.is_empty and overlap.contains(c["poly"])]
 
@@ -511,6 +534,9 @@ class Job:
         self.lost_boxes = [box(float(x) - float(w) / 2 - 0.01, float(y) - float(h) / 2 - 0.01,
                                float(x) + float(w) / 2 + 0.01, float(y) + float(h) / 2 + 0.01)
                            for n in self.notes if "lost" in n for w, h, x, y in SIZED_PLACE.findall(n)]
+        # The same by their corners, and the places with theirs: to pass over the far ones fast.
+        self.lost_box_bounds = [b.bounds for b in self.lost_boxes]
+        self.lost_at = [(p, (p.x, p.y)) for p in self.lost_places]
         # Where a note says scrap cannot be cut, the kerf lines that would run
         # through it are not cut either, within half a kerf of the place named.
         uncuttable = [box(float(x) - float(w) / 2, float(y) - float(h) / 2,
@@ -585,15 +611,19 @@ class Job:
 
     def named_lost(self, area):
         """Whether a note gives a place in (or by) `area` where something is lost."""
-        near = area.buffer(0.05)
-        if any(near.contains(p) for p in self.lost_places):
-            return True
+        if self.lost_places:
+            near = area.buffer(0.05)
+            x0, y0, x1, y1 = near.bounds
+            if any(x0 <= x <= x1 and y0 <= y <= y1 and near.contains(p) for p, (x, y) in self.lost_at):
+                return True
         return self.boxed_lost(area)
 
     def boxed_lost(self, area):
         """Whether a note calls lost a box that holds `area` and is no larger than its own box."""
         x0, y0, x1, y1 = area.bounds
-        return any(b.contains(area) and b.area <= (x1 - x0 + 0.04) * (y1 - y0 + 0.04) for b in self.lost_boxes)
+        return any(b[0] <= x0 and b[1] <= y0 and x1 <= b[2] and y1 <= b[3]
+                   and (b[2] - b[0]) * (b[3] - b[1]) <= (x1 - x0 + 0.04) * (y1 - y0 + 0.04)
+                   for b in self.lost_box_bounds)
 
     def told_lost(self, area):
         """Whether a note names `area` lost by its place, or counts it among the
@@ -719,7 +749,7 @@ class Job:
     def check_steel_kept(self):
         excused = self.meeting_zone()
         for r in self.kerf_cuts:
-            eaten = r.line().buffer(self.kerf / 2, 16).intersection(self.steel_kept()) if r.line() else Polygon()
+            eaten = r.band(self.kerf / 2)[0].intersection(self.steel_kept()) if r.line() else Polygon()
             eaten = eaten.difference(excused)
             if not eaten.buffer(-0.002).is_empty:
                 at = eaten.representative_point()
@@ -1122,15 +1152,15 @@ class Job:
         """The lines and kerf lines (half a kerf off either side), `band` wide, of
         the drawn contours other than `poly` standing closer than the kerf to it."""
         lines = []
+        px0, py0, px1, py1 = poly.bounds
+        outline = poly.boundary
         for c in self.contours:
-            other = c["poly"]
-            x0, y0, x1, y1 = other.bounds
-            px0, py0, px1, py1 = poly.bounds
+            x0, y0, x1, y1 = c["box"]
             if x0 > px1 + self.kerf or px0 > x1 + self.kerf or y0 > py1 + self.kerf or py0 > y1 + self.kerf:
                 continue
-            if same_outline(other, poly) or other.boundary.distance(poly.boundary) >= self.kerf:
+            if same_outline(c["poly"], poly) or c["outline"].distance(outline) >= self.kerf:
                 continue
-            edge = other.boundary
+            edge = c["outline"]
             lines.append(edge.buffer(band))
             lines.append(edge.buffer(self.kerf / 2 + band).difference(edge.buffer(self.kerf / 2 - band)))
         return unary_union(lines) if lines else Polygon()
