@@ -987,12 +987,12 @@ class Job:
         return way.buffer(-self.kerf / 2).buffer(-1e-4).is_empty
 
     def scrap_around(self, at, radius):
-        """The pieces of scrap within `radius` of `at`, less each piece of the
-        drawing between lines closer than the kerf away from the point: where one
+        """The pieces of scrap within `radius` of `at`, less each piece between
+        drawn lines that no kerf fits in, more than a kerf from the point: where one
         outline pokes out past another by less than the kerf, the sliver between
-        their lines opens no way a torch can use (a kerf across and a torch
-        wandering more than that take it; the engine's chords, CHORD off each
-        curve, may not even show it), so the scrap on its two sides stays apart."""
+        their lines opens no way a torch can use: the kerf of either cut takes
+        it whole, and the engine's chords, CHORD off each curve, may not even
+        show it. The scrap on its two sides stays apart."""
         disc = at.buffer(radius)
         scrap = disc.difference(self.steel)
         x0, y0, x1, y1 = disc.bounds
