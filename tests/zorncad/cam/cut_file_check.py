@@ -357,7 +357,11 @@ def nest(contours):
 
 
 def holds(outer, inner):
-    return outer["poly"].area > inner["poly"].area and outer["wide"].contains(inner["poly"])
+    if not outer["poly"].area > inner["poly"].area:
+        return False
+    if "prepared_wide" not in outer:
+        outer["prepared_wide"] = prep(outer["wide"])
+    return outer["prepared_wide"].contains(inner["poly"])
 
 
 def prepared_outline(contour):
