@@ -515,6 +515,7 @@ class Job:
         self.steel_prepared = self.bridge_zone = self.kept = self.crossed_at = None  # made when first asked for
         self.narrow_zone = None  # where narrow scrap of bridged windows stands, made when first asked for
         self.island_gaps = self.gaps_cleared = None
+        self.edges = None  # the drawn outlines and the bridges' edges by their boxes, made when first asked for
         self.touching = self.touch_steel = None  # where told outlines touch, and the steel there
         self.runs, self.faults = replay(open(base + ".ngc").read())
         closed, opened = read_drawing(info.get("drawing", base + ".dxf"))
@@ -999,10 +1000,9 @@ class Job:
         show it. The scrap on its two sides stays apart."""
         disc = at.buffer(radius)
         scrap = disc.difference(self.steel)
-        x0, y0, x1, y1 = disc.bounds
-        lines = [clip_by_rect(edge, x0, y0, x1, y1) for edge in
-                 [c["outline"] for c in self.contours] + [b.boundary for b in self.bridges]
-                 if edge.bounds[0] <= x1 and x0 <= edge.bounds[2] and edge.bounds[1] <= y1 and y0 <= edge.bounds[3]]
+        if self.edges is None:
+            self.edges = BoxIndex([c["outline"] for c in self.contours] + [b.boundary for b in self.bridges])
+        lines = [clip_by_rect(edge, *disc.bounds) for edge in self.edges.meeting(disc.bounds)]
         steel = self.prepared_steel()
         slivers = [f for f in polygonize(unary_union(lines + [disc.exterior]))
                    if f.distance(at) > self.kerf and f.buffer(-self.kerf / 2).is_empty
