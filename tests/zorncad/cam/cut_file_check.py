@@ -15,7 +15,7 @@ It prints "ok NAME" or "FAIL NAME" followed by one line per fault, and exits
 
 A fault is a cut that would spoil a part or leave the drawing uncut without a
 word in the export's notes: a kerf eating into steel (parts, islands and
-bridges), a contour whose kerf line is not cut all round on its scrap side, a
+bridges; an on-line cut's only past the band of the lines drawn), a contour whose kerf line is not cut all round on its scrap side, a
 cut running the wrong way (steel clockwise, holes counter-clockwise), a pierce
 less than a kerf from steel, a hole cut after the outline that holds it, a
 marking line cut or not marked, an open line on a cutting layer left out, a
@@ -39,7 +39,7 @@ from ezdxf import path as dxfpath
 from ezdxf import recover
 from shapely import wkt
 from shapely.geometry import LineString, Point, Polygon, box
-from shapely.ops import clip_by_rect, unary_union
+from shapely.ops import clip_by_rect, polygonize, unary_union
 from shapely.prepared import prep
 from shapely.validation import make_valid
 
@@ -51,6 +51,8 @@ CHORD = 0.002  # how far a chord of the engine's may lie inside the curve it sta
 SAGITTA = 0.0005  # how far this checker's own chords lie inside a curve
 
 
+# Fills, texts, points and the frames of pictures and views: nothing a torch follows.
+NO_OUTLINE = {"HATCH", "DIMENSION", "SOLID", "MTEXT", "TEXT", "POINT", "IMAGE", "WIPEOUT", "VIEWPORT"}
 EXPORT_SIDES = {"INSIDE": "inside", "OUTSIDE": "outside", "ONLINE": "on-line"}  # the export's side layers
 INCHES_PER_UNIT = {1: 1.0, 2: 12.0, 4: 1 / 25.4, 5: 1 / 2.54, 6: 1 / 0.0254}  # $INSUNITS; none: inches
 PLACE = re.compile(r"\((-?[\d.]+), (-?[\d.]+)\)")
@@ -65,9 +67,12 @@ class Run:
     def __init__(self, pierce, role, header):
         self.pierce, self.role, self.header, self.pts = pierce, role, header.strip(), [pierce]
         self.bands = {}  # the run's line widened, by the width asked for, with its box
+        self.drawn = None  # (points, the run's line) as last made
 
     def line(self):
-        return LineString(self.pts) if len(self.pts) > 1 else None
+        if self.drawn is None or self.drawn[0] != len(self.pts):  # made again once the replay adds points
+            self.drawn = (len(self.pts), LineString(self.pts) if len(self.pts) > 1 else None)
+        return self.drawn[1]
 
     def band(self, within):
         """The run's line widened by `within` and the box of that, made once; nothing for a run of no length."""
@@ -149,7 +154,7 @@ def flat_entities(entities, layer=None):
         on = layer if layer is not None and own == "0" else own
         if entity.dxftype() == "INSERT":
             yield from flat_entities(entity.virtual_entities(), on)
-        elif entity.dxftype() not in ("HATCH", "DIMENSION", "SOLID", "MTEXT", "TEXT", "POINT"):
+        elif entity.dxftype() not in NO_OUTLINE:
             yield entity, on
 
 
@@ -184,8 +189,13 @@ def outlines(entity, sagitta):
     sampled on the curve itself: a curve path stands in cubic pieces for them,
     which stray 2.7e-4 of the radius (0.003 in on a 10 in circle)."""
     kind = entity.dxftype()
-    if kind == "ELLIPSE" and math.isclose(entity.dxf.start_param, entity.dxf.end_param, abs_tol=1e-9):
-        return [[entity.start_point, entity.end_point]]  # an arc of no sweep: ezdxf cannot flatten it
+    if kind == "ELLIPSE" and math.isclose(math.remainder(entity.dxf.end_param - entity.dxf.start_param, math.tau), 0,
+                                          abs_tol=1e-9):
+        # Parameters a turn apart, or equal (as placing a block's full ellipse
+        # leaves 0 and 2 pi), are a whole ellipse: ezdxf flattens no sweep at all.
+        whole = entity.construction_tool()
+        whole.start_param, whole.end_param = 0.0, math.tau
+        return [list(whole.flattening(sagitta))]
     if kind in ("CIRCLE", "ARC", "ELLIPSE"):
         return [list(entity.flattening(sagitta))]
     if kind == "LWPOLYLINE" or (kind == "POLYLINE" and entity.is_2d_polyline):
@@ -344,7 +354,8 @@ def cut_contours(closed, layer_class):
     kept = {}
     for j, (poly, layer) in enumerate(areas):
         if not any(i in kept and same_outline(areas[i][0], poly) for i in earlier[j]):
-            kept[j] = {"poly": poly, "layer": layer, "wide": poly.buffer(JOIN), "outline": poly.boundary}
+            kept[j] = {"poly": poly, "layer": layer, "wide": poly.buffer(JOIN), "outline": poly.boundary,
+                       "box": boxes[j]}
     contours = list(kept.values())
     tiles = fill_tiles(contours)
     contours = [c for k, c in enumerate(contours) if k not in tiles]
@@ -410,7 +421,18 @@ def nest(contours):
 
 
 def holds(outer, inner):
-    return outer["poly"].area > inner["poly"].area and outer["wide"].contains(inner["poly"])
+    if not outer["poly"].area > inner["poly"].area:
+        return False
+    if "prepared_wide" not in outer:
+        outer["prepared_wide"] = prep(outer["wide"])
+    return outer["prepared_wide"].contains(inner["poly"])
+
+
+def prepared_outline(contour):
+    """The contour's outline prepared for the many tests of what crosses it, made once."""
+    if "prepared_outline" not in contour:
+        contour["prepared_outline"] = prep(contour["outline"])
+    return contour["prepared_outline"]
 
 
 def group_crossings(contours):
@@ -425,7 +447,7 @@ def group_crossings(contours):
         return i
     for i, j in overlapping([c["wide"].bounds for c in contours]):
         a, b = contours[i], contours[j]
-        if a["outline"].intersects(b["outline"]) and not holds(a, b) and not holds(b, a):
+        if prepared_outline(a).intersects(b["outline"]) and not holds(a, b) and not holds(b, a):
             parent[root(i)] = root(j)
     sizes = collections.Counter(root(i) for i in range(len(contours)))
     for i, c in enumerate(contours):
@@ -469,8 +491,20 @@ def overlapped(contours, crossed):
             for cy in range(math.floor(y0 / cell), math.floor(y1 / cell) + 1):
                 wanted.update(n for n in grid.get((cx, cy), ()) if meets[n][0] <= x1 and x0 <= meets[n][2]
                               and meets[n][1] <= y1 and y0 <= meets[n][3])
-    lens = [crossed[i]["poly"].intersection(crossed[j]["poly"]) for n, (i, j) in enumerate(pairs)
-            if n in wanted and crossed[i]["outline"].intersects(crossed[j]["outline"])]
+    # What of the overlaps lies within JOIN of a candidate is all that can hold
+    # it: the outlines are clipped to the candidates' boxes, grown, first.
+    region = unary_union([box(x0 - 2 * JOIN, y0 - 2 * JOIN, x1 + 2 * JOIN, y1 + 2 * JOIN)
+                          for x0, y0, x1, y1 in (c["poly"].bounds for c in candidates)])
+    clipped = {}
+
+    def near(k):
+        if k not in clipped:
+            clipped[k] = crossed[k]["poly"].intersection(region)
+        return clipped[k]
+    lens = [near(i).intersection(near(j)) for n, (i, j) in enumerate(pairs)
+            if n in wanted and not near(i).is_empty and not near(j).is_empty
+            and prepared_outline(crossed[i]).intersects(crossed[j]["outline"])]
+    lens = [g for g in lens if not g.is_empty]
     overlap = unary_union(lens).buffer(JOIN) if lens else Polygon()
     return [c for c in candidates if not overlap.is_empty and overlap.contains(c["poly"])]
 
@@ -504,6 +538,31 @@ def covered(line, runs, within):
     return total
 
 
+class BoxIndex:
+    """Shapes found by the boxes they may meet, through a grid of about a
+    hundred cells across the shapes' extent."""
+
+    def __init__(self, shapes):
+        self.shapes, self.boxes = shapes, [s.bounds for s in shapes]
+        x0, y0 = min((b[0] for b in self.boxes), default=0.0), min((b[1] for b in self.boxes), default=0.0)
+        x1, y1 = max((b[2] for b in self.boxes), default=0.0), max((b[3] for b in self.boxes), default=0.0)
+        self.cell = max(x1 - x0, y1 - y0, 1.0) / 100
+        self.cells = collections.defaultdict(list)
+        for i, b in enumerate(self.boxes):
+            for key in self.keys(b):
+                self.cells[key].append(i)
+
+    def keys(self, b):
+        return [(cx, cy) for cx in range(math.floor(b[0] / self.cell), math.floor(b[2] / self.cell) + 1)
+                for cy in range(math.floor(b[1] / self.cell), math.floor(b[3] / self.cell) + 1)]
+
+    def meeting(self, b):
+        """The shapes whose boxes meet the box b (x0, y0, x1, y1)."""
+        found = {i for key in self.keys(b) for i in self.cells.get(key, ())}
+        return [self.shapes[i] for i in sorted(found) if self.boxes[i][0] <= b[2] and b[0] <= self.boxes[i][2]
+                and self.boxes[i][1] <= b[3] and b[1] <= self.boxes[i][3]]
+
+
 def polygons(geom):
     return [g for g in getattr(geom, "geoms", [geom]) if g.geom_type == "Polygon" and not g.is_empty]
 
@@ -521,6 +580,7 @@ class Job:
         self.narrow_zone = None  # where narrow scrap of bridged windows stands, made when first asked for
         self.island_gaps = self.gaps_cleared = None
         self.uncut_holes = collections.defaultdict(list)  # by depth, the holes no cut need free
+        self.edges = None  # the drawn outlines and the bridges' edges by their boxes, made when first asked for
         self.touching = self.touch_steel = None  # where told outlines touch, and the steel there
         self.runs, self.faults = replay(open(base + ".ngc").read())
         closed, opened = read_drawing(info.get("drawing", base + ".dxf"))
@@ -545,6 +605,9 @@ class Job:
         self.lost_boxes = [box(float(x) - float(w) / 2 - 0.01, float(y) - float(h) / 2 - 0.01,
                                float(x) + float(w) / 2 + 0.01, float(y) + float(h) / 2 + 0.01)
                            for n in self.notes if "lost" in n for w, h, x, y in SIZED_PLACE.findall(n)]
+        # The same by their corners, and the places with theirs: to pass over the far ones fast.
+        self.lost_box_bounds = [b.bounds for b in self.lost_boxes]
+        self.lost_at = [(p, (p.x, p.y)) for p in self.lost_places]
         # Where a note says scrap cannot be cut, the kerf lines that would run
         # through it are not cut either, within half a kerf of the place named.
         uncuttable = [box(float(x) - float(w) / 2, float(y) - float(h) / 2,
@@ -619,15 +682,19 @@ class Job:
 
     def named_lost(self, area):
         """Whether a note gives a place in (or by) `area` where something is lost."""
-        near = area.buffer(0.05)
-        if any(near.contains(p) for p in self.lost_places):
-            return True
+        if self.lost_places:
+            near = area.buffer(0.05)
+            x0, y0, x1, y1 = near.bounds
+            if any(x0 <= x <= x1 and y0 <= y <= y1 and near.contains(p) for p, (x, y) in self.lost_at):
+                return True
         return self.boxed_lost(area)
 
     def boxed_lost(self, area):
         """Whether a note calls lost a box that holds `area` and is no larger than its own box."""
         x0, y0, x1, y1 = area.bounds
-        return any(b.contains(area) and b.area <= (x1 - x0 + 0.04) * (y1 - y0 + 0.04) for b in self.lost_boxes)
+        return any(b[0] <= x0 and b[1] <= y0 and x1 <= b[2] and y1 <= b[3]
+                   and (b[2] - b[0]) * (b[3] - b[1]) <= (x1 - x0 + 0.04) * (y1 - y0 + 0.04)
+                   for b in self.lost_box_bounds)
 
     def told_lost(self, area):
         """Whether a note names `area` lost by its place, or counts it among the
@@ -753,11 +820,42 @@ class Job:
     def check_steel_kept(self):
         excused = self.meeting_zone()
         for r in self.kerf_cuts:
-            eaten = widened(r.line(), self.kerf / 2).intersection(self.steel_kept()) if r.line() else Polygon()
+            eaten = r.band(self.kerf / 2)[0].intersection(self.steel_kept()) if r.line() else Polygon()
             eaten = eaten.difference(excused)
             if not eaten.buffer(-0.002).is_empty:
                 at = eaten.representative_point()
                 self.faults.append(f"{r.header}: the kerf eats into steel near {at.x:.3f},{at.y:.3f}")
+
+    def check_on_line_steel(self):
+        """An on-line run cuts the steel along the line it follows, as drawn: a line
+        across a plate is meant to part it, an outline cut on its line takes half
+        a kerf each side. Steel its kerf takes past the drawn lines' own band (a
+        kerf wide, and the chords' and the file's rounding) is spoiled."""
+        runs = [r for r in self.cuts if r.role == "ON_LINE" and r.line() is not None]
+        if not runs:
+            return
+        half = self.kerf / 2 + CHORD + SAGITTA + 1e-4
+        drawn = BoxIndex([c["outline"] for c in self.contours] +
+                         [LineString(pts) for pts, layer in self.open if self.layer_class(layer) == "cut"])
+        for r in runs:
+            # Only what lies beside the drawn lines can be steel the line's cut
+            # spoils: the band less the drawn lines' bands, nearest first (the
+            # line the run follows takes most), each grown on its own (GEOS grows
+            # a heap of short crossing pieces slowly), until what is left holds
+            # no disc that the test below looks for.
+            beside = r.band(self.kerf / 2)[0]
+            reach, bounds = r.band(self.kerf / 2 + half)
+            near = sorted((line.distance(r.line()), n, line) for n, line in enumerate(drawn.meeting(bounds)))
+            for away, _, line in near:
+                if away >= self.kerf / 2 + half or beside.area < math.pi * 0.002 ** 2:
+                    break
+                beside = beside.difference(line.intersection(reach).buffer(half))
+            if beside.buffer(-0.002).is_empty:
+                continue
+            eaten = beside.intersection(self.steel_kept())
+            if not eaten.buffer(-0.002).is_empty:
+                at = eaten.representative_point()
+                self.faults.append(f"{r.header}: the kerf eats into steel beside its line near {at.x:.3f},{at.y:.3f}")
 
     def kerf_rings(self, c):
         """Every ring of the contour's kerf offset, with whether its scrap lies inside
@@ -961,7 +1059,7 @@ class Job:
         place clear by less than those chords stray beyond the kerf: the
         engine's steel may stand that much nearer, and the place not be there."""
         at = Point(pierce)
-        scrap = polygons(at.buffer(0.5).difference(self.steel))
+        scrap = self.scrap_around(at, 0.5)
         if not scrap:
             return True
         own = min(scrap, key=lambda p: p.distance(at))
@@ -977,6 +1075,24 @@ class Job:
         if way.distance(at) > mine.distance(at) + ON_LINE:
             return True  # the pierce stands in a stretch that thin
         return way.buffer(-self.kerf / 2).buffer(-(CHORD + SAGITTA + 1e-4)).is_empty
+
+    def scrap_around(self, at, radius):
+        """The pieces of scrap within `radius` of `at`, less each piece between
+        drawn lines that no kerf fits in, more than a kerf from the point: where one
+        outline pokes out past another by less than the kerf, the sliver between
+        their lines opens no way a torch can use: the kerf of either cut takes
+        it whole, and the engine's chords, CHORD off each curve, may not even
+        show it. The scrap on its two sides stays apart."""
+        disc = at.buffer(radius)
+        scrap = disc.difference(self.steel)
+        if self.edges is None:
+            self.edges = BoxIndex([c["outline"] for c in self.contours] + [b.boundary for b in self.bridges])
+        lines = [clip_by_rect(edge, *disc.bounds) for edge in self.edges.meeting(disc.bounds)]
+        steel = self.prepared_steel()
+        slivers = [f for f in polygonize(unary_union(lines + [disc.exterior]))
+                   if f.distance(at) > self.kerf and f.buffer(-self.kerf / 2).is_empty
+                   and not steel.contains(f.representative_point())]
+        return polygons(scrap.difference(unary_union(slivers)) if slivers else scrap)
 
     def check_run_on(self, run, ring, scrap_inside, name):
         if "[bridged]" in run.header and not run.goes_round():
@@ -1133,15 +1249,15 @@ class Job:
         """The lines and kerf lines (half a kerf off either side), `band` wide, of
         the drawn contours other than `poly` standing closer than the kerf to it."""
         lines = []
+        px0, py0, px1, py1 = poly.bounds
+        outline = poly.boundary
         for c in self.contours:
-            other = c["poly"]
-            x0, y0, x1, y1 = other.bounds
-            px0, py0, px1, py1 = poly.bounds
+            x0, y0, x1, y1 = c["box"]
             if x0 > px1 + self.kerf or px0 > x1 + self.kerf or y0 > py1 + self.kerf or py0 > y1 + self.kerf:
                 continue
-            if same_outline(other, poly) or other.boundary.distance(poly.boundary) >= self.kerf:
+            if same_outline(c["poly"], poly) or c["outline"].distance(outline) >= self.kerf:
                 continue
-            edge = other.boundary
+            edge = c["outline"]
             lines.append(edge.buffer(band))
             lines.append(edge.buffer(self.kerf / 2 + band).difference(edge.buffer(self.kerf / 2 - band)))
         return unary_union(lines) if lines else Polygon()
@@ -1187,6 +1303,7 @@ class Job:
         for c in sorted(self.contours, key=lambda c: c["depth"]):
             self.check_contour(c, order)
         self.check_steel_kept()
+        self.check_on_line_steel()
         self.check_pierces()
         self.check_order(order)
         self.check_lines()
