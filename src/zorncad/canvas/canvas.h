@@ -231,10 +231,10 @@ public:
     // yet, counted up to `enough`.
     static std::size_t texts_to_lay_out(const std::vector<EntityPtr>& entities, std::size_t enough);
     // A whole repaint of a big drawing (BACKGROUND_INDEX_MIN entities, or a
-    // sides_cost of BACKGROUND_SIDES_MIN) that a change of the drawing, its cut
-    // sides or its layers calls for is painted on a worker: the window shows
-    // the picture it had at this view meanwhile (or none), and repaints when
-    // the new one is ready.
+    // sides_cost of BACKGROUND_SIDES_MIN) that a change of the view, the
+    // drawing, its cut sides or its layers calls for is painted on a worker:
+    // the window shows the last picture moved to the view of the moment
+    // meanwhile (or none), and repaints when the new one is ready.
     bool painting_pending() const { return layer_job_ != nullptr; }
     // Waits for that picture and takes it.
     void finish_painting();
@@ -348,10 +348,10 @@ private:
     // `height` device pixels high (see BandPainter) may show, each list ascending.
     std::vector<std::vector<std::size_t>> split_by_band(const std::vector<std::size_t>& shown, int count, int height,
                                                         const EntityIndex& idx, const LayerFrame& frame);
-    // Whether the whole repaint of the layer to `state` is made on a worker:
-    // the drawing is big and it, its cut sides or its layers changed (a
-    // change of the view alone is painted at once).
-    bool repaint_in_background(const LayerState& state) const;
+    // Whether a whole repaint of the layer is made on a worker, whatever
+    // called for it (a change of the view included): the drawing is big or
+    // costly to paint. A smaller one is painted at once.
+    bool repaint_in_background() const;
     // What shows of the drawing layer while the picture of `state` is
     // painted: the last picture moved to its view; null when there is none
     // of the same entity list.

@@ -1,7 +1,7 @@
 // The whole repaint of a big drawing's layer on a worker, after a change of
-// the drawing or of its cut sides: the window answers meanwhile, showing the
-// last picture (moved to the view of the moment) and the rows of the new one
-// as they are finished.
+// the view, the drawing or its cut sides: the window answers meanwhile,
+// showing the last picture (moved to the view of the moment) and the rows of
+// the new one as they are finished.
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 #include <cstring>
@@ -25,12 +25,8 @@ QThreadPool& layer_pool() {
 
 }  // namespace
 
-bool Canvas::repaint_in_background(const LayerState& state) const {
-    const bool view_only = layer_state_ && layer_state_->index_build == state.index_build &&
-                           layer_state_->index_changes == state.index_changes && layer_state_->sides == state.sides &&
-                           layer_state_->layers == state.layers && layer_state_->cut_colours == state.cut_colours &&
-                           layer_state_->colours == state.colours;
-    return !view_only && (doc.entities.size() >= BACKGROUND_INDEX_MIN || drawing_cost() >= BACKGROUND_SIDES_MIN);
+bool Canvas::repaint_in_background() const {
+    return doc.entities.size() >= BACKGROUND_INDEX_MIN || drawing_cost() >= BACKGROUND_SIDES_MIN;
 }
 
 QImage Canvas::stand_in(const LayerState& state) const {

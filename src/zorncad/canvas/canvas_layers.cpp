@@ -120,7 +120,7 @@ const QImage& Canvas::drawing_layer(const geom::Box& vis, qreal dpr, const std::
     std::optional<QRegion> region;
     if (layer_state_ && layer_.size() == pixels) region = layer_change(*layer_state_, state, dpr);
     const LayerFrame frame{vis, dpr, scale, ox, oy, keep_box()};
-    if (!region && repaint_in_background(state)) {
+    if (!region && repaint_in_background()) {
         QImage shown = stand_in(state);
         start_layer_job(frame, sides, std::move(state), std::move(shown));
         return layer_job_->shown;

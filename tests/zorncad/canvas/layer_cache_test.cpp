@@ -399,11 +399,11 @@ TEST_F(LayerCacheTest, EntitiesUnderAPixelAreDotsWithoutTheirGeometry) {
     EXPECT_GT(calls.load(), 0);
 }
 
-// A big drawing's whole repaints after a change of the drawing or of its
-// looks are painted on a worker: meanwhile the window shows the picture it
-// had at that view (none for a drawing just opened) and answers, and the
-// picture, once complete, is the one a repaint at once makes, at every zoom.
-TEST_F(LayerCacheTest, ABigDrawingPaintedOnAWorkerEndsAsARepaintAtOnce) {
+// A big drawing's whole repaints after a change of the view, the drawing or
+// its looks are painted on a worker: meanwhile the window shows the last
+// picture (none for a drawing just opened) and answers, and the picture,
+// once complete, is the one a canvas that kept nothing paints, at every zoom.
+TEST_F(LayerCacheTest, ABigDrawingPaintedOnAWorkerEndsAsAFreshPaint) {
     canvas->show_cut_colors = false;
     const QImage empty = grab();
     doc.add(mixed(int(Canvas::BACKGROUND_INDEX_MIN) + 500));
@@ -417,11 +417,13 @@ TEST_F(LayerCacheTest, ABigDrawingPaintedOnAWorkerEndsAsARepaintAtOnce) {
     for (const double zoom : {3.0, 1 / 3.0, 0.4}) {
         SCOPED_TRACE(zoom);
         canvas->zoom_at(zoom, QPointF(400, 300));
-        const QImage at_once = grab();  // a change of the view alone is painted at once
-        ASSERT_FALSE(canvas->painting_pending());
+        shows_now();
+        ASSERT_TRUE(canvas->painting_pending());
+        const QImage at_view = grab();
+        EXPECT_EQ(differing_pixels(at_view, fresh(), 0), 0);
         cut->color = "#20c0ff";
         const QImage recoloured = grab();
-        EXPECT_GT(differing_pixels(recoloured, at_once), 1000);
+        EXPECT_GT(differing_pixels(recoloured, at_view), 1000);
         cut->color = colour;
         const QImage meanwhile = shows_now();
         ASSERT_TRUE(canvas->painting_pending());
@@ -431,7 +433,22 @@ TEST_F(LayerCacheTest, ABigDrawingPaintedOnAWorkerEndsAsARepaintAtOnce) {
         EXPECT_TRUE(canvas->painting_pending());
         canvas->hover = nullptr;
         canvas->finish_painting();
-        EXPECT_EQ(differing_pixels(shows_now(), at_once, 0), 0);
+        EXPECT_EQ(differing_pixels(shows_now(), at_view, 0), 0);
+    }
+}
+
+// Below the size that goes to the worker, a change of the view alone is
+// painted at once, as a canvas that kept nothing paints it.
+TEST_F(LayerCacheTest, ASmallDrawingsViewChangeIsPaintedAtOnce) {
+    canvas->show_cut_colors = false;
+    doc.add(mixed(int(Canvas::BACKGROUND_INDEX_MIN) / 4));
+    grab();
+    for (const double zoom : {3.0, 1 / 3.0, 0.4}) {
+        SCOPED_TRACE(zoom);
+        canvas->zoom_at(zoom, QPointF(400, 300));
+        const QImage at_once = shows_now();
+        ASSERT_FALSE(canvas->painting_pending());
+        EXPECT_EQ(differing_pixels(at_once, fresh(), 0), 0);
     }
 }
 
