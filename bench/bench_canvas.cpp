@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QImage>
 #include <benchmark/benchmark.h>
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <sys/resource.h>
@@ -95,14 +96,30 @@ struct Scene {
     QImage image;
 };
 
+double process_cpu_ms() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto ms = [](const timeval& t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+double thread_cpu_ms() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
 // A full repaint of the drawing, as after a wheel notch: the scale moves by a
-// hair every time, so nothing kept can serve.
+// hair every time, so nothing kept can serve; a big drawing's until the
+// picture its worker paints has landed.
 void BM_Paint(benchmark::State& state) {
     ensure_app();
     Scene scene(static_cast<int>(state.range(0)), state.range(1) != 0);
     int i = 0;
     for (auto _ : state) {
         scene.canvas.scale *= (i++ % 2) ? 1.0001 : 1 / 1.0001;
+        scene.paint();
+        scene.canvas.finish_painting();
         scene.paint();
     }
     state.SetLabel(state.range(1) ? "deep zoom" : "fit");
@@ -145,10 +162,13 @@ void BM_PaintPan(benchmark::State& state) {
 
 // The DXF of bench_dxf (229k entities) at the fit view, wall time beside the
 // processor time of every thread: range(0) 0 is a wheel notch, in and out by
-// turns (painted at once, and nothing kept serves at the new zoom), 1 a full
-// repaint after a layer's colour changed (on the worker, until its picture
-// lands; the kept details serve), 2 the reference: one walk of the drawing
-// asking every entity for its box, the least any look at every entity costs.
+// turns, until the new zoom's picture (painted on the worker: nothing kept
+// serves at it) has landed; "hold_ms" and "hold_thread_cpu_ms" the longest
+// the window's thread was held by a notch and its first paint, which shows
+// the last picture zoomed meanwhile; 1 a full repaint after a layer's colour
+// changed (on the worker, until its picture lands; the kept details serve),
+// 2 the reference: one walk of the drawing asking every entity for its box,
+// the least any look at every entity costs.
 void BM_PaintBigDrawing(benchmark::State& state) {
     ensure_app();
     static const std::vector<zorncad::geom::EntityPtr> big = [] {
@@ -166,10 +186,18 @@ void BM_PaintBigDrawing(benchmark::State& state) {
     const QPointF centre(scene.canvas.width() / 2.0, scene.canvas.height() / 2.0);
     const int kind = static_cast<int>(state.range(0));
     int i = 0;
+    double hold_ms = 0, hold_thread_cpu_ms = 0;  // the worst of the notches
     for (auto _ : state) {
         const bool odd = i++ % 2 != 0;
         if (kind == 0) {
+            const auto start = std::chrono::steady_clock::now();
+            const double thread_start = thread_cpu_ms();
             scene.canvas.zoom_at(odd ? 1 / 1.2 : 1.2, centre);
+            scene.paint();
+            const std::chrono::duration<double, std::milli> held = std::chrono::steady_clock::now() - start;
+            hold_ms = std::max(hold_ms, held.count());
+            hold_thread_cpu_ms = std::max(hold_thread_cpu_ms, thread_cpu_ms() - thread_start);
+            scene.canvas.finish_painting();
             scene.paint();
         } else if (kind == 1) {
             layer->color = odd ? colour : "#fefefe";
@@ -181,6 +209,10 @@ void BM_PaintBigDrawing(benchmark::State& state) {
             for (const zorncad::geom::EntityPtr& e : scene.doc.entities) walked = base::merged(walked, e->bbox());
             benchmark::DoNotOptimize(walked);
         }
+    }
+    if (kind == 0) {
+        state.counters["hold_ms"] = hold_ms;
+        state.counters["hold_thread_cpu_ms"] = hold_thread_cpu_ms;
     }
     const char* const labels[] = {"wheel notch", "full repaint, layer colour changed", "reference: walk"};
     state.SetLabel(labels[kind]);
@@ -222,6 +254,8 @@ void BM_PaintMarkers(benchmark::State& state) {
     for (auto _ : state) {
         if (full) scene.canvas.scale *= (i++ % 2) ? 1.0001 : 1 / 1.0001;
         scene.paint();
+        scene.canvas.finish_painting();
+        scene.paint();
     }
     state.SetLabel(full ? "full repaint" : "cursor move");
 }
@@ -255,19 +289,6 @@ BENCHMARK(BM_PaintMarkers)
 // one walk of the drawing on the window's thread asking every entity for its
 // box, the least that any look at every entity costs; "peak_MiB" the
 // process's high-water mark (run one kind per process to read it for that kind).
-double process_cpu_ms() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    const auto ms = [](const timeval& t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
-    return ms(usage.ru_utime) + ms(usage.ru_stime);
-}
-
-double thread_cpu_ms() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
-}
-
 std::vector<zorncad::geom::EntityPtr> messy_drawing(int kind) {
     std::vector<zorncad::geom::EntityPtr> ents;
     if (kind == 0) {

@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "base/allocator.h"
+#include "base/pt.h"
 #include "geom/core/affine.h"
 #include "zorncad/canvas/canvas.h"
 #include "zorncad/files/dxf_import.h"
@@ -271,12 +272,33 @@ void cursor_moves(Bench& b, const std::string& where, std::vector<Row>& rows) {
     rows.push_back(changed);
 }
 
-// The view's changes, each timed until the picture of the new view shows
-// whole, from a drawing at rest.
+// The view's changes from a drawing at rest, each timed until its repaint
+// (a big drawing's shows the last picture zoomed while the worker paints the
+// new one), and apart from that until the new view's picture is complete.
 void wheel_notches(Bench& b, const std::string& where, std::vector<Row>& rows) {
-    Row row{"wheel notch (" + where + ")"};
+    Row notch{"wheel notch (" + where + ")"};
+    Row complete{"  then the new view's picture is complete"};
     b.at_rest();
-    for (int i = 0; i < 12; ++i) row.add(b.completed([&] { b.wheel(b.centre(), i % 2 ? -120 : 120); }));
+    for (int i = 0; i < 12; ++i) {
+        notch.add(b.timed([&] { b.wheel(b.centre(), i % 2 ? -120 : 120); }));
+        complete.add(measure([&] { run_until([&] { return !b.canvas.painting_pending(); }); }));
+    }
+    rows.push_back(notch);
+    rows.push_back(complete);
+}
+
+// The reference of the run: one walk of the drawing asking every entity for
+// its box, the least that any look at every entity costs.
+void walks(Bench& b, std::vector<Row>& rows) {
+    Row row{"reference: walk every entity's box"};
+    for (int i = 0; i < 12; ++i) {
+        row.add(measure([&] {
+            zorncad::geom::Box walked;
+            for (const zorncad::geom::EntityPtr& e : b.window.doc.entities) walked = base::merged(walked, e->bbox());
+            volatile double kept = walked.x0 + walked.y0 + walked.x1 + walked.y1;  // the walk is not left out
+            (void)kept;
+        }));
+    }
     rows.push_back(row);
 }
 
@@ -454,6 +476,7 @@ int run(int argc, char** argv) {
     const double open_peak = peak_mb();
 
     std::vector<Row> rows;
+    walks(b, rows);
     full_repaints(b, "fit", rows);
     cursor_moves(b, "fit", rows);
     wheel_notches(b, "fit", rows);
