@@ -107,6 +107,14 @@ protected:
         }
         return swaps;
     }
+    // The fit, then zooms in and out about a point.
+    std::vector<std::pair<const char*, std::function<void()>>> view_changes() {
+        const QPointF at(400, 300);
+        return {{"fit", [this] { canvas->zoom_extents(); }},
+                {"3x", [this, at] { canvas->zoom_at(3, at); }},
+                {"back", [this, at] { canvas->zoom_at(1 / 3.0, at); }},
+                {"0.4x", [this, at] { canvas->zoom_at(0.4, at); }}};
+    }
     // A mixed drawing: lines, bulged polylines, circles, arcs and drill marks,
     // from a pixel across to a few hundred.
     std::vector<geom::EntityPtr> mixed(int n) {
@@ -414,9 +422,9 @@ TEST_F(LayerCacheTest, ABigDrawingPaintedOnAWorkerEndsAsAFreshPaint) {
     EXPECT_NE(canvas->hit({0.025, 0.0125}), nullptr);
     document::Layer* cut = doc.layers.find("CUT");
     const std::string colour = cut->color;
-    for (const double zoom : {3.0, 1 / 3.0, 0.4}) {
-        SCOPED_TRACE(zoom);
-        canvas->zoom_at(zoom, QPointF(400, 300));
+    for (const auto& [name, change] : view_changes()) {
+        SCOPED_TRACE(name);
+        change();
         shows_now();
         ASSERT_TRUE(canvas->painting_pending());
         const QImage at_view = grab();
@@ -443,9 +451,9 @@ TEST_F(LayerCacheTest, ASmallDrawingsViewChangeIsPaintedAtOnce) {
     canvas->show_cut_colors = false;
     doc.add(mixed(int(Canvas::BACKGROUND_INDEX_MIN) / 4));
     grab();
-    for (const double zoom : {3.0, 1 / 3.0, 0.4}) {
-        SCOPED_TRACE(zoom);
-        canvas->zoom_at(zoom, QPointF(400, 300));
+    for (const auto& [name, change] : view_changes()) {
+        SCOPED_TRACE(name);
+        change();
         const QImage at_once = shows_now();
         ASSERT_FALSE(canvas->painting_pending());
         EXPECT_EQ(differing_pixels(at_once, fresh(), 0), 0);
