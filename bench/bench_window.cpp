@@ -288,9 +288,10 @@ void wheel_notches(Bench& b, const std::string& where, std::vector<Row>& rows) {
 }
 
 // The reference of the run: one walk of the drawing asking every entity for
-// its box, the least that any look at every entity costs.
+// its box, the least that any look at every entity costs, with no worker busy.
 void walks(Bench& b, std::vector<Row>& rows) {
     Row row{"reference: walk every entity's box"};
+    b.at_rest();
     for (int i = 0; i < 12; ++i) {
         row.add(measure([&] {
             zorncad::geom::Box walked;
