@@ -11,10 +11,7 @@
 #include "zorncad/canvas/layer_job.h"
 
 namespace zorncad::canvas {
-namespace {
 
-// The thread that runs the repaints, one at a time: the bands are shared
-// out from there, and a repaint stopped ends before the next begins.
 QThreadPool& layer_pool() {
     struct LayerPool : QThreadPool {
         LayerPool() { setMaxThreadCount(1); }
@@ -22,8 +19,6 @@ QThreadPool& layer_pool() {
     static LayerPool pool;
     return pool;
 }
-
-}  // namespace
 
 bool Canvas::repaint_in_background() const {
     return doc.entities.size() >= BACKGROUND_INDEX_MIN || drawing_cost() >= BACKGROUND_SIDES_MIN;

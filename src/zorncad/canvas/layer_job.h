@@ -3,6 +3,7 @@
 // that the window's thread may change meanwhile is held here (the entity
 // list as it was, the view, the state the picture will show).
 #include <QFuture>
+#include <QThreadPool>
 #include <QImage>
 #include <exception>
 #include <functional>
@@ -33,5 +34,9 @@ struct LayerJob {
     std::exception_ptr failure;
     QFuture<void> done;
 };
+
+// The thread that runs the repaints, one at a time: the bands are shared
+// out from there, and a repaint stopped ends before the next begins.
+QThreadPool& layer_pool();
 
 }  // namespace zorncad::canvas

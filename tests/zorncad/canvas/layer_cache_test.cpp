@@ -3,10 +3,12 @@
 #include <malloc.h>
 
 #include <QPainter>
+#include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <functional>
+#include <future>
 #include <stdexcept>
 #include <thread>
 #include <nlohmann/json.hpp>
@@ -15,6 +17,7 @@
 #include "zorncad/canvas/band_painter.h"
 #include "zorncad/canvas/coverage_cache.h"
 #include "zorncad/canvas/flattened_arcs.h"
+#include "zorncad/canvas/layer_job.h"
 #include "zorncad/canvas/layer_painter.h"
 #include "zorncad/canvas/small_strokes.h"
 #include "geom/core/affine.h"
@@ -512,6 +515,10 @@ TEST_F(LayerCacheTest, AChangeWhileAWorkerPaintsShowsAtOnceAndEndsAsAFreshPaint)
         grab();
         const QPointF was = canvas->w2s(mark);
         spare->color = k++ % 2 ? "#102030" : "#405060";
+        // The repaint thread is held until the change is made, so that the
+        // change always comes while the worker paints, however busy the machine.
+        std::promise<void> gate;
+        const QFuture<void> holding = QtConcurrent::run(&layer_pool(), [held = gate.get_future().share()] { held.wait(); });
         shows_now();
         ASSERT_TRUE(canvas->painting_pending());
         change();
@@ -523,6 +530,7 @@ TEST_F(LayerCacheTest, AChangeWhileAWorkerPaintsShowsAtOnceAndEndsAsAFreshPaint)
         if (is != was) {
             EXPECT_LT(best_match(meanwhile, is, cut) + 50, best_match(meanwhile, was, cut));
         }
+        gate.set_value();
         canvas->finish_painting();
         EXPECT_EQ(differing_pixels(shows_now(), fresh(), 0), 0);
     }
