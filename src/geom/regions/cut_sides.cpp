@@ -575,14 +575,30 @@ std::vector<Copy> take_out_copies(Contours& contours, const std::vector<std::opt
     return copies;
 }
 
-// The contours less the copies of an earlier one (contour_copies: within the
-// join tolerance of it all round); the cutting engine leaves out the same
-// copies.
+// The contours less the copies of another (outline_copies: within the join
+// tolerance of an earlier one all round, or of a piece of one that crosses
+// itself); the cutting engine, which cuts such an outline as its pieces,
+// leaves out the same copies.
 std::vector<Copy> remove_copies(Contours& contours) {
+    const NestingOutlines& outlines = contours.outlines;
     std::vector<std::span<const Pt>> rings;
     rings.reserve(contours.size());
-    for (const PartRing& ring : contours.outlines.rings) rings.emplace_back(ring.coords);
-    return take_out_copies(contours, contour_copies(rings));
+    for (const PartRing& ring : outlines.rings) rings.emplace_back(ring.coords);
+    std::vector<std::vector<Pt>> pieces;
+    std::vector<std::size_t> piece_of;
+    for (std::size_t i = 0; i < outlines.size() && outlines.any_repaired; ++i) {
+        if (!outlines.repaired[i]) continue;
+        const geos::GeomRef area = outlines.repaired[i]->geometry();
+        for (int p = 0; p < area.num_parts(); ++p) {
+            const geos::GeomRef piece = area.part(p);
+            if (piece.type() != geos::GeomType::Polygon) continue;
+            pieces.push_back(piece.exterior().coords());
+            for (int h = 0; h < piece.num_holes(); ++h) pieces.push_back(piece.hole(h).coords());
+            piece_of.resize(pieces.size(), i);
+        }
+    }
+    const std::vector<std::span<const Pt>> piece_rings(pieces.begin(), pieces.end());
+    return take_out_copies(contours, outline_copies(rings, piece_rings, piece_of));
 }
 
 // The contours less those that fill another edge to edge (fill_tiles: the
