@@ -322,6 +322,14 @@ TEST_F(DrawnCutsTest, TheScreenTheFilesAndTheCutGiveOneAnswer) {
                          {"1 duplicate (stacked) contours removed."},
                          true});
     }
+    // The other lobe coloured in with a fill whose tip stops short of the
+    // crossing, too far for a copy: a fill of that lobe, as the lobe's copy is.
+    cases.push_back({"a bow tie's lobes, one traced again, one filled",
+                     {rect_size(0, 0, 6, 6), closed(bow_tie), closed(lobe), closed({{1, 1}, {2.992, 3}, {1, 5}})},
+                     {"outside", "inside", "inside", "inside"},
+                     bow_tie_holes,
+                     {"2 duplicate (stacked) contours removed."},
+                     true});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         doc.clear();
