@@ -165,4 +165,29 @@ std::vector<std::optional<std::size_t>> contour_copies(std::span<const std::span
     return copy_of;
 }
 
+std::vector<std::optional<std::size_t>> outline_copies(std::span<const std::span<const Pt>> outlines,
+                                                       std::span<const std::span<const Pt>> pieces,
+                                                       std::span<const std::size_t> piece_of, double tol) {
+    const std::size_t n = outlines.size();
+    std::vector<std::span<const Pt>> rings(outlines.begin(), outlines.end());
+    rings.insert(rings.end(), pieces.begin(), pieces.end());
+    const std::vector<std::optional<std::size_t>> copy_of = contour_copies(rings, tol);
+    std::vector<char> crosses(n, 0);
+    for (const std::size_t o : piece_of) crosses[o] = 1;
+    // Per stack (by its first ring), the first kept outline one of whose pieces lies in it.
+    std::vector<std::optional<std::size_t>> traced(rings.size());
+    for (std::size_t r = n; r < rings.size(); ++r) {
+        const std::size_t owner = piece_of[r - n];
+        std::optional<std::size_t>& t = traced[copy_of[r].value_or(r)];
+        if (!copy_of[owner] && !t) t = owner;
+    }
+    std::vector<std::optional<std::size_t>> stands_for(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::size_t first = copy_of[i].value_or(i);
+        if (!crosses[i] && traced[first] && *traced[first] != i) stands_for[i] = traced[first];
+        else stands_for[i] = copy_of[i];  // an outline, drawn before it
+    }
+    return stands_for;
+}
+
 }  // namespace zorncad::geom

@@ -28,4 +28,18 @@ namespace zorncad::geom {
 std::vector<std::optional<std::size_t>> contour_copies(std::span<const std::span<const base::Pt>> rings,
                                                        double tol = LOOSE_JOIN_TOL);
 
+// An outline that crosses itself is cut as the pieces between its
+// crossings, and a second outline tracing one of them is that piece drawn
+// twice. Which outlines stand for another: per outline, the one it copies
+// (contour_copies), or the outline that crosses itself whose piece it
+// traces, whichever came first, as an outline cannot be cut in part. Pieces
+// of two outlines that cross themselves are told only by the outlines.
+//
+// pieces: the rings of the pieces (outer rings and holes) of the outlines
+// that cross themselves, piece_of[k] the outline of pieces[k].
+std::vector<std::optional<std::size_t>> outline_copies(std::span<const std::span<const base::Pt>> outlines,
+                                                       std::span<const std::span<const base::Pt>> pieces,
+                                                       std::span<const std::size_t> piece_of,
+                                                       double tol = LOOSE_JOIN_TOL);
+
 }  // namespace zorncad::geom

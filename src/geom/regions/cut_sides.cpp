@@ -575,20 +575,86 @@ std::vector<Copy> take_out_copies(Contours& contours, const std::vector<std::opt
     return copies;
 }
 
-// The contours less the copies of an earlier one (contour_copies: within the
-// join tolerance of it all round); the cutting engine leaves out the same
-// copies.
+// The rings of the pieces the outlines that cross themselves are cut as
+// (outer rings and holes), each with the contour it is cut of.
+struct Pieces {
+    std::vector<std::vector<Pt>> rings;
+    std::vector<std::size_t> of;
+};
+
+Pieces pieces_of_repaired(const NestingOutlines& outlines) {
+    Pieces pieces;
+    for (std::size_t i = 0; i < outlines.size() && outlines.any_repaired; ++i) {
+        if (!outlines.repaired[i]) continue;
+        const geos::GeomRef area = outlines.repaired[i]->geometry();
+        for (int p = 0; p < area.num_parts(); ++p) {
+            const geos::GeomRef piece = area.part(p);
+            if (piece.type() != geos::GeomType::Polygon) continue;
+            pieces.rings.push_back(piece.exterior().coords());
+            for (int h = 0; h < piece.num_holes(); ++h) pieces.rings.push_back(piece.hole(h).coords());
+            pieces.of.resize(pieces.rings.size(), i);
+        }
+    }
+    return pieces;
+}
+
+// The contours less the copies of another (outline_copies: within the join
+// tolerance of an earlier one all round, or of a piece of one that crosses
+// itself); the cutting engine, which cuts such an outline as its pieces,
+// leaves out the same copies.
 std::vector<Copy> remove_copies(Contours& contours) {
     std::vector<std::span<const Pt>> rings;
     rings.reserve(contours.size());
     for (const PartRing& ring : contours.outlines.rings) rings.emplace_back(ring.coords);
-    return take_out_copies(contours, contour_copies(rings));
+    const Pieces pieces = pieces_of_repaired(contours.outlines);
+    const std::vector<std::span<const Pt>> piece_rings(pieces.rings.begin(), pieces.rings.end());
+    return take_out_copies(contours, outline_copies(rings, piece_rings, pieces.of));
+}
+
+// The fills among the outlines as the cutting engine nests them: each one
+// that crosses itself as its pieces. A contour fills what its outline fills;
+// one that crosses itself fills an outline when all its pieces do.
+std::vector<std::optional<std::size_t>> fills_among_pieces(const NestingOutlines& outlines) {
+    const Pieces pieces = pieces_of_repaired(outlines);
+    NestingOutlines cut;
+    std::vector<std::size_t> owner;
+    for (std::size_t i = 0; i < outlines.size(); ++i)
+        if (!outlines.repaired[i]) {
+            cut.add(outlines.rings[i].coords, outlines.areas[i], std::nullopt);
+            owner.push_back(i);
+        }
+    const std::size_t first_piece = owner.size();
+    std::vector<std::size_t> pieces_left(outlines.size(), 0);
+    for (std::size_t k = 0; k < pieces.rings.size(); ++k) {
+        cut.add(pieces.rings[k], geos::polygon(pieces.rings[k]).area(), std::nullopt);
+        owner.push_back(pieces.of[k]);
+        ++pieces_left[pieces.of[k]];
+    }
+    const std::vector<std::optional<std::size_t>> fills =
+        fill_tiles(nest_outlines(cut).parent, cut.areas,
+                   [&cut](std::size_t j) { return geos::polygon(cut.rings[j].coords); }, LOOSE_JOIN_TOL);
+    std::vector<std::optional<std::size_t>> stands_for(outlines.size());
+    for (std::size_t j = 0; j < fills.size(); ++j) {
+        if (!fills[j] || owner[*fills[j]] == owner[j]) continue;
+        const std::size_t i = owner[j], filled = owner[*fills[j]];
+        if (j < first_piece) {
+            stands_for[i] = filled;
+        } else if (stands_for[i].value_or(filled) == filled) {
+            stands_for[i] = filled;
+            --pieces_left[i];
+        }
+    }
+    // One that crosses itself fills nothing while a piece of it is cut.
+    for (std::size_t i = 0; i < outlines.size(); ++i)
+        if (pieces_left[i] > 0) stands_for[i] = std::nullopt;
+    return stands_for;
 }
 
 // The contours less those that fill another edge to edge (fill_tiles: the
 // fills artwork colours an outline in with); the cutting engine leaves out
 // the same fills. Each is left out as a copy of the outline it fills.
 std::vector<Copy> remove_fill_tiles(Contours& contours, const OutlineNesting& nesting) {
+    if (contours.outlines.any_repaired) return take_out_copies(contours, fills_among_pieces(contours.outlines));
     return take_out_copies(contours, fill_tiles(
                                          nesting.parent, contours.outlines.areas,
                                          [&contours](std::size_t i) { return contour_polygon(contours.outlines, i); },

@@ -98,5 +98,41 @@ TEST(ContourCopies, EachCopyNamesTheFirstOutlineItCopies) {
     EXPECT_EQ(found, want);
 }
 
+TEST(ContourCopies, AnOutlineTracingAPieceOfOneCrossingItselfStandsForIt) {
+    // A bow tie (outline 0 or 1, cut as its two lobes), the right lobe traced
+    // again through other points, a copy of that, the bow tie drawn twice and
+    // a box apart. Whether traced before or after the bow tie, the lobe
+    // stands for the bow tie, which cannot be cut in part; a second bow tie
+    // copies the first, and its pieces tell nothing.
+    const Ring bow_tie{{1, 1}, {5, 5}, {5, 1}, {1, 5}, {1, 1}};
+    const Ring left{{1, 1}, {3, 3}, {1, 5}, {1, 1}}, right{{5, 1}, {5, 5}, {3, 3}, {5, 1}};
+    const Ring lobe{{5, 1}, {5, 3}, {5, 5}, {4, 4}, {3, 3}, {4, 2}};
+    struct Case {
+        const char* name;
+        std::vector<Ring> outlines;
+        std::vector<std::size_t> crossing;  // the outlines that are the bow tie
+        std::vector<std::optional<std::size_t>> want;
+    };
+    const std::vector<Case> cases{
+        {"lobe after", {bow_tie, lobe, box(7, 7, 8, 8)}, {0}, {std::nullopt, 0, std::nullopt}},
+        {"lobe before", {lobe, bow_tie}, {1}, {1, std::nullopt}},
+        {"lobe twice", {lobe, bow_tie, shifted(lobe, 0.002, 0)}, {1}, {1, std::nullopt, 1}},
+        {"bow tie twice", {bow_tie, bow_tie, lobe}, {0, 1}, {std::nullopt, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Ring> pieces;
+        std::vector<std::size_t> piece_of;
+        for (const std::size_t o : c.crossing)
+            for (const Ring* piece : {&left, &right}) {
+                pieces.push_back(*piece);
+                piece_of.push_back(o);
+            }
+        const std::vector<std::span<const Pt>> outlines(c.outlines.begin(), c.outlines.end()),
+            piece_rings(pieces.begin(), pieces.end());
+        EXPECT_EQ(outline_copies(outlines, piece_rings, piece_of), c.want);
+    }
+}
+
 }  // namespace
 }  // namespace zorncad::geom

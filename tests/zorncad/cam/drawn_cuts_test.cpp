@@ -236,6 +236,7 @@ TEST_F(DrawnCutsTest, TheScreenTheFilesAndTheCutGiveOneAnswer) {
         std::vector<std::string> sides;  // of each entity, on screen
         std::vector<Contour> contours;
         std::vector<std::string> notes;  // parts of notes
+        bool pieces_touch = false;  // an outline crossing itself is cut as pieces that meet
     };
     const std::vector<std::string> auto4(4, "auto"), online4(4, "online");
     const auto plus = [](std::vector<geom::EntityPtr> a, const std::vector<geom::EntityPtr>& b) {
@@ -302,6 +303,33 @@ TEST_F(DrawnCutsTest, TheScreenTheFilesAndTheCutGiveOneAnswer) {
                      {"outside", "outside", "inside"},
                      {{[] { return square(0, 0, 4, 3); }, "outside"}, {[] { return disc(2, 1.5, 0.5); }, "inside"}},
                      {"1 duplicate (stacked) contours removed."}});
+    // A bow tie in a plate, and one of its lobes traced again through other
+    // points, before it or after it: the lobe is one outline drawn twice, cut
+    // once, a hole as the bow tie's other lobe.
+    const std::vector<Pt> bow_tie = {{1, 1}, {5, 5}, {5, 1}, {1, 5}};
+    const std::vector<Pt> lobe = {{5, 1}, {5, 3}, {5, 5}, {4, 4}, {3, 3}, {4, 2}};
+    const std::vector<Contour> bow_tie_holes = {
+        {[] { return square(0, 0, 6, 6); }, "outside"},
+        {[] { return geos::polygon(std::vector<Pt>{{1, 1}, {3, 3}, {1, 5}}); }, "inside"},
+        {[] { return geos::polygon(std::vector<Pt>{{5, 1}, {5, 5}, {3, 3}}); }, "inside"}};
+    for (const bool before : {false, true}) {
+        std::vector<geom::EntityPtr> drawing = {rect_size(0, 0, 6, 6), closed(bow_tie), closed(lobe)};
+        if (before) std::swap(drawing[1], drawing[2]);
+        cases.push_back({before ? "a bow tie's lobe traced again before it" : "a bow tie's lobe traced again after it",
+                         std::move(drawing),
+                         {"outside", "inside", "inside"},
+                         bow_tie_holes,
+                         {"1 duplicate (stacked) contours removed."},
+                         true});
+    }
+    // The other lobe coloured in with a fill whose tip stops short of the
+    // crossing, too far for a copy: a fill of that lobe, as the lobe's copy is.
+    cases.push_back({"a bow tie's lobes, one traced again, one filled",
+                     {rect_size(0, 0, 6, 6), closed(bow_tie), closed(lobe), closed({{1, 1}, {2.992, 3}, {1, 5}})},
+                     {"outside", "inside", "inside", "inside"},
+                     bow_tie_holes,
+                     {"2 duplicate (stacked) contours removed."},
+                     true});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         doc.clear();
@@ -326,7 +354,9 @@ TEST_F(DrawnCutsTest, TheScreenTheFilesAndTheCutGiveOneAnswer) {
         for (const Contour& contour : c.contours) EXPECT_EQ(cut_side(run, contour.drawn()), contour.side);
         for (const std::string& note : c.notes)
             EXPECT_TRUE(has_note(made.notes, note)) << note << "\n" << all(made.notes);
-        EXPECT_FALSE(has_note(made.notes, "touch or cross")) << all(made.notes);
+        if (!c.pieces_touch) {
+            EXPECT_FALSE(has_note(made.notes, "touch or cross")) << all(made.notes);
+        }
         EXPECT_FALSE(has_note(made.notes, "matched no contour")) << all(made.notes);
     }
 }
