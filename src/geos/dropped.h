@@ -4,8 +4,10 @@
 // in the allocator; a Cancel should not wait for it. While the thread's job
 // is cancelled (StopWhenCancelled), a Geometry that is destroyed hands its
 // handle to one thread of the lowest priority, which frees it beside the
-// work that comes next.
+// work that comes next. Other large holdings a window lets go of (a
+// dialog's shapes and design) are freed there too, beside the work.
 #include <cstddef>
+#include <memory>
 
 struct GEOSGeom_t;
 
@@ -17,7 +19,11 @@ bool job_cancelled_here();
 // Frees `handle` on the freeing thread, started the first time.
 void free_later(GEOSGeom_t* handle);
 
-// Blocks until everything handed to free_later so far is freed.
+// Drops `held` on the freeing thread: what it holds is freed there, unless
+// another hold outlives it.
+void let_go_later(std::shared_ptr<const void> held);
+
+// Blocks until everything handed to free_later and let_go_later so far is freed.
 void wait_until_freed();
 
 // How many geometries have been handed to free_later since the program began.

@@ -1,6 +1,9 @@
 // What a cancelled job lets go of is freed on the freeing thread, and only then.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <memory>
+#include <thread>
 #include <vector>
 
 #include "geos/dropped.h"
@@ -24,6 +27,21 @@ TEST(FreedLater, WhatACancelledJobDropsGoesToTheFreeingThread) {
     { const geos::Geometry dropped = geos::point({2, 2}); }
     EXPECT_GT(geos::handed_to_free_later(), before + 2);
     geos::wait_until_freed();  // returns: every one of them is freed
+}
+
+// Records the thread that frees it.
+struct FreedBy {
+    explicit FreedBy(std::atomic<std::thread::id>& freed_by) : by(freed_by) {}
+    ~FreedBy() { by = std::this_thread::get_id(); }
+    std::atomic<std::thread::id>& by;
+};
+
+TEST(FreedLater, WhatIsLetGoIsFreedOnTheFreeingThreadBeforeTheWaitReturns) {
+    std::atomic<std::thread::id> by;
+    geos::let_go_later(std::make_shared<const FreedBy>(by));
+    geos::wait_until_freed();
+    EXPECT_NE(by.load(), std::thread::id()) << "freed by the time the wait returns";
+    EXPECT_NE(by.load(), std::this_thread::get_id());
 }
 
 }  // namespace
