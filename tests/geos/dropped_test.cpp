@@ -44,4 +44,27 @@ TEST(FreedLater, WhatIsLetGoIsFreedOnTheFreeingThreadBeforeTheWaitReturns) {
     EXPECT_NE(by.load(), std::this_thread::get_id());
 }
 
+// Pieces a cancel unwinds go to the freeing thread; pieces of a scope left
+// by its end stay where they are, cancelled or not.
+TEST(FreedLater, WhatACancelUnwindsIsLetGoAndWhatIsReturnedIsKept) {
+    base::Progress job;
+    const geos::StopWhenCancelled stop(&job);
+    job.cancel();
+    std::atomic<std::thread::id> by;
+    EXPECT_THROW(
+        {
+            std::shared_ptr<const FreedBy> pieces = std::make_shared<const FreedBy>(by);
+            const geos::LetGoIfCancelled let_go(pieces);
+            geos::stop_if_cancelled();
+        },
+        base::Cancelled);
+    geos::wait_until_freed();
+    EXPECT_NE(by.load(), std::thread::id());
+    EXPECT_NE(by.load(), std::this_thread::get_id());
+
+    std::vector<int> kept{1, 2, 3};
+    { const geos::LetGoIfCancelled let_go(kept); }
+    EXPECT_EQ(kept.size(), 3U);
+}
+
 }  // namespace
