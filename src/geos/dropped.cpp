@@ -35,6 +35,15 @@ public:
             const std::lock_guard lock(mutex_);
             waiting_.push_back(handle);
             ++handed_;
+            ++queued_;
+        }
+        wake_.notify_all();
+    }
+    void add(std::shared_ptr<const void> held) {
+        {
+            const std::lock_guard lock(mutex_);
+            held_.push_back(std::move(held));
+            ++queued_;
         }
         wake_.notify_all();
     }
@@ -44,7 +53,7 @@ public:
     }
     void wait() {
         std::unique_lock lock(mutex_);
-        const std::size_t target = handed_;
+        const std::size_t target = queued_;
         wake_.wait(lock, [&] { return freed_ >= target; });
     }
 
@@ -54,13 +63,16 @@ private:
         setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), LOWEST_PRIORITY);
         std::unique_lock lock(mutex_);
         while (true) {
-            wake_.wait(lock, [&] { return quit_ || !waiting_.empty(); });
-            if (waiting_.empty()) return;
+            wake_.wait(lock, [&] { return quit_ || !waiting_.empty() || !held_.empty(); });
+            if (waiting_.empty() && held_.empty()) return;
             std::vector<GEOSGeom_t*> batch = std::exchange(waiting_, {});
+            std::vector<std::shared_ptr<const void>> holds = std::exchange(held_, {});
+            const std::size_t count = batch.size() + holds.size();
             lock.unlock();
             for (GEOSGeom_t* handle : batch) GEOSGeom_destroy_r(detail::ctx(), handle);
+            holds.clear();
             lock.lock();
-            freed_ += batch.size();
+            freed_ += count;
             wake_.notify_all();
         }
     }
@@ -68,7 +80,9 @@ private:
     std::mutex mutex_;
     std::condition_variable wake_;
     std::vector<GEOSGeom_t*> waiting_;
-    std::size_t handed_ = 0, freed_ = 0;
+    std::vector<std::shared_ptr<const void>> held_;
+    std::size_t handed_ = 0;  // geometries only
+    std::size_t queued_ = 0, freed_ = 0;
     bool quit_ = false;
     std::jthread thread_;  // last: started once the rest is made, joined first
 };
@@ -86,6 +100,8 @@ bool job_cancelled_here() {
 }
 
 void free_later(GEOSGeom_t* handle) { freeing().add(handle); }
+
+void let_go_later(std::shared_ptr<const void> held) { freeing().add(std::move(held)); }
 
 void wait_until_freed() { freeing().wait(); }
 

@@ -4,9 +4,11 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QtConcurrent/QtConcurrentRun>
+#include <memory>
 #include <stdexcept>
 #include <utility>
 
+#include "geos/dropped.h"
 #include "geos/stop.h"
 #include "zorncad/dialogs/preview.h"
 
@@ -42,7 +44,7 @@ void PreviewWorker::start(Work work) {
     ok_.setEnabled(false);
     info_.setText(working_);
     note(working_);
-    watcher_.setFuture(QtConcurrent::run([work = std::move(work), progress = running_] {
+    watcher_.setFuture(QtConcurrent::run([work = std::move(work), progress = running_]() mutable {
         Outcome out;
         try {
             // A cancel also ends a long geometry call under way.
@@ -51,6 +53,12 @@ void PreviewWorker::start(Work work) {
         } catch (...) {
             out.error = std::current_exception();
         }
+        // A cancelled work's result is never shown. With the dialog closed, the
+        // work and its result hold the last copies of the design and its pieces:
+        // freeing them here would hold up the stop.
+        if (progress->cancelled())
+            geos::let_go_later(
+                std::make_shared<const std::pair<Work, Show>>(std::exchange(work, {}), std::exchange(out.show, {})));
         return out;
     }));
 }

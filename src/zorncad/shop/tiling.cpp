@@ -16,6 +16,7 @@
 #include "geom/regions/region_transform.h"
 #include "geom/regions/regions.h"
 #include "geos/build.h"
+#include "geos/dropped.h"
 #include "geos/in_threads.h"
 #include "geos/ops.h"
 #include "geos/piecewise.h"
@@ -180,6 +181,7 @@ Tiling tile_design(const TileDesign& design, double max_w, double max_h, const T
     const std::vector<geom::EntityPtr>& ents = design.ents;
     const std::optional<geom::Region>& region = design.region;
     Tiling result;
+    const geos::LetGoIfCancelled let_go_pieces(result);
     if (!region) return result;
 
     const base::Box box = region->bounds();
@@ -208,6 +210,7 @@ Tiling tile_design(const TileDesign& design, double max_w, double max_h, const T
     // Cells share nothing: each is cut on its own, its outlines in a slot of its own.
     const BoxClipper clipper(*region, cutout ? geos::GeomRef(*cutout) : geos::GeomRef());
     std::vector<std::vector<geom::EntityPtr>> cells(static_cast<std::size_t>(nx) * ny);
+    const geos::LetGoIfCancelled let_go_cells(cells);
     geos::in_threads(cells.size(), TILE_THREADS, [&](std::size_t k) {
         geos::stop_if_cancelled();  // pieces for fields changed since are not wanted
         const int i = static_cast<int>(k % nx), j = static_cast<int>(k / nx);

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "geos/dropped.h"
 #include "zorncad/dialogs/dspin.h"
 #include "zorncad/dialogs/preview.h"
 #include "geom/entities/entity_circle.h"
@@ -154,6 +155,32 @@ TEST(Preview, ALargeDesignWithoutItsPictureIsDrawnOnAWorker) {
     QCoreApplication::processEvents();
     EXPECT_TRUE(p.drawn.isNull()) << "the abandoned drawing's picture was shown for newer shapes";
     EXPECT_EQ(p.grab().toImage(), picture(ring, 300, 200));
+}
+
+// The many shapes a preview no longer shows, replaced or with the preview
+// closed, are freed on the freeing thread: once that is done, nothing holds them.
+TEST(Preview, ManyShapesLetGoAreFreedByTheFreeingThread) {
+    const auto many_shapes = [] {
+        std::vector<EntityPtr> many;
+        for (int i = 0; i <= static_cast<int>(LET_GO_ON_WORKER_FROM); ++i) many.push_back(rect_corners(i, 0, i + 0.5, 1));
+        return many;
+    };
+    const std::vector<EntityPtr> ring{rect_corners(0, 0, 10, 10)};
+    std::weak_ptr<const geom::Entity> replaced, closed;
+    {
+        Preview p;
+        std::vector<EntityPtr> first = many_shapes();
+        replaced = first.front();
+        p.set_ents(std::move(first));
+        p.set_ents(ring);
+        geos::wait_until_freed();
+        EXPECT_TRUE(replaced.expired());
+        std::vector<EntityPtr> second = many_shapes();
+        closed = second.front();
+        p.set_ents(std::move(second));
+    }
+    geos::wait_until_freed();
+    EXPECT_TRUE(closed.expired());
 }
 
 TEST(Dspin, SetsRangeDecimalsStepValueAndSuffix) {

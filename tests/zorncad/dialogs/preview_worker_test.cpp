@@ -10,13 +10,18 @@
 #include <QPushButton>
 #include <QThreadPool>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <stdexcept>
 #include <thread>
 
 #include "base/progress.h"
+#include "geos/dropped.h"
 #include "geos/stop.h"
 #include "support/wait_until.h"
 #include "zorncad/dialogs/preview.h"
@@ -143,6 +148,37 @@ TEST(PreviewWorker, TheNewestWorksFailureIsToldAndAClosedDialogDropsWhatIsUnderW
     QCoreApplication::processEvents();
     EXPECT_NE(f.shown, QStringLiteral("old fields"));
     EXPECT_EQ(f.told, 1) << "only the failure was told";
+}
+
+// Records the nice value of the thread that frees it.
+struct NiceWhenFreed {
+    explicit NiceWhenFreed(std::atomic<int>& freed_at) : nice(freed_at) {}
+    ~NiceWhenFreed() { nice = getpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid))); }
+    std::atomic<int>& nice;
+};
+
+// A closed dialog's work, and the result it made regardless of the cancel,
+// hold the last copies of a design: the freeing thread of the lowest
+// priority frees them, not the pool that a Cancel waits for.
+TEST(PreviewWorker, ACancelledWorkAndItsResultAreFreedOnTheFreeingThread) {
+    constexpr int NOT_FREED = 100, LOWEST_NICE = 19;
+    std::atomic<int> work_freed{NOT_FREED}, result_freed{NOT_FREED};
+    std::atomic<bool> started{false};
+    {
+        Frame f;
+        f.worker->run([&started, &result_freed, design = std::make_shared<const NiceWhenFreed>(work_freed)] {
+            started = true;
+            const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+            while (!geos::job_cancelled_here() && std::chrono::steady_clock::now() < give_up) std::this_thread::yield();
+            return PreviewWorker::Show([pieces = std::make_shared<const NiceWhenFreed>(result_freed)] {});
+        });
+        ASSERT_TRUE(wait_until([&] { return started.load(); }));
+        f.dialog.reject();
+    }
+    QThreadPool::globalInstance()->waitForDone();
+    geos::wait_until_freed();
+    EXPECT_EQ(work_freed, LOWEST_NICE);
+    EXPECT_EQ(result_freed, LOWEST_NICE);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <mutex>
 #include <optional>
 
+#include "geos/dropped.h"
 #include "zorncad/canvas/canvas.h"
 #include "zorncad/dialogs/dspin.h"
 #include "zorncad/dialogs/let_go.h"
@@ -122,6 +123,7 @@ void TileDialog::refresh() {
     worker_->run([this, design = design_, max_w = mw->value() * u, max_h = mh->value() * u,
                   options = std::move(options), size = prev->size(), ratio = prev->devicePixelRatioF()] {
         auto result = std::make_shared<Tiling>(tile_design(design->get(), max_w, max_h, options));
+        const geos::LetGoIfCancelled let_go_pieces(result);  // a cancel while drawing
         // Drawn here: the pieces of a large design hold the GUI thread for over half a second.
         std::vector<geom::EntityPtr> shown = result->tiles;
         shown.insert(shown.end(), result->splices.begin(), result->splices.end());
