@@ -33,8 +33,12 @@ class LetGoIfCancelled {
 public:
     explicit LetGoIfCancelled(T& held) : held_(held) {}
     ~LetGoIfCancelled() {
-        if (std::uncaught_exceptions() > unwinding_ && job_cancelled_here())
+        if (std::uncaught_exceptions() <= unwinding_ || !job_cancelled_here()) return;
+        try {
             let_go_later(std::make_shared<const T>(std::move(held_)));
+        } catch (...) {
+            // No room to hand it over: it is freed here, as it would have been.
+        }
     }
     LetGoIfCancelled(const LetGoIfCancelled&) = delete;
     LetGoIfCancelled& operator=(const LetGoIfCancelled&) = delete;
