@@ -38,6 +38,10 @@ struct Best {
 // How closely the centre search finds the largest circle, inches.
 constexpr double POLE_TOLERANCE = 0.002;
 
+// How far a run to the ring may stray out of the room it is tested in: the
+// ring's straight stretches are that room's edges, worked out apart.
+constexpr double RUN_SLACK = 0.002;
+
 // True when the scrap surely holds a circle wider than `across`: a point
 // inside it lies that far from every ring. The centre search finds a circle
 // at least as large less its tolerance, so a hole this wide is never centre
@@ -49,12 +53,45 @@ bool surely_wider(const geos::GeomRef& scrap, double across) {
     return 2.0 * (distance_to_boundary(scrap, *inside) - POLE_TOLERANCE) > across + SURELY_WIDER_MARGIN;
 }
 
+// The torch ring of a hole is mitred round the steel points that stand into
+// it, so its polygon can leave a small hole less room than the hole has:
+// where the stem of a T meets its bar, the two mitres close in on the spot
+// that lies farthest from the steel. When the centre of the ring's scrap is
+// less than half a kerf inside it, the centre of the torch's room in the
+// drawn hole (the hole half a kerf in, with round corners, less its islands'
+// keep-out) is taken if it is clearer and runs straight to the ring's nearest
+// point within that room. Nothing for a cut that is not a drawn hole.
+std::optional<CentreEntry> clearer_in_drawn_hole(const intake::Contour& contour, const geos::GeomRef& ring_poly,
+                                                 const geos::GeomRef& ring_line, const geos::GeomRef& keep_out,
+                                                 const CentreEntry& found, const Context& ctx) {
+    const double half_kerf = ctx.kerf() / 2.0;
+    if (contour.depth % 2 == 0 || contour.poly.is_null() || found.radius >= half_kerf) return std::nullopt;
+    geos::Geometry room = geos::buffer(contour.poly, -half_kerf);
+    if (!keep_out.is_null()) room = geos::difference(room, keep_out);
+    for (const geos::GeomRef& piece : geos::polygons_in(room)) {
+        if (!geos::intersects(piece, ring_poly)) continue;
+        const std::optional<Pt> c = ctx.largest_circle_centre(piece, POLE_TOLERANCE);
+        if (!c) continue;
+        const double radius = distance_to_boundary(piece, *c);
+        if (!(radius > found.radius)) continue;
+        const Pt entry = geos::nearest_points(ring_line, geos::point(*c))->first;
+        const geos::Geometry run = geos::line_string(std::vector<Pt>{*c, entry});
+        if (geos::covers(geos::buffer(piece, RUN_SLACK), run)) return CentreEntry{*c, entry, radius};
+    }
+    return std::nullopt;
+}
+
 // The centre pierce of a small hole, or nothing for a larger one.
-std::optional<LeadChoice> centre_pierce(const geos::GeomRef& scrap, const geos::GeomRef& ring_line,
-                                        double center_pierce_below, const LeadTest* island_test,
-                                        const Context& ctx) {
+std::optional<LeadChoice> centre_pierce(const intake::Contour& contour, const geos::GeomRef& ring_poly,
+                                        const geos::GeomRef& scrap, const geos::GeomRef& ring_line,
+                                        const geos::GeomRef& keep_out, double center_pierce_below,
+                                        const LeadTest* island_test, const Context& ctx) {
     if (!(center_pierce_below > 0.0) || surely_wider(scrap, center_pierce_below)) return std::nullopt;
-    const std::optional<CentreEntry> at = centre_entry(scrap, ring_line, island_test, ctx);
+    std::optional<CentreEntry> at = centre_entry(scrap, ring_line, island_test, ctx);
+    if (at) {
+        std::optional<CentreEntry> clearer = clearer_in_drawn_hole(contour, ring_poly, ring_line, keep_out, *at, ctx);
+        if (clearer) at = clearer;
+    }
     if (!at || !(2.0 * at->radius <= center_pierce_below + LIMIT_SLACK)) return std::nullopt;
     LeadChoice ch;
     ch.mode = "center";
@@ -156,8 +193,9 @@ std::optional<LeadChoice> choose(const intake::Contour& contour, std::span<const
         return *test;
     };
     if (is_hole) {
-        if (std::optional<LeadChoice> centre = centre_pierce(scrap, ring_line, center_pierce_below,
-                                                             keep_out.is_null() ? nullptr : &clearance_test(), ctx))
+        if (std::optional<LeadChoice> centre =
+                centre_pierce(contour, poly, scrap, ring_line, keep_out, center_pierce_below,
+                               keep_out.is_null() ? nullptr : &clearance_test(), ctx))
             return centre;
     }
     const double Lin = is_hole ? recommended.in_in : recommended.out_in;
