@@ -57,16 +57,19 @@ bool surely_wider(const geos::GeomRef& scrap, double across) {
 // it, so its polygon can leave a small hole less room than the hole has:
 // where the stem of a T meets its bar, the two mitres close in on the spot
 // that lies farthest from the steel. When the centre of the ring's scrap is
-// less than half a kerf inside it, the centre of the torch's room in the
-// drawn hole (the hole half a kerf in, with round corners, less its islands'
-// keep-out) is taken if it is clearer and runs straight to the ring's nearest
-// point within that room. Nothing for a cut that is not a drawn hole.
+// less than half a kerf inside it, the centre of the torch's room near the
+// ring is taken if it is clearer and runs straight to the ring's nearest
+// point within that room. That room is the drawn hole half a kerf in, with
+// round corners, less its islands' keep-out, within half a kerf of the ring's
+// polygon (no mitre stands deeper), so a hole the kerf splits at a neck keeps
+// its other pieces. Nothing for a cut that is not a drawn hole.
 std::optional<CentreEntry> clearer_in_drawn_hole(const intake::Contour& contour, const geos::GeomRef& ring_poly,
                                                  const geos::GeomRef& ring_line, const geos::GeomRef& keep_out,
                                                  const CentreEntry& found, const Context& ctx) {
     const double half_kerf = ctx.kerf() / 2.0;
     if (contour.depth % 2 == 0 || contour.poly.is_null() || found.radius >= half_kerf) return std::nullopt;
-    geos::Geometry room = geos::buffer(contour.poly, -half_kerf);
+    geos::Geometry room =
+        geos::intersection(geos::buffer(contour.poly, -half_kerf), geos::buffer(ring_poly, half_kerf));
     if (!keep_out.is_null()) room = geos::difference(room, keep_out);
     for (const geos::GeomRef& piece : geos::polygons_in(room)) {
         if (!geos::intersects(piece, ring_poly)) continue;
@@ -81,25 +84,23 @@ std::optional<CentreEntry> clearer_in_drawn_hole(const intake::Contour& contour,
     return std::nullopt;
 }
 
-// The centre pierce of a small hole, or nothing for a larger one.
+// The centre pierce of a small hole, or nothing for a larger one. The size
+// of the hole is told by the circle in its ring's scrap.
 std::optional<LeadChoice> centre_pierce(const intake::Contour& contour, const geos::GeomRef& ring_poly,
                                         const geos::GeomRef& scrap, const geos::GeomRef& ring_line,
                                         const geos::GeomRef& keep_out, double center_pierce_below,
                                         const LeadTest* island_test, const Context& ctx) {
     if (!(center_pierce_below > 0.0) || surely_wider(scrap, center_pierce_below)) return std::nullopt;
-    std::optional<CentreEntry> at = centre_entry(scrap, ring_line, island_test, ctx);
-    if (at) {
-        std::optional<CentreEntry> clearer = clearer_in_drawn_hole(contour, ring_poly, ring_line, keep_out, *at, ctx);
-        if (clearer) at = clearer;
-    }
+    const std::optional<CentreEntry> at = centre_entry(scrap, ring_line, island_test, ctx);
     if (!at || !(2.0 * at->radius <= center_pierce_below + LIMIT_SLACK)) return std::nullopt;
+    const CentreEntry pierce = clearer_in_drawn_hole(contour, ring_poly, ring_line, keep_out, *at, ctx).value_or(*at);
     LeadChoice ch;
     ch.mode = "center";
-    ch.lin = base::py_round(std::hypot(at->entry.x - at->centre.x, at->entry.y - at->centre.y), 3);
+    ch.lin = base::py_round(std::hypot(pierce.entry.x - pierce.centre.x, pierce.entry.y - pierce.centre.y), 3);
     ch.lout = 0.0;
     ch.angle = 0.0;
-    ch.entry = at->entry;
-    ch.center = at->centre;
+    ch.entry = pierce.entry;
+    ch.center = pierce.centre;
     ch.source = "ai";
     ch.reason = "Small hole (" + inches(2.0 * at->radius, 3) + "): pierce in the centre, straight in, no lead-out.";
     return ch;
