@@ -62,16 +62,6 @@ geos::Geometry steel_piece(const std::vector<intake::Contour>& contours, const i
     return nested.is_valid() ? std::move(nested) : overlaid(contours, c);
 }
 
-// Whether the kerf burns the piece away whole: none of it lies more than
-// half a kerf inside. Such steel is lost however the cuts run (the plan names
-// it), so it stands in the way of no lead. A strip narrower than the kerf has
-// less area than half a kerf along its outline, so a piece with more is taken
-// as wider without the buffer.
-bool burnt_whole(const geos::GeomRef& steel, double kerf) {
-    if (steel.area() > steel.length() * kerf / 2.0) return false;
-    return geos::buffer(steel, -kerf / 2.0).is_empty();
-}
-
 // Whether the lead runs into a steel piece other than the cut's own: only
 // the pieces whose boxes meet the lead's box can.
 bool meets_other_steel(const Context& ctx, const intake::Contour& contour, const geos::Geometry& line) {
@@ -88,10 +78,8 @@ Context::Context(const std::vector<intake::Contour>& contours, double kerf, std:
         if (!usable(c)) continue;
         if (c.depth % 2 == 0) {
             geos::Geometry steel = steel_piece(contours, c);
-            if (!burnt_whole(steel, kerf_)) {
-                boxes.push_back(steel.bounds());
-                pieces_.push_back({&c, geos::PreparedGeometry(std::move(steel)), boxes.back()});
-            }
+            boxes.push_back(steel.bounds());
+            pieces_.push_back({&c, geos::PreparedGeometry(std::move(steel)), boxes.back()});
         }
         geos::Geometry islands = children_union(contours, c, true);
         if (!islands.is_null()) keep_out_.emplace(&c, geos::buffer(islands, kerf_ / 2.0));

@@ -32,8 +32,7 @@ public:
     const std::optional<base::Box>& sheet() const { return sheet_; }
 
     // Every piece of steel of the job (a steel outline less the holes right
-    // inside it) but the cut's own and those the kerf burns away whole, in
-    // contour order.
+    // inside it) but the cut's own, in contour order.
     std::vector<geos::GeomRef> obstacles_for(const intake::Contour& contour) const;
     // The steel pieces whose boxes meet `box`, as positions into pieces(),
     // ascending; the cut's own piece left out.

@@ -474,25 +474,3 @@ TEST(PlanToolpaths, ASmallHoleIsPiercedWhereTheHoleIsClearestNotItsRing) {
     EXPECT_GE(geos::distance(geos::point(hole->lead_in.front()), geos::line_string(edge)), plan.kerf);
     EXPECT_EQ(plan.warnings, std::vector<std::string>{});
 }
-
-// A small disc beside a plate, fenced on its other sides by strips narrower
-// than the kerf: the kerf burns the strips away, so they leave the disc room
-// for a lead that pierces a kerf clear of the plate and the disc.
-TEST(PlanToolpaths, SteelTheKerfBurnsAwayLeavesRoomForALead) {
-    const test::Points disc = test::circle_ring({2.0, 4.1}, 0.03, 32);
-    const check::Analysis job = test::job({rect_corners_ring(0, 0, 4, 4), disc, rect_corners_ring(1.9, 4.02, 1.92, 4.3),
-                                           rect_corners_ring(2.08, 4.02, 2.1, 4.3),
-                                           rect_corners_ring(1.93, 4.18, 2.07, 4.2)});
-    PlanOptions opt;
-    opt.leads = leads::LeadSettings();
-    const ToolpathPlan plan = plan_toolpaths(job, opt);
-    const auto cut = std::find_if(plan.paths.begin(), plan.paths.end(), [](const CutPath& p) {
-        const Pt start = p.segments.front().front();
-        return std::hypot(start.x - 2.0, start.y - 4.1) < 0.07;
-    });
-    ASSERT_NE(cut, plan.paths.end());
-    ASSERT_FALSE(cut->lead_in.empty());
-    const geos::Geometry pierce = geos::point(cut->lead_in.front());
-    EXPECT_GE(geos::distance(pierce, geos::polygon(rect_corners_ring(0, 0, 4, 4))), plan.kerf);
-    EXPECT_GE(geos::distance(pierce, geos::polygon(disc)), plan.kerf);
-}
