@@ -38,6 +38,10 @@ struct Best {
 // How closely the centre search finds the largest circle, inches.
 constexpr double POLE_TOLERANCE = 0.002;
 
+// How far a run to the ring may stray out of the room it is tested in: the
+// ring's straight stretches are that room's edges, worked out apart.
+constexpr double RUN_SLACK = 0.002;
+
 // True when the scrap surely holds a circle wider than `across`: a point
 // inside it lies that far from every ring. The centre search finds a circle
 // at least as large less its tolerance, so a hole this wide is never centre
@@ -49,20 +53,54 @@ bool surely_wider(const geos::GeomRef& scrap, double across) {
     return 2.0 * (distance_to_boundary(scrap, *inside) - POLE_TOLERANCE) > across + SURELY_WIDER_MARGIN;
 }
 
-// The centre pierce of a small hole, or nothing for a larger one.
-std::optional<LeadChoice> centre_pierce(const geos::GeomRef& scrap, const geos::GeomRef& ring_line,
-                                        double center_pierce_below, const LeadTest* island_test,
-                                        const Context& ctx) {
+// The torch ring of a hole is mitred round the steel points that stand into
+// it, so its polygon can leave a small hole less room than the hole has:
+// where the stem of a T meets its bar, the two mitres close in on the spot
+// that lies farthest from the steel. When the centre of the ring's scrap is
+// less than half a kerf inside it, the centre of the torch's room near the
+// ring is taken if it is clearer and runs straight to the ring's nearest
+// point within that room. That room is the drawn hole half a kerf in, with
+// round corners, less its islands' keep-out, within half a kerf of the ring's
+// polygon (no mitre stands deeper), so a hole the kerf splits at a neck keeps
+// its other pieces. Nothing for a cut that is not a drawn hole.
+std::optional<CentreEntry> clearer_in_drawn_hole(const intake::Contour& contour, const geos::GeomRef& ring_poly,
+                                                 const geos::GeomRef& ring_line, const geos::GeomRef& keep_out,
+                                                 const CentreEntry& found, const Context& ctx) {
+    const double half_kerf = ctx.kerf() / 2.0;
+    if (contour.depth % 2 == 0 || contour.poly.is_null() || found.radius >= half_kerf) return std::nullopt;
+    geos::Geometry room =
+        geos::intersection(geos::buffer(contour.poly, -half_kerf), geos::buffer(ring_poly, half_kerf));
+    if (!keep_out.is_null()) room = geos::difference(room, keep_out);
+    for (const geos::GeomRef& piece : geos::polygons_in(room)) {
+        if (!geos::intersects(piece, ring_poly)) continue;
+        const std::optional<Pt> c = ctx.largest_circle_centre(piece, POLE_TOLERANCE);
+        if (!c) continue;
+        const double radius = distance_to_boundary(piece, *c);
+        if (!(radius > found.radius)) continue;
+        const Pt entry = geos::nearest_points(ring_line, geos::point(*c))->first;
+        const geos::Geometry run = geos::line_string(std::vector<Pt>{*c, entry});
+        if (geos::covers(geos::buffer(piece, RUN_SLACK), run)) return CentreEntry{*c, entry, radius};
+    }
+    return std::nullopt;
+}
+
+// The centre pierce of a small hole, or nothing for a larger one. The size
+// of the hole is told by the circle in its ring's scrap.
+std::optional<LeadChoice> centre_pierce(const intake::Contour& contour, const geos::GeomRef& ring_poly,
+                                        const geos::GeomRef& scrap, const geos::GeomRef& ring_line,
+                                        const geos::GeomRef& keep_out, double center_pierce_below,
+                                        const LeadTest* island_test, const Context& ctx) {
     if (!(center_pierce_below > 0.0) || surely_wider(scrap, center_pierce_below)) return std::nullopt;
     const std::optional<CentreEntry> at = centre_entry(scrap, ring_line, island_test, ctx);
     if (!at || !(2.0 * at->radius <= center_pierce_below + LIMIT_SLACK)) return std::nullopt;
+    const CentreEntry pierce = clearer_in_drawn_hole(contour, ring_poly, ring_line, keep_out, *at, ctx).value_or(*at);
     LeadChoice ch;
     ch.mode = "center";
-    ch.lin = base::py_round(std::hypot(at->entry.x - at->centre.x, at->entry.y - at->centre.y), 3);
+    ch.lin = base::py_round(std::hypot(pierce.entry.x - pierce.centre.x, pierce.entry.y - pierce.centre.y), 3);
     ch.lout = 0.0;
     ch.angle = 0.0;
-    ch.entry = at->entry;
-    ch.center = at->centre;
+    ch.entry = pierce.entry;
+    ch.center = pierce.centre;
     ch.source = "ai";
     ch.reason = "Small hole (" + inches(2.0 * at->radius, 3) + "): pierce in the centre, straight in, no lead-out.";
     return ch;
@@ -156,8 +194,9 @@ std::optional<LeadChoice> choose(const intake::Contour& contour, std::span<const
         return *test;
     };
     if (is_hole) {
-        if (std::optional<LeadChoice> centre = centre_pierce(scrap, ring_line, center_pierce_below,
-                                                             keep_out.is_null() ? nullptr : &clearance_test(), ctx))
+        if (std::optional<LeadChoice> centre =
+                centre_pierce(contour, poly, scrap, ring_line, keep_out, center_pierce_below,
+                               keep_out.is_null() ? nullptr : &clearance_test(), ctx))
             return centre;
     }
     const double Lin = is_hole ? recommended.in_in : recommended.out_in;

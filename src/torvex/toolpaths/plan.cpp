@@ -62,12 +62,15 @@ void join_at_ring_start(std::vector<Points>& pieces, Pt ring_start) {
 
 // True when the cut pierces less than half a kerf from its kerf line, or
 // (given the lead context of an outside cut) less than a kerf from other
-// steel: the crater, about a kerf each way, reaches into the steel.
+// steel: the crater, about a kerf each way, reaches into the steel. The ring
+// of a drawn hole is mitred round the steel points standing into it, so
+// there a pierce nearer the ring may still lie a kerf from the hole's line.
 bool pierces_on_steel(const CutPath& path, const geos::Geometry& ring, double kerf, const intake::Contour& c,
-                      const leads::Context* ctx) {
+                      const leads::Context* ctx, bool drawn_hole) {
     const Pt pierce = path.lead_in.empty() ? path.segments.front().front() : path.lead_in.front();
     const geos::Geometry at = geos::point(pierce);
-    if (geos::distance(ring, at) < kerf / 2.0) return true;
+    if (geos::distance(ring, at) < kerf / 2.0)
+        return !drawn_hole || leads::distance_to_boundary(c.poly, pierce) < kerf - KERF_CHORD_SLACK;
     if (ctx == nullptr) return false;
     const base::Box near{pierce.x - kerf, pierce.y - kerf, pierce.x + kerf, pierce.y + kerf};
     const std::vector<std::size_t> others = ctx->obstacles_near(c, near);
@@ -494,7 +497,9 @@ void Planner::cut_ring(const intake::Contour& c, const detail::Centerline& cente
                 keep_leads_in_scrap(path, ring_copy, c, lead_setup->ctx, is_hole, untested, keep_out, L.angle);
         }
         const leads::Context* ctx = lead_setup != nullptr && !is_hole ? &lead_setup->ctx : nullptr;
-        const bool unled = !(choice && choice->mode == "none") && pierces_on_steel(path, ring, rules.kerf, c, ctx);
+        const bool drawn_hole = is_hole && c.depth % 2 != 0 && !centerline.pocket && !c.poly.is_null();
+        const bool unled =
+            !(choice && choice->mode == "none") && pierces_on_steel(path, ring, rules.kerf, c, ctx, drawn_hole);
         if (unled && ctx != nullptr && !bridged && path.lead_in.empty() && (!choice || choice->source == "ai"))
             start_clear_of_neighbours(path, c, *ctx);
         if (unled) ++unled_closed;

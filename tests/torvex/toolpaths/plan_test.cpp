@@ -453,3 +453,24 @@ TEST(PlanToolpaths, WasherOverridesByArea) {
 }
 
 }  // namespace
+
+// A small T-shaped hole: its ring, mitred round the two steel points beside
+// the stem, leaves less than half a kerf of room anywhere, but where the stem
+// meets the bar the hole itself lies more than a kerf from the steel. The
+// hole is pierced there, a kerf clear, and the plan counts no close pierce.
+TEST(PlanToolpaths, ASmallHoleIsPiercedWhereTheHoleIsClearestNotItsRing) {
+    const test::Points tee{{1.76, 2.0}, {1.94, 2.0}, {1.94, 1.82}, {2.06, 1.82},
+                           {2.06, 2.0}, {2.24, 2.0}, {2.24, 2.12}, {1.76, 2.12}};
+    const check::Analysis job = test::job({rect_corners_ring(0, 0, 4, 4), tee});
+    PlanOptions opt;
+    opt.leads = leads::LeadSettings();
+    const ToolpathPlan plan = plan_toolpaths(job, opt);
+    const auto hole =
+        std::find_if(plan.paths.begin(), plan.paths.end(), [](const CutPath& p) { return p.role == "INSIDE"; });
+    ASSERT_NE(hole, plan.paths.end());
+    ASSERT_FALSE(hole->lead_in.empty());
+    test::Points edge = tee;
+    edge.push_back(tee.front());
+    EXPECT_GE(geos::distance(geos::point(hole->lead_in.front()), geos::line_string(edge)), plan.kerf);
+    EXPECT_EQ(plan.warnings, std::vector<std::string>{});
+}
