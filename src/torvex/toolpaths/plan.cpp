@@ -109,18 +109,18 @@ void fit_lead_in(CutPath& path, const Points& ring, const leads::LeadTest& test,
     path.lead_in.clear();
     path.lead_type = "none";
     if (!start) return;
-    const auto [s0, s1] = *start;
+    const Pt s0 = start->first, s1 = start->second;
     const Pt hint{s0.y - s1.y, s1.x - s0.x};  // scrap on the left of travel
     const std::pair<std::string, double> tries[] = {{laid, angle},
                                                     {"straight", start_bisector(ring, s0, s1)}};
-    for (const auto& [kind, tilt] : tries) {
+    for (const std::pair<std::string, double>& tried_kind : tries) {
         Points lead = leads::longest_fitting_lead(length, leads::SHORTEST_TRIED_LEAD, [&](double tried) {
-            Points made = detail::_make_lead(s0, s1, hint, tried, kind, tilt);
+            Points made = detail::_make_lead(s0, s1, hint, tried, tried_kind.first, tried_kind.second);
             return test(made).first ? made : Points{};
         });
         if (lead.empty()) continue;
         path.lead_in = std::move(lead);
-        path.lead_type = kind;
+        path.lead_type = tried_kind.first;
         return;
     }
 }
