@@ -111,8 +111,9 @@ std::optional<LeadChoice> centre_pierce(const intake::Contour& contour, const ge
 std::optional<Best> lead_to_clear_spot(const geos::GeomRef& poly, const geos::GeomRef& ring_line,
                                        const geos::GeomRef& scrap, bool is_hole, double reach,
                                        const std::vector<Pt>& closed, const geos::PreparedGeometry& side_probe,
-                                       const LeadTest& clearance, const Context& ctx, const intake::Contour& contour) {
-    for (const SpotLead& spot : clear_spot_leads(poly, ring_line, scrap, is_hole, reach, ctx, contour)) {
+                                       const LeadTest& clearance, const Context& ctx, const intake::Contour& contour,
+                                       Obstacles obstacles) {
+    for (const SpotLead& spot : clear_spot_leads(poly, ring_line, scrap, is_hole, reach, ctx, contour, obstacles)) {
         const std::vector<Pt> ring = ring_points(rotate_ring(closed, spot.entry));
         if (ring.size() < 2) continue;
         const Pt s0 = ring[0];
@@ -245,15 +246,29 @@ std::optional<LeadChoice> choose(const intake::Contour& contour, std::span<const
         }
         return best;
     };
-    std::optional<Best> best = search_among(clearance_test(), preferred);
-    // Corners and long edges are the best entries, but where none of them has
-    // room (a letter's one sharp corner against its neighbour), the curve may.
-    if (!best && (preferred.empty() || preferred.front().kind != "curve"))
-        best = search_among(clearance_test(), detail::_curve_candidates(pts));
-    // Where no entry point has room, a spot of scrap clear of the steel may
-    // still lie within reach off a corner or a short edge: led to straight.
-    if (!best) best = lead_to_clear_spot(poly, ring_line, scrap, is_hole, Lin, closed, side_probe, clearance_test(),
-                                         ctx, contour);
+    const auto search_all = [&](const LeadTest& clearance, Obstacles obstacles) {
+        std::optional<Best> found = search_among(clearance, preferred);
+        // Corners and long edges are the best entries, but where none of them
+        // has room (a letter's one sharp corner against its neighbour), the
+        // curve may.
+        if (!found && (preferred.empty() || preferred.front().kind != "curve"))
+            found = search_among(clearance, detail::_curve_candidates(pts));
+        // Where no entry point has room, a spot of scrap clear of the steel may
+        // still lie within reach off a corner or a short edge: led to straight.
+        if (!found)
+            found = lead_to_clear_spot(poly, ring_line, scrap, is_hole, Lin, closed, side_probe, clearance, ctx,
+                                       contour, obstacles);
+        return found;
+    };
+    std::optional<Best> best = search_all(clearance_test(), Obstacles::AllSteel);
+    // An outside cut fenced by steel the kerf burns away whole (slivers round
+    // a small part) may lead in over it: that steel is lost however the cuts
+    // run, and a pierce a kerf clear of the steel kept spoils nothing. Only
+    // where no lead has room without.
+    const base::Box b = poly.bounds();
+    const double reach = Lin + ctx.kerf();
+    if (!best && !is_hole && ctx.lost_near(contour, {b.x0 - reach, b.y0 - reach, b.x1 + reach, b.y1 + reach}))
+        best = search_all(LeadTest(scrap, false, ctx, contour, true, Obstacles::KeptSteel), Obstacles::KeptSteel);
     // An outside cut with no room for a lead that pierces clear of steel
     // (parts nested closer than two kerfs) takes the best lead that keeps
     // its band clear: the settings' lead, tested against nothing, would be worse.

@@ -36,7 +36,7 @@ constexpr std::size_t MOST_STEEL_NEAR = 32;
 // a kerf off its ring (a kerf off its own steel) and a kerf off other steel.
 geos::Geometry clear_scrap(const geos::GeomRef& ring_poly, const geos::GeomRef& ring_line,
                            const geos::GeomRef& own_poly, bool is_hole, double reach, const Context& ctx,
-                           const intake::Contour& contour) {
+                           const intake::Contour& contour, Obstacles obstacles) {
     const double k = ctx.kerf();
     const geos::Geometry within_reach = geos::buffer(ring_line, reach, {QUAD_SEGS});
     if (is_hole) return geos::intersection(kept_off(own_poly, -(k / 2.0 + SPOT_MARGIN)), within_reach);
@@ -46,7 +46,7 @@ geos::Geometry clear_scrap(const geos::GeomRef& ring_poly, const geos::GeomRef& 
     const double grow = k + SPOT_MARGIN;
     const base::Box b = within_reach.bounds();
     std::vector<std::pair<double, std::size_t>> near;
-    for (std::size_t i : ctx.obstacles_near(contour, {b.x0 - grow, b.y0 - grow, b.x1 + grow, b.y1 + grow})) {
+    for (std::size_t i : ctx.obstacles_near(contour, {b.x0 - grow, b.y0 - grow, b.x1 + grow, b.y1 + grow}, obstacles)) {
         const double d = ctx.piece(i).distance(ring_line);
         if (d < reach + grow) near.emplace_back(d, i);
     }
@@ -67,10 +67,10 @@ geos::Geometry clear_scrap(const geos::GeomRef& ring_poly, const geos::GeomRef& 
 
 std::vector<SpotLead> clear_spot_leads(const geos::GeomRef& ring_poly, const geos::GeomRef& ring_line,
                                        const geos::GeomRef& own_poly, bool is_hole, double reach, const Context& ctx,
-                                       const intake::Contour& contour) {
+                                       const intake::Contour& contour, Obstacles obstacles) {
     geos::Geometry clear;
     try {
-        clear = clear_scrap(ring_poly, ring_line, own_poly, is_hole, reach, ctx, contour);
+        clear = clear_scrap(ring_poly, ring_line, own_poly, is_hole, reach, ctx, contour, obstacles);
     } catch (const geos::GeosError&) {
         return {};  // steel GEOS cannot overlay (crossed hairlines) offers no spot it can vouch for
     }

@@ -24,8 +24,9 @@ struct SpotLead {
 // piece of clear scrap gives its point nearest the ring and a point well
 // inside it. Empty when no clear scrap lies within reach, when the steel
 // within reach is crowded (over 32 pieces), or when GEOS cannot work it out.
+// obstacles: the steel an outside cut's spot keeps clear of.
 std::vector<SpotLead> clear_spot_leads(const geos::GeomRef& ring_poly, const geos::GeomRef& ring_line,
                                        const geos::GeomRef& own_poly, bool is_hole, double reach, const Context& ctx,
-                                       const intake::Contour& contour);
+                                       const intake::Contour& contour, Obstacles obstacles = Obstacles::AllSteel);
 
 }  // namespace torvex::leads

@@ -5,8 +5,10 @@
 #include <limits>
 #include <numbers>
 
+#include "geom/regions/kerf_inset.h"
 #include "geos/build.h"
 #include "geos/ops.h"
+#include "torvex/leads/hole_scrap.h"
 #include "torvex/tolerances.h"
 
 namespace torvex::leads {
@@ -62,16 +64,28 @@ geos::Geometry steel_piece(const std::vector<intake::Contour>& contours, const i
     return nested.is_valid() ? std::move(nested) : overlaid(contours, c);
 }
 
+// Whether the kerf burns the piece away whole; one point of it more than
+// half a kerf inside tells most pieces apart without the buffer.
+bool burnt_whole(const geos::GeomRef& steel, double kerf) {
+    if (steel.type() == geos::GeomType::Polygon) {
+        const std::optional<base::Pt> inside = geos::point_on_surface(steel);
+        if (inside && distance_to_boundary(steel, *inside) > kerf / 2.0) return false;
+    }
+    return zorncad::geom::burnt_by_kerf(steel, kerf);
+}
+
 // Whether the lead runs into a steel piece other than the cut's own: only
 // the pieces whose boxes meet the lead's box can.
-bool meets_other_steel(const Context& ctx, const intake::Contour& contour, const geos::Geometry& line) {
-    const std::vector<std::size_t> near = ctx.obstacles_near(contour, line.bounds());
+bool meets_other_steel(const Context& ctx, const intake::Contour& contour, const geos::Geometry& line,
+                       Obstacles which) {
+    const std::vector<std::size_t> near = ctx.obstacles_near(contour, line.bounds(), which);
     return std::any_of(near.begin(), near.end(), [&](std::size_t i) { return ctx.piece(i).intersects(line); });
 }
 
 }  // namespace
 
-Context::Context(const std::vector<intake::Contour>& contours, double kerf, std::optional<base::Box> sheet)
+Context::Context(const std::vector<intake::Contour>& contours, double kerf, std::optional<base::Box> sheet,
+                 const geos::GeomRef& bridge_strips)
     : kerf_((kerf != 0.0 && !std::isnan(kerf)) ? kerf : 0.06), sheet_(sheet) {
     std::vector<base::Box> boxes;
     for (const intake::Contour& c : contours) {
@@ -85,6 +99,16 @@ Context::Context(const std::vector<intake::Contour>& contours, double kerf, std:
         if (!islands.is_null()) keep_out_.emplace(&c, geos::buffer(islands, kerf_ / 2.0));
     }
     tree_.emplace(boxes);
+    std::optional<geos::PreparedGeometry> bridges;
+    if (!bridge_strips.is_null() && !bridge_strips.is_empty()) bridges.emplace(bridge_strips.clone());
+    for (std::size_t i = 0; i < pieces_.size(); ++i) {
+        const geos::GeomRef steel = pieces_[i].poly.geometry();
+        if (!burnt_whole(steel, kerf_) || (bridges && bridges->intersects(steel))) continue;
+        const std::vector<std::size_t> near = tree_->query(pieces_[i].box);
+        pieces_[i].lost = std::none_of(near.begin(), near.end(), [&](std::size_t j) {
+            return j != i && pieces_[j].poly.intersects(steel);
+        });
+    }
 }
 
 std::vector<geos::GeomRef> Context::obstacles_for(const intake::Contour& contour) const {
@@ -94,10 +118,19 @@ std::vector<geos::GeomRef> Context::obstacles_for(const intake::Contour& contour
     return out;
 }
 
-std::vector<std::size_t> Context::obstacles_near(const intake::Contour& contour, const base::Box& box) const {
+std::vector<std::size_t> Context::obstacles_near(const intake::Contour& contour, const base::Box& box,
+                                                 Obstacles which) const {
     std::vector<std::size_t> hits = tree_->query(box);
-    std::erase_if(hits, [&](std::size_t i) { return pieces_[i].owner == &contour; });
+    std::erase_if(hits, [&](std::size_t i) {
+        return pieces_[i].owner == &contour || (which == Obstacles::KeptSteel && pieces_[i].lost);
+    });
     return hits;
+}
+
+bool Context::lost_near(const intake::Contour& contour, const base::Box& box) const {
+    const std::vector<std::size_t> hits = tree_->query(box);
+    return std::any_of(hits.begin(), hits.end(),
+                       [&](std::size_t i) { return pieces_[i].lost && pieces_[i].owner != &contour; });
 }
 
 geos::GeomRef Context::keep_out(const intake::Contour& contour) const {
@@ -115,8 +148,8 @@ geos::Geometry Context::steel_in(const intake::Contour& contour, const geos::Geo
 }
 
 LeadTest::LeadTest(const geos::GeomRef& own_poly, bool is_hole, const Context& ctx, const intake::Contour& contour,
-                   bool pierce_clear)
-    : is_hole_(is_hole), pierce_clear_(pierce_clear), ctx_(ctx), contour_(contour) {
+                   bool pierce_clear, Obstacles obstacles)
+    : is_hole_(is_hole), pierce_clear_(pierce_clear), obstacles_(obstacles), ctx_(ctx), contour_(contour) {
     if (is_hole) {
         inside_.emplace(geos::buffer(own_poly, 0.002));
         if (pierce_clear) pierce_.emplace(geos::buffer(own_poly, -ctx.kerf() / 2.0));
@@ -154,7 +187,7 @@ bool LeadTest::outside_clear(const geos::Geometry& line, std::span<const base::P
     // Steel the lead runs into lies nearer than surely_in whatever else is
     // near: the walk below would come to it and stop there, so the cheap
     // test of the pieces whose boxes meet the lead's settles it first.
-    if (surely_in > 0.0 && meets_other_steel(ctx_, contour_, line)) return false;
+    if (surely_in > 0.0 && meets_other_steel(ctx_, contour_, line, obstacles_)) return false;
     // A pierce blows a crater about twice the kerf across: like a hole's, it
     // lies more than half a kerf off the cut's own kerf line (own_ lies
     // 0.003 inside that line) and a kerf off every other steel, or it marks
@@ -192,7 +225,7 @@ bool LeadTest::outside_clear(const geos::Geometry& line, std::span<const base::P
         const double grow = to + EDGE_HAIR;  // beyond the shading of box_gap
         const base::Box zone{own.x0 - grow, own.y0 - grow, own.x1 + grow, own.y1 + grow};
         std::vector<std::pair<double, std::size_t>> near;
-        for (std::size_t i : ctx_.obstacles_near(contour_, zone)) {
+        for (std::size_t i : ctx_.obstacles_near(contour_, zone, obstacles_)) {
             const double least = box_gap(own, ctx_.piece_box(i));
             if (least >= from && least < to) near.emplace_back(least, i);
         }

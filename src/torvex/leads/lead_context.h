@@ -1,8 +1,8 @@
 #pragma once
 // What a lead must stay clear of, built once per plan, and the clearance test
 // of one lead. Leads lie in scrap: inside a hole (less the islands it holds),
-// outside an outline, clear of all other steel and, when a sheet is known,
-// one kerf inside its edges. Inches.
+// outside an outline, clear of all other steel (or of the steel kept, see
+// Obstacles) and, when a sheet is known, one kerf inside its edges. Inches.
 #include <cstddef>
 #include <memory>
 #include <optional>
@@ -20,13 +20,21 @@
 
 namespace torvex::leads {
 
+// The steel a lead keeps clear of: all of it, or only the steel kept, passing
+// over the pieces the kerf burns away whole (lost, see Context).
+enum class Obstacles { AllSteel, KeptSteel };
+
 class Context {
 public:
     // contours: the job's contours with depth and children filled in (the
     // children given as positions in this list). They must outlive the
     // context; cuts are told apart from the other steel by their address.
-    // kerf: 0 (or NaN) stands for 0.06.
-    Context(const std::vector<intake::Contour>& contours, double kerf, std::optional<base::Box> sheet = std::nullopt);
+    // kerf: 0 (or NaN) stands for 0.06. A piece of steel the kerf burns away
+    // whole that meets no other piece and none of the bridge strips is lost:
+    // a part or island of its own that the check names lost, gone however
+    // the cuts run, so no pierce spoils it.
+    Context(const std::vector<intake::Contour>& contours, double kerf, std::optional<base::Box> sheet = std::nullopt,
+            const geos::GeomRef& bridge_strips = {});
 
     double kerf() const { return kerf_; }
     const std::optional<base::Box>& sheet() const { return sheet_; }
@@ -35,8 +43,11 @@ public:
     // inside it) but the cut's own, in contour order.
     std::vector<geos::GeomRef> obstacles_for(const intake::Contour& contour) const;
     // The steel pieces whose boxes meet `box`, as positions into pieces(),
-    // ascending; the cut's own piece left out.
-    std::vector<std::size_t> obstacles_near(const intake::Contour& contour, const base::Box& box) const;
+    // ascending; the cut's own piece left out, and the lost ones for KeptSteel.
+    std::vector<std::size_t> obstacles_near(const intake::Contour& contour, const base::Box& box,
+                                            Obstacles which = Obstacles::AllSteel) const;
+    // Whether a lost piece's box meets `box` (the cut's own left out).
+    bool lost_near(const intake::Contour& contour, const base::Box& box) const;
     const geos::PreparedGeometry& piece(std::size_t i) const { return pieces_[i].poly; }
     const base::Box& piece_box(std::size_t i) const { return pieces_[i].box; }
 
@@ -63,6 +74,7 @@ private:
         const intake::Contour* owner;
         geos::PreparedGeometry poly;
         base::Box box;
+        bool lost = false;
     };
     double kerf_;
     std::optional<base::Box> sheet_;
@@ -80,9 +92,10 @@ class LeadTest {
 public:
     // pierce_clear false drops the pierce rules (for where no lead can keep
     // them and one that only keeps its band clear, or a hole's lead that
-    // only stays in its scrap, is better than none).
+    // only stays in its scrap, is better than none). obstacles: the other
+    // steel an outside lead keeps clear of.
     LeadTest(const geos::GeomRef& own_poly, bool is_hole, const Context& ctx, const intake::Contour& contour,
-             bool pierce_clear = true);
+             bool pierce_clear = true, Obstacles obstacles = Obstacles::AllSteel);
 
     // (clear, gap): a hole lead must run inside own_poly (0.002 slack) and
     // pierce more than half a kerf inside it; an outside lead's approach (all
@@ -99,6 +112,7 @@ private:
 
     bool is_hole_;
     bool pierce_clear_;
+    Obstacles obstacles_;
     const Context& ctx_;
     const intake::Contour& contour_;
     std::optional<geos::PreparedGeometry> inside_;  // hole: own_poly grown by 0.002

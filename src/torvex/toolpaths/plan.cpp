@@ -62,7 +62,8 @@ void join_at_ring_start(std::vector<Points>& pieces, Pt ring_start) {
 
 // True when the cut pierces less than half a kerf from its kerf line, or
 // (given the lead context of an outside cut) less than a kerf from other
-// steel: the crater, about a kerf each way, reaches into the steel. The ring
+// steel: the crater, about a kerf each way, reaches into the steel. Steel the
+// kerf burns away whole is lost anyway, so no crater in it spoils it. The ring
 // of a drawn hole is mitred round the steel points standing into it, so
 // there a pierce nearer the ring may still lie a kerf from the hole's line.
 bool pierces_on_steel(const CutPath& path, const geos::Geometry& ring, double kerf, const intake::Contour& c,
@@ -73,7 +74,7 @@ bool pierces_on_steel(const CutPath& path, const geos::Geometry& ring, double ke
         return !drawn_hole || leads::distance_to_boundary(c.poly, pierce) < kerf - KERF_CHORD_SLACK;
     if (ctx == nullptr) return false;
     const base::Box near{pierce.x - kerf, pierce.y - kerf, pierce.x + kerf, pierce.y + kerf};
-    const std::vector<std::size_t> others = ctx->obstacles_near(c, near);
+    const std::vector<std::size_t> others = ctx->obstacles_near(c, near, leads::Obstacles::KeptSteel);
     return std::any_of(others.begin(), others.end(), [&](std::size_t i) { return ctx->piece(i).distance(at) < kerf; });
 }
 
@@ -605,7 +606,7 @@ ToolpathPlan plan_toolpaths(const check::Analysis& analysis, const PlanOptions& 
     std::optional<LeadSetup> lead_setup;
     if (options.leads) {
         lead_setup.emplace(LeadSetup{*options.leads, leads::match_overrides(contours, options.lead_overrides),
-                                     leads::Context(contours, rules.kerf, options.leads->sheet)});
+                                     leads::Context(contours, rules.kerf, options.leads->sheet, strips)});
     }
     Planner planner{options, rules, contours, strips, bridge_union, lead_setup ? &*lead_setup : nullptr};
     std::vector<CutPath> mark_paths;

@@ -95,6 +95,41 @@ TEST(LeadClear, IslandLeadsAreTestedAgainstRealSteel) {
     EXPECT_TRUE(ctx.keep_out(island).is_null());
 }
 
+// A lead to part A crosses a strip 0.02 wide standing 0.3 off it. The kerf
+// burns the strip away whole, so a lead that keeps clear of the steel kept
+// passes over it, unless it is not lost: wider than the kerf, touching other
+// steel or held by a bridge. A lead that keeps clear of all the steel never does.
+TEST(LeadClear, OnlySteelTheKerfBurnsAwayWholeAndApartIsPassedOver) {
+    const Points sliver = rect_corners_ring(2.3, 0.5, 2.32, 1.5);
+    const geos::Geometry no_bridge;
+    const geos::Geometry bridge = geos::box(2.25, 1.2, 2.4, 1.3);
+    struct Case {
+        const char* what;
+        std::vector<Points> others;
+        const geos::Geometry& bridges;
+        bool passed;
+    };
+    const Case cases[] = {
+        {"a sliver apart", {sliver}, no_bridge, true},
+        {"a strip wider than the kerf", {rect_corners_ring(2.3, 0.5, 2.38, 1.5)}, no_bridge, false},
+        {"a sliver touching a plate", {sliver, rect_corners_ring(2.3, 1.5, 3, 2.5)}, no_bridge, false},
+        {"a sliver held by a bridge", {sliver}, bridge, false},
+    };
+    const Points lead{{2.6, 1.0}, {2.0, 1.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<Points> rings{rect_corners_ring(0, 0, 2, 2)};
+        rings.insert(rings.end(), c.others.begin(), c.others.end());
+        const auto contours = test::ranked(rings);
+        const intake::Contour& a = (*contours)[0];
+        const Context ctx(*contours, 0.06, std::nullopt, c.bridges);
+        const leads::LeadTest kept(a.poly, false, ctx, a, true, leads::Obstacles::KeptSteel);
+        EXPECT_EQ(kept(lead).first, c.passed);
+        EXPECT_EQ(ctx.lost_near(a, {2, 0, 3, 2}), c.passed);
+        EXPECT_FALSE(leads::LeadTest(a.poly, false, ctx, a)(lead).first);
+    }
+}
+
 // The tree-pruned test gives what a plain scan of every other piece of
 // steel gives, on random layouts and leads.
 TEST(LeadClear, IndexedTestMatchesThePlainScan) {
