@@ -185,24 +185,27 @@ TEST_F(TorchPathTest, AnIslandBoxedInItsWindowPiercesInTheOneBayWithRoom) {
     EXPECT_GE(test_support::clearance_from(pierce, steel), KERF - 1.5e-3) << pierce.x << ", " << pierce.y;
 }
 
-// A disc of 0.06 beside the plate, fenced on its other sides by strips
+// A disc of 0.08 beside the plate, fenced on its other sides by strips
 // narrower than the kerf, which the kerf burns away whole: the only room for
 // a lead lies over them, and there the disc pierces a kerf clear of the
-// plate and of itself.
+// plate and of itself, and is not counted as having no room.
 TEST_F(TorchPathTest, ADiscFencedBySliversTheKerfBurnsAwayPiercesClearOfTheSteelKept) {
     const base::Pt c{X0 + 2, X0 + 4.1};
-    draw({rect_size(X0, X0, 4, 4), circle_radius(c, 0.03), rect_size(c.x - 0.1, c.y - 0.08, 0.02, 0.28),
+    draw({rect_size(X0, X0, 4, 4), circle_radius(c, 0.04), rect_size(c.x - 0.1, c.y - 0.08, 0.02, 0.28),
           rect_size(c.x + 0.08, c.y - 0.08, 0.02, 0.28), rect_size(c.x - 0.07, c.y + 0.08, 0.14, 0.02)});
     GCodeChoices choices;
     choices.controller = "LinuxCNC";
     const GCodeText made = make_text(doc, choices, export_request());
-    const geos::Geometry disc_steel = disc(c, 0.03);
+    const geos::Geometry disc_steel = disc(c, 0.04);
     const geos::Geometry kept = geos::union_of(geos::box(X0, X0, X0 + 4, X0 + 4), disc_steel);
     const Interpreted run = test_support::interpret(made.text);
     const std::vector<const Cut*> disc_cuts = test_support::cuts_along(run, disc_steel, KERF, 0.1);
     ASSERT_EQ(disc_cuts.size(), 1u);
     const base::Pt pierce = disc_cuts.front()->pierce;
     EXPECT_GE(test_support::clearance_from(pierce, kept), KERF - 1.5e-3) << pierce.x << ", " << pierce.y;
+    EXPECT_FALSE(std::any_of(made.notes.begin(), made.notes.end(), [](const std::string& note) {
+        return note.find("no room for a lead-in") != std::string::npos;
+    }));
 }
 
 // With the automatic leads off, a hole's arc lead from the settings starts
