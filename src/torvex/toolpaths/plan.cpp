@@ -28,6 +28,7 @@
 #include "torvex/leads/shorter_leads.h"
 #include "torvex/rules/tables.h"
 #include "torvex/tolerances.h"
+#include "torvex/toolpaths/bridge_gaps.h"
 #include "torvex/toolpaths/bridge_leads.h"
 #include "torvex/toolpaths/cut_order.h"
 #include "torvex/toolpaths/kerf_sides.h"
@@ -451,9 +452,11 @@ void Planner::cut_ring(const intake::Contour& c, const detail::Centerline& cente
     }
     geos::Geometry line = geos::line_string(ring_pts);
     bool bridged = false;
-    if (!bridge_union.is_null() && geos::intersects(bridge_union, line)) {
-        line = geos::difference(line, bridge_union);
-        bridged = true;
+    if (!bridge_union.is_null()) {
+        if (std::optional<geos::Geometry> cut = line_off_bridges(line, bridge_union)) {
+            line = std::move(*cut);
+            bridged = true;
+        }
     }
     std::vector<Points> pieces = detail::_coords(line);
     if (pieces.empty()) return;  // wholly under bridges

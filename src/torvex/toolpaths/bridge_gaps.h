@@ -1,0 +1,19 @@
+#pragma once
+// Where a torch line stops for the bridges: the torch keeps off the
+// footprint (the strips grown by half a kerf), so the kerf stops at each
+// strip's edge. A line that only runs along the footprint's edge (an outline
+// a strip ends on, cut half a kerf outside it) already keeps the kerf off the
+// strip: it passes the bridge unbroken rather than falling into the slivers
+// by which its chords stand off the footprint's rounded edge. Inches.
+#include <optional>
+
+#include "geos/geometry.h"
+
+namespace torvex::toolpaths {
+
+// The line less every stretch of it that runs into the footprint deeper
+// than the chords of the kerf's round ends (KERF_CHORD_SLACK); nothing when
+// no stretch does, so the line is cut whole.
+std::optional<geos::Geometry> line_off_bridges(const geos::GeomRef& line, const geos::GeomRef& footprint);
+
+}  // namespace torvex::toolpaths

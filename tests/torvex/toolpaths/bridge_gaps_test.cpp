@@ -1,0 +1,63 @@
+// Where bridged cuts stop: a torch line breaks only where a bridge crosses it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "geos/build.h"
+#include "geos/ops.h"
+#include "torvex/plan_fixtures.h"
+#include "torvex/toolpaths/plan.h"
+
+namespace {
+
+using namespace torvex;
+using namespace torvex::toolpaths;
+using test::rect_corners_ring;
+
+const CutPath& path_of(const ToolpathPlan& plan, int contour) {
+    const auto it = std::find_if(plan.paths.begin(), plan.paths.end(),
+                                 [&](const CutPath& p) { return p.contour_id == contour; });
+    EXPECT_NE(it, plan.paths.end()) << contour;
+    return *it;
+}
+
+// A ring standing on a plate, tied by a strip that ends on the ring's
+// outline where it touches the plate: the strip grown by half a kerf reaches
+// into the plate, and its edge there is where the ring's torch line runs.
+// The ring is cut whole (not in slivers pierced in the plate); only the
+// plate's cut, which runs through the ring's steel across the strip, stops.
+TEST(BridgeGaps, ACutRunningAlongABridgesEdgeIsNotBroken) {
+    struct Case {
+        const char* name;
+        test::Points ring;
+    };
+    const Case cases[] = {
+        {"round", test::circle_ring({2.5, 3.5}, 0.25, 36)},
+        {"square", rect_corners_ring(2.25, 3.25, 2.75, 3.75)},
+    };
+    for (const Case& c : cases) {
+        const check::Analysis a = test::job({rect_corners_ring(0, 0, 5, 3.25), c.ring});
+        const geos::Geometry ring = geos::polygon(c.ring);
+        std::vector<geos::Geometry> strips;
+        strips.push_back(geos::intersection(geos::box(2.4, 3.2, 2.6, 3.4), ring));
+        PlanOptions opt;
+        opt.bridges = &strips;
+        const ToolpathPlan plan = plan_toolpaths(a, opt);
+        const CutPath& around_ring = path_of(plan, 1);
+        EXPECT_FALSE(around_ring.bridged) << c.name;
+        EXPECT_TRUE(around_ring.closed) << c.name;
+        EXPECT_EQ(around_ring.segments.size(), 1u) << c.name;
+        EXPECT_FALSE(around_ring.lead_in.empty()) << c.name;
+        const CutPath& plate = path_of(plan, 0);
+        EXPECT_TRUE(plate.bridged) << c.name;
+        ASSERT_EQ(plate.segments.size(), 1u) << c.name;  // one gap: the ring starts at one end, ends at the other
+        // The gap spans the strip, and stops within half a kerf of it.
+        const Pt from = plate.segments[0].back(), to = plate.segments[0].front();
+        for (const Pt end : {from, to}) {
+            EXPECT_NEAR(end.y, 3.25 + 0.036, 1e-9) << c.name;
+            EXPECT_NEAR(std::abs(end.x - 2.5), 0.1 + 0.036, 0.01) << c.name;
+        }
+    }
+}
+
+}  // namespace
