@@ -19,7 +19,6 @@
 #include "geos/stop.h"
 #include "torvex/bridges/auto_bridge.h"
 #include "torvex/check/narrow_checks.h"
-#include "torvex/check/steel.h"
 #include "torvex/leads/clearest_start.h"
 #include "torvex/leads/hole_scrap.h"
 #include "torvex/leads/lead_context.h"
@@ -522,14 +521,24 @@ void Planner::plain_leads(CutPath& path, Pt p0, Pt p1, Pt hint) const {
 
 // Where the torch stays off at the bridges: the strips grown by half a kerf,
 // so that each kerf stops at a strip's edge and the steel left is the width
-// set. Kept inside the job's outer outlines, whose cuts run outside them.
+// set. Kept inside the area the job's outer outlines are cut round (grown by
+// half a kerf where cut outside), so that their own cuts run along its edge
+// and pass, while a cut that runs past such an outline through steel
+// touching it still stops half a kerf off the strip.
 geos::Geometry bridge_footprint(const geos::GeomRef& strips, double kerf,
                                 const std::vector<intake::Contour>& contours) {
     if (!(kerf > 0.0)) return strips.clone();
     geos::Geometry grown = geos::buffer(strips, kerf / 2.0);
-    const geos::Geometry outline = check::outer_outline(contours);
-    if (outline.is_empty()) return grown;
-    return geos::intersection(grown, outline);
+    const geos::PreparedGeometry near_strips(grown.clone());
+    std::vector<geos::Geometry> cut_round;
+    for (const intake::Contour& c : contours) {
+        if (c.depth != 0) continue;
+        const bool grows = !c.poly.is_null() && detail::_resolve_side(c).second == "outside" &&
+                           near_strips.closer_than(c.poly, kerf / 2.0);
+        cut_round.push_back(grows ? geos::buffer(c.poly, kerf / 2.0) : c.poly.clone());
+    }
+    if (cut_round.empty()) return grown;
+    return geos::intersection(grown, geos::unary_union(std::move(cut_round)));
 }
 
 // Every piece of a bridged cut starts from the scrap, as a closed cut does,

@@ -25,7 +25,9 @@ const CutPath& path_of(const ToolpathPlan& plan, int contour) {
 // outline where it touches the plate: the strip grown by half a kerf reaches
 // into the plate, and its edge there is where the ring's torch line runs.
 // The ring is cut whole (not in slivers pierced in the plate); only the
-// plate's cut, which runs through the ring's steel across the strip, stops.
+// plate's cut, which runs through the ring's steel across the strip, stops,
+// and where it comes out of the ring's outline it still keeps half a kerf
+// off the strip, so that its pierce after the bridge does not eat the strip.
 TEST(BridgeGaps, ACutRunningAlongABridgesEdgeIsNotBroken) {
     struct Case {
         const char* name;
@@ -51,11 +53,12 @@ TEST(BridgeGaps, ACutRunningAlongABridgesEdgeIsNotBroken) {
         const CutPath& plate = path_of(plan, 0);
         EXPECT_TRUE(plate.bridged) << c.name;
         ASSERT_EQ(plate.segments.size(), 1u) << c.name;  // one gap: the ring starts at one end, ends at the other
-        // The gap spans the strip, and stops within half a kerf of it.
+        // The gap spans the strip and stops half a kerf off it, also where
+        // the plate's cut leaves the ring's steel beside the strip.
         const Pt from = plate.segments[0].back(), to = plate.segments[0].front();
         for (const Pt end : {from, to}) {
             EXPECT_NEAR(end.y, 3.25 + 0.036, 1e-9) << c.name;
-            EXPECT_NEAR(std::abs(end.x - 2.5), 0.1 + 0.036, 0.01) << c.name;
+            EXPECT_NEAR(std::abs(end.x - 2.5), 0.1 + 0.036, 1e-3) << c.name;
         }
     }
 }
