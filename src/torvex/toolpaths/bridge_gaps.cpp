@@ -7,16 +7,17 @@
 
 namespace torvex::toolpaths {
 
-std::optional<geos::Geometry> line_off_bridges(const geos::GeomRef& line, const geos::GeomRef& footprint) {
-    if (!geos::intersects(footprint, line)) return std::nullopt;
+geos::Geometry footprint_core(const geos::GeomRef& footprint) { return geos::buffer(footprint, -KERF_CHORD_SLACK); }
+
+std::optional<geos::Geometry> line_off_bridges(const geos::GeomRef& line, const geos::GeomRef& footprint,
+                                               const geos::GeomRef& core) {
     const geos::Geometry under = geos::intersection(line, footprint);
-    const geos::Geometry deep = geos::buffer(footprint, -KERF_CHORD_SLACK);
     std::vector<geos::Geometry> along_edge;
     bool crosses = false;
     for (int i = 0; i < under.num_parts(); ++i) {
         const geos::GeomRef stretch = under.part(i);
         if (stretch.is_empty()) continue;
-        if (!deep.is_empty() && geos::intersects(deep, stretch)) crosses = true;
+        if (!core.is_empty() && geos::intersects(core, stretch)) crosses = true;
         else along_edge.push_back(stretch.clone());
     }
     if (!crosses) return std::nullopt;

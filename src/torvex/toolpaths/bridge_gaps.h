@@ -11,9 +11,15 @@
 
 namespace torvex::toolpaths {
 
-// The line less every stretch of it that runs into the footprint deeper
-// than the chords of the kerf's round ends (KERF_CHORD_SLACK); nothing when
-// no stretch does, so the line is cut whole.
-std::optional<geos::Geometry> line_off_bridges(const geos::GeomRef& line, const geos::GeomRef& footprint);
+// The footprint less the band along its edge that the chords of the kerf's
+// round ends may reach into (KERF_CHORD_SLACK): what a line crossing a
+// bridge runs into, made once for every line.
+geos::Geometry footprint_core(const geos::GeomRef& footprint);
+
+// The line less every stretch of it that runs into the footprint and reaches
+// its core (footprint_core of it); nothing when no stretch does, so the line
+// is cut whole.
+std::optional<geos::Geometry> line_off_bridges(const geos::GeomRef& line, const geos::GeomRef& footprint,
+                                               const geos::GeomRef& core);
 
 }  // namespace torvex::toolpaths

@@ -324,6 +324,7 @@ struct Planner {
     std::vector<UncutContour> uncut{};
     std::optional<leads::Context> plain_context{};
     std::optional<geos::PreparedGeometry> prepared_strips{};  // bridge_strips, once a bridged ring asks
+    std::optional<geos::Geometry> bridge_core{};               // footprint_core of bridge_union, once a ring asks
     // The windows whose scrap the strips cross, with the rings that cut it
     // free, and the islands standing in them, whose outlines those rings cut.
     std::map<std::size_t, WindowScrap> scrap{};
@@ -451,8 +452,9 @@ void Planner::cut_ring(const intake::Contour& c, const detail::Centerline& cente
     }
     geos::Geometry line = geos::line_string(ring_pts);
     bool bridged = false;
-    if (!bridge_union.is_null()) {
-        if (std::optional<geos::Geometry> cut = line_off_bridges(line, bridge_union)) {
+    if (!bridge_union.is_null() && geos::intersects(bridge_union, line)) {
+        if (!bridge_core) bridge_core.emplace(footprint_core(bridge_union));
+        if (std::optional<geos::Geometry> cut = line_off_bridges(line, bridge_union, *bridge_core)) {
             line = std::move(*cut);
             bridged = true;
         }
