@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "geos/build.h"
 #include "geos/ops.h"
@@ -14,11 +15,11 @@ using namespace torvex;
 using namespace torvex::toolpaths;
 using test::rect_corners_ring;
 
-const CutPath& path_of(const ToolpathPlan& plan, int contour) {
+// The first path of the contour; null for none.
+const CutPath* path_of(const ToolpathPlan& plan, int contour) {
     const auto it = std::find_if(plan.paths.begin(), plan.paths.end(),
                                  [&](const CutPath& p) { return p.contour_id == contour; });
-    EXPECT_NE(it, plan.paths.end()) << contour;
-    return *it;
+    return it == plan.paths.end() ? nullptr : &*it;
 }
 
 // A ring standing on a plate, tied by a strip that ends on the ring's
@@ -45,17 +46,19 @@ TEST(BridgeGaps, ACutRunningAlongABridgesEdgeIsNotBroken) {
         PlanOptions opt;
         opt.bridges = &strips;
         const ToolpathPlan plan = plan_toolpaths(a, opt);
-        const CutPath& around_ring = path_of(plan, 1);
-        EXPECT_FALSE(around_ring.bridged) << c.name;
-        EXPECT_TRUE(around_ring.closed) << c.name;
-        EXPECT_EQ(around_ring.segments.size(), 1u) << c.name;
-        EXPECT_FALSE(around_ring.lead_in.empty()) << c.name;
-        const CutPath& plate = path_of(plan, 0);
-        EXPECT_TRUE(plate.bridged) << c.name;
-        ASSERT_EQ(plate.segments.size(), 1u) << c.name;  // one gap: the ring starts at one end, ends at the other
+        const CutPath* around_ring = path_of(plan, 1);
+        ASSERT_NE(around_ring, nullptr) << c.name;
+        EXPECT_FALSE(around_ring->bridged) << c.name;
+        EXPECT_TRUE(around_ring->closed) << c.name;
+        EXPECT_EQ(around_ring->segments.size(), 1u) << c.name;
+        EXPECT_FALSE(around_ring->lead_in.empty()) << c.name;
+        const CutPath* plate = path_of(plan, 0);
+        ASSERT_NE(plate, nullptr) << c.name;
+        EXPECT_TRUE(plate->bridged) << c.name;
+        ASSERT_EQ(plate->segments.size(), 1u) << c.name;  // one gap: the ring starts at one end, ends at the other
         // The gap spans the strip and stops half a kerf off it, also where
         // the plate's cut leaves the ring's steel beside the strip.
-        const Pt from = plate.segments[0].back(), to = plate.segments[0].front();
+        const Pt from = plate->segments[0].back(), to = plate->segments[0].front();
         for (const Pt end : {from, to}) {
             EXPECT_NEAR(end.y, 3.25 + 0.036, 1e-9) << c.name;
             EXPECT_NEAR(std::abs(end.x - 2.5), 0.1 + 0.036, 1e-3) << c.name;
