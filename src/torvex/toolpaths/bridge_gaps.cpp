@@ -2,8 +2,10 @@
 
 #include <vector>
 
+#include "base/numbers.h"
 #include "geos/ops.h"
 #include "torvex/tolerances.h"
+#include "torvex/toolpaths/place_list.h"
 
 namespace torvex::toolpaths {
 
@@ -26,6 +28,24 @@ std::optional<geos::Geometry> line_off_bridges(const geos::GeomRef& line, const 
     // that those stretches stay with the pieces they join.
     const geos::Geometry notches = geos::buffer(geos::unary_union(std::move(along_edge)), 2 * KERF_CHORD_SLACK);
     return geos::difference(line, geos::difference(footprint, notches));
+}
+
+void drop_short_pieces(std::vector<Points>& pieces, double kerf, std::vector<Pt>& left) {
+    std::erase_if(pieces, [&](const Points& piece) {
+        if (piece.size() >= 2 && polyline_length(piece) >= kerf) return false;
+        if (!piece.empty())
+            left.push_back({(piece.front().x + piece.back().x) / 2, (piece.front().y + piece.back().y) / 2});
+        return true;
+    });
+}
+
+std::optional<std::string> short_pieces_warning(const std::vector<Pt>& left) {
+    if (left.empty()) return std::nullopt;
+    std::vector<std::string> places;
+    for (const Pt& p : left) places.push_back("(" + base::format_fixed(p.x, 2) + ", " + base::format_fixed(p.y, 2) + ")");
+    return std::to_string(left.size()) +
+           " stretch(es) of cuts between bridges shorter than the kerf are not cut, joining the bridges either side, at " +
+           place_list(places) + ".";
 }
 
 }  // namespace torvex::toolpaths

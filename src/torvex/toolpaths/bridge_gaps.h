@@ -6,8 +6,11 @@
 // strip: it passes the bridge unbroken rather than falling into the slivers
 // by which its chords stand off the footprint's rounded edge. Inches.
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "geos/geometry.h"
+#include "torvex/toolpaths/cut_path.h"
 
 namespace torvex::toolpaths {
 
@@ -21,5 +24,16 @@ geos::Geometry footprint_core(const geos::GeomRef& footprint);
 // is cut whole.
 std::optional<geos::Geometry> line_off_bridges(const geos::GeomRef& line, const geos::GeomRef& footprint,
                                                const geos::GeomRef& core);
+
+// A stretch between two bridges shorter than the kerf is not worth a pierce:
+// the crater alone is as wide and reaches the strips either side. Takes such
+// pieces out of a bridged cut's pieces (each starts and ends at a bridge),
+// adding the middle of each to `left`; the bridges either side then hold as
+// one.
+void drop_short_pieces(std::vector<Points>& pieces, double kerf, std::vector<Pt>& left);
+
+// The plan's line naming the stretches drop_short_pieces left uncut; nothing
+// when there is none.
+std::optional<std::string> short_pieces_warning(const std::vector<Pt>& left);
 
 }  // namespace torvex::toolpaths

@@ -321,6 +321,7 @@ struct Planner {
     int seq = 1;
     int unled_pieces = 0;  // pieces after a bridge with no room for a lead-in
     int unled_closed = 0;  // closed cuts whose pierce crater reaches steel
+    std::vector<Pt> short_pieces{};  // the middles of the stretches between bridges too short to pierce
     std::vector<UncutContour> uncut{};
     std::optional<leads::Context> plain_context{};
     std::optional<geos::PreparedGeometry> prepared_strips{};  // bridge_strips, once a bridged ring asks
@@ -461,7 +462,11 @@ void Planner::cut_ring(const intake::Contour& c, const detail::Centerline& cente
     }
     std::vector<Points> pieces = detail::_coords(line);
     if (pieces.empty()) return;  // wholly under bridges
-    if (bridged) join_at_ring_start(pieces, ring_pts.front());
+    if (bridged) {
+        join_at_ring_start(pieces, ring_pts.front());
+        drop_short_pieces(pieces, rules.kerf, short_pieces);
+        if (pieces.empty()) return;  // no stretch between the bridges worth a pierce
+    }
     double length = 0.0;
     for (const Points& piece : pieces)
         if (piece.size() >= 2) length += polyline_length(piece);
@@ -669,6 +674,7 @@ ToolpathPlan plan_toolpaths(const check::Analysis& analysis, const PlanOptions& 
     for (const auto& entry : planner.scrap) windows.push_back(&entry.second);
     if (std::optional<std::string> narrow = too_narrow_warning(windows, rules.kerf)) plan.warnings.push_back(*narrow);
     if (std::optional<std::string> uncut = under_bridges_warning(open.under_bridges)) plan.warnings.push_back(*uncut);
+    if (std::optional<std::string> left = short_pieces_warning(planner.short_pieces)) plan.warnings.push_back(*left);
     for (std::vector<CutPath>* group : {&mark_paths, &spots, &planner.paths})
         for (CutPath& p : *group) plan.paths.push_back(std::move(p));
     for (std::size_t i = 0; i < plan.paths.size(); ++i) plan.paths[i].seq = static_cast<int>(i) + 1;

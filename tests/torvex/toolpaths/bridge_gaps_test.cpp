@@ -66,4 +66,27 @@ TEST(BridgeGaps, ACutRunningAlongABridgesEdgeIsNotBroken) {
     }
 }
 
+// Two strips in the ring closer together than two kerfs: the plate's cut
+// between their footprints is shorter than the kerf, less than a pierce's
+// crater, and would pierce in the ring's steel. It is left uncut, joining
+// the two bridges, and the plan names it.
+TEST(BridgeGaps, AStretchBetweenBridgesShorterThanTheKerfIsNotPiercedButNamed) {
+    const test::Points ring = test::circle_ring({2.5, 3.5}, 0.25, 36);
+    const check::Analysis a = test::job({rect_corners_ring(0, 0, 5, 3.25), ring});
+    std::vector<geos::Geometry> strips;
+    for (const double x0 : {2.3, 2.5})
+        strips.push_back(geos::intersection(geos::box(x0, 3.2, x0 + 0.1, 3.4), geos::polygon(ring)));
+    PlanOptions opt;
+    opt.bridges = &strips;
+    const ToolpathPlan plan = plan_toolpaths(a, opt);
+    const CutPath* plate = path_of(plan, 0);
+    ASSERT_NE(plate, nullptr);
+    ASSERT_EQ(plate->segments.size(), 1u);
+    for (const geos::Geometry& strip : strips)
+        EXPECT_GE(geos::distance(geos::line_string(plate->segments[0]), strip), 0.036 - 1e-4);
+    const std::string named = "1 stretch(es) of cuts between bridges shorter than the kerf are not cut, joining the "
+                              "bridges either side, at (2.45, 3.29).";
+    EXPECT_NE(std::find(plan.warnings.begin(), plan.warnings.end(), named), plan.warnings.end());
+}
+
 }  // namespace
