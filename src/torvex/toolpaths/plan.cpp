@@ -19,7 +19,6 @@
 #include "geos/stop.h"
 #include "torvex/bridges/auto_bridge.h"
 #include "torvex/check/narrow_checks.h"
-#include "torvex/check/steel.h"
 #include "torvex/leads/clearest_start.h"
 #include "torvex/leads/hole_scrap.h"
 #include "torvex/leads/lead_context.h"
@@ -28,6 +27,7 @@
 #include "torvex/leads/shorter_leads.h"
 #include "torvex/rules/tables.h"
 #include "torvex/tolerances.h"
+#include "torvex/toolpaths/bridge_gaps.h"
 #include "torvex/toolpaths/bridge_leads.h"
 #include "torvex/toolpaths/cut_order.h"
 #include "torvex/toolpaths/kerf_sides.h"
@@ -322,9 +322,11 @@ struct Planner {
     int seq = 1;
     int unled_pieces = 0;  // pieces after a bridge with no room for a lead-in
     int unled_closed = 0;  // closed cuts whose pierce crater reaches steel
+    std::vector<Pt> short_pieces{};  // the middles of the stretches between bridges too short to pierce
     std::vector<UncutContour> uncut{};
     std::optional<leads::Context> plain_context{};
     std::optional<geos::PreparedGeometry> prepared_strips{};  // bridge_strips, once a bridged ring asks
+    std::optional<geos::Geometry> bridge_core{};               // footprint_core of bridge_union, once a ring asks
     // The windows whose scrap the strips cross, with the rings that cut it
     // free, and the islands standing in them, whose outlines those rings cut.
     std::map<std::size_t, WindowScrap> scrap{};
@@ -453,12 +455,19 @@ void Planner::cut_ring(const intake::Contour& c, const detail::Centerline& cente
     geos::Geometry line = geos::line_string(ring_pts);
     bool bridged = false;
     if (!bridge_union.is_null() && geos::intersects(bridge_union, line)) {
-        line = geos::difference(line, bridge_union);
-        bridged = true;
+        if (!bridge_core) bridge_core.emplace(footprint_core(bridge_union));
+        if (std::optional<geos::Geometry> cut = line_off_bridges(line, bridge_union, *bridge_core)) {
+            line = std::move(*cut);
+            bridged = true;
+        }
     }
     std::vector<Points> pieces = detail::_coords(line);
     if (pieces.empty()) return;  // wholly under bridges
-    if (bridged) join_at_ring_start(pieces, ring_pts.front());
+    if (bridged) {
+        join_at_ring_start(pieces, ring_pts.front());
+        drop_short_pieces(pieces, rules.kerf, short_pieces);
+        if (pieces.empty()) return;  // no stretch between the bridges worth a pierce
+    }
     double length = 0.0;
     for (const Points& piece : pieces)
         if (piece.size() >= 2) length += polyline_length(piece);
@@ -520,14 +529,24 @@ void Planner::plain_leads(CutPath& path, Pt p0, Pt p1, Pt hint) const {
 
 // Where the torch stays off at the bridges: the strips grown by half a kerf,
 // so that each kerf stops at a strip's edge and the steel left is the width
-// set. Kept inside the job's outer outlines, whose cuts run outside them.
+// set. Kept inside the area the job's outer outlines are cut round (grown by
+// half a kerf where cut outside), so that their own cuts run along its edge
+// and pass, while a cut that runs past such an outline through steel
+// touching it still stops half a kerf off the strip.
 geos::Geometry bridge_footprint(const geos::GeomRef& strips, double kerf,
                                 const std::vector<intake::Contour>& contours) {
     if (!(kerf > 0.0)) return strips.clone();
     geos::Geometry grown = geos::buffer(strips, kerf / 2.0);
-    const geos::Geometry outline = check::outer_outline(contours);
-    if (outline.is_empty()) return grown;
-    return geos::intersection(grown, outline);
+    const geos::PreparedGeometry near_strips(grown.clone());
+    std::vector<geos::Geometry> cut_round;
+    for (const intake::Contour& c : contours) {
+        if (c.depth != 0) continue;
+        const bool grows = !c.poly.is_null() && detail::_resolve_side(c).second == "outside" &&
+                           near_strips.closer_than(c.poly, kerf / 2.0);
+        cut_round.push_back(grows ? geos::buffer(c.poly, kerf / 2.0) : c.poly.clone());
+    }
+    if (cut_round.empty()) return grown;
+    return geos::intersection(grown, geos::unary_union(std::move(cut_round)));
 }
 
 // Every piece of a bridged cut starts from the scrap, as a closed cut does,
@@ -656,6 +675,7 @@ ToolpathPlan plan_toolpaths(const check::Analysis& analysis, const PlanOptions& 
     for (const auto& entry : planner.scrap) windows.push_back(&entry.second);
     if (std::optional<std::string> narrow = too_narrow_warning(windows, rules.kerf)) plan.warnings.push_back(*narrow);
     if (std::optional<std::string> uncut = under_bridges_warning(open.under_bridges)) plan.warnings.push_back(*uncut);
+    if (std::optional<std::string> left = short_pieces_warning(planner.short_pieces)) plan.warnings.push_back(*left);
     for (std::vector<CutPath>* group : {&mark_paths, &spots, &planner.paths})
         for (CutPath& p : *group) plan.paths.push_back(std::move(p));
     for (std::size_t i = 0; i < plan.paths.size(); ++i) plan.paths[i].seq = static_cast<int>(i) + 1;

@@ -48,7 +48,8 @@ struct PlanOptions {
 // on on-line layers; seq numbered from 1 in that order. Warns when pieces
 // after a bridge, or closed cuts, have no room for a lead-in (a closed cut
 // piercing less than half a kerf from its kerf line), and names the
-// stretches of open lines the bridges leave uncut. Every closed contour
+// stretches of open lines the bridges leave uncut and those of cuts between
+// bridges too short to pierce. Every closed contour
 // to be cut that gets no path is listed in the plan's uncut, but for the
 // islands of a bridged window, whose outlines the window's scrap rings cut.
 ToolpathPlan plan_toolpaths(const check::Analysis& analysis, const PlanOptions& options = {});

@@ -371,11 +371,14 @@ def fill_tiles(contours):
     solid, the outline's colour and not holes in it. An outline's children (the
     contours it is the smallest holder of) fill it when their union differs from
     it only by slivers: JOIN wide along its outline in all, and nowhere wider
-    than two JOIN (no kerf could cut them)."""
+    than two JOIN (no kerf could cut them). A fill may stray past its outline
+    as far as such a sliver reaches: it is held by the outline grown by two
+    JOIN, not only by one (a fill that stops short of the outline's tip and
+    crosses it there by a hair, where another fill takes the tip)."""
     parent = {}
     for i, j in overlapping([c["wide"].bounds for c in contours]):
         for outer, inner in ((i, j), (j, i)):
-            if holds(contours[outer], contours[inner]) and (
+            if holds_fill(contours[outer], contours[inner]) and (
                     inner not in parent or contours[outer]["poly"].area < contours[parent[inner]]["poly"].area):
                 parent[inner] = outer
     children = collections.defaultdict(list)
@@ -426,6 +429,15 @@ def holds(outer, inner):
     if "prepared_wide" not in outer:
         outer["prepared_wide"] = prep(outer["wide"])
     return outer["prepared_wide"].contains(inner["poly"])
+
+
+def holds_fill(outer, inner):
+    """Whether `inner` lies within two JOIN of the larger `outer`: as far as a fill of it may stray."""
+    if not outer["poly"].area > inner["poly"].area:
+        return False
+    if "prepared_fill_reach" not in outer:
+        outer["prepared_fill_reach"] = prep(outer["poly"].buffer(2 * JOIN))
+    return outer["prepared_fill_reach"].contains(inner["poly"])
 
 
 def prepared_outline(contour):

@@ -190,6 +190,22 @@ std::vector<geom::EntityPtr> plate_of_holes_just_wider_than_the_kerf() {
     return out;
 }
 
+// A plate with a lobe cut out of it, coloured in by three fills, as clipart
+// does: one takes the tip, one the base, and the middle one strays a hair
+// past the lobe's edge. The fills are the lobe's colour, not cuts: only the
+// lobe is cut.
+std::vector<geom::EntityPtr> lobe_coloured_in_by_fills() {
+    const auto closed = [](std::vector<geom::Pt> pts) {
+        return std::make_shared<geom::Poly>(std::move(pts), std::nullopt, true, "CUT");
+    };
+    // Half way up the middle fill's left edge, 0.007 out of the lobe: more
+    // than a copy may stray, less than a kerf could cut.
+    const geom::Pt strayed{1.6 - 0.007 * 0.894, 2.2 + 0.007 * 0.447};
+    return {rect_size(0, 0, 4, 4), closed({{1, 1}, {3, 1}, {2, 3}}), closed({{1.95, 2.9}, {2.05, 2.9}, {2, 3}}),
+            closed({{1.25, 1.5}, {2.75, 1.5}, {2.05, 2.9}, {1.95, 2.9}, strayed}),
+            closed({{1, 1}, {3, 1}, {2.75, 1.5}, {1.25, 1.5}})};
+}
+
 std::vector<geom::EntityPtr> clipart_plate() {
     std::vector<geom::EntityPtr> out{rect_size(0, 0, 8, 9)};
     for (const auto& e : generators::common::clipart::clipart_entities("Horseshoe", 3.0))
@@ -244,6 +260,7 @@ TEST_F(CutFileReplayTest, EveryJobCutsWhatWasDrawn) {
         {"island_in_a_window_of_crossing_artwork", island_in_a_window_of_crossing_artwork()},
         {"plate_of_holes_just_wider_than_the_kerf", plate_of_holes_just_wider_than_the_kerf()},
         {"speck_beside_a_plate", {rect_size(0, 0, 4, 3), circle_radius({6, 1}, 0.0025)}},
+        {"lobe_coloured_in_by_fills", lobe_coloured_in_by_fills()},
         // The hole lies in the plate and a third outline crosses both: what
         // stands in the hole is still an island.
         {"island_in_a_hole_crossed_by_a_third_outline",
