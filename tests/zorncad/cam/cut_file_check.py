@@ -1302,6 +1302,9 @@ class Job:
         # Holders before what they hold, so that steel in a hole left uncut needs no cut.
         for c in sorted(self.contours, key=lambda c: c["depth"]):
             self.check_contour(c, order)
+        # A contour's own check may ask for the steel kept before a later one is
+        # counted lost: the steel is made again with every loss counted.
+        self.kept = None
         self.check_steel_kept()
         self.check_on_line_steel()
         self.check_pierces()
