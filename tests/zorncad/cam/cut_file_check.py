@@ -343,8 +343,9 @@ def overlapping(boxes, pad=0.0):
 
 def cut_contours(closed, layer_class):
     """Contours on cutting layers, copies once, each with its nesting depth."""
-    areas = [(poly, layer) for pts, layer in closed if layer_class(layer) == "cut" for poly in areas_of(pts)]
-    boxes, sizes = [p.bounds for p, _ in areas], [p.area for p, _ in areas]
+    areas = [(poly, layer, n) for n, (pts, layer) in enumerate(closed) if layer_class(layer) == "cut"
+             for poly in areas_of(pts)]
+    boxes, sizes = [p.bounds for p, _, _ in areas], [p.area for p, _, _ in areas]
     earlier = collections.defaultdict(list)  # the earlier shapes each may be a copy of
     for i, j in overlapping(boxes, JOIN):
         # Shapes whose areas differ by 1e-4 differ by at least that much, and
@@ -352,10 +353,10 @@ def cut_contours(closed, layer_class):
         if abs(sizes[i] - sizes[j]) < 1e-4 or all(abs(u - v) <= JOIN for u, v in zip(boxes[i], boxes[j])):
             earlier[j].append(i)
     kept = {}
-    for j, (poly, layer) in enumerate(areas):
+    for j, (poly, layer, ring) in enumerate(areas):
         if not any(i in kept and same_outline(areas[i][0], poly) for i in earlier[j]):
             kept[j] = {"poly": poly, "layer": layer, "wide": poly.buffer(JOIN), "outline": poly.boundary,
-                       "box": boxes[j]}
+                       "box": boxes[j], "ring": ring}
     contours = list(kept.values())
     tiles = fill_tiles(contours)
     contours = [c for k, c in enumerate(contours) if k not in tiles]
@@ -459,9 +460,17 @@ def overlapped(contours, crossed):
     """The contours, crossing none, that lie in the overlap of two crossing
     outlines of one group. Each point of such a contour lies in the boxes'
     overlap of some pair: the overlaps are made only for pairs that meet a
-    contour whose extreme points all lie in such boxes."""
-    boxes = [c["poly"].bounds for c in crossed]
-    pairs = [(i, j) for i, j in overlapping(boxes) if crossed[i]["group"] == crossed[j]["group"]]
+    contour whose extreme points all lie in such boxes. An outline that crosses
+    itself bounds all its pieces, however they are joined: a loop of it that
+    lies in another outline lies in the overlap of the two."""
+    pieces = collections.defaultdict(list)
+    for c in contours:
+        pieces[c["ring"]].append(c["poly"])
+    bounded = {ring: unary_union(polys) for ring, polys in pieces.items() if len(polys) > 1}
+    areas = [bounded.get(c["ring"], c["poly"]) for c in crossed]
+    boxes = [a.bounds for a in areas]
+    pairs = [(i, j) for i, j in overlapping(boxes)
+             if crossed[i]["group"] == crossed[j]["group"] and crossed[i]["ring"] != crossed[j]["ring"]]
     meets = [(max(boxes[i][0], boxes[j][0]) - JOIN, max(boxes[i][1], boxes[j][1]) - JOIN,
               min(boxes[i][2], boxes[j][2]) + JOIN, min(boxes[i][3], boxes[j][3]) + JOIN) for i, j in pairs]
     cell = 0.5
@@ -499,7 +508,7 @@ def overlapped(contours, crossed):
 
     def near(k):
         if k not in clipped:
-            clipped[k] = crossed[k]["poly"].intersection(region)
+            clipped[k] = areas[k].intersection(region)
         return clipped[k]
     lens = [near(i).intersection(near(j)) for n, (i, j) in enumerate(pairs)
             if n in wanted and not near(i).is_empty and not near(j).is_empty
