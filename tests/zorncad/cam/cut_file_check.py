@@ -967,8 +967,12 @@ class Job:
                    >= 0.5 * self.kerf_cuts[i].line().length] or near
             if own:
                 order[id(c)] = max(order.get(id(c), -1), self.cut_through_at(ring, own))
-            for r in runs:
-                self.check_run_on(r, ring, scrap_inside, name)
+            for i in near:
+                # Another contour's cut that runs along this kerf line after the
+                # contour's own (a hole's wall closer than the kerf to an island)
+                # runs in a kerf already cut: its way round shapes nothing here.
+                after_own = i not in own and any(o < i for o in own)
+                self.check_run_on(self.kerf_cuts[i], ring, scrap_inside, name, judge_way=not after_own)
 
     def leave_uncut(self, c):
         """Notes a hole that no cut need free, so that the steel standing in it needs none either."""
@@ -1103,10 +1107,12 @@ class Job:
                    and not steel.contains(f.representative_point())]
         return polygons(scrap.difference(unary_union(slivers)) if slivers else scrap)
 
-    def check_run_on(self, run, ring, scrap_inside, name):
+    def check_run_on(self, run, ring, scrap_inside, name, judge_way):
         if "[bridged]" in run.header and not run.goes_round():
             return
-        if "[bridged]" in run.header:
+        if not judge_way:
+            wrong = False
+        elif "[bridged]" in run.header:
             # The ring of a piece of scrap runs along only stretches of this
             # contour: judged by where the steel lies along them.
             wrong = self.steel_on_left(run, ring)
