@@ -972,7 +972,7 @@ class Job:
                 # contour's own (a hole's wall closer than the kerf to an island)
                 # runs in a kerf already cut: its way round shapes nothing here.
                 after_own = i not in own and any(o < i for o in own)
-                self.check_run_on(self.kerf_cuts[i], ring, scrap_inside, name, judge_way=not after_own)
+                self.check_run_on(self.kerf_cuts[i], ring, scrap_inside, c, name, judge_way=not after_own)
 
     def leave_uncut(self, c):
         """Notes a hole that no cut need free, so that the steel standing in it needs none either."""
@@ -1107,7 +1107,15 @@ class Job:
                    and not steel.contains(f.representative_point())]
         return polygons(scrap.difference(unary_union(slivers)) if slivers else scrap)
 
-    def check_run_on(self, run, ring, scrap_inside, name, judge_way):
+    def slot_narrower_than_kerf(self, hole):
+        """Whether the scrap along a hole's wall is a slot narrower than the
+        kerf: one pass cuts it, forming the steel on both its sides, and
+        whichever way it runs round, one side is on its left."""
+        poly = hole["poly"]
+        return all(self.narrower_than_kerf(g) for g in polygons(poly.difference(self.steel))
+                   if g.distance(poly.exterior) < 1e-6)
+
+    def check_run_on(self, run, ring, scrap_inside, c, name, judge_way):
         if "[bridged]" in run.header and not run.goes_round():
             return
         if not judge_way:
@@ -1124,7 +1132,7 @@ class Job:
             twice_area = sum(x0 * y1 - x1 * y0 for (x0, y0), (x1, y1) in zip(body, body[1:] + body[:1]))
             goes_round = run.band(ON_LINE)[0].intersection(ring).length >= 0.5 * ring.length
             wrong = goes_round and len(body) > 3 and (twice_area < 0) == scrap_inside and abs(twice_area) > 2e-4
-        if wrong:
+        if wrong and not (scrap_inside and c["depth"] % 2 == 1 and self.slot_narrower_than_kerf(c)):
             self.faults.append(f"{name}: {run.header} runs the wrong way round")
         # A pierce a kerf clear of steel spoils nothing, wherever it stands: by
         # a mitred corner the kerf line itself stands that far off the steel.
