@@ -4,6 +4,7 @@
 #include <atomic>
 #include <numeric>
 #include <optional>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
@@ -15,6 +16,7 @@
 #include "geos/in_threads.h"
 #include "geos/prepared.h"
 #include "geos/stop.h"
+#include "torvex/intake/contours.h"
 
 namespace torvex::intake {
 namespace {
@@ -130,6 +132,15 @@ std::size_t drop_fill_tiles(std::vector<Contour>& contours, double tol, base::Pr
     }
     const std::vector<std::optional<std::size_t>> fills = zorncad::geom::fill_tiles(
         parent, areas, [&contours](std::size_t i) { return contours[i].poly.clone(); }, tol);
+    // A fill closed across a gap tells of its gap on the outline it fills:
+    // the open line it was drawn as is cut nowhere on its own.
+    for (std::size_t i = 0; i < contours.size(); ++i) {
+        if (!fills[i]) continue;
+        std::size_t outline = *fills[i];
+        while (fills[outline]) outline = *fills[outline];
+        for (std::string& note : contours[i].notes)
+            if (note != REPAIRED_NOTE) contours[outline].notes.push_back(std::move(note));
+    }
     std::vector<Contour> kept;
     for (std::size_t i = 0; i < contours.size(); ++i) {
         if (fills[i]) continue;
