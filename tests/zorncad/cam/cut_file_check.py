@@ -241,7 +241,11 @@ def halfway(a, b):
 
 def run_on(chain, more):
     """The chain run on into `more`, the ends that meet made one point halfway
-    between them: the program may keep either end, which stand up to a gap apart."""
+    between them: the program may keep either end, which stand up to JOIN
+    apart. Ends farther apart stand a gap apart: the outline runs straight
+    across it, as the program closes it, both ends kept."""
+    if math.dist(chain[-1], more[0]) > JOIN:
+        return chain + list(more)
     return chain[:-1] + [halfway(chain[-1], more[0])] + list(more[1:])
 
 
