@@ -4,7 +4,6 @@
 #include <atomic>
 #include <numeric>
 #include <optional>
-#include <string>
 
 #include <nlohmann/json.hpp>
 
@@ -132,14 +131,11 @@ std::size_t drop_fill_tiles(std::vector<Contour>& contours, double tol, base::Pr
     }
     const std::vector<std::optional<std::size_t>> fills = zorncad::geom::fill_tiles(
         parent, areas, [&contours](std::size_t i) { return contours[i].poly.clone(); }, tol);
-    // A fill closed across a gap tells of its gap on the outline it fills:
-    // the open line it was drawn as is cut nowhere on its own.
     for (std::size_t i = 0; i < contours.size(); ++i) {
         if (!fills[i]) continue;
         std::size_t outline = *fills[i];
         while (fills[outline]) outline = *fills[outline];
-        for (std::string& note : contours[i].notes)
-            if (note != REPAIRED_NOTE) contours[outline].notes.push_back(std::move(note));
+        pass_on_notes(contours[i], contours[outline]);
     }
     std::vector<Contour> kept;
     for (std::size_t i = 0; i < contours.size(); ++i) {
