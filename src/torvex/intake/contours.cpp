@@ -199,11 +199,14 @@ std::vector<Contour> without_duplicates(std::vector<Contour> contours, double to
     for (const Contour& c : contours) rings.emplace_back(c.pts);
     const std::vector<std::optional<std::size_t>> copy_of = zorncad::geom::contour_copies(rings, tol);
     std::vector<Contour> kept;
+    std::vector<std::size_t> kept_at(contours.size());
     for (std::size_t i = 0; i < contours.size(); ++i) {
         if (copy_of[i]) {
             ++counts.duplicates_removed;
+            pass_on_notes(contours[i], kept[kept_at[*copy_of[i]]]);
             continue;
         }
+        kept_at[i] = kept.size();
         kept.push_back(std::move(contours[i]));
         kept.back().id = kept.size() - 1;
     }
@@ -270,6 +273,12 @@ LoopContours contours_of(const Loop& loop, bool drawn_job, double min_area, doub
 }
 
 }  // namespace
+
+void pass_on_notes(Contour& left_out, Contour& kept) {
+    for (std::string& note : left_out.notes)
+        if (note != REPAIRED_NOTE) kept.notes.push_back(std::move(note));
+    left_out.notes.clear();
+}
 
 BuiltContours build_contours(const LoadResult& load, const rules::CutRules& rules, base::Progress* progress) {
     const double tol = rules.join_tol;

@@ -51,6 +51,12 @@ inline constexpr std::size_t KNOTS_NAMED = 12;
 
 inline constexpr const char* REPAIRED_NOTE = "self-intersecting contour (repaired)";
 
+// Hands the notes of a contour left out (a copy, or a fill) to the contour
+// it stands for, but the repair's, which names the one left out: a gap it was
+// closed across is still told, as the open line it was drawn as is cut
+// nowhere on its own.
+void pass_on_notes(Contour& left_out, Contour& kept);
+
 // Reads only load.polylines, load.sides_in_layers and rules.join_tol;
 // changes none. `progress`,
 // when given, is stepped through the shapes and stops the work with

@@ -15,6 +15,7 @@
 #include "geos/in_threads.h"
 #include "geos/prepared.h"
 #include "geos/stop.h"
+#include "torvex/intake/contours.h"
 
 namespace torvex::intake {
 namespace {
@@ -130,6 +131,12 @@ std::size_t drop_fill_tiles(std::vector<Contour>& contours, double tol, base::Pr
     }
     const std::vector<std::optional<std::size_t>> fills = zorncad::geom::fill_tiles(
         parent, areas, [&contours](std::size_t i) { return contours[i].poly.clone(); }, tol);
+    for (std::size_t i = 0; i < contours.size(); ++i) {
+        if (!fills[i]) continue;
+        std::size_t outline = *fills[i];
+        while (fills[outline]) outline = *fills[outline];
+        pass_on_notes(contours[i], contours[outline]);
+    }
     std::vector<Contour> kept;
     for (std::size_t i = 0; i < contours.size(); ++i) {
         if (fills[i]) continue;

@@ -478,9 +478,13 @@ void Planner::cut_ring(const intake::Contour& c, const detail::Centerline& cente
     }
     const Points& first = path.segments.front();
     if (bridged && opt.lead_in > 0.0 && !(choice && choice->mode == "none")) lead_pieces(path, c, ring_pts, is_hole);
-    if (path.closed && first.size() >= 2 && opt.lead_in > 0.0) {
-        const Pt p0 = first[0];
-        const Pt p1 = first[1];
+    // The cut's way where it starts, to the first point apart from its start:
+    // a ring rotated to an entry at a corner may repeat that corner, and a
+    // lead laid along no way at all takes either side, the steel's as well.
+    const std::optional<std::pair<Pt, Pt>> start = detail::_cut_start(first);
+    if (path.closed && start && opt.lead_in > 0.0) {
+        const Pt p0 = start->first;
+        const Pt p1 = start->second;
         // Holes run counter-clockwise and steel clockwise, so the scrap lies
         // on the left of travel wherever the cut starts; the direction to the
         // centroid would point into the steel at a concave stretch.

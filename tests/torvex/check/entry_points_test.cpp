@@ -76,6 +76,21 @@ TEST(AnalyzeLoad, DrillMarksOffTheSteelWarnOnce) {
     EXPECT_TRUE(analyze_load(bare, rules::CutRules()).warnings.empty());
 }
 
+TEST(AnalyzeLoad, AFillClosedAcrossAGapTellsOfItsGap) {
+    // A plate, and a stroke over its outline that stops 0.014 short of its
+    // first corner, its end 0.008 inside: closed, it fills the plate edge to
+    // edge and is left out as a fill, and the gap it was closed across is
+    // still told, as the open line it was drawn as is cut nowhere.
+    intake::LoadResult load;
+    load.polylines.push_back({test::rect_corners_ring(0, 0, 4, 3), true, "CUT"});
+    load.polylines.push_back({{{0, 3}, {0, 0}, {4, 0}, {4, 3}, {0.012, 2.992}}, false, "CUT"});
+    const Analysis a = analyze_load(load, rules::CutRules());
+    EXPECT_EQ(a.contours->size(), 1u);
+    EXPECT_EQ((*a.stats)["duplicates_removed"], 1);
+    EXPECT_EQ(test::kinds(a), Strings{"OPEN_OUTLINE"});
+    EXPECT_EQ(a.findings[0].message, "Open outline on layer CUT closed across a gap of 0.014\" at (0.01, 3.00).");
+}
+
 TEST(AnalyzeLoad, BridgeLayerShapesAndExtraBridgesBothTie) {
     intake::LoadResult load = plate_load({});
     load.polylines.push_back({test::rect_corners_ring(4, 4, 6, 6), true, "CUT"});

@@ -295,6 +295,21 @@ TEST(BuildContours, StackedDuplicatesKeepTheFirst) {
     for (std::size_t k = 0; k < b.contours.size(); ++k) EXPECT_EQ(b.contours[k].id, k);
 }
 
+TEST(BuildContours, ACopyClosedAcrossAGapTellsOfItsGapOnTheOutlineKept) {
+    // A plate's outline, and the same outline drawn again as a stroke that
+    // stops 0.01 short of its first corner: the stroke is closed, found a
+    // copy and left out, and the gap it was closed across is still told.
+    const BuiltContours b = build({
+        closed(rect_corners_ring(0, 0, 4, 3)),
+        open({{0, 0}, {4, 0}, {4, 3}, {0, 3}, {0, 0.01}}),
+    });
+    EXPECT_EQ(stat(b, "duplicates_removed"), 1);
+    ASSERT_EQ(b.contours.size(), 1u);
+    EXPECT_TRUE(b.open_paths.empty());
+    EXPECT_EQ(b.contours[0].notes,
+              std::vector<std::string>{"Open outline on layer CUT closed across a gap of 0.010\" at (0.00, 0.01)."});
+}
+
 // Rows of copies of a circle: those within the join tolerance of the first
 // are one outline with it; a copy measures against the outline kept, not
 // against the copy before it.

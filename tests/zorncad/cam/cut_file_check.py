@@ -241,7 +241,11 @@ def halfway(a, b):
 
 def run_on(chain, more):
     """The chain run on into `more`, the ends that meet made one point halfway
-    between them: the program may keep either end, which stand up to a gap apart."""
+    between them: the program may keep either end, which stand up to JOIN
+    apart. Ends farther apart stand a gap apart: the outline runs straight
+    across it, as the program closes it, both ends kept."""
+    if math.dist(chain[-1], more[0]) > JOIN:
+        return chain + list(more)
     return chain[:-1] + [halfway(chain[-1], more[0])] + list(more[1:])
 
 
@@ -343,8 +347,9 @@ def overlapping(boxes, pad=0.0):
 
 def cut_contours(closed, layer_class):
     """Contours on cutting layers, copies once, each with its nesting depth."""
-    areas = [(poly, layer) for pts, layer in closed if layer_class(layer) == "cut" for poly in areas_of(pts)]
-    boxes, sizes = [p.bounds for p, _ in areas], [p.area for p, _ in areas]
+    areas = [(poly, layer, n) for n, (pts, layer) in enumerate(closed) if layer_class(layer) == "cut"
+             for poly in areas_of(pts)]
+    boxes, sizes = [p.bounds for p, _, _ in areas], [p.area for p, _, _ in areas]
     earlier = collections.defaultdict(list)  # the earlier shapes each may be a copy of
     for i, j in overlapping(boxes, JOIN):
         # Shapes whose areas differ by 1e-4 differ by at least that much, and
@@ -352,10 +357,10 @@ def cut_contours(closed, layer_class):
         if abs(sizes[i] - sizes[j]) < 1e-4 or all(abs(u - v) <= JOIN for u, v in zip(boxes[i], boxes[j])):
             earlier[j].append(i)
     kept = {}
-    for j, (poly, layer) in enumerate(areas):
+    for j, (poly, layer, ring) in enumerate(areas):
         if not any(i in kept and same_outline(areas[i][0], poly) for i in earlier[j]):
             kept[j] = {"poly": poly, "layer": layer, "wide": poly.buffer(JOIN), "outline": poly.boundary,
-                       "box": boxes[j]}
+                       "box": boxes[j], "ring": ring}
     contours = list(kept.values())
     tiles = fill_tiles(contours)
     contours = [c for k, c in enumerate(contours) if k not in tiles]
@@ -471,9 +476,17 @@ def overlapped(contours, crossed):
     """The contours, crossing none, that lie in the overlap of two crossing
     outlines of one group. Each point of such a contour lies in the boxes'
     overlap of some pair: the overlaps are made only for pairs that meet a
-    contour whose extreme points all lie in such boxes."""
-    boxes = [c["poly"].bounds for c in crossed]
-    pairs = [(i, j) for i, j in overlapping(boxes) if crossed[i]["group"] == crossed[j]["group"]]
+    contour whose extreme points all lie in such boxes. An outline that crosses
+    itself bounds all its pieces, however they are joined: a loop of it that
+    lies in another outline lies in the overlap of the two."""
+    pieces = collections.defaultdict(list)
+    for c in contours:
+        pieces[c["ring"]].append(c["poly"])
+    bounded = {ring: unary_union(polys) for ring, polys in pieces.items() if len(polys) > 1}
+    areas = [bounded.get(c["ring"], c["poly"]) for c in crossed]
+    boxes = [a.bounds for a in areas]
+    pairs = [(i, j) for i, j in overlapping(boxes)
+             if crossed[i]["group"] == crossed[j]["group"] and crossed[i]["ring"] != crossed[j]["ring"]]
     meets = [(max(boxes[i][0], boxes[j][0]) - JOIN, max(boxes[i][1], boxes[j][1]) - JOIN,
               min(boxes[i][2], boxes[j][2]) + JOIN, min(boxes[i][3], boxes[j][3]) + JOIN) for i, j in pairs]
     cell = 0.5
@@ -511,7 +524,7 @@ def overlapped(contours, crossed):
 
     def near(k):
         if k not in clipped:
-            clipped[k] = crossed[k]["poly"].intersection(region)
+            clipped[k] = areas[k].intersection(region)
         return clipped[k]
     lens = [near(i).intersection(near(j)) for n, (i, j) in enumerate(pairs)
             if n in wanted and not near(i).is_empty and not near(j).is_empty
@@ -970,8 +983,12 @@ class Job:
                    >= 0.5 * self.kerf_cuts[i].line().length] or near
             if own:
                 order[id(c)] = max(order.get(id(c), -1), self.cut_through_at(ring, own))
-            for r in runs:
-                self.check_run_on(r, ring, scrap_inside, name)
+            for i in near:
+                # Another contour's cut that runs along this kerf line after the
+                # contour's own (a hole's wall closer than the kerf to an island)
+                # runs in a kerf already cut: its way round shapes nothing here.
+                after_own = i not in own and any(o < i for o in own)
+                self.check_run_on(self.kerf_cuts[i], ring, scrap_inside, c, name, judge_way=not after_own)
 
     def leave_uncut(self, c):
         """Notes a hole that no cut need free, so that the steel standing in it needs none either."""
@@ -1106,10 +1123,20 @@ class Job:
                    and not steel.contains(f.representative_point())]
         return polygons(scrap.difference(unary_union(slivers)) if slivers else scrap)
 
-    def check_run_on(self, run, ring, scrap_inside, name):
+    def slot_narrower_than_kerf(self, hole):
+        """Whether the scrap along a hole's wall is a slot narrower than the
+        kerf: one pass cuts it, forming the steel on both its sides, and
+        whichever way it runs round, one side is on its left."""
+        poly = hole["poly"]
+        return all(self.narrower_than_kerf(g) for g in polygons(poly.difference(self.steel))
+                   if g.distance(poly.exterior) < 1e-6)
+
+    def check_run_on(self, run, ring, scrap_inside, c, name, judge_way):
         if "[bridged]" in run.header and not run.goes_round():
             return
-        if "[bridged]" in run.header:
+        if not judge_way:
+            wrong = False
+        elif "[bridged]" in run.header:
             # The ring of a piece of scrap runs along only stretches of this
             # contour: judged by where the steel lies along them.
             wrong = self.steel_on_left(run, ring)
@@ -1121,7 +1148,7 @@ class Job:
             twice_area = sum(x0 * y1 - x1 * y0 for (x0, y0), (x1, y1) in zip(body, body[1:] + body[:1]))
             goes_round = run.band(ON_LINE)[0].intersection(ring).length >= 0.5 * ring.length
             wrong = goes_round and len(body) > 3 and (twice_area < 0) == scrap_inside and abs(twice_area) > 2e-4
-        if wrong:
+        if wrong and not (scrap_inside and c["depth"] % 2 == 1 and self.slot_narrower_than_kerf(c)):
             self.faults.append(f"{name}: {run.header} runs the wrong way round")
         # A pierce a kerf clear of steel spoils nothing, wherever it stands: by
         # a mitred corner the kerf line itself stands that far off the steel.
@@ -1314,6 +1341,9 @@ class Job:
         # Holders before what they hold, so that steel in a hole left uncut needs no cut.
         for c in sorted(self.contours, key=lambda c: c["depth"]):
             self.check_contour(c, order)
+        # A contour's own check may ask for the steel kept before a later one is
+        # counted lost: the steel is made again with every loss counted.
+        self.kept = None
         self.check_steel_kept()
         self.check_on_line_steel()
         self.check_pierces()

@@ -265,6 +265,34 @@ TEST_F(TorchPathTest, AHoleDrawnDoublePiercesInItsScrap) {
     }));
 }
 
+// Swatches in a row, each a hair over half a kerf from the next, as clipart
+// scaled to the plate lays them: the middle one's torch ring, started at a
+// corner, repeats that corner, and its lead still runs into the scrap below
+// the row, never into a neighbour.
+TEST_F(TorchPathTest, APartHalfAKerfFromItsNeighboursIsLedInFromTheScrap) {
+    const std::vector<std::vector<geom::Pt>> swatches{
+        {{0.3157767275231318, 0.721827477650366}, {0.3157767275231318, 2.4011992089194194e-05},
+         {1.0376038442718132, 2.4011992089194194e-05}, {1.0376038442718132, 0.721827477650366}},
+        {{1.0676474659170914, 0.7218394595862984}, {1.0676474659170914, 1.2030056157106714e-05},
+         {1.7894745826657732, 1.2030056157106714e-05}, {1.7894745826657732, 0.7218394595862984}},
+        {{1.8195343486464137, 0.7218274295301416}, {1.8195343486464137, 0.0}, {2.541360912012512, 0.0},
+         {2.541360912012512, 0.7218274295301416}}};
+    for (const std::vector<geom::Pt>& s : swatches) draw({std::make_shared<geom::Poly>(s, std::nullopt, true, "CUT")});
+    const Interpreted run = test_support::interpret(export_job().text);
+    ASSERT_EQ(run.cuts.size(), swatches.size());
+    // The file puts the row's lower-left at the plate-corner margin.
+    const base::Pt shift{X0 - swatches[0][0].x, X0};
+    std::vector<geos::Geometry> steel;
+    for (const std::vector<geom::Pt>& s : swatches) {
+        std::vector<base::Pt> moved;
+        for (const geom::Pt p : s) moved.push_back({p.x + shift.x, p.y + shift.y});
+        steel.push_back(geos::polygon(moved));
+    }
+    for (const Cut& cut : run.cuts)
+        EXPECT_GE(test_support::clearance_from(cut.pierce, joined(steel)), KERF - 1.5e-3)
+            << cut.pierce.x << ", " << cut.pierce.y;
+}
+
 // A clockwise-swirl torch cuts square on its right: outlines and islands
 // run clockwise, holes counter-clockwise, bridged pieces included.
 TEST_F(TorchPathTest, TheSteelIsAlwaysOnTheTorchsRight) {
