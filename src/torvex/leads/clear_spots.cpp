@@ -56,9 +56,14 @@ geos::Geometry clear_scrap(const geos::GeomRef& ring_poly, const geos::GeomRef& 
                            const intake::Contour& contour) {
     const double k = ctx.kerf();
     const double grow = k + SPOT_MARGIN;
-    if (!is_hole && surely_crowded(ring_line, reach, grow, ctx, contour)) return geos::empty_polygon();
+    if (is_hole) {
+        // A hole whose scrap has no room for a pierce, as most that come here, needs no reach.
+        geos::Geometry room = kept_off(own_poly, -(k / 2.0 + SPOT_MARGIN));
+        if (room.is_empty()) return room;
+        return geos::intersection(room, geos::buffer(ring_line, reach, {QUAD_SEGS}));
+    }
+    if (surely_crowded(ring_line, reach, grow, ctx, contour)) return geos::empty_polygon();
     const geos::Geometry within_reach = geos::buffer(ring_line, reach, {QUAD_SEGS});
-    if (is_hole) return geos::intersection(kept_off(own_poly, -(k / 2.0 + SPOT_MARGIN)), within_reach);
     // The steel nearest the ring first: it takes the most, and in a crowded
     // drawing soon leaves nothing for the rest to take.
     const base::Box b = within_reach.bounds();
