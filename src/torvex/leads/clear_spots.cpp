@@ -31,6 +31,23 @@ geos::Geometry kept_off(const geos::GeomRef& g, double by) {
 // overlay that finds it costs more than the rest of the plan: none is sought.
 constexpr std::size_t MOST_STEEL_NEAR = 32;
 
+// Whether more than MOST_STEEL_NEAR pieces of steel surely stand within reach
+// of the ring, told before the buffer the search takes its box from: that
+// buffer's outline stands at least 0.98 of the reach beyond the ring's
+// farthest point each way (its round ends have a vertex every 22.5 degrees),
+// so the pieces met by the ring's box grown by 0.9 of it are among those the
+// search counts. False says only that these do not crowd the ring.
+bool surely_crowded(const geos::GeomRef& ring_line, double reach, double grow, const Context& ctx,
+                    const intake::Contour& contour) {
+    if (!(reach > 0.0)) return false;
+    const base::Box r = ring_line.bounds();
+    const double by = 0.9 * reach + grow;
+    std::size_t near = 0;
+    for (std::size_t i : ctx.obstacles_near(contour, {r.x0 - by, r.y0 - by, r.x1 + by, r.y1 + by}))
+        if (ctx.piece(i).distance(ring_line) < reach + grow && ++near > MOST_STEEL_NEAR) return true;
+    return false;
+}
+
 // The scrap within reach of the ring that a pierce may stand in: for a hole,
 // its scrap more than half a kerf inside; for an outside cut, more than half
 // a kerf off its ring (a kerf off its own steel) and a kerf off other steel.
@@ -38,12 +55,17 @@ geos::Geometry clear_scrap(const geos::GeomRef& ring_poly, const geos::GeomRef& 
                            const geos::GeomRef& own_poly, bool is_hole, double reach, const Context& ctx,
                            const intake::Contour& contour, Obstacles obstacles) {
     const double k = ctx.kerf();
+    const double grow = k + SPOT_MARGIN;
+    if (is_hole) {
+        // A hole whose scrap has no room for a pierce, as most that come here, needs no reach.
+        geos::Geometry room = kept_off(own_poly, -(k / 2.0 + SPOT_MARGIN));
+        if (room.is_empty()) return room;
+        return geos::intersection(room, geos::buffer(ring_line, reach, {QUAD_SEGS}));
+    }
+    if (surely_crowded(ring_line, reach, grow, ctx, contour)) return geos::empty_polygon();
     const geos::Geometry within_reach = geos::buffer(ring_line, reach, {QUAD_SEGS});
-    if (is_hole) return geos::intersection(kept_off(own_poly, -(k / 2.0 + SPOT_MARGIN)), within_reach);
-    geos::Geometry clear = geos::difference(within_reach, kept_off(ring_poly, k / 2.0 + SPOT_MARGIN));
     // The steel nearest the ring first: it takes the most, and in a crowded
     // drawing soon leaves nothing for the rest to take.
-    const double grow = k + SPOT_MARGIN;
     const base::Box b = within_reach.bounds();
     std::vector<std::pair<double, std::size_t>> near;
     for (std::size_t i : ctx.obstacles_near(contour, {b.x0 - grow, b.y0 - grow, b.x1 + grow, b.y1 + grow}, obstacles)) {
@@ -51,6 +73,7 @@ geos::Geometry clear_scrap(const geos::GeomRef& ring_poly, const geos::GeomRef& 
         if (d < reach + grow) near.emplace_back(d, i);
     }
     if (near.size() > MOST_STEEL_NEAR) return geos::empty_polygon();
+    geos::Geometry clear = geos::difference(within_reach, kept_off(ring_poly, k / 2.0 + SPOT_MARGIN));
     std::sort(near.begin(), near.end());
     for (const auto& [d, i] : near) {
         if (clear.is_empty()) break;

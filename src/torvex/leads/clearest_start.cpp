@@ -19,12 +19,21 @@ std::optional<base::Pt> clearest_start(std::span<const base::Pt> ring, const Con
     // Only the pieces whose boxes come within a kerf of the point can bring
     // it under a kerf: a large part's box holds every piece nested in it.
     // An upper bound of p's clearance, exact when it beats `most`: the pieces
-    // are left once one lies no farther than that.
+    // are left once one lies no farther than that. The piece nearest the
+    // point measured last is measured first, as it is mostly the nearest to
+    // this one too and so ends the walk at once.
+    std::size_t nearest = 0;
     const auto clearance = [&](base::Pt p, double most) {
         const geos::Geometry at = geos::point(p);
+        std::vector<std::size_t> near = ctx.obstacles_near(contour, {p.x - k, p.y - k, p.x + k, p.y + k});
+        if (const auto it = std::find(near.begin(), near.end(), nearest); it != near.end())
+            std::rotate(near.begin(), it, it + 1);
         double d = k;
-        for (std::size_t i : ctx.obstacles_near(contour, {p.x - k, p.y - k, p.x + k, p.y + k})) {
-            d = std::min(d, ctx.piece(i).distance(at));
+        for (std::size_t i : near) {
+            if (const double to_piece = ctx.piece(i).distance(at); to_piece < d) {
+                d = to_piece;
+                nearest = i;
+            }
             if (d <= most) break;
         }
         return d;

@@ -294,19 +294,36 @@ geos::Geometry reached_steel(const intake::Contour& c, const SteelInReach& near,
 // The torch lines of each contour, by its kerf side: each is a buffer of its
 // own contour, trimmed off the steel its mitred corners would reach, so they
 // are worked out on several threads before the cuts are planned in order,
-// each in its contour's slot.
-std::vector<std::vector<detail::Centerline>> centerlines_of(const ContourRefs& cuts, double half_kerf,
-                                                            const leads::Context& ctx) {
-    const std::vector<SteelInReach> near = steel_in_reach(cuts, half_kerf, ctx);
-    std::vector<std::vector<detail::Centerline>> lines(cuts.size());
-    geos::in_threads(cuts.size(), OFFSET_THREADS, [&](std::size_t k) {
+// each in its contour's slot. Those `kept` holds are taken from there, the
+// others kept there as they are made.
+std::vector<TorchLinesOf> centerlines_of(const ContourRefs& cuts, double half_kerf, const leads::Context& ctx,
+                                         const check::ContourList& contours, TorchLines* kept) {
+    std::vector<TorchLinesOf> lines(cuts.size());
+    ContourRefs missing;
+    std::vector<std::size_t> slot;
+    for (std::size_t k = 0; k < cuts.size(); ++k) {
+        if (kept != nullptr) lines[k] = kept->find(contours, half_kerf, *cuts[k]);
+        if (lines[k]) continue;
+        missing.push_back(cuts[k]);
+        slot.push_back(k);
+    }
+    const std::vector<SteelInReach> near = steel_in_reach(missing, half_kerf, ctx);
+    geos::in_threads(missing.size(), OFFSET_THREADS, [&](std::size_t m) {
+        const intake::Contour& c = *missing[m];
         geos::Geometry others;
         try {
-            others = reached_steel(*cuts[k], near[k], half_kerf, ctx);
+            others = reached_steel(c, near[m], half_kerf, ctx);
         } catch (const geos::GeosError&) {
             others = {};  // steel GEOS cannot overlay (crossed hairlines) leaves the corners mitred
         }
-        lines[k] = detail::_offset_centerline(*cuts[k], half_kerf, detail::_resolve_side(*cuts[k]).second, others);
+        auto made = std::make_shared<const std::vector<detail::Centerline>>(
+            detail::_offset_centerline(c, half_kerf, detail::_resolve_side(c).second, others));
+        if (kept != nullptr) {
+            // Another plan's thread reads them too: a geometry keeps its box once asked.
+            for (const detail::Centerline& line : *made) line.ring.bounds();
+            kept->keep(contours, half_kerf, c, made);
+        }
+        lines[slot[m]] = std::move(made);
     });
     return lines;
 }
@@ -651,15 +668,15 @@ ToolpathPlan plan_toolpaths(const check::Analysis& analysis, const PlanOptions& 
         if (burnt_island_beside_steel(*c, rules.kerf, planner.lead_context())) burnt.insert(c->id);
         else whole.push_back(c);
     }
-    const std::vector<std::vector<detail::Centerline>> lines =
-        centerlines_of(whole, rules.kerf / 2.0, planner.lead_context());
+    const std::vector<TorchLinesOf> lines =
+        centerlines_of(whole, rules.kerf / 2.0, planner.lead_context(), analysis.contours, options.torch_lines.get());
     std::size_t next_whole = 0;
     for (const intake::Contour* c : cut) {
         if (planner.tied.contains(c->id)) continue;
         const auto it = planner.scrap.find(c->id);
         if (it != planner.scrap.end()) planner.cut_scrap(*c, it->second);
         else if (burnt.contains(c->id)) planner.uncut.push_back({c->id, false});
-        else planner.cut_contour(*c, lines[next_whole++]);
+        else planner.cut_contour(*c, *lines[next_whole++]);
     }
     OpenPathCuts open = open_path_cuts(analysis.open_paths, bridge_union);
     for (CutPath& p : open.marks) mark_paths.push_back(std::move(p));

@@ -8,6 +8,7 @@
 // paths, open paths cut on their line and drill spots. Plain geometry; keeps
 // nothing between calls.
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "torvex/leads/overrides.h"
 #include "torvex/rules/cut_rules.h"
 #include "torvex/toolpaths/cut_path.h"
+#include "torvex/toolpaths/torch_lines.h"
 
 namespace torvex::toolpaths {
 
@@ -42,6 +44,9 @@ struct PlanOptions {
     std::vector<leads::Override> lead_overrides;
     // When set, receives the number of lead clearance tests made.
     std::size_t* clearance_tests = nullptr;
+    // When set, the torch lines shared with the other plans of the job: the
+    // plan takes the lines kept there and keeps those it works out.
+    std::shared_ptr<TorchLines> torch_lines;
 };
 
 // Paths: marking paths, drill spots, closed cuts in safe order, open paths

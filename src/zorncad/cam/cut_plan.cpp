@@ -176,6 +176,8 @@ PlanBuild build_plan(const document::Document& doc, const PlanRequest& request, 
     torvex::check::JobIntake job = read_job(ents, doc.layers, request, rules, progress);
     std::optional<std::string> unread_leads;
     torvex::toolpaths::PlanOptions options = plan_options(ents, request, rules, unread_leads);
+    // The bridged plan takes the torch lines the early plan has worked out by then.
+    options.torch_lines = std::make_shared<torvex::toolpaths::TorchLines>();
     // The plan is made beside the check, and kept unless the check finds
     // islands to bridge: then it is dropped at once.
     EarlyPlan early(job, rules, options, progress);

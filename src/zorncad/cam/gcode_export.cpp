@@ -84,6 +84,7 @@ GCodeText make_text(const document::Document& doc, const GCodeChoices& choices, 
     if (progress != nullptr) progress->step(PLAN_STAGES + 1, PLAN_STAGES + 1);
     made.notes = std::move(build.notes);
     made.plan = std::move(build.plan);
+    if (build.editor) made.bridges = build.editor->geometries();
     return made;
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/pt.h"
+#include "geos/geometry.h"
 #include "torvex/toolpaths/cut_path.h"
 #include "zorncad/cam/cut_plan.h"
 
@@ -39,6 +40,7 @@ struct GCodeText {
     std::string text;  // "\n" line ends
     std::vector<std::string> notes;
     torvex::toolpaths::ToolpathPlan plan;
+    std::vector<geos::Geometry> bridges;  // the automatic bridges the plan was made with
 };
 
 // The drawing's file name without its last extension, or `fallback`.

@@ -86,6 +86,27 @@ TEST_F(GCodeExportTest, EndToEndThroughTheInterpreter) {
     }
 }
 
+// The text hands on the bridges its plan was made with, the ones a build of
+// the same plan gives, so that nothing needs to build it again to learn them.
+TEST_F(GCodeExportTest, TheTextCarriesTheBridgesOfItsPlan) {
+    draw(plate_with_island());
+    GCodeChoices choices;
+    PlanRequest request = export_request();
+    const GCodeText bridged = make_text(doc, choices, request);
+    request.thickness = choices.thickness;
+    request.kerf = choices.kerf;
+    const PlanBuild build = build_plan(doc, request);
+    ASSERT_TRUE(build.editor);
+    std::vector<std::string> want, got;
+    for (const geos::Geometry& b : build.editor->geometries()) want.push_back(b.wkt());
+    for (const geos::Geometry& b : bridged.bridges) got.push_back(b.wkt());
+    EXPECT_FALSE(got.empty());
+    EXPECT_EQ(got, want);
+
+    choices.bridge = false;
+    EXPECT_TRUE(make_text(doc, choices, export_request()).bridges.empty());
+}
+
 TEST_F(GCodeExportTest, TheTraceNeverStartsTheTorch) {
     draw(full_job());
     for (const bool box : {true, false}) {

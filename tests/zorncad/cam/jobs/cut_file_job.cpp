@@ -131,15 +131,11 @@ int make_job(const QString& drawing, const std::string& base, double size) {
                         {"bridges", nlohmann::json::array()},
                         {"import", summary.toStdString()},
                         {"sides", base + ".sides.dxf"}};
-    // The bridges the plan keeps as steel; a plan with none needs no second build.
+    // The bridges the plan keeps as steel.
     bool bridged = false;
     for (const std::string& note : made.notes) bridged = bridged || note.find("ridge") != std::string::npos;
-    request.thickness = choices.thickness;
-    request.kerf = choices.kerf;
-    request.corner = choices.corner;
     if (bridged)
-        if (const cam::PlanBuild build = cam::build_plan(doc, request); build.editor)
-            for (const geos::Geometry& b : build.editor->geometries()) info["bridges"].push_back(b.wkt());
+        for (const geos::Geometry& b : made.bridges) info["bridges"].push_back(b.wkt());
     std::ofstream(base + ".json") << info.dump();
     return 0;
 }
