@@ -82,9 +82,9 @@ bool worth_naming(const geos::GeomRef& g, double least, const KeptNear& kept_nea
 // region at a time.
 class KeptPieces {
 public:
-    explicit KeptPieces(const zorncad::geom::Opened& open) {
-        for (const zorncad::geom::OpenSection& section : open.sections)
-            for (const geos::Geometry& piece : section.pieces) pieces_.push_back(&piece);
+    explicit KeptPieces(const zorncad::geom::Opened& open) : KeptPieces(pieces_of(open)) {}
+
+    explicit KeptPieces(std::vector<const geos::Geometry*> pieces) : pieces_(std::move(pieces)) {
         std::vector<base::Box> boxes;
         for (const geos::Geometry* piece : pieces_) boxes.push_back(piece->bounds());
         if (!boxes.empty()) tree_.emplace(boxes);
@@ -102,6 +102,13 @@ public:
     }
 
 private:
+    static std::vector<const geos::Geometry*> pieces_of(const zorncad::geom::Opened& open) {
+        std::vector<const geos::Geometry*> pieces;
+        for (const zorncad::geom::OpenSection& section : open.sections)
+            for (const geos::Geometry& piece : section.pieces) pieces.push_back(&piece);
+        return pieces;
+    }
+
     std::vector<const geos::Geometry*> pieces_;
     std::optional<geos::StrTree> tree_;
 };
@@ -245,8 +252,10 @@ geos::Geometry without_holes(const Section& s, const geos::GeomRef& piece) {
 // around it, where the corner test looks for what was kept: an opening of
 // the whole part again would cost as much as the first, and a part of many
 // corners loses a sliver at each. Where those neighbourhoods cover much of
-// the part, as the webs of a perforated plate do, the one opening of the
-// whole is cheaper than theirs.
+// the part, as the webs of a perforated plate do, the opening of the whole
+// is cheaper than theirs: it is worked out only in the tiles that reach the
+// thin regions (half a kerf beyond them covers the buffers' chords), and
+// then in those within the reach of the corner test of each region it loses.
 std::vector<geos::Geometry> burnt_regions(const geos::GeomRef& body, const std::vector<geos::Geometry>& thin,
                                           double kerf, double floor) {
     std::vector<base::Box> near_thin;
@@ -259,8 +268,14 @@ std::vector<geos::Geometry> burnt_regions(const geos::GeomRef& body, const std::
     }
     const base::Box whole = body.bounds();
     if (near_area > 0.5 * (whole.x1 - whole.x0) * (whole.y1 - whole.y0)) {
-        zorncad::geom::Opened at_kerf = zorncad::geom::open_polygon(body, kerf / 2);
-        return named_regions(std::move(at_kerf.lost), floor, KeptPieces(at_kerf));
+        zorncad::geom::OpeningByTiles at_kerf(body, kerf / 2);
+        at_kerf.work_out_near(thin, kerf / 2);
+        std::vector<geos::Geometry> lost = at_kerf.lost();
+        std::vector<base::Box> reach;
+        for (const geos::Geometry& g : lost)
+            if (g.area() >= floor) reach.push_back(detail::_tip_reach(g.bounds()));
+        at_kerf.work_out_within(reach);
+        return named_regions(std::move(lost), floor, KeptPieces(at_kerf.kept()));
     }
     std::vector<std::vector<geos::Geometry>> found(thin.size());
     geos::in_threads(
