@@ -71,9 +71,9 @@ bool meet(const Piece& a, const base::Box& a_box, const Piece& b, const base::Bo
 // The pieces that overlap across tiles, grouped: each group is one
 // connected part, its pieces in input order, the groups in the order of
 // their first pieces.
-std::vector<std::vector<std::size_t>> connected(const std::vector<Piece>& pieces) {
+std::vector<std::vector<std::size_t>> connected(const std::vector<const Piece*>& pieces) {
     std::vector<base::Box> boxes;
-    for (const Piece& p : pieces) boxes.push_back(p.geom.bounds());
+    for (const Piece* p : pieces) boxes.push_back(p->geom.bounds());
     const geos::StrTree tree(boxes);
     std::vector<std::size_t> root(pieces.size());
     std::iota(root.begin(), root.end(), 0);
@@ -83,8 +83,8 @@ std::vector<std::vector<std::size_t>> connected(const std::vector<Piece>& pieces
     };
     for (std::size_t i = 0; i < pieces.size(); ++i)
         for (std::size_t j : tree.query(boxes[i])) {
-            if (j <= i || pieces[j].tile == pieces[i].tile || find(i) == find(j)) continue;
-            if (meet(pieces[i], boxes[i], pieces[j], boxes[j])) root[std::max(find(i), find(j))] = std::min(find(i), find(j));
+            if (j <= i || pieces[j]->tile == pieces[i]->tile || find(i) == find(j)) continue;
+            if (meet(*pieces[i], boxes[i], *pieces[j], boxes[j])) root[std::max(find(i), find(j))] = std::min(find(i), find(j));
         }
     std::vector<std::vector<std::size_t>> groups(pieces.size());
     for (std::size_t k = 0; k < pieces.size(); ++k) groups[find(k)].push_back(k);
@@ -192,7 +192,7 @@ public:
     void work_out(const Wanted& wanted) {
         std::vector<std::size_t> todo;
         for (std::size_t t = 0; t < results_.size(); ++t)
-            if (done_[t] == 0 && wanted(grown_box(core(t), SEAM))) todo.push_back(t);
+            if (done_[t] == 0 && wanted(keep(t))) todo.push_back(t);
         geos::in_threads(
             todo.size(), MAX_THREADS, [&] { return Tiling(poly_, holes_, r_, style_); },
             [&](const Tiling& tiling, std::size_t k) {
@@ -207,6 +207,9 @@ public:
     // The pieces of the tiles worked out, in tile order.
     const std::vector<TileResults>& results() const { return results_; }
     std::vector<TileResults>& results() { return results_; }
+
+    // The box that holds the pieces of tile t.
+    base::Box keep(std::size_t t) const { return grown_box(core(t), SEAM); }
 
 private:
     base::Box core(std::size_t t) const {
@@ -228,11 +231,17 @@ private:
     std::vector<char> done_;
 };
 
-// The lost pieces joined into regions. Each group of pieces that meet is
-// joined on its own, in a slot of its own: a perforated plate loses
-// thousands of webs, and every piece is in one group only.
-std::vector<geos::Geometry> joined_regions(std::vector<Piece> lost) {
-    const std::vector<std::vector<std::size_t>> groups = connected(lost);
+std::vector<const Piece*> pointers(const std::vector<Piece>& pieces) {
+    std::vector<const Piece*> out;
+    for (const Piece& p : pieces) out.push_back(&p);
+    return out;
+}
+
+// The lost pieces joined into regions, by their groups. Each group is joined
+// on its own, in a slot of its own: a perforated plate loses thousands of
+// webs, and every piece is in one group only.
+std::vector<geos::Geometry> joined_regions(std::vector<Piece> lost,
+                                           const std::vector<std::vector<std::size_t>>& groups) {
     std::vector<geos::Geometry> regions(groups.size());
     geos::in_threads(groups.size(), MAX_THREADS, [&](std::size_t g) {
         std::vector<geos::Geometry> parts;
@@ -243,27 +252,6 @@ std::vector<geos::Geometry> joined_regions(std::vector<Piece> lost) {
     std::vector<geos::Geometry> out;
     for (const geos::Geometry& region : regions)
         each_polygon(region, [&](const geos::GeomRef& p) { out.push_back(p.clone()); });
-    return out;
-}
-
-Opened tiled(const geos::GeomRef& poly, double r, const OpeningStyle& style, double side) {
-    Tiles tiles(poly, r, style, side);
-    tiles.work_out([](const base::Box&) { return true; });
-    std::vector<Piece> opened, lost;
-    for (TileResults& tile : tiles.results()) {
-        std::move(tile.opened.begin(), tile.opened.end(), std::back_inserter(opened));
-        std::move(tile.lost.begin(), tile.lost.end(), std::back_inserter(lost));
-    }
-    Opened out;
-    for (const std::vector<std::size_t>& group : connected(opened)) {
-        OpenSection s;
-        for (std::size_t k : group) {
-            s.area += opened[k].geom.area();
-            s.pieces.push_back(std::move(opened[k].geom));
-        }
-        out.sections.push_back(std::move(s));
-    }
-    out.lost = joined_regions(std::move(lost));
     return out;
 }
 
@@ -313,9 +301,9 @@ Opened OpeningNear::within(const base::Box& box) const {
 }
 
 Opened open_polygon(const geos::GeomRef& poly, double r, const OpeningStyle& style) {
-    const double side = tile_side(poly, r);
-    if (opened_whole(poly, side)) return whole(poly, r, style);
-    return tiled(poly, r, style, side);
+    OpeningByTiles tiles(poly, r, style);
+    tiles.work_out_within(std::vector{poly.bounds()});
+    return tiles.take();
 }
 
 // Either the tiles, or the one opening of the whole once it is wanted.
@@ -325,18 +313,33 @@ struct OpeningByTiles::State {
     OpeningStyle style;
     std::optional<Tiles> tiles;
     std::optional<Opened> at_once;
+    // The groups of the lost pieces of the tiles, in tile order, once asked for.
+    std::optional<std::vector<std::vector<std::size_t>>> lost_groups;
 
     template <class Wanted>
     void work_out(const Wanted& wanted) {
+        lost_groups.reset();
         if (tiles)
             tiles->work_out(wanted);
         else if (!at_once && wanted(grown_box(poly.bounds(), SEAM)))
             at_once = whole(poly, r, style);
     }
+
+    std::vector<const Piece*> lost_pieces() const {
+        std::vector<const Piece*> out;
+        for (const TileResults& tile : tiles->results())
+            for (const Piece& p : tile.lost) out.push_back(&p);
+        return out;
+    }
+
+    const std::vector<std::vector<std::size_t>>& groups_of_lost() {
+        if (!lost_groups) lost_groups = connected(lost_pieces());
+        return *lost_groups;
+    }
 };
 
 OpeningByTiles::OpeningByTiles(const geos::GeomRef& poly, double r, const OpeningStyle& style)
-    : state_(std::make_unique<State>(State{poly, r, style, std::nullopt, std::nullopt})) {
+    : state_(std::make_unique<State>(State{poly, r, style, std::nullopt, std::nullopt, std::nullopt})) {
     const double side = tile_side(poly, r);
     if (!opened_whole(poly, side)) state_->tiles.emplace(poly, r, style, side);
 }
@@ -371,9 +374,53 @@ std::vector<geos::Geometry> OpeningByTiles::lost() const {
     }
     if (!state_->tiles) return out;
     std::vector<Piece> lost;
-    for (const TileResults& tile : state_->tiles->results())
-        for (const Piece& p : tile.lost) lost.push_back({p.geom.clone(), p.tile});
-    return joined_regions(std::move(lost));
+    for (const Piece* p : state_->lost_pieces()) lost.push_back({p->geom.clone(), p->tile});
+    return joined_regions(std::move(lost), state_->groups_of_lost());
+}
+
+bool OpeningByTiles::in_tiles() const { return state_->tiles.has_value(); }
+
+std::vector<geos::Geometry> OpeningByTiles::lost_pieces(double least) const {
+    std::vector<geos::Geometry> out;
+    if (state_->at_once)
+        for (const geos::Geometry& g : state_->at_once->lost)
+            if (g.area() >= least) out.push_back(g.clone());
+    if (!state_->tiles) return out;
+    const std::vector<const Piece*> lost = state_->lost_pieces();
+    for (const std::vector<std::size_t>& group : state_->groups_of_lost()) {
+        double area = 0.0;
+        for (std::size_t k : group) area += lost[k]->geom.area();
+        if (area >= least)
+            for (std::size_t k : group) out.push_back(lost[k]->geom.clone());
+    }
+    return out;
+}
+
+Opened OpeningByTiles::take() {
+    Opened out;
+    if (state_->at_once) {
+        out = std::move(*state_->at_once);
+        state_->at_once.reset();
+    }
+    if (!state_->tiles) return out;
+    const std::vector<std::vector<std::size_t>> lost_groups = state_->groups_of_lost();
+    std::vector<Piece> opened, lost;
+    for (TileResults& tile : state_->tiles->results()) {
+        std::move(tile.opened.begin(), tile.opened.end(), std::back_inserter(opened));
+        std::move(tile.lost.begin(), tile.lost.end(), std::back_inserter(lost));
+        tile = {};
+    }
+    state_->lost_groups.reset();
+    for (const std::vector<std::size_t>& group : connected(pointers(opened))) {
+        OpenSection s;
+        for (std::size_t k : group) {
+            s.area += opened[k].geom.area();
+            s.pieces.push_back(std::move(opened[k].geom));
+        }
+        out.sections.push_back(std::move(s));
+    }
+    out.lost = joined_regions(std::move(lost), lost_groups);
+    return out;
 }
 
 std::vector<const geos::Geometry*> OpeningByTiles::kept() const {

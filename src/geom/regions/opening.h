@@ -72,6 +72,18 @@ public:
     // What the tiles worked out keep, piece by piece.
     std::vector<const geos::Geometry*> kept() const;
 
+    // Whether the polygon is worked on in tiles, rather than opened whole.
+    bool in_tiles() const;
+    // The pieces the tiles worked out lose of the regions that may cover at
+    // least `least` square inches: those whose pieces together cover as much
+    // (a region covers no more than its pieces, which overlap along seams
+    // only). A region opened whole stands for its one piece.
+    std::vector<geos::Geometry> lost_pieces(double least) const;
+    // The sections and the regions lost of the tiles worked out, as
+    // open_polygon gives them (which is the opening with every tile worked
+    // out); the tiles are given up.
+    Opened take();
+
 private:
     struct State;
     std::unique_ptr<State> state_;

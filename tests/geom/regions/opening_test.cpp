@@ -77,6 +77,22 @@ TEST(OpeningByTiles, LosesInTheTilesAskedForWhatTheWholeOpeningLosesThere) {
     EXPECT_TRUE(kept_covers(opening, {11.9, 9.2}));
 }
 
+TEST(OpeningByTiles, LostPiecesMakeUpTheRegionsLargeEnough) {
+    // A web pinched across the edge between two tiles, a tenth of it in the
+    // lower one, a web pinched inside a tile, and the tips of the plate's
+    // corners, far smaller.
+    const geos::Geometry plate = slotted_plate(20, {{6, 6}, {1, 1}});
+    OpeningByTiles opening(plate, R);
+    opening.work_out_within(std::vector{plate.bounds()});
+    constexpr double LEAST = 0.01;
+    std::vector<geos::Geometry> large;
+    for (geos::Geometry& g : opening.lost())
+        if (g.area() >= LEAST) large.push_back(std::move(g));
+    ASSERT_EQ(large.size(), 2u);
+    const geos::Geometry pieces = geos::unary_union(opening.lost_pieces(LEAST));
+    EXPECT_LT(geos::sym_difference(pieces, geos::unary_union(std::move(large))).area(), 1e-9);
+}
+
 TEST(OpeningByTiles, APolygonOfFewRingsIsOpenedWholeAtTheFirstRequest) {
     const geos::Geometry plate = slotted_plate(3, {{1, 1}});
     OpeningByTiles opening(plate, R);
