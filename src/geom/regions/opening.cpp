@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
+#include <future>
 #include <iterator>
 #include <numeric>
 #include <span>
@@ -12,6 +14,7 @@
 #include "geos/in_threads.h"
 #include "geos/ops.h"
 #include "geos/prepared.h"
+#include "geos/stop.h"
 #include "geos/strtree.h"
 #include "geom/core/tolerances.h"
 #include "geom/regions/regions.h"
@@ -411,15 +414,29 @@ Opened OpeningByTiles::take() {
         tile = {};
     }
     state_->lost_groups.reset();
-    for (const std::vector<std::size_t>& group : connected(pointers(opened))) {
-        OpenSection s;
-        for (std::size_t k : group) {
-            s.area += opened[k].geom.area();
-            s.pieces.push_back(std::move(opened[k].geom));
+    // The sections are grouped on a thread of their own while the lost
+    // pieces are joined: the two share no piece. A failure of the sections
+    // passes on first, as when they came first.
+    const base::Progress* job = geos::stopping_progress();
+    std::future<void> sections = std::async(std::launch::async, [&opened, &out, job] {
+        const geos::StopWhenCancelled stop(job);
+        for (const std::vector<std::size_t>& group : connected(pointers(opened))) {
+            OpenSection s;
+            for (std::size_t k : group) {
+                s.area += opened[k].geom.area();
+                s.pieces.push_back(std::move(opened[k].geom));
+            }
+            out.sections.push_back(std::move(s));
         }
-        out.sections.push_back(std::move(s));
+    });
+    std::exception_ptr failure;
+    try {
+        out.lost = joined_regions(std::move(lost), lost_groups);
+    } catch (...) {
+        failure = std::current_exception();
     }
-    out.lost = joined_regions(std::move(lost), lost_groups);
+    sections.get();
+    if (failure) std::rethrow_exception(failure);
     return out;
 }
 
