@@ -117,7 +117,7 @@ private:
 
 // A thread is started for this many regions: one costs more to start than
 // a few corner tests, and the parts of a job are already checked on threads.
-constexpr std::size_t REGIONS_A_THREAD = 16;
+constexpr std::size_t REGIONS_A_THREAD = 4;
 
 // The regions worth naming, in their order. A plate whose holes leave webs
 // thinner than the opening loses thousands of regions, each one's corner
