@@ -304,6 +304,7 @@ Opened OpeningNear::within(const base::Box& box) const {
 }
 
 Opened open_polygon(const geos::GeomRef& poly, double r, const OpeningStyle& style) {
+    if (opened_whole(poly, tile_side(poly, r))) return whole(poly, r, style);
     OpeningByTiles tiles(poly, r, style);
     tiles.work_out_within(std::vector{poly.bounds()});
     return tiles.take();

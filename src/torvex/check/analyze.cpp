@@ -160,8 +160,8 @@ struct Indexes {
 // Every hole of every part, less the islands lying in it, goes to the void
 // check, each hole's findings in a slot of its own: a plate of thousands of
 // holes is one part, which would otherwise be checked on one thread. The
-// threads share the pieces and the contours, so every box they read is
-// asked for when this is made.
+// threads share the pieces, so every box of theirs they read is asked for
+// when this is made.
 class VoidCheck {
 public:
     VoidCheck(const Pieces& s, const rules::CutRules& rules, const geos::Geometry& strips)
