@@ -3,6 +3,7 @@
 // openings rest on: shrink a shape by r, grow the result back by r, and what
 // does not come back is narrower than 2r. Inches.
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "base/pt.h"
@@ -47,6 +48,46 @@ struct Opened {
 // The tiles overlap by a hair, and the parts that cross from tile to tile
 // are found by their overlaps.
 Opened open_polygon(const geos::GeomRef& poly, double r, const OpeningStyle& style = {});
+
+// The opening of one polygon as open_polygon works it out, but only in the
+// tiles asked for: a check that needs what an opening loses in some places of
+// a large plate spends nothing on the rest of it. A polygon that
+// open_polygon opens whole is opened whole at the first request.
+class OpeningByTiles {
+public:
+    OpeningByTiles(const geos::GeomRef& poly, double r, const OpeningStyle& style = {});
+    ~OpeningByTiles();
+    OpeningByTiles(const OpeningByTiles&) = delete;
+    OpeningByTiles& operator=(const OpeningByTiles&) = delete;
+
+    // Works out, on threads, the tiles within `margin` of one of `places`.
+    void work_out_near(std::span<const geos::Geometry> places, double margin);
+    // Works out the tiles that meet one of `boxes`.
+    void work_out_within(std::span<const base::Box> boxes);
+
+    // The regions lost in the tiles worked out, each joined across them, in
+    // open_polygon's order: a region that lies in those tiles alone comes
+    // out as open_polygon gives it, one reaching beyond them cut off there.
+    std::vector<geos::Geometry> lost() const;
+    // What the tiles worked out keep, piece by piece.
+    std::vector<const geos::Geometry*> kept() const;
+
+    // Whether the polygon is worked on in tiles, rather than opened whole.
+    bool in_tiles() const;
+    // The pieces the tiles worked out lose of the regions that may cover at
+    // least `least` square inches: those whose pieces together cover as much
+    // (a region covers no more than its pieces, which overlap along seams
+    // only). A region opened whole stands for its one piece.
+    std::vector<geos::Geometry> lost_pieces(double least) const;
+    // The sections and the regions lost of the tiles worked out, as
+    // open_polygon gives them (which is the opening with every tile worked
+    // out); the tiles are given up.
+    Opened take();
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
 
 // The opening of one polygon near a box, as the opening of the whole finds
 // it there: worked out from the rings within reach of the box, and clipped

@@ -151,76 +151,92 @@ std::vector<geos::Geometry> pieces_in_hole(const geos::Geometry& hole, const Pie
 // thread has a contour index of its own (indexes fill caches as they are asked).
 using PartCheck = std::function<void(const ContourTree&, std::size_t, std::vector<Finding>&)>;
 
-// Every check of every part, all shared out among threads at once, so that
-// the checks of one large part run beside each other rather than one after
-// another; the findings come check by check in part order, each part a
-// progress step. The threads share the contours, so their boxes are asked
-// for first: a geometry keeps its box once asked.
+// A thread's indexes: of the contours, and of the pieces once a hole is checked.
+struct Indexes {
+    ContourTree contours;
+    std::optional<geos::StrTree> pieces;
+};
+
+// Every hole of every part, less the islands lying in it, goes to the void
+// check, each hole's findings in a slot of its own: a plate of thousands of
+// holes is one part, which would otherwise be checked on one thread. The
+// threads share the pieces, so every box of theirs they read is asked for
+// when this is made.
+class VoidCheck {
+public:
+    VoidCheck(const Pieces& s, const rules::CutRules& rules, const geos::Geometry& strips)
+        : s_(s), rules_(rules), strips_(strips) {
+        for (const geos::GeomRef& p : s.pieces) boxes_.push_back(p.bounds());
+        for (std::size_t n = 0; n < s.parts.size(); ++n) {
+            const geos::GeomRef part = s.pieces[s.parts[n]];
+            for (int h = 0; h < part.num_holes(); ++h) {
+                part.hole(h).bounds();
+                holes_.push_back({n, h});
+            }
+        }
+        found_.resize(holes_.size());
+    }
+
+    std::size_t holes() const { return holes_.size(); }
+
+    void check(Indexes& index, std::size_t k) {
+        if (!index.pieces) index.pieces.emplace(boxes_);
+        const geos::GeomRef part = s_.pieces[s_.parts[holes_[k].part]];
+        const geos::Geometry hole = geos::polygon(part.hole(holes_[k].ring).clone(), {});
+        std::vector<geos::Geometry> inside = pieces_in_hole(hole, s_, *index.pieces);
+        const geos::Geometry void_area =
+            inside.empty() ? hole.clone() : geos::difference(hole, geos::unary_union(std::move(inside)));
+        for (const geos::GeomRef& v : detail::_polys(void_area))
+            detail::_check_void(v, part_label(holes_[k].part), rules_.min_hole, rules_.kerf, index.contours,
+                                found_[k], strips_.is_null() ? nullptr : &strips_);
+    }
+
+    // The findings in part order, a part's in hole order, each part a progress step.
+    void add(std::vector<Finding>& findings, base::Progress* progress) {
+        for (std::size_t k = 0; k < holes_.size(); ++k) {
+            if (k == 0 || holes_[k].part != holes_[k - 1].part) base::step(progress, holes_[k].part, s_.parts.size());
+            std::move(found_[k].begin(), found_[k].end(), std::back_inserter(findings));
+        }
+    }
+
+private:
+    struct Hole {
+        std::size_t part;
+        int ring;
+    };
+    const Pieces& s_;
+    const rules::CutRules& rules_;
+    const geos::Geometry& strips_;
+    std::vector<base::Box> boxes_;
+    std::vector<Hole> holes_;
+    std::vector<std::vector<Finding>> found_;
+};
+
+// Every check of every part, and then of every hole, all shared out among
+// threads at once, so that the checks of one large part run beside each
+// other and beside the holes rather than one after another; the findings
+// come check by check in part order, each part a progress step, and then
+// the holes'. The threads share the contours, so their boxes are asked for
+// first: a geometry keeps its box once asked.
 void check_parts(std::size_t parts, const std::vector<Contour>& cs, const std::vector<PartCheck>& checks,
-                 std::vector<Finding>& findings, base::Progress* progress) {
+                 VoidCheck& voids, std::vector<Finding>& findings, base::Progress* progress) {
     for (const Contour& c : cs)
         if (!c.poly.is_null()) c.poly.bounds();
     std::vector<std::vector<Finding>> found(parts * checks.size());
     geos::in_threads(
-        found.size(), CHECK_THREADS, [&] { return ContourTree(cs); },
-        [&](const ContourTree& contours, std::size_t k) {
+        found.size() + voids.holes(), CHECK_THREADS, [&] { return Indexes{ContourTree(cs), std::nullopt}; },
+        [&](Indexes& index, std::size_t k) {
             if (progress != nullptr) progress->check();
-            checks[k / parts](contours, k % parts, found[k]);
+            if (k < found.size())
+                checks[k / parts](index.contours, k % parts, found[k]);
+            else
+                voids.check(index, k - found.size());
         });
     for (std::size_t k = 0; k < found.size(); ++k) {
         base::step(progress, k % parts, parts);
         std::move(found[k].begin(), found[k].end(), std::back_inserter(findings));
     }
-}
-
-// Every hole of every part, less the islands lying in it, goes to the void
-// check. The holes are shared out among threads, each with indexes of its
-// own, and each hole's findings land in a slot of its own: a plate of
-// thousands of holes is one part, which would otherwise be checked on one
-// thread. The findings come in part order, a part's in hole order, each
-// part a progress step.
-void check_voids(const Pieces& s, const rules::CutRules& rules, const std::vector<Contour>& cs,
-                 const geos::Geometry& strips, std::vector<Finding>& findings, base::Progress* progress) {
-    if (s.pieces.empty()) return;
-    std::vector<base::Box> boxes;
-    for (const geos::GeomRef& p : s.pieces) boxes.push_back(p.bounds());
-    for (const Contour& c : cs)
-        if (!c.poly.is_null()) c.poly.bounds();
-    // The threads share the pieces and the contours, so every box they read is asked for here.
-    struct Hole {
-        std::size_t part;
-        int ring;
-    };
-    std::vector<Hole> holes;
-    for (std::size_t n = 0; n < s.parts.size(); ++n) {
-        const geos::GeomRef part = s.pieces[s.parts[n]];
-        for (int h = 0; h < part.num_holes(); ++h) {
-            part.hole(h).bounds();
-            holes.push_back({n, h});
-        }
-    }
-    struct Indexes {
-        ContourTree contours;
-        geos::StrTree pieces;
-    };
-    std::vector<std::vector<Finding>> found(holes.size());
-    geos::in_threads(
-        holes.size(), CHECK_THREADS, [&] { return Indexes{ContourTree(cs), geos::StrTree(boxes)}; },
-        [&](const Indexes& index, std::size_t k) {
-            if (progress != nullptr) progress->check();
-            const geos::GeomRef part = s.pieces[s.parts[holes[k].part]];
-            const geos::Geometry hole = geos::polygon(part.hole(holes[k].ring).clone(), {});
-            std::vector<geos::Geometry> inside = pieces_in_hole(hole, s, index.pieces);
-            const geos::Geometry void_area =
-                inside.empty() ? hole.clone() : geos::difference(hole, geos::unary_union(std::move(inside)));
-            for (const geos::GeomRef& v : detail::_polys(void_area))
-                detail::_check_void(v, part_label(holes[k].part), rules.min_hole, rules.kerf, index.contours,
-                                    found[k], strips.is_null() ? nullptr : &strips);
-        });
-    for (std::size_t k = 0; k < holes.size(); ++k) {
-        if (k == 0 || holes[k].part != holes[k - 1].part) base::step(progress, holes[k].part, s.parts.size());
-        std::move(found[k].begin(), found[k].end(), std::back_inserter(findings));
-    }
+    voids.add(findings, progress);
 }
 
 // An open path whose ends lie within a tenth of its length of each other
@@ -434,8 +450,8 @@ Analysis analyze(ContourList contours, std::vector<intake::OpenPath> open_paths,
     const PartCheck notches = [&](const ContourTree& contours, std::size_t n, std::vector<Finding>& found) {
         detail::_check_notches(a.parts[n], part_label(n), rules.kerf, contours, found);
     };
-    check_parts(a.parts.size(), cs, {webs, notches}, a.findings, progress);
-    check_voids(s, rules, cs, bridge_geom, a.findings, progress);
+    VoidCheck voids(s, rules, bridge_geom);
+    check_parts(a.parts.size(), cs, {webs, notches}, voids, a.findings, progress);
     check_open_paths(a.open_paths, mw, a.findings, progress);
     check_contour_notes(cs, a.findings);
     detail::_check_crossing(cs, a.findings, progress);

@@ -78,11 +78,14 @@ bool narrows_at(const geos::GeomRef& region, base::Pt end, const Circle& widest,
 
 }  // namespace
 
+base::Box _tip_reach(const base::Box& b) {
+    const double size = std::max(b.x1 - b.x0, b.y1 - b.y0);
+    return {b.x0 - size, b.y0 - size, b.x1 + size, b.y1 + size};
+}
+
 bool _is_corner_tip(const geos::GeomRef& region, const std::function<geos::Geometry(const base::Box&)>& kept_within) {
     // A wedge encloses nothing: a region round a hole or a kept island is a web.
     if (region.type() != geos::GeomType::Polygon || region.is_empty() || region.num_holes() > 0) return false;
-    const base::Box b = region.bounds();
-    const double size = std::max(b.x1 - b.x0, b.y1 - b.y0);
     // A twentieth of the mean half-width: fine enough for widths compared
     // in tenths, coarse enough to stay cheap.
     const double tolerance = 0.05 * region.area() / region.length();
@@ -95,7 +98,7 @@ bool _is_corner_tip(const geos::GeomRef& region, const std::function<geos::Geome
     const std::vector<base::Pt> samples = outline_samples(region, widest->radius / 2);
     const base::Pt far_end = farthest_of(samples, [c](base::Pt p) { return std::hypot(p.x - c.x, p.y - c.y); });
     if (!narrows_at(region, far_end, *widest, tolerance)) return false;
-    geos::Geometry kept = kept_within({b.x0 - size, b.y0 - size, b.x1 + size, b.y1 + size});
+    geos::Geometry kept = kept_within(_tip_reach(region.bounds()));
     if (kept.is_empty()) return false;
     const geos::PreparedGeometry indexed(std::move(kept));
     std::vector<double> depth;

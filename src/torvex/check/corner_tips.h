@@ -19,6 +19,9 @@ namespace torvex::check::detail {
 // as wide as at its widest. A wedge sharp enough to lose a region worth
 // naming (about 53 degrees and sharper) is at most 0.62 times as wide there,
 // a slot or a neck at least as long as it is wide 0.83 times or more.
+// The box within which the test asks what was kept near a region of that box.
+base::Box _tip_reach(const base::Box& region_box);
+
 bool _is_corner_tip(const geos::GeomRef& region, const std::function<geos::Geometry(const base::Box&)>& kept_within);
 
 }  // namespace torvex::check::detail

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <future>
 #include <iterator>
 #include <numbers>
 #include <optional>
@@ -15,6 +16,7 @@
 #include "geos/in_threads.h"
 #include "geos/ops.h"
 #include "geos/prepared.h"
+#include "geos/stop.h"
 #include "geos/strtree.h"
 #include "torvex/check/corner_tips.h"
 #include "torvex/check/steel.h"
@@ -82,9 +84,9 @@ bool worth_naming(const geos::GeomRef& g, double least, const KeptNear& kept_nea
 // region at a time.
 class KeptPieces {
 public:
-    explicit KeptPieces(const zorncad::geom::Opened& open) {
-        for (const zorncad::geom::OpenSection& section : open.sections)
-            for (const geos::Geometry& piece : section.pieces) pieces_.push_back(&piece);
+    explicit KeptPieces(const zorncad::geom::Opened& open) : KeptPieces(pieces_of(open)) {}
+
+    explicit KeptPieces(std::vector<const geos::Geometry*> pieces) : pieces_(std::move(pieces)) {
         std::vector<base::Box> boxes;
         for (const geos::Geometry* piece : pieces_) boxes.push_back(piece->bounds());
         if (!boxes.empty()) tree_.emplace(boxes);
@@ -102,13 +104,20 @@ public:
     }
 
 private:
+    static std::vector<const geos::Geometry*> pieces_of(const zorncad::geom::Opened& open) {
+        std::vector<const geos::Geometry*> pieces;
+        for (const zorncad::geom::OpenSection& section : open.sections)
+            for (const geos::Geometry& piece : section.pieces) pieces.push_back(&piece);
+        return pieces;
+    }
+
     std::vector<const geos::Geometry*> pieces_;
     std::optional<geos::StrTree> tree_;
 };
 
 // A thread is started for this many regions: one costs more to start than
 // a few corner tests, and the parts of a job are already checked on threads.
-constexpr std::size_t REGIONS_A_THREAD = 16;
+constexpr std::size_t REGIONS_A_THREAD = 4;
 
 // The regions worth naming, in their order. A plate whose holes leave webs
 // thinner than the opening loses thousands of regions, each one's corner
@@ -237,6 +246,33 @@ geos::Geometry without_holes(const Section& s, const geos::GeomRef& piece) {
     return geos::difference(joined, geos::multipolygon(std::move(holes)));
 }
 
+// The tiles of the opening of a part at half the kerf near the pieces that
+// its opening at mw loses, worked out on a thread of their own while those
+// pieces are joined into regions: a disc as wide as the kerf fits wherever
+// one of mw does, so what the narrower opening loses lies in what the wider
+// one lost (half a kerf beyond it covers the buffers' chords).
+class KerfTiles {
+public:
+    KerfTiles(const geos::GeomRef& body, double kerf, std::vector<geos::Geometry> near)
+        : opening_(body, kerf / 2), near_(std::move(near)) {
+        const base::Progress* job = geos::stopping_progress();
+        done_ = std::async(std::launch::async, [this, kerf, job] {
+            const geos::StopWhenCancelled stop(job);
+            opening_.work_out_near(near_, kerf / 2);
+        });
+    }
+
+    zorncad::geom::OpeningByTiles& worked_out() {
+        done_.get();
+        return opening_;
+    }
+
+private:
+    zorncad::geom::OpeningByTiles opening_;
+    std::vector<geos::Geometry> near_;
+    std::future<void> done_;  // last: its thread stops before what it reads goes
+};
+
 // The regions that the opening of `body` at half the kerf loses and that are
 // worth naming (at least `floor`), from the regions `thin` that the opening
 // at mw lost, those of at least `floor`: a disc as wide as the kerf fits
@@ -245,10 +281,13 @@ geos::Geometry without_holes(const Section& s, const geos::GeomRef& piece) {
 // around it, where the corner test looks for what was kept: an opening of
 // the whole part again would cost as much as the first, and a part of many
 // corners loses a sliver at each. Where those neighbourhoods cover much of
-// the part, as the webs of a perforated plate do, the one opening of the
-// whole is cheaper than theirs.
+// the part, as the webs of a perforated plate do, the opening of the whole
+// is cheaper than theirs: it is worked out only in the tiles that reach the
+// thin regions (`started` near the pieces that make them up, when given;
+// else here), and then in those within the reach of the corner test of each
+// region it loses.
 std::vector<geos::Geometry> burnt_regions(const geos::GeomRef& body, const std::vector<geos::Geometry>& thin,
-                                          double kerf, double floor) {
+                                          double kerf, double floor, KerfTiles* started) {
     std::vector<base::Box> near_thin;
     double near_area = 0.0;
     for (const geos::Geometry& g : thin) {
@@ -259,8 +298,15 @@ std::vector<geos::Geometry> burnt_regions(const geos::GeomRef& body, const std::
     }
     const base::Box whole = body.bounds();
     if (near_area > 0.5 * (whole.x1 - whole.x0) * (whole.y1 - whole.y0)) {
-        zorncad::geom::Opened at_kerf = zorncad::geom::open_polygon(body, kerf / 2);
-        return named_regions(std::move(at_kerf.lost), floor, KeptPieces(at_kerf));
+        std::optional<zorncad::geom::OpeningByTiles> own;
+        if (started == nullptr) own.emplace(body, kerf / 2).work_out_near(thin, kerf / 2);
+        zorncad::geom::OpeningByTiles& at_kerf = started != nullptr ? started->worked_out() : *own;
+        std::vector<geos::Geometry> lost = at_kerf.lost();
+        std::vector<base::Box> reach;
+        for (const geos::Geometry& g : lost)
+            if (g.area() >= floor) reach.push_back(detail::_tip_reach(g.bounds()));
+        at_kerf.work_out_within(reach);
+        return named_regions(std::move(lost), floor, KeptPieces(at_kerf.kept()));
     }
     std::vector<std::vector<geos::Geometry>> found(thin.size());
     geos::in_threads(
@@ -284,8 +330,8 @@ std::vector<geos::Geometry> burnt_regions(const geos::GeomRef& body, const std::
 // The thin regions of `body` (those the opening at mw lost) narrower than the
 // kerf are RED, named once; the other thin regions stay YELLOW. The tips of
 // sharp corners are no thin steel: nothing beyond the point is narrow.
-void report_thin_regions(const geos::GeomRef& body, zorncad::geom::Opened open, const std::string& label, double mw,
-                         double kerf, double floor, const ContourTree& contours,
+void report_thin_regions(const geos::GeomRef& body, zorncad::geom::Opened open, KerfTiles* at_kerf,
+                         const std::string& label, double mw, double kerf, double floor, const ContourTree& contours,
                          std::vector<intake::Finding>& findings) {
     std::vector<geos::Geometry> large;
     for (const geos::Geometry& g : open.lost)
@@ -293,7 +339,7 @@ void report_thin_regions(const geos::GeomRef& body, zorncad::geom::Opened open, 
     const std::vector<geos::Geometry> thin = named_regions(std::move(open.lost), floor, KeptPieces(open));
     if (thin.empty()) return;
     std::vector<geos::Geometry> burnt;
-    if (kerf > 0.0) burnt = burnt_regions(body, large, kerf, floor);
+    if (kerf > 0.0) burnt = burnt_regions(body, large, kerf, floor, at_kerf);
     for (const geos::Geometry& g : burnt)
         findings.push_back(red("LOST_WEB",
                                "Steel in " + label + ": " + detail::_describe(g) + " is narrower than the kerf " +
@@ -310,6 +356,17 @@ void report_thin_regions(const geos::GeomRef& body, zorncad::geom::Opened open, 
                                       inches(mw) + " - may burn through or distort.",
                                   g.clone(), contours.contours_at(g)));
     }
+}
+
+// The opening of `body` at r. For a part worked on in tiles, the tiles of
+// its opening at half the kerf near the regions of at least `floor` that it
+// loses start in `at_kerf` as soon as their pieces are known.
+zorncad::geom::Opened open_body(const geos::GeomRef& body, double r, double kerf, double floor,
+                                std::optional<KerfTiles>& at_kerf) {
+    zorncad::geom::OpeningByTiles at_r(body, r);
+    at_r.work_out_within(std::vector{body.bounds()});
+    if (kerf > 0.0 && at_r.in_tiles()) at_kerf.emplace(body, kerf, at_r.lost_pieces(floor));
+    return at_r.take();
 }
 
 }  // namespace
@@ -331,7 +388,8 @@ void detail::_check_webs(const geos::GeomRef& piece, const std::string& label, d
     if (convex_polygon(body) && loses_little(body, geos::buffer(body, -r, geos::BufferStyle{.quad_segs = 8}), r, floor))
         return;
 
-    zorncad::geom::Opened open = zorncad::geom::open_polygon(body, r);
+    std::optional<KerfTiles> at_kerf;
+    zorncad::geom::Opened open = open_body(body, r, kerf, floor, at_kerf);
     if (open.sections.empty()) {
         if (burnt_by_kerf(piece, kerf)) {
             findings.push_back(red("LOST_PART",
@@ -354,7 +412,8 @@ void detail::_check_webs(const geos::GeomRef& piece, const std::string& label, d
                               " is held on only by steel narrower than " + inches(mw) + " (weak bridge/neck).";
         findings.push_back(yellow("WEAK_CONNECTION", std::move(message), std::move(section), std::move(ids)));
     }
-    report_thin_regions(body, std::move(open), label, mw, kerf, floor, contours, findings);
+    report_thin_regions(body, std::move(open), at_kerf ? &*at_kerf : nullptr, label, mw, kerf, floor, contours,
+                        findings);
 }
 
 void detail::_check_notches(const geos::GeomRef& part, const std::string& label, double kerf,

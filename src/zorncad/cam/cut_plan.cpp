@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <future>
 #include <limits>
 #include <stdexcept>
 #include <nlohmann/json.hpp>
@@ -14,6 +15,7 @@
 #include "geom/entities/side_layers.h"
 #include "geos/build.h"
 #include "geos/ops.h"
+#include "geos/stop.h"
 #include "torvex/check/entry_points.h"
 #include "torvex/intake/dxf_intake.h"
 #include "torvex/rules/cut_rules.h"
@@ -236,9 +238,19 @@ std::shared_ptr<torvex::check::Analysis> check_for_cutting(const std::vector<geo
                                                            std::vector<std::string>& notes,
                                                            base::Progress* progress) {
     const torvex::rules::CutRules rules = torvex::rules::CutRules::for_material(request.thickness, request.kerf);
+    torvex::check::JobIntake job = read_job(ents, layers, request, rules, progress);
+    // The notes of the sides read the entities alone (their outlines built
+    // by now): they are worked out beside the check of the job.
+    std::vector<std::string> side_notes;
+    const base::Progress* stopping = geos::stopping_progress();
+    std::future<void> sides = std::async(std::launch::async, [&ents, &side_notes, stopping] {
+        const geos::StopWhenCancelled stop(stopping);
+        add_side_notes(ents, side_notes);
+    });
     auto analysis = std::make_shared<torvex::check::Analysis>(
-        torvex::check::analyze_intake(read_job(ents, layers, request, rules, progress), rules, progress));
-    add_side_notes(ents, notes);
+        torvex::check::analyze_intake(std::move(job), rules, progress));
+    sides.get();
+    notes.insert(notes.end(), side_notes.begin(), side_notes.end());
     return analysis;
 }
 
