@@ -38,12 +38,12 @@ constexpr std::size_t MOST_STEEL_NEAR = 32;
 // so the pieces met by the ring's box grown by 0.9 of it are among those the
 // search counts. False says only that these do not crowd the ring.
 bool surely_crowded(const geos::GeomRef& ring_line, double reach, double grow, const Context& ctx,
-                    const intake::Contour& contour) {
+                    const intake::Contour& contour, Obstacles obstacles) {
     if (!(reach > 0.0)) return false;
     const base::Box r = ring_line.bounds();
     const double by = 0.9 * reach + grow;
     std::size_t near = 0;
-    for (std::size_t i : ctx.obstacles_near(contour, {r.x0 - by, r.y0 - by, r.x1 + by, r.y1 + by}))
+    for (std::size_t i : ctx.obstacles_near(contour, {r.x0 - by, r.y0 - by, r.x1 + by, r.y1 + by}, obstacles))
         if (ctx.piece(i).distance(ring_line) < reach + grow && ++near > MOST_STEEL_NEAR) return true;
     return false;
 }
@@ -62,7 +62,7 @@ geos::Geometry clear_scrap(const geos::GeomRef& ring_poly, const geos::GeomRef& 
         if (room.is_empty()) return room;
         return geos::intersection(room, geos::buffer(ring_line, reach, {QUAD_SEGS}));
     }
-    if (surely_crowded(ring_line, reach, grow, ctx, contour)) return geos::empty_polygon();
+    if (surely_crowded(ring_line, reach, grow, ctx, contour, obstacles)) return geos::empty_polygon();
     const geos::Geometry within_reach = geos::buffer(ring_line, reach, {QUAD_SEGS});
     // The steel nearest the ring first: it takes the most, and in a crowded
     // drawing soon leaves nothing for the rest to take.
