@@ -165,9 +165,9 @@ TEST_F(TorchPathTest, AHoleCrowdedByItsIslandPiercesAKerfOffTheSteel) {
 // its own, so it is cut through the neck from the room beyond.
 TEST_F(TorchPathTest, AHolePinchedAtAPointIsCutThroughTheNeck) {
     const geom::Pt at{1.5, 1.5};
-    const std::vector<geom::Pt> hole_pts{{at.x, at.y},           {at.x + 0.07, at.y},     {at.x + 0.07, at.y + 0.43},
+    const std::vector<geom::Pt> hole_pts{{at.x, at.y},        {at.x + 0.07, at.y},        {at.x + 0.07, at.y + 0.43},
                                          {at.x + 0.19, at.y + 0.33}, {at.x + 0.19, at.y}, {at.x + 1, at.y},
-                                         {at.x + 1, at.y + 0.5}, {at.x, at.y + 0.5}};
+                                         {at.x + 1, at.y + 0.5},     {at.x, at.y + 0.5}};
     draw({rect_size(X0, X0, 3, 2.5), std::make_shared<geom::Poly>(hole_pts, std::nullopt, true, "CUT")});
     GCodeChoices choices;
     choices.controller = "LinuxCNC";
@@ -178,9 +178,11 @@ TEST_F(TorchPathTest, AHolePinchedAtAPointIsCutThroughTheNeck) {
     const Interpreted run = test_support::interpret(made.text);
     std::vector<const Cut*> hole_cuts = test_support::cuts_along(run, hole, KERF, 0.1);
     std::erase_if(hole_cuts, [](const Cut* cut) { return test_support::signed_area(cut->polyline()) < 0; });
-    ASSERT_EQ(hole_cuts.size(), 1u);
+    for (const Cut* cut : hole_cuts)
+        EXPECT_GE(test_support::clearance_from(cut->pierce, plate), KERF - 1.5e-3)
+            << cut->pierce.x << ", " << cut->pierce.y;
+    ASSERT_EQ(hole_cuts.size(), 1u) << "the hole is cut in pieces";
     const Cut& cut = *hole_cuts.front();
-    EXPECT_GE(test_support::clearance_from(cut.pierce, plate), KERF - 1.5e-3) << cut.pierce.x << ", " << cut.pierce.y;
     const geos::Geometry channel_floor = geos::point({at.x + 0.035, at.y + 0.03});
     EXPECT_LT(geos::distance(geos::line_string(cut.polyline()), channel_floor), 1e-3) << "the channel is not cut";
     EXPECT_TRUE(geos::covers(geos::buffer(hole, 2e-3), geos::buffer(geos::line_string(cut.polyline()), KERF / 2)));
