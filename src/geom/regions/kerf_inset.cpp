@@ -1,6 +1,8 @@
 #include "geom/regions/kerf_inset.h"
 
+#include <algorithm>
 #include <optional>
+#include <vector>
 
 #include "geos/build.h"
 #include "geos/ops.h"
@@ -17,9 +19,39 @@ bool surely_kept(const geos::GeomRef& poly, double reach) {
     return inside && geos::distance(geos::point(*inside), poly.exterior()) > reach;
 }
 
+// Inches: the narrowest passage for the torch centre that is a way through,
+// past a point of steel; a thinner one is the chords of flattened curves.
+constexpr double NARROWEST_WAY = 0.004;
+// Inches a rounded corner is grown by to join the pieces it meets: its edges
+// along them are theirs only to rounding, which an overlay does not merge.
+constexpr double JOIN_OVERLAP = 1e-7;
+
+geos::Geometry mitred_inset(const geos::GeomRef& poly, double half) {
+    return geos::buffer(poly, -half, KERF_OFFSET_STYLE);
+}
+
 }  // namespace
 
-geos::Geometry kerf_inset(const geos::GeomRef& poly, double half) { return geos::buffer(poly, -half, KERF_OFFSET_STYLE); }
+geos::Geometry kerf_inset(const geos::GeomRef& poly, double half) {
+    geos::Geometry inset = mitred_inset(poly, half);
+    const std::vector<geos::GeomRef> pieces = geos::polygons_in(inset);
+    if (pieces.size() < 2) return inset;
+    // The torch centre's room with round corners, less passages too thin to be
+    // a way: where it runs on past a point of steel that a mitre stands
+    // across, the corner rounded there joins the pieces the mitre parts.
+    const geos::Geometry room =
+        geos::buffer(geos::buffer(poly, -(half + NARROWEST_WAY / 2)), NARROWEST_WAY / 2);
+    const geos::Geometry corners = geos::difference(room, inset);
+    std::vector<geos::Geometry> joined;
+    for (const geos::GeomRef& corner : geos::polygons_in(corners)) {
+        const auto touched = std::count_if(pieces.begin(), pieces.end(),
+                                           [&](const geos::GeomRef& piece) { return geos::intersects(piece, corner); });
+        if (touched >= 2) joined.push_back(geos::buffer(corner, JOIN_OVERLAP, KERF_OFFSET_STYLE));
+    }
+    if (joined.empty()) return inset;
+    joined.push_back(std::move(inset));
+    return geos::unary_union(std::move(joined));
+}
 
 double notch_skipped_length(const geos::GeomRef& poly, double kerf) {
     const double half = kerf / 2;
@@ -41,7 +73,7 @@ bool narrower_than_kerf(const geos::GeomRef& poly, double kerf) {
     // A mitred corner of the inset reaches at most the mitre limit times
     // half a kerf into the polygon.
     if (!(kerf > 0.0) || surely_kept(poly, KERF_OFFSET_STYLE.mitre_limit * kerf / 2)) return false;
-    return kerf_inset(poly, kerf / 2).is_empty();
+    return mitred_inset(poly, kerf / 2).is_empty();
 }
 
 }  // namespace zorncad::geom

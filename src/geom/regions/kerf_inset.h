@@ -14,7 +14,10 @@ namespace zorncad::geom {
 inline constexpr geos::BufferStyle KERF_OFFSET_STYLE{.join = geos::JoinStyle::Mitre, .mitre_limit = 2.0};
 
 // The polygon shrunk by `half` (inches) with KERF_OFFSET_STYLE: the area the
-// torch centre runs round when the contour is cut inside. Empty when the
+// torch centre runs round when the contour is cut inside. Where a point of
+// steel stands into the scrap and its mitre shuts a neck the torch fits
+// through, the corner there is rounded: the pieces beyond stay one, cut
+// through the neck from where there is room to pierce. Empty when the
 // polygon is nowhere wider than twice `half`.
 geos::Geometry kerf_inset(const geos::GeomRef& poly, double half);
 

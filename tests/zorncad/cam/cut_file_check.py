@@ -71,8 +71,16 @@ class Run:
 
     def line(self):
         if self.drawn is None or self.drawn[0] != len(self.pts):  # made again once the replay adds points
-            self.drawn = (len(self.pts), LineString(self.pts) if len(self.pts) > 1 else None)
+            line = LineString(self.pts) if len(self.pts) > 1 else None
+            self.drawn = (len(self.pts), line, line.bounds if line is not None else None)
         return self.drawn[1]
+
+    def meets_box(self, b):
+        """Whether the run's line has length and its box meets the box b (x0, y0, x1, y1)."""
+        if self.line() is None:
+            return False
+        x0, y0, x1, y1 = self.drawn[2]
+        return x0 <= b[2] and b[0] <= x1 and y0 <= b[3] and b[1] <= y1
 
     def band(self, within):
         """The run's line widened by `within` and the box of that, made once; nothing for a run of no length."""
@@ -312,6 +320,15 @@ def same_outline(a, b):
     return along(a, b) and along(b, a)
 
 
+def maybe_same_outline(contour, poly):
+    """False when same_outline(contour's polygon, poly) surely is: areas
+    1e-4 apart differ by at least that much, and outlines within JOIN of each
+    other all round have boxes that close."""
+    if abs(contour["area"] - poly.area) < 1e-4 + 1e-9:
+        return True
+    return all(abs(u - v) <= JOIN + 1e-9 for u, v in zip(contour["box"], poly.bounds))
+
+
 def bounds_nothing(poly):
     """Whether a shape is a line run out and back (its mean width a hundredth
     of the join tolerance or less): an offset would open it into a kerf wide
@@ -360,7 +377,7 @@ def cut_contours(closed, layer_class):
     for j, (poly, layer, ring) in enumerate(areas):
         if not any(i in kept and same_outline(areas[i][0], poly) for i in earlier[j]):
             kept[j] = {"poly": poly, "layer": layer, "wide": poly.buffer(JOIN), "outline": poly.boundary,
-                       "box": boxes[j], "ring": ring}
+                       "box": boxes[j], "ring": ring, "area": sizes[j]}
     contours = list(kept.values())
     tiles = fill_tiles(contours)
     contours = [c for k, c in enumerate(contours) if k not in tiles]
@@ -384,7 +401,7 @@ def fill_tiles(contours):
     for i, j in overlapping([c["wide"].bounds for c in contours]):
         for outer, inner in ((i, j), (j, i)):
             if holds_fill(contours[outer], contours[inner]) and (
-                    inner not in parent or contours[outer]["poly"].area < contours[parent[inner]]["poly"].area):
+                    inner not in parent or contours[outer]["area"] < contours[parent[inner]]["area"]):
                 parent[inner] = outer
     children = collections.defaultdict(list)
     for inner, outer in parent.items():
@@ -392,7 +409,7 @@ def fill_tiles(contours):
     tiles = set()
     for outer, inner in children.items():
         shape, slack = contours[outer]["poly"], JOIN * contours[outer]["poly"].length
-        if abs(sum(contours[k]["poly"].area for k in inner) - shape.area) > slack:
+        if abs(sum(contours[k]["area"] for k in inner) - shape.area) > slack:
             continue
         gaps = shape.symmetric_difference(unary_union([contours[k]["poly"] for k in inner]))
         if gaps.area <= slack and gaps.buffer(-JOIN).is_empty:
@@ -429,7 +446,7 @@ def nest(contours):
 
 
 def holds(outer, inner):
-    if not outer["poly"].area > inner["poly"].area:
+    if not outer["area"] > inner["area"]:
         return False
     if "prepared_wide" not in outer:
         outer["prepared_wide"] = prep(outer["wide"])
@@ -588,6 +605,15 @@ class BoxIndex:
                 and self.boxes[i][1] <= b[3] and b[1] <= self.boxes[i][3]]
 
 
+def within_box(geom, b):
+    """What an overlay with a shape inside the box b (x0, y0, x1, y1) needs of
+    `geom`: its part in the box, or all of it where GEOS's clip fails on it."""
+    try:
+        return clip_by_rect(geom, *b)
+    except ValueError:
+        return geom
+
+
 def polygons(geom):
     return [g for g in getattr(geom, "geoms", [geom]) if g.geom_type == "Polygon" and not g.is_empty]
 
@@ -606,6 +632,7 @@ class Job:
         self.island_gaps = self.gaps_cleared = None
         self.uncut_holes = collections.defaultdict(list)  # by depth, the holes no cut need free
         self.edges = None  # the drawn outlines and the bridges' edges by their boxes, made when first asked for
+        self.room_verdicts = {}  # no_room_at by pierce
         self.touching = self.touch_steel = None  # where told outlines touch, and the steel there
         self.runs, self.faults = replay(open(base + ".ngc").read())
         closed, opened = read_drawing(info.get("drawing", base + ".dxf"))
@@ -845,8 +872,12 @@ class Job:
     def check_steel_kept(self):
         excused = self.meeting_zone()
         for r in self.kerf_cuts:
-            eaten = r.band(self.kerf / 2)[0].intersection(self.steel_kept()) if r.line() else Polygon()
-            eaten = eaten.difference(excused)
+            if r.line() is None:
+                continue
+            band, (x0, y0, x1, y1) = r.band(self.kerf / 2)
+            # The steel a hair past the band's box is all the band can meet.
+            steel = within_box(self.steel_kept(), (x0 - 0.01, y0 - 0.01, x1 + 0.01, y1 + 0.01))
+            eaten = band.intersection(steel).difference(excused)
             if not eaten.buffer(-0.002).is_empty:
                 at = eaten.representative_point()
                 self.faults.append(f"{r.header}: the kerf eats into steel near {at.x:.3f},{at.y:.3f}")
@@ -1086,8 +1117,14 @@ class Job:
         neck the kerf only just fits leaves the torch centre a passage as thin
         as the chords of flattened curves stray: no way through either. So is a
         place clear by less than those chords stray beyond the kerf: the
-        engine's steel may stand that much nearer, and the place not be there."""
-        at = Point(pierce)
+        engine's steel may stand that much nearer, and the place not be there.
+        Worked out once a pierce: the contours and the pierce checks both ask."""
+        key = tuple(pierce)
+        if key not in self.room_verdicts:
+            self.room_verdicts[key] = self.no_room_near(Point(pierce))
+        return self.room_verdicts[key]
+
+    def no_room_near(self, at):
         scrap = self.scrap_around(at, 0.5)
         if not scrap:
             return True
@@ -1113,14 +1150,15 @@ class Job:
         it whole, and the engine's chords, CHORD off each curve, may not even
         show it. The scrap on its two sides stays apart."""
         disc = at.buffer(radius)
-        scrap = disc.difference(self.steel)
+        x0, y0, x1, y1 = disc.bounds
+        scrap = disc.difference(within_box(self.steel, (x0 - 0.01, y0 - 0.01, x1 + 0.01, y1 + 0.01)))
         if self.edges is None:
             self.edges = BoxIndex([c["outline"] for c in self.contours] + [b.boundary for b in self.bridges])
         lines = [clip_by_rect(edge, *disc.bounds) for edge in self.edges.meeting(disc.bounds)]
         steel = self.prepared_steel()
         slivers = [f for f in polygonize(unary_union(lines + [disc.exterior]))
-                   if f.distance(at) > self.kerf and f.buffer(-self.kerf / 2).is_empty
-                   and not steel.contains(f.representative_point())]
+                   if f.distance(at) > self.kerf and not steel.contains(f.representative_point())
+                   and f.buffer(-self.kerf / 2).is_empty]
         return polygons(scrap.difference(unary_union(slivers)) if slivers else scrap)
 
     def slot_narrower_than_kerf(self, hole):
@@ -1270,10 +1308,14 @@ class Job:
         the other contour's cut and tell nothing of this one's side."""
         line, band = poly.boundary, self.kerf / 8
         near = line.buffer(self.kerf / 2 + band)
-        runs = [r.line() for r in self.cuts if r.line() is not None and r.line().intersects(near)]
+        # Only what lies in `near` counts: each run is cut to it, and each
+        # neighbour clipped to its box (and a hair round), before the overlays.
+        x0, y0, x1, y1 = near.bounds
+        clip = (x0 - 0.01, y0 - 0.01, x1 + 0.01, y1 + 0.01)
+        runs = [r.line().intersection(near) for r in self.cuts if r.meets_box(clip) and r.line().intersects(near)]
         if not runs:
             return None
-        cut = unary_union(runs).intersection(near).difference(self.neighbours_lines(poly, band))
+        cut = unary_union(runs).difference(self.neighbours_lines(poly, band, clip))
         kerf_line = near.difference(line.buffer(self.kerf / 2 - band))
         along = {"on-line": cut.intersection(line.buffer(band)).length,
                  "inside": cut.intersection(kerf_line.intersection(poly)).length,
@@ -1284,19 +1326,27 @@ class Job:
         side = max(along, key=along.get)
         return side if along[side] >= 0.75 * total else None
 
-    def neighbours_lines(self, poly, band):
+    def neighbours_lines(self, poly, band, clip):
         """The lines and kerf lines (half a kerf off either side), `band` wide, of
-        the drawn contours other than `poly` standing closer than the kerf to it."""
+        the drawn contours other than `poly` standing closer than the kerf to it,
+        where they lie in the box `clip`, which holds all that is asked of them."""
         lines = []
         px0, py0, px1, py1 = poly.bounds
         outline = poly.boundary
+        # A neighbour's line counts within kerf/2 + band of the box only.
+        reach = self.kerf / 2 + band + 0.01
+        wide_clip = (clip[0] - reach, clip[1] - reach, clip[2] + reach, clip[3] + reach)
         for c in self.contours:
             x0, y0, x1, y1 = c["box"]
             if x0 > px1 + self.kerf or px0 > x1 + self.kerf or y0 > py1 + self.kerf or py0 > y1 + self.kerf:
                 continue
-            if same_outline(c["poly"], poly) or c["outline"].distance(outline) >= self.kerf:
+            if maybe_same_outline(c, poly) and same_outline(c["poly"], poly):
                 continue
-            edge = c["outline"]
+            if c["outline"].distance(outline) >= self.kerf:
+                continue
+            edge = within_box(c["outline"], wide_clip)
+            if edge.is_empty:
+                continue
             lines.append(edge.buffer(band))
             lines.append(edge.buffer(self.kerf / 2 + band).difference(edge.buffer(self.kerf / 2 - band)))
         return unary_union(lines) if lines else Polygon()

@@ -158,6 +158,36 @@ TEST_F(TorchPathTest, AHoleCrowdedByItsIslandPiercesAKerfOffTheSteel) {
     EXPECT_GE(test_support::clearance_from(hole_cuts.front()->pierce, steel), KERF - 1.5e-3);
 }
 
+// A hole with a tooth of steel standing up from its floor, its point 0.07
+// under the hole's top edge, the scrap left of it a channel 0.07 wide: the
+// torch fits over the point with 0.005 to spare each side, though a mitre at
+// the point stands across that neck. The channel has no room for a pierce of
+// its own, so it is cut through the neck from the room beyond.
+TEST_F(TorchPathTest, AHolePinchedAtAPointIsCutThroughTheNeck) {
+    const geom::Pt at{1.5, 1.5};
+    const std::vector<geom::Pt> hole_pts{{at.x, at.y},        {at.x + 0.07, at.y},        {at.x + 0.07, at.y + 0.43},
+                                         {at.x + 0.19, at.y + 0.33}, {at.x + 0.19, at.y}, {at.x + 1, at.y},
+                                         {at.x + 1, at.y + 0.5},     {at.x, at.y + 0.5}};
+    draw({rect_size(X0, X0, 3, 2.5), std::make_shared<geom::Poly>(hole_pts, std::nullopt, true, "CUT")});
+    GCodeChoices choices;
+    choices.controller = "LinuxCNC";
+    choices.bridge = false;
+    const GCodeText made = make_text(doc, choices, export_request());
+    const geos::Geometry hole = geos::polygon(hole_pts);
+    const geos::Geometry plate = geos::difference(geos::box(X0, X0, X0 + 3, X0 + 2.5), hole);
+    const Interpreted run = test_support::interpret(made.text);
+    std::vector<const Cut*> hole_cuts = test_support::cuts_along(run, hole, KERF, 0.1);
+    std::erase_if(hole_cuts, [](const Cut* cut) { return test_support::signed_area(cut->polyline()) < 0; });
+    for (const Cut* cut : hole_cuts)
+        EXPECT_GE(test_support::clearance_from(cut->pierce, plate), KERF - 1.5e-3)
+            << cut->pierce.x << ", " << cut->pierce.y;
+    ASSERT_EQ(hole_cuts.size(), 1u) << "the hole is cut in pieces";
+    const Cut& cut = *hole_cuts.front();
+    const geos::Geometry channel_floor = geos::point({at.x + 0.035, at.y + 0.03});
+    EXPECT_LT(geos::distance(geos::line_string(cut.polyline()), channel_floor), 1e-3) << "the channel is not cut";
+    EXPECT_TRUE(geos::covers(geos::buffer(hole, 2e-3), geos::buffer(geos::line_string(cut.polyline()), KERF / 2)));
+}
+
 // An island in a window 0.09 wider all round, but for a bay off the middle
 // of its top edge: only the bay has room for a pierce a kerf clear of the
 // steel, and no corner, edge or curve entry points at it.
