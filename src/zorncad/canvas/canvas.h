@@ -28,6 +28,7 @@
 
 #include "base/json_value.h"
 #include "geos/geometry.h"
+#include "zorncad/canvas/band_masks.h"
 #include "zorncad/canvas/canvas_host.h"
 #include "zorncad/canvas/canvas_types.h"
 #include "zorncad/canvas/coverage_cache.h"
@@ -450,6 +451,8 @@ private:
     // outlines with arcs flattened for its band of zooms.
     CoverageCache coverage_;
     FlattenedArcs flattened_arcs_;
+    // What each band of the last whole repaints laid on of the kept coverage.
+    std::vector<BandMasks> band_masks_;
     std::uint64_t doc_version_ = 0;       // counts document changes
     std::uint64_t sel_version_ = 0;       // counts changes of `sel`
     // What selected_positions and selection_box found,

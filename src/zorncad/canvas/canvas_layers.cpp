@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "zorncad/canvas/band_masks.h"
 #include "zorncad/canvas/band_painter.h"
 #include "zorncad/canvas/canvas.h"
 #include "zorncad/canvas/cut_side_table.h"
@@ -285,6 +286,8 @@ void Canvas::paint_whole_layer(QImage& image, LayerPainter& painter, const Entit
     if (progress != nullptr && progress->stopped()) return;
     const int count = bands_->bands_for(image.height());
     const std::vector<std::vector<std::size_t>> by_band = split_by_band(shown, count, image.height(), idx, frame);
+    band_masks_.resize(static_cast<std::size_t>(count));
+    const QPoint anchor = CoverageCache::anchor_of(frame.ox, frame.oy, frame.dpr);
     bands_->paint(
         image, count,
         [&](QImage& rows, QPoint origin, int band) {
@@ -292,8 +295,13 @@ void Canvas::paint_whole_layer(QImage& image, LayerPainter& painter, const Entit
                 QPainter qp(&rows);
                 qp.translate(-QPointF(origin) / frame.dpr);
                 qp.setRenderHint(QPainter::Antialiasing, true);
-                SmallStrokes small_strokes(rows, origin, frame.dpr, {QRect(origin, rows.size())});
-                painter.paint(qp, small_strokes, by_band[static_cast<std::size_t>(band)], frame.keep, stop);
+                const QRect band_pixels(origin, rows.size());
+                SmallStrokes small_strokes(rows, origin, frame.dpr, {band_pixels});
+                BandMasks& masks = band_masks_[static_cast<std::size_t>(band)];
+                const BandMasks::Key key{coverage_.generation(), anchor, band_pixels};
+                if (!masks.holds(key)) masks.begin(key);
+                painter.paint(qp, small_strokes, by_band[static_cast<std::size_t>(band)], frame.keep, stop, &masks);
+                if (stop == nullptr || !stop->load(std::memory_order_relaxed)) masks.finish();
             }
             if (progress != nullptr && !progress->stopped()) progress->finished(origin.y(), origin.y() + rows.height());
         },
