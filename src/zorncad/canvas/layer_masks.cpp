@@ -213,9 +213,8 @@ void LayerPainter::keep_details(const std::vector<std::size_t>& positions, Cover
 }
 
 float LayerPainter::plain_width(std::size_t i) const {
-    // Every layer's pen is as wide as the fallback's.
     const CutSide first = sides_ != nullptr ? sides_->first(i) : CutSide::None;
-    return static_cast<float>(first != CutSide::None ? side_pen(first, false).widthF() : fallback_.pen.widthF());
+    return first != CutSide::None ? side_widths_[static_cast<int>(first)] : layer_width_;
 }
 
 LayerPainter::KeptLook LayerPainter::kept_look(std::size_t i, std::uint16_t layer, float pen) const {

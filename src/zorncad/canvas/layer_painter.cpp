@@ -158,6 +158,8 @@ LayerPainter::LayerPainter(const Canvas& canvas, const std::vector<geom::EntityP
     side_pens_[static_cast<int>(CutSide::None)] = side_pens_[static_cast<int>(CutSide::Outside)];
     side_sel_pens_[static_cast<int>(CutSide::None)] = side_sel_pens_[static_cast<int>(CutSide::Outside)];
     for (int k = 0; k < 5; ++k) side_colours_[k] = qPremultiply(side_pens_[k].color().rgba());
+    for (int k = 0; k < 5; ++k) side_widths_[k] = static_cast<float>(side_pens_[k].widthF());
+    layer_width_ = static_cast<float>(fallback_.pen.widthF());
 }
 
 const LayerPainter::LayerLook& LayerPainter::look_of(const std::string& layer, LayerLook& missing) const {

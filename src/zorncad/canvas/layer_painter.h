@@ -142,6 +142,10 @@ private:
     QPen hover_pen_, sel_pen_;
     QPen side_pens_[5], side_sel_pens_[5];  // by CutSide
     QRgb side_colours_[5] = {};             // of side_pens_, premultiplied
+    // The plain widths of side_pens_ and of the layers' pens (all as wide as
+    // the fallback's), as kept coverage records them: asked once per entity.
+    float side_widths_[5] = {};
+    float layer_width_ = 0.0f;
     // Kept coverage, once keep_details has run: the cache, where its positions
     // count from, and the looks of the layers it names.
     const CoverageCache* masks_ = nullptr;
