@@ -2,17 +2,21 @@
 
 namespace zorncad::canvas {
 
-void BandMasks::begin(const Key& key) {
+void BandMasks::prepare(const Key& key) {
+    if (key_ && *key_ == key) {
+        mode_ = Mode::Reading;
+        return;
+    }
     key_.reset();
-    recording_for_ = key;
-    recording_ = true;
     masks_.clear();
     bytes_.clear();
+    mode_ = painted_ == key ? Mode::Recording : Mode::Painting;
+    painted_ = key;
 }
 
 void BandMasks::add(std::size_t position, const CoverageCache::Kept& kept) {
-    const QRect placed(recording_for_.anchor + kept.at, QSize(kept.w, kept.h));
-    const QRect part = placed & recording_for_.band;
+    const QRect placed(painted_->anchor + kept.at, QSize(kept.w, kept.h));
+    const QRect part = placed & painted_->band;
     Mask mask{position, bytes_.size(), part.topLeft(), 0, kept.layer, kept.pen};
     if (!part.isEmpty()) {
         mask.rows = static_cast<std::uint16_t>(part.height());
@@ -31,9 +35,8 @@ void BandMasks::add(std::size_t position, const CoverageCache::Kept& kept) {
 }
 
 void BandMasks::finish() {
-    if (!recording_) return;
-    recording_ = false;
-    key_ = recording_for_;
+    if (mode_ == Mode::Recording) key_ = painted_;
+    mode_ = Mode::Painting;
 }
 
 }  // namespace zorncad::canvas

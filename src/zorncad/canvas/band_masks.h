@@ -5,7 +5,8 @@
 // kept coverage stays as it was (a layer's colour, a cut side or the
 // selection changed) reads it straight through, instead of finding each
 // entity's mask in the cache, where one band's masks lie among all the
-// others'.
+// others'. The record is made at the second paint of the same coverage: a
+// view painted once (a turn of the wheel passing through) is not worth it.
 #include <QPoint>
 #include <QRect>
 #include <QtGlobal>
@@ -41,24 +42,25 @@ public:
         float pen = 0.0f;         // as kept in the cache
     };
 
-    // True when the masks were all recorded for `key`.
-    bool holds(const Key& key) const { return key_ && *key_ == key; }
-    // Drops what was recorded, to record the band anew for `key`.
-    void begin(const Key& key);
-    bool recording() const { return recording_; }
+    // Before the band is painted for `key`: its record is read when it was
+    // made for `key`, else made when the band was painted for `key` before.
+    void prepare(const Key& key);
+    bool reading() const { return mode_ == Mode::Reading; }
+    bool recording() const { return mode_ == Mode::Recording; }
     // Records the kept mask of `position` (its `at` counted from the key's
     // anchor) as the band shows it. Positions come ascending.
     void add(std::size_t position, const CoverageCache::Kept& kept);
-    // The band is recorded whole: holds() answers for its key from now on.
+    // The band was painted whole: a record being made is complete.
     void finish();
 
     const std::vector<Mask>& masks() const { return masks_; }
     const uchar* rows_of(const Mask& mask) const { return bytes_.data() + mask.offset; }
 
 private:
-    std::optional<Key> key_;  // set once recorded whole
-    Key recording_for_;
-    bool recording_ = false;
+    enum class Mode { Painting, Recording, Reading };
+    std::optional<Key> key_;      // set once recorded whole
+    std::optional<Key> painted_;  // what the band was last painted for
+    Mode mode_ = Mode::Painting;
     std::vector<Mask> masks_;
     std::vector<uchar> bytes_;
 };

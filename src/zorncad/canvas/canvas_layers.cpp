@@ -314,7 +314,7 @@ void Canvas::paint_whole_layer(QImage& image, LayerPainter& painter, const Entit
                 SmallStrokes small_strokes(rows, origin, frame.dpr, {band_pixels});
                 BandMasks& masks = band_masks_[static_cast<std::size_t>(band)];
                 const BandMasks::Key key{coverage_.generation(), anchor, band_pixels};
-                if (!masks.holds(key)) masks.begin(key);
+                masks.prepare(key);
                 painter.paint(qp, small_strokes, by_band[static_cast<std::size_t>(band)], frame.keep, stop, &masks);
                 if (stop == nullptr || !stop->load(std::memory_order_relaxed)) masks.finish();
             }

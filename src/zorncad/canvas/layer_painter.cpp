@@ -196,7 +196,7 @@ void LayerPainter::paint(QPainter& qp, SmallStrokes& small_strokes, const std::v
     constexpr std::size_t STOP_EVERY = 1024;
     const bool recording = band != nullptr && band->recording();
     // The band's recorded masks, read in step with the positions.
-    const std::vector<BandMasks::Mask>* recorded = band != nullptr && !recording ? &band->masks() : nullptr;
+    const std::vector<BandMasks::Mask>* recorded = band != nullptr && band->reading() ? &band->masks() : nullptr;
     std::size_t next = 0;
     for (std::size_t j = 0; j < positions.size(); ++j) {
         if (j % STOP_EVERY == 0 && stop != nullptr && stop->load(std::memory_order_relaxed)) return;

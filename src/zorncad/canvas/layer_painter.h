@@ -55,7 +55,7 @@ public:
     // `keep` is the pixel box beyond which nothing can show. An entity whose
     // geometry fails paints as nothing. Once `stop` is set the rest is left.
     // `band`, when given, holds the masks of a band of a whole repaint
-    // (`small_strokes` painting that band): read when recorded, else
+    // (`small_strokes` painting that band), prepared for the paint: read, or
     // recorded as they are laid on.
     void paint(QPainter& qp, SmallStrokes& small_strokes, const std::vector<std::size_t>& positions,
                const QRectF& keep, const std::atomic<bool>* stop = nullptr, BandMasks* band = nullptr) const;

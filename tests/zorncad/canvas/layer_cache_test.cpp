@@ -307,9 +307,10 @@ TEST_F(LayerCacheTest, WhatIsKeptShowsWhatStrokingShows) {
     }
 }
 
-// What a band records of the kept coverage it lays on is laid on again, in
-// the looks of the moment, exactly as the cache would lay it, across the
-// seams of the bands; a change that makes the coverage anew records anew.
+// What a band records of the kept coverage it lays on (at its second paint
+// of that coverage) is laid on again, in the looks of the moment, exactly as
+// the cache would lay it, across the seams of the bands; a change that makes
+// the coverage anew records anew.
 TEST_F(LayerCacheTest, ABandsRecordOfTheKeptCoverageLaysOnWhatTheCacheWould) {
     doc.add(mixed(600));
     view(2, 300, 400);  // the mixed entities up to five pixels across: most keep their coverage
@@ -324,7 +325,7 @@ TEST_F(LayerCacheTest, ABandsRecordOfTheKeptCoverageLaysOnWhatTheCacheWould) {
     constexpr int BANDS = 13;
     BandPainter bands;
     std::vector<BandMasks> records(BANDS);
-    int read = 0;  // bands painted from their record
+    std::atomic<int> read{0};  // bands painted from their record, counted on the painting threads
     // The bands painted through their records (made where missing), or from the cache alone.
     const auto banded = [&](const LayerPainter& painter, bool recorded) {
         QImage image(800, 600, QImage::Format_ARGB32_Premultiplied);
@@ -338,8 +339,8 @@ TEST_F(LayerCacheTest, ABandsRecordOfTheKeptCoverageLaysOnWhatTheCacheWould) {
             BandMasks& record = records[static_cast<std::size_t>(band)];
             const BandMasks::Key key{masks.generation(), CoverageCache::anchor_of(canvas->ox, canvas->oy, 1.0),
                                      QRect(origin, rows.size())};
-            if (record.holds(key)) ++read;
-            else record.begin(key);
+            record.prepare(key);
+            if (record.reading()) ++read;
             painter.paint(qp, strokes, all, keep, nullptr, &record);
             record.finish();
         });
@@ -351,7 +352,8 @@ TEST_F(LayerCacheTest, ABandsRecordOfTheKeptCoverageLaysOnWhatTheCacheWould) {
         bool reads;  // the records stand: the coverage kept is the same
     };
     const Change changes[] = {
-        {"as recorded", [] {}, false},
+        {"painted once", [] {}, false},
+        {"painted again, recorded", [] {}, false},
         {"a layer's colour", [&] { doc.layers.find("CUT")->color = "#40ff40"; }, true},
         {"selected and hovered", [&] {
              canvas->set_selection({doc.entities[5]->id, doc.entities[16]->id});
@@ -359,7 +361,8 @@ TEST_F(LayerCacheTest, ABandsRecordOfTheKeptCoverageLaysOnWhatTheCacheWould) {
          }, true},
         {"a layer hidden", [&] { doc.layers.find("MARK")->visible = false; }, true},
         {"cut colours, another pen", [&] { canvas->show_cut_colors = true; }, false},
-        {"a side's colour", [&] { canvas->cut_colors["inside"] = QColor(0x20, 0x20, 0xff); }, true},
+        {"a side's colour, recorded", [&] { canvas->cut_colors["inside"] = QColor(0x20, 0x20, 0xff); }, false},
+        {"another side's colour", [&] { canvas->cut_colors["outside"] = QColor(0xff, 0x20, 0x20); }, true},
     };
     canvas->show_cut_colors = false;
     for (const Change& change : changes) {
@@ -369,7 +372,7 @@ TEST_F(LayerCacheTest, ABandsRecordOfTheKeptCoverageLaysOnWhatTheCacheWould) {
         painter.keep_details(all, masks, arcs, keep, bands);
         read = 0;
         const QImage through_records = banded(painter, true);
-        EXPECT_EQ(read, change.reads ? BANDS : 0);
+        EXPECT_EQ(read.load(), change.reads ? BANDS : 0);
         EXPECT_EQ(largest_difference(through_records, banded(painter, false)), 0);
     }
     EXPECT_GT(records[6].masks().size(), 10u);
