@@ -28,6 +28,7 @@
 
 #include "base/json_value.h"
 #include "geos/geometry.h"
+#include "zorncad/canvas/band_masks.h"
 #include "zorncad/canvas/canvas_host.h"
 #include "zorncad/canvas/canvas_types.h"
 #include "zorncad/canvas/coverage_cache.h"
@@ -337,8 +338,28 @@ private:
     // through the canvas's kept details and painting threads, brought to
     // the frame beforehand (sync_details); reads nothing else of the canvas.
     // `progress`, when given, is told of each band finished, and stops it.
-    void paint_whole_layer(QImage& image, LayerPainter& painter, const EntityIndex& idx, const LayerFrame& frame,
-                           PaintProgress* progress = nullptr);
+    // `build` counts the builds of `idx`.
+    void paint_whole_layer(QImage& image, LayerPainter& painter, const EntityIndex& idx, std::uint64_t build,
+                           const LayerFrame& frame, PaintProgress* progress = nullptr);
+    // The entities a whole repaint paints, all of them and band by band,
+    // found once for a view of one state of the index and kept while both stay.
+    struct WholeLayerLists {
+        struct Key {
+            const EntityIndex* index = nullptr;
+            std::uint64_t build = 0;
+            std::size_t changes = 0;  // of the index
+            std::vector<double> view;  // the frame's box, scale, origin and ratio
+            int height = 0;
+            int bands = 0;
+            friend bool operator==(const Key&, const Key&) = default;
+        };
+        Key key;
+        std::vector<std::size_t> shown;
+        std::vector<std::vector<std::size_t>> by_band;
+    };
+    const WholeLayerLists& whole_layer_lists(const EntityIndex& idx, std::uint64_t build, const LayerFrame& frame,
+                                             int height, int bands);
+    std::optional<WholeLayerLists> whole_layer_lists_;
     // Brings the kept details to the frame and to the index (`build` counting its builds).
     void sync_details(const LayerFrame& frame, std::uint64_t build, const EntityIndex& idx);
     // Document positions of the entities whose strokes may reach into the
@@ -362,6 +383,12 @@ private:
     // Stops the picture being painted, which `state` has made stale, and
     // starts that of `state`, showing what showed moved to its view.
     void restart_layer_job(const LayerFrame& frame, const CutSideTable* sides, LayerState state);
+    // The entity list as the workers' repaints hold it, one copy shared by
+    // them all while the drawing stays as it is: copying a big drawing's
+    // list for each repaint touches every entity twice.
+    std::shared_ptr<const std::vector<EntityPtr>> entities_to_paint();
+    std::shared_ptr<const std::vector<EntityPtr>> entities_to_paint_;
+    std::uint64_t entities_to_paint_version_ = 0;  // the doc_version_ it was copied at
     // The job's picture shown, brought up with the rows it has finished.
     static const QImage& shown_so_far(LayerJob& job);
     void take_layer_job();
@@ -450,6 +477,8 @@ private:
     // outlines with arcs flattened for its band of zooms.
     CoverageCache coverage_;
     FlattenedArcs flattened_arcs_;
+    // What each band of the last whole repaints laid on of the kept coverage.
+    std::vector<BandMasks> band_masks_;
     std::uint64_t doc_version_ = 0;       // counts document changes
     std::uint64_t sel_version_ = 0;       // counts changes of `sel`
     // What selected_positions and selection_box found,

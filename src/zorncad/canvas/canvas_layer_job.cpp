@@ -35,8 +35,8 @@ void Canvas::start_layer_job(const LayerFrame& frame, const CutSideTable* sides,
     // Each band finished asks for a repaint, which shows it.
     auto job = std::make_unique<LayerJob>(
         [this] { QMetaObject::invokeMethod(this, [this] { update(); }, Qt::QueuedConnection); });
-    job->entities = doc.entities;
-    job->painter = std::make_unique<LayerPainter>(*this, job->entities, sides, frame.vis, frame.dpr);
+    job->entities = entities_to_paint();
+    job->painter = std::make_unique<LayerPainter>(*this, *job->entities, sides, frame.vis, frame.dpr);
     job->frame = frame;
     job->index = &index();
     job->index_build = index_builds_;
@@ -64,13 +64,24 @@ void Canvas::start_layer_job(const LayerFrame& frame, const CutSideTable* sides,
         if (running->progress.stopped()) return;
         try {
             sync_details(running->frame, running->index_build, *running->index);
-            paint_whole_layer(running->image, *running->painter, *running->index, running->frame, &running->progress);
+            paint_whole_layer(running->image, *running->painter, *running->index, running->index_build, running->frame,
+                              &running->progress);
         } catch (...) {
             running->failure = std::current_exception();
         }
     });
     layer_job_ = std::move(job);
     layer_job_watch_->setFuture(layer_job_->done);
+}
+
+std::shared_ptr<const std::vector<EntityPtr>> Canvas::entities_to_paint() {
+    if (!entities_to_paint_ || entities_to_paint_version_ != doc_version_ ||
+        entities_to_paint_->size() != doc.entities.size()) {
+        entities_to_paint_.reset();  // the old copy goes first
+        entities_to_paint_ = std::make_shared<const std::vector<EntityPtr>>(doc.entities);
+        entities_to_paint_version_ = doc_version_;
+    }
+    return entities_to_paint_;
 }
 
 void Canvas::restart_layer_job(const LayerFrame& frame, const CutSideTable* sides, LayerState state) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "zorncad/canvas/band_masks.h"
 #include "zorncad/canvas/band_painter.h"
 #include "zorncad/canvas/canvas.h"
 #include "zorncad/canvas/cut_side_table.h"
@@ -134,7 +135,7 @@ const QImage& Canvas::drawing_layer(const geom::Box& vis, qreal dpr, const std::
         LayerPainter painter(*this, doc.entities, sides, vis, dpr);
         sync_details(frame, index_builds_, index());
         layer_.fill(Qt::transparent);
-        paint_whole_layer(layer_, painter, index(), frame);
+        paint_whole_layer(layer_, painter, index(), index_builds_, frame);
     }
     layer_state_ = std::move(state);
     return layer_;
@@ -277,14 +278,31 @@ void Canvas::repaint_region(const geom::Box& vis, qreal dpr, const CutSideTable*
     painter.paint(qp, small_strokes, positions, keep);
 }
 
-void Canvas::paint_whole_layer(QImage& image, LayerPainter& painter, const EntityIndex& idx, const LayerFrame& frame,
-                               PaintProgress* progress) {
+const Canvas::WholeLayerLists& Canvas::whole_layer_lists(const EntityIndex& idx, std::uint64_t build,
+                                                         const LayerFrame& frame, int height, int bands) {
+    WholeLayerLists::Key key{&idx,   build, idx.changes().size(),
+                             {frame.vis.x0, frame.vis.y0, frame.vis.x1, frame.vis.y1, frame.scale, frame.ox, frame.oy,
+                              frame.dpr},
+                             height, bands};
+    if (whole_layer_lists_ && whole_layer_lists_->key == key) return *whole_layer_lists_;
+    whole_layer_lists_.reset();  // the old lists go before the new are made
+    std::vector<std::size_t> shown = layer_entities_in(idx, frame.vis, frame.scale);
+    std::vector<std::vector<std::size_t>> by_band = split_by_band(shown, bands, height, idx, frame);
+    whole_layer_lists_ = WholeLayerLists{std::move(key), std::move(shown), std::move(by_band)};
+    return *whole_layer_lists_;
+}
+
+void Canvas::paint_whole_layer(QImage& image, LayerPainter& painter, const EntityIndex& idx, std::uint64_t build,
+                               const LayerFrame& frame, PaintProgress* progress) {
     const std::atomic<bool>* stop = progress != nullptr ? &progress->stop_flag() : nullptr;
-    const std::vector<std::size_t> shown = layer_entities_in(idx, frame.vis, frame.scale);
+    const int count = bands_->bands_for(image.height());
+    const WholeLayerLists& lists = whole_layer_lists(idx, build, frame, image.height(), count);
+    const std::vector<std::size_t>& shown = lists.shown;
+    const std::vector<std::vector<std::size_t>>& by_band = lists.by_band;
     painter.keep_details(shown, coverage_, flattened_arcs_, frame.keep, *bands_, stop);
     if (progress != nullptr && progress->stopped()) return;
-    const int count = bands_->bands_for(image.height());
-    const std::vector<std::vector<std::size_t>> by_band = split_by_band(shown, count, image.height(), idx, frame);
+    band_masks_.resize(static_cast<std::size_t>(count));
+    const QPoint anchor = CoverageCache::anchor_of(frame.ox, frame.oy, frame.dpr);
     bands_->paint(
         image, count,
         [&](QImage& rows, QPoint origin, int band) {
@@ -292,8 +310,13 @@ void Canvas::paint_whole_layer(QImage& image, LayerPainter& painter, const Entit
                 QPainter qp(&rows);
                 qp.translate(-QPointF(origin) / frame.dpr);
                 qp.setRenderHint(QPainter::Antialiasing, true);
-                SmallStrokes small_strokes(rows, origin, frame.dpr, {QRect(origin, rows.size())});
-                painter.paint(qp, small_strokes, by_band[static_cast<std::size_t>(band)], frame.keep, stop);
+                const QRect band_pixels(origin, rows.size());
+                SmallStrokes small_strokes(rows, origin, frame.dpr, {band_pixels});
+                BandMasks& masks = band_masks_[static_cast<std::size_t>(band)];
+                const BandMasks::Key key{coverage_.generation(), anchor, band_pixels};
+                masks.prepare(key);
+                painter.paint(qp, small_strokes, by_band[static_cast<std::size_t>(band)], frame.keep, stop, &masks);
+                if (stop == nullptr || !stop->load(std::memory_order_relaxed)) masks.finish();
             }
             if (progress != nullptr && !progress->stopped()) progress->finished(origin.y(), origin.y() + rows.height());
         },

@@ -31,6 +31,7 @@ QPoint CoverageCache::anchor_of(double ox, double oy, double dpr) {
 }
 
 void CoverageCache::clear() {
+    ++generation_;
     std::vector<Kept>().swap(kept_);
     std::vector<std::vector<uchar>>().swap(pools_);
     bytes_ = 0;
@@ -40,6 +41,8 @@ void CoverageCache::clear() {
 
 void CoverageCache::sync(const View& view, std::uint64_t build, const EntityIndex& index) {
     if (slots_.sync(view, build, index)) clear();
+    else if (index.changes().size() != changes_seen_) ++generation_;  // the positions changed are dropped
+    changes_seen_ = index.changes().size();
 }
 
 void CoverageCache::add(std::vector<Batch>&& batches) {
@@ -57,6 +60,7 @@ void CoverageCache::add(std::vector<Batch>&& batches) {
     bool looked_up = false;
     for (Batch& batch : batches) {
         if (batch.entries.empty()) continue;
+        ++generation_;
         bytes_ += batch.pixels.size();
         pools_.push_back(std::move(batch.pixels));
         const uchar* pixels = pools_.back().data();

@@ -88,6 +88,8 @@ public:
     // The layer names the kept masks refer to.
     const std::vector<std::string>& layers() const { return layer_names_; }
     std::size_t bytes() const { return bytes_; }
+    // Changes whenever what is kept does: masks added, dropped or all gone.
+    std::uint64_t generation() const { return generation_; }
 
 private:
     static const Kept NONE;
@@ -101,6 +103,8 @@ private:
     std::vector<Kept> kept_;
     std::vector<std::vector<uchar>> pools_;  // the batches' pixels, each kept whole
     std::size_t bytes_ = 0;
+    std::uint64_t generation_ = 0;
+    std::size_t changes_seen_ = 0;  // of the index, when last synced
     std::vector<std::string> layer_names_;
     std::unordered_map<std::string, std::uint16_t> layer_ids_;
 };

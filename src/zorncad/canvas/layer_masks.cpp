@@ -213,21 +213,36 @@ void LayerPainter::keep_details(const std::vector<std::size_t>& positions, Cover
 }
 
 float LayerPainter::plain_width(std::size_t i) const {
-    // Every layer's pen is as wide as the fallback's.
     const CutSide first = sides_ != nullptr ? sides_->first(i) : CutSide::None;
-    return static_cast<float>(first != CutSide::None ? side_pen(first, false).widthF() : fallback_.pen.widthF());
+    return first != CutSide::None ? side_widths_[static_cast<int>(first)] : layer_width_;
+}
+
+LayerPainter::KeptLook LayerPainter::kept_look(std::size_t i, std::uint16_t layer, float pen) const {
+    const LayerLook& look = *mask_looks_[layer];
+    if (!look.visible) return {true, false};  // its layer is hidden: nothing to draw
+    if ((i < selected_->size() && (*selected_)[i]) || (hover_ != nullptr && i == hover_at_)) return {};
+    if (plain_width(i) != pen) return {};
+    const CutSide first = sides_ != nullptr ? sides_->first(i) : CutSide::None;
+    return {true, true, first != CutSide::None ? side_colours_[static_cast<int>(first)] : look.colour};
 }
 
 bool LayerPainter::lay_kept(std::size_t i, SmallStrokes& small_strokes) const {
     const CoverageCache::Kept& kept = masks_->kept(i);
-    const LayerLook& look = *mask_looks_[kept.layer];
-    if (!look.visible) return true;  // its layer is hidden: nothing to draw
-    if ((i < selected_->size() && (*selected_)[i]) || (hover_ != nullptr && i == hover_at_)) return false;
-    if (plain_width(i) != kept.pen) return false;
-    const CutSide first = sides_ != nullptr ? sides_->first(i) : CutSide::None;
-    small_strokes.set_colour(first != CutSide::None ? side_colours_[static_cast<int>(first)] : look.colour);
-    small_strokes.mask(kept.cover, kept.w, kept.h, kept.w, anchor_ + kept.at);
-    return true;
+    const KeptLook now = kept_look(i, kept.layer, kept.pen);
+    if (now.shown) {
+        small_strokes.set_colour(now.colour);
+        small_strokes.mask(kept.cover, kept.w, kept.h, kept.w, anchor_ + kept.at);
+    }
+    return now.stands;
+}
+
+bool LayerPainter::lay_recorded(const BandMasks& band, const BandMasks::Mask& mask, SmallStrokes& small_strokes) const {
+    const KeptLook now = kept_look(mask.position, mask.layer, mask.pen);
+    if (now.shown) {
+        small_strokes.set_colour(now.colour);
+        small_strokes.band_mask(band.rows_of(mask), mask.rows, mask.at);
+    }
+    return now.stands;
 }
 
 }  // namespace zorncad::canvas

@@ -158,6 +158,8 @@ LayerPainter::LayerPainter(const Canvas& canvas, const std::vector<geom::EntityP
     side_pens_[static_cast<int>(CutSide::None)] = side_pens_[static_cast<int>(CutSide::Outside)];
     side_sel_pens_[static_cast<int>(CutSide::None)] = side_sel_pens_[static_cast<int>(CutSide::Outside)];
     for (int k = 0; k < 5; ++k) side_colours_[k] = qPremultiply(side_pens_[k].color().rgba());
+    for (int k = 0; k < 5; ++k) side_widths_[k] = static_cast<float>(side_pens_[k].widthF());
+    layer_width_ = static_cast<float>(fallback_.pen.widthF());
 }
 
 const LayerPainter::LayerLook& LayerPainter::look_of(const std::string& layer, LayerLook& missing) const {
@@ -180,7 +182,7 @@ const QPen& LayerPainter::side_pen(CutSide side, bool selected) const {
 }
 
 void LayerPainter::paint(QPainter& qp, SmallStrokes& small_strokes, const std::vector<std::size_t>& positions,
-                         const QRectF& keep, const std::atomic<bool>* stop) const {
+                         const QRectF& keep, const std::atomic<bool>* stop, BandMasks* band) const {
     StrokeBuffers scratch;
     scratch.small_strokes = &small_strokes;
     LayerLook missing;
@@ -192,15 +194,27 @@ void LayerPainter::paint(QPainter& qp, SmallStrokes& small_strokes, const std::v
     constexpr std::size_t AHEAD = 16, PIXELS_AHEAD = 8;
     // How many positions are painted between looks at `stop`.
     constexpr std::size_t STOP_EVERY = 1024;
+    const bool recording = band != nullptr && band->recording();
+    // The band's recorded masks, read in step with the positions.
+    const std::vector<BandMasks::Mask>* recorded = band != nullptr && band->reading() ? &band->masks() : nullptr;
+    std::size_t next = 0;
     for (std::size_t j = 0; j < positions.size(); ++j) {
         if (j % STOP_EVERY == 0 && stop != nullptr && stop->load(std::memory_order_relaxed)) return;
         const std::size_t i = positions[j];
-        if (masks_ != nullptr) {
+        if (recorded != nullptr) {
+            while (next < recorded->size() && (*recorded)[next].position < i) ++next;
+            if (next < recorded->size() && (*recorded)[next].position == i &&
+                lay_recorded(*band, (*recorded)[next++], small_strokes))
+                continue;
+        } else if (masks_ != nullptr) {
             if (j + AHEAD < positions.size()) masks_->prefetch(positions[j + AHEAD], 0);
             if (j + PIXELS_AHEAD < positions.size()) masks_->prefetch(positions[j + PIXELS_AHEAD], 1);
         }
         // Kept coverage is laid on without reading the entity at all.
-        if (masks_ != nullptr && masks_->has(i) && lay_kept(i, small_strokes)) continue;
+        if (masks_ != nullptr && masks_->has(i) && lay_kept(i, small_strokes)) {
+            if (recording) band->add(i, masks_->kept(i));
+            continue;
+        }
         const geom::EntityPtr& e = entities_[i];
         if (!e) continue;
         if (last_layer == nullptr || e->layer != *last_layer) {

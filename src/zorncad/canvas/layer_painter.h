@@ -14,12 +14,14 @@
 #include <QRectF>
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "zorncad/canvas/band_masks.h"
 #include "zorncad/canvas/coverage_cache.h"
 #include "zorncad/canvas/cut_side_table.h"
 #include "zorncad/canvas/device_paths.h"
@@ -31,6 +33,7 @@ class QPainter;
 
 namespace zorncad::canvas {
 
+class BandMasks;
 class BandPainter;
 class Canvas;
 class SmallStrokes;
@@ -51,8 +54,11 @@ public:
     // the others on `qp`, a painter in widget pixels on the same picture.
     // `keep` is the pixel box beyond which nothing can show. An entity whose
     // geometry fails paints as nothing. Once `stop` is set the rest is left.
+    // `band`, when given, holds the masks of a band of a whole repaint
+    // (`small_strokes` painting that band), prepared for the paint: read, or
+    // recorded as they are laid on.
     void paint(QPainter& qp, SmallStrokes& small_strokes, const std::vector<std::size_t>& positions,
-               const QRectF& keep, const std::atomic<bool>* stop = nullptr) const;
+               const QRectF& keep, const std::atomic<bool>* stop = nullptr, BandMasks* band = nullptr) const;
 
     // Makes, on the threads of `workers`, what is kept of the entities at
     // these positions that have nothing kept yet, and hands it to the caches
@@ -103,9 +109,20 @@ private:
     // Flattens the entity and adds the coverage of its stroke with `pen` to `batch`.
     void make_mask(std::size_t i, const geom::Entity& e, const QPen& pen, DeviceFlattener& flattener, Polylines& lines,
                    CoverageCache::Batch& batch) const;
+    // How coverage kept for position i (on kept layer `layer`, for a pen
+    // `pen` wide) is laid on now: whether it stands for how the entity is
+    // drawn, and if so whether its layer shows, in which colour.
+    struct KeptLook {
+        bool stands = false;
+        bool shown = false;
+        QRgb colour = 0;  // premultiplied
+    };
+    KeptLook kept_look(std::size_t i, std::uint16_t layer, float pen) const;
     // Lays the kept coverage of position i on in its colour of the moment;
     // false when it does not stand for how the entity is drawn now.
     bool lay_kept(std::size_t i, SmallStrokes& small_strokes) const;
+    // The same for a mask the band recorded.
+    bool lay_recorded(const BandMasks& band, const BandMasks::Mask& mask, SmallStrokes& small_strokes) const;
     // The width of the pen the entity at position i is drawn with plainly.
     float plain_width(std::size_t i) const;
 
@@ -125,6 +142,10 @@ private:
     QPen hover_pen_, sel_pen_;
     QPen side_pens_[5], side_sel_pens_[5];  // by CutSide
     QRgb side_colours_[5] = {};             // of side_pens_, premultiplied
+    // The plain widths of side_pens_ and of the layers' pens (all as wide as
+    // the fallback's), as kept coverage records them: asked once per entity.
+    float side_widths_[5] = {};
+    float layer_width_ = 0.0f;
     // Kept coverage, once keep_details has run: the cache, where its positions
     // count from, and the looks of the layers it names.
     const CoverageCache* masks_ = nullptr;

@@ -89,4 +89,18 @@ void SmallStrokes::mask(const uchar* cover, int w, int h, int stride, QPoint at)
     }
 }
 
+void SmallStrokes::band_mask(const uchar* rows, int count, QPoint at) {
+    const QPoint placed = at - origin_;
+    for (int r = 0; r < count; ++r) {
+        const int skip = rows[0], covered = rows[1];
+        const uchar* from = rows + 2;
+        auto* to = reinterpret_cast<quint32*>(bits_ + (placed.y() + r) * stride_) + placed.x() + skip;
+        for (int x = 0; x < covered; ++x) {
+            const quint32 c = from[x];
+            to[x] = blended(to[x], colour_, c + (c == 255));
+        }
+        rows = from + covered;
+    }
+}
+
 }  // namespace zorncad::canvas

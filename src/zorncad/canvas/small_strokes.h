@@ -35,6 +35,9 @@ public:
     // row) whose pixel (0, 0) is device pixel `at` of the whole picture,
     // laid on in the pen's colour.
     void mask(const uchar* cover, int w, int h, int stride, QPoint at);
+    // A mask that BandMasks recorded for this painter's clip, laid on in the
+    // pen's colour (see BandMasks::Mask for `rows` from device pixel `at`).
+    void band_mask(const uchar* rows, int count, QPoint at);
     // Polylines up to this size (device pixels) are covered in a mask first,
     // as kept coverage is made; the larger ones segment by segment, without
     // a mask that is mostly empty.

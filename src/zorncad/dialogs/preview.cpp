@@ -13,6 +13,7 @@
 #include "geos/stop.h"
 #include "zorncad/dialogs/let_go.h"
 #include "zorncad/dialogs/worker_copy.h"
+#include "zorncad/files/painter_saved_state.h"
 #include "zorncad/files/print_paths.h"
 
 namespace zorncad::dialogs {
@@ -113,7 +114,8 @@ void paint_shapes(QPainter& qp, QSizeF size, const std::vector<geom::EntityPtr>&
     const QRectF r = paths.box;
     if (r.width() <= 0 || r.height() <= 0) return;
     const double s = std::min((W - SIDE_ROOM) / r.width(), (H - SIDE_ROOM - CAPTION_BAND) / r.height());
-    qp.save();
+    // Painting stops at a cancel, which must not leave the state saved.
+    const files::SavedState saved(qp);
     qp.translate(W / 2, H / 2 - LIFT);
     qp.scale(s, -s);
     qp.translate(-r.center().x(), -r.center().y());
@@ -124,7 +126,6 @@ void paint_shapes(QPainter& qp, QSizeF size, const std::vector<geom::EntityPtr>&
     stroke_pieces(qp, paths.filled);
     qp.setBrush(Qt::NoBrush);
     stroke_pieces(qp, paths.open);
-    qp.restore();
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "zorncad/annotate/dim.h"
 #include "zorncad/annotate/underlay.h"
+#include "zorncad/files/painter_saved_state.h"
 #include "zorncad/files/print_paths.h"
 
 namespace zorncad::files {
@@ -24,18 +25,6 @@ QString side_colour(const geom::Entity& e, int path_index, const SideColors* col
     const auto colour = colors->find(side == sides->end() ? std::string() : side->second);
     return colour == colors->end() ? BLACK : QString::fromStdString(colour->second);
 }
-
-// save() now, restore() on every way out, errors included.
-class SavedState {
-public:
-    explicit SavedState(QPainter& qp) : qp_(qp) { qp_.save(); }
-    ~SavedState() { qp_.restore(); }
-    SavedState(const SavedState&) = delete;
-    SavedState& operator=(const SavedState&) = delete;
-
-private:
-    QPainter& qp_;
-};
 
 }  // namespace
 

@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "paint_fixture.h"
+#include "zorncad/canvas/band_masks.h"
 #include "zorncad/canvas/band_painter.h"
 #include "zorncad/canvas/coverage_cache.h"
 #include "zorncad/canvas/flattened_arcs.h"
@@ -304,6 +305,77 @@ TEST_F(LayerCacheTest, WhatIsKeptShowsWhatStrokingShows) {
                       zoom.slack);
         }
     }
+}
+
+// What a band records of the kept coverage it lays on (at its second paint
+// of that coverage) is laid on again, in the looks of the moment, exactly as
+// the cache would lay it, across the seams of the bands; a change that makes
+// the coverage anew records anew.
+TEST_F(LayerCacheTest, ABandsRecordOfTheKeptCoverageLaysOnWhatTheCacheWould) {
+    doc.add(mixed(600));
+    view(2, 300, 400);  // the mixed entities up to five pixels across: most keep their coverage
+    const QRectF keep(-16, -16, 832, 632);
+    const Pt top_left = canvas->s2w({0, 0}), bottom_right = canvas->s2w({800, 600});
+    const geom::Box vis{top_left.x, bottom_right.y, bottom_right.x, top_left.y};
+    const std::vector<std::size_t> all = canvas->index().near({vis.x0 - 1, vis.y0 - 1, vis.x1 + 1, vis.y1 + 1});
+    CoverageCache masks;
+    FlattenedArcs arcs;
+    masks.sync(CoverageCache::view_of(canvas->scale, canvas->ox, canvas->oy, 1.0), 0, canvas->index());
+    arcs.sync(FlattenedArcs::band_of(canvas->scale), 0, canvas->index());
+    constexpr int BANDS = 13;
+    BandPainter bands;
+    std::vector<BandMasks> records(BANDS);
+    std::atomic<int> read{0};  // bands painted from their record, counted on the painting threads
+    // The bands painted through their records (made where missing), or from the cache alone.
+    const auto banded = [&](const LayerPainter& painter, bool recorded) {
+        QImage image(800, 600, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        bands.paint(image, BANDS, [&](QImage& rows, QPoint origin, int band) {
+            QPainter qp(&rows);
+            qp.translate(-QPointF(origin));
+            qp.setRenderHint(QPainter::Antialiasing, true);
+            SmallStrokes strokes(rows, origin, 1.0, {QRect(origin, rows.size())});
+            if (!recorded) return painter.paint(qp, strokes, all, keep);
+            BandMasks& record = records[static_cast<std::size_t>(band)];
+            const BandMasks::Key key{masks.generation(), CoverageCache::anchor_of(canvas->ox, canvas->oy, 1.0),
+                                     QRect(origin, rows.size())};
+            record.prepare(key);
+            if (record.reading()) ++read;
+            painter.paint(qp, strokes, all, keep, nullptr, &record);
+            record.finish();
+        });
+        return image;
+    };
+    struct Change {
+        const char* what;
+        std::function<void()> change;
+        bool reads;  // the records stand: the coverage kept is the same
+    };
+    const Change changes[] = {
+        {"painted once", [] {}, false},
+        {"painted again, recorded", [] {}, false},
+        {"a layer's colour", [&] { doc.layers.find("CUT")->color = "#40ff40"; }, true},
+        {"selected and hovered", [&] {
+             canvas->set_selection({doc.entities[5]->id, doc.entities[16]->id});
+             canvas->hover = doc.entities[20];
+         }, true},
+        {"a layer hidden", [&] { doc.layers.find("MARK")->visible = false; }, true},
+        {"cut colours, another pen", [&] { canvas->show_cut_colors = true; }, false},
+        {"a side's colour, recorded", [&] { canvas->cut_colors["inside"] = QColor(0x20, 0x20, 0xff); }, false},
+        {"another side's colour", [&] { canvas->cut_colors["outside"] = QColor(0xff, 0x20, 0x20); }, true},
+    };
+    canvas->show_cut_colors = false;
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        change.change();
+        LayerPainter painter(*canvas, doc.entities, canvas->show_cut_colors ? canvas->side_table() : nullptr, vis, 1.0);
+        painter.keep_details(all, masks, arcs, keep, bands);
+        read = 0;
+        const QImage through_records = banded(painter, true);
+        EXPECT_EQ(read.load(), change.reads ? BANDS : 0);
+        EXPECT_EQ(largest_difference(through_records, banded(painter, false)), 0);
+    }
+    EXPECT_GT(records[6].masks().size(), 10u);
 }
 
 TEST_F(LayerCacheTest, AtFitEveryEntityShowsInItsColourOfTheMomentWhereItIs) {

@@ -2,13 +2,16 @@
 #include <QDoubleSpinBox>
 #include <QCoreApplication>
 #include <QImage>
+#include <QStringList>
 #include <QThreadPool>
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
 
+#include "base/progress.h"
 #include "geos/dropped.h"
+#include "geos/stop.h"
 #include "zorncad/dialogs/dspin.h"
 #include "zorncad/dialogs/preview.h"
 #include "geom/entities/entity_circle.h"
@@ -123,6 +126,34 @@ TEST(Preview, ADesignFilledInPiecesIsFilledEvenOddAsAWhole) {
     EXPECT_EQ(drawn.pixelColor(150, 94), BACKGROUND) << "inside the hole";
     EXPECT_TRUE(is_fill(drawn.pixelColor(95, 94))) << "between the edge and the hole";
     EXPECT_EQ(drawn.pixelColor(95, 94), drawn.pixelColor(150, 40)) << "filled once all round the hole";
+}
+
+// A cancel that stops the picture drawn ahead while it strokes the outlines
+// (here: come while the outlines were being made) leaves the painter as
+// it found it: Qt says nothing of a state still saved as the painter ends.
+TEST(Preview, APictureCancelledWhileItIsPaintedLeavesNoStateSaved) {
+    struct CancellingLine : geom::Line {
+        CancellingLine(base::Progress& progress) : Line(Pt{0, 0}, Pt{10, 10}), progress(&progress) {}
+        std::vector<geom::Path> paths() const override {
+            if (++asked == 2) progress->cancel();  // the first ask only weighs the design
+            return Line::paths();
+        }
+        base::Progress* progress;
+        mutable int asked = 0;
+    };
+    static QStringList told;
+    told.clear();
+    const QtMessageHandler before = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
+        told << text;
+    });
+    base::Progress progress;
+    const std::vector<EntityPtr> design{rect_corners(0, 0, 10, 10), std::make_shared<CancellingLine>(progress)};
+    {
+        const geos::StopWhenCancelled stop(&progress);
+        EXPECT_THROW(preview_picture(design, QSize(300, 200), 1.0), base::Cancelled);
+    }
+    qInstallMessageHandler(before);
+    EXPECT_TRUE(told.filter(QStringLiteral("saved state")).isEmpty()) << told.join(QLatin1Char('\n')).toStdString();
 }
 
 // Handed a design too large to paint at once without its picture, the
