@@ -20,6 +20,13 @@ geos::Geometry line_band(std::span<const Pt> pts, double width) {
     return geos::unary_union(std::move(runs));
 }
 
+Points Contour::pts() const {
+    if (poly.is_null() || poly.is_empty()) return {};
+    Points ring = poly.exterior().coords();
+    ring.pop_back();
+    return ring;
+}
+
 geos::Geometry Finding::place() const {
     if (geom.is_null()) return {};
     if (!(grown_by > 0.0)) return geom.clone();

@@ -62,9 +62,9 @@ struct DrillMark {
 
 struct Contour {
     std::size_t id = 0;  // the contour's position in the builder's list
-    Points pts;          // the closed ring, first point not repeated
     std::string layer = "0";
-    geos::Geometry poly;  // the ring's polygon; null when there is none
+    // The ring's polygon, which alone holds its points; null when there is none.
+    geos::Geometry poly;
     double area = 0.0;
     // Filled by build_hierarchy: the smallest enclosing contour's position,
     // the containment depth (even: bounds steel; odd: bounds a void), the
@@ -83,6 +83,8 @@ struct Contour {
     bool hole_of_outline = false;
 
     bool is_material_boundary() const { return depth % 2 == 0; }
+    // The closed ring, first point not repeated; nothing without a polygon. A new list.
+    Points pts() const;
 };
 
 // Segments per run of a long line's band.
