@@ -425,7 +425,7 @@ Analysis analyze(ContourList contours, std::vector<intake::OpenPath> open_paths,
     base::step(progress, 0, cs.size());
     const Pieces s = split_pieces(a.material, progress);
     a.islands = find_islands(s, tree, rules.kerf, a.findings, progress);
-    for (std::size_t i : s.parts) a.parts.push_back(s.pieces[i].clone());
+    for (std::size_t i : s.parts) a.parts.push_back(s.pieces[i]);
 
     const double mw = rules.min_web;
     const PartCheck webs = [&](const ContourTree& contours, std::size_t n, std::vector<Finding>& found) {
@@ -438,14 +438,13 @@ Analysis analyze(ContourList contours, std::vector<intake::OpenPath> open_paths,
     check_voids(s, rules, cs, bridge_geom, a.findings, progress);
     check_open_paths(a.open_paths, mw, a.findings, progress);
     check_contour_notes(cs, a.findings);
-    detail::_check_crossing(cs, a.findings, progress);
-    // Crossing artwork leaves the list hundreds of thousands long and full:
-    // the few findings of the last checks are added at once, so that it grows
-    // by as many rather than doubling.
+    // Crossing artwork leaves the list hundreds of thousands long: the few
+    // findings of the last checks are made first, so that the crossings'
+    // room holds them too and the list never moves again.
     std::vector<Finding> last;
     detail::_check_part_gaps(a.parts, a.islands, rules.kerf, tree, last, progress);
     detail::_check_set_sides(cs, rules.kerf, last);
-    a.findings.reserve(a.findings.size() + last.size());
+    detail::_check_crossing(cs, a.findings, progress, last.size());
     std::move(last.begin(), last.end(), std::back_inserter(a.findings));
     add_counter_warnings(*a.stats, a.warnings);
     add_marked_shapes_warning(a.open_paths, a.warnings);

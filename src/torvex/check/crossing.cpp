@@ -25,7 +25,7 @@ constexpr double MEETING_MARGIN = 0.03;
 }  // namespace
 
 void detail::_check_crossing(const std::vector<intake::Contour>& contours, std::vector<intake::Finding>& findings,
-                             base::Progress* progress) {
+                             base::Progress* progress, std::size_t to_follow) {
     if (contours.size() < 2) return;
     // The contours' own rings: a copy of every outline would double the
     // drawing's geometry for the length of the check. The threads share them
@@ -60,11 +60,12 @@ void detail::_check_crossing(const std::vector<intake::Contour>& contours, std::
             of_ring[i].emplace_back(j, meeting.is_empty() ? geos::Geometry() : std::move(meeting));
         }
     });
-    // Room for exactly these: a drawing of crossing artwork meets hundreds of
-    // thousands of pairs, and the list's doubling would hold half again.
+    // Room for exactly these and those to follow: a drawing of crossing
+    // artwork meets hundreds of thousands of pairs, and each growth of the
+    // list holds it twice while it moves.
     std::size_t met = 0;
     for (const Meetings& meetings : of_ring) met += meetings.size();
-    findings.reserve(findings.size() + met);
+    findings.reserve(findings.size() + met + to_follow);
     for (std::size_t i = 0; i < rings.size(); ++i) {
         base::step(progress, i, rings.size());
         for (auto& [j, meeting] : of_ring[i])
@@ -86,22 +87,21 @@ constexpr double GAP_SLACK = 1e-6;
 
 }  // namespace
 
-void detail::_check_part_gaps(const std::vector<geos::Geometry>& parts, const std::vector<Island>& islands,
+void detail::_check_part_gaps(const std::vector<geos::GeomRef>& parts, const std::vector<Island>& islands,
                               double kerf, const ContourTree& tree, std::vector<intake::Finding>& findings,
                               base::Progress* progress) {
     // The parts, then the islands: an island closer than the kerf to the
     // steel round its hole (or to another island) is eaten the same way. An
     // island the kerf burns away is named lost already and is not cut.
-    std::vector<const geos::Geometry*> pieces;
-    for (const geos::Geometry& p : parts) pieces.push_back(&p);
+    std::vector<geos::GeomRef> pieces(parts);
     for (const Island& island : islands)
-        if (!island.burnt) pieces.push_back(&island.poly);
+        if (!island.burnt) pieces.push_back(island.poly);
     if (pieces.size() < 2 || !(kerf > 0)) return;
     // The gaps are measured piece by piece on several threads, which share
     // the pieces read-only (their boxes filled first); the closer neighbours
     // of each land in its slot, as (neighbour, gap).
     std::vector<base::Box> boxes;
-    for (const geos::Geometry* p : pieces) boxes.push_back(p->bounds());
+    for (const geos::GeomRef& p : pieces) boxes.push_back(p.bounds());
     const geos::StrTree index(boxes);
     std::vector<std::vector<std::pair<std::size_t, double>>> close(pieces.size());
     geos::in_threads(pieces.size(), CHECK_THREADS, [&](std::size_t i) {
@@ -111,9 +111,9 @@ void detail::_check_part_gaps(const std::vector<geos::Geometry>& parts, const st
         for (std::size_t j : index.query(base::Box{b.x0 - kerf, b.y0 - kerf, b.x1 + kerf, b.y1 + kerf}))
             if (j > i) near.push_back(j);
         if (near.empty()) return;
-        const geos::PreparedGeometry piece(pieces[i]->clone());
+        const geos::PreparedGeometry piece(pieces[i].clone());
         for (std::size_t j : near) {
-            const double gap = piece.distance(*pieces[j]);
+            const double gap = piece.distance(pieces[j]);
             if (gap < kerf - GAP_SLACK) close[i].emplace_back(j, gap);
         }
     });
@@ -124,8 +124,8 @@ void detail::_check_part_gaps(const std::vector<geos::Geometry>& parts, const st
         const base::Box& bb = boxes[b];
         const base::Box reach{std::max(ba.x0, bb.x0) - kerf, std::max(ba.y0, bb.y0) - kerf,
                               std::min(ba.x1, bb.x1) + kerf, std::min(ba.y1, bb.y1) + kerf};
-        const geos::Geometry strip = geos::intersection(geos::buffer(geos::clip_by_box(*pieces[a], reach), kerf / 2),
-                                                        geos::buffer(geos::clip_by_box(*pieces[b], reach), kerf / 2));
+        const geos::Geometry strip = geos::intersection(geos::buffer(geos::clip_by_box(pieces[a], reach), kerf / 2),
+                                                        geos::buffer(geos::clip_by_box(pieces[b], reach), kerf / 2));
         const double m = kerf / 2;
         return geos::clip_by_box(strip, base::Box{reach.x0 + m, reach.y0 + m, reach.x1 - m, reach.y1 - m});
     };
@@ -140,18 +140,18 @@ void detail::_check_part_gaps(const std::vector<geos::Geometry>& parts, const st
     for (std::size_t i = 0; i < pieces.size(); ++i) {
         base::step(progress, i, pieces.size());
         if (close[i].empty()) continue;
-        const std::vector<std::size_t> ids_of_piece = tree.contours_at(*pieces[i]);
+        const std::vector<std::size_t> ids_of_piece = tree.contours_at(pieces[i]);
         for (std::size_t n = 0; n < close[i].size(); ++n) {
             const auto& [j, gap] = close[i][n];
             std::vector<std::size_t> ids = ids_of_piece;
-            for (std::size_t id : tree.contours_at(*pieces[j])) ids.push_back(id);
+            for (std::size_t id : tree.contours_at(pieces[j])) ids.push_back(id);
             // An island (the later piece) is named first, then what it is close to.
             const bool both_parts = j < parts.size();
             const std::string pair =
                 both_parts ? "Parts " + std::to_string(i + 1) + " and " + std::to_string(j + 1)
-                           : "Island " + detail::_describe(*pieces[j]) + " and " +
+                           : "Island " + detail::_describe(pieces[j]) + " and " +
                                  (i < parts.size() ? "part " + std::to_string(i + 1)
-                                                   : "island " + detail::_describe(*pieces[i]));
+                                                   : "island " + detail::_describe(pieces[i]));
             findings.push_back({std::string(rules::YELLOW),
                                 both_parts ? "PART_GAP" : "ISLAND_GAP",
                                 pair + " are " + base::format_fixed(gap, 3) + "\" apart" + outcome,

@@ -2,6 +2,7 @@
 // Outlines that touch or cross one another: overlapping artwork, whose cut
 // may not look like its preview; and parts so close that the torch cutting
 // one eats into the other.
+#include <cstddef>
 #include <vector>
 
 #include "base/progress.h"
@@ -17,12 +18,13 @@ namespace detail {
 // One YELLOW "CROSSING" finding per pair of contours whose outlines share a
 // point, ids [i, j] with i < j, found from the lower position. Its place is
 // where the outlines meet (its geometry) grown by 0.03 inch. A contour lying inside
-// another without touching it is no crossing.
+// another without touching it is no crossing. Room is kept in `findings`
+// for `to_follow` more, which the caller adds after these.
 //
 // Both checks step `progress` (when given) through their outlines and stop
 // with base::Cancelled once it is cancelled.
 void _check_crossing(const std::vector<intake::Contour>& contours, std::vector<intake::Finding>& findings,
-                     base::Progress* progress = nullptr);
+                     base::Progress* progress = nullptr, std::size_t to_follow = 0);
 
 // One YELLOW "PART_GAP" finding per pair of separate parts (pieces of steel)
 // that lie less than the kerf apart, numbered as in `parts`: the kerf of
@@ -31,7 +33,7 @@ void _check_crossing(const std::vector<intake::Contour>& contours, std::vector<i
 // that names the island first ("Island 0.10" x 0.19" at (0.60, 8.89) and
 // part 1 are ..."). Its geometry is the strip where both outlines'
 // half-kerfs overlap; its ids are the two outlines.
-void _check_part_gaps(const std::vector<geos::Geometry>& parts, const std::vector<Island>& islands, double kerf,
+void _check_part_gaps(const std::vector<geos::GeomRef>& parts, const std::vector<Island>& islands, double kerf,
                       const ContourTree& tree, std::vector<intake::Finding>& findings,
                       base::Progress* progress = nullptr);
 
