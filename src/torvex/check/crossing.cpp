@@ -22,6 +22,11 @@ namespace {
 // How far round the meeting of two outlines its finding reaches, inches.
 constexpr double MEETING_MARGIN = 0.03;
 
+std::string crossing_words(const intake::Finding& f) {
+    return "Contours " + std::to_string(f.contour_ids[0]) + " and " + std::to_string(f.contour_ids[1]) +
+           " touch or cross - overlapping artwork; the cut result may differ from the preview.";
+}
+
 }  // namespace
 
 void detail::_check_crossing(const std::vector<intake::Contour>& contours, std::vector<intake::Finding>& findings,
@@ -69,13 +74,8 @@ void detail::_check_crossing(const std::vector<intake::Contour>& contours, std::
     for (std::size_t i = 0; i < rings.size(); ++i) {
         base::step(progress, i, rings.size());
         for (auto& [j, meeting] : of_ring[i])
-            findings.push_back({std::string(rules::YELLOW),
-                                "CROSSING",
-                                "Contours " + std::to_string(i) + " and " + std::to_string(j) +
-                                    " touch or cross - overlapping artwork; the cut result may differ from the preview.",
-                                std::move(meeting),
-                                {i, j},
-                                MEETING_MARGIN});
+            findings.push_back({std::string(rules::YELLOW), "CROSSING", std::string(), std::move(meeting), {i, j},
+                                MEETING_MARGIN, crossing_words});
         of_ring[i] = Meetings();
     }
 }
