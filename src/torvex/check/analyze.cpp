@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/allocator.h"
 #include "base/errors.h"
 #include "base/numbers.h"
 #include "geos/build.h"
@@ -405,6 +406,10 @@ Analysis analyze(ContourList contours, std::vector<intake::OpenPath> open_paths,
     a.stats = std::move(stats);
     a.warnings = std::move(warnings);
 
+    // The stages below free far more than they keep, much of it on threads
+    // whose heaps would hold it resident: each hands it back as it ends,
+    // starting with the intake's.
+    base::release_free_memory();
     Steel steel = steel_of(cs, progress);
     base::step(progress, 0, cs.size());
     geos::Geometry bridge_geom;
@@ -420,6 +425,7 @@ Analysis analyze(ContourList contours, std::vector<intake::OpenPath> open_paths,
     // the buffer would cost more than all else.
     a.material = steel.nested ? std::move(steel.geom) : geos::zero_buffer_by_polygon(steel.geom);
     steel.geom = geos::Geometry();  // the overlay's result, uncleaned: as large as the material
+    base::release_free_memory();
 
     const ContourTree tree(cs);
     base::step(progress, 0, cs.size());
@@ -435,7 +441,9 @@ Analysis analyze(ContourList contours, std::vector<intake::OpenPath> open_paths,
         detail::_check_notches(a.parts[n], part_label(n), rules.kerf, contours, found);
     };
     check_parts(a.parts.size(), cs, {webs, notches}, a.findings, progress);
+    base::release_free_memory();
     check_voids(s, rules, cs, bridge_geom, a.findings, progress);
+    base::release_free_memory();
     check_open_paths(a.open_paths, mw, a.findings, progress);
     check_contour_notes(cs, a.findings);
     // Crossing artwork leaves the list hundreds of thousands long: the few
