@@ -444,15 +444,20 @@ Analysis analyze(ContourList contours, std::vector<intake::OpenPath> open_paths,
     base::release_free_memory();
     check_voids(s, rules, cs, bridge_geom, a.findings, progress);
     base::release_free_memory();
-    check_open_paths(a.open_paths, mw, a.findings, progress);
-    check_contour_notes(cs, a.findings);
-    // Crossing artwork leaves the list hundreds of thousands long: the few
-    // findings of the last checks are made first, so that the crossings'
-    // room holds them too and the list never moves again.
+    // Crossing artwork and loose lines leave the list hundreds of thousands
+    // long: the checks from here on are counted first (the crossings and the
+    // last few made before), so that the list is given its room once, and
+    // never holds itself twice while it moves.
     std::vector<Finding> last;
     detail::_check_part_gaps(a.parts, a.islands, rules.kerf, tree, last, progress);
     detail::_check_set_sides(cs, rules.kerf, last);
-    detail::_check_crossing(cs, a.findings, progress, last.size());
+    detail::Meetings meetings = detail::_meetings(cs, progress);
+    std::size_t notes = 0;
+    for (const Contour& c : cs) notes += c.notes.size();
+    a.findings.reserve(a.findings.size() + a.open_paths.size() + notes + meetings.count + last.size());
+    check_open_paths(a.open_paths, mw, a.findings, progress);
+    check_contour_notes(cs, a.findings);
+    detail::_crossings_at(std::move(meetings), a.findings, progress);
     std::move(last.begin(), last.end(), std::back_inserter(a.findings));
     add_counter_warnings(*a.stats, a.warnings);
     add_marked_shapes_warning(a.open_paths, a.warnings);

@@ -30,8 +30,13 @@ std::string crossing_words(const intake::Finding& f) {
 }  // namespace
 
 void detail::_check_crossing(const std::vector<intake::Contour>& contours, std::vector<intake::Finding>& findings,
-                             base::Progress* progress, std::size_t to_follow) {
-    if (contours.size() < 2) return;
+                             base::Progress* progress) {
+    _crossings_at(_meetings(contours, progress), findings, progress);
+}
+
+detail::Meetings detail::_meetings(const std::vector<intake::Contour>& contours, base::Progress* progress) {
+    Meetings found;
+    if (contours.size() < 2) return found;
     // The contours' own rings: a copy of every outline would double the
     // drawing's geometry for the length of the check. The threads share them
     // read-only: their boxes are filled first.
@@ -45,10 +50,10 @@ void detail::_check_crossing(const std::vector<intake::Contour>& contours, std::
     }
     const geos::StrTree tree(boxes);
     // Ring by ring on several threads, each ring's meetings (the later ring
-    // and where they meet) in its slot; the findings are worded after, so
+    // and where they meet) in its slot; the findings are made after, so
     // that the threads hold no more than the meetings.
-    using Meetings = std::vector<std::pair<std::size_t, geos::Geometry>>;
-    std::vector<Meetings> of_ring(rings.size());
+    auto& of_ring = found.of_ring;
+    of_ring.resize(rings.size());
     geos::in_threads(rings.size(), CHECK_THREADS, [&](std::size_t i) {
         if (progress != nullptr) progress->check();
         // Each pair is met from both sides: only the sighting from the lower
@@ -65,18 +70,22 @@ void detail::_check_crossing(const std::vector<intake::Contour>& contours, std::
             of_ring[i].emplace_back(j, meeting.is_empty() ? geos::Geometry() : std::move(meeting));
         }
     });
-    // Room for exactly these and those to follow: a drawing of crossing
-    // artwork meets hundreds of thousands of pairs, and each growth of the
-    // list holds it twice while it moves.
-    std::size_t met = 0;
-    for (const Meetings& meetings : of_ring) met += meetings.size();
-    findings.reserve(findings.size() + met + to_follow);
-    for (std::size_t i = 0; i < rings.size(); ++i) {
-        base::step(progress, i, rings.size());
+    for (const auto& meetings : of_ring) found.count += meetings.size();
+    return found;
+}
+
+void detail::_crossings_at(Meetings meetings, std::vector<intake::Finding>& findings, base::Progress* progress) {
+    // Room for exactly these: a drawing of crossing artwork meets hundreds
+    // of thousands of pairs, and each growth of the list holds it twice
+    // while it moves.
+    findings.reserve(findings.size() + meetings.count);
+    auto& of_ring = meetings.of_ring;
+    for (std::size_t i = 0; i < of_ring.size(); ++i) {
+        base::step(progress, i, of_ring.size());
         for (auto& [j, meeting] : of_ring[i])
             findings.push_back({std::string(rules::YELLOW), "CROSSING", std::string(), std::move(meeting), {i, j},
                                 MEETING_MARGIN, crossing_words});
-        of_ring[i] = Meetings();
+        of_ring[i] = Meetings::OfRing();
     }
 }
 
