@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 
+#include "base/allocator.h"
 #include "geom/core/paths.h"
 #include "geom/regions/auto_bridge.h"
 #include "geom/regions/boolean.h"
@@ -291,6 +292,7 @@ BENCHMARK(BM_LayeredSign)->Apply(drawings);
 BENCHMARK(BM_GCodeFile)->Arg(PORTRAIT)->Arg(PARTS)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 int main(int argc, char** argv) {
+    base::return_big_blocks_at_once();  // as the program does at start, so its peaks are the program's
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

@@ -9,4 +9,9 @@ namespace base {
 // rings) come from the heap and stay resident. Called once, first thing.
 void return_big_blocks_at_once();
 
+// Hands the allocator's free pages back to the system, those amid its heaps
+// included: glibc keeps them resident otherwise, and each thread's heap keeps
+// its own. For the end of a stage that freed much more than it keeps.
+void release_free_memory();
+
 }  // namespace base

@@ -26,7 +26,6 @@ inline std::shared_ptr<std::vector<intake::Contour>> ranked(std::vector<Points> 
         c.id = contours->size();
         c.poly = geos::polygon(ring);
         c.area = c.poly.area();
-        c.pts = std::move(ring);
         c.layer = "CUT";
         contours->push_back(std::move(c));
     }

@@ -42,7 +42,7 @@ struct Analysis {
     ContourList contours = std::make_shared<const std::vector<intake::Contour>>();  // ranked, never null
     std::vector<intake::OpenPath> open_paths;
     geos::Geometry material;            // the steel left after cutting, bridges included
-    std::vector<geos::Geometry> parts;  // pieces of steel inside no other piece
+    std::vector<geos::GeomRef> parts;  // pieces of steel inside no other piece: views into the material
     std::vector<Island> islands;
     std::vector<intake::Finding> findings;  // in the order the check made them
     // Counters and reports: the caller's, the check's ("bridges", "parts",

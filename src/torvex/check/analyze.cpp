@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/allocator.h"
 #include "base/errors.h"
 #include "base/numbers.h"
 #include "geos/build.h"
@@ -421,6 +422,10 @@ Analysis analyze(ContourList contours, std::vector<intake::OpenPath> open_paths,
     a.stats = std::move(stats);
     a.warnings = std::move(warnings);
 
+    // The stages below free far more than they keep, much of it on threads
+    // whose heaps would hold it resident: each hands it back as it ends,
+    // starting with the intake's.
+    base::release_free_memory();
     Steel steel = steel_of(cs, progress);
     base::step(progress, 0, cs.size());
     geos::Geometry bridge_geom;
@@ -436,12 +441,13 @@ Analysis analyze(ContourList contours, std::vector<intake::OpenPath> open_paths,
     // the buffer would cost more than all else.
     a.material = steel.nested ? std::move(steel.geom) : geos::zero_buffer_by_polygon(steel.geom);
     steel.geom = geos::Geometry();  // the overlay's result, uncleaned: as large as the material
+    base::release_free_memory();
 
     const ContourTree tree(cs);
     base::step(progress, 0, cs.size());
     const Pieces s = split_pieces(a.material, progress);
     a.islands = find_islands(s, tree, rules.kerf, a.findings, progress);
-    for (std::size_t i : s.parts) a.parts.push_back(s.pieces[i].clone());
+    for (std::size_t i : s.parts) a.parts.push_back(s.pieces[i]);
 
     const double mw = rules.min_web;
     const PartCheck webs = [&](const ContourTree& contours, std::size_t n, std::vector<Finding>& found) {
@@ -452,16 +458,21 @@ Analysis analyze(ContourList contours, std::vector<intake::OpenPath> open_paths,
     };
     VoidCheck voids(s, rules, bridge_geom);
     check_parts(a.parts.size(), cs, {webs, notches}, voids, a.findings, progress);
-    check_open_paths(a.open_paths, mw, a.findings, progress);
-    check_contour_notes(cs, a.findings);
-    detail::_check_crossing(cs, a.findings, progress);
-    // Crossing artwork leaves the list hundreds of thousands long and full:
-    // the few findings of the last checks are added at once, so that it grows
-    // by as many rather than doubling.
+    base::release_free_memory();
+    // Crossing artwork and loose lines leave the list hundreds of thousands
+    // long: the checks from here on are counted first (the crossings and the
+    // last few made before), so that the list is given its room once, and
+    // never holds itself twice while it moves.
     std::vector<Finding> last;
     detail::_check_part_gaps(a.parts, a.islands, rules.kerf, tree, last, progress);
     detail::_check_set_sides(cs, rules.kerf, last);
-    a.findings.reserve(a.findings.size() + last.size());
+    detail::Meetings meetings = detail::_meetings(cs, progress);
+    std::size_t notes = 0;
+    for (const Contour& c : cs) notes += c.notes.size();
+    a.findings.reserve(a.findings.size() + a.open_paths.size() + notes + meetings.count + last.size());
+    check_open_paths(a.open_paths, mw, a.findings, progress);
+    check_contour_notes(cs, a.findings);
+    detail::_crossings_at(std::move(meetings), a.findings, progress);
     std::move(last.begin(), last.end(), std::back_inserter(a.findings));
     add_counter_warnings(*a.stats, a.warnings);
     add_marked_shapes_warning(a.open_paths, a.warnings);

@@ -22,11 +22,21 @@ namespace {
 // How far round the meeting of two outlines its finding reaches, inches.
 constexpr double MEETING_MARGIN = 0.03;
 
+std::string crossing_words(const intake::Finding& f) {
+    return "Contours " + std::to_string(f.contour_ids[0]) + " and " + std::to_string(f.contour_ids[1]) +
+           " touch or cross - overlapping artwork; the cut result may differ from the preview.";
+}
+
 }  // namespace
 
 void detail::_check_crossing(const std::vector<intake::Contour>& contours, std::vector<intake::Finding>& findings,
                              base::Progress* progress) {
-    if (contours.size() < 2) return;
+    _crossings_at(_meetings(contours, progress), findings, progress);
+}
+
+detail::Meetings detail::_meetings(const std::vector<intake::Contour>& contours, base::Progress* progress) {
+    Meetings found;
+    if (contours.size() < 2) return found;
     // The contours' own rings: a copy of every outline would double the
     // drawing's geometry for the length of the check. The threads share them
     // read-only: their boxes are filled first.
@@ -40,10 +50,10 @@ void detail::_check_crossing(const std::vector<intake::Contour>& contours, std::
     }
     const geos::StrTree tree(boxes);
     // Ring by ring on several threads, each ring's meetings (the later ring
-    // and where they meet) in its slot; the findings are worded after, so
+    // and where they meet) in its slot; the findings are made after, so
     // that the threads hold no more than the meetings.
-    using Meetings = std::vector<std::pair<std::size_t, geos::Geometry>>;
-    std::vector<Meetings> of_ring(rings.size());
+    auto& of_ring = found.of_ring;
+    of_ring.resize(rings.size());
     geos::in_threads(rings.size(), CHECK_THREADS, [&](std::size_t i) {
         if (progress != nullptr) progress->check();
         // Each pair is met from both sides: only the sighting from the lower
@@ -60,22 +70,22 @@ void detail::_check_crossing(const std::vector<intake::Contour>& contours, std::
             of_ring[i].emplace_back(j, meeting.is_empty() ? geos::Geometry() : std::move(meeting));
         }
     });
-    // Room for exactly these: a drawing of crossing artwork meets hundreds of
-    // thousands of pairs, and the list's doubling would hold half again.
-    std::size_t met = 0;
-    for (const Meetings& meetings : of_ring) met += meetings.size();
-    findings.reserve(findings.size() + met);
-    for (std::size_t i = 0; i < rings.size(); ++i) {
-        base::step(progress, i, rings.size());
+    for (const auto& meetings : of_ring) found.count += meetings.size();
+    return found;
+}
+
+void detail::_crossings_at(Meetings meetings, std::vector<intake::Finding>& findings, base::Progress* progress) {
+    // Room for exactly these: a drawing of crossing artwork meets hundreds
+    // of thousands of pairs, and each growth of the list holds it twice
+    // while it moves.
+    findings.reserve(findings.size() + meetings.count);
+    auto& of_ring = meetings.of_ring;
+    for (std::size_t i = 0; i < of_ring.size(); ++i) {
+        base::step(progress, i, of_ring.size());
         for (auto& [j, meeting] : of_ring[i])
-            findings.push_back({std::string(rules::YELLOW),
-                                "CROSSING",
-                                "Contours " + std::to_string(i) + " and " + std::to_string(j) +
-                                    " touch or cross - overlapping artwork; the cut result may differ from the preview.",
-                                std::move(meeting),
-                                {i, j},
-                                MEETING_MARGIN});
-        of_ring[i] = Meetings();
+            findings.push_back({std::string(rules::YELLOW), "CROSSING", std::string(), std::move(meeting), {i, j},
+                                MEETING_MARGIN, crossing_words});
+        of_ring[i] = Meetings::OfRing();
     }
 }
 
@@ -86,22 +96,21 @@ constexpr double GAP_SLACK = 1e-6;
 
 }  // namespace
 
-void detail::_check_part_gaps(const std::vector<geos::Geometry>& parts, const std::vector<Island>& islands,
+void detail::_check_part_gaps(const std::vector<geos::GeomRef>& parts, const std::vector<Island>& islands,
                               double kerf, const ContourTree& tree, std::vector<intake::Finding>& findings,
                               base::Progress* progress) {
     // The parts, then the islands: an island closer than the kerf to the
     // steel round its hole (or to another island) is eaten the same way. An
     // island the kerf burns away is named lost already and is not cut.
-    std::vector<const geos::Geometry*> pieces;
-    for (const geos::Geometry& p : parts) pieces.push_back(&p);
+    std::vector<geos::GeomRef> pieces(parts);
     for (const Island& island : islands)
-        if (!island.burnt) pieces.push_back(&island.poly);
+        if (!island.burnt) pieces.push_back(island.poly);
     if (pieces.size() < 2 || !(kerf > 0)) return;
     // The gaps are measured piece by piece on several threads, which share
     // the pieces read-only (their boxes filled first); the closer neighbours
     // of each land in its slot, as (neighbour, gap).
     std::vector<base::Box> boxes;
-    for (const geos::Geometry* p : pieces) boxes.push_back(p->bounds());
+    for (const geos::GeomRef& p : pieces) boxes.push_back(p.bounds());
     const geos::StrTree index(boxes);
     std::vector<std::vector<std::pair<std::size_t, double>>> close(pieces.size());
     geos::in_threads(pieces.size(), CHECK_THREADS, [&](std::size_t i) {
@@ -111,9 +120,9 @@ void detail::_check_part_gaps(const std::vector<geos::Geometry>& parts, const st
         for (std::size_t j : index.query(base::Box{b.x0 - kerf, b.y0 - kerf, b.x1 + kerf, b.y1 + kerf}))
             if (j > i) near.push_back(j);
         if (near.empty()) return;
-        const geos::PreparedGeometry piece(pieces[i]->clone());
+        const geos::PreparedGeometry piece(pieces[i].clone());
         for (std::size_t j : near) {
-            const double gap = piece.distance(*pieces[j]);
+            const double gap = piece.distance(pieces[j]);
             if (gap < kerf - GAP_SLACK) close[i].emplace_back(j, gap);
         }
     });
@@ -124,8 +133,8 @@ void detail::_check_part_gaps(const std::vector<geos::Geometry>& parts, const st
         const base::Box& bb = boxes[b];
         const base::Box reach{std::max(ba.x0, bb.x0) - kerf, std::max(ba.y0, bb.y0) - kerf,
                               std::min(ba.x1, bb.x1) + kerf, std::min(ba.y1, bb.y1) + kerf};
-        const geos::Geometry strip = geos::intersection(geos::buffer(geos::clip_by_box(*pieces[a], reach), kerf / 2),
-                                                        geos::buffer(geos::clip_by_box(*pieces[b], reach), kerf / 2));
+        const geos::Geometry strip = geos::intersection(geos::buffer(geos::clip_by_box(pieces[a], reach), kerf / 2),
+                                                        geos::buffer(geos::clip_by_box(pieces[b], reach), kerf / 2));
         const double m = kerf / 2;
         return geos::clip_by_box(strip, base::Box{reach.x0 + m, reach.y0 + m, reach.x1 - m, reach.y1 - m});
     };
@@ -140,18 +149,18 @@ void detail::_check_part_gaps(const std::vector<geos::Geometry>& parts, const st
     for (std::size_t i = 0; i < pieces.size(); ++i) {
         base::step(progress, i, pieces.size());
         if (close[i].empty()) continue;
-        const std::vector<std::size_t> ids_of_piece = tree.contours_at(*pieces[i]);
+        const std::vector<std::size_t> ids_of_piece = tree.contours_at(pieces[i]);
         for (std::size_t n = 0; n < close[i].size(); ++n) {
             const auto& [j, gap] = close[i][n];
             std::vector<std::size_t> ids = ids_of_piece;
-            for (std::size_t id : tree.contours_at(*pieces[j])) ids.push_back(id);
+            for (std::size_t id : tree.contours_at(pieces[j])) ids.push_back(id);
             // An island (the later piece) is named first, then what it is close to.
             const bool both_parts = j < parts.size();
             const std::string pair =
                 both_parts ? "Parts " + std::to_string(i + 1) + " and " + std::to_string(j + 1)
-                           : "Island " + detail::_describe(*pieces[j]) + " and " +
+                           : "Island " + detail::_describe(pieces[j]) + " and " +
                                  (i < parts.size() ? "part " + std::to_string(i + 1)
-                                                   : "island " + detail::_describe(*pieces[i]));
+                                                   : "island " + detail::_describe(pieces[i]));
             findings.push_back({std::string(rules::YELLOW),
                                 both_parts ? "PART_GAP" : "ISLAND_GAP",
                                 pair + " are " + base::format_fixed(gap, 3) + "\" apart" + outcome,

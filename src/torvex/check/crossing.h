@@ -2,6 +2,8 @@
 // Outlines that touch or cross one another: overlapping artwork, whose cut
 // may not look like its preview; and parts so close that the torch cutting
 // one eats into the other.
+#include <cstddef>
+#include <utility>
 #include <vector>
 
 #include "base/progress.h"
@@ -17,12 +19,25 @@ namespace detail {
 // One YELLOW "CROSSING" finding per pair of contours whose outlines share a
 // point, ids [i, j] with i < j, found from the lower position. Its place is
 // where the outlines meet (its geometry) grown by 0.03 inch. A contour lying inside
-// another without touching it is no crossing.
+// another without touching it is no crossing. It is _crossings_at of
+// _meetings: a caller that adds more findings before these counts the
+// meetings first, to give its list room for all of them at once.
 //
-// Both checks step `progress` (when given) through their outlines and stop
-// with base::Cancelled once it is cancelled.
+// All these checks step `progress` (when given) through their outlines and
+// stop with base::Cancelled once it is cancelled.
 void _check_crossing(const std::vector<intake::Contour>& contours, std::vector<intake::Finding>& findings,
                      base::Progress* progress = nullptr);
+
+// Where the outlines meet: for each contour, the later ones its outline
+// shares a point with and where (null where GEOS finds the meeting empty).
+struct Meetings {
+    using OfRing = std::vector<std::pair<std::size_t, geos::Geometry>>;
+    std::vector<OfRing> of_ring;
+    std::size_t count = 0;  // pairs in all
+};
+Meetings _meetings(const std::vector<intake::Contour>& contours, base::Progress* progress = nullptr);
+// The CROSSING findings of the meetings, which move into them.
+void _crossings_at(Meetings meetings, std::vector<intake::Finding>& findings, base::Progress* progress = nullptr);
 
 // One YELLOW "PART_GAP" finding per pair of separate parts (pieces of steel)
 // that lie less than the kerf apart, numbered as in `parts`: the kerf of
@@ -31,7 +46,7 @@ void _check_crossing(const std::vector<intake::Contour>& contours, std::vector<i
 // that names the island first ("Island 0.10" x 0.19" at (0.60, 8.89) and
 // part 1 are ..."). Its geometry is the strip where both outlines'
 // half-kerfs overlap; its ids are the two outlines.
-void _check_part_gaps(const std::vector<geos::Geometry>& parts, const std::vector<Island>& islands, double kerf,
+void _check_part_gaps(const std::vector<geos::GeomRef>& parts, const std::vector<Island>& islands, double kerf,
                       const ContourTree& tree, std::vector<intake::Finding>& findings,
                       base::Progress* progress = nullptr);
 

@@ -90,11 +90,11 @@ geos::Geometry outer_outline(const std::vector<intake::Contour>& contours) {
     return geos::unary_union(std::move(outer));
 }
 
-geos::Geometry parts_union(const std::vector<geos::Geometry>& parts) {
+geos::Geometry parts_union(const std::vector<geos::GeomRef>& parts) {
     if (parts.empty()) return geos::empty_polygon();
     std::vector<geos::Geometry> all;
     all.reserve(parts.size());
-    for (const geos::Geometry& p : parts) all.push_back(p.clone());
+    for (const geos::GeomRef& p : parts) all.push_back(p.clone());
     return geos::unary_union(std::move(all));
 }
 

@@ -48,7 +48,7 @@ using zorncad::geom::KERF_OFFSET_STYLE;
 geos::Geometry outer_outline(const std::vector<intake::Contour>& contours);
 
 // The steel that stays in place: the parts, joined; an empty polygon for none.
-geos::Geometry parts_union(const std::vector<geos::Geometry>& parts);
+geos::Geometry parts_union(const std::vector<geos::GeomRef>& parts);
 
 namespace detail {
 

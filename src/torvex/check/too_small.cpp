@@ -32,7 +32,9 @@ void add_too_small_findings(Analysis& a) {
     const std::string kerf = base::format_fixed(a.rules.kerf, 3) + "\"";
     // Only parts whose boxes meet the shape's are tested, in part order; a
     // part that holds many small shapes is indexed once.
-    const geos::StrTree boxes(a.parts);
+    std::vector<base::Box> part_boxes;
+    for (const geos::GeomRef& part : a.parts) part_boxes.push_back(part.bounds());
+    const geos::StrTree boxes(part_boxes);
     std::vector<std::optional<geos::PreparedGeometry>> prepared(a.parts.size());
     for (const intake::OpenPath& shape : a.too_small) {
         if (shape.pts.empty()) continue;

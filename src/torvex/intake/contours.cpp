@@ -194,10 +194,15 @@ std::string tangled_warning(const Loop& loop) {
 // The contours less the copies of an earlier one (within the join tolerance
 // of it all round): the drawing leaves out the same copies.
 std::vector<Contour> without_duplicates(std::vector<Contour> contours, double tol, Counts& counts) {
-    std::vector<std::span<const Pt>> rings;
-    rings.reserve(contours.size());
-    for (const Contour& c : contours) rings.emplace_back(c.pts);
-    const std::vector<std::optional<std::size_t>> copy_of = zorncad::geom::contour_copies(rings, tol);
+    std::vector<std::optional<std::size_t>> copy_of;
+    {
+        // The points of the rings, for the comparison alone: the contours keep theirs in their polygons.
+        std::vector<Points> points;
+        points.reserve(contours.size());
+        for (const Contour& c : contours) points.push_back(c.pts());
+        const std::vector<std::span<const Pt>> rings(points.begin(), points.end());
+        copy_of = zorncad::geom::contour_copies(rings, tol);
+    }
     std::vector<Contour> kept;
     std::vector<std::size_t> kept_at(contours.size());
     for (std::size_t i = 0; i < contours.size(); ++i) {
@@ -257,8 +262,6 @@ LoopContours contours_of(const Loop& loop, bool drawn_job, double min_area, doub
     const auto add = [&](const geos::GeomRef& ring, bool hole) {
         Contour c;
         c.poly = counter_clockwise_outline(ring);
-        c.pts = c.poly.exterior().coords();
-        c.pts.pop_back();
         c.layer = loop.layer;
         c.area = c.poly.area();
         if (!hole) c.notes = notes;

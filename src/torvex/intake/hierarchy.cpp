@@ -137,7 +137,10 @@ std::size_t drop_fill_tiles(std::vector<Contour>& contours, double tol, base::Pr
         while (fills[outline]) outline = *fills[outline];
         pass_on_notes(contours[i], contours[outline]);
     }
+    // Room for exactly those kept: the list lives as long as the job.
     std::vector<Contour> kept;
+    kept.reserve(contours.size() - static_cast<std::size_t>(std::count_if(
+                                       fills.begin(), fills.end(), [](const auto& fill) { return fill.has_value(); })));
     for (std::size_t i = 0; i < contours.size(); ++i) {
         if (fills[i]) continue;
         kept.push_back(std::move(contours[i]));

@@ -20,6 +20,15 @@ geos::Geometry line_band(std::span<const Pt> pts, double width) {
     return geos::unary_union(std::move(runs));
 }
 
+Points Contour::pts() const {
+    if (poly.is_null() || poly.is_empty()) return {};
+    Points ring = poly.exterior().coords();
+    ring.pop_back();
+    return ring;
+}
+
+std::string Finding::words() const { return words_of != nullptr ? words_of(*this) : message; }
+
 geos::Geometry Finding::place() const {
     if (geom.is_null()) return {};
     if (!(grown_by > 0.0)) return geom.clone();
@@ -31,7 +40,7 @@ nlohmann::ordered_json Finding::to_dict() const {
     nlohmann::ordered_json d = nlohmann::ordered_json::object();
     d["status"] = status;
     d["kind"] = kind;
-    d["message"] = message;
+    d["message"] = words();
     d["contours"] = contour_ids;
     const geos::Geometry grown = grown_by > 0.0 && !geom.is_null() ? place() : geos::Geometry();
     const geos::GeomRef& where = grown.is_null() ? geom : grown;

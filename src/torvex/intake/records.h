@@ -62,9 +62,9 @@ struct DrillMark {
 
 struct Contour {
     std::size_t id = 0;  // the contour's position in the builder's list
-    Points pts;          // the closed ring, first point not repeated
     std::string layer = "0";
-    geos::Geometry poly;  // the ring's polygon; null when there is none
+    // The ring's polygon, which alone holds its points; null when there is none.
+    geos::Geometry poly;
     double area = 0.0;
     // Filled by build_hierarchy: the smallest enclosing contour's position,
     // the containment depth (even: bounds steel; odd: bounds a void), the
@@ -83,6 +83,8 @@ struct Contour {
     bool hole_of_outline = false;
 
     bool is_material_boundary() const { return depth % 2 == 0; }
+    // The closed ring, first point not repeated; nothing without a polygon. A new list.
+    Points pts() const;
 };
 
 // Segments per run of a long line's band.
@@ -97,18 +99,24 @@ geos::Geometry line_band(std::span<const Pt> pts, double width);
 struct Finding {
     std::string status;   // RED, YELLOW or GREEN
     std::string kind;     // code of the check that found it
-    std::string message;  // one line for the user
+    std::string message;  // one line for the user; empty when words_of makes it
     geos::Geometry geom;  // where it is, or the core of it; null when nowhere in particular
     std::vector<std::size_t> contour_ids;
     // When above 0, the place is geom grown by this much (inches): a finding
     // at a few points holds those, not the discs around them, which a check
     // of hundreds of thousands of findings could not keep.
     double grown_by = 0.0;
+    // When set, makes the finding's line from the rest of it, when asked: a
+    // check of hundreds of thousands of findings would otherwise hold every
+    // line from the start.
+    std::string (*words_of)(const Finding&) = nullptr;
 
+    // The line for the user: message, or what words_of makes.
+    std::string words() const;
     // Where it is: geom, or geom grown by grown_by (a line as line_band
     // grows it). A new geometry.
     geos::Geometry place() const;
-    // "status", "kind", "message", "contours", and, for a place that is not
+    // "status", "kind", "message" (its words), "contours", and, for a place that is not
     // empty, "at" (a point on it), "bbox" (3 decimals) and "area_sq_in" (4).
     nlohmann::ordered_json to_dict() const;
 };

@@ -23,7 +23,7 @@ CutPath unoffset_path(std::vector<Points> pieces, bool closed, bool mark, const 
 }  // namespace
 
 std::optional<CutPath> marking_path(const intake::Contour& c) {
-    Points piece = c.pts;
+    Points piece = c.pts();
     if (!piece.empty() && !(piece.front() == piece.back())) piece.push_back(piece.front());
     if (piece.size() < 2) return std::nullopt;
     CutPath p = unoffset_path({std::move(piece)}, true, true, c.layer);

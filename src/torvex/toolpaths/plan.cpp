@@ -221,7 +221,7 @@ std::vector<SteelInReach> steel_in_reach(const ContourRefs& cuts, double half_ke
     for (std::size_t k = 0; k < cuts.size(); ++k) {
         const intake::Contour& c = *cuts[k];
         if (detail::_resolve_side(c).second != "outside" || c.poly.is_null() || c.poly.is_empty()) continue;
-        const std::vector<Pt> corners = sharp_corners(c.pts.empty() ? c.poly.exterior().coords() : c.pts);
+        const std::vector<Pt> corners = sharp_corners(c.pts());
         if (corners.empty()) continue;
         const base::Box b = c.poly.bounds();
         for (std::size_t i : ctx.obstacles_near(c, {b.x0 - reach, b.y0 - reach, b.x1 + reach, b.y1 + reach})) {

@@ -19,18 +19,22 @@ CutFindings cut_findings(const std::vector<geom::EntityPtr>& ents, const documen
     // the check starts, which a drawing of many paths would otherwise hold
     // (and free, once cancelled) throughout.
     CutFindings out;
-    const std::shared_ptr<torvex::check::Analysis> analysis = check_for_cutting(ents, layers, request, out.warnings, progress);
+    std::shared_ptr<torvex::check::Analysis> analysis = check_for_cutting(ents, layers, request, out.warnings, progress);
     out.min_web = analysis->rules.min_web;
-    // The analysis is this call's alone: its places move into the findings
-    // instead of being copied, which would hold every one twice.
+    // The analysis is this call's alone: its findings and their places move
+    // out of it, and the contours and steel go before the findings' texts are
+    // made, which would otherwise be held beside all of them.
+    std::vector<torvex::intake::Finding> findings = std::move(analysis->findings);
+    out.warnings.insert(out.warnings.end(), analysis->warnings.begin(), analysis->warnings.end());
+    analysis.reset();
     const auto told = [](const torvex::intake::Finding& f) {
         return f.status == torvex::rules::RED || f.status == torvex::rules::YELLOW;
     };
-    out.findings.reserve(static_cast<std::size_t>(
-        std::count_if(analysis->findings.begin(), analysis->findings.end(), told)));
-    for (torvex::intake::Finding& f : analysis->findings)
+    out.findings.reserve(static_cast<std::size_t>(std::count_if(findings.begin(), findings.end(), told)));
+    for (torvex::intake::Finding& f : findings) {
         if (told(f)) out.findings.push_back({finding_note(f), std::move(f.geom), f.grown_by});
-    out.warnings.insert(out.warnings.end(), analysis->warnings.begin(), analysis->warnings.end());
+        f = torvex::intake::Finding();  // its words are held once, in its text
+    }
     return out;
 }
 

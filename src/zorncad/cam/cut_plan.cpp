@@ -65,7 +65,7 @@ std::optional<base::Box> job_extent(const torvex::check::Analysis& analysis) {
         box = {std::min(box.x0, p.x), std::min(box.y0, p.y), std::max(box.x1, p.x), std::max(box.y1, p.y)};
     };
     for (const auto& contour : *analysis.contours)
-        for (const base::Pt& p : contour.pts) take(p);
+        for (const base::Pt& p : contour.pts()) take(p);
     for (const auto& mark : analysis.drill_marks) take({mark.x, mark.y});
     for (const auto& open : analysis.open_paths)
         for (const base::Pt& p : open.pts) take(p);

@@ -40,7 +40,7 @@ std::string place_of(const torvex::intake::Finding& f) {
 
 }  // namespace
 
-std::string finding_note(const torvex::intake::Finding& f) { return f.status + ": " + f.message; }
+std::string finding_note(const torvex::intake::Finding& f) { return f.status + ": " + f.words(); }
 
 std::vector<std::string> check_notes(const torvex::check::Analysis& analysis) {
     std::vector<std::string> notes;
@@ -51,11 +51,12 @@ std::vector<std::string> check_notes(const torvex::check::Analysis& analysis) {
         if (f.status != torvex::rules::RED && f.status != torvex::rules::YELLOW) continue;
         if (listed[f.kind] == FINDINGS_LISTED_PER_KIND) {
             ++left[f.kind];
-            if (f.message.ends_with(EATEN_OUTCOME_END)) {
+            const std::string words = f.words();
+            if (words.ends_with(EATEN_OUTCOME_END)) {
                 if (std::string at = place_of(f); !at.empty()) eaten_at[f.kind].push_back(std::move(at));
                 continue;
             }
-            if (!f.message.ends_with(LOST_OUTCOME_END)) continue;
+            if (!words.ends_with(LOST_OUTCOME_END)) continue;
             ++lost[f.kind];
             if (std::string at = place_of(f); !at.empty()) lost_at[f.kind].push_back(std::move(at));
             continue;
@@ -83,7 +84,7 @@ std::vector<std::string> uncut_notes(const torvex::toolpaths::ToolpathPlan& plan
                                      const torvex::check::Analysis& analysis) {
     std::set<std::size_t> told_lost;
     for (const torvex::intake::Finding& f : analysis.findings)
-        if (f.message.ends_with(torvex::check::LOST_HOLE_OUTCOME)) told_lost.insert(f.contour_ids.begin(), f.contour_ids.end());
+        if (f.words().ends_with(torvex::check::LOST_HOLE_OUTCOME)) told_lost.insert(f.contour_ids.begin(), f.contour_ids.end());
     std::vector<std::string> notes;
     for (const bool under_bridges : {false, true}) {
         std::vector<std::string> places;

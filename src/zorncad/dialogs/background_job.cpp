@@ -12,18 +12,9 @@
 #include <QWidget>
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
-#if defined(__SANITIZE_ADDRESS__)
-#define MENDREL_OWN_ALLOCATOR 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define MENDREL_OWN_ALLOCATOR 1
-#endif
-#endif
-#if defined(__GLIBC__) && !defined(MENDREL_OWN_ALLOCATOR)
-#include <malloc.h>
-#endif
 #include <stdexcept>
 
+#include "base/allocator.h"
 #include "geos/stop.h"
 
 namespace zorncad::dialogs {
@@ -33,15 +24,6 @@ namespace {
 constexpr int TICK_MS = 100;
 constexpr int BAR_STEPS = 1000;
 constexpr int PANEL_MARGIN = 12;
-
-// Returns the allocator's free pages to the system (glibc keeps them otherwise).
-// Under the address sanitizer glibc's heap is never set up: trimming it would
-// walk an arena that does not exist.
-void release_free_memory() {
-#if defined(__GLIBC__) && !defined(MENDREL_OWN_ALLOCATOR)
-    malloc_trim(0);
-#endif
-}
 
 }  // namespace
 
@@ -144,7 +126,7 @@ void BackgroundJob::start(const QString& what, Work work, Failed failed) {
         // A job frees much more than it keeps (a file's text, its records):
         // hand that back now, before the drawing's caches are built on top of it.
         // A cancelled job ends at once: its memory goes back with the next job's.
-        if (!progress->cancelled()) release_free_memory();
+        if (!progress->cancelled()) base::release_free_memory();
         return outcome;
     });
     workers_.push_back(future);

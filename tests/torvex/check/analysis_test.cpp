@@ -47,9 +47,7 @@ TEST(AnalysisRecord, ExtentOfContoursAndOpenPaths) {
 
     a.contours = test::ranked({test::rect_corners_ring(-1, 2, 3, 4)});
     EXPECT_EQ(a.bounds(), (base::Box{-1.0, 0.0, 5.0, 4.0}));
-    auto without_polygon = std::make_shared<std::vector<intake::Contour>>(1);
-    (*without_polygon)[0].pts = test::rect_corners_ring(-50, -50, 50, 50);
-    a.contours = without_polygon;
+    a.contours = std::make_shared<std::vector<intake::Contour>>(1);  // a contour without a polygon
     EXPECT_EQ(a.bounds(), (base::Box{0.0, 0.0, 5.0, 0.0}));
 }
 

@@ -70,7 +70,7 @@ TEST(Analyze, SeparatePlatesAreCheckedAsPartsOfTheirOwn) {
     const Analysis a = analyze(test::ranked({rect_corners_ring(0, 0, 2, 0.1), rect_corners_ring(0, 1, 3, 1.1)}));
     EXPECT_EQ(a.parts.size(), 2u);
     Strings messages;
-    for (const intake::Finding& f : a.findings) messages.push_back(f.message.substr(0, 13));
+    for (const intake::Finding& f : a.findings) messages.push_back(f.words().substr(0, 13));
     std::sort(messages.begin(), messages.end());
     EXPECT_EQ(messages, (Strings{"Entire part 1", "Entire part 2"}));
 }

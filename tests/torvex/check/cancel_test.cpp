@@ -44,7 +44,7 @@ intake::LoadResult many_parts() {
 
 std::vector<std::string> messages(const Analysis& a) {
     std::vector<std::string> out;
-    for (const intake::Finding& f : a.findings) out.push_back(f.kind + ": " + f.message);
+    for (const intake::Finding& f : a.findings) out.push_back(f.kind + ": " + f.words());
     return out;
 }
 

@@ -75,8 +75,9 @@ TEST(CheckCrossing, PlaceIsTheMeetingGrownByThirtyThousandths) {
     const std::vector<intake::Finding> found =
         crossings({rect_corners_ring(0, 0, 1, 1), rect_corners_ring(0.5, 0.5, 1.5, 1.5)});
     ASSERT_EQ(found.size(), 1u);
-    EXPECT_EQ(found[0].message,
+    EXPECT_EQ(found[0].words(),
               "Contours 0 and 1 touch or cross - overlapping artwork; the cut result may differ from the preview.");
+    EXPECT_EQ(found[0].to_dict()["message"], found[0].words());  // worded when reported, not when found
     // Two discs of radius 0.03 around the crossing points (1, 0.5) and (0.5, 1).
     // The finding holds the two points; the discs are made when asked for, its report included.
     EXPECT_EQ(found[0].geom.type(), geos::GeomType::MultiPoint);

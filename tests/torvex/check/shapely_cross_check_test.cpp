@@ -63,7 +63,7 @@ print(json.dumps(out))
 
 std::vector<double> piece_areas(const Analysis& a) {
     std::vector<double> areas;
-    for (const geos::Geometry& p : a.parts) areas.push_back(p.area());
+    for (const geos::GeomRef& p : a.parts) areas.push_back(p.area());
     for (const Island& i : a.islands) areas.push_back(i.poly.area());
     std::sort(areas.begin(), areas.end());
     return areas;

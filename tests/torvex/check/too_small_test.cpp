@@ -18,8 +18,11 @@ TEST(TooSmall, NamesThePartTheShapeLiesIn) {
     // Part 1 is a frame whose box holds part 2, which stands in its opening.
     Analysis a;
     const std::vector<intake::Points> opening{rect_corners_ring(1, 1, 9, 9)};
-    a.parts.push_back(geos::polygon(rect_corners_ring(0, 0, 10, 10), opening));
-    a.parts.push_back(geos::polygon(rect_corners_ring(4, 4, 6, 6)));
+    std::vector<geos::Geometry> parts;
+    parts.push_back(geos::polygon(rect_corners_ring(0, 0, 10, 10), opening));
+    parts.push_back(geos::polygon(rect_corners_ring(4, 4, 6, 6)));
+    a.material = geos::collection(std::move(parts));
+    a.parts = {a.material.part(0), a.material.part(1)};
     struct Case {
         intake::Points shape;
         std::string in;

@@ -66,7 +66,7 @@ TEST(BuildContours, ThinsPointsAndDropsLoopsTooSmallToCut) {
     EXPECT_EQ(stat(b, "tiny_segments"), 1);
     EXPECT_EQ(stat(b, "degenerate_removed"), 2);
     ASSERT_EQ(b.contours.size(), 2u);
-    EXPECT_EQ(b.contours[0].pts.size(), 4u);
+    EXPECT_EQ(b.contours[0].pts().size(), 4u);
     EXPECT_DOUBLE_EQ(b.contours[0].area, 1.0);
     EXPECT_NEAR(b.contours[1].area, 0.0004, 1e-15);
     EXPECT_EQ(b.contours[1].id, 1u);
@@ -99,9 +99,9 @@ TEST(BuildContours, OutlinesRunCounterClockwise) {
     const BuiltContours b = build({closed({{0, 0}, {0, 2}, {3, 2}, {3, 0}})});
     ASSERT_EQ(b.contours.size(), 1u);
     const Contour& c = b.contours[0];
-    EXPECT_GT(signed_area(c.pts), 0.0);
+    EXPECT_GT(signed_area(c.pts()), 0.0);
     EXPECT_EQ(c.area, 6.0);
-    EXPECT_EQ(c.pts.size(), 4u);
+    EXPECT_EQ(c.pts().size(), 4u);
     EXPECT_EQ(c.poly.exterior().coords().size(), 5u);
     EXPECT_TRUE(c.notes.empty());
 }
@@ -127,7 +127,7 @@ TEST(BuildContours, RepairsSelfIntersectingLoopsIntoEveryPieceWorthCutting) {
         for (std::size_t k = 0; k < c.areas.size(); ++k) {
             EXPECT_NEAR(b.contours[k].area, c.areas[k], 1e-12) << c.name;
             EXPECT_EQ(b.contours[k].notes, std::vector<std::string>{REPAIRED_NOTE}) << c.name;
-            EXPECT_GT(signed_area(b.contours[k].pts), 0.0) << c.name;
+            EXPECT_GT(signed_area(b.contours[k].pts()), 0.0) << c.name;
             EXPECT_EQ(b.contours[k].id, k);
         }
     }
@@ -145,7 +145,7 @@ TEST(BuildContours, WhatAnOutlineCrossingItselfLeavesEmptyIsAHoleInItsPiece) {
     EXPECT_EQ(b.contours[1].area, 4.5);
     EXPECT_FALSE(b.contours[0].hole_of_outline);
     EXPECT_TRUE(b.contours[1].hole_of_outline);
-    EXPECT_GT(signed_area(b.contours[1].pts), 0.0);
+    EXPECT_GT(signed_area(b.contours[1].pts()), 0.0);
     EXPECT_EQ(b.contours[0].notes, std::vector<std::string>{REPAIRED_NOTE});
     EXPECT_TRUE(b.contours[1].notes.empty());
     EXPECT_EQ(stat(b, "self_intersections_repaired"), 1);

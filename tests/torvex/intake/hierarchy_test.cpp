@@ -23,7 +23,6 @@ Contour contour(std::size_t id, Points pts, std::string layer = "CUT") {
     c.id = id;
     c.poly = geos::polygon(pts);
     c.area = c.poly.area();
-    c.pts = std::move(pts);
     c.layer = std::move(layer);
     return c;
 }

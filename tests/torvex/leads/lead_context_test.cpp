@@ -147,7 +147,7 @@ TEST(LeadClear, IndexedTestMatchesThePlainScan) {
         for (int trial = 0; trial < 40; ++trial) {
             const intake::Contour& own = (*contours)[static_cast<std::size_t>(trial) % contours->size()];
             if (own.depth % 2) continue;
-            const base::Pt entry = own.pts[0];
+            const base::Pt entry = own.pts()[0];
             const Points lead{{entry.x + pos(rng) / 6 - 1, entry.y + pos(rng) / 6 - 1}, entry};
             const auto [clear, gap] = leads::detail::_clear(lead, own.poly, false, ctx, own);
             // The scan: every other piece, distance first, then the band.

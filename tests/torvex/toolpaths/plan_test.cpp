@@ -60,7 +60,7 @@ TEST(PlanToolpaths, BridgesLayersMarksOpenPathsAndSpots) {
     auto contours = std::make_shared<std::vector<intake::Contour>>();
     for (const intake::Contour& c : *a.contours) {
         intake::Contour copy;
-        copy.id = c.id, copy.pts = c.pts, copy.poly = c.poly.clone(), copy.area = c.area, copy.depth = c.depth;
+        copy.id = c.id, copy.poly = c.poly.clone(), copy.area = c.area, copy.depth = c.depth;
         contours->push_back(std::move(copy));
     }
     (*contours)[3].layer = "Marker";  // annotation, though it starts with MARK
