@@ -338,28 +338,8 @@ private:
     // through the canvas's kept details and painting threads, brought to
     // the frame beforehand (sync_details); reads nothing else of the canvas.
     // `progress`, when given, is told of each band finished, and stops it.
-    // `build` counts the builds of `idx`.
-    void paint_whole_layer(QImage& image, LayerPainter& painter, const EntityIndex& idx, std::uint64_t build,
-                           const LayerFrame& frame, PaintProgress* progress = nullptr);
-    // The entities a whole repaint paints, all of them and band by band,
-    // found once for a view of one state of the index and kept while both stay.
-    struct WholeLayerLists {
-        struct Key {
-            const EntityIndex* index = nullptr;
-            std::uint64_t build = 0;
-            std::size_t changes = 0;  // of the index
-            std::vector<double> view;  // the frame's box, scale, origin and ratio
-            int height = 0;
-            int bands = 0;
-            friend bool operator==(const Key&, const Key&) = default;
-        };
-        Key key;
-        std::vector<std::size_t> shown;
-        std::vector<std::vector<std::size_t>> by_band;
-    };
-    const WholeLayerLists& whole_layer_lists(const EntityIndex& idx, std::uint64_t build, const LayerFrame& frame,
-                                             int height, int bands);
-    std::optional<WholeLayerLists> whole_layer_lists_;
+    void paint_whole_layer(QImage& image, LayerPainter& painter, const EntityIndex& idx, const LayerFrame& frame,
+                           PaintProgress* progress = nullptr);
     // Brings the kept details to the frame and to the index (`build` counting its builds).
     void sync_details(const LayerFrame& frame, std::uint64_t build, const EntityIndex& idx);
     // Document positions of the entities whose strokes may reach into the

@@ -135,7 +135,7 @@ const QImage& Canvas::drawing_layer(const geom::Box& vis, qreal dpr, const std::
         LayerPainter painter(*this, doc.entities, sides, vis, dpr);
         sync_details(frame, index_builds_, index());
         layer_.fill(Qt::transparent);
-        paint_whole_layer(layer_, painter, index(), index_builds_, frame);
+        paint_whole_layer(layer_, painter, index(), frame);
     }
     layer_state_ = std::move(state);
     return layer_;
@@ -278,29 +278,14 @@ void Canvas::repaint_region(const geom::Box& vis, qreal dpr, const CutSideTable*
     painter.paint(qp, small_strokes, positions, keep);
 }
 
-const Canvas::WholeLayerLists& Canvas::whole_layer_lists(const EntityIndex& idx, std::uint64_t build,
-                                                         const LayerFrame& frame, int height, int bands) {
-    WholeLayerLists::Key key{&idx,   build, idx.changes().size(),
-                             {frame.vis.x0, frame.vis.y0, frame.vis.x1, frame.vis.y1, frame.scale, frame.ox, frame.oy,
-                              frame.dpr},
-                             height, bands};
-    if (whole_layer_lists_ && whole_layer_lists_->key == key) return *whole_layer_lists_;
-    whole_layer_lists_.reset();  // the old lists go before the new are made
-    std::vector<std::size_t> shown = layer_entities_in(idx, frame.vis, frame.scale);
-    std::vector<std::vector<std::size_t>> by_band = split_by_band(shown, bands, height, idx, frame);
-    whole_layer_lists_ = WholeLayerLists{std::move(key), std::move(shown), std::move(by_band)};
-    return *whole_layer_lists_;
-}
-
-void Canvas::paint_whole_layer(QImage& image, LayerPainter& painter, const EntityIndex& idx, std::uint64_t build,
-                               const LayerFrame& frame, PaintProgress* progress) {
+void Canvas::paint_whole_layer(QImage& image, LayerPainter& painter, const EntityIndex& idx, const LayerFrame& frame,
+                               PaintProgress* progress) {
     const std::atomic<bool>* stop = progress != nullptr ? &progress->stop_flag() : nullptr;
-    const int count = bands_->bands_for(image.height());
-    const WholeLayerLists& lists = whole_layer_lists(idx, build, frame, image.height(), count);
-    const std::vector<std::size_t>& shown = lists.shown;
-    const std::vector<std::vector<std::size_t>>& by_band = lists.by_band;
+    const std::vector<std::size_t> shown = layer_entities_in(idx, frame.vis, frame.scale);
     painter.keep_details(shown, coverage_, flattened_arcs_, frame.keep, *bands_, stop);
     if (progress != nullptr && progress->stopped()) return;
+    const int count = bands_->bands_for(image.height());
+    const std::vector<std::vector<std::size_t>> by_band = split_by_band(shown, count, image.height(), idx, frame);
     band_masks_.resize(static_cast<std::size_t>(count));
     const QPoint anchor = CoverageCache::anchor_of(frame.ox, frame.oy, frame.dpr);
     bands_->paint(
