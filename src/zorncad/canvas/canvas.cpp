@@ -151,7 +151,6 @@ std::optional<geom::Box> Canvas::selection_box() const {
 
 void Canvas::doc_changed() {
     wait_for_layer_job();  // it reads the index and the kept details, which follow the change
-    entities_to_paint_.reset();  // it holds the entities the change replaced
     // Only the selected ids need looking for: a small set, however big the drawing.
     std::unordered_set<std::string_view> missing;
     if (!all_in_drawing_order(sel, doc.entities)) missing.insert(sel.begin(), sel.end());

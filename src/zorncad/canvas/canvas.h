@@ -363,12 +363,6 @@ private:
     // Stops the picture being painted, which `state` has made stale, and
     // starts that of `state`, showing what showed moved to its view.
     void restart_layer_job(const LayerFrame& frame, const CutSideTable* sides, LayerState state);
-    // The entity list as the workers' repaints hold it, one copy shared by
-    // them all while the drawing stays as it is: copying a big drawing's
-    // list for each repaint touches every entity twice.
-    std::shared_ptr<const std::vector<EntityPtr>> entities_to_paint();
-    std::shared_ptr<const std::vector<EntityPtr>> entities_to_paint_;
-    std::uint64_t entities_to_paint_version_ = 0;  // the doc_version_ it was copied at
     // The job's picture shown, brought up with the rows it has finished.
     static const QImage& shown_so_far(LayerJob& job);
     void take_layer_job();

@@ -35,8 +35,8 @@ void Canvas::start_layer_job(const LayerFrame& frame, const CutSideTable* sides,
     // Each band finished asks for a repaint, which shows it.
     auto job = std::make_unique<LayerJob>(
         [this] { QMetaObject::invokeMethod(this, [this] { update(); }, Qt::QueuedConnection); });
-    job->entities = entities_to_paint();
-    job->painter = std::make_unique<LayerPainter>(*this, *job->entities, sides, frame.vis, frame.dpr);
+    job->entities = doc.entities;
+    job->painter = std::make_unique<LayerPainter>(*this, job->entities, sides, frame.vis, frame.dpr);
     job->frame = frame;
     job->index = &index();
     job->index_build = index_builds_;
@@ -71,16 +71,6 @@ void Canvas::start_layer_job(const LayerFrame& frame, const CutSideTable* sides,
     });
     layer_job_ = std::move(job);
     layer_job_watch_->setFuture(layer_job_->done);
-}
-
-std::shared_ptr<const std::vector<EntityPtr>> Canvas::entities_to_paint() {
-    if (!entities_to_paint_ || entities_to_paint_version_ != doc_version_ ||
-        entities_to_paint_->size() != doc.entities.size()) {
-        entities_to_paint_.reset();  // the old copy goes first
-        entities_to_paint_ = std::make_shared<const std::vector<EntityPtr>>(doc.entities);
-        entities_to_paint_version_ = doc_version_;
-    }
-    return entities_to_paint_;
 }
 
 void Canvas::restart_layer_job(const LayerFrame& frame, const CutSideTable* sides, LayerState state) {

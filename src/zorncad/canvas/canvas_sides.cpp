@@ -141,7 +141,6 @@ void Canvas::moving(const document::EntityMove& move) {
     } catch (const std::exception&) {
         // The moved drawing is painted anew anyway.
     }
-    entities_to_paint_.reset();
     expected_move_.reset();
     // A move of everything names no positions (the document keeps it so).
     if (!move.positions.empty() || !index_ || index_stale_ || !index_->holds(doc.entities)) return;

@@ -21,7 +21,7 @@ struct LayerJob {
     // `rows_ready`: see PaintProgress.
     explicit LayerJob(std::function<void()> rows_ready) : progress(std::move(rows_ready)) {}
     LayerState state;
-    std::shared_ptr<const std::vector<geom::EntityPtr>> entities;
+    std::vector<geom::EntityPtr> entities;
     std::unique_ptr<LayerPainter> painter;  // reads `entities`: declared after them, so it goes first
     LayerFrame frame;
     const EntityIndex* index = nullptr;
