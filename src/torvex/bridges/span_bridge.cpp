@@ -206,15 +206,22 @@ std::optional<geos::Geometry> detail::_spare_contours(const geos::GeomRef& tie, 
     const geos::Geometry reach = geos::buffer(tie, clearance);
     if (covered(island, reach, spare)) return std::nullopt;
     if (spare.contours == nullptr) return tie.clone();
-    const base::Box near = reach.bounds();
+    // A part the tie does not run into, away from the island, may still
+    // touch the steel the tie runs into: the tie's end then stops short of
+    // that part's cut, which would otherwise break at the bridge and start
+    // again in the steel.
+    const double part_reach = std::max(clearance, spare.kerf);
+    const base::Box near = geos::buffer(tie, part_reach).bounds();
     const base::Box island_box = island.bounds();
     std::vector<geos::Geometry> spared;
     for (const std::size_t i : spare.boxes.query(near)) {
         const intake::Contour& c = (*spare.contours)[i];
-        if (!geos::intersects(reach, c.poly)) continue;
-        if (box_holds(c.poly.bounds(), island_box) && geos::covers(c.poly, island)) continue;  // around the island
         const bool hole = c.depth % 2 != 0;
-        if ((hole && geos::intersects(tie, c.poly)) || covered(c.poly, reach, spare))
+        if (!geos::intersects(reach, c.poly) && (hole || !(geos::distance(tie, c.poly) < part_reach))) continue;
+        if (box_holds(c.poly.bounds(), island_box) && geos::covers(c.poly, island)) continue;  // around the island
+        const bool beside = !hole && !geos::intersects(tie, c.poly) &&
+                            geos::distance(c.poly, island) > clearance + spare.kerf;
+        if ((hole && geos::intersects(tie, c.poly)) || beside || covered(c.poly, reach, spare))
             spared.push_back(geos::buffer(c.poly, hole ? clearance : clearance + spare.kerf));
     }
     if (spared.empty()) return tie.clone();

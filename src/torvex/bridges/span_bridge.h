@@ -62,7 +62,10 @@ std::optional<SpanBridge> _span_bridge(const geos::GeomRef& isl, const geos::Pol
 // crosses that does not hold the island (the slug would stay tied on, uncut)
 // and every contour that the tie grown by `clearance`, with the ties already
 // placed, covers whole (its outline would never be cut), each grown by
-// `clearance`; of what is left, the pieces that touch the island. Nothing
+// `clearance`, and every part it does not run into that lies within the kerf
+// of it away from the island (a part touching the steel the tie ends in),
+// grown by `clearance` and the kerf; of what is left, the pieces that touch
+// the island. Nothing
 // when the island itself would be covered so (an island narrower than the
 // tie cannot be held without losing its shape) or no piece is left.
 std::optional<geos::Geometry> _spare_contours(const geos::GeomRef& tie, const geos::GeomRef& island,

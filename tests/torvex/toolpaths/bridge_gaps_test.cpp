@@ -6,6 +6,8 @@
 
 #include "geos/build.h"
 #include "geos/ops.h"
+#include "torvex/bridges/auto_bridge.h"
+#include "torvex/job_fixtures.h"
 #include "torvex/plan_fixtures.h"
 #include "torvex/toolpaths/plan.h"
 
@@ -89,4 +91,33 @@ TEST(BridgeGaps, AStretchBetweenBridgesShorterThanTheKerfIsNotPiercedButNamed) {
     EXPECT_NE(std::find(plan.warnings.begin(), plan.warnings.end(), named), plan.warnings.end());
 }
 
+// Two plates drawn touching, an island in a hole of the upper one whose
+// edge lies just over a strip's reach into the steel off the lower plate:
+// the strip stops short of the lower plate, whose cut goes round whole
+// instead of breaking at the bridge and starting again in the upper plate.
+TEST(BridgeGaps, AStripStopsShortOfAPartTouchingTheSteelItTiesTo) {
+    const double kerf = 0.072;
+    const check::Analysis drawn = check::analyze(
+        test::ranked({rect_corners_ring(0, 0, 10, 2), rect_corners_ring(0, 2, 10, 6),
+                      rect_corners_ring(3, 2.27, 7, 5.73), rect_corners_ring(4, 2.6, 6, 5.4)}),
+        {}, rules::CutRules(0.1345, kerf, {.bridge_width = 0.25}));
+    const auto [bridged, strips] = bridges::auto_bridge(drawn);
+    ASSERT_EQ(strips->size(), 1u);
+    EXPECT_EQ((*strips)[0].anchors, 2);
+    EXPECT_GT(geos::distance((*strips)[0].poly, geos::polygon(rect_corners_ring(0, 0, 10, 2))), kerf);
+
+    const ToolpathPlan plan = plan_toolpaths(bridged, {});
+    const CutPath* lower = path_of(plan, 0);
+    ASSERT_NE(lower, nullptr);
+    EXPECT_FALSE(lower->bridged);
+    EXPECT_EQ(lower->segments.size(), 1u);
+    const std::vector<test::Points> window = {rect_corners_ring(3, 2.27, 7, 5.73)};
+    const geos::Geometry upper = geos::polygon(rect_corners_ring(0, 2, 10, 6), window);
+    for (const CutPath& p : plan.paths) {
+        const Pt pierce = p.lead_in.empty() ? p.segments.front().front() : p.lead_in.front();
+        EXPECT_FALSE(geos::intersects(geos::point(pierce), upper)) << p.contour_id;
+    }
+}
+
 }  // namespace
+
