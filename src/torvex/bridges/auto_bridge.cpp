@@ -27,6 +27,26 @@ std::vector<std::string_view> orientations_to_try(const std::string& orientation
 // a square inch, then vertical.
 using RankKey = std::tuple<int, double, int>;
 
+// The outlines of steel whose side is set inside: the torch runs inside them
+// as round a hole, and all they hold drops out as scrap.
+std::vector<const intake::Contour*> cut_as_holes(const std::vector<intake::Contour>& contours) {
+    std::vector<const intake::Contour*> out;
+    for (const intake::Contour& c : contours)
+        if (c.is_material_boundary() && c.kerf_override == "inside" && !c.poly.is_null() && !c.poly.is_empty())
+            out.push_back(&c);
+    return out;
+}
+
+// Whether the island stands in (or is) an outline cut as a hole: a tie
+// there would keep the scrap, and a strip across the hole leave it uncut.
+bool in_hole_cut(const geos::GeomRef& island, const std::vector<const intake::Contour*>& holes) {
+    const base::Box b = island.bounds();
+    return std::any_of(holes.begin(), holes.end(), [&](const intake::Contour* c) {
+        const base::Box h = c->poly.bounds();
+        return h.x0 <= b.x0 && h.y0 <= b.y0 && b.x1 <= h.x1 && b.y1 <= h.y1 && geos::covers(c->poly, island);
+    });
+}
+
 }  // namespace
 
 nlohmann::ordered_json Bridge::to_dict() const {
@@ -58,8 +78,10 @@ std::vector<Bridge> suggest_bridges(const check::Analysis& analysis, const rules
 
     std::vector<Bridge> bridges;
     TieSpare spare{analysis.contours.get(), r.kerf};
+    const std::vector<const intake::Contour*> holes = cut_as_holes(*analysis.contours);
     for (std::size_t k = 0; k < analysis.islands.size(); ++k) {
         const check::Island& island = analysis.islands[k];
+        if (in_hole_cut(island.poly, holes)) continue;
         std::optional<RankKey> best_key;
         std::optional<Bridge> best;
         for (std::string_view o : tries) {

@@ -1,6 +1,7 @@
 // Automatic bridges: one strip per island, ranked, and the job checked again.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "torvex/bridges/auto_bridge.h"
 #include "torvex/check/analyze.h"
 #include "torvex/check/entry_points.h"
+#include "torvex/toolpaths/plan.h"
 #include "../job_fixtures.h"
 
 namespace torvex::bridges {
@@ -85,6 +87,27 @@ TEST(SuggestBridges, RankByAnchorsThenAddedAreaToTheThousandthThenVertical) {
     EXPECT_EQ(b[0].orientation, "horizontal");
     EXPECT_EQ(b[0].anchors, 2);
     EXPECT_EQ(suggest_bridges(l, std::nullopt, "vertical")[0].anchors, 1);
+}
+
+// An outline in a window whose side is set inside is cut as a hole: what it
+// holds drops out as scrap, so no tie holds it (a strip across it would
+// leave the hole uncut), and the plan cuts it inside, whole.
+TEST(SuggestBridges, NoTieForAnOutlineCutAsAHole) {
+    auto contours = test::ranked(
+        {rect_corners_ring(0, 0, 10, 10), rect_corners_ring(2, 2, 8, 8), rect_corners_ring(4, 4, 6, 6)});
+    (*contours)[2].kerf_override = "inside";
+    const check::Analysis a = check::analyze(contours, {}, quarter_inch_bridges());
+    ASSERT_EQ(a.islands.size(), 1u);
+    EXPECT_TRUE(suggest_bridges(a).empty());
+
+    const auto [bridged, strips] = auto_bridge(a);
+    const toolpaths::ToolpathPlan plan = toolpaths::plan_toolpaths(bridged, {});
+    const auto hole = std::find_if(plan.paths.begin(), plan.paths.end(),
+                                   [](const toolpaths::CutPath& p) { return p.contour_id == 2; });
+    ASSERT_NE(hole, plan.paths.end());
+    EXPECT_EQ(hole->kerf_side, "inside");
+    EXPECT_TRUE(hole->closed);
+    EXPECT_FALSE(hole->bridged);
 }
 
 TEST(SuggestBridges, OrientationWordsAreExact) {
