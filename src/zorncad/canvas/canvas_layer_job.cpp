@@ -35,10 +35,10 @@ void Canvas::start_layer_job(const LayerFrame& frame, const CutSideTable* sides,
     // Each band finished asks for a repaint, which shows it.
     auto job = std::make_unique<LayerJob>(
         [this] { QMetaObject::invokeMethod(this, [this] { update(); }, Qt::QueuedConnection); });
-    job->entities = doc.entities;
-    job->painter = std::make_unique<LayerPainter>(*this, job->entities, sides, frame.vis, frame.dpr);
-    job->frame = frame;
     job->index = &index();
+    // Copying a big drawing's list would touch every entity twice, now and when the job goes.
+    job->painter = std::make_unique<LayerPainter>(*this, job->index->entities(), sides, frame.vis, frame.dpr);
+    job->frame = frame;
     job->index_build = index_builds_;
     if (!bands_) bands_ = std::make_unique<BandPainter>();
     const QSize pixels = (QSizeF(size()) * frame.dpr).toSize();

@@ -50,6 +50,9 @@ public:
     bool follow_move(const std::vector<geom::EntityPtr>& entities);
     // True when `entities` holds the very objects indexed, position by position.
     bool holds(const std::vector<geom::EntityPtr>& entities) const { return entities == entities_; }
+    // The indexed list as the index keeps it, followed through edits: whoever
+    // reads the index may read the entities through it, without a copy.
+    const std::vector<geom::EntityPtr>& entities() const { return entities_; }
     // Lets go of the indexed entities ahead of a move of all of them, which
     // then frees each as its image is made, and of the changes kept (the
     // moved drawing is a new picture to whoever counts them). Until

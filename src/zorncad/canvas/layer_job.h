@@ -1,14 +1,14 @@
 #pragma once
 // A whole repaint of the drawing layer made on a worker: everything it reads
-// that the window's thread may change meanwhile is held here (the entity
-// list as it was, the view, the state the picture will show).
+// that the window's thread may change meanwhile is held here (the view, the
+// state the picture will show). The entities are read through the index,
+// which holds them and which every change of the drawing waits to change.
 #include <QFuture>
 #include <QThreadPool>
 #include <QImage>
 #include <exception>
 #include <functional>
 #include <memory>
-#include <vector>
 
 #include "zorncad/canvas/canvas.h"
 #include "zorncad/canvas/layer_painter.h"
@@ -21,8 +21,7 @@ struct LayerJob {
     // `rows_ready`: see PaintProgress.
     explicit LayerJob(std::function<void()> rows_ready) : progress(std::move(rows_ready)) {}
     LayerState state;
-    std::vector<geom::EntityPtr> entities;
-    std::unique_ptr<LayerPainter> painter;  // reads `entities`: declared after them, so it goes first
+    std::unique_ptr<LayerPainter> painter;
     LayerFrame frame;
     const EntityIndex* index = nullptr;
     std::uint64_t index_build = 0;  // of `index`, which the kept details follow

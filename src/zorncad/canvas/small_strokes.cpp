@@ -27,6 +27,19 @@ inline quint32 blended(quint32 under, quint32 colour, quint32 coverage) {
     return src + byte_mul(under, 255 - (src >> 24));
 }
 
+// Kept coverage (0..255, 255 all of the pixel) laid on `n` pixels in
+// `colour`. Most pixels of small strokes are not covered or wholly covered:
+// those skip the blend, which would leave them as they were or, for an
+// opaque colour, write the colour itself.
+inline void lay_coverage(quint32* to, const uchar* from, int n, quint32 colour) {
+    const bool opaque = qAlpha(colour) == 255;
+    for (int x = 0; x < n; ++x) {
+        const quint32 c = from[x];
+        if (c == 0) continue;
+        to[x] = c == 255 && opaque ? colour : blended(to[x], colour, c + (c == 255));
+    }
+}
+
 }  // namespace
 
 SmallStrokes::SmallStrokes(QImage& image, QPoint origin, double dpr, std::vector<QRect> clips)
@@ -80,11 +93,7 @@ void SmallStrokes::mask(const uchar* cover, int w, int h, int stride, QPoint at)
         for (int y = part.top(); y <= part.bottom(); ++y) {
             const uchar* from = cover + (y - placed.top()) * stride - placed.left();
             auto* row = reinterpret_cast<quint32*>(bits_ + y * stride_);
-            // Kept coverage of 255 is all of the pixel.
-            for (int x = part.left(); x <= part.right(); ++x) {
-                const quint32 c = from[x];
-                row[x] = blended(row[x], colour_, c + (c == 255));
-            }
+            lay_coverage(row + part.left(), from + part.left(), part.width(), colour_);
         }
     }
 }
@@ -95,10 +104,7 @@ void SmallStrokes::band_mask(const uchar* rows, int count, QPoint at) {
         const int skip = rows[0], covered = rows[1];
         const uchar* from = rows + 2;
         auto* to = reinterpret_cast<quint32*>(bits_ + (placed.y() + r) * stride_) + placed.x() + skip;
-        for (int x = 0; x < covered; ++x) {
-            const quint32 c = from[x];
-            to[x] = blended(to[x], colour_, c + (c == 255));
-        }
+        lay_coverage(to, from, covered, colour_);
         rows = from + covered;
     }
 }
