@@ -967,8 +967,11 @@ class Job:
         if self.boxed_lost(poly):
             self.leave_uncut(c)
             return  # too small to cut, and said so by its size and place
-        # Steel the kerf burns away, said lost: no cut need free it.
-        if c["depth"] % 2 == 0 and self.narrower_than_kerf(poly) and (self.named_lost(poly) or self.counted_burnt(c)):
+        # Steel the kerf burns away, said lost: no cut need free it. A count
+        # excuses only such steel left uncut: steel cut all round needs no excuse,
+        # and one taken for it would leave another uncut piece unexcused.
+        if c["depth"] % 2 == 0 and self.narrower_than_kerf(poly) and (
+                self.named_lost(poly) or (not self.cut_all_round(c) and self.counted_burnt(c))):
             return
         rings = self.kerf_rings(c)
         if not rings:
@@ -1025,6 +1028,16 @@ class Job:
         """Notes a hole that no cut need free, so that the steel standing in it needs none either."""
         if c["depth"] % 2 == 1:
             self.uncut_holes[c["depth"]].append(prep(Polygon(c["poly"].exterior)))
+
+    def cut_all_round(self, c):
+        """Whether the cuts run along every ring of the contour's kerf line (98 % of it)."""
+        for ring, _ in self.kerf_rings(c):
+            x0, y0, x1, y1 = ring.bounds
+            bands = [b[0] for b in (r.band(ON_LINE) for r in self.kerf_cuts) if b is not None
+                     and b[1][0] <= x1 and x0 <= b[1][2] and b[1][1] <= y1 and y0 <= b[1][3]]
+            if ring.difference(unary_union(bands + [Polygon()])).length > 0.02 * ring.length:
+                return False
+        return True
 
     def counted_burnt(self, c):
         """Whether a note's count of islands and parts lost past the places it
