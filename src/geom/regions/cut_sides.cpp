@@ -344,7 +344,8 @@ void leave_out_burnt_steel(const Contours& contours, const OutlineNesting& nesti
                 }
                 return false;
             };
-            if (burnt_beside_steel(island, kerf, steel_within)) classes[contours.slots[i]] = CutClass::BurntAway;
+            if (burnt_beside_steel(island, *nesting.depth[i] == 0, kerf, steel_within))
+                classes[contours.slots[i]] = CutClass::BurntAway;
         } catch (const geos::GeosError&) {
             // An island the geometry library cannot measure is cut, as the engine tries to.
         }

@@ -616,7 +616,7 @@ std::vector<geos::Geometry> bridges_in_use(const check::Analysis& analysis, cons
 bool burnt_beside_other_steel(const intake::Contour& c, double kerf, const leads::Context& ctx) {
     if (c.depth % 2 != 0 || detail::_resolve_side(c).second != "outside" || c.poly.is_null() || c.poly.is_empty())
         return false;
-    return zorncad::geom::burnt_beside_steel(c.poly, kerf, [&](double reach) {
+    return zorncad::geom::burnt_beside_steel(c.poly, c.depth == 0, kerf, [&](double reach) {
         const base::Box b = c.poly.bounds();
         const std::vector<std::size_t> near =
             ctx.obstacles_near(c, {b.x0 - reach, b.y0 - reach, b.x1 + reach, b.y1 + reach});
