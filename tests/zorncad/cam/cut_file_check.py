@@ -652,6 +652,10 @@ class Job:
         self.steel_lost_unplaced = sum(int(k) for n in self.notes for k in re.findall(
             r"more (?:ISLAND|LOST_PART) finding\(s\) like those above, \d+ of them too narrow to cut at all "
             r"\(lost\) at .* and (\d+) more", n))
+        # And the webs: steel narrower than the kerf joined to wider steel.
+        self.webs_lost_unplaced = sum(int(k) for n in self.notes for k in re.findall(
+            r"more LOST_WEB finding\(s\) like those above, \d+ of them too narrow to cut at all "
+            r"\(lost\) at .* and (\d+) more", n))
         self.counted_steel = []  # steel narrower than the kerf left uncut, excused by a note's count alone
         # What a note says is lost, by its box: notes give sizes and centres to 0.01.
         self.lost_boxes = [box(float(x) - float(w) / 2 - 0.01, float(y) - float(h) / 2 - 0.01,
@@ -970,8 +974,8 @@ class Job:
         # Steel the kerf burns away, said lost: no cut need free it. A count
         # excuses only such steel left uncut: steel cut all round needs no excuse,
         # and one taken for it would leave another uncut piece unexcused.
-        if c["depth"] % 2 == 0 and self.narrower_than_kerf(poly) and (
-                self.named_lost(poly) or (not self.cut_all_round(c) and self.counted_burnt(c))):
+        if c["depth"] % 2 == 0 and self.narrower_than_kerf(poly) and (self.named_lost(poly) or (
+                not self.cut_all_round(c) and (self.counted_burnt(c) or self.counted_web(c)))):
             return
         rings = self.kerf_rings(c)
         if not rings:
@@ -1046,6 +1050,22 @@ class Job:
         if c["depth"] % 2 == 1 or min(self.steel_lost_unplaced, self.lost_unplaced) == 0:
             return False
         self.steel_lost_unplaced -= 1
+        self.lost_unplaced -= 1
+        self.counted_steel.append(c["poly"])
+        return True
+
+    def counted_web(self, c):
+        """Whether a note's count of webs lost past the places it names covers
+        the island, taking one from the count: an island whose outline meets
+        its hole's wall is one piece of steel with the wall, a web of it, and
+        its kerf line along the wall runs in that steel, where no cut belongs."""
+        if c["depth"] % 2 == 1 or c["depth"] == 0 or min(self.webs_lost_unplaced, self.lost_unplaced) == 0:
+            return False
+        x0, y0, x1, y1 = c["poly"].bounds
+        if not any(h["depth"] == c["depth"] - 1 and h["box"][0] <= x1 and x0 <= h["box"][2] and h["box"][1] <= y1
+                   and y0 <= h["box"][3] and prepared_outline(h).intersects(c["outline"]) for h in self.contours):
+            return False
+        self.webs_lost_unplaced -= 1
         self.lost_unplaced -= 1
         self.counted_steel.append(c["poly"])
         return True
