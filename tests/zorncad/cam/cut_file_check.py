@@ -657,6 +657,7 @@ class Job:
             r"more LOST_WEB finding\(s\) like those above, \d+ of them too narrow to cut at all "
             r"\(lost\) at .* and (\d+) more", n))
         self.counted_steel = []  # steel narrower than the kerf left uncut, excused by a note's count alone
+        self.burnt_uncut = None  # of such steel no note places, what the cuts leave uncut, made when first asked for
         # What a note says is lost, by its box: notes give sizes and centres to 0.01.
         self.lost_boxes = [box(float(x) - float(w) / 2 - 0.01, float(y) - float(h) / 2 - 0.01,
                                float(x) + float(w) / 2 + 0.01, float(y) + float(h) / 2 + 0.01)
@@ -971,11 +972,9 @@ class Job:
         if self.boxed_lost(poly):
             self.leave_uncut(c)
             return  # too small to cut, and said so by its size and place
-        # Steel the kerf burns away, said lost: no cut need free it. A count
-        # excuses only such steel left uncut: steel cut all round needs no excuse,
-        # and one taken for it would leave another uncut piece unexcused.
-        if c["depth"] % 2 == 0 and self.narrower_than_kerf(poly) and (self.named_lost(poly) or (
-                not self.cut_all_round(c) and (self.counted_burnt(c) or self.counted_web(c)))):
+        # Steel the kerf burns away, said lost: no cut need free it.
+        if (c["depth"] % 2 == 0 and self.narrower_than_kerf(poly)
+                and (self.named_lost(poly) or self.counted_as_burnt(c))):
             return
         rings = self.kerf_rings(c)
         if not rings:
@@ -1042,6 +1041,21 @@ class Job:
             if ring.difference(unary_union(bands + [Polygon()])).length > 0.02 * ring.length:
                 return False
         return True
+
+    def counted_as_burnt(self, c):
+        """Whether the notes' counts of lost steel cover the contour (steel
+        narrower than the kerf that no note places). A count goes first to such
+        steel the cuts leave uncut, which it alone excuses; steel cut all round
+        takes only what is left of it: one spent there first would leave an
+        uncut piece unexcused."""
+        if self.burnt_uncut is None:
+            self.burnt_uncut = {id(k) for k in self.contours if k["depth"] % 2 == 0
+                                and self.narrower_than_kerf(k["poly"]) and not self.named_lost(k["poly"])
+                                and not self.cut_all_round(k)}
+        if id(c) in self.burnt_uncut:
+            self.burnt_uncut.discard(id(c))
+            return self.counted_burnt(c) or self.counted_web(c)
+        return self.steel_lost_unplaced > len(self.burnt_uncut) and self.counted_burnt(c)
 
     def counted_burnt(self, c):
         """Whether a note's count of islands and parts lost past the places it
