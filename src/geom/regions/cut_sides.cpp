@@ -308,17 +308,16 @@ geos::Geometry steel_piece(const NestingOutlines& outlines, std::size_t j, const
     return geos::difference(piece, geos::unary_union(std::move(cut)));
 }
 
-// The islands (contours cut outside at an even depth past the outermost)
-// that the kerf burns away beside other steel are not cut, as the cutting
-// engine's plan leaves them (burnt_beside_steel): their class becomes
-// BurntAway. The other steel is every contour at an even depth less the
-// holes right inside it.
-void leave_out_burnt_islands(const Contours& contours, const OutlineNesting& nesting, double kerf,
+// The parts and islands (contours cut outside at an even depth) that the
+// kerf burns away beside other steel are not cut, as the cutting engine's
+// plan leaves them (burnt_beside_steel): their class becomes BurntAway. The
+// other steel is every contour at an even depth less the holes right inside it.
+void leave_out_burnt_steel(const Contours& contours, const OutlineNesting& nesting, double kerf,
                              std::vector<CutClass>& classes) {
     const auto even_depth = [&](std::size_t i) { return nesting.depth[i] && *nesting.depth[i] % 2 == 0; };
     std::vector<std::size_t> islands;
     for (std::size_t i = 0; i < contours.size(); ++i)
-        if (even_depth(i) && *nesting.depth[i] >= 2 && cut_outside(classes[contours.slots[i]], contours.given[i]))
+        if (even_depth(i) && cut_outside(classes[contours.slots[i]], contours.given[i]))
             islands.push_back(i);
     if (islands.empty()) return;
     std::vector<std::vector<std::size_t>> holes(contours.size());
@@ -345,7 +344,8 @@ void leave_out_burnt_islands(const Contours& contours, const OutlineNesting& nes
                 }
                 return false;
             };
-            if (burnt_beside_steel(island, kerf, steel_within)) classes[contours.slots[i]] = CutClass::BurntAway;
+            if (burnt_beside_steel(island, *nesting.depth[i] == 0, kerf, steel_within))
+                classes[contours.slots[i]] = CutClass::BurntAway;
         } catch (const geos::GeosError&) {
             // An island the geometry library cannot measure is cut, as the engine tries to.
         }
@@ -713,7 +713,7 @@ PathClasses classify_paths(const std::vector<EntityPtr>& ents, const std::set<st
     settle_sides(contours, nesting, out.classes);
     if (kerf > 0.0) {
         leave_out_narrow(contours, kerf, out.classes);
-        leave_out_burnt_islands(contours, nesting, kerf, out.classes);
+        leave_out_burnt_steel(contours, nesting, kerf, out.classes);
     }
     // A copy's class first: the first piece of a loop may be the copy.
     for (const Copy& copy : copies) out.classes[copy.slot] = class_of_copy(copy, out.classes);

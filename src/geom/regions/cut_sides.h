@@ -48,7 +48,7 @@ using SideMap = std::map<SideKey, std::string>;
 // no part in the depth count. With a kerf above 0 (inches), a contour cut
 // inside that leaves the torch no line half a kerf in (narrower_than_kerf:
 // a hole, slot or window narrower than the kerf) is not cut either, and has
-// no entry; it still counts in the depth. So has an island the kerf burns
+// no entry; it still counts in the depth. So has a part or island the kerf burns
 // away whole beside other steel (burnt_beside_steel), which the engine
 // leaves uncut. A kerf of 0: every such contour is cut.
 SideMap classify_cuts(const std::vector<EntityPtr>& ents, const std::set<std::string>& mark_layers = {},
@@ -61,7 +61,7 @@ SideMap classify_cuts(const std::vector<EntityPtr>& ents, const std::set<std::st
 // bridges; for TooSmall: a speck, too small to cut; for Tangled: a closed
 // outline that crosses itself too often to cut (odd_pieces gives nothing);
 // for TooNarrow: a contour cut inside that is narrower than the kerf; and for
-// BurntAway: an island the kerf burns away whole beside other steel.
+// BurntAway: a part or island the kerf burns away whole beside other steel.
 enum class CutClass : std::uint8_t {
     Explicit,
     Online,

@@ -36,14 +36,19 @@ double notch_skipped_length(const geos::GeomRef& poly, double kerf);
 // half a kerf from its edge. A kerf of 0 or less burns nothing.
 bool burnt_by_kerf(const geos::GeomRef& steel, double kerf);
 
-// Whether an island is left uncut: the kerf burns it away whole, and other
-// steel lies closer to it than a kerf, which the kerf round it would only
-// gouge; it goes out with its hole's scrap instead. steel_within(d) tells
-// whether other steel (a steel outline less its holes, never the island's
-// own) lies closer than d to the island; it is asked only of a burnt one.
+// How near (inches) other steel stands to a part that touches it: one piece
+// of steel with it, as the check's union of the steel has it.
+inline constexpr double TOUCHING = 1e-9;
+
+// Whether a part or island is left uncut: the kerf burns it away whole, and
+// other steel lies closer to it than a kerf, which the kerf round it would
+// only gouge; it goes out with the scrap around it instead. A part touching
+// other steel is one piece with it, not lost, and is cut. steel_within(d)
+// tells whether other steel (a steel outline less its holes, never the
+// piece's own) lies closer than d to the piece; it is asked only of a burnt one.
 template <class SteelWithin>
-bool burnt_beside_steel(const geos::GeomRef& island, double kerf, const SteelWithin& steel_within) {
-    return burnt_by_kerf(island, kerf) && steel_within(kerf);
+bool burnt_beside_steel(const geos::GeomRef& piece, bool is_part, double kerf, const SteelWithin& steel_within) {
+    return burnt_by_kerf(piece, kerf) && steel_within(kerf) && !(is_part && steel_within(TOUCHING));
 }
 
 }  // namespace zorncad::geom

@@ -609,12 +609,14 @@ std::vector<geos::Geometry> bridges_in_use(const check::Analysis& analysis, cons
     return out;
 }
 
-// An island narrower than the kerf is burnt away, cut or not, and the check
-// names it lost; beside other steel it is not cut at all (burnt_beside_steel),
-// as the drawing shows it.
-bool burnt_island_beside_steel(const intake::Contour& c, double kerf, const leads::Context& ctx) {
-    if (detail::_resolve_side(c).first != "ISLAND" || c.poly.is_null() || c.poly.is_empty()) return false;
-    return zorncad::geom::burnt_beside_steel(c.poly, kerf, [&](double reach) {
+// A part or island narrower than the kerf is burnt away, cut or not, and the
+// check names it lost; beside other steel it is not cut at all
+// (burnt_beside_steel), as the drawing shows it: its cut would only gouge
+// that steel, and pierce within a kerf of it.
+bool burnt_beside_other_steel(const intake::Contour& c, double kerf, const leads::Context& ctx) {
+    if (c.depth % 2 != 0 || detail::_resolve_side(c).second != "outside" || c.poly.is_null() || c.poly.is_empty())
+        return false;
+    return zorncad::geom::burnt_beside_steel(c.poly, c.depth == 0, kerf, [&](double reach) {
         const base::Box b = c.poly.bounds();
         const std::vector<std::size_t> near =
             ctx.obstacles_near(c, {b.x0 - reach, b.y0 - reach, b.x1 + reach, b.y1 + reach});
@@ -665,7 +667,7 @@ ToolpathPlan plan_toolpaths(const check::Analysis& analysis, const PlanOptions& 
     ContourRefs whole;
     for (const intake::Contour* c : cut) {
         if (planner.tied.contains(c->id) || planner.scrap.contains(c->id)) continue;
-        if (burnt_island_beside_steel(*c, rules.kerf, planner.lead_context())) burnt.insert(c->id);
+        if (burnt_beside_other_steel(*c, rules.kerf, planner.lead_context())) burnt.insert(c->id);
         else whole.push_back(c);
     }
     const std::vector<TorchLinesOf> lines =

@@ -98,12 +98,14 @@ std::pair<Points, Points> centre_entry(const ScrapRing& scrap, const leads::Lead
 
 // The window's void (less its islands and the strips) that the kerf of no
 // ring reaches between two outlines: scrap too narrow for the kerf, that
-// joins an island to the window or to another island. Fillets the kerf's
-// round ends leave where a strip meets an outline hold to one outline only;
-// a hair along every edge, where chords of the offsets part from the drawn
-// lines, is no scrap.
+// joins an island to the window or to another island, or that clings to one
+// where the other stands closer than `kerf` (a point of the wall toward an
+// island: the rings hold off both, and no kerf passes between without eating
+// one). Fillets the kerf's round ends leave where a strip meets an outline
+// hold to one outline only, clear of the others; a hair along every edge,
+// where chords of the offsets part from the drawn lines, is no scrap.
 std::vector<geos::Geometry> uncleared(const intake::Contour& window, const std::vector<const intake::Contour*>& islands,
-                                      const geos::GeomRef& cleared, const geos::PreparedGeometry& strips) {
+                                      const geos::GeomRef& cleared, const geos::PreparedGeometry& strips, double kerf) {
     std::vector<geos::Geometry> steel;
     std::vector<geos::Geometry> outlines;
     outlines.push_back(window.poly.exterior().clone());
@@ -126,13 +128,16 @@ std::vector<geos::Geometry> uncleared(const intake::Contour& window, const std::
         const base::Box b = piece.bounds();
         std::optional<geos::PreparedGeometry> prepared;
         int held = 0;
+        bool beside_another = false;
         for (std::size_t k = 0; k < outlines.size() && held < 2; ++k) {
             const base::Box& o = outline_boxes[k];
-            if (o.x0 >= b.x1 + HOLD || b.x0 >= o.x1 + HOLD || o.y0 >= b.y1 + HOLD || b.y0 >= o.y1 + HOLD) continue;
+            if (o.x0 >= b.x1 + kerf || b.x0 >= o.x1 + kerf || o.y0 >= b.y1 + kerf || b.y0 >= o.y1 + kerf) continue;
             if (!prepared) prepared.emplace(piece.clone());
-            if (prepared->distance(outlines[k]) < HOLD) ++held;
+            const double apart = prepared->distance(outlines[k]);
+            if (apart < HOLD) ++held;
+            else if (apart < kerf) beside_another = true;
         }
-        if (held >= 2) out.push_back(piece.clone());
+        if (held >= 2 || (held == 1 && beside_another)) out.push_back(piece.clone());
     }
     return out;
 }
@@ -159,7 +164,7 @@ std::optional<WindowScrap> scrap_rings(const intake::Contour& window,
         // window's own cut would eat them and theirs the steel round the
         // window, so all of the scrap stays joined to the steel.
         WindowScrap joined;
-        joined.too_narrow = uncleared(window, islands, geos::empty_polygon(), strips);
+        joined.too_narrow = uncleared(window, islands, geos::empty_polygon(), strips, 2.0 * half);
         return joined;
     }
     const geos::Geometry left = geos::difference(scrap, footprint);
@@ -181,7 +186,8 @@ std::optional<WindowScrap> scrap_rings(const intake::Contour& window,
         cut.push_back(piece.clone());
     }
     if (!cut.empty())
-        out.too_narrow = uncleared(window, islands, geos::buffer(geos::unary_union(std::move(cut)), half), strips);
+        out.too_narrow =
+            uncleared(window, islands, geos::buffer(geos::unary_union(std::move(cut)), half), strips, 2.0 * half);
     return out;
 }
 

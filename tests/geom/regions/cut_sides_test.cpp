@@ -329,11 +329,12 @@ TEST(ClassifyCuts, OpeningsNarrowerThanTheKerfAreLeftOut) {
     EXPECT_TRUE(is_left_out(CutClass::TooNarrow));
 }
 
-// With a kerf, an island it burns away whole is not cut where other steel
-// stands closer than the kerf to it (its hole's wall, another island): the
-// kerf round it would only gouge that steel. Further from steel it is cut,
-// as is a wider island beside the wall.
-TEST(ClassifyCuts, IslandsTheKerfBurnsAwayBesideSteelAreLeftOut) {
+// With a kerf, an island or part it burns away whole is not cut where other
+// steel stands closer than the kerf to it (its hole's wall, another island,
+// the plate): the kerf round it would only gouge that steel. Further from
+// steel it is cut, as is a wider island beside the wall and a part touching
+// the plate (one piece of steel with it).
+TEST(ClassifyCuts, PiecesTheKerfBurnsAwayBesideSteelAreLeftOut) {
     constexpr double kerf = 0.06;
     struct Case {
         const char* name;
@@ -346,6 +347,9 @@ TEST(ClassifyCuts, IslandsTheKerfBurnsAwayBesideSteelAreLeftOut) {
         {"a sliver beside another", rect_corners(2.2, 1.49, 2.23, 1.51), "<none>"},
         {"the other", rect_corners(2.26, 1.49, 2.29, 1.51), "<none>"},
         {"a wide island beside the wall", rect_corners(2.6, 1.01, 2.9, 1.3), "outside"},
+        {"a sliver part beside the plate", rect_corners(1.6, 3.02, 1.8, 3.034), "<none>"},
+        {"a sliver part on its own", rect_corners(1.6, 3.5, 1.8, 3.514), "outside"},
+        {"a sliver part touching the plate, one piece with it", rect_corners(3.6, 3, 3.8, 3.014), "outside"},
     };
     std::vector<EntityPtr> ents{rect_corners(0, 0, 4, 3), rect_corners(1, 1, 3, 2)};
     for (const Case& c : cases) ents.push_back(c.island);

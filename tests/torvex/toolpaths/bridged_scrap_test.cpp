@@ -173,26 +173,33 @@ TEST(BridgedScrap, EveryPieceDropsOnItsOwnRingAndTheStripsStayWhole) {
 // island that close all round leaves no scrap the torch has room in: the
 // window gets no cut, nor its island (the window's ring would eat the
 // island, the island's the plate), and the check calls the scrap lost too.
+// A point of the wall standing that close to the island leaves a speck on
+// the island that the rings, held off both, never reach.
 TEST(BridgedScrap, AGapNarrowerThanTheKerfIsNamedAsLost) {
     struct Case {
         std::string name;
+        test::Points window;
         test::Points island;
         base::Box strip;
         std::string lost;  // the end of the plan's warning
         std::vector<UncutContour> uncut;
     };
+    const test::Points window = rect_corners_ring(2, 2, 8, 8);
+    const test::Points spiked{{2, 2}, {4.9, 2}, {5, 2.936}, {5.1, 2}, {8, 2}, {8, 8}, {2, 8}, {2, 2}};
     const std::vector<Case> cases{
-        {"at one side", rect_corners_ring(3, 3, 7.95, 7), {2.5, 4.9, 3.5, 5.1},
+        {"at one side", window, rect_corners_ring(3, 3, 7.95, 7), {2.5, 4.9, 3.5, 5.1},
          "(lost) at 0.05\" x 4.05\" at (7.97, 5.00).", {}},
-        {"all round", rect_corners_ring(2.03, 2.03, 7.97, 7.97), {4.9, 1.5, 5.1, 2.5},
+        {"all round", window, rect_corners_ring(2.03, 2.03, 7.97, 7.97), {4.9, 1.5, 5.1, 2.5},
          "(lost) at 6.00\" x 6.00\" at (5.00, 5.00).", {{WINDOW, false}}},
+        {"by a point of the wall", spiked, rect_corners_ring(3, 3, 7, 7), {2.5, 4.9, 3.5, 5.1},
+         "(lost) at 0.04\" x 0.02\" at (5.00, 2.99).", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<geos::Geometry> drawn;
         drawn.push_back(geos::box(c.strip.x0, c.strip.y0, c.strip.x1, c.strip.y1));
         const check::Analysis job = check::analyze(
-            test::ranked({rect_corners_ring(0, 0, 10, 10), rect_corners_ring(2, 2, 8, 8), c.island}), {},
+            test::ranked({rect_corners_ring(0, 0, 10, 10), c.window, c.island}), {},
             rules::CutRules(), drawn);
         PlanOptions opt;
         opt.bridges = &drawn;

@@ -652,7 +652,12 @@ class Job:
         self.steel_lost_unplaced = sum(int(k) for n in self.notes for k in re.findall(
             r"more (?:ISLAND|LOST_PART) finding\(s\) like those above, \d+ of them too narrow to cut at all "
             r"\(lost\) at .* and (\d+) more", n))
+        # And the webs: steel narrower than the kerf joined to wider steel.
+        self.webs_lost_unplaced = sum(int(k) for n in self.notes for k in re.findall(
+            r"more LOST_WEB finding\(s\) like those above, \d+ of them too narrow to cut at all "
+            r"\(lost\) at .* and (\d+) more", n))
         self.counted_steel = []  # steel narrower than the kerf left uncut, excused by a note's count alone
+        self.burnt_uncut = None  # of such steel no note places, what the cuts leave uncut, made when first asked for
         # What a note says is lost, by its box: notes give sizes and centres to 0.01.
         self.lost_boxes = [box(float(x) - float(w) / 2 - 0.01, float(y) - float(h) / 2 - 0.01,
                                float(x) + float(w) / 2 + 0.01, float(y) + float(h) / 2 + 0.01)
@@ -968,7 +973,8 @@ class Job:
             self.leave_uncut(c)
             return  # too small to cut, and said so by its size and place
         # Steel the kerf burns away, said lost: no cut need free it.
-        if c["depth"] % 2 == 0 and self.narrower_than_kerf(poly) and (self.named_lost(poly) or self.counted_burnt(c)):
+        if (c["depth"] % 2 == 0 and self.narrower_than_kerf(poly)
+                and (self.named_lost(poly) or self.counted_as_burnt(c))):
             return
         rings = self.kerf_rings(c)
         if not rings:
@@ -1026,6 +1032,31 @@ class Job:
         if c["depth"] % 2 == 1:
             self.uncut_holes[c["depth"]].append(prep(Polygon(c["poly"].exterior)))
 
+    def cut_all_round(self, c):
+        """Whether the cuts run along every ring of the contour's kerf line (98 % of it)."""
+        for ring, _ in self.kerf_rings(c):
+            x0, y0, x1, y1 = ring.bounds
+            bands = [b[0] for b in (r.band(ON_LINE) for r in self.kerf_cuts) if b is not None
+                     and b[1][0] <= x1 and x0 <= b[1][2] and b[1][1] <= y1 and y0 <= b[1][3]]
+            if ring.difference(unary_union(bands + [Polygon()])).length > 0.02 * ring.length:
+                return False
+        return True
+
+    def counted_as_burnt(self, c):
+        """Whether the notes' counts of lost steel cover the contour (steel
+        narrower than the kerf that no note places). A count goes first to such
+        steel the cuts leave uncut, which it alone excuses; steel cut all round
+        takes only what is left of it: one spent there first would leave an
+        uncut piece unexcused."""
+        if self.burnt_uncut is None:
+            self.burnt_uncut = {id(k) for k in self.contours if k["depth"] % 2 == 0
+                                and self.narrower_than_kerf(k["poly"]) and not self.named_lost(k["poly"])
+                                and not self.cut_all_round(k)}
+        if id(c) in self.burnt_uncut:
+            self.burnt_uncut.discard(id(c))
+            return self.counted_burnt(c) or self.counted_web(c)
+        return self.steel_lost_unplaced > len(self.burnt_uncut) and self.counted_burnt(c)
+
     def counted_burnt(self, c):
         """Whether a note's count of islands and parts lost past the places it
         names still covers the contour (steel narrower than the kerf), taking
@@ -1033,6 +1064,22 @@ class Job:
         if c["depth"] % 2 == 1 or min(self.steel_lost_unplaced, self.lost_unplaced) == 0:
             return False
         self.steel_lost_unplaced -= 1
+        self.lost_unplaced -= 1
+        self.counted_steel.append(c["poly"])
+        return True
+
+    def counted_web(self, c):
+        """Whether a note's count of webs lost past the places it names covers
+        the island, taking one from the count: an island whose outline meets
+        its hole's wall is one piece of steel with the wall, a web of it, and
+        its kerf line along the wall runs in that steel, where no cut belongs."""
+        if c["depth"] % 2 == 1 or c["depth"] == 0 or min(self.webs_lost_unplaced, self.lost_unplaced) == 0:
+            return False
+        x0, y0, x1, y1 = c["poly"].bounds
+        if not any(h["depth"] == c["depth"] - 1 and h["box"][0] <= x1 and x0 <= h["box"][2] and h["box"][1] <= y1
+                   and y0 <= h["box"][3] and prepared_outline(h).intersects(c["outline"]) for h in self.contours):
+            return False
+        self.webs_lost_unplaced -= 1
         self.lost_unplaced -= 1
         self.counted_steel.append(c["poly"])
         return True

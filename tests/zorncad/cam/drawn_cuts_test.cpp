@@ -790,6 +790,35 @@ TEST_F(DrawnCutsTest, AnIslandTheKerfBurnsAwaySparesTheSteelBesideIt) {
     }
 }
 
+// So is a part narrower than the kerf standing closer than the kerf to
+// another part: its cut would pierce and run within a kerf of that steel.
+// On its own, it is cut.
+TEST_F(DrawnCutsTest, APartTheKerfBurnsAwaySparesTheSteelBesideIt) {
+    struct Case {
+        const char* name;
+        double y;  // of the strip's lower edge; the plate's top edge is at 3
+        std::size_t cuts;
+    };
+    const std::vector<Case> cases = {{"beside the plate", 3.03, 1}, {"on its own", 3.5, 2}};
+    const geos::Geometry plate = square(0, 0, 4, 3);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        doc.clear();
+        const geom::EntityPtr strip = rect_size(1.6, c.y, 0.2, 0.014);
+        draw({rect_size(0, 0, 4, 3), strip});
+        EXPECT_EQ(geom::classify_cuts(doc.export_entities(), {}, KERF).count({strip->id, 0}), c.cuts - 1);
+        const GCodeText made = exported();
+        const Interpreted run = test_support::interpret(made.text);
+        EXPECT_EQ(run.cuts.size(), c.cuts);
+        for (const test_support::Cut& cut : run.cuts) {
+            const geos::Geometry kerf = geos::buffer(geos::line_string(cut.polyline()), KERF / 2);
+            EXPECT_LT(geos::intersection(kerf, plate).area(), 1e-6) << "a kerf eats the plate";
+            EXPECT_GE(geos::distance(plate, geos::point(cut.pierce)), KERF - 1e-3) << "a pierce by the plate";
+        }
+        EXPECT_TRUE(has_note(made.notes, "is narrower than the kerf 0.060\" (0.20\" x 0.01\"")) << all(made.notes);
+    }
+}
+
 // Artwork often draws a filled circle twice, once closed through its centre:
 // out to the middle and back where it closes. The spur bounds nothing, so the
 // two are one contour, and a washer drawn so is cut as one: its rim outside,
