@@ -324,6 +324,10 @@ BuiltContours build_contours(const LoadResult& load, const rules::CutRules& rule
         std::move(made[k].contours.begin(), made[k].contours.end(), std::back_inserter(contours));
         made[k] = LoopContours();
     }
+    // The loops' points live on in the contours' polygons: they go before the
+    // comparison of the rings copies those points once more.
+    loops = std::vector<Loop>();
+    open = std::vector<Loop>();
     out.contours = without_duplicates(std::move(contours), tol, counts);
 
     out.stats = nlohmann::ordered_json::object();
