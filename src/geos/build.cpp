@@ -89,6 +89,13 @@ Geometry multipolygon(std::vector<Geometry> polygons) {
     return make_collection(GEOS_MULTIPOLYGON, std::move(polygons), "multipolygon");
 }
 
+Geometry multi_point(std::span<const base::Pt> pts) {
+    std::vector<Geometry> points;
+    points.reserve(pts.size());
+    for (const base::Pt& p : pts) points.push_back(point(p));
+    return make_collection(GEOS_MULTIPOINT, std::move(points), "multi_point");
+}
+
 Geometry collection(std::vector<Geometry> members) {
     return make_collection(GEOS_GEOMETRYCOLLECTION, std::move(members), "collection");
 }

@@ -22,6 +22,8 @@ Geometry polygon(Geometry shell, std::vector<Geometry> holes);
 // Takes over the polygons; an empty list gives an empty multipolygon.
 // Throws GeosError when a member is not a polygon.
 Geometry multipolygon(std::vector<Geometry> polygons);
+// The points' MultiPoint.
+Geometry multi_point(std::span<const base::Pt> pts);
 // Takes over the members.
 Geometry collection(std::vector<Geometry> members);
 Geometry empty_polygon();

@@ -295,6 +295,16 @@ std::vector<Band> bands_of(const std::vector<intake::OpenPath>& open_paths, doub
     return bands;
 }
 
+std::string length_words(double length) { return base::format_fixed(length, 2) + "\" long"; }
+
+// The line of a path cut along its line, from its layer (the finding's
+// message) and the line it keeps: a drawing of a hundred thousand LINEs
+// would otherwise hold as many lines of text that are seldom shown.
+std::string on_line_words(const Finding& f) {
+    return "On-line cut on layer " + f.message + ": " + length_words(f.geom.length()) +
+           " (cut along the line, not a closed shape).";
+}
+
 // The finding of one open path with its band (or line, kept, to be grown
 // by `width`).
 Finding open_path_finding(const intake::OpenPath& path, geos::Geometry line, geos::Geometry band, bool kept,
@@ -303,14 +313,10 @@ Finding open_path_finding(const intake::OpenPath& path, geos::Geometry line, geo
     const double line_length = line.length();
     geos::Geometry place = kept ? std::move(line) : std::move(band);
     const double grown_by = kept ? width : 0.0;
-    const std::string length = f2(line_length) + "\" long";
+    const std::string length = length_words(line_length);
+    // A path cut along its line keeps its line (keeps_line), which its words are measured on.
     if (cut_on_its_line(path, line_length))
-        return {std::string(rules::GREEN),
-                "ON_LINE",
-                "On-line cut on layer " + path.layer + ": " + length + " (cut along the line, not a closed shape).",
-                std::move(place),
-                {},
-                grown_by};
+        return {std::string(rules::GREEN), "ON_LINE", path.layer, std::move(place), {}, grown_by, on_line_words};
     const base::Pt a = path.pts.front(), b = path.pts.back();
     const std::string ends = "ends at (" + f2(a.x) + ", " + f2(a.y) + ") and (" + f2(b.x) + ", " + f2(b.y) +
                              ") with a gap of " + base::format_fixed(std::hypot(b.x - a.x, b.y - a.y), 3) + "\"";

@@ -27,6 +27,15 @@ std::string crossing_words(const intake::Finding& f) {
            " touch or cross - overlapping artwork; the cut result may differ from the preview.";
 }
 
+detail::Meeting meeting_of(std::size_t other, geos::Geometry meeting) {
+    if (meeting.is_empty()) return {other, geos::Geometry(), {}};
+    if (meeting.type() != geos::GeomType::MultiPoint) return {other, std::move(meeting), {}};
+    intake::Points points;
+    points.reserve(static_cast<std::size_t>(meeting.num_parts()));
+    for (int k = 0; k < meeting.num_parts(); ++k) points.push_back(meeting.part(k).coords().front());
+    return {other, geos::Geometry(), std::move(points)};
+}
+
 }  // namespace
 
 void detail::_check_crossing(const std::vector<intake::Contour>& contours, std::vector<intake::Finding>& findings,
@@ -66,8 +75,7 @@ detail::Meetings detail::_meetings(const std::vector<intake::Contour>& contours,
         const geos::PreparedGeometry ring(rings[i].clone());
         for (std::size_t j : later) {
             if (!ring.intersects(rings[j])) continue;
-            geos::Geometry meeting = geos::intersection(rings[i], rings[j]);
-            of_ring[i].emplace_back(j, meeting.is_empty() ? geos::Geometry() : std::move(meeting));
+            of_ring[i].push_back(meeting_of(j, geos::intersection(rings[i], rings[j])));
         }
     });
     for (const auto& meetings : of_ring) found.count += meetings.size();
@@ -82,9 +90,9 @@ void detail::_crossings_at(Meetings meetings, std::vector<intake::Finding>& find
     auto& of_ring = meetings.of_ring;
     for (std::size_t i = 0; i < of_ring.size(); ++i) {
         base::step(progress, i, of_ring.size());
-        for (auto& [j, meeting] : of_ring[i])
-            findings.push_back({std::string(rules::YELLOW), "CROSSING", std::string(), std::move(meeting), {i, j},
-                                MEETING_MARGIN, crossing_words});
+        for (Meeting& meeting : of_ring[i])
+            findings.push_back({std::string(rules::YELLOW), "CROSSING", std::string(), std::move(meeting.geom),
+                                {i, meeting.other}, MEETING_MARGIN, crossing_words, std::move(meeting.points)});
         of_ring[i] = Meetings::OfRing();
     }
 }

@@ -28,10 +28,19 @@ namespace detail {
 void _check_crossing(const std::vector<intake::Contour>& contours, std::vector<intake::Finding>& findings,
                      base::Progress* progress = nullptr);
 
+// Where two outlines meet: at points alone, their coordinates (GEOS points
+// take several times the room), else the geometry (null where GEOS finds
+// the meeting empty).
+struct Meeting {
+    std::size_t other = 0;  // the later contour
+    geos::Geometry geom;
+    intake::Points points;
+};
+
 // Where the outlines meet: for each contour, the later ones its outline
-// shares a point with and where (null where GEOS finds the meeting empty).
+// shares a point with and where.
 struct Meetings {
-    using OfRing = std::vector<std::pair<std::size_t, geos::Geometry>>;
+    using OfRing = std::vector<Meeting>;
     std::vector<OfRing> of_ring;
     std::size_t count = 0;  // pairs in all
 };

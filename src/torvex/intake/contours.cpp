@@ -307,7 +307,12 @@ BuiltContours build_contours(const LoadResult& load, const rules::CutRules& rule
         if (progress != nullptr) progress->check();
         made[k] = contours_of(loops[k], load.sides_in_layers, min_area, tol);
     });
+    // Room for all of them at once: a list that grows holds itself twice
+    // while it moves, beside every loop's points.
     std::vector<Contour> contours;
+    std::size_t count = 0;
+    for (const LoopContours& m : made) count += m.contours.size();
+    contours.reserve(count);
     for (std::size_t k = 0; k < loops.size(); ++k) {
         base::step(progress, k, loops.size());
         const Loop& loop = loops[k];
@@ -324,6 +329,10 @@ BuiltContours build_contours(const LoadResult& load, const rules::CutRules& rule
         std::move(made[k].contours.begin(), made[k].contours.end(), std::back_inserter(contours));
         made[k] = LoopContours();
     }
+    // The loops' points live on in the contours' polygons: they go before the
+    // comparison of the rings copies those points once more.
+    loops = std::vector<Loop>();
+    open = std::vector<Loop>();
     out.contours = without_duplicates(std::move(contours), tol, counts);
 
     out.stats = nlohmann::ordered_json::object();

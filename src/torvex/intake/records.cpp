@@ -29,7 +29,13 @@ Points Contour::pts() const {
 
 std::string Finding::words() const { return words_of != nullptr ? words_of(*this) : message; }
 
+geos::Geometry Finding::geometry() const {
+    if (!points.empty()) return geos::multi_point(points);
+    return geom.is_null() ? geos::Geometry() : geom.clone();
+}
+
 geos::Geometry Finding::place() const {
+    if (!points.empty()) return grown_by > 0.0 ? geos::buffer(geometry(), grown_by) : geometry();
     if (geom.is_null()) return {};
     if (!(grown_by > 0.0)) return geom.clone();
     if (geom.type() == geos::GeomType::LineString) return line_band(geom.coords(), grown_by);
@@ -42,7 +48,7 @@ nlohmann::ordered_json Finding::to_dict() const {
     d["kind"] = kind;
     d["message"] = words();
     d["contours"] = contour_ids;
-    const geos::Geometry grown = grown_by > 0.0 && !geom.is_null() ? place() : geos::Geometry();
+    const geos::Geometry grown = grown_by > 0.0 || !points.empty() ? place() : geos::Geometry();
     const geos::GeomRef& where = grown.is_null() ? geom : grown;
     if (where.is_null() || where.is_empty()) return d;
     const auto r3 = [](double v) { return base::py_round(v, 3); };

@@ -99,7 +99,7 @@ geos::Geometry line_band(std::span<const Pt> pts, double width);
 struct Finding {
     std::string status;   // RED, YELLOW or GREEN
     std::string kind;     // code of the check that found it
-    std::string message;  // one line for the user; empty when words_of makes it
+    std::string message;  // one line for the user; when words_of makes it, what it makes it from
     geos::Geometry geom;  // where it is, or the core of it; null when nowhere in particular
     std::vector<std::size_t> contour_ids;
     // When above 0, the place is geom grown by this much (inches): a finding
@@ -110,11 +110,18 @@ struct Finding {
     // check of hundreds of thousands of findings would otherwise hold every
     // line from the start.
     std::string (*words_of)(const Finding&) = nullptr;
+    // When not empty, geom is null and the finding's geometry is the
+    // MultiPoint of these, made when asked for: a check of hundreds of
+    // thousands of crossings could not hold as many GEOS points.
+    Points points = {};
 
     // The line for the user: message, or what words_of makes.
     std::string words() const;
-    // Where it is: geom, or geom grown by grown_by (a line as line_band
-    // grows it). A new geometry.
+    // Where it is, or the core of it: geom, or the MultiPoint of points. A
+    // new geometry; null when nowhere in particular.
+    geos::Geometry geometry() const;
+    // Where it is: its geometry, or that grown by grown_by (a line as
+    // line_band grows it). A new geometry.
     geos::Geometry place() const;
     // "status", "kind", "message" (its words), "contours", and, for a place that is not
     // empty, "at" (a point on it), "bbox" (3 decimals) and "area_sq_in" (4).

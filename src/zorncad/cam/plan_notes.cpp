@@ -34,7 +34,8 @@ std::string places_text(const std::vector<std::string>& places) {
 }
 
 std::string place_of(const torvex::intake::Finding& f) {
-    const std::optional<base::Pt> at = f.geom.is_null() ? std::nullopt : geos::point_on_surface(f.geom);
+    const geos::Geometry geom = f.geometry();
+    const std::optional<base::Pt> at = geom.is_null() ? std::nullopt : geos::point_on_surface(geom);
     return at ? "(" + base::format_fixed(at->x, 2) + ", " + base::format_fixed(at->y, 2) + ")" : std::string();
 }
 

@@ -100,7 +100,7 @@ TEST(Analyze, OpenPathsByLayerPrefix) {
         const Analysis a = analyze(test::ranked({}), {{closed_up, c.layer}});
         ASSERT_EQ(a.findings.size(), 1u) << c.layer;
         EXPECT_EQ(a.findings[0].status, c.status);
-        EXPECT_EQ(a.findings[0].message, c.message);
+        EXPECT_EQ(a.findings[0].words(), c.message);
         // The band around the path is at least 0.02 either side.
         EXPECT_NEAR(a.findings[0].place().bounds().x1, 1.0 + std::max(0.02, a.rules.min_web / 4), 1e-9);
     }

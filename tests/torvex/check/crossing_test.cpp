@@ -80,7 +80,8 @@ TEST(CheckCrossing, PlaceIsTheMeetingGrownByThirtyThousandths) {
     EXPECT_EQ(found[0].to_dict()["message"], found[0].words());  // worded when reported, not when found
     // Two discs of radius 0.03 around the crossing points (1, 0.5) and (0.5, 1).
     // The finding holds the two points; the discs are made when asked for, its report included.
-    EXPECT_EQ(found[0].geom.type(), geos::GeomType::MultiPoint);
+    EXPECT_EQ(found[0].points.size(), 2u);
+    EXPECT_EQ(found[0].geometry().type(), geos::GeomType::MultiPoint);
     const geos::Geometry place = found[0].place();
     EXPECT_EQ(found[0].to_dict()["area_sq_in"], base::py_round(place.area(), 4));
     EXPECT_EQ(found[0].to_dict()["bbox"], nlohmann::ordered_json({0.47, 0.47, 1.03, 1.03}));
