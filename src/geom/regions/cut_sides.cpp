@@ -390,12 +390,13 @@ EntitySide entity_side(const Entity& e, const std::set<std::string>& mark_layers
     return side;
 }
 
-// Whether an open path ends where it began, within the join tolerance (and
-// is more than one straight line): a closed outline not marked closed, as
-// the cutting engine reads it, so that copies of it stacked are copies of
-// one contour, not a knot of loose ends.
+// Whether an open path ends where it began, within the join tolerance: a
+// closed outline not marked closed, as the cutting engine reads it, so that
+// copies of it stacked are copies of one contour, not a knot of loose ends.
+// A line that short is a speck to the engine, not a piece whose two ends
+// would make a knot of the joint it lies at.
 bool ends_where_it_began(const Path& path) {
-    if (path.segs.empty() || (path.segs.size() == 1 && std::holds_alternative<LineSeg>(path.segs[0]))) return false;
+    if (path.segs.empty()) return false;
     const Pt a = start(path.segs.front()), b = end(path.segs.back());
     return std::hypot(b.x - a.x, b.y - a.y) <= LOOSE_JOIN_TOL;
 }

@@ -233,11 +233,15 @@ TEST(ClassifyCuts, OpenPathsThatCloseALoopTogetherAreOneContour) {
     set[0] = with_cut(set[0], "inside");
     const std::vector<EntityPtr> there_and_back = {std::make_shared<Line>(Pt{1, 8}, Pt{2, 8}),
                                                    std::make_shared<Line>(Pt{2, 8}, Pt{1, 8})};
+    // A line of no length at a corner, as block libraries leave them: a speck,
+    // no end of a knot; the lines round it still close the loop.
+    std::vector<EntityPtr> dotted = lines_around({{7, 3}, {8, 3}, {8, 4}, {7, 4}});
+    dotted.push_back(std::make_shared<Line>(Pt{8, 4}, Pt{8, 4}));
 
     std::vector<EntityPtr> ents{rect_corners(0, 0, 10, 10), ring};
     for (const std::vector<EntityPtr>* group :
          std::initializer_list<const std::vector<EntityPtr>*>{&slot, &part, &near, &gap, &tee, &marked, &set,
-                                                              &there_and_back})
+                                                              &there_and_back, &dotted})
         ents.insert(ents.end(), group->begin(), group->end());
     const SideMap sides = classify_cuts(ents);
     const auto sides_of = [&](const std::vector<EntityPtr>& group) {
@@ -255,6 +259,7 @@ TEST(ClassifyCuts, OpenPathsThatCloseALoopTogetherAreOneContour) {
     EXPECT_EQ(sides_of(marked), Sides(4, "online"));
     EXPECT_EQ(sides_of(set), Sides(4, "inside"));
     EXPECT_EQ(sides_of(there_and_back), Sides(2, "<none>"));  // a loop round no area: a speck
+    EXPECT_EQ(sides_of(dotted), (Sides{"inside", "inside", "inside", "inside", "<none>"}));
     // A loop counts in the depth of what it holds: a circle in the slot is a part.
     ents.push_back(circle_radius({4.5, 4}, 0.2));
     EXPECT_EQ(side(classify_cuts(ents), ents.back()), "outside");

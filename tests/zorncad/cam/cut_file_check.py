@@ -270,6 +270,10 @@ def join_loose(opened, tol, layer_class):
     rings = [([halfway(p[0], p[-1])] + p[1:-1] + [halfway(p[0], p[-1])], l)
              for p, l in pieces if len(p) > 3 and math.dist(p[0], p[-1]) <= JOIN]
     pieces = [(p, l) for p, l in pieces if not (len(p) > 3 and math.dist(p[0], p[-1]) <= JOIN)]
+    # A piece that never leaves JOIN of its first point (a line of no length)
+    # is a dot: it has no line to cut, and its two ends make no knot of the
+    # joint it lies at.
+    pieces = [(p, l) for p, l in pieces if any(math.dist(p[0], q) > JOIN for q in p)]
     knotted = knots([p[k] for p, _ in pieces for k in (0, -1)], JOIN)
     free = [(2 * i not in knotted, 2 * i + 1 not in knotted) for i in range(len(pieces))]  # (start, end)
     used = [False] * len(pieces)

@@ -206,6 +206,22 @@ std::vector<geom::EntityPtr> lobe_coloured_in_by_fills() {
             closed({{1, 1}, {3, 1}, {2.75, 1.5}, {1.25, 1.5}})};
 }
 
+// A plate of loose lines and arcs in a frame, a line of no length left at
+// one of its joints, a disc in the plate: the plate is a hole of the frame.
+std::vector<geom::EntityPtr> frame_round_a_plate_with_a_dot_at_a_joint() {
+    constexpr double PI = std::numbers::pi;
+    return {rect_size(0, 0, 20, 10),
+            line({{3, 2}, {15, 2}}, "0"),
+            std::make_shared<geom::Arc>(geom::Pt{15, 5}, 3.0, -PI / 2, 0.0),
+            std::make_shared<geom::Arc>(geom::Pt{15, 5}, 3.0, 0.0, PI / 2),
+            std::make_shared<geom::Line>(geom::Pt{18, 5}, geom::Pt{18, 5}),
+            line({{15, 8}, {3, 8}}, "0"),
+            std::make_shared<geom::Arc>(geom::Pt{3, 7}, 1.0, PI / 2, PI),
+            line({{2, 7}, {2, 3}}, "0"),
+            std::make_shared<geom::Arc>(geom::Pt{3, 3}, 1.0, PI, 1.5 * PI),
+            circle_radius({3.5, 5}, 0.5)};
+}
+
 std::vector<geom::EntityPtr> clipart_plate() {
     std::vector<geom::EntityPtr> out{rect_size(0, 0, 8, 9)};
     for (const auto& e : generators::common::clipart::clipart_entities("Horseshoe", 3.0))
@@ -245,6 +261,7 @@ TEST_F(CutFileReplayTest, EveryJobCutsWhatWasDrawn) {
         {"plate_drawn_twice",
          {rect_size(0, 0, 4, 3), rect_size(0, 0, 4, 3), circle_radius({1, 1}, 0.3), circle_radius({3, 2}, 0.3)}},
         {"plate_of_lines_and_arcs", plate_of_lines_and_arcs()},
+        {"frame_round_a_plate_with_a_dot_at_a_joint", frame_round_a_plate_with_a_dot_at_a_joint()},
         {"nested_parts", imported("torvex/nested_parts.dxf"), nested, "torvex/nested_parts.dxf"},
         {"customer_open_lines", imported("dxf/customer_open_lines.dxf"), customer},
         {"curves", imported("dxf/curves.dxf"), nlohmann::json::object(), "dxf/curves.dxf"},

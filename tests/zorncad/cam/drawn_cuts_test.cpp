@@ -18,6 +18,7 @@
 #include "support/rs274.h"
 #include "dxf/reader.h"
 #include "geom/core/paths.h"
+#include "geom/entities/entity_arc.h"
 #include "geom/entities/entity_line.h"
 #include "geom/regions/loose_loops.h"
 #include "geos/build.h"
@@ -435,6 +436,51 @@ TEST_F(DrawnCutsTest, AnOutlineOfLooseLinesOnTwoLayersIsCutAsOne) {
     EXPECT_TRUE(has_note(made.notes, "Auto-bridged 1 bridge(s)")) << all(made.notes);
     EXPECT_TRUE(std::any_of(made.plan.paths.begin(), made.plan.paths.end(),
                             [](const auto& p) { return p.bridged && p.closed && p.role == "INSIDE"; }));
+}
+
+// A plate of loose lines and arcs in a frame, a line of no length left at
+// one of its joints (as block libraries leave them), a disc in the plate:
+// the dot is a speck to every output, no end of a knot, so the plate is one
+// closed outline on screen and in the cut file alike, a hole of the frame
+// with the disc an island, not an open line cut through the frame's steel.
+TEST_F(DrawnCutsTest, ALineOfNoLengthAtAJointLeavesTheLoopClosed) {
+    constexpr double PI = std::numbers::pi;
+    const std::vector<geom::EntityPtr> plate{
+        loose_line({3, 2}, {15, 2}),
+        with(std::make_shared<geom::Arc>(geom::Pt{15, 5}, 3.0, -PI / 2, 0.0), "auto"),
+        with(std::make_shared<geom::Arc>(geom::Pt{15, 5}, 3.0, 0.0, PI / 2), "auto"),
+        loose_line({15, 8}, {3, 8}),
+        with(std::make_shared<geom::Arc>(geom::Pt{3, 7}, 1.0, PI / 2, PI), "auto"),
+        loose_line({2, 7}, {2, 3}),
+        with(std::make_shared<geom::Arc>(geom::Pt{3, 3}, 1.0, PI, 1.5 * PI), "auto")};
+    const geom::EntityPtr dot = loose_line({18, 5}, {18, 5});
+    std::vector<geom::EntityPtr> drawing{rect_size(0, 0, 20, 10), dot, circle_radius({3.5, 5}, 0.5)};
+    drawing.insert(drawing.end(), plate.begin(), plate.end());
+    draw(drawing);
+
+    const geom::SideMap sides = geom::classify_cuts(doc.export_entities());
+    for (const geom::EntityPtr& piece : plate) EXPECT_EQ(sides.at({piece->id, 0}), "inside");
+    EXPECT_EQ(sides.count({dot->id, 0}), 0U) << "the dot is no line to cut";
+    EXPECT_EQ(sides.at({drawing[2]->id, 0}), "outside");
+
+    const GCodeText made = exported();
+    const Interpreted run = test_support::interpret(made.text);
+    std::vector<Pt> outline;  // the plate's arcs, joined by its lines
+    const auto arc = [&outline](Pt c, double r, double from, double to) {
+        for (int k = 0; k <= 64; ++k) {
+            const double a = from + (to - from) * k / 64;
+            outline.push_back({c.x + r * std::cos(a), c.y + r * std::sin(a)});
+        }
+    };
+    arc({15, 5}, 3, -PI / 2, PI / 2);
+    arc({3, 7}, 1, PI / 2, PI);
+    arc({3, 3}, 1, PI, 1.5 * PI);
+    EXPECT_EQ(cut_side(run, geos::polygon(outline)), "inside");
+    EXPECT_EQ(cut_side(run, disc(3.5, 5, 0.5)), "outside");
+    EXPECT_TRUE(std::none_of(made.plan.paths.begin(), made.plan.paths.end(),
+                             [](const auto& p) { return p.role == "ON_LINE"; }))
+        << all(made.notes);
+    EXPECT_TRUE(has_note(made.notes, "RED: Island will FALL OUT: 1.00\" x 1.00\" at (3.50, 5.00)")) << all(made.notes);
 }
 
 TEST_F(DrawnCutsTest, AnOutlineThatDoesNotCloseIsToldOf) {
