@@ -32,7 +32,7 @@ using RankKey = std::tuple<int, double, int>;
 std::vector<const intake::Contour*> cut_as_holes(const std::vector<intake::Contour>& contours) {
     std::vector<const intake::Contour*> out;
     for (const intake::Contour& c : contours)
-        if (c.is_material_boundary() && c.kerf_override == "inside" && !c.poly.is_null() && !c.poly.is_empty())
+        if (c.cut_as_hole() && !c.poly.is_null() && !c.poly.is_empty())
             out.push_back(&c);
     return out;
 }

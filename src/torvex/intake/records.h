@@ -83,6 +83,9 @@ struct Contour {
     bool hole_of_outline = false;
 
     bool is_material_boundary() const { return depth % 2 == 0; }
+    // An outline of steel whose side is set inside: the torch runs inside it
+    // as round a hole, and the steel it bounds is scrap, not an island.
+    bool cut_as_hole() const { return is_material_boundary() && kerf_override == "inside"; }
     // The closed ring, first point not repeated; nothing without a polygon. A new list.
     Points pts() const;
 };

@@ -9,6 +9,7 @@
 
 #include "base/errors.h"
 #include "geos/build.h"
+#include "geos/ops.h"
 #include "torvex/bridges/auto_bridge.h"
 #include "torvex/check/analyze.h"
 #include "torvex/check/entry_points.h"
@@ -89,15 +90,18 @@ TEST(SuggestBridges, RankByAnchorsThenAddedAreaToTheThousandthThenVertical) {
     EXPECT_EQ(suggest_bridges(l, std::nullopt, "vertical")[0].anchors, 1);
 }
 
-// An outline in a window whose side is set inside is cut as a hole: what it
-// holds drops out as scrap, so no tie holds it (a strip across it would
-// leave the hole uncut), and the plan cuts it inside, whole.
+// An outline in a window whose side is set inside is cut as a hole: it is
+// no island, and what it holds drops out as scrap, so no tie holds that
+// either (a strip across it would leave the hole uncut), and the plan cuts
+// it inside, whole.
 TEST(SuggestBridges, NoTieForAnOutlineCutAsAHole) {
-    auto contours = test::ranked(
-        {rect_corners_ring(0, 0, 10, 10), rect_corners_ring(2, 2, 8, 8), rect_corners_ring(4, 4, 6, 6)});
+    auto contours = test::ranked({rect_corners_ring(0, 0, 10, 10), rect_corners_ring(2, 2, 8, 8),
+                                  rect_corners_ring(3, 3, 7, 7), rect_corners_ring(4, 4, 6, 6),
+                                  rect_corners_ring(4.5, 4.5, 5.5, 5.5)});
     (*contours)[2].kerf_override = "inside";
     const check::Analysis a = check::analyze(contours, {}, quarter_inch_bridges());
-    ASSERT_EQ(a.islands.size(), 1u);
+    ASSERT_EQ(a.islands.size(), 1u) << "only the island standing in the outline cut as a hole";
+    EXPECT_TRUE(geos::equals(a.islands[0].poly, geos::box(4.5, 4.5, 5.5, 5.5)));
     EXPECT_TRUE(suggest_bridges(a).empty());
 
     const auto [bridged, strips] = auto_bridge(a);

@@ -483,6 +483,32 @@ TEST_F(DrawnCutsTest, ALineOfNoLengthAtAJointLeavesTheLoopClosed) {
     EXPECT_TRUE(has_note(made.notes, "RED: Island will FALL OUT: 1.00\" x 1.00\" at (3.50, 5.00)")) << all(made.notes);
 }
 
+// A disc set to be cut inside, in a plate of loose lines on the ONLINE layer
+// in a frame: the disc lies two outlines deep, where an island would, but
+// the plan cuts it as a hole, its steel scrap. The check says what the plan
+// does: no island that falls out, none to bridge.
+TEST_F(DrawnCutsTest, AnIslandSetToBeCutInsideIsCutAsAHole) {
+    std::vector<geom::EntityPtr> drawing{rect_size(0, 0, 20, 10), with(circle_radius({3.5, 5}, 0.5), "inside")};
+    const std::vector<Pt> corners{{2, 2}, {15, 2}, {15, 8}, {2, 8}};
+    for (std::size_t i = 0; i < corners.size(); ++i)
+        drawing.push_back(std::make_shared<geom::Line>(corners[i], corners[(i + 1) % corners.size()], "ONLINE"));
+    draw(drawing);
+    const geom::SideMap sides = geom::classify_cuts(doc.export_entities());
+    EXPECT_EQ(sides.at({drawing[1]->id, 0}), "inside");
+    EXPECT_EQ(sides.at({drawing[2]->id, 0}), "online");
+
+    for (const bool bridge : {false, true}) {
+        SCOPED_TRACE(bridge ? "bridging on" : "bridging off");
+        const GCodeText made = exported(bridge);
+        const Interpreted run = test_support::interpret(made.text);
+        EXPECT_EQ(cut_side(run, disc(3.5, 5, 0.5)), "inside");
+        EXPECT_EQ(cut_side(run, square(2, 2, 13, 6)), "on-line");
+        EXPECT_FALSE(has_note(made.notes, "Island")) << all(made.notes);
+        EXPECT_FALSE(has_note(made.notes, "islands will still fall out")) << all(made.notes);
+        EXPECT_FALSE(has_note(made.notes, "ridge")) << all(made.notes);
+    }
+}
+
 TEST_F(DrawnCutsTest, AnOutlineThatDoesNotCloseIsToldOf) {
     // An open polyline rectangle whose ends stop `gap` short, a 0.5 in hole in it.
     const auto open_rectangle = [](double gap) { return line({{0, 0}, {4, 0}, {4, 3}, {0, 3}, {0, gap}}, "CUT"); };
