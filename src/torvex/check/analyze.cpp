@@ -111,26 +111,23 @@ std::string island_message(const geos::GeomRef& island, std::size_t part, bool b
            std::to_string(part + 1) + ". Needs a bridge.";
 }
 
-// Whether the piece's own outline is cut as a hole: the plan cuts the steel
-// it bounds out as scrap, so it is no island to fall out or to bridge.
-bool cut_out_as_scrap(const geos::GeomRef& piece, const ContourTree& tree) {
-    const std::vector<std::size_t> outline = tree.contours_at(piece);
-    return !outline.empty() && tree.contour(outline.front()).cut_as_hole();
-}
-
+// A piece whose own outline is cut as a hole is none: the plan cuts the
+// steel it bounds out as scrap, no island to fall out or to bridge.
 std::vector<Island> find_islands(const Pieces& s, const ContourTree& tree, double kerf, std::vector<Finding>& findings,
                                  base::Progress* progress) {
     std::vector<Island> islands;
     for (std::size_t i = 0; i < s.pieces.size(); ++i) {
         base::step(progress, i, s.pieces.size());
-        if (!s.parent_of[i] || cut_out_as_scrap(s.pieces[i], tree)) continue;
+        if (!s.parent_of[i]) continue;
+        std::vector<std::size_t> outline = tree.contours_at(s.pieces[i]);
+        if (!outline.empty() && tree.contour(outline.front()).cut_as_hole()) continue;
         std::size_t top = *s.parent_of[i];
         while (s.parent_of[top]) top = *s.parent_of[top];
         const std::size_t part = s.part_index[top];
         const bool burnt = burnt_by_kerf(s.pieces[i], kerf);
         islands.push_back({s.pieces[i].clone(), part, burnt});
         findings.push_back({std::string(rules::RED), "ISLAND", island_message(s.pieces[i], part, burnt, kerf),
-                            s.pieces[i].clone(), tree.contours_at(s.pieces[i])});
+                            s.pieces[i].clone(), std::move(outline)});
     }
     return islands;
 }
