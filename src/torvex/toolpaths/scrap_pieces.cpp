@@ -173,11 +173,15 @@ std::optional<WindowScrap> scrap_rings(const intake::Contour& window,
     // neck the torch fits through: a piece beyond it would get a ring of its
     // own with no room to pierce, though the rounded room runs on into scrap
     // that has it.
+    // Only the strips near the window are grown, by far less than a kerf.
+    const base::Box b = window.poly.bounds();
+    const geos::Geometry strips_here =
+        geos::clip_by_box(footprint, base::Box{b.x0 - 4 * half, b.y0 - 4 * half, b.x1 + 4 * half, b.y1 + 4 * half});
     const auto rounded = [&](double extra) {
         std::vector<geos::Geometry> steel;
         for (const intake::Contour* island : islands)
             steel.push_back(detail::_rounded_region(*island, half, detail::_resolve_side(*island).second, extra));
-        steel.push_back(geos::buffer(footprint, extra));
+        steel.push_back(geos::buffer(strips_here, extra));
         return geos::difference(detail::_rounded_region(window, half, detail::_resolve_side(window).second, -extra),
                                 geos::unary_union(std::move(steel)));
     };
