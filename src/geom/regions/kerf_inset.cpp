@@ -33,23 +33,25 @@ geos::Geometry mitred_inset(const geos::GeomRef& poly, double half) {
 }  // namespace
 
 geos::Geometry kerf_inset(const geos::GeomRef& poly, double half) {
-    geos::Geometry inset = mitred_inset(poly, half);
-    const std::vector<geos::GeomRef> pieces = geos::polygons_in(inset);
-    if (pieces.size() < 2) return inset;
+    return join_at_necks(mitred_inset(poly, half), [&](double extra) { return geos::buffer(poly, -(half + extra)); });
+}
+
+geos::Geometry join_at_necks(geos::Geometry mitred, const std::function<geos::Geometry(double extra)>& rounded) {
+    const std::vector<geos::GeomRef> pieces = geos::polygons_in(mitred);
+    if (pieces.size() < 2) return mitred;
     // The torch centre's room with round corners, less passages too thin to be
     // a way: where it runs on past a point of steel that a mitre stands
     // across, the corner rounded there joins the pieces the mitre parts.
-    const geos::Geometry room =
-        geos::buffer(geos::buffer(poly, -(half + NARROWEST_WAY / 2)), NARROWEST_WAY / 2);
-    const geos::Geometry corners = geos::difference(room, inset);
+    const geos::Geometry room = geos::buffer(rounded(NARROWEST_WAY / 2), NARROWEST_WAY / 2);
+    const geos::Geometry corners = geos::difference(room, mitred);
     std::vector<geos::Geometry> joined;
     for (const geos::GeomRef& corner : geos::polygons_in(corners)) {
         const auto touched = std::count_if(pieces.begin(), pieces.end(),
                                            [&](const geos::GeomRef& piece) { return geos::intersects(piece, corner); });
         if (touched >= 2) joined.push_back(geos::buffer(corner, JOIN_OVERLAP, KERF_OFFSET_STYLE));
     }
-    if (joined.empty()) return inset;
-    joined.push_back(std::move(inset));
+    if (joined.empty()) return mitred;
+    joined.push_back(std::move(mitred));
     return geos::unary_union(std::move(joined));
 }
 

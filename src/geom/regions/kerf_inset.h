@@ -4,6 +4,8 @@
 // is narrower than the kerf: the torch never runs along it, so it is not cut.
 // The drawing and the cutting engine both ask this, so that what the screen,
 // the measures and the cut file leave out is one answer.
+#include <functional>
+
 #include "geos/geometry.h"
 #include "geos/ops.h"
 
@@ -20,6 +22,13 @@ inline constexpr geos::BufferStyle KERF_OFFSET_STYLE{.join = geos::JoinStyle::Mi
 // through the neck from where there is room to pierce. Empty when the
 // polygon is nowhere wider than twice `half`.
 geos::Geometry kerf_inset(const geos::GeomRef& poly, double half);
+
+// The room the torch centre has, as mitred offsets leave it (`mitred`), with
+// every neck a mitre shuts opened again: where it falls into pieces that the
+// same room with round corners holds as one through a passage the torch
+// fits, the rounded corner there joins them. rounded(extra) is that room
+// with round corners, every steel edge standing `extra` inches nearer.
+geos::Geometry join_at_necks(geos::Geometry mitred, const std::function<geos::Geometry(double extra)>& rounded);
 
 // Whether a contour cut inside with a kerf of `kerf` inches leaves the torch
 // no line to run along: the kerf is above 0 and its inset is empty.

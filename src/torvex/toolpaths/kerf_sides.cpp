@@ -126,6 +126,11 @@ geos::Geometry detail::_kerf_region(const intake::Contour& contour, double half,
     }
 }
 
+geos::Geometry detail::_rounded_region(const intake::Contour& contour, double half, const std::string& side,
+                                       double grown) {
+    return geos::buffer(contour.poly, signed_offset(contour, half, side) + grown);
+}
+
 std::vector<detail::Centerline> detail::_offset_centerline(const intake::Contour& contour, double half,
                                                            const std::string& side, const geos::GeomRef& others) {
     std::vector<Centerline> lines;

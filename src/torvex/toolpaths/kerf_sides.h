@@ -43,6 +43,10 @@ struct Centerline {
 geos::Geometry _kerf_region(const intake::Contour& contour, double half, const std::string& side = "",
                             const geos::GeomRef& others = {});
 
+// The area _kerf_region gives the torch centre, with round corners and its
+// edge `grown` inches farther out (a negative `grown`: in).
+geos::Geometry _rounded_region(const intake::Contour& contour, double half, const std::string& side, double grown);
+
 // The centrelines of the contour half a kerf to its side (side empty or
 // unknown: by depth); the drawn ring itself for "on-line" or a zero kerf.
 // Mitred corners (limit 2.0), trimmed off `others` as _kerf_region does;

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "base/numbers.h"
+#include "geom/regions/kerf_inset.h"
 #include "geos/build.h"
 #include "geos/ops.h"
 #include "geos/prepared.h"
@@ -85,8 +86,9 @@ std::pair<Points, std::string> fitting_lead(Pt s0, Pt s1, const LeadSpec& spec, 
 // Where no lead from a start fits, a small piece may still hold room for a
 // pierce: at the middle of its widest part, led straight to the nearest point
 // of the ring (which becomes the start); empty when that is not clear either.
-std::pair<Points, Points> centre_entry(const ScrapRing& scrap, const leads::LeadTest& test) {
-    const std::optional<Pt> centre = geos::pole_of_inaccessibility(scrap.room, CENTRE_TOLERANCE);
+std::pair<Points, Points> centre_entry(const ScrapRing& scrap, const geos::GeomRef& room,
+                                       const leads::LeadTest& test) {
+    const std::optional<Pt> centre = geos::pole_of_inaccessibility(room, CENTRE_TOLERANCE);
     if (!centre) return {};
     const std::optional<std::pair<Pt, Pt>> near =
         geos::nearest_points(geos::point(*centre), geos::line_string(scrap.outline));
@@ -167,13 +169,36 @@ std::optional<WindowScrap> scrap_rings(const intake::Contour& window,
         joined.too_narrow = uncleared(window, islands, geos::empty_polygon(), strips, 2.0 * half);
         return joined;
     }
-    const geos::Geometry left = geos::difference(scrap, footprint);
+    // The mitres of the islands and of the window's points of steel may shut a
+    // neck the torch fits through: a piece beyond it would get a ring of its
+    // own with no room to pierce, though the rounded room runs on into scrap
+    // that has it.
+    // Only the strips near the window are grown, by far less than a kerf.
+    const base::Box b = window.poly.bounds();
+    const geos::Geometry strips_here =
+        geos::clip_by_box(footprint, base::Box{b.x0 - 4 * half, b.y0 - 4 * half, b.x1 + 4 * half, b.y1 + 4 * half});
+    const auto rounded = [&](double extra) {
+        std::vector<geos::Geometry> steel;
+        for (const intake::Contour* island : islands)
+            steel.push_back(detail::_rounded_region(*island, half, detail::_resolve_side(*island).second, extra));
+        steel.push_back(geos::buffer(strips_here, extra));
+        return geos::difference(detail::_rounded_region(window, half, detail::_resolve_side(window).second, -extra),
+                                geos::unary_union(std::move(steel)));
+    };
+    const geos::Geometry left = zorncad::geom::join_at_necks(geos::difference(scrap, footprint), rounded);
+    const geos::Geometry clear = rounded(0.0);
+    const std::vector<geos::GeomRef> clear_pieces = check::detail::_polys(clear);
     WindowScrap out;
     std::vector<ScrapRing>& rings = out.rings;
     const auto add = [&](const geos::GeomRef& ring, const geos::GeomRef& piece, bool outer) {
         Points outline = polygon_on_left(ring, outer);
         std::vector<Pt> starts = ranked_starts(outline, strips);
-        if (!starts.empty()) rings.push_back({std::move(outline), std::move(starts), piece.clone(), !outer});
+        if (starts.empty()) return;
+        std::vector<geos::Geometry> around;
+        for (const geos::GeomRef& c : clear_pieces)
+            if (geos::intersects(c, piece)) around.push_back(c.clone());
+        rings.push_back({std::move(outline), std::move(starts), piece.clone(), geos::unary_union(std::move(around)),
+                         !outer});
     };
     std::vector<geos::Geometry> cut;
     for (const geos::GeomRef& piece : check::detail::_polys(left)) {
@@ -221,10 +246,10 @@ LeadSpec overridden(LeadSpec spec, const leads::Override& ov) {
 void detail::_start_and_lead(CutPath& path, const ScrapRing& scrap, const intake::Contour& window,
                              const LeadSpec& spec, const leads::Context& ctx) {
     path.segments = {leads::rotate_ring(scrap.outline, scrap.starts.front())};
-    if (spec.in > 0.0) {
-        const leads::LeadTest test(scrap.room, true, ctx, window);
+    const auto lead_in_within = [&](const geos::GeomRef& room) {
+        const leads::LeadTest test(room, true, ctx, window);
         const auto enter_at_centre = [&] {
-            if (auto [ring, lead] = centre_entry(scrap, test); !lead.empty()) {
+            if (auto [ring, lead] = centre_entry(scrap, room, test); !lead.empty()) {
                 path.segments = {std::move(ring)};
                 path.lead_in = std::move(lead);
                 path.lead_type = "center";
@@ -245,6 +270,10 @@ void detail::_start_and_lead(CutPath& path, const ScrapRing& scrap, const intake
             break;
         }
         if (path.lead_in.empty()) enter_at_centre();
+    };
+    if (spec.in > 0.0) {
+        lead_in_within(scrap.room);
+        if (path.lead_in.empty() && !scrap.clear_room.is_empty()) lead_in_within(scrap.clear_room);
     }
     const std::optional<std::pair<Pt, Pt>> s = _cut_start(path.segments.front());
     if (!s || !(spec.out > 0.01)) return;

@@ -32,6 +32,10 @@ struct ScrapRing {
     // along all steel and strips): the ring is its boundary, and the ring's
     // leads stay inside it.
     geos::Geometry room;
+    // All the torch centre may cover around the piece, half a kerf off steel
+    // and strips with round corners: more than `room` where a mitre stands.
+    // Leads that fit nowhere in `room` are looked for here.
+    geos::Geometry clear_room;
     bool around_steel = false;  // an inner ring: steel stands inside it
 };
 
@@ -83,7 +87,8 @@ namespace detail {
 // (shortened to the lengths tried, an arc given up for a straight lead where
 // need be), else at the ring's point nearest the middle of the piece's widest
 // part with a pierce there ("center"; tried first for a spec of that kind),
-// else at its first start with no lead-in; the lead-out likewise.
+// else at its first start with no lead-in; the lead-out likewise. Where no
+// lead-in fits in the piece, the same are looked for in its clear room.
 // Every lead passes the clearance tests of hole leads with the piece as the
 // hole's scrap (window: the contour the ring cuts for). spec.in of 0 or less:
 // no lead-in, the cut starting at the first start.

@@ -23,13 +23,11 @@ constexpr std::string_view LOST_OUTCOME_END = "will be lost.";
 // How every finding of steel the kerf of a neighbour eats into ends.
 constexpr std::string_view EATEN_OUTCOME_END = "eats into the other.";
 
-// " at (x, y), (x, y) and 3 more": the first places, the rest counted.
-std::string places_text(const std::vector<std::string>& places) {
+// " at (x, y), (x, y) and 3 more": the first `named` places, the rest counted.
+std::string places_text(const std::vector<std::string>& places, std::size_t named = FINDINGS_LISTED_PER_KIND) {
     std::string text;
-    for (std::size_t i = 0; i < places.size() && i < FINDINGS_LISTED_PER_KIND; ++i)
-        text += (i ? ", " : " at ") + places[i];
-    if (places.size() > FINDINGS_LISTED_PER_KIND)
-        text += " and " + std::to_string(places.size() - FINDINGS_LISTED_PER_KIND) + " more";
+    for (std::size_t i = 0; i < places.size() && i < named; ++i) text += (i ? ", " : " at ") + places[i];
+    if (places.size() > named) text += " and " + std::to_string(places.size() - named) + " more";
     return text;
 }
 
@@ -65,15 +63,16 @@ std::vector<std::string> check_notes(const torvex::check::Analysis& analysis) {
         ++listed[f.kind];
         notes.push_back(finding_note(f));
     }
-    // What the torch cannot cut at all, and where its kerf eats into steel,
-    // is counted apart and placed, the first places named: the rest may be no
-    // worse than rough.
+    // What the torch cannot cut at all is counted apart and placed, the first
+    // places named: the rest may be no worse than rough. Where its kerf eats
+    // into steel is placed every time: a count says not which steel it spoils.
     for (const auto& [kind, count] : left) {
         std::string also;
         if (lost[kind] > 0)
             also = ", " + std::to_string(lost[kind]) + " of them too narrow to cut at all (lost)" +
                    places_text(lost_at[kind]);
-        if (!eaten_at[kind].empty()) also += ", the kerf eating into steel" + places_text(eaten_at[kind]);
+        if (!eaten_at[kind].empty())
+            also += ", the kerf eating into steel" + places_text(eaten_at[kind], eaten_at[kind].size());
         notes.push_back("... and " + std::to_string(count) + " more " + kind + " finding(s) like those above" +
                         also + ".");
     }

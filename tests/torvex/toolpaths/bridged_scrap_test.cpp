@@ -9,8 +9,10 @@
 
 #include "geos/build.h"
 #include "geos/ops.h"
+#include "support/rs274.h"
 #include "torvex/check/analyze.h"
 #include "torvex/check/steel.h"
+#include "torvex/gcode/plan_gcode.h"
 #include "torvex/leads/lead_settings.h"
 #include "torvex/plan_fixtures.h"
 #include "torvex/toolpaths/plan.h"
@@ -216,6 +218,58 @@ TEST(BridgedScrap, AGapNarrowerThanTheKerfIsNamedAsLost) {
         EXPECT_EQ(tied_scrap(bands, steel), std::vector<std::string>{});
         EXPECT_TRUE(bands.is_null() || geos::buffer(geos::intersection(bands, steel), -1e-3).is_empty())
             << "a cut eats into steel";
+    }
+}
+
+// Mitred corners of the torch line stand farther off steel than the rounded
+// room the torch centre has: a mitre that shuts a neck the torch fits through
+// leaves a piece beyond it with no room to pierce, and a piece lined with
+// mitred corners may have room only where they would be rounded. Every
+// pierce, read back from the G-code, stands a kerf clear of steel and strips.
+TEST(BridgedScrap, EveryRingPiercesAKerfClearOfSteel) {
+    struct Case {
+        std::string name;
+        test::Points window;
+        test::Points island;  // empty: none
+        std::vector<base::Box> strips;
+        std::size_t scrap_rings;
+    };
+    const test::Points square = rect_corners_ring(2, 2, 8, 8);
+    // A point of the wall under the end of a strip that runs low along it: the
+    // scrap under the strip is too thin to pierce in and reaches the rest only
+    // past the point, where the mitre meets the strip's footprint.
+    const test::Points pointed{{2, 2}, {5.001, 2}, {5.03, 2.05}, {5.059, 2}, {8, 2}, {8, 8}, {2, 8}, {2, 2}};
+    // A slot in an island beside the wall, narrower than a kerf from it: the
+    // scrap between two strips is too thin to pierce in but at the slot's
+    // mouth, which the island's mitred corners crowd.
+    const test::Points slotted{{2.135, 3}, {7, 3}, {7, 5}, {2.135, 5}, {2.135, 4.1},
+                               {6, 4.1},   {6, 4}, {2.135, 4}, {2.135, 3}};
+    const std::vector<Case> cases{
+        {"a neck past a point of the wall", pointed, {}, {{1.5, 2.13, 5.0, 2.33}}, 1},
+        {"room only at a slot's mouth", square, slotted, {{1.5, 3.3, 2.4, 3.5}, {1.5, 4.6, 2.4, 4.8}}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<test::Points> rings{rect_corners_ring(0, 0, 10, 10), c.window};
+        if (!c.island.empty()) rings.push_back(c.island);
+        const check::Analysis job = test::job(rings);
+        std::vector<geos::Geometry> drawn;
+        for (const base::Box& b : c.strips) drawn.push_back(geos::box(b.x0, b.y0, b.x1, b.y1));
+        PlanOptions opt;
+        opt.bridges = &drawn;
+        opt.leads = leads::LeadSettings{};
+        const ToolpathPlan plan = plan_toolpaths(job, opt);
+        EXPECT_EQ(std::count_if(plan.paths.begin(), plan.paths.end(), [](const CutPath& p) { return p.bridged; }),
+                  static_cast<std::ptrdiff_t>(c.scrap_rings));
+
+        const geos::Geometry steel = geos::union_of(check::material_from_contours(*job.contours), joined(drawn));
+        const zorncad::test_support::Interpreted run = zorncad::test_support::interpret(gcode::plan_to_gcode(plan));
+        ASSERT_FALSE(run.pierces.empty());
+        // The file rounds each coordinate to 0.0001.
+        for (const base::Pt p : run.pierces)
+            EXPECT_GE(zorncad::test_support::clearance_from(p, steel), KERF - 2e-4) << p.x << ", " << p.y;
+        const geos::Geometry bands = kerf_bands(plan);
+        EXPECT_TRUE(geos::buffer(geos::intersection(bands, steel), -1e-3).is_empty()) << "a cut eats into steel";
     }
 }
 

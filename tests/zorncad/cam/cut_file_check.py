@@ -1271,7 +1271,8 @@ class Job:
     def check_pierces(self):
         # The notes count the cuts that pierce close: a cut that goes on after a
         # bridge pierces on its kerf line, others only for want of room. No more
-        # are excused than counted.
+        # are excused than counted. A ring that cuts a bridged window's scrap
+        # free goes round, as any closed cut: it is not one after a bridge.
         notes = " | ".join(self.notes)
         after_bridge = sum(int(n) for n in re.findall(r"(\d+) cut\(s\) after a bridge pierce", notes))
         no_room = sum(int(n) for n in re.findall(r"(\d+) closed cut\(s\) pierce less than a kerf", notes))
@@ -1288,7 +1289,8 @@ class Job:
             # to SAGITTA, and the file rounds each coordinate to 0.0001.
             if clear >= self.kerf - CHORD - SAGITTA - 1e-4:
                 continue
-            if after_bridge > 0 and "[bridged]" in r.header and clear >= self.kerf / 2 - 2e-3:
+            if (after_bridge > 0 and "[bridged]" in r.header and not r.goes_round()
+                    and clear >= self.kerf / 2 - 2e-3):
                 after_bridge -= 1
                 continue
             if no_room > 0 and clear >= 0.0 and self.no_room_at(r.pierce):

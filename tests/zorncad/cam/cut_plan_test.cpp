@@ -225,25 +225,33 @@ TEST_F(CutPlanTest, LostHolesPastTheListedOnesAreCounted) {
 }
 
 // Past a dozen islands each closer than the kerf to its window's edge, the
-// notes place the rest where the kerf eats into steel, as they place losses.
+// notes place every one of the rest where the kerf eats into steel: a count
+// would not say which steel it spoils.
 TEST_F(CutPlanTest, KerfEatingIntoSteelPastTheListedFindingsIsPlaced) {
-    std::vector<geom::EntityPtr> job{rect_size(0, 0, 21, 4)};
-    for (int i = 0; i < 13; ++i) {
+    constexpr int WINDOWS = 27;
+    std::vector<geom::EntityPtr> job{rect_size(0, 0, 1.5 * WINDOWS + 1, 4)};
+    for (int i = 0; i < WINDOWS; ++i) {
         job.push_back(rect_size(0.5 + 1.5 * i, 1, 1, 1));         // a window
         job.push_back(rect_size(0.52 + 1.5 * i, 1.25, 0.5, 0.5));  // its island, 0.02 off its left edge
     }
     draw(job);
     std::string summary;
     for (const std::string& note : build(flat()).notes)
-        if (note.starts_with("... and 1 more ISLAND_GAP")) summary = note;
-    const std::string head = "... and 1 more ISLAND_GAP finding(s) like those above, the kerf eating into steel at (";
+        if (note.starts_with("... and 15 more ISLAND_GAP")) summary = note;
+    const std::string head = "... and 15 more ISLAND_GAP finding(s) like those above, the kerf eating into steel at (";
     ASSERT_TRUE(summary.starts_with(head)) << summary;
-    double x = 0, y = 0;
-    ASSERT_EQ(std::sscanf(summary.c_str() + head.size(), "%lf, %lf).", &x, &y), 2) << summary;
+    EXPECT_TRUE(summary.ends_with(").")) << "no place left out: " << summary;
+    std::vector<base::Pt> places;
+    for (std::size_t at = head.size() - 1; at != std::string::npos; at = summary.find('(', at + 1)) {
+        double x = 0, y = 0;
+        ASSERT_EQ(std::sscanf(summary.c_str() + at, "(%lf, %lf)", &x, &y), 2) << summary;
+        places.push_back({x, y});
+    }
+    ASSERT_EQ(places.size(), 15u) << summary;
     // The strip between the last island and its window's left edge.
-    EXPECT_NEAR(x, 18.51, 0.04) << summary;
-    EXPECT_GT(y, 1.2) << summary;
-    EXPECT_LT(y, 1.8) << summary;
+    EXPECT_NEAR(places.back().x, 0.51 + 1.5 * (WINDOWS - 1), 0.04) << summary;
+    EXPECT_GT(places.back().y, 1.2) << summary;
+    EXPECT_LT(places.back().y, 1.8) << summary;
 }
 
 // Bridged windows whose islands leave slivers of scrap narrower than the
