@@ -151,6 +151,8 @@ void LayerPainter::keep_some(const std::vector<std::size_t>& positions, std::siz
     DeviceFlattener flattener(view_, keep, FLATTEN_TOL_PX / dpr_);
     Polylines lines;
     LayerLook missing;
+    const std::string* last_layer = nullptr;  // neighbours mostly share a layer
+    const LayerLook* look = nullptr;
     // Room for what a chunk at a fit view makes, taken at once: a buffer that
     // size comes straight from the system and goes back there once the
     // batch is handed in, rather than staying behind in this thread's heap.
@@ -165,10 +167,13 @@ void LayerPainter::keep_some(const std::vector<std::size_t>& positions, std::siz
         if (!maskable && arcs.known(i)) continue;
         const geom::EntityPtr& e = entities_[i];
         if (!e) continue;
-        const LayerLook& look = look_of(e->layer, missing);
-        if (!in_view(*e, look, index_.box(i))) continue;
+        if (last_layer == nullptr || e->layer != *last_layer) {
+            look = &look_of(e->layer, missing);
+            last_layer = &e->layer;
+        }
+        if (!in_view(*e, *look, index_.box(i))) continue;
         try {
-            if (const QPen* pen = maskable ? keepable_pen(i, *e, look) : nullptr) {
+            if (const QPen* pen = maskable ? keepable_pen(i, *e, *look) : nullptr) {
                 make_mask(i, *e, *pen, flattener, lines, mask_batch);
             } else if (!arcs.known(i) && arc_batch.points.size() * sizeof(geom::Pt) < arc_room) {
                 flatten_arcs(i, *e, arc_batch);

@@ -1,6 +1,10 @@
 #include "zorncad/canvas/small_strokes.h"
 
 #include <QPen>
+#include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "zorncad/canvas/stroke_coverage.h"
 
@@ -27,16 +31,45 @@ inline quint32 blended(quint32 under, quint32 colour, quint32 coverage) {
     return src + byte_mul(under, 255 - (src >> 24));
 }
 
+#if defined(__SSE2__)
+// blended() on two pixels at once, their channels widened to 16 bits each,
+// with each channel's coverage beside it.
+inline __m128i blended_pair(__m128i under, __m128i colour, __m128i coverage) {
+    const __m128i src = _mm_srli_epi16(_mm_mullo_epi16(colour, coverage), 8);
+    const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(src, 0xff), 0xff);
+    const __m128i t = _mm_mullo_epi16(under, _mm_sub_epi16(_mm_set1_epi16(255), alpha));
+    const __m128i under_left =
+        _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), _mm_set1_epi16(0x80)), 8);
+    return _mm_add_epi16(src, under_left);
+}
+#endif
+
 // Kept coverage (0..255, 255 all of the pixel) laid on `n` pixels in
-// `colour`. Most pixels of small strokes are not covered or wholly covered:
-// those skip the blend, which would leave them as they were or, for an
-// opaque colour, write the colour itself.
+// `colour`. The blend leaves a pixel without coverage as it was and writes
+// an opaque colour over one wholly covered, so every pixel takes it: a
+// branch for those, which small strokes mix with the others at random,
+// costs more than it saves. Four pixels are blended at a time where the
+// processor can, with the same arithmetic.
 inline void lay_coverage(quint32* to, const uchar* from, int n, quint32 colour) {
-    const bool opaque = qAlpha(colour) == 255;
-    for (int x = 0; x < n; ++x) {
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i wide_colour = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(colour)), zero);
+    for (; x + 4 <= n; x += 4) {
+        int four = 0;
+        std::memcpy(&four, from + x, sizeof four);
+        __m128i c = _mm_unpacklo_epi8(_mm_cvtsi32_si128(four), zero);
+        c = _mm_sub_epi16(c, _mm_cmpeq_epi16(c, _mm_set1_epi16(255)));  // 255 covers all: 256
+        const __m128i by_pixel = _mm_unpacklo_epi16(c, c);
+        const __m128i under = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to + x));
+        const __m128i low = blended_pair(_mm_unpacklo_epi8(under, zero), wide_colour, _mm_unpacklo_epi32(by_pixel, by_pixel));
+        const __m128i high = blended_pair(_mm_unpackhi_epi8(under, zero), wide_colour, _mm_unpackhi_epi32(by_pixel, by_pixel));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + x), _mm_packus_epi16(low, high));
+    }
+#endif
+    for (; x < n; ++x) {
         const quint32 c = from[x];
-        if (c == 0) continue;
-        to[x] = c == 255 && opaque ? colour : blended(to[x], colour, c + (c == 255));
+        to[x] = blended(to[x], colour, c + (c == 255));
     }
 }
 
