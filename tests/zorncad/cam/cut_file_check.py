@@ -636,7 +636,8 @@ class Job:
         self.touching = self.touch_steel = None  # where told outlines touch, and the steel there
         self.runs, self.faults = replay(open(base + ".ngc").read())
         closed, opened = read_drawing(info.get("drawing", base + ".dxf"))
-        gaps = [float(g) for g in re.findall(r"closed across a gap of ([\d.]+)", " | ".join(self.notes))]
+        # Each gap closed, or past the gaps named one by one, the widest of those only counted.
+        gaps = [float(g) for g in re.findall(r"closed across (?:a gap of|gaps of up to) ([\d.]+)", " | ".join(self.notes))]
         # The notes give each gap to 0.001: the gap itself may be half of that wider.
         self.join_tol = max([JOIN] + [g + 5e-4 + 1e-6 for g in gaps])
         rings, self.open = join_loose(opened, self.join_tol, self.layer_class)
