@@ -210,6 +210,30 @@ TEST_F(DrawnCutsTest, APartOfLooseLinesHasItsSidesInEveryOutput) {
     EXPECT_EQ(cut_side(run, square(1, 1, 2, 2)), "inside");
 }
 
+// Three loose lines close the least loop there is: a triangular plate and
+// its triangular hole are cut as drawn, not left out as specks.
+TEST_F(DrawnCutsTest, ATriangleOfLooseLinesIsCutAsAContour) {
+    const std::vector<Pt> plate = {{0, 0}, {4, 0}, {2, 3}}, hole = {{1.5, 0.8}, {2.5, 0.8}, {2, 1.6}};
+    std::vector<geom::EntityPtr> lines;
+    for (const std::vector<Pt>* corners : {&plate, &hole})
+        for (std::size_t i = 0; i < corners->size(); ++i)
+            lines.push_back(loose_line((*corners)[i], (*corners)[(i + 1) % corners->size()]));
+    draw(lines);
+
+    const geom::SideMap sides = geom::classify_cuts(doc.export_entities());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const auto side = sides.find({lines[i]->id, 0});
+        EXPECT_EQ(side == sides.end() ? "not cut" : side->second, i < 3 ? "outside" : "inside") << "line " << i;
+    }
+    const auto drawn = [](std::vector<Pt> corners) {
+        corners.push_back(corners.front());
+        return geos::polygon(corners);
+    };
+    const Interpreted run = test_support::interpret(exported().text);
+    EXPECT_EQ(cut_side(run, drawn(plate)), "outside");
+    EXPECT_EQ(cut_side(run, drawn(hole)), "inside");
+}
+
 // The four sides of a square window from (x0, y0), one loose line each,
 // with the cut side and layer given.
 std::vector<geom::EntityPtr> window(double x0, double y0, double side, const std::vector<std::string>& cuts,
