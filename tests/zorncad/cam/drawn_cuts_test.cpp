@@ -101,6 +101,15 @@ geom::EntityPtr loose_line(Pt a, Pt b, const std::string& cut = "auto") {
     return with(std::make_shared<geom::Line>(a, b, "CUT"), cut);
 }
 
+// Each outline drawn as loose lines, one a side, outline after outline.
+std::vector<geom::EntityPtr> loose_outlines(const std::vector<std::vector<Pt>>& outlines) {
+    std::vector<geom::EntityPtr> lines;
+    for (const std::vector<Pt>& corners : outlines)
+        for (std::size_t i = 0; i < corners.size(); ++i)
+            lines.push_back(loose_line(corners[i], corners[(i + 1) % corners.size()]));
+    return lines;
+}
+
 bool has_note(const std::vector<std::string>& notes, const std::string& part) {
     return std::any_of(notes.begin(), notes.end(),
                        [&](const std::string& n) { return n.find(part) != std::string::npos; });
@@ -194,10 +203,7 @@ TEST_F(DrawnCutsTest, HolesOfAPartSetToOutsideStayHolesInEveryOutput) {
 TEST_F(DrawnCutsTest, APartOfLooseLinesHasItsSidesInEveryOutput) {
     // A plate and its hole drawn line by line, as CAD programs write them.
     const std::vector<Pt> plate = {{0, 0}, {6, 0}, {6, 4}, {0, 4}}, hole = {{1, 1}, {1, 3}, {3, 3}, {3, 1}};
-    std::vector<geom::EntityPtr> lines;
-    for (const std::vector<Pt>* corners : {&plate, &hole})
-        for (std::size_t i = 0; i < corners->size(); ++i)
-            lines.push_back(loose_line((*corners)[i], (*corners)[(i + 1) % corners->size()]));
+    const std::vector<geom::EntityPtr> lines = loose_outlines({plate, hole});
     draw(lines);
 
     const geom::SideMap sides = geom::classify_cuts(doc.export_entities());
@@ -214,10 +220,7 @@ TEST_F(DrawnCutsTest, APartOfLooseLinesHasItsSidesInEveryOutput) {
 // its triangular hole are cut as drawn, not left out as specks.
 TEST_F(DrawnCutsTest, ATriangleOfLooseLinesIsCutAsAContour) {
     const std::vector<Pt> plate = {{0, 0}, {4, 0}, {2, 3}}, hole = {{1.5, 0.8}, {2.5, 0.8}, {2, 1.6}};
-    std::vector<geom::EntityPtr> lines;
-    for (const std::vector<Pt>* corners : {&plate, &hole})
-        for (std::size_t i = 0; i < corners->size(); ++i)
-            lines.push_back(loose_line((*corners)[i], (*corners)[(i + 1) % corners->size()]));
+    const std::vector<geom::EntityPtr> lines = loose_outlines({plate, hole});
     draw(lines);
 
     const geom::SideMap sides = geom::classify_cuts(doc.export_entities());
