@@ -419,8 +419,8 @@ CutClass classify_path(const Path& path, LooseRef ref, const EntitySide& side, C
         return added;
     }
     if (!path.closed) {
-        if (!path.segs.empty()) {
-            const double along = segs_len(path.segs);
+        // A dot makes no knot of the ends of the outline it stands on.
+        if (const double along = path.segs.empty() ? 0.0 : segs_len(path.segs); along > least_piece_length()) {
             const bool straight = path.segs.size() == 1 && std::holds_alternative<LineSeg>(path.segs[0]);
             out.loose.push_back({start(path.segs.front()), end(path.segs.back()), along, straight});
             out.loose_refs.push_back(ref);

@@ -293,7 +293,7 @@ BuiltContours build_contours(const LoadResult& load, const rules::CutRules& rule
     for (std::size_t k = 0; k < load.polylines.size(); ++k) {
         base::step(progress, k, load.polylines.size());
         const Polyline& line = load.polylines[k];
-        Points pts = detail::_dedupe_points(line.pts, tol / 5.0);
+        Points pts = detail::_dedupe_points(line.pts, zorncad::geom::least_piece_length(tol));
         counts.tiny_segments += line.pts.size() - pts.size();
         (line.closed ? loops : open).push_back({std::move(pts), line.layer, std::nullopt});
     }

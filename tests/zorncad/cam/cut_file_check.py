@@ -263,8 +263,11 @@ def join_loose(opened, tol, layer_class):
     still open). A wider `tol` closes the gaps the notes name, and ends a
     gap's width apart are no knot: two loops drawn side by side, each closed
     across its own gap."""
-    pieces = [(list(p), l) for p, l in opened if layer_class(l) == "cut"]
-    left = [(p, l) for p, l in opened if layer_class(l) != "cut"]
+    # A line of no length is a dot: it has no ends to meet others at, and
+    # makes no knot of the ends of the outline it stands on.
+    dot = [all(math.dist(p[0], q) <= 1e-9 for q in p) for p, _ in opened]
+    pieces = [(list(p), l) for (p, l), d in zip(opened, dot) if layer_class(l) == "cut" and not d]
+    left = [(p, l) for (p, l), d in zip(opened, dot) if layer_class(l) != "cut" or d]
     # A piece that ends where it began closes on itself, knot or not: copies
     # of it stacked are copies of one outline.
     rings = [([halfway(p[0], p[-1])] + p[1:-1] + [halfway(p[0], p[-1])], l)

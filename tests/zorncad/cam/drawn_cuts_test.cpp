@@ -237,6 +237,23 @@ TEST_F(DrawnCutsTest, ATriangleOfLooseLinesIsCutAsAContour) {
     EXPECT_EQ(cut_side(run, drawn(hole)), "inside");
 }
 
+// A line of no length drawn at a corner of an outline of loose lines (a
+// stray click) is a dot: the outline still closes, and is cut as the hole
+// it is, not on its line with a lead-in through the steel.
+TEST_F(DrawnCutsTest, ALineOfNoLengthAtACornerLeavesTheOutlineClosed) {
+    const std::vector<Pt> plate = {{0, 0}, {6, 0}, {6, 4}, {0, 4}}, hole = {{1, 1}, {3, 1}, {3, 3}, {1, 3}};
+    std::vector<geom::EntityPtr> lines = loose_outlines({plate, hole});
+    lines.push_back(loose_line({3, 1}, {3, 1}));
+    draw(lines);
+
+    const geom::SideMap sides = geom::classify_cuts(doc.export_entities());
+    for (std::size_t i = 0; i < 8; ++i)
+        EXPECT_EQ(sides.at({lines[i]->id, 0}), i < 4 ? "outside" : "inside") << "line " << i;
+    const Interpreted run = test_support::interpret(exported().text);
+    EXPECT_EQ(cut_side(run, square(0, 0, 6, 4)), "outside");
+    EXPECT_EQ(cut_side(run, square(1, 1, 2, 2)), "inside");
+}
+
 // The four sides of a square window from (x0, y0), one loose line each,
 // with the cut side and layer given.
 std::vector<geom::EntityPtr> window(double x0, double y0, double side, const std::vector<std::string>& cuts,
