@@ -343,13 +343,16 @@ def areas_of(pts):
     """The areas a ring bounds: itself, or when it crosses itself the pieces its
     crossings split it into that lie an odd number of times inside it (the
     slivers of no area that splitting leaves along doubled-back lines aside,
-    as pieces and as holes in them)."""
+    as pieces and as holes in them, and the pieces nowhere as wide as JOIN:
+    where the outline runs back beside itself closer than ends join, its two
+    sides are one line, however long)."""
     poly = Polygon(pts)
     if poly.is_valid:
         return [] if bounds_nothing(poly) else [poly]
     fixed = make_valid(poly)
     return [Polygon(g.exterior, [r for r in g.interiors if not bounds_nothing(Polygon(r))])
-            for part in getattr(fixed, "geoms", [fixed]) for g in polygons(part) if g.area > JOIN ** 2]
+            for part in getattr(fixed, "geoms", [fixed]) for g in polygons(part)
+            if g.area > JOIN ** 2 and not g.buffer(-JOIN / 2).is_empty]
 
 
 def overlapping(boxes, pad=0.0):
