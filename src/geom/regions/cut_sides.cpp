@@ -129,11 +129,12 @@ struct ContourOf {
 // less than least_cut_area, a speck, and Tangled when it crosses itself too
 // often to cut: the engine leaves both out too.
 CutClass add_ring(Contours& contours, std::uint32_t slot, std::vector<Pt> pts, ContourOf of) {
+    // The ring as a polygon would hold it, closed: a loop of loose pieces
+    // comes without its closing point, and three lines make a triangle.
+    if (pts.size() >= 3 && pts.back() != pts.front()) pts.push_back(pts.front());
     if (pts.size() < 4) return CutClass::TooSmall;
     if (all_finite(pts)) {
-        // The ring as a polygon would hold it, closed; its area taken before
-        // repeated points go, as GEOS takes it.
-        if (pts.back() != pts.front()) pts.push_back(pts.front());
+        // Its area taken before repeated points go, as GEOS takes it.
         const double area = ring_area(pts);
         pts.erase(std::unique(pts.begin(), pts.end()), pts.end());
         if (pts.size() >= 4 && ring_is_simple(pts)) {

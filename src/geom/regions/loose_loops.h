@@ -22,6 +22,9 @@ inline constexpr double LOOSE_JOIN_TOL = 0.005;
 // The least area a closed outline to cut holds, for ends meeting within
 // tol: a square of twice tol; a smaller one is a speck.
 constexpr double least_cut_area(double tol = LOOSE_JOIN_TOL) { return (2.0 * tol) * (2.0 * tol); }
+// Points of a path closer than this to the one before are one point: a
+// piece no longer is a dot, with no ends to meet others at.
+constexpr double least_piece_length(double tol = LOOSE_JOIN_TOL) { return tol / 5.0; }
 // A chain of pieces closes across a gap of up to this many join tolerances,
 // and up to this share of its length: a gap that narrow is under the kerf.
 inline constexpr double LOOSE_GAP_FACTOR = 4.0;

@@ -81,7 +81,7 @@ Points loop_points(const std::vector<Loop>& open, const std::vector<std::uint32_
 std::string gap_note(const Points& pts, const std::string& layer) {
     const Pt a = pts.front(), b = pts.back();
     const auto f = [](double v, int decimals) { return base::format_fixed(v, decimals); };
-    return "Open outline on layer " + layer + " closed across a gap of " + f(std::hypot(b.x - a.x, b.y - a.y), 3) +
+    return "Open outline on layer " + layer + std::string(CLOSED_GAP_WORDS) + f(std::hypot(b.x - a.x, b.y - a.y), 3) +
            "\" at (" + f((a.x + b.x) / 2, 2) + ", " + f((a.y + b.y) / 2, 2) + ").";
 }
 
@@ -293,7 +293,7 @@ BuiltContours build_contours(const LoadResult& load, const rules::CutRules& rule
     for (std::size_t k = 0; k < load.polylines.size(); ++k) {
         base::step(progress, k, load.polylines.size());
         const Polyline& line = load.polylines[k];
-        Points pts = detail::_dedupe_points(line.pts, tol / 5.0);
+        Points pts = detail::_dedupe_points(line.pts, zorncad::geom::least_piece_length(tol));
         counts.tiny_segments += line.pts.size() - pts.size();
         (line.closed ? loops : open).push_back({std::move(pts), line.layer, std::nullopt});
     }

@@ -9,6 +9,7 @@
 // tolerance of it all round) removed. Closed lines on marking layers are no
 // contours: they are marked, and go with the open paths.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/json_value.h"
@@ -50,6 +51,8 @@ struct BuiltContours {
 inline constexpr std::size_t KNOTS_NAMED = 12;
 
 inline constexpr const char* REPAIRED_NOTE = "self-intersecting contour (repaired)";
+// What the note of an open outline closed across a gap says before the gap's width (inches).
+inline constexpr std::string_view CLOSED_GAP_WORDS = " closed across a gap of ";
 
 // Hands the notes of a contour left out (a copy, or a fill) to the contour
 // it stands for, but the repair's, which names the one left out: a gap it was

@@ -10,6 +10,7 @@
 #include "geos/build.h"
 #include "geos/ops.h"
 #include "torvex/check/narrow_checks.h"
+#include "torvex/intake/contours.h"
 #include "torvex/rules/tables.h"
 #include "zorncad/tolerances.h"
 
@@ -37,13 +38,23 @@ std::string place_of(const torvex::intake::Finding& f) {
     return at ? "(" + base::format_fixed(at->x, 2) + ", " + base::format_fixed(at->y, 2) + ")" : std::string();
 }
 
+// The width of the gap an outline was closed across (inches), from its
+// finding's words; nothing for any other finding.
+std::optional<double> closed_gap(std::string_view words) {
+    const std::size_t at = words.find(torvex::intake::CLOSED_GAP_WORDS);
+    if (at == std::string_view::npos) return std::nullopt;
+    const std::string_view rest = words.substr(at + torvex::intake::CLOSED_GAP_WORDS.size());
+    return base::try_parse_float(rest.substr(0, rest.find('"')));
+}
+
 }  // namespace
 
 std::string finding_note(const torvex::intake::Finding& f) { return f.status + ": " + f.words(); }
 
 std::vector<std::string> check_notes(const torvex::check::Analysis& analysis) {
     std::vector<std::string> notes;
-    std::map<std::string, std::size_t> listed, left, lost;
+    std::map<std::string, std::size_t> listed, left, lost, closed;
+    std::map<std::string, double> widest_gap;
     // Places past the listed findings: of the losses, and of the steel a kerf eats into.
     std::map<std::string, std::vector<std::string>> lost_at, eaten_at;
     for (const torvex::intake::Finding& f : analysis.findings) {
@@ -51,6 +62,11 @@ std::vector<std::string> check_notes(const torvex::check::Analysis& analysis) {
         if (listed[f.kind] == FINDINGS_LISTED_PER_KIND) {
             ++left[f.kind];
             const std::string words = f.words();
+            if (const std::optional<double> gap = closed_gap(words)) {
+                ++closed[f.kind];
+                widest_gap[f.kind] = std::max(widest_gap[f.kind], *gap);
+                continue;
+            }
             if (words.ends_with(EATEN_OUTCOME_END)) {
                 if (std::string at = place_of(f); !at.empty()) eaten_at[f.kind].push_back(std::move(at));
                 continue;
@@ -66,10 +82,15 @@ std::vector<std::string> check_notes(const torvex::check::Analysis& analysis) {
     // What the torch cannot cut at all is counted apart and placed, the first
     // places named: the rest may be no worse than rough. Where its kerf eats
     // into steel is placed every time: a count says not which steel it spoils.
+    // Outlines closed across gaps are cut as closed shapes, not on their
+    // lines: how wide a gap was closed is told.
     for (const auto& [kind, count] : left) {
         std::string also;
+        if (closed[kind] > 0)
+            also = ", " + std::to_string(closed[kind]) + " of them outlines closed across gaps of up to " +
+                   base::format_fixed(widest_gap[kind], 3) + "\"";
         if (lost[kind] > 0)
-            also = ", " + std::to_string(lost[kind]) + " of them too narrow to cut at all (lost)" +
+            also += ", " + std::to_string(lost[kind]) + " of them too narrow to cut at all (lost)" +
                    places_text(lost_at[kind]);
         if (!eaten_at[kind].empty())
             also += ", the kerf eating into steel" + places_text(eaten_at[kind], eaten_at[kind].size());

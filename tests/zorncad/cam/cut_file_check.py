@@ -344,13 +344,16 @@ def areas_of(pts):
     """The areas a ring bounds: itself, or when it crosses itself the pieces its
     crossings split it into that lie an odd number of times inside it (the
     slivers of no area that splitting leaves along doubled-back lines aside,
-    as pieces and as holes in them)."""
+    as pieces and as holes in them, and the pieces nowhere as wide as JOIN:
+    where the outline runs back beside itself closer than ends join, its two
+    sides are one line, however long)."""
     poly = Polygon(pts)
     if poly.is_valid:
         return [] if bounds_nothing(poly) else [poly]
     fixed = make_valid(poly)
     return [Polygon(g.exterior, [r for r in g.interiors if not bounds_nothing(Polygon(r))])
-            for part in getattr(fixed, "geoms", [fixed]) for g in polygons(part) if g.area > JOIN ** 2]
+            for part in getattr(fixed, "geoms", [fixed]) for g in polygons(part)
+            if g.area > JOIN ** 2 and not g.buffer(-JOIN / 2).is_empty]
 
 
 def overlapping(boxes, pad=0.0):
@@ -640,7 +643,8 @@ class Job:
         self.touching = self.touch_steel = None  # where told outlines touch, and the steel there
         self.runs, self.faults = replay(open(base + ".ngc").read())
         closed, opened = read_drawing(info.get("drawing", base + ".dxf"))
-        gaps = [float(g) for g in re.findall(r"closed across a gap of ([\d.]+)", " | ".join(self.notes))]
+        # Each gap closed, or past the gaps named one by one, the widest of those only counted.
+        gaps = [float(g) for g in re.findall(r"closed across (?:a gap of|gaps of up to) ([\d.]+)", " | ".join(self.notes))]
         # The notes give each gap to 0.001: the gap itself may be half of that wider.
         self.join_tol = max([JOIN] + [g + 5e-4 + 1e-6 for g in gaps])
         rings, self.open = join_loose(opened, self.join_tol, self.layer_class)

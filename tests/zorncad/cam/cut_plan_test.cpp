@@ -224,6 +224,28 @@ TEST_F(CutPlanTest, LostHolesPastTheListedOnesAreCounted) {
                        "(lost) at (14.52, 1.02), (15.52, 1.02), (16.52, 1.02).");
 }
 
+// A window drawn as a polyline that stops short of its start is cut closed,
+// not on its line: past the dozen closings listed, the notes still say how
+// wide a gap was closed, or a reader of the cut file cannot tell it from an
+// open line cut as a hole.
+TEST_F(CutPlanTest, GapsClosedPastTheListedOnesAreMeasured) {
+    std::vector<geom::EntityPtr> job{rect_size(0, 0, 20, 4)};
+    for (int i = 0; i < 13; ++i) {
+        const double x = 0.5 + 1.5 * i, gap = i < 12 ? 0.008 : 0.015;
+        job.push_back(line({{x, 1}, {x + 1, 1}, {x + 1, 2}, {x, 2}, {x, 1 + gap}}, "0"));
+    }
+    draw(job);
+    std::size_t closings_listed = 0;
+    std::string summary;
+    for (const std::string& note : build(flat()).notes) {
+        closings_listed += note.find(" closed across a gap of 0.008\"") != std::string::npos;
+        if (note.starts_with("... and")) summary = note;
+    }
+    EXPECT_EQ(closings_listed, 12u);
+    EXPECT_EQ(summary, "... and 1 more OPEN_OUTLINE finding(s) like those above, 1 of them outlines closed across "
+                       "gaps of up to 0.015\".");
+}
+
 // Past a dozen islands each closer than the kerf to its window's edge, the
 // notes place every one of the rest where the kerf eats into steel: a count
 // would not say which steel it spoils.

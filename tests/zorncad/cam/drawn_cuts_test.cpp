@@ -102,6 +102,15 @@ geom::EntityPtr loose_line(Pt a, Pt b, const std::string& cut = "auto") {
     return with(std::make_shared<geom::Line>(a, b, "CUT"), cut);
 }
 
+// Each outline drawn as loose lines, one a side, outline after outline.
+std::vector<geom::EntityPtr> loose_outlines(const std::vector<std::vector<Pt>>& outlines) {
+    std::vector<geom::EntityPtr> lines;
+    for (const std::vector<Pt>& corners : outlines)
+        for (std::size_t i = 0; i < corners.size(); ++i)
+            lines.push_back(loose_line(corners[i], corners[(i + 1) % corners.size()]));
+    return lines;
+}
+
 bool has_note(const std::vector<std::string>& notes, const std::string& part) {
     return std::any_of(notes.begin(), notes.end(),
                        [&](const std::string& n) { return n.find(part) != std::string::npos; });
@@ -195,10 +204,7 @@ TEST_F(DrawnCutsTest, HolesOfAPartSetToOutsideStayHolesInEveryOutput) {
 TEST_F(DrawnCutsTest, APartOfLooseLinesHasItsSidesInEveryOutput) {
     // A plate and its hole drawn line by line, as CAD programs write them.
     const std::vector<Pt> plate = {{0, 0}, {6, 0}, {6, 4}, {0, 4}}, hole = {{1, 1}, {1, 3}, {3, 3}, {3, 1}};
-    std::vector<geom::EntityPtr> lines;
-    for (const std::vector<Pt>* corners : {&plate, &hole})
-        for (std::size_t i = 0; i < corners->size(); ++i)
-            lines.push_back(loose_line((*corners)[i], (*corners)[(i + 1) % corners->size()]));
+    const std::vector<geom::EntityPtr> lines = loose_outlines({plate, hole});
     draw(lines);
 
     const geom::SideMap sides = geom::classify_cuts(doc.export_entities());
@@ -206,6 +212,44 @@ TEST_F(DrawnCutsTest, APartOfLooseLinesHasItsSidesInEveryOutput) {
         EXPECT_EQ(sides.at({lines[i]->id, 0}), i < 4 ? "outside" : "inside") << "line " << i;
     EXPECT_EQ(layers_written(sides), (std::map<std::string, int>{{"INSIDE", 4}, {"OUTSIDE", 4}}));
 
+    const Interpreted run = test_support::interpret(exported().text);
+    EXPECT_EQ(cut_side(run, square(0, 0, 6, 4)), "outside");
+    EXPECT_EQ(cut_side(run, square(1, 1, 2, 2)), "inside");
+}
+
+// Three loose lines close the least loop there is: a triangular plate and
+// its triangular hole are cut as drawn, not left out as specks.
+TEST_F(DrawnCutsTest, ATriangleOfLooseLinesIsCutAsAContour) {
+    const std::vector<Pt> plate = {{0, 0}, {4, 0}, {2, 3}}, hole = {{1.5, 0.8}, {2.5, 0.8}, {2, 1.6}};
+    const std::vector<geom::EntityPtr> lines = loose_outlines({plate, hole});
+    draw(lines);
+
+    const geom::SideMap sides = geom::classify_cuts(doc.export_entities());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const auto side = sides.find({lines[i]->id, 0});
+        EXPECT_EQ(side == sides.end() ? "not cut" : side->second, i < 3 ? "outside" : "inside") << "line " << i;
+    }
+    const auto drawn = [](std::vector<Pt> corners) {
+        corners.push_back(corners.front());
+        return geos::polygon(corners);
+    };
+    const Interpreted run = test_support::interpret(exported().text);
+    EXPECT_EQ(cut_side(run, drawn(plate)), "outside");
+    EXPECT_EQ(cut_side(run, drawn(hole)), "inside");
+}
+
+// A line of no length drawn at a corner of an outline of loose lines (a
+// stray click) is a dot: the outline still closes, and is cut as the hole
+// it is, not on its line with a lead-in through the steel.
+TEST_F(DrawnCutsTest, ALineOfNoLengthAtACornerLeavesTheOutlineClosed) {
+    const std::vector<Pt> plate = {{0, 0}, {6, 0}, {6, 4}, {0, 4}}, hole = {{1, 1}, {3, 1}, {3, 3}, {1, 3}};
+    std::vector<geom::EntityPtr> lines = loose_outlines({plate, hole});
+    lines.push_back(loose_line({3, 1}, {3, 1}));
+    draw(lines);
+
+    const geom::SideMap sides = geom::classify_cuts(doc.export_entities());
+    for (std::size_t i = 0; i < 8; ++i)
+        EXPECT_EQ(sides.at({lines[i]->id, 0}), i < 4 ? "outside" : "inside") << "line " << i;
     const Interpreted run = test_support::interpret(exported().text);
     EXPECT_EQ(cut_side(run, square(0, 0, 6, 4)), "outside");
     EXPECT_EQ(cut_side(run, square(1, 1, 2, 2)), "inside");
