@@ -19,6 +19,7 @@
 #include "geos/stop.h"
 #include "torvex/bridges/auto_bridge.h"
 #include "torvex/check/narrow_checks.h"
+#include "torvex/check/steel.h"
 #include "torvex/leads/clearest_start.h"
 #include "torvex/leads/hole_scrap.h"
 #include "torvex/leads/lead_context.h"
@@ -558,16 +559,15 @@ geos::Geometry bridge_footprint(const geos::GeomRef& strips, double kerf,
                                 const std::vector<intake::Contour>& contours) {
     if (!(kerf > 0.0)) return strips.clone();
     geos::Geometry grown = geos::buffer(strips, kerf / 2.0);
+    if (std::none_of(contours.begin(), contours.end(), [](const intake::Contour& c) { return c.depth == 0; }))
+        return grown;
+    // Only an outline the strips come near needs its kerf's edge.
     const geos::PreparedGeometry near_strips(grown.clone());
-    std::vector<geos::Geometry> cut_round;
-    for (const intake::Contour& c : contours) {
-        if (c.depth != 0) continue;
-        const bool grows = !c.poly.is_null() && detail::_resolve_side(c).second == "outside" &&
-                           near_strips.closer_than(c.poly, kerf / 2.0);
-        cut_round.push_back(grows ? geos::buffer(c.poly, kerf / 2.0) : c.poly.clone());
-    }
-    if (cut_round.empty()) return grown;
-    return geos::intersection(grown, geos::unary_union(std::move(cut_round)));
+    const geos::Geometry cut_round = check::outer_outline(contours, kerf / 2.0, [&](const intake::Contour& c) {
+        return !c.poly.is_null() && detail::_resolve_side(c).second == "outside" &&
+               near_strips.closer_than(c.poly, kerf / 2.0);
+    });
+    return geos::intersection(grown, cut_round);
 }
 
 // Every piece of a bridged cut starts from the scrap, as a closed cut does,
