@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "geom/regions/kerf_inset.h"
+#include "geom/regions/burnt_steel.h"
 #include "geos/build.h"
 #include "geos/error.h"
 #include "geos/in_threads.h"
@@ -611,17 +611,20 @@ std::vector<geos::Geometry> bridges_in_use(const check::Analysis& analysis, cons
 
 // A part or island narrower than the kerf is burnt away, cut or not, and the
 // check names it lost; beside other steel it is not cut at all
-// (burnt_beside_steel), as the drawing shows it: its cut would only gouge
-// that steel, and pierce within a kerf of it.
-bool burnt_beside_other_steel(const intake::Contour& c, double kerf, const leads::Context& ctx) {
-    if (c.depth % 2 != 0 || detail::_resolve_side(c).second != "outside" || c.poly.is_null() || c.poly.is_empty())
-        return false;
-    return zorncad::geom::burnt_beside_steel(c.poly, c.depth == 0, kerf, [&](double reach) {
-        const base::Box b = c.poly.bounds();
-        const std::vector<std::size_t> near =
-            ctx.obstacles_near(c, {b.x0 - reach, b.y0 - reach, b.x1 + reach, b.y1 + reach});
-        return std::any_of(near.begin(), near.end(), [&](std::size_t i) { return ctx.piece(i).distance(c.poly) < reach; });
-    });
+// (burnt_beside_steel_pieces), as the drawing shows it: its cut would only
+// gouge that steel, and pierce within a kerf of it. By contour id.
+std::vector<char> burnt_beside_other_steel(const std::vector<intake::Contour>& contours, double kerf) {
+    zorncad::geom::NestedOutlines outlines{.polygon = [&contours](std::size_t i) { return contours[i].poly.clone(); }};
+    for (const intake::Contour& c : contours) {
+        const bool usable = !c.poly.is_null() && !c.poly.is_empty();
+        outlines.parent.push_back(c.parent);
+        outlines.depth.push_back(usable ? std::optional<int>(c.depth) : std::nullopt);
+        const std::string side = detail::_resolve_side(c).second;
+        outlines.cut_outside.push_back(side == "outside" ? 1 : 0);
+        outlines.cut_inside.push_back(side == "inside" ? 1 : 0);
+        outlines.boxes.push_back(usable ? c.poly.bounds() : base::Box{0, 0, -1, -1});
+    }
+    return zorncad::geom::burnt_beside_steel_pieces(outlines, kerf);
 }
 
 ContourRefs cut_order(const std::vector<intake::Contour>& contours, bool optimize) {
@@ -663,13 +666,10 @@ ToolpathPlan plan_toolpaths(const check::Analysis& analysis, const PlanOptions& 
         cut.push_back(c);
     }
     planner.find_bridged_windows(cut);
-    std::set<std::size_t> burnt;
+    const std::vector<char> burnt = burnt_beside_other_steel(contours, rules.kerf);
     ContourRefs whole;
-    for (const intake::Contour* c : cut) {
-        if (planner.tied.contains(c->id) || planner.scrap.contains(c->id)) continue;
-        if (burnt_beside_other_steel(*c, rules.kerf, planner.lead_context())) burnt.insert(c->id);
-        else whole.push_back(c);
-    }
+    for (const intake::Contour* c : cut)
+        if (!planner.tied.contains(c->id) && !planner.scrap.contains(c->id) && burnt[c->id] == 0) whole.push_back(c);
     const std::vector<TorchLinesOf> lines =
         centerlines_of(whole, rules.kerf / 2.0, planner.lead_context(), analysis.contours, options.torch_lines.get());
     std::size_t next_whole = 0;
@@ -677,7 +677,7 @@ ToolpathPlan plan_toolpaths(const check::Analysis& analysis, const PlanOptions& 
         if (planner.tied.contains(c->id)) continue;
         const auto it = planner.scrap.find(c->id);
         if (it != planner.scrap.end()) planner.cut_scrap(*c, it->second);
-        else if (burnt.contains(c->id)) planner.uncut.push_back({c->id, false});
+        else if (burnt[c->id] != 0) planner.uncut.push_back({c->id, false});
         else planner.cut_contour(*c, *lines[next_whole++]);
     }
     OpenPathCuts open = open_path_cuts(analysis.open_paths, bridge_union);
