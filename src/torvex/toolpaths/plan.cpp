@@ -295,15 +295,17 @@ geos::Geometry reached_steel(const intake::Contour& c, const SteelInReach& near,
 // The torch lines of each contour, by its kerf side: each is a buffer of its
 // own contour, trimmed off the steel its mitred corners would reach, so they
 // are worked out on several threads before the cuts are planned in order,
-// each in its contour's slot. Those `kept` holds are taken from there, the
-// others kept there as they are made.
+// each in its contour's slot. Those `before` holds are taken from there.
+// Lines to be handed on have their boxes asked for: another plan's thread
+// reads them too, and a geometry keeps its box once asked.
 std::vector<TorchLinesOf> centerlines_of(const ContourRefs& cuts, double half_kerf, const leads::Context& ctx,
-                                         const check::ContourList& contours, TorchLines* kept) {
+                                         const check::ContourList& contours, const TorchLines* before,
+                                         bool handed_on) {
     std::vector<TorchLinesOf> lines(cuts.size());
     ContourRefs missing;
     std::vector<std::size_t> slot;
     for (std::size_t k = 0; k < cuts.size(); ++k) {
-        if (kept != nullptr) lines[k] = kept->find(contours, half_kerf, *cuts[k]);
+        if (before != nullptr) lines[k] = before->find(contours, half_kerf, *cuts[k]);
         if (lines[k]) continue;
         missing.push_back(cuts[k]);
         slot.push_back(k);
@@ -319,11 +321,8 @@ std::vector<TorchLinesOf> centerlines_of(const ContourRefs& cuts, double half_ke
         }
         auto made = std::make_shared<const std::vector<detail::Centerline>>(
             detail::_offset_centerline(c, half_kerf, detail::_resolve_side(c).second, others));
-        if (kept != nullptr) {
-            // Another plan's thread reads them too: a geometry keeps its box once asked.
+        if (handed_on)
             for (const detail::Centerline& line : *made) line.ring.bounds();
-            kept->keep(contours, half_kerf, c, made);
-        }
         lines[slot[m]] = std::move(made);
     });
     return lines;
@@ -670,8 +669,15 @@ ToolpathPlan plan_toolpaths(const check::Analysis& analysis, const PlanOptions& 
     ContourRefs whole;
     for (const intake::Contour* c : cut)
         if (!planner.tied.contains(c->id) && !planner.scrap.contains(c->id) && burnt[c->id] == 0) whole.push_back(c);
-    const std::vector<TorchLinesOf> lines =
-        centerlines_of(whole, rules.kerf / 2.0, planner.lead_context(), analysis.contours, options.torch_lines.get());
+    const std::vector<TorchLinesOf> lines = centerlines_of(whole, rules.kerf / 2.0, planner.lead_context(),
+                                                          analysis.contours, options.torch_lines.get(),
+                                                          static_cast<bool>(options.lines_made));
+    if (options.lines_made) {
+        auto made = std::make_shared<TorchLines>(TorchLines{analysis.contours, rules.kerf / 2.0, {}});
+        made->by_id.resize(contours.size());
+        for (std::size_t k = 0; k < whole.size(); ++k) made->by_id[whole[k]->id] = lines[k];
+        options.lines_made(std::move(made));
+    }
     std::size_t next_whole = 0;
     for (const intake::Contour* c : cut) {
         if (planner.tied.contains(c->id)) continue;

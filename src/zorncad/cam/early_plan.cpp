@@ -31,8 +31,10 @@ void ask_boxes(const std::vector<torvex::intake::Contour>& contours) {
 }  // namespace
 
 EarlyPlan::EarlyPlan(const torvex::check::JobIntake& job, const torvex::rules::CutRules& rules,
-                     torvex::toolpaths::PlanOptions options, const base::Progress* progress)
-    : options_(std::move(options)), job_progress_(progress != nullptr ? progress : geos::stopping_progress()) {
+                     torvex::toolpaths::PlanOptions options, const base::Progress* progress,
+                     TorchLinesFuture lines_before)
+    : options_(std::move(options)), job_progress_(progress != nullptr ? progress : geos::stopping_progress()),
+      lines_before_(std::move(lines_before)), lines_(lines_made_.get_future().share()) {
     job_.rules = rules;
     job_.contours = job.contours;
     job_.open_paths = job.open_paths;
@@ -41,17 +43,39 @@ EarlyPlan::EarlyPlan(const torvex::check::JobIntake& job, const torvex::rules::C
     thread_ = std::jthread([this] { run(); });
 }
 
-EarlyPlan::~EarlyPlan() { drop(); }
+EarlyPlan::~EarlyPlan() { stop_.cancel(); }
+
+void EarlyPlan::drop() {
+    const std::lock_guard<std::mutex> lock(lines_mutex_);
+    dropped_ = true;
+    if (lines_handed_on_) stop_.cancel();
+}
+
+void EarlyPlan::hand_on(std::shared_ptr<const torvex::toolpaths::TorchLines> lines) {
+    const std::lock_guard<std::mutex> lock(lines_mutex_);
+    if (lines_handed_on_) return;
+    lines_handed_on_ = true;
+    lines_made_.set_value(std::move(lines));
+    if (dropped_) stop_.cancel();
+}
 
 void EarlyPlan::run() {
     {
         const geos::StopWhenCancelled stop(&stop_);
         try {
+            if (lines_before_.valid()) {
+                while (lines_before_.wait_for(CANCEL_LOOK) != std::future_status::ready) geos::stop_if_cancelled();
+                options_.torch_lines = lines_before_.get();
+            }
+            options_.lines_made = [this](std::shared_ptr<const torvex::toolpaths::TorchLines> lines) {
+                hand_on(std::move(lines));
+            };
             plan_ = torvex::toolpaths::plan_toolpaths(job_, options_);
         } catch (...) {
             failure_ = std::current_exception();
         }
     }
+    hand_on(nullptr);  // stopped before its lines were made: none
     const std::lock_guard<std::mutex> lock(done_mutex_);
     done_ = true;
     done_changed_.notify_all();
