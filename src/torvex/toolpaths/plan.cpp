@@ -1,6 +1,7 @@
 #include "torvex/toolpaths/plan.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <map>
 #include <numbers>
@@ -626,6 +627,16 @@ std::vector<char> burnt_beside_other_steel(const std::vector<intake::Contour>& c
     return zorncad::geom::burnt_beside_steel_pieces(outlines, kerf);
 }
 
+// How often a plan waiting for another's torch lines looks at its cancel.
+constexpr std::chrono::milliseconds CANCEL_LOOK{20};
+
+// The lines another plan hands on, waited for; none when not given.
+std::shared_ptr<const TorchLines> lines_before(const TorchLinesFuture& lines) {
+    if (!lines.valid()) return nullptr;
+    while (lines.wait_for(CANCEL_LOOK) != std::future_status::ready) geos::stop_if_cancelled();
+    return lines.get();
+}
+
 ContourRefs cut_order(const std::vector<intake::Contour>& contours, bool optimize) {
     ContourRefs refs;
     for (const intake::Contour& c : contours) refs.push_back(&c);
@@ -669,8 +680,9 @@ ToolpathPlan plan_toolpaths(const check::Analysis& analysis, const PlanOptions& 
     ContourRefs whole;
     for (const intake::Contour* c : cut)
         if (!planner.tied.contains(c->id) && !planner.scrap.contains(c->id) && burnt[c->id] == 0) whole.push_back(c);
+    const std::shared_ptr<const TorchLines> before = lines_before(options.torch_lines);
     const std::vector<TorchLinesOf> lines = centerlines_of(whole, rules.kerf / 2.0, planner.lead_context(),
-                                                          analysis.contours, options.torch_lines.get(),
+                                                          analysis.contours, before.get(),
                                                           static_cast<bool>(options.lines_made));
     if (options.lines_made) {
         auto made = std::make_shared<TorchLines>(TorchLines{analysis.contours, rules.kerf / 2.0, {}});

@@ -45,9 +45,10 @@ struct PlanOptions {
     std::vector<leads::Override> lead_overrides;
     // When set, receives the number of lead clearance tests made.
     std::size_t* clearance_tests = nullptr;
-    // The torch lines an earlier plan of the same contours worked out (see
-    // lines_made): the plan takes those it holds and works out the rest.
-    std::shared_ptr<const TorchLines> torch_lines;
+    // When valid, the torch lines an earlier plan of the same contours works
+    // out (see lines_made), waited for when the plan comes to its lines: it
+    // takes those they hold and works out the rest.
+    TorchLinesFuture torch_lines;
     // When set, is handed the plan's torch lines once they are all worked
     // out, before the cuts are laid along them.
     std::function<void(std::shared_ptr<const TorchLines>)> lines_made;

@@ -4,6 +4,7 @@
 // kerf and the other steel, not on the bridges, so the bridged plan takes
 // those the plan without bridges has worked out. Read-only once made, so
 // several threads may read them.
+#include <future>
 #include <memory>
 #include <vector>
 
@@ -13,6 +14,10 @@
 namespace torvex::toolpaths {
 
 using TorchLinesOf = std::shared_ptr<const std::vector<detail::Centerline>>;
+
+struct TorchLines;
+// Lines that one plan hands on once it has them; null when it stopped before.
+using TorchLinesFuture = std::shared_future<std::shared_ptr<const TorchLines>>;
 
 struct TorchLines {
     check::ContourList contours;  // the list they are of, held so that no other takes its place

@@ -198,11 +198,12 @@ PlanBuild build_plan(const document::Document& doc, const PlanRequest& request, 
         bridges = build.editor->geometries();
         // The bridged plan reads the bridges and the job, not the re-check: it is made beside it.
         options.bridges = &*bridges;
+        options.torch_lines = early.torch_lines();
         torvex::check::JobIntake planned;
         planned.contours = first->contours;
         planned.open_paths = first->open_paths;
         planned.drill_marks = first->drill_marks;
-        bridged.emplace(planned, rules, options, progress, early.torch_lines());
+        bridged.emplace(planned, rules, options, progress);
         build.analysis = build.editor->recheck(progress);
     }
 

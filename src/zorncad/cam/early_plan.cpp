@@ -31,10 +31,9 @@ void ask_boxes(const std::vector<torvex::intake::Contour>& contours) {
 }  // namespace
 
 EarlyPlan::EarlyPlan(const torvex::check::JobIntake& job, const torvex::rules::CutRules& rules,
-                     torvex::toolpaths::PlanOptions options, const base::Progress* progress,
-                     TorchLinesFuture lines_before)
+                     torvex::toolpaths::PlanOptions options, const base::Progress* progress)
     : options_(std::move(options)), job_progress_(progress != nullptr ? progress : geos::stopping_progress()),
-      lines_before_(std::move(lines_before)), lines_(lines_made_.get_future().share()) {
+      lines_(lines_made_.get_future().share()) {
     job_.rules = rules;
     job_.contours = job.contours;
     job_.open_paths = job.open_paths;
@@ -63,10 +62,6 @@ void EarlyPlan::run() {
     {
         const geos::StopWhenCancelled stop(&stop_);
         try {
-            if (lines_before_.valid()) {
-                while (lines_before_.wait_for(CANCEL_LOOK) != std::future_status::ready) geos::stop_if_cancelled();
-                options_.torch_lines = lines_before_.get();
-            }
             options_.lines_made = [this](std::shared_ptr<const torvex::toolpaths::TorchLines> lines) {
                 hand_on(std::move(lines));
             };

@@ -20,8 +20,6 @@
 
 namespace zorncad::cam {
 
-using TorchLinesFuture = std::shared_future<std::shared_ptr<const torvex::toolpaths::TorchLines>>;
-
 class EarlyPlan {
 public:
     // Starts plan_toolpaths of the job under `rules` with `options`, whose
@@ -29,11 +27,10 @@ public:
     // whose cancel stops this thread's GEOS calls) stops the plan while it is
     // waited for; the plan's own stop (drop, or its end) stops it otherwise.
     // The job's contours are shared with the check that runs beside it.
-    // When `lines_before` is given (another plan's torch_lines, of the same
-    // contours), the plan waits for those lines and takes them.
+    // Its torch lines are handed on (torch_lines), for another plan's
+    // options.torch_lines.
     EarlyPlan(const torvex::check::JobIntake& job, const torvex::rules::CutRules& rules,
-              torvex::toolpaths::PlanOptions options, const base::Progress* progress,
-              TorchLinesFuture lines_before = {});
+              torvex::toolpaths::PlanOptions options, const base::Progress* progress);
     // Stops the plan at once and waits for its thread, which stops at its next look.
     ~EarlyPlan();
     EarlyPlan(const EarlyPlan&) = delete;
@@ -48,7 +45,7 @@ public:
     void drop();
     // The torch lines the plan works out, once it has them; null when it
     // stopped before.
-    TorchLinesFuture torch_lines() const { return lines_; }
+    torvex::toolpaths::TorchLinesFuture torch_lines() const { return lines_; }
 
 private:
     void run();
@@ -60,9 +57,8 @@ private:
     const base::Progress* job_progress_;
     // The plan's own stop: dropped, or the job cancelled while it is waited for.
     base::Progress stop_;
-    TorchLinesFuture lines_before_;
     std::promise<std::shared_ptr<const torvex::toolpaths::TorchLines>> lines_made_;
-    TorchLinesFuture lines_;
+    torvex::toolpaths::TorchLinesFuture lines_;
     std::mutex lines_mutex_;
     bool lines_handed_on_ = false;  // guarded by lines_mutex_
     bool dropped_ = false;          // guarded by lines_mutex_

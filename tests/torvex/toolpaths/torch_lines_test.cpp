@@ -3,6 +3,7 @@
 // is given.
 #include <gtest/gtest.h>
 
+#include <future>
 #include <memory>
 #include <vector>
 
@@ -36,7 +37,11 @@ struct BridgedJob {
         PlanOptions opt;
         opt.leads = leads::LeadSettings();
         opt.bridges = bridged ? &strips : nullptr;
-        opt.torch_lines = std::move(before);
+        if (before) {
+            std::promise<std::shared_ptr<const TorchLines>> handed_on;
+            handed_on.set_value(std::move(before));
+            opt.torch_lines = handed_on.get_future().share();
+        }
         return opt;
     }
     // The lines the plan without bridges hands on.
