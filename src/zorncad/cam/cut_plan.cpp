@@ -179,7 +179,7 @@ PlanBuild build_plan(const document::Document& doc, const PlanRequest& request, 
     std::optional<std::string> unread_leads;
     torvex::toolpaths::PlanOptions options = plan_options(ents, request, rules, unread_leads);
     // The plan is made beside the check, and kept unless the check finds
-    // islands to bridge: then it is dropped at once.
+    // islands to bridge: then it is dropped once it has its torch lines.
     EarlyPlan early(job, rules, options, progress);
     const auto first =
         std::make_shared<torvex::check::Analysis>(torvex::check::analyze_intake(std::move(job), rules, progress));
