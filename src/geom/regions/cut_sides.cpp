@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
-#include <map>
 #include <optional>
 #include <span>
 #include <thread>
@@ -11,11 +10,11 @@
 #include "base/numbers.h"
 #include "geos/geos.h"
 #include "geos/ops.h"
-#include "geos/strtree.h"
 #include "geom/core/paths.h"
 #include "geom/entities/entity_text.h"
 #include "geom/entities/marking_layers.h"
 #include "geom/entities/side_layers.h"
+#include "geom/regions/burnt_steel.h"
 #include "geom/regions/contour_copies.h"
 #include "geom/regions/even_odd.h"
 #include "geom/regions/even_odd_nesting.h"
@@ -299,58 +298,23 @@ bool cut_outside(CutClass c, Given given) {
            (c == CutClass::Explicit && given == Given::OwnOutside);
 }
 
-// The steel of contour j: its polygon less the holes right inside it that
-// are cut (holes[j]).
-geos::Geometry steel_piece(const NestingOutlines& outlines, std::size_t j, const std::vector<std::size_t>& holes) {
-    geos::Geometry piece = contour_polygon(outlines, j);
-    if (holes.empty()) return piece;
-    std::vector<geos::Geometry> cut;
-    for (std::size_t h : holes) cut.push_back(contour_polygon(outlines, h));
-    return geos::difference(piece, geos::unary_union(std::move(cut)));
-}
-
-// The parts and islands (contours cut outside at an even depth) that the
-// kerf burns away beside other steel are not cut, as the cutting engine's
-// plan leaves them (burnt_beside_steel): their class becomes BurntAway. The
-// other steel is every contour at an even depth less the holes right inside it.
+// The parts and islands the kerf burns away beside other steel are not
+// cut, as the cutting engine's plan leaves them (burnt_beside_steel_pieces):
+// their class becomes BurntAway.
 void leave_out_burnt_steel(const Contours& contours, const OutlineNesting& nesting, double kerf,
-                             std::vector<CutClass>& classes) {
-    const auto even_depth = [&](std::size_t i) { return nesting.depth[i] && *nesting.depth[i] % 2 == 0; };
-    std::vector<std::size_t> islands;
-    for (std::size_t i = 0; i < contours.size(); ++i)
-        if (even_depth(i) && cut_outside(classes[contours.slots[i]], contours.given[i]))
-            islands.push_back(i);
-    if (islands.empty()) return;
-    std::vector<std::vector<std::size_t>> holes(contours.size());
-    std::vector<base::Box> boxes;
+                           std::vector<CutClass>& classes) {
+    NestedOutlines outlines{.parent = nesting.parent,
+                            .depth = nesting.depth,
+                            .polygon = [&contours](std::size_t i) { return contour_polygon(contours.outlines, i); }};
     for (std::size_t i = 0; i < contours.size(); ++i) {
-        const std::optional<std::size_t> parent = nesting.parent[i];
-        if (parent && !even_depth(i) && !is_left_out(classes[contours.slots[i]])) holes[*parent].push_back(i);
-        boxes.push_back(even_depth(i) ? contours.outlines.box(i) : base::Box{0, 0, -1, -1});
+        const CutClass settled = classes[contours.slots[i]];
+        outlines.cut_outside.push_back(cut_outside(settled, contours.given[i]) ? 1 : 0);
+        outlines.cut_inside.push_back(cut_inside(settled, contours.given[i]) || settled == CutClass::TooNarrow ? 1 : 0);
+        outlines.boxes.push_back(contours.outlines.box(i));
     }
-    const geos::StrTree steel(boxes);
-    std::map<std::size_t, geos::Geometry> pieces;  // made when first asked for
-    for (std::size_t k = 0; k < islands.size(); ++k) {
-        if (k % CANCEL_LOOK_EVERY == 0) geos::stop_if_cancelled();
-        const std::size_t i = islands[k];
-        try {
-            const geos::Geometry island = contour_polygon(contours.outlines, i);
-            const auto steel_within = [&](double reach) {
-                const base::Box b = contours.outlines.box(i);
-                for (std::size_t j : steel.query(base::Box{b.x0 - reach, b.y0 - reach, b.x1 + reach, b.y1 + reach})) {
-                    if (j == i) continue;
-                    auto piece = pieces.find(j);
-                    if (piece == pieces.end()) piece = pieces.emplace(j, steel_piece(contours.outlines, j, holes[j])).first;
-                    if (geos::distance(piece->second, island) < reach) return true;
-                }
-                return false;
-            };
-            if (burnt_beside_steel(island, *nesting.depth[i] == 0, kerf, steel_within))
-                classes[contours.slots[i]] = CutClass::BurntAway;
-        } catch (const geos::GeosError&) {
-            // An island the geometry library cannot measure is cut, as the engine tries to.
-        }
-    }
+    const std::vector<char> burnt = burnt_beside_steel_pieces(outlines, kerf);
+    for (std::size_t i = 0; i < contours.size(); ++i)
+        if (burnt[i] != 0) classes[contours.slots[i]] = CutClass::BurntAway;
 }
 
 // The classes of the paths of a stretch of entities, with slots counted

@@ -49,7 +49,7 @@ using SideMap = std::map<SideKey, std::string>;
 // inside that leaves the torch no line half a kerf in (narrower_than_kerf:
 // a hole, slot or window narrower than the kerf) is not cut either, and has
 // no entry; it still counts in the depth. So has a part or island the kerf burns
-// away whole beside other steel (burnt_beside_steel), which the engine
+// away whole beside other steel (burnt_beside_steel_pieces), which the engine
 // leaves uncut. A kerf of 0: every such contour is cut.
 SideMap classify_cuts(const std::vector<EntityPtr>& ents, const std::set<std::string>& mark_layers = {},
                       double kerf = 0.0);

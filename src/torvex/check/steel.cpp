@@ -82,11 +82,12 @@ Steel steel_of(const std::vector<intake::Contour>& contours, base::Progress* pro
 
 geos::Geometry material_from_contours(const std::vector<intake::Contour>& contours) { return steel_of(contours).geom; }
 
-geos::Geometry outer_outline(const std::vector<intake::Contour>& contours) {
+geos::Geometry outer_outline(const std::vector<intake::Contour>& contours, double growth,
+                             const std::function<bool(const intake::Contour&)>& grows) {
     if (contours.empty()) return geos::empty_polygon();
     std::vector<geos::Geometry> outer;
     for (const intake::Contour& c : contours)
-        if (c.depth == 0) outer.push_back(c.poly.clone());
+        if (c.depth == 0) outer.push_back(grows && grows(c) ? geos::buffer(c.poly, growth) : c.poly.clone());
     return geos::unary_union(std::move(outer));
 }
 

@@ -3,6 +3,7 @@
 // region leans on: the polygon pieces of a result, the contour outline around
 // a region, and the region's size-and-place text. Inches, y up.
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -43,9 +44,12 @@ Steel steel_of(const std::vector<intake::Contour>& contours, base::Progress* pro
 // How the torch line runs half a kerf off a contour.
 using zorncad::geom::KERF_OFFSET_STYLE;
 
-// The job's outer outlines filled: the contours of depth 0, joined. An empty
-// polygon for no contours (and an empty geometry when none has depth 0).
-geos::Geometry outer_outline(const std::vector<intake::Contour>& contours);
+// The job's outer outlines filled: the contours of depth 0, joined, each that
+// `grows` holds for grown by `growth` inches first (an outline cut outside,
+// to the far edge of its kerf). An empty polygon for no contours (and an
+// empty geometry when none has depth 0).
+geos::Geometry outer_outline(const std::vector<intake::Contour>& contours, double growth = 0.0,
+                             const std::function<bool(const intake::Contour&)>& grows = {});
 
 // The steel that stays in place: the parts, joined; an empty polygon for none.
 geos::Geometry parts_union(const std::vector<geos::GeomRef>& parts);

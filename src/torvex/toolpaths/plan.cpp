@@ -1,6 +1,7 @@
 #include "torvex/toolpaths/plan.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <map>
 #include <numbers>
@@ -10,7 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "geom/regions/kerf_inset.h"
+#include "geom/regions/burnt_steel.h"
 #include "geos/build.h"
 #include "geos/error.h"
 #include "geos/in_threads.h"
@@ -19,6 +20,7 @@
 #include "geos/stop.h"
 #include "torvex/bridges/auto_bridge.h"
 #include "torvex/check/narrow_checks.h"
+#include "torvex/check/steel.h"
 #include "torvex/leads/clearest_start.h"
 #include "torvex/leads/hole_scrap.h"
 #include "torvex/leads/lead_context.h"
@@ -294,15 +296,17 @@ geos::Geometry reached_steel(const intake::Contour& c, const SteelInReach& near,
 // The torch lines of each contour, by its kerf side: each is a buffer of its
 // own contour, trimmed off the steel its mitred corners would reach, so they
 // are worked out on several threads before the cuts are planned in order,
-// each in its contour's slot. Those `kept` holds are taken from there, the
-// others kept there as they are made.
+// each in its contour's slot. Those `before` holds are taken from there.
+// Lines to be handed on have their boxes asked for: another plan's thread
+// reads them too, and a geometry keeps its box once asked.
 std::vector<TorchLinesOf> centerlines_of(const ContourRefs& cuts, double half_kerf, const leads::Context& ctx,
-                                         const check::ContourList& contours, TorchLines* kept) {
+                                         const check::ContourList& contours, const TorchLines* before,
+                                         bool handed_on) {
     std::vector<TorchLinesOf> lines(cuts.size());
     ContourRefs missing;
     std::vector<std::size_t> slot;
     for (std::size_t k = 0; k < cuts.size(); ++k) {
-        if (kept != nullptr) lines[k] = kept->find(contours, half_kerf, *cuts[k]);
+        if (before != nullptr) lines[k] = before->find(contours, half_kerf, *cuts[k]);
         if (lines[k]) continue;
         missing.push_back(cuts[k]);
         slot.push_back(k);
@@ -318,11 +322,8 @@ std::vector<TorchLinesOf> centerlines_of(const ContourRefs& cuts, double half_ke
         }
         auto made = std::make_shared<const std::vector<detail::Centerline>>(
             detail::_offset_centerline(c, half_kerf, detail::_resolve_side(c).second, others));
-        if (kept != nullptr) {
-            // Another plan's thread reads them too: a geometry keeps its box once asked.
+        if (handed_on)
             for (const detail::Centerline& line : *made) line.ring.bounds();
-            kept->keep(contours, half_kerf, c, made);
-        }
         lines[slot[m]] = std::move(made);
     });
     return lines;
@@ -558,16 +559,15 @@ geos::Geometry bridge_footprint(const geos::GeomRef& strips, double kerf,
                                 const std::vector<intake::Contour>& contours) {
     if (!(kerf > 0.0)) return strips.clone();
     geos::Geometry grown = geos::buffer(strips, kerf / 2.0);
+    if (std::none_of(contours.begin(), contours.end(), [](const intake::Contour& c) { return c.depth == 0; }))
+        return grown;
+    // Only an outline the strips come near needs its kerf's edge.
     const geos::PreparedGeometry near_strips(grown.clone());
-    std::vector<geos::Geometry> cut_round;
-    for (const intake::Contour& c : contours) {
-        if (c.depth != 0) continue;
-        const bool grows = !c.poly.is_null() && detail::_resolve_side(c).second == "outside" &&
-                           near_strips.closer_than(c.poly, kerf / 2.0);
-        cut_round.push_back(grows ? geos::buffer(c.poly, kerf / 2.0) : c.poly.clone());
-    }
-    if (cut_round.empty()) return grown;
-    return geos::intersection(grown, geos::unary_union(std::move(cut_round)));
+    const geos::Geometry cut_round = check::outer_outline(contours, kerf / 2.0, [&](const intake::Contour& c) {
+        return !c.poly.is_null() && detail::_resolve_side(c).second == "outside" &&
+               near_strips.closer_than(c.poly, kerf / 2.0);
+    });
+    return geos::intersection(grown, cut_round);
 }
 
 // Every piece of a bridged cut starts from the scrap, as a closed cut does,
@@ -611,17 +611,30 @@ std::vector<geos::Geometry> bridges_in_use(const check::Analysis& analysis, cons
 
 // A part or island narrower than the kerf is burnt away, cut or not, and the
 // check names it lost; beside other steel it is not cut at all
-// (burnt_beside_steel), as the drawing shows it: its cut would only gouge
-// that steel, and pierce within a kerf of it.
-bool burnt_beside_other_steel(const intake::Contour& c, double kerf, const leads::Context& ctx) {
-    if (c.depth % 2 != 0 || detail::_resolve_side(c).second != "outside" || c.poly.is_null() || c.poly.is_empty())
-        return false;
-    return zorncad::geom::burnt_beside_steel(c.poly, c.depth == 0, kerf, [&](double reach) {
-        const base::Box b = c.poly.bounds();
-        const std::vector<std::size_t> near =
-            ctx.obstacles_near(c, {b.x0 - reach, b.y0 - reach, b.x1 + reach, b.y1 + reach});
-        return std::any_of(near.begin(), near.end(), [&](std::size_t i) { return ctx.piece(i).distance(c.poly) < reach; });
-    });
+// (burnt_beside_steel_pieces), as the drawing shows it: its cut would only
+// gouge that steel, and pierce within a kerf of it. By contour id.
+std::vector<char> burnt_beside_other_steel(const std::vector<intake::Contour>& contours, double kerf) {
+    zorncad::geom::NestedOutlines outlines{.polygon = [&contours](std::size_t i) { return contours[i].poly.clone(); }};
+    for (const intake::Contour& c : contours) {
+        const bool usable = !c.poly.is_null() && !c.poly.is_empty();
+        outlines.parent.push_back(c.parent);
+        outlines.depth.push_back(usable ? std::optional<int>(c.depth) : std::nullopt);
+        const std::string side = detail::_resolve_side(c).second;
+        outlines.cut_outside.push_back(side == "outside" ? 1 : 0);
+        outlines.cut_inside.push_back(side == "inside" ? 1 : 0);
+        outlines.boxes.push_back(usable ? c.poly.bounds() : base::Box{0, 0, -1, -1});
+    }
+    return zorncad::geom::burnt_beside_steel_pieces(outlines, kerf);
+}
+
+// How often a plan waiting for another's torch lines looks at its cancel.
+constexpr std::chrono::milliseconds CANCEL_LOOK{20};
+
+// The lines another plan hands on, waited for; none when not given.
+std::shared_ptr<const TorchLines> lines_before(const TorchLinesFuture& lines) {
+    if (!lines.valid()) return nullptr;
+    while (lines.wait_for(CANCEL_LOOK) != std::future_status::ready) geos::stop_if_cancelled();
+    return lines.get();
 }
 
 ContourRefs cut_order(const std::vector<intake::Contour>& contours, bool optimize) {
@@ -663,21 +676,26 @@ ToolpathPlan plan_toolpaths(const check::Analysis& analysis, const PlanOptions& 
         cut.push_back(c);
     }
     planner.find_bridged_windows(cut);
-    std::set<std::size_t> burnt;
+    const std::vector<char> burnt = burnt_beside_other_steel(contours, rules.kerf);
     ContourRefs whole;
-    for (const intake::Contour* c : cut) {
-        if (planner.tied.contains(c->id) || planner.scrap.contains(c->id)) continue;
-        if (burnt_beside_other_steel(*c, rules.kerf, planner.lead_context())) burnt.insert(c->id);
-        else whole.push_back(c);
+    for (const intake::Contour* c : cut)
+        if (!planner.tied.contains(c->id) && !planner.scrap.contains(c->id) && burnt[c->id] == 0) whole.push_back(c);
+    const std::shared_ptr<const TorchLines> before = lines_before(options.torch_lines);
+    const std::vector<TorchLinesOf> lines = centerlines_of(whole, rules.kerf / 2.0, planner.lead_context(),
+                                                          analysis.contours, before.get(),
+                                                          static_cast<bool>(options.lines_made));
+    if (options.lines_made) {
+        auto made = std::make_shared<TorchLines>(TorchLines{analysis.contours, rules.kerf / 2.0, {}});
+        made->by_id.resize(contours.size());
+        for (std::size_t k = 0; k < whole.size(); ++k) made->by_id[whole[k]->id] = lines[k];
+        options.lines_made(std::move(made));
     }
-    const std::vector<TorchLinesOf> lines =
-        centerlines_of(whole, rules.kerf / 2.0, planner.lead_context(), analysis.contours, options.torch_lines.get());
     std::size_t next_whole = 0;
     for (const intake::Contour* c : cut) {
         if (planner.tied.contains(c->id)) continue;
         const auto it = planner.scrap.find(c->id);
         if (it != planner.scrap.end()) planner.cut_scrap(*c, it->second);
-        else if (burnt.contains(c->id)) planner.uncut.push_back({c->id, false});
+        else if (burnt[c->id] != 0) planner.uncut.push_back({c->id, false});
         else planner.cut_contour(*c, *lines[next_whole++]);
     }
     OpenPathCuts open = open_path_cuts(analysis.open_paths, bridge_union);

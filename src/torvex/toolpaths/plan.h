@@ -8,6 +8,7 @@
 // paths, open paths cut on their line and drill spots. Plain geometry; keeps
 // nothing between calls.
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -44,9 +45,13 @@ struct PlanOptions {
     std::vector<leads::Override> lead_overrides;
     // When set, receives the number of lead clearance tests made.
     std::size_t* clearance_tests = nullptr;
-    // When set, the torch lines shared with the other plans of the job: the
-    // plan takes the lines kept there and keeps those it works out.
-    std::shared_ptr<TorchLines> torch_lines;
+    // When valid, the torch lines an earlier plan of the same contours works
+    // out (see lines_made), waited for when the plan comes to its lines: it
+    // takes those they hold and works out the rest.
+    TorchLinesFuture torch_lines;
+    // When set, is handed the plan's torch lines once they are all worked
+    // out, before the cuts are laid along them.
+    std::function<void(std::shared_ptr<const TorchLines>)> lines_made;
 };
 
 // Paths: marking paths, drill spots, closed cuts in safe order, open paths

@@ -1,11 +1,11 @@
 #pragma once
-// The torch lines of a job's contours, kept for every plan of those contours
-// at one kerf: a contour's lines hang on it, the kerf and the other steel,
-// not on the bridges, so the bridged plan takes those the plan made without
-// bridges has already worked out. Safe to use from several threads.
-#include <map>
+// The torch lines one plan of a job's contours works out, handed to the next
+// plan of those contours at the same kerf: a contour's lines hang on it, the
+// kerf and the other steel, not on the bridges, so the bridged plan takes
+// those the plan without bridges has worked out. Read-only once made, so
+// several threads may read them.
+#include <future>
 #include <memory>
-#include <mutex>
 #include <vector>
 
 #include "torvex/check/analysis.h"
@@ -15,19 +15,18 @@ namespace torvex::toolpaths {
 
 using TorchLinesOf = std::shared_ptr<const std::vector<detail::Centerline>>;
 
-class TorchLines {
-public:
-    // The lines kept for the contour of `contours`, null when none are: the
-    // store keeps the lines of the first list and half kerf it is given only.
-    TorchLinesOf find(const check::ContourList& contours, double half_kerf, const intake::Contour& contour) const;
-    void keep(const check::ContourList& contours, double half_kerf, const intake::Contour& contour,
-              TorchLinesOf lines);
+struct TorchLines;
+// Lines that one plan hands on once it has them; null when it stopped before.
+using TorchLinesFuture = std::shared_future<std::shared_ptr<const TorchLines>>;
 
-private:
-    mutable std::mutex mutex_;
-    check::ContourList contours_;  // held, so that no other list takes its place
-    double half_kerf_ = 0.0;
-    std::map<const intake::Contour*, TorchLinesOf> lines_;
+struct TorchLines {
+    check::ContourList contours;  // the list they are of, held so that no other takes its place
+    double half_kerf = 0.0;
+    std::vector<TorchLinesOf> by_id;  // null for a contour the plan did not cut whole
+
+    // The lines of `contour` of `of` at `half` kerf; null when these
+    // are of another list or kerf, or hold none for it.
+    TorchLinesOf find(const check::ContourList& of, double half, const intake::Contour& contour) const;
 };
 
 }  // namespace torvex::toolpaths

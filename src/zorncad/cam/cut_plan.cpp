@@ -178,10 +178,8 @@ PlanBuild build_plan(const document::Document& doc, const PlanRequest& request, 
     torvex::check::JobIntake job = read_job(ents, doc.layers, request, rules, progress);
     std::optional<std::string> unread_leads;
     torvex::toolpaths::PlanOptions options = plan_options(ents, request, rules, unread_leads);
-    // The bridged plan takes the torch lines the early plan has worked out by then.
-    options.torch_lines = std::make_shared<torvex::toolpaths::TorchLines>();
     // The plan is made beside the check, and kept unless the check finds
-    // islands to bridge: then it is dropped at once.
+    // islands to bridge: then it is dropped once it has its torch lines.
     EarlyPlan early(job, rules, options, progress);
     const auto first =
         std::make_shared<torvex::check::Analysis>(torvex::check::analyze_intake(std::move(job), rules, progress));
@@ -192,12 +190,15 @@ PlanBuild build_plan(const document::Document& doc, const PlanRequest& request, 
     std::optional<std::vector<geos::Geometry>> bridges;
     std::optional<EarlyPlan> bridged;  // last: its thread stops before the bridges it reads go
     if (request.autobridge && !first->islands.empty()) {
-        early.drop();  // the bridged plan replaces it: its work would only hold up this one
+        // The bridged plan replaces it, and takes its torch lines: once it
+        // has handed them on, its work would only hold up this one.
+        early.drop();
         build.editor = std::make_shared<torvex::bridges::BridgeEditor>(
             torvex::bridges::BridgeEditor::from_auto(first, rules, "auto"));
         bridges = build.editor->geometries();
         // The bridged plan reads the bridges and the job, not the re-check: it is made beside it.
         options.bridges = &*bridges;
+        options.torch_lines = early.torch_lines();
         torvex::check::JobIntake planned;
         planned.contours = first->contours;
         planned.open_paths = first->open_paths;

@@ -32,7 +32,8 @@ void ask_boxes(const std::vector<torvex::intake::Contour>& contours) {
 
 EarlyPlan::EarlyPlan(const torvex::check::JobIntake& job, const torvex::rules::CutRules& rules,
                      torvex::toolpaths::PlanOptions options, const base::Progress* progress)
-    : options_(std::move(options)), job_progress_(progress != nullptr ? progress : geos::stopping_progress()) {
+    : options_(std::move(options)), job_progress_(progress != nullptr ? progress : geos::stopping_progress()),
+      lines_(lines_made_.get_future().share()) {
     job_.rules = rules;
     job_.contours = job.contours;
     job_.open_paths = job.open_paths;
@@ -41,17 +42,35 @@ EarlyPlan::EarlyPlan(const torvex::check::JobIntake& job, const torvex::rules::C
     thread_ = std::jthread([this] { run(); });
 }
 
-EarlyPlan::~EarlyPlan() { drop(); }
+EarlyPlan::~EarlyPlan() { stop_.cancel(); }
+
+void EarlyPlan::drop() {
+    const std::lock_guard<std::mutex> lock(lines_mutex_);
+    dropped_ = true;
+    if (lines_handed_on_) stop_.cancel();
+}
+
+void EarlyPlan::hand_on(std::shared_ptr<const torvex::toolpaths::TorchLines> lines) {
+    const std::lock_guard<std::mutex> lock(lines_mutex_);
+    if (lines_handed_on_) return;
+    lines_handed_on_ = true;
+    lines_made_.set_value(std::move(lines));
+    if (dropped_) stop_.cancel();
+}
 
 void EarlyPlan::run() {
     {
         const geos::StopWhenCancelled stop(&stop_);
         try {
+            options_.lines_made = [this](std::shared_ptr<const torvex::toolpaths::TorchLines> lines) {
+                hand_on(std::move(lines));
+            };
             plan_ = torvex::toolpaths::plan_toolpaths(job_, options_);
         } catch (...) {
             failure_ = std::current_exception();
         }
     }
+    hand_on(nullptr);  // stopped before its lines were made: none
     const std::lock_guard<std::mutex> lock(done_mutex_);
     done_ = true;
     done_changed_.notify_all();

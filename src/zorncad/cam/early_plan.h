@@ -7,6 +7,8 @@
 // beside the check that takes them as steel.
 #include <condition_variable>
 #include <exception>
+#include <future>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -25,9 +27,11 @@ public:
     // whose cancel stops this thread's GEOS calls) stops the plan while it is
     // waited for; the plan's own stop (drop, or its end) stops it otherwise.
     // The job's contours are shared with the check that runs beside it.
+    // Its torch lines are handed on (torch_lines), for another plan's
+    // options.torch_lines.
     EarlyPlan(const torvex::check::JobIntake& job, const torvex::rules::CutRules& rules,
               torvex::toolpaths::PlanOptions options, const base::Progress* progress);
-    // Drops the plan and waits for its thread, which stops at its next look.
+    // Stops the plan at once and waits for its thread, which stops at its next look.
     ~EarlyPlan();
     EarlyPlan(const EarlyPlan&) = delete;
     EarlyPlan& operator=(const EarlyPlan&) = delete;
@@ -36,17 +40,28 @@ public:
     // cancel of the job stops the wait and the plan. Once only.
     torvex::toolpaths::ToolpathPlan take();
     // The plan will not be taken (the check found islands to bridge): its
-    // thread stops at its next look, the job going on.
-    void drop() { stop_.cancel(); }
+    // thread stops at its next look once it has handed on its torch lines,
+    // the job going on.
+    void drop();
+    // The torch lines the plan works out, once it has them; null when it
+    // stopped before.
+    torvex::toolpaths::TorchLinesFuture torch_lines() const { return lines_; }
 
 private:
     void run();
+    // Hands the lines on, once only; a dropped plan stops then.
+    void hand_on(std::shared_ptr<const torvex::toolpaths::TorchLines> lines);
 
     torvex::check::Analysis job_;
     torvex::toolpaths::PlanOptions options_;
     const base::Progress* job_progress_;
     // The plan's own stop: dropped, or the job cancelled while it is waited for.
     base::Progress stop_;
+    std::promise<std::shared_ptr<const torvex::toolpaths::TorchLines>> lines_made_;
+    torvex::toolpaths::TorchLinesFuture lines_;
+    std::mutex lines_mutex_;
+    bool lines_handed_on_ = false;  // guarded by lines_mutex_
+    bool dropped_ = false;          // guarded by lines_mutex_
     std::optional<torvex::toolpaths::ToolpathPlan> plan_;
     std::exception_ptr failure_;
     std::mutex done_mutex_;

@@ -2,6 +2,7 @@
 // around a region and the size-and-place text of findings.
 #include <gtest/gtest.h>
 
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,19 @@ TEST(MaterialFromContours, CrossingPlatesLessTheirHolesJoined) {
     const std::vector<geos::GeomRef> pieces = detail::_polys(steel);
     ASSERT_EQ(pieces.size(), 2u);
     EXPECT_EQ(pieces[0].num_holes() + pieces[1].num_holes(), 2);
+}
+
+// The outer outlines filled, only depth 0 counting; those asked for grown
+// first, the others as drawn.
+TEST(OuterOutline, DepthZeroJoinedTheAskedOnesGrown) {
+    const ContourList job = test::ranked(
+        {rect_corners_ring(0, 0, 10, 10), rect_corners_ring(4, 4, 6, 6), rect_corners_ring(20, 0, 22, 2)});
+    EXPECT_DOUBLE_EQ(outer_outline(*job).area(), 104.0);
+    const geos::Geometry grown =
+        outer_outline(*job, 0.5, [](const intake::Contour& c) { return c.poly.bounds().x0 > 15.0; });
+    // The small plate grown by half a unit, its corners rounded.
+    EXPECT_NEAR(grown.area(), 100.0 + 4.0 + 4 * 2.0 * 0.5 + std::numbers::pi * 0.25, 0.01);
+    EXPECT_TRUE(outer_outline({}).is_empty());
 }
 
 TEST(Polys, ListsEveryNonEmptyPolygon) {

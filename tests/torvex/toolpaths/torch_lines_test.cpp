@@ -1,7 +1,9 @@
-// Torch lines kept by one plan of a job and taken by the next: the bridged
-// plan comes out as it would have on its own, however many lines it finds.
+// Torch lines handed on by one plan of a job and taken by the next: the
+// bridged plan comes out as it would have on its own, however many lines it
+// is given.
 #include <gtest/gtest.h>
 
+#include <future>
 #include <memory>
 #include <vector>
 
@@ -31,45 +33,53 @@ struct BridgedJob {
                                            circle_ring({9, 1}, 0.3, 64)}),
                              {}, rules::CutRules(), strips);
     }
-    PlanOptions options(std::shared_ptr<TorchLines> kept, bool bridged) const {
+    PlanOptions options(std::shared_ptr<const TorchLines> before, bool bridged) const {
         PlanOptions opt;
         opt.leads = leads::LeadSettings();
         opt.bridges = bridged ? &strips : nullptr;
-        opt.torch_lines = std::move(kept);
+        if (before) {
+            std::promise<std::shared_ptr<const TorchLines>> handed_on;
+            handed_on.set_value(std::move(before));
+            opt.torch_lines = handed_on.get_future().share();
+        }
         return opt;
+    }
+    // The lines the plan without bridges hands on.
+    std::shared_ptr<const TorchLines> lines_of_plan() const {
+        std::shared_ptr<const TorchLines> made;
+        PlanOptions opt = options(nullptr, false);
+        opt.lines_made = [&made](std::shared_ptr<const TorchLines> lines) { made = std::move(lines); };
+        plan_toolpaths(job, opt);
+        return made;
     }
 };
 
 TEST(TorchLines, TheBridgedPlanIsTheSameWithTheLinesOfThePlanBefore) {
     const BridgedJob b;
     const ToolpathPlan alone = plan_toolpaths(b.job, b.options(nullptr, true));
-    const auto kept = std::make_shared<TorchLines>();
-    plan_toolpaths(b.job, b.options(kept, false));
+    const std::shared_ptr<const TorchLines> made = b.lines_of_plan();
+    ASSERT_TRUE(made);
     for (const intake::Contour& c : *b.job.contours)
-        EXPECT_TRUE(kept->find(b.job.contours, HALF_KERF, c)) << "no lines kept for contour " << c.id;
-    EXPECT_EQ(plan_toolpaths(b.job, b.options(kept, true)), alone);
+        EXPECT_TRUE(made->find(b.job.contours, HALF_KERF, c)) << "no lines handed on for contour " << c.id;
+    EXPECT_EQ(plan_toolpaths(b.job, b.options(made, true)), alone);
 
-    // A plan stopped part way keeps the lines of some contours only: the
-    // next one works out the rest, each in its own contour's place.
-    const auto some = std::make_shared<TorchLines>();
-    for (const intake::Contour& c : *b.job.contours)
-        if (c.id % 2 == 0) some->keep(b.job.contours, HALF_KERF, c, kept->find(b.job.contours, HALF_KERF, c));
+    // Lines for some contours only: the plan works out the rest, each in
+    // its own contour's place.
+    auto some = std::make_shared<TorchLines>(*made);
+    for (std::size_t id = 1; id < some->by_id.size(); id += 2) some->by_id[id] = nullptr;
     EXPECT_EQ(plan_toolpaths(b.job, b.options(some, true)), alone);
 }
 
 // The lines are of one list of contours at one kerf: another list, however
 // alike, or another kerf finds none.
-TEST(TorchLines, KeptForTheirOwnContoursAndKerfOnly) {
+TEST(TorchLines, ForTheirOwnContoursAndKerfOnly) {
     const BridgedJob b;
-    const auto kept = std::make_shared<TorchLines>();
-    plan_toolpaths(b.job, b.options(kept, false));
+    const std::shared_ptr<const TorchLines> made = b.lines_of_plan();
     const intake::Contour& plate = b.job.contours->front();
-    ASSERT_TRUE(kept->find(b.job.contours, HALF_KERF, plate));
-    EXPECT_FALSE(kept->find(b.job.contours, 2 * HALF_KERF, plate));
+    ASSERT_TRUE(made->find(b.job.contours, HALF_KERF, plate));
+    EXPECT_FALSE(made->find(b.job.contours, 2 * HALF_KERF, plate));
     const check::ContourList alike = BridgedJob().job.contours;
-    EXPECT_FALSE(kept->find(alike, HALF_KERF, alike->front()));
-    kept->keep(alike, HALF_KERF, alike->front(), kept->find(b.job.contours, HALF_KERF, plate));
-    EXPECT_FALSE(kept->find(alike, HALF_KERF, alike->front()));
+    EXPECT_FALSE(made->find(alike, HALF_KERF, alike->front()));
 }
 
 }  // namespace

@@ -935,6 +935,22 @@ TEST_F(DrawnCutsTest, APartTheKerfBurnsAwaySparesTheSteelBesideIt) {
     }
 }
 
+// A hole too narrow for the kerf is not cut, so its steel stays: a part
+// burnt away beside it is beside steel, and the cut file leaves it out as
+// the screen does, though the plate's outline runs round the hole at the
+// plate's edge, farther than the kerf from the part.
+TEST_F(DrawnCutsTest, APartBesideAnUncutHoleIsBesideSteel) {
+    const geom::EntityPtr notch = rect_size(1.5, 2.95, 0.5, 0.05), strip = rect_size(1.6, 3.03, 0.2, 0.014);
+    draw({rect_size(0, 0, 4, 3), notch, strip});
+    const geom::SideMap sides = geom::classify_cuts(doc.export_entities(), {}, KERF);
+    EXPECT_EQ(sides.count({notch->id, 0}), 0u);
+    EXPECT_EQ(sides.count({strip->id, 0}), 0u);
+    const GCodeText made = exported();
+    const Interpreted run = test_support::interpret(made.text);
+    ASSERT_EQ(run.cuts.size(), 1u) << "only the plate is cut";
+    EXPECT_EQ(cut_side(run, square(0, 0, 4, 3)), "outside");
+}
+
 // Artwork often draws a filled circle twice, once closed through its centre:
 // out to the middle and back where it closes. The spur bounds nothing, so the
 // two are one contour, and a washer drawn so is cut as one: its rim outside,

@@ -1,6 +1,7 @@
 // The plan made beside the check: dropped when the check finds islands to
-// bridge, it stops without waiting for its work and leaves the job going on;
-// a cancel of the job stops it while it is waited for.
+// bridge, it hands on its torch lines and stops without waiting for the rest
+// of its work, leaving the job going on; a cancel of the job stops it while
+// it is waited for.
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -55,6 +56,20 @@ TEST_F(EarlyPlanTest, ADroppedPlanStopsBeforeItsEndAndTheJobGoesOn) {
     early.reset();  // waits for the thread
     EXPECT_EQ(tests, NEVER_WRITTEN);
     EXPECT_FALSE(progress.cancelled());
+}
+
+// Dropped, it still hands on the torch lines of every contour, which the
+// bridged plan takes, and stops before its end.
+TEST_F(EarlyPlanTest, ADroppedPlanHandsOnItsTorchLinesFirst) {
+    std::unique_ptr<EarlyPlan> early = start();
+    early->drop();
+    const std::shared_ptr<const torvex::toolpaths::TorchLines> lines = early->torch_lines().get();
+    ASSERT_TRUE(lines);
+    const double half_kerf = torvex::rules::CutRules().kerf / 2.0;
+    for (const torvex::intake::Contour& c : *job.contours)
+        EXPECT_TRUE(lines->find(job.contours, half_kerf, c)) << "no lines for contour " << c.id;
+    early.reset();
+    EXPECT_EQ(tests, NEVER_WRITTEN);
 }
 
 TEST_F(EarlyPlanTest, ACancelOfTheJobStopsThePlanWhileItIsWaitedFor) {
