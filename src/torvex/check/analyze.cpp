@@ -454,6 +454,9 @@ Analysis analyze(ContourList contours, std::vector<intake::OpenPath> open_paths,
     const Pieces s = split_pieces(a.material, progress);
     a.islands = find_islands(s, tree, rules.kerf, a.findings, progress);
     for (std::size_t i : s.parts) a.parts.push_back(s.pieces[i]);
+    // What the split worked with goes back before the parts are checked on
+    // threads, whose heaps could not reuse it.
+    base::release_free_memory();
 
     const double mw = rules.min_web;
     const PartCheck webs = [&](const ContourTree& contours, std::size_t n, std::vector<Finding>& found) {
