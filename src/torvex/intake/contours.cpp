@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/allocator.h"
 #include "base/numbers.h"
 #include "dxf/document.h"
 #include "geom/entities/side_layers.h"
@@ -331,6 +332,9 @@ BuiltContours contours_from(const LoadResult& load, std::vector<Polyline>* owned
         // Its contours' polygons hold its points from here on; one too small to cut keeps them.
         if (!made[k].too_small) loops[k].pts = Points();
     });
+    // What the threads freed making them stays in their heaps, where the
+    // list of contours and their comparison below could not reuse it.
+    base::release_free_memory();
     // Room for all of them at once: a list that grows holds itself twice
     // while it moves, beside every loop's points.
     std::vector<Contour> contours;
