@@ -217,6 +217,11 @@ private:
     std::vector<std::vector<Finding>> found_;
 };
 
+// Part and hole checks between two hand-backs of the room they freed: each
+// thread's heap keeps what its checks freed, which the other threads cannot
+// reuse, so the heaps would otherwise grow to hold every thread's largest check.
+constexpr std::size_t CHECKS_PER_RELEASE = 512;
+
 // Every check of every part, and then of every hole, all shared out among
 // threads at once, so that the checks of one large part run beside each
 // other and beside the holes rather than one after another; the findings
@@ -232,6 +237,7 @@ void check_parts(std::size_t parts, const std::vector<Contour>& cs, const std::v
         found.size() + voids.holes(), CHECK_THREADS, [&] { return Indexes{ContourTree(cs), std::nullopt}; },
         [&](Indexes& index, std::size_t k) {
             if (progress != nullptr) progress->check();
+            if (k % CHECKS_PER_RELEASE == CHECKS_PER_RELEASE - 1) base::release_free_memory();
             if (k < found.size())
                 checks[k / parts](index.contours, k % parts, found[k]);
             else
@@ -458,6 +464,9 @@ Analysis analyze(ContourList contours, std::vector<intake::OpenPath> open_paths,
     const Pieces s = split_pieces(a.material, progress);
     a.islands = find_islands(s, tree, rules.kerf, a.findings, progress);
     for (std::size_t i : s.parts) a.parts.push_back(s.pieces[i]);
+    // What the split worked with goes back before the parts are checked on
+    // threads, whose heaps could not reuse it.
+    base::release_free_memory();
 
     const double mw = rules.min_web;
     const PartCheck webs = [&](const ContourTree& contours, std::size_t n, std::vector<Finding>& found) {

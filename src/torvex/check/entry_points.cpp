@@ -36,6 +36,10 @@ void warn_drill_marks_off_steel(Analysis& a) {
                          ") - they would spot-mark scrap or fall in a hole.");
 }
 
+// intake_of, the load's shapes let go as their contours are made when `let_go`.
+JobIntake intake_from(intake::LoadResult& load, bool let_go, const rules::CutRules& rules,
+                      std::span<const geos::Geometry> extra_bridges, base::Progress* progress);
+
 }  // namespace
 
 Analysis analyze_dxf(const std::string& filename, const rules::CutRules& rules,
@@ -51,9 +55,22 @@ Analysis analyze_load(intake::LoadResult& load, const rules::CutRules& rules,
 
 JobIntake intake_of(intake::LoadResult& load, const rules::CutRules& rules,
                     std::span<const geos::Geometry> extra_bridges, base::Progress* progress) {
+    return intake_from(load, false, rules, extra_bridges, progress);
+}
+
+JobIntake intake_of(intake::LoadResult&& load, const rules::CutRules& rules,
+                    std::span<const geos::Geometry> extra_bridges, base::Progress* progress) {
+    return intake_from(load, true, rules, extra_bridges, progress);
+}
+
+namespace {
+
+JobIntake intake_from(intake::LoadResult& load, bool let_go, const rules::CutRules& rules,
+                      std::span<const geos::Geometry> extra_bridges, base::Progress* progress) {
     base::step(progress, 0, load.polylines.size());
     intake::DrillMarks drills = intake::extract_drill_marks(load);
-    intake::BuiltContours built = intake::build_contours(load, rules, progress);
+    intake::BuiltContours built = let_go ? intake::take_contours(load, rules, progress)
+                                         : intake::build_contours(load, rules, progress);
     intake::build_hierarchy(built.contours, progress);
     const std::size_t fills = intake::drop_fill_tiles(built.contours, rules.join_tol, progress);
     if (load.sides_in_layers) intake::take_layer_sides(built.contours);
@@ -79,6 +96,8 @@ JobIntake intake_of(intake::LoadResult& load, const rules::CutRules& rules,
     job.too_small = std::move(built.too_small);
     return job;
 }
+
+}  // namespace
 
 Analysis analyze_intake(JobIntake job, const rules::CutRules& rules, base::Progress* progress) {
     Analysis a = analyze(std::move(job.contours), std::move(job.open_paths), rules, job.bridges, std::move(*job.stats),

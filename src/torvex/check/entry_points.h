@@ -46,6 +46,10 @@ struct JobIntake {
 // The first half of analyze_load: drill marks, contours and containment.
 JobIntake intake_of(intake::LoadResult& load, const rules::CutRules& rules,
                     std::span<const geos::Geometry> extra_bridges = {}, base::Progress* progress = nullptr);
+// The same, the load's shapes let go as their contours are made: the load is
+// left with its counts, warnings and bridges.
+JobIntake intake_of(intake::LoadResult&& load, const rules::CutRules& rules,
+                    std::span<const geos::Geometry> extra_bridges = {}, base::Progress* progress = nullptr);
 
 // The second half: the check of the intake, as analyze_load makes it.
 Analysis analyze_intake(JobIntake job, const rules::CutRules& rules, base::Progress* progress = nullptr);

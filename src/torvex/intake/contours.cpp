@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/allocator.h"
 #include "base/numbers.h"
 #include "dxf/document.h"
 #include "geom/entities/side_layers.h"
@@ -275,6 +276,11 @@ LoopContours contours_of(const Loop& loop, bool drawn_job, double min_area, doub
     return made;
 }
 
+// build_contours of load.polylines; `owned`, when given, is that very list,
+// and each shape's points go from it once read.
+BuiltContours contours_from(const LoadResult& load, std::vector<Polyline>* owned, const rules::CutRules& rules,
+                            base::Progress* progress);
+
 }  // namespace
 
 void pass_on_notes(Contour& left_out, Contour& kept) {
@@ -284,20 +290,37 @@ void pass_on_notes(Contour& left_out, Contour& kept) {
 }
 
 BuiltContours build_contours(const LoadResult& load, const rules::CutRules& rules, base::Progress* progress) {
+    return contours_from(load, nullptr, rules, progress);
+}
+
+BuiltContours take_contours(LoadResult& load, const rules::CutRules& rules, base::Progress* progress) {
+    return contours_from(load, &load.polylines, rules, progress);
+}
+
+namespace {
+
+BuiltContours contours_from(const LoadResult& load, std::vector<Polyline>* owned, const rules::CutRules& rules,
+                            base::Progress* progress) {
     const double tol = rules.join_tol;
     const double min_area = zorncad::geom::least_cut_area(tol);
     Counts counts;
     BuiltContours out;
 
     std::vector<Loop> loops, open;
+    const auto closed = static_cast<std::size_t>(
+        std::count_if(load.polylines.begin(), load.polylines.end(), [](const Polyline& line) { return line.closed; }));
+    loops.reserve(closed);
+    open.reserve(load.polylines.size() - closed);
     for (std::size_t k = 0; k < load.polylines.size(); ++k) {
         base::step(progress, k, load.polylines.size());
         const Polyline& line = load.polylines[k];
         Points pts = detail::_dedupe_points(line.pts, zorncad::geom::least_piece_length(tol));
         counts.tiny_segments += line.pts.size() - pts.size();
         (line.closed ? loops : open).push_back({std::move(pts), line.layer, std::nullopt});
+        if (owned) (*owned)[k].pts = Points();
     }
     join_pieces(open, tol, loops, out.open_paths, out.warnings, counts);
+    open = std::vector<Loop>();  // the open paths and loops hold their points now
     mark_closed_lines(loops, out.open_paths);
 
     // Each loop's contours are made on the threads, in a slot of its own,
@@ -306,7 +329,12 @@ BuiltContours build_contours(const LoadResult& load, const rules::CutRules& rule
     geos::in_threads(loops.size(), CONTOUR_THREADS, [&](std::size_t k) {
         if (progress != nullptr) progress->check();
         made[k] = contours_of(loops[k], load.sides_in_layers, min_area, tol);
+        // Its contours' polygons hold its points from here on; one too small to cut keeps them.
+        if (!made[k].too_small) loops[k].pts = Points();
     });
+    // What the threads freed making them stays in their heaps, where the
+    // list of contours and their comparison below could not reuse it.
+    base::release_free_memory();
     // Room for all of them at once: a list that grows holds itself twice
     // while it moves, beside every loop's points.
     std::vector<Contour> contours;
@@ -329,10 +357,9 @@ BuiltContours build_contours(const LoadResult& load, const rules::CutRules& rule
         std::move(made[k].contours.begin(), made[k].contours.end(), std::back_inserter(contours));
         made[k] = LoopContours();
     }
-    // The loops' points live on in the contours' polygons: they go before the
-    // comparison of the rings copies those points once more.
+    // The loops go before the comparison of the rings copies the contours'
+    // points once more.
     loops = std::vector<Loop>();
-    open = std::vector<Loop>();
     out.contours = without_duplicates(std::move(contours), tol, counts);
 
     out.stats = nlohmann::ordered_json::object();
@@ -343,5 +370,7 @@ BuiltContours build_contours(const LoadResult& load, const rules::CutRules& rule
     (*out.stats)["joined_segments"] = counts.joined_segments;
     return out;
 }
+
+}  // namespace
 
 }  // namespace torvex::intake

@@ -66,5 +66,9 @@ void pass_on_notes(Contour& left_out, Contour& kept);
 // base::Cancelled once cancelled.
 BuiltContours build_contours(const LoadResult& load, const rules::CutRules& rules,
                              base::Progress* progress = nullptr);
+// build_contours, each shape's points let go from load.polylines once read
+// (the shapes stay, empty): a drawing of hundreds of thousands of shapes
+// would hold them twice.
+BuiltContours take_contours(LoadResult& load, const rules::CutRules& rules, base::Progress* progress = nullptr);
 
 }  // namespace torvex::intake

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/allocator.h"
 #include "torvex/rules/tables.h"
 #include "zorncad/cam/cut_plan.h"
 #include "zorncad/cam/engine.h"
@@ -27,6 +28,9 @@ CutFindings cut_findings(const std::vector<geom::EntityPtr>& ents, const documen
     std::vector<torvex::intake::Finding> findings = std::move(analysis->findings);
     out.warnings.insert(out.warnings.end(), analysis->warnings.begin(), analysis->warnings.end());
     analysis.reset();
+    // Its contours and steel were made on threads: their heaps give the room
+    // back, which the texts made here could not reuse.
+    base::release_free_memory();
     const auto told = [](const torvex::intake::Finding& f) {
         return f.status == torvex::rules::RED || f.status == torvex::rules::YELLOW;
     };

@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <nlohmann/json.hpp>
 
+#include "base/allocator.h"
 #include "base/errors.h"
 #include "base/numbers.h"
 #include "geom/core/paths.h"
@@ -138,8 +139,11 @@ torvex::check::JobIntake read_job(const std::vector<geom::EntityPtr>& ents, cons
         const dxf::Document job = files::dxf_document(ents, layers, options, &converting);
         load = torvex::intake::load_doc(job, rules);
     }
+    // The job's document goes back to the system before its contours are
+    // made: they are made on threads, whose heaps could not reuse its room.
+    base::release_free_memory();
     load.sides_in_layers = true;
-    return torvex::check::intake_of(load, rules, {}, progress);
+    return torvex::check::intake_of(std::move(load), rules, {}, progress);
 }
 
 // The options of the plan: the rules, the arc leads, and the lead settings

@@ -343,5 +343,39 @@ TEST(BuildContours, JoinedLoopsFollowTheClosedShapes) {
     EXPECT_NEAR(b.contours[2].poly.bounds().x0, 9.0, 1e-12);
 }
 
+// Taking the contours lets every shape's points go from the load, and makes
+// what building them from the same load makes: loops, joined pieces, the
+// shapes too small to cut, copies and open paths alike.
+TEST(TakeContours, LetsTheShapesPointsGoAndMakesTheSame) {
+    LoadResult load;
+    load.polylines = {
+        closed(rect_corners_ring(0, 0, 2, 2)),
+        open(half_circle({10, 0}, 1, 0)),
+        closed(rect_corners_ring(5, 5, 5.009, 5.009)),  // too small to cut
+        open({{20, 0}, {21, 3}}),
+        closed(rect_corners_ring(0, 0, 2, 2), "MARK"),  // a copy
+        open(half_circle({10, 0}, 1, std::numbers::pi)),
+    };
+    const BuiltContours built = build_contours(load, RULES);
+    const BuiltContours taken = take_contours(load, RULES);
+    ASSERT_EQ(taken.contours.size(), built.contours.size());
+    for (std::size_t k = 0; k < built.contours.size(); ++k) {
+        EXPECT_EQ(taken.contours[k].pts(), built.contours[k].pts()) << k;
+        EXPECT_EQ(taken.contours[k].layer, built.contours[k].layer) << k;
+        EXPECT_EQ(taken.contours[k].notes, built.contours[k].notes) << k;
+    }
+    const auto points_of = [](const std::vector<OpenPath>& paths) {
+        std::vector<Points> out;
+        for (const OpenPath& p : paths) out.push_back(p.pts);
+        return out;
+    };
+    EXPECT_EQ(points_of(taken.open_paths), points_of(built.open_paths));
+    EXPECT_EQ(points_of(taken.too_small), points_of(built.too_small));
+    EXPECT_EQ(taken.stats, built.stats);
+    EXPECT_EQ(taken.warnings, built.warnings);
+    ASSERT_EQ(load.polylines.size(), 6u);
+    for (const Polyline& line : load.polylines) EXPECT_TRUE(line.pts.empty());
+}
+
 }  // namespace
 }  // namespace torvex::intake
