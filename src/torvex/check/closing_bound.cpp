@@ -31,6 +31,8 @@ using base::Pt;
 
 constexpr double WIDER = 1.01;
 constexpr double SLACK = 0.01;
+// Slices of a run of feet bounded by a corner's bisector.
+constexpr int SLICES = 32;
 
 Pt minus(Pt a, Pt b) { return {a.x - b.x, a.y - b.y}; }
 Pt along(Pt a, Pt d, double s) { return {a.x + s * d.x, a.y + s * d.y}; }
@@ -213,8 +215,32 @@ private:
             for (++i; i < blocked.size() && blocked[i].lo <= run.hi; ++i) run.hi = std::max(run.hi, blocked[i].hi);
             if (run.lo <= 0.0) clear_start_[k] = 0;
             if (run.hi >= e.len) clear_end_[k] = 0;
-            add_run(e, run);
+            add_run(e, run, inner_corner(k, prev, true), inner_corner(k, next, false));
         }
+    }
+
+    // How high the gain can stand over a foot x from the corner of edge k
+    // with `other` that turns toward it (at its start, or else its end): the
+    // points nearer edge k than `other` lie below the corner's bisector,
+    // x tan(a/2) for an inner angle a, while `other` runs on past their feet
+    // on it (x + r along it, where the angle is square or sharper).
+    struct InnerCorner {
+        double slope = std::numeric_limits<double>::infinity();
+        double reach = 0.0;  // for feet up to this far from the corner
+        double height(double x) const {
+            return x <= reach ? x * slope : std::numeric_limits<double>::infinity();
+        }
+    };
+
+    InnerCorner inner_corner(std::size_t k, std::size_t other, bool at_start) const {
+        if (other == k) return {};
+        const Edge& e = edges_[k];
+        const Edge& f = edges_[other];
+        const Pt along_e = at_start ? e.dir : Pt{-e.dir.x, -e.dir.y};
+        const Pt along_f = at_start ? Pt{-f.dir.x, -f.dir.y} : f.dir;
+        const double angle = std::atan2(std::fabs(cross(along_e, along_f)), dot(along_e, along_f));
+        if (angle > std::numbers::pi / 2) return {};
+        return {std::tan(angle / 2), f.len - r_};
     }
 
     bool neighbour(std::size_t k, std::size_t f) const {
@@ -222,7 +248,9 @@ private:
         return f == (k + 1) % n || f == (k + n - 1) % n;
     }
 
-    void add_run(const Edge& e, Span run) {
+    // The patch over a run of feet not clear: beside the bound of the clear
+    // feet, worked out whole, the corners' bisectors bound it in slices.
+    void add_run(const Edge& e, Span run, const InnerCorner& at_start, const InnerCorner& at_end) {
         const bool clear_before = run.lo > 0.0, clear_after = run.hi < e.len;
         const double width = run.hi - run.lo;
         double area = r_ * width, height = r_;
@@ -232,6 +260,20 @@ private:
         } else if (clear_before || clear_after) {
             area = rise_area(width, r_);
             height = rise(width, r_);
+        }
+        if (at_start.slope < std::numeric_limits<double>::infinity() ||
+            at_end.slope < std::numeric_limits<double>::infinity()) {
+            const double inf = std::numeric_limits<double>::infinity();
+            double sliced = 0.0, tallest = 0.0;
+            for (int j = 0; j < SLICES; ++j) {
+                const double u = run.lo + width * j / SLICES, v = run.lo + width * (j + 1) / SLICES;
+                const double far = std::min(clear_before ? v - run.lo : inf, clear_after ? run.hi - u : inf);
+                const double h = std::min({rise(far, r_), at_start.height(v), at_end.height(e.len - u)});
+                sliced += (v - u) * h;
+                tallest = std::max(tallest, h);
+            }
+            area = std::min(area, sliced);
+            height = std::min(height, tallest);
         }
         const Pt p = along(e.a, e.dir, run.lo), q = along(e.a, e.dir, run.hi);
         const double grow = SLACK * r_;

@@ -70,6 +70,22 @@ TEST(ClosingBound, NeverPassesOverAnOutlineWhoseClosingGainsARegionWorthNaming) 
     EXPECT_GT(passed_over, 20);
 }
 
+TEST(ClosingBound, NeverPassesOverAnInnerCornerSharpEnoughToGainARegionWorthNaming) {
+    // A V cut 0.3 deep into the top of a unit square, as sharp as `degrees`
+    // at its bottom: the closing fills its bottom, over the least notch once
+    // sharper than about 53 degrees.
+    int gaining = 0;
+    for (double degrees = 20; degrees <= 90; degrees += 2.5) {
+        const double half = 0.3 * std::tan(degrees / 2 * std::numbers::pi / 180);
+        const std::vector<base::Pt> ring = {{0, 0}, {1, 0}, {1, 1}, {0.5 + half, 1}, {0.5, 0.7}, {0.5 - half, 1}, {0, 1}, {0, 0}};
+        const bool may = detail::_closing_may_gain(ring, R, LEAST);
+        if (largest_gain(ring) < LEAST) continue;
+        ++gaining;
+        EXPECT_TRUE(may) << degrees << " degrees";
+    }
+    EXPECT_GT(gaining, 5);
+}
+
 // Notch/slot findings of a 6 x 3 plate with the given slots up from its
 // lower edge, each {x, width, depth}.
 std::vector<std::string> notches_of(const std::vector<std::array<double, 3>>& slots) {
