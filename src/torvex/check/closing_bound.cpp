@@ -171,9 +171,39 @@ std::vector<base::Box> boxes_of(const std::vector<Edge>& edges) {
     return boxes;
 }
 
+// Boxes indexed by runs of this many in a row: an outline's neighbouring
+// edges, and the patches over them, lie close, and the index of runs is
+// quicker to build.
+constexpr std::size_t RUN = 8;
+
+class BoxRuns {
+public:
+    explicit BoxRuns(std::vector<base::Box> boxes) : boxes_(std::move(boxes)), tree_(runs_of(boxes_)) {}
+
+    // The boxes that meet `box`.
+    std::vector<std::size_t> meeting(const base::Box& box) const {
+        std::vector<std::size_t> hits;
+        for (std::size_t run : tree_.query(box))
+            for (std::size_t k = run * RUN; k < std::min(boxes_.size(), (run + 1) * RUN); ++k)
+                if (base::boxes_meet(boxes_[k], box)) hits.push_back(k);
+        return hits;
+    }
+
+private:
+    static std::vector<base::Box> runs_of(const std::vector<base::Box>& boxes) {
+        std::vector<base::Box> runs((boxes.size() + RUN - 1) / RUN);
+        for (std::size_t k = 0; k < boxes.size(); ++k) runs[k / RUN] = base::merged(runs[k / RUN], boxes[k]);
+        return runs;
+    }
+
+    std::vector<base::Box> boxes_;
+    geos::StrTree tree_;
+};
+
 class Patches {
 public:
-    Patches(const std::vector<Edge>& edges, double r) : edges_(edges), r_(r), tree_(boxes_of(edges)) {}
+    Patches(const std::vector<Edge>& edges, double r)
+        : edges_(edges), r_(r), near_(boxes_of(edges)) {}
 
     std::vector<Patch> found() {
         const std::size_t n = edges_.size();
@@ -200,7 +230,7 @@ private:
         const double reach = r_ + WIDER * r_;
         const Pt start = along(e.a, e.out, r_);  // the centre of the disc touching at a
         std::vector<Span> blocked;
-        for (std::size_t f : tree_.query(box_around({e.a, e.b}, reach))) {
+        for (std::size_t f : near_.meeting(box_around({e.a, e.b}, reach))) {
             if (f == k) continue;
             const bool adjacent = neighbour(k, f);
             if (adjacent && f != prev && f != next) continue;  // it turns away
@@ -291,7 +321,7 @@ private:
         const Pt v = edges_[out].a;
         const double reach = r_ + WIDER * r_;
         bool near = false;
-        for (std::size_t f : tree_.query(box_around({v}, reach)))
+        for (std::size_t f : near_.meeting(box_around({v}, reach)))
             if (f != in && f != out && segment_distance(v, edges_[f].a, edges_[f].b) < reach) near = true;
         if (!near) return;
         const Pt a = edges_[in].out, b = edges_[out].out;
@@ -304,7 +334,7 @@ private:
 
     const std::vector<Edge>& edges_;
     double r_;
-    geos::StrTree tree_;
+    BoxRuns near_;  // the edges' boxes
     std::vector<Patch> patches_;
     std::vector<char> clear_start_, clear_end_;  // of each edge: whether the foot at that end is clear
 };
@@ -325,11 +355,11 @@ bool _closing_may_gain(const std::vector<Pt>& ring, double r, double least) {
     if (total < least) return false;
     std::vector<base::Box> boxes;
     for (const Patch& p : patches) boxes.push_back(p.box);
-    const geos::StrTree tree(boxes);
+    const BoxRuns near(std::move(boxes));
     std::vector<std::size_t> parent(patches.size());
     std::iota(parent.begin(), parent.end(), std::size_t{0});
     for (std::size_t k = 0; k < patches.size(); ++k)
-        for (std::size_t j : tree.query(patches[k].box)) parent[root_of(parent, j)] = root_of(parent, k);
+        for (std::size_t j : near.meeting(patches[k].box)) parent[root_of(parent, j)] = root_of(parent, k);
     std::vector<double> cluster(patches.size(), 0.0);
     for (std::size_t k = 0; k < patches.size(); ++k)
         if ((cluster[root_of(parent, k)] += patches[k].area) >= least) return true;
