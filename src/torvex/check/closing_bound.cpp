@@ -313,10 +313,11 @@ private:
     }
 
     // The fan of the corner between edges `in` and `out`, when another edge
-    // comes within 2r of the corner. The disc touching at a clear end of
-    // either edge covers the fan within 60 degrees of that edge: a point t
-    // out from the corner, d degrees round from the disc's centre, lies in
-    // the disc while t <= 2r cos d.
+    // comes within 2r of the corner. A disc touching the corner from a clear
+    // direction of its fan (the clear ends of the edges among them) covers
+    // the fan within 60 degrees of that direction: a point t out from the
+    // corner, d degrees round from the disc's centre, lies in the disc while
+    // t <= 2r cos d. The directions are tried every 30 degrees at most.
     void in_fan(std::size_t in, std::size_t out) {
         const Pt v = edges_[out].a;
         const double reach = r_ + WIDER * r_;
@@ -325,11 +326,36 @@ private:
             if (f != in && f != out && segment_distance(v, edges_[f].a, edges_[f].b) < reach) near = true;
         if (!near) return;
         const Pt a = edges_[in].out, b = edges_[out].out;
-        const double covered = std::numbers::pi / 3 * (clear_end_[in] + clear_start_[out]);
-        const double angle = std::atan2(std::fabs(cross(a, b)), dot(a, b)) - covered;
-        if (angle <= 0.0) return;
+        const double angle = std::atan2(std::fabs(cross(a, b)), dot(a, b));
+        const double c = cross(a, b);
+        const double way = c > 0.0 ? 1.0 : c < 0.0 ? -1.0 : (dot({-a.y, a.x}, edges_[in].dir) > 0.0 ? 1.0 : -1.0);
+        const int steps = std::max(1, static_cast<int>(std::ceil(angle / (std::numbers::pi / 6))));
+        std::vector<Span> covered;
+        for (int j = 0; j <= steps; ++j) {
+            const double phi = angle * j / steps;
+            const Pt u{a.x * std::cos(phi) - way * a.y * std::sin(phi), way * a.x * std::sin(phi) + a.y * std::cos(phi)};
+            const bool clear = j == 0 ? clear_end_[in] != 0
+                               : j == steps ? clear_start_[out] != 0
+                                            : clear_of_others(along(v, u, r_), in, out);
+            if (clear) covered.push_back({phi - std::numbers::pi / 3, phi + std::numbers::pi / 3});
+        }
+        double open = angle;
+        double reached = 0.0;  // covered lie in order of their angles
+        for (const Span& s : covered) {
+            const double lo = std::max(s.lo, reached), hi = std::min(s.hi, angle);
+            if (hi > lo) open -= hi - lo;
+            reached = std::max(reached, hi);
+        }
+        if (open <= 0.0) return;
         const double grow = SLACK * r_;
-        patches_.push_back({box_around({v}, r_ + grow), angle * r_ * r_ / 2 + grow * (2 + angle) * r_});
+        patches_.push_back({box_around({v}, r_ + grow), open * r_ * r_ / 2 + grow * (2 + open) * r_});
+    }
+
+    // Whether no edge but the corner's own comes within WIDER r of `centre`.
+    bool clear_of_others(Pt centre, std::size_t in, std::size_t out) const {
+        for (std::size_t f : near_.meeting(box_around({centre}, WIDER * r_)))
+            if (f != in && f != out && segment_distance(centre, edges_[f].a, edges_[f].b) < WIDER * r_) return false;
+        return true;
     }
 
     const std::vector<Edge>& edges_;
