@@ -111,7 +111,9 @@ bool _is_corner_tip(const geos::GeomRef& region, const std::function<geos::Geome
     if (mouths != 1) return false;
     const base::Pt deepest =
         samples[static_cast<std::size_t>(std::max_element(depth.begin(), depth.end()) - depth.begin())];
-    return narrows_at(region, deepest, *widest, tolerance);
+    // At a tip the end farthest from the widest circle is mostly its point
+    // too, found narrow above.
+    return deepest == far_end || narrows_at(region, deepest, *widest, tolerance);
 }
 
 }  // namespace torvex::check::detail

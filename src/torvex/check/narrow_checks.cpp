@@ -18,6 +18,7 @@
 #include "geos/prepared.h"
 #include "geos/stop.h"
 #include "geos/strtree.h"
+#include "torvex/check/closing_bound.h"
 #include "torvex/check/corner_tips.h"
 #include "torvex/check/steel.h"
 #include "torvex/rules/tables.h"
@@ -420,12 +421,14 @@ void detail::_check_notches(const geos::GeomRef& part, const std::string& label,
                             const ContourTree& contours, std::vector<intake::Finding>& findings) {
     const double r = kerf / 2;
     if (!(r > 0.0)) return;
-    // Closing a convex outline gives it back: no notch to look for.
-    if (zorncad::geom::ring_is_convex(part.exterior().coords())) return;
+    const double least = kerf * kerf / 4;
+    // Closing a convex outline gives it back, and most others gain only
+    // slivers at their inner corners: no notch to look for.
+    const std::vector<base::Pt> ring = part.exterior().coords();
+    if (zorncad::geom::ring_is_convex(ring) || !detail::_closing_may_gain(ring, r, least)) return;
     const geos::Geometry outline = geos::polygon(part.exterior().clone(), {});
     const geos::Geometry closed = geos::buffer(geos::buffer(outline, r), -r);
     const geos::Geometry gained = geos::difference(closed, geos::buffer(outline, EDGE_HAIR));
-    const double least = kerf * kerf / 4;
     std::optional<std::vector<std::size_t>> ids;
     std::string_view outcome = LOST_HOLE_OUTCOME;
     // What the closing kept of the space around the part is what lies outside
