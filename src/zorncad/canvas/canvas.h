@@ -337,10 +337,9 @@ private:
     // Paints every entity the frame shows into the transparent `image`
     // through the canvas's kept details and painting threads, brought to
     // the frame beforehand (sync_details); reads nothing else of the canvas.
-    // `build` counts the index's builds. `progress`, when given, is told of
-    // each band finished, and stops it.
-    void paint_whole_layer(QImage& image, LayerPainter& painter, const EntityIndex& idx, std::uint64_t build,
-                           const LayerFrame& frame, PaintProgress* progress = nullptr);
+    // `progress`, when given, is told of each band finished, and stops it.
+    void paint_whole_layer(QImage& image, LayerPainter& painter, const EntityIndex& idx, const LayerFrame& frame,
+                           PaintProgress* progress = nullptr);
     // Brings the kept details to the frame and to the index (`build` counting its builds).
     void sync_details(const LayerFrame& frame, std::uint64_t build, const EntityIndex& idx);
     // Document positions of the entities whose strokes may reach into the
@@ -454,18 +453,6 @@ private:
     FlattenedArcs flattened_arcs_;
     // What each band of the last whole repaints laid on of the kept coverage.
     std::vector<BandMasks> band_masks_;
-    // The entities the last whole repaint showed, shared out among its bands,
-    // and the frame, bands and index they were found for: a repaint of the
-    // same view (a colour, a cut side or the selection changed) takes them
-    // as they are instead of asking the index and sharing them out again.
-    struct LayerSplit {
-        std::vector<double> frame;
-        std::uint64_t index_build = 0;
-        std::size_t index_changes = 0;
-        std::vector<std::size_t> shown;
-        std::vector<std::vector<std::size_t>> by_band;
-    };
-    LayerSplit layer_split_;
     std::uint64_t doc_version_ = 0;       // counts document changes
     std::uint64_t sel_version_ = 0;       // counts changes of `sel`
     // What selected_positions and selection_box found,

@@ -64,8 +64,7 @@ void Canvas::start_layer_job(const LayerFrame& frame, const CutSideTable* sides,
         if (running->progress.stopped()) return;
         try {
             sync_details(running->frame, running->index_build, *running->index);
-            paint_whole_layer(running->image, *running->painter, *running->index, running->index_build, running->frame,
-                              &running->progress);
+            paint_whole_layer(running->image, *running->painter, *running->index, running->frame, &running->progress);
         } catch (...) {
             running->failure = std::current_exception();
         }

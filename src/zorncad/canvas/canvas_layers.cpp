@@ -135,7 +135,7 @@ const QImage& Canvas::drawing_layer(const geom::Box& vis, qreal dpr, const std::
         LayerPainter painter(*this, doc.entities, sides, vis, dpr);
         sync_details(frame, index_builds_, index());
         layer_.fill(Qt::transparent);
-        paint_whole_layer(layer_, painter, index(), index_builds_, frame);
+        paint_whole_layer(layer_, painter, index(), frame);
     }
     layer_state_ = std::move(state);
     return layer_;
@@ -278,31 +278,14 @@ void Canvas::repaint_region(const geom::Box& vis, qreal dpr, const CutSideTable*
     painter.paint(qp, small_strokes, positions, keep);
 }
 
-void Canvas::paint_whole_layer(QImage& image, LayerPainter& painter, const EntityIndex& idx, std::uint64_t build,
-                               const LayerFrame& frame, PaintProgress* progress) {
+void Canvas::paint_whole_layer(QImage& image, LayerPainter& painter, const EntityIndex& idx, const LayerFrame& frame,
+                               PaintProgress* progress) {
     const std::atomic<bool>* stop = progress != nullptr ? &progress->stop_flag() : nullptr;
-    const int count = bands_->bands_for(image.height());
-    std::vector<double> frame_now{frame.vis.x0,      frame.vis.y0,     frame.vis.x1,       frame.vis.y1,
-                                  frame.dpr,         frame.scale,      frame.ox,           frame.oy,
-                                  frame.keep.left(), frame.keep.top(), frame.keep.width(), frame.keep.height(),
-                                  double(count),     double(image.height())};
-    LayerSplit& split = layer_split_;
-    const bool same = split.frame == frame_now && split.index_build == build &&
-                      split.index_changes == idx.changes().size();
-    if (!same) {
-        split = {};
-        split.shown = layer_entities_in(idx, frame.vis, frame.scale);
-    }
-    const std::vector<std::size_t>& shown = split.shown;
+    const std::vector<std::size_t> shown = layer_entities_in(idx, frame.vis, frame.scale);
     painter.keep_details(shown, coverage_, flattened_arcs_, frame.keep, *bands_, stop);
     if (progress != nullptr && progress->stopped()) return;
-    if (!same) {
-        split.by_band = split_by_band(shown, count, image.height(), idx, frame);
-        split.frame = std::move(frame_now);
-        split.index_build = build;
-        split.index_changes = idx.changes().size();
-    }
-    const std::vector<std::vector<std::size_t>>& by_band = split.by_band;
+    const int count = bands_->bands_for(image.height());
+    const std::vector<std::vector<std::size_t>> by_band = split_by_band(shown, count, image.height(), idx, frame);
     band_masks_.resize(static_cast<std::size_t>(count));
     const QPoint anchor = CoverageCache::anchor_of(frame.ox, frame.oy, frame.dpr);
     bands_->paint(
