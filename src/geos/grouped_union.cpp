@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <numeric>
 
+#include "base/allocator.h"
 #include "geos/build.h"
 #include "geos/holes_put_back.h"
 #include "geos/in_threads.h"
@@ -51,6 +52,15 @@ Geometry join_neighbours(const Geometry& left, const Geometry& right) {
     return multipolygon(std::move(apart));
 }
 
+// Runs, or joins, between two hand-backs of the room they freed: each thread's
+// heap keeps what its unions freed, which the other threads cannot reuse, so
+// the heaps would otherwise grow to hold every thread's largest union.
+constexpr std::size_t UNIONS_PER_RELEASE = 4;
+
+void release_now_and_then(std::size_t k) {
+    if (k % UNIONS_PER_RELEASE == UNIONS_PER_RELEASE - 1) base::release_free_memory();
+}
+
 }  // namespace
 
 Geometry grouped_union(std::vector<Geometry> parts, std::size_t max_threads, std::size_t least_per_run) {
@@ -71,12 +81,14 @@ Geometry grouped_union(std::vector<Geometry> parts, std::size_t max_threads, std
         run.reserve(last - first);
         for (std::size_t k = first; k < last; ++k) run.push_back(std::move(parts[order[k]]));
         joined[r] = unary_union(std::move(run));
+        release_now_and_then(r);
     });
     while (joined.size() > 1) {
         std::vector<Geometry> next((joined.size() + 1) / 2);
         in_threads(next.size(), max_threads, [&](std::size_t k) {
             next[k] = 2 * k + 1 < joined.size() ? join_neighbours(joined[2 * k], joined[2 * k + 1])
                                                 : std::move(joined[2 * k]);
+            release_now_and_then(k);
         });
         joined = std::move(next);
     }

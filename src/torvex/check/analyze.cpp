@@ -311,7 +311,7 @@ std::string length_words(double length) { return base::format_fixed(length, 2) +
 // message) and the line it keeps: a drawing of a hundred thousand LINEs
 // would otherwise hold as many lines of text that are seldom shown.
 std::string on_line_words(const Finding& f) {
-    return "On-line cut on layer " + f.message + ": " + length_words(f.geom.length()) +
+    return "On-line cut on layer " + f.message + ": " + length_words(f.geometry().length()) +
            " (cut along the line, not a closed shape).";
 }
 
@@ -325,8 +325,17 @@ Finding open_path_finding(const intake::OpenPath& path, geos::Geometry line, geo
     const double grown_by = kept ? width : 0.0;
     const std::string length = length_words(line_length);
     // A path cut along its line keeps its line (keeps_line), which its words are measured on.
-    if (cut_on_its_line(path, line_length))
-        return {std::string(rules::GREEN), "ON_LINE", path.layer, std::move(place), {}, grown_by, on_line_words};
+    // Such paths are most of a drawing of loose lines: a kept line is held
+    // as the path's points, not as a GEOS copy of them.
+    if (cut_on_its_line(path, line_length)) {
+        Finding f{std::string(rules::GREEN), "ON_LINE", path.layer, std::move(place), {}, grown_by, on_line_words};
+        if (kept) {
+            f.geom = geos::Geometry();
+            f.points = path.pts;
+            f.points_in_line = true;
+        }
+        return f;
+    }
     const base::Pt a = path.pts.front(), b = path.pts.back();
     const std::string ends = "ends at (" + f2(a.x) + ", " + f2(a.y) + ") and (" + f2(b.x) + ", " + f2(b.y) +
                              ") with a gap of " + base::format_fixed(std::hypot(b.x - a.x, b.y - a.y), 3) + "\"";

@@ -30,11 +30,12 @@ Points Contour::pts() const {
 std::string Finding::words() const { return words_of != nullptr ? words_of(*this) : message; }
 
 geos::Geometry Finding::geometry() const {
-    if (!points.empty()) return geos::multi_point(points);
+    if (!points.empty()) return points_in_line ? geos::line_string(points) : geos::multi_point(points);
     return geom.is_null() ? geos::Geometry() : geom.clone();
 }
 
 geos::Geometry Finding::place() const {
+    if (!points.empty() && points_in_line && grown_by > 0.0) return line_band(points, grown_by);
     if (!points.empty()) return grown_by > 0.0 ? geos::buffer(geometry(), grown_by) : geometry();
     if (geom.is_null()) return {};
     if (!(grown_by > 0.0)) return geom.clone();

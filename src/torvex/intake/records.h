@@ -114,14 +114,16 @@ struct Finding {
     // line from the start.
     std::string (*words_of)(const Finding&) = nullptr;
     // When not empty, geom is null and the finding's geometry is the
-    // MultiPoint of these, made when asked for: a check of hundreds of
-    // thousands of crossings could not hold as many GEOS points.
+    // MultiPoint of these, or the LineString through them when
+    // points_in_line, made when asked for: a check of hundreds of thousands
+    // of crossings or loose lines could not hold as many GEOS geometries.
     Points points = {};
+    bool points_in_line = false;
 
     // The line for the user: message, or what words_of makes.
     std::string words() const;
-    // Where it is, or the core of it: geom, or the MultiPoint of points. A
-    // new geometry; null when nowhere in particular.
+    // Where it is, or the core of it: geom, or the MultiPoint or LineString
+    // of points. A new geometry; null when nowhere in particular.
     geos::Geometry geometry() const;
     // Where it is: its geometry, or that grown by grown_by (a line as
     // line_band grows it). A new geometry.

@@ -166,8 +166,8 @@ TEST(Analyze, TheBandOfALongHatchIsTheBufferOfItsLine) {
             EXPECT_EQ(got["area_sq_in"], expected["area_sq_in"]) << c.layer << k;
         }
         // The short path's finding holds only its line.
-        EXPECT_EQ(a.findings[1].geom.type(), geos::GeomType::LineString) << c.layer;
-        EXPECT_EQ(a.findings[0].geom.type(), c.long_path_holds) << c.layer;
+        EXPECT_EQ(a.findings[1].geometry().type(), geos::GeomType::LineString) << c.layer;
+        EXPECT_EQ(a.findings[0].geometry().type(), c.long_path_holds) << c.layer;
     }
     // A band grown from the line is the band the check would have held.
     const double width = 0.05;
