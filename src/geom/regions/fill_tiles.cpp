@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "geos/ops.h"
+#include "geos/prepared.h"
 
 namespace zorncad::geom {
 
@@ -11,12 +12,30 @@ std::vector<std::optional<std::size_t>> fill_tiles(const std::vector<std::option
                                                    const std::function<geos::Geometry(std::size_t)>& polygon,
                                                    double tol) {
     const std::size_t n = parent.size();
+    std::vector<std::optional<geos::PreparedGeometry>> reach(n);
+    // Fills overlap: one whose inner point lies in a larger fill it crosses
+    // has that fill for its parent, but helps fill the nearest outline past
+    // it that holds it whole (to the 2 tol a fill may stray).
+    const auto holder = [&](std::size_t i) {
+        std::optional<std::size_t> p = parent[i];
+        try {
+            const geos::Geometry fill = polygon(i);
+            while (p && *p < n) {
+                if (!reach[*p]) reach[*p].emplace(geos::buffer(polygon(*p), 2 * tol));
+                if (reach[*p]->covers(fill)) break;
+                p = parent[*p];
+            }
+        } catch (const geos::GeosError&) {
+            return parent[i];
+        }
+        return p;
+    };
     std::vector<std::vector<std::size_t>> children(n);
     std::vector<double> children_area(n, 0.0);
     for (std::size_t i = 0; i < n; ++i)
-        if (parent[i] && *parent[i] < n) {
-            children[*parent[i]].push_back(i);
-            children_area[*parent[i]] += std::abs(areas[i]);
+        if (const std::optional<std::size_t> p = holder(i); p && *p < n) {
+            children[*p].push_back(i);
+            children_area[*p] += std::abs(areas[i]);
         }
     std::vector<std::optional<std::size_t>> fills(n);
     for (std::size_t o = 0; o < n; ++o) {
@@ -24,9 +43,10 @@ std::vector<std::optional<std::size_t>> fill_tiles(const std::vector<std::option
         try {
             const geos::Geometry outline = polygon(o);
             const double slack = tol * outline.length();
-            // Tiles that fill an outline add up to its area: most outlines are
-            // told apart by that alone, before any union is made.
-            if (std::abs(children_area[o] - std::abs(areas[o])) > slack) continue;
+            // Tiles that fill an outline add up to at least its area (more where
+            // they overlap): most outlines are told apart by that alone, before
+            // any union is made.
+            if (children_area[o] < std::abs(areas[o]) - slack) continue;
             std::vector<geos::Geometry> tiles;
             for (std::size_t c : children[o]) tiles.push_back(polygon(c));
             const geos::Geometry filled = geos::unary_union(std::move(tiles));

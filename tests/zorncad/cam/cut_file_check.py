@@ -416,8 +416,8 @@ def fill_tiles(contours):
     tiles = set()
     for outer, inner in children.items():
         shape, slack = contours[outer]["poly"], JOIN * contours[outer]["poly"].length
-        if abs(sum(contours[k]["area"] for k in inner) - shape.area) > slack:
-            continue
+        if sum(contours[k]["area"] for k in inner) < shape.area - slack:
+            continue  # too little to fill it; fills that overlap add up to more
         gaps = shape.symmetric_difference(unary_union([contours[k]["poly"] for k in inner]))
         if gaps.area <= slack and gaps.buffer(-JOIN).is_empty:
             tiles.update(inner)
