@@ -15,12 +15,14 @@ std::vector<std::optional<std::size_t>> fill_tiles(const std::vector<std::option
     std::vector<std::optional<geos::PreparedGeometry>> reach(n);
     // Fills overlap: one whose inner point lies in a larger fill it crosses
     // has that fill for its parent, but helps fill the nearest outline past
-    // it that holds it whole (to the 2 tol a fill may stray).
+    // it that holds it whole (to the 2 tol a fill may stray). Only an outline
+    // with a parent may be a fill: the children of the others stay theirs.
     const auto holder = [&](std::size_t i) {
         std::optional<std::size_t> p = parent[i];
+        if (!p || *p >= n || !parent[*p]) return p;
         try {
             const geos::Geometry fill = polygon(i);
-            while (p && *p < n) {
+            while (p && *p < n && parent[*p]) {
                 if (!reach[*p]) reach[*p].emplace(geos::buffer(polygon(*p), 2 * tol));
                 if (reach[*p]->covers(fill)) break;
                 p = parent[*p];
