@@ -1,41 +1,77 @@
 #include "geom/regions/fill_tiles.h"
 
+#include <algorithm>
 #include <cmath>
+#include <numeric>
 
 #include "geos/ops.h"
-#include "geos/prepared.h"
 
 namespace zorncad::geom {
+
+namespace {
+
+// Fills overlap: one whose inner point lies in a larger fill it crosses has
+// that fill for its parent, but helps fill the nearest outline past it that
+// holds it whole (to the 2 tol a fill may stray). The climb is tried only
+// towards an outline that all it holds, however deep, could fill: every
+// hole of a plate and every island in them stay with their parents untested.
+std::vector<std::optional<std::size_t>> fill_holders(const std::vector<std::optional<std::size_t>>& parent,
+                                                     const std::vector<double>& areas,
+                                                     const std::function<geos::Geometry(std::size_t)>& polygon,
+                                                     double tol) {
+    const std::size_t n = parent.size();
+    const auto up = [&](std::size_t i) { return parent[i] && *parent[i] < n ? parent[i] : std::nullopt; };
+    // A parent is larger than what it holds: smallest first, each outline's
+    // held area is whole before it is added to its parent's.
+    std::vector<std::size_t> by_area(n);
+    std::iota(by_area.begin(), by_area.end(), std::size_t(0));
+    std::sort(by_area.begin(), by_area.end(),
+              [&](std::size_t a, std::size_t b) { return std::abs(areas[a]) < std::abs(areas[b]); });
+    std::vector<double> held(n, 0.0);
+    for (std::size_t i : by_area)
+        if (const std::optional<std::size_t> p = up(i)) held[*p] += std::abs(areas[i]) + held[i];
+    std::vector<std::optional<bool>> fillable(n);
+    const auto may_be_filled = [&](std::size_t o) {
+        if (!fillable[o])
+            fillable[o] = held[o] >= std::abs(areas[o]) || held[o] >= std::abs(areas[o]) - tol * polygon(o).length();
+        return *fillable[o];
+    };
+    std::vector<std::optional<std::size_t>> holders(n);
+    // Most are held by the parent as drawn: its grown outline is made only
+    // for the others.
+    const auto holds = [&](std::size_t o, const geos::Geometry& fill) {
+        const geos::Geometry outline = polygon(o);
+        return geos::covers(outline, fill) || geos::covers(geos::buffer(outline, 2 * tol), fill);
+    };
+    for (std::size_t i = 0; i < n; ++i) {
+        std::optional<std::size_t> p = up(i);
+        try {
+            std::optional<geos::Geometry> fill;
+            while (p && up(*p) && may_be_filled(*up(*p))) {
+                if (!fill) fill = polygon(i);
+                if (holds(*p, *fill)) break;
+                p = up(*p);
+            }
+        } catch (const geos::GeosError&) {
+            p = up(i);  // a fill the geometry library cannot measure stays with its parent
+        }
+        holders[i] = p;
+    }
+    return holders;
+}
+
+}  // namespace
 
 std::vector<std::optional<std::size_t>> fill_tiles(const std::vector<std::optional<std::size_t>>& parent,
                                                    const std::vector<double>& areas,
                                                    const std::function<geos::Geometry(std::size_t)>& polygon,
                                                    double tol) {
     const std::size_t n = parent.size();
-    std::vector<std::optional<geos::PreparedGeometry>> reach(n);
-    // Fills overlap: one whose inner point lies in a larger fill it crosses
-    // has that fill for its parent, but helps fill the nearest outline past
-    // it that holds it whole (to the 2 tol a fill may stray). Only an outline
-    // with a parent may be a fill: the children of the others stay theirs.
-    const auto holder = [&](std::size_t i) {
-        std::optional<std::size_t> p = parent[i];
-        if (!p || *p >= n || !parent[*p]) return p;
-        try {
-            const geos::Geometry fill = polygon(i);
-            while (p && *p < n && parent[*p]) {
-                if (!reach[*p]) reach[*p].emplace(geos::buffer(polygon(*p), 2 * tol));
-                if (reach[*p]->covers(fill)) break;
-                p = parent[*p];
-            }
-        } catch (const geos::GeosError&) {
-            return parent[i];
-        }
-        return p;
-    };
+    const std::vector<std::optional<std::size_t>> holder = fill_holders(parent, areas, polygon, tol);
     std::vector<std::vector<std::size_t>> children(n);
     std::vector<double> children_area(n, 0.0);
     for (std::size_t i = 0; i < n; ++i)
-        if (const std::optional<std::size_t> p = holder(i); p && *p < n) {
+        if (const std::optional<std::size_t> p = holder[i]) {
             children[*p].push_back(i);
             children_area[*p] += std::abs(areas[i]);
         }
