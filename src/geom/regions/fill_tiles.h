@@ -17,7 +17,8 @@
 namespace zorncad::geom {
 
 // For each outline, the outline it helps fill, or nothing. The children of
-// an outline (those whose parent it is) fill it when their union and the
+// an outline (those whose parent it is, or, past a parent they cross, whose
+// nearest holder it is within 2 tol) fill it when their union and the
 // outline differ only by slivers: no more than `tol` times the outline's
 // length in all, and nowhere wider than 2 tol (narrower than any kerf, so
 // nothing that could be cut). A single child that fills its outline so is

@@ -416,8 +416,8 @@ def fill_tiles(contours):
     tiles = set()
     for outer, inner in children.items():
         shape, slack = contours[outer]["poly"], JOIN * contours[outer]["poly"].length
-        if abs(sum(contours[k]["area"] for k in inner) - shape.area) > slack:
-            continue
+        if sum(contours[k]["area"] for k in inner) < shape.area - slack:
+            continue  # too little to fill it; fills that overlap add up to more
         gaps = shape.symmetric_difference(unary_union([contours[k]["poly"] for k in inner]))
         if gaps.area <= slack and gaps.buffer(-JOIN).is_empty:
             tiles.update(inner)
@@ -930,7 +930,8 @@ class Job:
         """Every ring of the contour's kerf offset, with whether its scrap lies inside
         (a hole's ring, or a pocket an outline's offset closes off)."""
         steel_side = c["depth"] % 2 == 0
-        ring = c["poly"].buffer(self.kerf / 2 if steel_side else -self.kerf / 2, join_style=2, mitre_limit=2.0)
+        poly = c["poly"] if steel_side else self.without_lost_islands(c["poly"])
+        ring = poly.buffer(self.kerf / 2 if steel_side else -self.kerf / 2, join_style=2, mitre_limit=2.0)
         if steel_side:
             ring = self.held_off_steel(c["poly"], ring)
         out = []
@@ -940,6 +941,14 @@ class Job:
                 out.append((g.exterior, not steel_side))
                 out.extend((r, steel_side) for r in g.interiors if Polygon(r).area > 4e-4)
         return out
+
+    def without_lost_islands(self, hole):
+        """A hole without the steel its own self-crossing outline encloses that the
+        kerf burns away and a note names lost: as for such an island drawn on its
+        own, no kerf line need go round it."""
+        kept = [r for r in hole.interiors
+                if not (self.narrower_than_kerf(Polygon(r)) and self.named_lost(Polygon(r)))]
+        return hole if len(kept) == len(hole.interiors) else Polygon(hole.exterior, kept)
 
     def held_off_steel(self, poly, mitred):
         """An outline's mitred offset with each corner that would bring the kerf

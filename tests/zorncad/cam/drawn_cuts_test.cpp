@@ -348,6 +348,15 @@ TEST_F(DrawnCutsTest, TheScreenTheFilesAndTheCutGiveOneAnswer) {
                      {"outside", "outside", "inside"},
                      {{[] { return square(0, 0, 4, 3); }, "outside"}, {[] { return disc(2, 1.5, 0.5); }, "inside"}},
                      {"1 duplicate (stacked) contours removed."}});
+    // A plate coloured in by two fills that overlap, the one's inner point in
+    // the other, and a hole in both: the fills add up to more than the plate,
+    // and still are its colour.
+    cases.push_back({"a plate coloured in by fills that overlap",
+                     {rect_size(0, 0, 4, 3), rect_size(0, 0, 3, 3), rect_size(1.5, 0, 2.5, 3),
+                      circle_radius({2, 1.5}, 0.3)},
+                     {"outside", "outside", "outside", "inside"},
+                     {{[] { return square(0, 0, 4, 3); }, "outside"}, {[] { return disc(2, 1.5, 0.3); }, "inside"}},
+                     {"2 duplicate (stacked) contours removed."}});
     // A bow tie in a plate, and one of its lobes traced again through other
     // points, before it or after it: the lobe is one outline drawn twice, cut
     // once, a hole as the bow tie's other lobe.
