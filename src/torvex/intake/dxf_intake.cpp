@@ -76,6 +76,10 @@ std::int64_t units_code(const dxf::Document& doc) {
 
 double distance(Pt a, Pt b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
+}  // namespace
+
+namespace detail {
+
 class Intake {
 public:
     Intake(const dxf::Document& doc, const CutRules& rules, const std::vector<std::string>& ignore_layers,
@@ -83,16 +87,19 @@ public:
         : doc_(doc), rules_(rules), max_points_(limits.points), points_left_(limits.points),
           budget_(limits.expanded_entities, limits.points) {
         for (const std::string& name : ignore_layers) ignored_.insert(dxf::ascii_upper(name));
-    }
-
-    LoadResult run() {
         read_units();
         if (!(rules_.flatten_tol > 0.0) || !std::isfinite(rules_.flatten_tol))
             throw base::ValueError("The flattening tolerance must be above 0, not " +
                                    base::py_repr(rules_.flatten_tol) + ".");
         tolerance_ = rules_.flatten_tol / out_.scale;
+    }
+
+    void take_all(const std::vector<dxf::Entity>& entities) {
         dxf::decompose(
-            doc_, doc_.modelspace(), [this](const dxf::Entity& e) { take(e); }, budget_);
+            doc_, entities, [this](const dxf::Entity& e) { take(e); }, budget_);
+    }
+
+    LoadResult finish() {
         summarise();
         return std::move(out_);
     }
@@ -248,6 +255,10 @@ private:
     LoadResult out_;
 };
 
+}  // namespace detail
+
+namespace {
+
 // One line on a file that had to be recovered: why, and what was left out.
 std::string recovery_warning(const std::string& damage, const dxf::AuditReport& audit) {
     std::string line = "The DXF file is damaged (" + damage + "); it was read in recovery mode";
@@ -268,8 +279,21 @@ public:
 
 LoadResult load_doc(const dxf::Document& doc, const CutRules& rules, const std::vector<std::string>& ignore_layers,
                     const IntakeLimits& limits) {
-    return Intake(doc, rules, ignore_layers, limits).run();
+    DocReader reader(doc, rules, ignore_layers, limits);
+    reader.take(doc.modelspace());
+    return reader.finish();
 }
+
+DocReader::DocReader(const dxf::Document& head, const CutRules& rules, const std::vector<std::string>& ignore_layers,
+                     const IntakeLimits& limits)
+    : intake_(std::make_unique<detail::Intake>(head, rules, ignore_layers, limits)) {}
+DocReader::DocReader(DocReader&&) noexcept = default;
+DocReader& DocReader::operator=(DocReader&&) noexcept = default;
+DocReader::~DocReader() = default;
+
+void DocReader::take(const std::vector<dxf::Entity>& entities) { intake_->take_all(entities); }
+
+LoadResult DocReader::finish() { return intake_->finish(); }
 
 LoadResult load_dxf(const std::string& filename, const CutRules& rules, const std::vector<std::string>& ignore_layers,
                     const IntakeLimits& limits) {

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -60,6 +61,33 @@ struct IntakeLimits {
 LoadResult load_doc(const dxf::Document& doc, const rules::CutRules& rules = rules::CutRules(),
                     const std::vector<std::string>& ignore_layers = rules::DEFAULT_IGNORE_LAYERS,
                     const IntakeLimits& limits = {});
+
+namespace detail {
+class Intake;
+}
+
+// load_doc of a document handed over as it is made, a few model-space
+// entities at a time, for a caller that need not hold it whole: `head` gives
+// the header and the blocks (its own model space is not read). `head` and
+// `rules` outlive every call to take; finish reads neither. Each error of
+// load_doc is thrown where it is met: the header's on construction.
+class DocReader {
+public:
+    explicit DocReader(const dxf::Document& head, const rules::CutRules& rules = rules::CutRules(),
+                       const std::vector<std::string>& ignore_layers = rules::DEFAULT_IGNORE_LAYERS,
+                       const IntakeLimits& limits = {});
+    DocReader(DocReader&&) noexcept;
+    DocReader& operator=(DocReader&&) noexcept;
+    ~DocReader();
+
+    // The next model-space entities, in file order.
+    void take(const std::vector<dxf::Entity>& entities);
+    // What the entities taken make; the reader takes no more after.
+    LoadResult finish();
+
+private:
+    std::unique_ptr<detail::Intake> intake_;
+};
 
 // Reads a DXF file. A file whose structure is damaged is read again in the
 // reader's recovery mode, and the result's first warning says so and what

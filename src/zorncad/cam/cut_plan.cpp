@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <future>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 #include <nlohmann/json.hpp>
 
@@ -114,11 +115,12 @@ private:
     const base::Progress* job_;
 };
 
-// The job as the engine reads it, handed over as the document the job file
-// holds (each contour on the layer of its side) and read up to the check.
-torvex::check::JobIntake read_job(const std::vector<geom::EntityPtr>& ents, const document::LayerTable& layers,
-                                  const PlanRequest& request, const torvex::rules::CutRules& rules,
-                                  base::Progress* progress) {
+// The job's file as the engine reads it: the document the job file holds
+// (each contour on the layer of its side), read as it is made, so that
+// neither it nor the sides it was made with are held beside the shapes read.
+torvex::intake::LoadResult read_job_file(const std::vector<geom::EntityPtr>& ents, const document::LayerTable& layers,
+                                         const PlanRequest& request, const torvex::rules::CutRules& rules,
+                                         base::Progress* progress) {
     files::DxfExportOptions options;
     options.units = "in";
     options.arc_fit = false;
@@ -133,16 +135,26 @@ torvex::check::JobIntake read_job(const std::vector<geom::EntityPtr>& ents, cons
     options.sides = request.sides.empty() ? geom::classify_cuts(ents) : request.sides;
     options.side_colors = request.colors;
     options.flatten = geom::CUT_CHORD_TOL;
-    torvex::intake::LoadResult load;
-    {
-        JobFileProgress converting(progress);
-        const dxf::Document job = files::dxf_document(ents, layers, options, &converting);
-        load = torvex::intake::load_doc(job, rules);
-    }
-    // The job's document goes back to the system before its contours are
-    // made: they are made on threads, whose heaps could not reuse its room.
-    base::release_free_memory();
+    std::optional<torvex::intake::DocReader> reader;
+    const files::DxfDocumentSink sink{
+        [&](const dxf::Document& head) { reader.emplace(head, rules); },
+        [&](const std::vector<dxf::Entity>& made) { reader->take(made); }};
+    JobFileProgress converting(progress);
+    files::stream_dxf_document(ents, layers, sink, options, &converting);
+    torvex::intake::LoadResult load = reader->finish();
     load.sides_in_layers = true;
+    return load;
+}
+
+// The job as the engine reads it, read up to the check.
+torvex::check::JobIntake read_job(const std::vector<geom::EntityPtr>& ents, const document::LayerTable& layers,
+                                  const PlanRequest& request, const torvex::rules::CutRules& rules,
+                                  base::Progress* progress) {
+    torvex::intake::LoadResult load = read_job_file(ents, layers, request, rules, progress);
+    // What making the file freed goes back to the system before the
+    // contours are made: they are made on threads, whose heaps could not
+    // reuse its room.
+    base::release_free_memory();
     return torvex::check::intake_of(std::move(load), rules, {}, progress);
 }
 

@@ -41,20 +41,25 @@ public:
 
     // Converts the entities into the document, the entities stepping
     // `progress` through the first 1/`of_total` of the work; returns the
-    // number of DXF entities.
+    // number of DXF entities. With a sink, the document's entities are
+    // handed to it as each drawing entity makes them, and let go.
     int convert(const std::vector<geom::EntityPtr>& entities, const document::LayerTable& layers,
-                base::Progress* progress, std::size_t of_total) {
+                base::Progress* progress, std::size_t of_total, const DxfDocumentSink* sink = nullptr) {
         const bool inches = options_.units == "in";
         doc_.set_units(inches ? 1 : 4);
         doc_.set_header("$MEASUREMENT", std::int64_t{inches ? 0 : 1});
         add_drawing_layers(layers);
         if (has_sides()) add_side_layers();
+        if (sink != nullptr) sink->start(doc_);
         const geom::Affine scaling = geom::Affine::scale(k_);
         for (std::size_t i = 0; i < entities.size(); ++i) {
             if (progress != nullptr && i % PROGRESS_EVERY == 0) progress->step(i, of_total * entities.size());
             const geom::EntityPtr& e = entities[i];
             const geom::EntityPtr scaled = k_ != 1.0 ? geom::EntityPtr(e->transformed(scaling)) : e;
             write_entity(e->id, *scaled);
+            if (sink == nullptr) continue;
+            sink->take(doc_.modelspace());
+            doc_.modelspace().clear();
         }
         return contours_.count;
     }
@@ -240,6 +245,12 @@ dxf::Document dxf_document(const std::vector<geom::EntityPtr>& entities, const d
     DxfExport exporter(options, 1.0 / UNIT_TO_IN.at(options.units), entities, layers);
     exporter.convert(entities, layers, progress, 1);
     return exporter.take_document();
+}
+
+void stream_dxf_document(const std::vector<geom::EntityPtr>& entities, const document::LayerTable& layers,
+                         const DxfDocumentSink& sink, const DxfExportOptions& options, base::Progress* progress) {
+    DxfExport exporter(options, 1.0 / UNIT_TO_IN.at(options.units), entities, layers);
+    exporter.convert(entities, layers, progress, 1, &sink);
 }
 
 QString renamed_layers_summary(const std::vector<LayerRename>& renamed) {

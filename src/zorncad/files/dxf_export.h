@@ -1,5 +1,6 @@
 #pragma once
 // DXF export of drawing entities, with cut sides carried on layers of their own.
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -53,6 +54,20 @@ int export_dxf(const QString& path, const std::vector<geom::EntityPtr>& entities
 // given, counts the entities converted and stops with base::Cancelled.
 dxf::Document dxf_document(const std::vector<geom::EntityPtr>& entities, const document::LayerTable& layers,
                            const DxfExportOptions& options = {}, base::Progress* progress = nullptr);
+
+// dxf_document handed over as it is made, for a reader in this process that
+// need not hold the whole document: `start` is given the document once its
+// header and layers are set, before any entity, and `take` the DXF entities
+// of each drawing entity in turn, which the document lets go once taken. The
+// document lives until the call returns. Throws what dxf_document throws,
+// and what `start` and `take` throw.
+struct DxfDocumentSink {
+    std::function<void(const dxf::Document&)> start;
+    std::function<void(const std::vector<dxf::Entity>&)> take;
+};
+void stream_dxf_document(const std::vector<geom::EntityPtr>& entities, const document::LayerTable& layers,
+                         const DxfDocumentSink& sink, const DxfExportOptions& options = {},
+                         base::Progress* progress = nullptr);
 
 // One line for the history naming the layers written under other names; empty when none.
 QString renamed_layers_summary(const std::vector<LayerRename>& renamed);

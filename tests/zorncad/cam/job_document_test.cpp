@@ -1,7 +1,10 @@
-// The job the engine reads is the job file: handed over in memory, the
-// document gives the intake what the written file gives it read back.
+// The job the engine reads is the job file: handed over in memory, whole or
+// as it is made, the document gives the intake what the written file gives
+// it read back.
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <optional>
 
 #include "cam_fixture.h"
 #include "geom/core/tolerances.h"
@@ -13,7 +16,7 @@ namespace {
 
 class JobDocumentTest : public CamTest {};
 
-TEST_F(JobDocumentTest, TheDocumentInMemoryReadsAsTheWrittenFile) {
+TEST_F(JobDocumentTest, TheDocumentInMemoryAndAsItIsMadeReadsAsTheWrittenFile) {
     draw(full_job());
     // Loose lines closing a square on a side layer, an outline forced inside and a
     // shape on a bridge layer: every way a path reaches the job.
@@ -31,22 +34,39 @@ TEST_F(JobDocumentTest, TheDocumentInMemoryReadsAsTheWrittenFile) {
     const QString path = dir.filePath(QStringLiteral("job.dxf"));
     files::export_dxf(path, ents, doc.layers, options);
     const torvex::intake::LoadResult read_back = torvex::intake::load_dxf(path.toStdString());
-    const torvex::intake::LoadResult in_memory =
-        torvex::intake::load_doc(files::dxf_document(ents, doc.layers, options));
+    const dxf::Document whole = files::dxf_document(ents, doc.layers, options);
+    const torvex::intake::LoadResult in_memory = torvex::intake::load_doc(whole);
+    // Read as it is made, the document holds one object's entities at a time.
+    std::optional<torvex::intake::DocReader> reader;
+    std::size_t most_held = 0, taken = 0;
+    files::stream_dxf_document(
+        ents, doc.layers,
+        {[&](const dxf::Document& head) { reader.emplace(head); },
+         [&](const std::vector<dxf::Entity>& made) {
+             most_held = std::max(most_held, made.size());
+             taken += made.size();
+             reader->take(made);
+         }},
+        options);
+    const torvex::intake::LoadResult streamed = reader->finish();
+    EXPECT_EQ(taken, whole.modelspace().size());
+    EXPECT_LT(most_held, taken);
 
-    ASSERT_EQ(in_memory.polylines.size(), read_back.polylines.size());
-    for (std::size_t k = 0; k < read_back.polylines.size(); ++k) {
-        EXPECT_EQ(in_memory.polylines[k].pts, read_back.polylines[k].pts) << k;
-        EXPECT_EQ(in_memory.polylines[k].closed, read_back.polylines[k].closed) << k;
-        EXPECT_EQ(in_memory.polylines[k].layer, read_back.polylines[k].layer) << k;
+    for (const torvex::intake::LoadResult* load : {&in_memory, &streamed}) {
+        ASSERT_EQ(load->polylines.size(), read_back.polylines.size());
+        for (std::size_t k = 0; k < read_back.polylines.size(); ++k) {
+            EXPECT_EQ(load->polylines[k].pts, read_back.polylines[k].pts) << k;
+            EXPECT_EQ(load->polylines[k].closed, read_back.polylines[k].closed) << k;
+            EXPECT_EQ(load->polylines[k].layer, read_back.polylines[k].layer) << k;
+        }
+        EXPECT_EQ(load->drill_points, read_back.drill_points);
+        ASSERT_EQ(load->bridges.size(), read_back.bridges.size());
+        for (std::size_t k = 0; k < read_back.bridges.size(); ++k)
+            EXPECT_EQ(load->bridges[k].wkt(), read_back.bridges[k].wkt());
+        EXPECT_EQ(load->stats->dump(), read_back.stats->dump());
+        EXPECT_EQ(load->warnings, read_back.warnings);
+        EXPECT_EQ(load->units, read_back.units);
     }
-    EXPECT_EQ(in_memory.drill_points, read_back.drill_points);
-    ASSERT_EQ(in_memory.bridges.size(), read_back.bridges.size());
-    for (std::size_t k = 0; k < read_back.bridges.size(); ++k)
-        EXPECT_EQ(in_memory.bridges[k].wkt(), read_back.bridges[k].wkt());
-    EXPECT_EQ(in_memory.stats->dump(), read_back.stats->dump());
-    EXPECT_EQ(in_memory.warnings, read_back.warnings);
-    EXPECT_EQ(in_memory.units, read_back.units);
     // Nothing was lost on the way: every path of the drawing, the bridge apart.
     EXPECT_EQ(read_back.polylines.size(), 22u);
     EXPECT_EQ(read_back.bridges.size(), 1u);
