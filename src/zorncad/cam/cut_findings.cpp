@@ -36,8 +36,8 @@ CutFindings cut_findings(const std::vector<geom::EntityPtr>& ents, const documen
     };
     out.findings.reserve(static_cast<std::size_t>(std::count_if(findings.begin(), findings.end(), told)));
     for (torvex::intake::Finding& f : findings) {
-        if (told(f))
-            out.findings.push_back({finding_note(f), f.points.empty() ? std::move(f.geom) : f.geometry(), f.grown_by});
+        if (told(f) && f.points_in_line) out.findings.push_back({finding_note(f), f.geometry(), f.grown_by, {}});
+        else if (told(f)) out.findings.push_back({finding_note(f), std::move(f.geom), f.grown_by, std::move(f.points)});
         f = torvex::intake::Finding();  // its words are held once, in its text
     }
     return out;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/progress.h"
+#include "base/pt.h"
 #include "geom/entities/entity_fwd.h"
 #include "geos/geometry.h"
 #include "zorncad/document/layers.h"
@@ -21,8 +22,13 @@ inline constexpr double DEFAULT_KERF_IN = 0.06;
 
 struct CutFinding {
     std::string text;     // "<STATUS>: <message>", as the export's notes say it
-    geos::Geometry geom;  // where it is, or its core, drawing inches; null when nowhere in particular
-    double grown_by = 0.0;  // above 0: the place is geom grown by this much
+    // Where it is, or its core, drawing inches; null when nowhere in
+    // particular or at points.
+    geos::Geometry geom;
+    double grown_by = 0.0;  // above 0: the place is geom (or the points) grown by this much
+    // Not empty: where it is, at these points alone. A check of hundreds of
+    // thousands of crossings holds their coordinates, not as many GEOS points.
+    std::vector<base::Pt> points;
 };
 
 struct CutFindings {

@@ -125,10 +125,16 @@ void add_markers(geos::Geometry&& g, std::vector<geos::Geometry>& markers) {
 }
 
 // A place at points grown by a margin is their discs: circles on the canvas
-// instead of polygons.
-bool at_points(const cam::CutFinding& f) {
-    const geos::GeomType type = f.geom.type();
-    return f.grown_by > 0.0 && (type == geos::GeomType::Point || type == geos::GeomType::MultiPoint);
+// instead of polygons. A geometry of points is read into its points here.
+bool at_points(cam::CutFinding& f) {
+    const auto of_points = [](const geos::GeomRef& g) {
+        return g.type() == geos::GeomType::Point || g.type() == geos::GeomType::MultiPoint;
+    };
+    if (f.grown_by > 0.0 && !f.geom.is_null() && of_points(f.geom)) {
+        for (int k = 0; k < f.geom.num_parts(); ++k) f.points.push_back(f.geom.part(k).coords().front());
+        f.geom = geos::Geometry();
+    }
+    return !f.points.empty();
 }
 
 // The engine's findings' places, their boxes for the list and their
@@ -137,16 +143,17 @@ void take_places(CutCheckDialog::Findings& found) {
     std::vector<geos::Geometry> polygons;
     std::vector<canvas::MarkerDisc> discs;
     for (cam::CutFinding& f : found.engine.findings) {
-        if (f.geom.is_null() || f.geom.is_empty()) {
-            found.places.push_back(std::nullopt);
+        if (at_points(f)) {
+            const double g = f.grown_by;
+            geom::Box b;
+            for (const geom::Pt& p : f.points) b = base::merged(b, {p.x, p.y, p.x, p.y});
+            found.places.push_back(geom::Box{b.x0 - g, b.y0 - g, b.x1 + g, b.y1 + g});
+            if (g > 0.0)
+                for (const geom::Pt& p : f.points) discs.push_back({p, g});
             continue;
         }
-        if (at_points(f)) {
-            const geom::Box b = f.geom.bounds();
-            const double g = f.grown_by;
-            found.places.push_back(geom::Box{b.x0 - g, b.y0 - g, b.x1 + g, b.y1 + g});
-            for (int k = 0; k < f.geom.num_parts(); ++k)
-                discs.push_back({f.geom.part(k).coords().front(), g});
+        if (f.geom.is_null() || f.geom.is_empty()) {
+            found.places.push_back(std::nullopt);
             continue;
         }
         geos::Geometry place = f.grown_by > 0.0 ? geos::buffer(f.geom, f.grown_by) : std::move(f.geom);
