@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/allocator.h"
 #include "base/disjoint_sets.h"
 #include "geos/build.h"
 #include "geos/grouped_union.h"
@@ -64,6 +65,10 @@ constexpr std::size_t HOLE_THREADS = 8;
 constexpr std::size_t CANCEL_EVERY = 256;
 // The groups of a zero buffer are cleaned on up to this many threads.
 constexpr std::size_t GROUP_THREADS = 8;
+// Groups cleaned between two hand-backs of the room they freed: each
+// thread's heap keeps what its buffers freed, which the other threads
+// cannot reuse, beside the cleaned polygons the threads keep.
+constexpr std::size_t GROUPS_PER_RELEASE = 512;
 
 // The polygons of `parts` (valid, each a polygon) with those that meet
 // unioned, group by group: the groups share no point.
@@ -157,6 +162,7 @@ Geometry zero_buffer_by_polygon(const GeomRef& polygonal) {
     std::vector<Piece> pieces(groups.size());
     in_threads(groups.size(), GROUP_THREADS, [&](std::size_t g) {
         stop_if_cancelled();
+        if (g % GROUPS_PER_RELEASE == GROUPS_PER_RELEASE - 1) base::release_free_memory();
         std::vector<Geometry> members;
         for (std::size_t k : groups[g]) members.push_back(parts[k].clone());
         Piece& piece = pieces[g];
