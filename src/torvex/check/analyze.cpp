@@ -317,18 +317,15 @@ std::string on_line_words(const Finding& f) {
 
 // The finding of one open path with its band (or line, kept, to be grown
 // by `width`).
-Finding open_path_finding(const intake::OpenPath& path, geos::Geometry line, geos::Geometry band, bool kept,
-                          double width) {
+Finding open_path_finding(const intake::OpenPath& path, geos::Geometry band, bool kept, double width) {
     const auto f2 = [](double v) { return base::format_fixed(v, 2); };
-    const double line_length = line.length();
-    geos::Geometry place = kept ? std::move(line) : std::move(band);
+    const double line_length = path_length(path.pts);
     const double grown_by = kept ? width : 0.0;
-    const std::string length = length_words(line_length);
     // A path cut along its line keeps its line (keeps_line), which its words are measured on.
     // Such paths are most of a drawing of loose lines: a kept line is held
-    // as the path's points, not as a GEOS copy of them.
+    // as the path's points, and no GEOS copy of them is made.
     if (cut_on_its_line(path, line_length)) {
-        Finding f{std::string(rules::GREEN), "ON_LINE", path.layer, std::move(place), {}, grown_by, on_line_words};
+        Finding f{std::string(rules::GREEN), "ON_LINE", path.layer, std::move(band), {}, grown_by, on_line_words};
         if (kept) {
             f.geom = geos::Geometry();
             f.points = path.pts;
@@ -336,6 +333,8 @@ Finding open_path_finding(const intake::OpenPath& path, geos::Geometry line, geo
         }
         return f;
     }
+    geos::Geometry place = kept ? geos::line_string(path.pts) : std::move(band);
+    const std::string length = length_words(line_length);
     const base::Pt a = path.pts.front(), b = path.pts.back();
     const std::string ends = "ends at (" + f2(a.x) + ", " + f2(a.y) + ") and (" + f2(b.x) + ", " + f2(b.y) +
                              ") with a gap of " + base::format_fixed(std::hypot(b.x - a.x, b.y - a.y), 3) + "\"";
@@ -376,8 +375,7 @@ void check_open_paths(const std::vector<intake::OpenPath>& open_paths, double mw
             throw base::ValueError("Open path on layer " + path.layer + " has " + std::to_string(path.pts.size()) +
                                    " point(s); a path needs two.");
         if (bands[k].failure) std::rethrow_exception(bands[k].failure);
-        findings[first + k] = open_path_finding(path, geos::line_string(path.pts), std::move(bands[k].geom),
-                                                keeps_line(path), width);
+        findings[first + k] = open_path_finding(path, std::move(bands[k].geom), keeps_line(path), width);
     });
     base::step(progress, open_paths.size(), open_paths.size());
 }
