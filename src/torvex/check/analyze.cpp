@@ -153,25 +153,19 @@ std::vector<geos::Geometry> pieces_in_hole(const geos::Geometry& hole, const Pie
 
 
 // check(contours, n, found) adds the findings of part n to `found`; each
-// thread has a contour index of its own (indexes fill caches as they are asked).
+// thread has a contour tree of its own (trees fill caches as they are asked),
+// all of them on one index.
 using PartCheck = std::function<void(const ContourTree&, std::size_t, std::vector<Finding>&)>;
-
-// A thread's indexes: of the contours, and of the pieces once a hole is checked.
-struct Indexes {
-    ContourTree contours;
-    std::optional<geos::StrTree> pieces;
-};
 
 // Every hole of every part, less the islands lying in it, goes to the void
 // check, each hole's findings in a slot of its own: a plate of thousands of
 // holes is one part, which would otherwise be checked on one thread. The
-// threads share the pieces, so every box of theirs they read is asked for
-// when this is made.
+// threads share the pieces and their index, so every box of theirs they
+// read is asked for, and the index made, when this is made.
 class VoidCheck {
 public:
     VoidCheck(const Pieces& s, const rules::CutRules& rules, const geos::Geometry& strips)
         : s_(s), rules_(rules), strips_(strips) {
-        for (const geos::GeomRef& p : s.pieces) boxes_.push_back(p.bounds());
         for (std::size_t n = 0; n < s.parts.size(); ++n) {
             const geos::GeomRef part = s.pieces[s.parts[n]];
             for (int h = 0; h < part.num_holes(); ++h) {
@@ -180,19 +174,22 @@ public:
             }
         }
         found_.resize(holes_.size());
+        if (holes_.empty()) return;
+        std::vector<base::Box> boxes;
+        for (const geos::GeomRef& p : s.pieces) boxes.push_back(p.bounds());
+        pieces_.emplace(boxes);
     }
 
     std::size_t holes() const { return holes_.size(); }
 
-    void check(Indexes& index, std::size_t k) {
-        if (!index.pieces) index.pieces.emplace(boxes_);
+    void check(const ContourTree& contours, std::size_t k) {
         const geos::GeomRef part = s_.pieces[s_.parts[holes_[k].part]];
         const geos::Geometry hole = geos::polygon(part.hole(holes_[k].ring).clone(), {});
-        std::vector<geos::Geometry> inside = pieces_in_hole(hole, s_, *index.pieces);
+        std::vector<geos::Geometry> inside = pieces_in_hole(hole, s_, *pieces_);
         const geos::Geometry void_area =
             inside.empty() ? hole.clone() : geos::difference(hole, geos::unary_union(std::move(inside)));
         for (const geos::GeomRef& v : detail::_polys(void_area))
-            detail::_check_void(v, part_label(holes_[k].part), rules_.min_hole, rules_.kerf, index.contours,
+            detail::_check_void(v, part_label(holes_[k].part), rules_.min_hole, rules_.kerf, contours,
                                 found_[k], strips_.is_null() ? nullptr : &strips_);
     }
 
@@ -212,7 +209,7 @@ private:
     const Pieces& s_;
     const rules::CutRules& rules_;
     const geos::Geometry& strips_;
-    std::vector<base::Box> boxes_;
+    std::optional<geos::StrTree> pieces_;  // of s_.pieces, when there are holes
     std::vector<Hole> holes_;
     std::vector<std::vector<Finding>> found_;
 };
@@ -227,21 +224,25 @@ constexpr std::size_t CHECKS_PER_RELEASE = 512;
 // other and beside the holes rather than one after another; the findings
 // come check by check in part order, each part a progress step, and then
 // the holes'. The threads share the contours, so their boxes are asked for
-// first: a geometry keeps its box once asked.
-void check_parts(std::size_t parts, const std::vector<Contour>& cs, const std::vector<PartCheck>& checks,
-                 VoidCheck& voids, std::vector<Finding>& findings, base::Progress* progress) {
+// first: a geometry keeps its box once asked. Their trees share the index
+// of `tree`, made here: eight copies of the index of a drawing of a hundred
+// thousand contours would take tens of megabytes.
+void check_parts(std::size_t parts, const std::vector<Contour>& cs, const ContourTree& tree,
+                 const std::vector<PartCheck>& checks, VoidCheck& voids, std::vector<Finding>& findings,
+                 base::Progress* progress) {
     for (const Contour& c : cs)
         if (!c.poly.is_null()) c.poly.bounds();
+    const ContourTree indexed = tree.sharing_index();
     std::vector<std::vector<Finding>> found(parts * checks.size());
     geos::in_threads(
-        found.size() + voids.holes(), CHECK_THREADS, [&] { return Indexes{ContourTree(cs), std::nullopt}; },
-        [&](Indexes& index, std::size_t k) {
+        found.size() + voids.holes(), CHECK_THREADS, [&] { return indexed.sharing_index(); },
+        [&](const ContourTree& contours, std::size_t k) {
             if (progress != nullptr) progress->check();
             if (k % CHECKS_PER_RELEASE == CHECKS_PER_RELEASE - 1) base::release_free_memory();
             if (k < found.size())
-                checks[k / parts](index.contours, k % parts, found[k]);
+                checks[k / parts](contours, k % parts, found[k]);
             else
-                voids.check(index, k - found.size());
+                voids.check(contours, k - found.size());
         });
     for (std::size_t k = 0; k < found.size(); ++k) {
         base::step(progress, k % parts, parts);
@@ -483,7 +484,7 @@ Analysis analyze(ContourList contours, std::vector<intake::OpenPath> open_paths,
         detail::_check_notches(a.parts[n], part_label(n), rules.kerf, contours, found);
     };
     VoidCheck voids(s, rules, bridge_geom);
-    check_parts(a.parts.size(), cs, {webs, notches}, voids, a.findings, progress);
+    check_parts(a.parts.size(), cs, tree, {webs, notches}, voids, a.findings, progress);
     base::release_free_memory();
     // Crossing artwork and loose lines leave the list hundreds of thousands
     // long: the checks from here on are counted first (the crossings and the

@@ -114,20 +114,30 @@ std::string detail::_describe(const geos::GeomRef& g) {
            f2((b.y0 + b.y1) / 2) + ")";
 }
 
-std::vector<std::size_t> ContourTree::contours_at(const geos::GeomRef& g, bool even) const {
-    if (contours_.empty()) return {};
+const geos::StrTree& ContourTree::index() const {
     if (!tree_) {
         std::vector<base::Box> boxes;
         boxes.reserve(contours_.size());
         for (const intake::Contour& c : contours_) boxes.push_back(c.poly.is_null() ? base::Box{} : c.poly.bounds());
-        tree_.emplace(boxes);
-        prepared_.resize(contours_.size());
+        tree_ = std::make_shared<const geos::StrTree>(boxes);
     }
+    return *tree_;
+}
+
+ContourTree ContourTree::sharing_index() const {
+    index();
+    return ContourTree(contours_, tree_);
+}
+
+std::vector<std::size_t> ContourTree::contours_at(const geos::GeomRef& g, bool even) const {
+    if (contours_.empty()) return {};
+    const geos::StrTree& tree = index();
+    if (prepared_.empty()) prepared_.resize(contours_.size());
     const std::optional<base::Pt> probe = geos::point_on_surface(g);
     if (!probe) return {};
     const intake::Contour* best = nullptr;
     // Hits come in list order, so the first of equally deep ones stays.
-    for (std::size_t k : tree_->query(*probe)) {
+    for (std::size_t k : tree.query(*probe)) {
         const intake::Contour& c = contours_[k];
         if (c.is_material_boundary() != even || (best && c.depth <= best->depth)) continue;
         if (!prepared_[k]) prepared_[k].emplace(c.poly.clone());

@@ -4,6 +4,7 @@
 // a region, and the region's size-and-place text. Inches, y up.
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -74,6 +75,11 @@ std::string _describe(const geos::GeomRef& g);
 class ContourTree {
 public:
     explicit ContourTree(const std::vector<intake::Contour>& contours) : contours_(contours) {}
+    // A tree of the same contours on this one's index (made now when it is
+    // not yet), with outlines of its own to prepare: the trees of several
+    // threads share one index. Safe from several threads at once when this
+    // tree has its index (it is itself such a tree).
+    ContourTree sharing_index() const;
 
     // The id of the deepest contour whose outline holds g's representative
     // point strictly inside, among the steel outlines (even) or the hole
@@ -84,8 +90,12 @@ public:
     const intake::Contour& contour(std::size_t id) const { return contours_[id]; }
 
 private:
+    ContourTree(const std::vector<intake::Contour>& contours, std::shared_ptr<const geos::StrTree> tree)
+        : contours_(contours), tree_(std::move(tree)) {}
+    const geos::StrTree& index() const;
+
     const std::vector<intake::Contour>& contours_;
-    mutable std::optional<geos::StrTree> tree_;
+    mutable std::shared_ptr<const geos::StrTree> tree_;
     mutable std::vector<std::optional<geos::PreparedGeometry>> prepared_;
 };
 
