@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "cam_fixture.h"
+#include "support/peak_memory.h"
 #include "geom/core/tolerances.h"
 #include "torvex/intake/dxf_intake.h"
 #include "zorncad/files/dxf_export.h"
@@ -15,6 +16,24 @@ namespace zorncad::cam::test {
 namespace {
 
 class JobDocumentTest : public CamTest {};
+
+// The job's document read as it is made; `most_held` is the most entities
+// the document held at a time, `taken` all it made.
+torvex::intake::LoadResult read_as_made(const std::vector<geom::EntityPtr>& ents, const document::LayerTable& layers,
+                                        const files::DxfExportOptions& options, std::size_t& most_held,
+                                        std::size_t& taken) {
+    std::optional<torvex::intake::DocReader> reader;
+    files::stream_dxf_document(
+        ents, layers,
+        {[&](const dxf::Document& head) { reader.emplace(head); },
+         [&](const std::vector<dxf::Entity>& made) {
+             most_held = std::max(most_held, made.size());
+             taken += made.size();
+             reader->take(made);
+         }},
+        options);
+    return reader->finish();
+}
 
 TEST_F(JobDocumentTest, TheDocumentInMemoryAndAsItIsMadeReadsAsTheWrittenFile) {
     draw(full_job());
@@ -37,18 +56,8 @@ TEST_F(JobDocumentTest, TheDocumentInMemoryAndAsItIsMadeReadsAsTheWrittenFile) {
     const dxf::Document whole = files::dxf_document(ents, doc.layers, options);
     const torvex::intake::LoadResult in_memory = torvex::intake::load_doc(whole);
     // Read as it is made, the document holds one object's entities at a time.
-    std::optional<torvex::intake::DocReader> reader;
     std::size_t most_held = 0, taken = 0;
-    files::stream_dxf_document(
-        ents, doc.layers,
-        {[&](const dxf::Document& head) { reader.emplace(head); },
-         [&](const std::vector<dxf::Entity>& made) {
-             most_held = std::max(most_held, made.size());
-             taken += made.size();
-             reader->take(made);
-         }},
-        options);
-    const torvex::intake::LoadResult streamed = reader->finish();
+    const torvex::intake::LoadResult streamed = read_as_made(ents, doc.layers, options, most_held, taken);
     EXPECT_EQ(taken, whole.modelspace().size());
     EXPECT_LT(most_held, taken);
 
@@ -70,6 +79,34 @@ TEST_F(JobDocumentTest, TheDocumentInMemoryAndAsItIsMadeReadsAsTheWrittenFile) {
     // Nothing was lost on the way: every path of the drawing, the bridge apart.
     EXPECT_EQ(read_back.polylines.size(), 22u);
     EXPECT_EQ(read_back.bridges.size(), 1u);
+}
+
+TEST_F(JobDocumentTest, ReadAsItIsMadeTheJobIsNeverHeldWhole) {
+    std::vector<geom::EntityPtr> circles;
+    for (int k = 0; k < 4000; ++k) circles.push_back(circle_radius({12.0 * (k % 60), 12.0 * (k / 60)}, 5.0));
+    draw(circles);
+    const std::vector<geom::EntityPtr> ents = doc.export_entities();
+    files::DxfExportOptions options;
+    options.arc_fit = false;
+    options.flatten = geom::CUT_CHORD_TOL;
+    long long whole = 0, as_made = 0;
+    std::size_t points = 0;
+    {
+        const test_support::PeakMemory peak;
+        const torvex::intake::LoadResult load = torvex::intake::load_doc(files::dxf_document(ents, doc.layers, options));
+        whole = peak.growth();
+    }
+    {
+        const test_support::PeakMemory peak;
+        std::size_t most_held = 0, taken = 0;
+        const torvex::intake::LoadResult load = read_as_made(ents, doc.layers, options, most_held, taken);
+        as_made = peak.growth();
+        for (const torvex::intake::Polyline& line : load.polylines) points += line.pts.size();
+    }
+    // Each circle's chords, 16 bytes a point once read; the whole document
+    // holds them once more, 40 bytes a vertex.
+    ASSERT_GT(points, 400'000u);
+    EXPECT_LT(as_made, whole / 2) << whole;
 }
 
 }  // namespace
