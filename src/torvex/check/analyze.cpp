@@ -497,6 +497,9 @@ Analysis analyze(ContourList contours, std::vector<intake::OpenPath> open_paths,
     std::size_t notes = 0;
     for (const Contour& c : cs) notes += c.notes.size();
     a.findings.reserve(a.findings.size() + a.open_paths.size() + notes + meetings.count + last.size());
+    // What the gaps' and the meetings' threads freed goes back before the
+    // list fills: the main thread's heap could not reuse it.
+    base::release_free_memory();
     check_open_paths(a.open_paths, mw, a.findings, progress);
     check_contour_notes(cs, a.findings);
     detail::_crossings_at(std::move(meetings), a.findings, progress);
