@@ -34,6 +34,16 @@ std::string role_for_depth(int depth);
 // then be left half done.
 std::vector<Contour>& build_hierarchy(std::vector<Contour>& contours, base::Progress* progress = nullptr);
 
+// In a job the drawing wrote: gives every contour its drawn_steel, whether
+// it bounds steel as the drawing nests the outlines (nest_outlines, each
+// outline crossing itself as the one area its pieces fill, as the drawing
+// sides it): the pieces by that outline's depth, the holes it leaves the
+// other way. The contours nest by their pieces here, and a piece, or an
+// outline around one of the holes, may lie at another depth than the
+// drawing's; without such an outline of several rings every depth is the
+// drawing's, and nothing is given. The list must have its hierarchy.
+void nest_as_drawn(std::vector<Contour>& contours, base::Progress* progress = nullptr);
+
 // Leaves out the contours that fill another edge to edge, as the drawing
 // leaves them out (zorncad::geom::fill_tiles at `tol`: the fills artwork
 // colours an outline in with), numbers the rest again and builds their
