@@ -150,35 +150,42 @@ std::vector<Contour>& build_hierarchy(std::vector<Contour>& contours, base::Prog
     return contours;
 }
 
-void nest_as_drawn(std::vector<Contour>& contours, base::Progress* progress) {
-    // The contours of each outline, in list order, by the outline's first.
-    std::vector<std::vector<std::size_t>> outlines;
+geos::Geometry DrawnOutlines::area(std::size_t i) const {
+    if (outlines.repaired[i]) return outlines.repaired[i]->geometry().clone();
+    return geos::polygon(outlines.rings[i].coords);
+}
+
+std::optional<DrawnOutlines> drawn_outlines(const std::vector<Contour>& contours, base::Progress* progress) {
+    DrawnOutlines drawn;
     std::unordered_map<std::uint32_t, std::size_t> outline_at;
     bool several = false;
     for (std::size_t k = 0; k < contours.size(); ++k) {
-        const auto [at, added] = outline_at.try_emplace(contours[k].outline, outlines.size());
-        if (added) outlines.emplace_back();
-        outlines[at->second].push_back(k);
-        several = several || outlines[at->second].size() > 1;
+        const auto [at, added] = outline_at.try_emplace(contours[k].outline, drawn.contours.size());
+        if (added) drawn.contours.emplace_back();
+        drawn.contours[at->second].push_back(k);
+        several = several || drawn.contours[at->second].size() > 1;
     }
-    if (!several) return;
-    zorncad::geom::NestingOutlines drawn;
-    for (const std::vector<std::size_t>& rings : outlines) {
+    if (!several) return std::nullopt;
+    for (const std::vector<std::size_t>& rings : drawn.contours) {
         if (rings.size() == 1) {
-            add_outline(drawn, contours[rings.front()]);
+            add_outline(drawn.outlines, contours[rings.front()]);
             continue;
         }
         geos::Geometry area = filled_area(contours, rings);
         const double filled = area.area();
-        drawn.add({}, filled, geos::PreparedGeometry(std::move(area)));
+        drawn.outlines.add({}, filled, geos::PreparedGeometry(std::move(area)));
     }
-    const zorncad::geom::OutlineNesting nesting = [&] {
-        const geos::StopWhenCancelled stop(progress);
-        return zorncad::geom::nest_outlines(drawn);
-    }();
-    for (std::size_t i = 0; i < outlines.size(); ++i) {
-        const bool steel = nesting.depth[i].value_or(0) % 2 == 0;
-        for (std::size_t k : outlines[i]) contours[k].drawn_steel = steel != contours[k].hole_of_outline;
+    const geos::StopWhenCancelled stop(progress);
+    drawn.nesting = zorncad::geom::nest_outlines(drawn.outlines);
+    return drawn;
+}
+
+void nest_as_drawn(std::vector<Contour>& contours, base::Progress* progress) {
+    const std::optional<DrawnOutlines> drawn = drawn_outlines(contours, progress);
+    if (!drawn) return;
+    for (std::size_t i = 0; i < drawn->contours.size(); ++i) {
+        const bool steel = drawn->nesting.depth[i].value_or(0) % 2 == 0;
+        for (std::size_t k : drawn->contours[i]) contours[k].drawn_steel = steel != contours[k].hole_of_outline;
     }
 }
 

@@ -526,6 +526,24 @@ TEST_F(DrawnCutsTest, TheChecksSteelIsWhatTheCutsOfAnOutlineCrossingItselfLeave)
     }
 }
 
+TEST_F(DrawnCutsTest, AnIslandCrossingItselfIsLeftUncutOnlyWhereTheDrawingLeavesItOut) {
+    // A figure-eight island in a plate's window, one lobe 3 x 2, the other a
+    // sliver narrower than the kerf: the drawing tests the outline whole, and
+    // cuts it, as the cut file must; the sliver alone would be burnt away
+    // beside the lobe and left uncut.
+    const geom::EntityPtr eight = std::make_shared<geom::Poly>(
+        std::vector<Pt>{{2, 2}, {5, 3.03}, {5, 2.97}, {2, 4}}, std::nullopt, true, "CUT");
+    draw({rect_size(0, 0, 8, 6), rect_size(1, 1, 6, 4), eight});
+    EXPECT_TRUE(geom::left_out_paths(doc.export_entities(),
+                                     geom::classify_paths(doc.export_entities(), {}, KERF))
+                    .empty());
+
+    const GCodeText made = exported();
+    EXPECT_FALSE(has_note(made.notes, "get no cut")) << all(made.notes);
+    EXPECT_TRUE(has_note(made.notes, "RED: Island 0.09\" x 0.06\" at (4.96, 3.00) is narrower than the kerf"))
+        << all(made.notes);
+}
+
 TEST_F(DrawnCutsTest, AnOutlineOfLooseLinesOnTwoLayersIsCutAsOne) {
     // A hole of four lines, one forced inside (it goes to the file on the
     // INSIDE layer, the others on ONLINE), with an island in it.
