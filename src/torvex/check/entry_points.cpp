@@ -73,7 +73,10 @@ JobIntake intake_from(intake::LoadResult& load, bool let_go, const rules::CutRul
                                          : intake::build_contours(load, rules, progress);
     intake::build_hierarchy(built.contours, progress);
     const std::size_t fills = intake::drop_fill_tiles(built.contours, rules.join_tol, progress);
-    if (load.sides_in_layers) intake::take_layer_sides(built.contours);
+    if (load.sides_in_layers) {
+        intake::take_layer_sides(built.contours);
+        intake::nest_as_drawn(built.contours, progress);
+    }
 
     JobIntake job;
     nlohmann::ordered_json& stats = *job.stats;

@@ -64,7 +64,7 @@ bool torch_runs_round(const intake::Contour& hole, double kerf) {
 bool left_joined(const intake::Contour& hole, const ContourTree& contours, const geos::Geometry* strips) {
     if (strips == nullptr || strips->is_null() || cut_on_line_or_outside(hole)) return false;
     const bool islands = std::any_of(hole.children.begin(), hole.children.end(),
-                                     [&](std::size_t id) { return contours.contour(id).depth % 2 == 0; });
+                                     [&](std::size_t id) { return contours.contour(id).is_material_boundary(); });
     return islands && geos::intersection(hole.poly, *strips).area() >= STRIP_IN_HOLE;
 }
 

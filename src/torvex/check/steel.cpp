@@ -14,11 +14,15 @@
 namespace torvex::check {
 namespace {
 
-// The tree as given (parents, depths and children) is the one the outlines form.
+// The tree as given (parents, depths and children) is the one the outlines
+// form, and steel and void take turns down it.
 bool tree_matches(const std::vector<intake::Contour>& contours, const zorncad::geom::RingNesting& nesting) {
     std::vector<std::vector<std::size_t>> children(contours.size());
     for (std::size_t k = 0; k < contours.size(); ++k) {
         if (contours[k].parent != nesting.parent[k] || contours[k].depth != nesting.depth[k]) return false;
+        if (const std::optional<std::size_t> p = contours[k].parent;
+            p && contours[*p].is_material_boundary() == contours[k].is_material_boundary())
+            return false;
         if (nesting.parent[k]) children[*nesting.parent[k]].push_back(k);
     }
     for (std::size_t k = 0; k < contours.size(); ++k) {

@@ -23,15 +23,18 @@ namespace torvex::check {
 // among at most this many threads.
 inline constexpr std::size_t CHECK_THREADS = 8;
 
-// The even-odd fill of the containment tree: every steel outline (even depth)
-// less the outlines directly inside it, all joined. An empty polygon when
-// nothing is left. contours: in id order, with depth and children filled in.
+// The steel of the containment tree: every steel outline
+// (is_material_boundary: even depth, or as the drawing that wrote the job
+// nests it) less the outlines directly inside it, all joined; the even-odd
+// fill where the depths decide. An empty polygon when nothing is left.
+// contours: in id order, with depth and children filled in.
 geos::Geometry material_from_contours(const std::vector<intake::Contour>& contours);
 
 struct Steel {
     geos::Geometry geom;
     // Read off a proper nesting (every outline a valid ring, no two touching
-    // or crossing, the tree as they nest) without overlay: valid as built,
+    // or crossing, the tree as they nest, steel and void taking turns down
+    // it) without overlay: valid as built,
     // its pieces in contour order.
     bool nested = false;
 };

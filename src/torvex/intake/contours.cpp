@@ -354,6 +354,7 @@ BuiltContours contours_from(const LoadResult& load, std::vector<Polyline>* owned
             continue;
         }
         if (made[k].repaired) ++counts.self_intersections_repaired;
+        for (Contour& c : made[k].contours) c.outline = static_cast<std::uint32_t>(k);
         std::move(made[k].contours.begin(), made[k].contours.end(), std::back_inserter(contours));
         made[k] = LoopContours();
     }

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <numeric>
 #include <optional>
+#include <unordered_map>
 
 #include <nlohmann/json.hpp>
 
@@ -12,6 +14,7 @@
 #include "geom/regions/even_odd_nesting.h"
 #include "geom/regions/fill_tiles.h"
 #include "geom/regions/outline_nesting.h"
+#include "geos/build.h"
 #include "geos/in_threads.h"
 #include "geos/prepared.h"
 #include "geos/stop.h"
@@ -30,19 +33,44 @@ std::vector<std::size_t> by_decreasing_area(const std::vector<Contour>& contours
     return positions;
 }
 
-// The contours' outlines as the drawing nests its own: a simple ring where
+// Adds a contour's outline as the drawing nests its own: a simple ring where
 // the polygon is one, else the polygon itself.
+void add_outline(zorncad::geom::NestingOutlines& outlines, const Contour& c) {
+    const geos::GeomRef poly = c.poly;
+    std::optional<zorncad::geom::PartRing> ring;
+    if (poly.type() == geos::GeomType::Polygon && poly.num_holes() == 0 && !poly.is_empty())
+        ring = zorncad::geom::part_ring(poly.exterior(), 0);
+    if (ring && zorncad::geom::ring_is_simple(ring->coords)) outlines.add(std::move(ring->coords), c.area, std::nullopt);
+    else outlines.add({}, c.area, geos::PreparedGeometry(poly.clone()));
+}
+
 zorncad::geom::NestingOutlines nesting_outlines(const std::vector<Contour>& contours) {
     zorncad::geom::NestingOutlines outlines;
-    for (const Contour& c : contours) {
-        const geos::GeomRef poly = c.poly;
-        std::optional<zorncad::geom::PartRing> ring;
-        if (poly.type() == geos::GeomType::Polygon && poly.num_holes() == 0 && !poly.is_empty())
-            ring = zorncad::geom::part_ring(poly.exterior(), 0);
-        if (ring && zorncad::geom::ring_is_simple(ring->coords)) outlines.add(std::move(ring->coords), c.area, std::nullopt);
-        else outlines.add({}, c.area, geos::PreparedGeometry(poly.clone()));
-    }
+    for (const Contour& c : contours) add_outline(outlines, c);
     return outlines;
+}
+
+// The area an outline crossing itself fills, from its contours in list
+// order: each piece's outline with the holes listed after it.
+geos::Geometry filled_area(const std::vector<Contour>& contours, const std::vector<std::size_t>& rings) {
+    std::vector<geos::Geometry> pieces;
+    std::vector<geos::Geometry> holes;
+    std::optional<std::size_t> piece;
+    const auto close_piece = [&] {
+        if (piece) pieces.push_back(geos::polygon(contours[*piece].poly.exterior().clone(), std::move(holes)));
+        holes.clear();
+    };
+    for (std::size_t k : rings) {
+        if (contours[k].hole_of_outline) {
+            if (piece) holes.push_back(contours[k].poly.exterior().clone());
+            continue;
+        }
+        close_piece();
+        piece = k;
+    }
+    close_piece();
+    if (pieces.size() == 1) return std::move(pieces.front());
+    return geos::multipolygon(std::move(pieces));
 }
 
 void check_numbering(const std::vector<Contour>& contours) {
@@ -120,6 +148,45 @@ std::vector<Contour>& build_hierarchy(std::vector<Contour>& contours, base::Prog
     }
     base::step(progress, contours.size(), contours.size());
     return contours;
+}
+
+geos::Geometry DrawnOutlines::area(std::size_t i) const {
+    if (outlines.repaired[i]) return outlines.repaired[i]->geometry().clone();
+    return geos::polygon(outlines.rings[i].coords);
+}
+
+std::optional<DrawnOutlines> drawn_outlines(const std::vector<Contour>& contours, base::Progress* progress) {
+    DrawnOutlines drawn;
+    std::unordered_map<std::uint32_t, std::size_t> outline_at;
+    bool several = false;
+    for (std::size_t k = 0; k < contours.size(); ++k) {
+        const auto [at, added] = outline_at.try_emplace(contours[k].outline, drawn.contours.size());
+        if (added) drawn.contours.emplace_back();
+        drawn.contours[at->second].push_back(k);
+        several = several || drawn.contours[at->second].size() > 1;
+    }
+    if (!several) return std::nullopt;
+    for (const std::vector<std::size_t>& rings : drawn.contours) {
+        if (rings.size() == 1) {
+            add_outline(drawn.outlines, contours[rings.front()]);
+            continue;
+        }
+        geos::Geometry area = filled_area(contours, rings);
+        const double filled = area.area();
+        drawn.outlines.add({}, filled, geos::PreparedGeometry(std::move(area)));
+    }
+    const geos::StopWhenCancelled stop(progress);
+    drawn.nesting = zorncad::geom::nest_outlines(drawn.outlines);
+    return drawn;
+}
+
+void nest_as_drawn(std::vector<Contour>& contours, base::Progress* progress) {
+    const std::optional<DrawnOutlines> drawn = drawn_outlines(contours, progress);
+    if (!drawn) return;
+    for (std::size_t i = 0; i < drawn->contours.size(); ++i) {
+        const bool steel = drawn->nesting.depth[i].value_or(0) % 2 == 0;
+        for (std::size_t k : drawn->contours[i]) contours[k].drawn_steel = steel != contours[k].hole_of_outline;
+    }
 }
 
 std::size_t drop_fill_tiles(std::vector<Contour>& contours, double tol, base::Progress* progress) {

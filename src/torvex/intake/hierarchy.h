@@ -12,6 +12,8 @@
 
 #include "base/progress.h"
 #include "geom/regions/even_odd_nesting.h"
+#include "geom/regions/outline_nesting.h"
+#include "geos/geometry.h"
 #include "torvex/intake/records.h"
 
 namespace torvex::intake {
@@ -33,6 +35,34 @@ std::string role_for_depth(int depth);
 // the end, and a cancel stops the work with base::Cancelled; the list may
 // then be left half done.
 std::vector<Contour>& build_hierarchy(std::vector<Contour>& contours, base::Progress* progress = nullptr);
+
+// The outlines of a job as the drawing nests them: each outline crossing
+// itself as the one area its pieces fill (the drawing sides it so), every
+// other contour as itself, by nest_outlines.
+struct DrawnOutlines {
+    std::vector<std::vector<std::size_t>> contours;  // of each outline, in list order, outlines by their first
+    zorncad::geom::NestingOutlines outlines;
+    zorncad::geom::OutlineNesting nesting;
+
+    // The area outline i bounds: its pieces' area, or its contour's polygon.
+    geos::Geometry area(std::size_t i) const;
+};
+
+// Nothing when no outline has several rings: then every contour is an
+// outline of the drawing's and nests as the drawing nests it. The list must
+// have its hierarchy; a cancel of `progress` stops the work with base::Cancelled.
+std::optional<DrawnOutlines> drawn_outlines(const std::vector<Contour>& contours, base::Progress* progress = nullptr);
+
+// In a job the drawing wrote: gives every contour its drawn_steel, whether
+// it bounds steel as the drawing nests the outlines (nest_outlines, each
+// outline crossing itself as the one area its pieces fill, as the drawing
+// sides it): the pieces by that outline's depth, the holes it leaves the
+// other way. The contours nest by their pieces here, and a piece, or an
+// outline around one of the holes, may lie at another depth than the
+// drawing's; without such an outline of several rings every depth is the
+// drawing's, and nothing is given (drawn_outlines). The list must have its
+// hierarchy.
+void nest_as_drawn(std::vector<Contour>& contours, base::Progress* progress = nullptr);
 
 // Leaves out the contours that fill another edge to edge, as the drawing
 // leaves them out (zorncad::geom::fill_tiles at `tol`: the fills artwork

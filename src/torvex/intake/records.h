@@ -4,6 +4,7 @@
 // (DrillMark) and one result of the survivability check (Finding).
 // Lengths are inches, areas square inches, y up.
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -67,8 +68,8 @@ struct Contour {
     geos::Geometry poly;
     double area = 0.0;
     // Filled by build_hierarchy: the smallest enclosing contour's position,
-    // the containment depth (even: bounds steel; odd: bounds a void), the
-    // directly enclosed contours and the role label.
+    // the containment depth (even: bounds steel; odd: bounds a void; but see
+    // drawn_steel), the directly enclosed contours and the role label.
     int depth = 0;
     std::optional<std::size_t> parent;
     std::vector<std::size_t> children;
@@ -77,12 +78,22 @@ struct Contour {
     // when the role decides.
     std::string kerf_override;
     std::vector<std::string> notes;  // remarks for reports
+    // The closed shape the contour was made of, by its place among the
+    // builder's loops: the pieces of an outline crossing itself and the holes
+    // it leaves share it.
+    std::uint32_t outline = 0;
     // A hole an outline crossing itself leaves inside one of its pieces: the
     // side the drawing gives that outline is said of the area it fills, so
     // on this ring it is the other side.
     bool hole_of_outline = false;
+    // In a job the drawing wrote, whether the contour bounds steel as the
+    // drawing nests its outlines (nest_as_drawn); nothing for any other job,
+    // whose depth decides.
+    std::optional<bool> drawn_steel;
 
-    bool is_material_boundary() const { return depth % 2 == 0; }
+    // Whether the contour bounds steel (a part or island) rather than a void:
+    // as the drawing nests it when it wrote the job, else by its depth (even).
+    bool is_material_boundary() const { return drawn_steel.value_or(depth % 2 == 0); }
     // An outline of steel whose side is set inside: the torch runs inside it
     // as round a hole, and the steel it bounds is scrap, not an island.
     bool cut_as_hole() const { return is_material_boundary() && kerf_override == "inside"; }

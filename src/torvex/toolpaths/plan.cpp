@@ -21,6 +21,7 @@
 #include "torvex/bridges/auto_bridge.h"
 #include "torvex/check/narrow_checks.h"
 #include "torvex/check/steel.h"
+#include "torvex/intake/hierarchy.h"
 #include "torvex/leads/clearest_start.h"
 #include "torvex/leads/hole_scrap.h"
 #include "torvex/leads/lead_context.h"
@@ -609,19 +610,49 @@ std::vector<geos::Geometry> bridges_in_use(const check::Analysis& analysis, cons
     return out;
 }
 
+// Adds the side an outline is cut on, as burnt_beside_steel_pieces asks it.
+void add_side(zorncad::geom::NestedOutlines& outlines, const intake::Contour& c) {
+    const std::string side = detail::_resolve_side(c).second;
+    outlines.cut_outside.push_back(side == "outside" ? 1 : 0);
+    outlines.cut_inside.push_back(side == "inside" ? 1 : 0);
+}
+
+// burnt_beside_steel_pieces of the outlines as the drawing that wrote the
+// job nests them (intake::drawn_outlines): an outline crossing itself is
+// tested whole, as the drawing tests it, and all its contours go with it.
+std::vector<char> burnt_as_drawn(const std::vector<intake::Contour>& contours, const intake::DrawnOutlines& drawn,
+                                 double kerf) {
+    zorncad::geom::NestedOutlines outlines{.parent = drawn.nesting.parent,
+                                           .depth = drawn.nesting.depth,
+                                           .polygon = [&drawn](std::size_t i) { return drawn.area(i); }};
+    for (std::size_t i = 0; i < drawn.contours.size(); ++i) {
+        // The first is a piece's outline: the side said of the outline's area.
+        add_side(outlines, contours[drawn.contours[i].front()]);
+        outlines.boxes.push_back(drawn.outlines.box(i));
+    }
+    const std::vector<char> outline_burnt = zorncad::geom::burnt_beside_steel_pieces(outlines, kerf);
+    std::vector<char> burnt(contours.size(), 0);
+    for (std::size_t i = 0; i < drawn.contours.size(); ++i)
+        for (std::size_t k : drawn.contours[i]) burnt[k] = outline_burnt[i];
+    return burnt;
+}
+
 // A part or island narrower than the kerf is burnt away, cut or not, and the
 // check names it lost; beside other steel it is not cut at all
 // (burnt_beside_steel_pieces), as the drawing shows it: its cut would only
-// gouge that steel, and pierce within a kerf of it. By contour id.
+// gouge that steel, and pierce within a kerf of it. In a job the drawing
+// wrote, the drawing's outlines are tested, so that the plan leaves uncut
+// just what the drawing does. By contour id.
 std::vector<char> burnt_beside_other_steel(const std::vector<intake::Contour>& contours, double kerf) {
+    if (std::any_of(contours.begin(), contours.end(), [](const intake::Contour& c) { return c.drawn_steel.has_value(); }))
+        if (const std::optional<intake::DrawnOutlines> drawn = intake::drawn_outlines(contours))
+            return burnt_as_drawn(contours, *drawn, kerf);
     zorncad::geom::NestedOutlines outlines{.polygon = [&contours](std::size_t i) { return contours[i].poly.clone(); }};
     for (const intake::Contour& c : contours) {
         const bool usable = !c.poly.is_null() && !c.poly.is_empty();
         outlines.parent.push_back(c.parent);
         outlines.depth.push_back(usable ? std::optional<int>(c.depth) : std::nullopt);
-        const std::string side = detail::_resolve_side(c).second;
-        outlines.cut_outside.push_back(side == "outside" ? 1 : 0);
-        outlines.cut_inside.push_back(side == "inside" ? 1 : 0);
+        add_side(outlines, c);
         outlines.boxes.push_back(usable ? c.poly.bounds() : base::Box{0, 0, -1, -1});
     }
     return zorncad::geom::burnt_beside_steel_pieces(outlines, kerf);

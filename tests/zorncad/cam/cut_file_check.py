@@ -575,6 +575,19 @@ def drawn_line(pts):
     return unary_union([LineString(pts)])
 
 
+def uncut_length(line, bands):
+    """The length of the line outside every band: the line less each band it
+    meets in turn, as long as less their union, which for a ring as long as a
+    drawing's outline and the hundreds of long bands about it costs far more."""
+    left = line
+    for band in bands:
+        if left.is_empty:
+            break
+        if left.intersects(band):
+            left = left.difference(band)
+    return left.length
+
+
 def covered(line, runs, within):
     if line.is_empty:
         return 0.0
@@ -1055,7 +1068,7 @@ class Job:
             x0, y0, x1, y1 = ring.bounds
             bands = [b[0] for b in (r.band(ON_LINE) for r in self.kerf_cuts) if b is not None
                      and b[1][0] <= x1 and x0 <= b[1][2] and b[1][1] <= y1 and y0 <= b[1][3]]
-            if ring.difference(unary_union(bands + [Polygon()])).length > 0.02 * ring.length:
+            if uncut_length(ring, bands) > 0.02 * ring.length:
                 return False
         return True
 

@@ -470,6 +470,80 @@ TEST_F(DrawnCutsTest, WhatAnOutlineCrossingItselfLeavesEmptyInsideIsCutAsAHole) 
     }
 }
 
+// The engine cuts an outline crossing itself as its pieces, and nests each
+// on its own; the drawing nests the area they fill as one outline. The
+// check's steel is what the cuts leave, each contour bounding steel or a
+// void as the drawing nests it: on the side the cut file cuts it.
+TEST_F(DrawnCutsTest, TheChecksSteelIsWhatTheCutsOfAnOutlineCrossingItselfLeave) {
+    struct Case {
+        const char* name;
+        std::vector<geom::EntityPtr> drawing;
+        struct Cut {
+            double x, y, w, h;  // a drawn square
+            const char* side;   // the side the cut file cuts it on
+        };
+        std::vector<Cut> cut;
+        std::vector<Pt> steel, scrap;  // points the check's steel holds, and not
+    };
+    // A 6 x 4 plate drawn as one outline: a loop of it, a 0.5 square, run
+    // out to on a line from its right edge and back. A window crossing that
+    // edge holds the loop, which is cut outside as a part.
+    const geom::EntityPtr loop_run_out = std::make_shared<geom::Poly>(
+        std::vector<Pt>{{0, 0}, {6, 0}, {6, 2}, {7, 2}, {7, 1.75}, {7.5, 1.75}, {7.5, 2.25}, {7, 2.25}, {7, 2},
+                        {6, 2}, {6, 4}, {0, 4}},
+        std::nullopt, true, "CUT");
+    // The same plate running round a 2 x 2 hole inside it from its bottom
+    // edge, and a part drawn round the hole: the hole is cut inside.
+    const geom::EntityPtr hole_run_in = std::make_shared<geom::Poly>(
+        std::vector<Pt>{{0, 0}, {3, 0}, {3, 1}, {2, 1}, {2, 3}, {4, 3}, {4, 1}, {3, 1}, {3, 0}, {6, 0}, {6, 4}, {0, 4}},
+        std::nullopt, true, "CUT");
+    const std::vector<Case> cases = {
+        {"a loop in a window crossing its outline",
+         {loop_run_out, rect_size(4, 1, 3.8, 2)},
+         {{0, 0, 6, 4, "outside"}, {7, 1.75, 0.5, 0.5, "outside"}},
+         {{7.25, 2}, {1, 2}},
+         {{5, 2}, {7.65, 2}}},
+        {"a hole the outline leaves inside a part drawn round it",
+         {hole_run_in, rect_size(1.9, 0.9, 2.2, 2.2)},
+         {{2, 1, 2, 2, "inside"}, {1.9, 0.9, 2.2, 2.2, "outside"}},
+         {{3.5, 0.95}, {1, 2}},
+         {{3, 2}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        doc.clear();
+        draw(c.drawing);
+        const GCodeText made = exported();
+        EXPECT_FALSE(has_note(made.notes, "to be cut on its outside")) << all(made.notes);
+        const Interpreted run = test_support::interpret(made.text);
+        for (const Case::Cut& cut : c.cut) EXPECT_EQ(cut_side(run, square(cut.x, cut.y, cut.w, cut.h)), cut.side);
+
+        std::vector<std::string> notes;
+        const std::shared_ptr<torvex::check::Analysis> check =
+            check_for_cutting(doc.export_entities(), doc.layers, export_request(), notes);
+        for (const Pt& p : c.steel) EXPECT_TRUE(geos::intersects(check->material, geos::point(p))) << p.x << ", " << p.y;
+        for (const Pt& p : c.scrap) EXPECT_FALSE(geos::intersects(check->material, geos::point(p))) << p.x << ", " << p.y;
+    }
+}
+
+TEST_F(DrawnCutsTest, AnIslandCrossingItselfIsLeftUncutOnlyWhereTheDrawingLeavesItOut) {
+    // A figure-eight island in a plate's window, one lobe 3 x 2, the other a
+    // sliver narrower than the kerf: the drawing tests the outline whole, and
+    // cuts it, as the cut file must; the sliver alone would be burnt away
+    // beside the lobe and left uncut.
+    const geom::EntityPtr eight = std::make_shared<geom::Poly>(
+        std::vector<Pt>{{2, 2}, {5, 3.03}, {5, 2.97}, {2, 4}}, std::nullopt, true, "CUT");
+    draw({rect_size(0, 0, 8, 6), rect_size(1, 1, 6, 4), eight});
+    EXPECT_TRUE(geom::left_out_paths(doc.export_entities(),
+                                     geom::classify_paths(doc.export_entities(), {}, KERF))
+                    .empty());
+
+    const GCodeText made = exported();
+    EXPECT_FALSE(has_note(made.notes, "get no cut")) << all(made.notes);
+    EXPECT_TRUE(has_note(made.notes, "RED: Island 0.09\" x 0.06\" at (4.96, 3.00) is narrower than the kerf"))
+        << all(made.notes);
+}
+
 TEST_F(DrawnCutsTest, AnOutlineOfLooseLinesOnTwoLayersIsCutAsOne) {
     // A hole of four lines, one forced inside (it goes to the file on the
     // INSIDE layer, the others on ONLINE), with an island in it.
