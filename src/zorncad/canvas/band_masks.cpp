@@ -17,7 +17,8 @@ void BandMasks::prepare(const Key& key) {
 void BandMasks::add(std::size_t position, const CoverageCache::Kept& kept) {
     const QRect placed(painted_->anchor + kept.at, QSize(kept.w, kept.h));
     const QRect part = placed & painted_->band;
-    Mask mask{position, bytes_.size(), part.topLeft(), 0, kept.layer, kept.pen};
+    Mask mask{static_cast<std::uint32_t>(position), static_cast<std::uint32_t>(bytes_.size()), part.topLeft(), 0,
+              kept.layer, kept.pen};
     if (!part.isEmpty()) {
         mask.rows = static_cast<std::uint16_t>(part.height());
         for (int y = part.top(); y <= part.bottom(); ++y) {
@@ -32,6 +33,10 @@ void BandMasks::add(std::size_t position, const CoverageCache::Kept& kept) {
         }
     }
     masks_.push_back(mask);
+}
+
+void BandMasks::add_dot(std::size_t position, std::uint16_t layer, float pen) {
+    masks_.push_back({static_cast<std::uint32_t>(position), 0, QPoint(), DOT, layer, pen});
 }
 
 void BandMasks::finish() {

@@ -1,11 +1,12 @@
 #pragma once
 // The kept coverage that one band of a whole repaint laid on, in the order
 // it laid it: each mask cut to the band's rows, each of its rows only where
-// it has coverage, all in one run of memory. A band painted again while the
-// kept coverage stays as it was (a layer's colour, a cut side or the
-// selection changed) reads it straight through, instead of finding each
-// entity's mask in the cache, where one band's masks lie among all the
-// others'. The record is made at the second paint of the same coverage: a
+// it has coverage, all in one run of memory; among them the dots it drew for
+// entities under a pixel. A band painted again while the kept coverage
+// stays as it was (a layer's colour, a cut side or the selection changed)
+// reads it straight through, instead of finding each entity's mask in the
+// cache, where one band's masks lie among all the others', or reading a dot's
+// entity. The record is made at the second paint of the same coverage: a
 // view painted once (a turn of the wheel passing through) is not worth it.
 #include <QPoint>
 #include <QRect>
@@ -32,15 +33,18 @@ public:
     // One entity's mask: from `offset` in the rows, `rows` rows from device
     // pixel `at` of the whole picture down, each row a byte for how far its
     // coverage begins right of `at`, one for how many pixels it covers, then
-    // their coverage (0..255, 255 all).
+    // their coverage (0..255, 255 all). Or, with `rows` DOT, an entity drawn
+    // as a dot under a pixel, which keeps no coverage: its place comes from
+    // its box, so it is laid on without reading the entity.
     struct Mask {
-        std::size_t position = 0;
-        std::size_t offset = 0;
+        std::uint32_t position = 0;
+        std::uint32_t offset = 0;
         QPoint at;
         std::uint16_t rows = 0;
         std::uint16_t layer = 0;  // as kept in the cache
         float pen = 0.0f;         // as kept in the cache
     };
+    static constexpr std::uint16_t DOT = 0xffff;
 
     // Before the band is painted for `key`: its record is read when it was
     // made for `key`, else made when the band was painted for `key` before.
@@ -50,6 +54,9 @@ public:
     // Records the kept mask of `position` (its `at` counted from the key's
     // anchor) as the band shows it. Positions come ascending.
     void add(std::size_t position, const CoverageCache::Kept& kept);
+    // Records a dot drawn plainly, on the cache's layer `layer` with a pen
+    // `pen` wide.
+    void add_dot(std::size_t position, std::uint16_t layer, float pen);
     // The band was painted whole: a record being made is complete.
     void finish();
 

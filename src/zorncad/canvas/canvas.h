@@ -308,9 +308,9 @@ private:
     // paintEvent stages (canvas_paint.cpp, canvas_layers.cpp, canvas_paint_world.cpp).
     void paint_all(QPainter& qp);
     // Background, sheet, grid, axis marks and underlay pictures for the
-    // current view, redrawn only when the view, the drawing or one of their
-    // switches changes.
-    const QImage& backdrop(const geom::Box& vis, qreal dpr, const std::string& layers);
+    // current view, redrawn only when the view, the drawing, the layers shown
+    // or one of their switches changes (not a layer's colour).
+    const QImage& backdrop(const geom::Box& vis, qreal dpr);
     void paint_grid(QPainter& qp, const geom::Box& vis) const;
     void paint_underlays(QPainter& qp) const;
     // The fill and kerf previews on a transparent layer of their own, kept
@@ -436,7 +436,7 @@ private:
     std::optional<SidesKey> sides_job_key_;
     MarkerLayer markers_;
     QImage backdrop_;
-    std::optional<std::pair<std::vector<double>, std::string>> backdrop_key_;  // view and switches; layers
+    std::optional<std::pair<std::vector<double>, std::string>> backdrop_key_;  // view and switches; layers shown
     QImage previews_;
     std::optional<std::pair<std::vector<double>, std::string>> previews_key_;
     QImage layer_;

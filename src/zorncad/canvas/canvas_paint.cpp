@@ -51,7 +51,7 @@ void Canvas::paint_all(QPainter& qp) {
     const geom::Box vis{top_left.x, bottom_right.y, bottom_right.x, top_left.y};
     const qreal dpr = qp.device()->devicePixelRatioF();
     const std::string layers = layers_signature();
-    qp.drawImage(QPointF(0, 0), backdrop(vis, dpr, layers));
+    qp.drawImage(QPointF(0, 0), backdrop(vis, dpr));
     if (const QImage* previews = preview_layer(dpr, layers)) qp.drawImage(QPointF(0, 0), *previews);
     qp.drawImage(QPointF(0, 0), drawing_layer(vis, dpr, layers));
 
@@ -79,10 +79,13 @@ void Canvas::paint_all(QPainter& qp) {
     paint_cursor(qp);
 }
 
-const QImage& Canvas::backdrop(const geom::Box& vis, qreal dpr, const std::string& layers) {
+const QImage& Canvas::backdrop(const geom::Box& vis, qreal dpr) {
     // Everything below the drawing depends only on the view, the size, the
-    // sheet, the grid switches, the unit and the underlays; the cursor moves
-    // repaint far more often than any of them changes.
+    // sheet, the grid switches, the unit and the underlays, which show as
+    // their layers do; the cursor moves and a layer's new colour repaint far
+    // more often than any of them changes.
+    std::string layers;
+    for (const auto& [name, layer] : doc.layers) layers += name + (layer.visible ? "\n1" : "\n0");
     auto key = std::make_pair(
         std::vector<double>{scale, ox, oy, double(width()), double(height()), dpr, doc.sheet.width, doc.sheet.height,
                             double(show_sheet), double(grid_on), grid_step, ufac(), double(doc_version_)},

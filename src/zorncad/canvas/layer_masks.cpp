@@ -206,8 +206,10 @@ void LayerPainter::keep_details(const std::vector<std::size_t>& positions, Cover
     mask_looks_.clear();
     missing_looks_.clear();
     missing_looks_.reserve(masks.layers().size());
+    for (auto& [name, look] : looks_) look.kept_layer = -1;
     for (const std::string& name : masks.layers()) {
         if (const auto found = looks_.find(name); found != looks_.end()) {
+            found->second.kept_layer = static_cast<int>(mask_looks_.size());
             mask_looks_.push_back(&found->second);
             continue;
         }
@@ -241,8 +243,25 @@ bool LayerPainter::lay_kept(std::size_t i, SmallStrokes& small_strokes) const {
     return now.stands;
 }
 
-bool LayerPainter::lay_recorded(const BandMasks& band, const BandMasks::Mask& mask, SmallStrokes& small_strokes) const {
+const QPen& LayerPainter::plain_pen(std::size_t i, const LayerLook& look) const {
+    const CutSide first = sides_ != nullptr ? sides_->first(i) : CutSide::None;
+    return first != CutSide::None ? side_pen(first, false) : look.pen;
+}
+
+bool LayerPainter::lay_recorded(const BandMasks& band, const BandMasks::Mask& mask, const DeviceFlattener& flattener,
+                                SmallStrokes& small_strokes) const {
     const KeptLook now = kept_look(mask.position, mask.layer, mask.pen);
+    if (mask.rows == BandMasks::DOT) {
+        // Drawn as painting the entity draws it, its place worked out anew.
+        if (now.shown && geom::bbox_overlap(index_.box(mask.position), cull_box_, 0.0)) {
+            const QPointF centre = dot_at(mask.position);
+            if (flattener.keeps(centre)) {
+                small_strokes.set_pen(plain_pen(mask.position, *mask_looks_[mask.layer]));
+                small_strokes.point(centre);
+            }
+        }
+        return now.stands;
+    }
     if (now.shown) {
         small_strokes.set_colour(now.colour);
         small_strokes.band_mask(band.rows_of(mask), mask.rows, mask.at);

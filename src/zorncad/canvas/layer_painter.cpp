@@ -204,7 +204,7 @@ void LayerPainter::paint(QPainter& qp, SmallStrokes& small_strokes, const std::v
         if (recorded != nullptr) {
             while (next < recorded->size() && (*recorded)[next].position < i) ++next;
             if (next < recorded->size() && (*recorded)[next].position == i &&
-                lay_recorded(*band, (*recorded)[next++], small_strokes))
+                lay_recorded(*band, (*recorded)[next++], flattener, small_strokes))
                 continue;
         } else if (masks_ != nullptr) {
             if (j + AHEAD < positions.size()) masks_->prefetch(positions[j + AHEAD], 0);
@@ -223,21 +223,27 @@ void LayerPainter::paint(QPainter& qp, SmallStrokes& small_strokes, const std::v
         }
         if (!look->visible || !in_view(*e, *look, index_.box(i))) continue;
         try {
-            paint_one(qp, i, *look, flattener, scratch);
+            if (paint_one(qp, i, *look, flattener, scratch) && recording && look->kept_layer >= 0)
+                band->add_dot(i, static_cast<std::uint16_t>(look->kept_layer), plain_width(i));
         } catch (const std::exception&) {
             // An entity whose geometry fails paints as nothing until it is replaced.
         }
     }
 }
 
-void LayerPainter::paint_one(QPainter& qp, std::size_t i, const LayerLook& look, DeviceFlattener& flattener,
+QPointF LayerPainter::dot_at(std::size_t i) const {
+    const geom::Box& b = index_.box(i);
+    return view_({(b.x0 + b.x1) / 2, (b.y0 + b.y1) / 2});
+}
+
+bool LayerPainter::paint_one(QPainter& qp, std::size_t i, const LayerLook& look, DeviceFlattener& flattener,
                              StrokeBuffers& scratch) const {
     const geom::Entity& e = *entities_[i];
     const bool is_sel = i < selected_->size() && (*selected_)[i];
     const bool hovered = &e == hover_;
     if (look.drill && e.is<geom::Circle>()) {
         paint_drill(qp, e, look, is_sel, hovered, flattener, scratch);
-        return;
+        return false;
     }
     const CutSide first = sides_ != nullptr ? sides_->first(i) : CutSide::None;
     const bool coloured = first != CutSide::None;
@@ -251,12 +257,12 @@ void LayerPainter::paint_one(QPainter& qp, std::size_t i, const LayerLook& look,
     const double size_px = std::max(b.x1 - b.x0, b.y1 - b.y0) * view_.scale * dpr_;
     if (!is_sel && size_px < DOT_PX) {
         // Far below a pixel: a dot at the middle of its box, as wide as the pen.
-        const QPointF centre = view_({(b.x0 + b.x1) / 2, (b.y0 + b.y1) / 2});
+        const QPointF centre = dot_at(i);
         if (flattener.keeps(centre)) {
             scratch.small_strokes->set_pen(pen_of(first));
             scratch.small_strokes->point(centre);
         }
-        return;
+        return true;
     }
     const bool small = size_px < SMALL_PX;
     scratch.lines.clear();
@@ -272,7 +278,7 @@ void LayerPainter::paint_one(QPainter& qp, std::size_t i, const LayerLook& look,
             flattener.add_polyline(poly->pts, poly->bulges, poly->closed, scratch.lines);
         scratch.stroke(qp, pen_of(first), small);
         if (is_sel) scratch.stroke(qp, sel_pen_, small);
-        return;
+        return false;
     }
     const std::vector<geom::Path> paths = e.paths();
     if (coloured) {
@@ -282,7 +288,7 @@ void LayerPainter::paint_one(QPainter& qp, std::size_t i, const LayerLook& look,
             flattener.add(paths[k], scratch.lines);
             scratch.stroke(qp, pen_of(sides_->side(i, k)), small);
         }
-        if (!is_sel) return;
+        if (!is_sel) return false;
         scratch.lines.clear();
         for (const geom::Path& p : paths) flattener.add(p, scratch.lines);
     } else {
@@ -290,6 +296,7 @@ void LayerPainter::paint_one(QPainter& qp, std::size_t i, const LayerLook& look,
         scratch.stroke(qp, pen_of(first), small);
     }
     if (is_sel) scratch.stroke(qp, sel_pen_, small);
+    return false;
 }
 
 void LayerPainter::paint_drill(QPainter& qp, const geom::Entity& e, const LayerLook& look, bool is_sel, bool hovered,

@@ -84,12 +84,17 @@ private:
         QPen wide;           // the selection's wide stroke
         QColor drill_colour;
         QRgb colour = 0;  // of `pen`, premultiplied
+        int kept_layer = -1;  // its number among the kept coverage's layers, if there
     };
 
     const LayerLook& look_of(const std::string& layer, LayerLook& missing) const;
+    // The place of a dot: the middle of the entity's box, pixels.
+    QPointF dot_at(std::size_t i) const;
     // True when what the entity paints may meet the visible area.
     bool in_view(const geom::Entity& e, const LayerLook& look, const geom::Box& box) const;
-    void paint_one(QPainter& qp, std::size_t i, const LayerLook& look, DeviceFlattener& flattener,
+    // True when the entity is a dot under a pixel, drawn with its plain pen
+    // unless hovered (and only where `flattener` keeps its place).
+    bool paint_one(QPainter& qp, std::size_t i, const LayerLook& look, DeviceFlattener& flattener,
                    StrokeBuffers& buffers) const;
     void paint_drill(QPainter& qp, const geom::Entity& e, const LayerLook& look, bool is_sel, bool hovered,
                      DeviceFlattener& flattener, StrokeBuffers& buffers) const;
@@ -121,8 +126,12 @@ private:
     // Lays the kept coverage of position i on in its colour of the moment;
     // false when it does not stand for how the entity is drawn now.
     bool lay_kept(std::size_t i, SmallStrokes& small_strokes) const;
-    // The same for a mask the band recorded.
-    bool lay_recorded(const BandMasks& band, const BandMasks::Mask& mask, SmallStrokes& small_strokes) const;
+    // The same for a mask the band recorded, or a dot, which `flattener`
+    // tells to draw or not as painting the entity would.
+    bool lay_recorded(const BandMasks& band, const BandMasks::Mask& mask, const DeviceFlattener& flattener,
+                      SmallStrokes& small_strokes) const;
+    // The plain pen of the entity at position i, on a layer of look `look`.
+    const QPen& plain_pen(std::size_t i, const LayerLook& look) const;
     // The width of the pen the entity at position i is drawn with plainly.
     float plain_width(std::size_t i) const;
 

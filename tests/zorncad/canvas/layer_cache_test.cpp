@@ -355,10 +355,12 @@ TEST_F(LayerCacheTest, ABandsRecordOfTheKeptCoverageLaysOnWhatTheCacheWould) {
         {"painted once", [] {}, false},
         {"painted again, recorded", [] {}, false},
         {"a layer's colour", [&] { doc.layers.find("CUT")->color = "#40ff40"; }, true},
+        // Entities 7 and 21 are dots under a pixel, recorded as such.
         {"selected and hovered", [&] {
-             canvas->set_selection({doc.entities[5]->id, doc.entities[16]->id});
+             canvas->set_selection({doc.entities[5]->id, doc.entities[16]->id, doc.entities[7]->id});
              canvas->hover = doc.entities[20];
          }, true},
+        {"a dot hovered", [&] { canvas->hover = doc.entities[21]; }, true},
         {"a layer hidden", [&] { doc.layers.find("MARK")->visible = false; }, true},
         {"cut colours, another pen", [&] { canvas->show_cut_colors = true; }, false},
         {"a side's colour, recorded", [&] { canvas->cut_colors["inside"] = QColor(0x20, 0x20, 0xff); }, false},

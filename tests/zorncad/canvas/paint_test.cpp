@@ -171,6 +171,14 @@ TEST_F(PaintTest, UnderlaysDrawTheirPictureOrALabelledFrame) {
     EXPECT_EQ(img.pixelColor(canvas->w2s({2, 2}).toPoint()), QColor(Qt::red));
     // The frame of a picture that could not be read is drawn.
     EXPECT_LT(best_match(img, canvas->w2s({6, 1}), QColor(0x8a, 0x93, 0xa6), 1), 60);
+    // A picture shows as its layer does, whatever the layer's colour.
+    document::Layer* layer = doc.layers.find(picture->layer);
+    ASSERT_NE(layer, nullptr);
+    layer->visible = false;
+    EXPECT_NE(grab().pixelColor(canvas->w2s({2, 2}).toPoint()), QColor(Qt::red));
+    layer->visible = true;
+    layer->color = "#00ff00";
+    EXPECT_EQ(grab().pixelColor(canvas->w2s({2, 2}).toPoint()), QColor(Qt::red));
 }
 
 TEST_F(PaintTest, SelectionShowsGripsAndDimensions) {
