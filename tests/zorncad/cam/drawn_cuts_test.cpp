@@ -281,7 +281,7 @@ TEST_F(DrawnCutsTest, TheScreenTheFilesAndTheCutGiveOneAnswer) {
         std::vector<std::string> sides;  // of each entity, on screen
         std::vector<Contour> contours;
         std::vector<std::string> notes;  // parts of notes
-        bool pieces_touch = false;  // an outline crossing itself is cut as pieces that meet
+        bool outlines_meet = false;  // outlines cross, or one crossing itself is cut as pieces that meet
     };
     const std::vector<std::string> auto4(4, "auto"), online4(4, "online");
     const auto plus = [](std::vector<geom::EntityPtr> a, const std::vector<geom::EntityPtr>& b) {
@@ -357,6 +357,16 @@ TEST_F(DrawnCutsTest, TheScreenTheFilesAndTheCutGiveOneAnswer) {
                      {"outside", "outside", "outside", "inside"},
                      {{[] { return square(0, 0, 4, 3); }, "outside"}, {[] { return disc(2, 1.5, 0.3); }, "inside"}},
                      {"2 duplicate (stacked) contours removed."}});
+    // The same fills with a base drawn across the plate, as clipart draws a
+    // box on its stand: the smaller fill's inner point lies in the base, which
+    // it crosses, and still the fills are the plate's colour.
+    cases.push_back({"a plate coloured in by fills that overlap, on a base across it",
+                     {rect_size(0, 2, 4, 3), rect_size(0, 2, 3, 3), rect_size(1.5, 2, 2.5, 3),
+                      circle_radius({2, 3.5}, 0.3), rect_size(2.5, 0, 2.4, 3.6)},
+                     {"outside", "outside", "outside", "inside", "outside"},
+                     {{[] { return disc(2, 3.5, 0.3); }, "inside"}},
+                     {"2 duplicate (stacked) contours removed.", "touch or cross"},
+                     true});
     // A bow tie in a plate, and one of its lobes traced again through other
     // points, before it or after it: the lobe is one outline drawn twice, cut
     // once, a hole as the bow tie's other lobe.
@@ -408,7 +418,7 @@ TEST_F(DrawnCutsTest, TheScreenTheFilesAndTheCutGiveOneAnswer) {
         for (const Contour& contour : c.contours) EXPECT_EQ(cut_side(run, contour.drawn()), contour.side);
         for (const std::string& note : c.notes)
             EXPECT_TRUE(has_note(made.notes, note)) << note << "\n" << all(made.notes);
-        if (!c.pieces_touch) {
+        if (!c.outlines_meet) {
             EXPECT_FALSE(has_note(made.notes, "touch or cross")) << all(made.notes);
         }
         EXPECT_FALSE(has_note(made.notes, "matched no contour")) << all(made.notes);
