@@ -250,19 +250,18 @@ def halfway(a, b):
 def run_on(chain, more):
     """The chain run on into `more`, the ends that meet made one point halfway
     between them: the program may keep either end, which stand up to JOIN
-    apart. Ends farther apart stand a gap apart: the outline runs straight
-    across it, as the program closes it, both ends kept."""
-    if math.dist(chain[-1], more[0]) > JOIN:
-        return chain + list(more)
+    apart."""
     return chain[:-1] + [halfway(chain[-1], more[0])] + list(more[1:])
 
 
 def join_loose(opened, tol, layer_class):
-    """Open pieces on cutting layers joined end to end across layers, never
-    through a knot of three or more ends within JOIN of each other: (rings,
-    still open). A wider `tol` closes the gaps the notes name, and ends a
-    gap's width apart are no knot: two loops drawn side by side, each closed
-    across its own gap."""
+    """Open pieces on cutting layers joined end to end across layers where
+    their ends lie within JOIN, never through a knot of three or more such
+    ends: (rings, still open). A wider `tol` closes a chain across the one gap
+    between its two free ends, as the notes name such gaps; the pieces of a
+    chain still meet within JOIN, as the engine joins them, and ends a gap's
+    width apart are no knot: two loops drawn side by side, each closed across
+    its own gap."""
     pieces = [(list(p), l) for p, l in opened if layer_class(l) == "cut"]
     left = [(p, l) for p, l in opened if layer_class(l) != "cut"]
     # A piece that ends where it began closes on itself, knot or not: copies
@@ -285,20 +284,20 @@ def join_loose(opened, tol, layer_class):
         # the middle of an open outline takes in the pieces on both sides.
         for _ in range(2):
             grown = True
-            while grown and end_free and math.dist(chain[0], chain[-1]) > tol:
+            while grown and end_free and math.dist(chain[0], chain[-1]) > JOIN:
                 grown = False
                 for j, (other, _) in enumerate(pieces):
                     if used[j]:
                         continue
-                    if math.dist(chain[-1], other[0]) <= tol and free[j][0]:
+                    if math.dist(chain[-1], other[0]) <= JOIN and free[j][0]:
                         chain, end_free = run_on(chain, other), free[j][1]
-                    elif math.dist(chain[-1], other[-1]) <= tol and free[j][1]:
+                    elif math.dist(chain[-1], other[-1]) <= JOIN and free[j][1]:
                         chain, end_free = run_on(chain, other[::-1]), free[j][0]
                     else:
                         continue
                     used[j] = grown = True
                     break
-            if math.dist(chain[0], chain[-1]) <= tol:
+            if math.dist(chain[0], chain[-1]) <= JOIN:
                 break
             chain, start_free, end_free = chain[::-1], end_free, start_free
         if len(chain) > 3 and start_free and end_free and math.dist(chain[0], chain[-1]) <= tol:
