@@ -1265,7 +1265,10 @@ class Job:
     def steel_on_left(self, run, ring):
         """Whether, along the stretches of the run on the ring, steel lies mostly
         on the left of travel (a torch that cuts square on its right spoils it),
-        probed a little beyond the kerf's edge on either side."""
+        probed a little beyond the kerf's edge on either side: along at least
+        twice the length it lies on the right. A ring round a sliver of scrap
+        between two stretches of the ring has steel on its right along one
+        and on its left along the other, whichever way it runs."""
         reach = self.kerf / 2 + 0.005
         right = left = 0.0
         for a, b in zip(run.pts, run.pts[1:]):
@@ -1278,7 +1281,7 @@ class Job:
             on_left = self.prepared_steel().contains(Point(mx - nx, my - ny))
             right += length if on_right and not on_left else 0.0
             left += length if on_left and not on_right else 0.0
-        return left > right and left > 0.02
+        return left > 2 * right and left > 0.02
 
     def check_pierces(self):
         # The notes count the cuts that pierce close: a cut that goes on after a
