@@ -440,6 +440,22 @@ TEST_F(DrawnCutsTest, AnOutlineCrossingItselfIsCutOnTheSideSetOnIt) {
     EXPECT_EQ(cut_side(run, geos::polygon(std::vector<Pt>{{4, 0}, {4, 4}, {2, 2}})), "inside");
 }
 
+TEST_F(DrawnCutsTest, ASpikeRunOutAndBackAcrossItselfIsALineNotAPiece) {
+    // An island in a plate's window, its outline run out from its top edge
+    // and back, up through the window's edge into the plate: the two lines
+    // cross 0.8 in up, and past the crossing they enclose a lobe 0.5 in long
+    // and nowhere as wide as two ends must be to meet (0.004 in at most).
+    // The lobe is a line drawn twice, no piece to cut round: the island is
+    // cut outside and no cut runs in the plate's steel round the lobe.
+    const geom::EntityPtr island = std::make_shared<geom::Poly>(
+        std::vector<Pt>{{2, 1.5}, {3, 1.5}, {3, 2.5}, {2.5032, 2.5}, {2.498, 3.8}, {2.502, 3.8}, {2.4968, 2.5}, {2, 2.5}},
+        std::nullopt, true, "CUT");
+    draw({rect_size(0, 0, 6, 4.5), rect_size(1, 1, 4, 2), island});
+    const Interpreted run = test_support::interpret(exported().text);
+    EXPECT_EQ(cut_side(run, square(2, 1.5, 1, 1)), "outside");
+    EXPECT_EQ(std::count_if(run.feeds.begin(), run.feeds.end(), [](const Pt& p) { return p.y > 3.4 && p.y < 4.4; }), 0);
+}
+
 TEST_F(DrawnCutsTest, WhatAnOutlineCrossingItselfLeavesEmptyInsideIsCutAsAHole) {
     // A 6 x 4 plate drawn as one closed polyline that, from the middle of its
     // bottom edge, runs round a triangle inside it too: the other way round
