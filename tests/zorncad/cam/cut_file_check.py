@@ -967,11 +967,15 @@ class Job:
     @staticmethod
     def open_mitre_pockets(grown, rounded):
         """The grown outline with each pocket only its mitred corners shut (tips
-        across the mouth of a bay the rounded offset leaves open) opened: the
-        corners bounding it rounded, so the torch runs into the bay."""
+        across the mouth of a bay the rounded offset leaves open) opened, and
+        the pockets they part where the rounded offset shuts one (tips across
+        a neck of the bay) joined: the corners bounding them rounded, so the
+        torch runs into the bay, or round it in one ring."""
         closed_round = [Polygon(r) for g in polygons(rounded) for r in g.interiors]
-        shut = [Polygon(r) for g in polygons(grown) for r in g.interiors
-                if not any(h.contains(Polygon(r).representative_point()) for h in closed_round)]
+        pockets = [Polygon(r) for g in polygons(grown) for r in g.interiors]
+        held = [next((k for k, h in enumerate(closed_round) if h.contains(p.representative_point())), None)
+                for p in pockets]
+        shut = [p for p, k in zip(pockets, held) if k is None or held.count(k) > 1]
         if not shut:
             return grown
         pockets = unary_union(shut)

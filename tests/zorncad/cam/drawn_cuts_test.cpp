@@ -447,13 +447,29 @@ TEST_F(DrawnCutsTest, ASpikeRunOutAndBackAcrossItselfIsALineNotAPiece) {
     // and nowhere as wide as two ends must be to meet (0.004 in at most).
     // The lobe is a line drawn twice, no piece to cut round: the island is
     // cut outside and no cut runs in the plate's steel round the lobe.
-    const geom::EntityPtr island = std::make_shared<geom::Poly>(
-        std::vector<Pt>{{2, 1.5}, {3, 1.5}, {3, 2.5}, {2.5032, 2.5}, {2.498, 3.8}, {2.502, 3.8}, {2.4968, 2.5}, {2, 2.5}},
-        std::nullopt, true, "CUT");
+    const std::vector<Pt> spiked = {{2, 1.5},   {3, 1.5},   {3, 2.5},      {2.5032, 2.5},
+                                    {2.498, 3.8}, {2.502, 3.8}, {2.4968, 2.5}, {2, 2.5}};
+    const geom::EntityPtr island = std::make_shared<geom::Poly>(spiked, std::nullopt, true, "CUT");
     draw({rect_size(0, 0, 6, 4.5), rect_size(1, 1, 4, 2), island});
     const Interpreted run = test_support::interpret(exported().text);
     EXPECT_EQ(cut_side(run, square(2, 1.5, 1, 1)), "outside");
     EXPECT_EQ(std::count_if(run.feeds.begin(), run.feeds.end(), [](const Pt& p) { return p.y > 3.4 && p.y < 4.4; }), 0);
+}
+
+TEST_F(DrawnCutsTest, ABayTheKerfClosesIsCutAsOnePocketWhereOnlyMitresPartIt) {
+    // A plate with a bay whose mouth is narrower than the kerf: the kerf line
+    // round the plate shuts it, and the bay is scrap cut out as a pocket. A
+    // sharp tooth rises in it to 0.075 in under its ceiling, where the mitre
+    // of the tooth's kerf line, not its rounded kerf, meets the ceiling's: the
+    // bay is one pocket, led in where it is wide, not two with the narrow one
+    // (0.1 in) pierced beside the steel.
+    const std::vector<Pt> plate = {{0, 0},     {2, 0},     {2, 2},       {0.74, 2},  {0.74, 1.5}, {1.2, 1.5},
+                                   {1.2, 0.5}, {1.1, 0.5}, {1.1, 1.425}, {0.9, 1.2}, {0.9, 0.5},  {0.6, 0.5},
+                                   {0.6, 1.5}, {0.7, 1.5}, {0.7, 2},     {0, 2}};
+    draw({std::make_shared<geom::Poly>(plate, std::nullopt, true, "CUT")});
+    const geos::Geometry steel = geos::polygon(plate);
+    for (const Pt& pierce : test_support::interpret(exported().text).pierces)
+        EXPECT_GE(geos::distance(steel, geos::point(pierce)), KERF - 0.003) << pierce.x << ", " << pierce.y;
 }
 
 TEST_F(DrawnCutsTest, WhatAnOutlineCrossingItselfLeavesEmptyInsideIsCutAsAHole) {
