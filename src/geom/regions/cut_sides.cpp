@@ -597,7 +597,7 @@ std::vector<std::optional<std::size_t>> fills_among_pieces(const NestingOutlines
         ++pieces_left[pieces.of[k]];
     }
     const std::vector<std::optional<std::size_t>> fills =
-        fill_tiles(nest_outlines(cut).parent, cut.areas,
+        fill_tiles(nest_outlines(cut).parent, cut.areas, [&cut](std::size_t j) { return cut.box(j); },
                    [&cut](std::size_t j) { return geos::polygon(cut.rings[j].coords); }, LOOSE_JOIN_TOL);
     std::vector<std::optional<std::size_t>> stands_for(outlines.size());
     for (std::size_t j = 0; j < fills.size(); ++j) {
@@ -623,6 +623,7 @@ std::vector<Copy> remove_fill_tiles(Contours& contours, const OutlineNesting& ne
     if (contours.outlines.any_repaired) return take_out_copies(contours, fills_among_pieces(contours.outlines));
     return take_out_copies(contours, fill_tiles(
                                          nesting.parent, contours.outlines.areas,
+                                         [&contours](std::size_t i) { return contours.outlines.box(i); },
                                          [&contours](std::size_t i) { return contour_polygon(contours.outlines, i); },
                                          LOOSE_JOIN_TOL));
 }

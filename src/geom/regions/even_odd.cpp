@@ -24,6 +24,14 @@ namespace {
 
 constexpr std::size_t MAX_THREADS = 8;
 
+// Whether a piece is nowhere as wide as the join tolerance: the outline run
+// back beside itself closer than ends meet (a spike drawn out and back, its
+// two lines crossing), one line bounding nothing to cut round. A piece that
+// holds more than the band that wide along its outline is surely wider.
+bool nowhere_as_wide_as(const geos::GeomRef& piece, double tol) {
+    return piece.area() <= tol * piece.length() && geos::buffer(piece, -tol / 2).is_empty();
+}
+
 // Every boundary ring of every part; rings that collapse to fewer than three
 // points are left out.
 std::vector<PartRing> rings_of(const std::vector<geos::Geometry>& parts) {
@@ -253,7 +261,7 @@ std::optional<std::vector<geos::Geometry>> odd_pieces(const std::vector<Pt>& rin
     std::vector<geos::Geometry> pieces;
     for (int i = 0; i < polygons.num_parts(); ++i) {
         const geos::GeomRef polygon = polygons.part(i);
-        if (ring_area(polygon.exterior().coords()) < min_area) continue;
+        if (ring_area(polygon.exterior().coords()) < min_area || nowhere_as_wide_as(polygon, tol)) continue;
         std::vector<std::vector<Pt>> holes;
         for (int h = 0; h < polygon.num_holes(); ++h)
             if (std::vector<Pt> hole = polygon.hole(h).coords(); ring_area(hole) >= min_area)

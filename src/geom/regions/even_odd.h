@@ -41,9 +41,11 @@ inline constexpr std::size_t TANGLED_CROSSINGS = 100000;
 // the cutting engine alike: the polygons of its odd_area, the area the
 // screen fills, in the order odd_area gives them, each outer ring and each
 // hole holding at least least_cut_area(tol) (smaller ones are specks of the
-// crossings). What such an outline leaves empty inside it, wound round no
-// times or twice, is a hole cut out of its piece. Nothing when the outline
-// meets itself more than TANGLED_CROSSINGS times: it is left out.
+// crossings), each piece somewhere as wide as tol (a narrower one is the
+// outline run back beside itself, a line). What such an outline leaves
+// empty inside it, wound round no times or twice, is a hole cut out of its
+// piece. Nothing when the outline meets itself more than TANGLED_CROSSINGS
+// times: it is left out.
 std::optional<std::vector<geos::Geometry>> odd_pieces(const std::vector<Pt>& ring, double tol);
 
 // The odd_pieces of the ring as one area: a polygon, or a multipolygon of

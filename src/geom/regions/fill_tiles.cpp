@@ -5,18 +5,73 @@
 #include <numeric>
 
 #include "geos/ops.h"
+#include "geos/strtree.h"
 
 namespace zorncad::geom {
 
 namespace {
+
+base::Box grown(const base::Box& b, double by) { return {b.x0 - by, b.y0 - by, b.x1 + by, b.y1 + by}; }
+
+bool inside(const base::Box& inner, const base::Box& outer) {
+    return outer.x0 <= inner.x0 && outer.y0 <= inner.y0 && inner.x1 <= outer.x1 && inner.y1 <= outer.y1;
+}
+
+// The outlines by their bounds, each box made when first asked for and the
+// index of them only when a fill first strays from its holder's.
+class HolderSearch {
+public:
+    HolderSearch(const std::vector<double>& areas, const std::function<base::Box(std::size_t)>& box, double tol)
+        : areas_(areas), box_(box), tol_(tol), boxes_(areas.size()) {}
+
+    // Whether outline i reaches out of outline o's box grown by 2 tol, as far
+    // as a fill may stray: o cannot hold it.
+    bool strays_from(std::size_t i, std::size_t o) { return !inside(bounds(i), grown(bounds(o), 2 * tol_)); }
+
+    // Of the outlines larger than i that i does not stray from, smallest
+    // first, the first that `holds` says holds it; or nothing.
+    std::optional<std::size_t> smallest_holder(std::size_t i, const std::function<bool(std::size_t)>& holds) {
+        if (!index_) {
+            std::vector<base::Box> all(areas_.size());
+            for (std::size_t k = 0; k < all.size(); ++k) all[k] = bounds(k);
+            index_.emplace(all);
+        }
+        std::vector<std::size_t> larger;
+        for (std::size_t o : index_->query(bounds(i)))
+            if (std::abs(areas_[o]) > std::abs(areas_[i]) && !strays_from(i, o)) larger.push_back(o);
+        std::stable_sort(larger.begin(), larger.end(),
+                         [&](std::size_t a, std::size_t b) { return std::abs(areas_[a]) < std::abs(areas_[b]); });
+        const auto found = std::find_if(larger.begin(), larger.end(), holds);
+        return found == larger.end() ? std::nullopt : std::optional<std::size_t>(*found);
+    }
+
+private:
+    const base::Box& bounds(std::size_t k) {
+        if (!boxes_[k]) boxes_[k] = box_(k);
+        return *boxes_[k];
+    }
+
+    const std::vector<double>& areas_;
+    const std::function<base::Box(std::size_t)>& box_;
+    double tol_;
+    std::vector<std::optional<base::Box>> boxes_;
+    std::optional<geos::StrTree> index_;
+};
 
 // Fills overlap: one whose inner point lies in a larger fill it crosses has
 // that fill for its parent, but helps fill the nearest outline past it that
 // holds it whole (to the 2 tol a fill may stray). The climb is tried only
 // towards an outline that all it holds, however deep, could fill: every
 // hole of a plate and every island in them stay with their parents untested.
+//
+// A fill that strays out of its holder's box crosses it, and the outline
+// holding it whole may be no holder of that one: where the faces of a box
+// colour its outline in and its base crosses it, a face's inner point lies in
+// the base. Such a fill helps fill the smallest larger outline that holds it
+// whole, or none.
 std::vector<std::optional<std::size_t>> fill_holders(const std::vector<std::optional<std::size_t>>& parent,
                                                      const std::vector<double>& areas,
+                                                     const std::function<base::Box(std::size_t)>& box,
                                                      const std::function<geos::Geometry(std::size_t)>& polygon,
                                                      double tol) {
     const std::size_t n = parent.size();
@@ -43,6 +98,7 @@ std::vector<std::optional<std::size_t>> fill_holders(const std::vector<std::opti
         const geos::Geometry outline = polygon(o);
         return geos::covers(outline, fill) || geos::covers(geos::buffer(outline, 2 * tol), fill);
     };
+    HolderSearch search(areas, box, tol);
     for (std::size_t i = 0; i < n; ++i) {
         std::optional<std::size_t> p = up(i);
         try {
@@ -51,6 +107,10 @@ std::vector<std::optional<std::size_t>> fill_holders(const std::vector<std::opti
                 if (!fill) fill = polygon(i);
                 if (holds(*p, *fill)) break;
                 p = up(*p);
+            }
+            if (p && search.strays_from(i, *p)) {
+                if (!fill) fill = polygon(i);
+                p = search.smallest_holder(i, [&](std::size_t o) { return holds(o, *fill); });
             }
         } catch (const geos::GeosError&) {
             p = up(i);  // a fill the geometry library cannot measure stays with its parent
@@ -64,10 +124,11 @@ std::vector<std::optional<std::size_t>> fill_holders(const std::vector<std::opti
 
 std::vector<std::optional<std::size_t>> fill_tiles(const std::vector<std::optional<std::size_t>>& parent,
                                                    const std::vector<double>& areas,
+                                                   const std::function<base::Box(std::size_t)>& box,
                                                    const std::function<geos::Geometry(std::size_t)>& polygon,
                                                    double tol) {
     const std::size_t n = parent.size();
-    const std::vector<std::optional<std::size_t>> holder = fill_holders(parent, areas, polygon, tol);
+    const std::vector<std::optional<std::size_t>> holder = fill_holders(parent, areas, box, polygon, tol);
     std::vector<std::vector<std::size_t>> children(n);
     std::vector<double> children_area(n, 0.0);
     for (std::size_t i = 0; i < n; ++i)

@@ -12,21 +12,25 @@
 #include <optional>
 #include <vector>
 
+#include "base/pt.h"
 #include "geos/geometry.h"
 
 namespace zorncad::geom {
 
 // For each outline, the outline it helps fill, or nothing. The children of
 // an outline (those whose parent it is, or, past a parent they cross, whose
-// nearest holder it is within 2 tol) fill it when their union and the
+// nearest holder it is within 2 tol, or, straying from the box of every
+// holder past their parent, the smallest larger outline holding them within
+// 2 tol) fill it when their union and the
 // outline differ only by slivers: no more than `tol` times the outline's
 // length in all, and nowhere wider than 2 tol (narrower than any kerf, so
 // nothing that could be cut). A single child that fills its outline so is
 // the outline drawn twice, a stroke over its fill that strays from it a
-// little more than a copy may. parent and areas are per outline; polygon(i)
-// gives outline i's polygon.
+// little more than a copy may. parent and areas are per outline; box(i) and
+// polygon(i) give outline i's bounds and polygon.
 std::vector<std::optional<std::size_t>> fill_tiles(const std::vector<std::optional<std::size_t>>& parent,
                                                    const std::vector<double>& areas,
+                                                   const std::function<base::Box(std::size_t)>& box,
                                                    const std::function<geos::Geometry(std::size_t)>& polygon,
                                                    double tol);
 

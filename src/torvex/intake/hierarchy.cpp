@@ -197,7 +197,8 @@ std::size_t drop_fill_tiles(std::vector<Contour>& contours, double tol, base::Pr
         areas.push_back(c.area);
     }
     const std::vector<std::optional<std::size_t>> fills = zorncad::geom::fill_tiles(
-        parent, areas, [&contours](std::size_t i) { return contours[i].poly.clone(); }, tol);
+        parent, areas, [&contours](std::size_t i) { return contours[i].poly.bounds(); },
+        [&contours](std::size_t i) { return contours[i].poly.clone(); }, tol);
     for (std::size_t i = 0; i < contours.size(); ++i) {
         if (!fills[i]) continue;
         std::size_t outline = *fills[i];

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "geom/regions/kerf_inset.h"
@@ -68,27 +69,43 @@ bool has_holes(const geos::GeomRef& region) {
     return std::any_of(polys.begin(), polys.end(), [](const geos::GeomRef& p) { return p.num_holes() > 0; });
 }
 
-bool in_a_hole(const geos::GeomRef& region, base::Pt p) {
+// The hole of the region holding p, counted through the region's polygons
+// in order; nothing when p lies in none.
+std::optional<std::size_t> hole_holding(const geos::GeomRef& region, base::Pt p) {
     const geos::Geometry at = geos::point(p);
+    std::size_t k = 0;
     for (const geos::GeomRef& poly : check::detail::_polys(region))
-        for (int i = 0; i < poly.num_holes(); ++i)
-            if (geos::intersects(geos::polygon(poly.hole(i).clone(), {}), at)) return true;
-    return false;
+        for (int i = 0; i < poly.num_holes(); ++i, ++k)
+            if (geos::intersects(geos::polygon(poly.hole(i).clone(), {}), at)) return k;
+    return std::nullopt;
 }
 
 // The grown region with every pocket that only its mitred corners shut (a
 // tip standing across the mouth of a bay the rounded offset leaves open)
-// opened again: the corners that bound such a pocket are rounded, and the
-// torch runs into the bay and out again instead of piercing a sliver of
-// scrap beside the steel.
+// opened again, and the pockets its mitred corners part where the rounded
+// offset holds one pocket (a tip standing across a neck of a bay it shuts)
+// joined again: the corners that bound such pockets are rounded, and the
+// torch runs into the bay and out again, or round the bay in one ring,
+// instead of piercing a sliver of scrap beside the steel.
 geos::Geometry open_mitre_pockets(geos::Geometry region, const geos::GeomRef& rounded) {
     std::vector<geos::Geometry> shut_by_mitres;
+    std::vector<std::pair<std::size_t, geos::Geometry>> in_rounded;  // by the rounded pocket holding them
     for (const geos::GeomRef& poly : check::detail::_polys(region)) {
         for (int i = 0; i < poly.num_holes(); ++i) {
             geos::Geometry pocket = geos::polygon(poly.hole(i).clone(), {});
             const std::optional<base::Pt> inside = geos::point_on_surface(pocket);
-            if (inside && !in_a_hole(rounded, *inside)) shut_by_mitres.push_back(std::move(pocket));
+            if (!inside) continue;
+            if (const std::optional<std::size_t> held = hole_holding(rounded, *inside))
+                in_rounded.emplace_back(*held, std::move(pocket));
+            else
+                shut_by_mitres.push_back(std::move(pocket));
         }
+    }
+    for (auto& pocket : in_rounded) {
+        const std::size_t held = pocket.first;
+        const auto shares = [held](const auto& other) { return other.first == held; };
+        if (std::count_if(in_rounded.begin(), in_rounded.end(), shares) > 1)
+            shut_by_mitres.push_back(std::move(pocket.second));
     }
     if (shut_by_mitres.empty()) return region;
     const geos::Geometry pockets = geos::unary_union(std::move(shut_by_mitres));

@@ -250,19 +250,18 @@ def halfway(a, b):
 def run_on(chain, more):
     """The chain run on into `more`, the ends that meet made one point halfway
     between them: the program may keep either end, which stand up to JOIN
-    apart. Ends farther apart stand a gap apart: the outline runs straight
-    across it, as the program closes it, both ends kept."""
-    if math.dist(chain[-1], more[0]) > JOIN:
-        return chain + list(more)
+    apart."""
     return chain[:-1] + [halfway(chain[-1], more[0])] + list(more[1:])
 
 
 def join_loose(opened, tol, layer_class):
-    """Open pieces on cutting layers joined end to end across layers, never
-    through a knot of three or more ends within JOIN of each other: (rings,
-    still open). A wider `tol` closes the gaps the notes name, and ends a
-    gap's width apart are no knot: two loops drawn side by side, each closed
-    across its own gap."""
+    """Open pieces on cutting layers joined end to end across layers where
+    their ends lie within JOIN, never through a knot of three or more such
+    ends: (rings, still open). A wider `tol` closes a chain across the one gap
+    between its two free ends, as the notes name such gaps; the pieces of a
+    chain still meet within JOIN, as the engine joins them, and ends a gap's
+    width apart are no knot: two loops drawn side by side, each closed across
+    its own gap."""
     pieces = [(list(p), l) for p, l in opened if layer_class(l) == "cut"]
     left = [(p, l) for p, l in opened if layer_class(l) != "cut"]
     # A piece that ends where it began closes on itself, knot or not: copies
@@ -285,20 +284,20 @@ def join_loose(opened, tol, layer_class):
         # the middle of an open outline takes in the pieces on both sides.
         for _ in range(2):
             grown = True
-            while grown and end_free and math.dist(chain[0], chain[-1]) > tol:
+            while grown and end_free and math.dist(chain[0], chain[-1]) > JOIN:
                 grown = False
                 for j, (other, _) in enumerate(pieces):
                     if used[j]:
                         continue
-                    if math.dist(chain[-1], other[0]) <= tol and free[j][0]:
+                    if math.dist(chain[-1], other[0]) <= JOIN and free[j][0]:
                         chain, end_free = run_on(chain, other), free[j][1]
-                    elif math.dist(chain[-1], other[-1]) <= tol and free[j][1]:
+                    elif math.dist(chain[-1], other[-1]) <= JOIN and free[j][1]:
                         chain, end_free = run_on(chain, other[::-1]), free[j][0]
                     else:
                         continue
                     used[j] = grown = True
                     break
-            if math.dist(chain[0], chain[-1]) <= tol:
+            if math.dist(chain[0], chain[-1]) <= JOIN:
                 break
             chain, start_free, end_free = chain[::-1], end_free, start_free
         if len(chain) > 3 and start_free and end_free and math.dist(chain[0], chain[-1]) <= tol:
@@ -981,11 +980,15 @@ class Job:
     @staticmethod
     def open_mitre_pockets(grown, rounded):
         """The grown outline with each pocket only its mitred corners shut (tips
-        across the mouth of a bay the rounded offset leaves open) opened: the
-        corners bounding it rounded, so the torch runs into the bay."""
+        across the mouth of a bay the rounded offset leaves open) opened, and
+        the pockets they part where the rounded offset shuts one (tips across
+        a neck of the bay) joined: the corners bounding them rounded, so the
+        torch runs into the bay, or round it in one ring."""
         closed_round = [Polygon(r) for g in polygons(rounded) for r in g.interiors]
-        shut = [Polygon(r) for g in polygons(grown) for r in g.interiors
-                if not any(h.contains(Polygon(r).representative_point()) for h in closed_round)]
+        pockets = [Polygon(r) for g in polygons(grown) for r in g.interiors]
+        held = [next((k for k, h in enumerate(closed_round) if h.contains(p.representative_point())), None)
+                for p in pockets]
+        shut = [p for p, k in zip(pockets, held) if k is None or held.count(k) > 1]
         if not shut:
             return grown
         pockets = unary_union(shut)
@@ -1279,7 +1282,10 @@ class Job:
     def steel_on_left(self, run, ring):
         """Whether, along the stretches of the run on the ring, steel lies mostly
         on the left of travel (a torch that cuts square on its right spoils it),
-        probed a little beyond the kerf's edge on either side."""
+        probed a little beyond the kerf's edge on either side: along at least
+        twice the length it lies on the right. A ring round a sliver of scrap
+        between two stretches of the ring has steel on its right along one
+        and on its left along the other, whichever way it runs."""
         reach = self.kerf / 2 + 0.005
         right = left = 0.0
         for a, b in zip(run.pts, run.pts[1:]):
@@ -1292,7 +1298,7 @@ class Job:
             on_left = self.prepared_steel().contains(Point(mx - nx, my - ny))
             right += length if on_right and not on_left else 0.0
             left += length if on_left and not on_right else 0.0
-        return left > right and left > 0.02
+        return left > 2 * right and left > 0.02
 
     def check_pierces(self):
         # The notes count the cuts that pierce close: a cut that goes on after a

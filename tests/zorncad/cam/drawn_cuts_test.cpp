@@ -281,7 +281,7 @@ TEST_F(DrawnCutsTest, TheScreenTheFilesAndTheCutGiveOneAnswer) {
         std::vector<std::string> sides;  // of each entity, on screen
         std::vector<Contour> contours;
         std::vector<std::string> notes;  // parts of notes
-        bool pieces_touch = false;  // an outline crossing itself is cut as pieces that meet
+        bool outlines_meet = false;  // outlines cross, or one crossing itself is cut as pieces that meet
     };
     const std::vector<std::string> auto4(4, "auto"), online4(4, "online");
     const auto plus = [](std::vector<geom::EntityPtr> a, const std::vector<geom::EntityPtr>& b) {
@@ -357,6 +357,16 @@ TEST_F(DrawnCutsTest, TheScreenTheFilesAndTheCutGiveOneAnswer) {
                      {"outside", "outside", "outside", "inside"},
                      {{[] { return square(0, 0, 4, 3); }, "outside"}, {[] { return disc(2, 1.5, 0.3); }, "inside"}},
                      {"2 duplicate (stacked) contours removed."}});
+    // The same fills with a base drawn across the plate, as clipart draws a
+    // box on its stand: the smaller fill's inner point lies in the base, which
+    // it crosses, and still the fills are the plate's colour.
+    cases.push_back({"a plate coloured in by fills that overlap, on a base across it",
+                     {rect_size(0, 2, 4, 3), rect_size(0, 2, 3, 3), rect_size(1.5, 2, 2.5, 3),
+                      circle_radius({2, 3.5}, 0.3), rect_size(2.5, 0, 2.4, 3.6)},
+                     {"outside", "outside", "outside", "inside", "outside"},
+                     {{[] { return disc(2, 3.5, 0.3); }, "inside"}},
+                     {"2 duplicate (stacked) contours removed.", "touch or cross"},
+                     true});
     // A bow tie in a plate, and one of its lobes traced again through other
     // points, before it or after it: the lobe is one outline drawn twice, cut
     // once, a hole as the bow tie's other lobe.
@@ -408,7 +418,7 @@ TEST_F(DrawnCutsTest, TheScreenTheFilesAndTheCutGiveOneAnswer) {
         for (const Contour& contour : c.contours) EXPECT_EQ(cut_side(run, contour.drawn()), contour.side);
         for (const std::string& note : c.notes)
             EXPECT_TRUE(has_note(made.notes, note)) << note << "\n" << all(made.notes);
-        if (!c.pieces_touch) {
+        if (!c.outlines_meet) {
             EXPECT_FALSE(has_note(made.notes, "touch or cross")) << all(made.notes);
         }
         EXPECT_FALSE(has_note(made.notes, "matched no contour")) << all(made.notes);
@@ -428,6 +438,38 @@ TEST_F(DrawnCutsTest, AnOutlineCrossingItselfIsCutOnTheSideSetOnIt) {
     const Interpreted run = test_support::interpret(made.text);
     EXPECT_EQ(cut_side(run, geos::polygon(std::vector<Pt>{{0, 0}, {2, 2}, {0, 4}})), "inside");
     EXPECT_EQ(cut_side(run, geos::polygon(std::vector<Pt>{{4, 0}, {4, 4}, {2, 2}})), "inside");
+}
+
+TEST_F(DrawnCutsTest, ASpikeRunOutAndBackAcrossItselfIsALineNotAPiece) {
+    // An island in a plate's window, its outline run out from its top edge
+    // and back, up through the window's edge into the plate: the two lines
+    // cross 0.8 in up, and past the crossing they enclose a lobe 0.5 in long
+    // and nowhere as wide as two ends must be to meet (0.004 in at most).
+    // The lobe is a line drawn twice, no piece to cut round: the island is
+    // cut outside and no cut runs in the plate's steel round the lobe.
+    const std::vector<Pt> spiked = {{2, 1.5},   {3, 1.5},   {3, 2.5},      {2.5032, 2.5},
+                                    {2.498, 3.8}, {2.502, 3.8}, {2.4968, 2.5}, {2, 2.5}};
+    const geom::EntityPtr island = std::make_shared<geom::Poly>(spiked, std::nullopt, true, "CUT");
+    draw({rect_size(0, 0, 6, 4.5), rect_size(1, 1, 4, 2), island});
+    const Interpreted run = test_support::interpret(exported().text);
+    EXPECT_EQ(cut_side(run, square(2, 1.5, 1, 1)), "outside");
+    EXPECT_EQ(std::count_if(run.feeds.begin(), run.feeds.end(), [](const Pt& p) { return p.y > 3.4 && p.y < 4.4; }), 0);
+}
+
+TEST_F(DrawnCutsTest, ABayTheKerfClosesIsCutAsOnePocketWhereOnlyMitresPartIt) {
+    // A plate with a bay whose mouth is narrower than the kerf: the kerf line
+    // round the plate shuts it, and the bay is scrap cut out as a pocket. A
+    // sharp tooth rises in it to 0.075 in under its ceiling, where the mitre
+    // of the tooth's kerf line, not its rounded kerf, meets the ceiling's: the
+    // bay is one pocket, led in where it is wide, not two with the narrow one
+    // (0.1 in) pierced beside the steel.
+    const std::vector<Pt> plate = {{0, 0},     {2, 0},     {2, 2},       {0.74, 2},  {0.74, 1.5}, {1.2, 1.5},
+                                   {1.2, 0.5}, {1.1, 0.5}, {1.1, 1.425}, {0.9, 1.2}, {0.9, 0.5},  {0.6, 0.5},
+                                   {0.6, 1.5}, {0.7, 1.5}, {0.7, 2},     {0, 2}};
+    draw({std::make_shared<geom::Poly>(plate, std::nullopt, true, "CUT")});
+    const geos::Geometry steel = geos::polygon(plate);
+    for (const Pt& pierce : test_support::interpret(exported().text).pierces)
+        EXPECT_GE(geos::distance(steel, geos::point(pierce)), KERF - 0.003) << pierce.x << ", " << pierce.y;
 }
 
 TEST_F(DrawnCutsTest, WhatAnOutlineCrossingItselfLeavesEmptyInsideIsCutAsAHole) {
