@@ -742,6 +742,18 @@ class Job:
         the kerf to it."""
         return poly.buffer(-self.kerf / 2 - CHORD).is_empty
 
+    def own_steel(self, c):
+        """The steel a steel contour bounds: its area less the holes right
+        inside it. A frame round a hole is burnt away however wide its outline.
+        Made when first asked for."""
+        if "steel" not in c:
+            x0, y0, x1, y1 = c["box"]
+            holes = [h["poly"] for h in self.contours if h["depth"] == c["depth"] + 1
+                     and x0 <= h["box"][0] and y0 <= h["box"][1] and h["box"][2] <= x1 and h["box"][3] <= y1
+                     and c["poly"].contains(h["poly"].representative_point())]
+            c["steel"] = c["poly"].difference(unary_union(holes)) if holes else c["poly"]
+        return c["steel"]
+
     def noted(self, *parts):
         return any(p in n for n in self.notes for p in parts)
 
@@ -990,7 +1002,7 @@ class Job:
             self.leave_uncut(c)
             return  # too small to cut, and said so by its size and place
         # Steel the kerf burns away, said lost: no cut need free it.
-        if (c["depth"] % 2 == 0 and self.narrower_than_kerf(poly)
+        if (c["depth"] % 2 == 0 and self.narrower_than_kerf(self.own_steel(c))
                 and (self.named_lost(poly) or self.counted_as_burnt(c))):
             return
         rings = self.kerf_rings(c)
@@ -1067,7 +1079,7 @@ class Job:
         uncut piece unexcused."""
         if self.burnt_uncut is None:
             self.burnt_uncut = {id(k) for k in self.contours if k["depth"] % 2 == 0
-                                and self.narrower_than_kerf(k["poly"]) and not self.named_lost(k["poly"])
+                                and self.narrower_than_kerf(self.own_steel(k)) and not self.named_lost(k["poly"])
                                 and not self.cut_all_round(k)}
         if id(c) in self.burnt_uncut:
             self.burnt_uncut.discard(id(c))
