@@ -1252,8 +1252,11 @@ class Job:
             wrong = False
         elif "[bridged]" in run.header:
             # The ring of a piece of scrap runs along only stretches of this
-            # contour: judged by where the steel lies along them.
-            wrong = self.steel_on_left(run, ring)
+            # contour: judged by where the steel lies along them. A ring that
+            # encloses no room wider than a chord's stray is one pass along a
+            # slot the kerf's width, up it and back: whichever way it runs,
+            # each wall has steel on its left one way.
+            wrong = self.steel_on_left(run, ring) and not make_valid(Polygon(run.pts)).buffer(-ON_LINE).is_empty
         else:
             # A run that only shares a stretch of this kerf line (another
             # contour's cut held half a kerf off this steel) says nothing of the
