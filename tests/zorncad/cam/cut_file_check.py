@@ -1237,12 +1237,15 @@ class Job:
                    and f.buffer(-self.kerf / 2).is_empty]
         return polygons(scrap.difference(unary_union(slivers)) if slivers else scrap)
 
-    def slot_narrower_than_kerf(self, hole):
-        """Whether the scrap along a hole's wall is a slot narrower than the
+    def slot_narrower_than_kerf(self, c):
+        """Whether the scrap along a contour's line is a slot narrower than the
         kerf: one pass cuts it, forming the steel on both its sides, and
-        whichever way it runs round, one side is on its left."""
-        poly = hole["poly"]
-        return all(self.narrower_than_kerf(g) for g in polygons(poly.difference(self.steel))
+        whichever way it runs round, one side is on its left. A hole's scrap
+        is inside it; a piece of steel's, within two kerfs outside it (a slot
+        is narrower than that reach)."""
+        poly = c["poly"]
+        scrap = poly if c["depth"] % 2 == 1 else poly.buffer(2 * self.kerf).difference(poly)
+        return all(self.narrower_than_kerf(g) for g in polygons(scrap.difference(self.steel))
                    if g.distance(poly.exterior) < 1e-6)
 
     def check_run_on(self, run, ring, scrap_inside, c, name, judge_way):
@@ -1265,7 +1268,7 @@ class Job:
             twice_area = sum(x0 * y1 - x1 * y0 for (x0, y0), (x1, y1) in zip(body, body[1:] + body[:1]))
             goes_round = run.band(ON_LINE)[0].intersection(ring).length >= 0.5 * ring.length
             wrong = goes_round and len(body) > 3 and (twice_area < 0) == scrap_inside and abs(twice_area) > 2e-4
-        if wrong and not (scrap_inside and c["depth"] % 2 == 1 and self.slot_narrower_than_kerf(c)):
+        if wrong and not ((c["depth"] % 2 == 1) == scrap_inside and self.slot_narrower_than_kerf(c)):
             self.faults.append(f"{name}: {run.header} runs the wrong way round")
         # A pierce a kerf clear of steel spoils nothing, wherever it stands: by
         # a mitred corner the kerf line itself stands that far off the steel.

@@ -248,6 +248,11 @@ TEST_F(CutFileReplayTest, EveryJobCutsWhatWasDrawn) {
         {"text_plate", {rect_size(0, 0, 12, 3), text("MENDREL", 0.4, 0.75)}},
         {"window_with_bolted_island",
          {rect_size(0, 0, 6, 6), circle_radius({3, 3}, 2.5), circle_radius({3, 3}, 1.5), circle_radius({3, 3}, 0.5)}},
+        // An O, its ring of scrap a hair wider than the kerf round a counter
+        // too small to bridge: the hole's cut runs along the counter's kerf
+        // line too, the other way round, a slot cut by either pass.
+        {"letter_o_ringed_by_a_slot_a_hair_wider_than_the_kerf",
+         {rect_size(0, 0, 2, 2), circle_radius({1, 1}, 0.1405), circle_radius({1, 1}, 0.08)}},
         {"parts_closer_than_the_kerf", {rect_size(0, 0, 4, 3), rect_size(4.02, 0, 4, 3), circle_radius({2, 1.5}, 0.4)}},
         {"markup_layers",
          {rect_size(0, 0, 10, 8), circle_radius({3, 3}, 0.5, "NOTES"), rect_size(1, 6, 0.5, 0.5, "TAB"),
