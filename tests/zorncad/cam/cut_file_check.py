@@ -639,6 +639,7 @@ class Job:
         self.island_gaps = self.gaps_cleared = None
         self.uncut_holes = collections.defaultdict(list)  # by depth, the holes no cut need free
         self.edges = None  # the drawn outlines and the bridges' edges by their boxes, made when first asked for
+        self.holes_by_box = None  # the holes by their boxes, with their contours, made when first asked for
         self.room_verdicts = {}  # no_room_at by pierce
         self.touching = self.touch_steel = None  # where told outlines touch, and the steel there
         self.runs, self.faults = replay(open(base + ".ngc").read())
@@ -747,10 +748,14 @@ class Job:
         inside it. A frame round a hole is burnt away however wide its outline.
         Made when first asked for."""
         if "steel" not in c:
+            if self.holes_by_box is None:
+                odd = {id(h["poly"]): h for h in self.contours if h["depth"] % 2 == 1}
+                self.holes_by_box = (BoxIndex([h["poly"] for h in odd.values()]), odd)
+            index, hole_of = self.holes_by_box
             x0, y0, x1, y1 = c["box"]
-            holes = [h["poly"] for h in self.contours if h["depth"] == c["depth"] + 1
-                     and x0 <= h["box"][0] and y0 <= h["box"][1] and h["box"][2] <= x1 and h["box"][3] <= y1
-                     and c["poly"].contains(h["poly"].representative_point())]
+            holes = [p for p in index.meeting(c["box"]) if hole_of[id(p)]["depth"] == c["depth"] + 1
+                     and x0 <= p.bounds[0] and y0 <= p.bounds[1] and p.bounds[2] <= x1 and p.bounds[3] <= y1
+                     and c["poly"].contains(p.representative_point())]
             c["steel"] = c["poly"].difference(unary_union(holes)) if holes else c["poly"]
         return c["steel"]
 
