@@ -666,6 +666,7 @@ class Job:
             r"more LOST_WEB finding\(s\) like those above, \d+ of them too narrow to cut at all "
             r"\(lost\) at .* and (\d+) more", n))
         self.counted_steel = []  # steel narrower than the kerf left uncut, excused by a note's count alone
+        self.named_frames = []  # outlines of steel narrower than the kerf named lost by a place their frame holds
         self.burnt_uncut = None  # of such steel no note places, what the cuts leave uncut, made when first asked for
         # What a note says is lost, by its box: notes give sizes and centres to 0.01.
         self.lost_boxes = [box(float(x) - float(w) / 2 - 0.01, float(y) - float(h) / 2 - 0.01,
@@ -710,7 +711,8 @@ class Job:
     def steel_kept(self):
         """The steel the cuts must leave: all of it but each piece narrower than
         the kerf that a note names lost, or that lies in a contour only counted
-        lost (the kerf burns it away, as told), and
+        lost or named lost by a place in its hole (the kerf burns it away, as
+        told), and
         the steel within half a kerf of it (where such a web meets wider steel,
         the corners it fills go with it), the bridges always kept."""
         if self.kept is None:
@@ -718,7 +720,7 @@ class Job:
             if self.lost_places or self.lost_boxes or self.counted_steel:
                 half = self.kerf / 2
                 thin = self.steel.difference(self.steel.buffer(-half).buffer(half))
-                counted = [p.buffer(0.002) for p in self.counted_steel]
+                counted = [p.buffer(0.002) for p in self.counted_steel + self.named_frames]
                 lost = [g for g in polygons(thin) if self.named_lost(g) or any(p.contains(g) for p in counted)]
                 if lost:
                     gone = unary_union(lost).buffer(half)
@@ -1006,10 +1008,16 @@ class Job:
         if self.boxed_lost(poly):
             self.leave_uncut(c)
             return  # too small to cut, and said so by its size and place
-        # Steel the kerf burns away, said lost: no cut need free it.
-        if (c["depth"] % 2 == 0 and self.narrower_than_kerf(self.own_steel(c))
-                and (self.named_lost(poly) or self.counted_as_burnt(c))):
-            return
+        # Steel the kerf burns away, said lost: no cut need free it. A frame
+        # round a hole is named by a place its outline holds, which may lie
+        # in the hole: all its steel is lost, kept by no cut either.
+        if c["depth"] % 2 == 0 and self.narrower_than_kerf(self.own_steel(c)):
+            if self.named_lost(poly):
+                if self.own_steel(c) is not poly:
+                    self.named_frames.append(poly)
+                return
+            if self.counted_as_burnt(c):
+                return
         rings = self.kerf_rings(c)
         if not rings:
             if c["depth"] % 2 == 1 and self.cleared(poly):
