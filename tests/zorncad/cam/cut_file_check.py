@@ -28,6 +28,7 @@ contours meet or lie closer than the kerf, a kerf line left uncut through a
 bridged window's scrap narrower than the kerf no more often than the note
 counts such scrap.
 """
+import bisect
 import collections
 import json
 import math
@@ -639,7 +640,7 @@ class Job:
         self.island_gaps = self.gaps_cleared = None
         self.uncut_holes = collections.defaultdict(list)  # by depth, the holes no cut need free
         self.edges = None  # the drawn outlines and the bridges' edges by their boxes, made when first asked for
-        self.holes_by_box = None  # the holes by their boxes, with their contours, made when first asked for
+        self.holes_by_box = None  # the holes in order of their boxes' left sides, made when first asked for
         self.room_verdicts = {}  # no_room_at by pierce
         self.touching = self.touch_steel = None  # where told outlines touch, and the steel there
         self.runs, self.faults = replay(open(base + ".ngc").read())
@@ -745,21 +746,35 @@ class Job:
         the kerf to it."""
         return poly.buffer(-self.kerf / 2 - CHORD).is_empty
 
-    def own_steel(self, c):
-        """The steel a steel contour bounds: its area less the holes right
-        inside it. A frame round a hole is burnt away however wide its outline.
-        Made when first asked for."""
-        if "steel" not in c:
-            if self.holes_by_box is None:
-                odd = {id(h["poly"]): h for h in self.contours if h["depth"] % 2 == 1}
-                self.holes_by_box = (BoxIndex([h["poly"] for h in odd.values()]), odd)
-            index, hole_of = self.holes_by_box
+    def holes_in(self, c):
+        """The holes right inside a steel contour, made when first asked for."""
+        if "holes" not in c:
+            if self.holes_by_box is None:  # by the left side of their boxes
+                odd = sorted((h for h in self.contours if h["depth"] % 2 == 1), key=lambda h: h["box"][0])
+                self.holes_by_box = ([h["box"][0] for h in odd], odd)
+            lefts, odd = self.holes_by_box
             x0, y0, x1, y1 = c["box"]
-            holes = [p for p in index.meeting(c["box"]) if hole_of[id(p)]["depth"] == c["depth"] + 1
-                     and x0 <= p.bounds[0] and y0 <= p.bounds[1] and p.bounds[2] <= x1 and p.bounds[3] <= y1
-                     and c["poly"].contains(p.representative_point())]
-            c["steel"] = c["poly"].difference(unary_union(holes)) if holes else c["poly"]
-        return c["steel"]
+            c["holes"] = [h["poly"] for h in odd[bisect.bisect_left(lefts, x0):bisect.bisect_right(lefts, x1)]
+                          if h["depth"] == c["depth"] + 1 and y0 <= h["box"][1] and h["box"][2] <= x1
+                          and h["box"][3] <= y1 and c["poly"].contains(h["poly"].representative_point())]
+        return c["holes"]
+
+    def steel_burnt(self, c):
+        """Whether the kerf burns away the steel a steel contour bounds: its
+        area less the holes right inside it. A frame round a hole is burnt away
+        however wide its outline. Steel of more area than the kerf's reach
+        times its edges' length holds a point that far from every edge: only
+        other steel is overlaid."""
+        if "burnt" not in c:
+            holes, poly = self.holes_in(c), c["poly"]
+            reach = self.kerf / 2 + CHORD
+            if not holes:
+                c["burnt"] = self.narrower_than_kerf(poly)
+            elif poly.area - sum(h.area for h in holes) > reach * (poly.length + sum(h.length for h in holes)):
+                c["burnt"] = False
+            else:
+                c["burnt"] = self.narrower_than_kerf(poly.difference(unary_union(holes)))
+        return c["burnt"]
 
     def noted(self, *parts):
         return any(p in n for n in self.notes for p in parts)
@@ -1011,9 +1026,9 @@ class Job:
         # Steel the kerf burns away, said lost: no cut need free it. A frame
         # round a hole is named by a place its outline holds, which may lie
         # in the hole: all its steel is lost, kept by no cut either.
-        if c["depth"] % 2 == 0 and self.narrower_than_kerf(self.own_steel(c)):
+        if c["depth"] % 2 == 0 and self.steel_burnt(c):
             if self.named_lost(poly):
-                if self.own_steel(c) is not poly:
+                if self.holes_in(c):
                     self.named_frames.append(poly)
                 return
             if self.counted_as_burnt(c):
@@ -1092,7 +1107,7 @@ class Job:
         uncut piece unexcused."""
         if self.burnt_uncut is None:
             self.burnt_uncut = {id(k) for k in self.contours if k["depth"] % 2 == 0
-                                and self.narrower_than_kerf(self.own_steel(k)) and not self.named_lost(k["poly"])
+                                and self.steel_burnt(k) and not self.named_lost(k["poly"])
                                 and not self.cut_all_round(k)}
         if id(c) in self.burnt_uncut:
             self.burnt_uncut.discard(id(c))
@@ -1272,7 +1287,8 @@ class Job:
             # encloses no room wider than a chord's stray is one pass along a
             # slot the kerf's width, up it and back: whichever way it runs,
             # each wall has steel on its left one way.
-            wrong = self.steel_on_left(run, ring) and not make_valid(Polygon(run.pts)).buffer(-ON_LINE).is_empty
+            wrong = self.steel_on_left(run, ring) and not (
+                len(run.pts) < 4 or make_valid(Polygon(run.pts)).buffer(-ON_LINE).is_empty)
         else:
             # A run that only shares a stretch of this kerf line (another
             # contour's cut held half a kerf off this steel) says nothing of the
