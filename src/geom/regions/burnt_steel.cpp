@@ -58,23 +58,26 @@ std::vector<char> burnt_beside_steel_pieces(const NestedOutlines& outlines, doub
     }
     const geos::StrTree steel(boxes);
     std::map<std::size_t, geos::PreparedGeometry> pieces;  // made when first asked for
+    const auto piece_of = [&](std::size_t j) -> const geos::PreparedGeometry& {
+        auto piece = pieces.find(j);
+        if (piece == pieces.end())
+            piece = pieces.emplace(j, geos::PreparedGeometry(steel_piece(outlines, j, holes[j], kerf))).first;
+        return piece->second;
+    };
     for (std::size_t k = 0; k < tested.size(); ++k) {
         if (k % CANCEL_LOOK_EVERY == 0) geos::stop_if_cancelled();
         const std::size_t i = tested[k];
         try {
-            const geos::Geometry outline = outlines.polygon(i);
+            // Its steel, less the holes cut in it: a frame round a hole is
+            // burnt away however wide the outline.
+            const geos::GeomRef own = piece_of(i).geometry();
             const auto steel_within = [&](double reach) {
                 const base::Box b = outlines.boxes[i];
-                for (std::size_t j : steel.query(base::Box{b.x0 - reach, b.y0 - reach, b.x1 + reach, b.y1 + reach})) {
-                    if (j == i) continue;
-                    auto piece = pieces.find(j);
-                    if (piece == pieces.end())
-                        piece = pieces.emplace(j, geos::PreparedGeometry(steel_piece(outlines, j, holes[j], kerf))).first;
-                    if (piece->second.closer_than(outline, reach)) return true;
-                }
+                for (std::size_t j : steel.query(base::Box{b.x0 - reach, b.y0 - reach, b.x1 + reach, b.y1 + reach}))
+                    if (j != i && piece_of(j).closer_than(own, reach)) return true;
                 return false;
             };
-            burnt[i] = burnt_beside_steel(outline, *outlines.depth[i] == 0, kerf, steel_within) ? 1 : 0;
+            burnt[i] = burnt_beside_steel(own, *outlines.depth[i] == 0, kerf, steel_within) ? 1 : 0;
         } catch (const geos::GeosError&) {
             // An outline the geometry library cannot measure is cut.
         }

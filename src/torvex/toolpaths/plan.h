@@ -27,8 +27,10 @@ namespace torvex::toolpaths {
 
 struct PlanOptions {
     std::optional<rules::CutRules> rules;  // nothing: the analysis's
-    // Bridge strips left uncut (the torch keeps half a kerf off them); null:
-    // the analysis's automatic bridges, if it has any. Must outlive the call.
+    // Bridge strips left uncut (the torch keeps half a kerf off them; the
+    // cut of an outer outline only off those in its own steel or in steel
+    // touching it); null: the analysis's automatic bridges, if it has any.
+    // Must outlive the call.
     const std::vector<geos::Geometry>* bridges = nullptr;
     // Plain leads (without lead settings). lead_in also switches all leads:
     // none unless it is above 0.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <optional>
 
 #include <nlohmann/json.hpp>
@@ -144,6 +145,35 @@ std::vector<geos::Geometry> uncleared(const intake::Contour& window, const std::
     return out;
 }
 
+// Scrap a hair wider than the kerf leaves the torch centre a sliver that
+// the chords of flattened curves pinch into many pieces, each a ring of its
+// own pierced in a slot no wider than its crater. Pieces that the room with
+// every wall a hair farther (rounded(-EDGE_HAIR)) holds as one are taken as
+// that one piece: the slot is cut in one pass, its kerf no farther into the
+// walls than the chords stray.
+geos::Geometry slots_made_whole(geos::Geometry left, const std::function<geos::Geometry(double)>& rounded,
+                                const geos::GeomRef& footprint) {
+    std::vector<geos::GeomRef> pieces;
+    for (const geos::GeomRef& piece : check::detail::_polys(left))
+        if (piece.area() >= CRUMB_AREA) pieces.push_back(piece);
+    if (pieces.size() < 2) return left;
+    const geos::Geometry wider = geos::difference(rounded(-EDGE_HAIR), footprint);
+    std::vector<char> joined(pieces.size(), 0);
+    std::vector<geos::Geometry> out;
+    for (const geos::GeomRef& room : check::detail::_polys(wider)) {
+        std::vector<std::size_t> held;
+        for (std::size_t k = 0; k < pieces.size(); ++k)
+            if (geos::intersects(room, pieces[k])) held.push_back(k);
+        if (held.size() < 2) continue;
+        for (const std::size_t k : held) joined[k] = 1;
+        out.push_back(room.clone());
+    }
+    if (out.empty()) return left;
+    for (std::size_t k = 0; k < pieces.size(); ++k)
+        if (joined[k] == 0) out.push_back(pieces[k].clone());
+    return geos::unary_union(std::move(out));
+}
+
 }  // namespace
 
 std::optional<WindowScrap> scrap_rings(const intake::Contour& window,
@@ -185,7 +215,8 @@ std::optional<WindowScrap> scrap_rings(const intake::Contour& window,
         return geos::difference(detail::_rounded_region(window, half, detail::_resolve_side(window).second, -extra),
                                 geos::unary_union(std::move(steel)));
     };
-    const geos::Geometry left = zorncad::geom::join_at_necks(geos::difference(scrap, footprint), rounded);
+    const geos::Geometry left =
+        slots_made_whole(zorncad::geom::join_at_necks(geos::difference(scrap, footprint), rounded), rounded, footprint);
     const geos::Geometry clear = rounded(0.0);
     const std::vector<geos::GeomRef> clear_pieces = check::detail::_polys(clear);
     WindowScrap out;

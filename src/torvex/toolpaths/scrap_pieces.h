@@ -55,8 +55,10 @@ struct WindowScrap {
 // reaches into the window, or the torch has no room in a window without
 // islands, so the window is cut as any other; no rings when the footprint
 // covers it all, or the islands stand closer than the kerf to the window all
-// round (all of the scrap then too narrow). strips: the strips as drawn, which each
-// ring's starts are ranked by.
+// round (all of the scrap then too narrow). Scrap a hair wider than the kerf,
+// whose sliver of room the chords of flattened curves pinch apart, is one
+// piece, cut in one pass. strips: the strips as drawn, which each ring's
+// starts are ranked by.
 std::optional<WindowScrap> scrap_rings(const intake::Contour& window,
                                        const std::vector<const intake::Contour*>& islands, double half,
                                        const geos::GeomRef& footprint, const geos::PreparedGeometry& strips);

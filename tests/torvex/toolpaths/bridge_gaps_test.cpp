@@ -119,5 +119,32 @@ TEST(BridgeGaps, AStripStopsShortOfAPartTouchingTheSteelItTiesTo) {
     }
 }
 
+// Two plates closer than the kerf, a strip tying an island of the left one
+// through its frame to its edge: the footprint of that strip reaches half a
+// kerf past the edge, over the gap, where the right plate's torch line runs
+// (inside the left plate's steel when the gap is under half a kerf). The
+// strip ties nothing of the right plate: its cut goes round whole instead of
+// breaking there and piercing again beside, or in, the left plate's steel.
+TEST(BridgeGaps, AStripOfOnePartDoesNotBreakTheCutOfAPartCloserThanTheKerf) {
+    for (const double gap : {0.026, 0.054}) {
+        const check::Analysis a = test::job({rect_corners_ring(0, 0, 2, 3), rect_corners_ring(0.1, 0.1, 1.9, 2.9),
+                                             rect_corners_ring(0.5, 0.5, 1.5, 2.5),
+                                             rect_corners_ring(2 + gap, 0, 4 + gap, 3)});
+        std::vector<geos::Geometry> strips;
+        strips.push_back(geos::box(1.5, 1.4, 2.0, 1.6));
+        PlanOptions opt;
+        opt.bridges = &strips;
+        const ToolpathPlan plan = plan_toolpaths(a, opt);
+        const CutPath* right = path_of(plan, 3);
+        ASSERT_NE(right, nullptr) << gap;
+        EXPECT_FALSE(right->bridged) << gap;
+        EXPECT_EQ(right->segments.size(), 1u) << gap;
+        const CutPath* left = path_of(plan, 0);
+        ASSERT_NE(left, nullptr) << gap;
+        EXPECT_FALSE(left->bridged) << gap;  // its torch line runs along its strip's footprint
+        EXPECT_EQ(left->segments.size(), 1u) << gap;
+    }
+}
+
 }  // namespace
 

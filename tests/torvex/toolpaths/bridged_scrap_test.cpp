@@ -383,4 +383,24 @@ TEST(BridgedScrap, AnIslandInAMarkedWindowStopsAtItsBridges) {
     EXPECT_EQ(plan.paths.front().role, "MARK");
 }
 
+// A bridged ring of scrap a hair wider than the kerf between a round window
+// and its island, the window drawn with coarser chords than the island: the
+// torch centre's room is a sliver the chords pinch into dozens of pieces. It
+// is cut in one pass along the slot, not pierced again for every piece, its
+// kerf no farther into the steel than the chords stray.
+TEST(BridgedScrap, ASlotAHairWiderThanTheKerfIsCutInOnePass) {
+    const test::Points window = circle_ring(MIDDLE, 2.0, 96), island = circle_ring(MIDDLE, 2.0 - KERF - 5e-4, 400);
+    std::vector<geos::Geometry> drawn;
+    drawn.push_back(geos::box(6.5, 4.9, 7.5, 5.1));
+    const check::Analysis job =
+        check::analyze(test::ranked({rect_corners_ring(0, 0, 10, 10), window, island}), {}, rules::CutRules(), drawn);
+    PlanOptions opt;
+    opt.bridges = &drawn;
+    const ToolpathPlan plan = plan_toolpaths(job, opt);
+    EXPECT_EQ(std::count_if(plan.paths.begin(), plan.paths.end(), [](const CutPath& p) { return p.contour_id == 1; }),
+              1);
+    const geos::Geometry steel = geos::union_of(check::material_from_contours(*job.contours), joined(drawn));
+    EXPECT_TRUE(geos::buffer(geos::intersection(kerf_bands(plan), steel), -2e-3).is_empty()) << "a cut eats into steel";
+}
+
 }  // namespace

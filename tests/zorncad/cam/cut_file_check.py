@@ -28,6 +28,7 @@ contours meet or lie closer than the kerf, a kerf line left uncut through a
 bridged window's scrap narrower than the kerf no more often than the note
 counts such scrap.
 """
+import bisect
 import collections
 import json
 import math
@@ -651,6 +652,7 @@ class Job:
         self.island_gaps = self.gaps_cleared = None
         self.uncut_holes = collections.defaultdict(list)  # by depth, the holes no cut need free
         self.edges = None  # the drawn outlines and the bridges' edges by their boxes, made when first asked for
+        self.holes_by_box = None  # the holes in order of their boxes' left sides, made when first asked for
         self.room_verdicts = {}  # no_room_at by pierce
         self.touching = self.touch_steel = None  # where told outlines touch, and the steel there
         self.runs, self.faults = replay(open(base + ".ngc").read())
@@ -677,6 +679,7 @@ class Job:
             r"more LOST_WEB finding\(s\) like those above, \d+ of them too narrow to cut at all "
             r"\(lost\) at .* and (\d+) more", n))
         self.counted_steel = []  # steel narrower than the kerf left uncut, excused by a note's count alone
+        self.named_frames = []  # outlines of steel narrower than the kerf named lost by a place their frame holds
         self.burnt_uncut = None  # of such steel no note places, what the cuts leave uncut, made when first asked for
         # What a note says is lost, by its box: notes give sizes and centres to 0.01.
         self.lost_boxes = [box(float(x) - float(w) / 2 - 0.01, float(y) - float(h) / 2 - 0.01,
@@ -721,7 +724,8 @@ class Job:
     def steel_kept(self):
         """The steel the cuts must leave: all of it but each piece narrower than
         the kerf that a note names lost, or that lies in a contour only counted
-        lost (the kerf burns it away, as told), and
+        lost or named lost by a place in its hole (the kerf burns it away, as
+        told), and
         the steel within half a kerf of it (where such a web meets wider steel,
         the corners it fills go with it), the bridges always kept."""
         if self.kept is None:
@@ -729,7 +733,7 @@ class Job:
             if self.lost_places or self.lost_boxes or self.counted_steel:
                 half = self.kerf / 2
                 thin = self.steel.difference(self.steel.buffer(-half).buffer(half))
-                counted = [p.buffer(0.002) for p in self.counted_steel]
+                counted = [p.buffer(0.002) for p in self.counted_steel + self.named_frames]
                 lost = [g for g in polygons(thin) if self.named_lost(g) or any(p.contains(g) for p in counted)]
                 if lost:
                     gone = unary_union(lost).buffer(half)
@@ -753,6 +757,36 @@ class Job:
         CHORD inside a curve, so steel that much wider may be narrower than
         the kerf to it."""
         return poly.buffer(-self.kerf / 2 - CHORD).is_empty
+
+    def holes_in(self, c):
+        """The holes right inside a steel contour, made when first asked for."""
+        if "holes" not in c:
+            if self.holes_by_box is None:  # by the left side of their boxes
+                odd = sorted((h for h in self.contours if h["depth"] % 2 == 1), key=lambda h: h["box"][0])
+                self.holes_by_box = ([h["box"][0] for h in odd], odd)
+            lefts, odd = self.holes_by_box
+            x0, y0, x1, y1 = c["box"]
+            c["holes"] = [h["poly"] for h in odd[bisect.bisect_left(lefts, x0):bisect.bisect_right(lefts, x1)]
+                          if h["depth"] == c["depth"] + 1 and y0 <= h["box"][1] and h["box"][2] <= x1
+                          and h["box"][3] <= y1 and c["poly"].contains(h["poly"].representative_point())]
+        return c["holes"]
+
+    def steel_burnt(self, c):
+        """Whether the kerf burns away the steel a steel contour bounds: its
+        area less the holes right inside it. A frame round a hole is burnt away
+        however wide its outline. Steel of more area than the kerf's reach
+        times its edges' length holds a point that far from every edge: only
+        other steel is overlaid."""
+        if "burnt" not in c:
+            holes, poly = self.holes_in(c), c["poly"]
+            reach = self.kerf / 2 + CHORD
+            if not holes:
+                c["burnt"] = self.narrower_than_kerf(poly)
+            elif poly.area - sum(h.area for h in holes) > reach * (poly.length + sum(h.length for h in holes)):
+                c["burnt"] = False
+            else:
+                c["burnt"] = self.narrower_than_kerf(poly.difference(unary_union(holes)))
+        return c["burnt"]
 
     def noted(self, *parts):
         return any(p in n for n in self.notes for p in parts)
@@ -1005,10 +1039,16 @@ class Job:
         if self.boxed_lost(poly):
             self.leave_uncut(c)
             return  # too small to cut, and said so by its size and place
-        # Steel the kerf burns away, said lost: no cut need free it.
-        if (c["depth"] % 2 == 0 and self.narrower_than_kerf(poly)
-                and (self.named_lost(poly) or self.counted_as_burnt(c))):
-            return
+        # Steel the kerf burns away, said lost: no cut need free it. A frame
+        # round a hole is named by a place its outline holds, which may lie
+        # in the hole: all its steel is lost, kept by no cut either.
+        if c["depth"] % 2 == 0 and self.steel_burnt(c):
+            if self.named_lost(poly):
+                if self.holes_in(c):
+                    self.named_frames.append(poly)
+                return
+            if self.counted_as_burnt(c):
+                return
         rings = self.kerf_rings(c)
         if not rings:
             if c["depth"] % 2 == 1 and self.cleared(poly):
@@ -1083,7 +1123,7 @@ class Job:
         uncut piece unexcused."""
         if self.burnt_uncut is None:
             self.burnt_uncut = {id(k) for k in self.contours if k["depth"] % 2 == 0
-                                and self.narrower_than_kerf(k["poly"]) and not self.named_lost(k["poly"])
+                                and self.steel_burnt(k) and not self.named_lost(k["poly"])
                                 and not self.cut_all_round(k)}
         if id(c) in self.burnt_uncut:
             self.burnt_uncut.discard(id(c))
@@ -1241,12 +1281,15 @@ class Job:
                    and f.buffer(-self.kerf / 2).is_empty]
         return polygons(scrap.difference(unary_union(slivers)) if slivers else scrap)
 
-    def slot_narrower_than_kerf(self, hole):
-        """Whether the scrap along a hole's wall is a slot narrower than the
+    def slot_narrower_than_kerf(self, c):
+        """Whether the scrap along a contour's line is a slot narrower than the
         kerf: one pass cuts it, forming the steel on both its sides, and
-        whichever way it runs round, one side is on its left."""
-        poly = hole["poly"]
-        return all(self.narrower_than_kerf(g) for g in polygons(poly.difference(self.steel))
+        whichever way it runs round, one side is on its left. A hole's scrap
+        is inside it; a piece of steel's, within two kerfs outside it (a slot
+        is narrower than that reach)."""
+        poly = c["poly"]
+        scrap = poly if c["depth"] % 2 == 1 else poly.buffer(2 * self.kerf).difference(poly)
+        return all(self.narrower_than_kerf(g) for g in polygons(scrap.difference(self.steel))
                    if g.distance(poly.exterior) < 1e-6)
 
     def check_run_on(self, run, ring, scrap_inside, c, name, judge_way):
@@ -1256,8 +1299,12 @@ class Job:
             wrong = False
         elif "[bridged]" in run.header:
             # The ring of a piece of scrap runs along only stretches of this
-            # contour: judged by where the steel lies along them.
-            wrong = self.steel_on_left(run, ring)
+            # contour: judged by where the steel lies along them. A ring that
+            # encloses no room wider than a chord's stray is one pass along a
+            # slot the kerf's width, up it and back: whichever way it runs,
+            # each wall has steel on its left one way.
+            wrong = self.steel_on_left(run, ring) and not (
+                len(run.pts) < 4 or make_valid(Polygon(run.pts)).buffer(-ON_LINE).is_empty)
         else:
             # A run that only shares a stretch of this kerf line (another
             # contour's cut held half a kerf off this steel) says nothing of the
@@ -1266,7 +1313,7 @@ class Job:
             twice_area = sum(x0 * y1 - x1 * y0 for (x0, y0), (x1, y1) in zip(body, body[1:] + body[:1]))
             goes_round = run.band(ON_LINE)[0].intersection(ring).length >= 0.5 * ring.length
             wrong = goes_round and len(body) > 3 and (twice_area < 0) == scrap_inside and abs(twice_area) > 2e-4
-        if wrong and not (scrap_inside and c["depth"] % 2 == 1 and self.slot_narrower_than_kerf(c)):
+        if wrong and not ((c["depth"] % 2 == 1) == scrap_inside and self.slot_narrower_than_kerf(c)):
             self.faults.append(f"{name}: {run.header} runs the wrong way round")
         # A pierce a kerf clear of steel spoils nothing, wherever it stands: by
         # a mitred corner the kerf line itself stands that far off the steel.

@@ -231,6 +231,20 @@ std::vector<geom::EntityPtr> clipart_plate() {
     return out;
 }
 
+// A plate of windows, in each a frame round a hole, narrower than the kerf
+// and closer than the kerf to the window's wall: left uncut and named lost,
+// the frames past those the check lists only by places in their holes,
+// each eaten by its window's kerf.
+std::vector<geom::EntityPtr> frames_beside_windows() {
+    std::vector<geom::EntityPtr> out{rect_size(0, 0, 9.5, 8)};
+    for (int k = 0; k < 27; ++k) {
+        const double x = 0.25 + (k % 6) * 1.5, y = 0.25 + (k / 6) * 1.5;
+        out.insert(out.end(), {rect_size(x, y, 1.2, 1.2), rect_size(x + 0.2, y + 0.01, 0.8, 0.6),
+                               rect_size(x + 0.22, y + 0.03, 0.76, 0.56)});
+    }
+    return out;
+}
+
 TEST_F(CutFileReplayTest, EveryJobCutsWhatWasDrawn) {
     struct Job {
         std::string name;
@@ -248,6 +262,12 @@ TEST_F(CutFileReplayTest, EveryJobCutsWhatWasDrawn) {
         {"text_plate", {rect_size(0, 0, 12, 3), text("MENDREL", 0.4, 0.75)}},
         {"window_with_bolted_island",
          {rect_size(0, 0, 6, 6), circle_radius({3, 3}, 2.5), circle_radius({3, 3}, 1.5), circle_radius({3, 3}, 0.5)}},
+        {"frames_narrower_than_the_kerf_beside_their_windows", frames_beside_windows()},
+        // An O, its ring of scrap a hair wider than the kerf round a counter
+        // too small to bridge: the hole's cut runs along the counter's kerf
+        // line too, the other way round, a slot cut by either pass.
+        {"letter_o_ringed_by_a_slot_a_hair_wider_than_the_kerf",
+         {rect_size(0, 0, 2, 2), circle_radius({1, 1}, 0.1405), circle_radius({1, 1}, 0.08)}},
         {"parts_closer_than_the_kerf", {rect_size(0, 0, 4, 3), rect_size(4.02, 0, 4, 3), circle_radius({2, 1.5}, 0.4)}},
         {"markup_layers",
          {rect_size(0, 0, 10, 8), circle_radius({3, 3}, 0.5, "NOTES"), rect_size(1, 6, 0.5, 0.5, "TAB"),

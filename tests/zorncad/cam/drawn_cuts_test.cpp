@@ -1031,6 +1031,26 @@ TEST_F(DrawnCutsTest, AnIslandTheKerfBurnsAwaySparesTheSteelBesideIt) {
     }
 }
 
+// The steel of an island is its outline less the holes cut in it: a frame
+// round a hole narrower than the kerf is burnt away however wide its outline,
+// and standing closer than the kerf to its window's wall it is not cut
+// either, as the notes name it lost; its hole is still cut.
+TEST_F(DrawnCutsTest, AFrameTheKerfBurnsAwayBesideItsWindowIsNotCut) {
+    const geom::EntityPtr frame = rect_size(1.3, 1.01, 1.0, 0.8);
+    draw({rect_size(0, 0, 4, 3), rect_size(1, 1, 2, 1), frame, rect_size(1.32, 1.03, 0.96, 0.76)});
+    EXPECT_EQ(geom::classify_cuts(doc.export_entities(), {}, KERF).count({frame->id, 0}), 0u);
+    const GCodeText made = exported();
+    const Interpreted run = test_support::interpret(made.text);
+    EXPECT_EQ(run.cuts.size(), 3u) << "the plate, the window and the frame's hole";
+    const geos::Geometry plate = geos::difference(square(0, 0, 4, 3), square(1, 1, 2, 1));
+    for (const test_support::Cut& cut : run.cuts) {
+        const geos::Geometry kerf = geos::buffer(geos::line_string(cut.polyline()), KERF / 2);
+        EXPECT_LT(geos::intersection(kerf, plate).area(), 1e-6) << "a kerf eats the plate";
+    }
+    EXPECT_TRUE(has_note(made.notes, "Island 1.00\" x 0.80\" at (1.80, 1.41) is narrower than the kerf 0.060\""))
+        << all(made.notes);
+}
+
 // So is a part narrower than the kerf standing closer than the kerf to
 // another part: its cut would pierce and run within a kerf of that steel.
 // On its own, it is cut.
