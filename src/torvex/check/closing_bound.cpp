@@ -200,6 +200,9 @@ std::vector<base::Box> boxes_of(const std::vector<Edge>& edges) {
 // boxes jump, as from one ring to the next, so that no run spans the space
 // between.
 constexpr std::size_t RUN = 8;
+// Up to this many runs are scanned rather than indexed: a small outline's
+// index would cost more than all its look-ups.
+constexpr std::size_t SCANNED_RUNS = 16;
 
 class BoxRuns {
 public:
@@ -213,22 +216,32 @@ public:
             runs.back() = base::merged(runs.back(), boxes_[k]);
         }
         starts_.push_back(boxes_.size());
-        tree_.emplace(runs);
+        if (runs.size() > SCANNED_RUNS)
+            tree_.emplace(runs);
+        else
+            runs_ = std::move(runs);
     }
 
     // The boxes that meet `box`.
     std::vector<std::size_t> meeting(const base::Box& box) const {
         std::vector<std::size_t> hits;
-        for (std::size_t run : tree_->query(box))
+        const auto add_run = [&](std::size_t run) {
             for (std::size_t k = starts_[run]; k < starts_[run + 1]; ++k)
                 if (base::boxes_meet(boxes_[k], box)) hits.push_back(k);
+        };
+        if (tree_)
+            for (std::size_t run : tree_->query(box)) add_run(run);
+        else
+            for (std::size_t run = 0; run < runs_.size(); ++run)
+                if (base::boxes_meet(runs_[run], box)) add_run(run);
         return hits;
     }
 
 private:
     std::vector<base::Box> boxes_;
+    std::vector<base::Box> runs_;  // when they are scanned
     std::vector<std::size_t> starts_;  // of each run, and the end of the last
-    std::optional<geos::StrTree> tree_;
+    std::optional<geos::StrTree> tree_;  // of the runs, when there are more than SCANNED_RUNS
 };
 
 class Patches {
