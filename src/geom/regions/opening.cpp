@@ -141,15 +141,22 @@ private:
     OpeningStyle style_;
 };
 
-Opened whole(const geos::GeomRef& g, double r, const OpeningStyle& style) {
-    const geos::Geometry opened = opening(g, r, style);
-    Opened out;
+// The polygons of an opening worked out whole, one section each.
+std::vector<OpenSection> sections_of(const geos::GeomRef& opened) {
+    std::vector<OpenSection> sections;
     each_polygon(opened, [&](const geos::GeomRef& p) {
         OpenSection s;
         s.area = p.area();
         s.pieces.push_back(p.clone());
-        out.sections.push_back(std::move(s));
+        sections.push_back(std::move(s));
     });
+    return sections;
+}
+
+Opened whole(const geos::GeomRef& g, double r, const OpeningStyle& style) {
+    const geos::Geometry opened = opening(g, r, style);
+    Opened out;
+    out.sections = sections_of(opened);
     const geos::Geometry lost = lost_to_opening(g, opened, style);
     each_polygon(lost, [&](const geos::GeomRef& p) { out.lost.push_back(p.clone()); });
     return out;
@@ -308,6 +315,12 @@ Opened open_polygon(const geos::GeomRef& poly, double r, const OpeningStyle& sty
     OpeningByTiles tiles(poly, r, style);
     tiles.work_out_within(std::vector{poly.bounds()});
     return tiles.take();
+}
+
+bool opens_in_tiles(const geos::GeomRef& poly, double r) { return !opened_whole(poly, tile_side(poly, r)); }
+
+std::vector<OpenSection> whole_sections(const geos::GeomRef& poly, double r, const OpeningStyle& style) {
+    return sections_of(opening(poly, r, style));
 }
 
 // Either the tiles, or the one opening of the whole once it is wanted.

@@ -49,6 +49,13 @@ struct Opened {
 // are found by their overlaps.
 Opened open_polygon(const geos::GeomRef& poly, double r, const OpeningStyle& style = {});
 
+// Whether open_polygon works on the polygon in tiles rather than whole.
+bool opens_in_tiles(const geos::GeomRef& poly, double r);
+
+// The sections of open_polygon of a polygon it opens whole, for a check that
+// knows no region the opening loses matters: nothing is taken away.
+std::vector<OpenSection> whole_sections(const geos::GeomRef& poly, double r, const OpeningStyle& style = {});
+
 // The opening of one polygon as open_polygon works it out, but only in the
 // tiles asked for: a check that needs what an opening loses in some places of
 // a large plate spends nothing on the rest of it. A polygon that

@@ -5,6 +5,7 @@
 #include <limits>
 #include <numbers>
 #include <numeric>
+#include <optional>
 
 #include "geos/strtree.h"
 
@@ -21,8 +22,17 @@
 // and a cluster whose patches add up to less than `least` holds none.
 //
 // The buffers draw a circle with 16 chords a quarter, which fall short of it
-// by 0.0012 r: a foot is taken as clear only when no other edge comes within
-// WIDER r of its disc's centre, and the patches are grown by SLACK r.
+// by 0.0012 r (those of the web check's opening, 8 a quarter, by 0.0048 r): a
+// foot is taken as clear only when no other edge comes within WIDER r of its
+// disc's centre, and the patches are grown by SLACK r.
+//
+// Opening a polygon gives up what closing the space around it gains, so the
+// same patches bound it, over edges that face into the polygon. An opening
+// can also fall apart at a neck, or keep nothing. A neck is held between two
+// edges, or an edge and a corner, that are no neighbours and come within 2r
+// of each other: the bound then has a foot, or a corner's fan, that an edge
+// other than its neighbours comes near, and says the opening may fall apart.
+// A disc at a clear foot is kept whole, so some of the polygon is kept.
 
 namespace torvex::check::detail {
 namespace {
@@ -122,25 +132,38 @@ base::Box box_around(std::initializer_list<Pt> pts, double grow) {
     return {b.x0 - grow, b.y0 - grow, b.x1 + grow, b.y1 + grow};
 }
 
-// The edges of the ring, zero-length ones left out, each with its outward
-// side (the ring's own turning says which side is inside).
-std::vector<Edge> edges_of(const std::vector<Pt>& ring) {
+// The edges of one or more rings, zero-length ones left out, each with its
+// outward side and its neighbours along its own ring.
+struct Outline {
+    std::vector<Edge> edges;
+    std::vector<std::size_t> prev, next;
+};
+
+// Adds the edges of a closed ring. Their outward side points away from the
+// polygon the ring bounds (the ring's own turning says which side that is),
+// or into it when `into` is set. False when the ring has fewer than three
+// edges.
+bool add_ring(const std::vector<Pt>& ring, bool into, Outline& outline) {
     std::vector<Pt> pts;
     for (const Pt& p : ring)
         if (pts.empty() || !(p == pts.back())) pts.push_back(p);
     while (pts.size() > 1 && pts.front() == pts.back()) pts.pop_back();
+    if (pts.size() < 3) return false;
     double twice_area = 0.0;
     for (std::size_t i = 0; i < pts.size(); ++i) twice_area += cross(pts[i], pts[(i + 1) % pts.size()]);
-    const double side = twice_area > 0.0 ? 1.0 : -1.0;  // counter-clockwise: the inside is on the left
-    std::vector<Edge> edges;
-    for (std::size_t i = 0; i < pts.size(); ++i) {
-        Edge e{pts[i], pts[(i + 1) % pts.size()], {}, {}, 0.0};
+    // Counter-clockwise, the polygon lies on the left.
+    const double side = (twice_area > 0.0 ? 1.0 : -1.0) * (into ? -1.0 : 1.0);
+    const std::size_t first = outline.edges.size(), n = pts.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Edge e{pts[i], pts[(i + 1) % n], {}, {}, 0.0};
         e.len = std::hypot(e.b.x - e.a.x, e.b.y - e.a.y);
         e.dir = {(e.b.x - e.a.x) / e.len, (e.b.y - e.a.y) / e.len};
         e.out = {side * e.dir.y, -side * e.dir.x};
-        edges.push_back(e);
+        outline.edges.push_back(e);
+        outline.prev.push_back(first + (i + n - 1) % n);
+        outline.next.push_back(first + (i + 1) % n);
     }
-    return edges;
+    return true;
 }
 
 // How the outline turns at the corner from `in` to `out`: above 0 inward
@@ -171,53 +194,81 @@ std::vector<base::Box> boxes_of(const std::vector<Edge>& edges) {
     return boxes;
 }
 
-// Boxes indexed by runs of this many in a row: an outline's neighbouring
-// edges, and the patches over them, lie close, and the index of runs is
-// quicker to build.
+// Boxes indexed by runs of up to this many in a row, each meeting the one
+// before: an outline's neighbouring edges, and the patches over them, lie
+// close, and the index of runs is quicker to build. A run ends where the
+// boxes jump, as from one ring to the next, so that no run spans the space
+// between.
 constexpr std::size_t RUN = 8;
+// Up to this many runs are scanned rather than indexed: a small outline's
+// index would cost more than all its look-ups.
+constexpr std::size_t SCANNED_RUNS = 16;
 
 class BoxRuns {
 public:
-    explicit BoxRuns(std::vector<base::Box> boxes) : boxes_(std::move(boxes)), tree_(runs_of(boxes_)) {}
+    explicit BoxRuns(std::vector<base::Box> boxes) : boxes_(std::move(boxes)) {
+        std::vector<base::Box> runs;
+        for (std::size_t k = 0; k < boxes_.size(); ++k) {
+            if (k == 0 || k - starts_.back() == RUN || !base::boxes_meet(boxes_[k - 1], boxes_[k])) {
+                starts_.push_back(k);
+                runs.emplace_back();
+            }
+            runs.back() = base::merged(runs.back(), boxes_[k]);
+        }
+        starts_.push_back(boxes_.size());
+        if (runs.size() > SCANNED_RUNS)
+            tree_.emplace(runs);
+        else
+            runs_ = std::move(runs);
+    }
 
     // The boxes that meet `box`.
     std::vector<std::size_t> meeting(const base::Box& box) const {
         std::vector<std::size_t> hits;
-        for (std::size_t run : tree_.query(box))
-            for (std::size_t k = run * RUN; k < std::min(boxes_.size(), (run + 1) * RUN); ++k)
+        const auto add_run = [&](std::size_t run) {
+            for (std::size_t k = starts_[run]; k < starts_[run + 1]; ++k)
                 if (base::boxes_meet(boxes_[k], box)) hits.push_back(k);
+        };
+        if (tree_)
+            for (std::size_t run : tree_->query(box)) add_run(run);
+        else
+            for (std::size_t run = 0; run < runs_.size(); ++run)
+                if (base::boxes_meet(runs_[run], box)) add_run(run);
         return hits;
     }
 
 private:
-    static std::vector<base::Box> runs_of(const std::vector<base::Box>& boxes) {
-        std::vector<base::Box> runs((boxes.size() + RUN - 1) / RUN);
-        for (std::size_t k = 0; k < boxes.size(); ++k) runs[k / RUN] = base::merged(runs[k / RUN], boxes[k]);
-        return runs;
-    }
-
     std::vector<base::Box> boxes_;
-    geos::StrTree tree_;
+    std::vector<base::Box> runs_;  // when they are scanned
+    std::vector<std::size_t> starts_;  // of each run, and the end of the last
+    std::optional<geos::StrTree> tree_;  // of the runs, when there are more than SCANNED_RUNS
 };
 
 class Patches {
 public:
-    Patches(const std::vector<Edge>& edges, double r)
-        : edges_(edges), r_(r), near_(boxes_of(edges)) {}
+    Patches(const Outline& outline, double r)
+        : edges_(outline.edges), prev_(outline.prev), next_(outline.next), r_(r), near_(boxes_of(edges_)) {}
 
     std::vector<Patch> found() {
         const std::size_t n = edges_.size();
         clear_start_.assign(n, 1);
         clear_end_.assign(n, 1);
         for (std::size_t i = 0; i < n; ++i) {
-            const std::size_t prev = (i + n - 1) % n, next = (i + 1) % n;
+            const std::size_t prev = prev_[i], next = next_[i];
             over_edge(i, edges_turn_away(edges_[prev], edges_[i]) ? i : prev,
                       edges_turn_away(edges_[i], edges_[next]) ? i : next);
         }
         for (std::size_t i = 0; i < n; ++i)
-            if (has_fan(edges_[(i + n - 1) % n], edges_[i])) in_fan((i + n - 1) % n, i);
+            if (has_fan(edges_[prev_[i]], edges_[i])) in_fan(prev_[i], i);
         return std::move(patches_);
     }
+
+    // Whether every patch found lies at a corner, over the feet that its
+    // own edges keep from being clear: no edge came within reach of another
+    // but its neighbours.
+    bool at_corners_only() const { return at_corners_only_; }
+    // Whether some edge has a foot that is clear.
+    bool clear_somewhere() const { return clear_somewhere_; }
 
 private:
     // The patches over the feet of edge k that are not clear. A neighbour
@@ -230,15 +281,24 @@ private:
         const double reach = r_ + WIDER * r_;
         const Pt start = along(e.a, e.out, r_);  // the centre of the disc touching at a
         std::vector<Span> blocked;
+        // The feet whose discs some other edge comes near, a neighbour that
+        // turns away included: only a disc clear of them all is surely
+        // kept, whatever the noise in the turns of a sliver's corners.
+        std::vector<Span> touched;
         for (std::size_t f : near_.meeting(box_around({e.a, e.b}, reach))) {
             if (f == k) continue;
             const bool adjacent = neighbour(k, f);
-            if (adjacent && f != prev && f != next) continue;  // it turns away
+            const bool turns_away = adjacent && f != prev && f != next;
             const double radius = adjacent ? r_ : WIDER * r_;
             Span s = within_segment(start, e.dir, edges_[f].a, edges_[f].b, radius);
             s = {std::max(s.lo, 0.0), std::min(s.hi, e.len)};
-            if (!s.empty()) blocked.push_back(s);
+            if (s.empty()) continue;
+            touched.push_back(s);
+            if (turns_away) continue;
+            blocked.push_back(s);
+            if (!adjacent) at_corners_only_ = false;
         }
+        if (!clear_somewhere_ && !covers(touched, e.len)) clear_somewhere_ = true;
         std::sort(blocked.begin(), blocked.end(), [](const Span& x, const Span& y) { return x.lo < y.lo; });
         for (std::size_t i = 0; i < blocked.size();) {
             Span run = blocked[i];
@@ -247,6 +307,17 @@ private:
             if (run.hi >= e.len) clear_end_[k] = 0;
             add_run(e, run, inner_corner(k, prev, true), inner_corner(k, next, false));
         }
+    }
+
+    // Whether the spans (sorted here) leave no foot of [0, len] out.
+    static bool covers(std::vector<Span>& spans, double len) {
+        std::sort(spans.begin(), spans.end(), [](const Span& x, const Span& y) { return x.lo < y.lo; });
+        double to = 0.0;  // the feet before this are covered
+        for (const Span& s : spans) {
+            if (s.lo > to) return false;
+            to = std::max(to, s.hi);
+        }
+        return to >= len;
     }
 
     // How high the gain can stand over a foot x from the corner of edge k
@@ -273,10 +344,7 @@ private:
         return {std::tan(angle / 2), f.len - r_};
     }
 
-    bool neighbour(std::size_t k, std::size_t f) const {
-        const std::size_t n = edges_.size();
-        return f == (k + 1) % n || f == (k + n - 1) % n;
-    }
+    bool neighbour(std::size_t k, std::size_t f) const { return f == next_[k] || f == prev_[k]; }
 
     // The patch over a run of feet not clear: beside the bound of the clear
     // feet, worked out whole, the corners' bisectors bound it in slices.
@@ -325,6 +393,7 @@ private:
         for (std::size_t f : near_.meeting(box_around({v}, reach)))
             if (f != in && f != out && segment_distance(v, edges_[f].a, edges_[f].b) < reach) near = true;
         if (!near) return;
+        at_corners_only_ = false;
         const Pt a = edges_[in].out, b = edges_[out].out;
         const double angle = std::atan2(std::fabs(cross(a, b)), dot(a, b));
         const double c = cross(a, b);
@@ -359,10 +428,14 @@ private:
     }
 
     const std::vector<Edge>& edges_;
+    const std::vector<std::size_t>& prev_;
+    const std::vector<std::size_t>& next_;
     double r_;
     BoxRuns near_;  // the edges' boxes
     std::vector<Patch> patches_;
     std::vector<char> clear_start_, clear_end_;  // of each edge: whether the foot at that end is clear
+    bool at_corners_only_ = true;
+    bool clear_somewhere_ = false;
 };
 
 std::size_t root_of(std::vector<std::size_t>& parent, std::size_t k) {
@@ -370,12 +443,8 @@ std::size_t root_of(std::vector<std::size_t>& parent, std::size_t k) {
     return k;
 }
 
-}  // namespace
-
-bool _closing_may_gain(const std::vector<Pt>& ring, double r, double least) {
-    const std::vector<Edge> edges = edges_of(ring);
-    if (edges.size() < 3) return true;
-    const std::vector<Patch> patches = Patches(edges, r).found();
+// Whether one cluster of patches whose boxes meet adds up to `least`.
+bool cluster_reaches(const std::vector<Patch>& patches, double least) {
     double total = 0.0;
     for (const Patch& p : patches) total += p.area;
     if (total < least) return false;
@@ -390,6 +459,26 @@ bool _closing_may_gain(const std::vector<Pt>& ring, double r, double least) {
     for (std::size_t k = 0; k < patches.size(); ++k)
         if ((cluster[root_of(parent, k)] += patches[k].area) >= least) return true;
     return false;
+}
+
+}  // namespace
+
+bool _closing_may_gain(const std::vector<Pt>& ring, double r, double least) {
+    Outline outline;
+    if (!add_ring(ring, false, outline)) return true;
+    return cluster_reaches(Patches(outline, r).found(), least);
+}
+
+OpeningBound _opening_bound(const geos::GeomRef& poly, double r, double least) {
+    // Opening the polygon closes the space around it: its edges face in.
+    Outline outline;
+    bool rings_kept = add_ring(poly.exterior().coords(), true, outline);
+    for (int h = 0; h < poly.num_holes() && rings_kept; ++h) rings_kept = add_ring(poly.hole(h).coords(), false, outline);
+    // No disc of radius r fits in less than its area.
+    if (!rings_kept || std::fabs(poly.area()) < std::numbers::pi * r * r) return {true, true};
+    Patches patches(outline, r);
+    const std::vector<Patch> found = patches.found();
+    return {cluster_reaches(found, least), !patches.at_corners_only() || !patches.clear_somewhere()};
 }
 
 }  // namespace torvex::check::detail

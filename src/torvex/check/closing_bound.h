@@ -1,10 +1,13 @@
 #pragma once
 // A cheap bound on what closing an outline by a disc can gain, which lets the
 // notch check pass over the many outlines with no room for a notch worth
-// naming before it builds a single buffer.
+// naming before it builds a single buffer; and the same bound on what opening
+// a polygon loses (the closing of the space around it), which lets the web
+// check pass over the parts with no thin steel.
 #include <vector>
 
 #include "base/pt.h"
+#include "geos/geometry.h"
 
 namespace torvex::check::detail {
 
@@ -12,5 +15,12 @@ namespace torvex::check::detail {
 // point repeating the first) by a disc of radius r surely gains no connected
 // region of `least` square inches or more; true when it may.
 bool _closing_may_gain(const std::vector<base::Pt>& ring, double r, double least);
+
+// What opening a polygon (its holes as well) by a disc of radius r may do.
+struct OpeningBound {
+    bool may_lose = true;   // false: it surely loses no connected region of `least` square inches or more
+    bool may_split = true;  // false: it surely keeps some of the polygon, in one piece
+};
+OpeningBound _opening_bound(const geos::GeomRef& poly, double r, double least);
 
 }  // namespace torvex::check::detail

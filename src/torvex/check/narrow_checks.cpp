@@ -385,12 +385,24 @@ void detail::_check_webs(const geos::GeomRef& piece, const std::string& label, d
         reduced = geos::polygon(piece.exterior().clone(), std::move(kept));
     }
     const geos::GeomRef body = apart.empty() ? piece : geos::GeomRef(reduced);
+    // A part whose edges come near each other only at its corners, none of
+    // them sharp enough to lose a region worth naming, holds no thin steel.
+    // A plate opened in tiles is not bounded: its tiles of solid steel cost
+    // little, and the bound would cost it more than it saves.
+    const bool tiled = zorncad::geom::opens_in_tiles(body, r);
+    const detail::OpeningBound bound = tiled ? detail::OpeningBound{} : detail::_opening_bound(body, r, floor);
+    if (!bound.may_lose && !bound.may_split) return;
     // A plain convex part: one buffer tells that nothing is too thin.
     if (convex_polygon(body) && loses_little(body, geos::buffer(body, -r, geos::BufferStyle{.quad_segs = 8}), r, floor))
         return;
 
     std::optional<KerfTiles> at_kerf;
-    zorncad::geom::Opened open = open_body(body, r, kerf, floor, at_kerf);
+    zorncad::geom::Opened open;
+    // Where no region lost can be worth naming, only the sections are wanted.
+    if (bound.may_lose)
+        open = open_body(body, r, kerf, floor, at_kerf);
+    else
+        open.sections = zorncad::geom::whole_sections(body, r);
     if (open.sections.empty()) {
         if (burnt_by_kerf(piece, kerf)) {
             findings.push_back(red("LOST_PART",

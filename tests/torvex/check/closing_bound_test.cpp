@@ -1,6 +1,7 @@
-// The bound that lets the notch check pass over an outline: it may say "may
-// gain" of an outline that gains nothing, never "gains nothing" of one whose
-// closing gains a region worth naming.
+// The bounds that let the notch check pass over an outline and the web check
+// over a part: they may say "may" of one whose closing gains nothing or whose
+// opening loses nothing, never "nothing" of one whose closing gains, or whose
+// opening loses, a region worth naming, nor of one whose opening falls apart.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "geom/regions/opening.h"
 #include "geos/build.h"
 #include "geos/ops.h"
 #include "torvex/check/closing_bound.h"
@@ -124,6 +126,109 @@ TEST(ClosingBound, NotchCheckStillFindsSlotsJustNarrowerThanTheKerf) {
          {"Notch/slot in part 1 0.05\" x 0.08\" at (5.53, 0.04)" + lost}},
     };
     for (const Case& c : cases) EXPECT_EQ(notches_of(c.slots), c.found) << c.name;
+}
+
+// The web check's limits for a 10 gauge plate: half its min web, and the least
+// thin region named.
+constexpr double WEB_R = 0.1681 / 2, WEB_LEAST = 2 * WEB_R * WEB_R;
+
+// What the web check's opening of the polygon by WEB_R keeps and loses.
+struct Opening {
+    double largest_lost = 0.0;
+    std::size_t sections = 0;
+};
+
+Opening opening_of(const geos::GeomRef& poly) {
+    const zorncad::geom::Opened open = zorncad::geom::open_polygon(poly, WEB_R);
+    Opening out{0.0, open.sections.size()};
+    for (const geos::Geometry& g : open.lost) out.largest_lost = std::max(out.largest_lost, g.area());
+    return out;
+}
+
+// Whether the bound holds for the polygon: it says "may" of every opening
+// that loses a region worth naming, and of every one that falls apart or
+// keeps nothing. Counts which of its answers were tried.
+struct BoundTally {
+    int losing = 0, splitting = 0, passed_over = 0;
+};
+
+void expect_bound_holds(const geos::GeomRef& poly, BoundTally& tally, const std::string& name) {
+    const detail::OpeningBound bound = detail::_opening_bound(poly, WEB_R, WEB_LEAST);
+    const Opening open = opening_of(poly);
+    if (open.largest_lost >= WEB_LEAST) {
+        ++tally.losing;
+        EXPECT_TRUE(bound.may_lose) << name << ": " << poly.wkt();
+    }
+    if (open.sections != 1) {
+        ++tally.splitting;
+        EXPECT_TRUE(bound.may_split) << name << ": " << poly.wkt();
+    }
+    if (!bound.may_lose && !bound.may_split) ++tally.passed_over;
+}
+
+std::vector<base::Pt> moved(std::vector<base::Pt> ring, double dx, double dy) {
+    for (base::Pt& p : ring) p = {p.x + dx, p.y + dy};
+    return ring;
+}
+
+TEST(OpeningBound, NeverPassesOverAPartWithThinSteelOrOneThatFallsApart) {
+    // Stars with up to three star-shaped holes, from slivers to plates whose
+    // holes come near each other and the outline.
+    std::mt19937 rng(20261221);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    BoundTally tally;
+    for (int shape = 0; shape < 600; ++shape) {
+        const double radius = 0.1 + 0.05 * (shape % 40);
+        const std::vector<base::Pt> outline = random_star(rng, 5 + shape % 30, radius);
+        std::vector<std::vector<base::Pt>> holes;
+        for (int h = 0; h < shape % 4; ++h) {
+            const double a = 2 * std::numbers::pi * unit(rng), d = 0.25 * radius * unit(rng);
+            holes.push_back(moved(random_star(rng, 4 + shape % 9, 0.2 * radius), d * std::cos(a), d * std::sin(a)));
+        }
+        const geos::Geometry poly = geos::polygon(outline, holes);
+        if (!poly.is_valid()) continue;
+        expect_bound_holds(poly, tally, "shape " + std::to_string(shape));
+    }
+    // Every answer was tried.
+    EXPECT_GT(tally.losing, 100);
+    EXPECT_GT(tally.splitting, 20);
+    EXPECT_GT(tally.passed_over, 5);
+}
+
+TEST(OpeningBound, NeverPassesOverANeckOrAWebJustUnderTheOpening) {
+    // Two squares joined by a neck of the width given, as long as `length`,
+    // and a plate whose round hole leaves a web of the width given to its
+    // edge: both sides of twice WEB_R.
+    BoundTally tally;
+    for (double width = 0.12; width <= 0.22; width += 0.005)
+        for (double length : {0.0, 0.02, 0.1, 0.5}) {
+            const double y0 = 0.5 - width / 2, y1 = 0.5 + width / 2, x1 = 1 + length;
+            const std::vector<base::Pt> dumbbell = {{0, 0},      {1, 0},      {1, y0}, {x1, y0}, {x1, 0}, {x1 + 1, 0},
+                                                    {x1 + 1, 1}, {x1, 1},     {x1, y1}, {1, y1},  {1, 1},  {0, 1},
+                                                    {0, 0}};
+            expect_bound_holds(geos::polygon(dumbbell), tally, "neck " + std::to_string(width) + " x " +
+                                                                   std::to_string(length));
+        }
+    for (double web = 0.12; web <= 0.22; web += 0.005) {
+        std::vector<base::Pt> hole;
+        for (int k = 0; k < 64; ++k) {
+            const double a = 2 * std::numbers::pi * k / 64;
+            hole.push_back({1 + 0.5 * std::cos(a), 0.5 + web + 0.5 * std::sin(a)});
+        }
+        hole.push_back(hole.front());
+        const std::vector<base::Pt> plate = {{0, 0}, {2, 0}, {2, 2}, {0, 2}, {0, 0}};
+        expect_bound_holds(geos::polygon(plate, std::vector<std::vector<base::Pt>>{hole}), tally, "web " + std::to_string(web));
+    }
+    // A sliver of a clipart's outline a trillionth of an inch across, whose
+    // corners turn by rounding noise: nothing of it is kept.
+    const std::vector<base::Pt> sliver = {{0x1.bc4dff6437898p-1, 0x1.61d71d9c380fbp+0},
+                                          {0x1.bc4dff6437896p-1, 0x1.61d71d9c380fbp+0},
+                                          {0x1.bc4dff6438febp-1, 0x1.61d71d9c386bdp+0},
+                                          {0x1.bc4dff6437898p-1, 0x1.61d71d9c380fbp+0}};
+    expect_bound_holds(geos::polygon(sliver), tally, "sliver");
+    EXPECT_GT(tally.splitting, 10);
+    EXPECT_GT(tally.losing, 10);
+    EXPECT_GT(tally.passed_over, 5);
 }
 
 }  // namespace
