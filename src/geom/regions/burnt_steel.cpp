@@ -1,6 +1,7 @@
 #include "geom/regions/burnt_steel.h"
 
 #include <map>
+#include <vector>
 
 #include "geom/regions/kerf_inset.h"
 #include "geos/error.h"
@@ -67,14 +68,23 @@ std::vector<char> burnt_beside_steel_pieces(const NestedOutlines& outlines, doub
     for (std::size_t k = 0; k < tested.size(); ++k) {
         if (k % CANCEL_LOOK_EVERY == 0) geos::stop_if_cancelled();
         const std::size_t i = tested[k];
+        const auto near = [&](double reach) {
+            const base::Box b = outlines.boxes[i];
+            std::vector<std::size_t> found =
+                steel.query(base::Box{b.x0 - reach, b.y0 - reach, b.x1 + reach, b.y1 + reach});
+            std::erase(found, i);
+            return found;
+        };
+        // Only steel within a kerf can make a piece lost: a plate of
+        // thousands of holes standing alone is never made less its holes.
+        if (near(kerf).empty()) continue;
         try {
             // Its steel, less the holes cut in it: a frame round a hole is
             // burnt away however wide the outline.
             const geos::GeomRef own = piece_of(i).geometry();
             const auto steel_within = [&](double reach) {
-                const base::Box b = outlines.boxes[i];
-                for (std::size_t j : steel.query(base::Box{b.x0 - reach, b.y0 - reach, b.x1 + reach, b.y1 + reach}))
-                    if (j != i && piece_of(j).closer_than(own, reach)) return true;
+                for (std::size_t j : near(reach))
+                    if (piece_of(j).closer_than(own, reach)) return true;
                 return false;
             };
             burnt[i] = burnt_beside_steel(own, *outlines.depth[i] == 0, kerf, steel_within) ? 1 : 0;
