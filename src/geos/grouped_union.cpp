@@ -87,11 +87,12 @@ void release_now_and_then(std::size_t k) {
 Geometry grouped_union(std::vector<Geometry> parts, std::size_t max_threads, std::size_t least_per_run) {
     const std::size_t runs = parts.size() / std::max<std::size_t>(least_per_run, 1);
     if (runs < 2) return unary_union(std::move(parts));
+    // A part's first box reads all its vertices: asked for on the threads.
     std::vector<double> centre_x(parts.size());
-    for (std::size_t k = 0; k < parts.size(); ++k) {
+    in_threads(parts.size(), max_threads, [&](std::size_t k) {
         const base::Box b = parts[k].bounds();
         centre_x[k] = (b.x0 + b.x1) / 2;
-    }
+    });
     std::vector<std::size_t> order(parts.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return centre_x[a] < centre_x[b]; });
