@@ -1,14 +1,20 @@
 #include "zorncad/cam/cut_findings.h"
 
-#include <algorithm>
-
 #include "base/allocator.h"
+#include "geos/in_threads.h"
 #include "torvex/rules/tables.h"
 #include "zorncad/cam/cut_plan.h"
 #include "zorncad/cam/engine.h"
 #include "zorncad/cam/plan_notes.h"
 
 namespace zorncad::cam {
+namespace {
+
+// The texts of a drawing's hundreds of thousands of findings are made on up
+// to this many threads.
+constexpr std::size_t TEXT_THREADS = 8;
+
+}  // namespace
 
 CutFindings cut_findings(const std::vector<geom::EntityPtr>& ents, const document::LayerTable& layers,
                          const std::string& thickness, double kerf, base::Progress* progress) {
@@ -34,12 +40,18 @@ CutFindings cut_findings(const std::vector<geom::EntityPtr>& ents, const documen
     const auto told = [](const torvex::intake::Finding& f) {
         return f.status == torvex::rules::RED || f.status == torvex::rules::YELLOW;
     };
-    out.findings.reserve(static_cast<std::size_t>(std::count_if(findings.begin(), findings.end(), told)));
-    for (torvex::intake::Finding& f : findings) {
-        if (told(f))
-            out.findings.push_back({finding_note(f), f.points.empty() ? std::move(f.geom) : f.geometry(), f.grown_by});
-        f = torvex::intake::Finding();  // its words are held once, in its text
+    std::vector<std::size_t> told_at;
+    for (std::size_t k = 0; k < findings.size(); ++k) {
+        if (told(findings[k])) told_at.push_back(k);
+        else findings[k] = torvex::intake::Finding();
     }
+    // Each text in its finding's slot, so they keep the check's order.
+    out.findings.resize(told_at.size());
+    geos::in_threads(told_at.size(), TEXT_THREADS, [&](std::size_t j) {
+        torvex::intake::Finding& f = findings[told_at[j]];
+        out.findings[j] = {finding_note(f), f.points.empty() ? std::move(f.geom) : f.geometry(), f.grown_by};
+        f = torvex::intake::Finding();  // its words are held once, in its text
+    });
     return out;
 }
 
