@@ -73,6 +73,9 @@ Joined join_neighbours(Joined left, Joined right) {
     return out;
 }
 
+// Boxes of the parts a thread reads at the least.
+constexpr std::size_t BOXES_A_THREAD = 4096;
+
 // Runs, or joins, between two hand-backs of the room they freed: each thread's
 // heap keeps what its unions freed, which the other threads cannot reuse, so
 // the heaps would otherwise grow to hold every thread's largest union.
@@ -87,9 +90,11 @@ void release_now_and_then(std::size_t k) {
 Geometry grouped_union(std::vector<Geometry> parts, std::size_t max_threads, std::size_t least_per_run) {
     const std::size_t runs = parts.size() / std::max<std::size_t>(least_per_run, 1);
     if (runs < 2) return unary_union(std::move(parts));
-    // A part's first box reads all its vertices: asked for on the threads.
+    // A part's first box reads all its vertices: asked for on the threads
+    // when there are many.
     std::vector<double> centre_x(parts.size());
-    in_threads(parts.size(), max_threads, [&](std::size_t k) {
+    const std::size_t box_threads = std::clamp<std::size_t>(parts.size() / BOXES_A_THREAD, 1, max_threads);
+    in_threads(parts.size(), box_threads, [&](std::size_t k) {
         const base::Box b = parts[k].bounds();
         centre_x[k] = (b.x0 + b.x1) / 2;
     });

@@ -11,9 +11,11 @@ namespace zorncad::geom {
 
 namespace {
 
-// The outlines with children are tested on up to this many threads: a
-// drawing coloured in by its fills has thousands, each its own union.
+// The outlines with children are tested on up to this many threads, each
+// taking this many at the least: a drawing coloured in by its fills has
+// thousands, each its own union, where a few are done before a thread starts.
 constexpr std::size_t MAX_THREADS = 8;
+constexpr std::size_t OUTLINES_A_THREAD = 64;
 
 // Fills overlap: one whose inner point lies in a larger fill it crosses has
 // that fill for its parent, but helps fill the nearest outline past it that
@@ -85,7 +87,8 @@ std::vector<std::optional<std::size_t>> fill_tiles(const std::vector<std::option
         if (!children[o].empty()) tested.push_back(o);
     // Each verdict in a slot of its own: an outline's children are its alone.
     std::vector<char> filled_whole(tested.size(), 0);
-    geos::in_threads(tested.size(), MAX_THREADS, [&](std::size_t k) {
+    const std::size_t threads = std::clamp<std::size_t>(tested.size() / OUTLINES_A_THREAD, 1, MAX_THREADS);
+    geos::in_threads(tested.size(), threads, [&](std::size_t k) {
         const std::size_t o = tested[k];
         try {
             const geos::Geometry outline = polygon(o);

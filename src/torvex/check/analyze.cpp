@@ -59,6 +59,9 @@ struct Pieces {
     std::vector<std::size_t> part_index;  // piece position -> position in parts (parts only)
 };
 
+// Pieces a thread takes at the least, when their enclosers are looked for.
+constexpr std::size_t PIECES_A_THREAD = 1024;
+
 // The directly enclosing piece of each: the smallest strictly larger hull
 // (piece with its holes filled) that contains the whole piece. The tree and
 // the cheap tests go first, so that exact containment runs on few pairs.
@@ -71,7 +74,8 @@ std::vector<std::optional<std::size_t>> direct_enclosers(const std::vector<geos:
     std::vector<geos::Geometry> hulls(pieces.size());
     std::vector<double> hull_area(pieces.size());
     for (const geos::GeomRef& p : pieces) p.bounds();
-    geos::in_threads(pieces.size(), CHECK_THREADS, [&](std::size_t i) {
+    const std::size_t threads = std::clamp<std::size_t>(pieces.size() / PIECES_A_THREAD, 1, CHECK_THREADS);
+    geos::in_threads(pieces.size(), threads, [&](std::size_t i) {
         hulls[i] = geos::polygon(pieces[i].exterior().clone(), {});
         hull_area[i] = hulls[i].area();
     });
@@ -80,7 +84,7 @@ std::vector<std::optional<std::size_t>> direct_enclosers(const std::vector<geos:
     const geos::StrTree tree(hulls);
     using Prepared = std::unordered_map<std::size_t, geos::PreparedGeometry>;
     geos::in_threads(
-        pieces.size(), CHECK_THREADS, [] { return Prepared(); },
+        pieces.size(), threads, [] { return Prepared(); },
         [&](Prepared& prepared, std::size_t i) {
             if (progress != nullptr && i % 256 == 0) progress->check();
             const std::optional<base::Pt> probe = geos::point_on_surface(pieces[i]);

@@ -1,5 +1,7 @@
 #include "zorncad/cam/cut_findings.h"
 
+#include <algorithm>
+
 #include "base/allocator.h"
 #include "geos/in_threads.h"
 #include "torvex/rules/tables.h"
@@ -11,8 +13,9 @@ namespace zorncad::cam {
 namespace {
 
 // The texts of a drawing's hundreds of thousands of findings are made on up
-// to this many threads.
+// to this many threads, each taking this many at the least.
 constexpr std::size_t TEXT_THREADS = 8;
+constexpr std::size_t TEXTS_A_THREAD = 4096;
 
 }  // namespace
 
@@ -47,7 +50,8 @@ CutFindings cut_findings(const std::vector<geom::EntityPtr>& ents, const documen
     }
     // Each text in its finding's slot, so they keep the check's order.
     out.findings.resize(told_at.size());
-    geos::in_threads(told_at.size(), TEXT_THREADS, [&](std::size_t j) {
+    const std::size_t threads = std::clamp<std::size_t>(told_at.size() / TEXTS_A_THREAD, 1, TEXT_THREADS);
+    geos::in_threads(told_at.size(), threads, [&](std::size_t j) {
         torvex::intake::Finding& f = findings[told_at[j]];
         out.findings[j] = {finding_note(f), f.points.empty() ? std::move(f.geom) : f.geometry(), f.grown_by};
         f = torvex::intake::Finding();  // its words are held once, in its text
