@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/allocator.h"
 #include "base/numbers.h"
 #include "geom/regions/even_odd_nesting.h"
 #include "geos/build.h"
@@ -48,19 +49,21 @@ std::optional<geos::Geometry> nested_steel(const std::vector<intake::Contour>& c
     return geos::multipolygon(std::move(regions));
 }
 
+// Outlines worked out between two hand-backs of the room they freed: each
+// thread's heap keeps what its overlays freed, which the other threads cannot reuse.
+constexpr std::size_t OUTLINES_PER_RELEASE = 512;
+
 // The same by overlay, for outlines that touch or cross. Each outline less
 // its children is worked out on the threads, in a slot of its own, so the
 // regions come in contour order whatever thread made them; the threads share
 // the contours, whose boxes are asked for first (a geometry keeps its box
-// once asked). The outlines of a drawing of thousands are small: their
-// overlays free little, and handing it back every few hundred of them (each
-// hand-back walks every thread's heap, holding it) stalled the other threads
-// more than it kept resident.
+// once asked).
 geos::Geometry overlay_steel(const std::vector<intake::Contour>& contours, base::Progress* progress) {
     for (const intake::Contour& c : contours) c.poly.bounds();
     std::vector<geos::Geometry> regions(contours.size());
     geos::in_threads(contours.size(), CHECK_THREADS, [&](std::size_t k) {
         if (progress != nullptr) progress->check();
+        if (k % OUTLINES_PER_RELEASE == OUTLINES_PER_RELEASE - 1) base::release_free_memory();
         const intake::Contour& c = contours[k];
         if (!c.is_material_boundary()) return;
         std::vector<geos::Geometry> children;
