@@ -8,7 +8,6 @@
 #include <optional>
 #include <set>
 #include <span>
-#include <unordered_map>
 
 #include <nlohmann/json.hpp>
 
@@ -59,48 +58,33 @@ struct Pieces {
     std::vector<std::size_t> part_index;  // piece position -> position in parts (parts only)
 };
 
-// Pieces a thread takes at the least, when their enclosers are looked for.
-constexpr std::size_t PIECES_A_THREAD = 1024;
-
 // The directly enclosing piece of each: the smallest strictly larger hull
 // (piece with its holes filled) that contains the whole piece. The tree and
 // the cheap tests go first, so that exact containment runs on few pairs.
-// The pieces are looked at on the threads, each answer in its piece's slot;
-// a thread prepares the hulls it tests on its own (a prepared shape fills
-// caches as it is asked), and tests a copy of the piece, whose caches the
-// other threads would read.
 std::vector<std::optional<std::size_t>> direct_enclosers(const std::vector<geos::GeomRef>& pieces,
                                                          base::Progress* progress) {
-    std::vector<geos::Geometry> hulls(pieces.size());
-    std::vector<double> hull_area(pieces.size());
-    for (const geos::GeomRef& p : pieces) p.bounds();
-    const std::size_t threads = std::clamp<std::size_t>(pieces.size() / PIECES_A_THREAD, 1, CHECK_THREADS);
-    geos::in_threads(pieces.size(), threads, [&](std::size_t i) {
-        hulls[i] = geos::polygon(pieces[i].exterior().clone(), {});
-        hull_area[i] = hulls[i].area();
-    });
+    std::vector<geos::Geometry> hulls;
+    std::vector<double> hull_area;
+    for (const geos::GeomRef& p : pieces) {
+        hulls.push_back(geos::polygon(p.exterior().clone(), {}));
+        hull_area.push_back(hulls.back().area());
+    }
     std::vector<std::optional<std::size_t>> parent_of(pieces.size());
     if (pieces.empty()) return parent_of;
     const geos::StrTree tree(hulls);
-    using Prepared = std::unordered_map<std::size_t, geos::PreparedGeometry>;
-    geos::in_threads(
-        pieces.size(), threads, [] { return Prepared(); },
-        [&](Prepared& prepared, std::size_t i) {
-            if (progress != nullptr && i % 256 == 0) progress->check();
-            const std::optional<base::Pt> probe = geos::point_on_surface(pieces[i]);
-            if (!probe) return;
-            std::optional<geos::Geometry> piece;
-            std::optional<std::size_t> best;
-            for (std::size_t j : tree.query(*probe)) {
-                if (j == i || hull_area[j] <= hull_area[i] || (best && hull_area[j] >= hull_area[*best])) continue;
-                if (!piece) piece = pieces[i].clone();
-                auto hull = prepared.find(j);
-                if (hull == prepared.end()) hull = prepared.emplace(j, geos::PreparedGeometry(hulls[j].clone())).first;
-                if (hull->second.contains(*piece)) best = j;
-            }
-            parent_of[i] = best;
-        });
-    base::step(progress, pieces.size(), pieces.size());
+    std::vector<std::optional<geos::PreparedGeometry>> prepared(pieces.size());
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        base::step(progress, i, pieces.size());
+        const std::optional<base::Pt> probe = geos::point_on_surface(pieces[i]);
+        if (!probe) continue;
+        std::optional<std::size_t> best;
+        for (std::size_t j : tree.query(*probe)) {
+            if (j == i || hull_area[j] <= hull_area[i] || (best && hull_area[j] >= hull_area[*best])) continue;
+            if (!prepared[j]) prepared[j].emplace(hulls[j].clone());
+            if (prepared[j]->contains(pieces[i])) best = j;
+        }
+        parent_of[i] = best;
+    }
     return parent_of;
 }
 
