@@ -16,9 +16,27 @@ bool overlaps(const base::Box& a, const base::Box& b) {
     return a.x0 <= b.x1 && b.x0 <= a.x1 && a.y0 <= b.y1 && b.y0 <= a.y1;
 }
 
+// A union as its polygons, each its own, and their box: a polygon that
+// meets nothing on the other side of a join passes on to the next level as
+// it is, where copying every polygon at every level would cost each of the
+// last levels, one join each, a copy of the whole on one thread.
+struct Joined {
+    std::vector<Geometry> polygons;
+    base::Box box;
+};
+
+Joined joined_of(const GeomRef& g) {
+    Joined j;
+    for (const GeomRef& p : polygons_in(g)) {
+        j.polygons.push_back(p.clone());
+        j.box = base::merged(j.box, p.bounds());
+    }
+    return j;
+}
+
 // p, less the holes that nothing within `other_side` can reach, which go to `kept`.
-Geometry without_holes_apart(const GeomRef& p, const base::Box& other_side, std::vector<Geometry>& kept) {
-    if (p.num_holes() == 0) return p.clone();
+Geometry without_holes_apart(Geometry p, const base::Box& other_side, std::vector<Geometry>& kept) {
+    if (p.num_holes() == 0) return p;
     std::vector<Geometry> reached;
     for (int h = 0; h < p.num_holes(); ++h)
         (overlaps(p.hole(h).bounds(), other_side) ? reached : kept).push_back(p.hole(h).clone());
@@ -31,26 +49,32 @@ Geometry without_holes_apart(const GeomRef& p, const base::Box& other_side, std:
 // otherwise read every vertex of both again. The holes of those that the
 // other side cannot reach stay as they are: they are kept out of the
 // overlay, which would place each against every shell, and put back after.
-Geometry join_neighbours(const Geometry& left, const Geometry& right) {
-    const base::Box left_box = left.bounds(), right_box = right.bounds();
-    std::vector<Geometry> apart, left_near, right_near, kept;
-    for (const GeomRef& p : polygons_in(left)) {
-        if (overlaps(p.bounds(), right_box))
-            left_near.push_back(without_holes_apart(p, right_box, kept));
+Joined join_neighbours(Joined left, Joined right) {
+    Joined out;
+    out.box = base::merged(left.box, right.box);
+    std::vector<Geometry> left_near, right_near, kept;
+    for (Geometry& p : left.polygons) {
+        if (overlaps(p.bounds(), right.box))
+            left_near.push_back(without_holes_apart(std::move(p), right.box, kept));
         else
-            apart.push_back(p.clone());
+            out.polygons.push_back(std::move(p));
     }
-    for (const GeomRef& p : polygons_in(right)) {
-        if (overlaps(p.bounds(), left_box))
-            right_near.push_back(without_holes_apart(p, left_box, kept));
+    for (Geometry& p : right.polygons) {
+        if (overlaps(p.bounds(), left.box))
+            right_near.push_back(without_holes_apart(std::move(p), left.box, kept));
         else
-            apart.push_back(p.clone());
+            out.polygons.push_back(std::move(p));
     }
+    left = {};
+    right = {};
     const Geometry met = union_of(multipolygon(std::move(left_near)), multipolygon(std::move(right_near)));
     const Geometry whole = with_holes_put_back(met, std::move(kept));
-    for (const GeomRef& p : polygons_in(whole)) apart.push_back(p.clone());
-    return multipolygon(std::move(apart));
+    for (const GeomRef& p : polygons_in(whole)) out.polygons.push_back(p.clone());
+    return out;
 }
+
+// Boxes of the parts a thread reads at the least.
+constexpr std::size_t BOXES_A_THREAD = 4096;
 
 // Runs, or joins, between two hand-backs of the room they freed: each thread's
 // heap keeps what its unions freed, which the other threads cannot reuse, so
@@ -66,33 +90,37 @@ void release_now_and_then(std::size_t k) {
 Geometry grouped_union(std::vector<Geometry> parts, std::size_t max_threads, std::size_t least_per_run) {
     const std::size_t runs = parts.size() / std::max<std::size_t>(least_per_run, 1);
     if (runs < 2) return unary_union(std::move(parts));
+    // A part's first box reads all its vertices: asked for on the threads
+    // when there are many.
     std::vector<double> centre_x(parts.size());
-    for (std::size_t k = 0; k < parts.size(); ++k) {
+    const std::size_t box_threads = std::clamp<std::size_t>(parts.size() / BOXES_A_THREAD, 1, max_threads);
+    in_threads(parts.size(), box_threads, [&](std::size_t k) {
         const base::Box b = parts[k].bounds();
         centre_x[k] = (b.x0 + b.x1) / 2;
-    }
+    });
     std::vector<std::size_t> order(parts.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return centre_x[a] < centre_x[b]; });
-    std::vector<Geometry> joined(runs);
+    std::vector<Joined> joined(runs);
     in_threads(runs, max_threads, [&](std::size_t r) {
         const std::size_t first = r * parts.size() / runs, last = (r + 1) * parts.size() / runs;
         std::vector<Geometry> run;
         run.reserve(last - first);
         for (std::size_t k = first; k < last; ++k) run.push_back(std::move(parts[order[k]]));
-        joined[r] = unary_union(std::move(run));
+        joined[r] = joined_of(unary_union(std::move(run)));
         release_now_and_then(r);
     });
     while (joined.size() > 1) {
-        std::vector<Geometry> next((joined.size() + 1) / 2);
+        std::vector<Joined> next((joined.size() + 1) / 2);
         in_threads(next.size(), max_threads, [&](std::size_t k) {
-            next[k] = 2 * k + 1 < joined.size() ? join_neighbours(joined[2 * k], joined[2 * k + 1])
-                                                : std::move(joined[2 * k]);
+            next[k] = 2 * k + 1 < joined.size()
+                          ? join_neighbours(std::move(joined[2 * k]), std::move(joined[2 * k + 1]))
+                          : std::move(joined[2 * k]);
             release_now_and_then(k);
         });
         joined = std::move(next);
     }
-    return std::move(joined.front());
+    return multipolygon(std::move(joined.front().polygons));
 }
 
 }  // namespace geos

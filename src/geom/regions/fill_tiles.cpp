@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numeric>
 
+#include "geos/in_threads.h"
 #include "geos/ops.h"
 #include "geos/strtree.h"
 
@@ -57,6 +58,12 @@ private:
     std::vector<std::optional<base::Box>> boxes_;
     std::optional<geos::StrTree> index_;
 };
+
+// The outlines with children are tested on up to this many threads, each
+// taking this many at the least: a drawing coloured in by its fills has
+// thousands, each its own union, where a few are done before a thread starts.
+constexpr std::size_t MAX_THREADS = 8;
+constexpr std::size_t OUTLINES_A_THREAD = 64;
 
 // Fills overlap: one whose inner point lies in a larger fill it crosses has
 // that fill for its parent, but helps fill the nearest outline past it that
@@ -136,26 +143,34 @@ std::vector<std::optional<std::size_t>> fill_tiles(const std::vector<std::option
             children[*p].push_back(i);
             children_area[*p] += std::abs(areas[i]);
         }
-    std::vector<std::optional<std::size_t>> fills(n);
-    for (std::size_t o = 0; o < n; ++o) {
-        if (children[o].empty()) continue;
+    std::vector<std::size_t> tested;
+    for (std::size_t o = 0; o < n; ++o)
+        if (!children[o].empty()) tested.push_back(o);
+    // Each verdict in a slot of its own: an outline's children are its alone.
+    std::vector<char> filled_whole(tested.size(), 0);
+    const std::size_t threads = std::clamp<std::size_t>(tested.size() / OUTLINES_A_THREAD, 1, MAX_THREADS);
+    geos::in_threads(tested.size(), threads, [&](std::size_t k) {
+        const std::size_t o = tested[k];
         try {
             const geos::Geometry outline = polygon(o);
             const double slack = tol * outline.length();
             // Tiles that fill an outline add up to at least its area (more where
             // they overlap): most outlines are told apart by that alone, before
             // any union is made.
-            if (children_area[o] < std::abs(areas[o]) - slack) continue;
+            if (children_area[o] < std::abs(areas[o]) - slack) return;
             std::vector<geos::Geometry> tiles;
             for (std::size_t c : children[o]) tiles.push_back(polygon(c));
             const geos::Geometry filled = geos::unary_union(std::move(tiles));
             const geos::Geometry gaps = geos::sym_difference(outline, filled);
-            if (gaps.area() > slack || !geos::buffer(gaps, -tol).is_empty()) continue;
+            filled_whole[k] = gaps.area() <= slack && geos::buffer(gaps, -tol).is_empty() ? 1 : 0;
         } catch (const geos::GeosError&) {
-            continue;  // an outline the geometry library cannot measure keeps its contours
+            // An outline the geometry library cannot measure keeps its contours.
         }
-        for (std::size_t c : children[o]) fills[c] = o;
-    }
+    });
+    std::vector<std::optional<std::size_t>> fills(n);
+    for (std::size_t k = 0; k < tested.size(); ++k)
+        if (filled_whole[k] != 0)
+            for (std::size_t c : children[tested[k]]) fills[c] = tested[k];
     return fills;
 }
 

@@ -27,7 +27,8 @@ namespace zorncad::geom {
 // nothing that could be cut). A single child that fills its outline so is
 // the outline drawn twice, a stroke over its fill that strays from it a
 // little more than a copy may. parent and areas are per outline; box(i) and
-// polygon(i) give outline i's bounds and polygon.
+// polygon(i) give outline i's bounds and polygon; polygon is called from
+// several threads at once.
 std::vector<std::optional<std::size_t>> fill_tiles(const std::vector<std::optional<std::size_t>>& parent,
                                                    const std::vector<double>& areas,
                                                    const std::function<base::Box(std::size_t)>& box,

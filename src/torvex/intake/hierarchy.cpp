@@ -195,6 +195,7 @@ std::size_t drop_fill_tiles(std::vector<Contour>& contours, double tol, base::Pr
     for (const Contour& c : contours) {
         parent.push_back(c.parent);
         areas.push_back(c.area);
+        c.poly.bounds();  // the threads copy the polygons: a geometry keeps its box once asked
     }
     const std::vector<std::optional<std::size_t>> fills = zorncad::geom::fill_tiles(
         parent, areas, [&contours](std::size_t i) { return contours[i].poly.bounds(); },

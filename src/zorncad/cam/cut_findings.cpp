@@ -3,12 +3,21 @@
 #include <algorithm>
 
 #include "base/allocator.h"
+#include "geos/in_threads.h"
 #include "torvex/rules/tables.h"
 #include "zorncad/cam/cut_plan.h"
 #include "zorncad/cam/engine.h"
 #include "zorncad/cam/plan_notes.h"
 
 namespace zorncad::cam {
+namespace {
+
+// The texts of a drawing's hundreds of thousands of findings are made on up
+// to this many threads, each taking this many at the least.
+constexpr std::size_t TEXT_THREADS = 8;
+constexpr std::size_t TEXTS_A_THREAD = 4096;
+
+}  // namespace
 
 CutFindings cut_findings(const std::vector<geom::EntityPtr>& ents, const document::LayerTable& layers,
                          const std::string& thickness, double kerf, base::Progress* progress) {
@@ -34,12 +43,20 @@ CutFindings cut_findings(const std::vector<geom::EntityPtr>& ents, const documen
     const auto told = [](const torvex::intake::Finding& f) {
         return f.status == torvex::rules::RED || f.status == torvex::rules::YELLOW;
     };
-    out.findings.reserve(static_cast<std::size_t>(std::count_if(findings.begin(), findings.end(), told)));
-    for (torvex::intake::Finding& f : findings) {
-        if (told(f) && f.points_in_line) out.findings.push_back({finding_note(f), f.geometry(), f.grown_by, {}});
-        else if (told(f)) out.findings.push_back({finding_note(f), std::move(f.geom), f.grown_by, std::move(f.points)});
-        f = torvex::intake::Finding();  // its words are held once, in its text
+    std::vector<std::size_t> told_at;
+    for (std::size_t k = 0; k < findings.size(); ++k) {
+        if (told(findings[k])) told_at.push_back(k);
+        else findings[k] = torvex::intake::Finding();
     }
+    // Each text in its finding's slot, so they keep the check's order.
+    out.findings.resize(told_at.size());
+    const std::size_t threads = std::clamp<std::size_t>(told_at.size() / TEXTS_A_THREAD, 1, TEXT_THREADS);
+    geos::in_threads(told_at.size(), threads, [&](std::size_t j) {
+        torvex::intake::Finding& f = findings[told_at[j]];
+        if (f.points_in_line) out.findings[j] = {finding_note(f), f.geometry(), f.grown_by, {}};
+        else out.findings[j] = {finding_note(f), std::move(f.geom), f.grown_by, std::move(f.points)};
+        f = torvex::intake::Finding();  // its words are held once, in its text
+    });
     return out;
 }
 

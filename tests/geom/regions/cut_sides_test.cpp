@@ -608,6 +608,32 @@ TEST(ClassifyCuts, BigDrawingsAreSplitAcrossThreadsWithTheSameAnswer) {
     EXPECT_THROW(classify_paths(ents), std::runtime_error);
 }
 
+TEST(ClassifyCuts, OutlinesColouredInAcrossThreadsLeaveOutTheirFillsAlone) {
+    // Hundreds of plates, every other one coloured in by two halves that fill
+    // it edge to edge, the others with a hole: the plates are tested on
+    // several threads, and each verdict must reach its own plate's fills.
+    std::vector<EntityPtr> ents;
+    std::vector<std::uint32_t> fills;
+    for (int k = 0; k < 600; ++k) {
+        const double x = 5.0 * k;
+        ents.push_back(rect_corners(x, 0, x + 4, 4));
+        if (k % 2 == 0) {
+            fills.push_back(static_cast<std::uint32_t>(ents.size()));
+            ents.push_back(rect_corners(x, 0, x + 2, 4));
+            fills.push_back(static_cast<std::uint32_t>(ents.size()));
+            ents.push_back(rect_corners(x + 2, 0, x + 4, 4));
+        } else {
+            ents.push_back(circle_radius({x + 2, 2}, 1));
+        }
+    }
+    const PathClasses classes = classify_paths(ents);
+    EXPECT_EQ(classes.copies, fills);
+    for (std::size_t i = 0; i < ents.size(); ++i) {
+        if (ents[i]->type() != Circle::TYPE) continue;
+        ASSERT_EQ(classes.classes[classes.offsets[i]], CutClass::Inside) << i;
+    }
+}
+
 class ClassifyText : public ::testing::Test {
 protected:
     void SetUp() override {
