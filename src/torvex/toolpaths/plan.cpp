@@ -365,6 +365,19 @@ struct Planner {
                                                                          const base::Box& ring_box);
 };
 
+// Whether a void lies in the scrap of the void around it, clear of the
+// steel standing there: where outlines cross, a sliver of one hole may lie
+// in another, and leaving it uncut loses nothing.
+bool in_scrap_of_parent(const intake::Contour& c, const std::vector<intake::Contour>& contours) {
+    if (c.is_material_boundary() || !c.parent || *c.parent >= contours.size()) return false;
+    const intake::Contour& around = contours[*c.parent];
+    if (around.is_material_boundary() || c.poly.is_null()) return false;
+    return std::none_of(around.children.begin(), around.children.end(), [&](std::size_t id) {
+        return id < contours.size() && id != c.id && contours[id].is_material_boundary() &&
+               !contours[id].poly.is_null() && geos::intersects(contours[id].poly, c.poly);
+    });
+}
+
 void Planner::cut_contour(const intake::Contour& c, const std::vector<detail::Centerline>& lines) {
     const auto [role, side] = detail::_resolve_side(c);
     const bool is_hole = side == "inside" || (side == "on-line" && c.depth % 2 != 0);
@@ -379,7 +392,7 @@ void Planner::cut_contour(const intake::Contour& c, const std::vector<detail::Ce
         // with a lead of its own rather than the outline's.
         cut_ring(c, line, role == "ISLAND" ? "HOLE_IN_ISLAND" : "INSIDE", "inside", true, nullptr);
     }
-    if (paths.size() == paths_before) uncut.push_back({c.id, !lines.empty()});
+    if (paths.size() == paths_before && !in_scrap_of_parent(c, contours)) uncut.push_back({c.id, !lines.empty()});
 }
 
 // A window is bridged when the footprint crosses its scrap; only the cut

@@ -586,6 +586,23 @@ TEST_F(DrawnCutsTest, AnIslandCrossingItselfIsLeftUncutOnlyWhereTheDrawingLeaves
         << all(made.notes);
 }
 
+TEST_F(DrawnCutsTest, AHoleCrossingItselfLosesNothingWhereItsSliverLiesInAnotherHole) {
+    // A figure-eight hole in a plate, one lobe 2.9 x 2, the other a sliver
+    // narrower than the kerf lying in a window of the plate: the torch finds
+    // no room in the sliver, but its scrap falls with the window's, so
+    // nothing is lost and the notes must not say so.
+    const geom::EntityPtr eight = std::make_shared<geom::Poly>(
+        std::vector<Pt>{{6, 2}, {3, 3.03}, {3, 2.97}, {6, 4}}, std::nullopt, true, "CUT");
+    draw({rect_size(0, 0, 8, 6), rect_size(1, 2, 2.2, 2), eight});
+    EXPECT_TRUE(geom::left_out_paths(doc.export_entities(),
+                                     geom::classify_paths(doc.export_entities(), {}, KERF))
+                    .empty());
+
+    const GCodeText made = exported();
+    EXPECT_FALSE(has_note(made.notes, "get no cut")) << all(made.notes);
+    EXPECT_FALSE(has_note(made.notes, "lost")) << all(made.notes);
+}
+
 TEST_F(DrawnCutsTest, AnOutlineOfLooseLinesOnTwoLayersIsCutAsOne) {
     // A hole of four lines, one forced inside (it goes to the file on the
     // INSIDE layer, the others on ONLINE), with an island in it.
