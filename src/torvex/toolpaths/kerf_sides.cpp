@@ -117,6 +117,21 @@ geos::Geometry open_mitre_pockets(geos::Geometry region, const geos::GeomRef& ro
     return geos::unary_union(std::move(kept));
 }
 
+// Whether the pocket is a spike the buffer left off another pocket's tip: a
+// hole collapsed onto a line (traced out and back) that touches the other.
+// It bounds no scrap that the other's ring does not cut, and a ring of its
+// own would only pierce beside the steel. A collapsed pocket standing apart
+// is a bay the kerf just fits, and keeps its pierce.
+bool spike_of_another(const std::vector<geos::Geometry>& pockets, std::size_t k) {
+    constexpr double NO_AREA = 1e-12;  // square inches: what rounding leaves of a line
+    constexpr double TOUCHING = 1e-9;
+    if (pockets[k].area() > NO_AREA) return false;
+    for (std::size_t other = 0; other < pockets.size(); ++other)
+        if (other != k && pockets[other].area() > NO_AREA && geos::distance(pockets[k], pockets[other]) < TOUCHING)
+            return true;
+    return false;
+}
+
 }  // namespace
 
 geos::Geometry detail::_kerf_region(const intake::Contour& contour, double half, const std::string& side,
@@ -155,10 +170,17 @@ std::vector<detail::Centerline> detail::_offset_centerline(const intake::Contour
         lines.push_back({contour.poly.exterior().clone()});
         return lines;
     }
-    const geos::Geometry grown = _kerf_region(contour, half, side, others);
-    const std::vector<geos::GeomRef> polys = check::detail::_polys(grown);
+    return _region_centerlines(_kerf_region(contour, half, side, others));
+}
+
+std::vector<detail::Centerline> detail::_region_centerlines(const geos::GeomRef& region) {
+    std::vector<Centerline> lines;
+    const std::vector<geos::GeomRef> polys = check::detail::_polys(region);
+    std::vector<geos::Geometry> pockets;
     for (const geos::GeomRef& poly : polys)
-        for (int i = 0; i < poly.num_holes(); ++i) lines.push_back({poly.hole(i).clone(), true});
+        for (int i = 0; i < poly.num_holes(); ++i) pockets.push_back(geos::polygon(poly.hole(i).clone(), {}));
+    for (std::size_t k = 0; k < pockets.size(); ++k)
+        if (!spike_of_another(pockets, k)) lines.push_back({pockets[k].exterior().clone(), true});
     for (const geos::GeomRef& poly : polys) lines.push_back({poly.exterior().clone()});
     return lines;
 }

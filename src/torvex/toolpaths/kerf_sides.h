@@ -55,6 +55,11 @@ geos::Geometry _rounded_region(const intake::Contour& contour, double half, cons
 std::vector<Centerline> _offset_centerline(const intake::Contour& contour, double half, const std::string& side = "",
                                            const geos::GeomRef& others = {});
 
+// The rings the torch runs round an area for its centre: its holes as
+// pockets first, then its outer rings. A hole the buffer collapsed onto a
+// line touching another hole (a spike off a pocket's tip) is no pocket.
+std::vector<Centerline> _region_centerlines(const geos::GeomRef& region);
+
 // How far from a grown contour other steel may lie and still be reached by
 // the kerf of a mitred corner, as a multiple of half the kerf.
 inline constexpr double MITRE_KERF_REACH = 3.0;

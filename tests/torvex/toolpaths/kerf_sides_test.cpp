@@ -91,6 +91,22 @@ TEST(KerfSides, OnlyTheKerfClosesABayIntoAPocket) {
     }
 }
 
+// The buffer of a drawn bay may leave, off the tip of its pocket, a hole
+// collapsed onto a line: no scrap lies there that the pocket's ring does not
+// cut, and a ring of its own would pierce beside the steel. A collapsed hole
+// standing apart still gets its ring.
+TEST(KerfSides, ASpikeOffAPocketIsNoPocket) {
+    const geos::Geometry region = geos::from_wkt(
+        "POLYGON ((0 0, 1 0, 1 1, 0 1, 0 0), (0.2 0.2, 0.2 0.6, 0.6 0.6, 0.6 0.2, 0.2 0.2),"
+        " (0.2 0.2, 0.2 0.19, 0.2 0.19, 0.2 0.2), (0.8 0.8, 0.8 0.79, 0.8 0.79, 0.8 0.8))");
+    const std::vector<detail::Centerline> lines = detail::_region_centerlines(region);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_NEAR(geos::polygon(lines[0].ring.clone(), {}).area(), 0.16, 1e-12);
+    EXPECT_TRUE(lines[1].pocket);
+    EXPECT_EQ(lines[1].ring.bounds().y0, 0.79);
+    EXPECT_FALSE(lines[2].pocket);
+}
+
 TEST(KerfSides, CoordsOfLinesOnly) {
     EXPECT_TRUE(detail::_coords(geos::from_wkt("LINESTRING EMPTY")).empty());
     EXPECT_EQ(detail::_coords(geos::from_wkt("LINESTRING (0 0, 1 0)")).size(), 1u);
