@@ -385,9 +385,7 @@ CutClass classify_path(const Path& path, LooseRef ref, const EntitySide& side, C
     }
     if (!path.closed) {
         if (!path.segs.empty()) {
-            const double along = segs_len(path.segs);
-            const bool straight = path.segs.size() == 1 && std::holds_alternative<LineSeg>(path.segs[0]);
-            out.loose.push_back({start(path.segs.front()), end(path.segs.back()), along, straight});
+            out.loose.push_back(loose_piece(path.segs));
             out.loose_refs.push_back(ref);
         }
         return side.explicit_side ? CutClass::Explicit : CutClass::Online;
@@ -497,11 +495,14 @@ using Follower = std::pair<std::uint32_t, std::uint32_t>;
 // Adds the loops that open paths close together as contours, each under the
 // slot of its first piece with the side its pieces carry; the other pieces
 // follow the class it is given. The pieces of a loop that closes a speck are
-// left out, all of them.
+// left out, all of them. Pieces stacked on others are copies, cut on the
+// line as the pieces they copy are.
 std::vector<Follower> add_loose_loops(const std::vector<EntityPtr>& ents, const std::vector<LoosePiece>& pieces,
                                       const std::vector<LooseRef>& refs, Contours& contours, PathClasses& out) {
     std::vector<Follower> followers;
-    for (const LooseLoop& loop : loose_loops(pieces).loops) {
+    const LooseJoins joins = loose_loops(pieces);
+    for (const std::uint32_t copy : joins.copies) out.copies.push_back(refs[copy].slot);
+    for (const LooseLoop& loop : joins.loops) {
         const LooseRef& lead = refs[loop.members.front().piece];
         std::vector<std::string> side_notes;
         const Given side = loop_side(loop, pieces, refs, side_notes);

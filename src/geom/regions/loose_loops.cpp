@@ -1,5 +1,6 @@
 #include "geom/regions/loose_loops.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -144,19 +145,91 @@ Stop walk(const Joints& joints, std::uint32_t start, std::uint32_t& end, std::ve
     }
 }
 
+// The signed area a loop bounds: the polygon of its members' starts, in
+// travel order, and what each member's path adds beyond its chord.
+double loop_area(std::span<const LoosePiece> pieces, const LooseLoop& loop) {
+    const auto start_of = [&](const LooseLoop::Member& m) {
+        return m.reversed ? pieces[m.piece].last : pieces[m.piece].first;
+    };
+    const Pt origin = start_of(loop.members.front());
+    double twice = 0.0, bulges = 0.0;
+    for (std::size_t k = 0; k < loop.members.size(); ++k) {
+        const LooseLoop::Member& m = loop.members[k];
+        twice += cross(origin, start_of(m), start_of(loop.members[(k + 1) % loop.members.size()]));
+        bulges += m.reversed ? -pieces[m.piece].chord_area : pieces[m.piece].chord_area;
+    }
+    return twice / 2.0 + bulges;
+}
+
+double loop_length(std::span<const LoosePiece> pieces, const LooseLoop& loop) {
+    double length = 0.0;
+    for (const LooseLoop::Member& m : loop.members) length += pieces[m.piece].length;
+    return length;
+}
+
+// A loop that bounds no area runs back along itself: its sides lie on
+// average closer than points that count as one (least_piece_length).
+bool runs_back(std::span<const LoosePiece> pieces, const LooseLoop& loop, double tol) {
+    return std::fabs(loop_area(pieces, loop)) < least_piece_length(tol) * loop_length(pieces, loop) / 2.0;
+}
+
+// The members of a loop that runs back along itself from the first joint
+// where half its length lies behind: the copies of those before it. None
+// when it turns back within a piece.
+void add_copies(std::span<const LoosePiece> pieces, const LooseLoop& loop, double tol,
+                std::vector<std::uint32_t>& copies) {
+    const double half = loop_length(pieces, loop) / 2.0;
+    double behind = 0.0;
+    for (std::size_t k = 0; k + 1 < loop.members.size(); ++k) {
+        behind += pieces[loop.members[k].piece].length;
+        if (std::fabs(behind - half) > tol) continue;
+        for (std::size_t c = k + 1; c < loop.members.size(); ++c) copies.push_back(loop.members[c].piece);
+        return;
+    }
+}
+
 // A chain of pieces whose free ends are a little farther apart than the join
 // tolerance closes when the gap is at most LOOSE_GAP_FACTOR tolerances and
 // LOOSE_GAP_SHARE of the chain's length, and the chain is more than one
 // straight segment.
 bool closes_across_gap(std::span<const LoosePiece> pieces, const LooseLoop& chain, Pt a, Pt b, double tol) {
-    double length = 0.0;
-    for (const LooseLoop::Member& m : chain.members) length += pieces[m.piece].length;
+    const double length = loop_length(pieces, chain);
     const double gap = std::hypot(b.x - a.x, b.y - a.y);
     const bool one_line = chain.members.size() == 1 && pieces[chain.members.front().piece].straight;
     return !one_line && gap <= LOOSE_GAP_FACTOR * tol && gap <= LOOSE_GAP_SHARE * length;
 }
 
+// Takes a loop found, unless it runs back along itself: its copies then.
+void take_loop(std::span<const LoosePiece> pieces, LooseLoop loop, double tol, LooseJoins& out) {
+    if (runs_back(pieces, loop, tol)) add_copies(pieces, loop, tol, out.copies);
+    else out.loops.push_back(std::move(loop));
+}
+
 }  // namespace
+
+LoosePiece loose_piece(std::span<const Pt> pts) {
+    LoosePiece piece{pts.front(), pts.back(), 0.0, pts.size() == 2};
+    double twice = 0.0;
+    for (std::size_t k = 1; k < pts.size(); ++k) {
+        piece.length += std::hypot(pts[k].x - pts[k - 1].x, pts[k].y - pts[k - 1].y);
+        twice += cross(pts.front(), pts[k - 1], pts[k]);
+    }
+    piece.chord_area = twice / 2.0;
+    return piece;
+}
+
+LoosePiece loose_piece(std::span<const Seg> segs) {
+    LoosePiece piece{start(segs.front()), end(segs.back()), 0.0,
+                     segs.size() == 1 && std::holds_alternative<LineSeg>(segs.front())};
+    double twice = 0.0;
+    for (const Seg& s : segs) {
+        piece.length += std::visit([](const auto& seg) { return seg.length(); }, s);
+        twice += cross(piece.first, start(s), end(s));
+        if (const auto* arc = std::get_if<ArcSeg>(&s)) twice += arc->r * arc->r * (arc->sw - std::sin(arc->sw));
+    }
+    piece.chord_area = twice / 2.0;
+    return piece;
+}
 
 LooseJoins loose_loops(std::span<const LoosePiece> pieces, double tol) {
     LooseJoins out;
@@ -175,7 +248,7 @@ LooseJoins loose_loops(std::span<const LoosePiece> pieces, double tol) {
             if (ahead.empty() && pieces[start].straight) continue;  // a speck of a line, no outline
             LooseLoop loop{{{start, false}}};
             loop.members.insert(loop.members.end(), ahead.begin(), ahead.end());
-            out.loops.push_back(std::move(loop));
+            take_loop(pieces, std::move(loop), tol, out);
             continue;
         }
         // Pieces met by a walk that did not close lie in no loop unless the
@@ -189,8 +262,9 @@ LooseJoins loose_loops(std::span<const LoosePiece> pieces, double tol) {
         chain.members.insert(chain.members.end(), ahead.begin(), ahead.end());
         chain.across_gap = true;
         if (closes_across_gap(pieces, chain, end_point(pieces, tail), end_point(pieces, head), tol))
-            out.loops.push_back(std::move(chain));
+            take_loop(pieces, std::move(chain), tol, out);
     }
+    std::sort(out.copies.begin(), out.copies.end());
     return out;
 }
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "base/pt.h"
+#include "geom/core/segments.h"
 
 namespace zorncad::geom {
 
@@ -34,7 +35,15 @@ struct LoosePiece {
     base::Pt first, last;   // the ends of the open path
     double length = 0.0;    // along the path
     bool straight = false;  // one straight segment: alone it never closes
+    // The signed area between the path and its chord from the last point
+    // back to the first (positive anticlockwise): what the piece adds to the
+    // area of a loop beyond the polygon of the loop's ends.
+    double chord_area = 0.0;
 };
+
+// The piece an open path of points, or of segments, stands for.
+LoosePiece loose_piece(std::span<const base::Pt> pts);
+LoosePiece loose_piece(std::span<const Seg> segs);
 
 // One loop: the pieces in travel order, each with whether it runs backwards.
 struct LooseLoop {
@@ -58,9 +67,15 @@ struct LooseJoins {
     // across a gap runs from one side of the gap to the other.
     std::vector<LooseLoop> loops;
     std::vector<LooseKnot> knots;  // in the order of their first ends
+    // Pieces that run back along others, sorted. Pieces whose ends join in
+    // a loop of no area (a stroke and its copy on top of it: there and back)
+    // close nothing: they stay open paths, and those of them past the joint
+    // where the loop turns back are stacked copies of the rest.
+    std::vector<std::uint32_t> copies;
 };
 
-// The loops among `pieces`, and the knots that keep pieces out of any loop.
+// The loops among `pieces`, the copies among the pieces of a loop of no
+// area, and the knots that keep pieces out of any loop.
 // Ends that are not finite, or lie absurdly far out, meet nothing. The work
 // grows linearly with the number of pieces, however many ends meet at one
 // point.

@@ -56,13 +56,6 @@ std::vector<std::uint32_t> join_groups(const std::vector<Loop>& open, std::uint3
     return groups;
 }
 
-double path_length(const Points& pts) {
-    double length = 0.0;
-    for (std::size_t i = 1; i < pts.size(); ++i)
-        length += std::hypot(pts[i].x - pts[i - 1].x, pts[i].y - pts[i - 1].y);
-    return length;
-}
-
 // The points of a loop in travel order, each joint keeping the point the
 // loop arrived at; a loop whose ends meet leaves out its last point, which
 // repeats its first. `piece_at` gives the open piece of each loose piece.
@@ -97,7 +90,8 @@ std::string knot_note(const zorncad::geom::LooseKnot& knot) {
 // the layer of its piece of lowest position, in the order of those pieces; a
 // note for each of the first KNOTS_NAMED knots of pieces to cut and one
 // counting the rest. The pieces in no loop are chained into
-// longer open paths, which never close.
+// longer open paths, which never close, less the pieces stacked on others
+// to cut (counted as copies; a marking line is marked as drawn).
 void join_pieces(const std::vector<Loop>& open, double tol, std::vector<Loop>& loops,
                  std::vector<OpenPath>& open_paths, std::vector<std::string>& notes, Counts& counts) {
     std::uint32_t group_count = 0;
@@ -105,7 +99,7 @@ void join_pieces(const std::vector<Loop>& open, double tol, std::vector<Loop>& l
     std::vector<std::vector<std::uint32_t>> members(group_count);
     for (std::uint32_t k = 0; k < open.size(); ++k)
         if (open[k].pts.size() >= 2) members[groups[k]].push_back(k);
-    std::vector<char> looped(open.size(), 0);
+    std::vector<char> looped(open.size(), 0), copied(open.size(), 0);
     std::vector<std::pair<std::uint32_t, Loop>> joined;  // by the lowest position among its pieces
     std::vector<zorncad::geom::LooseKnot> knots;  // of pieces to cut
     for (const std::vector<std::uint32_t>& group : members) {
@@ -114,10 +108,13 @@ void join_pieces(const std::vector<Loop>& open, double tol, std::vector<Loop>& l
         std::vector<zorncad::geom::LoosePiece> pieces;
         pieces.reserve(group.size());
         for (const std::uint32_t k : group) {
-            const Points& pts = open[k].pts;
-            pieces.push_back({pts.front(), pts.back(), path_length(pts), pts.size() == 2});
+            pieces.push_back(zorncad::geom::loose_piece(open[k].pts));
         }
         const zorncad::geom::LooseJoins joins = zorncad::geom::loose_loops(pieces, tol);
+        if (!marking) {
+            for (const std::uint32_t copy : joins.copies) copied[group[copy]] = 1;
+            counts.duplicates_removed += joins.copies.size();
+        }
         for (const zorncad::geom::LooseLoop& loop : joins.loops) {
             if (marking && loop.across_gap) continue;
             std::uint32_t lowest = UINT32_MAX;
@@ -143,7 +140,7 @@ void join_pieces(const std::vector<Loop>& open, double tol, std::vector<Loop>& l
     std::vector<Points> rest;
     std::vector<std::uint32_t> rest_groups, rest_at;
     for (std::uint32_t k = 0; k < open.size(); ++k) {
-        if (looped[k]) continue;
+        if (looped[k] || copied[k]) continue;
         rest.push_back(open[k].pts);
         rest_groups.push_back(groups[k]);
         rest_at.push_back(k);

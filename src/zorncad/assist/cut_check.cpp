@@ -26,7 +26,7 @@ constexpr double CLOSING_GAP = 1e-9;
 // the line and on no marking layer.
 bool maybe_open(const geom::Entity& e) { return e.cut != "online" && !geom::is_marking_layer(e.layer); }
 
-// The open pieces that close no loop with the others (geom::loose_loops, as
+// The open pieces that close no loop with the others and copy none (geom::loose_loops, as
 // the drawing and the engine join them): those are cut on their line.
 std::vector<EntityPtr> left_open(const std::vector<EntityPtr>& pieces) {
     std::vector<geom::LoosePiece> ends;
@@ -34,14 +34,14 @@ std::vector<EntityPtr> left_open(const std::vector<EntityPtr>& pieces) {
     for (std::size_t i = 0; i < pieces.size(); ++i)
         for (const geom::Path& path : pieces[i]->paths()) {
             if (path.closed || path.segs.empty()) continue;
-            const bool straight = path.segs.size() == 1 && std::holds_alternative<geom::LineSeg>(path.segs[0]);
-            ends.push_back(
-                {geom::start(path.segs.front()), geom::end(path.segs.back()), geom::segs_len(path.segs), straight});
+            ends.push_back(geom::loose_piece(path.segs));
             owner.push_back(i);
         }
     std::vector<bool> looped(pieces.size(), false);
-    for (const geom::LooseLoop& loop : geom::loose_loops(ends).loops)
+    const geom::LooseJoins joins = geom::loose_loops(ends);
+    for (const geom::LooseLoop& loop : joins.loops)
         for (const geom::LooseLoop::Member& m : loop.members) looped[owner[m.piece]] = true;
+    for (const std::uint32_t copy : joins.copies) looped[owner[copy]] = true;  // not cut: its twin is
     std::vector<EntityPtr> open;
     for (std::size_t i = 0; i < pieces.size(); ++i)
         if (!looped[i]) open.push_back(pieces[i]);

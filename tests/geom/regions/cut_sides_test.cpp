@@ -221,7 +221,7 @@ TEST(ClassifyCuts, OpenPathsThatCloseALoopTogetherAreOneContour) {
     // Closed across a gap of 0.01, as the cutting engine closes it; a loop
     // whose one side is set takes that side. Open all the same: a gap of
     // 0.03, three ends at one corner, lines on a marking layer. A line there
-    // and back closes a loop round nothing: it is left out.
+    // and back closes nothing: it is a line, and the line back its copy.
     std::vector<EntityPtr> near = lines_around({{4, 8}, {5, 8}, {5, 9}, {4, 9}});
     near.back() = std::make_shared<Line>(Pt{4, 9}, Pt{4, 8.01});
     std::vector<EntityPtr> gap = lines_around({{1, 6}, {2, 6}, {2, 7}, {1, 7}});
@@ -258,7 +258,7 @@ TEST(ClassifyCuts, OpenPathsThatCloseALoopTogetherAreOneContour) {
     EXPECT_EQ(sides_of(tee), Sides(5, "online"));
     EXPECT_EQ(sides_of(marked), Sides(4, "online"));
     EXPECT_EQ(sides_of(set), Sides(4, "inside"));
-    EXPECT_EQ(sides_of(there_and_back), Sides(2, "<none>"));  // a loop round no area: a speck
+    EXPECT_EQ(sides_of(there_and_back), Sides(2, "online"));
     EXPECT_EQ(sides_of(dotted), (Sides{"inside", "inside", "inside", "inside", "<none>"}));
     // A loop counts in the depth of what it holds: a circle in the slot is a part.
     ents.push_back(circle_radius({4.5, 4}, 0.2));

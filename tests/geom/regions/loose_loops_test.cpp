@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numbers>
 #include <random>
 #include <vector>
 
@@ -60,7 +61,7 @@ TEST(LooseLoops, PlainLoopsCloseAndAnythingElseStaysOpen) {
     };
     std::vector<LoosePiece> short_chain = open_square(0.015);
     for (LoosePiece& p : short_chain) p.length = 0.03;  // the gap is more than a tenth of it
-    const LoosePiece arc{{0, 0}, {0.012, 0}, 3.0, false}, line{{0, 0}, {0.012, 0}, 3.0, true};
+    const LoosePiece arc{{0, 0}, {0.012, 0}, 3.0, false, 0.7}, line{{0, 0}, {0.012, 0}, 3.0, true};
     std::vector<LoosePiece> at_bound = square(0, 0, 0b1001);
     at_bound[0].first.x += 0.005;
     std::vector<LoosePiece> not_finite = square(0, 0);
@@ -95,6 +96,60 @@ TEST(LooseLoops, PlainLoopsCloseAndAnythingElseStaysOpen) {
         for (const LooseKnot& knot : joins.knots) knots.push_back(knot.ends);
         EXPECT_EQ(knots, c.knot_ends) << c.what;
     }
+}
+
+// Pieces whose ends join in a loop of no area run there and back: they
+// close nothing, and the pieces past the turn are copies of those before it.
+// A loop with area, however its pieces run, is a loop.
+TEST(LooseLoops, PiecesRunningBackAlongOthersAreCopiesNotLoops) {
+    constexpr double PI = std::numbers::pi;
+    const Pt a{0, 0}, m{1, 0}, b{2, 0};
+    const LoosePiece ab{a, b, 2, true}, ba{b, a, 2, true}, am{a, m, 1, true}, mb{m, b, 1, true};
+    // Half circles of radius 1 from a to b: over the top, and under.
+    const LoosePiece over{a, b, PI, false, -PI / 2}, under{a, b, PI, false, PI / 2};
+    const LoosePiece over_back{b, a, PI, false, PI / 2};
+    LoosePiece off = ba;  // a copy a little off the line: a sliver of 0.0002 in
+    off.chord_area = 0.0002;
+    off.straight = false;
+    struct Case {
+        const char* what;
+        std::vector<LoosePiece> pieces;
+        std::vector<std::size_t> loop_sizes;
+        std::vector<std::uint32_t> copies;
+    };
+    const std::vector<Case> cases = {
+        {"a line drawn twice", {ab, ab}, {}, {1}},
+        {"and the copy drawn backwards", {ab, ba}, {}, {1}},
+        {"a curve and its copy backwards", {over, over_back}, {}, {1}},
+        {"a line drawn in two and its copy whole", {am, mb, ba}, {}, {2}},
+        {"its copy first", {ba, am, mb}, {}, {1, 2}},
+        {"a copy a little off the line", {ab, off}, {}, {1}},
+        {"a circle drawn as two half circles", {over, under}, {2}, {}},
+        {"a piece running out and back along itself alone", {{a, a, 4, false, 0.0}}, {}, {}},
+    };
+    for (const Case& c : cases) {
+        const LooseJoins joins = loose_loops(c.pieces);
+        std::vector<std::size_t> sizes;
+        for (const LooseLoop& loop : joins.loops) sizes.push_back(loop.members.size());
+        EXPECT_EQ(sizes, c.loop_sizes) << c.what;
+        EXPECT_EQ(joins.copies, c.copies) << c.what;
+    }
+}
+
+// The area a piece adds beyond its chord, from its points or its segments.
+TEST(LooseLoops, APieceCarriesTheAreaBetweenItAndItsChord) {
+    constexpr double PI = std::numbers::pi;
+    const std::vector<Pt> hat{{0, 0}, {1, 1}, {2, 0}};
+    const LoosePiece from_points = loose_piece(hat);
+    EXPECT_DOUBLE_EQ(from_points.chord_area, -1.0) << "clockwise from its chord";
+    EXPECT_DOUBLE_EQ(from_points.length, 2 * std::sqrt(2.0));
+    EXPECT_FALSE(from_points.straight);
+    const std::vector<Seg> segs{LineSeg{{-2, 0}, {-1, 0}}, ArcSeg{{0, 0}, 1.0, PI, PI}, LineSeg{{1, 0}, {2, 0}}};
+    const LoosePiece from_segs = loose_piece(segs);
+    EXPECT_NEAR(from_segs.chord_area, PI / 2, 1e-12) << "a half circle under the line, anticlockwise";
+    EXPECT_NEAR(from_segs.length, 2 + PI, 1e-12);
+    EXPECT_EQ(from_segs.first, (Pt{-2, 0}));
+    EXPECT_EQ(from_segs.last, (Pt{2, 0}));
 }
 
 TEST(LooseLoops, ThousandsOfShuffledSquaresAmongStrayLinesAreFoundWhole) {

@@ -1148,9 +1148,8 @@ TEST_F(DrawnCutsTest, SpecksAreLeftOutOfEveryOutputAndNamed) {
     const geom::EntityPtr plate = rect_size(0, 0, 4, 3), hole = circle_radius({3, 1.5}, 0.25);
     const geom::EntityPtr speck_hole = rect_size(1, 1, 0.008, 0.008), speck_part = circle_radius({6, 1}, 0.004);
     const geom::EntityPtr speck_set = with(rect_size(1, 2, 0.008, 0.008), "outside");
-    const geom::EntityPtr there = loose_line({1, 2.5}, {2, 2.5}), back = loose_line({2, 2.5}, {1, 2.5});
-    const std::vector<geom::EntityPtr> specks{speck_hole, speck_part, speck_set, there, back};
-    draw({plate, hole, speck_hole, speck_part, speck_set, there, back});
+    const std::vector<geom::EntityPtr> specks{speck_hole, speck_part, speck_set};
+    draw({plate, hole, speck_hole, speck_part, speck_set});
 
     const geom::SideMap sides = geom::classify_cuts(doc.export_entities());
     for (const geom::EntityPtr& e : doc.export_entities()) {
@@ -1158,7 +1157,7 @@ TEST_F(DrawnCutsTest, SpecksAreLeftOutOfEveryOutputAndNamed) {
             std::any_of(specks.begin(), specks.end(), [&e](const geom::EntityPtr& s) { return s->id == e->id; });
         EXPECT_EQ(sides.contains({e->id, 0}), !speck) << e->id;
     }
-    EXPECT_EQ(layers_written(sides), (std::map<std::string, int>{{"CUT", 5}, {"INSIDE", 1}, {"OUTSIDE", 1}}));
+    EXPECT_EQ(layers_written(sides), (std::map<std::string, int>{{"CUT", 3}, {"INSIDE", 1}, {"OUTSIDE", 1}}));
 
     const generators::parts::PartInfo info = generators::parts::part_info(doc.export_entities());
     EXPECT_EQ(info.parts, 1);
@@ -1171,14 +1170,52 @@ TEST_F(DrawnCutsTest, SpecksAreLeftOutOfEveryOutputAndNamed) {
     EXPECT_EQ(cut_side(run, disc(3, 1.5, 0.25)), "inside");
     for (const char* named : {"Closed shape in part 1 0.01\" x 0.01\" at (1.00, 1.00) is too small",
                               "Closed shape 0.01\" x 0.01\" at (6.00, 1.00) is too small",
-                              "Closed shape in part 1 0.01\" x 0.01\" at (1.00, 2.00) is too small",
-                              "Closed shape in part 1 1.00\" x 0.00\" at (1.50, 2.50) is too small"})
+                              "Closed shape in part 1 0.01\" x 0.01\" at (1.00, 2.00) is too small"})
         EXPECT_TRUE(has_note(made.notes, named)) << named << "\n" << all(made.notes);
     // The notes name no more than the specks: nothing the drawing cuts.
     const auto speck_note = [](const std::string& n) {
         return n.find("is too small for the kerf") != std::string::npos;
     };
-    EXPECT_EQ(std::count_if(made.notes.begin(), made.notes.end(), speck_note), 4) << all(made.notes);
+    EXPECT_EQ(std::count_if(made.notes.begin(), made.notes.end(), speck_note), 3) << all(made.notes);
+}
+
+// A stroke drawn twice, on top of itself, meets its copy at both ends but
+// closes nothing: it is cut once on its line, its copy left out as a copy,
+// whichever way each was drawn, on screen, in the DXF, in Part Info and in
+// the cut. A circle drawn as two half circles meets itself the same way,
+// and is a hole.
+TEST_F(DrawnCutsTest, AStrokeDrawnTwiceIsCutOnceOnItsLine) {
+    constexpr double PI = std::numbers::pi;
+    const geom::EntityPtr stroke = loose_line({1, 1}, {3, 1}), copy = loose_line({1, 1}, {3, 1});
+    const geom::EntityPtr there = loose_line({1, 2}, {3, 2}), back = loose_line({3, 2}, {1, 2});
+    const geom::EntityPtr upper = with(std::make_shared<geom::Arc>(geom::Pt{6, 1.5}, 0.5, 0.0, PI), "auto");
+    const geom::EntityPtr lower = with(std::make_shared<geom::Arc>(geom::Pt{6, 1.5}, 0.5, PI, 2 * PI), "auto");
+    draw({rect_size(0, 0, 8, 3), stroke, copy, there, back, upper, lower});
+
+    const geom::SideMap sides = geom::classify_cuts(doc.export_entities());
+    for (const geom::EntityPtr& line : {stroke, copy, there, back}) EXPECT_EQ(sides.at({line->id, 0}), "online");
+    EXPECT_EQ(sides.at({upper->id, 0}), "inside");
+    EXPECT_EQ(layers_written(sides), (std::map<std::string, int>{{"INSIDE", 2}, {"ONLINE", 4}, {"OUTSIDE", 1}}));
+    const generators::parts::PartInfo info = generators::parts::part_info(doc.export_entities());
+    EXPECT_EQ(info.holes, 1);
+    EXPECT_EQ(info.pierces, 4) << "the plate, the hole and each stroke once";
+
+    const GCodeText made = exported();
+    const Interpreted run = test_support::interpret(made.text);
+    for (const double y : {1.0, 2.0}) {
+        std::vector<std::vector<Pt>> cuts;
+        for (const test_support::Cut& cut : run.cuts) {
+            const std::vector<Pt> pts = cut.polyline();
+            if (std::all_of(pts.begin(), pts.end(), [y](Pt p) { return std::fabs(p.y - y) < 1e-6; }))
+                cuts.push_back(pts);
+        }
+        ASSERT_EQ(cuts.size(), 1U) << "the stroke at y " << y << "\n" << all(made.notes);
+        EXPECT_EQ(cuts.front().size(), 2U) << "run along once, not there and back, at y " << y;
+        EXPECT_NEAR(std::fabs(cuts.front().back().x - cuts.front().front().x), 2.0, 1e-6);
+    }
+    EXPECT_EQ(cut_side(run, disc(6, 1.5, 0.5)), "inside");
+    EXPECT_TRUE(has_note(made.notes, "2 duplicate (stacked) contours removed.")) << all(made.notes);
+    EXPECT_FALSE(has_note(made.notes, "too small for the kerf")) << all(made.notes);
 }
 
 // A circle at the speck limit is a speck to every output or to none: its
