@@ -244,7 +244,7 @@ private:
     }
 
     const dxf::Document& doc_;
-    const CutRules& rules_;
+    const CutRules rules_;  // a copy: a reader outlives the call that made it
     std::set<std::string> ignored_;
     std::size_t max_points_;
     std::size_t points_left_;

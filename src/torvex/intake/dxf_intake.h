@@ -68,8 +68,8 @@ class Intake;
 
 // load_doc of a document handed over as it is made, a few model-space
 // entities at a time, for a caller that need not hold it whole: `head` gives
-// the header and the blocks (its own model space is not read). `head` and
-// `rules` outlive every call to take; finish reads neither. Each error of
+// the header and the blocks (its own model space is not read). `head`
+// outlives every call to take; finish does not read it. Each error of
 // load_doc is thrown where it is met: the header's on construction.
 class DocReader {
 public:
