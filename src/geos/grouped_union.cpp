@@ -1,6 +1,7 @@
 #include "geos/grouped_union.h"
 
 #include <algorithm>
+#include <atomic>
 #include <numeric>
 
 #include "base/allocator.h"
@@ -8,6 +9,7 @@
 #include "geos/holes_put_back.h"
 #include "geos/in_threads.h"
 #include "geos/ops.h"
+#include "geos/pairwise_in_threads.h"
 
 namespace geos {
 namespace {
@@ -101,26 +103,24 @@ Geometry grouped_union(std::vector<Geometry> parts, std::size_t max_threads, std
     std::vector<std::size_t> order(parts.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return centre_x[a] < centre_x[b]; });
-    std::vector<Joined> joined(runs);
-    in_threads(runs, max_threads, [&](std::size_t r) {
-        const std::size_t first = r * parts.size() / runs, last = (r + 1) * parts.size() / runs;
-        std::vector<Geometry> run;
-        run.reserve(last - first);
-        for (std::size_t k = first; k < last; ++k) run.push_back(std::move(parts[order[k]]));
-        joined[r] = joined_of(unary_union(std::move(run)));
-        release_now_and_then(r);
-    });
-    while (joined.size() > 1) {
-        std::vector<Joined> next((joined.size() + 1) / 2);
-        in_threads(next.size(), max_threads, [&](std::size_t k) {
-            next[k] = 2 * k + 1 < joined.size()
-                          ? join_neighbours(std::move(joined[2 * k]), std::move(joined[2 * k + 1]))
-                          : std::move(joined[2 * k]);
-            release_now_and_then(k);
+    std::atomic<std::size_t> unions = 0;
+    Joined whole = pairwise_in_threads<Joined>(
+        runs, max_threads,
+        [&](std::size_t r) {
+            const std::size_t first = r * parts.size() / runs, last = (r + 1) * parts.size() / runs;
+            std::vector<Geometry> run;
+            run.reserve(last - first);
+            for (std::size_t k = first; k < last; ++k) run.push_back(std::move(parts[order[k]]));
+            Joined joined = joined_of(unary_union(std::move(run)));
+            release_now_and_then(unions++);
+            return joined;
+        },
+        [&](Joined left, Joined right) {
+            Joined joined = join_neighbours(std::move(left), std::move(right));
+            release_now_and_then(unions++);
+            return joined;
         });
-        joined = std::move(next);
-    }
-    return multipolygon(std::move(joined.front().polygons));
+    return multipolygon(std::move(whole.polygons));
 }
 
 }  // namespace geos

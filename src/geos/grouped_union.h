@@ -13,8 +13,9 @@ inline constexpr std::size_t LEAST_PER_RUN = 256;
 
 // The unary union of `parts` (consumed): the parts cut by the x of their
 // boxes' centres into runs side by side of `least_per_run` parts or more,
-// each run joined on a thread of its own, then neighbouring runs joined pairwise, level by level, until one is
-// left. The same point set as unary_union gives, its polygons in another
+// each run joined on a thread of its own, then neighbouring runs joined
+// pairwise, level by level, until one is left, each join started once its
+// two halves are made. The same point set as unary_union gives, its polygons in another
 // order and with other ring starts; crossings computed from other edges may
 // land an ulp apart, so the zero-area rings and slivers that floating-point
 // noding leaves are not always the same ones. Up to max_threads threads,
