@@ -87,11 +87,8 @@ void release_now_and_then(std::size_t k) {
     if (k % UNIONS_PER_RELEASE == UNIONS_PER_RELEASE - 1) base::release_free_memory();
 }
 
-}  // namespace
-
-Geometry grouped_union(std::vector<Geometry> parts, std::size_t max_threads, std::size_t least_per_run) {
-    const std::size_t runs = parts.size() / std::max<std::size_t>(least_per_run, 1);
-    if (runs < 2) return unary_union(std::move(parts));
+// The polygons of the union in `runs` runs, at least two.
+std::vector<Geometry> union_in_runs(std::vector<Geometry> parts, std::size_t max_threads, std::size_t runs) {
     // A part's first box reads all its vertices: asked for on the threads
     // when there are many.
     std::vector<double> centre_x(parts.size());
@@ -120,7 +117,29 @@ Geometry grouped_union(std::vector<Geometry> parts, std::size_t max_threads, std
             release_now_and_then(unions++);
             return joined;
         });
-    return multipolygon(std::move(whole.polygons));
+    return std::move(whole.polygons);
+}
+
+std::size_t runs_of(std::size_t parts, std::size_t least_per_run) {
+    return parts / std::max<std::size_t>(least_per_run, 1);
+}
+
+}  // namespace
+
+Geometry grouped_union(std::vector<Geometry> parts, std::size_t max_threads, std::size_t least_per_run) {
+    const std::size_t runs = runs_of(parts.size(), least_per_run);
+    if (runs < 2) return unary_union(std::move(parts));
+    return multipolygon(union_in_runs(std::move(parts), max_threads, runs));
+}
+
+std::vector<Geometry> grouped_union_polygons(std::vector<Geometry> parts, std::size_t max_threads,
+                                             std::size_t least_per_run) {
+    const std::size_t runs = runs_of(parts.size(), least_per_run);
+    if (runs >= 2) return union_in_runs(std::move(parts), max_threads, runs);
+    const Geometry whole = unary_union(std::move(parts));
+    std::vector<Geometry> polygons;
+    for (const GeomRef& p : polygons_in(whole)) polygons.push_back(p.clone());
+    return polygons;
 }
 
 }  // namespace geos

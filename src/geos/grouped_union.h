@@ -22,5 +22,8 @@ inline constexpr std::size_t LEAST_PER_RUN = 256;
 // each stopped by the cancel of the job that started it.
 Geometry grouped_union(std::vector<Geometry> parts, std::size_t max_threads,
                        std::size_t least_per_run = LEAST_PER_RUN);
+// The same union's polygons, each its own (none for an empty union).
+std::vector<Geometry> grouped_union_polygons(std::vector<Geometry> parts, std::size_t max_threads,
+                                             std::size_t least_per_run = LEAST_PER_RUN);
 
 }  // namespace geos

@@ -1,6 +1,7 @@
 #include "geos/piecewise.h"
 
 #include <algorithm>
+#include <functional>
 #include <numeric>
 #include <tuple>
 #include <utility>
@@ -144,17 +145,14 @@ void inner_buffer_of_holed(const GeomRef& polygon_with_holes, double depth, cons
     for (const GeomRef& piece : polygons_in(shell)) inner_piece(piece, cutouts, index, out);
 }
 
-}  // namespace
-
-Geometry zero_buffer_by_polygon(const GeomRef& polygonal) {
-    if (polygonal.type() == GeomType::Polygon) return buffer(polygonal, 0.0);
+// The zero buffer of `parts` (the polygons of one valid geometry), each
+// group of those that meet cleaned on a thread of its own from what
+// take(k) gives of part k, the parts read-only meanwhile.
+Geometry zero_buffer_of_parts(const std::vector<GeomRef>& parts, const std::function<Geometry(std::size_t)>& take) {
     struct Piece {
         std::vector<Geometry> polygons;
         double right;  // the rightmost x of its input
     };
-    // An overlay's result may hold a stray line of no area among its polygons
-    // (two unions' edges snapped together): a zero buffer drops it.
-    const std::vector<GeomRef> parts = polygons_in(polygonal);
     // The groups are cleaned on several threads, each into its own slot,
     // which share the parts read-only: their boxes are asked for first.
     for (const GeomRef& part : parts) part.bounds();
@@ -164,7 +162,7 @@ Geometry zero_buffer_by_polygon(const GeomRef& polygonal) {
         stop_if_cancelled();
         if (g % GROUPS_PER_RELEASE == GROUPS_PER_RELEASE - 1) base::release_free_memory();
         std::vector<Geometry> members;
-        for (std::size_t k : groups[g]) members.push_back(parts[k].clone());
+        for (std::size_t k : groups[g]) members.push_back(take(k));
         Piece& piece = pieces[g];
         piece.right = members.front().bounds().x1;
         for (const Geometry& m : members) piece.right = std::max(piece.right, m.bounds().x1);
@@ -181,6 +179,22 @@ Geometry zero_buffer_by_polygon(const GeomRef& polygonal) {
     if (polygons.empty()) return empty_polygon();
     if (polygons.size() == 1) return std::move(polygons.front());
     return multipolygon(std::move(polygons));
+}
+
+}  // namespace
+
+Geometry zero_buffer_by_polygon(const GeomRef& polygonal) {
+    if (polygonal.type() == GeomType::Polygon) return buffer(polygonal, 0.0);
+    // An overlay's result may hold a stray line of no area among its polygons
+    // (two unions' edges snapped together): a zero buffer drops it.
+    const std::vector<GeomRef> parts = polygons_in(polygonal);
+    return zero_buffer_of_parts(parts, [&](std::size_t k) { return parts[k].clone(); });
+}
+
+Geometry zero_buffer_of_polygons(std::vector<Geometry> polygons) {
+    if (polygons.size() == 1) return buffer(polygons.front(), 0.0);
+    const std::vector<GeomRef> parts(polygons.begin(), polygons.end());
+    return zero_buffer_of_parts(parts, [&](std::size_t k) { return std::move(polygons[k]); });
 }
 
 Geometry inner_buffer_by_polygon(const GeomRef& polygonal, double depth, const BufferStyle& style) {

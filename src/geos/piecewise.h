@@ -3,6 +3,7 @@
 // (StopWhenCancelled) looked at between the pieces: some GEOS steps (placing
 // the holes of a buffer's result, for one) never look at it themselves.
 #include <cstddef>
+#include <vector>
 
 #include "geos/geometry.h"
 #include "geos/ops.h"
@@ -17,6 +18,10 @@ namespace geos {
 // whole's grows with their square. Throws base::Cancelled between two
 // polygons once the thread's job is cancelled.
 Geometry zero_buffer_by_polygon(const GeomRef& polygonal);
+// The same of the polygons of a valid geometry, each its own (consumed):
+// each is freed once cleaned, so that they and their cleaned copy are not
+// held whole side by side.
+Geometry zero_buffer_of_polygons(std::vector<Geometry> polygons);
 
 // The buffer of a valid polygonal geometry at -depth (depth > 0: the area
 // left once `depth` is taken off every edge), polygon by polygon: the

@@ -70,6 +70,10 @@ TEST(PiecewiseZeroBuffer, GivesThePolygonsOfOneBufferOfTheWholeInItsOrder) {
         EXPECT_EQ(pieces.type(), whole.type()) << c.name;
         EXPECT_EQ(pieces.num_parts(), whole.num_parts()) << c.name;
         EXPECT_TRUE(geos::equals_exact(pieces, whole, 0.0)) << c.name;
+        // The same from the polygons each its own, which it frees as it goes.
+        std::vector<geos::Geometry> polygons;
+        for (const geos::GeomRef& p : geos::polygons_in(c.g)) polygons.push_back(p.clone());
+        EXPECT_EQ(geos::zero_buffer_of_polygons(std::move(polygons)).wkt(), pieces.wkt()) << c.name;
     }
 }
 

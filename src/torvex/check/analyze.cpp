@@ -452,19 +452,25 @@ Analysis analyze(ContourList contours, std::vector<intake::OpenPath> open_paths,
     base::release_free_memory();
     Steel steel = steel_of(cs, progress);
     base::step(progress, 0, cs.size());
-    geos::Geometry bridge_geom;
+    geos::Geometry bridge_geom, bridged;
     if (!bridges.empty()) {
         std::vector<geos::Geometry> strips;
         for (const geos::Geometry& b : bridges) strips.push_back(b.clone());
         bridge_geom = geos::intersection(geos::unary_union(std::move(strips)), outer_outline(cs));
-        steel = {geos::union_of(steel.geom, bridge_geom), false};
+        bridged = geos::union_of(std::move(steel).whole(), bridge_geom);
     }
     (*a.stats)["bridges"] = bridges.size();
     // Overlay results are cleaned by a zero buffer, a polygon at a time so that
-    // a cancel is seen; steel read off a proper nesting is clean as built, and
-    // the buffer would cost more than all else.
-    a.material = steel.nested ? std::move(steel.geom) : geos::zero_buffer_by_polygon(steel.geom);
-    steel.geom = geos::Geometry();  // the overlay's result, uncleaned: as large as the material
+    // a cancel is seen, the overlay's own polygons each freed once cleaned;
+    // steel read off a proper nesting is clean as built, and the buffer would
+    // cost more than all else.
+    if (!bridged.is_null())
+        a.material = geos::zero_buffer_by_polygon(bridged);
+    else if (!steel.nested.is_null())
+        a.material = std::move(steel.nested);
+    else
+        a.material = geos::zero_buffer_of_polygons(std::move(steel.overlaid));
+    bridged = geos::Geometry();  // uncleaned: as large as the material
     base::release_free_memory();
 
     const ContourTree tree(cs);

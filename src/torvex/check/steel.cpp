@@ -62,7 +62,7 @@ constexpr std::size_t OUTLINES_PER_RELEASE = 512;
 // regions come in contour order whatever thread made them; the threads share
 // the contours, whose boxes are asked for first (a geometry keeps its box
 // once asked).
-geos::Geometry overlay_steel(const std::vector<intake::Contour>& contours, base::Progress* progress) {
+std::vector<geos::Geometry> overlay_steel(const std::vector<intake::Contour>& contours, base::Progress* progress) {
     for (const intake::Contour& c : contours) c.poly.bounds();
     std::vector<geos::Geometry> regions(contours.size());
     geos::in_threads(contours.size(), CHECK_THREADS, [&](std::size_t k) {
@@ -77,20 +77,27 @@ geos::Geometry overlay_steel(const std::vector<intake::Contour>& contours, base:
     });
     base::step(progress, contours.size(), contours.size());
     std::erase_if(regions, [](const geos::Geometry& g) { return g.is_null() || g.is_empty(); });
-    if (regions.empty()) return geos::empty_polygon();
-    return geos::grouped_union(std::move(regions), CHECK_THREADS);
+    if (regions.empty()) return {};
+    return geos::grouped_union_polygons(std::move(regions), CHECK_THREADS);
 }
 
 }  // namespace
 
 Steel steel_of(const std::vector<intake::Contour>& contours, base::Progress* progress) {
-    if (contours.empty()) return {geos::empty_polygon(), true};
-    if (std::optional<geos::Geometry> nested = nested_steel(contours)) return {std::move(*nested), true};
+    if (contours.empty()) return {geos::empty_polygon(), {}};
+    if (std::optional<geos::Geometry> nested = nested_steel(contours)) return {std::move(*nested), {}};
     base::step(progress, 0, contours.size());
-    return {overlay_steel(contours, progress), false};
+    return {geos::Geometry(), overlay_steel(contours, progress)};
 }
 
-geos::Geometry material_from_contours(const std::vector<intake::Contour>& contours) { return steel_of(contours).geom; }
+geos::Geometry Steel::whole() && {
+    if (!nested.is_null()) return std::move(nested);
+    if (overlaid.empty()) return geos::empty_polygon();
+    if (overlaid.size() == 1) return std::move(overlaid.front());
+    return geos::multipolygon(std::move(overlaid));
+}
+
+geos::Geometry material_from_contours(const std::vector<intake::Contour>& contours) { return steel_of(contours).whole(); }
 
 geos::Geometry outer_outline(const std::vector<intake::Contour>& contours, double growth,
                              const std::function<bool(const intake::Contour&)>& grows) {

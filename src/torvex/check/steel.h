@@ -31,12 +31,17 @@ inline constexpr std::size_t CHECK_THREADS = 8;
 geos::Geometry material_from_contours(const std::vector<intake::Contour>& contours);
 
 struct Steel {
-    geos::Geometry geom;
     // Read off a proper nesting (every outline a valid ring, no two touching
     // or crossing, the tree as they nest, steel and void taking turns down
-    // it) without overlay: valid as built,
-    // its pieces in contour order.
-    bool nested = false;
+    // it) without overlay: valid as built, its pieces in contour order.
+    // Null when found by overlay.
+    geos::Geometry nested;
+    // Found by overlay: the union's polygons as it left them, each its own,
+    // so that cleaning them can free each once it is cleaned.
+    std::vector<geos::Geometry> overlaid;
+
+    // Either as one geometry (consumed): an empty polygon for none.
+    geos::Geometry whole() &&;
 };
 
 // material_from_contours, saying how it was found. A proper nesting costs
