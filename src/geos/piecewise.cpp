@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <functional>
 #include <numeric>
+#include <optional>
+#include <queue>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -10,6 +12,7 @@
 #include "base/allocator.h"
 #include "base/disjoint_sets.h"
 #include "geos/build.h"
+#include "geos/context.h"
 #include "geos/grouped_union.h"
 #include "geos/holes_put_back.h"
 #include "geos/in_threads.h"
@@ -26,24 +29,80 @@ std::size_t root(std::vector<std::size_t>& parent, std::size_t k) {
     return k;
 }
 
+// The groups of a zero buffer are sorted and cleaned on up to this many threads.
+constexpr std::size_t GROUP_THREADS = 8;
+
+using Vertex = std::tuple<double, double, std::size_t>;  // x, y and the polygon's place
+
+std::size_t ring_size(const GeomRef& ring) {
+    const GEOSCoordSequence* seq = detail::check(GEOSGeom_getCoordSeq_r(detail::ctx(), ring.handle()), "getCoordSeq");
+    unsigned int size = 0;
+    detail::check_status(GEOSCoordSeq_getSize_r(detail::ctx(), seq, &size), "coordSeq size");
+    return size;
+}
+
+// Vertices sorted on a thread, at the least, in the sort of touching_groups.
+constexpr std::size_t VERTICES_A_THREAD = 1 << 13;
+
+// The vertices of the polygons in runs of whole rings of about as many
+// vertices each, each run sorted on a thread of its own.
+std::vector<std::vector<Vertex>> sorted_vertex_runs(const std::vector<GeomRef>& polygons) {
+    struct Ring {
+        GeomRef ring;
+        std::size_t polygon;
+    };
+    std::vector<Ring> rings;
+    std::vector<std::size_t> ends;  // the running count of vertices after each ring
+    for (std::size_t k = 0; k < polygons.size(); ++k)
+        for (int ring = -1; ring < polygons[k].num_holes(); ++ring) {
+            rings.push_back({ring < 0 ? polygons[k].exterior() : polygons[k].hole(ring), k});
+            ends.push_back((ends.empty() ? 0 : ends.back()) + ring_size(rings.back().ring));
+        }
+    const std::size_t total = ends.empty() ? 0 : ends.back();
+    const std::size_t runs = std::clamp<std::size_t>(total / VERTICES_A_THREAD, 1, GROUP_THREADS);
+    // Run r takes the rings that end past r / runs of the vertices and up to (r + 1) / runs.
+    std::vector<std::size_t> first_ring(runs + 1, rings.size());
+    for (std::size_t r = 0; r < runs; ++r)
+        first_ring[r] = static_cast<std::size_t>(
+            std::upper_bound(ends.begin(), ends.end(), r * total / runs) - ends.begin());
+    first_ring[0] = 0;
+    std::vector<std::vector<Vertex>> sorted(runs);
+    in_threads(runs, runs, [&](std::size_t r) {
+        const std::size_t begin = first_ring[r], end = std::max(begin, first_ring[r + 1]);
+        std::vector<Vertex>& run = sorted[r];
+        run.reserve(begin == end ? 0 : ends[end - 1] - (begin == 0 ? 0 : ends[begin - 1]));
+        for (std::size_t i = begin; i < end; ++i)
+            for (const base::Pt p : rings[i].ring.coords()) run.emplace_back(p.x, p.y, rings[i].polygon);
+        std::sort(run.begin(), run.end());
+    });
+    return sorted;
+}
+
 // The polygons in groups that share a vertex (so meet at a point), each
-// group in member order, the groups by their first member.
+// group in member order, the groups by their first member. The sorted runs
+// are read merged, smallest first, so that equal vertices come one after
+// another.
 std::vector<std::vector<std::size_t>> touching_groups(const std::vector<GeomRef>& polygons) {
     const std::size_t count = polygons.size();
-    std::vector<std::tuple<double, double, std::size_t>> vertices;
-    for (std::size_t k = 0; k < count; ++k) {
-        const GeomRef polygon = polygons[k];
-        for (int ring = -1; ring < polygon.num_holes(); ++ring)
-            for (const base::Pt p : (ring < 0 ? polygon.exterior() : polygon.hole(ring)).coords())
-                vertices.emplace_back(p.x, p.y, k);
-    }
-    std::sort(vertices.begin(), vertices.end());
+    const std::vector<std::vector<Vertex>> runs = sorted_vertex_runs(polygons);
     std::vector<std::size_t> parent(count);
     std::iota(parent.begin(), parent.end(), std::size_t{0});
-    for (std::size_t i = 1; i < vertices.size(); ++i) {
-        const auto& [x, y, k] = vertices[i];
-        const auto& [px, py, pk] = vertices[i - 1];
-        if (x == px && y == py && k != pk) parent[root(parent, k)] = root(parent, pk);
+    using Head = std::pair<Vertex, std::size_t>;  // a run's next vertex, and the run
+    std::priority_queue<Head, std::vector<Head>, std::greater<>> heads;
+    std::vector<std::size_t> next(runs.size(), 1);
+    for (std::size_t r = 0; r < runs.size(); ++r)
+        if (!runs[r].empty()) heads.emplace(runs[r].front(), r);
+    std::optional<Vertex> previous;
+    while (!heads.empty()) {
+        const auto [vertex, r] = heads.top();
+        heads.pop();
+        if (next[r] < runs[r].size()) heads.emplace(runs[r][next[r]++], r);
+        const auto& [x, y, k] = vertex;
+        if (previous) {
+            const auto& [px, py, pk] = *previous;
+            if (x == px && y == py && k != pk) parent[root(parent, k)] = root(parent, pk);
+        }
+        previous = vertex;
     }
     std::vector<std::vector<std::size_t>> groups;
     std::vector<std::size_t> group_of(count, count);
@@ -64,8 +123,6 @@ constexpr int HOLES_APART_FROM = 16;
 constexpr std::size_t HOLE_THREADS = 8;
 // Loops over many quick GEOS calls look at the cancel this often.
 constexpr std::size_t CANCEL_EVERY = 256;
-// The groups of a zero buffer are cleaned on up to this many threads.
-constexpr std::size_t GROUP_THREADS = 8;
 // Groups cleaned between two hand-backs of the room they freed: each
 // thread's heap keeps what its buffers freed, which the other threads
 // cannot reuse, beside the cleaned polygons the threads keep.

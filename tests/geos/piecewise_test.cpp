@@ -55,6 +55,17 @@ TEST(PiecewiseZeroBuffer, GivesThePolygonsOfOneBufferOfTheWholeInItsOrder) {
                          squares.push_back(geos::box(5, -3, 6, 0));
                          return squares;
                      }())});
+    // Each square meets its partner half a list away: the vertices are
+    // sorted in runs on several threads, partners in different runs.
+    cases.push_back({"corners that touch, far apart in the list", geos::multipolygon([] {
+                         constexpr int PAIRS = 2'000;
+                         std::vector<geos::Geometry> squares;
+                         for (int i = 0; i < 2 * PAIRS; ++i) {
+                             const double x = 2.0 * (i % PAIRS);
+                             squares.push_back(i < PAIRS ? geos::box(x, 0, x + 1, 1) : geos::box(x + 1, 1, x + 1.5, 2));
+                         }
+                         return squares;
+                     }())});
     cases.push_back({"one plate with a hole", plate_with_hole()});
     cases.push_back({"nothing", geos::empty_multipolygon()});
     cases.push_back({"an overlay's stray line beside its polygons", [] {
