@@ -58,29 +58,44 @@ struct Pieces {
     std::vector<std::size_t> part_index;  // piece position -> position in parts (parts only)
 };
 
+// Pieces, at the least, whose areas and inner points a thread works out.
+constexpr std::size_t PIECES_A_THREAD = 1024;
+
 // The directly enclosing piece of each: the smallest strictly larger hull
 // (piece with its holes filled) that contains the whole piece. The tree and
-// the cheap tests go first, so that exact containment runs on few pairs.
+// the cheap tests go first, so that exact containment runs on few pairs;
+// the hulls' areas and the pieces' inner points are worked out on threads,
+// each in its slot, and a hull is made again for the few that are tested
+// against, so that the hulls of all are not held at once.
 std::vector<std::optional<std::size_t>> direct_enclosers(const std::vector<geos::GeomRef>& pieces,
                                                          base::Progress* progress) {
-    std::vector<geos::Geometry> hulls;
-    std::vector<double> hull_area;
-    for (const geos::GeomRef& p : pieces) {
-        hulls.push_back(geos::polygon(p.exterior().clone(), {}));
-        hull_area.push_back(hulls.back().area());
-    }
     std::vector<std::optional<std::size_t>> parent_of(pieces.size());
     if (pieces.empty()) return parent_of;
-    const geos::StrTree tree(hulls);
+    const auto hull = [&](std::size_t k) { return geos::polygon(pieces[k].exterior().clone(), {}); };
+    // The threads share the pieces, so every box of theirs is asked for
+    // first: a geometry keeps its box once asked.
+    std::vector<base::Box> boxes;
+    boxes.reserve(pieces.size());
+    for (const geos::GeomRef& p : pieces) {
+        boxes.push_back(p.bounds());
+        for (int h = 0; h < p.num_holes(); ++h) p.hole(h).bounds();
+    }
+    std::vector<double> hull_area(pieces.size());
+    std::vector<std::optional<base::Pt>> probes(pieces.size());
+    const std::size_t threads = std::clamp<std::size_t>(pieces.size() / PIECES_A_THREAD, 1, CHECK_THREADS);
+    geos::in_threads(pieces.size(), threads, [&](std::size_t k) {
+        hull_area[k] = hull(k).area();
+        probes[k] = geos::point_on_surface(pieces[k]);
+    });
+    const geos::StrTree tree(boxes);
     std::vector<std::optional<geos::PreparedGeometry>> prepared(pieces.size());
     for (std::size_t i = 0; i < pieces.size(); ++i) {
         base::step(progress, i, pieces.size());
-        const std::optional<base::Pt> probe = geos::point_on_surface(pieces[i]);
-        if (!probe) continue;
+        if (!probes[i]) continue;
         std::optional<std::size_t> best;
-        for (std::size_t j : tree.query(*probe)) {
+        for (std::size_t j : tree.query(*probes[i])) {
             if (j == i || hull_area[j] <= hull_area[i] || (best && hull_area[j] >= hull_area[*best])) continue;
-            if (!prepared[j]) prepared[j].emplace(hulls[j].clone());
+            if (!prepared[j]) prepared[j].emplace(hull(j));
             if (prepared[j]->contains(pieces[i])) best = j;
         }
         parent_of[i] = best;
