@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "base/numbers.h"
+#include "geom/core/tolerances.h"
 #include "geom/regions/kerf_inset.h"
 #include "geom/regions/opening.h"
 #include "geom/regions/ring_measures.h"
@@ -429,6 +430,72 @@ void detail::_check_webs(const geos::GeomRef& piece, const std::string& label, d
                         findings);
 }
 
+namespace {
+
+// The closing of an outline by a disc and the regions it gains beyond the
+// outline (grown by a hair, so that its edges leave no slivers).
+struct Closing {
+    geos::Geometry closed, gained;
+};
+
+Closing closing_of(const geos::GeomRef& outline, double r) {
+    geos::Geometry closed = geos::buffer(geos::buffer(outline, r), -r);
+    geos::Geometry gained = geos::difference(closed, geos::buffer(outline, EDGE_HAIR));
+    return {std::move(closed), std::move(gained)};
+}
+
+// What a closing kept of the space around its outline within a box: what
+// lies outside the closed outline.
+auto outside_of(const geos::Geometry& closed) {
+    return [&closed](const base::Box& reach) {
+        return geos::difference(geos::box(reach.x0, reach.y0, reach.x1, reach.y1), geos::clip_by_box(closed, reach));
+    };
+}
+
+base::Box grown_box(const base::Box& b, double d) { return {b.x0 - d, b.y0 - d, b.x1 + d, b.y1 + d}; }
+
+double box_area(const base::Box& b) { return (b.x1 - b.x0) * (b.y1 - b.y0); }
+
+bool box_within(const base::Box& inner, const base::Box& outer) {
+    return inner.x0 >= outer.x0 && inner.y0 >= outer.y0 && inner.x1 <= outer.x1 && inner.y1 <= outer.y1;
+}
+
+// Beyond this share of an outline's box, the stretches near the places a
+// notch may be cost about as much as the whole outline.
+constexpr double NEAR_SHARE = 0.5;
+
+// Whether closing the outline by r may gain a notch worth naming, looked at
+// only near `places`, the boxes within which the bound says a region of
+// `least` can be gained. What the closing does at a point depends on the
+// outline within 2r of it alone, so the stretch of the outline within reach
+// of the box where the corner test looks tells what the closing of the
+// whole does there. True also where that cannot be told: a region reaching
+// out of its place, or stretches that cover much of the outline, which is
+// then closed whole at once.
+bool notch_may_be_named(const geos::GeomRef& outline, const std::vector<base::Box>& places, double r,
+                        double least) {
+    std::vector<base::Box> zones;
+    double zones_area = 0.0;
+    for (const base::Box& place : places) {
+        zones.push_back(grown_box(detail::_tip_reach(place), 2.5 * r + zorncad::geom::TILE_REACH_MARGIN));
+        zones_area += box_area(zones.back());
+    }
+    if (zones_area > NEAR_SHARE * box_area(outline.bounds())) return true;
+    for (std::size_t k = 0; k < places.size(); ++k) {
+        const base::Box& z = zones[k];
+        const Closing near = closing_of(geos::intersection(outline, geos::box(z.x0, z.y0, z.x1, z.y1)), r);
+        const base::Box place = grown_box(places[k], EDGE_HAIR);
+        for (const geos::GeomRef& g : detail::_polys(near.gained)) {
+            const base::Box b = g.bounds();
+            if (!base::boxes_meet(b, place) || g.area() < least) continue;
+            if (!box_within(b, place) || worth_naming(g, least, outside_of(near.closed))) return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 void detail::_check_notches(const geos::GeomRef& part, const std::string& label, double kerf,
                             const ContourTree& contours, std::vector<intake::Finding>& findings) {
     const double r = kerf / 2;
@@ -437,19 +504,18 @@ void detail::_check_notches(const geos::GeomRef& part, const std::string& label,
     // Closing a convex outline gives it back, and most others gain only
     // slivers at their inner corners: no notch to look for.
     const std::vector<base::Pt> ring = part.exterior().coords();
-    if (zorncad::geom::ring_is_convex(ring) || !detail::_closing_may_gain(ring, r, least)) return;
+    if (zorncad::geom::ring_is_convex(ring)) return;
+    const std::optional<std::vector<base::Box>> places = detail::_closing_gain_places(ring, r, least);
+    if (places && places->empty()) return;
     const geos::Geometry outline = geos::polygon(part.exterior().clone(), {});
-    const geos::Geometry closed = geos::buffer(geos::buffer(outline, r), -r);
-    const geos::Geometry gained = geos::difference(closed, geos::buffer(outline, EDGE_HAIR));
+    // Most outlines with room for a notch have none but the tips of their
+    // inner corners, told near where the bound puts them.
+    if (places && !notch_may_be_named(outline, *places, r, least)) return;
+    const Closing closing = closing_of(outline, r);
     std::optional<std::vector<std::size_t>> ids;
     std::string_view outcome = LOST_HOLE_OUTCOME;
-    // What the closing kept of the space around the part is what lies outside
-    // the closed outline.
-    const auto outside_near = [&closed](const base::Box& reach) {
-        return geos::difference(geos::box(reach.x0, reach.y0, reach.x1, reach.y1), geos::clip_by_box(closed, reach));
-    };
-    for (const geos::GeomRef& g : detail::_polys(gained)) {
-        if (!worth_naming(g, least, outside_near)) continue;
+    for (const geos::GeomRef& g : detail::_polys(closing.gained)) {
+        if (!worth_naming(g, least, outside_of(closing.closed))) continue;
         if (!ids) {
             ids = contours.contours_at(part);
             // An outline cut on its line or inside takes the torch into its notches.

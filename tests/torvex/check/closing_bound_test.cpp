@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "geos/build.h"
 #include "geos/ops.h"
 #include "torvex/check/closing_bound.h"
+#include "torvex/check/corner_tips.h"
 #include "torvex/check/narrow_checks.h"
 #include "torvex/check/steel.h"
 #include "../job_fixtures.h"
@@ -33,6 +35,12 @@ double largest_gain(const std::vector<base::Pt>& ring) {
     double most = 0.0;
     for (const geos::GeomRef& g : detail::_polys(gained)) most = std::max(most, g.area());
     return most;
+}
+
+// Whether the bound says the closing by R may gain a region of LEAST.
+bool closing_may_gain(const std::vector<base::Pt>& ring) {
+    const std::optional<std::vector<base::Box>> places = detail::_closing_gain_places(ring, R, LEAST);
+    return !places || !places->empty();
 }
 
 // A star of `points` corners at random angles and radii: sharp and blunt,
@@ -59,7 +67,7 @@ TEST(ClosingBound, NeverPassesOverAnOutlineWhoseClosingGainsARegionWorthNaming) 
         const double radius = 0.05 + 0.01 * (shape % 30);
         const std::vector<base::Pt> ring = random_star(rng, points, radius);
         if (!geos::polygon(ring).is_valid()) continue;
-        const bool may = detail::_closing_may_gain(ring, R, LEAST);
+        const bool may = closing_may_gain(ring);
         if (largest_gain(ring) >= LEAST) {
             ++gaining;
             EXPECT_TRUE(may) << "shape " << shape << ": " << geos::polygon(ring).wkt();
@@ -80,7 +88,7 @@ TEST(ClosingBound, NeverPassesOverAnInnerCornerSharpEnoughToGainARegionWorthNami
     for (double degrees = 20; degrees <= 90; degrees += 2.5) {
         const double half = 0.3 * std::tan(degrees / 2 * std::numbers::pi / 180);
         const std::vector<base::Pt> ring = {{0, 0}, {1, 0}, {1, 1}, {0.5 + half, 1}, {0.5, 0.7}, {0.5 - half, 1}, {0, 1}, {0, 0}};
-        const bool may = detail::_closing_may_gain(ring, R, LEAST);
+        const bool may = closing_may_gain(ring);
         if (largest_gain(ring) < LEAST) continue;
         ++gaining;
         EXPECT_TRUE(may) << degrees << " degrees";
@@ -126,6 +134,67 @@ TEST(ClosingBound, NotchCheckStillFindsSlotsJustNarrowerThanTheKerf) {
          {"Notch/slot in part 1 0.05\" x 0.08\" at (5.53, 0.04)" + lost}},
     };
     for (const Case& c : cases) EXPECT_EQ(notches_of(c.slots), c.found) << c.name;
+}
+
+// The notches the check names in an outline, worked out from the closing of
+// the whole outline: the regions it gains of LEAST or more that are no
+// corner's tip, each described.
+std::vector<std::string> notches_named_by_whole_closing(const geos::GeomRef& outline) {
+    const geos::Geometry closed = geos::buffer(geos::buffer(outline, R), -R);
+    const geos::Geometry gained = geos::difference(closed, geos::buffer(outline, 1e-6));
+    const auto outside = [&closed](const base::Box& b) {
+        return geos::difference(geos::box(b.x0, b.y0, b.x1, b.y1), geos::clip_by_box(closed, b));
+    };
+    std::vector<std::string> named;
+    for (const geos::GeomRef& g : detail::_polys(gained))
+        if (g.area() >= LEAST && !detail::_is_corner_tip(g, outside)) named.push_back(detail::_describe(g));
+    return named;
+}
+
+// A 6 x 3 plate with cuts up from its lower edge at random places, some
+// close together: V notches blunt and sharp, slots narrower and wider than
+// the kerf, and slots that taper to a point.
+intake::Points randomly_notched_plate(std::mt19937& rng) {
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    intake::Points plate = {{0, 0}};
+    for (double x = 0.2 + 0.5 * unit(rng); x < 5.5; x += 0.05 + 0.6 * unit(rng)) {
+        const double depth = 0.02 + 0.4 * unit(rng);
+        const int kind = static_cast<int>(3 * unit(rng));
+        const double top = kind == 0 ? 2 * depth * std::tan((7.5 + 45 * unit(rng)) * std::numbers::pi / 180)
+                                     : 0.03 + 0.07 * unit(rng);
+        const double bottom = kind == 1 ? top : kind == 2 ? top * 0.3 * unit(rng) : 0.0;
+        plate.push_back({x, 0});
+        plate.push_back({x + (top - bottom) / 2, depth});
+        if (bottom > 0.0) plate.push_back({x + (top + bottom) / 2, depth});
+        plate.push_back({x + top, 0});
+        x += top;
+    }
+    for (const base::Pt p : {base::Pt{6, 0}, base::Pt{6, 3}, base::Pt{0, 3}}) plate.push_back(p);
+    return plate;
+}
+
+TEST(ClosingBound, NotchCheckNamesWhatTheClosingOfTheWholeOutlineNames) {
+    // The check looks only near the places the bound gives, and closes the
+    // whole outline only where a notch may be named there.
+    std::mt19937 rng(20261222);
+    int with_notches = 0, tips_only = 0;
+    for (int shape = 0; shape < 150; ++shape) {
+        const ContourList job = test::ranked({randomly_notched_plate(rng)});
+        const geos::GeomRef outline = job->at(0).poly;
+        if (!outline.is_valid()) continue;
+        std::vector<intake::Finding> found;
+        detail::_check_notches(outline, "part 1", KERF, ContourTree(*job), found);
+        std::vector<std::string> named;
+        for (const intake::Finding& f : found) named.push_back(detail::_describe(f.geom));
+        const std::vector<std::string> expected = notches_named_by_whole_closing(outline);
+        EXPECT_EQ(named, expected) << "shape " << shape << ": " << outline.wkt();
+        if (!expected.empty()) ++with_notches;
+        else if (largest_gain(outline.exterior().coords()) >= LEAST) ++tips_only;
+    }
+    // Both answers were tried, the second where the closing gains regions
+    // worth a look that are all the tips of corners.
+    EXPECT_GT(with_notches, 30);
+    EXPECT_GT(tips_only, 10);
 }
 
 // The web check's limits for a 10 gauge plate: half its min web, and the least
