@@ -488,10 +488,11 @@ OpeningBound _opening_bound(const geos::GeomRef& poly, double r, double least) {
     bool rings_kept = add_ring(poly.exterior().coords(), true, outline);
     for (int h = 0; h < poly.num_holes() && rings_kept; ++h) rings_kept = add_ring(poly.hole(h).coords(), false, outline);
     // No disc of radius r fits in less than its area.
-    if (!rings_kept || std::fabs(poly.area()) < std::numbers::pi * r * r) return {true, true};
+    if (!rings_kept || std::fabs(poly.area()) < std::numbers::pi * r * r) return {};
     Patches patches(outline, r);
     const std::vector<Patch> found = patches.found();
-    return {!clusters_reaching(found, least).empty(), !patches.at_corners_only() || !patches.clear_somewhere()};
+    std::vector<base::Box> places = clusters_reaching(found, least);
+    return {!places.empty(), !patches.at_corners_only() || !patches.clear_somewhere(), std::move(places)};
 }
 
 }  // namespace torvex::check::detail

@@ -24,6 +24,9 @@ std::optional<std::vector<base::Box>> _closing_gain_places(const std::vector<bas
 struct OpeningBound {
     bool may_lose = true;   // false: it surely loses no connected region of `least` square inches or more
     bool may_split = true;  // false: it surely keeps some of the polygon, in one piece
+    // Where it may lose such a region, when the bound could tell: each lies
+    // within one of these boxes. Empty where it cannot tell (may_lose set).
+    std::vector<base::Box> places;
 };
 OpeningBound _opening_bound(const geos::GeomRef& poly, double r, double least);
 

@@ -200,6 +200,74 @@ std::vector<int> isolated_holes(const geos::GeomRef& piece, double clearance) {
     return isolated;
 }
 
+base::Box grown_box(const base::Box& b, double d) { return {b.x0 - d, b.y0 - d, b.x1 + d, b.y1 + d}; }
+
+double box_area(const base::Box& b) { return (b.x1 - b.x0) * (b.y1 - b.y0); }
+
+bool box_within(const base::Box& inner, const base::Box& outer) {
+    return inner.x0 >= outer.x0 && inner.y0 >= outer.y0 && inner.x1 <= outer.x1 && inner.y1 <= outer.y1;
+}
+
+// Beyond this share of a shape's box, its stretches near the places a
+// region may be cost about as much as the whole shape.
+constexpr double NEAR_SHARE = 0.5;
+// A region of a stretch is looked at from this share of the least named:
+// GEOS buffers a shape its full precision fails on at a coarser one, which
+// moves its edges, and a stretch may fare otherwise than the whole.
+constexpr double NEAR_LEAST = 0.8;
+
+// Whether an opening or closing by r of `shape` may leave a region worth
+// naming, looked at only near `places`, the boxes within which a bound says
+// each region of `least` lies. What the opening or closing does at a point
+// depends on the shape within 2r of it alone, so the stretch of the shape
+// within reach of the box where the corner test looks tells what the whole
+// does there. look(stretch, named) works out the regions of one stretch and
+// what was kept of it, and hands both to named(regions, kept_near), which
+// says whether one near the place may be worth naming. True also where that
+// cannot be told: a region reaching out of its place, a stretch whose
+// buffers fail, or stretches that cover much of the shape, which is then
+// worked on whole at once.
+template <class Look>
+bool may_be_named_near(const geos::GeomRef& shape, const std::vector<base::Box>& places, double r, double least,
+                       const Look& look) {
+    std::vector<base::Box> zones;
+    double zones_area = 0.0;
+    for (const base::Box& place : places) {
+        zones.push_back(grown_box(detail::_tip_reach(place), 2.5 * r + zorncad::geom::TILE_REACH_MARGIN));
+        zones_area += box_area(zones.back());
+    }
+    if (zones_area > NEAR_SHARE * box_area(shape.bounds())) return true;
+    for (std::size_t k = 0; k < places.size(); ++k) {
+        const base::Box place = grown_box(places[k], EDGE_HAIR);
+        const auto named = [&](const geos::GeomRef& regions, const auto& kept_near) {
+            for (const geos::GeomRef& g : detail::_polys(regions)) {
+                const base::Box b = g.bounds();
+                if (!base::boxes_meet(b, place) || g.area() < NEAR_LEAST * least) continue;
+                if (!box_within(b, place) || !detail::_is_corner_tip(g, std::cref(kept_near))) return true;
+            }
+            return false;
+        };
+        try {
+            if (look(geos::clip_by_box(shape, zones[k]), named)) return true;
+        } catch (const geos::GeosError&) {
+            return true;  // a stretch whose buffers fail: the whole shape's may not
+        }
+    }
+    return false;
+}
+
+// Whether the opening of `body` by r may lose thin steel worth naming,
+// looked at only near `places`, where the bound says a region of `least`
+// can be lost.
+bool thin_steel_may_be_named(const geos::GeomRef& body, const std::vector<base::Box>& places, double r,
+                             double least) {
+    return may_be_named_near(body, places, r, least, [r](const geos::Geometry& stretch, const auto& named) {
+        const geos::Geometry opened = zorncad::geom::opening(stretch, r);
+        return named(zorncad::geom::lost_to_opening(stretch, opened),
+                     [&opened](const base::Box& reach) { return geos::clip_by_box(opened, reach); });
+    });
+}
+
 // One connected part of the opened piece, with the isolated holes that lie
 // in it (each wholly inside one part) and its area without them.
 struct Section {
@@ -391,11 +459,15 @@ void detail::_check_webs(const geos::GeomRef& piece, const std::string& label, d
     // A plate opened in tiles is not bounded: its tiles of solid steel cost
     // little, and the bound would cost it more than it saves.
     const bool tiled = zorncad::geom::opens_in_tiles(body, r);
-    const detail::OpeningBound bound = tiled ? detail::OpeningBound{} : detail::_opening_bound(body, r, floor);
+    detail::OpeningBound bound = tiled ? detail::OpeningBound{} : detail::_opening_bound(body, r, floor);
     if (!bound.may_lose && !bound.may_split) return;
     // A plain convex part: one buffer tells that nothing is too thin.
     if (convex_polygon(body) && loses_little(body, geos::buffer(body, -r, geos::BufferStyle{.quad_segs = 8}), r, floor))
         return;
+    // Most parts whose steel may thin lose only the tips of their corners,
+    // told near where the bound puts them: only their sections are wanted.
+    if (bound.may_lose && !bound.places.empty() && !thin_steel_may_be_named(body, bound.places, r, floor))
+        bound.may_lose = false;
 
     std::optional<KerfTiles> at_kerf;
     zorncad::geom::Opened open;
@@ -452,46 +524,14 @@ auto outside_of(const geos::Geometry& closed) {
     };
 }
 
-base::Box grown_box(const base::Box& b, double d) { return {b.x0 - d, b.y0 - d, b.x1 + d, b.y1 + d}; }
-
-double box_area(const base::Box& b) { return (b.x1 - b.x0) * (b.y1 - b.y0); }
-
-bool box_within(const base::Box& inner, const base::Box& outer) {
-    return inner.x0 >= outer.x0 && inner.y0 >= outer.y0 && inner.x1 <= outer.x1 && inner.y1 <= outer.y1;
-}
-
-// Beyond this share of an outline's box, the stretches near the places a
-// notch may be cost about as much as the whole outline.
-constexpr double NEAR_SHARE = 0.5;
-
 // Whether closing the outline by r may gain a notch worth naming, looked at
-// only near `places`, the boxes within which the bound says a region of
-// `least` can be gained. What the closing does at a point depends on the
-// outline within 2r of it alone, so the stretch of the outline within reach
-// of the box where the corner test looks tells what the closing of the
-// whole does there. True also where that cannot be told: a region reaching
-// out of its place, or stretches that cover much of the outline, which is
-// then closed whole at once.
+// only near `places`, where the bound says a region of `least` can be gained.
 bool notch_may_be_named(const geos::GeomRef& outline, const std::vector<base::Box>& places, double r,
                         double least) {
-    std::vector<base::Box> zones;
-    double zones_area = 0.0;
-    for (const base::Box& place : places) {
-        zones.push_back(grown_box(detail::_tip_reach(place), 2.5 * r + zorncad::geom::TILE_REACH_MARGIN));
-        zones_area += box_area(zones.back());
-    }
-    if (zones_area > NEAR_SHARE * box_area(outline.bounds())) return true;
-    for (std::size_t k = 0; k < places.size(); ++k) {
-        const base::Box& z = zones[k];
-        const Closing near = closing_of(geos::intersection(outline, geos::box(z.x0, z.y0, z.x1, z.y1)), r);
-        const base::Box place = grown_box(places[k], EDGE_HAIR);
-        for (const geos::GeomRef& g : detail::_polys(near.gained)) {
-            const base::Box b = g.bounds();
-            if (!base::boxes_meet(b, place) || g.area() < least) continue;
-            if (!box_within(b, place) || worth_naming(g, least, outside_of(near.closed))) return true;
-        }
-    }
-    return false;
+    return may_be_named_near(outline, places, r, least, [r](const geos::Geometry& stretch, const auto& named) {
+        const Closing near = closing_of(stretch, r);
+        return named(near.gained, outside_of(near.closed));
+    });
 }
 
 }  // namespace

@@ -153,15 +153,16 @@ std::vector<std::string> notches_named_by_whole_closing(const geos::GeomRef& out
 
 // A 6 x 3 plate with cuts up from its lower edge at random places, some
 // close together: V notches blunt and sharp, slots narrower and wider than
-// the kerf, and slots that taper to a point.
+// the kerf, slots that taper to a point, and spikes of steel down from it.
 intake::Points randomly_notched_plate(std::mt19937& rng) {
     std::uniform_real_distribution<double> unit(0.0, 1.0);
     intake::Points plate = {{0, 0}};
     for (double x = 0.2 + 0.5 * unit(rng); x < 5.5; x += 0.05 + 0.6 * unit(rng)) {
-        const double depth = 0.02 + 0.4 * unit(rng);
-        const int kind = static_cast<int>(3 * unit(rng));
-        const double top = kind == 0 ? 2 * depth * std::tan((7.5 + 45 * unit(rng)) * std::numbers::pi / 180)
-                                     : 0.03 + 0.07 * unit(rng);
+        const int kind = static_cast<int>(4 * unit(rng));
+        const double depth = kind == 3 ? -(0.1 + 0.4 * unit(rng)) : 0.02 + 0.4 * unit(rng);
+        const double top = kind == 0 || kind == 3
+                               ? 2 * std::fabs(depth) * std::tan((5 + 45 * unit(rng)) * std::numbers::pi / 180)
+                               : 0.03 + 0.07 * unit(rng);
         const double bottom = kind == 1 ? top : kind == 2 ? top * 0.3 * unit(rng) : 0.0;
         plate.push_back({x, 0});
         plate.push_back({x + (top - bottom) / 2, depth});
@@ -171,30 +172,6 @@ intake::Points randomly_notched_plate(std::mt19937& rng) {
     }
     for (const base::Pt p : {base::Pt{6, 0}, base::Pt{6, 3}, base::Pt{0, 3}}) plate.push_back(p);
     return plate;
-}
-
-TEST(ClosingBound, NotchCheckNamesWhatTheClosingOfTheWholeOutlineNames) {
-    // The check looks only near the places the bound gives, and closes the
-    // whole outline only where a notch may be named there.
-    std::mt19937 rng(20261222);
-    int with_notches = 0, tips_only = 0;
-    for (int shape = 0; shape < 150; ++shape) {
-        const ContourList job = test::ranked({randomly_notched_plate(rng)});
-        const geos::GeomRef outline = job->at(0).poly;
-        if (!outline.is_valid()) continue;
-        std::vector<intake::Finding> found;
-        detail::_check_notches(outline, "part 1", KERF, ContourTree(*job), found);
-        std::vector<std::string> named;
-        for (const intake::Finding& f : found) named.push_back(detail::_describe(f.geom));
-        const std::vector<std::string> expected = notches_named_by_whole_closing(outline);
-        EXPECT_EQ(named, expected) << "shape " << shape << ": " << outline.wkt();
-        if (!expected.empty()) ++with_notches;
-        else if (largest_gain(outline.exterior().coords()) >= LEAST) ++tips_only;
-    }
-    // Both answers were tried, the second where the closing gains regions
-    // worth a look that are all the tips of corners.
-    EXPECT_GT(with_notches, 30);
-    EXPECT_GT(tips_only, 10);
 }
 
 // The web check's limits for a 10 gauge plate: half its min web, and the least
@@ -298,6 +275,61 @@ TEST(OpeningBound, NeverPassesOverANeckOrAWebJustUnderTheOpening) {
     EXPECT_GT(tally.splitting, 10);
     EXPECT_GT(tally.losing, 10);
     EXPECT_GT(tally.passed_over, 5);
+}
+
+// Whether the web check names thin steel in the polygon, worked out from the
+// opening of the whole: a region it loses of WEB_LEAST or more that is no
+// corner's tip. `lost_any` tells whether it loses one of that size at all.
+bool thin_steel_by_whole_opening(const geos::GeomRef& poly, bool& lost_any) {
+    const geos::Geometry opened = zorncad::geom::opening(poly, WEB_R);
+    const geos::Geometry lost = zorncad::geom::lost_to_opening(poly, opened);
+    const auto kept = [&opened](const base::Box& b) { return geos::clip_by_box(opened, b); };
+    lost_any = false;
+    for (const geos::GeomRef& g : detail::_polys(lost)) {
+        if (g.area() < WEB_LEAST) continue;
+        lost_any = true;
+        if (!detail::_is_corner_tip(g, kept)) return true;
+    }
+    return false;
+}
+
+TEST(OpeningBound, NotchAndWebChecksNameWhatTheWholePartNames) {
+    // Cuts close together leave thin webs between them, V notches and spikes
+    // sharp corners: the checks look near the places their bounds give, and
+    // close or open the whole part only where a region may be named there.
+    std::mt19937 rng(20261222);
+    int with_notches = 0, notch_tips_only = 0, thin = 0, web_tips_only = 0;
+    for (int shape = 0; shape < 150; ++shape) {
+        const ContourList job = test::ranked({randomly_notched_plate(rng)});
+        const geos::GeomRef part = job->at(0).poly;
+        if (!part.is_valid()) continue;
+        const ContourTree tree(*job);
+        std::vector<intake::Finding> found;
+        detail::_check_notches(part, "part 1", KERF, tree, found);
+        std::vector<std::string> notches;
+        for (const intake::Finding& f : found) notches.push_back(detail::_describe(f.geom));
+        const std::vector<std::string> expected_notches = notches_named_by_whole_closing(part);
+        EXPECT_EQ(notches, expected_notches) << "shape " << shape << ": " << part.wkt();
+        if (!expected_notches.empty()) ++with_notches;
+        else if (largest_gain(part.exterior().coords()) >= LEAST) ++notch_tips_only;
+
+        found.clear();
+        detail::_check_webs(part, "part 1", 2 * WEB_R, KERF, WEB_LEAST, tree, found);
+        const bool named = std::any_of(found.begin(), found.end(), [](const intake::Finding& f) {
+            return f.kind == "THIN_WEB" || f.kind == "LOST_WEB";
+        });
+        bool lost_any = false;
+        const bool expected_thin = thin_steel_by_whole_opening(part, lost_any);
+        EXPECT_EQ(named, expected_thin) << "shape " << shape << ": " << part.wkt();
+        if (expected_thin) ++thin;
+        else if (lost_any) ++web_tips_only;
+    }
+    // Both answers of each were tried, the second where the regions worth
+    // a look are all the tips of corners.
+    EXPECT_GT(with_notches, 30);
+    EXPECT_GT(notch_tips_only, 10);
+    EXPECT_GT(thin, 20);
+    EXPECT_GT(web_tips_only, 10);
 }
 
 }  // namespace
