@@ -443,11 +443,12 @@ std::size_t root_of(std::vector<std::size_t>& parent, std::size_t k) {
     return k;
 }
 
-// Whether one cluster of patches whose boxes meet adds up to `least`.
-bool cluster_reaches(const std::vector<Patch>& patches, double least) {
+// The boxes of the clusters of patches whose boxes meet that add up to
+// `least`, in the order of their first patches.
+std::vector<base::Box> clusters_reaching(const std::vector<Patch>& patches, double least) {
     double total = 0.0;
     for (const Patch& p : patches) total += p.area;
-    if (total < least) return false;
+    if (total < least) return {};
     std::vector<base::Box> boxes;
     for (const Patch& p : patches) boxes.push_back(p.box);
     const BoxRuns near(std::move(boxes));
@@ -455,18 +456,30 @@ bool cluster_reaches(const std::vector<Patch>& patches, double least) {
     std::iota(parent.begin(), parent.end(), std::size_t{0});
     for (std::size_t k = 0; k < patches.size(); ++k)
         for (std::size_t j : near.meeting(patches[k].box)) parent[root_of(parent, j)] = root_of(parent, k);
-    std::vector<double> cluster(patches.size(), 0.0);
-    for (std::size_t k = 0; k < patches.size(); ++k)
-        if ((cluster[root_of(parent, k)] += patches[k].area) >= least) return true;
-    return false;
+    std::vector<double> area(patches.size(), 0.0);
+    std::vector<base::Box> box(patches.size());
+    for (std::size_t k = 0; k < patches.size(); ++k) {
+        const std::size_t root = root_of(parent, k);
+        area[root] += patches[k].area;
+        box[root] = base::merged(box[root], patches[k].box);
+    }
+    std::vector<base::Box> reaching;
+    std::vector<char> seen(patches.size(), 0);
+    for (std::size_t k = 0; k < patches.size(); ++k) {
+        const std::size_t root = root_of(parent, k);
+        if (seen[root] != 0) continue;
+        seen[root] = 1;
+        if (area[root] >= least) reaching.push_back(box[root]);
+    }
+    return reaching;
 }
 
 }  // namespace
 
-bool _closing_may_gain(const std::vector<Pt>& ring, double r, double least) {
+std::optional<std::vector<base::Box>> _closing_gain_places(const std::vector<Pt>& ring, double r, double least) {
     Outline outline;
-    if (!add_ring(ring, false, outline)) return true;
-    return cluster_reaches(Patches(outline, r).found(), least);
+    if (!add_ring(ring, false, outline)) return std::nullopt;
+    return clusters_reaching(Patches(outline, r).found(), least);
 }
 
 OpeningBound _opening_bound(const geos::GeomRef& poly, double r, double least) {
@@ -475,10 +488,11 @@ OpeningBound _opening_bound(const geos::GeomRef& poly, double r, double least) {
     bool rings_kept = add_ring(poly.exterior().coords(), true, outline);
     for (int h = 0; h < poly.num_holes() && rings_kept; ++h) rings_kept = add_ring(poly.hole(h).coords(), false, outline);
     // No disc of radius r fits in less than its area.
-    if (!rings_kept || std::fabs(poly.area()) < std::numbers::pi * r * r) return {true, true};
+    if (!rings_kept || std::fabs(poly.area()) < std::numbers::pi * r * r) return {};
     Patches patches(outline, r);
     const std::vector<Patch> found = patches.found();
-    return {cluster_reaches(found, least), !patches.at_corners_only() || !patches.clear_somewhere()};
+    std::vector<base::Box> places = clusters_reaching(found, least);
+    return {!places.empty(), !patches.at_corners_only() || !patches.clear_somewhere(), std::move(places)};
 }
 
 }  // namespace torvex::check::detail

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "base/numbers.h"
+#include "geom/core/tolerances.h"
 #include "geom/regions/kerf_inset.h"
 #include "geom/regions/opening.h"
 #include "geom/regions/ring_measures.h"
@@ -197,6 +198,74 @@ std::vector<int> isolated_holes(const geos::GeomRef& piece, double clearance) {
         if (zorncad::geom::ring_is_convex(piece.hole(h).coords())) isolated.push_back(h);
     }
     return isolated;
+}
+
+base::Box grown_box(const base::Box& b, double d) { return {b.x0 - d, b.y0 - d, b.x1 + d, b.y1 + d}; }
+
+double box_area(const base::Box& b) { return (b.x1 - b.x0) * (b.y1 - b.y0); }
+
+bool box_within(const base::Box& inner, const base::Box& outer) {
+    return inner.x0 >= outer.x0 && inner.y0 >= outer.y0 && inner.x1 <= outer.x1 && inner.y1 <= outer.y1;
+}
+
+// Beyond this share of a shape's box, its stretches near the places a
+// region may be cost about as much as the whole shape.
+constexpr double NEAR_SHARE = 0.5;
+// A region of a stretch is looked at from this share of the least named:
+// GEOS buffers a shape its full precision fails on at a coarser one, which
+// moves its edges, and a stretch may fare otherwise than the whole.
+constexpr double NEAR_LEAST = 0.8;
+
+// Whether an opening or closing by r of `shape` may leave a region worth
+// naming, looked at only near `places`, the boxes within which a bound says
+// each region of `least` lies. What the opening or closing does at a point
+// depends on the shape within 2r of it alone, so the stretch of the shape
+// within reach of the box where the corner test looks tells what the whole
+// does there. look(stretch, named) works out the regions of one stretch and
+// what was kept of it, and hands both to named(regions, kept_near), which
+// says whether one near the place may be worth naming. True also where that
+// cannot be told: a region reaching out of its place, a stretch whose
+// buffers fail, or stretches that cover much of the shape, which is then
+// worked on whole at once.
+template <class Look>
+bool may_be_named_near(const geos::GeomRef& shape, const std::vector<base::Box>& places, double r, double least,
+                       const Look& look) {
+    std::vector<base::Box> zones;
+    double zones_area = 0.0;
+    for (const base::Box& place : places) {
+        zones.push_back(grown_box(detail::_tip_reach(place), 2.5 * r + zorncad::geom::TILE_REACH_MARGIN));
+        zones_area += box_area(zones.back());
+    }
+    if (zones_area > NEAR_SHARE * box_area(shape.bounds())) return true;
+    for (std::size_t k = 0; k < places.size(); ++k) {
+        const base::Box place = grown_box(places[k], EDGE_HAIR);
+        const auto named = [&](const geos::GeomRef& regions, const auto& kept_near) {
+            for (const geos::GeomRef& g : detail::_polys(regions)) {
+                const base::Box b = g.bounds();
+                if (!base::boxes_meet(b, place) || g.area() < NEAR_LEAST * least) continue;
+                if (!box_within(b, place) || !detail::_is_corner_tip(g, std::cref(kept_near))) return true;
+            }
+            return false;
+        };
+        try {
+            if (look(geos::clip_by_box(shape, zones[k]), named)) return true;
+        } catch (const geos::GeosError&) {
+            return true;  // a stretch whose buffers fail: the whole shape's may not
+        }
+    }
+    return false;
+}
+
+// Whether the opening of `body` by r may lose thin steel worth naming,
+// looked at only near `places`, where the bound says a region of `least`
+// can be lost.
+bool thin_steel_may_be_named(const geos::GeomRef& body, const std::vector<base::Box>& places, double r,
+                             double least) {
+    return may_be_named_near(body, places, r, least, [r](const geos::Geometry& stretch, const auto& named) {
+        const geos::Geometry opened = zorncad::geom::opening(stretch, r);
+        return named(zorncad::geom::lost_to_opening(stretch, opened),
+                     [&opened](const base::Box& reach) { return geos::clip_by_box(opened, reach); });
+    });
 }
 
 // One connected part of the opened piece, with the isolated holes that lie
@@ -390,11 +459,15 @@ void detail::_check_webs(const geos::GeomRef& piece, const std::string& label, d
     // A plate opened in tiles is not bounded: its tiles of solid steel cost
     // little, and the bound would cost it more than it saves.
     const bool tiled = zorncad::geom::opens_in_tiles(body, r);
-    const detail::OpeningBound bound = tiled ? detail::OpeningBound{} : detail::_opening_bound(body, r, floor);
+    detail::OpeningBound bound = tiled ? detail::OpeningBound{} : detail::_opening_bound(body, r, floor);
     if (!bound.may_lose && !bound.may_split) return;
     // A plain convex part: one buffer tells that nothing is too thin.
     if (convex_polygon(body) && loses_little(body, geos::buffer(body, -r, geos::BufferStyle{.quad_segs = 8}), r, floor))
         return;
+    // Most parts whose steel may thin lose only the tips of their corners,
+    // told near where the bound puts them: only their sections are wanted.
+    if (bound.may_lose && !bound.places.empty() && !thin_steel_may_be_named(body, bound.places, r, floor))
+        bound.may_lose = false;
 
     std::optional<KerfTiles> at_kerf;
     zorncad::geom::Opened open;
@@ -429,6 +502,40 @@ void detail::_check_webs(const geos::GeomRef& piece, const std::string& label, d
                         findings);
 }
 
+namespace {
+
+// The closing of an outline by a disc and the regions it gains beyond the
+// outline (grown by a hair, so that its edges leave no slivers).
+struct Closing {
+    geos::Geometry closed, gained;
+};
+
+Closing closing_of(const geos::GeomRef& outline, double r) {
+    geos::Geometry closed = geos::buffer(geos::buffer(outline, r), -r);
+    geos::Geometry gained = geos::difference(closed, geos::buffer(outline, EDGE_HAIR));
+    return {std::move(closed), std::move(gained)};
+}
+
+// What a closing kept of the space around its outline within a box: what
+// lies outside the closed outline.
+auto outside_of(const geos::Geometry& closed) {
+    return [&closed](const base::Box& reach) {
+        return geos::difference(geos::box(reach.x0, reach.y0, reach.x1, reach.y1), geos::clip_by_box(closed, reach));
+    };
+}
+
+// Whether closing the outline by r may gain a notch worth naming, looked at
+// only near `places`, where the bound says a region of `least` can be gained.
+bool notch_may_be_named(const geos::GeomRef& outline, const std::vector<base::Box>& places, double r,
+                        double least) {
+    return may_be_named_near(outline, places, r, least, [r](const geos::Geometry& stretch, const auto& named) {
+        const Closing near = closing_of(stretch, r);
+        return named(near.gained, outside_of(near.closed));
+    });
+}
+
+}  // namespace
+
 void detail::_check_notches(const geos::GeomRef& part, const std::string& label, double kerf,
                             const ContourTree& contours, std::vector<intake::Finding>& findings) {
     const double r = kerf / 2;
@@ -437,19 +544,18 @@ void detail::_check_notches(const geos::GeomRef& part, const std::string& label,
     // Closing a convex outline gives it back, and most others gain only
     // slivers at their inner corners: no notch to look for.
     const std::vector<base::Pt> ring = part.exterior().coords();
-    if (zorncad::geom::ring_is_convex(ring) || !detail::_closing_may_gain(ring, r, least)) return;
+    if (zorncad::geom::ring_is_convex(ring)) return;
+    const std::optional<std::vector<base::Box>> places = detail::_closing_gain_places(ring, r, least);
+    if (places && places->empty()) return;
     const geos::Geometry outline = geos::polygon(part.exterior().clone(), {});
-    const geos::Geometry closed = geos::buffer(geos::buffer(outline, r), -r);
-    const geos::Geometry gained = geos::difference(closed, geos::buffer(outline, EDGE_HAIR));
+    // Most outlines with room for a notch have none but the tips of their
+    // inner corners, told near where the bound puts them.
+    if (places && !notch_may_be_named(outline, *places, r, least)) return;
+    const Closing closing = closing_of(outline, r);
     std::optional<std::vector<std::size_t>> ids;
     std::string_view outcome = LOST_HOLE_OUTCOME;
-    // What the closing kept of the space around the part is what lies outside
-    // the closed outline.
-    const auto outside_near = [&closed](const base::Box& reach) {
-        return geos::difference(geos::box(reach.x0, reach.y0, reach.x1, reach.y1), geos::clip_by_box(closed, reach));
-    };
-    for (const geos::GeomRef& g : detail::_polys(gained)) {
-        if (!worth_naming(g, least, outside_near)) continue;
+    for (const geos::GeomRef& g : detail::_polys(closing.gained)) {
+        if (!worth_naming(g, least, outside_of(closing.closed))) continue;
         if (!ids) {
             ids = contours.contours_at(part);
             // An outline cut on its line or inside takes the torch into its notches.

@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "geos/build.h"
 #include "geos/ops.h"
 #include "torvex/check/closing_bound.h"
+#include "torvex/check/corner_tips.h"
 #include "torvex/check/narrow_checks.h"
 #include "torvex/check/steel.h"
 #include "../job_fixtures.h"
@@ -33,6 +35,12 @@ double largest_gain(const std::vector<base::Pt>& ring) {
     double most = 0.0;
     for (const geos::GeomRef& g : detail::_polys(gained)) most = std::max(most, g.area());
     return most;
+}
+
+// Whether the bound says the closing by R may gain a region of LEAST.
+bool closing_may_gain(const std::vector<base::Pt>& ring) {
+    const std::optional<std::vector<base::Box>> places = detail::_closing_gain_places(ring, R, LEAST);
+    return !places || !places->empty();
 }
 
 // A star of `points` corners at random angles and radii: sharp and blunt,
@@ -59,7 +67,7 @@ TEST(ClosingBound, NeverPassesOverAnOutlineWhoseClosingGainsARegionWorthNaming) 
         const double radius = 0.05 + 0.01 * (shape % 30);
         const std::vector<base::Pt> ring = random_star(rng, points, radius);
         if (!geos::polygon(ring).is_valid()) continue;
-        const bool may = detail::_closing_may_gain(ring, R, LEAST);
+        const bool may = closing_may_gain(ring);
         if (largest_gain(ring) >= LEAST) {
             ++gaining;
             EXPECT_TRUE(may) << "shape " << shape << ": " << geos::polygon(ring).wkt();
@@ -80,7 +88,7 @@ TEST(ClosingBound, NeverPassesOverAnInnerCornerSharpEnoughToGainARegionWorthNami
     for (double degrees = 20; degrees <= 90; degrees += 2.5) {
         const double half = 0.3 * std::tan(degrees / 2 * std::numbers::pi / 180);
         const std::vector<base::Pt> ring = {{0, 0}, {1, 0}, {1, 1}, {0.5 + half, 1}, {0.5, 0.7}, {0.5 - half, 1}, {0, 1}, {0, 0}};
-        const bool may = detail::_closing_may_gain(ring, R, LEAST);
+        const bool may = closing_may_gain(ring);
         if (largest_gain(ring) < LEAST) continue;
         ++gaining;
         EXPECT_TRUE(may) << degrees << " degrees";
@@ -126,6 +134,44 @@ TEST(ClosingBound, NotchCheckStillFindsSlotsJustNarrowerThanTheKerf) {
          {"Notch/slot in part 1 0.05\" x 0.08\" at (5.53, 0.04)" + lost}},
     };
     for (const Case& c : cases) EXPECT_EQ(notches_of(c.slots), c.found) << c.name;
+}
+
+// The notches the check names in an outline, worked out from the closing of
+// the whole outline: the regions it gains of LEAST or more that are no
+// corner's tip, each described.
+std::vector<std::string> notches_named_by_whole_closing(const geos::GeomRef& outline) {
+    const geos::Geometry closed = geos::buffer(geos::buffer(outline, R), -R);
+    const geos::Geometry gained = geos::difference(closed, geos::buffer(outline, 1e-6));
+    const auto outside = [&closed](const base::Box& b) {
+        return geos::difference(geos::box(b.x0, b.y0, b.x1, b.y1), geos::clip_by_box(closed, b));
+    };
+    std::vector<std::string> named;
+    for (const geos::GeomRef& g : detail::_polys(gained))
+        if (g.area() >= LEAST && !detail::_is_corner_tip(g, outside)) named.push_back(detail::_describe(g));
+    return named;
+}
+
+// A 6 x 3 plate with cuts up from its lower edge at random places, some
+// close together: V notches blunt and sharp, slots narrower and wider than
+// the kerf, slots that taper to a point, and spikes of steel down from it.
+intake::Points randomly_notched_plate(std::mt19937& rng) {
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    intake::Points plate = {{0, 0}};
+    for (double x = 0.2 + 0.5 * unit(rng); x < 5.5; x += 0.05 + 0.6 * unit(rng)) {
+        const int kind = static_cast<int>(4 * unit(rng));
+        const double depth = kind == 3 ? -(0.1 + 0.4 * unit(rng)) : 0.02 + 0.4 * unit(rng);
+        const double top = kind == 0 || kind == 3
+                               ? 2 * std::fabs(depth) * std::tan((5 + 45 * unit(rng)) * std::numbers::pi / 180)
+                               : 0.03 + 0.07 * unit(rng);
+        const double bottom = kind == 1 ? top : kind == 2 ? top * 0.3 * unit(rng) : 0.0;
+        plate.push_back({x, 0});
+        plate.push_back({x + (top - bottom) / 2, depth});
+        if (bottom > 0.0) plate.push_back({x + (top + bottom) / 2, depth});
+        plate.push_back({x + top, 0});
+        x += top;
+    }
+    for (const base::Pt p : {base::Pt{6, 0}, base::Pt{6, 3}, base::Pt{0, 3}}) plate.push_back(p);
+    return plate;
 }
 
 // The web check's limits for a 10 gauge plate: half its min web, and the least
@@ -229,6 +275,61 @@ TEST(OpeningBound, NeverPassesOverANeckOrAWebJustUnderTheOpening) {
     EXPECT_GT(tally.splitting, 10);
     EXPECT_GT(tally.losing, 10);
     EXPECT_GT(tally.passed_over, 5);
+}
+
+// Whether the web check names thin steel in the polygon, worked out from the
+// opening of the whole: a region it loses of WEB_LEAST or more that is no
+// corner's tip. `lost_any` tells whether it loses one of that size at all.
+bool thin_steel_by_whole_opening(const geos::GeomRef& poly, bool& lost_any) {
+    const geos::Geometry opened = zorncad::geom::opening(poly, WEB_R);
+    const geos::Geometry lost = zorncad::geom::lost_to_opening(poly, opened);
+    const auto kept = [&opened](const base::Box& b) { return geos::clip_by_box(opened, b); };
+    lost_any = false;
+    for (const geos::GeomRef& g : detail::_polys(lost)) {
+        if (g.area() < WEB_LEAST) continue;
+        lost_any = true;
+        if (!detail::_is_corner_tip(g, kept)) return true;
+    }
+    return false;
+}
+
+TEST(OpeningBound, NotchAndWebChecksNameWhatTheWholePartNames) {
+    // Cuts close together leave thin webs between them, V notches and spikes
+    // sharp corners: the checks look near the places their bounds give, and
+    // close or open the whole part only where a region may be named there.
+    std::mt19937 rng(20261222);
+    int with_notches = 0, notch_tips_only = 0, thin = 0, web_tips_only = 0;
+    for (int shape = 0; shape < 150; ++shape) {
+        const ContourList job = test::ranked({randomly_notched_plate(rng)});
+        const geos::GeomRef part = job->at(0).poly;
+        if (!part.is_valid()) continue;
+        const ContourTree tree(*job);
+        std::vector<intake::Finding> found;
+        detail::_check_notches(part, "part 1", KERF, tree, found);
+        std::vector<std::string> notches;
+        for (const intake::Finding& f : found) notches.push_back(detail::_describe(f.geom));
+        const std::vector<std::string> expected_notches = notches_named_by_whole_closing(part);
+        EXPECT_EQ(notches, expected_notches) << "shape " << shape << ": " << part.wkt();
+        if (!expected_notches.empty()) ++with_notches;
+        else if (largest_gain(part.exterior().coords()) >= LEAST) ++notch_tips_only;
+
+        found.clear();
+        detail::_check_webs(part, "part 1", 2 * WEB_R, KERF, WEB_LEAST, tree, found);
+        const bool named = std::any_of(found.begin(), found.end(), [](const intake::Finding& f) {
+            return f.kind == "THIN_WEB" || f.kind == "LOST_WEB";
+        });
+        bool lost_any = false;
+        const bool expected_thin = thin_steel_by_whole_opening(part, lost_any);
+        EXPECT_EQ(named, expected_thin) << "shape " << shape << ": " << part.wkt();
+        if (expected_thin) ++thin;
+        else if (lost_any) ++web_tips_only;
+    }
+    // Both answers of each were tried, the second where the regions worth
+    // a look are all the tips of corners.
+    EXPECT_GT(with_notches, 30);
+    EXPECT_GT(notch_tips_only, 10);
+    EXPECT_GT(thin, 20);
+    EXPECT_GT(web_tips_only, 10);
 }
 
 }  // namespace
