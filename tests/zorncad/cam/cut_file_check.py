@@ -1425,7 +1425,9 @@ class Job:
                 self.faults.append(f"marking line on {layer} is not marked")
         for pts, layer in self.open:
             line = drawn_line(pts)
-            if self.layer_class(layer) == "cut" and covered(line, self.cuts, 0.003) < 0.9 * line.length:
+            # A line cut on its line may run to a point up to JOIN off its end,
+            # where it meets other ends: its cut strays from it that far there.
+            if self.layer_class(layer) == "cut" and covered(line, self.cuts, JOIN) < 0.9 * line.length:
                 told = self.noted("does not close", "left out") or self.lost_within(line)
                 if not told and not self.counted_lost():
                     self.faults.append(f"open line on {layer} from {pts[0]} is neither cut nor told of")
