@@ -627,11 +627,14 @@ class BoxIndex:
 
 def within_box(geom, b):
     """What an overlay with a shape inside the box b (x0, y0, x1, y1) needs of
-    `geom`: its part in the box, or all of it where GEOS's clip fails on it."""
+    `geom`: its part in the box, or all of it where GEOS's clip fails on it.
+    The clip may hand back rings crossing themselves, which no overlay takes:
+    the box's exact intersection then."""
     try:
-        return clip_by_rect(geom, *b)
+        clipped = clip_by_rect(geom, *b)
     except ValueError:
         return geom
+    return clipped if clipped.is_valid else geom.intersection(box(*b))
 
 
 def polygons(geom):
