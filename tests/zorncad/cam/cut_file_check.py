@@ -309,7 +309,12 @@ def join_loose(opened, tol, layer_class):
             rings.append((chain + [chain[0]], layer))
         else:
             left.append((chain, layer))
-    return rings, left
+    # A chain that ends where it began and bounds nothing runs there and back
+    # (a stroke and its copy on top of it): lines, cut on their line once.
+    outlines = []
+    for ring, layer in rings:
+        (outlines if areas_of(ring) else left).append((ring, layer))
+    return outlines, left
 
 
 def same_outline(a, b):
