@@ -767,13 +767,16 @@ class Job:
         return poly.buffer(-self.kerf / 2 - CHORD).is_empty
 
     def holes_in(self, c):
-        """The holes right inside a steel contour, made when first asked for."""
+        """The holes right inside a steel contour, made when first asked for. A
+        hole nests by a point inside it, and may cross its outline: its box
+        may stand a kerf past the outline's."""
         if "holes" not in c:
             if self.holes_by_box is None:  # by the left side of their boxes
                 odd = sorted((h for h in self.contours if h["depth"] % 2 == 1), key=lambda h: h["box"][0])
                 self.holes_by_box = ([h["box"][0] for h in odd], odd)
             lefts, odd = self.holes_by_box
             x0, y0, x1, y1 = c["box"]
+            x0, y0, x1, y1 = x0 - self.kerf, y0 - self.kerf, x1 + self.kerf, y1 + self.kerf
             c["holes"] = [h["poly"] for h in odd[bisect.bisect_left(lefts, x0):bisect.bisect_right(lefts, x1)]
                           if h["depth"] == c["depth"] + 1 and y0 <= h["box"][1] and h["box"][2] <= x1
                           and h["box"][3] <= y1 and c["poly"].contains(h["poly"].representative_point())]
