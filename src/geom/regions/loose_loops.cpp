@@ -145,8 +145,8 @@ Stop walk(const Joints& joints, std::uint32_t start, std::uint32_t& end, std::ve
     }
 }
 
-// What a region adds to the area a loop bounds and to that area's first
-// moment about the loop's start.
+// A signed area and its first moment about a point (a loop's start, or a
+// piece's first point), summed region by region.
 struct Bounded {
     double area = 0.0;
     Pt moment{};
@@ -187,10 +187,11 @@ double loop_length(std::span<const LoosePiece> pieces, const LooseLoop& loop) {
     return length;
 }
 
-// A loop that bounds no area runs back along itself: its sides lie on
+// A loop that runs back along itself bounds no area: its sides lie on
 // average closer than points that count as one (least_piece_length), and
-// what area lies between them lies nowhere in particular. A loop crossing
-// itself whose lobes bound areas that cancel has their moments apart.
+// the area's moment is as small, taken as far as the loop is long. A loop
+// crossing itself whose lobes' areas cancel has its lobes apart, and their
+// moments do not cancel.
 bool runs_back(std::span<const LoosePiece> pieces, const LooseLoop& loop, double tol) {
     const double length = loop_length(pieces, loop), least_area = least_piece_length(tol) * length / 2.0;
     const Bounded bounds = loop_bounds(pieces, loop);
