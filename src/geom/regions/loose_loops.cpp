@@ -145,20 +145,40 @@ Stop walk(const Joints& joints, std::uint32_t start, std::uint32_t& end, std::ve
     }
 }
 
-// The signed area a loop bounds: the polygon of its members' starts, in
-// travel order, and what each member's path adds beyond its chord.
-double loop_area(std::span<const LoosePiece> pieces, const LooseLoop& loop) {
+// A signed area and its first moment about a point (a loop's start, or a
+// piece's first point), summed region by region.
+struct Bounded {
+    double area = 0.0;
+    Pt moment{};
+    void add(double a, Pt m) {
+        area += a;
+        moment = {moment.x + m.x, moment.y + m.y};
+    }
+    // The triangle o, p, q, its moment about o.
+    void add_triangle(Pt o, Pt p, Pt q) {
+        const double a = cross(o, p, q) / 2.0;
+        add(a, {a * (p.x + q.x - 2 * o.x) / 3.0, a * (p.y + q.y - 2 * o.y) / 3.0});
+    }
+};
+
+// The signed area a loop bounds and its moment about the loop's start: the
+// polygon of its members' starts, in travel order, and what each member's
+// path adds beyond its chord.
+Bounded loop_bounds(std::span<const LoosePiece> pieces, const LooseLoop& loop) {
     const auto start_of = [&](const LooseLoop::Member& m) {
         return m.reversed ? pieces[m.piece].last : pieces[m.piece].first;
     };
     const Pt origin = start_of(loop.members.front());
-    double twice = 0.0, bulges = 0.0;
+    Bounded bounds;
     for (std::size_t k = 0; k < loop.members.size(); ++k) {
         const LooseLoop::Member& m = loop.members[k];
-        twice += cross(origin, start_of(m), start_of(loop.members[(k + 1) % loop.members.size()]));
-        bulges += m.reversed ? -pieces[m.piece].chord_area : pieces[m.piece].chord_area;
+        bounds.add_triangle(origin, start_of(m), start_of(loop.members[(k + 1) % loop.members.size()]));
+        const LoosePiece& piece = pieces[m.piece];
+        const double sign = m.reversed ? -1.0 : 1.0, a = piece.chord_area;
+        bounds.add(sign * a, {sign * (piece.chord_moment.x + (piece.first.x - origin.x) * a),
+                              sign * (piece.chord_moment.y + (piece.first.y - origin.y) * a)});
     }
-    return twice / 2.0 + bulges;
+    return bounds;
 }
 
 double loop_length(std::span<const LoosePiece> pieces, const LooseLoop& loop) {
@@ -167,10 +187,15 @@ double loop_length(std::span<const LoosePiece> pieces, const LooseLoop& loop) {
     return length;
 }
 
-// A loop that bounds no area runs back along itself: its sides lie on
-// average closer than points that count as one (least_piece_length).
+// A loop that runs back along itself bounds no area: its sides lie on
+// average closer than points that count as one (least_piece_length), and
+// the area's moment is as small, taken as far as the loop is long. A loop
+// crossing itself whose lobes' areas cancel has its lobes apart, and their
+// moments do not cancel.
 bool runs_back(std::span<const LoosePiece> pieces, const LooseLoop& loop, double tol) {
-    return std::fabs(loop_area(pieces, loop)) < least_piece_length(tol) * loop_length(pieces, loop) / 2.0;
+    const double length = loop_length(pieces, loop), least_area = least_piece_length(tol) * length / 2.0;
+    const Bounded bounds = loop_bounds(pieces, loop);
+    return std::fabs(bounds.area) < least_area && std::hypot(bounds.moment.x, bounds.moment.y) < least_area * length;
 }
 
 // The members of a loop that runs back along itself from the first joint
@@ -209,25 +234,35 @@ void take_loop(std::span<const LoosePiece> pieces, LooseLoop loop, double tol, L
 
 LoosePiece loose_piece(std::span<const Pt> pts) {
     LoosePiece piece{pts.front(), pts.back(), 0.0, pts.size() == 2};
-    double twice = 0.0;
+    Bounded chord;
     for (std::size_t k = 1; k < pts.size(); ++k) {
         piece.length += std::hypot(pts[k].x - pts[k - 1].x, pts[k].y - pts[k - 1].y);
-        twice += cross(pts.front(), pts[k - 1], pts[k]);
+        chord.add_triangle(pts.front(), pts[k - 1], pts[k]);
     }
-    piece.chord_area = twice / 2.0;
+    piece.chord_area = chord.area;
+    piece.chord_moment = chord.moment;
     return piece;
 }
 
 LoosePiece loose_piece(std::span<const Seg> segs) {
     LoosePiece piece{start(segs.front()), end(segs.back()), 0.0,
                      segs.size() == 1 && std::holds_alternative<LineSeg>(segs.front())};
-    double twice = 0.0;
+    Bounded chord;
     for (const Seg& s : segs) {
         piece.length += std::visit([](const auto& seg) { return seg.length(); }, s);
-        twice += cross(piece.first, start(s), end(s));
-        if (const auto* arc = std::get_if<ArcSeg>(&s)) twice += arc->r * arc->r * (arc->sw - std::sin(arc->sw));
+        chord.add_triangle(piece.first, start(s), end(s));
+        if (const auto* arc = std::get_if<ArcSeg>(&s)) {
+            // The circular segment between the arc and its chord: its centroid
+            // lies on the arc's middle radius.
+            const double a = arc->r * arc->r * (arc->sw - std::sin(arc->sw)) / 2.0;
+            const double off = 2.0 / 3.0 * std::pow(arc->r * std::sin(arc->sw / 2.0), 3);
+            const double mid = arc->a0 + arc->sw / 2.0;
+            chord.add(a, {a * (arc->c.x - piece.first.x) + off * std::cos(mid),
+                          a * (arc->c.y - piece.first.y) + off * std::sin(mid)});
+        }
     }
-    piece.chord_area = twice / 2.0;
+    piece.chord_area = chord.area;
+    piece.chord_moment = chord.moment;
     return piece;
 }
 

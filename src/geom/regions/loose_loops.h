@@ -39,6 +39,10 @@ struct LoosePiece {
     // back to the first (positive anticlockwise): what the piece adds to the
     // area of a loop beyond the polygon of the loop's ends.
     double chord_area = 0.0;
+    // The first moment of that area about the first point (the integral of
+    // p - first over it): a loop crossing itself may bound no net area with
+    // its lobes apart, one that runs back along itself bounds neither.
+    base::Pt chord_moment{};
 };
 
 // The piece an open path of points, or of segments, stands for.

@@ -106,8 +106,15 @@ TEST(LooseLoops, PiecesRunningBackAlongOthersAreCopiesNotLoops) {
     const Pt a{0, 0}, m{1, 0}, b{2, 0};
     const LoosePiece ab{a, b, 2, true}, ba{b, a, 2, true}, am{a, m, 1, true}, mb{m, b, 1, true};
     // Half circles of radius 1 from a to b: over the top, and under.
-    const LoosePiece over{a, b, PI, false, -PI / 2}, under{a, b, PI, false, PI / 2};
-    const LoosePiece over_back{b, a, PI, false, PI / 2};
+    const auto half_circle = [](double a0, double sw) {
+        const std::vector<Seg> arc{ArcSeg{{1, 0}, 1.0, a0, sw}};
+        return loose_piece(arc);
+    };
+    const LoosePiece over = half_circle(PI, -PI), under = half_circle(PI, PI), over_back = half_circle(0, PI);
+    // A bow tie: its lobes' areas cancel, far apart.
+    const Pt p{0, 2}, q{2, 2};
+    const std::vector<LoosePiece> bow_tie{{a, q, std::sqrt(8.0), true}, {q, b, 2, true}, {b, p, std::sqrt(8.0), true},
+                                          {p, a, 2, true}};
     LoosePiece off = ba;  // a copy a little off the line: a sliver of 0.0002 in
     off.chord_area = 0.0002;
     off.straight = false;
@@ -125,6 +132,7 @@ TEST(LooseLoops, PiecesRunningBackAlongOthersAreCopiesNotLoops) {
         {"its copy first", {ba, am, mb}, {}, {1, 2}},
         {"a copy a little off the line", {ab, off}, {}, {1}},
         {"a circle drawn as two half circles", {over, under}, {2}, {}},
+        {"a loop crossing itself whose lobes bound no area together", bow_tie, {4}, {}},
         {"a piece running out and back along itself alone", {{a, a, 4, false, 0.0}}, {}, {}},
     };
     for (const Case& c : cases) {
@@ -136,17 +144,22 @@ TEST(LooseLoops, PiecesRunningBackAlongOthersAreCopiesNotLoops) {
     }
 }
 
-// The area a piece adds beyond its chord, from its points or its segments.
+// The area a piece adds beyond its chord and its moment, from its points or
+// its segments.
 TEST(LooseLoops, APieceCarriesTheAreaBetweenItAndItsChord) {
     constexpr double PI = std::numbers::pi;
     const std::vector<Pt> hat{{0, 0}, {1, 1}, {2, 0}};
     const LoosePiece from_points = loose_piece(hat);
     EXPECT_DOUBLE_EQ(from_points.chord_area, -1.0) << "clockwise from its chord";
+    EXPECT_NEAR(from_points.chord_moment.x, -1.0, 1e-12) << "the triangle's centroid, (1, 1/3)";
+    EXPECT_NEAR(from_points.chord_moment.y, -1.0 / 3.0, 1e-12);
     EXPECT_DOUBLE_EQ(from_points.length, 2 * std::sqrt(2.0));
     EXPECT_FALSE(from_points.straight);
     const std::vector<Seg> segs{LineSeg{{-2, 0}, {-1, 0}}, ArcSeg{{0, 0}, 1.0, PI, PI}, LineSeg{{1, 0}, {2, 0}}};
     const LoosePiece from_segs = loose_piece(segs);
     EXPECT_NEAR(from_segs.chord_area, PI / 2, 1e-12) << "a half circle under the line, anticlockwise";
+    EXPECT_NEAR(from_segs.chord_moment.x, PI, 1e-12) << "the half disc's centroid, (0, -4/3pi), from (-2, 0)";
+    EXPECT_NEAR(from_segs.chord_moment.y, -2.0 / 3.0, 1e-12);
     EXPECT_NEAR(from_segs.length, 2 + PI, 1e-12);
     EXPECT_EQ(from_segs.first, (Pt{-2, 0}));
     EXPECT_EQ(from_segs.last, (Pt{2, 0}));

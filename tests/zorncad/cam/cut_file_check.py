@@ -309,7 +309,12 @@ def join_loose(opened, tol, layer_class):
             rings.append((chain + [chain[0]], layer))
         else:
             left.append((chain, layer))
-    return rings, left
+    # A chain that ends where it began and bounds nothing runs there and back
+    # (a stroke and its copy on top of it): lines, cut on their line once.
+    outlines = []
+    for ring, layer in rings:
+        (outlines if areas_of(ring) else left).append((ring, layer))
+    return outlines, left
 
 
 def same_outline(a, b):
@@ -627,11 +632,14 @@ class BoxIndex:
 
 def within_box(geom, b):
     """What an overlay with a shape inside the box b (x0, y0, x1, y1) needs of
-    `geom`: its part in the box, or all of it where GEOS's clip fails on it."""
+    `geom`: its part in the box, or all of it where GEOS's clip fails on it.
+    The clip may hand back rings crossing themselves, which no overlay takes:
+    the box's exact intersection then."""
     try:
-        return clip_by_rect(geom, *b)
+        clipped = clip_by_rect(geom, *b)
     except ValueError:
         return geom
+    return clipped if clipped.is_valid else geom.intersection(box(*b))
 
 
 def polygons(geom):
@@ -759,13 +767,16 @@ class Job:
         return poly.buffer(-self.kerf / 2 - CHORD).is_empty
 
     def holes_in(self, c):
-        """The holes right inside a steel contour, made when first asked for."""
+        """The holes right inside a steel contour, made when first asked for. A
+        hole nests by a point inside it, and may cross its outline: its box
+        may stand a kerf past the outline's."""
         if "holes" not in c:
             if self.holes_by_box is None:  # by the left side of their boxes
                 odd = sorted((h for h in self.contours if h["depth"] % 2 == 1), key=lambda h: h["box"][0])
                 self.holes_by_box = ([h["box"][0] for h in odd], odd)
             lefts, odd = self.holes_by_box
             x0, y0, x1, y1 = c["box"]
+            x0, y0, x1, y1 = x0 - self.kerf, y0 - self.kerf, x1 + self.kerf, y1 + self.kerf
             c["holes"] = [h["poly"] for h in odd[bisect.bisect_left(lefts, x0):bisect.bisect_right(lefts, x1)]
                           if h["depth"] == c["depth"] + 1 and y0 <= h["box"][1] and h["box"][2] <= x1
                           and h["box"][3] <= y1 and c["poly"].contains(h["poly"].representative_point())]
@@ -1425,7 +1436,9 @@ class Job:
                 self.faults.append(f"marking line on {layer} is not marked")
         for pts, layer in self.open:
             line = drawn_line(pts)
-            if self.layer_class(layer) == "cut" and covered(line, self.cuts, 0.003) < 0.9 * line.length:
+            # A line cut on its line may run to a point up to JOIN off its end,
+            # where it meets other ends: its cut strays from it that far there.
+            if self.layer_class(layer) == "cut" and covered(line, self.cuts, JOIN) < 0.9 * line.length:
                 told = self.noted("does not close", "left out") or self.lost_within(line)
                 if not told and not self.counted_lost():
                     self.faults.append(f"open line on {layer} from {pts[0]} is neither cut nor told of")

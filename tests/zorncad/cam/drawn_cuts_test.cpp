@@ -386,6 +386,16 @@ TEST_F(DrawnCutsTest, TheScreenTheFilesAndTheCutGiveOneAnswer) {
                          {"1 duplicate (stacked) contours removed."},
                          true});
     }
+    // The bow tie drawn as four loose lines: its lobes' areas cancel, and
+    // still its lines close them, none a copy of another.
+    std::vector<geom::EntityPtr> loose_bow_tie = loose_outlines({bow_tie});
+    loose_bow_tie.insert(loose_bow_tie.begin(), rect_size(0, 0, 6, 6));
+    cases.push_back({"a bow tie of loose lines in a plate",
+                     std::move(loose_bow_tie),
+                     {"outside", "inside", "inside", "inside", "inside"},
+                     bow_tie_holes,
+                     {"4 loose segments were joined into closed contours."},
+                     true});
     // The other lobe coloured in with a fill whose tip stops short of the
     // crossing, too far for a copy: a fill of that lobe, as the lobe's copy is.
     cases.push_back({"a bow tie's lobes, one traced again, one filled",
