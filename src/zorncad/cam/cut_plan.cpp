@@ -15,6 +15,7 @@
 #include "geom/core/paths.h"
 #include "geom/entities/entity.h"
 #include "geom/entities/side_layers.h"
+#include "geom/regions/path_sides.h"
 #include "geos/build.h"
 #include "geos/ops.h"
 #include "geos/stop.h"
@@ -132,7 +133,8 @@ torvex::intake::LoadResult read_job_file(const std::vector<geom::EntityPtr>& ent
     // copies do: the engine leaves them out by the drawing's own tests
     // (narrower_than_kerf, burnt_beside_steel) and names each with what is
     // lost, which a shape on no side layer (a speck) would not tell.
-    options.sides = request.sides.empty() ? geom::classify_cuts(ents) : request.sides;
+    if (request.sides.empty()) options.path_sides.emplace(ents, geom::classify_paths(ents));
+    else options.sides = request.sides;
     options.side_colors = request.colors;
     options.flatten = geom::CUT_CHORD_TOL;
     std::optional<torvex::intake::DocReader> reader;

@@ -14,6 +14,7 @@
 #include "zorncad/document/layers.h"
 #include "zorncad/files/dxf_layer_names.h"
 #include "geom/regions/cut_sides.h"
+#include "geom/regions/path_sides.h"
 #include "geom/entities/entity_fwd.h"
 
 namespace zorncad::files {
@@ -26,6 +27,10 @@ struct DxfExportOptions {
     // Cut side of each contour, (entity id, path index) -> "inside", "outside" or
     // "online"; none or empty: no side layers.
     std::optional<geom::SideMap> sides;
+    // The same by position in the entities exported (a table of that very
+    // list), read instead of `sides` when given: a drawing of hundreds of
+    // thousands of paths looks its sides up faster so.
+    std::optional<geom::PathSides> path_sides;
     // Side -> "#rrggbb" true colour of its layer; none or empty: red, blue, green.
     std::optional<std::map<std::string, std::string>> side_colors;
     // Inches; above 0: curves (circles and arcs too, drill marks aside) as
