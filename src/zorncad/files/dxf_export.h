@@ -63,12 +63,12 @@ dxf::Document dxf_document(const std::vector<geom::EntityPtr>& entities, const d
 // dxf_document handed over as it is made, for a reader in this process that
 // need not hold the whole document: `start` is given the document once its
 // header and layers are set, before any entity, and `take` the DXF entities
-// of each drawing entity in turn, which the document lets go once taken. The
-// document lives until the call returns. Throws what dxf_document throws,
-// and what `start` and `take` throw.
+// of each drawing entity in turn, which it may move from: the document lets
+// them go once taken. The document lives until the call returns. Throws what
+// dxf_document throws, and what `start` and `take` throw.
 struct DxfDocumentSink {
     std::function<void(const dxf::Document&)> start;
-    std::function<void(const std::vector<dxf::Entity>&)> take;
+    std::function<void(std::vector<dxf::Entity>&)> take;
 };
 void stream_dxf_document(const std::vector<geom::EntityPtr>& entities, const document::LayerTable& layers,
                          const DxfDocumentSink& sink, const DxfExportOptions& options = {},
