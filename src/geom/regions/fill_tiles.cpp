@@ -1,7 +1,9 @@
 #include "geom/regions/fill_tiles.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <mutex>
 #include <numeric>
 
 #include "geos/in_threads.h"
@@ -18,27 +20,27 @@ bool inside(const base::Box& inner, const base::Box& outer) {
     return outer.x0 <= inner.x0 && outer.y0 <= inner.y0 && inner.x1 <= outer.x1 && inner.y1 <= outer.y1;
 }
 
-// The outlines by their bounds, each box made when first asked for and the
-// index of them only when a fill first strays from its holder's.
+// The outlines by their bounds, all boxes made at once and the index of them
+// only when a fill first strays from its holder's. Asked from several
+// threads at once.
 class HolderSearch {
 public:
     HolderSearch(const std::vector<double>& areas, const std::function<base::Box(std::size_t)>& box, double tol)
-        : areas_(areas), box_(box), tol_(tol), boxes_(areas.size()) {}
+        : areas_(areas), tol_(tol) {
+        boxes_.reserve(areas.size());
+        for (std::size_t k = 0; k < areas.size(); ++k) boxes_.push_back(box(k));
+    }
 
     // Whether outline i reaches out of outline o's box grown by 2 tol, as far
     // as a fill may stray: o cannot hold it.
-    bool strays_from(std::size_t i, std::size_t o) { return !inside(bounds(i), grown(bounds(o), 2 * tol_)); }
+    bool strays_from(std::size_t i, std::size_t o) const { return !inside(boxes_[i], grown(boxes_[o], 2 * tol_)); }
 
     // Of the outlines larger than i that i does not stray from, smallest
     // first, the first that `holds` says holds it; or nothing.
     std::optional<std::size_t> smallest_holder(std::size_t i, const std::function<bool(std::size_t)>& holds) {
-        if (!index_) {
-            std::vector<base::Box> all(areas_.size());
-            for (std::size_t k = 0; k < all.size(); ++k) all[k] = bounds(k);
-            index_.emplace(all);
-        }
+        std::call_once(indexed_, [this] { index_.emplace(boxes_); });
         std::vector<std::size_t> larger;
-        for (std::size_t o : index_->query(bounds(i)))
+        for (std::size_t o : index_->query(boxes_[i]))
             if (std::abs(areas_[o]) > std::abs(areas_[i]) && !strays_from(i, o)) larger.push_back(o);
         std::stable_sort(larger.begin(), larger.end(),
                          [&](std::size_t a, std::size_t b) { return std::abs(areas_[a]) < std::abs(areas_[b]); });
@@ -47,15 +49,10 @@ public:
     }
 
 private:
-    const base::Box& bounds(std::size_t k) {
-        if (!boxes_[k]) boxes_[k] = box_(k);
-        return *boxes_[k];
-    }
-
     const std::vector<double>& areas_;
-    const std::function<base::Box(std::size_t)>& box_;
     double tol_;
-    std::vector<std::optional<base::Box>> boxes_;
+    std::vector<base::Box> boxes_;
+    std::once_flag indexed_;
     std::optional<geos::StrTree> index_;
 };
 
@@ -64,6 +61,10 @@ private:
 // thousands, each its own union, where a few are done before a thread starts.
 constexpr std::size_t MAX_THREADS = 8;
 constexpr std::size_t OUTLINES_A_THREAD = 64;
+
+// The holders of the outlines are found on threads too, this many outlines
+// at a time: most have no parent, or a parent that holds them as drawn.
+constexpr std::size_t HOLDERS_A_TURN = 1024;
 
 // Fills overlap: one whose inner point lies in a larger fill it crosses has
 // that fill for its parent, but helps fill the nearest outline past it that
@@ -92,11 +93,16 @@ std::vector<std::optional<std::size_t>> fill_holders(const std::vector<std::opti
     std::vector<double> held(n, 0.0);
     for (std::size_t i : by_area)
         if (const std::optional<std::size_t> p = up(i)) held[*p] += std::abs(areas[i]) + held[i];
-    std::vector<std::optional<bool>> fillable(n);
+    // Whether an outline could be filled, worked out once asked (0: not yet, 1: no, 2: yes);
+    // two threads asking at once both work out the same answer.
+    std::vector<std::atomic<char>> fillable(n);
     const auto may_be_filled = [&](std::size_t o) {
-        if (!fillable[o])
-            fillable[o] = held[o] >= std::abs(areas[o]) || held[o] >= std::abs(areas[o]) - tol * polygon(o).length();
-        return *fillable[o];
+        char known = fillable[o].load(std::memory_order_relaxed);
+        if (known == 0) {
+            known = held[o] >= std::abs(areas[o]) || held[o] >= std::abs(areas[o]) - tol * polygon(o).length() ? 2 : 1;
+            fillable[o].store(known, std::memory_order_relaxed);
+        }
+        return known == 2;
     };
     std::vector<std::optional<std::size_t>> holders(n);
     // Most are held by the parent as drawn: its grown outline is made only
@@ -106,7 +112,8 @@ std::vector<std::optional<std::size_t>> fill_holders(const std::vector<std::opti
         return geos::covers(outline, fill) || geos::covers(geos::buffer(outline, 2 * tol), fill);
     };
     HolderSearch search(areas, box, tol);
-    for (std::size_t i = 0; i < n; ++i) {
+    // Each outline's holder in its own slot.
+    const auto holder_of = [&](std::size_t i) {
         std::optional<std::size_t> p = up(i);
         try {
             std::optional<geos::Geometry> fill;
@@ -122,8 +129,12 @@ std::vector<std::optional<std::size_t>> fill_holders(const std::vector<std::opti
         } catch (const geos::GeosError&) {
             p = up(i);  // a fill the geometry library cannot measure stays with its parent
         }
-        holders[i] = p;
-    }
+        return p;
+    };
+    geos::in_threads((n + HOLDERS_A_TURN - 1) / HOLDERS_A_TURN, MAX_THREADS, [&](std::size_t turn) {
+        for (std::size_t i = turn * HOLDERS_A_TURN; i < std::min(n, (turn + 1) * HOLDERS_A_TURN); ++i)
+            holders[i] = holder_of(i);
+    });
     return holders;
 }
 

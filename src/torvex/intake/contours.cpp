@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <exception>
+#include <future>
 #include <iterator>
 #include <optional>
 #include <span>
@@ -20,11 +22,15 @@
 #include "geos/build.h"
 #include "geos/in_threads.h"
 #include "geos/ops.h"
+#include "geos/stop.h"
 #include "torvex/intake/chaining.h"
 #include "torvex/rules/tables.h"
 
 namespace torvex::intake {
 namespace {
+
+// Loops are made into contours, and contours read, on up to this many threads.
+constexpr std::size_t CONTOUR_THREADS = 8;
 
 struct Counts {
     std::size_t tiny_segments = 0, degenerate_removed = 0, duplicates_removed = 0, self_intersections_repaired = 0,
@@ -84,16 +90,24 @@ std::string knot_note(const zorncad::geom::LooseKnot& knot) {
            base::format_fixed(knot.at.y, 2) + "): the pieces there are cut on their lines, not as a part.";
 }
 
+// The open pieces in no loop, in input order, less those stacked on others,
+// with each one's join group and layer: chained into longer open paths.
+struct Unjoined {
+    std::vector<Points> paths;
+    std::vector<std::uint32_t> groups;
+    std::vector<std::string> layers;
+};
+
 // The open pieces as the drawing joins them (geom::loose_loops, group by
 // group): the plain loops, and those that miss closing by a little closed
 // with a note (a marking line is marked as drawn, its gaps kept), each with
 // the layer of its piece of lowest position, in the order of those pieces; a
 // note for each of the first KNOTS_NAMED knots of pieces to cut and one
-// counting the rest. The pieces in no loop are chained into
-// longer open paths, which never close, less the pieces stacked on others
-// to cut (counted as copies; a marking line is marked as drawn).
-void join_pieces(const std::vector<Loop>& open, double tol, std::vector<Loop>& loops,
-                 std::vector<OpenPath>& open_paths, std::vector<std::string>& notes, Counts& counts) {
+// counting the rest. Gives the pieces in no loop, less the pieces stacked on
+// others to cut (counted as copies; a marking line is marked as drawn), their
+// points moved out of `open`.
+Unjoined join_pieces(std::vector<Loop>& open, double tol, std::vector<Loop>& loops, std::vector<std::string>& notes,
+                     Counts& counts) {
     std::uint32_t group_count = 0;
     const std::vector<std::uint32_t> groups = join_groups(open, group_count);
     std::vector<std::vector<std::uint32_t>> members(group_count);
@@ -137,23 +151,31 @@ void join_pieces(const std::vector<Loop>& open, double tol, std::vector<Loop>& l
     for (auto& [lowest, loop] : joined) loops.push_back(std::move(loop));
     counts.joined_segments = static_cast<std::size_t>(std::count(looped.begin(), looped.end(), 1));
 
-    std::vector<Points> rest;
-    std::vector<std::uint32_t> rest_groups, rest_at;
+    Unjoined rest;
     for (std::uint32_t k = 0; k < open.size(); ++k) {
         if (looped[k] || copied[k]) continue;
-        rest.push_back(open[k].pts);
-        rest_groups.push_back(groups[k]);
-        rest_at.push_back(k);
+        rest.paths.push_back(std::move(open[k].pts));
+        rest.groups.push_back(groups[k]);
+        rest.layers.push_back(std::move(open[k].layer));
     }
-    if (rest.empty()) return;
-    for (Chain& chain : chain_open_paths(rest, tol, rest_groups))
-        open_paths.push_back({std::move(chain.pts), open[rest_at[chain.start]].layer});
+    return rest;
+}
+
+// The pieces in no loop chained into longer open paths, which never close.
+std::vector<OpenPath> chained(const Unjoined& rest, double tol) {
+    std::vector<OpenPath> open_paths;
+    if (rest.paths.empty()) return open_paths;
+    for (Chain& chain : chain_open_paths(rest.paths, tol, rest.groups))
+        open_paths.push_back({std::move(chain.pts), rest.layers[chain.start]});
+    return open_paths;
 }
 
 // Closed lines on marking layers are marked on their line, never cut: they
-// bound no steel, so they join the open paths, closed back on themselves,
-// and take no part in the nesting of the contours that are cut.
-void mark_closed_lines(std::vector<Loop>& loops, std::vector<OpenPath>& open_paths) {
+// bound no steel, so they are taken out of the loops as open paths, closed
+// back on themselves, and take no part in the nesting of the contours that
+// are cut.
+std::vector<OpenPath> marked_closed_lines(std::vector<Loop>& loops) {
+    std::vector<OpenPath> open_paths;
     std::vector<Loop> cut;
     for (Loop& loop : loops) {
         if (!rules::layer_in_class(loop.layer, rules::MARKING_LAYERS)) {
@@ -165,6 +187,7 @@ void mark_closed_lines(std::vector<Loop>& loops, std::vector<OpenPath>& open_pat
         open_paths.push_back({std::move(loop.pts), loop.layer});
     }
     loops = std::move(cut);
+    return open_paths;
 }
 
 // The polygon a ring bounds, running counter-clockwise.
@@ -195,9 +218,8 @@ std::vector<Contour> without_duplicates(std::vector<Contour> contours, double to
     std::vector<std::optional<std::size_t>> copy_of;
     {
         // The points of the rings, for the comparison alone: the contours keep theirs in their polygons.
-        std::vector<Points> points;
-        points.reserve(contours.size());
-        for (const Contour& c : contours) points.push_back(c.pts());
+        std::vector<Points> points(contours.size());
+        geos::in_threads(contours.size(), CONTOUR_THREADS, [&](std::size_t k) { points[k] = contours[k].pts(); });
         const std::vector<std::span<const Pt>> rings(points.begin(), points.end());
         copy_of = zorncad::geom::contour_copies(rings, tol);
     }
@@ -226,9 +248,6 @@ bool too_small_to_cut(const Loop& loop, const std::optional<geos::Geometry>& pol
     if (drawn_job) return !zorncad::geom::side_of_layer(loop.layer);
     return valid && polygon->area() < min_area;
 }
-
-// Loops are made into contours on up to this many threads.
-constexpr std::size_t CONTOUR_THREADS = 8;
 
 // What one loop makes: its contours (each piece's outline, then the holes
 // it leaves in the piece), or why it makes none.
@@ -316,19 +335,35 @@ BuiltContours contours_from(const LoadResult& load, std::vector<Polyline>* owned
         (line.closed ? loops : open).push_back({std::move(pts), line.layer, std::nullopt});
         if (owned) (*owned)[k].pts = Points();
     }
-    join_pieces(open, tol, loops, out.open_paths, out.warnings, counts);
+    const Unjoined rest = join_pieces(open, tol, loops, out.warnings, counts);
     open = std::vector<Loop>();  // the open paths and loops hold their points now
-    mark_closed_lines(loops, out.open_paths);
+    std::vector<OpenPath> marked = marked_closed_lines(loops);
+    // The pieces in no loop are chained on a thread of their own, beside
+    // the loops' contours, which they have no part in.
+    const base::Progress* job = geos::stopping_progress();
+    std::future<std::vector<OpenPath>> chains = std::async(std::launch::async, [&rest, tol, job] {
+        const geos::StopWhenCancelled stop(job);
+        return chained(rest, tol);
+    });
 
     // Each loop's contours are made on the threads, in a slot of its own,
     // and listed in loop order after.
     std::vector<LoopContours> made(loops.size());
-    geos::in_threads(loops.size(), CONTOUR_THREADS, [&](std::size_t k) {
-        if (progress != nullptr) progress->check();
-        made[k] = contours_of(loops[k], load.sides_in_layers, min_area, tol);
-        // Its contours' polygons hold its points from here on; one too small to cut keeps them.
-        if (!made[k].too_small) loops[k].pts = Points();
-    });
+    std::exception_ptr failure;
+    try {
+        geos::in_threads(loops.size(), CONTOUR_THREADS, [&](std::size_t k) {
+            if (progress != nullptr) progress->check();
+            made[k] = contours_of(loops[k], load.sides_in_layers, min_area, tol);
+            // Its contours' polygons hold its points from here on; one too small to cut keeps them.
+            if (!made[k].too_small) loops[k].pts = Points();
+        });
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    // A failure of the chains passes on first, as the chains were made first.
+    out.open_paths = chains.get();
+    if (failure) std::rethrow_exception(failure);
+    std::move(marked.begin(), marked.end(), std::back_inserter(out.open_paths));
     // What the threads freed making them stays in their heaps, where the
     // list of contours and their comparison below could not reuse it.
     base::release_free_memory();

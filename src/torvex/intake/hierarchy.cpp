@@ -33,20 +33,34 @@ std::vector<std::size_t> by_decreasing_area(const std::vector<Contour>& contours
     return positions;
 }
 
-// Adds a contour's outline as the drawing nests its own: a simple ring where
-// the polygon is one, else the polygon itself.
-void add_outline(zorncad::geom::NestingOutlines& outlines, const Contour& c) {
+// A contour's outline as the drawing nests its own: a simple ring where the
+// polygon is one, else the polygon itself.
+struct Outline {
+    std::vector<Pt> ring;
+    std::optional<geos::PreparedGeometry> area;
+};
+
+Outline outline_of(const Contour& c) {
     const geos::GeomRef poly = c.poly;
     std::optional<zorncad::geom::PartRing> ring;
     if (poly.type() == geos::GeomType::Polygon && poly.num_holes() == 0 && !poly.is_empty())
         ring = zorncad::geom::part_ring(poly.exterior(), 0);
-    if (ring && zorncad::geom::ring_is_simple(ring->coords)) outlines.add(std::move(ring->coords), c.area, std::nullopt);
-    else outlines.add({}, c.area, geos::PreparedGeometry(poly.clone()));
+    if (ring && zorncad::geom::ring_is_simple(ring->coords)) return {std::move(ring->coords), std::nullopt};
+    return {{}, geos::PreparedGeometry(poly.clone())};
 }
 
+void add_outline(zorncad::geom::NestingOutlines& outlines, const Contour& c) {
+    Outline outline = outline_of(c);
+    outlines.add(std::move(outline.ring), c.area, std::move(outline.area));
+}
+
+// The outlines are read on the threads, each in its slot.
 zorncad::geom::NestingOutlines nesting_outlines(const std::vector<Contour>& contours) {
+    std::vector<Outline> read(contours.size());
+    geos::in_threads(contours.size(), RING_THREADS, [&](std::size_t k) { read[k] = outline_of(contours[k]); });
     zorncad::geom::NestingOutlines outlines;
-    for (const Contour& c : contours) add_outline(outlines, c);
+    for (std::size_t k = 0; k < contours.size(); ++k)
+        outlines.add(std::move(read[k].ring), contours[k].area, std::move(read[k].area));
     return outlines;
 }
 

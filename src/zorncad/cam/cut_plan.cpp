@@ -15,6 +15,7 @@
 #include "geom/core/paths.h"
 #include "geom/entities/entity.h"
 #include "geom/entities/side_layers.h"
+#include "geom/regions/path_sides.h"
 #include "geos/build.h"
 #include "geos/ops.h"
 #include "geos/stop.h"
@@ -24,6 +25,7 @@
 #include "torvex/toolpaths/plan.h"
 #include "zorncad/cam/early_plan.h"
 #include "zorncad/cam/engine.h"
+#include "zorncad/cam/job_reading.h"
 #include "zorncad/cam/plan_notes.h"
 #include "zorncad/document/document.h"
 #include "zorncad/files/dxf_export.h"
@@ -116,8 +118,9 @@ private:
 };
 
 // The job's file as the engine reads it: the document the job file holds
-// (each contour on the layer of its side), read as it is made, so that
-// neither it nor the sides it was made with are held beside the shapes read.
+// (each contour on the layer of its side), read as it is made, beside its
+// making (read_as_made), so that neither it nor the sides it was made with
+// are held beside the shapes read.
 torvex::intake::LoadResult read_job_file(const std::vector<geom::EntityPtr>& ents, const document::LayerTable& layers,
                                          const PlanRequest& request, const torvex::rules::CutRules& rules,
                                          base::Progress* progress) {
@@ -132,16 +135,14 @@ torvex::intake::LoadResult read_job_file(const std::vector<geom::EntityPtr>& ent
     // copies do: the engine leaves them out by the drawing's own tests
     // (narrower_than_kerf, burnt_beside_steel) and names each with what is
     // lost, which a shape on no side layer (a speck) would not tell.
-    options.sides = request.sides.empty() ? geom::classify_cuts(ents) : request.sides;
+    if (request.sides.empty()) options.path_sides.emplace(ents, geom::classify_paths(ents));
+    else options.sides = request.sides;
     options.side_colors = request.colors;
     options.flatten = geom::CUT_CHORD_TOL;
-    std::optional<torvex::intake::DocReader> reader;
-    const files::DxfDocumentSink sink{
-        [&](const dxf::Document& head) { reader.emplace(head, rules); },
-        [&](const std::vector<dxf::Entity>& made) { reader->take(made); }};
     JobFileProgress converting(progress);
-    files::stream_dxf_document(ents, layers, sink, options, &converting);
-    torvex::intake::LoadResult load = reader->finish();
+    torvex::intake::LoadResult load = read_as_made(rules, [&](const files::DxfDocumentSink& sink) {
+        files::stream_dxf_document(ents, layers, sink, options, &converting);
+    });
     load.sides_in_layers = true;
     return load;
 }

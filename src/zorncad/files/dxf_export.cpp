@@ -56,7 +56,7 @@ public:
             if (progress != nullptr && i % PROGRESS_EVERY == 0) progress->step(i, of_total * entities.size());
             const geom::EntityPtr& e = entities[i];
             const geom::EntityPtr scaled = k_ != 1.0 ? geom::EntityPtr(e->transformed(scaling)) : e;
-            write_entity(e->id, *scaled);
+            write_entity(i, e->id, *scaled);
             if (sink == nullptr) continue;
             sink->take(doc_.modelspace());
             doc_.modelspace().clear();
@@ -77,7 +77,16 @@ public:
     dxf::Document take_document() { return std::move(doc_); }
 
 private:
-    bool has_sides() const { return options_.sides && !options_.sides->empty(); }
+    bool has_sides() const {
+        return options_.path_sides ? !options_.path_sides->empty() : options_.sides && !options_.sides->empty();
+    }
+
+    // The side of path idx of the entity at position `at` with id eid; empty when it has none.
+    std::string_view side_of(std::size_t at, const std::string& eid, int idx) const {
+        if (options_.path_sides) return options_.path_sides->side(at, static_cast<std::size_t>(idx));
+        const auto it = options_.sides->find({eid, idx});
+        return it == options_.sides->end() ? std::string_view() : std::string_view(it->second);
+    }
 
     // Every layer name the file will hold, the fixed ones first: layer "0", which every
     // file has, and the side layers the cutting engine looks for.
@@ -133,17 +142,18 @@ private:
         }
     }
 
-    dxf::Attribs side_att(const std::string& eid, int idx, const std::string& layer) const {
+    dxf::Attribs side_att(std::size_t at, const std::string& eid, int idx, const std::string& layer) const {
         // Marked and drilled lines stay on their own layer, by which the engine knows them.
         if (!has_sides() || geom::is_marking_layer(layer) || geom::is_drill_layer(layer))
             return {file_layer(layer), std::nullopt};
-        const auto it = options_.sides->find({eid, idx});
-        if (it == options_.sides->end()) return {file_layer(layer), std::nullopt};
-        return {std::string(SIDE_LAYER.at(it->second)), SIDE_ACI.at(it->second)};
+        const std::string_view side = side_of(at, eid, idx);
+        if (side.empty()) return {file_layer(layer), std::nullopt};
+        return {std::string(SIDE_LAYER.at(side)), SIDE_ACI.at(side)};
     }
 
-    void write_entity(const std::string& eid, const geom::Entity& s) {
-        const dxf::Attribs att = side_att(eid, 0, s.layer);
+    // Writes s, the entity at position `at` of the list with id eid.
+    void write_entity(std::size_t at, const std::string& eid, const geom::Entity& s) {
+        const dxf::Attribs att = side_att(at, eid, 0, s.layer);
         // Flattened, a curve is the chords the drawing measures it by; a
         // drill mark stays a circle, whose centre and size are drilled.
         if (options_.flatten > 0.0 && (s.as<geom::Circle>() || s.as<geom::Arc>()) && !geom::is_drill(s)) {
@@ -164,7 +174,7 @@ private:
         } else if (const auto* dim = s.as<annotate::Dim>()) {
             write_dim(*dim);
         } else if (const auto* text = s.as<geom::Text>()) {
-            write_text_rings(eid, *text);
+            write_text_rings(at, eid, *text);
         }
     }
 
@@ -199,7 +209,7 @@ private:
         ++contours_.count;
     }
 
-    void write_text_rings(const std::string& eid, const geom::Text& text) {
+    void write_text_rings(std::size_t at, const std::string& eid, const geom::Text& text) {
         const geom::Rings rings = text.rings();
         for (std::size_t i = 0; i < rings.size(); ++i) {
             const geom::Ring& ring = rings[i];
@@ -214,7 +224,7 @@ private:
             const geom::Poly contour(std::move(points), std::move(bulges), true, text.layer);
             const auto segs = contour.segs();
             if (!segs.empty())
-                contours_.write_segs(segs, true, text.layer, side_att(eid, static_cast<int>(i), text.layer));
+                contours_.write_segs(segs, true, text.layer, side_att(at, eid, static_cast<int>(i), text.layer));
         }
     }
 

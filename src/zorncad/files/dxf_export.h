@@ -14,6 +14,7 @@
 #include "zorncad/document/layers.h"
 #include "zorncad/files/dxf_layer_names.h"
 #include "geom/regions/cut_sides.h"
+#include "geom/regions/path_sides.h"
 #include "geom/entities/entity_fwd.h"
 
 namespace zorncad::files {
@@ -26,6 +27,10 @@ struct DxfExportOptions {
     // Cut side of each contour, (entity id, path index) -> "inside", "outside" or
     // "online"; none or empty: no side layers.
     std::optional<geom::SideMap> sides;
+    // The same by position in the entities exported (a table of that very
+    // list), read instead of `sides` when given: a drawing of hundreds of
+    // thousands of paths looks its sides up faster so.
+    std::optional<geom::PathSides> path_sides;
     // Side -> "#rrggbb" true colour of its layer; none or empty: red, blue, green.
     std::optional<std::map<std::string, std::string>> side_colors;
     // Inches; above 0: curves (circles and arcs too, drill marks aside) as
@@ -58,12 +63,12 @@ dxf::Document dxf_document(const std::vector<geom::EntityPtr>& entities, const d
 // dxf_document handed over as it is made, for a reader in this process that
 // need not hold the whole document: `start` is given the document once its
 // header and layers are set, before any entity, and `take` the DXF entities
-// of each drawing entity in turn, which the document lets go once taken. The
-// document lives until the call returns. Throws what dxf_document throws,
-// and what `start` and `take` throw.
+// of each drawing entity in turn, which it may move from: the document lets
+// them go once taken. The document lives until the call returns. Throws what
+// dxf_document throws, and what `start` and `take` throw.
 struct DxfDocumentSink {
     std::function<void(const dxf::Document&)> start;
-    std::function<void(const std::vector<dxf::Entity>&)> take;
+    std::function<void(std::vector<dxf::Entity>&)> take;
 };
 void stream_dxf_document(const std::vector<geom::EntityPtr>& entities, const document::LayerTable& layers,
                          const DxfDocumentSink& sink, const DxfExportOptions& options = {},

@@ -609,29 +609,38 @@ TEST(ClassifyCuts, BigDrawingsAreSplitAcrossThreadsWithTheSameAnswer) {
 }
 
 TEST(ClassifyCuts, OutlinesColouredInAcrossThreadsLeaveOutTheirFillsAlone) {
-    // Hundreds of plates, every other one coloured in by two halves that fill
-    // it edge to edge, the others with a hole: the plates are tested on
-    // several threads, and each verdict must reach its own plate's fills.
-    std::vector<EntityPtr> ents;
-    std::vector<std::uint32_t> fills;
-    for (int k = 0; k < 600; ++k) {
-        const double x = 5.0 * k;
-        ents.push_back(rect_corners(x, 0, x + 4, 4));
-        if (k % 2 == 0) {
-            fills.push_back(static_cast<std::uint32_t>(ents.size()));
-            ents.push_back(rect_corners(x, 0, x + 2, 4));
-            fills.push_back(static_cast<std::uint32_t>(ents.size()));
-            ents.push_back(rect_corners(x + 2, 0, x + 4, 4));
-        } else {
-            ents.push_back(circle_radius({x + 2, 2}, 1));
+    // Hundreds of plates, each coloured in as artwork colours its outlines,
+    // or with a hole: by two halves that fill it edge to edge, by two fills
+    // that overlap (the one's inner point in the other, its holder the plate
+    // past it), by a fill that strays from it a little. The outlines are
+    // looked at on several threads, and every plate must keep the answer it
+    // has alone.
+    const auto closed = [](std::vector<Pt> pts) { return closed_poly(std::move(pts)); };
+    const auto plate = [&](double x, int kind) -> std::vector<EntityPtr> {
+        switch (kind) {
+        case 0: return {rect_corners(x, 0, x + 4, 4), rect_corners(x, 0, x + 2, 4), rect_corners(x + 2, 0, x + 4, 4)};
+        case 1: return {rect_corners(x, 0, x + 4, 3), rect_corners(x, 0, x + 3, 3), rect_corners(x + 1.5, 0, x + 4, 3),
+                        circle_radius({x + 2, 1.5}, 0.3)};
+        case 2: return {rect_corners(x, 0, x + 4, 3),
+                        closed({{x + 0.008, -0.003}, {x + 4.003, -0.003}, {x + 4.003, 3}, {x + 0.008, 3}}),
+                        circle_radius({x + 2, 1.5}, 0.5)};
+        default: return {rect_corners(x, 0, x + 4, 4), circle_radius({x + 2, 2}, 1)};
         }
+    };
+    std::vector<EntityPtr> ents;
+    std::vector<std::uint32_t> copies;
+    std::vector<CutClass> classes_alone;
+    for (int k = 0; k < 600; ++k) {
+        const std::vector<EntityPtr> alone = plate(5.0 * k, k % 4);
+        const PathClasses answer = classify_paths(alone);
+        ASSERT_EQ(answer.copies.empty(), k % 4 == 3) << "kind " << k % 4;  // only the plate with a hole keeps all
+        for (const std::uint32_t copy : answer.copies) copies.push_back(static_cast<std::uint32_t>(ents.size()) + copy);
+        classes_alone.insert(classes_alone.end(), answer.classes.begin(), answer.classes.end());
+        ents.insert(ents.end(), alone.begin(), alone.end());
     }
     const PathClasses classes = classify_paths(ents);
-    EXPECT_EQ(classes.copies, fills);
-    for (std::size_t i = 0; i < ents.size(); ++i) {
-        if (ents[i]->type() != Circle::TYPE) continue;
-        ASSERT_EQ(classes.classes[classes.offsets[i]], CutClass::Inside) << i;
-    }
+    EXPECT_EQ(classes.copies, copies);
+    EXPECT_EQ(classes.classes, classes_alone);
 }
 
 class ClassifyText : public ::testing::Test {

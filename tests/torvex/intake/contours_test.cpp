@@ -231,7 +231,9 @@ TEST(BuildContours, PiecesJoinAcrossCuttingLayersButNeverWithAMark) {
 
     // Three sides of a square to cut and its fourth side on a marking layer,
     // listed first: no loop is closed, and the marking line stays a marking line.
+    // A closed marking line, listed first too, is marked as drawn, after the chains.
     const BuiltContours b = build({
+        closed(rect_corners_ring(10, 10, 11, 11), "MARK"),
         open({{0, 0}, {1, 0}}, "MARK"),
         open({{1, 0}, {1, 1}}, "CUT"),
         open({{1, 1}, {0, 1}}, "OUTSIDE"),
@@ -239,12 +241,14 @@ TEST(BuildContours, PiecesJoinAcrossCuttingLayersButNeverWithAMark) {
         open({{5, 5}, {6, 6}}, "ETCH"),
     });
     EXPECT_TRUE(b.contours.empty());
-    ASSERT_EQ(b.open_paths.size(), 3u);
+    ASSERT_EQ(b.open_paths.size(), 4u);
     EXPECT_EQ(b.open_paths[0].layer, "MARK");
     EXPECT_EQ(b.open_paths[0].pts.size(), 2u);
     EXPECT_EQ(b.open_paths[1].layer, "CUT");
     EXPECT_EQ(b.open_paths[1].pts, (Points{{1, 0}, {1, 1}, {0, 1}, {0, 0}}));
     EXPECT_EQ(b.open_paths[2].layer, "ETCH");
+    EXPECT_EQ(b.open_paths[3].layer, "MARK");
+    EXPECT_EQ(b.open_paths[3].pts.size(), 5u);  // closed back on itself
     EXPECT_EQ(stat(b, "joined_segments"), 0);  // chained into a longer open path, into no closed contour
 }
 

@@ -4,12 +4,12 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
-#include <optional>
 
 #include "cam_fixture.h"
 #include "support/peak_memory.h"
 #include "geom/core/tolerances.h"
 #include "torvex/intake/dxf_intake.h"
+#include "zorncad/cam/job_reading.h"
 #include "zorncad/files/dxf_export.h"
 
 namespace zorncad::cam::test {
@@ -17,22 +17,21 @@ namespace {
 
 class JobDocumentTest : public CamTest {};
 
-// The job's document read as it is made; `most_held` is the most entities
-// the document held at a time, `taken` all it made.
-torvex::intake::LoadResult read_as_made(const std::vector<geom::EntityPtr>& ents, const document::LayerTable& layers,
-                                        const files::DxfExportOptions& options, std::size_t& most_held,
-                                        std::size_t& taken) {
-    std::optional<torvex::intake::DocReader> reader;
-    files::stream_dxf_document(
-        ents, layers,
-        {[&](const dxf::Document& head) { reader.emplace(head); },
-         [&](const std::vector<dxf::Entity>& made) {
-             most_held = std::max(most_held, made.size());
-             taken += made.size();
-             reader->take(made);
-         }},
-        options);
-    return reader->finish();
+// The job's document read as it is made, as the job is read; `most_held` is
+// the most entities the document held at a time, `taken` all it made.
+torvex::intake::LoadResult read_while_made(const std::vector<geom::EntityPtr>& ents,
+                                           const document::LayerTable& layers, const files::DxfExportOptions& options,
+                                           std::size_t& most_held, std::size_t& taken) {
+    return read_as_made({}, [&](const files::DxfDocumentSink& sink) {
+        files::stream_dxf_document(ents, layers,
+                                   {sink.start,
+                                    [&](std::vector<dxf::Entity>& made) {
+                                        most_held = std::max(most_held, made.size());
+                                        taken += made.size();
+                                        sink.take(made);
+                                    }},
+                                   options);
+    });
 }
 
 TEST_F(JobDocumentTest, TheDocumentInMemoryAndAsItIsMadeReadsAsTheWrittenFile) {
@@ -57,7 +56,7 @@ TEST_F(JobDocumentTest, TheDocumentInMemoryAndAsItIsMadeReadsAsTheWrittenFile) {
     const torvex::intake::LoadResult in_memory = torvex::intake::load_doc(whole);
     // Read as it is made, the document holds one object's entities at a time.
     std::size_t most_held = 0, taken = 0;
-    const torvex::intake::LoadResult streamed = read_as_made(ents, doc.layers, options, most_held, taken);
+    const torvex::intake::LoadResult streamed = read_while_made(ents, doc.layers, options, most_held, taken);
     EXPECT_EQ(taken, whole.modelspace().size());
     EXPECT_LT(most_held, taken);
 
@@ -99,7 +98,7 @@ TEST_F(JobDocumentTest, ReadAsItIsMadeTheJobIsNeverHeldWhole) {
     {
         const test_support::PeakMemory peak;
         std::size_t most_held = 0, taken = 0;
-        const torvex::intake::LoadResult load = read_as_made(ents, doc.layers, options, most_held, taken);
+        const torvex::intake::LoadResult load = read_while_made(ents, doc.layers, options, most_held, taken);
         as_made = peak.growth();
         for (const torvex::intake::Polyline& line : load.polylines) points += line.pts.size();
     }

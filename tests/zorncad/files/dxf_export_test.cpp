@@ -213,6 +213,36 @@ TEST(DxfExport, TextRingsAreContoursAddressedByTheirIndex) {
     EXPECT_TRUE(out.doc.modelspace()[1].get<dxf::LwPolylineData>()->closed);
 }
 
+// The sides of a drawing by position put each path on the layer its side map
+// would: texts by their ring, entities sharing an id as the map shares them.
+TEST(DxfExport, SidesByPositionAreWrittenAsTheSideMapWritesThem) {
+    FakeTextBuilder builder;
+    auto plate = std::make_shared<geom::Circle>(Pt{50, 50}, 20, "CUT");
+    auto twin = std::make_shared<geom::Line>(Pt{0, 0}, Pt{1, 0}, "CUT");
+    twin->id = plate->id;
+    const std::vector<geom::EntityPtr> ents{
+        twin,
+        plate,
+        std::make_shared<geom::Circle>(Pt{50, 50}, 1, "CUT"),
+        std::make_shared<geom::Line>(Pt{0, 0}, Pt{1, 0}, "MARK"),
+        std::make_shared<geom::Text>(nullptr, std::nullopt, "CUT"),
+        std::make_shared<geom::Poly>(std::vector<Pt>{{8, 8}, {8.0001, 8}, {8.0001, 8.0001}}, std::nullopt, true, "CUT")};
+    const geom::PathClasses classes = geom::classify_paths(ents);
+    DxfExportOptions by_key, by_position;
+    by_key.sides = geom::side_map(ents, classes);
+    by_position.path_sides.emplace(ents, classes);
+    const dxf::Document keyed = files::dxf_document(ents, document::default_layer_table(), by_key);
+    const dxf::Document placed = files::dxf_document(ents, document::default_layer_table(), by_position);
+    ASSERT_EQ(placed.modelspace().size(), keyed.modelspace().size());
+    for (std::size_t i = 0; i < keyed.modelspace().size(); ++i) {
+        EXPECT_EQ(placed.modelspace()[i].layer, keyed.modelspace()[i].layer) << i;
+        EXPECT_EQ(placed.modelspace()[i].color, keyed.modelspace()[i].color) << i;
+    }
+    EXPECT_EQ(keyed.modelspace()[0].layer, "OUTSIDE");  // the plate's entry: the line shares its id
+    EXPECT_EQ(keyed.modelspace()[4].layer, "OUTSIDE");  // the text's first ring, inside no other
+    EXPECT_EQ(keyed.modelspace()[2].layer, "INSIDE");
+}
+
 // Every version the export offers opens cleanly in an independent reader.
 TEST(DxfExport, EveryVersionPassesEzdxfAudit) {
     FakeTextBuilder builder;
